@@ -1,0 +1,253 @@
+#include "ZVAPI/ByteTransform.h"
+
+#include <algorithm>
+
+#include "ZVAPI/APIError.h"
+#include "ZVAPI/AnyZevudedov.h"
+#include "ZVAPI/Overloaded.h"
+#include "ZVAPI/VelkorAddress.h"
+
+namespace zv {
+namespace {
+
+ByteTransform eachByte(std::function<std::uint8_t(std::uint8_t)> f) {
+  return ByteTransform::b([f = std::move(f)](const Bytes& x) {
+    Bytes out(x.size());
+    std::transform(x.begin(), x.end(), out.begin(), f);
+    return out;
+  });
+}
+
+/// Input bytes [lo, lo + count), zeros where the input ends early.
+Bytes zeroPaddedSlice(const Bytes& x, std::size_t lo, std::size_t count) {
+  Bytes out(count, 0);
+  for (std::size_t k = 0; k < count; ++k) {
+    if (lo + k < x.size()) out[k] = x[lo + k];
+  }
+  return out;
+}
+
+}  // namespace
+
+Bytes ByteTransform::call(const Bytes& input, const AnySynthEditor* editor) const {
+  return std::visit(Overloaded{
+                        [&](const FnCase& c) { return c.fn(input, editor); },
+                        [&](const BCase& c) { return c.fn(input); },
+                        [&](const ECase& c) {
+                          const int v = c.value.call(editor);
+                          if (c.map) return c.map(v);
+                          if (v < 0 || v > 255) {
+                            throw APIError::error("Editor value out of byte range: " + std::to_string(v));
+                          }
+                          return Bytes{static_cast<std::uint8_t>(v)};
+                        },
+                        [&](const ConstCase& c) { return c.bytes; },
+                        [&](const IdentCase&) { return input; },
+                    },
+                    kind);
+}
+
+ByteTransform ByteTransform::enc(const std::string& text) {
+  // One byte per Unicode scalar: decode UTF-8 and keep each scalar's low byte.
+  Bytes out;
+  for (std::size_t k = 0; k < text.size();) {
+    auto c = static_cast<unsigned char>(text[k]);
+    std::uint32_t scalar = c;
+    std::size_t len = 1;
+    if (c >= 0xF0 && k + 3 < text.size() + 0) {
+      scalar = ((c & 0x07u) << 18) | ((static_cast<unsigned char>(text[k + 1]) & 0x3Fu) << 12) |
+               ((static_cast<unsigned char>(text[k + 2]) & 0x3Fu) << 6) | (static_cast<unsigned char>(text[k + 3]) & 0x3Fu);
+      len = 4;
+    } else if (c >= 0xE0 && k + 2 < text.size()) {
+      scalar = ((c & 0x0Fu) << 12) | ((static_cast<unsigned char>(text[k + 1]) & 0x3Fu) << 6) |
+               (static_cast<unsigned char>(text[k + 2]) & 0x3Fu);
+      len = 3;
+    } else if (c >= 0xC0 && k + 1 < text.size()) {
+      scalar = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(text[k + 1]) & 0x3Fu);
+      len = 2;
+    }
+    out.push_back(static_cast<std::uint8_t>(scalar & 0xFF));
+    k += len;
+  }
+  return const_(std::move(out));
+}
+
+ByteTransform ByteTransform::chan(int defaultChannel) { return e(EditorValueTransform::basicChannel(defaultChannel)); }
+
+ByteTransform ByteTransform::byte(int k) {
+  return b([k](const Bytes& x) {
+    if (k < 0) throw APIError::error("byte: index (" + std::to_string(k) + ") must not be negative");
+    if (static_cast<std::size_t>(k) >= x.size()) {
+      throw APIError::error("byte: index (" + std::to_string(k) + ") must be less than data length (" +
+                            std::to_string(x.size()) + ")");
+    }
+    return Bytes{x[static_cast<std::size_t>(k)]};
+  });
+}
+
+ByteTransform ByteTransform::bytes(int start, int count) {
+  return b([start, count](const Bytes& x) {
+    const auto n = static_cast<long long>(x.size());
+    const long long s = start >= 0 ? start : std::max<long long>(start + n, 0);
+    const long long t = count >= 0 ? count : count + n;
+    return zeroPaddedSlice(x, static_cast<std::size_t>(s), static_cast<std::size_t>(std::max<long long>(t, 0)));
+  });
+}
+
+ByteTransform ByteTransform::bytesRange(int lo, int hi) {
+  return b([lo, hi](const Bytes& x) {
+    if (lo < 0 || hi < lo) return Bytes{};
+    return zeroPaddedSlice(x, static_cast<std::size_t>(lo), static_cast<std::size_t>(hi - lo + 1));
+  });
+}
+
+ByteTransform ByteTransform::padTo(int length) {
+  return b([length](const Bytes& x) {
+    Bytes out = x;
+    if (length > 0 && out.size() < static_cast<std::size_t>(length)) out.resize(static_cast<std::size_t>(length), 0);
+    return out;
+  });
+}
+
+ByteTransform ByteTransform::bits(int lo, int hi) {
+  return b([lo, hi](const Bytes& x) {
+    if (x.empty() || lo < 0 || hi < lo || lo > 7) return Bytes{0};
+    const int width = std::min(hi, 7) - lo + 1;
+    return Bytes{static_cast<std::uint8_t>((x[0] >> lo) & ((1 << width) - 1))};
+  });
+}
+
+ByteTransform ByteTransform::bit(int k) { return bits(k, k); }
+
+// Sums and differences past a byte wrap within the byte rather than spill into other bits.
+ByteTransform ByteTransform::add(int a) {
+  return eachByte([a](std::uint8_t v) { return static_cast<std::uint8_t>((v + a) & 0xFF); });
+}
+
+ByteTransform ByteTransform::minus(int a) {
+  return eachByte([a](std::uint8_t v) { return static_cast<std::uint8_t>((v - a) & 0xFF); });
+}
+
+ByteTransform ByteTransform::bitwiseAnd(int a) {
+  return eachByte([a](std::uint8_t v) { return static_cast<std::uint8_t>(v & a); });
+}
+
+ByteTransform ByteTransform::clamp(int lo, int hi) {
+  return eachByte([lo, hi](std::uint8_t v) { return static_cast<std::uint8_t>(std::max(lo, std::min<int>(v, hi))); });
+}
+
+ByteTransform ByteTransform::countDecomp(int byteCount) {
+  return b([byteCount](const Bytes& x) { return bytes7bit(static_cast<std::int64_t>(x.size()), byteCount); });
+}
+
+std::uint8_t checksum(const Bytes& bytes) {
+  unsigned sum = 0;
+  for (auto v : bytes) sum += v;
+  return static_cast<std::uint8_t>(sum & 0x7F);
+}
+
+std::uint8_t ombChecksum(const Bytes& bytes) {
+  unsigned sum = 0;
+  for (auto v : bytes) sum += v;
+  return static_cast<std::uint8_t>((0u - sum) & 0x7F);
+}
+
+const ByteTransform& ByteTransform::checksum() {
+  static const ByteTransform t = b([](const Bytes& x) { return Bytes{zv::checksum(x)}; });
+  return t;
+}
+
+const ByteTransform& ByteTransform::ombChecksum() {
+  static const ByteTransform t = b([](const Bytes& x) { return Bytes{zv::ombChecksum(x)}; });
+  return t;
+}
+
+const ByteTransform& ByteTransform::nibblizeLSB() {
+  static const ByteTransform t = b([](const Bytes& x) {
+    Bytes out;
+    out.reserve(x.size() * 2);
+    for (auto v : x) {
+      out.push_back(v & 0x0F);
+      out.push_back(v >> 4);
+    }
+    return out;
+  });
+  return t;
+}
+
+const ByteTransform& ByteTransform::nibblizeMSB() {
+  static const ByteTransform t = b([](const Bytes& x) {
+    Bytes out;
+    out.reserve(x.size() * 2);
+    for (auto v : x) {
+      out.push_back(v >> 4);
+      out.push_back(v & 0x0F);
+    }
+    return out;
+  });
+  return t;
+}
+
+const ByteTransform& ByteTransform::nibblizeLSB71() {
+  static const ByteTransform t = b([](const Bytes& x) {
+    Bytes out;
+    out.reserve(x.size() * 2);
+    for (auto v : x) {
+      out.push_back(v & 0x7F);
+      out.push_back(v >> 7);
+    }
+    return out;
+  });
+  return t;
+}
+
+const ByteTransform& ByteTransform::denibblizeLSB() {
+  static const ByteTransform t = b([](const Bytes& x) {
+    Bytes out(x.size() / 2);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      out[i] = static_cast<std::uint8_t>((x[2 * i] & 0x0F) | ((x[2 * i + 1] << 4) & 0xFF));
+    }
+    return out;
+  });
+  return t;
+}
+
+const ByteTransform& ByteTransform::denibblizeMSB() {
+  static const ByteTransform t = b([](const Bytes& x) {
+    Bytes out(x.size() / 2);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      out[i] = static_cast<std::uint8_t>(((x[2 * i] << 4) & 0xFF) | (x[2 * i + 1] & 0x0F));
+    }
+    return out;
+  });
+  return t;
+}
+
+ByteTransform ByteTransform::arg2(ByteTransform t, ByteTransform u, std::function<Bytes(const Bytes&, const Bytes&)> f) {
+  return fn([t = std::move(t), u = std::move(u), f = std::move(f)](const Bytes& x, const AnySynthEditor* editor) {
+    Bytes a = t.call(x, editor);
+    Bytes b = u.call(x, editor);
+    return f(a, b);
+  });
+}
+
+ByteTransform ByteTransform::concat(std::vector<ByteTransform> list) {
+  return fn([list = std::move(list)](const Bytes& x, const AnySynthEditor* editor) {
+    Bytes out;
+    for (const auto& t : list) {
+      Bytes part = t.call(x, editor);
+      out.insert(out.end(), part.begin(), part.end());
+    }
+    return out;
+  });
+}
+
+ByteTransform ByteTransform::pipe(std::vector<ByteTransform> list) {
+  return fn([list = std::move(list)](const Bytes& x, const AnySynthEditor* editor) {
+    Bytes value = x;
+    for (const auto& t : list) value = t.call(value, editor);
+    return value;
+  });
+}
+
+}  // namespace zv
