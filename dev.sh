@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for Zorvane, builds it, and then runs it or its tests.
 #   ./dev.sh run    install what is missing, build, start the application
-#   ./dev.sh test   install what is missing, build, run every test
+#   ./dev.sh test   install what is missing, build, run every test (then the kernel's
+#                   real-thread tests again under ThreadSanitizer, in build-tsan/)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -26,11 +27,19 @@ build() {
   cmake --build build
 }
 
+# The kernel's real-thread tests once more, in their own small build under ThreadSanitizer.
+thread_sanitizer_tests() {
+  cmake -S . -B build-tsan -G Ninja -DZV_TSAN=ON
+  cmake --build build-tsan
+  ctest --test-dir build-tsan --output-on-failure -j "$(nproc)"
+}
+
 case "${1:-}" in
   test)
     install_missing
     build
     ctest --test-dir build --output-on-failure -j "$(nproc)"
+    thread_sanitizer_tests
     ;;
   run)
     install_missing
