@@ -47,15 +47,34 @@ std::string floatingBody(const NumberFormat::Conversion& c, double magnitude) {
     case 'e': case 'E':
       r = std::to_chars(first, last, magnitude, std::chars_format::scientific, precision < 0 ? 6 : precision);
       break;
-    case 'g': case 'G':
-      r = std::to_chars(first, last, magnitude, std::chars_format::general, precision < 0 ? 6 : std::max(precision, 1));
+    case 'g': case 'G': {
+      const int p = precision < 0 ? 6 : std::max(precision, 1);
+      if (!c.alternate || !std::isfinite(magnitude)) {
+        r = std::to_chars(first, last, magnitude, std::chars_format::general, p);
+        break;
+      }
+      // "#" keeps the trailing zeros, so choose between the two styles as printf does.
+      r = std::to_chars(first, last, magnitude, std::chars_format::scientific, p - 1);
+      const std::string_view sci(first, static_cast<std::size_t>(r.ptr - first));
+      int exponent = 0;
+      const auto e = sci.find('e');
+      std::from_chars(sci.data() + e + (sci[e + 1] == '+' ? 2 : 1), sci.data() + sci.size(), exponent);
+      if (p > exponent && exponent >= -4)
+        r = std::to_chars(first, last, magnitude, std::chars_format::fixed, p - 1 - exponent);
       break;
+    }
     default:  // a A
       r = precision < 0 ? std::to_chars(first, last, magnitude, std::chars_format::hex)
                         : std::to_chars(first, last, magnitude, std::chars_format::hex, precision);
       break;
   }
   std::string body(first, r.ptr);
+  if (c.alternate && std::isfinite(magnitude) && c.conversion != 'a' && c.conversion != 'A' &&
+      body.find('.') == std::string::npos) {
+    // "#" always shows the decimal point.
+    const auto e = body.find('e');
+    body.insert(e == std::string::npos ? body.size() : e, ".");
+  }
   if ((c.conversion == 'a' || c.conversion == 'A') && std::isfinite(magnitude)) body.insert(0, "0x");
   if (c.conversion == 'F' || c.conversion == 'E' || c.conversion == 'G' || c.conversion == 'A') uppercase(body);
   return body;
