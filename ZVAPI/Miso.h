@@ -129,6 +129,16 @@ Iso<float, A> switcher(std::vector<SwitcherCheck<A>> checks, std::optional<Iso<f
           }};
 }
 
+/// The same, for lists written in place: Miso::switcher({Check::int_(0, "Off")}, fallback).
+inline Iso<float, std::string> switcher(std::vector<SwitcherCheck<std::string>> checks,
+                                        std::optional<Iso<float, std::string>> fallback = std::nullopt) {
+  return switcher<std::string>(std::move(checks), std::move(fallback));
+}
+inline Iso<float, float> switcher(std::vector<SwitcherCheck<float>> checks,
+                                  std::optional<Iso<float, float>> fallback = std::nullopt) {
+  return switcher<float>(std::move(checks), std::move(fallback));
+}
+
 // Built once in the library for the two output types in use.
 extern template Iso<float, float> switcher<float>(std::vector<SwitcherCheck<float>>, std::optional<Iso<float, float>>);
 extern template Iso<float, std::string> switcher<std::string>(std::vector<SwitcherCheck<std::string>>,

@@ -68,6 +68,7 @@ std::string floatingBody(const NumberFormat::Conversion& c, double magnitude) {
                         : std::to_chars(first, last, magnitude, std::chars_format::hex, precision);
       break;
   }
+  if (r.ec != std::errc()) return "?";  // cannot happen with the buffer above; never show garbage
   std::string body(first, r.ptr);
   if (c.alternate && std::isfinite(magnitude) && c.conversion != 'a' && c.conversion != 'A' &&
       body.find('.') == std::string::npos) {

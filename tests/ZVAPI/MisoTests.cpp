@@ -110,7 +110,7 @@ TEST(Miso, Switchers) {
   EXPECT_EQ(s.backward("high"), -9999);
 
   // 0 is Off, then notes from A0 upward.
-  const auto note = Miso::switcher<std::string>({Check::int_(0, "Off")}, Miso::a(-1) >> Miso::noteName("A0"));
+  const auto note = Miso::switcher({Check::int_(0, "Off")}, Miso::a(-1) >> Miso::noteName("A0"));
   EXPECT_EQ(note.forward(0), "Off");
   EXPECT_EQ(note.forward(1), "A0");
   EXPECT_EQ(note.forward(4), "C1");
@@ -129,7 +129,7 @@ TEST(Miso, Switchers) {
   EXPECT_EQ(signedUnits.backward("500sq"), -9999);
 
   using NumberCheck = Miso::SwitcherCheck<float>;
-  const auto numbers = Miso::switcher<float>({NumberCheck::int_(3, 30)}, Miso::m(2));
+  const auto numbers = Miso::switcher({NumberCheck::int_(3, 30)}, Miso::m(2));
   EXPECT_EQ(numbers.forward(3), 30);
   EXPECT_EQ(numbers.forward(4), 8);
   EXPECT_EQ(numbers.backward(30), 3);
