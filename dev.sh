@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev librtmidi-dev nlohmann-json3-dev
-  googletest libgtest-dev libplist-dev hexter fonts-dejavu-core xvfb xauth ccache)
+  googletest libgtest-dev libplist-dev hexter fonts-dejavu-core xvfb xauth ccache locales)
 
 install_missing() {
   local missing=()

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <locale>
+#include <string>
+
+#include "ZVAPI/Bytes.h"
+#include "ZVAPI/Miso.h"
+#include "ZVAPI/NumberFormat.h"
+
+using namespace zv;
+
+namespace {
+
+// Puts the process into a German locale, whose decimal separator is a comma, as the
+// application's toolkit does when the environment asks for one. When the machine has no such
+// locale installed, one is compiled into a temporary folder from the C library's sources.
+class DecimalCommaLocale {
+ public:
+  DecimalCommaLocale() : savedC_(std::setlocale(LC_ALL, nullptr)), savedCpp_() {
+    if (!std::setlocale(LC_ALL, name)) {
+      if (const char* old = std::getenv("LOCPATH")) savedLocPath_ = old;
+      char pattern[] = "/tmp/zv-locale-XXXXXX";
+      if (const char* made = mkdtemp(pattern)) {
+        folder_ = made;
+        const std::string command = "localedef -i de_DE -f UTF-8 " + folder_.string() + "/" + name + " >/dev/null 2>&1";
+        localedefResult_ = std::system(command.c_str());
+        setenv("LOCPATH", folder_.c_str(), 1);
+        std::setlocale(LC_ALL, name);
+      }
+    }
+    try {
+      std::locale::global(std::locale(name));
+    } catch (const std::runtime_error&) {
+      // The C locale alone is what the toolkit sets; the check below decides.
+    }
+  }
+  ~DecimalCommaLocale() {
+    std::locale::global(savedCpp_);
+    std::setlocale(LC_ALL, savedC_.c_str());
+    if (!folder_.empty()) {
+      if (savedLocPath_) setenv("LOCPATH", savedLocPath_->c_str(), 1);
+      else unsetenv("LOCPATH");
+      std::error_code ignored;
+      std::filesystem::remove_all(folder_, ignored);
+    }
+  }
+  DecimalCommaLocale(const DecimalCommaLocale&) = delete;
+  DecimalCommaLocale& operator=(const DecimalCommaLocale&) = delete;
+
+  int localedefResult() const { return localedefResult_; }
+  static constexpr const char* name = "de_DE.UTF-8";
+
+ private:
+  std::string savedC_;
+  std::locale savedCpp_;
+  std::optional<std::string> savedLocPath_;
+  std::filesystem::path folder_;
+  int localedefResult_ = 0;
+};
+
+}  // namespace
+
+TEST(DecimalCommaLocale, NumbersAreFormattedAndReadTheSame) {
+  DecimalCommaLocale locale;
+  // The locale must really be in force, or this test would prove nothing.
+  ASSERT_STREQ(std::localeconv()->decimal_point, ",") << "localedef exit status " << locale.localedefResult();
+  char probe[32];
+  std::snprintf(probe, sizeof probe, "%g", 1.5);
+  ASSERT_STREQ(probe, "1,5");
+
+  EXPECT_EQ(formatNumber("%g", 1.5), "1.5");
+  EXPECT_EQ(formatNumber("%.2f", 3.14159), "3.14");
+  EXPECT_EQ(formatNumber("%e", 1234.5), "1.234500e+03");
+  EXPECT_EQ(formatInteger("%02d", 5), "05");
+  EXPECT_EQ(zPad(7, 3), "007");
+  EXPECT_EQ(scanNumberPrefix("12.5 dB"), 12.5f);
+  EXPECT_EQ(scanNumberPrefix("12,5 dB"), 12.0f);
+  EXPECT_EQ(parseNumber("0.25"), 0.25f);
+  EXPECT_EQ(parseNumber("0,25"), std::nullopt);
+
+  const auto db = Miso::m(0.5f) >> Miso::str("%g dB");
+  EXPECT_EQ(db.forward(3), "1.5 dB");
+  EXPECT_EQ(db.backward("1.5 dB"), 3);
+  const auto ms = Miso::unitFormat("ms").pvm();
+  EXPECT_EQ(ms.format(250), "250ms");
+  EXPECT_EQ(ms.parse("12.5ms"), 13);
+  const auto time = Miso::msSec(1);
+  EXPECT_EQ(time.forward(1500), "1.5s");
+  EXPECT_NEAR(time.backward("0.5s"), 500, 0.001f);
+  EXPECT_EQ(Miso::hzKhz(1).forward(2500), "2.5kHz");
+  EXPECT_EQ(Miso::round(1).forward(0.06f), 0.1f);
+  EXPECT_EQ(Miso::options({"\xC3\x84" "rger"}).backward("\xC3\xA4RGER"), 0);  // Ärger
+}
