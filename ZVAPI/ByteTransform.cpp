@@ -4,6 +4,7 @@
 
 #include "ZVAPI/APIError.h"
 #include "ZVAPI/AnyZevudedov.h"
+#include "ZVAPI/Bytes.h"
 #include "ZVAPI/Overloaded.h"
 #include "ZVAPI/VelkorAddress.h"
 
@@ -47,30 +48,7 @@ Bytes ByteTransform::call(const Bytes& input, const AnySynthEditor* editor) cons
                     kind);
 }
 
-ByteTransform ByteTransform::enc(const std::string& text) {
-  // One byte per Unicode scalar: decode UTF-8 and keep each scalar's low byte.
-  Bytes out;
-  for (std::size_t k = 0; k < text.size();) {
-    auto c = static_cast<unsigned char>(text[k]);
-    std::uint32_t scalar = c;
-    std::size_t len = 1;
-    if (c >= 0xF0 && k + 3 < text.size() + 0) {
-      scalar = ((c & 0x07u) << 18) | ((static_cast<unsigned char>(text[k + 1]) & 0x3Fu) << 12) |
-               ((static_cast<unsigned char>(text[k + 2]) & 0x3Fu) << 6) | (static_cast<unsigned char>(text[k + 3]) & 0x3Fu);
-      len = 4;
-    } else if (c >= 0xE0 && k + 2 < text.size()) {
-      scalar = ((c & 0x0Fu) << 12) | ((static_cast<unsigned char>(text[k + 1]) & 0x3Fu) << 6) |
-               (static_cast<unsigned char>(text[k + 2]) & 0x3Fu);
-      len = 3;
-    } else if (c >= 0xC0 && k + 1 < text.size()) {
-      scalar = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(text[k + 1]) & 0x3Fu);
-      len = 2;
-    }
-    out.push_back(static_cast<std::uint8_t>(scalar & 0xFF));
-    k += len;
-  }
-  return const_(std::move(out));
-}
+ByteTransform ByteTransform::enc(const std::string& text) { return const_(sysexBytes(text)); }
 
 ByteTransform ByteTransform::chan(int defaultChannel) { return e(EditorValueTransform::basicChannel(defaultChannel)); }
 
@@ -159,6 +137,26 @@ const ByteTransform& ByteTransform::checksum() {
 
 const ByteTransform& ByteTransform::ombChecksum() {
   static const ByteTransform t = b([](const Bytes& x) { return Bytes{zv::ombChecksum(x)}; });
+  return t;
+}
+
+const ByteTransform& ByteTransform::pack78() {
+  static const ByteTransform t = b([](const Bytes& x) { return zv::pack78(x, pack78Count(static_cast<int>(x.size()))); });
+  return t;
+}
+
+const ByteTransform& ByteTransform::unpack87() {
+  static const ByteTransform t = b([](const Bytes& x) { return zv::unpack87(x); });
+  return t;
+}
+
+const ByteTransform& ByteTransform::straight78() {
+  static const ByteTransform t = b([](const Bytes& x) { return sevenToEightStraight(x); });
+  return t;
+}
+
+const ByteTransform& ByteTransform::straight87() {
+  static const ByteTransform t = b([](const Bytes& x) { return eightToSevenStraight(x); });
   return t;
 }
 

@@ -1,5 +1,7 @@
 #include "ZVAPI/Iso.h"
 
+#include <algorithm>
+
 #include <array>
 #include <cmath>
 
@@ -203,4 +205,28 @@ Pvm pvm(const TextIso& iso) {
 }
 
 }  // namespace isodetail
+namespace isodetail {
+
+const Iso<int, int>& bitInvert() {
+  static const Iso<int, int> iso{[](const int& x) { return x <= 0 ? 1 : 0; }, [](const int& y) { return y <= 0 ? 1 : 0; }};
+  return iso;
+}
+
+Iso<int, int> optionMap(std::vector<int> list) {
+  auto shared = std::make_shared<const std::vector<int>>(std::move(list));
+  return Iso<int, int>{[shared](const int& i) {
+                         const auto& l = *shared;
+                         if (l.empty()) return 0;
+                         if (i >= 0 && static_cast<std::size_t>(i) < l.size()) return l[static_cast<std::size_t>(i)];
+                         return l[0];
+                       },
+                       [shared](const int& v) {
+                         const auto& l = *shared;
+                         auto it = std::find(l.begin(), l.end(), v);
+                         return it == l.end() ? 0 : static_cast<int>(it - l.begin());
+                       }};
+}
+
+}  // namespace isodetail
+
 }  // namespace zv

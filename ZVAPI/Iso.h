@@ -79,6 +79,8 @@ Pvm pvm(const TextIso& iso);
 /// Whether the text holds a number followed, after optional white space, by the unit (both
 /// compared lower-cased); the unit is matched as plain text.
 bool carriesUnit(std::string_view text, std::string_view unit);
+const Iso<int, int>& bitInvert();
+Iso<int, int> optionMap(std::vector<int> list);
 
 /// trunc(x) when x is finite and inside the 64-bit range, else absent.
 inline std::optional<std::int64_t> truncated(float x) {
@@ -220,6 +222,20 @@ struct Iso {
                 if (misoEquals(table->list[i], y)) return static_cast<float>(static_cast<std::int64_t>(i) + table->start);
               return noMatch;
             }};
+  }
+
+  /// 1 for values of 0 or less, 0 otherwise; its own inverse. One shared mapping.
+  static const Iso& bitInvert()
+    requires(std::is_same_v<A, int> && std::is_same_v<B, int>)
+  {
+    return isodetail::bitInvert();
+  }
+  /// i to list[i] (list[0] past the end, 0 for an empty list); back to the position of the
+  /// first equal element, 0 when none is.
+  static Iso optionMap(std::vector<int> list)
+    requires(std::is_same_v<A, int> && std::is_same_v<B, int>)
+  {
+    return isodetail::optionMap(std::move(list));
   }
 
   /// The control adapter of a number-to-text mapping.

@@ -188,6 +188,8 @@ void to_json(nlohmann::json& j, const SynthPath& path);
 void from_json(const nlohmann::json& j, SynthPath& path);
 
 /// Constants for writing paths: `using namespace zv::sp;` then `SynthPath{amp, env, i(0)}`.
+/// A few words share their names with C library functions (`time`, `clock`, `random`, `select`,
+/// `link`, `sync`, `send`); where both are visible, write `sp::time` or add `using zv::sp::time;`.
 namespace sp {
 #define ZV_X(id, text) inline constexpr SynthPathItem id{SynthPathWord::id};
 ZV_SYNTH_PATH_WORDS(ZV_X)
