@@ -98,6 +98,13 @@ PackIso PackIso::split(std::vector<Bytter> pieces) {
       count);
 }
 
+PackIso PackIso::splitter(const std::vector<std::tuple<int, std::optional<IntRange>, IntRange>>& pieces) {
+  std::vector<Bytter> list;
+  list.reserve(pieces.size());
+  for (const auto& [byte, byteBits, valueBits] : pieces) list.push_back(Bytter{byte, byteBits, valueBits});
+  return split(std::move(list));
+}
+
 PackIso PackIso::relSplit(std::vector<Bytter> pieces) {
   return relativeSplit(std::move(pieces), [](const Parm* parm, const Bytter& piece) { return baseIndex(parm) + piece.byte; });
 }

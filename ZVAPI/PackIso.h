@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <tuple>
 #include <variant>
 #include <vector>
 
@@ -58,6 +59,8 @@ struct PackIso {
 
   /// Pieces at fixed byte positions.
   static PackIso split(std::vector<Bytter> pieces);
+  /// The same as `split` with pieces given as (byte, byte bits, value bits) triples.
+  static PackIso splitter(const std::vector<std::tuple<int, std::optional<IntRange>, IntRange>>& pieces);
   /// Pieces at positions relative to the parameter's byte index.
   static PackIso relSplit(std::vector<Bytter> pieces);
   /// Pieces at positions relative to the parameter's byte index, added as 7-bit addresses.

@@ -19,6 +19,11 @@ TEST(PackIso, SplitWritesAndReadsPieces) {
   EXPECT_EQ(body, (Bytes{0x68, 0xFF}));
   EXPECT_EQ(p.unpack.call(body, nullptr), 1000);
 
+  const auto triples = PackIso::splitter({{0, std::nullopt, {0, 6}}, {1, IntRange{0, 2}, {7, 9}}});
+  Bytes again{0x00, 0xF8};
+  triples.pack.call(again, 1000, nullptr);
+  EXPECT_EQ(again, body);
+
   // A short body: only the piece inside it is written and read.
   Bytes shortBody{0x00};
   p.pack.call(shortBody, 1000, nullptr);
