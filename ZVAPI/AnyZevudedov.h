@@ -116,10 +116,10 @@ class ModuleProvider {
 };
 
 /// The change types: each names the live object it replaces and builds the change that
-/// replaces the current object by a given one.
+/// replaces the current object by a given one, paired with that object.
 template <class C>
 concept Change = requires(std::shared_ptr<typename C::Sysex> object) {
-  { C::replace(object) };
+  { C::replacing(object) } -> std::same_as<std::pair<C, std::shared_ptr<typename C::Sysex>>>;
 };
 
 }  // namespace zv
