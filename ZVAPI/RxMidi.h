@@ -1,0 +1,169 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "ZVAPI/Bytes.h"
+#include "ZVAPI/MidiMessage.h"
+#include "ZVAPI/SynthPathItem.h"
+
+namespace zv {
+
+class SysexTruss;
+class MultiSysexTruss;
+class AnyZevudedov;
+
+/// The vocabulary of the traffic between an editor and its command runner.
+namespace RxMidi {
+
+/// What an awaited reply must satisfy.
+struct FetchIntent {
+  struct Eq { int count; };
+  struct GtEq { int count; };
+  struct Dynamic {
+    int floor;
+    std::function<bool(const Bytes&)> isComplete;
+  };
+  std::variant<Eq, GtEq, Dynamic> kind;
+
+  static FetchIntent eq(int n) { return {Eq{n}}; }
+  static FetchIntent gtEq(int n) { return {GtEq{n}}; }
+  static FetchIntent dynamic(int floor, std::function<bool(const Bytes&)> isComplete) {
+    return {Dynamic{floor, std::move(isComplete)}};
+  }
+
+  bool isExact() const { return std::holds_alternative<Eq>(kind); }
+  /// The byte count the intent expects: n for `eq` and `gtEq`, the floor for `dynamic`.
+  int count() const;
+};
+
+struct Subcommand;
+
+/// One step of a fetch.
+struct FetchCommand {
+  struct Wait { double seconds; };
+  struct SendMsg { MidiMessage message; };
+  struct RequestMsg {
+    MidiMessage message;
+    std::optional<FetchIntent> intent;
+  };
+  std::variant<Wait, SendMsg, RequestMsg> kind;
+
+  static FetchCommand wait(double seconds) { return {Wait{seconds}}; }
+  static FetchCommand sendMsg(MidiMessage m) { return {SendMsg{std::move(m)}}; }
+  static FetchCommand requestMsg(MidiMessage m, std::optional<FetchIntent> intent) {
+    return {RequestMsg{std::move(m), std::move(intent)}};
+  }
+};
+
+struct Command;
+
+/// The subcommands of a fetch step that belongs to `cmd`.
+std::vector<Subcommand> decompose(const FetchCommand& step, const Command& cmd);
+
+/// A command for the command runner.
+struct Command {
+  struct Nufetch {
+    std::vector<FetchCommand> steps;
+    SynthPath path;
+    std::shared_ptr<const SysexTruss> truss;
+  };
+  struct CompositeFetch {
+    std::vector<std::pair<SynthPath, std::vector<FetchCommand>>> parts;
+    SynthPath path;
+    std::shared_ptr<const MultiSysexTruss> truss;
+  };
+  struct SendMsg { MidiMessage message; };
+  struct SendMulti { std::vector<std::pair<MidiMessage, double>> messages; };
+  std::variant<Nufetch, CompositeFetch, SendMsg, SendMulti> kind;
+
+  static Command nufetch(std::vector<FetchCommand> steps, SynthPath path, std::shared_ptr<const SysexTruss> truss) {
+    return {Nufetch{std::move(steps), std::move(path), std::move(truss)}};
+  }
+  static Command compositeFetch(std::vector<std::pair<SynthPath, std::vector<FetchCommand>>> parts, SynthPath path,
+                                std::shared_ptr<const MultiSysexTruss> truss) {
+    return {CompositeFetch{std::move(parts), std::move(path), std::move(truss)}};
+  }
+  static Command sendMsg(MidiMessage m) { return {SendMsg{std::move(m)}}; }
+  static Command sendMulti(std::vector<std::pair<MidiMessage, double>> messages) { return {SendMulti{std::move(messages)}}; }
+
+  bool isFetch() const;
+  /// A fetch whose every request expects an exact size (or none).
+  bool isExactFetch() const;
+  /// Whether a fetch names the size it expects in at least one request; send commands do.
+  bool namesExpectedSize() const;
+  /// The bytes the command moves. A fetch that names no expected size counts 0; the runner
+  /// reports it as an error rather than waiting without end.
+  int totalBytes() const;
+  /// The estimated duration in seconds.
+  double totalTime() const;
+};
+
+struct Progress {
+  int completed = 0;
+  int total = 0;
+  /// completed / total, at most 1; 0 for a total of 0 or less.
+  float fraction() const;
+};
+
+/// The progress of the command runner.
+struct Status {
+  struct Started { Command command; int remaining; };
+  struct Updated { Command command; int bytes; int remaining; };
+  struct Progressed { Command command; Progress progress; };
+  struct Nufinished {
+    Command command;
+    std::shared_ptr<AnyZevudedov> object;
+    int remaining;
+  };
+  struct Error { std::exception_ptr error; };
+  struct Idle {};
+  struct Failed {};
+  struct Canceled {};
+  std::variant<Started, Updated, Progressed, Nufinished, Error, Idle, Failed, Canceled> kind;
+
+  static Status started(Command c, int remaining) { return {Started{std::move(c), remaining}}; }
+  static Status updated(Command c, int bytes, int remaining) { return {Updated{std::move(c), bytes, remaining}}; }
+  static Status progressed(Command c, Progress p) { return {Progressed{std::move(c), p}}; }
+  static Status nufinished(Command c, std::shared_ptr<AnyZevudedov> object, int remaining) {
+    return {Nufinished{std::move(c), std::move(object), remaining}};
+  }
+  static Status error(std::exception_ptr e) { return {Error{std::move(e)}}; }
+  static Status idle() { return {Idle{}}; }
+  static Status failed() { return {Failed{}}; }
+  static Status canceled() { return {Canceled{}}; }
+
+  bool isTerminal() const;
+  Status updateRemaining(int remaining) const;
+};
+
+/// A step of the command runner.
+struct Subcommand {
+  struct StatusChange { Status status; };
+  struct Wait { double seconds; };
+  struct SendMsg { MidiMessage message; };
+  struct BeginFetch { Command command; };
+  struct AwaitMsg {
+    std::optional<FetchIntent> intent;
+    Command command;
+  };
+  struct AwaitDrain { Command command; };
+  std::variant<StatusChange, Wait, SendMsg, BeginFetch, AwaitMsg, AwaitDrain> kind;
+
+  static Subcommand statusChange(Status s) { return {StatusChange{std::move(s)}}; }
+  static Subcommand wait(double seconds) { return {Wait{seconds}}; }
+  static Subcommand sendMsg(MidiMessage m) { return {SendMsg{std::move(m)}}; }
+  static Subcommand beginFetch(Command c) { return {BeginFetch{std::move(c)}}; }
+  static Subcommand awaitMsg(std::optional<FetchIntent> intent, Command c) { return {AwaitMsg{std::move(intent), std::move(c)}}; }
+  static Subcommand awaitDrain(Command c) { return {AwaitDrain{std::move(c)}}; }
+
+  int byteCount() const;
+};
+
+}  // namespace RxMidi
+}  // namespace zv

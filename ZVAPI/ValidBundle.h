@@ -1,0 +1,62 @@
+#pragma once
+
+#include <functional>
+#include <variant>
+#include <vector>
+
+#include "ZVAPI/Bytes.h"
+
+namespace zv {
+
+/// Whether a byte count alone fits a truss.
+struct ValidSizeFn {
+  struct Size { int size; };
+  struct Sizes { std::vector<int> sizes; };
+  struct Fn { std::function<bool(int)> fn; };
+  struct Const { bool value; };
+  std::variant<Size, Sizes, Fn, Const> kind;
+
+  static ValidSizeFn size(int n) { return {Size{n}}; }
+  static ValidSizeFn sizes(std::vector<int> list) { return {Sizes{std::move(list)}}; }
+  static ValidSizeFn fn(std::function<bool(int)> f) { return {Fn{std::move(f)}}; }
+  static ValidSizeFn const_(bool value) { return {Const{value}}; }
+
+  bool check(int count) const;
+};
+
+/// Whether some bytes are data of a truss.
+struct ValidDataFn {
+  struct Size { int size; };
+  struct Sizes { std::vector<int> sizes; };
+  struct Fn { std::function<bool(const Bytes&)> fn; };
+  struct Const { bool value; };
+  std::variant<Size, Sizes, Fn, Const> kind;
+
+  static ValidDataFn size(int n) { return {Size{n}}; }
+  static ValidDataFn sizes(std::vector<int> list) { return {Sizes{std::move(list)}}; }
+  static ValidDataFn fn(std::function<bool(const Bytes&)> f) { return {Fn{std::move(f)}}; }
+  static ValidDataFn const_(bool value) { return {Const{value}}; }
+  /// A size check turned into a data check on the data's length.
+  static ValidDataFn withValidSize(const ValidSizeFn& check);
+
+  bool check(const Bytes& bytes) const;
+};
+
+/// The three checks that decide whether bytes belong to a truss: by size alone, as a complete
+/// block of data, and as the data received so far during a fetch.
+struct ValidBundle {
+  ValidSizeFn validSize;
+  ValidDataFn validData;
+  ValidDataFn completeFetch;
+
+  static ValidBundle size(int n) { return {ValidSizeFn::size(n), ValidDataFn::size(n), ValidDataFn::size(n)}; }
+  static ValidBundle sizes(const std::vector<int>& list) {
+    return {ValidSizeFn::sizes(list), ValidDataFn::sizes(list), ValidDataFn::sizes(list)};
+  }
+  static ValidBundle sizeFn(const std::function<bool(int)>& f);
+  static ValidBundle const_(bool value) {
+    return {ValidSizeFn::const_(value), ValidDataFn::const_(value), ValidDataFn::const_(value)};
+  }
+};
+
+}  // namespace zv
