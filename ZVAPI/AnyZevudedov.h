@@ -61,6 +61,8 @@ class AnySysexPatchBank : public AnyZevudedov {
   virtual std::shared_ptr<AnySysexPatch> patch(int location) const = 0;
   virtual void setPatch(int location, std::shared_ptr<AnySysexPatch> patch) = 0;
   virtual void swap(int a, int b) = 0;
+  /// The bank truss's patch count, for every implementer.
+  int patchCount() const;
 };
 
 /// An object made of several stored objects at paths (a backup, a full-reference object).

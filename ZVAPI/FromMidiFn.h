@@ -1,6 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -16,6 +19,26 @@ std::vector<Bytes> compactData(const Bytes& fileData, int offset, int patchByteC
 
 /// The bytes of all messages joined in order.
 Bytes joinedBytes(const MidiMessages& messages);
+
+template <class Body>
+struct FromMidiFn;
+
+namespace frommididetail {
+using SingleTrussRef = std::shared_ptr<const SinglePatchTruss>;
+using BankTrussRef = std::shared_ptr<const SomeBankTruss<SinglePatchTruss>>;
+FromMidiFn<BankBody> basic(SingleTrussRef truss, int patchCount, FromMidiFn<Bytes> location, std::optional<std::string> namePrefix);
+FromMidiFn<BankBody> basicOrdered(SingleTrussRef truss, int patchCount, std::optional<std::string> namePrefix);
+FromMidiFn<BankBody> compact(SingleTrussRef compactTruss, SingleTrussRef patch, int offset, int chunkSize,
+                             std::optional<ByteTransform> chunkTransform, std::optional<ByteTransform> patchTransform,
+                             std::optional<int> patchCount);
+FromMidiFn<MultiBody> from(std::vector<std::pair<SynthPath, SingleTrussRef>> map);
+FromMidiFn<MultiBody> from(std::vector<std::pair<SynthPath, SingleTrussRef>> map,
+                           std::function<std::optional<SynthPath>(const Bytes&)> pathFinder);
+FromMidiFn<MultiBody> bankLike(SingleTrussRef truss, int patchCount, FromMidiFn<Bytes> location,
+                               std::optional<std::string> namePrefix, SynthPath subPrefix);
+FromMidiFn<MultiBankBody> from(std::vector<std::pair<SynthPath, BankTrussRef>> map);
+FromMidiFn<MultiBankBody> fromSorting(std::vector<std::pair<SynthPath, BankTrussRef>> map);
+}  // namespace frommididetail
 
 /// Rebuilds a body from received messages; the inverse of `ToMidiFn`. Short or missing data
 /// never fails a parser by itself: whether data is complete is for the size checks to say.
@@ -56,6 +79,66 @@ struct FromMidiFn {
     requires std::is_same_v<Body, BankBody>
   {
     return compactData(bytes, offset, chunkSize);
+  }
+
+  /// Slot i from the messages whose location (the first byte `location` gives) is i; slots
+  /// without messages hold the truss's initial body; unnamed patches get "<prefix> <slot+1>".
+  static FromMidiFn basic(std::shared_ptr<const SinglePatchTruss> truss, int patchCount, FromMidiFn<Bytes> location,
+                          std::optional<std::string> namePrefix = std::nullopt)
+    requires std::is_same_v<Body, BankBody>
+  {
+    return frommididetail::basic(std::move(truss), patchCount, std::move(location), std::move(namePrefix));
+  }
+  /// Slot i from message i.
+  static FromMidiFn basicOrdered(std::shared_ptr<const SinglePatchTruss> truss, int patchCount,
+                                 std::optional<std::string> namePrefix = std::nullopt)
+    requires std::is_same_v<Body, BankBody>
+  {
+    return frommididetail::basicOrdered(std::move(truss), patchCount, std::move(namePrefix));
+  }
+  /// Compact chunks converted into full patches.
+  static FromMidiFn compact(std::shared_ptr<const SinglePatchTruss> compactTruss, std::shared_ptr<const SinglePatchTruss> patch,
+                            int offset, int chunkSize, std::optional<ByteTransform> chunkTransform = std::nullopt,
+                            std::optional<ByteTransform> patchTransform = std::nullopt,
+                            std::optional<int> patchCount = std::nullopt)
+    requires std::is_same_v<Body, BankBody>
+  {
+    return frommididetail::compact(std::move(compactTruss), std::move(patch), offset, chunkSize, std::move(chunkTransform),
+                                   std::move(patchTransform), patchCount);
+  }
+
+  /// Each part parsed from the last message its truss's data check accepts; parts without one
+  /// hold their initial body.
+  static FromMidiFn from(std::vector<std::pair<SynthPath, std::shared_ptr<const SinglePatchTruss>>> map)
+    requires std::is_same_v<Body, MultiBody>
+  {
+    return frommididetail::from(std::move(map));
+  }
+  /// Each part parsed from the message the path finder assigns to it.
+  static FromMidiFn from(std::vector<std::pair<SynthPath, std::shared_ptr<const SinglePatchTruss>>> map,
+                         std::function<std::optional<SynthPath>(const Bytes&)> pathFinder)
+    requires std::is_same_v<Body, MultiBody>
+  {
+    return frommididetail::from(std::move(map), std::move(pathFinder));
+  }
+  /// As the bank `basic`, slot i stored under subPrefix / i(i).
+  static FromMidiFn bankLike(std::shared_ptr<const SinglePatchTruss> truss, int patchCount, FromMidiFn<Bytes> location,
+                             std::optional<std::string> namePrefix, SynthPath subPrefix)
+    requires std::is_same_v<Body, MultiBody>
+  {
+    return frommididetail::bankLike(std::move(truss), patchCount, std::move(location), std::move(namePrefix), std::move(subPrefix));
+  }
+  /// Each sub-bank from the one message its bank truss accepts, regrouped by slot.
+  static FromMidiFn from(std::vector<std::pair<SynthPath, std::shared_ptr<const SomeBankTruss<SinglePatchTruss>>>> map)
+    requires std::is_same_v<Body, MultiBankBody>
+  {
+    return frommididetail::from(std::move(map));
+  }
+  /// Each sub-bank from all the messages its patch truss accepts, regrouped by slot.
+  static FromMidiFn fromSorting(std::vector<std::pair<SynthPath, std::shared_ptr<const SomeBankTruss<SinglePatchTruss>>>> map)
+    requires std::is_same_v<Body, MultiBankBody>
+  {
+    return frommididetail::fromSorting(std::move(map));
   }
 
   /// As `singleMsg`, chunk i stored under subPrefix / i(i).

@@ -37,6 +37,10 @@ struct SysexBodyData {
   const T* get() const {
     return std::get_if<T>(&value);
   }
+  template <class T>
+  T* getMutable() {
+    return std::get_if<T>(&value);
+  }
 
   /// A readable name of the payload's type, for error messages.
   std::string typeName() const;

@@ -25,6 +25,9 @@ using MultiBankBody = std::vector<MultiBody>;
 
 template <class Body>
 struct ToMidiFn;
+class SinglePatchTruss;
+template <class PT>
+class SomeBankTruss;
 
 namespace tomididetail {
 ToMidiFn<Bytes> bt(ByteTransform t);
@@ -37,6 +40,10 @@ ToMidiFn<Bytes> ombCmd(ByteTransform header, std::optional<ByteTransform> data);
 ToMidiFn<Bytes> ombParm(ByteTransform header, std::optional<ByteTransform> data);
 ToMidiFn<Bytes> ombFetch(ByteTransform header, std::optional<ByteTransform> data);
 std::uint8_t ombChecksum(const Bytes& bytes);
+ToMidiFn<BankBody> compact(std::shared_ptr<const SinglePatchTruss> compact, std::shared_ptr<const SinglePatchTruss> patch,
+                           ToMidiFn<Bytes> wrapper, int chunkSize, std::optional<ByteTransform> chunkTransform);
+ToMidiFn<MultiBody> concat(std::vector<std::pair<SynthPath, std::shared_ptr<const SinglePatchTruss>>> trusses);
+ToMidiFn<MultiBankBody> concat(std::vector<std::pair<SynthPath, std::shared_ptr<const SomeBankTruss<SinglePatchTruss>>>> banks);
 }  // namespace tomididetail
 
 /// Builds the messages that carry a body: a single patch (bytes), a multi-part patch (a map
@@ -173,7 +180,29 @@ struct ToMidiFn {
     });
   }
 
+  /// Each patch in a compact form of its own (name and shared values written into a chunk of
+  /// `chunkSize` zeros, then `chunkTransform`), all chunks joined and handed to `wrapper`.
+  static ToMidiFn compact(std::shared_ptr<const SinglePatchTruss> compactTruss, std::shared_ptr<const SinglePatchTruss> patch,
+                          ToMidiFn<Bytes> wrapper, int chunkSize, std::optional<ByteTransform> chunkTransform = std::nullopt)
+    requires std::is_same_v<Body, BankBody>
+  {
+    return tomididetail::compact(std::move(compactTruss), std::move(patch), std::move(wrapper), chunkSize, std::move(chunkTransform));
+  }
+
   // ---- Multi-part patches ----
+
+  /// Each part's truss builder applied to the bytes at its path (an empty list where there are none).
+  static ToMidiFn concat(std::vector<std::pair<SynthPath, std::shared_ptr<const SinglePatchTruss>>> trusses)
+    requires std::is_same_v<Body, MultiBody>
+  {
+    return tomididetail::concat(std::move(trusses));
+  }
+  /// Each bank truss's builder applied to the list of every slot's bytes at its path.
+  static ToMidiFn concat(std::vector<std::pair<SynthPath, std::shared_ptr<const SomeBankTruss<SinglePatchTruss>>>> banks)
+    requires std::is_same_v<Body, MultiBankBody>
+  {
+    return tomididetail::concat(std::move(banks));
+  }
 
   /// Each part's builder applied to the bytes at its path (an empty list where there are none).
   static ToMidiFn concatFn(std::vector<std::pair<SynthPath, ToMidiFn<Bytes>>> list)

@@ -8,6 +8,8 @@
 
 namespace zv {
 
+class SinglePatchTruss;
+
 /// Whether a byte count alone fits a truss.
 struct ValidSizeFn {
   struct Size { int size; };
@@ -54,6 +56,9 @@ struct ValidBundle {
     return {ValidSizeFn::sizes(list), ValidDataFn::sizes(list), ValidDataFn::sizes(list)};
   }
   static ValidBundle sizeFn(const std::function<bool(int)>& f);
+  /// Data made of these patches one after the other (the sum of their file sizes), or of the
+  /// other sizes given.
+  static ValidBundle fileDataCount(const std::vector<const SinglePatchTruss*>& trusses, const std::vector<int>& validSizes);
   static ValidBundle const_(bool value) {
     return {ValidSizeFn::const_(value), ValidDataFn::const_(value), ValidDataFn::const_(value)};
   }

@@ -1,0 +1,222 @@
+#include "ZVAPI/SinglePatchTruss.h"
+
+#include <algorithm>
+
+namespace zv {
+namespace {
+
+Bytes emptyBodyOrStop(const FromMidiFn<Bytes>& fromMidi, const std::string& displayId) {
+  try {
+    return fromMidi.call({});
+  } catch (...) {
+    fatal("Truss " + displayId + " cannot make an empty body: " + describeError(std::current_exception()));
+  }
+}
+
+}  // namespace
+
+SinglePatchTruss::SinglePatchTruss(std::string displayId, const Parms& parmList, SinglePatchTrussOptions o)
+    : TrussBase(std::move(o.toMidi), std::move(o.fromMidi)) {
+  parms = parmList.parms();
+
+  if (o.name) {
+    namePackIsos = SynthPathMap<NamePackIso>{{SynthPath(), *o.name}};
+  } else if (o.names) {
+    namePackIsos = std::move(o.names);
+    namePath = std::move(o.namePath);
+  }
+
+  if (o.pack) {
+    pack = [f = *o.pack](Bytes& body, const Parm& parm, int value) { f.call(body, parm, value); };
+  } else {
+    pack = defaultPack;
+  }
+  if (o.unpack) {
+    unpack = [f = *o.unpack](const Bytes& body, const Parm& parm) { return f.call(body, parm); };
+  } else {
+    unpack = defaultUnpack;
+  }
+
+  core.displayId = displayId;
+  const int fileSize = measuredFileDataCount(emptyBodyOrStop(fromMidiFn, displayId));
+  const NamePackIso* mainName = namePackIso(SynthPath());
+  const int maxName = mainName ? mainName->byteRange.count() : 32;
+  Bytes initBody = createInitBodyData(o.initURL, fromMidiFn, displayId);
+
+  randomizer = std::move(o.randomize);
+  parmKeysFn = std::move(o.parmKeys);
+
+  core = SysexTrussCore<Bytes>::make(std::move(displayId), std::move(initBody), maxName, fileSize, std::move(o.defaultName),
+                                     std::move(o.valid));
+}
+
+SinglePatchTruss SinglePatchTruss::compact(std::string displayId, const Parms& parms, std::optional<NamePackIso> name,
+                                           int bodyByteCount) {
+  const int count = std::max(bodyByteCount, 0);
+  SinglePatchTrussOptions o{
+      .fromMidi = FromMidiFn<Bytes>::bt(ByteTransform::bytes(0, count)),
+      .toMidi = ToMidiFn<Bytes>::bt(ByteTransform::bytes(0, count)),
+      .name = std::move(name),
+  };
+  return SinglePatchTruss(std::move(displayId), parms, std::move(o));
+}
+
+const Parm* SinglePatchTruss::parm(const SynthPath& path) const {
+  auto it = parms.find(path);
+  return it == parms.end() ? nullptr : &it->second;
+}
+
+std::optional<int> SinglePatchTruss::getValue(const Bytes& body, const SynthPath& path) const {
+  const Parm* p = parm(path);
+  if (!p) return std::nullopt;
+  if (p->packIso) return p->packIso->unpack.call(body, p);
+  return unpack(body, *p);
+}
+
+void SinglePatchTruss::setValue(Bytes& body, const SynthPath& path, int value) const {
+  const Parm* p = parm(path);
+  if (!p) return;
+  if (p->packIso) {
+    p->packIso->pack.call(body, value, p);
+  } else {
+    pack(body, *p, value);
+  }
+}
+
+SynthPathInts SinglePatchTruss::allValues(const Bytes& body) const {
+  SynthPathInts out;
+  for (const auto& path : keysOf(&body)) {
+    if (auto v = getValue(body, path)) out.set(path, *v);
+  }
+  return out;
+}
+
+const NamePackIso* SinglePatchTruss::namePackIso() const {
+  if (!namePackIsos) return nullptr;
+  auto it = namePackIsos->find(namePath);
+  return it == namePackIsos->end() ? nullptr : &it->second;
+}
+
+const NamePackIso* SinglePatchTruss::namePackIso(const SynthPath& forPath) const {
+  if (!namePackIsos || namePackIsos->empty()) return nullptr;
+  if (auto it = namePackIsos->find(forPath); it != namePackIsos->end()) return &it->second;
+  if (forPath.empty()) return namePackIso();
+  return nullptr;
+}
+
+std::optional<std::string> SinglePatchTruss::getName(const Bytes& body, const SynthPath& forPath) const {
+  const NamePackIso* n = namePackIso(forPath);
+  if (!n) return std::nullopt;
+  return n->unpack(body);
+}
+
+void SinglePatchTruss::setName(Bytes& body, const SynthPath& forPath, const std::string& name) const {
+  if (const NamePackIso* n = namePackIso(forPath)) n->pack(body, name);
+}
+
+SynthPathMap<std::string> SinglePatchTruss::allNames(const Bytes& body) const {
+  SynthPathMap<std::string> out;
+  if (auto main = getName(body, namePath)) out.emplace(namePath, *main);
+  if (namePackIsos) {
+    for (const auto& [path, n] : *namePackIsos) out.emplace(path, n.unpack(body));
+  }
+  return out;
+}
+
+Bytes SinglePatchTruss::parse(const Bytes& otherData, const SinglePatchTruss& otherTruss) const {
+  Bytes body = emptyBodyOrStop(fromMidiFn, core.displayId);
+  otherTruss.transform(otherData, body, *this);
+  return body;
+}
+
+void SinglePatchTruss::transform(const Bytes& body, Bytes& into, const SinglePatchTruss& usingTruss) const {
+  if (const NamePackIso* from = namePackIso(namePath)) {
+    if (const NamePackIso* to = usingTruss.namePackIso(usingTruss.namePath)) to->pack(into, from->unpack(body));
+  }
+  for (const auto& [path, p] : parms) {
+    if (!usingTruss.parm(path)) continue;
+    if (auto v = getValue(body, path)) usingTruss.setValue(into, path, *v);
+  }
+}
+
+std::optional<int> SinglePatchTruss::defaultUnpackedByte(int byte, std::optional<IntRange> bits, const Bytes& body, bool isSigned) {
+  Parm p{.b = byte, .bits = bits, .span = ParmSpan::rng(IntRange{isSigned ? -1 : 0, 1})};
+  return zv::defaultUnpack(body, p);
+}
+
+std::uint8_t SinglePatchTruss::defaultPackedByte(int value, std::uint8_t byte, std::optional<IntRange> bits) {
+  Bytes one{byte};
+  zv::defaultPack(one, Parm{.b = 0, .bits = bits}, value);
+  return one[0];
+}
+
+std::vector<SynthPath> SinglePatchTruss::keysOf(const Bytes* body) const {
+  if (parmKeysFn) return parmKeysFn(body);
+  std::vector<SynthPath> keys;
+  keys.reserve(parms.size());
+  for (const auto& [path, parm] : parms) keys.push_back(path);
+  return keys;
+}
+
+std::vector<SynthPath> SinglePatchTruss::parmKeys(const SysexBodyData* body) const {
+  return keysOf(body ? body->get<Bytes>() : nullptr);
+}
+
+SynthPathInts SinglePatchTruss::randomize() const {
+  if (!randomizer) return randomValues();
+  if (randomizer->kind == Randomizer::Kind::all) return randomValues() << randomizer->fn();
+  return randomizer->fn();
+}
+
+std::optional<int> SinglePatchTruss::getValue(const SysexBodyData& body, const SynthPath& path) const {
+  const auto* b = body.get<Bytes>();
+  return b ? getValue(*b, path) : std::nullopt;
+}
+
+void SinglePatchTruss::setValue(SysexBodyData& body, const SynthPath& path, int value) const {
+  if (auto* b = body.getMutable<Bytes>()) setValue(*b, path, value);
+}
+
+SynthPathInts SinglePatchTruss::allValues(const SysexBodyData& body) const {
+  const auto* b = body.get<Bytes>();
+  return b ? allValues(*b) : SynthPathInts{};
+}
+
+std::optional<std::string> SinglePatchTruss::getName(const SysexBodyData& body) const {
+  const auto* b = body.get<Bytes>();
+  return b ? getName(*b) : std::nullopt;
+}
+
+void SinglePatchTruss::setName(SysexBodyData& body, const std::string& name) const {
+  if (auto* b = body.getMutable<Bytes>()) setName(*b, name);
+}
+
+std::optional<std::string> SinglePatchTruss::getName(const SysexBodyData& body, const SynthPath& forPath) const {
+  const auto* b = body.get<Bytes>();
+  return b ? getName(*b, forPath) : std::nullopt;
+}
+
+void SinglePatchTruss::setName(SysexBodyData& body, const SynthPath& forPath, const std::string& name) const {
+  if (auto* b = body.getMutable<Bytes>()) setName(*b, forPath, name);
+}
+
+SynthPathMap<std::string> SinglePatchTruss::allNames(const SysexBodyData& body) const {
+  const auto* b = body.get<Bytes>();
+  return b ? allNames(*b) : SynthPathMap<std::string>{};
+}
+
+SynthPathInts SinglePatchTruss::randomValues() const {
+  SynthPathInts out;
+  for (const auto& [path, p] : parms) out.set(path, p.span.randomize());
+  return out;
+}
+
+ValidBundle ValidBundle::fileDataCount(const std::vector<const SinglePatchTruss*>& trusses, const std::vector<int>& validSizes) {
+  int total = 0;
+  for (const auto* truss : trusses) total += truss ? truss->fileDataCount() : 0;
+  std::vector<int> list{total};
+  list.insert(list.end(), validSizes.begin(), validSizes.end());
+  return sizes(list);
+}
+
+}  // namespace zv

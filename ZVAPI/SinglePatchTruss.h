@@ -1,0 +1,126 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ZVAPI/NamePackIso.h"
+#include "ZVAPI/PackIso.h"
+#include "ZVAPI/Parm.h"
+#include "ZVAPI/SysexTruss.h"
+
+namespace zv {
+
+/// How a truss makes the random values of a patch.
+struct Randomizer {
+  enum class Kind { all, custom };
+  Kind kind = Kind::all;
+  std::function<SynthPathInts()> fn;
+
+  /// Random values for every parameter, then `f`'s values on top.
+  static Randomizer all(std::function<SynthPathInts()> f) { return {Kind::all, std::move(f)}; }
+  /// `f`'s values alone.
+  static Randomizer custom(std::function<SynthPathInts()> f) { return {Kind::custom, std::move(f)}; }
+};
+
+/// The parts of a single patch description besides its id and parameters.
+struct SinglePatchTrussOptions {
+  FromMidiFn<Bytes> fromMidi;
+  ToMidiFn<Bytes> toMidi;
+  std::function<std::vector<SynthPath>(const Bytes*)> parmKeys;  // empty: all parameter paths
+  /// One name at the empty path ...
+  std::optional<NamePackIso> name;
+  /// ... or several names, the patch's own at `namePath`.
+  std::optional<SynthPathMap<NamePackIso>> names;
+  SynthPath namePath;
+  std::optional<std::string> defaultName;
+  std::optional<InitURL> initURL;
+  std::optional<PackFn> pack;
+  std::optional<UnpackFn> unpack;
+  std::optional<ValidBundle> valid;
+  std::optional<Randomizer> randomize;
+};
+
+/// One kind of single patch: a byte array, its parameters by path, its names, and how it is
+/// carried in messages.
+class SinglePatchTruss : public TrussBase<Bytes, PatchTruss> {
+ public:
+  using Body = Bytes;
+  using ParmKeysFn = std::function<std::vector<SynthPath>(const Bytes*)>;
+
+  ParmKeysFn parmKeysFn;  // empty: every parameter path
+  SynthPath namePath;
+  std::optional<SynthPathMap<NamePackIso>> namePackIsos;
+  SynthPathMap<Parm> parms;
+  std::function<std::optional<int>(const Bytes&, const Parm&)> unpack;
+  std::function<void(Bytes&, const Parm&, int)> pack;
+  std::optional<Randomizer> randomizer;  // absent: random values for every parameter
+
+  SinglePatchTruss(std::string displayId, const Parms& parms, SinglePatchTrussOptions options);
+
+  /// The packed form of a patch inside a bank dump: the first `bodyByteCount` bytes of its
+  /// message, zeros where they are missing.
+  static SinglePatchTruss compact(std::string displayId, const Parms& parms, std::optional<NamePackIso> name, int bodyByteCount);
+
+  // ---- Typed operations ----
+
+  const Parm* parm(const SynthPath& path) const override;
+  std::optional<int> getValue(const Bytes& body, const SynthPath& path) const;
+  void setValue(Bytes& body, const SynthPath& path, int value) const;
+  SynthPathInts allValues(const Bytes& body) const;
+  std::optional<std::string> getName(const Bytes& body) const { return getName(body, namePath); }
+  void setName(Bytes& body, const std::string& name) const { setName(body, namePath, name); }
+  std::optional<std::string> getName(const Bytes& body, const SynthPath& forPath) const;
+  void setName(Bytes& body, const SynthPath& forPath, const std::string& name) const;
+  SynthPathMap<std::string> allNames(const Bytes& body) const;
+  /// The name packer at the patch's own name path.
+  const NamePackIso* namePackIso() const;
+  /// The name packer for a path; the empty path means the patch's own name.
+  const NamePackIso* namePackIso(const SynthPath& forPath) const;
+
+  /// A body of this truss with the name and values of a body of another truss.
+  Bytes parse(const Bytes& otherData, const SinglePatchTruss& otherTruss) const;
+  /// Writes the name and values of a body of this truss into a body of `using`.
+  void transform(const Bytes& body, Bytes& into, const SinglePatchTruss& usingTruss) const;
+  static void transform(const Bytes& body, const SinglePatchTruss& withTruss, Bytes& into, const SinglePatchTruss& usingTruss) {
+    withTruss.transform(body, into, usingTruss);
+  }
+
+  static std::optional<int> defaultUnpack(const Bytes& body, const Parm& parm) { return zv::defaultUnpack(body, parm); }
+  static void defaultPack(Bytes& body, const Parm& parm, int value) { zv::defaultPack(body, parm, value); }
+  static std::optional<int> defaultUnpackedByte(int byte, std::optional<IntRange> bits, const Bytes& body, bool isSigned);
+  static std::uint8_t defaultPackedByte(int value, const Parm& forParm, std::uint8_t byte) {
+    return defaultPackedByte(value, byte, forParm.bits);
+  }
+  static std::uint8_t defaultPackedByte(int value, std::uint8_t byte, std::optional<IntRange> bits);
+
+  // ---- The general interface ----
+
+  SysexBodyData sysexBodyData(const Bytes& body) const override { return SysexBodyData::single(body); }
+  std::optional<Bytes> typedBody(const SysexBodyData& body) const override {
+    const auto* b = body.get<Bytes>();
+    return b ? std::optional<Bytes>(*b) : std::nullopt;
+  }
+  std::string bodyTypeName() const override { return "bytes"; }
+
+  std::vector<SynthPath> parmKeys(const SysexBodyData* body) const override;
+  std::optional<std::vector<SynthPath>> subpaths(const SynthPath& path) const override { return std::vector<SynthPath>{path}; }
+  SynthPathInts randomize() const override;
+  std::optional<int> getValue(const SysexBodyData& body, const SynthPath& path) const override;
+  void setValue(SysexBodyData& body, const SynthPath& path, int value) const override;
+  SynthPathInts allValues(const SysexBodyData& body) const override;
+  std::optional<std::string> getName(const SysexBodyData& body) const override;
+  void setName(SysexBodyData& body, const std::string& name) const override;
+  std::optional<std::string> getName(const SysexBodyData& body, const SynthPath& forPath) const override;
+  void setName(SysexBodyData& body, const SynthPath& forPath, const std::string& name) const override;
+  SynthPathMap<std::string> allNames(const SysexBodyData& body) const override;
+
+  /// Random values for every parameter.
+  SynthPathInts randomValues() const;
+  /// The parameter paths present in a body (or in any body, for null).
+  std::vector<SynthPath> keysOf(const Bytes* body) const;
+};
+
+}  // namespace zv

@@ -1,0 +1,67 @@
+#include "ZVAPI/SomeBankTruss.h"
+
+#include <map>
+
+namespace zv {
+
+template class SomeBankTruss<SinglePatchTruss>;
+
+MidiMessages sortedBySlot(const MidiMessages& messages, int count, const std::function<int(const Bytes&)>& locationMap) {
+  std::map<int, MidiMessage> bySlot;
+  for (const auto& m : messages) bySlot.insert_or_assign(locationMap(m.bytes()), m);
+  MidiMessages out;
+  for (int slot = 0; slot < count; ++slot) {
+    auto it = bySlot.find(slot);
+    out.push_back(it == bySlot.end() ? MidiMessage::sysex({}) : it->second);
+  }
+  return out;
+}
+
+MidiMessages sortedBySlot(const MidiMessages& messages, int count, int locationByteIndex) {
+  return sortedBySlot(messages, count, [locationByteIndex](const Bytes& bytes) {
+    if (locationByteIndex < 0 || static_cast<std::size_t>(locationByteIndex) >= bytes.size()) return -1;
+    return int{bytes[static_cast<std::size_t>(locationByteIndex)]};
+  });
+}
+
+template <>
+SingleBankTruss SingleBankTruss::compact(CompactBankOptions o) {
+  const auto patch = o.patch;
+  const auto compactTruss = o.compact;
+  int packedSize = 0;
+  if (o.compactChunkSize) {
+    packedSize = *o.compactChunkSize;
+  } else {
+    try {
+      packedSize = static_cast<int>(compactTruss->createEmptyBodyData().size());
+    } catch (...) {
+      fatal("Compact truss " + compactTruss->displayId() + " cannot make a blank body: " + describeError(std::current_exception()));
+    }
+  }
+  const ByteTransform patchTransform = o.toMidiPatchTransform.value_or(ByteTransform::ident());
+
+  auto toMidi = ToMidiFn<BankBody>::fn([patch, compactTruss, patchTransform, wrapper = std::move(o.toMidiWrapper)](
+                                           const BankBody& bank, const AnySynthEditor* editor) {
+    Bytes packed;
+    for (const auto& body : bank) {
+      const Bytes one = patchTransform.call(compactTruss->parse(body, *patch), nullptr);
+      packed.insert(packed.end(), one.begin(), one.end());
+    }
+    return wrapper.call(packed, editor);
+  });
+  auto fromMidi = FromMidiFn<BankBody>::fn([patch, compactTruss, offset = o.fromMidiOffset, packedSize](const MidiMessages& messages) {
+    BankBody bank;
+    for (const auto& piece : compactData(joinedBytes(messages), offset, packedSize)) bank.push_back(patch->parse(piece, *compactTruss));
+    return bank;
+  });
+
+  return SingleBankTruss(patch, o.patchCount,
+                         SomeBankTrussOptions<SinglePatchTruss>{.toMidi = std::move(toMidi),
+                                                                .fromMidi = std::move(fromMidi),
+                                                                .initURL = std::move(o.initURL),
+                                                                .fileDataCount = o.fileDataCount,
+                                                                .defaultName = std::move(o.defaultName),
+                                                                .valid = ValidBundle::size(o.fileDataCount)});
+}
+
+}  // namespace zv

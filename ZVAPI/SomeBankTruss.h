@@ -1,0 +1,153 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/SysexTruss.h"
+
+namespace zv {
+
+/// One message per slot in slot order, from messages that each carry a slot.
+MidiMessages sortedBySlot(const MidiMessages& messages, int count, const std::function<int(const Bytes&)>& locationMap);
+MidiMessages sortedBySlot(const MidiMessages& messages, int count, int locationByteIndex);
+
+template <class PT>
+struct SomeBankTrussOptions {
+  using Body = std::vector<typename PT::Body>;
+  ToMidiFn<Body> toMidi;
+  FromMidiFn<Body> fromMidi;
+  std::optional<InitURL> initURL;
+  std::optional<int> fileDataCount;  // absent: the patch's file size times the count
+  std::optional<std::string> defaultName;
+  std::optional<ValidBundle> valid;
+  /// Accepted sizes instead of `valid`: the patch size times the count (when
+  /// `includeDefaultSize`), then these.
+  std::optional<std::vector<int>> validSizes;
+  bool includeDefaultSize = true;
+};
+
+/// A bank of patches packed one after another in one stream, each in a compact form of its own.
+struct CompactBankOptions {
+  std::shared_ptr<const SinglePatchTruss> patch;
+  std::shared_ptr<const SinglePatchTruss> compact;
+  int patchCount = 0;
+  std::optional<InitURL> initURL;
+  int fileDataCount = 0;
+  std::optional<std::string> defaultName;
+  ToMidiFn<Bytes> toMidiWrapper;
+  std::optional<ByteTransform> toMidiPatchTransform;
+  int fromMidiOffset = 0;
+  std::optional<int> compactChunkSize;  // absent: the compact truss's blank body length
+};
+
+/// A bank: a fixed number of patches of one patch truss, stored, fetched and sent as one unit.
+template <class PT>
+class SomeBankTruss : public TrussBase<std::vector<typename PT::Body>, BankTruss> {
+ public:
+  using PatchBody = typename PT::Body;
+  using Body = std::vector<PatchBody>;
+  using Base = TrussBase<Body, BankTruss>;
+
+  std::shared_ptr<const PT> patchTruss;
+
+  SomeBankTruss(std::shared_ptr<const PT> patchTruss, int patchCount, SomeBankTrussOptions<PT> o)
+      : Base(std::move(o.toMidi), std::move(o.fromMidi)), patchTruss(std::move(patchTruss)), count_(std::max(patchCount, 0)) {
+    const int defaultSize = fileDataCount(*this->patchTruss, count_);
+    std::optional<ValidBundle> valid = std::move(o.valid);
+    if (o.validSizes) valid = fileDataCountBundle(*this->patchTruss, count_, *o.validSizes, o.includeDefaultSize);
+    const std::string displayId = this->patchTruss->displayId() + ".bank";
+    Body init = createInitBodyData(o.initURL, this->fromMidiFn, displayId);
+    // A bank made from no data still has all its slots.
+    if (static_cast<int>(init.size()) < count_) init.resize(static_cast<std::size_t>(count_), this->patchTruss->core.initBodyData);
+    this->core = SysexTrussCore<Body>::make(displayId, std::move(init), 32, o.fileDataCount.value_or(defaultSize),
+                                            std::move(o.defaultName), std::move(valid));
+  }
+
+  using Base::fileDataCount;
+  /// The patch's file size times the count.
+  static int fileDataCount(const PT& patchTruss, int patchCount) { return patchTruss.fileDataCount() * patchCount; }
+  static ValidBundle fileDataCountBundle(const PT& patchTruss, int patchCount, const std::vector<int>& validSizes,
+                                         bool includeFileDataCount) {
+    std::vector<int> sizes;
+    if (includeFileDataCount) sizes.push_back(fileDataCount(patchTruss, patchCount));
+    sizes.insert(sizes.end(), validSizes.begin(), validSizes.end());
+    return ValidBundle::sizes(sizes);
+  }
+
+  /// A bank of compact patches in one message stream.
+  static SomeBankTruss compact(CompactBankOptions o)
+    requires std::is_same_v<PT, SinglePatchTruss>;
+
+  /// One message per slot, in slot order, from messages that each carry a slot; empty sysex
+  /// messages where no message arrived, messages outside the slots left out.
+  static MidiMessages singleSortedByteArrays(const MidiMessages& messages, int count,
+                                             const std::function<int(const Bytes&)>& locationMap) {
+    return sortedBySlot(messages, count, locationMap);
+  }
+  /// The same with the slot read from the byte at `locationByteIndex`; a message too short to
+  /// hold it has no slot.
+  static MidiMessages singleSortedByteArrays(const MidiMessages& messages, int count, int locationByteIndex) {
+    return sortedBySlot(messages, count, locationByteIndex);
+  }
+
+  /// The patch truss's default name (or "Patch"), a space, and the slot counted from 1.
+  std::string defaultPatchName(int index) const {
+    return patchTruss->defaultName().value_or("Patch") + " " + std::to_string(index + 1);
+  }
+
+  Body createEmptyBodyData() const override { return Body(static_cast<std::size_t>(count_), patchTruss->core.initBodyData); }
+  SysexBodyData sysexBodyData(const Body& body) const override {
+    SysexBodyData::Bank bank;
+    bank.reserve(body.size());
+    for (const auto& patch : body) bank.push_back(patchTruss->sysexBodyData(patch));
+    return SysexBodyData::bank(std::move(bank));
+  }
+  std::optional<Body> typedBody(const SysexBodyData& body) const override {
+    const auto* bank = body.template get<SysexBodyData::Bank>();
+    if (!bank) return std::nullopt;
+    Body out;
+    out.reserve(bank->size());
+    for (const auto& entry : *bank) {
+      auto patch = patchTruss->typedBody(entry);
+      if (!patch) return std::nullopt;
+      out.push_back(std::move(*patch));
+    }
+    return out;
+  }
+  std::string bodyTypeName() const override { return "list of " + patchTruss->bodyTypeName(); }
+
+  std::shared_ptr<const PatchTruss> anyPatchTruss() const override { return patchTruss; }
+  int patchCount() const override { return count_; }
+  std::optional<std::string> getName(const SysexBodyData& body, int index) const override {
+    const auto* bank = body.template get<SysexBodyData::Bank>();
+    if (!bank || !isBodyDataTypeOfPatches(*bank)) return std::nullopt;
+    if (index < 0 || static_cast<std::size_t>(index) >= bank->size()) return std::nullopt;
+    auto name = patchTruss->getName((*bank)[static_cast<std::size_t>(index)]);
+    if (!name) return defaultPatchName(index);
+    return name;
+  }
+
+ private:
+  bool isBodyDataTypeOfPatches(const SysexBodyData::Bank& bank) const {
+    for (const auto& entry : bank) {
+      if (!patchTruss->isBodyDataType(entry)) return false;
+    }
+    return true;
+  }
+
+  int count_;
+};
+
+using SingleBankTruss = SomeBankTruss<SinglePatchTruss>;
+
+template <>
+SingleBankTruss SingleBankTruss::compact(CompactBankOptions o);
+
+extern template class SomeBankTruss<SinglePatchTruss>;
+
+}  // namespace zv

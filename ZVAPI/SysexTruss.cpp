@@ -1,0 +1,45 @@
+#include "ZVAPI/SysexTruss.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "ZVAPI/AnyZevudedov.h"
+#include "ZVAPI/Overloaded.h"
+
+namespace zv {
+
+std::optional<Bytes> InitURL::read() const {
+  return std::visit(Overloaded{
+                        [](const std::filesystem::path& path) -> std::optional<Bytes> {
+                          // Reading a directory or a vanishing file throws inside the stream.
+                          try {
+                            std::error_code ec;
+                            if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+                            std::ifstream in(path, std::ios::binary);
+                            if (!in) return std::nullopt;
+                            Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                            if (in.bad()) return std::nullopt;
+                            return bytes;
+                          } catch (...) {
+                            return std::nullopt;
+                          }
+                        },
+                        [](std::span<const std::uint8_t> bytes) -> std::optional<Bytes> { return Bytes(bytes.begin(), bytes.end()); },
+                    },
+                    source);
+}
+
+std::string InitURL::describe() const {
+  return std::visit(Overloaded{
+                        [](const std::filesystem::path& path) { return path.string(); },
+                        [](std::span<const std::uint8_t> bytes) { return "resource of " + std::to_string(bytes.size()) + " bytes"; },
+                    },
+                    source);
+}
+
+int AnySysexPatchBank::patchCount() const {
+  auto truss = bankTruss();
+  return truss ? truss->patchCount() : 0;
+}
+
+}  // namespace zv
