@@ -191,7 +191,7 @@ class TrussBase : public Interface {
   virtual Body createEmptyBodyData() const { return fromMidiFn.call({}); }
 
   /// The body of the bytes of a `.syx` file: split into sysex messages and parsed.
-  Body bodyData(const Bytes& fileData) const { return fromMidiFn.call(SysexParser::midiMessages(fileData)); }
+  virtual Body bodyData(const Bytes& fileData) const { return fromMidiFn.call(SysexParser::midiMessages(fileData)); }
   /// The `.syx` form of a body.
   Bytes fileData(const Body& body) const { return joinedBytes(toMidiFn.call(body, nullptr)); }
   using Interface::fileData;
