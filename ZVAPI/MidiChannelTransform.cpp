@@ -1,0 +1,71 @@
+#include "ZVAPI/MidiChannelTransform.h"
+
+#include "ZVAPI/APIError.h"
+#include "ZVAPI/Overloaded.h"
+
+namespace zv {
+namespace {
+
+int mapped(const MidiChannelTransform::Map& map, int v) { return map ? map(v) : v; }
+
+}  // namespace
+
+int MidiChannelTransform::evaluate(const AnySynthEditor& editor, int perfChannel) const {
+  return std::visit(Overloaded{
+                        [&](const Basic& b) { return mapped(b.map, editor.parameter({sp::global}, {sp::channel}).value_or(0)); },
+                        [&](const Patch& p) { return mapped(p.map, editor.parameter(p.patch, p.param).value_or(0)); },
+                        [&](const Custom& c) {
+                          std::unordered_map<EditorValueTransform, int> values;
+                          for (const auto& v : c.values) {
+                            const auto answer = editor.value(v);
+                            const int* n = answer ? std::get_if<int>(&*answer) : nullptr;
+                            if (!n) throw SysexTrussError::incorrectSysexType("Bad transform to MCT!");
+                            values.insert_or_assign(v, *n);
+                          }
+                          return c.fn(values);
+                        },
+                        [&](const E& e) { return mapped(e.map, e.value.call(&editor)); },
+                        [&](const Perf&) { return perfChannel; },
+                    },
+                    kind);
+}
+
+OptionMap bankNameOptions(const std::vector<std::string>& names, const std::function<std::string(int, const std::string&)>& nameBlock,
+                          const MemSlot::Transform* slotTransform) {
+  OptionMap options;
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    const int i = static_cast<int>(k);
+    std::string text;
+    if (nameBlock) {
+      text = nameBlock(i, names[k]);
+    } else if (slotTransform) {
+      text = slotTransform->slot(i) + ": " + names[k];
+    } else {
+      text = std::to_string(i + 1) + ": " + names[k];
+    }
+    options.emplace(i, std::move(text));
+  }
+  return options;
+}
+
+Parm bankNamesParm(const std::vector<std::string>& names, const std::function<std::string(int, const std::string&)>& nameBlock,
+                   const MemSlot::Transform* slotTransform) {
+  return Parm{.span = ParmSpan::options(bankNameOptions(names, nameBlock, slotTransform))};
+}
+
+std::pair<std::string, std::string> slotInfo(const MemSlot& slot, const SynthPathMap<MemSlot::Transform>& slotTransforms,
+                                             const std::function<std::optional<std::string>(const SynthPath&, int)>& bankPatchName) {
+  auto it = slotTransforms.find(slot.path);
+  if (it == slotTransforms.end()) return {"Off", "--"};
+  const auto& transform = it->second;
+  std::string text = transform.slot(slot.location);
+  if (const auto* preset = std::get_if<MemSlot::Transform::Preset>(&transform.kind)) {
+    // The location comes from patch data and may lie outside the preset list.
+    const bool inside = slot.location >= 0 && static_cast<std::size_t>(slot.location) < preset->names.size();
+    return {std::move(text), inside ? preset->names[static_cast<std::size_t>(slot.location)] : "?"};
+  }
+  auto name = bankPatchName ? bankPatchName(slot.path, slot.location) : std::nullopt;
+  return {std::move(text), name.value_or("?")};
+}
+
+}  // namespace zv
