@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for Zorvane, builds it, and then runs it or its tests.
 #   ./dev.sh run    install what is missing, build, start the application
-#   ./dev.sh test   install what is missing, build, run every test (then the kernel's
-#                   real-thread tests again under ThreadSanitizer, in build-tsan/)
+#   ./dev.sh test   install what is missing, build, run every test (then the real-thread
+#                   tests of the kernel and MIDI again under ThreadSanitizer, in build-tsan/)
 set -euo pipefail
 cd "$(dirname "$0")"
 
+# jackd2 runs the MIDI integration test's server; its development files must come with it, or
+# apt resolves the JACK library conflict by removing librtmidi-dev.
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev librtmidi-dev nlohmann-json3-dev
-  googletest libgtest-dev libplist-dev hexter fonts-dejavu-core xvfb xauth ccache locales)
+  googletest libgtest-dev libplist-dev hexter fonts-dejavu-core xvfb xauth ccache locales
+  jackd2 libjack-jackd2-dev)
 
 install_missing() {
   local missing=()
@@ -18,6 +21,8 @@ install_missing() {
   local sudo=()
   [ "$(id -u)" -ne 0 ] && sudo=(sudo)
   echo "Installing: ${missing[*]}"
+  # Otherwise jackd2 asks whether to enable realtime scheduling.
+  echo "jackd2 jackd/tweak_rt_limits boolean false" | "${sudo[@]}" debconf-set-selections
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
@@ -27,7 +32,7 @@ build() {
   cmake --build build
 }
 
-# The kernel's real-thread tests once more, in their own small build under ThreadSanitizer.
+# The real-thread tests once more, in their own small build under ThreadSanitizer.
 thread_sanitizer_tests() {
   cmake -S . -B build-tsan -G Ninja -DZV_TSAN=ON
   cmake --build build-tsan

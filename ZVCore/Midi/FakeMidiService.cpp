@@ -1,0 +1,161 @@
+#include "ZVCore/Midi/FakeMidiService.h"
+
+#include <utility>
+
+namespace zv {
+
+MidiService::Ref FakeMidiService::addSource(std::optional<std::string> name, std::optional<std::int32_t> uniqueID) {
+  return add(EndpointKind::source, std::move(name), uniqueID);
+}
+
+MidiService::Ref FakeMidiService::addDestination(std::optional<std::string> name,
+                                                 std::optional<std::int32_t> uniqueID) {
+  return add(EndpointKind::destination, std::move(name), uniqueID);
+}
+
+MidiService::Ref FakeMidiService::add(EndpointKind kind, std::optional<std::string> name,
+                                      std::optional<std::int32_t> uniqueID) {
+  std::lock_guard lock(mutex_);
+  const Ref ref = nextRef_++;
+  endpoints_[ref] = Endpoint{kind, std::move(name), uniqueID};
+  return ref;
+}
+
+void FakeMidiService::remove(Ref endpoint) {
+  std::lock_guard lock(mutex_);
+  endpoints_.erase(endpoint);
+  connected_.erase(endpoint);
+}
+
+void FakeMidiService::notify(const Notification& notification) {
+  NotificationHandler handler;
+  {
+    std::lock_guard lock(mutex_);
+    if (disposed_) return;
+    handler = notify_;
+  }
+  if (handler) handler(notification);
+}
+
+bool FakeMidiService::receive(Ref source, Bytes bytes) {
+  ReadHandler handler;
+  {
+    std::lock_guard lock(mutex_);
+    if (disposed_ || !connected_.contains(source)) return false;
+    handler = read_;
+  }
+  if (!handler) return false;
+  handler(source, std::move(bytes));
+  return true;
+}
+
+void FakeMidiService::failClientCreation(std::optional<std::string> cause) {
+  std::lock_guard lock(mutex_);
+  clientFailure_ = std::move(cause);
+}
+
+void FakeMidiService::failSends(std::optional<std::string> cause) {
+  std::lock_guard lock(mutex_);
+  sendFailure_ = std::move(cause);
+}
+
+std::vector<FakeMidiService::SentPacket> FakeMidiService::sentPackets() const {
+  std::lock_guard lock(mutex_);
+  return sent_;
+}
+
+std::set<MidiService::Ref> FakeMidiService::connectedSources() const {
+  std::lock_guard lock(mutex_);
+  return connected_;
+}
+
+bool FakeMidiService::isDisposed() const {
+  std::lock_guard lock(mutex_);
+  return disposed_;
+}
+
+MidiService::Ref FakeMidiService::createClient(const std::string&, NotificationHandler notify) {
+  std::lock_guard lock(mutex_);
+  if (clientFailure_) throw MidiServiceError(*clientFailure_);
+  client_ = nextRef_++;
+  notify_ = std::move(notify);
+  return client_;
+}
+
+MidiService::Ref FakeMidiService::createOutputPort(Ref client, const std::string&) {
+  std::lock_guard lock(mutex_);
+  if (client == 0 || client != client_) throw MidiServiceError("no MIDI client");
+  outputPort_ = nextRef_++;
+  return outputPort_;
+}
+
+MidiService::Ref FakeMidiService::createInputPort(Ref client, const std::string&, ReadHandler read) {
+  std::lock_guard lock(mutex_);
+  if (client == 0 || client != client_) throw MidiServiceError("no MIDI client");
+  inputPort_ = nextRef_++;
+  read_ = std::move(read);
+  return inputPort_;
+}
+
+void FakeMidiService::dispose() {
+  NotificationHandler notify;
+  ReadHandler read;
+  std::lock_guard lock(mutex_);
+  disposed_ = true;
+  notify = std::exchange(notify_, nullptr);
+  read = std::exchange(read_, nullptr);
+  connected_.clear();
+}
+
+std::vector<MidiService::Ref> FakeMidiService::list(EndpointKind kind) const {
+  std::lock_guard lock(mutex_);
+  std::vector<Ref> refs;
+  if (disposed_ || client_ == 0) return refs;
+  for (const auto& [ref, endpoint] : endpoints_) {
+    if (endpoint.kind == kind) refs.push_back(ref);
+  }
+  return refs;
+}
+
+std::vector<MidiService::Ref> FakeMidiService::sources() { return list(EndpointKind::source); }
+
+std::vector<MidiService::Ref> FakeMidiService::destinations() { return list(EndpointKind::destination); }
+
+std::optional<std::int32_t> FakeMidiService::uniqueID(Ref endpoint) {
+  std::lock_guard lock(mutex_);
+  auto it = endpoints_.find(endpoint);
+  return it == endpoints_.end() ? std::nullopt : it->second.uniqueID;
+}
+
+std::optional<std::string> FakeMidiService::displayName(Ref endpoint) {
+  std::lock_guard lock(mutex_);
+  auto it = endpoints_.find(endpoint);
+  return it == endpoints_.end() ? std::nullopt : it->second.name;
+}
+
+void FakeMidiService::connectSource(Ref inputPort, Ref source) {
+  std::lock_guard lock(mutex_);
+  if (inputPort == 0 || inputPort != inputPort_) throw MidiServiceError("no input port");
+  auto it = endpoints_.find(source);
+  if (it == endpoints_.end() || it->second.kind != EndpointKind::source) throw MidiServiceError("no such source");
+  connected_.insert(source);
+}
+
+void FakeMidiService::disconnectSource(Ref, Ref source) {
+  std::lock_guard lock(mutex_);
+  connected_.erase(source);
+}
+
+void FakeMidiService::send(Ref outputPort, Ref destination, const Bytes& packet) {
+  std::lock_guard lock(mutex_);
+  if (disposed_) return;
+  if (sendFailure_) throw MidiServiceError(*sendFailure_);
+  if (outputPort == 0 || outputPort != outputPort_) throw MidiServiceError("no output port");
+  auto it = endpoints_.find(destination);
+  if (it == endpoints_.end() || it->second.kind != EndpointKind::destination) {
+    throw MidiServiceError("no such destination");
+  }
+  sent_.push_back(SentPacket{outputPort, destination, packet});
+}
+
+}  // namespace zv

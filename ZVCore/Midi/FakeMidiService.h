@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ZVCore/Midi/MidiService.h"
+
+namespace zv {
+
+/// A MIDI system in memory, for tests: endpoints come and go when the test says, packets
+/// arrive when the test delivers them, and what is sent is recorded. Callbacks run on the
+/// thread of the test call that causes them.
+class FakeMidiService final : public MidiService {
+ public:
+  struct SentPacket {
+    Ref port;
+    Ref destination;
+    Bytes bytes;
+    bool operator==(const SentPacket&) const = default;
+  };
+
+  FakeMidiService() = default;
+
+  // What the system does.
+
+  /// A new endpoint; `uniqueID` or `name` absent stand for a property that cannot be read.
+  Ref addSource(std::optional<std::string> name, std::optional<std::int32_t> uniqueID);
+  Ref addDestination(std::optional<std::string> name, std::optional<std::int32_t> uniqueID);
+  /// Takes an endpoint out of the lists.
+  void remove(Ref endpoint);
+  /// Calls the client's notification handler, if there is a client.
+  void notify(const Notification& notification);
+  /// Delivers one packet from a source, if that source is connected to the input port.
+  /// Answers whether it was delivered.
+  bool receive(Ref source, Bytes bytes);
+  /// Makes the next calls of a kind fail with `cause` (or succeed again, with nullopt).
+  void failClientCreation(std::optional<std::string> cause);
+  void failSends(std::optional<std::string> cause);
+
+  // What the test looks at.
+
+  std::vector<SentPacket> sentPackets() const;
+  /// The sources connected to the input port now.
+  std::set<Ref> connectedSources() const;
+  bool isDisposed() const;
+
+  // The service.
+
+  Ref createClient(const std::string& name, NotificationHandler notify) override;
+  Ref createOutputPort(Ref client, const std::string& name) override;
+  Ref createInputPort(Ref client, const std::string& name, ReadHandler read) override;
+  void dispose() override;
+  std::vector<Ref> sources() override;
+  std::vector<Ref> destinations() override;
+  std::optional<std::int32_t> uniqueID(Ref endpoint) override;
+  std::optional<std::string> displayName(Ref endpoint) override;
+  void connectSource(Ref inputPort, Ref source) override;
+  void disconnectSource(Ref inputPort, Ref source) override;
+  void send(Ref outputPort, Ref destination, const Bytes& packet) override;
+
+ private:
+  struct Endpoint {
+    EndpointKind kind;
+    std::optional<std::string> name;
+    std::optional<std::int32_t> uniqueID;
+  };
+  Ref add(EndpointKind kind, std::optional<std::string> name, std::optional<std::int32_t> uniqueID);
+  std::vector<Ref> list(EndpointKind kind) const;
+
+  mutable std::mutex mutex_;
+  Ref nextRef_ = 1;
+  Ref client_ = 0;
+  Ref outputPort_ = 0;
+  Ref inputPort_ = 0;
+  bool disposed_ = false;
+  NotificationHandler notify_;
+  ReadHandler read_;
+  std::map<Ref, Endpoint> endpoints_;
+  std::set<Ref> connected_;
+  std::vector<SentPacket> sent_;
+  std::optional<std::string> clientFailure_;
+  std::optional<std::string> sendFailure_;
+};
+
+}  // namespace zv

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ZVAPI/APIError.h"
+#include "ZVAPI/Bytes.h"
+
+namespace zv {
+
+/// A failure reported by the MIDI system; its description is the system's own explanation.
+class MidiServiceError : public Error {
+ public:
+  explicit MidiServiceError(std::string cause) : cause_(std::move(cause)) { setWhat(cause_); }
+  std::string description() const override { return cause_; }
+
+ private:
+  std::string cause_;
+};
+
+/// The process's connection to the MIDI system: one client with one output port and one input
+/// port, the endpoints the system offers, and sending and receiving bytes. Everything the MIDI
+/// engine needs of the machine goes through this, so that the engine can be run against an
+/// in-memory stand-in.
+///
+/// Every call may come from any thread; implementations serialise them. The handlers given to
+/// the client and the input port are called on the service's own threads and must only hand
+/// the work on; after `dispose()` returns they are never called again.
+class MidiService {
+ public:
+  /// The service's handle of a client, port or endpoint; valid while that object exists, never
+  /// reused for another object of the same run, and 0 for none.
+  using Ref = std::uint32_t;
+
+  enum class EndpointKind { source, destination };
+  /// An endpoint appeared or vanished. Not every service tells: the engine also looks at the
+  /// endpoint lists now and then.
+  struct Notification {
+    enum class Message { added, removed };
+    Message message;
+    EndpointKind kind;
+    Ref endpoint;
+  };
+  using NotificationHandler = std::function<void(const Notification&)>;
+  /// The bytes of one packet from a source connected to the input port, with that source's
+  /// reference.
+  using ReadHandler = std::function<void(Ref source, Bytes bytes)>;
+
+  virtual ~MidiService() = default;
+
+  /// Each throws MidiServiceError with the cause when the system refuses, and answers the
+  /// reference of what it made otherwise. Ports need the client.
+  virtual Ref createClient(const std::string& name, NotificationHandler notify) = 0;
+  virtual Ref createOutputPort(Ref client, const std::string& name) = 0;
+  virtual Ref createInputPort(Ref client, const std::string& name, ReadHandler read) = 0;
+  /// Closes the ports and the client. Later sends are dropped silently and the lists are empty.
+  virtual void dispose() = 0;
+
+  /// The endpoints offered now, in the system's order; our own ports are never among them.
+  virtual std::vector<Ref> sources() = 0;
+  virtual std::vector<Ref> destinations() = 0;
+  /// An endpoint's identifier: the same for the same port from one run to the next. Absent
+  /// when it cannot be read (the endpoint has gone).
+  virtual std::optional<std::int32_t> uniqueID(Ref endpoint) = 0;
+  /// The name to show the user; absent when it cannot be read.
+  virtual std::optional<std::string> displayName(Ref endpoint) = 0;
+
+  /// Starts delivering a source's packets to the input port's handler. Throws
+  /// MidiServiceError when that fails.
+  virtual void connectSource(Ref inputPort, Ref source) = 0;
+  virtual void disconnectSource(Ref inputPort, Ref source) = 0;
+  /// Sends the bytes as one packet, to be delivered now. Throws MidiServiceError with the
+  /// cause when they cannot be sent.
+  virtual void send(Ref outputPort, Ref destination, const Bytes& packet) = 0;
+};
+
+/// The identifier of an endpoint that the system names only by text: a 31-bit hash of the
+/// backend, the port's name and its position among ports of the same name, never 0 or -1, so
+/// that modules and settings that name it keep finding it from one run to the next.
+std::int32_t stableEndpointID(std::string_view backend, std::string_view portName, std::size_t ordinal);
+
+}  // namespace zv

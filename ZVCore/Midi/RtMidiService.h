@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ZVCore/Midi/MidiService.h"
+
+namespace zv {
+
+/// The machine's MIDI system through RtMidi: the ALSA sequencer, or a JACK server.
+///
+/// RtMidi gives one port per RtMidi object, so each connected source is listened to, and each
+/// destination sent to, through a port of its own (named after the input or output port) in a
+/// client of the client's name. Endpoints are known only by their names, so their references
+/// are handed out here and their identifiers are `stableEndpointID` of the name. Ports of
+/// clients with our client's name are never listed. RtMidi tells nothing when endpoints come
+/// and go; the engine's rescans find out.
+class RtMidiService final : public MidiService {
+ public:
+  enum class Backend { alsa, jack };
+
+  explicit RtMidiService(Backend backend);
+  /// Closes everything.
+  ~RtMidiService() override;
+  RtMidiService(const RtMidiService&) = delete;
+  RtMidiService& operator=(const RtMidiService&) = delete;
+
+  /// JACK when ZORVANE_MIDI_API is "jack", the ALSA sequencer otherwise.
+  static Backend backendFromEnvironment();
+  static std::unique_ptr<RtMidiService> fromEnvironment();
+
+  /// A port's name as the user knows it: the system's name without the numeric
+  /// "client:port" address that the ALSA sequencer appends, which changes from run to run.
+  static std::string portDisplayName(std::string_view systemName);
+
+  Ref createClient(const std::string& name, NotificationHandler notify) override;
+  Ref createOutputPort(Ref client, const std::string& name) override;
+  Ref createInputPort(Ref client, const std::string& name, ReadHandler read) override;
+  void dispose() override;
+  std::vector<Ref> sources() override;
+  std::vector<Ref> destinations() override;
+  std::optional<std::int32_t> uniqueID(Ref endpoint) override;
+  std::optional<std::string> displayName(Ref endpoint) override;
+  void connectSource(Ref inputPort, Ref source) override;
+  void disconnectSource(Ref inputPort, Ref source) override;
+  void send(Ref outputPort, Ref destination, const Bytes& packet) override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace zv

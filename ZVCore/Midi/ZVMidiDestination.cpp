@@ -1,0 +1,188 @@
+#include "ZVCore/Midi/ZVMidiDestination.h"
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "ZVAPI/Console.h"
+#include "ZVCore/Kernel/Subject.h"
+#include "ZVCore/Midi/Queue.h"
+
+namespace zv {
+namespace {
+
+// Chunk size and speed travel together in one word, so that a tick never sees the chunk size
+// of one setting with the speed of another.
+std::uint32_t packPace(std::uint16_t chunkSize, std::uint16_t bytesPerSecond) {
+  return (static_cast<std::uint32_t>(chunkSize) << 16) | bytesPerSecond;
+}
+std::uint16_t chunkSizeOf(std::uint32_t pace) { return static_cast<std::uint16_t>(pace >> 16); }
+std::uint16_t bytesPerSecondOf(std::uint32_t pace) { return static_cast<std::uint16_t>(pace & 0xFFFF); }
+
+/// One or more whole system exclusive messages, each F0, data bytes below 80, F7.
+bool isWellFormedSysex(const Bytes& bytes) {
+  if (bytes.empty()) return false;
+  bool open = false;
+  for (std::uint8_t b : bytes) {
+    if (b == 0xF0) {
+      if (open) return false;
+      open = true;
+    } else if (b == 0xF7) {
+      if (!open) return false;
+      open = false;
+    } else if (b >= 0x80 || !open) {
+      return false;
+    }
+  }
+  return !open;
+}
+
+}  // namespace
+
+struct ZVMidiDestination::Core {
+  explicit Core(Executor& timer) : timer(timer) {}
+
+  /// One tick of the clock: cuts the next chunk and hands it on.
+  void tick() {
+    std::optional<Bytes> chunk;
+    {
+      std::lock_guard lock(queueMutex);
+      chunk = nextChunk(chunkSizeOf(pace.load()));
+    }
+    if (!chunk) return;
+    const int count = static_cast<int>(chunk->size());
+    output.onNext(std::move(*chunk));
+    sent.onNext(count);
+  }
+
+  // Called with the queue lock held.
+  std::optional<Bytes> nextChunk(std::size_t chunkSize) {
+    if (!inProgress && nextChunks.isEmpty()) return std::nullopt;
+    Bytes chunk;
+    chunk.reserve(chunkSize);
+    if (inProgress) {
+      const std::size_t rest = inProgress->size() - inProgressOffset;
+      const std::size_t take = std::min(rest, chunkSize);
+      const auto from = inProgress->begin() + static_cast<std::ptrdiff_t>(inProgressOffset);
+      chunk.insert(chunk.end(), from, from + static_cast<std::ptrdiff_t>(take));
+      inProgressOffset += take;
+      if (inProgressOffset == inProgress->size()) inProgress.reset();
+    }
+    while (chunk.size() < chunkSize) {
+      const Bytes* front = nextChunks.front();
+      if (!front) break;
+      const std::size_t room = chunkSize - chunk.size();
+      if (front->size() <= room) {
+        chunk.insert(chunk.end(), front->begin(), front->end());
+        (void)nextChunks.dequeue();
+      } else if (front->size() <= chunkSize) {
+        break;  // fits in a chunk of its own: waits for the next tick rather than being split
+      } else {
+        inProgress = nextChunks.dequeue();
+        chunk.insert(chunk.end(), inProgress->begin(), inProgress->begin() + static_cast<std::ptrdiff_t>(room));
+        inProgressOffset = room;
+      }
+    }
+    if (chunk.empty()) return std::nullopt;
+    return chunk;
+  }
+
+  void flush() {
+    std::lock_guard lock(queueMutex);
+    nextChunks.clear();
+    inProgress.reset();
+  }
+
+  void restartTimer() {
+    Disposable previous;  // ended after the lock is released
+    // Under the lock, so that of two changes at once the later pace is the one that runs.
+    std::lock_guard lock(timerMutex);
+    const std::uint32_t now = pace.load();
+    std::weak_ptr<Core> weak = self;
+    previous = std::exchange(timerHandle, timer.scheduleRepeating(period(bytesPerSecondOf(now), chunkSizeOf(now)), [weak] {
+      if (auto core = weak.lock()) core->tick();
+    }));
+  }
+
+  Executor& timer;
+  std::weak_ptr<Core> self;
+  PublishRelay<Bytes> output;
+  PublishRelay<int> sent;
+  std::atomic<std::uint32_t> pace{packPace(defaultChunkSize, defaultBytesPerSecond)};
+  std::atomic<bool> throttle{false};
+
+  std::mutex queueMutex;
+  Queue<Bytes> nextChunks;
+  /// A message longer than a chunk that has begun to leave, and how much of it has left.
+  std::optional<Bytes> inProgress;
+  std::size_t inProgressOffset = 0;
+
+  std::mutex timerMutex;
+  Disposable timerHandle;
+};
+
+ZVMidiDestination::ZVMidiDestination(Executor& timer) : core_(std::make_shared<Core>(timer)) {
+  core_->self = core_;
+  core_->restartTimer();
+}
+
+ZVMidiDestination::~ZVMidiDestination() {
+  Disposable stopped;
+  std::lock_guard lock(core_->timerMutex);
+  stopped = std::move(core_->timerHandle);
+}
+
+Observable<Bytes> ZVMidiDestination::output() const { return core_->output.asObservable(); }
+
+Observable<int> ZVMidiDestination::sent() const { return core_->sent.asObservable(); }
+
+ZVMidiSendChannel ZVMidiDestination::sendChannel() const {
+  std::weak_ptr<Core> weak = core_;
+  return ZVMidiSendChannel{sent(), [weak] {
+                             if (auto core = weak.lock()) core->flush();
+                           }};
+}
+
+std::uint16_t ZVMidiDestination::chunkSize() const { return chunkSizeOf(core_->pace.load()); }
+
+std::uint16_t ZVMidiDestination::bytesPerSecond() const { return bytesPerSecondOf(core_->pace.load()); }
+
+Duration ZVMidiDestination::period() const { return period(bytesPerSecond(), chunkSize()); }
+
+bool ZVMidiDestination::throttle() const { return core_->throttle.load(); }
+
+void ZVMidiDestination::setThrottle(bool throttle) { core_->throttle.store(throttle); }
+
+void ZVMidiDestination::update(std::uint16_t bytesPerSecond, std::uint16_t chunkSize) {
+  // A zero would make the period zero or endless and a chunk unable to hold a byte.
+  if (bytesPerSecond == 0) bytesPerSecond = defaultBytesPerSecond;
+  if (chunkSize == 0) chunkSize = defaultChunkSize;
+  // A chunk must hold the longest message other than sysex, or a note could leave in two
+  // pieces that a receiver taking whole packets would drop.
+  chunkSize = std::max(chunkSize, minimumChunkSize);
+  core_->pace.store(packPace(chunkSize, bytesPerSecond));
+  rescheduleTimer();
+}
+
+void ZVMidiDestination::rescheduleTimer() { core_->restartTimer(); }
+
+void ZVMidiDestination::send(const MidiMessage& message) {
+  Bytes bytes = message.bytes();
+  if (message.isSysex() && !isWellFormedSysex(bytes)) {
+    print("Error sending MIDI: malformed system exclusive message of " + std::to_string(bytes.size()) +
+          " bytes not sent");
+    return;
+  }
+  std::lock_guard lock(core_->queueMutex);
+  core_->nextChunks.enqueue(std::move(bytes));
+}
+
+void ZVMidiDestination::flush() { core_->flush(); }
+
+Duration ZVMidiDestination::period(std::uint16_t bytesPerSecond, std::uint16_t chunkSize) {
+  return Duration(static_cast<std::int64_t>(chunkSize) * 1'000'000'000 / std::max<std::int64_t>(bytesPerSecond, 1));
+}
+
+}  // namespace zv

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "ZVAPI/Bytes.h"
+#include "ZVAPI/MidiMessage.h"
+#include "ZVCore/Kernel/Clock.h"
+#include "ZVCore/Kernel/Executor.h"
+#include "ZVCore/Kernel/Observable.h"
+
+namespace zv {
+
+/// What a module's command runner sees of its destination's sender: how many bytes each
+/// chunk carried as it left, and a way to drop what has not left yet.
+struct ZVMidiSendChannel {
+  Observable<int> sent;
+  /// Does nothing once the sender is gone.
+  std::function<void()> flush;
+};
+
+/// The paced sender of one MIDI destination. Instruments lose data that arrives faster than
+/// they can take it, so messages are queued whole and leave on a fixed clock: at most
+/// `chunkSize` bytes every `chunkSize / bytesPerSecond` seconds. A message that fits in a
+/// chunk is never split; a longer one (a large sysex) fills the room left in the current chunk
+/// and goes on in the following ones before anything queued after it.
+///
+/// `send`, `flush` and `update` may be called from any thread. Chunks and their counts are
+/// emitted on the timer executor, one tick at a time.
+class ZVMidiDestination {
+ public:
+  static constexpr std::uint16_t defaultChunkSize = 32;
+  static constexpr std::uint16_t defaultBytesPerSecond = 3125;
+  /// The longest message other than sysex: smaller chunk sizes are raised to it.
+  static constexpr std::uint16_t minimumChunkSize = 3;
+
+  /// Starts the clock at the default pace; ticks run on `timer`.
+  explicit ZVMidiDestination(Executor& timer);
+  /// Stops the clock; whatever is still queued is dropped.
+  ~ZVMidiDestination();
+  ZVMidiDestination(const ZVMidiDestination&) = delete;
+  ZVMidiDestination& operator=(const ZVMidiDestination&) = delete;
+
+  /// Each chunk to be sent, as it leaves.
+  Observable<Bytes> output() const;
+  /// The byte count of each chunk, right after the chunk.
+  Observable<int> sent() const;
+  ZVMidiSendChannel sendChannel() const;
+
+  std::uint16_t chunkSize() const;
+  std::uint16_t bytesPerSecond() const;
+  /// The time between two chunks at the current pace.
+  Duration period() const;
+  /// Kept for the settings it comes from; every message is paced whatever its value.
+  bool throttle() const;
+  void setThrottle(bool throttle);
+
+  /// Takes a new pace; a zero in either falls back to its default, and a chunk size below the
+  /// minimum is raised to it. The new period runs from now: the next chunk leaves one new
+  /// period from now, never sooner. Queued data stays queued.
+  void update(std::uint16_t bytesPerSecond, std::uint16_t chunkSize);
+  /// Restarts the clock at the current pace from now.
+  void rescheduleTimer();
+
+  /// Queues the message's bytes. A system exclusive message whose bytes are not one or more
+  /// whole F0 … F7 messages with data bytes below 80 is not sent: it would reach the
+  /// instrument as something else. The line "Error sending MIDI: " and the reason is printed.
+  void send(const MidiMessage& message);
+  /// Drops everything not yet sent, including the rest of a message that has begun to leave.
+  void flush();
+
+  /// The time `chunkSize` bytes take at `bytesPerSecond`.
+  static Duration period(std::uint16_t bytesPerSecond, std::uint16_t chunkSize);
+
+ private:
+  struct Core;
+  std::shared_ptr<Core> core_;
+};
+
+}  // namespace zv

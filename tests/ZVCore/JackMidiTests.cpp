@@ -1,0 +1,248 @@
+// The MIDI engine against a real MIDI server: a JACK server on its dummy driver (no sound card
+// needed), started and stopped by the test, with RtMidi ports of the test's own as the other
+// end. Real time and real threads: waits have generous limits and assert only what arrives.
+
+#include <gtest/gtest.h>
+
+#include <rtmidi/RtMidi.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ZVCore/Kernel/Subject.h"
+#include "ZVCore/Midi/SysexAccumulator.h"
+#include "ZVCore/Midi/ZVMidiEngine.h"
+
+using namespace zv;
+using namespace std::chrono_literals;
+using Event = ZVMidiEngine::Event;
+
+namespace {
+
+/// A JACK server of a name of its own, so that test runs side by side never meet; stopped when
+/// this goes, and killed with the test process should that die first.
+class JackServer {
+ public:
+  JackServer() : name_("zorvane-test-" + std::to_string(::getpid())), log_("/tmp/" + name_ + ".log") {
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+      std::freopen(log_.c_str(), "w", stdout);
+      std::freopen(log_.c_str(), "a", stderr);
+      // No desktop session here to negotiate the (absent) sound card with.
+      ::setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
+      // Long cycles: a client that misses one loses that cycle's MIDI, and on a busy machine
+      // without realtime scheduling short ones get missed.
+      ::execlp("jackd", "jackd", "-n", name_.c_str(), "-r", "-d", "dummy", "-r", "48000", "-p", "4096", nullptr);
+      ::_exit(127);
+    }
+    // Every JACK client this process makes from now on goes to this server.
+    ::setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
+  }
+
+  ~JackServer() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      bool ended = false;
+      for (int k = 0; k < 50 && !ended; ++k) {
+        ended = ::waitpid(pid_, nullptr, WNOHANG) == pid_;
+        if (!ended) std::this_thread::sleep_for(100ms);
+      }
+      if (!ended) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+      }
+    }
+    std::remove(log_.c_str());
+  }
+
+  /// Waits until the server takes clients; false, with the server's output in `why`, if it
+  /// does not within ten seconds.
+  bool waitUntilReady(std::string& why) {
+    const std::string command = "jack_wait -w -s '" + name_ + "' -t 10 >/dev/null 2>&1";
+    if (pid_ > 0 && std::system(command.c_str()) == 0) return true;
+    std::ifstream in(log_);
+    std::stringstream text;
+    text << in.rdbuf();
+    why = "jackd did not start: " + text.str();
+    return false;
+  }
+
+ private:
+  std::string name_;
+  std::string log_;
+  pid_t pid_ = -1;
+};
+
+/// Bytes and outputs that arrive on other threads, with waiting.
+template <class T>
+class Inbox {
+ public:
+  void add(T item) {
+    {
+      std::lock_guard lock(mutex_);
+      items_.push_back(std::move(item));
+    }
+    changed_.notify_all();
+  }
+  /// Waits until `done` holds for what has arrived; answers what has arrived.
+  std::vector<T> waitFor(const std::function<bool(const std::vector<T>&)>& done, Duration limit = 15s) {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, limit, [&] { return done(items_); });
+    return items_;
+  }
+  std::vector<T> items() {
+    std::lock_guard lock(mutex_);
+    return items_;
+  }
+  void clear() {
+    std::lock_guard lock(mutex_);
+    items_.clear();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<T> items_;
+};
+
+void collect(double, std::vector<unsigned char>* message, void* inbox) {
+  auto* bytes = static_cast<Inbox<Bytes>*>(inbox);
+  bytes->add(Bytes(message->begin(), message->end()));
+}
+
+std::size_t total(const std::vector<Bytes>& packets) {
+  std::size_t n = 0;
+  for (const auto& p : packets) n += p.size();
+  return n;
+}
+
+/// A new connection carries data from a cycle of the server on: until `heard` says that a
+/// knock got through, knock again.
+bool knockUntilHeard(const std::function<void()>& knock, const std::function<bool()>& heard) {
+  for (int k = 0; k < 50; ++k) {
+    knock();
+    for (int wait = 0; wait < 20; ++wait) {
+      if (heard()) return true;
+      std::this_thread::sleep_for(10ms);
+    }
+  }
+  return false;
+}
+
+const ZVMidiEngine::Endpoint* named(const std::vector<ZVMidiEngine::Endpoint>& endpoints, const std::string& name) {
+  for (const auto& e : endpoints) {
+    if (e.name == name) return &e;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TEST(JackMidi, EngineSendsAndReceivesThroughARealServer) {
+  JackServer server;  // declared first: ended last, after every client
+  std::string why;
+  ASSERT_TRUE(server.waitUntilReady(why)) << why;
+
+  // The other end: a port that receives and one that sends.
+  Inbox<Bytes> peerReceived;
+  RtMidiIn peerIn(RtMidi::UNIX_JACK, "Peer");
+  peerIn.ignoreTypes(false, false, false);
+  peerIn.setCallback(&collect, &peerReceived);
+  peerIn.openVirtualPort("Peer In");
+  RtMidiOut peerOut(RtMidi::UNIX_JACK, "Peer Sender");
+  peerOut.openVirtualPort("Peer Out");
+
+  ::setenv("ZORVANE_MIDI_API", "jack", 1);
+  std::shared_ptr<ZVMidiEngine> engine = ZVMidiEngine::makeDefault(Observable<std::vector<ZVMidiDestPref>>());
+  Inbox<ZVMidiEngine::Output> outputs;
+  auto following = engine->latest().subscribe([&](const ZVMidiEngine::Output& o) { outputs.add(o); });
+
+  auto bothFound = [](const std::vector<ZVMidiEngine::Output>& all) {
+    const auto& state = all.back().state;
+    return named(state.destinations, "Peer:Peer In") && named(state.sources, "Peer Sender:Peer Out");
+  };
+  auto found = outputs.waitFor(bothFound);
+  ASSERT_TRUE(bothFound(found)) << "the peer's ports were not found";
+  const ZVMidiEngine::State state = found.back().state;
+  const std::int32_t destination = named(state.destinations, "Peer:Peer In")->id;
+  const std::int32_t source = named(state.sources, "Peer Sender:Peer Out")->id;
+
+  // Receiving: a sysex in two packets and a note after it arrive as two messages.
+  Inbox<MidiMessage> engineReceived;
+  auto listening = state.midiIns.at(source)->subscribe([&](const MidiMessage& m) { engineReceived.add(m); });
+  const std::vector<unsigned char> knock{0xA0, 0x01, 0x01};
+  ASSERT_TRUE(knockUntilHeard([&] { peerOut.sendMessage(&knock); }, [&] { return !engineReceived.items().empty(); }));
+  const std::vector<unsigned char> first{0xF0, 0x7D, 0x01, 0x02}, second{0x03, 0xF7}, note{0x90, 0x3C, 0x40};
+  peerOut.sendMessage(&first);
+  peerOut.sendMessage(&second);
+  peerOut.sendMessage(&note);
+  auto incoming =
+      engineReceived.waitFor([](const auto& m) { return !m.empty() && m.back() == MidiMessage::noteOn(0, 0x3C, 0x40); });
+  std::erase(incoming, MidiMessage::polyAftertouch(0, 1, 1));
+  EXPECT_EQ(incoming, (std::vector<MidiMessage>{MidiMessage::sysex({0xF0, 0x7D, 0x01, 0x02, 0x03, 0xF7}),
+                                                MidiMessage::noteOn(0, 0x3C, 0x40)}));
+
+  // Sending: a module's burst of short messages, then a 4104-byte sysex, far beyond what one
+  // JACK event could carry.
+  PublishSubject<MidiMessage> moduleOut;
+  engine->handle(ZVMidiEngine::Action::connectToDest(destination, moduleOut.asObservable(), "jack-test"));
+  auto connected = outputs.waitFor([](const auto& all) { return all.back().event.template as<Event::DestConnected>(); });
+  const auto* connection = connected.back().event.as<Event::DestConnected>();
+  ASSERT_NE(connection, nullptr);
+  std::shared_ptr<Disposable> keep = connection->disposable;
+
+  const MidiMessage knockOut = MidiMessage::polyAftertouch(0, 1, 1);
+  ASSERT_TRUE(knockUntilHeard([&] { moduleOut.onNext(knockOut); }, [&] { return !peerReceived.items().empty(); }));
+  std::this_thread::sleep_for(100ms);  // knocks still on their way
+  peerReceived.clear();
+
+  std::vector<MidiMessage> expected;
+  for (int k = 0; k < 40; ++k) {
+    expected.push_back(k % 2 ? MidiMessage::cc(k % 16, 7, static_cast<std::uint8_t>(k)) : MidiMessage::noteOn(0, static_cast<std::uint8_t>(k), 100));
+  }
+  Bytes dump{0xF0};
+  for (int k = 0; k < 4102; ++k) dump.push_back(static_cast<std::uint8_t>((k * 7) & 0x7F));
+  dump.push_back(0xF7);
+  ASSERT_EQ(dump.size(), 4104u);
+  expected.push_back(MidiMessage::sysex(dump));
+  Bytes expectedWire;
+  for (const auto& m : expected) {
+    const Bytes b = m.bytes();
+    expectedWire.insert(expectedWire.end(), b.begin(), b.end());
+  }
+  for (const auto& m : expected) moduleOut.onNext(m);
+
+  const auto packets = peerReceived.waitFor([&](const auto& p) { return total(p) >= expectedWire.size(); });
+  Bytes wire;
+  for (const auto& p : packets) wire.insert(wire.end(), p.begin(), p.end());
+  EXPECT_EQ(wire.size(), expectedWire.size());
+  EXPECT_TRUE(wire == expectedWire) << "the bytes arrived changed or out of order";
+  SysexAccumulator parser;
+  EXPECT_EQ(parser.parse(wire), expected);
+
+  // Our own ports, by now one for each direction, are never taken for endpoints.
+  std::this_thread::sleep_for(1500ms);
+  const auto latest = outputs.items().back().state;
+  std::vector<std::string> names;
+  for (const auto& e : latest.sources) names.push_back("source " + e.name);
+  for (const auto& e : latest.destinations) names.push_back("destination " + e.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"source Peer Sender:Peer Out", "destination Peer:Peer In"}));
+
+  keep->dispose();
+  listening.dispose();
+  following.dispose();
+  engine.reset();
+}

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ZVAPI/Console.h"
+#include "ZVCore/Kernel/VirtualScheduler.h"
+#include "ZVCore/Midi/RtMidiService.h"
+#include "ZVCore/Midi/ZVMidiEngine.h"
+
+using namespace zv;
+using namespace std::chrono_literals;
+
+TEST(RtMidiService, DisplayNamesLeaveOutTheSequencerAddress) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Midi Through:Midi Through Port-0 14:0", "Midi Through:Midi Through Port-0"},
+      {"USB MIDI:USB MIDI MIDI 1 20:0", "USB MIDI:USB MIDI MIDI 1"},
+      {"system:midi_capture_1", "system:midi_capture_1"},
+      {"Synth:Port 1", "Synth:Port 1"},
+      {"Synth:Port 12:", "Synth:Port 12:"},
+      {"Synth:Port :3", "Synth:Port :3"},
+      {"20:0", "20:0"},
+  };
+  for (const auto& [system, display] : cases) EXPECT_EQ(RtMidiService::portDisplayName(system), display) << system;
+}
+
+TEST(RtMidiService, EndpointIdentifiersAreStable31BitValues) {
+  // Modules and settings store these: a change of the formula would lose every instrument's
+  // ports, so the value itself is pinned.
+  EXPECT_EQ(stableEndpointID("alsa", "Midi Through:Midi Through Port-0", 0), 258275556);  // FNV-1a of the fields, NUL after each
+  std::set<std::int32_t> ids;
+  for (const char* backend : {"alsa", "jack"}) {
+    for (const char* name : {"A:B", "A:Bc", "A:B 1", ""}) {
+      for (std::size_t ordinal : {0u, 1u, 2u}) {
+        const std::int32_t id = stableEndpointID(backend, name, ordinal);
+        EXPECT_GT(id, 0);
+        ids.insert(id);
+      }
+    }
+  }
+  EXPECT_EQ(ids.size(), 24u) << "backend, name and ordinal all count";
+}
+
+TEST(RtMidiService, WithoutASequencerTheEngineRunsWithNoEndpoints) {
+  if (std::filesystem::exists("/dev/snd/seq")) GTEST_SKIP() << "this machine has an ALSA sequencer";
+  ConsoleCapture console;
+  VirtualScheduler scheduler;
+  RtMidiService service(RtMidiService::Backend::alsa);
+  std::vector<ZVMidiEngine::Event> events;
+  {
+    ZVMidiEngine engine(service, scheduler.executor("ZVMidiEngine.actions"), scheduler.executor("timer"));
+    auto subscription = engine.latest().subscribe([&](const ZVMidiEngine::Output& o) { events.push_back(o.event); });
+    scheduler.advanceBy(3s);
+    engine.handle(ZVMidiEngine::Action::sendToDest(1, MidiMessage::cc(0, 1, 2)));
+    scheduler.advanceBy(1s);
+  }
+  ASSERT_FALSE(console.lines().empty());
+  EXPECT_EQ(console.lines()[0],
+            "Error creating MIDI client: MidiInAlsa::initialize: error creating ALSA sequencer client object.");
+  EXPECT_EQ(events, (std::vector<ZVMidiEngine::Event>{ZVMidiEngine::Event::initialized()}));
+  EXPECT_TRUE(service.sources().empty());
+  EXPECT_TRUE(service.destinations().empty());
+}

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "ZVAPI/Console.h"
+#include "ZVCore/Kernel/VirtualScheduler.h"
+#include "ZVCore/Midi/ZVMidiDestination.h"
+
+using namespace zv;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr Duration defaultPeriod = 10240us;
+
+/// A sysex message of `size` bytes whose data bytes count up, so that pieces can be told apart.
+MidiMessage sysexOf(std::size_t size) {
+  Bytes bytes{0xF0};
+  for (std::size_t k = 1; k + 1 < size; ++k) bytes.push_back(static_cast<std::uint8_t>(k & 0x7F));
+  bytes.push_back(0xF7);
+  return MidiMessage::sysex(bytes);
+}
+
+/// Sysex beyond three bytes, a note of three, a program change of two.
+MidiMessage messageOf(std::size_t size) {
+  if (size == 3) return MidiMessage::noteOn(0, 0x3C, 0x40);
+  if (size == 2) return MidiMessage::pgmChange(0, 1);
+  return sysexOf(size);
+}
+
+struct Chunk {
+  Duration at;
+  Bytes bytes;
+};
+
+struct SenderFixture : ::testing::Test {
+  VirtualScheduler scheduler;
+  std::unique_ptr<ZVMidiDestination> sender = std::make_unique<ZVMidiDestination>(scheduler.executor("timer"));
+  std::vector<Chunk> chunks;
+  std::vector<int> sent;
+  DisposeBag bag;
+
+  void SetUp() override {
+    sender->output().subscribe([this](const Bytes& b) { chunks.push_back({scheduler.elapsed(), b}); }).disposed(bag);
+    sender->sent().subscribe([this](int n) { sent.push_back(n); }).disposed(bag);
+  }
+
+  std::vector<std::size_t> chunkSizes() const {
+    std::vector<std::size_t> sizes;
+    for (const auto& c : chunks) sizes.push_back(c.bytes.size());
+    return sizes;
+  }
+  std::vector<Duration> chunkTimes() const {
+    std::vector<Duration> times;
+    for (const auto& c : chunks) times.push_back(c.at);
+    return times;
+  }
+  Bytes wire() const {
+    Bytes all;
+    for (const auto& c : chunks) all.insert(all.end(), c.bytes.begin(), c.bytes.end());
+    return all;
+  }
+};
+
+}  // namespace
+
+TEST_F(SenderFixture, LongMessageFillsChunksAndTheNextSharesItsLastOne) {
+  const MidiMessage longOne = sysexOf(100);
+  const MidiMessage note = MidiMessage::noteOn(1, 0x40, 0x7F);
+  sender->send(longOne);
+  sender->send(note);
+  scheduler.advanceBy(1s);
+
+  EXPECT_EQ(chunkSizes(), (std::vector<std::size_t>{32, 32, 32, 7}));
+  EXPECT_EQ(chunkTimes(), (std::vector<Duration>{defaultPeriod, 2 * defaultPeriod, 3 * defaultPeriod, 4 * defaultPeriod}));
+  Bytes expected = longOne.bytes();
+  const Bytes noteBytes = note.bytes();
+  expected.insert(expected.end(), noteBytes.begin(), noteBytes.end());
+  EXPECT_EQ(wire(), expected);
+  // One count per chunk, none for the idle ticks after.
+  EXPECT_EQ(sent, (std::vector<int>{32, 32, 32, 7}));
+}
+
+TEST_F(SenderFixture, MessagesThatFitAChunkAreNeverSplit) {
+  struct Case {
+    std::vector<std::size_t> messages;
+    std::vector<std::size_t> chunks;
+  };
+  const std::vector<Case> cases = {
+      {{3}, {3}},
+      {{32}, {32}},
+      {{20, 20}, {20, 20}},
+      {{31, 3}, {31, 3}},
+      {{10, 40}, {32, 18}},
+      {{10, 40, 3, 3, 2}, {32, 26}},
+      {{30, 3, 64}, {30, 32, 32, 3}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.messages));
+    chunks.clear();
+    sent.clear();
+    Bytes expected;
+    for (std::size_t size : c.messages) {
+      const MidiMessage message = messageOf(size);
+      ASSERT_EQ(message.count(), size);
+      sender->send(message);
+      const Bytes bytes = message.bytes();
+      expected.insert(expected.end(), bytes.begin(), bytes.end());
+    }
+    scheduler.advanceBy(1s);
+    EXPECT_EQ(chunkSizes(), c.chunks);
+    EXPECT_EQ(wire(), expected);
+    EXPECT_EQ(std::accumulate(sent.begin(), sent.end(), std::size_t{0}), expected.size());
+  }
+}
+
+TEST_F(SenderFixture, FlushDropsTheRestOfALongMessageAndWhatWaitsBehindIt) {
+  sender->send(sysexOf(100));
+  sender->send(MidiMessage::cc(0, 7, 1));
+  scheduler.advanceBy(defaultPeriod);
+  ASSERT_EQ(chunkSizes(), (std::vector<std::size_t>{32}));
+
+  sender->sendChannel().flush();
+  scheduler.advanceBy(10 * defaultPeriod);
+  EXPECT_EQ(chunkSizes(), (std::vector<std::size_t>{32}));
+
+  sender->send(MidiMessage::cc(0, 7, 2));
+  scheduler.advanceBy(defaultPeriod);
+  ASSERT_EQ(chunks.size(), 2u);
+  EXPECT_EQ(chunks[1].bytes, MidiMessage::cc(0, 7, 2).bytes());
+}
+
+TEST_F(SenderFixture, ChangedPaceRunsFromTheChange) {
+  scheduler.advanceBy(5ms);
+  sender->update(1000, 10);
+  EXPECT_EQ(sender->chunkSize(), 10);
+  EXPECT_EQ(sender->bytesPerSecond(), 1000);
+  EXPECT_EQ(sender->period(), 10ms);
+  sender->send(sysexOf(25));
+  scheduler.advanceBy(1s);
+  EXPECT_EQ(chunkSizes(), (std::vector<std::size_t>{10, 10, 5}));
+  // Not at the old pace's 10.24 ms: the first comes one new period after the change.
+  EXPECT_EQ(chunkTimes(), (std::vector<Duration>{15ms, 25ms, 35ms}));
+}
+
+TEST_F(SenderFixture, ZeroOrTinyPaceIsCorrected) {
+  struct Case {
+    std::uint16_t bytesPerSecond, chunkSize;
+    std::uint16_t expectedBytesPerSecond, expectedChunkSize;
+  };
+  for (const auto& c : std::vector<Case>{{0, 0, 3125, 32}, {0, 64, 3125, 64}, {1000, 0, 1000, 32}, {1000, 1, 1000, 3}}) {
+    sender->update(c.bytesPerSecond, c.chunkSize);
+    EXPECT_EQ(sender->bytesPerSecond(), c.expectedBytesPerSecond);
+    EXPECT_EQ(sender->chunkSize(), c.expectedChunkSize);
+  }
+  // Still ticking at the corrected pace: a note leaves whole, 3 ms after the change.
+  const Duration changedAt = scheduler.elapsed();
+  sender->send(MidiMessage::noteOn(0, 1, 2));
+  scheduler.advanceBy(10ms);
+  ASSERT_EQ(chunks.size(), 1u);
+  EXPECT_EQ(chunks[0].bytes.size(), 3u);
+  EXPECT_EQ(chunks[0].at - changedAt, 3ms);
+}
+
+TEST_F(SenderFixture, MalformedSysexNeverLeaves) {
+  ConsoleCapture console;
+  for (const Bytes& bad : std::vector<Bytes>{{}, {0xF0, 0x43, 0x80, 0xF7}, {0x43, 0x10, 0xF7}, {0xF0, 0x43}, {0xF0, 0xF0, 0xF7}}) {
+    sender->send(MidiMessage::sysex(bad));
+  }
+  // Two whole messages in one buffer are fine.
+  const Bytes two{0xF0, 0x01, 0xF7, 0xF0, 0x02, 0xF7};
+  sender->send(MidiMessage::sysex(two));
+  scheduler.advanceBy(1s);
+  EXPECT_EQ(wire(), two);
+  ASSERT_EQ(console.lines().size(), 5u);
+  EXPECT_EQ(console.lines()[1], "Error sending MIDI: malformed system exclusive message of 4 bytes not sent");
+}
+
+TEST_F(SenderFixture, ReleasedSenderStopsTickingAndItsChannelDoesNothing) {
+  ZVMidiSendChannel channel = sender->sendChannel();
+  std::vector<int> channelCounts;
+  channel.sent.subscribe([&](int n) { channelCounts.push_back(n); }).disposed(bag);
+  sender->send(sysexOf(40));
+  scheduler.advanceBy(defaultPeriod);
+  EXPECT_EQ(channelCounts, (std::vector<int>{32}));
+
+  sender.reset();
+  EXPECT_EQ(scheduler.pendingCount(), 0u);
+  channel.flush();
+  scheduler.advanceBy(1s);
+  EXPECT_EQ(channelCounts, (std::vector<int>{32}));
+}
