@@ -188,10 +188,10 @@ TEST(PatchControllerEffect, ValueChangeFollowsTheIndexedPathButNotOnInitialize) 
 
 TEST(PatchControllerEffect, IndexChangeRunsOnlyOnPrefixChange) {
   const auto relabel = Effect::indexChange(Effect::ChangeFn([](const PatchControllerState& s, const PatchControllerControls&) -> Changes {
-    return {AttrChange::setCtrlLabel({x}, "Part " + std::to_string(s.index + 1))};
+    return {AttrChange::setCtrlLabel({x}, "Layer " + std::to_string(s.index + 1))};
   }));
   ASSERT_TRUE(relabel.get<Effect::Change>());
-  EXPECT_EQ(answer(relabel, stateWith(Event::prefixChange(), {}, std::nullopt, 2)), Strings{"setCtrlLabel(_x, Part 3)"});
+  EXPECT_EQ(answer(relabel, stateWith(Event::prefixChange(), {}, std::nullopt, 2)), Strings{"setCtrlLabel(_x, Layer 3)"});
   for (const auto& event : {Event::initialize(), Event::patchReplace(), Event::valuesChange({{x}})}) {
     EXPECT_EQ(answer(relabel, stateWith(event, {{{x}, 1}}, std::nullopt, 2)), Strings{});
   }
