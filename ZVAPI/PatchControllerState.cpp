@@ -1,0 +1,79 @@
+#include "ZVAPI/PatchControllerState.h"
+
+#include <algorithm>
+
+namespace zv {
+
+namespace {
+bool contains(const std::vector<SynthPath>& list, const SynthPath& path) {
+  return std::find(list.begin(), list.end(), path) != list.end();
+}
+}  // namespace
+
+PatchControllerState::PatchControllerState(Event event, std::optional<SynthPath> prefix, SynthPathMap<Parm> params,
+                                           SynthPathInts values, SynthPathMap<std::string> names,
+                                           PatchControllerControls controls)
+    : event(std::move(event)),
+      prefix(std::move(prefix)),
+      params(std::move(params)),
+      values(std::move(values)),
+      names(std::move(names)),
+      controls(std::move(controls)) {}
+
+SynthPath PatchControllerState::prefixTransform(const SynthPath& path) const { return prefix ? *prefix + path : path; }
+
+std::optional<int> PatchControllerState::prefixedValue(const SynthPath& path) const { return values[prefixTransform(path)]; }
+
+std::optional<std::string> PatchControllerState::name(const SynthPath& path) const {
+  auto it = names.find(prefixTransform(path));
+  if (it == names.end()) return std::nullopt;
+  return it->second;
+}
+
+std::vector<SynthPath> PatchControllerState::changedValuePaths() const {
+  if (const auto* change = event.get<Event::ValuesChange>()) return change->paths;
+  if (event.is<Event::PrefixChange>() || event.is<Event::PatchReplace>()) return values.keys();
+  return {};
+}
+
+bool PatchControllerState::countsAsUpdated(const SynthPath& fullPath) const {
+  if (!values[fullPath]) return false;
+  if (const auto* change = event.get<Event::ValuesChange>()) return contains(change->paths, fullPath);
+  return event.is<Event::Initialize>() || event.is<Event::PrefixChange>() || event.is<Event::PatchReplace>();
+}
+
+std::optional<int> PatchControllerState::updatedValueForFullPath(const SynthPath& fullPath) const {
+  if (!countsAsUpdated(fullPath)) return std::nullopt;
+  return values[fullPath];
+}
+
+std::optional<int> PatchControllerState::updatedValue(const SynthPath& path) const {
+  return updatedValueForFullPath(prefixTransform(path));
+}
+
+SynthPathInts PatchControllerState::valuesForFullPaths(const std::vector<SynthPath>& fullPaths) const {
+  SynthPathInts out;
+  for (const auto& path : fullPaths) {
+    if (auto v = values[path]) out.set(path, v);
+  }
+  return out;
+}
+
+SynthPathInts PatchControllerState::valuesForPaths(const std::vector<SynthPath>& paths) const {
+  return valuesForFullPaths(zv::prefixed(paths, prefix)).filtered(prefix);
+}
+
+std::optional<SynthPathInts> PatchControllerState::updatedValuesForFullPaths(const std::vector<SynthPath>& fullPaths) const {
+  if (std::none_of(fullPaths.begin(), fullPaths.end(), [&](const SynthPath& p) { return countsAsUpdated(p); })) {
+    return std::nullopt;
+  }
+  return valuesForFullPaths(fullPaths);
+}
+
+std::optional<SynthPathInts> PatchControllerState::updatedValues(const std::vector<SynthPath>& paths) const {
+  auto tree = updatedValuesForFullPaths(zv::prefixed(paths, prefix));
+  if (!tree) return std::nullopt;
+  return tree->filtered(prefix);
+}
+
+}  // namespace zv

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "ZVAPI/Parm.h"
+#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/SynthPathTree.h"
+
+namespace zv {
+
+/// What each control of a page currently shows, keyed by the item path the page files the
+/// control under (a sub-path appended for one part of a composite control).
+using PatchControllerControls = SynthPathMap<int>;
+
+/// The snapshot a page hands to its effects: what just happened, the page's index and prefix,
+/// and the editor's parameter descriptions, values and names, all by full path.
+///
+/// Effects name parameters by local paths (relative to the prefix); operations whose name says
+/// "full path" take full paths, the others apply the prefix first.
+struct PatchControllerState {
+  struct Event {
+    /// The name at this full path changed.
+    struct NameChange {
+      SynthPath path;
+    };
+    /// The values at these full paths changed.
+    struct ValuesChange {
+      std::vector<SynthPath> paths;
+    };
+    /// The parameter descriptions at these full paths changed.
+    struct ParamsChange {
+      std::vector<SynthPath> paths;
+    };
+    /// The page has just been built.
+    struct Initialize {};
+    /// The page's prefix or index changed.
+    struct PrefixChange {};
+    /// The whole patch under the page was replaced.
+    struct PatchReplace {};
+
+    std::variant<NameChange, ValuesChange, ParamsChange, Initialize, PrefixChange, PatchReplace> kind = Initialize{};
+
+    static Event nameChange(SynthPath path) { return {NameChange{std::move(path)}}; }
+    static Event valuesChange(std::vector<SynthPath> paths) { return {ValuesChange{std::move(paths)}}; }
+    static Event paramsChange(std::vector<SynthPath> paths) { return {ParamsChange{std::move(paths)}}; }
+    static Event initialize() { return {Initialize{}}; }
+    static Event prefixChange() { return {PrefixChange{}}; }
+    static Event patchReplace() { return {PatchReplace{}}; }
+
+    template <class T>
+    const T* get() const {
+      return std::get_if<T>(&kind);
+    }
+    template <class T>
+    bool is() const {
+      return std::holds_alternative<T>(kind);
+    }
+  };
+
+  Event event;
+  /// The part, operator or element shown by a page repeated over an index.
+  int index = 0;
+  std::optional<SynthPath> prefix;
+  /// Parameter descriptions by full path.
+  SynthPathMap<Parm> params;
+  /// Parameter values by full path.
+  SynthPathInts values;
+  /// Names by full path.
+  SynthPathMap<std::string> names;
+  /// Always empty from the page: control values reach effects as their own argument.
+  PatchControllerControls controls;
+
+  /// The first state of a page: `initialize`, index 0, everything empty.
+  PatchControllerState() = default;
+  PatchControllerState(Event event, std::optional<SynthPath> prefix, SynthPathMap<Parm> params, SynthPathInts values,
+                       SynthPathMap<std::string> names, PatchControllerControls controls);
+
+  /// The full path of a local path.
+  SynthPath prefixTransform(const SynthPath& path) const;
+  std::optional<int> prefixedValue(const SynthPath& path) const;
+  std::optional<std::string> name(const SynthPath& path) const;
+
+  /// The full paths whose values this event changed: a `valuesChange` list as carried (also
+  /// paths that hold no value), every valued path after a prefix change or patch replace.
+  std::vector<SynthPath> changedValuePaths() const;
+  /// Whether this event counts the full path as updated: it holds a value, and the event
+  /// either names it or renews every value (initialize, prefix change, patch replace).
+  bool countsAsUpdated(const SynthPath& fullPath) const;
+  std::optional<int> updatedValueForFullPath(const SynthPath& fullPath) const;
+  std::optional<int> updatedValue(const SynthPath& path) const;
+
+  /// The listed full paths that hold a value, with their values.
+  SynthPathInts valuesForFullPaths(const std::vector<SynthPath>& fullPaths) const;
+  /// The listed local paths that hold a value, keyed by local path. (The field `values`
+  /// takes the plain name.)
+  SynthPathInts valuesForPaths(const std::vector<SynthPath>& paths) const;
+  /// Absent unless one of the listed full paths counts as updated; then every listed path
+  /// that holds a value, updated or not, so a watcher always sees all it watches.
+  std::optional<SynthPathInts> updatedValuesForFullPaths(const std::vector<SynthPath>& fullPaths) const;
+  std::optional<SynthPathInts> updatedValues(const std::vector<SynthPath>& paths) const;
+};
+
+}  // namespace zv
