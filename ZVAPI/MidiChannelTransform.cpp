@@ -30,6 +30,25 @@ int MidiChannelTransform::evaluate(const AnySynthEditor& editor, int perfChannel
                     kind);
 }
 
+SynthPath paramOutSource(const ParamOutTransform& transform, const std::function<bool(const SynthPath&)>& hasPatchState,
+                         const std::function<bool(const SynthPath&)>& hasBankState) {
+  return std::visit(Overloaded{
+                        [&](const ParamOutTransform::PatchOut& p) {
+                          if (!hasPatchState(p.patch)) throw SysexTrussError::blockNotSet("No patch changes for path: " + p.patch.stringPath());
+                          return p.patch;
+                        },
+                        [&](const ParamOutTransform::BankOut& b) {
+                          if (!hasBankState(b.bank)) throw SysexTrussError::blockNotSet("No bank changes for path: " + b.bank.stringPath());
+                          return b.bank;
+                        },
+                        [&](const ParamOutTransform::BankNames& b) {
+                          if (!hasBankState(b.bank)) throw SysexTrussError::blockNotSet("No bank changes for path: " + b.bank.stringPath());
+                          return b.bank;
+                        },
+                    },
+                    transform.kind);
+}
+
 OptionMap bankNameOptions(const std::vector<std::string>& names, const std::function<std::string(int, const std::string&)>& nameBlock,
                           const MemSlot::Transform* slotTransform) {
   OptionMap options;

@@ -96,6 +96,12 @@ struct ParamOutTransform {
   }
 };
 
+/// The path whose changes a parameter-out transform follows, checked against the states the
+/// editor holds: a patch state for `patchOut`, a bank state otherwise. Throws blockNotSet
+/// "No patch changes for path: <path>" or "No bank changes for path: <path>".
+SynthPath paramOutSource(const ParamOutTransform& transform, const std::function<bool(const SynthPath&)>& hasPatchState,
+                         const std::function<bool(const SynthPath&)>& hasBankState);
+
 /// The option texts of a bank's names, one per location: "nameBlock(i, name)", else
 /// "<slot text>: name" with a slot transform, else "<i + 1>: name".
 OptionMap bankNameOptions(const std::vector<std::string>& names, const std::function<std::string(int, const std::string&)>& nameBlock,

@@ -172,3 +172,25 @@ TEST(ParamOutTransform, BankNameOptions) {
   EXPECT_FALSE(p.b);
   EXPECT_EQ(p.span.options().size(), 2u);
 }
+
+TEST(ParamOutTransform, SourcesMustExist) {
+  auto has = [](SynthPath p) { return [p](const SynthPath& q) { return q == p; }; };
+  const auto names = ParamOutTransform::bankNames({bank}, {patch});
+  EXPECT_EQ(paramOutSource(names, has({}), has({bank})), (SynthPath{bank}));
+  try {
+    paramOutSource(names, has({bank}), has({}));
+    FAIL();
+  } catch (const SysexTrussError& e) {
+    EXPECT_EQ(e.kind(), SysexTrussError::Kind::blockNotSet);
+    EXPECT_EQ(e.msg(), "No bank changes for path: /bank");
+  }
+  const auto patchOut = ParamOutTransform::patchOut({voice}, [](const PatchChange&, const std::shared_ptr<AnySysexPatch>&) {
+    return SynthPathMap<Parm>{};
+  });
+  try {
+    paramOutSource(patchOut, has({}), has({voice}));
+    FAIL();
+  } catch (const SysexTrussError& e) {
+    EXPECT_EQ(e.msg(), "No patch changes for path: /voice");
+  }
+}
