@@ -56,7 +56,7 @@ std::shared_ptr<const JSONPatchTruss> oneSetting(std::string displayId, SynthPat
 }  // namespace
 
 JSONPatchTruss::JSONPatchTruss(std::string displayId, SynthPathMap<Parm> parmMap, std::optional<InitURL> initURL)
-    : TrussBase(ToMidiFn<JsonBody>::b([](const JsonBody& body) { return MidiMessages{MidiMessage::sysex(write(body))}; }),
+    : PatchTrussBase(ToMidiFn<JsonBody>::b([](const JsonBody& body) { return MidiMessages{MidiMessage::sysex(write(body))}; }),
                 FromMidiFn<JsonBody>::fn([](const MidiMessages& messages) { return read(joinedBytes(messages)); })),
       parms(std::move(parmMap)) {
   JsonBody init;
@@ -133,7 +133,7 @@ const Parm* JSONPatchTruss::parm(const SynthPath& path) const {
   return it == parms.end() ? nullptr : &it->second;
 }
 
-std::vector<SynthPath> JSONPatchTruss::parmKeys(const SysexBodyData*) const {
+std::vector<SynthPath> JSONPatchTruss::keysOf(const JsonBody*) const {
   std::vector<SynthPath> keys;
   for (const auto& [path, parm] : parms) keys.push_back(path);
   return keys;
@@ -143,20 +143,6 @@ SynthPathInts JSONPatchTruss::randomize() const {
   SynthPathInts out;
   for (const auto& [path, parm] : parms) out.set(path, parm.span.randomize());
   return out;
-}
-
-std::optional<int> JSONPatchTruss::getValue(const SysexBodyData& body, const SynthPath& path) const {
-  const auto* b = body.get<JsonBody>();
-  return b ? getValue(*b, path) : std::nullopt;
-}
-
-void JSONPatchTruss::setValue(SysexBodyData& body, const SynthPath& path, int value) const {
-  if (auto* b = body.getMutable<JsonBody>()) setValue(*b, path, value);
-}
-
-SynthPathInts JSONPatchTruss::allValues(const SysexBodyData& body) const {
-  const auto* b = body.get<JsonBody>();
-  return b ? allValues(*b) : SynthPathInts{};
 }
 
 const std::shared_ptr<const JSONPatchTruss>& ChannelSettingsTruss() {

@@ -16,9 +16,10 @@ using JsonBody = SysexBodyData::Json;
 
 /// A settings object kept for a module (its channel, a device ID), carried as JSON text where
 /// other trusses carry sysex bytes. It has no name and accepts data of any size.
-class JSONPatchTruss : public TrussBase<JsonBody, PatchTruss> {
+class JSONPatchTruss : public PatchTrussBase<JSONPatchTruss, JsonBody> {
  public:
   using Body = JsonBody;
+  ZV_PATCH_TRUSS_GENERAL_FORMS(PatchTrussBase);
 
   SynthPathMap<Parm> parms;
 
@@ -35,11 +36,6 @@ class JSONPatchTruss : public TrussBase<JsonBody, PatchTruss> {
 
   JsonBody bodyData(const Bytes& fileData) const override;
   JsonBody createEmptyBodyData() const override { return {}; }
-  SysexBodyData sysexBodyData(const JsonBody& body) const override { return SysexBodyData::json(body); }
-  std::optional<JsonBody> typedBody(const SysexBodyData& body) const override {
-    const auto* b = body.get<JsonBody>();
-    return b ? std::optional<JsonBody>(*b) : std::nullopt;
-  }
   std::string bodyTypeName() const override { return "map of text to integer"; }
 
   std::optional<int> getValue(const JsonBody& body, const SynthPath& path) const;
@@ -47,17 +43,16 @@ class JSONPatchTruss : public TrussBase<JsonBody, PatchTruss> {
   SynthPathInts allValues(const JsonBody& body) const;
 
   const Parm* parm(const SynthPath& path) const override;
-  std::vector<SynthPath> parmKeys(const SysexBodyData* body) const override;
+  /// Every parameter path; the body is not looked at.
+  std::vector<SynthPath> keysOf(const JsonBody* body) const;
   std::optional<std::vector<SynthPath>> subpaths(const SynthPath& path) const override { return std::vector<SynthPath>{path}; }
   SynthPathInts randomize() const override;
-  std::optional<int> getValue(const SysexBodyData& body, const SynthPath& path) const override;
-  void setValue(SysexBodyData& body, const SynthPath& path, int value) const override;
-  SynthPathInts allValues(const SysexBodyData& body) const override;
-  std::optional<std::string> getName(const SysexBodyData&) const override { return std::nullopt; }
-  void setName(SysexBodyData&, const std::string&) const override {}
-  std::optional<std::string> getName(const SysexBodyData&, const SynthPath&) const override { return std::nullopt; }
-  void setName(SysexBodyData&, const SynthPath&, const std::string&) const override {}
-  SynthPathMap<std::string> allNames(const SysexBodyData&) const override { return {}; }
+  // Settings objects have no name.
+  std::optional<std::string> getName(const JsonBody&) const { return std::nullopt; }
+  void setName(JsonBody&, const std::string&) const {}
+  std::optional<std::string> getName(const JsonBody&, const SynthPath&) const { return std::nullopt; }
+  void setName(JsonBody&, const SynthPath&, const std::string&) const {}
+  SynthPathMap<std::string> allNames(const JsonBody&) const { return {}; }
 };
 
 /// "Channel Settings": [channel], stored 0-15, shown 1-16.

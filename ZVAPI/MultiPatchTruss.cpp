@@ -5,7 +5,7 @@ namespace zv {
 template class SomeBankTruss<MultiPatchTruss>;
 
 MultiPatchTruss::MultiPatchTruss(std::string displayId, TrussMap map, MultiPatchTrussOptions o)
-    : TrussBase(ToMidiFn<MultiBody>::const_({}), FromMidiFn<MultiBody>::const_({})), trussMap(std::move(map)) {
+    : PatchTrussBase(ToMidiFn<MultiBody>::const_({}), FromMidiFn<MultiBody>::const_({})), trussMap(std::move(map)) {
   for (const auto& [path, truss] : trussMap) {
     trussPaths.push_back(path);
     trussDict.insert_or_assign(path, truss);
@@ -184,10 +184,6 @@ MultiBody MultiPatchTruss::createEmptyBodyData() const {
   return body;
 }
 
-std::vector<SynthPath> MultiPatchTruss::parmKeys(const SysexBodyData* body) const {
-  return keysOf(body ? body->get<MultiBody>() : nullptr);
-}
-
 std::optional<std::vector<SynthPath>> MultiPatchTruss::subpaths(const SynthPath& path) const {
   auto parts = split(path);
   if (!parts) return std::nullopt;
@@ -198,43 +194,6 @@ SynthPathInts MultiPatchTruss::randomize() const {
   SynthPathInts out;
   for (const auto& [path, truss] : trussMap) out.merge(truss->randomize().prefixed(path));
   return out;
-}
-
-std::optional<int> MultiPatchTruss::getValue(const SysexBodyData& body, const SynthPath& path) const {
-  const auto* b = body.get<MultiBody>();
-  return b ? getValue(*b, path) : std::nullopt;
-}
-
-void MultiPatchTruss::setValue(SysexBodyData& body, const SynthPath& path, int value) const {
-  if (auto* b = body.getMutable<MultiBody>()) setValue(*b, path, value);
-}
-
-SynthPathInts MultiPatchTruss::allValues(const SysexBodyData& body) const {
-  const auto* b = body.get<MultiBody>();
-  return b ? allValues(*b) : SynthPathInts{};
-}
-
-std::optional<std::string> MultiPatchTruss::getName(const SysexBodyData& body) const {
-  const auto* b = body.get<MultiBody>();
-  return b ? getName(*b) : std::nullopt;
-}
-
-void MultiPatchTruss::setName(SysexBodyData& body, const std::string& name) const {
-  if (auto* b = body.getMutable<MultiBody>()) setName(*b, name);
-}
-
-std::optional<std::string> MultiPatchTruss::getName(const SysexBodyData& body, const SynthPath& forPath) const {
-  const auto* b = body.get<MultiBody>();
-  return b ? getName(*b, forPath) : std::nullopt;
-}
-
-void MultiPatchTruss::setName(SysexBodyData& body, const SynthPath& forPath, const std::string& name) const {
-  if (auto* b = body.getMutable<MultiBody>()) setName(*b, forPath, name);
-}
-
-SynthPathMap<std::string> MultiPatchTruss::allNames(const SysexBodyData& body) const {
-  const auto* b = body.get<MultiBody>();
-  return b ? allNames(*b) : SynthPathMap<std::string>{};
 }
 
 }  // namespace zv

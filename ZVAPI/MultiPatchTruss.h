@@ -32,9 +32,10 @@ struct MultiPatchTrussOptions {
 
 /// A patch made of several single patches, each under a path of its own. Its parameters are
 /// addressed by a part's path followed by the parameter's path inside the part.
-class MultiPatchTruss : public TrussBase<MultiBody, PatchTruss> {
+class MultiPatchTruss : public PatchTrussBase<MultiPatchTruss, MultiBody> {
  public:
   using Body = MultiBody;
+  ZV_PATCH_TRUSS_GENERAL_FORMS(PatchTrussBase);
 
   TrussMap trussMap;
   std::function<std::vector<SynthPath>(const MultiBody*)> parmKeysFn;  // empty: every part's keys
@@ -70,24 +71,10 @@ class MultiPatchTruss : public TrussBase<MultiBody, PatchTruss> {
   // ---- The general interface ----
 
   MultiBody createEmptyBodyData() const override;
-  SysexBodyData sysexBodyData(const MultiBody& body) const override { return SysexBodyData::multi(body); }
-  std::optional<MultiBody> typedBody(const SysexBodyData& body) const override {
-    const auto* b = body.get<MultiBody>();
-    return b ? std::optional<MultiBody>(*b) : std::nullopt;
-  }
   std::string bodyTypeName() const override { return "map of path to bytes"; }
 
-  std::vector<SynthPath> parmKeys(const SysexBodyData* body) const override;
   std::optional<std::vector<SynthPath>> subpaths(const SynthPath& path) const override;
   SynthPathInts randomize() const override;
-  std::optional<int> getValue(const SysexBodyData& body, const SynthPath& path) const override;
-  void setValue(SysexBodyData& body, const SynthPath& path, int value) const override;
-  SynthPathInts allValues(const SysexBodyData& body) const override;
-  std::optional<std::string> getName(const SysexBodyData& body) const override;
-  void setName(SysexBodyData& body, const std::string& name) const override;
-  std::optional<std::string> getName(const SysexBodyData& body, const SynthPath& forPath) const override;
-  void setName(SysexBodyData& body, const SynthPath& forPath, const std::string& name) const override;
-  SynthPathMap<std::string> allNames(const SysexBodyData& body) const override;
 
  private:
   const SinglePatchTruss* partTruss(const SynthPath& path) const;

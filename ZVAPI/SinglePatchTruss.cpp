@@ -16,7 +16,7 @@ Bytes emptyBodyOrStop(const FromMidiFn<Bytes>& fromMidi, const std::string& disp
 }  // namespace
 
 SinglePatchTruss::SinglePatchTruss(std::string displayId, const Parms& parmList, SinglePatchTrussOptions o)
-    : TrussBase(std::move(o.toMidi), std::move(o.fromMidi)) {
+    : PatchTrussBase(std::move(o.toMidi), std::move(o.fromMidi)) {
   parms = parmList.parms();
 
   if (o.name) {
@@ -158,51 +158,10 @@ std::vector<SynthPath> SinglePatchTruss::keysOf(const Bytes* body) const {
   return keys;
 }
 
-std::vector<SynthPath> SinglePatchTruss::parmKeys(const SysexBodyData* body) const {
-  return keysOf(body ? body->get<Bytes>() : nullptr);
-}
-
 SynthPathInts SinglePatchTruss::randomize() const {
   if (!randomizer) return randomValues();
   if (randomizer->kind == Randomizer::Kind::all) return randomValues() << randomizer->fn();
   return randomizer->fn();
-}
-
-std::optional<int> SinglePatchTruss::getValue(const SysexBodyData& body, const SynthPath& path) const {
-  const auto* b = body.get<Bytes>();
-  return b ? getValue(*b, path) : std::nullopt;
-}
-
-void SinglePatchTruss::setValue(SysexBodyData& body, const SynthPath& path, int value) const {
-  if (auto* b = body.getMutable<Bytes>()) setValue(*b, path, value);
-}
-
-SynthPathInts SinglePatchTruss::allValues(const SysexBodyData& body) const {
-  const auto* b = body.get<Bytes>();
-  return b ? allValues(*b) : SynthPathInts{};
-}
-
-std::optional<std::string> SinglePatchTruss::getName(const SysexBodyData& body) const {
-  const auto* b = body.get<Bytes>();
-  return b ? getName(*b) : std::nullopt;
-}
-
-void SinglePatchTruss::setName(SysexBodyData& body, const std::string& name) const {
-  if (auto* b = body.getMutable<Bytes>()) setName(*b, name);
-}
-
-std::optional<std::string> SinglePatchTruss::getName(const SysexBodyData& body, const SynthPath& forPath) const {
-  const auto* b = body.get<Bytes>();
-  return b ? getName(*b, forPath) : std::nullopt;
-}
-
-void SinglePatchTruss::setName(SysexBodyData& body, const SynthPath& forPath, const std::string& name) const {
-  if (auto* b = body.getMutable<Bytes>()) setName(*b, forPath, name);
-}
-
-SynthPathMap<std::string> SinglePatchTruss::allNames(const SysexBodyData& body) const {
-  const auto* b = body.get<Bytes>();
-  return b ? allNames(*b) : SynthPathMap<std::string>{};
 }
 
 SynthPathInts SinglePatchTruss::randomValues() const {

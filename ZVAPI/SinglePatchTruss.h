@@ -45,9 +45,10 @@ struct SinglePatchTrussOptions {
 
 /// One kind of single patch: a byte array, its parameters by path, its names, and how it is
 /// carried in messages.
-class SinglePatchTruss : public TrussBase<Bytes, PatchTruss> {
+class SinglePatchTruss : public PatchTrussBase<SinglePatchTruss, Bytes> {
  public:
   using Body = Bytes;
+  ZV_PATCH_TRUSS_GENERAL_FORMS(PatchTrussBase);
   using ParmKeysFn = std::function<std::vector<SynthPath>(const Bytes*)>;
 
   ParmKeysFn parmKeysFn;  // empty: every parameter path
@@ -98,24 +99,10 @@ class SinglePatchTruss : public TrussBase<Bytes, PatchTruss> {
 
   // ---- The general interface ----
 
-  SysexBodyData sysexBodyData(const Bytes& body) const override { return SysexBodyData::single(body); }
-  std::optional<Bytes> typedBody(const SysexBodyData& body) const override {
-    const auto* b = body.get<Bytes>();
-    return b ? std::optional<Bytes>(*b) : std::nullopt;
-  }
   std::string bodyTypeName() const override { return "bytes"; }
 
-  std::vector<SynthPath> parmKeys(const SysexBodyData* body) const override;
   std::optional<std::vector<SynthPath>> subpaths(const SynthPath& path) const override { return std::vector<SynthPath>{path}; }
   SynthPathInts randomize() const override;
-  std::optional<int> getValue(const SysexBodyData& body, const SynthPath& path) const override;
-  void setValue(SysexBodyData& body, const SynthPath& path, int value) const override;
-  SynthPathInts allValues(const SysexBodyData& body) const override;
-  std::optional<std::string> getName(const SysexBodyData& body) const override;
-  void setName(SysexBodyData& body, const std::string& name) const override;
-  std::optional<std::string> getName(const SysexBodyData& body, const SynthPath& forPath) const override;
-  void setName(SysexBodyData& body, const SynthPath& forPath, const std::string& name) const override;
-  SynthPathMap<std::string> allNames(const SysexBodyData& body) const override;
 
   /// Random values for every parameter.
   SynthPathInts randomValues() const;

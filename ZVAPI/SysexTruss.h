@@ -232,6 +232,67 @@ class TrussBase : public Interface {
   }
 };
 
+/// A patch truss's general-form operations, answered by the typed ones of `Derived`
+/// (`keysOf`, `getValue`, `setValue`, `allValues`, `getName`, `setName`, `allNames` over `Body`).
+/// A body of another kind gives nothing and is left unchanged.
+template <class Derived, class Body>
+class PatchTrussBase : public TrussBase<Body, PatchTruss> {
+ public:
+  SysexBodyData sysexBodyData(const Body& body) const override { return SysexBodyData{body}; }
+  std::optional<Body> typedBody(const SysexBodyData& body) const override {
+    const auto* b = body.template get<Body>();
+    return b ? std::optional<Body>(*b) : std::nullopt;
+  }
+
+  std::vector<SynthPath> parmKeys(const SysexBodyData* body) const override {
+    return self().keysOf(body ? body->template get<Body>() : nullptr);
+  }
+  std::optional<int> getValue(const SysexBodyData& body, const SynthPath& path) const override {
+    const auto* b = body.template get<Body>();
+    return b ? self().getValue(*b, path) : std::nullopt;
+  }
+  void setValue(SysexBodyData& body, const SynthPath& path, int value) const override {
+    if (auto* b = body.template getMutable<Body>()) self().setValue(*b, path, value);
+  }
+  SynthPathInts allValues(const SysexBodyData& body) const override {
+    const auto* b = body.template get<Body>();
+    return b ? self().allValues(*b) : SynthPathInts{};
+  }
+  std::optional<std::string> getName(const SysexBodyData& body) const override {
+    const auto* b = body.template get<Body>();
+    return b ? self().getName(*b) : std::nullopt;
+  }
+  void setName(SysexBodyData& body, const std::string& name) const override {
+    if (auto* b = body.template getMutable<Body>()) self().setName(*b, name);
+  }
+  std::optional<std::string> getName(const SysexBodyData& body, const SynthPath& forPath) const override {
+    const auto* b = body.template get<Body>();
+    return b ? self().getName(*b, forPath) : std::nullopt;
+  }
+  void setName(SysexBodyData& body, const SynthPath& forPath, const std::string& name) const override {
+    if (auto* b = body.template getMutable<Body>()) self().setName(*b, forPath, name);
+  }
+  SynthPathMap<std::string> allNames(const SysexBodyData& body) const override {
+    const auto* b = body.template get<Body>();
+    return b ? self().allNames(*b) : SynthPathMap<std::string>{};
+  }
+
+ protected:
+  using TrussBase<Body, PatchTruss>::TrussBase;
+
+ private:
+  const Derived& self() const { return static_cast<const Derived&>(*this); }
+};
+
+/// Makes the general-form operations of PatchTrussBase visible beside a truss's typed ones.
+#define ZV_PATCH_TRUSS_GENERAL_FORMS(Base) \
+  using Base::getValue;                   \
+  using Base::setValue;                   \
+  using Base::allValues;                  \
+  using Base::getName;                    \
+  using Base::setName;                    \
+  using Base::allNames
+
 }  // namespace zv
 
 template <>
