@@ -254,26 +254,22 @@ struct PackRecord {
   std::optional<PackIso> packIso() const;
 };
 
-constexpr PackRecord splitRecord(std::span<const PackIso::Bytter> pieces, bool sign = false) {
+/// A split packing of one kind over constexpr pieces.
+constexpr PackRecord splitRecordOf(PackRecord::Kind kind, std::span<const PackIso::Bytter> pieces, bool sign) {
   PackRecord r;
-  r.kind = PackRecord::Kind::split;
+  r.kind = kind;
   r.pieces = pieces;
   r.signIso = sign;
   return r;
+}
+constexpr PackRecord splitRecord(std::span<const PackIso::Bytter> pieces, bool sign = false) {
+  return splitRecordOf(PackRecord::Kind::split, pieces, sign);
 }
 constexpr PackRecord relSplitRecord(std::span<const PackIso::Bytter> pieces, bool sign = false) {
-  PackRecord r;
-  r.kind = PackRecord::Kind::relSplit;
-  r.pieces = pieces;
-  r.signIso = sign;
-  return r;
+  return splitRecordOf(PackRecord::Kind::relSplit, pieces, sign);
 }
 constexpr PackRecord velRelSplitRecord(std::span<const PackIso::Bytter> pieces, bool sign = false) {
-  PackRecord r;
-  r.kind = PackRecord::Kind::velRelSplit;
-  r.pieces = pieces;
-  r.signIso = sign;
-  return r;
+  return splitRecordOf(PackRecord::Kind::velRelSplit, pieces, sign);
 }
 constexpr PackRecord customPackRecord(const PackIso& (*make)()) {
   PackRecord r;
