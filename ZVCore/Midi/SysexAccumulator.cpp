@@ -1,6 +1,9 @@
 #include "ZVCore/Midi/SysexAccumulator.h"
 
+#include "ZVAPI/Console.h"
+
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace zv {
@@ -124,6 +127,17 @@ std::size_t SysexAccumulator::collectSysex(std::span<const std::uint8_t> bytes, 
     const std::uint8_t b = bytes[i];
     if (isRealTime(b)) return i;
     if (b >= 0x80 && b != 0xF0 && b != 0xF7) continue;  // a status byte cannot be part of the message
+    if (b == 0xF0 && openBytes_ > 0) {
+      // A dump that was cut off and sent again arrives with a second F0 inside it. Reading
+      // on would join two halves into one message that no description can trust; the bytes
+      // since the first F0 are lost, as they are when a file holds the same.
+      print("Incoming sysex cut off by a new F0 after " + std::to_string(openBytes_) +
+            " bytes; those bytes are dropped");
+      overflowed_ = false;
+      sysexChunk_.clear();
+      openBytes_ = 0;
+    }
+    ++openBytes_;
     if (!overflowed_) {
       if (sysexChunk_.size() < maxSysexBytes_) {
         sysexChunk_.push_back(b);
@@ -137,6 +151,7 @@ std::size_t SysexAccumulator::collectSysex(std::span<const std::uint8_t> bytes, 
       if (!overflowed_) out.push_back(MidiMessage::sysex(std::move(sysexChunk_)));
       overflowed_ = false;
       sysexChunk_.clear();
+      openBytes_ = 0;
       return i + 1;
     }
   }

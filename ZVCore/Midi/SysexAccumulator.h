@@ -25,7 +25,9 @@ class SysexAccumulator {
   /// The complete messages in `bytes`, in the order of their last bytes. Real-time bytes are
   /// delivered where they stand, also inside an open system exclusive message or between a
   /// status byte and its data. Bytes that form no message are dropped; so is a system
-  /// exclusive message that grows past the limit, up to and including its F7.
+  /// exclusive message that grows past the limit, up to and including its F7. An F0 inside an
+  /// open message drops what was collected (with a console line) and starts a new message, so
+  /// that incoming bytes split into the same messages as the same bytes read from a file.
   std::vector<MidiMessage> parse(std::span<const std::uint8_t> bytes);
 
   /// A system exclusive message has begun and not yet ended.
@@ -43,6 +45,8 @@ class SysexAccumulator {
   bool gettingSysex_ = false;
   /// The open message outgrew the limit: its bytes are skipped until its F7.
   bool overflowed_ = false;
+  /// Bytes of the open message so far, also those past the limit.
+  std::size_t openBytes_ = 0;
   Bytes sysexChunk_;
 };
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
+#include "ZVAPI/Console.h"
+#include "ZVAPI/SysexParser.h"
 #include "ZVCore/Midi/SysexAccumulator.h"
 
 using namespace zv;
@@ -31,7 +34,6 @@ TEST(SysexAccumulator, ParsesPacketsIntoMessages) {
       {"status byte inside a sysex is dropped",
        {{0xF0, 0x43, 0x90, 0x01, 0xF7}},
        {{M::sysex({0xF0, 0x43, 0x01, 0xF7})}}},
-      {"F0 inside a sysex is kept", {{0xF0, 0x01, 0xF0, 0x02, 0xF7}}, {{M::sysex({0xF0, 0x01, 0xF0, 0x02, 0xF7})}}},
       {"a note while a sysex is open joins it",
        {{0xF0, 0x43}, {0x90, 0x3C, 0x40}, {0xF7}},
        {{}, {}, {M::sysex({0xF0, 0x43, 0x3C, 0x40, 0xF7})}}},
@@ -109,4 +111,81 @@ TEST(SysexAccumulator, DropsASysexThatOutgrowsTheLimit) {
 
   // The next message is whole again.
   EXPECT_EQ(accumulator.parse(Bytes{0xF0, 0x05, 0xF7}), (std::vector<MidiMessage>{M::sysex({0xF0, 0x05, 0xF7})}));
+}
+
+namespace {
+
+/// Everything the accumulator delivers for `buffer` fed in packets of `packetSize` bytes (0: one
+/// packet).
+std::vector<MidiMessage> fedInPackets(const Bytes& buffer, std::size_t packetSize) {
+  SysexAccumulator accumulator;
+  std::vector<MidiMessage> out;
+  const std::size_t step = packetSize == 0 ? std::max<std::size_t>(buffer.size(), 1) : packetSize;
+  for (std::size_t k = 0; k < buffer.size(); k += step) {
+    const auto n = std::min(step, buffer.size() - k);
+    for (auto& m : accumulator.parse(std::span<const std::uint8_t>(buffer).subspan(k, n))) out.push_back(std::move(m));
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(SysexAccumulator, AnF0InsideAnOpenMessageStartsANewOne) {
+  {
+    ConsoleCapture console;
+    EXPECT_EQ(fedInPackets({0xF0, 0x01, 0xF0, 0x02, 0xF7}, 0), (std::vector<MidiMessage>{M::sysex({0xF0, 0x02, 0xF7})}));
+    EXPECT_EQ(console.lines(),
+              (std::vector<std::string>{"Incoming sysex cut off by a new F0 after 2 bytes; those bytes are dropped"}));
+  }
+  // A dump cut off and sent again, split across packets at every position.
+  const Bytes resent{0xF0, 0x43, 0x00, 0xF0, 0x43, 0x10, 0x01, 0xF7};
+  for (std::size_t cut = 0; cut <= resent.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    ConsoleCapture console;
+    SysexAccumulator accumulator;
+    auto messages = accumulator.parse(std::span<const std::uint8_t>(resent).first(cut));
+    for (auto& m : accumulator.parse(std::span<const std::uint8_t>(resent).subspan(cut))) messages.push_back(m);
+    EXPECT_EQ(messages, (std::vector<MidiMessage>{M::sysex({0xF0, 0x43, 0x10, 0x01, 0xF7})}));
+    EXPECT_EQ(console.lines().size(), 1u);
+  }
+  // Past the limit the message is already being skipped; a new F0 still starts afresh.
+  ConsoleCapture console;
+  SysexAccumulator small(4);
+  EXPECT_TRUE(small.parse(Bytes{0xF0, 1, 2, 3, 4, 5, 6}).empty());
+  EXPECT_EQ(small.parse(Bytes{0xF0, 0x09, 0xF7}), (std::vector<MidiMessage>{M::sysex({0xF0, 0x09, 0xF7})}));
+  EXPECT_EQ(console.lines(),
+            (std::vector<std::string>{"Incoming sysex cut off by a new F0 after 7 bytes; those bytes are dropped"}));
+}
+
+// Bytes that arrive over MIDI and the same bytes read from a file split into the same sysex
+// messages, however the packets fall.
+TEST(SysexAccumulator, SplitsSysexLikeTheFileSplitter) {
+  std::vector<Bytes> buffers = {
+      {},
+      {0xF0, 0xF7},
+      {0xF7, 0xF0, 0xF0, 0xF7, 0xF7},
+      {0x01, 0xF0, 0x43, 0x00, 0xF0, 0x43, 0x10, 0x01, 0xF7, 0x05, 0xF0, 0x7F},
+      {0xF0, 0x01, 0xF7, 0xF0, 0x02, 0xF0, 0xF0, 0x03, 0xF7, 0xF7, 0xF0},
+  };
+  // And a few hundred more, drawn from data bytes, F0 and F7 with a fixed seed.
+  std::mt19937 draw(115);
+  std::uniform_int_distribution<int> length(0, 300);
+  std::uniform_int_distribution<int> kind(0, 9);
+  std::uniform_int_distribution<int> data(0, 0x7F);
+  for (int n = 0; n < 300; ++n) {
+    Bytes buffer(static_cast<std::size_t>(length(draw)));
+    for (auto& b : buffer) {
+      const int k = kind(draw);
+      b = static_cast<std::uint8_t>(k == 0 ? 0xF0 : k == 1 ? 0xF7 : data(draw));
+    }
+    buffers.push_back(std::move(buffer));
+  }
+  ConsoleCapture console;  // the cut-off lines are not what this is about
+  for (std::size_t n = 0; n < buffers.size(); ++n) {
+    SCOPED_TRACE(n);
+    const auto fromFile = SysexParser::midiMessages(buffers[n]);
+    for (std::size_t packetSize : {0, 1, 3, 64}) {
+      EXPECT_EQ(fedInPackets(buffers[n], packetSize), fromFile) << "packets of " << packetSize;
+    }
+  }
 }
