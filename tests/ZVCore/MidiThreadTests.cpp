@@ -47,10 +47,10 @@ TEST(MidiThreads, SenderTakesMessagesAndPaceChangesFromManyThreads) {
     chunks.push_back(b);
   }).disposed(bag);
   sender->sent().subscribe([&](int n) {
-    {
-      std::lock_guard lock(mutex);
-      counted += static_cast<std::size_t>(n);
-    }
+    // Notified under the lock: once the test has seen the last count it may end and destroy
+    // the condition variable, which must by then be out of this thread's hands.
+    std::lock_guard lock(mutex);
+    counted += static_cast<std::size_t>(n);
     changed.notify_all();
   }).disposed(bag);
 
@@ -132,27 +132,21 @@ TEST(MidiThreads, EngineStaysConsistentWhileEndpointsAndPacketsArriveFromOtherTh
   auto engine = std::make_unique<ZVMidiEngine>(fake, actions, timer, Observable<std::vector<ZVMidiDestPref>>(), 2ms);
   DisposeBag bag;
   engine->latest().subscribe([&](const ZVMidiEngine::Output& o) {
-    {
-      std::lock_guard lock(mutex);
-      latest = o.state;
-    }
+    std::lock_guard lock(mutex);
+    latest = o.state;
     changed.notify_all();
   }).disposed(bag);
   ASSERT_TRUE(waitUntil(mutex, changed, [&] { return latest.midiIns.contains(1) && latest.midiOuts.contains(2); }));
   {
     std::lock_guard lock(mutex);
     latest.midiIns.at(1)->subscribe([&](const MidiMessage& m) {
-      {
-        std::lock_guard lock(mutex);
-        received.push_back(m);
-      }
+      std::lock_guard lock(mutex);
+      received.push_back(m);
       changed.notify_all();
     }).disposed(bag);
     latest.sendChannel(2)->sent.subscribe([&](int n) {
-      {
-        std::lock_guard lock(mutex);
-        sentBytes += static_cast<std::size_t>(n);
-      }
+      std::lock_guard lock(mutex);
+      sentBytes += static_cast<std::size_t>(n);
       changed.notify_all();
     }).disposed(bag);
   }
@@ -196,9 +190,19 @@ TEST(MidiThreads, EngineStaysConsistentWhileEndpointsAndPacketsArriveFromOtherTh
     EXPECT_EQ(received, expected);
     EXPECT_EQ(sentBytes, 300u);
   }
-  // Once things settle, the state lists exactly what the service offers.
+  // Notifications of endpoints that are gone again may still be queued on a busy machine, and
+  // each of them passes through the executor twice (handled, then reduced): let two rounds
+  // through before the state can be expected to settle on what the service offers.
+  bool drained = false;
+  actions.post([&] {
+    actions.post([&] {
+      std::lock_guard lock(mutex);
+      drained = true;
+      changed.notify_all();
+    });
+  });
+  ASSERT_TRUE(waitUntil(mutex, changed, [&] { return drained; }));
   ASSERT_TRUE(waitUntil(mutex, changed, [&] { return latest.sources.size() == 1 && latest.destinations.size() == 1; }));
-  std::this_thread::sleep_for(20ms);
   std::lock_guard lock(mutex);
   EXPECT_EQ(latest.sources, (std::vector<ZVMidiEngine::Endpoint>{{1, "Keys", keys}}));
   EXPECT_EQ(latest.destinations, (std::vector<ZVMidiEngine::Endpoint>{{2, "Synth", synth}}));
