@@ -6,6 +6,9 @@
 #include <string>
 
 #include "ZVAPI/SysexTruss.h"
+#include "ZVCore/Editor/MultiZevudedov.h"
+#include "ZVCore/Editor/SysexPatch.h"
+#include "ZVCore/Editor/SysexPatchBank.h"
 
 // Every stored object of the running system is made here: from the bytes of a `.syx` file, from
 // a file, from a general body, or from nothing (the truss's initial object). The truss's kind
@@ -15,10 +18,6 @@
 // returned.
 
 namespace zv {
-
-class SysexPatch;
-class SysexPatchBank;
-class MultiZevudedov;
 
 /// The object the truss makes of file data (its initial object when absent) and a name (absent:
 /// the kind's own rule). A truss that is neither a patch, a bank nor a multi-part truss is a
