@@ -1,0 +1,80 @@
+#include "ZVCore/Editor/SysexPatch.h"
+
+#include <utility>
+
+namespace zv {
+
+namespace {
+
+void requireKind(const SysexTruss& truss, const SysexBodyData& body) {
+  if (!truss.isBodyDataType(body)) {
+    throw SysexTrussError::incorrectSysexType("Bad bodyData type passed. Expected " + truss.bodyTypeName() +
+                                              " but received " + body.typeName());
+  }
+}
+
+}  // namespace
+
+SysexPatch::SysexPatch(std::shared_ptr<const PatchTruss> truss, SysexBodyData bodyData, const std::optional<std::string>& name)
+    : truss_(std::move(truss)), body_(std::move(bodyData)) {
+  if (!truss_) fatal("SysexPatch: no truss");
+  requireKind(*truss_, body_);
+  if (this->name().empty() && name) setName(*name);
+}
+
+SysexPatch SysexPatch::fromFileData(std::shared_ptr<const PatchTruss> truss, const std::optional<Bytes>& fileData,
+                                    const std::optional<std::string>& name) {
+  if (!truss) fatal("SysexPatch: no truss");
+  SysexBodyData body = fileData ? truss->parseAnyBodyData(*fileData) : truss->initSysexBodyData();
+  return SysexPatch(std::move(truss), std::move(body), name);
+}
+
+std::string SysexPatch::name() const {
+  if (auto held = truss_->getName(body_)) return *held;
+  return ownName_;
+}
+
+void SysexPatch::setName(const std::string& name) {
+  ownName_ = name;
+  truss_->setName(body_, name);
+}
+
+void SysexPatch::setAnyBodyData(const SysexBodyData& body) {
+  requireKind(*truss_, body);
+  body_ = body;
+}
+
+std::optional<int> SysexPatch::value(const SynthPath& path) const { return truss_->getValue(body_, path); }
+
+void SysexPatch::setValue(const SynthPath& path, std::optional<int> value) {
+  if (value) truss_->setValue(body_, path, *value);
+}
+
+SynthPathInts SysexPatch::values(const std::vector<SynthPath>& paths) const {
+  SynthPathInts out;
+  for (const auto& path : paths) {
+    if (auto v = value(path)) out.set(path, *v);
+  }
+  return out;
+}
+
+SynthPathInts SysexPatch::allValues() const { return truss_->allValues(body_); }
+
+void SysexPatch::randomize() {
+  for (const auto& [path, v] : truss_->randomize()) truss_->setValue(body_, path, v);
+}
+
+std::optional<std::string> SysexPatch::name(const SynthPath& forPath) const { return truss_->getName(body_, forPath); }
+
+void SysexPatch::setName(const std::string& name, const SynthPath& forPath) {
+  truss_->setName(body_, forPath, name);
+  if (forPath.empty()) setName(name);
+}
+
+SynthPathMap<std::string> SysexPatch::allNames() const {
+  auto names = truss_->allNames(body_);
+  if (names.empty()) names.emplace(SynthPath(), name());
+  return names;
+}
+
+}  // namespace zv
