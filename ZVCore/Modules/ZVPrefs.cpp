@@ -5,6 +5,7 @@
 #include <QString>
 #include <QUrl>
 #include <limits>
+#include <system_error>
 #include <nlohmann/json.hpp>
 
 namespace zv {
@@ -129,7 +130,10 @@ ZVMidiSrcPref ZVPrefs::updateMidiSrc(std::int32_t midiIn, const std::function<vo
 }
 
 std::string folderURLText(const std::filesystem::path& folder) {
-  const QString path = QFile::decodeName(QByteArray::fromStdString(asFolder(folder).string()));
+  // Only absolute folders read back: a relative one is taken from where the program runs.
+  std::error_code error;
+  auto absolute = folder.is_absolute() ? folder : std::filesystem::absolute(folder, error);
+  const QString path = QFile::decodeName(QByteArray::fromStdString(asFolder(error ? folder : absolute).string()));
   return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded).toStdString();
 }
 

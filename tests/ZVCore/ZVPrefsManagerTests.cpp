@@ -158,6 +158,11 @@ TEST_F(PrefsFixture, AWrittenFileReadsBackAndIsWrittenAgainUnchanged) {
   std::string plain = darkFile;
   plain.replace(plain.find(R"("file:\/\/\/srv\/My%20Synths\/")"), 31, R"("file:///srv/My%20Synths/", "extra": [1, {"x": null}])");
   EXPECT_EQ(decodePrefsFile(plain), loaded);
+
+  // What is written always reads back: a relative folder is written as an absolute one.
+  ZVPrefs relative = loaded;
+  relative.fileStorageURL = "Library";
+  EXPECT_EQ(decodePrefsFile(encodePrefsFile(relative))->fileStorageURL, fs::current_path() / "Library" / "");
   EXPECT_TRUE(console.lines().empty());
 }
 
