@@ -47,10 +47,10 @@ TEST(MidiThreads, SenderTakesMessagesAndPaceChangesFromManyThreads) {
     chunks.push_back(b);
   }).disposed(bag);
   sender->sent().subscribe([&](int n) {
-    {
-      std::lock_guard lock(mutex);
-      counted += static_cast<std::size_t>(n);
-    }
+    // Notified under the lock: the test may end, and the condition variable go, as soon as
+    // the waiting thread can take the lock.
+    std::lock_guard lock(mutex);
+    counted += static_cast<std::size_t>(n);
     changed.notify_all();
   }).disposed(bag);
 
@@ -132,27 +132,21 @@ TEST(MidiThreads, EngineStaysConsistentWhileEndpointsAndPacketsArriveFromOtherTh
   auto engine = std::make_unique<ZVMidiEngine>(fake, actions, timer, Observable<std::vector<ZVMidiDestPref>>(), 2ms);
   DisposeBag bag;
   engine->latest().subscribe([&](const ZVMidiEngine::Output& o) {
-    {
-      std::lock_guard lock(mutex);
-      latest = o.state;
-    }
+    std::lock_guard lock(mutex);
+    latest = o.state;
     changed.notify_all();
   }).disposed(bag);
   ASSERT_TRUE(waitUntil(mutex, changed, [&] { return latest.midiIns.contains(1) && latest.midiOuts.contains(2); }));
   {
     std::lock_guard lock(mutex);
     latest.midiIns.at(1)->subscribe([&](const MidiMessage& m) {
-      {
-        std::lock_guard lock(mutex);
-        received.push_back(m);
-      }
+      std::lock_guard lock(mutex);
+      received.push_back(m);
       changed.notify_all();
     }).disposed(bag);
     latest.sendChannel(2)->sent.subscribe([&](int n) {
-      {
-        std::lock_guard lock(mutex);
-        sentBytes += static_cast<std::size_t>(n);
-      }
+      std::lock_guard lock(mutex);
+      sentBytes += static_cast<std::size_t>(n);
       changed.notify_all();
     }).disposed(bag);
   }
