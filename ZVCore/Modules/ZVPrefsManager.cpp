@@ -1,0 +1,269 @@
+#include "ZVCore/Modules/ZVPrefsManager.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <mutex>
+#include <system_error>
+
+#include "ZVAPI/Console.h"
+#include "ZVAPI/Overloaded.h"
+#include "ZVCore/Kernel/Qt/MainThreadExecutor.h"
+#include "ZVCore/Kernel/ThreadExecutor.h"
+
+namespace zv {
+
+namespace {
+
+constexpr const char* fileName = "preferences.json";
+
+QString qtPath(const std::filesystem::path& path) { return QFile::decodeName(QByteArray::fromStdString(path.string())); }
+
+std::optional<std::filesystem::path> prefsFileIn(const std::filesystem::path& folder, std::string* cause = nullptr) {
+  std::error_code error;
+  if (folder.empty()) {
+    if (cause) *cause = "no folder for the preferences";
+    return std::nullopt;
+  }
+  std::filesystem::create_directories(folder, error);
+  if (error || !std::filesystem::is_directory(folder, error)) {
+    if (cause) *cause = "cannot make the folder " + folder.string() + (error ? ": " + error.message() : "");
+    return std::nullopt;
+  }
+  return folder / fileName;
+}
+
+std::optional<std::string> readWhole(const std::filesystem::path& path) {
+  QFile file(qtPath(path));
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QByteArray data = file.readAll();
+  if (file.error() != QFileDevice::NoError) return std::nullopt;
+  return data.toStdString();
+}
+
+/// Renames the file to "<name>.unreadable-<date-time>", never onto anything that exists.
+std::optional<std::filesystem::path> moveAside(const std::filesystem::path& path, std::string& cause) {
+  const std::string stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toStdString();
+  for (int n = 1; n < 1000; ++n) {
+    std::filesystem::path aside = path;
+    aside += ".unreadable-" + stamp + (n > 1 ? "-" + std::to_string(n) : "");
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(aside, error))) continue;
+    std::filesystem::rename(path, aside, error);
+    if (!error) return aside;
+    cause = error.message();
+    return std::nullopt;
+  }
+  cause = "no free name";
+  return std::nullopt;
+}
+
+}  // namespace
+
+struct ZVPrefsManager::InternalAction {
+  /// An action from outside, or the preferences read at start.
+  std::variant<Action, ZVPrefs> value;
+};
+
+// Writes the newest unsaved state, from the I/O executor or from a flush, one write at a time
+// and never an older state over a newer one.
+struct ZVPrefsManager::Saver {
+  explicit Saver(std::filesystem::path folder) : folder(std::move(folder)) {}
+
+  const std::filesystem::path folder;
+
+  std::mutex mutex;
+  std::optional<ZVPrefs> unsaved;
+  std::uint64_t revision = 0;
+  std::uint64_t savedRevision = 0;
+  /// An unreadable file that could not be moved aside: it is not to be overwritten.
+  std::optional<std::filesystem::path> keptFile;
+
+  std::mutex writeMutex;
+
+  void changed(const ZVPrefs& state) {
+    std::lock_guard lock(mutex);
+    unsaved = state;
+    ++revision;
+  }
+
+  void save() {
+    std::lock_guard writing(writeMutex);
+    ZVPrefs state;
+    std::optional<std::filesystem::path> kept;
+    {
+      std::lock_guard lock(mutex);
+      if (!unsaved || revision == savedRevision) return;
+      state = *unsaved;
+      savedRevision = revision;
+      kept = keptFile;
+    }
+    if (kept) {
+      print("Preferences save failed: the unreadable file " + kept->string() + " could not be moved aside");
+      return;
+    }
+    std::string cause;
+    auto url = prefsFileIn(folder, &cause);
+    if (!url) {
+      print("Preferences save failed: " + cause);
+      return;
+    }
+    const std::string text = encodePrefsFile(state);
+    QSaveFile file(qtPath(*url));
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
+        !file.commit()) {
+      print("Preferences save failed: " + file.errorString().toStdString());
+    }
+  }
+};
+
+namespace {
+
+ZVPrefsManager::Output reduce(const ZVPrefsManager::Output&, const ZVPrefs& loaded) {
+  return {loaded, ZVPrefsManager::Event::loaded()};
+}
+
+ZVPrefsManager::Output reduce(const ZVPrefsManager::Output& soFar, const ZVPrefsManager::Action& action) {
+  using Action = ZVPrefsManager::Action;
+  using Event = ZVPrefsManager::Event;
+  ZVPrefs state = soFar.state;
+  Event event = std::visit(
+      Overloaded{
+          [&](const Action::SetUseICloud& a) {
+            state.useICloud = a.value;
+            return Event::fileStorageURLChanged(a.value, state.fileStorageURL);
+          },
+          [&](const Action::SetFileStorage& a) {
+            state.fileStorageURL = a.url;
+            return Event::fileStorageURLChanged(state.useICloud, a.url);
+          },
+          [&](const Action::SetAppearance& a) {
+            state.appearance = a.appearance;
+            return Event::appearanceChanged(a.appearance);
+          },
+          [&](const Action::SetChunkSize& a) {
+            return Event::midiDestPrefChanged(
+                state.updateMidiDest(a.midiOut, [&](ZVMidiDestPref& pref) { pref.chunkSize = a.value; }));
+          },
+          [&](const Action::SetBytesPerSec& a) {
+            return Event::midiDestPrefChanged(
+                state.updateMidiDest(a.midiOut, [&](ZVMidiDestPref& pref) { pref.bytesPerSecond = a.value; }));
+          },
+          [&](const Action::SetPlay& a) {
+            return Event::midiSrcPrefChanged(
+                state.updateMidiSrc(a.midiIn, [&](ZVMidiSrcPref& pref) { pref.isPlay = a.value; }));
+          },
+          [&](const Action::SetCtrl& a) {
+            return Event::midiSrcPrefChanged(state.updateMidiSrc(a.midiIn, [&](ZVMidiSrcPref& pref) {
+              pref.isCtrl = a.value;
+              pref.withNRPN = a.withNRPN;
+            }));
+          },
+      },
+      action.value);
+  return {std::move(state), std::move(event)};
+}
+
+bool isStart(const ZVPrefsManager::Event& event) {
+  return event.as<ZVPrefsManager::Event::Loaded>() || event.as<ZVPrefsManager::Event::Initialized>();
+}
+
+}  // namespace
+
+ZVPrefsManager::ZVPrefsManager(Options options)
+    : actions_(std::make_shared<PublishRelay<InternalAction>>()),
+      saver_(std::make_shared<Saver>(std::move(options.folder))) {
+  output_ = actions_->asObservable()
+                .scan(Output{options.defaults, Event::initialized()},
+                      [](const Output& soFar, const InternalAction& action) {
+                        return std::visit([&](const auto& a) { return reduce(soFar, a); }, action.value);
+                      })
+                .shareReplay(1);
+
+  // The newest change is known at once, so that a flush never misses it; the write follows
+  // once the changes have paused.
+  output_
+      .subscribe([saver = saver_](const Output& output) {
+        if (!isStart(output.event)) saver->changed(output.state);
+      })
+      .disposed(disposeBag_);
+  output_.debounce(saveDelay, options.main)
+      .observeOn(options.io)
+      .subscribe([saver = saver_](const Output& output) {
+        if (!isStart(output.event)) saver->save();
+      })
+      .disposed(disposeBag_);
+
+  ZVPrefs loaded = options.defaults;
+  if (auto url = prefsFileURL()) {
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(*url, error);
+    if (status.type() != std::filesystem::file_type::not_found) {
+      auto text = error ? std::nullopt : readWhole(*url);
+      auto decoded = text ? decodePrefsFile(*text) : std::nullopt;
+      if (decoded) {
+        loaded = std::move(*decoded);
+      } else {
+        std::string cause;
+        if (auto aside = moveAside(*url, cause)) {
+          print("Preferences file unreadable, moved aside as " + aside->string());
+        } else {
+          print("Preferences file unreadable and could not be moved aside: " + url->string() + ": " + cause);
+          std::lock_guard lock(saver_->mutex);
+          saver_->keptFile = *url;
+        }
+      }
+    }
+  }
+  actions_->onNext(InternalAction{std::move(loaded)});
+}
+
+ZVPrefsManager::~ZVPrefsManager() {
+  disposeBag_.dispose();
+  saver_->save();
+}
+
+ZVPrefsManager& ZVPrefsManager::shared() {
+  // Lives until the process ends; what is still unsaved when the application quits is written
+  // then.
+  static ZVPrefsManager* const instance = [] {
+    auto* io = new ThreadExecutor("ZVPrefsManager.io");
+    auto* manager = new ZVPrefsManager({.folder = defaultFolder(), .main = MainThreadExecutor::shared(), .io = *io});
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, QCoreApplication::instance(),
+                     [manager] { manager->flush(); });
+    return manager;
+  }();
+  return *instance;
+}
+
+std::filesystem::path ZVPrefsManager::defaultFolder() {
+  const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  if (config.isEmpty()) return {};
+  return std::filesystem::path(QFile::encodeName(config).toStdString()) / "Zorvane" / "";
+}
+
+void ZVPrefsManager::handle(Action action) { actions_->onNext(InternalAction{std::move(action)}); }
+
+Observable<ZVPrefsManager::Output> ZVPrefsManager::output() const { return output_; }
+
+Observable<std::vector<ZVMidiDestPref>> ZVPrefsManager::midiDestPrefs() const {
+  return Observable<std::vector<ZVMidiDestPref>>([source = output_](Observer<std::vector<ZVMidiDestPref>> observer) {
+    // The first pair of a subscription may be any change: it still brings the whole list.
+    auto first = std::make_shared<bool>(true);
+    return source.subscribe([first, observer](const Output& output) {
+      if (std::exchange(*first, false) || output.event.as<Event::Loaded>()) {
+        observer(output.state.midiDests);
+      } else if (const auto* changed = output.event.as<Event::MidiDestPrefChanged>()) {
+        observer({changed->pref});
+      }
+    });
+  });
+}
+
+void ZVPrefsManager::flush() { saver_->save(); }
+
+std::optional<std::filesystem::path> ZVPrefsManager::prefsFileURL() const { return prefsFileIn(saver_->folder); }
+
+}  // namespace zv
