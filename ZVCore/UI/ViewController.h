@@ -34,7 +34,7 @@ class ViewController : public QObject {
   QWidget* viewIfLoaded() const { return view_.data(); }
 
   ViewController* parentController() const { return parent_; }
-  const std::vector<ViewController*>& children() const { return children_; }
+  const std::vector<ViewController*>& childControllers() const { return children_; }
   /// Takes the child (its owner from now on), then runs every stored block on it.
   virtual void addChild(ViewController* child);
   /// Leaves the parent's child list; the caller owns the controller again.
