@@ -37,9 +37,30 @@ class Row {
     }
   }
 
+  // One merge of the two sorted rows: rows grow long, and cell-by-cell insertion would cost
+  // a move of the tail for every cell.
   void insert(const Row& other, double coefficient) {
     constant_ += other.constant_ * coefficient;
-    for (const auto& [symbol, c] : other.cells_) insert(symbol, c * coefficient);
+    if (other.cells_.empty()) return;
+    std::vector<std::pair<Symbol, double>> merged;
+    merged.reserve(cells_.size() + other.cells_.size());
+    auto a = cells_.begin();
+    auto b = other.cells_.begin();
+    while (a != cells_.end() || b != other.cells_.end()) {
+      if (b == other.cells_.end() || (a != cells_.end() && a->first < b->first)) {
+        merged.push_back(*a++);
+      } else if (a == cells_.end() || b->first < a->first) {
+        const double c = b->second * coefficient;
+        if (!nearZero(c)) merged.emplace_back(b->first, c);
+        ++b;
+      } else {
+        const double c = a->second + b->second * coefficient;
+        if (!nearZero(c)) merged.emplace_back(a->first, c);
+        ++a;
+        ++b;
+      }
+    }
+    cells_.swap(merged);
   }
 
   void remove(Symbol symbol) {

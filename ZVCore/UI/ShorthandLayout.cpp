@@ -47,6 +47,15 @@ struct ShorthandLayout::Solved {
   ConstraintSolver::Variable width = 0, height = 0;
   // x, y, width, height of each view.
   std::map<const QWidget*, std::array<ConstraintSolver::Variable, 4>> views;
+  // Each view's natural size along an axis, held by an edit variable so that a changed size
+  // hint is a new suggestion, not a new system.
+  struct Natural {
+    const QWidget* view;
+    Qt::Orientation orientation;
+    ConstraintSolver::Variable variable;
+    int value;
+  };
+  std::vector<Natural> naturals;
   std::map<const QWidget*, QRectF> frames;
 };
 
@@ -342,11 +351,13 @@ void ShorthandLayout::apply(const PatchControllerConstraint& constraint) {
 
 void ShorthandLayout::activateConstraints() {
   for (auto& c : constraints_) c.active = true;
+  dirty_ = true;
   invalidate();
 }
 
 void ShorthandLayout::deactivateConstraints() {
   for (auto& c : constraints_) c.active = false;
+  dirty_ = true;
   invalidate();
 }
 
@@ -354,6 +365,7 @@ void ShorthandLayout::activateConstraints(const std::vector<std::string>& constr
   for (const auto& key : constraintKeys) {
     if (auto it = constraintDict_.find(key); it != constraintDict_.end()) constraints_[it->second].active = true;
   }
+  dirty_ = true;
   invalidate();
 }
 
@@ -361,6 +373,7 @@ void ShorthandLayout::deactivateConstraints(const std::vector<std::string>& cons
   for (const auto& key : constraintKeys) {
     if (auto it = constraintDict_.find(key); it != constraintDict_.end()) constraints_[it->second].active = false;
   }
+  dirty_ = true;
   invalidate();
 }
 
@@ -461,22 +474,45 @@ void ShorthandLayout::rebuild() {
       if (natural < 0) continue;
       const ConstraintSolver::Variable size = vars[orientation == Qt::Horizontal ? 2 : 3];
       const int hug = contentHuggingPriority(view, orientation), resist = contentCompressionResistancePriority(view, orientation);
+      if (hug <= 0 && resist <= 0) continue;
+      const ConstraintSolver::Variable n = solver.newVariable();
+      solver.addEditVariable(n, 1e12);
+      solver.suggestValue(n, natural);
+      solved->naturals.push_back({view, orientation, n, natural});
       if (hug > 0) {
-        solver.addConstraint(Expression{{{size, 1}}, -double(natural)}, ConstraintSolver::Relation::lessOrEqual,
+        solver.addConstraint(Expression{{{size, 1}, {n, -1}}, 0}, ConstraintSolver::Relation::lessOrEqual,
                              ConstraintSolver::strengthOf(hug));
       }
       if (resist > 0) {
-        solver.addConstraint(Expression{{{size, 1}}, -double(natural)}, ConstraintSolver::Relation::greaterOrEqual,
+        solver.addConstraint(Expression{{{size, 1}, {n, -1}}, 0}, ConstraintSolver::Relation::greaterOrEqual,
                              ConstraintSolver::strengthOf(resist));
       }
     }
   }
   solved_ = std::move(solved);
   dirty_ = false;
+  naturalsDirty_ = false;
   lastSize_ = QSizeF(-1, -1);
 }
 
+bool ShorthandLayout::updateNaturalSizes() {
+  for (auto& natural : solved_->naturals) {
+    const QSize hint = natural.view->sizeHint();
+    const int value = natural.orientation == Qt::Horizontal ? hint.width() : hint.height();
+    // A view that lost its natural size (or gained one) needs the system made again.
+    if (value < 0) return false;
+    if (value != natural.value) {
+      natural.value = value;
+      solved_->solver.suggestValue(natural.variable, value);
+      lastSize_ = QSizeF(-1, -1);
+    }
+  }
+  naturalsDirty_ = false;
+  return true;
+}
+
 void ShorthandLayout::solve(QSizeF size) {
+  if (!dirty_ && solved_ && naturalsDirty_ && !updateNaturalSizes()) dirty_ = true;
   if (dirty_ || !solved_) rebuild();
   if (size != lastSize_) {
     solved_->solver.suggestValue(solved_->width, size.width());
@@ -531,8 +567,10 @@ QSize ShorthandLayout::sizeHint() const { return QSize(0, 0); }
 
 QSize ShorthandLayout::minimumSize() const { return QSize(0, 0); }
 
+// Qt invalidates a layout when a view's size hint changes: the system stays, the natural
+// sizes are suggested anew at the next solve.
 void ShorthandLayout::invalidate() {
-  dirty_ = true;
+  naturalsDirty_ = true;
   QLayout::invalidate();
 }
 

@@ -138,6 +138,8 @@ class ShorthandLayout : public QLayout {
   void addChain(const std::vector<KeyWidth>& items, unsigned options, bool pinned, const std::string& pinMargin,
                 const std::string& spacing, bool vertical);
   void rebuild();
+  /// False when the system must be made again.
+  bool updateNaturalSizes();
 
   std::map<std::string, QPointer<QWidget>> viewDict_;
   std::map<std::string, std::size_t> constraintDict_;
@@ -150,6 +152,7 @@ class ShorthandLayout : public QLayout {
   struct Solved;
   std::unique_ptr<Solved> solved_;
   bool dirty_ = true;
+  bool naturalsDirty_ = false;
   QSizeF lastSize_{-1, -1};
 };
 

@@ -220,3 +220,31 @@ TEST(ShorthandLayout, LaysOutAWidgetPage) {
   EXPECT_NEAR(layout->frame("env").width(), 3 * layout->frame("lfo").width(), 1e-9);
   EXPECT_TRUE(saveScreenshot(page, "shorthand-layout-grid"));
 }
+
+TEST(ShorthandLayout, NaturalSizesHuggingAndCompression) {
+  QWidget container;
+  auto* layout = new ShorthandLayout(&container);
+  auto* label = new QLabel("Cutoff");
+  layout->addView(label, "label");
+  layout->addView(new QWidget, "rest");
+  layout->addConstraints("|[label]-[rest]|");
+  layout->activateConstraints();
+  layout->solve(QSizeF(300, 40));
+  // The label hugs its text; the plain view takes the rest.
+  EXPECT_NEAR(layout->frame("label").width(), label->sizeHint().width(), 1e-9);
+  EXPECT_NEAR(layout->frame("rest").width(), 300 - 8 - label->sizeHint().width(), 1e-9);
+  // A longer text is a new natural size: the label grows at the next solve.
+  const double before = layout->frame("label").width();
+  label->setText("Cutoff Frequency");
+  layout->invalidate();
+  layout->solve(QSizeF(300, 40));
+  EXPECT_NEAR(layout->frame("label").width(), label->sizeHint().width(), 1e-9);
+  EXPECT_GT(layout->frame("label").width(), before);
+
+  // A required width below the natural one wins over compression resistance.
+  layout->addConstraint("label", LayoutAttribute::width, LayoutRelation::lessOrEqual, std::nullopt, LayoutAttribute::notAnAttribute,
+                        1, 20);
+  layout->activateConstraints();
+  layout->solve(QSizeF(300, 40));
+  EXPECT_NEAR(layout->frame("label").width(), 20, 1e-9);
+}
