@@ -7,7 +7,6 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "ZVAPI/BasicModuleTruss.h"
 #include "ZVCore/UI/ViewController.h"
 #include "ZVCore/UI/ViewExtensions.h"
 
@@ -138,8 +137,6 @@ std::pair<Disposable, std::shared_ptr<void>> RxColorManager::observeAppearance(c
 }
 
 // ---- The manager ----
-
-RxColorManager::RxColorManager(const ModuleTruss& moduleTruss) : RxColorManager(moduleTruss.colorGuide()) {}
 
 RxColorManager::RxColorManager(const std::vector<std::string>& colorList)
     : colorGuide_(std::make_shared<BehaviorSubject<ColorGuide>>(ColorGuide(colorList, false))) {

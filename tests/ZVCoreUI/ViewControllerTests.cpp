@@ -8,13 +8,10 @@
 #include <memory>
 
 #include "Screenshot.h"
-#include "ZVAPI/PatchChange.h"
-#include "ZVAPI/RxMidi.h"
 #include "ZVCore/Kernel/VirtualScheduler.h"
 #include "ZVCore/UI/ActionDispatch.h"
 #include "ZVCore/UI/Animation.h"
 #include "ZVCore/UI/RxColorManager.h"
-#include "ZVCore/UI/SynthPathParamController.h"
 #include "ZVCore/UI/ViewController.h"
 #include "ZVCore/UI/ViewExtensions.h"
 
@@ -25,18 +22,6 @@ namespace {
 struct Colored : ViewController, RxColorController {
   std::vector<ColorGuide> applied;
   void apply(const ColorGuide& guide) override { applied.push_back(guide); }
-};
-
-struct Routed : ViewController, SynthPathParamController {};
-
-struct FakeModule : SynthModuleEditing {
-  std::vector<std::pair<SynthPath, PatchChange>> changes;
-  std::vector<SynthPath> midiPaths;
-  void changePatch(const SynthPath& path, const PatchChange& change, bool transmit) override {
-    EXPECT_TRUE(transmit);
-    changes.emplace_back(path, change);
-  }
-  void handleMidiCommand(const SynthPath& path, const RxMidi::Command&) override { midiPaths.push_back(path); }
 };
 
 }  // namespace
@@ -160,39 +145,6 @@ TEST(RxColorManager, FollowsTheAppearance) {
   EXPECT_FALSE(page.applied.back().darkMode);
   EXPECT_EQ(flags.front(), false);
   EXPECT_EQ(flags.back(), false);
-}
-
-TEST(SynthPathParamController, RoutesToTheOwnModuleOrTheNearestAncestor) {
-  auto module = std::make_shared<FakeModule>();
-  const SynthPath voice = SynthPath::parsePath("/voice");
-  Routed root;
-  auto* middle = new ViewController;
-  auto* leaf = new Routed;
-  root.addChild(middle);
-  middle->addChild(leaf);
-
-  // Not bound anywhere: dropped.
-  leaf->changePatch(PatchChange::noop());
-  EXPECT_TRUE(module->changes.empty());
-
-  root.set(module, voice);
-  leaf->changePatch(PatchChange::nameChange(SynthPath(), "Bells"));
-  ASSERT_EQ(module->changes.size(), 1u);
-  EXPECT_EQ(module->changes[0].first, voice);
-  EXPECT_EQ(module->changes[0].second, PatchChange::nameChange(SynthPath(), "Bells"));
-  leaf->handleMidi(RxMidi::Command{});
-  EXPECT_EQ(module->midiPaths, std::vector<SynthPath>{voice});
-
-  // Its own module and path win; a child added to a bound controller takes its binding.
-  auto other = std::make_shared<FakeModule>();
-  leaf->set(other, SynthPath::parsePath("/perf"));
-  leaf->changePatch(PatchChange::push());
-  EXPECT_EQ(other->changes.size(), 1u);
-  EXPECT_EQ(module->changes.size(), 1u);
-  auto* added = new Routed;
-  root.addChild(added);
-  EXPECT_EQ(added->synthPath(), voice);
-  EXPECT_EQ(added->synthModule(), module);
 }
 
 namespace {
