@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
@@ -22,6 +23,16 @@ QColor toQColor(const Rgba& c) {
 }
 
 Rgba fromQColor(const QColor& c) { return {c.redF(), c.greenF(), c.blueF(), c.alphaF()}; }
+
+QImage filled(const QImage& image, const Rgba& color) {
+  if (image.isNull()) return image;
+  QImage out(image.size(), QImage::Format_ARGB32_Premultiplied);
+  out.fill(toQColor(color));
+  QPainter painter(&out);
+  painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+  painter.drawImage(0, 0, image);
+  return out;
+}
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "ZVCore/UI/Color.h"
 
 class QAbstractButton;
+class QImage;
 class QProgressBar;
 
 namespace zv {
@@ -21,6 +22,10 @@ class Executor;
 /// For painting only: a QColor keeps 16 bits per channel.
 QColor toQColor(const Rgba& color);
 Rgba fromQColor(const QColor& color);
+
+/// The image's shape in one colour: the colour wherever the image is opaque, with the image's
+/// coverage (pictures drawn in a control's label colour).
+QImage filled(const QImage& image, const Rgba& color);
 
 /// A view that paints its own background, rounded corners and border: what the controls and
 /// panels are coloured through.

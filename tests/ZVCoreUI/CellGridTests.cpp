@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <memory>
 
 #include "Screenshot.h"
@@ -192,4 +195,33 @@ TEST(AutoPaddingController, ContainerTakesTheContentsSize) {
   EXPECT_EQ(backgroundColor(padding.view()), std::nullopt);
   AutoPaddingView empty;
   EXPECT_EQ(empty.sizeHint(), QSize(-1, -1));
+}
+
+TEST(TableViewController, SelectRowReplacesTheSelection) {
+  TableViewController controller;
+  QTableView* table = controller.tableView();
+  QStandardItemModel model(5, 1);
+  table->setModel(&model);
+  table->setSelectionMode(QAbstractItemView::MultiSelection);
+  table->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table->selectRow(0);
+  table->selectRow(2);
+  ASSERT_EQ(table->selectionModel()->selectedRows().size(), 2);
+  selectRow(table, 4);
+  const auto rows = table->selectionModel()->selectedRows();
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_EQ(rows.front().row(), 4);
+  selectRow(table, 9);  // no such row: the selection stays
+  EXPECT_EQ(table->selectionModel()->selectedRows().size(), 1);
+}
+
+TEST(SplitViewController, ItemsBecomePanes) {
+  SplitViewController split;
+  auto* left = new ViewController;
+  auto* right = new ViewController;
+  split.addSplitViewItem(left);
+  split.addSplitViewItem(right);
+  EXPECT_EQ(split.splitView()->count(), 2);
+  EXPECT_EQ(split.splitView()->widget(1), right->view());
+  EXPECT_EQ(split.childControllers(), (std::vector<ViewController*>{left, right}));
 }

@@ -248,3 +248,44 @@ TEST(ShorthandLayout, NaturalSizesHuggingAndCompression) {
   layout->solve(QSizeF(300, 40));
   EXPECT_NEAR(layout->frame("label").width(), 20, 1e-9);
 }
+
+TEST(ShorthandLayout, QuickGridAndAKeysPanel) {
+  // The voice keys panel as its controls would sit, drawn at 400 × 52.
+  QWidget panel;
+  panel.setAutoFillBackground(true);
+  auto* layout = new ShorthandLayout(&panel);
+  auto box = [](const char* text, const char* color) {
+    auto* label = new QLabel(text);
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QString("background: %1;").arg(color));
+    setContentHuggingPriority(label, Qt::Horizontal, 1);
+    setContentCompressionResistancePriority(label, Qt::Horizontal, 1);
+    return label;
+  };
+  layout->addView(box("Octave", "#f3d7b0"), "oct");
+  layout->addView(box("Velocity", "#f3d7b0"), "velo");
+  layout->addView(box("pads", "#b8e0f5"), "keys");
+  layout->addView(box("off", "#dddddd"), "panic");
+  layout->addConstraints("|-4-[oct(60)]-[velo(==oct)]-[keys(>=60)]-[panic(44)]-4-|", alignAllTop | alignAllBottom);
+  layout->addConstraints("V:|-<=4-[oct]-<=4-|");
+  layout->addConstraints("V:|-4-[oct]");
+  layout->activateConstraints();
+  panel.resize(400, 52);
+  panel.show();
+  layout->activate();
+  EXPECT_EQ(layout->view("keys")->geometry(), QRect(140, 4, 204, 44));
+  EXPECT_TRUE(saveScreenshot(panel, "keys-panel-layout-400"));
+
+  // quickGrid registers by key or path, adds the views to the container and lays them out.
+  QWidget container;
+  ShorthandLayout grid(nullptr);
+  auto* a = new QWidget;
+  auto* b = new QWidget;
+  auto* c = new QWidget;
+  grid.quickGrid(&container, "",
+                 {{{{a, std::nullopt, std::string("a")}, {b, SynthPath::parsePath("/op/1"), std::nullopt}}, 1},
+                  {{{c, std::nullopt, std::string("c")}}, 1}});
+  EXPECT_EQ(a->parentWidget(), &container);
+  EXPECT_EQ(grid.view(SynthPath::parsePath("/op/1").layoutKey()), b);
+  EXPECT_EQ(grid.visualFormats().size(), 3u);
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QImage>
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -274,6 +275,21 @@ TEST(ViewExtensions, GeometryTitlesProgressAndAnimation) {
   EXPECT_EQ(completions.size(), 1u);
   scheduler.advanceBy(std::chrono::milliseconds(1));
   EXPECT_EQ(completions, (std::vector<bool>{true, true}));
+}
+
+TEST(ViewExtensions, SilhouetteInOneColour) {
+  QImage picture(4, 1, QImage::Format_ARGB32);
+  picture.setPixelColor(0, 0, QColor(10, 200, 30, 255));
+  picture.setPixelColor(1, 0, QColor(0, 0, 0, 0));
+  picture.setPixelColor(2, 0, QColor(255, 255, 255, 128));
+  picture.setPixelColor(3, 0, QColor(0, 0, 0, 255));
+  const QImage shape = filled(picture, Rgba{1, 0, 0, 1}).convertToFormat(QImage::Format_ARGB32);
+  EXPECT_EQ(shape.pixelColor(0, 0), QColor(255, 0, 0, 255));
+  EXPECT_EQ(shape.pixelColor(1, 0).alpha(), 0);
+  EXPECT_NEAR(shape.pixelColor(2, 0).alpha(), 128, 1);
+  EXPECT_EQ(shape.pixelColor(2, 0).red(), 255);
+  EXPECT_EQ(shape.pixelColor(3, 0), QColor(255, 0, 0, 255));
+  EXPECT_TRUE(filled(QImage(), Rgba::black()).isNull());
 }
 
 TEST(RxColorController, ColoursPanelsInBothAppearances) {
