@@ -14,22 +14,6 @@ namespace zv {
 
 // ---- Appearance settings ----
 
-std::optional<ZVAppearance> appearanceFromRaw(std::string_view raw) {
-  if (raw == "system") return ZVAppearance::system;
-  if (raw == "light") return ZVAppearance::light;
-  if (raw == "dark") return ZVAppearance::dark;
-  return std::nullopt;
-}
-
-std::string_view rawValue(ZVAppearance appearance) {
-  switch (appearance) {
-    case ZVAppearance::system: return "system";
-    case ZVAppearance::light: return "light";
-    case ZVAppearance::dark: return "dark";
-  }
-  return "system";
-}
-
 bool isDark(ZVAppearance appearance, bool systemIsDark) {
   switch (appearance) {
     case ZVAppearance::light: return false;

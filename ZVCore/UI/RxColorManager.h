@@ -12,6 +12,7 @@
 #include "ZVCore/Kernel/Disposable.h"
 #include "ZVCore/Kernel/Observable.h"
 #include "ZVCore/Kernel/Subject.h"
+#include "ZVCore/Modules/ZVAppearance.h"
 #include "ZVCore/UI/ColorGuide.h"
 
 class QAbstractButton;
@@ -22,10 +23,6 @@ namespace zv {
 
 class ModuleTruss;
 
-/// The appearance the user chose: follow the system, or always light or dark.
-enum class ZVAppearance { system, light, dark };
-std::optional<ZVAppearance> appearanceFromRaw(std::string_view raw);
-std::string_view rawValue(ZVAppearance appearance);
 /// `system` gives the system's flag, `light` false, `dark` true.
 bool isDark(ZVAppearance appearance, bool systemIsDark);
 

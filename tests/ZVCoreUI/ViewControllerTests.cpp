@@ -104,8 +104,8 @@ TEST(RxColorManager, DistributesTheGuideDownTheTree) {
 }
 
 TEST(RxColorManager, FollowsTheAppearance) {
-  ASSERT_EQ(appearanceFromRaw("dark"), ZVAppearance::dark);
-  EXPECT_EQ(appearanceFromRaw("Dark"), std::nullopt);
+  ASSERT_EQ(appearanceFromRawValue("dark"), ZVAppearance::dark);
+  EXPECT_EQ(appearanceFromRawValue("Dark"), std::nullopt);
   EXPECT_EQ(rawValue(ZVAppearance::light), "light");
 
   const QPalette original = QApplication::palette();
