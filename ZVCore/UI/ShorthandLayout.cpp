@@ -563,7 +563,9 @@ void ShorthandLayout::setGeometry(const QRect& rect) {
   }
 }
 
-QSize ShorthandLayout::sizeHint() const { return QSize(0, 0); }
+// A laid-out container has no natural size of its own: the layout around it decides, and no
+// hugging pulls it towards nothing.
+QSize ShorthandLayout::sizeHint() const { return QSize(-1, -1); }
 
 QSize ShorthandLayout::minimumSize() const { return QSize(0, 0); }
 

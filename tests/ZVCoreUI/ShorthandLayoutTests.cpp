@@ -241,6 +241,9 @@ TEST(ShorthandLayout, NaturalSizesHuggingAndCompression) {
   EXPECT_NEAR(layout->frame("label").width(), label->sizeHint().width(), 1e-9);
   EXPECT_GT(layout->frame("label").width(), before);
 
+  // A container laid out by constraints has no natural size, so nothing hugs it.
+  EXPECT_FALSE(container.sizeHint().isValid());
+
   // A required width below the natural one wins over compression resistance.
   layout->addConstraint("label", LayoutAttribute::width, LayoutRelation::lessOrEqual, std::nullopt, LayoutAttribute::notAnAttribute,
                         1, 20);
