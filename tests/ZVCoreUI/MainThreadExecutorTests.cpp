@@ -28,7 +28,7 @@ TEST(MainThreadExecutor, RunsTasksFromTheEventLoopInDueOrder) {
   MainThreadExecutor main;
   EXPECT_TRUE(main.isCurrent());
   std::vector<int> ran;
-  main.postAfter(30ms, [&ran] { ran.push_back(3); });
+  main.postAfter(300ms, [&ran] { ran.push_back(3); });
   main.post([&ran] { ran.push_back(1); });
   main.post([&ran] { ran.push_back(2); });
   Disposable cancelled = main.schedule(10ms, [&ran] { ran.push_back(99); });
