@@ -1,0 +1,192 @@
+#include "ZVCore/UI/RxColorManager.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEvent>
+#include <QPalette>
+#include <QWidget>
+#include <algorithm>
+
+#include "ZVCore/UI/ViewController.h"
+#include "ZVCore/UI/ViewExtensions.h"
+
+namespace zv {
+
+// ---- Appearance settings ----
+
+bool isDark(ZVAppearance appearance, bool systemIsDark) {
+  switch (appearance) {
+    case ZVAppearance::light: return false;
+    case ZVAppearance::dark: return true;
+    default: return systemIsDark;
+  }
+}
+
+// ---- Process-wide appearance state ----
+
+namespace {
+
+struct AppearanceState {
+  ZVAppearance setting = ZVAppearance::system;
+  bool started = false;
+  // The palette the platform gives, as last seen; ours replace it while a setting is forced.
+  std::optional<QPalette> systemPalette;
+  bool applying = false;
+};
+
+AppearanceState& appearance() {
+  static AppearanceState* state = new AppearanceState;
+  return *state;
+}
+
+bool systemIsDark() {
+  const AppearanceState& s = appearance();
+  return RxColorManager::paletteIsDark(s.systemPalette ? *s.systemPalette : QGuiApplication::palette());
+}
+
+// Never destroyed: controllers may still unsubscribe while the program ends.
+BehaviorSubject<bool>& darkModeSubject() {
+  static BehaviorSubject<bool>* subject = new BehaviorSubject<bool>(isDark(appearance().setting, systemIsDark()));
+  return *subject;
+}
+
+void pushDarkMode() { darkModeSubject().onNext(isDark(appearance().setting, systemIsDark())); }
+
+// Turns the application's palette changes into dark-mode flags.
+class PaletteWatcher : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) {
+      AppearanceState& s = appearance();
+      if (!s.applying) s.systemPalette = QGuiApplication::palette();
+      pushDarkMode();
+    }
+    return false;
+  }
+};
+
+void applySetting(ZVAppearance setting) {
+  AppearanceState& s = appearance();
+  s.setting = setting;
+  if (!s.systemPalette) s.systemPalette = QGuiApplication::palette();
+  const QPalette palette = setting == ZVAppearance::light  ? RxColorManager::lightPalette()
+                           : setting == ZVAppearance::dark ? RxColorManager::darkPalette()
+                                                           : *s.systemPalette;
+  s.applying = true;
+  QApplication::setPalette(palette);
+  s.applying = false;
+  // The palette may be the one already set, which sends no change.
+  pushDarkMode();
+}
+
+QPalette paletteOf(const MainWindowColors& colors) {
+  QPalette p;
+  p.setColor(QPalette::Window, toQColor(colors.windowBackground()));
+  p.setColor(QPalette::WindowText, toQColor(colors.textPrimary()));
+  p.setColor(QPalette::Base, toQColor(colors.detailBackground()));
+  p.setColor(QPalette::AlternateBase, toQColor(colors.tileFill()));
+  p.setColor(QPalette::Text, toQColor(colors.textPrimary()));
+  p.setColor(QPalette::Button, toQColor(colors.tileFill()));
+  p.setColor(QPalette::ButtonText, toQColor(colors.textPrimary()));
+  p.setColor(QPalette::PlaceholderText, toQColor(colors.textTertiary()));
+  p.setColor(QPalette::Highlight, toQColor(colors.systemAccent()));
+  p.setColor(QPalette::HighlightedText, toQColor(colors.systemAccentText()));
+  p.setColor(QPalette::Disabled, QPalette::Text, toQColor(colors.textTertiary()));
+  p.setColor(QPalette::Disabled, QPalette::WindowText, toQColor(colors.textTertiary()));
+  p.setColor(QPalette::Disabled, QPalette::ButtonText, toQColor(colors.textTertiary()));
+  return p;
+}
+
+}  // namespace
+
+bool RxColorManager::paletteIsDark(const QPalette& palette) { return palette.color(QPalette::Window).lightnessF() < 0.5; }
+
+QPalette RxColorManager::lightPalette() { return paletteOf(MainWindowColors(0, false)); }
+QPalette RxColorManager::darkPalette() { return paletteOf(MainWindowColors(0, true)); }
+
+bool RxColorManager::isDarkMode() { return darkModeSubject().value(); }
+
+Observable<bool> RxColorManager::darkModeObservable() { return darkModeSubject().asObservable(); }
+
+std::pair<Disposable, std::shared_ptr<void>> RxColorManager::observeAppearance(const Observable<ZVAppearance>& settings) {
+  AppearanceState& s = appearance();
+  if (s.started) return {Disposable(), nullptr};
+  s.started = true;
+  s.systemPalette = QGuiApplication::palette();
+  darkModeSubject();
+  auto watcher = std::make_shared<PaletteWatcher>();
+  qApp->installEventFilter(watcher.get());
+  Disposable subscription = settings.subscribe([](const ZVAppearance& setting) { applySetting(setting); });
+  return {std::move(subscription), watcher};
+}
+
+// ---- The manager ----
+
+RxColorManager::RxColorManager(const std::vector<std::string>& colorList)
+    : colorGuide_(std::make_shared<BehaviorSubject<ColorGuide>>(ColorGuide(colorList, false))) {
+  darkModeObservable()
+      .scan(colorGuide_->value(),
+            [](const ColorGuide& guide, const bool& dark) {
+              ColorGuide next = guide;
+              next.darkMode = dark;
+              return next;
+            })
+      .subscribe([guide = colorGuide_](const ColorGuide& next) { guide->onNext(next); })
+      .disposed(disposeBag_);
+}
+
+void RxColorManager::subscribe(RxColorController& controller) {
+  auto* object = dynamic_cast<QObject*>(&controller);
+  subscribers_.erase(std::remove_if(subscribers_.begin(), subscribers_.end(), [](const QPointer<QObject>& p) { return p.isNull(); }),
+                     subscribers_.end());
+  if (object && std::find(subscribers_.begin(), subscribers_.end(), object) != subscribers_.end()) return;
+  if (object) subscribers_.emplace_back(object);
+  // A controller that is not a QObject cannot be watched for its end: it must outlive us.
+  QPointer<QObject> weak(object);
+  RxColorController* raw = &controller;
+  colorGuide_->subscribe([weak, raw, watched = object != nullptr](const ColorGuide& guide) {
+    if (watched && weak.isNull()) return;
+    raw->apply(guide);
+  }).disposed(disposeBag_);
+}
+
+std::size_t RxColorManager::subscriberCount() const {
+  return static_cast<std::size_t>(
+      std::count_if(subscribers_.begin(), subscribers_.end(), [](const QPointer<QObject>& p) { return !p.isNull(); }));
+}
+
+// ---- Distribution and styling ----
+
+void RxColorController::set(const std::shared_ptr<RxColorManager>& colorManager) {
+  if (colorManager) colorManager->subscribe(*this);
+  if (auto* controller = dynamic_cast<ViewController*>(this)) {
+    controller->addChildBlock("rxColor", [colorManager](ViewController& child) {
+      if (auto* colored = dynamic_cast<RxColorController*>(&child)) colored->set(colorManager);
+    });
+  }
+}
+
+void RxColorController::tintBorder(QWidget* view, const ColorGuide& colorGuide, int level) {
+  setBorderColor(view, colorGuide.borderColor(level));
+  setBorderWidth(view, 1);
+}
+
+void RxColorController::styleButton(QAbstractButton* button, const Rgba& value) { setTitleColor(button, value); }
+
+void RxColorController::colorPanel(QWidget* view, const ColorGuide& colorGuide, int level, bool clearBackground) {
+  setBackgroundColor(view, clearBackground ? Rgba::clear() : colorGuide.panelBackgroundColor(level));
+  setCornerRadius(view, 4);
+  for (QObject* child : view->children()) {
+    if (auto* subview = qobject_cast<QWidget*>(child)) colorItem(subview, colorGuide, level, clearBackground);
+  }
+}
+
+void RxColorController::colorItem(QWidget* view, const ColorGuide& colorGuide, int level, bool clearBackground) {
+  if (auto* item = dynamic_cast<ColorableItem*>(view)) {
+    item->colorItem(colorGuide, level, clearBackground);
+  } else if (auto* button = qobject_cast<QAbstractButton*>(view)) {
+    styleButton(button, colorGuide.ctrlValueColor(level));
+  }
+}
+
+}  // namespace zv

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "ZVAPI/SynthPathItem.h"
+
+namespace zv {
+
+struct PatchChange;
+namespace RxMidi {
+struct Command;
+}
+
+/// What a controller bound to a module reaches of it: its editor's entry points for patch
+/// changes and MIDI commands of a path. The module implements it.
+class SynthModuleEditing {
+ public:
+  virtual ~SynthModuleEditing() = default;
+  virtual void changePatch(const SynthPath& forPath, const PatchChange& change, bool transmit) = 0;
+  virtual void handleMidiCommand(const SynthPath& forPath, const RxMidi::Command& command) = 0;
+};
+
+/// A controller bound to a module and a path.
+class SynthModuleController {
+ public:
+  virtual ~SynthModuleController() = default;
+  virtual std::shared_ptr<SynthModuleEditing> synthModule() const = 0;
+  virtual std::optional<SynthPath> synthPath() const = 0;
+  virtual void set(std::shared_ptr<SynthModuleEditing> module, std::optional<SynthPath> synthPath) = 0;
+};
+
+/// Routes patch changes and MIDI commands to the module's editor: its own module and path
+/// when it has both, else the nearest ancestor controller of this kind, else nowhere. Adopted
+/// by view controllers only.
+class SynthPathParamController : public SynthModuleController {
+ public:
+  std::shared_ptr<SynthModuleEditing> synthModule() const override { return module_; }
+  std::optional<SynthPath> synthPath() const override { return path_; }
+  void set(std::shared_ptr<SynthModuleEditing> module, std::optional<SynthPath> synthPath) override {
+    module_ = std::move(module);
+    path_ = std::move(synthPath);
+  }
+
+  virtual void changePatch(const PatchChange& change);
+  virtual void handleMidi(const RxMidi::Command& command);
+
+ private:
+  SynthPathParamController* ancestor() const;
+
+  std::shared_ptr<SynthModuleEditing> module_;
+  std::optional<SynthPath> path_;
+};
+
+}  // namespace zv
