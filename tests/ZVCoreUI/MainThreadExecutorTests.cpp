@@ -26,10 +26,13 @@ bool spinUntil(const std::function<bool()>& done) {
 
 TEST(MainThreadExecutor, RunsTasksFromTheEventLoopInDueOrder) {
   MainThreadExecutor main;
-  EXPECT_TRUE(main.isCurrent());
+  EXPECT_FALSE(main.isCurrent());  // the test itself is no task of the executor
   std::vector<int> ran;
   main.postAfter(300ms, [&ran] { ran.push_back(3); });
-  main.post([&ran] { ran.push_back(1); });
+  main.post([&ran, &main] {
+    EXPECT_TRUE(main.isCurrent());
+    ran.push_back(1);
+  });
   main.post([&ran] { ran.push_back(2); });
   Disposable cancelled = main.schedule(10ms, [&ran] { ran.push_back(99); });
   EXPECT_TRUE(ran.empty());  // nothing runs inside post
