@@ -1,0 +1,376 @@
+#include "ZVCore/Midi/RxMidiCommunicator.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <string>
+#include <utility>
+
+#include "ZVAPI/APIError.h"
+#include "ZVAPI/Console.h"
+#include "ZVAPI/Overloaded.h"
+#include "ZVCore/Kernel/ThreadExecutor.h"
+#include "ZVCore/Midi/FetchHandler.h"
+
+namespace zv {
+namespace {
+
+using RxMidi::Command;
+using RxMidi::Status;
+using RxMidi::Subcommand;
+
+/// The command a status reports on; absent for `error`, `idle`, `failed` and `canceled`.
+std::optional<Command> commandOf(const Status& status) {
+  return std::visit(Overloaded{
+                        [](const Status::Started& s) { return std::optional<Command>(s.command); },
+                        [](const Status::Updated& s) { return std::optional<Command>(s.command); },
+                        [](const Status::Progressed& s) { return std::optional<Command>(s.command); },
+                        [](const Status::Nufinished& s) { return std::optional<Command>(s.command); },
+                        [](const auto&) { return std::optional<Command>(); },
+                    },
+                    status.kind);
+}
+
+int clampedInt(std::int64_t value) {
+  return static_cast<int>(std::clamp<std::int64_t>(value, 0, std::numeric_limits<int>::max()));
+}
+
+/// A pause of a wait step. Descriptions give pauses of milliseconds to seconds; anything that
+/// is not a positive number is no pause, and a day caps what a broken one could block.
+Duration pauseOf(double seconds) {
+  if (!(seconds > 0)) return Duration::zero();
+  const double capped = std::min(seconds, 86400.0);
+  return std::chrono::round<Duration>(std::chrono::duration<double>(capped));
+}
+
+}  // namespace
+
+std::shared_ptr<RxMidiCommunicator> RxMidiCommunicator::create() {
+  return std::make_shared<RxMidiCommunicator>(Passkey{}, nullptr);
+}
+
+std::shared_ptr<RxMidiCommunicator> RxMidiCommunicator::create(Executor& cmdQueue) {
+  return std::make_shared<RxMidiCommunicator>(Passkey{}, &cmdQueue);
+}
+
+RxMidiCommunicator::RxMidiCommunicator(Passkey, Executor* cmdQueue) : cmdQueue_(cmdQueue) {
+  if (!cmdQueue_) {
+    // Queued work of a runner that is gone has nothing left to do.
+    ownQueue_ = std::make_unique<ThreadExecutor>(queueName, ThreadExecutor::Shutdown::drop);
+    cmdQueue_ = ownQueue_.get();
+  }
+}
+
+RxMidiCommunicator::~RxMidiCommunicator() {
+  midiInSubscription_.dispose();
+  sendChannelSub_.dispose();
+  disposeBag_.dispose();
+  drainFallback_.dispose();
+}
+
+// ---- Called from any thread ----
+
+void RxMidiCommunicator::setMidiIn(std::optional<Observable<MidiMessage>> midiIn) {
+  midiInSubscription_.dispose();
+  if (!midiIn) return;
+  midiInSubscription_ = midiIn->subscribe([weak = weak_from_this()](const MidiMessage& message) {
+    auto self = weak.lock();
+    if (!self) return;
+    self->cmdQueue_->post([weak, message] {
+      if (auto runner = weak.lock()) runner->handleIncoming(message);
+    });
+  });
+}
+
+void RxMidiCommunicator::setSendChannel(std::optional<ZVMidiSendChannel> channel) {
+  cmdQueue_->post([weak = weak_from_this(), channel = std::move(channel)] {
+    if (auto self = weak.lock()) self->attachSendChannel(channel);
+  });
+}
+
+void RxMidiCommunicator::observeCommands(const Observable<Command>& commands) {
+  commands
+      .subscribe([weak = weak_from_this()](const Command& command) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->cmdQueue_->post([weak, command] {
+          if (auto runner = weak.lock()) runner->enqueue(command);
+        });
+      })
+      .disposed(disposeBag_);
+}
+
+void RxMidiCommunicator::cancel() { post(&RxMidiCommunicator::performCancel); }
+
+void RxMidiCommunicator::post(void (RxMidiCommunicator::*member)()) {
+  cmdQueue_->post([weak = weak_from_this(), member] {
+    if (auto self = weak.lock()) (self.get()->*member)();
+  });
+}
+
+// ---- On the runner's executor ----
+
+void RxMidiCommunicator::attachSendChannel(std::optional<ZVMidiSendChannel> channel) {
+  sendChannelSub_.dispose();
+  sendChannel_ = std::move(channel);
+  if (sendChannel_) {
+    sendChannelSub_ = sendChannel_->sent.subscribe([weak = weak_from_this()](int count) {
+      auto self = weak.lock();
+      if (!self) return;
+      self->cmdQueue_->post([weak, count] {
+        if (auto runner = weak.lock()) runner->bytesSent(count);
+      });
+    });
+  }
+  // What waited for the old destination will never be reported by the new one.
+  bytesSent(outstandingBytes_);
+}
+
+void RxMidiCommunicator::enqueue(const Command& command) {
+  if (command.isFetch() && !command.namesExpectedSize()) {
+    // Such a fetch could only wait without end: report it and leave the queue as it is.
+    const SynthPath& path = std::visit(Overloaded{
+                                           [](const Command::Nufetch& n) -> const SynthPath& { return n.path; },
+                                           [](const Command::CompositeFetch& c) -> const SynthPath& { return c.path; },
+                                           [](const auto&) -> const SynthPath& {
+                                             static const SynthPath none;
+                                             return none;
+                                           },
+                                       },
+                                       command.kind);
+    const std::string message = "Fetch names no expected size: " + path.stringPath();
+    print(message);
+    status_.onNext(Status::error(std::make_exception_ptr(ZVError::error(message))));
+    return;
+  }
+  const bool idle = subcmds_.isEmpty();
+  if (idle) {
+    completedBytes_ = 0;
+    expectedBytes_ = 0;
+    outstandingBytes_ = 0;
+  }
+  expectedBytes_ += command.totalBytes();
+  busy_.onNext(true);
+  subcmds_.enqueue(Subcommand::statusChange(Status::started(command, 0)));
+  expand(command);
+  if (idle) {
+    frontStarted_ = false;
+    runNext();
+  }
+}
+
+void RxMidiCommunicator::expand(const Command& command) {
+  std::visit(Overloaded{
+                 [&](const Command::Nufetch& n) {
+                   subcmds_.enqueue(Subcommand::beginFetch(command));
+                   for (const auto& step : n.steps) {
+                     for (auto& sub : RxMidi::decompose(step, command)) subcmds_.enqueue(std::move(sub));
+                   }
+                 },
+                 [&](const Command::CompositeFetch& c) {
+                   subcmds_.enqueue(Subcommand::beginFetch(command));
+                   for (const auto& [path, steps] : c.parts) {
+                     for (const auto& step : steps) {
+                       for (auto& sub : RxMidi::decompose(step, command)) subcmds_.enqueue(std::move(sub));
+                     }
+                   }
+                 },
+                 [&](const Command::SendMsg& s) {
+                   subcmds_.enqueue(Subcommand::sendMsg(s.message));
+                   subcmds_.enqueue(Subcommand::statusChange(Status::updated(command, static_cast<int>(s.message.count()), 0)));
+                   subcmds_.enqueue(Subcommand::awaitDrain(command));
+                   subcmds_.enqueue(Subcommand::statusChange(Status::nufinished(command, nullptr, 0)));
+                 },
+                 [&](const Command::SendMulti& m) {
+                   for (const auto& [message, delay] : m.messages) {
+                     subcmds_.enqueue(Subcommand::sendMsg(message));
+                     subcmds_.enqueue(Subcommand::statusChange(Status::updated(command, static_cast<int>(message.count()), 0)));
+                     if (delay > 0) subcmds_.enqueue(Subcommand::wait(delay));
+                   }
+                   subcmds_.enqueue(Subcommand::awaitDrain(command));
+                   subcmds_.enqueue(Subcommand::statusChange(Status::nufinished(command, nullptr, 0)));
+                 },
+             },
+             command.kind);
+}
+
+void RxMidiCommunicator::runNext() {
+  const Subcommand* front = subcmds_.front();
+  if (!front) {
+    if (fetchHandler_) fetchHandler_->resetAwaited();
+    busy_.onNext(false);
+    return;
+  }
+  const bool started = std::exchange(frontStarted_, true);
+  // Copied: running a step changes the queue.
+  const Subcommand step = *front;
+  std::visit(Overloaded{
+                 [&](const Subcommand::StatusChange& s) { runStatusChange(s.status); },
+                 [&](const Subcommand::Wait& w) { runWait(w.seconds); },
+                 [&](const Subcommand::SendMsg& s) { runSendMsg(s.message); },
+                 [&](const Subcommand::BeginFetch& b) {
+                   fetchHandler_ = makeFetchHandler(b.command);
+                   advance();
+                 },
+                 [&](const Subcommand::AwaitMsg&) {
+                   // Stays at the front until `handleIncoming` ends it.
+                   if (!started && fetchHandler_) fetchHandler_->resetAwaited();
+                 },
+                 [&](const Subcommand::AwaitDrain&) {
+                   // Stays at the front until `bytesSent` has booked every outstanding byte.
+                   if (outstandingBytes_ != 0) {
+                     if (!started) scheduleDrainFallback();
+                   } else {
+                     advance();
+                   }
+                 },
+             },
+             step.kind);
+}
+
+void RxMidiCommunicator::advance() {
+  subcmds_.dequeue();
+  frontStarted_ = false;
+  post(&RxMidiCommunicator::runNext);
+}
+
+void RxMidiCommunicator::runStatusChange(const Status& status) {
+  if (const auto* s = std::get_if<Status::Started>(&status.kind); s && !s->command.isFetch()) currentSendCommand_ = s->command;
+  if (std::holds_alternative<Status::Nufinished>(status.kind)) currentSendCommand_.reset();
+  const auto command = commandOf(status);
+  if (status.isTerminal() && command) emitProgress(*command, false);
+  std::int64_t remaining = 0;
+  for (const auto& step : subcmds_) remaining += step.byteCount();
+  const Status emitted = status.updateRemaining(clampedInt(remaining));
+  status_.onNext(emitted);
+  if (!emitted.isTerminal() && command) emitProgress(*command, std::holds_alternative<Status::Updated>(emitted.kind));
+  advance();
+}
+
+void RxMidiCommunicator::runWait(double seconds) {
+  const Duration pause = pauseOf(seconds);
+  if (pause <= Duration::zero()) {
+    advance();
+    return;
+  }
+  // The queue sleeps: replies, sent counts and a cancel that arrive meanwhile run after the
+  // pause and before the next step, which finds them handled.
+  subcmds_.dequeue();
+  frontStarted_ = false;
+  cmdQueue_->hold(pause);
+  cmdQueue_->postAfter(pause, [weak = weak_from_this()] {
+    if (auto self = weak.lock()) self->runNext();
+  });
+}
+
+void RxMidiCommunicator::runSendMsg(const MidiMessage& message) {
+  midiOut_.onNext(message);
+  // Messages of fetches are never counted.
+  if (currentSendCommand_) {
+    const auto count = static_cast<std::int64_t>(message.count());
+    outstandingBytes_ += count;
+    // Without a destination the bytes count as sent at once.
+    if (!sendChannel_) bytesSent(count);
+  }
+  advance();
+}
+
+void RxMidiCommunicator::emitProgress(const Command& command, bool throttled) {
+  const TimePoint now = cmdQueue_->now();
+  if (throttled && lastProgressEmit_ && now - *lastProgressEmit_ < progressInterval) return;
+  lastProgressEmit_ = now;
+  status_.onNext(Status::progressed(command, RxMidi::Progress{clampedInt(completedBytes_), clampedInt(expectedBytes_)}));
+}
+
+void RxMidiCommunicator::bytesSent(std::int64_t count) {
+  const std::int64_t booked = std::min(outstandingBytes_, count);
+  if (booked < 1) return;
+  outstandingBytes_ -= booked;
+  completedBytes_ += booked;
+  ++drainToken_;
+  const Subcommand* front = subcmds_.front();
+  if (const auto* drain = front ? std::get_if<Subcommand::AwaitDrain>(&front->kind) : nullptr) {
+    if (outstandingBytes_ != 0) {
+      emitProgress(drain->command, true);
+      scheduleDrainFallback();
+    } else {
+      advance();
+    }
+  } else if (currentSendCommand_) {
+    emitProgress(*currentSendCommand_, true);
+  }
+}
+
+void RxMidiCommunicator::scheduleDrainFallback() {
+  drainFallback_ = cmdQueue_->schedule(drainFallbackDelay, [weak = weak_from_this(), token = drainToken_] {
+    auto self = weak.lock();
+    if (!self || self->drainToken_ != token) return;
+    const Subcommand* front = self->subcmds_.front();
+    if (front && std::holds_alternative<Subcommand::AwaitDrain>(front->kind)) self->bytesSent(self->outstandingBytes_);
+  });
+}
+
+void RxMidiCommunicator::handleIncoming(const MidiMessage& message) {
+  const Bytes* bytes = message.sysexBytes();
+  if (!bytes) return;
+  std::optional<RxMidi::FetchIntent> intent;
+  if (const Subcommand* front = subcmds_.front()) {
+    // A reply counts only while a step awaits one.
+    const auto* await = std::get_if<Subcommand::AwaitMsg>(&front->kind);
+    if (!await) return;
+    intent = await->intent;
+    lastFetchCommand_ = await->command;
+    // A reply that overtakes the step's own start still begins from nothing.
+    if (!std::exchange(frontStarted_, true) && fetchHandler_) fetchHandler_->resetAwaited();
+  }
+  // With an empty queue the message is credited to the last fetch, whose reply may go on after
+  // its last step.
+  if (!lastFetchCommand_ || !lastFetchCommand_->isFetch()) return;
+
+  if (fetchHandler_ && fetchHandler_->isSealed()) {
+    // The fetch has given its result or was canceled: nothing more is reported for it, but a
+    // step that still awaits a reply ends, so that the queue goes on.
+    if (!subcmds_.isEmpty()) advance();
+    return;
+  }
+
+  if (fetchHandler_) fetchHandler_->append(*bytes);
+  completedBytes_ += static_cast<std::int64_t>(bytes->size());
+  // Asked before the result: a composite fetch makes its object only once its last awaited
+  // reply has ended, which this answer tells it.
+  const bool awaiting = fetchHandler_ && fetchHandler_->isAwaiting(intent);
+  const std::optional<Status> result = fetchHandler_ ? fetchHandler_->result() : std::nullopt;
+  if (!awaiting && !subcmds_.isEmpty()) {
+    subcmds_.dequeue();
+    frontStarted_ = false;
+  }
+  emitProgress(*lastFetchCommand_, false);
+  if (result) {
+    if (std::holds_alternative<Status::Nufinished>(result->kind)) {
+      const std::int64_t remaining = subcmds_.isEmpty() ? 0 : std::max<std::int64_t>(0, expectedBytes_ - completedBytes_);
+      status_.onNext(result->updateRemaining(clampedInt(remaining)));
+    } else {
+      status_.onNext(*result);
+    }
+    lastFetchCommand_.reset();
+  }
+  if (!awaiting) post(&RxMidiCommunicator::runNext);
+}
+
+void RxMidiCommunicator::performCancel() {
+  if (sendChannel_ && sendChannel_->flush) sendChannel_->flush();
+  outstandingBytes_ = 0;
+  ++drainToken_;
+  drainFallback_.dispose();
+  currentSendCommand_.reset();
+  subcmds_.clear();
+  frontStarted_ = false;
+  // A reply that comes after the cancel must not store anything.
+  if (fetchHandler_) fetchHandler_->seal();
+  busy_.onNext(false);
+  status_.onNext(Status::canceled());
+}
+
+}  // namespace zv

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "ZVAPI/MidiMessage.h"
+#include "ZVAPI/RxMidi.h"
+#include "ZVCore/Kernel/Clock.h"
+#include "ZVCore/Kernel/Disposable.h"
+#include "ZVCore/Kernel/Executor.h"
+#include "ZVCore/Kernel/Observable.h"
+#include "ZVCore/Kernel/Subject.h"
+#include "ZVCore/Midi/Queue.h"
+#include "ZVCore/Midi/ZVMidiDestination.h"
+
+namespace zv {
+
+class FetchHandler;
+class ThreadExecutor;
+
+/// Runs the MIDI commands of one module, strictly one after another. Each command becomes
+/// small steps (a status, a message to send, a pause, a reply to await, the wait for the sent
+/// bytes to leave) executed in order on the runner's own serial executor; a command that
+/// arrives while another runs waits behind it. A send finishes only when the destination's
+/// sender reports its bytes gone; a fetch collects incoming sysex through a fetch handler until
+/// its truss finds the data complete. Everything is reported on `status` and `busy`.
+///
+/// There is no time-out for awaited replies: only `cancel()` abandons a command that waits
+/// forever.
+///
+/// All state lives on the runner's executor. The public operations may be called from any
+/// thread: they subscribe on the caller's thread and hand every element to the executor. The
+/// streams emit on the executor. Tasks and subscriptions hold the runner weakly and do nothing
+/// once it is gone.
+class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicator> {
+  struct Passkey {};
+
+ public:
+  /// The name of the runner's own executor.
+  static constexpr const char* queueName = "com.mrkwl.zorvane.rxmidi-cmd";
+  /// How long a drain waits without any sent count before it books the rest as sent.
+  static constexpr Duration drainFallbackDelay = std::chrono::seconds(5);
+  /// Progress from sent counts is reported at most this often.
+  static constexpr Duration progressInterval = std::chrono::milliseconds(100);
+
+  /// A runner on an executor of its own (a thread named `queueName`).
+  static std::shared_ptr<RxMidiCommunicator> create();
+  /// A runner on `cmdQueue`, which must be serial and outlive the runner.
+  static std::shared_ptr<RxMidiCommunicator> create(Executor& cmdQueue);
+
+  RxMidiCommunicator(Passkey, Executor* cmdQueue);
+  ~RxMidiCommunicator();
+  RxMidiCommunicator(const RxMidiCommunicator&) = delete;
+  RxMidiCommunicator& operator=(const RxMidiCommunicator&) = delete;
+
+  /// The module's incoming messages, replacing any earlier stream; nothing when absent.
+  void setMidiIn(std::optional<Observable<MidiMessage>> midiIn);
+  /// The sent counts and flush of the module's destination. Bytes still waiting for the old
+  /// destination are booked as sent.
+  void setSendChannel(std::optional<ZVMidiSendChannel> channel);
+
+  /// Outgoing messages, for the module's destination.
+  Observable<MidiMessage> midiOut() const { return midiOut_.asObservable(); }
+  /// Progress; a new observer first receives the latest status (`idle` at first).
+  Observable<RxMidi::Status> status() const { return status_.asObservable(); }
+  /// Whether steps are queued; repeats removed, a new observer first receives the current value.
+  Observable<bool> busy() const { return busy_.asObservable().distinctUntilChanged(); }
+
+  /// Runs every command of the stream, for the runner's lifetime. May be called any number of
+  /// times.
+  void observeCommands(const Observable<RxMidi::Command>& commands);
+  /// Abandons everything queued: the destination drops what it has not sent yet, `busy` becomes
+  /// false and the status `canceled`. The current fetch gives no result afterwards.
+  void cancel();
+
+  Executor& cmdQueue() const { return *cmdQueue_; }
+
+ private:
+  void post(void (RxMidiCommunicator::*member)());
+  void enqueue(const RxMidi::Command& command);
+  void expand(const RxMidi::Command& command);
+  void runNext();
+  /// Removes the front step and runs the next one as a task of its own.
+  void advance();
+  void runStatusChange(const RxMidi::Status& status);
+  void runWait(double seconds);
+  void runSendMsg(const MidiMessage& message);
+  void emitProgress(const RxMidi::Command& command, bool throttled);
+  void bytesSent(std::int64_t count);
+  void scheduleDrainFallback();
+  void handleIncoming(const MidiMessage& message);
+  void performCancel();
+  void attachSendChannel(std::optional<ZVMidiSendChannel> channel);
+
+  // Declared first, so that it is destroyed last: the runner's timers live on it.
+  std::unique_ptr<ThreadExecutor> ownQueue_;
+  Executor* cmdQueue_;
+
+  Disposable midiInSubscription_;
+  std::optional<ZVMidiSendChannel> sendChannel_;
+  Disposable sendChannelSub_;
+  PublishSubject<MidiMessage> midiOut_;
+  BehaviorSubject<RxMidi::Status> status_{RxMidi::Status::idle()};
+  BehaviorSubject<bool> busy_{false};
+  DisposeBag disposeBag_;
+
+  Queue<RxMidi::Subcommand> subcmds_;
+  /// Whether the front step has been started; a waiting step started twice would forget
+  /// what its reply has already brought.
+  bool frontStarted_ = false;
+  std::int64_t completedBytes_ = 0;
+  std::int64_t expectedBytes_ = 0;
+  std::int64_t outstandingBytes_ = 0;
+  std::int64_t drainToken_ = 0;
+  Disposable drainFallback_;
+  std::optional<TimePoint> lastProgressEmit_;
+  std::optional<RxMidi::Command> currentSendCommand_;
+  std::unique_ptr<FetchHandler> fetchHandler_;
+  std::optional<RxMidi::Command> lastFetchCommand_;
+};
+
+}  // namespace zv

@@ -1,0 +1,540 @@
+// The command runner on virtual time: its runner queue, the destination's timer and the
+// instrument's replies are executors of one scheduler.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ZVAPI/Console.h"
+#include "ZVAPI/Overloaded.h"
+#include "ZVCore/FetchFixture.h"
+#include "ZVCore/Kernel/VirtualScheduler.h"
+#include "ZVCore/Midi/RxMidiCommunicator.h"
+#include "ZVCore/Midi/ZVMidiDestination.h"
+
+using namespace zv;
+using namespace zv::testing;
+using namespace std::chrono_literals;
+using RxMidi::Command;
+using RxMidi::FetchCommand;
+using RxMidi::FetchIntent;
+using RxMidi::Status;
+
+namespace {
+
+constexpr Duration chunkPeriod = 10240us;
+
+std::string describe(const Status& status) {
+  return std::visit(Overloaded{
+                        [](const Status::Started& s) { return "started " + std::to_string(s.remaining); },
+                        [](const Status::Updated& s) { return "updated " + std::to_string(s.bytes) + " " + std::to_string(s.remaining); },
+                        [](const Status::Progressed& s) {
+                          return "progressed " + std::to_string(s.progress.completed) + "/" + std::to_string(s.progress.total);
+                        },
+                        [](const Status::Nufinished& s) {
+                          return "nufinished " + (s.object ? s.object->name() : std::string("-")) + " " + std::to_string(s.remaining);
+                        },
+                        [](const Status::Error& e) { return "error " + describeError(e.error); },
+                        [](const Status::Idle&) { return std::string("idle"); },
+                        [](const Status::Failed&) { return std::string("failed"); },
+                        [](const Status::Canceled&) { return std::string("canceled"); },
+                    },
+                    status.kind);
+}
+
+/// A destination whose sent counts the test gives.
+struct ScriptedChannel {
+  PublishSubject<int> sent;
+  std::shared_ptr<int> flushes = std::make_shared<int>(0);
+  ZVMidiSendChannel channel() const {
+    return {sent.asObservable(), [flushes = flushes] { ++*flushes; }};
+  }
+};
+
+struct Event {
+  Duration at;
+  std::string what;
+};
+
+struct RunnerFixture : ::testing::Test {
+  VirtualScheduler scheduler;
+  std::shared_ptr<RxMidiCommunicator> runner = RxMidiCommunicator::create(scheduler.executor(RxMidiCommunicator::queueName));
+  PublishSubject<MidiMessage> midiIn;
+  PublishSubject<Command> commands;
+  std::vector<Event> events;
+  std::vector<Status> statuses;
+  DisposeBag bag;
+
+  void SetUp() override {
+    runner->setMidiIn(midiIn.asObservable());
+    runner->observeCommands(commands.asObservable());
+    runner->status().subscribe([this](const Status& s) {
+      statuses.push_back(s);
+      events.push_back({scheduler.elapsed(), describe(s)});
+    }).disposed(bag);
+    runner->busy().subscribe([this](bool b) { events.push_back({scheduler.elapsed(), b ? "busy 1" : "busy 0"}); }).disposed(bag);
+    runner->midiOut().subscribe([this](const MidiMessage& m) {
+      events.push_back({scheduler.elapsed(), "out " + std::to_string(m.count())});
+    }).disposed(bag);
+    scheduler.advanceBy(0s);
+    EXPECT_EQ(whats(), (std::vector<std::string>{"idle", "busy 0"}));
+    events.clear();
+  }
+
+  void give(const Command& command) {
+    commands.onNext(command);
+    scheduler.advanceBy(0s);
+  }
+  void receive(const MidiMessage& message) {
+    midiIn.onNext(message);
+    scheduler.advanceBy(0s);
+  }
+
+  std::vector<std::string> whats() const {
+    std::vector<std::string> out;
+    for (const auto& e : events) out.push_back(e.what);
+    return out;
+  }
+  /// The time of the first event that starts with `prefix`, or -1 ns.
+  Duration timeOf(const std::string& prefix) const {
+    for (const auto& e : events) {
+      if (e.what.rfind(prefix, 0) == 0) return e.at;
+    }
+    return Duration(-1);
+  }
+  std::shared_ptr<AnyZevudedov> lastObject() const {
+    for (auto it = statuses.rbegin(); it != statuses.rend(); ++it) {
+      if (const auto* n = std::get_if<Status::Nufinished>(&it->kind)) return n->object;
+    }
+    return nullptr;
+  }
+};
+
+using Strings = std::vector<std::string>;
+
+Command fetchOf(std::vector<FetchCommand> steps, std::shared_ptr<const SysexTruss> truss) {
+  return Command::nufetch(std::move(steps), {sp::bank}, std::move(truss));
+}
+
+}  // namespace
+
+// ---- Sends ----
+
+TEST_F(RunnerFixture, SysexSendFinishesWhenTheSenderHasSentItsLastChunk) {
+  ZVMidiDestination sender(scheduler.executor("timer"));
+  std::vector<int> counts;
+  runner->midiOut().subscribe([&](const MidiMessage& m) { sender.send(m); }).disposed(bag);
+  sender.sent().subscribe([&](int n) { counts.push_back(n); }).disposed(bag);
+  runner->setSendChannel(sender.sendChannel());
+
+  give(Command::sendMsg(sysexOf(100)));
+  EXPECT_EQ(whats(), (Strings{"busy 1", "started 100", "progressed 0/100", "out 100", "updated 100 0"}));
+  scheduler.advanceBy(4 * chunkPeriod - 1ns);
+  EXPECT_EQ(counts, (std::vector<int>{32, 32, 32}));
+  EXPECT_EQ(timeOf("nufinished"), Duration(-1)) << "not before the last chunk";
+
+  scheduler.advanceBy(1s);
+  EXPECT_EQ(counts, (std::vector<int>{32, 32, 32, 4}));
+  EXPECT_EQ(whats(), (Strings{"busy 1", "started 100", "progressed 0/100", "out 100", "updated 100 0", "progressed 100/100",
+                              "nufinished - 0", "busy 0"}));
+  EXPECT_EQ(timeOf("nufinished"), 4 * chunkPeriod);
+}
+
+TEST_F(RunnerFixture, ProgressOfSentCountsComesAtMostEvery100ms) {
+  ZVMidiDestination sender(scheduler.executor("timer"));
+  runner->midiOut().subscribe([&](const MidiMessage& m) { sender.send(m); }).disposed(bag);
+  runner->setSendChannel(sender.sendChannel());
+
+  give(Command::sendMsg(sysexOf(1000)));
+  scheduler.advanceBy(1s);
+  std::vector<std::pair<Duration, std::string>> progress;
+  for (const auto& e : events) {
+    if (e.what.rfind("progressed", 0) == 0) progress.emplace_back(e.at, e.what);
+  }
+  // 32 chunks, one every 10.24 ms; throttled progress at the first count 100 ms after the last.
+  const std::vector<std::pair<Duration, std::string>> expected = {{0ns, "progressed 0/1000"},
+                                                                  {10 * chunkPeriod, "progressed 320/1000"},
+                                                                  {20 * chunkPeriod, "progressed 640/1000"},
+                                                                  {30 * chunkPeriod, "progressed 960/1000"},
+                                                                  {32 * chunkPeriod, "progressed 1000/1000"}};
+  EXPECT_EQ(progress, expected);
+  EXPECT_EQ(timeOf("nufinished"), 32 * chunkPeriod);
+}
+
+TEST_F(RunnerFixture, CommandsRunOneAfterAnother) {
+  ScriptedChannel destination;
+  runner->setSendChannel(destination.channel());
+  commands.onNext(Command::sendMsg(sysexOf(100)));
+  commands.onNext(Command::sendMsg(sysexOf(50)));
+  scheduler.advanceBy(0s);
+  // The second command is queued behind the first, which waits for its bytes to leave.
+  EXPECT_EQ(whats(), (Strings{"busy 1", "started 100", "progressed 0/100", "out 100", "updated 100 50"}));
+
+  events.clear();
+  destination.sent.onNext(100);
+  scheduler.advanceBy(0s);
+  EXPECT_EQ(whats(), (Strings{"progressed 100/150", "nufinished - 50", "started 50", "progressed 100/150", "out 50", "updated 50 0"}));
+
+  events.clear();
+  destination.sent.onNext(50);
+  scheduler.advanceBy(0s);
+  EXPECT_EQ(whats(), (Strings{"progressed 150/150", "nufinished - 0", "busy 0"}));
+
+  // An idle runner starts counting afresh.
+  events.clear();
+  give(Command::sendMsg(sysexOf(10)));
+  EXPECT_EQ(whats(), (Strings{"busy 1", "started 10", "progressed 0/10", "out 10", "updated 10 0"}));
+  EXPECT_EQ(*destination.flushes, 0);
+}
+
+TEST_F(RunnerFixture, SendMultiPausesOnlyAfterPositiveDelays) {
+  // Without a destination the bytes count as sent as they are emitted.
+  give(Command::sendMulti({{sysexOf(10), 0.0}, {sysexOf(20), 0.0}}));
+  EXPECT_EQ(whats(), (Strings{"busy 1", "started 30", "progressed 0/30", "out 10", "updated 10 20", "out 20", "updated 20 0",
+                              "progressed 30/30", "nufinished - 0", "busy 0"}));
+  EXPECT_EQ(scheduler.pendingCount(), 0u);
+
+  events.clear();
+  give(Command::sendMulti({{sysexOf(10), 0.15}, {sysexOf(20), 0.0}}));
+  const Duration start = scheduler.elapsed();
+  EXPECT_EQ(whats(), (Strings{"busy 1", "started 30", "progressed 0/30", "out 10", "updated 10 20"}));
+  scheduler.advanceBy(1s);
+  EXPECT_EQ(timeOf("out 20") - start, 150ms);
+  EXPECT_EQ(timeOf("nufinished") - start, 150ms);
+
+  events.clear();
+  give(Command::sendMulti({}));
+  EXPECT_EQ(whats(), (Strings{"busy 1", "started 0", "progressed 0/0", "progressed 0/0", "nufinished - 0", "busy 0"}));
+}
+
+TEST_F(RunnerFixture, SentCountsBookOnlyOutstandingBytes) {
+  ScriptedChannel destination;
+  runner->setSendChannel(destination.channel());
+  give(Command::sendMsg(sysexOf(10)));
+  events.clear();
+  destination.sent.onNext(50);
+  scheduler.advanceBy(0s);
+  EXPECT_EQ(whats(), (Strings{"progressed 10/10", "nufinished - 0", "busy 0"}));
+
+  // Nothing outstanding: counts change nothing, and the next command counts from 0.
+  events.clear();
+  destination.sent.onNext(40);
+  scheduler.advanceBy(10s);
+  EXPECT_TRUE(events.empty());
+  give(Command::sendMsg(sysexOf(10)));
+  destination.sent.onNext(10);
+  scheduler.advanceBy(0s);
+  EXPECT_EQ(whats(), (Strings{"busy 1", "started 10", "progressed 0/10", "out 10", "updated 10 0", "progressed 10/10",
+                              "nufinished - 0", "busy 0"}));
+}
+
+TEST_F(RunnerFixture, StalledSenderFinishesFiveSecondsAfterItsLastCount) {
+  ScriptedChannel destination;
+  runner->setSendChannel(destination.channel());
+  give(Command::sendMsg(sysexOf(1000)));
+  scheduler.advanceBy(10ms);
+  destination.sent.onNext(32);
+  scheduler.advanceBy(10ms);
+  destination.sent.onNext(32);
+  scheduler.advanceBy(5s - 1ns);
+  EXPECT_EQ(timeOf("nufinished"), Duration(-1));
+  scheduler.advanceBy(1ns);
+  EXPECT_EQ(timeOf("nufinished"), 20ms + 5s);
+  EXPECT_EQ(whats().back(), "busy 0");
+  EXPECT_EQ(events[events.size() - 3].what, "progressed 1000/1000");
+}
+
+TEST_F(RunnerFixture, NewDestinationBooksWhatWaitedForTheOldOne) {
+  ScriptedChannel first, second;
+  runner->setSendChannel(first.channel());
+  give(Command::sendMsg(sysexOf(100)));
+  first.sent.onNext(40);
+  scheduler.advanceBy(0s);
+  EXPECT_EQ(timeOf("nufinished"), Duration(-1));
+
+  events.clear();
+  runner->setSendChannel(second.channel());
+  scheduler.advanceBy(0s);
+  EXPECT_EQ(whats(), (Strings{"progressed 100/100", "nufinished - 0", "busy 0"}));
+
+  // The old destination is no longer heard.
+  give(Command::sendMsg(sysexOf(10)));
+  events.clear();
+  first.sent.onNext(10);
+  scheduler.advanceBy(0s);
+  EXPECT_TRUE(events.empty());
+  second.sent.onNext(10);
+  scheduler.advanceBy(0s);
+  EXPECT_EQ(whats(), (Strings{"progressed 10/10", "nufinished - 0", "busy 0"}));
+  EXPECT_EQ(*first.flushes + *second.flushes, 0);
+}
+
+TEST_F(RunnerFixture, CancelDuringADrainDropsWhatTheDestinationHasNotSent) {
+  ScriptedChannel destination;
+  runner->setSendChannel(destination.channel());
+  give(Command::sendMsg(sysexOf(100)));
+  events.clear();
+  runner->cancel();
+  scheduler.advanceBy(0s);
+  EXPECT_EQ(*destination.flushes, 1);
+  EXPECT_EQ(whats(), (Strings{"busy 0", "canceled"}));
+  // Neither late counts nor the drain's fallback report anything more.
+  destination.sent.onNext(100);
+  scheduler.advanceBy(10s);
+  EXPECT_EQ(whats(), (Strings{"busy 0", "canceled"}));
+}
+
+// ---- Fetches ----
+
+TEST_F(RunnerFixture, FetchAnsweredInThreeMessages) {
+  const auto bank = voiceBank(3);
+  give(fetchOf({FetchCommand::requestMsg(requestOf(1), FetchIntent::eq(24))}, bank));
+  EXPECT_EQ(whats(), (Strings{"busy 1", "started 28", "progressed 0/24", "out 4"}));
+
+  events.clear();
+  receive(smallMessage("A", 1));
+  receive(smallMessage("B", 2));
+  EXPECT_EQ(whats(), (Strings{"progressed 8/24", "progressed 16/24"}));
+  receive(smallMessage("C", 3));
+  EXPECT_EQ(whats(), (Strings{"progressed 8/24", "progressed 16/24", "progressed 24/24", "nufinished Untitled 0", "busy 0"}));
+  const auto fetched = std::dynamic_pointer_cast<AnySysexPatchBank>(lastObject());
+  ASSERT_NE(fetched, nullptr);
+  EXPECT_EQ(fetched->patch(0)->name(), "A");
+  EXPECT_EQ(fetched->patch(2)->name(), "C");
+  EXPECT_EQ(fetched->patch(2)->value({sp::level}), 3);
+}
+
+TEST_F(RunnerFixture, BankFetchOfOneRequestPerSlot) {
+  // The instrument answers each request a millisecond later with that slot's voice.
+  std::vector<std::string> trace;
+  Executor& instrument = scheduler.executor("instrument");
+  runner->midiOut().subscribe([&](const MidiMessage& m) {
+    const std::uint8_t k = m.sysexBytes()->at(2);
+    trace.push_back("request " + std::to_string(k));
+    instrument.postAfter(1ms, [&, k] {
+      trace.push_back("reply " + std::to_string(k));
+      midiIn.onNext(smallMessage("V" + std::to_string(k), k));
+    });
+  }).disposed(bag);
+
+  std::vector<FetchCommand> steps;
+  for (std::uint8_t k = 0; k < 32; ++k) steps.push_back(FetchCommand::requestMsg(requestOf(k), FetchIntent::eq(8)));
+  give(fetchOf(steps, voiceBank(32)));
+  scheduler.advanceBy(1s);
+
+  Strings expectedTrace;
+  for (int k = 0; k < 32; ++k) {
+    expectedTrace.push_back("request " + std::to_string(k));
+    expectedTrace.push_back("reply " + std::to_string(k));
+  }
+  EXPECT_EQ(trace, expectedTrace);
+  int finishedCount = 0;
+  for (const auto& e : events) finishedCount += e.what.rfind("nufinished", 0) == 0;
+  EXPECT_EQ(finishedCount, 1);
+  EXPECT_EQ(timeOf("nufinished"), 32ms);
+  EXPECT_EQ(timeOf("started"), 0ms);
+  EXPECT_EQ(events.front().what, "busy 1");
+  EXPECT_EQ(events[1].what, "started " + std::to_string(32 * 4 + 32 * 8));
+  EXPECT_EQ(whats().back(), "busy 0");
+  const auto fetched = std::dynamic_pointer_cast<AnySysexPatchBank>(lastObject());
+  ASSERT_NE(fetched, nullptr);
+  for (int k : {0, 17, 31}) {
+    EXPECT_EQ(fetched->patch(k)->name(), "V" + std::to_string(k));
+    EXPECT_EQ(fetched->patch(k)->value({sp::level}), k);
+  }
+}
+
+TEST_F(RunnerFixture, EveryAwaitedReplyCountsFromNothing) {
+  // Each request is answered by two messages; the test of a reply sees that reply's bytes only.
+  const auto intent = FetchIntent::dynamic(16, [](const Bytes& b) { return b.size() >= 16; });
+  give(fetchOf({FetchCommand::requestMsg(requestOf(1), intent), FetchCommand::requestMsg(requestOf(2), intent),
+                FetchCommand::sendMsg(requestOf(3))},
+               voiceBank(4)));
+  receive(smallMessage("A", 1));
+  receive(smallMessage("B", 2));
+  events.clear();
+  receive(smallMessage("C", 3));
+  EXPECT_EQ(whats(), (Strings{"progressed 24/32"})) << "the second reply has only begun";
+  receive(smallMessage("D", 4));
+  EXPECT_EQ(whats(), (Strings{"progressed 24/32", "progressed 32/32", "nufinished Untitled 0", "out 4", "busy 0"}));
+}
+
+TEST_F(RunnerFixture, RepliesThatOvertakeTheirStepStillCountFromItsStart) {
+  // An instrument that answers at once: its replies reach the queue before the step that
+  // awaits them has begun.
+  std::uint8_t next = 0;
+  runner->midiOut().subscribe([&](const MidiMessage& m) {
+    if (m.sysexBytes()->at(2) == 3) return;
+    midiIn.onNext(smallMessage(std::string(1, static_cast<char>('A' + next++)), 1));
+    midiIn.onNext(smallMessage(std::string(1, static_cast<char>('A' + next++)), 2));
+  }).disposed(bag);
+  const auto intent = FetchIntent::dynamic(16, [](const Bytes& b) { return b.size() == 16; });
+  give(fetchOf({FetchCommand::requestMsg(requestOf(1), intent), FetchCommand::requestMsg(requestOf(2), intent),
+                FetchCommand::sendMsg(requestOf(3))},
+               voiceBank(4)));
+  EXPECT_EQ(whats(), (Strings{"busy 1", "started 44", "progressed 0/32", "out 4", "progressed 8/32", "progressed 16/32", "out 4",
+                              "progressed 24/32", "progressed 32/32", "nufinished Untitled 0", "out 4", "busy 0"}));
+}
+
+TEST_F(RunnerFixture, RequestWithoutIntentEndsOnItsFirstMessage) {
+  give(fetchOf({FetchCommand::requestMsg(requestOf(1), std::nullopt), FetchCommand::requestMsg(requestOf(2), FetchIntent::eq(8))},
+               voiceBank(2)));
+  EXPECT_EQ(whats(), (Strings{"busy 1", "started 24", "progressed 0/8", "out 4"}));
+  events.clear();
+  receive(smallMessage("A", 1));
+  EXPECT_EQ(whats(), (Strings{"progressed 8/8", "out 4"}));
+  receive(smallMessage("B", 2));
+  EXPECT_EQ(whats(), (Strings{"progressed 8/8", "out 4", "progressed 16/8", "nufinished Untitled 0", "busy 0"}));
+}
+
+TEST_F(RunnerFixture, CompositeFetchMakesItsObjectAfterItsLastPart) {
+  const SynthPath perf{sp::perf}, part0{sp::part, sp::i(0)}, part1{sp::part, sp::i(1)};
+  const auto intent = FetchIntent::eq(16);
+  give(Command::compositeFetch({{part0, {FetchCommand::requestMsg(requestOf(1), intent)}},
+                                {perf, {FetchCommand::wait(0.01), FetchCommand::requestMsg(requestOf(2), intent)}},
+                                {part1, {FetchCommand::requestMsg(requestOf(3), intent)}}},
+                               perf, performanceTruss()));
+  EXPECT_EQ(whats(), (Strings{"busy 1", "started 60", "progressed 0/48", "out 4"}));
+
+  // The parts are not known yet: the first part ends by its count only.
+  events.clear();
+  receive(smallMessage("A1", 1));
+  EXPECT_EQ(whats(), (Strings{"progressed 8/48"}));
+  receive(smallMessage("A2", 2));
+  scheduler.advanceBy(10ms);
+  EXPECT_EQ(whats(), (Strings{"progressed 8/48", "progressed 16/48", "out 4"}));
+
+  // Known from the performance message on: a part ends when its own truss has it all.
+  events.clear();
+  receive(smallMessage("PERF", 3));
+  EXPECT_EQ(whats(), (Strings{"progressed 24/48", "out 4"}));
+  receive(smallMessage("B", 4));
+  EXPECT_EQ(whats(), (Strings{"progressed 24/48", "out 4", "progressed 32/48", "nufinished Full Ref 0", "busy 0"}));
+  const auto fetched = std::dynamic_pointer_cast<AnyMultiZevudedov>(lastObject());
+  ASSERT_NE(fetched, nullptr);
+  EXPECT_EQ(fetched->getZevudedov(part1)->name(), "B");
+  EXPECT_EQ(fetched->getZevudedov(perf)->name(), "PERF");
+}
+
+TEST_F(RunnerFixture, FetchedDataThatMakesNoObjectFails) {
+  ConsoleCapture console;
+  give(fetchOf({FetchCommand::requestMsg(requestOf(1), FetchIntent::eq(10))}, neverValidTruss()));
+  events.clear();
+  receive(sysexOf(10));
+  EXPECT_EQ(whats(), (Strings{"progressed 10/10", "failed", "busy 0"}));
+  EXPECT_EQ(console.lines(), (Strings{"Received sysex does not resemble patch (len: 10)"}));
+}
+
+TEST_F(RunnerFixture, FetchThatNamesNoSizeIsReportedAndNotRun) {
+  ConsoleCapture console;
+  give(Command::nufetch({}, {sp::voice}, voiceTruss()));
+  give(Command::nufetch({FetchCommand::requestMsg(requestOf(1), std::nullopt)}, {sp::voice}, voiceTruss()));
+  EXPECT_EQ(whats(), (Strings{"error Fetch names no expected size: /voice", "error Fetch names no expected size: /voice"}));
+  EXPECT_EQ(console.lines(), (Strings{"Fetch names no expected size: /voice", "Fetch names no expected size: /voice"}));
+  const auto* error = std::get_if<Status::Error>(&statuses.back().kind);
+  ASSERT_NE(error, nullptr);
+  EXPECT_THROW(std::rethrow_exception(error->error), ZVError);
+
+  events.clear();
+  give(Command::sendMsg(sysexOf(10)));
+  EXPECT_EQ(whats(), (Strings{"busy 1", "started 10", "progressed 0/10", "out 10", "updated 10 0", "progressed 10/10",
+                              "nufinished - 0", "busy 0"}));
+}
+
+TEST_F(RunnerFixture, ReplyDuringAWaitIsHandledAfterIt) {
+  // Handled after the pause, the reply meets the request that follows and is dropped.
+  give(fetchOf({FetchCommand::wait(0.1), FetchCommand::requestMsg(requestOf(1), FetchIntent::eq(8))}, voiceTruss()));
+  events.clear();
+  scheduler.advanceBy(50ms);
+  midiIn.onNext(smallMessage("EARLY", 1));
+  scheduler.advanceBy(50ms);
+  EXPECT_EQ(whats(), (Strings{"out 4"}));
+  EXPECT_EQ(timeOf("out 4"), 100ms);
+  receive(smallMessage("SOLO", 2));
+  EXPECT_EQ(whats(), (Strings{"out 4", "progressed 8/8", "nufinished SOLO 0", "busy 0"}));
+
+  // After the last step, a reply that comes during the pause still completes the fetch, after it.
+  events.clear();
+  const Duration start = scheduler.elapsed();
+  give(fetchOf({FetchCommand::requestMsg(requestOf(1), FetchIntent::eq(8)), FetchCommand::wait(0.1)}, voiceBank(2)));
+  scheduler.advanceBy(1ms);
+  receive(smallMessage("A", 1));
+  scheduler.advanceBy(50ms);
+  midiIn.onNext(smallMessage("B", 2));
+  scheduler.advanceBy(1s);
+  EXPECT_EQ(timeOf("nufinished") - start, 101ms);
+  EXPECT_EQ(whats().back(), "busy 0");
+}
+
+TEST_F(RunnerFixture, CancelAbandonsAnAwaitedReply) {
+  give(fetchOf({FetchCommand::requestMsg(requestOf(1), FetchIntent::eq(16))}, voiceBank(2)));
+  receive(smallMessage("A", 1));
+  events.clear();
+  runner->cancel();
+  scheduler.advanceBy(0s);
+  EXPECT_EQ(whats(), (Strings{"busy 0", "canceled"}));
+
+  // The rest of the reply stores nothing, and the queue is empty: the next command starts.
+  receive(smallMessage("B", 2));
+  EXPECT_EQ(whats(), (Strings{"busy 0", "canceled"}));
+  events.clear();
+  give(Command::sendMsg(sysexOf(10)));
+  EXPECT_EQ(events.at(1).what, "started 10");
+}
+
+TEST_F(RunnerFixture, LateAndRepeatedRepliesGiveNoSecondResult) {
+  // The first reply completes the voice; the second request's step still ends when its own
+  // (repeated) reply comes, without another object.
+  give(fetchOf({FetchCommand::requestMsg(requestOf(1), FetchIntent::eq(8)), FetchCommand::requestMsg(requestOf(2), FetchIntent::eq(8))},
+               voiceTruss()));
+  events.clear();
+  receive(smallMessage("SOLO", 1));
+  EXPECT_EQ(whats(), (Strings{"progressed 8/16", "nufinished SOLO 8", "out 4"}));
+  events.clear();
+  receive(smallMessage("SOLO", 2));
+  EXPECT_EQ(whats(), (Strings{"busy 0"}));
+  receive(smallMessage("SOLO", 3));
+  EXPECT_EQ(whats(), (Strings{"busy 0"}));
+}
+
+TEST_F(RunnerFixture, OtherMessagesAndRepliesToNothingAreDropped) {
+  receive(smallMessage("SOLO", 1));
+  give(Command::sendMsg(sysexOf(10)));
+  ScriptedChannel destination;
+  runner->setSendChannel(destination.channel());
+  events.clear();
+  give(fetchOf({FetchCommand::requestMsg(requestOf(1), FetchIntent::eq(8))}, voiceTruss()));
+  receive(MidiMessage::noteOn(0, 60, 100));
+  EXPECT_EQ(whats(), (Strings{"busy 1", "started 12", "progressed 0/8", "out 4"}));
+  // Fetch messages are not counted as sent.
+  destination.sent.onNext(4);
+  scheduler.advanceBy(0s);
+  receive(smallMessage("SOLO", 2));
+  EXPECT_EQ(whats(), (Strings{"busy 1", "started 12", "progressed 0/8", "out 4", "progressed 8/8", "nufinished SOLO 0", "busy 0"}));
+}
+
+TEST(RxMidiCommunicator, TasksOfAReleasedRunnerDoNothing) {
+  VirtualScheduler scheduler;
+  PublishSubject<MidiMessage> midiIn;
+  PublishSubject<int> sent;
+  auto runner = RxMidiCommunicator::create(scheduler.executor("cmd"));
+  std::vector<std::string> seen;
+  DisposeBag bag;
+  runner->status().subscribe([&](const Status& s) { seen.push_back(describe(s)); }).disposed(bag);
+  runner->setMidiIn(midiIn.asObservable());
+  runner->setSendChannel(ZVMidiSendChannel{sent.asObservable(), [] {}});
+  runner->observeCommands(Observable<Command>::just(Command::sendMsg(sysexOf(10))));
+  scheduler.advanceBy(0s);
+  runner->cancel();
+  std::weak_ptr<RxMidiCommunicator> weak = runner;
+  runner.reset();
+  EXPECT_TRUE(weak.expired());
+  midiIn.onNext(smallMessage("SOLO", 1));
+  sent.onNext(10);
+  scheduler.advanceBy(10s);
+  EXPECT_FALSE(midiIn.hasObservers());
+  EXPECT_FALSE(sent.hasObservers());
+  EXPECT_EQ(seen.back(), "updated 10 0") << "the cancel was still queued";
+}
