@@ -92,7 +92,9 @@ std::shared_ptr<BankStateManager> BankStateManager::create(const AnySysexPatchBa
 BankStateManager::BankStateManager(std::shared_ptr<State> state)
     : state_(std::move(state)), input_(std::make_shared<BehaviorSubject<Input>>(Input{BankChange::noop(), false})) {
   state_->input = input_;
-  output_ = state_->throughput.asObservable().shareReplay(1);
+  // Every subscriber gets a copy of its own, which it may edit without touching the others'.
+  output_ = state_->throughput.asObservable().shareReplay(1).map(
+      [](const Output& out) { return Output{out.change, clone(*out.object), out.transmit}; });
 }
 
 BankStateManager::~BankStateManager() = default;

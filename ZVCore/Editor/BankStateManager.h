@@ -35,8 +35,8 @@ class BankStateManager final : public SysexStateManager {
   std::shared_ptr<AnySysexPatchBank> bank() const;
 
   BehaviorSubject<Input>& bankChangesInput() { return *input_; }
-  /// Every applied change with a copy of the bank after it; a new subscriber first receives the
-  /// latest one.
+  /// Every applied change with a copy of the bank after it, one copy per subscriber; a new
+  /// subscriber first receives the latest one.
   const Observable<Output>& output() const { return output_; }
 
   const std::shared_ptr<UndoManager>& undoManager() const { return undoManager_; }

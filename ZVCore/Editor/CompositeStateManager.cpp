@@ -178,7 +178,9 @@ std::shared_ptr<CompositeStateManager> CompositeStateManager::create(const AnyMu
 
 CompositeStateManager::CompositeStateManager(std::shared_ptr<State> state)
     : state_(std::move(state)), input_(std::make_shared<BehaviorSubject<Input>>(Input{MultiSysexChange::noop(), false})) {
-  output_ = state_->subject.asObservable().shareReplay(1);
+  // Every subscriber gets a copy of its own, which it may edit without touching the others'.
+  output_ = state_->subject.asObservable().shareReplay(1).map(
+      [](const Output& out) { return Output{out.change, clone(*out.object), out.transmit}; });
 }
 
 CompositeStateManager::~CompositeStateManager() = default;

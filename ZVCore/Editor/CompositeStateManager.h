@@ -37,8 +37,8 @@ class CompositeStateManager final : public SysexStateManager {
   std::shared_ptr<AnyMultiZevudedov> multiSysex() const;
 
   BehaviorSubject<Input>& input() { return *input_; }
-  /// Every change with a copy of the object after it; a new subscriber first receives the
-  /// latest one.
+  /// Every change with a copy of the object after it, one copy per subscriber; a new
+  /// subscriber first receives the latest one.
   const Observable<Output>& output() const { return output_; }
 
  private:

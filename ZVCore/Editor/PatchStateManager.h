@@ -41,8 +41,8 @@ class PatchStateManager final : public SysexStateManager {
   /// Where changes go in; a push applies the change before it returns (unless the push comes
   /// from inside this manager's own delivery, when it follows right after).
   BehaviorSubject<Input>& patchChangesInput() { return *input_; }
-  /// Every applied change with a copy of the patch after it; a new subscriber first receives
-  /// the latest one.
+  /// Every applied change with a copy of the patch after it, one copy per subscriber; a new
+  /// subscriber first receives the latest one.
   const Observable<Output>& output() const { return output_; }
 
   const std::shared_ptr<UndoManager>& undoManager() const { return undoManager_; }

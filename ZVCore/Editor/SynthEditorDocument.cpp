@@ -19,6 +19,7 @@ namespace {
 
 const std::string saveFailed = "Editor state save failed: ";
 
+/// A path and its newest object (the saver's own copy, as every subscriber of a manager gets).
 using SavedPair = std::pair<SynthPath, std::shared_ptr<AnyZevudedov>>;
 
 std::string causeOf(const std::exception& e) {

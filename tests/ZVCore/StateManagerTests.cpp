@@ -193,8 +193,11 @@ TEST(PatchStateManager, ReplaceNameNoopAndPush) {
 
 TEST(PatchStateManager, EditingWhatItPublishesChangesNothingInside) {
   PatchFixture f;
+  Recorder<PatchStateManager::Output> other(f.manager->output(), f.clock);
   f.params({{opLevel, 12}}, true);
   f.out.last().object->setValue(opLevel, 99);
+  // Each subscriber has a copy of its own.
+  EXPECT_EQ(other.last().object->value(opLevel), 12);
   f.out.last().object->setName("EDITED");
   f.manager->patch()->setValue(opLevel, 98);
   EXPECT_EQ(f.value(opLevel), 12);

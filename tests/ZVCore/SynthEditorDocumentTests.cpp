@@ -165,7 +165,10 @@ TEST(SynthEditorDocument, RestoresSavedPathsAndTheBackupFromThem) {
 TEST(SynthEditorDocument, AChangeIsWrittenWhenTheDocumentGoesFirst) {
   DocFixture f;
   f.open();
+  zv::testing::Recorder<PatchStateManager::Output> voiceOut(f.voiceManager()->output(), f.clock);
   f.rename("LAST");
+  // A subscriber that edits what it received changes nothing that is saved.
+  voiceOut.last().object->setName("EDITED");
   f.clock.advanceBy(100ms);
   f.doc.reset();
   EXPECT_EQ(f.saved().at("_voice"), [] {
