@@ -11,6 +11,7 @@
 #include "ZVAPI/APIError.h"
 #include "ZVAPI/BackupTruss.h"
 #include "ZVAPI/BasicEditorTruss.h"
+#include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/Kernel/Observable.h"
 #include "ZVCore/Kernel/VirtualScheduler.h"
 
@@ -67,6 +68,13 @@ inline std::shared_ptr<const BackupTruss> fourPartBackupTruss() {
                                {{sp::global}, strictSettingsTruss()}},
       FromMidiFn<BackupTruss::Body>::const_({}), ToMidiFn<BackupTruss::Body>::const_({}));
   return truss;
+}
+
+/// A fixture voice of that name.
+inline std::shared_ptr<AnySysexPatch> voiceNamed(const std::string& name) {
+  auto patch = createPatch(fixtureVoiceTruss());
+  patch->setName(name);
+  return patch;
 }
 
 /// What a stream delivered, with the virtual time of each element.
