@@ -1,0 +1,104 @@
+#include "ZVCore/Editor/BankStateManager.h"
+
+#include <utility>
+
+#include "ZVAPI/Overloaded.h"
+#include "ZVCore/Editor/SysexPatchBank.h"
+#include "ZVCore/Editor/Zevudedov.h"
+
+namespace zv {
+
+std::shared_ptr<AnySysexPatch> storedSlotPatch(const AnySysexPatchBank& bank, int slot) {
+  if (const auto* ours = dynamic_cast<const SysexPatchBank*>(&bank)) {
+    const auto& bodies = ours->bodyData();
+    if (slot < 0 || static_cast<std::size_t>(slot) >= bodies.size()) return nullptr;
+    return std::make_shared<SysexPatch>(ours->truss()->anyPatchTruss(), bodies[static_cast<std::size_t>(slot)]);
+  }
+  return bank.patch(slot);
+}
+
+struct BankStateManager::State {
+  explicit State(std::shared_ptr<AnySysexPatchBank> bank, std::weak_ptr<UndoManager> undoManager)
+      : bank(std::move(bank)), throughput(Output{BankChange::noop(), clone(*this->bank), false}), undoManager(std::move(undoManager)) {}
+
+  std::shared_ptr<AnySysexPatchBank> bank;
+  BehaviorRelay<Output> throughput;
+  std::weak_ptr<UndoManager> undoManager;
+  std::weak_ptr<BehaviorSubject<Input>> input;
+
+  void publish(BankChange change, bool transmit) { throughput.accept(Output{std::move(change), clone(*bank), transmit}); }
+
+  void registerInverse(BankChange inverse, bool transmit) {
+    auto manager = undoManager.lock();
+    if (!manager) return;
+    manager->registerUndo([input = input, inverse = std::move(inverse), transmit] {
+      if (auto subject = input.lock()) subject->onNext(Input{inverse, transmit});
+    });
+  }
+
+  bool holds(int slot) const { return storedSlotPatch(*bank, slot) != nullptr; }
+
+  void reduce(const Input& input) {
+    const bool t = input.transmit;
+    std::visit(Overloaded{
+                   [&](const BankChange::Replace& c) {
+                     if (!c.bank) return;
+                     auto old = std::exchange(bank, clone(*c.bank));
+                     registerInverse(BankChange::replace(std::move(old)), t);
+                     publish(input.change, t);
+                   },
+                   [&](const BankChange::PatchChanges& c) {
+                     std::map<int, std::shared_ptr<AnySysexPatch>> applied, inverse;
+                     for (const auto& [slot, patch] : c.patches) {
+                       if (!patch || !holds(slot)) continue;
+                       inverse[slot] = storedSlotPatch(*bank, slot);
+                       bank->setPatch(slot, patch);
+                       applied[slot] = patch;
+                     }
+                     if (applied.empty()) return;
+                     registerInverse(BankChange::patchChange(std::move(inverse)), t);
+                     publish(applied.size() == c.patches.size() ? input.change : BankChange::patchChange(std::move(applied)), t);
+                   },
+                   [&](const BankChange::PatchSwap& c) {
+                     if (!holds(c.a) || !holds(c.b)) return;
+                     bank->swap(c.a, c.b);
+                     registerInverse(BankChange::patchSwap(c.b, c.a), t);
+                     publish(input.change, t);
+                   },
+                   [&](const BankChange::NameChange& c) {
+                     auto old = bank->name();
+                     bank->setName(c.name);
+                     registerInverse(BankChange::nameChange(std::move(old)), t);
+                     publish(input.change, t);
+                   },
+                   [&](const BankChange::Noop&) { publish(input.change, t); },
+                   [&](const BankChange::Push&) { publish(input.change, t); },
+               },
+               input.change.kind);
+  }
+};
+
+std::shared_ptr<BankStateManager> BankStateManager::create(const AnySysexPatchBank& bank, std::shared_ptr<UndoManager> undoManager) {
+  auto state = std::make_shared<State>(clone(bank), undoManager);
+  std::shared_ptr<BankStateManager> manager(new BankStateManager(std::move(state)));
+  manager->undoManager_ = std::move(undoManager);
+  manager->input_->subscribe([weak = std::weak_ptr<State>(manager->state_)](const Input& input) {
+                   if (auto state = weak.lock()) state->reduce(input);
+                 })
+      .disposed(manager->disposeBag_);
+  return manager;
+}
+
+BankStateManager::BankStateManager(std::shared_ptr<State> state)
+    : state_(std::move(state)), input_(std::make_shared<BehaviorSubject<Input>>(Input{BankChange::noop(), false})) {
+  state_->input = input_;
+  // Every subscriber gets a copy of its own, which it may edit without touching the others'.
+  output_ = state_->throughput.asObservable().shareReplay(1).map(
+      [](const Output& out) { return Output{out.change, clone(*out.object), out.transmit}; });
+}
+
+BankStateManager::~BankStateManager() = default;
+
+std::shared_ptr<AnySysexPatchBank> BankStateManager::bank() const { return clone(*state_->bank); }
+
+}  // namespace zv

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+
+#include "ZVAPI/PatchChange.h"
+#include "ZVCore/Editor/SysexStateManager.h"
+#include "ZVCore/Kernel/Disposable.h"
+#include "ZVCore/Kernel/Executor.h"
+#include "ZVCore/Kernel/Observable.h"
+#include "ZVCore/Kernel/Subject.h"
+
+namespace zv {
+
+/// The state of a multi-part path (a backup, a full-reference object) whose parts are paths of
+/// the same document with managers of their own. The composite mirrors every change of a part
+/// into its object and republishes it as `patch(part, change)` or `bank(part, change)`; changes
+/// pushed into it are forwarded to the parts, which register the undo steps: the composite has
+/// none of its own. Main thread only.
+///
+/// A whole replace or push goes out part by part, in the multi truss's part order, one part
+/// per `compositeSendWaitInterval` on the main executor, the first at once; the job ends one
+/// interval after the last part. A part whose document is gone by its turn is skipped.
+class CompositeStateManager final : public SysexStateManager {
+ public:
+  using Input = StateInput<MultiSysexChange>;
+  using Output = StateOutput<MultiSysexChange>;
+
+  /// Keeps a copy of `multiSysex`, publishes (replace(it), it, false), then follows the part
+  /// managers `document` has for the truss's part paths (each part's current object is copied
+  /// in at once). `compositeSendWaitInterval` is in milliseconds.
+  static std::shared_ptr<CompositeStateManager> create(const AnyMultiZevudedov& multiSysex, std::weak_ptr<const SynthDoc> document,
+                                                       int compositeSendWaitInterval, Executor& mainExecutor);
+  ~CompositeStateManager() override;
+
+  std::shared_ptr<AnyZevudedov> zevudedov() const override { return multiSysex(); }
+  /// A copy of the current object.
+  std::shared_ptr<AnyMultiZevudedov> multiSysex() const;
+
+  BehaviorSubject<Input>& input() { return *input_; }
+  /// Every change with a copy of the object after it, one copy per subscriber; a new
+  /// subscriber first receives the latest one.
+  const Observable<Output>& output() const { return output_; }
+
+ private:
+  struct State;
+  explicit CompositeStateManager(std::shared_ptr<State> state);
+
+  std::shared_ptr<State> state_;
+  std::shared_ptr<BehaviorSubject<Input>> input_;
+  Observable<Output> output_;
+  DisposeBag disposeBag_;
+};
+
+}  // namespace zv

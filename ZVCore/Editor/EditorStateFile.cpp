@@ -1,0 +1,95 @@
+#include "ZVCore/Editor/EditorStateFile.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QFile>
+#include <QSaveFile>
+#include <QString>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "ZVAPI/APIError.h"
+
+namespace zv {
+
+namespace {
+
+QString qtPath(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+
+}  // namespace
+
+EditorStateEntries decodeEditorState(std::string_view text) {
+  nlohmann::json json;
+  try {
+    json = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::exception& e) {
+    throw ZVError::error(std::string("not JSON: ") + e.what());
+  }
+  if (!json.is_object()) throw ZVError::error("not a JSON object");
+  EditorStateEntries entries;
+  for (const auto& [key, value] : json.items()) {
+    if (!value.is_string()) throw ZVError::error("the value of " + key + " is not a string");
+    const auto& base64 = value.get_ref<const std::string&>();
+    const auto decoded = QByteArray::fromBase64Encoding(QByteArray(base64.data(), static_cast<qsizetype>(base64.size())),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded) throw ZVError::error("the value of " + key + " is not Base64");
+    const QByteArray& bytes = *decoded;
+    entries.emplace(key, Bytes(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                               reinterpret_cast<const std::uint8_t*>(bytes.constData()) + bytes.size()));
+  }
+  return entries;
+}
+
+std::string encodeEditorState(const EditorStateEntries& entries) {
+  nlohmann::json json = nlohmann::json::object();
+  for (const auto& [key, bytes] : entries) {
+    const QByteArray base64 =
+        QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())).toBase64();
+    json[key] = base64.toStdString();
+  }
+  return json.dump();
+}
+
+std::optional<EditorStateEntries> readEditorState(const std::filesystem::path& file) {
+  std::error_code error;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(file, error))) return std::nullopt;
+  QFile in(qtPath(file));
+  if (!in.open(QIODevice::ReadOnly)) throw ZVError::error(in.errorString().toStdString());
+  const QByteArray data = in.readAll();
+  if (in.error() != QFileDevice::NoError) throw ZVError::error(in.errorString().toStdString());
+  return decodeEditorState(std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
+}
+
+void writeEditorState(const std::filesystem::path& file, const EditorStateEntries& entries) {
+  const std::string text = encodeEditorState(entries);
+  QSaveFile out(qtPath(file));
+  if (!out.open(QIODevice::WriteOnly)) throw ZVError::error(out.errorString().toStdString());
+  if (out.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
+    const std::string cause = out.errorString().toStdString();
+    out.cancelWriting();
+    throw ZVError::error(cause);
+  }
+  if (!out.commit()) throw ZVError::error(out.errorString().toStdString());
+}
+
+std::optional<std::filesystem::path> setAsideUnreadable(const std::filesystem::path& file, bool keepOriginal, std::string& cause) {
+  const std::string stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toStdString();
+  for (int n = 1; n < 1000; ++n) {
+    std::filesystem::path aside = file;
+    aside += ".unreadable-" + stamp + (n > 1 ? "-" + std::to_string(n) : "");
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(aside, error))) continue;
+    if (keepOriginal) {
+      std::filesystem::copy_file(file, aside, std::filesystem::copy_options::none, error);
+    } else {
+      std::filesystem::rename(file, aside, error);
+    }
+    if (!error) return aside;
+    cause = error.message();
+    return std::nullopt;
+  }
+  cause = "no free name";
+  return std::nullopt;
+}
+
+}  // namespace zv

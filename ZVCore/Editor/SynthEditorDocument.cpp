@@ -1,0 +1,230 @@
+#include "ZVCore/Editor/SynthEditorDocument.h"
+
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "ZVAPI/APIError.h"
+#include "ZVAPI/Console.h"
+#include "ZVCore/Editor/BankStateManager.h"
+#include "ZVCore/Editor/CompositeStateManager.h"
+#include "ZVCore/Editor/EditorStateFile.h"
+#include "ZVCore/Editor/PatchStateManager.h"
+#include "ZVCore/Editor/TrussExtensions.h"
+#include "ZVCore/Kernel/Observable.h"
+
+namespace zv {
+
+namespace {
+
+const std::string saveFailed = "Editor state save failed: ";
+
+/// A path and its newest object (the saver's own copy, as every subscriber of a manager gets).
+using SavedPair = std::pair<SynthPath, std::shared_ptr<AnyZevudedov>>;
+
+std::string causeOf(const std::exception& e) {
+  if (const auto* error = dynamic_cast<const Error*>(&e)) return error->description();
+  return e.what();
+}
+
+}  // namespace
+
+// The saved-state map and the writes. The map holds the newest object of every patch and bank
+// path; a write takes the newest state not yet written, one write at a time, so an older state
+// never lands over a newer one, whichever thread writes.
+struct SynthEditorDocument::Saver {
+  explicit Saver(std::filesystem::path file) : file(std::move(file)) {}
+
+  const std::filesystem::path file;
+
+  std::mutex mutex;
+  SynthPathMap<std::shared_ptr<AnyZevudedov>> state;
+  std::uint64_t revision = 0;
+  std::uint64_t savedRevision = 0;
+  /// An entry of the file could not be parsed: the file is copied aside before a write drops it.
+  bool copyBeforeWrite = false;
+  /// Why the file must never be written: it was unreadable and could not be moved aside.
+  std::optional<std::string> blocked;
+
+  std::mutex writeMutex;
+
+  void changed(const SavedPair& pair) {
+    std::lock_guard lock(mutex);
+    state.insert_or_assign(pair.first, pair.second);
+    ++revision;
+  }
+
+  void save() {
+    std::lock_guard writing(writeMutex);
+    SynthPathMap<std::shared_ptr<AnyZevudedov>> snapshot;
+    std::uint64_t snapshotRevision = 0;
+    {
+      std::lock_guard lock(mutex);
+      if (revision == savedRevision) return;
+      snapshot = state;
+      snapshotRevision = revision;
+    }
+    if (blocked) {
+      print(saveFailed + *blocked);
+      return;
+    }
+    EditorStateEntries entries;
+    try {
+      for (const auto& [path, object] : snapshot) entries.emplace(path.layoutKey(), object->fileData());
+    } catch (const std::exception& e) {
+      print(saveFailed + causeOf(e));
+      return;
+    }
+    if (copyBeforeWrite) {
+      std::error_code error;
+      if (std::filesystem::exists(file, error)) {
+        std::string cause;
+        auto copy = setAsideUnreadable(file, true, cause);
+        if (!copy) {
+          print(saveFailed + "cannot keep a copy of " + file.string() + ", whose unreadable entry this write would drop: " + cause);
+          return;
+        }
+        print("Editor state: the file with an unreadable entry is kept as " + copy->string());
+      }
+      copyBeforeWrite = false;
+    }
+    try {
+      writeEditorState(file, entries);
+    } catch (const std::exception& e) {
+      print(saveFailed + causeOf(e));
+      return;
+    }
+    std::lock_guard lock(mutex);
+    savedRevision = snapshotRevision;
+  }
+};
+
+std::shared_ptr<SynthEditorDocument> SynthEditorDocument::create(const Options& options) {
+  std::shared_ptr<SynthEditorDocument> document(new SynthEditorDocument(options));
+  document->build();
+  return document;
+}
+
+SynthEditorDocument::SynthEditorDocument(const Options& options)
+    : editorTruss_(options.editorTruss),
+      undoManager_(std::make_shared<UndoManager>()),
+      mainExecutor_(options.mainExecutor),
+      ioExecutor_(options.ioExecutor),
+      stateFile_(options.stateFile),
+      saver_(std::make_shared<Saver>(options.stateFile)) {
+  if (!editorTruss_) fatal("SynthEditorDocument: no editor truss");
+}
+
+SynthEditorDocument::~SynthEditorDocument() {
+  disposeBag_.dispose();
+  saver_->save();
+}
+
+void SynthEditorDocument::flush() { saver_->save(); }
+
+void SynthEditorDocument::build() {
+  EditorStateEntries saved;
+  try {
+    if (auto entries = readEditorState(stateFile_)) saved = std::move(*entries);
+  } catch (const std::exception& e) {
+    // The file stays whole under another name; the editor starts from initial objects.
+    std::string cause;
+    if (auto aside = setAsideUnreadable(stateFile_, false, cause)) {
+      print("Editor state unreadable (" + causeOf(e) + "), moved aside as " + aside->string());
+    } else {
+      print("Editor state unreadable (" + causeOf(e) + ") and could not be moved aside (" + cause + "); it will not be written over");
+      saver_->blocked = "the unreadable file " + stateFile_.string() + " could not be moved aside";
+    }
+  }
+
+  std::vector<Observable<SavedPair>> pairs;
+  for (const auto& [path, truss] : editorTruss_->sysexMap()) {
+    const bool isPatch = std::dynamic_pointer_cast<const PatchTruss>(truss) != nullptr;
+    const bool isBank = std::dynamic_pointer_cast<const BankTruss>(truss) != nullptr;
+    if (!isPatch && !isBank) continue;
+
+    const std::string key = path.layoutKey();
+    std::shared_ptr<AnyZevudedov> object;
+    if (auto entry = saved.find(key); entry != saved.end()) {
+      try {
+        object = createZevudedov(truss, std::optional<Bytes>(entry->second));
+      } catch (const std::exception& e) {
+        print("Editor state entry " + key + " unreadable (" + causeOf(e) + "); it starts from its initial object");
+        saver_->copyBeforeWrite = true;
+      }
+    }
+    if (!object) object = createZevudedov(truss);
+
+    if (isPatch) {
+      auto patch = std::dynamic_pointer_cast<AnySysexPatch>(object);
+      if (!patch) throw ZVError::error("Bad sysex");
+      auto manager = PatchStateManager::create(*patch, undoManager_, mainExecutor_);
+      pairs.push_back(manager->output().compactMap([path](const PatchStateManager::Output& out) -> std::optional<SavedPair> {
+        if (out.change.get<PatchChange::Noop>() || out.change.get<PatchChange::Push>()) return std::nullopt;
+        return SavedPair{path, out.object};
+      }));
+      managers_.emplace(path, std::move(manager));
+    } else {
+      auto bank = std::dynamic_pointer_cast<AnySysexPatchBank>(object);
+      if (!bank) throw ZVError::error("Bad sysex");
+      auto manager = BankStateManager::create(*bank, undoManager_);
+      pairs.push_back(manager->output().compactMap([path](const BankStateManager::Output& out) -> std::optional<SavedPair> {
+        if (out.change.get<BankChange::Noop>() || out.change.get<BankChange::Push>()) return std::nullopt;
+        return SavedPair{path, out.object};
+      }));
+      managers_.emplace(path, std::move(manager));
+    }
+  }
+
+  for (const auto& [path, manager] : managers_) saver_->state.emplace(path, manager->zevudedov());
+
+  // Each change is taken into the saved state at once; the write follows a quiet 500 ms.
+  const auto changes = Observable<SavedPair>::merge(std::move(pairs));
+  changes.subscribe([saver = saver_](const SavedPair& pair) { saver->changed(pair); }).disposed(disposeBag_);
+  changes.debounce(saveDebounce, mainExecutor_)
+      .subscribe([saver = std::weak_ptr<Saver>(saver_), io = &ioExecutor_](const SavedPair&) {
+        io->post([saver] {
+          if (auto alive = saver.lock()) alive->save();
+        });
+      })
+      .disposed(disposeBag_);
+
+  const std::weak_ptr<const SynthDoc> self = std::static_pointer_cast<const SynthDoc>(shared_from_this());
+  for (const auto& [path, multiTruss] : editorTruss_->compositeMap()) {
+    SysexBodyData::MultiSysex body;
+    for (const auto& part : multiTruss->trussPaths()) {
+      if (auto manager = sysexStateManager(part)) body.insert_or_assign(part, manager->zevudedov()->anyBodyData());
+    }
+    std::shared_ptr<AnyMultiZevudedov> object;
+    try {
+      object = std::dynamic_pointer_cast<AnyMultiZevudedov>(createZevudedov(multiTruss, SysexBodyData::multiSysex(body), std::nullopt));
+    } catch (const std::exception& e) {
+      fatal("SynthEditorDocument: the multi-part object at " + path.stringPath() + " cannot be made of its parts: " + causeOf(e));
+    }
+    if (!object) fatal("SynthEditorDocument: the truss at " + path.stringPath() + " makes no multi-part object");
+    managers_.emplace(path, CompositeStateManager::create(*object, self, editorTruss_->compositeSendWaitInterval(), mainExecutor_));
+  }
+}
+
+std::optional<SynthPath> SynthEditorDocument::map(const SynthPath& path) const {
+  const auto& transforms = editorTruss_->pathTransforms();
+  auto transform = transforms.find(path);
+  if (transform == transforms.end()) return path;
+  const auto& rule = transform->second.patchParam;
+  auto source = managers_.find(rule.patch);
+  if (source == managers_.end()) return path;
+  auto patchManager = std::dynamic_pointer_cast<PatchStateManager>(source->second);
+  if (!patchManager) return path;
+  const auto value = patchManager->patch()->value(rule.param);
+  if (!value) return path;
+  return rule.fn ? rule.fn(*value) : std::nullopt;
+}
+
+std::shared_ptr<SysexStateManager> SynthEditorDocument::sysexStateManager(const SynthPath& path) const {
+  const auto mapped = map(path);
+  if (!mapped) return nullptr;
+  auto found = managers_.find(*mapped);
+  return found == managers_.end() ? nullptr : found->second;
+}
+
+}  // namespace zv

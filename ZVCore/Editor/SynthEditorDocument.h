@@ -1,0 +1,79 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "ZVAPI/BasicEditorTruss.h"
+#include "ZVCore/Editor/SysexStateManager.h"
+#include "ZVCore/Editor/UndoManager.h"
+#include "ZVCore/Kernel/Disposable.h"
+#include "ZVCore/Kernel/Executor.h"
+
+namespace zv {
+
+/// The state of every editable path of one module: a state manager per patch, bank and
+/// multi-part path of its editor truss, all sharing one undo manager. It starts from the
+/// module's "state.json" and writes that file again, on the I/O executor, 500 ms after the last
+/// change of a burst, and once more when it is destroyed or flushed while a change is unsaved.
+/// Created and used on the main thread.
+///
+/// A state file that cannot be read or decoded is moved aside as
+/// "state.json.unreadable-<date-time>" (one console line), and every path starts from its
+/// initial object; the file is never written over. An entry that its truss cannot parse starts
+/// that path from its initial object; a copy of the file is set aside before the first write
+/// that drops the entry.
+class SynthEditorDocument final : public SynthDoc, public std::enable_shared_from_this<SynthEditorDocument> {
+ public:
+  struct Options {
+    /// "state.json" in the module instance's folder.
+    std::filesystem::path stateFile;
+    std::shared_ptr<const EditorTruss> editorTruss;
+    /// Where the managers, their timers and the debounce of saving run.
+    Executor& mainExecutor;
+    /// Where the state file is written.
+    Executor& ioExecutor;
+  };
+
+  static constexpr Duration saveDebounce = std::chrono::milliseconds(500);
+
+  /// Throws when the initial object of a truss cannot be made, and `ZVError` "Bad sysex" when a
+  /// truss makes an object of the wrong kind.
+  static std::shared_ptr<SynthEditorDocument> create(const Options& options);
+  /// Writes an unsaved change before it goes.
+  ~SynthEditorDocument() override;
+  SynthEditorDocument(const SynthEditorDocument&) = delete;
+  SynthEditorDocument& operator=(const SynthEditorDocument&) = delete;
+
+  const std::shared_ptr<const EditorTruss>& editorTruss() const { return editorTruss_; }
+  /// The undo manager every manager of this document registers with.
+  const std::shared_ptr<UndoManager>& undoManager() const { return undoManager_; }
+
+  /// The manager of the path after the editor truss's path transforms; null when the mapped
+  /// path is absent or has no manager.
+  std::shared_ptr<SysexStateManager> sysexStateManager(const SynthPath& path) const override;
+  /// The path a request really addresses: through the truss's `patchParam` transform of the
+  /// path, by the current value of its controlling parameter (the path itself when the
+  /// controlling patch or value is missing); absent when the transform gives no path.
+  std::optional<SynthPath> map(const SynthPath& path) const;
+
+  /// Writes the state file now, on the calling thread, if a change has not been written yet
+  /// (the application calls it when it quits).
+  void flush();
+
+ private:
+  struct Saver;
+  SynthEditorDocument(const Options& options);
+  void build();
+
+  std::shared_ptr<const EditorTruss> editorTruss_;
+  std::shared_ptr<UndoManager> undoManager_;
+  SynthPathMap<std::shared_ptr<SysexStateManager>> managers_;
+  Executor& mainExecutor_;
+  Executor& ioExecutor_;
+  std::filesystem::path stateFile_;
+  std::shared_ptr<Saver> saver_;
+  DisposeBag disposeBag_;
+};
+
+}  // namespace zv

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+
+#include "ZVAPI/AnyZevudedov.h"
+#include "ZVAPI/SynthPathItem.h"
+
+namespace zv {
+
+/// One change pushed into a state manager, with whether it is to be sent to the instrument.
+/// The managers never read the flag; they carry it into their output, their undo steps and the
+/// changes they forward, so an undone or redone change is sent exactly when the change it
+/// reverses was.
+template <class C>
+struct StateInput {
+  C change;
+  bool transmit = false;
+};
+
+/// One applied change as a state manager publishes it: the change, a copy of the object after
+/// it (editing the copy changes nothing in the manager) and the transmit flag.
+template <class C>
+struct StateOutput {
+  C change;
+  std::shared_ptr<typename C::Sysex> object;
+  bool transmit = false;
+};
+
+/// The keeper of the current object of one editable path of a module. Main thread only.
+class SysexStateManager {
+ public:
+  virtual ~SysexStateManager() = default;
+  /// A copy of the current object.
+  virtual std::shared_ptr<AnyZevudedov> zevudedov() const = 0;
+};
+
+/// What a multi-part manager needs of its document: the managers of its parts.
+class SynthDoc {
+ public:
+  virtual ~SynthDoc() = default;
+  /// The manager of a path, after the editor's path transforms; null when there is none.
+  virtual std::shared_ptr<SysexStateManager> sysexStateManager(const SynthPath& path) const = 0;
+};
+
+}  // namespace zv

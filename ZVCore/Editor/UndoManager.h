@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "ZVCore/Kernel/Disposable.h"
+
+namespace zv {
+
+/// The undo and redo steps of one document, shared by all of its state managers. Main thread
+/// only.
+///
+/// A step is a handler that reverses one change. A handler that registers a step while it runs
+/// as an undo files it as a redo step, and one that registers while it runs as a redo files it
+/// as an undo step, so undo and redo alternate through the same handlers. Any other
+/// registration is a new undo step and clears the redo steps. Every registration is one step:
+/// nothing is grouped by event-loop pass; grouping is the registering manager's business.
+class UndoManager {
+ public:
+  using Handler = std::function<void()>;
+
+  UndoManager() = default;
+  UndoManager(const UndoManager&) = delete;
+  UndoManager& operator=(const UndoManager&) = delete;
+
+  /// Files a step (see the class comment). Every pending group is closed first, so a group
+  /// always lands before the step registered after it.
+  void registerUndo(Handler handler);
+
+  /// Closes every pending group, then runs the newest undo step. False when there is none.
+  bool undo();
+  /// Closes every pending group, then runs the newest redo step. False when there is none.
+  bool redo();
+
+  bool canUndo() const { return !undoSteps_.empty(); }
+  bool canRedo() const { return !redoSteps_.empty(); }
+  std::size_t undoCount() const { return undoSteps_.size(); }
+  std::size_t redoCount() const { return redoSteps_.size(); }
+  bool isUndoing() const { return mode_ == Mode::undoing; }
+  bool isRedoing() const { return mode_ == Mode::redoing; }
+
+  /// Forgets every step.
+  void removeAllActions();
+
+  /// A manager that collects changes into a group before registering one step for them hands
+  /// in how to close its group now; it is called before every undo, redo and registration
+  /// (also by `closePendingGroups`) for as long as the handle lives. Closing a group that is not
+  /// open must do nothing.
+  Disposable addPendingGroup(std::function<void()> close);
+  /// Registers every pending group at once, e.g. before the Edit menu asks `canUndo`.
+  void closePendingGroups();
+
+ private:
+  enum class Mode { normal, undoing, redoing };
+  bool run(std::vector<Handler>& steps, Mode mode);
+
+  std::vector<Handler> undoSteps_;
+  std::vector<Handler> redoSteps_;
+  Mode mode_ = Mode::normal;
+  bool closing_ = false;
+  std::uint64_t nextGroupId_ = 0;
+  using Groups = std::vector<std::pair<std::uint64_t, std::shared_ptr<const std::function<void()>>>>;
+  // Shared with the handles, which may outlive the manager.
+  std::shared_ptr<Groups> groups_ = std::make_shared<Groups>();
+};
+
+}  // namespace zv

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "ZVCore/Editor/BankStateManager.h"
+#include "ZVCore/Editor/TrussExtensions.h"
+#include "ZVCore/EditorStateFixture.h"
+
+using namespace zv;
+using namespace zv::sp;
+using namespace std::chrono_literals;
+using zv::testing::fixtureVoiceBankTruss;
+using zv::testing::fixtureVoiceTruss;
+using zv::testing::Recorder;
+
+namespace {
+
+using zv::testing::voiceNamed;
+
+struct BankFixture {
+  VirtualScheduler clock;
+  std::shared_ptr<UndoManager> undo = std::make_shared<UndoManager>();
+  std::shared_ptr<BankStateManager> manager = BankStateManager::create(*createBank(fixtureVoiceBankTruss()), undo);
+  Recorder<BankStateManager::Output> out{manager->output(), clock};
+
+  void push(BankChange change, bool transmit) { manager->bankChangesInput().onNext({std::move(change), transmit}); }
+  Bytes slot(int k) const { return storedSlotPatch(*manager->bank(), k)->fileData(); }
+};
+
+TEST(BankStateManager, PatchChangesSwapsAndTheirUndo) {
+  BankFixture f;
+  const Bytes slot3 = f.slot(3);
+
+  f.push(BankChange::patchChange({{3, voiceNamed("THREE")}}), true);
+  EXPECT_EQ(f.manager->bank()->patch(3)->name(), "THREE");
+  f.push(BankChange::patchSwap(2, 5), false);
+  EXPECT_EQ(f.out.last().change, BankChange::patchSwap(2, 5));
+  f.push(BankChange::nameChange("Mine"), true);
+  EXPECT_EQ(f.undo->undoCount(), 3u);
+
+  f.undo->undo();
+  EXPECT_EQ(f.manager->bank()->name(), "Untitled");
+  f.out.clear();
+  f.undo->undo();
+  ASSERT_EQ(f.out.size(), 1u);
+  EXPECT_EQ(f.out.last().change, BankChange::patchSwap(5, 2));
+  EXPECT_FALSE(f.out.last().transmit);
+  f.undo->undo();
+  // The slot is back byte for byte, its blank name included.
+  EXPECT_EQ(f.slot(3), slot3);
+  EXPECT_TRUE(f.out.last().transmit);
+  f.undo->redo();
+  EXPECT_EQ(f.manager->bank()->patch(3)->name(), "THREE");
+}
+
+TEST(BankStateManager, EmptyOrOutsideChangesDoNothing) {
+  BankFixture f;
+  const Bytes before = f.manager->bank()->fileData();
+  f.out.clear();
+  f.push(BankChange::patchChange({}), true);
+  f.push(BankChange::patchChange({{32, voiceNamed("OUT")}, {-1, voiceNamed("OUT")}}), true);
+  f.push(BankChange::patchSwap(2, 32), true);
+  EXPECT_EQ(f.out.size(), 0u);
+  EXPECT_FALSE(f.undo->canUndo());
+  EXPECT_EQ(f.manager->bank()->fileData(), before);
+
+  // Only the slots inside the bank are applied and published.
+  f.push(BankChange::patchChange({{4, voiceNamed("FOUR")}, {40, voiceNamed("OUT")}}), true);
+  ASSERT_EQ(f.out.size(), 1u);
+  const auto* published = f.out.last().change.get<BankChange::PatchChanges>();
+  ASSERT_NE(published, nullptr);
+  EXPECT_EQ(published->patches.size(), 1u);
+  EXPECT_EQ(published->patches.count(4), 1u);
+  EXPECT_EQ(f.undo->undoCount(), 1u);
+
+  for (const auto& change : {BankChange::noop(), BankChange::push()}) {
+    f.push(change, false);
+    EXPECT_EQ(f.out.last().change, change);
+    EXPECT_EQ(f.out.last().object->patch(4)->name(), "FOUR");
+  }
+  EXPECT_EQ(f.undo->undoCount(), 1u);
+}
+
+// The document as the composite sees it: part managers by path.
+}  // namespace

@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include "ZVCore/Editor/BankStateManager.h"
+#include "ZVCore/Editor/PatchStateManager.h"
+#include "ZVCore/Editor/TrussExtensions.h"
+#include "ZVCore/EditorStateFixture.h"
+
+using namespace zv;
+using namespace zv::sp;
+using namespace std::chrono_literals;
+using zv::testing::fixtureVoiceBankTruss;
+using zv::testing::fixtureVoiceTruss;
+using zv::testing::Recorder;
+
+namespace {
+
+const SynthPath opLevel{op, i(0), level};
+const SynthPath algorithm{algo};
+
+struct PatchFixture {
+  VirtualScheduler clock;
+  Executor& main = clock.executor("main");
+  std::shared_ptr<UndoManager> undo = std::make_shared<UndoManager>();
+  std::shared_ptr<PatchStateManager> manager = PatchStateManager::create(*createPatch(fixtureVoiceTruss()), undo, main);
+  Recorder<PatchStateManager::Output> out{manager->output(), clock};
+
+  void params(SynthPathInts values, bool transmit) { manager->patchChangesInput().onNext({PatchChange::paramsChange(std::move(values)), transmit}); }
+  int value(const SynthPath& path) const { return manager->patch()->value(path).value(); }
+};
+
+TEST(UndoManager, FilesRegistrationsByWhatIsRunning) {
+  UndoManager undo;
+  std::vector<std::string> ran;
+  // A handler that re-registers itself, as the managers' inverse changes do.
+  std::function<void(std::string)> step = [&](std::string name) {
+    undo.registerUndo([&, name] {
+      ran.push_back(name);
+      step(name);
+    });
+  };
+  step("a");
+  step("b");
+  EXPECT_EQ(undo.undoCount(), 2u);
+  EXPECT_TRUE(undo.undo());
+  EXPECT_EQ(undo.undoCount(), 1u);
+  EXPECT_EQ(undo.redoCount(), 1u);  // registered while undoing
+  EXPECT_TRUE(undo.redo());
+  EXPECT_EQ(undo.undoCount(), 2u);  // registered while redoing
+  EXPECT_EQ(undo.redoCount(), 0u);
+  EXPECT_TRUE(undo.undo());
+  step("c");  // a new step clears the redo steps
+  EXPECT_FALSE(undo.canRedo());
+  EXPECT_FALSE(undo.redo());
+  EXPECT_TRUE(undo.undo());
+  EXPECT_TRUE(undo.undo());
+  EXPECT_FALSE(undo.undo());
+  EXPECT_EQ(ran, (std::vector<std::string>{"b", "b", "b", "c", "a"}));
+}
+
+TEST(PatchStateManager, ParameterChangesWithinASecondAreOneUndoStep) {
+  PatchFixture f;
+  const int level0 = f.value(opLevel), algo0 = f.value(algorithm);
+  f.params({{opLevel, 10}}, true);
+  f.clock.advanceBy(500ms);
+  f.params({{opLevel, 20}, {algorithm, 5}}, false);
+  f.clock.advanceBy(500ms);
+  f.params({{opLevel, 30}}, false);
+  // Each change is applied and published at once.
+  EXPECT_EQ(f.value(opLevel), 30);
+  ASSERT_EQ(f.out.size(), 4u);  // the replayed noop and three changes
+  EXPECT_EQ(f.out.last().change, PatchChange::paramsChange(SynthPathInts{{opLevel, 30}}));
+
+  f.clock.advanceBy(999ms);
+  EXPECT_EQ(f.undo->undoCount(), 0u);
+  f.clock.advanceBy(1ms);
+  EXPECT_EQ(f.undo->undoCount(), 1u);
+
+  f.out.clear();
+  EXPECT_TRUE(f.undo->undo());
+  EXPECT_EQ(f.value(opLevel), level0);  // back to the value before the first of three changes
+  EXPECT_EQ(f.value(algorithm), algo0);
+  ASSERT_EQ(f.out.size(), 1u);
+  EXPECT_EQ(f.out.last().change, PatchChange::paramsChange(SynthPathInts{{opLevel, level0}, {algorithm, algo0}}));
+  // One change of the group was to be sent, so its undo is too.
+  EXPECT_TRUE(f.out.last().transmit);
+  EXPECT_EQ(f.out.last().object->value(opLevel), level0);
+
+  EXPECT_TRUE(f.undo->redo());
+  EXPECT_EQ(f.value(opLevel), 30);
+  EXPECT_EQ(f.value(algorithm), 5);
+  ASSERT_EQ(f.out.size(), 2u);
+  EXPECT_EQ(f.out.last().change, PatchChange::paramsChange(SynthPathInts{{opLevel, 30}, {algorithm, 5}}));
+  EXPECT_TRUE(f.out.last().transmit);
+  // Undo and redo start no group of their own.
+  f.clock.advanceBy(5s);
+  EXPECT_EQ(f.undo->undoCount(), 1u);
+  EXPECT_EQ(f.undo->redoCount(), 0u);
+}
+
+TEST(PatchStateManager, ChangesFurtherApartAreSeparateStepsAndNoneIsSentUnlessOneWas) {
+  PatchFixture f;
+  const int level0 = f.value(opLevel);
+  f.params({{opLevel, 10}}, false);
+  f.clock.advanceBy(1500ms);
+  f.params({{opLevel, 20}}, false);
+  f.clock.advanceBy(1s);
+  EXPECT_EQ(f.undo->undoCount(), 2u);
+  f.undo->undo();
+  EXPECT_EQ(f.value(opLevel), 10);
+  EXPECT_FALSE(f.out.last().transmit);
+  f.undo->undo();
+  EXPECT_EQ(f.value(opLevel), level0);
+}
+
+TEST(PatchStateManager, PendingGroupIsRegisteredBeforeAnythingElse) {
+  PatchFixture f;
+  const auto original = f.manager->patch();
+  const int level0 = f.value(opLevel);
+
+  // Undo while the group is still open undoes the group.
+  f.params({{opLevel, 10}}, true);
+  EXPECT_TRUE(f.undo->undo());
+  EXPECT_EQ(f.value(opLevel), level0);
+  EXPECT_TRUE(f.undo->redo());
+  EXPECT_EQ(f.value(opLevel), 10);
+
+  // A replace arriving while a group is open comes after the group on the undo stack.
+  f.params({{opLevel, 20}}, true);
+  auto replacement = createPatch(fixtureVoiceTruss());
+  replacement->setValue(opLevel, 77);
+  f.manager->patchChangesInput().onNext({PatchChange::replace(replacement), true});
+  EXPECT_EQ(f.undo->undoCount(), 3u);
+  f.undo->undo();
+  EXPECT_EQ(f.value(opLevel), 20);
+  f.undo->undo();
+  EXPECT_EQ(f.value(opLevel), 10);
+  f.undo->undo();
+  EXPECT_EQ(f.manager->patch()->fileData(), original->fileData());
+
+  // So does a step another manager of the same document registers.
+  auto banks = BankStateManager::create(*createBank(fixtureVoiceBankTruss()), f.undo);
+  f.params({{opLevel, 40}}, true);
+  banks->bankChangesInput().onNext({BankChange::nameChange("Other"), true});
+  f.undo->undo();
+  EXPECT_EQ(banks->bank()->name(), "Untitled");
+  EXPECT_EQ(f.value(opLevel), 40);
+  f.undo->undo();
+  EXPECT_EQ(f.value(opLevel), level0);
+  // The group's own timer finds it closed.
+  f.clock.advanceBy(2s);
+  EXPECT_FALSE(f.undo->canUndo());
+}
+
+TEST(PatchStateManager, ReplaceNameNoopAndPush) {
+  PatchFixture f;
+  const auto original = f.manager->patch();
+
+  auto replacement = createPatch(fixtureVoiceTruss());
+  replacement->setName("REPLACED");
+  f.manager->patchChangesInput().onNext({PatchChange::replace(replacement), false});
+  // The manager keeps its own copy.
+  replacement->setName("LATER");
+  EXPECT_EQ(f.manager->patch()->name(), "REPLACED");
+
+  f.manager->patchChangesInput().onNext({PatchChange::nameChange({}, "NAMED"), true});
+  EXPECT_EQ(f.manager->patch()->name(), "NAMED");
+  EXPECT_EQ(f.out.last().change, PatchChange::nameChange({}, "NAMED"));
+  EXPECT_EQ(f.undo->undoCount(), 2u);
+
+  // A path that holds no name: applied and published, nothing to undo.
+  f.manager->patchChangesInput().onNext({PatchChange::nameChange({op, i(0)}, "NONE"), true});
+  EXPECT_EQ(f.out.last().change, PatchChange::nameChange({op, i(0)}, "NONE"));
+  EXPECT_EQ(f.undo->undoCount(), 2u);
+
+  for (const auto& change : {PatchChange::noop(), PatchChange::push()}) {
+    f.manager->patchChangesInput().onNext({change, true});
+    EXPECT_EQ(f.out.last().change, change);
+    EXPECT_EQ(f.out.last().object->name(), "NAMED");
+    EXPECT_TRUE(f.out.last().transmit);
+  }
+  EXPECT_EQ(f.undo->undoCount(), 2u);
+
+  f.undo->undo();
+  EXPECT_EQ(f.manager->patch()->name(), "REPLACED");
+  EXPECT_TRUE(f.out.last().transmit);  // the name change's flag
+  f.undo->undo();
+  EXPECT_EQ(f.manager->patch()->fileData(), original->fileData());
+  EXPECT_FALSE(f.out.last().transmit);  // the replace's flag
+  f.undo->redo();
+  EXPECT_EQ(f.manager->patch()->name(), "REPLACED");
+}
+
+TEST(PatchStateManager, EditingWhatItPublishesChangesNothingInside) {
+  PatchFixture f;
+  Recorder<PatchStateManager::Output> other(f.manager->output(), f.clock);
+  f.params({{opLevel, 12}}, true);
+  f.out.last().object->setValue(opLevel, 99);
+  // Each subscriber has a copy of its own.
+  EXPECT_EQ(other.last().object->value(opLevel), 12);
+  f.out.last().object->setName("EDITED");
+  f.manager->patch()->setValue(opLevel, 98);
+  EXPECT_EQ(f.value(opLevel), 12);
+  EXPECT_NE(f.manager->patch()->name(), "EDITED");
+  f.manager->patchChangesInput().onNext({PatchChange::push(), true});
+  EXPECT_EQ(f.out.last().object->value(opLevel), 12);
+}
+
+}  // namespace
