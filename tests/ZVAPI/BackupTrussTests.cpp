@@ -3,6 +3,9 @@
 #include "Fixtures/VoiceTrussFixture.h"
 #include "ZVAPI/BackupTruss.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace BackupTrussTests {
+
 using namespace zv;
 using namespace zv::sp;
 using zv::testing::fixtureVoiceBankTruss;
@@ -164,3 +167,5 @@ TEST(BackupTruss, BodiesOfTheWrongKindAreRefused) {
   // The bank's own initial body goes out as one bank dump.
   EXPECT_EQ(t.fileData(t.core.initBodyData).size(), 4104u);
 }
+
+}  // namespace BackupTrussTests

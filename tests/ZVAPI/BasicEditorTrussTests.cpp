@@ -6,6 +6,9 @@
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/FullRefTruss.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace BasicEditorTrussTests {
+
 using namespace zv;
 using namespace zv::sp;
 using zv::testing::FakeEditor;
@@ -103,3 +106,5 @@ TEST(BasicEditorTruss, FetchCommandsAndChannels) {
   EXPECT_EQ(t->channel({patch}, editor, 0), 6);
   EXPECT_EQ(t->channel({bank}, editor, 0), 0);
 }
+
+}  // namespace BasicEditorTrussTests

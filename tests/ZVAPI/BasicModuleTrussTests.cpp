@@ -2,6 +2,9 @@
 
 #include "ZVAPI/BasicModuleTruss.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace BasicModuleTrussTests {
+
 using namespace zv;
 using namespace zv::sp;
 using Item = ModuleTrussSection::Item;
@@ -102,3 +105,5 @@ TEST(BasicModuleTruss, ItemsAndKeyboards) {
                                {.sections = {ModuleTrussSection::first({Item::bank("A", {bank})}), ModuleTrussSection::banks({Item::bank("B", {bank})})}});
   EXPECT_EQ(twice.indexPath({bank}), (IndexPath{0, 0}));
 }
+
+}  // namespace BasicModuleTrussTests

@@ -4,6 +4,9 @@
 #include "ZVAPI/APIError.h"
 #include "ZVAPI/ByteTransform.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace ByteTransformTests {
+
 using namespace zv;
 using namespace zv::sp;
 using zv::testing::FakeEditor;
@@ -98,3 +101,5 @@ TEST(ByteTransform, ErrorsStopTheWholeTransform) {
   EXPECT_THROW(transformed(ByteTransform::byte(5) >> counting, {0x01}), APIError);
   EXPECT_EQ(laterRuns, 0);
 }
+
+}  // namespace ByteTransformTests

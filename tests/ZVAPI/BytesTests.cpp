@@ -5,6 +5,9 @@
 
 #include "ZVAPI/Bytes.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace BytesTests {
+
 using namespace zv;
 
 // Bit fields are usable in constant expressions (packing tables are constexpr data).
@@ -198,3 +201,5 @@ TEST(Bytes, RandomValuesUseTheInjectedSource) {
   EXPECT_EQ(zv::rand(std::vector<int>{}), 0);
   EXPECT_EQ(zv::rand(std::vector<int>{4, 5, 6}), 6);
 }
+
+}  // namespace BytesTests

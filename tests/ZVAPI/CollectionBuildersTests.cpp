@@ -8,6 +8,9 @@
 #include "ZVAPI/CollectionBuilders.h"
 #include "ZVAPI/SynthPathItem.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace CollectionBuildersTests {
+
 using namespace zv;
 using namespace zv::sp;
 
@@ -40,3 +43,5 @@ TEST(CollectionBuilders, AFailureStopsTheWork) {
                std::runtime_error);
   EXPECT_EQ(calls, 2);
 }
+
+}  // namespace CollectionBuildersTests

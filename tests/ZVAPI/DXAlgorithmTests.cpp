@@ -11,6 +11,9 @@
 #include "ZVAPI/Console.h"
 #include "ZVAPI/DXAlgorithm.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace DXAlgorithmTests {
+
 using namespace zv;
 using Ints = std::vector<int>;
 using Table = std::vector<DXAlgorithm::OpDict>;
@@ -312,3 +315,5 @@ TEST(DXAlgorithm, CacheIsSharedSafelyBetweenThreads) {
   // Decoded once, so reported once.
   EXPECT_EQ(capture.lines().size(), 1u);
 }
+
+}  // namespace DXAlgorithmTests

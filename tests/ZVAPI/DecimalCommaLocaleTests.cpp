@@ -11,6 +11,9 @@
 #include "ZVAPI/Miso.h"
 #include "ZVAPI/NumberFormat.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace DecimalCommaLocaleTests {
+
 using namespace zv;
 
 namespace {
@@ -95,3 +98,5 @@ TEST(DecimalCommaLocale, NumbersAreFormattedAndReadTheSame) {
   EXPECT_EQ(Miso::round(1).forward(0.06f), 0.1f);
   EXPECT_EQ(Miso::options({"\xC3\x84" "rger"}).backward("\xC3\xA4RGER"), 0);  // Ärger
 }
+
+}  // namespace DecimalCommaLocaleTests

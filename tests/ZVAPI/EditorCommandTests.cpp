@@ -4,6 +4,9 @@
 #include "ZVAPI/Console.h"
 #include "ZVAPI/EditorCommand.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace EditorCommandTests {
+
 using namespace zv;
 using namespace zv::sp;
 using zv::testing::FakeEditor;
@@ -111,3 +114,5 @@ TEST(EditorCommandEffect, RunningCommandsFollowsEffectsAndStopsLoops) {
 }
 
 TEST(ZVError, DescribesItselfAsItsMessage) { EXPECT_EQ(ZVError::error("m").description(), "m"); }
+
+}  // namespace EditorCommandTests

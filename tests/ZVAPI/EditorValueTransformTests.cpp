@@ -6,6 +6,9 @@
 #include "ZVAPI/APIError.h"
 #include "ZVAPI/EditorValueTransform.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace EditorValueTransformTests {
+
 using namespace zv;
 using namespace zv::sp;
 using zv::testing::FakeEditor;
@@ -59,3 +62,5 @@ TEST(EditorValueTransform, EqualityAndHashing) {
   EXPECT_EQ(map.size(), 3u);
   EXPECT_EQ(map.at(e1), 3);
 }
+
+}  // namespace EditorValueTransformTests

@@ -5,6 +5,9 @@
 #include "ZVAPI/APIError.h"
 #include "ZVAPI/SynthWerk.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace ErrorTests {
+
 using namespace zv;
 
 namespace {
@@ -55,3 +58,5 @@ TEST(SynthWerk, Identifiers) {
   EXPECT_EQ(SynthWerk("DX11").id(""), "DX11.");
   EXPECT_EQ(SynthWerk("DX11").name, "DX11");
 }
+
+}  // namespace ErrorTests

@@ -7,6 +7,9 @@
 #include "ZVAPI/MidiChannelTransform.h"
 #include "ZVAPI/MultiPatchTruss.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace FetchTransformTests {
+
 using namespace zv;
 using namespace zv::sp;
 using zv::testing::FakeEditor;
@@ -194,3 +197,5 @@ TEST(ParamOutTransform, SourcesMustExist) {
     EXPECT_EQ(e.msg(), "No patch changes for path: /voice");
   }
 }
+
+}  // namespace FetchTransformTests

@@ -5,6 +5,9 @@
 #include "Fixtures/VoiceTrussFixture.h"
 #include "ZVAPI/FullRefTruss.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace FullRefTrussTests {
+
 using namespace zv;
 using namespace zv::sp;
 
@@ -267,3 +270,5 @@ TEST(FullRefTrussDeathTest, BrokenReferencePartStopsTheProgram) {
   EXPECT_DEATH(fixed({{{sp::part, i(0)}, keeper("voice", 4)}}), "has no part at its reference path /perf");
   EXPECT_DEATH(fixed({{{perf}, zv::testing::fixtureVoiceBankTruss()}}), "the part at /perf is not a patch truss");
 }
+
+}  // namespace FullRefTrussTests

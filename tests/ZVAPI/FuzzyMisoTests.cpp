@@ -2,6 +2,9 @@
 
 #include "ZVAPI/FuzzyMiso.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace FuzzyMisoTests {
+
 using namespace zv;
 
 namespace {
@@ -60,3 +63,5 @@ TEST(FuzzyMiso, CombineIntersectsTheBackwardSets) {
   EXPECT_EQ(FuzzyMiso::combine(f, wide).backward(1, 7), (Ranges{{1, 3}, {4, 5}}));
   EXPECT_EQ(FuzzyMiso::combine(f, wide).forward(4), (Pair{1, 7}));
 }
+
+}  // namespace FuzzyMisoTests

@@ -6,6 +6,9 @@
 
 #include "ZVAPI/Iso.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace IsoTests {
+
 using namespace zv;
 
 using NumberIso = Iso<float, float>;
@@ -219,3 +222,5 @@ TEST(Iso, ControlAdapter) {
                     [](const std::string&) { return std::numeric_limits<float>::quiet_NaN(); }};
   EXPECT_EQ(nan.pvm().parse("x"), -9999);
 }
+
+}  // namespace IsoTests

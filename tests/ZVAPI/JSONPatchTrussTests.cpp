@@ -3,6 +3,9 @@
 #include "ZVAPI/Console.h"
 #include "ZVAPI/JSONPatchTruss.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace JSONPatchTrussTests {
+
 using namespace zv;
 using namespace zv::sp;
 
@@ -69,3 +72,5 @@ TEST(JSONPatchTruss, ValuesAndSettingsTrusses) {
   EXPECT_GE(*r, 16);
   EXPECT_LE(*r, 31);
 }
+
+}  // namespace JSONPatchTrussTests

@@ -4,6 +4,9 @@
 
 #include "ZVAPI/Manufacturer.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace ManufacturerTests {
+
 using namespace zv;
 using M = Manufacturer::Case;
 
@@ -39,3 +42,5 @@ TEST(Manufacturer, ProductIds) {
   EXPECT_EQ(Manufacturer(M::access).productId("a.b"), "access.a.b");
   EXPECT_EQ(Manufacturer(M::access).productId(""), "access.");
 }
+
+}  // namespace ManufacturerTests

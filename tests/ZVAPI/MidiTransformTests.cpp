@@ -4,6 +4,9 @@
 #include "Fixtures/VoiceTrussFixture.h"
 #include "ZVAPI/MidiTransform.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace MidiTransformTests {
+
 using namespace zv;
 using namespace zv::sp;
 using zv::testing::FakeEditor;
@@ -161,3 +164,5 @@ TEST(Coalescing, NoEditIsLost) {
   b = coalesced(B{BankChange::patchSwap(1, 2), nullptr, true}, B{BankChange::patchChange({{2, older}}), nullptr, true});
   EXPECT_EQ(b.change, BankChange::push());
 }
+
+}  // namespace MidiTransformTests

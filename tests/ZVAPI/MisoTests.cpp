@@ -5,6 +5,9 @@
 
 #include "ZVAPI/Miso.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace MisoTests {
+
 using namespace zv;
 
 namespace {
@@ -180,3 +183,5 @@ TEST(Miso, TimesAndFrequencies) {
   EXPECT_EQ(ms.pvm().parse("1.5s"), 1500);
   EXPECT_EQ(ms.pvm().parse("1500"), 1500);
 }
+
+}  // namespace MisoTests

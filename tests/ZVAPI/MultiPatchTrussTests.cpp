@@ -2,6 +2,9 @@
 
 #include "ZVAPI/MultiPatchTruss.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace MultiPatchTrussTests {
+
 using namespace zv;
 using namespace zv::sp;
 
@@ -100,3 +103,5 @@ TEST(MultiPatchTruss, SizeBundles) {
   EXPECT_TRUE(MultiPatchTruss::fileDataCountBundle({partTruss(1, 6), partTruss(2, 4)}, {3}, false).validSize.check(3));
   EXPECT_FALSE(MultiPatchTruss::fileDataCountBundle({partTruss(1, 6), partTruss(2, 4)}, {3}, false).validSize.check(16));
 }
+
+}  // namespace MultiPatchTrussTests

@@ -3,6 +3,9 @@
 #include "ZVAPI/Console.h"
 #include "ZVAPI/NamePackIso.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace NamePackIsoTests {
+
 using namespace zv;
 
 TEST(NamePackIso, WritesAsciiPaddedOrCut) {
@@ -58,3 +61,5 @@ TEST(NamePackIso, ComposedWithATextMapping) {
   EXPECT_EQ(n.unpack(body), "<ABC>");
   EXPECT_EQ(n.byteRange, (NamePackIso::Range{0, 4}));
 }
+
+}  // namespace NamePackIsoTests

@@ -8,6 +8,9 @@
 
 #include "ZVAPI/NumberFormat.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace NumberFormatTests {
+
 using namespace zv;
 
 TEST(NumberFormat, PrintfConversions) {
@@ -132,3 +135,5 @@ TEST(NumberFormat, ScanningAPrefixAndAWholeText) {
     EXPECT_EQ(parseNumber(c.text), c.whole) << c.text;
   }
 }
+
+}  // namespace NumberFormatTests

@@ -3,6 +3,9 @@
 #include "ZVAPI/PackIso.h"
 #include "ZVAPI/Parm.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace PackIsoTests {
+
 using namespace zv;
 using namespace zv::sp;
 using Bytter = PackIso::Bytter;
@@ -135,3 +138,5 @@ TEST(PackIso, DefaultPackingRules) {
   defaultPack(untouched, at(5), 9);
   EXPECT_EQ(untouched, (Bytes{0x01}));
 }
+
+}  // namespace PackIsoTests

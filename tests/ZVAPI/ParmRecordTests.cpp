@@ -5,6 +5,9 @@
 #include "ZVAPI/Miso.h"
 #include "ZVAPI/Parm.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace ParmRecordTests {
+
 // Instrument tables are constexpr records turned into parameters at first use. This table of
 // a few hundred records is written the way the instrument libraries write theirs.
 
@@ -107,3 +110,5 @@ TEST(ParmRecords, BuildTheSameParametersAsTheRuntimeForm) {
   EXPECT_EQ(last.b, 147);
   EXPECT_EQ(last.bits, (IntRange{4, 7}));
 }
+
+}  // namespace ParmRecordTests

@@ -6,6 +6,9 @@
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/Random.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace ParmTests {
+
 using namespace zv;
 using namespace zv::sp;
 using Span = Parm::Span;
@@ -121,3 +124,5 @@ TEST(ParmLists, StrideBuilders) {
   EXPECT_EQ(twice.parms().at({level}).label, "Later");
   EXPECT_EQ(twice.paths(), (std::vector<SynthPath>{{level}, {level}}));
 }
+
+}  // namespace ParmTests

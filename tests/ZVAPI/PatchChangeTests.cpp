@@ -3,6 +3,9 @@
 #include "Fixtures/FakeEditor.h"
 #include "ZVAPI/PatchChange.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace PatchChangeTests {
+
 using namespace zv;
 using namespace zv::sp;
 using zv::testing::FakePatch;
@@ -61,3 +64,5 @@ TEST(PatchChange, ValuesAndMerging) {
   EXPECT_EQ(object, patch);
   EXPECT_EQ(change, PatchChange::replace(patch));
 }
+
+}  // namespace PatchChangeTests

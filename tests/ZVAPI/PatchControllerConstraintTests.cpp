@@ -4,6 +4,9 @@
 #include "ZVAPI/Overloaded.h"
 #include "ZVAPI/PatchControllerConstraint.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace PatchControllerConstraintTests {
+
 using namespace zv;
 using Constraint = PatchControllerConstraint;
 using Rule = Constraint::Rule;
@@ -111,3 +114,5 @@ TEST(PatchControllerConstraint, GridsChainRowsThenStackTheirFirstKeys) {
   EXPECT_EQ(rules(broken), Strings{"H[a] 4 pin 0 (top bottom)"});
   EXPECT_EQ(rules(Constraint::grid({})), Strings{});
 }
+
+}  // namespace PatchControllerConstraintTests

@@ -8,6 +8,9 @@
 #include "ZVAPI/Overloaded.h"
 #include "ZVAPI/PatchControllerDisplay.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace PatchControllerDisplayTests {
+
 using namespace zv;
 using namespace zv::sp;
 using Display = PatchControllerDisplay;
@@ -185,3 +188,5 @@ TEST(PatchControllerDisplay, DisplayMaps) {
   EXPECT_EQ(joined[0].displayKey(), (SynthPath{x}));
   EXPECT_EQ(joined[2].displayKey(), (SynthPath{z}));
 }
+
+}  // namespace PatchControllerDisplayTests

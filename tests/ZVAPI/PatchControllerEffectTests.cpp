@@ -4,6 +4,9 @@
 #include "ZVAPI/PatchControllerEffect.h"
 #include "ZVAPI/Random.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace PatchControllerEffectTests {
+
 using namespace zv;
 using namespace zv::sp;
 using zv::testing::answer;
@@ -386,3 +389,5 @@ TEST(PatchControllerEffect, MenuItemsAndLists) {
   EXPECT_TRUE(three[0].get<Effect::Change>());
   EXPECT_TRUE(three[2].get<Effect::Click>());
 }
+
+}  // namespace PatchControllerEffectTests

@@ -3,6 +3,9 @@
 #include "Fixtures/AttrChangeText.h"
 #include "ZVAPI/PatchControllerEffect.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace PatchControllerEffectsTests {
+
 // The ready-made groups of effects, run the way a page runs them.
 
 using namespace zv;
@@ -199,3 +202,5 @@ TEST(PatchControllerEffects, ControlsSharingOneChange) {
     EXPECT_EQ(answer(effects[k], PatchControllerState(), {{{x}, 1}, {{y}, 2}}), Strings{"patchChange(params _x_y=12)"});
   }
 }
+
+}  // namespace PatchControllerEffectsTests

@@ -4,6 +4,9 @@
 
 #include "ZVAPI/PatchControllerState.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace PatchControllerStateTests {
+
 using namespace zv;
 using namespace zv::sp;
 using Event = PatchControllerState::Event;
@@ -132,3 +135,5 @@ TEST(PatchControllerState, AValueIsOnlyAtItsExactPath) {
   EXPECT_EQ(s.updatedValues({a}), std::nullopt);
   EXPECT_EQ(s.updatedValues({{amp, level}}), (SynthPathInts{{{amp, level}, 3}}));
 }
+
+}  // namespace PatchControllerStateTests

@@ -6,6 +6,9 @@
 #include "ZVAPI/NumberFormat.h"
 #include "ZVAPI/PatchController.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace PatchControllerTests {
+
 using namespace zv;
 using namespace zv::sp;
 using zv::testing::describeAll;
@@ -485,3 +488,5 @@ TEST(PatchController, Palettes) {
   EXPECT_EQ(zv::testing::answer(p.effects[2], off), Strings{});
   EXPECT_EQ(onIndex(p.effects[3], 1), Strings{"setIndex(vc, 1)"});
 }
+
+}  // namespace PatchControllerTests

@@ -2,6 +2,9 @@
 
 #include "ZVAPI/Random.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace RandomTests {
+
 using namespace zv;
 
 TEST(Random, InjectedSourceIsUsedAndRestored) {
@@ -15,3 +18,5 @@ TEST(Random, InjectedSourceIsUsedAndRestored) {
   ScopedRandomSource wild([](std::uint32_t) { return 1000u; });
   EXPECT_LT(randomUniform(7), 7u);
 }
+
+}  // namespace RandomTests

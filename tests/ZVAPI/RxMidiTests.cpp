@@ -3,6 +3,9 @@
 #include "ZVAPI/APIError.h"
 #include "ZVAPI/RxMidi.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace RxMidiTests {
+
 using namespace zv;
 using namespace zv::RxMidi;
 
@@ -82,3 +85,5 @@ TEST(RxMidi, StatusAndProgress) {
   EXPECT_TRUE(Status::nufinished(Command::sendMsg(request()), nullptr, 0).isTerminal());
   EXPECT_FALSE(Status::updated(Command::sendMsg(request()), 1, 0).isTerminal());
 }
+
+}  // namespace RxMidiTests

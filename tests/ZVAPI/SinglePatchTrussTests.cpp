@@ -8,6 +8,9 @@
 #include "ZVAPI/Random.h"
 #include "ZVAPI/SinglePatchTruss.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace SinglePatchTrussTests {
+
 using namespace zv;
 using namespace zv::sp;
 using zv::testing::fixturePackedVoiceTruss;
@@ -207,3 +210,5 @@ TEST(SysexTruss, GeneralFormAndErrors) {
   EXPECT_EQ(r->intent->count(), 163);
   EXPECT_EQ(voice.allInitValues().count(), voice.parms.size());
 }
+
+}  // namespace SinglePatchTrussTests

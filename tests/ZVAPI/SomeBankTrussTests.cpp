@@ -6,6 +6,9 @@
 #include "Fixtures/VoiceTrussFixture.h"
 #include "ZVAPI/SomeBankTruss.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace SomeBankTrussTests {
+
 using namespace zv;
 using namespace zv::sp;
 using zv::testing::fixturePackedVoiceTruss;
@@ -258,3 +261,5 @@ TEST(MultiBankParsers, RegroupedBySlot) {
   const auto builder = ToMidiFn<MultiBankBody>::concat({{{voice}, big}});
   EXPECT_EQ(builder.call(MultiBankBody{MultiBody{{{voice}, {1}}}, MultiBody{}}, nullptr).size(), 2u);
 }
+
+}  // namespace SomeBankTrussTests

@@ -6,6 +6,9 @@
 
 #include "ZVAPI/SynthPathItem.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace SynthPathItemTests {
+
 using namespace zv;
 using namespace zv::sp;
 
@@ -236,3 +239,5 @@ TEST(SynthPathMap, PrefixFilterSubscriptMerge) {
   EXPECT_EQ(sub, (SynthPathMap<int>{{{part, i(1), level}, 7}}));
   EXPECT_EQ(prefixed(std::vector<SynthPath>{{amp}, {}}, SynthPath{voice}), (std::vector<SynthPath>{{voice, amp}, {voice}}));
 }
+
+}  // namespace SynthPathItemTests

@@ -2,6 +2,9 @@
 
 #include "ZVAPI/SynthPathTree.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace SynthPathTreeTests {
+
 using namespace zv;
 using namespace zv::sp;
 
@@ -131,3 +134,5 @@ TEST(PlainMaps, MergeOperatorsAndRemoval) {
   EXPECT_EQ((a - std::vector<std::string>{"x", "q"}), (std::map<std::string, int>{{"y", 2}}));
   EXPECT_EQ(a - std::vector<std::string>{"q"}, a);
 }
+
+}  // namespace SynthPathTreeTests

@@ -3,6 +3,9 @@
 #include "ZVAPI/MidiMessage.h"
 #include "ZVAPI/SysexParser.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace SysexAndMidiTests {
+
 using namespace zv;
 
 TEST(SysexParser, SplitsByTheRule) {
@@ -109,3 +112,5 @@ TEST(MidiMessage, ParseAllFrom) {
   EXPECT_TRUE(MidiMessage::parseAllFrom({0x90, 0x3C, 0x64}).empty());
   EXPECT_TRUE(MidiMessage::parseAllFrom({0xF0, 0x01, 0x02}).empty());
 }
+
+}  // namespace SysexAndMidiTests

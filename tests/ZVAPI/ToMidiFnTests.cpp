@@ -5,6 +5,9 @@
 #include "ZVAPI/FromMidiFn.h"
 #include "ZVAPI/ToMidiFn.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace ToMidiFnTests {
+
 using namespace zv;
 using namespace zv::sp;
 using zv::testing::FakeEditor;
@@ -124,3 +127,5 @@ TEST(FromMidiFn, Chunks) {
   EXPECT_TRUE(compactData(ten, 0, 0).empty());
   EXPECT_EQ(FromMidiFn<BankBody>::makeChunks(ten, 8, 2), (std::vector<Bytes>{{8, 9}}));
 }
+
+}  // namespace ToMidiFnTests

@@ -2,6 +2,9 @@
 
 #include "ZVAPI/ValidBundle.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace ValidBundleTests {
+
 using namespace zv;
 
 namespace {
@@ -49,3 +52,5 @@ TEST(ValidBundle, DataChecksFromSizeChecks) {
   EXPECT_EQ(asked, 5);
   EXPECT_TRUE(ValidDataFn::fn([](const Bytes& b) { return !b.empty() && b[0] == 0xF0; }).check({0xF0}));
 }
+
+}  // namespace ValidBundleTests

@@ -2,6 +2,9 @@
 
 #include "ZVAPI/VelkorAddress.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace VelkorAddressTests {
+
 using namespace zv;
 
 TEST(VelkorAddress, FlatNumbersAndAddition) {
@@ -22,3 +25,5 @@ TEST(VelkorAddress, Bytes7bit) {
   EXPECT_EQ(bytes7bit(5, 1), (Bytes{0x05}));
   EXPECT_TRUE(bytes7bit(5, 0).empty());
 }
+
+}  // namespace VelkorAddressTests

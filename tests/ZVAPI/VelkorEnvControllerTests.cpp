@@ -4,6 +4,9 @@
 #include "ZVAPI/Random.h"
 #include "ZVAPI/VelkorEnvController.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace VelkorEnvControllerTests {
+
 using namespace zv;
 using namespace zv::sp;
 using Effect = PatchControllerEffect;
@@ -78,3 +81,5 @@ TEST(VelkorEnvController, EditMenuCopiesInitialisesAndRandomisesTheStages) {
   EXPECT_EQ(zv::testing::describe(PatchControllerAttrChange::paramsChange(pasted)),
             "patchChange(params _env_2_attack=1 _env_2_decay=2 _env_2_release=4 _env_2_sustain=3)");
 }
+
+}  // namespace VelkorEnvControllerTests

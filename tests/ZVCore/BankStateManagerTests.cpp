@@ -4,6 +4,9 @@
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/EditorStateFixture.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace BankStateManagerTests {
+
 using namespace zv;
 using namespace zv::sp;
 using namespace std::chrono_literals;
@@ -81,3 +84,5 @@ TEST(BankStateManager, EmptyOrOutsideChangesDoNothing) {
 
 // The document as the composite sees it: part managers by path.
 }  // namespace
+
+}  // namespace BankStateManagerTests

@@ -6,6 +6,9 @@
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/EditorStateFixture.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace CompositeStateManagerTests {
+
 using namespace zv;
 using namespace zv::sp;
 using namespace std::chrono_literals;
@@ -177,3 +180,5 @@ TEST(CompositeStateManager, FanOutStopsWhenTheDocumentIsGone) {
 }
 
 }  // namespace
+
+}  // namespace CompositeStateManagerTests

@@ -17,6 +17,9 @@
 
 extern char** environ;
 
+// Names of this file stay its own where test files are compiled together.
+namespace EditorStateCrashTests {
+
 namespace {
 
 using namespace zv;
@@ -82,3 +85,5 @@ TEST(EditorStateFile, KillingTheWriterAtAnyMomentLeavesOneWholeVersion) {
 }
 
 }  // namespace
+
+}  // namespace EditorStateCrashTests

@@ -4,6 +4,9 @@
 #include "ZVCore/Editor/Zevudedov.h"
 #include "ZVCore/StoredObjectFixture.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace EscapedNameTests {
+
 using namespace zv;
 
 TEST(EscapedName, EveryUnsafeCharacterBecomesOneDash) {
@@ -57,3 +60,5 @@ TEST(EscapedName, OfStoredObjects) {
   bank->setName("..");
   EXPECT_EQ(escapedName(*bank), "--");
 }
+
+}  // namespace EscapedNameTests

@@ -7,6 +7,9 @@
 #include "ZVCore/FetchFixture.h"
 #include "ZVCore/Midi/FetchHandler.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace FetchHandlerTests {
+
 using namespace zv;
 using namespace zv::testing;
 using RxMidi::Command;
@@ -214,3 +217,5 @@ TEST(CompositeFetchHandlerDeathTest, OnlyACompositeFetchMakesOne) {
       "BAD COMMAND");
   EXPECT_EQ(makeFetchHandler(Command::sendMsg(requestOf(1))), nullptr);
 }
+
+}  // namespace FetchHandlerTests

@@ -25,6 +25,9 @@
 #include "ZVCore/Midi/SysexAccumulator.h"
 #include "ZVCore/Midi/ZVMidiEngine.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace JackMidiTests {
+
 using namespace zv;
 using namespace std::chrono_literals;
 using Event = ZVMidiEngine::Event;
@@ -246,3 +249,5 @@ TEST(JackMidi, EngineSendsAndReceivesThroughARealServer) {
   following.dispose();
   engine.reset();
 }
+
+}  // namespace JackMidiTests

@@ -15,6 +15,9 @@
 #include "ZVCore/Kernel/Subject.h"
 #include "ZVCore/Kernel/ThreadExecutor.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace KernelThreadTests {
+
 using namespace zv;
 using namespace std::chrono_literals;
 
@@ -199,3 +202,5 @@ TEST(SubjectsAcrossThreads, ThrottleAndShareReplayOnARealExecutorDeliverTheLates
   EXPECT_EQ(throttled.back(), 999);
   for (std::size_t k = 1; k < throttled.size(); ++k) EXPECT_LT(throttled[k - 1], throttled[k]);
 }
+
+}  // namespace KernelThreadTests

@@ -12,6 +12,9 @@
 #include "ZVAPI/Console.h"
 #include "ZVCore/Kernel/Qt/MainThreadExecutor.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace MainThreadExecutorTests {
+
 using namespace zv;
 using namespace zv::testing;
 using namespace std::chrono_literals;
@@ -72,3 +75,5 @@ TEST(MainThreadExecutor, DropsWhatIsLeftWhenDestroyed) {
 }
 
 }  // namespace
+
+}  // namespace MainThreadExecutorTests

@@ -18,6 +18,9 @@
 #include "ZVCore/Midi/ZVMidiDestination.h"
 #include "ZVCore/Midi/ZVMidiEngine.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace MidiThreadTests {
+
 using namespace zv;
 using namespace std::chrono_literals;
 
@@ -209,3 +212,5 @@ TEST(MidiThreads, EngineStaysConsistentWhileEndpointsAndPacketsArriveFromOtherTh
   EXPECT_EQ(latest.midiOuts.size(), 1u);
   EXPECT_EQ(latest.midiIns.size(), 1u);
 }
+
+}  // namespace MidiThreadTests

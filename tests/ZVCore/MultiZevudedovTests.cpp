@@ -6,6 +6,9 @@
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/StoredObjectFixture.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace MultiZevudedovTests {
+
 using namespace zv;
 using namespace zv::sp;
 using zv::testing::fixtureVoiceBankTruss;
@@ -237,3 +240,5 @@ TEST(MultiZevudedov, SlotsAFullReferenceObjectRefersTo) {
     EXPECT_EQ(e.msg(), "NuFullRef bad truss.");
   }
 }
+
+}  // namespace MultiZevudedovTests

@@ -9,6 +9,9 @@
 #include "ZVCore/Kernel/Subject.h"
 #include "ZVCore/Kernel/VirtualScheduler.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace ObservableTests {
+
 using namespace zv;
 using namespace std::chrono_literals;
 
@@ -369,3 +372,5 @@ TEST(Disposables, BagsEndTheirSubscriptionsInOrderAndReplacingABagEndsTheOld) {
   moved.dispose();
   EXPECT_EQ(count, 1);
 }
+
+}  // namespace ObservableTests

@@ -10,6 +10,9 @@
 #include "ZVCore/Kernel/VirtualScheduler.h"
 #include "ZVCore/Modules/PatchManager.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace PatchManagerTests {
+
 using namespace zv;
 using namespace zv::testing;
 using namespace std::chrono_literals;
@@ -174,3 +177,5 @@ TEST(SharedManagers, UseTheUserFoldersAndSaveWhenTheApplicationQuits) {
 }
 
 }  // namespace
+
+}  // namespace PatchManagerTests

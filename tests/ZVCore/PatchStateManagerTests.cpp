@@ -5,6 +5,9 @@
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/EditorStateFixture.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace PatchStateManagerTests {
+
 using namespace zv;
 using namespace zv::sp;
 using namespace std::chrono_literals;
@@ -206,3 +209,5 @@ TEST(PatchStateManager, EditingWhatItPublishesChangesNothingInside) {
 }
 
 }  // namespace
+
+}  // namespace PatchStateManagerTests

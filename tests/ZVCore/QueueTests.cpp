@@ -4,6 +4,9 @@
 
 #include "ZVCore/Midi/Queue.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace QueueTests {
+
 using namespace zv;
 
 namespace {
@@ -68,3 +71,5 @@ TEST(Queue, CopiesAreIndependent) {
   EXPECT_EQ(contents(original), (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(contents(copy), (std::vector<int>{1, 2, 9}));
 }
+
+}  // namespace QueueTests

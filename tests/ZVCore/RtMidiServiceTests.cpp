@@ -10,6 +10,9 @@
 #include "ZVCore/Midi/RtMidiService.h"
 #include "ZVCore/Midi/ZVMidiEngine.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace RtMidiServiceTests {
+
 using namespace zv;
 using namespace std::chrono_literals;
 
@@ -63,3 +66,5 @@ TEST(RtMidiService, WithoutASequencerTheEngineRunsWithNoEndpoints) {
   EXPECT_TRUE(service.sources().empty());
   EXPECT_TRUE(service.destinations().empty());
 }
+
+}  // namespace RtMidiServiceTests

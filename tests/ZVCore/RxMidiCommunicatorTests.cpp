@@ -14,6 +14,9 @@
 #include "ZVCore/Midi/RxMidiCommunicator.h"
 #include "ZVCore/Midi/ZVMidiDestination.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace RxMidiCommunicatorTests {
+
 using namespace zv;
 using namespace zv::testing;
 using namespace std::chrono_literals;
@@ -538,3 +541,5 @@ TEST(RxMidiCommunicator, TasksOfAReleasedRunnerDoNothing) {
   EXPECT_FALSE(sent.hasObservers());
   EXPECT_EQ(seen.back(), "updated 10 0") << "the cancel was still queued";
 }
+
+}  // namespace RxMidiCommunicatorTests

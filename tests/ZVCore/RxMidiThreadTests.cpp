@@ -12,6 +12,9 @@
 #include "ZVCore/Midi/RxMidiCommunicator.h"
 #include "ZVCore/Midi/ZVMidiDestination.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace RxMidiThreadTests {
+
 using namespace zv;
 using namespace std::chrono_literals;
 
@@ -73,3 +76,5 @@ TEST(RxMidiThreads, LongSysexThroughAPacedDestinationFinishesWithAllBytesBooked)
   EXPECT_EQ(wireBytes, 4104u);
   EXPECT_EQ(wire, sysex);
 }
+
+}  // namespace RxMidiThreadTests

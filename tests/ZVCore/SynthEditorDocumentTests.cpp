@@ -15,6 +15,9 @@
 #include "ZVCore/EditorStateFixture.h"
 #include "ZVCore/StoredObjectFixture.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace SynthEditorDocumentTests {
+
 using namespace zv;
 using namespace zv::sp;
 using namespace std::chrono_literals;
@@ -279,3 +282,5 @@ TEST(SynthEditorDocument, AnEntryItsTrussCannotParseIsKeptAsideBeforeItIsDropped
 }
 
 }  // namespace
+
+}  // namespace SynthEditorDocumentTests

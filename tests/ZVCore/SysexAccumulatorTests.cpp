@@ -8,6 +8,9 @@
 #include "ZVAPI/SysexParser.h"
 #include "ZVCore/Midi/SysexAccumulator.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace SysexAccumulatorTests {
+
 using namespace zv;
 using M = MidiMessage;
 
@@ -189,3 +192,5 @@ TEST(SysexAccumulator, SplitsSysexLikeTheFileSplitter) {
     }
   }
 }
+
+}  // namespace SysexAccumulatorTests

@@ -6,6 +6,9 @@
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/StoredObjectFixture.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace SysexPatchBankTests {
+
 using namespace zv;
 using namespace zv::sp;
 using zv::testing::perMessageBank;
@@ -153,3 +156,5 @@ TEST(SysexPatchBank, BodiesOfAnotherKindAreRefused) {
   EXPECT_THROW(bank->setAnyBodyData(SysexBodyData::single({})), SysexTrussError);
   EXPECT_EQ(bank->bodyData(), before);
 }
+
+}  // namespace SysexPatchBankTests

@@ -6,6 +6,9 @@
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/StoredObjectFixture.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace SysexPatchTests {
+
 using namespace zv;
 using namespace zv::sp;
 using zv::testing::settingsTruss;
@@ -176,3 +179,5 @@ TEST(SysexPatch, FileDataIsTheTrussMessages) {
                               .toMidi = ToMidiFn<Bytes>::const_({})});
   EXPECT_THROW(createPatch(picky, Bytes{0xF0, 0x01, 0xF7}), APIError);
 }
+
+}  // namespace SysexPatchTests

@@ -11,6 +11,9 @@
 #include "ZVCore/Midi/SysexAccumulator.h"
 #include "ZVCore/StoredObjectFixture.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace TrussExtensionsTests {
+
 using namespace zv;
 using namespace zv::sp;
 using zv::testing::fixturePackedVoiceTruss;
@@ -226,3 +229,5 @@ TEST(TrussExtensionsDeathTest, TrussesOfNoKnownKindStopTheProgram) {
       },
       "createZevudedov: unknown truss type: odd");
 }
+
+}  // namespace TrussExtensionsTests

@@ -8,6 +8,9 @@
 #include "ZVCore/Kernel/VirtualScheduler.h"
 #include "ZVCore/Modules/UbiquitousDownload.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace UbiquitousDownloadTests {
+
 using namespace zv;
 using namespace zv::testing;
 using namespace std::chrono_literals;
@@ -98,3 +101,5 @@ TEST_F(DownloadFixture, AReportThatFindsTheFileHereEndsTheWait) {
 }
 
 }  // namespace
+
+}  // namespace UbiquitousDownloadTests

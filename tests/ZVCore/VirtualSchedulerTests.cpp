@@ -7,6 +7,9 @@
 
 #include "ZVCore/Kernel/VirtualScheduler.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace VirtualSchedulerTests {
+
 using namespace zv;
 using namespace std::chrono_literals;
 
@@ -184,3 +187,5 @@ TEST(VirtualScheduler, RefusesMisuse) {
   scheduler.advanceBy(0ms);
   EXPECT_EQ(ran, 1);
 }
+
+}  // namespace VirtualSchedulerTests

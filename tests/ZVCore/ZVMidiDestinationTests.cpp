@@ -9,6 +9,9 @@
 #include "ZVCore/Kernel/VirtualScheduler.h"
 #include "ZVCore/Midi/ZVMidiDestination.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace ZVMidiDestinationTests {
+
 using namespace zv;
 using namespace std::chrono_literals;
 
@@ -193,3 +196,5 @@ TEST_F(SenderFixture, ReleasedSenderStopsTickingAndItsChannelDoesNothing) {
   scheduler.advanceBy(1s);
   EXPECT_EQ(channelCounts, (std::vector<int>{32}));
 }
+
+}  // namespace ZVMidiDestinationTests

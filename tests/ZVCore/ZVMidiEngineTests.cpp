@@ -34,6 +34,9 @@ void PrintTo(const ZVMidiEngine::Event& event, std::ostream* os) {
 
 }  // namespace zv
 
+// Names of this file stay its own where test files are compiled together.
+namespace ZVMidiEngineTests {
+
 namespace {
 
 constexpr Duration defaultPeriod = 10240us;
@@ -318,3 +321,5 @@ TEST_F(EngineFixture, ReleasedEngineClosesTheServiceAndSendsNoMore) {
   EXPECT_TRUE(sentTo(dst).empty());
   connection->dispose();
 }
+
+}  // namespace ZVMidiEngineTests

@@ -11,6 +11,9 @@
 #include "ZVCore/Midi/ZVMidiEngine.h"
 #include "ZVCore/Modules/ZVPrefsManager.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace ZVPrefsManagerTests {
+
 using namespace zv;
 using namespace zv::testing;
 using namespace std::chrono_literals;
@@ -337,3 +340,5 @@ TEST_F(PrefsFixture, AFailedSaveIsPrintedAndTheNextChangeTriesAgain) {
 }
 
 }  // namespace
+
+}  // namespace ZVPrefsManagerTests

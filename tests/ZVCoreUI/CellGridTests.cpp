@@ -11,6 +11,9 @@
 #include "ZVCore/UI/ControllerBases.h"
 #include "ZVCore/UI/ViewExtensions.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace CellGridTests {
+
 using namespace zv;
 
 namespace {
@@ -225,3 +228,5 @@ TEST(SplitViewController, ItemsBecomePanes) {
   EXPECT_EQ(split.splitView()->widget(1), right->view());
   EXPECT_EQ(split.childControllers(), (std::vector<ViewController*>{left, right}));
 }
+
+}  // namespace CellGridTests

@@ -5,6 +5,9 @@
 #include "ZVCore/UI/Color.h"
 #include "ZVCore/UI/ColorGuide.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace ColorTests {
+
 using namespace zv;
 
 namespace {
@@ -177,3 +180,5 @@ TEST(MainWindowColors, ByAppearance) {
   EXPECT_EQ(fromGuide.hue, guide.primaryHue);
   EXPECT_TRUE(fromGuide.darkMode);
 }
+
+}  // namespace ColorTests

@@ -9,6 +9,9 @@
 
 #include "ZVCore/Kernel/Qt/MainThreadExecutor.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace MainThreadExecutorTests {
+
 using namespace zv;
 using namespace std::chrono_literals;
 
@@ -66,3 +69,5 @@ TEST(MainThreadExecutor, RunsTasksFromTheEventLoopInDueOrder) {
   ASSERT_TRUE(spinUntil([&later] { return later == 1; }));
   EXPECT_EQ(ticks, after);
 }
+
+}  // namespace MainThreadExecutorTests

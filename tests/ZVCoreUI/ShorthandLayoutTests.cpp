@@ -10,6 +10,9 @@
 #include "ZVCore/UI/ConstraintSolver.h"
 #include "ZVCore/UI/ShorthandLayout.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace ShorthandLayoutTests {
+
 using namespace zv;
 using Constraint = PatchControllerConstraint;
 using Strings = std::vector<std::string>;
@@ -292,3 +295,5 @@ TEST(ShorthandLayout, QuickGridAndAKeysPanel) {
   EXPECT_EQ(grid.view(SynthPath::parsePath("/op/1").layoutKey()), b);
   EXPECT_EQ(grid.visualFormats().size(), 3u);
 }
+
+}  // namespace ShorthandLayoutTests

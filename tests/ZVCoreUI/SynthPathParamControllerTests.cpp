@@ -7,6 +7,9 @@
 #include "ZVCore/UI/SynthPathParamController.h"
 #include "ZVCore/UI/ViewController.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace SynthPathParamControllerTests {
+
 using namespace zv;
 
 namespace {
@@ -58,3 +61,4 @@ TEST(SynthPathParamController, RoutesToTheOwnModuleOrTheNearestAncestor) {
   EXPECT_EQ(added->synthModule(), module);
 }
 
+}  // namespace SynthPathParamControllerTests

@@ -16,6 +16,9 @@
 #include "ZVCore/UI/ViewController.h"
 #include "ZVCore/UI/ViewExtensions.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace ViewControllerTests {
+
 using namespace zv;
 
 namespace {
@@ -317,3 +320,5 @@ TEST(RxColorController, ColoursPanelsInBothAppearances) {
   EXPECT_EQ(backgroundColor(clear), Rgba::clear());
   EXPECT_TRUE(saveScreenshot(page, "color-panels-light-and-dark"));
 }
+
+}  // namespace ViewControllerTests
