@@ -6,7 +6,6 @@
 #include <QPaintDevice>
 #include <QPainter>
 
-#include <QAbstractButton>
 
 #include "ZVCore/UI/ActionDispatch.h"
 #include "ZVCore/UI/ViewExtensions.h"
