@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 
 
@@ -253,7 +254,9 @@ void ZVLabeledControl::paintOverlay(QPainter& painter) {
 
 void ZVLabeledControl::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  const double scale = painter.device()->devicePixelRatioF();
+  // The device really painted on: a render into a picture of another scale goes there.
+  const QPaintDevice* device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : painter.device();
+  const double scale = device ? device->devicePixelRatioF() : 1;
   if (scale != latestScaleFactor_) setLatestScaleFactor(scale);
   painter.setRenderHint(QPainter::Antialiasing);
   paintControl(painter);
