@@ -96,6 +96,8 @@ void ActionDispatch::validateMenu(QMenu* menu, QWidget* start) {
 ButtonToolbarItem::ButtonToolbarItem(std::string itemIdentifier, QAbstractButton* button)
     : identifier_(std::move(itemIdentifier)), button_(button) {}
 
+QAbstractButton* ButtonToolbarItem::button() const { return button_.data(); }
+
 bool ButtonToolbarItem::isEnabled() const { return enabled_; }
 
 void ButtonToolbarItem::setEnabled(bool enabled) {

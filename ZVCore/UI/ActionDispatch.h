@@ -69,7 +69,7 @@ class ButtonToolbarItem {
  public:
   ButtonToolbarItem(std::string itemIdentifier, QAbstractButton* button);
   const std::string& itemIdentifier() const { return identifier_; }
-  QAbstractButton* button() const { return button_.data(); }
+  QAbstractButton* button() const;
   std::string action;
   QPointer<QObject> target;
 

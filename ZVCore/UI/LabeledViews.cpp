@@ -1,0 +1,116 @@
+#include "ZVCore/UI/LabeledViews.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+#include "ZVCore/UI/ViewExtensions.h"
+
+namespace zv {
+
+void initLabeledLayout(ZVLabel& caption, QWidget& control) {
+  caption.setFont(systemFont(13, true));
+  setContentHuggingPriority(&control, Qt::Vertical, 250);
+}
+
+void layoutLabeledView(QWidget& wrapper, ZVLabel& caption, QWidget& control) {
+  const int captionHeight = caption.text() && !caption.text()->empty() ? 17 : 0;
+  caption.setGeometry(0, 0, wrapper.width(), captionHeight);
+  const int top = captionHeight + 4;
+  control.setGeometry(0, top, wrapper.width(), std::max(0, wrapper.height() - top));
+}
+
+// ---- ZVSegmentedControl ----
+
+ZVSegmentedControl::ZVSegmentedControl(const std::optional<QVariantList>& items, QWidget* parent)
+    : QWidget(parent), group_(new QButtonGroup(this)) {
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  group_->setExclusive(true);
+  bool allStrings = items.has_value();
+  if (items) {
+    for (const QVariant& item : *items) allStrings = allStrings && item.typeId() == QMetaType::QString;
+  }
+  if (!allStrings) return;
+  int k = 0;
+  for (const QVariant& item : *items) {
+    auto* button = new QPushButton(item.toString(), this);
+    button->setCheckable(true);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    group_->addButton(button, k++);
+    row->addWidget(button);
+  }
+}
+
+int ZVSegmentedControl::segmentCount() const { return static_cast<int>(group_->buttons().size()); }
+int ZVSegmentedControl::selectedSegment() const { return group_->checkedId(); }
+void ZVSegmentedControl::setSelectedSegment(int segment) {
+  if (auto* button = group_->button(segment)) button->setChecked(true);
+}
+QString ZVSegmentedControl::label(int segment) const {
+  auto* button = group_->button(segment);
+  return button ? button->text() : QString();
+}
+
+// ---- LabeledSegmentedControl ----
+
+LabeledSegmentedControl::LabeledSegmentedControl(const std::optional<std::string>& label,
+                                                 const std::optional<QVariantList>& items, QWidget* parent)
+    : QWidget(parent), label_(new ZVLabel(this)), segmentedControl_(new ZVSegmentedControl(items, this)) {
+  label_->setText(label);
+  setContentHuggingPriority(segmentedControl_, Qt::Horizontal, 250);
+  setContentCompressionResistancePriority(segmentedControl_, Qt::Horizontal, 500);
+  segmentedControl_->setSelectedSegment(0);
+  initLabeledLayout(*label_, *segmentedControl_);
+}
+
+void LabeledSegmentedControl::resizeEvent(QResizeEvent*) { layoutLabeledView(*this, *label_, *segmentedControl_); }
+
+// ---- LabeledTextField ----
+
+VCenteredTextField::VCenteredTextField(QWidget* parent) : QLineEdit(parent) {
+  setFrame(false);
+  setTextMargins(4, 0, 4, 0);
+  setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+QRectF VCenteredTextField::titleRect(QRectF bounds, std::optional<double> lineHeight) {
+  const double line = lineHeight.value_or(22);
+  return QRectF(4, (bounds.height() - line) * 0.5, bounds.width() - 8, line);
+}
+
+LabeledTextField::LabeledTextField(const std::optional<std::string>& label, QWidget* parent)
+    : QWidget(parent), label_(new ZVLabel(this)), textField_(new VCenteredTextField(this)) {
+  label_->setText(label);
+  configureTextField();
+  initLabeledLayout(*label_, *textField_);
+}
+
+void LabeledTextField::configureTextField() {
+  textField_->setReadOnly(false);
+  setCornerRadius(textField_, 4);
+  QFont font = systemFont(17);
+  font.setWeight(QFont::ExtraBold);
+  textField_->setFont(font);
+  setContentHuggingPriority(textField_, Qt::Horizontal, 250);
+  setContentHuggingPriority(textField_, Qt::Vertical, 250);
+}
+
+void LabeledTextField::resizeEvent(QResizeEvent*) { layoutLabeledView(*this, *label_, *textField_); }
+
+// ---- LabelItem and SpacerItem ----
+
+LabelItem::LabelItem(const std::optional<std::string>& text, double gridWidth, Qt::Alignment textAlignment, QWidget* parent)
+    : ZVLabel(parent), wantsGridWidth_(gridWidth) {
+  setFont(systemFont(13, true));
+  setText(text);
+  setTextAlignment(textAlignment);
+}
+
+SpacerItem::SpacerItem(const std::optional<std::string>&, double gridWidth, QWidget* parent)
+    : QWidget(parent), wantsGridWidth_(gridWidth) {
+  setBackgroundColor(this, Rgba::clear());
+}
+
+}  // namespace zv

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QLineEdit>
+#include <QVariant>
+#include <QWidget>
+
+#include "ZVCore/UI/ShorthandLayout.h"
+#include "ZVCore/UI/ZVLabel.h"
+
+class QButtonGroup;
+
+namespace zv {
+
+/// A standard control with a caption above it.
+class LabeledZVView : public ShorthandLayoutItem {
+ public:
+  virtual ZVLabel* label() const = 0;
+  virtual QWidget* labeledView() const = 0;
+};
+
+/// The caption in the bold 13 px font, both views children of the caption's parent.
+void initLabeledLayout(ZVLabel& caption, QWidget& control);
+/// The caption across the top, 17 high when it has text (else 0); the control from 4 below it
+/// to the bottom, as wide as the caption.
+void layoutLabeledView(QWidget& wrapper, ZVLabel& caption, QWidget& control);
+
+/// A row of exclusive segments.
+class ZVSegmentedControl : public QWidget {
+ public:
+  /// One segment per item when every item is a string; none otherwise.
+  explicit ZVSegmentedControl(const std::optional<QVariantList>& items, QWidget* parent = nullptr);
+  int segmentCount() const;
+  int selectedSegment() const;
+  void setSelectedSegment(int segment);
+  QString label(int segment) const;
+
+ private:
+  QButtonGroup* group_;
+};
+
+class LabeledSegmentedControl : public QWidget, public LabeledZVView {
+ public:
+  LabeledSegmentedControl(const std::optional<std::string>& label, const std::optional<QVariantList>& items,
+                          QWidget* parent = nullptr);
+  double wantsGridWidth() const override { return wantsGridWidth_; }
+  void setWantsGridWidth(double width) override { wantsGridWidth_ = width; }
+  ZVSegmentedControl* segmentedControl() const { return segmentedControl_; }
+  ZVLabel* label() const override { return label_; }
+  QWidget* labeledView() const override { return segmentedControl_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  double wantsGridWidth_ = 4;
+  ZVLabel* label_;
+  ZVSegmentedControl* segmentedControl_;
+};
+
+/// A text field whose one line is centred vertically, 4 px in from both sides.
+class VCenteredTextField : public QLineEdit {
+ public:
+  explicit VCenteredTextField(QWidget* parent = nullptr);
+  /// Where the line goes inside bounds, for a line height (none: the font has none, 22).
+  static QRectF titleRect(QRectF bounds, std::optional<double> lineHeight);
+};
+
+class LabeledTextField : public QWidget, public LabeledZVView {
+ public:
+  explicit LabeledTextField(const std::optional<std::string>& label, QWidget* parent = nullptr);
+  double wantsGridWidth() const override { return wantsGridWidth_; }
+  void setWantsGridWidth(double width) override { wantsGridWidth_ = width; }
+  VCenteredTextField* textField() const { return textField_; }
+  ZVLabel* label() const override { return label_; }
+  QWidget* labeledView() const override { return textField_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void configureTextField();
+  double wantsGridWidth_ = 4;
+  ZVLabel* label_;
+  VCenteredTextField* textField_;
+};
+
+/// A free caption of a row.
+class LabelItem : public ZVLabel, public ShorthandLayoutItem {
+ public:
+  explicit LabelItem(const std::optional<std::string>& text = std::nullopt, double gridWidth = 4,
+                     Qt::Alignment textAlignment = Qt::AlignLeft, QWidget* parent = nullptr);
+  double wantsGridWidth() const override { return wantsGridWidth_; }
+  void setWantsGridWidth(double width) override { wantsGridWidth_ = width; }
+
+ private:
+  double wantsGridWidth_ = 4;
+};
+
+/// An empty cell of a row; its text is never shown.
+class SpacerItem : public QWidget, public ShorthandLayoutItem {
+ public:
+  explicit SpacerItem(const std::optional<std::string>& text = std::nullopt, double gridWidth = 4, QWidget* parent = nullptr);
+  double wantsGridWidth() const override { return wantsGridWidth_; }
+  void setWantsGridWidth(double width) override { wantsGridWidth_ = width; }
+
+ private:
+  double wantsGridWidth_ = 2;
+};
+
+}  // namespace zv

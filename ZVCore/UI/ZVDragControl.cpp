@@ -1,0 +1,255 @@
+#include "ZVCore/UI/ZVDragControl.h"
+
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QWheelEvent>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "ZVCore/UI/ScalingTextField.h"
+#include "ZVCore/UI/ViewExtensions.h"
+
+namespace zv {
+
+bool readTypedInteger(const std::string& text, long long& n) {
+  std::size_t from = text.find_first_not_of(" \t");
+  std::size_t to = text.find_last_not_of(" \t");
+  if (from == std::string::npos) return false;
+  const char* first = text.data() + from;
+  const char* last = text.data() + to + 1;
+  if (*first == '+') ++first;
+  const auto [end, error] = std::from_chars(first, last, n);
+  return error == std::errc() && end == last;
+}
+
+ZVDragControl::ZVDragControl(const std::optional<std::string>& label, QWidget* parent)
+    : ZVBaseRangeControl(label, parent), textField_(new ScalingTextField(this)) {
+  textField_->setReadOnly(true);
+  textField_->setFocusPolicy(Qt::NoFocus);
+  textField_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  textField_->setFont(systemFont(13));
+  textField_->setStyleSheet("background: transparent;");
+  textField_->installEventFilter(this);
+  QObject::connect(textField_, &QLineEdit::editingFinished, this, [this] { endTextEntry(); });
+  ZVDragControl::updateColors();
+  ZVDragControl::updateValueLabel();
+}
+
+void ZVDragControl::setMinimumValue(int v) {
+  ZVBaseRangeControl::setMinimumValue(v);
+  const int d = maximumValue() - minimumValue();
+  pixelsPerUnit_ = std::clamp(200.0 / (d >= 2 ? d : 1), 1.0, 10.0);
+}
+
+void ZVDragControl::setMaximumValue(int v) {
+  ZVBaseRangeControl::setMaximumValue(v);
+  const int d = maximumValue() - minimumValue();
+  pixelsPerUnit_ = std::clamp(200.0 / (d >= 2 ? d : 1), 1.0, 10.0);
+}
+
+void ZVDragControl::updateValueDisplay() {
+  ZVBaseRangeControl::updateValueDisplay();
+  updateValueLabel();
+}
+
+void ZVDragControl::updateValueLabel() {
+  if (!editing_) textField_->setStringValue(QString::fromStdString(valueText()));
+}
+
+void ZVDragControl::updateColors() {
+  ZVBaseRangeControl::updateColors();
+  QPalette palette = textField_->palette();
+  palette.setColor(QPalette::Text, toQColor(activeLabelColor()));
+  palette.setColor(QPalette::Base, Qt::transparent);
+  textField_->setPalette(palette);
+}
+
+void ZVDragControl::layoutSubviews() {
+  ZVBaseRangeControl::layoutSubviews();
+  const double label = preferredLabelHeight();
+  textField_->setGeometry(0, static_cast<int>(label), width(), static_cast<int>(height() - label));
+}
+
+void ZVDragControl::valueChange(int v) {
+  setValue(std::clamp(v, minimumValue(), maximumValue()));
+  sendAction();
+}
+
+bool ZVDragControl::isAtRail(int direction) const {
+  return direction < 1 ? value() <= minimumValue() : value() >= maximumValue();
+}
+
+void ZVDragControl::accumulate(double units) {
+  if (!std::isfinite(units)) return;
+  accumulatedUnits_ += units;
+  const double whole = std::trunc(accumulatedUnits_);
+  if (whole == 0) return;
+  accumulatedUnits_ -= whole;
+  mouseMoved_ = true;
+  applyValueDelta(static_cast<int>(whole));
+  // Movement past a bound is not stored up.
+  if (isAtRail(whole > 0 ? 1 : -1)) accumulatedUnits_ = 0;
+}
+
+void ZVDragControl::recenterIfNeeded(QPointF globalPoint) {
+  QScreen* screen = this->screen();
+  if (!window() || !screen) return;
+  const QRectF area = QRectF(screen->geometry()).adjusted(80, 80, -80, -80);
+  if (area.contains(globalPoint)) return;
+  if (warp(dragAnchor_)) lastLocation_ = dragAnchor_;
+}
+
+bool ZVDragControl::warp(QPointF globalPoint) {
+  if (!window() || !screen()) return false;
+  const QPoint target = globalPoint.toPoint();
+  QCursor::setPos(screen(), target);
+  // Where the window system refuses to move the pointer, dragging goes on without it.
+  if (QCursor::pos(screen()) != target) return false;
+  warpPending_ = true;
+  return true;
+}
+
+void ZVDragControl::mousePressEvent(QMouseEvent* event) {
+  if (!isEnabled()) return;
+  ZVBaseRangeControl::mousePressEvent(event);
+  if (!isControlInteraction(event->position())) return;
+  if (editing_) endTextEntry();
+  mouseMoved_ = false;
+  accumulatedUnits_ = 0;
+  warpPending_ = false;
+  dragAnchor_ = event->globalPosition();
+  lastLocation_ = dragAnchor_;
+  setCursor(Qt::BlankCursor);
+  isDraggingValue_ = true;
+  setTracking(true);
+  suppressScrollGesture_ = true;
+}
+
+void ZVDragControl::mouseMoveEvent(QMouseEvent* event) {
+  if (!isEnabled() || !isDraggingValue_) return;
+  if (warpPending_) {
+    warpPending_ = false;
+    lastLocation_ = dragAnchor_;
+    return;
+  }
+  const QPointF location = event->globalPosition();
+  // Up raises the value.
+  const double dy = lastLocation_.y() - location.y();
+  lastLocation_ = location;
+  if (std::abs(dy) >= 200) return;
+  const bool fine = event->modifiers().testFlag(Qt::ShiftModifier);
+  accumulate(dy / (fine ? 4 * pixelsPerUnit_ : pixelsPerUnit_));
+  recenterIfNeeded(location);
+}
+
+void ZVDragControl::mouseReleaseEvent(QMouseEvent* event) {
+  if (!isDraggingValue_) return;
+  isDraggingValue_ = false;
+  setTracking(false);
+  lastDragEndTime_ = event->timestamp() / 1000.0;
+  warp(dragAnchor_);
+  warpPending_ = false;
+  unsetCursor();
+  const QPointF anchor = mapFromGlobal(dragAnchor_);
+  if (isEnabled() && textField_->geometry().contains(anchor.toPoint()) && !mouseMoved_ && !valueMap()) beginTextEntry();
+  if (!isDraggingValue_) updateValueDisplay();
+}
+
+void ZVDragControl::wheelEvent(QWheelEvent* event) {
+  event->accept();
+  if (!isEnabled() || event->phase() == Qt::ScrollMomentum) return;
+  const bool recent = event->timestamp() / 1000.0 - lastDragEndTime_ < 0.3;
+  if (event->phase() != Qt::NoScrollPhase) {
+    if (event->phase() == Qt::ScrollBegin) {
+      suppressScrollGesture_ = recent || isDraggingValue_;
+      accumulatedUnits_ = 0;
+    }
+    if (suppressScrollGesture_) return;
+  } else if (isDraggingValue_ || recent) {
+    return;
+  }
+  const bool fine = event->modifiers().testFlag(Qt::ShiftModifier);
+  const bool precise = !event->pixelDelta().isNull();
+  // Some systems turn a vertical wheel with Shift into a horizontal one.
+  auto pick = [](QPointF d) { return d.y() != 0 ? d.y() : d.x(); };
+  double delta = precise ? pick(event->pixelDelta()) : pick(event->angleDelta()) / 120.0;
+  if (event->inverted()) delta = -delta;
+  if (precise) accumulate(delta / (fine ? 4 * pixelsPerUnit_ : pixelsPerUnit_));
+  else accumulate(delta * (fine ? 0.25 : 1.0));
+}
+
+void ZVDragControl::keyPressEvent(QKeyEvent* event) {
+  const bool shift = event->modifiers().testFlag(Qt::ShiftModifier);
+  switch (event->key()) {
+    case Qt::Key_Up: valueChange(value() + (shift ? 10 : 1)); return;
+    case Qt::Key_Down: valueChange(value() - (shift ? 10 : 1)); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (!mouseMoved_ && !valueMap()) beginTextEntry();
+      return;
+    default: ZVBaseRangeControl::keyPressEvent(event);
+  }
+}
+
+void ZVDragControl::beginTextEntry() {
+  editing_ = true;
+  textField_->setReadOnly(false);
+  textField_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+  textField_->setFocusPolicy(Qt::StrongFocus);
+  textField_->setFocus(Qt::OtherFocusReason);
+  textField_->selectAll();
+}
+
+void ZVDragControl::endTextEntry() {
+  if (!editing_) return;
+  editing_ = false;
+  const std::string typed = textField_->text().toStdString();
+  textField_->setReadOnly(true);
+  textField_->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+  textField_->setFocusPolicy(Qt::NoFocus);
+  textField_->deselect();
+  if (!controlTextDidEndEditing(typed)) updateValueLabel();
+}
+
+bool ZVDragControl::controlTextDidEndEditing(const std::string& text) {
+  long long typed = 0;
+  bool read = false;
+  if (valueParser()) {
+    if (auto v = valueParser()(text)) {
+      typed = *v;
+      read = true;
+    }
+  } else if (readTypedInteger(text, typed)) {
+    typed -= displayOffset();
+    read = true;
+  }
+  // Text that reads as no number is refused: the old text comes back and nothing is sent.
+  if (!read) return false;
+  valueChange(static_cast<int>(std::clamp<long long>(typed, minimumValue(), maximumValue())));
+  return true;
+}
+
+void ZVDragControl::returnWhileTyping() {
+  endTextEntry();
+  if (window()) setFocus(Qt::OtherFocusReason);
+}
+
+bool ZVDragControl::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == textField_ && editing_ && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool shift = key->modifiers().testFlag(Qt::ShiftModifier);
+    switch (key->key()) {
+      case Qt::Key_Up: stepWhileTyping(shift ? 10 : 1); return true;
+      case Qt::Key_Down: stepWhileTyping(shift ? -10 : -1); return true;
+      case Qt::Key_Return:
+      case Qt::Key_Enter: returnWhileTyping(); return true;
+      default: break;
+    }
+  }
+  return ZVBaseRangeControl::eventFilter(watched, event);
+}
+
+}  // namespace zv

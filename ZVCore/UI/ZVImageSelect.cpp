@@ -1,0 +1,143 @@
+#include "ZVCore/UI/ZVImageSelect.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QWidgetAction>
+
+#include "ZVCore/UI/ViewExtensions.h"
+
+namespace zv {
+
+ZVImageSelect::ZVImageSelect(const std::optional<std::string>& label, QWidget* parent) : ZVBaseDropdown(label, parent) {
+  setWantsGridWidth(4);
+  QPointer<ZVImageSelect> self(this);
+  QObject::connect(optionsMenu(), &QMenu::hovered, this, [self](QAction* item) {
+    if (self) self->willHighlight(item);
+  });
+  QObject::connect(optionsMenu(), &QMenu::aboutToHide, this, [self] {
+    if (self) self->willHighlight(nullptr);
+  });
+  ZVImageSelect::updateColors();
+}
+
+ZVImageSelect::ZVImageSelect(const std::optional<std::string>& label, QSizeF imageSize, double imageSpacing, QWidget* parent)
+    : ZVImageSelect(label, parent) {
+  imageSize_ = imageSize;
+  imageSpacing_ = imageSpacing;
+}
+
+QImage ZVImageSelect::img(const std::string& text) const {
+  // The text is the file's name as it stands: no extension is added.
+  const QString path = imageBaseURL_ ? QString::fromStdString(*imageBaseURL_) + "/" + QString::fromStdString(text)
+                                     : ":/images/" + QString::fromStdString(text);
+  QImage image;
+  if (QFile::exists(path)) image.load(path);
+  return image;
+}
+
+std::vector<ZVImageDropdownMenuView*> ZVImageSelect::itemViews() const {
+  std::vector<ZVImageDropdownMenuView*> views;
+  for (QAction* item : optionsMenu()->actions()) {
+    if (auto* action = qobject_cast<QWidgetAction*>(item)) views.push_back(static_cast<ZVImageDropdownMenuView*>(action->defaultWidget()));
+  }
+  return views;
+}
+
+void ZVImageSelect::willHighlight(QAction* item) {
+  if (highlighted_) highlighted_->setHighlighted(false);
+  highlighted_ = nullptr;
+  if (auto* action = qobject_cast<QWidgetAction*>(item)) {
+    if (auto* view = dynamic_cast<ZVImageDropdownMenuView*>(action->defaultWidget())) {
+      highlighted_ = view;
+      view->setHighlighted(true);
+    }
+  }
+}
+
+void ZVImageSelect::addOptionsMenuItems() {
+  const int first = static_cast<int>(optionsMenu()->actions().size());
+  int position = first;
+  for (const std::string& text : sortedOptionKeys()) {
+    auto* action = new QWidgetAction(optionsMenu());
+    action->setText(QString::fromStdString(text));
+    auto* view = new ZVImageDropdownMenuView(action, optionsMenu());
+    view->setFixedSize(imageSize_.toSize());
+    view->setTemplateImage(img(text));
+    action->setDefaultWidget(view);
+    QPointer<ZVImageSelect> self(this);
+    QObject::connect(action, &QAction::triggered, this, [self, position] {
+      if (self) self->menuItemSelected(position);
+    });
+    optionsMenu()->addAction(action);
+    ++position;
+  }
+}
+
+void ZVImageSelect::updatePopupButton() {
+  auto it = options().find(value());
+  // A value that is not an option leaves the last picture on show.
+  if (it != options().end()) valueImage_ = filled(img(it->second), activeLabelColor());
+  update();
+}
+
+void ZVImageSelect::updateColors() {
+  ZVBaseDropdown::updateColors();
+  if (!valueImage_.isNull()) valueImage_ = filled(valueImage_, activeLabelColor());
+  updatePopupButton();
+}
+
+void ZVImageSelect::layoutSubviews() {
+  ZVBaseDropdown::layoutSubviews();
+  const double label = preferredLabelHeight();
+  valueFrame_ = QRectF(0, label + 2, width(), height() - label - 4);
+}
+
+void ZVImageSelect::paintControl(QPainter& painter) {
+  QPainterPath box;
+  box.addRoundedRect(valueFrame_, 3, 3);
+  painter.fillPath(box, toQColor(activeValueBackgroundColor()));
+  if (valueImage_.isNull() || valueFrame_.isEmpty()) return;
+  // Scaled to fit, its aspect kept, in the middle.
+  QSizeF size = QSizeF(valueImage_.size()).scaled(valueFrame_.size(), Qt::KeepAspectRatio);
+  QRectF target(QPointF(), size);
+  target.moveCenter(valueFrame_.center());
+  painter.setClipPath(box);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(target, valueImage_);
+  painter.setClipping(false);
+}
+
+// ---- ZVImageDropdownMenuView ----
+
+ZVImageDropdownMenuView::ZVImageDropdownMenuView(QAction* item, QMenu* menu, QWidget* parent)
+    : QLabel(parent), item_(item), menu_(menu) {
+  setAlignment(Qt::AlignCenter);
+  setAutoFillBackground(false);
+}
+
+void ZVImageDropdownMenuView::setHighlighted(bool highlighted) {
+  highlighted_ = highlighted;
+  setBackgroundColor(this, highlighted ? std::optional<Rgba>(fromQColor(palette().color(QPalette::Highlight))) : std::nullopt);
+}
+
+void ZVImageDropdownMenuView::setTemplateImage(const QImage& image) {
+  image_ = image;
+  // A template picture takes the menu's text colour.
+  if (image.isNull()) {
+    setPixmap(QPixmap());
+    return;
+  }
+  const QImage tinted = filled(image, fromQColor(palette().color(QPalette::WindowText)));
+  setPixmap(QPixmap::fromImage(tinted.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+void ZVImageDropdownMenuView::mouseReleaseEvent(QMouseEvent*) {
+  if (item_) item_->trigger();
+  if (menu_) menu_->close();
+}
+
+}  // namespace zv

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QImage>
+#include <QLabel>
+#include <QSizeF>
+
+#include "ZVCore/UI/ZVSelect.h"
+
+namespace zv {
+
+class ZVImageDropdownMenuView;
+
+/// A dropdown whose options are pictures: files named by the option texts in a folder, or
+/// resources of the application when no folder is given.
+class ZVImageSelect : public ZVBaseDropdown {
+ public:
+  explicit ZVImageSelect(const std::optional<std::string>& label = "", QWidget* parent = nullptr);
+  ZVImageSelect(const std::optional<std::string>& label, QSizeF imageSize, double imageSpacing, QWidget* parent = nullptr);
+
+  QSizeF imageSize() const { return imageSize_; }
+  void setImageSize(QSizeF size) { imageSize_ = size; }
+  double imageSpacing() const { return imageSpacing_; }
+  void setImageSpacing(double spacing) { imageSpacing_ = spacing; }
+  const std::optional<std::string>& imageBaseURL() const { return imageBaseURL_; }
+  void setImageBaseURL(const std::optional<std::string>& folder) { imageBaseURL_ = folder; }
+
+  /// The picture of an option's text; a null image when there is none.
+  QImage img(const std::string& text) const;
+  const QImage& valueImage() const { return valueImage_; }
+  QRectF valueImageFrame() const { return valueFrame_; }
+  std::optional<QRectF> valueLayerFrame() const override { return valueFrame_; }
+  /// The item views of the menu, in order.
+  std::vector<ZVImageDropdownMenuView*> itemViews() const;
+  ZVImageDropdownMenuView* highlightedView() const { return highlighted_; }
+  /// The menu is about to highlight the item (none: no item).
+  void willHighlight(QAction* item);
+
+  void addOptionsMenuItems() override;
+  void updatePopupButton() override;
+  void updateColors() override;
+  void layoutSubviews() override;
+
+ protected:
+  void paintControl(QPainter& painter) override;
+
+ private:
+  QSizeF imageSize_{150, 60};
+  double imageSpacing_ = 12;
+  std::optional<std::string> imageBaseURL_;
+  QImage valueImage_;
+  QRectF valueFrame_;
+  QPointer<ZVImageDropdownMenuView> highlighted_;
+};
+
+/// The view of one picture item of the menu; releasing the mouse on it chooses the item.
+class ZVImageDropdownMenuView : public QLabel {
+ public:
+  ZVImageDropdownMenuView(QAction* item, QMenu* menu, QWidget* parent = nullptr);
+  bool isHighlighted() const { return highlighted_; }
+  void setHighlighted(bool highlighted);
+  const QImage& templateImage() const { return image_; }
+  void setTemplateImage(const QImage& image);
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  QPointer<QAction> item_;
+  QPointer<QMenu> menu_;
+  QImage image_;
+  bool highlighted_ = false;
+};
+
+}  // namespace zv

@@ -1,0 +1,141 @@
+#include "ZVCore/UI/ZVKnob.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QVariantAnimation>
+#include <algorithm>
+#include <cmath>
+
+#include "ZVCore/UI/Animation.h"
+#include "ZVCore/UI/ScalingTextField.h"
+#include "ZVCore/UI/ViewExtensions.h"
+
+namespace zv {
+
+namespace {
+
+constexpr double startDegrees = 126;
+constexpr double sweepDegrees = 288;
+
+// A range of zero width has no fractions: its arc or bar stays empty.
+std::pair<double, double> fractions(int value, int minimum, int maximum, int displayOffset) {
+  const double range = maximum - minimum;
+  if (range == 0) return {0, 0};
+  return {(-displayOffset - minimum) / range, (value - minimum) / range};
+}
+
+}  // namespace
+
+QPointF knobRingPoint(QPointF center, double radius, double fraction) {
+  const double a = (startDegrees + sweepDegrees * fraction) * M_PI / 180;
+  return {center.x() + radius * std::cos(a), center.y() + radius * std::sin(a)};
+}
+
+void strokeRing(QPainter& painter, QPointF center, double radius, RingStroke stroke, double width) {
+  const double s = std::clamp(stroke.start, 0.0, 1.0), e = std::clamp(stroke.end, 0.0, 1.0);
+  if (e <= s || radius <= 0) return;
+  QPainterPath path;
+  const QRectF box(center.x() - radius, center.y() - radius, 2 * radius, 2 * radius);
+  // Qt counts angles anticlockwise on screen; the ring runs clockwise.
+  path.arcMoveTo(box, -(startDegrees + sweepDegrees * s));
+  path.arcTo(box, -(startDegrees + sweepDegrees * s), -sweepDegrees * (e - s));
+  QPen pen(painter.pen().color(), width, Qt::SolidLine, Qt::RoundCap);
+  painter.strokePath(path, pen);
+}
+
+// ---- ZVKnob ----
+
+ZVKnob::ZVKnob(const std::optional<std::string>& label, QWidget* parent) : ZVDragControl(label, parent) {
+  ZVKnob::updateValuePath();
+}
+
+void ZVKnob::updateValueDisplay() {
+  ZVDragControl::updateValueDisplay();
+  updateValuePath();
+}
+
+void ZVKnob::updateValuePath() {
+  const auto [zero, at] = fractions(value(), minimumValue(), maximumValue(), displayOffset());
+  target_ = {std::min(zero, at), std::max(zero, at)};
+  if (animation_) animation_->stop();
+  if (isDraggingValue() || !animationsEnabled() || !isVisible()) {
+    shown_ = target_;
+    update();
+    return;
+  }
+  // From where the arc is drawn now, so a second change continues without a jump.
+  auto* animation = new QVariantAnimation(this);
+  animation_ = animation;
+  animation->setDuration(100);
+  animation->setStartValue(QPointF(shown_.start, shown_.end));
+  animation->setEndValue(QPointF(target_.start, target_.end));
+  QPointer<ZVKnob> self(this);
+  QObject::connect(animation, &QVariantAnimation::valueChanged, this, [self](const QVariant& v) {
+    if (!self) return;
+    const QPointF p = v.toPointF();
+    self->shown_ = {p.x(), p.y()};
+    self->update();
+  });
+  animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void ZVKnob::layoutSubviews() {
+  ZVDragControl::layoutSubviews();
+  const double label = preferredLabelHeight(), w = width(), h = height();
+  knobCenter_ = QPointF(w / 2, label + 0.55 * (h - label));
+  const double diameter = std::min(1.1 * (h - label), w);
+  knobRadius_ = (diameter - knobStrokeWidth_) / 2;
+  const double fieldWidth = knobRadius_ < 10 ? w : 2 * (knobRadius_ + 4 - knobStrokeWidth_);
+  const double fieldHeight = textField()->font().pixelSize() + 11;
+  const QPointF c(knobCenter_.x(), knobCenter_.y() - 2);
+  textField()->setGeometry(QRectF(c.x() - fieldWidth / 2, c.y() - fieldHeight / 2, fieldWidth, fieldHeight).toRect());
+  updateValuePath();
+}
+
+void ZVKnob::paintControl(QPainter& painter) {
+  if (ringHidden()) return;
+  painter.setPen(toQColor(valueBackgroundColor()));
+  strokeRing(painter, knobCenter_, knobRadius_, {0, 1}, knobStrokeWidth_ - 1);
+  painter.setPen(toQColor(activeValueColor()));
+  strokeRing(painter, knobCenter_, knobRadius_, shown_, knobStrokeWidth_);
+}
+
+// ---- ZVFullSlider ----
+
+ZVFullSlider::ZVFullSlider(const std::optional<std::string>& label, QWidget* parent) : ZVDragControl(label, parent) {
+  ZVFullSlider::updateColors();
+}
+
+void ZVFullSlider::updateValueDisplay() {
+  ZVDragControl::updateValueDisplay();
+  updateValuePath();
+}
+
+void ZVFullSlider::updateValuePath() {
+  const double w = width(), h = height();
+  const auto [z, v] = fractions(value(), minimumValue(), maximumValue(), displayOffset());
+  bar_ = QRectF(0, h * (1 - std::max(z, v)), w, h * std::abs(v - z));
+  update();
+}
+
+void ZVFullSlider::updateColors() {
+  ZVDragControl::updateColors();
+  setControlBackgroundColor(activeValueBackgroundColor());
+}
+
+void ZVFullSlider::layoutSubviews() {
+  ZVDragControl::layoutSubviews();
+  textField()->setGeometry(0, static_cast<int>(preferredLabelHeight()), width(), 18);
+  updateValuePath();
+}
+
+QSize ZVFullSlider::sizeHint() const { return {24, ZVDragControl::sizeHint().height()}; }
+
+void ZVFullSlider::paintControl(QPainter& painter) {
+  if (bar_.height() <= 0) return;
+  QPainterPath path;
+  path.addRoundedRect(bar_, 2, 2);
+  painter.fillPath(path, toQColor(activeValueColor()));
+}
+
+}  // namespace zv
