@@ -17,13 +17,15 @@
 
 namespace zv::testing {
 
-/// Five bytes carried as F0 7D 01 <five bytes> F7, a level in byte 0. Its parser throws for
-/// anything but one such message (no message at all gives zeros, the initial body).
+/// Five bytes carried as F0 7D 01 <five bytes> F7, a level in byte 0 and the MIDI channel in
+/// byte 1. Its parser throws for anything but one such message (no message at all gives
+/// zeros, the initial body).
 inline std::shared_ptr<const SinglePatchTruss> strictSettingsTruss() {
   using T = ByteTransform;
   static const auto truss = std::make_shared<const SinglePatchTruss>(
       "strict-settings",
-      Parms{Parm::make(std::nullopt, {sp::level}, 0, std::nullopt, std::nullopt, {}, std::nullopt, ParmSpan::max(127))},
+      Parms{Parm::make(std::nullopt, {sp::level}, 0, std::nullopt, std::nullopt, {}, std::nullopt, ParmSpan::max(127)),
+            Parm::make(std::nullopt, {sp::channel}, 1, std::nullopt, std::nullopt, {}, std::nullopt, ParmSpan::max(15))},
       SinglePatchTrussOptions{
           .fromMidi = FromMidiFn<Bytes>::fn([](const MidiMessages& messages) {
             if (messages.empty()) return Bytes(5, 0);
@@ -48,12 +50,25 @@ inline std::shared_ptr<const BackupTruss> voiceAndBankBackupTruss() {
 }
 
 /// [voice], [bank, 1], [global] (strict settings) and [backup] of the voice and the bank.
+/// The slots of [bank, 1] are labelled "I-1" to "I-32". [patch] addresses what the global
+/// level selects: [voice] at 0, [bank, 1] at 1, nothing above; [edit] follows the global [mode],
+/// which the settings do not have.
 inline std::shared_ptr<BasicEditorTruss> documentEditorTruss() {
   auto truss = std::make_shared<BasicEditorTruss>("fixture-editor", TrussList{{{sp::voice}, fixtureVoiceTruss()},
                                                                                {{sp::bank, sp::i(1)}, fixtureVoiceBankTruss()},
                                                                                {{sp::global}, strictSettingsTruss()},
                                                                                {{sp::backup}, voiceAndBankBackupTruss()}});
   truss->compositeSendWaitInterval() = 300;
+  truss->slotTransforms().insert_or_assign(SynthPath{sp::bank, sp::i(1)},
+                                           MemSlot::Transform::user([](int location) { return "I-" + std::to_string(location + 1); }));
+  truss->pathTransforms().insert_or_assign(SynthPath{sp::patch},
+                                           EditorPathTransform::make({sp::global}, {sp::level}, [](int level) -> std::optional<SynthPath> {
+                                             if (level == 0) return SynthPath{sp::voice};
+                                             if (level == 1) return SynthPath{sp::bank, sp::i(1)};
+                                             return std::nullopt;
+                                           }));
+  truss->pathTransforms().insert_or_assign(
+      SynthPath{sp::edit}, EditorPathTransform::make({sp::global}, {sp::mode}, [](int) -> std::optional<SynthPath> { return std::nullopt; }));
   return truss;
 }
 

@@ -1,0 +1,226 @@
+#include "ZVCore/Editor/SynthEditor.h"
+
+#include <system_error>
+
+#include "ZVAPI/APIError.h"
+#include "ZVAPI/Console.h"
+#include "ZVCore/Editor/BankStateManager.h"
+#include "ZVCore/Editor/PatchStateManager.h"
+#include "ZVCore/Editor/SynthEditorDocument.h"
+#include "ZVCore/Midi/RxMidiCommunicator.h"
+
+namespace zv {
+
+Observable<RxMidi::Command> transmitGate(const Observable<std::optional<RxMidi::Command>>& commands, const Observable<bool>& gate) {
+  return commands
+      .withLatestFrom(gate, [](const std::optional<RxMidi::Command>& command, bool open) { return open ? command : std::nullopt; })
+      .compactMap([](const std::optional<RxMidi::Command>& command) { return command; });
+}
+
+// ---- Start-up ----
+
+std::shared_ptr<SynthEditor> SynthEditor::create(const Options& options) {
+  auto editor = std::make_shared<SynthEditor>(Passkey{}, options);
+  // The document comes in a task of its own, once whoever creates the editor has it.
+  options.mainExecutor.post([weak = std::weak_ptr<SynthEditor>(editor)] {
+    if (auto alive = weak.lock()) alive->makeDocument();
+  });
+  // The MIDI pipelines subscribe to the runner's status here, to store what fetches bring.
+  return editor;
+}
+
+SynthEditor::SynthEditor(Passkey, const Options& options)
+    : mainExecutor_(options.mainExecutor),
+      ioExecutor_(options.ioExecutor),
+      stateFile_(options.baseURL / "state.json"),
+      midiComm_(options.commandExecutor ? RxMidiCommunicator::create(*options.commandExecutor) : RxMidiCommunicator::create()),
+      editorTruss_(options.editorTruss) {
+  if (!editorTruss_) fatal("SynthEditor: no editor truss");
+  extraValues_ = editorTruss_->extraValues();
+
+  // Without its folder the editor still runs; only its state cannot be saved.
+  const auto folder = stateFile_.parent_path();
+  std::error_code error;
+  if (!std::filesystem::exists(folder, error)) {
+    std::filesystem::create_directories(folder, error);
+    if (error) print("Error creating directory for editor: " + error.message() + " (" + folder.string() + ")");
+  }
+}
+
+SynthEditor::~SynthEditor() = default;
+
+void SynthEditor::makeDocument() {
+  if (document_) return;
+  try {
+    document_ = SynthEditorDocument::create(
+        {.stateFile = stateFile_, .editorTruss = editorTruss_, .mainExecutor = mainExecutor_, .ioExecutor = ioExecutor_});
+  } catch (...) {
+    // The document copes with any state file itself: what is left is the description.
+    fatal("The editor " + editorTruss_->displayId() + " cannot make its document: " + describeError(std::current_exception()));
+  }
+  documentDidLoad();
+}
+
+void SynthEditor::documentDidLoad() {
+  setupMidiOuts();
+  // The MIDI pipelines wire the extra parameter outputs of `extraParamOuts` here, into
+  // `extraParams_`, before the editor counts as loaded.
+  loaded_->accept(true);
+  // The MIDI pipelines register the MIDI-in effects of the editor truss here.
+
+  // Both delays count from here. The setup commands find the gate open.
+  const std::weak_ptr<SynthEditor> weak = weak_from_this();
+  mainExecutor_.postAfter(setupCommandsDelay, [weak] {
+    EditorCommands setup;
+    if (auto editor = weak.lock()) setup = editor->editorTruss_->setupCommands();
+    for (const auto& command : setup) {
+      if (auto editor = weak.lock()) editor->runCommand(command, 0);
+    }
+  });
+  mainExecutor_.postAfter(transmitDelay, [weak] {
+    if (auto editor = weak.lock()) editor->midiTransmit_->accept(true);
+  });
+}
+
+void SynthEditor::setupMidiOuts() {
+  std::vector<Observable<std::optional<RxMidi::Command>>> pathCommands;
+  // The MIDI pipelines add here the command stream of every path of the editor truss's
+  // `midiOuts`, in list order; a path whose stream cannot be built is a broken description.
+  const auto gated = transmitGate(Observable<std::optional<RxMidi::Command>>::merge(std::move(pathCommands)), midiTransmit_->asObservable());
+  midiComm_->observeCommands(merge(gated, midiOutCommands_->asObservable()));
+}
+
+void SynthEditor::load(std::function<void()> handler) {
+  if (!handler) return;
+  if (loaded_->value()) {
+    handler();
+    return;
+  }
+  loaded_->subscribe([handler = std::move(handler)](bool isLoaded) {
+    if (isLoaded) handler();
+  }).disposed(disposeBag_);
+}
+
+void SynthEditor::setEditorTruss(std::shared_ptr<const EditorTruss> truss) {
+  if (!truss) fatal("SynthEditor: no editor truss");
+  editorTruss_ = std::move(truss);
+}
+
+// ---- Lookups by path ----
+
+std::optional<SynthPath> SynthEditor::map(const SynthPath& fromPath) const {
+  if (!document_) return std::nullopt;
+  return document_->map(fromPath);
+}
+
+std::shared_ptr<const SysexTruss> SynthEditor::truss(const SynthPath& path) const {
+  const auto mapped = map(path);
+  if (!mapped) return nullptr;
+  const auto& plain = editorTruss_->sysexMap();
+  if (auto found = plain.find(*mapped); found != plain.end()) return found->second;
+  const auto& composite = editorTruss_->compositeMap();
+  if (auto found = composite.find(*mapped); found != composite.end()) return found->second;
+  return nullptr;
+}
+
+std::shared_ptr<SysexStateManager> SynthEditor::anyStateManager(const SynthPath& path) const {
+  return document_ ? document_->sysexStateManager(path) : nullptr;
+}
+
+std::shared_ptr<AnyZevudedov> SynthEditor::zevudedov(const SynthPath& forPath) const {
+  auto manager = anyStateManager(forPath);
+  return manager ? manager->zevudedov() : nullptr;
+}
+
+std::shared_ptr<AnySysexPatch> SynthEditor::patch(const SynthPath& forPath) const {
+  auto manager = stateManager<PatchStateManager>(forPath);
+  return manager ? manager->patch() : nullptr;
+}
+
+std::shared_ptr<AnySysexPatchBank> SynthEditor::bank(const SynthPath& forPath) const {
+  auto manager = stateManager<BankStateManager>(forPath);
+  return manager ? manager->bank() : nullptr;
+}
+
+std::shared_ptr<UndoManager> SynthEditor::undoManager(const SynthPath&) const {
+  return document_ ? document_->undoManager() : nullptr;
+}
+
+std::shared_ptr<const BankTruss> SynthEditor::bankTruss(const PatchTruss& forPatchTruss) const {
+  for (const auto& [path, truss] : editorTruss_->sysexMap()) {
+    auto bankTruss = std::dynamic_pointer_cast<const BankTruss>(truss);
+    if (!bankTruss) continue;
+    const auto patchTruss = bankTruss->anyPatchTruss();
+    if (patchTruss && patchTruss->displayId() == forPatchTruss.displayId()) return bankTruss;
+  }
+  return nullptr;
+}
+
+std::pair<std::string, std::string> SynthEditor::patchInfo(const MemSlot& memSlot) const {
+  return slotInfo(memSlot, editorTruss_->slotTransforms(), [this](const SynthPath& path, int location) -> std::optional<std::string> {
+    const auto held = bank(path);
+    if (!held || location < 0 || location >= held->patchCount()) return std::nullopt;
+    const auto slotPatch = held->patch(location);
+    if (!slotPatch) return std::nullopt;
+    return slotPatch->name();
+  });
+}
+
+std::optional<Observable<ParmMap>> SynthEditor::parmsOutput(const SynthPath& forPath) const {
+  const auto patchTruss = std::dynamic_pointer_cast<const PatchTruss>(truss(forPath));
+  if (!patchTruss) return std::nullopt;
+  ParmMap parms;
+  for (const auto& key : patchTruss->allParmKeys()) {
+    if (const Parm* parm = patchTruss->parm(key)) parms.insert_or_assign(key, *parm);
+  }
+  return Observable<ParmMap>::just(std::move(parms));
+}
+
+std::optional<Observable<ParmMap>> SynthEditor::paramsOutput(const SynthPath& forPath) const {
+  auto full = parmsOutput(forPath);
+  if (!full) return std::nullopt;
+  // Keyed by the path as asked, not as mapped.
+  const auto extra = extraParams_.find(forPath);
+  if (extra == extraParams_.end()) return full;
+  return merge(extra->second, *full);
+}
+
+// ---- Extra values ----
+
+void SynthEditor::setExtra(const SynthPath& patch, const SynthPath& param, int value) {
+  auto values = extraValues_.find(patch);
+  if (values == extraValues_.end()) return;
+  values->second.insert_or_assign(param, value);
+}
+
+void SynthEditor::setExtraMulti(const SynthPath& patch, const SynthPathMap<int>& newValues) {
+  auto values = extraValues_.find(patch);
+  if (values == extraValues_.end()) return;
+  for (const auto& [param, value] : newValues) values->second.insert_or_assign(param, value);
+}
+
+std::optional<int> SynthEditor::getExtra(const SynthPath& patch, const SynthPath& param) const {
+  auto values = extraValues_.find(patch);
+  if (values == extraValues_.end()) return std::nullopt;
+  auto value = values->second.find(param);
+  if (value == values->second.end()) return std::nullopt;
+  return value->second;
+}
+
+std::optional<SynthPathMap<int>> SynthEditor::getExtra(const SynthPath& patch) const {
+  auto values = extraValues_.find(patch);
+  if (values == extraValues_.end()) return std::nullopt;
+  return values->second;
+}
+
+// ---- The command runner ----
+
+Observable<MidiMessage> SynthEditor::midiOut() const { return midiComm_->midiOut(); }
+
+Observable<RxMidi::Status> SynthEditor::status() const { return midiComm_->status(); }
+
+void SynthEditor::setSendChannel(std::optional<ZVMidiSendChannel> channel) { midiComm_->setSendChannel(std::move(channel)); }
+
+void SynthEditor::cancel() { midiComm_->cancel(); }
+
+}  // namespace zv

@@ -1,0 +1,208 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "ZVAPI/BasicEditorTruss.h"
+#include "ZVAPI/Parm.h"
+#include "ZVAPI/PatchChange.h"
+#include "ZVAPI/RxMidi.h"
+#include "ZVCore/Editor/SysexStateManager.h"
+#include "ZVCore/Kernel/Disposable.h"
+#include "ZVCore/Kernel/Executor.h"
+#include "ZVCore/Kernel/Observable.h"
+#include "ZVCore/Kernel/Subject.h"
+#include "ZVCore/Midi/ZVMidiDestination.h"
+
+namespace zv {
+
+class RxMidiCommunicator;
+class SynthEditorDocument;
+class UndoManager;
+
+/// Parameter descriptions by parameter path.
+using ParmMap = SynthPathMap<Parm>;
+
+/// The commands that pass a transmit gate: each present element that arrives while the gate's
+/// latest value is true. The gate itself emits nothing; elements that come before it has a
+/// value are dropped.
+Observable<RxMidi::Command> transmitGate(const Observable<std::optional<RxMidi::Command>>& commands, const Observable<bool>& gate);
+
+/// The editor of one module: it owns the module's command runner and, once made, its document
+/// (a state manager per editable path), answers lookups by path through the editor truss's path
+/// transforms, keeps the editor's extra values, and takes every patch and bank edit to the
+/// state managers, with the truss's command effects and the `commands` stream. Descriptions see
+/// it as an `AnySynthEditor` while they build messages.
+///
+/// Start-up: the document is made by a task on the main executor after `create` returns; then
+/// the MIDI outputs are wired and `loaded` turns true. Commands made from edits pass the
+/// transmit gate, which opens `transmitDelay` later; the editor truss's setup commands run
+/// `setupCommandsDelay` after loading, once.
+///
+/// Everything runs on the main executor; the runner runs the commands it is given on its own.
+class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_this<SynthEditor> {
+  struct Passkey {};
+
+ public:
+  struct Options {
+    /// The module instance's folder, already validated; "state.json" lives in it.
+    std::filesystem::path baseURL;
+    std::shared_ptr<const EditorTruss> editorTruss;
+    /// Where the editor, its document and its state managers run and time their delays.
+    Executor& mainExecutor;
+    /// Where the document writes "state.json".
+    Executor& ioExecutor;
+    /// The command runner's serial queue; without one the runner gets a thread of its own.
+    Executor* commandExecutor = nullptr;
+  };
+
+  /// From loading to the moment commands made from edits are sent.
+  static constexpr Duration transmitDelay = std::chrono::seconds(1);
+  /// From loading to the run of the editor truss's setup commands.
+  static constexpr Duration setupCommandsDelay = std::chrono::seconds(3);
+
+  /// Creates the folder of "state.json" when it is missing (a failure is printed and start-up
+  /// goes on) and queues the making of the document on the main executor.
+  static std::shared_ptr<SynthEditor> create(const Options& options);
+  SynthEditor(Passkey, const Options& options);
+  ~SynthEditor() override;
+  SynthEditor(const SynthEditor&) = delete;
+  SynthEditor& operator=(const SynthEditor&) = delete;
+
+  // ---- Start-up ----
+
+  /// Calls `handler` once the editor has loaded: at once when it already has.
+  void load(std::function<void()> handler);
+  /// Turns true once, when the document exists and the editor is wired.
+  const BehaviorRelay<bool>& loaded() const { return *loaded_; }
+  /// Whether commands made from edits are sent now.
+  bool isTransmitting() const { return midiTransmit_->value(); }
+  /// Subscriptions that must live as long as the editor.
+  DisposeBag& midiDisposeBag() { return midiDisposeBag_; }
+
+  const std::shared_ptr<const EditorTruss>& editorTruss() const { return editorTruss_; }
+  /// The document keeps the truss it was made with.
+  void setEditorTruss(std::shared_ptr<const EditorTruss> truss);
+
+  // ---- Lookups by path (all absent until the document exists) ----
+
+  /// The path after the editor truss's path transforms.
+  std::optional<SynthPath> map(const SynthPath& fromPath) const override;
+  /// The truss of the mapped path, a plain or a multi-part one.
+  std::shared_ptr<const SysexTruss> truss(const SynthPath& path) const override;
+  /// A copy of the current object of the path's state manager.
+  std::shared_ptr<AnyZevudedov> zevudedov(const SynthPath& forPath) const;
+  std::shared_ptr<AnySysexPatch> patch(const SynthPath& forPath) const override;
+  std::shared_ptr<AnySysexPatchBank> bank(const SynthPath& forPath) const;
+  /// The path's state manager when it is of kind `Manager`.
+  template <class Manager>
+  std::shared_ptr<Manager> stateManager(const SynthPath& path) const {
+    return std::dynamic_pointer_cast<Manager>(anyStateManager(path));
+  }
+  /// The document's one undo manager, whatever the path.
+  std::shared_ptr<UndoManager> undoManager(const SynthPath& forPath) const;
+  /// The first bank truss of the editor, in path order, over a patch truss of the same display
+  /// identifier.
+  std::shared_ptr<const BankTruss> bankTruss(const PatchTruss& forPatchTruss) const;
+  /// The slot label and the patch name of a memory slot: ("Off", "--") without a slot
+  /// transform for its path, "?" for a name the editor does not hold.
+  std::pair<std::string, std::string> patchInfo(const MemSlot& memSlot) const;
+  /// Every parameter description of the path's patch truss, once, after the maps of its extra
+  /// parameter outputs; absent without a patch truss.
+  std::optional<Observable<ParmMap>> paramsOutput(const SynthPath& forPath) const;
+  /// The same without the extra parameter outputs.
+  std::optional<Observable<ParmMap>> parmsOutput(const SynthPath& forPath) const;
+
+  // ---- Extra values ----
+
+  /// Only the patch paths the editor truss gave extra values carry any; elsewhere these do
+  /// nothing.
+  void setExtra(const SynthPath& patch, const SynthPath& param, int value);
+  void setExtraMulti(const SynthPath& patch, const SynthPathMap<int>& values);
+  std::optional<int> getExtra(const SynthPath& patch, const SynthPath& param) const override;
+  std::optional<SynthPathMap<int>> getExtra(const SynthPath& patch) const override;
+  const SynthPathMap<SynthPathMap<int>>& extraValues() const { return extraValues_; }
+  SynthPathMap<SynthPathMap<int>>& extraValues() { return extraValues_; }
+
+  // ---- Values and MIDI channels ----
+
+  /// The integer of a value transform (0 without one); throws "Bad transform!" for a `patch`
+  /// transform.
+  int intValue(const std::optional<EditorValueTransform>& transform) const;
+  /// The channel of the module: the `basic` rule of the editor truss when it has one, else its
+  /// rule of the first path; 0 without rules. A rule that fails stops the program.
+  int basicChannel() const override;
+  /// May throw "Bad transform to MCT!".
+  int midiChannel(const MidiChannelTransform& transform) const;
+  /// The channel of the path's own rule (the path is not mapped); 0 without one. A rule that
+  /// fails stops the program.
+  int midiChannel(const SynthPath& forPath) const;
+  std::uint8_t perfChannel() const { return perfChannel_; }
+  void setPerfChannel(std::uint8_t channel) { perfChannel_ = channel; }
+
+  // ---- Changes and commands ----
+
+  /// Asks the command effects for their follow-ups (they see the editor before the change),
+  /// updates the path's extra values, hands the change to the path's patch manager (dropped
+  /// without one), publishes the command, then runs the follow-ups.
+  void changePatch(const SynthPath& forPath, const PatchChange& change, bool transmit);
+  /// To the path's bank manager, always to be sent; dropped without one. Publishes nothing.
+  void changeBank(const SynthPath& forPath, const BankChange& change);
+  /// Every command the editor runs. Emits nothing on subscription.
+  Observable<EditorCommand> commands() const { return commands_->asObservable(); }
+  using PatchChangeOutput = std::pair<PatchChange, std::shared_ptr<AnySysexPatch>>;
+  using BankChangeOutput = std::pair<BankChange, std::shared_ptr<AnySysexPatchBank>>;
+  /// The output of the path's patch manager, without the transmit flags.
+  std::optional<Observable<PatchChangeOutput>> patchChangesOutput(const SynthPath& forPath) const;
+  std::optional<Observable<BankChangeOutput>> bankChangesOutput(const SynthPath& forPath) const;
+  /// Sends one command on the path's MIDI channel, past the transmit gate. Lost before the
+  /// editor has loaded. A channel message for a path whose channel is not 0-15 is not sent: a
+  /// line is printed instead.
+  void handleMidiCommand(const SynthPath& forPath, const RxMidi::Command& command);
+  /// A `sendMsg` of a channel message put on the path's channel; absent when that channel is
+  /// not 0-15. Everything else unchanged.
+  std::optional<RxMidi::Command> channelCommand(const SynthPath& forPath, const RxMidi::Command& command) const;
+
+  // ---- The command runner ----
+
+  Observable<MidiMessage> midiOut() const;
+  Observable<RxMidi::Status> status() const;
+  void setSendChannel(std::optional<ZVMidiSendChannel> channel);
+  void cancel();
+
+ private:
+  std::shared_ptr<SysexStateManager> anyStateManager(const SynthPath& path) const;
+  void makeDocument();
+  void documentDidLoad();
+  void setupMidiOuts();
+  void runSetupCommands();
+  void applyPatchChange(const SynthPath& path, const PatchChange& change, bool transmit, int depth);
+  /// Runs a follow-up, setup or MIDI-in command, then publishes it.
+  void runCommand(const EditorCommand& command, int depth);
+
+  Executor& mainExecutor_;
+  Executor& ioExecutor_;
+  std::filesystem::path stateFile_;
+
+  /// The transmit gate: commands made from edits reach the runner only while it is true.
+  const std::shared_ptr<BehaviorSubject<bool>> midiTransmit_ = std::make_shared<BehaviorSubject<bool>>(false);
+  DisposeBag midiDisposeBag_;
+  DisposeBag disposeBag_;
+  std::shared_ptr<RxMidiCommunicator> midiComm_;
+  std::shared_ptr<SynthEditorDocument> document_;
+  const std::shared_ptr<BehaviorRelay<bool>> loaded_ = std::make_shared<BehaviorRelay<bool>>(false);
+  std::shared_ptr<const EditorTruss> editorTruss_;
+  /// The extra parameter outputs by path.
+  SynthPathMap<Observable<ParmMap>> extraParams_;
+  const std::shared_ptr<PublishSubject<EditorCommand>> commands_ = std::make_shared<PublishSubject<EditorCommand>>();
+  /// Commands sent past the transmit gate.
+  const std::shared_ptr<PublishSubject<RxMidi::Command>> midiOutCommands_ = std::make_shared<PublishSubject<RxMidi::Command>>();
+  SynthPathMap<SynthPathMap<int>> extraValues_;
+  std::uint8_t perfChannel_ = 0;
+};
+
+}  // namespace zv
