@@ -17,6 +17,9 @@
 #include "ZVCore/Midi/RxMidiCommunicator.h"
 #include "ZVCore/StoredObjectFixture.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace SynthEditorTests {
+
 using namespace zv;
 using namespace zv::sp;
 using namespace std::chrono_literals;
@@ -505,3 +508,5 @@ TEST(SynthEditor, AChannelOutsideMidiSendsNothing) {
 }
 
 }  // namespace
+
+}  // namespace SynthEditorTests

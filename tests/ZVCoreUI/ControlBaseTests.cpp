@@ -10,6 +10,9 @@
 #include "ZVCore/UI/ZVLabel.h"
 #include "ZVCore/UI/ZVLabeledControl.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace ControlBaseTests {
+
 using namespace zv;
 
 namespace {
@@ -228,3 +231,5 @@ TEST(Path, AddCurveWeights) {
   EXPECT_EQ(q.elementAt(1).x, 10);
   EXPECT_EQ(q.elementAt(1).y, 0);
 }
+
+}  // namespace ControlBaseTests

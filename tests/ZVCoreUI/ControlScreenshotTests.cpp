@@ -21,6 +21,9 @@
 #include "ZVCore/UI/ZVSelect.h"
 #include "ZVCore/UI/ZVSwitch.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace ControlScreenshotTests {
+
 using namespace zv;
 
 namespace {
@@ -141,3 +144,5 @@ TEST(ControlScreenshots, Wrappers) {
   showActive(window, 472, 66);
   EXPECT_TRUE(saveScreenshot(window, "control-wrappers"));
 }
+
+}  // namespace ControlScreenshotTests

@@ -14,6 +14,9 @@
 #include "ZVCore/UI/ZVLabeledValue.h"
 #include "ZVCore/UI/ZVModeKnob.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace DragControlTests {
+
 using namespace zv;
 
 namespace {
@@ -347,3 +350,5 @@ TEST(ZVLabeledValue, Layout) {
   v.setEnabled(false);
   EXPECT_EQ(v.valueLabel()->textColor(), v.disabledLabelColor());
 }
+
+}  // namespace DragControlTests

@@ -17,6 +17,9 @@
 #include "ZVCore/UI/ZVSelect.h"
 #include "ZVCore/UI/ZVSwitch.h"
 
+// Names of this file stay its own where test files are compiled together.
+namespace OptionControlTests {
+
 using namespace zv;
 
 namespace {
@@ -303,3 +306,5 @@ TEST(LabeledViews, CaptionAboveTheControl) {
   ZVLabeledControl plain("x");
   EXPECT_EQ(plain.wantsGridWidth(), 2);
 }
+
+}  // namespace OptionControlTests
