@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ZVAPI/DXAlgorithm.h"
+#include "ZVAPI/PanelItemRecord.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/PatchControllerConstraint.h"
 #include "ZVAPI/PatchControllerDisplay.h"
@@ -260,36 +261,6 @@ struct PatchControllerPanelItem {
   const T* get() const {
     return std::get_if<T>(&kind);
   }
-};
-
-// ---- Record form of panel items ----
-//
-// Pages hold panel items by the thousand. Written as constexpr records they cost almost
-// nothing to compile; the runtime items are built from them at first use.
-
-/// A `basic` panel item as literal data. An empty label, path or id is absent; a negative
-/// width is none.
-struct PanelItemRecord {
-  enum class Kind : std::uint8_t {
-    knob, checkbox, switsch, select, fullSlider, drag, value, modeKnob, grid, imgSelect, label, spacer, button
-  };
-  Kind kind = Kind::knob;
-  std::string_view label;
-  PathRecord path;
-  PathRecord id;
-  double width = -1;
-  /// Columns of a grid, modes of a mode knob.
-  int count = 0;
-  ZVTextAlignment align = ZVTextAlignment::center;
-  double size = 0;
-  bool bold = false;
-  double w = 0, h = 0;
-  /// Negative: the default spacing.
-  double spacing = -1;
-  std::span<const std::string_view> images;
-
-  PatchControllerPanelItem item() const;
-  static std::vector<PatchControllerPanelItem> items(std::span<const PanelItemRecord> records);
 };
 
 /// One row of panel items; rows share their builder's height in the ratio of their weights.
