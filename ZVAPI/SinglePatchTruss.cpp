@@ -16,7 +16,7 @@ Bytes emptyBodyOrStop(const FromMidiFn<Bytes>& fromMidi, const std::string& disp
 }  // namespace
 
 SinglePatchTruss::SinglePatchTruss(std::string displayId, const Parms& parmList, SinglePatchTrussOptions o)
-    : PatchTrussBase(std::move(o.toMidi), std::move(o.fromMidi)) {
+    : PatchTrussBase(std::move(o.toMidi), withChecksumCheck(std::move(o.fromMidi), o.checksum, displayId)) {
   parms = parmList.parms();
 
   if (o.name) {

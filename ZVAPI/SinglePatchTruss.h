@@ -41,6 +41,8 @@ struct SinglePatchTrussOptions {
   std::optional<UnpackFn> unpack;
   std::optional<ValidBundle> valid;
   std::optional<Randomizer> randomize;
+  /// Parses of data whose checksum is wrong print one line.
+  std::optional<ChecksumCheck> checksum;
 };
 
 /// One kind of single patch: a byte array, its parameters by path, its names, and how it is

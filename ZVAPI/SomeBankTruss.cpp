@@ -4,7 +4,9 @@
 
 namespace zv {
 
-template class SomeBankTruss<SinglePatchTruss>;
+void printDroppedSlots(const std::string& bankId, std::size_t found, std::size_t slots) {
+  print(bankId + ": " + std::to_string(found) + " patches for " + std::to_string(slots) + " slots; the rest is dropped");
+}
 
 MidiMessages sortedBySlot(const MidiMessages& messages, int count, const std::function<int(const Bytes&)>& locationMap) {
   std::map<int, MidiMessage> bySlot;
@@ -49,9 +51,13 @@ SingleBankTruss SingleBankTruss::compact(CompactBankOptions o) {
     }
     return wrapper.call(packed, editor);
   });
-  auto fromMidi = FromMidiFn<BankBody>::fn([patch, compactTruss, offset = o.fromMidiOffset, packedSize](const MidiMessages& messages) {
+  const auto slots = static_cast<std::size_t>(std::max(o.patchCount, 0));
+  auto fromMidi = FromMidiFn<BankBody>::fn([patch, compactTruss, offset = o.fromMidiOffset, packedSize, slots](const MidiMessages& messages) {
+    const auto pieces = compactData(joinedBytes(messages), offset, packedSize);
+    // Only the slots are worth converting; a huge file of stray data must not cost a parse per piece.
+    if (pieces.size() > slots) printDroppedSlots(patch->displayId() + ".bank", pieces.size(), slots);
     BankBody bank;
-    for (const auto& piece : compactData(joinedBytes(messages), offset, packedSize)) bank.push_back(patch->parse(piece, *compactTruss));
+    for (std::size_t k = 0; k < pieces.size() && k < slots; ++k) bank.push_back(patch->parse(pieces[k], *compactTruss));
     return bank;
   });
 
@@ -61,7 +67,10 @@ SingleBankTruss SingleBankTruss::compact(CompactBankOptions o) {
                                                                 .initURL = std::move(o.initURL),
                                                                 .fileDataCount = o.fileDataCount,
                                                                 .defaultName = std::move(o.defaultName),
-                                                                .valid = ValidBundle::size(o.fileDataCount)});
+                                                                .valid = ValidBundle::size(o.fileDataCount),
+                                                                .checksum = std::move(o.checksum)});
 }
+
+template class SomeBankTruss<SinglePatchTruss>;
 
 }  // namespace zv
