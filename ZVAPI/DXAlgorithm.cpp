@@ -232,14 +232,17 @@ std::optional<DXAlgorithm::OpDict> plistOpDict(plist_t node) {
   std::unique_ptr<void, decltype(&std::free)> it(raw, &std::free);
   DXAlgorithm::OpDict out;
   while (true) {
-    char* rawKey = nullptr;
     plist_t value = nullptr;
-    plist_dict_next_item(node, it.get(), &rawKey, &value);
-    std::unique_ptr<char, decltype(&std::free)> key(rawKey, &std::free);
+    plist_dict_next_item(node, it.get(), nullptr, &value);
     if (!value) return out;
     auto ints = plistInts(value);
-    if (!ints || !key) return std::nullopt;
-    out[key.get()] = std::move(*ints);
+    if (!ints) return std::nullopt;
+    // Keys are compared, never copied out: the library stops the program when asked for the
+    // text of a key that holds a zero byte. Only these two keys are used.
+    plist_t key = plist_dict_item_get_key(value);
+    for (const char* name : {"outputs", "feedbackOutputs"}) {
+      if (key && plist_key_val_compare(key, name) == 0) out[name] = std::move(*ints);
+    }
   }
 }
 

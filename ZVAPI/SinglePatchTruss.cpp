@@ -69,18 +69,11 @@ const Parm* SinglePatchTruss::parm(const SynthPath& path) const {
 std::optional<int> SinglePatchTruss::getValue(const Bytes& body, const SynthPath& path) const {
   const Parm* p = parm(path);
   if (!p) return std::nullopt;
-  if (p->packIso) return p->packIso->unpack.call(body, p);
-  return unpack(body, *p);
+  return valueOf(body, *p);
 }
 
 void SinglePatchTruss::setValue(Bytes& body, const SynthPath& path, int value) const {
-  const Parm* p = parm(path);
-  if (!p) return;
-  if (p->packIso) {
-    p->packIso->pack.call(body, value, p);
-  } else {
-    pack(body, *p, value);
-  }
+  if (const Parm* p = parm(path)) put(body, *p, value);
 }
 
 SynthPathInts SinglePatchTruss::allValues(const Bytes& body) const {
@@ -133,9 +126,27 @@ void SinglePatchTruss::transform(const Bytes& body, Bytes& into, const SinglePat
   if (const NamePackIso* from = namePackIso(namePath)) {
     if (const NamePackIso* to = usingTruss.namePackIso(usingTruss.namePath)) to->pack(into, from->unpack(body));
   }
+  // Both parameter maps are sorted by path: one walk through both pairs them up, where a
+  // lookup per parameter would cost a bank of 32 voices thousands of path comparisons.
+  auto to = usingTruss.parms.begin();
   for (const auto& [path, p] : parms) {
-    if (!usingTruss.parm(path)) continue;
-    if (auto v = getValue(body, path)) usingTruss.setValue(into, path, *v);
+    while (to != usingTruss.parms.end() && to->first < path) ++to;
+    if (to == usingTruss.parms.end()) break;
+    if (to->first != path) continue;
+    if (auto v = valueOf(body, p)) usingTruss.put(into, to->second, *v);
+  }
+}
+
+std::optional<int> SinglePatchTruss::valueOf(const Bytes& body, const Parm& p) const {
+  if (p.packIso) return p.packIso->unpack.call(body, &p);
+  return unpack(body, p);
+}
+
+void SinglePatchTruss::put(Bytes& body, const Parm& p, int value) const {
+  if (p.packIso) {
+    p.packIso->pack.call(body, value, &p);
+  } else {
+    pack(body, p, value);
   }
 }
 

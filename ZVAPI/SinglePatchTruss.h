@@ -110,6 +110,11 @@ class SinglePatchTruss : public PatchTrussBase<SinglePatchTruss, Bytes> {
   SynthPathInts randomValues() const;
   /// The parameter paths present in a body (or in any body, for null).
   std::vector<SynthPath> keysOf(const Bytes* body) const;
+
+ private:
+  /// A parameter's value in a body and its writing, through its own packing or the truss's.
+  std::optional<int> valueOf(const Bytes& body, const Parm& parm) const;
+  void put(Bytes& body, const Parm& parm, int value) const;
 };
 
 }  // namespace zv
