@@ -117,23 +117,35 @@ SynthPathMap<std::string> SinglePatchTruss::allNames(const Bytes& body) const {
 }
 
 Bytes SinglePatchTruss::parse(const Bytes& otherData, const SinglePatchTruss& otherTruss) const {
-  Bytes body = emptyBodyOrStop(fromMidiFn, core.displayId);
+  Bytes body = blankBody();
   otherTruss.transform(otherData, body, *this);
   return body;
 }
 
+Bytes SinglePatchTruss::blankBody() const { return emptyBodyOrStop(fromMidiFn, core.displayId); }
+
 void SinglePatchTruss::transform(const Bytes& body, Bytes& into, const SinglePatchTruss& usingTruss) const {
-  if (const NamePackIso* from = namePackIso(namePath)) {
-    if (const NamePackIso* to = usingTruss.namePackIso(usingTruss.namePath)) to->pack(into, from->unpack(body));
+  ParmConversion::between(*this, usingTruss).apply(body, into);
+}
+
+ParmConversion ParmConversion::between(const SinglePatchTruss& from, const SinglePatchTruss& to) {
+  ParmConversion c{&from, &to, {}};
+  // Both parameter maps are sorted by path: one walk through both pairs them up.
+  auto other = to.parms.begin();
+  for (const auto& [path, p] : from.parms) {
+    while (other != to.parms.end() && other->first < path) ++other;
+    if (other == to.parms.end()) break;
+    if (other->first == path) c.parms.emplace_back(&p, &other->second);
   }
-  // Both parameter maps are sorted by path: one walk through both pairs them up, where a
-  // lookup per parameter would cost a bank of 32 voices thousands of path comparisons.
-  auto to = usingTruss.parms.begin();
-  for (const auto& [path, p] : parms) {
-    while (to != usingTruss.parms.end() && to->first < path) ++to;
-    if (to == usingTruss.parms.end()) break;
-    if (to->first != path) continue;
-    if (auto v = valueOf(body, p)) usingTruss.put(into, to->second, *v);
+  return c;
+}
+
+void ParmConversion::apply(const Bytes& body, Bytes& into) const {
+  if (const NamePackIso* fromName = from->namePackIso(from->namePath)) {
+    if (const NamePackIso* toName = to->namePackIso(to->namePath)) toName->pack(into, fromName->unpack(body));
+  }
+  for (const auto& [source, target] : parms) {
+    if (auto v = from->valueOf(body, *source)) to->put(into, *target, *v);
   }
 }
 

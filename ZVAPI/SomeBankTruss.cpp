@@ -42,22 +42,33 @@ SingleBankTruss SingleBankTruss::compact(CompactBankOptions o) {
   }
   const ByteTransform patchTransform = o.toMidiPatchTransform.value_or(ByteTransform::ident());
 
-  auto toMidi = ToMidiFn<BankBody>::fn([patch, compactTruss, patchTransform, wrapper = std::move(o.toMidiWrapper)](
-                                           const BankBody& bank, const AnySynthEditor* editor) {
+  // Every voice of every bank crosses between the two trusses: pair their parameters once.
+  // The closures keep both trusses, which the pairings point into.
+  const auto toPacked = std::make_shared<const ParmConversion>(ParmConversion::between(*patch, *compactTruss));
+  const auto fromPacked = std::make_shared<const ParmConversion>(ParmConversion::between(*compactTruss, *patch));
+  auto toMidi = ToMidiFn<BankBody>::fn([patch, compactTruss, toPacked, packedBlank = compactTruss->blankBody(), patchTransform,
+                                        wrapper = std::move(o.toMidiWrapper)](const BankBody& bank, const AnySynthEditor* editor) {
     Bytes packed;
     for (const auto& body : bank) {
-      const Bytes one = patchTransform.call(compactTruss->parse(body, *patch), nullptr);
+      Bytes one = packedBlank;
+      toPacked->apply(body, one);
+      one = patchTransform.call(one, nullptr);
       packed.insert(packed.end(), one.begin(), one.end());
     }
     return wrapper.call(packed, editor);
   });
   const auto slots = static_cast<std::size_t>(std::max(o.patchCount, 0));
-  auto fromMidi = FromMidiFn<BankBody>::fn([patch, compactTruss, offset = o.fromMidiOffset, packedSize, slots](const MidiMessages& messages) {
+  auto fromMidi = FromMidiFn<BankBody>::fn([patch, compactTruss, fromPacked, blank = patch->blankBody(), offset = o.fromMidiOffset,
+                                            packedSize, slots](const MidiMessages& messages) {
     const auto pieces = compactData(joinedBytes(messages), offset, packedSize);
     // Only the slots are worth converting; a huge file of stray data must not cost a parse per piece.
     if (pieces.size() > slots) printDroppedSlots(patch->displayId() + ".bank", pieces.size(), slots);
     BankBody bank;
-    for (std::size_t k = 0; k < pieces.size() && k < slots; ++k) bank.push_back(patch->parse(pieces[k], *compactTruss));
+    for (std::size_t k = 0; k < pieces.size() && k < slots; ++k) {
+      Bytes body = blank;
+      fromPacked->apply(pieces[k], body);
+      bank.push_back(std::move(body));
+    }
     return bank;
   });
 
