@@ -3,6 +3,11 @@
 #   ./dev.sh run    install what is missing, build, start the application
 #   ./dev.sh test   install what is missing, build, run every test (then the real-thread
 #                   tests of the kernel and MIDI again under ThreadSanitizer, in build-tsan/)
+#   ./dev.sh fuzz [seconds]
+#                   install clang's libFuzzer too, build the fuzz targets in build-fuzz/ and run
+#                   each for the given time (default 60 s), a few at once (FUZZ_JOBS, default
+#                   half the cores); new inputs go to build-fuzz/corpus/, crashes to
+#                   build-fuzz/artifacts/, each run's log to build-fuzz/logs/
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -12,9 +17,12 @@ packages=(g++ cmake ninja-build pkg-config qt6-base-dev librtmidi-dev nlohmann-j
   googletest libgtest-dev libplist-dev hexter fonts-dejavu-core xvfb xauth ccache locales
   jackd2 libjack-jackd2-dev)
 
+# Only the fuzz command needs clang and its libFuzzer runtime.
+fuzz_packages=(clang-14 libclang-rt-14-dev)
+
 install_missing() {
   local missing=()
-  for p in "${packages[@]}"; do
+  for p in "${packages[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -39,12 +47,60 @@ thread_sanitizer_tests() {
   ctest --test-dir build-tsan --output-on-failure -j "$(nproc)"
 }
 
+# Each target for the given time; every target's runs, time and outcome at the end.
+fuzz() {
+  local seconds="${1:-60}"
+  local jobs="${FUZZ_JOBS:-$(( ($(nproc) + 1) / 2 ))}"
+  CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DZV_FUZZ=ON
+  cmake --build build-fuzz --target zv-fuzz
+  mkdir -p build-fuzz/logs
+  local targets=()
+  for t in tests/fuzz/corpus/*/; do targets+=("$(basename "$t")"); done
+  run_one() {
+    local t="$1" status
+    mkdir -p "build-fuzz/corpus/$t" "build-fuzz/artifacts/$t"
+    "build-fuzz/tests/fuzz/fuzz_$t" "build-fuzz/corpus/$t" "tests/fuzz/corpus/$t" \
+      -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+      -artifact_prefix="build-fuzz/artifacts/$t/" >"build-fuzz/logs/$t.log" 2>&1 && status=0 || status=$?
+    echo "$status" >"build-fuzz/logs/$t.status"
+  }
+  local running=0
+  for t in "${targets[@]}"; do
+    if [ "$running" -ge "$jobs" ]; then
+      wait -n || true
+      running=$((running - 1))
+    fi
+    echo "Fuzzing $t for $seconds s"
+    run_one "$t" &
+    running=$((running + 1))
+  done
+  wait || true
+  local failed=0
+  for t in "${targets[@]}"; do
+    local log="build-fuzz/logs/$t.log"
+    local runs time
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+    time=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log" | tail -1)
+    if [ "$(cat "build-fuzz/logs/$t.status")" != 0 ] || [ -z "$runs" ]; then
+      echo "$t: FAILED after ${runs:-?} runs; see $log and build-fuzz/artifacts/$t/"
+      failed=1
+    else
+      echo "$t: ${runs} runs in ${time:-$seconds} s, clean"
+    fi
+  done
+  return "$failed"
+}
+
 case "${1:-}" in
   test)
     install_missing
     build
     ctest --test-dir build --output-on-failure -j "$(nproc)"
     thread_sanitizer_tests
+    ;;
+  fuzz)
+    install_missing "${fuzz_packages[@]}"
+    fuzz "${2:-60}"
     ;;
   run)
     install_missing
@@ -53,7 +109,7 @@ case "${1:-}" in
     exit 1
     ;;
   *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|fuzz [seconds]" >&2
     exit 2
     ;;
 esac

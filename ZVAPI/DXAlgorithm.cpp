@@ -89,6 +89,10 @@ void checkOperator(int op, std::size_t count) {
 
 DXAlgorithm::DXAlgorithm(const std::vector<OpDict>& dicts, const std::string& outsKey, const std::string& feedKey, int base) {
   const std::size_t n = dicts.size();
+  if (n > maxOpCount) {
+    throw APIError::error("An algorithm of " + std::to_string(n) + " operators; at most " + std::to_string(maxOpCount) +
+                          " are read");
+  }
   ops.resize(n);
   for (std::size_t k = 0; k < n; ++k) ops[k].opId = static_cast<int>(k);
   for (std::size_t j = 0; j < n; ++j) {
@@ -228,14 +232,17 @@ std::optional<DXAlgorithm::OpDict> plistOpDict(plist_t node) {
   std::unique_ptr<void, decltype(&std::free)> it(raw, &std::free);
   DXAlgorithm::OpDict out;
   while (true) {
-    char* rawKey = nullptr;
     plist_t value = nullptr;
-    plist_dict_next_item(node, it.get(), &rawKey, &value);
-    std::unique_ptr<char, decltype(&std::free)> key(rawKey, &std::free);
+    plist_dict_next_item(node, it.get(), nullptr, &value);
     if (!value) return out;
     auto ints = plistInts(value);
-    if (!ints || !key) return std::nullopt;
-    out[key.get()] = std::move(*ints);
+    if (!ints) return std::nullopt;
+    // Keys are compared, never copied out: the library stops the program when asked for the
+    // text of a key that holds a zero byte. Only these two keys are used.
+    plist_t key = plist_dict_item_get_key(value);
+    for (const char* name : {"outputs", "feedbackOutputs"}) {
+      if (key && plist_key_val_compare(key, name) == 0) out[name] = std::move(*ints);
+    }
   }
 }
 
@@ -274,22 +281,29 @@ std::vector<DXAlgorithm> DXAlgorithm::algorithmsFromPlist(const std::string& nam
 
   const auto bytes = readFile(*folder / (name + ".plist"));
   if (!bytes) return {};
-  const auto table = plistTable(*bytes);
-  if (!table) return {};
-  std::vector<DXAlgorithm> algorithms;
+  std::optional<std::vector<DXAlgorithm>> algorithms;
   try {
-    // Element 0 of the list and of every algorithm is a placeholder.
-    for (std::size_t a = 1; a < table->size(); ++a) {
-      const auto& dicts = (*table)[a];
-      const std::vector<OpDict> opDicts(dicts.begin() + (dicts.empty() ? 0 : 1), dicts.end());
-      algorithms.push_back(DXAlgorithm(opDicts, "outputs", "feedbackOutputs", 1));
-    }
+    algorithms = plistAlgorithms(*bytes);
   } catch (const std::exception&) {
     // A broken table is like an unreadable file: nothing to show, tried again next time.
     print("Unexpected error: " + describeError(std::current_exception()) + ".");
     return {};
   }
-  c.tables.emplace(name, algorithms);
+  if (!algorithms) return {};
+  c.tables.emplace(name, *algorithms);
+  return *algorithms;
+}
+
+std::optional<std::vector<DXAlgorithm>> DXAlgorithm::plistAlgorithms(const std::string& bytes) {
+  const auto table = plistTable(bytes);
+  if (!table) return std::nullopt;
+  std::vector<DXAlgorithm> algorithms;
+  // Element 0 of the list and of every algorithm is a placeholder.
+  for (std::size_t a = 1; a < table->size(); ++a) {
+    const auto& dicts = (*table)[a];
+    const std::vector<OpDict> opDicts(dicts.begin() + (dicts.empty() ? 0 : 1), dicts.end());
+    algorithms.push_back(DXAlgorithm(opDicts, "outputs", "feedbackOutputs", 1));
+  }
   return algorithms;
 }
 

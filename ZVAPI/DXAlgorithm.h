@@ -38,6 +38,10 @@ struct DXAlgorithm {
   using JSONAlgorithms = std::map<std::string, std::vector<OpDict>>;
   using JSONEntry = JSONAlgorithms::value_type;
 
+  /// The most operators an algorithm may have: instruments have 4 to 8, and the graph's
+  /// layout work grows with the square of the count.
+  static constexpr std::size_t maxOpCount = 64;
+
   std::vector<DXOp> ops;
   /// Operators without outputs, ascending.
   std::vector<int> outputOps;
@@ -52,8 +56,8 @@ struct DXAlgorithm {
 
   /// An algorithm without operators.
   DXAlgorithm() = default;
-  /// From operator tables numbered from 1. Throws APIError when a number names no operator
-  /// of the algorithm or the outputs form a cycle (feedback belongs in the feedback lists).
+  /// From operator tables numbered from 1. Throws APIError when there are more than
+  /// `maxOpCount` operators, a number names no operator of the algorithm or the outputs form a cycle (feedback belongs in the feedback lists).
   explicit DXAlgorithm(const std::vector<OpDict>& ops);
   /// From operator tables numbered from 0; the same checks.
   static DXAlgorithm zeroBased(const std::vector<OpDict>& ops);
@@ -71,6 +75,10 @@ struct DXAlgorithm {
   /// was read before under the name (or nothing). A file that cannot be read or is not a table
   /// gives an empty list and is tried again next time.
   static std::vector<DXAlgorithm> algorithmsFromPlist(const std::string& name, const std::optional<std::filesystem::path>& folder);
+  /// The algorithms of property-list bytes (element 0 of the list and of every algorithm a
+  /// placeholder); absent when the bytes are not shaped like a table. Throws on the first
+  /// algorithm that cannot be built.
+  static std::optional<std::vector<DXAlgorithm>> plistAlgorithms(const std::string& bytes);
   /// The JSON table in `data`, decoded once per `key`. A table that cannot be used prints one
   /// line and is kept as an empty list.
   static std::vector<DXAlgorithm> algorithms(const Bytes& fromJSON, const std::string& key);

@@ -1,11 +1,16 @@
 #include "ZVAPI/FromMidiFn.h"
 
+#include <algorithm>
+
 namespace zv {
 
+// Clang 14 instantiates members whose requires-clause fails in an explicit instantiation.
+#if !defined(__clang__) || __clang_major__ >= 15
 template struct FromMidiFn<Bytes>;
 template struct FromMidiFn<MultiBody>;
 template struct FromMidiFn<BankBody>;
 template struct FromMidiFn<MultiBankBody>;
+#endif
 
 std::vector<Bytes> compactData(const Bytes& fileData, int offset, int patchByteCount) {
   std::vector<Bytes> chunks;
@@ -17,6 +22,16 @@ std::vector<Bytes> compactData(const Bytes& fileData, int offset, int patchByteC
                         fileData.begin() + static_cast<std::ptrdiff_t>(start + step));
   }
   return chunks;
+}
+
+ChecksumCheck ChecksumCheck::omb(int dataStart) {
+  const auto start = static_cast<std::size_t>(std::max(dataStart, 1));
+  return {[start](const Bytes& m) {
+    if (m.size() < start + 2 || m.front() != 0xF0 || m.back() != 0xF7) return true;
+    unsigned sum = 0;
+    for (std::size_t k = start; k + 1 < m.size(); ++k) sum += m[k];
+    return (sum & 0x7F) == 0;
+  }};
 }
 
 Bytes joinedBytes(const MidiMessages& messages) {

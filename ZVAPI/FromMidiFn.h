@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ZVAPI/ByteTransform.h"
+#include "ZVAPI/Console.h"
 #include "ZVAPI/ToMidiFn.h"
 
 namespace zv {
@@ -154,9 +155,45 @@ struct FromMidiFn {
   }
 };
 
+/// How a parser recognises a message whose checksum is wrong. Instruments and old files get
+/// checksums wrong, so such data is still read; the parse prints one line naming the truss.
+struct ChecksumCheck {
+  /// False only for a message of the checked frame whose checksum does not match.
+  std::function<bool(const Bytes& message)> isRight;
+
+  /// F0, header bytes up to `dataStart`, the data, one byte that brings the 7-bit sum of the
+  /// data and itself to 0, F7 (the frame `ToMidiFn::ombCmd` writes). Messages too short to
+  /// hold the frame are not judged.
+  static ChecksumCheck omb(int dataStart);
+
+  /// `parse`, printing one line when any of its messages fails the check.
+  template <class Body>
+  FromMidiFn<Body> checking(FromMidiFn<Body> parse, std::string displayId) const {
+    return FromMidiFn<Body>::fn([parse = std::move(parse), check = isRight, displayId = std::move(displayId)](const MidiMessages& messages) {
+      for (const auto& m : messages) {
+        const Bytes* bytes = m.sysexBytes();
+        if (bytes && !check(*bytes)) {
+          print("Wrong checksum in data of " + displayId + "; read as it is");
+          break;
+        }
+      }
+      return parse.call(messages);
+    });
+  }
+};
+
+/// `parse` with the check when there is one.
+template <class Body>
+FromMidiFn<Body> withChecksumCheck(FromMidiFn<Body> parse, const std::optional<ChecksumCheck>& check, std::string displayId) {
+  return check ? check->checking(std::move(parse), std::move(displayId)) : parse;
+}
+
+// Clang 14 instantiates members whose requires-clause fails in an explicit instantiation.
+#if !defined(__clang__) || __clang_major__ >= 15
 extern template struct FromMidiFn<Bytes>;
 extern template struct FromMidiFn<MultiBody>;
 extern template struct FromMidiFn<BankBody>;
 extern template struct FromMidiFn<MultiBankBody>;
+#endif
 
 }  // namespace zv

@@ -86,6 +86,16 @@ std::optional<std::uint8_t> MidiMessage::channel() const {
                     value);
 }
 
+void keepSysexDataSevenBit(std::vector<MidiMessage>& messages) {
+  for (auto& m : messages) {
+    auto* s = std::get_if<MidiMessage::Sysex>(&m.value);
+    if (!s || s->bytes.empty() || s->bytes.front() != 0xF0) continue;
+    auto& b = s->bytes;
+    const std::size_t end = b.size() > 1 && b.back() == 0xF7 ? b.size() - 1 : b.size();
+    for (std::size_t k = 1; k < end; ++k) b[k] &= 0x7F;
+  }
+}
+
 std::vector<MidiMessage> MidiMessage::parseAllFrom(const Bytes& bytes) { return SysexParser::midiMessages(bytes); }
 
 }  // namespace zv

@@ -78,4 +78,9 @@ struct MidiMessage {
   bool operator==(const MidiMessage&) const = default;
 };
 
+/// Cuts every data byte of the sysex messages that open with F0 to its low 7 bits: the F0 and
+/// a closing F7 stay, so a stored value of 0xF7 or 0xF0 can neither end the message early nor
+/// open another. Other messages and sysex bytes without a leading F0 are left as they are.
+void keepSysexDataSevenBit(std::vector<MidiMessage>& messages);
+
 }  // namespace zv

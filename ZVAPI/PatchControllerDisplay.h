@@ -101,7 +101,7 @@ struct PatchControllerDisplay {
   };
   std::variant<Env, Flex> kind;
 
-  static PatchControllerDisplay env(PathFn fn) { return {Env{std::move(fn)}}; }
+  static PatchControllerDisplay env(PathFn fn);
   static PatchControllerDisplay flex(std::vector<PatchControllerDisplayLayer> layers);
 
   // Ready-made displays. Values that are absent or not finite read as their defaults.
@@ -146,6 +146,9 @@ struct PatchControllerDisplayLayer {
     return {std::move(key), stroke, fill, lineWidth, std::move(dashPattern), std::move(fn)};
   }
 };
+
+// Defined once the layer is complete: clang builds the variant's members where the body stands.
+inline PatchControllerDisplay PatchControllerDisplay::env(PathFn fn) { return {Env{std::move(fn)}}; }
 
 inline PatchControllerDisplay PatchControllerDisplay::flex(std::vector<PatchControllerDisplayLayer> layers) {
   return {Flex{std::move(layers)}};

@@ -73,7 +73,7 @@ FromMidiFn<BankBody> compact(SingleTrussRef compactTruss, SingleTrussRef patch, 
       if (patchTransform) body = patchTransform->call(body, nullptr);
       bank.push_back(std::move(body));
     }
-    if (patchCount && static_cast<int>(bank.size()) < *patchCount) bank.resize(static_cast<std::size_t>(*patchCount));
+    if (patchCount && static_cast<int>(bank.size()) < *patchCount) bank.resize(static_cast<std::size_t>(*patchCount), patch->core.initBodyData);
     return bank;
   });
 }
@@ -135,7 +135,8 @@ FromMidiFn<MultiBankBody> from(std::vector<std::pair<SynthPath, BankTrussRef>> m
     for (int i = 0; i < slotCount; ++i) {
       for (const auto& [path, bank] : map) {
         const auto& sub = subBanks.at(path);
-        out[static_cast<std::size_t>(i)].insert_or_assign(path, static_cast<std::size_t>(i) < sub.size() ? sub[static_cast<std::size_t>(i)] : Bytes{});
+        out[static_cast<std::size_t>(i)].insert_or_assign(
+            path, static_cast<std::size_t>(i) < sub.size() ? sub[static_cast<std::size_t>(i)] : bank->patchTruss->core.initBodyData);
       }
     }
     return out;

@@ -16,7 +16,7 @@ Bytes emptyBodyOrStop(const FromMidiFn<Bytes>& fromMidi, const std::string& disp
 }  // namespace
 
 SinglePatchTruss::SinglePatchTruss(std::string displayId, const Parms& parmList, SinglePatchTrussOptions o)
-    : PatchTrussBase(std::move(o.toMidi), std::move(o.fromMidi)) {
+    : PatchTrussBase(std::move(o.toMidi), withChecksumCheck(std::move(o.fromMidi), o.checksum, displayId)) {
   parms = parmList.parms();
 
   if (o.name) {
@@ -69,18 +69,11 @@ const Parm* SinglePatchTruss::parm(const SynthPath& path) const {
 std::optional<int> SinglePatchTruss::getValue(const Bytes& body, const SynthPath& path) const {
   const Parm* p = parm(path);
   if (!p) return std::nullopt;
-  if (p->packIso) return p->packIso->unpack.call(body, p);
-  return unpack(body, *p);
+  return valueOf(body, *p);
 }
 
 void SinglePatchTruss::setValue(Bytes& body, const SynthPath& path, int value) const {
-  const Parm* p = parm(path);
-  if (!p) return;
-  if (p->packIso) {
-    p->packIso->pack.call(body, value, p);
-  } else {
-    pack(body, *p, value);
-  }
+  if (const Parm* p = parm(path)) put(body, *p, value);
 }
 
 SynthPathInts SinglePatchTruss::allValues(const Bytes& body) const {
@@ -124,18 +117,48 @@ SynthPathMap<std::string> SinglePatchTruss::allNames(const Bytes& body) const {
 }
 
 Bytes SinglePatchTruss::parse(const Bytes& otherData, const SinglePatchTruss& otherTruss) const {
-  Bytes body = emptyBodyOrStop(fromMidiFn, core.displayId);
+  Bytes body = blankBody();
   otherTruss.transform(otherData, body, *this);
   return body;
 }
 
+Bytes SinglePatchTruss::blankBody() const { return emptyBodyOrStop(fromMidiFn, core.displayId); }
+
 void SinglePatchTruss::transform(const Bytes& body, Bytes& into, const SinglePatchTruss& usingTruss) const {
-  if (const NamePackIso* from = namePackIso(namePath)) {
-    if (const NamePackIso* to = usingTruss.namePackIso(usingTruss.namePath)) to->pack(into, from->unpack(body));
+  ParmConversion::between(*this, usingTruss).apply(body, into);
+}
+
+ParmConversion ParmConversion::between(const SinglePatchTruss& from, const SinglePatchTruss& to) {
+  ParmConversion c{&from, &to, {}};
+  // Both parameter maps are sorted by path: one walk through both pairs them up.
+  auto other = to.parms.begin();
+  for (const auto& [path, p] : from.parms) {
+    while (other != to.parms.end() && other->first < path) ++other;
+    if (other == to.parms.end()) break;
+    if (other->first == path) c.parms.emplace_back(&p, &other->second);
   }
-  for (const auto& [path, p] : parms) {
-    if (!usingTruss.parm(path)) continue;
-    if (auto v = getValue(body, path)) usingTruss.setValue(into, path, *v);
+  return c;
+}
+
+void ParmConversion::apply(const Bytes& body, Bytes& into) const {
+  if (const NamePackIso* fromName = from->namePackIso(from->namePath)) {
+    if (const NamePackIso* toName = to->namePackIso(to->namePath)) toName->pack(into, fromName->unpack(body));
+  }
+  for (const auto& [source, target] : parms) {
+    if (auto v = from->valueOf(body, *source)) to->put(into, *target, *v);
+  }
+}
+
+std::optional<int> SinglePatchTruss::valueOf(const Bytes& body, const Parm& p) const {
+  if (p.packIso) return p.packIso->unpack.call(body, &p);
+  return unpack(body, p);
+}
+
+void SinglePatchTruss::put(Bytes& body, const Parm& p, int value) const {
+  if (p.packIso) {
+    p.packIso->pack.call(body, value, &p);
+  } else {
+    pack(body, p, value);
   }
 }
 

@@ -41,6 +41,23 @@ struct SinglePatchTrussOptions {
   std::optional<UnpackFn> unpack;
   std::optional<ValidBundle> valid;
   std::optional<Randomizer> randomize;
+  /// Parses of data whose checksum is wrong print one line.
+  std::optional<ChecksumCheck> checksum;
+};
+
+class SinglePatchTruss;
+
+/// The name and the parameter paths two single-patch trusses share, paired once, for moving
+/// many bodies from one to the other (the voices of a bank to and from their packed form).
+/// Holds pointers into both trusses: it lives no longer than they do.
+struct ParmConversion {
+  const SinglePatchTruss* from = nullptr;
+  const SinglePatchTruss* to = nullptr;
+  std::vector<std::pair<const Parm*, const Parm*>> parms;
+
+  static ParmConversion between(const SinglePatchTruss& from, const SinglePatchTruss& to);
+  /// Writes the name and every shared value of a body of `from` into a body of `to`.
+  void apply(const Bytes& body, Bytes& into) const;
 };
 
 /// One kind of single patch: a byte array, its parameters by path, its names, and how it is
@@ -108,6 +125,12 @@ class SinglePatchTruss : public PatchTrussBase<SinglePatchTruss, Bytes> {
   SynthPathInts randomValues() const;
   /// The parameter paths present in a body (or in any body, for null).
   std::vector<SynthPath> keysOf(const Bytes* body) const;
+
+  /// A parameter's value in a body and its writing, through its own packing or the truss's.
+  std::optional<int> valueOf(const Bytes& body, const Parm& parm) const;
+  void put(Bytes& body, const Parm& parm, int value) const;
+  /// What the parser makes of no messages: the body other bodies are written into.
+  Bytes blankBody() const;
 };
 
 }  // namespace zv

@@ -4,7 +4,9 @@
 
 namespace zv {
 
-template class SomeBankTruss<SinglePatchTruss>;
+void printDroppedSlots(const std::string& bankId, std::size_t found, std::size_t slots) {
+  print(bankId + ": " + std::to_string(found) + " patches for " + std::to_string(slots) + " slots; the rest is dropped");
+}
 
 MidiMessages sortedBySlot(const MidiMessages& messages, int count, const std::function<int(const Bytes&)>& locationMap) {
   std::map<int, MidiMessage> bySlot;
@@ -40,18 +42,33 @@ SingleBankTruss SingleBankTruss::compact(CompactBankOptions o) {
   }
   const ByteTransform patchTransform = o.toMidiPatchTransform.value_or(ByteTransform::ident());
 
-  auto toMidi = ToMidiFn<BankBody>::fn([patch, compactTruss, patchTransform, wrapper = std::move(o.toMidiWrapper)](
-                                           const BankBody& bank, const AnySynthEditor* editor) {
+  // Every voice of every bank crosses between the two trusses: pair their parameters once.
+  // The closures keep both trusses, which the pairings point into.
+  const auto toPacked = std::make_shared<const ParmConversion>(ParmConversion::between(*patch, *compactTruss));
+  const auto fromPacked = std::make_shared<const ParmConversion>(ParmConversion::between(*compactTruss, *patch));
+  auto toMidi = ToMidiFn<BankBody>::fn([patch, compactTruss, toPacked, packedBlank = compactTruss->blankBody(), patchTransform,
+                                        wrapper = std::move(o.toMidiWrapper)](const BankBody& bank, const AnySynthEditor* editor) {
     Bytes packed;
     for (const auto& body : bank) {
-      const Bytes one = patchTransform.call(compactTruss->parse(body, *patch), nullptr);
+      Bytes one = packedBlank;
+      toPacked->apply(body, one);
+      one = patchTransform.call(one, nullptr);
       packed.insert(packed.end(), one.begin(), one.end());
     }
     return wrapper.call(packed, editor);
   });
-  auto fromMidi = FromMidiFn<BankBody>::fn([patch, compactTruss, offset = o.fromMidiOffset, packedSize](const MidiMessages& messages) {
+  const auto slots = static_cast<std::size_t>(std::max(o.patchCount, 0));
+  auto fromMidi = FromMidiFn<BankBody>::fn([patch, compactTruss, fromPacked, blank = patch->blankBody(), offset = o.fromMidiOffset,
+                                            packedSize, slots](const MidiMessages& messages) {
+    const auto pieces = compactData(joinedBytes(messages), offset, packedSize);
+    // Only the slots are worth converting; a huge file of stray data must not cost a parse per piece.
+    if (pieces.size() > slots) printDroppedSlots(patch->displayId() + ".bank", pieces.size(), slots);
     BankBody bank;
-    for (const auto& piece : compactData(joinedBytes(messages), offset, packedSize)) bank.push_back(patch->parse(piece, *compactTruss));
+    for (std::size_t k = 0; k < pieces.size() && k < slots; ++k) {
+      Bytes body = blank;
+      fromPacked->apply(pieces[k], body);
+      bank.push_back(std::move(body));
+    }
     return bank;
   });
 
@@ -61,7 +78,10 @@ SingleBankTruss SingleBankTruss::compact(CompactBankOptions o) {
                                                                 .initURL = std::move(o.initURL),
                                                                 .fileDataCount = o.fileDataCount,
                                                                 .defaultName = std::move(o.defaultName),
-                                                                .valid = ValidBundle::size(o.fileDataCount)});
+                                                                .valid = ValidBundle::size(o.fileDataCount),
+                                                                .checksum = std::move(o.checksum)});
 }
+
+template class SomeBankTruss<SinglePatchTruss>;
 
 }  // namespace zv

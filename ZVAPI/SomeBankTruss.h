@@ -29,6 +29,8 @@ struct SomeBankTrussOptions {
   /// `includeDefaultSize`), then these.
   std::optional<std::vector<int>> validSizes;
   bool includeDefaultSize = true;
+  /// Parses of data whose checksum is wrong print one line.
+  std::optional<ChecksumCheck> checksum;
 };
 
 /// A bank of patches packed one after another in one stream, each in a compact form of its own.
@@ -43,7 +45,12 @@ struct CompactBankOptions {
   std::optional<ByteTransform> toMidiPatchTransform;
   int fromMidiOffset = 0;
   std::optional<int> compactChunkSize;  // absent: the compact truss's blank body length
+  /// Parses of data whose checksum is wrong print one line.
+  std::optional<ChecksumCheck> checksum;
 };
+
+/// The line a bank prints when its data holds more patches than it has slots.
+void printDroppedSlots(const std::string& bankId, std::size_t found, std::size_t slots);
 
 /// A bank: a fixed number of patches of one patch truss, stored, fetched and sent as one unit.
 template <class PT>
@@ -56,16 +63,26 @@ class SomeBankTruss : public TrussBase<std::vector<typename PT::Body>, BankTruss
   std::shared_ptr<const PT> patchTruss;
 
   SomeBankTruss(std::shared_ptr<const PT> patchTruss, int patchCount, SomeBankTrussOptions<PT> o)
-      : Base(std::move(o.toMidi), std::move(o.fromMidi)), patchTruss(std::move(patchTruss)), count_(std::max(patchCount, 0)) {
+      : Base(slotCounted(std::move(o.toMidi), patchTruss, patchCount),
+             slotCounted(withChecksumCheck(std::move(o.fromMidi), o.checksum, patchTruss->displayId() + ".bank"), patchTruss, patchCount)),
+        patchTruss(std::move(patchTruss)),
+        count_(std::max(patchCount, 0)) {
     const int defaultSize = fileDataCount(*this->patchTruss, count_);
     std::optional<ValidBundle> valid = std::move(o.valid);
     if (o.validSizes) valid = fileDataCountBundle(*this->patchTruss, count_, *o.validSizes, o.includeDefaultSize);
     const std::string displayId = this->patchTruss->displayId() + ".bank";
     Body init = createInitBodyData(o.initURL, this->fromMidiFn, displayId);
-    // A bank made from no data still has all its slots.
-    if (static_cast<int>(init.size()) < count_) init.resize(static_cast<std::size_t>(count_), this->patchTruss->core.initBodyData);
     this->core = SysexTrussCore<Body>::make(displayId, std::move(init), 32, o.fileDataCount.value_or(defaultSize),
                                             std::move(o.defaultName), std::move(valid));
+  }
+
+  /// A bank body of exactly `patchCount` slots: missing slots hold the patch truss's initial
+  /// body; surplus ones are dropped, with one line naming the bank.
+  static Body withSlotCount(Body body, int patchCount, const PT& patchTruss) {
+    const auto count = static_cast<std::size_t>(std::max(patchCount, 0));
+    if (body.size() > count) printDroppedSlots(patchTruss.displayId() + ".bank", body.size(), count);
+    body.resize(count, patchTruss.core.initBodyData);
+    return body;
   }
 
   using Base::fileDataCount;
@@ -79,9 +96,9 @@ class SomeBankTruss : public TrussBase<std::vector<typename PT::Body>, BankTruss
     return ValidBundle::sizes(sizes);
   }
 
-  /// A bank of compact patches in one message stream.
-  static SomeBankTruss compact(CompactBankOptions o)
-    requires std::is_same_v<PT, SinglePatchTruss>;
+  /// A bank of compact patches in one message stream. Defined for banks of single patches
+  /// only (a specialisation below); a constraint here is refused by clang 14 beside it.
+  static SomeBankTruss compact(CompactBankOptions o);
 
   /// One message per slot, in slot order, from messages that each carry a slot; empty sysex
   /// messages where no message arrived, messages outside the slots left out.
@@ -133,6 +150,20 @@ class SomeBankTruss : public TrussBase<std::vector<typename PT::Body>, BankTruss
   }
 
  private:
+  // Whatever the data or the body holds, a bank is read and written with all its slots and no
+  // more: an instrument or a later read takes the slot count from the format, not the data.
+  static FromMidiFn<Body> slotCounted(FromMidiFn<Body> parse, const std::shared_ptr<const PT>& patchTruss, int patchCount) {
+    return FromMidiFn<Body>::fn([parse = std::move(parse), patchTruss, patchCount](const MidiMessages& messages) {
+      return withSlotCount(parse.call(messages), patchCount, *patchTruss);
+    });
+  }
+  static ToMidiFn<Body> slotCounted(ToMidiFn<Body> write, const std::shared_ptr<const PT>& patchTruss, int patchCount) {
+    return ToMidiFn<Body>::fn([write = std::move(write), patchTruss, patchCount](const Body& body, const AnySynthEditor* editor) {
+      if (body.size() == static_cast<std::size_t>(std::max(patchCount, 0))) return write.call(body, editor);
+      return write.call(withSlotCount(body, patchCount, *patchTruss), editor);
+    });
+  }
+
   bool isBodyDataTypeOfPatches(const SysexBodyData::Bank& bank) const {
     for (const auto& entry : bank) {
       if (!patchTruss->isBodyDataType(entry)) return false;

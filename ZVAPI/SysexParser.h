@@ -11,6 +11,12 @@
 
 namespace zv {
 
+/// The most bytes one incoming system exclusive message, one fetch's data or one `.syx` file
+/// may take. An instrument's largest dumps are a few hundred kilobytes; anything past this is
+/// a device that never ends its message or a file that is not sysex data, and holding on to
+/// it would only exhaust memory.
+inline constexpr std::size_t maxIncomingSysexBytes = 4 * 1024 * 1024;
+
 /// A half-open range of positions in a byte buffer.
 struct IndexRange {
   std::size_t start = 0;

@@ -4,10 +4,13 @@
 
 namespace zv {
 
+// Clang 14 instantiates members whose requires-clause fails in an explicit instantiation.
+#if !defined(__clang__) || __clang_major__ >= 15
 template struct ToMidiFn<Bytes>;
 template struct ToMidiFn<MultiBody>;
 template struct ToMidiFn<BankBody>;
 template struct ToMidiFn<MultiBankBody>;
+#endif
 
 namespace tomididetail {
 namespace {

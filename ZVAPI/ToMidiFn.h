@@ -66,12 +66,12 @@ struct ToMidiFn {
   static ToMidiFn e(EFn f) { return {ECase{std::move(f)}}; }
   static ToMidiFn const_(MidiMessages messages) { return {ConstCase{std::move(messages)}}; }
 
-  /// The messages for a body; a failing part fails the whole call.
+  /// The messages for a body; a failing part fails the whole call. Whatever a body holds,
+  /// no data byte of a sysex message comes out with its top bit set.
   MidiMessages call(const Body& body, const AnySynthEditor* editor) const {
-    if (const auto* c = std::get_if<FnCase>(&kind)) return c->fn(body, editor);
-    if (const auto* c = std::get_if<BCase>(&kind)) return c->fn(body);
-    if (const auto* c = std::get_if<ECase>(&kind)) return c->fn(editor);
-    return std::get<ConstCase>(kind).messages;
+    MidiMessages out = raw(body, editor);
+    keepSysexDataSevenBit(out);
+    return out;
   }
 
   /// The messages of each builder in order, on the same body and editor.
@@ -233,14 +233,25 @@ struct ToMidiFn {
   {
     return fn([m = std::move(m)](const MultiBody&, const AnySynthEditor* editor) { return m.call(Bytes{}, editor); });
   }
+
+ private:
+  MidiMessages raw(const Body& body, const AnySynthEditor* editor) const {
+    if (const auto* c = std::get_if<FnCase>(&kind)) return c->fn(body, editor);
+    if (const auto* c = std::get_if<BCase>(&kind)) return c->fn(body);
+    if (const auto* c = std::get_if<ECase>(&kind)) return c->fn(editor);
+    return std::get<ConstCase>(kind).messages;
+  }
 };
 
 /// m applied to t(body).
 inline ToMidiFn<Bytes> operator>>(ByteTransform t, ToMidiFn<Bytes> m) { return ToMidiFn<Bytes>::pipe(std::move(t), std::move(m)); }
 
+// Clang 14 instantiates members whose requires-clause fails in an explicit instantiation.
+#if !defined(__clang__) || __clang_major__ >= 15
 extern template struct ToMidiFn<Bytes>;
 extern template struct ToMidiFn<MultiBody>;
 extern template struct ToMidiFn<BankBody>;
 extern template struct ToMidiFn<MultiBankBody>;
+#endif
 
 }  // namespace zv

@@ -7,13 +7,9 @@
 
 #include "ZVAPI/Bytes.h"
 #include "ZVAPI/MidiMessage.h"
+#include "ZVAPI/SysexParser.h"
 
 namespace zv {
-
-/// The most bytes one incoming system exclusive message, or one fetch's data, may take. An
-/// instrument's largest dumps are a few hundred kilobytes; anything past this is a device
-/// that never ends its message, and holding on to it would only exhaust memory.
-inline constexpr std::size_t maxIncomingSysexBytes = 4 * 1024 * 1024;
 
 /// Turns the bytes of one source's packets into MIDI messages. A system exclusive message may
 /// span any number of packets; every other message must lie whole inside one packet (there is

@@ -70,6 +70,7 @@ inline SinglePatchTrussOptions fixtureVoiceOptions() {
       .fromMidi = FromMidiFn<Bytes>::bt(T::bytes(6, 155)),
       .toMidi = ToMidiFn<Bytes>::ombCmd(T::chan(0) + T::const_({0x00, 0x01, 0x1B})),
       .name = NamePackIso::basic({145, 155}),
+      .checksum = ChecksumCheck::omb(6),
   };
 }
 
@@ -95,6 +96,7 @@ inline std::shared_ptr<const SingleBankTruss> fixtureVoiceBankTruss() {
       .toMidiWrapper = ToMidiFn<Bytes>::ombCmd(T::chan(0) + T::const_({0x09, 0x20, 0x00}), T::ident()),
       .fromMidiOffset = 6,
       .compactChunkSize = 128,
+      .checksum = ChecksumCheck::omb(6),
   }));
   return truss;
 }

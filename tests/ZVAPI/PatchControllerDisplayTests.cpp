@@ -136,8 +136,9 @@ TEST(PatchControllerDisplay, LevelScalingLayers) {
   EXPECT_EQ(curve.lineWidth, 3);
   EXPECT_FALSE(curve.dashPattern);
 
-  auto scaling = [&](double leftCurve, double rightCurve) {
-    return commands(curve.fn({{{sp::brk, pt}, 0.5},
+  // A structured binding cannot be captured by clang 14.
+  auto scaling = [&, &curveLayer = flex->layers[2]](double leftCurve, double rightCurve) {
+    return commands(curveLayer.fn({{{sp::brk, pt}, 0.5},
                               {{sp::left, sp::curve}, leftCurve},
                               {{sp::left, depth}, 1},
                               {{sp::right, sp::curve}, rightCurve},

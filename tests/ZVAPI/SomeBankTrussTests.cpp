@@ -71,12 +71,16 @@ TEST(SomeBankTruss, CompactBankWritesAndReadsBack) {
   EXPECT_TRUE(bank.isValidFileData(file));
   EXPECT_EQ(bank.bodyData(file), body);
 
-  // A dump with one packed voice cut short (4101 bytes): 31 whole voices remain.
+  // A dump with one packed voice cut short (4101 bytes): 31 whole voices remain, and the bank
+  // keeps its 32 slots, the last one the voice's initial body.
   Bytes cut(file.begin(), file.end() - 5);
   cut.push_back(0x00);
   cut.push_back(0xF7);
   ASSERT_EQ(cut.size(), 4101u);
-  EXPECT_EQ(bank.bodyData(cut).size(), 31u);
+  const BankBody read = bank.bodyData(cut);
+  ASSERT_EQ(read.size(), 32u);
+  EXPECT_EQ(BankBody(read.begin(), read.begin() + 31), BankBody(body.begin(), body.begin() + 31));
+  EXPECT_EQ(read[31], fixtureVoiceTruss()->core.initBodyData);
   EXPECT_FALSE(bank.isValidFileData(cut));
 }
 
@@ -193,7 +197,7 @@ TEST(BankParsers, CompactChunksWithAndWithoutACount) {
   const auto counted = FromMidiFn<BankBody>::compact(packed, voice, 6, 128, std::nullopt, std::nullopt, 32).call({syx(data)});
   ASSERT_EQ(counted.size(), 32u);
   EXPECT_EQ(counted[29], voiceBody(3));
-  EXPECT_TRUE(counted[30].empty());
+  EXPECT_EQ(counted[30], voice->core.initBodyData);
   EXPECT_EQ(FromMidiFn<BankBody>::compact(packed, voice, 6, 128).call({syx(data)}).size(), 30u);
 
   // The builder writes each voice into a zero chunk in packed form and wraps the whole.
@@ -258,8 +262,13 @@ TEST(MultiBankParsers, RegroupedBySlot) {
   EXPECT_EQ(sorted[16].at({perf}), tiny->core.initBodyData);
   EXPECT_EQ(sorted[25].at({voice}), tiny->core.initBodyData);
 
+  // A bank is written with all its slots: the two given, then initial bodies.
   const auto builder = ToMidiFn<MultiBankBody>::concat({{{voice}, big}});
-  EXPECT_EQ(builder.call(MultiBankBody{MultiBody{{{voice}, {1}}}, MultiBody{}}, nullptr).size(), 2u);
+  const auto written = builder.call(MultiBankBody{MultiBody{{{voice}, {1}}}, MultiBody{}}, nullptr);
+  ASSERT_EQ(written.size(), 32u);
+  EXPECT_EQ(written[0], syx({0xF0, 0x7D, 1, 0xF7}));
+  EXPECT_EQ(written[1], syx({0xF0, 0x7D, 0xF7}));
+  EXPECT_EQ(written[31], tiny->toMidiFn.call(tiny->core.initBodyData, nullptr).front());
 }
 
 }  // namespace SomeBankTrussTests

@@ -294,7 +294,8 @@ TEST(Throttle, FirstPassesAtOnceAndTheLatestWhenTheWindowEnds) {
   out.values.clear();
   const Duration t0 = scheduler.elapsed();
   for (auto [value, at] : std::vector<std::pair<int, Duration>>{{10, 0ms}, {11, 50ms}, {12, 150ms}, {13, 160ms}, {14, 250ms}}) {
-    main.postAfter(at, [&subject, value] { subject.onNext(value); });
+    // A structured binding cannot be captured by clang 14.
+    main.postAfter(at, [&subject, v = value] { subject.onNext(v); });
   }
   scheduler.advanceBy(1s);
   EXPECT_EQ(out.values, (E{{10, t0}, {11, t0 + 100ms}, {13, t0 + 200ms}, {14, t0 + 300ms}}));

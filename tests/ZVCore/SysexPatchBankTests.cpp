@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "ZVAPI/Console.h"
 #include "ZVCore/Editor/SysexPatchBank.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/StoredObjectFixture.h"
@@ -41,18 +42,20 @@ TEST(SysexPatchBank, ShortDataIsFilledUpWithInitialPatches) {
   };
   check(createZevudedov(bankTruss, threePatches()), "from file data");
 
-  // The same from a body of three patches: rebuilt from its own messages.
-  const auto read = bankTruss->fromMidi(SysexParser::midiMessages(threePatches()));
-  ASSERT_EQ(read.get<SysexBodyData::Bank>()->size(), 3u);
-  check(createZevudedov(bankTruss, read, std::nullopt), "from a body");
+  // The same from a body of only three patches, as an older description may still make one.
+  auto read = *bankTruss->fromMidi(SysexParser::midiMessages(threePatches())).get<SysexBodyData::Bank>();
+  read.resize(3);
+  check(createZevudedov(bankTruss, SysexBodyData::bank(read), std::nullopt), "from a body");
 
-  // A longer list is kept whole.
+  // A longer list keeps the bank's slot count; the truss says what it dropped.
   Bytes many;
   for (int k = 0; k < 33; ++k) {
     const Bytes m = smallMessage("P", static_cast<std::uint8_t>(k)).bytes();
     many.insert(many.end(), m.begin(), m.end());
   }
-  EXPECT_EQ(createBank(bankTruss, many)->bodyData().size(), 33u);
+  ConsoleCapture console;
+  EXPECT_EQ(createBank(bankTruss, many)->bodyData().size(), 32u);
+  EXPECT_EQ(console.lines().size(), 1u);
 
   // No data: the truss's initial bodies (filled up by the truss), named as given.
   const auto empty = createBank(bankTruss, std::nullopt, "Mine");
