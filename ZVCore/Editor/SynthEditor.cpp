@@ -25,7 +25,7 @@ std::shared_ptr<SynthEditor> SynthEditor::create(const Options& options) {
   options.mainExecutor.post([weak = std::weak_ptr<SynthEditor>(editor)] {
     if (auto alive = weak.lock()) alive->makeDocument();
   });
-  // The MIDI pipelines subscribe to the runner's status here, to store what fetches bring.
+  editor->subscribeToStatus();
   return editor;
 }
 
@@ -63,10 +63,9 @@ void SynthEditor::makeDocument() {
 
 void SynthEditor::documentDidLoad() {
   setupMidiOuts();
-  // The MIDI pipelines wire the extra parameter outputs of `extraParamOuts` here, into
-  // `extraParams_`, before the editor counts as loaded.
+  setupExtraParamsOuts();
   loaded_->accept(true);
-  // The MIDI pipelines register the MIDI-in effects of the editor truss here.
+  setupMidiInEffects();
 
   // Both delays count from here. The setup commands find the gate open.
   const std::weak_ptr<SynthEditor> weak = weak_from_this();
@@ -84,8 +83,13 @@ void SynthEditor::documentDidLoad() {
 
 void SynthEditor::setupMidiOuts() {
   std::vector<Observable<std::optional<RxMidi::Command>>> pathCommands;
-  // The MIDI pipelines add here the command stream of every path of the editor truss's
-  // `midiOuts`, in list order; a path whose stream cannot be built is a broken description.
+  for (const auto& [path, transform] : editorTruss_->midiOuts()) {
+    try {
+      pathCommands.push_back(commandStream(transform, path));
+    } catch (...) {
+      fatal("The MIDI output of " + path.stringPath() + " cannot be wired: " + describeError(std::current_exception()));
+    }
+  }
   const auto gated = transmitGate(Observable<std::optional<RxMidi::Command>>::merge(std::move(pathCommands)), midiTransmit_->asObservable());
   midiComm_->observeCommands(merge(gated, midiOutCommands_->asObservable()));
 }

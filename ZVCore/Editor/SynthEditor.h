@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/Parm.h"
@@ -150,8 +151,9 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   /// updates the path's extra values, hands the change to the path's patch manager (dropped
   /// without one), publishes the command, then runs the follow-ups.
   void changePatch(const SynthPath& forPath, const PatchChange& change, bool transmit);
-  /// To the path's bank manager, always to be sent; dropped without one. Publishes nothing.
-  void changeBank(const SynthPath& forPath, const BankChange& change);
+  /// To the path's bank manager; dropped without one. Publishes nothing. Fetched data is
+  /// stored with `transmit` false, so that no later window sends it back.
+  void changeBank(const SynthPath& forPath, const BankChange& change, bool transmit = true);
   /// Every command the editor runs. Emits nothing on subscription.
   Observable<EditorCommand> commands() const { return commands_->asObservable(); }
   using PatchChangeOutput = std::pair<PatchChange, std::shared_ptr<AnySysexPatch>>;
@@ -167,6 +169,35 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   /// not 0-15. Everything else unchanged.
   std::optional<RxMidi::Command> channelCommand(const SynthPath& forPath, const RxMidi::Command& command) const;
 
+  // ---- MIDI out ----
+
+  /// The commands of one `midiOuts` entry, absent where a change sends nothing. Patch paths
+  /// send a change at once when no window is open, the runner is idle and nothing waits;
+  /// otherwise changes combine until the window ends with the runner idle. Bank paths combine
+  /// within windows only. A builder that fails drops its element with one console line.
+  /// Throws "Bad sysex type" without a state manager of the transform's kind at the path.
+  Observable<std::optional<RxMidi::Command>> commandStream(const MidiTransform& transform, const SynthPath& path) const;
+  /// The parameter descriptions of an extra parameter output as its source path changes.
+  /// Throws blockNotSet without a state manager of the needed kind at that path.
+  Observable<ParmMap> extraParamsStream(const ParamOutTransform& transform);
+
+  // ---- Fetching ----
+
+  /// Asks the runner for the path's data (the mapped path's; a composite path part by part);
+  /// the result replaces the data there without being sent back. Nothing when the path cannot
+  /// be fetched; a fetch whose commands fail to build prints one line.
+  void fetch(const SynthPath& forPath);
+
+  // ---- MIDI in ----
+
+  using MidiInHandler = std::function<void(const MidiMessage&)>;
+  /// The module's incoming messages, for the runner and every handler; absent ends them.
+  /// The stream is the module's: the editor only subscribes to it.
+  void setMidiIn(std::optional<Observable<MidiMessage>> midiIn);
+  /// Registers a handler for the editor's life: it gets the input's messages on the main
+  /// executor, throttled by `throttle` (the latest kept), now and after every `setMidiIn`.
+  void addMidiInHandler(Duration throttle, MidiInHandler handler);
+
   // ---- The command runner ----
 
   Observable<MidiMessage> midiOut() const;
@@ -179,6 +210,11 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   void makeDocument();
   void documentDidLoad();
   void setupMidiOuts();
+  void setupExtraParamsOuts();
+  void setupMidiInEffects();
+  void subscribeToStatus();
+  void storeFetched(const RxMidi::Status& status);
+  void subscribeMidiIn(Duration throttle, const MidiInHandler& handler);
   void runSetupCommands();
   void applyPatchChange(const SynthPath& path, const PatchChange& change, bool transmit, int depth);
   /// Runs a follow-up, setup or MIDI-in command, then publishes it.
@@ -203,6 +239,10 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   const std::shared_ptr<PublishSubject<RxMidi::Command>> midiOutCommands_ = std::make_shared<PublishSubject<RxMidi::Command>>();
   SynthPathMap<SynthPathMap<int>> extraValues_;
   std::uint8_t perfChannel_ = 0;
+  std::optional<Observable<MidiMessage>> midiInput_;
+  /// The handlers' subscriptions to the current input, replaced with it.
+  DisposeBag midiInDisposeBag_;
+  std::vector<std::pair<MidiInHandler, Duration>> midiInHandlers_;
 };
 
 }  // namespace zv

@@ -82,16 +82,15 @@ void SynthEditor::runCommand(const EditorCommand& command, int depth) {
                  [&](const EditorCommand::ChangePatch& c) { applyPatchChange(c.path, c.change, c.transmit, depth); },
                  [&](const EditorCommand::SetExtra& c) { setExtra(c.patch, c.param, c.value); },
                  [&](const EditorCommand::SetExtraMulti& c) { setExtraMulti(c.patch, c.values); },
-                 // The MIDI pipelines start the fetch of the path here.
-                 [&](const EditorCommand::Fetch&) {},
+                 [&](const EditorCommand::Fetch& c) { fetch(c.path); },
              },
              command.kind);
   // A patch change run this way has published itself already: it shows twice.
   commands_->onNext(command);
 }
 
-void SynthEditor::changeBank(const SynthPath& forPath, const BankChange& change) {
-  if (auto manager = stateManager<BankStateManager>(forPath)) manager->bankChangesInput().onNext({change, true});
+void SynthEditor::changeBank(const SynthPath& forPath, const BankChange& change, bool transmit) {
+  if (auto manager = stateManager<BankStateManager>(forPath)) manager->bankChangesInput().onNext({change, transmit});
 }
 
 std::optional<Observable<SynthEditor::PatchChangeOutput>> SynthEditor::patchChangesOutput(const SynthPath& forPath) const {

@@ -1,0 +1,238 @@
+// The editor's roads to and from the instrument: edits become paced commands, fetched data
+// replaces the editor's, and incoming messages reach handlers and the truss's MIDI-in effects.
+
+#include "ZVAPI/APIError.h"
+#include "ZVAPI/Console.h"
+#include "ZVAPI/Overloaded.h"
+#include "ZVCore/Editor/BankStateManager.h"
+#include "ZVCore/Editor/CompositeStateManager.h"
+#include "ZVCore/Editor/PatchStateManager.h"
+#include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Kernel/ThrottleWhileBusy.h"
+#include "ZVCore/Midi/RxMidiCommunicator.h"
+
+namespace zv {
+namespace {
+
+bool sendsPatches(const MidiTransform& transform) {
+  return std::visit(
+      [](const auto& c) {
+        using Fn = std::decay_t<decltype(c.fn)>;
+        return std::holds_alternative<typename Fn::PatchCase>(c.fn.kind) || std::holds_alternative<typename Fn::MultiPatchCase>(c.fn.kind);
+      },
+      transform.kind);
+}
+
+/// Whether the bank's patches are of the truss kind the transform's builders take.
+bool fitsTransform(const MidiTransform& transform, const AnySysexPatchBank& bank) {
+  const auto truss = bank.bankTruss();
+  const auto patchTruss = truss ? truss->anyPatchTruss() : nullptr;
+  return std::visit(Overloaded{
+                        [&](const MidiTransform::Single&) { return dynamic_cast<const SinglePatchTruss*>(patchTruss.get()) != nullptr; },
+                        [&](const MidiTransform::Multi&) { return dynamic_cast<const MultiPatchTruss*>(patchTruss.get()) != nullptr; },
+                        [&](const MidiTransform::Json&) { return dynamic_cast<const JSONPatchTruss*>(patchTruss.get()) != nullptr; },
+                    },
+                    transform.kind);
+}
+
+/// Combines what waits with a newer change. A replace that is not to be sent came from the
+/// instrument (a fetch, its own dump): it supersedes the edits still waiting, which would
+/// otherwise send the instrument's own data back to it as a whole.
+template <class Pending, class Replace>
+Pending mergePending(const Pending& pending, const Pending& newer) {
+  if (!newer.transmit && newer.change.template get<Replace>()) return newer;
+  return coalesced(pending, newer);
+}
+
+std::string failureLine(const SynthPath& path) {
+  return "MIDI for " + path.stringPath() + " not sent: " + describeError(std::current_exception());
+}
+
+}  // namespace
+
+// ---- MIDI out ----
+
+Observable<std::optional<RxMidi::Command>> SynthEditor::commandStream(const MidiTransform& transform, const SynthPath& path) const {
+  const Duration interval = std::chrono::milliseconds(transform.throttle());
+  const std::weak_ptr<const SynthEditor> weak = weak_from_this();
+
+  if (sendsPatches(transform)) {
+    auto manager = stateManager<PatchStateManager>(path);
+    if (!manager) throw SysexTrussError::incorrectSysexType("Bad sysex type");
+    const auto changes = manager->output().map([](const PatchStateManager::Output& out) {
+      return PendingPatchChange{out.change, out.object, out.transmit};
+    });
+    const auto busy = midiComm_->busy().observeOn(mainExecutor_);
+    return throttleWhileBusy(changes, interval, busy, mainExecutor_, mergePending<PendingPatchChange, PatchChange::Replace>)
+        .map([weak, transform, path](const PendingPatchChange& pending) -> std::optional<RxMidi::Command> {
+          auto editor = weak.lock();
+          if (!pending.transmit || !pending.object || !editor) return std::nullopt;
+          try {
+            const auto truss = pending.object->patchTruss();
+            if (!truss) throw SysexTrussError::incorrectSysexType("Bad sysex type");
+            return midiCommand(transform, pending.change, pending.object->anyBodyData(), *truss, *editor);
+          } catch (...) {
+            print(failureLine(path));
+            return std::nullopt;
+          }
+        });
+  }
+
+  auto manager = stateManager<BankStateManager>(path);
+  if (!manager) throw SysexTrussError::incorrectSysexType("Bad sysex type");
+  const auto changes = manager->output()
+                           .filter([transform](const BankStateManager::Output& out) { return out.object && fitsTransform(transform, *out.object); })
+                           .map([](const BankStateManager::Output& out) { return PendingBankChange{out.change, out.object, out.transmit}; });
+  // Banks wait for windows only: never idle is never busy.
+  return throttleWhileBusy(changes, interval, Observable<bool>::just(false), mainExecutor_,
+                           mergePending<PendingBankChange, BankChange::Replace>)
+      .map([weak, transform, path](const PendingBankChange& pending) -> std::optional<RxMidi::Command> {
+        auto editor = weak.lock();
+        if (!pending.transmit || !pending.object || !editor) return std::nullopt;
+        try {
+          return midiCommand(transform, pending.change, pending.object->anyBodyData(), *editor);
+        } catch (...) {
+          print(failureLine(path));
+          return std::nullopt;
+        }
+      });
+}
+
+Observable<ParmMap> SynthEditor::extraParamsStream(const ParamOutTransform& transform) {
+  const SynthPath source = paramOutSource(
+      transform, [this](const SynthPath& path) { return stateManager<PatchStateManager>(path) != nullptr; },
+      [this](const SynthPath& path) { return stateManager<BankStateManager>(path) != nullptr; });
+
+  // What a bank output maps each change to; a new observer first gets the latest map.
+  const auto fromBank = [this, &source](std::function<ParmMap(const BankChange&, const std::shared_ptr<AnySysexPatchBank>&)> fn) {
+    auto latest = std::make_shared<BehaviorSubject<ParmMap>>(ParmMap{});
+    bankChangesOutput(source)
+        ->subscribe([latest, fn = std::move(fn)](const BankChangeOutput& out) { latest->onNext(fn(out.first, out.second)); })
+        .disposed(disposeBag_);
+    return latest->asObservable();
+  };
+
+  return std::visit(
+      Overloaded{
+          [&](const ParamOutTransform::PatchOut& p) -> Observable<ParmMap> {
+            return patchChangesOutput(source)->map([fn = p.fn](const PatchChangeOutput& out) { return fn(out.first, out.second); });
+          },
+          [&](const ParamOutTransform::BankOut& b) -> Observable<ParmMap> { return fromBank(b.fn); },
+          [&](const ParamOutTransform::BankNames& b) -> Observable<ParmMap> {
+            std::optional<MemSlot::Transform> slot;
+            if (auto found = editorTruss_->slotTransforms().find(b.bank); found != editorTruss_->slotTransforms().end()) slot = found->second;
+            return fromBank([param = b.param, nameBlock = b.nameBlock, slot](const BankChange&, const std::shared_ptr<AnySysexPatchBank>& bank) {
+              if (!bank) return ParmMap{};
+              std::vector<std::string> names;
+              for (int k = 0; k < bank->patchCount(); ++k) {
+                const auto patch = bank->patch(k);
+                names.push_back(patch ? patch->name() : std::string());
+              }
+              Parm parm = bankNamesParm(names, nameBlock, slot ? &*slot : nullptr);
+              parm.path = param;
+              return ParmMap{{param, std::move(parm)}};
+            });
+          },
+      },
+      transform.kind);
+}
+
+void SynthEditor::setupExtraParamsOuts() {
+  for (const auto& [path, transform] : editorTruss_->extraParamOuts()) {
+    try {
+      extraParams_.insert_or_assign(path, extraParamsStream(transform));
+    } catch (...) {
+      fatal("The parameter output of " + path.stringPath() + " cannot be wired: " + describeError(std::current_exception()));
+    }
+  }
+}
+
+// ---- Fetching ----
+
+void SynthEditor::fetch(const SynthPath& forPath) {
+  std::optional<RxMidi::Command> command;
+  try {
+    // The mapped path travels with the command: a mapping that changes while the fetch runs
+    // cannot send the data elsewhere.
+    command = editorTruss_->fetchCommand(forPath, *this);
+  } catch (...) {
+    print("Fetch of " + forPath.stringPath() + " not started: " + describeError(std::current_exception()));
+    return;
+  }
+  if (command) midiOutCommands_->onNext(std::move(*command));
+}
+
+void SynthEditor::subscribeToStatus() {
+  midiComm_->status()
+      .observeOn(mainExecutor_)
+      .subscribe([weak = weak_from_this()](const RxMidi::Status& status) {
+        if (auto editor = weak.lock()) editor->storeFetched(status);
+      })
+      .disposed(midiDisposeBag_);
+}
+
+void SynthEditor::storeFetched(const RxMidi::Status& status) {
+  const auto* finished = std::get_if<RxMidi::Status::Nufinished>(&status.kind);
+  if (!finished || !finished->object) return;
+  const SynthPath* path = std::visit(Overloaded{
+                                         [](const RxMidi::Command::Nufetch& c) -> const SynthPath* { return &c.path; },
+                                         [](const RxMidi::Command::CompositeFetch& c) -> const SynthPath* { return &c.path; },
+                                         [](const auto&) -> const SynthPath* { return nullptr; },
+                                     },
+                                     finished->command.kind);
+  if (!path) return;
+
+  // Whatever the storing triggers synchronously is dropped at the gate, not sent back.
+  midiTransmit_->accept(false);
+  try {
+    if (auto patch = std::dynamic_pointer_cast<AnySysexPatch>(finished->object)) {
+      changePatch(*path, PatchChange::replace(std::move(patch)), false);
+    } else if (auto bank = std::dynamic_pointer_cast<AnySysexPatchBank>(finished->object)) {
+      changeBank(*path, BankChange::replace(std::move(bank)), false);
+    } else if (auto multi = std::dynamic_pointer_cast<AnyMultiZevudedov>(finished->object)) {
+      if (auto manager = stateManager<CompositeStateManager>(*path)) manager->input().onNext({MultiSysexChange::replace(std::move(multi)), false});
+    }
+  } catch (...) {
+    print("Fetched data for " + path->stringPath() + " not stored: " + describeError(std::current_exception()));
+  }
+  midiTransmit_->accept(true);
+}
+
+// ---- MIDI in ----
+
+void SynthEditor::setMidiIn(std::optional<Observable<MidiMessage>> midiIn) {
+  midiInput_ = midiIn;
+  midiComm_->setMidiIn(std::move(midiIn));
+  midiInDisposeBag_ = DisposeBag();
+  for (const auto& [handler, throttle] : midiInHandlers_) subscribeMidiIn(throttle, handler);
+}
+
+void SynthEditor::addMidiInHandler(Duration throttle, MidiInHandler handler) {
+  midiInHandlers_.emplace_back(std::move(handler), throttle);
+  subscribeMidiIn(throttle, midiInHandlers_.back().first);
+}
+
+void SynthEditor::subscribeMidiIn(Duration throttle, const MidiInHandler& handler) {
+  if (!midiInput_ || !handler) return;
+  midiInput_->observeOn(mainExecutor_).throttle(throttle, mainExecutor_).subscribe(handler).disposed(midiInDisposeBag_);
+}
+
+void SynthEditor::setupMidiInEffects() {
+  for (const auto& effect : editorTruss_->midiInEffects()) {
+    addMidiInHandler(std::chrono::milliseconds(effect.throttle), [weak = weak_from_this(), fn = effect.fn](const MidiMessage& message) {
+      auto editor = weak.lock();
+      if (!editor || !fn) return;
+      EditorCommands commands;
+      try {
+        commands = fn(message, *editor);
+      } catch (...) {
+        // Incoming data never stops the program.
+        print("MIDI-in effect failed: " + describeError(std::current_exception()));
+        return;
+      }
+      for (const auto& command : commands) editor->runCommand(command, 0);
+    });
+  }
+}
+
+}  // namespace zv
