@@ -329,8 +329,6 @@ void TG77AlgorithmControl::updateInputPath(int a, int n) {
   update();
 }
 
-void TG77AlgorithmControl::setValueColor(const Rgba& color) { FMAlgorithmControl::setValueColor(color); }
-
 void TG77AlgorithmControl::layoutConnections() {
   if (!algorithm()) return;
   const double W = width(), H = height();

@@ -107,7 +107,6 @@ class TG77AlgorithmControl : public FMAlgorithmControl {
   QPointF inputPoint(int op, int input) const;
   using FMAlgorithmControl::inputPoint;
 
-  void setValueColor(const Rgba& color) override;
   void layoutConnections() override;
 
  protected:

@@ -19,8 +19,6 @@ using namespace zv;
 using Mode = ZVArrayControl::Mode;
 using Ints = std::vector<int>;
 
-namespace {
-
 // 160 × 127 with 16 values 0…127: element i spans x 10i…10(i+1); value v lies at y 127 − v.
 struct ArrayFixture : ::testing::Test {
   ZVLayerView window;
@@ -46,8 +44,6 @@ struct ArrayFixture : ::testing::Test {
   }
   Ints first(std::size_t n) const { return Ints(c->values().begin(), c->values().begin() + static_cast<long>(n)); }
 };
-
-}  // namespace
 
 TEST_F(ArrayFixture, MappingGridAndGraph) {
   EXPECT_EQ(c->visibleCount(), 16);
