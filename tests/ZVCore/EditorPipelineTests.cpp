@@ -371,7 +371,9 @@ TEST(EditorPipeline, CombinedChangesChooseTheirBuilder) {
     for (const auto& bytes : f.sentBytes(first + 1ns)) sizes.push_back(bytes.size());
     EXPECT_EQ(sizes, c.sizes);
     EXPECT_EQ(console.lines().size(), static_cast<std::size_t>(c.lines));
-    if (c.lines > 0) EXPECT_TRUE(console.lines()[0].starts_with("MIDI for /voice not sent: ")) << console.lines()[0];
+    if (c.lines > 0) {
+      EXPECT_TRUE(console.lines()[0].starts_with("MIDI for /voice not sent: ")) << console.lines()[0];
+    }
   }
 }
 
