@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -182,6 +184,21 @@ TEST(SysexAccumulator, SplitsSysexLikeTheFileSplitter) {
       b = static_cast<std::uint8_t>(k == 0 ? 0xF0 : k == 1 ? 0xF7 : data(draw));
     }
     buffers.push_back(std::move(buffer));
+  }
+  // And the kept inputs of the fuzzers of both parsers, with the status bytes other than F0 and
+  // F7 taken out: those follow rules of their own in MIDI.
+  for (const char* target : {"syx_splitter", "midi_byte_parser"}) {
+    const auto folder = std::filesystem::path(ZV_FUZZ_CORPUS_DIR) / target;
+    ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      Bytes buffer;
+      for (char c; in.get(c);) {
+        const auto b = static_cast<std::uint8_t>(c);
+        if (b < 0x80 || b == 0xF0 || b == 0xF7) buffer.push_back(b);
+      }
+      buffers.push_back(std::move(buffer));
+    }
   }
   ConsoleCapture console;  // the cut-off lines are not what this is about
   for (std::size_t n = 0; n < buffers.size(); ++n) {
