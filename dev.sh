@@ -35,6 +35,12 @@ install_missing() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# The compiler cache (ccache, in the user's cache folder) serves every clone of the project:
+# paths are hashed relative to the clone, so a fresh checkout elsewhere still finds what an
+# earlier build compiled. An empty cache only means a full build.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
+
 build() {
   cmake -S . -B build -G Ninja
   cmake --build build
