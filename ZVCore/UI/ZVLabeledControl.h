@@ -11,7 +11,7 @@
 
 #include "ZVAPI/SynthPathItem.h"
 #include "ZVCore/UI/Color.h"
-#include "ZVCore/UI/MidiControl.h"
+#include "ZVCore/Midi/MidiControl.h"
 #include "ZVCore/UI/RxColorManager.h"
 #include "ZVCore/UI/ShorthandLayout.h"
 #include "ZVCore/UI/ZVLabel.h"
