@@ -1,7 +1,6 @@
 #include "ZVCore/Editor/EditorStateFile.h"
 
 #include <QByteArray>
-#include <QDateTime>
 #include <QFile>
 #include <QSaveFile>
 #include <QString>
@@ -72,24 +71,5 @@ void writeEditorState(const std::filesystem::path& file, const EditorStateEntrie
   if (!out.commit()) throw ZVError::error(out.errorString().toStdString());
 }
 
-std::optional<std::filesystem::path> setAsideUnreadable(const std::filesystem::path& file, bool keepOriginal, std::string& cause) {
-  const std::string stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toStdString();
-  for (int n = 1; n < 1000; ++n) {
-    std::filesystem::path aside = file;
-    aside += ".unreadable-" + stamp + (n > 1 ? "-" + std::to_string(n) : "");
-    std::error_code error;
-    if (std::filesystem::exists(std::filesystem::symlink_status(aside, error))) continue;
-    if (keepOriginal) {
-      std::filesystem::copy_file(file, aside, std::filesystem::copy_options::none, error);
-    } else {
-      std::filesystem::rename(file, aside, error);
-    }
-    if (!error) return aside;
-    cause = error.message();
-    return std::nullopt;
-  }
-  cause = "no free name";
-  return std::nullopt;
-}
 
 }  // namespace zv

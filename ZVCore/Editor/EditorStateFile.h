@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "ZVAPI/Bytes.h"
+#include "ZVCore/Kernel/Qt/UnreadableFile.h"
 
 // "state.json", the saved state of a module's editor: a JSON object from the layout key of
 // every patch and bank path to the standard Base64 text of that object's `.syx` file data,
@@ -29,10 +30,5 @@ std::optional<EditorStateEntries> readEditorState(const std::filesystem::path& f
 /// Replaces the file atomically: it holds either its old content or the new, never a part.
 /// Throws with the cause when it cannot be written.
 void writeEditorState(const std::filesystem::path& file, const EditorStateEntries& entries);
-
-/// Moves a file that could not be used out of the way, as "<name>.unreadable-<date-time>"
-/// (UTC), never onto a file that exists; with `keepOriginal` a copy is made instead. Answers
-/// the new file, or absent with `cause` set.
-std::optional<std::filesystem::path> setAsideUnreadable(const std::filesystem::path& file, bool keepOriginal, std::string& cause);
 
 }  // namespace zv

@@ -1,7 +1,6 @@
 #include "ZVCore/Modules/ZVPrefsManager.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QFile>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -11,6 +10,7 @@
 #include "ZVAPI/Console.h"
 #include "ZVAPI/Overloaded.h"
 #include "ZVCore/Kernel/Qt/MainThreadExecutor.h"
+#include "ZVCore/Kernel/Qt/UnreadableFile.h"
 #include "ZVCore/Kernel/ThreadExecutor.h"
 
 namespace zv {
@@ -43,22 +43,6 @@ std::optional<std::string> readWhole(const std::filesystem::path& path) {
   return data.toStdString();
 }
 
-/// Renames the file to "<name>.unreadable-<date-time>", never onto anything that exists.
-std::optional<std::filesystem::path> moveAside(const std::filesystem::path& path, std::string& cause) {
-  const std::string stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toStdString();
-  for (int n = 1; n < 1000; ++n) {
-    std::filesystem::path aside = path;
-    aside += ".unreadable-" + stamp + (n > 1 ? "-" + std::to_string(n) : "");
-    std::error_code error;
-    if (std::filesystem::exists(std::filesystem::symlink_status(aside, error))) continue;
-    std::filesystem::rename(path, aside, error);
-    if (!error) return aside;
-    cause = error.message();
-    return std::nullopt;
-  }
-  cause = "no free name";
-  return std::nullopt;
-}
 
 }  // namespace
 
@@ -207,7 +191,7 @@ ZVPrefsManager::ZVPrefsManager(Options options)
         loaded = std::move(*decoded);
       } else {
         std::string cause;
-        if (auto aside = moveAside(*url, cause)) {
+        if (auto aside = setAsideUnreadable(*url, false, cause)) {
           print("Preferences file unreadable, moved aside as " + aside->string());
         } else {
           print("Preferences file unreadable and could not be moved aside: " + url->string() + ": " + cause);
