@@ -120,16 +120,12 @@ FromMidiFn<MultiBody> bankLike(SingleTrussRef truss, int patchCount, FromMidiFn<
   });
 }
 
-FromMidiFn<MultiBankBody> from(std::vector<std::pair<SynthPath, BankTrussRef>> map) {
-  return FromMidiFn<MultiBankBody>::fn([map = std::move(map)](const MidiMessages& messages) {
-    std::map<SynthPath, BankBody> subBanks;
-    for (const auto& m : messages) {
-      const Bytes bytes = m.bytes();
-      for (const auto& [path, bank] : map) {
-        if (bank->isValidFileData(bytes)) subBanks.insert_or_assign(path, bank->fromMidiFn.call({m}));
-      }
-    }
-    for (const auto& [path, bank] : map) subBanks.try_emplace(path, bank->core.initBodyData);
+namespace {
+
+/// The sub-banks regrouped slot by slot, each slot of the first bank's count holding every
+/// path; a slot a sub-bank lacks gets its patch truss's initial body.
+MultiBankBody bySlot(const std::vector<std::pair<SynthPath, BankTrussRef>>& map,
+                     const std::map<SynthPath, BankBody>& subBanks) {
     const int slotCount = map.empty() ? 0 : map.front().second->patchCount();
     MultiBankBody out(static_cast<std::size_t>(slotCount));
     for (int i = 0; i < slotCount; ++i) {
@@ -140,6 +136,21 @@ FromMidiFn<MultiBankBody> from(std::vector<std::pair<SynthPath, BankTrussRef>> m
       }
     }
     return out;
+}
+
+}  // namespace
+
+FromMidiFn<MultiBankBody> from(std::vector<std::pair<SynthPath, BankTrussRef>> map) {
+  return FromMidiFn<MultiBankBody>::fn([map = std::move(map)](const MidiMessages& messages) {
+    std::map<SynthPath, BankBody> subBanks;
+    for (const auto& m : messages) {
+      const Bytes bytes = m.bytes();
+      for (const auto& [path, bank] : map) {
+        if (bank->isValidFileData(bytes)) subBanks.insert_or_assign(path, bank->fromMidiFn.call({m}));
+      }
+    }
+    for (const auto& [path, bank] : map) subBanks.try_emplace(path, bank->core.initBodyData);
+    return bySlot(map, subBanks);
   });
 }
 
@@ -154,16 +165,7 @@ FromMidiFn<MultiBankBody> fromSorting(std::vector<std::pair<SynthPath, BankTruss
     }
     std::map<SynthPath, BankBody> subBanks;
     for (const auto& [path, bank] : map) subBanks.insert_or_assign(path, bank->fromMidiFn.call(lists[path]));
-    const int slotCount = map.empty() ? 0 : map.front().second->patchCount();
-    MultiBankBody out(static_cast<std::size_t>(slotCount));
-    for (int i = 0; i < slotCount; ++i) {
-      for (const auto& [path, bank] : map) {
-        const auto& sub = subBanks.at(path);
-        out[static_cast<std::size_t>(i)].insert_or_assign(
-            path, static_cast<std::size_t>(i) < sub.size() ? sub[static_cast<std::size_t>(i)] : bank->patchTruss->core.initBodyData);
-      }
-    }
-    return out;
+    return bySlot(map, subBanks);
   });
 }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "Fixtures/SevenBit.h"
 #include "Fixtures/VoiceTrussFixture.h"
 #include "ZVAPI/DXAlgorithm.h"
 #include "ZVAPI/SomeBankTruss.h"
@@ -17,20 +18,7 @@ using zv::testing::fixtureVoiceTruss;
 
 namespace {
 
-/// True when every byte between each F0 and the F7 that ends its message is below 0x80.
-bool sevenBitInside(const Bytes& file) {
-  bool open = false;
-  for (auto b : file) {
-    if (b == 0xF0) {
-      open = true;
-    } else if (b == 0xF7) {
-      open = false;
-    } else if (open && b >= 0x80) {
-      return false;
-    }
-  }
-  return true;
-}
+using zv::testing::sevenBitInside;
 
 /// A DX7-style bank dump around 4096 packed bytes, with a right or a wrong checksum.
 Bytes bankDump(const Bytes& packed, bool rightChecksum) {

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "Fixtures/SevenBit.h"
 #include "Fixtures/VoiceTrussFixture.h"
 #include "FuzzTarget.h"
 #include "ZVAPI/BackupTruss.h"
@@ -14,20 +15,7 @@ namespace zv::fuzz {
 
 inline Bytes bytesOf(Input input) { return Bytes(input.begin(), input.end()); }
 
-/// True when every byte between an F0 and the F7 that ends its message is below 0x80.
-inline bool sevenBitInside(const Bytes& file) {
-  bool open = false;
-  for (auto b : file) {
-    if (b == 0xF0) {
-      open = true;
-    } else if (b == 0xF7) {
-      open = false;
-    } else if (open && b >= 0x80) {
-      return false;
-    }
-  }
-  return true;
-}
+using zv::testing::sevenBitInside;
 
 /// A voice and a two-byte common part, told apart by their sizes.
 inline std::shared_ptr<const MultiPatchTruss> fixtureMultiTruss() {

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "ZVAPI/Bytes.h"
+
+namespace zv::testing {
+
+/// True when every byte between an F0 and the F7 that ends its message is below 0x80.
+inline bool sevenBitInside(const Bytes& file) {
+  bool open = false;
+  for (auto b : file) {
+    if (b == 0xF0) {
+      open = true;
+    } else if (b == 0xF7) {
+      open = false;
+    } else if (open && b >= 0x80) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace zv::testing
