@@ -159,7 +159,7 @@ void SynthEditorDocument::build() {
       auto patch = std::dynamic_pointer_cast<AnySysexPatch>(object);
       if (!patch) throw ZVError::error("Bad sysex");
       auto manager = PatchStateManager::create(*patch, undoManager_, mainExecutor_);
-      pairs.push_back(manager->output().compactMap([path](const PatchStateManager::Output& out) -> std::optional<SavedPair> {
+      pairs.push_back(manager->output().compactMap([path = path](const PatchStateManager::Output& out) -> std::optional<SavedPair> {
         if (out.change.get<PatchChange::Noop>() || out.change.get<PatchChange::Push>()) return std::nullopt;
         return SavedPair{path, out.object};
       }));
@@ -168,7 +168,7 @@ void SynthEditorDocument::build() {
       auto bank = std::dynamic_pointer_cast<AnySysexPatchBank>(object);
       if (!bank) throw ZVError::error("Bad sysex");
       auto manager = BankStateManager::create(*bank, undoManager_);
-      pairs.push_back(manager->output().compactMap([path](const BankStateManager::Output& out) -> std::optional<SavedPair> {
+      pairs.push_back(manager->output().compactMap([path = path](const BankStateManager::Output& out) -> std::optional<SavedPair> {
         if (out.change.get<BankChange::Noop>() || out.change.get<BankChange::Push>()) return std::nullopt;
         return SavedPair{path, out.object};
       }));
