@@ -4,6 +4,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "ZVAPI/Overloaded.h"
+
 namespace zv {
 
 namespace {
@@ -101,6 +103,40 @@ std::optional<std::vector<MidiMap::Change>> MidiMapSetup::State::changes(const M
     if (auto value = scaled(map, *x)) result.push_back({map.path, MidiMap::Change::Value::abs(*value)});
   }
   return result;
+}
+
+MidiMapSetup::MidiMapSetup() {
+  actions->asObservable()
+      .subscribe([output = _output](const Action& action) { output->accept(reduce(output->value(), action)); })
+      .disposed(disposeBag);
+}
+
+MidiMapSetup::Output MidiMapSetup::reduce(const Output& current, const Action& action) {
+  Output next{current.state, {}};
+  State& state = next.state;
+  std::visit(Overloaded{
+                 [&](const Action::Load& a) {
+                   state = a.state;
+                   next.events.push_back(Event::loaded());
+                 },
+                 [&](const Action::AddMap& a) {
+                   const MidiMap& map = a.map;
+                   if (state.removeMap(map.path)) next.events.push_back(Event::mapRemoved(map.input.midiCtrl, map.path));
+                   state.ctrlMaps[map.input.midiCtrl].insert(map);
+                   state.mappedPaths.insert_or_assign(map.path, map);
+                   next.events.push_back(Event::mapAdded(map));
+                 },
+                 [&](const Action::RemoveMap& a) {
+                   state.removeMap(a.path);
+                   next.events.push_back(Event::mapRemoved(a.midiCtrl, a.path));
+                 },
+                 [&](const Action::SetEnabled& a) {
+                   state.enabled = a.value;
+                   next.events.push_back(Event::enabledChanged(a.value));
+                 },
+             },
+             action.value);
+  return next;
 }
 
 void to_json(json& j, const MidiMapSetup::State& state) {

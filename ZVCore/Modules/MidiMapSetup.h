@@ -103,6 +103,23 @@ struct MidiMapSetup {
     bool operator==(const Output&) const = default;
   };
 
+  /// The empty state, reporting `initialized`; every pushed action is reduced at once.
+  MidiMapSetup();
+  MidiMapSetup(const MidiMapSetup&) = delete;
+  MidiMapSetup& operator=(const MidiMapSetup&) = delete;
+
+  /// Reduces the action on the calling thread; subscribers have the new pair when it returns.
+  /// One thread at a time.
+  void handle(Action action) { actions->accept(std::move(action)); }
+  /// The current pair at once, then one pair per action.
+  Observable<Output> output() const { return _output->asObservable(); }
+  State state() const { return _output->value().state; }
+
+  /// The pair that follows `current` once `action` is applied. Each action reports only its
+  /// own events; `addMap` replaces the map of its path, reporting the removal under the new
+  /// map's control, and `removeMap` reports a removal even when the path held nothing.
+  static Output reduce(const Output& current, const Action& action);
+
   std::shared_ptr<PublishRelay<Action>> actions = std::make_shared<PublishRelay<Action>>();
   std::shared_ptr<BehaviorRelay<Output>> _output =
       std::make_shared<BehaviorRelay<Output>>(Output{State::init(), {Event::initialized()}});

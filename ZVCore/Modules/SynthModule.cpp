@@ -1,0 +1,290 @@
+#include "ZVCore/Modules/SynthModule.h"
+
+#include <algorithm>
+
+#include "ZVAPI/APIError.h"
+#include "ZVAPI/BackupTruss.h"
+#include "ZVAPI/FullRefTruss.h"
+#include "ZVAPI/Overloaded.h"
+#include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Modules/MidiMapSetupDocument.h"
+#include "ZVCore/Modules/PatchManager.h"
+
+namespace zv {
+
+namespace {
+
+/// The editor paths that hold patches of parameters (not banks, backups or full references),
+/// in the editor's path order.
+std::vector<SynthPath> patchPaths(const EditorTruss& editorTruss) {
+  std::vector<SynthPath> paths;
+  for (const auto& [path, truss] : editorTruss.sysexMap()) {
+    if (std::dynamic_pointer_cast<const PatchTruss>(truss)) paths.push_back(path);
+  }
+  return paths;
+}
+
+}  // namespace
+
+bool SynthModule::isValidUUID(const std::string& uuid) {
+  if (uuid.size() != 36) return false;
+  for (std::size_t k = 0; k < uuid.size(); ++k) {
+    const char c = uuid[k];
+    if (k == 8 || k == 13 || k == 18 || k == 23) {
+      if (c != '-') return false;
+    } else if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::shared_ptr<SynthModule> SynthModule::create(const std::string& uuid, std::shared_ptr<const BasicModuleTruss> truss,
+                                                 const Services& services) {
+  if (!truss || !truss->editorTruss()) fatal("SynthModule: no module description");
+  if (!isValidUUID(uuid)) throw ZVError::error("Invalid module UUID");
+  auto base = baseURL(*truss, services.patchManager);
+  if (!base) throw ZVError::error("No storage folder");
+  auto folder = *base / "Temp" / uuid;
+  auto module = std::make_shared<SynthModule>(Passkey{}, uuid, std::move(truss), services, std::move(folder));
+  module->start(patchPaths(*module->truss_->editorTruss()));
+  return module;
+}
+
+SynthModule::SynthModule(Passkey, const std::string& uuid, std::shared_ptr<const BasicModuleTruss> truss, const Services& services,
+                         std::filesystem::path instanceFolder)
+    : truss_(std::move(truss)),
+      uuid_(uuid),
+      instanceFolder_(std::move(instanceFolder)),
+      midiEngine_(services.midiEngine),
+      patchManager_(services.patchManager),
+      mainExecutor_(services.mainExecutor) {
+  errorsOut_ = errors_->asObservable().shareReplay(10);
+  synthEditor_ = SynthEditor::create({.baseURL = instanceFolder_,
+                                      .editorTruss = truss_->editorTruss(),
+                                      .mainExecutor = services.mainExecutor,
+                                      .ioExecutor = services.ioExecutor,
+                                      .commandExecutor = services.commandExecutor});
+}
+
+SynthModule::~SynthModule() {
+  disposeBag_.dispose();
+  if (midiOutSubscription_) midiOutSubscription_->dispose();
+}
+
+void SynthModule::start(const std::vector<SynthPath>& patchPaths) {
+  midiMapSetupDocument_ = std::make_unique<MidiMapSetupDocument>(instanceFolder_ / MidiMapSetupDocument::fileName, patchPaths);
+
+  auto engine = midiEngine_.latest().map([](const ZVMidiEngine::Output& output) {
+    return InternalAction{MidiEngineUpdate{output.state, output.event}};
+  });
+  // Posted, so that nothing is reduced inside an engine step or inside the caller of `handle`.
+  Observable<InternalAction>::merge({engine, actions_->asObservable()})
+      .observeOn(mainExecutor_)
+      .subscribe([weak = weak_from_this()](const InternalAction& action) {
+        if (auto self = weak.lock()) self->reduce(action);
+      })
+      .disposed(disposeBag_);
+  subscribeCommandEffects();
+}
+
+void SynthModule::subscribeCommandEffects() {
+  synthEditor_->commands()
+      .subscribe([effects = truss_->commandEffects(), windows = invalidatedWindows_](const EditorCommand& command) {
+        ModuleCommands all;
+        for (const auto& effect : effects) {
+          if (!effect.editor) continue;
+          auto more = effect.editor(command);
+          all.insert(all.end(), more.begin(), more.end());
+        }
+        for (const auto& moduleCommand : all) {
+          if (const auto* invalidate = std::get_if<ModuleCommand::InvalidateWindow>(&moduleCommand.kind)) windows->accept(invalidate->path);
+        }
+      })
+      .disposed(disposeBag_);
+}
+
+AnySynthEditor& SynthModule::anySynthEditor() const { return *synthEditor_; }
+
+std::string SynthModule::localPath() const { return zv::localPath(*truss_); }
+
+std::string SynthModule::makerModelName() const { return truss_->manufacturer() + " " + truss_->model(); }
+
+// ---- Errors ----
+
+void SynthModule::handleError(std::exception_ptr error) { errors_->onNext(std::move(error)); }
+
+// ---- MIDI ports ----
+
+void SynthModule::handle(Action action) { actions_->accept(InternalAction{std::move(action)}); }
+
+void SynthModule::setMidiIn(std::optional<std::int32_t> id) {
+  midiIn_ = id;
+  handle(Action::setMidiIn(id));
+}
+
+void SynthModule::setMidiOut(std::optional<std::int32_t> id) {
+  midiOut_ = id;
+  handle(Action::setMidiOut(id));
+}
+
+void SynthModule::reduce(const InternalAction& action) {
+  std::visit(Overloaded{
+                 [this](const MidiEngineUpdate& update) { reduceEngine(update); },
+                 [this](const Action& a) { reduceAction(a); },
+             },
+             action);
+}
+
+void SynthModule::reduceEngine(const MidiEngineUpdate& update) {
+  using Event = ZVMidiEngine::Event;
+  midiEngineState_ = update.state;
+  std::visit(Overloaded{
+                 [this](const Event::SrcAdded& e) {
+                   if (midiIn_ == e.endpoint.id) giveMidiIn(e.endpoint.id);
+                 },
+                 [this](const Event::SrcRemoved& e) {
+                   if (midiIn_ == e.id) synthEditor_->setMidiIn(std::nullopt);
+                 },
+                 [this](const Event::DestAdded& e) {
+                   if (midiOut_ == e.endpoint.id) connectOutput(e.endpoint.id);
+                 },
+                 [this](const Event::DestRemoved& e) {
+                   if (midiOut_ != e.id) return;
+                   if (midiOutSubscription_) midiOutSubscription_->dispose();
+                   midiOutSubscription_.reset();
+                   giveSendChannel(std::nullopt);
+                 },
+                 [this](const Event::DestConnected& e) {
+                   if (e.uuid != uuid_) return;
+                   // A connection asked for before the output was changed again: keeping it
+                   // would send the editor's messages to a port the user no longer wants.
+                   if (midiOut_ != e.id) {
+                     if (e.disposable) e.disposable->dispose();
+                     return;
+                   }
+                   midiOutSubscription_ = e.disposable;
+                   giveSendChannel(e.id);
+                 },
+                 [](const auto&) {},
+             },
+             update.event.value);
+}
+
+void SynthModule::reduceAction(const Action& action) {
+  std::visit(Overloaded{
+                 [this](const Action::SetMidiIn& a) { giveMidiIn(a.id); },
+                 [this](const Action::SetMidiOut& a) {
+                   // The field keeps the ended connection until the engine's next word on it.
+                   if (midiOutSubscription_) midiOutSubscription_->dispose();
+                   if (!a.id) {
+                     giveSendChannel(std::nullopt);
+                     return;
+                   }
+                   mainExecutor_.post([weak = weak_from_this(), id = *a.id] {
+                     if (auto self = weak.lock()) self->connectOutput(id);
+                   });
+                 },
+             },
+             action.value);
+}
+
+void SynthModule::giveMidiIn(std::optional<std::int32_t> id) {
+  if (id) {
+    if (auto found = midiEngineState_.midiIns.find(*id); found != midiEngineState_.midiIns.end() && found->second) {
+      synthEditor_->setMidiIn(found->second->asObservable());
+      return;
+    }
+  }
+  synthEditor_->setMidiIn(std::nullopt);
+}
+
+void SynthModule::giveSendChannel(std::optional<std::int32_t> id) {
+  std::optional<ZVMidiSendChannel> channel;
+  if (id) channel = midiEngineState_.sendChannel(*id);
+  sendChannelDestination_ = channel ? id : std::nullopt;
+  synthEditor_->setSendChannel(std::move(channel));
+}
+
+void SynthModule::connectOutput(std::int32_t id) {
+  midiEngine_.handle(ZVMidiEngine::Action::connectToDest(id, synthEditor_->midiOut(), uuid_));
+}
+
+// ---- MIDI maps ----
+
+std::shared_ptr<MidiMapSetup> SynthModule::midiMapSetup(const SynthPath& forPath) const {
+  auto mapped = synthEditor_->map(forPath);
+  if (!mapped) return nullptr;
+  return midiMapSetupDocument_->setup(*mapped);
+}
+
+bool SynthModule::isMidiMapEnabled(const SynthPath& forPath) const {
+  auto setup = midiMapSetup(forPath);
+  return setup && setup->state().enabled;
+}
+
+void SynthModule::setMidiMapEnabled(bool enabled, const SynthPath& forPath) {
+  if (auto setup = midiMapSetup(forPath)) setup->handle(MidiMapSetup::Action::setEnabled(enabled));
+}
+
+bool SynthModule::anyMidiMapEnabled() const {
+  const auto& setups = midiMapSetupDocument_->setups();
+  return std::any_of(setups.begin(), setups.end(), [](const auto& entry) { return entry.second->state().enabled; });
+}
+
+void SynthModule::disableAllMidiMaps() {
+  for (const auto& [path, setup] : midiMapSetupDocument_->setups()) {
+    if (setup->state().enabled) setup->handle(MidiMapSetup::Action::setEnabled(false));
+  }
+}
+
+Observable<SynthModule::MidiMapOutput> SynthModule::midiMapOutput() const {
+  std::vector<Observable<MidiMapOutput>> outputs;
+  for (const auto& [path, setup] : midiMapSetupDocument_->setups()) {
+    outputs.push_back(setup->output().map([path](const MidiMapSetup::Output& output) { return MidiMapOutput{path, output}; }));
+  }
+  return Observable<MidiMapOutput>::merge(std::move(outputs));
+}
+
+void SynthModule::handleControlMessage(const MidiControlEvent& event, const std::optional<SynthPath>& skipping) {
+  for (const auto& [path, setup] : midiMapSetupDocument_->setups()) {
+    const auto state = setup->state();
+    if (!state.enabled) continue;
+    if (skipping && *skipping == path) continue;
+    const auto changes = state.changes(event);
+    if (!changes || changes->empty()) continue;
+    const auto truss = std::dynamic_pointer_cast<const PatchTruss>(synthEditor_->truss(path));
+    for (const auto& change : *changes) {
+      const auto* absolute = std::get_if<MidiMap::Change::Value::Abs>(&change.value.kind);
+      if (!absolute) continue;
+      // Message builders pack what they are given; a value outside the parameter's range
+      // would spill into neighbouring bits or leave as a byte above 127.
+      const Parm* parm = truss ? truss->parm(change.path) : nullptr;
+      if (!parm) continue;
+      const IntRange range = parm->span.range();
+      const auto value = static_cast<int>(std::clamp<std::int64_t>(absolute->value, range.lo, range.hi));
+      synthEditor_->changePatch(path, PatchChange::paramsChange(SynthPathMap<int>{{change.path, value}}), true);
+    }
+  }
+}
+
+// ---- Files ----
+
+std::optional<std::filesystem::path> SynthModule::fileURL(const SynthPath& forPath) const {
+  auto base = baseURL(*truss_, patchManager_);
+  if (!base) return std::nullopt;
+  return *base / filePath(*truss_, *this, forPath).value_or("Unknown");
+}
+
+std::optional<std::filesystem::path> SynthModule::fileURL(const SysexTruss& forTruss) const {
+  if (dynamic_cast<const BackupTruss*>(&forTruss)) return fileURL(SynthPath{sp::backup});
+  if (dynamic_cast<const FullRefTruss*>(&forTruss)) return fileURL(SynthPath{sp::extra, sp::perf});
+  for (const auto& [path, truss] : truss_->editorTruss()->sysexMap()) {
+    if (truss && truss->displayId() == forTruss.displayId()) return fileURL(path);
+  }
+  auto base = baseURL(*truss_, patchManager_);
+  if (!base) return std::nullopt;
+  return *base / "Unknown";
+}
+
+}  // namespace zv
