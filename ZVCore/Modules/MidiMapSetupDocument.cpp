@@ -131,7 +131,7 @@ MidiMapSetupDocument::MidiMapSetupDocument(std::filesystem::path url, const std:
   auto saved = saver_->load();
   // Each setup hands over its current pair at once: the record then holds every path.
   for (const auto& [path, setup] : setups_) {
-    setup->output().subscribe([saver = saver_, path](const MidiMapSetup::Output& output) { saver->take(path, output); }).disposed(disposeBag_);
+    setup->output().subscribe([saver = saver_, path = path](const MidiMapSetup::Output& output) { saver->take(path, output); }).disposed(disposeBag_);
   }
   if (!saved) return;
   // States of paths this module does not have are left out.

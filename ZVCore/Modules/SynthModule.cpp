@@ -241,7 +241,7 @@ void SynthModule::disableAllMidiMaps() {
 Observable<SynthModule::MidiMapOutput> SynthModule::midiMapOutput() const {
   std::vector<Observable<MidiMapOutput>> outputs;
   for (const auto& [path, setup] : midiMapSetupDocument_->setups()) {
-    outputs.push_back(setup->output().map([path](const MidiMapSetup::Output& output) { return MidiMapOutput{path, output}; }));
+    outputs.push_back(setup->output().map([path = path](const MidiMapSetup::Output& output) { return MidiMapOutput{path, output}; }));
   }
   return Observable<MidiMapOutput>::merge(std::move(outputs));
 }
