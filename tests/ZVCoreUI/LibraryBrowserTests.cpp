@@ -279,4 +279,21 @@ TEST_F(Browser, TypeToSelectIsOffWhileTheComputerKeyboardPlaysNotes) {
   EXPECT_TRUE(outline().typeToSelect());
 }
 
+TEST(ViewControllerLookups, TypedChildrenStopAtAMatchAndAncestorsStartAboveTheReceiver) {
+  struct Marked : ViewController {};
+  Marked root;
+  auto* plain = new ViewController;
+  auto* match = new Marked;
+  auto* below = new Marked;
+  auto* deep = new Marked;
+  root.addChild(match);
+  root.addChild(plain);
+  match->addChild(below);
+  plain->addChild(deep);
+  EXPECT_EQ(root.firstTypedChildren<Marked>(), (std::vector<Marked*>{match, deep}));
+  EXPECT_TRUE(deep->firstTypedChildren<Marked>().empty());
+  EXPECT_EQ(root.firstTypedAncestor<Marked>(), nullptr) << "the receiver itself is never the answer";
+  EXPECT_EQ(deep->firstTypedAncestor<Marked>(), &root);
+}
+
 }  // namespace LibraryBrowserTests
