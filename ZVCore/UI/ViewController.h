@@ -56,6 +56,22 @@ class ViewController : public QObject {
     return nullptr;
   }
 
+  /// The children of the type, depth first in child order; a match's own children are not
+  /// searched.
+  template <class T>
+  std::vector<T*> firstTypedChildren() const {
+    std::vector<T*> found;
+    for (ViewController* child : children_) {
+      if (auto* typed = dynamic_cast<T*>(child)) {
+        found.push_back(typed);
+      } else {
+        const auto below = child->firstTypedChildren<T>();
+        found.insert(found.end(), below.begin(), below.end());
+      }
+    }
+    return found;
+  }
+
   /// The controller whose view this is, or null.
   static ViewController* controllerOf(const QWidget* view);
 

@@ -1,0 +1,335 @@
+#include "ZVCore/UI/Library/ZevudedovOutlineController.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMetaObject>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QStyle>
+#include <algorithm>
+#include <exception>
+
+#include "ZVAPI/Console.h"
+#include "ZVAPI/SysexTruss.h"
+#include "ZVCore/Editor/TrussExtensions.h"
+#include "ZVCore/UI/ActionDispatch.h"
+
+namespace zv {
+
+const char* cellIdentifier(URLTree::FileType type) {
+  switch (type) {
+    case URLTree::FileType::directory:
+      return "directory";
+    case URLTree::FileType::relatedBank:
+      return "relatedBank";
+    case URLTree::FileType::zevudedov:
+      return "sysex";
+    case URLTree::FileType::unknown:
+      break;
+  }
+  return "unknown";
+}
+
+// ---- LibraryOutlineModel ----
+
+LibraryOutlineModel::LibraryOutlineModel(ZevudedovOutlineController& controller) : controller_(controller) {}
+
+URLTree* LibraryOutlineModel::node(const QModelIndex& index) const {
+  return index.isValid() ? static_cast<URLTree*>(index.internalPointer()) : nullptr;
+}
+
+URLTree* LibraryOutlineModel::parentNode(const QModelIndex& parent) const {
+  return parent.isValid() ? node(parent) : controller_.manager().rootItemTree();
+}
+
+QModelIndex LibraryOutlineModel::indexOf(URLTree* node) const {
+  if (!node || node == controller_.manager().rootItemTree() || !node->parent()) return {};
+  const auto row = node->parent()->position(node->path());
+  if (!row) return {};
+  return createIndex(*row, 0, node);
+}
+
+QModelIndex LibraryOutlineModel::index(int row, int column, const QModelIndex& parent) const {
+  if (!hasIndex(row, column, parent)) return {};
+  URLTree* p = parentNode(parent);
+  if (!p) return {};
+  return createIndex(row, column, &(*p)[row]);
+}
+
+QModelIndex LibraryOutlineModel::parent(const QModelIndex& child) const {
+  const URLTree* n = node(child);
+  return n ? indexOf(n->parent()) : QModelIndex();
+}
+
+int LibraryOutlineModel::rowCount(const QModelIndex& parent) const {
+  if (parent.column() > 0) return 0;
+  const URLTree* p = parentNode(parent);
+  return p ? p->count() : 0;
+}
+
+int LibraryOutlineModel::columnCount(const QModelIndex&) const { return 1; }
+
+bool LibraryOutlineModel::hasChildren(const QModelIndex& parent) const {
+  if (!parent.isValid()) return rowCount(parent) > 0;
+  const URLTree* n = node(parent);
+  return parent.column() == 0 && n && n->type == URLTree::FileType::directory;
+}
+
+bool LibraryOutlineModel::canFetchMore(const QModelIndex& parent) const {
+  const URLTree* n = node(parent);
+  return n && n->type == URLTree::FileType::directory && !n->indexed;
+}
+
+void LibraryOutlineModel::fetchMore(const QModelIndex& parent) {
+  URLTree* n = node(parent);
+  if (!n || n->indexed) return;
+  // Entries saved into the folder before it was opened make way for the full listing.
+  if (const int old = n->count(); old > 0) {
+    beginRemoveRows(parent, 0, old - 1);
+    n->removeAll(true);
+    endRemoveRows();
+  }
+  auto listing = controller_.manager().listing(*n);
+  const int count = static_cast<int>(listing.entries.size());
+  if (count > 0) beginInsertRows(parent, 0, count - 1);
+  controller_.manager().apply(*n, std::move(listing));
+  if (count > 0) endInsertRows();
+}
+
+QVariant LibraryOutlineModel::data(const QModelIndex& index, int role) const {
+  const URLTree* n = node(index);
+  if (!n) return {};
+  switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+      return QString::fromStdString(n->name());
+    case kindRole:
+      return QString(cellIdentifier(n->type));
+    case Qt::DecorationRole: {
+      QStyle* style = QApplication::style();
+      switch (n->type) {
+        case URLTree::FileType::directory:
+          return style->standardIcon(QStyle::SP_DirIcon);
+        case URLTree::FileType::zevudedov:
+          return style->standardIcon(QStyle::SP_FileIcon);
+        case URLTree::FileType::relatedBank:
+          return style->standardIcon(QStyle::SP_FileDialogContentsView);
+        case URLTree::FileType::unknown:
+          return {};
+      }
+      return {};
+    }
+    case Qt::ForegroundRole:
+      // Files the section cannot read stay in view, but quietly.
+      if (n->type == URLTree::FileType::unknown) return QApplication::palette().brush(QPalette::Disabled, QPalette::Text);
+      return {};
+    default:
+      return {};
+  }
+}
+
+bool LibraryOutlineModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  URLTree* n = node(index);
+  if (!n || role != Qt::EditRole) return false;
+  controller_.renameItem(*n, value.toString().toStdString());
+  return false;
+}
+
+Qt::ItemFlags LibraryOutlineModel::flags(const QModelIndex& index) const {
+  const URLTree* n = node(index);
+  if (!n) return Qt::NoItemFlags;
+  Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+  if (n->type != URLTree::FileType::directory) f |= Qt::ItemNeverHasChildren;
+  return f;
+}
+
+void LibraryOutlineModel::willInsert(int at, URLTree& in) { beginInsertRows(indexOf(&in), at, at); }
+void LibraryOutlineModel::didInsert() { endInsertRows(); }
+void LibraryOutlineModel::willRemove(int at, URLTree& in) { beginRemoveRows(indexOf(&in), at, at); }
+void LibraryOutlineModel::didRemove() { endRemoveRows(); }
+
+// ---- MyOutlineView ----
+
+MyOutlineView::MyOutlineView() {
+  setHeaderHidden(true);
+  setUniformRowHeights(true);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  // A double-click opens the row; names are edited by a click on a selected row or F2.
+  setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+}
+
+void MyOutlineView::keyboardSearch(const QString& search) {
+  if (typeToSelect_) QTreeView::keyboardSearch(search);
+}
+
+void MyOutlineView::keyPressEvent(QKeyEvent* event) {
+  clicked_ = QPersistentModelIndex();
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != QAbstractItemView::EditingState) {
+    if (auto* delegate = dynamic_cast<MyOutlineViewDelegate*>(ViewController::controllerOf(this))) {
+      delegate->insertNewline();
+      event->accept();
+      return;
+    }
+  }
+  QTreeView::keyPressEvent(event);
+}
+
+void MyOutlineView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) {
+    // The row is acted on by the context menu without becoming the selection.
+    clicked_ = QPersistentModelIndex(indexAt(event->position().toPoint()));
+    event->accept();
+    return;
+  }
+  clicked_ = QPersistentModelIndex();
+  QTreeView::mousePressEvent(event);
+}
+
+// ---- ZevudedovOutlineController ----
+
+ZevudedovOutlineController::ZevudedovOutlineController(Options options) : options_(std::move(options)), model_(*this) {
+  manager_.setDelegate(this);
+}
+
+ZevudedovOutlineController::~ZevudedovOutlineController() {
+  manager_.setDelegate(nullptr);
+  disposeBag_.dispose();
+  // The view goes before the model it shows.
+  delete viewIfLoaded();
+}
+
+MyOutlineView* ZevudedovOutlineController::outlineView() const { return static_cast<MyOutlineView*>(viewIfLoaded()); }
+
+QWidget* ZevudedovOutlineController::loadView() { return new MyOutlineView; }
+
+void ZevudedovOutlineController::viewDidLoad() {
+  MyOutlineView* outline = outlineView();
+  outline->setModel(&model_);
+  outline->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  QObject::connect(outline, &QAbstractItemView::doubleClicked, this, &ZevudedovOutlineController::doubleClick);
+  options_.computerKeyboardOption
+      .subscribe([view = QPointer<MyOutlineView>(outline)](bool playsNotes) {
+        if (!view) return;
+        // Straight away on the main thread, posted there from any other.
+        QMetaObject::invokeMethod(view.data(), [view, playsNotes] {
+          if (view) view->setTypeToSelect(!playsNotes);
+        });
+      })
+      .disposed(disposeBag_);
+}
+
+void ZevudedovOutlineController::setURL(std::optional<std::filesystem::path> url, std::shared_ptr<const SysexTruss> truss,
+                                        std::shared_ptr<const BankTruss> relatedBankTruss) {
+  model_.willReset();
+  manager_.setURL(std::move(url), std::move(truss), std::move(relatedBankTruss));
+  model_.didReset();
+}
+
+void ZevudedovOutlineController::willInsertItem(int at, URLTree& in) { model_.willInsert(at, in); }
+void ZevudedovOutlineController::didInsertItem(int, URLTree&) { model_.didInsert(); }
+void ZevudedovOutlineController::willRemoveItem(int at, URLTree& in) { model_.willRemove(at, in); }
+void ZevudedovOutlineController::didRemoveItem(int, URLTree&) { model_.didRemove(); }
+
+void ZevudedovOutlineController::open(URLTree& item) {
+  switch (item.type) {
+    case URLTree::FileType::zevudedov: {
+      const auto& truss = manager_.truss();
+      if (!truss) return;
+      const auto url = item.url();
+      try {
+        selectedZevudedov_ = createZevudedov(truss, url);
+      } catch (const std::exception& e) {
+        print("Error opening " + url.string() + ": " + e.what());
+        return;
+      }
+      ActionDispatch::sendAction(zevudedovSelectedAction, nullptr, this, view());
+      return;
+    }
+    case URLTree::FileType::relatedBank: {
+      auto bankTruss = std::dynamic_pointer_cast<const BankTruss>(manager_.truss());
+      if (!bankTruss) bankTruss = manager_.relatedBankTruss();
+      if (!bankTruss) return;
+      RelatedBankSelection selection(item.url(), bankTruss);
+      ActionDispatch::sendAction(relatedBankSelectedAction, nullptr, &selection, view());
+      return;
+    }
+    case URLTree::FileType::directory:
+    case URLTree::FileType::unknown:
+      return;
+  }
+}
+
+void ZevudedovOutlineController::doubleClick(const QModelIndex& index) {
+  if (URLTree* n = model_.node(index)) open(*n);
+}
+
+void ZevudedovOutlineController::insertNewline() {
+  const auto items = selectedItems();
+  if (items.size() == 1) open(*items.front());
+}
+
+void ZevudedovOutlineController::renameItem(URLTree& item, const std::string& text) { manager_.rename(item, text); }
+
+std::optional<BrowserAnchor> ZevudedovOutlineController::selectedView() const {
+  MyOutlineView* outline = outlineView();
+  if (!outline || !outline->selectionModel()) return std::nullopt;
+  QModelIndex row = outline->currentIndex();
+  if (!row.isValid() || !outline->selectionModel()->isSelected(row)) {
+    const auto rows = outline->selectionModel()->selectedRows();
+    if (rows.isEmpty()) return std::nullopt;
+    row = rows.front();
+  }
+  const QRect rect = outline->visualRect(row);
+  if (rect.isEmpty() || !outline->viewport()->rect().intersects(rect)) return std::nullopt;
+  return BrowserAnchor{outline->viewport(), rect};
+}
+
+namespace {
+
+// Rows from the top of the outline down to the index: comparing these puts rows in the order
+// they are shown.
+std::vector<int> rowPath(QModelIndex index) {
+  std::vector<int> path;
+  for (; index.isValid(); index = index.parent()) path.push_back(index.row());
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+
+}  // namespace
+
+std::vector<URLTree*> ZevudedovOutlineController::selectedItems() const {
+  MyOutlineView* outline = outlineView();
+  if (!outline || !outline->selectionModel()) return {};
+  const QModelIndex clicked = outline->clickedIndex();
+  if (clicked.isValid() && !outline->selectionModel()->isSelected(clicked)) {
+    if (URLTree* n = model_.node(clicked)) return {n};
+  }
+  auto rows = outline->selectionModel()->selectedRows();
+  std::vector<std::pair<std::vector<int>, URLTree*>> ordered;
+  for (const auto& row : rows) {
+    if (URLTree* n = model_.node(row)) ordered.emplace_back(rowPath(row), n);
+  }
+  std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<URLTree*> out;
+  for (const auto& entry : ordered) out.push_back(entry.second);
+  return out;
+}
+
+URLTree* ZevudedovOutlineController::selectedItem() const {
+  const auto items = selectedItems();
+  return items.empty() ? nullptr : items.front();
+}
+
+URLTree* ZevudedovOutlineController::targetFolder() const {
+  URLTree* root = manager_.rootItemTree();
+  const auto items = selectedItems();
+  if (items.size() != 1) return root;
+  URLTree* item = items.front();
+  if (item->type == URLTree::FileType::directory) return item;
+  return item->parent() ? item->parent() : root;
+}
+
+}  // namespace zv

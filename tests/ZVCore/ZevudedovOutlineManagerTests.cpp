@@ -1,0 +1,352 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Fixtures/TempHome.h"
+#include "Fixtures/VoiceTrussFixture.h"
+#include "ZVAPI/Console.h"
+#include "ZVCore/Editor/TrussExtensions.h"
+#include "ZVCore/Library/ZevudedovOutlineManager.h"
+
+// Names of this file stay its own where test files are compiled together.
+namespace ZevudedovOutlineManagerTests {
+
+using namespace zv;
+using namespace zv::testing;
+using Type = URLTree::FileType;
+using Names = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every event as "<will|did><+|-> <position> <parent>", the root's parent named "/".
+struct Recorder : ZevudedovOutlineManagerDelegate {
+  const ZevudedovOutlineManager* manager = nullptr;
+  std::vector<std::string> events;
+  std::string where(const URLTree& in) const { return &in == manager->rootItemTree() ? "/" : in.path(); }
+  void willInsertItem(int at, URLTree& in) override { events.push_back("will+ " + std::to_string(at) + " " + where(in)); }
+  void didInsertItem(int at, URLTree& in) override { events.push_back("did+ " + std::to_string(at) + " " + where(in)); }
+  void willRemoveItem(int at, URLTree& in) override { events.push_back("will- " + std::to_string(at) + " " + where(in)); }
+  void didRemoveItem(int at, URLTree& in) override { events.push_back("did- " + std::to_string(at) + " " + where(in)); }
+};
+
+std::string fileText(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+std::string voiceFile(const std::optional<std::string>& name = std::nullopt) {
+  return fileText(createPatch(fixtureVoiceTruss(), std::nullopt, name)->fileData());
+}
+
+std::string bankFile() { return fileText(createBank(fixtureVoiceBankTruss())->fileData()); }
+
+Names keysOf(const URLTree& node) { return node.keys().value_or(Names{}); }
+
+// The watcher needs the application object before it is made.
+struct ApplicationFirst {
+  ApplicationFirst() { testApplication(); }
+};
+
+struct Library : ::testing::Test {
+  ApplicationFirst application;
+  TempHome home;
+  fs::path folder = home.root() / "Lib";
+  ZevudedovOutlineManager manager;
+  Recorder recorder;
+
+  Library() {
+    recorder.manager = &manager;
+    manager.setDelegate(&recorder);
+    fs::create_directories(folder);
+  }
+
+  void open(std::shared_ptr<const SysexTruss> truss = fixtureVoiceTruss()) {
+    manager.setURL(folder, std::move(truss), fixtureVoiceBankTruss());
+  }
+  URLTree& root() { return *manager.rootItemTree(); }
+  URLTree& node(const Names& names) {
+    URLTree* n = root().subtree(names);
+    if (!n) throw std::runtime_error("no node " + names.back());
+    return *n;
+  }
+  bool waitForEvents(std::size_t count) {
+    return processEventsUntil([&] { return recorder.events.size() >= count; });
+  }
+};
+
+}  // namespace
+
+TEST_F(Library, EntriesAreKindedBySizeAloneAndHiddenOnesLeftOut) {
+  ASSERT_EQ(voiceFile().size(), 163u);
+  ASSERT_EQ(bankFile().size(), 4104u);
+  fs::create_directories(folder / "Strings.syx");
+  writeFile(folder / "notes.txt", voiceFile());
+  writeFile(folder / "Set A.syx", bankFile());
+  writeFile(folder / "readme.syx", "not sysex");
+  writeFile(folder / ".hidden.syx", voiceFile());
+  fs::create_directories(folder / ".cache");
+  // A link is listed under its own name; its target only decides the kind.
+  fs::create_symlink(folder / "notes.txt", folder / "link.syx");
+  fs::create_symlink(folder / "gone.syx", folder / "dangling.syx");
+
+  open();
+  EXPECT_EQ(keysOf(root()), (Names{"Set A.syx", "Strings.syx", "dangling.syx", "link.syx", "notes.txt", "readme.syx"}));
+  const std::pair<const char*, Type> kinds[] = {
+      {"Strings.syx", Type::directory}, {"notes.txt", Type::zevudedov}, {"Set A.syx", Type::relatedBank},
+      {"readme.syx", Type::unknown},    {"link.syx", Type::zevudedov},  {"dangling.syx", Type::unknown}};
+  for (const auto& [name, type] : kinds) EXPECT_EQ(node({name}).type, type) << name;
+  EXPECT_EQ(node({"link.syx"}).url(), folder / "link.syx");
+  EXPECT_TRUE(root().indexed);
+  EXPECT_FALSE(node({"Strings.syx"}).indexed) << "one level at a time";
+  EXPECT_TRUE(recorder.events.empty()) << "listing is not reported";
+
+  // Without a truss, only folders are told apart.
+  open(nullptr);
+  EXPECT_EQ(node({"notes.txt"}).type, Type::unknown);
+  EXPECT_EQ(node({"Set A.syx"}).type, Type::unknown);
+  EXPECT_EQ(node({"Strings.syx"}).type, Type::directory);
+}
+
+TEST_F(Library, ChildrenAreListedOnFirstRequestAndAMissingFolderIsEmpty) {
+  writeFile(folder / "Pads" / "b.syx", voiceFile());
+  writeFile(folder / "Pads" / "a.syx", voiceFile());
+  open();
+  URLTree& pads = node({"Pads"});
+  EXPECT_EQ(pads.count(), 0);
+  EXPECT_EQ(manager.childCount(pads), 2);
+  EXPECT_EQ(manager.child(pads, 1).path(), "b.syx");
+  EXPECT_TRUE(pads.indexed);
+
+  ConsoleCapture console;
+  manager.setURL(home.root() / "Nowhere", fixtureVoiceTruss(), nullptr);
+  EXPECT_EQ(root().count(), 0);
+  EXPECT_TRUE(console.lines().empty());
+  // A file where a folder is expected cannot be listed.
+  writeFile(home.root() / "plain", "x");
+  manager.setURL(home.root() / "plain", fixtureVoiceTruss(), nullptr);
+  ASSERT_EQ(console.lines().size(), 1u);
+  EXPECT_EQ(console.lines()[0].rfind("index(folderItem err: ", 0), 0u) << console.lines()[0];
+}
+
+TEST_F(Library, SettingTheSameFolderAgainRebuildsTheTree) {
+  open();
+  const URLTree* first = manager.rootItemTree();
+  writeFile(folder / "Late.syx", voiceFile());
+  open();
+  EXPECT_NE(manager.rootItemTree(), first);
+  EXPECT_EQ(keysOf(root()), Names{"Late.syx"});
+  EXPECT_EQ(manager.presentedItemURL(), folder);
+}
+
+TEST_F(Library, NewFoldersTakeTheFirstFreeUntitledName) {
+  open();
+  manager.createFolder(root());
+  EXPECT_TRUE(fs::is_directory(folder / "untitled folder"));
+  fs::create_directories(folder / "untitled folder 2");
+  writeFile(folder / "Arp.syx", voiceFile());
+  open();
+  manager.createFolder(root());
+  EXPECT_TRUE(fs::is_directory(folder / "untitled folder 3"));
+  EXPECT_EQ(keysOf(root()), (Names{"Arp.syx", "untitled folder", "untitled folder 2", "untitled folder 3"}));
+  EXPECT_EQ(node({"untitled folder 3"}).type, Type::directory);
+  EXPECT_EQ(recorder.events, (std::vector<std::string>{"will+ 0 /", "did+ 0 /", "will+ 3 /", "did+ 3 /"}));
+}
+
+TEST_F(Library, SavingWritesTheEscapedNameAndReplacesATakenOneQuietly) {
+  open();
+  // A bank keeps its whole name outside its bytes.
+  auto bank = createBank(fixtureVoiceBankTruss(), std::nullopt, "Pad/Lead: 2");
+  manager.save(*bank, root());
+  const fs::path file = folder / "Pad-Lead- 2.syx";
+  EXPECT_EQ(readFile(file), fileText(bank->fileData()));
+  EXPECT_EQ(node({"Pad-Lead- 2.syx"}).type, Type::zevudedov) << "whatever its size says";
+  EXPECT_EQ(recorder.events, (std::vector<std::string>{"will+ 0 /", "did+ 0 /"}));
+
+  auto changed = createPatch(fixtureVoiceTruss());
+  changed->setValue({sp::algo}, 7);
+  bank->setPatch(0, changed);
+  manager.save(*bank, root());
+  EXPECT_EQ(readFile(file), fileText(bank->fileData())) << "the bytes are replaced";
+  EXPECT_NE(readFile(file), fileText(createBank(fixtureVoiceBankTruss())->fileData()));
+  EXPECT_EQ(recorder.events.size(), 2u) << "and nothing is reported";
+  EXPECT_EQ(keysOf(root()), Names{"Pad-Lead- 2.syx"});
+
+  // Into a folder that does not exist any more: it is made again.
+  writeFile(folder / "Sub" / "keep", "");
+  open();
+  fs::remove_all(folder / "Sub");
+  manager.save(*bank, node({"Sub"}));
+  EXPECT_EQ(readFile(folder / "Sub" / "Pad-Lead- 2.syx"), fileText(bank->fileData()));
+}
+
+TEST_F(Library, AFailedSaveInsertsNothingAndSaysWhy) {
+  writeFile(folder / "plain.txt", "x");
+  open();
+  ConsoleCapture console;
+  manager.save(*createPatch(fixtureVoiceTruss(), std::nullopt, "Lead"), node({"plain.txt"}));
+  const auto lines = console.lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].rfind("Error copying patch for editor: ", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[1].rfind("Error saving patch: " + (folder / "plain.txt" / "Lead.syx").string(), 0), 0u) << lines[1];
+  EXPECT_TRUE(recorder.events.empty());
+  EXPECT_EQ(node({"plain.txt"}).count(), 0);
+}
+
+TEST_F(Library, RenamingKeepsTheExtensionOfLibraryFilesAndRenamesThePatchInside) {
+  writeFile(folder / "Lead.syx", voiceFile("Lead"));
+  writeFile(folder / "Set.syx", bankFile());
+  writeFile(folder / "readme.txt", "x");
+  fs::create_directories(folder / "Strings");
+  open();
+
+  EXPECT_EQ(manager.rename(node({"Lead.syx"}), "Warm Pad"), "Lead") << "the tree follows the disk later";
+  ASSERT_TRUE(fs::exists(folder / "Warm Pad.syx"));
+  EXPECT_FALSE(fs::exists(folder / "Lead.syx"));
+  EXPECT_EQ(createZevudedov(fixtureVoiceTruss(), bytes(folder / "Warm Pad.syx"))->name(), "Warm Pad");
+
+  manager.rename(node({"Set.syx"}), "Set 2");
+  EXPECT_EQ(readFile(folder / "Set 2.syx"), bankFile()) << "a bank keeps its bytes";
+  manager.rename(node({"Strings"}), "Old.banks");
+  EXPECT_TRUE(fs::is_directory(folder / "Old.banks"));
+  manager.rename(node({"readme.txt"}), "readme");
+  EXPECT_TRUE(fs::exists(folder / "readme"));
+
+  // Then the disk events bring the tree in line: four removals and four insertions.
+  ASSERT_TRUE(waitForEvents(16)) << recorder.events.size();
+  EXPECT_EQ(keysOf(root()), (Names{"Old.banks", "Set 2.syx", "Warm Pad.syx", "readme"}));
+  EXPECT_EQ(node({"Warm Pad.syx"}).type, Type::zevudedov);
+  EXPECT_EQ(node({"Old.banks"}).type, Type::directory);
+}
+
+TEST_F(Library, RenamingRefusesBadNamesAndTakenOnes) {
+  writeFile(folder / "Lead.syx", voiceFile("Lead"));
+  writeFile(folder / "Bass.syx", voiceFile("Bass"));
+  open();
+  ConsoleCapture console;
+  for (const std::string& bad : Names{"", ".", "..", "a/b", std::string("a\0b", 3), "Bass"}) {
+    EXPECT_EQ(manager.rename(node({"Lead.syx"}), bad), "Lead");
+  }
+  EXPECT_EQ(console.lines().size(), 6u);
+  EXPECT_EQ(console.lines().back(), "Cannot rename \"Lead.syx\" to \"Bass\": an item of that name already exists");
+  EXPECT_EQ(readFile(folder / "Bass.syx"), voiceFile("Bass")) << "the other file is untouched";
+  EXPECT_EQ(readFile(folder / "Lead.syx"), voiceFile("Lead"));
+}
+
+TEST_F(Library, APatchThatCannotBeRereadKeepsItsBytesAfterARename) {
+  // A truss whose parser refuses more than one message: the file holds two.
+  auto options = fixtureVoiceOptions();
+  options.fromMidi = FromMidiFn<Bytes>::fn([](const MidiMessages& messages) {
+    if (messages.size() > 1) throw ZVError::error("one voice per file");
+    return Bytes(155, 0);
+  });
+  auto strict = std::make_shared<const SinglePatchTruss>("strict-voice", fixtureVoiceParms(), options);
+  std::string twoMessages = "\xF0\x01\xF7";
+  twoMessages += std::string(158, '\x00') + "\xF0\xF7";
+  ASSERT_EQ(twoMessages.size(), 163u);
+  writeFile(folder / "Odd.syx", twoMessages);
+  open(strict);
+  ConsoleCapture console;
+  manager.rename(node({"Odd.syx"}), "Even");
+  EXPECT_EQ(readFile(folder / "Even.syx"), twoMessages);
+  ASSERT_EQ(console.lines().size(), 1u);
+  EXPECT_EQ(console.lines()[0], "Error renaming the patch in " + (folder / "Even.syx").string() + ": one voice per file");
+}
+
+TEST_F(Library, DeletingMovesToTheTrashAndReportsTheParent) {
+  writeFile(folder / "Arp.syx", voiceFile());
+  writeFile(folder / "Bass.syx", voiceFile());
+  writeFile(folder / "Pads" / "Soft.syx", voiceFile());
+  fs::create_directories(home.root() / "data");
+  open();
+  manager.deleteItem(node({"Bass.syx"}));
+  EXPECT_FALSE(fs::exists(folder / "Bass.syx"));
+  EXPECT_TRUE(fs::exists(home.root() / "data" / "Trash" / "files" / "Bass.syx"));
+  manager.childCount(node({"Pads"}));
+  manager.deleteItem(node({"Pads", "Soft.syx"}));
+  EXPECT_EQ(recorder.events, (std::vector<std::string>{"will- 1 /", "did- 1 /", "will- 0 Pads", "did- 0 Pads"}));
+
+  // Something that cannot be moved keeps its row, and the console says why.
+  fs::remove(folder / "Arp.syx");
+  ConsoleCapture console;
+  manager.deleteItem(node({"Arp.syx"}));
+  EXPECT_NE(root().child("Arp.syx"), nullptr);
+  ASSERT_EQ(console.lines().size(), 1u);
+  EXPECT_EQ(console.lines()[0].rfind("Error moving to Trash: " + (folder / "Arp.syx").string() + ": ", 0), 0u);
+  EXPECT_EQ(recorder.events.size(), 4u);
+}
+
+TEST_F(Library, ChecksActOnlyWhereTheTreeAndTheDiskDisagree) {
+  writeFile(folder / "Arp.syx", voiceFile());
+  writeFile(folder / "Pads" / "Soft.syx", voiceFile());
+  fs::create_directories(home.root() / "Lib2");
+  open();
+  // Not in the tree's reach, or nothing to do: a known file changed, a hidden one, one outside
+  // the library (a sibling whose name begins the same), and one in a folder not yet listed.
+  writeFile(folder / "Arp.syx", "changed");
+  writeFile(folder / ".hidden.syx", voiceFile());
+  writeFile(home.root() / "Lib2" / "x.syx", voiceFile());
+  writeFile(folder / "Pads" / "Warm.syx", voiceFile());
+  for (const fs::path& url : {folder / "Arp.syx", folder / ".hidden.syx", home.root() / "Lib2" / "x.syx",
+                              folder / "Pads" / "Warm.syx", folder / "Nope" / "x.syx", folder}) {
+    manager.check(url);
+  }
+  EXPECT_TRUE(recorder.events.empty());
+  EXPECT_EQ(node({"Arp.syx"}).type, Type::zevudedov) << "a known file keeps its kind";
+
+  writeFile(folder / "Bass.syx", voiceFile());
+  manager.check(folder / "Bass.syx");
+  fs::remove(folder / "Arp.syx");
+  manager.check(folder / "Arp.syx");
+  EXPECT_EQ(recorder.events, (std::vector<std::string>{"will+ 1 /", "did+ 1 /", "will- 0 /", "did- 0 /"}));
+  EXPECT_EQ(keysOf(root()), (Names{"Bass.syx", "Pads"}));
+}
+
+TEST_F(Library, ChangesBehindTheManagersBackReachTheDelegateInOrder) {
+  writeFile(folder / "Arp.syx", voiceFile());
+  writeFile(folder / "Pads" / "Soft.syx", voiceFile());
+  open();
+  manager.childCount(node({"Pads"}));
+  ConsoleCapture console;
+
+  writeFile(folder / "Bass.syx", voiceFile());
+  ASSERT_TRUE(waitForEvents(2));
+  EXPECT_EQ(recorder.events, (std::vector<std::string>{"will+ 1 /", "did+ 1 /"}));
+  EXPECT_EQ(node({"Bass.syx"}).type, Type::zevudedov);
+
+  // A rename is the old name leaving, then the new one arriving.
+  fs::rename(folder / "Pads" / "Soft.syx", folder / "Pads" / "Hard.syx");
+  ASSERT_TRUE(waitForEvents(6));
+  EXPECT_EQ(std::vector<std::string>(recorder.events.begin() + 2, recorder.events.end()),
+            (std::vector<std::string>{"will- 0 Pads", "did- 0 Pads", "will+ 0 Pads", "did+ 0 Pads"}));
+  EXPECT_EQ(keysOf(node({"Pads"})), Names{"Hard.syx"});
+
+  // A folder going takes its rows with it. Whether its own change is seen before its
+  // parent's is up to the system; either way the folder's row goes last.
+  fs::remove_all(folder / "Pads");
+  ASSERT_TRUE(processEventsUntil([&] { return root().child("Pads") == nullptr; }));
+  const std::vector<std::string> tail(recorder.events.begin() + 6, recorder.events.end());
+  const std::vector<std::string> folderOnly{"will- 2 /", "did- 2 /"};
+  const std::vector<std::string> rowsFirst{"will- 0 Pads", "did- 0 Pads", "will- 2 /", "did- 2 /"};
+  EXPECT_TRUE(tail == folderOnly || tail == rowsFirst) << ::testing::PrintToString(tail);
+  EXPECT_EQ(keysOf(root()), (Names{"Arp.syx", "Bass.syx"}));
+
+  // A change to a file that is known does nothing; a new file beside it is inserted.
+  const std::size_t before = recorder.events.size();
+  writeFile(folder / "Arp.syx", "changed");
+  writeFile(folder / "Cello.syx", voiceFile());
+  ASSERT_TRUE(waitForEvents(before + 2));
+  EXPECT_EQ(std::vector<std::string>(recorder.events.begin() + static_cast<std::ptrdiff_t>(before), recorder.events.end()),
+            (std::vector<std::string>{"will+ 2 /", "did+ 2 /"}));
+  EXPECT_EQ(node({"Arp.syx"}).type, Type::zevudedov);
+
+  const auto lines = console.lines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "appeared: " + (folder / "Bass.syx").string()), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "deleted: " + (folder / "Pads" / "Soft.syx").string()), lines.end());
+}
+
+}  // namespace ZevudedovOutlineManagerTests
