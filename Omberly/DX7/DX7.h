@@ -17,6 +17,8 @@ struct MidiTransform;
 class SinglePatchTruss;
 template <class PT>
 class SomeBankTruss;
+template <class V>
+class SynthPathTree;
 }  // namespace zv
 
 namespace Omberly::DX7 {
@@ -43,6 +45,11 @@ const zv::Parms& bankParms();
 const std::shared_ptr<const zv::SinglePatchTruss>& compactTruss();
 /// 32 voices, sent and stored packed in one 4104-byte bulk message.
 const std::shared_ptr<const zv::SomeBankTruss<zv::SinglePatchTruss>>& bankTruss();
+
+/// What the voice's randomizer lays over random values of every parameter, for an algorithm
+/// table: an algorithm drawn among the table's entries (at most 32), its carriers loud and
+/// sounding, one of them at ratio 1.00, a flat pitch envelope and every operator switched on.
+zv::SynthPathTree<int> randomOverlay(const std::vector<zv::DXAlgorithm>& algorithms);
 
 /// How edits of a voice reach the instrument: single parameter changes, or the whole voice.
 const zv::MidiTransform& midiTransform();

@@ -11,20 +11,22 @@
 #include "ZVAPI/SinglePatchTruss.h"
 
 namespace Omberly::DX7 {
-namespace {
 
 using namespace zv;
 using namespace zv::sp;
 
+namespace {
+
 /// A uniform integer 0 ..< m.
 int draw(std::size_t m) { return static_cast<int>(randomUniform(static_cast<std::uint32_t>(m))); }
 
-// Laid over random values for every parameter: the carriers sound, start fast and loud and
-// fall silent on release, one of them at ratio 1.00, the pitch envelope stays flat, and every
-// operator is switched on.
-SynthPathInts randomVoice() {
+}  // namespace
+
+namespace Voice {
+
+// The carriers start fast and loud and fall silent on release.
+SynthPathInts randomOverlay(const std::vector<DXAlgorithm>& algos) {
   SynthPathInts v;
-  const auto& algos = algorithms();
   // A short table only offers the algorithms it has; without one, nothing is known of carriers.
   const std::size_t count = algos.empty() ? 32 : std::min<std::size_t>(algos.size(), 32);
   const int a = draw(count);
@@ -54,7 +56,7 @@ SynthPathInts randomVoice() {
   return v;
 }
 
-}  // namespace
+}  // namespace Voice
 
 const std::vector<DXAlgorithm>& algorithms() {
   static const std::vector<DXAlgorithm> list = DXAlgorithm::algorithmsFromPlist("dx7-algorithms", Rsrc::find("dx7-algorithms", "plist"));
@@ -85,7 +87,7 @@ const std::shared_ptr<const SinglePatchTruss>& patchTruss() {
           .name = NamePackIso::basic({145, 155}),
           .initURL = Rsrc::syx("dx7-voice"),
           .valid = bulkDumpValidity(0x00, 163),
-          .randomize = Randomizer::all(randomVoice),
+          .randomize = Randomizer::all([] { return randomOverlay(algorithms()); }),
           .checksum = ChecksumCheck::omb(6),
       });
   return truss;
