@@ -304,13 +304,12 @@ std::vector<DXAlgorithm> DXAlgorithm::algorithmsFromPlist(const std::string& nam
   return cachedPlistTable(c, name, *bytes);
 }
 
-std::vector<DXAlgorithm> DXAlgorithm::algorithmsFromPlist(const std::string& name,
-                                                          const std::optional<std::span<const std::uint8_t>>& bytes) {
+std::vector<DXAlgorithm> DXAlgorithm::algorithmsFromPlist(const std::string& name, std::span<const std::uint8_t> bytes) {
   auto& c = cache();
   std::lock_guard lock(c.mutex);
   if (auto it = c.tables.find(name); it != c.tables.end()) return it->second;
-  if (!bytes || bytes->size() > maxPlistBytes) return {};
-  return cachedPlistTable(c, name, std::string(bytes->begin(), bytes->end()));
+  if (bytes.size() > maxPlistBytes) return {};
+  return cachedPlistTable(c, name, std::string(bytes.begin(), bytes.end()));
 }
 
 std::optional<std::vector<DXAlgorithm>> DXAlgorithm::plistAlgorithms(const std::string& bytes) {

@@ -59,7 +59,10 @@ SynthPathInts randomOverlay(const std::vector<DXAlgorithm>& algos) {
 }  // namespace Voice
 
 const std::vector<DXAlgorithm>& algorithms() {
-  static const std::vector<DXAlgorithm> list = DXAlgorithm::algorithmsFromPlist("dx7-algorithms", Rsrc::find("dx7-algorithms", "plist"));
+  static const std::vector<DXAlgorithm> list = [] {
+    const auto table = Rsrc::find("dx7-algorithms", "plist");
+    return table ? DXAlgorithm::algorithmsFromPlist("dx7-algorithms", *table) : DXAlgorithm::algorithmsFromPlist("dx7-algorithms", std::nullopt);
+  }();
   return list;
 }
 
