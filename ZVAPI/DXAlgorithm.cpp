@@ -273,17 +273,14 @@ std::optional<std::vector<std::vector<DXAlgorithm::OpDict>>> plistTable(const st
 
 }  // namespace
 
-std::vector<DXAlgorithm> DXAlgorithm::algorithmsFromPlist(const std::string& name, const std::optional<std::filesystem::path>& folder) {
-  auto& c = cache();
-  std::lock_guard lock(c.mutex);
-  if (auto it = c.tables.find(name); it != c.tables.end()) return it->second;
-  if (!folder) return {};
+namespace {
 
-  const auto bytes = readFile(*folder / (name + ".plist"));
-  if (!bytes) return {};
+// Under the cache's lock: a table that reads is kept under its name; one that does not gives
+// nothing and is tried again next time.
+std::vector<DXAlgorithm> cachedPlistTable(Cache& c, const std::string& name, const std::string& bytes) {
   std::optional<std::vector<DXAlgorithm>> algorithms;
   try {
-    algorithms = plistAlgorithms(*bytes);
+    algorithms = DXAlgorithm::plistAlgorithms(bytes);
   } catch (const std::exception&) {
     // A broken table is like an unreadable file: nothing to show, tried again next time.
     print("Unexpected error: " + describeError(std::current_exception()) + ".");
@@ -292,6 +289,27 @@ std::vector<DXAlgorithm> DXAlgorithm::algorithmsFromPlist(const std::string& nam
   if (!algorithms) return {};
   c.tables.emplace(name, *algorithms);
   return *algorithms;
+}
+
+}  // namespace
+
+std::vector<DXAlgorithm> DXAlgorithm::algorithmsFromPlist(const std::string& name, const std::optional<std::filesystem::path>& folder) {
+  auto& c = cache();
+  std::lock_guard lock(c.mutex);
+  if (auto it = c.tables.find(name); it != c.tables.end()) return it->second;
+  if (!folder) return {};
+
+  const auto bytes = readFile(*folder / (name + ".plist"));
+  if (!bytes) return {};
+  return cachedPlistTable(c, name, *bytes);
+}
+
+std::vector<DXAlgorithm> DXAlgorithm::algorithmsFromPlist(const std::string& name, std::span<const std::uint8_t> bytes) {
+  auto& c = cache();
+  std::lock_guard lock(c.mutex);
+  if (auto it = c.tables.find(name); it != c.tables.end()) return it->second;
+  if (bytes.size() > maxPlistBytes) return {};
+  return cachedPlistTable(c, name, std::string(bytes.begin(), bytes.end()));
 }
 
 std::optional<std::vector<DXAlgorithm>> DXAlgorithm::plistAlgorithms(const std::string& bytes) {

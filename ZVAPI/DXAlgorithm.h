@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -75,6 +77,10 @@ struct DXAlgorithm {
   /// was read before under the name (or nothing). A file that cannot be read or is not a table
   /// gives an empty list and is tried again next time.
   static std::vector<DXAlgorithm> algorithmsFromPlist(const std::string& name, const std::optional<std::filesystem::path>& folder);
+  /// The same for a table compiled into a library: the property-list bytes stand for the file
+  /// (a library without the table asks with no folder). The cache is the one above, keyed by
+  /// the name.
+  static std::vector<DXAlgorithm> algorithmsFromPlist(const std::string& name, std::span<const std::uint8_t> bytes);
   /// The algorithms of property-list bytes (element 0 of the list and of every algorithm a
   /// placeholder); absent when the bytes are not shaped like a table. Throws on the first
   /// algorithm that cannot be built.

@@ -128,8 +128,32 @@ void SinglePatchTruss::transform(const Bytes& body, Bytes& into, const SinglePat
   ParmConversion::between(*this, usingTruss).apply(body, into);
 }
 
+namespace {
+
+using UnpackPtr = std::optional<int> (*)(const Bytes&, const Parm&);
+using PackPtr = void (*)(Bytes&, const Parm&, int);
+
+bool unpacksByDefault(const SinglePatchTruss& truss) {
+  const auto* f = truss.unpack.target<UnpackPtr>();
+  return f && (*f == &SinglePatchTruss::defaultUnpack || *f == &zv::defaultUnpack);
+}
+
+bool packsByDefault(const SinglePatchTruss& truss) {
+  const auto* f = truss.pack.target<PackPtr>();
+  return f && (*f == &SinglePatchTruss::defaultPack || *f == &zv::defaultPack);
+}
+
+// The bit range of a parameter within its byte, as the default packing clamps it; -1 for the
+// whole byte.
+std::pair<int, int> bitsOf(const Parm& p) {
+  if (!p.bits) return {-1, -1};
+  return {std::clamp(p.bits->lo, 0, 7), std::clamp(p.bits->hi, 0, 7)};
+}
+
+}  // namespace
+
 ParmConversion ParmConversion::between(const SinglePatchTruss& from, const SinglePatchTruss& to) {
-  ParmConversion c{&from, &to, {}};
+  ParmConversion c{&from, &to, {}, {}};
   // Both parameter maps are sorted by path: one walk through both pairs them up.
   auto other = to.parms.begin();
   for (const auto& [path, p] : from.parms) {
@@ -137,6 +161,18 @@ ParmConversion ParmConversion::between(const SinglePatchTruss& from, const Singl
     if (other == to.parms.end()) break;
     if (other->first == path) c.parms.emplace_back(&p, &other->second);
   }
+
+  // The same moves as plain fields, when nothing but the default packing is involved.
+  if (!unpacksByDefault(from) || !packsByDefault(to)) return c;
+  std::vector<Field> fields;
+  fields.reserve(c.parms.size());
+  for (const auto& [source, target] : c.parms) {
+    if (source->packIso || target->packIso || !source->b || !target->b) return c;
+    const auto [fromLo, fromHi] = bitsOf(*source);
+    const auto [toLo, toHi] = bitsOf(*target);
+    fields.push_back({*source->b, fromLo, fromHi, source->span.range().lo < 0, *target->b, toLo, toHi});
+  }
+  c.fields = std::move(fields);
   return c;
 }
 
@@ -144,8 +180,36 @@ void ParmConversion::apply(const Bytes& body, Bytes& into) const {
   if (const NamePackIso* fromName = from->namePackIso(from->namePath)) {
     if (const NamePackIso* toName = to->namePackIso(to->namePath)) toName->pack(into, fromName->unpack(body));
   }
-  for (const auto& [source, target] : parms) {
-    if (auto v = from->valueOf(body, *source)) to->put(into, *target, *v);
+  if (fields.empty()) {
+    for (const auto& [source, target] : parms) {
+      if (auto v = from->valueOf(body, *source)) to->put(into, *target, *v);
+    }
+    return;
+  }
+  // What defaultUnpack and defaultPack do, on the fields.
+  const auto inside = [](const Bytes& bytes, int index) { return index >= 0 && static_cast<std::size_t>(index) < bytes.size(); };
+  for (const auto& f : fields) {
+    if (!inside(body, f.fromByte) || !inside(into, f.toByte)) continue;
+    const std::uint8_t byte = body[static_cast<std::size_t>(f.fromByte)];
+    int v = 0;
+    if (f.fromLo < 0) {
+      v = f.fromSigned ? static_cast<int>(static_cast<std::int8_t>(byte)) : int{byte};
+    } else {
+      const int width = f.fromHi - f.fromLo + 1;
+      if (width > 0) {
+        v = (byte >> f.fromLo) & ((1 << width) - 1);
+        if (f.fromSigned && ((v >> (width - 1)) & 1)) v -= 1 << width;
+      }
+    }
+    auto& out = into[static_cast<std::size_t>(f.toByte)];
+    if (f.toLo < 0) {
+      out = static_cast<std::uint8_t>(std::clamp(v, -128, 255) & 0xFF);
+    } else {
+      const int width = f.toHi - f.toLo + 1;
+      if (width <= 0) continue;
+      const int mask = ((1 << width) - 1) << f.toLo;
+      out = static_cast<std::uint8_t>(((out & ~mask) | ((v & ((1 << width) - 1)) << f.toLo)) & 0xFF);
+    }
   }
 }
 

@@ -51,9 +51,23 @@ class SinglePatchTruss;
 /// many bodies from one to the other (the voices of a bank to and from their packed form).
 /// Holds pointers into both trusses: it lives no longer than they do.
 struct ParmConversion {
+  /// A pair read and written the default way, as plain byte and bit positions. Bits -1: the
+  /// whole byte.
+  struct Field {
+    int fromByte = 0;
+    int fromLo = -1, fromHi = -1;
+    bool fromSigned = false;
+    int toByte = 0;
+    int toLo = -1, toHi = -1;
+  };
+
   const SinglePatchTruss* from = nullptr;
   const SinglePatchTruss* to = nullptr;
   std::vector<std::pair<const Parm*, const Parm*>> parms;
+  /// The pairs as fields when every pair is read and written the default way (the common
+  /// case of a voice and its packed form): banks move thousands of voices, and small
+  /// contiguous fields are much faster to walk than the parameters. Empty otherwise.
+  std::vector<Field> fields;
 
   static ParmConversion between(const SinglePatchTruss& from, const SinglePatchTruss& to);
   /// Writes the name and every shared value of a body of `from` into a body of `to`.

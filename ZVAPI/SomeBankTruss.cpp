@@ -78,7 +78,7 @@ SingleBankTruss SingleBankTruss::compact(CompactBankOptions o) {
                                                                 .initURL = std::move(o.initURL),
                                                                 .fileDataCount = o.fileDataCount,
                                                                 .defaultName = std::move(o.defaultName),
-                                                                .valid = ValidBundle::size(o.fileDataCount),
+                                                                .valid = o.valid.value_or(ValidBundle::size(o.fileDataCount)),
                                                                 .checksum = std::move(o.checksum)});
 }
 

@@ -45,6 +45,8 @@ struct CompactBankOptions {
   std::optional<ByteTransform> toMidiPatchTransform;
   int fromMidiOffset = 0;
   std::optional<int> compactChunkSize;  // absent: the compact truss's blank body length
+  /// Absent: exactly `fileDataCount` bytes for all three checks.
+  std::optional<ValidBundle> valid;
   /// Parses of data whose checksum is wrong print one line.
   std::optional<ChecksumCheck> checksum;
 };

@@ -35,10 +35,15 @@ Bytes sevenBit(Bytes bytes) {
   return bytes;
 }
 
+/// The third byte of the maker's frames: a sub-status in the high nibble, the channel in the
+/// low one. A channel past 15 must not carry into the sub-status: 0x20 + 0xF0 would turn a
+/// request into a parameter change.
+std::uint8_t subStatus(std::uint8_t base, std::uint8_t channel) { return static_cast<std::uint8_t>(base | (channel & 0x0F)); }
+
 /// F0 43, a command byte made of `base` and the header's first byte, the data, F7.
 Single ombShort(std::uint8_t base, ByteTransform header, std::optional<ByteTransform> data) {
   return Single::fn([base, header = std::move(header), data = std::move(data)](const Bytes& body, const AnySynthEditor* editor) {
-    const std::uint8_t command = static_cast<std::uint8_t>((base + firstByte(header, body, editor)) & 0x7F);
+    const std::uint8_t command = subStatus(base, firstByte(header, body, editor));
     Bytes out{0xF0, 0x43, command};
     append(out, data ? data->call(body, editor) : body);
     out.push_back(0xF7);
@@ -98,7 +103,9 @@ const Single& ombSyx() {
 Single ombCmd(ByteTransform header, std::optional<ByteTransform> data) {
   return Single::fn([header = std::move(header), data = std::move(data)](const Bytes& body, const AnySynthEditor* editor) {
     Bytes out{0xF0, 0x43};
-    append(out, sevenBit(header.call(body, editor)));
+    Bytes head = sevenBit(header.call(body, editor));
+    if (!head.empty()) head.front() = subStatus(0x00, head.front());
+    append(out, head);
     const Bytes d = data ? data->call(body, editor) : body;
     append(out, d);
     out.push_back(ombChecksum(d));

@@ -131,19 +131,20 @@ struct ToMidiFn {
   {
     return tomididetail::ombSyx();
   }
-  /// F0 43, header, data, checksum of the data, F7.
+  /// F0 43, header, data, checksum of the data, F7. The header's first byte is the channel
+  /// (its low nibble only).
   static ToMidiFn ombCmd(ByteTransform header, std::optional<ByteTransform> data = std::nullopt)
     requires std::is_same_v<Body, Bytes>
   {
     return tomididetail::ombCmd(std::move(header), std::move(data));
   }
-  /// F0 43, 0x10 plus the header's first byte, data, F7.
+  /// F0 43, 0x10 plus the header's first byte (a channel, low nibble only), data, F7.
   static ToMidiFn ombParm(ByteTransform header, std::optional<ByteTransform> data = std::nullopt)
     requires std::is_same_v<Body, Bytes>
   {
     return tomididetail::ombParm(std::move(header), std::move(data));
   }
-  /// F0 43, 0x20 plus the header's first byte, data, F7.
+  /// F0 43, 0x20 plus the header's first byte (a channel, low nibble only), data, F7.
   static ToMidiFn ombFetch(ByteTransform header, std::optional<ByteTransform> data = std::nullopt)
     requires std::is_same_v<Body, Bytes>
   {

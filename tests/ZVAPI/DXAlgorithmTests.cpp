@@ -231,6 +231,34 @@ TEST(DXAlgorithm, PropertyListsThatAreNotTablesAreNotCached) {
   std::filesystem::remove_all(folder);
 }
 
+// A table compiled into a library follows the same rules as a file, in the same cache.
+TEST(DXAlgorithm, PropertyListBytesShareTheFileRules) {
+  const auto name = uniqueName("fm-bytes");
+  const auto span = [](const std::string& text) {
+    return std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  };
+  EXPECT_TRUE(DXAlgorithm::algorithmsFromPlist(name, std::span<const std::uint8_t>()).empty());
+  {
+    // Not a table, or a broken one: nothing, and tried again next time.
+    const std::string notATable = "algorithms";
+    EXPECT_TRUE(DXAlgorithm::algorithmsFromPlist(name, span(notATable)).empty());
+    ConsoleCapture capture;
+    const std::string broken = plist({{{{2}, {}}, {{1}, {}}}});
+    EXPECT_TRUE(DXAlgorithm::algorithmsFromPlist(name, span(broken)).empty());
+    EXPECT_EQ(capture.lines().size(), 1u);
+  }
+  const std::string table = plist({{{{2}, {}}, {{}, {1}}}, {{{}, {}}}});
+  const auto read = DXAlgorithm::algorithmsFromPlist(name, span(table));
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_EQ(read[0].outputOps, Ints{1});
+  EXPECT_EQ(read[0].feedbackSrcOps, std::set<int>{0});
+  // Kept under the name: other bytes, no bytes or no folder give the same table.
+  const std::string other = plist({{{{}, {}}}});
+  EXPECT_EQ(DXAlgorithm::algorithmsFromPlist(name, span(other)).size(), 2u);
+  EXPECT_EQ(DXAlgorithm::algorithmsFromPlist(name, std::span<const std::uint8_t>()).size(), 2u);
+  EXPECT_EQ(DXAlgorithm::algorithmsFromPlist(name, std::nullopt).size(), 2u);
+}
+
 TEST(DXAlgorithm, JSONTablesByPosition) {
   const auto key = uniqueName("json");
   const auto algos = DXAlgorithm::algorithms(bytes(R"({"0": [{"outs": [1]}, {}], "2": [{}], "x": [{}], "": [{}]})"), key);

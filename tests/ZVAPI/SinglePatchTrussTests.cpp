@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "Fixtures/VoiceTrussFixture.h"
 #include "ZVAPI/Console.h"
@@ -153,6 +154,43 @@ TEST(SinglePatchTruss, CompactFormAndConversion) {
   EXPECT_EQ(compact[116], 4 << 1);
   EXPECT_EQ(packed.getName(compact), "BRASS 1");
   EXPECT_EQ(voice.parse(compact, packed), full);
+}
+
+// Banks move their voices through plain fields when only the default packing is involved;
+// that must give exactly what reading and writing each parameter gives, whatever the bytes.
+TEST(SinglePatchTruss, FieldConversionMatchesParameterConversion) {
+  auto at = [](SynthPath path, int b, std::optional<IntRange> bits, ParmSpan span = {}) {
+    return Parm::make(std::nullopt, std::move(path), b, std::nullopt, bits, {}, std::nullopt, std::move(span));
+  };
+  const auto from = plainTruss({at({pan}, 0, std::nullopt, ParmSpan::rng(IntRange{-64, 63})),  // signed byte
+                                at({level}, 1, IntRange{2, 5}, ParmSpan::rng(IntRange{-8, 7})),  // signed field
+                                at({rate}, 1, IntRange{6, 9}),                                   // clamped to bit 7
+                                at({depth}, 2, std::nullopt),                                    // wide value, narrow target
+                                at({fine}, 3, IntRange{5, 2}),                                   // no bits at all
+                                at({coarse}, 2, IntRange{0, 3}), at({detune}, 9, std::nullopt)});  // past the body
+  const auto to = plainTruss({at({pan}, 3, IntRange{1, 7}), at({level}, 0, std::nullopt), at({rate}, 2, IntRange{0, 0}),
+                              at({depth}, 1, IntRange{3, 5}), at({fine}, 0, IntRange{7, 7}), at({coarse}, 9, std::nullopt),
+                              at({detune}, 2, std::nullopt)});
+  const auto conversion = ParmConversion::between(from, to);
+  ASSERT_EQ(conversion.fields.size(), conversion.parms.size());
+  std::mt19937 engine(3);
+  for (int n = 0; n < 2000; ++n) {
+    Bytes body(4), into(4);
+    for (auto& b : body) b = static_cast<std::uint8_t>(engine());
+    for (auto& b : into) b = static_cast<std::uint8_t>(engine());
+    Bytes expected = into;
+    for (const auto& [source, target] : conversion.parms) {
+      if (auto v = from.valueOf(body, *source)) to.put(expected, *target, *v);
+    }
+    conversion.apply(body, into);
+    ASSERT_EQ(into, expected) << n;
+  }
+  // Any packing of its own keeps the conversion on the parameters.
+  EXPECT_TRUE(ParmConversion::between(from, SinglePatchTruss("own", {at({pan}, 0, std::nullopt)},
+                                                                 {.fromMidi = FromMidiFn<Bytes>::bt(ByteTransform::bytes(1, 4)),
+                                                                  .toMidi = ToMidiFn<Bytes>::bt(ByteTransform::ident()),
+                                                                  .pack = PackFn{[](Bytes&, const Parm&, int) {}}}))
+                  .fields.empty());
 }
 
 TEST(SinglePatchTruss, InitialBodyFromDataAndFallbacks) {

@@ -51,6 +51,17 @@ TEST(ToMidiFn, HeaderBytesNeverBecomeStatusBytes) {
   }
 }
 
+// The third byte holds a sub-status and a channel: a channel past 15 must not change the
+// kind of message (0x20 + 0xF0 would be a parameter change).
+TEST(ToMidiFn, OmberlyChannelsStayInTheirNibble) {
+  FakeEditor editor;
+  editor.channel = 0xF3;
+  EXPECT_EQ(Single::ombFetch(T::chan(0), T::const_({0x09})).call({}, &editor).at(0).bytes()[2], 0x23);
+  EXPECT_EQ(Single::ombParm(T::chan(0)).call({0x01}, &editor).at(0).bytes()[2], 0x13);
+  EXPECT_EQ(Single::ombCmd(T::chan(0) + T::const_({0x09})).call({0x01}, &editor).at(0).bytes()[2], 0x03);
+  EXPECT_EQ(Single::ombFetch(T::const_({0x1F})).call({}, nullptr).at(0).bytes()[2], 0x2F);
+}
+
 TEST(ToMidiFn, ControlAndProgramChanges) {
   const auto cc = Single::cc(EditorValueTransform::basicChannel(9), 7, T::byte(0));
   EXPECT_EQ(cc.call({0x40}, nullptr), (MidiMessages{MidiMessage::cc(0, 7, 0x40)}));  // channel 0 without an editor

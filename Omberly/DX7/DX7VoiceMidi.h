@@ -1,0 +1,22 @@
+#pragma once
+
+// The pieces of the DX7 voice's MIDI output that other voice formats built on the DX7 voice
+// reuse with their own prefix.
+
+#include "ZVAPI/MidiTransform.h"
+
+namespace Omberly::DX7::Voice {
+
+using ParamFn = zv::MidiTransformFn<zv::SinglePatchTruss>::Param;
+using NameFn = zv::MidiTransformFn<zv::SinglePatchTruss>::Name;
+
+/// One parameter change per edited path: the voice byte at the parameter's index, or, for a
+/// path ending in `on`, the six operator switches read from the editor's extra values of
+/// [patch] at `prefix` + [op, i(k), on].
+ParamFn makeParamTransform(const zv::SynthPath& prefix);
+/// The parameter function with the empty prefix.
+const ParamFn& paramTransform();
+/// The ten name characters, one parameter change each.
+const NameFn& nameTransform();
+
+}  // namespace Omberly::DX7::Voice

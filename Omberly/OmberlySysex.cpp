@@ -1,0 +1,72 @@
+#include "Omberly/OmberlySysex.h"
+
+#include <cstdint>
+
+namespace Omberly {
+namespace {
+
+// Channels are 0-15. A larger one must not spill into the sub-status nibble: 0x20 + 0xF0
+// would send a request as a parameter change.
+std::uint8_t statusByte(std::uint8_t subStatus, int channel) { return static_cast<std::uint8_t>(subStatus | (channel & 0x0F)); }
+
+// Bytes inside a message stay below 0x80, or a receiver would take them for status bytes.
+void appendSevenBit(Bytes& out, const Bytes& more) {
+  for (auto b : more) out.push_back(static_cast<std::uint8_t>(b & 0x7F));
+}
+
+}  // namespace
+
+std::uint8_t checksum(const Bytes& bytes) {
+  std::int64_t sum = 0;
+  for (auto b : bytes) sum += b;
+  return static_cast<std::uint8_t>((-sum) & 0x7F);
+}
+
+Bytes sysex(const Bytes& bytes) {
+  Bytes out{0xF0, 0x43};
+  appendSevenBit(out, bytes);
+  out.push_back(0xF7);
+  return out;
+}
+
+Bytes sysexData(int channel, const Bytes& cmdBytes, const Bytes& bodyBytes) {
+  Bytes cmd{statusByte(0x00, channel)};
+  cmd.insert(cmd.end(), cmdBytes.begin(), cmdBytes.end());
+  return sysexData(cmd, bodyBytes);
+}
+
+Bytes sysexData(const Bytes& cmdBytesWithChannel, const Bytes& bodyBytes) {
+  Bytes out{0xF0, 0x43};
+  appendSevenBit(out, cmdBytesWithChannel);
+  if (!cmdBytesWithChannel.empty()) out[2] = statusByte(0x00, out[2]);
+  appendSevenBit(out, bodyBytes);
+  out.push_back(checksum(bodyBytes));
+  out.push_back(0xF7);
+  return out;
+}
+
+Bytes paramData(int channel, const Bytes& cmdBytes) {
+  Bytes out{0xF0, 0x43, statusByte(0x10, channel)};
+  appendSevenBit(out, cmdBytes);
+  out.push_back(0xF7);
+  return out;
+}
+
+Bytes fetchRequestBytes(int channel, const Bytes& cmdBytes) {
+  Bytes out{0xF0, 0x43, statusByte(0x20, channel)};
+  appendSevenBit(out, cmdBytes);
+  out.push_back(0xF7);
+  return out;
+}
+
+bool isBulkDump(const Bytes& data, std::uint8_t format, int size) {
+  return size >= 4 && data.size() == static_cast<std::size_t>(size) && data[0] == 0xF0 && data[1] == 0x43 &&
+         (data[2] & 0xF0) == 0x00 && data[3] == format;
+}
+
+zv::ValidBundle bulkDumpValidity(std::uint8_t format, int size) {
+  return {zv::ValidSizeFn::size(size), zv::ValidDataFn::size(size),
+          zv::ValidDataFn::fn([format, size](const Bytes& data) { return isBulkDump(data, format, size); })};
+}
+
+}  // namespace Omberly
