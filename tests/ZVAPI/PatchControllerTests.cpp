@@ -172,7 +172,7 @@ TEST(PatchControllerPanelItem, IdsPathTransformsAndLabels) {
     std::optional<std::string> label;
   };
   const Row rows[] = {
-      {Item::knob({osc, i(0), wave}), "Osc I(0) Wave"},
+      {Item::knob({osc, i(0), wave}), "Osc 0 Wave"},
       {Item::checkbox({lfo, on}), "Lfo"},
       {Item::checkbox({on}), "On"},
       {Item::knob({modWheel, deviceId}), "Modwheel Deviceid"},

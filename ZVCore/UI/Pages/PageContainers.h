@@ -153,6 +153,7 @@ class DescriptionPageMaker : public PatchPageMaker, public std::enable_shared_fr
   DescriptionPageMaker(std::shared_ptr<SynthModuleEditing> module, Executor* executor = nullptr)
       : module_(std::move(module)), executor_(executor) {}
   PatchEditorController* makeViewController(const PatchController& description) override;
+  std::shared_ptr<SynthModuleEditing> module() const override { return module_.lock(); }
   NuPopoverPatchBrowserController* makePatchBrowser() override { return new NuPopoverPatchBrowserController; }
 
  private:

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "ZVAPI/Miso.h"
+#include "ZVAPI/NumberFormat.h"
 #include "ZVAPI/Overloaded.h"
 #include "ZVCore/UI/LabeledViews.h"
 #include "ZVCore/UI/ViewExtensions.h"
@@ -33,26 +34,33 @@ struct TextMapping {
   ValueParser parser;
 };
 
-ValueParser parserOf(std::shared_ptr<const Iso<float, std::string>> iso) {
-  return [iso](const std::string& text) -> std::optional<int> {
-    const float x = iso->backward(text);
-    if (!std::isfinite(x)) return std::nullopt;
-    const float r = std::round(x);
-    if (!(r >= -2147483648.0f && r < 2147483648.0f)) return std::nullopt;
-    return static_cast<int>(r);
-  };
+std::optional<int> rounded(float x) {
+  // Also false for NaN and infinities.
+  if (!(x > -2147483648.5f && x < 2147483647.5f)) return std::nullopt;
+  return static_cast<int>(std::lround(x));
 }
 
 TextMapping textMapping(const ParmSpan& span) {
-  std::shared_ptr<const Iso<float, std::string>> iso;
   if (const auto* f = std::get_if<ParmSpan::IsoF>(&span.kind)) {
-    iso = std::make_shared<const Iso<float, std::string>>(pipe(f->iso, Miso::str("%g")));
-  } else if (const auto* s = std::get_if<ParmSpan::IsoS>(&span.kind)) {
-    iso = std::make_shared<const Iso<float, std::string>>(s->iso);
-  } else {
-    return {};
+    auto iso = std::make_shared<const Iso<float, float>>(f->iso);
+    auto text = std::make_shared<const Iso<float, std::string>>(pipe(f->iso, Miso::str("%g")));
+    return {[text](int v) { return text->forward(static_cast<float>(v)); },
+            [iso](const std::string& typed) -> std::optional<int> {
+              const auto number = scanNumberPrefix(typed);
+              if (!number) return std::nullopt;
+              return rounded(iso->backward(*number));
+            }};
   }
-  return {[iso](int v) { return iso->forward(static_cast<float>(v)); }, parserOf(iso)};
+  if (const auto* s = std::get_if<ParmSpan::IsoS>(&span.kind)) {
+    auto iso = std::make_shared<const Iso<float, std::string>>(s->iso);
+    return {[iso](int v) { return iso->forward(static_cast<float>(v)); },
+            [iso](const std::string& typed) -> std::optional<int> {
+              const float x = iso->backward(typed);
+              if (x == noMatch) return std::nullopt;
+              return rounded(x);
+            }};
+  }
+  return {};
 }
 
 std::vector<std::string> orderedTexts(const OptionMap& map) {

@@ -42,6 +42,8 @@ class PatchPageMaker {
   virtual ~PatchPageMaker() = default;
   /// A new controller, not yet anyone's child; null for a kind of page it cannot make.
   virtual PatchEditorController* makeViewController(const PatchController& description) = 0;
+  /// The module whose pages it makes.
+  virtual std::shared_ptr<SynthModuleEditing> module() const { return nullptr; }
   /// The popover of stored patches for a part path; null where the library offers none.
   virtual NuPopoverPatchBrowserController* makePatchBrowser() { return nullptr; }
 };
@@ -103,6 +105,8 @@ class PatchEditorController : public ViewController,
 
   PatchEditorController();
   ~PatchEditorController() override;
+  using RxColorController::set;
+  using SynthPathParamController::set;
 
   /// Makes a controller of the class, runs the block on it, then activates its layout.
   template <class C = PatchEditorController>

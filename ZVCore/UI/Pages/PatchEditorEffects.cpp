@@ -195,7 +195,8 @@ void PatchEditorController::apply(const PatchControllerEffect& effect) {
               if (!self) return {};
               return pathsFn ? pathsFn(self->index()) : self->controlledPaths();
             };
-            bundle.pasteboardType = e.pasteboardType();
+            // A section without a type of its own is not copied: no Copy and Paste.
+            bundle.pasteboardType = e.type.empty() ? std::string() : e.pasteboardType();
             bundle.pasteTransform = e.pasteTransform
                                         ? e.pasteTransform
                                         : PasteTransform([](const SynthPathInts& values, const PatchControllerState&, const Controls&) { return values; });
@@ -221,9 +222,10 @@ void PatchEditorController::apply(const PatchControllerEffect& effect) {
                 });
               } else if (const auto* file = menuItem.get<PatchControllerMenuItem::FilePopover>()) {
                 if (!e.path) continue;
-                auto module = moduleOf(*this);
-                auto truss = module ? std::dynamic_pointer_cast<const PatchTruss>(module->truss(file->path)) : nullptr;
                 auto maker = pageMaker();
+                auto module = maker ? maker->module() : nullptr;
+                if (!module) module = moduleOf(*this);
+                auto truss = module ? std::dynamic_pointer_cast<const PatchTruss>(module->truss(file->path)) : nullptr;
                 if (!truss || !maker) continue;
                 NuPopoverPatchBrowserController* browser = maker->makePatchBrowser();
                 if (!browser) continue;

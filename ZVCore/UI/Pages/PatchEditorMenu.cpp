@@ -216,22 +216,11 @@ void PatchEditorController::observeMidiLearn() {
         for (const auto& [control, block] : self->controlChangeBlocks_) const_cast<ZVLabeledControl*>(control)->setMidiLearnOn(on);
       })
       .disposed(disposeBag_);
-  // The shown maps follow the state and the mode: the latest of each, whichever changed.
-  auto latestLearn = std::make_shared<std::optional<bool>>();
-  auto latestFlow = std::make_shared<std::optional<PatchEditorState>>();
-  auto refresh = [self, latestLearn, latestFlow] {
-    if (!self || !*latestLearn || !*latestFlow || !**latestLearn) return;
-    self->refreshMidiLearn(**latestFlow);
-  };
-  flow_->subscribe([latestFlow, refresh](const PatchEditorFlowValue& v) {
-         *latestFlow = v.first;
-         refresh();
-       })
-      .disposed(disposeBag_);
-  midiLearnOn_
-      ->subscribe([latestLearn, refresh](const bool& on) {
-        *latestLearn = on;
-        refresh();
+  // The shown maps follow the latest state and mode, whichever of them changed.
+  flow_->asObservable()
+      .combineLatest(midiLearnOn_->asObservable(), [](const PatchEditorFlowValue& v, bool on) { return std::make_pair(v.first, on); })
+      .subscribe([self](const std::pair<PatchEditorState, bool>& both) {
+        if (self && both.second) self->refreshMidiLearn(both.first);
       })
       .disposed(disposeBag_);
 }
