@@ -56,7 +56,7 @@ std::vector<std::optional<int>> Effect::EditMenu::copyValues(const std::vector<S
   return out;
 }
 
-SynthPathInts Effect::EditMenu::valuesTree(const std::vector<SynthPath>& paths, const std::vector<std::optional<int>>& values) {
+SynthPathInts Effect::EditMenu::copiedValuesTree(const std::vector<SynthPath>& paths, const std::vector<std::optional<int>>& values) {
   SynthPathInts out;
   const auto n = std::min(paths.size(), values.size());
   for (std::size_t k = 0; k < n; ++k) {

@@ -100,8 +100,8 @@ struct PatchControllerEffect {
     static std::vector<std::optional<int>> copyValues(const std::vector<SynthPath>& paths, const State& state);
     /// Values laid over paths by position, as far as both lists reach.
     static SynthPathInts valuesTree(const std::vector<SynthPath>& paths, const std::vector<int>& values);
-    /// The same, leaving out paths whose value is absent.
-    static SynthPathInts valuesTree(const std::vector<SynthPath>& paths, const std::vector<std::optional<int>>& values);
+    /// Copied values laid over paths the same way, leaving out paths whose value is absent.
+    static SynthPathInts copiedValuesTree(const std::vector<SynthPath>& paths, const std::vector<std::optional<int>>& values);
     /// What Paste writes: the pasted tree through the paste transform, if any.
     SynthPathInts pasted(const SynthPathInts& values, const State& state, const Controls& controls) const;
   };

@@ -176,7 +176,7 @@ TEST(PatchControllerPanelItem, IdsPathTransformsAndLabels) {
       {Item::checkbox({lfo, on}), "Lfo"},
       {Item::checkbox({on}), "On"},
       {Item::knob({modWheel, deviceId}), "Modwheel Deviceid"},
-      {Item::knob(std::nullopt, std::nullopt, SynthPath{env, i(-2)}), "Env I(-2)"},
+      {Item::knob(std::nullopt, std::nullopt, SynthPath{env, i(-2)}), "Env -2"},
       {Item::knob("Given", SynthPath{cutoff}), "Given"},
       {Item::knob(std::nullopt, std::nullopt), std::nullopt},
       {Item::name("Name", {sp::name}), std::nullopt},
