@@ -379,6 +379,16 @@ TEST(PageContainers, AnEmptyPageListKeepsThePageAndNavButtonsNameTheirPath) {
   EXPECT_EQ(navPage.item<ModuleSynthNavButton>({nav})->synthPath(), (SynthPath{part, i(2)}));
 }
 
+TEST(PageContainers, APageDoesNotKeepItsModuleAlive) {
+  PatchEditorController page;
+  auto module = std::make_shared<FakeModule>();
+  page.set(module, SynthPath{voice});
+  EXPECT_EQ(page.synthModule(), module);
+  module.reset();
+  EXPECT_EQ(page.synthModule(), nullptr);
+  EXPECT_EQ(page.synthPath(), SynthPath{voice});
+}
+
 TEST(PageContainers, TheContainerHandsLearnModeOnlyToPresentChildren) {
   auto* first = new PatchEditorController;
   PatchContainerController container(first);

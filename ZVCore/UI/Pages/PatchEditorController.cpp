@@ -214,13 +214,6 @@ std::vector<SynthPath> PatchEditorController::controlledPaths() const {
   return out;
 }
 
-const PatchControllerState& PatchEditorController::currentCtrlState() const {
-  // The relay keeps its value in a shared snapshot; the reference lives as long as the value.
-  thread_local PatchEditorState held;
-  held = flow_->value().first;
-  return held.ctrl();
-}
-
 std::pair<PatchControllerState, PatchControllerControls> PatchEditorController::latestState() const {
   return {flow_->value().first.ctrl(), controlValues_};
 }
@@ -293,7 +286,6 @@ void PatchEditorController::addControlChangeBlock(ZVLabeledControl& control, Con
   if (controlledPaths) {
     for (const auto& path : *controlledPaths) addControlledPath(path);
   }
-  if (midiLearnOn_->value()) control.setMidiLearnOn(true);
 }
 
 void PatchEditorController::addControlledPath(const SynthPath& path) {

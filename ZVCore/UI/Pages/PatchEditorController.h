@@ -164,7 +164,6 @@ class PatchEditorController : public ViewController,
   void configure(ZVLabeledControl& control, const Parm& parm);
   /// The current patch state and the control values.
   std::pair<PatchControllerState, Controls> latestState() const;
-  const PatchControllerState& currentCtrlState() const;
   const Controls& controlValues() const { return controlValues_; }
   const std::vector<SynthPath>& ownControlledPaths() const { return controlledPaths_; }
   bool hasControlChangeBlock(const ZVLabeledControl& control) const { return controlChangeBlocks_.count(&control) > 0; }
