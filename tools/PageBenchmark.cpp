@@ -79,6 +79,11 @@ int main(int argc, char** argv) {
     for (int p = 0; p < 10; ++p) {
       for (int k = 0; k < 20; ++k) state->values.set({part, i(p), level, i(k)}, (p * 20 + k + round) % 128);
     }
+    // As many parameter descriptions as a large instrument has.
+    for (int k = 0; k < 3000; ++k) {
+      const SynthPath path{part, i(k / 20), level, i(k % 20)};
+      state->params.insert_or_assign(path, Parm::make("Level", path, k, std::nullopt, std::nullopt, {}, std::nullopt, ParmSpan::max(127)));
+    }
     const auto replaceStart = WallClock::now();
     flow.onNext({PatchEditorState{state, PatchEditorState::initial().midiMapSetup}, PatchEditorEvent::ctrlStateChanged()});
     const double replaced = ms(WallClock::now() - replaceStart);

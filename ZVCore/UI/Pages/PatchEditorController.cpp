@@ -267,7 +267,8 @@ void PatchEditorController::bindControl(ZVLabeledControl& control, const SynthPa
   // Values from the patch, except while the user holds the control.
   addChangeBlock([ctrl, path](const PatchControllerState& state, const Controls&) {
     if (!ctrl || ctrl->isTracking()) return;
-    if (auto value = state.updatedValue(path)) ctrl->setValue(*value);
+    // A control already showing the value has nothing to redraw.
+    if (auto value = state.updatedValue(path); value && *value != ctrl->value()) ctrl->setValue(*value);
   });
   addControlChangeBlock(control, [ctrl, path](const PatchControllerState&, const Controls&) -> AttrChanges {
     SynthPathInts values;
