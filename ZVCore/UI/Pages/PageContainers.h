@@ -62,6 +62,7 @@ class PagedEditorController : public PatchEditorController {
 
   void setIndex(int index) override;
   void showPage(int previousIndex);
+  using PatchEditorController::set;
   void set(SynthPathMap<PageBlock> vcBlockDict, std::vector<SynthPath> indexMap);
   void set(std::vector<PageBlock> pageBlocks);
   /// The description's pages, made through the page maker.
