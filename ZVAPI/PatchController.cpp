@@ -56,7 +56,7 @@ std::optional<std::string> PatchControllerPanelItem::displayLabel() const {
   std::string text;
   for (const auto& item : path) {
     if (!text.empty()) text += ' ';
-    text += item.isIndex() ? "i(" + std::to_string(item.index()) + ")" : item.str();
+    text += item.str();
   }
   // Every word: first letter upper case, the rest lower case.
   bool wordStart = true;

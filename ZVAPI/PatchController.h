@@ -254,7 +254,8 @@ struct PatchControllerPanelItem {
   PatchControllerPanelItem pathTransform(const std::function<SynthPath(const SynthPath&)>& fn) const;
   /// The label the page shows for a `basic` item: its own, else one made from its path (or
   /// id): a trailing `on` dropped from paths of two or more items, items written plainly
-  /// (indexes as "i(3)") and joined with spaces, each word capitalised ("Osc I(0) Wave").
+  /// (indexes as their decimal number) and joined with spaces, each word capitalised
+  /// ("Osc 0 Wave", "Env 2").
   std::optional<std::string> displayLabel() const;
 
   template <class T>

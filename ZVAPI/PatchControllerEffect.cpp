@@ -49,10 +49,19 @@ std::vector<std::string> Effect::EditMenu::entries() const {
   return out;
 }
 
-std::vector<int> Effect::EditMenu::copyValues(const std::vector<SynthPath>& paths, const State& state) {
-  std::vector<int> out;
+std::vector<std::optional<int>> Effect::EditMenu::copyValues(const std::vector<SynthPath>& paths, const State& state) {
+  std::vector<std::optional<int>> out;
   out.reserve(paths.size());
-  for (const auto& path : paths) out.push_back(state.prefixedValue(path).value_or(0));
+  for (const auto& path : paths) out.push_back(state.prefixedValue(path));
+  return out;
+}
+
+SynthPathInts Effect::EditMenu::copiedValuesTree(const std::vector<SynthPath>& paths, const std::vector<std::optional<int>>& values) {
+  SynthPathInts out;
+  const auto n = std::min(paths.size(), values.size());
+  for (std::size_t k = 0; k < n; ++k) {
+    if (values[k]) out.set(paths[k], *values[k]);
+  }
   return out;
 }
 

@@ -95,10 +95,13 @@ struct PatchControllerEffect {
     std::vector<std::string> entries() const;
     /// The pasteboard type of copied values.
     std::string pasteboardType() const { return "com.mrkwl." + type; }
-    /// What Copy puts on the pasteboard: the value at each local path, 0 where there is none.
-    static std::vector<int> copyValues(const std::vector<SynthPath>& paths, const State& state);
+    /// What Copy puts on the pasteboard: the value at each local path, absent where the page
+    /// knows none (a paste then leaves that parameter alone).
+    static std::vector<std::optional<int>> copyValues(const std::vector<SynthPath>& paths, const State& state);
     /// Values laid over paths by position, as far as both lists reach.
     static SynthPathInts valuesTree(const std::vector<SynthPath>& paths, const std::vector<int>& values);
+    /// Copied values laid over paths the same way, leaving out paths whose value is absent.
+    static SynthPathInts copiedValuesTree(const std::vector<SynthPath>& paths, const std::vector<std::optional<int>>& values);
     /// What Paste writes: the pasted tree through the paste transform, if any.
     SynthPathInts pasted(const SynthPathInts& values, const State& state, const Controls& controls) const;
   };

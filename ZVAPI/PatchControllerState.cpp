@@ -10,6 +10,20 @@ bool contains(const std::vector<SynthPath>& list, const SynthPath& path) {
 }
 }  // namespace
 
+const ParmTable::Map& ParmTable::emptyMap() {
+  static const Map empty;
+  return empty;
+}
+
+ParmTable::Map& ParmTable::mutableMap() {
+  if (!map_) {
+    map_ = std::make_shared<Map>();
+  } else if (map_.use_count() > 1) {
+    map_ = std::make_shared<Map>(*map_);
+  }
+  return *map_;
+}
+
 PatchControllerState::PatchControllerState(Event event, std::optional<SynthPath> prefix, SynthPathMap<Parm> params,
                                            SynthPathInts values, SynthPathMap<std::string> names,
                                            PatchControllerControls controls)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -14,6 +15,34 @@ namespace zv {
 /// What each control of a page currently shows, keyed by the item path the page files the
 /// control under (a sub-path appended for one part of a composite control).
 using PatchControllerControls = SynthPathMap<int>;
+
+/// Parameter descriptions by full path. Copies share one table until one of them changes it:
+/// every controller of a page keeps a state of its own, and an instrument has thousands of
+/// parameters.
+class ParmTable {
+ public:
+  using Map = SynthPathMap<Parm>;
+  using const_iterator = Map::const_iterator;
+
+  ParmTable() = default;
+  ParmTable(Map map) : map_(std::make_shared<Map>(std::move(map))) {}  // NOLINT: a map converts
+
+  const Map& map() const { return map_ ? *map_ : emptyMap(); }
+  const_iterator find(const SynthPath& path) const { return map().find(path); }
+  const_iterator begin() const { return map().begin(); }
+  const_iterator end() const { return map().end(); }
+  bool empty() const { return map().empty(); }
+  std::size_t size() const { return map().size(); }
+  std::size_t count(const SynthPath& path) const { return map().count(path); }
+  const Parm& at(const SynthPath& path) const { return map().at(path); }
+  Parm& operator[](const SynthPath& path) { return mutableMap()[path]; }
+  void insert_or_assign(const SynthPath& path, Parm parm) { mutableMap().insert_or_assign(path, std::move(parm)); }
+
+ private:
+  static const Map& emptyMap();
+  Map& mutableMap();
+  std::shared_ptr<Map> map_;
+};
 
 /// The snapshot a page hands to its effects: what just happened, the page's index and prefix,
 /// and the editor's parameter descriptions, values and names, all by full path.
@@ -65,7 +94,7 @@ struct PatchControllerState {
   int index = 0;
   std::optional<SynthPath> prefix;
   /// Parameter descriptions by full path.
-  SynthPathMap<Parm> params;
+  ParmTable params;
   /// Parameter values by full path.
   SynthPathInts values;
   /// Names by full path.

@@ -162,6 +162,47 @@ class Observable {
     return withLatestFrom(other, [](const T& a, const U& b) { return std::pair<T, U>(a, b); });
   }
 
+  /// The latest element of each stream combined, on every element of either once both have
+  /// delivered one; this stream is subscribed first.
+  template <class U, class F>
+  auto combineLatest(const Observable<U>& other, F combine) const {
+    using R = std::decay_t<std::invoke_result_t<const F&, const T&, const U&>>;
+    return Observable<R>([source = *this, other, combine](Observer<R> observer) {
+      struct Latest {
+        std::mutex mutex;
+        std::optional<T> mine;
+        std::optional<U> theirs;
+      };
+      auto latest = std::make_shared<Latest>();
+      auto emitBoth = [latest, combine, observer] {
+        std::optional<T> a;
+        std::optional<U> b;
+        {
+          std::lock_guard lock(latest->mutex);
+          a = latest->mine;
+          b = latest->theirs;
+        }
+        if (a && b) observer(combine(*a, *b));
+      };
+      std::vector<Disposable> parts;
+      parts.push_back(source.subscribe([latest, emitBoth](const T& value) {
+        {
+          std::lock_guard lock(latest->mutex);
+          latest->mine = value;
+        }
+        emitBoth();
+      }));
+      parts.push_back(other.subscribe([latest, emitBoth](const U& value) {
+        {
+          std::lock_guard lock(latest->mutex);
+          latest->theirs = value;
+        }
+        emitBoth();
+      }));
+      return Disposable::all(std::move(parts));
+    });
+  }
+
   /// One subscription to this stream shared by all observers while at least one is
   /// subscribed. A new observer first receives up to the last `replay` elements; when the
   /// last observer leaves, the source subscription ends and the buffer is forgotten.

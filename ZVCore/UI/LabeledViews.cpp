@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
+#include "ZVCore/UI/ActionDispatch.h"
 #include "ZVCore/UI/ViewExtensions.h"
 
 namespace zv {
@@ -41,6 +42,23 @@ ZVSegmentedControl::ZVSegmentedControl(const std::optional<QVariantList>& items,
     group_->addButton(button, k++);
     row->addWidget(button);
   }
+  // A user's choice sends the action; a selection set from code does not.
+  QObject::connect(group_, &QButtonGroup::idClicked, this, [self = QPointer<ZVSegmentedControl>(this)](int) {
+    if (self && !self->action_.empty()) ActionDispatch::sendAction(self->action_, self->target_, self.data(), self.data());
+  });
+}
+
+void ZVSegmentedControl::setSegmentEnabled(int segment, bool enabled) {
+  if (auto* button = group_->button(segment)) button->setEnabled(enabled);
+}
+
+bool ZVSegmentedControl::isSegmentEnabled(int segment) const {
+  auto* button = group_->button(segment);
+  return button && button->isEnabled();
+}
+
+void ZVSegmentedControl::clickSegment(int segment) {
+  if (auto* button = group_->button(segment)) button->click();
 }
 
 int ZVSegmentedControl::segmentCount() const { return static_cast<int>(group_->buttons().size()); }

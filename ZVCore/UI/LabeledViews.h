@@ -15,6 +15,8 @@ class QButtonGroup;
 
 namespace zv {
 
+class ActionResponder;
+
 /// A standard control with a caption above it.
 class LabeledZVView : public ShorthandLayoutItem {
  public:
@@ -37,9 +39,21 @@ class ZVSegmentedControl : public QWidget {
   int selectedSegment() const;
   void setSelectedSegment(int segment);
   QString label(int segment) const;
+  void setSegmentEnabled(int segment, bool enabled);
+  bool isSegmentEnabled(int segment) const;
+  /// As a user's click: selects the segment and sends the action.
+  void clickSegment(int segment);
+
+  /// Where a user's choice of a segment goes: the target, else along the chain of responders;
+  /// no action sends nothing.
+  ActionResponder* target() const { return target_; }
+  void setTarget(ActionResponder* target) { target_ = target; }
+  void setAction(std::string action) { action_ = std::move(action); }
 
  private:
   QButtonGroup* group_;
+  ActionResponder* target_ = nullptr;
+  std::string action_;
 };
 
 class LabeledSegmentedControl : public QWidget, public LabeledZVView {

@@ -1,5 +1,7 @@
 #include "ZVCore/UI/SynthPathParamController.h"
 
+#include "ZVCore/Editor/SysexPatch.h"
+#include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/UI/ViewController.h"
 
 namespace zv {
@@ -9,17 +11,21 @@ SynthPathParamController* SynthPathParamController::ancestor() const {
   return controller ? controller->firstTypedAncestor<SynthPathParamController>() : nullptr;
 }
 
+std::shared_ptr<AnySysexPatch> SynthModuleEditing::createPatch(const std::shared_ptr<const PatchTruss>& truss) const {
+  return zv::createPatch(truss);
+}
+
 void SynthPathParamController::changePatch(const PatchChange& change) {
-  if (module_ && path_) {
-    module_->changePatch(*path_, change, true);
+  if (auto module = module_.lock(); module && path_) {
+    module->changePatch(*path_, change, true);
   } else if (auto* up = ancestor()) {
     up->changePatch(change);
   }
 }
 
 void SynthPathParamController::handleMidi(const RxMidi::Command& command) {
-  if (module_ && path_) {
-    module_->handleMidiCommand(*path_, command);
+  if (auto module = module_.lock(); module && path_) {
+    module->handleMidiCommand(*path_, command);
   } else if (auto* up = ancestor()) {
     up->handleMidi(command);
   }

@@ -8,6 +8,9 @@
 namespace zv {
 
 struct PatchChange;
+class AnySysexPatch;
+class PatchTruss;
+class SysexTruss;
 namespace RxMidi {
 struct Command;
 }
@@ -19,6 +22,10 @@ class SynthModuleEditing {
   virtual ~SynthModuleEditing() = default;
   virtual void changePatch(const SynthPath& forPath, const PatchChange& change, bool transmit) = 0;
   virtual void handleMidiCommand(const SynthPath& forPath, const RxMidi::Command& command) = 0;
+  /// The truss of a path of the module's editor; none by default.
+  virtual std::shared_ptr<const SysexTruss> truss(const SynthPath& /*path*/) const { return nullptr; }
+  /// A new patch of the truss with its initial data; throws what making it throws.
+  virtual std::shared_ptr<AnySysexPatch> createPatch(const std::shared_ptr<const PatchTruss>& truss) const;
 };
 
 /// A controller bound to a module and a path.
@@ -35,7 +42,8 @@ class SynthModuleController {
 /// by view controllers only.
 class SynthPathParamController : public SynthModuleController {
  public:
-  std::shared_ptr<SynthModuleEditing> synthModule() const override { return module_; }
+  /// The module is held weakly: a page does not keep its module alive.
+  std::shared_ptr<SynthModuleEditing> synthModule() const override { return module_.lock(); }
   std::optional<SynthPath> synthPath() const override { return path_; }
   void set(std::shared_ptr<SynthModuleEditing> module, std::optional<SynthPath> synthPath) override {
     module_ = std::move(module);
@@ -48,7 +56,7 @@ class SynthPathParamController : public SynthModuleController {
  private:
   SynthPathParamController* ancestor() const;
 
-  std::shared_ptr<SynthModuleEditing> module_;
+  std::weak_ptr<SynthModuleEditing> module_;
   std::optional<SynthPath> path_;
 };
 

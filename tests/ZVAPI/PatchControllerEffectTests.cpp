@@ -365,7 +365,10 @@ TEST(PatchControllerEffect, EditMenuEntriesAndValues) {
   EXPECT_FALSE(open.get<Effect::EditMenu>()->rand);
 
   const auto s = stateWith(Event::initialize(), {{{env, i(1), attack}, 30}}, SynthPath{env, i(1)});
-  EXPECT_EQ(Effect::EditMenu::copyValues({{attack}, {decay}}, s), (std::vector<int>{30, 0}));
+  // An unknown value is copied as absent and left out of a paste, never made 0.
+  EXPECT_EQ(Effect::EditMenu::copyValues({{attack}, {decay}}, s), (std::vector<std::optional<int>>{30, std::nullopt}));
+  EXPECT_EQ(Effect::EditMenu::copiedValuesTree({{attack}, {decay}}, Effect::EditMenu::copyValues({{attack}, {decay}}, s)),
+            (SynthPathInts{{{attack}, 30}}));
   EXPECT_EQ(Effect::EditMenu::valuesTree({{attack}, {decay}, {sustain}}, {1, 2}), (SynthPathInts{{{attack}, 1}, {{decay}, 2}}));
   EXPECT_EQ(Effect::EditMenu::valuesTree({{attack}}, {1, 2}), (SynthPathInts{{{attack}, 1}}));
   EXPECT_EQ(m->pasted(SynthPathInts{{{attack}, 1}}, s, {}), (SynthPathInts{{{attack}, 1}}));

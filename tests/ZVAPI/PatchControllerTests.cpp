@@ -172,11 +172,11 @@ TEST(PatchControllerPanelItem, IdsPathTransformsAndLabels) {
     std::optional<std::string> label;
   };
   const Row rows[] = {
-      {Item::knob({osc, i(0), wave}), "Osc I(0) Wave"},
+      {Item::knob({osc, i(0), wave}), "Osc 0 Wave"},
       {Item::checkbox({lfo, on}), "Lfo"},
       {Item::checkbox({on}), "On"},
       {Item::knob({modWheel, deviceId}), "Modwheel Deviceid"},
-      {Item::knob(std::nullopt, std::nullopt, SynthPath{env, i(-2)}), "Env I(-2)"},
+      {Item::knob(std::nullopt, std::nullopt, SynthPath{env, i(-2)}), "Env -2"},
       {Item::knob("Given", SynthPath{cutoff}), "Given"},
       {Item::knob(std::nullopt, std::nullopt), std::nullopt},
       {Item::name("Name", {sp::name}), std::nullopt},

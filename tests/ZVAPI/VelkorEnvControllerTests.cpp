@@ -77,7 +77,7 @@ TEST(VelkorEnvController, EditMenuCopiesInitialisesAndRandomisesTheStages) {
   const auto other = VelkorEnvController::adsr({env, i(2)}, "Env", std::nullopt, {env}).second;
   const auto* target = other.get<Effect::EditMenu>();
   EXPECT_EQ(target->pasteboardType(), menu->pasteboardType());
-  const auto pasted = target->pasted(Effect::EditMenu::valuesTree(target->pathsFn(0), copied), page, {});
+  const auto pasted = target->pasted(Effect::EditMenu::copiedValuesTree(target->pathsFn(0), copied), page, {});
   EXPECT_EQ(zv::testing::describe(PatchControllerAttrChange::paramsChange(pasted)),
             "patchChange(params _env_2_attack=1 _env_2_decay=2 _env_2_release=4 _env_2_sustain=3)");
 }

@@ -111,6 +111,24 @@ TEST(Operators, WithLatestFromPairsOnlyOnceTheOtherHasAValue) {
   EXPECT_EQ(sums.values, (std::vector<int>{8}));
 }
 
+TEST(Operators, CombineLatestPairsTheLatestOfBothOnEitherChange) {
+  PublishSubject<int> state;
+  BehaviorSubject<bool> learn(false);
+  Recorder<std::string> seen;
+  Disposable d = state.asObservable()
+                     .combineLatest(learn.asObservable(), [](int s, bool on) { return std::to_string(s) + (on ? "+" : "-"); })
+                     .subscribe(seen.observer());
+  EXPECT_TRUE(seen.values.empty());  // the state has not delivered yet
+  state.onNext(1);
+  learn.onNext(true);
+  state.onNext(2);
+  learn.onNext(false);
+  EXPECT_EQ(seen.values, (std::vector<std::string>{"1-", "1+", "2+", "2-"}));
+  d.dispose();
+  state.onNext(3);
+  EXPECT_EQ(seen.values.size(), 4u);
+}
+
 TEST(Operators, MergeInterleavesInArrivalOrder) {
   PublishSubject<int> a, b;
   Recorder<int> merged;

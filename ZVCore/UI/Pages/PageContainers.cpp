@@ -1,0 +1,250 @@
+#include "ZVCore/UI/Pages/PageContainers.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+
+#include "ZVAPI/Overloaded.h"
+#include "ZVCore/UI/ControllerBases.h"
+#include "ZVCore/UI/ViewExtensions.h"
+
+namespace zv {
+
+// ---- The page container ----
+
+QWidget* NuRxPatchPageController::loadView() { return new ZVLayerView; }
+
+void NuRxPatchPageController::setViewControllers(const std::optional<std::vector<ViewController*>>& controllers,
+                                                 NavigationDirection direction, bool, const std::function<void(bool)>& completion) {
+  if (!controllers || controllers->empty() || !controllers->front()) return;
+  ViewController* page = controllers->front();
+  lastDirection_ = direction;
+  if (viewController_) {
+    ViewController* shown = viewController_.data();
+    if (shown->isViewLoaded()) {
+      shown->view()->hide();
+      shown->view()->setParent(nullptr);
+    }
+    shown->removeFromParent();
+    // Still ours to keep: pages live as long as the paged page that made them.
+    if (shown != page) shown->setParent(this);
+  }
+  viewController_ = page;
+  addChild(page);
+  fill(view(), page->view());
+  page->view()->show();
+  if (completion) completion(true);
+}
+
+std::optional<std::vector<ViewController*>> NuRxPatchPageController::viewControllers() const {
+  if (!viewController_) return std::nullopt;
+  return std::vector<ViewController*>{viewController_.data()};
+}
+
+std::vector<SynthPath> NuRxPatchPageController::controlledPaths() const {
+  if (auto* page = dynamic_cast<NuRxPatchController*>(viewController_.data())) return page->controlledPaths();
+  return {};
+}
+
+// ---- Paged pages ----
+
+PagedEditorController::PagedEditorController() : pageController_(new NuRxPatchPageController) {
+  addChild(pageController_.data(), "page");
+}
+
+void PagedEditorController::setIndex(int index) {
+  const int previous = this->index();
+  PatchEditorController::setIndex(index);
+  showPage(previous);
+}
+
+void PagedEditorController::set(SynthPathMap<PageBlock> vcBlockDict, std::vector<SynthPath> indexMap) {
+  vcBlockDict_ = std::move(vcBlockDict);
+  indexMap_ = std::move(indexMap);
+  showPage(index());
+}
+
+void PagedEditorController::set(std::vector<PageBlock> pageBlocks) {
+  SynthPathMap<PageBlock> blocks;
+  std::vector<SynthPath> map;
+  for (std::size_t k = 0; k < pageBlocks.size(); ++k) {
+    SynthPath path{sp::i(static_cast<std::int64_t>(k)), sp::normal};
+    blocks[path] = std::move(pageBlocks[k]);
+    map.push_back(std::move(path));
+  }
+  set(std::move(blocks), std::move(map));
+}
+
+void PagedEditorController::configure(const PatchControllerPageSetup& pageSetup) {
+  auto maker = pageMaker();
+  auto blockFor = [maker](std::shared_ptr<const PatchController> description) -> PageBlock {
+    return [maker, description]() -> PatchEditorController* {
+      return maker && description ? maker->makeViewController(*description) : nullptr;
+    };
+  };
+  if (const auto* list = pageSetup.get<PatchControllerPageSetup::Controllers>()) {
+    std::vector<PageBlock> blocks;
+    for (const auto& page : list->pages) blocks.push_back(blockFor(page));
+    set(std::move(blocks));
+  } else if (const auto* map = pageSetup.get<PatchControllerPageSetup::Map>()) {
+    SynthPathMap<PageBlock> blocks;
+    for (const auto& [key, page] : map->pages) blocks[key] = blockFor(page);
+    set(std::move(blocks), map->keys);
+  }
+}
+
+void PagedEditorController::showPage(int previousIndex) {
+  const int at = index();
+  if (at < 0 || static_cast<std::size_t>(at) >= indexMap_.size()) return;
+  SynthPath key = indexMap_[static_cast<std::size_t>(at)];
+  std::optional<int> subIndex;
+  if (!key.empty() && key.back().isIndex()) {
+    subIndex = static_cast<int>(key.back().index());
+    key.pop_back();
+  }
+  PatchEditorController* page = nullptr;
+  if (auto it = controllers_.find(key); it != controllers_.end()) {
+    page = it->second;
+  } else if (auto block = vcBlockDict_.find(key); block != vcBlockDict_.end() && block->second) {
+    page = block->second();
+    if (!page) return;
+    page->setParent(pageController_.data());
+    controllers_[key] = page;
+  }
+  if (!page) return;
+  if (subIndex) page->setIndex(*subIndex);
+  selectSwitchIndex(at);
+  if (pageController_->viewController() == page) return;
+  pageController_->setViewControllers(std::vector<ViewController*>{page},
+                                      previousIndex >= at ? NuRxPatchPageController::NavigationDirection::reverse
+                                                          : NuRxPatchPageController::NavigationDirection::forward,
+                                      true);
+}
+
+// ---- The patch container ----
+
+PatchContainerController::PatchContainerController(ViewController* contentController) { addChild(contentController); }
+
+QWidget* PatchContainerController::loadView() {
+  auto* v = new ZVLayerView;
+  v->resize(800, 600);
+  v->installEventFilter(this);
+  return v;
+}
+
+void PatchContainerController::viewDidLoad() {
+  if (childControllers().empty()) fatal("A patch container has no content");
+  QWidget* content = childControllers().front()->view();
+  auto* margins = new QHBoxLayout(view());
+  margins->setContentsMargins(4, 4, 4, 4);
+  margins->addWidget(content);
+  setBackgroundColor(view(), backgroundColor(content));
+}
+
+void PatchContainerController::apply(const ColorGuide& colorGuide) {
+  const Rgba color = colorGuide.backgroundColor(0);
+  setBackgroundColor(view(), color);
+  for (ViewController* child : childControllers()) setBackgroundColor(child->view(), color);
+  windowBackground_ = color;
+  if (QWidget* window = view()->window(); window && window != view()) setBackgroundColor(window, color);
+}
+
+bool PatchContainerController::eventFilter(QObject* watched, QEvent* event) {
+  // A colour that came before the view was in a window reaches the window once it shows.
+  if (event->type() == QEvent::Show && watched == viewIfLoaded() && windowBackground_) {
+    if (QWidget* window = view()->window(); window && window != view()) setBackgroundColor(window, *windowBackground_);
+  }
+  return ViewController::eventFilter(watched, event);
+}
+
+void PatchContainerController::subscribeToMidiLearn(const Observable<bool>& learn) {
+  // Only the children there now; a later child does not get it.
+  for (ViewController* child : childControllers()) {
+    if (auto* learner = dynamic_cast<MidiLearnController*>(child)) learner->subscribeToMidiLearn(learn);
+  }
+}
+
+// ---- One tap ----
+
+OneTapRecognizer::OneTapRecognizer(QWidget* view, std::function<void()> block) : QObject(view), block_(std::move(block)) {
+  view->installEventFilter(this);
+}
+
+void OneTapRecognizer::recognize() const {
+  if (block_) block_();
+}
+
+bool OneTapRecognizer::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    pressed_ = true;
+  } else if (event->type() == QEvent::MouseButtonDblClick) {
+    pressed_ = false;
+  } else if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (pressed_) {
+      pressed_ = false;
+      recognize();
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+// ---- Navigation button, edit menu, popover ----
+
+ModuleSynthNavButton::ModuleSynthNavButton(const std::optional<std::string>& title, SynthPath synthPath, QWidget* parent)
+    : QPushButton(parent), synthPath_(std::move(synthPath)) {
+  stylePlainButton(*this, title);
+  QObject::connect(this, &QPushButton::clicked, this, [button = QPointer<ModuleSynthNavButton>(this)] {
+    if (button) ActionDispatch::sendAction("moduleNavRequest:", nullptr, button.data(), button.data());
+  });
+}
+
+BasicSysexEditorMenu::BasicSysexEditorMenu(QWidget* sender) : QMenu(QString()), sender_(sender) {
+  setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+void NuPopoverPatchBrowserController::set(std::shared_ptr<SynthModuleEditing> module, SynthPath path) {
+  module_ = module;
+  path_ = std::move(path);
+}
+
+// ---- Pages from descriptions ----
+
+namespace {
+
+template <class Fields>
+void runPasses(PatchEditorController& c, const Fields& fields) {
+  if (fields.prefix) c.apply(*fields.prefix);
+  for (const auto& builder : fields.builders) c.build(builder);
+  for (const auto& effect : fields.effects) c.apply(effect);
+  const auto layout = fields.layout;
+  c.layoutPanels([layout](ShorthandLayout& l) {
+    for (const auto& constraint : layout) l.apply(constraint);
+  });
+  if (fields.color) c.colorMainView(*fields.color, false);
+  if (fields.border) c.tintViewBorder(c.view(), *fields.border);
+}
+
+}  // namespace
+
+PatchEditorController* DescriptionPageMaker::makeViewController(const PatchController& description) {
+  auto self = shared_from_this();
+  auto module = module_.lock();
+  if (const auto* patch = description.patchFields()) {
+    return PatchEditorController::create<PatchEditorController>([&](PatchEditorController& c) {
+      c.setPageMaker(self);
+      c.setExecutor(executor_);
+      runPasses(c, *patch);
+    });
+  }
+  if (const auto* paged = description.pagedFields()) {
+    return PatchEditorController::create<PagedEditorController>([&](PagedEditorController& c) {
+      c.setPageMaker(self);
+      c.setExecutor(executor_);
+      runPasses(c, *paged);
+      c.configure(paged->pages);
+    });
+  }
+  return nullptr;
+}
+
+}  // namespace zv
