@@ -24,6 +24,8 @@ namespace zv {
 class MidiMapSetupDocument;
 class PatchManager;
 class SynthEditor;
+struct ModuleMenu;
+struct SaveRow;
 
 /// The running instance of one entry of the user's module list: one instrument of one model.
 /// It owns the module's editor and its MIDI-learn maps, keeps their files in its instance
@@ -155,6 +157,18 @@ class SynthModule final : public AnySynthModule, public std::enable_shared_from_
 
   /// The paths whose windows the description asks to rebuild, as the editor's commands come.
   Observable<SynthPath> invalidatedWindows() const { return invalidatedWindows_->asObservable(); }
+  /// The menu of the module's windows, titled with the maker's and the model's names.
+  ModuleMenu menu() const;
+
+  // ---- Saving to the instrument ----
+
+  /// The save row of a patch path: its sidebar title, the current patch, location 0 of the
+  /// first sidebar bank of its kind, and the slots every full reference's banks use. None when
+  /// the path holds no patch, no sidebar bank holds its kind, or the sidebar does not show it.
+  /// Throws what a full reference's slot function throws.
+  std::vector<SaveRow> bankSlots(const SynthPath& forPatchPath) const;
+  /// The same, with a failure as no row.
+  std::vector<SaveRow> bankSlotsOrEmpty(const SynthPath& forPatchPath) const;
 
  private:
   struct MidiEngineUpdate {

@@ -1,0 +1,223 @@
+// The module manager's state, its lookups and its reducer.
+
+#include "ZVCore/Modules/SynthModuleManager.h"
+
+#include <algorithm>
+#include <set>
+
+#include "ZVAPI/APIError.h"
+#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Overloaded.h"
+
+namespace zv {
+
+namespace {
+
+using Manager = SynthModuleManager;
+using Event = Manager::Event;
+using ModuleItem = Manager::ModuleItem;
+using State = Manager::State;
+
+constexpr const char* unknownUUID = "Unknown module UUID";
+
+/// The position of the entry with that uuid.
+std::optional<std::size_t> indexOf(const State& state, const std::string& uuid) {
+  for (std::size_t k = 0; k < state.items.size(); ++k) {
+    if (state.items[k].uuid == uuid) return k;
+  }
+  return std::nullopt;
+}
+
+/// Changes the entry in place and reports it changed; an error when there is none.
+template <class Change>
+std::vector<Event> changeItem(State& state, const std::string& uuid, Change change) {
+  auto at = indexOf(state, uuid);
+  if (!at) return {Event::error(unknownUUID)};
+  change(state.items[*at]);
+  return {Event::moduleChanged(state.items[*at])};
+}
+
+std::vector<Event> reduceAction(State& state, const Manager::Action& action, const Manager::ModuleFactory& makeModule) {
+  using Action = Manager::Action;
+  return std::visit(
+      Overloaded{
+          [&](const Action::AddModule& a) -> std::vector<Event> {
+            auto provider = state.moduleProvider(a.moduleId);
+            if (!provider) return {Event::error("Unknown module provider")};
+            ModuleItem item = ModuleItem::init(Manager::newUUID(), provider->model(), a.moduleId);
+            state.items.push_back(item);
+            std::vector<Event> events;
+            if (auto failed = state.loadModule(item.uuid, makeModule)) events.push_back(std::move(*failed));
+            events.push_back(Event::moduleAdded(std::move(item)));
+            return events;
+          },
+          [&](const Action::MoveModule& a) -> std::vector<Event> {
+            auto from = indexOf(state, a.uuid);
+            if (!from) return {Event::error(unknownUUID)};
+            // A drop position past either end would put the entry nowhere in particular.
+            if (a.toIndex < 0 || static_cast<std::size_t>(a.toIndex) > state.items.size()) return {Event::error("Invalid module position")};
+            ModuleItem item = state.items[*from];
+            state.items.erase(state.items.begin() + static_cast<std::ptrdiff_t>(*from));
+            const int fromIndex = static_cast<int>(*from);
+            const int to = fromIndex < a.toIndex ? a.toIndex - 1 : a.toIndex;
+            state.items.insert(state.items.begin() + to, item);
+            return {Event::moduleMoved(std::move(item), fromIndex, to)};
+          },
+          [&](const Action::RemoveModule& a) -> std::vector<Event> {
+            // The running module goes even when its entry is unknown.
+            state.activeModules.erase(a.uuid);
+            std::vector<Event> events;
+            if (auto at = indexOf(state, a.uuid)) {
+              events.push_back(Event::moduleRemoved(state.items[*at], static_cast<int>(*at)));
+            } else {
+              events.push_back(Event::error(unknownUUID));
+            }
+            std::erase_if(state.items, [&](const ModuleItem& item) { return item.uuid == a.uuid; });
+            return events;
+          },
+          [&](const Action::SetEnabled& a) -> std::vector<Event> {
+            auto at = indexOf(state, a.uuid);
+            if (!at) return {Event::error(unknownUUID)};
+            state.items[*at].enabled = a.value;
+            if (a.value) {
+              if (auto failed = state.loadModule(a.uuid, makeModule)) return {std::move(*failed)};
+            } else {
+              state.activeModules.erase(a.uuid);
+            }
+            return {Event::moduleChanged(state.items[*at])};
+          },
+          [&](const Action::SetMidiIn& a) {
+            return changeItem(state, a.uuid, [&](ModuleItem& item) {
+              if (auto found = state.activeModules.find(a.uuid); found != state.activeModules.end()) found->second->setMidiIn(a.port);
+              item.setMidiIn(a.port, state.deviceId());
+            });
+          },
+          [&](const Action::SetMidiOut& a) {
+            return changeItem(state, a.uuid, [&](ModuleItem& item) {
+              if (auto found = state.activeModules.find(a.uuid); found != state.activeModules.end()) found->second->setMidiOut(a.port);
+              item.setMidiOut(a.port, state.deviceId());
+            });
+          },
+          [&](const Action::SetName& a) {
+            return changeItem(state, a.uuid, [&](ModuleItem& item) {
+              item.name = a.name && !a.name->empty() ? *a.name : item.moduleId;
+            });
+          },
+          [&](const Action::AddModuleProviders& a) {
+            state.providers.insert(state.providers.end(), a.providers.begin(), a.providers.end());
+            std::vector<Event> events = state.loadModules(state.items, makeModule);
+            events.push_back(Event::providersAdded(a.providers));
+            return events;
+          },
+      },
+      action.value);
+}
+
+}  // namespace
+
+bool Event::changesList() const {
+  return as<ModuleAdded>() || as<ModuleRemoved>() || as<ModuleMoved>() || as<ModuleReloaded>() || as<ModuleChanged>();
+}
+
+// ---- Lookups ----
+
+std::shared_ptr<const ModuleProvider> State::moduleProvider(const std::string& moduleId) const {
+  for (const auto& provider : providers) {
+    if (provider && provider->productId() == moduleId) return provider;
+  }
+  return nullptr;
+}
+
+const ModuleItem* State::moduleItem(const std::string& forUUID) const {
+  for (const auto& item : items) {
+    if (item.uuid == forUUID) return &item;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<const BasicModuleTruss> State::moduleProviderForUUID(const std::string& uuid) const {
+  const ModuleItem* item = moduleItem(uuid);
+  if (!item) return nullptr;
+  return std::dynamic_pointer_cast<const BasicModuleTruss>(moduleProvider(item->moduleId));
+}
+
+std::shared_ptr<SynthModule> State::module(const std::string& forUUID) const {
+  const ModuleItem* item = moduleItem(forUUID);
+  if (!item || !item->enabled) return nullptr;
+  auto found = activeModules.find(forUUID);
+  return found == activeModules.end() ? nullptr : found->second;
+}
+
+std::optional<std::int32_t> State::midiIn(const std::string& forUUID) const {
+  const ModuleItem* item = moduleItem(forUUID);
+  return item ? item->midiInFor(deviceId_) : std::nullopt;
+}
+
+std::optional<std::int32_t> State::midiOut(const std::string& forUUID) const {
+  const ModuleItem* item = moduleItem(forUUID);
+  return item ? item->midiOutFor(deviceId_) : std::nullopt;
+}
+
+// ---- Running modules ----
+
+std::optional<Event> State::loadModule(const std::string& forUUID, const ModuleFactory& makeModule) {
+  const ModuleItem* item = moduleItem(forUUID);
+  if (!item || !item->enabled || activeModules.contains(forUUID)) return std::nullopt;
+  auto truss = moduleProviderForUUID(forUUID);
+  if (!truss) return Event::error("Unknown ModuleProvider: " + item->moduleId);
+  // The uuid names the module's folder, and a list synced from elsewhere may hold anything.
+  if (!SynthModule::isValidUUID(item->uuid)) return Event::error("Invalid module UUID");
+  std::shared_ptr<SynthModule> module;
+  try {
+    module = makeModule(item->uuid, std::move(truss));
+  } catch (const ZVError& e) {
+    return Event::error(e.msg());
+  } catch (const std::exception& e) {
+    return Event::error(e.what());
+  }
+  if (!module) return Event::error("Unknown ModuleProvider: " + item->moduleId);
+  module->setMidiIn(item->midiInFor(deviceId_));
+  module->setMidiOut(item->midiOutFor(deviceId_));
+  activeModules.emplace(forUUID, std::move(module));
+  return std::nullopt;
+}
+
+std::vector<Event> State::loadModules(const std::vector<ModuleItem>& list, const ModuleFactory& makeModule) {
+  std::vector<Event> events;
+  // The list may be the state's own, which loading does not change.
+  for (std::size_t k = 0; k < list.size(); ++k) {
+    if (!list[k].enabled) continue;
+    if (auto failed = loadModule(list[k].uuid, makeModule)) events.push_back(std::move(*failed));
+  }
+  return events;
+}
+
+// ---- The reducer ----
+
+std::vector<Event> SynthModuleManager::reduce(State& state, const InternalAction& action, const ModuleFactory& makeModule) {
+  return std::visit(Overloaded{
+                        [&](const Action& a) { return reduceAction(state, a, makeModule); },
+                        [&](const InternalAction::LoadItems& a) {
+                          // Entries added while the list was still being read are kept after
+                          // it, with their running modules.
+                          std::set<std::string> loaded;
+                          for (const auto& item : a.items) loaded.insert(item.uuid);
+                          std::vector<ModuleItem> items = a.items;
+                          for (const auto& item : state.items) {
+                            if (!loaded.contains(item.uuid)) items.push_back(item);
+                          }
+                          state.items = std::move(items);
+                          std::vector<Event> events = state.loadModules(a.items, makeModule);
+                          events.push_back(Event::loaded());
+                          return events;
+                        },
+                        [&](const InternalAction::SyncChanged& a) -> std::vector<Event> {
+                          if (a.value == state.iCloudSync) return {};
+                          state.iCloudSync = a.value;
+                          return {Event::iCloudSyncChanged(a.value)};
+                        },
+                    },
+                    action.value);
+}
+
+}  // namespace zv

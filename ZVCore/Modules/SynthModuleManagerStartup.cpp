@@ -1,0 +1,237 @@
+// The module manager's making, its reading of the list at start and its writes afterwards,
+// and what it asks of the computer: a device id, fresh uuids, the trash.
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageAuthenticationCode>
+#include <QStandardPaths>
+#include <QSysInfo>
+#include <QUuid>
+#include <system_error>
+
+#include "ZVAPI/APIError.h"
+#include "ZVAPI/Console.h"
+#include "ZVCore/Kernel/Qt/UnreadableFile.h"
+#include "ZVCore/Kernel/Subject.h"
+#include "ZVCore/Modules/PatchManager.h"
+#include "ZVCore/Modules/SynthModuleManager.h"
+#include "ZVCore/Modules/UbiquitousDownload.h"
+
+namespace zv {
+
+namespace {
+
+constexpr const char* saveFailed = "Module list save failed: ";
+
+QString qtPath(const std::filesystem::path& path) { return QFile::decodeName(QByteArray::fromStdString(path.string())); }
+std::filesystem::path stdPath(const QString& path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
+
+std::string timeStamp() { return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toStdString(); }
+
+/// What the start-up reading found: the list, or nothing when the file could not be used, and
+/// then whether it may be written over.
+struct ReadResult {
+  std::optional<std::vector<SynthModuleManager::ModuleItem>> items;
+  std::optional<std::string> blocked;
+};
+
+ReadResult readAtStart(const std::filesystem::path& url) {
+  try {
+    return {SynthModuleManager::readItems(url), std::nullopt};
+  } catch (const std::exception& e) {
+    const std::string cause = e.what();
+    std::string moveCause;
+    if (auto aside = setAsideUnreadable(url, false, moveCause)) {
+      print("Module list unreadable (" + cause + "), moved aside as " + aside->string());
+      return {};
+    }
+    print("Module list unreadable (" + cause + ") and could not be moved aside (" + moveCause + "); it will not be written over");
+    return {std::nullopt, "the unreadable file " + url.string() + " could not be moved aside"};
+  }
+}
+
+}  // namespace
+
+struct SynthModuleManager::Core {
+  Core(const Options& options, std::optional<std::filesystem::path> listFile)
+      : services(options.services),
+        trash(options.trash),
+        listFile(std::move(listFile)),
+        output(std::make_shared<BehaviorRelay<Output>>(Output{State(options.deviceId), {Event::initialized()}})) {}
+
+  ~Core() { disposeBag.dispose(); }
+
+  const SynthModule::Services services;
+  const Trash trash;
+  const std::optional<std::filesystem::path> listFile;
+  const std::shared_ptr<PublishRelay<InternalAction>> actions = std::make_shared<PublishRelay<InternalAction>>();
+  const std::shared_ptr<BehaviorRelay<Output>> output;
+  DisposeBag disposeBag;
+
+  // On the main executor only.
+  bool readEnded = false;
+  bool unsavedChanges = false;
+  /// Why nothing may be written: an unreadable list that could not be moved out of the way.
+  std::optional<std::string> blocked;
+
+  void persist(const Output& pair) {
+    bool listChanged = false;
+    for (const auto& event : pair.events) {
+      if (const auto* removed = event.as<Event::ModuleRemoved>()) clearScratchFolder(removed->item, pair.state);
+      listChanged = listChanged || event.changesList();
+    }
+    if (!listChanged) return;
+    // Until the list on disk has been read, writing would replace it with what is known so far.
+    if (!readEnded) {
+      unsavedChanges = true;
+      return;
+    }
+    write(pair.state.items);
+  }
+
+  void write(const std::vector<ModuleItem>& items) {
+    if (!listFile) return;
+    if (blocked) {
+      print(saveFailed + *blocked);
+      return;
+    }
+    try {
+      writeItems(items, *listFile);
+    } catch (const std::exception& e) {
+      print(saveFailed + std::string(e.what()));
+    }
+  }
+
+  void endRead(ReadResult result) {
+    blocked = std::move(result.blocked);
+    if (result.items) actions->accept(InternalAction::loadItems(std::move(*result.items)));
+    readEnded = true;
+    if (std::exchange(unsavedChanges, false)) write(output->value().state.items);
+    actions->accept(InternalAction::iCloudSync(ICloudSync::idle()));
+  }
+
+  /// The removed entry's folder under "Temp" of its model's folder. What the trash will not
+  /// take is renamed beside itself, out of the way of a new module, and kept.
+  void clearScratchFolder(const ModuleItem& item, const State& state) const {
+    auto truss = std::dynamic_pointer_cast<const BasicModuleTruss>(state.moduleProvider(item.moduleId));
+    if (!truss) return;
+    // The uuid would name some other path.
+    if (!SynthModule::isValidUUID(item.uuid)) return;
+    auto base = baseURL(*truss, services.patchManager);
+    if (!base) return;
+    const auto folder = *base / "Temp" / item.uuid;
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(folder, error))) return;
+    std::string cause;
+    if (trash && trash(folder, cause)) return;
+    auto kept = folder;
+    kept += ".removed-" + timeStamp();
+    std::filesystem::rename(folder, kept, error);
+    if (error) {
+      print("Module folder not moved to the trash (" + cause + ") and not renamed (" + error.message() + "): " + folder.string());
+    } else {
+      print("Module folder not moved to the trash (" + cause + "), kept as " + kept.string());
+    }
+  }
+};
+
+SynthModuleManager::SynthModuleManager(const Options& options) {
+  std::optional<std::filesystem::path> listFile;
+  if (auto root = options.services.patchManager.baseURL()) listFile = *root / options.fileName;
+  core_ = std::make_shared<Core>(options, std::move(listFile));
+
+  ModuleFactory makeModule = [services = options.services](const std::string& uuid, std::shared_ptr<const BasicModuleTruss> truss) {
+    return SynthModule::create(uuid, std::move(truss), services);
+  };
+  core_->actions->asObservable()
+      .scan(core_->output->value(),
+            [makeModule](const Output& soFar, const InternalAction& action) {
+              Output next{soFar.state, {}};
+              next.events = reduce(next.state, action, makeModule);
+              return next;
+            })
+      .subscribe([output = core_->output](const Output& pair) { output->accept(pair); })
+      .disposed(core_->disposeBag);
+  core_->output->asObservable()
+      .subscribe([weak = std::weak_ptr<Core>(core_)](const Output& pair) {
+        if (auto core = weak.lock()) core->persist(pair);
+      })
+      .disposed(core_->disposeBag);
+
+  Executor* main = &options.services.mainExecutor;
+  auto finish = [weak = std::weak_ptr<Core>(core_), main](ReadResult result) {
+    main->post([weak, result = std::move(result)]() mutable {
+      if (auto core = weak.lock()) core->endRead(std::move(result));
+    });
+  };
+  if (!core_->listFile) {
+    print("No storage folder: the module list is kept in memory only");
+    finish(ReadResult{std::vector<ModuleItem>{}, std::nullopt});
+    return;
+  }
+  const bool synced = options.services.patchManager.useICloud();
+  options.background.post([url = *core_->listFile, synced, weak = std::weak_ptr<Core>(core_), main, background = &options.background,
+                           finish] {
+    if (!synced || !UbiquitousDownload::needsDownload(url)) {
+      finish(readAtStart(url));
+      return;
+    }
+    auto pushSync = [weak, main](std::optional<double> fraction) {
+      main->post([weak, fraction] {
+        if (auto core = weak.lock()) core->actions->accept(InternalAction::iCloudSync(ICloudSync::downloading(fraction)));
+      });
+    };
+    pushSync(std::nullopt);
+    (void)UbiquitousDownload::create(url, pushSync, [url, finish] { finish(readAtStart(url)); }, *background);
+  });
+}
+
+void SynthModuleManager::handle(Action action) { core_->actions->accept(InternalAction::action(std::move(action))); }
+
+Observable<SynthModuleManager::Output> SynthModuleManager::output() const { return core_->output->asObservable(); }
+
+SynthModuleManager::State SynthModuleManager::state() const { return core_->output->value().state; }
+
+const std::optional<std::filesystem::path>& SynthModuleManager::listFileURL() const { return core_->listFile; }
+
+// ---- The computer ----
+
+std::optional<std::string> SynthModuleManager::computeDeviceId() {
+  const QByteArray machine = QSysInfo::machineUniqueId();
+  if (machine.isEmpty()) return std::nullopt;
+  // Keyed, so that the list file does not carry the machine's own id.
+  const QByteArray mac = QMessageAuthenticationCode::hash(machine, QByteArrayLiteral("Zorvane module ports"), QCryptographicHash::Sha256);
+  return mac.toHex().left(32).toStdString();
+}
+
+std::string SynthModuleManager::newUUID() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toStdString(); }
+
+std::optional<std::filesystem::path> SynthModuleManager::moveToTrash(const std::filesystem::path& item, std::string& cause) {
+  const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  if (data.isEmpty()) {
+    cause = "no data folder for the trash";
+    return std::nullopt;
+  }
+  // Without its folder, the trash falls back to one in the working folder and still says yes.
+  if (!QDir().mkpath(data + QStringLiteral("/Trash/files"))) {
+    cause = "cannot make the trash folder in " + data.toStdString();
+    return std::nullopt;
+  }
+  QString where;
+  if (!QFile::moveToTrash(qtPath(item), &where)) {
+    cause = "the trash refused it";
+    return std::nullopt;
+  }
+  if (!where.isEmpty() && QFileInfo(where).isAbsolute()) return stdPath(where);
+  // Moved, but not into a trash: bring it back, so that the caller keeps it where it belongs.
+  std::error_code error;
+  std::filesystem::rename(stdPath(where), item, error);
+  cause = "the trash put it at " + where.toStdString() + (error ? " and it could not be brought back: " + error.message() : "");
+  return std::nullopt;
+}
+
+}  // namespace zv
