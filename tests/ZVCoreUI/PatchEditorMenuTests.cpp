@@ -12,6 +12,8 @@
 #include "ZVAPI/VelkorEnvController.h"
 #include "ZVCore/Editor/SysexPatch.h"
 #include "ZVCore/Editor/TrussExtensions.h"
+#include "ZVCore/UI/LabeledViews.h"
+#include "ZVCore/UI/ViewExtensions.h"
 #include "ZVCore/UI/ZVEnvelopeDisplay.h"
 #include "ZVCore/UI/ZVKnob.h"
 #include "ZVCore/StoredObjectFixture.h"
