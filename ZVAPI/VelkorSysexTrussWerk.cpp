@@ -1,5 +1,7 @@
 #include "ZVAPI/VelkorSysexTrussWerk.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "ZVAPI/APIError.h"
