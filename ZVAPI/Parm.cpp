@@ -241,6 +241,50 @@ Parms Parms::inc(std::optional<int> b, std::optional<int> p, int inc, const Parm
   return out;
 }
 
+namespace {
+
+void moveVelB(Parm& parm, VelkorAddress offset) {
+  if (parm.b && *parm.b >= 0) parm.b = static_cast<int>((VelkorAddress(*parm.b) + offset).value);
+}
+
+}  // namespace
+
+Parms Parms::prefix(const SynthPath& path, int count, VelkorAddress velBx,
+                    const std::function<Parms(int index, VelkorAddress offset)>& block) {
+  Parms out;
+  for (int k = 0; k < count; ++k) {
+    const VelkorAddress offset = velBx * k;
+    const SynthPath blockPath = path + sp::i(k);
+    for (auto parm : block(k, offset)) {
+      moveVelB(parm, offset);
+      parm.path = blockPath + parm.path;
+      out.push_back(std::move(parm));
+    }
+  }
+  return out;
+}
+
+Parms Parms::prefix(const SynthPath& path, int count, VelkorAddress velBx, const Parms& list) {
+  return prefix(path, count, velBx, [&](int, VelkorAddress) { return list; });
+}
+
+Parms Parms::offset(VelkorAddress velB, const std::function<Parms()>& block) { return offset(velB, block()); }
+
+Parms Parms::offset(VelkorAddress velB, const Parms& list) {
+  Parms out = list;
+  for (auto& parm : out) moveVelB(parm, velB);
+  return out;
+}
+
+Parms Parms::inc(std::optional<VelkorAddress> velB, int inc, const Parms& list) {
+  Parms out = list;
+  if (!velB) return out;
+  for (std::size_t k = 0; k < out.size(); ++k) {
+    out[k].b = static_cast<int>((*velB + VelkorAddress::fromInt(static_cast<std::int64_t>(k) * inc)).value);
+  }
+  return out;
+}
+
 // ---- Records ----
 
 ParmSpan SpanRecord::span() const {

@@ -16,6 +16,7 @@
 #include "ZVAPI/Iso.h"
 #include "ZVAPI/PackIso.h"
 #include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/VelkorAddress.h"
 
 namespace zv {
 
@@ -157,6 +158,22 @@ struct Parms : std::vector<Parm> {
   static Parms suffix(const SynthPath& path, const Repeat& repeat, const std::function<Parms(int)>& block);
   /// Numbers the list afresh from `b` and `p`, stepping by `inc`.
   static Parms inc(std::optional<int> b, std::optional<int> p, int inc, const Parms& list);
+
+  // In the address-map descriptions `b` is a packed 7-bit address offset. These builders move
+  // it with address arithmetic, so offsets carry from one 7-bit digit into the next. A
+  // parameter without `b`, or with a negative one (which sends nothing), keeps it as it is.
+  // Bytes named inside a packing are not moved: a block receives its offset to build those.
+
+  /// `count` blocks under path / i(k), block k moved by velBx × k.
+  static Parms prefix(const SynthPath& path, int count, VelkorAddress velBx,
+                      const std::function<Parms(int index, VelkorAddress offset)>& block);
+  static Parms prefix(const SynthPath& path, int count, VelkorAddress velBx, const Parms& list);
+  /// The list moved by `velB`; paths unchanged.
+  static Parms offset(VelkorAddress velB, const std::function<Parms()>& block);
+  static Parms offset(VelkorAddress velB, const Parms& list);
+  /// Parameter k at `velB` + the address of k × `inc`, whatever its `b` was; the list unchanged
+  /// without a first address.
+  static Parms inc(std::optional<VelkorAddress> velB, int inc, const Parms& list);
 };
 
 /// The first list followed by the second.

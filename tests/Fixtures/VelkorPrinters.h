@@ -1,0 +1,12 @@
+#pragma once
+
+#include <ostream>
+
+#include "ZVAPI/VelkorAddress.h"
+
+namespace zv {
+
+/// Addresses in failure messages as their packed digits.
+inline void PrintTo(const VelkorAddress& a, std::ostream* os) { *os << "0x" << a.hexString(4); }
+
+}  // namespace zv
