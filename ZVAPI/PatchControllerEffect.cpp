@@ -15,9 +15,6 @@ using Controls = PatchControllerControls;
 
 namespace {
 
-bool contains(const std::vector<SynthPath>& list, const SynthPath& path) {
-  return std::find(list.begin(), list.end(), path) != list.end();
-}
 
 bool isZero(int v) { return v == 0; }
 
@@ -142,7 +139,7 @@ Effect Effect::patchChangeFullPath(SynthPath fullPath, ValueFn fn) {
 Effect Effect::valueChange(std::function<SynthPath(int)> fullPath, ValueFn fn) {
   return change([fullPath = std::move(fullPath), fn = std::move(fn)](const State& state, const Controls&) -> Changes {
     const auto path = fullPath(state.index);
-    if (!contains(state.changedValuePaths(), path)) return {};
+    if (!listsPath(state.changedValuePaths(), path)) return {};
     return fn(state.values[path].value_or(0));
   });
 }
@@ -163,7 +160,7 @@ Effect paramWatcher(std::function<SynthPath(const State&)> key, Effect::ParmCont
   return Effect::change([key = std::move(key), fn = std::move(fn)](const State& state, const Controls& controls) -> Changes {
     const auto k = key(state);
     const auto* params = state.event.get<State::Event::ParamsChange>();
-    const bool concerned = (params && contains(params->paths, k)) || state.event.is<State::Event::PrefixChange>();
+    const bool concerned = (params && listsPath(params->paths, k)) || state.event.is<State::Event::PrefixChange>();
     if (!concerned) return {};
     auto it = state.params.find(k);
     if (it == state.params.end()) return {};

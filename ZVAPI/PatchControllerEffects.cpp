@@ -16,9 +16,6 @@ using ConfigParam = PatchControllerConfigParam;
 
 namespace {
 
-bool contains(const std::vector<SynthPath>& list, const SynthPath& path) {
-  return std::find(list.begin(), list.end(), path) != list.end();
-}
 
 int controlValueOrZero(const Controls& controls, const SynthPath& path) {
   auto it = controls.find(path);
@@ -34,7 +31,7 @@ Effects Effects::rebind(SynthPath id, std::vector<SynthPath> paths, std::vector<
     bool rebinds = false;
     if (const auto* change = state.event.get<State::Event::ValuesChange>()) {
       rebinds = std::any_of(on.begin(), on.end(),
-                            [&](const SynthPath& o) { return contains(change->paths, state.prefixTransform(o)); });
+                            [&](const SynthPath& o) { return listsPath(change->paths, state.prefixTransform(o)); });
     } else {
       rebinds = state.event.is<State::Event::Initialize>() || state.event.is<State::Event::PrefixChange>() ||
                 state.event.is<State::Event::PatchReplace>();
@@ -116,7 +113,7 @@ Effects Effects::ctrlBlocks(SynthPath id, std::function<int(int)> value, std::fu
   auto configures = Effect::change([id, config](const State& state, const Controls&) -> Changes {
     const auto* params = state.event.get<State::Event::ParamsChange>();
     const bool concerned =
-        (params && contains(params->paths, state.prefixTransform(id))) || state.event.is<State::Event::PrefixChange>();
+        (params && listsPath(params->paths, state.prefixTransform(id))) || state.event.is<State::Event::PrefixChange>();
     if (!concerned) return {};
     return {AttrChange::configCtrl(id, config)};
   });
@@ -128,7 +125,7 @@ Effects Effects::voiceReserve(std::vector<SynthPath> paths, int total, std::vect
   out.push_back(Effect::change([paths, total, ctrls](const State& state, const Controls&) -> Changes {
     if (paths.empty()) return {};
     const auto changed = state.changedValuePaths();
-    if (std::none_of(paths.begin(), paths.end(), [&](const SynthPath& p) { return contains(changed, p); })) return {};
+    if (std::none_of(paths.begin(), paths.end(), [&](const SynthPath& p) { return listsPath(changed, p); })) return {};
     // 64-bit sums: stored values and the total come from outside and must not overflow.
     std::int64_t sum = 0;
     for (const auto& p : paths) sum += state.values[p].value_or(0);

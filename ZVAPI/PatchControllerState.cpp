@@ -4,12 +4,6 @@
 
 namespace zv {
 
-namespace {
-bool contains(const std::vector<SynthPath>& list, const SynthPath& path) {
-  return std::find(list.begin(), list.end(), path) != list.end();
-}
-}  // namespace
-
 const ParmTable::Map& ParmTable::emptyMap() {
   static const Map empty;
   return empty;
@@ -52,7 +46,7 @@ std::vector<SynthPath> PatchControllerState::changedValuePaths() const {
 
 bool PatchControllerState::countsAsUpdated(const SynthPath& fullPath) const {
   if (!values[fullPath]) return false;
-  if (const auto* change = event.get<Event::ValuesChange>()) return contains(change->paths, fullPath);
+  if (const auto* change = event.get<Event::ValuesChange>()) return listsPath(change->paths, fullPath);
   return event.is<Event::Initialize>() || event.is<Event::PrefixChange>() || event.is<Event::PatchReplace>();
 }
 

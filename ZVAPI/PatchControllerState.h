@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -131,5 +132,10 @@ struct PatchControllerState {
   std::optional<SynthPathInts> updatedValuesForFullPaths(const std::vector<SynthPath>& fullPaths) const;
   std::optional<SynthPathInts> updatedValues(const std::vector<SynthPath>& paths) const;
 };
+
+/// Whether a list of changed or watched paths holds a path.
+inline bool listsPath(const std::vector<SynthPath>& list, const SynthPath& path) {
+  return std::find(list.begin(), list.end(), path) != list.end();
+}
 
 }  // namespace zv
