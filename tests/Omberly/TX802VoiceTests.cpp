@@ -204,7 +204,8 @@ TEST(TX802Voice, InitialFiles) {
 // The ROM voices of Debian's hexter package open as banks of joined voices.
 TEST(TX802Voice, RealBanks) {
   int banks = 0;
-  for (const char* name : {"dx7_roms.dx7", "tx7_roms.dx7", "fb01_roms_converted_12.dx7", "fb01_roms_converted_34.dx7"}) {
+  for (const char* name : {"dx7_roms.dx7", "tx7_roms.dx7", "fb01_roms_converted_12.dx7", "fb01_roms_converted_34.dx7",
+                           "fb01_roms_converted_5.dx7"}) {
     SCOPED_TRACE(name);
     const Bytes data = hexter(name);
     ASSERT_FALSE(data.empty()) << "hexter is not installed";
@@ -217,7 +218,7 @@ TEST(TX802Voice, RealBanks) {
       ++banks;
     }
   }
-  EXPECT_GT(banks, 10);
+  EXPECT_EQ(banks, 13);
 }
 
 }  // namespace TX802VoiceTests
