@@ -34,15 +34,6 @@ const SinglePatchTruss& dx7() { return *Omberly::DX7::Voice::patchTruss(); }
 Bytes head(const Bytes& b, std::size_t n) { return Bytes(b.begin(), b.begin() + static_cast<long>(std::min(n, b.size()))); }
 Bytes from(const Bytes& b, std::size_t at) { return Bytes(b.begin() + static_cast<long>(std::min(at, b.size())), b.end()); }
 
-Bytes joinedBytes(const MidiMessages& messages) {
-  Bytes out;
-  for (const auto& m : messages) {
-    const Bytes b = m.bytes();
-    out.insert(out.end(), b.begin(), b.end());
-  }
-  return out;
-}
-
 /// What the editor sends for a change of the voice, the body already changed.
 std::vector<Bytes> sent(const SynthPath& path, int value, const FakeEditor& editor) {
   MultiBody body = joined().core.initBodyData;
