@@ -2,6 +2,11 @@
 //   dx7-voice.syx        the initial voice, one 163-byte voice message
 //   dx7-voice-bank.syx   32 copies of it in one 4104-byte bank message
 //   dx7-algorithms.plist the 32 algorithm graphs
+//   tx802-aced.syx       the initial additional voice data, one 57-byte message
+//   tx802-aced-bank.syx  32 copies of it in one 1128-byte bank message
+//   tx802-voice.syx      the initial voice with its additional data, 220 bytes
+//   tx802-voice-bank.syx 32 copies of it: bank flag, ACED bank and voice bank, 5239 bytes
+//   tx802-perf.syx       the initial performance, one 250-byte message
 // Usage: omberly-resources <folder>
 
 #include <cstdio>
@@ -13,6 +18,8 @@
 #include <vector>
 
 #include "Omberly/DX7/DX7.h"
+#include "Omberly/DX7/TX802.h"
+#include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 
 namespace {
@@ -103,6 +110,39 @@ Bytes initVoice() {
   return body;
 }
 
+// No controller modulates anything but the wheel's vibrato; bends span a whole tone.
+Bytes initAced() {
+  const auto& truss = *Omberly::TX802::ACED::patchTruss();
+  Bytes body(49, 0);
+  truss.setValue(body, {bend, range}, 2);
+  truss.setValue(body, {modWheel, pitch}, 50);
+  truss.setValue(body, {breath, pitch, bias}, 50);
+  truss.setValue(body, {aftertouch, pitch, bias}, 50);
+  return body;
+}
+
+// Part t plays voice t of the first bank on channel t, each at full volume over the whole
+// keyboard, untransposed and undetuned, on both outputs.
+Bytes initPerf() {
+  const auto& truss = *Omberly::TX802::Perf::patchTruss();
+  Bytes body(116, 0);
+  for (int t = 0; t < 8; ++t) {
+    const SynthPath p{part, i(t)};
+    truss.setValue(body, p + SynthPath{channel, offset}, t);
+    truss.setValue(body, p + SynthPath{channel}, t);
+    truss.setValue(body, p + SynthPath{voice, bank}, 0);
+    truss.setValue(body, p + SynthPath{voice, number}, t);
+    truss.setValue(body, p + SynthPath{detune}, 7);
+    truss.setValue(body, p + SynthPath{volume}, 99);
+    truss.setValue(body, p + SynthPath{out, assign}, 3);
+    truss.setValue(body, p + SynthPath{note, lo}, 0);
+    truss.setValue(body, p + SynthPath{note, hi}, 127);
+    truss.setValue(body, p + SynthPath{note, shift}, 24);
+  }
+  truss.setName(body, "INIT PERFORMANCE");
+  return body;
+}
+
 bool write(const std::filesystem::path& file, const Bytes& bytes) {
   std::ofstream out(file, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -121,13 +161,26 @@ int main(int argc, char** argv) {
   const Bytes voiceFile = Omberly::DX7::Voice::patchTruss()->fileData(voice);
   const Bytes bankFile = Omberly::DX7::Voice::bankTruss()->fileData(BankBody(32, voice));
   const std::string table = plist(algorithmGraphs());
+  const Bytes aced = initAced();
+  const Bytes acedFile = Omberly::TX802::ACED::patchTruss()->fileData(aced);
+  const Bytes acedBankFile = Omberly::TX802::ACED::bankTruss()->fileData(BankBody(32, aced));
+  const MultiBody joined{{{extra}, aced}, {{sp::voice}, voice}};
+  const Bytes joinedFile = Omberly::TX802::Voice::patchTruss()->fileData(joined);
+  const Bytes joinedBankFile = Omberly::TX802::Voice::bankTruss()->fileData(MultiBankBody(32, joined));
+  const Bytes perfFile = Omberly::TX802::Perf::patchTruss()->fileData(initPerf());
   const bool ok = write(folder / "dx7-voice.syx", voiceFile) && write(folder / "dx7-voice-bank.syx", bankFile) &&
-                  write(folder / "dx7-algorithms.plist", Bytes(table.begin(), table.end()));
+                  write(folder / "dx7-algorithms.plist", Bytes(table.begin(), table.end())) &&
+                  write(folder / "tx802-aced.syx", acedFile) && write(folder / "tx802-aced-bank.syx", acedBankFile) &&
+                  write(folder / "tx802-voice.syx", joinedFile) && write(folder / "tx802-voice-bank.syx", joinedBankFile) &&
+                  write(folder / "tx802-perf.syx", perfFile);
   if (!ok) {
     std::cerr << "could not write into " << folder << "\n";
     return 1;
   }
   std::cout << "wrote dx7-voice.syx (" << voiceFile.size() << " bytes), dx7-voice-bank.syx (" << bankFile.size()
-            << " bytes), dx7-algorithms.plist (" << table.size() << " bytes)\n";
+            << " bytes), dx7-algorithms.plist (" << table.size() << " bytes), tx802-aced.syx (" << acedFile.size()
+            << " bytes), tx802-aced-bank.syx (" << acedBankFile.size() << " bytes), tx802-voice.syx (" << joinedFile.size()
+            << " bytes), tx802-voice-bank.syx (" << joinedBankFile.size() << " bytes), tx802-perf.syx (" << perfFile.size()
+            << " bytes)\n";
   return 0;
 }
