@@ -45,7 +45,9 @@ std::optional<int> VelkorSinglePatchTrussWerk::unpack(const Bytes& body, const P
   const auto size = static_cast<int>(body.size());
   if (m >= 2) {
     if (k < 0 || k + m > size) return std::nullopt;
-    long long v = 0;
+    // Unsigned, so that a description with more nibbles than an int holds wraps instead of
+    // overflowing.
+    std::uint32_t v = 0;
     for (int j = 0; j < m; ++j) v = (v << 4) + body[static_cast<std::size_t>(k + j)];
     return static_cast<int>(v);
   }
