@@ -1,5 +1,6 @@
 #include "ZVAPI/VelkorMultiBankTrussWerk.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "ZVAPI/VelkorSingleBankTrussWerk.h"

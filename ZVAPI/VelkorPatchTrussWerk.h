@@ -1,8 +1,13 @@
 #pragma once
 
+#include <optional>
+
 #include "ZVAPI/AnyVelkorSysexTrussWerk.h"
+#include "ZVAPI/EditorValueTransform.h"
 
 namespace zv {
+
+class AnySynthEditor;
 
 /// A werk of one patch (a single block or a multi of blocks): what containers of patches need
 /// to place it, its framing, start and extent.

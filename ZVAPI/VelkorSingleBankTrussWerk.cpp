@@ -1,5 +1,6 @@
 #include "ZVAPI/VelkorSingleBankTrussWerk.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 

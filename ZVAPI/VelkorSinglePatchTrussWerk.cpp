@@ -1,5 +1,6 @@
 #include "ZVAPI/VelkorSinglePatchTrussWerk.h"
 
+#include <cstdint>
 #include <string>
 
 #include "ZVAPI/APIError.h"
