@@ -17,14 +17,14 @@ int velkorDeviceId(const std::optional<EditorValueTransform>& deviceId, const An
 
 namespace {
 
-int byteOffset(const Parm& parm) { return parm.b ? VelkorAddress(*parm.b).intValue() : 0; }
-int nibbleCount(const Parm& parm) { return parm.p.value_or(0); }
+int velkorNibbleByteOffset(const Parm& parm) { return parm.b ? VelkorAddress(*parm.b).intValue() : 0; }
+int velkorNibbleCount(const Parm& parm) { return parm.p.value_or(0); }
 
 }  // namespace
 
 void VelkorSinglePatchTrussWerk::pack(Bytes& body, const Parm& parm, int value) {
-  const int k = byteOffset(parm);
-  const int m = nibbleCount(parm);
+  const int k = velkorNibbleByteOffset(parm);
+  const int m = velkorNibbleCount(parm);
   const auto size = static_cast<int>(body.size());
   if (m < 2) {
     if (k < 0 || k >= size) return;
@@ -41,8 +41,8 @@ void VelkorSinglePatchTrussWerk::pack(Bytes& body, const Parm& parm, int value) 
 }
 
 std::optional<int> VelkorSinglePatchTrussWerk::unpack(const Bytes& body, const Parm& parm) {
-  const int k = byteOffset(parm);
-  const int m = nibbleCount(parm);
+  const int k = velkorNibbleByteOffset(parm);
+  const int m = velkorNibbleCount(parm);
   const auto size = static_cast<int>(body.size());
   if (m >= 2) {
     if (k < 0 || k + m > size) return std::nullopt;
