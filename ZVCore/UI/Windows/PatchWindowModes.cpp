@@ -17,17 +17,18 @@ PatchWindowModes::PatchWindowModes(Options options)
       main_(options.main),
       module_(std::move(options.module)),
       path_(std::move(options.path)),
-      filtered_(std::move(options.filteredToolbarIds)),
-      shell_(options.shell) {
+      filtered_(std::move(options.filteredToolbarIds)) {
+  modes_->shell = options.shell;
   if (const auto s = setup()) {
     // Switched off anywhere in the program, external control ends learning here too.
     s->output()
         .observeOn(main_)
-        .subscribe([alive = std::weak_ptr<bool>(alive_), self = this](const MidiMapSetup::Output& out) {
-          if (alive.expired()) return;
+        .subscribe([weak = std::weak_ptr<ModeState>(modes_)](const MidiMapSetup::Output& out) {
+          const auto modes = weak.lock();
+          if (!modes) return;
           for (const auto& e : out.events) {
             if (const auto* changed = std::get_if<MidiMapSetup::Event::EnabledChanged>(&e.value)) {
-              if (!changed->value && self->mode_ == MidiMapMode::learn) self->setMode(MidiMapMode::off);
+              if (!changed->value && modes->mode == MidiMapMode::learn) modes->set(MidiMapMode::off);
               return;
             }
           }
@@ -36,10 +37,7 @@ PatchWindowModes::PatchWindowModes(Options options)
   }
 }
 
-PatchWindowModes::~PatchWindowModes() {
-  alive_.reset();
-  disposeBag_.dispose();
-}
+PatchWindowModes::~PatchWindowModes() { disposeBag_.dispose(); }
 
 std::vector<PatchWindowModes::Toggle> PatchWindowModes::activeToggles() const {
   auto hidden = [this](const char* id) { return std::find(filtered_.begin(), filtered_.end(), id) != filtered_.end(); };
@@ -62,7 +60,7 @@ void PatchWindowModes::toggle(int index, bool on) {
   switch (toggles[static_cast<std::size_t>(index)]) {
     case Toggle::keys: setPlayToggle(on); break;
     case Toggle::browser:
-      if (shell_) shell_->showBrowser(on);
+      if (modes_->shell) modes_->shell->showBrowser(on);
       break;
     case Toggle::extMidi: setExtMidiEnabled(on); break;
   }
@@ -81,13 +79,13 @@ bool PatchWindowModes::extMidiEnabled() const {
 void PatchWindowModes::setExtMidiEnabled(bool on) {
   if (!path_) return;
   if (const auto s = setup()) s->handle(MidiMapSetup::Action::setEnabled(on));
-  if (!on && mode_ == MidiMapMode::learn) setMode(MidiMapMode::off);
+  if (!on && modes_->mode == MidiMapMode::learn) setMode(MidiMapMode::off);
 }
 
-void PatchWindowModes::setMode(MidiMapMode mode) {
-  mode_ = mode;
-  learnModeOn_->onNext(mode == MidiMapMode::learn);
-  if (shell_) shell_->showMidiMapOverview(mode == MidiMapMode::overview);
+void PatchWindowModes::ModeState::set(MidiMapMode next) {
+  mode = next;
+  learnModeOn.onNext(next == MidiMapMode::learn);
+  if (shell) shell->showMidiMapOverview(next == MidiMapMode::overview);
 }
 
 void PatchWindowModes::setMidiMapModeOff() { setMode(MidiMapMode::off); }
@@ -100,12 +98,12 @@ void PatchWindowModes::setMidiMapModeLearn() {
 void PatchWindowModes::setMidiMapModeOverview() { setMode(MidiMapMode::overview); }
 
 void PatchWindowModes::toggleMidiMapLearn() {
-  if (mode_ == MidiMapMode::off) setMidiMapModeLearn();
+  if (modes_->mode == MidiMapMode::off) setMidiMapModeLearn();
   else setMode(MidiMapMode::off);
 }
 
 std::optional<SynthPath> PatchWindowModes::handleLearnControlMessage(const MidiControlEvent&) {
-  if (mode_ != MidiMapMode::learn || !setup() || !module_->synthEditor()) return std::nullopt;
+  if (modes_->mode != MidiMapMode::learn || !setup() || !module_->synthEditor()) return std::nullopt;
   return module_->synthEditor()->map(*path_);
 }
 

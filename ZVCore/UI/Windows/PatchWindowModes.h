@@ -49,8 +49,8 @@ class PatchWindowModes {
   bool playToggle() const { return playToggle_; }
   void setPlayToggle(bool on);
 
-  MidiMapMode mode() const { return mode_; }
-  Observable<bool> learnModeOn() const { return learnModeOn_->asObservable(); }
+  MidiMapMode mode() const { return modes_->mode; }
+  Observable<bool> learnModeOn() const { return modes_->learnModeOn.asObservable(); }
   bool extMidiEnabled() const;
   void setExtMidiEnabled(bool on);
   void setMidiMapModeOff();
@@ -68,20 +68,25 @@ class PatchWindowModes {
   void handleMidi(const MidiMessage& msg);
 
  private:
+  /// The mode and what follows it, shared with the setup's subscription.
+  struct ModeState {
+    MidiMapMode mode = MidiMapMode::off;
+    BehaviorSubject<bool> learnModeOn{false};
+    QPointer<EditorShellController> shell;
+    void set(MidiMapMode next);
+  };
+
   std::shared_ptr<MidiMapSetup> setup() const;
-  void setMode(MidiMapMode mode);
+  void setMode(MidiMapMode mode) { modes_->set(mode); }
 
   ZVMidiEngine& engine_;
   Executor& main_;
   std::shared_ptr<SynthModule> module_;
   std::optional<SynthPath> path_;
   std::vector<std::string> filtered_;
-  QPointer<EditorShellController> shell_;
-  MidiMapMode mode_ = MidiMapMode::off;
+  std::shared_ptr<ModeState> modes_ = std::make_shared<ModeState>();
   bool playToggle_ = false;
-  std::shared_ptr<BehaviorSubject<bool>> learnModeOn_ = std::make_shared<BehaviorSubject<bool>>(false);
   DisposeBag disposeBag_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace zv
