@@ -1,0 +1,285 @@
+#include "ZVCore/UI/Windows/EditorShellController.h"
+
+#include <chrono>
+
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include "ZVAPI/SysexTruss.h"
+#include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Modules/SynthModule.h"
+#include "ZVCore/Modules/ZVOptions.h"
+#include "ZVCore/UI/Library/ZevudedovOutlineController.h"
+#include "ZVCore/UI/Pages/PageContainers.h"
+#include "ZVCore/UI/Windows/MidiCommViewController.h"
+#include "ZVCore/UI/Windows/PlayPanel.h"
+#include "ZVCore/UI/ZVLabeledControl.h"
+
+namespace zv {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+/// The shell's view: passes the computer keyboard to the shell first.
+class ShellSplitter : public QSplitter {
+ public:
+  explicit ShellSplitter(EditorShellController* shell) : shell_(shell) { setFocusPolicy(Qt::StrongFocus); }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (shell_ && shell_->keyDown(*event)) return;
+    QSplitter::keyPressEvent(event);
+  }
+  void keyReleaseEvent(QKeyEvent* event) override {
+    if (shell_ && shell_->keyUp(*event)) return;
+    QSplitter::keyReleaseEvent(event);
+  }
+
+ private:
+  QPointer<EditorShellController> shell_;
+};
+
+}  // namespace
+
+EditorShellController::EditorShellController(Executor& main, ViewController* browser) : main_(main), browser_(browser) {
+  if (browser) addChild(browser);
+}
+
+EditorShellController::~EditorShellController() {
+  slowFetchTimer_.dispose();
+  disposeBag_.dispose();
+}
+
+QWidget* EditorShellController::loadView() { return new ShellSplitter(this); }
+
+QSplitter* EditorShellController::splitter() const { return static_cast<QSplitter*>(viewIfLoaded()); }
+
+void EditorShellController::viewDidLoad() {
+  auto* split = splitter();
+  split->setChildrenCollapsible(true);
+  if (browser_) {
+    QWidget* b = browser_->view();
+    b->setMaximumWidth(browserMaxWidth);
+    split->addWidget(b);
+  } else {
+    split->addWidget(new QWidget);
+  }
+  split->setCollapsible(0, true);
+  if (editor_) split->addWidget(editor_->view());
+  configBrowser();
+}
+
+void EditorShellController::set(std::shared_ptr<SynthModule> module, std::optional<SynthPath> path) {
+  module_ = std::move(module);
+  path_ = std::move(path);
+  midiObservation();
+  configBrowser();
+}
+
+void EditorShellController::configBrowser() {
+  if (!module_ || !path_ || !module_->synthEditor()) return;
+  const auto truss = module_->synthEditor()->truss(*path_);
+  if (!truss) return;
+  auto* outline = dynamic_cast<ZevudedovOutlineController*>(browser_.data());
+  if (!outline) return;
+  std::shared_ptr<const BankTruss> related;
+  if (const auto* patch = dynamic_cast<const PatchTruss*>(truss.get())) related = module_->synthEditor()->bankTruss(*patch);
+  outline->setURL(module_->fileURL(*truss), truss, related);
+}
+
+void EditorShellController::addEditorController(ViewController* controller) {
+  auto* container = new PatchContainerController(controller);
+  addChild(container);
+  editor_ = container;
+  if (auto* split = splitter()) split->addWidget(container->view());
+}
+
+BasicKeysViewController* EditorShellController::keysController() const {
+  auto* container = dynamic_cast<PatchContainerController*>(editor_.data());
+  if (!container || container->childControllers().empty()) return nullptr;
+  auto* play = dynamic_cast<PlayAdornedController*>(container->childControllers().front());
+  if (!play) return nullptr;
+  return dynamic_cast<BasicKeysViewController*>(play->playController());
+}
+
+void EditorShellController::showBrowser(bool show) {
+  auto* split = splitter();
+  if (!split || split->count() < 1) return;
+  auto sizes = split->sizes();
+  if (show == isBrowserShown()) return;
+  if (show) {
+    sizes[0] = browserMaxWidth;
+  } else {
+    if (sizes.size() > 1) sizes[1] += sizes[0];
+    sizes[0] = 0;
+  }
+  split->widget(0)->setVisible(show);
+  split->setSizes(sizes);
+}
+
+bool EditorShellController::isBrowserShown() const {
+  auto* split = splitter();
+  return split && split->count() > 0 && !split->widget(0)->isHidden();
+}
+
+void EditorShellController::showMidiMapOverview(bool show) {
+  auto* split = splitter();
+  if (show) {
+    if (cached_ || !module_ || !path_ || !midiMapMaker_ || !editor_) return;
+    ViewController* overview = midiMapMaker_();
+    if (!overview) return;
+    cached_ = editor_;
+    addChild(overview);
+    editor_ = overview;
+    if (split) {
+      cached_->view()->setParent(nullptr);
+      split->insertWidget(1, overview->view());
+    }
+  } else {
+    if (!cached_) return;
+    ViewController* overview = editor_;
+    editor_ = cached_;
+    cached_ = nullptr;
+    if (split) split->insertWidget(1, editor_->view());
+    if (overview) {
+      overview->removeFromParent();
+      if (auto* v = overview->viewIfLoaded()) v->setParent(nullptr);
+      overview->deleteLater();
+    }
+  }
+}
+
+// ---- MIDI commands ----
+
+void EditorShellController::midiObservation() {
+  if (!module_ || !module_->synthEditor()) return;
+  observeStatus(module_->synthEditor()->status());
+}
+
+void EditorShellController::observeStatus(const Observable<RxMidi::Status>& status) {
+  status.observeOn(main_)
+      .subscribe([self = QPointer<EditorShellController>(this)](const RxMidi::Status& status) {
+        if (self) self->statusArrived(status);
+      })
+      .disposed(disposeBag_);
+}
+
+void EditorShellController::scheduleDismiss() {
+  slowFetchTimer_ = main_.schedule(300ms, [self = QPointer<EditorShellController>(this)] {
+    if (self) self->finalDismiss();
+  });
+}
+
+void EditorShellController::statusArrived(const RxMidi::Status& status) {
+  latestStatus_ = status;
+  std::visit(
+      [this](const auto& k) {
+        using K = std::decay_t<decltype(k)>;
+        if constexpr (std::is_same_v<K, RxMidi::Status::Started>) {
+          slowFetchTimer_.dispose();
+          const auto delay = k.command.totalTime() > 2.0 ? std::chrono::duration_cast<Duration>(10ms)
+                                                          : std::chrono::duration_cast<Duration>(2s);
+          slowFetchTimer_ = main_.schedule(delay, [self = QPointer<EditorShellController>(this)] {
+            if (self) self->showMidiProgress();
+          });
+        } else if constexpr (std::is_same_v<K, RxMidi::Status::Nufinished>) {
+          slowFetchTimer_.dispose();
+          if (k.remaining != 0) return;
+          if (std::holds_alternative<RxMidi::Command::Nufetch>(k.command.kind) && !presented_) showFetchComplete();
+          scheduleDismiss();
+        } else if constexpr (std::is_same_v<K, RxMidi::Status::Error> || std::is_same_v<K, RxMidi::Status::Failed> ||
+                             std::is_same_v<K, RxMidi::Status::Canceled>) {
+          slowFetchTimer_.dispose();
+          scheduleDismiss();
+        }
+      },
+      status.kind);
+}
+
+bool EditorShellController::isKeyWindow() const {
+  if (isKey_) return isKey_();
+  const auto* v = viewIfLoaded();
+  return v && v->window()->isActiveWindow();
+}
+
+MidiCommViewController* EditorShellController::transferSheet() const {
+  return presented_ ? sheet_.data() : nullptr;
+}
+
+void EditorShellController::showMidiProgress() {
+  if (transferSheet() || !latestStatus_ || !isKeyWindow()) return;
+  const bool running = std::holds_alternative<RxMidi::Status::Started>(latestStatus_->kind) ||
+                       std::holds_alternative<RxMidi::Status::Updated>(latestStatus_->kind) ||
+                       std::holds_alternative<RxMidi::Status::Progressed>(latestStatus_->kind);
+  if (!running) return;
+  if (presented_) presented_->deleteLater();
+  auto* dialog = new QDialog(view());
+  dialog->setWindowModality(Qt::WindowModal);
+  auto* layout = new QVBoxLayout(dialog);
+  auto* sheet = new MidiCommViewController(dialog);
+  layout->addWidget(sheet);
+  sheet->setSynthEditor(module_ ? module_->synthEditor() : nullptr, main_);
+  presented_ = dialog;
+  sheet_ = sheet;
+  dialog->open();
+}
+
+void EditorShellController::showFetchComplete() {
+  if (!isKeyWindow()) return;
+  auto* dialog = new QDialog(view());
+  dialog->setWindowModality(Qt::WindowModal);
+  auto* layout = new QVBoxLayout(dialog);
+  layout->addWidget(new QLabel(QStringLiteral("Complete!"), dialog));
+  presented_ = dialog;
+  dialog->open();
+}
+
+void EditorShellController::finalDismiss() {
+  if (!presented_) return;
+  presented_->hide();
+  presented_->deleteLater();
+  presented_ = nullptr;
+  sheet_ = nullptr;
+}
+
+// ---- Computer keyboard ----
+
+std::optional<int> EditorShellController::keyIndex(const QKeyEvent& event) const {
+  if (event.text().isEmpty() || !ZVOptions::computerMIDIKeyboardEnabled()) return std::nullopt;
+  const std::string chars = event.text().toStdString();
+  for (std::size_t k = 0; k < midiKeys.size(); ++k)
+    if (chars == midiKeys[k]) return static_cast<int>(k);
+  return std::nullopt;
+}
+
+bool EditorShellController::keyDown(const QKeyEvent& event) {
+  const auto index = keyIndex(event);
+  if (!index) return false;
+  if (event.isAutoRepeat()) return true;
+  if (auto* keys = keysController()) keys->noteOnForIndex(*index);
+  return true;
+}
+
+bool EditorShellController::keyUp(const QKeyEvent& event) {
+  const auto index = keyIndex(event);
+  if (!index) return false;
+  // Releases of a held key repeat too; only the last one ends the note.
+  if (event.isAutoRepeat()) return true;
+  if (auto* keys = keysController()) keys->noteOffForIndex(*index);
+  return true;
+}
+
+void EditorShellController::performAction(const std::string& action, QObject* sender) {
+  if (action != "changePerfChannel:") return;
+  auto* control = dynamic_cast<ZVLabeledControl*>(sender);
+  if (!control || !module_ || !module_->synthEditor()) return;
+  const int channel = control->value();
+  if (channel < 0 || channel > 15) return;
+  module_->synthEditor()->setPerfChannel(static_cast<std::uint8_t>(channel));
+}
+
+}  // namespace zv

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QPointer>
+
+#include "ZVAPI/RxMidi.h"
+#include "ZVAPI/SynthPathItem.h"
+#include "ZVCore/Kernel/Disposable.h"
+#include "ZVCore/Kernel/Executor.h"
+#include "ZVCore/Kernel/Observable.h"
+#include "ZVCore/UI/ActionDispatch.h"
+#include "ZVCore/UI/ViewController.h"
+
+class QKeyEvent;
+class QSplitter;
+class QWidget;
+
+namespace zv {
+
+class BasicKeysViewController;
+class MidiCommViewController;
+class SynthModule;
+
+/// The content of every editor window: the library browser beside the editor. It follows the
+/// module's MIDI commands with a transfer sheet when they take more than a moment, and plays
+/// the play panel's keys from the computer keyboard when the user wants that.
+class EditorShellController : public ViewController, public ActionResponder {
+ public:
+  static constexpr std::array<const char*, 11> midiKeys{"a", "s", "d", "f", "g", "h", "j", "k", "l", ";", "'"};
+  static constexpr int browserMaxWidth = 300;
+
+  /// Status, timers and sheets run on `main`. The browser is owned by the shell when given.
+  EditorShellController(Executor& main, ViewController* browser = nullptr);
+  ~EditorShellController() override;
+
+  void set(std::shared_ptr<SynthModule> module, std::optional<SynthPath> path);
+  const std::shared_ptr<SynthModule>& synthModule() const { return module_; }
+  const std::optional<SynthPath>& synthPath() const { return path_; }
+
+  ViewController* browser() const { return browser_; }
+  /// Points the browser at the module's folder for the edited kind.
+  void configBrowser();
+  void addEditorController(ViewController* controller);
+  /// What stands in the editor's place: the content's container, or the overview.
+  ViewController* editorController() const { return editor_; }
+  BasicKeysViewController* keysController() const;
+  int browserToggleIndex() const { return 0; }
+  int playToggleIndex() const { return keysController() ? 1 : -1; }
+  void showBrowser(bool show);
+  bool isBrowserShown() const;
+  /// The MIDI map overview in the editor's place; `maker` gives it for the module and path.
+  void setMidiMapControllerMaker(std::function<ViewController*()> maker) { midiMapMaker_ = std::move(maker); }
+  void showMidiMapOverview(bool show);
+  bool isShowingMidiMapOverview() const { return cached_ != nullptr; }
+
+  /// Whether the window is the one the user works in; a sheet shows only there.
+  void setIsKeyWindow(std::function<bool()> isKey) { isKey_ = std::move(isKey); }
+  /// The transfer sheet or the completion notice over the window, if one is shown.
+  QWidget* presented() const { return presented_; }
+  MidiCommViewController* transferSheet() const;
+  const std::optional<RxMidi::Status>& latestStatus() const { return latestStatus_; }
+
+  /// Follows a status stream as it follows the module editor's (the editor's by default).
+  void observeStatus(const Observable<RxMidi::Status>& status);
+
+  /// The computer keyboard: answers whether the key played a note (and so goes no further).
+  bool keyDown(const QKeyEvent& event);
+  bool keyUp(const QKeyEvent& event);
+
+  bool respondsToAction(const std::string& action) const override { return action == "changePerfChannel:"; }
+  void performAction(const std::string& action, QObject* sender) override;
+
+ protected:
+  QWidget* loadView() override;
+  void viewDidLoad() override;
+
+ private:
+  void midiObservation();
+  void statusArrived(const RxMidi::Status& status);
+  void scheduleDismiss();
+  void showMidiProgress();
+  void showFetchComplete();
+  void finalDismiss();
+  bool isKeyWindow() const;
+  std::optional<int> keyIndex(const QKeyEvent& event) const;
+  QSplitter* splitter() const;
+
+  Executor& main_;
+  QPointer<ViewController> browser_;
+  QPointer<ViewController> editor_;
+  QPointer<ViewController> cached_;
+  std::shared_ptr<SynthModule> module_;
+  std::optional<SynthPath> path_;
+  std::function<ViewController*()> midiMapMaker_;
+  std::function<bool()> isKey_;
+  DisposeBag disposeBag_;
+  Disposable slowFetchTimer_;
+  std::optional<RxMidi::Status> latestStatus_;
+  QPointer<QWidget> presented_;
+  QPointer<MidiCommViewController> sheet_;
+};
+
+}  // namespace zv

@@ -1,0 +1,119 @@
+#include "ZVCore/UI/Windows/MidiCommViewController.h"
+
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/UI/ZVLabel.h"
+
+namespace zv {
+
+namespace {
+
+// Tenths of a percent, so that a bar standing at 12.5 is drawn where it stands.
+constexpr int kBarSteps = 1000;
+
+std::string progressText(const RxMidi::Command& command, const RxMidi::Progress& p) {
+  const std::string n = std::to_string(p.completed), m = std::to_string(p.total);
+  if (command.isExactFetch()) return "Fetching... (" + n + " of " + m + " bytes received)";
+  if (command.isFetch()) return "Fetching... (" + n + " of " + m + "+ bytes received)";
+  return "Sending... (" + n + " of " + m + " bytes sent)";
+}
+
+}  // namespace
+
+MidiCommViewController::MidiCommViewController(QWidget* parent)
+    : QWidget(parent),
+      statusLabel_(new ZVLabel(this)),
+      progressView_(new QProgressBar(this)),
+      cancelButton_(new QPushButton(QStringLiteral("Cancel"), this)) {
+  QFont font = systemFont(13);
+  font.setWeight(QFont::Medium);
+  statusLabel_->setFont(font);
+  statusLabel_->setTextAlignment(Qt::AlignCenter);
+  statusLabel_->setMinimumSize(360, 20);
+  progressView_->setRange(0, kBarSteps);
+  progressView_->setTextVisible(false);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(statusLabel_);
+  layout->addWidget(progressView_);
+  layout->addWidget(cancelButton_, 0, Qt::AlignRight);
+  QObject::connect(cancelButton_, &QPushButton::clicked, this, [this] { cancel(); });
+}
+
+MidiCommViewController::~MidiCommViewController() { statusSubscription_.dispose(); }
+
+void MidiCommViewController::setSynthEditor(const std::shared_ptr<SynthEditor>& editor, Executor& main) {
+  if (!editor) {
+    setStatusSource(std::nullopt, {}, main);
+    return;
+  }
+  std::weak_ptr<SynthEditor> weak = editor;
+  setStatusSource(editor->status(), [weak] {
+    if (auto e = weak.lock()) e->cancel();
+  }, main);
+}
+
+void MidiCommViewController::setStatusSource(std::optional<Observable<RxMidi::Status>> status, std::function<void()> cancel,
+                                             Executor& main) {
+  statusSubscription_.dispose();
+  statusSubscription_ = Disposable();
+  cancel_ = std::move(cancel);
+  if (!status) return;
+  statusSubscription_ = status->observeOn(main).subscribe([self = QPointer<MidiCommViewController>(this)](const RxMidi::Status& s) {
+    if (!self) return;
+    self->latestStatus_ = s;
+    self->updateStatusView();
+  });
+}
+
+void MidiCommViewController::cancel() {
+  if (cancel_) cancel_();
+}
+
+void MidiCommViewController::setProgress(double percent) {
+  progress_ = percent;
+  progressView_->setValue(static_cast<int>(percent * kBarSteps / 100.0 + 0.5));
+}
+
+void MidiCommViewController::updateStatusView() {
+  if (!latestStatus_) {
+    statusLabel_->setText("Canceled.");
+    return;
+  }
+  std::visit(
+      [this](const auto& k) {
+        using K = std::decay_t<decltype(k)>;
+        if constexpr (std::is_same_v<K, RxMidi::Status::Progressed>) {
+          setProgress(static_cast<double>(k.progress.fraction()) * 100.0);
+          statusLabel_->setText(progressText(k.command, k.progress));
+        } else if constexpr (std::is_same_v<K, RxMidi::Status::Nufinished>) {
+          if (k.remaining == 0) {
+            setProgress(100);
+            statusLabel_->setText("Complete!");
+          }
+        } else if constexpr (std::is_same_v<K, RxMidi::Status::Error>) {
+          statusLabel_->setText("Error.");
+        } else if constexpr (std::is_same_v<K, RxMidi::Status::Failed>) {
+          setProgress(0);
+          statusLabel_->setText("Failed.");
+        } else if constexpr (std::is_same_v<K, RxMidi::Status::Canceled>) {
+          statusLabel_->setText("Canceled.");
+        }
+      },
+      latestStatus_->kind);
+}
+
+void MidiCommViewController::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  updateStatusView();
+}
+
+void MidiCommViewController::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  statusSubscription_.dispose();
+}
+
+}  // namespace zv

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include "ModuleFixture.h"
+#include "ZVCore/Kernel/Subject.h"
+#include "ZVCore/Modules/ZVOptions.h"
+#include "ZVCore/UI/ViewController.h"
+#include "ZVCore/UI/Windows/EditorShellController.h"
+#include "ZVCore/UI/Windows/MidiCommViewController.h"
+#include "ZVCore/UI/Windows/PlayPanel.h"
+#include "ZVCore/UI/ZVLabel.h"
+
+// Names of this file stay its own where test files are compiled together.
+namespace EditorShellTests {
+
+using namespace zv;
+using namespace std::chrono_literals;
+using zv::testing::PlayModuleFixture;
+
+namespace {
+
+const SynthPath patchPath{sp::patch};
+
+RxMidi::Command slowSend(double seconds) {
+  return RxMidi::Command::sendMulti({{MidiMessage::sysex({0xF0, 0xF7}), seconds}});
+}
+RxMidi::Command quickFetch() {
+  return RxMidi::Command::nufetch({RxMidi::FetchCommand::requestMsg(MidiMessage::sysex({0xF0, 0xF7}), RxMidi::FetchIntent::eq(10))}, {},
+                                  nullptr);
+}
+
+struct ShellFixture {
+  PlayModuleFixture f;
+  BehaviorSubject<RxMidi::Status> status{RxMidi::Status::idle()};
+  std::unique_ptr<EditorShellController> shell = std::make_unique<EditorShellController>(f.main);
+  bool key = true;
+  ShellFixture() {
+    shell->setIsKeyWindow([this] { return key; });
+    shell->view();
+    shell->observeStatus(status.asObservable());
+    f.clock.advanceBy(0s);
+  }
+  void push(RxMidi::Status s) {
+    status.onNext(std::move(s));
+    f.clock.advanceBy(0s);
+  }
+};
+
+TEST(EditorShell, TransferSheetOnlyForSlowCommands) {
+  {
+    // Estimated at 1 s and done at 0.5 s: no sheet.
+    ShellFixture s;
+    const auto cmd = slowSend(1.0);
+    ASSERT_LE(cmd.totalTime(), 2.0);
+    s.push(RxMidi::Status::started(cmd, 0));
+    s.f.clock.advanceBy(500ms);
+    s.push(RxMidi::Status::nufinished(cmd, nullptr, 0));
+    s.f.clock.advanceBy(3s);
+    EXPECT_EQ(s.shell->presented(), nullptr);
+  }
+  {
+    // A quick fetch shows the notice, gone 0.3 s after the end.
+    ShellFixture s;
+    s.push(RxMidi::Status::started(quickFetch(), 0));
+    s.push(RxMidi::Status::nufinished(quickFetch(), nullptr, 0));
+    ASSERT_NE(s.shell->presented(), nullptr);
+    EXPECT_EQ(s.shell->transferSheet(), nullptr);
+    s.f.clock.advanceBy(290ms);
+    EXPECT_NE(s.shell->presented(), nullptr);
+    s.f.clock.advanceBy(20ms);
+    EXPECT_EQ(s.shell->presented(), nullptr);
+  }
+  {
+    // Estimated at 5 s: the sheet after 0.01 s, following the editor; a new start during
+    // the dismissal keeps it.
+    ShellFixture s;
+    const auto cmd = slowSend(5.0);
+    s.push(RxMidi::Status::started(cmd, 0));
+    s.f.clock.advanceBy(9ms);
+    EXPECT_EQ(s.shell->transferSheet(), nullptr);
+    s.f.clock.advanceBy(1ms);
+    ASSERT_NE(s.shell->transferSheet(), nullptr);
+    s.push(RxMidi::Status::failed());
+    s.f.clock.advanceBy(200ms);
+    s.push(RxMidi::Status::started(cmd, 0));
+    s.f.clock.advanceBy(1s);
+    EXPECT_NE(s.shell->transferSheet(), nullptr);
+    s.push(RxMidi::Status::canceled());
+    s.f.clock.advanceBy(300ms);
+    EXPECT_EQ(s.shell->presented(), nullptr);
+  }
+  {
+    // Not the key window when the timer fires: no sheet for that command.
+    ShellFixture s;
+    s.key = false;
+    s.push(RxMidi::Status::started(slowSend(5.0), 0));
+    s.f.clock.advanceBy(10ms);
+    s.key = true;
+    s.f.clock.advanceBy(3s);
+    EXPECT_EQ(s.shell->presented(), nullptr);
+  }
+}
+
+void key(QWidget* w, QEvent::Type type, const QString& chars, bool autoRepeat = false) {
+  QKeyEvent e(type, 0, Qt::NoModifier, chars, autoRepeat);
+  QApplication::sendEvent(w, &e);
+}
+
+TEST(EditorShell, ComputerKeysPlayThePanel) {
+  ShellFixture s;
+  auto* play = new PlayAdornedController(new ViewController, new BasicKeysViewController, *s.f.engine);
+  play->set(s.f.module, patchPath);
+  s.shell->set(s.f.module, patchPath);
+  s.shell->addEditorController(play);
+  ASSERT_NE(s.shell->keysController(), nullptr);
+  EXPECT_EQ(s.shell->playToggleIndex(), 1);
+  auto* keys = s.shell->keysController()->keysControl();
+  keys->resize(500, 60);
+  keys->doLayout();
+  QWidget* view = s.shell->view();
+
+  ZVOptions::setComputerMIDIKeyboardEnabled(true);
+  EXPECT_TRUE(s.shell->keyDown(QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, "a")));
+  key(view, QEvent::KeyPress, "a", true);
+  key(view, QEvent::KeyRelease, "a", true);
+  key(view, QEvent::KeyPress, "a", true);
+  key(view, QEvent::KeyRelease, "a");
+  EXPECT_EQ(s.f.sent(), (std::vector<Bytes>{{0x94, 48, 100}, {0x84, 48, 0}}));
+  EXPECT_FALSE(s.shell->keyDown(QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, "z")));
+  ZVOptions::setComputerMIDIKeyboardEnabled(false);
+  EXPECT_FALSE(s.shell->keyDown(QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, "a")));
+}
+
+TEST(EditorShell, BrowserAndOverviewTakeTurns) {
+  ShellFixture s;
+  s.shell->set(s.f.module, patchPath);
+  s.shell->addEditorController(new ViewController);
+  ViewController* content = s.shell->editorController();
+  int made = 0;
+  s.shell->setMidiMapControllerMaker([&made] {
+    ++made;
+    return new ViewController;
+  });
+  s.shell->showMidiMapOverview(true);
+  s.shell->showMidiMapOverview(true);
+  EXPECT_EQ(made, 1);
+  EXPECT_NE(s.shell->editorController(), content);
+  s.shell->showMidiMapOverview(false);
+  EXPECT_EQ(s.shell->editorController(), content);
+
+  EXPECT_TRUE(s.shell->isBrowserShown());
+  s.shell->showBrowser(false);
+  EXPECT_FALSE(s.shell->isBrowserShown());
+  s.shell->showBrowser(true);
+  EXPECT_TRUE(s.shell->isBrowserShown());
+}
+
+}  // namespace
+}  // namespace EditorShellTests
