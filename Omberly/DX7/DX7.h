@@ -6,6 +6,7 @@
 // Only forward declarations here: the parameter tables include this header, and a table unit
 // must stay cheap to compile.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,10 @@ namespace zv {
 struct Parms;
 struct DXAlgorithm;
 struct MidiTransform;
+class EditorTruss;
+class BasicModuleTruss;
+struct ModuleTrussSection;
+struct PatchController;
 class SinglePatchTruss;
 template <class PT>
 class SomeBankTruss;
@@ -22,6 +27,20 @@ class SynthPathTree;
 }  // namespace zv
 
 namespace Omberly::DX7 {
+
+/// A dump request: F0 43 (0x20 + channel) format F7. Format 00 asks for the current voice,
+/// 09 for the 32-voice bank. Only the low four bits of the channel are sent.
+std::vector<std::uint8_t> fetchRequest(int channel, std::uint8_t format);
+
+/// The editor of the DX7, TX7 and TX816: [global] channel, [patch] voice, [bank] 32 voices.
+/// Each call builds a fresh one, for a module truss to own.
+std::shared_ptr<const zv::EditorTruss> editorTruss();
+
+/// The sidebar the DX7, TX7 and TX816 share: Global and Voice, then the bank.
+std::vector<zv::ModuleTrussSection> sections(const zv::PatchController& voicePage);
+/// One of the three models: they differ only in name and identifier. Opens on the voice.
+std::shared_ptr<const zv::BasicModuleTruss> createModuleTruss(const std::string& model, const std::string& subid,
+                                                              const zv::PatchController& voicePage);
 
 /// The 32 algorithms; entry a is the algorithm whose [algo] value is a. Operator indexes are
 /// those of the voice's paths (0 is operator 1).

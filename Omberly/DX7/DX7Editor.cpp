@@ -1,0 +1,61 @@
+#include <cstdint>
+#include <memory>
+
+#include "Omberly/DX7/DX7.h"
+#include "Omberly/OmberlySysex.h"
+#include "ZVAPI/BasicEditorTruss.h"
+#include "ZVAPI/EditorCommand.h"
+#include "ZVAPI/PatchChange.h"
+#include "ZVAPI/JSONPatchTruss.h"
+#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/SomeBankTruss.h"
+
+namespace Omberly::DX7 {
+
+using namespace zv;
+using namespace zv::sp;
+
+namespace {
+
+// The operator switches are not in the voice body, so the editor keeps them beside it; a
+// voice that arrives whole must be heard with every operator sounding, whatever was muted
+// while the previous one was edited.
+SynthPathMap<int> allOperatorsOn() {
+  SynthPathMap<int> values;
+  for (int k = 0; k < 6; ++k) values[{op, i(k), on}] = 1;
+  return values;
+}
+
+// The shared push-or-replace effect answers with a change of the voice's own values, and the
+// switches are not among them: they are reset where the editor keeps them.
+EditorCommandEffect operatorsOnForNewVoice() {
+  return EditorCommandEffect::multi([](const EditorCommand& command) {
+    const auto* c = command.get<EditorCommand::ChangePatch>();
+    if (!c || c->path != SynthPath{patch}) return EditorCommands{};
+    if (!c->change.get<PatchChange::Replace>() && !c->change.get<PatchChange::Push>()) return EditorCommands{};
+    return EditorCommands{EditorCommand::setExtraMulti({patch}, allOperatorsOn())};
+  });
+}
+
+}  // namespace
+
+Bytes fetchRequest(int channel, std::uint8_t format) { return fetchRequestBytes(channel, {format}); }
+
+std::shared_ptr<const EditorTruss> editorTruss() {
+  auto t = std::make_shared<BasicEditorTruss>(
+      "DX7", TrussList{{{global}, ChannelSettingsTruss()}, {{patch}, Voice::patchTruss()}, {{bank}, Voice::bankTruss()}});
+
+  t->fetchTransforms()[{patch}] =
+      FetchTransform::truss(EditorValueTransform::basicChannel(0), [](int ch) { return fetchRequest(ch, 0x00); });
+  t->fetchTransforms()[{bank}] =
+      FetchTransform::truss(EditorValueTransform::basicChannel(0), [](int ch) { return fetchRequest(ch, 0x09); });
+
+  t->midiOuts() = {{{patch}, Voice::midiTransform()}, {{bank}, Voice::bankMidiTransform()}};
+  t->midiChannels()[{patch}] = MidiChannelTransform::basic();
+
+  t->extraValues()[{patch}] = allOperatorsOn();
+  t->commandEffects() = {operatorsOnForNewVoice()};
+  return t;
+}
+
+}  // namespace Omberly::DX7
