@@ -104,6 +104,16 @@ void SynthModule::subscribeCommandEffects() {
       .disposed(disposeBag_);
 }
 
+void SynthModule::changePatch(const SynthPath& forPath, const PatchChange& change, bool transmit) {
+  synthEditor_->changePatch(forPath, change, transmit);
+}
+
+void SynthModule::handleMidiCommand(const SynthPath& forPath, const RxMidi::Command& command) {
+  synthEditor_->handleMidiCommand(forPath, command);
+}
+
+std::shared_ptr<const SysexTruss> SynthModule::truss(const SynthPath& path) const { return synthEditor_->truss(path); }
+
 AnySynthEditor& SynthModule::anySynthEditor() const { return *synthEditor_; }
 
 std::string SynthModule::localPath() const { return zv::localPath(*truss_); }

@@ -18,6 +18,7 @@
 #include "ZVCore/Midi/MidiControl.h"
 #include "ZVCore/Midi/ZVMidiEngine.h"
 #include "ZVCore/Modules/MidiMapSetup.h"
+#include "ZVCore/Modules/SynthModuleEditing.h"
 
 namespace zv {
 
@@ -36,7 +37,9 @@ struct SaveRow;
 /// Everything runs on the main executor. The engine's pairs and the module's own actions are
 /// reduced there, always a turn after they arrive, never inside the call that pushed them.
 /// Tasks and subscriptions hold the module weakly and do nothing once it is gone.
-class SynthModule final : public AnySynthModule, public std::enable_shared_from_this<SynthModule> {
+class SynthModule final : public AnySynthModule,
+                          public SynthModuleEditing,
+                          public std::enable_shared_from_this<SynthModule> {
   struct Passkey {};
 
  public:
@@ -102,6 +105,12 @@ class SynthModule final : public AnySynthModule, public std::enable_shared_from_
   /// The maker's name, a space, the model's name.
   std::string makerModelName() const;
   const IndexPath& defaultIndexPath() const { return truss_->defaultIndexPath(); }
+
+  // ---- What the pages reach: the editor's entry points ----
+
+  void changePatch(const SynthPath& forPath, const PatchChange& change, bool transmit) override;
+  void handleMidiCommand(const SynthPath& forPath, const RxMidi::Command& command) override;
+  std::shared_ptr<const SysexTruss> truss(const SynthPath& path) const override;
 
   // ---- Files ----
 

@@ -1,7 +1,5 @@
 #include "ZVCore/UI/SynthPathParamController.h"
 
-#include "ZVCore/Editor/SysexPatch.h"
-#include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/UI/ViewController.h"
 
 namespace zv {
@@ -9,10 +7,6 @@ namespace zv {
 SynthPathParamController* SynthPathParamController::ancestor() const {
   auto* controller = dynamic_cast<const ViewController*>(this);
   return controller ? controller->firstTypedAncestor<SynthPathParamController>() : nullptr;
-}
-
-std::shared_ptr<AnySysexPatch> SynthModuleEditing::createPatch(const std::shared_ptr<const PatchTruss>& truss) const {
-  return zv::createPatch(truss);
 }
 
 void SynthPathParamController::changePatch(const PatchChange& change) {

@@ -412,4 +412,28 @@ TEST_F(SynthModuleFixture, ErrorsReplayTheLastTenWhileSomeoneListens) {
   EXPECT_EQ(second, (std::vector<std::string>{"2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}));
 }
 
+// ---- What the pages reach ----
+
+TEST_F(SynthModuleFixture, PagesReachTheEditorThroughTheModule) {
+  auto& m = make();
+  clock.advanceBy(1s);
+  SynthModuleEditing& editing = m;
+
+  EXPECT_EQ(editing.truss(patchPath), fixtureVoiceTruss());
+  EXPECT_EQ(editing.truss(SynthPath{level}), nullptr) << "not a path of the editor";
+
+  const auto before = fake.sentPackets().size();
+  editing.changePatch(patchPath, PatchChange::paramsChange(SynthPathMap<int>{{level0, 42}}), true);
+  clock.advanceBy(100ms);
+  EXPECT_EQ(m.synthEditor()->parameter(patchPath, level0), 42);
+  EXPECT_EQ(sentTo(synth, before), (std::vector<Bytes>{{0xF0, 0x43, 0x10, 0x00, 0x10, 42, 0xF7}}));
+
+  const auto untransmitted = fake.sentPackets().size();
+  editing.changePatch(patchPath, PatchChange::paramsChange(SynthPathMap<int>{{level0, 43}}), false);
+  editing.handleMidiCommand(patchPath, RxMidi::Command::sendMsg(MidiMessage::sysex(pinged(9))));
+  clock.advanceBy(100ms);
+  EXPECT_EQ(m.synthEditor()->parameter(patchPath, level0), 43);
+  EXPECT_EQ(sentTo(synth, untransmitted), (std::vector<Bytes>{pinged(9)})) << "the edit stays, the command leaves";
+}
+
 }  // namespace SynthModuleTests
