@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "ZVAPI/VelkorSingleBankTrussWerk.h"
-#include "ZVAPI/VelkorWerkData.h"
 
 namespace zv {
 
@@ -29,26 +28,14 @@ VelkorMultiBankTrussWerk::VelkorMultiBankTrussWerk(VelkorMultiPatchTrussWerk pat
 
 MultiBankBody VelkorMultiBankTrussWerk::defaultParseBodyData(const MidiMessages& msgs, const VelkorOffsetAddressIso& iso,
                                                              const VelkorMultiPatchTrussWerk& patchWerk, int patchCount) {
-  const auto& truss = *patchWerk.truss();
-  MultiBankBody out;
-  out.reserve(static_cast<std::size_t>(std::max(patchCount, 0)));
-  for (auto& slot : velkorMessagesBySlot(msgs, iso, patchWerk.werk(), patchCount)) {
-    out.push_back(slot.empty() ? truss.core.initBodyData : truss.fromMidiFn.call(slot));
-  }
-  return out;
+  return velkorParseSlots<MultiBody>(velkorMessagesBySlot(msgs, iso, patchWerk.werk(), patchCount), *patchWerk.truss());
 }
 
 MultiBankBody VelkorMultiBankTrussWerk::defaultParseCompactBodyData(const MidiMessages& msgs, const VelkorOffsetAddressIso& iso,
                                                                     const VelkorMultiPatchTrussWerk& patchWerk, int patchCount) {
-  std::vector<Bytes> sysexData;
-  sysexData.reserve(msgs.size());
-  for (const auto& message : msgs) sysexData.push_back(message.bytes());
   const auto& werk = patchWerk.werk();
-  const auto rData = VelkorWerkData::fromSysexData(sysexData, werk);
   MultiBankBody out;
-  for (int i = 0; i < std::min(patchCount, 256); ++i) {
-    const Bytes bytes = rData.bytes(iso.address(static_cast<std::uint8_t>(i)), patchWerk.size());
-    const MidiMessages slot{werk.dummySysex(bytes)};
+  for (const auto& slot : velkorCompactSlots(msgs, iso, werk, patchWerk.size(), patchCount)) {
     // The default parse matches whole parts at their own offsets, and the slot arrives as one
     // message: it would find none and fall back to initial bodies. Cut the parts out instead.
     out.push_back(patchWerk.parsesByDefault()

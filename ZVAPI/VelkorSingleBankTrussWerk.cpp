@@ -55,26 +55,27 @@ VelkorSingleBankTrussWerk::VelkorSingleBankTrussWerk(VelkorSinglePatchTrussWerk 
 
 BankBody VelkorSingleBankTrussWerk::defaultParseBodyData(const MidiMessages& msgs, const VelkorOffsetAddressIso& iso,
                                                          const VelkorSinglePatchTrussWerk& patchWerk, int patchCount) {
-  const auto& truss = *patchWerk.truss();
-  BankBody out;
-  out.reserve(static_cast<std::size_t>(std::max(patchCount, 0)));
-  for (auto& slot : velkorMessagesBySlot(msgs, iso, patchWerk.werk(), patchCount)) {
-    out.push_back(slot.empty() ? truss.core.initBodyData : truss.fromMidiFn.call(slot));
-  }
-  return out;
+  return velkorParseSlots<Bytes>(velkorMessagesBySlot(msgs, iso, patchWerk.werk(), patchCount), *patchWerk.truss());
 }
 
 BankBody VelkorSingleBankTrussWerk::defaultParseCompactBodyData(const MidiMessages& msgs, const VelkorOffsetAddressIso& iso,
                                                                 const VelkorSinglePatchTrussWerk& patchWerk, int patchCount) {
+  BankBody out;
+  for (const auto& slot : velkorCompactSlots(msgs, iso, patchWerk.werk(), patchWerk.size(), patchCount)) {
+    out.push_back(patchWerk.truss()->fromMidiFn.call(slot));
+  }
+  return out;
+}
+
+std::vector<MidiMessages> velkorCompactSlots(const MidiMessages& msgs, const VelkorOffsetAddressIso& iso,
+                                             const VelkorSysexTrussWerk& werk, VelkorAddress size, int patchCount) {
   std::vector<Bytes> sysexData;
   sysexData.reserve(msgs.size());
   for (const auto& message : msgs) sysexData.push_back(message.bytes());
-  const auto& werk = patchWerk.werk();
   const auto rData = VelkorWerkData::fromSysexData(sysexData, werk);
-  BankBody out;
+  std::vector<MidiMessages> out;
   for (int i = 0; i < std::min(patchCount, 256); ++i) {
-    const Bytes bytes = rData.bytes(iso.address(static_cast<std::uint8_t>(i)), patchWerk.size());
-    out.push_back(patchWerk.truss()->fromMidiFn.call({werk.dummySysex(bytes)}));
+    out.push_back({werk.dummySysex(rData.bytes(iso.address(static_cast<std::uint8_t>(i)), size))});
   }
   return out;
 }

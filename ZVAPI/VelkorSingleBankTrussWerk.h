@@ -67,4 +67,18 @@ void velkorCheckPatchCount(int patchCount, const std::string& displayId);
 std::vector<MidiMessages> velkorMessagesBySlot(const MidiMessages& msgs, const VelkorOffsetAddressIso& iso,
                                                const VelkorSysexTrussWerk& werk, int patchCount);
 
+/// A compact dump laid into one address image and cut back into one message per slot, each
+/// holding the slot's `size` bytes, for the first `patchCount` slots (at most 256).
+std::vector<MidiMessages> velkorCompactSlots(const MidiMessages& msgs, const VelkorOffsetAddressIso& iso,
+                                             const VelkorSysexTrussWerk& werk, VelkorAddress size, int patchCount);
+
+/// Each slot's messages parsed by the patch truss; a slot without messages gets its initial body.
+template <class Body, class PatchTruss>
+std::vector<Body> velkorParseSlots(const std::vector<MidiMessages>& slots, const PatchTruss& truss) {
+  std::vector<Body> out;
+  out.reserve(slots.size());
+  for (const auto& slot : slots) out.push_back(slot.empty() ? truss.core.initBodyData : truss.fromMidiFn.call(slot));
+  return out;
+}
+
 }  // namespace zv
