@@ -8,6 +8,7 @@
 #                   each for the given time (default 60 s), a few at once (FUZZ_JOBS, default
 #                   half the cores); new inputs go to build-fuzz/corpus/, crashes to
 #                   build-fuzz/artifacts/, each run's log to build-fuzz/logs/
+#   ZV_JOBS=N limits builds and test runs to N at once (default: all cores)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -43,14 +44,14 @@ export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
 
 build() {
   cmake -S . -B build -G Ninja
-  cmake --build build
+  cmake --build build ${ZV_JOBS:+-j "$ZV_JOBS"}
 }
 
 # The real-thread tests once more, in their own small build under ThreadSanitizer.
 thread_sanitizer_tests() {
   cmake -S . -B build-tsan -G Ninja -DZV_TSAN=ON
-  cmake --build build-tsan
-  ctest --test-dir build-tsan --output-on-failure -j "$(nproc)"
+  cmake --build build-tsan ${ZV_JOBS:+-j "$ZV_JOBS"}
+  ctest --test-dir build-tsan --output-on-failure -j "${ZV_JOBS:-$(nproc)}"
 }
 
 # Each target for the given time; every target's runs, time and outcome at the end.
@@ -101,7 +102,7 @@ case "${1:-}" in
   test)
     install_missing
     build
-    ctest --test-dir build --output-on-failure -j "$(nproc)"
+    ctest --test-dir build --output-on-failure -j "${ZV_JOBS:-$(nproc)}"
     thread_sanitizer_tests
     ;;
   fuzz)
