@@ -9,22 +9,108 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zv {
+struct Parm;
+struct Parms;
 struct ParmSpan;
+struct ByteTransform;
+struct MidiTransform;
+class SinglePatchTruss;
+class SynthPath;
+template <class Body>
+struct ToMidiFn;
+template <class PT>
+class SomeBankTruss;
 }  // namespace zv
 
 namespace Omberly::FS1R {
 
 using OptionMap = std::map<int, std::string>;
+using Bytes = std::vector<std::uint8_t>;
+using SingleTrussRef = std::shared_ptr<const zv::SinglePatchTruss>;
+using SingleBankRef = std::shared_ptr<const zv::SomeBankTruss<zv::SinglePatchTruss>>;
 
 /// Text k at key k, counting from 0. Callers keep the map in a static of their own.
 OptionMap optionList(std::span<const std::string_view> texts);
 OptionMap optionList(const std::vector<std::string>& texts);
+
+// ---- Messages ----
+//
+// Bulk dump: F0 43 0n 5E, the body's length as two 7-bit bytes, a three-byte address, the
+// body, checksum over length, address and body, F7. Parameter change: F0 43 1n 5E, the
+// address, two data bytes, F7. n is the device number of the system settings.
+
+/// The system settings' [deviceId] read from the editor's [global] patch each time a message
+/// is built: that number when it is 0-15, else 0 (and 0 without an editor).
+const zv::ByteTransform& deviceByte();
+/// A bulk dump of the body to a three-byte address.
+zv::ToMidiFn<Bytes> bulkToMidi(const Bytes& address);
+/// A parameter change carrying `value` (its low 14 bits) as two 7-bit bytes, high first.
+zv::ToMidiFn<Bytes> paramToMidi(const Bytes& address, int value);
+
+// ---- System settings ----
+
+/// Channels 0-15 shown "1"..."16", 16 "All", 127 "Off".
+const OptionMap& channelOptions();
+/// Controller numbers 1-95; 32 shows "Invalid". No 0.
+const OptionMap& ctrlNumberOptions();
+/// The 36 parameters of the 76-byte block.
+const zv::Parms& globalParms();
+/// The block as one bulk dump to 00 00 00 (87 bytes).
+const zv::ToMidiFn<Bytes>& globalToMidi();
+/// "Global": 76 bytes, all zero before anything is received.
+const SingleTrussRef& globalTruss();
+/// Single changes carry the new value; eight or more at once send the whole block.
+const zv::MidiTransform& globalMidiTransform();
+
+// ---- Voice ----
+//
+// 608 bytes: the name (0-9), the common block (10-111) and eight operators of 62 bytes from
+// byte 112, each a voiced half (offsets 0-34) and an unvoiced half (35-61). An operator
+// parameter's number is its offset, the same in every operator.
+
+const OptionMap& categoryOptions();
+const OptionMap& lfoWaveOptions();
+/// What a voice's formant and FM controllers act on: "Off", "Out", "Freq", "Width".
+const OptionMap& voiceCtrlDestOptions();
+
+/// Operator n's voiced parameters (39) under [op, i(n), voiced], unvoiced ones (31) under
+/// [op, i(n), unvoiced].
+zv::Parms voicedOpBlock(int n);
+zv::Parms unvoicedOpBlock(int n);
+const zv::Parms& voicedOpParms();
+const zv::Parms& unvoicedOpParms();
+/// The filter section of the common block, with its envelope at bytes 101-108.
+const zv::Parms& filterParms();
+/// All 672: common, voiced operators, unvoiced operators, filter.
+const zv::Parms& voiceParms();
+
+/// "Voice": one 619-byte dump to 40 00 00.
+const SingleTrussRef& voiceTruss();
+/// A bank of `patchCount` voices, one dump per slot to 51 00 slot. Either bank reads a file of
+/// 128 or of 64 voices.
+SingleBankRef makeVoiceBankTruss(int patchCount);
+const SingleBankRef& voiceBankTruss();
+const SingleBankRef& voiceBank64Truss();
+/// One voice as a dump to 51 00 slot.
+zv::ToMidiFn<Bytes> voiceSlotToMidi(int slot);
+/// A common parameter (or name character) of part `part`'s voice: F0 43 1n 5E (40 + part) 00
+/// byte 00 (the body's byte) F7.
+zv::ToMidiFn<Bytes> voiceCommonParamToMidi(int part, int byte);
+/// The message for a change of one voice parameter of part `part`, or none for a path the
+/// voice has no parameter at.
+std::optional<std::pair<zv::ToMidiFn<Bytes>, int>> voiceParamToMidi(const zv::SynthPath& path, const zv::Parm* parm, int part);
+/// How edits of the voice of performance part 0-3 reach the instrument.
+zv::MidiTransform voiceMidiTransform(int part);
+/// Every changed slot of a bank goes out as its dump.
+const zv::MidiTransform& voiceBankMidiTransform();
 
 // ---- Effects ----
 //

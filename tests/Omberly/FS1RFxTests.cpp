@@ -125,63 +125,63 @@ TEST(FS1RFxTypes, Names) {
 }
 
 TEST(FS1RFxTypes, TablesSelectTheirLists) {
-  const auto& reverb = reverbTypeParams();
-  const auto& vary = variationTypeParams();
-  const auto& insert = insertTypeParams();
-  ASSERT_EQ(reverb.size(), 17u);
-  ASSERT_EQ(vary.size(), 29u);
-  ASSERT_EQ(insert.size(), 41u);
-  for (const auto* table : {&reverb, &vary, &insert}) {
-    ASSERT_TRUE(typeParams(*table, 0));
-    EXPECT_TRUE(typeParams(*table, 0)->empty());
-    for (const auto& list : *table) EXPECT_TRUE(list);
+  const auto& reverbLists = reverbTypeParams();
+  const auto& variationLists = variationTypeParams();
+  const auto& insertLists = insertTypeParams();
+  ASSERT_EQ(reverbLists.size(), 17u);
+  ASSERT_EQ(variationLists.size(), 29u);
+  ASSERT_EQ(insertLists.size(), 41u);
+  for (const auto* letters : {&reverbLists, &variationLists, &insertLists}) {
+    ASSERT_TRUE(typeParams(*letters, 0));
+    EXPECT_TRUE(typeParams(*letters, 0)->empty());
+    for (const auto& list : *letters) EXPECT_TRUE(list);
   }
-  // Past the table, or below it: no list, whatever the byte held.
+  // Past the letters, or below it: no list, whatever the byte held.
   for (int v : {17, 29, 41, 127, -1}) {
-    EXPECT_EQ(typeParams(reverb, v), nullptr) << v;
+    EXPECT_EQ(typeParams(reverbLists, v), nullptr) << v;
   }
-  EXPECT_EQ(typeParams(vary, 29), nullptr);
-  EXPECT_EQ(typeParams(insert, 41), nullptr);
-  EXPECT_NE(typeParams(insert, 40), nullptr);
+  EXPECT_EQ(typeParams(variationLists, 29), nullptr);
+  EXPECT_EQ(typeParams(insertLists, 41), nullptr);
+  EXPECT_NE(typeParams(insertLists, 40), nullptr);
 
   // Shared lists are the same value.
-  EXPECT_EQ(reverb[1].get(), reverb[8].get());
-  EXPECT_EQ(reverb[1].get(), hallParams().get());
-  EXPECT_EQ(vary[25].get(), hallParams().get());
-  EXPECT_EQ(vary[20].get(), reverb[13].get());
-  EXPECT_EQ(vary[23].get(), reverb[16].get());
-  EXPECT_EQ(insert[14].get(), insert[15].get());
-  EXPECT_EQ(insert[37].get(), insert[38].get());
-  EXPECT_NE(insert[38].get(), insert[39].get());
+  EXPECT_EQ(reverbLists[1].get(), reverbLists[8].get());
+  EXPECT_EQ(reverbLists[1].get(), hallParams().get());
+  EXPECT_EQ(variationLists[25].get(), hallParams().get());
+  EXPECT_EQ(variationLists[20].get(), reverbLists[13].get());
+  EXPECT_EQ(variationLists[23].get(), reverbLists[16].get());
+  EXPECT_EQ(insertLists[14].get(), insertLists[15].get());
+  EXPECT_EQ(insertLists[37].get(), insertLists[38].get());
+  EXPECT_NE(insertLists[38].get(), insertLists[39].get());
 
   // "White Room" adds slots 5-8 to the hall's.
-  const auto hall = slotsOf(*reverb[1]);
-  const auto room = slotsOf(*reverb[9]);
+  const auto hall = slotsOf(*reverbLists[1]);
+  const auto room = slotsOf(*reverbLists[9]);
   EXPECT_EQ(hall, (std::vector<int>{0, 1, 2, 3, 4, 10, 11, 12, 13, 14}));
   EXPECT_EQ(room, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14}));
-  EXPECT_EQ(reverb[9]->at(5).label, "Width");
-  EXPECT_EQ(reverb[9]->at(6).label, "Height");
-  EXPECT_EQ(reverb[9]->at(7).label, "Depth");
-  EXPECT_EQ(reverb[9]->at(8).label, "Wall Vary");
+  EXPECT_EQ(reverbLists[9]->at(5).label, "Width");
+  EXPECT_EQ(reverbLists[9]->at(6).label, "Height");
+  EXPECT_EQ(reverbLists[9]->at(7).label, "Depth");
+  EXPECT_EQ(reverbLists[9]->at(8).label, "Wall Vary");
 
   // Insertion "Delay LCR" is the block's with a dry/wet slot.
-  auto lcr = slotsOf(*reverb[13]);
-  auto insLcr = slotsOf(*insert[33]);
+  auto lcr = slotsOf(*reverbLists[13]);
+  auto insLcr = slotsOf(*insertLists[33]);
   std::erase(insLcr, 9);
   EXPECT_EQ(insLcr, lcr);
-  EXPECT_EQ(insert[33]->at(9).label, "Dry/Wet");
+  EXPECT_EQ(insertLists[33]->at(9).label, "Dry/Wet");
 
   // The phasers differ in one slot.
-  EXPECT_EQ(vary[5]->at(11).label, "Diffuse");
-  EXPECT_FALSE(vary[5]->contains(12));
-  EXPECT_EQ(vary[6]->at(12).label, "LFO Phase");
-  EXPECT_FALSE(vary[6]->contains(11));
-  EXPECT_EQ(slotsOf(*vary[5]), (std::vector<int>{0, 1, 2, 3, 5, 6, 7, 8, 10, 11}));
-  EXPECT_EQ(insert[5]->at(11).label, "Diffuse");
-  EXPECT_EQ(insert[6]->at(12).label, "LFO Phase");
+  EXPECT_EQ(variationLists[5]->at(11).label, "Diffuse");
+  EXPECT_FALSE(variationLists[5]->contains(12));
+  EXPECT_EQ(variationLists[6]->at(12).label, "LFO Phase");
+  EXPECT_FALSE(variationLists[6]->contains(11));
+  EXPECT_EQ(slotsOf(*variationLists[5]), (std::vector<int>{0, 1, 2, 3, 5, 6, 7, 8, 10, 11}));
+  EXPECT_EQ(insertLists[5]->at(11).label, "Diffuse");
+  EXPECT_EQ(insertLists[6]->at(12).label, "LFO Phase");
 
-  for (int t : {37, 38}) EXPECT_EQ(insert[static_cast<std::size_t>(t)]->at(0).label, "Early Type");
-  for (int t : {39, 40}) EXPECT_EQ(insert[static_cast<std::size_t>(t)]->at(0).label, "Gate Type");
+  for (int t : {37, 38}) EXPECT_EQ(insertLists[static_cast<std::size_t>(t)]->at(0).label, "Early Type");
+  for (int t : {39, 40}) EXPECT_EQ(insertLists[static_cast<std::size_t>(t)]->at(0).label, "Gate Type");
 }
 
 // A list's slots and spans are what the block's bytes can hold.
@@ -203,7 +203,7 @@ TEST(FS1RFxParams, EveryList) {
   }
   for (const auto& list : {insTremoloParams(), insAutoPanParams(), twoWayRotaryParams()}) EXPECT_FALSE(list->contains(9));
 
-  // The reverb's slots 8-15 are one byte each: whatever a reverb type shows there fits.
+  // The reverbLists's slots 8-15 are one byte each: whatever a reverbLists type shows there fits.
   for (const auto& list : reverbTypeParams()) {
     for (const auto& [slot, entry] : *list) {
       if (slot < 8) continue;
@@ -320,16 +320,16 @@ TEST(FS1RFxParams, Displays) {
 }
 
 TEST(FS1RFxDeathTest, TextSubrange) {
-  constexpr std::string_view table[] = {"a", "b", "c", "d"};
-  EXPECT_EQ(textSubrange(1, 3, table), (OptionMap{{1, "b"}, {2, "c"}, {3, "d"}}));
-  EXPECT_EQ(textSubrange(0, 0, table), (OptionMap{{0, "a"}}));
-  // A cut past the table is a broken description: the program stops, saying what was cut.
+  constexpr std::string_view letters[] = {"a", "b", "c", "d"};
+  EXPECT_EQ(textSubrange(1, 3, letters), (OptionMap{{1, "b"}, {2, "c"}, {3, "d"}}));
+  EXPECT_EQ(textSubrange(0, 0, letters), (OptionMap{{0, "a"}}));
+  // A cut past the letters is a broken description: the program stops, saying what was cut.
   const auto cut = [&](int first, int last) {
     setConsoleSink([](std::string_view line) {
       std::fwrite(line.data(), 1, line.size(), stderr);
       std::fputc('\n', stderr);
     });
-    return textSubrange(first, last, table);
+    return textSubrange(first, last, letters);
   };
   EXPECT_DEATH(cut(2, 4), "keys 2\\.\\.\\.4 cut from a table of 4 texts");
   EXPECT_DEATH(cut(-1, 2), "keys -1\\.\\.\\.2 cut from a table");

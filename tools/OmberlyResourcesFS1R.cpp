@@ -1,0 +1,44 @@
+// The FS1R's initial files:
+//   fs1r-voice.syx  the initial voice, one 619-byte dump
+
+#include "OmberlyResourcesFS1R.h"
+
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+
+#include "Omberly/FS1R/FS1R.h"
+#include "ZVAPI/SinglePatchTruss.h"
+
+namespace {
+
+using namespace zv;
+using namespace zv::sp;
+
+// Algorithm 1 with only operator 1's voiced half heard; every value that is shown around a
+// centre sits at it, so nothing is bent, shifted or scaled.
+Bytes initVoice() {
+  const auto& truss = *Omberly::FS1R::voiceTruss();
+  Bytes body(608, 0);
+  for (const auto& parm : Omberly::FS1R::voiceParms()) {
+    if (parm.span.dispOff() < 0) truss.setValue(body, parm.path, -parm.span.dispOff());
+  }
+  truss.setValue(body, {algo}, 0);
+  truss.setValue(body, {op, i(0), voiced, amp, env, level}, 99);
+  truss.setName(body, "Init Voice");
+  return body;
+}
+
+void write(const std::filesystem::path& file, const Bytes& bytes) {
+  std::ofstream out(file, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("could not write " + file.string());
+}
+
+}  // namespace
+
+void writeFS1RResources(const std::filesystem::path& folder) {
+  const Bytes voiceFile = Omberly::FS1R::voiceTruss()->fileData(initVoice());
+  write(folder / "fs1r-voice.syx", voiceFile);
+  std::cout << "wrote fs1r-voice.syx (" << voiceFile.size() << " bytes)\n";
+}
