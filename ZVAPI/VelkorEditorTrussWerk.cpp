@@ -15,9 +15,9 @@
 namespace zv {
 namespace {
 
-using Timed = VelkorEditorTrussWerk::Timed;
-using SingleFn = MidiTransformFn<SinglePatchTruss>;
-using MultiFn = MidiTransformFn<MultiPatchTruss>;
+using VelkorEditorTimedList = VelkorEditorTrussWerk::Timed;
+using VelkorEditorSingleFn = MidiTransformFn<SinglePatchTruss>;
+using VelkorEditorMultiFn = MidiTransformFn<MultiPatchTruss>;
 
 /// A patch edit may follow the previous one after this many milliseconds; a bank slot at once.
 constexpr int velkorEditorPatchThrottle = 10;
@@ -28,14 +28,14 @@ constexpr int velkorEditorSingleCoalesce = 8;
 /// message then costs less than the parameter messages.
 constexpr std::size_t velkorEditorMultiWholeCount = 9;
 
-Timed velkorEditorTimed(const MidiMessages& messages) {
-  Timed out;
+VelkorEditorTimedList velkorEditorTimed(const MidiMessages& messages) {
+  VelkorEditorTimedList out;
   out.reserve(messages.size());
   for (const auto& m : messages) out.emplace_back(m, VelkorEditorTrussWerk::messageInterval);
   return out;
 }
 
-void velkorEditorAppend(Timed& out, const MidiMessages& messages) {
+void velkorEditorAppend(VelkorEditorTimedList& out, const MidiMessages& messages) {
   for (const auto& m : messages) out.emplace_back(m, VelkorEditorTrussWerk::messageInterval);
 }
 
@@ -187,9 +187,9 @@ std::optional<MidiTransform> VelkorEditorTrussWerk::midiOut(const Entry& entry) 
   if (const auto* bank = dynamic_cast<const VelkorSingleBankTrussWerk*>(werk)) {
     return MidiTransform::single(
         velkorEditorBankThrottle,
-        SingleFn::bank({[patchWerk = bank->patchWerk(), iso = bank->iso(), address, deviceId](
+        VelkorEditorSingleFn::bank({[patchWerk = bank->patchWerk(), iso = bank->iso(), address, deviceId](
                             const AnySynthEditor& editor, const Bytes& body, int location) -> TimedMessages {
-                          if (!velkorEditorSlotFits(location)) return Timed{};
+                          if (!velkorEditorSlotFits(location)) return VelkorEditorTimedList{};
                           const auto slot = address + iso.address(static_cast<std::uint8_t>(location));
                           return velkorEditorTimed(patchWerk.sysexDataFn()(body, velkorDeviceId(deviceId, &editor), slot));
                         },
@@ -199,9 +199,9 @@ std::optional<MidiTransform> VelkorEditorTrussWerk::midiOut(const Entry& entry) 
   if (const auto* bank = dynamic_cast<const VelkorMultiBankTrussWerk*>(werk)) {
     return MidiTransform::multi(
         velkorEditorBankThrottle,
-        MultiFn::bank({[patchWerk = bank->patchWerk(), iso = bank->iso(), address, deviceId](
+        VelkorEditorMultiFn::bank({[patchWerk = bank->patchWerk(), iso = bank->iso(), address, deviceId](
                            const AnySynthEditor& editor, const MultiBody& body, int location) -> TimedMessages {
-                         if (!velkorEditorSlotFits(location)) return Timed{};
+                         if (!velkorEditorSlotFits(location)) return VelkorEditorTimedList{};
                          const auto slot = address + iso.address(static_cast<std::uint8_t>(location));
                          return velkorEditorTimed(patchWerk.sysexDataFn()(body, velkorDeviceId(deviceId, &editor), slot));
                        },
@@ -214,29 +214,29 @@ std::optional<MidiTransform> VelkorEditorTrussWerk::midiOut(const Entry& entry) 
 MidiTransform VelkorEditorTrussWerk::singleBundle(const VelkorSinglePatchTrussWerk& werk, VelkorAddress address) const {
   const auto w = std::make_shared<const VelkorSinglePatchTrussWerk>(werk);
   const auto deviceId = deviceId_;
-  SingleFn::Param param{[w, deviceId, address](const AnySynthEditor& editor, const Bytes& body, const SynthPath&,
+  VelkorEditorSingleFn::Param param{[w, deviceId, address](const AnySynthEditor& editor, const Bytes& body, const SynthPath&,
                                                  const Parm* parm, int) -> TimedMessages {
-    if (!parm) return Timed{};
+    if (!parm) return VelkorEditorTimedList{};
     return velkorEditorTimed(w->werk().paramSetData(body, velkorDeviceId(deviceId, &editor), address, *parm));
   }};
-  SingleFn::Whole whole{[w, deviceId, address](const AnySynthEditor& editor, const Bytes& body) -> TimedMessages {
+  VelkorEditorSingleFn::Whole whole{[w, deviceId, address](const AnySynthEditor& editor, const Bytes& body) -> TimedMessages {
     return velkorEditorTimed(w->sysexDataFn()(body, velkorDeviceId(deviceId, &editor), address));
   }};
   // A renamed block sends its name bytes; a block without a name has nothing to send.
-  SingleFn::Name name{[w, deviceId, address](const AnySynthEditor& editor, const Bytes& body, const SynthPath& path,
+  VelkorEditorSingleFn::Name name{[w, deviceId, address](const AnySynthEditor& editor, const Bytes& body, const SynthPath& path,
                                                const std::string&) -> TimedMessages {
     const NamePackIso* iso = w->truss()->namePackIso(path);
     if (!iso) return std::nullopt;
     return velkorEditorTimed(velkorEditorNameMessage(w->werk(), *iso, body, velkorDeviceId(deviceId, &editor), address));
   }};
   return MidiTransform::single(velkorEditorPatchThrottle,
-                               SingleFn::patch(velkorEditorSingleCoalesce, std::move(param), std::move(whole), std::move(name)));
+                               VelkorEditorSingleFn::patch(velkorEditorSingleCoalesce, std::move(param), std::move(whole), std::move(name)));
 }
 
 MidiTransform VelkorEditorTrussWerk::multiBundle(const VelkorMultiPatchTrussWerk& werk, VelkorAddress address) const {
   const auto w = std::make_shared<const VelkorMultiPatchTrussWerk>(werk);
   const auto deviceId = deviceId_;
-  MultiFn::Params params{[w, deviceId, address](const AnySynthEditor& editor, const MultiBody& body,
+  VelkorEditorMultiFn::Params params{[w, deviceId, address](const AnySynthEditor& editor, const MultiBody& body,
                                                 const SynthPathInts& changes) -> TimedMessages {
     const int d = velkorDeviceId(deviceId, &editor);
     // Sub-patches in map order, so that one edit always sends its messages in one order.
@@ -245,7 +245,7 @@ MidiTransform VelkorEditorTrussWerk::multiBundle(const VelkorMultiPatchTrussWerk
     for (const auto& entry : w->map()) {
       if (seen.insert(entry.path).second) order.push_back(entry.path);
     }
-    Timed out;
+    VelkorEditorTimedList out;
     for (const auto& subPath : order) {
       SynthPathInts sub;
       for (const auto& [leaf, value] : changes) {
@@ -269,10 +269,10 @@ MidiTransform VelkorEditorTrussWerk::multiBundle(const VelkorMultiPatchTrussWerk
     }
     return out;
   }};
-  MultiFn::Whole whole{[w, deviceId, address](const AnySynthEditor& editor, const MultiBody& body) -> TimedMessages {
+  VelkorEditorMultiFn::Whole whole{[w, deviceId, address](const AnySynthEditor& editor, const MultiBody& body) -> TimedMessages {
     return velkorEditorTimed(w->sysexDataFn()(body, velkorDeviceId(deviceId, &editor), address));
   }};
-  MultiFn::Name name{[w, deviceId, address](const AnySynthEditor& editor, const MultiBody& body, const SynthPath& namePath,
+  VelkorEditorMultiFn::Name name{[w, deviceId, address](const AnySynthEditor& editor, const MultiBody& body, const SynthPath& namePath,
                                               const std::string&) -> TimedMessages {
     const SynthPath subPath = !namePath.empty() ? namePath : w->truss()->namePath.value_or(SynthPath{sp::common});
     const auto entryIt = w->dict().find(subPath);
@@ -284,11 +284,11 @@ MidiTransform VelkorEditorTrussWerk::multiBundle(const VelkorMultiPatchTrussWerk
     return velkorEditorTimed(velkorEditorNameMessage(subWerk.werk(), *iso, bodyIt->second, velkorDeviceId(deviceId, &editor),
                                                      address + entryIt->second.address));
   }};
-  return MidiTransform::multi(velkorEditorPatchThrottle, MultiFn::multiPatch(std::move(params), std::move(whole), std::move(name)));
+  return MidiTransform::multi(velkorEditorPatchThrottle, VelkorEditorMultiFn::multiPatch(std::move(params), std::move(whole), std::move(name)));
 }
 
 VelkorEditorTrussWerk::Timed VelkorEditorTrussWerk::mm(const std::vector<Bytes>& rows) {
-  Timed out;
+  VelkorEditorTimedList out;
   out.reserve(rows.size());
   for (const auto& row : rows) out.emplace_back(MidiMessage::sysex(row), messageInterval);
   return out;

@@ -14,12 +14,12 @@
 namespace zv {
 namespace {
 
-using MultiSysexMap = VelkorMultiSysexTrussWerk::Map;
-using MultiSysexBody = VelkorMultiSysexTrussWerk::Body;
-using MultiSysexTrussMap = std::vector<std::pair<SynthPath, std::shared_ptr<const SysexTruss>>>;
+using VelkorMsMap = VelkorMultiSysexTrussWerk::Map;
+using VelkorMsBody = VelkorMultiSysexTrussWerk::Body;
+using VelkorMsTrussMap = std::vector<std::pair<SynthPath, std::shared_ptr<const SysexTruss>>>;
 
-MultiSysexTrussMap velkorMultiSysexTrussMap(const MultiSysexMap& map) {
-  MultiSysexTrussMap out;
+VelkorMsTrussMap velkorMultiSysexTrussMap(const VelkorMsMap& map) {
+  VelkorMsTrussMap out;
   out.reserve(map.size());
   for (const auto& entry : map) out.emplace_back(entry.path, entry.werk->anyTruss());
   return out;
@@ -32,7 +32,7 @@ bool velkorMultiSysexHoldsAddress(const Bytes& bytes, const VelkorSysexTrussWerk
 }
 
 /// The byte rows gathered per entry index, in arrival order.
-std::vector<Bytes> velkorMultiSysexRowsPerEntry(const MidiMessages& messages, const MultiSysexMap& map,
+std::vector<Bytes> velkorMultiSysexRowsPerEntry(const MidiMessages& messages, const VelkorMsMap& map,
                                                 const std::function<std::optional<std::size_t>(const Bytes&)>& indexOf) {
   std::vector<Bytes> rows(map.size());
   for (const auto& message : messages) {
@@ -72,7 +72,7 @@ std::optional<SynthPath> VelkorMultiSysexTrussWerk::path(const Bytes& forData, V
   return map[*index].path;
 }
 
-MultiSysexBody VelkorMultiSysexTrussWerk::parseMessages(const MidiMessages& messages, VelkorAddress start,
+VelkorMsBody VelkorMultiSysexTrussWerk::parseMessages(const MidiMessages& messages, VelkorAddress start,
                                                         const VelkorSysexTrussWerk& sysexWerk, const Map& map) {
   SynthPathMap<Bytes> gathered;
   for (const auto& message : messages) {
@@ -82,7 +82,7 @@ MultiSysexBody VelkorMultiSysexTrussWerk::parseMessages(const MidiMessages& mess
     Bytes& into = gathered[*found];
     into.insert(into.end(), bytes.begin(), bytes.end());
   }
-  MultiSysexBody out;
+  VelkorMsBody out;
   for (const auto& [p, bytes] : gathered) {
     const auto entry = std::find_if(map.begin(), map.end(), [&p = p](const auto& e) { return e.path == p; });
     // A part that does not parse fails the whole object rather than leaving it without that part.
@@ -106,9 +106,9 @@ MidiMessages VelkorMultiSysexTrussWerk::fileData(const Body& body, VelkorAddress
   return defaultSysexData(body, fileDeviceId, start, map);
 }
 
-MultiSysexBody VelkorMultiSysexTrussWerk::defaultParseBodyData(const MidiMessages& messages, const VelkorSysexTrussWerk& sysexWerk,
+VelkorMsBody VelkorMultiSysexTrussWerk::defaultParseBodyData(const MidiMessages& messages, const VelkorSysexTrussWerk& sysexWerk,
                                                                const Map& map) {
-  MultiSysexBody out;
+  VelkorMsBody out;
   if (messages.empty()) {
     for (const auto& entry : map) out.insert_or_assign(entry.path, entry.werk->anyTruss()->initSysexBodyData());
     return out;
