@@ -11,23 +11,26 @@
 
 namespace zv {
 
+/// Where a single block lies and how it is named, initialised, sent and randomized.
+struct VelkorSinglePatchWerkOptions {
+  VelkorAddress size;
+  VelkorAddress start;
+  std::optional<NamePackIso> name;
+  std::optional<InitURL> initURL;
+  std::optional<std::string> defaultName;
+  /// Absent: the whole block in one data-set message.
+  std::function<MidiMessages(const Bytes& body, int deviceId, VelkorAddress address)> sysexDataFn;
+  /// Values laid over a randomized patch.
+  std::function<SynthPathInts()> randomize;
+};
+
 /// One contiguous block of an instrument's address map, sent whole as data-set messages.
 class VelkorSinglePatchTrussWerk : public VelkorPatchTrussWerk {
  public:
   /// Writes a body at an address with a device id byte; may return any number of messages.
   using SysexDataFn = std::function<MidiMessages(const Bytes& body, int deviceId, VelkorAddress address)>;
 
-  struct Options {
-    VelkorAddress size;
-    VelkorAddress start;
-    std::optional<NamePackIso> name;
-    std::optional<InitURL> initURL;
-    std::optional<std::string> defaultName;
-    /// Absent: the whole block in one data-set message.
-    SysexDataFn sysexDataFn;
-    /// Values laid over a randomized patch.
-    std::function<SynthPathInts()> randomize;
-  };
+  using Options = VelkorSinglePatchWerkOptions;
 
   VelkorSinglePatchTrussWerk(VelkorSysexTrussWerk werk, std::string displayId, const Parms& parms, Options options);
 

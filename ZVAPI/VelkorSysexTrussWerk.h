@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "ZVAPI/Bytes.h"
@@ -12,8 +15,23 @@
 namespace zv {
 
 struct Parm;
+struct Parms;
 struct NamePackIso;
 struct VelkorWerkData;
+struct VelkorOffsetAddressIso;
+class AnyVelkorSysexTrussWerk;
+template <class Werk>
+struct VelkorAddressMapEntry;
+class VelkorSinglePatchTrussWerk;
+class VelkorMultiPatchTrussWerk;
+class VelkorSingleBankTrussWerk;
+class VelkorMultiBankTrussWerk;
+class VelkorEditorTrussWerk;
+// The factories' options, defined with the factories (VelkorWerkFactories.h).
+struct VelkorSinglePatchWerkOptions;
+struct VelkorMultiPatchWerkOptions;
+struct VelkorBankWerkOptions;
+struct VelkorCompactBankWerkOptions;
 
 /// The data-set framing of one family of address-map instruments, and the root of all its
 /// werks: F0 41, device id, model id, 12, address, data, checksum, F7.
@@ -61,6 +79,37 @@ struct VelkorSysexTrussWerk {
   /// The name's bytes of a body, sent at `address` plus the name's first byte as an offset. No
   /// message when the body does not hold the whole name.
   ToMidiFn<Bytes> nameSetData(EditorValueTransform deviceId, VelkorAddress address, const NamePackIso& namePackIso) const;
+
+  // ---- Factories: every werk of the family made with this framing (VelkorWerkFactories.h) ----
+
+  VelkorSinglePatchTrussWerk singlePatchWerk(std::string displayId, const Parms& parms, VelkorSinglePatchWerkOptions options) const;
+  /// Received messages go to the slot their address names.
+  VelkorSingleBankTrussWerk singleBankWerk(const VelkorSinglePatchTrussWerk& patchWerk, int patchCount,
+                                           VelkorBankWerkOptions options) const;
+  /// Received data is laid into one image and the slots cut from it, so a dump may come in
+  /// messages of any size.
+  VelkorSingleBankTrussWerk compactSingleBankWerk(const VelkorSinglePatchTrussWerk& patchWerk, int patchCount,
+                                                  VelkorCompactBankWerkOptions options) const;
+  /// Received messages go to the sub-patch at their address relative to the lowest one.
+  VelkorMultiPatchTrussWerk multiPatchWerk(std::string displayId,
+                                           std::vector<VelkorAddressMapEntry<VelkorSinglePatchTrussWerk>> map,
+                                           VelkorMultiPatchWerkOptions options) const;
+  /// Received data is laid into one image and the sub-patches cut from it.
+  VelkorMultiPatchTrussWerk compactMultiPatchWerk(std::string displayId,
+                                                  std::vector<VelkorAddressMapEntry<VelkorSinglePatchTrussWerk>> map,
+                                                  VelkorMultiPatchWerkOptions options) const;
+  VelkorMultiBankTrussWerk multiBankWerk(const VelkorMultiPatchTrussWerk& patchWerk, int patchCount,
+                                         VelkorBankWerkOptions options) const;
+  VelkorMultiBankTrussWerk compactMultiBankWerk(const VelkorMultiPatchTrussWerk& patchWerk, int patchCount,
+                                                VelkorBankWerkOptions options) const;
+  /// Without a device id, the editor's value at [deviceId], or 16.
+  VelkorEditorTrussWerk editorWerk(std::string displayId, std::optional<EditorValueTransform> deviceId,
+                                   std::vector<VelkorAddressMapEntry<std::shared_ptr<const AnyVelkorSysexTrussWerk>>> map) const;
+  /// The banks' slot layout when a description gives none: slot n in the third address digit
+  /// from the bottom (start + n × 0x10000), read back from the second address byte of a
+  /// message. With three address bytes that byte is the second digit, so the two directions
+  /// disagree there; the family's descriptions all use four.
+  VelkorOffsetAddressIso defaultIso() const;
 };
 
 }  // namespace zv
