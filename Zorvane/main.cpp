@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "ZVAPI/Console.h"
 #include "ZVCore/Kernel/Qt/MainThreadExecutor.h"
 #include "Zorvane/AppDelegate.h"
 
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
   // Without a display the program still runs, off screen.
   if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    zv::print("No display: Zorvane runs off screen");
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Zorvane"));
