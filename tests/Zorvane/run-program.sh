@@ -33,6 +33,19 @@ if ! kill -0 "$pid" 2>/dev/null; then
   cat "$home/out.log" "$home/err.log"
   exit 1
 fi
+# Under X the modules window must be on the screen by now.
+if [ "$display" = xvfb ]; then
+  if command -v xwininfo >/dev/null; then
+    if ! xwininfo -root -tree | grep -q '"My Modules"'; then
+      echo "no modules window on the X display"
+      xwininfo -root -tree
+      kill "$pid"
+      exit 1
+    fi
+  else
+    echo "xwininfo not installed: the modules window on the X display is not checked"
+  fi
+fi
 kill "$pid"
 status=0
 wait "$pid" || status=$?
