@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for Zorvane, builds it, and then runs it or its tests.
-#   ./dev.sh run    install what is missing, build, start the application
+#   ./dev.sh run    install what is missing, build, start the application (off screen when
+#                   there is no display)
 #   ./dev.sh test   install what is missing, build, run every test (then the real-thread
 #                   tests of the kernel and MIDI again under ThreadSanitizer, in build-tsan/)
 #   ./dev.sh fuzz [seconds]
@@ -112,8 +113,9 @@ case "${1:-}" in
   run)
     install_missing
     build
-    echo "The application is not built yet."
-    exit 1
+    # Without a display the program runs off screen (it says so itself); with one it shows its
+    # windows there.
+    exec build/Zorvane/zorvane
     ;;
   *)
     echo "usage: $0 run|test|fuzz [seconds]" >&2

@@ -22,6 +22,10 @@ bool isDark(ZVAppearance appearance, bool systemIsDark) {
   }
 }
 
+bool isDark(PlatformAppearance appearance) {
+  return appearance == PlatformAppearance::dark || appearance == PlatformAppearance::highContrastDark;
+}
+
 // ---- Process-wide appearance state ----
 
 namespace {
@@ -41,7 +45,8 @@ AppearanceState& appearance() {
 
 bool systemIsDark() {
   const AppearanceState& s = appearance();
-  return RxColorManager::paletteIsDark(s.systemPalette ? *s.systemPalette : QGuiApplication::palette());
+  const QPalette palette = s.systemPalette ? *s.systemPalette : QGuiApplication::palette();
+  return isDark(RxColorManager::platformAppearance(&palette));
 }
 
 // Never destroyed: controllers may still unsubscribe while the program ends.
@@ -100,6 +105,11 @@ QPalette paletteOf(const MainWindowColors& colors) {
 }  // namespace
 
 bool RxColorManager::paletteIsDark(const QPalette& palette) { return palette.color(QPalette::Window).lightnessF() < 0.5; }
+
+PlatformAppearance RxColorManager::platformAppearance(const QPalette* palette) {
+  if (!palette) return PlatformAppearance::none;
+  return paletteIsDark(*palette) ? PlatformAppearance::dark : PlatformAppearance::light;
+}
 
 QPalette RxColorManager::lightPalette() { return paletteOf(MainWindowColors(0, false)); }
 QPalette RxColorManager::darkPalette() { return paletteOf(MainWindowColors(0, true)); }

@@ -26,6 +26,11 @@ class ModuleTruss;
 /// `system` gives the system's flag, `light` false, `dark` true.
 bool isDark(ZVAppearance appearance, bool systemIsDark);
 
+/// The application's effective appearance as the platform tells it; `none` when it tells none.
+enum class PlatformAppearance { none, light, dark, highContrastLight, highContrastDark };
+/// Whether views are drawn dark under it: only the two dark appearances are.
+bool isDark(PlatformAppearance appearance);
+
 class RxColorManager;
 
 /// A view controller that recolours its views from a module's palette.
@@ -77,6 +82,8 @@ class RxColorManager {
   /// Replays the current flag to each new subscriber.
   static Observable<bool> darkModeObservable();
   static bool paletteIsDark(const QPalette& palette);
+  /// What a palette tells of the appearance: light or dark, none without a palette.
+  static PlatformAppearance platformAppearance(const QPalette* palette);
   static QPalette lightPalette();
   static QPalette darkPalette();
 

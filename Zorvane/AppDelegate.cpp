@@ -1,0 +1,501 @@
+#include "Zorvane/AppDelegate.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QKeySequence>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QVariant>
+#include <QWindow>
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Overloaded.h"
+#include "ZVCore/Kernel/Executor.h"
+#include "ZVCore/Kernel/ThreadExecutor.h"
+#include "ZVCore/Midi/RtMidiService.h"
+#include "ZVCore/Midi/ZVMidiEngine.h"
+#include "ZVCore/Modules/ExtMidiManager.h"
+#include "ZVCore/Modules/ModuleWindowResponder.h"
+#include "ZVCore/Modules/PatchManager.h"
+#include "ZVCore/Modules/ZVOptions.h"
+#include "ZVCore/Modules/ZVPrefsManager.h"
+#include "ZVCore/UI/RxColorManager.h"
+#include "Zorvane/EditorSetupMenu.h"
+#include "Zorvane/FallbackWindows.h"
+#include "Zorvane/ModuleProviders.h"
+#include "Zorvane/TransmitSpeedPrefController.h"
+
+namespace Zorvane {
+
+namespace {
+
+using Manager = zv::SynthModuleManager;
+using ManagerEvent = Manager::Event;
+
+// The name of the action a menu item sends, on the items this delegate made.
+constexpr const char* shellActionProperty = "zvShellAction";
+// What a module submenu item names: the module entry and the row of its description.
+constexpr const char* uuidProperty = "zvModuleUUID";
+constexpr const char* indexPathProperty = "zvIndexPath";
+constexpr const char* menusInstalledProperty = "zvShellMenus";
+
+constexpr std::string_view showZorvaneHelpAction = "showZorvaneHelp:";
+constexpr std::string_view showPrefsAction = "showPrefs:";
+constexpr std::string_view showMyModulesWindowAction = "showMyModulesWindow:";
+constexpr std::string_view showModuleWindowAction = "showModuleWindow:";
+constexpr std::string_view currentModuleItemChangedAction = "currentModuleItemChanged:";
+constexpr std::string_view toggleInAppKeyboardAction = "toggleInAppKeyboard:";
+constexpr std::string_view toggleComputerKeyboardAction = "toggleComputerMIDIKeyboardOption:";
+
+constexpr std::array<std::string_view, 7> handledActions{showZorvaneHelpAction,         showPrefsAction,
+                                                         showMyModulesWindowAction,     showModuleWindowAction,
+                                                         currentModuleItemChangedAction, toggleInAppKeyboardAction,
+                                                         toggleComputerKeyboardAction};
+
+QString settingsPath() { return QString::fromStdString(zv::ZVOptions::settingsFile().string()); }
+
+}  // namespace
+
+// ---- The MIDI system and the engine, with the threads they run on ----
+
+struct AppDelegate::Midi {
+  Midi(zv::MidiService* given, zv::Observable<std::vector<zv::ZVMidiDestPref>> destPrefs)
+      : ownService(given ? nullptr : zv::RtMidiService::fromEnvironment()),
+        service(given ? *given : *ownService),
+        engine(std::make_unique<zv::ZVMidiEngine>(service, actions, senderTimer, std::move(destPrefs))) {}
+
+  // Ended in reverse: the engine, then its threads, then the MIDI system.
+  std::unique_ptr<zv::MidiService> ownService;
+  zv::MidiService& service;
+  zv::ThreadExecutor actions{"ZVMidiEngine.actions"};
+  zv::ThreadExecutor senderTimer{"ZVMidiDestination.timer"};
+  zv::ThreadExecutor control{"ExtMidiManager.control"};
+  std::unique_ptr<zv::ZVMidiEngine> engine;
+};
+
+AppDelegate::ModuleMenuItem::ModuleMenuItem(const QString& title, std::string uuid, QObject* parent)
+    : QAction(title, parent), uuid_(std::move(uuid)) {}
+
+// ---- Start ----
+
+AppDelegate::AppDelegate(Options options)
+    : main_(options.main),
+      openURL_(options.openURL ? std::move(options.openURL) : std::function<bool(const QUrl&)>(&QDesktopServices::openUrl)) {
+  windows_ = options.makeWindows ? options.makeWindows() : std::make_unique<FallbackShellWindows>();
+
+  io_ = std::make_unique<zv::ThreadExecutor>("io");
+  background_ = std::make_unique<zv::ThreadExecutor>("background");
+  if (options.processWideManagers) {
+    prefs_ = &zv::ZVPrefsManager::shared();
+    patchManager_ = &zv::PatchManager::sharedInstance();
+  } else {
+    ownPrefs_ = std::make_unique<zv::ZVPrefsManager>(
+        zv::ZVPrefsManager::Options{.folder = zv::ZVPrefsManager::defaultFolder(), .main = main_, .io = *io_});
+    ownPatchManager_ = std::make_unique<zv::PatchManager>(zv::PatchManager::Options{.prefs = ownPrefs_->output()});
+    prefs_ = ownPrefs_.get();
+    patchManager_ = ownPatchManager_.get();
+  }
+  // The running modules are handed the engine when the module manager is made, so the engine
+  // comes first; it opens the MIDI client, or prints why it cannot and goes on without.
+  midi_ = std::make_unique<Midi>(options.midiService, prefs_->midiDestPrefs());
+  midiEngine_ = midi_->engine.get();
+  moduleManager_ = std::make_unique<Manager>(Manager::Options{
+      .services = {.midiEngine = *midiEngine_, .patchManager = *patchManager_, .mainExecutor = main_, .ioExecutor = *io_},
+      .background = options.background ? *options.background : *background_,
+      .deviceId = Manager::computeDeviceId()});
+  extMidiManager_ = std::make_unique<zv::ExtMidiManager>(zv::ExtMidiManager::Options{.prefs = prefs_->output(),
+                                                                                      .midiEngine = midiEngine_->latest(),
+                                                                                      .engineExecutor = midi_->actions,
+                                                                                      .controlExecutor = midi_->control});
+  buildMenus();
+  zv::ActionDispatch::setApplicationHandler(this);
+  qApp->installEventFilter(this);
+}
+
+AppDelegate::~AppDelegate() {
+  qApp->removeEventFilter(this);
+  disposeBag_.dispose();
+  delete prefsWC_.data();
+  extMidiManager_.reset();
+  windows_.reset();
+  for (ModuleMenuItem* entry : moduleMenuItems_) delete entry->menu();
+  for (QMenu* menu : menus_) delete menu;
+  menus_.clear();
+  moduleMenuItems_.clear();
+  moduleManager_.reset();
+  midi_.reset();
+  ownPatchManager_.reset();
+  ownPrefs_.reset();
+  background_.reset();
+  io_.reset();
+}
+
+void AppDelegate::applicationWillFinishLaunching() {
+  moduleManager_->handle(Manager::Action::addModuleProviders(moduleProviders()));
+  windows_->setModuleManager(moduleManager_.get());
+}
+
+void AppDelegate::applicationDidFinishLaunching() {
+  // The appearance follows the preferences as they are read and as they change.
+  auto appearance = prefs_->output()
+                        .filter([](const zv::ZVPrefsManager::Output& pair) {
+                          return pair.event.as<zv::ZVPrefsManager::Event::Loaded>() ||
+                                 pair.event.as<zv::ZVPrefsManager::Event::AppearanceChanged>();
+                        })
+                        .map([](const zv::ZVPrefsManager::Output& pair) { return pair.state.appearance; });
+  auto [subscription, observation] = zv::RxColorManager::observeAppearance(appearance);
+  std::move(subscription).disposed(disposeBag_);
+  colorObservation_ = std::move(observation);
+
+  updateComputerMIDIKeyboardItem();
+
+  // External MIDI arrives on the MIDI threads; each element is handed to the main thread, in
+  // order, before a window or module is touched.
+  QPointer<AppDelegate> weak(this);
+  extMidiManager_->playMessages()
+      .observeOn(main_)
+      .subscribe([weak](const zv::MidiMessage& message) {
+        if (weak) weak->forwardPlayMessage(message);
+      })
+      .disposed(disposeBag_);
+  extMidiManager_->controlMessages()
+      .observeOn(main_)
+      .subscribe([weak](const zv::MidiControlEvent& event) {
+        if (weak) weak->forwardControlMessage(event);
+      })
+      .disposed(disposeBag_);
+
+  // The manager reduces on the main thread, so its pairs arrive here at once.
+  moduleManager_->output()
+      .subscribe([weak](const Manager::Output& pair) {
+        if (weak) weak->syncModulesMenu(pair.state, pair.events);
+      })
+      .disposed(disposeBag_);
+
+  connect(qApp, &QGuiApplication::applicationStateChanged, this, [weak](Qt::ApplicationState state) {
+    if (weak && state == Qt::ApplicationActive) weak->keyWindowChanged();
+  });
+  connect(qApp, &QGuiApplication::focusWindowChanged, this, [weak](QWindow* window) {
+    if (weak && window) weak->keyWindowChanged();
+  });
+
+  keyWindowChanged();
+  if (!windows_->anyWindowOpen()) showMyModulesWindow();
+}
+
+// ---- Menus ----
+
+QAction* AppDelegate::addShellAction(QMenu* menu, const QString& title, const char* actionName) {
+  auto* action = new QAction(title, menu);
+  action->setProperty(shellActionProperty, QString::fromLatin1(actionName));
+  zv::ActionDispatch::bind(action, actionName);
+  menu->addAction(action);
+  return action;
+}
+
+void AppDelegate::buildMenus() {
+  auto* appMenu = new QMenu(QStringLiteral("Zorvane"));
+  addShellAction(appMenu, QStringLiteral("Preferences…"), showPrefsAction.data())->setShortcut(QKeySequence(QStringLiteral("Ctrl+,")));
+  appMenu->addSeparator();
+  QAction* quit = appMenu->addAction(QStringLiteral("Quit Zorvane"));
+  quit->setShortcut(QKeySequence::Quit);
+  connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit);
+
+  editorSetupMenu_ = new EditorSetupMenu(*this, main_);
+  keyboardItem_ = addShellAction(editorSetupMenu_, QString::fromLatin1(showKeyboardTitle), toggleInAppKeyboardAction.data());
+  keyboardItem_->setShortcut(QKeySequence(QStringLiteral("Ctrl+K")));
+  computerMIDIKeyboardItem_ =
+      addShellAction(editorSetupMenu_, QStringLiteral("Play Notes from Computer Keyboard"), toggleComputerKeyboardAction.data());
+  computerMIDIKeyboardItem_->setCheckable(true);
+
+  windowsMenu_ = new QMenu(QStringLiteral("Window"));
+  QAction* minimize = windowsMenu_->addAction(QStringLiteral("Minimize"));
+  minimize->setShortcut(QKeySequence(QStringLiteral("Ctrl+M")));
+  connect(minimize, &QAction::triggered, this, [] {
+    if (QWidget* window = QApplication::activeWindow()) window->showMinimized();
+  });
+  modulesSubMenuDivider_ = windowsMenu_->addSeparator();
+  addShellAction(windowsMenu_, QStringLiteral("My Modules"), showMyModulesWindowAction.data())
+      ->setShortcut(QKeySequence(QStringLiteral("Ctrl+0")));
+
+  auto* helpMenu = new QMenu(QStringLiteral("Help"));
+  addShellAction(helpMenu, QStringLiteral("Zorvane Help"), showZorvaneHelpAction.data());
+
+  menus_ = {appMenu, editorSetupMenu_, windowsMenu_, helpMenu};
+  QPointer<AppDelegate> weak(this);
+  for (QMenu* menu : menus_) {
+    QPointer<QMenu> weakMenu(menu);
+    connect(menu, &QMenu::aboutToShow, this, [weak, weakMenu] {
+      if (weak && weakMenu) weak->validateMenu(weakMenu.data());
+    });
+  }
+}
+
+void AppDelegate::installMenus(QMainWindow* window) {
+  if (!window || window->property(menusInstalledProperty).toBool()) return;
+  window->setProperty(menusInstalledProperty, true);
+  for (QMenu* menu : menus_) window->menuBar()->addMenu(menu);
+}
+
+bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show) {
+    auto* window = qobject_cast<QMainWindow*>(watched);
+    if (window && window->isWindow()) installMenus(window);
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+bool AppDelegate::validateMenuItem(QAction* item) {
+  if (!item || item->property(shellActionProperty).toString().toStdString() != toggleInAppKeyboardAction) return true;
+  item->setText(QString::fromLatin1(showKeyboardTitle));
+  ShellEditorWindow* key = keyEditorWindowController();
+  ShellPatchEditorWindow* patch = key ? key->patchEditor() : nullptr;
+  if (patch && patch->hasKeyboardToggle()) {
+    item->setText(QString::fromLatin1(patch->playToggle() ? hideKeyboardTitle : showKeyboardTitle));
+    return true;
+  }
+  return false;
+}
+
+void AppDelegate::validateMenu(QMenu* menu) {
+  for (QAction* action : menu->actions()) {
+    if (action->property(shellActionProperty).isValid()) action->setEnabled(validateMenuItem(action));
+  }
+}
+
+// ---- The key window ----
+
+ShellEditorWindow* AppDelegate::keyEditorWindowController() const { return windows_->keyEditorWindow(); }
+
+std::optional<Manager::ModuleItem> AppDelegate::currentModuleItem() const {
+  const Manager::State state = moduleManager_->state();
+  auto itemFor = [&](const std::string& uuid) -> std::optional<Manager::ModuleItem> {
+    const auto* item = state.moduleItem(uuid);
+    return item ? std::optional<Manager::ModuleItem>(*item) : std::nullopt;
+  };
+  if (ShellEditorWindow* editor = keyEditorWindowController()) {
+    const auto module = editor->module();
+    return module ? itemFor(module->uuid()) : std::nullopt;
+  }
+  if (auto selected = windows_->keyModulesWindowSelection()) return itemFor(*selected);
+  return std::nullopt;
+}
+
+void AppDelegate::keyWindowChanged() {
+  if (ShellEditorWindow* editor = keyEditorWindowController()) editor->didBecomeKey();
+  QPointer<AppDelegate> weak(this);
+  main_.post([weak] {
+    if (!weak) return;
+    weak->editorSetupMenu_->updateTitle();
+    for (QMenu* menu : weak->menus_) weak->validateMenu(menu);
+  });
+}
+
+void AppDelegate::currentModuleItemChanged() { editorSetupMenu_->updateTitle(); }
+
+// ---- Keyboard items, preferences, help ----
+
+void AppDelegate::toggleInAppKeyboard() {
+  ShellEditorWindow* key = keyEditorWindowController();
+  if (ShellPatchEditorWindow* patch = key ? key->patchEditor() : nullptr) patch->toggleKeys();
+  validateMenu(editorSetupMenu_);
+}
+
+void AppDelegate::updateComputerMIDIKeyboardItem() {
+  if (computerMIDIKeyboardItem_) computerMIDIKeyboardItem_->setChecked(zv::ZVOptions::computerMIDIKeyboardEnabled());
+}
+
+void AppDelegate::toggleComputerMIDIKeyboardOption() {
+  zv::ZVOptions::setComputerMIDIKeyboardEnabled(!zv::ZVOptions::computerMIDIKeyboardEnabled());
+  updateComputerMIDIKeyboardItem();
+}
+
+void AppDelegate::showPrefs() {
+  if (!prefsWC_) {
+    prefsWC_ = new PrefsWindow(TransmitSpeedPrefController::Options{.midiEngine = *midiEngine_, .prefs = *prefs_, .main = main_});
+  }
+  prefsWC_->show();
+  prefsWC_->raise();
+  prefsWC_->activateWindow();
+}
+
+PrefsWindow* AppDelegate::prefsWindow() const { return prefsWC_.data(); }
+
+QString AppDelegate::helpURL() {
+  QSettings settings(settingsPath(), QSettings::IniFormat);
+  return settings.value(QString::fromLatin1(helpURLKey), QString::fromLatin1(defaultHelpURL)).toString();
+}
+
+void AppDelegate::showZorvaneHelp() {
+  // The address is a setting anyone can edit: only a web page over https is opened, never a
+  // local file or another program's scheme.
+  const QUrl url(helpURL(), QUrl::StrictMode);
+  if (!url.isValid() || url.scheme() != QStringLiteral("https") || url.host().isEmpty()) return;
+  openURL_(url);
+}
+
+void AppDelegate::showMyModulesWindow() { windows_->showMyModulesWindow(); }
+
+// ---- Module entries of the Windows menu ----
+
+void AppDelegate::syncModulesMenu(const Manager::State& state, const std::vector<ManagerEvent>& events) {
+  // The pair handed over on subscribing may follow the list's reading: its items get their
+  // entries here, since its "loaded" went by before anyone listened.
+  if (!std::exchange(modulesMenuSynced_, true)) {
+    for (const auto& item : state.items) addModuleMenuItem(state, item.uuid);
+  }
+  for (const auto& event : events) {
+    std::visit(zv::Overloaded{
+                   [&](const ManagerEvent::ModuleAdded& e) { addModuleMenuItem(state, e.item.uuid); },
+                   [&](const ManagerEvent::ModuleRemoved& e) { removeModuleMenuItem(e.item.uuid); },
+                   [&](const ManagerEvent::ModuleReloaded& e) { updateModuleMenuItem(state, e.item.uuid); },
+                   [&](const ManagerEvent::ModuleChanged& e) { updateModuleMenuItem(state, e.item.uuid); },
+                   [&](const ManagerEvent::Loaded&) {
+                     for (const auto& item : state.items) addModuleMenuItem(state, item.uuid);
+                   },
+                   [](const auto&) {},
+               },
+               event.value);
+  }
+}
+
+QMenu* AppDelegate::makeModuleSubmenu(const zv::BasicModuleTruss& truss, const std::string& uuid, const std::string& name) {
+  const zv::ModuleMenu description = zv::menu(truss, uuid, name);
+  auto* submenu = new QMenu(QString::fromStdString(description.title));
+  for (const auto& entry : description.entries) {
+    if (const auto* row = std::get_if<zv::ModuleSubmenuItem>(&entry)) {
+      auto* action = new QAction(QString::fromStdString(row->title), submenu);
+      action->setProperty(uuidProperty, QString::fromStdString(row->uuid));
+      QVariantList indexPath;
+      for (int index : row->indexPath) indexPath.push_back(index);
+      action->setProperty(indexPathProperty, indexPath);
+      zv::ActionDispatch::bind(action, zv::ModuleSubmenuItem::action);
+      submenu->addAction(action);
+    } else {
+      submenu->addSeparator();
+    }
+  }
+  return submenu;
+}
+
+void AppDelegate::addModuleMenuItem(const Manager::State& state, const std::string& uuid) {
+  const auto provider = state.moduleProviderForUUID(uuid);
+  if (!provider) return;
+  const auto* item = state.moduleItem(uuid);
+  if (!item) return;
+  // One entry per module, however often the list is announced.
+  const bool present = std::any_of(moduleMenuItems_.begin(), moduleMenuItems_.end(),
+                                   [&](const ModuleMenuItem* entry) { return entry->uuid() == uuid; });
+  if (present) return;
+  auto* entry = new ModuleMenuItem(QString::fromStdString(item->name), uuid, windowsMenu_);
+  moduleMenuItems_.push_back(entry);
+  const QList<QAction*> actions = windowsMenu_->actions();
+  const qsizetype index = actions.indexOf(modulesSubMenuDivider_) + 1 + static_cast<qsizetype>(moduleMenuItems_.size());
+  windowsMenu_->insertAction(index < actions.size() ? actions[index] : nullptr, entry);
+  entry->setMenu(makeModuleSubmenu(*provider, uuid, item->name));
+}
+
+void AppDelegate::removeModuleMenuItem(const std::string& uuid) {
+  auto first = std::find_if(moduleMenuItems_.begin(), moduleMenuItems_.end(),
+                            [&](const ModuleMenuItem* entry) { return entry->uuid() == uuid; });
+  if (first == moduleMenuItems_.end()) return;
+  windowsMenu_->removeAction(*first);
+  std::vector<ModuleMenuItem*> kept;
+  for (ModuleMenuItem* entry : moduleMenuItems_) {
+    if (entry->uuid() != uuid) {
+      kept.push_back(entry);
+      continue;
+    }
+    // The submenu may be open right now: both go once the event is over.
+    if (QMenu* submenu = entry->menu()) submenu->deleteLater();
+    entry->deleteLater();
+  }
+  moduleMenuItems_ = std::move(kept);
+}
+
+void AppDelegate::updateModuleMenuItem(const Manager::State& state, const std::string& uuid) {
+  const auto provider = state.moduleProviderForUUID(uuid);
+  if (!provider) return;
+  const auto* item = state.moduleItem(uuid);
+  if (!item) return;
+  auto found = std::find_if(moduleMenuItems_.begin(), moduleMenuItems_.end(),
+                            [&](const ModuleMenuItem* entry) { return entry->uuid() == uuid; });
+  if (found == moduleMenuItems_.end()) {
+    addModuleMenuItem(state, uuid);
+    return;
+  }
+  ModuleMenuItem* entry = *found;
+  entry->setText(QString::fromStdString(item->name));
+  QMenu* old = entry->menu();
+  entry->setMenu(makeModuleSubmenu(*provider, uuid, item->name));
+  if (old) old->deleteLater();
+  editorSetupMenu_->updateTitle();
+}
+
+void AppDelegate::showModuleWindow(QObject* sender) {
+  if (!sender) return;
+  const std::string uuid = sender->property(uuidProperty).toString().toStdString();
+  const auto module = moduleManager_->state().module(uuid);
+  if (!module) return;
+  std::vector<int> indexPath;
+  for (const QVariant& index : sender->property(indexPathProperty).toList()) indexPath.push_back(index.toInt());
+  windows_->showModuleWindow(module, indexPath);
+}
+
+// ---- External MIDI ----
+
+void AppDelegate::forwardPlayMessage(const zv::MidiMessage& message) {
+  ShellEditorWindow* key = keyEditorWindowController();
+  if (ShellPatchEditorWindow* patch = key ? key->patchEditor() : nullptr) patch->handleMidi(message);
+}
+
+void AppDelegate::forwardControlMessage(const zv::MidiControlEvent& event) {
+  ShellEditorWindow* key = keyEditorWindowController();
+  ShellPatchEditorWindow* patch = key ? key->patchEditor() : nullptr;
+  std::optional<zv::SynthPath> learned;
+  std::shared_ptr<zv::SynthModule> keyModule;
+  if (patch) {
+    learned = patch->handleLearnControlMessage(event);
+    keyModule = key->module();
+  }
+  const std::vector<Manager::ModuleItem> items = moduleManager_->state().items;
+  for (const auto& item : items) {
+    const auto module = moduleManager_->state().module(item.uuid);
+    if (!module) continue;
+    // Learning a control must not also move the parameter it was learned for.
+    const bool ownsKeyEditor = patch && keyModule == module;
+    module->handleControlMessage(event, ownsKeyEditor ? learned : std::nullopt);
+  }
+}
+
+// ---- The action chain ----
+
+bool AppDelegate::respondsToAction(const std::string& action) const {
+  return std::find(handledActions.begin(), handledActions.end(), action) != handledActions.end();
+}
+
+void AppDelegate::performAction(const std::string& action, QObject* sender) {
+  if (action == showZorvaneHelpAction) {
+    showZorvaneHelp();
+  } else if (action == showPrefsAction) {
+    showPrefs();
+  } else if (action == showMyModulesWindowAction) {
+    showMyModulesWindow();
+  } else if (action == showModuleWindowAction) {
+    showModuleWindow(sender);
+  } else if (action == currentModuleItemChangedAction) {
+    currentModuleItemChanged();
+  } else if (action == toggleInAppKeyboardAction) {
+    toggleInAppKeyboard();
+  } else if (action == toggleComputerKeyboardAction) {
+    toggleComputerMIDIKeyboardOption();
+  }
+}
+
+}  // namespace Zorvane

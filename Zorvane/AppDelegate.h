@@ -1,0 +1,196 @@
+#pragma once
+
+#include <QAction>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ZVAPI/MidiMessage.h"
+#include "ZVCore/Kernel/Disposable.h"
+#include "ZVCore/Midi/MidiControl.h"
+#include "ZVCore/Modules/SynthModuleManager.h"
+#include "ZVCore/UI/ActionDispatch.h"
+#include "Zorvane/ShellWindows.h"
+
+class QMainWindow;
+class QMenu;
+class QWidget;
+
+namespace zv {
+class Executor;
+class ExtMidiManager;
+class MidiService;
+class PatchManager;
+class ThreadExecutor;
+class ZVMidiEngine;
+class ZVPrefsManager;
+}  // namespace zv
+
+namespace Zorvane {
+
+class EditorSetupMenu;
+class PrefsWindow;
+
+/// The application: makes the shared managers in order, registers every module description,
+/// keeps the menus in step with the module list and the key window, and hands external MIDI
+/// to the key patch editor and to the modules. Lives as long as the program runs; everything
+/// here happens on the main thread.
+class AppDelegate : public QObject, public zv::ActionResponder {
+ public:
+  /// An entry of the Windows menu standing for one module of the list.
+  class ModuleMenuItem : public QAction {
+   public:
+    ModuleMenuItem(const QString& title, std::string uuid, QObject* parent);
+    const std::string& uuid() const { return uuid_; }
+
+   private:
+    std::string uuid_;
+  };
+
+  struct Options {
+    /// Makes the document controller and the application's windows; called before anything
+    /// else is made.
+    std::function<std::unique_ptr<ShellWindows>()> makeWindows;
+    /// The main thread's executor: deferred menu work, the managers' timers and external MIDI
+    /// land there.
+    zv::Executor& main;
+    /// The MIDI system; none: the one the environment selects.
+    zv::MidiService* midiService = nullptr;
+    /// The program's own preferences and storage managers, made on first use and kept for the
+    /// process. Without: managers of this delegate's own, on the current user folders.
+    bool processWideManagers = true;
+    /// Where the module list is read at start; none: a thread of the delegate's own.
+    zv::Executor* background = nullptr;
+    /// Opens the manual's address in the user's browser.
+    std::function<bool(const QUrl&)> openURL;
+  };
+
+  /// The title of the keyboard item when the key patch editor shows its keyboard.
+  static constexpr const char* showKeyboardTitle = "Show Keyboard";
+  static constexpr const char* hideKeyboardTitle = "Hide Keyboard";
+  /// The application setting that holds the manual's address, and its value when unset.
+  static constexpr const char* helpURLKey = "ZorvaneHelpURL";
+  static constexpr const char* defaultHelpURL = "https://zorvane.org/manual/";
+
+  /// Makes, in order: the windows (with the document controller), the preferences and storage
+  /// managers, the MIDI engine, the module manager (which starts reading the module list in
+  /// the background), the external MIDI manager; then the menus.
+  explicit AppDelegate(Options options);
+  ~AppDelegate() override;
+  AppDelegate(const AppDelegate&) = delete;
+  AppDelegate& operator=(const AppDelegate&) = delete;
+
+  /// Registers the providers and hands the module manager to the windows.
+  void applicationWillFinishLaunching();
+  /// Appearance, keyboard item, external MIDI, the module list's menus, key-window tracking;
+  /// then the modules window when no window is open.
+  void applicationDidFinishLaunching();
+
+  // ---- Menu actions ----
+
+  void showZorvaneHelp();
+  void showPrefs();
+  void showMyModulesWindow();
+  /// `sender` is an item of a module's submenu.
+  void showModuleWindow(QObject* sender);
+  void currentModuleItemChanged();
+  void keyWindowChanged();
+  void toggleInAppKeyboard();
+  void toggleComputerMIDIKeyboardOption();
+  void updateComputerMIDIKeyboardItem();
+  /// Enabling and title of the keyboard item; true for every other item.
+  bool validateMenuItem(QAction* item);
+  /// `validateMenuItem` for every item of the menu that this delegate handles.
+  void validateMenu(QMenu* menu);
+
+  // ---- What the key window tells ----
+
+  ShellEditorWindow* keyEditorWindowController() const;
+  std::optional<zv::SynthModuleManager::ModuleItem> currentModuleItem() const;
+
+  // ---- The module list's menu entries ----
+
+  void syncModulesMenu(const zv::SynthModuleManager::State& state, const std::vector<zv::SynthModuleManager::Event>& events);
+  void addModuleMenuItem(const zv::SynthModuleManager::State& state, const std::string& uuid);
+  void updateModuleMenuItem(const zv::SynthModuleManager::State& state, const std::string& uuid);
+
+  // ---- External MIDI, on the main thread ----
+
+  void forwardPlayMessage(const zv::MidiMessage& message);
+  void forwardControlMessage(const zv::MidiControlEvent& event);
+
+  // ---- Parts ----
+
+  ShellWindows& windows() const { return *windows_; }
+  zv::SynthModuleManager& moduleManager() const { return *moduleManager_; }
+  zv::ExtMidiManager& extMidiManager() const { return *extMidiManager_; }
+  zv::ZVPrefsManager& prefsManager() const { return *prefs_; }
+  zv::ZVMidiEngine& midiEngine() const { return *midiEngine_; }
+  zv::Executor& mainExecutor() const { return main_; }
+
+  /// The menus every window's menu bar shows, in order.
+  const std::vector<QMenu*>& menus() const { return menus_; }
+  EditorSetupMenu* editorSetupMenu() const { return editorSetupMenu_; }
+  QMenu* windowsMenu() const { return windowsMenu_; }
+  QAction* modulesSubMenuDivider() const { return modulesSubMenuDivider_; }
+  const std::vector<ModuleMenuItem*>& moduleMenuItems() const { return moduleMenuItems_; }
+  QAction* computerMIDIKeyboardItem() const { return computerMIDIKeyboardItem_; }
+  QAction* keyboardItem() const { return keyboardItem_; }
+  PrefsWindow* prefsWindow() const;
+  /// Puts the menus into the window's menu bar, once; windows shown later get them by themselves.
+  void installMenus(QMainWindow* window);
+
+  /// The manual's address as the settings hold it.
+  static QString helpURL();
+
+  // ---- The action chain ----
+
+  bool respondsToAction(const std::string& action) const override;
+  void performAction(const std::string& action, QObject* sender) override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct Midi;
+
+  void buildMenus();
+  QAction* addShellAction(QMenu* menu, const QString& title, const char* actionName);
+  void removeModuleMenuItem(const std::string& uuid);
+  QMenu* makeModuleSubmenu(const zv::BasicModuleTruss& truss, const std::string& uuid, const std::string& name);
+
+  zv::Executor& main_;
+  std::function<bool(const QUrl&)> openURL_;
+
+  // Made in this order by the constructor, ended in the reverse order.
+  std::unique_ptr<ShellWindows> windows_;
+  std::unique_ptr<zv::ZVPrefsManager> ownPrefs_;
+  std::unique_ptr<zv::PatchManager> ownPatchManager_;
+  zv::ZVPrefsManager* prefs_ = nullptr;
+  zv::PatchManager* patchManager_ = nullptr;
+  std::unique_ptr<zv::ThreadExecutor> io_;
+  std::unique_ptr<zv::ThreadExecutor> background_;
+  std::unique_ptr<Midi> midi_;
+  zv::ZVMidiEngine* midiEngine_ = nullptr;
+  std::unique_ptr<zv::SynthModuleManager> moduleManager_;
+  std::unique_ptr<zv::ExtMidiManager> extMidiManager_;
+
+  zv::DisposeBag disposeBag_;
+  std::shared_ptr<void> colorObservation_;
+  QPointer<PrefsWindow> prefsWC_;
+  std::vector<QMenu*> menus_;
+  EditorSetupMenu* editorSetupMenu_ = nullptr;
+  QMenu* windowsMenu_ = nullptr;
+  QAction* modulesSubMenuDivider_ = nullptr;
+  std::vector<ModuleMenuItem*> moduleMenuItems_;
+  QAction* computerMIDIKeyboardItem_ = nullptr;
+  QAction* keyboardItem_ = nullptr;
+  bool modulesMenuSynced_ = false;
+};
+
+}  // namespace Zorvane

@@ -1,0 +1,187 @@
+#include "Zorvane/ModuleProviders.h"
+
+#include <optional>
+
+#include "ZVAPI/AnyZevudedov.h"
+#include "ZVAPI/BasicModuleTruss.h"
+
+#ifdef ZV_HAS_OMBERLY
+#include "Omberly/DX7/DX7.h"
+#include "ZVAPI/PatchController.h"
+#endif
+
+namespace Zorvane {
+
+namespace {
+
+using TrussRef = std::shared_ptr<const zv::BasicModuleTruss>;
+
+#ifdef ZV_HAS_OMBERLY
+// The DX7, TX7 and TX816 share one description builder; until the family offers a ready
+// accessor per model, the three are made here. Their voice opens on an empty page until the
+// family's voice page exists.
+TrussRef dx7Family(const char* model, const char* subid) {
+  const auto voicePage = zv::PatchController::patch(std::nullopt, std::nullopt, std::nullopt, {});
+  return Omberly::DX7::createModuleTruss(model, subid, voicePage);
+}
+#endif
+
+}  // namespace
+
+// A present model: its accessor. An absent one (its library not built, or not yet describing
+// it, or the library not part of this system): no accessor. A library that is built switches
+// its entries from ZV_ABSENT to ZV_ENTRY, under its ZV_HAS_<LIBRARY> flag.
+#define ZV_ENTRY(library, model, accessorCall) \
+  ModuleProviderEntry { library, model, +[]() -> TrussRef { return accessorCall; } }
+#define ZV_ABSENT(library, model) \
+  ModuleProviderEntry { library, model, nullptr }
+
+#ifdef ZV_HAS_OMBERLY
+#define ZV_OMBERLY(model, accessorCall) ZV_ENTRY("Omberly", model, accessorCall)
+#else
+#define ZV_OMBERLY(model, accessorCall) ZV_ABSENT("Omberly", model)
+#endif
+
+const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable() {
+  static constexpr std::array<ModuleProviderEntry, moduleProviderCount> table{{
+      ZV_ABSENT("Access", "VirusTI"),
+      ZV_ABSENT("Access", "VirusTISnow"),
+      ZV_ABSENT("Access", "VirusC"),
+      ZV_ABSENT("Access", "VirusA"),
+      ZV_ABSENT("Access", "VirusB"),
+      ZV_ABSENT("Access", "VirusKB"),
+      ZV_ABSENT("Access", "VirusIndigo"),
+      ZV_ABSENT("Access", "VirusClassic"),
+
+      ZV_ABSENT("Fennix", "Blofeld"),
+      ZV_ABSENT("Fennix", "MicroQ"),
+
+      ZV_ABSENT("Drell", "VolcaFM"),
+      ZV_ABSENT("Drell", "VolcaFM2"),
+      ZV_ABSENT("Drell", "MS2K"),
+      ZV_ABSENT("Drell", "MS2KR"),
+      ZV_ABSENT("Drell", "MS2KB"),
+      ZV_ABSENT("Drell", "MS2KBR"),
+      ZV_ABSENT("Drell", "Microdrell"),
+      ZV_ABSENT("Drell", "Minilogue"),
+      ZV_ABSENT("Drell", "Prophecy"),
+      ZV_ABSENT("Drell", "DW8K"),
+      ZV_ABSENT("Drell", "EX8K"),
+      ZV_ABSENT("Drell", "M1"),
+      ZV_ABSENT("Drell", "M1R"),
+
+      ZV_ABSENT("Velkor", "JDXi"),
+      ZV_ABSENT("Velkor", "XP80"),
+      ZV_ABSENT("Velkor", "XP60"),
+      ZV_ABSENT("Velkor", "XP50"),
+      ZV_ABSENT("Velkor", "XP30"),
+      ZV_ABSENT("Velkor", "JV2080"),
+      ZV_ABSENT("Velkor", "JV1080"),
+      ZV_ABSENT("Velkor", "JV1010"),
+      ZV_ABSENT("Velkor", "XV5080"),
+      ZV_ABSENT("Velkor", "XV5050"),
+      ZV_ABSENT("Velkor", "XV2020"),
+      ZV_ABSENT("Velkor", "XV3080"),
+      ZV_ABSENT("Velkor", "JV880"),
+      ZV_ABSENT("Velkor", "JV80"),
+      ZV_ABSENT("Velkor", "D110"),
+      ZV_ABSENT("Velkor", "D10"),
+      ZV_ABSENT("Velkor", "D5"),
+      ZV_ABSENT("Velkor", "D20"),
+      ZV_ABSENT("Velkor", "JD990"),
+      ZV_ABSENT("Velkor", "D05"),
+      ZV_ABSENT("Velkor", "D50"),
+      ZV_ABSENT("Velkor", "D550"),
+      ZV_ABSENT("Velkor", "JP8080"),
+      ZV_ABSENT("Velkor", "JD800"),
+      ZV_ABSENT("Velkor", "AlphaJuno"),
+      ZV_ABSENT("Velkor", "AlphaJuno2"),
+      ZV_ABSENT("Velkor", "MKS50"),
+      ZV_ABSENT("Velkor", "JX8P"),
+
+      // The four-operator models and the FS1R reach their description through Module::truss().
+      ZV_ABSENT("Omberly", "TX81Z"),
+      ZV_ABSENT("Omberly", "DX100"),
+      ZV_ABSENT("Omberly", "DX11"),
+      ZV_ABSENT("Omberly", "DX21"),
+      ZV_ABSENT("Omberly", "FB01"),
+      ZV_ABSENT("Omberly", "FS1R"),
+      ZV_ABSENT("Omberly", "RefaceDX"),
+      ZV_ABSENT("Omberly", "TG33"),
+      ZV_OMBERLY("DX7", dx7Family("DX7", "dx7")),
+      ZV_OMBERLY("TX7", dx7Family("TX7", "tx7")),
+      ZV_OMBERLY("TX816", dx7Family("TX816", "tx816")),
+      ZV_ABSENT("Omberly", "TX802"),
+      ZV_ABSENT("Omberly", "DX7ii"),
+      ZV_ABSENT("Omberly", "DX200"),
+      ZV_ABSENT("Omberly", "TG77"),
+      ZV_ABSENT("Omberly", "SY77"),
+
+      ZV_ABSENT("Talmund", "Matrix1000"),
+      ZV_ABSENT("Talmund", "Matrix6"),
+      ZV_ABSENT("Talmund", "Matrix6r"),
+
+      ZV_ABSENT("Gorran", "CZ101"),
+      ZV_ABSENT("Gorran", "CZ1"),
+      ZV_ABSENT("Gorran", "CZ1000"),
+      ZV_ABSENT("Gorran", "CZ3000"),
+      ZV_ABSENT("Gorran", "CZ5000"),
+
+      ZV_ABSENT("Sablo", "Proteus1"),
+      ZV_ABSENT("Sablo", "Proteus2"),
+      ZV_ABSENT("Sablo", "Proteus2000"),
+      ZV_ABSENT("Sablo", "Proteus1000"),
+      ZV_ABSENT("Sablo", "XtremeLead1"),
+      ZV_ABSENT("Sablo", "MoPhatt"),
+      ZV_ABSENT("Sablo", "PlanetEarth"),
+      ZV_ABSENT("Sablo", "Virtuoso2000"),
+      ZV_ABSENT("Sablo", "Orbit3"),
+      ZV_ABSENT("Sablo", "VintagePro"),
+      ZV_ABSENT("Sablo", "B3"),
+      ZV_ABSENT("Sablo", "B3Turbo"),
+      ZV_ABSENT("Sablo", "XL1Turbo"),
+      ZV_ABSENT("Sablo", "TurboPhatt"),
+
+      // Outside libraries, not part of this system: always absent.
+      ZV_ABSENT("Orvix", "Mopho"),
+      ZV_ABSENT("Orvix", "MophoKey"),
+      ZV_ABSENT("Orvix", "Tetra"),
+      ZV_ABSENT("Orvix", "Evolver"),
+      ZV_ABSENT("Orvix", "EvolverKey"),
+
+      ZV_ABSENT("Corvale", "BassStationII"),
+      ZV_ABSENT("Corvale", "Circuit"),
+
+      ZV_ABSENT("Mistrel", "NordLead2"),
+      ZV_ABSENT("Mistrel", "NordLead2X"),
+
+      ZV_ABSENT("Quarrow", "Micron"),
+      ZV_ABSENT("Quarrow", "Miniak"),
+
+      ZV_ABSENT("Brundel", "Deepmind12"),
+
+      ZV_ABSENT("Zephrin", "ESQM"),
+      ZV_ABSENT("Zephrin", "ESQ1"),
+      ZV_ABSENT("Zephrin", "SQ80"),
+
+      ZV_ABSENT("Pellan", "K1"),
+      ZV_ABSENT("Pellan", "K1r"),
+      ZV_ABSENT("Pellan", "K1m"),
+  }};
+  return table;
+}
+
+const std::vector<std::shared_ptr<const zv::ModuleProvider>>& moduleProviders() {
+  // Function-local: built once, under the language's one-time initialisation.
+  static const std::vector<std::shared_ptr<const zv::ModuleProvider>> providers = [] {
+    std::vector<std::shared_ptr<const zv::ModuleProvider>> list;
+    list.reserve(moduleProviderCount);
+    for (const auto& entry : moduleProviderTable()) {
+      if (entry.accessor) list.push_back(entry.accessor());
+    }
+    return list;
+  }();
+  return providers;
+}
+
+}  // namespace Zorvane

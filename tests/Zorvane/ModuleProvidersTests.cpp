@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ZVAPI/BasicModuleTruss.h"
+#include "Zorvane/ModuleProviders.h"
+
+namespace ModuleProvidersTests {
+
+using namespace Zorvane;
+
+namespace {
+
+// The models in the order the module manager must be given them.
+constexpr const char* expectedOrder =
+    "VirusTI VirusTISnow VirusC VirusA VirusB VirusKB VirusIndigo VirusClassic "
+    "Blofeld MicroQ "
+    "VolcaFM VolcaFM2 MS2K MS2KR MS2KB MS2KBR Microdrell Minilogue Prophecy DW8K EX8K M1 M1R "
+    "JDXi XP80 XP60 XP50 XP30 JV2080 JV1080 JV1010 XV5080 XV5050 XV2020 XV3080 JV880 JV80 D110 D10 D5 D20 JD990 D05 "
+    "D50 D550 JP8080 JD800 AlphaJuno AlphaJuno2 MKS50 JX8P "
+    "TX81Z DX100 DX11 DX21 FB01 FS1R RefaceDX TG33 DX7 TX7 TX816 TX802 DX7ii DX200 TG77 SY77 "
+    "Matrix1000 Matrix6 Matrix6r "
+    "CZ101 CZ1 CZ1000 CZ3000 CZ5000 "
+    "Proteus1 Proteus2 Proteus2000 Proteus1000 XtremeLead1 MoPhatt PlanetEarth Virtuoso2000 Orbit3 VintagePro B3 B3Turbo "
+    "XL1Turbo TurboPhatt "
+    "Mopho MophoKey Tetra Evolver EvolverKey "
+    "BassStationII Circuit "
+    "NordLead2 NordLead2X "
+    "Micron Miniak "
+    "Deepmind12 "
+    "ESQM ESQ1 SQ80 "
+    "K1 K1r K1m";
+
+std::vector<std::string> words(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> out;
+  for (std::string word; in >> word;) out.push_back(word);
+  return out;
+}
+
+}  // namespace
+
+TEST(ModuleProviders, TheTableHoldsEveryModelInTheFixedOrderGroupedByLibrary) {
+  const auto& table = moduleProviderTable();
+  std::vector<std::string> models;
+  std::vector<std::pair<std::string, int>> groups;
+  for (const auto& entry : table) {
+    models.emplace_back(entry.model);
+    if (groups.empty() || groups.back().first != entry.library) groups.emplace_back(std::string(entry.library), 0);
+    ++groups.back().second;
+  }
+  EXPECT_EQ(models, words(expectedOrder));
+  EXPECT_EQ(groups, (std::vector<std::pair<std::string, int>>{{"Access", 8}, {"Fennix", 2}, {"Drell", 13}, {"Velkor", 28},
+                                                              {"Omberly", 16}, {"Talmund", 3}, {"Gorran", 5}, {"Sablo", 14},
+                                                              {"Orvix", 5}, {"Corvale", 2}, {"Mistrel", 2}, {"Quarrow", 2},
+                                                              {"Brundel", 1}, {"Zephrin", 3}, {"Pellan", 3}}));
+  // Libraries outside this system are never present.
+  for (const auto& entry : table) {
+    if (entry.library == "Orvix" || entry.library == "Quarrow" || entry.library == "Brundel") {
+      EXPECT_EQ(entry.accessor, nullptr) << entry.model;
+    }
+  }
+}
+
+TEST(ModuleProviders, TheListHoldsThePresentModelsInTableOrderAndIsBuiltOnce) {
+  const auto& providers = moduleProviders();
+  EXPECT_EQ(&providers, &moduleProviders());
+  std::vector<std::string> present;
+  for (const auto& entry : moduleProviderTable()) {
+    if (entry.accessor) present.emplace_back(entry.model);
+  }
+  std::vector<std::string> listed;
+  for (const auto& provider : providers) {
+    const auto* truss = dynamic_cast<const zv::BasicModuleTruss*>(provider.get());
+    ASSERT_TRUE(truss);
+    listed.push_back(truss->model());
+  }
+  EXPECT_EQ(listed, present);
+  // The DX7 family as far as this build describes it.
+  const std::vector<std::string> dx7Family{"DX7", "TX7", "TX816"};
+  for (const auto& model : dx7Family) EXPECT_NE(std::find(listed.begin(), listed.end(), model), listed.end()) << model;
+}
+
+}  // namespace ModuleProvidersTests
