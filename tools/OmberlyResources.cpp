@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "OmberlyResourcesFB01.h"
+#include "OmberlyResourcesTG33.h"
 #include "Omberly/DX7/DX7.h"
 #include "Omberly/DX7/TX802.h"
 #include "ZVAPI/MultiPatchTruss.h"
@@ -184,5 +185,6 @@ int main(int argc, char** argv) {
             << " bytes), tx802-voice-bank.syx (" << joinedBankFile.size() << " bytes), tx802-perf.syx (" << perfFile.size()
             << " bytes)\n";
   writeFB01Resources(folder);
+  writeTG33Resources(folder);
   return 0;
 }
