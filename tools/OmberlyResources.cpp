@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "OmberlyResourcesFB01.h"
+#include "OmberlyResourcesTG33.h"
 #include "Omberly/DX7/DX7.h"
 #include "Omberly/DX7/TX802.h"
 #include "OmberlyResourcesFS1R.h"
@@ -184,5 +186,7 @@ int main(int argc, char** argv) {
             << " bytes), tx802-voice-bank.syx (" << joinedBankFile.size() << " bytes), tx802-perf.syx (" << perfFile.size()
             << " bytes)\n";
   writeFS1RResources(folder);
+  writeFB01Resources(folder);
+  writeTG33Resources(folder);
   return 0;
 }

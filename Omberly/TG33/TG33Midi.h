@@ -1,0 +1,24 @@
+#pragma once
+
+// The TG33 voice's message builders and parsers, for the editor and the tests.
+
+#include "ZVAPI/FromMidiFn.h"
+#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/ToMidiFn.h"
+
+namespace Omberly::TG33::Voice {
+
+using Param = zv::MidiTransformFn<zv::SinglePatchTruss>::Param;
+
+/// F0 43 0n 7E, the count, "LM  0012VE", the body, the checksum of text and body, F7.
+const zv::ToMidiFn<zv::Bytes>& sysexData();
+/// One parameter change of 14 bytes with 10 ms after it; the whole voice for a parameter
+/// without a number or mask; nothing outside the common, vector and element paths.
+const Param& paramData();
+/// The 64 voices in 16 chunks of four, each with its count and checksum. A bank holding
+/// fewer voices is completed with the initial voice.
+const zv::ToMidiFn<zv::BankBody>& bankSysexData();
+/// Four voices per chunk that has begun; missing bytes read as zeros.
+const zv::FromMidiFn<zv::BankBody>& bankFromMidi();
+
+}  // namespace Omberly::TG33::Voice
