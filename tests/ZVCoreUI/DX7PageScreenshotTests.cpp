@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <algorithm>
+#include <vector>
 #include <string>
 
 #include "Omberly/DX7/DX7.h"
@@ -15,7 +17,10 @@
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/DXAlgorithm.h"
 #include "ZVCore/UI/ColorGuide.h"
+#include "ZVCore/UI/FMAlgorithmControl.h"
+#include "ZVCore/UI/RxColorManager.h"
 #include "ZVCore/UI/ZVKnob.h"
 
 // Names of this file stay its own where test files are compiled together.
@@ -69,8 +74,11 @@ SynthPathInts sampleVoice() {
   return values;
 }
 
-void show(Page& page, const std::vector<std::string>& colours) {
-  page.root->apply(ColorGuide(colours));
+// Colours reach every controller of the page through the module's colour manager, as in a
+// window.
+void show(Page& page, const ModuleTruss& module, std::shared_ptr<RxColorManager>& colours) {
+  colours = std::make_shared<RxColorManager>(module);
+  page.root->set(colours);
   page.root->view()->resize(1400, 860);
   page.root->view()->show();
   QApplication::processEvents();
@@ -82,11 +90,19 @@ TEST(DX7PageScreenshot, VoicePage) {
   Page page(Omberly::DX7::voiceController());
   page.flow.params(parmsUnder({}, Omberly::DX7::Voice::parms()));
   page.flow.replace(sampleVoice());
-  show(page, Omberly::DX7::moduleTruss()->colorGuide());
+  std::shared_ptr<RxColorManager> colours;
+  show(page, *Omberly::DX7::moduleTruss(), colours);
 
   auto* algorithm = page.item<ZVKnob>({algo});
   ASSERT_NE(algorithm, nullptr);
   EXPECT_EQ(algorithm->value(), 4);
+  // The diagram draws the voice's algorithm, one box per operator, each captioned.
+  auto* graph = page.item<FMAlgorithmControl>({algo}, page.root->child("algo"));
+  ASSERT_NE(graph, nullptr);
+  ASSERT_TRUE(graph->algorithm());
+  EXPECT_EQ(graph->algorithm()->ops.size(), 6u);
+  for (std::size_t k = 0; k < 6; ++k) EXPECT_EQ(graph->algorithm()->ops[k].outputs, Omberly::DX7::algorithms()[4].ops[k].outputs) << k;
+  EXPECT_EQ(graph->opContainers().size(), 6u);
   auto* op0 = page.root->child("op0");
   ASSERT_NE(op0, nullptr);
   EXPECT_EQ(op0->ownPrefix(), (SynthPath{op, i(0)}));
@@ -110,11 +126,20 @@ TEST(DX7PageScreenshot, TX802VoicePage) {
   values.merge(under({extra}, aced.allValues(aced.core.initBodyData)));
   values.set({extra, op, i(1), amp, mod}, 5);
   page.flow.replace(values);
-  show(page, Omberly::TX802::moduleTruss()->colorGuide());
+  std::shared_ptr<RxColorManager> colours;
+  show(page, *Omberly::TX802::moduleTruss(), colours);
 
   auto* algorithm = page.item<ZVKnob>({voice, algo});
   ASSERT_NE(algorithm, nullptr);
   EXPECT_EQ(algorithm->value(), 4);
+  // Each operator's "Amp Mod" knob shows the ACED's sensitivity, not the DX7 half's.
+  std::vector<int> ampMods;
+  for (auto* view : page.root->view()->findChildren<QWidget*>()) {
+    auto* knob = dynamic_cast<ZVKnob*>(view);
+    if (knob && knob->label() == "Amp Mod" && knob->isVisibleTo(page.root->view())) ampMods.push_back(knob->value());
+  }
+  EXPECT_EQ(ampMods.size(), 3u);
+  EXPECT_EQ(std::count(ampMods.begin(), ampMods.end(), 5), 1);
   EXPECT_TRUE(saveScreenshot(*page.root->view(), "tx802-voice-page"));
 }
 
