@@ -1,7 +1,7 @@
 #pragma once
 
 // The editor pages of the six-operator voices: the operator panel, the operator box of the
-// algorithm graph, the DX7 voice page and the pieces the VCED+ACED page shares with it. Each
+// algorithm graph, the DX7 voice page and what the VCED+ACED page shares with it. Each
 // value without arguments is built once, on first use, and shared; any thread may read it.
 
 #include <vector>
