@@ -37,10 +37,11 @@ std::vector<std::uint8_t> fetchRequest(int channel, std::uint8_t format);
 std::shared_ptr<const zv::EditorTruss> editorTruss();
 
 /// The sidebar the DX7, TX7 and TX816 share: Global and Voice, then the bank.
-std::vector<zv::ModuleTrussSection> sections(const zv::PatchController& voicePage);
+const std::vector<zv::ModuleTrussSection>& sections();
 /// One of the three models: they differ only in name and identifier. Opens on the voice.
-std::shared_ptr<const zv::BasicModuleTruss> createModuleTruss(const std::string& model, const std::string& subid,
-                                                              const zv::PatchController& voicePage);
+std::shared_ptr<const zv::BasicModuleTruss> createModuleTruss(const std::string& model, const std::string& subid);
+/// The DX7's module, built on first use.
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
 
 /// The 32 algorithms; entry a is the algorithm whose [algo] value is a. Operator indexes are
 /// those of the voice's paths (0 is operator 1).
@@ -77,3 +78,13 @@ const zv::MidiTransform& bankMidiTransform();
 
 }  // namespace Voice
 }  // namespace Omberly::DX7
+
+namespace Omberly::TX7 {
+/// The DX7's module under the TX7's name.
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
+}  // namespace Omberly::TX7
+
+namespace Omberly::TX816 {
+/// The DX7's module under the TX816's name.
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
+}  // namespace Omberly::TX816

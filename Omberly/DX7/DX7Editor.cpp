@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "Omberly/DX7/DX7.h"
+#include "Omberly/DX7/DX7VoiceMidi.h"
 #include "Omberly/OmberlySysex.h"
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/EditorCommand.h"
@@ -15,29 +16,26 @@ namespace Omberly::DX7 {
 using namespace zv;
 using namespace zv::sp;
 
-namespace {
-
 // The operator switches are not in the voice body, so the editor keeps them beside it; a
 // voice that arrives whole must be heard with every operator sounding, whatever was muted
 // while the previous one was edited.
-SynthPathMap<int> allOperatorsOn() {
+
+SynthPathMap<int> allOperatorsOn(const SynthPath& prefix) {
   SynthPathMap<int> values;
-  for (int k = 0; k < 6; ++k) values[{op, i(k), on}] = 1;
+  for (int k = 0; k < 6; ++k) values[prefix + SynthPath{op, i(k), on}] = 1;
   return values;
 }
 
 // The shared push-or-replace effect answers with a change of the voice's own values, and the
 // switches are not among them: they are reset where the editor keeps them.
-EditorCommandEffect operatorsOnForNewVoice() {
-  return EditorCommandEffect::multi([](const EditorCommand& command) {
+EditorCommandEffect operatorsOnForNewVoice(const SynthPath& prefix) {
+  return EditorCommandEffect::multi([values = allOperatorsOn(prefix)](const EditorCommand& command) {
     const auto* c = command.get<EditorCommand::ChangePatch>();
     if (!c || c->path != SynthPath{patch}) return EditorCommands{};
     if (!c->change.get<PatchChange::Replace>() && !c->change.get<PatchChange::Push>()) return EditorCommands{};
-    return EditorCommands{EditorCommand::setExtraMulti({patch}, allOperatorsOn())};
+    return EditorCommands{EditorCommand::setExtraMulti({patch}, values)};
   });
 }
-
-}  // namespace
 
 Bytes fetchRequest(int channel, std::uint8_t format) { return fetchRequestBytes(channel, {format}); }
 
@@ -53,8 +51,8 @@ std::shared_ptr<const EditorTruss> editorTruss() {
   t->midiOuts() = {{{patch}, Voice::midiTransform()}, {{bank}, Voice::bankMidiTransform()}};
   t->midiChannels()[{patch}] = MidiChannelTransform::basic();
 
-  t->extraValues()[{patch}] = allOperatorsOn();
-  t->commandEffects() = {operatorsOnForNewVoice()};
+  t->extraValues()[{patch}] = allOperatorsOn({});
+  t->commandEffects() = {operatorsOnForNewVoice({})};
   return t;
 }
 

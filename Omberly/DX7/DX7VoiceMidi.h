@@ -3,6 +3,7 @@
 // The pieces of the DX7 voice's MIDI output that other voice formats built on the DX7 voice
 // reuse with their own prefix.
 
+#include "ZVAPI/EditorCommand.h"
 #include "ZVAPI/MidiTransform.h"
 
 namespace Omberly::DX7::Voice {
@@ -20,3 +21,12 @@ const ParamFn& paramTransform();
 const NameFn& nameTransform();
 
 }  // namespace Omberly::DX7::Voice
+
+namespace Omberly::DX7 {
+
+/// The six operator switches at `prefix` + [op, i(k), on], all on.
+zv::SynthPathMap<int> allOperatorsOn(const zv::SynthPath& prefix);
+/// Switches all six back on whenever the voice at [patch] is replaced or pushed whole.
+zv::EditorCommandEffect operatorsOnForNewVoice(const zv::SynthPath& prefix);
+
+}  // namespace Omberly::DX7

@@ -10,10 +10,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zv {
 struct Parms;
 struct MidiTransform;
+class BasicEditorTruss;
+class BasicModuleTruss;
+struct ModuleTrussSection;
 class SinglePatchTruss;
 class MultiPatchTruss;
 template <class PT>
@@ -26,6 +30,17 @@ using SingleTrussRef = std::shared_ptr<const zv::SinglePatchTruss>;
 using SingleBankRef = std::shared_ptr<const zv::SomeBankTruss<zv::SinglePatchTruss>>;
 using MultiTrussRef = std::shared_ptr<const zv::MultiPatchTruss>;
 using MultiBankRef = std::shared_ptr<const zv::SomeBankTruss<zv::MultiPatchTruss>>;
+
+/// The editor of a VCED+ACED instrument: [global] channel (the device ID), [patch] voice,
+/// [bank, i(0)] and [bank, i(1)] the two internal voice banks, [perf] and [perf, bank]. Each
+/// call builds a fresh one.
+std::shared_ptr<const zv::BasicEditorTruss> editorTruss(const MultiTrussRef& voice, const MultiBankRef& bank);
+/// The TX802's editor, built on first use.
+const std::shared_ptr<const zv::BasicEditorTruss>& editor();
+/// Global, Voice and Performance, then the two voice banks and the performance bank.
+const std::vector<zv::ModuleTrussSection>& sections();
+/// The TX802's module, built on first use.
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
 
 /// The voice names of the fixed preset banks A and B, keyed 0-63: "1: MellowHorn" and so on.
 const std::map<int, std::string>& presetVoiceOptionsA();
@@ -86,5 +101,10 @@ const TX802::SingleTrussRef& acedTruss();
 const TX802::SingleBankRef& acedBankTruss();
 const TX802::MultiTrussRef& voiceTruss();
 const TX802::MultiBankRef& bankTruss();
+/// Global and Voice, then the two voice banks.
+const std::vector<zv::ModuleTrussSection>& sections();
+/// The TX802's editor over the DX7II's voices.
+const std::shared_ptr<const zv::BasicEditorTruss>& editorTruss();
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
 
 }  // namespace Omberly::DX7ii

@@ -2,14 +2,21 @@
 
 // The message builders of the TX802's formats that other formats and the tests reuse.
 
+#include <cstdint>
 #include <vector>
 
 #include "ZVAPI/ByteTransform.h"
 #include "ZVAPI/MidiMessage.h"
 #include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/RxMidi.h"
 #include "ZVAPI/ToMidiFn.h"
 
 namespace Omberly::TX802 {
+
+/// Selects internal voice bank `bank` (0: voices 1-32, 1: 33-64) and asks for its ACED and
+/// DX7 halves. Only the device ID's low four bits are sent: a larger one would turn the
+/// request into another kind of message.
+std::vector<zv::RxMidi::FetchCommand> bankFetchCommands(std::uint8_t deviceId, int bank);
 
 namespace ACED {
 /// One parameter change: F0 43 1n 18, the parameter's number (or its byte), the value, F7.

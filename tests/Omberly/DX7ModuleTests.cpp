@@ -18,9 +18,6 @@ using namespace Omberly::DX7;
 
 namespace {
 
-// The module's own page is not what these tests look at; any page stands in for it.
-PatchController somePage() { return PatchController::patch(std::nullopt, std::nullopt, std::nullopt, {}); }
-
 std::vector<std::string> rowTitles(const BasicModuleTruss& t) {
   std::vector<std::string> out;
   for (int s = 0; s < t.numberOfSections(); ++s) {
@@ -33,9 +30,10 @@ std::vector<std::string> rowTitles(const BasicModuleTruss& t) {
 }  // namespace
 
 TEST(DX7Module, ThreeModelsShareOneDescription) {
-  struct Case { std::string model, subid, id; };
-  for (const auto& c : {Case{"DX7", "dx7", "omberly.dx7"}, Case{"TX7", "tx7", "omberly.tx7"}, Case{"TX816", "tx816", "omberly.tx816"}}) {
-    const auto t = createModuleTruss(c.model, c.subid, somePage());
+  struct Case { std::shared_ptr<const BasicModuleTruss> truss; std::string model, id; };
+  for (const auto& c : {Case{moduleTruss(), "DX7", "omberly.dx7"}, Case{Omberly::TX7::moduleTruss(), "TX7", "omberly.tx7"},
+                        Case{Omberly::TX816::moduleTruss(), "TX816", "omberly.tx816"}}) {
+    const auto& t = c.truss;
     EXPECT_EQ(t->productId(), c.id);
     EXPECT_EQ(t->model(), c.model);
     EXPECT_EQ(t->editorTruss()->displayId(), "DX7") << c.model;
@@ -47,13 +45,16 @@ TEST(DX7Module, ThreeModelsShareOneDescription) {
 }
 
 TEST(DX7Module, OpensOnTheVoiceAndFilesBanksApart) {
-  const auto t = createModuleTruss("DX7", "dx7", somePage());
+  const auto t = createModuleTruss("DX7", "dx7");
   EXPECT_EQ(t->defaultIndexPath(), (IndexPath{0, 1}));
   EXPECT_EQ(t->synthPath({0, 1}), (SynthPath{sp::patch}));
   EXPECT_EQ(t->synthPath({1, 0}), (SynthPath{sp::bank}));
   EXPECT_EQ(t->synthPath({0, 0}), (SynthPath{sp::global}));
   ASSERT_TRUE(t->item({0, 1}));
-  EXPECT_TRUE(std::holds_alternative<ModuleTrussController::Voice>(t->item({0, 1})->controller.kind));
+  const auto* voicePage = std::get_if<ModuleTrussController::Voice>(&t->item({0, 1})->controller.kind);
+  ASSERT_TRUE(voicePage);
+  ASSERT_TRUE(voicePage->page.get<PatchController::Patch>());
+  EXPECT_EQ(voicePage->page.get<PatchController::Patch>()->builders.size(), 6u) << "the voice page";
   EXPECT_TRUE(std::holds_alternative<ModuleTrussController::Bank>(t->item({1, 0})->controller.kind));
 
   // Folder names take the plural; voices keep the default folder.
@@ -67,7 +68,8 @@ TEST(DX7Module, OpensOnTheVoiceAndFilesBanksApart) {
   EXPECT_FALSE(dirMap->contains({sp::patch}));
 
   // Each module owns its editor description.
-  EXPECT_NE(createModuleTruss("DX7", "dx7", somePage())->editorTruss(), t->editorTruss());
+  EXPECT_NE(createModuleTruss("DX7", "dx7")->editorTruss(), t->editorTruss());
+  EXPECT_EQ(moduleTruss(), moduleTruss()) << "the ready-made one is built once";
 }
 
 }  // namespace DX7ModuleTests

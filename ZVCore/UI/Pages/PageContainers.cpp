@@ -6,6 +6,8 @@
 
 #include "ZVAPI/Overloaded.h"
 #include "ZVCore/UI/ControllerBases.h"
+#include "ZVCore/UI/FMAlgorithmControl.h"
+#include "ZVCore/UI/ShorthandLayout.h"
 #include "ZVCore/UI/ViewExtensions.h"
 
 namespace zv {
@@ -242,6 +244,30 @@ PatchEditorController* DescriptionPageMaker::makeViewController(const PatchContr
       c.setExecutor(executor_);
       runPasses(c, *paged);
       c.configure(paged->pages);
+    });
+  }
+  if (const auto* fm = description.get<PatchController::Fm>()) {
+    // The diagram of the algorithm the value selects, each box holding its operator's page.
+    // Neither choosing an algorithm on the diagram nor routing maps are offered yet.
+    return PatchEditorController::create<PatchEditorController>([&](PatchEditorController& c) {
+      c.setPageMaker(self);
+      c.setExecutor(executor_);
+      auto* graph = new FMAlgorithmControl("");
+      graph->setAlgorithms(fm->algorithms);
+      graph->setReverseLayout(fm->reverse);
+      for (int k = 0; k < fm->operatorCount(); ++k) {
+        auto* box = makeViewController(fm->opCtrlr(k));
+        if (!box) continue;
+        box->setIndex(k);
+        // A child for the page's flow; its view lives in the diagram's box, not in the layout.
+        c.ViewController::addChild(box);
+        graph->addOpContainer(box->view());
+        box->view()->show();
+      }
+      c.addItem(graph, fm->algoPath);
+      c.bindControl(*graph, fm->algoPath);
+      c.addPanel(graph, "fm");
+      c.layoutPanels([](ShorthandLayout& l) { l.apply(PatchControllerConstraint::simpleGrid({{{"fm", 1}}})); });
     });
   }
   return nullptr;
