@@ -7,7 +7,7 @@
 
 #ifdef ZV_HAS_OMBERLY
 #include "Omberly/DX7/DX7.h"
-#include "ZVAPI/PatchController.h"
+#include "Omberly/DX7/TX802.h"
 #endif
 
 namespace Zorvane {
@@ -16,15 +16,6 @@ namespace {
 
 using TrussRef = std::shared_ptr<const zv::BasicModuleTruss>;
 
-#ifdef ZV_HAS_OMBERLY
-// The DX7, TX7 and TX816 share one description builder; until the family offers a ready
-// accessor per model, the three are made here. Their voice opens on an empty page until the
-// family's voice page exists.
-TrussRef dx7Family(const char* model, const char* subid) {
-  const auto voicePage = zv::PatchController::patch(std::nullopt, std::nullopt, std::nullopt, {});
-  return Omberly::DX7::createModuleTruss(model, subid, voicePage);
-}
-#endif
 
 }  // namespace
 
@@ -108,11 +99,11 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
       ZV_ABSENT("Omberly", "FS1R"),
       ZV_ABSENT("Omberly", "RefaceDX"),
       ZV_ABSENT("Omberly", "TG33"),
-      ZV_OMBERLY("DX7", dx7Family("DX7", "dx7")),
-      ZV_OMBERLY("TX7", dx7Family("TX7", "tx7")),
-      ZV_OMBERLY("TX816", dx7Family("TX816", "tx816")),
-      ZV_ABSENT("Omberly", "TX802"),
-      ZV_ABSENT("Omberly", "DX7ii"),
+      ZV_OMBERLY("DX7", Omberly::DX7::moduleTruss()),
+      ZV_OMBERLY("TX7", Omberly::TX7::moduleTruss()),
+      ZV_OMBERLY("TX816", Omberly::TX816::moduleTruss()),
+      ZV_OMBERLY("TX802", Omberly::TX802::moduleTruss()),
+      ZV_OMBERLY("DX7ii", Omberly::DX7ii::moduleTruss()),
       ZV_ABSENT("Omberly", "DX200"),
       ZV_ABSENT("Omberly", "TG77"),
       ZV_ABSENT("Omberly", "SY77"),

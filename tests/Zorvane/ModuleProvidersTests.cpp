@@ -70,20 +70,25 @@ TEST(ModuleProviders, TheTableHoldsEveryModelInTheFixedOrderGroupedByLibrary) {
 TEST(ModuleProviders, TheListHoldsThePresentModelsInTableOrderAndIsBuiltOnce) {
   const auto& providers = moduleProviders();
   EXPECT_EQ(&providers, &moduleProviders());
-  std::vector<std::string> present;
+  // Each present entry's own description, in table order (the table names the DX7II "DX7ii",
+  // its description "DX7II", so descriptions are compared, not names).
+  std::vector<std::shared_ptr<const zv::BasicModuleTruss>> present;
+  std::vector<std::string> presentModels;
   for (const auto& entry : moduleProviderTable()) {
-    if (entry.accessor) present.emplace_back(entry.model);
+    if (!entry.accessor) continue;
+    present.push_back(entry.accessor());
+    presentModels.emplace_back(entry.model);
   }
-  std::vector<std::string> listed;
-  for (const auto& provider : providers) {
-    const auto* truss = dynamic_cast<const zv::BasicModuleTruss*>(provider.get());
-    ASSERT_TRUE(truss);
-    listed.push_back(truss->model());
+  ASSERT_EQ(providers.size(), present.size());
+  for (std::size_t i = 0; i < providers.size(); ++i) {
+    EXPECT_EQ(providers[i].get(), present[i].get()) << presentModels[i];
+    EXPECT_TRUE(dynamic_cast<const zv::BasicModuleTruss*>(providers[i].get())) << presentModels[i];
   }
-  EXPECT_EQ(listed, present);
   // The DX7 family as far as this build describes it.
-  const std::vector<std::string> dx7Family{"DX7", "TX7", "TX816"};
-  for (const auto& model : dx7Family) EXPECT_NE(std::find(listed.begin(), listed.end(), model), listed.end()) << model;
+  const std::vector<std::string> dx7Family{"DX7", "TX7", "TX816", "TX802", "DX7ii"};
+  for (const auto& model : dx7Family) {
+    EXPECT_NE(std::find(presentModels.begin(), presentModels.end(), model), presentModels.end()) << model;
+  }
 }
 
 }  // namespace ModuleProvidersTests
