@@ -19,6 +19,7 @@
 
 #include "Omberly/DX7/DX7.h"
 #include "Omberly/DX7/TX802.h"
+#include "OmberlyResourcesOp4.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 
@@ -182,5 +183,6 @@ int main(int argc, char** argv) {
             << " bytes), tx802-aced-bank.syx (" << acedBankFile.size() << " bytes), tx802-voice.syx (" << joinedFile.size()
             << " bytes), tx802-voice-bank.syx (" << joinedBankFile.size() << " bytes), tx802-perf.syx (" << perfFile.size()
             << " bytes)\n";
+  if (!writeOp4Resources(folder)) return 1;
   return 0;
 }
