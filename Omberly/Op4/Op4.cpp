@@ -80,8 +80,9 @@ ToMidiFn<Bytes> paramToMidi(std::uint8_t cmdByte, ByteTransform t) {
 }
 
 Bytes headerRequest(int channel, const std::string& name) {
-  Bytes cmd{0x7E, 'L', 'M', ' ', ' '};
-  cmd.insert(cmd.end(), name.begin(), name.end());
+  const std::string header = "LM  " + name;
+  Bytes cmd(header.size() + 1, 0x7E);
+  std::copy(header.begin(), header.end(), cmd.begin() + 1);
   return fetchRequestBytes(channel, cmd);
 }
 
@@ -121,7 +122,11 @@ const std::vector<EditorCommandEffect>& commandEffects() {
   return effects;
 }
 
-std::string bankNameLabel(int index, const std::string& name) { return "I" + std::to_string(index + 1) + ". " + name; }
+std::string bankNameLabel(int index, const std::string& name) {
+  std::string label = "I";
+  label.append(std::to_string(index + 1)).append(". ").append(name);
+  return label;
+}
 
 const std::vector<std::pair<SynthPath, ParamOutTransform>>& extraParamOuts() {
   static const std::vector<std::pair<SynthPath, ParamOutTransform>> outs{
@@ -159,6 +164,13 @@ const std::vector<DXAlgorithm>& algorithms() {
                  : DXAlgorithm::algorithmsFromPlist("tx81z-algorithms", std::nullopt);
   }();
   return list;
+}
+
+std::optional<std::span<const std::uint8_t>> waveImage(std::string_view optionText) {
+  const auto dot = optionText.rfind('.');
+  const std::string_view stem = optionText.substr(0, dot);
+  if (stem.rfind("tx81z-wave-", 0) != 0) return std::nullopt;
+  return Rsrc::find(stem, "png");
 }
 
 }  // namespace Omberly::Op4

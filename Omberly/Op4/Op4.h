@@ -8,7 +8,9 @@
 // must stay cheap to compile. The sub-format records and message builders are in Op4Werk.h.
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -52,6 +54,10 @@ const std::array<float, 64>& freqRatios();
 const std::array<float, 1024>& fineFreqRatios();
 /// The eight routings; entry a is the algorithm whose [algo] value is a.
 const std::vector<zv::DXAlgorithm>& algorithms();
+
+/// The picture of an operator waveform option ("tx81z-wave-3.pdf"): the PNG of the same stem
+/// among the library's resources, or nothing for another name.
+std::optional<std::span<const std::uint8_t>> waveImage(std::string_view optionText);
 
 namespace Micro {
 struct Werk;

@@ -8,6 +8,7 @@
 #include "Fixtures/FakeEditor.h"
 #include "Omberly/Op4/Op4.h"
 #include "Omberly/Op4/Op4Werk.h"
+#include "Omberly/Rsrc.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/Random.h"
@@ -93,6 +94,15 @@ TEST(Op4ACED, ValuesInTheBodyAndThePackedVoice) {
   }
   EXPECT_EQ(aced().parm({op, i(2), wave})->span.options().at(0), "tx81z-wave-1.pdf");
   EXPECT_EQ(aced().parm({op, i(2), wave})->span.options().at(7), "tx81z-wave-8.pdf");
+  // Each option's picture is the PNG of its stem.
+  for (const auto& [value, option] : aced().parm({op, i(2), wave})->span.options()) {
+    const auto picture = Op4::waveImage(option);
+    ASSERT_TRUE(picture) << option;
+    ASSERT_GT(picture->size(), 8u);
+    EXPECT_EQ((*picture)[1], 'P');
+    EXPECT_EQ(Omberly::Rsrc::find("tx81z-wave-" + std::to_string(value + 1), "png")->data(), picture->data()) << option;
+  }
+  EXPECT_FALSE(Op4::waveImage("dx7-voice.syx"));
 }
 
 TEST(Op4ACED, RandomBodiesHaveNoEnvelopeShift) {
