@@ -22,6 +22,7 @@
 #include "Omberly/DX7/DX7.h"
 #include "Omberly/DX7/TX802.h"
 #include "OmberlyResourcesFS1R.h"
+#include "OmberlyResourcesOp4.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 
@@ -188,5 +189,6 @@ int main(int argc, char** argv) {
   writeFS1RResources(folder);
   writeFB01Resources(folder);
   writeTG33Resources(folder);
+  if (!writeOp4Resources(folder)) return 1;
   return 0;
 }

@@ -1,0 +1,105 @@
+#pragma once
+
+// The four-operator family's descriptions (DX21, DX100, DX11, TX81Z) that other models,
+// other libraries and the application use. Every value is built once, on first use, and
+// shared; any thread may read it.
+//
+// Only forward declarations here: the parameter tables include this header, and a table unit
+// must stay cheap to compile. The sub-format records and message builders are in Op4Werk.h.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zv {
+struct Parms;
+struct DXAlgorithm;
+struct MidiTransform;
+struct PackIso;
+class SinglePatchTruss;
+class MultiPatchTruss;
+template <class PT>
+class SomeBankTruss;
+template <class A, class B>
+struct Iso;
+}  // namespace zv
+
+namespace Omberly::Op4 {
+
+/// The operator of each stored block: voice data and the bank form keep OP4, OP2, OP3, OP1.
+inline constexpr std::array<int, 4> opOrder{3, 1, 2, 0};
+
+struct PatchWerk;
+
+/// The 83 parameters of the 93-byte basic voice (VCED), in stored order.
+const zv::Parms& vcedParms();
+/// The basic voice's fields inside the 128-byte bank form (bytes 0-72).
+const zv::Parms& vcedCompactParms();
+/// The 23 parameters of the additional voice data (ACED).
+const zv::Parms& acedParms();
+/// The additional data's fields inside the 128-byte bank form (bytes 73-83).
+const zv::Parms& acedCompactParms();
+
+const PatchWerk& vcedWerk();
+const PatchWerk& acedWerk();
+
+/// Operator ratios by coarse value 0-63.
+const std::array<float, 64>& freqRatios();
+/// Operator ratios by coarse × 16 + fine.
+const std::array<float, 1024>& fineFreqRatios();
+/// The eight routings; entry a is the algorithm whose [algo] value is a.
+const std::vector<zv::DXAlgorithm>& algorithms();
+
+/// The picture of an operator waveform option ("tx81z-wave-3.pdf"): the PNG of the same stem
+/// among the library's resources, or nothing for another name.
+std::optional<std::span<const std::uint8_t>> waveImage(std::string_view optionText);
+
+namespace Micro {
+struct Werk;
+/// Two bytes per key: [i(k), note] and [i(k), fine].
+zv::Parms keyParms(int count);
+const zv::Parms& octaveParms();
+const zv::Parms& fullParms();
+/// Note names with value 0 named "C-2".
+const zv::Iso<float, std::string>& noteIso();
+const Werk& octaveWerk();
+const Werk& fullWerk();
+}  // namespace Micro
+
+}  // namespace Omberly::Op4
+
+namespace Omberly::TX81Z {
+
+/// The 110-byte performance's parameters and its 76-byte packed form inside a bank.
+const zv::Parms& perfParms();
+const zv::Parms& compactPerfParms();
+/// Note names with value 0 named "C-2".
+const zv::Iso<float, std::string>& perfNoteIso();
+/// The 128 preset voices, "A1. GrandPiano" to "D32. Efem Toms" ([voice, number] 32-159).
+std::span<const std::string_view> presetVoiceNames();
+
+}  // namespace Omberly::TX81Z
+
+namespace Omberly::DX11 {
+
+/// The four aftertouch parameters of the 10-byte ACED2 and their place in the bank form.
+const zv::Parms& aced2Parms();
+const zv::Parms& aced2CompactParms();
+/// The performance parameters: the TX81Z's with the DX11's effect choices.
+const zv::Parms& perfParms();
+const zv::Parms& compactPerfParms();
+/// "Off", "Delay 1", "Pan 1", "Chord 1", … "Chord 4".
+std::span<const std::string_view> perfFxOptions();
+/// The effect choice as its four-bit code in the packed performance.
+const zv::PackIso& compactFxPackIso();
+/// The packed aftertouch pitch bias: 0…+50 as itself, −50…−1 as 51…100.
+const zv::PackIso& aced2PitchBiasPacking();
+/// The 128 preset voices, "A1. Syn.Str 1" to "D32. White Blow".
+std::span<const std::string_view> presetVoiceNames();
+
+}  // namespace Omberly::DX11

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Fixtures/FakeEditor.h"
+#include "Omberly/Op4/Op4.h"
+#include "Omberly/Op4/Op4Werk.h"
+#include "ZVAPI/Console.h"
+#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/SinglePatchTruss.h"
+
+// Names of this file stay its own where test files are compiled together.
+namespace Op4MicroTests {
+
+using namespace zv;
+using namespace zv::sp;
+namespace Micro = Omberly::Op4::Micro;
+using zv::testing::FakeEditor;
+
+namespace {
+
+/// The one message of a change of one value of a table, the body already changed.
+std::vector<Bytes> sent(const Micro::Werk& werk, Bytes body, const SynthPath& path, int value, int channel = 0) {
+  FakeEditor editor;
+  editor.channel = channel;
+  if (werk.patchWerk.truss->parm(path)) werk.patchWerk.truss->setValue(body, path, value);
+  const auto messages = werk.paramMsg().fn(editor, body, path, werk.patchWerk.truss->parm(path), value);
+  std::vector<Bytes> out;
+  if (!messages) return out;
+  for (const auto& [m, pause] : *messages) {
+    EXPECT_EQ(pause, 0);
+    out.push_back(m.bytes());
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(Op4Micro, BulkMessages) {
+  const auto& octaveTable = *Micro::octaveWerk().patchWerk.truss;
+  const auto& fullTable = *Micro::fullWerk().patchWerk.truss;
+  const Bytes octaveFile = octaveTable.fileData(octaveTable.core.initBodyData);
+  ASSERT_EQ(octaveFile.size(), 42u);
+  EXPECT_EQ(Bytes(octaveFile.begin(), octaveFile.begin() + 16),
+            (Bytes{0xF0, 0x43, 0x00, 0x7E, 0x00, 0x22, 0x4C, 0x4D, 0x20, 0x20, 0x4D, 0x43, 0x52, 0x54, 0x45, 0x30}));
+  const Bytes fullFile = fullTable.fileData(fullTable.core.initBodyData);
+  ASSERT_EQ(fullFile.size(), 274u);
+  EXPECT_EQ(Bytes(fullFile.begin(), fullFile.begin() + 16),
+            (Bytes{0xF0, 0x43, 0x00, 0x7E, 0x02, 0x0A, 0x4C, 0x4D, 0x20, 0x20, 0x4D, 0x43, 0x52, 0x54, 0x45, 0x31}));
+  EXPECT_EQ(octaveTable.displayId(), "Op4.micro.oct");
+  EXPECT_EQ(fullTable.displayId(), "Op4.micro.full");
+  EXPECT_EQ(octaveTable.core.initBodyData, Bytes(24, 0));
+
+  Bytes table(256, 0);
+  for (std::size_t k = 0; k < 256; k += 2) table[k] = static_cast<std::uint8_t>(13 + (k / 2) % 96);
+  table[255] = 63;
+  EXPECT_EQ(fullTable.bodyData(fullTable.fileData(table)), table);
+  EXPECT_EQ(fullTable.getValue(table, {i(127), fine}), 63);
+  EXPECT_EQ(fullTable.parm({i(5), note})->b, 10);
+
+  const auto& map = Omberly::Op4::microTrussMap();
+  ASSERT_EQ(map.size(), 2u);
+  EXPECT_EQ(map[0].first, (SynthPath{micro, octave}));
+  EXPECT_EQ(map[1].first, (SynthPath{micro, key}));
+  EXPECT_EQ(map[1].second, Micro::fullWerk().patchWerk.truss);
+}
+
+TEST(Op4Micro, EveryChangeSendsBothBytesOfItsKey) {
+  Bytes octaveBody(24, 0);
+  octaveBody[7] = 10;
+  EXPECT_EQ(sent(Micro::octaveWerk(), octaveBody, {i(3), note}, 64), (std::vector<Bytes>{{0xF0, 0x43, 0x10, 0x10, 0x7D, 0x03, 0x40, 0x0A, 0xF7}}));
+
+  Bytes fullBody(256, 0);
+  fullBody[254] = 100;
+  EXPECT_EQ(sent(Micro::fullWerk(), fullBody, {i(127), fine}, 33, 5),
+            (std::vector<Bytes>{{0xF0, 0x43, 0x15, 0x10, 0x7E, 0x7F, 0x64, 0x21, 0xF7}}));
+
+  // Values the controls never make are sent as 0.
+  EXPECT_EQ(sent(Micro::octaveWerk(), octaveBody, {i(2), note}, -4), (std::vector<Bytes>{{0xF0, 0x43, 0x10, 0x10, 0x7D, 0x02, 0x00, 0x00, 0xF7}}));
+  EXPECT_EQ(sent(Micro::octaveWerk(), octaveBody, {i(3), fine}, -1), (std::vector<Bytes>{{0xF0, 0x43, 0x10, 0x10, 0x7D, 0x03, 0x00, 0x00, 0xF7}}));
+}
+
+// A key past 127 would put a status byte inside the message.
+TEST(Op4Micro, KeysBeyondTheKeyboardSendNothing) {
+  ConsoleCapture capture;
+  EXPECT_TRUE(sent(Micro::fullWerk(), Bytes(256, 0), {i(128), fine}, 3).empty());
+  EXPECT_TRUE(sent(Micro::fullWerk(), Bytes(256, 0), {i(-1), note}, 60).empty());
+  EXPECT_EQ(capture.lines().size(), 2u);
+}
+
+}  // namespace Op4MicroTests
