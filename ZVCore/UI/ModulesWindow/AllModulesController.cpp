@@ -234,6 +234,7 @@ QWidget* AllModulesController::loadView() {
   cancelButton_ = new QPushButton("Cancel");
   addButton_ = new QPushButton("Add Editor");
   addButton_->setDefault(true);
+  addButton_->setMinimumWidth(150);
   buttons->addWidget(cancelButton_);
   buttons->addWidget(addButton_);
   layout->addLayout(buttons);

@@ -200,6 +200,7 @@ ModuleListView::ModuleListView(QWidget* parent) : QListView(parent) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   setDragEnabled(true);
   setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
   setDropIndicatorShown(true);
   setDragDropMode(QAbstractItemView::DragDrop);
   setDefaultDropAction(Qt::MoveAction);
@@ -317,8 +318,15 @@ void ModuleListController::viewDidLoad() {
 
   RxColorManager::darkModeObservable()
       .observeOn(services_.main)
-      .subscribe([self](bool) {
-        if (self) self->model_->reloadAll();
+      .subscribe([self](bool dark) {
+        if (!self) return;
+        // The sidebar's own surface; the dots depend on the appearance too.
+        const Rgba sidebar = MainWindowColors(0, dark).sidebarBackground();
+        setBackgroundColor(self->view(), sidebar);
+        QPalette palette = self->list_->palette();
+        palette.setColor(QPalette::Base, toQColor(sidebar));
+        self->list_->setPalette(palette);
+        self->model_->reloadAll();
       })
       .disposed(disposeBag_);
   services_.moduleManager.output()
@@ -413,6 +421,7 @@ void ModuleListController::confirmDelete() {
       "etc. that you have saved will not be changed.");
   QPushButton* deleteButton = alert->addButton("Delete", QMessageBox::DestructiveRole);
   alert->addButton("Cancel", QMessageBox::RejectRole);
+  alert->setDefaultButton(deleteButton);
   alert->setWindowModality(Qt::WindowModal);
   alert->setAttribute(Qt::WA_DeleteOnClose);
   QPointer<ModuleListController> self(this);

@@ -37,6 +37,7 @@ QWidget* ModuleOverviewController::loadView() {
   titleTextField_ = new ScalingTextField;
   titleTextField_->setMaxFontSize(25);
   titleTextField_->setFrame(false);
+  titleTextField_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   setCornerRadius(titleTextField_, 6);
   titleTextField_->setMinimumHeight(36);
   enabledCheckbox_ = new QCheckBox("Enabled");
@@ -122,7 +123,9 @@ void ModuleOverviewController::viewDidLoad() {
 }
 
 bool ModuleOverviewController::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == titleTextField_ && event->type() == QEvent::FocusIn) nameCommitted_ = false;
+  // Only a live field gains focus; the type is asked first, as the filter also sees the field's
+  // own destruction.
+  if (event->type() == QEvent::FocusIn && watched == titleTextField_) nameCommitted_ = false;
   return ViewController::eventFilter(watched, event);
 }
 

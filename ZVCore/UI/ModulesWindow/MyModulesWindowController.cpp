@@ -101,7 +101,6 @@ void MyModulesSplitController::viewDidLoad() {
   list_->view()->setMinimumWidth(180);
   splitView()->setStretchFactor(0, 0);
   splitView()->setStretchFactor(1, 1);
-  splitView()->setSizes({220, 600});
   // The window opens on the placeholder until the list sends a selection.
   ActionString none{std::string()};
   setModuleUUID(&none);
@@ -159,6 +158,7 @@ MyModulesWindowController::MyModulesWindowController(const ModulesWindowServices
   window_->setWindowTitle("Zorvane");
   window_->setCentralWidget(split_->view());
   window_->resize(860, 560);
+  split_->splitView()->setSizes({220, 640});
   ActionDispatch::setWindowController(window_, this);
   quit = [main = &services.main] {
     main->post([] { QCoreApplication::quit(); });

@@ -118,7 +118,7 @@ bool ZVActionCollectionView::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress: {
       auto* mouse = static_cast<QMouseEvent*>(event);
       if (mouse->button() != Qt::LeftButton) break;
-      mousePressed(mapFrom(static_cast<QWidget*>(watched), mouse->position().toPoint()), mouse->modifiers(),
+      mousePressed(static_cast<QWidget*>(watched)->mapTo(this, mouse->position().toPoint()), mouse->modifiers(),
                    mouse->globalPosition().toPoint());
       return true;
     }
@@ -132,7 +132,7 @@ bool ZVActionCollectionView::eventFilter(QObject* watched, QEvent* event) {
       auto* menuEvent = static_cast<QContextMenuEvent*>(event);
       // A Control-click has shown its menu already at the press.
       if (menuEvent->reason() == QContextMenuEvent::Mouse && menuEvent->modifiers().testFlag(Qt::ControlModifier)) return true;
-      popUp(menuFor(mapFrom(static_cast<QWidget*>(watched), menuEvent->pos())), menuEvent->globalPos());
+      popUp(menuFor(static_cast<QWidget*>(watched)->mapTo(this, menuEvent->pos())), menuEvent->globalPos());
       return true;
     }
     default:
