@@ -5,6 +5,9 @@
 #include <vector>
 
 #include <QAbstractButton>
+#include <QDialog>
+#include <QPointer>
+#include <QPushButton>
 #include <QDropEvent>
 #include <QMenu>
 #include <QMessageBox>
@@ -12,6 +15,7 @@
 #include <QSignalSpy>
 
 #include "ModulesWindowFixture.h"
+#include "ZVCore/UI/ModulesWindow/AllModulesController.h"
 #include "ZVCore/UI/ModulesWindow/ModuleListController.h"
 
 // Names of this file stay its own where test files are compiled together.
@@ -187,6 +191,24 @@ TEST_F(ModuleListTest, HandAndMenuOnlyWhileExternalControlIsOn) {
   EXPECT_FALSE(list->model().data(list->model().index(0), ModuleListModel::enabledRole).toBool());
   list->fillMenu(menu, 5);
   EXPECT_TRUE(menu.isEmpty());
+}
+
+TEST_F(ModuleListTest, AddEditorOpensThePickerWhichAddsAndCloses) {
+  addFixtures(1);
+  settle();
+  list->addEditorButton()->click();
+  QPointer<QDialog> sheet = list->presentedPicker();
+  ASSERT_TRUE(sheet);
+  EXPECT_TRUE(sheet->isVisible());
+  EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+  auto* picker = sheet->findChild<AllModulesController*>();
+  ASSERT_NE(picker, nullptr);
+  picker->collectionView()->selectItem({0, 0});
+  picker->collectionView()->activateSelection();
+  EXPECT_TRUE(!sheet || !sheet->isVisible());
+  settle();
+  EXPECT_EQ(list->model().rowCount(), 2);
+  EXPECT_EQ(list->model().items().back().name, "Fixture");
 }
 
 }  // namespace
