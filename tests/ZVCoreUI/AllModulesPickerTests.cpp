@@ -22,7 +22,7 @@ using namespace zv::testing;
 
 namespace {
 
-struct PickerTest : ModulesWindowFixture {
+struct AddModulePickerTest : ModulesWindowFixture {
   void SetUp() override {
     start();
     std::vector<std::shared_ptr<const ModuleProvider>> providers{
@@ -48,7 +48,7 @@ struct PickerTest : ModulesWindowFixture {
   }
 };
 
-TEST_F(PickerTest, MakersAndModelsInPlainOrderNarrowedByTheFilter) {
+TEST_F(AddModulePickerTest, MakersAndModelsInPlainOrderNarrowedByTheFilter) {
   AllModulesDataSource source(*manager, main);
   EXPECT_EQ(source.manufacturers(), (std::vector<std::string>{"Omberly", "Velkor", "acme"}));
   EXPECT_EQ(models(source), (std::vector<std::string>{"Omberly/DX100", "Omberly/DX7", "Omberly/DX7II", "Omberly/Dx21", "Omberly/TX802",
@@ -73,7 +73,7 @@ TEST_F(PickerTest, MakersAndModelsInPlainOrderNarrowedByTheFilter) {
   EXPECT_EQ(source.manufacturers().size(), 4u);
 }
 
-TEST_F(PickerTest, SelectingNamesTheButtonAndActivatingAddsTheModel) {
+TEST_F(AddModulePickerTest, SelectingNamesTheButtonAndActivatingAddsTheModel) {
   AllModulesController picker(services());
   int dismissed = 0;
   picker.dismiss = [&dismissed] { ++dismissed; };
@@ -122,7 +122,7 @@ TEST_F(PickerTest, SelectingNamesTheButtonAndActivatingAddsTheModel) {
   EXPECT_EQ(manager->state().items.size(), 1u);
 }
 
-TEST_F(PickerTest, FilteredPickerScreenshot) {
+TEST_F(AddModulePickerTest, FilteredPickerScreenshot) {
   AllModulesController picker(services());
   picker.view()->resize(380, 300);
   picker.view()->show();

@@ -23,7 +23,7 @@ using namespace zv::testing;
 
 namespace {
 
-struct OverviewTest : ModulesWindowFixture {
+struct ModuleOverviewTest : ModulesWindowFixture {
   std::unique_ptr<ModuleOverviewController> overview;
   std::string uuid;
 
@@ -53,7 +53,7 @@ struct OverviewTest : ModulesWindowFixture {
   }
 };
 
-TEST_F(OverviewTest, PortMenusListTheEnginesEndpointsAndSendTheirIds) {
+TEST_F(ModuleOverviewTest, PortMenusListTheEnginesEndpointsAndSendTheirIds) {
   using Entries = std::vector<std::pair<std::string, int>>;
   EXPECT_EQ(entries(overview->midiInMenu()), (Entries{{"-off-", 0}}));
   EXPECT_EQ(entries(overview->midiOutMenu()), (Entries{{"-off-", 0}}));
@@ -80,7 +80,7 @@ TEST_F(OverviewTest, PortMenusListTheEnginesEndpointsAndSendTheirIds) {
   EXPECT_EQ(overview->midiInMenu()->currentText(), "-off-");
 }
 
-TEST_F(OverviewTest, TitleReturnAndCheckboxSendTheirActions) {
+TEST_F(ModuleOverviewTest, TitleReturnAndCheckboxSendTheirActions) {
   EXPECT_EQ(overview->titleTextField()->text(), "DX7");
   EXPECT_EQ(overview->titleTextField()->maxFontSize(), 25);
   EXPECT_TRUE(overview->enabledCheckbox()->isChecked());
@@ -100,7 +100,7 @@ TEST_F(OverviewTest, TitleReturnAndCheckboxSendTheirActions) {
   EXPECT_FALSE(overview->enabledCheckbox()->isChecked());
 }
 
-TEST_F(OverviewTest, TilesFitTheWidthUnderSectionHeaders) {
+TEST_F(ModuleOverviewTest, TilesFitTheWidthUnderSectionHeaders) {
   EXPECT_EQ(tileAt(400), (CellSize{320, 56}));
   EXPECT_EQ(sections().columnCount(), 1);
   EXPECT_EQ(tileAt(460), (CellSize{200, 56}));
@@ -117,7 +117,7 @@ TEST_F(OverviewTest, TilesFitTheWidthUnderSectionHeaders) {
   EXPECT_EQ(static_cast<ModuleSectionsCell*>(grid().cellForItem({2, 1}))->sectionLabel(), "Voice Again");
 }
 
-TEST_F(OverviewTest, ActivatingATileTwiceOpensOneWindow) {
+TEST_F(ModuleOverviewTest, ActivatingATileTwiceOpensOneWindow) {
   grid().selectItem({0, 0});
   ASSERT_TRUE(grid().isSelectable());
   grid().activateSelection();
@@ -132,7 +132,7 @@ TEST_F(OverviewTest, ActivatingATileTwiceOpensOneWindow) {
   EXPECT_EQ(made->size(), 1u);
 }
 
-TEST_F(OverviewTest, ExternalControlMenuAndHandFollowTheMaps) {
+TEST_F(ModuleOverviewTest, ExternalControlMenuAndHandFollowTheMaps) {
   ASSERT_EQ(sections().menuForItem(grid(), {0, 1}), nullptr);  // a bank has no map
   std::unique_ptr<QMenu> menu(sections().menuForItem(grid(), {0, 0}));
   ASSERT_TRUE(menu);
@@ -147,7 +147,7 @@ TEST_F(OverviewTest, ExternalControlMenuAndHandFollowTheMaps) {
   EXPECT_EQ(menu->actions()[0]->text(), "Disable External MIDI Control");
 }
 
-TEST_F(OverviewTest, ADisabledModuleDimsItsGridAndTakesNoActions) {
+TEST_F(ModuleOverviewTest, ADisabledModuleDimsItsGridAndTakesNoActions) {
   manager->handle(Action::setEnabled(false, uuid));
   settle();
   EXPECT_FALSE(grid().isSelectable());

@@ -36,7 +36,7 @@ namespace {
 
 using Sync = SynthModuleManager::ICloudSync;
 
-struct WindowTest : ModulesWindowFixture {
+struct ModulesWindowTest : ModulesWindowFixture {
   std::unique_ptr<MyModulesWindowController> window;
   void SetUp() override { start(); }
   void TearDown() override { window.reset(); }
@@ -52,7 +52,7 @@ struct WindowTest : ModulesWindowFixture {
   }
 };
 
-TEST_F(WindowTest, DetailPaneFollowsTheSelection) {
+TEST_F(ModulesWindowTest, DetailPaneFollowsTheSelection) {
   const auto uuids = addFixtures(2);
   open();
   EXPECT_EQ(split().detailController(), split().noSelectionController());
@@ -64,8 +64,13 @@ TEST_F(WindowTest, DetailPaneFollowsTheSelection) {
   });
   const int replacements = split().detailReplacements();
   selectRow(0);
+  settle();
+  auto* tiles = split().moduleOverviewController()->sectionsController()->collectionView();
+  tiles->selectItem({0, 0});
   selectRow(1);
   settle();
+  // A tile chosen for one module is not chosen for the next.
+  EXPECT_TRUE(tiles->selectionIndexPaths().empty());
   EXPECT_EQ(split().detailReplacements(), replacements + 1);
   EXPECT_EQ(split().detailController(), split().moduleOverviewController());
   EXPECT_EQ(handed, (std::vector<std::optional<std::string>>{uuids[0], uuids[1]}));
@@ -85,7 +90,7 @@ TEST_F(WindowTest, DetailPaneFollowsTheSelection) {
   EXPECT_EQ(split().uuid(), uuids[0]);
 }
 
-TEST_F(WindowTest, SyncSheetOpensMovesAndCloses) {
+TEST_F(ModulesWindowTest, SyncSheetOpensMovesAndCloses) {
   open();
   EXPECT_EQ(window->syncController(), nullptr);
   window->updateSyncSheet(Sync::idle());
@@ -124,7 +129,7 @@ TEST_F(WindowTest, SyncSheetOpensMovesAndCloses) {
 
 // ---- The document controller ----
 
-struct DocumentTest : ModulesWindowFixture {
+struct ModulesDocumentTest : ModulesWindowFixture {
   std::unique_ptr<ZVDocumentController> documents;
   QWidget* key = nullptr;
   std::optional<std::filesystem::path> chosen;
@@ -162,7 +167,7 @@ struct DocumentTest : ModulesWindowFixture {
   }
 };
 
-TEST_F(DocumentTest, OpensAVoiceFileIntoTheKeyEditorWindowAndRefusesOthers) {
+TEST_F(ModulesDocumentTest, OpensAVoiceFileIntoTheKeyEditorWindowAndRefusesOthers) {
   const auto uuid = addDX7();
   settle();
   auto* editor = documents->windows().windowController(manager->state().module(uuid), {0, 0});
@@ -212,7 +217,7 @@ TEST_F(DocumentTest, OpensAVoiceFileIntoTheKeyEditorWindowAndRefusesOthers) {
   EXPECT_EQ(console.lines().size(), 1u);
 }
 
-TEST_F(DocumentTest, RestoresTheModulesWindowAndEditorWindowsByIdentifier) {
+TEST_F(ModulesDocumentTest, RestoresTheModulesWindowAndEditorWindowsByIdentifier) {
   const auto modulesWindow = restore("MyModulesWindowController");
   ASSERT_TRUE(modulesWindow);
   EXPECT_EQ(*modulesWindow, documents->myModulesWindowController()->window());
@@ -227,7 +232,7 @@ TEST_F(DocumentTest, RestoresTheModulesWindowAndEditorWindowsByIdentifier) {
   EXPECT_EQ((*made)[0]->indexPath, (IndexPath{1, 2}));
   EXPECT_EQ((**handed)->objectName().toStdString(), uuid + "___1___2");
 
-  // Completed at once with nothing: not a number, too many pieces, an unknown or disabled module.
+  // Completed at once with nothing: not a number, too many fields, an unknown or disabled module.
   EXPECT_EQ(restore(uuid + "___x___2"), std::optional<QWidget*>(nullptr));
   EXPECT_EQ(restore(uuid + "___1___2___3"), std::optional<QWidget*>(nullptr));
   EXPECT_EQ(restore("00000000-0000-0000-0000-000000000000___0___0"), std::optional<QWidget*>(nullptr));
@@ -236,7 +241,7 @@ TEST_F(DocumentTest, RestoresTheModulesWindowAndEditorWindowsByIdentifier) {
   EXPECT_EQ(made->size(), 1u);
 }
 
-TEST_F(DocumentTest, ShownWindowsAreRememberedAndReopened) {
+TEST_F(ModulesDocumentTest, ShownWindowsAreRememberedAndReopened) {
   const auto uuid = addDX7();
   settle();
   documents->showMyModulesWindow();
@@ -267,7 +272,7 @@ TEST_F(DocumentTest, ShownWindowsAreRememberedAndReopened) {
 
 // ---- What the window looks like ----
 
-TEST_F(WindowTest, Screenshot) {
+TEST_F(ModulesWindowTest, Screenshot) {
   fake.addSource("Keystation 49", 301);
   fake.addSource("MIDI Hub Port 1", 302);
   fake.addDestination("MIDI Hub Port 1", 401);

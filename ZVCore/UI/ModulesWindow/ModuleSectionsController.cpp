@@ -160,6 +160,9 @@ void ModuleSectionsController::stateChanged(const std::optional<ModuleOverviewSt
   const bool itemEnabled = item && item->enabled;
   // Renaming, ports and other modules leave the grid as it is.
   if (itemEnabled == enabled_ && value->uuid == uuid_) return;
+  collectionView();
+  // A tile chosen in another module's grid must not open a window of this one.
+  if (value->uuid != uuid_) collectionView_->deselectAll();
   uuid_ = value->uuid;
   moduleTruss_ = managerState.moduleProviderForUUID(*uuid_);
   enabled_ = itemEnabled;

@@ -25,15 +25,15 @@ namespace zv {
 namespace {
 
 std::vector<std::string> splitIdentifier(const std::string& identifier) {
-  std::vector<std::string> pieces;
+  std::vector<std::string> fields;
   std::size_t from = 0;
   while (true) {
     const std::size_t at = identifier.find("___", from);
     if (at == std::string::npos) {
-      pieces.push_back(identifier.substr(from));
-      return pieces;
+      fields.push_back(identifier.substr(from));
+      return fields;
     }
-    pieces.push_back(identifier.substr(from, at - from));
+    fields.push_back(identifier.substr(from, at - from));
     from = at + 3;
   }
 }
@@ -178,17 +178,17 @@ void ZVDocumentController::restoreWindow(const std::string& identifier, RestoreC
     completion(myModulesWindowController()->window());
     return;
   }
-  const auto pieces = splitIdentifier(identifier);
+  const auto fields = splitIdentifier(identifier);
   const auto state = options_.moduleManager.state();
-  const auto* item = pieces.size() == 3 ? state.moduleItem(pieces[0]) : nullptr;
-  const auto section = pieces.size() == 3 ? decimal(pieces[1]) : std::nullopt;
-  const auto row = pieces.size() == 3 ? decimal(pieces[2]) : std::nullopt;
+  const auto* item = fields.size() == 3 ? state.moduleItem(fields[0]) : nullptr;
+  const auto section = fields.size() == 3 ? decimal(fields[1]) : std::nullopt;
+  const auto row = fields.size() == 3 ? decimal(fields[2]) : std::nullopt;
   // A disabled module never runs, so its window would never come.
   if (!item || !item->enabled || !section || !row) {
     completion(nullptr);
     return;
   }
-  const std::string uuid = pieces[0];
+  const std::string uuid = fields[0];
   const IndexPath indexPath{*section, *row};
   auto done = std::make_shared<bool>(false);
   auto subscription = std::make_shared<Disposable>();
