@@ -4,7 +4,6 @@
 #include <QDialog>
 #include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -144,7 +143,6 @@ void ModuleListModel::reloadAll() {
 
 void ModuleListModel::follow(const SynthModuleManager::Output& output) {
   bool whole = false;
-  const int before = rowCount();
   for (const Event& event : output.events) {
     const int n = rowCount();
     if (const auto* added = event.as<Event::ModuleAdded>()) {
@@ -191,7 +189,6 @@ void ModuleListModel::follow(const SynthModuleManager::Output& output) {
       reloadRow(static_cast<int>(k));
     }
   }
-  (void)before;
 }
 
 // ---- ModuleListView ----
@@ -338,14 +335,11 @@ void ModuleListController::viewDidLoad() {
 }
 
 void ModuleListController::follow(const SynthModuleManager::Output& output) {
-  const int selectedBefore = selectedRow();
-  const std::size_t countBefore = model_->items().size();
   model_->follow(output);
   const bool addedOrRemoved = std::any_of(output.events.begin(), output.events.end(), [](const Event& e) {
     return e.as<Event::ModuleAdded>() || e.as<Event::ModuleRemoved>();
   });
-  // A removal of the selected row clears the selection without a word from the selection model.
-  if (addedOrRemoved || (selectedBefore >= 0 && countBefore != model_->items().size())) publishSelection();
+  if (addedOrRemoved) publishSelection();
   observeMidiMaps();
 }
 
