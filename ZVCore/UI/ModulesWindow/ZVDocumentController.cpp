@@ -1,0 +1,230 @@
+#include "ZVCore/UI/ModulesWindow/ZVDocumentController.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QSettings>
+#include <QUrl>
+#include <charconv>
+#include <limits>
+#include <set>
+#include <system_error>
+
+#include "ZVAPI/Console.h"
+#include "ZVAPI/SysexTruss.h"
+#include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Editor/TrussExtensions.h"
+#include "ZVCore/Kernel/Executor.h"
+#include "ZVCore/Modules/SynthModule.h"
+#include "ZVCore/Modules/SynthModuleManager.h"
+#include "ZVCore/UI/ModulesWindow/MyModulesWindowController.h"
+
+namespace zv {
+
+namespace {
+
+std::vector<std::string> splitIdentifier(const std::string& identifier) {
+  std::vector<std::string> fields;
+  std::size_t from = 0;
+  while (true) {
+    const std::size_t at = identifier.find("___", from);
+    if (at == std::string::npos) {
+      fields.push_back(identifier.substr(from));
+      return fields;
+    }
+    fields.push_back(identifier.substr(from, at - from));
+    from = at + 3;
+  }
+}
+
+/// A decimal integer with an optional sign, and nothing else.
+std::optional<int> decimal(const std::string& text) {
+  std::string_view digits(text);
+  const bool plus = !digits.empty() && digits.front() == '+';
+  if (plus) digits.remove_prefix(1);
+  if (digits.empty() || digits.front() == '+' || (plus && digits.front() == '-')) return std::nullopt;
+  int value = 0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return value;
+}
+
+std::string urlText(const std::filesystem::path& file) { return QUrl::fromLocalFile(QString::fromStdString(file.string())).toString().toStdString(); }
+
+void printOpenError(const std::filesystem::path& file, const std::string& description) {
+  print("Error opening doc (" + urlText(file) + "): " + description);
+}
+
+}  // namespace
+
+ZVDocumentController::ZVDocumentController(Options options)
+    : options_(std::move(options)), windows_(options_.editorWindowFactory) {
+  services_ = std::make_unique<ModulesWindowServices>(
+      ModulesWindowServices{options_.moduleManager, options_.midiEngine, options_.main, windows_});
+  if (!options_.keyWindow) options_.keyWindow = [] { return QApplication::activeWindow(); };
+  // A module that stops running takes its editor windows with it.
+  QPointer<ZVDocumentController> self(this);
+  options_.moduleManager.output()
+      .observeOn(options_.main)
+      .subscribe([self](const SynthModuleManager::Output& output) {
+        if (!self) return;
+        std::set<std::string> live;
+        for (const auto& [uuid, module] : output.state.activeModules) {
+          if (output.state.module(uuid)) live.insert(uuid);
+        }
+        self->windows_.retainOnly(live);
+      })
+      .disposed(disposeBag_);
+}
+
+ZVDocumentController::~ZVDocumentController() {
+  disposeBag_.dispose();
+  restorationDisposeBag_.dispose();
+}
+
+MyModulesWindowController* ZVDocumentController::myModulesWindowController() {
+  if (!myModulesWindowController_) myModulesWindowController_ = std::make_unique<MyModulesWindowController>(*services_);
+  return myModulesWindowController_.get();
+}
+
+void ZVDocumentController::showMyModulesWindow() { myModulesWindowController()->showWindow(); }
+
+ModuleEditorWindow* ZVDocumentController::keyEditorWindow() const { return windows_.controllerOf(options_.keyWindow()); }
+
+bool ZVDocumentController::validateAction(const std::string& action) const {
+  if (action == openDocumentAction) return keyEditorWindow() != nullptr;
+  return true;
+}
+
+void ZVDocumentController::performAction(const std::string& action, QObject*) {
+  if (action == openDocumentAction) openDocument();
+}
+
+void ZVDocumentController::fileDialogOpenPanel(QWidget* window, std::function<void(std::optional<std::filesystem::path>)> done) {
+  auto* dialog = new QFileDialog(window);
+  dialog->setFileMode(QFileDialog::ExistingFile);
+  dialog->setNameFilter("Sysex files (*.syx)");
+  dialog->setWindowModality(Qt::WindowModal);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, done](int result) {
+    const QStringList files = dialog->selectedFiles();
+    if (result != QDialog::Accepted || files.isEmpty()) {
+      done(std::nullopt);
+      return;
+    }
+    done(std::filesystem::path(files.front().toStdString()));
+  });
+  dialog->open();
+}
+
+void ZVDocumentController::openDocument() {
+  ModuleEditorWindow* editor = keyEditorWindow();
+  if (!editor || !editor->window()) return;
+  QPointer<QWidget> window(editor->window());
+  QPointer<ZVDocumentController> self(this);
+  options_.openPanel(window, [self, window](std::optional<std::filesystem::path> file) {
+    if (!self || !file || !window) return;
+    // The window may have been closed and dropped while the panel was open.
+    if (ModuleEditorWindow* still = self->windows_.controllerOf(window)) self->loadFile(*still, *file);
+  });
+}
+
+void ZVDocumentController::loadFile(ModuleEditorWindow& editor, const std::filesystem::path& file) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(file, error);
+  if (error) {
+    printOpenError(file, error.message());
+    return;
+  }
+  const auto truss = editor.truss();
+  // A file of a size the data cannot have is not read at all.
+  if (!truss || size > static_cast<std::uintmax_t>(std::numeric_limits<int>::max()) || !truss->isValidSize(static_cast<int>(size))) {
+    showInvalidFileAlert(editor.window());
+    return;
+  }
+  Bytes data;
+  try {
+    data = bytes(file);
+  } catch (const std::exception& e) {
+    printOpenError(file, e.what());
+    return;
+  }
+  if (!truss->isValidFileData(data)) {
+    showInvalidFileAlert(editor.window());
+    return;
+  }
+  std::shared_ptr<AnyZevudedov> object;
+  try {
+    object = createZevudedov(truss, data);
+  } catch (const std::exception& e) {
+    printOpenError(file, e.what());
+    return;
+  }
+  editor.replaceZevudedov(std::move(object));
+}
+
+void ZVDocumentController::showInvalidFileAlert(QWidget* window) {
+  auto* alert = new QMessageBox(QMessageBox::Information, QString(), "Invalid Sysex File", QMessageBox::Ok, window);
+  alert->setInformativeText("The selected file did not contain valid sysex data for this part of the synth.");
+  alert->setWindowModality(Qt::WindowModal);
+  alert->setAttribute(Qt::WA_DeleteOnClose);
+  alert_ = alert;
+  alert->open();
+}
+
+void ZVDocumentController::restoreWindow(const std::string& identifier, RestoreCompletion completion) {
+  if (identifier == MyModulesWindowController::WindowIdentifier) {
+    completion(myModulesWindowController()->window());
+    return;
+  }
+  const auto fields = splitIdentifier(identifier);
+  const auto state = options_.moduleManager.state();
+  const auto* item = fields.size() == 3 ? state.moduleItem(fields[0]) : nullptr;
+  const auto section = fields.size() == 3 ? decimal(fields[1]) : std::nullopt;
+  const auto row = fields.size() == 3 ? decimal(fields[2]) : std::nullopt;
+  // A disabled module never runs, so its window would never come.
+  if (!item || !item->enabled || !section || !row) {
+    completion(nullptr);
+    return;
+  }
+  const std::string uuid = fields[0];
+  const IndexPath indexPath{*section, *row};
+  auto done = std::make_shared<bool>(false);
+  auto subscription = std::make_shared<Disposable>();
+  QPointer<ZVDocumentController> self(this);
+  *subscription = options_.moduleManager.output().subscribe(
+      [self, uuid, indexPath, completion, done, subscription](const SynthModuleManager::Output& output) {
+        if (*done || !self) return;
+        const auto module = output.state.module(uuid);
+        if (!module) return;
+        *done = true;
+        // Taken from inside its own delivery: end it on the next turn.
+        self->options_.main.post([subscription] { subscription->dispose(); });
+        module->synthEditor()->load([self, uuid, indexPath, completion] {
+          if (!self) return;
+          const auto current = self->options_.moduleManager.state().module(uuid);
+          ModuleEditorWindow* window = current ? self->windows_.windowController(current, indexPath) : nullptr;
+          completion(window ? window->window() : nullptr);
+        });
+      });
+  restorationDisposeBag_.insert(Disposable([subscription] { subscription->dispose(); }));
+}
+
+void ZVDocumentController::saveOpenWindows(QSettings& settings) const {
+  QStringList ids;
+  if (myModulesWindowController_ && myModulesWindowController_->window()->isVisible()) ids << MyModulesWindowController::WindowIdentifier;
+  for (const auto& id : windows_.visibleWindowIdentifiers()) ids << QString::fromStdString(id);
+  settings.setValue(openWindowsKey, ids);
+}
+
+void ZVDocumentController::restoreOpenWindows(QSettings& settings) {
+  const QStringList ids = settings.value(openWindowsKey).toStringList();
+  for (const QString& id : ids) {
+    restoreWindow(id.toStdString(), [](QWidget* window) {
+      if (window) window->show();
+    });
+  }
+}
+
+}  // namespace zv
