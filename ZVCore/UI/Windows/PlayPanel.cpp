@@ -4,6 +4,9 @@
 
 #include <QBoxLayout>
 #include <QGridLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QPushButton>
 
 #include "ZVAPI/Parm.h"
@@ -46,6 +49,31 @@ OptionsMap optionsOf(const std::vector<std::string>& texts) {
 }
 
 }  // namespace
+
+QIcon mutedSpeakerIcon(const QColor& color) {
+  // Drawn, since the fonts we can count on have no speaker glyph.
+  QPixmap pixmap(52, 52);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(color);
+  QPainterPath speaker;
+  speaker.moveTo(6, 19);
+  speaker.lineTo(15, 19);
+  speaker.lineTo(26, 9);
+  speaker.lineTo(26, 43);
+  speaker.lineTo(15, 33);
+  speaker.lineTo(6, 33);
+  speaker.closeSubpath();
+  p.drawPath(speaker);
+  QPen cross(color, 4, Qt::SolidLine, Qt::RoundCap);
+  p.setPen(cross);
+  p.drawLine(QPointF(33, 19), QPointF(47, 33));
+  p.drawLine(QPointF(47, 19), QPointF(33, 33));
+  p.end();
+  return QIcon(pixmap);
+}
 
 // ---- AdornedViewController ----
 
@@ -246,18 +274,23 @@ QPushButton* BasicKeysViewController::makeButton(QWidget* view, const QString& t
   return button;
 }
 
-void BasicKeysViewController::initControls(QWidget* view, QBoxLayout* row) {
-  octaveSwitch_ = new ZVSwitch("Octave", view);
-  octaveSwitch_->setAccessibleName("Octave");
-  octaveSwitch_->setFixedWidth(60);
+void BasicKeysViewController::makeKeysControls(QWidget* view) {
   velocitySwitch_ = new ZVSwitch("Velocity", view);
   velocitySwitch_->setAccessibleName("Velocity");
   velocitySwitch_->setFixedWidth(60);
   keysControl_ = new BasicKeysControl(view);
   keysControl_->setMinimumWidth(60);
-  panicButton_ = makeButton(view, QString::fromUtf8("\xF0\x9F\x94\x87"), "All Notes Off");
+  panicButton_ = makeButton(view, QString(), "All Notes Off");
   panicButton_->setFixedWidth(44);
+  panicButton_->setIconSize(QSize(26, 26));
   QObject::connect(panicButton_, &QPushButton::clicked, this, [this] { panic(); });
+}
+
+void BasicKeysViewController::initControls(QWidget* view, QBoxLayout* row) {
+  octaveSwitch_ = new ZVSwitch("Octave", view);
+  octaveSwitch_->setAccessibleName("Octave");
+  octaveSwitch_->setFixedWidth(60);
+  makeKeysControls(view);
   row->addWidget(octaveSwitch_);
   row->addWidget(velocitySwitch_);
   row->addWidget(keysControl_, 1);
@@ -298,6 +331,7 @@ void BasicKeysViewController::updateColors() {
     keysControl_->setInactiveColor(keysValueBackgroundColor());
     keysControl_->setActiveColor(keysValueColor());
   }
+  if (panicButton_) panicButton_->setIcon(mutedSpeakerIcon(toQColor(keysTextColor())));
 }
 
 int BasicKeysViewController::noteForIndex(int index) const {
@@ -367,14 +401,7 @@ void DrumKeysController::initControls(QWidget* view, QBoxLayout* row) {
   currentButton_ = makeButton(view, QString::fromUtf8("\xF0\x9F\xA5\x81"), "Play Current Note");
   currentButton_->setFixedWidth(60);
   QObject::connect(currentButton_, &QPushButton::clicked, this, [this] { current(); });
-  velocitySwitch_ = new ZVSwitch("Velocity", view);
-  velocitySwitch_->setAccessibleName("Velocity");
-  velocitySwitch_->setFixedWidth(60);
-  keysControl_ = new BasicKeysControl(view);
-  keysControl_->setMinimumWidth(60);
-  panicButton_ = makeButton(view, QString::fromUtf8("\xF0\x9F\x94\x87"), "All Notes Off");
-  panicButton_->setFixedWidth(44);
-  QObject::connect(panicButton_, &QPushButton::clicked, this, [this] { panic(); });
+  makeKeysControls(view);
   row->addWidget(velocitySwitch_);
   row->addWidget(currentButton_);
   row->addWidget(keysControl_, 1);

@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 
+#include <QColor>
+#include <QIcon>
 #include <QPointer>
 
 #include "ZVAPI/MidiMessage.h"
@@ -30,6 +32,9 @@ class ZVSelect;
 class ZVSwitch;
 class ZVLabeledControl;
 class ZVLabeledControl;
+
+/// The all-notes-off button's image: a speaker struck through.
+QIcon mutedSpeakerIcon(const QColor& color);
 
 /// What the play panels send through: the nearest ancestor controller that is one.
 class MIDINoteTransmitter {
@@ -151,6 +156,8 @@ class BasicKeysViewController : public ViewController, public KeysControlDelegat
   virtual void initControls(QWidget* view, QBoxLayout* row);
   int velocity() const;
   QPushButton* makeButton(QWidget* view, const QString& title, const QString& toolTip);
+  /// The velocity switch, the keys and the all-notes-off button every panel has.
+  void makeKeysControls(QWidget* view);
   void addSwitchColors(ZVLabeledControl* control) const;
 
   ZVSwitch* octaveSwitch_ = nullptr;

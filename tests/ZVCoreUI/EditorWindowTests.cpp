@@ -1,0 +1,358 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QToolBar>
+#include <QUrl>
+
+#include "ModuleFixture.h"
+#include "ZVAPI/PatchChange.h"
+#include "ZVCore/Editor/TrussExtensions.h"
+#include "ZVCore/Editor/UndoManager.h"
+#include "ZVCore/Kernel/Subject.h"
+#include "ZVCore/Modules/SynthModule.h"
+#include "ZVCore/UI/LabeledViews.h"
+#include "ZVCore/UI/Library/ZevudedovOutlineController.h"
+#include "ZVCore/UI/ViewController.h"
+#include "ZVCore/UI/Windows/EditorShellController.h"
+#include "ZVCore/UI/Windows/EditorWindowController.h"
+#include "ZVCore/UI/Windows/PatchEditorWindowController.h"
+#include "ZVCore/UI/Windows/PlayPanel.h"
+
+// Names of this file stay its own where test files are compiled together.
+namespace EditorWindowTests {
+
+using namespace zv;
+using namespace std::chrono_literals;
+using zv::testing::PlayModuleFixture;
+
+namespace {
+
+const SynthPath patchPath{sp::patch};
+const SynthPath bankPath{sp::bank};
+const IndexPath voiceItem{0, 0};
+const IndexPath bankItem{0, 1};
+
+/// The save panel: records what it was asked and answers with `answer`.
+struct RecordingPrompt : FilePrompt {
+  std::optional<SaveRequest> request;
+  std::optional<std::filesystem::path> answer;
+  void promptSave(QWidget*, const SaveRequest& r, std::function<void(std::optional<std::filesystem::path>)> done) override {
+    request = r;
+    done(answer);
+  }
+};
+
+void writeFile(const std::filesystem::path& path, const Bytes& data) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+}
+
+Bytes readBytes(const std::filesystem::path& path) { return bytes(path); }
+
+std::unique_ptr<QMimeData> fileDrag(const std::filesystem::path& file) {
+  auto drag = std::make_unique<QMimeData>();
+  drag->setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
+  return drag;
+}
+
+struct WindowFixture {
+  PlayModuleFixture f;
+  BehaviorSubject<bool> keyboardOption{false};
+  std::shared_ptr<RecordingPrompt> prompt = std::make_shared<RecordingPrompt>();
+  std::unique_ptr<PatchEditorWindowController> window;
+
+  explicit WindowFixture(const SynthPath& path = patchPath, const IndexPath& item = voiceItem,
+                         std::optional<std::string> moduleName = std::string("Studio DX")) {
+    auto* browser = new ZevudedovOutlineController({.computerKeyboardOption = keyboardOption.asObservable()});
+    ZVMidiEngine* engine = f.engine.get();
+    window = std::make_unique<PatchEditorWindowController>(
+        EditorWindowController::Options{
+            .main = f.main,
+            .moduleName = [moduleName](const std::string&) { return moduleName; },
+            .storageEvents = f.patchManager->events(),
+            .filePrompt = prompt,
+            .browser = browser,
+            .editorContent = [engine](const SynthPath&, const IndexPath&) -> ViewController* {
+              return new PlayAdornedController(new ViewController, new BasicKeysViewController, *engine);
+            }},
+        *f.engine);
+    window->set(f.module, path, item);
+    // Loaded, and past the delay after which edits are sent.
+    f.clock.advanceBy(2s);
+  }
+  SynthEditor& editor() { return *f.module->synthEditor(); }
+  std::shared_ptr<AnySysexPatch> patch() { return editor().patch(patchPath); }
+  /// The sysex messages sent since `from`, once they have left.
+  std::vector<Bytes> sysex(std::size_t from) {
+    f.clock.advanceBy(500ms);
+    std::vector<Bytes> out;
+    for (const auto& m : f.sent(from)) {
+      if (!m.empty() && m[0] == 0xF0) out.push_back(m);
+      else if (!out.empty() && !m.empty() && m[0] == 0xF7 && out.back().back() != 0xF7) out.back().push_back(0xF7);
+    }
+    return out;
+  }
+};
+
+TEST(EditorWindow, TitleIdentifierAndFolder) {
+  WindowFixture w;
+  const std::string uuid = w.f.module->uuid();
+  EXPECT_EQ(w.window->window()->windowTitle().toStdString(), "Voice \u2014 Studio DX");
+  EXPECT_EQ(w.window->titleButton()->text(), w.window->window()->windowTitle());
+  EXPECT_EQ(windowIdentifier(uuid, {1, 2}), uuid + "___1___2");
+  EXPECT_EQ(w.window->window()->objectName().toStdString(), uuid + "___0___0");
+  EXPECT_EQ(w.window->toolbar()->objectName().toStdString(), uuid + "___0___0___toolbar");
+  EXPECT_EQ(w.window->shellController()->autosaveName(), uuid + "___0___0___splits2");
+  ASSERT_TRUE(w.window->url());
+  EXPECT_TRUE(std::filesystem::is_directory(*w.window->url()));
+
+  WindowFixture unnamed(bankPath, bankItem, std::nullopt);
+  EXPECT_EQ(unnamed.window->window()->windowTitle().toStdString(), "Voice Bank \u2014 ???");
+}
+
+TEST(EditorWindow, ToolbarActionsReachTheEditor) {
+  WindowFixture w;
+  auto mark = w.f.mark();
+  w.window->performAction("fetch:", nullptr);
+  EXPECT_EQ(w.sysex(mark), (std::vector<Bytes>{zv::testing::playModuleFetchRequest}));
+  w.editor().cancel();  // no instrument answers
+  w.f.clock.advanceBy(1s);
+
+  const Bytes initData = createPatch(zv::testing::fixtureVoiceTruss())->fileData();
+  mark = w.f.mark();
+  w.window->performAction("randomize:", nullptr);
+  EXPECT_NE(w.patch()->fileData(), initData);
+  const auto randomized = w.patch()->fileData();
+  EXPECT_EQ(w.sysex(mark), (std::vector<Bytes>{randomized}));
+
+  mark = w.f.mark();
+  w.window->performAction("send:", nullptr);
+  EXPECT_EQ(w.sysex(mark), (std::vector<Bytes>{randomized}));
+
+  w.window->performAction("initialize:", nullptr);
+  EXPECT_EQ(w.patch()->fileData(), initData);
+  // Undo acts on the path's history.
+  EXPECT_TRUE(w.window->validateAction("undo:"));
+  w.window->performAction("undo:", nullptr);
+  EXPECT_EQ(w.patch()->fileData(), randomized);
+}
+
+TEST(EditorWindow, DropsOfFiles) {
+  WindowFixture w;
+  const auto folder = w.f.home.root() / "drops";
+  auto voice = createPatch(zv::testing::fixtureVoiceTruss());
+  voice->randomize();
+  const Bytes data = voice->fileData();
+  writeFile(folder / "Warm.syx", data);
+  writeFile(folder / "Short.syx", Bytes(data.begin(), data.end() - 1));
+  std::filesystem::create_directories(folder / "Folder.syx");
+
+  EXPECT_EQ(w.window->dragOperation(*fileDrag(folder / "Warm.syx")), Qt::CopyAction);
+  EXPECT_EQ(w.window->dragOperation(*fileDrag(folder / "Short.syx")), Qt::IgnoreAction);
+  EXPECT_EQ(w.window->dragOperation(*fileDrag(folder / "Folder.syx")), Qt::IgnoreAction);
+  EXPECT_EQ(w.window->dragOperation(*fileDrag(folder / "Missing.syx")), Qt::IgnoreAction);
+
+  // A drop that yields nothing says so and changes nothing.
+  const auto before = w.patch()->fileData();
+  EXPECT_FALSE(w.window->performDragOperation(*fileDrag(folder / "Short.syx")));
+  EXPECT_EQ(w.patch()->fileData(), before);
+
+  // Dropping replaces the patch and sends it, with no sheet.
+  const auto mark = w.f.mark();
+  EXPECT_TRUE(w.window->performDragOperation(*fileDrag(folder / "Warm.syx")));
+  const Bytes dropped = createPatch(zv::testing::fixtureVoiceTruss(), data, "Warm")->fileData();
+  EXPECT_EQ(w.patch()->fileData(), dropped);
+  EXPECT_EQ(w.sysex(mark), (std::vector<Bytes>{dropped}));
+  EXPECT_EQ(w.window->presentedAlert(), nullptr);
+}
+
+TEST(EditorWindow, TheWindowJudgesADraggedFileOncePerDrag) {
+  WindowFixture w;
+  const auto file = w.f.home.root() / "drops" / "Warm.syx";
+  writeFile(file, createPatch(zv::testing::fixtureVoiceTruss())->fileData());
+  const auto drag = fileDrag(file);
+  QWidget* target = w.window->window();
+  ASSERT_TRUE(target->acceptDrops());
+
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, drag.get(), Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+
+  // The file turns bad while the pointer moves: the moves keep the verdict, the drop reads the
+  // file again, finds nothing and is refused.
+  writeFile(file, Bytes{0xF0, 0xF7});
+  QDragMoveEvent move(QPoint(20, 20), Qt::CopyAction, drag.get(), Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &move);
+  EXPECT_TRUE(move.isAccepted());
+  const auto before = w.patch()->fileData();
+  QDropEvent drop(QPointF(20, 20), Qt::CopyAction, drag.get(), Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &drop);
+  EXPECT_FALSE(drop.isAccepted());
+  EXPECT_EQ(w.patch()->fileData(), before);
+}
+
+TEST(EditorWindow, SavesACopyUnderTheChosenName) {
+  WindowFixture w;
+  w.window->applyName("Brass");
+  w.f.clock.advanceBy(0s);
+  const auto file = w.f.home.root() / "saved" / "Lead 1.syx";
+  std::filesystem::create_directories(file.parent_path());
+  w.prompt->answer = file;
+  w.window->performAction("saveDocument:", nullptr);
+  ASSERT_TRUE(w.prompt->request);
+  EXPECT_EQ(w.prompt->request->proposedName, "Brass");
+  EXPECT_EQ(w.prompt->request->fileType, "syx");
+  EXPECT_EQ(w.prompt->request->folder, *w.window->url());
+  ASSERT_TRUE(std::filesystem::exists(file));
+  auto saved = createPatch(zv::testing::fixtureVoiceTruss(), readBytes(file));
+  EXPECT_EQ(saved->name(), "Lead 1");
+  // A copy: the edited patch keeps its name.
+  EXPECT_EQ(w.patch()->name(), "Brass");
+
+  // Names that are no file names are never proposed as they are.
+  for (const auto& [name, proposed] : std::vector<std::pair<std::string, std::string>>{{"..", "--"}, {"a/b:c", "a-b-c"}}) {
+    w.window->applyName(name);
+    w.f.clock.advanceBy(0s);
+    w.prompt->answer = std::nullopt;
+    w.window->saveDocument();
+    EXPECT_EQ(w.prompt->request->proposedName, proposed) << name;
+  }
+}
+
+TEST(EditorWindow, MovesABankFileIntoTheBanksFolder) {
+  WindowFixture w;
+  const auto bankTruss = zv::testing::fixtureVoiceBankTruss();
+  const auto banks = *w.f.module->fileURL(*bankTruss);
+  const Bytes bankData = createBank(bankTruss)->fileData();
+  writeFile(banks / "Bank A.syx", bankData);
+  writeFile(banks / "Bank A-2.syx", bankData);
+  const auto source = w.f.home.root() / "patches" / "Bank A.syx";
+  writeFile(source, bankData);
+
+  // The patch browser's choice of a bank file offers the move.
+  RelatedBankSelection selection(source, bankTruss);
+  w.window->performAction("relatedBankSelected:", &selection);
+  QMessageBox* alert = w.window->presentedAlert();
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->text().toStdString(),
+            "This file appears to be a bank file rather than a single patch file. Would you like it moved to the appropriate bank "
+            "directory?");
+  EXPECT_EQ(alert->informativeText().toStdString(),
+            "Once the file is moved, you can browse the patches inside of it via the \"Banks\" tab. This action cannot be undone. "
+            "NOTE: Another file exists with the name \"Bank A.syx\" in the destination folder, so this file will be renamed to "
+            "\"Bank A-3.syx\" if moved.");
+  ASSERT_EQ(alert->buttons().size(), 2);
+  EXPECT_EQ(alert->buttons()[0]->text(), "Move to Banks Folder");
+  alert->buttons()[1]->click();  // Cancel
+  EXPECT_TRUE(std::filesystem::exists(source));
+  EXPECT_FALSE(std::filesystem::exists(banks / "Bank A-3.syx"));
+
+  w.window->offerMoveToBanksFolder(source, bankTruss);
+  w.window->presentedAlert()->buttons()[0]->click();
+  EXPECT_FALSE(std::filesystem::exists(source));
+  EXPECT_EQ(readBytes(banks / "Bank A-3.syx"), bankData);
+
+  // Into a folder without such a file: no note.
+  const auto other = w.f.home.root() / "patches" / "Bank B.syx";
+  writeFile(other, bankData);
+  w.window->offerMoveToBanksFolder(other, bankTruss);
+  EXPECT_EQ(w.window->presentedAlert()->informativeText().toStdString(),
+            "Once the file is moved, you can browse the patches inside of it via the \"Banks\" tab. This action cannot be undone.");
+}
+
+TEST(EditorWindow, ConfirmationRunsOnlyOnTheFirstButton) {
+  WindowFixture w;
+  int runs = 0;
+  QMessageBox* alert = w.window->presentConfirmAlert("Overwrite the bank?", "It cannot be undone.", [&runs] { ++runs; });
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->icon(), QMessageBox::Warning);
+  EXPECT_EQ(alert->buttons()[0]->text(), "Overwrite");
+  EXPECT_EQ(alert->buttons()[1]->text(), "Cancel");
+  alert->buttons()[1]->click();
+  EXPECT_EQ(runs, 0);
+  w.window->presentConfirmAlert("Again?", "", [&runs] { ++runs; })->buttons()[0]->click();
+  EXPECT_EQ(runs, 1);
+}
+
+TEST(EditorWindow, PlayToggleAndBrowserToggle) {
+  WindowFixture w;
+  EXPECT_FALSE(w.window->playToggle());
+  w.window->toggleKeys();
+  EXPECT_TRUE(w.window->playToggle());
+  EXPECT_EQ(w.window->shellController()->playContainer()->containerSize(AdornedViewController::Section::bottom), 80);
+
+  auto* toggles = dynamic_cast<ZVSegmentedControl*>(w.window->toolbarItem("toggles")->view.data());
+  ASSERT_NE(toggles, nullptr);
+  w.window->validateToolbar();
+  EXPECT_TRUE(toggles->isSelected(0));  // browser shown
+  EXPECT_TRUE(toggles->isSelected(1));  // keys shown
+  toggles->clickSegment(0);             // the user hides the browser
+  EXPECT_FALSE(w.window->shellController()->isBrowserShown());
+  toggles->clickSegment(1);
+  EXPECT_FALSE(w.window->playToggle());
+}
+
+// ---- The name field ----
+
+TEST(NameField, ATypedNameIsSentAndAClearedFieldGetsTheOldNameBack) {
+  WindowFixture w;
+  QLineEdit* field = w.window->nameTextField();
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->text().toStdString(), w.patch()->name());
+
+  w.window->nameTextChanged();
+  field->setText("Brass 2");
+  auto mark = w.f.mark();
+  Q_EMIT field->editingFinished();
+  w.f.clock.advanceBy(0s);
+  EXPECT_EQ(w.patch()->name(), "Brass 2");
+  EXPECT_EQ(field->text(), "Brass 2");
+  ASSERT_EQ(w.sysex(mark).size(), 1u);
+  EXPECT_EQ(w.sysex(mark)[0], w.patch()->fileData());
+
+  w.window->nameTextChanged();
+  field->setText("");
+  mark = w.f.mark();
+  Q_EMIT field->editingFinished();
+  w.f.clock.advanceBy(0s);
+  EXPECT_EQ(field->text(), "Brass 2");
+  EXPECT_EQ(w.patch()->name(), "Brass 2");
+  EXPECT_TRUE(w.sysex(mark).empty());
+}
+
+TEST(NameField, AnUnnamedBankTakesItsSectionsTitleWithoutSendingIt) {
+  WindowFixture w(bankPath, bankItem);
+  QLineEdit* field = w.window->nameTextField();
+  auto mark = w.f.mark();
+  w.editor().changeBank(bankPath, BankChange::nameChange(""), false);
+  w.f.clock.advanceBy(0s);
+  EXPECT_EQ(w.editor().bank(bankPath)->name(), "Voice Bank");
+  EXPECT_EQ(field->text(), "Voice Bank");
+  EXPECT_TRUE(w.sysex(mark).empty());
+
+  // A change of one patch inside the bank leaves the field alone.
+  field->setText("typed");
+  auto patch = createPatch(zv::testing::fixtureVoiceTruss());
+  w.editor().changeBank(bankPath, BankChange::patchChange({{3, patch}}), false);
+  w.f.clock.advanceBy(0s);
+  EXPECT_EQ(field->text(), "typed");
+}
+
+}  // namespace
+}  // namespace EditorWindowTests
