@@ -78,7 +78,11 @@ void ZVSegmentedControl::setSelected(bool selected, int segment) {
 }
 
 void ZVSegmentedControl::setImage(const QIcon& image, int segment) {
-  if (auto* button = group_->button(segment)) button->setIcon(image);
+  if (auto* button = group_->button(segment)) {
+    button->setIcon(image);
+    const QSize natural = image.availableSizes().isEmpty() ? QSize(16, 16) : image.availableSizes().front();
+    button->setIconSize(natural.boundedTo(QSize(32, 20)));
+  }
 }
 
 QIcon ZVSegmentedControl::image(int segment) const {

@@ -19,6 +19,7 @@
 #include <QUrl>
 
 #include "ModuleFixture.h"
+#include "WindowFixture.h"
 #include "ZVAPI/PatchChange.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/Editor/UndoManager.h"
@@ -38,76 +39,17 @@ namespace EditorWindowTests {
 using namespace zv;
 using namespace std::chrono_literals;
 using zv::testing::PlayModuleFixture;
+using zv::testing::WindowFixture;
+using zv::testing::fileDrag;
+using zv::testing::writeFile;
 
 namespace {
 
 const SynthPath patchPath{sp::patch};
 const SynthPath bankPath{sp::bank};
-const IndexPath voiceItem{0, 0};
 const IndexPath bankItem{0, 1};
 
-/// The save panel: records what it was asked and answers with `answer`.
-struct RecordingPrompt : FilePrompt {
-  std::optional<SaveRequest> request;
-  std::optional<std::filesystem::path> answer;
-  void promptSave(QWidget*, const SaveRequest& r, std::function<void(std::optional<std::filesystem::path>)> done) override {
-    request = r;
-    done(answer);
-  }
-};
-
-void writeFile(const std::filesystem::path& path, const Bytes& data) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-}
-
 Bytes readBytes(const std::filesystem::path& path) { return bytes(path); }
-
-std::unique_ptr<QMimeData> fileDrag(const std::filesystem::path& file) {
-  auto drag = std::make_unique<QMimeData>();
-  drag->setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
-  return drag;
-}
-
-struct WindowFixture {
-  PlayModuleFixture f;
-  BehaviorSubject<bool> keyboardOption{false};
-  std::shared_ptr<RecordingPrompt> prompt = std::make_shared<RecordingPrompt>();
-  std::unique_ptr<PatchEditorWindowController> window;
-
-  explicit WindowFixture(const SynthPath& path = patchPath, const IndexPath& item = voiceItem,
-                         std::optional<std::string> moduleName = std::string("Studio DX")) {
-    auto* browser = new ZevudedovOutlineController({.computerKeyboardOption = keyboardOption.asObservable()});
-    ZVMidiEngine* engine = f.engine.get();
-    window = std::make_unique<PatchEditorWindowController>(
-        EditorWindowController::Options{
-            .main = f.main,
-            .moduleName = [moduleName](const std::string&) { return moduleName; },
-            .storageEvents = f.patchManager->events(),
-            .filePrompt = prompt,
-            .browser = browser,
-            .editorContent = [engine](const SynthPath&, const IndexPath&) -> ViewController* {
-              return new PlayAdornedController(new ViewController, new BasicKeysViewController, *engine);
-            }},
-        *f.engine);
-    window->set(f.module, path, item);
-    // Loaded, and past the delay after which edits are sent.
-    f.clock.advanceBy(2s);
-  }
-  SynthEditor& editor() { return *f.module->synthEditor(); }
-  std::shared_ptr<AnySysexPatch> patch() { return editor().patch(patchPath); }
-  /// The sysex messages sent since `from`, once they have left.
-  std::vector<Bytes> sysex(std::size_t from) {
-    f.clock.advanceBy(500ms);
-    std::vector<Bytes> out;
-    for (const auto& m : f.sent(from)) {
-      if (!m.empty() && m[0] == 0xF0) out.push_back(m);
-      else if (!out.empty() && !m.empty() && m[0] == 0xF7 && out.back().back() != 0xF7) out.back().push_back(0xF7);
-    }
-    return out;
-  }
-};
 
 TEST(EditorWindow, TitleIdentifierAndFolder) {
   WindowFixture w;
@@ -121,7 +63,7 @@ TEST(EditorWindow, TitleIdentifierAndFolder) {
   ASSERT_TRUE(w.window->url());
   EXPECT_TRUE(std::filesystem::is_directory(*w.window->url()));
 
-  WindowFixture unnamed(bankPath, bankItem, std::nullopt);
+  WindowFixture unnamed({.path = bankPath, .item = bankItem, .moduleName = std::nullopt});
   EXPECT_EQ(unnamed.window->window()->windowTitle().toStdString(), "Voice Bank \u2014 ???");
 }
 
@@ -337,7 +279,7 @@ TEST(NameField, ATypedNameIsSentAndAClearedFieldGetsTheOldNameBack) {
 }
 
 TEST(NameField, AnUnnamedBankTakesItsSectionsTitleWithoutSendingIt) {
-  WindowFixture w(bankPath, bankItem);
+  WindowFixture w({.path = bankPath, .item = bankItem});
   QLineEdit* field = w.window->nameTextField();
   auto mark = w.f.mark();
   w.editor().changeBank(bankPath, BankChange::nameChange(""), false);

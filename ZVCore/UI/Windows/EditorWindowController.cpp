@@ -236,6 +236,8 @@ EditorWindowController::~EditorWindowController() {
   if (window_) delete window_.data();
 }
 
+EditorShellController* EditorWindowController::shellController() const { return shell_; }
+ViewController* EditorWindowController::presentedPreviewer() const { return previewer_; }
 QLineEdit* EditorWindowController::nameTextField() const { return nameTextField_; }
 QPushButton* EditorWindowController::titleButton() const { return titleButton_; }
 QToolBar* EditorWindowController::toolbar() const { return toolbar_; }
@@ -431,6 +433,7 @@ void EditorWindowController::buildToolbar(const std::string& name) {
           toggles->setSegmentToolTip(QString::fromStdString(from->segments[k].toolTip), static_cast<int>(k));
           toggles->setSegmentWidth(40, static_cast<int>(k));
         }
+        toggles->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         toggles->setTarget(this);
         toggles->setAction(from->action);
         item->view = toggles;

@@ -167,7 +167,7 @@ class EditorWindowController : public QObject,
   ~EditorWindowController() override;
 
   EditorWindow* window() const { return window_; }
-  EditorShellController* shellController() const { return shell_; }
+  EditorShellController* shellController() const;
 
   /// Binds the window, once.
   virtual void set(std::shared_ptr<SynthModule> module, SynthPath path, IndexPath indexPath);
@@ -248,7 +248,7 @@ class EditorWindowController : public QObject,
   QMessageBox* presentedAlert() const;
   /// A preview of a library item beside the browser's chosen row.
   void present(ViewController* previewer, ZevudedovBrowser& fromBrowser);
-  ViewController* presentedPreviewer() const { return previewer_; }
+  ViewController* presentedPreviewer() const;
   /// Offers to move a bank file chosen among patches into the banks folder.
   void offerMoveToBanksFolder(const std::filesystem::path& url, std::shared_ptr<const BankTruss> bankTruss);
 
