@@ -25,6 +25,7 @@
 #include "ZVCore/Editor/UndoManager.h"
 #include "ZVCore/Kernel/Subject.h"
 #include "ZVCore/Modules/SynthModule.h"
+#include "ZVCore/Modules/ZVPrefsManager.h"
 #include "ZVCore/UI/LabeledViews.h"
 #include "ZVCore/UI/Library/ZevudedovOutlineController.h"
 #include "ZVCore/UI/ViewController.h"
@@ -248,6 +249,27 @@ TEST(EditorWindow, PlayToggleAndBrowserToggle) {
   EXPECT_FALSE(w.window->shellController()->isBrowserShown());
   toggles->clickSegment(1);
   EXPECT_FALSE(w.window->playToggle());
+}
+
+TEST(EditorWindow, WindowAndBrowserFollowTheStorageLocation) {
+  WindowFixture w;
+  auto* outline = dynamic_cast<ZevudedovOutlineController*>(w.window->shellController()->browser());
+  ASSERT_NE(outline, nullptr);
+  const auto first = *w.window->url();
+  EXPECT_EQ(outline->manager().url(), first);
+  const auto elsewhere = w.f.home.root() / "Elsewhere";
+  const auto original = *w.f.patchManager->baseURL();
+  for (const auto& root : {elsewhere, original}) {
+    w.f.prefs->handle(ZVPrefsManager::Action::setFileStorage(root));
+    w.f.clock.advanceBy(1s);
+    ASSERT_EQ(w.f.patchManager->baseURL(), root);
+    const auto expected = *w.f.module->fileURL(patchPath);
+    EXPECT_EQ(w.window->url(), expected);
+    EXPECT_TRUE(std::filesystem::is_directory(expected));
+    EXPECT_EQ(outline->manager().url(), expected);
+  }
+  EXPECT_EQ(*w.window->url(), first);
+  EXPECT_NE(first.string().find(original.string()), std::string::npos);
 }
 
 // ---- The name field ----
