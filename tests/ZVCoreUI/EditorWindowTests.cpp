@@ -13,6 +13,7 @@
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QToolBar>
@@ -24,6 +25,7 @@
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/Editor/UndoManager.h"
 #include "ZVCore/Kernel/Subject.h"
+#include "ZVCore/Modules/ModuleSaveInfo.h"
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/Modules/ZVPrefsManager.h"
 #include "ZVCore/UI/LabeledViews.h"
@@ -66,6 +68,73 @@ TEST(EditorWindow, TitleIdentifierAndFolder) {
 
   WindowFixture unnamed({.path = bankPath, .item = bankItem, .moduleName = std::nullopt});
   EXPECT_EQ(unnamed.window->window()->windowTitle().toStdString(), "Voice Bank \u2014 ???");
+}
+
+TEST(EditorWindow, TheFrameIsKeptPerSectionItem) {
+  WindowFixture w;
+  auto another = [&w](const IndexPath& item) {
+    auto window = std::make_unique<PatchEditorWindowController>(EditorWindowController::Options{.main = w.f.main}, *w.f.engine);
+    window->set(w.f.module, patchPath, item);
+    return window;
+  };
+  const QSize built = another({0, 1})->window()->size();
+  w.window->window()->show();
+  w.window->window()->resize(700, 500);
+  w.window->window()->hide();
+  EXPECT_EQ(another({0, 0})->window()->size(), QSize(700, 500));
+  EXPECT_EQ(another({0, 1})->window()->size(), built);
+}
+
+/// Asks for another part of the module by its editor path.
+struct NavButton : QObject, ModuleSynthNavRequestor {
+  SynthPath path;
+  SynthPath navSynthPath() const override { return path; }
+};
+
+TEST(EditorWindow, ModuleMenuNavigationAndSaveToSynth) {
+  WindowFixture w;
+  std::vector<IndexPath> shown;
+  std::vector<std::vector<SaveRow>> sheets;
+  PatchEditorWindowController window(
+      EditorWindowController::Options{
+          .main = w.f.main,
+          .showWindow = [&shown](const IndexPath& item) { shown.push_back(item); },
+          .presentSaveToSynth = [&sheets](EditorWindowController&, std::vector<SaveRow> rows) { sheets.push_back(std::move(rows)); }},
+      *w.f.engine);
+  window.set(w.f.module, patchPath, {0, 0});
+
+  QAction* at = nullptr;
+  auto menu = window.moduleMenu(&at);
+  ASSERT_NE(menu, nullptr);
+  std::vector<std::string> titles;
+  for (QAction* a : menu->actions()) titles.push_back(a->text().toStdString());
+  EXPECT_EQ(titles, (std::vector<std::string>{"Voice", "Voice Bank"}));
+  EXPECT_EQ(at, menu->actions()[0]);
+
+  NavButton toBank;
+  toBank.path = bankPath;
+  window.performAction("moduleNavRequest:", &toBank);
+  EXPECT_EQ(shown, (std::vector<IndexPath>{{0, 1}}));
+  NavButton nowhere;
+  nowhere.path = SynthPath{sp::extra};
+  window.performAction("moduleNavRequest:", &nowhere);
+  EXPECT_EQ(shown.size(), 1u);
+
+  window.performAction("synthSaveClick:", nullptr);
+  ASSERT_EQ(sheets.size(), 1u);
+  ASSERT_EQ(sheets[0].size(), 1u);
+  EXPECT_EQ(sheets[0][0].title, "Voice");
+  EXPECT_EQ(sheets[0][0].srcPath, patchPath);
+  EXPECT_EQ(sheets[0][0].dest.path, bankPath);
+  // The bank's item has no patch to save: no sheet.
+  PatchEditorWindowController bankWindow(
+      EditorWindowController::Options{
+          .main = w.f.main,
+          .presentSaveToSynth = [&sheets](EditorWindowController&, std::vector<SaveRow> rows) { sheets.push_back(std::move(rows)); }},
+      *w.f.engine);
+  bankWindow.set(w.f.module, bankPath, bankItem);
+  bankWindow.performAction("synthSaveClick:", nullptr);
+  EXPECT_EQ(sheets.size(), 1u);
 }
 
 TEST(EditorWindow, ToolbarActionsReachTheEditor) {
@@ -231,6 +300,31 @@ TEST(EditorWindow, ConfirmationRunsOnlyOnTheFirstButton) {
   EXPECT_EQ(runs, 0);
   w.window->presentConfirmAlert("Again?", "", [&runs] { ++runs; })->buttons()[0]->click();
   EXPECT_EQ(runs, 1);
+}
+
+TEST(EditorWindow, APreviewerShowsBesideTheBrowser) {
+  WindowFixture w;
+  auto* outline = dynamic_cast<ZevudedovOutlineController*>(w.window->shellController()->browser());
+  ASSERT_NE(outline, nullptr);
+  w.window->window()->move(400, 100);
+  w.window->window()->show();
+  auto* first = new ViewController;
+  w.window->present(first, *outline);
+  ASSERT_EQ(w.window->presentedPreviewer(), first);
+  QWidget* popup = first->view();
+  EXPECT_TRUE(popup->isVisible());
+  EXPECT_TRUE(popup->windowFlags().testFlag(Qt::Popup));
+  EXPECT_EQ(popup->size(), QSize(120, outline->view()->height()));
+  EXPECT_LT(popup->geometry().center().x(), outline->view()->mapToGlobal(QPoint(0, 0)).x());  // to its left
+  // A second preview takes the place of the first.
+  auto* second = new ViewController;
+  w.window->present(second, *outline);
+  EXPECT_FALSE(popup->isVisible());
+  EXPECT_EQ(w.window->presentedPreviewer(), second);
+  second->view()->hide();
+  w.window->window()->hide();
+  delete first;
+  delete second;
 }
 
 TEST(EditorWindow, PlayToggleAndBrowserToggle) {

@@ -4,9 +4,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QLabel>
+#include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "ModuleFixture.h"
@@ -73,6 +76,32 @@ TEST(EditorWindowScreenshot, BrowserPageAndPlayPanel) {
     EXPECT_TRUE(saveScreenshot(*window, std::string("editor-window-") + (dark ? "dark" : "light")));
     window->hide();
   }
+}
+
+// The panels' buttons carry drawn images: the fonts here have none of their symbols.
+TEST(EditorWindowScreenshot, PanelButtons) {
+  zv::testing::PlayModuleFixture f;
+  QWidget window;
+  auto* column = new QVBoxLayout(&window);
+  const ColorGuide guide(ColorGuide::defaultHexColors(), false);
+  std::vector<std::unique_ptr<BasicKeysViewController>> panels;
+  panels.push_back(std::make_unique<DrumKeysController>(f.main));
+  panels.push_back(std::make_unique<StartStopKeysController>());
+  for (auto& panel : panels) {
+    panel->apply(guide);
+    panel->view()->setFixedHeight(80);
+    column->addWidget(panel->view());
+    EXPECT_TRUE(panel->panicButton()->text().isEmpty());
+    EXPECT_FALSE(panel->panicButton()->icon().isNull());
+  }
+  auto* startStop = static_cast<StartStopKeysController*>(panels[1].get());
+  const QImage play = startStop->startStopButton()->icon().pixmap(26, 26).toImage();
+  startStop->startStopTap();
+  EXPECT_NE(startStop->startStopButton()->icon().pixmap(26, 26).toImage(), play);
+  window.resize(700, 180);
+  window.show();
+  EXPECT_TRUE(saveScreenshot(window, "play-panel-buttons"));
+  for (auto& panel : panels) panel->view()->setParent(nullptr);
 }
 
 }  // namespace

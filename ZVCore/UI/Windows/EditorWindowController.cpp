@@ -88,12 +88,17 @@ QIcon midiIcon() {
   });
 }
 
+// Never replaces a file that appeared at the target after the user was asked: a hard link
+// fails when the target exists, and so does the copy used across file systems.
 bool moveFile(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec) {
-  std::filesystem::rename(from, to, ec);
-  if (ec != std::errc::cross_device_link) return !ec;
-  // Another file system: copy, then remove the original only once the copy is whole.
-  ec.clear();
-  if (!std::filesystem::copy_file(from, to, std::filesystem::copy_options::none, ec)) return false;
+  std::filesystem::create_hard_link(from, to, ec);
+  if (ec && ec != std::errc::cross_device_link && ec != std::errc::operation_not_permitted &&
+      ec != std::errc::operation_not_supported)
+    return false;
+  if (ec) {
+    ec.clear();
+    if (!std::filesystem::copy_file(from, to, std::filesystem::copy_options::none, ec)) return false;
+  }
   std::filesystem::remove(from, ec);
   return !ec;
 }
@@ -184,14 +189,9 @@ void EditorWindow::dropEvent(QDropEvent* event) {
   }
 }
 
-void EditorWindow::moveEvent(QMoveEvent* event) {
-  QMainWindow::moveEvent(event);
+void EditorWindow::hideEvent(QHideEvent* event) {
   if (controller_) controller_->saveFrame();
-}
-
-void EditorWindow::resizeEvent(QResizeEvent* event) {
-  QMainWindow::resizeEvent(event);
-  if (controller_) controller_->saveFrame();
+  QMainWindow::hideEvent(event);
 }
 
 // ---- EditorWindowController ----
@@ -230,6 +230,7 @@ EditorWindowController::EditorWindowController(Options options) : options_(std::
 }
 
 EditorWindowController::~EditorWindowController() {
+  if (window_ && window_->isVisible()) saveFrame();
   disposeBag_.dispose();
   items_.clear();
   if (shell_) delete shell_.data();

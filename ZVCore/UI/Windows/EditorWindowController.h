@@ -111,7 +111,7 @@ struct ToolbarItem {
 
 class EditorWindowController;
 
-/// The editor window: hands drags, moves and resizes to its controller.
+/// The editor window: hands drags to its controller and has its frame kept when it hides.
 class EditorWindow : public QMainWindow {
  public:
   explicit EditorWindow(EditorWindowController& controller);
@@ -121,8 +121,7 @@ class EditorWindow : public QMainWindow {
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dragLeaveEvent(QDragLeaveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
-  void moveEvent(QMoveEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   QPointer<EditorWindowController> controller_;
@@ -254,6 +253,7 @@ class EditorWindowController : public QObject,
 
   /// The content size of a window whose frame was never saved; none keeps the built size.
   virtual std::optional<QSize> initialContentSize() const { return std::nullopt; }
+  /// Keeps the window's frame under its identifier; done when it hides or goes.
   void saveFrame() const;
 
  protected:

@@ -33,8 +33,10 @@ class ZVSwitch;
 class ZVLabeledControl;
 class ZVLabeledControl;
 
-/// The all-notes-off button's image: a speaker struck through.
-QIcon mutedSpeakerIcon(const QColor& color);
+/// The images of the panels' buttons: all notes off (a speaker struck through), the current
+/// drum note, start and stop.
+enum class PanelIcon { mute, drum, play, pause };
+QIcon panelIcon(PanelIcon kind, const QColor& color);
 
 /// What the play panels send through: the nearest ancestor controller that is one.
 class MIDINoteTransmitter {
@@ -194,6 +196,7 @@ class DrumKeysController : public BasicKeysViewController {
   void keyOn(int index) override;
   void keyOff(int index) override;
   void current();
+  void updateColors() override;
   void noteOnForIndex(int index) override;
   void noteOffForIndex(int index) override;
 
@@ -212,6 +215,7 @@ class StartStopKeysController : public BasicKeysViewController {
   QPushButton* startStopButton() const { return startStopButton_; }
   bool willStart() const { return willStart_; }
   void startStopTap();
+  void updateColors() override;
 
  protected:
   void initControls(QWidget* view, QBoxLayout* row) override;
