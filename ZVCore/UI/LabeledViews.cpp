@@ -1,5 +1,7 @@
 #include "ZVCore/UI/LabeledViews.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -29,23 +31,84 @@ ZVSegmentedControl::ZVSegmentedControl(const std::optional<QVariantList>& items,
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
   group_->setExclusive(true);
+  // A user's choice sends the action; a selection set from code does not.
+  QObject::connect(group_, &QButtonGroup::idClicked, this, [self = QPointer<ZVSegmentedControl>(this)](int id) {
+    if (!self) return;
+    self->lastClicked_ = id;
+    if (!self->action_.empty()) ActionDispatch::sendAction(self->action_, self->target_, self.data(), self.data());
+  });
   bool allStrings = items.has_value();
   if (items) {
     for (const QVariant& item : *items) allStrings = allStrings && item.typeId() == QMetaType::QString;
   }
   if (!allStrings) return;
-  int k = 0;
-  for (const QVariant& item : *items) {
-    auto* button = new QPushButton(item.toString(), this);
-    button->setCheckable(true);
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    group_->addButton(button, k++);
-    row->addWidget(button);
+  for (const QVariant& item : *items) addSegment(item.toString());
+}
+
+void ZVSegmentedControl::addSegment(const QString& title) {
+  auto* button = new QPushButton(title, this);
+  button->setCheckable(true);
+  button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  group_->addButton(button, segmentCount());
+  layout()->addWidget(button);
+}
+
+void ZVSegmentedControl::setSegmentCount(int count) {
+  while (segmentCount() > std::max(count, 0)) {
+    auto* button = group_->button(segmentCount() - 1);
+    group_->removeButton(button);
+    delete button;
   }
-  // A user's choice sends the action; a selection set from code does not.
-  QObject::connect(group_, &QButtonGroup::idClicked, this, [self = QPointer<ZVSegmentedControl>(this)](int) {
-    if (self && !self->action_.empty()) ActionDispatch::sendAction(self->action_, self->target_, self.data(), self.data());
-  });
+  while (segmentCount() < count) addSegment(QString());
+  if (lastClicked_ >= segmentCount()) lastClicked_ = -1;
+}
+
+void ZVSegmentedControl::setTracking(Tracking tracking) {
+  tracking_ = tracking;
+  group_->setExclusive(tracking == Tracking::selectOne);
+}
+
+bool ZVSegmentedControl::isSelected(int segment) const {
+  auto* button = group_->button(segment);
+  return button && button->isChecked();
+}
+
+void ZVSegmentedControl::setSelected(bool selected, int segment) {
+  if (auto* button = group_->button(segment)) button->setChecked(selected);
+}
+
+void ZVSegmentedControl::setImage(const QIcon& image, int segment) {
+  if (auto* button = group_->button(segment)) {
+    button->setIcon(image);
+    const QSize natural = image.availableSizes().isEmpty() ? QSize(16, 16) : image.availableSizes().front();
+    button->setIconSize(natural.boundedTo(QSize(32, 20)));
+  }
+}
+
+QIcon ZVSegmentedControl::image(int segment) const {
+  auto* button = group_->button(segment);
+  return button ? button->icon() : QIcon();
+}
+
+void ZVSegmentedControl::setSegmentToolTip(const QString& toolTip, int segment) {
+  if (auto* button = group_->button(segment)) {
+    button->setToolTip(toolTip);
+    button->setAccessibleName(toolTip);
+  }
+}
+
+QString ZVSegmentedControl::segmentToolTip(int segment) const {
+  auto* button = group_->button(segment);
+  return button ? button->toolTip() : QString();
+}
+
+void ZVSegmentedControl::setSegmentWidth(int width, int segment) {
+  if (auto* button = group_->button(segment)) button->setFixedWidth(width);
+}
+
+int ZVSegmentedControl::segmentWidth(int segment) const {
+  auto* button = group_->button(segment);
+  return button ? button->minimumWidth() : 0;
 }
 
 void ZVSegmentedControl::setSegmentEnabled(int segment, bool enabled) {
@@ -62,7 +125,9 @@ void ZVSegmentedControl::clickSegment(int segment) {
 }
 
 int ZVSegmentedControl::segmentCount() const { return static_cast<int>(group_->buttons().size()); }
-int ZVSegmentedControl::selectedSegment() const { return group_->checkedId(); }
+int ZVSegmentedControl::selectedSegment() const {
+  return tracking_ == Tracking::selectAny ? lastClicked_ : group_->checkedId();
+}
 void ZVSegmentedControl::setSelectedSegment(int segment) {
   if (auto* button = group_->button(segment)) button->setChecked(true);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <QIcon>
 #include <QLineEdit>
 #include <QVariant>
 #include <QWidget>
@@ -30,15 +31,30 @@ void initLabeledLayout(ZVLabel& caption, QWidget& control);
 /// to the bottom, as wide as the caption.
 void layoutLabeledView(QWidget& wrapper, ZVLabel& caption, QWidget& control);
 
-/// A row of exclusive segments.
+/// A row of segments: exclusive, or each on and off by itself (`selectAny`, as toolbar toggles).
 class ZVSegmentedControl : public QWidget {
  public:
+  enum class Tracking { selectOne, selectAny };
+
   /// One segment per item when every item is a string; none otherwise.
   explicit ZVSegmentedControl(const std::optional<QVariantList>& items, QWidget* parent = nullptr);
   int segmentCount() const;
+  /// Adds empty segments or drops the last ones.
+  void setSegmentCount(int count);
+  void setTracking(Tracking tracking);
+  Tracking tracking() const { return tracking_; }
+  /// The selected segment; with `selectAny` the one last clicked (-1 before any click).
   int selectedSegment() const;
   void setSelectedSegment(int segment);
+  bool isSelected(int segment) const;
+  void setSelected(bool selected, int segment);
   QString label(int segment) const;
+  void setImage(const QIcon& image, int segment);
+  QIcon image(int segment) const;
+  void setSegmentToolTip(const QString& toolTip, int segment);
+  QString segmentToolTip(int segment) const;
+  void setSegmentWidth(int width, int segment);
+  int segmentWidth(int segment) const;
   void setSegmentEnabled(int segment, bool enabled);
   bool isSegmentEnabled(int segment) const;
   /// As a user's click: selects the segment and sends the action.
@@ -51,9 +67,13 @@ class ZVSegmentedControl : public QWidget {
   void setAction(std::string action) { action_ = std::move(action); }
 
  private:
+  void addSegment(const QString& title);
+
   QButtonGroup* group_;
   ActionResponder* target_ = nullptr;
   std::string action_;
+  Tracking tracking_ = Tracking::selectOne;
+  int lastClicked_ = -1;
 };
 
 class LabeledSegmentedControl : public QWidget, public LabeledZVView {

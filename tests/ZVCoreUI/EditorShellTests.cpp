@@ -161,5 +161,22 @@ TEST(EditorShell, BrowserAndOverviewTakeTurns) {
   EXPECT_TRUE(s.shell->isBrowserShown());
 }
 
+/// A browser that finds its folder itself.
+struct PathBrowser : ViewController, ModulePathBrowser {
+  std::vector<SynthPath> paths;
+  void set(std::shared_ptr<SynthModule> module, const SynthPath& path) override {
+    if (module) paths.push_back(path);
+  }
+};
+
+TEST(EditorShell, ABrowserThatFindsItsFolderIsGivenTheModuleAndPath) {
+  ShellFixture s;
+  auto* browser = new PathBrowser;
+  EditorShellController shell(s.f.main, browser);
+  shell.view();
+  shell.set(s.f.module, patchPath);
+  EXPECT_EQ(browser->paths, (std::vector<SynthPath>{patchPath}));
+}
+
 }  // namespace
 }  // namespace EditorShellTests

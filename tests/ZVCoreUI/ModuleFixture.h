@@ -11,6 +11,8 @@
 
 #include "Fixtures/TempHome.h"
 #include "ZVAPI/BasicEditorTruss.h"
+#include "ZVAPI/FetchTransform.h"
+#include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/MidiChannelTransform.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/EditorStateFixture.h"
@@ -24,8 +26,12 @@
 
 namespace zv::testing {
 
+/// The request a fetch of [patch] sends.
+inline const Bytes playModuleFetchRequest{0xF0, 0x43, 0x24, 0x00, 0xF7};
+
 /// [global] plays on the editor's performance channel, [patch] (a voice) on channel 4 and
-/// [bank] (a bank of voices) on channel 5.
+/// [bank] (a bank of voices) on channel 5. [patch] is fetched with `playModuleFetchRequest`;
+/// every change of it sends the whole voice (its `.syx` bytes).
 inline std::shared_ptr<const BasicModuleTruss> playModuleTruss() {
   const SynthPath global{sp::global}, patch{sp::patch}, bank{sp::bank};
   auto editor = std::make_shared<BasicEditorTruss>(
@@ -33,6 +39,13 @@ inline std::shared_ptr<const BasicModuleTruss> playModuleTruss() {
   editor->midiChannels() = {{global, MidiChannelTransform::perf()},
                             {patch, MidiChannelTransform::e(EditorValueTransform::constant(4))},
                             {bank, MidiChannelTransform::e(EditorValueTransform::constant(5))}};
+  using VoiceFn = MidiTransformFn<SinglePatchTruss>;
+  auto whole = [](const AnySynthEditor&, const Bytes& body) -> TimedMessages {
+    return TimedMessages::value_type{{MidiMessage::sysex(fixtureVoiceTruss()->fileData(SysexBodyData::single(body))), 0}};
+  };
+  auto named = [whole](const AnySynthEditor& e, const Bytes& body, const SynthPath&, const std::string&) { return whole(e, body); };
+  editor->midiOuts() = {{patch, MidiTransform::single(30, VoiceFn::patch(0, std::nullopt, {whole}, VoiceFn::Name{named}))}};
+  editor->fetchTransforms().insert_or_assign(patch, FetchTransform::truss(std::nullopt, [](int) { return playModuleFetchRequest; }));
   using Item = ModuleTrussSection::Item;
   const auto page = PatchController::patch(std::nullopt, std::nullopt, std::nullopt, {});
   return std::make_shared<BasicModuleTruss>(

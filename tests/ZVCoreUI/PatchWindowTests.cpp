@@ -9,6 +9,7 @@
 #include "ZVCore/UI/Pages/PatchEditorController.h"
 #include "ZVCore/UI/Windows/EditorShellController.h"
 #include "ZVCore/UI/Windows/PatchWindowModes.h"
+#include "ZVCore/UI/Windows/PlayPanel.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace PatchWindowTests {
@@ -31,7 +32,7 @@ struct Window {
   explicit Window(const SynthPath& path, std::vector<std::string> filtered = {}) {
     shell->view();
     shell->set(f.module, path);
-    shell->addEditorController(new ViewController);
+    shell->addEditorController(new PlayAdornedController(new ViewController, new BasicKeysViewController, *f.engine));
     shell->setMidiMapControllerMaker([] { return new ViewController; });
     modes = std::make_unique<PatchWindowModes>(PatchWindowModes::Options{
         .engine = *f.engine, .main = f.main, .module = f.module, .path = path, .filteredToolbarIds = std::move(filtered), .shell = shell.get()});

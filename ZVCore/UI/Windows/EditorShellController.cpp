@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QSettings>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -84,6 +85,10 @@ void EditorShellController::configBrowser() {
   if (!module_ || !path_ || !module_->synthEditor()) return;
   const auto truss = module_->synthEditor()->truss(*path_);
   if (!truss) return;
+  if (auto* browser = dynamic_cast<ModulePathBrowser*>(browser_.data())) {
+    browser->set(module_, *path_);
+    return;
+  }
   auto* outline = dynamic_cast<ZevudedovOutlineController*>(browser_.data());
   if (!outline) return;
   std::shared_ptr<const BankTruss> related;
@@ -98,12 +103,38 @@ void EditorShellController::addEditorController(ViewController* controller) {
   if (auto* split = splitter()) split->addWidget(container->view());
 }
 
-BasicKeysViewController* EditorShellController::keysController() const {
+PlayAdornedController* EditorShellController::playContainer() const {
   auto* container = dynamic_cast<PatchContainerController*>(editor_.data());
   if (!container || container->childControllers().empty()) return nullptr;
-  auto* play = dynamic_cast<PlayAdornedController*>(container->childControllers().front());
-  if (!play) return nullptr;
-  return dynamic_cast<BasicKeysViewController*>(play->playController());
+  return dynamic_cast<PlayAdornedController*>(container->childControllers().front());
+}
+
+BasicKeysViewController* EditorShellController::keysController() const {
+  auto* play = playContainer();
+  return play ? dynamic_cast<BasicKeysViewController*>(play->playController()) : nullptr;
+}
+
+void EditorShellController::followStorageEvents(const Observable<PatchManagerEvent>& events) {
+  events.observeOn(main_)
+      .subscribe([self = QPointer<EditorShellController>(this)](const PatchManagerEvent& event) {
+        if (self && event.as<PatchManagerEvent::StorageMethodChanged>()) self->configBrowser();
+      })
+      .disposed(disposeBag_);
+}
+
+void EditorShellController::setAutosaveName(const std::string& name) {
+  autosaveName_ = name;
+  auto* split = splitter();
+  if (!split || name.empty()) return;
+  QSettings settings(QString::fromStdString(ZVOptions::settingsFile().string()), QSettings::IniFormat);
+  const QByteArray saved = settings.value(QString::fromStdString(name)).toByteArray();
+  if (!saved.isEmpty()) split->restoreState(saved);
+  QObject::disconnect(split, &QSplitter::splitterMoved, this, nullptr);
+  QObject::connect(split, &QSplitter::splitterMoved, this, [self = QPointer<EditorShellController>(this)] {
+    if (!self || !self->splitter()) return;
+    QSettings s(QString::fromStdString(ZVOptions::settingsFile().string()), QSettings::IniFormat);
+    s.setValue(QString::fromStdString(self->autosaveName_), self->splitter()->saveState());
+  });
 }
 
 void EditorShellController::showBrowser(bool show) {

@@ -13,6 +13,7 @@
 #include "ZVCore/Kernel/Disposable.h"
 #include "ZVCore/Kernel/Executor.h"
 #include "ZVCore/Kernel/Observable.h"
+#include "ZVCore/Modules/PatchManager.h"
 #include "ZVCore/UI/ActionDispatch.h"
 #include "ZVCore/UI/ViewController.h"
 
@@ -24,7 +25,16 @@ namespace zv {
 
 class BasicKeysViewController;
 class MidiCommViewController;
+class PlayAdornedController;
 class SynthModule;
+using PatchManagerEvent = PatchManager::Event;
+
+/// A browser that finds the module's folder for the path itself (the patch browser).
+class ModulePathBrowser {
+ public:
+  virtual ~ModulePathBrowser() = default;
+  virtual void set(std::shared_ptr<SynthModule> module, const SynthPath& path) = 0;
+};
 
 /// The content of every editor window: the library browser beside the editor. It follows the
 /// module's MIDI commands with a transfer sheet when they take more than a moment, and plays
@@ -49,6 +59,8 @@ class EditorShellController : public ViewController, public ActionResponder {
   /// What stands in the editor's place: the content's container, or the overview.
   ViewController* editorController() const { return editor_; }
   BasicKeysViewController* keysController() const;
+  /// The play container around the page, when the content has one.
+  PlayAdornedController* playContainer() const;
   int browserToggleIndex() const { return 0; }
   int playToggleIndex() const { return keysController() ? 1 : -1; }
   void showBrowser(bool show);
@@ -67,6 +79,14 @@ class EditorShellController : public ViewController, public ActionResponder {
 
   /// Follows a status stream as it follows the module editor's (the editor's by default).
   void observeStatus(const Observable<RxMidi::Status>& status);
+  /// Points the browser anew whenever the storage location changes; the events may come from
+  /// any thread and are taken on the main executor.
+  void followStorageEvents(const Observable<PatchManagerEvent>& events);
+  /// Shows the transfer sheet when a command is running and this is the key window.
+  void showMidiProgress();
+  /// Keeps the split's sizes in the settings under this name, restoring them now.
+  void setAutosaveName(const std::string& name);
+  const std::string& autosaveName() const { return autosaveName_; }
 
   /// The computer keyboard: answers whether the key played a note (and so goes no further).
   bool keyDown(const QKeyEvent& event);
@@ -83,7 +103,6 @@ class EditorShellController : public ViewController, public ActionResponder {
   void midiObservation();
   void statusArrived(const RxMidi::Status& status);
   void scheduleDismiss();
-  void showMidiProgress();
   void showFetchComplete();
   void finalDismiss();
   bool isKeyWindow() const;
@@ -103,6 +122,7 @@ class EditorShellController : public ViewController, public ActionResponder {
   std::optional<RxMidi::Status> latestStatus_;
   QPointer<QWidget> presented_;
   QPointer<MidiCommViewController> sheet_;
+  std::string autosaveName_;
 };
 
 }  // namespace zv

@@ -9,6 +9,7 @@
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/UI/Pages/PatchEditorController.h"
 #include "ZVCore/UI/Windows/EditorShellController.h"
+#include "ZVCore/UI/Windows/PlayPanel.h"
 
 namespace zv {
 
@@ -23,12 +24,13 @@ PatchWindowModes::PatchWindowModes(Options options)
     // Switched off anywhere in the program, external control ends learning here too.
     s->output()
         .observeOn(main_)
-        .subscribe([weak = std::weak_ptr<ModeState>(modes_)](const MidiMapSetup::Output& out) {
+        .subscribe([weak = std::weak_ptr<ModeState>(modes_), after = std::move(options.enabledChanged)](const MidiMapSetup::Output& out) {
           const auto modes = weak.lock();
           if (!modes) return;
           for (const auto& e : out.events) {
             if (const auto* changed = std::get_if<MidiMapSetup::Event::EnabledChanged>(&e.value)) {
               if (!changed->value && modes->mode == MidiMapMode::learn) modes->set(MidiMapMode::off);
+              if (after) after();
               return;
             }
           }
@@ -52,7 +54,14 @@ bool PatchWindowModes::hasKeyboardToggle() const {
   return std::find(filtered_.begin(), filtered_.end(), "keys") == filtered_.end();
 }
 
-void PatchWindowModes::setPlayToggle(bool on) { playToggle_ = on; }
+bool PatchWindowModes::playToggle() const {
+  auto* play = modes_->shell ? modes_->shell->playContainer() : nullptr;
+  return play && play->isVisible(AdornedViewController::Section::bottom);
+}
+
+void PatchWindowModes::setPlayToggle(bool on) {
+  if (auto* play = modes_->shell ? modes_->shell->playContainer() : nullptr) play->setVisible(on, AdornedViewController::Section::bottom);
+}
 
 void PatchWindowModes::toggle(int index, bool on) {
   const auto toggles = activeToggles();

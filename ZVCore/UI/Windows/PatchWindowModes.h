@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,8 @@ class PatchWindowModes {
     /// Toolbar identifiers the module hides for the window ("browser", "keys", "midimap").
     std::vector<std::string> filteredToolbarIds;
     EditorShellController* shell = nullptr;
+    /// After external control was switched on or off, here or elsewhere.
+    std::function<void()> enabledChanged;
   };
 
   explicit PatchWindowModes(Options options);
@@ -46,7 +49,8 @@ class PatchWindowModes {
   std::vector<Toggle> activeToggles() const;
   bool hasKeyboardToggle() const;
   void toggle(int index, bool on);
-  bool playToggle() const { return playToggle_; }
+  /// Whether the play panel below the page shows (false without one).
+  bool playToggle() const;
   void setPlayToggle(bool on);
 
   MidiMapMode mode() const { return modes_->mode; }
@@ -85,7 +89,6 @@ class PatchWindowModes {
   std::optional<SynthPath> path_;
   std::vector<std::string> filtered_;
   std::shared_ptr<ModeState> modes_ = std::make_shared<ModeState>();
-  bool playToggle_ = false;
   DisposeBag disposeBag_;
 };
 

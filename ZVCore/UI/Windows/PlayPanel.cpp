@@ -4,6 +4,9 @@
 
 #include <QBoxLayout>
 #include <QGridLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QPushButton>
 
 #include "ZVAPI/Parm.h"
@@ -46,6 +49,58 @@ OptionsMap optionsOf(const std::vector<std::string>& texts) {
 }
 
 }  // namespace
+
+QIcon panelIcon(PanelIcon kind, const QColor& color) {
+  // Drawn, since the fonts we can count on have none of these symbols.
+  QPixmap pixmap(52, 52);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(color);
+  switch (kind) {
+    case PanelIcon::mute: {
+      QPainterPath speaker;
+      speaker.moveTo(6, 19);
+      speaker.lineTo(15, 19);
+      speaker.lineTo(26, 9);
+      speaker.lineTo(26, 43);
+      speaker.lineTo(15, 33);
+      speaker.lineTo(6, 33);
+      speaker.closeSubpath();
+      p.drawPath(speaker);
+      p.setPen(QPen(color, 4, Qt::SolidLine, Qt::RoundCap));
+      p.drawLine(QPointF(33, 19), QPointF(47, 33));
+      p.drawLine(QPointF(47, 19), QPointF(33, 33));
+      break;
+    }
+    case PanelIcon::drum: {
+      p.drawRoundedRect(QRectF(9, 20, 34, 20), 4, 4);
+      p.setBrush(Qt::NoBrush);
+      p.setPen(QPen(color, 3));
+      p.drawEllipse(QRectF(9, 13, 34, 12));
+      p.setPen(QPen(color, 3, Qt::SolidLine, Qt::RoundCap));
+      p.drawLine(QPointF(20, 15), QPointF(12, 4));
+      p.drawLine(QPointF(32, 15), QPointF(40, 4));
+      break;
+    }
+    case PanelIcon::play: {
+      QPainterPath triangle;
+      triangle.moveTo(15, 10);
+      triangle.lineTo(41, 26);
+      triangle.lineTo(15, 42);
+      triangle.closeSubpath();
+      p.drawPath(triangle);
+      break;
+    }
+    case PanelIcon::pause:
+      p.drawRoundedRect(QRectF(14, 11, 9, 30), 2, 2);
+      p.drawRoundedRect(QRectF(29, 11, 9, 30), 2, 2);
+      break;
+  }
+  p.end();
+  return QIcon(pixmap);
+}
 
 // ---- AdornedViewController ----
 
@@ -246,18 +301,23 @@ QPushButton* BasicKeysViewController::makeButton(QWidget* view, const QString& t
   return button;
 }
 
-void BasicKeysViewController::initControls(QWidget* view, QBoxLayout* row) {
-  octaveSwitch_ = new ZVSwitch("Octave", view);
-  octaveSwitch_->setAccessibleName("Octave");
-  octaveSwitch_->setFixedWidth(60);
+void BasicKeysViewController::makeKeysControls(QWidget* view) {
   velocitySwitch_ = new ZVSwitch("Velocity", view);
   velocitySwitch_->setAccessibleName("Velocity");
   velocitySwitch_->setFixedWidth(60);
   keysControl_ = new BasicKeysControl(view);
   keysControl_->setMinimumWidth(60);
-  panicButton_ = makeButton(view, QString::fromUtf8("\xF0\x9F\x94\x87"), "All Notes Off");
+  panicButton_ = makeButton(view, QString(), "All Notes Off");
   panicButton_->setFixedWidth(44);
+  panicButton_->setIconSize(QSize(26, 26));
   QObject::connect(panicButton_, &QPushButton::clicked, this, [this] { panic(); });
+}
+
+void BasicKeysViewController::initControls(QWidget* view, QBoxLayout* row) {
+  octaveSwitch_ = new ZVSwitch("Octave", view);
+  octaveSwitch_->setAccessibleName("Octave");
+  octaveSwitch_->setFixedWidth(60);
+  makeKeysControls(view);
   row->addWidget(octaveSwitch_);
   row->addWidget(velocitySwitch_);
   row->addWidget(keysControl_, 1);
@@ -298,6 +358,7 @@ void BasicKeysViewController::updateColors() {
     keysControl_->setInactiveColor(keysValueBackgroundColor());
     keysControl_->setActiveColor(keysValueColor());
   }
+  if (panicButton_) panicButton_->setIcon(panelIcon(PanelIcon::mute, toQColor(keysTextColor())));
 }
 
 int BasicKeysViewController::noteForIndex(int index) const {
@@ -364,17 +425,11 @@ void BasicKeysMIDIViewController::updateColors() {
 // ---- DrumKeysController ----
 
 void DrumKeysController::initControls(QWidget* view, QBoxLayout* row) {
-  currentButton_ = makeButton(view, QString::fromUtf8("\xF0\x9F\xA5\x81"), "Play Current Note");
+  currentButton_ = makeButton(view, QString(), "Play Current Note");
+  currentButton_->setIconSize(QSize(26, 26));
   currentButton_->setFixedWidth(60);
   QObject::connect(currentButton_, &QPushButton::clicked, this, [this] { current(); });
-  velocitySwitch_ = new ZVSwitch("Velocity", view);
-  velocitySwitch_->setAccessibleName("Velocity");
-  velocitySwitch_->setFixedWidth(60);
-  keysControl_ = new BasicKeysControl(view);
-  keysControl_->setMinimumWidth(60);
-  panicButton_ = makeButton(view, QString::fromUtf8("\xF0\x9F\x94\x87"), "All Notes Off");
-  panicButton_->setFixedWidth(44);
-  QObject::connect(panicButton_, &QPushButton::clicked, this, [this] { panic(); });
+  makeKeysControls(view);
   row->addWidget(velocitySwitch_);
   row->addWidget(currentButton_);
   row->addWidget(keysControl_, 1);
@@ -414,11 +469,22 @@ void DrumKeysController::noteOffForIndex(int index) {
   }
 }
 
+void DrumKeysController::updateColors() {
+  BasicKeysViewController::updateColors();
+  if (currentButton_) currentButton_->setIcon(panelIcon(PanelIcon::drum, toQColor(keysTextColor())));
+}
+
 // ---- StartStopKeysController ----
+
+void StartStopKeysController::updateColors() {
+  BasicKeysViewController::updateColors();
+  if (startStopButton_) startStopButton_->setIcon(panelIcon(willStart_ ? PanelIcon::play : PanelIcon::pause, toQColor(keysTextColor())));
+}
 
 void StartStopKeysController::initControls(QWidget* view, QBoxLayout* row) {
   BasicKeysViewController::initControls(view, row);
-  startStopButton_ = makeButton(view, "...", "Start");
+  startStopButton_ = makeButton(view, QString(), "Start");
+  startStopButton_->setIconSize(QSize(26, 26));
   startStopButton_->setFixedWidth(44);
   QObject::connect(startStopButton_, &QPushButton::clicked, this, [this] { startStopTap(); });
   row->insertWidget(0, startStopButton_);
@@ -427,16 +493,14 @@ void StartStopKeysController::initControls(QWidget* view, QBoxLayout* row) {
 
 void StartStopKeysController::viewDidLoad() {
   willStart_ = true;
-  if (startStopButton_) startStopButton_->setText(QString::fromUtf8("\xE2\x96\xB6\xEF\xB8\x8F"));
+
   BasicKeysViewController::viewDidLoad();
 }
 
 void StartStopKeysController::startStopTap() {
   if (auto* t = transmitter()) t->sendMsg(willStart_ ? MidiMessage::start() : MidiMessage::stop());
-  const bool started = willStart_;
   willStart_ = !willStart_;
-  if (startStopButton_)
-    startStopButton_->setText(QString::fromUtf8(started ? "\xE2\x8F\xB8\xEF\xB8\x8F" : "\xE2\x96\xB6\xEF\xB8\x8F"));
+  updateColors();
 }
 
 }  // namespace zv

@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 
+#include <QColor>
+#include <QIcon>
 #include <QPointer>
 
 #include "ZVAPI/MidiMessage.h"
@@ -30,6 +32,11 @@ class ZVSelect;
 class ZVSwitch;
 class ZVLabeledControl;
 class ZVLabeledControl;
+
+/// The images of the panels' buttons: all notes off (a speaker struck through), the current
+/// drum note, start and stop.
+enum class PanelIcon { mute, drum, play, pause };
+QIcon panelIcon(PanelIcon kind, const QColor& color);
 
 /// What the play panels send through: the nearest ancestor controller that is one.
 class MIDINoteTransmitter {
@@ -151,6 +158,8 @@ class BasicKeysViewController : public ViewController, public KeysControlDelegat
   virtual void initControls(QWidget* view, QBoxLayout* row);
   int velocity() const;
   QPushButton* makeButton(QWidget* view, const QString& title, const QString& toolTip);
+  /// The velocity switch, the keys and the all-notes-off button every panel has.
+  void makeKeysControls(QWidget* view);
   void addSwitchColors(ZVLabeledControl* control) const;
 
   ZVSwitch* octaveSwitch_ = nullptr;
@@ -187,6 +196,7 @@ class DrumKeysController : public BasicKeysViewController {
   void keyOn(int index) override;
   void keyOff(int index) override;
   void current();
+  void updateColors() override;
   void noteOnForIndex(int index) override;
   void noteOffForIndex(int index) override;
 
@@ -205,6 +215,7 @@ class StartStopKeysController : public BasicKeysViewController {
   QPushButton* startStopButton() const { return startStopButton_; }
   bool willStart() const { return willStart_; }
   void startStopTap();
+  void updateColors() override;
 
  protected:
   void initControls(QWidget* view, QBoxLayout* row) override;

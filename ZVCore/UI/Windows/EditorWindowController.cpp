@@ -1,0 +1,765 @@
+#include "ZVCore/UI/Windows/EditorWindowController.h"
+
+#include <algorithm>
+#include <exception>
+#include <system_error>
+
+#include <QAction>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScreen>
+#include <QSettings>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "ZVAPI/Console.h"
+#include "ZVAPI/PatchChange.h"
+#include "ZVAPI/SysexTruss.h"
+#include "ZVCore/Editor/CompositeStateManager.h"
+#include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Editor/TrussExtensions.h"
+#include "ZVCore/Editor/UndoManager.h"
+#include "ZVCore/Editor/Zevudedov.h"
+#include "ZVCore/Library/URLTree.h"
+#include "ZVCore/Modules/ModuleSaveInfo.h"
+#include "ZVCore/Modules/ModuleWindowResponder.h"
+#include "ZVCore/Modules/SynthModule.h"
+#include "ZVCore/Modules/ZVOptions.h"
+#include "ZVCore/UI/LabeledViews.h"
+#include "ZVCore/UI/RxColorManager.h"
+#include "ZVCore/UI/ViewController.h"
+#include "ZVCore/UI/Windows/DraggedZevudedov.h"
+#include "ZVCore/UI/Windows/EditorShellController.h"
+#include "ZVCore/UI/Windows/PlayPanel.h"
+#include "ZVCore/UI/ZVLabel.h"
+
+namespace zv {
+
+namespace {
+
+QSettings settings() { return QSettings(QString::fromStdString(ZVOptions::settingsFile().string()), QSettings::IniFormat); }
+
+QString frameKey(const std::string& id) { return "windowFrames/" + QString::fromStdString(id); }
+
+// The toggles' images, drawn so that they need no image files and no symbol font.
+QIcon drawnIcon(const std::function<void(QPainter&)>& draw) {
+  QPixmap pixmap(40, 24);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(90, 90, 90), 1.5));
+  draw(p);
+  p.end();
+  return QIcon(pixmap);
+}
+
+QIcon browserIcon() {
+  return drawnIcon([](QPainter& p) {
+    p.drawRoundedRect(QRectF(10.5, 4.5, 19, 15), 2, 2);
+    p.fillRect(QRectF(11, 5, 6, 14), QColor(90, 90, 90));
+  });
+}
+
+QIcon keysIcon() {
+  return drawnIcon([](QPainter& p) {
+    p.drawRect(QRectF(8.5, 5.5, 23, 13));
+    for (int k = 1; k < 4; ++k) p.drawLine(QPointF(8.5 + k * 5.75, 5.5), QPointF(8.5 + k * 5.75, 18.5));
+    for (int k : {1, 2}) p.fillRect(QRectF(8.5 + k * 5.75 - 1.75, 5.5, 3.5, 7.5), QColor(90, 90, 90));
+  });
+}
+
+QIcon midiIcon() {
+  return drawnIcon([](QPainter& p) {
+    p.drawEllipse(QPointF(20, 12), 8.5, 8.5);
+    p.setBrush(QColor(90, 90, 90));
+    const QPointF pins[] = {{15, 12}, {25, 12}, {16.5, 8.5}, {23.5, 8.5}, {20, 7}};
+    for (const auto& pin : pins) p.drawEllipse(pin, 1, 1);
+  });
+}
+
+// Never replaces a file that appeared at the target after the user was asked: a hard link
+// fails when the target exists, and so does the copy used across file systems.
+bool moveFile(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec) {
+  std::filesystem::create_hard_link(from, to, ec);
+  if (ec && ec != std::errc::cross_device_link && ec != std::errc::operation_not_permitted &&
+      ec != std::errc::operation_not_supported)
+    return false;
+  if (ec) {
+    ec.clear();
+    if (!std::filesystem::copy_file(from, to, std::filesystem::copy_options::none, ec)) return false;
+  }
+  std::filesystem::remove(from, ec);
+  return !ec;
+}
+
+}  // namespace
+
+std::vector<ToolbarItemTemplate> editorToolbarTemplate() {
+  using K = ToolbarItemTemplate::Kind;
+  return {
+      {.identifier = "title", .kind = K::title, .action = "showModuleMenu:"},
+      {.identifier = "name", .kind = K::name, .toolTip = "Name"},
+      {.identifier = "toggles",
+       .kind = K::toggles,
+       .action = "overToggle:",
+       .segments = {{browserIcon(), "Show/Hide Library"}, {keysIcon(), "Show/Hide Keyboard"}, {midiIcon(), "MIDI Control"}}},
+      {.identifier = "fetch", .label = "Fetch", .toolTip = "Fetch from the instrument", .action = "fetch:"},
+      {.identifier = "send", .label = "Send", .toolTip = "Send to the instrument", .action = "send:"},
+      {.identifier = "init", .label = "Init", .toolTip = "Initialize", .action = "initialize:"},
+      {.identifier = "random", .label = "Random", .toolTip = "Randomize", .action = "randomize:"},
+      {.identifier = "save", .label = "Save to Synth", .toolTip = "Save into the instrument's memory", .action = "synthSaveClick:"},
+  };
+}
+
+std::string windowIdentifier(const std::string& uuid, const IndexPath& indexPath) {
+  const int section = indexPath.size() > 0 ? indexPath[0] : 0;
+  const int item = indexPath.size() > 1 ? indexPath[1] : 0;
+  return uuid + "___" + std::to_string(section) + "___" + std::to_string(item);
+}
+
+// ---- DialogFilePrompt ----
+
+void DialogFilePrompt::promptSave(QWidget* window, const SaveRequest& request,
+                                  std::function<void(std::optional<std::filesystem::path>)> done) {
+  auto* dialog = new QFileDialog(window);
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setWindowModality(Qt::WindowModal);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setDirectory(QString::fromStdString(request.folder.string()));
+  dialog->setNameFilter(QString("*.%1").arg(QString::fromStdString(request.fileType)));
+  dialog->setDefaultSuffix(QString::fromStdString(request.fileType));
+  dialog->selectFile(QString::fromStdString(request.proposedName));
+  QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, done](int result) {
+    const auto files = dialog->selectedFiles();
+    if (result == QDialog::Accepted && !files.isEmpty()) done(std::filesystem::path(files.front().toStdString()));
+    else done(std::nullopt);
+  });
+  dialog->open();
+}
+
+// ---- EditorWindow ----
+
+EditorWindow::EditorWindow(EditorWindowController& controller) : controller_(&controller) {}
+
+void EditorWindow::dragEnterEvent(QDragEnterEvent* event) {
+  dragVerdict_ = controller_ && event->mimeData() ? controller_->dragOperation(*event->mimeData()) : Qt::IgnoreAction;
+  if (dragVerdict_ == Qt::IgnoreAction) {
+    event->ignore();
+    return;
+  }
+  event->setDropAction(dragVerdict_);
+  event->accept();
+}
+
+void EditorWindow::dragMoveEvent(QDragMoveEvent* event) {
+  // The file was judged when the drag entered; it is not read again while the pointer moves.
+  if (dragVerdict_ == Qt::IgnoreAction) {
+    event->ignore();
+    return;
+  }
+  event->setDropAction(dragVerdict_);
+  event->accept();
+}
+
+void EditorWindow::dragLeaveEvent(QDragLeaveEvent* event) {
+  dragVerdict_ = Qt::IgnoreAction;
+  QMainWindow::dragLeaveEvent(event);
+}
+
+void EditorWindow::dropEvent(QDropEvent* event) {
+  const bool taken = dragVerdict_ != Qt::IgnoreAction && controller_ && event->mimeData() &&
+                     controller_->performDragOperation(*event->mimeData());
+  dragVerdict_ = Qt::IgnoreAction;
+  if (taken) {
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void EditorWindow::hideEvent(QHideEvent* event) {
+  if (controller_) controller_->saveFrame();
+  QMainWindow::hideEvent(event);
+}
+
+// ---- EditorWindowController ----
+
+EditorWindowController::EditorWindowController(Options options) : options_(std::move(options)) {
+  window_ = new EditorWindow(*this);
+  window_->resize(1000, 640);
+  ActionDispatch::setWindowController(window_, this);
+  shell_ = new EditorShellController(options_.main, options_.browser);
+  window_->setCentralWidget(shell_->view());
+  if (options_.midiMapController) {
+    shell_->setMidiMapControllerMaker([maker = options_.midiMapController, shell = QPointer<EditorShellController>(shell_)]() -> ViewController* {
+      if (!shell || !shell->synthPath()) return nullptr;
+      return maker(*shell->synthPath());
+    });
+  }
+  if (options_.storageEvents) {
+    options_.storageEvents->observeOn(options_.main)
+        .subscribe([self = QPointer<EditorWindowController>(this)](const PatchManager::Event& event) {
+          if (self && event.as<PatchManager::Event::StorageMethodChanged>()) self->updateURL();
+        })
+        .disposed(disposeBag_);
+    shell_->followStorageEvents(*options_.storageEvents);
+  }
+  // Undo and Redo act on the history of the window's path.
+  auto* undo = new QAction("Undo", window_);
+  undo->setShortcut(QKeySequence::Undo);
+  ActionDispatch::bind(undo, "undo:", window_);
+  auto* redo = new QAction("Redo", window_);
+  redo->setShortcut(QKeySequence::Redo);
+  ActionDispatch::bind(redo, "redo:", window_);
+  window_->addAction(undo);
+  window_->addAction(redo);
+  buildToolbar("");
+  updateURL();
+}
+
+EditorWindowController::~EditorWindowController() {
+  if (window_ && window_->isVisible()) saveFrame();
+  disposeBag_.dispose();
+  items_.clear();
+  if (shell_) delete shell_.data();
+  if (window_) delete window_.data();
+}
+
+EditorShellController* EditorWindowController::shellController() const { return shell_; }
+ViewController* EditorWindowController::presentedPreviewer() const { return previewer_; }
+QLineEdit* EditorWindowController::nameTextField() const { return nameTextField_; }
+QPushButton* EditorWindowController::titleButton() const { return titleButton_; }
+QToolBar* EditorWindowController::toolbar() const { return toolbar_; }
+QMessageBox* EditorWindowController::presentedAlert() const { return alert_; }
+
+std::string EditorWindowController::windowIdentifier() const {
+  if (!module_ || !indexPath_) return "";
+  return zv::windowIdentifier(module_->uuid(), *indexPath_);
+}
+
+void EditorWindowController::set(std::shared_ptr<SynthModule> module, SynthPath path, IndexPath indexPath) {
+  module_ = std::move(module);
+  path_ = std::move(path);
+  indexPath_ = std::move(indexPath);
+  filteredToolbarIds_ = options_.filteredToolbarIds ? options_.filteredToolbarIds(*indexPath_) : std::vector<std::string>{};
+  updateURL();
+  updateWindowTitle();
+  if (auto* editor = synthEditor()) {
+    // The editor may call back from wherever it finished loading; the field is touched on the
+    // main executor only.
+    editor->load([self = QPointer<EditorWindowController>(this), &main = options_.main] {
+      main.post([self] {
+        if (self) self->subscribeToNameChanges();
+      });
+    });
+  }
+  const std::string id = windowIdentifier();
+  window_->setObjectName(QString::fromStdString(id));
+  shell_->set(module_, path_);
+  if (options_.editorContent) {
+    if (ViewController* content = options_.editorContent(*path_, *indexPath_)) {
+      if (auto* play = dynamic_cast<PlayAdornedController*>(content)) play->set(module_, path_);
+      shell_->addEditorController(content);
+      // The container hands the colours on to the content and to everything added below it.
+      colorManager_ = std::make_shared<RxColorManager>(module_->truss());
+      if (auto* colored = dynamic_cast<RxColorController*>(shell_->editorController())) colored->set(colorManager_);
+    }
+  }
+  if (!colorManager_) colorManager_ = std::make_shared<RxColorManager>(module_->truss());
+  shell_->setAutosaveName(id + "___splits2");
+  validateToolbar();
+  setupDragDrop();
+  restoreFrame();
+}
+
+SynthEditor* EditorWindowController::synthEditor() const { return module_ ? module_->synthEditor().get() : nullptr; }
+
+std::shared_ptr<const SysexTruss> EditorWindowController::truss() const {
+  auto* editor = synthEditor();
+  return editor && path_ ? editor->truss(*path_) : nullptr;
+}
+
+std::shared_ptr<CompositeStateManager> EditorWindowController::compositeStateManager() const {
+  auto* editor = synthEditor();
+  return editor && path_ ? editor->stateManager<CompositeStateManager>(*path_) : nullptr;
+}
+
+std::shared_ptr<UndoManager> EditorWindowController::undoManager() const {
+  auto* editor = synthEditor();
+  return editor && path_ ? editor->undoManager(*path_) : nullptr;
+}
+
+ViewController* EditorWindowController::containedController() const {
+  ViewController* container = shell_ ? shell_->editorController() : nullptr;
+  if (!container || container->childControllers().empty()) return nullptr;
+  return container->childControllers().front();
+}
+
+bool EditorWindowController::playToggle() const {
+  auto* play = shell_ ? shell_->playContainer() : nullptr;
+  return play && play->isVisible(AdornedViewController::Section::bottom);
+}
+
+void EditorWindowController::setPlayToggle(bool on) {
+  if (auto* play = shell_ ? shell_->playContainer() : nullptr) play->setVisible(on, AdornedViewController::Section::bottom);
+}
+
+void EditorWindowController::updateURL() {
+  if (!module_ || !path_) return;
+  url_ = module_->fileURL(*path_);
+  if (!url_) return;
+  std::error_code ec;
+  std::filesystem::create_directories(*url_, ec);
+}
+
+void EditorWindowController::updateWindowTitle() {
+  if (!module_ || !indexPath_) return;
+  const std::string section = module_->truss().title(*indexPath_);
+  std::optional<std::string> name = options_.moduleName ? options_.moduleName(module_->uuid()) : std::nullopt;
+  const std::string title = section + " \u2014 " + name.value_or("???");
+  window_->setWindowTitle(QString::fromStdString(title));
+  if (titleButton_) {
+    titleButton_->setText(QString::fromStdString(title));
+    titleButton_->adjustSize();
+  }
+}
+
+void EditorWindowController::didBecomeKey() {
+  shell_->showMidiProgress();
+  validateToolbar();
+}
+
+void EditorWindowController::restoreFrame() {
+  const QByteArray saved = settings().value(frameKey(windowIdentifier())).toByteArray();
+  if (!saved.isEmpty() && window_->restoreGeometry(saved)) return;
+  if (const auto size = initialContentSize()) {
+    window_->resize(*size);
+    if (QScreen* screen = window_->screen()) {
+      const QRect area = screen->availableGeometry();
+      window_->move(area.center() - window_->rect().center());
+    }
+  }
+}
+
+void EditorWindowController::saveFrame() const {
+  const std::string id = windowIdentifier();
+  if (id.empty() || !window_) return;
+  settings().setValue(frameKey(id), window_->saveGeometry());
+}
+
+// ---- Toolbar ----
+
+const ToolbarItemTemplate* EditorWindowController::templateItem(const std::string& identifier) const {
+  for (const auto& item : options_.toolbarTemplate)
+    if (item.identifier == identifier) return &item;
+  return nullptr;
+}
+
+std::vector<std::string> EditorWindowController::toolbarIdentifiers() const {
+  std::vector<std::string> out;
+  for (const auto& item : options_.toolbarTemplate) out.push_back(item.identifier);
+  return out;
+}
+
+std::vector<std::string> EditorWindowController::toolbarItemIdentifiers() const {
+  std::vector<std::string> out;
+  for (const auto& item : items_) out.push_back(item->identifier);
+  return out;
+}
+
+ToolbarItem* EditorWindowController::toolbarItem(const std::string& identifier) const {
+  for (const auto& item : items_)
+    if (item->identifier == identifier) return item.get();
+  return nullptr;
+}
+
+void EditorWindowController::buildToolbar(const std::string& name) {
+  items_.clear();
+  if (toolbar_) {
+    window_->removeToolBar(toolbar_);
+    toolbar_->deleteLater();
+  }
+  nameTextField_ = nullptr;
+  titleButton_ = nullptr;
+  toolbar_ = new QToolBar(window_);
+  toolbar_->setObjectName(QString::fromStdString(name));
+  toolbar_->setMovable(false);
+  window_->addToolBar(toolbar_);
+  using K = ToolbarItemTemplate::Kind;
+  for (const auto& id : toolbarIdentifiers()) {
+    const ToolbarItemTemplate* from = templateItem(id);
+    if (!from) continue;
+    auto item = std::make_unique<ToolbarItem>();
+    item->identifier = from->identifier;
+    item->action = from->action;
+    switch (from->kind) {
+      case K::title: {
+        auto* button = new QPushButton(toolbar_);
+        button->setFlat(true);
+        button->setFont(systemFont(13, true));
+        QObject::connect(button, &QPushButton::clicked, this, [self = QPointer<EditorWindowController>(this), button] {
+          if (self) self->showModuleMenu(button);
+        });
+        item->view = button;
+        titleButton_ = button;
+        break;
+      }
+      case K::name: {
+        auto* field = new QLineEdit(toolbar_);
+        field->setFixedWidth(180);
+        field->setPlaceholderText(QString::fromStdString(from->toolTip));
+        field->setAccessibleName(QString::fromStdString(from->toolTip));
+        item->view = field;
+        setNameTextField(field);
+        break;
+      }
+      case K::toggles: {
+        auto* toggles = new ZVSegmentedControl(QVariantList{}, toolbar_);
+        toggles->setTracking(ZVSegmentedControl::Tracking::selectAny);
+        toggles->setSegmentCount(static_cast<int>(from->segments.size()));
+        for (std::size_t k = 0; k < from->segments.size(); ++k) {
+          toggles->setImage(from->segments[k].image, static_cast<int>(k));
+          toggles->setSegmentToolTip(QString::fromStdString(from->segments[k].toolTip), static_cast<int>(k));
+          toggles->setSegmentWidth(40, static_cast<int>(k));
+        }
+        toggles->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        toggles->setTarget(this);
+        toggles->setAction(from->action);
+        item->view = toggles;
+        break;
+      }
+      case K::button: {
+        auto* button = new QToolButton(toolbar_);
+        button->setText(QString::fromStdString(from->label));
+        button->setToolTip(QString::fromStdString(from->toolTip));
+        button->setAccessibleName(QString::fromStdString(from->label));
+        item->view = button;
+        item->button = std::make_unique<ButtonToolbarItem>(from->identifier, button);
+        item->button->action = from->action;
+        item->button->target = this;
+        QObject::connect(button, &QToolButton::clicked, this, [self = QPointer<EditorWindowController>(this), action = from->action, button] {
+          if (self) ActionDispatch::sendAction(action, self.data(), button);
+        });
+        break;
+      }
+    }
+    toolbarItemMade(*item, *from);
+    toolbar_->addWidget(item->view);
+    items_.push_back(std::move(item));
+  }
+  if (titleButton_) updateWindowTitle();
+}
+
+void EditorWindowController::toolbarItemMade(ToolbarItem&, const ToolbarItemTemplate&) {}
+
+void EditorWindowController::setNameTextField(QLineEdit* field) {
+  nameTextField_ = field;
+  if (!field) return;
+  // Editing begins when the field takes the focus; Return hands the focus back to the shell,
+  // which ends the edit and commits it.
+  struct BeginEditing : QObject {
+    QPointer<EditorWindowController> owner;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::FocusIn && owner) owner->nameTextChanged();
+      return false;
+    }
+  };
+  auto* filter = new BeginEditing;
+  filter->setParent(field);
+  filter->owner = this;
+  field->installEventFilter(filter);
+  QObject::connect(field, &QLineEdit::editingFinished, this, [self = QPointer<EditorWindowController>(this)] {
+    if (self) self->commitNameEdit();
+  });
+  QObject::connect(field, &QLineEdit::returnPressed, this, [self = QPointer<EditorWindowController>(this)] {
+    if (self && self->shell_) self->shell_->view()->setFocus();
+  });
+}
+
+void EditorWindowController::validateToolbar() {
+  for (const auto& item : items_) {
+    if (item->button) item->button->validate();
+    else if (auto* toggles = dynamic_cast<ZVSegmentedControl*>(item->view.data())) toggles->setEnabled(validateToggles(*toggles));
+  }
+}
+
+bool EditorWindowController::validateToolbarItem(const ButtonToolbarItem&) { return true; }
+
+bool EditorWindowController::validateToggles(ZVSegmentedControl& toggles) {
+  if (!shell_ || !shell_->browser()) return false;
+  const int index = shell_->browserToggleIndex();
+  if (index < toggles.segmentCount()) toggles.setSelected(shell_->isBrowserShown(), index);
+  return true;
+}
+
+void EditorWindowController::toggle(QObject* sender) {
+  auto* toggles = dynamic_cast<ZVSegmentedControl*>(sender);
+  if (!toggles) return;
+  const int index = toggles->selectedSegment();
+  toggle(index, toggles->isSelected(index));
+}
+
+void EditorWindowController::toggle(int index, bool on) {
+  if (index == shell_->browserToggleIndex()) shell_->showBrowser(on);
+  else if (index == shell_->playToggleIndex()) setPlayToggle(on);
+}
+
+// ---- Actions ----
+
+void EditorWindowController::fetch() {
+  if (auto* editor = synthEditor(); editor && path_) editor->fetch(*path_);
+}
+
+void EditorWindowController::send() {
+  if (auto* editor = synthEditor(); editor && path_) editor->changePatch(*path_, PatchChange::push(), true);
+}
+
+void EditorWindowController::initialize() {
+  auto* editor = synthEditor();
+  auto patchTruss = std::dynamic_pointer_cast<const PatchTruss>(truss());
+  if (!editor || !patchTruss) return;
+  editor->changePatch(*path_, PatchChange::replace(createPatch(patchTruss)), true);
+}
+
+void EditorWindowController::randomize() {
+  auto* editor = synthEditor();
+  auto patchTruss = std::dynamic_pointer_cast<const PatchTruss>(truss());
+  if (!editor || !patchTruss) return;
+  auto patch = createPatch(patchTruss);
+  patch->randomize();
+  editor->changePatch(*path_, PatchChange::replace(patch), true);
+}
+
+void EditorWindowController::synthSaveClick() {
+  if (!module_ || !indexPath_ || !options_.presentSaveToSynth) return;
+  const SynthPath patchPath = module_->truss().synthPath(*indexPath_).value_or(SynthPath{});
+  auto rows = module_->bankSlotsOrEmpty(patchPath);
+  if (rows.empty()) return;
+  options_.presentSaveToSynth(*this, std::move(rows));
+}
+
+std::filesystem::path EditorWindowController::saveFolder() const {
+  auto* provider = shell_ ? dynamic_cast<URLTreeSelectionProvider*>(shell_->browser()) : nullptr;
+  if (URLTree* item = provider ? provider->selectedItem() : nullptr) {
+    if (item->type == URLTree::FileType::directory) return item->url();
+    return item->url().parent_path();
+  }
+  return url_.value_or(std::filesystem::path());
+}
+
+void EditorWindowController::saveDocument() {
+  auto* editor = synthEditor();
+  if (!editor || !path_ || !window_ || !options_.filePrompt) return;
+  auto object = editor->zevudedov(*path_);
+  if (!object) return;
+  const FilePrompt::SaveRequest request{.folder = saveFolder(), .proposedName = escapedName(*object), .fileType = "syx"};
+  options_.filePrompt->promptSave(window_, request, [object](std::optional<std::filesystem::path> file) {
+    if (!file) return;
+    object->setName(nameFromURL(*file));
+    try {
+      const Bytes data = object->fileData();
+      QSaveFile out(QString::fromStdString(file->string()));
+      if (!out.open(QIODevice::WriteOnly) ||
+          out.write(reinterpret_cast<const char*>(data.data()), static_cast<qint64>(data.size())) != static_cast<qint64>(data.size()) ||
+          !out.commit()) {
+        print("Error saving file: " + file->string() + ": " + out.errorString().toStdString());
+      }
+    } catch (const std::exception& e) {
+      print("Error saving file: " + file->string() + ": " + e.what());
+    }
+  });
+}
+
+void EditorWindowController::undo() {
+  if (const auto undo = undoManager()) undo->undo();
+}
+
+void EditorWindowController::redo() {
+  if (const auto undo = undoManager()) undo->redo();
+}
+
+std::unique_ptr<QMenu> EditorWindowController::moduleMenu(QAction** positionOn) const {
+  if (positionOn) *positionOn = nullptr;
+  if (!module_) return nullptr;
+  const ModuleMenu source = module_->menu();
+  auto menu = std::make_unique<QMenu>(QString::fromStdString(source.title));
+  QFont font = menu->font();
+  font.setPointSizeF(QFont().pointSizeF() * 0.85);
+  menu->setFont(font);
+  for (const auto& entry : source.entries) {
+    if (std::holds_alternative<ModuleMenu::Separator>(entry)) {
+      menu->addSeparator();
+      continue;
+    }
+    const auto& item = std::get<ModuleSubmenuItem>(entry);
+    QAction* action = menu->addAction(QString::fromStdString(item.title));
+    action->setProperty("zvModuleUUID", QString::fromStdString(item.uuid));
+    QVariantList indexPath;
+    for (int k : item.indexPath) indexPath.push_back(k);
+    action->setProperty("zvIndexPath", indexPath);
+    ActionDispatch::bind(action, ModuleSubmenuItem::action, window_);
+    if (positionOn && !*positionOn && indexPath_ && item.indexPath == *indexPath_) *positionOn = action;
+  }
+  return menu;
+}
+
+void EditorWindowController::showModuleMenu(QWidget* sender) {
+  if (!sender || !module_) return;
+  QAction* at = nullptr;
+  auto menu = moduleMenu(&at);
+  QMenu* shown = menu.release();
+  shown->setAttribute(Qt::WA_DeleteOnClose);
+  shown->popup(sender->mapToGlobal(QPoint(0, 0)), at);
+}
+
+void EditorWindowController::moduleNavRequest(QObject* sender) {
+  std::optional<IndexPath> target;
+  if (auto* bySynth = dynamic_cast<ModuleSynthNavRequestor*>(sender)) {
+    if (!module_) return;
+    target = module_->truss().indexPath(bySynth->navSynthPath());
+  } else if (auto* byIndex = dynamic_cast<ModuleIndexNavRequestor*>(sender)) {
+    target = byIndex->navIndexPath();
+  }
+  if (target && options_.showWindow) options_.showWindow(*target);
+}
+
+void EditorWindowController::zevudedovSelected(QObject* sender) {
+  auto* browser = dynamic_cast<ZevudedovBrowser*>(sender);
+  if (!browser) return;
+  if (auto object = browser->selectedZevudedov()) replaceZevudedov(std::move(object));
+}
+
+void EditorWindowController::zevudedovSave(QObject* sender) {
+  auto* editor = synthEditor();
+  auto* saver = dynamic_cast<ZevudedovSaver*>(sender);
+  if (!editor || !path_ || !saver) return;
+  if (auto object = editor->zevudedov(*path_)) saver->save(*object);
+}
+
+bool EditorWindowController::respondsToAction(const std::string& action) const {
+  static const std::vector<std::string> actions{"fetch:", "send:", "initialize:", "randomize:", "synthSaveClick:", "saveDocument:",
+                                                "showModuleMenu:", "overToggle:", "toggle:", "moduleNavRequest:", "undo:", "redo:"};
+  return ZevudedovBrowserResponder::takes(action) || std::find(actions.begin(), actions.end(), action) != actions.end();
+}
+
+void EditorWindowController::performAction(const std::string& action, QObject* sender) {
+  if (ZevudedovBrowserResponder::perform(action, sender)) return;
+  if (action == "fetch:") fetch();
+  else if (action == "send:") send();
+  else if (action == "initialize:") initialize();
+  else if (action == "randomize:") randomize();
+  else if (action == "synthSaveClick:") synthSaveClick();
+  else if (action == "saveDocument:") saveDocument();
+  else if (action == "showModuleMenu:") showModuleMenu(qobject_cast<QWidget*>(sender));
+  else if (action == "overToggle:") overToggle(sender);
+  else if (action == "toggle:") toggle(sender);
+  else if (action == "moduleNavRequest:") moduleNavRequest(sender);
+  else if (action == "undo:") undo();
+  else if (action == "redo:") redo();
+}
+
+bool EditorWindowController::validateAction(const std::string& action) const {
+  if (action == "undo:") return undoManager() && undoManager()->canUndo();
+  if (action == "redo:") return undoManager() && undoManager()->canRedo();
+  return true;
+}
+
+// ---- Drops ----
+
+void EditorWindowController::setupDragDrop() { window_->setAcceptDrops(truss() != nullptr); }
+
+Qt::DropAction EditorWindowController::dragOperation(const QMimeData& drag) const {
+  const auto t = truss();
+  if (!t) return Qt::IgnoreAction;
+  if (contains(drag, *t)) return Qt::CopyAction;
+  const auto file = firstURL(drag);
+  return file && acceptedFileData(*file, *t) ? Qt::CopyAction : Qt::IgnoreAction;
+}
+
+bool EditorWindowController::performDragOperation(const QMimeData& drag) {
+  auto object = zevudedov(drag, truss());
+  if (!object) return false;
+  replaceZevudedov(std::move(object));
+  return true;
+}
+
+// ---- Sheets ----
+
+QMessageBox* EditorWindowController::presentConfirmAlert(const std::string& title, const std::string& message, std::function<void()> handler,
+                                                         const std::string& okLabel, const std::string& cancelLabel) {
+  if (!window_) return nullptr;
+  if (alert_) alert_->deleteLater();
+  auto* alert = new QMessageBox(window_);
+  alert->setIcon(QMessageBox::Warning);
+  alert->setText(QString::fromStdString(title));
+  alert->setInformativeText(QString::fromStdString(message));
+  QPushButton* ok = alert->addButton(QString::fromStdString(okLabel), QMessageBox::AcceptRole);
+  alert->addButton(QString::fromStdString(cancelLabel), QMessageBox::RejectRole);
+  alert->setDefaultButton(ok);
+  alert->setWindowModality(Qt::WindowModal);
+  alert->setAttribute(Qt::WA_DeleteOnClose);
+  QObject::connect(alert, &QMessageBox::buttonClicked, alert, [alert, ok, handler = std::move(handler)](QAbstractButton* button) {
+    if (button == ok && handler && alert) handler();
+  });
+  window_->activateWindow();
+  alert_ = alert;
+  alert->open();
+  return alert;
+}
+
+void EditorWindowController::present(ViewController* previewer, ZevudedovBrowser& fromBrowser) {
+  if (!previewer) return;
+  if (previewer_ && previewer_->isViewLoaded()) previewer_->view()->hide();
+  auto* browserView = dynamic_cast<ViewController*>(&fromBrowser) ? dynamic_cast<ViewController*>(&fromBrowser)->view() : nullptr;
+  QWidget* anchor = browserView;
+  QRect rect = browserView ? browserView->rect() : QRect();
+  if (const auto selected = fromBrowser.selectedView(); selected && selected->view) {
+    anchor = selected->view;
+    rect = selected->rect;
+  }
+  QWidget* view = previewer->view();
+  view->setParent(window_, Qt::Popup);
+  view->resize(120, browserView ? browserView->height() : view->height());
+  if (anchor) {
+    const QPoint left = anchor->mapToGlobal(rect.topLeft());
+    view->move(left.x() - view->width(), left.y() + rect.height() / 2 - view->height() / 2);
+  }
+  previewer_ = previewer;
+  view->show();
+}
+
+void EditorWindowController::offerMoveToBanksFolder(const std::filesystem::path& url, std::shared_ptr<const BankTruss> bankTruss) {
+  if (!module_ || !window_ || !bankTruss) return;
+  const auto folder = module_->fileURL(*bankTruss);
+  if (!folder) return;
+  const auto destination = *folder / url.filename();
+  const auto target = uniqueFileURL(destination);
+  std::string info = "Once the file is moved, you can browse the patches inside of it via the \"Banks\" tab. This action cannot be undone.";
+  if (target != destination) {
+    info += " NOTE: Another file exists with the name \"" + url.filename().string() +
+            "\" in the destination folder, so this file will be renamed to \"" + target.filename().string() + "\" if moved.";
+  }
+  presentConfirmAlert(
+      "This file appears to be a bank file rather than a single patch file. Would you like it moved to the appropriate bank directory?",
+      info,
+      [url, target] {
+        std::error_code ec;
+        std::filesystem::create_directories(target.parent_path(), ec);
+        if (ec || !moveFile(url, target, ec)) print("Error moving related bank: " + ec.message());
+      },
+      "Move to Banks Folder", "Cancel");
+}
+
+}  // namespace zv

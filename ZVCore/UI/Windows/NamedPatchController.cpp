@@ -1,0 +1,131 @@
+#include "ZVCore/UI/Windows/NamedPatchController.h"
+
+#include <QLineEdit>
+
+#include "ZVAPI/PatchChange.h"
+#include "ZVAPI/SysexTruss.h"
+#include "ZVCore/Editor/CompositeStateManager.h"
+#include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Modules/SynthModule.h"
+
+namespace zv {
+
+NamedPatchController::NamedPatchController() : anchor_(std::make_shared<Anchor>(Anchor{this})) {}
+
+NamedPatchController::~NamedPatchController() {
+  anchor_->controller = nullptr;
+  nameChangesSubscription_.dispose();
+  pending_.dispose();
+}
+
+void NamedPatchController::show(const std::string& name) {
+  if (auto* field = nameTextField()) field->setText(QString::fromStdString(name));
+}
+
+void NamedPatchController::showOrDefault(const std::string& name) {
+  if (!name.empty() || !indexPath()) {
+    show(name);
+    return;
+  }
+  const auto m = module();
+  const std::string fallback = m ? m->truss().title(*indexPath()) : "Untitled";
+  // Applied a turn later, and not sent: the instrument's bank has not changed, only the name
+  // we show for it.
+  mainExecutor()
+      .schedule(Duration::zero(),
+                [weak = std::weak_ptr<Anchor>(anchor_), fallback] {
+                  if (const auto a = weak.lock(); a && a->controller) a->controller->applyName(fallback, false);
+                })
+      .disposed(pending_);
+}
+
+void NamedPatchController::subscribeToNameChanges() {
+  const auto& path = synthPath();
+  if (!path) return;
+  nameChangesSubscription_.dispose();
+  const auto m = module();
+  if (!m || !m->synthEditor()) return;
+  const auto& editor = *m->synthEditor();
+  const std::weak_ptr<Anchor> weak = anchor_;
+  auto controller = [weak]() -> NamedPatchController* {
+    const auto a = weak.lock();
+    return a ? a->controller : nullptr;
+  };
+  if (const auto patches = editor.patchChangesOutput(*path)) {
+    nameChangesSubscription_ = patches->observeOn(mainExecutor()).subscribe([controller](const SynthEditor::PatchChangeOutput& out) {
+      auto* self = controller();
+      if (!self) return;
+      const auto& [change, patch] = out;
+      std::string name;
+      if (const auto* r = change.get<PatchChange::Replace>()) {
+        name = r->patch ? r->patch->name() : "";
+      } else if (const auto* n = change.get<PatchChange::NameChange>()) {
+        if (!n->path.empty()) return;
+        name = n->name;
+      } else if (change.get<PatchChange::Noop>()) {
+        name = patch ? patch->name() : "";
+      } else {
+        return;
+      }
+      self->show(name);
+    });
+  } else if (const auto banks = editor.bankChangesOutput(*path)) {
+    nameChangesSubscription_ = banks->observeOn(mainExecutor()).subscribe([controller](const SynthEditor::BankChangeOutput& out) {
+      auto* self = controller();
+      if (!self) return;
+      const auto& [change, bank] = out;
+      std::string name;
+      if (const auto* r = change.get<BankChange::Replace>()) {
+        name = r->bank ? r->bank->name() : "";
+      } else if (const auto* p = change.get<BankChange::PatchChanges>()) {
+        if (!p->patches.empty()) return;
+        name = bank ? bank->name() : "";
+      } else if (const auto* n = change.get<BankChange::NameChange>()) {
+        name = n->name;
+      } else {
+        return;
+      }
+      self->showOrDefault(name);
+    });
+  } else if (const auto multi = editor.stateManager<CompositeStateManager>(*path)) {
+    nameChangesSubscription_ = multi->output().subscribe([controller](const CompositeStateManager::Output& out) {
+      auto* self = controller();
+      if (!self) return;
+      self->showOrDefault(out.object ? out.object->name() : "");
+    });
+  }
+}
+
+void NamedPatchController::applyName(const std::string& name, bool transmit) {
+  const auto& path = synthPath();
+  const auto m = module();
+  if (!path || !m || !m->synthEditor()) return;
+  auto& editor = *m->synthEditor();
+  const auto truss = editor.truss(*path);
+  if (dynamic_cast<const PatchTruss*>(truss.get())) {
+    editor.changePatch(*path, PatchChange::nameChange({}, name), transmit);
+  } else if (dynamic_cast<const BankTruss*>(truss.get())) {
+    editor.changeBank(*path, BankChange::nameChange(name), transmit);
+  } else if (dynamic_cast<const MultiSysexTruss*>(truss.get())) {
+    if (const auto manager = editor.stateManager<CompositeStateManager>(*path))
+      manager->input().onNext({MultiSysexChange::nameChange(name), transmit});
+  }
+}
+
+void NamedPatchController::nameTextChanged() {
+  auto* field = nameTextField();
+  originalName_ = field ? std::optional<std::string>(field->text().toStdString()) : std::nullopt;
+}
+
+void NamedPatchController::commitNameEdit() {
+  auto* field = nameTextField();
+  if (!field) return;
+  const std::string text = field->text().toStdString();
+  if (!text.empty()) {
+    applyName(text);
+  } else {
+    field->setText(QString::fromStdString(originalName_.value_or("")));
+  }
+}
+
+}  // namespace zv
