@@ -27,7 +27,7 @@
 #include "ZVCore/Modules/ZVPrefsManager.h"
 #include "ZVCore/UI/RxColorManager.h"
 #include "Zorvane/EditorSetupMenu.h"
-#include "Zorvane/FallbackWindows.h"
+#include "Zorvane/DocumentWindows.h"
 #include "Zorvane/ModuleProviders.h"
 #include "Zorvane/TransmitSpeedPrefController.h"
 
@@ -87,7 +87,7 @@ AppDelegate::ModuleMenuItem::ModuleMenuItem(const QString& title, std::string uu
 AppDelegate::AppDelegate(Options options)
     : main_(options.main),
       openURL_(options.openURL ? std::move(options.openURL) : std::function<bool(const QUrl&)>(&QDesktopServices::openUrl)) {
-  windows_ = options.makeWindows ? options.makeWindows() : std::make_unique<FallbackShellWindows>();
+  windows_ = options.makeWindows ? options.makeWindows() : std::make_unique<DocumentShellWindows>(main_, nullptr);
 
   io_ = std::make_unique<zv::ThreadExecutor>("io");
   background_ = std::make_unique<zv::ThreadExecutor>("background");

@@ -300,6 +300,8 @@ class SynthModuleManager {
   State state() const;
   /// The list file, or none when there was no storage root at creation.
   const std::optional<std::filesystem::path>& listFileURL() const;
+  /// What the running modules run on.
+  const SynthModule::Services& services() const;
 
   /// The events that one action gives, changing the state in place.
   static std::vector<Event> reduce(State& state, const InternalAction& action, const ModuleFactory& makeModule);

@@ -198,6 +198,8 @@ SynthModuleManager::State SynthModuleManager::state() const { return core_->outp
 
 const std::optional<std::filesystem::path>& SynthModuleManager::listFileURL() const { return core_->listFile; }
 
+const SynthModule::Services& SynthModuleManager::services() const { return core_->services; }
+
 // ---- The computer ----
 
 std::optional<std::string> SynthModuleManager::computeDeviceId() {

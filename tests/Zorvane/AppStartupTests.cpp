@@ -3,7 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <algorithm>
@@ -15,7 +15,10 @@
 #include "ZVCore/Modules/ZVPrefs.h"
 #include "ZVCore/Modules/ZVPrefsManager.h"
 #include "Zorvane/AppDelegate.h"
-#include "Zorvane/FallbackWindows.h"
+#include "ZVCore/UI/ModulesWindow/ModuleListController.h"
+#include "ZVCore/UI/ModulesWindow/MyModulesWindowController.h"
+#include "ZVCore/UI/ModulesWindow/ZVDocumentController.h"
+#include "Zorvane/DocumentWindows.h"
 #include "Zorvane/ModuleProviders.h"
 #include "ShellFixture.h"
 
@@ -109,14 +112,17 @@ TEST(AppStartup, TheProgramsOwnModulesWindowShowsAndListsTheModulesUnderTheMenus
   AppDelegate& d = f.launch(true);
   f.addModule("Studio DX");
   f.addModule("Rack TX", "omberly.tx816");
-  auto* windows = dynamic_cast<FallbackShellWindows*>(&d.windows());
+  auto* windows = dynamic_cast<DocumentShellWindows*>(&d.windows());
   ASSERT_TRUE(windows);
-  FallbackModulesWindow* window = windows->modulesWindow();
-  ASSERT_TRUE(window);
+  ASSERT_TRUE(windows->documentController());
+  zv::MyModulesWindowController* modules = windows->documentController()->existingMyModulesWindowController();
+  ASSERT_TRUE(modules);
+  QMainWindow* window = modules->window();
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->windowTitle(), "My Modules");
-  ASSERT_EQ(window->list()->count(), 2);
-  EXPECT_EQ(window->list()->item(1)->text(), "Rack TX");
+  zv::ModuleListModel& rows = modules->splitController()->moduleListController()->model();
+  ASSERT_TRUE(processEventsUntil([&] { return rows.rowCount() == 2; }));
+  EXPECT_EQ(rows.data(rows.index(1), Qt::DisplayRole).toString(), "Rack TX");
 
   // Every window shown gets the application's menus.
   ASSERT_TRUE(processEventsUntil([&] { return window->menuBar()->actions().size() == 4; }));

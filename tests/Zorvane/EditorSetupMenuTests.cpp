@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QListWidget>
+#include <QApplication>
+#include <QMainWindow>
 #include <QMenu>
 #include <QSettings>
 #include <QUrl>
@@ -12,7 +13,10 @@
 #include "ZVCore/Modules/ZVOptions.h"
 #include "Zorvane/AppDelegate.h"
 #include "Zorvane/EditorSetupMenu.h"
-#include "Zorvane/FallbackWindows.h"
+#include "ZVCore/UI/ModulesWindow/ModuleListController.h"
+#include "ZVCore/UI/ModulesWindow/MyModulesWindowController.h"
+#include "ZVCore/UI/ModulesWindow/ZVDocumentController.h"
+#include "Zorvane/DocumentWindows.h"
 #include "Zorvane/TransmitSpeedPrefController.h"
 #include "ShellFixture.h"
 
@@ -64,11 +68,16 @@ TEST(EditorSetupMenu, TheProgramsModulesWindowSendsItsSelection) {
   ShellFixture f;
   AppDelegate& d = f.launch(true);
   f.addModule("Studio DX");
-  auto* window = dynamic_cast<FallbackShellWindows&>(d.windows()).modulesWindow();
-  ASSERT_TRUE(window);
+  auto& windows = dynamic_cast<DocumentShellWindows&>(d.windows());
+  ASSERT_TRUE(windows.documentController());
+  zv::MyModulesWindowController* modules = windows.documentController()->existingMyModulesWindowController();
+  ASSERT_TRUE(modules);
+  QMainWindow* window = modules->window();
   window->activateWindow();
   ASSERT_TRUE(processEventsUntil([&] { return QApplication::activeWindow() == window; }));
-  window->list()->setCurrentRow(0);
+  zv::ModuleListController* list = modules->splitController()->moduleListController();
+  ASSERT_TRUE(processEventsUntil([&] { return list->model().rowCount() == 1; }));
+  list->listView()->setCurrentIndex(list->model().index(0));
   EXPECT_TRUE(processEventsUntil([&] { return d.editorSetupMenu()->title() == "Studio DX"; }));
 }
 

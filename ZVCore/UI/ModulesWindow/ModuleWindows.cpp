@@ -14,12 +14,6 @@ void ModuleEditorWindow::showWindow() {
   }
 }
 
-std::string windowIdentifier(const std::string& uuid, const IndexPath& indexPath) {
-  const int section = indexPath.size() > 0 ? indexPath[0] : 0;
-  const int item = indexPath.size() > 1 ? indexPath[1] : 0;
-  return uuid + "___" + std::to_string(section) + "___" + std::to_string(item);
-}
-
 ModuleWindows::ModuleWindows(Factory factory) : factory_(std::move(factory)) {}
 
 ModuleWindows::~ModuleWindows() = default;

@@ -39,6 +39,7 @@ class ModuleEditorWindow {
 };
 
 /// The identifier of a module's editor window: the uuid, "___", the section, "___", the item.
+/// Defined beside the editor window, which names itself by it.
 std::string windowIdentifier(const std::string& uuid, const IndexPath& indexPath);
 
 /// The editor windows of the running modules: one per module and section item, made on first

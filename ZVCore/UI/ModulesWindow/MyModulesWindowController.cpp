@@ -155,7 +155,7 @@ MyModulesWindowController::MyModulesWindowController(const ModulesWindowServices
     : services_(services), window_(new QMainWindow), split_(new MyModulesSplitController(services)) {
   split_->setParent(this);
   window_->setObjectName(WindowIdentifier);
-  window_->setWindowTitle("Zorvane");
+  window_->setWindowTitle("My Modules");
   window_->setCentralWidget(split_->view());
   window_->resize(860, 560);
   split_->splitView()->setSizes({220, 640});

@@ -53,6 +53,8 @@ class ZVDocumentController : public QObject, public ActionResponder {
   SynthModuleManager& moduleManager() const { return options_.moduleManager; }
   ModuleWindows& windows() { return windows_; }
   MyModulesWindowController* myModulesWindowController();
+  /// The modules window's controller if it was made; never makes it.
+  MyModulesWindowController* existingMyModulesWindowController() const { return myModulesWindowController_.get(); }
   void showMyModulesWindow();
 
   /// The editor window the user works in, if the key window is one.

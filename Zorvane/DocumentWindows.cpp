@@ -1,0 +1,60 @@
+#include "Zorvane/DocumentWindows.h"
+
+#include <QApplication>
+#include <QMainWindow>
+
+#include "ZVCore/Modules/SynthModuleManager.h"
+#include "ZVCore/UI/ModulesWindow/MyModulesWindowController.h"
+#include "ZVCore/UI/ModulesWindow/ZVDocumentController.h"
+
+namespace Zorvane {
+
+bool anyApplicationWindowOpen() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (!widget->isWindow() || !widget->isVisible()) continue;
+    const Qt::WindowType type = widget->windowType();
+    if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen) continue;
+    return true;
+  }
+  return false;
+}
+
+DocumentShellWindows::DocumentShellWindows(zv::Executor& main, zv::ModuleWindows::Factory editorWindows)
+    : main_(main), editorWindows_(std::move(editorWindows)) {}
+
+DocumentShellWindows::~DocumentShellWindows() = default;
+
+void DocumentShellWindows::setModuleManager(zv::SynthModuleManager* manager) {
+  // Handed over once; a second manager would leave the first one's windows behind.
+  if (document_ || !manager) return;
+  manager_ = manager;
+  document_ = std::make_unique<zv::ZVDocumentController>(zv::ZVDocumentController::Options{
+      .moduleManager = *manager,
+      .midiEngine = manager->services().midiEngine,
+      .main = main_,
+      .editorWindowFactory = editorWindows_,
+  });
+}
+
+void DocumentShellWindows::showMyModulesWindow() {
+  if (document_) document_->showMyModulesWindow();
+}
+
+ShellEditorWindow* DocumentShellWindows::keyEditorWindow() const {
+  if (!document_) return nullptr;
+  return dynamic_cast<ShellEditorWindow*>(document_->keyEditorWindow());
+}
+
+std::optional<std::string> DocumentShellWindows::keyModulesWindowSelection() const {
+  if (!document_) return std::nullopt;
+  const zv::MyModulesWindowController* modules = document_->existingMyModulesWindowController();
+  if (!modules || QApplication::activeWindow() != modules->window()) return std::nullopt;
+  return modules->splitController()->uuid();
+}
+
+void DocumentShellWindows::showModuleWindow(const std::shared_ptr<zv::SynthModule>& module, const std::vector<int>& indexPath) {
+  if (!document_ || !module) return;
+  if (zv::ModuleEditorWindow* window = document_->windows().windowController(module, zv::IndexPath(indexPath))) window->showWindow();
+}
+
+}  // namespace Zorvane

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ZVCore/UI/ModulesWindow/ModuleWindows.h"
+#include "Zorvane/ShellWindows.h"
+
+namespace zv {
+class Executor;
+class ZVDocumentController;
+}  // namespace zv
+
+namespace Zorvane {
+
+/// The application's windows through the document controller: its one modules window and the
+/// editor windows it keeps per module. The controller needs the module manager, so it is made
+/// when the manager is handed over.
+class DocumentShellWindows final : public ShellWindows {
+ public:
+  /// `editorWindows` makes a module's editor window for a section item; a factory that makes
+  /// none leaves the item without a window.
+  DocumentShellWindows(zv::Executor& main, zv::ModuleWindows::Factory editorWindows);
+  ~DocumentShellWindows() override;
+
+  void setModuleManager(zv::SynthModuleManager* manager) override;
+  zv::SynthModuleManager* moduleManager() const override { return manager_; }
+  void showMyModulesWindow() override;
+  bool anyWindowOpen() const override { return anyApplicationWindowOpen(); }
+  /// The key window's editor when it speaks to the application; null otherwise.
+  ShellEditorWindow* keyEditorWindow() const override;
+  std::optional<std::string> keyModulesWindowSelection() const override;
+  void showModuleWindow(const std::shared_ptr<zv::SynthModule>& module, const std::vector<int>& indexPath) override;
+
+  /// Null until the module manager is handed over.
+  zv::ZVDocumentController* documentController() const { return document_.get(); }
+
+ private:
+  zv::Executor& main_;
+  zv::ModuleWindows::Factory editorWindows_;
+  zv::SynthModuleManager* manager_ = nullptr;
+  std::unique_ptr<zv::ZVDocumentController> document_;
+};
+
+}  // namespace Zorvane
