@@ -2,6 +2,7 @@
 //   xv-struct-1.pdf ... xv-struct-10.pdf  one small line drawing per voice structure type:
 //       two tone lanes of three stages (wave, filter, amp), joined where the structure joins
 //       them, with as many ticks along the top as the structure's number
+//   the JV-1080 family's initial tones, voices and voice banks (VelkorResourcesJV1080.cpp)
 // Usage: velkor-resources <folder>
 
 #include <cstdio>
@@ -10,6 +11,8 @@
 #include <iostream>
 #include <string>
 #include <vector>
+
+#include "VelkorResourcesJV1080.h"
 
 namespace {
 
@@ -90,5 +93,9 @@ int main(int argc, char** argv) {
     }
   }
   std::cout << "wrote xv-struct-1.pdf ... xv-struct-10.pdf\n";
+  if (!writeJV1080Resources(folder)) {
+    std::cerr << "could not write into " << folder << "\n";
+    return 1;
+  }
   return 0;
 }
