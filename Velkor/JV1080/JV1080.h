@@ -1,0 +1,158 @@
+#pragma once
+
+// The JV-1080 family's descriptions that its models, the other families and the application
+// use. Every value is built once, on first use, and shared; any thread may read it.
+//
+// Only forward declarations here: the parameter tables include this header, and a table unit
+// must stay cheap to compile. An effect table's entries are defined in JV1080Efx.h.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zv {
+struct Parm;
+struct Parms;
+struct ParmSpan;
+struct VelkorSysexTrussWerk;
+class VelkorSinglePatchTrussWerk;
+class VelkorMultiPatchTrussWerk;
+class VelkorMultiBankTrussWerk;
+template <class V>
+class SynthPathTree;
+}  // namespace zv
+
+namespace Velkor::JV1080 {
+
+using OptionMap = std::map<int, std::string>;
+using SynthPathInts = zv::SynthPathTree<int>;
+using SingleWerkRef = std::shared_ptr<const zv::VelkorSinglePatchTrussWerk>;
+using MultiWerkRef = std::shared_ptr<const zv::VelkorMultiPatchTrussWerk>;
+using MultiBankWerkRef = std::shared_ptr<const zv::VelkorMultiBankTrussWerk>;
+
+// ---- Framing ----
+
+/// Model id 6A, four address bytes: F0 41 dev 6A 12, address, data, checksum, F7; requests
+/// with 11 and four size bytes. Every werk of the family is made by its factories.
+const zv::VelkorSysexTrussWerk& jvFamilySysexWerk();
+/// The same werk under the name the JV/XP editors know it by.
+inline const zv::VelkorSysexTrussWerk& jv1080SysexWerk() { return jvFamilySysexWerk(); }
+
+// ---- Voice common ----
+//
+// 72 bytes: the name (0x00-0x0B), then one byte per parameter, except the tempo, which takes
+// the low nibbles of 0x2C and 0x2D.
+
+/// The 59 parameters after the name, in address order.
+const zv::Parms& jv1080VoiceCommonParms();
+
+const OptionMap& jv1080EfxCtrlSrcOptions();
+/// The effect control sources, then the LFOs, velocity, key follow and playmate.
+const OptionMap& jv1080PatchCtrlSrcOptions();
+const OptionMap& jv1080ChorusOutOptions();
+const OptionMap& jv1080ReverbTypeOptions();
+const OptionMap& jv1080ReverbHFDampOptions();
+const OptionMap& jv1080HoldPeakOptions();
+const OptionMap& jv1080BoosterOptions();
+/// "xv-struct-1.pdf" ... "xv-struct-10.pdf": the picture of each structure type among the
+/// library's files.
+const OptionMap& jv1080StructureImageOptions();
+
+// ---- Effects ----
+//
+// The twelve effect parameters are plain bytes whatever the type; the type decides what each
+// slot is called and how its value reads. A slot a type's table does not name is unused.
+
+struct EfxParam;
+using EfxParams = std::map<int, EfxParam>;
+using EfxParamsRef = std::shared_ptr<const EfxParams>;
+
+/// The 40 type names, "Stereo-eq" ... "Chorus/Flanger".
+const OptionMap& jv1080EfxTypeOptions();
+/// One table per type, position = type. Types that share a display share the one table.
+const std::vector<EfxParamsRef>& jv1080EfxParams();
+/// The table of a type; null for a number that is no type (a byte from a file may hold
+/// anything up to 127).
+EfxParamsRef jv1080EfxParams(int type);
+
+// The shared displays.
+const zv::ParmSpan& jv1080EfxGainSpan();       // 0-30 shown -15...+15
+const zv::ParmSpan& jv1080EfxPanSpan();        // 0-127 shown -64...+63
+const zv::ParmSpan& jv1080EfxCoarseSpan();     // 0-36 shown -24...+12
+const zv::ParmSpan& jv1080EfxEqFreqSpan();     // "200" ... "8000"
+const zv::ParmSpan& jv1080EfxEqQSpan();        // "0.5" ... "9.0"
+const zv::ParmSpan& jv1080EfxAmpTypeSpan();
+const zv::ParmSpan& jv1080EfxHFDampSpan();     // the reverb's damping texts
+const zv::ParmSpan& jv1080EfxRateSpan();       // "0.05" ... "10.0"
+const zv::ParmSpan& jv1080EfxFineSpan();       // -100, -98 ... 100
+const zv::ParmSpan& jv1080EfxFeedbackSpan();   // -98, -96 ... 98
+const zv::ParmSpan& jv1080EfxBalanceSpan();    // "D100:0E" ... "D0:100E"
+const zv::ParmSpan& jv1080EfxDelayTimeSpan();  // "0.0" ... "500.0"
+const zv::ParmSpan& jv1080EfxPreDelaySpan();   // "0.0" ... "100.0"
+const zv::ParmSpan& jv1080EfxTapDelaySpan();   // 200 ... 1000, then note values
+const zv::ParmSpan& jv1080EfxLongDelaySpan();  // 200 ... 1000
+
+// ---- Tone ----
+//
+// 129 bytes at 00 00 10 00 of a voice: one byte per parameter, the wave number in the low
+// nibbles of 0x03 and 0x04, and the reverb send at address 01 00 (body byte 128).
+
+/// The 128 parameters; within each controller its four destinations come before its depths.
+const zv::Parms& jv1080VoiceToneParms();
+/// "Voice Tone": one 140-byte message at 00 00 10 00.
+const SingleWerkRef& jv1080VoiceToneWerk();
+/// What a randomized tone always takes: an internal wave (group A or B at random), full
+/// levels and ranges, pan 63, pitch key follow 100, no delay or random pitch.
+SynthPathInts jv1080VoiceToneRandomize();
+
+const OptionMap& jv1080ToneCtrlDestOptions();
+const OptionMap& jv1080ToneLfoWaveOptions();
+const OptionMap& jv1080ToneLfoOffsetOptions();
+/// "ON-IN", "ON-OUT", "OFF-IN", "OFF-OUT".
+const OptionMap& jv1080ToneLfoFadeModeOptions();
+const OptionMap& jv1080ToneExtSyncOptions();
+const OptionMap& jv1080ToneRandomPitchOptions();
+const OptionMap& jv1080ToneKeyfollowOptions();
+const OptionMap& jv1080ToneSensOptions();
+
+// ---- Waves ----
+
+/// "1" ... "255" for the wave numbers 0-254.
+const OptionMap& jv1080WaveNumberOptions();
+/// "1 <name>" ... "255 <name>": internal group A.
+const OptionMap& jv1080IntAWaveOptions();
+/// "1 <name>" ... "193 <name>": internal group B.
+const OptionMap& jv1080IntBWaveOptions();
+/// The labels of a tone's wave number: group 0 (internal) and id 1 group A, any other id group
+/// B; groups 1 and 2 the waves of the board with that id, or the plain numbers for an id no
+/// board has.
+const OptionMap& jv1080WaveOptions(int group, int groupId);
+
+// ---- Voices ----
+//
+// A voice at 03 00 00 00: the common block, then tone n at 00 00 10 00 + 00 00 02 00 × n. The
+// three variants differ in the common block only: the XP-80 adds the clock source, the
+// JV-2080 the clock source and a category.
+
+const zv::Parms& xp80VoiceCommonParms();
+const zv::Parms& jv2080VoiceCommonParms();
+const OptionMap& jv2080VoiceCategoryOptions();
+/// Laid over a randomized common block: level 127, pan 64, effect to the mix at a level of
+/// 90-127, no velocity range, clock source and category 0 where the block has them.
+SynthPathInts jv1080CommonRandomize();
+
+/// "Voice Common": 72, 73 and 74 bytes, named in bytes 0-11.
+const SingleWerkRef& jv1080VoiceCommonWerk();
+const SingleWerkRef& xp80VoiceCommonWerk();
+const SingleWerkRef& jv2080VoiceCommonWerk();
+/// "Voice": the common block and four tones at 03 00 00 00.
+const MultiWerkRef& jv1080VoiceWerk();
+const MultiWerkRef& xp80VoiceWerk();
+const MultiWerkRef& jv2080VoiceWerk();
+/// 128 voices at 11 00 00 00, voice n at 11 nn 00 00.
+const MultiBankWerkRef& jv1080VoiceBankWerk();
+const MultiBankWerkRef& xp80VoiceBankWerk();
+const MultiBankWerkRef& jv2080VoiceBankWerk();
+
+}  // namespace Velkor::JV1080

@@ -1,0 +1,23 @@
+#pragma once
+
+// Where the pictures and other files of this library are found by name. The library's files
+// are compiled in, so the folder is a name rather than a place on disk: "<folder>/<file>"
+// resolves through `rsrcAt`, which a picture control can use to show an option's image.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace Velkor {
+
+/// The folder of the library's own files: "zv-rsrc:Velkor".
+const std::optional<std::string>& rsrcFolder();
+
+/// The bytes of "<folder>/<name>.<ext>" when the folder is this library's and the file is
+/// among its resources; nothing for another folder, a name without an extension, or a
+/// missing file.
+std::optional<std::span<const std::uint8_t>> rsrcAt(std::string_view location);
+
+}  // namespace Velkor

@@ -1,0 +1,101 @@
+// Writes the Velkor library's own resource files into a folder (Velkor/Resources/):
+//   xv-struct-1.pdf ... xv-struct-10.pdf  one small line drawing per voice structure type:
+//       two tone lanes of three stages (wave, filter, amp), joined where the structure joins
+//       them, with as many ticks along the top as the structure's number
+//   the JV-1080 family's initial tones, voices and voice banks (VelkorResourcesJV1080.cpp)
+// Usage: velkor-resources <folder>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "VelkorResourcesJV1080.h"
+
+namespace {
+
+// The drawings are plain PDF pages of stroked lines and rectangles: no fonts, no images.
+std::string pdf(const std::string& content) {
+  std::vector<std::string> objects = {
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 220 120] /Contents 4 0 R /Resources << >> >>",
+      "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+  };
+  std::string out = "%PDF-1.4\n";
+  std::vector<std::size_t> offsets;
+  for (std::size_t k = 0; k < objects.size(); ++k) {
+    offsets.push_back(out.size());
+    out += std::to_string(k + 1) + " 0 obj\n" + objects[k] + "\nendobj\n";
+  }
+  const std::size_t xref = out.size();
+  out += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+  for (auto offset : offsets) {
+    char line[21];
+    std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+    out += line;
+  }
+  out += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) +
+         "\n%%EOF\n";
+  return out;
+}
+
+std::string rect(int x, int y, int w, int h) {
+  return std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " + std::to_string(h) + " re S\n";
+}
+
+std::string line(int x0, int y0, int x1, int y1) {
+  return std::to_string(x0) + " " + std::to_string(y0) + " m " + std::to_string(x1) + " " + std::to_string(y1) + " l S\n";
+}
+
+// Structure n (1-10): lane 1 above, lane 2 below, each wave -> filter -> amp -> out. Where the
+// two tones meet depends on the type: after the wave (n 2, 3), after the filter (4, 5, 6),
+// after the amp (7, 8, 9), or not at all (1, 10: the tones run side by side).
+std::string structureDrawing(int n) {
+  std::string s = "1 w\n";
+  const int lanes[2] = {70, 20};
+  for (int y : lanes) {
+    for (int stage = 0; stage < 3; ++stage) s += rect(20 + 60 * stage, y, 40, 24);
+    for (int stage = 0; stage < 3; ++stage) s += line(60 + 60 * stage, y + 12, 80 + 60 * stage, y + 12);
+  }
+  const int joinAfter = n <= 1 || n >= 10 ? -1 : (n <= 3 ? 0 : n <= 6 ? 1 : 2);
+  if (joinAfter >= 0) {
+    const int x = 70 + 60 * joinAfter;
+    s += line(x, lanes[1] + 12, x, lanes[0] + 12);
+    // A second join for the structures that also mix the two lanes back.
+    if (n % 3 == 0) s += line(x + 5, lanes[1] + 12, x + 5, lanes[0] + 12);
+  }
+  for (int k = 0; k < n; ++k) s += line(20 + 8 * k, 104, 20 + 8 * k, 112);
+  return s;
+}
+
+bool write(const std::filesystem::path& path, const std::string& data) {
+  std::ofstream file(path, std::ios::binary);
+  file.write(data.data(), static_cast<std::streamsize>(data.size()));
+  return static_cast<bool>(file);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: velkor-resources <folder>\n";
+    return 2;
+  }
+  const std::filesystem::path folder = argv[1];
+  for (int n = 1; n <= 10; ++n) {
+    const std::string name = "xv-struct-" + std::to_string(n) + ".pdf";
+    if (!write(folder / name, pdf(structureDrawing(n)))) {
+      std::cerr << "could not write " << (folder / name) << "\n";
+      return 1;
+    }
+  }
+  std::cout << "wrote xv-struct-1.pdf ... xv-struct-10.pdf\n";
+  if (!writeJV1080Resources(folder)) {
+    std::cerr << "could not write into " << folder << "\n";
+    return 1;
+  }
+  return 0;
+}

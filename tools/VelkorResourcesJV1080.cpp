@@ -1,0 +1,104 @@
+// The JV-1080 family's initial files: neutral tones and voices built from the descriptions,
+// every value inside its span.
+//   jv1080-tone.syx                     one tone, on, 140 bytes
+//   jv1080-voice.syx, xp80-voice.syx, jv2080-voice.syx
+//                                       "Init Voice": tempo 120, tone 1 on, tones 2-4 off
+//   jv1080-voice-bank.syx, xp80-voice-bank.syx, jv2080-voice-bank.syx
+//                                       128 copies of the variant's voice
+
+#include "VelkorResourcesJV1080.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "Velkor/JV1080/JV1080.h"
+#include "ZVAPI/MultiPatchTruss.h"
+#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/VelkorWerkFactories.h"
+
+namespace {
+
+using namespace zv;
+using namespace zv::sp;
+using namespace Velkor::JV1080;
+
+/// The value a control rests at: an option reading "0" where there is one, else the first;
+/// a number shown as 0 where the range allows, else the nearest end.
+int neutral(const Parm& p) {
+  const auto range = p.span.range();
+  if (p.span.isOptions()) {
+    for (const auto& [key, text] : p.span.options()) {
+      if (text == "0") return key;
+    }
+    return range.lo;
+  }
+  return std::clamp(-p.span.dispOff(), range.lo, range.hi);
+}
+
+Bytes neutralBody(const SinglePatchTruss& truss, const Parms& parms, const std::vector<std::pair<SynthPath, int>>& values) {
+  Bytes body = truss.blankBody();
+  for (const auto& p : parms) truss.setValue(body, p.path, neutral(p));
+  for (const auto& [path, value] : values) truss.setValue(body, path, value);
+  return body;
+}
+
+Bytes initTone(bool on) {
+  return neutralBody(*jv1080VoiceToneWerk()->truss(), jv1080VoiceToneParms(),
+                     std::vector<std::pair<SynthPath, int>>{
+                         {{sp::on}, on ? 1 : 0},
+                         {{wave, group}, 0},
+                         {{wave, group, id}, 1},
+                         {{wave, number}, 0},
+                         {{velo, range, hi}, 127},
+                         {{key, range, hi}, 127},
+                         {{pitch, keyTrk}, 12},
+                         {{cutoff}, 127},
+                         {{amp, env, level, i(0)}, 127},
+                         {{amp, env, level, i(1)}, 127},
+                         {{amp, env, level, i(2)}, 127},
+                         {{tone, level}, 127},
+                         {{out, level}, 127},
+                         {{alt, pan}, 64},
+                     });
+}
+
+MultiBody initVoice(const MultiWerkRef& werk, const Parms& commonParms) {
+  const auto& common = *werk->dict().at({sp::common}).werk.truss();
+  Bytes commonBody = neutralBody(common, commonParms,
+                                  std::vector<std::pair<SynthPath, int>>{{{tempo}, 120}, {{level}, 127}, {{bend, up}, 2}, {{bend, down}, 2}});
+  common.setName(commonBody, {}, "Init Voice");
+  MultiBody body;
+  body[{sp::common}] = commonBody;
+  for (int n = 0; n < 4; ++n) body[{sp::tone, i(n)}] = initTone(n == 0);
+  return body;
+}
+
+bool write(const std::filesystem::path& path, const Bytes& data) {
+  std::ofstream file(path, std::ios::binary);
+  file.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+  if (!file) return false;
+  std::cout << "wrote " << path.filename().string() << " (" << data.size() << " bytes)\n";
+  return true;
+}
+
+}  // namespace
+
+bool writeJV1080Resources(const std::filesystem::path& folder) {
+  bool ok = write(folder / "jv1080-tone.syx", jv1080VoiceToneWerk()->truss()->fileData(initTone(true)));
+  const std::tuple<const char*, const MultiWerkRef*, const MultiBankWerkRef*, const Parms*> variants[] = {
+      {"jv1080", &jv1080VoiceWerk(), &jv1080VoiceBankWerk(), &jv1080VoiceCommonParms()},
+      {"xp80", &xp80VoiceWerk(), &xp80VoiceBankWerk(), &xp80VoiceCommonParms()},
+      {"jv2080", &jv2080VoiceWerk(), &jv2080VoiceBankWerk(), &jv2080VoiceCommonParms()},
+  };
+  for (const auto& [name, werk, bank, parms] : variants) {
+    const MultiBody body = initVoice(*werk, *parms);
+    ok = ok && write(folder / (std::string(name) + "-voice.syx"), (*werk)->truss()->fileData(body));
+    ok = ok && write(folder / (std::string(name) + "-voice-bank.syx"), (*bank)->truss()->fileData(MultiBankBody(128, body)));
+  }
+  return ok;
+}
