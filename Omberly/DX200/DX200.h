@@ -130,6 +130,8 @@ const OptionMap& distCutoffOptions();
 const OptionMap& eqLoFreqOptions();
 const OptionMap& eqMidFreqOptions();
 const OptionMap& eqMidQOptions();
+/// The filter types of the voice and of each scene, keyed from 0.
+inline constexpr std::string_view filterTypeTexts[] = {"LPF 24", "LPF 18", "LPF 12", "BPF", "HPF 12", "BEF"};
 const OptionMap& filterTypeOptions();
 const OptionMap& noiseTypeOptions();
 

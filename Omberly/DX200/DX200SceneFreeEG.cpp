@@ -27,7 +27,6 @@ constexpr std::string_view destinations[] = {
     "Track Pan",        "Track Level",
 };
 static_assert(std::size(destinations) == 32);
-constexpr std::string_view filterTypes[] = {"LPF 24", "LPF 18", "LPF 12", "BPF", "HPF 12", "BEF"};
 
 constexpr SpanRecord full = rngRecord(noValue, noValue);
 constexpr SpanRecord centred = rngRecord(noValue, noValue, -64);
@@ -40,7 +39,7 @@ constexpr ParmRecord sceneRecords[] = {
     {.path = {filter, env, sustain}, .b = 4, .span = full},
     {.path = {filter, env, release}, .b = 5, .span = full},
     {.path = {filter, env, amt}, .b = 6, .span = centred},
-    {.path = {filter, type}, .b = 7, .span = optsRecord(filterTypes)},
+    {.path = {filter, type}, .b = 7, .span = optsRecord(filterTypeTexts)},
     {.path = {voice, lfo, speed}, .b = 8, .span = full},
     {.path = {extra, porta, sp::time}, .b = 9, .span = full},
     {.path = {noise, level}, .b = 10, .span = full},

@@ -28,7 +28,6 @@ constexpr std::span<const std::string_view> distCutoffs = std::span(freqs).subsp
 constexpr std::span<const std::string_view> eqLoFreqs = std::span(freqs).subspan(4, 37);
 constexpr std::span<const std::string_view> eqMidFreqs = std::span(freqs).subspan(14, 41);
 
-constexpr std::string_view filterTypes[] = {"LPF 24", "LPF 18", "LPF 12", "BPF", "HPF 12", "BEF"};
 constexpr std::string_view noiseTypes[] = {
     "White",         "Pink",          "Up Slow",       "Up Mid",        "Up High",     "Down Slow",   "Down Mid",    "Down High",
     "Pitch Scale 1", "Pitch Scale 2", "Pitch Scale 3", "Pitch Scale 4", "Variation 1", "Variation 2", "Variation 3", "Variation 4",
@@ -54,7 +53,7 @@ constexpr ParmRecord common1[] = {
     {.path = {eq, mid, q}, .b = 10},  // its texts are formatted at first use
     {.path = {cutoff}, .b = 12, .span = full},
     {.path = {reson}, .b = 13, .span = maxRecord(116, -16)},
-    {.path = {filter, type}, .b = 14, .span = optsRecord(filterTypes)},
+    {.path = {filter, type}, .b = 14, .span = optsRecord(filterTypeTexts)},
     {.path = {filter, cutoff, scale, amt}, .b = 15, .span = centred},
     {.path = {filter, cutoff, mod, amt}, .b = 16, .span = maxRecord(99)},
     {.path = {filter, gain}, .b = 17, .span = gainSpan},
@@ -123,7 +122,7 @@ const OptionMap& eqMidQOptions() {
 }
 
 const OptionMap& filterTypeOptions() {
-  static const OptionMap map = optionList(filterTypes);
+  static const OptionMap map = optionList(filterTypeTexts);
   return map;
 }
 
