@@ -1,6 +1,8 @@
 // The TG33's initial files and pictures:
 //   tg33-voice.syx       the initial voice, one 605-byte voice message
 //   tg33-voice-bank.syx  64 copies of it in one 37631-byte bank message
+//   tg33-multi.syx       the initial multi, one 226-byte multi message
+//   tg33-multi-bank.syx  16 multis in one 3346-byte bank message
 //   tg33-ls-1.png ...16  the level scaling curves, as the option lists name them
 //   tg33-rs-1.png ...8   the rate scaling slopes
 // The pictures are our own schematic drawings: 64 x 32 grey-scale images, the key range from
@@ -55,6 +57,32 @@ Bytes initVoice() {
     }
   }
   truss.setName(body, "Init");
+  return body;
+}
+
+// Every part on, part n playing internal voice n from its own group 1, at the voice's own pan,
+// without shift or detune, at a stored volume of 27 (the page's volume knob at 100); a hall
+// reverb fed from both groups, each group on its own output, the notes shared 24/8.
+Bytes initMulti(const std::string& name) {
+  const auto& truss = *Omberly::TG33::Multi::patchTruss();
+  Bytes body(208, 0);
+  truss.setValue(body, {common, fx, type}, 0);
+  truss.setValue(body, {common, fx, balance}, 40);
+  truss.setValue(body, {common, fx, sp::send, i(0)}, 90);
+  truss.setValue(body, {common, fx, sp::send, i(1)}, 90);
+  truss.setValue(body, {common, out, i(0)}, 0);
+  truss.setValue(body, {common, out, i(1)}, 2);
+  truss.setValue(body, {common, assign}, 1);
+  for (int n = 0; n < 16; ++n) {
+    const SynthPath p{part, i(n)};
+    truss.setValue(body, p + SynthPath{on}, 8);
+    truss.setValue(body, p + SynthPath{group}, 0);
+    truss.setValue(body, p + SynthPath{bank}, 0);
+    truss.setValue(body, p + SynthPath{number}, n);
+    truss.setValue(body, p + SynthPath{volume}, 27);
+    truss.setValue(body, p + SynthPath{pan}, 5);
+  }
+  truss.setName(body, name);
   return body;
 }
 
@@ -165,8 +193,15 @@ void writeTG33Resources(const std::filesystem::path& folder) {
   const Bytes bankFile = Omberly::TG33::Voice::bankTruss()->fileData(BankBody(64, voice));
   write(folder / "tg33-voice.syx", voiceFile);
   write(folder / "tg33-voice-bank.syx", bankFile);
+  const Bytes multiFile = Omberly::TG33::Multi::patchTruss()->fileData(initMulti("Init"));
+  BankBody multis;
+  for (int k = 1; k <= 16; ++k) multis.push_back(initMulti("Multi " + std::to_string(k)));
+  const Bytes multiBankFile = Omberly::TG33::Multi::bankTruss()->fileData(multis);
+  write(folder / "tg33-multi.syx", multiFile);
+  write(folder / "tg33-multi-bank.syx", multiBankFile);
   for (int k = 1; k <= 16; ++k) write(folder / ("tg33-ls-" + std::to_string(k) + ".png"), png(levelScaling(k)));
   for (int k = 1; k <= 8; ++k) write(folder / ("tg33-rs-" + std::to_string(k) + ".png"), png(rateScaling(k)));
   std::cout << "wrote tg33-voice.syx (" << voiceFile.size() << " bytes), tg33-voice-bank.syx (" << bankFile.size()
+            << " bytes), tg33-multi.syx (" << multiFile.size() << " bytes), tg33-multi-bank.syx (" << multiBankFile.size()
             << " bytes), 16 level and 8 rate scaling pictures\n";
 }

@@ -19,6 +19,7 @@ struct PackIso;
 struct PackFn;
 struct UnpackFn;
 struct MidiTransform;
+struct PatchController;
 class SinglePatchTruss;
 template <class PT>
 class SomeBankTruss;
@@ -66,4 +67,21 @@ const zv::MidiTransform& midiTransform();
 const zv::MidiTransform& bankMidiTransform();
 
 }  // namespace Voice
+
+namespace Multi {
+
+/// The 135 parameters of the 208-byte multi: 7 common, then 8 for each of the 16 parts.
+const zv::Parms& parms();
+/// The multi, sent and stored as one 226-byte message.
+const SingleTrussRef& patchTruss();
+/// The 16 multis, sent and stored as one 3346-byte message.
+const SingleBankRef& bankTruss();
+/// How multi edits reach the instrument: parameter changes, or the whole multi.
+const zv::MidiTransform& midiTransform();
+/// How bank edits reach the instrument: always the whole bank.
+const zv::MidiTransform& bankMidiTransform();
+/// The multi's page: eight part strips at a time, with the effect and group settings.
+const zv::PatchController& controller();
+
+}  // namespace Multi
 }  // namespace Omberly::TG33

@@ -1,6 +1,6 @@
 #pragma once
 
-// The TG33 voice's message builders and parsers, for the editor and the tests.
+// The TG33 voice's and multi's message builders and parsers, for the editor and the tests.
 
 #include "ZVAPI/FromMidiFn.h"
 #include "ZVAPI/MidiTransform.h"
@@ -22,3 +22,19 @@ const zv::ToMidiFn<zv::BankBody>& bankSysexData();
 const zv::FromMidiFn<zv::BankBody>& bankFromMidi();
 
 }  // namespace Omberly::TG33::Voice
+
+namespace Omberly::TG33::Multi {
+
+using Param = zv::MidiTransformFn<zv::SinglePatchTruss>::Param;
+
+/// F0 43 0n 7E, the count, "LM  0012ME", the body, the checksum of text and body, F7.
+const zv::ToMidiFn<zv::Bytes>& sysexData();
+/// One parameter change of 14 bytes with 10 ms after it; the whole multi for a parameter
+/// without a number or mask; nothing for a part's setting that names no part.
+const Param& paramData();
+/// The 16 multis in one message. A bank holding fewer is completed with the initial multi.
+const zv::ToMidiFn<zv::BankBody>& bankSysexData();
+/// Up to 16 bodies, as far as the data reach; missing bytes read as zeros.
+const zv::FromMidiFn<zv::BankBody>& bankFromMidi();
+
+}  // namespace Omberly::TG33::Multi
