@@ -1,5 +1,6 @@
 // The FS1R's initial files:
 //   fs1r-voice.syx  the initial voice, one 619-byte dump
+//   fs1r-fseq.syx   the initial formant sequence, 128 frames in one 6443-byte dump
 
 #include "OmberlyResourcesFS1R.h"
 
@@ -29,6 +30,19 @@ Bytes initVoice() {
   return body;
 }
 
+// 128 silent frames played once through; the detune sits at its centre.
+Bytes initFseq() {
+  const auto& truss = *Omberly::FS1R::fseqTruss();
+  Bytes body(Omberly::FS1R::fseqHeaderSize + 128 * Omberly::FS1R::fseqFrameSize, 0);
+  truss.setValue(body, {form}, 0);
+  truss.setValue(body, {loop, start}, 0);
+  truss.setValue(body, {loop, end}, 127);
+  truss.setValue(body, {end}, 127);
+  truss.setValue(body, {detune}, 63);
+  truss.setName(body, "Init Seq");
+  return body;
+}
+
 void write(const std::filesystem::path& file, const Bytes& bytes) {
   std::ofstream out(file, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -41,4 +55,7 @@ void writeFS1RResources(const std::filesystem::path& folder) {
   const Bytes voiceFile = Omberly::FS1R::voiceTruss()->fileData(initVoice());
   write(folder / "fs1r-voice.syx", voiceFile);
   std::cout << "wrote fs1r-voice.syx (" << voiceFile.size() << " bytes)\n";
+  const Bytes fseqFile = Omberly::FS1R::fseqTruss()->fileData(initFseq());
+  write(folder / "fs1r-fseq.syx", fseqFile);
+  std::cout << "wrote fs1r-fseq.syx (" << fseqFile.size() << " bytes)\n";
 }

@@ -112,6 +112,41 @@ zv::MidiTransform voiceMidiTransform(int part);
 /// Every changed slot of a bank goes out as its dump.
 const zv::MidiTransform& voiceBankMidiTransform();
 
+// ---- Formant sequence ----
+//
+// A 32-byte header (the name at 0-7) and 128, 256, 384 or 512 frames of 50 bytes. Loop
+// points, the end and every frequency are 14-bit values in two 7-bit bytes, high part first:
+// the low part sits in the next byte, or, for the operators' frequencies, eight bytes on.
+
+inline constexpr int fseqHeaderSize = 32;
+inline constexpr int fseqFrameSize = 50;
+inline constexpr int fseqMaxFrames = 512;
+inline constexpr int fseqFrameParmCount = 33;
+
+/// The header's 11 parameters, then 33 for each of the 512 frames.
+const zv::Parms& fseqParms();
+/// Frame f's pitch, then operator by operator its voiced frequency and level and unvoiced
+/// frequency and level, at 32 + 50f.
+zv::Parms fseqFrameParms(int f);
+/// Where the low part of the two-byte value whose high part is at `byte` lives.
+int fseqCompanionByte(int byte);
+/// The whole sequence as one dump to 60 00 00.
+const zv::ToMidiFn<Bytes>& fseqToMidi();
+/// "Fseq": its initial file is a sequence of 128 frames; a fetch waits for that size.
+const SingleTrussRef& fseqTruss();
+/// Whether the bytes are one whole sequence dump of one of the four sizes.
+bool isFseqDump(const Bytes& data);
+/// Edits: renames character by character, eight or more changes as the whole sequence.
+const zv::MidiTransform& fseqMidiTransform();
+/// One sequence as a dump to 61 00 slot.
+zv::ToMidiFn<Bytes> fseqSlotToMidi(int slot);
+/// The six sequences of the instrument's memory, one dump each.
+const SingleBankRef& fseqBankTruss();
+bool fseqBankSizeTest(int size);
+/// More than 38657 bytes of exactly six whole sequence dumps.
+bool fseqBankDataTest(const Bytes& data);
+const zv::MidiTransform& fseqBankMidiTransform();
+
 // ---- Effects ----
 //
 // A performance has three effect blocks, each a type and sixteen slots. The type decides what
