@@ -28,6 +28,7 @@ template <class Body>
 struct ToMidiFn;
 template <class PT>
 class SomeBankTruss;
+class FullRefTruss;
 }  // namespace zv
 
 namespace Omberly::FS1R {
@@ -146,6 +147,58 @@ bool fseqBankSizeTest(int size);
 /// More than 38657 bytes of exactly six whole sequence dumps.
 bool fseqBankDataTest(const Bytes& data);
 const zv::MidiTransform& fseqBankMidiTransform();
+
+// ---- Performance ----
+//
+// 400 bytes at 10 00 00: the common block (0-191) and four parts of 52 bytes from 192. Values
+// past 7 bits take two bytes, high part first. Bytes no parameter names are carried as read.
+
+inline constexpr int perfBodySize = 400;
+
+/// A dump request: F0 43 2n 5E and the three-byte address, F7.
+zv::ToMidiFn<Bytes> dumpRequest(const Bytes& address);
+
+/// The fourteen source switches of a controller, in switch order.
+const std::vector<zv::SynthPath>& controllerSources();
+/// The 48 things a performance controller can act on.
+const OptionMap& ctrlDestOptions();
+const OptionMap& eqShapeOptions();
+/// 0-4 MIDI clock ratios, 5-99 "10.0%", 100-5000 tenths of a percent.
+const OptionMap& fseqSpeedOptions();
+std::span<const std::string_view> midiRatioNames();
+const OptionMap& partBankOptions();
+const OptionMap& partChannelOptions();
+const OptionMap& partChannelHiOptions();
+const OptionMap& partPanOptions();
+
+/// Controller c's 20 parameters under [ctrl, i(c)].
+zv::Parms ctrlParms(int ctrl);
+/// Part n's 48 parameters under [part, i(n)]; each parameter's number is its place in the block.
+zv::Parms partParms(int part);
+/// All 442: general, controllers, effect slots, effects and EQ, parts.
+const zv::Parms& perfParms();
+/// "Perf": one 411-byte dump to 10 00 00.
+const SingleTrussRef& perfTruss();
+/// The message for a change of one performance parameter, or none where no message can say it.
+std::optional<std::pair<zv::ToMidiFn<Bytes>, int>> perfParamMessage(const zv::SynthPath& path, const zv::Parm* parm);
+const zv::MidiTransform& perfMidiTransform();
+
+/// One performance as a dump to 11 00 location.
+zv::ToMidiFn<Bytes> perfBankBulk(int location);
+/// The 128 internal performances, one dump each.
+const SingleBankRef& perfBankTruss();
+const zv::MidiTransform& perfBankMidiTransform();
+
+/// The performance with its four part voices and its sequence, as the memory slots they name.
+const std::shared_ptr<const zv::FullRefTruss>& fullPerfTruss();
+/// Which part of a full performance a message is, by its first address byte; none for others.
+std::optional<zv::SynthPath> fullPerfPath(const Bytes& message);
+
+/// The voice names of the eleven preset banks (128 each) and the 90 preset sequence names.
+const std::vector<std::vector<std::string>>& presetVoiceNames();
+const std::vector<std::string>& presetFseqNames();
+/// "1: ..." ... "90: ...", keys 0-89.
+const OptionMap& fseqNumberOptions();
 
 // ---- Effects ----
 //
