@@ -23,12 +23,16 @@ struct ParmSpan;
 struct ByteTransform;
 struct MidiTransform;
 class SinglePatchTruss;
+class SysexTruss;
 class SynthPath;
 template <class Body>
 struct ToMidiFn;
 template <class PT>
 class SomeBankTruss;
 class FullRefTruss;
+class BackupTruss;
+class EditorTruss;
+class PatchChange;
 }  // namespace zv
 
 namespace Omberly::FS1R {
@@ -199,6 +203,39 @@ const std::vector<std::vector<std::string>>& presetVoiceNames();
 const std::vector<std::string>& presetFseqNames();
 /// "1: ..." ... "90: ...", keys 0-89.
 const OptionMap& fseqNumberOptions();
+
+// ---- Backups ----
+//
+// The instrument's whole memory: the system block, the voice bank and the performance bank,
+// and in the 64-voice memory mode the six formant sequences.
+
+/// The part of a backup a message belongs to, by its first address byte; none for others.
+std::optional<zv::SynthPath> backupPath(const Bytes& message);
+/// The 128-voice memory.
+const std::shared_ptr<const zv::BackupTruss>& backupTruss();
+/// The 64-voice memory with six sequences of any lengths; its voices are under [bank, voice].
+const std::shared_ptr<const zv::BackupTruss>& fseqBackupTruss();
+
+// ---- Editor ----
+
+/// The fourteen stored objects of the module, in order: system, performance, sequence, the
+/// banks, both backups, the full performance, then the four part voices.
+const std::vector<std::pair<zv::SynthPath, std::shared_ptr<const zv::SysexTruss>>>& sysexMap();
+/// What binds every path to its data, fetches, messages and channels.
+const std::shared_ptr<const zv::EditorTruss>& editorTruss();
+/// A part's receive channel as a MIDI channel: 16 ("Pfm") and 127 ("Off") give 0.
+int partChannel(int value);
+/// "Int-1" for location 0.
+std::string userSlotName(int location);
+/// "PrD-5" for bank 3, location 5.
+std::string presetVoiceSlotName(int bank, int location);
+/// "Pre-0" for location 0.
+std::string presetFseqSlotName(int location);
+/// `base` with [extra] appended in the 64-voice memory mode.
+zv::SynthPath memoryPath(const zv::SynthPath& base, int memory);
+/// What a performance change tells the voice editor of part `part`: [filter, on] and [fseq, on],
+/// each only when the change sets what it follows.
+std::map<zv::SynthPath, zv::Parm> partExtraParams(int part, const zv::PatchChange& change);
 
 // ---- Effects ----
 //
