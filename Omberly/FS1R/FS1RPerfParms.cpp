@@ -3,11 +3,11 @@
 // repeated, and spans from lists built elsewhere are set once when the runtime list is made.
 
 #include <array>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "Omberly/FS1R/FS1R.h"
+#include "ZVAPI/NumberFormat.h"
 #include "ZVAPI/Parm.h"
 
 namespace Omberly::FS1R {
@@ -334,11 +334,9 @@ const OptionMap& fseqSpeedOptions() {
     for (int k = 0; k < 5; ++k) out.emplace(k, std::string(midiRatios[static_cast<std::size_t>(k)]));
     // The instrument's slowest speed is 10%; the keys between the ratios and it all read so.
     for (int k = 5; k < 100; ++k) out.emplace(k, "10.0%");
-    char text[16];
-    for (int k = 100; k <= 5000; ++k) {
-      std::snprintf(text, sizeof text, "%.1f%%", static_cast<double>(static_cast<float>(k) * 0.1f));
-      out.emplace(k, text);
-    }
+    // Written the same whatever the process locale.
+    const NumberFormat tenths("%.1f");
+    for (int k = 100; k <= 5000; ++k) out.emplace(k, tenths.format(static_cast<double>(static_cast<float>(k) * 0.1f)) + "%");
     return out;
   }();
   return map;

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Fixtures/DecimalCommaLocale.h"
 #include "Fixtures/FakeEditor.h"
 #include "Omberly/FS1R/FS1R.h"
 #include "Omberly/Rsrc.h"
@@ -213,6 +216,20 @@ TEST(FS1RPerf, Displays) {
   EXPECT_EQ(shown({fseq, number}, 0), 1);
   EXPECT_EQ(controllerSources().size(), 14u);
   EXPECT_EQ(midiRatioNames().size(), 5u);
+}
+
+int wrongSpeedTextsUnderADecimalCommaLocale() {
+  zv::testing::DecimalCommaLocale locale;
+  char probe[16];
+  std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+  if (std::string(probe) != "1,5") return 2;
+  return fseqSpeedOptions().at(1234) == "123.4%" ? 0 : 1;
+}
+
+// The speed texts are built once, in whatever locale the process has by then.
+TEST(FS1RPerfDeathTest, SpeedTextsUnderADecimalCommaLocale) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(wrongSpeedTextsUnderADecimalCommaLocale()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(FS1RPerfMidi, SingleChanges) {
