@@ -28,11 +28,16 @@ constexpr int compositeSendWait = 300;
 std::uint8_t byteOf(int v) { return static_cast<std::uint8_t>(v); }
 
 /// A request for each location of a bank: 5E, a1, a2 and the location.
-FetchTransform bankRequests(std::uint8_t a1) {
-  return FetchTransform::bankFetch(ToMidiFn<Bytes>::ombFetch(deviceByte(), T::const_({0x5E, a1, 0x00}) + T::ident()), bankRequestWait);
+FetchTransform bankRequests(std::uint8_t a1, std::optional<RxMidi::FetchIntent> intent = std::nullopt) {
+  return FetchTransform::bankFetch(ToMidiFn<Bytes>::ombFetch(deviceByte(), T::const_({0x5E, a1, 0x00}) + T::ident()), bankRequestWait,
+                                   std::move(intent));
 }
 
 FetchTransform request(const Bytes& address) { return FetchTransform::singleFetch(dumpRequest(address)); }
+
+// A sequence is 6443 bytes or longer: a fetch that waited for the shortest would end inside a
+// longer one and keep it cut.
+RxMidi::FetchIntent wholeSequence() { return RxMidi::FetchIntent::dynamic(6443, isFseqDump); }
 
 EditorPathTransform byMemoryMode(const SynthPath& base) {
   return EditorPathTransform::make({global}, {memory}, [base](int mode) -> std::optional<SynthPath> { return memoryPath(base, mode); });
@@ -91,10 +96,10 @@ const std::shared_ptr<const EditorTruss>& editorTruss() {
     auto& fetches = t->fetchTransforms();
     fetches[{global}] = request({0x00, 0x00, 0x00});
     fetches[{perf}] = request({0x10, 0x00, 0x00});
-    fetches[{fseq}] = request({0x60, 0x00, 0x00});
+    fetches[{fseq}] = FetchTransform::singleFetch(dumpRequest({0x60, 0x00, 0x00}), wholeSequence());
     fetches[{bank, voice}] = bankRequests(0x51);
     fetches[{bank, perf}] = bankRequests(0x11);
-    fetches[{bank, fseq}] = bankRequests(0x61);
+    fetches[{bank, fseq}] = bankRequests(0x61, wholeSequence());
     fetches[{bank, voice, extra}] = bankRequests(0x51);
     for (int n = 0; n < 4; ++n) fetches[{part, i(n)}] = request({byteOf(0x40 + n), 0x00, 0x00});
     t->compositeFetchWaitInterval() = compositeFetchWait;

@@ -106,6 +106,22 @@ TEST(FS1REditor, Fetches) {
     ASSERT_FALSE(r.waits.empty());
     for (int w : r.waits) EXPECT_EQ(w, 100);
   }
+  // A sequence's fetch ends on a whole dump of any length, not on the shortest's byte count.
+  const FakeEditor editor = editorWithTrusses();
+  const Bytes longDump = fseqToMidi().call(Bytes(12832, 0x01), nullptr).at(0).bytes();
+  for (const SynthPath& p : {SynthPath{fseq}, SynthPath{bank, fseq}}) {
+    SCOPED_TRACE(p.stringPath());
+    const auto command = fs1r().fetchCommand(p, editor);
+    ASSERT_TRUE(command);
+    const auto& step = std::get<RxMidi::Command::Nufetch>(command->kind).steps.at(0);
+    const auto* r = std::get_if<RxMidi::FetchCommand::RequestMsg>(&step.kind);
+    ASSERT_TRUE(r && r->intent);
+    const auto* dynamic = std::get_if<RxMidi::FetchIntent::Dynamic>(&r->intent->kind);
+    ASSERT_TRUE(dynamic);
+    EXPECT_EQ(dynamic->floor, 6443);
+    EXPECT_TRUE(dynamic->isComplete(longDump));
+    EXPECT_FALSE(dynamic->isComplete(Bytes(longDump.begin(), longDump.begin() + 6443)));
+  }
   EXPECT_EQ(fs1r().compositeFetchWaitInterval(), 10);
   EXPECT_EQ(fs1r().compositeSendWaitInterval(), 300);
   for (const SynthPath& p : {SynthPath{backup}, SynthPath{backup, extra}, SynthPath{extra, perf}}) {
