@@ -1,5 +1,7 @@
 // The FS1R's initial files:
 //   fs1r-voice.syx  the initial voice, one 619-byte dump
+//   fs1r-fseq.syx   the initial formant sequence, 128 frames in one 6443-byte dump
+//   fs1r-perf.syx   the initial performance, one 411-byte dump
 
 #include "OmberlyResourcesFS1R.h"
 
@@ -29,6 +31,54 @@ Bytes initVoice() {
   return body;
 }
 
+// 128 silent frames played once through; the detune sits at its centre.
+Bytes initFseq() {
+  const auto& truss = *Omberly::FS1R::fseqTruss();
+  Bytes body(Omberly::FS1R::fseqHeaderSize + 128 * Omberly::FS1R::fseqFrameSize, 0);
+  truss.setValue(body, {form}, 0);
+  truss.setValue(body, {loop, start}, 0);
+  truss.setValue(body, {loop, end}, 127);
+  truss.setValue(body, {end}, 127);
+  truss.setValue(body, {detune}, 63);
+  truss.setName(body, "Init Seq");
+  return body;
+}
+
+// Part 1 plays the first internal voice on channel 1 over the whole keyboard; the other parts
+// are off. Values shown around a centre sit at it.
+Bytes initPerf() {
+  const auto& truss = *Omberly::FS1R::perfTruss();
+  Bytes body(Omberly::FS1R::perfBodySize, 0);
+  for (const auto& parm : Omberly::FS1R::perfParms()) {
+    const auto range = parm.span.range();
+    if (parm.span.dispOff() < 0 && -parm.span.dispOff() <= range.hi) {
+      truss.setValue(body, parm.path, -parm.span.dispOff());
+    } else if (range.lo > 0) {
+      truss.setValue(body, parm.path, range.lo);
+    }
+  }
+  truss.setValue(body, {volume}, 100);
+  truss.setValue(body, {fseq, mode}, 1);
+  truss.setValue(body, {fseq, speed}, 1000);
+  for (int n = 0; n < 4; ++n) {
+    const bool on = n == 0;
+    truss.setValue(body, {part, i(n), bank}, on ? 1 : 0);
+    truss.setValue(body, {part, i(n), channel}, on ? 0 : 127);
+    truss.setValue(body, {part, i(n), channel, hi}, on ? 0 : 127);
+    truss.setValue(body, {part, i(n), poly}, 1);
+    truss.setValue(body, {part, i(n), volume}, 100);
+    truss.setValue(body, {part, i(n), note, hi}, 127);
+    truss.setValue(body, {part, i(n), velo, hi}, 127);
+    truss.setValue(body, {part, i(n), velo, depth}, 64);
+    truss.setValue(body, {part, i(n), velo, offset}, 64);
+    truss.setValue(body, {part, i(n), pan}, 64);
+    truss.setValue(body, {part, i(n), bend, hi}, 66);
+    truss.setValue(body, {part, i(n), bend, lo}, 62);
+  }
+  truss.setName(body, "Init Perf");
+  return body;
+}
+
 void write(const std::filesystem::path& file, const Bytes& bytes) {
   std::ofstream out(file, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -41,4 +91,10 @@ void writeFS1RResources(const std::filesystem::path& folder) {
   const Bytes voiceFile = Omberly::FS1R::voiceTruss()->fileData(initVoice());
   write(folder / "fs1r-voice.syx", voiceFile);
   std::cout << "wrote fs1r-voice.syx (" << voiceFile.size() << " bytes)\n";
+  const Bytes fseqFile = Omberly::FS1R::fseqTruss()->fileData(initFseq());
+  write(folder / "fs1r-fseq.syx", fseqFile);
+  std::cout << "wrote fs1r-fseq.syx (" << fseqFile.size() << " bytes)\n";
+  const Bytes perfFile = Omberly::FS1R::perfTruss()->fileData(initPerf());
+  write(folder / "fs1r-perf.syx", perfFile);
+  std::cout << "wrote fs1r-perf.syx (" << perfFile.size() << " bytes)\n";
 }

@@ -23,11 +23,16 @@ struct ParmSpan;
 struct ByteTransform;
 struct MidiTransform;
 class SinglePatchTruss;
+class SysexTruss;
 class SynthPath;
 template <class Body>
 struct ToMidiFn;
 template <class PT>
 class SomeBankTruss;
+class FullRefTruss;
+class BackupTruss;
+class EditorTruss;
+class PatchChange;
 }  // namespace zv
 
 namespace Omberly::FS1R {
@@ -111,6 +116,126 @@ std::optional<std::pair<zv::ToMidiFn<Bytes>, int>> voiceParamToMidi(const zv::Sy
 zv::MidiTransform voiceMidiTransform(int part);
 /// Every changed slot of a bank goes out as its dump.
 const zv::MidiTransform& voiceBankMidiTransform();
+
+// ---- Formant sequence ----
+//
+// A 32-byte header (the name at 0-7) and 128, 256, 384 or 512 frames of 50 bytes. Loop
+// points, the end and every frequency are 14-bit values in two 7-bit bytes, high part first:
+// the low part sits in the next byte, or, for the operators' frequencies, eight bytes on.
+
+inline constexpr int fseqHeaderSize = 32;
+inline constexpr int fseqFrameSize = 50;
+inline constexpr int fseqMaxFrames = 512;
+inline constexpr int fseqFrameParmCount = 33;
+
+/// The header's 11 parameters, then 33 for each of the 512 frames.
+const zv::Parms& fseqParms();
+/// Frame f's pitch, then operator by operator its voiced frequency and level and unvoiced
+/// frequency and level, at 32 + 50f.
+zv::Parms fseqFrameParms(int f);
+/// Where the low part of the two-byte value whose high part is at `byte` lives.
+int fseqCompanionByte(int byte);
+/// The whole sequence as one dump to 60 00 00.
+const zv::ToMidiFn<Bytes>& fseqToMidi();
+/// "Fseq": its initial file is a sequence of 128 frames; a fetch waits for that size.
+const SingleTrussRef& fseqTruss();
+/// Whether the bytes are one whole sequence dump of one of the four sizes.
+bool isFseqDump(const Bytes& data);
+/// Edits: renames character by character, eight or more changes as the whole sequence.
+const zv::MidiTransform& fseqMidiTransform();
+/// One sequence as a dump to 61 00 slot.
+zv::ToMidiFn<Bytes> fseqSlotToMidi(int slot);
+/// The six sequences of the instrument's memory, one dump each.
+const SingleBankRef& fseqBankTruss();
+bool fseqBankSizeTest(int size);
+/// More than 38657 bytes of exactly six whole sequence dumps.
+bool fseqBankDataTest(const Bytes& data);
+const zv::MidiTransform& fseqBankMidiTransform();
+
+// ---- Performance ----
+//
+// 400 bytes at 10 00 00: the common block (0-191) and four parts of 52 bytes from 192. Values
+// past 7 bits take two bytes, high part first. Bytes no parameter names are carried as read.
+
+inline constexpr int perfBodySize = 400;
+
+/// A dump request: F0 43 2n 5E and the three-byte address, F7.
+zv::ToMidiFn<Bytes> dumpRequest(const Bytes& address);
+
+/// The fourteen source switches of a controller, in switch order.
+const std::vector<zv::SynthPath>& controllerSources();
+/// The 48 things a performance controller can act on.
+const OptionMap& ctrlDestOptions();
+const OptionMap& eqShapeOptions();
+/// 0-4 MIDI clock ratios, 5-99 "10.0%", 100-5000 tenths of a percent.
+const OptionMap& fseqSpeedOptions();
+std::span<const std::string_view> midiRatioNames();
+const OptionMap& partBankOptions();
+const OptionMap& partChannelOptions();
+const OptionMap& partChannelHiOptions();
+const OptionMap& partPanOptions();
+
+/// Controller c's 20 parameters under [ctrl, i(c)].
+zv::Parms ctrlParms(int ctrl);
+/// Part n's 48 parameters under [part, i(n)]; each parameter's number is its place in the block.
+zv::Parms partParms(int part);
+/// All 442: general, controllers, effect slots, effects and EQ, parts.
+const zv::Parms& perfParms();
+/// "Perf": one 411-byte dump to 10 00 00.
+const SingleTrussRef& perfTruss();
+/// The message for a change of one performance parameter, or none where no message can say it.
+std::optional<std::pair<zv::ToMidiFn<Bytes>, int>> perfParamMessage(const zv::SynthPath& path, const zv::Parm* parm);
+const zv::MidiTransform& perfMidiTransform();
+
+/// One performance as a dump to 11 00 location.
+zv::ToMidiFn<Bytes> perfBankBulk(int location);
+/// The 128 internal performances, one dump each.
+const SingleBankRef& perfBankTruss();
+const zv::MidiTransform& perfBankMidiTransform();
+
+/// The performance with its four part voices and its sequence, as the memory slots they name.
+const std::shared_ptr<const zv::FullRefTruss>& fullPerfTruss();
+/// Which part of a full performance a message is, by its first address byte; none for others.
+std::optional<zv::SynthPath> fullPerfPath(const Bytes& message);
+
+/// The voice names of the eleven preset banks (128 each) and the 90 preset sequence names.
+const std::vector<std::vector<std::string>>& presetVoiceNames();
+const std::vector<std::string>& presetFseqNames();
+/// "1: ..." ... "90: ...", keys 0-89.
+const OptionMap& fseqNumberOptions();
+
+// ---- Backups ----
+//
+// The instrument's whole memory: the system block, the voice bank and the performance bank,
+// and in the 64-voice memory mode the six formant sequences.
+
+/// The part of a backup a message belongs to, by its first address byte; none for others.
+std::optional<zv::SynthPath> backupPath(const Bytes& message);
+/// The 128-voice memory.
+const std::shared_ptr<const zv::BackupTruss>& backupTruss();
+/// The 64-voice memory with six sequences of any lengths; its voices are under [bank, voice].
+const std::shared_ptr<const zv::BackupTruss>& fseqBackupTruss();
+
+// ---- Editor ----
+
+/// The fourteen stored objects of the module, in order: system, performance, sequence, the
+/// banks, both backups, the full performance, then the four part voices.
+const std::vector<std::pair<zv::SynthPath, std::shared_ptr<const zv::SysexTruss>>>& sysexMap();
+/// What binds every path to its data, fetches, messages and channels.
+const std::shared_ptr<const zv::EditorTruss>& editorTruss();
+/// A part's receive channel as a MIDI channel: 16 ("Pfm") and 127 ("Off") give 0.
+int partChannel(int value);
+/// "Int-1" for location 0.
+std::string userSlotName(int location);
+/// "PrD-5" for bank 3, location 5.
+std::string presetVoiceSlotName(int bank, int location);
+/// "Pre-0" for location 0.
+std::string presetFseqSlotName(int location);
+/// `base` with [extra] appended in the 64-voice memory mode.
+zv::SynthPath memoryPath(const zv::SynthPath& base, int memory);
+/// What a performance change tells the voice editor of part `part`: [filter, on] and [fseq, on],
+/// each only when the change sets what it follows.
+std::map<zv::SynthPath, zv::Parm> partExtraParams(int part, const zv::PatchChange& change);
 
 // ---- Effects ----
 //
