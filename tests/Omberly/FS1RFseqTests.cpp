@@ -203,7 +203,9 @@ TEST(FS1RFseq, TwoByteValues) {
     EXPECT_EQ(body[c.hi], c.value >> 7);
     EXPECT_EQ(body[c.lo], c.value & 0x7F);
     for (std::size_t k = 0; k < body.size(); ++k) {
-      if (k != c.hi && k != c.lo) ASSERT_EQ(body[k], before[k]) << k;
+      if (k != c.hi && k != c.lo) {
+        ASSERT_EQ(body[k], before[k]) << k;
+      }
     }
     EXPECT_EQ(fseq().getValue(body, c.path), c.value);
     // Through a dump and back.
