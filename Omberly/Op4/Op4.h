@@ -21,6 +21,9 @@ struct Parms;
 struct DXAlgorithm;
 struct MidiTransform;
 struct PackIso;
+class BackupTruss;
+class SysexTruss;
+class BasicEditorTruss;
 class SinglePatchTruss;
 class MultiPatchTruss;
 template <class PT>
@@ -83,6 +86,12 @@ const zv::Iso<float, std::string>& perfNoteIso();
 /// The 128 preset voices, "A1. GrandPiano" to "D32. Efem Toms" ([voice, number] 32-159).
 std::span<const std::string_view> presetVoiceNames();
 
+/// The editor of the TX81Z: channel, voice and voice bank, both tuning tables, performance,
+/// performance bank and the backup of all four kinds of bank.
+const std::shared_ptr<const zv::BasicEditorTruss>& editorTruss();
+/// The voice bank, the performance bank and both tuning tables, told apart by message length.
+const std::shared_ptr<const zv::BackupTruss>& backupTruss();
+
 }  // namespace Omberly::TX81Z
 
 namespace Omberly::DX11 {
@@ -102,4 +111,18 @@ const zv::PackIso& aced2PitchBiasPacking();
 /// The 128 preset voices, "A1. Syn.Str 1" to "D32. White Blow".
 std::span<const std::string_view> presetVoiceNames();
 
+/// The TX81Z's editor layout over the DX11's voices, performances and backup.
+const std::shared_ptr<const zv::BasicEditorTruss>& editorTruss();
+const std::shared_ptr<const zv::BackupTruss>& backupTruss();
+
 }  // namespace Omberly::DX11
+
+namespace Omberly::DX100 {
+/// Channel, voice and the 24-voice bank.
+const std::shared_ptr<const zv::BasicEditorTruss>& editorTruss();
+}  // namespace Omberly::DX100
+
+namespace Omberly::DX21 {
+/// Channel, voice and the 32-voice bank; it sends what a DX100 sends.
+const std::shared_ptr<const zv::BasicEditorTruss>& editorTruss();
+}  // namespace Omberly::DX21
