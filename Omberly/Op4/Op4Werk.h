@@ -133,6 +133,11 @@ zv::MidiTransform microTransform(const Op4::Micro::Werk& werk);
 /// The shared editor values every model sets, in the order they are set.
 void setSharedValues(zv::BasicEditorTruss& truss);
 
+namespace Module {
+/// The folders of saved banks and tuning tables, which every four-operator module shares.
+const zv::SynthPathMap<std::string>& dirMap();
+}  // namespace Module
+
 namespace Voice {
 const Op4::WerkList& werks();
 const Op4::MultiTrussRef& patchTruss();
