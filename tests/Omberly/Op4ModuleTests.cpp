@@ -44,8 +44,7 @@ std::string folderOf(const BasicModuleTruss& t, const SynthPath& path) {
 }  // namespace
 
 TEST(Op4Module, IdentifiersSidebarsAndColours) {
-  const Strings full{"Global", "Voice", "Performance", "Micro Oct", "Micro Full", "|", "Voice Bank", "Perf Bank", "|",
-                     Omberly::TX81Z::Module::truss()->title({2, 0}), "|"};
+  const Strings full{"Global", "Voice", "Performance", "Micro Oct", "Micro Full", "|", "Voice Bank", "Perf Bank", "|", "Backup", "|"};
   const Strings voiceOnly{"Global", "Voice", "|", "Voice Bank", "|"};
   const Strings tx81zColours{"#a2cd50", "#f93d31", "#00d053"};
   const Strings otherColours{"#ca5e07", "#07afca", "#fa925f"};
@@ -82,6 +81,9 @@ TEST(Op4Module, IdentifiersSidebarsAndColours) {
     EXPECT_EQ(t->synthPath({0, 4}), (SynthPath{micro, key}));
     EXPECT_EQ(t->synthPath({1, 1}), (SynthPath{bank, perf}));
     EXPECT_EQ(t->synthPath({2, 0}), SynthPath{backup});
+    const auto* backupItem = t->item({2, 0});
+    ASSERT_TRUE(backupItem);
+    EXPECT_TRUE(std::holds_alternative<ModuleTrussController::Backup>(backupItem->controller.kind));
   }
 }
 
