@@ -21,6 +21,11 @@ struct Parms;
 struct DXAlgorithm;
 struct MidiTransform;
 struct PackIso;
+class BackupTruss;
+class SysexTruss;
+class BasicEditorTruss;
+class BasicModuleTruss;
+struct ModuleTrussSection;
 class SinglePatchTruss;
 class MultiPatchTruss;
 template <class PT>
@@ -83,6 +88,19 @@ const zv::Iso<float, std::string>& perfNoteIso();
 /// The 128 preset voices, "A1. GrandPiano" to "D32. Efem Toms" ([voice, number] 32-159).
 std::span<const std::string_view> presetVoiceNames();
 
+/// The editor of the TX81Z: channel, voice and voice bank, both tuning tables, performance,
+/// performance bank and the backup of all four kinds of bank.
+const std::shared_ptr<const zv::BasicEditorTruss>& editorTruss();
+/// The voice bank, the performance bank and both tuning tables, told apart by message length.
+const std::shared_ptr<const zv::BackupTruss>& backupTruss();
+
+namespace Module {
+/// Global, Voice, Performance and both tuning tables; the two banks; the backup.
+const std::vector<zv::ModuleTrussSection>& sections();
+const std::vector<std::string>& colorGuide();
+const std::shared_ptr<const zv::BasicModuleTruss>& truss();
+}  // namespace Module
+
 }  // namespace Omberly::TX81Z
 
 namespace Omberly::DX11 {
@@ -102,4 +120,40 @@ const zv::PackIso& aced2PitchBiasPacking();
 /// The 128 preset voices, "A1. Syn.Str 1" to "D32. White Blow".
 std::span<const std::string_view> presetVoiceNames();
 
+/// The TX81Z's editor layout over the DX11's voices, performances and backup.
+const std::shared_ptr<const zv::BasicEditorTruss>& editorTruss();
+const std::shared_ptr<const zv::BackupTruss>& backupTruss();
+
+namespace Module {
+/// The TX81Z's sidebar over the DX11's own voice and performance pages.
+const std::vector<zv::ModuleTrussSection>& sections();
+const std::vector<std::string>& colorGuide();
+const std::shared_ptr<const zv::BasicModuleTruss>& truss();
+}  // namespace Module
+
 }  // namespace Omberly::DX11
+
+namespace Omberly::DX100 {
+/// Channel, voice and the 24-voice bank.
+const std::shared_ptr<const zv::BasicEditorTruss>& editorTruss();
+
+namespace Module {
+/// Global and Voice; the voice bank.
+const std::vector<zv::ModuleTrussSection>& sections();
+/// The colours the DX100, DX21 and DX11 share.
+const std::vector<std::string>& colorGuide();
+const std::shared_ptr<const zv::BasicModuleTruss>& truss();
+}  // namespace Module
+
+}  // namespace Omberly::DX100
+
+namespace Omberly::DX21 {
+/// Channel, voice and the 32-voice bank; it sends what a DX100 sends.
+const std::shared_ptr<const zv::BasicEditorTruss>& editorTruss();
+
+namespace Module {
+const std::vector<zv::ModuleTrussSection>& sections();
+const std::shared_ptr<const zv::BasicModuleTruss>& truss();
+}  // namespace Module
+
+}  // namespace Omberly::DX21

@@ -112,6 +112,32 @@ const zv::TrussMap& microTrussMap();
 
 namespace Omberly::TX81Z {
 
+/// Where every model's editor starts: [global] the channel settings, [patch] the model's voice,
+/// [bank] its voice bank.
+struct EditorWerk {
+  Op4::MultiTrussRef voiceTruss;
+  Op4::MultiBankRef voiceBankTruss;
+  std::vector<std::pair<zv::SynthPath, std::shared_ptr<const zv::SysexTruss>>> coreSysexMap;
+
+  EditorWerk(Op4::MultiTrussRef voiceTruss, Op4::MultiBankRef voiceBankTruss);
+};
+const EditorWerk& editorWerk();
+
+/// The backup part of a message, by its length: the tuning tables, the voice bank and the
+/// performance bank each have a length of their own.
+std::optional<zv::SynthPath> backupPath(const zv::Bytes& message);
+
+/// How the tuning tables reach the instrument: a key's two bytes, or the whole table.
+zv::MidiTransform microTransform(const Op4::Micro::Werk& werk);
+
+/// The shared editor values every model sets, in the order they are set.
+void setSharedValues(zv::BasicEditorTruss& truss);
+
+namespace Module {
+/// The folders of saved banks and tuning tables, which every four-operator module shares.
+const zv::SynthPathMap<std::string>& dirMap();
+}  // namespace Module
+
 namespace Voice {
 const Op4::WerkList& werks();
 const Op4::MultiTrussRef& patchTruss();
@@ -136,7 +162,12 @@ const Op4::MultiBankRef& bankTruss();
 const zv::MidiTransform& bankTransform();
 }  // namespace Omberly::DX100::Voice
 
+namespace Omberly::DX100 {
+const TX81Z::EditorWerk& editorWerk();
+}  // namespace Omberly::DX100
+
 namespace Omberly::DX21 {
+const TX81Z::EditorWerk& editorWerk();
 const Op4::WerkList& voiceWerks();
 const Op4::MultiTrussRef& voiceTruss();
 const Op4::MultiBankRef& voiceBankTruss();
@@ -154,4 +185,6 @@ const zv::MidiTransform& voiceBankTransform();
 const Op4::PatchWerk& perfWerk();
 const Op4::SingleBankRef& perfBankTruss();
 const zv::MidiTransform& perfMidiTransform();
+
+const TX81Z::EditorWerk& editorWerk();
 }  // namespace Omberly::DX11

@@ -1,0 +1,198 @@
+// The four-operator modules running as the application runs them: the real engine over a fake
+// MIDI system on virtual time, and a fake instrument that answers dump requests.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Fixtures/TempHome.h"
+#include "Omberly/Op4/Op4.h"
+#include "Omberly/Op4/Op4Werk.h"
+#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/MultiPatchTruss.h"
+#include "ZVAPI/PatchChange.h"
+#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/SomeBankTruss.h"
+#include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Kernel/VirtualScheduler.h"
+#include "ZVCore/Midi/FakeMidiService.h"
+#include "ZVCore/Midi/RxMidiCommunicator.h"
+#include "ZVCore/Midi/ZVMidiEngine.h"
+#include "ZVCore/Modules/PatchManager.h"
+#include "ZVCore/Modules/SynthModule.h"
+#include "ZVCore/Modules/ZVPrefsManager.h"
+
+// Names of this file stay its own where test files are compiled together.
+namespace Op4ModuleRunTests {
+
+using namespace zv;
+using namespace zv::sp;
+using namespace std::chrono_literals;
+using Messages = std::vector<Bytes>;
+
+namespace {
+
+constexpr std::int32_t synthId = 41;
+
+// One running module and an instrument on both ends of the fake MIDI system. The instrument
+// answers each request it knows with its dump, in one packet.
+struct ModuleRun {
+  zv::testing::TempHome home;
+  VirtualScheduler clock;
+  Executor& main = clock.executor("main");
+  Executor& io = clock.executor("io");
+  Executor& cmd = clock.executor(RxMidiCommunicator::queueName);
+  FakeMidiService fake;
+  std::unique_ptr<ZVPrefsManager> prefs =
+      std::make_unique<ZVPrefsManager>(ZVPrefsManager::Options{.folder = ZVPrefsManager::defaultFolder(), .main = main, .io = io});
+  std::unique_ptr<PatchManager> patchManager = std::make_unique<PatchManager>(PatchManager::Options{.prefs = prefs->output()});
+  MidiService::Ref synthIn = fake.addDestination("Synth", synthId);
+  MidiService::Ref synthOut = fake.addSource("Synth", synthId);
+  std::unique_ptr<ZVMidiEngine> engine =
+      std::make_unique<ZVMidiEngine>(fake, clock.executor("ZVMidiEngine.actions"), clock.executor("timer"));
+  std::shared_ptr<SynthModule> module;
+  std::map<Bytes, Bytes> answers;
+  std::size_t seen = 0;
+
+  explicit ModuleRun(std::shared_ptr<const BasicModuleTruss> truss) {
+    module = initModule(std::move(truss), "7D41C2E9-0B3A-4C56-9E8F-1A2B3C4D5E6F",
+                        {.midiEngine = *engine, .patchManager = *patchManager, .mainExecutor = main, .ioExecutor = io, .commandExecutor = &cmd});
+    module->setMidiOut(synthId);
+    module->setMidiIn(synthId);
+    // Past the editor's start-up, after which edits are sent.
+    clock.advanceBy(2s);
+  }
+  ~ModuleRun() {
+    module.reset();
+    engine.reset();
+  }
+
+  SynthEditor& editor() { return *module->synthEditor(); }
+
+  // Lets time pass in small steps, the instrument answering what it was asked on the way.
+  void play(std::chrono::milliseconds total = 3000ms) {
+    for (auto at = 0ms; at < total; at += 10ms) {
+      clock.advanceBy(10ms);
+      const auto packets = fake.sentPackets();
+      for (; seen < packets.size(); ++seen) {
+        if (packets[seen].destination != synthIn) continue;
+        if (auto it = answers.find(packets[seen].bytes); it != answers.end()) (void)fake.receive(synthOut, it->second);
+      }
+    }
+  }
+
+  std::size_t mark() const { return fake.sentPackets().size(); }
+  // What reached the instrument since `from`, cut into messages.
+  Messages sent(std::size_t from) const {
+    Messages out;
+    const auto packets = fake.sentPackets();
+    for (std::size_t k = from; k < packets.size(); ++k) {
+      if (packets[k].destination != synthIn) continue;
+      for (std::uint8_t byte : packets[k].bytes) {
+        if (byte == 0xF0 || out.empty()) out.push_back({});
+        out.back().push_back(byte);
+      }
+    }
+    return out;
+  }
+
+  void edit(const SynthPath& param, int value) {
+    module->changePatch({patch}, PatchChange::paramsChange(SynthPathInts{{param, value}}), true);
+  }
+};
+
+Bytes request(const std::string& header) { return Omberly::Op4::headerRequest(0, header); }
+
+}  // namespace
+
+TEST(Op4ModuleRun, TheTX81ZFetchesItsVoiceInTwoParts) {
+  ModuleRun run(Omberly::TX81Z::Module::truss());
+  const auto& voiceTruss = *Omberly::TX81Z::Voice::patchTruss();
+  MultiBody answer = voiceTruss.core.initBodyData;
+  // Values the voice in the editor does not have, so that only the fetch can bring them.
+  ASSERT_NE(voiceTruss.getValue(SysexBodyData::multi(answer), {voice, algo}), 5);
+  ASSERT_NE(voiceTruss.getValue(SysexBodyData::multi(answer), {extra, op, i(3), fine}), 9);
+  voiceTruss.setValue(answer, {voice, algo}, 5);
+  voiceTruss.setValue(answer, {extra, op, i(3), fine}, 9);
+  const Bytes reply = voiceTruss.fileData(answer);
+  ASSERT_EQ(reply.size(), 142u) << "the additional data, then the voice";
+  run.answers[request("8976AE")] = reply;
+
+  // An operator switched off before the fetch sounds again in the fetched voice.
+  run.edit({voice, op, i(2), on}, 0);
+  run.play(200ms);
+  ASSERT_EQ(run.editor().getExtra({patch}, {voice, op, i(2), on}), 0);
+
+  const auto from = run.mark();
+  run.editor().fetch({patch});
+  run.play();
+  const auto asked = run.sent(from);
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.front(), request("8976AE"));
+  EXPECT_EQ(run.editor().parameter({patch}, {voice, algo}), 5);
+  EXPECT_EQ(run.editor().parameter({patch}, {extra, op, i(3), fine}), 9);
+  for (int n = 0; n < 4; ++n) EXPECT_EQ(run.editor().getExtra({patch}, {voice, op, i(n), on}), 1) << n;
+}
+
+TEST(Op4ModuleRun, EditsAreGatheredForAHundredMilliseconds) {
+  ModuleRun run(Omberly::TX81Z::Module::truss());
+  const SynthPath op1Level{voice, op, i(0), level};
+  const auto from = run.mark();
+  run.edit(op1Level, 50);
+  run.play(20ms);
+  EXPECT_EQ(run.sent(from), (Messages{{0xF0, 0x43, 0x10, 0x12, 0x31, 50, 0xF7}}));
+
+  // Further edits inside the window go out together, once it closes.
+  run.edit(op1Level, 60);
+  run.edit(op1Level, 99);
+  run.play(50ms);
+  EXPECT_EQ(run.sent(from).size(), 1u);
+  run.play(100ms);
+  EXPECT_EQ(run.sent(from), (Messages{{0xF0, 0x43, 0x10, 0x12, 0x31, 50, 0xF7}, {0xF0, 0x43, 0x10, 0x12, 0x31, 0x63, 0xF7}}));
+}
+
+TEST(Op4ModuleRun, ABankEditSendsTheWholeBank) {
+  ModuleRun run(Omberly::TX81Z::Module::truss());
+  const SynthPath bankPath{bank};
+  const auto current = run.editor().bank(bankPath);
+  ASSERT_TRUE(current);
+  auto edited = current->patch(7);
+  ASSERT_NE(edited->value({voice, algo}), 3);
+  edited->setValue({voice, algo}, 3);
+  const auto from = run.mark();
+  run.editor().changeBank(bankPath, BankChange::patchChange({{7, edited}}), true);
+  run.play(5000ms);
+  const auto sent = run.sent(from);
+  ASSERT_EQ(sent.size(), 1u);
+  ASSERT_EQ(sent[0].size(), 4104u);
+  EXPECT_EQ((std::vector<std::uint8_t>(sent[0].begin(), sent[0].begin() + 6)), (Bytes{0xF0, 0x43, 0x00, 0x04, 0x20, 0x00}));
+  const auto slots = Omberly::TX81Z::Voice::bankTruss()->bodyData(sent[0]);
+  ASSERT_EQ(slots.size(), 32u);
+  EXPECT_EQ(Omberly::TX81Z::Voice::patchTruss()->getValue(SysexBodyData::multi(slots[7]), {voice, algo}), 3);
+}
+
+TEST(Op4ModuleRun, TheDX21AndTheDX100SendTheSameMessages) {
+  auto session = [](std::shared_ptr<const BasicModuleTruss> truss) {
+    ModuleRun run(std::move(truss));
+    const auto from = run.mark();
+    run.edit({voice, op, i(0), level}, 71);
+    run.play(200ms);
+    run.edit({voice, op, i(3), on}, 0);
+    run.play(200ms);
+    run.edit({voice, lfo, wave}, 2);
+    run.play(200ms);
+    return run.sent(from);
+  };
+  const auto dx21 = session(Omberly::DX21::Module::truss());
+  EXPECT_EQ(dx21, (Messages{{0xF0, 0x43, 0x10, 0x12, 0x31, 71, 0xF7},
+                            {0xF0, 0x43, 0x10, 0x12, 0x5D, 0x0E, 0xF7},
+                            {0xF0, 0x43, 0x10, 0x12, 0x3B, 0x02, 0xF7}}));
+  EXPECT_EQ(session(Omberly::DX100::Module::truss()), dx21);
+}
+
+}  // namespace Op4ModuleRunTests
