@@ -3,6 +3,8 @@
 // The FB-01's editor pages: the voice of one instrument and the performance of all eight.
 // Each value without arguments is built once, on first use, and shared.
 
+#include <string>
+
 #include "ZVAPI/PatchController.h"
 
 namespace Omberly::FB01 {
@@ -10,6 +12,9 @@ namespace Omberly::FB01 {
 namespace Voice {
 /// The voice page of one instrument.
 const zv::PatchController& controller();
+/// An operator's frequency ratio as its box and its Ratio switch show it ("1.00", "0.50",
+/// "3.46"): coarse 0 is half, fine 0-3 a fixed factor, any other fine none.
+std::string ratioText(int coarse, int fine);
 }  // namespace Voice
 
 namespace Perf {
