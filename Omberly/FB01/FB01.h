@@ -16,6 +16,9 @@
 namespace zv {
 struct Parms;
 struct MidiTransform;
+struct ModuleTrussSection;
+class BasicEditorTruss;
+class BasicModuleTruss;
 class SinglePatchTruss;
 template <class PT>
 class SomeBankTruss;
@@ -35,6 +38,15 @@ inline constexpr std::string_view controllerOptions[] = {"None", "Aftertouch", "
 /// (banks 1 and 2 are the user banks), spelt as the instrument shows them.
 const std::vector<std::vector<std::string>>& presetVoiceNames();
 
+/// What the module holds and how it talks to the instrument: [global] the system channel,
+/// [perf] and [bank, perf], the voice of each instrument at [part, i(n)], the two user banks
+/// at [bank, i(n)]. Built on first use and shared by every module.
+const std::shared_ptr<const zv::BasicEditorTruss>& editorTruss();
+/// Global and Performance, the eight instruments' voices, the three banks.
+const std::vector<zv::ModuleTrussSection>& sections();
+/// The FB-01 as the application offers it, over `editorTruss`.
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
+
 namespace Voice {
 
 /// The 83 parameters of the 64-byte voice: bytes 8-15, the operator blocks in body order
@@ -44,6 +56,11 @@ const zv::Parms& parms();
 const SingleTrussRef& patchTruss();
 /// The 48 voices of a user bank, sent and stored as one 6363-byte message for bank 1.
 const SingleBankRef& bankTruss();
+/// How edits of instrument 0-7's voice reach the instrument: single changes, the whole voice
+/// past a handful of them, the name one character at a time.
+const zv::MidiTransform& patchTransform(int instrument);
+/// How edits of user bank 0 or 1 reach the instrument: always the whole bank.
+const zv::MidiTransform& bankTransform(int bank);
 
 }  // namespace Voice
 
