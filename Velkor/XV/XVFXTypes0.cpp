@@ -1,5 +1,6 @@
-// The multi-effect types 0-29 as literal records. Slot numbers are the device's, so a type's
-// table may skip one; a type that shares another's slots names it instead.
+// The multi-effect types 0-29 as literal records. Slot numbers are the
+// device's, so a type's table may skip one; a type that shares another's slots
+// names it instead.
 
 #include <span>
 #include <string>
@@ -13,12 +14,12 @@ namespace Velkor::XV {
 
 namespace {
 
-constexpr std::string_view list0[] = {"200", "400"};
-constexpr std::string_view list1[] = {"4000", "8000"};
+constexpr std::string_view lowFreqs[] = {"200", "400"};
+constexpr std::string_view highFreqs[] = {"4000", "8000"};
 constexpr FXSlotRecord slots1[] = {
-    opts(0, "Low Freq", list0),
+    opts(0, "Low Freq", lowFreqs),
     shared(1, "Low Gain", &FX::gainSpan),
-    opts(2, "High Freq", list1),
+    opts(2, "High Freq", highFreqs),
     shared(3, "High Gain", &FX::gainSpan),
     shared(4, "Mid1 Freq", &FX::eqFreqSpan),
     shared(5, "Mid1 Q", &FX::eqQSpan),
@@ -49,45 +50,35 @@ constexpr FXSlotRecord slots4[] = {
 };
 constexpr int dests4[] = {0, 1};
 constexpr FXSlotRecord slots5[] = {
-    shared(0, "250Hz", &FX::gainSpan),
-    shared(1, "500Hz", &FX::gainSpan),
-    shared(2, "1000Hz", &FX::gainSpan),
-    shared(3, "1250Hz", &FX::gainSpan),
-    shared(4, "2000Hz", &FX::gainSpan),
-    shared(5, "3150Hz", &FX::gainSpan),
-    shared(6, "4000Hz", &FX::gainSpan),
-    shared(7, "8000Hz", &FX::gainSpan),
-    shared(8, "Width", &FX::midQSpan),
-    shared(9, "Pan", &FX::panSpan),
+    shared(0, "250Hz", &FX::gainSpan),  shared(1, "500Hz", &FX::gainSpan),
+    shared(2, "1000Hz", &FX::gainSpan), shared(3, "1250Hz", &FX::gainSpan),
+    shared(4, "2000Hz", &FX::gainSpan), shared(5, "3150Hz", &FX::gainSpan),
+    shared(6, "4000Hz", &FX::gainSpan), shared(7, "8000Hz", &FX::gainSpan),
+    shared(8, "Width", &FX::midQSpan),  shared(9, "Pan", &FX::panSpan),
     shared(10, "Level", &FX::span127),
 };
 constexpr int dests5[] = {9, 10};
 constexpr FXSlotRecord slots6[] = {
-    shared(0, "Sens", &FX::span127),
-    shared(1, "Mix", &FX::span127),
-    shared(2, "Low Gain", &FX::gainSpan),
-    shared(3, "High Gain", &FX::gainSpan),
+    shared(0, "Sens", &FX::span127),      shared(1, "Mix", &FX::span127),
+    shared(2, "Low Gain", &FX::gainSpan), shared(3, "High Gain", &FX::gainSpan),
     shared(4, "Level", &FX::span127),
 };
 constexpr int dests6[] = {0, 1};
-constexpr std::string_view list2[] = {"LPF", "BPF"};
+constexpr std::string_view lpfBpf[] = {"LPF", "BPF"};
 constexpr FXSlotRecord slots7[] = {
-    opts(0, "Filter", list2),
-    shared(1, "Rate", &FX::rateSpan),
-    shared(2, "Depth", &FX::span127),
-    shared(3, "Sens", &FX::span127),
-    shared(4, "Manual", &FX::span127),
-    shared(5, "Peak", &FX::span127),
+    opts(0, "Filter", lpfBpf),         shared(1, "Rate", &FX::rateSpan),
+    shared(2, "Depth", &FX::span127),  shared(3, "Sens", &FX::span127),
+    shared(4, "Manual", &FX::span127), shared(5, "Peak", &FX::span127),
     shared(6, "Level", &FX::span127),
 };
 constexpr int dests7[] = {1, 4};
-constexpr std::string_view list3[] = {"Slow", "Fast"};
+constexpr std::string_view slowFast[] = {"Slow", "Fast"};
 constexpr FXSlotRecord slots8[] = {
     shared(0, "Hi Slow", &FX::rateSpan),
     shared(1, "Low Slow", &FX::rateSpan),
     shared(2, "Hi Fast", &FX::rateSpan),
     shared(3, "Low Fast", &FX::rateSpan),
-    opts(4, "Speed", list3),
+    opts(4, "Speed", slowFast),
     rng(5, "Hi Accel", 32768, 32783, -32768),
     rng(6, "Low Accel", 32768, 32783, -32768),
     shared(7, "Hi Level", &FX::span127),
@@ -190,14 +181,14 @@ constexpr FXSlotRecord slots16[] = {
     shared(9, "Level", &FX::span127),
 };
 constexpr int dests16[] = {4, 3};
-constexpr std::string_view list4[] = {"Normal", "Cross"};
-constexpr std::string_view list5[] = {"Normal", "Invert"};
+constexpr std::string_view normalCross[] = {"Normal", "Cross"};
+constexpr std::string_view normalInvert[] = {"Normal", "Invert"};
 constexpr FXSlotRecord slots17[] = {
-    opts(0, "Mode", list4),
+    opts(0, "Mode", normalCross),
     shared(1, "Delay L", &FX::delay500Span),
     shared(2, "Delay R", &FX::delay500Span),
-    opts(3, "Phase L", list5),
-    opts(4, "Phase R", list5),
+    opts(3, "Phase L", normalInvert),
+    opts(4, "Phase R", normalInvert),
     shared(5, "Feedback", &FX::feedbackSpan),
     shared(6, "HF Damp", &FX::dampFreqSpan),
     shared(7, "Low Gain", &FX::gainSpan),
@@ -207,7 +198,7 @@ constexpr FXSlotRecord slots17[] = {
 };
 constexpr int dests17[] = {5, 9};
 constexpr FXSlotRecord slots18[] = {
-    opts(0, "Mode", list4),
+    opts(0, "Mode", normalCross),
     shared(1, "Delay L", &FX::delay500Span),
     shared(2, "Delay R", &FX::delay500Span),
     shared(3, "Feedback", &FX::feedbackSpan),
@@ -291,9 +282,10 @@ constexpr FXSlotRecord slots23[] = {
     shared(9, "Level", &FX::span127),
 };
 constexpr int dests23[] = {1, 4};
-constexpr std::string_view list6[] = {"Room 1", "Room 2", "Stage 1", "Stage 2", "Hall 1", "Hall 2"};
+constexpr std::string_view reverbTypes[] = {"Room 1",  "Room 2", "Stage 1",
+                                            "Stage 2", "Hall 1", "Hall 2"};
 constexpr FXSlotRecord slots24[] = {
-    opts(0, "Type", list6),
+    opts(0, "Type", reverbTypes),
     shared(1, "Pre Delay", &FX::preDelaySpan),
     shared(2, "Time", &FX::span127),
     shared(3, "HF Damp", &FX::dampFreqSpan),
@@ -303,9 +295,10 @@ constexpr FXSlotRecord slots24[] = {
     shared(7, "Level", &FX::span127),
 };
 constexpr int dests24[] = {2, 6};
-constexpr std::string_view list7[] = {"Normal", "Reverse", "Sweep 1", "Sweep 2"};
+constexpr std::string_view reverseModes[] = {"Normal", "Reverse", "Sweep 1",
+                                             "Sweep 2"};
 constexpr FXSlotRecord slots25[] = {
-    opts(0, "Type", list7),
+    opts(0, "Type", reverseModes),
     shared(1, "Pre Delay", &FX::preDelaySpan),
     shared(2, "Gate Time", &FX::gateTimeSpan),
     shared(3, "Low Gain", &FX::gainSpan),
@@ -347,40 +340,40 @@ constexpr FXSlotRecord slots28[] = {
 constexpr int dests28[] = {1, 5};
 
 constexpr FXTypeRecord types[] = {
-    {"Through", {}, {}},  // 0
-    {"Stereo Eq", slots1, dests1},  // 1
-    {"Overdrive", slots2, dests2},  // 2
-    {"Distortion", {}, {}, 2},  // 3
-    {"Phaser", slots4, dests4},  // 4
-    {"Spectrum", slots5, dests5},  // 5
-    {"Enhancer", slots6, dests6},  // 6
-    {"Auto Wah", slots7, dests7},  // 7
-    {"Rotary", slots8, dests8},  // 8
-    {"Compressor", slots9, dests9},  // 9
-    {"Limiter", slots10, dests10},  // 10
-    {"Hexa-chorus", slots11, dests11},  // 11
-    {"Tremolo Cho", slots12, dests12},  // 12
-    {"Space-D", slots13, dests13},  // 13
-    {"St Chorus", slots14, dests14},  // 14
-    {"Stereo Flanger", slots15, dests15},  // 15
-    {"Step Flanger", slots16, dests16},  // 16
-    {"Stereo Delay", slots17, dests17},  // 17
-    {"Mod Delay", slots18, dests18},  // 18
-    {"3 Tap Delay", slots19, dests19},  // 19
-    {"4 Tap Delay", slots20, dests20},  // 20
-    {"Tm Ctrl Dly", slots21, dests21},  // 21
-    {"2V pch Shift", slots22, dests22},  // 22
-    {"Fb pch Shift", slots23, dests23},  // 23
-    {"Reverb", slots24, dests24},  // 24
-    {"Gated Reverb", slots25, dests25},  // 25
-    {"OD → Chorus", slots26, dests26},  // 26
-    {"OD → Flanger", slots27, dests27},  // 27
-    {"OD → Delay", slots28, dests28},  // 28
-    {"Dist → Chorus", {}, {}, 26},  // 29
+    {"Through", {}, {}},                  // 0
+    {"Stereo Eq", slots1, dests1},        // 1
+    {"Overdrive", slots2, dests2},        // 2
+    {"Distortion", {}, {}, 2},            // 3
+    {"Phaser", slots4, dests4},           // 4
+    {"Spectrum", slots5, dests5},         // 5
+    {"Enhancer", slots6, dests6},         // 6
+    {"Auto Wah", slots7, dests7},         // 7
+    {"Rotary", slots8, dests8},           // 8
+    {"Compressor", slots9, dests9},       // 9
+    {"Limiter", slots10, dests10},        // 10
+    {"Hexa-chorus", slots11, dests11},    // 11
+    {"Tremolo Cho", slots12, dests12},    // 12
+    {"Space-D", slots13, dests13},        // 13
+    {"St Chorus", slots14, dests14},      // 14
+    {"Stereo Flanger", slots15, dests15}, // 15
+    {"Step Flanger", slots16, dests16},   // 16
+    {"Stereo Delay", slots17, dests17},   // 17
+    {"Mod Delay", slots18, dests18},      // 18
+    {"3 Tap Delay", slots19, dests19},    // 19
+    {"4 Tap Delay", slots20, dests20},    // 20
+    {"Tm Ctrl Dly", slots21, dests21},    // 21
+    {"2V pch Shift", slots22, dests22},   // 22
+    {"Fb pch Shift", slots23, dests23},   // 23
+    {"Reverb", slots24, dests24},         // 24
+    {"Gated Reverb", slots25, dests25},   // 25
+    {"OD → Chorus", slots26, dests26},    // 26
+    {"OD → Flanger", slots27, dests27},   // 27
+    {"OD → Delay", slots28, dests28},     // 28
+    {"Dist → Chorus", {}, {}, 26},        // 29
 };
 
-}  // namespace
+} // namespace
 
 std::span<const FXTypeRecord> fxTypes0() { return types; }
 
-}  // namespace Velkor::XV
+} // namespace Velkor::XV

@@ -1,5 +1,6 @@
-// The multi-effect types 30-70 as literal records. Slot numbers are the device's, so a type's
-// table may skip one; a type that shares another's slots names it instead.
+// The multi-effect types 30-70 as literal records. Slot numbers are the
+// device's, so a type's table may skip one; a type that shares another's slots
+// names it instead.
 
 #include <span>
 #include <string>
@@ -14,8 +15,9 @@ namespace Velkor::XV {
 namespace {
 
 // The key-sync phase in degrees, even steps.
-const zv::ParmSpan& ksyncPhaseSpan() {
-  static const zv::ParmSpan s = FX::optionsSpan(181, [](int n) { return std::to_string(2 * n); });
+const zv::ParmSpan &ksyncPhaseSpan() {
+  static const zv::ParmSpan s =
+      FX::optionsSpan(181, [](int n) { return std::to_string(2 * n); });
   return s;
 }
 
@@ -88,20 +90,20 @@ constexpr FXSlotRecord slots37[] = {
     shared(9, "Level", &FX::span127),
 };
 constexpr int dests37[] = {3, 8};
-constexpr std::string_view list8[] = {"1", "2"};
-constexpr std::string_view list9[] = {"4-stage", "8-stage"};
-constexpr std::string_view list10[] = {"Inverse", "Synchro"};
-constexpr std::string_view list11[] = {"Off", "On"};
+constexpr std::string_view oneTwo[] = {"1", "2"};
+constexpr std::string_view stages4or8[] = {"4-stage", "8-stage"};
+constexpr std::string_view inverseSynchro[] = {"Inverse", "Synchro"};
+constexpr std::string_view offOn[] = {"Off", "On"};
 constexpr FXSlotRecord slots41[] = {
-    opts(0, "Type", list8),
-    opts(1, "Mode", list9),
-    opts(2, "Polarity", list10),
+    opts(0, "Type", oneTwo),
+    opts(1, "Mode", stages4or8),
+    opts(2, "Polarity", inverseSynchro),
     shared(3, "Rate", &FX::rateNoteSpan),
     shared(4, "Depth", &FX::span127),
     shared(5, "Manual", &FX::span127),
     shared(6, "Resonance", &FX::span127),
     shared(7, "X-Feedback", &FX::feedbackSpan),
-    opts(8, "Step Switch", list11),
+    opts(8, "Step Switch", offOn),
     shared(9, "Step Rate", &FX::stepRateNoteSpan),
     shared(10, "Mix", &FX::span127),
     shared(11, "Low Gain", &FX::gainSpan),
@@ -144,14 +146,14 @@ constexpr FXSlotRecord slots43[] = {
     shared(12, "Level", &FX::span127),
 };
 constexpr int dests43[] = {1, 4, 5, 8};
-constexpr std::string_view list12[] = {"Off", "Src", "A", "B", "C", "D"};
-constexpr std::string_view list13[] = {"Up", "Down"};
+constexpr std::string_view srcABCD[] = {"Off", "Src", "A", "B", "C", "D"};
+constexpr std::string_view upDown[] = {"Up", "Down"};
 constexpr FXSlotRecord slots44[] = {
     shared(0, "Frequency", &FX::span127),
-    opts(1, "Modulator", list12),
+    opts(1, "Modulator", srcABCD),
     shared(2, "Monitor", &FX::offOnSpan),
     shared(3, "Sens", &FX::span127),
-    opts(4, "Polarity", list13),
+    opts(4, "Polarity", upDown),
     shared(5, "Low Gain", &FX::gainSpan),
     shared(6, "High Gain", &FX::gainSpan),
     shared(7, "Balance", &FX::balanceSpan),
@@ -216,7 +218,7 @@ constexpr FXSlotRecord slots47[] = {
     shared(11, "Level", &FX::span127),
 };
 constexpr int dests47[] = {0, 1, 5, 10};
-constexpr std::string_view list14[] = {"Speaker", "Phones"};
+constexpr std::string_view speakerPhones[] = {"Speaker", "Phones"};
 constexpr FXSlotRecord slots48[] = {
     shared(0, "Delay L", &FX::delay1800Span),
     shared(1, "Delay R", &FX::delay1800Span),
@@ -226,7 +228,7 @@ constexpr FXSlotRecord slots48[] = {
     shared(5, "Level C", &FX::span127),
     shared(6, "Feedback", &FX::feedbackSpan),
     shared(7, "HF Damp", &FX::dampFreqSpan),
-    opts(8, "Output Mode", list14),
+    opts(8, "Output Mode", speakerPhones),
     shared(9, "Low Gain", &FX::gainSpan),
     shared(10, "High Gain", &FX::gainSpan),
     shared(11, "Balance", &FX::balanceSpan),
@@ -270,14 +272,14 @@ constexpr FXSlotRecord slots50[] = {
     shared(9, "Level", &FX::span127),
 };
 constexpr int dests50[] = {5};
-constexpr std::string_view list15[] = {"LP", "EP", "SP", "RND"};
+constexpr std::string_view lofiFilters[] = {"LP", "EP", "SP", "RND"};
 constexpr FXSlotRecord slots51[] = {
     rng(0, "LoFi Type", 32768, 32776, -32767),
     shared(1, "Post Filter", &FX::filterTypeSpan),
     shared(2, "Cutoff", &FX::eqFreqSpan),
     shared(3, "Radio Detune", &FX::span127),
     shared(4, "Radio N Level", &FX::span127),
-    opts(5, "Disc Noise", list15),
+    opts(5, "Disc Noise", lofiFilters),
     shared(6, "Disc N LPF", &FX::dampFreqSpan),
     shared(7, "Disc N Level", &FX::span127),
     shared(8, "Balance", &FX::balanceSpan),
@@ -325,13 +327,13 @@ constexpr FXSlotRecord slots56[] = {
     shared(6, "Level", &FX::span127),
 };
 constexpr int dests56[] = {6};
-constexpr std::string_view list16[] = {"Source", "A", "B", "C", "D"};
-constexpr std::string_view list17[] = {"Gate", "Duck"};
+constexpr std::string_view sourceABCD[] = {"Source", "A", "B", "C", "D"};
+constexpr std::string_view gateDuck[] = {"Gate", "Duck"};
 constexpr FXSlotRecord slots57[] = {
-    opts(0, "Key", list16),
+    opts(0, "Key", sourceABCD),
     shared(1, "Threshold", &FX::span127),
     shared(2, "Monitor", &FX::offOnSpan),
-    opts(3, "Mode", list17),
+    opts(3, "Mode", gateDuck),
     shared(4, "Balance", &FX::balanceSpan),
     shared(5, "Attack", &FX::span127),
     shared(6, "Hold", &FX::span127),
@@ -339,7 +341,7 @@ constexpr FXSlotRecord slots57[] = {
     shared(8, "Level", &FX::span127),
 };
 constexpr int dests57[] = {4};
-constexpr std::string_view list18[] = {"Legato", "Slash"};
+constexpr std::string_view legatoSlash[] = {"Legato", "Slash"};
 constexpr FXSlotRecord slots58[] = {
     shared(0, "Level Beat 1-1", &FX::span127),
     shared(1, "Beat 1-2", &FX::span127),
@@ -359,10 +361,10 @@ constexpr FXSlotRecord slots58[] = {
     shared(15, "Beat 4-4", &FX::span127),
     shared(16, "Rate", &FX::rateNoteSpan),
     shared(17, "Attack", &FX::span127),
-    opts(18, "Reset Trigger", list12),
+    opts(18, "Reset Trigger", srcABCD),
     shared(19, "Reset Threshold", &FX::span127),
     shared(20, "Reset Monitor", &FX::offOnSpan),
-    opts(21, "Beat Chg Mode", list18),
+    opts(21, "Beat Chg Mode", legatoSlash),
     shared(22, "Shuffle", &FX::span127),
     shared(23, "Level", &FX::span127),
 };
@@ -429,11 +431,12 @@ constexpr FXSlotRecord slots63[] = {
     shared(5, "Level", &FX::span127),
 };
 constexpr int dests63[] = {1, 2};
-constexpr std::string_view list19[] = {"4 Stage", "8 Stage", "12 Stage", "16 Stage"};
+constexpr std::string_view phaserStages[] = {"4 Stage", "8 Stage", "12 Stage",
+                                             "16 Stage"};
 constexpr FXSlotRecord slots64[] = {
-    opts(0, "Type", list8),
-    opts(1, "Mode", list19),
-    opts(2, "Polarity", list10),
+    opts(0, "Type", oneTwo),
+    opts(1, "Mode", phaserStages),
+    opts(2, "Polarity", inverseSynchro),
     shared(3, "Rate", &FX::rateNoteSpan),
     shared(4, "Depth", &FX::span127),
     shared(5, "Manual", &FX::span127),
@@ -447,15 +450,15 @@ constexpr FXSlotRecord slots64[] = {
     shared(13, "Level", &FX::span127),
 };
 constexpr int dests64[] = {3, 5, 9};
-constexpr std::string_view list2_30[] = {"LPF", "BPF"};
+constexpr std::string_view lpfBpf[] = {"LPF", "BPF"};
 constexpr FXSlotRecord slots65[] = {
-    opts(0, "Filter", list2_30),
+    opts(0, "Filter", lpfBpf),
     shared(1, "Rate", &FX::rateNoteSpan),
     shared(2, "Depth", &FX::span127),
     shared(3, "Sens", &FX::span127),
     shared(4, "Manual", &FX::span127),
     shared(5, "Peak", &FX::span127),
-    opts(6, "Polarity", list13),
+    opts(6, "Polarity", upDown),
     shared(7, "Phase", &FX::phaseSpan),
     shared(8, "Low Gain", &FX::gainSpan),
     shared(9, "High Gain", &FX::gainSpan),
@@ -554,51 +557,51 @@ constexpr FXSlotRecord slots70[] = {
 constexpr int dests70[] = {6, 11};
 
 constexpr FXTypeRecord types[] = {
-    {"Dist → Flanger", {}, {}, 27},  // 30
-    {"Dist → Delay", {}, {}, 28},  // 31
-    {"Enh → Chorus", slots32, dests32},  // 32
+    {"Dist → Flanger", {}, {}, 27},       // 30
+    {"Dist → Delay", {}, {}, 28},         // 31
+    {"Enh → Chorus", slots32, dests32},   // 32
     {"Enh → Flanger", slots33, dests33},  // 33
-    {"Enh → Delay", slots34, dests34},  // 34
-    {"Chorus → Delay", slots35, dests35},  // 35
-    {"Flg → Delay", slots36, dests36},  // 36
+    {"Enh → Delay", slots34, dests34},    // 34
+    {"Chorus → Delay", slots35, dests35}, // 35
+    {"Flg → Delay", slots36, dests36},    // 36
     {"Cho → Flanger", slots37, dests37},  // 37
-    {"Chorus/Delay", {}, {}, 35},  // 38
-    {"Flg/Delay", {}, {}, 36},  // 39
-    {"Cho/Flanger", {}, {}, 37},  // 40
-    {"St Phaser", slots41, dests41},  // 41
-    {"Keysync Flg", slots42, dests42},  // 42
-    {"Formant Fltr", slots43, dests43},  // 43
-    {"Ring Mod", slots44, dests44},  // 44
-    {"Mlt tap Dly", slots45, dests45},  // 45
-    {"Reverse Dly", slots46, dests46},  // 46
-    {"Shuffle Dly", slots47, dests47},  // 47
-    {"3D Delay", slots48, dests48},  // 48
-    {"3V pch Shift", slots49, dests49},  // 49
-    {"Lofi Comp", slots50, dests50},  // 50
-    {"Lofi Noise", slots51, dests51},  // 51
-    {"Speaker Sim", slots52, dests52},  // 52
-    {"Overdrive 2", slots53, dests53},  // 53
-    {"Distortion 2", {}, {}, 53},  // 54
-    {"Stereo Comp", slots55, dests55},  // 55
-    {"St Limiter", slots56, dests56},  // 56
-    {"Gate", slots57, dests57},  // 57
-    {"Slicer", slots58, dests58},  // 58
-    {"Isolator", slots59, dests59},  // 59
-    {"3D Chorus", slots60, dests60},  // 60
-    {"3D Flanger", slots61, dests61},  // 61
-    {"Tremolo", slots62, dests62},  // 62
-    {"Auto Pan", slots63, dests63},  // 63
-    {"St Phaser 2", slots64, dests64},  // 64
-    {"St Auto Wah", slots65, dests65},  // 65
-    {"St Formn Flt", slots66, dests66},  // 66
-    {"Mlt tap Dly2", slots67, dests67},  // 67
-    {"Reverse Dly2", slots68, dests68},  // 68
-    {"Shuffle Dly2", slots69, dests69},  // 69
-    {"3D Delay 2", slots70, dests70},  // 70
+    {"Chorus/Delay", {}, {}, 35},         // 38
+    {"Flg/Delay", {}, {}, 36},            // 39
+    {"Cho/Flanger", {}, {}, 37},          // 40
+    {"St Phaser", slots41, dests41},      // 41
+    {"Keysync Flg", slots42, dests42},    // 42
+    {"Formant Fltr", slots43, dests43},   // 43
+    {"Ring Mod", slots44, dests44},       // 44
+    {"Mlt tap Dly", slots45, dests45},    // 45
+    {"Reverse Dly", slots46, dests46},    // 46
+    {"Shuffle Dly", slots47, dests47},    // 47
+    {"3D Delay", slots48, dests48},       // 48
+    {"3V pch Shift", slots49, dests49},   // 49
+    {"Lofi Comp", slots50, dests50},      // 50
+    {"Lofi Noise", slots51, dests51},     // 51
+    {"Speaker Sim", slots52, dests52},    // 52
+    {"Overdrive 2", slots53, dests53},    // 53
+    {"Distortion 2", {}, {}, 53},         // 54
+    {"Stereo Comp", slots55, dests55},    // 55
+    {"St Limiter", slots56, dests56},     // 56
+    {"Gate", slots57, dests57},           // 57
+    {"Slicer", slots58, dests58},         // 58
+    {"Isolator", slots59, dests59},       // 59
+    {"3D Chorus", slots60, dests60},      // 60
+    {"3D Flanger", slots61, dests61},     // 61
+    {"Tremolo", slots62, dests62},        // 62
+    {"Auto Pan", slots63, dests63},       // 63
+    {"St Phaser 2", slots64, dests64},    // 64
+    {"St Auto Wah", slots65, dests65},    // 65
+    {"St Formn Flt", slots66, dests66},   // 66
+    {"Mlt tap Dly2", slots67, dests67},   // 67
+    {"Reverse Dly2", slots68, dests68},   // 68
+    {"Shuffle Dly2", slots69, dests69},   // 69
+    {"3D Delay 2", slots70, dests70},     // 70
 };
 
-}  // namespace
+} // namespace
 
 std::span<const FXTypeRecord> fxTypes30() { return types; }
 
-}  // namespace Velkor::XV
+} // namespace Velkor::XV

@@ -1,5 +1,6 @@
-// The multi-effect types 71-90 as literal records. Slot numbers are the device's, so a type's
-// table may skip one; a type that shares another's slots names it instead.
+// The multi-effect types 71-90 as literal records. Slot numbers are the
+// device's, so a type's table may skip one; a type that shares another's slots
+// names it instead.
 
 #include <span>
 #include <string>
@@ -14,19 +15,21 @@ namespace Velkor::XV {
 
 namespace {
 
-const zv::ParmSpan& jdManualSpan() {
-  static const zv::ParmSpan s = FX::optionsSpan([] { return FX::jdManualFreqs(); });
+const zv::ParmSpan &jdManualSpan() {
+  static const zv::ParmSpan s =
+      FX::optionsSpan([] { return FX::jdManualFreqs(); });
   return s;
 }
 
 // Tenths of a hertz from 32769: 0.1 … 10.
-const zv::ParmSpan& jdRateSpan() {
-  static const zv::ParmSpan s = zv::ParmSpan::iso(zv::Miso::a(-32768) >> zv::Miso::m(0.1f) >> zv::Miso::round(1),
-                                                  zv::IntRange{32769, 32868});
+const zv::ParmSpan &jdRateSpan() {
+  static const zv::ParmSpan s = zv::ParmSpan::iso(
+      zv::Miso::a(-32768) >> zv::Miso::m(0.1f) >> zv::Miso::round(1),
+      zv::IntRange{32769, 32868});
   return s;
 }
 
-constexpr std::string_view list3_71[] = {"Slow", "Fast"};
+constexpr std::string_view slowFast[] = {"Slow", "Fast"};
 constexpr FXSlotRecord slots71[] = {
     shared(0, "Low Slow", &FX::rateNoteSpan),
     shared(1, "Low Fast", &FX::rateNoteSpan),
@@ -38,7 +41,7 @@ constexpr FXSlotRecord slots71[] = {
     shared(7, "High Trans Up", &FX::span127),
     shared(8, "High Trans Down", &FX::span127),
     shared(9, "High Level", &FX::span127),
-    opts(10, "Speed", list3_71),
+    opts(10, "Speed", slowFast),
     shared(11, "Brake", &FX::offOnSpan),
     rng(12, "Spread", 32768, 32778, -32768),
     shared(13, "Low Gain", &FX::gainSpan),
@@ -46,10 +49,10 @@ constexpr FXSlotRecord slots71[] = {
     shared(15, "Level", &FX::span127),
 };
 constexpr int dests71[] = {10, 11, 15};
-constexpr std::string_view list20[] = {"OD", "Dist"};
+constexpr std::string_view odDist[] = {"OD", "Dist"};
 constexpr FXSlotRecord slots72[] = {
     shared(0, "OD/Dist", &FX::offOnSpan),
-    opts(1, "Type", list20),
+    opts(1, "Type", odDist),
     shared(2, "Drive", &FX::span127),
     shared(3, "Tone", &FX::span127),
     shared(4, "Level", &FX::span127),
@@ -66,7 +69,7 @@ constexpr FXSlotRecord slots72[] = {
     shared(15, "Low Freq Slow", &FX::rateNoteSpan),
     shared(16, "High Freq Fast", &FX::rateNoteSpan),
     shared(17, "Low Freq Fast", &FX::rateNoteSpan),
-    opts(18, "Speed", list3_71),
+    opts(18, "Speed", slowFast),
     shared(19, "High Freq Accel", &FX::accelSpan),
     shared(20, "Low Freq Accel", &FX::accelSpan),
     shared(21, "High Freq Level", &FX::span127),
@@ -76,7 +79,7 @@ constexpr FXSlotRecord slots72[] = {
     shared(25, "Out Level", &FX::span127),
 };
 constexpr int dests72[] = {2, 18};
-constexpr std::string_view list21[] = {"4 Stage", "8 Stage"};
+constexpr std::string_view stages4or8Wide[] = {"4 Stage", "8 Stage"};
 constexpr FXSlotRecord slots73[] = {
     shared(0, "Ring Mod", &FX::offOnSpan),
     shared(1, "Freq", &FX::span127),
@@ -95,7 +98,7 @@ constexpr FXSlotRecord slots73[] = {
     shared(14, "Feedback", &FX::feedbackSpan),
     shared(15, "Balance", &FX::balanceSpan),
     shared(16, "Phaser", &FX::offOnSpan),
-    opts(17, "Mode", list21),
+    opts(17, "Mode", stages4or8Wide),
     shared(18, "Manual", &FX::span127),
     shared(19, "Ph Rate", &FX::rateNoteSpan),
     shared(20, "Depth", &FX::span127),
@@ -110,13 +113,13 @@ constexpr FXSlotRecord slots73[] = {
     shared(29, "Out Level", &FX::span127),
 };
 constexpr int dests73[] = {1, 2, 11, 14, 18, 19, 28};
-constexpr std::string_view list22[] = {"Tremolo", "Pan"};
+constexpr std::string_view tremoloPan[] = {"Tremolo", "Pan"};
 constexpr FXSlotRecord slots74[] = {
     shared(0, "Enhancer", &FX::offOnSpan),
     shared(1, "Sens", &FX::span127),
     shared(2, "Mix", &FX::span127),
     shared(3, "Phaser", &FX::offOnSpan),
-    opts(4, "Mode", list21),
+    opts(4, "Mode", stages4or8Wide),
     shared(5, "Manual", &FX::span127),
     shared(6, "Rate", &FX::span127),
     shared(7, "Depth", &FX::span127),
@@ -132,19 +135,26 @@ constexpr FXSlotRecord slots74[] = {
     shared(17, "Cutoff", &FX::eqFreqSpan),
     shared(18, "C/F Bal", &FX::balanceSpan),
     shared(19, "Tre/Pan", &FX::offOnSpan),
-    opts(20, "Type", list22),
+    opts(20, "Type", tremoloPan),
     shared(21, "Mod Wave", &FX::modWaveSpan),
     shared(22, "T/P Rate", &FX::rateNoteSpan),
     shared(23, "T/P Depth", &FX::span127),
     shared(24, "Out Level", &FX::span127),
 };
 constexpr int dests74[] = {1, 5, 6, 18, 22, 23};
-constexpr std::string_view list23[] = {"DS-PH-SP-EN", "DS-PH-EN-SP", "DS-SP-PH-EN", "DS-SP-EN-PH", "DS-EN-PH-SP", "DS-EN-SP-PH", "PH-DS-SP-EN", "PH-DS-EN-SP", "PH-SP-DS-EN", "PH-SP-EN-DS", "PH-EN-DS-SP", "PH-EN-SP-DS", "SP-DS-PH-EN", "SP-DS-EN-PH", "SP-PH-DS-EN", "SP-PH-EN-DS", "SP-EN-DS-PH", "SP-EN-PH-DS", "EN-DS-PH-SP", "EN-DS-SP-PH", "EN-PH-DS-SP", "EN-PH-SP-DS", "EN-SP-DS-PH", "EN-SP-PH-DS"};
-constexpr std::string_view list24[] = {"Mellow Drive", "Overdrive", "Cry Drive", "Mellow Dist", "Light Dist", "Fat Dist", "Fuzz Dist"};
+constexpr std::string_view chainOrders[] = {
+    "DS-PH-SP-EN", "DS-PH-EN-SP", "DS-SP-PH-EN", "DS-SP-EN-PH", "DS-EN-PH-SP",
+    "DS-EN-SP-PH", "PH-DS-SP-EN", "PH-DS-EN-SP", "PH-SP-DS-EN", "PH-SP-EN-DS",
+    "PH-EN-DS-SP", "PH-EN-SP-DS", "SP-DS-PH-EN", "SP-DS-EN-PH", "SP-PH-DS-EN",
+    "SP-PH-EN-DS", "SP-EN-DS-PH", "SP-EN-PH-DS", "EN-DS-PH-SP", "EN-DS-SP-PH",
+    "EN-PH-DS-SP", "EN-PH-SP-DS", "EN-SP-DS-PH", "EN-SP-PH-DS"};
+constexpr std::string_view driveTypes[] = {
+    "Mellow Drive", "Overdrive", "Cry Drive", "Mellow Dist",
+    "Light Dist",   "Fat Dist",  "Fuzz Dist"};
 constexpr FXSlotRecord slots75[] = {
-    opts(0, "Sequence", list23),
+    opts(0, "Sequence", chainOrders),
     shared(1, "Dist", &FX::offOnSpan),
-    opts(2, "Type", list24),
+    opts(2, "Type", driveTypes),
     rng(3, "Drive", 32768, 32868, -32768),
     rng(4, "Level", 32768, 32868, -32768),
     shared(5, "Phaser", &FX::offOnSpan),
@@ -180,22 +190,22 @@ constexpr FXSlotRecord slots76[] = {
     shared(8, "Level", &FX::span127),
 };
 constexpr int dests76[] = {5};
-constexpr std::string_view list25[] = {"White", "Pink"};
-constexpr std::string_view list15_71[] = {"LP", "EP", "SP", "RND"};
-constexpr std::string_view list26[] = {"50", "60"};
+constexpr std::string_view noiseColours[] = {"White", "Pink"};
+constexpr std::string_view lofiFilters[] = {"LP", "EP", "SP", "RND"};
+constexpr std::string_view humFreqs[] = {"50", "60"};
 constexpr FXSlotRecord slots77[] = {
     rng(0, "LoFi Type", 32768, 32776, -32767),
     shared(1, "Post Filter", &FX::filterTypeSpan),
     shared(2, "Cutoff", &FX::eqFreqSpan),
     shared(3, "Radio Detune", &FX::span127),
     shared(4, "RadioNoise Level", &FX::span127),
-    opts(5, "Noise Type", list25),
+    opts(5, "Noise Type", noiseColours),
     shared(6, "W/P LPF", &FX::dampFreqSpan),
     shared(7, "White/Pink Level", &FX::span127),
-    opts(8, "Disc N Type", list15_71),
+    opts(8, "Disc N Type", lofiFilters),
     shared(9, "Disc N LPF", &FX::dampFreqSpan),
     shared(10, "Disc N Level", &FX::span127),
-    opts(11, "Hum N Type", list26),
+    opts(11, "Hum N Type", humFreqs),
     shared(12, "Hum N LPF", &FX::dampFreqSpan),
     shared(13, "Hum N Level", &FX::span127),
     shared(14, "Balance", &FX::balanceSpan),
@@ -204,13 +214,13 @@ constexpr FXSlotRecord slots77[] = {
     shared(17, "Level", &FX::span127),
 };
 constexpr int dests77[] = {3, 14};
-constexpr std::string_view list27[] = {"Low", "Middle", "High"};
+constexpr std::string_view lowMidHigh[] = {"Low", "Middle", "High"};
 constexpr FXSlotRecord slots78[] = {
     shared(0, "Amp Simulator", &FX::offOnSpan),
     shared(1, "Amp Type", &FX::gtrAmpTypeSpan),
     shared(2, "Amp Volume", &FX::span127),
     shared(3, "Amp Master Vol", &FX::span127),
-    opts(4, "Amp Gain", list27),
+    opts(4, "Amp Gain", lowMidHigh),
     shared(5, "Amp Bass", &FX::span127),
     shared(6, "Amp Middle", &FX::span127),
     shared(7, "Amp Treble", &FX::span127),
@@ -297,7 +307,7 @@ constexpr FXSlotRecord slots82[] = {
     shared(27, "Out Level", &FX::span127),
 };
 constexpr int dests82[] = {3, 6, 25};
-constexpr std::string_view list2_71[] = {"LPF", "BPF"};
+constexpr std::string_view lpfBpf[] = {"LPF", "BPF"};
 constexpr FXSlotRecord slots83[] = {
     shared(0, "OD/Dist", &FX::offOnSpan),
     shared(1, "Type", &FX::odDistSpan),
@@ -305,7 +315,7 @@ constexpr FXSlotRecord slots83[] = {
     shared(3, "Tone", &FX::span127),
     shared(4, "Level", &FX::span127),
     shared(5, "Wah", &FX::offOnSpan),
-    opts(6, "Wah Filter", list2_71),
+    opts(6, "Wah Filter", lpfBpf),
     shared(7, "Rate", &FX::rateNoteSpan),
     shared(8, "Depth", &FX::span127),
     shared(9, "Sens", &FX::span127),
@@ -364,7 +374,7 @@ constexpr FXSlotRecord slots84[] = {
 constexpr int dests84[] = {3, 15, 24};
 constexpr FXSlotRecord slots85[] = {
     shared(0, "Wah", &FX::offOnSpan),
-    opts(1, "Wah Filter", list2_71),
+    opts(1, "Wah Filter", lpfBpf),
     shared(2, "Rate", &FX::rateNoteSpan),
     shared(3, "Depth", &FX::span127),
     shared(4, "Sens", &FX::span127),
@@ -395,7 +405,7 @@ constexpr FXSlotRecord slots85[] = {
     shared(29, "Out Level", &FX::span127),
 };
 constexpr int dests85[] = {5, 18, 27};
-constexpr std::string_view list28[] = {"Small", "Built-in", "2 Stack"};
+constexpr std::string_view smallAmpTypes[] = {"Small", "Built-in", "2 Stack"};
 constexpr FXSlotRecord slots86[] = {
     shared(0, "Compressor", &FX::offOnSpan),
     shared(1, "Attack", &FX::span127),
@@ -406,7 +416,7 @@ constexpr FXSlotRecord slots86[] = {
     shared(6, "Drive", &FX::span127),
     shared(7, "Level", &FX::span127),
     shared(8, "Amp Simulator", &FX::offOnSpan),
-    opts(9, "Type", list28),
+    opts(9, "Type", smallAmpTypes),
     shared(10, "EQ", &FX::offOnSpan),
     shared(11, "Low Gain", &FX::gainSpan),
     shared(12, "Mid Freq", &FX::eqFreqSpan),
@@ -426,8 +436,8 @@ constexpr FXSlotRecord slots86[] = {
     shared(26, "Out Level", &FX::span127),
 };
 constexpr int dests86[] = {3, 6, 24};
-constexpr std::string_view list29[] = {"LPF", "BPF", "HPF", "Notch"};
-constexpr std::string_view list30[] = {"-12", "-24"};
+constexpr std::string_view wahFilters[] = {"LPF", "BPF", "HPF", "Notch"};
+constexpr std::string_view slopes[] = {"-12", "-24"};
 constexpr FXSlotRecord slots87[] = {
     shared(0, "Level High", &FX::isolatorSpan),
     shared(1, "Level Middle", &FX::isolatorSpan),
@@ -437,8 +447,8 @@ constexpr FXSlotRecord slots87[] = {
     shared(5, "AntiPhase Low", &FX::offOnSpan),
     shared(6, "AntiPhase Lo Lev", &FX::span127),
     shared(7, "Filter Switch", &FX::offOnSpan),
-    opts(8, "Filter", list29),
-    opts(9, "Filter Slope", list30),
+    opts(8, "Filter", wahFilters),
+    opts(9, "Filter Slope", slopes),
     shared(10, "Cutoff", &FX::span127),
     shared(11, "Resonance", &FX::span127),
     rng(12, "Filter Gain", 32768, 32792, -32768),
@@ -460,11 +470,11 @@ constexpr FXSlotRecord slots88[] = {
     shared(9, "Level", &FX::span127),
 };
 constexpr int dests88[] = {9};
-constexpr std::string_view list31[] = {"-", "+"};
+constexpr std::string_view polarities[] = {"-", "+"};
 constexpr FXSlotRecord slots89[] = {
     shared(0, "Azimuth", &FX::azimuthSpan),
     shared(1, "Speed", &FX::rateNoteSpan),
-    opts(2, "Clockwise", list31),
+    opts(2, "Clockwise", polarities),
     shared(3, "Turn", &FX::offOnSpan),
     shared(4, "Output Mode", &FX::outputModeSpan),
     shared(5, "Level", &FX::span127),
@@ -478,30 +488,30 @@ constexpr FXSlotRecord slots90[] = {
 constexpr int dests90[] = {0};
 
 constexpr FXTypeRecord types[] = {
-    {"Rotary 2", slots71, dests71},  // 71
-    {"Rotary Multi", slots72, dests72},  // 72
+    {"Rotary 2", slots71, dests71},     // 71
+    {"Rotary Multi", slots72, dests72}, // 72
     {"Keybd Multi", slots73, dests73},  // 73
-    {"Rhodes Multi", slots74, dests74},  // 74
-    {"Jd Multi", slots75, dests75},  // 75
-    {"St Lofi Comp", slots76, dests76},  // 76
-    {"St Lofi Noiz", slots77, dests77},  // 77
+    {"Rhodes Multi", slots74, dests74}, // 74
+    {"Jd Multi", slots75, dests75},     // 75
+    {"St Lofi Comp", slots76, dests76}, // 76
+    {"St Lofi Noiz", slots77, dests77}, // 77
     {"Gtr amp Sim", slots78, dests78},  // 78
-    {"Stereo OD", slots79, dests79},  // 79
-    {"Stereo Dist", {}, {}, 79},  // 80
+    {"Stereo OD", slots79, dests79},    // 79
+    {"Stereo Dist", {}, {}, 79},        // 80
     {"Gtr Multi A", slots81, dests81},  // 81
     {"Gtr Multi B", slots82, dests82},  // 82
     {"Gtr Multi C", slots83, dests83},  // 83
-    {"Cl Gtr Mlt A", slots84, dests84},  // 84
-    {"Cl Gtr Mlt B", slots85, dests85},  // 85
-    {"Bass Multi", slots86, dests86},  // 86
-    {"Isolator 2", slots87, dests87},  // 87
+    {"Cl Gtr Mlt A", slots84, dests84}, // 84
+    {"Cl Gtr Mlt B", slots85, dests85}, // 85
+    {"Bass Multi", slots86, dests86},   // 86
+    {"Isolator 2", slots87, dests87},   // 87
     {"St Spectrum", slots88, dests88},  // 88
-    {"3D Auto Spin", slots89, dests89},  // 89
-    {"3D Manual", slots90, dests90},  // 90
+    {"3D Auto Spin", slots89, dests89}, // 89
+    {"3D Manual", slots90, dests90},    // 90
 };
 
-}  // namespace
+} // namespace
 
 std::span<const FXTypeRecord> fxTypes71() { return types; }
 
-}  // namespace Velkor::XV
+} // namespace Velkor::XV
