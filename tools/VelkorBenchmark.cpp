@@ -1,0 +1,54 @@
+// How long the Velkor library's descriptions take to build the first time a process reads
+// them: the XV multi-effect table with every display it shares. Each figure comes from a fresh
+// process, since the table is built once and then only read. Build in Release for figures
+// worth comparing.
+// Usage: velkor-benchmark [runs]
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "Velkor/XV/XVFX.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Velkor::XV::FX;
+
+/// Builds the table and the shared displays; prints the milliseconds it took.
+int firstBuild() {
+  const auto start = Clock::now();
+  std::size_t slots = 0;
+  for (const auto& fx : FX::all()) slots += fx.params.size();
+  const zv::ParmSpan* const shared[] = {
+      &FX::gainSpan(),       &FX::eqFreqSpan(),      &FX::dampFreqSpan(),    &FX::eqQSpan(),
+      &FX::panSpan(),        &FX::rateSpan(),        &FX::filterTypeSpan(),  &FX::coarseSpan(),
+      &FX::fineSpan(),       &FX::feedbackSpan(),    &FX::balanceSpan(),     &FX::phaseSpan(),
+      &FX::delay500Span(),   &FX::preDelaySpan(),    &FX::manualFreqSpan(),  &FX::offOnSpan(),
+      &FX::vowelSpan(),      &FX::postGainSpan(),    &FX::ratioSpan(),       &FX::outputModeSpan(),
+      &FX::modWaveSpan(),    &FX::accelSpan(),       &FX::midQSpan(),        &FX::speakerTypeSpan(),
+      &FX::ampTypeSpan(),    &FX::gtrAmpTypeSpan(),  &FX::odDistSpan(),      &FX::choFlgSpan(),
+      &FX::isolatorSpan(),   &FX::span127(),         &FX::stepRateSpan(),    &FX::rateNoteSpan(),
+      &FX::stepRateNoteSpan(), &FX::tapDelaySpan(),  &FX::ctrlDelaySpan(),   &FX::gateTimeSpan(),
+      &FX::delay1800Span(),  &FX::delay900Span(),    &FX::delay3000Span(),   &FX::delay1500Span(),
+      &FX::azimuthSpan(),
+  };
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  std::printf("XV multi-effect table, first build: %.2f ms (%zu types, %zu slots, %zu shared spans)\n", ms,
+              FX::all().size(), slots, std::size(shared));
+  return slots == 1108 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--once") return firstBuild();
+  const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
+  int failed = 0;
+  for (int i = 0; i < runs; ++i) {
+    const std::string command = std::string("\"") + argv[0] + "\" --once";
+    if (std::system(command.c_str()) != 0) ++failed;
+  }
+  return failed == 0 ? 0 : 1;
+}
