@@ -5,6 +5,9 @@
 //                                       "Init Voice": tempo 120, tone 1 on, tones 2-4 off
 //   jv1080-voice-bank.syx, xp80-voice-bank.syx, jv2080-voice-bank.syx
 //                                       128 copies of the variant's voice
+//   jv1080-rhythm-note.syx              one note block, key 35, 69 bytes
+//   jv1080-rhythm.syx                   "Init Rhythm": every key on, sounding its own pitch
+//   jv1080-rhythm-bank.syx              two copies of that set
 
 #include "VelkorResourcesJV1080.h"
 
@@ -78,6 +81,35 @@ MultiBody initVoice(const MultiWerkRef& werk, const Parms& commonParms) {
   return body;
 }
 
+Bytes initRhythmNote(int keyNumber) {
+  return neutralBody(*jv1080RhythmNoteWerk()->truss(), jv1080RhythmNoteParms(),
+                     std::vector<std::pair<SynthPath, int>>{
+                         {{sp::on}, 1},
+                         {{wave, group}, 0},
+                         {{wave, group, id}, 1},
+                         {{wave, number}, 0},
+                         {{src, key}, keyNumber},
+                         {{cutoff}, 127},
+                         {{amp, env, level, i(0)}, 127},
+                         {{amp, env, level, i(1)}, 127},
+                         {{amp, env, level, i(2)}, 127},
+                         {{tone, level}, 127},
+                         {{out, level}, 127},
+                         {{alt, pan}, 64},
+                     });
+}
+
+MultiBody initRhythm() {
+  const auto& werk = *jv1080RhythmWerk();
+  const auto& common = *werk.dict().at({sp::common}).werk.truss();
+  Bytes commonBody = common.blankBody();
+  common.setName(commonBody, {}, "Init Rhythm");
+  MultiBody body;
+  body[{sp::common}] = commonBody;
+  for (int n = 0; n < 64; ++n) body[{note, i(n)}] = initRhythmNote(35 + n);
+  return body;
+}
+
 bool write(const std::filesystem::path& path, const Bytes& data) {
   std::ofstream file(path, std::ios::binary);
   file.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
@@ -100,5 +132,9 @@ bool writeJV1080Resources(const std::filesystem::path& folder) {
     ok = ok && write(folder / (std::string(name) + "-voice.syx"), (*werk)->truss()->fileData(body));
     ok = ok && write(folder / (std::string(name) + "-voice-bank.syx"), (*bank)->truss()->fileData(MultiBankBody(128, body)));
   }
+  const MultiBody rhythm = initRhythm();
+  ok = ok && write(folder / "jv1080-rhythm-note.syx", jv1080RhythmNoteWerk()->truss()->fileData(rhythm.at({note, i(0)})));
+  ok = ok && write(folder / "jv1080-rhythm.syx", jv1080RhythmWerk()->truss()->fileData(rhythm));
+  ok = ok && write(folder / "jv1080-rhythm-bank.syx", jv1080RhythmBankWerk()->truss()->fileData(MultiBankBody(2, rhythm)));
   return ok;
 }

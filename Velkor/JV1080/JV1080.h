@@ -21,6 +21,8 @@ class VelkorMultiPatchTrussWerk;
 class VelkorMultiBankTrussWerk;
 template <class V>
 class SynthPathTree;
+template <class Werk>
+struct VelkorAddressMapEntry;
 }  // namespace zv
 
 namespace Velkor::JV1080 {
@@ -154,5 +156,32 @@ const MultiWerkRef& jv2080VoiceWerk();
 const MultiBankWerkRef& jv1080VoiceBankWerk();
 const MultiBankWerkRef& xp80VoiceBankWerk();
 const MultiBankWerkRef& jv2080VoiceBankWerk();
+
+// ---- Rhythm sets ----
+//
+// A set at 02 09 00 00: its 12-byte name, then note n (key 35 + n, n = 0-63) at 02 09 23+n 00,
+// 58 bytes each. Every model of the family has the same sets.
+
+/// The 57 parameters of a note block; the wave number takes the low nibbles of 0x03 and 0x04.
+const zv::Parms& jv1080RhythmNoteParms();
+/// "0" ... "1200": the random pitch depth in cents.
+const OptionMap& jv1080RandomPitchOptions();
+/// "-100" ... "100": how velocity shortens or stretches an envelope.
+const OptionMap& jv1080VeloTimeOptions();
+/// What a randomized note always takes: on, an internal wave (group A or B at random), full
+/// level to the mix, centred, no random pitch.
+SynthPathInts jv1080RhythmNoteRandomize();
+
+/// "Rhythm Common": the name only.
+const SingleWerkRef& jv1080RhythmCommonWerk();
+/// "Rhythm Note": one key's block.
+const SingleWerkRef& jv1080RhythmNoteWerk();
+/// The map entry of note n (0-63): path note/n at 23+n 00.
+zv::VelkorAddressMapEntry<zv::VelkorSinglePatchTrussWerk> jv1080RhythmNoteEntry(int n);
+/// "Rhythm": the common block, then the 64 notes.
+const MultiWerkRef& jv1080RhythmWerk();
+/// Two sets at 10 40 00 00, set n at 10 40+n 00 00. A message below 10 40 belongs to no set
+/// and is left out.
+const MultiBankWerkRef& jv1080RhythmBankWerk();
 
 }  // namespace Velkor::JV1080
