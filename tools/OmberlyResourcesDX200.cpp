@@ -2,6 +2,7 @@
 //   dx200-pattern.syx  the initial pattern, its 16 messages (2495 bytes) for device 0: the DX7
 //                      initial voice and its additional data, every block value at the middle
 //                      of its range, the tempo at 120
+//   dx200-pattern-bank.syx  128 copies of it as the bank sends them (312208 bytes)
 
 #include "OmberlyResourcesDX200.h"
 
@@ -12,6 +13,7 @@
 #include "Omberly/DX200/DX200Pattern.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/SomeBankTruss.h"
 
 namespace {
 
@@ -47,6 +49,8 @@ void write(const std::filesystem::path& file, const Bytes& bytes) {
 
 void writeDX200Resources(const std::filesystem::path& folder) {
   const Bytes pattern = Omberly::DX200::patternTruss()->fileData(initPattern());
+  const Bytes bank = Omberly::DX200::patternBankTruss()->fileData(MultiBankBody(128, initPattern()));
   write(folder / "dx200-pattern.syx", pattern);
-  std::cout << "wrote dx200-pattern.syx (" << pattern.size() << " bytes)\n";
+  write(folder / "dx200-pattern-bank.syx", bank);
+  std::cout << "wrote dx200-pattern.syx (" << pattern.size() << " bytes), dx200-pattern-bank.syx (" << bank.size() << " bytes)\n";
 }

@@ -57,3 +57,22 @@ std::optional<TimedList> patternNameToMidi(const zv::AnySynthEditor& editor, con
                                            const std::string& name);
 
 }  // namespace Omberly::DX200
+
+namespace Omberly::DX200 {
+
+using MultiBankRef = std::shared_ptr<const zv::SomeBankTruss<zv::MultiPatchTruss>>;
+
+/// Each block at its truss's initial body: what a bank slot holds until data arrives.
+const zv::MultiBody& initPatternBody();
+/// The four voice groups (flag, select, ACED bank, DX7 bank), flag and select 0 again, then
+/// every block of every pattern at its memory address, kind by kind. A block or voice bank
+/// that cannot be built fails the whole bank rather than leave a bank file short.
+const zv::ToMidiFn<zv::MultiBankBody>& patternBankToMidi();
+const zv::FromMidiFn<zv::MultiBankBody>& patternBankFromMidi();
+/// The four voice groups' fetch commands, then one request per block of every pattern.
+std::vector<zv::RxMidi::FetchCommand> patternBankFetchCommands(const zv::EditorValueMap& values);
+const zv::FetchTransform& patternBankFetch();
+const zv::MidiTransform& patternBankMidiTransform();
+const MultiBankRef& patternBankTruss();
+
+}  // namespace Omberly::DX200
