@@ -23,6 +23,7 @@
 #include "Omberly/DX7/TX802.h"
 #include "OmberlyResourcesFS1R.h"
 #include "OmberlyResourcesOp4.h"
+#include "OmberlyResourcesDX200.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 
@@ -190,5 +191,6 @@ int main(int argc, char** argv) {
   writeFB01Resources(folder);
   writeTG33Resources(folder);
   if (!writeOp4Resources(folder)) return 1;
+  writeDX200Resources(folder);
   return 0;
 }

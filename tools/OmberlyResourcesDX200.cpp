@@ -1,0 +1,56 @@
+// The DX200's initial files:
+//   dx200-pattern.syx  the initial pattern, its 16 messages (2495 bytes) for device 0: the DX7
+//                      initial voice and its additional data, every block value at the middle
+//                      of its range, the tempo at 120
+//   dx200-pattern-bank.syx  128 copies of it as the bank sends them (312208 bytes)
+
+#include "OmberlyResourcesDX200.h"
+
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+
+#include "Omberly/DX200/DX200Pattern.h"
+#include "ZVAPI/Parm.h"
+#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/SomeBankTruss.h"
+
+namespace {
+
+using namespace zv;
+using namespace zv::sp;
+
+Bytes centred(const SinglePatchTruss& truss) {
+  Bytes body(static_cast<std::size_t>(truss.core.initBodyData.size()), 0);
+  for (const auto& [path, parm] : truss.parms) {
+    const auto r = parm.span.range();
+    truss.setValue(body, path, (r.lo + r.hi + 1) / 2);
+  }
+  return body;
+}
+
+MultiBody initPattern() {
+  MultiBody body;
+  for (const auto& [path, truss] : Omberly::DX200::patternTrussMap()) {
+    const bool dx7 = path == Omberly::DX200::patternVcedPath() || path == Omberly::DX200::patternAcedPath();
+    body.emplace(path, dx7 ? truss->core.initBodyData : centred(*truss));
+  }
+  Omberly::DX200::voiceCommon2Truss()->setValue(body[{common, extra}], {tempo}, 120);
+  return body;
+}
+
+void write(const std::filesystem::path& file, const Bytes& bytes) {
+  std::ofstream out(file, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("could not write " + file.string());
+}
+
+}  // namespace
+
+void writeDX200Resources(const std::filesystem::path& folder) {
+  const Bytes pattern = Omberly::DX200::patternTruss()->fileData(initPattern());
+  const Bytes bank = Omberly::DX200::patternBankTruss()->fileData(MultiBankBody(128, initPattern()));
+  write(folder / "dx200-pattern.syx", pattern);
+  write(folder / "dx200-pattern-bank.syx", bank);
+  std::cout << "wrote dx200-pattern.syx (" << pattern.size() << " bytes), dx200-pattern-bank.syx (" << bank.size() << " bytes)\n";
+}
