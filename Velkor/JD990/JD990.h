@@ -16,6 +16,7 @@
 #include "ZVAPI/VelkorAddress.h"
 
 namespace zv {
+struct Parms;
 struct PackIso;
 struct VelkorSysexTrussWerk;
 class VelkorSinglePatchTrussWerk;
@@ -23,6 +24,8 @@ template <class Werk>
 struct VelkorAddressMapEntry;
 template <class A, class B>
 struct Iso;
+template <class V>
+class SynthPathTree;
 }  // namespace zv
 
 namespace Velkor::JD990 {
@@ -30,6 +33,7 @@ namespace Velkor::JD990 {
 using OptionMap = std::map<int, std::string>;
 using TextIso = zv::Iso<float, std::string>;
 using BlockMap = std::vector<zv::VelkorAddressMapEntry<zv::VelkorSinglePatchTrussWerk>>;
+using SynthPathInts = zv::SynthPathTree<int>;
 using CompactSysexDataFn = std::function<zv::MidiMessages(const zv::MultiBody&, int deviceId, zv::VelkorAddress address)>;
 
 // ---- Framing ----
@@ -96,5 +100,17 @@ std::string jd990VeloImageName(int n);
 const OptionMap& jd990StructImageOptions();
 /// The six velocity curve pictures as options 0-5.
 const OptionMap& jd990VeloImageOptions();
+
+// ---- Tone ----
+//
+// 92 bytes, one per parameter except the wave number (two bytes, `jd990SplitPackIso`). A voice
+// holds four from 00 00 00 76; a rhythm set's tone holds the same list behind its own bytes.
+
+/// The 91 parameters: 57 singles, both LFOs, then the two control sources' four destinations
+/// and four depths.
+const zv::Parms& jd990VoiceToneParms();
+/// Laid over a randomized tone: an internal wave at a level of 80-100, no bias, a first amp
+/// time of 0-50, no delay, key follow "98" to "102", no transposition, detune or random pitch.
+SynthPathInts jd990ToneRandomize();
 
 }  // namespace Velkor::JD990
