@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,6 +35,7 @@ using OptionMap = std::map<int, std::string>;
 using TextIso = zv::Iso<float, std::string>;
 using BlockMap = std::vector<zv::VelkorAddressMapEntry<zv::VelkorSinglePatchTrussWerk>>;
 using SynthPathInts = zv::SynthPathTree<int>;
+using SingleWerkRef = std::shared_ptr<const zv::VelkorSinglePatchTrussWerk>;
 using CompactSysexDataFn = std::function<zv::MidiMessages(const zv::MultiBody&, int deviceId, zv::VelkorAddress address)>;
 
 // ---- Framing ----
@@ -112,5 +114,8 @@ const zv::Parms& jd990VoiceToneParms();
 /// Laid over a randomized tone: an internal wave at a level of 80-100, no bias, a first amp
 /// time of 0-50, no delay, key follow "98" to "102", no transposition, detune or random pitch.
 SynthPathInts jd990ToneRandomize();
+/// "Voice Tone": 92 bytes, one message; its own start is 00 00 20 00, but a voice places each
+/// tone by its map offset.
+const SingleWerkRef& jd990VoiceToneWerk();
 
 }  // namespace Velkor::JD990

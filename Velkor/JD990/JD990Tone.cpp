@@ -12,6 +12,7 @@
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/Random.h"
 #include "ZVAPI/SynthPathTree.h"
+#include "ZVAPI/VelkorWerkFactories.h"
 
 namespace Velkor::JD990 {
 namespace {
@@ -155,6 +156,13 @@ SynthPathInts jd990ToneRandomize() {
       {{pitch, fine}, 50},
       {{pitch, sp::random}, 0},
   };
+}
+
+const SingleWerkRef& jd990VoiceToneWerk() {
+  static const SingleWerkRef werk = std::make_shared<const VelkorSinglePatchTrussWerk>(jd990SysexWerk().singlePatchWerk(
+      "Voice Tone", jd990VoiceToneParms(),
+      {.size = VelkorAddress(0x5C), .start = VelkorAddress(0x2000), .randomize = &jd990ToneRandomize}));
+  return werk;
 }
 
 }  // namespace Velkor::JD990

@@ -137,8 +137,9 @@ TEST(JD990Tone, ShownValues) {
 
 TEST(JD990Tone, Randomize) {
   ScopedRandomSource source(seeded(11));
-  const auto werk = jd990SysexWerk().singlePatchWerk(
-      "Voice Tone", jd990VoiceToneParms(), {.size = VelkorAddress::fromInt(92), .randomize = &jd990ToneRandomize});
+  const auto& werk = *jd990VoiceToneWerk();
+  EXPECT_EQ(werk.size().intValue(), 92);
+  EXPECT_EQ(werk.start(), VelkorAddress(0x2000));
   const auto& truss = *werk.truss();
   const std::map<std::string, int> fixed = {{"wave/group", 0},      {"bias/level", 10}, {"tone/delay/mode", 0},
                                             {"tone/delay/time", 0}, {"pitch/coarse", 48}, {"pitch/fine", 50},
@@ -164,6 +165,20 @@ TEST(JD990Tone, Randomize) {
   EXPECT_LE(*times.begin(), 2);
   EXPECT_EQ(*times.rbegin(), 50);
   EXPECT_EQ(keyfollows, (std::set<int>{10, 11, 12, 13, 14}));
+}
+
+TEST(JD990Tone, WerkSendsAndReadsOneMessage) {
+  const auto& werk = *jd990VoiceToneWerk();
+  Bytes body(92);
+  for (std::size_t k = 0; k < body.size(); ++k) body[k] = static_cast<std::uint8_t>((k * 37 + 5) & 0x7F);
+  const auto messages = werk.sysexDataFn()(body, 16, VelkorAddress(0x03000152));
+  ASSERT_EQ(messages.size(), 1u);
+  const Bytes sent = messages[0].bytes();
+  ASSERT_EQ(sent.size(), 103u);
+  EXPECT_EQ(Bytes(sent.begin(), sent.begin() + 9), (Bytes{0xF0, 0x41, 0x10, 0x57, 0x12, 0x03, 0x00, 0x01, 0x52}));
+  EXPECT_EQ(werk.truss()->bodyData(sent), body);
+  EXPECT_TRUE(werk.truss()->isValidSize(103));
+  EXPECT_FALSE(werk.truss()->isValidSize(102));
 }
 
 }  // namespace JD990ToneTests
