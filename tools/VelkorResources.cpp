@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "VelkorResourcesJD990.h"
 #include "VelkorResourcesJV1080.h"
 
 namespace {
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
     }
   }
   std::cout << "wrote xv-struct-1.pdf ... xv-struct-10.pdf\n";
+  if (!writeJD990Resources(folder)) return 1;
   if (!writeJV1080Resources(folder)) {
     std::cerr << "could not write into " << folder << "\n";
     return 1;
