@@ -182,7 +182,9 @@ TEST(DX200Pattern, ParseTakesEachBlockAtItsAddressAndLeavesTheRest) {
   const MultiBody body = patternFromMidi().call(messages);
   EXPECT_EQ(body.at(SynthPath{scene, i(0)}), sceneBytes);
   for (const auto& [path, bytes] : init) {
-    if (path != SynthPath{scene, i(0)}) EXPECT_EQ(body.at(path), bytes) << path.stringPath();
+    if (path != SynthPath{scene, i(0)}) {
+      EXPECT_EQ(body.at(path), bytes) << path.stringPath();
+    }
   }
 }
 
