@@ -12,44 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "PdfSketch.h"
 #include "VelkorResourcesJD990.h"
 #include "VelkorResourcesJV1080.h"
 
 namespace {
 
-// The drawings are plain PDF pages of stroked lines and rectangles: no fonts, no images.
-std::string pdf(const std::string& content) {
-  std::vector<std::string> objects = {
-      "<< /Type /Catalog /Pages 2 0 R >>",
-      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 220 120] /Contents 4 0 R /Resources << >> >>",
-      "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
-  };
-  std::string out = "%PDF-1.4\n";
-  std::vector<std::size_t> offsets;
-  for (std::size_t k = 0; k < objects.size(); ++k) {
-    offsets.push_back(out.size());
-    out += std::to_string(k + 1) + " 0 obj\n" + objects[k] + "\nendobj\n";
-  }
-  const std::size_t xref = out.size();
-  out += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-  for (auto offset : offsets) {
-    char line[21];
-    std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-    out += line;
-  }
-  out += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) +
-         "\n%%EOF\n";
-  return out;
-}
-
-std::string rect(int x, int y, int w, int h) {
-  return std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " + std::to_string(h) + " re S\n";
-}
-
-std::string line(int x0, int y0, int x1, int y1) {
-  return std::to_string(x0) + " " + std::to_string(y0) + " m " + std::to_string(x1) + " " + std::to_string(y1) + " l S\n";
-}
+using PdfSketch::pdf;
+using PdfSketch::rect;
+using PdfSketch::segment;
 
 // Structure n (1-10): lane 1 above, lane 2 below, each wave -> filter -> amp -> out. Where the
 // two tones meet depends on the type: after the wave (n 2, 3), after the filter (4, 5, 6),
@@ -59,16 +30,16 @@ std::string structureDrawing(int n) {
   const int lanes[2] = {70, 20};
   for (int y : lanes) {
     for (int stage = 0; stage < 3; ++stage) s += rect(20 + 60 * stage, y, 40, 24);
-    for (int stage = 0; stage < 3; ++stage) s += line(60 + 60 * stage, y + 12, 80 + 60 * stage, y + 12);
+    for (int stage = 0; stage < 3; ++stage) s += segment(60 + 60 * stage, y + 12, 80 + 60 * stage, y + 12);
   }
   const int joinAfter = n <= 1 || n >= 10 ? -1 : (n <= 3 ? 0 : n <= 6 ? 1 : 2);
   if (joinAfter >= 0) {
     const int x = 70 + 60 * joinAfter;
-    s += line(x, lanes[1] + 12, x, lanes[0] + 12);
+    s += segment(x, lanes[1] + 12, x, lanes[0] + 12);
     // A second join for the structures that also mix the two lanes back.
-    if (n % 3 == 0) s += line(x + 5, lanes[1] + 12, x + 5, lanes[0] + 12);
+    if (n % 3 == 0) s += segment(x + 5, lanes[1] + 12, x + 5, lanes[0] + 12);
   }
-  for (int k = 0; k < n; ++k) s += line(20 + 8 * k, 104, 20 + 8 * k, 112);
+  for (int k = 0; k < n; ++k) s += segment(20 + 8 * k, 104, 20 + 8 * k, 112);
   return s;
 }
 
@@ -88,7 +59,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path folder = argv[1];
   for (int n = 1; n <= 10; ++n) {
     const std::string name = "xv-struct-" + std::to_string(n) + ".pdf";
-    if (!write(folder / name, pdf(structureDrawing(n)))) {
+    if (!write(folder / name, pdf(structureDrawing(n), 220, 120))) {
       std::cerr << "could not write " << (folder / name) << "\n";
       return 1;
     }
