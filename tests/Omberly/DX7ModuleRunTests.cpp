@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Fixtures/TempHome.h"
+#include "ModuleRunFixture.h"
 #include "Omberly/DX7/DX7.h"
 #include "Omberly/DX7/TX802.h"
 #include "Omberly/OmberlySysex.h"
@@ -51,67 +52,9 @@ Bytes hexterBank() {
   return Omberly::sysexData(0, {0x09, 0x20, 0x00}, Bytes(packed.begin(), packed.begin() + 4096));
 }
 
-// One running module and an instrument on both ends of the fake MIDI system. The instrument
-// answers each request it knows with its dump, in one packet.
-struct ModuleRun {
-  zv::testing::TempHome home;
-  VirtualScheduler clock;
-  Executor& main = clock.executor("main");
-  Executor& io = clock.executor("io");
-  Executor& cmd = clock.executor(RxMidiCommunicator::queueName);
-  FakeMidiService fake;
-  std::unique_ptr<ZVPrefsManager> prefs =
-      std::make_unique<ZVPrefsManager>(ZVPrefsManager::Options{.folder = ZVPrefsManager::defaultFolder(), .main = main, .io = io});
-  std::unique_ptr<PatchManager> patchManager = std::make_unique<PatchManager>(PatchManager::Options{.prefs = prefs->output()});
-  MidiService::Ref synthIn = fake.addDestination("Synth", synthId);
-  MidiService::Ref synthOut = fake.addSource("Synth", synthId);
-  std::unique_ptr<ZVMidiEngine> engine =
-      std::make_unique<ZVMidiEngine>(fake, clock.executor("ZVMidiEngine.actions"), clock.executor("timer"));
-  std::shared_ptr<SynthModule> module;
-  std::map<Bytes, Bytes> answers;
-  std::size_t seen = 0;
-
-  explicit ModuleRun(std::shared_ptr<const BasicModuleTruss> truss) {
-    module = initModule(std::move(truss), "3C9E2B71-5A4D-4F08-8B1E-2D6C7A9F0E15",
-                        {.midiEngine = *engine, .patchManager = *patchManager, .mainExecutor = main, .ioExecutor = io, .commandExecutor = &cmd});
-    module->setMidiOut(synthId);
-    module->setMidiIn(synthId);
-    // Past the editor's start-up, after which edits are sent.
-    clock.advanceBy(2s);
-  }
-  ~ModuleRun() {
-    module.reset();
-    engine.reset();
-  }
-
-  SynthEditor& editor() { return *module->synthEditor(); }
-
-  // Lets time pass in small steps, the instrument answering what it was asked on the way.
-  void play(std::chrono::milliseconds total = 3000ms) {
-    for (auto at = 0ms; at < total; at += 20ms) {
-      clock.advanceBy(20ms);
-      const auto packets = fake.sentPackets();
-      for (; seen < packets.size(); ++seen) {
-        if (packets[seen].destination != synthIn) continue;
-        if (auto it = answers.find(packets[seen].bytes); it != answers.end()) (void)fake.receive(synthOut, it->second);
-      }
-    }
-  }
-
-  std::size_t mark() const { return fake.sentPackets().size(); }
-  // What reached the instrument since `from`, cut into messages.
-  std::vector<Bytes> sent(std::size_t from) const {
-    std::vector<Bytes> out;
-    const auto packets = fake.sentPackets();
-    for (std::size_t k = from; k < packets.size(); ++k) {
-      if (packets[k].destination != synthIn) continue;
-      for (std::uint8_t byte : packets[k].bytes) {
-        if (byte == 0xF0 || out.empty()) out.push_back({});
-        out.back().push_back(byte);
-      }
-    }
-    return out;
-  }
+struct ModuleRun : OmberlyFixtures::ModuleRun {
+  explicit ModuleRun(std::shared_ptr<const BasicModuleTruss> truss)
+      : OmberlyFixtures::ModuleRun(std::move(truss), "3C9E2B71-5A4D-4F08-8B1E-2D6C7A9F0E15", synthId) {}
 };
 
 Bytes dx7Voice(int algoValue) {

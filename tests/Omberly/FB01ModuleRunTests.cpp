@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Fixtures/TempHome.h"
+#include "ModuleRunFixture.h"
 #include "Omberly/FB01/FB01.h"
 #include "Omberly/FB01/FB01Midi.h"
 #include "ZVAPI/BasicModuleTruss.h"
@@ -37,67 +38,8 @@ namespace {
 
 constexpr std::int32_t synthId = 37;
 
-// One running FB-01 module and an instrument on both ends of the fake MIDI system. The
-// instrument answers each request it knows with its dump, in one packet.
-struct ModuleRun {
-  zv::testing::TempHome home;
-  VirtualScheduler clock;
-  Executor& main = clock.executor("main");
-  Executor& io = clock.executor("io");
-  Executor& cmd = clock.executor(RxMidiCommunicator::queueName);
-  FakeMidiService fake;
-  std::unique_ptr<ZVPrefsManager> prefs =
-      std::make_unique<ZVPrefsManager>(ZVPrefsManager::Options{.folder = ZVPrefsManager::defaultFolder(), .main = main, .io = io});
-  std::unique_ptr<PatchManager> patchManager = std::make_unique<PatchManager>(PatchManager::Options{.prefs = prefs->output()});
-  MidiService::Ref synthIn = fake.addDestination("Synth", synthId);
-  MidiService::Ref synthOut = fake.addSource("Synth", synthId);
-  std::unique_ptr<ZVMidiEngine> engine =
-      std::make_unique<ZVMidiEngine>(fake, clock.executor("ZVMidiEngine.actions"), clock.executor("timer"));
-  std::shared_ptr<SynthModule> module;
-  std::map<Bytes, Bytes> answers;
-  std::size_t seen = 0;
-
-  ModuleRun() {
-    module = initModule(Omberly::FB01::moduleTruss(), "8E41C2D7-0B3F-4A6E-9C25-71D4E8A0B3F6",
-                        {.midiEngine = *engine, .patchManager = *patchManager, .mainExecutor = main, .ioExecutor = io, .commandExecutor = &cmd});
-    module->setMidiOut(synthId);
-    module->setMidiIn(synthId);
-    // Past the editor's start-up, after which edits are sent.
-    clock.advanceBy(2s);
-  }
-  ~ModuleRun() {
-    module.reset();
-    engine.reset();
-  }
-
-  SynthEditor& editor() { return *module->synthEditor(); }
-
-  // Lets time pass in steps of `step`, the instrument answering what it was asked on the way.
-  void play(std::chrono::milliseconds total = 3000ms, std::chrono::milliseconds step = 20ms) {
-    for (auto at = 0ms; at < total; at += step) {
-      clock.advanceBy(step);
-      const auto packets = fake.sentPackets();
-      for (; seen < packets.size(); ++seen) {
-        if (packets[seen].destination != synthIn) continue;
-        if (auto it = answers.find(packets[seen].bytes); it != answers.end()) (void)fake.receive(synthOut, it->second);
-      }
-    }
-  }
-
-  std::size_t mark() const { return fake.sentPackets().size(); }
-  // What reached the instrument since `from`, cut into messages.
-  std::vector<Bytes> sent(std::size_t from) const {
-    std::vector<Bytes> out;
-    const auto packets = fake.sentPackets();
-    for (std::size_t k = from; k < packets.size(); ++k) {
-      if (packets[k].destination != synthIn) continue;
-      for (std::uint8_t byte : packets[k].bytes) {
-        if (byte == 0xF0 || out.empty()) out.push_back({});
-        out.back().push_back(byte);
-      }
-    }
-    return out;
-  }
+struct ModuleRun : OmberlyFixtures::ModuleRun {
+  ModuleRun() : OmberlyFixtures::ModuleRun(Omberly::FB01::moduleTruss(), "8E41C2D7-0B3F-4A6E-9C25-71D4E8A0B3F6", synthId) {}
 };
 
 Bytes only(const MidiMessages& messages) { return messages.size() == 1 ? messages[0].bytes() : Bytes{}; }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Fixtures/TempHome.h"
+#include "ModuleRunFixture.h"
 #include "Omberly/Op4/Op4.h"
 #include "Omberly/Op4/Op4Werk.h"
 #include "ZVAPI/BasicModuleTruss.h"
@@ -39,68 +40,12 @@ namespace {
 
 constexpr std::int32_t synthId = 41;
 
-// One running module and an instrument on both ends of the fake MIDI system. The instrument
-// answers each request it knows with its dump, in one packet.
-struct ModuleRun {
-  zv::testing::TempHome home;
-  VirtualScheduler clock;
-  Executor& main = clock.executor("main");
-  Executor& io = clock.executor("io");
-  Executor& cmd = clock.executor(RxMidiCommunicator::queueName);
-  FakeMidiService fake;
-  std::unique_ptr<ZVPrefsManager> prefs =
-      std::make_unique<ZVPrefsManager>(ZVPrefsManager::Options{.folder = ZVPrefsManager::defaultFolder(), .main = main, .io = io});
-  std::unique_ptr<PatchManager> patchManager = std::make_unique<PatchManager>(PatchManager::Options{.prefs = prefs->output()});
-  MidiService::Ref synthIn = fake.addDestination("Synth", synthId);
-  MidiService::Ref synthOut = fake.addSource("Synth", synthId);
-  std::unique_ptr<ZVMidiEngine> engine =
-      std::make_unique<ZVMidiEngine>(fake, clock.executor("ZVMidiEngine.actions"), clock.executor("timer"));
-  std::shared_ptr<SynthModule> module;
-  std::map<Bytes, Bytes> answers;
-  std::size_t seen = 0;
+// Time passes in 10 ms steps here, finer than the throttle windows the tests look into.
+struct ModuleRun : OmberlyFixtures::ModuleRun {
+  explicit ModuleRun(std::shared_ptr<const BasicModuleTruss> truss)
+      : OmberlyFixtures::ModuleRun(std::move(truss), "7D41C2E9-0B3A-4C56-9E8F-1A2B3C4D5E6F", synthId) {}
 
-  explicit ModuleRun(std::shared_ptr<const BasicModuleTruss> truss) {
-    module = initModule(std::move(truss), "7D41C2E9-0B3A-4C56-9E8F-1A2B3C4D5E6F",
-                        {.midiEngine = *engine, .patchManager = *patchManager, .mainExecutor = main, .ioExecutor = io, .commandExecutor = &cmd});
-    module->setMidiOut(synthId);
-    module->setMidiIn(synthId);
-    // Past the editor's start-up, after which edits are sent.
-    clock.advanceBy(2s);
-  }
-  ~ModuleRun() {
-    module.reset();
-    engine.reset();
-  }
-
-  SynthEditor& editor() { return *module->synthEditor(); }
-
-  // Lets time pass in small steps, the instrument answering what it was asked on the way.
-  void play(std::chrono::milliseconds total = 3000ms) {
-    for (auto at = 0ms; at < total; at += 10ms) {
-      clock.advanceBy(10ms);
-      const auto packets = fake.sentPackets();
-      for (; seen < packets.size(); ++seen) {
-        if (packets[seen].destination != synthIn) continue;
-        if (auto it = answers.find(packets[seen].bytes); it != answers.end()) (void)fake.receive(synthOut, it->second);
-      }
-    }
-  }
-
-  std::size_t mark() const { return fake.sentPackets().size(); }
-  // What reached the instrument since `from`, cut into messages.
-  Messages sent(std::size_t from) const {
-    Messages out;
-    const auto packets = fake.sentPackets();
-    for (std::size_t k = from; k < packets.size(); ++k) {
-      if (packets[k].destination != synthIn) continue;
-      for (std::uint8_t byte : packets[k].bytes) {
-        if (byte == 0xF0 || out.empty()) out.push_back({});
-        out.back().push_back(byte);
-      }
-    }
-    return out;
-  }
-
+  void play(std::chrono::milliseconds total = 3000ms) { OmberlyFixtures::ModuleRun::play(total, 10ms); }
   void edit(const SynthPath& param, int value) {
     module->changePatch({patch}, PatchChange::paramsChange(SynthPathInts{{param, value}}), true);
   }
