@@ -113,16 +113,13 @@ ExtMidiManager::ExtMidiManager(const Options& options)
     : state_(std::make_shared<State>(options.controlExecutor)), engineExecutor_(options.engineExecutor) {
   playMessages_ = state_->play.relay->asObservable();
   controlMessages_ = state_->ctrlOut->asObservable();
-  // Runs a reduction on the line: at once when already there, else queued.
+  // Every reduction is queued on the line, even when it arrives there: the engine's replayed
+  // state reaches a new subscriber from the subscribing thread and is queued, and a newer state
+  // the engine publishes on its line meanwhile must not be reduced before it and then undone.
   auto reduceOnLine = [line = &options.engineExecutor, state = state_](auto input) {
-    auto run = [state, input] {
+    line->post([state, input] {
       if (!state->ended.load()) state->reduce(input);
-    };
-    if (line->isCurrent()) {
-      run();
-    } else {
-      line->post(std::move(run));
-    }
+    });
   };
   options.prefs.subscribe([reduceOnLine](const ZVPrefsManager::Output& o) { reduceOnLine(o); }).disposed(disposeBag_);
   options.midiEngine.subscribe([reduceOnLine](const ZVMidiEngine::Output& o) { reduceOnLine(o); }).disposed(disposeBag_);

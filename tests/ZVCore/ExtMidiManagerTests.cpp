@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -147,6 +148,32 @@ TEST(ExtMidiManager, TheSameSubscriptionsWhateverArrivesFirst) {
     }
     f.send(keys, noteOn);
     EXPECT_EQ(f.playedMessages(), std::vector<MidiMessage>{MidiMessage::noteOn(0, 60, 100)}) << "order " << order;
+  }
+}
+
+TEST(ExtMidiManager, AManagerMadeWhileTheEngineIsScanningKeepsTheNewestSources) {
+  // The manager subscribes after some of the engine's first tasks have run: what the engine
+  // publishes on its line later must not be undone by the older state replayed to the manager.
+  for (std::size_t ranFirst = 0; ranFirst < 8; ++ranFirst) {
+    ExtFixture f;
+    const auto keys = f.fake.addSource("Keys", 42);
+    f.startEngine();
+    // The manager is made on another line after `ranFirst` turns of it.
+    std::function<void(std::size_t)> makeAfter = [&](std::size_t turns) {
+      f.clock.executor("main").post([&, turns] {
+        if (turns == 0) {
+          f.startManager();
+        } else {
+          makeAfter(turns - 1);
+        }
+      });
+    };
+    makeAfter(ranFirst);
+    f.settle();
+    f.prefs->handle(Action::setPlay(true, 42));
+    f.settle();
+    f.send(keys, noteOn);
+    EXPECT_EQ(f.playedMessages(), std::vector<MidiMessage>{MidiMessage::noteOn(0, 60, 100)}) << "after " << ranFirst << " tasks";
   }
 }
 
