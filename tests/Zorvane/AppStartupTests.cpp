@@ -121,8 +121,10 @@ TEST(AppStartup, TheProgramsOwnModulesWindowShowsAndListsTheModulesUnderTheMenus
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->windowTitle(), "My Modules");
   zv::ModuleListModel& rows = modules->splitController()->moduleListController()->model();
-  ASSERT_TRUE(processEventsUntil([&] { return rows.rowCount() == 2; }));
-  EXPECT_EQ(rows.data(rows.index(1), Qt::DisplayRole).toString(), "Rack TX");
+  // The rename is a change of its own after the entry is added: the row may show the model's
+  // name for a turn before it.
+  ASSERT_TRUE(processEventsUntil([&] { return rows.rowCount() == 2 && rows.data(rows.index(1), Qt::DisplayRole).toString() == "Rack TX"; }))
+      << rows.data(rows.index(1), Qt::DisplayRole).toString().toStdString();
 
   // Every window shown gets the application's menus.
   ASSERT_TRUE(processEventsUntil([&] { return window->menuBar()->actions().size() == 4; }));
