@@ -66,7 +66,10 @@ TEST(EditorStateFile, KillingTheWriterAtAnyMomentLeavesOneWholeVersion) {
     SCOPED_TRACE(round);
     const pid_t pid = startWriter(file);
     ASSERT_GT(pid, 0) << "the writer did not start";
-    std::this_thread::sleep_for(std::chrono::microseconds(randomUniform(30000)));
+    // Mostly early kills; every fifth round waits longer, so that even on a busy machine some
+    // kill falls after the writer's second version.
+    const std::uint32_t window = round % 5 == 4 ? 300000 : 30000;
+    std::this_thread::sleep_for(std::chrono::microseconds(randomUniform(window)));
     ASSERT_EQ(::kill(pid, SIGKILL), 0);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
