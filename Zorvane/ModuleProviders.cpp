@@ -8,6 +8,7 @@
 #ifdef ZV_HAS_OMBERLY
 #include "Omberly/DX7/DX7.h"
 #include "Omberly/DX7/TX802.h"
+#include "Omberly/TG33/TG33.h"
 #endif
 
 namespace Zorvane {
@@ -98,7 +99,7 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
       ZV_ABSENT("Omberly", "FB01"),
       ZV_ABSENT("Omberly", "FS1R"),
       ZV_ABSENT("Omberly", "RefaceDX"),
-      ZV_ABSENT("Omberly", "TG33"),
+      ZV_OMBERLY("TG33", Omberly::TG33::moduleTruss()),
       ZV_OMBERLY("DX7", Omberly::DX7::moduleTruss()),
       ZV_OMBERLY("TX7", Omberly::TX7::moduleTruss()),
       ZV_OMBERLY("TX816", Omberly::TX816::moduleTruss()),

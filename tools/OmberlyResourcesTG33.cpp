@@ -29,22 +29,24 @@ using namespace zv::sp;
 
 // Two elements: a piano sample and the first FM wave, both centred at full volume with an
 // instant attack, full levels and no scaling; the vector holds the balance in the middle and
-// ends after its first step.
+// ends after its first step. The instrument stores levels as attenuation: 0 is loudest, so
+// the envelope starts silent at 127 and opens to 0.
 Bytes initVoice() {
   const auto& truss = *Omberly::TG33::Voice::patchTruss();
   Bytes body(587, 0);
   for (int n = 0; n < 4; ++n) {
     const SynthPath e{element, i(n)};
-    truss.setValue(body, e + SynthPath{volume}, 127);
+    truss.setValue(body, e + SynthPath{volume}, 0);
     truss.setValue(body, e + SynthPath{pan}, 2);
     truss.setValue(body, e + SynthPath{env, attack, rate}, 63);
     truss.setValue(body, e + SynthPath{env, release, rate}, 40);
     for (const SynthPath& l : {SynthPath{env, innit, level}, SynthPath{env, attack, level}, SynthPath{env, decay, i(0), level},
                                SynthPath{env, decay, i(1), level}}) {
-      truss.setValue(body, e + l, l == SynthPath{env, innit, level} ? 0 : 127);
+      truss.setValue(body, e + l, l == SynthPath{env, innit, level} ? 127 : 0);
     }
   }
-  truss.setValue(body, {element, i(1), tone, level}, 100);
+  // The modulator at 100 as the page shows it.
+  truss.setValue(body, {element, i(1), tone, level}, 27);
   truss.setValue(body, {common, bend}, 2);
   truss.setValue(body, {common, fx, balance}, 30);
   truss.setValue(body, {common, fx, sp::send}, 64);

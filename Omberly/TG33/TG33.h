@@ -21,6 +21,9 @@ struct UnpackFn;
 struct MidiTransform;
 struct PatchController;
 class SinglePatchTruss;
+class BasicEditorTruss;
+class BasicModuleTruss;
+struct ModuleTrussSection;
 template <class PT>
 class SomeBankTruss;
 template <class A, class B>
@@ -84,4 +87,12 @@ const zv::MidiTransform& bankMidiTransform();
 const zv::PatchController& controller();
 
 }  // namespace Multi
+
+/// The editor description: the basic channel, the voice and its bank, the multi and its bank.
+const std::shared_ptr<const zv::BasicEditorTruss>& editorTruss();
+/// The sidebar: Global, Voice, Multi, then the two banks.
+const std::vector<zv::ModuleTrussSection>& sections();
+/// The TG33 as the application offers it.
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
+
 }  // namespace Omberly::TG33

@@ -7,6 +7,7 @@
 
 #include "Omberly/Rsrc.h"
 #include "Omberly/TG33/TG33.h"
+#include "ZVAPI/Bytes.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 
@@ -231,6 +232,20 @@ TEST(TG33Voice, ScalingPictures) {
     }
   }
   EXPECT_EQ(std::get<ParmSpan::Options>(parmAt({element, i(0), env, level, scale}).span.kind).url, "Omberly");
+}
+
+// Levels are stored as attenuation: the initial voice must sound, its envelopes opening from
+// silence to full level.
+TEST(TG33Voice, TheInitialVoiceSoundsAtFullLevel) {
+  const Bytes& init = voice().core.initBodyData;
+  for (int n = 0; n < 4; ++n) {
+    const SynthPath e{element, i(n)};
+    EXPECT_EQ(voice().getValue(init, e + SynthPath{volume}), 0) << n;
+    EXPECT_EQ(voice().getValue(init, e + SynthPath{env, innit, level}), 127) << n;
+    for (const SynthPath& l : {SynthPath{env, attack, level}, SynthPath{env, decay, i(0), level}, SynthPath{env, decay, i(1), level}}) {
+      EXPECT_EQ(voice().getValue(init, e + l), 0) << n << " " << l.stringPath();
+    }
+  }
 }
 
 }  // namespace TG33VoiceTests
