@@ -1,7 +1,8 @@
 // The DX200's initial files:
 //   dx200-pattern.syx  the initial pattern, its 16 messages (2495 bytes) for device 0: the DX7
 //                      initial voice and its additional data, every block value at the middle
-//                      of its range, the tempo at 120
+//                      of its range, the tempo at 120, every step playing with a gate of one
+//                      step, the first effect type
 //   dx200-pattern-bank.syx  128 copies of it as the bank sends them (312208 bytes)
 
 #include "OmberlyResourcesDX200.h"
@@ -10,6 +11,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "Omberly/DX200/DX200FX.h"
 #include "Omberly/DX200/DX200Pattern.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
@@ -36,6 +38,23 @@ MultiBody initPattern() {
     body.emplace(path, dx7 ? truss->core.initBodyData : centred(*truss));
   }
   Omberly::DX200::voiceCommon2Truss()->setValue(body[{common, extra}], {tempo}, 120);
+  // The middle of a range is no sound setting everywhere: steps would start muted, gates would
+  // be out of their table and the effect would be a type the instrument does not have. Every
+  // step plays for one step's length, and the effect is the first of the table.
+  const SynthPath sequences[] = {{voice, seq}, {rhythm, i(0)}, {rhythm, i(1)}, {rhythm, i(2)}};
+  for (const auto& seqPath : sequences) {
+    const auto* truss = Omberly::DX200::patternTrussDict().at(seqPath).get();
+    for (int n = 0; n < 16; ++n) {
+      truss->setValue(body[seqPath], {i(n), mute}, 0);
+      truss->setValue(body[seqPath], {i(n), gate, lo}, 64);
+      truss->setValue(body[seqPath], {i(n), gate, hi}, 0);
+    }
+  }
+  const int fxType = Omberly::DX200::Rhythm::FX::fxDefs().front().value;
+  const SynthPath fxPath{voice, fx};
+  const auto* effect = Omberly::DX200::patternTrussDict().at(fxPath).get();
+  effect->setValue(body[fxPath], {type, hi}, fxType >> 8);
+  effect->setValue(body[fxPath], {type, lo}, fxType & 0xFF);
   return body;
 }
 
