@@ -6,6 +6,7 @@
 #include "ZVAPI/BasicModuleTruss.h"
 
 #ifdef ZV_HAS_OMBERLY
+#include "Omberly/DX200/DX200Pages.h"
 #include "Omberly/DX7/DX7.h"
 #include "Omberly/DX7/TX802.h"
 #include "Omberly/TG33/TG33.h"
@@ -105,7 +106,7 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
       ZV_OMBERLY("TX816", Omberly::TX816::moduleTruss()),
       ZV_OMBERLY("TX802", Omberly::TX802::moduleTruss()),
       ZV_OMBERLY("DX7ii", Omberly::DX7ii::moduleTruss()),
-      ZV_ABSENT("Omberly", "DX200"),
+      ZV_OMBERLY("DX200", Omberly::DX200::moduleTruss()),
       ZV_ABSENT("Omberly", "TG77"),
       ZV_ABSENT("Omberly", "SY77"),
 

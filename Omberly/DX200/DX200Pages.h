@@ -3,11 +3,21 @@
 // The DX200 pattern editor's page descriptions and the small functions their step grids and
 // effect selector are made of. Each description is built once, on first use, and shared.
 
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Omberly/DX200/DX200.h"
 #include "ZVAPI/PatchController.h"
+
+namespace zv {
+class BasicEditorTruss;
+class BasicModuleTruss;
+struct ModuleTrussSection;
+struct MidiTransform;
+}  // namespace zv
 
 namespace Omberly::DX200 {
 
@@ -69,5 +79,25 @@ zv::PatchControllerAttrChanges fxTypeFromPatch(const zv::SynthPathInts& values);
 /// The select's value back into the two bytes, in one change.
 zv::PatchControllerAttrChanges fxTypeToPatch(const zv::PatchControllerState& state, const zv::PatchControllerControls& controls);
 const zv::PatchController& patternController();
+
+// ---- System ----
+
+/// The synth and rhythm channels, the effect gate length and the loop type: ten bytes of the
+/// rhythm side's address space.
+const zv::Parms& systemParms();
+const OptionMap& systemChannelOptions();
+const OptionMap& systemLoopTypeOptions();
+const SingleTrussRef& systemTruss();
+/// One parameter change F0 43 1n 6D 00 00 b data F7, then 10 ms; nothing for a path the block
+/// does not describe.
+std::optional<std::pair<zv::ToMidiFn<Bytes>, int>> systemParamToMidi(const zv::SynthPath& path, const zv::Parm* parm, int value);
+const zv::MidiTransform& systemMidiTransform();
+const zv::PatchController& systemController();
+
+// ---- The module ----
+
+const std::vector<zv::ModuleTrussSection>& moduleSections();
+const std::shared_ptr<const zv::BasicEditorTruss>& editorTruss();
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
 
 }  // namespace Omberly::DX200

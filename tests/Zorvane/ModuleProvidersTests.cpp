@@ -84,9 +84,9 @@ TEST(ModuleProviders, TheListHoldsThePresentModelsInTableOrderAndIsBuiltOnce) {
     EXPECT_EQ(providers[i].get(), present[i].get()) << presentModels[i];
     EXPECT_TRUE(dynamic_cast<const zv::BasicModuleTruss*>(providers[i].get())) << presentModels[i];
   }
-  // The DX7 family as far as this build describes it.
-  const std::vector<std::string> dx7Family{"DX7", "TX7", "TX816", "TX802", "DX7ii"};
-  for (const auto& model : dx7Family) {
+  // The models whose pages exist.
+  const std::vector<std::string> offered{"DX7", "TX7", "TX816", "TX802", "DX7ii", "TG33", "DX200"};
+  for (const auto& model : offered) {
     EXPECT_NE(std::find(presentModels.begin(), presentModels.end(), model), presentModels.end()) << model;
   }
 }
