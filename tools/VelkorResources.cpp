@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "PdfSketch.h"
+#include "VelkorResourcesJD800.h"
 #include "VelkorResourcesJD990.h"
 #include "VelkorResourcesJV1080.h"
 
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     }
   }
   std::cout << "wrote xv-struct-1.pdf ... xv-struct-10.pdf\n";
+  if (!writeJD800Resources(folder)) return 1;
   if (!writeJD990Resources(folder)) return 1;
   if (!writeJV1080Resources(folder)) {
     std::cerr << "could not write into " << folder << "\n";

@@ -2,16 +2,25 @@
 //   jd990-struct-1.pdf ... jd990-struct-5.pdf  the two tone pairs' structures: two lanes of
 //       wave, filter and amp, crossed where the structure mixes or rings them
 //   jd990-velo-1.pdf ... jd990-velo-6.pdf  the velocity curves, as one polyline each
+//   jd990-voice.syx  "Init Voice": tone A on over the whole keyboard, B-D off, every value
+//       inside its span, in the compact form the instrument sends (519 bytes)
 
 #include "VelkorResourcesJD990.h"
 
 #include "PdfSketch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "Velkor/JD990/JD990.h"
+#include "ZVAPI/MultiPatchTruss.h"
+#include "ZVAPI/VelkorWerkFactories.h"
 
 namespace {
 
@@ -54,6 +63,57 @@ bool write(const std::filesystem::path& path, const std::string& data) {
   return static_cast<bool>(file);
 }
 
+using Values = std::vector<std::pair<zv::SynthPath, int>>;
+
+/// The value a control rests at: an option reading "0" where there is one, else the first;
+/// a number shown as 0 where the range allows, else the nearest end.
+int neutral(const zv::Parm& p) {
+  const auto range = p.span.range();
+  if (p.span.isOptions()) {
+    for (const auto& [key, text] : p.span.options()) {
+      if (text == "0") return key;
+    }
+    return range.lo;
+  }
+  return std::clamp(-p.span.dispOff(), range.lo, range.hi);
+}
+
+zv::Bytes neutralBody(const zv::SinglePatchTruss& truss, const zv::Parms& parms, const Values& values) {
+  zv::Bytes body = truss.blankBody();
+  for (const auto& p : parms) truss.setValue(body, p.path, neutral(p));
+  for (const auto& [path, value] : values) truss.setValue(body, path, value);
+  return body;
+}
+
+zv::MultiBody initVoice() {
+  using namespace zv::sp;
+  using namespace Velkor::JD990;
+  const auto& commonTruss = *jd990VoiceCommonWerk()->truss();
+  Values commonValues{{{level}, 100}, {{pan}, 50}, {{bend, down}, 2}, {{bend, up}, 2}, {{tone, i(0), on}, 1}, {{tone, i(0), active}, 1},
+                      {{fx, i(1), balance}, 50}};
+  for (int n = 0; n < 4; ++n) {
+    commonValues.push_back({{tone, i(n), key, hi}, 127});
+    commonValues.push_back({{velo, pt, i(n)}, 64});
+  }
+  zv::MultiBody body;
+  body[{common}] = neutralBody(commonTruss, jd990VoiceCommonParms(), commonValues);
+  commonTruss.setName(body[{common}], {}, "Init Voice");
+  const zv::Bytes toneBody = neutralBody(*jd990VoiceToneWerk()->truss(), jd990VoiceToneParms(),
+                                      Values{{{wave, group}, 0},
+                                             {{wave, number}, 0},
+                                             {{pitch, keyTrk}, 12},  // "100": the pitch follows the keyboard
+                                             {{bend, on}, 1},
+                                             {{filter, type}, 2},
+                                             {{cutoff}, 100},
+                                             {{level}, 100},
+                                             {{pan}, 50},
+                                             {{amp, env, level, i(0)}, 100},
+                                             {{amp, env, level, i(1)}, 100},
+                                             {{amp, env, level, i(2)}, 100}});
+  for (int n = 0; n < 4; ++n) body[{zv::sp::tone, i(n)}] = toneBody;
+  return body;
+}
+
 }  // namespace
 
 bool writeJD990Resources(const std::filesystem::path& folder) {
@@ -63,5 +123,8 @@ bool writeJD990Resources(const std::filesystem::path& folder) {
   for (int n = 1; n <= 6; ++n) {
     if (!write(folder / ("jd990-velo-" + std::to_string(n) + ".pdf"), pdf(velocityDrawing(n), 120, 120))) return false;
   }
+  const zv::Bytes voice = Velkor::JD990::jd990VoiceWerk()->truss()->fileData(initVoice());
+  if (!write(folder / "jd990-voice.syx", std::string(voice.begin(), voice.end()))) return false;
+  std::cout << "wrote jd990-voice.syx (" << voice.size() << " bytes)\n";
   return true;
 }

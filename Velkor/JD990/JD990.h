@@ -19,8 +19,11 @@
 namespace zv {
 struct Parms;
 struct PackIso;
+struct ValidBundle;
 struct VelkorSysexTrussWerk;
 class VelkorSinglePatchTrussWerk;
+class VelkorMultiPatchTrussWerk;
+class VelkorMultiBankTrussWerk;
 template <class Werk>
 struct VelkorAddressMapEntry;
 template <class A, class B>
@@ -36,6 +39,8 @@ using TextIso = zv::Iso<float, std::string>;
 using BlockMap = std::vector<zv::VelkorAddressMapEntry<zv::VelkorSinglePatchTrussWerk>>;
 using SynthPathInts = zv::SynthPathTree<int>;
 using SingleWerkRef = std::shared_ptr<const zv::VelkorSinglePatchTrussWerk>;
+using MultiWerkRef = std::shared_ptr<const zv::VelkorMultiPatchTrussWerk>;
+using MultiBankWerkRef = std::shared_ptr<const zv::VelkorMultiBankTrussWerk>;
 using CompactSysexDataFn = std::function<zv::MidiMessages(const zv::MultiBody&, int deviceId, zv::VelkorAddress address)>;
 
 // ---- Framing ----
@@ -117,5 +122,37 @@ SynthPathInts jd990ToneRandomize();
 /// "Voice Tone": 92 bytes, one message; its own start is 00 00 20 00, but a voice places each
 /// tone by its map offset.
 const SingleWerkRef& jd990VoiceToneWerk();
+
+// ---- Voice common ----
+//
+// 118 bytes: the name in 0x00-0x0F, then one value a byte except the tones' switches (four
+// bits of 0x18 and of 0x19) and the three delay times (two bytes, `jd990SplitPackIso`).
+
+/// The 105 parameters: level to structure, the key and velocity ranges of the four tones, then
+/// the effects (`jd990VoiceFxParmsA`, `jd990VoiceFxParmsB`).
+const zv::Parms& jd990VoiceCommonParms();
+/// The effect balance and control, group A's order and switches, distortion and phaser.
+const zv::Parms& jd990VoiceFxParmsA();
+/// Spectrum and enhancer, group B's order and switches, chorus, delay, reverb, and the octave.
+const zv::Parms& jd990VoiceFxParmsB();
+/// Tone n on, over the whole keyboard, with no velocity split.
+void jd990VoiceCommonRandomizeTone(int n, SynthPathInts& values);
+/// Full level, centred, every tone on (`jd990VoiceCommonRandomizeTone`).
+SynthPathInts jd990VoiceCommonRandomize();
+/// "Voice Common": 118 bytes, one message, named by its first 16 bytes.
+const SingleWerkRef& jd990VoiceCommonWerk();
+
+// ---- Voice and bank ----
+
+/// The common block at 00 00 00 00, tones A-D from 00 00 00 76, 92 bytes apart.
+const BlockMap& jd990VoiceMap();
+/// A message per block (541 bytes) or the compact form (519).
+const zv::ValidBundle& jd990VoiceValid();
+/// The voice being edited, at 03 00 00 00; sent in the compact form.
+const MultiWerkRef& jd990VoiceWerk();
+/// 64 voices compact (33,216 bytes) or a message per block (34,624).
+const zv::ValidBundle& jd990VoiceBankValid();
+/// Voice n at 06 nn 00 00.
+const MultiBankWerkRef& jd990VoiceBankWerk();
 
 }  // namespace Velkor::JD990
