@@ -173,7 +173,9 @@ TEST(JV80GlobalInitialFile, SharedByBothModels) {
     const auto value = big.getValue(body, p.path);
     ASSERT_TRUE(value) << p.path.stringPath();
     EXPECT_TRUE(*value >= p.span.range().lo && *value <= p.span.range().hi) << p.path.stringPath() << " = " << *value;
-    if (p.span.isOptions()) EXPECT_TRUE(p.span.options().count(*value)) << p.path.stringPath();
+    if (p.span.isOptions()) {
+      EXPECT_TRUE(p.span.options().count(*value)) << p.path.stringPath();
+    }
   }
   EXPECT_EQ(jv80GlobalWerk()->truss()->core.initBodyData, Bytes(body.begin(), body.begin() + 33));
 }

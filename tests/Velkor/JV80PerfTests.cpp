@@ -55,7 +55,9 @@ void expectInsideSpans(const VelkorMultiPatchTrussWerk& werk, const MultiBody& b
       const auto value = truss.getValue(body.at(entry.path), path);
       ASSERT_TRUE(value) << where << " " << path.stringPath();
       EXPECT_TRUE(*value >= p.span.range().lo && *value <= p.span.range().hi) << where << " " << entry.path.stringPath() << path.stringPath();
-      if (p.span.isOptions()) EXPECT_TRUE(p.span.options().count(*value)) << where << " " << path.stringPath();
+      if (p.span.isOptions()) {
+        EXPECT_TRUE(p.span.options().count(*value)) << where << " " << path.stringPath();
+      }
     }
   }
 }

@@ -192,7 +192,9 @@ TEST(JV80RhythmInitialFiles, FoundInsideTheirSpansAndWrittenBackTheSame) {
           const auto value = truss.getValue(set.at(entry.path), path);
           ASSERT_TRUE(value) << path.stringPath();
           EXPECT_TRUE(*value >= p.span.range().lo && *value <= p.span.range().hi) << m.name << " " << entry.path.stringPath() << path.stringPath();
-          if (p.span.isOptions()) EXPECT_TRUE(p.span.options().count(*value)) << path.stringPath();
+          if (p.span.isOptions()) {
+            EXPECT_TRUE(p.span.options().count(*value)) << path.stringPath();
+          }
         }
       }
     }

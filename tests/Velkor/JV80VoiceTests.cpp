@@ -86,7 +86,9 @@ void expectInsideSpans(const SinglePatchTruss& truss, const Bytes& body, const s
     const auto value = truss.getValue(body, path);
     ASSERT_TRUE(value) << where << " " << path.stringPath();
     EXPECT_TRUE(*value >= p.span.range().lo && *value <= p.span.range().hi) << where << " " << path.stringPath() << " = " << *value;
-    if (p.span.isOptions()) EXPECT_TRUE(p.span.options().count(*value)) << where << " " << path.stringPath();
+    if (p.span.isOptions()) {
+      EXPECT_TRUE(p.span.options().count(*value)) << where << " " << path.stringPath();
+    }
   }
 }
 
@@ -307,15 +309,23 @@ TEST(JV80Voice, RandomizeKeepsTheFixedValuesAndEveryValueInItsSpan) {
   ASSERT_EQ(jv80VoiceToneRandom(), fixed);
   std::set<int> waves;
   for (int draw = 0; draw < 200; ++draw) {
-    const auto common = jv80VoiceCommonWerk()->truss()->randomize();
+    const auto& commonTruss = *jv80VoiceCommonWerk()->truss();
+    const auto common = commonTruss.randomize();
     ASSERT_EQ(common[at("level")], 127);
     ASSERT_EQ(common[at("pan")], 64);
+    for (const auto& [path, p] : commonTruss.parms) {
+      const auto value = common[path];
+      ASSERT_TRUE(value && *value >= p.span.range().lo && *value <= p.span.range().hi) << path.stringPath();
+    }
     for (const auto* tone : {&jv80VoiceToneWerk(), &jv880VoiceToneWerk()}) {
       const auto& truss = *(*tone)->truss();
       const auto values = truss.randomize();
       for (const auto& [path, value] : fixed) ASSERT_EQ(values[path], value) << path.stringPath();
-      if (tone == &jv880VoiceToneWerk()) ASSERT_EQ(values[at("out/assign")], 0);
-      else ASSERT_FALSE(values[at("out/assign")]);
+      if (tone == &jv880VoiceToneWerk()) {
+        ASSERT_EQ(values[at("out/assign")], 0);
+      } else {
+        ASSERT_FALSE(values[at("out/assign")]);
+      }
       for (const auto& [path, p] : truss.parms) {
         const auto value = values[path];
         ASSERT_TRUE(value) << path.stringPath();
