@@ -16,6 +16,7 @@
 #include "VelkorResourcesJD800.h"
 #include "VelkorResourcesJD990.h"
 #include "VelkorResourcesJV1080.h"
+#include "VelkorResourcesJV80.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
   std::cout << "wrote xv-struct-1.pdf ... xv-struct-10.pdf\n";
   if (!writeJD800Resources(folder)) return 1;
   if (!writeJD990Resources(folder)) return 1;
+  if (!writeJV80Resources(folder)) return 1;
   if (!writeJV1080Resources(folder)) {
     std::cerr << "could not write into " << folder << "\n";
     return 1;
