@@ -8,6 +8,11 @@
 //   jv1080-rhythm-note.syx              one note block, key 35, 69 bytes
 //   jv1080-rhythm.syx                   "Init Rhythm": every key on, sounding its own pitch
 //   jv1080-rhythm-bank.syx              two copies of that set
+//   jv1080-perf.syx                     "Init Perf": part n on channel n + 1 playing user patch
+//                                       n + 1 (part 10 user rhythm set 1), tempo 120, four
+//                                       voices reserved for each part
+//   jv1080-perf-bank.syx, jv2080-perf-bank.syx
+//                                       32 copies of the model's performance
 
 #include "VelkorResourcesJV1080.h"
 
@@ -110,6 +115,40 @@ MultiBody initRhythm() {
   return body;
 }
 
+MultiBody initPerf(const MultiWerkRef& werk, const Parms& commonParms, const Parms& partParms) {
+  const auto& common = *werk->dict().at({sp::common}).werk.truss();
+  std::vector<std::pair<SynthPath, int>> commonValues{{{tempo}, 120}, {{fx, out, level}, 127}, {{chorus, level}, 64},
+                                                      {{reverb, level}, 64}, {{reverb, sp::time}, 64}};
+  // 16 × 4: every voice of the instrument reserved.
+  for (int n = 0; n < 16; ++n) commonValues.push_back({{part, i(n), voice, reserve}, 4});
+  Bytes commonBody = neutralBody(common, commonParms, commonValues);
+  common.setName(commonBody, {}, "Init Perf");
+  MultiBody body;
+  body[{sp::common}] = commonBody;
+  for (int n = 0; n < 16; ++n) {
+    const SynthPath at{part, i(n)};
+    body[at] = neutralBody(*werk->dict().at(at).werk.truss(), partParms,
+                           std::vector<std::pair<SynthPath, int>>{
+                               {{midi, rcv}, 1},
+                               {{channel}, n},
+                               {{patch, group}, 0},
+                               {{patch, group, id}, 1},
+                               // Part 10 plays a rhythm set, of which the user has two.
+                               {{patch, number}, n == 9 ? 0 : n},
+                               {{level}, 100},
+                               {{pan}, 64},
+                               {{out, level}, 127},
+                               {{rcv, pgmChange}, 1},
+                               {{rcv, volume}, 1},
+                               {{rcv, hold}, 1},
+                               {{key, range, hi}, 127},
+                               {{local}, 1},
+                               {{sp::send, volume}, 127},
+                           });
+  }
+  return body;
+}
+
 bool write(const std::filesystem::path& path, const Bytes& data) {
   std::ofstream file(path, std::ios::binary);
   file.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
@@ -136,5 +175,10 @@ bool writeJV1080Resources(const std::filesystem::path& folder) {
   ok = ok && write(folder / "jv1080-rhythm-note.syx", jv1080RhythmNoteWerk()->truss()->fileData(rhythm.at({note, i(0)})));
   ok = ok && write(folder / "jv1080-rhythm.syx", jv1080RhythmWerk()->truss()->fileData(rhythm));
   ok = ok && write(folder / "jv1080-rhythm-bank.syx", jv1080RhythmBankWerk()->truss()->fileData(MultiBankBody(2, rhythm)));
+  const MultiBody perf = initPerf(jv1080PerfWerk(), jv1080PerfCommonParms(), jv1080PerfPartParms());
+  ok = ok && write(folder / "jv1080-perf.syx", jv1080PerfWerk()->truss()->fileData(perf));
+  ok = ok && write(folder / "jv1080-perf-bank.syx", jv1080PerfBankWerk()->truss()->fileData(MultiBankBody(32, perf)));
+  const MultiBody perf2080 = initPerf(jv2080PerfWerk(), jv2080PerfCommonParms(), jv2080PerfPartParms());
+  ok = ok && write(folder / "jv2080-perf-bank.syx", jv2080PerfBankWerk()->truss()->fileData(MultiBankBody(32, perf2080)));
   return ok;
 }
