@@ -13,6 +13,9 @@
 //                                       voices reserved for each part
 //   jv1080-perf-bank.syx, jv2080-perf-bank.syx
 //                                       32 copies of the model's performance
+//   jv1080-global.syx, jv2080-global.syx, jv1010-global.syx
+//                                       patch mode, effects on, every receive switch on,
+//                                       controller channel off, a C major chord to preview
 
 #include "VelkorResourcesJV1080.h"
 
@@ -149,6 +152,24 @@ MultiBody initPerf(const MultiWerkRef& werk, const Parms& commonParms, const Par
   return body;
 }
 
+Bytes initGlobal(const SingleWerkRef& werk, const Parms& parms) {
+  std::vector<std::pair<SynthPath, int>> values{
+      {{mode}, 1},        {{patch, group, id}, 1}, {{tune}, 63},          {{fx}, 1},         {{chorus}, 1},
+      {{reverb}, 1},      {{ctrl, i(0)}, 16},      {{ctrl, i(1)}, 17},    {{ctrl, channel}, 16}, {{patch, channel}, 15},
+      {{sp::system, tempo}, 120},
+  };
+  for (const SynthPath& path : {SynthPath{rcv, pgmChange}, SynthPath{rcv, bank, sp::select}, SynthPath{rcv, ctrl, change}, SynthPath{rcv, mod},
+                               SynthPath{rcv, volume}, SynthPath{rcv, hold}, SynthPath{rcv, bend}, SynthPath{rcv, aftertouch}}) {
+    values.push_back({path, 1});
+  }
+  const int chord[] = {60, 64, 67, 72};
+  for (int n = 0; n < 4; ++n) {
+    values.push_back({{preview, key, i(n)}, chord[n]});
+    values.push_back({{preview, velo, i(n)}, 100});
+  }
+  return neutralBody(*werk->truss(), parms, values);
+}
+
 bool write(const std::filesystem::path& path, const Bytes& data) {
   std::ofstream file(path, std::ios::binary);
   file.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
@@ -180,5 +201,11 @@ bool writeJV1080Resources(const std::filesystem::path& folder) {
   ok = ok && write(folder / "jv1080-perf-bank.syx", jv1080PerfBankWerk()->truss()->fileData(MultiBankBody(32, perf)));
   const MultiBody perf2080 = initPerf(jv2080PerfWerk(), jv2080PerfCommonParms(), jv2080PerfPartParms());
   ok = ok && write(folder / "jv2080-perf-bank.syx", jv2080PerfBankWerk()->truss()->fileData(MultiBankBody(32, perf2080)));
+  const std::tuple<const char*, const SingleWerkRef*, const Parms*> globals[] = {
+      {"jv1080-global.syx", &jv1080GlobalWerk(), &jv1080GlobalParms()},
+      {"jv2080-global.syx", &jv2080GlobalWerk(), &jv2080GlobalParms()},
+      {"jv1010-global.syx", &jv1010GlobalWerk(), &jv1010GlobalParms()},
+  };
+  for (const auto& [name, werk, parms] : globals) ok = ok && write(folder / name, (*werk)->truss()->fileData(initGlobal(*werk, *parms)));
   return ok;
 }

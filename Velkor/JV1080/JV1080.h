@@ -248,4 +248,38 @@ const PerfPartConfig& jv2080PartConfig();
 const OptionMap& jv2080PresetEVoiceNames();
 const OptionMap& jv2080PresetERhythmNames();
 
+// ---- Globals ----
+//
+// One block at 00 00 00 00, sent whole. Each longer model appends to the one before it, so the
+// first 40 bytes always read as a JV-1080 global.
+
+/// 39 parameters over 40 bytes; the patch number takes the low nibbles of 0x04 and 0x05.
+const zv::Parms& jv1080GlobalParms();
+/// 82 bytes: transmit, keyboard, pedals 1-2, controllers 1-2, hold and seven bank selects.
+const zv::Parms& xp50GlobalParms();
+/// 96 bytes: pedals 3-4 and the arpeggiator.
+const zv::Parms& xp80GlobalParms();
+/// 98 bytes: the system tempo in the low nibbles of 0x60 and 0x61.
+const zv::Parms& jv2080GlobalParms();
+/// 102 bytes: controllers 3 and 4.
+const zv::Parms& jv1010GlobalParms();
+
+/// "Off", "Hold-1", "Sustain", "Soft", "Hold-2".
+const OptionMap& jv1080CtrlSrcOptions();
+/// "CC 0" ... "CC 95", "Bender", "Aftertouch".
+const OptionMap& jv1080SysCtrlOptions();
+/// "CC 0" ... "CC 95", then the given texts.
+OptionMap xpCCOptions(const std::vector<std::string>& texts);
+const OptionMap& xpPatchSendChannelOptions();
+const OptionMap& xpKeyVeloOptions();
+const OptionMap& xpPedalAssignOptions();
+const OptionMap& xpCtrlAssignOptions();
+const OptionMap& xpOutModeOptions();
+const OptionMap& xpPolarityOptions();
+
+/// "Global": 40, 98 and 102 bytes, each with an initial file of its own.
+const SingleWerkRef& jv1080GlobalWerk();
+const SingleWerkRef& jv2080GlobalWerk();
+const SingleWerkRef& jv1010GlobalWerk();
+
 }  // namespace Velkor::JV1080
