@@ -8,6 +8,14 @@
 //   jv1080-rhythm-note.syx              one note block, key 35, 69 bytes
 //   jv1080-rhythm.syx                   "Init Rhythm": every key on, sounding its own pitch
 //   jv1080-rhythm-bank.syx              two copies of that set
+//   jv1080-perf.syx                     "Init Perf": part n on channel n + 1 playing user patch
+//                                       n + 1 (part 10 user rhythm set 1), tempo 120, four
+//                                       voices reserved for each part
+//   jv1080-perf-bank.syx, jv2080-perf-bank.syx
+//                                       32 copies of the model's performance
+//   jv1080-global.syx, jv2080-global.syx, jv1010-global.syx
+//                                       patch mode, effects on, every receive switch on,
+//                                       controller channel off, a C major chord to preview
 
 #include "VelkorResourcesJV1080.h"
 
@@ -110,6 +118,58 @@ MultiBody initRhythm() {
   return body;
 }
 
+MultiBody initPerf(const MultiWerkRef& werk, const Parms& commonParms, const Parms& partParms) {
+  const auto& common = *werk->dict().at({sp::common}).werk.truss();
+  std::vector<std::pair<SynthPath, int>> commonValues{{{tempo}, 120}, {{fx, out, level}, 127}, {{chorus, level}, 64},
+                                                      {{reverb, level}, 64}, {{reverb, sp::time}, 64}};
+  // 16 × 4: every voice of the instrument reserved.
+  for (int n = 0; n < 16; ++n) commonValues.push_back({{part, i(n), voice, reserve}, 4});
+  Bytes commonBody = neutralBody(common, commonParms, commonValues);
+  common.setName(commonBody, {}, "Init Perf");
+  MultiBody body;
+  body[{sp::common}] = commonBody;
+  for (int n = 0; n < 16; ++n) {
+    const SynthPath at{part, i(n)};
+    body[at] = neutralBody(*werk->dict().at(at).werk.truss(), partParms,
+                           std::vector<std::pair<SynthPath, int>>{
+                               {{midi, rcv}, 1},
+                               {{channel}, n},
+                               {{patch, group}, 0},
+                               {{patch, group, id}, 1},
+                               // Part 10 plays a rhythm set, of which the user has two.
+                               {{patch, number}, n == 9 ? 0 : n},
+                               {{level}, 100},
+                               {{pan}, 64},
+                               {{out, level}, 127},
+                               {{rcv, pgmChange}, 1},
+                               {{rcv, volume}, 1},
+                               {{rcv, hold}, 1},
+                               {{key, range, hi}, 127},
+                               {{local}, 1},
+                               {{sp::send, volume}, 127},
+                           });
+  }
+  return body;
+}
+
+Bytes initGlobal(const SingleWerkRef& werk, const Parms& parms) {
+  std::vector<std::pair<SynthPath, int>> values{
+      {{mode}, 1},        {{patch, group, id}, 1}, {{tune}, 63},          {{fx}, 1},         {{chorus}, 1},
+      {{reverb}, 1},      {{ctrl, i(0)}, 16},      {{ctrl, i(1)}, 17},    {{ctrl, channel}, 16}, {{patch, channel}, 15},
+      {{sp::system, tempo}, 120},
+  };
+  for (const SynthPath& path : {SynthPath{rcv, pgmChange}, SynthPath{rcv, bank, sp::select}, SynthPath{rcv, ctrl, change}, SynthPath{rcv, mod},
+                               SynthPath{rcv, volume}, SynthPath{rcv, hold}, SynthPath{rcv, bend}, SynthPath{rcv, aftertouch}}) {
+    values.push_back({path, 1});
+  }
+  const int chord[] = {60, 64, 67, 72};
+  for (int n = 0; n < 4; ++n) {
+    values.push_back({{preview, key, i(n)}, chord[n]});
+    values.push_back({{preview, velo, i(n)}, 100});
+  }
+  return neutralBody(*werk->truss(), parms, values);
+}
+
 bool write(const std::filesystem::path& path, const Bytes& data) {
   std::ofstream file(path, std::ios::binary);
   file.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
@@ -136,5 +196,16 @@ bool writeJV1080Resources(const std::filesystem::path& folder) {
   ok = ok && write(folder / "jv1080-rhythm-note.syx", jv1080RhythmNoteWerk()->truss()->fileData(rhythm.at({note, i(0)})));
   ok = ok && write(folder / "jv1080-rhythm.syx", jv1080RhythmWerk()->truss()->fileData(rhythm));
   ok = ok && write(folder / "jv1080-rhythm-bank.syx", jv1080RhythmBankWerk()->truss()->fileData(MultiBankBody(2, rhythm)));
+  const MultiBody perf = initPerf(jv1080PerfWerk(), jv1080PerfCommonParms(), jv1080PerfPartParms());
+  ok = ok && write(folder / "jv1080-perf.syx", jv1080PerfWerk()->truss()->fileData(perf));
+  ok = ok && write(folder / "jv1080-perf-bank.syx", jv1080PerfBankWerk()->truss()->fileData(MultiBankBody(32, perf)));
+  const MultiBody perf2080 = initPerf(jv2080PerfWerk(), jv2080PerfCommonParms(), jv2080PerfPartParms());
+  ok = ok && write(folder / "jv2080-perf-bank.syx", jv2080PerfBankWerk()->truss()->fileData(MultiBankBody(32, perf2080)));
+  const std::tuple<const char*, const SingleWerkRef*, const Parms*> globals[] = {
+      {"jv1080-global.syx", &jv1080GlobalWerk(), &jv1080GlobalParms()},
+      {"jv2080-global.syx", &jv2080GlobalWerk(), &jv2080GlobalParms()},
+      {"jv1010-global.syx", &jv1010GlobalWerk(), &jv1010GlobalParms()},
+  };
+  for (const auto& [name, werk, parms] : globals) ok = ok && write(folder / name, (*werk)->truss()->fileData(initGlobal(*werk, *parms)));
   return ok;
 }

@@ -184,4 +184,102 @@ const MultiWerkRef& jv1080RhythmWerk();
 /// and is left out.
 const MultiBankWerkRef& jv1080RhythmBankWerk();
 
+// ---- Performances ----
+//
+// A performance at 01 00 00 00: its common block (name, effects, tempo, each part's voice
+// reserve), then part n at 00 00 10 00 + 00 00 01 00 × n, 32 of them in the bank at 10 00 00 00
+// (performance n at 10 nn 00 00). The XP family and the JV-2080 grow both blocks at their ends
+// and keep every address.
+
+/// 51 parameters after the name; the tempo takes the low nibbles of 0x2D and 0x2E.
+const zv::Parms& jv1080PerfCommonParms();
+/// 18 parameters; the patch number takes the low nibbles of 0x04 and 0x05.
+const zv::Parms& jv1080PerfPartParms();
+/// "Perform", "Part 1" ... "Part 9", then "Part 11" ... "Part 16": no value names part 10.
+const OptionMap& jv1080FxSourceOptions();
+/// What a randomized part always plays: an internal patch among the first 128, user patches
+/// twice as often as each preset group.
+SynthPathInts jv1080PerfPartRandomize();
+
+/// "Perf Common": 64 bytes, named in bytes 0-11.
+const SingleWerkRef& jv1080PerfCommonWerk();
+/// "Perf Part": 19 bytes.
+const SingleWerkRef& jv1080PerfPartWerk();
+/// The map entry of part n (0-15): path part/n at 10+n 00.
+zv::VelkorAddressMapEntry<zv::VelkorSinglePatchTrussWerk> jv1080PerfPartEntry(int n, const zv::VelkorSinglePatchTrussWerk& werk);
+/// "Perf": the common block, then the 16 parts.
+const MultiWerkRef& jv1080PerfWerk();
+const MultiBankWerkRef& jv1080PerfBankWerk();
+
+/// The XP family's blocks: the JV-1080 lists, then key mode and clock source (66 bytes), and
+/// octave shift, local, send switch, send bank group and send volume (25 bytes).
+const zv::Parms& xpPerfCommonParms();
+const zv::Parms& xpPerfPartParms();
+/// "Patch" for 0, else "Group <n>".
+std::string xpSendBankGroupLabel(int n);
+/// "Off" for 128, else the number.
+std::string xpSendVolumeLabel(int n);
+
+/// The XP lists, then a clock source that reads "System" instead of "Seq" and two more EFX
+/// sources (68 bytes), and the output select (26 bytes).
+const zv::Parms& jv2080PerfCommonParms();
+const zv::Parms& jv2080PerfPartParms();
+const SingleWerkRef& jv2080PerfCommonWerk();
+const SingleWerkRef& jv2080PerfPartWerk();
+const MultiWerkRef& jv2080PerfWerk();
+const MultiBankWerkRef& jv2080PerfBankWerk();
+
+/// The names a performance page offers for a part's patch: by internal group id, the preset
+/// groups' voice and rhythm-set names; the plain patch numbers for a group no board names;
+/// the group choices (internal groups at id − 100, boards at their own id); and whether the
+/// part output offers the three effect processors.
+struct PerfPartConfig {
+  std::map<int, OptionMap> voicePresets;
+  std::map<int, OptionMap> rhythmPresets;
+  OptionMap patchNumberOptions;
+  OptionMap patchGroupOptions;
+  bool multiFxOutAssign = false;
+};
+
+const PerfPartConfig& jv1080PartConfig();
+/// The JV-1080's, with the Preset-E group (id 7, choice −93) and three effect processors.
+const PerfPartConfig& jv2080PartConfig();
+/// "001 <name>" ... "128 <name>".
+const OptionMap& jv2080PresetEVoiceNames();
+const OptionMap& jv2080PresetERhythmNames();
+
+// ---- Globals ----
+//
+// One block at 00 00 00 00, sent whole. Each longer model appends to the one before it, so the
+// first 40 bytes always read as a JV-1080 global.
+
+/// 39 parameters over 40 bytes; the patch number takes the low nibbles of 0x04 and 0x05.
+const zv::Parms& jv1080GlobalParms();
+/// 82 bytes: transmit, keyboard, pedals 1-2, controllers 1-2, hold and seven bank selects.
+const zv::Parms& xp50GlobalParms();
+/// 96 bytes: pedals 3-4 and the arpeggiator.
+const zv::Parms& xp80GlobalParms();
+/// 98 bytes: the system tempo in the low nibbles of 0x60 and 0x61.
+const zv::Parms& jv2080GlobalParms();
+/// 102 bytes: controllers 3 and 4.
+const zv::Parms& jv1010GlobalParms();
+
+/// "Off", "Hold-1", "Sustain", "Soft", "Hold-2".
+const OptionMap& jv1080CtrlSrcOptions();
+/// "CC 0" ... "CC 95", "Bender", "Aftertouch".
+const OptionMap& jv1080SysCtrlOptions();
+/// "CC 0" ... "CC 95", then the given texts.
+OptionMap xpCCOptions(const std::vector<std::string>& texts);
+const OptionMap& xpPatchSendChannelOptions();
+const OptionMap& xpKeyVeloOptions();
+const OptionMap& xpPedalAssignOptions();
+const OptionMap& xpCtrlAssignOptions();
+const OptionMap& xpOutModeOptions();
+const OptionMap& xpPolarityOptions();
+
+/// "Global": 40, 98 and 102 bytes, each with an initial file of its own.
+const SingleWerkRef& jv1080GlobalWerk();
+const SingleWerkRef& jv2080GlobalWerk();
+const SingleWerkRef& jv1010GlobalWerk();
+
 }  // namespace Velkor::JV1080

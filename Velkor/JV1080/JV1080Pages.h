@@ -49,4 +49,10 @@ const zv::PatchController& jv1080RhythmNotePitchController();
 const zv::PatchController& jv1080RhythmNoteFilterController();
 const zv::PatchController& jv1080RhythmNoteAmpController();
 
+// ---- System page ----
+
+/// Four rows of one panel each: modes, controller sources, receive switches, preview notes.
+/// Built anew at each call.
+zv::PatchController jv1080GlobalController();
+
 }  // namespace Velkor::JV1080
