@@ -24,6 +24,7 @@
 #include "OmberlyResourcesFS1R.h"
 #include "OmberlyResourcesOp4.h"
 #include "OmberlyResourcesDX200.h"
+#include "OmberlyResourcesTG77.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 
@@ -192,5 +193,6 @@ int main(int argc, char** argv) {
   writeTG33Resources(folder);
   if (!writeOp4Resources(folder)) return 1;
   writeDX200Resources(folder);
+  writeTG77Resources(folder);
   return 0;
 }

@@ -1,0 +1,96 @@
+// The SY77/TG77's initial voice:
+//   tg77-voice.syx  one 466-byte dump of a voice of mode 0 ("1AFM mono")
+// One AFM element with only operator 1 sounding, a plain sine at ratio 1.00 with an organ-like
+// envelope, no filtering, no effects, both outputs on, the full key and velocity range.
+
+#include "OmberlyResourcesTG77.h"
+
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+
+#include "Omberly/TG77/TG77Voice.h"
+#include "ZVAPI/SinglePatchTruss.h"
+
+namespace {
+
+using namespace zv;
+using namespace zv::sp;
+
+Bytes initVoice() {
+  const auto& truss = *Omberly::TG77::voicePatchTruss();
+  Bytes body(Omberly::TG77::voiceBodyCount, 0);
+  const auto set = [&](const SynthPath& path, int value) { truss.setValue(body, path, value); };
+  set({structure}, 0);
+  set({common, bend}, 2);
+  set({common, volume}, 127);
+  set({common, out, sp::select}, 1);
+  for (int n = 0; n < 2; ++n) {
+    const SynthPath c{fx, chorus, i(n)};
+    for (int k = 0; k < 4; ++k) set(c + SynthPath{param, i(k)}, Omberly::TG77::chorusTypeDefaults[0][k]);
+    const SynthPath r{fx, reverb, i(n)};
+    for (int k = 0; k < 3; ++k) set(r + SynthPath{param, i(k)}, Omberly::TG77::reverbTypeDefaults[0][k]);
+  }
+
+  const SynthPath e{element, i(0)};
+  set(e + SynthPath{common, level}, 127);
+  set(e + SynthPath{common, note, shift}, 64);
+  set(e + SynthPath{common, note, lo}, 0);
+  set(e + SynthPath{common, note, hi}, 127);
+  set(e + SynthPath{common, velo, lo}, 1);
+  set(e + SynthPath{common, velo, hi}, 127);
+  set(e + SynthPath{common, pan}, 32);
+  set(e + SynthPath{common, out, i(0)}, 1);
+  set(e + SynthPath{common, out, i(1)}, 1);
+
+  const SynthPath afm = e + SynthPath{fm, common};
+  for (const SynthPath& centre : {SynthPath{level, i(-1)}, SynthPath{level, i(0)}, SynthPath{level, i(1)}, SynthPath{level, i(2)},
+                                  SynthPath{release, level, i(0)}}) {
+    set(afm + SynthPath{pitch, env} + centre, 64);
+  }
+  for (int k = 0; k < 3; ++k) set(afm + SynthPath{pitch, env, rate, i(k)}, 63);
+  set(afm + SynthPath{pitch, env, release, rate, i(0)}, 63);
+  set(afm + SynthPath{pitch, env, range}, 1);
+
+  for (int o = 0; o < 6; ++o) {
+    const SynthPath opPath = e + SynthPath{fm, op, i(o)};
+    for (int k = 0; k < 4; ++k) set(opPath + SynthPath{rate, i(k)}, 63);
+    set(opPath + SynthPath{release, rate, i(0)}, 40);
+    set(opPath + SynthPath{release, rate, i(1)}, 40);
+    for (int k = 0; k < 4; ++k) set(opPath + SynthPath{level, i(k)}, 63);
+    set(opPath + SynthPath{level, i(-1)}, 0);
+    set(opPath + SynthPath{level}, o == 0 ? 127 : 0);
+    set(opPath + SynthPath{coarse}, 1);
+    for (int k = 0; k < 4; ++k) {
+      set(opPath + SynthPath{level, scale, pt, i(k)}, 24 + 24 * k);
+      set(opPath + SynthPath{level, scale, offset, i(k)}, 128);
+    }
+  }
+
+  for (int f = 0; f < 2; ++f) {
+    const SynthPath filterPath = e + SynthPath{fm, filter, i(f)};
+    set(filterPath + SynthPath{cutoff}, 127);
+    for (int k = 0; k < 4; ++k) set(filterPath + SynthPath{env, rate, i(k)}, 63);
+    for (const SynthPath& centre : {SynthPath{level, i(-1)}, SynthPath{level, i(0)}, SynthPath{level, i(1)}, SynthPath{level, i(2)},
+                                    SynthPath{level, i(3)}, SynthPath{release, level, i(0)}, SynthPath{release, level, i(1)}}) {
+      set(filterPath + SynthPath{env} + centre, 64);
+    }
+    for (int k = 0; k < 4; ++k) {
+      set(filterPath + SynthPath{level, scale, pt, i(k)}, 24 + 24 * k);
+      set(filterPath + SynthPath{level, scale, offset, i(k)}, 128);
+    }
+  }
+  truss.setName(body, "Init Voice");
+  return body;
+}
+
+}  // namespace
+
+void writeTG77Resources(const std::filesystem::path& folder) {
+  const Bytes voiceFile = Omberly::TG77::voicePatchTruss()->fileData(initVoice());
+  const auto file = folder / "tg77-voice.syx";
+  std::ofstream out(file, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(voiceFile.data()), static_cast<std::streamsize>(voiceFile.size()));
+  if (!out) throw std::runtime_error("could not write " + file.string());
+  std::cout << "wrote tg77-voice.syx (" << voiceFile.size() << " bytes)\n";
+}

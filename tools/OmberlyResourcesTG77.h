@@ -1,0 +1,7 @@
+#pragma once
+
+#include <filesystem>
+
+/// Writes the SY77/TG77's initial voice (tg77-voice.syx) into a folder.
+/// Throws std::runtime_error when the file could not be written.
+void writeTG77Resources(const std::filesystem::path& folder);
