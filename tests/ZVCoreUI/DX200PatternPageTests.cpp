@@ -17,6 +17,7 @@
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVCore/UI/Pages/PageContainers.h"
+#include "ZVCore/UI/Pages/PatchEditorController.h"
 #include "ZVCore/UI/RxColorManager.h"
 #include "ZVCore/UI/ZVCheckbox.h"
 #include "ZVCore/UI/ZVKnob.h"
