@@ -15,6 +15,7 @@
 #include "PdfSketch.h"
 #include "VelkorResourcesJD990.h"
 #include "VelkorResourcesJV1080.h"
+#include "VelkorResourcesXV.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
   }
   std::cout << "wrote xv-struct-1.pdf ... xv-struct-10.pdf\n";
   if (!writeJD990Resources(folder)) return 1;
+  if (!writeXVResources(folder)) return 1;
   if (!writeJV1080Resources(folder)) {
     std::cerr << "could not write into " << folder << "\n";
     return 1;
