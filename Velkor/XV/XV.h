@@ -27,6 +27,8 @@ class VelkorMultiPatchTrussWerk;
 class VelkorMultiBankTrussWerk;
 template <class V>
 class SynthPathTree;
+template <class A, class B>
+struct Iso;
 }  // namespace zv
 
 namespace Velkor::XV {
@@ -107,8 +109,9 @@ SynthPathInts xvMFXRandomize();
 SynthPathInts xvChorusReverbRandomize();
 
 /// The block builders over a model's parameter list.
+/// Size and start are seven-bit address literals (0x0111 is 145 bytes).
 zv::VelkorSinglePatchTrussWerk xvEffectBlockWerk(const zv::Parms& parms, int size, int start, const std::string& name,
-                                                 SynthPathInts (*randomize)());
+                                                 std::function<SynthPathInts()> randomize);
 SingleWerkRef xvFXWerk(const zv::Parms& parms);
 SingleWerkRef xvChorusWerk(const zv::Parms& parms);
 SingleWerkRef xvReverbWerk(const zv::Parms& parms);
@@ -153,6 +156,19 @@ const OptionMap& xvToneOutAssignOptions();
 const OptionMap& xvMatrixSourceOptions();
 const OptionMap& xvMatrixDestOptions();
 const OptionMap& xvLFOWaveOptions();
+/// "0" ... "1200" cents.
+const OptionMap& xvRandomPitchOptions();
+/// "Fixed", then "1" ... "7".
+const OptionMap& xvVeloCurveOptions();
+const OptionMap& xvLFOOffsetOptions();
+const OptionMap& xvLFOFadeModeOptions();
+const OptionMap& xvBoosterOptions();
+/// Stored 44-84 shown -200 ... +200.
+const zv::Iso<float, float>& xvPitchKeyTrackIso();
+/// 0-127 as numbers, 128-149 as note lengths "1/64t" ... "2/1".
+const zv::Iso<float, std::string>& xvLFORateIso();
+/// 0 "C-1", a semitone a step.
+const zv::Iso<float, std::string>& xvKeyNameIso();
 
 /// The family's lists (those of the XV-5050): 65 common and 125 tone parameters.
 const zv::Parms& xvVoiceCommonParms();
@@ -209,6 +225,9 @@ namespace Velkor::XV5050 {
 const zv::Parms& fxParms();
 const zv::Parms& chorusParms();
 const zv::Parms& reverbParms();
+const XV::SingleWerkRef& fxWerk();
+const XV::SingleWerkRef& chorusWerk();
+const XV::SingleWerkRef& reverbWerk();
 inline const XV::OptionMap& fxTypeOptions() { return XV::xvMFXTypeOptions(); }
 
 }  // namespace Velkor::XV5050

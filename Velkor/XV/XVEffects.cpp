@@ -117,11 +117,9 @@ const OptionMap& xvMFXBCTypeOptions() {
 // ---- Builders ----
 
 VelkorSinglePatchTrussWerk xvEffectBlockWerk(const Parms& parms, int size, int start, const std::string& name,
-                                             SynthPathInts (*randomize)()) {
-  return sysexWerk().singlePatchWerk(name, parms,
-                                     {.size = VelkorAddress(size),
-                                      .start = VelkorAddress(start),
-                                      .randomize = randomize ? std::function<SynthPathInts()>(randomize) : nullptr});
+                                             std::function<SynthPathInts()> randomize) {
+  return sysexWerk().singlePatchWerk(
+      name, parms, {.size = VelkorAddress(size), .start = VelkorAddress(start), .randomize = std::move(randomize)});
 }
 
 SingleWerkRef xvFXWerk(const Parms& parms) { return shared(xvEffectBlockWerk(parms, 0x0111, 0x0200, "FX", &xvMFXRandomize)); }
@@ -137,7 +135,7 @@ SingleWerkRef xvReverbWerk(const Parms& parms) {
 // ---- Randomizers ----
 
 SynthPathInts xvMFXRandomize() {
-  // The later types are too specialised to be a useful surprise.
+  // The first 64 types are the ones every model from the XV-3080 up offers.
   const int t = static_cast<int>(randomUniform(64));
   SynthPathInts values;
   values.set({out}, 0);
@@ -228,6 +226,21 @@ const Parms& XV5050::chorusParms() {
                             } <<
                             XV::slots(0x04, 12);
   return list;
+}
+
+const XV::SingleWerkRef& XV5050::fxWerk() {
+  static const XV::SingleWerkRef werk = XV::xvFXWerk(fxParms());
+  return werk;
+}
+
+const XV::SingleWerkRef& XV5050::chorusWerk() {
+  static const XV::SingleWerkRef werk = XV::xvChorusWerk(chorusParms());
+  return werk;
+}
+
+const XV::SingleWerkRef& XV5050::reverbWerk() {
+  static const XV::SingleWerkRef werk = XV::xvReverbWerk(reverbParms());
+  return werk;
 }
 
 const Parms& XV5050::reverbParms() {

@@ -24,11 +24,6 @@ using namespace zv::sp;
 constexpr std::string_view boosters[] = {"0", "+6", "+12", "+18"};
 constexpr std::string_view veloCtrls[] = {"Off", "On", "Random"};
 
-const Iso<float, std::string>& keyNameIso() {
-  static const Iso<float, std::string> iso = Miso::noteName("C-1", true);
-  return iso;
-}
-
 constexpr SpanRecord full = rngRecord(noValue, noValue);
 // Stands in for the span made at run time: the structure pictures.
 constexpr SpanRecord later = full;
@@ -43,8 +38,8 @@ constexpr ParmRecord head[] = {
 
 constexpr ParmRecord toneRow[] = {
     {.path = {on}, .b = 0x05, .span = maxRecord(1)},
-    {.path = {key, lo}, .b = 0x06, .span = isoSRecord(&keyNameIso, 127)},
-    {.path = {key, hi}, .b = 0x07, .span = isoSRecord(&keyNameIso, 127)},
+    {.path = {key, lo}, .b = 0x06, .span = isoSRecord(&xvKeyNameIso, 127)},
+    {.path = {key, hi}, .b = 0x07, .span = isoSRecord(&xvKeyNameIso, 127)},
     {.path = {key, fade, lo}, .b = 0x08, .span = full},
     {.path = {key, fade, hi}, .b = 0x09, .span = full},
     {.path = {velo, lo}, .b = 0x0A, .span = rngRecord(1, 127)},
@@ -54,6 +49,16 @@ constexpr ParmRecord toneRow[] = {
 };
 
 }  // namespace
+
+const Iso<float, std::string>& xvKeyNameIso() {
+  static const Iso<float, std::string> iso = Miso::noteName("C-1", true);
+  return iso;
+}
+
+const OptionMap& xvBoosterOptions() {
+  static const OptionMap map = ParmSpan::makeOptions(std::vector<std::string>(std::begin(boosters), std::end(boosters)));
+  return map;
+}
 
 const std::vector<std::string>& xvStructureImageNames() {
   static const std::vector<std::string> names = [] {

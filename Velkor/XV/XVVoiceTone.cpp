@@ -41,20 +41,6 @@ constexpr std::string_view noteLengths[] = {"1/64t", "1/64", "1/32t", "1/32", "1
                                             "1/1t",  "1/2.", "1/1",   "2/1t", "1/1.",  "2/1"};
 static_assert(std::size(noteLengths) == 22);
 
-const Iso<float, float>& pitchKeyTrackIso() {
-  static const Iso<float, float> iso = Miso::a(-64) >> Miso::m(10);
-  return iso;
-}
-
-/// 0-127 as numbers, then the note lengths a synced rate takes.
-const Iso<float, std::string>& lfoRateIso() {
-  static const Iso<float, std::string> iso = Miso::switcher(
-      {Miso::SwitcherCheck<std::string>::range(
-          {128, 149}, Iso<float, std::string>::options(std::vector<std::string>(std::begin(noteLengths), std::end(noteLengths)), 128))},
-      Miso::str("%g"));
-  return iso;
-}
-
 constexpr SpanRecord withRange(SpanRecord s, int lo, int hi) {
   s.lo = lo;
   s.hi = hi;
@@ -114,7 +100,7 @@ constexpr ParmRecord wavesAndPitch[] = {
     {.path = {fxm, color}, .b = 0x36, .span = maxRecord(3, 1)},
     {.path = {fxm, depth}, .b = 0x37, .span = maxRecord(16)},
     {.path = {tempo, sp::sync}, .b = 0x38, .span = onOff},
-    {.path = {pitch, keyTrk}, .b = 0x39, .span = withRange(isoFRecord(&pitchKeyTrackIso, 84), 44, 84)},
+    {.path = {pitch, keyTrk}, .b = 0x39, .span = withRange(isoFRecord(&xvPitchKeyTrackIso, 84), 44, 84)},
 };
 
 // Only times 0 and 3 of an envelope follow velocity.
@@ -188,7 +174,7 @@ constexpr ParmRecord ampEnv[] = {
 // LFO 1; LFO 2 is the same 14 bytes later. The rate's nibbles follow the block wherever it lands.
 constexpr ParmRecord lfoBlock[] = {
     {.path = {wave}, .b = 0x6D, .span = optsRecord(lfoWaves)},
-    {.path = {rate}, .b = 0x6E, .span = isoSRecord(&lfoRateIso, 149), .pack = velRelSplitRecord(nibbles2)},
+    {.path = {rate}, .b = 0x6E, .span = isoSRecord(&xvLFORateIso, 149), .pack = velRelSplitRecord(nibbles2)},
     {.path = {offset}, .b = 0x70, .span = optsRecord(lfoOffsets)},
     {.path = {rate, detune}, .b = 0x71, .span = full},
     {.path = {delay}, .b = 0x72, .span = full},
@@ -207,6 +193,40 @@ OptionMap options(std::span<const std::string_view> texts) {
 }
 
 }  // namespace
+
+const Iso<float, float>& xvPitchKeyTrackIso() {
+  static const Iso<float, float> iso = Miso::a(-64) >> Miso::m(10);
+  return iso;
+}
+
+const Iso<float, std::string>& xvLFORateIso() {
+  // A synced rate counts on past 127 into note lengths.
+  static const Iso<float, std::string> iso = Miso::switcher(
+      {Miso::SwitcherCheck<std::string>::range(
+          {128, 149}, Iso<float, std::string>::options(std::vector<std::string>(std::begin(noteLengths), std::end(noteLengths)), 128))},
+      Miso::str("%g"));
+  return iso;
+}
+
+const OptionMap& xvRandomPitchOptions() {
+  static const OptionMap map = options(randomPitches);
+  return map;
+}
+
+const OptionMap& xvVeloCurveOptions() {
+  static const OptionMap map = options(veloCurves);
+  return map;
+}
+
+const OptionMap& xvLFOOffsetOptions() {
+  static const OptionMap map = options(lfoOffsets);
+  return map;
+}
+
+const OptionMap& xvLFOFadeModeOptions() {
+  static const OptionMap map = options(lfoFadeModes);
+  return map;
+}
 
 const OptionMap& xvToneOutAssignOptions() {
   static const OptionMap map = optsRecord(toneOuts).span().options();

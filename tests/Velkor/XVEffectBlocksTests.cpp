@@ -185,7 +185,8 @@ TEST(XVEffectBlocks, TheXV5080ListsOfferFourOutputs) {
   EXPECT_EQ(parmOf(xv5080ChorusWerk(), "out/assign").span.options(), fourOuts);
   EXPECT_EQ(parmOf(xv5080ReverbWerk(), "out/assign").span.options(), fourOuts);
   // The base lists keep their two; the later parameter of a doubled path is the one in force.
-  EXPECT_EQ(Velkor::XV5050::fxParms()[4].span.options(), (OptionMap{{0, "A"}, {1, "B"}}));
+  EXPECT_EQ(Velkor::XV5050::fxWerk()->truss()->parm(at("out"))->span.options(), (OptionMap{{0, "A"}, {1, "B"}}));
+  EXPECT_EQ(Velkor::XV5050::reverbWerk()->truss()->parm(at("out/assign"))->span.options(), (OptionMap{{0, "A"}, {1, "B"}}));
   EXPECT_EQ(xv5080ChorusParms().size(), Velkor::XV5050::chorusParms().size() + 1);
   EXPECT_EQ(xv5080ReverbParms().size(), Velkor::XV5050::reverbParms().size() + 1);
   EXPECT_EQ(xv5080FXParms().size(), Velkor::XV5050::fxParms().size() + 1);
