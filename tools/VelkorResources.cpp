@@ -17,6 +17,7 @@
 #include "VelkorResourcesJD990.h"
 #include "VelkorResourcesJV1080.h"
 #include "VelkorResourcesJV80.h"
+#include "VelkorResourcesXV.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
   if (!writeJD800Resources(folder)) return 1;
   if (!writeJD990Resources(folder)) return 1;
   if (!writeJV80Resources(folder)) return 1;
+  if (!writeXVResources(folder)) return 1;
   if (!writeJV1080Resources(folder)) {
     std::cerr << "could not write into " << folder << "\n";
     return 1;

@@ -243,6 +243,7 @@ XV_SHARED_SPAN(gateTimeSpan, optionsSpan(100, [](int n) { return std::to_string(
 XV_SHARED_SPAN(delay1800Span, msThenNotes(1800))
 XV_SHARED_SPAN(delay900Span, msThenNotes(900))
 XV_SHARED_SPAN(delay3000Span, msThenNotes(3000))
+XV_SHARED_SPAN(delay1000Span, msThenNotes(1000))
 XV_SHARED_SPAN(delay1500Span, msThenNotes(1500))
 XV_SHARED_SPAN(azimuthSpan, [] {
   std::vector<std::string> list;

@@ -90,6 +90,8 @@ struct FX {
   static const zv::ParmSpan& delay900Span();
   static const zv::ParmSpan& delay3000Span();
   static const zv::ParmSpan& delay1500Span();
+  /// 0 … 1000 ms, then the note values: the chorus delay's three taps.
+  static const zv::ParmSpan& delay1000Span();
   static const zv::ParmSpan& azimuthSpan();
 };
 
