@@ -40,6 +40,12 @@ Effect::ChangeFn storeKey() {
   };
 }
 
+// The Note knob reaches one past the stored notes either way; Fine shows the offset signed.
+AttrChanges shownRanges() {
+  return {AttrChange::configCtrl({note}, ConfigParam::span(ParmSpan::rng(IntRange{0, 109}))),
+          AttrChange::configCtrl({fine}, ConfigParam::span(ParmSpan::rng(IntRange{-31, 32})))};
+}
+
 }  // namespace
 
 std::string keyLabel(int k, bool showOctave) {
@@ -80,8 +86,14 @@ PatchController keyController(bool showOctave) {
                           })),
       Effect::controlChange(SynthPath{note}, storeKey()),
       Effect::controlChange(SynthPath{fine}, storeKey()),
-      Effect::setup({AttrChange::configCtrl({note}, ConfigParam::span(ParmSpan::rng(IntRange{0, 109}))),
-                     AttrChange::configCtrl({fine}, ConfigParam::span(ParmSpan::rng(IntRange{-31, 32})))}),
+      Effect::setup(shownRanges()),
+      // The knobs' own parameters would give them the stored ranges back whenever their
+      // descriptions arrive or the page moves to another key; the shown ranges must win.
+      Effect::change([](const PatchControllerState& state, const PatchControllerControls&) -> AttrChanges {
+        const bool reconfigured = state.event.is<PatchControllerState::Event::ParamsChange>() ||
+                                  state.event.is<PatchControllerState::Event::PrefixChange>();
+        return reconfigured ? shownRanges() : AttrChanges{};
+      }),
   };
   return PatchController::patch(PatchControllerPrefix::index({}), std::nullopt, std::nullopt, {grid}, std::move(effects));
 }

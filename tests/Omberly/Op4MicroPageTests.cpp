@@ -63,7 +63,11 @@ TEST(Op4MicroPages, NoteAndSignedFine) {
     EXPECT_EQ(onControl(page, control, stored, turned), (Strings{"patchChange(params " + keyOf({fine}) + "=63 " + keyOf({note}) + "=59)"}))
         << keyOf(control);
   }
-  EXPECT_EQ(onSetup(page), (Strings{"configCtrl(" + keyOf({note}) + ", span 0...109+0)", "configCtrl(" + keyOf({fine}) + ", span -31...32+0)"}));
+  const Strings ranges{"configCtrl(" + keyOf({note}) + ", span 0...109+0)", "configCtrl(" + keyOf({fine}) + ", span -31...32+0)"};
+  EXPECT_EQ(onSetup(page), ranges);
+  // New descriptions of the stored parameters must not take the shown ranges away.
+  EXPECT_EQ(onStateText(page, stateOf(PatchControllerState::Event::paramsChange({{i(60), fine}}), {}, prefix, 60)), ranges);
+  EXPECT_EQ(onStateText(page, stateOf(PatchControllerState::Event::prefixChange(), {}, prefix, 60)), ranges);
 }
 
 TEST(Op4MicroPages, FullPageKeysAndLabels) {
