@@ -78,6 +78,14 @@ PatchController keyController(bool showOctave) {
         return {AttrChange::dimPanel(outside, std::nullopt), AttrChange::enableItem(!outside, {note}),
                 AttrChange::enableItem(!outside, {fine}), AttrChange::setCtrlLabel({id}, keyLabel(k, showOctave))};
       })),
+      // The knobs' own parameters would give them the stored ranges back whenever their
+      // descriptions arrive or the page moves to another key; the shown ranges must be back
+      // before the shown values are set, or a negative fine is clamped away.
+      Effect::change([](const PatchControllerState& state, const PatchControllerControls&) -> AttrChanges {
+        const bool reconfigured = state.event.is<PatchControllerState::Event::ParamsChange>() ||
+                                  state.event.is<PatchControllerState::Event::PrefixChange>();
+        return reconfigured ? shownRanges() : AttrChanges{};
+      }),
       Effect::patchChange(std::vector<SynthPath>{{note}, {fine}}, Effect::TreeFn([](const SynthPathInts& values) -> AttrChanges {
                             const auto n = values[SynthPath{note}];
                             if (!n) return {};
@@ -87,13 +95,6 @@ PatchController keyController(bool showOctave) {
       Effect::controlChange(SynthPath{note}, storeKey()),
       Effect::controlChange(SynthPath{fine}, storeKey()),
       Effect::setup(shownRanges()),
-      // The knobs' own parameters would give them the stored ranges back whenever their
-      // descriptions arrive or the page moves to another key; the shown ranges must win.
-      Effect::change([](const PatchControllerState& state, const PatchControllerControls&) -> AttrChanges {
-        const bool reconfigured = state.event.is<PatchControllerState::Event::ParamsChange>() ||
-                                  state.event.is<PatchControllerState::Event::PrefixChange>();
-        return reconfigured ? shownRanges() : AttrChanges{};
-      }),
   };
   return PatchController::patch(PatchControllerPrefix::index({}), std::nullopt, std::nullopt, {grid}, std::move(effects));
 }

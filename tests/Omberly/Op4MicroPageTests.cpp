@@ -68,6 +68,9 @@ TEST(Op4MicroPages, NoteAndSignedFine) {
   // New descriptions of the stored parameters must not take the shown ranges away.
   EXPECT_EQ(onStateText(page, stateOf(PatchControllerState::Event::paramsChange({{i(60), fine}}), {}, prefix, 60)), ranges);
   EXPECT_EQ(onStateText(page, stateOf(PatchControllerState::Event::prefixChange(), {}, prefix, 60)), ranges);
+  // Moving to another key: the ranges come back before the values they must hold.
+  const auto moved = stateOf(PatchControllerState::Event::prefixChange(), {{{i(60), note}, 60}, {{i(60), fine}, 40}}, prefix, 60);
+  EXPECT_EQ(onStateText(page, moved), (Strings{ranges[0], ranges[1], "setValue(" + keyOf({note}) + ", 61)", "setValue(" + keyOf({fine}) + ", -24)"}));
 }
 
 TEST(Op4MicroPages, FullPageKeysAndLabels) {

@@ -221,6 +221,12 @@ TEST(Op4PageScreenshot, MicroTuningPages) {
   QApplication::processEvents();
   EXPECT_EQ(labelOf(page.item({id}, page.root->child("p0"))), "C3");
   EXPECT_EQ(labelOf(page.item({id}, page.root->child("p11"))), "B3");
+  // Key 60 stores note 60 and fine 50: a fine offset below the next note.
+  auto* noteKnob = page.item<ZVKnob>({note}, page.root->child("p0"));
+  auto* fineKnob = page.item<ZVKnob>({fine}, page.root->child("p0"));
+  ASSERT_TRUE(noteKnob && fineKnob);
+  EXPECT_EQ(noteKnob->value(), 61);
+  EXPECT_EQ(fineKnob->value(), -14);
   EXPECT_TRUE(saveScreenshot(*page.root->view(), "tx81z-micro-full-page"));
 
   // The top octave reaches past the table: those keys cannot be touched.
