@@ -9,6 +9,8 @@
 #include "Omberly/DX200/DX200Pages.h"
 #include "Omberly/DX7/DX7.h"
 #include "Omberly/DX7/TX802.h"
+#include "Omberly/FB01/FB01.h"
+#include "Omberly/Op4/Op4.h"
 #include "Omberly/TG33/TG33.h"
 #endif
 
@@ -93,11 +95,11 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
       ZV_ABSENT("Velkor", "JX8P"),
 
       // The four-operator models and the FS1R reach their description through Module::truss().
-      ZV_ABSENT("Omberly", "TX81Z"),
-      ZV_ABSENT("Omberly", "DX100"),
-      ZV_ABSENT("Omberly", "DX11"),
-      ZV_ABSENT("Omberly", "DX21"),
-      ZV_ABSENT("Omberly", "FB01"),
+      ZV_OMBERLY("TX81Z", Omberly::TX81Z::Module::truss()),
+      ZV_OMBERLY("DX100", Omberly::DX100::Module::truss()),
+      ZV_OMBERLY("DX11", Omberly::DX11::Module::truss()),
+      ZV_OMBERLY("DX21", Omberly::DX21::Module::truss()),
+      ZV_OMBERLY("FB01", Omberly::FB01::moduleTruss()),
       ZV_ABSENT("Omberly", "FS1R"),
       ZV_ABSENT("Omberly", "RefaceDX"),
       ZV_OMBERLY("TG33", Omberly::TG33::moduleTruss()),

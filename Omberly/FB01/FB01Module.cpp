@@ -13,16 +13,6 @@ namespace Omberly::FB01 {
 using namespace zv;
 using namespace zv::sp;
 
-namespace Voice {
-
-const PatchController& controller() {
-  // The voice page is not drawn yet: an empty page keeps each instrument's item openable.
-  static const PatchController page = PatchController::patch(std::nullopt, std::nullopt, std::nullopt, {});
-  return page;
-}
-
-}  // namespace Voice
-
 const std::vector<ModuleTrussSection>& sections() {
   using Item = ModuleTrussSection::Item;
   static const std::vector<ModuleTrussSection> list{

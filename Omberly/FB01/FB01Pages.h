@@ -4,6 +4,7 @@
 // Each value without arguments is built once, on first use, and shared.
 
 #include <string>
+#include <vector>
 
 #include "ZVAPI/PatchController.h"
 
@@ -12,6 +13,17 @@ namespace Omberly::FB01 {
 namespace Voice {
 /// The voice page of one instrument.
 const zv::PatchController& controller();
+/// The diagram of the algorithm at [algo], a `miniOpController` in each operator's box.
+const zv::PatchController& algoController();
+/// An operator's box in the diagram, over [op, i(n)]: envelope, number and ratio.
+const zv::PatchController& miniOpController();
+/// An operator's editor, over [op, i(n)].
+const zv::PatchController& opController();
+/// The operator envelope both operator pages draw.
+const zv::PatchControllerPanelItem& envItem();
+/// What an operator box copies and pastes: every parameter of one operator, in the voice's
+/// own order.
+const std::vector<zv::SynthPath>& miniOpPaths();
 /// An operator's frequency ratio as its box and its Ratio switch show it ("1.00", "0.50",
 /// "3.46"): coarse 0 is half, fine 0-3 a fixed factor, any other fine none.
 std::string ratioText(int coarse, int fine);

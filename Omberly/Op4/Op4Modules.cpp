@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Omberly/Op4/Op4.h"
+#include "Omberly/Op4/Op4Pages.h"
 #include "Omberly/Op4/Op4Werk.h"
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/BasicModuleTruss.h"
@@ -16,10 +17,6 @@ using namespace zv::sp;
 using Item = ModuleTrussSection::Item;
 
 namespace {
-
-// The voice, performance and tuning pages are not described yet: their rows open an empty
-// page, and everything else (fetch, send, library) works on them already.
-PatchController pageToCome() { return PatchController::patch(std::nullopt, std::nullopt, std::nullopt, {}); }
 
 std::shared_ptr<const BasicModuleTruss> makeModule(std::shared_ptr<const EditorTruss> editor, const std::string& model,
                                                    const std::string& subid, std::vector<ModuleTrussSection> sections,
@@ -39,8 +36,8 @@ std::vector<ModuleTrussSection> fullSections(PatchController voicePage, PatchCon
           Item::channel("MIDI Channel", "Global"),
           Item::voice("Voice", {patch}, std::move(voicePage)),
           Item::perf("Performance", {perf}, std::move(perfPage)),
-          Item::voice("Micro Oct", {micro, octave}, pageToCome()),
-          Item::voice("Micro Full", {micro, key}, pageToCome()),
+          Item::voice("Micro Oct", {micro, octave}, Op4::Micro::octaveController()),
+          Item::voice("Micro Full", {micro, key}, Op4::Micro::fullController()),
       }),
       ModuleTrussSection::banks({Item::bank("Voice Bank", {bank}), Item::bank("Perf Bank", {bank, perf})}),
       ModuleTrussSection::backup(),
@@ -69,7 +66,7 @@ const SynthPathMap<std::string>& dirMap() {
 }
 
 const std::vector<ModuleTrussSection>& sections() {
-  static const auto list = fullSections(pageToCome(), pageToCome());
+  static const auto list = fullSections(Voice::Controller::controller(), perfController(presetVoiceNames()));
   return list;
 }
 
@@ -88,7 +85,7 @@ const std::shared_ptr<const BasicModuleTruss>& truss() {
 namespace DX11::Module {
 
 const std::vector<ModuleTrussSection>& sections() {
-  static const auto list = fullSections(pageToCome(), pageToCome());
+  static const auto list = fullSections(voiceController(), TX81Z::perfController(presetVoiceNames()));
   return list;
 }
 
@@ -107,7 +104,7 @@ const std::shared_ptr<const BasicModuleTruss>& truss() {
 namespace DX100::Module {
 
 const std::vector<ModuleTrussSection>& sections() {
-  static const auto list = voiceOnlySections(pageToCome());
+  static const auto list = voiceOnlySections(Voice::Controller::controller());
   return list;
 }
 
@@ -126,7 +123,7 @@ const std::shared_ptr<const BasicModuleTruss>& truss() {
 namespace DX21::Module {
 
 const std::vector<ModuleTrussSection>& sections() {
-  static const auto list = voiceOnlySections(pageToCome());
+  static const auto list = voiceOnlySections(voiceController());
   return list;
 }
 
