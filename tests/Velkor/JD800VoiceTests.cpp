@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Fixtures/SeededRandom.h"
 #include "Fixtures/VelkorPrinters.h"
 #include "Velkor/JD800/JD800.h"
 #include "Velkor/Rsrc.h"
@@ -31,13 +32,7 @@ using namespace Velkor::JD800;
 
 namespace {
 
-RandomSource seeded(std::uint32_t seed) {
-  auto state = std::make_shared<std::uint32_t>(seed);
-  return [state](std::uint32_t bound) {
-    *state = *state * 1103515245u + 12345u;
-    return bound == 0 ? 0u : (*state >> 8) % bound;
-  };
-}
+using zv::testing::seeded;
 
 /// A voice of random values inside their spans, with the given name.
 MultiBody seededVoice(std::uint32_t seed, const std::string& name) {

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "Fixtures/SeededRandom.h"
 #include "Fixtures/FakeEditor.h"
 #include "Velkor/JD800/JD800.h"
 #include "ZVAPI/Iso.h"
@@ -54,13 +55,7 @@ std::string shown(const ParmSpan& span, int v) {
   return std::to_string(v + span.dispOff());
 }
 
-RandomSource seeded(std::uint32_t seed) {
-  auto state = std::make_shared<std::uint32_t>(seed);
-  return [state](std::uint32_t bound) {
-    *state = *state * 1103515245u + 12345u;
-    return bound == 0 ? 0u : (*state >> 8) % bound;
-  };
-}
+using zv::testing::seeded;
 
 }  // namespace
 

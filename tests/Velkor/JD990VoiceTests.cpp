@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "Fixtures/SeededRandom.h"
 #include "Fixtures/FakeEditor.h"
 #include "Fixtures/VelkorPrinters.h"
 #include "Velkor/JD990/JD990.h"
@@ -36,13 +37,7 @@ using zv::testing::FakeEditor;
 
 namespace {
 
-RandomSource seeded(std::uint32_t seed) {
-  auto state = std::make_shared<std::uint32_t>(seed);
-  return [state](std::uint32_t bound) {
-    *state = *state * 1103515245u + 12345u;
-    return bound == 0 ? 0u : (*state >> 8) % bound;
-  };
-}
+using zv::testing::seeded;
 
 /// A voice of random values inside their spans, with the given name.
 MultiBody seededVoice(std::uint32_t seed, const std::string& name) {

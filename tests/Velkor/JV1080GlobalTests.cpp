@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "Fixtures/SeededRandom.h"
 #include "Fixtures/FakeEditor.h"
 #include "Fixtures/VelkorPrinters.h"
 #include "Fixtures/VelkorWerkFixtures.h"
@@ -60,13 +61,7 @@ std::string shown(const Parms& parms, const char* path, int value) {
   return std::to_string(value + span.dispOff());
 }
 
-RandomSource seeded(std::uint32_t seed) {
-  auto state = std::make_shared<std::uint32_t>(seed);
-  return [state](std::uint32_t bound) {
-    *state = *state * 1103515245u + 12345u;
-    return bound == 0 ? 0u : (*state >> 8) % bound;
-  };
-}
+using zv::testing::seeded;
 
 struct Model {
   const char* name;

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "Fixtures/SeededRandom.h"
 #include "Fixtures/FakeEditor.h"
 #include "Fixtures/VelkorPrinters.h"
 #include "Fixtures/VelkorWerkFixtures.h"
@@ -45,13 +46,7 @@ const Parm& parmAt(const Parms& parms, const char* path) {
   return *found;
 }
 
-RandomSource seeded(std::uint32_t seed) {
-  auto state = std::make_shared<std::uint32_t>(seed);
-  return [state](std::uint32_t bound) {
-    *state = *state * 1103515245u + 12345u;
-    return bound == 0 ? 0u : (*state >> 8) % bound;
-  };
-}
+using zv::testing::seeded;
 
 MultiBody seededPerf(const VelkorMultiPatchTrussWerk& werk, std::uint32_t seed, const std::string& name) {
   MultiBody body;

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "Fixtures/SeededRandom.h"
 #include "Fixtures/FakeEditor.h"
 #include "Fixtures/VelkorPrinters.h"
 #include "Fixtures/VelkorWerkFixtures.h"
@@ -42,13 +43,7 @@ const Parm& noteParm(const char* path) {
   throw std::runtime_error(std::string("no note parameter ") + path);
 }
 
-RandomSource seeded(std::uint32_t seed) {
-  auto state = std::make_shared<std::uint32_t>(seed);
-  return [state](std::uint32_t bound) {
-    *state = *state * 1103515245u + 12345u;
-    return bound == 0 ? 0u : (*state >> 8) % bound;
-  };
-}
+using zv::testing::seeded;
 
 MultiBody seededSet(std::uint32_t seed, const std::string& name) {
   const auto& werk = *jv1080RhythmWerk();

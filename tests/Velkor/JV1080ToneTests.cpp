@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "Fixtures/SeededRandom.h"
 #include "Fixtures/VelkorPrinters.h"
 #include "Velkor/JV1080/JV1080.h"
 #include "ZVAPI/Parm.h"
@@ -33,13 +34,7 @@ const Parm& toneParm(const std::string& text) {
 int bodyIndex(const Parm& p) { return VelkorAddress(*p.b).intValue(); }
 
 /// A fixed stream of draws, so that a run of randomized tones is the same every time.
-RandomSource seeded(std::uint32_t seed) {
-  auto state = std::make_shared<std::uint32_t>(seed);
-  return [state](std::uint32_t bound) {
-    *state = *state * 1103515245u + 12345u;
-    return bound == 0 ? 0u : (*state >> 8) % bound;
-  };
-}
+using zv::testing::seeded;
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "Fixtures/SeededRandom.h"
 #include "Fixtures/FakeEditor.h"
 #include "Fixtures/VelkorPrinters.h"
 #include "Fixtures/VelkorWerkFixtures.h"
@@ -43,13 +44,7 @@ const Parm& find(const Parms& list, const char* path) {
   throw std::runtime_error(std::string("no parameter ") + path);
 }
 
-RandomSource seeded(std::uint32_t seed) {
-  auto state = std::make_shared<std::uint32_t>(seed);
-  return [state](std::uint32_t bound) {
-    *state = *state * 1103515245u + 12345u;
-    return bound == 0 ? 0u : (*state >> 8) % bound;
-  };
-}
+using zv::testing::seeded;
 
 MultiBody seededVoice(const VelkorMultiPatchTrussWerk& werk, std::uint32_t seed, const std::string& name) {
   MultiBody body;

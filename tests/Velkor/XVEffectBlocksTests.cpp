@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "Fixtures/SeededRandom.h"
 #include "Fixtures/FakeEditor.h"
 #include "Fixtures/VelkorPrinters.h"
 #include "Fixtures/VelkorWerkFixtures.h"
@@ -33,13 +34,7 @@ namespace {
 
 SynthPath at(const char* text) { return SynthPath::parsePath(text); }
 
-RandomSource seeded(std::uint32_t seed) {
-  auto state = std::make_shared<std::uint32_t>(seed);
-  return [state](std::uint32_t bound) {
-    *state = *state * 1103515245u + 12345u;
-    return bound == 0 ? 0u : (*state >> 8) % bound;
-  };
-}
+using zv::testing::seeded;
 
 /// What a control shows for a stored value.
 std::string shown(const Parm& p, int v) {

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "Fixtures/SeededRandom.h"
 #include "Velkor/XV/XV.h"
 #include "ZVAPI/ClosedRange.h"
 #include "ZVAPI/MultiPatchTruss.h"
@@ -29,13 +30,7 @@ namespace {
 
 SynthPath at(const char* text) { return SynthPath::parsePath(text); }
 
-RandomSource seeded(std::uint32_t seed) {
-  auto state = std::make_shared<std::uint32_t>(seed);
-  return [state](std::uint32_t bound) {
-    *state = *state * 1103515245u + 12345u;
-    return bound == 0 ? 0u : (*state >> 8) % bound;
-  };
-}
+using zv::testing::seeded;
 
 /// What a control shows for a stored value.
 std::string shown(const Parm& p, int v) {
