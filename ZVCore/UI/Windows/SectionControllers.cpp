@@ -50,8 +50,9 @@ CtrlState stateOfParams(const ParmMap& params) {
   return pageState(CtrlEvent::paramsChange(std::move(paths)), {}, {}, params);
 }
 
-// Newer entries win, path by path; the event is always the newest one's.
-CtrlState folded(const CtrlState& soFar, const CtrlState& next) {
+}  // namespace
+
+CtrlState foldedPageState(const CtrlState& soFar, const CtrlState& next) {
   CtrlState out = soFar;
   out.event = next.event;
   for (const auto& [path, name] : next.names) out.names.insert_or_assign(path, name);
@@ -59,6 +60,8 @@ CtrlState folded(const CtrlState& soFar, const CtrlState& next) {
   out.values.merge(next.values);
   return out;
 }
+
+namespace {
 
 struct PageItem {
   std::optional<CtrlState> pc;
@@ -150,7 +153,7 @@ std::optional<PatchEditorFlow> patchPageStates(const std::shared_ptr<SynthModule
     return Disposable();
   });
   const auto running = merge(changes->compactMap(stateOfChange), params->map(stateOfParams), initial)
-                           .scan(pageState(CtrlEvent::initialize(), {}, {}), folded);
+                           .scan(pageState(CtrlEvent::initialize(), {}, {}), foldedPageState);
   const auto pcItems = running.map([](const CtrlState& state) { return PageItem{state, std::nullopt, PatchEditorEvent::ctrlStateChanged()}; });
   const auto setupOutput = setup->output();
   const auto mmItems = Observable<PageItem>::create([setupOutput](Observer<PageItem> observer) {

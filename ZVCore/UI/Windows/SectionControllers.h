@@ -7,6 +7,7 @@
 
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/PatchChange.h"
+#include "ZVAPI/PatchControllerState.h"
 #include "ZVAPI/SynthPathItem.h"
 #include "ZVCore/Kernel/Observable.h"
 #include "ZVCore/UI/Pages/PatchEditorFlow.h"
@@ -39,6 +40,10 @@ struct SectionControllerOptions {
   std::function<ViewController*()> backupEditor;
   std::function<ViewController*()> fullRefEditor;
 };
+
+/// The running page state after `next`: its event, and its names, descriptions and values over
+/// the earlier ones, path by path.
+PatchControllerState foldedPageState(const PatchControllerState& soFar, const PatchControllerState& next);
 
 /// The page states of a patch path as its pages consume them: the patch's changes and its
 /// parameter descriptions folded into one running state, beside the path's MIDI maps. A page
