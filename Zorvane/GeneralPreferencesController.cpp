@@ -63,7 +63,7 @@ GeneralPreferencesController::GeneralPreferencesController(Options options, QWid
 
 void GeneralPreferencesController::storageChange(int index) {
   if (index != 0 && !options_.patchManager.canUseICloud()) {
-    zv::print("\"Can't use iCloud\"");
+    zv::print(zv::debugQuoted("Can't use iCloud"));
     // Nothing changed: the pop-up goes back to what is in use.
     const QSignalBlocker quiet(storageButton_);
     storageButton_->setCurrentIndex(0);
