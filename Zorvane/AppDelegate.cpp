@@ -87,7 +87,7 @@ AppDelegate::ModuleMenuItem::ModuleMenuItem(const QString& title, std::string uu
 AppDelegate::AppDelegate(Options options)
     : main_(options.main),
       openURL_(options.openURL ? std::move(options.openURL) : std::function<bool(const QUrl&)>(&QDesktopServices::openUrl)) {
-  windows_ = options.makeWindows ? options.makeWindows() : std::make_unique<DocumentShellWindows>(main_, nullptr);
+  windows_ = options.makeWindows ? options.makeWindows() : std::make_unique<DocumentShellWindows>(main_);
 
   io_ = std::make_unique<zv::ThreadExecutor>("io");
   background_ = std::make_unique<zv::ThreadExecutor>("background");
@@ -318,7 +318,8 @@ void AppDelegate::toggleComputerMIDIKeyboardOption() {
 
 void AppDelegate::showPrefs() {
   if (!prefsWC_) {
-    prefsWC_ = new PrefsWindow(TransmitSpeedPrefController::Options{.midiEngine = *midiEngine_, .prefs = *prefs_, .main = main_});
+    prefsWC_ = new PrefsWindow(TransmitSpeedPrefController::Options{.midiEngine = *midiEngine_, .prefs = *prefs_, .main = main_},
+                               *patchManager_);
   }
   prefsWC_->show();
   prefsWC_->raise();

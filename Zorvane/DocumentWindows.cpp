@@ -1,4 +1,5 @@
 #include "Zorvane/DocumentWindows.h"
+#include "Zorvane/EditorWindows.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -22,12 +23,22 @@ bool anyApplicationWindowOpen() {
 DocumentShellWindows::DocumentShellWindows(zv::Executor& main, zv::ModuleWindows::Factory editorWindows)
     : main_(main), editorWindows_(std::move(editorWindows)) {}
 
-DocumentShellWindows::~DocumentShellWindows() = default;
+DocumentShellWindows::~DocumentShellWindows() {
+  *anchor_ = nullptr;
+  document_.reset();
+}
 
 void DocumentShellWindows::setModuleManager(zv::SynthModuleManager* manager) {
   // Handed over once; a second manager would leave the first one's windows behind.
   if (document_ || !manager) return;
   manager_ = manager;
+  if (!editorWindows_) {
+    std::weak_ptr<DocumentShellWindows*> anchor = anchor_;
+    editorWindows_ = editorWindowFactory(*manager, main_, [anchor](const std::shared_ptr<zv::SynthModule>& module, const zv::IndexPath& at) {
+      auto self = anchor.lock();
+      if (self && *self) (*self)->showModuleWindow(module, at);
+    });
+  }
   document_ = std::make_unique<zv::ZVDocumentController>(zv::ZVDocumentController::Options{
       .moduleManager = *manager,
       .midiEngine = manager->services().midiEngine,

@@ -21,8 +21,9 @@ namespace Zorvane {
 class DocumentShellWindows final : public ShellWindows {
  public:
   /// `editorWindows` makes a module's editor window for a section item; a factory that makes
-  /// none leaves the item without a window.
-  DocumentShellWindows(zv::Executor& main, zv::ModuleWindows::Factory editorWindows);
+  /// none leaves the item without a window. Without one, the program's own editor windows are
+  /// made once the module manager is handed over.
+  explicit DocumentShellWindows(zv::Executor& main, zv::ModuleWindows::Factory editorWindows = nullptr);
   ~DocumentShellWindows() override;
 
   void setModuleManager(zv::SynthModuleManager* manager) override;
@@ -42,6 +43,8 @@ class DocumentShellWindows final : public ShellWindows {
   zv::ModuleWindows::Factory editorWindows_;
   zv::SynthModuleManager* manager_ = nullptr;
   std::unique_ptr<zv::ZVDocumentController> document_;
+  /// What the windows' stored callbacks hold instead of this object: cleared when it goes.
+  std::shared_ptr<DocumentShellWindows*> anchor_ = std::make_shared<DocumentShellWindows*>(this);
 };
 
 }  // namespace Zorvane

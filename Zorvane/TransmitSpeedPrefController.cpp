@@ -1,4 +1,5 @@
 #include "Zorvane/TransmitSpeedPrefController.h"
+#include "Zorvane/GeneralPreferencesController.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -155,10 +156,12 @@ void TransmitSpeedPrefController::setChunk(QComboBox* sender) {
   prefs_.handle(zv::ZVPrefsManager::Action::setChunkSize(size, *id));
 }
 
-PrefsWindow::PrefsWindow(const TransmitSpeedPrefController::Options& options)
-    : transmitSpeed_(new TransmitSpeedPrefController(options)) {
+PrefsWindow::PrefsWindow(const TransmitSpeedPrefController::Options& options, const zv::PatchManager& patchManager)
+    : general_(new GeneralPreferencesController({.prefs = options.prefs, .patchManager = patchManager})),
+      transmitSpeed_(new TransmitSpeedPrefController(options)) {
   setWindowTitle(QStringLiteral("Preferences"));
   auto* tabs = new QTabWidget(this);
+  tabs->addTab(general_, QStringLiteral("General"));
   tabs->addTab(transmitSpeed_, QStringLiteral("MIDI Transmit Speed"));
   setCentralWidget(tabs);
   resize(560, 320);

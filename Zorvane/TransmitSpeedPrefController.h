@@ -14,10 +14,13 @@ class QTableWidget;
 
 namespace zv {
 class Executor;
+class PatchManager;
 class ZVPrefsManager;
 }  // namespace zv
 
 namespace Zorvane {
+
+class GeneralPreferencesController;
 
 /// The preferences pane for the pace of each MIDI destination: one row per destination the
 /// engine knows, with its name, a speed slider, the speed in bytes per second and the chunk
@@ -73,10 +76,12 @@ class TransmitSpeedPrefController : public QWidget {
 /// The preferences window: its panes in tabs, the transmit speeds among them.
 class PrefsWindow : public QMainWindow {
  public:
-  explicit PrefsWindow(const TransmitSpeedPrefController::Options& options);
+  PrefsWindow(const TransmitSpeedPrefController::Options& options, const zv::PatchManager& patchManager);
   TransmitSpeedPrefController* transmitSpeed() const { return transmitSpeed_; }
+  GeneralPreferencesController* general() const { return general_; }
 
  private:
+  GeneralPreferencesController* general_;
   TransmitSpeedPrefController* transmitSpeed_;
 };
 

@@ -1,5 +1,7 @@
 #include "ZVCore/UI/ModulesWindow/ModuleWindows.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QWidget>
 
 #include "ZVCore/Modules/SynthModule.h"
@@ -16,7 +18,10 @@ void ModuleEditorWindow::showWindow() {
 
 ModuleWindows::ModuleWindows(Factory factory) : factory_(std::move(factory)) {}
 
-ModuleWindows::~ModuleWindows() = default;
+ModuleWindows::~ModuleWindows() {
+  *anchor_ = nullptr;
+  for (auto& [uuid, subscription] : rebuilds_) subscription.dispose();
+}
 
 ModuleEditorWindow* ModuleWindows::windowController(const std::shared_ptr<SynthModule>& module, const IndexPath& indexPath) {
   if (!module) return nullptr;
@@ -31,6 +36,7 @@ ModuleEditorWindow* ModuleWindows::windowController(const std::shared_ptr<SynthM
   if (QWidget* w = made->window()) w->setObjectName(QString::fromStdString(identifier));
   auto* controller = made.get();
   windows_.emplace(key, Kept{std::move(made), identifier});
+  followRebuilds(module);
   return controller;
 }
 
@@ -43,11 +49,63 @@ ModuleEditorWindow* ModuleWindows::controllerOf(const QWidget* window) const {
 }
 
 void ModuleWindows::retainOnly(const std::set<std::string>& liveUUIDs) {
+  for (auto it = rebuilds_.begin(); it != rebuilds_.end();) {
+    if (liveUUIDs.contains(it->first)) {
+      ++it;
+      continue;
+    }
+    it->second.dispose();
+    it = rebuilds_.erase(it);
+  }
   std::erase_if(windows_, [&liveUUIDs](const auto& entry) {
     if (liveUUIDs.contains(entry.first.first)) return false;
     if (QWidget* w = entry.second.controller->window()) w->close();
     return true;
   });
+}
+
+void ModuleWindows::followRebuilds(const std::shared_ptr<SynthModule>& module) {
+  if (rebuilds_.contains(module->uuid())) return;
+  std::weak_ptr<SynthModule> weak = module;
+  std::weak_ptr<ModuleWindows*> anchor = anchor_;
+  rebuilds_[module->uuid()] = module->invalidatedWindows().subscribe([anchor, weak](const SynthPath& path) {
+    auto self = anchor.lock();
+    auto m = weak.lock();
+    if (self && *self && m) (*self)->reinitWindowController(m, path);
+  });
+}
+
+void ModuleWindows::dropForgotten() {
+  std::erase_if(forgotten_, [](const Kept& kept) {
+    QWidget* w = kept.controller->window();
+    return !w || !w->isVisible();
+  });
+}
+
+void ModuleWindows::didReceiveMemoryWarning() {
+  for (auto& [key, kept] : windows_) forgotten_.push_back(std::move(kept));
+  windows_.clear();
+  dropForgotten();
+}
+
+void ModuleWindows::reinitWindowController(const std::shared_ptr<SynthModule>& module, const SynthPath& path) {
+  if (!module) return;
+  auto it = windows_.find(std::make_pair(module->uuid(), path));
+  if (it == windows_.end()) return;
+  QWidget* old = it->second.controller->window();
+  const bool visible = old && old->isVisible();
+  if (old) old->close();
+  windows_.erase(it);
+  dropForgotten();
+  if (!visible) return;
+  QPointer<QWidget> key = QApplication::activeWindow();
+  const auto indexPath = module->moduleTruss()->indexPath(path);
+  if (!indexPath) return;
+  if (ModuleEditorWindow* rebuilt = windowController(module, *indexPath)) rebuilt->showWindow();
+  if (key) {
+    key->activateWindow();
+    key->raise();
+  }
 }
 
 std::vector<std::string> ModuleWindows::visibleWindowIdentifiers() const {

@@ -13,6 +13,7 @@
 
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/SynthPathItem.h"
+#include "ZVCore/Kernel/Disposable.h"
 
 class QWidget;
 
@@ -66,14 +67,30 @@ class ModuleWindows {
   std::vector<std::string> visibleWindowIdentifiers() const;
   std::size_t count() const { return windows_.size(); }
 
+  /// Forgets every window without closing it: the next request makes a new one. Windows on
+  /// screen stay there until they are closed.
+  void didReceiveMemoryWarning();
+  /// Closes the module's window of the path and, when it was shown, opens a new one in its
+  /// place without taking the focus from the window that has it.
+  void reinitWindowController(const std::shared_ptr<SynthModule>& module, const SynthPath& path);
+
  private:
   struct Kept {
     std::unique_ptr<ModuleEditorWindow> controller;
     std::string identifier;
   };
+  void followRebuilds(const std::shared_ptr<SynthModule>& module);
+  void dropForgotten();
+
   Factory factory_;
   /// By uuid and editor path.
   std::map<std::pair<std::string, SynthPath>, Kept> windows_;
+  /// Forgotten windows still on screen; dropped once they are hidden.
+  std::vector<Kept> forgotten_;
+  /// The rebuild requests of each module that has windows, by uuid.
+  std::map<std::string, Disposable> rebuilds_;
+  /// What the rebuild handlers hold instead of the cache: cleared when it goes.
+  std::shared_ptr<ModuleWindows*> anchor_ = std::make_shared<ModuleWindows*>(this);
 };
 
 /// What the modules window and its panes work with. Everything must outlive them.

@@ -470,6 +470,11 @@ void PatchEditorController::addChild(ViewController* controller, const std::stri
   addPanel(controller->view(), panelId);
 }
 
+void PatchEditorController::addNamedChild(PatchEditorController* controller, const std::string& name) {
+  ViewController::addChild(controller);
+  childMap_[name] = controller;
+}
+
 PatchEditorController* PatchEditorController::child(const std::string& key) const {
   auto it = childMap_.find(key);
   return it == childMap_.end() ? nullptr : it->second.data();

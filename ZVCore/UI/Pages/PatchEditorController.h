@@ -207,6 +207,8 @@ class PatchEditorController : public ViewController,
   void addChild(ViewController* controller, const std::string& panel);
   using ViewController::addChild;
   PatchEditorController* child(const std::string& key) const;
+  /// A child page found by `child(name)` whose view the caller places: no panel is made.
+  void addNamedChild(PatchEditorController* controller, const std::string& name);
   std::vector<PatchEditorController*> makeChildren(int count, const std::string& key,
                                                    const std::function<PatchEditorController*(int)>& block);
   void addRows(const std::optional<std::string>& panel, const std::optional<SynthPath>& prefix, const std::string& pinMargin,

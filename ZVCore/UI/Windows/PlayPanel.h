@@ -91,8 +91,11 @@ class AdornedViewController : public ViewController {
 class PlayAdornedController : public AdornedViewController,
                               public MIDINoteTransmitter,
                               public MidiLearnController,
+                              public RxColorController,
                               public ActionResponder {
  public:
+  /// The colours are the page's and the panel's: they pass through to them.
+  void apply(const ColorGuide&) override {}
   PlayAdornedController(ViewController* mainController, ViewController* playController, ZVMidiEngine& engine);
 
   ViewController* playController() const { return controller(Section::bottom); }

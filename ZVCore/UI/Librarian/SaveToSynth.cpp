@@ -1,0 +1,218 @@
+#include "ZVCore/UI/Librarian/SaveToSynth.h"
+
+#include <algorithm>
+#include <exception>
+#include <map>
+#include <numeric>
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "ZVAPI/AnyZevudedov.h"
+#include "ZVAPI/Console.h"
+#include "ZVAPI/FullRefTruss.h"
+#include "ZVAPI/PatchChange.h"
+#include "ZVAPI/SysexTruss.h"
+#include "ZVCore/Editor/PatchStateManager.h"
+#include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Editor/Zevudedov.h"
+#include "ZVCore/Modules/SynthModule.h"
+
+namespace zv {
+
+BasicSynthSaveDelegate::BasicSynthSaveDelegate(std::shared_ptr<SynthModule> synthModule, std::vector<SaveRow> info)
+    : infoArray(std::move(info)), synthModule_(synthModule) {
+  for (const auto& row : infoArray) destinations.push_back(row.dest);
+}
+
+int BasicSynthSaveDelegate::bankCount(int item) const {
+  auto module = synthModule();
+  if (!module || item < 0 || static_cast<std::size_t>(item) >= infoArray.size()) return 0;
+  const auto& patch = infoArray[static_cast<std::size_t>(item)].patch;
+  if (!patch || !patch->patchTruss()) return 0;
+  return static_cast<int>(bankInfo(module->truss(), *patch->patchTruss()).size());
+}
+
+bool BasicSynthSaveDelegate::allowsNoSave(int item) const {
+  if (item < 0 || static_cast<std::size_t>(item) >= infoArray.size()) return false;
+  const auto& options = infoArray[static_cast<std::size_t>(item)].options;
+  return std::any_of(options.begin(), options.end(), [](const InfoSaveOption& o) { return o.as<InfoSaveOption::NoSave>() != nullptr; });
+}
+
+std::optional<std::vector<BasicSynthSaveDelegate::BankChoices>> BasicSynthSaveDelegate::patchTitlesAndSlots(int item) const {
+  auto module = synthModule();
+  if (!module) return std::nullopt;
+  if (item < 0 || static_cast<std::size_t>(item) >= infoArray.size()) return std::vector<BankChoices>{};
+  const SaveRow& row = infoArray[static_cast<std::size_t>(item)];
+  const auto& editor = *module->synthEditor();
+  if (!row.patch || !row.patch->patchTruss()) return std::vector<BankChoices>{};
+
+  // Which reference locations use each slot, named by the last reference bank given.
+  std::optional<SynthPath> refBank;
+  std::map<MemSlot, std::vector<int>> uses;
+  for (const auto& option : row.options) {
+    const auto* used = option.as<InfoSaveOption::UsedSlots>();
+    if (!used) continue;
+    refBank = used->bank;
+    for (std::size_t j = 0; j < used->slots.size(); ++j) {
+      for (const auto& slot : used->slots[j]) uses[slot].push_back(static_cast<int>(j));
+    }
+  }
+  auto useNote = [&](const MemSlot& slot) -> std::string {
+    auto found = uses.find(slot);
+    if (found == uses.end() || found->second.empty() || !refBank) return "";
+    std::pair<std::string, std::string> info;
+    try {
+      info = editor.patchInfo(MemSlot{*refBank, found->second.front()});
+    } catch (const std::exception&) {
+      return "";
+    }
+    const std::size_t more = found->second.size() - 1;
+    std::string note = " (" + info.first + ": " + info.second;
+    return more == 0 ? note + ")" : note + " + " + std::to_string(more) + " more)";
+  };
+
+  std::vector<BankChoices> groups;
+  for (const auto& [bankPath, bankTitle] : bankInfo(module->truss(), *row.patch->patchTruss())) {
+    const auto bankTruss = std::dynamic_pointer_cast<const BankTruss>(editor.truss(bankPath));
+    if (!bankTruss) continue;
+    BankChoices group{bankTitle, {}};
+    for (int location = 0; location < bankTruss->patchCount(); ++location) {
+      const MemSlot slot{bankPath, location};
+      const auto [slotName, patchName] = editor.patchInfo(slot);
+      group.slots.push_back({slotName + ": " + patchName + useNote(slot), slot});
+    }
+    groups.push_back(std::move(group));
+  }
+  return groups;
+}
+
+std::vector<BasicSynthSaveDelegate::BankChoices> BasicSynthSaveDelegate::destOptionGroups(int item) const {
+  return patchTitlesAndSlots(item).value_or(std::vector<BankChoices>{});
+}
+
+void BasicSynthSaveDelegate::saveToSynth() {
+  if (!synthModule()) return;
+  std::vector<std::size_t> order(infoArray.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(),
+                   [this](std::size_t a, std::size_t b) { return infoArray[a].saveOrder < infoArray[b].saveOrder; });
+  for (std::size_t row : order) write(row);
+}
+
+void BasicSynthSaveDelegate::write(std::size_t row) {
+  auto module = synthModule();
+  if (!module || row >= infoArray.size() || row >= destinations.size() || !infoArray[row].patch) return;
+  SynthEditor& editor = *module->synthEditor();
+  const MemSlot dest = destinations[row];
+  auto patch = clone(*infoArray[row].patch);
+  const SynthPath& srcPath = infoArray[row].srcPath;
+  const auto refTruss = patch->patchTruss() ? editor.editorTruss()->refTruss(*patch->patchTruss()) : nullptr;
+  if (refTruss) {
+    // A reference patch names its parts by slot: point it at where they are being written now.
+    for (std::size_t j = 0; j < infoArray.size() && j < destinations.size(); ++j) {
+      auto iso = refTruss->isos.find(infoArray[j].srcPath);
+      if (iso == refTruss->isos.end() || !iso->second.values) continue;
+      for (const auto& [path, value] : iso->second.values(destinations[j])) patch->setValue(path, value);
+    }
+    if (auto manager = editor.stateManager<PatchStateManager>(srcPath)) {
+      manager->patchChangesInput().onNext({PatchChange::replace(clone(*patch)), false});
+    }
+  }
+  editor.changeBank(dest.path, BankChange::patchChange({{dest.location, patch}}));
+}
+
+// ---- The sheet ----
+
+BasicSynthSaveController::BasicSynthSaveController(QWidget* parent) : QDialog(parent) {
+  setWindowTitle("Save to Synth");
+  auto* column = new QVBoxLayout(this);
+  table_ = new QTableWidget(0, 2, this);
+  table_->setHorizontalHeaderLabels({"Patch", "Destination"});
+  table_->horizontalHeader()->setStretchLastSection(true);
+  table_->verticalHeader()->hide();
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  column->addWidget(table_);
+  auto* buttons = new QDialogButtonBox(this);
+  saveButton_ = buttons->addButton("Save", QDialogButtonBox::AcceptRole);
+  buttons->addButton(QDialogButtonBox::Cancel);
+  column->addWidget(buttons);
+  QObject::connect(saveButton_, &QPushButton::clicked, this, [self = QPointer<BasicSynthSaveController>(this)] {
+    if (self) self->save();
+  });
+  QObject::connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  resize(560, 320);
+}
+
+QComboBox* BasicSynthSaveController::destinationMenu(int row) const {
+  return qobject_cast<QComboBox*>(table_->cellWidget(row, 1));
+}
+
+void BasicSynthSaveController::setDelegate(std::shared_ptr<BasicSynthSaveDelegate> delegate) {
+  delegate_ = std::move(delegate);
+  table_->setRowCount(0);
+  if (!delegate_) return;
+  const int rows = static_cast<int>(delegate_->infoArray.size());
+  table_->setRowCount(rows);
+  for (int row = 0; row < rows; ++row) {
+    table_->setItem(row, 0, new QTableWidgetItem(QString::fromStdString(delegate_->infoArray[static_cast<std::size_t>(row)].title)));
+    auto* menu = new QComboBox;
+    auto* model = qobject_cast<QStandardItemModel*>(menu->model());
+    std::vector<MemSlot> slots;
+    if (delegate_->allowsNoSave(row)) {
+      menu->addItem(noSaveTitle);
+      slots.push_back(MemSlot::off());
+    }
+    const auto groups = delegate_->destOptionGroups(row);
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+      if (g > 0 || menu->count() > 0) {
+        menu->insertSeparator(menu->count());
+        slots.push_back(MemSlot::off());
+      }
+      menu->addItem(QString::fromStdString(groups[g].bankTitle));
+      if (model) model->item(menu->count() - 1)->setEnabled(false);
+      slots.push_back(MemSlot::off());
+      for (const auto& choice : groups[g].slots) {
+        menu->addItem(QString::fromStdString(choice.title));
+        slots.push_back(choice.dest);
+      }
+    }
+    const MemSlot current = delegate_->destinations[static_cast<std::size_t>(row)];
+    for (std::size_t k = 0; k < slots.size(); ++k) {
+      const bool selectable = !model || (model->item(static_cast<int>(k)) && model->item(static_cast<int>(k))->isEnabled());
+      if (slots[k] == current && selectable && menu->itemText(static_cast<int>(k)).size() > 0) {
+        menu->setCurrentIndex(static_cast<int>(k));
+        break;
+      }
+    }
+    QObject::connect(menu, &QComboBox::activated, this, [delegate = std::weak_ptr<BasicSynthSaveDelegate>(delegate_), row, slots](int k) {
+      auto d = delegate.lock();
+      if (d && k >= 0 && static_cast<std::size_t>(k) < slots.size()) d->destinations[static_cast<std::size_t>(row)] = slots[static_cast<std::size_t>(k)];
+    });
+    table_->setCellWidget(row, 1, menu);
+  }
+}
+
+void BasicSynthSaveController::save() {
+  accept();
+  if (!delegate_) return;
+  try {
+    delegate_->saveToSynth();
+  } catch (const std::exception& e) {
+    print(std::string("Error saving to synth: ") + e.what());
+  }
+}
+
+BasicSynthSaveController* makeBasicSynthSaveController(QWidget* parent) {
+  auto* sheet = new BasicSynthSaveController(parent);
+  if (parent) sheet->setWindowModality(Qt::WindowModal);
+  sheet->setAttribute(Qt::WA_DeleteOnClose);
+  return sheet;
+}
+
+}  // namespace zv

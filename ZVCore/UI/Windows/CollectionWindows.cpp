@@ -1,0 +1,198 @@
+#include "ZVCore/UI/Windows/CollectionWindows.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ZVAPI/AnyZevudedov.h"
+#include "ZVAPI/BackupTruss.h"
+#include "ZVAPI/PatchChange.h"
+#include "ZVCore/Editor/CompositeStateManager.h"
+#include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Modules/SynthModule.h"
+#include "ZVCore/UI/ActionDispatch.h"
+#include "ZVCore/UI/Library/ZevudedovBrowser.h"
+#include "ZVCore/UI/ModulesWindow/ModuleMenuAdapter.h"
+#include "ZVCore/UI/RxColorManager.h"
+
+namespace zv {
+
+// ---- Previewers ----
+
+QWidget* ZevudedovPreviewController::loadView() {
+  auto* v = new QWidget;
+  auto* column = new QVBoxLayout(v);
+  column->setContentsMargins(4, 4, 4, 4);
+  title_ = new QLabel(v);
+  title_->setWordWrap(true);
+  list_ = new QListWidget(v);
+  list_->setSelectionMode(QAbstractItemView::NoSelection);
+  button_ = new QPushButton("Load", v);
+  column->addWidget(title_);
+  column->addWidget(list_, 1);
+  column->addWidget(button_);
+  QObject::connect(button_, &QPushButton::clicked, v, [button = button_] {
+    if (button) ActionDispatch::sendAction(zevudedovSelectedAction, nullptr, button.data(), button.data());
+  });
+  return v;
+}
+
+QPushButton* ZevudedovPreviewController::button() {
+  view();
+  return button_;
+}
+
+QListWidget* ZevudedovPreviewController::list() {
+  view();
+  return list_;
+}
+
+void ZevudedovPreviewController::setZevudedov(std::shared_ptr<AnyZevudedov> object) {
+  zevudedov_ = std::move(object);
+  refresh();
+}
+
+void ZevudedovPreviewController::set(std::shared_ptr<SynthModule> module, SynthPath path) {
+  module_ = std::move(module);
+  path_ = std::move(path);
+}
+
+void ZevudedovPreviewController::refresh() {
+  view();
+  list_->clear();
+  title_->setText(zevudedov_ ? QString::fromStdString(zevudedov_->name()) : QString());
+  if (auto bank = std::dynamic_pointer_cast<AnySysexPatchBank>(zevudedov_)) {
+    for (int k = 0; k < bank->patchCount(); ++k) {
+      auto patch = bank->patch(k);
+      list_->addItem(QString::number(k + 1) + "  " + QString::fromStdString(patch ? patch->name() : std::string()));
+    }
+  } else if (auto multi = std::dynamic_pointer_cast<AnyMultiZevudedov>(zevudedov_)) {
+    for (const auto& [path, body] : multi->bodyData()) list_->addItem(QString::fromStdString(path.stringPath()));
+  }
+}
+
+// ---- Bank window ----
+
+BankEditorWindowController::BankEditorWindowController(Options options)
+    : EditorWindowController(std::move(options)), previewer_(new BankPreviewController) {
+  previewer_->setParent(this);
+}
+
+BankEditorWindowController::~BankEditorWindowController() {
+  if (previewer_ && previewer_->isViewLoaded()) delete previewer_->view();
+}
+
+void BankEditorWindowController::replaceZevudedov(std::shared_ptr<AnyZevudedov> object) {
+  QPointer<BankEditorWindowController> self(this);
+  presentConfirmAlert(overwriteBankTitle, overwriteBankMessage, [self, object] {
+    auto bank = std::dynamic_pointer_cast<AnySysexPatchBank>(object);
+    if (!bank || !self || !self->synthPath()) return;
+    if (auto* editor = self->synthEditor()) editor->changeBank(*self->synthPath(), BankChange::replace(bank));
+  });
+}
+
+void BankEditorWindowController::send() {
+  // The path of the moment of the click is the one sent, whatever happens meanwhile.
+  const auto path = synthPath();
+  if (!path) return;
+  QPointer<BankEditorWindowController> self(this);
+  presentConfirmAlert(overwriteBankTitle, overwriteBankMessage, [self, path = *path] {
+    if (!self) return;
+    if (auto* editor = self->synthEditor()) editor->changeBank(path, BankChange::push());
+  });
+}
+
+void BankEditorWindowController::zevudedovSelected(QObject* sender) {
+  if (auto* browser = dynamic_cast<ZevudedovBrowser*>(sender)) {
+    auto bank = std::dynamic_pointer_cast<AnySysexPatchBank>(browser->selectedZevudedov());
+    if (!bank) return;
+    previewer_->setZevudedov(bank);
+    if (synthModule()) {
+      previewer_->setColorManager(std::make_shared<RxColorManager>(synthModule()->truss()));
+      if (synthPath()) previewer_->set(synthModule(), *synthPath());
+    }
+    present(previewer_, *browser);
+    return;
+  }
+  if (auto bank = std::dynamic_pointer_cast<AnySysexPatchBank>(previewer_->zevudedov())) replaceZevudedov(bank);
+}
+
+void BankEditorWindowController::copy() {
+  auto* editor = synthEditor();
+  if (!editor || !synthPath()) return;
+  if (auto bank = editor->bank(*synthPath())) copyPatchNames(*bank);
+}
+
+bool BankEditorWindowController::respondsToAction(const std::string& action) const {
+  return action == "copy:" || EditorWindowController::respondsToAction(action);
+}
+
+void BankEditorWindowController::performAction(const std::string& action, QObject* sender) {
+  if (action == "copy:") copy();
+  else EditorWindowController::performAction(action, sender);
+}
+
+// ---- Backup window ----
+
+namespace {
+
+bool isBackup(const std::shared_ptr<AnyZevudedov>& object) {
+  auto multi = std::dynamic_pointer_cast<AnyMultiZevudedov>(object);
+  return multi && std::dynamic_pointer_cast<const BackupTruss>(multi->multiTruss());
+}
+
+void pushMulti(EditorWindowController& window, MultiSysexChange change) {
+  if (auto manager = window.compositeStateManager()) manager->input().onNext({std::move(change), true});
+}
+
+}  // namespace
+
+BackupEditorWindowController::BackupEditorWindowController(Options options)
+    : EditorWindowController(std::move(options)), previewer_(new BackupPreviewController) {
+  previewer_->setParent(this);
+}
+
+BackupEditorWindowController::~BackupEditorWindowController() {
+  if (previewer_ && previewer_->isViewLoaded()) delete previewer_->view();
+}
+
+void BackupEditorWindowController::replaceZevudedov(std::shared_ptr<AnyZevudedov> object) {
+  QPointer<BackupEditorWindowController> self(this);
+  presentConfirmAlert(overwriteBackupTitle, overwriteBackupMessage, [self, object] {
+    auto multi = std::dynamic_pointer_cast<AnyMultiZevudedov>(object);
+    if (multi && self) pushMulti(*self, MultiSysexChange::replace(multi));
+  });
+}
+
+void BackupEditorWindowController::send() {
+  QPointer<BackupEditorWindowController> self(this);
+  presentConfirmAlert(overwriteBackupTitle, overwriteBackupMessage, [self] {
+    if (self) pushMulti(*self, MultiSysexChange::push());
+  });
+}
+
+void BackupEditorWindowController::zevudedovSelected(QObject* sender) {
+  if (auto* browser = dynamic_cast<ZevudedovBrowser*>(sender)) {
+    auto object = browser->selectedZevudedov();
+    if (!isBackup(object)) return;
+    previewer_->setZevudedov(object);
+    if (synthModule() && synthPath()) {
+      previewer_->set(synthModule(), *synthPath());
+      previewer_->setColorManager(std::make_shared<RxColorManager>(synthModule()->truss()));
+    }
+    present(previewer_, *browser);
+    return;
+  }
+  if (isBackup(previewer_->zevudedov())) replaceZevudedov(previewer_->zevudedov());
+}
+
+// ---- Full-reference window ----
+
+void FullRefEditorWindowController::replaceZevudedov(std::shared_ptr<AnyZevudedov> object) {
+  if (auto multi = std::dynamic_pointer_cast<AnyMultiZevudedov>(object)) pushMulti(*this, MultiSysexChange::replace(multi));
+}
+
+void FullRefEditorWindowController::send() { pushMulti(*this, MultiSysexChange::push()); }
+
+}  // namespace zv

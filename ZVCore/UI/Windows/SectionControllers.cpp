@@ -1,0 +1,200 @@
+#include "ZVCore/UI/Windows/SectionControllers.h"
+
+#include <vector>
+
+#include <QPointer>
+
+#include "ZVAPI/Console.h"
+#include "ZVAPI/Overloaded.h"
+#include "ZVAPI/PatchControllerState.h"
+#include "ZVAPI/SysexTruss.h"
+#include "ZVCore/Editor/CompositeStateManager.h"
+#include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Modules/SynthModule.h"
+#include "ZVCore/UI/ColorGuide.h"
+#include "ZVCore/UI/Librarian/BankController.h"
+#include "ZVCore/UI/Pages/PageContainers.h"
+#include "ZVCore/UI/SynthPathParamController.h"
+#include "ZVCore/UI/ViewExtensions.h"
+#include "ZVCore/UI/Windows/PlayPanel.h"
+
+namespace zv {
+
+namespace {
+
+using CtrlState = PatchControllerState;
+using CtrlEvent = PatchControllerState::Event;
+
+CtrlState pageState(CtrlEvent event, SynthPathInts values, SynthPathMap<std::string> names, SynthPathMap<Parm> params = {}) {
+  return CtrlState(std::move(event), std::nullopt, std::move(params), std::move(values), std::move(names), {});
+}
+
+std::optional<CtrlState> stateOfChange(const SynthEditor::PatchChangeOutput& output) {
+  const PatchChange& change = output.first;
+  if (const auto* replace = change.get<PatchChange::Replace>()) {
+    if (!replace->patch) return std::nullopt;
+    return pageState(CtrlEvent::patchReplace(), replace->patch->allValues(), replace->patch->allNames());
+  }
+  if (const auto* name = change.get<PatchChange::NameChange>()) {
+    return pageState(CtrlEvent::nameChange(name->path), {}, {{name->path, name->name}});
+  }
+  if (const auto* params = change.get<PatchChange::ParamsChange>()) {
+    return pageState(CtrlEvent::valuesChange(params->values.keys()), params->values, {});
+  }
+  return std::nullopt;
+}
+
+CtrlState stateOfParams(const ParmMap& params) {
+  std::vector<SynthPath> paths;
+  for (const auto& [path, parm] : params) paths.push_back(path);
+  return pageState(CtrlEvent::paramsChange(std::move(paths)), {}, {}, params);
+}
+
+}  // namespace
+
+CtrlState foldedPageState(const CtrlState& soFar, const CtrlState& next) {
+  CtrlState out = soFar;
+  out.event = next.event;
+  for (const auto& [path, name] : next.names) out.names.insert_or_assign(path, name);
+  for (const auto& [path, parm] : next.params) out.params.insert_or_assign(path, parm);
+  out.values.merge(next.values);
+  return out;
+}
+
+namespace {
+
+struct PageItem {
+  std::optional<CtrlState> pc;
+  std::optional<MidiMapSetupState> mm;
+  PatchEditorEvent evt;
+};
+
+// Hands `flow` to the controller, or to the children of it that take one.
+template <class T, class F>
+void handToTyped(ViewController& controller, F give) {
+  if (auto* typed = dynamic_cast<T*>(&controller)) {
+    give(*typed);
+    return;
+  }
+  for (T* child : controller.firstTypedChildren<T>()) give(*child);
+}
+
+void wirePatch(const std::shared_ptr<SynthModule>& module, const SynthPath& path, ViewController& controller) {
+  const auto flow = patchPageStates(module, path);
+  if (!flow) return;
+  handToTyped<NuRxPatchController>(controller, [&flow](NuRxPatchController& page) { addRxPatchChild(page, *flow); });
+}
+
+void wireBank(const std::shared_ptr<SynthModule>& module, const SynthPath& path, ViewController& controller) {
+  auto changes = module->synthEditor()->bankChangesOutput(path);
+  if (!changes) return;
+  handToTyped<BankController>(controller, [&changes](BankController& bank) { bank.subscribe(*changes); });
+}
+
+void wireMulti(const std::shared_ptr<SynthModule>& module, const SynthPath& path, ViewController& controller) {
+  auto manager = module->synthEditor()->stateManager<CompositeStateManager>(path);
+  if (!manager) return;
+  auto changes = manager->output().map([](const CompositeStateManager::Output& output) {
+    return NuRxMultiSysexController::Element{output.change, output.object};
+  });
+  handToTyped<NuRxMultiSysexController>(controller, [&changes](NuRxMultiSysexController& multi) { multi.subscribe(changes); });
+}
+
+ViewController* buildController(const std::shared_ptr<SynthModule>& module, const ModuleTrussController& kind,
+                                const SectionControllerOptions& options) {
+  auto page = [&](const PatchController& description) -> ViewController* {
+    auto maker = std::make_shared<DescriptionPageMaker>(module, &options.main);
+    return maker->makeViewController(description);
+  };
+  auto played = [&](const PatchController& description, ViewController* keys) -> ViewController* {
+    ViewController* main = page(description);
+    if (!main) main = new ViewController;
+    return new PlayAdornedController(main, keys, options.engine);
+  };
+  return std::visit(Overloaded{
+                        [&](const ModuleTrussController::Custom& c) { return page(c.page); },
+                        [&](const ModuleTrussController::Voice& c) { return played(c.page, new BasicKeysViewController); },
+                        [&](const ModuleTrussController::Perf& c) { return played(c.page, new BasicKeysMIDIViewController); },
+                        [&](const ModuleTrussController::Drum& c) { return played(c.page, new DrumKeysController(options.main)); },
+                        [&](const ModuleTrussController::StartStop& c) { return played(c.page, new StartStopKeysController); },
+                        [&](const ModuleTrussController::Bank&) -> ViewController* { return new BankEditorController; },
+                        [&](const ModuleTrussController::FullRef&) -> ViewController* {
+                          return options.fullRefEditor ? options.fullRefEditor() : nullptr;
+                        },
+                        [&](const ModuleTrussController::Backup&) -> ViewController* {
+                          return options.backupEditor ? options.backupEditor() : nullptr;
+                        },
+                    },
+                    kind.kind);
+}
+
+}  // namespace
+
+std::optional<PatchEditorFlow> patchPageStates(const std::shared_ptr<SynthModule>& module, const SynthPath& path) {
+  if (!module) return std::nullopt;
+  const auto& editor = module->synthEditor();
+  const auto changes = editor->patchChangesOutput(path);
+  const auto params = editor->paramsOutput(path);
+  if (!changes || !params) return std::nullopt;
+  const auto setup = module->midiMapSetup(path);
+  if (!setup) fatal("A patch path has no MIDI map setup: " + path.stringPath());
+
+  // Each page that subscribes gets the whole current patch, its extra values winning.
+  std::weak_ptr<SynthModule> weak = module;
+  const auto initial = Observable<CtrlState>::create([weak, path](Observer<CtrlState> observer) {
+    auto m = weak.lock();
+    auto patch = m ? m->synthEditor()->patch(path) : nullptr;
+    if (!patch) return Disposable();
+    SynthPathInts values = patch->allValues();
+    if (const auto extra = m->synthEditor()->getExtra(path)) {
+      for (const auto& [param, value] : *extra) values.set(param, value);
+    }
+    observer(pageState(CtrlEvent::patchReplace(), std::move(values), patch->allNames()));
+    return Disposable();
+  });
+  const auto running = merge(changes->compactMap(stateOfChange), params->map(stateOfParams), initial)
+                           .scan(pageState(CtrlEvent::initialize(), {}, {}), foldedPageState);
+  const auto pcItems = running.map([](const CtrlState& state) { return PageItem{state, std::nullopt, PatchEditorEvent::ctrlStateChanged()}; });
+  const auto setupOutput = setup->output();
+  const auto mmItems = Observable<PageItem>::create([setupOutput](Observer<PageItem> observer) {
+    return setupOutput.subscribe([observer](const MidiMapSetup::Output& output) {
+      for (const auto& event : output.events) observer(PageItem{std::nullopt, output.state, PatchEditorEvent::midiMapChanged(event)});
+    });
+  });
+  return merge(pcItems, mmItems)
+      .scan(PatchEditorFlowValue{PatchEditorState::initial(), PatchEditorEvent::initialized()},
+            [](const PatchEditorFlowValue& soFar, const PageItem& item) {
+              PatchEditorFlowValue out = soFar;
+              out.second = item.evt;
+              if (item.pc) out.first.ctrlState = std::make_shared<const CtrlState>(*item.pc);
+              if (item.mm) out.first.midiMapSetup = std::make_shared<const MidiMapSetupState>(*item.mm);
+              return out;
+            });
+}
+
+ViewController* sectionViewController(const std::shared_ptr<SynthModule>& module, const SynthPath& path, const IndexPath& indexPath,
+                                      const SectionControllerOptions& options) {
+  if (!module) return nullptr;
+  ViewController* controller = buildController(module, module->truss().viewController(*module, indexPath), options);
+  if (!controller) return nullptr;
+
+  const auto truss = module->synthEditor()->truss(path);
+  void (*wiring)(const std::shared_ptr<SynthModule>&, const SynthPath&, ViewController&) = nullptr;
+  if (std::dynamic_pointer_cast<const PatchTruss>(truss)) wiring = wirePatch;
+  else if (std::dynamic_pointer_cast<const BankTruss>(truss)) wiring = wireBank;
+  else if (truss) wiring = wireMulti;
+  if (wiring) {
+    std::weak_ptr<SynthModule> weak = module;
+    QPointer<ViewController> target(controller);
+    module->synthEditor()->load([weak, path, target, wiring] {
+      auto m = weak.lock();
+      if (m && target) wiring(m, path, *target);
+    });
+  }
+  // A play container is no module controller itself: the page inside it is.
+  handToTyped<SynthModuleController>(*controller, [&](SynthModuleController& bound) { bound.set(module, path); });
+  setBackgroundColor(controller->view(), ColorGuide(module->truss().colorGuide(), false).backgroundColor(1));
+  return controller;
+}
+
+}  // namespace zv
