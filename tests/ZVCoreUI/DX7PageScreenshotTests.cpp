@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <algorithm>
+#include <set>
 #include <vector>
 #include <string>
 
@@ -141,6 +142,26 @@ TEST(DX7PageScreenshot, TX802VoicePage) {
   EXPECT_EQ(ampMods.size(), 3u);
   EXPECT_EQ(std::count(ampMods.begin(), ampMods.end(), 5), 1);
   EXPECT_TRUE(saveScreenshot(*page.root->view(), "tx802-voice-page"));
+}
+
+
+// The initial voice has algorithm 1, the control's own starting value: the diagram still
+// draws it, each operator in a box of its own.
+TEST(DX7PageScreenshot, TheFirstAlgorithmIsDrawnToo) {
+  Page page(Omberly::DX7::voiceController());
+  page.flow.params(parmsUnder({}, Omberly::DX7::Voice::parms()));
+  const auto& truss = *Omberly::DX7::Voice::patchTruss();
+  SynthPathInts values = truss.allValues(truss.core.initBodyData);
+  values.set({algo}, 0);
+  page.flow.replace(values);
+  std::shared_ptr<RxColorManager> colours;
+  show(page, *Omberly::DX7::moduleTruss(), colours);
+  auto* graph = page.item<FMAlgorithmControl>({algo}, page.root->child("algo"));
+  ASSERT_NE(graph, nullptr);
+  ASSERT_TRUE(graph->algorithm());
+  std::set<std::pair<int, int>> places;
+  for (int k = 0; k < 6; ++k) places.insert({graph->opContainers()[static_cast<std::size_t>(k)]->x(), graph->opContainers()[static_cast<std::size_t>(k)]->y()});
+  EXPECT_EQ(places.size(), 6u);
 }
 
 }  // namespace DX7PageScreenshotTests

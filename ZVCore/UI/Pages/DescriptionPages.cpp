@@ -44,6 +44,10 @@ void configureFm(PatchEditorController& c, const PatchController::Fm& fm, PatchP
   graph->setAlgorithms(fm.algorithms);
   graph->setReverseLayout(fm.reverse);
   if (fm.algorithms.empty()) fatal("An FM page has no algorithms");
+  // The page passes on only values that differ from what a control shows, and the diagram
+  // starts at value 0 without drawing it: show that algorithm, so a voice on the first one is
+  // drawn too.
+  graph->setValue(0);
   const int count = fm.operatorCount();
   for (int k = 0; k < count; ++k) {
     PatchEditorController* box = maker.makeViewController(fm.opCtrlr(k));
