@@ -82,7 +82,7 @@ inline std::shared_ptr<const FullRefTruss> librarianFullRefTruss() {
                                    .isos = isos,
                                    .sections = FullRefTruss::defaultPerfSections(4, {sp::perf}),
                                    .fromMidi = FromMidiFn<FullRefTruss::Body>::const_({}),
-                                   .toMidi = ToMidiFn<FullRefTruss::Body>::const_({})});
+                                   .toMidi = FullRefTruss::defaultToMidi(parts)});
   }();
   return truss;
 }
