@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QPalette>
+#include <QVBoxLayout>
+#include <QWidget>
+
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -15,6 +19,7 @@
 #include "ZVCore/Editor/MultiZevudedov.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/TrussExtensions.h"
+#include "ZVCore/UI/ViewExtensions.h"
 #include "ZVCore/UI/ColorGuide.h"
 #include "ZVCore/UI/Librarian/BackupEditorController.h"
 #include "ZVCore/UI/ZVLabel.h"
@@ -223,7 +228,19 @@ TEST(BackupEditor, Screenshots) {
     const ColorGuide guide(ColorGuide::defaultHexColors(), dark);
     g.c->apply(guide);
     EXPECT_EQ(g.c->editorDelegate().cell({0, 1})->backgroundColor(), guide.tertiaryBackgroundColor(1));
-    EXPECT_TRUE(saveScreenshot(*g.c->view(), dark ? "backup-editor-dark" : "backup-editor-light"));
+    // The grid is see-through: it is shown on the window's background.
+    QWidget window;
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, toQColor(guide.backgroundColor(1)));
+    window.setPalette(palette);
+    window.setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(g.c->view());
+    window.resize(700, 500);
+    EXPECT_TRUE(saveScreenshot(window, dark ? "backup-editor-dark" : "backup-editor-light"));
+    layout->removeWidget(g.c->view());
+    g.c->view()->setParent(nullptr);
   }
 }
 

@@ -24,6 +24,7 @@
 #include "ZVCore/Midi/ZVMidiEngine.h"
 #include "ZVCore/Modules/PatchManager.h"
 #include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/Modules/ZVPrefsManager.h"
 #include "ZVCore/StoredObjectFixture.h"
@@ -71,7 +72,10 @@ inline std::shared_ptr<const FullRefTruss> librarianFullRefTruss() {
   static const auto truss = [] {
     FullRefTruss::AnyTrussMap parts{{{sp::perf}, librarianPerfTruss()}};
     SynthPathMap<FullRefTruss::Iso> isos;
+    // Every object starts with all its parts, as one read from an instrument would.
+    FullRefTruss::Body initial{{{sp::perf}, createPatch(librarianPerfTruss())->anyBodyData()}};
     for (int k = 0; k < 4; ++k) {
+      initial.insert_or_assign(librarianPart(k), createPatch(fixtureVoiceTruss())->anyBodyData());
       parts.push_back({librarianPart(k), fixtureVoiceTruss()});
       isos.insert_or_assign(librarianPart(k), FullRefTruss::Iso::basic({sp::part, sp::i(k), sp::bank}, {sp::part, sp::i(k), sp::number},
                                                                         {librarianBankA, librarianBankB}));
@@ -81,7 +85,7 @@ inline std::shared_ptr<const FullRefTruss> librarianFullRefTruss() {
         FullRefTruss::FixedOptions{.refPath = {sp::perf},
                                    .isos = isos,
                                    .sections = FullRefTruss::defaultPerfSections(4, {sp::perf}),
-                                   .fromMidi = FromMidiFn<FullRefTruss::Body>::const_({}),
+                                   .fromMidi = FromMidiFn<FullRefTruss::Body>::const_(initial),
                                    .toMidi = FullRefTruss::defaultToMidi(parts)});
   }();
   return truss;

@@ -125,6 +125,16 @@ void BankGridView::mouseMoveEvent(QMouseEvent* event) {
   drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
 }
 
+void BankGridView::mouseReleaseEvent(QMouseEvent* event) {
+  const auto pressed = pressed_;
+  pressed_.reset();
+  if (pressed && handler_ && event->button() == Qt::LeftButton) {
+    const auto [indexPath, operation] = dropTarget(event->position().toPoint());
+    if (operation == DropOperation::on && indexPath == *pressed) handler_->clicked(indexPath);
+  }
+  CellGridView::mouseReleaseEvent(event);
+}
+
 void BankGridView::dragEnterEvent(QDragEnterEvent* event) {
   // Entering only opens the way; each move decides on the cell under it.
   if (handler_ && event->mimeData()) event->acceptProposedAction();
