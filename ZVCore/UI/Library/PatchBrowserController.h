@@ -17,6 +17,7 @@
 #include "ZVCore/Kernel/Observable.h"
 #include "ZVCore/Modules/PatchManager.h"
 #include "ZVCore/UI/Library/ZevudedovBrowser.h"
+#include "ZVCore/UI/Library/ZevudedovOutlineController.h"
 #include "ZVCore/UI/ViewController.h"
 #include "ZVCore/UI/Windows/EditorShellController.h"
 
@@ -29,7 +30,6 @@ class BankTruss;
 class PatchTruss;
 class SynthModule;
 class SysexTruss;
-class ZevudedovOutlineController;
 
 /// Library outlines side by side as tabs. A tab keeps its controller and its label; the tab
 /// widget is built from them when the view loads and follows later changes.
