@@ -17,6 +17,7 @@
 #include "Fixtures/TempHome.h"
 #include "Omberly/DX7/DX7.h"
 #include "Omberly/OmberlySysex.h"
+#include "Screenshot.h"
 #include "ZVAPI/AnyZevudedov.h"
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVCore/Editor/TrussExtensions.h"
@@ -170,6 +171,7 @@ TEST_F(Outline, ReturnAndDoubleClickChooseOnePatchRow) {
   ASSERT_EQ(host.chosen.size(), 2u);
   EXPECT_EQ(host.chosen[1], first.data().toString().toStdString());
   EXPECT_EQ(outline.selectedZevudedov()->name(), host.chosen[1]);
+  EXPECT_TRUE(saveScreenshot(window, "bank-outline"));
 }
 
 // A bank file is read once, and again only when it changes on disk.

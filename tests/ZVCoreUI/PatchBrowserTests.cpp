@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "LibrarianFixture.h"
+#include "Screenshot.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Library/ZevudedovOutlineManager.h"
 #include "ZVCore/UI/Librarian/BankOutlineController.h"
@@ -53,6 +54,8 @@ TEST(PatchBrowser, AVoiceShowsItsFolderAndItsBanks) {
   // The bank tab has no say in what the window takes as the library's selection.
   browser->selectTab(1);
   EXPECT_EQ(browser->selectedItem(), nullptr);
+  browser->view()->resize(240, 300);
+  EXPECT_TRUE(saveScreenshot(*browser->view(), "patch-browser-tabs"));
 }
 
 TEST(PatchBrowser, ABankPathConfiguresOnlyTheFirstTab) {

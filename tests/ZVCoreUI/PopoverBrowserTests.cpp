@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "LibrarianFixture.h"
+#include "Screenshot.h"
 #include "ZVAPI/AnyZevudedov.h"
 #include "ZVAPI/Console.h"
 #include "ZVCore/Editor/TrussExtensions.h"
@@ -84,6 +85,7 @@ TEST(PopoverBrowser, PatchesChosenInAnyTabReachTheHandler) {
   ASSERT_TRUE(voices);
   EXPECT_TRUE(openRow(*voices, "Warm"));
   EXPECT_EQ(received, (std::vector<std::string>{"Big Split", "Warm"}));
+  EXPECT_TRUE(saveScreenshot(*popover.view(), "part-popover-browser"));
 
   // A bank, a browser without a choice and a sender that is no browser change nothing.
   Chooser chooser;
