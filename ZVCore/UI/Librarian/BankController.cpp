@@ -82,20 +82,23 @@ BankGridView::BankGridView(std::unique_ptr<CellGridLayout> layout, QWidget* pare
 std::pair<CellIndexPath, DropOperation> BankGridView::dropTarget(QPoint viewportPoint) const {
   const double x = viewportPoint.x() + horizontalScrollBar()->value();
   const double y = viewportPoint.y() + verticalScrollBar()->value();
-  int nearest = 0;
+  CellIndexPath nearest{0, 0};
   double best = -1;
-  const int count = numberOfItems(0);
-  for (int item = 0; item < count; ++item) {
-    const auto a = layout().layoutAttributesForItem({item, 0});
-    if (!a) continue;
-    const CellRect& f = a->frame;
-    if (x >= f.x && x < f.maxX() && y >= f.y && y < f.maxY()) return {{item, 0}, DropOperation::on};
-    const double dx = std::max({f.x - x, 0.0, x - f.maxX()});
-    const double dy = std::max({f.y - y, 0.0, y - f.maxY()});
-    const double d = dx * dx + dy * dy;
-    if (best < 0 || d < best) best = d, nearest = item;
+  const int sections = numberOfSections();
+  for (int section = 0; section < sections; ++section) {
+    const int count = numberOfItems(section);
+    for (int item = 0; item < count; ++item) {
+      const auto a = layout().layoutAttributesForItem({item, section});
+      if (!a) continue;
+      const CellRect& f = a->frame;
+      if (x >= f.x && x < f.maxX() && y >= f.y && y < f.maxY()) return {{item, section}, DropOperation::on};
+      const double dx = std::max({f.x - x, 0.0, x - f.maxX()});
+      const double dy = std::max({f.y - y, 0.0, y - f.maxY()});
+      const double d = dx * dx + dy * dy;
+      if (best < 0 || d < best) best = d, nearest = {item, section};
+    }
   }
-  return {{nearest, 0}, DropOperation::before};
+  return {nearest, DropOperation::before};
 }
 
 void BankGridView::mousePressEvent(QMouseEvent* event) {
@@ -120,6 +123,16 @@ void BankGridView::mouseMoveEvent(QMouseEvent* event) {
   auto* drag = new QDrag(this);
   drag->setMimeData(data.release());
   drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
+}
+
+void BankGridView::mouseReleaseEvent(QMouseEvent* event) {
+  const auto pressed = pressed_;
+  pressed_.reset();
+  if (pressed && handler_ && event->button() == Qt::LeftButton) {
+    const auto [indexPath, operation] = dropTarget(event->position().toPoint());
+    if (operation == DropOperation::on && indexPath == *pressed) handler_->clicked(indexPath);
+  }
+  CellGridView::mouseReleaseEvent(event);
 }
 
 void BankGridView::dragEnterEvent(QDragEnterEvent* event) {

@@ -74,6 +74,8 @@ class BankGridView : public CellGridView {
     virtual bool dropped(const QMimeData& /*drag*/, QObject* /*source*/, CellIndexPath /*indexPath*/, DropOperation /*operation*/) {
       return false;
     }
+    /// A press and release on one cell without a drag between them.
+    virtual void clicked(CellIndexPath /*indexPath*/) {}
   };
 
   explicit BankGridView(std::unique_ptr<CellGridLayout> layout, QWidget* parent = nullptr);
@@ -84,6 +86,7 @@ class BankGridView : public CellGridView {
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dragLeaveEvent(QDragLeaveEvent* event) override;

@@ -36,8 +36,20 @@ const char* cellIdentifier(URLTree::FileType type) {
 
 LibraryOutlineModel::LibraryOutlineModel(ZevudedovOutlineController& controller) : controller_(controller) {}
 
+// An inner row carries its file node's address with the lowest bit set; nodes are aligned, so
+// the bit tells the two kinds of row apart.
+namespace {
+constexpr quintptr innerRowTag = 1;
+}
+
 URLTree* LibraryOutlineModel::node(const QModelIndex& index) const {
-  return index.isValid() ? static_cast<URLTree*>(index.internalPointer()) : nullptr;
+  if (!index.isValid() || (index.internalId() & innerRowTag)) return nullptr;
+  return reinterpret_cast<URLTree*>(index.internalId());
+}
+
+URLTree* LibraryOutlineModel::innerRowParent(const QModelIndex& index) const {
+  if (!index.isValid() || !(index.internalId() & innerRowTag)) return nullptr;
+  return reinterpret_cast<URLTree*>(index.internalId() & ~innerRowTag);
 }
 
 URLTree* LibraryOutlineModel::parentNode(const QModelIndex& parent) const {
@@ -55,26 +67,31 @@ QModelIndex LibraryOutlineModel::index(int row, int column, const QModelIndex& p
   if (!hasIndex(row, column, parent)) return {};
   URLTree* p = parentNode(parent);
   if (!p) return {};
-  return createIndex(row, column, &(*p)[row]);
+  if (parent.isValid() && p->type != URLTree::FileType::directory)
+    return createIndex(row, column, reinterpret_cast<quintptr>(p) | innerRowTag);
+  return createIndex(row, column, reinterpret_cast<quintptr>(&(*p)[row]));
 }
 
 QModelIndex LibraryOutlineModel::parent(const QModelIndex& child) const {
+  if (URLTree* file = innerRowParent(child)) return indexOf(file);
   const URLTree* n = node(child);
   return n ? indexOf(n->parent()) : QModelIndex();
 }
 
 int LibraryOutlineModel::rowCount(const QModelIndex& parent) const {
-  if (parent.column() > 0) return 0;
-  const URLTree* p = parentNode(parent);
-  return p ? p->count() : 0;
+  if (parent.column() > 0 || innerRowParent(parent)) return 0;
+  URLTree* p = parentNode(parent);
+  if (!p) return 0;
+  if (parent.isValid() && p->type != URLTree::FileType::directory) return controller_.innerRowCount(*p);
+  return p->count();
 }
 
 int LibraryOutlineModel::columnCount(const QModelIndex&) const { return 1; }
 
 bool LibraryOutlineModel::hasChildren(const QModelIndex& parent) const {
   if (!parent.isValid()) return rowCount(parent) > 0;
-  const URLTree* n = node(parent);
-  return parent.column() == 0 && n && n->type == URLTree::FileType::directory;
+  URLTree* n = node(parent);
+  return parent.column() == 0 && n && controller_.isExpandable(*n);
 }
 
 bool LibraryOutlineModel::canFetchMore(const QModelIndex& parent) const {
@@ -99,6 +116,7 @@ void LibraryOutlineModel::fetchMore(const QModelIndex& parent) {
 }
 
 QVariant LibraryOutlineModel::data(const QModelIndex& index, int role) const {
+  if (URLTree* file = innerRowParent(index)) return controller_.innerRowData(*file, index.row(), role);
   const URLTree* n = node(index);
   if (!n) return {};
   switch (role) {
@@ -106,7 +124,7 @@ QVariant LibraryOutlineModel::data(const QModelIndex& index, int role) const {
     case Qt::EditRole:
       return QString::fromStdString(n->name());
     case kindRole:
-      return QString(cellIdentifier(n->type));
+      return controller_.rowKind(*n);
     case Qt::DecorationRole: {
       QStyle* style = QApplication::style();
       switch (n->type) {
@@ -138,11 +156,24 @@ bool LibraryOutlineModel::setData(const QModelIndex& index, const QVariant& valu
 }
 
 Qt::ItemFlags LibraryOutlineModel::flags(const QModelIndex& index) const {
-  const URLTree* n = node(index);
+  if (innerRowParent(index)) return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren;
+  URLTree* n = node(index);
   if (!n) return Qt::NoItemFlags;
   Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
-  if (n->type != URLTree::FileType::directory) f |= Qt::ItemNeverHasChildren;
+  if (!controller_.isExpandable(*n)) f |= Qt::ItemNeverHasChildren;
   return f;
+}
+
+QStringList LibraryOutlineModel::mimeTypes() const { return {}; }
+
+// Only inner rows are dragged from here; the first of them that can give its data is taken.
+QMimeData* LibraryOutlineModel::mimeData(const QModelIndexList& indexes) const {
+  for (const auto& index : indexes) {
+    if (URLTree* file = innerRowParent(index)) {
+      if (auto data = controller_.innerRowDragData(*file, index.row())) return data.release();
+    }
+  }
+  return nullptr;
 }
 
 void LibraryOutlineModel::willInsert(int at, URLTree& in) { beginInsertRows(indexOf(&in), at, at); }
@@ -270,6 +301,10 @@ void ZevudedovOutlineController::insertNewline() {
   const auto items = selectedItems();
   if (items.size() == 1) open(*items.front());
 }
+
+bool ZevudedovOutlineController::isExpandable(URLTree& node) { return node.type == URLTree::FileType::directory; }
+
+QString ZevudedovOutlineController::rowKind(const URLTree& node) const { return cellIdentifier(node.type); }
 
 void ZevudedovOutlineController::renameItem(URLTree& item, const std::string& text) { manager_.rename(item, text); }
 

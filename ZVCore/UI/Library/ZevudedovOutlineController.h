@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractItemModel>
+#include <QMimeData>
 #include <QPersistentModelIndex>
 #include <QTreeView>
 #include <filesystem>
@@ -20,15 +21,19 @@ namespace zv {
 class ZevudedovOutlineController;
 
 /// The library's rows: the empty item (an invalid index) stands for the library folder, every
-/// other item is a node of the manager's tree. Folders are listed the first time they are
-/// expanded. The row's cell kind ("directory", "unknown", "relatedBank", "sysex") is `kindRole`.
+/// other item is a node of the manager's tree or an inner row of a file node (a patch of a bank
+/// file), which the controller supplies. Folders are listed the first time they are expanded.
+/// The row's cell kind ("directory", "unknown", "relatedBank", "sysex", ...) is `kindRole`.
 class LibraryOutlineModel : public QAbstractItemModel {
  public:
   static constexpr int kindRole = Qt::UserRole + 1;
 
   explicit LibraryOutlineModel(ZevudedovOutlineController& controller);
 
+  /// Null for the root and for inner rows.
   URLTree* node(const QModelIndex& index) const;
+  /// The file node an inner row belongs to; null for every other row.
+  URLTree* innerRowParent(const QModelIndex& index) const;
   /// The row of a node; the invalid index for the root.
   QModelIndex indexOf(URLTree* node) const;
 
@@ -43,6 +48,9 @@ class LibraryOutlineModel : public QAbstractItemModel {
   /// An edited name renames the file; the row changes once the disk says so.
   bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
+  QStringList mimeTypes() const override;
+  QMimeData* mimeData(const QModelIndexList& indexes) const override;
+  Qt::DropActions supportedDragActions() const override { return Qt::CopyAction; }
 
   // The manager's changes, bracketed as item models need.
   void willInsert(int at, URLTree& in);
@@ -127,7 +135,7 @@ class ZevudedovOutlineController : public ViewController,
   /// kinds do nothing.
   virtual void open(URLTree& item);
   /// A double-click on a row opens it; on empty space nothing happens.
-  void doubleClick(const QModelIndex& index);
+  virtual void doubleClick(const QModelIndex& index);
   /// Opens the one selected row; nothing for none or several.
   void insertNewline() override;
   void renameItem(URLTree& item, const std::string& text);
@@ -141,9 +149,21 @@ class ZevudedovOutlineController : public ViewController,
   /// the library folder (none before a folder is set).
   URLTree* targetFolder() const;
 
+  // ---- Rows inside file nodes, for outlines that open files (none here) ----
+  /// Whether a node shows as one that opens: folders here.
+  virtual bool isExpandable(URLTree& node);
+  /// The inner rows of a file node.
+  virtual int innerRowCount(URLTree& /*node*/) { return 0; }
+  virtual QVariant innerRowData(URLTree& /*node*/, int /*row*/, int /*role*/) { return {}; }
+  /// What a drag of an inner row carries; null leaves the row out of the drag.
+  virtual std::unique_ptr<QMimeData> innerRowDragData(URLTree& /*node*/, int /*row*/) { return nullptr; }
+  /// The cell kind of a node's row.
+  virtual QString rowKind(const URLTree& node) const;
+
  protected:
   QWidget* loadView() override;
   void viewDidLoad() override;
+  void setSelectedZevudedov(std::shared_ptr<AnyZevudedov> zevudedov) { selectedZevudedov_ = std::move(zevudedov); }
 
  private:
   Options options_;

@@ -1,0 +1,97 @@
+#include "ZVCore/UI/Librarian/BankOutlineController.h"
+
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QStyle>
+
+#include "ZVAPI/AnyZevudedov.h"
+#include "ZVAPI/SysexTruss.h"
+#include "ZVCore/UI/ActionDispatch.h"
+#include "ZVCore/UI/Librarian/BankController.h"
+
+namespace zv {
+
+std::shared_ptr<AnySysexPatchBank> BankOutlineController::bank(URLTree& itemTree) {
+  if (itemTree.type != URLTree::FileType::zevudedov) return nullptr;
+  auto truss = std::dynamic_pointer_cast<const BankTruss>(manager().truss());
+  if (!truss) return nullptr;
+  return banks_.bank(itemTree.url(), truss);
+}
+
+std::optional<ZevudedovWrapper> BankOutlineController::wrapper(const QModelIndex& index) {
+  URLTree* file = model().innerRowParent(index);
+  if (!file) return std::nullopt;
+  const auto b = bank(*file);
+  if (!b || index.row() < 0 || index.row() >= b->patchCount()) return std::nullopt;
+  auto patch = b->patch(index.row());
+  if (!patch) return std::nullopt;
+  return ZevudedovWrapper(std::move(patch));
+}
+
+bool BankOutlineController::isExpandable(URLTree& node) { return node.type != URLTree::FileType::unknown; }
+
+int BankOutlineController::innerRowCount(URLTree& node) {
+  const auto b = bank(node);
+  return b ? b->patchCount() : 0;
+}
+
+QVariant BankOutlineController::innerRowData(URLTree& node, int row, int role) {
+  switch (role) {
+    case Qt::DisplayRole: {
+      const auto b = bank(node);
+      if (!b || row < 0 || row >= b->patchCount()) return {};
+      const auto patch = b->patch(row);
+      return patch ? QString::fromStdString(patch->name()) : QVariant();
+    }
+    case LibraryOutlineModel::kindRole:
+      return QStringLiteral("sysex");
+    case Qt::DecorationRole:
+      return QApplication::style()->standardIcon(QStyle::SP_FileIcon);
+    default:
+      return {};
+  }
+}
+
+std::unique_ptr<QMimeData> BankOutlineController::innerRowDragData(URLTree& node, int row) {
+  const auto b = bank(node);
+  if (!b || row < 0 || row >= b->patchCount()) return nullptr;
+  const auto patch = b->patch(row);
+  return patch ? zevudedovPasteboardItem(*patch) : nullptr;
+}
+
+QString BankOutlineController::rowKind(const URLTree& node) const {
+  switch (node.type) {
+    case URLTree::FileType::zevudedov:
+      return QStringLiteral("bank");
+    case URLTree::FileType::directory:
+      return QStringLiteral("directory");
+    default:
+      return QStringLiteral("unknown");
+  }
+}
+
+void BankOutlineController::viewDidLoad() {
+  ZevudedovOutlineController::viewDidLoad();
+  outlineView()->setDragEnabled(true);
+  outlineView()->setDragDropMode(QAbstractItemView::DragOnly);
+}
+
+void BankOutlineController::choose(const ZevudedovWrapper& wrapper) {
+  setSelectedZevudedov(wrapper.zevudedov());
+  ActionDispatch::sendAction(zevudedovSelectedAction, nullptr, this, view());
+}
+
+// Folders and bank files open under their row; only a patch is a choice.
+void BankOutlineController::doubleClick(const QModelIndex& index) {
+  if (auto w = wrapper(index)) choose(*w);
+}
+
+void BankOutlineController::insertNewline() {
+  MyOutlineView* outline = outlineView();
+  if (!outline || !outline->selectionModel()) return;
+  const auto rows = outline->selectionModel()->selectedRows();
+  if (rows.size() != 1) return;
+  if (auto w = wrapper(rows.front())) choose(*w);
+}
+
+}  // namespace zv

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <QPalette>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "LibrarianFixture.h"
+#include "Screenshot.h"
+#include "ZVAPI/AnyZevudedov.h"
+#include "ZVAPI/Console.h"
+#include "ZVAPI/PatchChange.h"
+#include "ZVCore/Editor/CompositeStateManager.h"
+#include "ZVCore/Editor/MultiZevudedov.h"
+#include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Editor/TrussExtensions.h"
+#include "ZVCore/Kernel/Subject.h"
+#include "ZVCore/UI/ViewExtensions.h"
+#include "ZVCore/UI/ColorGuide.h"
+#include "ZVCore/UI/Librarian/FullRefEditorController.h"
+#include "ZVCore/UI/ZVLabel.h"
+
+// Names of this file stay its own where test files are compiled together.
+namespace FullRefEditorTests {
+
+using namespace zv;
+using namespace zv::testing;
+
+namespace {
+
+const SynthPath fullRefPath{sp::extra};
+const SynthPath perfPath{sp::perf};
+
+std::string label(ZVLabel* l) { return l && l->text() ? *l->text() : "<none>"; }
+
+/// The performance of the fixture module with its four voices. Part 2 refers to slot A8, part 3
+/// to slot 4 of bank B (which the module names nowhere), parts 1 and 4 to slot A1.
+struct Grid {
+  LibrarianModuleFixture f;
+  std::unique_ptr<FullRefEditorController> c;
+
+  Grid() {
+    std::map<int, std::shared_ptr<AnySysexPatch>> named;
+    for (int i = 0; i < 10; ++i) named.emplace(i, voiceNamed("VOICE " + std::to_string(i)));
+    f.editor().changeBank(librarianBankA, BankChange::patchChange(named), false);
+    f.editor().changePatch(perfPath,
+                           PatchChange::paramsChange(SynthPathMap<int>{{{sp::part, sp::i(1), sp::number}, 7},
+                                                                       {{sp::part, sp::i(2), sp::bank}, 1},
+                                                                       {{sp::part, sp::i(2), sp::number}, 3}}),
+                           false);
+    for (int k = 0; k < 4; ++k) f.editor().changePatch(librarianPart(k), PatchChange::replace(voiceNamed("PART " + std::to_string(k + 1))), false);
+    settle();
+    c.reset(FullRefEditorController::defaultInstance(f.module, fullRefPath));
+    c->view()->resize(700, 400);
+    settle();
+  }
+  void settle() { f.clock.advanceBy(std::chrono::seconds(1)); }
+  FullRefEditorCell* cell(CellIndexPath at) { return c->editorDelegate().cell(at); }
+  std::string name(CellIndexPath at) { return cell(at) ? label(cell(at)->nameLabel()) : "<no cell>"; }
+  std::string number(CellIndexPath at) { return cell(at) ? label(cell(at)->numberLabel()) : "<no cell>"; }
+  double alpha(CellIndexPath at) { return cell(at) ? cell(at)->alpha() : -1; }
+  std::vector<int> saveOrders() {
+    std::vector<int> out;
+    for (const auto& row : c->infoItems()) out.push_back(row.saveOrder);
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST(FullRefEditor, ANewObjectShowsWhereItsPartsPoint) {
+  Grid g;
+  auto* grid = g.c->collectionView();
+  ASSERT_EQ(grid->numberOfSections(), 2);
+  EXPECT_EQ(grid->numberOfItems(0), 1);
+  EXPECT_EQ(grid->numberOfItems(1), 4);
+  auto* header = dynamic_cast<BackupHeaderView*>(grid->header(0));
+  ASSERT_TRUE(header);
+  EXPECT_EQ(label(header->label()), "Performance");
+  EXPECT_EQ(label(dynamic_cast<BackupHeaderView*>(grid->header(1))->label()), "Parts");
+
+  EXPECT_EQ(g.name({0, 0}), "Preset");
+  EXPECT_EQ(g.number({0, 0}), "");
+  EXPECT_DOUBLE_EQ(g.alpha({0, 0}), 0.4);
+  const struct {
+    int item;
+    std::string name;
+  } parts[] = {{0, "A1: VOICE 0"}, {1, "A8: VOICE 7"}, {2, "Off: --"}, {3, "A1: VOICE 0"}};
+  for (const auto& k : parts) {
+    EXPECT_EQ(g.name({k.item, 1}), k.name) << k.item;
+    EXPECT_EQ(g.number({k.item, 1}), std::to_string(k.item + 1));
+    EXPECT_DOUBLE_EQ(g.alpha({k.item, 1}), 0.4);
+  }
+  EXPECT_EQ(g.cell({1, 1})->editButton()->synthPath(), librarianPart(1));
+  EXPECT_TRUE(g.c->editorDelegate().saveFlags().empty());
+  EXPECT_EQ(g.saveOrders(), (std::vector<int>{100})) << "only the performance itself";
+}
+
+TEST(FullRefEditor, EditsAndClicksTakePartsIn) {
+  Grid g;
+  // A part edited in its editor is taken in.
+  g.f.editor().changePatch(librarianPart(1), PatchChange::nameChange({}, "EDITED"), false);
+  g.settle();
+  EXPECT_DOUBLE_EQ(g.alpha({1, 1}), 1.0);
+  EXPECT_EQ(g.name({1, 1}), "EDITED");
+  EXPECT_DOUBLE_EQ(g.alpha({0, 1}), 0.4);
+
+  // A click takes the editor's part in, without a byte to the instrument; a second leaves it out.
+  const auto sentBefore = g.f.fake.sentPackets().size();
+  g.c->didSelectItem({2, 1});
+  g.settle();
+  EXPECT_DOUBLE_EQ(g.alpha({2, 1}), 1.0);
+  EXPECT_EQ(g.name({2, 1}), "PART 3");
+  g.c->didSelectItem({0, 1});
+  g.settle();
+  EXPECT_EQ(g.f.fake.sentPackets().size(), sentBefore);
+  // Parts 1 and 3 stand at places 0 and 2 of the performance's references; part 2 (place 1)
+  // is left out once clicked off.
+  g.c->didSelectItem({1, 1});
+  EXPECT_DOUBLE_EQ(g.alpha({1, 1}), 0.4);
+  EXPECT_EQ(g.name({1, 1}), "A8: VOICE 7");
+  const auto rows = g.c->infoItems();
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(g.saveOrders(), (std::vector<int>{100, 0, 2}));
+  EXPECT_EQ(rows[0].srcPath, perfPath);
+  EXPECT_EQ(rows[1].title, "Part 1");
+  EXPECT_EQ(rows[1].dest, (MemSlot{librarianBankA, 0}));
+  EXPECT_EQ(rows[2].title, "Part 3");
+  EXPECT_EQ(rows[2].dest, (MemSlot{librarianBankB, 3}));
+  EXPECT_EQ(rows[2].patch->name(), "PART 3");
+  ASSERT_FALSE(rows[2].options.empty());
+  EXPECT_EQ(rows[2].options.front(), InfoSaveOption::noSave());
+
+  // The performance itself is always saved: a click on it changes nothing.
+  g.c->didSelectItem({0, 0});
+  EXPECT_FALSE(g.c->editorDelegate().saveFlags().count(perfPath));
+
+  // Editing the performance reloads every part (their slots may have moved).
+  g.f.editor().changePatch(perfPath, PatchChange::paramsChange(SynthPathMap<int>{{{sp::part, sp::i(3), sp::number}, 5}}), false);
+  g.settle();
+  EXPECT_DOUBLE_EQ(g.alpha({0, 0}), 1.0);
+  EXPECT_EQ(g.name({3, 1}), "A6: VOICE 5");
+
+  // A whole new object clears every flag.
+  g.c->editorDelegate().apply(MultiSysexChange::replace(g.c->fullRef()->clone()));
+  EXPECT_TRUE(g.c->editorDelegate().saveFlags().empty());
+  EXPECT_DOUBLE_EQ(g.alpha({0, 1}), 0.4);
+  EXPECT_DOUBLE_EQ(g.alpha({0, 0}), 0.4);
+}
+
+// An object that does not hold a part gets the editor's current one through its keeper, marked
+// not to be sent.
+TEST(FullRefEditor, AMissingPartComesFromTheEditorUnsent) {
+  Grid g;
+  auto partial = std::make_shared<MultiZevudedov>(librarianFullRefTruss(), MultiZevudedov::Body{{perfPath, SysexBodyData::single(Bytes(18, 0))}});
+  BehaviorSubject<FullRefEditorDelegate::Element> stream{FullRefEditorDelegate::Element{MultiSysexChange::noop(), partial}};
+  g.c->subscribe(stream.asObservable());
+  Recorder<CompositeStateManager::Output> pushed(g.f.editor().stateManager<CompositeStateManager>(fullRefPath)->output(), g.f.clock);
+  pushed.clear();
+  g.c->didSelectItem({3, 1});
+  g.settle();
+  ASSERT_GE(pushed.size(), 1u);
+  const auto& first = pushed.elements().front().second;
+  EXPECT_FALSE(first.transmit);
+  const auto* change = first.change.get<MultiSysexChange::Patch>();
+  ASSERT_TRUE(change);
+  EXPECT_EQ(change->path, librarianPart(3));
+  ASSERT_TRUE(change->change.get<PatchChange::Replace>());
+  EXPECT_EQ(change->change.get<PatchChange::Replace>()->patch->name(), "PART 4");
+
+  ConsoleCapture capture;
+  std::unique_ptr<QWidget> beyond(g.c->editorDelegate().makeCell({6, 1}));
+  EXPECT_EQ(capture.lines(), (std::vector<std::string>{"Patch not found for item: 6"}));
+}
+
+TEST(FullRefEditor, Screenshots) {
+  for (bool dark : {false, true}) {
+    Grid g;
+    g.c->didSelectItem({1, 1});
+    g.settle();
+    const ColorGuide guide(ColorGuide::defaultHexColors(), dark);
+    g.c->apply(guide);
+    EXPECT_EQ(g.cell({0, 1})->backgroundColor(), guide.tertiaryBackgroundColor(1));
+    // The grid is see-through: it is shown on the window's background.
+    QWidget window;
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, toQColor(guide.backgroundColor(1)));
+    window.setPalette(palette);
+    window.setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(g.c->view());
+    window.resize(700, 400);
+    EXPECT_TRUE(saveScreenshot(window, dark ? "fullref-editor-dark" : "fullref-editor-light"));
+    layout->removeWidget(g.c->view());
+    g.c->view()->setParent(nullptr);
+  }
+}
+
+}  // namespace FullRefEditorTests
