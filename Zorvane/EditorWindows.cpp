@@ -2,6 +2,8 @@
 
 #include "ZVCore/Modules/SynthModuleManager.h"
 #include "ZVCore/Modules/ZVOptions.h"
+#include "ZVCore/UI/Librarian/BackupEditorController.h"
+#include "ZVCore/UI/Librarian/FullRefEditorController.h"
 #include "ZVCore/UI/Library/ZevudedovOutlineController.h"
 #include "ZVCore/UI/Windows/PatchEditorWindowController.h"
 
@@ -60,6 +62,8 @@ zv::ModuleWindows::Factory editorWindowFactory(
             return new zv::ZevudedovOutlineController({.computerKeyboardOption = zv::ZVOptions::computerMIDIKeyboardObservable()});
           },
           .showWindow = std::move(showWindow),
+          .backupEditor = []() -> zv::ViewController* { return new zv::BackupEditorController; },
+          .fullRefEditor = []() -> zv::ViewController* { return new zv::FullRefEditorController; },
       },
       [](std::unique_ptr<zv::EditorWindowController> controller) -> std::unique_ptr<zv::EditorModuleWindow> {
         return std::make_unique<ShellModuleWindow>(std::move(controller));

@@ -23,6 +23,7 @@
 #include "ZVCore/UI/ViewExtensions.h"
 #include "ZVCore/UI/ColorGuide.h"
 #include "ZVCore/UI/Librarian/FullRefEditorController.h"
+#include "ZVCore/UI/Pages/PageContainers.h"
 #include "ZVCore/UI/ZVLabel.h"
 
 // Names of this file stay its own where test files are compiled together.

@@ -14,6 +14,7 @@
 #include "ZVAPI/SynthPathItem.h"
 #include "ZVCore/Kernel/Disposable.h"
 #include "ZVCore/Kernel/Observable.h"
+#include "ZVCore/UI/Librarian/NuRxMultiSysexController.h"
 #include "ZVCore/UI/Librarian/BankController.h"
 
 namespace zv {
@@ -96,7 +97,11 @@ class BackupEditorDelegate : public QObject, public CellGridDataSource {
 
 /// A backup as a grid: a titled section per part, a cell per slot of each bank. Drops become
 /// changes of the backup's keeper, drags carry patches out.
-class BackupEditorController : public ViewController, public SynthModuleController, public RxColorController, public BankGridView::DragHandler {
+class BackupEditorController : public ViewController,
+                               public SynthModuleController,
+                               public RxColorController,
+                               public NuRxMultiSysexController,
+                               public BankGridView::DragHandler {
  public:
   using Element = BackupEditorDelegate::Element;
   /// Where a drop that makes no change goes (the window, for a whole backup file); without it
@@ -114,6 +119,8 @@ class BackupEditorController : public ViewController, public SynthModuleControll
   std::optional<SynthPath> synthPath() const override { return path_; }
   void set(std::shared_ptr<SynthModuleEditing> module, std::optional<SynthPath> synthPath) override;
   void subscribe(std::optional<Observable<Element>> changes) { editorDelegate_->subscribe(std::move(changes)); }
+  /// The window's section hands the path's stream over here.
+  void subscribe(Observable<Element> changes) override { subscribe(std::optional<Observable<Element>>(std::move(changes))); }
   /// The stream of the module's keeper of the path, as the grid follows it; none without one.
   std::optional<Observable<Element>> changes() const;
   /// Hands a change to the keeper of the path, to be sent; dropped without module or path.

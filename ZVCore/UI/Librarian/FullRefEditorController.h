@@ -13,6 +13,7 @@
 #include "ZVAPI/SynthPathItem.h"
 #include "ZVCore/Kernel/Disposable.h"
 #include "ZVCore/Kernel/Observable.h"
+#include "ZVCore/UI/Librarian/NuRxMultiSysexController.h"
 #include "ZVCore/Modules/ModuleSaveInfo.h"
 #include "ZVCore/UI/Librarian/BackupEditorController.h"
 #include "ZVCore/UI/Librarian/InfoItemProvider.h"
@@ -101,6 +102,7 @@ class FullRefEditorController : public ViewController,
                                 public SynthModuleController,
                                 public RxColorController,
                                 public InfoItemProvider,
+                                public NuRxMultiSysexController,
                                 public BankGridView::DragHandler {
  public:
   using Element = FullRefEditorDelegate::Element;
@@ -117,6 +119,8 @@ class FullRefEditorController : public ViewController,
   std::optional<SynthPath> synthPath() const override { return path_; }
   void set(std::shared_ptr<SynthModuleEditing> module, std::optional<SynthPath> synthPath) override;
   void subscribe(std::optional<Observable<Element>> changes) { editorDelegate_->subscribe(std::move(changes)); }
+  /// The window's section hands the path's stream over here.
+  void subscribe(Observable<Element> changes) override { subscribe(std::optional<Observable<Element>>(std::move(changes))); }
   /// The stream of the module's keeper of the path; none without one.
   std::optional<Observable<Element>> changes() const;
   std::vector<SaveRow> infoItems() const override { return editorDelegate_->infoItems(); }

@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include "ZVAPI/MemSlot.h"
+#include "ZVCore/UI/Librarian/InfoItemProvider.h"
 #include "ZVCore/Modules/ModuleSaveInfo.h"
 
 class QComboBox;
@@ -19,14 +20,6 @@ class QTableWidget;
 namespace zv {
 
 class SynthModule;
-
-/// An editor that decides itself which patches the save sheet offers.
-class InfoItemProvider {
- public:
-  virtual ~InfoItemProvider() = default;
-  /// May throw.
-  virtual std::vector<SaveRow> infoItems() const = 0;
-};
 
 /// The model of the save-to-instrument sheet: its rows, the destination chosen for each, the
 /// choices of each row grouped by bank, and the writing of the rows into the editor's banks,

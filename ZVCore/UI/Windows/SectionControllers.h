@@ -10,6 +10,7 @@
 #include "ZVAPI/PatchControllerState.h"
 #include "ZVAPI/SynthPathItem.h"
 #include "ZVCore/Kernel/Observable.h"
+#include "ZVCore/UI/Librarian/NuRxMultiSysexController.h"
 #include "ZVCore/UI/Pages/PatchEditorFlow.h"
 
 namespace zv {
@@ -19,15 +20,6 @@ class Executor;
 class SynthModule;
 class ViewController;
 class ZVMidiEngine;
-
-/// A controller fed the changes of a multi-part object (a backup, a full reference) with the
-/// object after each.
-class NuRxMultiSysexController {
- public:
-  using Element = std::pair<MultiSysexChange, std::shared_ptr<AnyMultiZevudedov>>;
-  virtual ~NuRxMultiSysexController() = default;
-  virtual void subscribe(Observable<Element> changes) = 0;
-};
 
 /// What the controllers of a module's sidebar items are made with.
 struct SectionControllerOptions {
