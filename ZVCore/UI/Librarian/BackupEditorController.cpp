@@ -329,13 +329,7 @@ void BackupEditorController::set(std::shared_ptr<SynthModuleEditing> module, std
   editorDelegate_->setSynthModule(this->module());
 }
 
-std::optional<Observable<BackupEditorController::Element>> BackupEditorController::changes() const {
-  const auto live = module();
-  if (!live || !path_ || !live->synthEditor()) return std::nullopt;
-  const auto manager = live->synthEditor()->stateManager<CompositeStateManager>(*path_);
-  if (!manager) return std::nullopt;
-  return manager->output().map([](const CompositeStateManager::Output& out) { return Element{out.change, out.object}; });
-}
+std::optional<Observable<BackupEditorController::Element>> BackupEditorController::changes() const { return multiSysexChanges(module().get(), path_); }
 
 void BackupEditorController::push(const MultiSysexChange& change) {
   const auto live = module();

@@ -294,13 +294,7 @@ void FullRefEditorController::set(std::shared_ptr<SynthModuleEditing> module, st
   editorDelegate_->setSynthPath(path_);
 }
 
-std::optional<Observable<FullRefEditorController::Element>> FullRefEditorController::changes() const {
-  const auto live = module();
-  if (!live || !path_ || !live->synthEditor()) return std::nullopt;
-  const auto manager = live->synthEditor()->stateManager<CompositeStateManager>(*path_);
-  if (!manager) return std::nullopt;
-  return manager->output().map([](const CompositeStateManager::Output& out) { return Element{out.change, out.object}; });
-}
+std::optional<Observable<FullRefEditorController::Element>> FullRefEditorController::changes() const { return multiSysexChanges(module().get(), path_); }
 
 BankGridView* FullRefEditorController::collectionView() { return static_cast<BankGridView*>(view()); }
 

@@ -92,12 +92,9 @@ void wireBank(const std::shared_ptr<SynthModule>& module, const SynthPath& path,
 }
 
 void wireMulti(const std::shared_ptr<SynthModule>& module, const SynthPath& path, ViewController& controller) {
-  auto manager = module->synthEditor()->stateManager<CompositeStateManager>(path);
-  if (!manager) return;
-  auto changes = manager->output().map([](const CompositeStateManager::Output& output) {
-    return NuRxMultiSysexController::Element{output.change, output.object};
-  });
-  handToTyped<NuRxMultiSysexController>(controller, [&changes](NuRxMultiSysexController& multi) { multi.subscribe(changes); });
+  auto changes = multiSysexChanges(module.get(), path);
+  if (!changes) return;
+  handToTyped<NuRxMultiSysexController>(controller, [&changes](NuRxMultiSysexController& multi) { multi.subscribe(*changes); });
 }
 
 ViewController* buildController(const std::shared_ptr<SynthModule>& module, const ModuleTrussController& kind,
