@@ -120,17 +120,6 @@ PatchControllerConfigParam coarseRatios() {
   return ConfigParam::span(ParmSpan::opts(texts));
 }
 
-// The four operator panels stand in a row under the diagram and the voice panels.
-std::vector<Builder> operatorChildren(PatchController (*page)(int)) {
-  std::vector<Builder> out;
-  for (int n = 0; n < 4; ++n) out.push_back(Builder::child(page(n), "op" + std::to_string(n), 1, false));
-  return out;
-}
-
-Constraint operatorRow() {
-  return Constraint::row({{"op0", 1}, {"op1", 1}, {"op2", 1}, {"op3", 1}}, {Opt::alignAllTop, Opt::alignAllBottom});
-}
-
 }  // namespace
 
 namespace DX100::Voice::Controller {
@@ -187,7 +176,7 @@ PatchController miniOpController(int n) {
 
 PatchController controller() {
   std::vector<Builder> builders{Builder::child(Op4::algoCtrlr(miniOpController), "algo", 2, true)};
-  for (auto& b : operatorChildren(opController)) builders.push_back(std::move(b));
+  for (auto& b : Op4::operatorChildren(opController)) builders.push_back(std::move(b));
   builders.push_back(Builder::panel("algoKnob", {voice}, 2, false, {items(algoRow), items(feedbackMono)}));
   builders.push_back(Builder::panel("transpose", {voice}, 2, false, {items(transposeBend), items(portaRow)}));
   builders.push_back(Builder::panel("lfo", {voice}, 2, false, {items(lfoRow1), items(lfoRow2), items(lfoRow3)}));
@@ -195,7 +184,7 @@ PatchController controller() {
   return PatchController::patch(
       std::nullopt, std::nullopt, std::nullopt, std::move(builders), {},
       {Constraint::row({{"algo", 5}, {"algoKnob", 2}, {"transpose", 2}, {"lfo", 3}, {"mods", 4}}, {Opt::alignAllTop, Opt::alignAllBottom}),
-       operatorRow(), Constraint::col({{"algo", 3}, {"op0", 4}}, {Opt::alignAllLeading})});
+       Op4::operatorRow(), Constraint::col({{"algo", 3}, {"op0", 4}}, {Opt::alignAllLeading})});
 }
 
 }  // namespace DX100::Voice::Controller
@@ -217,7 +206,7 @@ PatchController pitchEnvController(const SynthPath& prefix) {
 PatchController voiceController() {
   using namespace DX100::Voice::Controller;
   std::vector<Builder> builders{Builder::child(Op4::algoCtrlr(miniOpController), "algo", 2, true)};
-  for (auto& b : operatorChildren(opController)) builders.push_back(std::move(b));
+  for (auto& b : Op4::operatorChildren(opController)) builders.push_back(std::move(b));
   builders.push_back(Builder::child(pitchEnvController({voice, pitch, env}), "pitch", 2, false));
   builders.push_back(Builder::panel("algoKnob", {voice}, 2, false, {items(algoRow), items(dx21Feedback), items(dx21Mono), items(dx21Chorus)}));
   builders.push_back(
@@ -227,7 +216,7 @@ PatchController voiceController() {
   return PatchController::patch(std::nullopt, std::nullopt, std::nullopt, std::move(builders), {},
                                 {Constraint::row({{"algo", 5}, {"algoKnob", 1}, {"transpose", 1}, {"lfo", 3}, {"mods", 2}, {"pitch", 3}},
                                                  {Opt::alignAllTop, Opt::alignAllBottom}),
-                                 operatorRow(), Constraint::col({{"algo", 4}, {"op0", 4}}, {Opt::alignAllLeading})});
+                                 Op4::operatorRow(), Constraint::col({{"algo", 4}, {"op0", 4}}, {Opt::alignAllLeading})});
 }
 
 }  // namespace DX21

@@ -32,6 +32,11 @@ const zv::PatchControllerDisplay::PathFn& envPathFn();
 /// The algorithm diagram over [voice, algo] with `opPage(n)` in operator n's box.
 zv::PatchController algoCtrlr(const std::function<zv::PatchController(int)>& opPage);
 
+/// The four operator editors `page(n)` as children "op0" … "op3", and the row they stand in
+/// under the diagram and the voice panels.
+std::vector<zv::PatchControllerBuilder> operatorChildren(zv::PatchController (*page)(int));
+zv::PatchControllerConstraint operatorRow();
+
 /// How a stored detune 0-6 is shown beside a ratio: "", "-3" … "-1", "+1" … "+3".
 std::string detuneText(int detune);
 

@@ -115,6 +115,17 @@ PatchControllerPanelItem envItem(int n) {
   return Item::display(PatchControllerDisplay::env(envPathFn()), std::string(), std::move(maps), SynthPath{env});
 }
 
+std::vector<Builder> operatorChildren(PatchController (*page)(int)) {
+  std::vector<Builder> out;
+  for (int n = 0; n < 4; ++n) out.push_back(Builder::child(page(n), "op" + std::to_string(n), 1, false));
+  return out;
+}
+
+Constraint operatorRow() {
+  return Constraint::row({{"op0", 1}, {"op1", 1}, {"op2", 1}, {"op3", 1}},
+                         {Constraint::FormatOption::alignAllTop, Constraint::FormatOption::alignAllBottom});
+}
+
 PatchController algoCtrlr(const std::function<PatchController(int)>& opPage) {
   return PatchController::fm(algorithms(), opPage, {voice, algo}, false, false, std::nullopt);
 }

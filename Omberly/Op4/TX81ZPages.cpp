@@ -145,16 +145,6 @@ const std::vector<SynthPath>& envelopePaths() {
 
 bool isFixed(const std::optional<int>& modeValue) { return modeValue.value_or(0) == 1; }
 
-std::vector<Builder> operatorChildren(PatchController (*page)(int)) {
-  std::vector<Builder> out;
-  for (int n = 0; n < 4; ++n) out.push_back(Builder::child(page(n), "op" + std::to_string(n), 1, false));
-  return out;
-}
-
-Constraint operatorRow() {
-  return Constraint::row({{"op0", 1}, {"op1", 1}, {"op2", 1}, {"op3", 1}}, {Opt::alignAllTop, Opt::alignAllBottom});
-}
-
 }  // namespace
 
 namespace TX81Z::Voice::Controller {
@@ -232,7 +222,7 @@ PatchController controller(int n) {
 
 PatchController controller() {
   std::vector<Builder> builders{Builder::child(Op4::algoCtrlr(MiniOp::controller), "algo", 2, true)};
-  for (auto& b : operatorChildren(opController)) builders.push_back(std::move(b));
+  for (auto& b : Op4::operatorChildren(opController)) builders.push_back(std::move(b));
   builders.push_back(Builder::panel("algoKnob", {voice}, 1, false, {items(algoRow), items(feedbackMono)}));
   builders.push_back(Builder::panel("transpose", {}, 2, false, {items(transposeBend), items(reverbRow), items(portaRow)}));
   builders.push_back(Builder::panel("lfo", {voice}, 2, false, {items(lfoRow1), items(lfoRow2), items(lfoRow3)}));
@@ -240,7 +230,7 @@ PatchController controller() {
   return PatchController::patch(
       std::nullopt, std::nullopt, std::nullopt, std::move(builders), {},
       {Constraint::row({{"algo", 5}, {"algoKnob", 2}, {"transpose", 2}, {"lfo", 3}, {"mods", 4}}, {Opt::alignAllTop, Opt::alignAllBottom}),
-       operatorRow(), Constraint::col({{"algo", 3}, {"op0", 5}}, {Opt::alignAllLeading})});
+       Op4::operatorRow(), Constraint::col({{"algo", 3}, {"op0", 5}}, {Opt::alignAllLeading})});
 }
 
 }  // namespace TX81Z::Voice::Controller
@@ -250,7 +240,7 @@ namespace DX11 {
 PatchController voiceController() {
   using namespace TX81Z::Voice::Controller;
   std::vector<Builder> builders{Builder::child(Op4::algoCtrlr(MiniOp::controller), "algo", 2, true)};
-  for (auto& b : operatorChildren(opController)) builders.push_back(std::move(b));
+  for (auto& b : Op4::operatorChildren(opController)) builders.push_back(std::move(b));
   builders.push_back(Builder::child(DX21::pitchEnvController({voice, pitch, env}), "pitch", 2, false));
   builders.push_back(Builder::panel("algoKnob", {}, 2, false, {items(dx11AlgoRow)}));
   builders.push_back(Builder::panel("porta", {}, 2, false, {items(portaRow)}));
@@ -262,7 +252,7 @@ PatchController voiceController() {
   return PatchController::patch(std::nullopt, std::nullopt, std::nullopt, std::move(builders), {},
                                 {
                                     Constraint::row({{"algo", 6}, {"algoKnob", 6}, {"mod", 2}, {"porta", 2}}, {Opt::alignAllTop}),
-                                    operatorRow(),
+                                    Op4::operatorRow(),
                                     Constraint::col({{"algo", 4}, {"op0", 5}}, {Opt::alignAllLeading}),
                                     Constraint::rowPart({{"lfo", 3}, {"pitch", 3}, {"foot", 4}}, {Opt::alignAllTop}),
                                     Constraint::colPart({{"foot", 1}, {"breath", 1}, {"after", 1}}, {Opt::alignAllLeading, Opt::alignAllTrailing}),
