@@ -92,7 +92,9 @@ VelkorSinglePatchTrussWerk::VelkorSinglePatchTrussWerk(VelkorSysexTrussWerk werk
       .pack = PackFn{&VelkorSinglePatchTrussWerk::pack},
       .unpack = UnpackFn{&VelkorSinglePatchTrussWerk::unpack},
       .valid = ValidBundle::sizes({messageLength}),
-      .randomize = Randomizer::all(o.randomize ? std::move(o.randomize) : std::function<SynthPathInts()>([] { return SynthPathInts(); })),
+      .randomize = o.randomizer ? std::move(*o.randomizer)
+                                : Randomizer::all(o.randomize ? std::move(o.randomize)
+                                                              : std::function<SynthPathInts()>([] { return SynthPathInts(); })),
   };
   truss_ = std::make_shared<const SinglePatchTruss>(std::move(displayId), parms, std::move(options));
 }

@@ -22,6 +22,9 @@ struct VelkorSinglePatchWerkOptions {
   std::function<MidiMessages(const Bytes& body, int deviceId, VelkorAddress address)> sysexDataFn;
   /// Values laid over a randomized patch.
   std::function<SynthPathInts()> randomize;
+  /// Set: the truss's randomizer as it is, in place of `randomize` (for a block whose values
+  /// must not all be drawn).
+  std::optional<Randomizer> randomizer;
 };
 
 /// One contiguous block of an instrument's address map, sent whole as data-set messages.

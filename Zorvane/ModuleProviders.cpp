@@ -13,6 +13,9 @@
 #include "Omberly/Op4/Op4.h"
 #include "Omberly/TG33/TG33.h"
 #endif
+#ifdef ZV_HAS_VELKOR
+#include "Velkor/JD800/JD800Module.h"
+#endif
 
 namespace Zorvane {
 
@@ -35,6 +38,12 @@ using TrussRef = std::shared_ptr<const zv::BasicModuleTruss>;
 #define ZV_OMBERLY(model, accessorCall) ZV_ENTRY("Omberly", model, accessorCall)
 #else
 #define ZV_OMBERLY(model, accessorCall) ZV_ABSENT("Omberly", model)
+#endif
+
+#ifdef ZV_HAS_VELKOR
+#define ZV_VELKOR(model, accessorCall) ZV_ENTRY("Velkor", model, accessorCall)
+#else
+#define ZV_VELKOR(model, accessorCall) ZV_ABSENT("Velkor", model)
 #endif
 
 const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable() {
@@ -88,7 +97,7 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
       ZV_ABSENT("Velkor", "D50"),
       ZV_ABSENT("Velkor", "D550"),
       ZV_ABSENT("Velkor", "JP8080"),
-      ZV_ABSENT("Velkor", "JD800"),
+      ZV_VELKOR("JD800", Velkor::JD800::moduleTruss()),
       ZV_ABSENT("Velkor", "AlphaJuno"),
       ZV_ABSENT("Velkor", "AlphaJuno2"),
       ZV_ABSENT("Velkor", "MKS50"),

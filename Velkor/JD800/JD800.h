@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ZVAPI/SynthPathItem.h"
@@ -25,9 +26,18 @@ struct PackIso;
 struct ValidBundle;
 struct VelkorSysexTrussWerk;
 struct VelkorOffsetAddressIso;
+struct Parm;
+struct PatchChange;
+struct MidiChannelTransform;
+struct ParamOutTransform;
+class AnySysexPatch;
+class JSONPatchTruss;
+class EditorTruss;
+class VelkorEditorTrussWerk;
 class VelkorSinglePatchTrussWerk;
 class VelkorMultiPatchTrussWerk;
 class VelkorMultiBankTrussWerk;
+class AnyVelkorSysexTrussWerk;
 template <class Werk>
 struct VelkorAddressMapEntry;
 template <class A, class B>
@@ -135,5 +145,89 @@ const zv::VelkorOffsetAddressIso& voiceBankIso();
 const zv::ValidBundle& voiceBankValidBundle();
 /// The 64 stored voices from 05 00 00.
 const MultiBankWerkRef& voiceBankWerk();
+
+// ---- Settings (kept per module, never sent) ----
+
+/// Device ID (16-31, shown 17-32), the installed card (1-8) and the channel (0-15).
+const zv::Parms& settingsParms();
+/// "Settings", from "jd800-settings".
+const std::shared_ptr<const zv::JSONPatchTruss>& settingsTruss();
+
+// ---- Parts and part voices ----
+
+/// "1" ... "16", then "Off".
+const OptionMap& partChannelOptions();
+/// No values at all: randomizing a block made with it changes nothing.
+SynthPathInts emptyRandomize();
+const zv::Parms& partParms();
+const zv::Parms& specialPartParms();
+/// "Part": 6 bytes.
+const SingleWerkRef& partWerk();
+/// "Special Part": 4 bytes; the fourth belongs to no parameter and is kept as received.
+const SingleWerkRef& specialPartWerk();
+/// The five parts at 6-byte steps, the special part at 00 00 1E.
+const BlockMap& partsMap();
+/// One message per part (94 bytes) or one for all (44).
+const zv::ValidBundle& partsValidBundle();
+/// "Parts": 34 bytes at 03 00 00.
+const MultiWerkRef& partsWerk();
+/// Common and four tones, back to back: a voice without its effects.
+const BlockMap& voicePartMap();
+/// One message per block (388), in slices (358), and a whole voice in slices (404) or in one
+/// message (394).
+const zv::ValidBundle& voicePartValidBundle();
+/// "Voice Part": 338 bytes, part 0's at 00 10 00.
+const MultiWerkRef& voicePartWerk();
+
+// ---- Special setup (the key map of 61 keys, notes 36-96) ----
+
+const OptionMap& specialSetupLowFreqOptions();
+const OptionMap& specialSetupMidFreqOptions();
+const OptionMap& specialSetupMidQOptions();
+const OptionMap& specialSetupHighFreqOptions();
+/// 0 "-36", 1 "-24", then -12 ... 12.
+const TextIso& aftertouchBendIso();
+const zv::Parms& specialSetupCommonParms();
+/// The key's five values, then the tone's list 16 bytes further on.
+const zv::Parms& specialSetupKeyParms();
+/// "Special Setup Common": 10 bytes.
+const SingleWerkRef& specialSetupCommonWerk();
+/// "Special Setup Key": 88 bytes, named in bytes 0-9; byte 15 belongs to no parameter.
+const SingleWerkRef& specialSetupKeyWerk();
+/// The common block, then key n at 10 + 88 n bytes.
+const BlockMap& specialSetupMap();
+/// One message per block (5,998 bytes) or the compact form (5,598).
+const zv::ValidBundle& specialSetupValidBundle();
+/// "Special Setup": 5,378 bytes at 01 00 00.
+const MultiWerkRef& specialSetupWerk();
+const zv::ValidBundle& specialSetupBankValidBundle();
+/// The one stored special setup, at 04 00 00.
+const MultiBankWerkRef& specialSetupBankWerk();
+
+// ---- System ----
+
+const OptionMap& systemReverbTypeOptions();
+/// "500" ... "16kHz", "BYPASS".
+const OptionMap& systemReverbHFCutoffOptions();
+const zv::Parms& systemParms();
+/// "System": 25 bytes at 02 00 00, one message.
+const SingleWerkRef& systemWerk();
+
+// ---- Editor ----
+
+/// The address map of everything the editor holds, on device ID [deviceId]/deviceId or 16.
+const zv::VelkorEditorTrussWerk& editorWerk();
+const std::shared_ptr<const zv::EditorTruss>& editorTruss();
+/// Part voice n at 00 10 00 + n × 338 bytes.
+zv::VelkorAddressMapEntry<std::shared_ptr<const zv::AnyVelkorSysexTrussWerk>> partVoiceMapEntry(int n);
+/// Part voice n plays on part n's channel of the Parts, "Off" on the last channel.
+std::pair<zv::SynthPath, zv::MidiChannelTransform> partChannelEntry(int n);
+std::pair<zv::SynthPath, zv::ParamOutTransform> partParamOutEntry(int n);
+/// [pcm]: the installed card's numbered waves; no options without settings or without a card.
+std::map<zv::SynthPath, zv::Parm> pcmParamOut(const zv::PatchChange& change, const std::shared_ptr<zv::AnySysexPatch>& settings);
+/// Slot 0 "11" ... slot 7 "18", slot 8 "21" ... slot 63 "88".
+std::string userSlotName(int slot);
+/// A channel past 15 ("Off") as 15.
+int channelClamp(int channel);
 
 }  // namespace Velkor::JD800
