@@ -59,21 +59,21 @@ TEST(JD990SystemPageScreenshot, SystemPage) {
   EXPECT_EQ(knobText({eq, mid}), "0");
   EXPECT_EQ(knobText({preview, note, i(0)}), "C4");
   EXPECT_EQ(knobText({preview, note, i(3)}), "Off");
-  auto* velo = page.item<ZVKnob>({preview, velo, i(1)});
-  ASSERT_NE(velo, nullptr);
-  EXPECT_EQ(velo->label(), "Velo 2");
-  EXPECT_EQ(velo->value(), 100);
+  auto* velo2 = page.item<ZVKnob>({preview, velo, i(1)});
+  ASSERT_NE(velo2, nullptr);
+  EXPECT_EQ(velo2->label(), "Velo 2");
+  EXPECT_EQ(velo2->value(), 100);
 
   auto* modeSwitch = page.item<ZVSwitch>({mode});
   ASSERT_NE(modeSwitch, nullptr);
   EXPECT_EQ(modeSwitch->value(), 1);
-  auto* breath = page.item<ZVCheckbox>({rcv, breath});
-  ASSERT_NE(breath, nullptr);
-  EXPECT_EQ(breath->label(), "Rx Breath");
-  EXPECT_FALSE(breath->checked());
-  auto* foot = page.item<ZVCheckbox>({rcv, foot});
-  ASSERT_NE(foot, nullptr);
-  EXPECT_TRUE(foot->checked());
+  auto* breathBox = page.item<ZVCheckbox>({rcv, breath});
+  ASSERT_NE(breathBox, nullptr);
+  EXPECT_EQ(breathBox->label(), "Rx Breath");
+  EXPECT_FALSE(breathBox->checked());
+  auto* footBox = page.item<ZVCheckbox>({rcv, foot});
+  ASSERT_NE(footBox, nullptr);
+  EXPECT_TRUE(footBox->checked());
   EXPECT_TRUE(saveScreenshot(*page.root->view(), "jd990-system-page"));
 }
 
