@@ -4,6 +4,13 @@
 //   jd990-velo-1.pdf ... jd990-velo-6.pdf  the velocity curves, as one polyline each
 //   jd990-voice.syx  "Init Voice": tone A on over the whole keyboard, B-D off, every value
 //       inside its span, in the compact form the instrument sends (519 bytes)
+//   jd990-system.syx  the system record: patch mode, centred tune, contrast 4, every channel 1,
+//       flat equaliser, a C major chord to preview (49 bytes)
+//   jd990-settings.syx  the settings as JSON text: device ID 17 (stored 16), no card, no board
+//   jd990-rhythm.syx  "Init Rhythm": 61 keys at rest, each named by its note (C2 ... C7), in
+//       the compact form (6,821 bytes)
+//   jd990-perf.syx  "Init Perf": eight parts on channels 1-8 at full level, centred and in
+//       tune, in the compact form (166 bytes)
 
 #include "VelkorResourcesJD990.h"
 
@@ -19,6 +26,8 @@
 #include <vector>
 
 #include "Velkor/JD990/JD990.h"
+#include "ZVAPI/JSONPatchTruss.h"
+#include "ZVAPI/Miso.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 
@@ -114,6 +123,76 @@ zv::MultiBody initVoice() {
   return body;
 }
 
+zv::Bytes initSystem() {
+  using namespace zv::sp;
+  using namespace Velkor::JD990;
+  Values values{{{contrast}, 3}};
+  // Everything switched on that the instrument switches on out of the box.
+  for (const auto& p : jd990SystemParms()) {
+    if (p.span.range().hi == 1 && !p.span.isOptions()) values.push_back({p.path, 1});
+  }
+  const int chord[] = {40, 44, 47, 52};  // C4, E4, G4, C5
+  for (int n = 0; n < 4; ++n) {
+    values.push_back({{preview, note, i(n)}, chord[n]});
+    values.push_back({{preview, velo, i(n)}, 100});
+  }
+  const auto& truss = *jd990SystemWerk()->truss();
+  return truss.fileData(neutralBody(truss, jd990SystemParms(), values));
+}
+
+zv::MultiBody initRhythm() {
+  using namespace zv::sp;
+  using namespace Velkor::JD990;
+  const auto& commonTruss = *jd990RhythmCommonWerk()->truss();
+  zv::MultiBody body;
+  body[{common}] = neutralBody(commonTruss, jd990RhythmCommonParms(),
+                               Values{{{level}, 100}, {{bend, down}, 2}, {{bend, up}, 2}, {{chorus, level}, 50}, {{reverb, level}, 50}});
+  commonTruss.setName(body[{common}], {}, "Init Rhythm");
+  const auto& toneTruss = *jd990RhythmToneWerk()->truss();
+  const zv::Bytes toneBody = neutralBody(toneTruss, jd990RhythmToneParms(),
+                                         Values{{{fx, level}, 100},
+                                                {{wave, group}, 0},
+                                                {{pitch, keyTrk}, 12},
+                                                {{filter, type}, 2},
+                                                {{cutoff}, 100},
+                                                {{level}, 100},
+                                                {{pan}, 50},
+                                                {{amp, env, level, i(0)}, 100},
+                                                {{amp, env, level, i(1)}, 100},
+                                                {{amp, env, level, i(2)}, 100}});
+  const auto noteNames = zv::Miso::noteName("C-1");
+  for (int n = 0; n < 61; ++n) {
+    zv::Bytes key = toneBody;
+    toneTruss.setName(key, {}, noteNames.forward(static_cast<float>(36 + n)));
+    body[{tone, i(n)}] = std::move(key);
+  }
+  return body;
+}
+
+zv::MultiBody initPerf() {
+  using namespace zv::sp;
+  using namespace Velkor::JD990;
+  const auto& commonTruss = *jd990PerfCommonWerk()->truss();
+  Values commonValues{{{chorus, level}, 50}, {{reverb, level}, 50}};
+  for (int n = 0; n < 8; ++n) commonValues.push_back({{voice, reserve, i(n)}, 3});
+  zv::MultiBody body;
+  body[{common}] = neutralBody(commonTruss, jd990PerfCommonParms(), commonValues);
+  commonTruss.setName(body[{common}], {}, "Init Perf");
+  const auto& partTruss = *jd990PerfPartWerk()->truss();
+  for (int n = 0; n < 8; ++n) {
+    body[{part, i(n)}] = neutralBody(partTruss, jd990PerfPartParms(),
+                                     Values{{{on}, 1}, {{channel}, n}, {{pgm, number}, n}, {{level}, 100}, {{pan}, 50},
+                                            {{coarse}, 48}, {{fine}, 50}});
+  }
+  return body;
+}
+
+bool writeBytes(const std::filesystem::path& path, const zv::Bytes& bytes) {
+  if (!write(path, std::string(bytes.begin(), bytes.end()))) return false;
+  std::cout << "wrote " << path.filename().string() << " (" << bytes.size() << " bytes)\n";
+  return true;
+}
+
 }  // namespace
 
 bool writeJD990Resources(const std::filesystem::path& folder) {
@@ -126,5 +205,9 @@ bool writeJD990Resources(const std::filesystem::path& folder) {
   const zv::Bytes voice = Velkor::JD990::jd990VoiceWerk()->truss()->fileData(initVoice());
   if (!write(folder / "jd990-voice.syx", std::string(voice.begin(), voice.end()))) return false;
   std::cout << "wrote jd990-voice.syx (" << voice.size() << " bytes)\n";
-  return true;
+  using namespace Velkor::JD990;
+  return writeBytes(folder / "jd990-system.syx", initSystem()) &&
+         writeBytes(folder / "jd990-settings.syx", zv::JSONPatchTruss::write(zv::JsonBody{{"deviceId", 16}})) &&
+         writeBytes(folder / "jd990-rhythm.syx", jd990RhythmWerk()->truss()->fileData(initRhythm())) &&
+         writeBytes(folder / "jd990-perf.syx", jd990PerfWerk()->truss()->fileData(initPerf()));
 }

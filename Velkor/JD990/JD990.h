@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <span>
 #include <string>
@@ -21,6 +22,15 @@ struct Parms;
 struct PackIso;
 struct ValidBundle;
 struct VelkorSysexTrussWerk;
+struct Parm;
+struct PatchChange;
+struct PatchController;
+struct MidiChannelTransform;
+struct EditorValueTransform;
+class AnySysexPatch;
+class JSONPatchTruss;
+class EditorTruss;
+class VelkorEditorTrussWerk;
 class VelkorSinglePatchTrussWerk;
 class VelkorMultiPatchTrussWerk;
 class VelkorMultiBankTrussWerk;
@@ -155,4 +165,136 @@ const zv::ValidBundle& jd990VoiceBankValid();
 /// Voice n at 06 nn 00 00.
 const MultiBankWerkRef& jd990VoiceBankWerk();
 
+// ---- SO-JD80 cards ----
+
+/// A wave card for the card slot: its name and its waves, numbered from 1 in the options.
+struct SOJD80Card {
+  std::string name;
+  std::vector<std::string> waves;
+  /// "1: <first wave>" at 0 ...
+  OptionMap waveOptions;
+
+  /// Cards 1-8 under their numbers; no card 0.
+  static const std::map<int, SOJD80Card>& cards();
+  /// Each card's number to its name.
+  static const OptionMap& cardNameOptions();
+};
+
+// ---- System ----
+//
+// 38 bytes at 00 00 00 00, one value a byte.
+
+/// 0-15 show 1-16; 16 "Part", 17 "Off".
+const TextIso& jd990PatchChannelIso();
+/// 0-15 show 1-16; 16 "Patch", 17 "Part 8", 18 "Off".
+const TextIso& jd990RhythmChannelIso();
+/// 0-15 show 1-16; 16 "Off".
+const TextIso& jd990CtrlChannelIso();
+/// 0 "Off", then "A0" for 1 on, one semitone a step.
+const TextIso& jd990PreviewNoteIso();
+/// The four preview notes, each with its velocity: note n at byte 30 + n, velocity at 34 + n.
+const zv::Parms& jd990PreviewParms();
+/// The 38 parameters, the preview notes last.
+const zv::Parms& jd990SystemParms();
+/// "Global": the whole record as one data set.
+const SingleWerkRef& jd990SystemWerk();
+
+// ---- Settings (kept by the application, never sent) ----
+
+/// `deviceId` (16-31, shown 17-32), the installed card `pcm` and expansion board `extra`.
+const zv::Parms& jd990SettingsParms();
+/// "Settings": the three values as JSON.
+const std::shared_ptr<const zv::JSONPatchTruss>& jd990SettingsTruss();
+/// The system page: mode, channels, equaliser, preview, controls and receive switches.
+const zv::PatchController& jd990SystemController();
+
+// ---- Rhythm set ----
+//
+// A 58-byte common block, then 61 tones of 106 bytes, one per key from C2 to C7, back to back.
+
+/// 0 "Off", then "A" ... "Z".
+const TextIso& jd990MuteGroupIso();
+/// The 39 parameters of the common block, after its 16-character name.
+const zv::Parms& jd990RhythmCommonParms();
+/// The key's four own settings, then the voice tone's parameters 14 bytes up.
+const zv::Parms& jd990RhythmToneParms();
+/// "Rhythm Common": 58 bytes, named by its first 16.
+const SingleWerkRef& jd990RhythmCommonWerk();
+/// "Rhythm Tone": 106 bytes, named by its first 10; its start is the first tone's offset.
+const SingleWerkRef& jd990RhythmToneWerk();
+/// Key n's tone, 58 + 106 × n bytes into the set.
+BlockMap::value_type jd990RhythmToneEntry(int n);
+/// The common block, then the 61 tones.
+const BlockMap& jd990RhythmMap();
+/// A message per block (7,206 bytes) or the compact form (6,821).
+const zv::ValidBundle& jd990RhythmValid();
+/// The rhythm set being edited, at 04 00 00 00; sent in the compact form.
+const MultiWerkRef& jd990RhythmWerk();
+const zv::ValidBundle& jd990RhythmBankValid();
+/// One rhythm set at 07 00 00 00.
+const MultiBankWerkRef& jd990RhythmBankWerk();
+
+// ---- Performance ----
+//
+// A 48-byte common block and eight 12-byte parts, back to back; part 8 plays the rhythm set.
+
+/// 0 "None", then "Part 1" ... "Part 7".
+const TextIso& jd990SyncPartIso();
+/// The 28 parameters of the common block, after its 16-character name.
+const zv::Parms& jd990PerfCommonParms();
+/// The 11 parameters of a part.
+const zv::Parms& jd990PerfPartParms();
+const SingleWerkRef& jd990PerfCommonWerk();
+const SingleWerkRef& jd990PerfPartWerk();
+/// Part n at 0x30 + 12 × n bytes.
+BlockMap::value_type jd990PerfPartMapEntry(int n);
+const BlockMap& jd990PerfMap();
+/// A message per block (243 bytes) or the compact form (166).
+const zv::ValidBundle& jd990PerfValid();
+/// The performance being edited, at 01 00 00 00; sent in the compact form.
+const MultiWerkRef& jd990PerfWerk();
+/// 16 performances, a message per block (3,888 bytes) or compact (2,656).
+const zv::ValidBundle& jd990PerfBankValid();
+/// Performance n at 05 nn 00 00.
+const MultiBankWerkRef& jd990PerfBankWerk();
+/// "A11: Killer Pad" ... "A88: AfricaMetals".
+const std::vector<std::string>& jd990PresetANames();
+/// "B11: JD-T.Chimes" ... "B88: Pink Bomb".
+const std::vector<std::string>& jd990PresetBNames();
+/// The A labels at 0-63, the B labels at 64-127.
+const OptionMap& jd990PresetPatchOptions();
+/// 0 "A: Drum Set A", 64 "B: Drum Set B".
+const OptionMap& jd990PresetRhythmOptions();
+
+// ---- Editor ----
+
+/// Everything the instrument holds, by path and address.
+const zv::VelkorEditorTrussWerk& jd990EditorWerk();
+/// "JD-990": the settings at `deviceId`, then every record of the map.
+const std::shared_ptr<const zv::EditorTruss>& jd990EditorTruss();
+/// The values the rhythm set's channel depends on: the system's mode, rhythm and patch
+/// channels and the performance's part 8 channel, each 0 when unknown.
+const std::vector<zv::EditorValueTransform>& jd990RhythmChannelValues();
+/// The channel the rhythm set plays on, from the values of `jd990RhythmChannelValues`.
+int jd990RhythmChannel(std::optional<int> mode, std::optional<int> part8, std::optional<int> rhythm, std::optional<int> patch);
+/// The installed board's waves as `extra`, numbered from 0; none for an unknown board.
+zv::SynthPathMap<zv::Parm> jd990BoardWaveParms(const zv::PatchChange& change, const std::shared_ptr<zv::AnySysexPatch>& settings);
+/// The installed card's waves as `pcm`; none for no card or an unknown one.
+zv::SynthPathMap<zv::Parm> jd990PcmCardParms(const zv::PatchChange& change, const std::shared_ptr<zv::AnySysexPatch>& settings);
+/// "I22: Pad" for slot 9 of the internal voices; "C: Name" for the card's rhythm set.
+std::string jd990BankSlotName(std::string_view letter, bool numbered, int slot, const std::string& name);
+/// "11" ... "88" for slots 0-63.
+std::string jd990SlotName(int slot);
+
 }  // namespace Velkor::JD990
+
+namespace Velkor {
+
+/// "Part 1" for 0: the option text of a part number.
+std::string partNumberLabel(int n);
+/// The same text, under the name the JV family's pages use.
+std::string jvPartText(int n);
+/// Part n plays on the channel its performance stores for it.
+void perfPartMidiChannel(zv::SynthPathMap<zv::MidiChannelTransform>& channels, int n);
+
+}  // namespace Velkor
