@@ -1,12 +1,14 @@
 #pragma once
 
 // Editor pages of the JV-1080 family: the wave chooser and envelope displays every tone-like
-// block shares, and the rhythm note page. Each value is built once, on first use, and shared;
-// any thread may read it.
+// block shares, the voice tone page and four-tone sections, the rhythm note page and the
+// system page. What returns a reference is built once, on first use,
+// and shared (any thread may read it); what returns a value is built anew at each call.
 
 #include <optional>
 #include <utility>
 
+#include "Velkor/JV1080/JV1080.h"
 #include "ZVAPI/PatchController.h"
 
 namespace Velkor::JV1080 {
@@ -37,6 +39,35 @@ const EnvItem& jv1080FilterEnvItem();
 const EnvItem& jv1080AmpEnvItem();
 /// [section, env, kind, n] to the display value [kind, n], 0-127 as 0-1.
 zv::PatchControllerDisplayMap jv1080EnvUnitMap(zv::SynthPathItem section, zv::SynthPathItem kind, int index);
+
+// ---- Voice tone page ----
+//
+// Every parameter of one tone under the index prefix [tone]: the wave chooser, the pitch,
+// filter and amplitude sections with their envelopes, the LFOs and controllers (each one at a
+// time, chosen with its switcher), FXM, delay, ranges, receive switches, pan and outputs, and
+// the "Tone" menu that copies and pastes the whole tone. Dimmed while the tone is off.
+
+zv::PatchController jv1080ToneController();
+zv::PatchController jv1080TonePitchController();
+zv::PatchController jv1080ToneFilterController();
+zv::PatchController jv1080ToneAmpController();
+/// Shared by every tone page: [lfo, i(k)] with k chosen by its own switcher.
+const zv::PatchController& jv1080ToneLFOController();
+/// Shared by every tone page: [ctrl, i(k)] with k chosen by its own switcher.
+const zv::PatchController& jv1080ToneCtrlController();
+
+// ---- Voice tone palettes ----
+//
+// One section of a tone as a narrow column; the voice page shows four of them side by side,
+// one per tone. Some labels are shorter than the tone page's.
+
+zv::PatchController jv1080PitchPaletteController();
+zv::PatchController jv1080PitchPalettePanel();
+zv::PatchController jv1080FilterPaletteController();
+zv::PatchController jv1080AmpPaletteController();
+/// Both LFOs of a tone, one above the other, their depths included.
+zv::PatchController jv1080LFOPaletteController();
+zv::PatchController jv1080PanPaletteController();
 
 // ---- Rhythm note page ----
 //
