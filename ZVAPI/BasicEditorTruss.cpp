@@ -1,5 +1,7 @@
 #include "ZVAPI/BasicEditorTruss.h"
 
+#include <algorithm>
+
 #include "ZVAPI/FullRefTruss.h"
 
 namespace zv {
@@ -13,7 +15,10 @@ EditorTrussCore::EditorTrussCore(std::string displayId, const TrussList& trusses
       sysexMap_.insert_or_assign(path, truss);
     }
   }
-  for (const auto& [path, truss] : sysexMap_) paths_.push_back(path);
+  // In the order the description lists them, which is the order an editor shows and keeps them.
+  for (const auto& [path, truss] : trusses) {
+    if (sysexMap_.count(path) && std::find(paths_.begin(), paths_.end(), path) == paths_.end()) paths_.push_back(path);
+  }
 }
 
 std::vector<std::shared_ptr<const FullRefTruss>> EditorTruss::refTrusses() const {

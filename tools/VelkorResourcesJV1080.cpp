@@ -11,9 +11,9 @@
 //   jv1080-perf.syx                     "Init Perf": part n on channel n + 1 playing user patch
 //                                       n + 1 (part 10 user rhythm set 1), tempo 120, four
 //                                       voices reserved for each part
-//   jv1080-perf-bank.syx, jv2080-perf-bank.syx
+//   jv1080-perf-bank.syx, jv2080-perf-bank.syx, xp80-perf-bank.syx
 //                                       32 copies of the model's performance
-//   jv1080-global.syx, jv2080-global.syx, jv1010-global.syx
+//   jv1080-global.syx, xp50-global.syx, xp80-global.syx, jv2080-global.syx, jv1010-global.syx
 //                                       patch mode, effects on, every receive switch on,
 //                                       controller channel off, a C major chord to preview
 
@@ -201,8 +201,12 @@ bool writeJV1080Resources(const std::filesystem::path& folder) {
   ok = ok && write(folder / "jv1080-perf-bank.syx", jv1080PerfBankWerk()->truss()->fileData(MultiBankBody(32, perf)));
   const MultiBody perf2080 = initPerf(jv2080PerfWerk(), jv2080PerfCommonParms(), jv2080PerfPartParms());
   ok = ok && write(folder / "jv2080-perf-bank.syx", jv2080PerfBankWerk()->truss()->fileData(MultiBankBody(32, perf2080)));
+  const MultiBody perfXP = initPerf(xpPerfWerk(), xpPerfCommonParms(), xpPerfPartParms());
+  ok = ok && write(folder / "xp80-perf-bank.syx", xpPerfBankWerk()->truss()->fileData(MultiBankBody(32, perfXP)));
   const std::tuple<const char*, const SingleWerkRef*, const Parms*> globals[] = {
       {"jv1080-global.syx", &jv1080GlobalWerk(), &jv1080GlobalParms()},
+      {"xp50-global.syx", &xp50GlobalWerk(), &xp50GlobalParms()},
+      {"xp80-global.syx", &xp80GlobalWerk(), &xp80GlobalParms()},
       {"jv2080-global.syx", &jv2080GlobalWerk(), &jv2080GlobalParms()},
       {"jv1010-global.syx", &jv1010GlobalWerk(), &jv1010GlobalParms()},
   };

@@ -6,6 +6,7 @@
 // Only forward declarations here: the parameter tables include this header, and a table unit
 // must stay cheap to compile. An effect table's entries are defined in JV1080Efx.h.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -197,6 +198,9 @@ const zv::Parms& jv1080PerfCommonParms();
 const zv::Parms& jv1080PerfPartParms();
 /// "Perform", "Part 1" ... "Part 9", then "Part 11" ... "Part 16": no value names part 10.
 const OptionMap& jv1080FxSourceOptions();
+/// Laid over a randomized performance common: the voice common's fixed values where the
+/// block has the path.
+std::function<SynthPathInts()> jv1080PerfCommonRandomize(const zv::Parms& parms);
 /// What a randomized part always plays: an internal patch among the first 128, user patches
 /// twice as often as each preset group.
 SynthPathInts jv1080PerfPartRandomize();
@@ -215,6 +219,15 @@ const MultiBankWerkRef& jv1080PerfBankWerk();
 /// octave shift, local, send switch, send bank group and send volume (25 bytes).
 const zv::Parms& xpPerfCommonParms();
 const zv::Parms& xpPerfPartParms();
+/// "Perf Common" of 66 bytes and "Perf Part" of 25, randomized as the JV-1080's blocks are.
+const SingleWerkRef& xpPerfCommonWerk();
+const SingleWerkRef& xpPerfPartWerk();
+/// "Perf": the XP-80, XP-60, XP-50, XP-30 and JV-1010 performance, no initial file of its own.
+const MultiWerkRef& xpPerfWerk();
+/// 32 of them at 10 00 00 00, starting from "xp80-perf-bank".
+const MultiBankWerkRef& xpPerfBankWerk();
+inline const MultiWerkRef& xp80PerfWerk() { return xpPerfWerk(); }
+inline const MultiBankWerkRef& xp80PerfBankWerk() { return xpPerfBankWerk(); }
 /// "Patch" for 0, else "Group <n>".
 std::string xpSendBankGroupLabel(int n);
 /// "Off" for 128, else the number.
@@ -277,8 +290,10 @@ const OptionMap& xpCtrlAssignOptions();
 const OptionMap& xpOutModeOptions();
 const OptionMap& xpPolarityOptions();
 
-/// "Global": 40, 98 and 102 bytes, each with an initial file of its own.
+/// "Global": 40, 82, 96, 98 and 102 bytes, each with an initial file of its own.
 const SingleWerkRef& jv1080GlobalWerk();
+const SingleWerkRef& xp50GlobalWerk();
+const SingleWerkRef& xp80GlobalWerk();
 const SingleWerkRef& jv2080GlobalWerk();
 const SingleWerkRef& jv1010GlobalWerk();
 

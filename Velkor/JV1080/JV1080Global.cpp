@@ -273,6 +273,16 @@ const SingleWerkRef& jv1080GlobalWerk() {
   return werk;
 }
 
+const SingleWerkRef& xp50GlobalWerk() {
+  static const SingleWerkRef werk = globalWerk(xp50GlobalParms(), 0x52, "xp50-global");
+  return werk;
+}
+
+const SingleWerkRef& xp80GlobalWerk() {
+  static const SingleWerkRef werk = globalWerk(xp80GlobalParms(), 0x60, "xp80-global");
+  return werk;
+}
+
 const SingleWerkRef& jv2080GlobalWerk() {
   static const SingleWerkRef werk = globalWerk(jv2080GlobalParms(), 0x62, "jv2080-global");
   return werk;

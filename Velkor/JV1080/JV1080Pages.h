@@ -1,12 +1,14 @@
 #pragma once
 
 // Editor pages of the JV-1080 family: the wave chooser and envelope displays every tone-like
-// block shares, and the rhythm note page. Each value is built once, on first use, and shared;
-// any thread may read it.
+// block shares, the voice page with its tone pages, four-tone sections and effects panel, the
+// rhythm note page and the system page. What returns a reference is built once, on first use,
+// and shared (any thread may read it); what returns a value is built anew at each call.
 
 #include <optional>
 #include <utility>
 
+#include "Velkor/JV1080/JV1080.h"
 #include "ZVAPI/PatchController.h"
 
 namespace Velkor::JV1080 {
@@ -37,6 +39,60 @@ const EnvItem& jv1080FilterEnvItem();
 const EnvItem& jv1080AmpEnvItem();
 /// [section, env, kind, n] to the display value [kind, n], 0-127 as 0-1.
 zv::PatchControllerDisplayMap jv1080EnvUnitMap(zv::SynthPathItem section, zv::SynthPathItem kind, int index);
+
+// ---- Voice tone page ----
+//
+// Every parameter of one tone under the index prefix [tone]: the wave chooser, the pitch,
+// filter and amplitude sections with their envelopes, the LFOs and controllers (each one at a
+// time, chosen with its switcher), FXM, delay, ranges, receive switches, pan and outputs, and
+// the "Tone" menu that copies and pastes the whole tone. Dimmed while the tone is off.
+
+zv::PatchController jv1080ToneController();
+zv::PatchController jv1080TonePitchController();
+zv::PatchController jv1080ToneFilterController();
+zv::PatchController jv1080ToneAmpController();
+/// Shared by every tone page: [lfo, i(k)] with k chosen by its own switcher.
+const zv::PatchController& jv1080ToneLFOController();
+/// Shared by every tone page: [ctrl, i(k)] with k chosen by its own switcher.
+const zv::PatchController& jv1080ToneCtrlController();
+
+// ---- Voice tone palettes ----
+//
+// One section of a tone as a narrow column; the voice page shows four of them side by side,
+// one per tone. Some labels are shorter than the tone page's.
+
+zv::PatchController jv1080PitchPaletteController();
+zv::PatchController jv1080PitchPalettePanel();
+zv::PatchController jv1080FilterPaletteController();
+zv::PatchController jv1080AmpPaletteController();
+/// Both LFOs of a tone, one above the other, their depths included.
+zv::PatchController jv1080LFOPaletteController();
+zv::PatchController jv1080PanPaletteController();
+
+// ---- Effects panel ----
+//
+// Under [fx]: the effect type, its twelve parameter knobs (ids [param, i(n)], no paths of
+// their own), the output and sends, and two control sources. The type names the knobs, sets
+// their ranges and hides the ones it leaves unused.
+
+zv::PatchController jvFxController();
+/// Knob n relabelled and ranged from the type's table, or hidden when the type leaves it out.
+zv::PatchControllerAttrChanges fxParamConfigChanges(int index, const EfxParams& params);
+/// All twelve knobs for the type; a value that names no type hides them all.
+zv::PatchControllerAttrChanges jvFxTypeChanges(int type);
+
+// ---- Voice page ----
+//
+// The switch over "Common", the four tones and the five four-tone sections, with the tones'
+// on-switches beside it. `clockShown` shows the clock source, `categoryShown` puts the
+// category select before it; a performance part's page (`isPatch` false) dims the chorus and
+// reverb it does not use, and its effect unless the performance takes it from `part`.
+
+zv::PatchController jv1080VoiceController(bool clockShown, bool categoryShown, int part, bool isPatch);
+zv::PatchController jv1080VoiceCommonController(bool clockShown, bool categoryShown, int part, bool isPatch);
+/// The "fx" panel dimmed unless the effect source carried as the parameter number of `value`
+/// selects part `index` (no number counts as the performance's own effect).
+zv::PatchControllerAttrChanges fxPanelDimChanges(const zv::Parm& value, int index);
 
 // ---- Rhythm note page ----
 //

@@ -140,6 +140,18 @@ const Parms& jv1080PerfPartParms() {
   return list;
 }
 
+std::function<SynthPathInts()> jv1080PerfCommonRandomize(const Parms& parms) {
+  // A performance common block holds only some of the voice common's paths; the rest would
+  // be values of parameters the block does not have.
+  return [paths = parms.parms()] {
+    SynthPathInts out;
+    for (const auto& [path, value] : jv1080CommonRandomize()) {
+      if (paths.count(path)) out.set(path, value);
+    }
+    return out;
+  };
+}
+
 SynthPathInts jv1080PerfPartRandomize() {
   // Ids 1-6 without 2, which no internal group has: 2 falls back to 1, the user patches.
   const int drawn = static_cast<int>(randomUniform(6)) + 1;
@@ -152,18 +164,10 @@ SynthPathInts jv1080PerfPartRandomize() {
 
 const SingleWerkRef& jv1080PerfCommonWerk() {
   static const SingleWerkRef werk = [] {
-    // The voice common's fixed values, where this block has the path.
     const auto& parms = jv1080PerfCommonParms();
-    std::function<SynthPathInts()> randomize = [paths = parms.parms()] {
-      SynthPathInts out;
-      for (const auto& [path, value] : jv1080CommonRandomize()) {
-        if (paths.count(path)) out.set(path, value);
-      }
-      return out;
-    };
     return std::make_shared<const VelkorSinglePatchTrussWerk>(jvFamilySysexWerk().singlePatchWerk(
         "Perf Common", parms,
-        {.size = VelkorAddress(0x40), .start = VelkorAddress(0), .name = NamePackIso::basic({0, 12}), .randomize = std::move(randomize)}));
+        {.size = VelkorAddress(0x40), .start = VelkorAddress(0), .name = NamePackIso::basic({0, 12}), .randomize = jv1080PerfCommonRandomize(parms)}));
   }();
   return werk;
 }

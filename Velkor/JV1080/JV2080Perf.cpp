@@ -1,4 +1,4 @@
-// The XP family's performance blocks, which append to the JV-1080's, and the JV-2080
+// The XP family's performance, whose blocks append to the JV-1080's, and the JV-2080
 // performance, which appends to those in turn. Every address stays where the JV-1080 has it.
 
 #include <functional>
@@ -82,6 +82,37 @@ const Parms& xpPerfPartParms() {
   return list;
 }
 
+const SingleWerkRef& xpPerfCommonWerk() {
+  static const SingleWerkRef werk = std::make_shared<const VelkorSinglePatchTrussWerk>(jvFamilySysexWerk().singlePatchWerk(
+      "Perf Common", xpPerfCommonParms(),
+      {.size = VelkorAddress(0x42), .start = VelkorAddress(0), .name = NamePackIso::basic({0, 12}),
+       .randomize = jv1080PerfCommonRandomize(xpPerfCommonParms())}));
+  return werk;
+}
+
+const SingleWerkRef& xpPerfPartWerk() {
+  static const SingleWerkRef werk = std::make_shared<const VelkorSinglePatchTrussWerk>(jvFamilySysexWerk().singlePatchWerk(
+      "Perf Part", xpPerfPartParms(), {.size = VelkorAddress(0x19), .start = VelkorAddress(0x1000), .randomize = &jv1080PerfPartRandomize}));
+  return werk;
+}
+
+const MultiWerkRef& xpPerfWerk() {
+  static const MultiWerkRef werk = [] {
+    std::vector<VelkorAddressMapEntry<VelkorSinglePatchTrussWerk>> map{{{common}, VelkorAddress(0), *xpPerfCommonWerk()}};
+    for (int n = 0; n < 16; ++n) map.push_back(jv1080PerfPartEntry(n, *xpPerfPartWerk()));
+    return std::make_shared<const VelkorMultiPatchTrussWerk>(jvFamilySysexWerk().multiPatchWerk("Perf", std::move(map), {.start = perfStart}));
+  }();
+  return werk;
+}
+
+// Not the JV-1080's bank file: its 75- and 30-byte messages fit no 66- or 25-byte block, so
+// every performance of that bank would read as zeros.
+const MultiBankWerkRef& xpPerfBankWerk() {
+  static const MultiBankWerkRef werk = std::make_shared<const VelkorMultiBankTrussWerk>(
+      jvFamilySysexWerk().multiBankWerk(*xpPerfWerk(), 32, {.start = perfBankStart, .initURL = Rsrc::syx("xp80-perf-bank")}));
+  return werk;
+}
+
 const Parms& jv2080PerfCommonParms() {
   static const Parms list = [] {
     Parms added = parmsFromRecords(jv2080CommonAdded);
@@ -100,18 +131,10 @@ const Parms& jv2080PerfPartParms() {
 
 const SingleWerkRef& jv2080PerfCommonWerk() {
   static const SingleWerkRef werk = [] {
-    // The voice common's fixed values, where this block has the path.
     const auto& parms = jv2080PerfCommonParms();
-    std::function<SynthPathInts()> randomize = [paths = parms.parms()] {
-      SynthPathInts out;
-      for (const auto& [path, value] : jv1080CommonRandomize()) {
-        if (paths.count(path)) out.set(path, value);
-      }
-      return out;
-    };
     return std::make_shared<const VelkorSinglePatchTrussWerk>(jvFamilySysexWerk().singlePatchWerk(
         "Perf Common", parms,
-        {.size = VelkorAddress(0x44), .start = VelkorAddress(0), .name = NamePackIso::basic({0, 12}), .randomize = std::move(randomize)}));
+        {.size = VelkorAddress(0x44), .start = VelkorAddress(0), .name = NamePackIso::basic({0, 12}), .randomize = jv1080PerfCommonRandomize(parms)}));
   }();
   return werk;
 }

@@ -72,6 +72,8 @@ struct Model {
 
 const Model models[] = {
     {"jv1080-global", &jv1080GlobalWerk(), &jv1080GlobalParms(), 40, 51},
+    {"xp50-global", &xp50GlobalWerk(), &xp50GlobalParms(), 82, 93},
+    {"xp80-global", &xp80GlobalWerk(), &xp80GlobalParms(), 96, 107},
     {"jv2080-global", &jv2080GlobalWerk(), &jv2080GlobalParms(), 98, 109},
     {"jv1010-global", &jv1010GlobalWerk(), &jv1010GlobalParms(), 102, 113},
 };
@@ -206,6 +208,47 @@ TEST(XPGlobalLists, ValuesShown) {
   EXPECT_EQ(parmAt(parms, "arp/shuffle/rate").span.range().hi, 90);
   EXPECT_EQ(xpPedalAssignOptions(), xpCCOptions({"Bender", "Aftertouch", "Pgm Up", "Pgm Down", "Start/Stop", "Punch In/Out", "Tap Tempo"}));
   EXPECT_EQ(xpCtrlAssignOptions(), jv1080SysCtrlOptions());
+}
+
+TEST(XPGlobal, OneMessageEachAndEditsAtTheirBytes) {
+  const auto editor = jvFamilySysexWerk().editorWerk(
+      "XP test", std::nullopt, {{{sp::global}, VelkorAddress(0), xp80GlobalWerk()}, {{sp::perf}, VelkorAddress(0), xp50GlobalWerk()}});
+  // Requests for 82 and 96 bytes at 00 00 00 00.
+  const std::pair<SynthPath, Bytes> requests[] = {
+      {{sp::perf}, {0xF0, 0x41, 0x10, 0x6A, 0x11, 0, 0, 0, 0, 0, 0, 0, 0x52, 0x2E, 0xF7}},
+      {{sp::global}, {0xF0, 0x41, 0x10, 0x6A, 0x11, 0, 0, 0, 0, 0, 0, 0, 0x60, 0x20, 0xF7}},
+  };
+  for (const auto& [path, bytes] : requests) {
+    const auto fetch = editor.singleFetchTransform(path);
+    ASSERT_TRUE(fetch);
+    EXPECT_EQ(std::get<FetchTransform::Truss>(fetch->kind).fn(0x10), bytes) << path.stringPath();
+  }
+
+  // An XP-80 block begins with an XP-50 block.
+  const auto& xp50 = *xp50GlobalWerk()->truss();
+  const auto& xp80 = *xp80GlobalWerk()->truss();
+  const Bytes body80 = zv::testing::velkorSeededBytes(96, 5);
+  const Bytes body50(body80.begin(), body80.begin() + 82);
+  for (const auto& [path, p] : xp50.parms) EXPECT_EQ(xp80.getValue(body80, path), xp50.getValue(body50, path)) << path.stringPath();
+
+  const auto outs = editor.midiOuts();
+  ASSERT_EQ(outs.size(), 2u);
+  FakeEditor fake;
+  const auto sent = [&](const char* path, int value) {
+    Bytes body = xp80.core.initBodyData;
+    xp80.setValue(body, at(path), value);
+    SynthPathInts change;
+    change.set(at(path), value);
+    const auto command = midiCommand(outs[0].second, PatchChange::paramsChange(change), SysexBodyData::single(body), xp80, fake);
+    std::vector<Bytes> rows;
+    if (const auto* multi = command ? std::get_if<RxMidi::Command::SendMulti>(&command->kind) : nullptr) {
+      for (const auto& [message, pause] : multi->messages) rows.push_back(message.bytes());
+    }
+    return rows;
+  };
+  EXPECT_EQ(sent("patch/send/channel", 16), (std::vector<Bytes>{{0xF0, 0x41, 0x10, 0x6A, 0x12, 0, 0, 0, 0x2A, 0x10, 0x46, 0xF7}}));
+  EXPECT_EQ(sent("arp/part/number", 9), (std::vector<Bytes>{{0xF0, 0x41, 0x10, 0x6A, 0x12, 0, 0, 0, 0x5F, 0x09, 0x18, 0xF7}}));
+  EXPECT_EQ(sent("bank/select/3/on", 1), (std::vector<Bytes>{{0xF0, 0x41, 0x10, 0x6A, 0x12, 0, 0, 0, 0x46, 0x01, 0x39, 0xF7}}));
 }
 
 TEST(JV2080AndJV1010Global, AppendTempoAndControllers) {

@@ -315,7 +315,8 @@ TEST(JV1080PerfInitialFiles, ParseInsideTheirSpansAndWriteBackTheSame) {
   }
   // Each model's bank from a file of its own: the other model's messages fit none of its blocks.
   for (const auto& [name, bankWerk, perfWerk] : {std::tuple{"jv1080-perf-bank", &jv1080PerfBankWerk(), &jv1080PerfWerk()},
-                                                 std::tuple{"jv2080-perf-bank", &jv2080PerfBankWerk(), &jv2080PerfWerk()}}) {
+                                                 std::tuple{"jv2080-perf-bank", &jv2080PerfBankWerk(), &jv2080PerfWerk()},
+                                                 std::tuple{"xp80-perf-bank", &xpPerfBankWerk(), &xpPerfWerk()}}) {
     SCOPED_TRACE(name);
     const auto& truss = *(*bankWerk)->truss();
     const Bytes data = resource(name);

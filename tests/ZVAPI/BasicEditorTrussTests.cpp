@@ -47,6 +47,12 @@ TEST(BasicEditorTruss, SplitsTrussesByKind) {
   EXPECT_EQ(twice.sysexMap().at({patch})->displayId(), "fixture-voice-packed");
   EXPECT_EQ(twice.core().trussMap().at({patch})->displayId(), "fixture-voice-packed");
 
+  // Paths keep the order of the list, whichever way round it is; a repeated path keeps its place.
+  const BasicEditorTruss bankFirst("Order", {{{bank}, fixtureVoiceTruss()}, {{patch}, fixtureVoiceTruss()}, {{bank}, fixtureVoiceTruss()}});
+  EXPECT_EQ(bankFirst.paths(), (std::vector<SynthPath>{{bank}, {patch}}));
+  const BasicEditorTruss patchFirst("Order", {{{patch}, fixtureVoiceTruss()}, {{bank}, fixtureVoiceTruss()}});
+  EXPECT_EQ(patchFirst.paths(), (std::vector<SynthPath>{{patch}, {bank}}));
+
   BasicEditorTruss fresh("Empty", {});
   EXPECT_TRUE(fresh.sysexMap().empty() && fresh.compositeMap().empty() && fresh.paths().empty());
   EXPECT_EQ(fresh.compositeSendWaitInterval(), 0);
