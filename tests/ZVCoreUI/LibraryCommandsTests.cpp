@@ -61,6 +61,8 @@ struct SaveHost : QObject, ActionResponder, ZevudedovBrowserResponder {
 
 struct Commands : ::testing::Test {
   TempHome home;
+  // Where a trash may land when the desktop's rules find no better place.
+  fs::path startedIn = fs::current_path();
   fs::path folder = home.root() / "Library";
   SaveHost host;
   QWidget window;
@@ -83,7 +85,9 @@ struct Commands : ::testing::Test {
     window.resize(260, 300);
     window.show();
     browser->setURL(folder, fixtureVoiceTruss(), fixtureVoiceBankTruss());
+    fs::current_path(home.root());
   }
+  ~Commands() override { fs::current_path(startedIn); }
 
   MyOutlineView& outline() { return *browser->outlineView(); }
   LibraryOutlineModel& model() { return browser->model(); }
