@@ -265,6 +265,41 @@ TEST(BankGrid, EditorDropsReachTheModulesBank) {
   EXPECT_EQ(editor.bank(path)->fileData(), before);
 }
 
+// The highlight follows a drag from slot to slot; what the slots refuse is the window's.
+TEST(BankGrid, TheHighlightFollowsTheDragAndRefusedDragsAskTheWindow) {
+  const auto bank = dx7Bank();
+  ASSERT_TRUE(bank);
+  BankEditorController c;
+  c.view()->resize(700, 500);
+  c.subscribe(Observable<Element>::just(BankChange::replacing(bank)));
+  auto drag = zevudedovPasteboardItem(*bank->patch(2));
+  auto bankDrag = zevudedovPasteboardItem(*bank);
+  ASSERT_TRUE(drag && bankDrag);
+
+  EXPECT_EQ(c.dragMoved(*drag, {5, 0}, DropOperation::on), Qt::CopyAction);
+  EXPECT_EQ(c.editorDelegate().cell(5)->backgroundColor(), c.tintColor());
+  EXPECT_EQ(c.dragMoved(*drag, {6, 0}, DropOperation::on), Qt::CopyAction);
+  EXPECT_EQ(c.editorDelegate().cell(5)->backgroundColor(), c.secondaryBackgroundColor());
+  EXPECT_EQ(c.editorDelegate().cell(6)->backgroundColor(), c.tintColor());
+  c.dragMoved(*drag, {6, 0}, DropOperation::on);
+  EXPECT_EQ(c.highlighted(), (CellIndexPath{6, 0}));
+
+  // Outside an editor window nobody takes a refused drag.
+  EXPECT_EQ(c.dragMoved(*bankDrag, {6, 0}, DropOperation::on), Qt::IgnoreAction);
+  EXPECT_FALSE(c.highlighted());
+  EXPECT_EQ(c.editorDelegate().cell(6)->backgroundColor(), c.secondaryBackgroundColor());
+  c.unhandledDragOperation = [](const QMimeData&) { return Qt::LinkAction; };
+  c.dragMoved(*drag, {3, 0}, DropOperation::on);
+  EXPECT_EQ(c.dragMoved(*drag, {3, 0}, DropOperation::before), Qt::LinkAction) << "the window's answer";
+  EXPECT_FALSE(c.highlighted());
+  EXPECT_EQ(c.editorDelegate().cell(3)->backgroundColor(), c.secondaryBackgroundColor());
+
+  // A drop the slots would take, without a module to take it to, is not taken.
+  EXPECT_FALSE(c.dropped(*drag, nullptr, {4, 0}, DropOperation::on));
+  EXPECT_EQ(nameAt(c, 4), bank->patch(4)->name());
+  EXPECT_FALSE(c.dropped(*bankDrag, nullptr, {4, 0}, DropOperation::on)) << "refused outside a bank window";
+}
+
 TEST(BankGrid, Screenshots) {
   const auto bank = dx7Bank();
   ASSERT_TRUE(bank);

@@ -140,7 +140,9 @@ TEST_F(Outline, PatchRowsDragLikeGridCells) {
   ASSERT_EQ(dragged->formats(), cell->formats());
   for (const auto& format : cell->formats()) EXPECT_EQ(dragged->data(format), cell->data(format)) << format.toStdString();
   EXPECT_TRUE(model().flags(model().index(6, 0, bankRow)) & Qt::ItemIsDragEnabled);
-  EXPECT_FALSE(model().mimeData({bankRow})) << "a bank file row is no patch";
+  std::unique_ptr<QMimeData> fileRow(model().mimeData({bankRow}));
+  ASSERT_TRUE(fileRow) << "a bank file row carries its file";
+  EXPECT_EQ(fileRow->urls().front().toLocalFile().toStdString(), (folder / "ROM 1.syx").string());
 
   BankEditorDelegate grid;
   grid.subscribe(Observable<BankEditorDelegate::Element>::just(BankChange::replacing(createBank(Omberly::DX7::Voice::bankTruss()))));

@@ -12,6 +12,7 @@
 #include "ZVCore/Library/ZevudedovOutlineManager.h"
 #include "ZVCore/UI/Librarian/BankOutlineController.h"
 #include "ZVCore/UI/Library/PatchBrowserController.h"
+#include "ZVCore/UI/Library/PatchPartOutlineController.h"
 #include "ZVCore/UI/Library/ZevudedovOutlineController.h"
 
 // Names of this file stay its own where test files are compiled together.
@@ -97,6 +98,20 @@ TEST(PatchBrowser, APerformanceOffersATabPerPartKind) {
   browser->viewWillAppear();
   EXPECT_EQ(labels(*browser), (std::vector<std::string>{folderName(f.module->fileURL(SynthPath{sp::patch})), "strict-settings"}));
   EXPECT_EQ(browser->childControllers().size(), 2u) << "earlier outlines are gone";
+}
+
+TEST(PatchBrowser, PartTabsOpenTheSourceLibraryDownToItsParts) {
+  LibrarianModuleFixture f;
+  std::unique_ptr<PatchPartBrowserController> browser(PatchPartBrowserController::defaultInstance());
+  browser->set(f.module, SynthPath{sp::perf});
+  ASSERT_EQ(browser->partTabItems().size(), 4u);
+  auto* parts = dynamic_cast<PatchPartOutlineController*>(browser->partTabItems().front().controller.data());
+  ASSERT_TRUE(parts);
+  EXPECT_EQ(parts->manager().url(), f.module->fileURL(*fixtureVoiceTruss()));
+  EXPECT_EQ(parts->manager().truss(), fixtureVoiceTruss());
+  EXPECT_EQ(parts->partTruss(), librarianPerfTruss());
+  EXPECT_EQ(parts->prefix(), SynthPath{sp::part});
+  EXPECT_EQ(parts->partCount(), 4);
 }
 
 }  // namespace PatchBrowserTests

@@ -83,8 +83,16 @@ TEST(PopoverBrowser, PatchesChosenInAnyTabReachTheHandler) {
   EXPECT_TRUE(openRow(*popover.browser().patchController(), "Big Split"));
   auto* voices = dynamic_cast<ZevudedovOutlineController*>(popover.browser().tabs()[1].controller.data());
   ASSERT_TRUE(voices);
+  // The part tab opens voice files into the four parts the editor takes from them.
   EXPECT_TRUE(openRow(*voices, "Warm"));
-  EXPECT_EQ(received, (std::vector<std::string>{"Big Split", "Warm"}));
+  EXPECT_EQ(received, std::vector<std::string>{"Big Split"}) << "a file with parts below is no choice";
+  QModelIndex warm;
+  for (int r = 0; r < voices->model().rowCount(); ++r) {
+    if (voices->model().index(r, 0).data().toString() == "Warm") warm = voices->model().index(r, 0);
+  }
+  ASSERT_EQ(voices->model().rowCount(warm), 4);
+  voices->doubleClick(voices->model().index(0, 0, warm));
+  EXPECT_EQ(received, (std::vector<std::string>{"Big Split", "Part"})) << "a voice keeps no part names";
   EXPECT_TRUE(saveScreenshot(*popover.view(), "part-popover-browser"));
 
   // A bank, a browser without a choice and a sender that is no browser change nothing.

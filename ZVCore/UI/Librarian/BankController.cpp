@@ -25,6 +25,8 @@
 #include "ZVCore/UI/Animation.h"
 #include "ZVCore/UI/ColorGuide.h"
 #include "ZVCore/UI/ViewExtensions.h"
+#include "ZVCore/UI/ActionDispatch.h"
+#include "ZVCore/UI/Windows/CollectionWindows.h"
 #include "ZVCore/UI/Windows/DraggedZevudedov.h"
 #include "ZVCore/UI/ZVLabel.h"
 
@@ -379,6 +381,20 @@ std::unique_ptr<QMimeData> BankController::dragData(CellIndexPath indexPath) {
 
 // ---- BankEditorController ----
 
+namespace {
+
+// The controller of the editor window a view is in, found along the responder chain.
+template <class Window>
+Window* editorWindow(QWidget* view) {
+  if (!view) return nullptr;
+  for (ActionResponder* responder : ActionDispatch::responderChain(view)) {
+    if (auto* window = dynamic_cast<Window*>(responder)) return window;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 Rgba BankEditorController::collectionBackgroundColor(const ColorGuide& colorGuide) const { return colorGuide.backgroundColor(1); }
 
 void BankEditorController::dragBegan(CellIndexPath indexPath) { dragSource_ = indexPath; }
@@ -399,7 +415,9 @@ Qt::DropAction BankEditorController::dragMoved(const QMimeData& drag, CellIndexP
   setHighlighted(action == Qt::IgnoreAction ? std::nullopt : std::optional(indexPath));
   if (action != Qt::IgnoreAction) return action;
   // A whole bank dragged over the grid is still the window's to take.
-  return unhandledDrop ? Qt::CopyAction : Qt::IgnoreAction;
+  if (unhandledDragOperation) return unhandledDragOperation(drag);
+  if (auto* window = editorWindow<EditorWindowController>(viewIfLoaded())) return window->dragOperation(drag);
+  return Qt::IgnoreAction;
 }
 
 void BankEditorController::dragLeft() { setHighlighted(std::nullopt); }
@@ -411,7 +429,11 @@ bool BankEditorController::dropped(const QMimeData& drag, QObject* source, CellI
   const auto from = dragSource_;
   dragSource_.reset();
   const auto change = editorDelegate().acceptDrop(drag, indexPath, operation, fromThisGrid, from);
-  if (!change) return unhandledDrop ? unhandledDrop(drag) : false;
+  if (!change) {
+    if (unhandledDrop) return unhandledDrop(drag);
+    auto* window = editorWindow<BankEditorWindowController>(viewIfLoaded());
+    return window ? window->performDragOperation(drag) : false;
+  }
   const auto live = module();
   const auto path = synthPath();
   if (!live || !path || !live->synthEditor()) return false;

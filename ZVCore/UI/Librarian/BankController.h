@@ -143,6 +143,8 @@ class BankEditorDelegate : public QObject, public CellGridDataSource {
 /// A bank shown as a grid of its slots, read-only; drags out of it carry its patches.
 class BankController : public ViewController, public SynthModuleController, public RxColorController, public BankGridView::DragHandler {
  public:
+  using Element = BankEditorDelegate::Element;
+
   BankController();
   ~BankController() override;
 
@@ -190,7 +192,11 @@ class BankController : public ViewController, public SynthModuleController, publ
 /// cell under an accepted drag is tinted.
 class BankEditorController : public BankController {
  public:
-  /// Where a drop that makes no change goes (the window, for a whole bank file).
+  /// What the window says of a drag the slots refuse; without one, the editor window the grid
+  /// is in answers, and outside one the drag is refused.
+  std::function<Qt::DropAction(const QMimeData&)> unhandledDragOperation;
+  /// Where a drop that makes no change goes; without one, the bank window the grid is in
+  /// takes it (a whole bank file), and outside one it is refused.
   std::function<bool(const QMimeData&)> unhandledDrop;
 
   Rgba collectionBackgroundColor(const ColorGuide& colorGuide) const override;

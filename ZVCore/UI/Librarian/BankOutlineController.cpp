@@ -13,17 +13,21 @@ namespace zv {
 
 std::shared_ptr<AnySysexPatchBank> BankOutlineController::bank(URLTree& itemTree) {
   if (itemTree.type != URLTree::FileType::zevudedov) return nullptr;
+  return bank(itemTree.url());
+}
+
+std::shared_ptr<AnySysexPatchBank> BankOutlineController::bank(const std::filesystem::path& file) {
   auto truss = std::dynamic_pointer_cast<const BankTruss>(manager().truss());
   if (!truss) return nullptr;
-  return banks_.bank(itemTree.url(), truss);
+  return banks_.bank(file, truss);
 }
 
 std::optional<ZevudedovWrapper> BankOutlineController::wrapper(const QModelIndex& index) {
-  URLTree* file = model().innerRowParent(index);
-  if (!file) return std::nullopt;
-  const auto b = bank(*file);
-  if (!b || index.row() < 0 || index.row() >= b->patchCount()) return std::nullopt;
-  auto patch = b->patch(index.row());
+  const PartWrapper* part = model().partWrapper(index);
+  if (!part) return std::nullopt;
+  const auto b = bank(part->url);
+  if (!b || part->index < 0 || part->index >= b->patchCount()) return std::nullopt;
+  auto patch = b->patch(part->index);
   if (!patch) return std::nullopt;
   return ZevudedovWrapper(std::move(patch));
 }
@@ -35,10 +39,11 @@ int BankOutlineController::innerRowCount(URLTree& node) {
   return b ? b->patchCount() : 0;
 }
 
-QVariant BankOutlineController::innerRowData(URLTree& node, int row, int role) {
+QVariant BankOutlineController::innerRowData(const PartWrapper& part, int role) {
+  const int row = part.index;
   switch (role) {
     case Qt::DisplayRole: {
-      const auto b = bank(node);
+      const auto b = bank(part.url);
       if (!b || row < 0 || row >= b->patchCount()) return {};
       const auto patch = b->patch(row);
       return patch ? QString::fromStdString(patch->name()) : QVariant();
@@ -52,8 +57,9 @@ QVariant BankOutlineController::innerRowData(URLTree& node, int row, int role) {
   }
 }
 
-std::unique_ptr<QMimeData> BankOutlineController::innerRowDragData(URLTree& node, int row) {
-  const auto b = bank(node);
+std::unique_ptr<QMimeData> BankOutlineController::innerRowDragData(const PartWrapper& part) {
+  const int row = part.index;
+  const auto b = bank(part.url);
   if (!b || row < 0 || row >= b->patchCount()) return nullptr;
   const auto patch = b->patch(row);
   return patch ? zevudedovPasteboardItem(*patch) : nullptr;
@@ -68,12 +74,6 @@ QString BankOutlineController::rowKind(const URLTree& node) const {
     default:
       return QStringLiteral("unknown");
   }
-}
-
-void BankOutlineController::viewDidLoad() {
-  ZevudedovOutlineController::viewDidLoad();
-  outlineView()->setDragEnabled(true);
-  outlineView()->setDragDropMode(QAbstractItemView::DragOnly);
 }
 
 void BankOutlineController::choose(const ZevudedovWrapper& wrapper) {

@@ -29,6 +29,7 @@ class BankOutlineController : public ZevudedovOutlineController {
   /// The bank a bank-file node holds, read when first asked for and again after the file
   /// changes; null for other nodes, unreadable files and outlines of no bank truss.
   std::shared_ptr<AnySysexPatchBank> bank(URLTree& itemTree);
+  std::shared_ptr<AnySysexPatchBank> bank(const std::filesystem::path& file);
   /// The patch row at an index, or none for any other row.
   std::optional<ZevudedovWrapper> wrapper(const QModelIndex& index);
 
@@ -38,12 +39,9 @@ class BankOutlineController : public ZevudedovOutlineController {
 
   bool isExpandable(URLTree& node) override;
   int innerRowCount(URLTree& node) override;
-  QVariant innerRowData(URLTree& node, int row, int role) override;
-  std::unique_ptr<QMimeData> innerRowDragData(URLTree& node, int row) override;
+  QVariant innerRowData(const PartWrapper& part, int role) override;
+  std::unique_ptr<QMimeData> innerRowDragData(const PartWrapper& part) override;
   QString rowKind(const URLTree& node) const override;
-
- protected:
-  void viewDidLoad() override;
 
  private:
   void choose(const ZevudedovWrapper& wrapper);

@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QMessageBox>
+#include <QShowEvent>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableWidget>
@@ -132,79 +134,117 @@ void BasicSynthSaveDelegate::write(std::size_t row) {
 BasicSynthSaveController::BasicSynthSaveController(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Save to Synth");
   auto* column = new QVBoxLayout(this);
-  table_ = new QTableWidget(0, 2, this);
-  table_->setHorizontalHeaderLabels({"Patch", "Destination"});
+  table_ = new QTableWidget(0, 3, this);
+  table_->setHorizontalHeaderLabels({"", "Name", "Destination"});
+  table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   table_->horizontalHeader()->setStretchLastSection(true);
   table_->verticalHeader()->hide();
+  table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  table_->verticalHeader()->setDefaultSectionSize(rowHeight);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setSelectionMode(QAbstractItemView::NoSelection);
   column->addWidget(table_);
   auto* buttons = new QDialogButtonBox(this);
   saveButton_ = buttons->addButton("Save", QDialogButtonBox::AcceptRole);
+  saveButton_->setDefault(true);
   buttons->addButton(QDialogButtonBox::Cancel);
   column->addWidget(buttons);
   QObject::connect(saveButton_, &QPushButton::clicked, this, [self = QPointer<BasicSynthSaveController>(this)] {
     if (self) self->save();
   });
   QObject::connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  resize(560, 320);
+  resize(620, 320);
 }
 
-QComboBox* BasicSynthSaveController::destinationMenu(int row) const {
-  return qobject_cast<QComboBox*>(table_->cellWidget(row, 1));
+void BasicSynthSaveController::set(std::shared_ptr<SynthModule> synthModule, std::vector<SaveRow> info) {
+  setDelegate(std::make_shared<BasicSynthSaveDelegate>(std::move(synthModule), std::move(info)));
 }
 
 void BasicSynthSaveController::setDelegate(std::shared_ptr<BasicSynthSaveDelegate> delegate) {
   delegate_ = std::move(delegate);
+  reload();
+}
+
+QComboBox* BasicSynthSaveController::destinationMenu(int row) const { return qobject_cast<QComboBox*>(table_->cellWidget(row, 2)); }
+
+void BasicSynthSaveController::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  reload();
+  if (table_->rowCount() > 0) table_->scrollToItem(table_->item(0, 0));
+}
+
+void BasicSynthSaveController::reload() {
   table_->setRowCount(0);
   if (!delegate_) return;
   const int rows = static_cast<int>(delegate_->infoArray.size());
   table_->setRowCount(rows);
   for (int row = 0; row < rows; ++row) {
-    table_->setItem(row, 0, new QTableWidgetItem(QString::fromStdString(delegate_->infoArray[static_cast<std::size_t>(row)].title)));
-    auto* menu = new QComboBox;
-    auto* model = qobject_cast<QStandardItemModel*>(menu->model());
-    std::vector<MemSlot> slots;
-    if (delegate_->allowsNoSave(row)) {
-      menu->addItem(noSaveTitle);
-      slots.push_back(MemSlot::off());
-    }
-    const auto groups = delegate_->destOptionGroups(row);
-    for (std::size_t g = 0; g < groups.size(); ++g) {
-      if (g > 0 || menu->count() > 0) {
-        menu->insertSeparator(menu->count());
-        slots.push_back(MemSlot::off());
-      }
-      menu->addItem(QString::fromStdString(groups[g].bankTitle));
-      if (model) model->item(menu->count() - 1)->setEnabled(false);
-      slots.push_back(MemSlot::off());
-      for (const auto& choice : groups[g].slots) {
-        menu->addItem(QString::fromStdString(choice.title));
-        slots.push_back(choice.dest);
-      }
-    }
-    const MemSlot current = delegate_->destinations[static_cast<std::size_t>(row)];
-    for (std::size_t k = 0; k < slots.size(); ++k) {
-      const bool selectable = !model || (model->item(static_cast<int>(k)) && model->item(static_cast<int>(k))->isEnabled());
-      if (slots[k] == current && selectable && menu->itemText(static_cast<int>(k)).size() > 0) {
-        menu->setCurrentIndex(static_cast<int>(k));
-        break;
-      }
-    }
-    QObject::connect(menu, &QComboBox::activated, this, [delegate = std::weak_ptr<BasicSynthSaveDelegate>(delegate_), row, slots](int k) {
-      auto d = delegate.lock();
-      if (d && k >= 0 && static_cast<std::size_t>(k) < slots.size()) d->destinations[static_cast<std::size_t>(row)] = slots[static_cast<std::size_t>(k)];
-    });
-    table_->setCellWidget(row, 1, menu);
+    const SaveRow& info = delegate_->infoArray[static_cast<std::size_t>(row)];
+    table_->setItem(row, 0, new QTableWidgetItem(QString::fromStdString(info.title)));
+    table_->setItem(row, 1, new QTableWidgetItem(QString::fromStdString(info.patch ? info.patch->name() : std::string())));
+    table_->setCellWidget(row, 2, makeDestinationMenu(row));
   }
 }
 
+QComboBox* BasicSynthSaveController::makeDestinationMenu(int row) {
+  auto* menu = new QComboBox;
+  if (!delegate_ || row < 0 || static_cast<std::size_t>(row) >= delegate_->infoArray.size()) return menu;
+  auto* model = qobject_cast<QStandardItemModel*>(menu->model());
+  // The destination each entry stands for; none for headers and separators.
+  std::vector<std::optional<MemSlot>> slots;
+  if (delegate_->allowsNoSave(row)) {
+    menu->addItem(noSaveTitle);
+    slots.push_back(MemSlot::off());
+  }
+  const auto groups = delegate_->destOptionGroups(row);
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    if (g > 0) {
+      menu->insertSeparator(menu->count());
+      slots.push_back(std::nullopt);
+    }
+    menu->addItem(QString::fromStdString(groups[g].bankTitle));
+    if (model) model->item(menu->count() - 1)->setEnabled(false);
+    slots.push_back(std::nullopt);
+    for (const auto& choice : groups[g].slots) {
+      menu->addItem(QString::fromStdString(choice.title));
+      slots.push_back(choice.dest);
+    }
+  }
+  const MemSlot current = delegate_->destinations[static_cast<std::size_t>(row)];
+  int selected = 0;
+  for (std::size_t k = 0; k < slots.size(); ++k) {
+    if (slots[k] && *slots[k] == current) {
+      selected = static_cast<int>(k);
+      break;
+    }
+  }
+  if (menu->count() > 0) menu->setCurrentIndex(selected);
+  QObject::connect(menu, &QComboBox::activated, this, [delegate = std::weak_ptr<BasicSynthSaveDelegate>(delegate_), row, slots](int k) {
+    auto d = delegate.lock();
+    if (!d || k < 0 || static_cast<std::size_t>(k) >= slots.size() || !slots[static_cast<std::size_t>(k)]) return;
+    if (static_cast<std::size_t>(row) < d->destinations.size()) d->destinations[static_cast<std::size_t>(row)] = *slots[static_cast<std::size_t>(k)];
+  });
+  return menu;
+}
+
 void BasicSynthSaveController::save() {
+  // The sheet is gone before anything is written.
+  QWidget* below = parentWidget() ? parentWidget()->window() : nullptr;
   accept();
   if (!delegate_) return;
   try {
     delegate_->saveToSynth();
   } catch (const std::exception& e) {
     print(std::string("Error saving to synth: ") + e.what());
+    auto* alert = new QMessageBox(below);
+    alert->setIcon(QMessageBox::Warning);
+    alert->setText("Error saving to synth");
+    alert->setInformativeText(QString::fromStdString(e.what()));
+    alert->addButton(QMessageBox::Ok);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    if (below) alert->setWindowModality(Qt::WindowModal);
+    errorAlert_ = alert;
+    alert->open();
   }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QDialog>
+#include <QMessageBox>
 #include <QPointer>
 
 #include "ZVAPI/MemSlot.h"
@@ -14,6 +15,8 @@
 #include "ZVCore/Modules/ModuleSaveInfo.h"
 
 class QComboBox;
+class QMessageBox;
+class QShowEvent;
 class QPushButton;
 class QTableWidget;
 
@@ -45,16 +48,16 @@ class BasicSynthSaveDelegate {
 
   /// The module's banks of the row's kind of patch; 0 once the module is gone.
   int bankCount(int item) const;
-  bool allowsNoSave(int item) const;
+  virtual bool allowsNoSave(int item) const;
   /// One group per bank of the row's kind, in sidebar order, each slot titled with its name,
   /// the patch stored there and which reference patches use it; none once the module is gone.
   std::optional<std::vector<BankChoices>> patchTitlesAndSlots(int item) const;
   /// The same groups; empty once the module is gone.
-  std::vector<BankChoices> destOptionGroups(int item) const;
+  virtual std::vector<BankChoices> destOptionGroups(int item) const;
   /// Writes every row, in ascending save order (rows of one order in list order), into the
   /// editor's bank at its destination. A reference patch first points at the destinations of
   /// the rows it refers to. Throws the first error; the rows after it are not written.
-  void saveToSynth();
+  virtual void saveToSynth();
 
  private:
   void write(std::size_t row);
@@ -62,26 +65,42 @@ class BasicSynthSaveDelegate {
   std::weak_ptr<SynthModule> synthModule_;
 };
 
-/// The save-to-instrument sheet: a row per info item with a menu of destinations, and Save.
+/// The save-to-instrument sheet: a row per info item (what it is, its name, a menu of
+/// destinations) and Save, which closes the sheet and then writes.
 class BasicSynthSaveController : public QDialog {
  public:
   static constexpr const char* noSaveTitle = "--No Save--";
+  static constexpr int rowHeight = 30;
 
   explicit BasicSynthSaveController(QWidget* parent = nullptr);
+  /// The rows to offer, with a new delegate for them; shown at once.
+  void set(std::shared_ptr<SynthModule> synthModule, std::vector<SaveRow> info);
   /// Shows the delegate's rows.
   void setDelegate(std::shared_ptr<BasicSynthSaveDelegate> delegate);
   const std::shared_ptr<BasicSynthSaveDelegate>& delegate() const { return delegate_; }
   QTableWidget* table() const { return table_; }
-  /// The destination menu of a row.
+  /// Makes every row's cells anew from the delegate; the destinations picked so far show.
+  void reload();
+  /// The destination menu shown in a row.
   QComboBox* destinationMenu(int row) const;
+  /// A new destination menu for a row: "--No Save--" first when the row may stay unsaved,
+  /// then per bank a disabled header and its slots, banks apart by separators. Empty without
+  /// a delegate or for a row outside the list.
+  QComboBox* makeDestinationMenu(int row);
   QPushButton* saveButton() const { return saveButton_; }
-  /// Closes the sheet, then writes; a failure is printed.
+  /// Closes the sheet, then writes; a failure is shown in an alert on the window below.
   void save();
+  /// The alert of the last failed save, while it shows.
+  QMessageBox* errorAlert() const { return errorAlert_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
 
  private:
   std::shared_ptr<BasicSynthSaveDelegate> delegate_;
   QTableWidget* table_;
   QPushButton* saveButton_;
+  QPointer<QMessageBox> errorAlert_;
 };
 
 /// A new save sheet, window-modal on `parent` when given.

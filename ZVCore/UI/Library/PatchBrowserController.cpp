@@ -8,6 +8,7 @@
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/UI/Librarian/BankOutlineController.h"
+#include "ZVCore/UI/Library/PatchPartOutlineController.h"
 #include "ZVCore/UI/Library/ZevudedovOutlineController.h"
 
 namespace zv {
@@ -199,9 +200,9 @@ void PatchPartBrowserController::configureTabs() {
     if (options_.partOutline) {
       outline = options_.partOutline(setup);
     } else {
-      auto* plain = new ZevudedovOutlineController({.computerKeyboardOption = options_.computerKeyboardOption});
-      plain->setURL(setup.url, setup.truss, nullptr);
-      outline = plain;
+      auto* parts = new PatchPartOutlineController({.computerKeyboardOption = options_.computerKeyboardOption});
+      parts->set(setup.url, setup.truss, setup.patchTruss, setup.prefix, setup.partCount, setup.slot);
+      outline = parts;
     }
     if (!outline) continue;
     const std::string id = transform.truss->displayId();

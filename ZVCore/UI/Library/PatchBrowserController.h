@@ -111,7 +111,8 @@ class PatchPartBrowserController : public LibraryTabsController, public ModulePa
  public:
   struct Options {
     Observable<bool> computerKeyboardOption;
-    /// Makes the outline of a part tab. Without one a part tab lists the part kind's folder.
+    /// Makes the outline of a part tab. Without one a part tab opens the source library's files
+    /// down to their parts.
     std::function<ViewController*(const PatchPartOutlineSetup&)> partOutline;
   };
   static PatchPartBrowserController* defaultInstance(Options options = {});

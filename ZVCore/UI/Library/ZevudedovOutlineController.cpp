@@ -6,6 +6,10 @@
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QMouseEvent>
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QUrl>
 #include <QPalette>
 #include <QStyle>
 #include <algorithm>
@@ -36,8 +40,10 @@ const char* cellIdentifier(URLTree::FileType type) {
 
 LibraryOutlineModel::LibraryOutlineModel(ZevudedovOutlineController& controller) : controller_(controller) {}
 
-// An inner row carries its file node's address with the lowest bit set; nodes are aligned, so
-// the bit tells the two kinds of row apart.
+LibraryOutlineModel::~LibraryOutlineModel() = default;
+
+// A row inside a file carries its row object's address with the lowest bit set; nodes and row
+// objects are aligned, so the bit tells the two kinds of row apart.
 namespace {
 constexpr quintptr innerRowTag = 1;
 }
@@ -47,9 +53,44 @@ URLTree* LibraryOutlineModel::node(const QModelIndex& index) const {
   return reinterpret_cast<URLTree*>(index.internalId());
 }
 
-URLTree* LibraryOutlineModel::innerRowParent(const QModelIndex& index) const {
+const LibraryOutlineModel::InnerRow* LibraryOutlineModel::innerRow(const QModelIndex& index) const {
   if (!index.isValid() || !(index.internalId() & innerRowTag)) return nullptr;
-  return reinterpret_cast<URLTree*>(index.internalId() & ~innerRowTag);
+  return reinterpret_cast<const InnerRow*>(index.internalId() & ~innerRowTag);
+}
+
+const LibraryOutlineModel::InnerRow* LibraryOutlineModel::innerRow(const std::filesystem::path& url, int index, int subindex) const {
+  auto& slot = innerRows_[{url, index, subindex}];
+  if (!slot) slot = std::make_unique<InnerRow>(InnerRow{{url, index}, subindex});
+  return slot.get();
+}
+
+URLTree* LibraryOutlineModel::innerRowParent(const QModelIndex& index) const {
+  const InnerRow* row = innerRow(index);
+  return row ? nodeAt(row->part.url) : nullptr;
+}
+
+const PartWrapper* LibraryOutlineModel::partWrapper(const QModelIndex& index) const {
+  const InnerRow* row = innerRow(index);
+  return row && row->subindex < 0 ? &row->part : nullptr;
+}
+
+std::optional<SubPartWrapper> LibraryOutlineModel::subPartWrapper(const QModelIndex& index) const {
+  const InnerRow* row = innerRow(index);
+  if (!row || row->subindex < 0) return std::nullopt;
+  return SubPartWrapper{innerRow(row->part.url, row->part.index, -1)->part, row->subindex};
+}
+
+URLTree* LibraryOutlineModel::nodeAt(const std::filesystem::path& url) const {
+  URLTree* root = controller_.manager().rootItemTree();
+  if (!root) return nullptr;
+  const auto relative = url.lexically_relative(root->url());
+  std::vector<std::string> names;
+  for (const auto& component : relative) {
+    if (component.empty() || component == ".") continue;
+    if (component == "..") return nullptr;
+    names.push_back(component.string());
+  }
+  return names.empty() ? root : root->subtree(names);
 }
 
 URLTree* LibraryOutlineModel::parentNode(const QModelIndex& parent) const {
@@ -65,21 +106,30 @@ QModelIndex LibraryOutlineModel::indexOf(URLTree* node) const {
 
 QModelIndex LibraryOutlineModel::index(int row, int column, const QModelIndex& parent) const {
   if (!hasIndex(row, column, parent)) return {};
+  if (const InnerRow* above = innerRow(parent)) {
+    return createIndex(row, column, reinterpret_cast<quintptr>(innerRow(above->part.url, above->part.index, row)) | innerRowTag);
+  }
   URLTree* p = parentNode(parent);
   if (!p) return {};
   if (parent.isValid() && p->type != URLTree::FileType::directory)
-    return createIndex(row, column, reinterpret_cast<quintptr>(p) | innerRowTag);
+    return createIndex(row, column, reinterpret_cast<quintptr>(innerRow(p->url(), row, -1)) | innerRowTag);
   return createIndex(row, column, reinterpret_cast<quintptr>(&(*p)[row]));
 }
 
 QModelIndex LibraryOutlineModel::parent(const QModelIndex& child) const {
-  if (URLTree* file = innerRowParent(child)) return indexOf(file);
+  if (const InnerRow* row = innerRow(child)) {
+    if (row->subindex >= 0) {
+      return createIndex(row->part.index, 0, reinterpret_cast<quintptr>(innerRow(row->part.url, row->part.index, -1)) | innerRowTag);
+    }
+    return indexOf(nodeAt(row->part.url));
+  }
   const URLTree* n = node(child);
   return n ? indexOf(n->parent()) : QModelIndex();
 }
 
 int LibraryOutlineModel::rowCount(const QModelIndex& parent) const {
-  if (parent.column() > 0 || innerRowParent(parent)) return 0;
+  if (parent.column() > 0) return 0;
+  if (const InnerRow* row = innerRow(parent)) return row->subindex < 0 ? controller_.subRowCount(row->part) : 0;
   URLTree* p = parentNode(parent);
   if (!p) return 0;
   if (parent.isValid() && p->type != URLTree::FileType::directory) return controller_.innerRowCount(*p);
@@ -90,6 +140,7 @@ int LibraryOutlineModel::columnCount(const QModelIndex&) const { return 1; }
 
 bool LibraryOutlineModel::hasChildren(const QModelIndex& parent) const {
   if (!parent.isValid()) return rowCount(parent) > 0;
+  if (innerRow(parent)) return rowCount(parent) > 0;
   URLTree* n = node(parent);
   return parent.column() == 0 && n && controller_.isExpandable(*n);
 }
@@ -116,7 +167,10 @@ void LibraryOutlineModel::fetchMore(const QModelIndex& parent) {
 }
 
 QVariant LibraryOutlineModel::data(const QModelIndex& index, int role) const {
-  if (URLTree* file = innerRowParent(index)) return controller_.innerRowData(*file, index.row(), role);
+  if (const InnerRow* row = innerRow(index)) {
+    if (row->subindex < 0) return controller_.innerRowData(row->part, role);
+    return controller_.subRowData(SubPartWrapper{innerRow(row->part.url, row->part.index, -1)->part, row->subindex}, role);
+  }
   const URLTree* n = node(index);
   if (!n) return {};
   switch (role) {
@@ -156,30 +210,68 @@ bool LibraryOutlineModel::setData(const QModelIndex& index, const QVariant& valu
 }
 
 Qt::ItemFlags LibraryOutlineModel::flags(const QModelIndex& index) const {
-  if (innerRowParent(index)) return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren;
+  if (innerRow(index)) {
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+    if (!hasChildren(index)) f |= Qt::ItemNeverHasChildren;
+    return f;
+  }
   URLTree* n = node(index);
-  if (!n) return Qt::NoItemFlags;
-  Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+  // Drops onto empty space go into the library folder.
+  if (!n) return index.isValid() ? Qt::NoItemFlags : Qt::ItemIsDropEnabled;
+  // Every node takes drops: a file row stands for the folder it is in.
+  Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
   if (!controller_.isExpandable(*n)) f |= Qt::ItemNeverHasChildren;
   return f;
 }
 
-QStringList LibraryOutlineModel::mimeTypes() const { return {}; }
+QStringList LibraryOutlineModel::mimeTypes() const {
+  QStringList types{QStringLiteral("text/uri-list")};
+  if (const auto& truss = controller_.manager().truss()) {
+    types << QString::fromStdString(pasteboardType(*truss)) << QString::fromStdString(pasteboardNameType(*truss));
+  }
+  return types;
+}
 
-// Only inner rows are dragged from here; the first of them that can give its data is taken.
+// Library rows carry their files; rows inside a file carry what the controller gives them, the
+// first of them that can give its data.
 QMimeData* LibraryOutlineModel::mimeData(const QModelIndexList& indexes) const {
+  QList<QUrl> urls;
   for (const auto& index : indexes) {
-    if (URLTree* file = innerRowParent(index)) {
-      if (auto data = controller_.innerRowDragData(*file, index.row())) return data.release();
+    if (const PartWrapper* part = partWrapper(index)) {
+      if (auto data = controller_.innerRowDragData(*part)) return data.release();
+    } else if (URLTree* n = node(index)) {
+      urls << QUrl::fromLocalFile(QString::fromStdString(n->url().string()));
     }
   }
-  return nullptr;
+  if (urls.isEmpty()) return nullptr;
+  auto* data = new QMimeData;
+  data->setUrls(urls);
+  return data;
+}
+
+bool LibraryOutlineModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int row, int, const QModelIndex& parent) const {
+  if (!data || !controller_.dropTarget(parent, row)) return false;
+  if (data->hasUrls()) return true;
+  const auto& truss = controller_.manager().truss();
+  return truss && data->hasFormat(QString::fromStdString(pasteboardType(*truss)));
+}
+
+bool LibraryOutlineModel::dropMimeData(const QMimeData* data, Qt::DropAction, int row, int, const QModelIndex& parent) {
+  if (!data) return false;
+  URLTree* folder = controller_.dropTarget(parent, row);
+  return folder && controller_.acceptDrop(*data, folder);
 }
 
 void LibraryOutlineModel::willInsert(int at, URLTree& in) { beginInsertRows(indexOf(&in), at, at); }
 void LibraryOutlineModel::didInsert() { endInsertRows(); }
 void LibraryOutlineModel::willRemove(int at, URLTree& in) { beginRemoveRows(indexOf(&in), at, at); }
 void LibraryOutlineModel::didRemove() { endRemoveRows(); }
+
+void LibraryOutlineModel::willReset() {
+  beginResetModel();
+  // No index outlives a reset, so neither need the rows they pointed at.
+  innerRows_.clear();
+}
 
 // ---- MyOutlineView ----
 
@@ -219,9 +311,40 @@ void MyOutlineView::mousePressEvent(QMouseEvent* event) {
   QTreeView::mousePressEvent(event);
 }
 
+namespace {
+
+// A drag that stays in the outline moves (it still only copies the files); any other copies.
+void offerDropAction(QDropEvent* event, const QWidget* outline) {
+  if (!event->isAccepted()) return;
+  event->setDropAction(event->source() == outline ? Qt::MoveAction : Qt::CopyAction);
+  event->accept();
+}
+
+}  // namespace
+
+void MyOutlineView::dragEnterEvent(QDragEnterEvent* event) {
+  QTreeView::dragEnterEvent(event);
+  offerDropAction(event, this);
+}
+
+void MyOutlineView::dragMoveEvent(QDragMoveEvent* event) {
+  QTreeView::dragMoveEvent(event);
+  offerDropAction(event, this);
+}
+
+void MyOutlineView::dropEvent(QDropEvent* event) {
+  event->setDropAction(event->source() == this ? Qt::MoveAction : Qt::CopyAction);
+  QTreeView::dropEvent(event);
+}
+
 // ---- ZevudedovOutlineController ----
 
-ZevudedovOutlineController::ZevudedovOutlineController(Options options) : options_(std::move(options)), model_(*this) {
+ZevudedovOutlineController::ZevudedovOutlineController(Options options)
+    : options_(std::move(options)),
+      model_(*this),
+      copyNamesItem_(new QAction(QString::fromUtf8(copyNamesTitle), this)),
+      copyParamsItem_(new QAction(QString::fromUtf8(copyParamsTitle), this)) {
+  if (!options_.reveal) options_.reveal = revealInFileManager;
   manager_.setDelegate(this);
 }
 
@@ -241,6 +364,10 @@ void ZevudedovOutlineController::viewDidLoad() {
   outline->setModel(&model_);
   outline->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   QObject::connect(outline, &QAbstractItemView::doubleClicked, this, &ZevudedovOutlineController::doubleClick);
+  buildContextMenu();
+  updateCopyMenuItems();
+  setUpDragSource();
+  registerDragTypes();
   options_.computerKeyboardOption
       .subscribe([view = QPointer<MyOutlineView>(outline)](bool playsNotes) {
         if (!view) return;
@@ -257,6 +384,8 @@ void ZevudedovOutlineController::setURL(std::optional<std::filesystem::path> url
   model_.willReset();
   manager_.setURL(std::move(url), std::move(truss), std::move(relatedBankTruss));
   model_.didReset();
+  updateCopyMenuItems();
+  registerDragTypes();
 }
 
 void ZevudedovOutlineController::willInsertItem(int at, URLTree& in) { model_.willInsert(at, in); }

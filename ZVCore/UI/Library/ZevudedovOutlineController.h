@@ -3,39 +3,72 @@
 #include <QAbstractItemModel>
 #include <QMimeData>
 #include <QPersistentModelIndex>
+#include <QPointer>
+#include <QMenu>
+#include <QMessageBox>
 #include <QTreeView>
+
+class QAction;
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "ZVCore/Kernel/Disposable.h"
 #include "ZVCore/Kernel/Observable.h"
 #include "ZVCore/Library/ZevudedovOutlineManager.h"
+#include "ZVCore/UI/ActionDispatch.h"
 #include "ZVCore/UI/Library/ZevudedovBrowser.h"
 #include "ZVCore/UI/ViewController.h"
 
 namespace zv {
 
+class AnySysexPatch;
 class ZevudedovOutlineController;
 
+/// A row inside a file of the library: the item at `index` of the file (a patch of a bank
+/// file, a part of a multi-part file). Rows are named by file and index, so that a row stays
+/// the same row while the file's node is listed anew.
+struct PartWrapper {
+  std::filesystem::path url;
+  int index = 0;
+};
+
+/// A row below a `PartWrapper`: the part at `subindex` of the patch the wrapper stands for.
+struct SubPartWrapper {
+  const PartWrapper& part;
+  int subindex = 0;
+};
+
 /// The library's rows: the empty item (an invalid index) stands for the library folder, every
-/// other item is a node of the manager's tree or an inner row of a file node (a patch of a bank
-/// file), which the controller supplies. Folders are listed the first time they are expanded.
-/// The row's cell kind ("directory", "unknown", "relatedBank", "sysex", ...) is `kindRole`.
+/// other item is a node of the manager's tree or a row inside a file node (`PartWrapper`, and
+/// below it `SubPartWrapper`), which the controller supplies. Folders are listed the first time
+/// they are expanded. The row's cell kind ("directory", "unknown", "relatedBank", "sysex", ...)
+/// is `kindRole`.
 class LibraryOutlineModel : public QAbstractItemModel {
  public:
   static constexpr int kindRole = Qt::UserRole + 1;
 
   explicit LibraryOutlineModel(ZevudedovOutlineController& controller);
+  ~LibraryOutlineModel() override;
 
   /// Null for the root and for inner rows.
   URLTree* node(const QModelIndex& index) const;
-  /// The file node an inner row belongs to; null for every other row.
+  /// The file node an inner row belongs to (at any depth); null for every other row.
   URLTree* innerRowParent(const QModelIndex& index) const;
+  /// The row inside a file; null for every other row (a row below one included).
+  const PartWrapper* partWrapper(const QModelIndex& index) const;
+  /// The row below a row inside a file; none for every other row.
+  std::optional<SubPartWrapper> subPartWrapper(const QModelIndex& index) const;
   /// The row of a node; the invalid index for the root.
   QModelIndex indexOf(URLTree* node) const;
+  /// The node of a file or folder of the library, when it is in the tree.
+  URLTree* nodeAt(const std::filesystem::path& url) const;
 
   QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
   QModelIndex parent(const QModelIndex& child) const override;
@@ -50,20 +83,32 @@ class LibraryOutlineModel : public QAbstractItemModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   QStringList mimeTypes() const override;
   QMimeData* mimeData(const QModelIndexList& indexes) const override;
-  Qt::DropActions supportedDragActions() const override { return Qt::CopyAction; }
+  Qt::DropActions supportedDragActions() const override { return Qt::CopyAction | Qt::MoveAction; }
+  Qt::DropActions supportedDropActions() const override { return Qt::CopyAction | Qt::MoveAction; }
+  bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column, const QModelIndex& parent) const override;
+  bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column, const QModelIndex& parent) override;
 
   // The manager's changes, bracketed as item models need.
   void willInsert(int at, URLTree& in);
   void didInsert();
   void willRemove(int at, URLTree& in);
   void didRemove();
-  void willReset() { beginResetModel(); }
+  void willReset();
   void didReset() { endResetModel(); }
 
  private:
+  struct InnerRow {
+    PartWrapper part;
+    /// -1 for the part row itself.
+    int subindex = -1;
+  };
   URLTree* parentNode(const QModelIndex& parent) const;
+  const InnerRow* innerRow(const QModelIndex& index) const;
+  /// The one object that stands for a row while the model shows it.
+  const InnerRow* innerRow(const std::filesystem::path& url, int index, int subindex) const;
 
   ZevudedovOutlineController& controller_;
+  mutable std::map<std::tuple<std::filesystem::path, int, int>, std::unique_ptr<InnerRow>> innerRows_;
 };
 
 /// The text of a node's cell kind.
@@ -78,13 +123,16 @@ class MyOutlineViewDelegate {
 };
 
 /// The library's outline view. Return and Enter go to its controller instead of the usual
-/// handling; a right-click marks the row under it as the clicked row without selecting it; and
-/// type-to-select can be switched off (letters then play notes).
+/// handling; a right-click marks the row under it as the clicked row without selecting it and
+/// opens the context menu; type-to-select can be switched off (letters then play notes); and a
+/// drag that stays in this view is offered as a move, any other as a copy.
 class MyOutlineView : public QTreeView {
  public:
   MyOutlineView();
   /// The row under the last right-click, until the next left-click or key press; invalid else.
   QModelIndex clickedIndex() const { return clicked_; }
+  /// Marks a row as right-clicked, as a right-click does.
+  void setClickedIndex(const QModelIndex& index) { clicked_ = QPersistentModelIndex(index); }
   bool typeToSelect() const { return typeToSelect_; }
   void setTypeToSelect(bool on) { typeToSelect_ = on; }
   void keyboardSearch(const QString& search) override;
@@ -92,6 +140,9 @@ class MyOutlineView : public QTreeView {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   QPersistentModelIndex clicked_;
@@ -100,18 +151,29 @@ class MyOutlineView : public QTreeView {
 
 /// The library browser: the `.syx` library of one module section as an outline. Opening a
 /// patch file sends `zevudedovSelected:` along the responder chain, opening a file of the
-/// related bank `relatedBankSelected:`; editing a row's name renames the file.
+/// related bank `relatedBankSelected:`; editing a row's name renames the file. Its commands
+/// (context menu, clipboard, new folder, quick save) and drops of objects and files carry out
+/// their file work through the manager or here, and the rows follow what the disk then says.
 class ZevudedovOutlineController : public ViewController,
                                    public ZevudedovBrowser,
+                                   public ZevudedovSaver,
                                    public URLTreeSelectionProvider,
                                    public ZevudedovOutlineManagerDelegate,
-                                   public MyOutlineViewDelegate {
+                                   public MyOutlineViewDelegate,
+                                   public ActionResponder {
  public:
   struct Options {
     /// Whether the computer keyboard plays notes; type-to-select is off while it does. The
     /// current value is expected at once.
     Observable<bool> computerKeyboardOption;
+    /// Shows a file, selected, in the desktop's file manager.
+    std::function<void(const std::filesystem::path&)> reveal;
   };
+
+  static constexpr const char* showInFileManagerTitle = "Show in File Manager";
+  static constexpr const char* deleteTitle = "Delete";
+  static constexpr const char* copyNamesTitle = "Copy Patch Names to Clipboard";
+  static constexpr const char* copyParamsTitle = "Copy Parameters to Clipboard";
 
   explicit ZevudedovOutlineController(Options options = {});
   ~ZevudedovOutlineController() override;
@@ -119,9 +181,11 @@ class ZevudedovOutlineController : public ViewController,
   /// Null until the view has loaded.
   MyOutlineView* outlineView() const;
   ZevudedovOutlineManager& manager() { return manager_; }
+  const ZevudedovOutlineManager& manager() const { return manager_; }
   LibraryOutlineModel& model() { return model_; }
 
-  /// Shows the library folder of a section, listing it anew.
+  /// Shows the library folder of a section, listing it anew; the copy commands and the drop
+  /// types follow the truss.
   virtual void setURL(std::optional<std::filesystem::path> url, std::shared_ptr<const SysexTruss> truss,
                       std::shared_ptr<const BankTruss> relatedBankTruss);
 
@@ -149,14 +213,54 @@ class ZevudedovOutlineController : public ViewController,
   /// the library folder (none before a folder is set).
   URLTree* targetFolder() const;
 
+  // ---- Commands ----
+  /// The context menu, built when the view loads.
+  QMenu* contextMenu() const { return contextMenu_; }
+  /// Whether the command of an action may be used now.
+  bool validateMenuItem(const std::string& action) const;
+  /// Reveals the right-clicked row's file; nothing when no row was right-clicked.
+  void showInFinder();
+  /// Asks, then moves the items selected at the moment of asking to the Trash.
+  void deleteItems();
+  bool canCopyPatchNames() const;
+  void copyPatchNames();
+  bool canCopyParams() const;
+  void copyParams();
+  /// Puts the copy command that fits the truss first in the context menu, and the other out.
+  void updateCopyMenuItems();
+  void createFolder();
+  /// Asks the host for its current object, which comes back through `save`.
+  void quickSave();
+  /// Writes the object into the target folder; a name that is taken asks first.
+  void save(const AnyZevudedov& zevudedov) override;
+  /// The sheet shown now, if any.
+  QMessageBox* presentedAlert() const { return alert_; }
+
+  bool respondsToAction(const std::string& action) const override;
+  void performAction(const std::string& action, QObject* sender) override;
+  bool validateAction(const std::string& action) const override { return validateMenuItem(action); }
+
+  // ---- Drag and drop ----
+  /// The folder a drop proposed at a row and child position goes into: a folder row itself, the
+  /// folder of a file row, the folder around a gap, the library folder for empty space. Null
+  /// before a library is set.
+  URLTree* dropTarget(const QModelIndex& parent, int row) const;
+  /// Writes the dragged object, or copies the dragged files, into the folder (the library
+  /// folder for null). Answers whether anything was written; names that are taken are
+  /// refused with an alert, and nothing is ever removed from where it came from.
+  bool acceptDrop(const QMimeData& drag, URLTree* folder);
+
   // ---- Rows inside file nodes, for outlines that open files (none here) ----
   /// Whether a node shows as one that opens: folders here.
   virtual bool isExpandable(URLTree& node);
-  /// The inner rows of a file node.
+  /// The rows inside a file node.
   virtual int innerRowCount(URLTree& /*node*/) { return 0; }
-  virtual QVariant innerRowData(URLTree& /*node*/, int /*row*/, int /*role*/) { return {}; }
-  /// What a drag of an inner row carries; null leaves the row out of the drag.
-  virtual std::unique_ptr<QMimeData> innerRowDragData(URLTree& /*node*/, int /*row*/) { return nullptr; }
+  /// The rows below a row inside a file.
+  virtual int subRowCount(const PartWrapper& /*part*/) { return 0; }
+  virtual QVariant innerRowData(const PartWrapper& /*part*/, int /*role*/) { return {}; }
+  virtual QVariant subRowData(const SubPartWrapper& /*sub*/, int /*role*/) { return {}; }
+  /// What a drag of a row inside a file carries; null leaves the row out of the drag.
+  virtual std::unique_ptr<QMimeData> innerRowDragData(const PartWrapper& /*part*/) { return nullptr; }
   /// The cell kind of a node's row.
   virtual QString rowKind(const URLTree& node) const;
 
@@ -164,6 +268,14 @@ class ZevudedovOutlineController : public ViewController,
   QWidget* loadView() override;
   void viewDidLoad() override;
   void setSelectedZevudedov(std::shared_ptr<AnyZevudedov> zevudedov) { selectedZevudedov_ = std::move(zevudedov); }
+  /// A window-modal sheet on the browser's window; null when the view has no window.
+  QMessageBox* presentAlert(QMessageBox* alert);
+  void presentItemExists(const std::string& name);
+  void buildContextMenu();
+  /// Drags of rows may leave the outline and come back.
+  void setUpDragSource();
+  /// The outline takes dropped files and objects of the library's truss.
+  void registerDragTypes();
 
  private:
   Options options_;
@@ -171,6 +283,20 @@ class ZevudedovOutlineController : public ViewController,
   LibraryOutlineModel model_;
   DisposeBag disposeBag_;
   std::shared_ptr<AnyZevudedov> selectedZevudedov_;
+  QAction* copyNamesItem_;
+  QAction* copyParamsItem_;
+  QPointer<QMenu> contextMenu_;
+  QPointer<QMessageBox> alert_;
 };
+
+/// The parameters of a patch as text: one "path value" line each, in natural order (runs of
+/// digits by their number), no line feed after the last.
+std::string parametersText(const AnySysexPatch& patch);
+/// Text order in which runs of digits compare by their numeric value; letter case counts and
+/// the locale does not.
+bool naturalLess(std::string_view a, std::string_view b);
+/// Shows the file selected in the desktop's file manager, or opens its folder where none
+/// answers.
+void revealInFileManager(const std::filesystem::path& file);
 
 }  // namespace zv

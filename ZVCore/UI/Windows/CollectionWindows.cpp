@@ -1,9 +1,5 @@
 #include "ZVCore/UI/Windows/CollectionWindows.h"
 
-#include <QLabel>
-#include <QListWidget>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include "ZVAPI/AnyZevudedov.h"
 #include "ZVAPI/BackupTruss.h"
@@ -17,60 +13,6 @@
 #include "ZVCore/UI/RxColorManager.h"
 
 namespace zv {
-
-// ---- Previewers ----
-
-QWidget* ZevudedovPreviewController::loadView() {
-  auto* v = new QWidget;
-  auto* column = new QVBoxLayout(v);
-  column->setContentsMargins(4, 4, 4, 4);
-  title_ = new QLabel(v);
-  title_->setWordWrap(true);
-  list_ = new QListWidget(v);
-  list_->setSelectionMode(QAbstractItemView::NoSelection);
-  button_ = new QPushButton("Load", v);
-  column->addWidget(title_);
-  column->addWidget(list_, 1);
-  column->addWidget(button_);
-  QObject::connect(button_, &QPushButton::clicked, v, [button = button_] {
-    if (button) ActionDispatch::sendAction(zevudedovSelectedAction, nullptr, button.data(), button.data());
-  });
-  return v;
-}
-
-QPushButton* ZevudedovPreviewController::button() {
-  view();
-  return button_;
-}
-
-QListWidget* ZevudedovPreviewController::list() {
-  view();
-  return list_;
-}
-
-void ZevudedovPreviewController::setZevudedov(std::shared_ptr<AnyZevudedov> object) {
-  zevudedov_ = std::move(object);
-  refresh();
-}
-
-void ZevudedovPreviewController::set(std::shared_ptr<SynthModule> module, SynthPath path) {
-  module_ = std::move(module);
-  path_ = std::move(path);
-}
-
-void ZevudedovPreviewController::refresh() {
-  view();
-  list_->clear();
-  title_->setText(zevudedov_ ? QString::fromStdString(zevudedov_->name()) : QString());
-  if (auto bank = std::dynamic_pointer_cast<AnySysexPatchBank>(zevudedov_)) {
-    for (int k = 0; k < bank->patchCount(); ++k) {
-      auto patch = bank->patch(k);
-      list_->addItem(QString::number(k + 1) + "  " + QString::fromStdString(patch ? patch->name() : std::string()));
-    }
-  } else if (auto multi = std::dynamic_pointer_cast<AnyMultiZevudedov>(zevudedov_)) {
-    for (const auto& [path, body] : multi->bodyData()) list_->addItem(QString::fromStdString(path.stringPath()));
-  }
-}
 
 // ---- Bank window ----
 
@@ -109,7 +51,7 @@ void BankEditorWindowController::zevudedovSelected(QObject* sender) {
     if (!bank) return;
     previewer_->setZevudedov(bank);
     if (synthModule()) {
-      previewer_->setColorManager(std::make_shared<RxColorManager>(synthModule()->truss()));
+      previewer_->RxColorController::set(std::make_shared<RxColorManager>(synthModule()->truss()));
       if (synthPath()) previewer_->set(synthModule(), *synthPath());
     }
     present(previewer_, *browser);
@@ -176,10 +118,10 @@ void BackupEditorWindowController::zevudedovSelected(QObject* sender) {
   if (auto* browser = dynamic_cast<ZevudedovBrowser*>(sender)) {
     auto object = browser->selectedZevudedov();
     if (!isBackup(object)) return;
-    previewer_->setZevudedov(object);
+    previewer_->setZevudedov(std::dynamic_pointer_cast<AnyMultiZevudedov>(object));
     if (synthModule() && synthPath()) {
       previewer_->set(synthModule(), *synthPath());
-      previewer_->setColorManager(std::make_shared<RxColorManager>(synthModule()->truss()));
+      previewer_->RxColorController::set(std::make_shared<RxColorManager>(synthModule()->truss()));
     }
     present(previewer_, *browser);
     return;

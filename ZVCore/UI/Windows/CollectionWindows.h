@@ -7,50 +7,16 @@
 #include <QPointer>
 #include <QSize>
 
+#include "ZVCore/UI/Librarian/PreviewController.h"
 #include "ZVCore/UI/ViewController.h"
 #include "ZVCore/UI/Windows/EditorWindowController.h"
 
-class QLabel;
-class QListWidget;
-class QPushButton;
 
 namespace zv {
 
 class AnyZevudedov;
 class RxColorManager;
 class SynthModule;
-
-/// A library item shown beside the browser before it is loaded: its name, the names it holds
-/// and a button that asks the window to load it ("zevudedovSelected:" along the chain).
-class ZevudedovPreviewController : public ViewController {
- public:
-  const std::shared_ptr<AnyZevudedov>& zevudedov() const { return zevudedov_; }
-  void setZevudedov(std::shared_ptr<AnyZevudedov> object);
-  void set(std::shared_ptr<SynthModule> module, SynthPath path);
-  const std::shared_ptr<SynthModule>& module() const { return module_; }
-  const std::optional<SynthPath>& path() const { return path_; }
-  void setColorManager(std::shared_ptr<RxColorManager> manager) { colorManager_ = std::move(manager); }
-  const std::shared_ptr<RxColorManager>& colorManager() const { return colorManager_; }
-  QPushButton* button();
-  QListWidget* list();
-
- protected:
-  QWidget* loadView() override;
-
- private:
-  void refresh();
-
-  std::shared_ptr<AnyZevudedov> zevudedov_;
-  std::shared_ptr<SynthModule> module_;
-  std::optional<SynthPath> path_;
-  std::shared_ptr<RxColorManager> colorManager_;
-  QPointer<QLabel> title_;
-  QPointer<QListWidget> list_;
-  QPointer<QPushButton> button_;
-};
-
-class BankPreviewController : public ZevudedovPreviewController {};
-class BackupPreviewController : public ZevudedovPreviewController {};
 
 inline constexpr const char* overwriteBankTitle = "Overwrite Bank?";
 inline constexpr const char* overwriteBankMessage =

@@ -104,7 +104,7 @@ std::unique_ptr<EditorWindowController> makeWindowController(const std::shared_p
         auto m = weak.lock();
         if (!m) return;
         auto* sheet = makeBasicSynthSaveController(window.window());
-        sheet->setDelegate(std::make_shared<BasicSynthSaveDelegate>(m, std::move(rows)));
+        sheet->set(m, std::move(rows));
         sheet->open();
       },
   };
