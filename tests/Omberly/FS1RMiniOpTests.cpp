@@ -88,7 +88,7 @@ TEST(FS1RMiniOp, Structure) {
   EXPECT_EQ(freqLabel->control.get<PatchControllerControl::Label>()->align, ZVTextAlignment::trailing);
   EXPECT_FALSE(freqLabel->control.get<PatchControllerControl::Label>()->bold);
 
-  // The Part's four effects in order; the index relabelling comes with the index page.
+  // Four effects in this order; the index relabelling comes with the index page.
   Strings kinds;
   for (const auto& e : f.effects) {
     if (e.get<Effect::Change>()) kinds.push_back("change");

@@ -145,7 +145,7 @@ TEST(FS1ROscillator, UnvoicedLinkModesHideTheFrequency) {
     EXPECT_EQ(modes[0], "dimItem(" + h + ", _coarse, 0)");
     EXPECT_EQ(modes[1], "dimItem(" + h + ", _fine, 0)");
   }
-  // The panels carry these effects in the Part's order, after the dimming on silence.
+  // The panel carries these effects after the dimming on silence.
   EXPECT_EQ(fields(FS1R::unvoicedOscController()).effects.size(), 3u);
   EXPECT_EQ(rowsOf(builder(FS1R::unvoicedOscController(), ""))[0], (Strings{"Mode@_mode", "Ratio@_ratio"}));
   EXPECT_EQ(rowsOf(builder(FS1R::voicedOscController(), ""))[0], (Strings{"Mode@_osc_mode", "Ratio#_ratio"}));
