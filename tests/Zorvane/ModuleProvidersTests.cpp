@@ -85,7 +85,7 @@ TEST(ModuleProviders, TheListHoldsThePresentModelsInTableOrderAndIsBuiltOnce) {
     EXPECT_TRUE(dynamic_cast<const zv::BasicModuleTruss*>(providers[i].get())) << presentModels[i];
   }
   // The models whose pages exist.
-  const std::vector<std::string> offered{"DX7", "TX7", "TX816", "TX802", "DX7ii", "TX81Z", "DX11", "DX100", "DX21", "FB01", "TG33", "DX200"};
+  const std::vector<std::string> offered{"DX7", "TX7", "TX816", "TX802", "DX7ii", "TX81Z", "DX11", "DX100", "DX21", "FB01", "TG33", "DX200", "RefaceDX"};
   for (const auto& model : offered) {
     EXPECT_NE(std::find(presentModels.begin(), presentModels.end(), model), presentModels.end()) << model;
   }
