@@ -75,16 +75,18 @@ ToMidiFn<Bytes> bulkToMidi(std::uint8_t count, const Bytes& address) {
   return ToMidiFn<Bytes>::ombCmd(T::chan(0) + T::const_({0x7F, 0x1C, 0x00, count}), T::const_(concatBytes({model}, address)) + T::ident());
 }
 
+// Short messages carry only the channel in their header; the group, model and address are
+// their data.
 ToMidiFn<Bytes> paramToMidi(const Bytes& address, ByteTransform value) {
-  return ToMidiFn<Bytes>::ombParm(T::chan(0) + T::const_({0x7F, 0x1C, model}), T::const_(address) + std::move(value));
+  return ToMidiFn<Bytes>::ombParm(T::chan(0), T::const_(concatBytes({0x7F, 0x1C, model}, address)) + std::move(value));
 }
 
 ToMidiFn<Bytes> editBufferRequest() {
-  return ToMidiFn<Bytes>::ombFetch(T::chan(0) + T::const_({0x7F, 0x1C, model}), T::const_({headerAddress, 0x0F, 0x00}));
+  return ToMidiFn<Bytes>::ombFetch(T::chan(0), T::const_({0x7F, 0x1C, model, headerAddress, 0x0F, 0x00}));
 }
 
 ToMidiFn<Bytes> bankVoiceRequest() {
-  return ToMidiFn<Bytes>::ombFetch(T::chan(0) + T::const_({0x7F, 0x1C, model}), T::const_({headerAddress, 0x00}) + T::ident());
+  return ToMidiFn<Bytes>::ombFetch(T::chan(0), T::const_({0x7F, 0x1C, model, headerAddress, 0x00}) + T::ident());
 }
 
 std::string slotName(int slot) { return std::to_string(slot / 8 + 1) + "-" + std::to_string(slot % 8 + 1); }
