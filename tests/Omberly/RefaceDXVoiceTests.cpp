@@ -1,0 +1,259 @@
+// The reface DX voice and bank: the blocks a voice travels in, reading them back in any
+// order, parameter and name changes, and the procedure that sends a whole bank.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "Fixtures/FakeEditor.h"
+#include "Omberly/RefaceDX/RefaceDX.h"
+#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/MultiPatchTruss.h"
+#include "ZVAPI/Parm.h"
+#include "ZVAPI/RxMidi.h"
+#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/SysexParser.h"
+
+// Names of this file stay its own where test files are compiled together.
+namespace RefaceDXVoiceTests {
+
+using namespace zv;
+using namespace zv::sp;
+namespace Voice = Omberly::RefaceDX::Voice;
+using Messages = std::vector<Bytes>;
+using zv::testing::FakeEditor;
+
+namespace {
+
+Messages bytesOf(const MidiMessages& messages) {
+  Messages out;
+  for (const auto& m : messages) out.push_back(m.bytes());
+  return out;
+}
+
+Messages split(const Bytes& data) { return bytesOf(SysexParser::midiMessages(data)); }
+
+Bytes joined(const Messages& messages) {
+  Bytes out;
+  for (const auto& m : messages) out.insert(out.end(), m.begin(), m.end());
+  return out;
+}
+
+// A block of `size` bytes whose byte k is (seed + k) & 0x7F, in a bulk message at `address`.
+Bytes block(std::uint8_t count, const Bytes& address, int size, int seed) {
+  Bytes body;
+  for (int k = 0; k < size; ++k) body.push_back(static_cast<std::uint8_t>((seed + k) & 0x7F));
+  return Omberly::RefaceDX::bulkToMidi(count, address).call(body, nullptr).at(0).bytes();
+}
+Bytes commonBlock(int seed) { return block(0x2A, {0x30, 0x00, 0x00}, 38, seed); }
+Bytes opBlock(int n, int seed) { return block(0x20, {0x31, static_cast<std::uint8_t>(n), 0x00}, 28, seed); }
+
+MultiBody voiceWith(int bendValue, int algoValue) {
+  MultiBody body = Voice::patchTruss()->core.initBodyData;
+  Voice::patchTruss()->setValue(body, {common, bend}, bendValue);
+  Voice::patchTruss()->setValue(body, {common, algo}, algoValue);
+  return body;
+}
+
+// The voice's dumps into bank slots, one per voice of the list, as a file.
+Bytes bankFile(const std::vector<MultiBody>& voices, const std::vector<int>& slots) {
+  Messages out;
+  for (std::size_t k = 0; k < voices.size(); ++k) {
+    const auto dump = bytesOf(Voice::toMidi(0x00, static_cast<std::uint8_t>(slots[k])).call(voices[k], nullptr));
+    out.insert(out.end(), dump.begin(), dump.end());
+  }
+  return joined(out);
+}
+
+int algoOf(const MultiBody& body) { return Voice::patchTruss()->getValue(body, {common, algo}).value_or(-1); }
+
+}  // namespace
+
+TEST(RefaceDXVoice, FramesSizesAndName) {
+  const auto& voice = *Voice::patchTruss();
+  const auto messages = bytesOf(voice.toMidiFn.call(voice.core.initBodyData, nullptr));
+  ASSERT_EQ(messages.size(), 7u);
+  EXPECT_EQ(messages.front(), (Bytes{0xF0, 0x43, 0x00, 0x7F, 0x1C, 0x00, 0x04, 0x05, 0x0E, 0x0F, 0x00, 0x5E, 0xF7}));
+  EXPECT_EQ(messages.back(), (Bytes{0xF0, 0x43, 0x00, 0x7F, 0x1C, 0x00, 0x04, 0x05, 0x0F, 0x0F, 0x00, 0x5D, 0xF7}));
+  EXPECT_EQ(messages[1].size(), 51u);
+  for (int n = 0; n < 4; ++n) {
+    EXPECT_EQ(messages[2 + n].size(), 41u) << n;
+    EXPECT_EQ(messages[2 + n][9], n) << "operator blocks carry their operator in the address";
+  }
+  const auto bankVoice0 = bytesOf(Voice::toMidi(0x00, 0x00).call(voice.core.initBodyData, nullptr));
+  EXPECT_EQ(bankVoice0.front(), (Bytes{0xF0, 0x43, 0x00, 0x7F, 0x1C, 0x00, 0x04, 0x05, 0x0E, 0x00, 0x00, 0x6D, 0xF7}));
+
+  EXPECT_EQ(voice.fileDataCount(), 241);
+  EXPECT_EQ(voice.fileData(voice.core.initBodyData).size(), 241u);
+  const auto& bank = *Voice::bankTruss();
+  EXPECT_EQ(bank.fileDataCount(), 7712);
+  EXPECT_EQ(bank.fileData(bank.core.initBodyData).size(), 7712u);
+  EXPECT_EQ(voice.displayId(), "refacedx.voice");
+  EXPECT_EQ(bank.displayId(), "refacedx.voice.bank");
+  EXPECT_EQ(Voice::commonParms().size(), 23u);
+  EXPECT_EQ(Voice::opParms().size(), 25u);
+
+  // The name is the common block's first ten bytes, padded with spaces.
+  MultiBody named = voice.core.initBodyData;
+  voice.setName(named, "Brass");
+  EXPECT_EQ(Bytes(named.at({common}).begin(), named.at({common}).begin() + 10), (Bytes{'B', 'r', 'a', 's', 's', ' ', ' ', ' ', ' ', ' '}));
+  EXPECT_EQ(voice.getName(named), "Brass");
+  // The bytes that carry no parameter travel unchanged.
+  named.at({common})[36] = 0x55;
+  named.at({op, i(1)})[26] = 0x22;
+  const auto back = voice.bodyData(voice.fileData(named));
+  EXPECT_EQ(back, named);
+}
+
+TEST(RefaceDXVoice, ParameterAndNameChanges) {
+  const auto& truss = *Voice::patchTruss();
+  const MultiBody body = truss.core.initBodyData;
+  auto sent = [&](const SynthPath& path, int value) -> Messages {
+    const auto m = Voice::paramMessage(path, truss.parm(path), value);
+    if (!m) return {};
+    EXPECT_EQ(m->second, 50);
+    return bytesOf(m->first.call(body, nullptr));
+  };
+  EXPECT_EQ(sent({op, i(3), coarse}, 5), (Messages{{0xF0, 0x43, 0x10, 0x7F, 0x1C, 0x05, 0x31, 0x03, 0x16, 0x05, 0xF7}}));
+  EXPECT_EQ(sent({common, bend}, 0x28), (Messages{{0xF0, 0x43, 0x10, 0x7F, 0x1C, 0x05, 0x30, 0x00, 0x0F, 0x28, 0xF7}}));
+  EXPECT_EQ(sent({common, fx, i(1), param, i(1)}, 0x7F), (Messages{{0xF0, 0x43, 0x10, 0x7F, 0x1C, 0x05, 0x30, 0x00, 0x22, 0x7F, 0xF7}}));
+  // A stored value no data byte can carry (dirty data) is refused, not cut to seven bits.
+  EXPECT_EQ(sent({op, i(0), level}, 0x80), Messages{});
+  EXPECT_EQ(sent({op, i(0), level}, -1), Messages{});
+  // Paths that are no parameter of a block send nothing.
+  EXPECT_FALSE(Voice::paramMessage({voice, algo}, truss.parm({common, algo}), 3));
+  EXPECT_FALSE(Voice::paramMessage({op, level}, truss.parm({op, i(0), level}), 3));
+  EXPECT_FALSE(Voice::paramMessage({common, algo}, nullptr, 3));
+
+  // Through the transform the editor runs: its basic channel, and a rename as ten changes.
+  FakeEditor editor;
+  editor.channel = 2;
+  const auto& transform = Voice::patchTransform();
+  EXPECT_EQ(transform.throttle(), 100);
+  const auto edit = midiCommand(transform, PatchChange::paramsChange(SynthPathInts{{{op, i(3), coarse}, 5}}), SysexBodyData::multi(body),
+                                truss, editor);
+  ASSERT_TRUE(edit);
+  const auto& one = std::get<RxMidi::Command::SendMulti>(edit->kind).messages;
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_EQ(one[0].first.bytes(), (Bytes{0xF0, 0x43, 0x12, 0x7F, 0x1C, 0x05, 0x31, 0x03, 0x16, 0x05, 0xF7}));
+
+  MultiBody renamed = body;
+  truss.setName(renamed, "E.Piano 1");
+  const auto rename = midiCommand(transform, PatchChange::nameChange({}, "E.Piano 1"), SysexBodyData::multi(renamed), truss, editor);
+  ASSERT_TRUE(rename);
+  const auto& ten = std::get<RxMidi::Command::SendMulti>(rename->kind).messages;
+  ASSERT_EQ(ten.size(), 10u);
+  const std::string name = "E.Piano 1 ";
+  for (std::size_t k = 0; k < ten.size(); ++k) {
+    EXPECT_EQ(ten[k].first.bytes(), (Bytes{0xF0, 0x43, 0x12, 0x7F, 0x1C, 0x05, 0x30, 0x00, static_cast<std::uint8_t>(k),
+                                           static_cast<std::uint8_t>(name[k]), 0xF7}))
+        << k;
+    EXPECT_DOUBLE_EQ(ten[k].second, 0.05) << k;
+  }
+}
+
+TEST(RefaceDXVoice, VoiceParserTakesBlocksWhereverTheyStand) {
+  const auto& voice = *Voice::patchTruss();
+  // A common block alone: the operators are zeros.
+  const auto lone = voice.bodyData(commonBlock(3));
+  ASSERT_EQ(lone.size(), 5u);
+  EXPECT_EQ(lone.at({common}).size(), 38u);
+  EXPECT_EQ(lone.at({common})[0], 3);
+  EXPECT_EQ(lone.at({common})[37], 40);
+  for (int n = 0; n < 4; ++n) EXPECT_EQ(lone.at({op, i(n)}), Bytes(28, 0)) << n;
+
+  // Operator blocks land by their address, not by their place; frames, strangers and an
+  // operator the instrument does not have are left out.
+  const Bytes header{0xF0, 0x43, 0x00, 0x7F, 0x1C, 0x00, 0x04, 0x05, 0x0E, 0x0F, 0x00, 0x5E, 0xF7};
+  const Bytes stranger{0xF0, 0x43, 0x00, 0x7F, 0x1C, 0x01, 0x05, 0xF7};
+  const auto mixed = voice.bodyData(joined({opBlock(2, 20), header, stranger, opBlock(5, 90), opBlock(0, 10), commonBlock(1)}));
+  EXPECT_EQ(mixed.size(), 5u);
+  EXPECT_EQ(mixed.at({op, i(2)})[0], 20);
+  EXPECT_EQ(mixed.at({op, i(0)})[0], 10);
+  EXPECT_EQ(mixed.at({op, i(1)}), Bytes(28, 0));
+  EXPECT_EQ(mixed.at({op, i(3)}), Bytes(28, 0));
+  EXPECT_FALSE(mixed.contains({op, i(5)}));
+  // A later block for the same operator replaces the earlier one.
+  EXPECT_EQ(voice.bodyData(joined({opBlock(1, 7), opBlock(1, 8)})).at({op, i(1)})[0], 8);
+  // Nothing at all: five zero-filled parts.
+  EXPECT_EQ(voice.bodyData({}).at({common}), Bytes(38, 0));
+}
+
+TEST(RefaceDXVoice, BankParserReadsVoicesInFileOrder) {
+  const auto& bank = *Voice::bankTruss();
+  std::vector<MultiBody> voices;
+  std::vector<int> slots;
+  for (int k = 0; k < 32; ++k) {
+    voices.push_back(voiceWith(64, k % 12));
+    slots.push_back(31 - k);  // the groups' addresses run backwards
+  }
+  const auto read = bank.bodyData(bankFile(voices, slots));
+  ASSERT_EQ(read.size(), 32u);
+  for (int k = 0; k < 32; ++k) EXPECT_EQ(algoOf(read[static_cast<std::size_t>(k)]), k % 12) << k;
+
+  // 31 good voices and a 32nd missing an operator: 31 voices and an initial one.
+  Messages broken = split(bankFile(voices, slots));
+  ASSERT_EQ(broken.size(), 32u * 7u);
+  broken.erase(broken.end() - 3);
+  const auto shortRead = bank.bodyData(joined(broken));
+  ASSERT_EQ(shortRead.size(), 32u);
+  EXPECT_EQ(algoOf(shortRead[30]), 30 % 12);
+  EXPECT_EQ(shortRead[31], Voice::patchTruss()->core.initBodyData);
+
+  // A header without its footer at the end is dropped.
+  Messages cut = split(bankFile({voices[0], voices[5]}, {0, 1}));
+  cut.pop_back();
+  const auto cutRead = bank.bodyData(joined(cut));
+  EXPECT_EQ(algoOf(cutRead[0]), 0);
+  EXPECT_EQ(cutRead[1], Voice::patchTruss()->core.initBodyData);
+
+  // More groups than memories: the first 32 are kept.
+  voices.push_back(voiceWith(64, 11));
+  slots.push_back(0);
+  voices[0] = voiceWith(64, 7);
+  const auto overRead = Voice::bankFromMidi(SysexParser::midiMessages(bankFile(voices, slots)));
+  ASSERT_EQ(overRead.size(), 32u);
+  EXPECT_EQ(algoOf(overRead[0]), 7);
+  EXPECT_EQ(algoOf(overRead[31]), 31 % 12);
+}
+
+TEST(RefaceDXVoice, BankSendLoadsTheFirstVoiceWithItsOwnBendRange) {
+  struct Case {
+    int bend;
+    int inDump;
+  };
+  const Case cases[] = {{40, 41}, {66, 40}, {88, 40}, {41, 40}};
+  FakeEditor editor;
+  editor.channel = 5;
+  for (const auto& c : cases) {
+    std::vector<MultiBody> voices(32, voiceWith(64, 0));
+    voices[0] = voiceWith(c.bend, 3);
+    const auto sent = bytesOf(Voice::bankSendMessages(voices, &editor));
+    ASSERT_EQ(sent.size(), 32u * 7u + 4u) << c.bend;
+    // The first voice's common block carries the substitute range.
+    EXPECT_EQ(sent[1][11 + 15], c.inDump) << c.bend;
+    EXPECT_EQ(sent[1][2], 0x05) << "bulk data on the basic channel";
+    EXPECT_EQ(sent[7][9], 0x00);
+    EXPECT_EQ(sent[7][10], 0x01) << "voice 2 goes to memory 2";
+    EXPECT_EQ(sent[32 * 7], (Bytes{0xC5, 0x00}));
+    EXPECT_EQ(sent[32 * 7 + 1], (Bytes{0xC5, 0x01}));
+    EXPECT_EQ(sent[32 * 7 + 2], (Bytes{0xC5, 0x00}));
+    EXPECT_EQ(sent.back(), (Bytes{0xF0, 0x43, 0x15, 0x7F, 0x1C, 0x05, 0x30, 0x00, 0x0F, static_cast<std::uint8_t>(c.bend), 0xF7})) << c.bend;
+  }
+  // Without an editor everything goes on channel 0; an empty bank sends nothing.
+  const auto plain = bytesOf(Voice::bankSendMessages(std::vector<MultiBody>(32, voiceWith(40, 0)), nullptr));
+  EXPECT_EQ(plain.back(), (Bytes{0xF0, 0x43, 0x10, 0x7F, 0x1C, 0x05, 0x30, 0x00, 0x0F, 0x28, 0xF7}));
+  EXPECT_EQ(plain[32 * 7 + 1], (Bytes{0xC0, 0x01}));
+  EXPECT_TRUE(Voice::bankSendMessages({}, &editor).empty());
+
+  // The bank's own dump changes nothing: the voices keep their ranges in a file.
+  const auto& bank = *Voice::bankTruss();
+  std::vector<MultiBody> voices(32, voiceWith(40, 0));
+  EXPECT_EQ(bank.bodyData(bank.fileData(voices)), voices);
+}
+
+}  // namespace RefaceDXVoiceTests
