@@ -1,5 +1,7 @@
-// The SY77/TG77's initial voice:
-//   tg77-voice.syx  one 466-byte dump of a voice of mode 0 ("1AFM mono")
+// The SY77/TG77's initial voice and the randomiser's template voices:
+//   tg77-voice.syx        one 466-byte dump of a voice of mode 0 ("1AFM mono")
+//   tg77a-1.syx ... -45   the initial voice with element 0 set to algorithm 1-45 and that
+//                         algorithm's default operator routing, every used input at full level
 // One AFM element with only operator 1 sounding, a plain sine at ratio 1.00 with an organ-like
 // envelope, no filtering, no effects, both outputs on, the full key and velocity range.
 
@@ -9,6 +11,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "Omberly/TG77/TG77Algorithms.h"
 #include "Omberly/TG77/TG77Voice.h"
 #include "ZVAPI/SinglePatchTruss.h"
 
@@ -84,13 +87,39 @@ Bytes initVoice() {
   return body;
 }
 
+/// What a random AFM element of algorithm value `a` takes its routing from.
+Bytes templateVoice(const Bytes& init, int a) {
+  const auto& truss = *Omberly::TG77::voicePatchTruss();
+  Bytes body = init;
+  const SynthPath fmPath{element, i(0), fm};
+  truss.setValue(body, fmPath + SynthPath{common, algo}, a);
+  for (const auto& [path, value] : Omberly::TG77Algorithms::opDefaults()[static_cast<std::size_t>(a)]) {
+    truss.setValue(body, fmPath + SynthPath{op} + path, value);
+  }
+  for (int o = 0; o < 6; ++o) {
+    for (int n = 0; n < 2; ++n) {
+      const SynthPath source = fmPath + SynthPath{op, i(o), src, i(n)};
+      if (truss.getValue(body, source).value_or(0) != 0) truss.setValue(body, source + SynthPath{shift}, 7);
+    }
+  }
+  truss.setName(body, "Algo " + std::to_string(a + 1));
+  return body;
+}
+
+void writeFile(const std::filesystem::path& file, const Bytes& bytes) {
+  std::ofstream out(file, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("could not write " + file.string());
+}
+
 }  // namespace
 
 void writeTG77Resources(const std::filesystem::path& folder) {
-  const Bytes voiceFile = Omberly::TG77::voicePatchTruss()->fileData(initVoice());
-  const auto file = folder / "tg77-voice.syx";
-  std::ofstream out(file, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(voiceFile.data()), static_cast<std::streamsize>(voiceFile.size()));
-  if (!out) throw std::runtime_error("could not write " + file.string());
+  const auto& truss = *Omberly::TG77::voicePatchTruss();
+  const Bytes init = initVoice();
+  const Bytes voiceFile = truss.fileData(init);
+  writeFile(folder / "tg77-voice.syx", voiceFile);
   std::cout << "wrote tg77-voice.syx (" << voiceFile.size() << " bytes)\n";
+  for (int a = 0; a < 45; ++a) writeFile(folder / ("tg77a-" + std::to_string(a + 1) + ".syx"), truss.fileData(templateVoice(init, a)));
+  std::cout << "wrote tg77a-1.syx ... tg77a-45.syx\n";
 }

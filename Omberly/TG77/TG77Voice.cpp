@@ -9,6 +9,7 @@
 
 #include "Omberly/DX7/DX7.h"
 #include "Omberly/Rsrc.h"
+#include "Omberly/TG77/TG77Algorithms.h"
 #include "Omberly/TG77/TG77Voice.h"
 #include "ZVAPI/FromMidiFn.h"
 #include "ZVAPI/NumberFormat.h"
@@ -300,6 +301,7 @@ const SingleTrussRef& voicePatchTruss() {
           .pack = PackFn{&packVoiceValue},
           .unpack = UnpackFn{&unpackVoiceValue},
           .valid = ValidBundle::sizes({466, 832, 1564, 221, 342, 584, 587, 1074, 588}),
+          .randomize = Randomizer::custom([] { return randomVoiceValues(); }),
       });
   return truss;
 }

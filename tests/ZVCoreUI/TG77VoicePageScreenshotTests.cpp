@@ -1,0 +1,140 @@
+// The SY77/TG77 element pages and drum tab built from their descriptions by the real view
+// layer, fed a voice, and written to build/screenshots/.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <memory>
+#include <string>
+
+#include "Omberly/TG77/TG77Algorithms.h"
+#include "Omberly/TG77/TG77Pages.h"
+#include "Omberly/TG77/TG77Voice.h"
+#include "PageFixture.h"
+#include "Screenshot.h"
+#include "ZVAPI/Parm.h"
+#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVCore/UI/RxColorManager.h"
+#include "ZVCore/UI/ZVKnob.h"
+
+// Names of this file stay its own where test files are compiled together.
+namespace TG77VoicePageScreenshotTests {
+
+using namespace zv;
+using namespace zv::sp;
+using PageFixtures::Page;
+
+namespace {
+
+/// The page under a fixed prefix, as the voice editor places it.
+PatchController under(const SynthPath& prefix, const PatchController& page) {
+  return PatchController::patch(PatchControllerPrefix::fixed(prefix), std::nullopt, std::nullopt, {PatchControllerBuilder::child(page, "el")},
+                                {}, {PatchControllerConstraint::simpleGrid({{{"el", 1}}})});
+}
+
+/// The initial voice in `mode`, with a few values that show on every page.
+SynthPathInts voiceValues(int mode) {
+  const auto& truss = *Omberly::TG77::voicePatchTruss();
+  Bytes body = truss.core.initBodyData;
+  truss.setValue(body, {structure}, mode);
+  SynthPathInts values = truss.allValues(body);
+  values.set({structure}, mode);
+  return values;
+}
+
+void show(Page& page, std::shared_ptr<RxColorManager>& colours, int width, int height) {
+  SynthPathMap<Parm> params;
+  for (const auto& [path, parm] : Omberly::TG77::voicePatchTruss()->parms) params.emplace(path, parm);
+  page.flow.params(params);
+  colours = std::make_shared<RxColorManager>(std::vector<std::string>{"#a2cd50", "#f93d31", "#0050d3"});
+  page.root->set(colours);
+  page.root->view()->resize(width, height);
+  page.root->view()->show();
+}
+
+}  // namespace
+
+TEST(TG77VoicePageScreenshot, AwmElementPage) {
+  Page page(under({element, i(0)}, Omberly::TG77::awmElementController()));
+  std::shared_ptr<RxColorManager> colours;
+  show(page, colours, 1400, 760);
+  SynthPathInts values = voiceValues(5);
+  const SynthPath w{element, i(0), wave};
+  values.set(w + SynthPath{src}, 0);
+  values.set(w + SynthPath{wave}, 5);
+  values.set(w + SynthPath{freq, sp::mode}, 0);
+  values.set(w + SynthPath{amp, env, rate, i(0)}, 50);
+  values.set(w + SynthPath{amp, env, rate, i(1)}, 30);
+  values.set(w + SynthPath{amp, env, level, i(1)}, 50);
+  values.set(w + SynthPath{amp, env, level, i(2)}, 40);
+  values.set(w + SynthPath{amp, env, release, rate, i(0)}, 35);
+  values.set(w + SynthPath{pitch, env, level, i(0)}, 100);
+  values.set(w + SynthPath{pitch, env, rate, i(0)}, 40);
+  page.flow.replace(values);
+  QApplication::processEvents();
+
+  auto* element = page.root->child("el");
+  ASSERT_NE(element, nullptr);
+  auto* ampPanel = element->child("amp");
+  ASSERT_NE(ampPanel, nullptr);
+  auto* r1 = page.item<ZVKnob>({env, rate, i(0)}, ampPanel);
+  ASSERT_NE(r1, nullptr);
+  EXPECT_EQ(r1->value(), 50);
+  auto* pitchPanel = element->child("pitch");
+  ASSERT_NE(pitchPanel, nullptr);
+  auto* fixedNote = page.item<QWidget>({fixed, note}, pitchPanel);
+  ASSERT_NE(fixedNote, nullptr);
+  EXPECT_EQ(alpha(fixedNote), 0.0);
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "tg77-awm-element-page"));
+}
+
+TEST(TG77VoicePageScreenshot, DrumTab) {
+  Page page(Omberly::TG77::rhythmPageController());
+  std::shared_ptr<RxColorManager> colours;
+  show(page, colours, 1200, 520);
+  SynthPathInts values = voiceValues(10);
+  values.set({rhythm, i(0), volume}, 111);
+  page.flow.replace(values);
+  QApplication::processEvents();
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "tg77-drum-tab"));
+}
+
+TEST(TG77VoicePageScreenshot, AfmAlgorithmPage) {
+  Page page(under({element, i(0), fm}, Omberly::TG77::afmAlgorithmController()));
+  std::shared_ptr<RxColorManager> colours;
+  show(page, colours, 1500, 900);
+  SynthPathInts values = voiceValues(0);
+  const SynthPath f{element, i(0), fm};
+  values.set(f + SynthPath{common, algo}, 18);
+  // What choosing the algorithm brings: its routing, every used input at full level.
+  for (const auto& [key, v] : Omberly::TG77Algorithms::opDefaults()[18]) values.set(f + SynthPath{op} + key, v);
+  for (int m = 0; m < 6; ++m) {
+    for (int s = 0; s < 2; ++s) {
+      const SynthPath source = f + SynthPath{op, i(m), src, i(s)};
+      values.set(source + SynthPath{shift}, values[source].value_or(0) == 0 ? 0 : 7);
+    }
+  }
+  for (int m = 0; m < 6; ++m) {
+    const SynthPath o = f + SynthPath{op, i(m)};
+    values.set(o + SynthPath{level}, 127 - 15 * m);
+    values.set(o + SynthPath{coarse}, m + 1);
+    for (int k = 0; k < 4; ++k) values.set(o + SynthPath{rate, i(k)}, 40 + 5 * k);
+    values.set(o + SynthPath{level, i(0)}, 63);
+    values.set(o + SynthPath{level, i(1)}, 50);
+    values.set(o + SynthPath{level, i(2)}, 40);
+  }
+  page.flow.replace(values);
+  // The slot counts as fixed by what its select showed before: the first refresh fills it,
+  // the next one sees operator 6 there.
+  page.flow.values({{f + SynthPath{op, i(5), dest}, 1}});
+  QApplication::processEvents();
+  auto* afm = page.root->child("el");
+  ASSERT_NE(afm, nullptr);
+  // Operator 6 feeds FB1 and feeds back into itself in algorithm 19: FB1 shows it, fixed.
+  auto* fb1 = page.item<QWidget>({feedback, i(0)}, afm);
+  ASSERT_NE(fb1, nullptr);
+  EXPECT_FALSE(fb1->isEnabled());
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "tg77-afm-algorithm-page"));
+}
+
+}  // namespace TG77VoicePageScreenshotTests
