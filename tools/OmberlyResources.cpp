@@ -25,6 +25,7 @@
 #include "OmberlyResourcesOp4.h"
 #include "OmberlyResourcesDX200.h"
 #include "OmberlyResourcesTG77.h"
+#include "OmberlyResourcesTG77Multi.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 
@@ -194,5 +195,6 @@ int main(int argc, char** argv) {
   if (!writeOp4Resources(folder)) return 1;
   writeDX200Resources(folder);
   writeTG77Resources(folder);
+  writeTG77MultiResources(folder);
   return 0;
 }
