@@ -119,7 +119,12 @@ TEST(TG77MultiPageScreenshot, TG77Pages) {
   QApplication::processEvents();
   auto* column0 = m.shown()->child("p0");
   ASSERT_NE(column0, nullptr);
-  EXPECT_EQ(column0->ownPrefix(), (SynthPath{common, i(8)}));
+  // Column 1 of the second page is part 9, under the multi's common piece.
+  auto* volumeKnob = m.page.item<ZVKnob>({volume}, column0);
+  ASSERT_NE(volumeKnob, nullptr);
+  volumeKnob->valueChange(90);
+  ASSERT_FALSE(m.page.module->paramValues().empty());
+  EXPECT_EQ(m.page.module->paramValues().back(), (SynthPathInts{{{common, i(8), volume}, 90}}));
 }
 
 TEST(TG77MultiPageScreenshot, SY77Parts) {
@@ -128,7 +133,13 @@ TEST(TG77MultiPageScreenshot, SY77Parts) {
   EXPECT_EQ(m.switcher()->segmentCount(), 3);
   auto* column0 = m.shown()->child("p0");
   ASSERT_NE(column0, nullptr);
-  EXPECT_EQ(column0->ownPrefix(), (SynthPath{i(0)}));
+  auto* volumeKnob = m.page.item<ZVKnob>({volume}, column0);
+  ASSERT_NE(volumeKnob, nullptr);
+  volumeKnob->valueChange(90);
+  ASSERT_FALSE(m.page.module->paramValues().empty());
+  EXPECT_EQ(m.page.module->paramValues().back(), (SynthPathInts{{{i(0), volume}, 90}}));
+  // The SY77 has no individual outputs.
+  EXPECT_FALSE(m.page.item<ZVKnob>({out, sp::select}, column0)->isVisible());
   EXPECT_TRUE(saveScreenshot(*m.page.root->view(), "sy77-multi-parts-1-8"));
 }
 
