@@ -26,6 +26,7 @@
 #include "OmberlyResourcesDX200.h"
 #include "OmberlyResourcesTG77.h"
 #include "OmberlyResourcesRefaceDX.h"
+#include "OmberlyResourcesTG77Multi.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 
@@ -196,5 +197,6 @@ int main(int argc, char** argv) {
   writeDX200Resources(folder);
   writeTG77Resources(folder);
   if (!writeRefaceDXResources(folder)) return 1;
+  writeTG77MultiResources(folder);
   return 0;
 }

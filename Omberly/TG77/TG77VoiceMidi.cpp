@@ -2,9 +2,11 @@
 // the operator switches, renames and the whole voice.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Omberly/TG77/TG77Voice.h"
+#include "ZVAPI/APIError.h"
 #include "ZVAPI/AnyZevudedov.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
@@ -74,7 +76,13 @@ const ByteTransform& deviceByte() {
 }
 
 ToMidiFn<Bytes> bulkToMidi(ByteTransform t) {
-  return ToMidiFn<Bytes>::ombCmd(deviceByte() + T::const_({0x7A}) + (t >> T::countDecomp(2)), t);
+  // Two 7-bit bytes hold the count: longer data would go out with a count that lies about it.
+  const auto count = T::b([](const Bytes& data) {
+    if (data.size() > 0x3FFF) throw APIError::error("Data of " + std::to_string(data.size()) + " bytes is too long for one dump");
+    const auto n = static_cast<unsigned>(data.size());
+    return Bytes{static_cast<std::uint8_t>(n >> 7), static_cast<std::uint8_t>(n & 0x7F)};
+  });
+  return ToMidiFn<Bytes>::ombCmd(deviceByte() + T::const_({0x7A}) + (t >> count), t);
 }
 
 const Fn::Param& voiceParamToMidi() {

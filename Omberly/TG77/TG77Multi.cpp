@@ -1,0 +1,156 @@
+// The SY77/TG77 multi as data: the common part (the SY77's whole multi), the TG77's Multi
+// Extra, the TG77 multi made of both, their 16-multi banks, and the messages that carry edits.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Omberly/Rsrc.h"
+#include "Omberly/TG77/TG77Multi.h"
+#include "ZVAPI/FromMidiFn.h"
+#include "ZVAPI/MultiPatchTruss.h"
+#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/SomeBankTruss.h"
+
+namespace Omberly::TG77::Multi {
+
+using namespace zv;
+using namespace zv::sp;
+using T = ByteTransform;
+using Fn = MidiTransformFn<SinglePatchTruss>;
+using MultiFn = MidiTransformFn<MultiPatchTruss>;
+
+namespace {
+
+constexpr int multiCount = 16;
+constexpr int commonCount = 170;
+constexpr int extraCount = 34;
+// Bodies start behind the frame's six bytes and the 26-byte classification.
+constexpr int bodyStart = 32;
+constexpr int pause = 10;
+// A stored multi is written into the instrument's memory, which takes its time.
+constexpr int slotPause = 100;
+constexpr int throttle = 100;
+constexpr int coalesce = 8;
+
+/// The body of a dump, zeros where the data falls short.
+FromMidiFn<Bytes> bodyOf(int count) { return FromMidiFn<Bytes>::bt(T::bytesRange(bodyStart, bodyStart + count - 1)); }
+
+/// A bank entry's slot: bits 0-3 of its memory number.
+FromMidiFn<Bytes> slotOf() { return FromMidiFn<Bytes>::bt(T::byte(31) >> T::bits(0, 3)); }
+
+TrussMap trussMap() { return {{{common}, Common::patchTruss()}, {{extra}, Extra::patchTruss()}}; }
+
+std::vector<std::pair<SynthPath, SingleBankRef>> bankMap() {
+  return {{{common}, Common::bankTruss()}, {{extra}, Extra::bankTruss()}};
+}
+
+}  // namespace
+
+// ---- The common part ----
+
+const SingleTrussRef& Common::patchTruss() {
+  static const auto truss = std::make_shared<const SinglePatchTruss>("Multi", parms(),
+                                                                     SinglePatchTrussOptions{
+                                                                         .fromMidi = bodyOf(commonCount),
+                                                                         .toMidi = editBufferDump(commonHeader),
+                                                                         .name = NamePackIso::basic({0, 19}),
+                                                                         .initURL = Rsrc::syx("tg77-multi-common"),
+                                                                     });
+  return truss;
+}
+
+ToMidiFn<Bytes> Common::bankSlotToMidi(int location) { return bulkToMidi(location, std::string(commonHeader)); }
+
+const SingleBankRef& Common::bankTruss() {
+  static const auto truss = std::make_shared<const SingleBankTruss>(
+      patchTruss(), multiCount,
+      SomeBankTrussOptions<SinglePatchTruss>{
+          .toMidi = ToMidiFn<BankBody>::basic(&Common::bankSlotToMidi),
+          .fromMidi = FromMidiFn<BankBody>::basic(patchTruss(), multiCount, slotOf()),
+      });
+  return truss;
+}
+
+const MidiTransform& Common::patchTransform() {
+  static const MidiTransform transform = MidiTransform::single(
+      throttle, Fn::patch(coalesce, paramOut(), Fn::Whole::patch(patchTruss()->toMidiFn, pause), Fn::Name::patch(patchTruss()->toMidiFn, pause)));
+  return transform;
+}
+
+const MidiTransform& Common::bankTransform() {
+  static const MidiTransform transform = MidiTransform::single(10, Fn::bank(Fn::BankPatch::location(&Common::bankSlotToMidi, slotPause)));
+  return transform;
+}
+
+// ---- The Multi Extra ----
+
+const SingleTrussRef& Extra::patchTruss() {
+  static const auto truss = std::make_shared<const SinglePatchTruss>("Multi Extra", parms(),
+                                                                     SinglePatchTrussOptions{
+                                                                         .fromMidi = bodyOf(extraCount),
+                                                                         .toMidi = editBufferDump(extraHeader),
+                                                                     });
+  return truss;
+}
+
+ToMidiFn<Bytes> Extra::bankSlotToMidi(int location) { return bulkToMidi(location, std::string(extraHeader)); }
+
+const SingleBankRef& Extra::bankTruss() {
+  static const auto truss = std::make_shared<const SingleBankTruss>(
+      patchTruss(), multiCount,
+      SomeBankTrussOptions<SinglePatchTruss>{
+          .toMidi = ToMidiFn<BankBody>::basic(&Extra::bankSlotToMidi),
+          .fromMidi = FromMidiFn<BankBody>::basic(patchTruss(), multiCount, slotOf()),
+      });
+  return truss;
+}
+
+// ---- The TG77 multi: both parts ----
+
+const MultiTrussRef& patchTruss() {
+  static const auto truss = [] {
+    const auto map = trussMap();
+    const int both = Common::patchTruss()->fileDataCount() + Extra::patchTruss()->fileDataCount();
+    const int commonOnly = Common::patchTruss()->fileDataCount();
+    return std::make_shared<const MultiPatchTruss>(
+        "Multi", map,
+        MultiPatchTrussOptions{
+            .namePath = SynthPath{common},
+            .fromMidi = FromMidiFn<MultiBody>::from(map),
+            .toMidi = ToMidiFn<MultiBody>::concat(map),
+            .initURL = Rsrc::syx("tg77-multi"),
+            // A file of the common part alone is a multi too; a fetch waits for both.
+            .valid = ValidBundle{ValidSizeFn::sizes({both, commonOnly}), ValidDataFn::sizes({both, commonOnly}), ValidDataFn::size(both)},
+        });
+  }();
+  return truss;
+}
+
+ToMidiFn<MultiBody> bankSlotToMidi(int location) {
+  return ToMidiFn<MultiBody>::concatFn({{{common}, Common::bankSlotToMidi(location)}, {{extra}, Extra::bankSlotToMidi(location)}});
+}
+
+const MultiBankRef& bankTruss() {
+  static const auto truss = std::make_shared<const MultiBankTruss>(patchTruss(), multiCount,
+                                                                   SomeBankTrussOptions<MultiPatchTruss>{
+                                                                       .toMidi = ToMidiFn<MultiBankBody>::concat(bankMap()),
+                                                                       .fromMidi = FromMidiFn<MultiBankBody>::fromSorting(bankMap()),
+                                                                   });
+  return truss;
+}
+
+const MidiTransform& patchTransform() {
+  static const MidiTransform transform = MidiTransform::multi(
+      std::nullopt, MultiFn::patch(coalesce, splitParam({{{common}, paramOut()}, {{extra}, paramOut()}}),
+                                   MultiFn::Whole::patch(patchTruss()->toMidiFn, pause), MultiFn::Name::patch(patchTruss()->toMidiFn, pause)));
+  return transform;
+}
+
+const MidiTransform& bankTransform() {
+  static const MidiTransform transform =
+      MidiTransform::multi(throttle, MultiFn::bank(MultiFn::BankPatch::location(&Multi::bankSlotToMidi, slotPause)));
+  return transform;
+}
+
+}  // namespace Omberly::TG77::Multi
