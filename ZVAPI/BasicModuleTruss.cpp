@@ -131,6 +131,7 @@ BasicModuleTruss::BasicModuleTruss(std::shared_ptr<const EditorTruss> editorTrus
   core_.colorGuide = std::move(o.colorGuide);
   core_.defaultIndexPath = o.indexPath.value_or(IndexPath{0, 1});
   core_.postAddMessage = std::move(o.postAddMsg);
+  core_.configPaths = std::move(o.configPaths);
 }
 
 int BasicModuleTruss::numberOfRows(int inSection) const {

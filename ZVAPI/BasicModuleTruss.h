@@ -112,6 +112,9 @@ struct ModuleTrussCore {
   IndexPath defaultIndexPath;
   std::optional<std::string> postAddMessage;
   std::vector<ModuleCommandEffect> commandEffects;
+  /// The paths that hold the instrument's own configuration (device ID, global settings), in
+  /// the model's order; empty for most models.
+  std::vector<SynthPath> configPaths;
 };
 
 struct BasicModuleTrussOptions {
@@ -121,6 +124,7 @@ struct BasicModuleTrussOptions {
   std::optional<SynthPathMap<std::string>> dirMap;
   std::vector<std::string> colorGuide;
   std::optional<IndexPath> indexPath;  // absent: [0, 1]
+  std::vector<SynthPath> configPaths;
   std::optional<std::string> postAddMsg;
 };
 

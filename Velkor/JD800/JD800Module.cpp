@@ -48,6 +48,7 @@ const std::shared_ptr<const BasicModuleTruss>& moduleTruss() {
           .dirMap = SynthPathMap<std::string>{{{patch}, "Patch"}, {{part}, "Patch"}, {{perf}, "Part"}},
           .colorGuide = {"#8adb2d", "#a915e8", "#9aec2c", "#a60bff"},
           .indexPath = IndexPath{0, 2},
+          .configPaths = {{global}, {deviceId}},
       });
   return truss;
 }

@@ -61,6 +61,7 @@ TEST(JD800Module, IdentityAndSidebar) {
   EXPECT_EQ(truss.colorGuide(), (std::vector<std::string>{"#8adb2d", "#a915e8", "#9aec2c", "#a60bff"}));
   EXPECT_EQ(truss.defaultIndexPath(), (IndexPath{0, 2}));
   EXPECT_EQ(truss.title(truss.defaultIndexPath()), "Patch");
+  EXPECT_EQ(truss.core().configPaths, (std::vector<SynthPath>{{global}, {deviceId}}));
 
   struct Row {
     std::string title;
