@@ -4,6 +4,7 @@
 
 #include "ZVAPI/AnyZevudedov.h"
 #include "ZVAPI/BasicModuleTruss.h"
+#include "ZVCore/UI/ZVImageSelect.h"
 
 #ifdef ZV_HAS_OMBERLY
 #include "Omberly/DX200/DX200Pages.h"
@@ -13,9 +14,11 @@
 #include "Omberly/Op4/Op4.h"
 #include "Omberly/RefaceDX/RefaceDX.h"
 #include "Omberly/TG33/TG33.h"
+#include "Omberly/Rsrc.h"
 #endif
 #ifdef ZV_HAS_VELKOR
 #include "Velkor/JD800/JD800Module.h"
+#include "Velkor/Rsrc.h"
 #endif
 
 namespace Zorvane {
@@ -187,6 +190,15 @@ const std::vector<std::shared_ptr<const zv::ModuleProvider>>& moduleProviders() 
     return list;
   }();
   return providers;
+}
+
+void addLibraryImages() {
+#ifdef ZV_HAS_OMBERLY
+  zv::ZVImageSelect::addImageSource(&Omberly::Rsrc::find);
+#endif
+#ifdef ZV_HAS_VELKOR
+  zv::ZVImageSelect::addImageSource(&Velkor::Rsrc::find);
+#endif
 }
 
 }  // namespace Zorvane

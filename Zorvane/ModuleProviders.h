@@ -36,4 +36,8 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
 /// Safe to call from several threads at once.
 const std::vector<std::shared_ptr<const zv::ModuleProvider>>& moduleProviders();
 
+/// Lets picture selects find the drawings the built instrument libraries carry; called once at
+/// start-up, before any window is made.
+void addLibraryImages();
+
 }  // namespace Zorvane

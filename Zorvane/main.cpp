@@ -8,6 +8,7 @@
 #include "ZVAPI/Console.h"
 #include "ZVCore/Kernel/Qt/MainThreadExecutor.h"
 #include "Zorvane/AppDelegate.h"
+#include "Zorvane/ModuleProviders.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Zorvane"));
   QApplication::setOrganizationName(QStringLiteral("Zorvane"));
   quitOnTermination(app);
+  Zorvane::addLibraryImages();
 
   Zorvane::AppDelegate delegate({.main = zv::MainThreadExecutor::shared()});
   delegate.applicationWillFinishLaunching();

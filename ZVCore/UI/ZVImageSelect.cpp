@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QWidgetAction>
+#include <vector>
 
 #include "ZVCore/UI/ViewExtensions.h"
 
@@ -30,12 +31,38 @@ ZVImageSelect::ZVImageSelect(const std::optional<std::string>& label, QSizeF ima
   imageSpacing_ = imageSpacing;
 }
 
+namespace {
+
+std::vector<ZVImageSelect::ImageSource>& imageSources() {
+  static std::vector<ZVImageSelect::ImageSource> sources;
+  return sources;
+}
+
+}  // namespace
+
+void ZVImageSelect::addImageSource(ImageSource source) {
+  if (source) imageSources().push_back(std::move(source));
+}
+
 QImage ZVImageSelect::img(const std::string& text) const {
   // The text is the file's name as it stands: no extension is added.
   const QString path = imageBaseURL_ ? QString::fromStdString(*imageBaseURL_) + "/" + QString::fromStdString(text)
                                      : ":/images/" + QString::fromStdString(text);
   QImage image;
-  if (QFile::exists(path)) image.load(path);
+  if (QFile::exists(path)) {
+    image.load(path);
+    return image;
+  }
+  // Option texts name the instruments' drawings as vector files ("tx81z-wave-1.pdf"); the
+  // libraries carry them as PNG pictures of the same name.
+  const std::string_view name(text);
+  const auto dot = name.rfind('.');
+  const std::string_view stem = dot == std::string_view::npos ? name : name.substr(0, dot);
+  for (const auto& source : imageSources()) {
+    if (const auto bytes = source(stem, "png")) {
+      if (image.loadFromData(bytes->data(), static_cast<int>(bytes->size()), "PNG")) return image;
+    }
+  }
   return image;
 }
 

@@ -3,6 +3,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QSizeF>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string_view>
 
 #include "ZVCore/UI/ZVSelect.h"
 
@@ -11,9 +16,15 @@ namespace zv {
 class ZVImageDropdownMenuView;
 
 /// A dropdown whose options are pictures: files named by the option texts in a folder, or
-/// resources of the application when no folder is given.
+/// resources of the application when no folder is given, or else the pictures an instrument
+/// library carries compiled in.
 class ZVImageSelect : public ZVBaseDropdown {
  public:
+  /// The bytes of the file "<name>.<ext>" among a library's own files, or nothing.
+  using ImageSource = std::function<std::optional<std::span<const std::uint8_t>>(std::string_view name, std::string_view ext)>;
+  /// Adds a library's pictures; called at start-up, before any window is made.
+  static void addImageSource(ImageSource source);
+
   explicit ZVImageSelect(const std::optional<std::string>& label = "", QWidget* parent = nullptr);
   ZVImageSelect(const std::optional<std::string>& label, QSizeF imageSize, double imageSpacing, QWidget* parent = nullptr);
 

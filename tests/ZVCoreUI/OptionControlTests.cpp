@@ -145,6 +145,25 @@ TEST(ZVImageSelect, PicturesFromTheFolder) {
   EXPECT_EQ(sized.itemViews()[0]->size(), QSize(100, 40));
 }
 
+// The test program registers the instrument libraries' pictures, as the application does.
+TEST(ZVImageSelect, LibraryDrawingsStandInForTheirVectorFiles) {
+  ZVImageSelect select("Wave");
+  // Named as the instrument pages name them; the library has them as PNG.
+  for (const std::string name : {"tx81z-wave-1.pdf", "fs1r-algo-88.pdf", "tg77-algo-45.pdf", "tx81z-wave-8"}) {
+    EXPECT_FALSE(select.img(name).isNull()) << name;
+  }
+  for (const std::string name : {"tx81z-wave-9.pdf", "", "no-such-picture.pdf"}) {
+    EXPECT_TRUE(select.img(name).isNull()) << name;
+  }
+  // A folder that has the file still wins.
+  QTemporaryDir folder;
+  QImage own(7, 5, QImage::Format_ARGB32);
+  own.fill(Qt::black);
+  ASSERT_TRUE(own.save(folder.filePath("tx81z-wave-1.pdf"), "PNG"));
+  select.setImageBaseURL(folder.path().toStdString());
+  EXPECT_EQ(select.img("tx81z-wave-1.pdf").size(), QSize(7, 5));
+}
+
 TEST(ZVGridSelectControl, PreviewOnPressCommitOnRelease) {
   QWidget window;
   auto* grid = new ZVGridSelectControl("", &window);

@@ -4,7 +4,10 @@
 #include <QFont>
 #include <cstdlib>
 
+#include "Omberly/Rsrc.h"
+#include "Velkor/Rsrc.h"
 #include "ZVCore/UI/Animation.h"
+#include "ZVCore/UI/ZVImageSelect.h"
 
 // One application for all user-interface tests, off screen, with a fixed font so that text
 // measures the same on every machine.
@@ -16,5 +19,8 @@ int main(int argc, char** argv) {
   font.setPixelSize(13);
   QApplication::setFont(font);
   zv::setAnimationsEnabled(false);
+  // The instrument pages show their libraries' drawings, as in the program.
+  zv::ZVImageSelect::addImageSource(&Omberly::Rsrc::find);
+  zv::ZVImageSelect::addImageSource(&Velkor::Rsrc::find);
   return RUN_ALL_TESTS();
 }
