@@ -2,16 +2,20 @@
 //   tg77-voice.syx        one 466-byte dump of a voice of mode 0 ("1AFM mono")
 //   tg77a-1.syx ... -45   the initial voice with element 0 set to algorithm 1-45 and that
 //                         algorithm's default operator routing, every used input at full level
+//   tg77-algo-1.png ... -45   the algorithm pictures, drawn from the algorithm table
 // One AFM element with only operator 1 sounding, a plain sine at ratio 1.00 with an organ-like
 // envelope, no filtering, no effects, both outputs on, the full key and velocity range.
 
 #include "OmberlyResourcesTG77.h"
 
 #include <fstream>
+#include <string>
 #include <iostream>
 #include <stdexcept>
 
+#include "AlgorithmPicture.h"
 #include "Omberly/TG77/TG77Algorithms.h"
+#include "ZVAPI/DXAlgorithm.h"
 #include "Omberly/TG77/TG77Voice.h"
 #include "ZVAPI/SinglePatchTruss.h"
 
@@ -122,4 +126,9 @@ void writeTG77Resources(const std::filesystem::path& folder) {
   std::cout << "wrote tg77-voice.syx (" << voiceFile.size() << " bytes)\n";
   for (int a = 0; a < 45; ++a) writeFile(folder / ("tg77a-" + std::to_string(a + 1) + ".syx"), truss.fileData(templateVoice(init, a)));
   std::cout << "wrote tg77a-1.syx ... tg77a-45.syx\n";
+  const auto& algorithms = Omberly::TG77Algorithms::algorithms();
+  for (std::size_t k = 0; k < algorithms.size(); ++k) {
+    writeFile(folder / ("tg77-algo-" + std::to_string(k + 1) + ".png"), algorithmPicture(algorithms[k]));
+  }
+  std::cout << "wrote tg77-algo-1.png ... tg77-algo-" << algorithms.size() << ".png\n";
 }
