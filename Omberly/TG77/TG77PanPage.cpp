@@ -1,14 +1,12 @@
 // The SY77/TG77 Pan Bank page: four of the 32 pans at a time, each with a drawing of its
 // envelope, a copy menu and the single-pan file popover.
 
-#include <cmath>
-#include <limits>
-#include <numbers>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "Omberly/TG77/TG77Multi.h"
+#include "Omberly/TG77/TG77Pages.h"
 #include "ZVAPI/PatchController.h"
 
 namespace Omberly::TG77::Pan {
@@ -28,111 +26,9 @@ using ConfigParam = PatchControllerConfigParam;
 using Constraint = PatchControllerConstraint;
 using Display = PatchControllerDisplay;
 using DisplayMap = PatchControllerDisplayMap;
-using Layer = PatchControllerDisplayLayer;
-using PathCommand = Display::PathCommand;
 using K = PanelItemRecord::Kind;
 
 constexpr int pansShown = 4;
-
-// ---- The envelope drawing: a hold, four rate/level points, two release points, bipolar ----
-
-constexpr int pointCount = 4;
-constexpr int releaseCount = 2;
-constexpr int noSustain = 1000;
-
-std::optional<double> valueAt(const DisplayValues& values, const SynthPath& key) {
-  const auto it = values.find(key);
-  if (it == values.end()) return std::nullopt;
-  return it->second;
-}
-
-/// What one drawing is made from.
-struct Drawing {
-  int sustain = noSustain;
-  double segWidth = 1;
-  double gain = 1;
-  double holdTime = 0;
-  double startLevel = 0;
-  const DisplayValues* values = nullptr;
-
-  explicit Drawing(const DisplayValues& v) : values(&v) {
-    // A sustain that is no finite whole number within reach means none.
-    const auto s = valueAt(v, {sp::sustain});
-    if (s && std::isfinite(*s) && std::abs(*s) < static_cast<double>(std::numeric_limits<int>::max())) sustain = static_cast<int>(*s);
-    const int total = pointCount + releaseCount;
-    segWidth = 1.0 / (total + (sustain < total ? 1 : 0));
-    gain = valueAt(v, {level}).value_or(1.0);
-    holdTime = valueAt(v, {hold, sp::time}).value_or(0);
-    startLevel = valueAt(v, {start, level}).value_or(0);
-  }
-
-  double levelAt(const SynthPath& key) const { return valueAt(*values, key).value_or(0) * gain; }
-
-  /// How far a segment from `from` to `to` reaches at the rate under `key`.
-  double run(double from, double to, const SynthPath& key) const {
-    const auto rate = valueAt(*values, key);
-    const double angle = !rate ? 0.0001 * std::numbers::pi / 2 : *rate >= 0.999 ? 0.999 * std::numbers::pi / 2 : std::max(*rate, 0.0001) * std::numbers::pi / 2;
-    return std::abs(to - from) / std::tan(angle) * segWidth;
-  }
-};
-
-PathCommand bipolar() {
-  using T = Display::AffineTransformCommand;
-  return PathCommand::apply({T::scaledBy(1.0, 0.5), T::translatedBy(0.0, 1.0)});
-}
-
-std::vector<PathCommand> outline(const DisplayValues& values) {
-  const Drawing d(values);
-  const double yScale = d.gain;
-  double l = d.startLevel * d.gain;
-  std::vector<PathCommand> out{PathCommand::move({-0.05, -0.05}), PathCommand::addLine({0, yScale * l})};
-  double x = d.holdTime * d.segWidth;
-  out.push_back(PathCommand::addLine({x, yScale * l}));
-  for (int k = 0; k < pointCount; ++k) {
-    const double next = d.levelAt({level, i(k)});
-    x += d.run(l, next, {rate, i(k)});
-    out.push_back(PathCommand::addLine({x, yScale * next}));
-    l = next;
-  }
-  if (d.sustain == pointCount - 1) {
-    x += d.segWidth;
-    out.push_back(PathCommand::addLine({x, yScale * l}));
-  }
-  for (int k = 0; k < releaseCount; ++k) {
-    const double next = d.levelAt({release, level, i(k)});
-    x += d.run(l, next, {release, rate, i(k)});
-    out.push_back(PathCommand::addLine({x, yScale * next}));
-    l = next;
-    if (k == d.sustain) {
-      x += d.segWidth;
-      out.push_back(PathCommand::addLine({x, yScale * l}));
-    }
-  }
-  out.push_back(PathCommand::addLine({1.0, yScale * l}));
-  out.push_back(PathCommand::addLine({1.05, -0.05}));
-  out.push_back(bipolar());
-  return out;
-}
-
-std::vector<PathCommand> sustainMarker(const DisplayValues& values) {
-  const Drawing d(values);
-  const double yScale = d.gain;
-  double l = d.startLevel * d.gain;
-  double x = d.holdTime * d.segWidth;
-  double y = yScale * l;
-  std::vector<PathCommand> out;
-  for (int k = 0; k < pointCount; ++k) {
-    const double next = d.levelAt({level, i(k)});
-    x += d.run(l, next, {rate, i(k)});
-    y = yScale * next;
-    if (k == d.sustain) out.push_back(PathCommand::move({x, y}));
-    if (k > d.sustain) out.push_back(PathCommand::addLine({x, y}));
-    l = next;
-  }
-  if (d.sustain == pointCount - 1) out.push_back(PathCommand::addLine({x + d.segWidth, y}));
-  out.push_back(bipolar());
-  return out;
-}
 
 double shownRate(double v) { return (v + 1) / 64; }
 double shownLevel(double v) { return (v - 32) / 31; }
@@ -219,10 +115,7 @@ int holdTimeControlValue(int v) { return 63 - v; }
 int holdTimeParamValue(int x) { return 63 - x; }
 
 const Display& envDisplay() {
-  static const Display display = Display::flex({
-      Layer::l({env}, Display::Color::value, Display::Color::value, 1.0, std::nullopt, &outline),
-      Layer::l({sustain}, Display::Color::value, std::nullopt, 3.0, std::nullopt, &sustainMarker),
-  });
+  static const Display display = tg77Env(4, true, 2);
   return display;
 }
 

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Velkor/JD800Shared.h"
 #include "ZVAPI/ToMidiFn.h"
 #include "ZVAPI/VelkorAddress.h"
 
@@ -166,19 +167,10 @@ const zv::ValidBundle& jd990VoiceBankValid();
 const MultiBankWerkRef& jd990VoiceBankWerk();
 
 // ---- SO-JD80 cards ----
+//
+// The JD-990's card slot takes the JD-800's wave cards: one table serves both.
 
-/// A wave card for the card slot: its name and its waves, numbered from 1 in the options.
-struct SOJD80Card {
-  std::string name;
-  std::vector<std::string> waves;
-  /// "1: <first wave>" at 0 ...
-  OptionMap waveOptions;
-
-  /// Cards 1-8 under their numbers; no card 0.
-  static const std::map<int, SOJD80Card>& cards();
-  /// Each card's number to its name.
-  static const OptionMap& cardNameOptions();
-};
+using SOJD80Card = Velkor::SOJD80Card;
 
 // ---- System ----
 //

@@ -169,7 +169,7 @@ int jd990RhythmChannel(std::optional<int> mode, std::optional<int> part8, std::o
 SynthPathMap<Parm> jd990PcmCardParms(const PatchChange&, const std::shared_ptr<AnySysexPatch>& settings) {
   const auto& cards = SOJD80Card::cards();
   const auto card = cards.find(settingsValue(settings, {pcm}));
-  OptionMap waves = card == cards.end() ? OptionMap{} : card->second.waveOptions;
+  OptionMap waves = card == cards.end() ? OptionMap{} : card->second->waveOptions;
   return {{{pcm}, Parm::makeNumbered(std::nullopt, {pcm}, std::nullopt, std::nullopt, {}, std::nullopt, ParmSpan::options(std::move(waves)))}};
 }
 

@@ -273,7 +273,7 @@ TEST(JD990Editor, ExtraParameters) {
     const auto waves = extraOptions(card->fn(change, installed), {pcm});
     EXPECT_EQ(waves.size(), 33u);
     EXPECT_EQ(waves.at(0), "1: Mondo Kick");
-    EXPECT_EQ(waves, SOJD80Card::cards().at(3).waveOptions);
+    EXPECT_EQ(waves, SOJD80Card::cards().at(3)->waveOptions);
     const auto boardWaves = extraOptions(board->fn(change, installed), {extra});
     const auto& expected = SRJVBoard::boards().at(2).waves();
     ASSERT_EQ(boardWaves.size(), expected.size());

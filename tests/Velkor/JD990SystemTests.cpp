@@ -208,13 +208,13 @@ TEST(JD990Settings, CardWavesNumberedFromOne) {
       {7, 14, "1: NYLON GTR1", "14: SYN GTR"}, {8, 31, "1: Musette 1A", "31: Bs/Bandne2"},
   };
   for (const auto& [number, count, first, last] : rows) {
-    const auto& card = cards.at(number);
+    const auto& card = *cards.at(number);
     EXPECT_EQ(card.waves.size(), count) << number;
     EXPECT_EQ(card.waveOptions.size(), count) << number;
     EXPECT_EQ(card.waveOptions.at(0), first) << number;
     EXPECT_EQ(card.waveOptions.rbegin()->second, last) << number;
   }
-  EXPECT_EQ(cards.at(7).waveOptions.at(11), "12: CLEAN GTR1");
+  EXPECT_EQ(cards.at(7)->waveOptions.at(11), "12: CLEAN GTR1");
 }
 
 TEST(JD990SystemPage, PanelsRowsAndPaths) {
