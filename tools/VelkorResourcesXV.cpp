@@ -133,7 +133,7 @@ MultiBody initPerf() {
   }
   for (int n = 0; n < 16; ++n) body[{midi, i(n)}] = neutralBody(*xvPerfMidiWerk(), midiValues);
   for (int n = 0; n < 32; ++n) {
-    // Part 10 plays a rhythm set, as the channel-10 convention has it.
+    // The tenth part of each sixteen plays a rhythm set, as the channel-10 convention has it.
     const bool rhythm = n % 16 == 9;
     body[{part, i(n)}] = neutralBody(*xv5080PerfPartWerk(), Values{
                                                                 {{channel}, n % 16},
