@@ -3,6 +3,10 @@
 //   xv5050-voice.syx       "INIT VOICE": tone 1 on an internal piano wave, tones 2-4 off, every
 //                          effect slot at its neutral 32768, tempo 120
 //   xv5050-voice-bank.syx  128 copies of that voice
+//   xv5050-perf.syx        "INIT PERF" in the XV-5080 layout: parts 1-16 on channels 1-16 and
+//                          17-32 again on 1-16, each on preset A's patch of its number, part 10
+//                          on preset A's first rhythm set, everything else left to the patch
+//   xv3080-perf-bank.syx   64 copies of that performance
 
 #include "VelkorResourcesXV.h"
 
@@ -13,6 +17,7 @@
 #include <vector>
 
 #include "Velkor/XV/XV.h"
+#include "Velkor/XV/XVPerf.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/SomeBankTruss.h"
@@ -109,4 +114,53 @@ bool writeXVResources(const std::filesystem::path& folder) {
   const MultiBody voice = initVoice();
   return write(folder / "xv5050-voice.syx", xv5080VoiceWerk()->truss()->fileData(voice)) &&
          write(folder / "xv5050-voice-bank.syx", xv5080VoiceBankWerk()->truss()->fileData(MultiBankBody(128, voice)));
+}
+
+namespace {
+
+MultiBody initPerf() {
+  MultiBody body;
+  const auto& common = *xv5080PerfCommonWerk();
+  Bytes commonBody = neutralBody(common, Values{{{fx, ctrl, channel}, 16}});
+  common.truss()->setName(commonBody, {}, "INIT PERF");
+  body[{sp::common}] = commonBody;
+  body[{fx, i(0)}] = neutralBody(*xv5080FXWerk(), Values{{{dry}, 127}});
+  body[{chorus}] = neutralBody(*xv5080ChorusWerk(), Values{{{level}, 127}});
+  body[{reverb}] = neutralBody(*xv5080ReverbWerk(), Values{{{level}, 127}});
+  Values midiValues{{{velo, curve}, 0}};
+  for (const auto& [path, p] : xvPerfMidiWerk()->truss()->parms) {
+    if (!path.empty() && path[0] == rcv) midiValues.push_back({path, 1});
+  }
+  for (int n = 0; n < 16; ++n) body[{midi, i(n)}] = neutralBody(*xvPerfMidiWerk(), midiValues);
+  for (int n = 0; n < 32; ++n) {
+    // The tenth part of each sixteen plays a rhythm set, as the channel-10 convention has it.
+    const bool rhythm = n % 16 == 9;
+    body[{part, i(n)}] = neutralBody(*xv5080PerfPartWerk(), Values{
+                                                                {{channel}, n % 16},
+                                                                {{on}, 1},
+                                                                {{midi, i(0)}, 1},
+                                                                {{midi, i(1)}, 1},
+                                                                {{bank, hi}, rhythm ? 86 : 87},
+                                                                {{bank, lo}, 64},
+                                                                {{pgm, number}, rhythm ? 0 : n},
+                                                                {{level}, 100},
+                                                                {{poly}, 2},
+                                                                {{legato}, 2},
+                                                                {{bend}, 25},
+                                                                {{porta}, 2},
+                                                                {{porta, sp::time}, 128},
+                                                                {{key, hi}, 127},
+                                                                {{dry}, 127},
+                                                                {{out, assign}, 13},
+                                                            });
+  }
+  return body;
+}
+
+}  // namespace
+
+bool writeXVPerfResources(const std::filesystem::path& folder) {
+  const MultiBody perf = initPerf();
+  return write(folder / "xv5050-perf.syx", xv5080PerfWerk()->truss()->fileData(perf)) &&
+         write(folder / "xv3080-perf-bank.syx", xv5080PerfBankWerk()->truss()->fileData(MultiBankBody(64, perf)));
 }

@@ -5,3 +5,6 @@
 /// Writes the XV family's initial voice and voice bank into the folder; false when one cannot
 /// be written.
 bool writeXVResources(const std::filesystem::path& folder);
+
+/// Writes the XV-5080 layout's initial performance and bank of 64 into the folder.
+bool writeXVPerfResources(const std::filesystem::path& folder);
