@@ -191,7 +191,14 @@ std::shared_ptr<const PatchController> PatchControllerPageSetup::page(int index)
   const auto k = static_cast<std::size_t>(index);
   if (const auto* c = get<Controllers>()) return c->pages[k];
   const auto* m = get<Map>();
-  auto it = m->pages.find(m->keys[k]);
+  // A key ending in an index ("part/3") shows the page kept under the key without it, set to that
+  // index: the editor view looks pages up the same way.
+  SynthPath key = m->keys[k];
+  auto it = m->pages.find(key);
+  if (it == m->pages.end() && !key.empty() && key.back().isIndex()) {
+    key.pop_back();
+    it = m->pages.find(key);
+  }
   return it == m->pages.end() ? nullptr : it->second;
 }
 

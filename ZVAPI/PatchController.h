@@ -374,7 +374,8 @@ struct PatchControllerPageSetup {
   static PatchControllerPageSetup map(std::vector<SynthPath> keys, SynthPathMap<PatchController> pages);
 
   std::size_t count() const;
-  /// The page shown at an index; null beyond the list (the shown page then stays).
+  /// The page shown at an index; null beyond the list (the shown page then stays). A map key that
+  /// ends in an index finds the page kept under the key without it.
   std::shared_ptr<const PatchController> page(int index) const;
 
   template <class T>

@@ -309,6 +309,14 @@ TEST(PatchControllerPageSetup, PagesByIndex) {
   EXPECT_EQ(keyed.page(1)->patchFields()->color, 5);
   // A key without a page shows nothing.
   EXPECT_FALSE(PatchControllerPageSetup::map({{lfo}}, {}).page(0));
+  // Indexed keys share the page kept under the key without the index; an exact key wins.
+  const auto parts = PatchControllerPageSetup::map({{common}, {part, i(0)}, {part, i(3)}, {lfo, i(1)}},
+                                                   {{{common}, leaf(1)}, {{part}, leaf(2)}, {{lfo, i(1)}, leaf(3)}, {{lfo}, leaf(4)}});
+  ASSERT_TRUE(parts.page(1) && parts.page(2));
+  EXPECT_EQ(parts.page(1).get(), parts.page(2).get());
+  EXPECT_EQ(parts.page(2)->patchFields()->color, 2);
+  EXPECT_EQ(parts.page(3)->patchFields()->color, 3);
+  EXPECT_FALSE(PatchControllerPageSetup::map({{env, i(0)}}, {{{lfo}, leaf(1)}}).page(0));
 
   const auto paged = PatchController::paged(Prefix::fixed({voice}), std::nullopt, std::nullopt, {}, {}, {}, list);
   ASSERT_TRUE(paged.pagedFields());
