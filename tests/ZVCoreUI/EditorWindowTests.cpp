@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolBar>
 #include <QUrl>
 
@@ -78,6 +79,9 @@ TEST(EditorWindow, TheFrameIsKeptPerSectionItem) {
     return window;
   };
   const QSize built = another({0, 1})->window()->size();
+  // Never saved: large enough for a voice page, but never beyond the screen.
+  const QSize screen = w.window->window()->screen()->availableGeometry().size();
+  EXPECT_EQ(built, QSize(1280, 800).boundedTo(screen * 0.9).expandedTo(QSize(640, 400)));
   w.window->window()->show();
   w.window->window()->resize(700, 500);
   w.window->window()->hide();

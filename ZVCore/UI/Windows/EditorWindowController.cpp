@@ -344,12 +344,19 @@ void EditorWindowController::didBecomeKey() {
 void EditorWindowController::restoreFrame() {
   const QByteArray saved = settings().value(frameKey(windowIdentifier())).toByteArray();
   if (!saved.isEmpty() && window_->restoreGeometry(saved)) return;
+  QScreen* screen = window_->screen();
   if (const auto size = initialContentSize()) {
     window_->resize(*size);
-    if (QScreen* screen = window_->screen()) {
-      const QRect area = screen->availableGeometry();
-      window_->move(area.center() - window_->rect().center());
-    }
+  } else {
+    // Voice pages carry dozens of knobs: open as large as a laptop screen allows, never larger
+    // than the screen, so a first-time window doesn't cramp its page.
+    QSize first(1280, 800);
+    if (screen) first = first.boundedTo(screen->availableGeometry().size() * 0.9);
+    window_->resize(first.expandedTo(QSize(640, 400)));
+  }
+  if (screen) {
+    const QRect area = screen->availableGeometry();
+    window_->move(area.center() - window_->rect().center());
   }
 }
 
