@@ -18,6 +18,7 @@
 #endif
 #ifdef ZV_HAS_VELKOR
 #include "Velkor/JD800/JD800Module.h"
+#include "Velkor/JV1080/JV1080.h"
 #include "Velkor/Rsrc.h"
 #endif
 
@@ -79,13 +80,13 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
       ZV_ABSENT("Drell", "M1R"),
 
       ZV_ABSENT("Velkor", "JDXi"),
-      ZV_ABSENT("Velkor", "XP80"),
-      ZV_ABSENT("Velkor", "XP60"),
-      ZV_ABSENT("Velkor", "XP50"),
-      ZV_ABSENT("Velkor", "XP30"),
-      ZV_ABSENT("Velkor", "JV2080"),
-      ZV_ABSENT("Velkor", "JV1080"),
-      ZV_ABSENT("Velkor", "JV1010"),
+      ZV_VELKOR("XP80", Velkor::XP80::Module::truss()),
+      ZV_VELKOR("XP60", Velkor::XP60::Module::truss()),
+      ZV_VELKOR("XP50", Velkor::XP50::Module::truss()),
+      ZV_VELKOR("XP30", Velkor::XP30::Module::truss()),
+      ZV_VELKOR("JV2080", Velkor::JV2080::Module::truss()),
+      ZV_VELKOR("JV1080", Velkor::JV1080::Module::truss()),
+      ZV_VELKOR("JV1010", Velkor::JV1010::Module::truss()),
       ZV_ABSENT("Velkor", "XV5080"),
       ZV_ABSENT("Velkor", "XV5050"),
       ZV_ABSENT("Velkor", "XV2020"),

@@ -246,17 +246,23 @@ const MultiBankWerkRef& jv2080PerfBankWerk();
 /// groups' voice and rhythm-set names; the plain patch numbers for a group no board names;
 /// the group choices (internal groups at id − 100, boards at their own id); and whether the
 /// part output offers the three effect processors.
+///
+/// The lists are shared, not copied: the configurations that offer the same names hold the
+/// same lists.
 struct PerfPartConfig {
-  std::map<int, OptionMap> voicePresets;
-  std::map<int, OptionMap> rhythmPresets;
-  OptionMap patchNumberOptions;
-  OptionMap patchGroupOptions;
+  using PresetLists = std::map<int, OptionMap>;
+  std::shared_ptr<const PresetLists> voicePresets;
+  std::shared_ptr<const PresetLists> rhythmPresets;
+  std::shared_ptr<const OptionMap> patchNumberOptions;
+  std::shared_ptr<const OptionMap> patchGroupOptions;
   bool multiFxOutAssign = false;
 };
 
 const PerfPartConfig& jv1080PartConfig();
 /// The JV-1080's, with the Preset-E group (id 7, choice −93) and three effect processors.
 const PerfPartConfig& jv2080PartConfig();
+/// The XP-30's and JV-1010's: the JV-2080's lists, one effect processor.
+const PerfPartConfig& xp30PerfCtrlConfig();
 /// "001 <name>" ... "128 <name>".
 const OptionMap& jv2080PresetEVoiceNames();
 const OptionMap& jv2080PresetERhythmNames();
@@ -298,3 +304,34 @@ const SingleWerkRef& jv2080GlobalWerk();
 const SingleWerkRef& jv1010GlobalWerk();
 
 }  // namespace Velkor::JV1080
+
+// ---- Modules ----
+//
+// The seven models the application offers. Each module truss is built once, on first use,
+// with its editor, its performance page and its sidebar; any thread may read it.
+
+namespace zv {
+class BasicModuleTruss;
+}  // namespace zv
+
+namespace Velkor::JV1080::Module {
+const std::shared_ptr<const zv::BasicModuleTruss>& truss();
+}  // namespace Velkor::JV1080::Module
+namespace Velkor::XP80::Module {
+const std::shared_ptr<const zv::BasicModuleTruss>& truss();
+}  // namespace Velkor::XP80::Module
+namespace Velkor::XP60::Module {
+const std::shared_ptr<const zv::BasicModuleTruss>& truss();
+}  // namespace Velkor::XP60::Module
+namespace Velkor::XP50::Module {
+const std::shared_ptr<const zv::BasicModuleTruss>& truss();
+}  // namespace Velkor::XP50::Module
+namespace Velkor::XP30::Module {
+const std::shared_ptr<const zv::BasicModuleTruss>& truss();
+}  // namespace Velkor::XP30::Module
+namespace Velkor::JV2080::Module {
+const std::shared_ptr<const zv::BasicModuleTruss>& truss();
+}  // namespace Velkor::JV2080::Module
+namespace Velkor::JV1010::Module {
+const std::shared_ptr<const zv::BasicModuleTruss>& truss();
+}  // namespace Velkor::JV1010::Module

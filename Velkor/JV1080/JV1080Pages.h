@@ -105,6 +105,37 @@ const zv::PatchController& jv1080RhythmNotePitchController();
 const zv::PatchController& jv1080RhythmNoteFilterController();
 const zv::PatchController& jv1080RhythmNoteAmpController();
 
+// ---- Performance page ----
+//
+// "Common" (the performance's effect, voice reserve, chorus, reverb, key ranges and MIDI of
+// all 16 parts), "Parts 1–8" and "Parts 9–16" (eight part columns each) behind one switch,
+// the tempo, key range, key mode, clock source and effect sources beside it. `keyModeShown`
+// shows the key mode and clock source, `threeFX` the JV-2080's three effect sources. Built anew
+// at each call.
+
+zv::PatchController jv1080PerfController(bool keyModeShown, bool threeFX, const PerfPartConfig& config);
+zv::PatchController jv1080PerfCommonController(bool threeFX);
+/// One knob per part whose range is what the other fifteen leave of the 64 voices.
+zv::PatchController jv1080VoiceReserveController();
+/// One part column under [part, i(index)], headed with the part's number.
+zv::PatchController jv1080PerfPartController(const PerfPartConfig& config);
+/// The "fx" panel dimmed while every effect source names a part (an empty tree included).
+zv::PatchControllerAttrChanges jv1080FxDimChanges(const zv::SynthPathInts& sources);
+/// The "Patch Group" choice for the stored group type and id: an internal group (type 0) 100
+/// below its id, a board at its id; nothing while either is unknown.
+zv::PatchControllerAttrChanges jv1080PatchGroupValue(const zv::SynthPathInts& values);
+/// The group type and id a "Patch Group" choice stores; no choice counts as 0.
+std::optional<zv::PatchChange> jv1080PatchGroupChange(const zv::PatchControllerControls& controls);
+/// What the "Patch" select of the column at `state.index` offers for the stored group: a
+/// board's patches (the tenth part: its rhythm sets), numbers for a board not known here, the
+/// user bank's names as the editor publishes them, or a preset group's names.
+zv::PatchControllerConfigParam jv1080PartPatchParam(const zv::SynthPathInts& values, const zv::PatchControllerState& state,
+                                                    const PerfPartConfig& config);
+/// The JV-2080's output choice ("Mix", "EFX A" ... "Patch C") for a stored assign and select.
+zv::PatchControllerAttrChanges jv1080PartOutValue(const zv::SynthPathInts& values);
+/// The assign and select an output choice stores; no choice stores "Mix".
+std::optional<zv::PatchChange> jv1080PartOutChange(const zv::PatchControllerControls& controls);
+
 // ---- System page ----
 
 /// Four rows of one panel each: modes, controller sources, receive switches, preview notes.

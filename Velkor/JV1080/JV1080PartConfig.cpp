@@ -6,6 +6,7 @@
 // number in front: "1 64voicePiano", Preset-E three digits wide, "001 Echo Piano".
 
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -169,10 +170,12 @@ const OptionMap& jv2080PresetERhythmNames() {
 
 const PerfPartConfig& jv1080PartConfig() {
   static const PerfPartConfig config{
-      .voicePresets = {{3, numbered(presetAVoices, 1)}, {4, numbered(presetBVoices, 1)}, {5, numbered(presetCVoices, 1)}, {6, numbered(gmVoices, 1)}},
-      .rhythmPresets = {{3, numbered(presetARhythms, 1)}, {4, numbered(presetBRhythms, 1)}, {5, numbered(presetCRhythms, 1)}, {6, numbered(gmRhythms, 1)}},
-      .patchNumberOptions = patchNumbers(),
-      .patchGroupOptions = jv1080PatchGroups(),
+      .voicePresets = std::make_shared<const PerfPartConfig::PresetLists>(PerfPartConfig::PresetLists{
+          {3, numbered(presetAVoices, 1)}, {4, numbered(presetBVoices, 1)}, {5, numbered(presetCVoices, 1)}, {6, numbered(gmVoices, 1)}}),
+      .rhythmPresets = std::make_shared<const PerfPartConfig::PresetLists>(PerfPartConfig::PresetLists{
+          {3, numbered(presetARhythms, 1)}, {4, numbered(presetBRhythms, 1)}, {5, numbered(presetCRhythms, 1)}, {6, numbered(gmRhythms, 1)}}),
+      .patchNumberOptions = std::make_shared<const OptionMap>(patchNumbers()),
+      .patchGroupOptions = std::make_shared<const OptionMap>(jv1080PatchGroups()),
       .multiFxOutAssign = false,
   };
   return config;
@@ -180,11 +183,29 @@ const PerfPartConfig& jv1080PartConfig() {
 
 const PerfPartConfig& jv2080PartConfig() {
   static const PerfPartConfig config = [] {
-    PerfPartConfig out = jv1080PartConfig();
-    out.voicePresets.insert_or_assign(presetE.id, jv2080PresetEVoiceNames());
-    out.rhythmPresets.insert_or_assign(presetE.id, jv2080PresetERhythmNames());
-    out.patchGroupOptions.insert_or_assign(presetE.id + internalChoiceOffset, std::string(presetE.name));
-    out.multiFxOutAssign = true;
+    const PerfPartConfig& base = jv1080PartConfig();
+    auto voices = *base.voicePresets;
+    voices.insert_or_assign(presetE.id, jv2080PresetEVoiceNames());
+    auto rhythms = *base.rhythmPresets;
+    rhythms.insert_or_assign(presetE.id, jv2080PresetERhythmNames());
+    auto groups = *base.patchGroupOptions;
+    groups.insert_or_assign(presetE.id + internalChoiceOffset, std::string(presetE.name));
+    return PerfPartConfig{
+        .voicePresets = std::make_shared<const PerfPartConfig::PresetLists>(std::move(voices)),
+        .rhythmPresets = std::make_shared<const PerfPartConfig::PresetLists>(std::move(rhythms)),
+        .patchNumberOptions = base.patchNumberOptions,
+        .patchGroupOptions = std::make_shared<const OptionMap>(std::move(groups)),
+        .multiFxOutAssign = true,
+    };
+  }();
+  return config;
+}
+
+const PerfPartConfig& xp30PerfCtrlConfig() {
+  static const PerfPartConfig config = [] {
+    PerfPartConfig out = jv2080PartConfig();
+    // The JV-2080's preset lists, but a part's output is the output assign alone.
+    out.multiFxOutAssign = false;
     return out;
   }();
   return config;
