@@ -290,3 +290,12 @@ std::string jvPartText(int n);
 void perfPartMidiChannel(zv::SynthPathMap<zv::MidiChannelTransform>& channels, int n);
 
 }  // namespace Velkor
+
+// ---- Numbered labels (the JD-Xi names its banks with these too) ----
+
+namespace Velkor {
+
+/// The prefix followed by n + 1: "LFO 1" for 0 and "LFO ".
+std::string oneBasedLabel(int n, std::string_view prefix);
+
+}  // namespace Velkor

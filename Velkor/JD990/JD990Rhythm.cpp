@@ -9,6 +9,7 @@
 
 #include "Velkor/JD800/JD800.h"
 #include "Velkor/JD990/JD990.h"
+#include "Velkor/JD990/JD990Records.h"
 #include "Velkor/Rsrc.h"
 #include "ZVAPI/Miso.h"
 #include "ZVAPI/MultiPatchTruss.h"
@@ -24,22 +25,12 @@ namespace {
 
 using namespace zv;
 using namespace zv::sp;
+using namespace records;
 
 constexpr int keyCount = 61;
 
 constexpr std::string_view envModes[] = {"Sustain", "No Sus"};
 constexpr std::string_view fxModes[] = {"EQ:Mix", "EQ+R:Mix", "EQ+C+R:Mix", "EQ+D+R:Mix", "Dir 1", "Dir 2", "Dir 3"};
-
-// The top bit of a delay time in bit 0 of its first byte, the rest in the second.
-constexpr PackIso::Bytter splitPieces[] = {PackIso::Bytter::b(0, IntRange{0, 0}, IntRange{7, 7}),
-                                           PackIso::Bytter::b(1, IntRange{0, 6}, IntRange{0, 6})};
-constexpr PackRecord split = relSplitRecord(splitPieces);
-
-constexpr SpanRecord hundred = maxRecord(100);
-constexpr SpanRecord bipolar = maxRecord(100, -50);
-constexpr SpanRecord eqGain = maxRecord(30, -15);
-// Rows whose option lists live with other descriptions; set when the list is built.
-constexpr SpanRecord sharedList = maxRecord(0);
 
 constexpr ParmRecord head[] = {
     {.path = {level}, .b = 0x10, .span = bipolar},
@@ -91,10 +82,6 @@ constexpr ParmRecord reverbBlock[] = {
     {.path = {level}, .b = 0x39, .span = hundred},
 };
 
-struct SharedOptions {
-  PathRecord path;
-  const OptionMap& (*options)();
-};
 constexpr SharedOptions sharedOptions[] = {
     {{ctrl, src, i(0)}, &jd990CtrlSrcOptions},
     {{ctrl, src, i(1)}, &jd990CtrlSrcOptions},
@@ -113,9 +100,7 @@ constexpr SharedOptions sharedOptions[] = {
 
 Parms withSharedOptions(Parms list) {
   for (Parm& p : list) {
-    for (const auto& shared : sharedOptions) {
-      if (p.path == shared.path.path()) p.span = ParmSpan::options(shared.options());
-    }
+    applySharedOptions(p, sharedOptions);
   }
   return list;
 }

@@ -6,6 +6,7 @@
 
 #include "Velkor/JD800/JD800.h"
 #include "Velkor/JD990/JD990.h"
+#include "Velkor/JD990/JD990Records.h"
 #include "Velkor/VelkorRsrcFolder.h"
 #include "ZVAPI/NamePackIso.h"
 #include "ZVAPI/Parm.h"
@@ -17,6 +18,7 @@ namespace {
 
 using namespace zv;
 using namespace zv::sp;
+using namespace records;
 
 constexpr std::string_view priorities[] = {"Last", "Loudest"};
 constexpr std::string_view portaTypes[] = {"Time", "Rate"};
@@ -24,18 +26,7 @@ constexpr std::string_view soloSyncs[] = {"Off", "A", "B", "C", "D"};
 constexpr std::string_view veloRanges[] = {"All", "Low", "High"};
 constexpr std::string_view octaves[] = {"-1", "0", "+1"};
 
-// The top bit of a delay time in bit 0 of its first byte, the rest in the second.
-constexpr PackIso::Bytter splitPieces[] = {PackIso::Bytter::b(0, IntRange{0, 0}, IntRange{7, 7}),
-                                           PackIso::Bytter::b(1, IntRange{0, 6}, IntRange{0, 6})};
-constexpr PackRecord split = relSplitRecord(splitPieces);
-
 constexpr SpanRecord onOff = maxRecord(1);
-constexpr SpanRecord hundred = maxRecord(100);
-constexpr SpanRecord bipolar = maxRecord(100, -50);
-constexpr SpanRecord eqGain = maxRecord(30, -15);
-// Rows whose option lists live with other descriptions; their spans are set when the list is
-// built (`sharedOptions`).
-constexpr SpanRecord sharedList = maxRecord(0);
 
 constexpr ParmRecord head[] = {
     {.path = {level}, .b = 0x10, .span = hundred},
@@ -136,10 +127,6 @@ constexpr ParmRecord fxBHead[] = {
     {.path = {octave}, .b = 0x75, .span = optsRecord(octaves)},
 };
 
-struct SharedOptions {
-  PathRecord path;
-  const OptionMap& (*options)();
-};
 constexpr SharedOptions sharedOptions[] = {
     {{ctrl, src, i(0)}, &jd990CtrlSrcOptions},
     {{ctrl, src, i(1)}, &jd990CtrlSrcOptions},
@@ -163,9 +150,7 @@ constexpr SharedOptions sharedOptions[] = {
 /// The list with the shared option lists and the structure pictures in place.
 Parms withSharedOptions(Parms list) {
   for (Parm& p : list) {
-    for (const auto& shared : sharedOptions) {
-      if (p.path == shared.path.path()) p.span = ParmSpan::options(shared.options());
-    }
+    applySharedOptions(p, sharedOptions);
     if (p.path.size() == 2 && p.path[0] == structure) p.span = ParmSpan::options(jd990StructImageOptions(), rsrcFolder());
   }
   return list;

@@ -1,0 +1,108 @@
+#pragma once
+
+// The JD-990 voice editor's pages, as page descriptions: the voice page and what it shows (the
+// common page with its effect chain, the tone page and its sections, the four-tone palettes).
+// Every page is built once, on first use, and shared.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ZVAPI/PatchController.h"
+#include "ZVAPI/PatchControllerEffect.h"
+
+namespace Velkor::JD990 {
+
+// ---- The common page ----
+
+/// Level, pan, key and velocity ranges, solo and portamento, structure, EQ, the tones' active
+/// switches and the whole effect chain, under [common].
+const zv::PatchController& jd990VoiceCommonController();
+/// Each group A effect's panel dimmed while the block holding it in the current order is off.
+zv::PatchControllerAttrChanges jd990FxGroupADim(const zv::SynthPathInts& values);
+zv::PatchControllerAttrChanges jd990FxGroupBDim(const zv::SynthPathInts& values);
+
+// ---- Wave source and envelope drawings ----
+
+/// The wave group and a wave menu whose list follows it.
+const zv::PatchController& jd990WaveSourceController();
+/// Group 0: the internal names; 1: the installed card's waves (`pcm`); any other: the board's
+/// (`extra`).
+zv::PatchControllerConfigParam jd990WaveOptionsParam(int group);
+/// 0 ... 100 drawn from -1 to 1.
+double jd990BipolarLevel(double value);
+/// section/env/kind/n shown at kind/n as 0-1.
+zv::PatchControllerDisplayMap jd990EnvDisplayMap(int n, zv::SynthPathItem section, zv::SynthPathItem kind);
+/// pitch/env/level/n shown at level/n, bipolar.
+zv::PatchControllerDisplayMap jd990PitchEnvLevelMap(int n);
+const zv::PatchControllerPanelItem& jd990PitchEnvDisplay();
+const zv::PatchControllerPanelItem& jd990FilterEnvDisplay();
+const zv::PatchControllerPanelItem& jd990AmpEnvDisplay();
+/// Times, then the levels from the start level on: 7 values.
+const zv::PatchControllerEffect& jd990PitchEnvMenu();
+/// Four times, four levels; shares its paste type with the amp envelope's menu.
+const zv::PatchControllerEffect& jd990FilterEnvMenu();
+/// Four times, three levels.
+const zv::PatchControllerEffect& jd990AmpEnvMenu();
+
+// ---- Pitch, filter and amp: wide for the tone page, narrow for the palettes ----
+
+const zv::PatchController& jd990PitchController();
+const zv::PatchController& jd990PitchColumnController();
+/// The wave source over the narrow pitch page.
+const zv::PatchController& jd990PitchPaletteController();
+const zv::PatchController& jd990FilterController();
+const zv::PatchController& jd990FilterPaletteController();
+const zv::PatchController& jd990AmpController();
+/// The narrow amp page, with the tone's level and pan.
+const zv::PatchController& jd990AmpPaletteController();
+
+// ---- LFOs and the control matrix ----
+
+/// "LFO 1" for 0.
+std::string jd990LfoLabel(int n);
+/// "Ctrl 1" for 0.
+std::string jd990CtrlLabel(int n);
+using PanelItemMaker = std::function<zv::PatchControllerPanelItem(zv::PatchControllerPanelItem::OptLabel, zv::PatchControllerPanelItem::OptPath,
+                                                                  zv::PatchControllerPanelItem::OptPath, zv::PatchControllerPanelItem::OptWidth)>;
+/// An item labelled prefix + (n + 1) on item/n.
+zv::PatchControllerPanelItem jd990NumberedItem(int n, std::string_view labelPrefix, zv::SynthPathItem item, const PanelItemMaker& make);
+/// "Ctrl n" once the index is known; filed under [lag].
+const zv::PatchControllerPanelItem& jd990CtrlTitleLabel();
+/// The source of control n in parentheses; filed under [dry].
+const zv::PatchControllerPanelItem& jd990CtrlSourceLabel();
+const std::vector<zv::PatchControllerPanelItem>& jd990CtrlAmountKnobs();
+const std::vector<zv::PatchControllerPanelItem>& jd990CtrlDestSelects();
+/// A control page under ctrl/n: titled, captioned with the common block's source n, and each
+/// destination dimmed while its amount is zero.
+zv::PatchController jd990CtrlIndexController(zv::PatchControllerBuilders builders, zv::PatchController::Layout layout);
+const zv::PatchController& jd990LfoController();
+const zv::PatchController& jd990LfoColumnController();
+const zv::PatchController& jd990CtrlController();
+const zv::PatchController& jd990CtrlColumnController();
+/// Both LFOs (controls) of a tone, one above the other.
+const zv::PatchController& jd990LfoPaletteController();
+const zv::PatchController& jd990CtrlPaletteController();
+
+// ---- The tone page ----
+
+/// Tone n (the index) under tone/n, dimmed while the tone is switched off.
+const zv::PatchController& jd990ToneController();
+/// Every parameter of a tone, in the tone record's order: copied tone values are positions in
+/// this list, so it never changes its order.
+const std::vector<zv::SynthPath>& jd990TonePastePaths();
+/// The value at tone/0 + path, 0 where there is none.
+int jd990ToneInitValue(const zv::SynthPath& path, const zv::SynthPathInts& values);
+/// The initial voice's tone A along `jd990TonePastePaths`.
+const std::vector<int>& jd990ToneInitValues();
+/// A fresh random tone along `jd990TonePastePaths`.
+std::vector<int> jd990ToneRandomValues();
+
+// ---- The voice page ----
+
+/// Common, tones A-D and the Pitch, Filter, Amp, LFO and Ctrl palettes, beside the tone switches.
+const zv::PatchController& jd990VoiceController();
+
+}  // namespace Velkor::JD990

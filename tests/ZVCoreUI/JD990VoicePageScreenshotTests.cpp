@@ -1,0 +1,117 @@
+// The JD-990 voice page built from its description by the real view layer, fed the initial
+// voice with a few values changed, and written to build/screenshots/ for anyone to look at.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PageFixture.h"
+#include "Screenshot.h"
+#include "Velkor/JD800Shared.h"
+#include "Velkor/JD990/JD990.h"
+#include "Velkor/JD990/JD990Pages.h"
+#include "ZVAPI/MultiPatchTruss.h"
+#include "ZVAPI/Parm.h"
+#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/VelkorMultiPatchTrussWerk.h"
+#include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVCore/UI/Pages/PageContainers.h"
+#include "ZVCore/UI/RxColorManager.h"
+#include "ZVCore/UI/ZVCheckbox.h"
+#include "ZVCore/UI/ZVKnob.h"
+#include "ZVCore/UI/ZVSelect.h"
+
+// Names of this file stay its own where test files are compiled together.
+namespace JD990VoicePageScreenshotTests {
+
+using namespace zv;
+using namespace zv::sp;
+using namespace Velkor::JD990;
+using PageFixtures::Page;
+
+namespace {
+
+SynthPathMap<Parm> voiceParams() {
+  SynthPathMap<Parm> out;
+  for (const auto& entry : jd990VoiceMap()) {
+    for (const auto& [path, p] : entry.werk.truss()->parms) out.emplace(entry.path + path, p.prefixed(entry.path));
+  }
+  // The editor's waves of the installed card, as it publishes them at [pcm].
+  out.emplace(SynthPath{pcm}, Parm::makeNumbered(std::nullopt, {pcm}, std::nullopt, std::nullopt, {}, std::nullopt,
+                                                 ParmSpan::options(Velkor::SOJD80Card::drums().waveOptions)));
+  return out;
+}
+
+}  // namespace
+
+TEST(JD990VoicePageScreenshot, CommonToneAndPalettes) {
+  Page page(jd990VoiceController());
+  page.flow.params(voiceParams());
+  const auto& truss = *jd990VoiceWerk()->truss();
+  SynthPathInts values = truss.allValues(truss.core.initBodyData);
+  // Tone B off, tone C on the card's fourth wave; group A in order 12 with its first block off;
+  // solo off, so the portamento panel fades.
+  for (int n = 0; n < 4; ++n) values.set({common, tone, i(n), on}, n == 1 ? 0 : 1);
+  values.set({tone, i(2), wave, group}, 1);
+  values.set({tone, i(2), wave, number}, 3);
+  values.set({tone, i(2), level}, 77);
+  values.set({common, fx, i(0), seq}, 12);
+  for (int b = 0; b < 4; ++b) values.set({common, fx, i(0), part, i(b), on}, b == 0 ? 0 : 1);
+  values.set({common, solo}, 0);
+  values.set({common, ctrl, src, i(1)}, 5);
+  values.set({tone, i(2), pitch, env, level, i(-1)}, 20);
+  values.set({tone, i(2), pitch, env, level, i(0)}, 90);
+  values.set({tone, i(2), pitch, env, level, i(1)}, 50);
+  values.set({tone, i(2), pitch, env, sp::time, i(0)}, 40);
+  values.set({tone, i(2), pitch, env, sp::time, i(1)}, 60);
+  values.set({tone, i(2), ctrl, i(0), depth, i(0)}, 80);
+  page.flow.replace(values);
+  page.root->set(std::make_shared<RxColorManager>(std::vector<std::string>{"#ff9d2a", "#27c2e6", "#e8dc3b", "#b45cff"}));
+  page.root->view()->resize(1500, 950);
+  page.root->view()->show();
+  QApplication::processEvents();
+
+  auto* paged = dynamic_cast<PagedEditorController*>(page.root.get());
+  ASSERT_NE(paged, nullptr);
+  ASSERT_TRUE(paged->controllers().count({common}));
+  auto* commonPage = paged->controllers().at({common});
+  auto* block1 = page.item<ZVCheckbox>({fx, i(0), part, i(0), on}, commonPage);
+  ASSERT_NE(block1, nullptr);
+  EXPECT_EQ(block1->label(), "Spectrum");
+  EXPECT_NE(page.item<ZVKnob>({level}, commonPage), nullptr);
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "jd990-voice-common"));
+
+  // "C": the tone page at tone/2, its wave menu listing the card's waves.
+  paged->setIndex(3);
+  QApplication::processEvents();
+  ASSERT_TRUE(paged->controllers().count({tone}));
+  auto* tonePage = paged->controllers().at({tone});
+  EXPECT_EQ(tonePage->ownPrefix(), (SynthPath{tone, i(2)}));
+  auto* levelKnob = page.item<ZVKnob>({level}, tonePage);
+  ASSERT_NE(levelKnob, nullptr);
+  EXPECT_EQ(levelKnob->value(), 77);
+  auto* waveSelect = page.item<ZVBaseDropdown>({wave, number}, tonePage->child("src"));
+  ASSERT_NE(waveSelect, nullptr);
+  EXPECT_EQ(waveSelect->options(), Velkor::SOJD80Card::drums().waveOptions);
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "jd990-voice-tone-c"));
+
+  paged->setIndex(5);
+  QApplication::processEvents();
+  ASSERT_TRUE(paged->controllers().count({pitch}));
+  // Tone B is off: its copy's section page fades, its button does not.
+  auto* copyB = paged->controllers().at({pitch})->child("pal1");
+  ASSERT_NE(copyB, nullptr);
+  ASSERT_NE(copyB->child("vc"), nullptr);
+  EXPECT_LT(alpha(copyB->child("vc")->view()), 1.0);
+  EXPECT_EQ(alpha(paged->controllers().at({pitch})->child("pal0")->child("vc")->view()), 1.0);
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "jd990-voice-pitch-palettes"));
+
+  paged->setIndex(9);
+  QApplication::processEvents();
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "jd990-voice-ctrl-palettes"));
+}
+
+}  // namespace JD990VoicePageScreenshotTests
