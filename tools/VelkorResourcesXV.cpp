@@ -11,12 +11,15 @@
 #include "VelkorResourcesXV.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "Velkor/XV/XV.h"
+#include "Velkor/XV/XVModels.h"
 #include "Velkor/XV/XVPerf.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/Parm.h"
@@ -163,4 +166,75 @@ bool writeXVPerfResources(const std::filesystem::path& folder) {
   const MultiBody perf = initPerf();
   return write(folder / "xv5050-perf.syx", xv5080PerfWerk()->truss()->fileData(perf)) &&
          write(folder / "xv3080-perf-bank.syx", xv5080PerfBankWerk()->truss()->fileData(MultiBankBody(64, perf)));
+}
+
+// ---- The XV-2020, XV-3080 and XV-5050 performances ----
+//   xv2020-perf.syx, xv3080-perf.syx, xv5050-perf16.syx  "INIT PERF" in each model's own layout:
+//       parts 1-16 on channels 1-16, each on preset A's patch of its number, part 10 on preset
+//       A's first rhythm set; the XV-5050's two further multi-effects as its first
+//   xv2020-perf-bank.syx, xv5050-perf-bank.syx  64 copies of that performance
+// The XV-3080's bank is "xv3080-perf-bank" above, in the XV-5080 layout, whose blocks include
+// every XV-3080 block.
+
+namespace {
+
+MultiBody modelInitPerf(const VelkorMultiPatchTrussWerk& werk) {
+  MultiBody body;
+  Values midiValues{{{velo, curve}, 0}};
+  for (const auto& [path, p] : xvPerfMidiWerk()->truss()->parms) {
+    if (!path.empty() && path[0] == rcv) midiValues.push_back({path, 1});
+  }
+  for (const auto& entry : werk.map()) {
+    const SynthPath& path = entry.path;
+    const auto item = path.front();
+    if (item == sp::common) {
+      Bytes commonBody = neutralBody(entry.werk, Values{{{fx, ctrl, channel}, 16}});
+      entry.werk.truss()->setName(commonBody, {}, "INIT PERF");
+      body[path] = commonBody;
+    } else if (item == fx) {
+      body[path] = neutralBody(entry.werk, Values{{{dry}, 127}});
+    } else if (item == chorus || item == reverb) {
+      body[path] = neutralBody(entry.werk, Values{{{level}, 127}});
+    } else if (item == midi) {
+      body[path] = neutralBody(entry.werk, midiValues);
+    } else {
+      const int n = path.i(1).value_or(0);
+      // The tenth part plays a rhythm set, as the channel-10 convention has it.
+      const bool rhythm = n == 9;
+      body[path] = neutralBody(entry.werk, Values{
+                                               {{channel}, n},
+                                               {{on}, 1},
+                                               {{midi, i(0)}, 1},
+                                               {{midi, i(1)}, 1},
+                                               {{bank, hi}, rhythm ? 86 : 87},
+                                               {{bank, lo}, 64},
+                                               {{pgm, number}, rhythm ? 0 : n},
+                                               {{level}, 100},
+                                               {{poly}, 2},
+                                               {{legato}, 2},
+                                               {{bend}, 25},
+                                               {{porta}, 2},
+                                               {{porta, sp::time}, 128},
+                                               {{key, hi}, 127},
+                                               {{dry}, 127},
+                                               {{out, assign}, 13},
+                                           });
+    }
+  }
+  return body;
+}
+
+bool writeModelPerf(const std::filesystem::path& folder, const VelkorMultiPatchTrussWerk& perf, const VelkorMultiBankTrussWerk& bank,
+                    const char* perfName, const char* bankName) {
+  const MultiBody body = modelInitPerf(perf);
+  if (!write(folder / (std::string(perfName) + ".syx"), perf.truss()->fileData(body))) return false;
+  return !bankName || write(folder / (std::string(bankName) + ".syx"), bank.truss()->fileData(MultiBankBody(64, body)));
+}
+
+}  // namespace
+
+bool writeXVModelPerfResources(const std::filesystem::path& folder) {
+  return writeModelPerf(folder, *Velkor::XV2020::perfWerk(), *Velkor::XV2020::perfBankWerk(), "xv2020-perf", "xv2020-perf-bank") &&
+         writeModelPerf(folder, *Velkor::XV3080::perfWerk(), *Velkor::XV3080::perfBankWerk(), "xv3080-perf", nullptr) &&
+         writeModelPerf(folder, *Velkor::XV5050::perfWerk(), *Velkor::XV5050::perfBankWerk(), "xv5050-perf16", "xv5050-perf-bank");
 }
