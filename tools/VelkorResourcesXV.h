@@ -8,3 +8,7 @@ bool writeXVResources(const std::filesystem::path& folder);
 
 /// Writes the XV-5080 layout's initial performance and bank of 64 into the folder.
 bool writeXVPerfResources(const std::filesystem::path& folder);
+
+/// Writes the XV family's initial rhythm set and bank of four into the folder.
+bool writeXVRhythmResources(const std::filesystem::path& folder);
+
