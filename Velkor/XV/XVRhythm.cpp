@@ -281,8 +281,10 @@ SingleWerkRef xvRhythmToneWerk(const OptionMap& outOptions) {
                                              .randomize = &xvRhythmToneRandomize}));
 }
 
-RhythmMapEntry xvRhythmToneEntry(int n, const OptionMap& outOptions) {
-  return {{tone, i(n)}, VelkorAddress(0x1000) + VelkorAddress(0x0200) * n, *xvRhythmToneWerk(outOptions)};
+RhythmMapEntry xvRhythmToneEntry(int n, const OptionMap& outOptions) { return xvRhythmToneEntry(n, *xvRhythmToneWerk(outOptions)); }
+
+RhythmMapEntry xvRhythmToneEntry(int n, const VelkorSinglePatchTrussWerk& werk) {
+  return {{tone, i(n)}, VelkorAddress(0x1000) + VelkorAddress(0x0200) * n, werk};
 }
 
 MultiBankWerkRef xvRhythmBankWerk(const VelkorMultiPatchTrussWerk& werk) {
@@ -300,7 +302,9 @@ MultiWerkRef xvRhythmWerk(const VelkorSinglePatchTrussWerk& common, const Velkor
       {{reverb}, VelkorAddress(0x0600), reverbWerk},
   };
   map.reserve(4 + 88);
-  for (int n = 0; n < 88; ++n) map.push_back(xvRhythmToneEntry(n, toneOutOptions));
+  // The 88 tones are alike: one block description, its truss shared by every entry.
+  const SingleWerkRef toneWerk = xvRhythmToneWerk(toneOutOptions);
+  for (int n = 0; n < 88; ++n) map.push_back(xvRhythmToneEntry(n, *toneWerk));
   return std::make_shared<const VelkorMultiPatchTrussWerk>(
       sysexWerk().multiPatchWerk("Rhythm", std::move(map), {.start = VelkorAddress(0x1F100000), .initURL = Rsrc::syx("xv5050-rhythm")}));
 }
