@@ -18,6 +18,7 @@
 
 #include "Velkor/XV/XV.h"
 #include "Velkor/XV/XVPerf.h"
+#include "Velkor/XV/XVGlobal.h"
 #include "Velkor/XV/XVRhythm.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/Parm.h"
@@ -221,3 +222,31 @@ bool writeXVRhythmResources(const std::filesystem::path& folder) {
          write(folder / "xv5050-rhythm-bank.syx", xv5080RhythmBankWerk()->truss()->fileData(MultiBankBody(4, rhythm)));
 }
 
+// ---- System settings ----
+//   xv5080-global.syx  performance mode at standard pitch, full level, performance control on
+//                      channel 16, patch on channel 1, controllers CC 16-19, tempo 120, the EQ
+//                      off and flat, every part's scale at equal temperament
+
+namespace {
+
+MultiBody initGlobal() {
+  MultiBody body;
+  Values common{{{level}, 127}, {{tempo}, 120}, {{perf, channel}, 15}, {{patch, channel}, 0},
+                {{rcv, pgmChange}, 1}, {{rcv, bank}, 1}, {{fx}, 1}, {{chorus}, 1}, {{reverb}, 1}};
+  for (int n = 0; n < 4; ++n) common.push_back({{ctrl, i(n), src}, 16 + n});
+  body[{sp::common}] = neutralBody(*Velkor::XV3080::globalCommonWerk(), common);
+  Values eqValues{{{on}, 0}};
+  for (int b = 0; b < 8; ++b) {
+    eqValues.push_back({{i(b), lo, freq}, 1});
+    eqValues.push_back({{i(b), hi, freq}, 1});
+  }
+  body[{eq}] = neutralBody(*xv5080GlobalEqWerk(), eqValues);
+  for (int n = 0; n < 32; ++n) body[{part, i(n)}] = neutralBody(*Velkor::XV3080::globalPartWerk(), Values{});
+  return body;
+}
+
+}  // namespace
+
+bool writeXVGlobalResources(const std::filesystem::path& folder) {
+  return write(folder / "xv5080-global.syx", xv5080GlobalWerk()->truss()->fileData(initGlobal()));
+}

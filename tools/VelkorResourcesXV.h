@@ -12,3 +12,5 @@ bool writeXVPerfResources(const std::filesystem::path& folder);
 /// Writes the XV family's initial rhythm set and bank of four into the folder.
 bool writeXVRhythmResources(const std::filesystem::path& folder);
 
+/// Writes the XV-5080's initial system settings into the folder.
+bool writeXVGlobalResources(const std::filesystem::path& folder);
