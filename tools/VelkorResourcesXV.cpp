@@ -21,6 +21,8 @@
 #include "Velkor/XV/XV.h"
 #include "Velkor/XV/XVModels.h"
 #include "Velkor/XV/XVPerf.h"
+#include "Velkor/XV/XVGlobal.h"
+#include "Velkor/XV/XVRhythm.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/SomeBankTruss.h"
@@ -166,6 +168,90 @@ bool writeXVPerfResources(const std::filesystem::path& folder) {
   const MultiBody perf = initPerf();
   return write(folder / "xv5050-perf.syx", xv5080PerfWerk()->truss()->fileData(perf)) &&
          write(folder / "xv3080-perf-bank.syx", xv5080PerfBankWerk()->truss()->fileData(MultiBankBody(64, perf)));
+}
+
+// ---- Rhythm sets ----
+//   xv5050-rhythm.syx       "INIT RHYTHM": every key a "INIT TONE" on one internal wave at full
+//                           level over the whole velocity range, tempo 120, effects neutral
+//   xv5050-rhythm-bank.syx  4 copies of that set
+
+namespace {
+
+Bytes initRhythmTone(const VelkorSinglePatchTrussWerk& werk) {
+  Values values{
+      {{level}, 127},
+      {{dry}, 127},
+      {{cutoff}, 127},
+      {{rcv, expression}, 1},
+      {{rcv, hold}, 1},
+      {{amp, env, level, i(0)}, 127},
+      {{amp, env, level, i(1)}, 127},
+      {{amp, env, level, i(2)}, 127},
+  };
+  for (int w = 0; w < 4; ++w) {
+    const SynthPath p{wave, i(w)};
+    values.push_back({p + SynthPath{on}, w == 0 ? 1 : 0});
+    values.push_back({p + SynthPath{wave, group, id}, 1});
+    values.push_back({p + SynthPath{wave, number, i(0)}, w == 0 ? 1 : 0});
+    values.push_back({p + SynthPath{level}, 127});
+    values.push_back({p + SynthPath{velo, range, lo}, 1});
+    values.push_back({p + SynthPath{velo, range, hi}, 127});
+  }
+  Bytes body = neutralBody(werk, values);
+  werk.truss()->setName(body, {}, "INIT TONE");
+  return body;
+}
+
+MultiBody initRhythm() {
+  const auto& werk = *xv5080RhythmWerk();
+  MultiBody body;
+  const auto& common = werk.dict().at({sp::common}).werk;
+  Bytes commonBody = neutralBody(common, Values{{{level}, 127}, {{tempo}, 120}, {{out, assign}, 13}});
+  common.truss()->setName(commonBody, {}, "INIT RHYTHM");
+  body[{sp::common}] = commonBody;
+  body[{fx}] = neutralBody(*xv5080FXWerk(), Values{{{dry}, 127}});
+  body[{chorus}] = neutralBody(*xv5080ChorusWerk(), Values{{{level}, 127}});
+  body[{reverb}] = neutralBody(*xv5080ReverbWerk(), Values{{{level}, 127}});
+  const Bytes toneBody = initRhythmTone(werk.dict().at({tone, i(0)}).werk);
+  for (int n = 0; n < 88; ++n) body[{tone, i(n)}] = toneBody;
+  return body;
+}
+
+}  // namespace
+
+bool writeXVRhythmResources(const std::filesystem::path& folder) {
+  const MultiBody rhythm = initRhythm();
+  return write(folder / "xv5050-rhythm.syx", xv5080RhythmWerk()->truss()->fileData(rhythm)) &&
+         write(folder / "xv5050-rhythm-bank.syx", xv5080RhythmBankWerk()->truss()->fileData(MultiBankBody(4, rhythm)));
+}
+
+// ---- System settings ----
+//   xv5080-global.syx  performance mode at standard pitch, full level, performance control on
+//                      channel 16, patch on channel 1, controllers CC 16-19, tempo 120, the EQ
+//                      off and flat, every part's scale at equal temperament
+
+namespace {
+
+MultiBody initGlobal() {
+  MultiBody body;
+  Values common{{{level}, 127}, {{tempo}, 120}, {{perf, channel}, 15}, {{patch, channel}, 0},
+                {{rcv, pgmChange}, 1}, {{rcv, bank}, 1}, {{fx}, 1}, {{chorus}, 1}, {{reverb}, 1}};
+  for (int n = 0; n < 4; ++n) common.push_back({{ctrl, i(n), src}, 16 + n});
+  body[{sp::common}] = neutralBody(*Velkor::XV3080::globalCommonWerk(), common);
+  Values eqValues{{{on}, 0}};
+  for (int b = 0; b < 8; ++b) {
+    eqValues.push_back({{i(b), lo, freq}, 1});
+    eqValues.push_back({{i(b), hi, freq}, 1});
+  }
+  body[{eq}] = neutralBody(*xv5080GlobalEqWerk(), eqValues);
+  for (int n = 0; n < 32; ++n) body[{part, i(n)}] = neutralBody(*Velkor::XV3080::globalPartWerk(), Values{});
+  return body;
+}
+
+}  // namespace
+
+bool writeXVGlobalResources(const std::filesystem::path& folder) {
+  return write(folder / "xv5080-global.syx", xv5080GlobalWerk()->truss()->fileData(initGlobal()));
 }
 
 // ---- The XV-2020, XV-3080 and XV-5050 performances ----
