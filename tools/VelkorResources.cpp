@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
   if (!writeXVRhythmResources(folder)) return 1;
   if (!writeXVGlobalResources(folder)) return 1;
   if (!writeXVModelPerfResources(folder)) return 1;
+  if (!writeXVModelGlobalResources(folder)) return 1;
   if (!writeJV1080Resources(folder)) {
     std::cerr << "could not write into " << folder << "\n";
     return 1;

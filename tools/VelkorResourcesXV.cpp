@@ -324,3 +324,39 @@ bool writeXVModelPerfResources(const std::filesystem::path& folder) {
          writeModelPerf(folder, *Velkor::XV3080::perfWerk(), *Velkor::XV3080::perfBankWerk(), "xv3080-perf", nullptr) &&
          writeModelPerf(folder, *Velkor::XV5050::perfWerk(), *Velkor::XV5050::perfBankWerk(), "xv5050-perf16", "xv5050-perf-bank");
 }
+
+// ---- The XV-2020, XV-3080 and XV-5050 system settings ----
+//   xv2020-global.syx, xv3080-global.syx, xv5050-global.syx  standard pitch, full level,
+//       performance control on channel 16, patch on channel 1, controllers CC 16-19, tempo 120,
+//       equal temperament; the XV-3080 in performance mode with its effects on; the XV-5050's
+//       EQ off and flat
+
+namespace {
+
+MultiBody modelInitGlobal(const VelkorMultiPatchTrussWerk& werk) {
+  Values common{{{level}, 127}, {{tempo}, 120}, {{perf, channel}, 15}, {{patch, channel}, 0},
+                {{rcv, pgmChange}, 1}, {{rcv, bank}, 1}, {{fx}, 1}, {{chorus}, 1}, {{reverb}, 1}};
+  for (int n = 0; n < 4; ++n) common.push_back({{ctrl, i(n), src}, 16 + n});
+  Values eqValues{{{on}, 0}};
+  for (int b = 0; b < 4; ++b) {
+    eqValues.push_back({{i(b), lo, freq}, 1});
+    eqValues.push_back({{i(b), hi, freq}, 1});
+  }
+  MultiBody body;
+  for (const auto& entry : werk.map()) {
+    const auto item = entry.path.front();
+    body[entry.path] = neutralBody(entry.werk, item == sp::common ? common : item == eq ? eqValues : Values{});
+  }
+  return body;
+}
+
+}  // namespace
+
+bool writeXVModelGlobalResources(const std::filesystem::path& folder) {
+  for (const auto& [werk, name] : {std::pair{Velkor::XV2020::globalWerk().get(), "xv2020-global.syx"},
+                                   std::pair{Velkor::XV3080::globalWerk().get(), "xv3080-global.syx"},
+                                   std::pair{Velkor::XV5050::globalWerk().get(), "xv5050-global.syx"}}) {
+    if (!write(folder / name, werk->truss()->fileData(modelInitGlobal(*werk)))) return false;
+  }
+  return true;
+}

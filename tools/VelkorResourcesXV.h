@@ -18,3 +18,6 @@ bool writeXVGlobalResources(const std::filesystem::path& folder);
 /// Writes the XV-2020, XV-3080 and XV-5050 initial performances, and the banks of 64 of the
 /// XV-2020 and XV-5050, each in its model's layout.
 bool writeXVModelPerfResources(const std::filesystem::path& folder);
+
+/// Writes the XV-2020, XV-3080 and XV-5050 initial system settings into the folder.
+bool writeXVModelGlobalResources(const std::filesystem::path& folder);

@@ -86,6 +86,11 @@ const XV::SingleWerkRef& perfPartWerk();
 const XV::MultiWerkRef& perfWerk();
 const XV::MultiBankWerkRef& perfBankWerk();
 
+/// "Rhythm" at 1F 10 00 00 over the model's effects and outputs.
+const XV::MultiWerkRef& rhythmWerk();
+/// "Global" at 00 00 00 00: the common block and 32 parts of scale tuning.
+const XV::MultiWerkRef& globalWerk();
+
 }  // namespace Velkor::XV3080
 
 namespace Velkor::XV2020 {
@@ -143,6 +148,10 @@ const XV::SingleWerkRef& perfPartWerk();
 const XV::MultiWerkRef& perfWerk();
 const XV::MultiBankWerkRef& perfBankWerk();
 
+const XV::MultiWerkRef& rhythmWerk();
+/// "Global" at 02 00 00 00: the XV-5050's common block alone.
+const XV::MultiWerkRef& globalWerk();
+
 }  // namespace Velkor::XV2020
 
 namespace Velkor::XV5050 {
@@ -173,5 +182,19 @@ const XV::Perf::Part::Config& partConfig();
 /// "Performance" at 10 00 00 00, with its second and third multi-effect after the parts.
 const XV::MultiWerkRef& perfWerk();
 const XV::MultiBankWerkRef& perfBankWerk();
+
+const XV::MultiWerkRef& rhythmWerk();
+
+/// 28 parameters over 33 bytes (byte 10 unused): tuning, channels, the scale, controllers,
+/// clock and tempo; the multi-byte values spread by their parameter number.
+const zv::Parms& globalCommonParms();
+/// `on`, then four bands of low and high frequency and gain, band n at 1 + 4n.
+const zv::Parms& globalEqParms();
+/// "Global Common": 33 bytes at 00 00.
+const XV::SingleWerkRef& globalCommonWerk();
+/// "Global Eq": 17 bytes at 02 00.
+const XV::SingleWerkRef& globalEqWerk();
+/// "Global" at 02 00 00 00: common and eq.
+const XV::MultiWerkRef& globalWerk();
 
 }  // namespace Velkor::XV5050
