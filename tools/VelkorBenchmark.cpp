@@ -1,5 +1,6 @@
 // How long the Velkor library's descriptions take to build the first time a process reads
-// them: the XV multi-effect table with every display it shares. Each figure comes from a fresh
+// them: the XV multi-effect table with every display it shares, and the XV-5080 rhythm set
+// with its 88 tone blocks. Each figure comes from a fresh
 // process, since the table is built once and then only read. Build in Release for figures
 // worth comparing.
 // Usage: velkor-benchmark [runs]
@@ -10,11 +11,25 @@
 #include <string>
 
 #include "Velkor/XV/XVFX.h"
+#include "Velkor/XV/XVRhythm.h"
+#include "ZVAPI/MultiPatchTruss.h"
+#include "ZVAPI/VelkorWerkFactories.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using Velkor::XV::FX;
+
+/// Builds the XV-5080 rhythm set: 88 tone blocks over the one shared tone list, and its
+/// effect blocks. Run after the effect table, which it would otherwise include.
+int rhythmFirstBuild() {
+  const auto start = Clock::now();
+  const auto& werk = *Velkor::XV::xv5080RhythmWerk();
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  const std::size_t paths = werk.truss()->allParmKeys().size();
+  std::printf("XV-5080 rhythm set, first build: %.2f ms (%zu blocks, %zu paths)\n", ms, werk.map().size(), paths);
+  return paths == 12853 ? 0 : 1;
+}
 
 /// Builds the table and the shared displays; prints the milliseconds it took.
 int firstBuild() {
@@ -37,7 +52,8 @@ int firstBuild() {
   const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   std::printf("XV multi-effect table, first build: %.2f ms (%zu types, %zu slots, %zu shared spans)\n", ms,
               FX::all().size(), slots, std::size(shared));
-  return slots == 1108 ? 0 : 1;
+  if (slots != 1108) return 1;
+  return rhythmFirstBuild();
 }
 
 }  // namespace

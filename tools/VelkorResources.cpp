@@ -73,6 +73,10 @@ int main(int argc, char** argv) {
   if (!writeJV80Resources(folder)) return 1;
   if (!writeXVResources(folder)) return 1;
   if (!writeXVPerfResources(folder)) return 1;
+  if (!writeXVRhythmResources(folder)) return 1;
+  if (!writeXVGlobalResources(folder)) return 1;
+  if (!writeXVModelPerfResources(folder)) return 1;
+  if (!writeXVModelGlobalResources(folder)) return 1;
   if (!writeJV1080Resources(folder)) {
     std::cerr << "could not write into " << folder << "\n";
     return 1;

@@ -11,13 +11,18 @@
 #include "VelkorResourcesXV.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "Velkor/XV/XV.h"
+#include "Velkor/XV/XVModels.h"
 #include "Velkor/XV/XVPerf.h"
+#include "Velkor/XV/XVGlobal.h"
+#include "Velkor/XV/XVRhythm.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/SomeBankTruss.h"
@@ -163,4 +168,195 @@ bool writeXVPerfResources(const std::filesystem::path& folder) {
   const MultiBody perf = initPerf();
   return write(folder / "xv5050-perf.syx", xv5080PerfWerk()->truss()->fileData(perf)) &&
          write(folder / "xv3080-perf-bank.syx", xv5080PerfBankWerk()->truss()->fileData(MultiBankBody(64, perf)));
+}
+
+// ---- Rhythm sets ----
+//   xv5050-rhythm.syx       "INIT RHYTHM": every key a "INIT TONE" on one internal wave at full
+//                           level over the whole velocity range, tempo 120, effects neutral
+//   xv5050-rhythm-bank.syx  4 copies of that set
+
+namespace {
+
+Bytes initRhythmTone(const VelkorSinglePatchTrussWerk& werk) {
+  Values values{
+      {{level}, 127},
+      {{dry}, 127},
+      {{cutoff}, 127},
+      {{rcv, expression}, 1},
+      {{rcv, hold}, 1},
+      {{amp, env, level, i(0)}, 127},
+      {{amp, env, level, i(1)}, 127},
+      {{amp, env, level, i(2)}, 127},
+  };
+  for (int w = 0; w < 4; ++w) {
+    const SynthPath p{wave, i(w)};
+    values.push_back({p + SynthPath{on}, w == 0 ? 1 : 0});
+    values.push_back({p + SynthPath{wave, group, id}, 1});
+    values.push_back({p + SynthPath{wave, number, i(0)}, w == 0 ? 1 : 0});
+    values.push_back({p + SynthPath{level}, 127});
+    values.push_back({p + SynthPath{velo, range, lo}, 1});
+    values.push_back({p + SynthPath{velo, range, hi}, 127});
+  }
+  Bytes body = neutralBody(werk, values);
+  werk.truss()->setName(body, {}, "INIT TONE");
+  return body;
+}
+
+MultiBody initRhythm() {
+  const auto& werk = *xv5080RhythmWerk();
+  MultiBody body;
+  const auto& common = werk.dict().at({sp::common}).werk;
+  Bytes commonBody = neutralBody(common, Values{{{level}, 127}, {{tempo}, 120}, {{out, assign}, 13}});
+  common.truss()->setName(commonBody, {}, "INIT RHYTHM");
+  body[{sp::common}] = commonBody;
+  body[{fx}] = neutralBody(*xv5080FXWerk(), Values{{{dry}, 127}});
+  body[{chorus}] = neutralBody(*xv5080ChorusWerk(), Values{{{level}, 127}});
+  body[{reverb}] = neutralBody(*xv5080ReverbWerk(), Values{{{level}, 127}});
+  const Bytes toneBody = initRhythmTone(werk.dict().at({tone, i(0)}).werk);
+  for (int n = 0; n < 88; ++n) body[{tone, i(n)}] = toneBody;
+  return body;
+}
+
+}  // namespace
+
+bool writeXVRhythmResources(const std::filesystem::path& folder) {
+  const MultiBody rhythm = initRhythm();
+  return write(folder / "xv5050-rhythm.syx", xv5080RhythmWerk()->truss()->fileData(rhythm)) &&
+         write(folder / "xv5050-rhythm-bank.syx", xv5080RhythmBankWerk()->truss()->fileData(MultiBankBody(4, rhythm)));
+}
+
+// ---- System settings ----
+//   xv5080-global.syx  performance mode at standard pitch, full level, performance control on
+//                      channel 16, patch on channel 1, controllers CC 16-19, tempo 120, the EQ
+//                      off and flat, every part's scale at equal temperament
+
+namespace {
+
+MultiBody initGlobal() {
+  MultiBody body;
+  Values common{{{level}, 127}, {{tempo}, 120}, {{perf, channel}, 15}, {{patch, channel}, 0},
+                {{rcv, pgmChange}, 1}, {{rcv, bank}, 1}, {{fx}, 1}, {{chorus}, 1}, {{reverb}, 1}};
+  for (int n = 0; n < 4; ++n) common.push_back({{ctrl, i(n), src}, 16 + n});
+  body[{sp::common}] = neutralBody(*Velkor::XV3080::globalCommonWerk(), common);
+  Values eqValues{{{on}, 0}};
+  for (int b = 0; b < 8; ++b) {
+    eqValues.push_back({{i(b), lo, freq}, 1});
+    eqValues.push_back({{i(b), hi, freq}, 1});
+  }
+  body[{eq}] = neutralBody(*xv5080GlobalEqWerk(), eqValues);
+  for (int n = 0; n < 32; ++n) body[{part, i(n)}] = neutralBody(*Velkor::XV3080::globalPartWerk(), Values{});
+  return body;
+}
+
+}  // namespace
+
+bool writeXVGlobalResources(const std::filesystem::path& folder) {
+  return write(folder / "xv5080-global.syx", xv5080GlobalWerk()->truss()->fileData(initGlobal()));
+}
+
+// ---- The XV-2020, XV-3080 and XV-5050 performances ----
+//   xv2020-perf.syx, xv3080-perf.syx, xv5050-perf16.syx  "INIT PERF" in each model's own layout:
+//       parts 1-16 on channels 1-16, each on preset A's patch of its number, part 10 on preset
+//       A's first rhythm set; the XV-5050's two further multi-effects as its first
+//   xv2020-perf-bank.syx, xv5050-perf-bank.syx  64 copies of that performance
+// The XV-3080's bank is "xv3080-perf-bank" above, in the XV-5080 layout, whose blocks include
+// every XV-3080 block.
+
+namespace {
+
+MultiBody modelInitPerf(const VelkorMultiPatchTrussWerk& werk) {
+  MultiBody body;
+  Values midiValues{{{velo, curve}, 0}};
+  for (const auto& [path, p] : xvPerfMidiWerk()->truss()->parms) {
+    if (!path.empty() && path[0] == rcv) midiValues.push_back({path, 1});
+  }
+  for (const auto& entry : werk.map()) {
+    const SynthPath& path = entry.path;
+    const auto item = path.front();
+    if (item == sp::common) {
+      Bytes commonBody = neutralBody(entry.werk, Values{{{fx, ctrl, channel}, 16}});
+      entry.werk.truss()->setName(commonBody, {}, "INIT PERF");
+      body[path] = commonBody;
+    } else if (item == fx) {
+      body[path] = neutralBody(entry.werk, Values{{{dry}, 127}});
+    } else if (item == chorus || item == reverb) {
+      body[path] = neutralBody(entry.werk, Values{{{level}, 127}});
+    } else if (item == midi) {
+      body[path] = neutralBody(entry.werk, midiValues);
+    } else {
+      const int n = path.i(1).value_or(0);
+      // The tenth part plays a rhythm set, as the channel-10 convention has it.
+      const bool rhythm = n == 9;
+      body[path] = neutralBody(entry.werk, Values{
+                                               {{channel}, n},
+                                               {{on}, 1},
+                                               {{midi, i(0)}, 1},
+                                               {{midi, i(1)}, 1},
+                                               {{bank, hi}, rhythm ? 86 : 87},
+                                               {{bank, lo}, 64},
+                                               {{pgm, number}, rhythm ? 0 : n},
+                                               {{level}, 100},
+                                               {{poly}, 2},
+                                               {{legato}, 2},
+                                               {{bend}, 25},
+                                               {{porta}, 2},
+                                               {{porta, sp::time}, 128},
+                                               {{key, hi}, 127},
+                                               {{dry}, 127},
+                                               {{out, assign}, 13},
+                                           });
+    }
+  }
+  return body;
+}
+
+bool writeModelPerf(const std::filesystem::path& folder, const VelkorMultiPatchTrussWerk& perf, const VelkorMultiBankTrussWerk& bank,
+                    const char* perfName, const char* bankName) {
+  const MultiBody body = modelInitPerf(perf);
+  if (!write(folder / (std::string(perfName) + ".syx"), perf.truss()->fileData(body))) return false;
+  return !bankName || write(folder / (std::string(bankName) + ".syx"), bank.truss()->fileData(MultiBankBody(64, body)));
+}
+
+}  // namespace
+
+bool writeXVModelPerfResources(const std::filesystem::path& folder) {
+  return writeModelPerf(folder, *Velkor::XV2020::perfWerk(), *Velkor::XV2020::perfBankWerk(), "xv2020-perf", "xv2020-perf-bank") &&
+         writeModelPerf(folder, *Velkor::XV3080::perfWerk(), *Velkor::XV3080::perfBankWerk(), "xv3080-perf", nullptr) &&
+         writeModelPerf(folder, *Velkor::XV5050::perfWerk(), *Velkor::XV5050::perfBankWerk(), "xv5050-perf16", "xv5050-perf-bank");
+}
+
+// ---- The XV-2020, XV-3080 and XV-5050 system settings ----
+//   xv2020-global.syx, xv3080-global.syx, xv5050-global.syx  standard pitch, full level,
+//       performance control on channel 16, patch on channel 1, controllers CC 16-19, tempo 120,
+//       equal temperament; the XV-3080 in performance mode with its effects on; the XV-5050's
+//       EQ off and flat
+
+namespace {
+
+MultiBody modelInitGlobal(const VelkorMultiPatchTrussWerk& werk) {
+  Values common{{{level}, 127}, {{tempo}, 120}, {{perf, channel}, 15}, {{patch, channel}, 0},
+                {{rcv, pgmChange}, 1}, {{rcv, bank}, 1}, {{fx}, 1}, {{chorus}, 1}, {{reverb}, 1}};
+  for (int n = 0; n < 4; ++n) common.push_back({{ctrl, i(n), src}, 16 + n});
+  Values eqValues{{{on}, 0}};
+  for (int b = 0; b < 4; ++b) {
+    eqValues.push_back({{i(b), lo, freq}, 1});
+    eqValues.push_back({{i(b), hi, freq}, 1});
+  }
+  MultiBody body;
+  for (const auto& entry : werk.map()) {
+    const auto item = entry.path.front();
+    body[entry.path] = neutralBody(entry.werk, item == sp::common ? common : item == eq ? eqValues : Values{});
+  }
+  return body;
+}
+
+}  // namespace
+
+bool writeXVModelGlobalResources(const std::filesystem::path& folder) {
+  for (const auto& [werk, name] : {std::pair{Velkor::XV2020::globalWerk().get(), "xv2020-global.syx"},
+                                   std::pair{Velkor::XV3080::globalWerk().get(), "xv3080-global.syx"},
+                                   std::pair{Velkor::XV5050::globalWerk().get(), "xv5050-global.syx"}}) {
+    if (!write(folder / name, werk->truss()->fileData(modelInitGlobal(*werk)))) return false;
+  }
+  return true;
 }

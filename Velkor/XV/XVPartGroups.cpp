@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Velkor/XV/XVModels.h"
 #include "Velkor/XV/XVPerf.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/VelkorBoard.h"
@@ -223,36 +224,13 @@ namespace Velkor {
 using namespace zv;
 using namespace zv::sp;
 
-namespace {
-
-// Two rhythm sets in each preset bank, nine in GM2.
-constexpr std::string_view rhythmPresetNames[8][2] = {
-    {"PopDrumSet 1", "PopDrumSet 2"}, {"PowerDrumSet", "RaveDrumSet"}, {"JazzDrumSet2", "OrchDrumSet"},
-    {"PowerDrmSet2", "PowerRaveSet"}, {"XV Pop Kit", "XV Rock Kit"},   {"XV Jazz Kit", "XV Rust Kit"},
-    {"XV WayHipKit", "XV Bully Kit"}, {"R&B Kit 1", "House Kit"},
-};
-constexpr std::string_view rhythmGM2Names[] = {"GM2 STANDARD", "GM2 ROOM",  "GM2 POWER",    "GM2 ELECTRIC", "GM2 ANALOG",
-                                               "GM2 JAZZ",     "GM2 BRUSH", "GM2 ORCHSTRA", "GM2 SFX"};
-
-XV::OptionMap named(std::span<const std::string_view> names) {
-  return ParmSpan::makeOptions(std::vector<std::string>(names.begin(), names.end()));
-}
-
-}  // namespace
-
 const XV::Perf::Part::Config& XV3080::partConfig() {
   static const XV::Perf::Part::Config config = [] {
     XV::Perf::Part::Config out;
     out.voicePartGroups = XV::merged({&XV::xvInternalPartGroups(), &XV::xvSRJVGroupOptions(), &XV::xvSRXGroupOptions()});
     out.rhythmPartGroups = out.voicePartGroups;
-    // The preset voice names are the instrument's own and are not at hand: every group is
-    // present, with no names in it yet.
-    for (int k = 0; k < 8; ++k) {
-      out.voicePresets[{preset, i(k)}] = {};
-      out.rhythmPresets[{preset, i(k)}] = named(rhythmPresetNames[k]);
-    }
-    out.voicePresets[{gm2}] = {};
-    out.rhythmPresets[{gm2}] = named(rhythmGM2Names);
+    out.voicePresets = voicePresets();
+    out.rhythmPresets = rhythmPresets();
     return out;
   }();
   return config;

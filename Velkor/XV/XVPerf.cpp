@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Velkor/Rsrc.h"
+#include "Velkor/XV/XVModels.h"
 #include "Velkor/XV/XVPerf.h"
 #include "ZVAPI/NamePackIso.h"
 #include "ZVAPI/Parm.h"
@@ -197,7 +198,8 @@ PerfMapEntry xvPerfPartEntry(int n, const VelkorSinglePatchTrussWerk& werk) {
 
 MultiWerkRef xvPerfWerk(const VelkorSinglePatchTrussWerk& common, const VelkorSinglePatchTrussWerk& fxWerk,
                         const VelkorSinglePatchTrussWerk& chorusWerk, const VelkorSinglePatchTrussWerk& reverbWerk,
-                        const VelkorSinglePatchTrussWerk& partWerk, int partCount, const std::string& initFile) {
+                        const VelkorSinglePatchTrussWerk& partWerk, int partCount, const std::string& initFile,
+                        const std::vector<PerfMapEntry>& extra) {
   std::vector<PerfMapEntry> map{
       {{sp::common}, VelkorAddress(0x0000), common},
       {{fx, i(0)}, VelkorAddress(0x0200), fxWerk},
@@ -206,6 +208,7 @@ MultiWerkRef xvPerfWerk(const VelkorSinglePatchTrussWerk& common, const VelkorSi
   };
   for (int n = 0; n < 16; ++n) map.push_back(xvPerfMidiEntry(n));
   for (int n = 0; n < partCount; ++n) map.push_back(xvPerfPartEntry(n, partWerk));
+  map.insert(map.end(), extra.begin(), extra.end());
   return std::make_shared<const VelkorMultiPatchTrussWerk>(
       sysexWerk().multiPatchWerk("Performance", std::move(map), {.start = VelkorAddress(0x10000000), .initURL = Rsrc::syx(initFile)}));
 }
@@ -271,9 +274,13 @@ const MultiWerkRef& xv5080PerfWerk() {
 }
 
 const MultiBankWerkRef& xv5080PerfBankWerk() {
-  static const MultiBankWerkRef werk = std::make_shared<const VelkorMultiBankTrussWerk>(sysexWerk().multiBankWerk(
-      *xv5080PerfWerk(), 64, {.start = VelkorAddress(0x20000000), .initURL = Rsrc::syx("xv3080-perf-bank")}));
+  static const MultiBankWerkRef werk = xvPerfBankWerk(*xv5080PerfWerk(), "xv3080-perf-bank");
   return werk;
+}
+
+MultiBankWerkRef xvPerfBankWerk(const VelkorMultiPatchTrussWerk& perf, const std::string& initFile) {
+  return std::make_shared<const VelkorMultiBankTrussWerk>(
+      sysexWerk().multiBankWerk(perf, 64, {.start = VelkorAddress(0x20000000), .initURL = Rsrc::syx(initFile)}));
 }
 
 }  // namespace Velkor::XV

@@ -53,11 +53,12 @@ const zv::Parms& xvPerfPartParms();
 PerfMapEntry xvPerfPartEntry(int n, const zv::VelkorSinglePatchTrussWerk& werk);
 
 /// A performance over the given blocks: common, one multi-effect, chorus, reverb, 16 MIDI
-/// blocks and `partCount` parts, at 10 00 00 00. Without the named initial file it starts
-/// from no messages.
+/// blocks, `partCount` parts and then `extra`, at 10 00 00 00. Without the named initial file
+/// it starts from no messages.
 MultiWerkRef xvPerfWerk(const zv::VelkorSinglePatchTrussWerk& common, const zv::VelkorSinglePatchTrussWerk& fx,
                         const zv::VelkorSinglePatchTrussWerk& chorus, const zv::VelkorSinglePatchTrussWerk& reverb,
-                        const zv::VelkorSinglePatchTrussWerk& part, int partCount, const std::string& initFile);
+                        const zv::VelkorSinglePatchTrussWerk& part, int partCount, const std::string& initFile,
+                        const std::vector<PerfMapEntry>& extra = {});
 
 // ---- The XV-5080 performance ----
 

@@ -8,6 +8,7 @@
 
 #include "Velkor/Rsrc.h"
 #include "Velkor/XV/XV.h"
+#include "Velkor/XV/XVModels.h"
 #include "ZVAPI/NamePackIso.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/Random.h"
@@ -160,26 +161,37 @@ const SingleWerkRef& xv5080VoiceToneWerk() {
 const OptionMap& xv5080WaveGroupOptions() { return XV3080::waveGroupOptions(); }
 
 const MultiWerkRef& xv5080VoiceWerk() {
-  static const MultiWerkRef werk = [] {
-    std::vector<VelkorAddressMapEntry<VelkorSinglePatchTrussWerk>> map{
-        {{common}, VelkorAddress(0x0000), *xv5080VoiceCommonWerk()},
-        {{fx}, VelkorAddress(0x0200), *xv5080FXWerk()},
-        {{chorus}, VelkorAddress(0x0400), *xv5080ChorusWerk()},
-        {{reverb}, VelkorAddress(0x0600), *xv5080ReverbWerk()},
-        {{mix}, VelkorAddress(0x1000), *xvVoiceToneMixWerk()},
-    };
-    // The map address, not the tone werk's own start, places each tone.
-    for (int n = 0; n < 4; ++n) map.push_back({{tone, i(n)}, VelkorAddress(0x2000) + VelkorAddress(0x200) * n, *xv5080VoiceToneWerk()});
-    return std::make_shared<const VelkorMultiPatchTrussWerk>(sysexWerk().multiPatchWerk(
-        "Voice", std::move(map), {.start = VelkorAddress(0x1F000000), .initURL = Rsrc::syx("xv5050-voice")}));
-  }();
+  static const MultiWerkRef werk =
+      xvVoiceWerk(*xv5080VoiceCommonWerk(), *xv5080FXWerk(), *xv5080ChorusWerk(), *xv5080ReverbWerk(), *xv5080VoiceToneWerk());
   return werk;
 }
 
 const MultiBankWerkRef& xv5080VoiceBankWerk() {
-  static const MultiBankWerkRef werk = std::make_shared<const VelkorMultiBankTrussWerk>(sysexWerk().multiBankWerk(
-      *xv5080VoiceWerk(), 128, {.start = VelkorAddress(0x30000000), .initURL = Rsrc::syx("xv5050-voice-bank")}));
+  static const MultiBankWerkRef werk = xvVoiceBankWerk(*xv5080VoiceWerk());
   return werk;
+}
+
+// ---- Every model's voice ----
+
+MultiWerkRef xvVoiceWerk(const VelkorSinglePatchTrussWerk& commonWerk, const VelkorSinglePatchTrussWerk& fxWerk,
+                         const VelkorSinglePatchTrussWerk& chorusWerk, const VelkorSinglePatchTrussWerk& reverbWerk,
+                         const VelkorSinglePatchTrussWerk& toneWerk) {
+  std::vector<VelkorAddressMapEntry<VelkorSinglePatchTrussWerk>> map{
+      {{common}, VelkorAddress(0x0000), commonWerk},
+      {{fx}, VelkorAddress(0x0200), fxWerk},
+      {{chorus}, VelkorAddress(0x0400), chorusWerk},
+      {{reverb}, VelkorAddress(0x0600), reverbWerk},
+      {{mix}, VelkorAddress(0x1000), *xvVoiceToneMixWerk()},
+  };
+  // The map address, not the tone werk's own start, places each tone.
+  for (int n = 0; n < 4; ++n) map.push_back({{tone, i(n)}, VelkorAddress(0x2000) + VelkorAddress(0x200) * n, toneWerk});
+  return std::make_shared<const VelkorMultiPatchTrussWerk>(
+      sysexWerk().multiPatchWerk("Voice", std::move(map), {.start = VelkorAddress(0x1F000000), .initURL = Rsrc::syx("xv5050-voice")}));
+}
+
+MultiBankWerkRef xvVoiceBankWerk(const VelkorMultiPatchTrussWerk& voice) {
+  return std::make_shared<const VelkorMultiBankTrussWerk>(
+      sysexWerk().multiBankWerk(voice, 128, {.start = VelkorAddress(0x30000000), .initURL = Rsrc::syx("xv5050-voice-bank")}));
 }
 
 }  // namespace Velkor::XV
