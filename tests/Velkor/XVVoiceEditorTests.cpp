@@ -195,6 +195,7 @@ TEST(XVVoiceEditor, PalettesDimWithTheirTone) {
     // Extra is placed by index; the others under `tone/n`.
     if (k == 4) {
       EXPECT_FALSE(cellFields.prefix);
+      EXPECT_TRUE(holds(runAll(cellFields.effects, PatchControllerState(), 2), "setIndex(vc, 2)"));
     } else {
       ASSERT_TRUE(cellFields.prefix && cellFields.prefix->get<PatchControllerPrefix::Index>());
       EXPECT_EQ(cellFields.prefix->get<PatchControllerPrefix::Index>()->path, at("tone"));
@@ -310,8 +311,10 @@ TEST(XVVoiceEditor, CommonPage) {
   const auto* grid = f.layout.at(0).get<C::Grid>();
   ASSERT_TRUE(grid);
   ASSERT_EQ(grid->rows.size(), 4u);
+  EXPECT_EQ(grid->rows[0].row, (std::vector<LayoutKeyWeight>{{"cat", 1.5}, {"level", 3}, {"coarse", 3}, {"stretch", 3}}));
   EXPECT_EQ(grid->rows[1].row, (std::vector<LayoutKeyWeight>{{"legato", 2}, {"clock", 3}, {"porta", 5}, {"out", 1.5}}));
-  EXPECT_EQ(grid->rows[0].row.front(), (LayoutKeyWeight{"cat", 1.5}));
+  EXPECT_EQ(grid->rows[2].row, (std::vector<LayoutKeyWeight>{{"tmt", 4}, {"cutoff", 5}}));
+  EXPECT_EQ(grid->rows[3].row, (std::vector<LayoutKeyWeight>{{"struct1", 1}, {"struct2", 1}}));
 
   const auto& legato = panelOf(page, "legato");
   EXPECT_EQ(legato.prefix, at("common/legato"));
