@@ -22,6 +22,10 @@ zv::PatchControllerAttrChanges xvFXParamChanges(int n, const FXParams& params, c
 zv::PatchControllerAttrChanges xvFXParamConfigChanges(const SynthPathInts& values, const zv::PatchControllerState& state,
                                                       const std::function<const FXParams&(int)>& paramsFor, int count);
 
+/// A multi-effect's page: at `fx` for a negative index (voices, rhythm sets), else at `fx/i`
+/// (multi-effect A, B or C of a performance): type, outputs, four control blocks, 32 slots.
+zv::PatchController xvMFXController(int index, const CtrlConfig& config);
+
 /// The chorus block's page at `chorus`: type, level and outputs, then eight slots.
 zv::PatchController xvChorusController();
 /// The reverb block's page at `reverb`: type, level and output, then ten slots.

@@ -12,9 +12,11 @@
 #include "Screenshot.h"
 #include "Velkor/XV/XV.h"
 #include "Velkor/XV/XVFxPages.h"
+#include "Velkor/XV/XVPerf.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/VelkorSinglePatchTrussWerk.h"
+#include "ZVCore/UI/Pages/PatchEditorController.h"
 #include "ZVCore/UI/RxColorManager.h"
 #include "ZVCore/UI/ZVKnob.h"
 
@@ -65,6 +67,27 @@ TEST(XVFxPagesScreenshot, ChorusAndReverb) {
   ASSERT_NE(hfGain, nullptr);
   EXPECT_EQ(hfGain->label(), "HF Damp Gain");
   EXPECT_TRUE(saveScreenshot(*reverbPage.root->view(), "xv-reverb-page"));
+}
+
+TEST(XVFxPagesScreenshot, MultiEffect) {
+  // A limiter: its few slots named, the rest hidden; a control block
+  // with a destination, the others Off and dimmed.
+  Page page(xvMFXController(-1, xv5080CtrlConfig()));
+  show(page, fx, *xv5080FXWerk()->truss(), 10);
+  page.flow.values({{{fx, ctrl, i(0), assign}, 1}, {{fx, ctrl, i(1), assign}, 0}});
+  QApplication::processEvents();
+  auto* first = page.item<ZVKnob>({param, i(0)});
+  auto* last = page.item<ZVKnob>({param, i(31)});
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(last, nullptr);
+  EXPECT_NE(first->label(), "?");
+  EXPECT_TRUE(last->isHidden() || alpha(last) == 0.0);
+  ASSERT_NE(page.root->child("ctrl1"), nullptr);
+  EXPECT_DOUBLE_EQ(alpha(page.root->child("ctrl1")->view()), 0.4);
+  EXPECT_DOUBLE_EQ(alpha(page.root->child("ctrl0")->view()), 1.0);
+  page.root->view()->resize(1200, 400);
+  QApplication::processEvents();
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "xv-mfx-page"));
 }
 
 }  // namespace XVFxPagesScreenshotTests
