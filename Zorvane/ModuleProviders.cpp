@@ -14,6 +14,7 @@
 #include "Omberly/Op4/Op4.h"
 #include "Omberly/RefaceDX/RefaceDX.h"
 #include "Omberly/TG33/TG33.h"
+#include "Omberly/TG77/TG77Module.h"
 #include "Omberly/Rsrc.h"
 #endif
 #ifdef ZV_HAS_VELKOR
@@ -123,8 +124,8 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
       ZV_OMBERLY("TX802", Omberly::TX802::moduleTruss()),
       ZV_OMBERLY("DX7ii", Omberly::DX7ii::moduleTruss()),
       ZV_OMBERLY("DX200", Omberly::DX200::moduleTruss()),
-      ZV_ABSENT("Omberly", "TG77"),
-      ZV_ABSENT("Omberly", "SY77"),
+      ZV_OMBERLY("TG77", Omberly::TG77::moduleTruss()),
+      ZV_OMBERLY("SY77", Omberly::SY77::moduleTruss()),
 
       ZV_ABSENT("Talmund", "Matrix1000"),
       ZV_ABSENT("Talmund", "Matrix6"),

@@ -3,6 +3,7 @@
 //   tg77a-1.syx ... -45   the initial voice with element 0 set to algorithm 1-45 and that
 //                         algorithm's default operator routing, every used input at full level
 //   tg77-algo-1.png ... -45   the algorithm pictures, drawn from the algorithm table
+//   tg77-fx-mode-0.png ... -3  the effect mode pictures: the mode's number, large, in a frame
 // One AFM element with only operator 1 sounding, a plain sine at ratio 1.00 with an organ-like
 // envelope, no filtering, no effects, both outputs on, the full key and velocity range.
 
@@ -14,6 +15,7 @@
 #include <stdexcept>
 
 #include "AlgorithmPicture.h"
+#include "PngSketch.h"
 #include "Omberly/TG77/TG77Algorithms.h"
 #include "ZVAPI/DXAlgorithm.h"
 #include "Omberly/TG77/TG77Voice.h"
@@ -110,6 +112,24 @@ Bytes templateVoice(const Bytes& init, int a) {
   return body;
 }
 
+// What each effect mode routes where is not ours to draw: the picture names the mode, in
+// digits eight times the size of the algorithm pictures' numbers.
+Bytes fxModePicture(int mode) {
+  constexpr int width = 280, height = 60, scale = 8;
+  PngSketch::Canvas glyph(3, 5);
+  glyph.number(mode, 0, 0);
+  PngSketch::Canvas canvas(width, height);
+  canvas.rect(0, 0, width, height);
+  const int left = (width - 3 * scale) / 2, top = (height - 5 * scale) / 2;
+  for (int y = 0; y < 5; ++y) {
+    for (int x = 0; x < 3; ++x) {
+      if (!glyph.at(x, y)) continue;
+      for (int r = 0; r < scale; ++r) canvas.line(left + x * scale, top + y * scale + r, left + x * scale + scale - 1, top + y * scale + r);
+    }
+  }
+  return PngSketch::png(canvas);
+}
+
 void writeFile(const std::filesystem::path& file, const Bytes& bytes) {
   std::ofstream out(file, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -131,4 +151,6 @@ void writeTG77Resources(const std::filesystem::path& folder) {
     writeFile(folder / ("tg77-algo-" + std::to_string(k + 1) + ".png"), algorithmPicture(algorithms[k]));
   }
   std::cout << "wrote tg77-algo-1.png ... tg77-algo-" << algorithms.size() << ".png\n";
+  for (int mode = 0; mode < 4; ++mode) writeFile(folder / ("tg77-fx-mode-" + std::to_string(mode) + ".png"), fxModePicture(mode));
+  std::cout << "wrote tg77-fx-mode-0.png ... tg77-fx-mode-3.png\n";
 }

@@ -105,4 +105,24 @@ const zv::PatchController& rhythmPageController();
 /// "C1" for key 0 ... "C6" for key 60.
 std::string drumKeyName(int key);
 
+// ---- The voice editor ----
+
+/// One element's level, ranges, pan table, microtuning and outputs, below `element/n`; its
+/// pan table lists the editor's user pans (`pan/name`), then the 64 presets.
+const zv::PatchController& elementLevelController();
+/// The AFM element's pages under the element's `fm`.
+const zv::PatchController& fmElementController();
+/// The AFM wrapper, the AWM page and the placeholder, by page index 0, 1, 2.
+const zv::PatchController& elementKindController();
+/// Below `element/n`: the kind page of element n in the voice's mode.
+const zv::PatchController& elementController();
+/// The page of element `element` in voice mode `voiceMode`: 0 AFM, 1 AWM, 2 none.
+int elementPageIndex(int element, int voiceMode);
+/// Voice mode, volume, bends, effects, the element level panels and the controller panels;
+/// the SY77 (`isSY77`) has no individual outputs.
+zv::PatchController voiceCommonController(bool isSY77);
+/// The voice editor: "Common", "Elem 1"-"Elem 4" and "Drum" with the element level strip,
+/// both following the voice mode.
+zv::PatchController voiceController(bool isSY77);
+
 }  // namespace Omberly::TG77

@@ -61,7 +61,13 @@ SynthPathInts SysexPatch::values(const std::vector<SynthPath>& paths) const {
 SynthPathInts SysexPatch::allValues() const { return truss_->allValues(body_); }
 
 void SysexPatch::randomize() {
-  for (const auto& [path, v] : truss_->randomize()) truss_->setValue(body_, path, v);
+  const SynthPathInts values = truss_->randomize();
+  // A value at the top of the tree can decide where the others lie (a voice mode at the head
+  // of the body): it goes in before them, and again in its turn.
+  for (const auto& [path, v] : values) {
+    if (path.size() == 1) truss_->setValue(body_, path, v);
+  }
+  for (const auto& [path, v] : values) truss_->setValue(body_, path, v);
 }
 
 std::optional<std::string> SysexPatch::name(const SynthPath& forPath) const { return truss_->getName(body_, forPath); }

@@ -14,6 +14,7 @@
 #include "Screenshot.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
+#include "ZVCore/UI/Pages/PageContainers.h"
 #include "ZVCore/UI/RxColorManager.h"
 #include "ZVCore/UI/ZVKnob.h"
 
@@ -135,6 +136,64 @@ TEST(TG77VoicePageScreenshot, AfmAlgorithmPage) {
   ASSERT_NE(fb1, nullptr);
   EXPECT_FALSE(fb1->isEnabled());
   EXPECT_TRUE(saveScreenshot(*page.root->view(), "tg77-afm-algorithm-page"));
+}
+
+TEST(TG77VoicePageScreenshot, VoiceEditorCommonPageAndOneElementPage) {
+  Page page(Omberly::TG77::voiceController(false));
+  std::shared_ptr<RxColorManager> colours;
+  show(page, colours, 1600, 900);
+  // Two user pans with names, as an editor holding a Pan Bank gives them.
+  Parm panNames;
+  panNames.span = ParmSpan::opts({"I1. Center", "I2. Sweep"});
+  page.flow.params({{{pan, name}, panNames}});
+  SynthPathInts values = voiceValues(9);
+  values.set({fx, sp::mode}, 2);
+  values.set({fx, chorus, i(0), type}, 2);
+  values.set({fx, reverb, i(1), type}, 15);
+  values.set({element, i(1), common, pan}, 33);
+  page.flow.replace(values);
+  QApplication::processEvents();
+
+  auto& paged = dynamic_cast<PagedEditorController&>(*page.root);
+  paged.setIndex(0);
+  QApplication::processEvents();
+  auto* commonPage = dynamic_cast<PatchEditorController*>(paged.pageController().viewController());
+  ASSERT_NE(commonPage, nullptr);
+  auto* indivOut = page.item<QWidget>({common, out, sp::select}, commonPage);
+  ASSERT_NE(indivOut, nullptr);
+  EXPECT_EQ(alpha(indivOut), 1.0) << "the TG77 has individual outputs";
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "tg77-voice-common"));
+
+  // "Elem 3" then "Elem 1": one element page, rebound, showing each element's kind.
+  paged.setIndex(3);
+  QApplication::processEvents();
+  auto* third = dynamic_cast<PatchEditorController*>(paged.pageController().viewController());
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(third->ownPrefix(), (SynthPath{element, i(2)}));
+  ASSERT_NE(third->child("sw"), nullptr);
+  EXPECT_EQ(third->child("sw")->index(), 1) << "element 3 of mode 9 is an AWM element";
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "tg77-voice-element-3"));
+  paged.setIndex(1);
+  QApplication::processEvents();
+  auto* first = dynamic_cast<PatchEditorController*>(paged.pageController().viewController());
+  EXPECT_EQ(first, third);
+  EXPECT_EQ(first->ownPrefix(), (SynthPath{element, i(0)}));
+  EXPECT_EQ(first->child("sw")->index(), 0);
+}
+
+TEST(TG77VoicePageScreenshot, SY77DrumSetCommonPage) {
+  Page page(Omberly::TG77::voiceCommonController(true));
+  std::shared_ptr<RxColorManager> colours;
+  show(page, colours, 1600, 700);
+  page.flow.replace(voiceValues(10));
+  QApplication::processEvents();
+  auto* indivOut = page.item<QWidget>({common, out, sp::select});
+  ASSERT_NE(indivOut, nullptr);
+  EXPECT_EQ(alpha(indivOut), 0.0);
+  auto* el0 = page.root->child("el0");
+  ASSERT_NE(el0, nullptr);
+  EXPECT_EQ(alpha(el0->view()), 0.0);
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "sy77-voice-common-drums"));
 }
 
 }  // namespace TG77VoicePageScreenshotTests
