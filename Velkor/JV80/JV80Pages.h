@@ -34,8 +34,10 @@ const JV80EnvItem& jv80AmpEnvItem();
 /// The Pan knob and Random Pan checkbox over the one value [pan], where 128 is random, and the
 /// amplitude envelope's menu.
 const zv::PatchControllerEffects& jv80AmpEffects();
-/// For a new pan value: hide the knob while random, tick the box, show the position.
-zv::PatchControllerAttrChanges jv80PanChanges(int value);
+/// For a new pan value: hide the knob while random, tick the box, show the position. A value
+/// of 128 that arrives with a whole patch (or tone) puts the knob at the centre, so unticking
+/// does not write another patch's position; ticked here, the knob keeps its own.
+zv::PatchControllerAttrChanges jv80PanChanges(int value, const zv::PatchControllerState& state, const zv::PatchControllerControls& controls);
 /// The box ticked writes 128; unticked, the knob's position (64 when it has none).
 std::optional<zv::PatchChange> jv80RandomPanChange(const zv::PatchControllerState& state, const zv::PatchControllerControls& controls);
 

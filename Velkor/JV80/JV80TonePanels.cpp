@@ -311,11 +311,17 @@ const JV80EnvItem& jv80AmpEnvItem() {
   return item;
 }
 
-PatchControllerAttrChanges jv80PanChanges(int value) {
+PatchControllerAttrChanges jv80PanChanges(int value, const PatchControllerState& state, const PatchControllerControls&) {
   const bool isRandom = value == randomPan;
   PatchControllerAttrChanges out{AttrChange::dimItem(isRandom, {pan}, 0.0), AttrChange::setValue({sp::random, pan}, isRandom ? 1 : 0)};
-  // While random the knob keeps its last position, to come back to when unticked.
-  if (value <= 127) out.push_back(AttrChange::setValue({pan}, value));
+  if (value <= 127) {
+    out.push_back(AttrChange::setValue({pan}, value));
+  } else if (!state.event.is<PatchControllerState::Event::ValuesChange>()) {
+    // A patch (or another tone) that arrives random gives the knob no position of its own:
+    // what it showed belongs to something else. Unticking then starts from the centre.
+    out.push_back(AttrChange::setValue({pan}, centrePan));
+  }
+  // Random ticked here: the knob keeps its position, to come back to when unticked.
   return out;
 }
 
@@ -328,7 +334,7 @@ std::optional<PatchChange> jv80RandomPanChange(const PatchControllerState&, cons
 
 const PatchControllerEffects& jv80AmpEffects() {
   static const Effects effects{
-      Effect::patchChange(SynthPath{pan}, Effect::ValueFn(&jv80PanChanges)),
+      Effect::patchChangeWithContext(SynthPath{pan}, Effect::ValueContextFn(&jv80PanChanges)),
       Effect::basicControlChange({pan}),
       Effect::controlChange(SynthPath{sp::random, pan}, Effect::PatchChangeFn(&jv80RandomPanChange)),
       jv80AmpEnvItem().second,

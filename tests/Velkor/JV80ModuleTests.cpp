@@ -97,7 +97,8 @@ TEST(JV80RhythmPage, NoteControllerEditsTheJV880NoteBlock) {
   EXPECT_EQ(fields(jv80RhythmFilterController()).color, 2);
   EXPECT_EQ(onStateText(jv80RhythmFilterController(), replaced({{{filter, sp::type}, 0}})), (Strings{"dimPanel(true, -, -)"}));
   EXPECT_EQ(onStateText(jv80RhythmFilterController(), replaced({{{filter, sp::type}, 2}})), (Strings{"dimPanel(false, -, -)"}));
-  EXPECT_EQ(onStateText(jv80RhythmAmpController(), replaced({{{pan}, 128}})), (Strings{"dimItem(true, _pan, 0)", "setValue(_random_pan, 1)"}));
+  EXPECT_EQ(onStateText(jv80RhythmAmpController(), replaced({{{pan}, 128}})),
+            (Strings{"dimItem(true, _pan, 0)", "setValue(_random_pan, 1)", "setValue(_pan, 64)"}));
   EXPECT_EQ(onControl(jv80RhythmAmpController(), {sp::random, pan}, {}, {{{sp::random, pan}, 0}, {{pan}, 20}}),
             (Strings{"patchChange(params _pan=20)"}));
 

@@ -256,7 +256,14 @@ TEST(JV80VoicePage, WaveListFollowsTheGroupAndTheInstalledBoard) {
 
 TEST(JV80VoicePage, PanKnobAndRandomPanShareOneValue) {
   const PatchController page = jv80ToneAmpController();
-  EXPECT_EQ(onStateText(page, replaced({{{pan}, 128}})), (Strings{"dimItem(true, _pan, 0)", "setValue(_random_pan, 1)"}));
+  // Ticked on the page: the knob keeps its position, hidden.
+  const PatchControllerState ticked = stateOf(PatchControllerState::Event::valuesChange({{pan}}), {{{pan}, 128}});
+  EXPECT_EQ(onStateText(page, ticked), (Strings{"dimItem(true, _pan, 0)", "setValue(_random_pan, 1)"}));
+  // Arrived random with a patch: the knob's position belonged to something else, so it goes
+  // to the centre, where unticking starts.
+  EXPECT_EQ(onStateText(page, replaced({{{pan}, 128}})), (Strings{"dimItem(true, _pan, 0)", "setValue(_random_pan, 1)", "setValue(_pan, 64)"}));
+  EXPECT_EQ(onStateText(page, stateOf(PatchControllerState::Event::prefixChange(), {{{pan}, 128}})),
+            (Strings{"dimItem(true, _pan, 0)", "setValue(_random_pan, 1)", "setValue(_pan, 64)"}));
   EXPECT_EQ(onStateText(page, replaced({{{pan}, 64}})),
             (Strings{"dimItem(false, _pan, 0)", "setValue(_random_pan, 0)", "setValue(_pan, 64)"}));
   EXPECT_EQ(onStateText(page, replaced({{{pan}, 0}})), (Strings{"dimItem(false, _pan, 0)", "setValue(_random_pan, 0)", "setValue(_pan, 0)"}));
@@ -264,7 +271,7 @@ TEST(JV80VoicePage, PanKnobAndRandomPanShareOneValue) {
   const PatchControllerState state;
   EXPECT_EQ(onControl(page, {sp::random, pan}, state, {{{sp::random, pan}, 1}, {{pan}, 40}}), (Strings{"patchChange(params _pan=128)"}));
   EXPECT_EQ(onControl(page, {sp::random, pan}, state, {{{sp::random, pan}, 0}, {{pan}, 40}}), (Strings{"patchChange(params _pan=40)"}));
-  // A patch that arrived random never gave the knob a position: back to the centre, not hard left.
+  // A knob without a value: the centre, not hard left.
   EXPECT_EQ(onControl(page, {sp::random, pan}, state, {{{sp::random, pan}, 0}}), (Strings{"patchChange(params _pan=64)"}));
   EXPECT_EQ(onControl(page, {pan}, state, {{{pan}, 90}}), (Strings{"patchChange(params _pan=90)"}));
   // The column form carries the same effects.
