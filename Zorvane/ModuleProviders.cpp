@@ -20,6 +20,7 @@
 #ifdef ZV_HAS_VELKOR
 #include "Velkor/JD800/JD800Module.h"
 #include "Velkor/JV1080/JV1080.h"
+#include "Velkor/JV80/JV80Module.h"
 #include "Velkor/Rsrc.h"
 #endif
 
@@ -92,8 +93,8 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
       ZV_ABSENT("Velkor", "XV5050"),
       ZV_ABSENT("Velkor", "XV2020"),
       ZV_ABSENT("Velkor", "XV3080"),
-      ZV_ABSENT("Velkor", "JV880"),
-      ZV_ABSENT("Velkor", "JV80"),
+      ZV_VELKOR("JV880", Velkor::JV880::moduleTruss()),
+      ZV_VELKOR("JV80", Velkor::JV80::moduleTruss()),
       ZV_ABSENT("Velkor", "D110"),
       ZV_ABSENT("Velkor", "D10"),
       ZV_ABSENT("Velkor", "D5"),
