@@ -86,7 +86,7 @@ TEST(ModuleProviders, TheListHoldsThePresentModelsInTableOrderAndIsBuiltOnce) {
   }
   // The models whose pages exist.
   const std::vector<std::string> offered{"DX7", "TX7", "TX816", "TX802", "DX7ii", "TX81Z", "DX11", "DX100", "DX21", "FB01", "TG33", "DX200",
-                                        "RefaceDX", "JD800"};
+                                        "RefaceDX", "JD800", "FS1R"};
   for (const auto& model : offered) {
     EXPECT_NE(std::find(presentModels.begin(), presentModels.end(), model), presentModels.end()) << model;
   }
