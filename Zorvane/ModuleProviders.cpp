@@ -11,6 +11,7 @@
 #include "Omberly/DX7/DX7.h"
 #include "Omberly/DX7/TX802.h"
 #include "Omberly/FB01/FB01.h"
+#include "Omberly/FS1R/FS1RModule.h"
 #include "Omberly/Op4/Op4.h"
 #include "Omberly/RefaceDX/RefaceDX.h"
 #include "Omberly/TG33/TG33.h"
@@ -116,7 +117,7 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
       ZV_OMBERLY("DX11", Omberly::DX11::Module::truss()),
       ZV_OMBERLY("DX21", Omberly::DX21::Module::truss()),
       ZV_OMBERLY("FB01", Omberly::FB01::moduleTruss()),
-      ZV_ABSENT("Omberly", "FS1R"),
+      ZV_OMBERLY("FS1R", Omberly::FS1R::Module::truss()),
       ZV_OMBERLY("RefaceDX", Omberly::RefaceDX::moduleTruss()),
       ZV_OMBERLY("TG33", Omberly::TG33::moduleTruss()),
       ZV_OMBERLY("DX7", Omberly::DX7::moduleTruss()),

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "Omberly/FS1R/FS1R.h"
 #include "ZVAPI/DXAlgorithm.h"
 #include "ZVAPI/PatchController.h"
 
@@ -117,5 +118,43 @@ const std::optional<std::string>& pictureFolder();
 const std::vector<std::string>& voicePageLabels();
 const zv::PatchController& algoController();
 const zv::PatchController& voiceController();
+
+// ---- The system page ----
+
+/// The system block's settings in six panels; bound by path, no effects.
+const zv::PatchController& systemController();
+
+// ---- The performance editor ----
+
+/// Eight pages behind a switcher (four parts, Fseq, FX/EQ, two pages of controller sets) and
+/// the performance's own category, volume, pan, shift and output strip.
+const zv::PatchController& perfController();
+/// The page of one part, shown with the part's index.
+const zv::PatchController& partController();
+/// Every parameter path of a performance part, relative to [part, i(n)].
+const std::vector<zv::SynthPath>& partPaths();
+
+// ---- Effects, EQ, Fseq and controller pages ----
+
+const zv::PatchController& fxController();
+const zv::PatchController& reverbController();
+const zv::PatchController& variationController();
+const zv::PatchController& insertController();
+/// What a block's sixteen slot knobs become for effect type `type`: each slot the type uses
+/// takes its label and range and is shown, the others are hidden. A type past the table
+/// changes nothing.
+zv::PatchControllerAttrChanges fxSlotChanges(int type, const FxTypeTable& lists);
+/// Slot knob n: labelled with its number, at the path i(n) under the block.
+zv::PatchControllerPanelItem fxSlotKnob(int slot);
+
+const zv::PatchController& fseqController();
+/// How the speed controls show the stored speed: a MIDI ratio, or a percentage as coarse and
+/// fine knobs and its text.
+zv::PatchControllerAttrChanges fseqSpeedDisplay(int speed);
+/// The stored speed the speed select and the coarse and fine knobs stand for.
+int fseqSpeedEntry(const zv::PatchControllerControls& controls);
+
+/// One of the eight controller sets, shown with its index.
+const zv::PatchController& ctrlController();
 
 }  // namespace Omberly::FS1R

@@ -1,0 +1,146 @@
+// The FS1R module description; then the module running as the application runs it, against
+// a fake FS1R that answers the performance request, on virtual time.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ModuleRunFixture.h"
+#include "Omberly/FS1R/FS1R.h"
+#include "Omberly/FS1R/FS1RModule.h"
+#include "Omberly/FS1R/FS1RPages.h"
+#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Bytes.h"
+#include "ZVAPI/PatchChange.h"
+#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/SynthPathItem.h"
+#include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Modules/SynthModule.h"
+
+// Names of this file stay its own where test files are compiled together.
+namespace FS1RModuleTests {
+
+using namespace zv;
+using namespace zv::sp;
+using namespace std::chrono_literals;
+using Strings = std::vector<std::string>;
+namespace FS1R = Omberly::FS1R;
+using Controller = ModuleTrussController;
+
+namespace {
+
+Strings rowTitles(const BasicModuleTruss& t) {
+  Strings out;
+  for (int s = 0; s < t.numberOfSections(); ++s) {
+    for (int r = 0; r < t.numberOfRows(s); ++r) out.push_back(t.title({s, r}));
+    out.push_back("|");
+  }
+  return out;
+}
+
+/// The titles of the switcher a page begins with.
+Strings switcherOf(const PatchController& page) {
+  const auto* paged = page.pagedFields();
+  if (!paged) return {};
+  const auto* panel = paged->builders.at(0).get<PatchControllerBuilder::Panel>();
+  const auto* switcher = panel ? panel->items.at(0).items.at(0).get<PatchControllerPanelItem::Switcher>() : nullptr;
+  return switcher ? switcher->options : Strings{};
+}
+
+Strings panelIds(const PatchController& page) {
+  Strings out;
+  for (const auto& b : page.patchFields()->builders) {
+    if (const auto* p = b.get<PatchControllerBuilder::Panel>()) out.push_back(p->id);
+  }
+  return out;
+}
+
+constexpr std::int32_t synthId = 1801;
+
+}  // namespace
+
+TEST(FS1RModule, IdentityColoursFoldersAndSelection) {
+  const auto& t = *FS1R::Module::truss();
+  EXPECT_EQ(&FS1R::Module::truss(), &FS1R::Module::truss());
+  EXPECT_EQ(t.productId(), "omberly.fs1r");
+  EXPECT_EQ(t.model(), "FS1R");
+  // The module carries the one editor description, not a copy.
+  EXPECT_EQ(t.editorTruss(), FS1R::editorTruss());
+  EXPECT_EQ(t.colorGuide(), (Strings{"#009f63", "#ec421e", "#717efe", "#79f11e"}));
+  EXPECT_EQ(t.defaultIndexPath(), (IndexPath{1, 0}));
+  ASSERT_TRUE(t.dirMap());
+  EXPECT_EQ(*t.dirMap(), (SynthPathMap<std::string>{{{part}, "Patch"}, {{bank, voice, extra}, "Voice Bank"}}));
+  EXPECT_EQ(t.dirMap()->count({bank, voice}), 0u);
+}
+
+TEST(FS1RModule, SectionsItemsAndTheirPages) {
+  const auto& t = *FS1R::Module::truss();
+  EXPECT_EQ(rowTitles(t), (Strings{"Global", "Performance", "Fseq", "Full Perf", "|", "Part 1", "Part 2", "Part 3", "Part 4", "|",
+                                   "Voice Bank", "Perf Bank", "Fseq Bank", "|", "Backup", "|"}));
+  EXPECT_EQ(t.titleForHeader(0), std::nullopt);
+  EXPECT_EQ(t.titleForHeader(1), "Parts");
+  EXPECT_EQ(t.titleForHeader(2), "Banks");
+  const std::vector<std::pair<IndexPath, SynthPath>> paths{
+      {{0, 0}, {global}},      {{0, 1}, {perf}},        {{0, 2}, {fseq}},        {{0, 3}, {extra, perf}},
+      {{1, 0}, {part, i(0)}},  {{1, 3}, {part, i(3)}},  {{2, 0}, {bank, voice}}, {{2, 1}, {bank, perf}},
+      {{2, 2}, {bank, fseq}},  {{3, 0}, {backup}},
+  };
+  for (const auto& [at, path] : paths) EXPECT_EQ(t.synthPath(at), path) << at[0] << "," << at[1];
+
+  const auto& global = t.item({0, 0})->controller;
+  ASSERT_TRUE(std::get_if<Controller::Custom>(&global.kind));
+  EXPECT_EQ(panelIds(*global.page()), (Strings{"dev", "curve", "knob", "mc", "foot", "play"}));
+
+  const auto& performance = t.item({0, 1})->controller;
+  ASSERT_TRUE(std::get_if<Controller::Perf>(&performance.kind));
+  EXPECT_EQ(switcherOf(*performance.page()), switcherOf(FS1R::perfController()));
+  EXPECT_EQ(switcherOf(*performance.page()).size(), 8u);
+
+  // The sequence item opens an empty page.
+  const auto& sequence = t.item({0, 2})->controller;
+  ASSERT_TRUE(std::get_if<Controller::Voice>(&sequence.kind));
+  const auto* empty = sequence.page()->patchFields();
+  ASSERT_TRUE(empty);
+  EXPECT_FALSE(empty->prefix);
+  EXPECT_TRUE(empty->builders.empty());
+  EXPECT_TRUE(empty->effects.empty());
+  EXPECT_TRUE(empty->layout.empty());
+
+  EXPECT_TRUE(std::get_if<Controller::FullRef>(&t.item({0, 3})->controller.kind));
+  for (int n = 0; n < 4; ++n) {
+    const auto& voice = t.item({1, n})->controller;
+    ASSERT_TRUE(std::get_if<Controller::Voice>(&voice.kind)) << n;
+    EXPECT_EQ(switcherOf(*voice.page()), FS1R::voicePageLabels()) << n;
+  }
+  for (int r = 0; r < 3; ++r) EXPECT_TRUE(std::get_if<Controller::Bank>(&t.item({2, r})->controller.kind)) << r;
+  EXPECT_TRUE(std::get_if<Controller::Backup>(&t.item({3, 0})->controller.kind));
+}
+
+TEST(FS1RModuleRun, FetchesThePerformanceAndSendsAPartEdit) {
+  OmberlyFixtures::ModuleRun run(FS1R::Module::truss(), "5F0C2B7A-1D3E-4A8B-9C6D-0E1F2A3B4C5D", synthId);
+  const auto& truss = *FS1R::perfTruss();
+  Bytes body = truss.core.initBodyData;
+  ASSERT_EQ(body.size(), 400u);
+  body[192 + 11] = 77;  // part 1's volume
+  const Bytes file = truss.fileData(body);
+  ASSERT_EQ(file.size(), 411u);
+  run.answers[{0xF0, 0x43, 0x20, 0x5E, 0x10, 0x00, 0x00, 0xF7}] = file;
+
+  run.editor().fetch({perf});
+  run.play();
+  const auto fetched = run.editor().patch({perf});
+  ASSERT_TRUE(fetched);
+  EXPECT_EQ(fetched->value({part, i(0), volume}), 77);
+
+  const auto from = run.mark();
+  run.module->changePatch({perf}, PatchChange::paramsChange(SynthPathInts{{{part, i(1), cutoff}, 70}}), true);
+  run.play(500ms, 1ms);
+  // Part 2's parameter 24, as its two data bytes.
+  EXPECT_EQ(run.sent(from), (std::vector<Bytes>{{0xF0, 0x43, 0x10, 0x5E, 0x31, 0x00, 0x18, 0x00, 0x46, 0xF7}}));
+}
+
+}  // namespace FS1RModuleTests
