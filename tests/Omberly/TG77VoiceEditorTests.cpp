@@ -10,6 +10,7 @@
 
 #include "Fixtures/DecimalCommaLocale.h"
 #include "Omberly/TG77/TG77Fx.h"
+#include "Omberly/TG77/TG77Multi.h"
 #include "Omberly/TG77/TG77Pages.h"
 #include "PageEffectsFixture.h"
 #include "ZVAPI/PatchController.h"
