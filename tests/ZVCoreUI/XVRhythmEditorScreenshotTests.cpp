@@ -16,6 +16,7 @@
 #include "Velkor/XV/XVRhythmEditor.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/Parm.h"
+#include "ZVAPI/VelkorMultiPatchTrussWerk.h"
 #include "ZVCore/UI/Pages/PageContainers.h"
 #include "ZVCore/UI/RxColorManager.h"
 
