@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Fixtures/ParmText.h"
 #include "Fixtures/SeededRandom.h"
 #include "Fixtures/VelkorPrinters.h"
 #include "Velkor/JD800/JD800.h"
@@ -20,6 +21,8 @@ namespace JD800PartsTests {
 
 using namespace zv;
 using namespace Velkor::JD800;
+
+using zv::testing::concat;
 
 namespace {
 
@@ -37,15 +40,6 @@ MultiBody seededMulti(const BlockMap& map, std::uint32_t seed) {
     body[entry.path] = bytes;
   }
   return body;
-}
-
-Bytes concat(const MidiMessages& messages) {
-  Bytes out;
-  for (const auto& m : messages) {
-    const Bytes b = m.bytes();
-    out.insert(out.end(), b.begin(), b.end());
-  }
-  return out;
 }
 
 /// Each block of the body as its own data-set message at the object's start plus its offset.

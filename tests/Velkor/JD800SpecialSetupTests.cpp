@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Fixtures/ParmText.h"
 #include "Fixtures/SeededRandom.h"
 #include "Fixtures/VelkorPrinters.h"
 #include "Velkor/JD800/JD800.h"
@@ -22,6 +23,8 @@ namespace JD800SpecialSetupTests {
 
 using namespace zv;
 using namespace Velkor::JD800;
+
+using zv::testing::concat;
 
 namespace {
 
@@ -45,15 +48,6 @@ MultiBody seededSetup(std::uint32_t seed) {
     body[key(n)][15] = static_cast<std::uint8_t>(n);
   }
   return body;
-}
-
-Bytes concat(const MidiMessages& messages) {
-  Bytes out;
-  for (const auto& m : messages) {
-    const Bytes b = m.bytes();
-    out.insert(out.end(), b.begin(), b.end());
-  }
-  return out;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "Fixtures/ParmText.h"
 #include "Fixtures/SeededRandom.h"
 #include "Fixtures/FakeEditor.h"
 #include "Fixtures/VelkorPrinters.h"
@@ -35,9 +36,10 @@ using namespace zv;
 using namespace Velkor::JD800;
 using zv::testing::FakeEditor;
 
-namespace {
+using zv::testing::pathText;
+using zv::testing::shown;
 
-std::string pathText(const Parm& p) { return p.path.stringPath().substr(1); }
+namespace {
 
 const Parm& parmAt(const std::string& path) {
   for (const auto& p : voiceCommonParms()) {
@@ -47,15 +49,6 @@ const Parm& parmAt(const std::string& path) {
 }
 
 /// What a control shows for the stored value `v`.
-std::string shown(const ParmSpan& span, int v) {
-  if (const auto* o = std::get_if<ParmSpan::Options>(&span.kind)) {
-    const auto it = o->map->find(v);
-    return it == o->map->end() ? "<none>" : it->second;
-  }
-  if (const auto* s = std::get_if<ParmSpan::IsoS>(&span.kind)) return s->iso.forward(static_cast<float>(v));
-  return std::to_string(v + span.dispOff());
-}
-
 using zv::testing::seeded;
 
 /// The data-set messages the editor sends for a change of `path` in a voice at 00 00 00.

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "Fixtures/ParmText.h"
 #include "Fixtures/VelkorWerkFixtures.h"
 #include "Velkor/JD800/JD800.h"
 #include "ZVAPI/Iso.h"
@@ -25,9 +26,9 @@ using namespace zv;
 using namespace Velkor::JD800;
 using zv::testing::velkorSeededBytes;
 
-namespace {
+using zv::testing::pathText;
 
-std::string pathText(const Parm& p) { return p.path.stringPath().substr(1); }
+namespace {
 
 const Parm& parmAt(const std::string& path) {
   for (const auto& p : voiceFXParms()) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Fixtures/ParmText.h"
 #include "Fixtures/SeededRandom.h"
 #include "Fixtures/VelkorPrinters.h"
 #include "Velkor/JD800/JD800.h"
@@ -30,6 +31,8 @@ namespace JD800VoiceTests {
 using namespace zv;
 using namespace Velkor::JD800;
 
+using zv::testing::concat;
+
 namespace {
 
 using zv::testing::seeded;
@@ -46,15 +49,6 @@ MultiBody seededVoice(std::uint32_t seed, const std::string& name) {
   }
   voiceCommonWerk()->truss()->setName(body[{sp::common}], {}, name);
   return body;
-}
-
-Bytes concat(const MidiMessages& messages) {
-  Bytes out;
-  for (const auto& m : messages) {
-    const Bytes b = m.bytes();
-    out.insert(out.end(), b.begin(), b.end());
-  }
-  return out;
 }
 
 /// Every parameter of every block reads a value inside its span.

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "Fixtures/ParmText.h"
 #include "Fixtures/SeededRandom.h"
 #include "Fixtures/VelkorPrinters.h"
 #include "Velkor/JD990/JD990.h"
@@ -33,34 +34,12 @@ using namespace zv;
 using namespace Velkor::JD990;
 using zv::testing::seeded;
 
+using zv::testing::pathText;
+using zv::testing::parmIn;
+using zv::testing::shown;
+using zv::testing::concat;
+
 namespace {
-
-std::string pathText(const Parm& p) { return p.path.stringPath().substr(1); }
-
-const Parm& parmIn(const Parms& parms, const std::string& path) {
-  for (const auto& p : parms) {
-    if (pathText(p) == path) return p;
-  }
-  throw std::runtime_error("no parameter " + path);
-}
-
-std::string shown(const ParmSpan& span, int v) {
-  if (const auto* o = std::get_if<ParmSpan::Options>(&span.kind)) {
-    const auto it = o->map->find(v);
-    return it == o->map->end() ? "<none>" : it->second;
-  }
-  if (const auto* s = std::get_if<ParmSpan::IsoS>(&span.kind)) return s->iso.forward(static_cast<float>(v));
-  return std::to_string(v + span.dispOff());
-}
-
-Bytes concat(const MidiMessages& messages) {
-  Bytes out;
-  for (const auto& m : messages) {
-    const Bytes b = m.bytes();
-    out.insert(out.end(), b.begin(), b.end());
-  }
-  return out;
-}
 
 /// A rhythm set of random values inside their spans, its name and every key name set.
 MultiBody seededSet(std::uint32_t seed) {

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "Fixtures/ParmText.h"
 #include "Fixtures/SeededRandom.h"
 #include "Fixtures/VelkorPrinters.h"
 #include "Velkor/JD990/JD990.h"
@@ -32,9 +33,10 @@ using namespace zv;
 using namespace Velkor::JD990;
 using zv::testing::seeded;
 
-namespace {
+using zv::testing::pathText;
+using zv::testing::shown;
 
-std::string pathText(const Parm& p) { return p.path.stringPath().substr(1); }
+namespace {
 
 const Parm& parmAt(const std::string& path) {
   for (const auto& p : jd990SystemParms()) {
@@ -44,15 +46,6 @@ const Parm& parmAt(const std::string& path) {
 }
 
 /// What a control shows for the stored value `v`.
-std::string shown(const ParmSpan& span, int v) {
-  if (const auto* o = std::get_if<ParmSpan::Options>(&span.kind)) {
-    const auto it = o->map->find(v);
-    return it == o->map->end() ? "<none>" : it->second;
-  }
-  if (const auto* s = std::get_if<ParmSpan::IsoS>(&span.kind)) return s->iso.forward(static_cast<float>(v));
-  return std::to_string(v + span.dispOff());
-}
-
 const TextIso& isoAt(const std::string& path) {
   const auto* s = std::get_if<ParmSpan::IsoS>(&parmAt(path).span.kind);
   if (!s) throw std::runtime_error("no text mapping at " + path);

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "Fixtures/ParmText.h"
 #include "Fixtures/SeededRandom.h"
 #include "Velkor/JD990/JD990.h"
 #include "Velkor/VelkorRsrcFolder.h"
@@ -29,9 +30,10 @@ namespace JD990ToneTests {
 using namespace zv;
 using namespace Velkor::JD990;
 
-namespace {
+using zv::testing::pathText;
+using zv::testing::shown;
 
-std::string pathText(const Parm& p) { return p.path.stringPath().substr(1); }
+namespace {
 
 const Parm& parmAt(const std::string& path) {
   for (const auto& p : jd990VoiceToneParms()) {
@@ -41,15 +43,6 @@ const Parm& parmAt(const std::string& path) {
 }
 
 /// What a control shows for the stored value `v`.
-std::string shown(const ParmSpan& span, int v) {
-  if (const auto* o = std::get_if<ParmSpan::Options>(&span.kind)) {
-    const auto it = o->map->find(v);
-    return it == o->map->end() ? "<none>" : it->second;
-  }
-  if (const auto* s = std::get_if<ParmSpan::IsoS>(&span.kind)) return s->iso.forward(static_cast<float>(v));
-  return std::to_string(v + span.dispOff());
-}
-
 const ParmSpan::Options& optionsOf(const std::string& path) {
   const auto* o = std::get_if<ParmSpan::Options>(&parmAt(path).span.kind);
   if (!o) throw std::runtime_error("no option span at " + path);

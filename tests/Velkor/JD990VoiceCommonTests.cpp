@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "Fixtures/ParmText.h"
 #include "Fixtures/SeededRandom.h"
 #include "Velkor/JD800/JD800.h"
 #include "Velkor/JD990/JD990.h"
@@ -30,24 +31,16 @@ namespace JD990VoiceCommonTests {
 using namespace zv;
 using namespace Velkor::JD990;
 
-namespace {
+using zv::testing::pathText;
+using zv::testing::shown;
 
-std::string pathText(const Parm& p) { return p.path.stringPath().substr(1); }
+namespace {
 
 const Parm& parmAt(const std::string& path) {
   for (const auto& p : jd990VoiceCommonParms()) {
     if (pathText(p) == path) return p;
   }
   throw std::runtime_error("no parameter " + path);
-}
-
-std::string shown(const ParmSpan& span, int v) {
-  if (const auto* o = std::get_if<ParmSpan::Options>(&span.kind)) {
-    const auto it = o->map->find(v);
-    return it == o->map->end() ? "<none>" : it->second;
-  }
-  if (const auto* s = std::get_if<ParmSpan::IsoS>(&span.kind)) return s->iso.forward(static_cast<float>(v));
-  return std::to_string(v + span.dispOff());
 }
 
 const ParmSpan::Options& optionsOf(const std::string& path) {

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "Fixtures/ParmText.h"
 #include "Fixtures/SeededRandom.h"
 #include "Fixtures/FakeEditor.h"
 #include "Fixtures/VelkorPrinters.h"
@@ -35,6 +36,8 @@ using namespace zv;
 using namespace Velkor::JD990;
 using zv::testing::FakeEditor;
 
+using zv::testing::concat;
+
 namespace {
 
 using zv::testing::seeded;
@@ -51,15 +54,6 @@ MultiBody seededVoice(std::uint32_t seed, const std::string& name) {
   }
   jd990VoiceCommonWerk()->truss()->setName(body[{sp::common}], {}, name);
   return body;
-}
-
-Bytes concat(const MidiMessages& messages) {
-  Bytes out;
-  for (const auto& m : messages) {
-    const Bytes b = m.bytes();
-    out.insert(out.end(), b.begin(), b.end());
-  }
-  return out;
 }
 
 std::vector<std::pair<VelkorAddress, std::size_t>> layout(const MidiMessages& messages) {

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "Fixtures/ParmText.h"
 #include "Velkor/JV1080/JV1080.h"
 #include "Velkor/Rsrc.h"
 #include "Velkor/VelkorRsrcFolder.h"
@@ -23,9 +24,9 @@ namespace JV1080VoiceCommonTests {
 using namespace zv;
 using namespace Velkor::JV1080;
 
-namespace {
+using zv::testing::pathText;
 
-std::string pathText(const Parm& p) { return p.path.stringPath().substr(1); }
+namespace {
 
 const Parm& parmAt(const std::string& text) {
   for (const auto& p : jv1080VoiceCommonParms()) {
