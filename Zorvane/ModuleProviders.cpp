@@ -23,6 +23,7 @@
 #include "Velkor/JV1080/JV1080.h"
 #include "Velkor/JV80/JV80Module.h"
 #include "Velkor/Rsrc.h"
+#include "Velkor/XV/XVModule.h"
 #endif
 
 namespace Zorvane {
@@ -90,10 +91,10 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
       ZV_VELKOR("JV2080", Velkor::JV2080::Module::truss()),
       ZV_VELKOR("JV1080", Velkor::JV1080::Module::truss()),
       ZV_VELKOR("JV1010", Velkor::JV1010::Module::truss()),
-      ZV_ABSENT("Velkor", "XV5080"),
-      ZV_ABSENT("Velkor", "XV5050"),
-      ZV_ABSENT("Velkor", "XV2020"),
-      ZV_ABSENT("Velkor", "XV3080"),
+      ZV_VELKOR("XV5080", Velkor::XV5080::moduleTruss()),
+      ZV_VELKOR("XV5050", Velkor::XV5050::moduleTruss()),
+      ZV_VELKOR("XV2020", Velkor::XV2020::moduleTruss()),
+      ZV_VELKOR("XV3080", Velkor::XV3080::moduleTruss()),
       ZV_VELKOR("JV880", Velkor::JV880::moduleTruss()),
       ZV_VELKOR("JV80", Velkor::JV80::moduleTruss()),
       ZV_ABSENT("Velkor", "D110"),

@@ -2,10 +2,12 @@
 // reads them: each module truss with its editor, and every page of every sidebar item, model
 // by model in the order the application reads them, then in all. Each run is a fresh process,
 // since the descriptions are built once and then only read; a model read after another that
-// shares its werks or configurations pays only for what is its own. Build in Release for
-// figures worth comparing.
-// Usage: velkor-describe-benchmark [runs]
+// shares its werks or configurations pays only for what is its own. With a prefix, only the
+// models whose names start with it ("XV" for the four XV models). Build in Release for figures
+// worth comparing.
+// Usage: velkor-describe-benchmark [runs] [model name prefix]
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,7 @@
 
 #include "Velkor/JD800/JD800Module.h"
 #include "Velkor/JV1080/JV1080.h"
+#include "Velkor/XV/XVModule.h"
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/BasicModuleTruss.h"
 
@@ -32,7 +35,9 @@ constexpr Model models[] = {
     {"XP-80", &Velkor::XP80::Module::truss},   {"XP-60", &Velkor::XP60::Module::truss},
     {"XP-50", &Velkor::XP50::Module::truss},   {"XP-30", &Velkor::XP30::Module::truss},
     {"JV-2080", &Velkor::JV2080::Module::truss}, {"JV-1080", &Velkor::JV1080::Module::truss},
-    {"JV-1010", &Velkor::JV1010::Module::truss}, {"JD-800", &Velkor::JD800::moduleTruss},
+    {"JV-1010", &Velkor::JV1010::Module::truss}, {"XV-5080", &Velkor::XV5080::moduleTruss},
+    {"XV-5050", &Velkor::XV5050::moduleTruss},   {"XV-2020", &Velkor::XV2020::moduleTruss},
+    {"XV-3080", &Velkor::XV3080::moduleTruss},   {"JD-800", &Velkor::JD800::moduleTruss},
 };
 
 /// Pages in a description, its children and sub-pages included: what the sidebar shows.
@@ -57,10 +62,12 @@ int pageCount(const zv::PatchController& page) {
   return count;
 }
 
-int firstBuild() {
+int firstBuild(const std::string& prefix) {
   const auto start = Clock::now();
-  int failed = 0;
+  int failed = 0, built = 0;
   for (const auto& m : models) {
+    if (std::string(m.name).rfind(prefix, 0) != 0) continue;
+    ++built;
     const auto before = Clock::now();
     const auto& truss = m.truss();
     int items = 0, pages = 0;
@@ -77,17 +84,25 @@ int firstBuild() {
   }
   const double total = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   std::printf("all      %8.2f ms\n", total);
-  return failed == 0 ? 0 : 1;
+  return failed == 0 && built > 0 ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::string(argv[1]) == "--once") return firstBuild();
+  if (argc > 1 && std::string(argv[1]) == "--once") return firstBuild(argc > 2 ? argv[2] : "");
   const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
+  // Names are letters, digits and dashes; anything else would reach the shell.
+  const std::string prefix = argc > 2 ? argv[2] : "";
+  for (const char c : prefix) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') {
+      std::fprintf(stderr, "A model name prefix holds letters, digits and dashes only.\n");
+      return 2;
+    }
+  }
   int failed = 0;
   for (int i = 0; i < runs; ++i) {
-    const std::string command = std::string("\"") + argv[0] + "\" --once";
+    const std::string command = std::string("\"") + argv[0] + "\" --once " + prefix;
     if (std::system(command.c_str()) != 0) ++failed;
   }
   return failed == 0 ? 0 : 1;

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Velkor/JD800Shared.h"
@@ -286,8 +287,9 @@ namespace Velkor {
 std::string partNumberLabel(int n);
 /// The same text, under the name the JV family's pages use.
 std::string jvPartText(int n);
-/// Part n plays on the channel its performance stores for it.
-void perfPartMidiChannel(zv::SynthPathMap<zv::MidiChannelTransform>& channels, int n);
+/// Part n plays on the channel its performance stores for it: `part/n` and its channel rule,
+/// an entry of an editor's channel table. The XV editors share it.
+std::pair<zv::SynthPath, zv::MidiChannelTransform> velkorPartChannelEntry(int n);
 
 }  // namespace Velkor
 

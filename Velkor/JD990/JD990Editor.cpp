@@ -88,7 +88,10 @@ std::shared_ptr<const EditorTruss> makeEditorTruss() {
                                                                           lookUp(values, keys[2]), lookUp(values, keys[3]));
                                               })},
   };
-  for (int n = 0; n < partVoiceCount; ++n) Velkor::perfPartMidiChannel(channels, n);
+  for (int n = 0; n < partVoiceCount; ++n) {
+    auto [path, rule] = velkorPartChannelEntry(n);
+    channels.insert_or_assign(std::move(path), std::move(rule));
+  }
   t->midiChannels() = std::move(channels);
 
   auto& outs = t->extraParamOuts();
@@ -192,9 +195,9 @@ std::string jd990SlotName(int slot) { return std::to_string(slot / 8 + 1) + std:
 
 namespace Velkor {
 
-void perfPartMidiChannel(zv::SynthPathMap<zv::MidiChannelTransform>& channels, int n) {
+std::pair<zv::SynthPath, zv::MidiChannelTransform> velkorPartChannelEntry(int n) {
   using namespace zv::sp;
-  channels.insert_or_assign(zv::SynthPath{part, i(n)}, zv::MidiChannelTransform::patch({perf}, {part, i(n), channel}));
+  return {zv::SynthPath{part, i(n)}, zv::MidiChannelTransform::patch({perf}, {part, i(n), channel})};
 }
 
 }  // namespace Velkor

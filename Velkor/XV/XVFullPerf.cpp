@@ -33,6 +33,7 @@ const std::vector<SynthPath>& partParamPaths() {
   return paths;
 }
 
+constexpr VelkorAddress performanceStart(0x10000000);
 constexpr VelkorAddress firstPart(0x01000000);
 constexpr VelkorAddress partStride(0x00200000);
 constexpr VelkorAddress rhythmOffset(0x00100000);
@@ -46,18 +47,27 @@ const SynthPath& xvFullPerfHeadPath() {
 
 SynthPath xvFullPerfPartPath(int n) { return {part, i(n)}; }
 
-std::optional<SynthPathItem> xvPartKind(int n, const MultiBody& perfBody, const VelkorMultiPatchTrussWerk& perfWerk) {
-  const auto v = perfWerk.truss()->getValue(perfBody, xvFullPerfPartPath(n) + bankHiPath());
-  if (!v) return std::nullopt;
-  switch (*v) {
+bool xvRhythmBankSelect(int msb) {
+  switch (msb) {
     case 86:
     case 88:
     case 92:
     case 120:
-      return rhythm;
+      return true;
     default:
-      return patch;
+      return false;
   }
+}
+
+std::optional<SynthPathItem> xvPartKind(int n, const MultiBody& perfBody, const VelkorMultiPatchTrussWerk& perfWerk) {
+  const auto v = perfWerk.truss()->getValue(perfBody, xvFullPerfPartPath(n) + bankHiPath());
+  if (!v) return std::nullopt;
+  return xvRhythmBankSelect(*v) ? rhythm : patch;
+}
+
+VelkorEditorAddressMap xvFullPerfPartEntries(int n, const MultiWerkRef& voice, const MultiWerkRef& rhythmWerk) {
+  const VelkorAddress address = performanceStart + firstPart + partStride * n;
+  return {{{part, patch, i(n)}, address, voice}, {{part, rhythm, i(n)}, address + rhythmOffset, rhythmWerk}};
 }
 
 VelkorEditorAddressMap xvFullPerfMap(const SysexBodyData& head, const FullPerfWerks& werks) {

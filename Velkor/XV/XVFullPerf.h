@@ -36,9 +36,17 @@ const zv::SynthPath& xvFullPerfHeadPath();
 /// `part/n`.
 zv::SynthPath xvFullPerfPartPath(int n);
 
-/// `rhythm` for a part whose bank select MSB is a rhythm set's (86, 88, 92, 120), `patch` for
-/// any other MSB, none when the performance holds no MSB for the part.
+/// Whether a part with this bank select MSB plays a rhythm set (86, 88, 92, 120) rather than a
+/// voice. The editor's part paths, the part pages and the full performance all follow it.
+bool xvRhythmBankSelect(int msb);
+
+/// `rhythm` for a part whose bank select MSB is a rhythm set's, `patch` for any other MSB, none
+/// when the performance holds no MSB for the part.
 std::optional<zv::SynthPathItem> xvPartKind(int n, const zv::MultiBody& perf, const zv::VelkorMultiPatchTrussWerk& perfWerk);
+
+/// The two places of part n's temporary patches in the editor: `part/patch/n` at
+/// 11 00 00 00 + n × 00 20 00 00 and `part/rhythm/n` 00 10 00 00 above it.
+zv::VelkorEditorAddressMap xvFullPerfPartEntries(int n, const MultiWerkRef& voice, const MultiWerkRef& rhythm);
 
 /// The performance at 0, then each part that has a kind at `part/n`: its voice at
 /// 01 00 00 00 + n × 00 20 00 00, or its rhythm set 00 10 00 00 higher. Empty for a head that

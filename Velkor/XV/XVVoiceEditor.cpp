@@ -9,6 +9,7 @@
 
 #include "Velkor/XV/XVFxPages.h"
 #include "Velkor/XV/XVPages.h"
+#include "Velkor/XV/XVRhythmEditor.h"
 #include "ZVAPI/PanelItemRecord.h"
 #include "ZVAPI/SysexTruss.h"
 
@@ -180,8 +181,9 @@ PatchController xvVoiceController(const CtrlConfig& config) {
       Builder::switcher(std::nullopt, {"Common", "FX", "Ctrls", "1", "2", "3", "4", "Pitch", "Filter", "Amp", "LFO", "Extra"}, std::nullopt, 1),
       Builder::panel("on", {mix, tone}, 1, false, {items(onRow)}),
   };
-  std::vector<SynthPath> keys{{common}, {fx}, {ctrl}, {tone, i(0)}, {tone, i(1)}, {tone, i(2)}, {tone, i(3)},
-                              {pitch},  {filter}, {amp}, {lfo},     {extra}};
+  std::vector<SynthPath> keys{{common}, {fx}, {ctrl}};
+  for (int n = 0; n < 4; ++n) keys.push_back(xvTonePagePath(n));
+  for (SynthPathItem key : {pitch, filter, amp, lfo, extra}) keys.push_back({key});
   SynthPathMap<PatchController> pages;
   pages.emplace(SynthPath{common}, xvVoiceCommonController());
   pages.emplace(SynthPath{fx}, xvEffectsController(-1, config));

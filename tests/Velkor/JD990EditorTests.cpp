@@ -223,9 +223,9 @@ TEST(JD990Editor, Channels) {
   EXPECT_EQ(channelOf({patch}, editor), 0);
 
   // Another Velkor editor fills its own table the same way.
-  SynthPathMap<MidiChannelTransform> table;
-  Velkor::perfPartMidiChannel(table, 12);
-  const auto* rule = std::get_if<MidiChannelTransform::Patch>(&table.at({part, i(12)}).kind);
+  const auto [partPath, partRule] = Velkor::velkorPartChannelEntry(12);
+  EXPECT_EQ(partPath, (SynthPath{part, i(12)}));
+  const auto* rule = std::get_if<MidiChannelTransform::Patch>(&partRule.kind);
   ASSERT_TRUE(rule);
   EXPECT_EQ(rule->patch, SynthPath{perf});
   EXPECT_EQ(rule->param, at("part/12/channel"));

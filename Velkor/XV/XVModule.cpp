@@ -1,0 +1,124 @@
+// The four XV models as modules: one sidebar for all of them, sized by the model's part count,
+// and the rule that shows a part's voice page or rhythm page by what the performance gives
+// the part.
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Velkor/XV/XVFullPerf.h"
+#include "Velkor/XV/XVGlobal.h"
+#include "Velkor/XV/XVModels.h"
+#include "Velkor/XV/XVModule.h"
+#include "Velkor/XV/XVPages.h"
+#include "Velkor/XV/XVPerf.h"
+#include "Velkor/XV/XVPerfEditor.h"
+#include "Velkor/XV/XVRhythmEditor.h"
+#include "ZVAPI/BasicEditorTruss.h"
+#include "ZVAPI/Manufacturer.h"
+
+namespace Velkor::XV {
+
+using namespace zv;
+using namespace zv::sp;
+
+namespace {
+
+using Item = ModuleTrussSection::Item;
+
+constexpr int performanceSection = 1;
+/// Full Perf and Performance come first in the performance section; the parts follow.
+constexpr int firstPartItem = 2;
+
+const ModuleTrussSection::Item* sectionItem(const std::vector<ModuleTrussSection>& sections, const IndexPath& at) {
+  if (at.size() < 2 || at[0] < 0 || at[0] >= static_cast<int>(sections.size())) return nullptr;
+  const auto* basic = std::get_if<ModuleTrussSection::Basic>(&sections[static_cast<std::size_t>(at[0])].kind);
+  if (!basic || at[1] < 0 || at[1] >= static_cast<int>(basic->items.size())) return nullptr;
+  return &basic->items[static_cast<std::size_t>(at[1])];
+}
+
+}  // namespace
+
+std::vector<ModuleTrussSection> xvSections(const CtrlConfig& config, const PatchController& globalPage) {
+  const PatchController voicePage = xvVoiceController(config);
+  std::vector<Item> perfItems{Item::fullRef("Full Perf", {extra, perf}), Item::perf("Performance", {perf}, xvPerfController(config))};
+  for (int n = 0; n < config.partCount; ++n) perfItems.push_back(Item::voice("Part " + std::to_string(n + 1), {part, i(n)}, voicePage));
+  return {
+      ModuleTrussSection::first({Item::deviceId("Device ID"), Item::global(globalPage, "Global"), Item::voice("Patch", {patch}, voicePage),
+                                 Item::custom("Rhythm", {rhythm}, xvRhythmController(config))}),
+      ModuleTrussSection::basic("Performance", std::move(perfItems)),
+      ModuleTrussSection::banks({Item::bank("Patch Bank", {bank, patch, i(0)}), Item::bank("Rhythm Bank", {bank, rhythm, i(0)}),
+                                 Item::bank("Perf Bank", {bank, perf, i(0)})}),
+      ModuleTrussSection::backup(),
+  };
+}
+
+ModuleTrussController xvViewController(const AnySynthModule& module, const IndexPath& indexPath, const std::vector<ModuleTrussSection>& sections,
+                                       const CtrlConfig& config) {
+  if (indexPath.size() >= 2 && indexPath[0] == performanceSection && indexPath[1] >= firstPartItem) {
+    const auto performance = module.anySynthEditor().patch({perf});
+    const SynthPath itemPath = module.truss().synthPath(indexPath).value_or(SynthPath{});
+    const auto msb = performance ? performance->value(itemPath + SynthPath{bank, hi}) : std::nullopt;
+    if (msb && xvRhythmBankSelect(*msb)) {
+      // The Rhythm item holds the same page; taking it spares building it on every open.
+      const auto* rhythmItem = sectionItem(sections, {0, 3});
+      return ModuleTrussController::custom(rhythmItem && rhythmItem->controller.page() ? *rhythmItem->controller.page()
+                                                                                        : xvRhythmController(config));
+    }
+    if (const auto* item = sectionItem(sections, indexPath); item && item->controller.page()) {
+      return ModuleTrussController::voice(*item->controller.page());
+    }
+    return ModuleTrussController::voice(xvVoiceController(config));
+  }
+  if (const auto* item = sectionItem(sections, indexPath)) return item->controller;
+  // The backup section's one row, and rows that do not exist.
+  return ModuleTrussController::backup();
+}
+
+ModuleCommandEffect xvPartBankCommandEffect(int n) {
+  return ModuleCommandEffect::patchParamChange({perf}, {part, i(n), bank, hi},
+                                               [n](int) { return ModuleCommands{ModuleCommand::invalidateWindow({part, i(n)})}; });
+}
+
+ModuleTrussRef moduleTruss(const EditorTrussRef& editor, const std::string& subid, const CtrlConfig& config,
+                           const PatchController& globalPage) {
+  auto sections = std::make_shared<const std::vector<ModuleTrussSection>>(xvSections(config, globalPage));
+  auto t = std::make_shared<BasicModuleTruss>(
+      editor, Manufacturer::Case::velkor, editor->displayId(), subid,
+      BasicModuleTrussOptions{
+          .sections = *sections,
+          .viewController = [sections, &config](const AnySynthModule& module,
+                                                const IndexPath& indexPath) { return xvViewController(module, indexPath, *sections, config); },
+          .dirMap = SynthPathMap<std::string>{{{part, patch}, "Patch"}, {{part, rhythm}, "Rhythm*"}},
+          .colorGuide = {"#db8a2d", "#15a9e8", "#ec9a2c", "#0ba6ff"},
+          .indexPath = IndexPath{0, 2},
+          .configPaths = {{global}},
+      });
+  for (int n = 0; n < config.partCount; ++n) t->commandEffects().push_back(xvPartBankCommandEffect(n));
+  return t;
+}
+
+}  // namespace Velkor::XV
+
+// Each model reads its own static, so the first to be read builds only what it needs.
+
+const Velkor::XV::ModuleTrussRef& Velkor::XV2020::moduleTruss() {
+  static const auto t = XV::moduleTruss(editorTruss(), "xv2020", ctrlConfig(), XV::xv2020GlobalController());
+  return t;
+}
+
+const Velkor::XV::ModuleTrussRef& Velkor::XV3080::moduleTruss() {
+  static const auto t = XV::moduleTruss(editorTruss(), "xv3080", ctrlConfig(), XV::xv3080GlobalController());
+  return t;
+}
+
+const Velkor::XV::ModuleTrussRef& Velkor::XV5050::moduleTruss() {
+  static const auto t = XV::moduleTruss(editorTruss(), "xv5050", ctrlConfig(), XV::xv5050GlobalController());
+  return t;
+}
+
+const Velkor::XV::ModuleTrussRef& Velkor::XV5080::moduleTruss() {
+  static const auto t = XV::moduleTruss(editorTruss(), "xv5080", ctrlConfig(), XV::xv5080GlobalController());
+  return t;
+}
