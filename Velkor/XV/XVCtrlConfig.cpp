@@ -8,15 +8,25 @@
 
 namespace Velkor::XV {
 
-const CtrlConfig& xv5080CtrlConfig() {
-  static const CtrlConfig config{
-      .waveGroupOptions = xv5080WaveGroupOptions(),
-      .partConfig = xv5080PartConfig(),
-      .perfTruss = xv5080PerfWerk()->truss(),
-      .voiceTruss = xv5080VoiceWerk()->truss(),
-      .fxTruss = xv5080FXWerk()->truss(),
-      .partCount = 32,
+namespace {
+
+CtrlConfig makeConfig(const OptionMap& waveGroups, const Perf::Part::Config& parts, const MultiWerkRef& perf, const MultiWerkRef& voice,
+                      const SingleWerkRef& fx, int partCount) {
+  return {
+      .waveGroupOptions = waveGroups,
+      .partConfig = parts,
+      .perfTruss = perf->truss(),
+      .voiceTruss = voice->truss(),
+      .fxTruss = fx->truss(),
+      .partCount = partCount,
   };
+}
+
+}  // namespace
+
+const CtrlConfig& xv5080CtrlConfig() {
+  static const CtrlConfig config =
+      makeConfig(xv5080WaveGroupOptions(), xv5080PartConfig(), xv5080PerfWerk(), xv5080VoiceWerk(), xv5080FXWerk(), 32);
   return config;
 }
 
@@ -25,37 +35,17 @@ const CtrlConfig& xv5080CtrlConfig() {
 const Velkor::XV::CtrlConfig& Velkor::XV5080::ctrlConfig() { return XV::xv5080CtrlConfig(); }
 
 const Velkor::XV::CtrlConfig& Velkor::XV2020::ctrlConfig() {
-  static const XV::CtrlConfig config{
-      .waveGroupOptions = waveGroupOptions(),
-      .partConfig = partConfig(),
-      .perfTruss = perfWerk()->truss(),
-      .voiceTruss = voiceWerk()->truss(),
-      .fxTruss = fxWerk()->truss(),
-      .partCount = 16,
-  };
+  static const XV::CtrlConfig config = XV::makeConfig(waveGroupOptions(), partConfig(), perfWerk(), voiceWerk(), fxWerk(), 16);
   return config;
 }
 
 const Velkor::XV::CtrlConfig& Velkor::XV3080::ctrlConfig() {
-  static const XV::CtrlConfig config{
-      .waveGroupOptions = waveGroupOptions(),
-      .partConfig = partConfig(),
-      .perfTruss = perfWerk()->truss(),
-      .voiceTruss = voiceWerk()->truss(),
-      .fxTruss = fxWerk()->truss(),
-      .partCount = 16,
-  };
+  static const XV::CtrlConfig config = XV::makeConfig(waveGroupOptions(), partConfig(), perfWerk(), voiceWerk(), fxWerk(), 16);
   return config;
 }
 
 const Velkor::XV::CtrlConfig& Velkor::XV5050::ctrlConfig() {
-  static const XV::CtrlConfig config{
-      .waveGroupOptions = XV::xvSRXWaveGroupOptions(),
-      .partConfig = partConfig(),
-      .perfTruss = perfWerk()->truss(),
-      .voiceTruss = voiceWerk()->truss(),
-      .fxTruss = fxWerk()->truss(),
-      .partCount = 16,
-  };
+  static const XV::CtrlConfig config =
+      XV::makeConfig(XV::xvSRXWaveGroupOptions(), partConfig(), perfWerk(), voiceWerk(), fxWerk(), 16);
   return config;
 }
