@@ -53,6 +53,11 @@ void storeColor(QWidget* view, const char* name, const std::optional<Rgba>& colo
   view->setProperty(exact.c_str(), color ? QVariant(QList<QVariant>{color->r, color->g, color->b, color->a}) : QVariant());
 }
 
+QColor paintedBelowOpaque(QColor color) {
+  if (color.alpha() == 255) color.setAlpha(254);
+  return color;
+}
+
 std::optional<Rgba> readColor(const QWidget* view, const char* name) {
   const std::string exact = std::string(name) + "Exact";
   const QVariant v = view->property(exact.c_str());
@@ -83,7 +88,10 @@ void setBackgroundColor(QWidget* view, const std::optional<Rgba>& color) {
   storeColor(view, backgroundProperty, color);
   if (!dynamic_cast<ZVLayerView*>(view)) {
     QPalette palette = view->palette();
-    if (color) palette.setColor(QPalette::Window, toQColor(*color));
+    // An opaque fill makes the toolkit skip painting what lies beneath the view, even where a
+    // dimmed ancestor then draws the view translucently: dimmed controls came out as dark
+    // boxes. A fill one step short of opaque looks the same and keeps what lies beneath.
+    if (color) palette.setColor(QPalette::Window, paintedBelowOpaque(toQColor(*color)));
     view->setPalette(palette);
     view->setAutoFillBackground(color.has_value());
   }
