@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Velkor/JD990/JD990.h"
+#include "Velkor/JV1080/JV1080Editor.h"
 #include "Velkor/XV/XVFullPerf.h"
 #include "Velkor/XV/XVGlobal.h"
 #include "Velkor/XV/XVModels.h"
@@ -29,11 +30,7 @@ SynthPath xvPartPatchPath(int msb, int n) {
   return {part, xvRhythmBankSelect(msb) ? rhythm : patch, i(n)};
 }
 
-std::string xvUserSlotName(int slot) {
-  std::string number = std::to_string(slot + 1);
-  if (number.size() < 3) number.insert(0, 3 - number.size(), '0');
-  return "US:" + number;
-}
+std::string xvUserSlotName(int slot) { return JV1080::jv1080UserSlotName(slot, 3); }
 
 EditorTrussRef editorTruss(const std::string& displayId, const AnyWerkRef& globalWerk, const MultiWerkRef& perfWerk, int partCount,
                            const MultiWerkRef& voiceWerk, const MultiWerkRef& rhythmWerk, const AnyWerkRef& voiceBank,

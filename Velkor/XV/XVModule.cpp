@@ -31,13 +31,6 @@ constexpr int performanceSection = 1;
 /// Full Perf and Performance come first in the performance section; the parts follow.
 constexpr int firstPartItem = 2;
 
-const ModuleTrussSection::Item* sectionItem(const std::vector<ModuleTrussSection>& sections, const IndexPath& at) {
-  if (at.size() < 2 || at[0] < 0 || at[0] >= static_cast<int>(sections.size())) return nullptr;
-  const auto* basic = std::get_if<ModuleTrussSection::Basic>(&sections[static_cast<std::size_t>(at[0])].kind);
-  if (!basic || at[1] < 0 || at[1] >= static_cast<int>(basic->items.size())) return nullptr;
-  return &basic->items[static_cast<std::size_t>(at[1])];
-}
-
 }  // namespace
 
 std::vector<ModuleTrussSection> xvSections(const CtrlConfig& config, const PatchController& globalPage) {
@@ -54,26 +47,22 @@ std::vector<ModuleTrussSection> xvSections(const CtrlConfig& config, const Patch
   };
 }
 
-ModuleTrussController xvViewController(const AnySynthModule& module, const IndexPath& indexPath, const std::vector<ModuleTrussSection>& sections,
-                                       const CtrlConfig& config) {
-  if (indexPath.size() >= 2 && indexPath[0] == performanceSection && indexPath[1] >= firstPartItem) {
+ModuleTrussController xvViewController(const AnySynthModule& module, const IndexPath& indexPath, const CtrlConfig& config) {
+  const BasicModuleTruss& truss = module.truss();
+  const auto* item = truss.item(indexPath);
+  if (item && indexPath[0] == performanceSection && indexPath[1] >= firstPartItem) {
     const auto performance = module.anySynthEditor().patch({perf});
-    const SynthPath itemPath = module.truss().synthPath(indexPath).value_or(SynthPath{});
-    const auto msb = performance ? performance->value(itemPath + SynthPath{bank, hi}) : std::nullopt;
+    const auto msb = performance ? performance->value(item->path + SynthPath{bank, hi}) : std::nullopt;
     if (msb && xvRhythmBankSelect(*msb)) {
-      // The Rhythm item holds the same page; taking it spares building it on every open.
-      const auto* rhythmItem = sectionItem(sections, {0, 3});
+      // The Rhythm row holds the same page; taking it spares building it on every open.
+      const auto* rhythmItem = truss.item({0, 3});
       return ModuleTrussController::custom(rhythmItem && rhythmItem->controller.page() ? *rhythmItem->controller.page()
                                                                                         : xvRhythmController(config));
     }
-    if (const auto* item = sectionItem(sections, indexPath); item && item->controller.page()) {
-      return ModuleTrussController::voice(*item->controller.page());
-    }
-    return ModuleTrussController::voice(xvVoiceController(config));
+    return item->controller;
   }
-  if (const auto* item = sectionItem(sections, indexPath)) return item->controller;
-  // The backup section's one row, and rows that do not exist.
-  return ModuleTrussController::backup();
+  // Rows that do not exist open the backup view, as everywhere.
+  return item ? item->controller : ModuleTrussController::backup();
 }
 
 ModuleCommandEffect xvPartBankCommandEffect(int n) {
@@ -83,13 +72,13 @@ ModuleCommandEffect xvPartBankCommandEffect(int n) {
 
 ModuleTrussRef moduleTruss(const EditorTrussRef& editor, const std::string& subid, const CtrlConfig& config,
                            const PatchController& globalPage) {
-  auto sections = std::make_shared<const std::vector<ModuleTrussSection>>(xvSections(config, globalPage));
   auto t = std::make_shared<BasicModuleTruss>(
       editor, Manufacturer::Case::velkor, editor->displayId(), subid,
       BasicModuleTrussOptions{
-          .sections = *sections,
-          .viewController = [sections, &config](const AnySynthModule& module,
-                                                const IndexPath& indexPath) { return xvViewController(module, indexPath, *sections, config); },
+          .sections = xvSections(config, globalPage),
+          .viewController = [&config](const AnySynthModule& module, const IndexPath& indexPath) {
+            return xvViewController(module, indexPath, config);
+          },
           .dirMap = SynthPathMap<std::string>{{{part, patch}, "Patch"}, {{part, rhythm}, "Rhythm*"}},
           .colorGuide = {"#db8a2d", "#15a9e8", "#ec9a2c", "#0ba6ff"},
           .indexPath = IndexPath{0, 2},

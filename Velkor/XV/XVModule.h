@@ -42,8 +42,7 @@ EditorTrussRef editorTruss(const std::string& displayId, const AnyWerkRef& globa
 std::vector<zv::ModuleTrussSection> xvSections(const CtrlConfig& config, const zv::PatchController& globalPage);
 /// The page of a sidebar item: a part item opens the rhythm page while the performance gives
 /// the part a rhythm set's bank select, the voice page otherwise; every other item its own.
-zv::ModuleTrussController xvViewController(const zv::AnySynthModule& module, const zv::IndexPath& indexPath,
-                                           const std::vector<zv::ModuleTrussSection>& sections, const CtrlConfig& config);
+zv::ModuleTrussController xvViewController(const zv::AnySynthModule& module, const zv::IndexPath& indexPath, const CtrlConfig& config);
 /// Rebuilds part n's window when its bank select MSB changes in the performance, so that it
 /// can turn from a voice page into a rhythm page and back.
 zv::ModuleCommandEffect xvPartBankCommandEffect(int n);
