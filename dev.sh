@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for Zorvane, builds it, and then runs it or its tests.
-#   ./dev.sh run    install what is missing, build, start the application (off screen when
-#                   there is no display)
+#   ./dev.sh run    install what is missing, build the program alone, optimised, in build-app/,
+#                   and start it (off screen when there is no display)
 #   ./dev.sh test   install what is missing, build, run every test (then the real-thread
 #                   tests of the kernel and MIDI again under ThreadSanitizer, in build-tsan/)
 #   ./dev.sh fuzz [seconds]
@@ -46,6 +46,14 @@ export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
 build() {
   cmake -S . -B build -G Ninja
   cmake --build build ${ZV_JOBS:+-j "$ZV_JOBS"}
+}
+
+# What a musician runs: optimised, without the sanitizer, and only the program and the libraries
+# it links (the preset "app" in CMakePresets.json); the tests and developer tools are left to
+# the test build.
+build_app() {
+  cmake --preset app
+  cmake --build build-app --target zorvane ${ZV_JOBS:+-j "$ZV_JOBS"}
 }
 
 # The real-thread tests once more, in their own small build under ThreadSanitizer.
@@ -112,10 +120,10 @@ case "${1:-}" in
     ;;
   run)
     install_missing
-    build
+    build_app
     # Without a display the program runs off screen (it says so itself); with one it shows its
     # windows there.
-    exec build/Zorvane/zorvane
+    exec build-app/Zorvane/zorvane
     ;;
   *)
     echo "usage: $0 run|test|fuzz [seconds]" >&2
