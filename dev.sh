@@ -17,7 +17,7 @@ cd "$(dirname "$0")"
 # apt resolves the JACK library conflict by removing librtmidi-dev.
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev librtmidi-dev nlohmann-json3-dev
   googletest libgtest-dev libplist-dev hexter fonts-dejavu-core xvfb xauth ccache locales
-  jackd2 libjack-jackd2-dev)
+  jackd2 libjack-jackd2-dev mold)
 
 # Only the fuzz command needs clang and its libFuzzer runtime.
 fuzz_packages=(clang-14 libclang-rt-14-dev)
@@ -43,9 +43,25 @@ install_missing() {
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
 
+# Runs a build of the given folder and keeps its CPU seconds (user, system) and wall seconds in
+# <folder>/.zv-build-cpu for tools/build-cost. `times` gives what the shell's children used.
+timed_build() {
+  local folder="$1"; shift
+  local start=$SECONDS
+  mkdir -p "$folder"
+  times >"$folder/.zv-times"
+  cmake --build "$folder" "$@"
+  times >>"$folder/.zv-times"
+  # Lines 2 and 4 are the children's user and system time before and after, as "XmY.YYYs".
+  awk -v w=$((SECONDS - start)) 'function s(t) { split(t, p, "m"); return p[1] * 60 + p[2] }
+    NR == 2 { u0 = s($1); s0 = s($2) } NR == 4 { u1 = s($1); s1 = s($2) }
+    END { printf "%.1f %.1f %d\n", u1 - u0, s1 - s0, w }' "$folder/.zv-times" >"$folder/.zv-build-cpu"
+  rm -f "$folder/.zv-times"
+}
+
 build() {
   cmake -S . -B build -G Ninja
-  cmake --build build ${ZV_JOBS:+-j "$ZV_JOBS"}
+  timed_build build ${ZV_JOBS:+-j "$ZV_JOBS"}
 }
 
 # What a musician runs: optimised, without the sanitizer, and only the program and the libraries
@@ -53,13 +69,13 @@ build() {
 # the test build.
 build_app() {
   cmake --preset app
-  cmake --build build-app --target zorvane ${ZV_JOBS:+-j "$ZV_JOBS"}
+  timed_build build-app --target zorvane ${ZV_JOBS:+-j "$ZV_JOBS"}
 }
 
 # The real-thread tests once more, in their own small build under ThreadSanitizer.
 thread_sanitizer_tests() {
   cmake -S . -B build-tsan -G Ninja -DZV_TSAN=ON
-  cmake --build build-tsan ${ZV_JOBS:+-j "$ZV_JOBS"}
+  timed_build build-tsan ${ZV_JOBS:+-j "$ZV_JOBS"}
   ctest --test-dir build-tsan --output-on-failure -j "${ZV_JOBS:-$(nproc)}"
 }
 
