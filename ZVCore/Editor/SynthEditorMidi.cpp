@@ -140,7 +140,14 @@ Observable<ParmMap> SynthEditor::extraParamsStream(const ParamOutTransform& tran
 void SynthEditor::setupExtraParamsOuts() {
   for (const auto& [path, transform] : editorTruss_->extraParamOuts()) {
     try {
-      extraParams_.insert_or_assign(path, extraParamsStream(transform));
+      // Several outputs may serve one page (the voice names of two banks, say): each joins
+      // what the path already publishes, in list order, rather than replacing it.
+      auto stream = extraParamsStream(transform);
+      if (auto found = extraParams_.find(path); found != extraParams_.end()) {
+        found->second = Observable<ParmMap>::merge({found->second, std::move(stream)});
+      } else {
+        extraParams_.insert_or_assign(path, std::move(stream));
+      }
     } catch (...) {
       fatal("The parameter output of " + path.stringPath() + " cannot be wired: " + describeError(std::current_exception()));
     }

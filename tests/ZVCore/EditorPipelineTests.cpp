@@ -481,6 +481,52 @@ TEST(EditorPipeline, BankNamesLabelSlotsByNumberOrSlotTransform) {
   }
 }
 
+// Several outputs on one path all publish: a page that picks voices from two banks gets the
+// names of both, and a third output on the path is kept too.
+TEST(EditorPipeline, SeveralOutputsOnOnePathAllPublish) {
+  PipelineFixture f;
+  const SynthPath bank2{bank, i(2)};
+  f.truss = std::make_shared<BasicEditorTruss>(
+      "two-banks", TrussList{{voicePath, fixtureVoiceTruss()}, {bankPath, fixtureVoiceBankTruss()}, {bank2, fixtureVoiceBankTruss()}});
+  f.truss->extraParamOuts() = {
+      {voicePath, ParamOutTransform::bankNames(bankPath, {name, i(0)})},
+      {voicePath, ParamOutTransform::bankNames(bank2, {name, i(1)})},
+      {voicePath, ParamOutTransform::bankNames(bankPath, {name, i(2)}, [](int k, const std::string& n) { return "A" + std::to_string(k) + " " + n; })},
+  };
+  auto& editor = f.open(false);
+  Recorder<ParmMap> params(*editor.paramsOutput(voicePath), f.clock);
+  // What a page holds: each delivery adds or replaces the parameters it names.
+  const auto held = [&params](std::size_t from = 0) {
+    ParmMap all;
+    for (std::size_t k = from; k < params.size(); ++k) {
+      for (const auto& [path, parm] : params.elements()[k].second) all.insert_or_assign(path, parm);
+    }
+    return all;
+  };
+  const auto firstName = [](const ParmMap& parms, const SynthPath& path) -> std::string {
+    const auto found = parms.find(path);
+    if (found == parms.end()) return "(none)";
+    const auto* options = std::get_if<ParmSpan::Options>(&found->second.span.kind);
+    return options ? options->map->at(0) : "(no options)";
+  };
+
+  editor.changeBank(bankPath, BankChange::patchChange({{0, voiceNamed("ORGAN")}}));
+  editor.changeBank(bank2, BankChange::patchChange({{0, voiceNamed("HORN")}}));
+  EXPECT_EQ(firstName(held(), {name, i(0)}), "1: ORGAN");
+  EXPECT_EQ(firstName(held(), {name, i(1)}), "1: HORN");
+  EXPECT_EQ(firstName(held(), {name, i(2)}), "A0 ORGAN");
+  EXPECT_EQ(held().count(levelOf0), 1u) << "the voice's own parameters still come";
+
+  // A rename in the first bank renews its two lists and leaves the second bank's alone.
+  const std::size_t before = params.size();
+  editor.changeBank(bankPath, BankChange::patchChange({{0, voiceNamed("PIANO")}}));
+  const ParmMap renewed = held(before);
+  EXPECT_EQ(firstName(renewed, {name, i(0)}), "1: PIANO");
+  EXPECT_EQ(firstName(renewed, {name, i(2)}), "A0 PIANO");
+  EXPECT_EQ(renewed.count({name, i(1)}), 0u);
+  EXPECT_EQ(firstName(held(), {name, i(1)}), "1: HORN");
+}
+
 // ---- Fetching ----
 
 TEST(EditorPipeline, FetchedVoiceLandsInTheMappedPathWithoutAnEcho) {

@@ -1,0 +1,106 @@
+// Every offered editor that gives one path several parameter outputs: each output reaches what
+// a page on that path is handed, so every name menu it names has its list.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/MidiChannelTransform.h"
+#include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Kernel/VirtualScheduler.h"
+#include "Zorvane/ModuleProviders.h"
+
+namespace ExtraParamOutsTests {
+
+using namespace zv;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Shared {
+  std::string model;
+  SynthPath path;
+  std::vector<ParamOutTransform> outputs;
+};
+
+// The paths of each offered editor that carry more than one output, the first model of each
+// editor naming it.
+std::vector<Shared> sharedPaths() {
+  std::vector<Shared> found;
+  std::set<const EditorTruss*> seen;
+  for (const auto& entry : Zorvane::moduleProviderTable()) {
+    if (!entry.accessor) continue;
+    const auto module = entry.accessor();
+    const EditorTruss* editor = module->editorTruss().get();
+    if (!seen.insert(editor).second) continue;
+    SynthPathMap<std::vector<ParamOutTransform>> byPath;
+    for (const auto& [path, transform] : editor->extraParamOuts()) byPath[path].push_back(transform);
+    for (const auto& [path, outputs] : byPath) {
+      if (outputs.size() > 1) found.push_back({std::string(entry.model), path, outputs});
+    }
+  }
+  return found;
+}
+
+std::string describe(const Shared& shared) { return shared.model + " " + shared.path.stringPath() + " x" + std::to_string(shared.outputs.size()); }
+
+}  // namespace
+
+TEST(ExtraParamOuts, EveryOutputOfASharedPathReachesItsPage) {
+  const auto shared = sharedPaths();
+  std::set<std::string> listed;
+  for (const auto& s : shared) listed.insert(describe(s));
+  // The editors that give one path several outputs today; a new one joins this list.
+  EXPECT_EQ(listed, (std::set<std::string>{"DX7ii /perf x2", "FB01 /perf x2", "FS1R /perf x2", "JV1010 /perf x2", "JV1080 /perf x2",
+                                            "JV2080 /perf x2", "TX802 /perf x2", "XP30 /perf x2", "XP50 /perf x2", "XP60 /perf x2",
+                                            "XP80 /perf x2", "XV2020 /perf x2", "XV3080 /perf x2", "XV5050 /perf x2", "XV5080 /perf x2"}));
+
+  for (const auto& s : shared) {
+    SCOPED_TRACE(describe(s));
+    const auto folder = std::filesystem::temp_directory_path() / ("zv-extra-outs-" + s.model + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    {
+      VirtualScheduler clock;
+      std::shared_ptr<const BasicModuleTruss> module;
+      for (const auto& entry : Zorvane::moduleProviderTable()) {
+        if (entry.model == s.model) module = entry.accessor();
+      }
+      ASSERT_NE(module, nullptr);
+      auto editor = SynthEditor::create({.baseURL = folder,
+                                         .editorTruss = module->editorTruss(),
+                                         .mainExecutor = clock.executor("main"),
+                                         .ioExecutor = clock.executor("io"),
+                                         .commandExecutor = &clock.executor("commands")});
+      clock.advanceBy(0s);
+      const auto output = editor->paramsOutput(s.path);
+      ASSERT_TRUE(output.has_value());
+      ParmMap held;
+      auto subscription = output->subscribe([&held](const ParmMap& parms) {
+        for (const auto& [path, parm] : parms) held.insert_or_assign(path, parm);
+      });
+      clock.advanceBy(5s);
+      for (const auto& transform : s.outputs) {
+        const auto* names = std::get_if<ParamOutTransform::BankNames>(&transform.kind);
+        ASSERT_NE(names, nullptr) << "only bank-name outputs share a path today";
+        const auto parm = held.find(names->param);
+        ASSERT_NE(parm, held.end()) << names->param.stringPath() << " (names of " << names->bank.stringPath() << ") never arrived";
+        EXPECT_FALSE(parm->second.span.options().empty()) << names->param.stringPath();
+      }
+      subscription.dispose();
+      editor.reset();
+      clock.advanceBy(5s);
+    }
+    std::filesystem::remove_all(folder);
+  }
+}
+
+}  // namespace ExtraParamOutsTests
