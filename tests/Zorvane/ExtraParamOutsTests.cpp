@@ -28,6 +28,7 @@ namespace {
 
 struct Shared {
   std::string model;
+  std::shared_ptr<const BasicModuleTruss> module;
   SynthPath path;
   std::vector<ParamOutTransform> outputs;
 };
@@ -45,7 +46,7 @@ std::vector<Shared> sharedPaths() {
     SynthPathMap<std::vector<ParamOutTransform>> byPath;
     for (const auto& [path, transform] : editor->extraParamOuts()) byPath[path].push_back(transform);
     for (const auto& [path, outputs] : byPath) {
-      if (outputs.size() > 1) found.push_back({std::string(entry.model), path, outputs});
+      if (outputs.size() > 1) found.push_back({std::string(entry.model), module, path, outputs});
     }
   }
   return found;
@@ -70,13 +71,8 @@ TEST(ExtraParamOuts, EveryOutputOfASharedPathReachesItsPage) {
     std::filesystem::remove_all(folder);
     {
       VirtualScheduler clock;
-      std::shared_ptr<const BasicModuleTruss> module;
-      for (const auto& entry : Zorvane::moduleProviderTable()) {
-        if (entry.model == s.model) module = entry.accessor();
-      }
-      ASSERT_NE(module, nullptr);
       auto editor = SynthEditor::create({.baseURL = folder,
-                                         .editorTruss = module->editorTruss(),
+                                         .editorTruss = s.module->editorTruss(),
                                          .mainExecutor = clock.executor("main"),
                                          .ioExecutor = clock.executor("io"),
                                          .commandExecutor = &clock.executor("commands")});
