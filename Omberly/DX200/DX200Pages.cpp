@@ -111,7 +111,7 @@ PC voiceCommon() {
       {}, layout);
 }
 
-PC scene() {
+PC scenePage() {
   Rows mods = modRows({});
   Effects effects{
       Effect::indexChange(Effect::IndexFn([](int k) -> Changes { return {AttrChange::setCtrlLabel({button}, "Scene " + std::to_string(k + 1))}; })),
@@ -243,7 +243,7 @@ const std::vector<SynthPath>& sceneParmPaths() {
 }
 
 const PatchController& sceneController() {
-  static const PC page = scene();
+  static const PC page = scenePage();
   return page;
 }
 

@@ -17,12 +17,12 @@ namespace {
 using namespace zv;
 using namespace zv::sp;
 
-constexpr SpanRecord full = rngRecord(noValue, noValue);
+constexpr SpanRecord fxFullRange = rngRecord(noValue, noValue);
 
 constexpr ParmRecord fxRecords[] = {
-    {.path = {type, hi}, .b = 0, .span = full},
-    {.path = {type, lo}, .b = 1, .span = full},
-    {.path = {param}, .b = 2, .span = full},
+    {.path = {type, hi}, .b = 0, .span = fxFullRange},
+    {.path = {type, lo}, .b = 1, .span = fxFullRange},
+    {.path = {param}, .b = 2, .span = fxFullRange},
 };
 
 // Each note length covers a run of keys, the last two longer than the rest.

@@ -35,45 +35,45 @@ constexpr std::string_view rhythmVoices[] = {
 };
 static_assert(std::size(rhythmVoices) == 121);
 
-constexpr SpanRecord full = rngRecord(noValue, noValue);
-constexpr SpanRecord centred = rngRecord(noValue, noValue, -64);
+constexpr SpanRecord seqFullRange = rngRecord(noValue, noValue);
+constexpr SpanRecord seqCentred = rngRecord(noValue, noValue, -64);
 
 constexpr ParmRecord seqSettings[] = {
-    {.path = {step, scale}, .b = 0, .span = full},
-    {.path = {length}, .b = 1, .span = full},
+    {.path = {step, scale}, .b = 0, .span = seqFullRange},
+    {.path = {length}, .b = 1, .span = seqFullRange},
 };
 
 // Step 0 of the synth sequence; the note names are made at first use.
 constexpr ParmRecord seqStep[] = {
     {.path = {note}, .b = 6},
-    {.path = {velo}, .b = 22, .span = full},
-    {.path = {gate, lo}, .b = 38, .span = full},
-    {.path = {ctrl}, .b = 54, .span = full},
-    {.path = {gate, hi}, .b = 70, .span = full},
+    {.path = {velo}, .b = 22, .span = seqFullRange},
+    {.path = {gate, lo}, .b = 38, .span = seqFullRange},
+    {.path = {ctrl}, .b = 54, .span = seqFullRange},
+    {.path = {gate, hi}, .b = 70, .span = seqFullRange},
     {.path = {mute}, .b = 86, .span = maxRecord(1)},
 };
 
 constexpr ParmRecord rhythmStep[] = {
     {.path = {voice}, .b = 6, .span = optsRecord(rhythmVoices)},
-    {.path = {velo}, .b = 22, .span = full},
-    {.path = {gate, lo}, .b = 38, .span = full},
-    {.path = {pitch}, .b = 54, .span = centred},
-    {.path = {gate, hi}, .b = 70, .span = full},
+    {.path = {velo}, .b = 22, .span = seqFullRange},
+    {.path = {gate, lo}, .b = 38, .span = seqFullRange},
+    {.path = {pitch}, .b = 54, .span = seqCentred},
+    {.path = {gate, hi}, .b = 70, .span = seqFullRange},
     {.path = {mute}, .b = 86, .span = maxRecord(1)},
 };
 
 constexpr ParmRecord rhythmPart[] = {
-    {.path = {volume}, .b = 5, .span = full},
-    {.path = {pan}, .b = 6, .span = full},
-    {.path = {fx, sp::send}, .b = 7, .span = full},
-    {.path = {cutoff}, .b = 10, .span = centred},
-    {.path = {reson}, .b = 11, .span = centred},
+    {.path = {volume}, .b = 5, .span = seqFullRange},
+    {.path = {pan}, .b = 6, .span = seqFullRange},
+    {.path = {fx, sp::send}, .b = 7, .span = seqFullRange},
+    {.path = {cutoff}, .b = 10, .span = seqCentred},
+    {.path = {reson}, .b = 11, .span = seqCentred},
 };
 
 constexpr int stepCount = 16;
 constexpr int seqSize = 102;
 
-Parms steps(const Parms& block) { return Parms::prefix({}, Repeat{.count = stepCount, .bx = 1}, block); }
+Parms stepParms(const Parms& block) { return Parms::prefix({}, Repeat{.count = stepCount, .bx = 1}, block); }
 
 }  // namespace
 
@@ -83,7 +83,7 @@ const Parms& voiceSeqParms() {
     OptionMap notes;
     for (int k = 0; k < 128; ++k) notes.emplace(k, ParmSpan::noteName(k));
     parmAt(block, {note}).span = ParmSpan::options(std::move(notes));
-    return parmsFromRecords(seqSettings) << steps(block);
+    return parmsFromRecords(seqSettings) << stepParms(block);
   }();
   return list;
 }
@@ -123,7 +123,7 @@ const Parms& rhythmPartParms() {
 }
 
 const Parms& rhythmSeqParms() {
-  static const Parms list = steps(parmsFromRecords(rhythmStep));
+  static const Parms list = stepParms(parmsFromRecords(rhythmStep));
   return list;
 }
 

@@ -34,8 +34,8 @@ constexpr std::string_view noiseTypes[] = {
 };
 constexpr std::string_view distTypes[] = {"Off", "Stack", "Combo", "Tube"};
 
-constexpr SpanRecord full = rngRecord(noValue, noValue);
-constexpr SpanRecord centred = rngRecord(noValue, noValue, -64);
+constexpr SpanRecord voiceFullRange = rngRecord(noValue, noValue);
+constexpr SpanRecord voiceCentred = rngRecord(noValue, noValue, -64);
 constexpr SpanRecord gainSpan = rngRecord(52, 76, -64);
 constexpr std::pair<int, int> twoBytes[] = {{0, 2}};
 
@@ -45,46 +45,46 @@ constexpr ParmRecord common1[] = {
     {.path = {dist, type}, .b = 2, .span = optsRecord(distTypes)},
     {.path = {dist, cutoff}, .b = 3, .span = optsRecord(distCutoffs)},
     {.path = {dist, level}, .b = 4, .span = maxRecord(100)},
-    {.path = {dist, amt}, .b = 5, .span = full},
+    {.path = {dist, amt}, .b = 5, .span = voiceFullRange},
     {.path = {eq, lo, freq}, .b = 6, .span = optsRecord(eqLoFreqs)},
     {.path = {eq, lo, gain}, .b = 7, .span = gainSpan},
     {.path = {eq, mid, freq}, .b = 8, .span = optsRecord(eqMidFreqs)},
     {.path = {eq, mid, gain}, .b = 9, .span = gainSpan},
     {.path = {eq, mid, q}, .b = 10},  // its texts are formatted at first use
-    {.path = {cutoff}, .b = 12, .span = full},
+    {.path = {cutoff}, .b = 12, .span = voiceFullRange},
     {.path = {reson}, .b = 13, .span = maxRecord(116, -16)},
     {.path = {filter, type}, .b = 14, .span = optsRecord(filterTypeTexts)},
-    {.path = {filter, cutoff, scale, amt}, .b = 15, .span = centred},
+    {.path = {filter, cutoff, scale, amt}, .b = 15, .span = voiceCentred},
     {.path = {filter, cutoff, mod, amt}, .b = 16, .span = maxRecord(99)},
     {.path = {filter, gain}, .b = 17, .span = gainSpan},
-    {.path = {filter, env, attack}, .b = 18, .span = full},
-    {.path = {filter, env, decay}, .b = 19, .span = full},
-    {.path = {filter, env, sustain}, .b = 20, .span = full},
-    {.path = {filter, env, release}, .b = 21, .span = full},
-    {.path = {filter, env, amt}, .b = 22, .span = centred},
-    {.path = {filter, env, velo}, .b = 23, .span = centred},
+    {.path = {filter, env, attack}, .b = 18, .span = voiceFullRange},
+    {.path = {filter, env, decay}, .b = 19, .span = voiceFullRange},
+    {.path = {filter, env, sustain}, .b = 20, .span = voiceFullRange},
+    {.path = {filter, env, release}, .b = 21, .span = voiceFullRange},
+    {.path = {filter, env, amt}, .b = 22, .span = voiceCentred},
+    {.path = {filter, env, velo}, .b = 23, .span = voiceCentred},
     {.path = {noise, type}, .b = 25, .span = optsRecord(noiseTypes)},
-    {.path = {voice, level}, .b = 26, .span = full},
-    {.path = {noise, level}, .b = 27, .span = full},
-    {.path = {mod, i(0), harmonic}, .b = 28, .span = centred},
-    {.path = {mod, i(1), harmonic}, .b = 29, .span = centred},
-    {.path = {mod, i(2), harmonic}, .b = 30, .span = centred},
-    {.path = {mod, i(0), fm, amt}, .b = 31, .span = centred},
-    {.path = {mod, i(1), fm, amt}, .b = 32, .span = centred},
-    {.path = {mod, i(2), fm, amt}, .b = 33, .span = centred},
-    {.path = {mod, i(0), env, decay}, .b = 34, .span = centred},
-    {.path = {mod, i(1), env, decay}, .b = 35, .span = centred},
-    {.path = {mod, i(2), env, decay}, .b = 36, .span = centred},
-    {.path = {amp, env, attack}, .b = 37, .span = centred},
-    {.path = {amp, env, decay}, .b = 38, .span = centred},
-    {.path = {amp, env, sustain}, .b = 39, .span = centred},
-    {.path = {amp, env, release}, .b = 40, .span = centred},
+    {.path = {voice, level}, .b = 26, .span = voiceFullRange},
+    {.path = {noise, level}, .b = 27, .span = voiceFullRange},
+    {.path = {mod, i(0), harmonic}, .b = 28, .span = voiceCentred},
+    {.path = {mod, i(1), harmonic}, .b = 29, .span = voiceCentred},
+    {.path = {mod, i(2), harmonic}, .b = 30, .span = voiceCentred},
+    {.path = {mod, i(0), fm, amt}, .b = 31, .span = voiceCentred},
+    {.path = {mod, i(1), fm, amt}, .b = 32, .span = voiceCentred},
+    {.path = {mod, i(2), fm, amt}, .b = 33, .span = voiceCentred},
+    {.path = {mod, i(0), env, decay}, .b = 34, .span = voiceCentred},
+    {.path = {mod, i(1), env, decay}, .b = 35, .span = voiceCentred},
+    {.path = {mod, i(2), env, decay}, .b = 36, .span = voiceCentred},
+    {.path = {amp, env, attack}, .b = 37, .span = voiceCentred},
+    {.path = {amp, env, decay}, .b = 38, .span = voiceCentred},
+    {.path = {amp, env, sustain}, .b = 39, .span = voiceCentred},
+    {.path = {amp, env, release}, .b = 40, .span = voiceCentred},
 };
 static_assert(std::size(common1) == 39);
 
 constexpr ParmRecord common2[] = {
-    {.path = {mod, sp::select}, .b = 0, .span = full},
-    {.path = {scene}, .b = 1, .span = full},
+    {.path = {mod, sp::select}, .b = 0, .span = voiceFullRange},
+    {.path = {scene}, .b = 1, .span = voiceFullRange},
     {.path = {tempo}, .b = 2, .span = rngRecord(20, 300), .extra = twoBytes},
     {.path = {swing}, .b = 4, .span = rngRecord(50, 83)},
 };

@@ -20,12 +20,12 @@ constexpr int dumpSizes[] = {6443, 12843, 19243, 25643};
 constexpr int bankSlots = 6;
 // Six of the shortest sequences.
 constexpr int smallestBank = bankSlots * 6443;
-constexpr int coalesce = 8;
-constexpr int dumpPause = 30;
-constexpr int paramPause = 30;
+constexpr int fseqCoalesce = 8;
+constexpr int fseqDumpPause = 30;
+constexpr int fseqParamPause = 30;
 constexpr int slotPause = 100;
 
-std::uint8_t byteOf(int v) { return static_cast<std::uint8_t>(v); }
+std::uint8_t fseqByte(int v) { return static_cast<std::uint8_t>(v); }
 
 bool acceptedDumpSize(std::size_t size) {
   return std::ranges::any_of(dumpSizes, [size](int s) { return static_cast<std::size_t>(s) == size; });
@@ -55,8 +55,8 @@ void packFseq(Bytes& body, const Parm& parm, int value) {
   if (hi < 0 || static_cast<std::size_t>(lo) >= body.size()) return;
   // Dump data is 7-bit: a value past 14 bits would set a status bit.
   const int v = std::clamp(value, 0, 0x3FFF);
-  body[static_cast<std::size_t>(hi)] = byteOf(v >> 7);
-  body[static_cast<std::size_t>(lo)] = byteOf(v & 0x7F);
+  body[static_cast<std::size_t>(hi)] = fseqByte(v >> 7);
+  body[static_cast<std::size_t>(lo)] = fseqByte(v & 0x7F);
 }
 
 // The slot is a dump's last address byte; a message too short to have one is no slot's.
@@ -114,21 +114,21 @@ const MidiTransform& fseqMidiTransform() {
   static const MidiTransform transform = [] {
     std::vector<ToMidiFn<Bytes>> name;
     for (int k = 0; k < 8; ++k) {
-      name.push_back(ToMidiFn<Bytes>::ombParm(deviceByte(), T::const_({0x5E, 0x70, 0x00, byteOf(k), 0x00}) + T::byte(k)));
+      name.push_back(ToMidiFn<Bytes>::ombParm(deviceByte(), T::const_({0x5E, 0x70, 0x00, fseqByte(k), 0x00}) + T::byte(k)));
     }
     // The instrument takes no single changes of a sequence's values: a few go nowhere, many go
     // as the whole sequence.
     return MidiTransform::single(
-        paramPause,
-        Fn::patch(coalesce, Fn::Param::ppv([](const SynthPath&, const Parm*, int) -> std::optional<std::pair<ToMidiFn<Bytes>, int>> {
+        fseqParamPause,
+        Fn::patch(fseqCoalesce, Fn::Param::ppv([](const SynthPath&, const Parm*, int) -> std::optional<std::pair<ToMidiFn<Bytes>, int>> {
                     return std::nullopt;
                   }),
-                  Fn::Whole::patch(fseqToMidi(), dumpPause), Fn::Name::nameParms(std::move(name), paramPause)));
+                  Fn::Whole::patch(fseqToMidi(), fseqDumpPause), Fn::Name::nameParms(std::move(name), fseqParamPause)));
   }();
   return transform;
 }
 
-ToMidiFn<Bytes> fseqSlotToMidi(int slot) { return bulkToMidi({0x61, 0x00, byteOf(slot)}); }
+ToMidiFn<Bytes> fseqSlotToMidi(int slot) { return bulkToMidi({0x61, 0x00, fseqByte(slot)}); }
 
 bool fseqBankSizeTest(int size) { return size > smallestBank - 1; }
 

@@ -146,7 +146,7 @@ constexpr Entry midQ{"Mid Q", S::q};
 constexpr Entry lfoFreq{"LFO Freq"};
 constexpr Entry lfoDepth{"LFO Depth"};
 constexpr Entry fbLevel{"FB Level", S::feedback};
-constexpr Entry mode{"Mode"};
+constexpr Entry fxMode{"Mode"};
 constexpr Entry delayOfst{"Delay Ofst"};
 constexpr Entry phaseShift{"Phase Shift"};
 constexpr Entry dryWet{"Dry/Wet"};
@@ -173,7 +173,7 @@ constexpr Entry lrDelay{"L>R Delay", S::delay682};
 constexpr Entry rlDelay{"R>L Delay", S::delay682};
 
 constexpr Entry templates[] = {eqLowFreq, eqLowGain,  eqHiFreq, eqHiGain,    highDamp,  midFreq,     midGain,   midQ,      lfoFreq,
-                               lfoDepth,  fbLevel,    mode,     delayOfst,   phaseShift, dryWet,     drive,     dsLowGain, dsMidGain,
+                               lfoDepth,  fbLevel,    fxMode,   delayOfst,   phaseShift, dryWet,     drive,     dsLowGain, dsMidGain,
                                lpfCutoff, outputLevel, cutoff,  reson,       sensitivity, delay,     lchDelay,  rchDelay,  cchDelay,
                                fbDelay,   fbDelay1,   fbDelay2, lchDelay1,   rchDelay1, lchDelay2,   rchDelay2, lrDelay,   rlDelay};
 static_assert(std::size(templates) == 36);
@@ -217,7 +217,7 @@ constexpr Slot crossDelay[] = {
     {12, eqLowFreq}, {13, eqLowGain}, {14, eqHiFreq}, {15, eqHiGain},
 };
 constexpr Slot chorus[] = {
-    {0, lfoFreq}, {1, lfoDepth}, {2, fbLevel}, {3, delayOfst}, {5, eqLowFreq}, {6, eqLowGain}, {7, eqHiFreq}, {8, eqHiGain}, {14, mode},
+    {0, lfoFreq}, {1, lfoDepth}, {2, fbLevel}, {3, delayOfst}, {5, eqLowFreq}, {6, eqLowGain}, {7, eqHiFreq}, {8, eqHiGain}, {14, fxMode},
 };
 constexpr Slot flanger[] = {
     {0, lfoFreq}, {1, lfoDepth}, {2, fbLevel}, {3, delayOfst}, {5, eqLowFreq}, {6, eqLowGain}, {7, eqHiFreq}, {8, eqHiGain}, {13, lfoPhase},
@@ -235,7 +235,7 @@ constexpr Slot rotarySp[] = {
     {0, lfoFreq}, {1, lfoDepth}, {5, eqLowFreq}, {6, eqLowGain}, {7, eqHiFreq}, {8, eqHiGain},
 };
 constexpr Slot tremolo[] = {
-    {0, lfoFreq}, {1, {"AM Depth"}}, {2, {"PM Depth"}}, {5, eqLowFreq}, {6, eqLowGain}, {7, eqHiFreq}, {8, eqHiGain}, {13, lfoPhase}, {14, mode},
+    {0, lfoFreq}, {1, {"AM Depth"}}, {2, {"PM Depth"}}, {5, eqLowFreq}, {6, eqLowGain}, {7, eqHiFreq}, {8, eqHiGain}, {13, lfoPhase}, {14, fxMode},
 };
 constexpr Slot autoPan[] = {
     {0, lfoFreq}, {1, {"L/R Depth"}}, {2, {"F/R Depth"}}, {3, {"Pan Dir"}}, {5, eqLowFreq}, {6, eqLowGain}, {7, eqHiFreq}, {8, eqHiGain},
@@ -257,7 +257,7 @@ constexpr Slot karaoke[] = {{0, {"Delay Time", S::delay400}}, {1, fbLevel}, {2, 
 
 constexpr Slot insChorus[] = {
     {0, lfoFreq}, {1, lfoDepth}, {2, fbLevel},  {3, delayOfst}, {5, eqLowFreq}, {6, eqLowGain}, {7, eqHiFreq},
-    {8, eqHiGain}, {9, dryWet},  {10, midFreq}, {11, midGain},  {12, midQ},     {14, mode},
+    {8, eqHiGain}, {9, dryWet},  {10, midFreq}, {11, midGain},  {12, midQ},     {14, fxMode},
 };
 constexpr Slot insFlanger[] = {
     {0, lfoFreq}, {1, lfoDepth}, {2, fbLevel},  {3, delayOfst}, {5, eqLowFreq}, {6, eqLowGain}, {7, eqHiFreq},
@@ -286,7 +286,7 @@ constexpr Slot twoWayRotary[] = {
 };
 constexpr Slot insTremolo[] = {
     {0, lfoFreq}, {1, {"AM Depth"}}, {2, {"PM Depth"}}, {5, eqLowFreq}, {6, eqLowGain}, {7, eqHiFreq},
-    {8, eqHiGain}, {10, midFreq},    {11, midGain},     {12, midQ},     {13, lfoPhase},  {14, mode},
+    {8, eqHiGain}, {10, midFreq},    {11, midGain},     {12, midQ},     {13, lfoPhase},  {14, fxMode},
 };
 constexpr Slot insAutoPan[] = {
     {0, lfoFreq}, {1, {"L/R Depth"}}, {2, {"F/R Depth"}}, {3, {"Pan Dir"}}, {5, eqLowFreq}, {6, eqLowGain},
@@ -312,7 +312,7 @@ constexpr Slot loFi[] = {
     {5, {"LPF Reso"}},  {6, {"Bit Assign"}},  {7, {"Emphasis"}},    {9, dryWet},
 };
 constexpr Slot threeBandEQ[] = {
-    {0, eqLowGain}, {1, midFreq}, {2, midGain}, {3, midQ}, {4, eqHiGain}, {5, eqLowFreq}, {6, eqHiFreq}, {14, mode},
+    {0, eqLowGain}, {1, midFreq}, {2, midGain}, {3, midQ}, {4, eqHiGain}, {5, eqLowFreq}, {6, eqHiFreq}, {14, fxMode},
 };
 constexpr Slot compDist[] = {
     {0, drive}, {1, eqLowFreq}, {2, eqLowGain}, {3, lpfCutoff}, {4, outputLevel}, {6, midFreq},    {7, midGain},

@@ -23,7 +23,7 @@ constexpr std::string_view numerals[] = {
     "80", "81", "82", "83", "84", "85", "86", "87", "88", "89", "90", "91", "92", "93", "94", "95",
 };
 
-constexpr std::array<OptionRecord, 18> channels = [] {
+constexpr std::array<OptionRecord, 18> channelRecords = [] {
   std::array<OptionRecord, 18> out{};
   for (int k = 0; k < 16; ++k) out[static_cast<std::size_t>(k)] = {k, numerals[k + 1]};
   out[16] = {16, "All"};
@@ -46,16 +46,16 @@ constexpr std::string_view veloCurves[] = {"thru", "sft1", "sft2", "wid", "hrd"}
 constexpr std::string_view noteReceive[] = {"All", "Odd", "Even"};
 constexpr std::string_view memoryModes[] = {"128 Voice", "64 Voice / 6 Fseq"};
 
-constexpr SpanRecord centred64 = rngRecord(noValue, noValue, -64);
-constexpr SpanRecord full = rngRecord(noValue, noValue);
+constexpr SpanRecord globalCentred64 = rngRecord(noValue, noValue, -64);
+constexpr SpanRecord globalFullRange = rngRecord(noValue, noValue);
 constexpr SpanRecord ctrlNumber = optsRecord(ctrlNumbers);
 
 constexpr ParmRecord records[] = {
-    {.path = {detune}, .b = 0, .span = centred64},
-    {.path = {note, shift}, .b = 6, .span = centred64},
+    {.path = {detune}, .b = 0, .span = globalCentred64},
+    {.path = {note, shift}, .b = 6, .span = globalCentred64},
     {.path = {dump, interval}, .b = 7, .span = optsRecord(dumpIntervals)},
     {.path = {pgmChange, mode}, .b = 8, .span = optsRecord(pgmChangeModes)},
-    {.path = {perf, channel}, .b = 9, .span = optsRecord(channels)},
+    {.path = {perf, channel}, .b = 9, .span = optsRecord(channelRecords)},
     {.path = {knob, mode}, .b = 11, .span = optsRecord(knobModes)},
     {.path = {breath, curve}, .b = 13, .span = optsRecord(breathCurves)},
     {.path = {velo, curve}, .b = 14, .span = optsRecord(veloCurves)},
@@ -77,23 +77,23 @@ constexpr ParmRecord records[] = {
     {.path = {breath, ctrl, number}, .b = 31, .span = ctrlNumber},
     {.path = {formant, ctrl, number}, .b = 32, .span = ctrlNumber},
     {.path = {fm, ctrl, number}, .b = 33, .span = ctrlNumber},
-    {.path = {preview, note, i(0)}, .b = 34, .span = full},
-    {.path = {preview, velo, i(0)}, .b = 35, .span = full},
-    {.path = {preview, note, i(1)}, .b = 36, .span = full},
-    {.path = {preview, velo, i(1)}, .b = 37, .span = full},
-    {.path = {preview, note, i(2)}, .b = 38, .span = full},
-    {.path = {preview, velo, i(2)}, .b = 39, .span = full},
-    {.path = {preview, note, i(3)}, .b = 40, .span = full},
-    {.path = {preview, velo, i(3)}, .b = 41, .span = full},
+    {.path = {preview, note, i(0)}, .b = 34, .span = globalFullRange},
+    {.path = {preview, velo, i(0)}, .b = 35, .span = globalFullRange},
+    {.path = {preview, note, i(1)}, .b = 36, .span = globalFullRange},
+    {.path = {preview, velo, i(1)}, .b = 37, .span = globalFullRange},
+    {.path = {preview, note, i(2)}, .b = 38, .span = globalFullRange},
+    {.path = {preview, velo, i(2)}, .b = 39, .span = globalFullRange},
+    {.path = {preview, note, i(3)}, .b = 40, .span = globalFullRange},
+    {.path = {preview, velo, i(3)}, .b = 41, .span = globalFullRange},
     {.path = {memory}, .b = 71, .span = optsRecord(memoryModes)},
     {.path = {deviceId}, .b = 73, .span = maxRecord(15, 1)},
 };
 static_assert(std::size(records) == 36);
 
 // The instrument needs this long after a whole block, and after each single change.
-constexpr int dumpPause = 100;
-constexpr int paramPause = 30;
-constexpr int coalesce = 8;
+constexpr int globalDumpPause = 100;
+constexpr int globalParamPause = 30;
+constexpr int globalCoalesce = 8;
 
 OptionMap mapOf(std::span<const OptionRecord> list) {
   OptionMap map;
@@ -104,7 +104,7 @@ OptionMap mapOf(std::span<const OptionRecord> list) {
 }  // namespace
 
 const OptionMap& channelOptions() {
-  static const OptionMap map = mapOf(channels);
+  static const OptionMap map = mapOf(channelRecords);
   return map;
 }
 
@@ -136,13 +136,13 @@ const SingleTrussRef& globalTruss() {
 const MidiTransform& globalMidiTransform() {
   using Fn = MidiTransformFn<SinglePatchTruss>;
   static const MidiTransform transform = MidiTransform::single(
-      100, Fn::patch(coalesce,
+      100, Fn::patch(globalCoalesce,
                      // Unlike the voice's, a change here carries the new value itself.
                      Fn::Param::ppv([](const SynthPath&, const Parm* parm, int value) -> std::optional<std::pair<ToMidiFn<Bytes>, int>> {
                        if (!parm || !parm->b) return std::nullopt;
-                       return std::make_pair(paramToMidi({0x00, 0x00, static_cast<std::uint8_t>(*parm->b)}, value), paramPause);
+                       return std::make_pair(paramToMidi({0x00, 0x00, static_cast<std::uint8_t>(*parm->b)}, value), globalParamPause);
                      }),
-                     Fn::Whole::patch(globalToMidi(), dumpPause)));
+                     Fn::Whole::patch(globalToMidi(), globalDumpPause)));
   return transform;
 }
 

@@ -34,7 +34,7 @@ using Opt = Constraint::FormatOption;
 
 constexpr int formantForm = 7;
 
-std::vector<std::vector<Item>> rows(std::initializer_list<std::span<const PanelItemRecord>> records) {
+std::vector<std::vector<Item>> gridRows(std::initializer_list<std::span<const PanelItemRecord>> records) {
   std::vector<std::vector<Item>> out;
   for (auto r : records) out.push_back(PanelItemRecord::items(r));
   return out;
@@ -55,14 +55,14 @@ constexpr PanelItemRecord voicedOscLast[] = {
 };
 
 // The unvoiced half has no parameter at [ratio]: that switch too only shows the text.
-constexpr PanelItemRecord unvoicedOscRow1[] = {
+constexpr PanelItemRecord unvoicedGridRow1[] = {
     {.kind = Kind::switsch, .label = "Mode", .path = {mode}},
     {.kind = Kind::switsch, .label = "Ratio", .path = {ratio}},
 };
-constexpr PanelItemRecord unvoicedOscRow2[] = {{.label = "Coarse", .path = {coarse}}, {.label = "Fine", .path = {fine}}};
-constexpr PanelItemRecord unvoicedOscRow3[] = {{.label = "Transpose", .path = {transpose}}};
-constexpr PanelItemRecord unvoicedOscRow4[] = {{.label = "BW", .path = {bw}}, {.label = "BW Bias", .path = {bw, bias, sens}}};
-constexpr PanelItemRecord unvoicedOscRow5[] = {{.label = "Skirt", .path = {skirt}}, {.label = "Reson", .path = {reson}}};
+constexpr PanelItemRecord unvoicedGridRow2[] = {{.label = "Coarse", .path = {coarse}}, {.label = "Fine", .path = {fine}}};
+constexpr PanelItemRecord unvoicedGridRow3[] = {{.label = "Transpose", .path = {transpose}}};
+constexpr PanelItemRecord unvoicedGridRow4[] = {{.label = "BW", .path = {bw}}, {.label = "BW Bias", .path = {bw, bias, sens}}};
+constexpr PanelItemRecord unvoicedGridRow5[] = {{.label = "Skirt", .path = {skirt}}, {.label = "Reson", .path = {reson}}};
 
 constexpr PanelItemRecord ampEnvRows[][2] = {
     {{.label = "T1", .path = {amp, env, sp::time, i(0)}}, {.label = "T2", .path = {amp, env, sp::time, i(1)}}},
@@ -202,14 +202,14 @@ const PatchControllerEffect& unvoicedModeEffect() {
 const PatchController& voicedOscController() {
   static const PatchController page = PatchController::patch(
       voicedOpPrefix(), 2, 2,
-      {Builder::grid(rows({voicedOscRows[0], voicedOscRows[1], voicedOscRows[2], voicedOscRows[3], voicedOscForm, voicedOscLast}))},
+      {Builder::grid(gridRows({voicedOscRows[0], voicedOscRows[1], voicedOscRows[2], voicedOscRows[3], voicedOscForm, voicedOscLast}))},
       {silentDims(), spectralFormEffect(), voicedFreqTextEffect()});
   return page;
 }
 
 const PatchController& unvoicedOscController() {
   static const PatchController page = PatchController::patch(
-      unvoicedOpPrefix(), 3, 3, {Builder::grid(rows({unvoicedOscRow1, unvoicedOscRow2, unvoicedOscRow3, unvoicedOscRow4, unvoicedOscRow5}))},
+      unvoicedOpPrefix(), 3, 3, {Builder::grid(gridRows({unvoicedGridRow1, unvoicedGridRow2, unvoicedGridRow3, unvoicedGridRow4, unvoicedGridRow5}))},
       {silentDims(), unvoicedFreqTextEffect(), unvoicedModeEffect()});
   return page;
 }

@@ -39,7 +39,7 @@ constexpr PanelItemRecord curveRow[] = {
     {.kind = K::checkbox, .label = "Knob Send", .path = {sp::send, knob}},
 };
 // In each numbered row only the first knob carries the whole label; the others show the digit.
-constexpr PanelItemRecord knobRow[] = {
+constexpr PanelItemRecord knobCtrlRow[] = {
     {.label = "Knob 1", .path = {knob, ctrl, i(0), number}},
     {.label = "2", .path = {knob, ctrl, i(1), number}},
     {.label = "3", .path = {knob, ctrl, i(2), number}},
@@ -84,7 +84,7 @@ const PatchController& systemController() {
   static const PatchController page = [] {
     const std::vector<Opt> topBottom{Opt::alignAllTop, Opt::alignAllBottom};
     return PatchController::patch(std::nullopt, std::nullopt, std::nullopt,
-                                  {systemPanel("dev", {devRow}), systemPanel("curve", {curveRow}), systemPanel("knob", {knobRow}),
+                                  {systemPanel("dev", {devRow}), systemPanel("curve", {curveRow}), systemPanel("knob", {knobCtrlRow}),
                                    systemPanel("mc", {mcRow}), systemPanel("foot", {footRow1, footRow2}),
                                    systemPanel("play", {playRow1, playRow2})},
                                   {},

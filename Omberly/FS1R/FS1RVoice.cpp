@@ -14,7 +14,7 @@ namespace {
 constexpr int bodySize = 608;
 constexpr int dumpSize = bodySize + 11;
 
-std::uint8_t byteOf(int v) { return static_cast<std::uint8_t>(v); }
+std::uint8_t voiceByte(int v) { return static_cast<std::uint8_t>(v); }
 
 }  // namespace
 
@@ -30,7 +30,7 @@ const SingleTrussRef& voiceTruss() {
   return truss;
 }
 
-ToMidiFn<Bytes> voiceSlotToMidi(int slot) { return bulkToMidi({0x51, 0x00, byteOf(slot)}); }
+ToMidiFn<Bytes> voiceSlotToMidi(int slot) { return bulkToMidi({0x51, 0x00, voiceByte(slot)}); }
 
 SingleBankRef makeVoiceBankTruss(int patchCount) {
   const auto& voice = voiceTruss();

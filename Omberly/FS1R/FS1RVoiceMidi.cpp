@@ -17,11 +17,11 @@ using T = ByteTransform;
 namespace {
 
 // The instrument needs this long after a whole voice, and after each single change.
-constexpr int dumpPause = 100;
-constexpr int paramPause = 30;
-constexpr int coalesce = 8;
+constexpr int voiceDumpPause = 100;
+constexpr int voiceParamPause = 30;
+constexpr int voiceCoalesce = 8;
 
-std::uint8_t byteOf(int v) { return static_cast<std::uint8_t>(v); }
+std::uint8_t asByte(int v) { return static_cast<std::uint8_t>(v); }
 
 /// F0 43 1n 5E, the address, 00 and the body's byte at `byte`, F7: the byte whole, with every
 /// parameter that shares it.
@@ -40,7 +40,7 @@ void checkPart(int part) {
 }  // namespace
 
 ToMidiFn<Bytes> voiceCommonParamToMidi(int part, int byte) {
-  return bodyByteChange({byteOf(0x40 + part), 0x00, byteOf(byte)}, byte);
+  return bodyByteChange({asByte(0x40 + part), 0x00, asByte(byte)}, byte);
 }
 
 std::optional<std::pair<ToMidiFn<Bytes>, int>> voiceParamToMidi(const SynthPath& path, const Parm* parm, int part) {
@@ -56,9 +56,9 @@ std::optional<std::pair<ToMidiFn<Bytes>, int>> voiceParamToMidi(const SynthPath&
       return std::nullopt;
     }
     const auto o = path[1].index();
-    return std::make_pair(bodyByteChange({byteOf(0x60 + part), byteOf(static_cast<int>(o)), byteOf(*parm->p)}, *parm->b), paramPause);
+    return std::make_pair(bodyByteChange({asByte(0x60 + part), asByte(static_cast<int>(o)), asByte(*parm->p)}, *parm->b), voiceParamPause);
   }
-  return std::make_pair(voiceCommonParamToMidi(part, *parm->b), paramPause);
+  return std::make_pair(voiceCommonParamToMidi(part, *parm->b), voiceParamPause);
 }
 
 MidiTransform voiceMidiTransform(int part) {
@@ -67,15 +67,16 @@ MidiTransform voiceMidiTransform(int part) {
   std::vector<ToMidiFn<Bytes>> name;
   for (int k = 0; k < 10; ++k) name.push_back(voiceCommonParamToMidi(part, k));
   return MidiTransform::single(
-      paramPause,
-      Fn::patch(coalesce,
+      voiceParamPause,
+      Fn::patch(voiceCoalesce,
                 Fn::Param::ppv([part](const SynthPath& path, const Parm* parm, int) { return voiceParamToMidi(path, parm, part); }),
-                Fn::Whole::patch(bulkToMidi({byteOf(0x40 + part), 0x00, 0x00}), dumpPause), Fn::Name::nameParms(std::move(name), paramPause)));
+                Fn::Whole::patch(bulkToMidi({asByte(0x40 + part), 0x00, 0x00}), voiceDumpPause),
+                Fn::Name::nameParms(std::move(name), voiceParamPause)));
 }
 
 const MidiTransform& voiceBankMidiTransform() {
   using Fn = MidiTransformFn<SinglePatchTruss>;
-  static const MidiTransform transform = MidiTransform::single(0, Fn::bank(Fn::BankPatch::location(voiceSlotToMidi, dumpPause)));
+  static const MidiTransform transform = MidiTransform::single(0, Fn::bank(Fn::BankPatch::location(voiceSlotToMidi, voiceDumpPause)));
   return transform;
 }
 

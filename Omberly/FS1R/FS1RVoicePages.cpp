@@ -28,7 +28,7 @@ using DisplayMap = PatchControllerDisplayMap;
 using Opt = Constraint::FormatOption;
 using Attr = Constraint::Attribute;
 
-std::vector<std::vector<Item>> rows(std::initializer_list<std::span<const PanelItemRecord>> records) {
+std::vector<std::vector<Item>> panelRows(std::initializer_list<std::span<const PanelItemRecord>> records) {
   std::vector<std::vector<Item>> out;
   for (auto r : records) out.push_back(PanelItemRecord::items(r));
   return out;
@@ -85,7 +85,7 @@ constexpr PanelItemRecord filterRow2[] = {
     {.label = "Key Sc Cutoff", .path = {cutoff, key, scale, depth}},
     {.label = "Key Sc Brk Pt", .path = {cutoff, key, scale, pt}},
 };
-constexpr PanelItemRecord lfo1Row[] = {
+constexpr PanelItemRecord voiceLfo1Row[] = {
     {.kind = Kind::select, .label = "LFO 1", .path = {lfo, i(0), wave}},
     {.label = "Speed", .path = {lfo, i(0), rate}},
     {.label = "Delay", .path = {lfo, i(0), delay}},
@@ -94,13 +94,13 @@ constexpr PanelItemRecord lfo1Row[] = {
     {.label = "Amp", .path = {lfo, i(0), amp}},
     {.label = "Freq", .path = {lfo, i(0), freq}},
 };
-constexpr PanelItemRecord lfo2Row[] = {
+constexpr PanelItemRecord voiceLfo2Row[] = {
     {.kind = Kind::select, .label = "LFO 2", .path = {lfo, i(1), wave}},
     {.label = "Speed", .path = {lfo, i(1), rate}},
     {.kind = Kind::switsch, .label = "Phase", .path = {lfo, i(1), phase}},
     {.kind = Kind::checkbox, .label = "Key Sync", .path = {lfo, i(1), key, sp::sync}},
 };
-constexpr PanelItemRecord catRow[] = {
+constexpr PanelItemRecord voiceCatRow[] = {
     {.kind = Kind::select, .label = "Category", .path = {category}},
     {.label = "Note Shift", .path = {note, shift}},
 };
@@ -191,11 +191,11 @@ const PatchController& voiceCommonController() {
       {
           Builder::child(pitchEnvController(), "pitch", 1, false),
           Builder::child(filterEnvController(), "filter", 1, false),
-          Builder::panel("filter2", {}, 1, false, rows({filterRow1, filterRow2})),
-          Builder::panel("lfo1", {}, 1, false, rows({lfo1Row})),
-          Builder::panel("lfo2", {}, 1, false, rows({lfo2Row})),
-          Builder::panel("cat", {}, 1, false, rows({catRow})),
-          Builder::panel("level", {}, 1, false, rows({levelRow1, levelRow2})),
+          Builder::panel("filter2", {}, 1, false, panelRows({filterRow1, filterRow2})),
+          Builder::panel("lfo1", {}, 1, false, panelRows({voiceLfo1Row})),
+          Builder::panel("lfo2", {}, 1, false, panelRows({voiceLfo2Row})),
+          Builder::panel("cat", {}, 1, false, panelRows({voiceCatRow})),
+          Builder::panel("level", {}, 1, false, panelRows({levelRow1, levelRow2})),
       },
       {Effect::paramChange(SynthPath{sp::filter, on}, Effect::ParmFn(filterSwitch))},
       {

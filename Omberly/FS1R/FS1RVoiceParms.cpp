@@ -41,7 +41,7 @@ constexpr std::string_view categories[] = {
     "Sq - Sequence",
 };
 constexpr std::string_view lfoWaves[] = {"Triangle", "Saw Down", "Saw Up", "Square", "Sine", "S&H"};
-constexpr std::string_view ctrlDests[] = {"Off", "Out", "Freq", "Width"};
+constexpr std::string_view modCtrlDests[] = {"Off", "Out", "Freq", "Width"};
 constexpr std::string_view lfoPhases[] = {"0", "90", "180", "270"};
 // Each step is 1.5 dB down.
 constexpr std::string_view levelAdjusts[] = {"-0.0 dB",  "-1.5 dB",  "-3.0 dB",  "-4.5 dB",  "-6.0 dB",  "-7.5 dB",
@@ -57,8 +57,8 @@ constexpr std::string_view unvoicedModes[] = {"Normal", "Link FO", "Link FF"};
 
 constexpr SpanRecord bipolar7 = maxRecord(14, -7);
 constexpr SpanRecord bipolar50 = maxRecord(100, -50);
-constexpr SpanRecord centred64 = rngRecord(noValue, noValue, -64);
-constexpr SpanRecord full = rngRecord(noValue, noValue);
+constexpr SpanRecord voiceCentred64 = rngRecord(noValue, noValue, -64);
+constexpr SpanRecord voiceFullRange = rngRecord(noValue, noValue);
 
 // ---- Operators: byte = offset within the block, number = offset ----
 
@@ -180,7 +180,7 @@ constexpr ParmRecord head[] = {
     {.path = {lfo, i(0), amp}, .b = 22, .span = maxRecord(99)},
     {.path = {lfo, i(0), freq}, .b = 23, .span = maxRecord(99)},
     {.path = {lfo, i(1), wave}, .b = 24, .span = optsRecord(lfoWaves)},
-    {.path = {lfo, i(1), rate}, .b = 25, .span = full},
+    {.path = {lfo, i(1), rate}, .b = 25, .span = voiceFullRange},
     {.path = {lfo, i(1), phase}, .b = 28, .span = optsRecord(lfoPhases)},
     {.path = {lfo, i(1), key, sp::sync}, .b = 29, .span = maxRecord(1)},
     {.path = {note, shift}, .b = 30, .span = maxRecord(48, -24)},
@@ -235,10 +235,10 @@ constexpr std::array<ParmRecord, 40> modControllers() {
   std::size_t n = 0;
   for (int k = 0; k < 5; ++k) {
     for (auto [kind, at] : {std::pair{formant, 64}, std::pair{fm, 74}}) {
-      out[n++] = {.path = {kind, ctrl, i(k), dest}, .b = at + k, .bitLo = 4, .bitHi = 5, .span = optsRecord(ctrlDests)};
+      out[n++] = {.path = {kind, ctrl, i(k), dest}, .b = at + k, .bitLo = 4, .bitHi = 5, .span = optsRecord(modCtrlDests)};
       out[n++] = {.path = {kind, ctrl, i(k), unvoiced}, .b = at + k, .bitLo = 3, .span = optsRecord(voicedUnvoiced)};
       out[n++] = {.path = {kind, ctrl, i(k), op}, .b = at + k, .bitLo = 0, .bitHi = 2, .span = maxRecord(7, 1)};
-      out[n++] = {.path = {kind, ctrl, i(k), depth}, .b = at + 5 + k, .span = centred64};
+      out[n++] = {.path = {kind, ctrl, i(k), depth}, .b = at + 5 + k, .span = voiceCentred64};
     }
   }
   return out;
@@ -250,16 +250,16 @@ constexpr int filterEnvByte = 101;
 
 constexpr ParmRecord filter[] = {
     {.path = {sp::filter, type}, .b = 84, .span = optsRecord(filterTypes)},
-    {.path = {reson}, .b = 85, .span = full},
+    {.path = {reson}, .b = 85, .span = voiceFullRange},
     {.path = {reson, velo}, .b = 86, .span = bipolar7},
-    {.path = {cutoff}, .b = 87, .span = full},
+    {.path = {cutoff}, .b = 87, .span = voiceFullRange},
     {.path = {sp::filter, env, depth, velo}, .b = 88, .span = bipolar7},
     {.path = {cutoff, lfo, i(0)}, .b = 89, .span = maxRecord(99)},
     {.path = {cutoff, lfo, i(1)}, .b = 90, .span = maxRecord(99)},
-    {.path = {cutoff, key, scale, depth}, .b = 91, .span = centred64},
-    {.path = {cutoff, key, scale, pt}, .b = 92, .span = full},
+    {.path = {cutoff, key, scale, depth}, .b = 91, .span = voiceCentred64},
+    {.path = {cutoff, key, scale, pt}, .b = 92, .span = voiceFullRange},
     {.path = {sp::filter, gain}, .b = 93, .span = maxRecord(24, -12)},
-    {.path = {sp::filter, env, depth}, .b = 100, .span = centred64},
+    {.path = {sp::filter, env, depth}, .b = 100, .span = voiceCentred64},
     {.path = {sp::filter, env, level, i(0)}, .b = filterEnvByte + 0, .span = bipolar50},
     {.path = {sp::filter, env, sp::time, i(0)}, .b = filterEnvByte + 4, .span = maxRecord(99)},
     {.path = {sp::filter, env, level, i(1)}, .b = filterEnvByte + 1, .span = bipolar50},
@@ -286,7 +286,7 @@ const OptionMap& lfoWaveOptions() {
 }
 
 const OptionMap& voiceCtrlDestOptions() {
-  static const OptionMap map = optionList(ctrlDests);
+  static const OptionMap map = optionList(modCtrlDests);
   return map;
 }
 

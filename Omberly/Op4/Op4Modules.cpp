@@ -14,7 +14,7 @@ namespace Omberly {
 
 using namespace zv;
 using namespace zv::sp;
-using Item = ModuleTrussSection::Item;
+using SectionItem = ModuleTrussSection::Item;
 
 namespace {
 
@@ -33,21 +33,21 @@ std::shared_ptr<const BasicModuleTruss> makeModule(std::shared_ptr<const EditorT
 std::vector<ModuleTrussSection> fullSections(PatchController voicePage, PatchController perfPage) {
   return {
       ModuleTrussSection::first({
-          Item::channel("MIDI Channel", "Global"),
-          Item::voice("Voice", {patch}, std::move(voicePage)),
-          Item::perf("Performance", {perf}, std::move(perfPage)),
-          Item::voice("Micro Oct", {micro, octave}, Op4::Micro::octaveController()),
-          Item::voice("Micro Full", {micro, key}, Op4::Micro::fullController()),
+          SectionItem::channel("MIDI Channel", "Global"),
+          SectionItem::voice("Voice", {patch}, std::move(voicePage)),
+          SectionItem::perf("Performance", {perf}, std::move(perfPage)),
+          SectionItem::voice("Micro Oct", {micro, octave}, Op4::Micro::octaveController()),
+          SectionItem::voice("Micro Full", {micro, key}, Op4::Micro::fullController()),
       }),
-      ModuleTrussSection::banks({Item::bank("Voice Bank", {bank}), Item::bank("Perf Bank", {bank, perf})}),
+      ModuleTrussSection::banks({SectionItem::bank("Voice Bank", {bank}), SectionItem::bank("Perf Bank", {bank, perf})}),
       ModuleTrussSection::backup(),
   };
 }
 
 std::vector<ModuleTrussSection> voiceOnlySections(PatchController voicePage) {
   return {
-      ModuleTrussSection::first({Item::channel("MIDI Channel", "Global"), Item::voice("Voice", {patch}, std::move(voicePage))}),
-      ModuleTrussSection::banks({Item::bank("Voice Bank", {bank})}),
+      ModuleTrussSection::first({SectionItem::channel("MIDI Channel", "Global"), SectionItem::voice("Voice", {patch}, std::move(voicePage))}),
+      ModuleTrussSection::banks({SectionItem::bank("Voice Bank", {bank})}),
   };
 }
 

@@ -17,7 +17,7 @@ namespace {
 using namespace zv;
 using namespace zv::sp;
 
-constexpr PathRecord under(PathRecord prefix, const PathRecord& rest) {
+constexpr PathRecord prefixedPath(PathRecord prefix, const PathRecord& rest) {
   for (std::uint8_t k = 0; k < rest.count; ++k) prefix.items[prefix.count++] = rest.items[k];
   return prefix;
 }
@@ -93,7 +93,7 @@ constexpr std::array<ParmRecord, 8 * B + W> withInstruments(const ParmRecord (&b
   for (int k = 0; k < 8; ++k) {
     for (const auto& r : block) {
       out[n] = r;
-      out[n].path = under({part, i(k)}, r.path);
+      out[n].path = prefixedPath({part, i(k)}, r.path);
       out[n].b = k * blockSize + r.b;
       ++n;
     }

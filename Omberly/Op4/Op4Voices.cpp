@@ -16,7 +16,7 @@ using MultiFn = MidiTransformFn<MultiPatchTruss>;
 
 namespace {
 
-constexpr int bankFileSize = 4104;
+constexpr int voiceBankFileSize = 4104;
 constexpr int bankPause = 100;
 
 TrussMap trussMapOf(const Op4::WerkList& werks) {
@@ -43,7 +43,7 @@ Op4::MultiBankRef bankTruss(const Op4::MultiTrussRef& voiceTruss, const Op4::Wer
                                                     .toMidi = Op4::bankToMidi(werks),
                                                     .fromMidi = Op4::bankFromMidi(werks, count),
                                                     .initURL = Rsrc::syx(initFile),
-                                                    .fileDataCount = bankFileSize,
+                                                    .fileDataCount = voiceBankFileSize,
                                                 });
 }
 

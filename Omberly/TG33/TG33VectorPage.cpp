@@ -26,7 +26,7 @@ using Opt = Constraint::FormatOption;
 constexpr int columns = 17;
 constexpr int steps = 50;
 
-PC step() {
+PC stepPage() {
   const std::vector<std::vector<Item>> rows{
       {Item::knob("Level Time", SynthPath{level, sp::time})}, {Item::knob("Level X", SynthPath{level, x})},
       {Item::knob("Level Y", SynthPath{level, y})},           {Item::knob("Detune Time", SynthPath{detune, sp::time})},
@@ -41,7 +41,7 @@ PC step() {
                    {std::move(relabel)});
 }
 
-PC vector() {
+PC vectorPage() {
   const std::vector<std::vector<Item>> speeds{
       {Item::select("Level Speed", SynthPath{level, speed}), Item::select("Detune Speed", SynthPath{detune, speed})}};
   const PC::Layout layout{
@@ -60,7 +60,7 @@ PC vector() {
 }  // namespace
 
 const PatchController& vectorStepController() {
-  static const PC page = step();
+  static const PC page = stepPage();
   return page;
 }
 
@@ -70,7 +70,7 @@ const PatchController& vectorStepRowController() {
 }
 
 const PatchController& vectorController() {
-  static const PC page = vector();
+  static const PC page = vectorPage();
   return page;
 }
 

@@ -15,12 +15,12 @@ using Fn = MidiTransformFn<SinglePatchTruss>;
 namespace {
 
 constexpr int voiceCount = 64;
-constexpr int bodyCount = 587;
+constexpr int voiceBodyCount = 587;
 constexpr int perChunk = 4;
 // A chunk from its count to its checksum: 2 + 4 × 587 + 1 bytes; the first one also carries
 // the ten characters of the text.
-constexpr int chunkStride = 2 + perChunk * bodyCount + 1;
-constexpr int pause = 10;
+constexpr int chunkStride = 2 + perChunk * voiceBodyCount + 1;
+constexpr int bankPause = 10;
 
 Bytes sevenBitCount(std::size_t n) { return {static_cast<std::uint8_t>((n >> 7) & 0x7F), static_cast<std::uint8_t>(n & 0x7F)}; }
 
@@ -74,7 +74,7 @@ const FromMidiFn<BankBody>& bankFromMidi() {
     for (std::size_t k = 0; k < voiceCount / perChunk; ++k) {
       const std::size_t c = 14 + chunkStride * k;
       if (c >= data.size()) break;
-      for (std::size_t v = 0; v < perChunk; ++v) out.push_back(safeBytes(data, c + 2 + bodyCount * v, bodyCount));
+      for (std::size_t v = 0; v < perChunk; ++v) out.push_back(safeBytes(data, c + 2 + voiceBodyCount * v, voiceBodyCount));
     }
     return out;
   });
@@ -94,7 +94,7 @@ const SingleBankRef& bankTruss() {
 
 const MidiTransform& bankMidiTransform() {
   static const MidiTransform transform =
-      MidiTransform::single(std::nullopt, Fn::wholeBank(Fn::WholeBank::bank(bankTruss()->toMidiFn, pause)));
+      MidiTransform::single(std::nullopt, Fn::wholeBank(Fn::WholeBank::bank(bankTruss()->toMidiFn, bankPause)));
   return transform;
 }
 

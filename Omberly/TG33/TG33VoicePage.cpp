@@ -76,7 +76,7 @@ PC envEditor(SynthPath prefix, Item first, const std::optional<std::string>& dis
 
 // ---- Element editors ----
 
-PC fmElement() {
+PC fmElementPage() {
   const std::vector<Builder> builders{
       Builder::button("?", 2),
       panel("wave", {{Item::select("Wave Type", SynthPath{wave}), Item::knob("Freq Shift", SynthPath{note, shift}),
@@ -206,7 +206,7 @@ PC commonPage() {
                    {Builder::child(vectorController(), "vector"), Builder::child(commonController(), "common")}, {}, layout);
 }
 
-PC common() {
+PC commonPanels() {
   auto commonPanel = [](std::string id, std::vector<Item> row) { return Builder::panel(std::move(id), {}, 1, false, {std::move(row)}); };
   return PC::patch(PatchControllerPrefix::fixed({sp::common}), std::nullopt, std::nullopt,
                    {commonPanel("fx", {Item::select("Effect", SynthPath{fx, type}), Item::knob("Balance", SynthPath{fx, balance}),
@@ -299,7 +299,7 @@ const PatchController& pcmEnvController() {
 }
 
 const PatchController& fmElementController() {
-  static const PC page = fmElement();
+  static const PC page = fmElementPage();
   return page;
 }
 
@@ -324,7 +324,7 @@ const PatchController& commonPageController() {
 }
 
 const PatchController& commonController() {
-  static const PC page = common();
+  static const PC page = commonPanels();
   return page;
 }
 

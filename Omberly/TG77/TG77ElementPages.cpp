@@ -29,7 +29,7 @@ using Opt = Constraint::FormatOption;
 using DisplayMap = PatchControllerDisplayMap;
 using DisplayMaps = std::vector<DisplayMap>;
 
-DisplayMaps prefixed(const DisplayMaps& maps, const SynthPath& prefix) {
+DisplayMaps withSrcPrefix(const DisplayMaps& maps, const SynthPath& prefix) {
   DisplayMaps out;
   out.reserve(maps.size());
   for (const auto& m : maps) out.push_back(m.srcPrefix(prefix));
@@ -64,12 +64,12 @@ Effect waveSourceEffect(const SynthPath& sourcePath, const SynthPath& wave) {
                              }));
 }
 
-std::vector<SynthPath> pathList(std::initializer_list<SynthPath> paths) { return std::vector<SynthPath>(paths); }
+std::vector<SynthPath> pathVector(std::initializer_list<SynthPath> paths) { return std::vector<SynthPath>(paths); }
 
 // ---- Filter ----
 
 const std::vector<SynthPath>& filterEnvPaths() {
-  static const std::vector<SynthPath> paths = pathList({
+  static const std::vector<SynthPath> paths = pathVector({
       {env, rate, i(0)},
       {env, rate, i(1)},
       {env, rate, i(2)},
@@ -89,7 +89,7 @@ const std::vector<SynthPath>& filterEnvPaths() {
 
 // What the filter's LFO mode makes meaningless: the whole envelope and its rate scaling.
 const std::vector<SynthPath>& filterEnvItems() {
-  static const std::vector<SynthPath> ids = pathList({
+  static const std::vector<SynthPath> ids = pathVector({
       {env},
       {rate, scale},
       {env, release, level, i(0)},
@@ -127,7 +127,7 @@ const Item& filterEnvItem() {
   static const Item item = [] {
     DisplayMaps maps = pointMaps(4, 2, 64);
     maps.push_back(startLevelMap(64));
-    maps = prefixed(maps, {env});
+    maps = withSrcPrefix(maps, {env});
     maps.push_back(DisplayMap::constant({sustain}, 3));
     return Item::display(tg77Env(4, true, 2), "Filter", std::move(maps), SynthPath{env}, 4);
   }();
@@ -220,7 +220,7 @@ const Item& awmAmpEnvDisplay() {
     maps.push_back(startLevelMap(0));
     maps.push_back(DisplayMap::constant({sustain}, 2));
     maps.push_back(DisplayMap::ident({sp::mode}));
-    return Item::display(tg77AmpEnv(4, false, 1), "Amp", prefixed(maps, {env}), SynthPath{env}, 4);
+    return Item::display(tg77AmpEnv(4, false, 1), "Amp", withSrcPrefix(maps, {env}), SynthPath{env}, 4);
   }();
   return item;
 }
@@ -239,14 +239,14 @@ const PC& awmAmpEnvController() {
         {levelScalingKnob(0, "Offset ", offset), levelScalingKnob(1, "Offset ", offset), levelScalingKnob(2, "Offset ", offset),
          levelScalingKnob(3, "Offset ", offset)},
     };
-    const std::vector<SynthPath> menuPaths = pathList({{env, rate, i(0)},
-                                                       {env, rate, i(1)},
-                                                       {env, rate, i(2)},
-                                                       {env, rate, i(3)},
-                                                       {env, release, rate, i(0)},
-                                                       {env, level, i(1)},
-                                                       {env, level, i(2)},
-                                                       {env, sp::mode}});
+    const std::vector<SynthPath> menuPaths = pathVector({{env, rate, i(0)},
+                                                         {env, rate, i(1)},
+                                                         {env, rate, i(2)},
+                                                         {env, rate, i(3)},
+                                                         {env, release, rate, i(0)},
+                                                         {env, level, i(1)},
+                                                         {env, level, i(2)},
+                                                         {env, sp::mode}});
     return PC::patch(PatchControllerPrefix::fixed({amp}), std::nullopt, std::nullopt, {Builder::grid(std::nullopt, 1, false, rows)},
                      {Effect::editMenu(SynthPath{env}, menuPaths, "TG77AmpEnv", std::nullopt, nullptr)});
   }();
@@ -258,7 +258,7 @@ const Item& awmPitchEnvDisplay() {
     DisplayMaps maps = pointMaps(3, 1, 64);
     maps.push_back(startLevelMap(64));
     maps.push_back(DisplayMap::constant({sustain}, 2));
-    return Item::display(tg77Env(3, true, 1), "Pitch", prefixed(maps, {pitch, env}), SynthPath{env}, 4);
+    return Item::display(tg77Env(3, true, 1), "Pitch", withSrcPrefix(maps, {pitch, env}), SynthPath{env}, 4);
   }();
   return item;
 }
@@ -278,15 +278,15 @@ const PC& awmPitchEnvController() {
          Item::knob("R2", SynthPath{pitch, env, rate, i(1)}), Item::knob("R3", SynthPath{pitch, env, rate, i(2)}),
          Item::knob("RR", SynthPath{pitch, env, release, rate, i(0)})},
     };
-    const std::vector<SynthPath> menuPaths = pathList({{pitch, env, rate, i(0)},
-                                                       {pitch, env, rate, i(1)},
-                                                       {pitch, env, rate, i(2)},
-                                                       {pitch, env, release, rate, i(0)},
-                                                       {pitch, env, level, i(0)},
-                                                       {pitch, env, level, i(1)},
-                                                       {pitch, env, level, i(2)},
-                                                       {pitch, env, level, i(-1)},
-                                                       {pitch, env, release, level, i(0)}});
+    const std::vector<SynthPath> menuPaths = pathVector({{pitch, env, rate, i(0)},
+                                                         {pitch, env, rate, i(1)},
+                                                         {pitch, env, rate, i(2)},
+                                                         {pitch, env, release, rate, i(0)},
+                                                         {pitch, env, level, i(0)},
+                                                         {pitch, env, level, i(1)},
+                                                         {pitch, env, level, i(2)},
+                                                         {pitch, env, level, i(-1)},
+                                                         {pitch, env, release, level, i(0)}});
     Effects effects{
         Effect::patchChange({freq, sp::mode}, Effect::ValueFn([](int v) -> Changes { return {AttrChange::hideItem(v == 0, {fixed, note})}; })),
         Effect::basicPatchChange({wave}),
@@ -335,16 +335,16 @@ const PC& drumKeyController() {
           Item::knob("Note Shift", SynthPath{note, shift}), Item::knob("Tune", SynthPath{fine}), Item::knob("Volume", SynthPath{volume}),
           Item::knob("Pan", SynthPath{pan}), Item::checkbox("Alt Group", SynthPath{alt, group}), Item::checkbox("Out 1", SynthPath{out, i(0)}),
           Item::checkbox("Out 2", SynthPath{out, i(1)}), Item::knob("Indiv Out", SynthPath{out, sp::select})}});
-    const std::vector<SynthPath> menuPaths = pathList({{wave, src},
-                                                       {wave, wave},
-                                                       {note, shift},
-                                                       {fine},
-                                                       {volume},
-                                                       {pan},
-                                                       {alt, group},
-                                                       {out, i(0)},
-                                                       {out, i(1)},
-                                                       {out, sp::select}});
+    const std::vector<SynthPath> menuPaths = pathVector({{wave, src},
+                                                         {wave, wave},
+                                                         {note, shift},
+                                                         {fine},
+                                                         {volume},
+                                                         {pan},
+                                                         {alt, group},
+                                                         {out, i(0)},
+                                                         {out, i(1)},
+                                                         {out, sp::select}});
     Effects effects{
         waveSourceEffect({wave, src}, {wave, wave}),
         Effect::basicPatchChange({wave, wave}),

@@ -136,7 +136,7 @@ constexpr PanelItemRecord fmRow[] = {{.kind = K::knob, .label = "AFM Max", .path
 constexpr PanelItemRecord waveRow[] = {{.kind = K::knob, .label = "AWM Max", .path = {wave}}};
 constexpr std::span<const PanelItemRecord> extraPartRows[] = {partLabelRow, fmRow, waveRow};
 
-constexpr int partCount = 16;
+constexpr int partPanelCount = 16;
 
 PC extraPartController() {
   return PC::index({}, {text}, [](int n) { return "Part " + std::to_string(n + 1); }, std::nullopt, std::nullopt,
@@ -145,15 +145,15 @@ PC extraPartController() {
 
 Changes partDim(int mode) {
   Changes out;
-  for (int k = 0; k < partCount; ++k) out.push_back(AttrChange::dimPanel(mode == 0, "p" + std::to_string(k)));
+  for (int k = 0; k < partPanelCount; ++k) out.push_back(AttrChange::dimPanel(mode == 0, "p" + std::to_string(k)));
   return out;
 }
 
 PC extraController() {
   std::vector<LayoutKeyWeight> parts;
-  for (int k = 0; k < partCount; ++k) parts.push_back({"p" + std::to_string(k), 1});
+  for (int k = 0; k < partPanelCount; ++k) parts.push_back({"p" + std::to_string(k), 1});
   return PC::patch(PC::Prefix::fixed({extra}), std::nullopt, std::nullopt,
-                   {Builder::children(partCount, "p", std::nullopt, false, extraPartController()),
+                   {Builder::children(partPanelCount, "p", std::nullopt, false, extraPartController()),
                     Builder::panel("mode", {}, 1, false, {{Item::switsch("Assign Mode", SynthPath{mode})}}),
                     Builder::panel("space", {}, std::nullopt, false, {{}})},
                    {Effect::patchChange(SynthPath{mode}, Effect::ValueFn(&partDim))},

@@ -23,14 +23,14 @@ using T = ByteTransform;
 
 namespace {
 
-constexpr int panCount = 32;
+constexpr int panBankSize = 32;
 constexpr int bodyCount = 27;
 constexpr int nameStart = 17;
 constexpr int nameEnd = 27;
 constexpr int number = 0xA00;
-constexpr int pause = 10;
-constexpr int throttle = 100;
-constexpr int coalesce = 8;
+constexpr int panPause = 10;
+constexpr int panThrottle = 100;
+constexpr int panCoalesce = 8;
 
 using records::no;
 
@@ -79,7 +79,7 @@ std::vector<ToMidiFn<Bytes>> nameOut(int n) {
 const ToMidiFn<MultiBody>& bankToMidi() {
   static const auto fn = ToMidiFn<MultiBody>::fn([](const MultiBody& body, const AnySynthEditor* editor) {
     MidiMessages out;
-    for (int n = 0; n < panCount; ++n) {
+    for (int n = 0; n < panBankSize; ++n) {
       const auto [path, dump] = Pan::bankSlotToMidi(n);
       const auto it = body.find(path);
       auto messages = dump.call(it == body.end() ? Pan::patchTruss()->core.initBodyData : it->second, editor);
@@ -90,7 +90,7 @@ const ToMidiFn<MultiBody>& bankToMidi() {
   return fn;
 }
 
-FromMidiFn<Bytes> slotOf() { return FromMidiFn<Bytes>::bt(T::byte(31) >> T::bits(0, 5)); }
+FromMidiFn<Bytes> panSlotOf() { return FromMidiFn<Bytes>::bt(T::byte(31) >> T::bits(0, 5)); }
 
 }  // namespace
 
@@ -116,11 +116,11 @@ std::pair<SynthPath, ToMidiFn<Bytes>> Pan::bankSlotToMidi(int n) { return {Synth
 const MultiTrussRef& Pan::bankTruss() {
   static const auto truss = [] {
     TrussMap map;
-    for (int n = 0; n < panCount; ++n) map.emplace_back(SynthPath{i(n)}, patchTruss());
+    for (int n = 0; n < panBankSize; ++n) map.emplace_back(SynthPath{i(n)}, patchTruss());
     return std::make_shared<const MultiPatchTruss>(
         "Pan Bank", map,
         MultiPatchTrussOptions{
-            .fromMidi = FromMidiFn<MultiBody>::bankLike(patchTruss(), panCount, slotOf(), std::nullopt, SynthPath{}),
+            .fromMidi = FromMidiFn<MultiBody>::bankLike(patchTruss(), panBankSize, panSlotOf(), std::nullopt, SynthPath{}),
             .toMidi = bankToMidi(),
         });
   }();
@@ -129,10 +129,10 @@ const MultiTrussRef& Pan::bankTruss() {
 
 const SingleBankRef& Pan::someBankTruss() {
   static const auto truss = std::make_shared<const SingleBankTruss>(
-      patchTruss(), panCount,
+      patchTruss(), panBankSize,
       SomeBankTrussOptions<SinglePatchTruss>{
           .toMidi = ToMidiFn<BankBody>::basic([](int n) { return bulkToMidi(n, std::string(header)); }),
-          .fromMidi = FromMidiFn<BankBody>::basic(patchTruss(), panCount, slotOf()),
+          .fromMidi = FromMidiFn<BankBody>::basic(patchTruss(), panBankSize, panSlotOf()),
       });
   return truss;
 }
@@ -150,7 +150,7 @@ std::pair<ToMidiFn<Bytes>, int> Pan::paramChange(const Parm* parm, int value, in
                    static_cast<std::uint8_t>(x & 0xFF),
                    low7(value >> 7),
                    low7(value)};
-  return {ToMidiFn<Bytes>::ombParm(deviceByte(), T::const_(data)), pause};
+  return {ToMidiFn<Bytes>::ombParm(deviceByte(), T::const_(data)), panPause};
 }
 
 const MidiTransform& Pan::bankTransform() {
@@ -159,14 +159,14 @@ const MidiTransform& Pan::bankTransform() {
   static const MidiTransform transform = [] {
     std::vector<std::pair<SynthPath, Fn::Param>> params;
     std::vector<std::pair<SynthPath, Fn::Name>> names;
-    for (int n = 0; n < panCount; ++n) {
+    for (int n = 0; n < panBankSize; ++n) {
       params.emplace_back(SynthPath{i(n)}, Fn::Param::ppv([n](const SynthPath&, const Parm* parm, int value) {
                             return std::optional{paramChange(parm, value, n)};
                           }));
-      names.emplace_back(SynthPath{i(n)}, Fn::Name::nameParms(nameOut(n), pause));
+      names.emplace_back(SynthPath{i(n)}, Fn::Name::nameParms(nameOut(n), panPause));
     }
-    return MidiTransform::multi(throttle, MultiFn::patch(coalesce, splitParam(std::move(params)), MultiFn::Whole::patch(bankToMidi(), pause),
-                                                         splitName(std::move(names))));
+    return MidiTransform::multi(panThrottle, MultiFn::patch(panCoalesce, splitParam(std::move(params)), MultiFn::Whole::patch(bankToMidi(), panPause),
+                                                            splitName(std::move(names))));
   }();
   return transform;
 }

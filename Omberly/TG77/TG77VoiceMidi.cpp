@@ -21,18 +21,18 @@ using Fn = MidiTransformFn<SinglePatchTruss>;
 namespace {
 
 // The instrument takes one message no faster than this.
-constexpr int pause = 10;
+constexpr int voicePause = 10;
 // Edits within this interval go out together.
-constexpr int throttle = 100;
+constexpr int voiceThrottle = 100;
 // This many changed values or more go out as the whole voice.
-constexpr int coalesce = 8;
+constexpr int voiceCoalesce = 8;
 
-std::uint8_t hi8(int v) { return static_cast<std::uint8_t>((v >> 8) & 0xFF); }
-std::uint8_t lo8(int v) { return static_cast<std::uint8_t>(v & 0xFF); }
+std::uint8_t highByte(int v) { return static_cast<std::uint8_t>((v >> 8) & 0xFF); }
+std::uint8_t lowByte(int v) { return static_cast<std::uint8_t>(v & 0xFF); }
 
 /// F0 43 1n 34, record address, number, the two value bytes, F7.
 ToMidiFn<Bytes> paramChange(int address, int number, std::uint8_t a, std::uint8_t b) {
-  return ToMidiFn<Bytes>::ombParm(deviceByte(), T::const_({0x34, hi8(address), lo8(address), hi8(number), lo8(number), a, b}));
+  return ToMidiFn<Bytes>::ombParm(deviceByte(), T::const_({0x34, highByte(address), lowByte(address), highByte(number), lowByte(number), a, b}));
 }
 
 /// A stored byte as it travels: bit 7, then bits 0-6.
@@ -94,7 +94,7 @@ const Fn::Param& voiceParamToMidi() {
       const int address = 0x500 + 0x20 * static_cast<int>(path[1].index());
       return std::make_pair(paramChange(address, 0x7F7F, static_cast<std::uint8_t>((mask >> 7) & 0x7F),
                                         static_cast<std::uint8_t>(mask & 0x7F)),
-                            pause);
+                            voicePause);
     }
     if (!parm || body.empty()) return std::nullopt;
     const auto q = voiceByteIndex(path, body[0]);
@@ -109,20 +109,20 @@ const Fn::Param& voiceParamToMidi() {
     // The operator's phase switch and phase are one value to the instrument, switch first.
     if (isOperatorPath(path) && (path.subpath(5) == SynthPath{phase} || path.subpath(5) == SynthPath{phase, sp::on})) {
       const std::size_t first = path.size() == 6 ? at - 1 : at;
-      return std::make_pair(paramChange(address, 0x19, byteAt(first), byteAt(first + 1)), pause);
+      return std::make_pair(paramChange(address, 0x19, byteAt(first), byteAt(first + 1)), voicePause);
     }
     const auto ex = parm->extra.find(1);
-    if (ex != parm->extra.end() && ex->second == 2) return std::make_pair(paramChange(address, x, byteAt(at), byteAt(at + 1)), pause);
+    if (ex != parm->extra.end() && ex->second == 2) return std::make_pair(paramChange(address, x, byteAt(at), byteAt(at + 1)), voicePause);
     const auto [a, b] = split(byteAt(at));
-    return std::make_pair(paramChange(address, x, a, b), pause);
+    return std::make_pair(paramChange(address, x, a, b), voicePause);
   });
   return fn;
 }
 
 const MidiTransform& voiceMidiTransform() {
   static const MidiTransform transform =
-      MidiTransform::single(throttle, Fn::patch(coalesce, voiceParamToMidi(), Fn::Whole::patch(voicePatchTruss()->toMidiFn, pause),
-                                                Fn::Name::nameParms(nameCharacters(), pause)));
+      MidiTransform::single(voiceThrottle, Fn::patch(voiceCoalesce, voiceParamToMidi(), Fn::Whole::patch(voicePatchTruss()->toMidiFn, voicePause),
+                                                     Fn::Name::nameParms(nameCharacters(), voicePause)));
   return transform;
 }
 

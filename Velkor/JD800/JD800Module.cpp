@@ -17,23 +17,25 @@ using namespace zv::sp;
 
 namespace {
 
-using Item = ModuleTrussSection::Item;
+using SectionItem = ModuleTrussSection::Item;
 
 /// Part n's voice: the voice page without its effects.
-Item partSectionItem(int n) { return Item::voice("Part " + std::to_string(n + 1), SynthPath{part, i(n)}, voiceController(true)); }
+SectionItem partSectionItem(int n) { return SectionItem::voice("Part " + std::to_string(n + 1), SynthPath{part, i(n)}, voiceController(true)); }
 
 }  // namespace
 
 const std::vector<ModuleTrussSection>& sections() {
   static const std::vector<ModuleTrussSection> list = [] {
-    std::vector<Item> multiItems{Item::custom("Parts", SynthPath{perf}, partsController())};
+    std::vector<SectionItem> multiItems{SectionItem::custom("Parts", SynthPath{perf}, partsController())};
     for (int n = 0; n < 5; ++n) multiItems.push_back(partSectionItem(n));
-    multiItems.push_back(Item::custom("Special Setup", SynthPath{rhythm}, specialSetupController()));
+    multiItems.push_back(SectionItem::custom("Special Setup", SynthPath{rhythm}, specialSetupController()));
     return std::vector<ModuleTrussSection>{
-        ModuleTrussSection::first({Item::custom("Config", SynthPath{deviceId}, settingsController()),
-                                   Item::global(systemController(), "System"), Item::voice("Patch", SynthPath{patch}, voiceController(false))}),
+        ModuleTrussSection::first({SectionItem::custom("Config", SynthPath{deviceId}, settingsController()),
+                                   SectionItem::global(systemController(), "System"),
+                                   SectionItem::voice("Patch", SynthPath{patch}, voiceController(false))}),
         ModuleTrussSection::basic("Multi", std::move(multiItems)),
-        ModuleTrussSection::banks({Item::bank("Patch Bank", SynthPath{bank, patch}), Item::bank("Special Setup Bank", SynthPath{bank, rhythm})}),
+        ModuleTrussSection::banks({SectionItem::bank("Patch Bank", SynthPath{bank, patch}),
+                                   SectionItem::bank("Special Setup Bank", SynthPath{bank, rhythm})}),
     };
   }();
   return list;

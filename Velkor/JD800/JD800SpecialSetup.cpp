@@ -22,7 +22,7 @@ namespace {
 using namespace zv;
 using namespace zv::sp;
 
-constexpr int commonSize = 10;
+constexpr int setupCommonSize = 10;
 constexpr int keySize = 88;
 constexpr int keyCount = 61;
 /// The key's tone lies this far into its block, after the name and the key's own values.
@@ -36,7 +36,7 @@ constexpr std::string_view midQs[] = {"0.5", "1.0", "2.0", "4.0", "9.0"};
 constexpr std::string_view highFreqs[] = {"4k", "8k"};
 constexpr std::string_view muteGroups[] = {"OFF", "A", "B", "C", "D", "E", "F", "G", "H"};
 constexpr std::string_view envModes[] = {"SUSTAIN", "NO SUSTAIN"};
-constexpr std::string_view fxModes[] = {"DRY", "REV", "CHO+REV", "DLY+REV"};
+constexpr std::string_view keyFxModes[] = {"DRY", "REV", "CHO+REV", "DLY+REV"};
 
 static_assert(std::size(midFreqs) == 17);
 
@@ -60,7 +60,7 @@ constexpr ParmRecord keyRecords[] = {
     {.path = {mute, group}, .b = 10, .span = optsRecord(muteGroups)},
     {.path = {env, mode}, .b = 11, .span = optsRecord(envModes)},
     {.path = {pan}, .b = 12, .span = maxRecord(60, -30)},
-    {.path = {fx, mode}, .b = 13, .span = optsRecord(fxModes)},
+    {.path = {fx, mode}, .b = 13, .span = optsRecord(keyFxModes)},
     {.path = {fx, level}, .b = 14, .span = maxRecord(100)},
 };
 
@@ -108,7 +108,7 @@ const Parms& specialSetupKeyParms() {
 const SingleWerkRef& specialSetupCommonWerk() {
   static const SingleWerkRef werk = std::make_shared<const VelkorSinglePatchTrussWerk>(
       sysexWerk().singlePatchWerk("Special Setup Common", specialSetupCommonParms(),
-                                  {.size = VelkorAddress::fromInt(commonSize), .start = VelkorAddress(0),
+                                  {.size = VelkorAddress::fromInt(setupCommonSize), .start = VelkorAddress(0),
                                    .randomizer = Randomizer::custom(&emptyRandomize)}));
   return werk;
 }
@@ -116,7 +116,7 @@ const SingleWerkRef& specialSetupCommonWerk() {
 const SingleWerkRef& specialSetupKeyWerk() {
   static const SingleWerkRef werk = std::make_shared<const VelkorSinglePatchTrussWerk>(
       sysexWerk().singlePatchWerk("Special Setup Key", specialSetupKeyParms(),
-                                  {.size = VelkorAddress::fromInt(keySize), .start = VelkorAddress::fromInt(commonSize),
+                                  {.size = VelkorAddress::fromInt(keySize), .start = VelkorAddress::fromInt(setupCommonSize),
                                    .name = NamePackIso::basic({0, 10}), .randomizer = Randomizer::custom(&emptyRandomize)}));
   return werk;
 }
@@ -125,7 +125,7 @@ const BlockMap& specialSetupMap() {
   static const BlockMap map = [] {
     BlockMap entries{{{common}, VelkorAddress(0), *specialSetupCommonWerk()}};
     for (int n = 0; n < keyCount; ++n) {
-      entries.push_back({{note, i(n)}, VelkorAddress::fromInt(commonSize + keySize * n), *specialSetupKeyWerk()});
+      entries.push_back({{note, i(n)}, VelkorAddress::fromInt(setupCommonSize + keySize * n), *specialSetupKeyWerk()});
     }
     return entries;
   }();

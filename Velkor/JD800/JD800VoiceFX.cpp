@@ -65,30 +65,30 @@ std::vector<SynthPath> chainsOf(std::span<const std::string_view> texts) {
   return out;
 }
 
-constexpr SpanRecord onOff = maxRecord(1);
-constexpr SpanRecord hundred = maxRecord(100);
+constexpr SpanRecord fxOnOff = maxRecord(1);
+constexpr SpanRecord fxHundred = maxRecord(100);
 constexpr SpanRecord band = maxRecord(30, -15);
 
-constexpr ParmRecord records[] = {
+constexpr ParmRecord fxRecords[] = {
     {.path = {i(0), seq}, .b = 0, .span = optsRecord(fxAOrderTexts)},
     {.path = {i(1), seq}, .b = 1, .span = optsRecord(fxBOrderTexts)},
     // Switches of the positions in the chain, whichever effect stands there.
-    {.path = {i(0), part, i(0), on}, .b = 2, .span = onOff},
-    {.path = {i(0), part, i(1), on}, .b = 3, .span = onOff},
-    {.path = {i(0), part, i(2), on}, .b = 4, .span = onOff},
-    {.path = {i(0), part, i(3), on}, .b = 5, .span = onOff},
-    {.path = {i(1), part, i(0), on}, .b = 6, .span = onOff},
-    {.path = {i(1), part, i(1), on}, .b = 7, .span = onOff},
-    {.path = {i(1), part, i(2), on}, .b = 8, .span = onOff},
-    {.path = {i(1), balance}, .b = 9, .span = hundred},
+    {.path = {i(0), part, i(0), on}, .b = 2, .span = fxOnOff},
+    {.path = {i(0), part, i(1), on}, .b = 3, .span = fxOnOff},
+    {.path = {i(0), part, i(2), on}, .b = 4, .span = fxOnOff},
+    {.path = {i(0), part, i(3), on}, .b = 5, .span = fxOnOff},
+    {.path = {i(1), part, i(0), on}, .b = 6, .span = fxOnOff},
+    {.path = {i(1), part, i(1), on}, .b = 7, .span = fxOnOff},
+    {.path = {i(1), part, i(2), on}, .b = 8, .span = fxOnOff},
+    {.path = {i(1), balance}, .b = 9, .span = fxHundred},
     {.path = {dist, type}, .b = 10, .span = optsRecord(distTypes)},
-    {.path = {dist, drive}, .b = 11, .span = hundred},
-    {.path = {dist, level}, .b = 12, .span = hundred},
+    {.path = {dist, drive}, .b = 11, .span = fxHundred},
+    {.path = {dist, level}, .b = 12, .span = fxHundred},
     {.path = {phase, manual}, .b = 13, .span = maxRecord(99)},
     {.path = {phase, rate}, .b = 14, .span = maxRecord(99)},
-    {.path = {phase, depth}, .b = 15, .span = hundred},
-    {.path = {phase, reson}, .b = 16, .span = hundred},
-    {.path = {phase, mix}, .b = 17, .span = hundred},
+    {.path = {phase, depth}, .b = 15, .span = fxHundred},
+    {.path = {phase, reson}, .b = 16, .span = fxHundred},
+    {.path = {phase, mix}, .b = 17, .span = fxHundred},
     {.path = {spectral, i(0)}, .b = 18, .span = band},
     {.path = {spectral, i(1)}, .b = 19, .span = band},
     {.path = {spectral, i(2)}, .b = 20, .span = band},
@@ -96,26 +96,26 @@ constexpr ParmRecord records[] = {
     {.path = {spectral, i(4)}, .b = 22, .span = band},
     {.path = {spectral, i(5)}, .b = 23, .span = band},
     {.path = {spectral, skirt}, .b = 24, .span = maxRecord(4, 1)},
-    {.path = {extra, sens}, .b = 25, .span = hundred},
-    {.path = {extra, mix}, .b = 26, .span = hundred},
+    {.path = {extra, sens}, .b = 25, .span = fxHundred},
+    {.path = {extra, mix}, .b = 26, .span = fxHundred},
     {.path = {delay, mid, sp::time}, .b = 27, .span = maxRecord(125)},
-    {.path = {delay, mid, level}, .b = 28, .span = hundred},
+    {.path = {delay, mid, level}, .b = 28, .span = fxHundred},
     {.path = {delay, left, sp::time}, .b = 29, .span = maxRecord(125)},
-    {.path = {delay, left, level}, .b = 30, .span = hundred},
+    {.path = {delay, left, level}, .b = 30, .span = fxHundred},
     {.path = {delay, right, sp::time}, .b = 31, .span = maxRecord(125)},
-    {.path = {delay, right, level}, .b = 32, .span = hundred},
+    {.path = {delay, right, level}, .b = 32, .span = fxHundred},
     {.path = {delay, feedback}, .b = 33, .span = maxRecord(98)},
     {.path = {chorus, rate}, .b = 34, .span = maxRecord(99)},
-    {.path = {chorus, depth}, .b = 35, .span = hundred},
+    {.path = {chorus, depth}, .b = 35, .span = fxHundred},
     {.path = {chorus, delay}, .b = 36, .span = maxRecord(99)},
     {.path = {chorus, feedback}, .b = 37, .span = maxRecord(98)},
-    {.path = {chorus, level}, .b = 38, .span = hundred},
+    {.path = {chorus, level}, .b = 38, .span = fxHundred},
     {.path = {reverb, type}, .b = 39, .span = optsRecord(reverbTypes)},
     {.path = {reverb, pre}, .b = 40, .span = maxRecord(121)},
-    {.path = {reverb, early}, .b = 41, .span = hundred},
+    {.path = {reverb, early}, .b = 41, .span = fxHundred},
     {.path = {reverb, hi, cutoff}, .b = 42, .span = optsRecord(reverbHFCutoffs)},
-    {.path = {reverb, sp::time}, .b = 43, .span = hundred},
-    {.path = {reverb, level}, .b = 44, .span = hundred},
+    {.path = {reverb, sp::time}, .b = 43, .span = fxHundred},
+    {.path = {reverb, level}, .b = 44, .span = fxHundred},
 };
 
 }  // namespace
@@ -163,7 +163,7 @@ std::optional<SynthPath> fxChain(int group, int order) {
 }
 
 const Parms& voiceFXParms() {
-  static const Parms list = parmsFromRecords(records);
+  static const Parms list = parmsFromRecords(fxRecords);
   return list;
 }
 

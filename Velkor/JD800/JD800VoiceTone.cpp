@@ -51,26 +51,26 @@ constexpr PackIso::Bytter wavePieces[] = {PackIso::Bytter::b(0, IntRange{0, 6}, 
                                           PackIso::Bytter::b(1, IntRange{0, 6}, IntRange{0, 6})};
 constexpr PackRecord wavePackRecord = relSplitRecord(wavePieces);
 
-constexpr SpanRecord onOff = maxRecord(1);
+constexpr SpanRecord toneOnOff = maxRecord(1);
 constexpr SpanRecord hundred = maxRecord(100);
 constexpr SpanRecord bipolar = maxRecord(100, -50);
 constexpr SpanRecord timeKeyTrk = maxRecord(20, -10);
 
 constexpr ParmRecord records[] = {
     {.path = {velo, curve}, .b = 0, .span = maxRecord(3, 1)},
-    {.path = {hold, ctrl}, .b = 1, .span = onOff},
+    {.path = {hold, ctrl}, .b = 1, .span = toneOnOff},
     {.path = {lfo, i(0), rate}, .b = 2, .span = hundred},
     {.path = {lfo, i(0), delay}, .b = 3, .span = maxRecord(101)},
     {.path = {lfo, i(0), fade}, .b = 4, .span = bipolar},
     {.path = {lfo, i(0), wave}, .b = 5, .span = optsRecord(lfoWaves)},
     {.path = {lfo, i(0), offset}, .b = 6, .span = optsRecord(lfoOffsets)},
-    {.path = {lfo, i(0), key, sp::sync}, .b = 7, .span = onOff},
+    {.path = {lfo, i(0), key, sp::sync}, .b = 7, .span = toneOnOff},
     {.path = {lfo, i(1), rate}, .b = 8, .span = hundred},
     {.path = {lfo, i(1), delay}, .b = 9, .span = maxRecord(101)},
     {.path = {lfo, i(1), fade}, .b = 10, .span = bipolar},
     {.path = {lfo, i(1), wave}, .b = 11, .span = optsRecord(lfoWaves)},
     {.path = {lfo, i(1), offset}, .b = 12, .span = optsRecord(lfoOffsets)},
-    {.path = {lfo, i(1), key, sp::sync}, .b = 13, .span = onOff},
+    {.path = {lfo, i(1), key, sp::sync}, .b = 13, .span = toneOnOff},
     {.path = {wave, group}, .b = 14, .span = optsRecord(waveGroups)},
     // A card's waves are shown by the editor in place of these when the group is CARD.
     {.path = {wave, number}, .b = 15, .span = optsRecord(waves), .pack = wavePackRecord},
@@ -78,8 +78,8 @@ constexpr ParmRecord records[] = {
     {.path = {pitch, fine}, .b = 18, .span = bipolar},
     {.path = {pitch, sp::random}, .b = 19, .span = hundred},
     {.path = {pitch, keyTrk}, .b = 20, .span = optsRecord(pitchKeyTrks)},
-    {.path = {bend}, .b = 21, .span = onOff},
-    {.path = {pitch, aftertouch}, .b = 22, .span = onOff},
+    {.path = {bend}, .b = 21, .span = toneOnOff},
+    {.path = {pitch, aftertouch}, .b = 22, .span = toneOnOff},
     {.path = {pitch, lfo, i(0), depth}, .b = 23, .span = bipolar},
     {.path = {pitch, lfo, i(1), depth}, .b = 24, .span = bipolar},
     {.path = {pitch, ctrl, depth}, .b = 25, .span = hundred},

@@ -27,36 +27,36 @@ using namespace zv::sp;
 
 constexpr int partCount = 8;
 
-constexpr PackIso::Bytter splitPieces[] = {PackIso::Bytter::b(0, IntRange{0, 0}, IntRange{7, 7}),
-                                           PackIso::Bytter::b(1, IntRange{0, 6}, IntRange{0, 6})};
-constexpr PackRecord split = relSplitRecord(splitPieces);
+constexpr PackIso::Bytter perfSplitPieces[] = {PackIso::Bytter::b(0, IntRange{0, 0}, IntRange{7, 7}),
+                                               PackIso::Bytter::b(1, IntRange{0, 6}, IntRange{0, 6})};
+constexpr PackRecord perfSplit = relSplitRecord(perfSplitPieces);
 
-constexpr SpanRecord hundred = maxRecord(100);
-constexpr SpanRecord sharedList = maxRecord(0);
+constexpr SpanRecord perfHundred = maxRecord(100);
+constexpr SpanRecord perfSharedList = maxRecord(0);
 
 constexpr ParmRecord syncPart[] = {{.path = {sp::sync, part}, .b = 0x10, .span = isoSRecord(&jd990SyncPartIso, 7)}};
 // Part n's voice reserve at 0x11 + n.
 constexpr ParmRecord voiceReserve[] = {{.b = 0x11, .span = maxRecord(24)}};
 constexpr ParmRecord effects[] = {
     {.path = {chorus, rate}, .b = 0x19, .span = isoSRecord(&jd990ChorusRateIso, 99)},
-    {.path = {chorus, depth}, .b = 0x1A, .span = hundred},
+    {.path = {chorus, depth}, .b = 0x1A, .span = perfHundred},
     {.path = {chorus, delay}, .b = 0x1B, .span = isoSRecord(&jd990ChorusDelayIso, 99)},
     {.path = {chorus, feedback}, .b = 0x1C, .span = isoSRecord(&jd990FeedbackIso, 98)},
-    {.path = {chorus, level}, .b = 0x1D, .span = hundred},
-    {.path = {delay, mode}, .b = 0x1E, .span = sharedList},
-    {.path = {delay, mid, sp::time}, .b = 0x1F, .span = isoSRecord(&jd990DelayTimeIso, 255), .pack = split},
-    {.path = {delay, mid, level}, .b = 0x21, .span = hundred},
-    {.path = {delay, left, sp::time}, .b = 0x22, .span = isoSRecord(&jd990DelayTimeIso, 255), .pack = split},
-    {.path = {delay, left, level}, .b = 0x24, .span = hundred},
-    {.path = {delay, right, sp::time}, .b = 0x25, .span = isoSRecord(&jd990DelayTimeIso, 255), .pack = split},
-    {.path = {delay, right, level}, .b = 0x27, .span = hundred},
+    {.path = {chorus, level}, .b = 0x1D, .span = perfHundred},
+    {.path = {delay, mode}, .b = 0x1E, .span = perfSharedList},
+    {.path = {delay, mid, sp::time}, .b = 0x1F, .span = isoSRecord(&jd990DelayTimeIso, 255), .pack = perfSplit},
+    {.path = {delay, mid, level}, .b = 0x21, .span = perfHundred},
+    {.path = {delay, left, sp::time}, .b = 0x22, .span = isoSRecord(&jd990DelayTimeIso, 255), .pack = perfSplit},
+    {.path = {delay, left, level}, .b = 0x24, .span = perfHundred},
+    {.path = {delay, right, sp::time}, .b = 0x25, .span = isoSRecord(&jd990DelayTimeIso, 255), .pack = perfSplit},
+    {.path = {delay, right, level}, .b = 0x27, .span = perfHundred},
     {.path = {delay, feedback}, .b = 0x28, .span = isoSRecord(&jd990FeedbackIso, 98)},
-    {.path = {reverb, type}, .b = 0x29, .span = sharedList},
+    {.path = {reverb, type}, .b = 0x29, .span = perfSharedList},
     {.path = {reverb, pre}, .b = 0x2A, .span = maxRecord(120)},
-    {.path = {reverb, early}, .b = 0x2B, .span = hundred},
-    {.path = {reverb, hi, cutoff}, .b = 0x2C, .span = sharedList},
+    {.path = {reverb, early}, .b = 0x2B, .span = perfHundred},
+    {.path = {reverb, hi, cutoff}, .b = 0x2C, .span = perfSharedList},
     {.path = {reverb, sp::time}, .b = 0x2D, .span = isoSRecord(&jd990ReverbTimeIso, 127)},
-    {.path = {reverb, level}, .b = 0x2E, .span = hundred},
+    {.path = {reverb, level}, .b = 0x2E, .span = perfHundred},
 };
 
 constexpr std::string_view banks[] = {"Int/Card", "Preset A/B"};
@@ -68,13 +68,13 @@ constexpr ParmRecord partRecords[] = {
     {.path = {channel}, .b = 0x01, .span = maxRecord(15, 1)},
     {.path = {bank}, .b = 0x02, .span = optsRecord(banks)},
     {.path = {pgm, number}, .b = 0x03, .span = maxRecord(127, 1)},
-    {.path = {level}, .b = 0x04, .span = hundred},
+    {.path = {level}, .b = 0x04, .span = perfHundred},
     {.path = {pan}, .b = 0x05, .span = maxRecord(100, -50)},
     {.path = {coarse}, .b = 0x06, .span = maxRecord(96, -48)},
     {.path = {fine}, .b = 0x07, .span = maxRecord(100, -50)},
     {.path = {out, assign}, .b = 0x08, .span = optsRecord(outAssigns)},
     {.path = {fx, mode}, .b = 0x09, .span = optsRecord(fxModes)},
-    {.path = {fx, level}, .b = 0x0A, .span = hundred},
+    {.path = {fx, level}, .b = 0x0A, .span = perfHundred},
 };
 
 constexpr std::string_view presetA[] = {

@@ -30,7 +30,7 @@ using namespace records;
 constexpr int keyCount = 61;
 
 constexpr std::string_view envModes[] = {"Sustain", "No Sus"};
-constexpr std::string_view fxModes[] = {"EQ:Mix", "EQ+R:Mix", "EQ+C+R:Mix", "EQ+D+R:Mix", "Dir 1", "Dir 2", "Dir 3"};
+constexpr std::string_view rhythmFxModes[] = {"EQ:Mix", "EQ+R:Mix", "EQ+C+R:Mix", "EQ+D+R:Mix", "Dir 1", "Dir 2", "Dir 3"};
 
 constexpr ParmRecord head[] = {
     {.path = {level}, .b = 0x10, .span = bipolar},
@@ -108,7 +108,7 @@ Parms withSharedOptions(Parms list) {
 constexpr ParmRecord toneOwn[] = {
     {.path = {env, mode}, .b = 0x0A, .span = optsRecord(envModes)},
     {.path = {mute, group}, .b = 0x0B, .span = isoSRecord(&jd990MuteGroupIso, 26)},
-    {.path = {fx, mode}, .b = 0x0C, .span = optsRecord(fxModes)},
+    {.path = {fx, mode}, .b = 0x0C, .span = optsRecord(rhythmFxModes)},
     {.path = {fx, level}, .b = 0x0D, .span = hundred},
 };
 

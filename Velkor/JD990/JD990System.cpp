@@ -32,7 +32,7 @@ constexpr std::string_view startModes[] = {"Last Set", "Default"};
 constexpr std::string_view previewModes[] = {"Single", "Chord"};
 
 constexpr SpanRecord onOff = maxRecord(1);
-constexpr SpanRecord eqGain = maxRecord(10, -5);
+constexpr SpanRecord systemEqGain = maxRecord(10, -5);
 
 constexpr ParmRecord systemRecords[] = {
     {.path = {mode}, .b = 0x00, .span = optsRecord(modes)},
@@ -61,9 +61,9 @@ constexpr ParmRecord systemRecords[] = {
     {.path = {rcv, breath}, .b = 0x17, .span = onOff},
     {.path = {rcv, expression}, .b = 0x18, .span = onOff},
     {.path = {rcv, foot}, .b = 0x19, .span = onOff},
-    {.path = {eq, hi}, .b = 0x1A, .span = eqGain},
-    {.path = {eq, mid}, .b = 0x1B, .span = eqGain},
-    {.path = {eq, lo}, .b = 0x1C, .span = eqGain},
+    {.path = {eq, hi}, .b = 0x1A, .span = systemEqGain},
+    {.path = {eq, mid}, .b = 0x1B, .span = systemEqGain},
+    {.path = {eq, lo}, .b = 0x1C, .span = systemEqGain},
     {.path = {preview, mode}, .b = 0x1D, .span = optsRecord(previewModes)},
 };
 

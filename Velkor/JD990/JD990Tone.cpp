@@ -34,57 +34,57 @@ constexpr std::string_view lfoOffsets[] = {"+", "0", "-"};
 static_assert(std::size(pitchKeyfollows) == 17 && std::size(panKeyfollows) == 15);
 
 // The wave number's top bit in bit 0 of its first byte, the rest in the second.
-constexpr PackIso::Bytter splitPieces[] = {PackIso::Bytter::b(0, IntRange{0, 0}, IntRange{7, 7}),
-                                           PackIso::Bytter::b(1, IntRange{0, 6}, IntRange{0, 6})};
+constexpr PackIso::Bytter waveNumberPieces[] = {PackIso::Bytter::b(0, IntRange{0, 0}, IntRange{7, 7}),
+                                                PackIso::Bytter::b(1, IntRange{0, 6}, IntRange{0, 6})};
 
 constexpr SpanRecord full = rngRecord(noValue, noValue);
-constexpr SpanRecord onOff = maxRecord(1);
-constexpr SpanRecord hundred = maxRecord(100);
+constexpr SpanRecord toneOnOff = maxRecord(1);
+constexpr SpanRecord toneHundred = maxRecord(100);
 constexpr SpanRecord bipolar50 = maxRecord(100, -50);
 constexpr SpanRecord timeKeyfollow = maxRecord(20, -10);
 
-constexpr ParmRecord head[] = {
+constexpr ParmRecord toneHead[] = {
     {.path = {wave, group}, .b = 0x00, .span = optsRecord(waveGroups)},
     // Its names are set when the list is built: they live with the other shared lists.
-    {.path = {wave, number}, .b = 0x01, .span = maxRecord(194), .pack = relSplitRecord(splitPieces)},
+    {.path = {wave, number}, .b = 0x01, .span = maxRecord(194), .pack = relSplitRecord(waveNumberPieces)},
     {.path = {fxm, color}, .b = 0x03, .span = maxRecord(7, 1)},
-    {.path = {fxm, depth}, .b = 0x04, .span = hundred},
-    {.path = {sp::sync, on}, .b = 0x05, .span = onOff},
+    {.path = {fxm, depth}, .b = 0x04, .span = toneHundred},
+    {.path = {sp::sync, on}, .b = 0x05, .span = toneOnOff},
     {.path = {tone, delay, mode}, .b = 0x06, .span = optsRecord(toneDelayModes)},
     {.path = {tone, delay, sp::time}, .b = 0x07, .span = maxRecord(127)},
     {.path = {pitch, coarse}, .b = 0x08, .span = maxRecord(96, -48)},
     {.path = {pitch, fine}, .b = 0x09, .span = bipolar50},
-    {.path = {pitch, sp::random}, .b = 0x0A, .span = hundred},
+    {.path = {pitch, sp::random}, .b = 0x0A, .span = toneHundred},
     {.path = {pitch, keyTrk}, .b = 0x0B, .span = optsRecord(pitchKeyfollows)},
     {.path = {pitch, env, depth}, .b = 0x0C, .span = maxRecord(24, -12)},
-    {.path = {bend, on}, .b = 0x0D, .span = onOff},
+    {.path = {bend, on}, .b = 0x0D, .span = toneOnOff},
     {.path = {pitch, env, velo}, .b = 0x0E, .span = bipolar50},
     {.path = {pitch, env, sp::time, velo}, .b = 0x0F, .span = bipolar50},
     {.path = {pitch, env, sp::time, keyTrk}, .b = 0x10, .span = timeKeyfollow},
     {.path = {pitch, env, level, i(-1)}, .b = 0x11, .span = bipolar50},
-    {.path = {pitch, env, sp::time, i(0)}, .b = 0x12, .span = hundred},
+    {.path = {pitch, env, sp::time, i(0)}, .b = 0x12, .span = toneHundred},
     {.path = {pitch, env, level, i(0)}, .b = 0x13, .span = bipolar50},
-    {.path = {pitch, env, sp::time, i(1)}, .b = 0x14, .span = hundred},
+    {.path = {pitch, env, sp::time, i(1)}, .b = 0x14, .span = toneHundred},
     {.path = {pitch, env, level, i(1)}, .b = 0x15, .span = bipolar50},
-    {.path = {pitch, env, sp::time, i(2)}, .b = 0x16, .span = hundred},
+    {.path = {pitch, env, sp::time, i(2)}, .b = 0x16, .span = toneHundred},
     {.path = {pitch, env, level, i(2)}, .b = 0x17, .span = bipolar50},
     {.path = {filter, type}, .b = 0x18, .span = optsRecord(filterTypes)},
-    {.path = {cutoff}, .b = 0x19, .span = hundred},
-    {.path = {reson}, .b = 0x1A, .span = hundred},
+    {.path = {cutoff}, .b = 0x19, .span = toneHundred},
+    {.path = {reson}, .b = 0x1A, .span = toneHundred},
     {.path = {cutoff, keyTrk}, .b = 0x1B, .span = full},
     {.path = {filter, env, depth}, .b = 0x1C, .span = bipolar50},
     {.path = {filter, env, velo}, .b = 0x1D, .span = bipolar50},
     {.path = {filter, env, sp::time, velo}, .b = 0x1E, .span = bipolar50},
     {.path = {filter, env, sp::time, keyTrk}, .b = 0x1F, .span = timeKeyfollow},
-    {.path = {filter, env, sp::time, i(0)}, .b = 0x20, .span = hundred},
-    {.path = {filter, env, level, i(0)}, .b = 0x21, .span = hundred},
-    {.path = {filter, env, sp::time, i(1)}, .b = 0x22, .span = hundred},
-    {.path = {filter, env, level, i(1)}, .b = 0x23, .span = hundred},
-    {.path = {filter, env, sp::time, i(2)}, .b = 0x24, .span = hundred},
-    {.path = {filter, env, level, i(2)}, .b = 0x25, .span = hundred},
-    {.path = {filter, env, sp::time, i(3)}, .b = 0x26, .span = hundred},
-    {.path = {filter, env, level, i(3)}, .b = 0x27, .span = hundred},
-    {.path = {level}, .b = 0x28, .span = hundred},
+    {.path = {filter, env, sp::time, i(0)}, .b = 0x20, .span = toneHundred},
+    {.path = {filter, env, level, i(0)}, .b = 0x21, .span = toneHundred},
+    {.path = {filter, env, sp::time, i(1)}, .b = 0x22, .span = toneHundred},
+    {.path = {filter, env, level, i(1)}, .b = 0x23, .span = toneHundred},
+    {.path = {filter, env, sp::time, i(2)}, .b = 0x24, .span = toneHundred},
+    {.path = {filter, env, level, i(2)}, .b = 0x25, .span = toneHundred},
+    {.path = {filter, env, sp::time, i(3)}, .b = 0x26, .span = toneHundred},
+    {.path = {filter, env, level, i(3)}, .b = 0x27, .span = toneHundred},
+    {.path = {level}, .b = 0x28, .span = toneHundred},
     {.path = {bias, direction}, .b = 0x29, .span = optsRecord(biasDirections)},
     {.path = {bias, pt}, .b = 0x2A, .span = full},
     {.path = {bias, level}, .b = 0x2B, .span = timeKeyfollow},
@@ -93,24 +93,24 @@ constexpr ParmRecord head[] = {
     {.path = {amp, env, velo}, .b = 0x2E, .span = bipolar50},
     {.path = {amp, env, sp::time, velo}, .b = 0x2F, .span = bipolar50},
     {.path = {amp, env, sp::time, keyTrk}, .b = 0x30, .span = timeKeyfollow},
-    {.path = {amp, env, sp::time, i(0)}, .b = 0x31, .span = hundred},
-    {.path = {amp, env, level, i(0)}, .b = 0x32, .span = hundred},
-    {.path = {amp, env, sp::time, i(1)}, .b = 0x33, .span = hundred},
-    {.path = {amp, env, level, i(1)}, .b = 0x34, .span = hundred},
-    {.path = {amp, env, sp::time, i(2)}, .b = 0x35, .span = hundred},
-    {.path = {amp, env, level, i(2)}, .b = 0x36, .span = hundred},
-    {.path = {amp, env, sp::time, i(3)}, .b = 0x37, .span = hundred},
+    {.path = {amp, env, sp::time, i(0)}, .b = 0x31, .span = toneHundred},
+    {.path = {amp, env, level, i(0)}, .b = 0x32, .span = toneHundred},
+    {.path = {amp, env, sp::time, i(1)}, .b = 0x33, .span = toneHundred},
+    {.path = {amp, env, level, i(1)}, .b = 0x34, .span = toneHundred},
+    {.path = {amp, env, sp::time, i(2)}, .b = 0x35, .span = toneHundred},
+    {.path = {amp, env, level, i(2)}, .b = 0x36, .span = toneHundred},
+    {.path = {amp, env, sp::time, i(3)}, .b = 0x37, .span = toneHundred},
     // Its pictures are set when the list is built, with the folder they are found in.
     {.path = {velo, curve}, .b = 0x38, .span = maxRecord(5)},
-    {.path = {hold, ctrl}, .b = 0x39, .span = onOff},
+    {.path = {hold, ctrl}, .b = 0x39, .span = toneOnOff},
 };
 constexpr ParmRecord lfoBlock[] = {
     {.path = {wave}, .b = 0x3A, .span = optsRecord(lfoWaves)},
-    {.path = {rate}, .b = 0x3B, .span = hundred},
+    {.path = {rate}, .b = 0x3B, .span = toneHundred},
     {.path = {delay}, .b = 0x3C, .span = isoSRecord(&jd990LfoDelayIso, 101)},
     {.path = {fade}, .b = 0x3D, .span = bipolar50},
     {.path = {offset}, .b = 0x3E, .span = optsRecord(lfoOffsets)},
-    {.path = {key, trigger}, .b = 0x3F, .span = onOff},
+    {.path = {key, trigger}, .b = 0x3F, .span = toneOnOff},
     {.path = {pitch}, .b = 0x40, .span = bipolar50},
     {.path = {filter}, .b = 0x41, .span = bipolar50},
     {.path = {amp}, .b = 0x42, .span = bipolar50},
@@ -122,7 +122,7 @@ constexpr ParmRecord ctrlDepth[] = {{.b = 0x4D, .span = bipolar50}};
 
 const Parms& jd990VoiceToneParms() {
   static const Parms list = [] {
-    Parms out = parmsFromRecords(head);
+    Parms out = parmsFromRecords(toneHead);
     const std::vector<std::string> waveTexts(jd990WaveNames().begin(), jd990WaveNames().end());
     for (Parm& p : out) {
       if (p.path == SynthPath{wave, number}) p.span = ParmSpan::opts(waveTexts);

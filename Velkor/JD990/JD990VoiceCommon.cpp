@@ -26,7 +26,7 @@ constexpr std::string_view soloSyncs[] = {"Off", "A", "B", "C", "D"};
 constexpr std::string_view veloRanges[] = {"All", "Low", "High"};
 constexpr std::string_view octaves[] = {"-1", "0", "+1"};
 
-constexpr SpanRecord onOff = maxRecord(1);
+constexpr SpanRecord commonOnOff = maxRecord(1);
 
 constexpr ParmRecord head[] = {
     {.path = {level}, .b = 0x10, .span = hundred},
@@ -38,20 +38,20 @@ constexpr ParmRecord head[] = {
     {.path = {ctrl, src, i(0)}, .b = 0x16, .span = sharedList},
     {.path = {ctrl, src, i(1)}, .b = 0x17, .span = sharedList},
     // Four switches a byte, tone 0 in bit 0.
-    {.path = {tone, i(0), on}, .b = 0x18, .bitLo = 0, .span = onOff},
-    {.path = {tone, i(1), on}, .b = 0x18, .bitLo = 1, .span = onOff},
-    {.path = {tone, i(2), on}, .b = 0x18, .bitLo = 2, .span = onOff},
-    {.path = {tone, i(3), on}, .b = 0x18, .bitLo = 3, .span = onOff},
-    {.path = {tone, i(0), active}, .b = 0x19, .bitLo = 0, .span = onOff},
-    {.path = {tone, i(1), active}, .b = 0x19, .bitLo = 1, .span = onOff},
-    {.path = {tone, i(2), active}, .b = 0x19, .bitLo = 2, .span = onOff},
-    {.path = {tone, i(3), active}, .b = 0x19, .bitLo = 3, .span = onOff},
-    {.path = {porta}, .b = 0x1A, .span = onOff},
+    {.path = {tone, i(0), on}, .b = 0x18, .bitLo = 0, .span = commonOnOff},
+    {.path = {tone, i(1), on}, .b = 0x18, .bitLo = 1, .span = commonOnOff},
+    {.path = {tone, i(2), on}, .b = 0x18, .bitLo = 2, .span = commonOnOff},
+    {.path = {tone, i(3), on}, .b = 0x18, .bitLo = 3, .span = commonOnOff},
+    {.path = {tone, i(0), active}, .b = 0x19, .bitLo = 0, .span = commonOnOff},
+    {.path = {tone, i(1), active}, .b = 0x19, .bitLo = 1, .span = commonOnOff},
+    {.path = {tone, i(2), active}, .b = 0x19, .bitLo = 2, .span = commonOnOff},
+    {.path = {tone, i(3), active}, .b = 0x19, .bitLo = 3, .span = commonOnOff},
+    {.path = {porta}, .b = 0x1A, .span = commonOnOff},
     {.path = {porta, mode}, .b = 0x1B, .span = sharedList},
     {.path = {porta, type}, .b = 0x1C, .span = optsRecord(portaTypes)},
     {.path = {porta, sp::time}, .b = 0x1D, .span = hundred},
-    {.path = {solo}, .b = 0x1E, .span = onOff},
-    {.path = {solo, legato}, .b = 0x1F, .span = onOff},
+    {.path = {solo}, .b = 0x1E, .span = commonOnOff},
+    {.path = {solo, legato}, .b = 0x1F, .span = commonOnOff},
     {.path = {solo, sp::sync}, .b = 0x20, .span = optsRecord(soloSyncs)},
     {.path = {lo, freq}, .b = 0x21, .span = sharedList},
     {.path = {lo, gain}, .b = 0x22, .span = eqGain},
@@ -83,7 +83,7 @@ constexpr ParmRecord fxA[] = {
     {.path = {fx, i(0), seq}, .b = 0x45, .span = sharedList},
 };
 // Group A's four position switches from 0x46.
-constexpr ParmRecord fxAPart[] = {{.path = {on}, .b = 0x46, .span = onOff}};
+constexpr ParmRecord fxAPart[] = {{.path = {on}, .b = 0x46, .span = commonOnOff}};
 constexpr ParmRecord fxAEffects[] = {
     {.path = {dist, type}, .b = 0x4A, .span = sharedList},
     {.path = {dist, drive}, .b = 0x4B, .span = hundred},
@@ -102,9 +102,9 @@ constexpr ParmRecord fxBHead[] = {
     {.path = {extra, sens}, .b = 0x59, .span = hundred},
     {.path = {extra, mix}, .b = 0x5A, .span = hundred},
     {.path = {fx, i(1), seq}, .b = 0x5B, .span = sharedList},
-    {.path = {fx, i(1), part, i(0), on}, .b = 0x5C, .span = onOff},
-    {.path = {fx, i(1), part, i(1), on}, .b = 0x5D, .span = onOff},
-    {.path = {fx, i(1), part, i(2), on}, .b = 0x5E, .span = onOff},
+    {.path = {fx, i(1), part, i(0), on}, .b = 0x5C, .span = commonOnOff},
+    {.path = {fx, i(1), part, i(1), on}, .b = 0x5D, .span = commonOnOff},
+    {.path = {fx, i(1), part, i(2), on}, .b = 0x5E, .span = commonOnOff},
     {.path = {chorus, rate}, .b = 0x5F, .span = isoSRecord(&jd990ChorusRateIso, 99)},
     {.path = {chorus, depth}, .b = 0x60, .span = hundred},
     {.path = {chorus, delay}, .b = 0x61, .span = isoSRecord(&jd990ChorusDelayIso, 99)},

@@ -169,143 +169,146 @@ constexpr Entry lowFreq{"Low-Freq", S::lowFreq};
 constexpr Entry highFreq{"High-Freq", S::highFreq};
 constexpr Entry lowGain{"Low-Gain", S::gain};
 constexpr Entry highGain{"High-Gain", S::gain};
-constexpr Entry level{"Level"};
-constexpr Entry drive{"Drive"};
+constexpr Entry levelEntry{"Level"};
+constexpr Entry driveEntry{"Drive"};
 constexpr Entry lfoDepth{"LFO-Depth"};
 constexpr Entry choDepth{"Cho-Depth"};
 constexpr Entry phaDepth{"Pha-Depth"};
-constexpr Entry pan{"Pan", S::pan};
+constexpr Entry panEntry{"Pan", S::pan};
 constexpr Entry lfoRate{"LFO-Rate", S::rate};
 constexpr Entry choRate{"Cho-Rate", S::rate};
 constexpr Entry phaRate{"Pha-Rate", S::rate};
-constexpr Entry feedback{"Feedback", S::feedback};
-constexpr Entry balance{"Balance", S::balance};
+constexpr Entry feedbackEntry{"Feedback", S::feedback};
+constexpr Entry balanceEntry{"Balance", S::balance};
 constexpr Entry hfDamp{"HF-Damp", S::hfDamp};
 constexpr Entry filterType{"Filter-Type", S::filterType};
 
 constexpr Slot stereoEq[] = {
     {0, lowFreq}, {1, lowGain}, {2, highFreq}, {3, highGain}, {4, {"P1-Freq", S::eqFreq}}, {5, {"P1-Q", S::eqQ}},
-    {6, {"P1-Gain", S::gain}}, {7, {"P2-Freq", S::eqFreq}}, {8, {"P2-Q", S::eqQ}}, {9, {"P2-Gain", S::gain}}, {10, level},
+    {6, {"P1-Gain", S::gain}}, {7, {"P2-Freq", S::eqFreq}}, {8, {"P2-Q", S::eqQ}}, {9, {"P2-Gain", S::gain}}, {10, levelEntry},
 };
-constexpr Slot overdrive[] = {{0, drive}, {1, pan}, {2, {"Amp-Type", S::ampType}}, {3, lowGain}, {4, highGain}, {5, level}};
+constexpr Slot overdrive[] = {{0, driveEntry}, {1, panEntry}, {2, {"Amp-Type", S::ampType}}, {3, lowGain}, {4, highGain}, {5, levelEntry}};
 constexpr Slot phaser[] = {
-    {0, {"Manual"}}, {1, phaRate}, {2, phaDepth}, {3, {"Resonance"}}, {4, {"Mix"}}, {5, pan}, {6, level},
+    {0, {"Manual"}}, {1, phaRate}, {2, phaDepth}, {3, {"Resonance"}}, {4, {"Mix"}}, {5, panEntry}, {6, levelEntry},
 };
 constexpr Slot spectrum[] = {
     {0, {"Band-1", S::gain}}, {1, {"Band-2", S::gain}}, {2, {"Band-3", S::gain}}, {3, {"Band-4", S::gain}},
     {4, {"Band-5", S::gain}}, {5, {"Band-6", S::gain}}, {6, {"Band-7", S::gain}}, {7, {"Band-8", S::gain}},
-    {8, {"Width", S::oneToFive}}, {9, pan}, {10, level},
+    {8, {"Width", S::oneToFive}}, {9, panEntry}, {10, levelEntry},
 };
-constexpr Slot enhancer[] = {{0, {"Sens"}}, {1, {"Mix"}}, {2, lowGain}, {3, highGain}, {4, level}};
+constexpr Slot enhancer[] = {{0, {"Sens"}}, {1, {"Mix"}}, {2, lowGain}, {3, highGain}, {4, levelEntry}};
 constexpr Slot autoWah[] = {
-    {0, {"Filter-Type", S::wahFilterType}}, {1, lfoRate}, {2, lfoDepth}, {3, {"Sens"}}, {4, {"Manual"}}, {5, {"Peak"}}, {6, level},
+    {0, {"Filter-Type", S::wahFilterType}}, {1, lfoRate}, {2, lfoDepth}, {3, {"Sens"}}, {4, {"Manual"}}, {5, {"Peak"}}, {6, levelEntry},
 };
 constexpr Slot rotary[] = {
     {0, {"Hi-Slow", S::rate}}, {1, {"Low-Slow", S::rate}}, {2, {"Hi-Fast", S::rate}}, {3, {"Low-Fast", S::rate}},
     {4, {"Speed", S::speed}},  {5, {"Hi-Accl", S::max15}}, {6, {"Low-Accl", S::max15}}, {7, {"Hi-Level"}},
-    {8, {"Low-Level"}},        {9, {"Separation"}},        {10, level},
+    {8, {"Low-Level"}},        {9, {"Separation"}},        {10, levelEntry},
 };
 constexpr Slot compressor[] = {
-    {0, {"Sustain"}}, {1, {"Attack"}}, {2, pan}, {3, {"Post-Gain", S::postGain}}, {4, lowGain}, {5, highGain}, {6, level},
+    {0, {"Sustain"}}, {1, {"Attack"}}, {2, panEntry}, {3, {"Post-Gain", S::postGain}}, {4, lowGain}, {5, highGain}, {6, levelEntry},
 };
 constexpr Slot limiter[] = {
-    {0, {"Threshold"}}, {1, {"Release"}}, {2, {"Ratio", S::ratio}}, {3, pan}, {4, {"Post-Gain", S::postGain}},
-    {5, lowGain},       {6, highGain},    {7, level},
+    {0, {"Threshold"}}, {1, {"Release"}}, {2, {"Ratio", S::ratio}}, {3, panEntry}, {4, {"Post-Gain", S::postGain}},
+    {5, lowGain},       {6, highGain},    {7, levelEntry},
 };
 constexpr Slot hexaChorus[] = {
-    {0, {"Pre-Delay", S::preDelay}}, {1, choRate}, {2, choDepth}, {3, {"PreDelay-Dev"}}, {4, {"Depth-Dev"}},
-    {5, {"Pan-Dev"}},                {6, balance}, {7, level},
+    {0, {"Pre-Delay", S::preDelay}}, {1, choRate},      {2, choDepth}, {3, {"PreDelay-Dev"}}, {4, {"Depth-Dev"}},
+    {5, {"Pan-Dev"}},                {6, balanceEntry}, {7, levelEntry},
 };
 constexpr Slot tremoloChorus[] = {
-    {0, {"Pre-Delay", S::preDelay}}, {1, choRate}, {2, choDepth}, {3, {"Tremolo-Rate", S::rate}}, {4, {"Tremolo-Sep"}},
-    {5, {"Phase"}},                  {6, balance}, {7, level},
+    {0, {"Pre-Delay", S::preDelay}}, {1, choRate},      {2, choDepth}, {3, {"Tremolo-Rate", S::rate}}, {4, {"Tremolo-Sep"}},
+    {5, {"Phase"}},                  {6, balanceEntry}, {7, levelEntry},
 };
 constexpr Slot spaceD[] = {
-    {0, {"Pre-Delay", S::preDelay}}, {1, choRate}, {2, choDepth}, {3, {"Phase"}}, {4, lowGain}, {5, highGain}, {6, balance}, {7, level},
+    {0, {"Pre-Delay", S::preDelay}}, {1, choRate}, {2, choDepth}, {3, {"Phase"}}, {4, lowGain}, {5, highGain}, {6, balanceEntry}, {7, levelEntry},
 };
 constexpr Slot stereoChorus[] = {
     {0, filterType}, {1, {"Cutoff"}}, {2, {"Pre-Delay", S::preDelay}}, {3, choRate}, {4, choDepth}, {5, {"Phase"}},
-    {7, lowGain},    {8, highGain},   {9, balance},                    {10, level},
+    {7, lowGain},    {8, highGain},   {9, balanceEntry},               {10, levelEntry},
 };
 constexpr Slot stereoFlanger[] = {
-    {0, filterType}, {1, {"Cutoff"}}, {2, {"Pre-Delay", S::preDelay}}, {3, lfoRate}, {4, lfoDepth}, {5, {"Phase"}},
-    {6, feedback},   {7, lowGain},    {8, highGain},                   {9, balance}, {10, level},
+    {0, filterType},    {1, {"Cutoff"}}, {2, {"Pre-Delay", S::preDelay}}, {3, lfoRate},      {4, lfoDepth}, {5, {"Phase"}},
+    {6, feedbackEntry}, {7, lowGain},    {8, highGain},                   {9, balanceEntry}, {10, levelEntry},
 };
 constexpr Slot stepFlanger[] = {
-    {0, {"Pre-Delay", S::preDelay}}, {1, lfoRate}, {2, lfoDepth}, {3, feedback}, {4, {"Step-Rate"}},
-    {5, {"Phase"}},                  {6, lowGain}, {7, highGain}, {8, balance},  {9, level},
+    {0, {"Pre-Delay", S::preDelay}}, {1, lfoRate}, {2, lfoDepth}, {3, feedbackEntry}, {4, {"Step-Rate"}},
+    {5, {"Phase"}},                  {6, lowGain}, {7, highGain}, {8, balanceEntry},  {9, levelEntry},
 };
 constexpr Slot stereoDelay[] = {
     {0, {"FBK-Mode"}}, {1, {"Delay-Time-L", S::delayTime}}, {2, {"Delay-Time-R", S::delayTime}}, {3, {"Phase-L"}},
-    {4, {"Phase-R"}},  {5, feedback},  {6, hfDamp}, {7, lowGain}, {8, highGain}, {9, balance}, {10, level},
+    {4, {"Phase-R"}},  {5, feedbackEntry},  {6, hfDamp}, {7, lowGain}, {8, highGain}, {9, balanceEntry}, {10, levelEntry},
 };
 constexpr Slot modulationDelay[] = {
-    {0, {"FBK-Mode"}},        {1, {"Delay-Time-L", S::delayTime}}, {2, {"Delay-Time-R", S::delayTime}}, {3, feedback},
+    {0, {"FBK-Mode"}},        {1, {"Delay-Time-L", S::delayTime}}, {2, {"Delay-Time-R", S::delayTime}}, {3, feedbackEntry},
     {4, hfDamp},              {5, {"Mod-Rate", S::rate}},          {6, {"Mod-Depth"}},                  {7, {"Phase"}},
-    {8, lowGain},             {9, highGain},                       {10, balance},                       {11, level},
+    {8, lowGain},             {9, highGain},                       {10, balanceEntry},                       {11, levelEntry},
 };
 constexpr Slot tripleTapDelay[] = {
-    {0, {"Delay-Time-L", S::tapDelay}}, {1, {"Delay-Time-R", S::tapDelay}}, {2, {"Delay-C", S::tapDelay}}, {3, feedback},
+    {0, {"Delay-Time-L", S::tapDelay}}, {1, {"Delay-Time-R", S::tapDelay}}, {2, {"Delay-C", S::tapDelay}}, {3, feedbackEntry},
     {4, hfDamp},                        {5, {"Level-L"}},                   {6, {"Level-R"}},              {7, {"Level-C"}},
-    {8, lowGain},                       {9, highGain},                      {10, balance},                 {11, level},
+    {8, lowGain},                       {9, highGain},                      {10, balanceEntry},            {11, levelEntry},
 };
 constexpr Slot quadrupleTapDelay[] = {
     {0, {"Delay-1", S::tapDelay}}, {1, {"Delay-2", S::tapDelay}}, {2, {"Delay-3", S::tapDelay}}, {3, {"Delay-4", S::tapDelay}},
     {4, {"Level-1"}},              {5, {"Level-2"}},              {6, {"Level-3"}},              {7, {"Level-4"}},
-    {8, feedback},                 {9, hfDamp},                   {10, balance},                 {11, level},
+    {8, feedbackEntry},            {9, hfDamp},                   {10, balanceEntry},            {11, levelEntry},
 };
 constexpr Slot timeControlDelay[] = {
-    {0, {"Delay", S::longDelay}}, {1, feedback}, {2, {"Accel"}}, {3, hfDamp}, {4, pan}, {5, lowGain}, {6, highGain}, {7, balance}, {8, level},
+    {0, {"Delay", S::longDelay}}, {1, feedbackEntry}, {2, {"Accel"}}, {3, hfDamp}, {4, panEntry}, {5, lowGain}, {6, highGain},
+    {7, balanceEntry}, {8, levelEntry},
 };
 constexpr Slot twoVoicePitchShifter[] = {
     {0, {"Mode", S::oneToFive}},          {1, {"Coarse-A", S::coarse}}, {2, {"Coarse-B", S::coarse}}, {3, {"Fine-A", S::fine}},
     {4, {"Fine-B", S::fine}},             {5, {"Pre-Delay-A", S::delayTime}}, {6, {"Pre-Delay-B", S::delayTime}},
-    {7, {"Pan-A", S::pan}},               {8, {"Pan-B", S::pan}},      {9, {"Level-Balance"}},       {10, balance},
-    {11, level},
+    {7, {"Pan-A", S::pan}},               {8, {"Pan-B", S::pan}},      {9, {"Level-Balance"}},       {10, balanceEntry},
+    {11, levelEntry},
 };
 constexpr Slot fbkPitchShifter[] = {
     {0, {"Mode", S::oneToFive}}, {1, {"Coarse", S::coarse}}, {2, {"Fine", S::fine}}, {3, {"Pre-Delay", S::delayTime}},
-    {4, feedback},               {5, pan},                   {6, lowGain},           {7, highGain},
-    {8, balance},                {9, level},
+    {4, feedbackEntry},          {5, panEntry},              {6, lowGain},           {7, highGain},
+    {8, balanceEntry},           {9, levelEntry},
 };
-constexpr Slot reverb[] = {
-    {0, {"Type"}}, {1, {"Pre-Delay", S::preDelay}}, {2, {"Reverb-Time"}}, {3, hfDamp}, {4, lowGain}, {5, highGain}, {6, balance}, {7, level},
+constexpr Slot reverbTable[] = {
+    {0, {"Type"}}, {1, {"Pre-Delay", S::preDelay}}, {2, {"Reverb-Time"}}, {3, hfDamp}, {4, lowGain}, {5, highGain}, {6, balanceEntry},
+    {7, levelEntry},
 };
 constexpr Slot gateReverb[] = {
-    {0, {"Type"}}, {1, {"Pre-Delay", S::preDelay}}, {2, {"Gate-Time"}}, {3, lowGain}, {4, highGain}, {5, balance}, {6, level},
+    {0, {"Type"}}, {1, {"Pre-Delay", S::preDelay}}, {2, {"Gate-Time"}}, {3, lowGain}, {4, highGain}, {5, balanceEntry}, {6, levelEntry},
 };
 constexpr Slot overdriveChorus[] = {
-    {0, drive}, {1, pan}, {2, {"Pre-Delay", S::preDelay}}, {3, {"Rate", S::rate}}, {4, {"Depth"}}, {6, balance}, {7, level},
+    {0, driveEntry}, {1, panEntry}, {2, {"Pre-Delay", S::preDelay}}, {3, {"Rate", S::rate}}, {4, {"Depth"}}, {6, balanceEntry}, {7, levelEntry},
 };
 constexpr Slot overdriveFlanger[] = {
-    {0, drive}, {1, pan}, {2, {"Pre-Delay", S::preDelay}}, {3, {"Rate", S::rate}}, {4, {"Depth"}}, {5, feedback}, {6, balance}, {7, level},
+    {0, driveEntry}, {1, panEntry}, {2, {"Pre-Delay", S::preDelay}}, {3, {"Rate", S::rate}}, {4, {"Depth"}}, {5, feedbackEntry},
+    {6, balanceEntry}, {7, levelEntry},
 };
 constexpr Slot overdriveDelay[] = {
-    {0, drive}, {1, pan}, {2, {"Delay", S::delayTime}}, {3, feedback}, {4, hfDamp}, {5, balance}, {6, level},
+    {0, driveEntry}, {1, panEntry}, {2, {"Delay", S::delayTime}}, {3, feedbackEntry}, {4, hfDamp}, {5, balanceEntry}, {6, levelEntry},
 };
 constexpr Slot enhancerChorus[] = {
-    {0, {"Sens"}}, {1, {"Mix"}}, {2, {"Pre-Delay", S::preDelay}}, {3, {"Rate", S::rate}}, {4, {"Depth"}}, {6, balance}, {7, level},
+    {0, {"Sens"}}, {1, {"Mix"}}, {2, {"Pre-Delay", S::preDelay}}, {3, {"Rate", S::rate}}, {4, {"Depth"}}, {6, balanceEntry}, {7, levelEntry},
 };
 constexpr Slot enhancerFlanger[] = {
     {0, {"Sens"}},  {1, {"Mix"}},   {2, {"Pre-Delay", S::preDelay}}, {3, {"Rate", S::rate}}, {4, {"Depth"}},
-    {5, feedback},  {6, balance},   {7, level},
+    {5, feedbackEntry}, {6, balanceEntry}, {7, levelEntry},
 };
 constexpr Slot enhancerDelay[] = {
-    {0, {"Sens"}}, {1, {"Mix"}}, {2, {"Delay", S::delayTime}}, {3, feedback}, {4, hfDamp}, {6, balance}, {7, level},
+    {0, {"Sens"}}, {1, {"Mix"}}, {2, {"Delay", S::delayTime}}, {3, feedbackEntry}, {4, hfDamp}, {6, balanceEntry}, {7, levelEntry},
 };
 constexpr Slot chorusDelay[] = {
     {0, {"Cho-Delay", S::preDelay}}, {1, choRate}, {2, choDepth}, {4, {"Cho-Balance", S::balance}},
-    {5, {"Delay", S::delayTime}},    {6, {"Delay-Fbk", S::feedback}}, {7, hfDamp}, {8, {"Delay-Blc", S::balance}}, {9, level},
+    {5, {"Delay", S::delayTime}},    {6, {"Delay-Fbk", S::feedback}}, {7, hfDamp}, {8, {"Delay-Blc", S::balance}}, {9, levelEntry},
 };
 constexpr Slot flangerDelay[] = {
     {0, {"Flg-Delay", S::preDelay}},  {1, {"Flg-Rate", S::rate}},      {2, {"Flg-Depth"}},
     {3, {"Flg-Feedback", S::feedback}}, {4, {"Flg-Balance", S::balance}}, {5, {"Delay", S::delayTime}},
-    {6, {"Delay-Fbk", S::feedback}},  {7, hfDamp},                     {8, {"Delay-Blc", S::balance}}, {9, level},
+    {6, {"Delay-Fbk", S::feedback}},  {7, hfDamp},                     {8, {"Delay-Blc", S::balance}}, {9, levelEntry},
 };
 constexpr Slot chorusFlanger[] = {
     {0, {"Cho-Delay", S::preDelay}}, {1, choRate},                   {2, choDepth},
     {3, {"Cho-Bal", S::balance}},    {4, {"Flg-Delay", S::preDelay}}, {5, {"Flg-Rate", S::rate}},
-    {6, {"Flg-Depth"}},              {7, {"Flg-Feedback", S::feedback}}, {8, {"Flg-Blc", S::balance}}, {9, level},
+    {6, {"Flg-Depth"}},              {7, {"Flg-Feedback", S::feedback}}, {8, {"Flg-Blc", S::balance}}, {9, levelEntry},
 };
 
 // A table names each slot once, in order, within the twelve a block has.
@@ -323,7 +326,7 @@ constexpr std::array<std::span<const Slot>, 40> tables{
     stereoEq,        overdrive,        {},             phaser,          spectrum,         enhancer,
     autoWah,         rotary,           compressor,     limiter,         hexaChorus,       tremoloChorus,
     spaceD,          stereoChorus,     stereoFlanger,  stepFlanger,     stereoDelay,      modulationDelay,
-    tripleTapDelay,  quadrupleTapDelay, timeControlDelay, twoVoicePitchShifter, fbkPitchShifter, reverb,
+    tripleTapDelay,  quadrupleTapDelay, timeControlDelay, twoVoicePitchShifter, fbkPitchShifter, reverbTable,
     gateReverb,      overdriveChorus,  overdriveFlanger, overdriveDelay, {},              {},
     {},              enhancerChorus,   enhancerFlanger, enhancerDelay,  chorusDelay,      flangerDelay,
     chorusFlanger,   {},               {},             {},

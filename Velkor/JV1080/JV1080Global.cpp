@@ -55,7 +55,7 @@ constexpr std::string_view polarities[] = {"Standard", "Reverse"};
 constexpr std::string_view partTexts[] = {"Part 1",  "Part 2",  "Part 3",  "Part 4",  "Part 5",  "Part 6",  "Part 7",  "Part 8",
                                           "Part 9",  "Part 10", "Part 11", "Part 12", "Part 13", "Part 14", "Part 15", "Part 16"};
 
-constexpr SpanRecord full = maxRecord(127);
+constexpr SpanRecord globalFull = maxRecord(127);
 constexpr SpanRecord onOff = maxRecord(1);
 constexpr SpanRecord ctrlSrc = optsRecord(ctrlSrcs);
 constexpr SpanRecord sysCtrl = optsRecord(ctrlAssigns);
@@ -64,16 +64,16 @@ constexpr SpanRecord ctrlAssign = optsRecord(ctrlAssigns);
 constexpr SpanRecord outModeSpan = optsRecord(outModes);
 constexpr SpanRecord polaritySpan = optsRecord(polarities);
 // Stands in for the velocity list, which is made at run time.
-constexpr SpanRecord later = full;
+constexpr SpanRecord globalLater = globalFull;
 
 constexpr auto patchNumberPieces = VelkorMsbMultiPackIso::pieces<2>(VelkorAddress(0x04));
 constexpr auto systemTempoPieces = VelkorMsbMultiPackIso::pieces<2>(VelkorAddress(0x60));
 
 constexpr ParmRecord jv1080Records[] = {
     {.path = {mode}, .b = 0x00, .span = optsRecord(modes)},
-    {.path = {perf}, .b = 0x01, .span = full},
+    {.path = {perf}, .b = 0x01, .span = globalFull},
     {.path = {patch, group}, .b = 0x02, .span = optsRecord(patchGroups)},
-    {.path = {patch, group, id}, .b = 0x03, .span = full},
+    {.path = {patch, group, id}, .b = 0x03, .span = globalFull},
     {.path = {patch, number}, .b = 0x04, .span = maxRecord(254), .pack = splitRecord(patchNumberPieces)},
     {.path = {tune}, .b = 0x06, .span = maxRecord(126)},
     {.path = {scale, tune}, .b = 0x07, .span = onOff},
@@ -101,14 +101,14 @@ constexpr ParmRecord jv1080Records[] = {
     {.path = {patch, channel}, .b = 0x1D, .span = maxRecord(15, 1)},
     {.path = {rhythm, edit}, .b = 0x1E, .span = optsRecord(rhythmEdits)},
     {.path = {preview, mode}, .b = 0x1F, .span = optsRecord(previewModes)},
-    {.path = {preview, key, i(0)}, .b = 0x20, .span = full},
-    {.path = {preview, velo, i(0)}, .b = 0x21, .span = full},
-    {.path = {preview, key, i(1)}, .b = 0x22, .span = full},
-    {.path = {preview, velo, i(1)}, .b = 0x23, .span = full},
-    {.path = {preview, key, i(2)}, .b = 0x24, .span = full},
-    {.path = {preview, velo, i(2)}, .b = 0x25, .span = full},
-    {.path = {preview, key, i(3)}, .b = 0x26, .span = full},
-    {.path = {preview, velo, i(3)}, .b = 0x27, .span = full},
+    {.path = {preview, key, i(0)}, .b = 0x20, .span = globalFull},
+    {.path = {preview, velo, i(0)}, .b = 0x21, .span = globalFull},
+    {.path = {preview, key, i(1)}, .b = 0x22, .span = globalFull},
+    {.path = {preview, velo, i(1)}, .b = 0x23, .span = globalFull},
+    {.path = {preview, key, i(2)}, .b = 0x24, .span = globalFull},
+    {.path = {preview, velo, i(2)}, .b = 0x25, .span = globalFull},
+    {.path = {preview, key, i(3)}, .b = 0x26, .span = globalFull},
+    {.path = {preview, velo, i(3)}, .b = 0x27, .span = globalFull},
 };
 static_assert(std::size(jv1080Records) == 39);
 
@@ -119,7 +119,7 @@ constexpr ParmRecord xp50Records[] = {
     {.path = {transpose}, .b = 0x2B, .span = onOff},
     {.path = {transpose, amt}, .b = 0x2C, .span = maxRecord(11, -5)},
     {.path = {octave, shift}, .b = 0x2D, .span = maxRecord(6, -3)},
-    {.path = {key, velo}, .b = 0x2E, .span = later},
+    {.path = {key, velo}, .b = 0x2E, .span = globalLater},
     {.path = {key, sens}, .b = 0x2F, .span = optsRecord(keySenses)},
     {.path = {aftertouch, sens}, .b = 0x30, .span = maxRecord(100)},
     {.path = {pedal, i(0), assign}, .b = 0x31, .span = pedalAssign},
@@ -138,8 +138,8 @@ constexpr ParmRecord xp50Records[] = {
 // Repeated seven times, three bytes apart, from 0x3D.
 constexpr ParmRecord bankSelect[] = {
     {.path = {on}, .b = 0x3D, .span = onOff},
-    {.path = {hi}, .b = 0x3E, .span = full},
-    {.path = {lo}, .b = 0x3F, .span = full},
+    {.path = {hi}, .b = 0x3E, .span = globalFull},
+    {.path = {lo}, .b = 0x3F, .span = globalFull},
 };
 // Numbered from 0x52 in this order.
 constexpr ParmRecord xp80Records[] = {
@@ -154,7 +154,7 @@ constexpr ParmRecord xp80Records[] = {
     {.path = {arp, pattern}, .span = maxRecord(60, 1)},
     {.path = {arp, accent, rate}, .span = maxRecord(100)},
     {.path = {arp, shuffle, rate}, .span = rngRecord(50, 90)},
-    {.path = {arp, key, velo}, .span = later},
+    {.path = {arp, key, velo}, .span = globalLater},
     // Only downwards from where it is played.
     {.path = {arp, octave, range}, .span = maxRecord(3, -3)},
     {.path = {arp, part, number}, .span = optsRecord(partTexts)},

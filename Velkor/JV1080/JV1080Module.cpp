@@ -20,7 +20,7 @@ using namespace zv::sp;
 
 namespace {
 
-using Item = ModuleTrussSection::Item;
+using SectionItem = ModuleTrussSection::Item;
 using ModuleTrussRef = std::shared_ptr<const BasicModuleTruss>;
 
 /// What sets one model apart from the others.
@@ -59,29 +59,29 @@ ModuleTrussRef moduleTruss(const Model& m) {
 
 }  // namespace
 
-Item jv1080BufferItem(int k, const VoicePageFn& controller) {
-  return Item::voice("Buffer " + std::to_string(k + 1), SynthPath{part, i(k)}, controller(k, false));
+SectionItem jv1080BufferItem(int k, const VoicePageFn& controller) {
+  return SectionItem::voice("Buffer " + std::to_string(k + 1), SynthPath{part, i(k)}, controller(k, false));
 }
 
-Item jv1080UpperBufferItem(int k, const VoicePageFn& controller) {
-  return Item::voice("Buffer " + std::to_string(k + 11), SynthPath{part, i(k + 10)}, controller(k + 10, false));
+SectionItem jv1080UpperBufferItem(int k, const VoicePageFn& controller) {
+  return SectionItem::voice("Buffer " + std::to_string(k + 11), SynthPath{part, i(k + 10)}, controller(k + 10, false));
 }
 
 std::vector<ModuleTrussSection> jv1080ModuleSections(const PatchController& perfPage, bool clockShown, bool categoryShown) {
   const VoicePageFn controller = [clockShown, categoryShown](int part, bool isPatch) {
     return jv1080VoiceController(clockShown, categoryShown, part, isPatch);
   };
-  std::vector<Item> tones{Item::perf("Performance", {perf}, perfPage)};
+  std::vector<SectionItem> tones{SectionItem::perf("Performance", {perf}, perfPage)};
   for (int k = 0; k < 9; ++k) tones.push_back(jv1080BufferItem(k, controller));
   // The tenth part plays the rhythm set: no buffer of its own.
-  tones.push_back(Item::drum("Rhythm", {rhythm}, jv1080RhythmNoteController()));
+  tones.push_back(SectionItem::drum("Rhythm", {rhythm}, jv1080RhythmNoteController()));
   for (int k = 0; k < 6; ++k) tones.push_back(jv1080UpperBufferItem(k, controller));
   return {
-      ModuleTrussSection::first({Item::deviceId("Device ID"), Item::global(jv1080GlobalController(), "Global"),
-                                 Item::voice("Patch", {patch}, controller(0, true))}),
+      ModuleTrussSection::first({SectionItem::deviceId("Device ID"), SectionItem::global(jv1080GlobalController(), "Global"),
+                                 SectionItem::voice("Patch", {patch}, controller(0, true))}),
       ModuleTrussSection::basic("Tones", std::move(tones)),
-      ModuleTrussSection::banks({Item::bank("Patch Bank", {bank, patch, i(0)}), Item::bank("Perf Bank", {bank, perf, i(0)}),
-                                 Item::bank("Rhythm Bank", {bank, rhythm, i(0)})}),
+      ModuleTrussSection::banks({SectionItem::bank("Patch Bank", {bank, patch, i(0)}), SectionItem::bank("Perf Bank", {bank, perf, i(0)}),
+                                 SectionItem::bank("Rhythm Bank", {bank, rhythm, i(0)})}),
   };
 }
 

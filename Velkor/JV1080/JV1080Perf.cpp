@@ -30,17 +30,17 @@ using namespace zv::sp;
 constexpr std::string_view fxSources[] = {"Perform", "Part 1",  "Part 2",  "Part 3",  "Part 4",  "Part 5",  "Part 6",  "Part 7",
                                           "Part 8",  "Part 9",  "Part 11", "Part 12", "Part 13", "Part 14", "Part 15", "Part 16"};
 constexpr std::string_view fxOuts[] = {"Mix", "Output 1", "Output 2"};
-constexpr std::string_view patchGroups[] = {"User", "PCM", "Exp"};
+constexpr std::string_view perfPatchGroups[] = {"User", "PCM", "Exp"};
 constexpr std::string_view partOuts[] = {"Mix", "FX", "Output 1", "Output 2", "Patch"};
 
 constexpr SpanRecord full = maxRecord(127);
-constexpr SpanRecord onOff = maxRecord(1);
+constexpr SpanRecord perfOnOff = maxRecord(1);
 constexpr SpanRecord ctrlDepth = maxRecord(126, -63);
 // Stands in for the spans the voice common already made at run time.
 constexpr SpanRecord later = full;
 
 constexpr auto tempoPieces = VelkorMsbMultiPackIso::pieces<2>(VelkorAddress(0x2D));
-constexpr auto patchNumberPieces = VelkorMsbMultiPackIso::pieces<2>(VelkorAddress(0x04));
+constexpr auto perfPatchNumberPieces = VelkorMsbMultiPackIso::pieces<2>(VelkorAddress(0x04));
 
 constexpr ParmRecord commonHead[] = {
     {.path = {fx, src}, .b = 0x0C, .span = optsRecord(fxSources)},
@@ -70,15 +70,15 @@ constexpr ParmRecord commonMiddle[] = {
     {.path = {tempo}, .span = rngRecord(20, 250), .pack = splitRecord(tempoPieces)},
 };
 static_assert(std::size(commonMiddle) == 20);
-constexpr ParmRecord keyRange[] = {{.path = {key, range}, .b = 0x2F, .span = onOff}};
+constexpr ParmRecord keyRange[] = {{.path = {key, range}, .b = 0x2F, .span = perfOnOff}};
 constexpr ParmRecord voiceReserve[] = {{.path = {voice, reserve}, .b = 0x30, .span = maxRecord(64)}};
 
 constexpr ParmRecord partHead[] = {
-    {.path = {midi, rcv}, .b = 0x00, .span = onOff},
+    {.path = {midi, rcv}, .b = 0x00, .span = perfOnOff},
     {.path = {channel}, .b = 0x01, .span = maxRecord(15, 1)},
-    {.path = {patch, group}, .b = 0x02, .span = optsRecord(patchGroups)},
+    {.path = {patch, group}, .b = 0x02, .span = optsRecord(perfPatchGroups)},
     {.path = {patch, group, id}, .b = 0x03, .span = full},
-    {.path = {patch, number}, .b = 0x04, .span = maxRecord(254, 1), .pack = splitRecord(patchNumberPieces)},
+    {.path = {patch, number}, .b = 0x04, .span = maxRecord(254, 1), .pack = splitRecord(perfPatchNumberPieces)},
 };
 // Numbered from 0x06, after the patch number's second byte.
 constexpr ParmRecord partTail[] = {
@@ -90,9 +90,9 @@ constexpr ParmRecord partTail[] = {
     {.path = {out, level}, .span = full},
     {.path = {chorus}, .span = full},
     {.path = {reverb}, .span = full},
-    {.path = {rcv, pgmChange}, .span = onOff},
-    {.path = {rcv, volume}, .span = onOff},
-    {.path = {rcv, hold}, .span = onOff},
+    {.path = {rcv, pgmChange}, .span = perfOnOff},
+    {.path = {rcv, volume}, .span = perfOnOff},
+    {.path = {rcv, hold}, .span = perfOnOff},
     {.path = {key, range, lo}, .span = full},
     {.path = {key, range, hi}, .span = full},
 };

@@ -23,99 +23,99 @@ namespace {
 using namespace zv;
 using namespace zv::sp;
 
-constexpr std::string_view randomPitches[] = {"0",  "1",   "2",   "3",   "4",   "5",   "6",   "7",   "8",   "9",   "10",
-                                              "20", "30",  "40",  "50",  "60",  "70",  "80",  "90",  "100", "200", "300",
-                                              "400", "500", "600", "700", "800", "900", "1000", "1100", "1200"};
+constexpr std::string_view rhythmRandomPitches[] = {"0",  "1",   "2",   "3",   "4",   "5",   "6",   "7",   "8",   "9",   "10",
+                                                    "20", "30",  "40",  "50",  "60",  "70",  "80",  "90",  "100", "200", "300",
+                                                    "400", "500", "600", "700", "800", "900", "1000", "1100", "1200"};
 constexpr std::string_view veloTimes[] = {"-100", "-70", "-50", "-40", "-30", "-20", "-10", "0",
                                           "10",   "20",  "30",  "40",  "50",  "70",  "100"};
-constexpr std::string_view waveGroups[] = {"Int", "PCM", "Exp"};
-constexpr std::string_view waveGains[] = {"-6", "0", "+6", "+12"};
+constexpr std::string_view rhythmWaveGroups[] = {"Int", "PCM", "Exp"};
+constexpr std::string_view rhythmWaveGains[] = {"-6", "0", "+6", "+12"};
 constexpr std::string_view panCtrls[] = {"Off", "Continuous", "Key-On"};
-constexpr std::string_view filterTypes[] = {"Off", "LPF", "BPF", "HPF", "PKG"};
-constexpr std::string_view outAssigns[] = {"Mix", "FX", "Output 1", "Output 2"};
-static_assert(std::size(randomPitches) == 31 && std::size(veloTimes) == 15);
+constexpr std::string_view rhythmFilterTypes[] = {"Off", "LPF", "BPF", "HPF", "PKG"};
+constexpr std::string_view rhythmOutAssigns[] = {"Mix", "FX", "Output 1", "Output 2"};
+static_assert(std::size(rhythmRandomPitches) == 31 && std::size(veloTimes) == 15);
 
-constexpr auto wavePieces = VelkorMsbMultiPackIso::pieces<2>(VelkorAddress(0x03));
+constexpr auto rhythmWavePieces = VelkorMsbMultiPackIso::pieces<2>(VelkorAddress(0x03));
 
-constexpr SpanRecord full = maxRecord(127);
-constexpr SpanRecord onOff = maxRecord(1);
-constexpr SpanRecord sens125 = maxRecord(125);
+constexpr SpanRecord rhythmFull = maxRecord(127);
+constexpr SpanRecord rhythmOnOff = maxRecord(1);
+constexpr SpanRecord rhythmSens125 = maxRecord(125);
 constexpr SpanRecord veloTime = optsRecord(veloTimes);
 
-constexpr ParmRecord head[] = {
-    {.path = {on}, .b = 0x00, .span = onOff},
-    {.path = {wave, group}, .b = 0x01, .span = optsRecord(waveGroups)},
-    {.path = {wave, group, id}, .b = 0x02, .span = full},
-    {.path = {wave, number}, .b = 0x03, .span = maxRecord(254), .pack = splitRecord(wavePieces)},
-    {.path = {wave, gain}, .b = 0x05, .span = optsRecord(waveGains)},
+constexpr ParmRecord rhythmHead[] = {
+    {.path = {on}, .b = 0x00, .span = rhythmOnOff},
+    {.path = {wave, group}, .b = 0x01, .span = optsRecord(rhythmWaveGroups)},
+    {.path = {wave, group, id}, .b = 0x02, .span = rhythmFull},
+    {.path = {wave, number}, .b = 0x03, .span = maxRecord(254), .pack = splitRecord(rhythmWavePieces)},
+    {.path = {wave, gain}, .b = 0x05, .span = optsRecord(rhythmWaveGains)},
     {.path = {bend, range}, .b = 0x06, .span = maxRecord(12)},
     {.path = {mute, group}, .b = 0x07, .span = maxRecord(31)},
-    {.path = {env, sustain}, .b = 0x08, .span = onOff},
-    {.path = {volume, ctrl}, .b = 0x09, .span = onOff},
-    {.path = {hold, ctrl}, .b = 0x0A, .span = onOff},
+    {.path = {env, sustain}, .b = 0x08, .span = rhythmOnOff},
+    {.path = {volume, ctrl}, .b = 0x09, .span = rhythmOnOff},
+    {.path = {hold, ctrl}, .b = 0x0A, .span = rhythmOnOff},
     {.path = {pan, ctrl}, .b = 0x0B, .span = optsRecord(panCtrls)},
-    {.path = {src, key}, .b = 0x0C, .span = full},
+    {.path = {src, key}, .b = 0x0C, .span = rhythmFull},
     {.path = {fine}, .b = 0x0D, .span = maxRecord(100, -50)},
-    {.path = {sp::random, pitch}, .b = 0x0E, .span = optsRecord(randomPitches)},
+    {.path = {sp::random, pitch}, .b = 0x0E, .span = optsRecord(rhythmRandomPitches)},
 };
 // The pitch and filter envelopes take consecutive addresses in list order.
-constexpr ParmRecord pitchEnv[] = {
+constexpr ParmRecord rhythmPitchEnv[] = {
     {.path = {depth}, .span = maxRecord(24, -12)},
-    {.path = {velo, sens}, .span = sens125},
+    {.path = {velo, sens}, .span = rhythmSens125},
     {.path = {velo, sp::time}, .span = veloTime},
-    {.path = {sp::time, i(0)}, .span = full},
-    {.path = {sp::time, i(1)}, .span = full},
-    {.path = {sp::time, i(2)}, .span = full},
-    {.path = {sp::time, i(3)}, .span = full},
+    {.path = {sp::time, i(0)}, .span = rhythmFull},
+    {.path = {sp::time, i(1)}, .span = rhythmFull},
+    {.path = {sp::time, i(2)}, .span = rhythmFull},
+    {.path = {sp::time, i(3)}, .span = rhythmFull},
     {.path = {level, i(0)}, .span = maxRecord(126, -63)},
     {.path = {level, i(1)}, .span = maxRecord(126, -63)},
     {.path = {level, i(2)}, .span = maxRecord(126, -63)},
     {.path = {level, i(3)}, .span = maxRecord(126, -63)},
 };
-constexpr ParmRecord filterHead[] = {
-    {.path = {filter, type}, .b = 0x1A, .span = optsRecord(filterTypes)},
-    {.path = {cutoff}, .b = 0x1B, .span = full},
-    {.path = {reson}, .b = 0x1C, .span = full},
-    {.path = {reson, velo, sens}, .b = 0x1D, .span = sens125},
+constexpr ParmRecord rhythmFilterHead[] = {
+    {.path = {filter, type}, .b = 0x1A, .span = optsRecord(rhythmFilterTypes)},
+    {.path = {cutoff}, .b = 0x1B, .span = rhythmFull},
+    {.path = {reson}, .b = 0x1C, .span = rhythmFull},
+    {.path = {reson, velo, sens}, .b = 0x1D, .span = rhythmSens125},
 };
-constexpr ParmRecord filterEnv[] = {
+constexpr ParmRecord rhythmFilterEnv[] = {
     {.path = {depth}, .span = maxRecord(126, -63)},
-    {.path = {velo, sens}, .span = sens125},
+    {.path = {velo, sens}, .span = rhythmSens125},
     {.path = {velo, sp::time}, .span = veloTime},
-    {.path = {sp::time, i(0)}, .span = full},
-    {.path = {sp::time, i(1)}, .span = full},
-    {.path = {sp::time, i(2)}, .span = full},
-    {.path = {sp::time, i(3)}, .span = full},
-    {.path = {level, i(0)}, .span = full},
-    {.path = {level, i(1)}, .span = full},
-    {.path = {level, i(2)}, .span = full},
-    {.path = {level, i(3)}, .span = full},
+    {.path = {sp::time, i(0)}, .span = rhythmFull},
+    {.path = {sp::time, i(1)}, .span = rhythmFull},
+    {.path = {sp::time, i(2)}, .span = rhythmFull},
+    {.path = {sp::time, i(3)}, .span = rhythmFull},
+    {.path = {level, i(0)}, .span = rhythmFull},
+    {.path = {level, i(1)}, .span = rhythmFull},
+    {.path = {level, i(2)}, .span = rhythmFull},
+    {.path = {level, i(3)}, .span = rhythmFull},
 };
-constexpr ParmRecord toneLevel[] = {{.path = {tone, level}, .b = 0x29, .span = full}};
+constexpr ParmRecord toneLevel[] = {{.path = {tone, level}, .b = 0x29, .span = rhythmFull}};
 // Three levels: the last one is the sustain, the release always ends at zero.
-constexpr ParmRecord ampEnv[] = {
-    {.path = {velo, sens}, .b = 0x2A, .span = sens125},
+constexpr ParmRecord rhythmAmpEnv[] = {
+    {.path = {velo, sens}, .b = 0x2A, .span = rhythmSens125},
     {.path = {velo, sp::time}, .b = 0x2B, .span = veloTime},
-    {.path = {sp::time, i(0)}, .b = 0x2C, .span = full},
-    {.path = {sp::time, i(1)}, .b = 0x2D, .span = full},
-    {.path = {sp::time, i(2)}, .b = 0x2E, .span = full},
-    {.path = {sp::time, i(3)}, .b = 0x2F, .span = full},
-    {.path = {level, i(0)}, .b = 0x30, .span = full},
-    {.path = {level, i(1)}, .b = 0x31, .span = full},
-    {.path = {level, i(2)}, .b = 0x32, .span = full},
+    {.path = {sp::time, i(0)}, .b = 0x2C, .span = rhythmFull},
+    {.path = {sp::time, i(1)}, .b = 0x2D, .span = rhythmFull},
+    {.path = {sp::time, i(2)}, .b = 0x2E, .span = rhythmFull},
+    {.path = {sp::time, i(3)}, .b = 0x2F, .span = rhythmFull},
+    {.path = {level, i(0)}, .b = 0x30, .span = rhythmFull},
+    {.path = {level, i(1)}, .b = 0x31, .span = rhythmFull},
+    {.path = {level, i(2)}, .b = 0x32, .span = rhythmFull},
 };
-constexpr ParmRecord tail[] = {
+constexpr ParmRecord rhythmTail[] = {
     {.path = {pan}, .b = 0x33, .span = maxRecord(127, -64)},
     {.path = {sp::random, pan}, .b = 0x34, .span = maxRecord(63)},
     // Shown like the tone's alternate pan: centre 64 reads 0.
     {.path = {alt, pan}, .b = 0x35, .span = rngRecord(1, 127, -64)},
-    {.path = {out, assign}, .b = 0x36, .span = optsRecord(outAssigns)},
-    {.path = {out, level}, .b = 0x37, .span = full},
-    {.path = {chorus}, .b = 0x38, .span = full},
-    {.path = {reverb}, .b = 0x39, .span = full},
+    {.path = {out, assign}, .b = 0x36, .span = optsRecord(rhythmOutAssigns)},
+    {.path = {out, level}, .b = 0x37, .span = rhythmFull},
+    {.path = {chorus}, .b = 0x38, .span = rhythmFull},
+    {.path = {reverb}, .b = 0x39, .span = rhythmFull},
 };
 
-OptionMap options(std::span<const std::string_view> texts) {
+OptionMap optionsOf(std::span<const std::string_view> texts) {
   return ParmSpan::makeOptions(std::vector<std::string>(texts.begin(), texts.end()));
 }
 
@@ -140,24 +140,24 @@ VelkorOffsetAddressIso rhythmBankIso() {
 }  // namespace
 
 const OptionMap& jv1080RandomPitchOptions() {
-  static const OptionMap map = options(randomPitches);
+  static const OptionMap map = optionsOf(rhythmRandomPitches);
   return map;
 }
 
 const OptionMap& jv1080VeloTimeOptions() {
-  static const OptionMap map = options(veloTimes);
+  static const OptionMap map = optionsOf(veloTimes);
   return map;
 }
 
 const Parms& jv1080RhythmNoteParms() {
   static const Parms list = [] {
-    Parms out = parmsFromRecords(head);
-    out = std::move(out) << Parms::prefix({pitch, env}, Parms::inc(VelkorAddress(0x0F), 1, parmsFromRecords(pitchEnv)));
-    out = std::move(out) << parmsFromRecords(filterHead);
-    out = std::move(out) << Parms::prefix({filter, env}, Parms::inc(VelkorAddress(0x1E), 1, parmsFromRecords(filterEnv)));
+    Parms out = parmsFromRecords(rhythmHead);
+    out = std::move(out) << Parms::prefix({pitch, env}, Parms::inc(VelkorAddress(0x0F), 1, parmsFromRecords(rhythmPitchEnv)));
+    out = std::move(out) << parmsFromRecords(rhythmFilterHead);
+    out = std::move(out) << Parms::prefix({filter, env}, Parms::inc(VelkorAddress(0x1E), 1, parmsFromRecords(rhythmFilterEnv)));
     out = std::move(out) << parmsFromRecords(toneLevel);
-    out = std::move(out) << Parms::prefix({amp, env}, parmsFromRecords(ampEnv));
-    out = std::move(out) << parmsFromRecords(tail);
+    out = std::move(out) << Parms::prefix({amp, env}, parmsFromRecords(rhythmAmpEnv));
+    out = std::move(out) << parmsFromRecords(rhythmTail);
     return out;
   }();
   return list;

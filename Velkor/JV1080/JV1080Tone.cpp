@@ -82,7 +82,7 @@ constexpr ParmRecord head[] = {
     {.path = {pan, ctrl}, .b = 0x14, .span = onOff},
 };
 constexpr ParmRecord ctrlDest[] = {{.b = 0x15, .span = optsRecord(ctrlDests)}};
-constexpr ParmRecord ctrlDepth[] = {{.b = 0x16, .span = bipolar63}};
+constexpr ParmRecord toneCtrlDepth[] = {{.b = 0x16, .span = bipolar63}};
 constexpr ParmRecord lfoBlock[] = {
     {.path = {wave}, .b = 0x2D, .span = optsRecord(lfoWaves)},
     {.path = {key, trigger}, .b = 0x2E, .span = onOff},
@@ -219,7 +219,7 @@ const OptionMap& jv1080ToneSensOptions() {
 const Parms& jv1080VoiceToneParms() {
   static const Parms list = [] {
     const Parms ctrlBlock = Parms::prefix({dest}, 4, VelkorAddress(0x02), parmsFromRecords(ctrlDest)) <<
-                            Parms::prefix({depth}, 4, VelkorAddress(0x02), parmsFromRecords(ctrlDepth));
+                            Parms::prefix({depth}, 4, VelkorAddress(0x02), parmsFromRecords(toneCtrlDepth));
     Parms out = parmsFromRecords(head);
     out = std::move(out) << Parms::prefix({ctrl}, 3, VelkorAddress(0x08), ctrlBlock);
     out = std::move(out) << Parms::prefix({lfo}, 2, VelkorAddress(0x08), parmsFromRecords(lfoBlock));

@@ -24,12 +24,12 @@ using Constraint = PatchControllerConstraint;
 using Opt = Constraint::FormatOption;
 using Rows = std::vector<std::vector<Item>>;
 
-std::vector<Item> items(std::span<const PanelItemRecord> records) { return PanelItemRecord::items(records); }
+std::vector<Item> toneItems(std::span<const PanelItemRecord> records) { return PanelItemRecord::items(records); }
 
 /// The envelope display first, then the row's knobs.
-std::vector<Item> afterDisplay(const EnvItem& envelope, std::span<const PanelItemRecord> records) {
+std::vector<Item> envelopeRow(const EnvItem& envelope, std::span<const PanelItemRecord> records) {
   std::vector<Item> out{envelope.first};
-  for (auto& item : items(records)) out.push_back(std::move(item));
+  for (auto& item : toneItems(records)) out.push_back(std::move(item));
   return out;
 }
 
@@ -219,24 +219,24 @@ const std::vector<SynthPath>& jv1080ToneMenuPaths() {
 }  // namespace
 
 PatchController jv1080TonePitchController() {
-  return section({items(pitchRow1), afterDisplay(jv1080PitchEnvItem(), pitchRow2), items(pitchRow3), items(pitchRow4)},
+  return section({toneItems(pitchRow1), envelopeRow(jv1080PitchEnvItem(), pitchRow2), toneItems(pitchRow3), toneItems(pitchRow4)},
                  jv1080PitchEnvItem());
 }
 
 PatchController jv1080ToneFilterController() {
-  return section({items(filterRow1), afterDisplay(jv1080FilterEnvItem(), filterRow2), items(filterRow3), items(filterRow4)},
+  return section({toneItems(filterRow1), envelopeRow(jv1080FilterEnvItem(), filterRow2), toneItems(filterRow3), toneItems(filterRow4)},
                  jv1080FilterEnvItem());
 }
 
 PatchController jv1080ToneAmpController() {
-  return section({items(ampRow1), afterDisplay(jv1080AmpEnvItem(), ampRow2), items(ampRow3), items(ampRow4)}, jv1080AmpEnvItem());
+  return section({toneItems(ampRow1), envelopeRow(jv1080AmpEnvItem(), ampRow2), toneItems(ampRow3), toneItems(ampRow4)}, jv1080AmpEnvItem());
 }
 
 const PatchController& jv1080ToneLFOController() {
   static const PatchController page = [] {
     std::vector<Item> row1{Item::switcher("LFO", {"1", "2"})};
-    for (auto& item : items(lfoRow1)) row1.push_back(std::move(item));
-    return switched(lfo, {row1, items(lfoRow2)});
+    for (auto& item : toneItems(lfoRow1)) row1.push_back(std::move(item));
+    return switched(lfo, {row1, toneItems(lfoRow2)});
   }();
   return page;
 }
@@ -244,7 +244,7 @@ const PatchController& jv1080ToneLFOController() {
 const PatchController& jv1080ToneCtrlController() {
   static const PatchController page = [] {
     std::vector<Item> row{Item::switcher("Controller", {"1", "2", "3"})};
-    for (auto& item : items(ctrlRow)) row.push_back(std::move(item));
+    for (auto& item : toneItems(ctrlRow)) row.push_back(std::move(item));
     return switched(ctrl, {row});
   }();
   return page;
@@ -258,13 +258,13 @@ PatchController jv1080ToneController() {
       Builder::child(jv1080ToneAmpController(), "amp", 3, false),
       Builder::child(jv1080ToneLFOController(), "lfo", 1, false),
       Builder::child(jv1080ToneCtrlController(), "ctrl", 1, false),
-      Builder::panel("fxm", {}, 1, false, {items(fxmRow)}),
-      Builder::panel("delay", {}, 1, false, {items(delayRow)}),
+      Builder::panel("fxm", {}, 1, false, {toneItems(fxmRow)}),
+      Builder::panel("delay", {}, 1, false, {toneItems(delayRow)}),
       Builder::button("Tone", 1),
-      Builder::panel("range", {}, 1, false, {items(rangeRow)}),
-      Builder::panel("rcv", {}, 1, false, {items(rcvRow)}),
-      Builder::panel("pan", {}, 3, false, {items(panRow1), items(panRow2)}),
-      Builder::panel("out", {}, 3, false, {items(outRow1), items(outRow2)}),
+      Builder::panel("range", {}, 1, false, {toneItems(rangeRow)}),
+      Builder::panel("rcv", {}, 1, false, {toneItems(rcvRow)}),
+      Builder::panel("pan", {}, 3, false, {toneItems(panRow1), toneItems(panRow2)}),
+      Builder::panel("out", {}, 3, false, {toneItems(outRow1), toneItems(outRow2)}),
   };
   PatchControllerEffects effects{
       // The tone's on-switch sits on the voice page; off, the whole tone reads as dimmed.

@@ -52,13 +52,13 @@ constexpr PanelItemRecord envTimes[3][4] = {
 
 // ---- Pitch ----
 
-constexpr PanelItemRecord pitchRow1[] = {
+constexpr PanelItemRecord palettePitchRow1[] = {
     {.label = "Coarse", .path = {coarse}},
     {.label = "Fine", .path = {fine}},
     {.label = "Random Amt", .path = {sp::random, pitch}},
     {.label = "Key\u2192Pitch", .path = {pitch, keyTrk}},
 };
-constexpr PanelItemRecord pitchRow2[] = {
+constexpr PanelItemRecord palettePitchRow2[] = {
     {.label = "Env\u2192Pitch", .path = {pitch, env, depth}},
     {.label = "Key\u2192Env T", .path = {pitch, env, sp::time, keyTrk}},
 };
@@ -80,12 +80,12 @@ constexpr PanelItemRecord pitchLfo[] = {
 
 // ---- Filter ----
 
-constexpr PanelItemRecord filterRow1[] = {
+constexpr PanelItemRecord paletteFilterRow1[] = {
     {.kind = Kind::select, .label = "Filter", .path = {filter, type}},
     {.label = "Cutoff", .path = {cutoff}},
     {.label = "Reson", .path = {reson}},
 };
-constexpr PanelItemRecord filterRow2[] = {
+constexpr PanelItemRecord paletteFilterRow2[] = {
     {.label = "Env\u2192Cutoff", .path = {filter, env, depth}},
     {.label = "Key\u2192Env Time", .path = {filter, env, sp::time, keyTrk}},
 };
@@ -112,13 +112,13 @@ constexpr PanelItemRecord filterLfo[] = {
 
 // ---- Amplitude ----
 
-constexpr PanelItemRecord ampRow1[] = {
+constexpr PanelItemRecord paletteAmpRow1[] = {
     {.label = "Level", .path = {tone, level}},
     {.kind = Kind::switsch, .label = "Bias Dir", .path = {bias, direction}},
     {.label = "Bias Pt", .path = {bias, pt}},
     {.label = "Bias Level", .path = {bias, level}},
 };
-constexpr PanelItemRecord ampRow2[] = {
+constexpr PanelItemRecord paletteAmpRow2[] = {
     {.label = "Velo Crv", .path = {amp, env, velo, curve}},
     {.label = "Key\u2192Env T", .path = {amp, env, sp::time, keyTrk}},
 };
@@ -141,20 +141,20 @@ constexpr PanelItemRecord ampLfo[] = {
 
 // ---- LFO (under [lfo, i(k)]) ----
 
-constexpr PanelItemRecord lfoRow1[] = {
+constexpr PanelItemRecord paletteLfoRow1[] = {
     {.kind = Kind::select, .label = "Wave", .path = {wave}},
     {.label = "Rate", .path = {rate}},
     {.kind = Kind::checkbox, .label = "Key Trig", .path = {key, trigger}},
     {.kind = Kind::switsch, .label = "Ext Sync", .path = {ext, sp::sync}},
 };
-constexpr PanelItemRecord lfoRow2[] = {
+constexpr PanelItemRecord paletteLfoRow2[] = {
     {.label = "Delay", .path = {delay}},
     {.kind = Kind::select, .label = "Fade Mode", .path = {fade, mode}},
     {.label = "Fade Time", .path = {fade, sp::time}},
     {.kind = Kind::select, .label = "Level Offset", .path = {level, offset}},
 };
 // The depths, which the single-tone page shows in its sections instead.
-constexpr PanelItemRecord lfoRow3[] = {
+constexpr PanelItemRecord paletteLfoRow3[] = {
     {.label = "Pitch", .path = {pitch}},
     {.label = "Filter", .path = {filter}},
     {.label = "Amp", .path = {amp}},
@@ -163,30 +163,30 @@ constexpr PanelItemRecord lfoRow3[] = {
 
 // ---- Pan and outputs ----
 
-constexpr PanelItemRecord panRow1[] = {
+constexpr PanelItemRecord palettePanRow1[] = {
     {.label = "Pan", .path = {pan}},
     {.label = "Key\u2192Pan", .path = {pan, keyTrk}},
     {.label = "Random Pan", .path = {sp::random, pan}},
 };
-constexpr PanelItemRecord panRow2[] = {
+constexpr PanelItemRecord palettePanRow2[] = {
     {.label = "Alt Pan", .path = {alt, pan}},
     {.label = "LFO 1", .path = {lfo, i(0), pan}},
     {.label = "LFO 2", .path = {lfo, i(1), pan}},
 };
-constexpr PanelItemRecord fxmRow[] = {
+constexpr PanelItemRecord paletteFxmRow[] = {
     {.kind = Kind::checkbox, .label = "FXM", .path = {fxm, on}},
     {.label = "Color", .path = {fxm, color}},
     {.label = "Depth", .path = {fxm, depth}},
 };
-constexpr PanelItemRecord outRow1[] = {
+constexpr PanelItemRecord paletteOutRow1[] = {
     {.kind = Kind::select, .label = "Output", .path = {out, assign}},
     {.label = "Level", .path = {out, level}},
 };
-constexpr PanelItemRecord outRow2[] = {
+constexpr PanelItemRecord paletteOutRow2[] = {
     {.label = "Chorus", .path = {chorus}},
     {.label = "Reverb", .path = {reverb}},
 };
-constexpr PanelItemRecord delayRow[] = {
+constexpr PanelItemRecord paletteDelayRow[] = {
     {.kind = Kind::select, .label = "Delay", .path = {delay, mode}},
     {.label = "Time", .path = {delay, sp::time}},
 };
@@ -197,8 +197,8 @@ std::string lfoName(int index) { return "LFO " + std::to_string(index + 1); }
 
 PatchController jv1080PitchPalettePanel() {
   return column(std::nullopt,
-                {items(pitchRow1), afterDisplay(jv1080PitchEnvItem(), pitchRow2), items(envTimes[0]), items(pitchLevels), items(pitchVelo),
-                 items(pitchLfo)},
+                {items(palettePitchRow1), afterDisplay(jv1080PitchEnvItem(), palettePitchRow2), items(envTimes[0]), items(pitchLevels),
+                 items(pitchVelo), items(pitchLfo)},
                 jv1080PitchEnvItem());
 }
 
@@ -211,31 +211,32 @@ PatchController jv1080PitchPaletteController() {
 
 PatchController jv1080FilterPaletteController() {
   return column(2,
-                {items(filterRow1), afterDisplay(jv1080FilterEnvItem(), filterRow2), items(envTimes[1]), items(filterLevels),
+                {items(paletteFilterRow1), afterDisplay(jv1080FilterEnvItem(), paletteFilterRow2), items(envTimes[1]), items(filterLevels),
                  items(filterVelo), items(filterKeys), items(filterLfo)},
                 jv1080FilterEnvItem());
 }
 
 PatchController jv1080AmpPaletteController() {
   return column(3,
-                {items(ampRow1), afterDisplay(jv1080AmpEnvItem(), ampRow2), items(envTimes[2]), items(ampLevels), items(ampVelo),
+                {items(paletteAmpRow1), afterDisplay(jv1080AmpEnvItem(), paletteAmpRow2), items(envTimes[2]), items(ampLevels), items(ampVelo),
                  items(ampLfo)},
                 jv1080AmpEnvItem());
 }
 
 PatchController jv1080LFOPaletteController() {
   const PatchController block = PatchController::index(
-      {lfo}, {wave}, &lfoName, 1, std::nullopt, {Builder::grid(std::nullopt, std::nullopt, false, {items(lfoRow1), items(lfoRow2), items(lfoRow3)})});
+      {lfo}, {wave}, &lfoName, 1, std::nullopt,
+      {Builder::grid(std::nullopt, std::nullopt, false, {items(paletteLfoRow1), items(paletteLfoRow2), items(paletteLfoRow3)})});
   return PatchController::patch(std::nullopt, std::nullopt, std::nullopt, {Builder::children(2, "lfo", std::nullopt, false, block)}, {},
                                 {Constraint::simpleGrid({{{"lfo0", 1}}, {{"lfo1", 1}}})});
 }
 
 PatchController jv1080PanPaletteController() {
   return PatchController::patch(std::nullopt, 3, std::nullopt,
-                                {Builder::panel("pan", {}, std::nullopt, false, {items(panRow1), items(panRow2)}),
-                                 Builder::panel("fxm", {}, std::nullopt, false, {items(fxmRow)}),
-                                 Builder::panel("out", {}, std::nullopt, false, {items(outRow1), items(outRow2)}),
-                                 Builder::panel("delay", {}, std::nullopt, false, {items(delayRow)})},
+                                {Builder::panel("pan", {}, std::nullopt, false, {items(palettePanRow1), items(palettePanRow2)}),
+                                 Builder::panel("fxm", {}, std::nullopt, false, {items(paletteFxmRow)}),
+                                 Builder::panel("out", {}, std::nullopt, false, {items(paletteOutRow1), items(paletteOutRow2)}),
+                                 Builder::panel("delay", {}, std::nullopt, false, {items(paletteDelayRow)})},
                                 {}, {Constraint::grid({{{{"pan", 1}}, 2}, {{{"fxm", 1}}, 1}, {{{"out", 1}}, 2}, {{{"delay", 1}}, 1}})});
 }
 

@@ -45,57 +45,57 @@ static_assert(extendsEfxSources());
 
 constexpr auto tempoPieces = VelkorMsbMultiPackIso::pieces<2>(VelkorAddress(0x2C));
 
-constexpr SpanRecord full = rngRecord(noValue, noValue);
-constexpr SpanRecord onOff = maxRecord(1);
+constexpr SpanRecord commonFull = rngRecord(noValue, noValue);
+constexpr SpanRecord commonOnOff = maxRecord(1);
 constexpr SpanRecord ctrlSrc = optsRecord(efxCtrlSrcs);
 constexpr SpanRecord ctrlDepth = maxRecord(126, -63);
 constexpr SpanRecord patchCtrlSrc = optsRecord(patchCtrlSrcs);
 constexpr SpanRecord holdPeakSpan = optsRecord(holdPeaks);
 constexpr SpanRecord boosterSpan = optsRecord(boosters);
 // Stands in for the spans made at run time: the effect types and the structure pictures.
-constexpr SpanRecord later = full;
+constexpr SpanRecord later = commonFull;
 
 // After the effect type and its twelve parameters (0x0C-0x18), which are made by index.
 constexpr ParmRecord rest[] = {
     {.path = {fx, out, assign}, .b = 0x19, .span = optsRecord(fxOuts)},
-    {.path = {fx, out, level}, .b = 0x1A, .span = full},
-    {.path = {fx, chorus}, .b = 0x1B, .span = full},
-    {.path = {fx, reverb}, .b = 0x1C, .span = full},
+    {.path = {fx, out, level}, .b = 0x1A, .span = commonFull},
+    {.path = {fx, chorus}, .b = 0x1B, .span = commonFull},
+    {.path = {fx, reverb}, .b = 0x1C, .span = commonFull},
     {.path = {fx, ctrl, src, i(0)}, .b = 0x1D, .span = ctrlSrc},
     {.path = {fx, ctrl, depth, i(0)}, .b = 0x1E, .span = ctrlDepth},
     {.path = {fx, ctrl, src, i(1)}, .b = 0x1F, .span = ctrlSrc},
     {.path = {fx, ctrl, depth, i(1)}, .b = 0x20, .span = ctrlDepth},
-    {.path = {chorus, level}, .b = 0x21, .span = full},
-    {.path = {chorus, rate}, .b = 0x22, .span = full},
-    {.path = {chorus, depth}, .b = 0x23, .span = full},
-    {.path = {chorus, predelay}, .b = 0x24, .span = full},
-    {.path = {chorus, feedback}, .b = 0x25, .span = full},
+    {.path = {chorus, level}, .b = 0x21, .span = commonFull},
+    {.path = {chorus, rate}, .b = 0x22, .span = commonFull},
+    {.path = {chorus, depth}, .b = 0x23, .span = commonFull},
+    {.path = {chorus, predelay}, .b = 0x24, .span = commonFull},
+    {.path = {chorus, feedback}, .b = 0x25, .span = commonFull},
     {.path = {chorus, out, assign}, .b = 0x26, .span = optsRecord(chorusOuts)},
     {.path = {reverb, type}, .b = 0x27, .span = optsRecord(reverbTypes)},
-    {.path = {reverb, level}, .b = 0x28, .span = full},
-    {.path = {reverb, sp::time}, .b = 0x29, .span = full},
+    {.path = {reverb, level}, .b = 0x28, .span = commonFull},
+    {.path = {reverb, sp::time}, .b = 0x29, .span = commonFull},
     {.path = {reverb, hfdamp}, .b = 0x2A, .span = optsRecord(hfDamps)},
-    {.path = {reverb, feedback}, .b = 0x2B, .span = full},
+    {.path = {reverb, feedback}, .b = 0x2B, .span = commonFull},
     {.path = {tempo}, .b = 0x2C, .span = rngRecord(20, 250), .pack = splitRecord(tempoPieces)},
-    {.path = {level}, .b = 0x2E, .span = full},
+    {.path = {level}, .b = 0x2E, .span = commonFull},
     {.path = {pan}, .b = 0x2F, .span = rngRecord(noValue, noValue, -64)},
-    {.path = {analogFeel}, .b = 0x30, .span = full},
+    {.path = {analogFeel}, .b = 0x30, .span = commonFull},
     {.path = {bend, up}, .b = 0x31, .span = maxRecord(12)},
     {.path = {bend, down}, .b = 0x32, .span = maxRecord(48)},
-    {.path = {mono}, .b = 0x33, .span = onOff},
-    {.path = {legato}, .b = 0x34, .span = onOff},
-    {.path = {porta}, .b = 0x35, .span = onOff},
-    {.path = {porta, legato}, .b = 0x36, .span = onOff},
+    {.path = {mono}, .b = 0x33, .span = commonOnOff},
+    {.path = {legato}, .b = 0x34, .span = commonOnOff},
+    {.path = {porta}, .b = 0x35, .span = commonOnOff},
+    {.path = {porta, legato}, .b = 0x36, .span = commonOnOff},
     {.path = {porta, type}, .b = 0x37, .span = optsRecord(portaTypes)},
     {.path = {porta, start}, .b = 0x38, .span = optsRecord(portaStarts)},
-    {.path = {porta, sp::time}, .b = 0x39, .span = full},
+    {.path = {porta, sp::time}, .b = 0x39, .span = commonFull},
     {.path = {patch, ctrl, src, i(1)}, .b = 0x3A, .span = patchCtrlSrc},
     {.path = {patch, ctrl, src, i(2)}, .b = 0x3B, .span = patchCtrlSrc},
     {.path = {fx, ctrl, holdPeak}, .b = 0x3C, .span = holdPeakSpan},
     {.path = {ctrl, i(0), holdPeak}, .b = 0x3D, .span = holdPeakSpan},
     {.path = {ctrl, i(1), holdPeak}, .b = 0x3E, .span = holdPeakSpan},
     {.path = {ctrl, i(2), holdPeak}, .b = 0x3F, .span = holdPeakSpan},
-    {.path = {velo, range, on}, .b = 0x40, .span = onOff},
+    {.path = {velo, range, on}, .b = 0x40, .span = commonOnOff},
     {.path = {octave, shift}, .b = 0x41, .span = maxRecord(6, -3)},
     {.path = {stretchTune}, .b = 0x42, .span = maxRecord(3)},
     {.path = {voice, priority}, .b = 0x43, .span = optsRecord(priorities)},
@@ -106,44 +106,44 @@ constexpr ParmRecord rest[] = {
 };
 static_assert(std::size(rest) == 46);
 
-OptionMap options(std::span<const std::string_view> texts) {
+OptionMap optionMapOf(std::span<const std::string_view> texts) {
   return ParmSpan::makeOptions(std::vector<std::string>(texts.begin(), texts.end()));
 }
 
 }  // namespace
 
 const OptionMap& jv1080EfxCtrlSrcOptions() {
-  static const OptionMap map = options(efxCtrlSrcs);
+  static const OptionMap map = optionMapOf(efxCtrlSrcs);
   return map;
 }
 
 const OptionMap& jv1080PatchCtrlSrcOptions() {
-  static const OptionMap map = options(patchCtrlSrcs);
+  static const OptionMap map = optionMapOf(patchCtrlSrcs);
   return map;
 }
 
 const OptionMap& jv1080ChorusOutOptions() {
-  static const OptionMap map = options(chorusOuts);
+  static const OptionMap map = optionMapOf(chorusOuts);
   return map;
 }
 
 const OptionMap& jv1080ReverbTypeOptions() {
-  static const OptionMap map = options(reverbTypes);
+  static const OptionMap map = optionMapOf(reverbTypes);
   return map;
 }
 
 const OptionMap& jv1080ReverbHFDampOptions() {
-  static const OptionMap map = options(hfDamps);
+  static const OptionMap map = optionMapOf(hfDamps);
   return map;
 }
 
 const OptionMap& jv1080HoldPeakOptions() {
-  static const OptionMap map = options(holdPeaks);
+  static const OptionMap map = optionMapOf(holdPeaks);
   return map;
 }
 
 const OptionMap& jv1080BoosterOptions() {
-  static const OptionMap map = options(boosters);
+  static const OptionMap map = optionMapOf(boosters);
   return map;
 }
 

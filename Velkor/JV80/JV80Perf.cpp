@@ -68,7 +68,7 @@ constexpr std::string_view presetBPatches[] = {
 static_assert(std::size(presetAPatches) == 64 && std::size(presetBPatches) == 64);
 
 constexpr SpanRecord full = maxRecord(127);
-constexpr SpanRecord onOff = maxRecord(1);
+constexpr SpanRecord perfOnOff = maxRecord(1);
 constexpr SpanRecord transposeSpan = rngRecord(28, 100, -64);
 constexpr SpanRecord veloSens = rngRecord(1, 127);
 constexpr SpanRecord curveSpan = maxRecord(6, 1);
@@ -96,7 +96,7 @@ constexpr auto panPieces = VelkorMsbMultiPackIso::pieces<2>(VelkorAddress(0x06))
 constexpr auto patchPieces = VelkorMsbMultiPackIso::pieces<2>(VelkorAddress(0x17));
 
 constexpr ParmRecord partRecords[] = {
-    {.path = {sp::send, on}, .b = 0x00, .span = onOff},
+    {.path = {sp::send, on}, .b = 0x00, .span = perfOnOff},
     {.path = {sp::send, channel}, .b = 0x01, .span = channelSpan},
     {.path = {sp::send, pgmChange}, .b = 0x02, .span = maxRecord(128), .pack = splitRecord(pgmPieces)},
     {.path = {sp::send, volume}, .b = 0x04, .span = maxRecord(128), .pack = splitRecord(volumePieces)},
@@ -107,14 +107,14 @@ constexpr ParmRecord partRecords[] = {
     {.path = {sp::send, velo, sens}, .b = 0x0B, .span = veloSens},
     {.path = {sp::send, velo, hi}, .b = 0x0C, .span = full},
     {.path = {sp::send, velo, curve}, .b = 0x0D, .span = curveSpan},
-    {.path = {int_, on}, .b = 0x0E, .span = onOff},
+    {.path = {int_, on}, .b = 0x0E, .span = perfOnOff},
     {.path = {int_, key, range, lo}, .b = 0x0F, .span = full},
     {.path = {int_, key, range, hi}, .b = 0x10, .span = full},
     {.path = {int_, key, transpose}, .b = 0x11, .span = transposeSpan},
     {.path = {int_, velo, sens}, .b = 0x12, .span = veloSens},
     {.path = {int_, velo, hi}, .b = 0x13, .span = full},
     {.path = {int_, velo, curve}, .b = 0x14, .span = curveSpan},
-    {.path = {on}, .b = 0x15, .span = onOff},
+    {.path = {on}, .b = 0x15, .span = perfOnOff},
     {.path = {channel}, .b = 0x16, .span = channelSpan},
     // Group × 64 + the patch's number in its group.
     {.path = {patch, number}, .b = 0x17, .span = maxRecord(255), .pack = splitRecord(patchPieces)},
@@ -122,11 +122,11 @@ constexpr ParmRecord partRecords[] = {
     {.path = {pan}, .b = 0x1A, .span = maxRecord(127, -64)},
     {.path = {coarse}, .b = 0x1B, .span = rngRecord(16, 112, -64)},
     {.path = {fine}, .b = 0x1C, .span = rngRecord(14, 114, -64)},
-    {.path = {reverb}, .b = 0x1D, .span = onOff},
-    {.path = {chorus}, .b = 0x1E, .span = onOff},
-    {.path = {rcv, pgmChange}, .b = 0x1F, .span = onOff},
-    {.path = {rcv, volume}, .b = 0x20, .span = onOff},
-    {.path = {rcv, hold}, .b = 0x21, .span = onOff},
+    {.path = {reverb}, .b = 0x1D, .span = perfOnOff},
+    {.path = {chorus}, .b = 0x1E, .span = perfOnOff},
+    {.path = {rcv, pgmChange}, .b = 0x1F, .span = perfOnOff},
+    {.path = {rcv, volume}, .b = 0x20, .span = perfOnOff},
+    {.path = {rcv, hold}, .b = 0x21, .span = perfOnOff},
 };
 constexpr ParmRecord jv880PartAdded[] = {{.path = {out, assign}, .b = 0x22, .span = optsRecord(partOuts)}};
 

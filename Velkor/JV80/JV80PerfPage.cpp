@@ -30,7 +30,7 @@ using Builder = PatchControllerBuilder;
 using Constraint = PatchControllerConstraint;
 using Opt = Constraint::FormatOption;
 
-std::vector<Item> items(std::span<const PanelItemRecord> records) { return PanelItemRecord::items(records); }
+std::vector<Item> perfItems(std::span<const PanelItemRecord> records) { return PanelItemRecord::items(records); }
 
 constexpr int partCount = 8;
 constexpr int rhythmPart = 7;
@@ -175,9 +175,9 @@ std::optional<PatchChange> jv80PartPatchChange(const PatchControllerState&, cons
 
 PatchController jv80PerfCommonController() {
   PatchControllerBuilders builders{
-      Builder::panel("reverb", {}, std::nullopt, false, {items(reverbRow)}),
-      Builder::panel("chorus", {}, std::nullopt, false, {items(chorusRow)}),
-      Builder::panel("reserve", {}, std::nullopt, false, {items(reserveRow1), items(reserveRow2)}),
+      Builder::panel("reverb", {}, std::nullopt, false, {perfItems(reverbRow)}),
+      Builder::panel("chorus", {}, std::nullopt, false, {perfItems(chorusRow)}),
+      Builder::panel("reserve", {}, std::nullopt, false, {perfItems(reserveRow1), perfItems(reserveRow2)}),
   };
   std::vector<SynthPath> paths, ctrls;
   for (int n = 0; n < partCount; ++n) {
@@ -204,20 +204,21 @@ PatchController jv80PerfPartsController(bool hideOutput) {
   effects.push_back(Effect::indexChange(Effect::IndexFn(&rhythmPartHidesPatch)));
   effects = std::move(effects) << Effects::controlChange({{patch, group}, {patch, number}}, &jv80PartPatchChange);
   return labelledColumn(std::nullopt, std::nullopt, 1,
-                        {items(partRow1), items(partRow2), items(partRow3), items(partRow4), items(partRow5), items(partRow6),
-                         items(partRow7), items(partRow8)},
+                        {perfItems(partRow1), perfItems(partRow2), perfItems(partRow3), perfItems(partRow4), perfItems(partRow5),
+                         perfItems(partRow6), perfItems(partRow7), perfItems(partRow8)},
                         std::move(effects));
 }
 
 PatchController jv80PerfTransmitController() {
   return labelledColumn(1, SynthPath{sp::send}, std::nullopt,
-                        {items(sendRow1), items(sendRow2), items(sendRow3), items(keyRangeRow), items(transposeRow), items(veloRow),
-                         items(curveRow)},
+                        {perfItems(sendRow1), perfItems(sendRow2), perfItems(sendRow3), perfItems(keyRangeRow), perfItems(transposeRow),
+                         perfItems(veloRow), perfItems(curveRow)},
                         {});
 }
 
 PatchController jv80PerfInternalController() {
-  return labelledColumn(1, SynthPath{int_}, std::nullopt, {items(intRow1), items(keyRangeRow), items(transposeRow), items(veloRow), items(curveRow)},
+  return labelledColumn(1, SynthPath{int_}, std::nullopt,
+                        {perfItems(intRow1), perfItems(keyRangeRow), perfItems(transposeRow), perfItems(veloRow), perfItems(curveRow)},
                         {});
 }
 

@@ -26,9 +26,9 @@ using namespace zv::sp;
 constexpr std::string_view randomPitches[] = {"0",  "1",   "2",   "3",   "4",   "5",   "6",   "7",   "8",    "9",    "10",
                                               "20", "30",  "40",  "50",  "60",  "70",  "80",  "90",  "100",  "200",  "300",
                                               "400", "500", "600", "700", "800", "900", "1000", "1100", "1200"};
-constexpr std::string_view waveGroups[] = {"Int", "Exp", "PCM"};
-constexpr std::string_view filterTypes[] = {"Off", "LPF", "HPF"};
-constexpr std::string_view resonModes[] = {"Soft", "Hard"};
+constexpr std::string_view rhythmWaveGroups[] = {"Int", "Exp", "PCM"};
+constexpr std::string_view rhythmFilterTypes[] = {"Off", "LPF", "HPF"};
+constexpr std::string_view rhythmResonModes[] = {"Soft", "Hard"};
 constexpr std::string_view noteOuts[] = {"Main", "Sub"};
 static_assert(std::size(randomPitches) == 31);
 
@@ -37,76 +37,76 @@ const Iso<float, std::string>& coarseIso() {
   return iso;
 }
 
-constexpr SpanRecord full = maxRecord(127);
-constexpr SpanRecord onOff = maxRecord(1);
-constexpr SpanRecord centred = rngRecord(1, 127, -64);
+constexpr SpanRecord rhythmFull = maxRecord(127);
+constexpr SpanRecord rhythmOnOff = maxRecord(1);
+constexpr SpanRecord rhythmCentred = rngRecord(1, 127, -64);
 constexpr SpanRecord veloTime = optsRecord(jv80TonePercents);
 
 // Values above 127 take the low nibbles of two bytes, high nibble first.
-constexpr auto wavePieces = VelkorMsbMultiPackIso::pieces<2>(VelkorAddress(0x01));
-constexpr auto panPieces = VelkorMsbMultiPackIso::pieces<2>(VelkorAddress(0x25));
+constexpr auto rhythmWavePieces = VelkorMsbMultiPackIso::pieces<2>(VelkorAddress(0x01));
+constexpr auto rhythmPanPieces = VelkorMsbMultiPackIso::pieces<2>(VelkorAddress(0x25));
 
 constexpr ParmRecord noteRecords[] = {
-    {.path = {wave, group}, .b = 0x00, .span = optsRecord(waveGroups)},
-    {.path = {wave, number}, .b = 0x01, .span = maxRecord(254), .pack = splitRecord(wavePieces)},
-    {.path = {on}, .b = 0x03, .span = onOff},
+    {.path = {wave, group}, .b = 0x00, .span = optsRecord(rhythmWaveGroups)},
+    {.path = {wave, number}, .b = 0x01, .span = maxRecord(254), .pack = splitRecord(rhythmWavePieces)},
+    {.path = {on}, .b = 0x03, .span = rhythmOnOff},
     {.path = {coarse}, .b = 0x04, .span = isoSRecord(&coarseIso, 127)},
     {.path = {mute, group}, .b = 0x05, .span = maxRecord(31)},
-    {.path = {env, sustain}, .b = 0x06, .span = onOff},
+    {.path = {env, sustain}, .b = 0x06, .span = rhythmOnOff},
     {.path = {fine}, .b = 0x07, .span = rngRecord(14, 114, -64)},
     {.path = {sp::random, pitch}, .b = 0x08, .span = optsRecord(randomPitches)},
     {.path = {bend, range}, .b = 0x09, .span = maxRecord(12)},
-    {.path = {pitch, env, velo, sens}, .b = 0x0A, .span = centred},
+    {.path = {pitch, env, velo, sens}, .b = 0x0A, .span = rhythmCentred},
     {.path = {pitch, env, velo, sp::time}, .b = 0x0B, .span = veloTime},
     {.path = {pitch, env, depth}, .b = 0x0C, .span = rngRecord(52, 76, -64)},
-    {.path = {pitch, env, sp::time, i(0)}, .b = 0x0D, .span = full},
-    {.path = {pitch, env, level, i(0)}, .b = 0x0E, .span = centred},
-    {.path = {pitch, env, sp::time, i(1)}, .b = 0x0F, .span = full},
-    {.path = {pitch, env, level, i(1)}, .b = 0x10, .span = centred},
-    {.path = {pitch, env, sp::time, i(2)}, .b = 0x11, .span = full},
-    {.path = {pitch, env, level, i(2)}, .b = 0x12, .span = centred},
-    {.path = {pitch, env, sp::time, i(3)}, .b = 0x13, .span = full},
-    {.path = {pitch, env, level, i(3)}, .b = 0x14, .span = centred},
-    {.path = {filter, type}, .b = 0x15, .span = optsRecord(filterTypes)},
-    {.path = {cutoff}, .b = 0x16, .span = full},
-    {.path = {reson}, .b = 0x17, .span = full},
-    {.path = {reson, mode}, .b = 0x18, .span = optsRecord(resonModes)},
-    {.path = {filter, env, velo, sens}, .b = 0x19, .span = centred},
+    {.path = {pitch, env, sp::time, i(0)}, .b = 0x0D, .span = rhythmFull},
+    {.path = {pitch, env, level, i(0)}, .b = 0x0E, .span = rhythmCentred},
+    {.path = {pitch, env, sp::time, i(1)}, .b = 0x0F, .span = rhythmFull},
+    {.path = {pitch, env, level, i(1)}, .b = 0x10, .span = rhythmCentred},
+    {.path = {pitch, env, sp::time, i(2)}, .b = 0x11, .span = rhythmFull},
+    {.path = {pitch, env, level, i(2)}, .b = 0x12, .span = rhythmCentred},
+    {.path = {pitch, env, sp::time, i(3)}, .b = 0x13, .span = rhythmFull},
+    {.path = {pitch, env, level, i(3)}, .b = 0x14, .span = rhythmCentred},
+    {.path = {filter, type}, .b = 0x15, .span = optsRecord(rhythmFilterTypes)},
+    {.path = {cutoff}, .b = 0x16, .span = rhythmFull},
+    {.path = {reson}, .b = 0x17, .span = rhythmFull},
+    {.path = {reson, mode}, .b = 0x18, .span = optsRecord(rhythmResonModes)},
+    {.path = {filter, env, velo, sens}, .b = 0x19, .span = rhythmCentred},
     {.path = {filter, env, velo, sp::time}, .b = 0x1A, .span = veloTime},
-    {.path = {filter, env, depth}, .b = 0x1B, .span = centred},
-    {.path = {filter, env, sp::time, i(0)}, .b = 0x1C, .span = full},
-    {.path = {filter, env, level, i(0)}, .b = 0x1D, .span = full},
-    {.path = {filter, env, sp::time, i(1)}, .b = 0x1E, .span = full},
-    {.path = {filter, env, level, i(1)}, .b = 0x1F, .span = full},
-    {.path = {filter, env, sp::time, i(2)}, .b = 0x20, .span = full},
-    {.path = {filter, env, level, i(2)}, .b = 0x21, .span = full},
-    {.path = {filter, env, sp::time, i(3)}, .b = 0x22, .span = full},
-    {.path = {filter, env, level, i(3)}, .b = 0x23, .span = full},
-    {.path = {level}, .b = 0x24, .span = full},
+    {.path = {filter, env, depth}, .b = 0x1B, .span = rhythmCentred},
+    {.path = {filter, env, sp::time, i(0)}, .b = 0x1C, .span = rhythmFull},
+    {.path = {filter, env, level, i(0)}, .b = 0x1D, .span = rhythmFull},
+    {.path = {filter, env, sp::time, i(1)}, .b = 0x1E, .span = rhythmFull},
+    {.path = {filter, env, level, i(1)}, .b = 0x1F, .span = rhythmFull},
+    {.path = {filter, env, sp::time, i(2)}, .b = 0x20, .span = rhythmFull},
+    {.path = {filter, env, level, i(2)}, .b = 0x21, .span = rhythmFull},
+    {.path = {filter, env, sp::time, i(3)}, .b = 0x22, .span = rhythmFull},
+    {.path = {filter, env, level, i(3)}, .b = 0x23, .span = rhythmFull},
+    {.path = {level}, .b = 0x24, .span = rhythmFull},
     // 128 is random pan.
-    {.path = {pan}, .b = 0x25, .span = maxRecord(128, -64), .pack = splitRecord(panPieces)},
-    {.path = {amp, env, velo, sens}, .b = 0x27, .span = centred},
+    {.path = {pan}, .b = 0x25, .span = maxRecord(128, -64), .pack = splitRecord(rhythmPanPieces)},
+    {.path = {amp, env, velo, sens}, .b = 0x27, .span = rhythmCentred},
     {.path = {amp, env, velo, sp::time}, .b = 0x28, .span = veloTime},
-    {.path = {amp, env, sp::time, i(0)}, .b = 0x29, .span = full},
-    {.path = {amp, env, level, i(0)}, .b = 0x2A, .span = full},
-    {.path = {amp, env, sp::time, i(1)}, .b = 0x2B, .span = full},
-    {.path = {amp, env, level, i(1)}, .b = 0x2C, .span = full},
-    {.path = {amp, env, sp::time, i(2)}, .b = 0x2D, .span = full},
-    {.path = {amp, env, level, i(2)}, .b = 0x2E, .span = full},
+    {.path = {amp, env, sp::time, i(0)}, .b = 0x29, .span = rhythmFull},
+    {.path = {amp, env, level, i(0)}, .b = 0x2A, .span = rhythmFull},
+    {.path = {amp, env, sp::time, i(1)}, .b = 0x2B, .span = rhythmFull},
+    {.path = {amp, env, level, i(1)}, .b = 0x2C, .span = rhythmFull},
+    {.path = {amp, env, sp::time, i(2)}, .b = 0x2D, .span = rhythmFull},
+    {.path = {amp, env, level, i(2)}, .b = 0x2E, .span = rhythmFull},
     // No fourth level: the amplitude envelope always ends at zero.
-    {.path = {amp, env, sp::time, i(3)}, .b = 0x2F, .span = full},
-    {.path = {out, level}, .b = 0x30, .span = full},
-    {.path = {reverb}, .b = 0x31, .span = full},
-    {.path = {chorus}, .b = 0x32, .span = full},
+    {.path = {amp, env, sp::time, i(3)}, .b = 0x2F, .span = rhythmFull},
+    {.path = {out, level}, .b = 0x30, .span = rhythmFull},
+    {.path = {reverb}, .b = 0x31, .span = rhythmFull},
+    {.path = {chorus}, .b = 0x32, .span = rhythmFull},
 };
 constexpr ParmRecord jv880NoteAdded[] = {{.path = {out, assign}, .b = 0x33, .span = optsRecord(noteOuts)}};
 
 constexpr VelkorAddress setStart(0x00074000);
-constexpr VelkorAddress bankStart(0x017F4000);
+constexpr VelkorAddress rhythmBankStart(0x017F4000);
 constexpr int noteCount = 61;
 // What `location` answers for an address that belongs to no set: past the one slot, so the
 // bank's parser leaves the message out.
-constexpr std::uint8_t noSlot = 0xFF;
+constexpr std::uint8_t noSetSlot = 0xFF;
 
 // The bank's one set lies at its start; the framing's own layout would read every message of
 // it (second address byte 7F) as slot 127 of a one-slot bank and keep none of them.
@@ -114,7 +114,7 @@ VelkorOffsetAddressIso internalSetIso() {
   return {[](std::uint8_t) { return VelkorAddress(0); },
           [](VelkorAddress address) -> std::uint8_t {
             const Bytes bytes = address.sysexBytes(4);
-            return bytes.size() >= 2 && bytes[1] == 0x7F ? 0 : noSlot;
+            return bytes.size() >= 2 && bytes[1] == 0x7F ? 0 : noSetSlot;
           }};
 }
 
@@ -125,7 +125,7 @@ SingleWerkRef noteWerk(const Parms& parms, int size) {
 
 MultiBankWerkRef bankWerk(const MultiWerkRef& set, std::string_view initFile) {
   return std::make_shared<const VelkorMultiBankTrussWerk>(
-      jv80SysexWerk().multiBankWerk(*set, 1, {.start = bankStart, .initURL = Rsrc::syx(initFile), .iso = internalSetIso()}));
+      jv80SysexWerk().multiBankWerk(*set, 1, {.start = rhythmBankStart, .initURL = Rsrc::syx(initFile), .iso = internalSetIso()}));
 }
 
 }  // namespace

@@ -27,11 +27,11 @@ using Constraint = PatchControllerConstraint;
 using Opt = Constraint::FormatOption;
 using Rows = std::vector<std::vector<Item>>;
 
-std::vector<Item> items(std::span<const PanelItemRecord> records) { return PanelItemRecord::items(records); }
+std::vector<Item> rhythmItems(std::span<const PanelItemRecord> records) { return PanelItemRecord::items(records); }
 
-std::vector<Item> afterDisplay(const JV80EnvItem& envelope, std::span<const PanelItemRecord> records) {
+std::vector<Item> envelopeRow(const JV80EnvItem& envelope, std::span<const PanelItemRecord> records) {
   std::vector<Item> out{envelope.first};
-  for (auto& item : items(records)) out.push_back(std::move(item));
+  for (auto& item : rhythmItems(records)) out.push_back(std::move(item));
   return out;
 }
 
@@ -54,13 +54,13 @@ constexpr PanelItemRecord pitchRow2[] = {
     {.label = "Env Depth", .path = {pitch, env, depth}},
     {.label = "Velo\u2192Env", .path = {pitch, env, velo, sens}},
 };
-constexpr PanelItemRecord pitchTimes[] = {
+constexpr PanelItemRecord rhythmPitchTimes[] = {
     {.label = "T1", .path = {pitch, env, sp::time, i(0)}},
     {.label = "T2", .path = {pitch, env, sp::time, i(1)}},
     {.label = "T3", .path = {pitch, env, sp::time, i(2)}},
     {.label = "T4", .path = {pitch, env, sp::time, i(3)}},
 };
-constexpr PanelItemRecord pitchLevels[] = {
+constexpr PanelItemRecord rhythmPitchLevels[] = {
     {.label = "L1", .path = {pitch, env, level, i(0)}},
     {.label = "L2", .path = {pitch, env, level, i(1)}},
     {.label = "L3", .path = {pitch, env, level, i(2)}},
@@ -78,13 +78,13 @@ constexpr PanelItemRecord filterRow2[] = {
     {.label = "Env Depth", .path = {filter, env, depth}},
     {.label = "Velo\u2192Env", .path = {filter, env, velo, sens}},
 };
-constexpr PanelItemRecord filterTimes[] = {
+constexpr PanelItemRecord rhythmFilterTimes[] = {
     {.label = "T1", .path = {filter, env, sp::time, i(0)}},
     {.label = "T2", .path = {filter, env, sp::time, i(1)}},
     {.label = "T3", .path = {filter, env, sp::time, i(2)}},
     {.label = "T4", .path = {filter, env, sp::time, i(3)}},
 };
-constexpr PanelItemRecord filterLevels[] = {
+constexpr PanelItemRecord rhythmFilterLevels[] = {
     {.label = "L1", .path = {filter, env, level, i(0)}},
     {.label = "L2", .path = {filter, env, level, i(1)}},
     {.label = "L3", .path = {filter, env, level, i(2)}},
@@ -98,7 +98,7 @@ constexpr PanelItemRecord ampRow1[] = {
     {.label = "Velo\u2192Time", .path = {amp, env, velo, sp::time}},
 };
 constexpr PanelItemRecord ampRow2[] = {{.label = "Velo", .path = {amp, env, velo, sens}}};
-constexpr PanelItemRecord ampTimes[] = {
+constexpr PanelItemRecord rhythmAmpTimes[] = {
     {.label = "T1", .path = {amp, env, sp::time, i(0)}},
     {.label = "T2", .path = {amp, env, sp::time, i(1)}},
     {.label = "T3", .path = {amp, env, sp::time, i(2)}},
@@ -117,7 +117,7 @@ constexpr PanelItemRecord muteRow[] = {
     {.kind = Kind::checkbox, .label = "Env Sustain", .path = {env, sustain}},
     {.label = "Bend", .path = {bend, range}},
 };
-constexpr PanelItemRecord outsRow[] = {
+constexpr PanelItemRecord rhythmOutsRow[] = {
     {.label = "Dry", .path = {out, level}},
     {.label = "Reverb", .path = {reverb}},
     {.label = "Chorus", .path = {chorus}},
@@ -146,24 +146,29 @@ PatchControllerAttrChanges keyChosen(int index) {
   return {AttrChange::midiNote(0, firstKey + index, 100, 500), AttrChange::setIndex("note", index)};
 }
 
-Builder rowPanel(const char* id, std::optional<int> color, std::span<const PanelItemRecord> records) {
-  return Builder::panel(id, {}, color, false, {items(records)});
+Builder rhythmRowPanel(const char* id, std::optional<int> color, std::span<const PanelItemRecord> records) {
+  return Builder::panel(id, {}, color, false, {rhythmItems(records)});
 }
 
 }  // namespace
 
 PatchController jv80RhythmPitchController() {
-  return section(1, {items(pitchRow1), afterDisplay(jv80PitchEnvItem(), pitchRow2), items(pitchTimes), items(pitchLevels)},
+  return section(1,
+                 {rhythmItems(pitchRow1), envelopeRow(jv80PitchEnvItem(), pitchRow2), rhythmItems(rhythmPitchTimes),
+                  rhythmItems(rhythmPitchLevels)},
                  {jv80PitchEnvItem().second});
 }
 
 PatchController jv80RhythmFilterController() {
-  return section(2, {items(filterRow1), afterDisplay(jv80FilterEnvItem(), filterRow2), items(filterTimes), items(filterLevels)},
+  return section(2,
+                 {rhythmItems(filterRow1), envelopeRow(jv80FilterEnvItem(), filterRow2), rhythmItems(rhythmFilterTimes),
+                  rhythmItems(rhythmFilterLevels)},
                  {jv80FilterEnvItem().second, Effect::dimsOn(SynthPath{filter, type})});
 }
 
 PatchController jv80RhythmAmpController() {
-  return section(1, {items(ampRow1), afterDisplay(jv80AmpEnvItem(), ampRow2), items(ampTimes), items(ampLevels)}, jv80AmpEffects());
+  return section(1, {rhythmItems(ampRow1), envelopeRow(jv80AmpEnvItem(), ampRow2), rhythmItems(rhythmAmpTimes), rhythmItems(ampLevels)},
+                 jv80AmpEffects());
 }
 
 PatchController jv80RhythmNoteController(bool hideOutput) {
@@ -172,9 +177,9 @@ PatchController jv80RhythmNoteController(bool hideOutput) {
       Builder::child(jv80RhythmPitchController(), "pitch", std::nullopt, false),
       Builder::child(jv80RhythmFilterController(), "filter", std::nullopt, false),
       Builder::child(jv80RhythmAmpController(), "amp", std::nullopt, false),
-      rowPanel("on", 1, onRow),
-      rowPanel("mute", 1, muteRow),
-      rowPanel("outs", 1, outsRow),
+      rhythmRowPanel("on", 1, onRow),
+      rhythmRowPanel("mute", 1, muteRow),
+      rhythmRowPanel("outs", 1, rhythmOutsRow),
       Builder::button("Note", 1),
       Builder::panel("space", {}, std::nullopt, false, {{}}),
   };

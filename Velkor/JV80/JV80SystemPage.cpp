@@ -19,9 +19,11 @@ using Builder = PatchControllerBuilder;
 using Constraint = PatchControllerConstraint;
 using Opt = Constraint::FormatOption;
 
-std::vector<Item> items(std::span<const PanelItemRecord> records) { return PanelItemRecord::items(records); }
+std::vector<Item> systemItems(std::span<const PanelItemRecord> records) { return PanelItemRecord::items(records); }
 
-Builder rowPanel(const char* id, std::span<const PanelItemRecord> records) { return Builder::panel(id, {}, std::nullopt, false, {items(records)}); }
+Builder rowPanel(const char* id, std::span<const PanelItemRecord> records) {
+  return Builder::panel(id, {}, std::nullopt, false, {systemItems(records)});
+}
 
 constexpr PanelItemRecord jv80Mode[] = {
     {.kind = Kind::switsch, .label = "Mode", .path = {mode}},
@@ -97,7 +99,7 @@ SynthPath scaleTunePrefix(int index) { return index == 0 ? SynthPath{scale, tune
 PatchController jv880ScaleTuneController() {
   std::vector<Item> switcher{Item::switcher("Scale Part", {"Patch", "1", "2", "3", "4", "5", "6", "7", "8"})};
   return PatchController::patch(PatchControllerPrefix::indexFn(&scaleTunePrefix), std::nullopt, std::nullopt,
-                                {Builder::grid(std::nullopt, std::nullopt, false, {switcher, items(noteKnobs)})});
+                                {Builder::grid(std::nullopt, std::nullopt, false, {switcher, systemItems(noteKnobs)})});
 }
 
 const PatchController& jv80GlobalController() {

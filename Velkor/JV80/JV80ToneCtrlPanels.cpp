@@ -22,7 +22,7 @@ using Builder = PatchControllerBuilder;
 using Constraint = PatchControllerConstraint;
 using Rows = std::vector<std::vector<Item>>;
 
-std::vector<Item> items(std::span<const PanelItemRecord> records) { return PanelItemRecord::items(records); }
+std::vector<Item> ctrlItems(std::span<const PanelItemRecord> records) { return PanelItemRecord::items(records); }
 
 // ---- LFO (under [lfo, i(k)]) ----
 
@@ -119,29 +119,31 @@ PatchController lfoIndexed(const Rows& rows) {
                                 {Builder::grid(std::nullopt, std::nullopt, false, rows)});
 }
 
-Builder rowPanel(const char* id, std::span<const PanelItemRecord> records) { return Builder::panel(id, {}, std::nullopt, false, {items(records)}); }
+Builder ctrlRowPanel(const char* id, std::span<const PanelItemRecord> records) {
+  return Builder::panel(id, {}, std::nullopt, false, {ctrlItems(records)});
+}
 
 }  // namespace
 
-PatchController jv80ToneLFOController() { return lfoIndexed({items(lfoRow)}); }
+PatchController jv80ToneLFOController() { return lfoIndexed({ctrlItems(lfoRow)}); }
 
 PatchController jv80PaletteLFOController() {
   return PatchController::patch(std::nullopt, 1, std::nullopt,
                                 {Builder::children(2, "vc", std::nullopt, false,
-                                                   lfoIndexed({items(lfoColumnRow1), items(lfoColumnRow2), items(lfoColumnRow3)}))},
+                                                   lfoIndexed({ctrlItems(lfoColumnRow1), ctrlItems(lfoColumnRow2), ctrlItems(lfoColumnRow3)}))},
                                 {}, {Constraint::simpleGrid({{{"vc0", 1}}, {{"vc1", 1}}})});
 }
 
 PatchController jv80ToneCtrlController() {
   std::vector<Item> switcher{Item::switcher(std::nullopt, {"Mod", "Aftertouch", "Expression"})};
   return PatchController::patch(PatchControllerPrefix::select({{mod}, {aftertouch}, {expression}}), std::nullopt, std::nullopt,
-                                {Builder::grid(std::nullopt, std::nullopt, false, {switcher, items(ctrlRow1), items(ctrlRow2)})});
+                                {Builder::grid(std::nullopt, std::nullopt, false, {switcher, ctrlItems(ctrlRow1), ctrlItems(ctrlRow2)})});
 }
 
 PatchController jv80PaletteExtraController(bool jv80) {
   PatchControllerBuilders builders{
-      rowPanel("fxm", fxmRow),       rowPanel("range", rangeRow), rowPanel("volume", volumeRow), rowPanel("delay", delayRow),
-      rowPanel("outs", outsRow),     rowPanel("mod", modRow),     rowPanel("after", afterRow),   rowPanel("expr", exprRow),
+      ctrlRowPanel("fxm", fxmRow),       ctrlRowPanel("range", rangeRow), ctrlRowPanel("volume", volumeRow), ctrlRowPanel("delay", delayRow),
+      ctrlRowPanel("outs", outsRow),     ctrlRowPanel("mod", modRow),     ctrlRowPanel("after", afterRow),   ctrlRowPanel("expr", exprRow),
   };
   // The JV-80's tone has no output assign: hidden, so the column keeps its shape.
   PatchControllerEffects effects{Effect::setup({AttrChange::dimItem(jv80, {out, assign}, 0.0)})};

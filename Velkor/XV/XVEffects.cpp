@@ -40,11 +40,11 @@ Parm byteParm(SynthPath path, int b, ParmSpan span = ParmSpan::rng()) {
   return Parm::make(std::nullopt, std::move(path), b, std::nullopt, std::nullopt, {}, std::nullopt, std::move(span));
 }
 
-ParmSpan texts(std::span<const std::string_view> list) { return ParmSpan::opts(std::vector<std::string>(list.begin(), list.end())); }
+ParmSpan textSpan(std::span<const std::string_view> list) { return ParmSpan::opts(std::vector<std::string>(list.begin(), list.end())); }
 
 int between(int lo, int hi) { return lo + static_cast<int>(randomUniform(static_cast<std::uint32_t>(hi - lo + 1))); }
 
-SingleWerkRef shared(VelkorSinglePatchTrussWerk werk) { return std::make_shared<const VelkorSinglePatchTrussWerk>(std::move(werk)); }
+SingleWerkRef sharedWerk(VelkorSinglePatchTrussWerk werk) { return std::make_shared<const VelkorSinglePatchTrussWerk>(std::move(werk)); }
 
 }  // namespace
 
@@ -122,14 +122,14 @@ VelkorSinglePatchTrussWerk xvEffectBlockWerk(const Parms& parms, int size, int s
       name, parms, {.size = VelkorAddress(size), .start = VelkorAddress(start), .randomize = std::move(randomize)});
 }
 
-SingleWerkRef xvFXWerk(const Parms& parms) { return shared(xvEffectBlockWerk(parms, 0x0111, 0x0200, "FX", &xvMFXRandomize)); }
+SingleWerkRef xvFXWerk(const Parms& parms) { return sharedWerk(xvEffectBlockWerk(parms, 0x0111, 0x0200, "FX", &xvMFXRandomize)); }
 
 SingleWerkRef xvChorusWerk(const Parms& parms) {
-  return shared(xvEffectBlockWerk(parms, 0x34, 0x0400, "Chorus", &xvChorusReverbRandomize));
+  return sharedWerk(xvEffectBlockWerk(parms, 0x34, 0x0400, "Chorus", &xvChorusReverbRandomize));
 }
 
 SingleWerkRef xvReverbWerk(const Parms& parms) {
-  return shared(xvEffectBlockWerk(parms, 0x53, 0x0600, "Reverb", &xvChorusReverbRandomize));
+  return sharedWerk(xvEffectBlockWerk(parms, 0x53, 0x0600, "Reverb", &xvChorusReverbRandomize));
 }
 
 // ---- Randomizers ----
@@ -204,7 +204,7 @@ const Parms& XV5050::fxParms() {
         XV::byteParm({dry}, 0x01),
         XV::byteParm({chorus}, 0x02),
         XV::byteParm({reverb}, 0x03),
-        XV::byteParm({out}, 0x04, XV::texts(XV::twoOuts)),
+        XV::byteParm({out}, 0x04, XV::textSpan(XV::twoOuts)),
     };
     const Parms ctrlPair{
         XV::byteParm({src}, 0x05, ParmSpan::options(XV::xvFXCtrlSourceOptions())),
@@ -219,10 +219,10 @@ const Parms& XV5050::fxParms() {
 
 const Parms& XV5050::chorusParms() {
   static const Parms list = Parms{
-                                XV::byteParm({type}, 0x00, XV::texts(XV::chorusTypes)),
+                                XV::byteParm({type}, 0x00, XV::textSpan(XV::chorusTypes)),
                                 XV::byteParm({level}, 0x01),
-                                XV::byteParm({out, assign}, 0x02, XV::texts(XV::twoOuts)),
-                                XV::byteParm({out, sp::select}, 0x03, XV::texts(XV::chorusOutSelects)),
+                                XV::byteParm({out, assign}, 0x02, XV::textSpan(XV::twoOuts)),
+                                XV::byteParm({out, sp::select}, 0x03, XV::textSpan(XV::chorusOutSelects)),
                             } <<
                             XV::slots(0x04, 12);
   return list;
@@ -245,9 +245,9 @@ const XV::SingleWerkRef& XV5050::reverbWerk() {
 
 const Parms& XV5050::reverbParms() {
   static const Parms list = Parms{
-                                XV::byteParm({type}, 0x00, XV::texts(XV::reverbTypes)),
+                                XV::byteParm({type}, 0x00, XV::textSpan(XV::reverbTypes)),
                                 XV::byteParm({level}, 0x01),
-                                XV::byteParm({out, assign}, 0x02, XV::texts(XV::twoOuts)),
+                                XV::byteParm({out, assign}, 0x02, XV::textSpan(XV::twoOuts)),
                             } <<
                             XV::slots(0x03, 20);
   return list;

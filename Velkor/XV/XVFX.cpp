@@ -20,7 +20,7 @@ using zv::ParmSpan;
 
 namespace {
 
-constexpr int zero = 32768;
+constexpr int fxZero = 32768;
 
 using TextIso = zv::Iso<float, std::string>;
 using Check = zv::Miso::SwitcherCheck<std::string>;
@@ -46,10 +46,10 @@ ParmSpan msThenNotes(int maxMs) {
 ParmSpan rateOrNote(Check numbers, Check notes, IntRange range) {
   const TextIso checks = zv::Miso::switcher({std::move(notes), std::move(numbers)});
   // Text that no check takes stays the out-of-range number rather than moving with the offset.
-  return ParmSpan::iso(TextIso{[checks](const float& v) { return checks.forward(v - zero); },
+  return ParmSpan::iso(TextIso{[checks](const float& v) { return checks.forward(v - fxZero); },
                                [checks](const std::string& text) {
                                  const float x = checks.backward(text);
-                                 return x == zv::outOfRange<float>() ? x : x + zero;
+                                 return x == zv::outOfRange<float>() ? x : x + fxZero;
                                }},
                        range);
 }
@@ -134,7 +134,7 @@ const std::vector<std::string>& FX::jdManualFreqs() {
 // ---- Builders ----
 
 ParmSpan FX::optionsSpan(const std::vector<std::string>& list) {
-  return optionsSpan(list, zero - 1 + static_cast<int>(list.size()));
+  return optionsSpan(list, fxZero - 1 + static_cast<int>(list.size()));
 }
 
 ParmSpan FX::optionsSpan(const std::function<std::vector<std::string>()>& list) { return optionsSpan(list()); }
@@ -147,20 +147,20 @@ ParmSpan FX::optionsSpan(int count, const std::function<std::string(int)>& text)
 }
 
 ParmSpan FX::optionsSpan(const std::vector<std::string>& list, int max) {
-  return ParmSpan::iso(TextIso::options(list, zero), IntRange{zero, max});
+  return ParmSpan::iso(TextIso::options(list, fxZero), IntRange{fxZero, max});
 }
 
-ParmSpan FX::rngSpan(int max, int dispOff) { return ParmSpan::rng(IntRange{zero, max}, dispOff); }
+ParmSpan FX::rngSpan(int max, int dispOff) { return ParmSpan::rng(IntRange{fxZero, max}, dispOff); }
 
 ParmSpan FX::piecewiseSpan(const std::vector<std::pair<float, float>>& breaks, int max) {
-  return ParmSpan::iso(zv::Miso::a(-zero) >> zv::Miso::piecewise(breaks) >> zv::Miso::round(2), IntRange{zero, max});
+  return ParmSpan::iso(zv::Miso::a(-fxZero) >> zv::Miso::piecewise(breaks) >> zv::Miso::round(2), IntRange{fxZero, max});
 }
 
 ParmSpan FX::rateNoteSpan(float step) {
   const int top = 200 + static_cast<int>(noteValues().size());
   return rateOrNote(Check::range({1, 200}, zv::Miso::m(step) >> zv::Miso::round(2) >> zv::Miso::str("%g")),
                     Check::range({201, static_cast<float>(top)}, TextIso::options(noteValues(), 201)),
-                    IntRange{zero + 1, zero + top});
+                    IntRange{fxZero + 1, fxZero + top});
 }
 
 // ---- Shared spans ----
@@ -223,7 +223,7 @@ XV_SHARED_SPAN(stepRateSpan,
                rateOrNote(Check::range({0, 115}, zv::Miso::piecewise({{0, 0.1f}, {79, 8}, {109, 14}, {115, 20}}) >>
                                                      zv::Miso::round(2) >> zv::Miso::str("%g")),
                           Check::range({116, 125}, zv::Miso::a(-110) >> TextIso::options(noteValues(), 0)),
-                          IntRange{zero, zero + 125}))
+                          IntRange{fxZero, fxZero + 125}))
 XV_SHARED_SPAN(rateNoteSpan, rateNoteSpan(0.05f))
 XV_SHARED_SPAN(stepRateNoteSpan, rateNoteSpan(0.1f))
 XV_SHARED_SPAN(tapDelaySpan, [] {

@@ -72,13 +72,13 @@ constexpr FXSlotRecord slots7[] = {
     shared(6, "Level", &FX::span127),
 };
 constexpr int dests7[] = {1, 4};
-constexpr std::string_view slowFast[] = {"Slow", "Fast"};
+constexpr std::string_view rotarySpeeds[] = {"Slow", "Fast"};
 constexpr FXSlotRecord slots8[] = {
     shared(0, "Hi Slow", &FX::rateSpan),
     shared(1, "Low Slow", &FX::rateSpan),
     shared(2, "Hi Fast", &FX::rateSpan),
     shared(3, "Low Fast", &FX::rateSpan),
-    opts(4, "Speed", slowFast),
+    opts(4, "Speed", rotarySpeeds),
     rng(5, "Hi Accel", 32768, 32783, -32768),
     rng(6, "Low Accel", 32768, 32783, -32768),
     shared(7, "Hi Level", &FX::span127),
@@ -282,10 +282,10 @@ constexpr FXSlotRecord slots23[] = {
     shared(9, "Level", &FX::span127),
 };
 constexpr int dests23[] = {1, 4};
-constexpr std::string_view reverbTypes[] = {"Room 1",  "Room 2", "Stage 1",
-                                            "Stage 2", "Hall 1", "Hall 2"};
+constexpr std::string_view mfxReverbTypes[] = {"Room 1",  "Room 2", "Stage 1",
+                                               "Stage 2", "Hall 1", "Hall 2"};
 constexpr FXSlotRecord slots24[] = {
-    opts(0, "Type", reverbTypes),
+    opts(0, "Type", mfxReverbTypes),
     shared(1, "Pre Delay", &FX::preDelaySpan),
     shared(2, "Time", &FX::span127),
     shared(3, "HF Damp", &FX::dampFreqSpan),

@@ -450,9 +450,9 @@ constexpr FXSlotRecord slots64[] = {
     shared(13, "Level", &FX::span127),
 };
 constexpr int dests64[] = {3, 5, 9};
-constexpr std::string_view lpfBpf[] = {"LPF", "BPF"};
+constexpr std::string_view filterLpfBpf[] = {"LPF", "BPF"};
 constexpr FXSlotRecord slots65[] = {
-    opts(0, "Filter", lpfBpf),
+    opts(0, "Filter", filterLpfBpf),
     shared(1, "Rate", &FX::rateNoteSpan),
     shared(2, "Depth", &FX::span127),
     shared(3, "Sens", &FX::span127),
@@ -556,7 +556,7 @@ constexpr FXSlotRecord slots70[] = {
 };
 constexpr int dests70[] = {6, 11};
 
-constexpr FXTypeRecord types[] = {
+constexpr FXTypeRecord typesFrom30[] = {
     {"Dist → Flanger", {}, {}, 27},       // 30
     {"Dist → Delay", {}, {}, 28},         // 31
     {"Enh → Chorus", slots32, dests32},   // 32
@@ -602,6 +602,6 @@ constexpr FXTypeRecord types[] = {
 
 } // namespace
 
-std::span<const FXTypeRecord> fxTypes30() { return types; }
+std::span<const FXTypeRecord> fxTypes30() { return typesFrom30; }
 
 } // namespace Velkor::XV

@@ -191,7 +191,7 @@ constexpr FXSlotRecord slots76[] = {
 };
 constexpr int dests76[] = {5};
 constexpr std::string_view noiseColours[] = {"White", "Pink"};
-constexpr std::string_view lofiFilters[] = {"LP", "EP", "SP", "RND"};
+constexpr std::string_view discNoiseTypes[] = {"LP", "EP", "SP", "RND"};
 constexpr std::string_view humFreqs[] = {"50", "60"};
 constexpr FXSlotRecord slots77[] = {
     rng(0, "LoFi Type", 32768, 32776, -32767),
@@ -202,7 +202,7 @@ constexpr FXSlotRecord slots77[] = {
     opts(5, "Noise Type", noiseColours),
     shared(6, "W/P LPF", &FX::dampFreqSpan),
     shared(7, "White/Pink Level", &FX::span127),
-    opts(8, "Disc N Type", lofiFilters),
+    opts(8, "Disc N Type", discNoiseTypes),
     shared(9, "Disc N LPF", &FX::dampFreqSpan),
     shared(10, "Disc N Level", &FX::span127),
     opts(11, "Hum N Type", humFreqs),
@@ -307,7 +307,7 @@ constexpr FXSlotRecord slots82[] = {
     shared(27, "Out Level", &FX::span127),
 };
 constexpr int dests82[] = {3, 6, 25};
-constexpr std::string_view lpfBpf[] = {"LPF", "BPF"};
+constexpr std::string_view wahLpfBpf[] = {"LPF", "BPF"};
 constexpr FXSlotRecord slots83[] = {
     shared(0, "OD/Dist", &FX::offOnSpan),
     shared(1, "Type", &FX::odDistSpan),
@@ -315,7 +315,7 @@ constexpr FXSlotRecord slots83[] = {
     shared(3, "Tone", &FX::span127),
     shared(4, "Level", &FX::span127),
     shared(5, "Wah", &FX::offOnSpan),
-    opts(6, "Wah Filter", lpfBpf),
+    opts(6, "Wah Filter", wahLpfBpf),
     shared(7, "Rate", &FX::rateNoteSpan),
     shared(8, "Depth", &FX::span127),
     shared(9, "Sens", &FX::span127),
@@ -374,7 +374,7 @@ constexpr FXSlotRecord slots84[] = {
 constexpr int dests84[] = {3, 15, 24};
 constexpr FXSlotRecord slots85[] = {
     shared(0, "Wah", &FX::offOnSpan),
-    opts(1, "Wah Filter", lpfBpf),
+    opts(1, "Wah Filter", wahLpfBpf),
     shared(2, "Rate", &FX::rateNoteSpan),
     shared(3, "Depth", &FX::span127),
     shared(4, "Sens", &FX::span127),
@@ -487,7 +487,7 @@ constexpr FXSlotRecord slots90[] = {
 };
 constexpr int dests90[] = {0};
 
-constexpr FXTypeRecord types[] = {
+constexpr FXTypeRecord typesFrom71[] = {
     {"Rotary 2", slots71, dests71},     // 71
     {"Rotary Multi", slots72, dests72}, // 72
     {"Keybd Multi", slots73, dests73},  // 73
@@ -512,6 +512,6 @@ constexpr FXTypeRecord types[] = {
 
 } // namespace
 
-std::span<const FXTypeRecord> fxTypes71() { return types; }
+std::span<const FXTypeRecord> fxTypes71() { return typesFrom71; }
 
 } // namespace Velkor::XV

@@ -25,7 +25,7 @@ using namespace zv::sp;
 
 namespace {
 
-using Item = ModuleTrussSection::Item;
+using SectionItem = ModuleTrussSection::Item;
 
 constexpr int performanceSection = 1;
 /// Full Perf and Performance come first in the performance section; the parts follow.
@@ -35,14 +35,16 @@ constexpr int firstPartItem = 2;
 
 std::vector<ModuleTrussSection> xvSections(const CtrlConfig& config, const PatchController& globalPage) {
   const PatchController voicePage = xvVoiceController(config);
-  std::vector<Item> perfItems{Item::fullRef("Full Perf", {extra, perf}), Item::perf("Performance", {perf}, xvPerfController(config))};
-  for (int n = 0; n < config.partCount; ++n) perfItems.push_back(Item::voice("Part " + std::to_string(n + 1), {part, i(n)}, voicePage));
+  std::vector<SectionItem> perfItems{SectionItem::fullRef("Full Perf", {extra, perf}),
+                                     SectionItem::perf("Performance", {perf}, xvPerfController(config))};
+  for (int n = 0; n < config.partCount; ++n) perfItems.push_back(SectionItem::voice("Part " + std::to_string(n + 1), {part, i(n)}, voicePage));
   return {
-      ModuleTrussSection::first({Item::deviceId("Device ID"), Item::global(globalPage, "Global"), Item::voice("Patch", {patch}, voicePage),
-                                 Item::custom("Rhythm", {rhythm}, xvRhythmController(config))}),
+      ModuleTrussSection::first({SectionItem::deviceId("Device ID"), SectionItem::global(globalPage, "Global"),
+                                 SectionItem::voice("Patch", {patch}, voicePage),
+                                 SectionItem::custom("Rhythm", {rhythm}, xvRhythmController(config))}),
       ModuleTrussSection::basic("Performance", std::move(perfItems)),
-      ModuleTrussSection::banks({Item::bank("Patch Bank", {bank, patch, i(0)}), Item::bank("Rhythm Bank", {bank, rhythm, i(0)}),
-                                 Item::bank("Perf Bank", {bank, perf, i(0)})}),
+      ModuleTrussSection::banks({SectionItem::bank("Patch Bank", {bank, patch, i(0)}), SectionItem::bank("Rhythm Bank", {bank, rhythm, i(0)}),
+                                 SectionItem::bank("Perf Bank", {bank, perf, i(0)})}),
       ModuleTrussSection::backup(),
   };
 }

@@ -20,11 +20,11 @@ namespace {
 using namespace zv;
 using namespace zv::sp;
 
-constexpr SpanRecord full = rngRecord(noValue, noValue);
+constexpr SpanRecord perfFull = rngRecord(noValue, noValue);
 constexpr SpanRecord onOff = maxRecord(1);
 constexpr SpanRecord bipolar = rngRecord(noValue, noValue, -64);
 // Stands in for the option lists made at run time.
-constexpr SpanRecord later = full;
+constexpr SpanRecord later = perfFull;
 
 constexpr std::string_view polys[] = {"Mono", "Poly", "Patch"};
 constexpr std::string_view offOnPatch[] = {"Off", "On", "Patch"};
@@ -65,10 +65,10 @@ constexpr ParmRecord partRecords[] = {
     {.path = {on}, .b = 0x01, .span = onOff},
     {.path = {midi, i(0)}, .b = 0x02, .span = onOff},
     {.path = {midi, i(1)}, .b = 0x03, .span = onOff},
-    {.path = {bank, hi}, .b = 0x04, .span = full},
-    {.path = {bank, lo}, .b = 0x05, .span = full},
-    {.path = {pgm, number}, .b = 0x06, .span = full},
-    {.path = {level}, .b = 0x07, .span = full},
+    {.path = {bank, hi}, .b = 0x04, .span = perfFull},
+    {.path = {bank, lo}, .b = 0x05, .span = perfFull},
+    {.path = {pgm, number}, .b = 0x06, .span = perfFull},
+    {.path = {level}, .b = 0x07, .span = perfFull},
     {.path = {pan}, .b = 0x08, .span = bipolar},
     {.path = {coarse}, .b = 0x09, .span = rngRecord(16, 112, -64)},
     {.path = {fine}, .b = 0x0A, .span = rngRecord(14, 114, -64)},
@@ -85,13 +85,13 @@ constexpr ParmRecord partRecords[] = {
     {.path = {velo}, .b = 0x16, .span = rngRecord(1, 127, -64)},
     {.path = {key, lo}, .b = 0x17, .span = isoSRecord(&xvKeyNameIso, 127)},
     {.path = {key, hi}, .b = 0x18, .span = isoSRecord(&xvKeyNameIso, 127)},
-    {.path = {key, fade, lo}, .b = 0x19, .span = full},
-    {.path = {key, fade, hi}, .b = 0x1A, .span = full},
+    {.path = {key, fade, lo}, .b = 0x19, .span = perfFull},
+    {.path = {key, fade, hi}, .b = 0x1A, .span = perfFull},
     // The whole byte, not a switch: the device keeps 0-127 here.
-    {.path = {mute}, .b = 0x1B, .span = full},
-    {.path = {dry}, .b = 0x1C, .span = full},
-    {.path = {chorus}, .b = 0x1D, .span = full},
-    {.path = {reverb}, .b = 0x1E, .span = full},
+    {.path = {mute}, .b = 0x1B, .span = perfFull},
+    {.path = {dry}, .b = 0x1C, .span = perfFull},
+    {.path = {chorus}, .b = 0x1D, .span = perfFull},
+    {.path = {reverb}, .b = 0x1E, .span = perfFull},
     {.path = {out, assign}, .b = 0x1F, .span = later},
     {.path = {out, fx}, .b = 0x20, .span = optsRecord(fxOuts)},
 };

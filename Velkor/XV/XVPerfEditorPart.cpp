@@ -58,7 +58,7 @@ std::optional<int> controlValue(const PatchControllerControls& controls, const S
 }
 
 /// "1: name", "2: name", ... keeping each option's key.
-OptionMap numbered(const OptionMap& names) {
+OptionMap numberedNames(const OptionMap& names) {
   OptionMap out;
   for (const auto& [k, name] : names) out.emplace(k, std::to_string(k + 1) + ": " + name);
   return out;
@@ -71,7 +71,7 @@ ConfigParam boardParam(const SynthPath& group, bool rhythm) {
   const auto& boards = Board::boards();
   const auto board = boards.find(group.size() > 1 ? group.i(1).value_or(0) : 0);
   if (board == boards.end()) return ConfigParam::fullPath({});
-  return options(numbered(rhythm ? board->second.rhythmOptions() : board->second.patchOptions()));
+  return options(numberedNames(rhythm ? board->second.rhythmOptions() : board->second.patchOptions()));
 }
 
 constexpr PanelItemRecord polyRow[] = {
@@ -86,7 +86,7 @@ constexpr PanelItemRecord octRow[] = {
     {.label = "Coarse", .path = {coarse}},
     {.label = "Fine", .path = {fine}},
 };
-constexpr PanelItemRecord veloRow[] = {{.label = "Velo", .path = {velo}}, {.label = "Bend", .path = {bend}}};
+constexpr PanelItemRecord partVeloRow[] = {{.label = "Velo", .path = {velo}}, {.label = "Bend", .path = {bend}}};
 constexpr PanelItemRecord filterRow[] = {{.label = "Cutoff", .path = {cutoff}}, {.label = "Reson", .path = {reson}}};
 constexpr PanelItemRecord outRow[] = {
     {.label = "Dry", .path = {dry}},
@@ -195,7 +195,7 @@ ConfigParam xvPerfPartProgramParam(const SynthPathInts& values, const CtrlConfig
     if (rest == SynthPath{user}) return ConfigParam::fullPath(rhythmPart ? SynthPath{rhythm, name} : SynthPath{patch, name});
     const auto& presets = rhythmPart ? config.partConfig.rhythmPresets : config.partConfig.voicePresets;
     const auto found = presets.find(rest);
-    return options(found == presets.end() ? OptionMap{} : numbered(found->second));
+    return options(found == presets.end() ? OptionMap{} : numberedNames(found->second));
   }
   if (group.front() == srjv) return boardParam<SRJVBoard>(group, rhythmPart);
   if (group.front() == srx) return boardParam<SRXBoard>(group, rhythmPart);
@@ -216,7 +216,7 @@ PatchController xvPerfPartCoreController(const CtrlConfig& config) {
       corePanel("poly", polyRow),
       corePanel("oct", octRow),
       corePanel("attack", std::move(envItems)),
-      corePanel("velo", veloRow),
+      corePanel("velo", partVeloRow),
       corePanel("filter", filterRow),
       corePanel("out", outRow),
       corePanel("key", keyRow),

@@ -37,11 +37,11 @@ constexpr std::string_view waveGains[] = {"-6db", "0dB", "6dB", "12dB"};
 constexpr std::string_view altPans[] = {"Off", "On", "Reverse"};
 
 constexpr SpanRecord full = rngRecord(noValue, noValue);
-constexpr SpanRecord onOff = maxRecord(1);
+constexpr SpanRecord rhythmOnOff = maxRecord(1);
 constexpr SpanRecord bipolar63 = rngRecord(1, 127, -64);
 constexpr SpanRecord centred = rngRecord(noValue, noValue, -64);
 // Stands in for the wave names, made at run time.
-constexpr SpanRecord later = full;
+constexpr SpanRecord rhythmLater = full;
 
 constexpr auto tempoPieces = VelkorMsbMultiPackIso::pieces<2>(VelkorAddress(0x0E));
 // Relative to the parameter's place, so the four wave copies each pack at their own bytes.
@@ -51,12 +51,12 @@ constexpr ParmRecord commonRecords[] = {
     {.path = {level}, .b = 0x0C, .span = full},
     {.path = {sp::clock, src}, .b = 0x0D, .span = optsRecord(clockSrcs)},
     {.path = {tempo}, .b = 0x0E, .span = rngRecord(20, 250), .pack = splitRecord(tempoPieces)},
-    {.path = {oneShot}, .b = 0x10, .span = onOff},
+    {.path = {oneShot}, .b = 0x10, .span = rhythmOnOff},
 };
 
 // The output at 0x1B is the model's own and is appended by the block builder.
 constexpr ParmRecord toneHead[] = {
-    {.path = {assign, type}, .b = 0x0C, .span = onOff},
+    {.path = {assign, type}, .b = 0x0C, .span = rhythmOnOff},
     {.path = {mute, group}, .b = 0x0D, .span = maxRecord(31)},
     {.path = {level}, .b = 0x0E, .span = full},
     {.path = {coarse}, .b = 0x0F, .span = centred},
@@ -65,35 +65,35 @@ constexpr ParmRecord toneHead[] = {
     {.path = {pan}, .b = 0x12, .span = centred},
     {.path = {sp::random, pan}, .b = 0x13, .span = maxRecord(63)},
     {.path = {alt, pan}, .b = 0x14, .span = bipolar63},
-    {.path = {env, mode}, .b = 0x15, .span = onOff},
+    {.path = {env, mode}, .b = 0x15, .span = rhythmOnOff},
     {.path = {dry}, .b = 0x16, .span = full},
     {.path = {chorus, fx}, .b = 0x17, .span = full},
     {.path = {reverb, fx}, .b = 0x18, .span = full},
     {.path = {chorus}, .b = 0x19, .span = full},
     {.path = {reverb}, .b = 0x1A, .span = full},
     {.path = {bend}, .b = 0x1C, .span = maxRecord(48)},
-    {.path = {rcv, expression}, .b = 0x1D, .span = onOff},
-    {.path = {rcv, hold}, .b = 0x1E, .span = onOff},
+    {.path = {rcv, expression}, .b = 0x1D, .span = rhythmOnOff},
+    {.path = {rcv, hold}, .b = 0x1E, .span = rhythmOnOff},
     {.path = {rcv, pan}, .b = 0x1F, .span = optsRecord(panModes)},
     {.path = {wave, velo}, .b = 0x20, .span = optsRecord(waveVelos)},
 };
 static_assert(std::size(toneHead) == 20);
 
 constexpr ParmRecord waveRecords[] = {
-    {.path = {on}, .b = 0x21, .span = onOff},
+    {.path = {on}, .b = 0x21, .span = rhythmOnOff},
     {.path = {wave, group}, .b = 0x22, .span = optsRecord(waveGroups)},
     {.path = {wave, group, id}, .b = 0x23, .span = maxRecord(16384), .pack = velRelSplitRecord(nibbles4)},
-    {.path = {wave, number, i(0)}, .b = 0x27, .span = later, .pack = velRelSplitRecord(nibbles4)},
-    {.path = {wave, number, i(1)}, .b = 0x2B, .span = later, .pack = velRelSplitRecord(nibbles4)},
+    {.path = {wave, number, i(0)}, .b = 0x27, .span = rhythmLater, .pack = velRelSplitRecord(nibbles4)},
+    {.path = {wave, number, i(1)}, .b = 0x2B, .span = rhythmLater, .pack = velRelSplitRecord(nibbles4)},
     {.path = {wave, gain}, .b = 0x2F, .span = optsRecord(waveGains)},
-    {.path = {fxm, on}, .b = 0x30, .span = onOff},
+    {.path = {fxm, on}, .b = 0x30, .span = rhythmOnOff},
     {.path = {fxm, color}, .b = 0x31, .span = maxRecord(3, 1)},
     {.path = {fxm, depth}, .b = 0x32, .span = maxRecord(16)},
-    {.path = {tempo, sp::sync}, .b = 0x33, .span = onOff},
+    {.path = {tempo, sp::sync}, .b = 0x33, .span = rhythmOnOff},
     {.path = {coarse}, .b = 0x34, .span = rngRecord(16, 112, -64)},
     {.path = {fine}, .b = 0x35, .span = rngRecord(14, 114, -64)},
     {.path = {pan}, .b = 0x36, .span = centred},
-    {.path = {sp::random, pan}, .b = 0x37, .span = onOff},
+    {.path = {sp::random, pan}, .b = 0x37, .span = rhythmOnOff},
     {.path = {alt, pan}, .b = 0x38, .span = optsRecord(altPans)},
     {.path = {level}, .b = 0x39, .span = full},
     {.path = {velo, range, lo}, .b = 0x3A, .span = rngRecord(1, 127)},

@@ -24,7 +24,7 @@ using Builder = PatchControllerBuilder;
 using Constraint = PatchControllerConstraint;
 using Opt = Constraint::FormatOption;
 
-std::vector<Item> items(std::span<const PanelItemRecord> records) { return PanelItemRecord::items(records); }
+std::vector<Item> toneItems(std::span<const PanelItemRecord> records) { return PanelItemRecord::items(records); }
 
 /// `head` followed by every list in `rest`.
 std::vector<Item> row(std::vector<Item> head, std::initializer_list<std::vector<Item>> rest) {
@@ -39,7 +39,7 @@ constexpr PanelItemRecord waveRow[] = {
     {.label = "Gain", .path = {wave, gain}},
     {.kind = Kind::checkbox, .label = "Tempo Sync", .path = {tempo, sp::sync}},
 };
-constexpr PanelItemRecord fxmRow[] = {
+constexpr PanelItemRecord toneFxmRow[] = {
     {.kind = Kind::checkbox, .label = "FXM", .path = {fxm, on}},
     {.label = "Color", .path = {fxm, color}},
     {.label = "Depth", .path = {fxm, depth}},
@@ -51,21 +51,21 @@ constexpr PanelItemRecord sendRow[] = {
     {.kind = Kind::select, .label = "Out Assign", .path = {out, assign}},
 };
 
-constexpr PanelItemRecord pitchRow1[] = {
+constexpr PanelItemRecord tonePitchRow1[] = {
     {.label = "Coarse", .path = {coarse}},
     {.label = "Fine", .path = {fine}},
     {.label = "Random Pitch", .path = {sp::random, pitch}},
     {.label = "Key\u2192Pitch", .path = {pitch, keyTrk}},
     {.label = "Key\u2192Env T", .path = {pitch, env, sp::time, keyTrk}},
 };
-constexpr PanelItemRecord pitchRow2[] = {
+constexpr PanelItemRecord tonePitchRow2[] = {
     {.label = "Env Depth", .path = {pitch, env, depth}},
     {.label = "Velo\u2192Env", .path = {pitch, env, velo}},
     {.label = "Velo\u2192T4", .path = {pitch, env, velo, sp::time, i(3)}},
 };
 constexpr PanelItemRecord pitchVeloT1[] = {{.label = "Velo\u2192T1", .path = {pitch, env, velo, sp::time, i(0)}}};
 
-constexpr PanelItemRecord filterRow1[] = {
+constexpr PanelItemRecord toneFilterRow1[] = {
     {.kind = Kind::select, .label = "Type", .path = {filter, type}},
     {.label = "Cutoff", .path = {cutoff}},
     {.label = "\u2190 Key", .path = {cutoff, keyTrk}},
@@ -73,7 +73,7 @@ constexpr PanelItemRecord filterRow1[] = {
     {.label = "Velo Curve", .path = {cutoff, velo, curve}},
     {.label = "Reson", .path = {reson}},
 };
-constexpr PanelItemRecord filterRow2[] = {
+constexpr PanelItemRecord toneFilterRow2[] = {
     {.label = "Env Depth", .path = {filter, env, depth}},
     {.label = "Velo\u2192Env", .path = {filter, env, velo}},
     {.label = "Velo\u2192T4", .path = {filter, env, velo, sp::time, i(3)}},
@@ -83,13 +83,13 @@ constexpr PanelItemRecord filterVeloT1[] = {{.label = "Velo\u2192T1", .path = {f
 constexpr PanelItemRecord filterVeloCurve[] = {{.label = "Env Velo Crv", .path = {filter, env, velo, curve}}};
 constexpr PanelItemRecord filterKeyTime[] = {{.label = "Key\u2192Env T", .path = {filter, env, sp::time, keyTrk}}};
 
-constexpr PanelItemRecord ampRow1[] = {
+constexpr PanelItemRecord toneAmpRow1[] = {
     {.label = "Level", .path = {level}},
     {.kind = Kind::switsch, .label = "Bias Dir", .path = {sp::bias, direction}},
     {.label = "Bias Pt", .path = {sp::bias, pt}},
     {.label = "Bias Level", .path = {sp::bias, level}},
 };
-constexpr PanelItemRecord ampRow2[] = {
+constexpr PanelItemRecord toneAmpRow2[] = {
     {.label = "Velo", .path = {amp, env, velo}},
     {.label = "Velo Curve", .path = {amp, env, velo, curve}},
     {.label = "Velo\u2192T4", .path = {amp, env, velo, sp::time, i(3)}},
@@ -97,7 +97,7 @@ constexpr PanelItemRecord ampRow2[] = {
 constexpr PanelItemRecord ampVeloT1[] = {{.label = "Velo\u2192T1", .path = {amp, env, velo, sp::time, i(0)}}};
 constexpr PanelItemRecord ampKeyTime[] = {{.label = "Key\u2192Env T", .path = {amp, env, sp::time, keyTrk}}};
 
-constexpr PanelItemRecord delayRow[] = {
+constexpr PanelItemRecord toneDelayRow[] = {
     {.kind = Kind::switsch, .label = "Delay", .path = {delay, mode}},
     {.label = "Time", .path = {delay, sp::time}},
 };
@@ -131,13 +131,13 @@ constexpr PanelItemRecord lfoRow[] = {
     {.label = "Pan", .path = {pan}},
 };
 
-constexpr PanelItemRecord keyRange[] = {
+constexpr PanelItemRecord toneKeyRange[] = {
     {.label = "Fade\u2192", .path = {key, fade, lo}},
     {.label = "Key Lo", .path = {key, lo}},
     {.label = "Key Hi", .path = {key, hi}},
     {.label = "\u2190Fade", .path = {key, fade, hi}},
 };
-constexpr PanelItemRecord veloRange[] = {
+constexpr PanelItemRecord toneVeloRange[] = {
     {.label = "Fade\u2192", .path = {velo, fade, lo}},
     {.label = "Velo Lo", .path = {velo, lo}},
     {.label = "Velo Hi", .path = {velo, hi}},
@@ -150,13 +150,13 @@ Builder panel(const char* id, std::vector<std::vector<Item>> rows) { return Buil
 
 PatchController xvToneLFOController() {
   std::vector<Item> items14{Item::switcher("LFO", {"1", "2"})};
-  for (auto& item : items(lfoRow)) items14.push_back(std::move(item));
+  for (auto& item : toneItems(lfoRow)) items14.push_back(std::move(item));
   return PatchController::patch(PatchControllerPrefix::index({lfo}), 2, std::nullopt, {Builder::grid({std::move(items14)})});
 }
 
 PatchController xvToneRangeController() {
   return PatchController::patch(PatchControllerPrefix::index({mix, tone}), 2, std::nullopt,
-                                {Builder::panel("key", {items(keyRange)}), Builder::panel("velo", {items(veloRange)})}, {},
+                                {Builder::panel("key", {toneItems(toneKeyRange)}), Builder::panel("velo", {toneItems(toneVeloRange)})}, {},
                                 {Constraint::simpleGrid({{{"key", 4}, {"velo", 4}}})});
 }
 
@@ -166,19 +166,19 @@ PatchController xvToneMainController(const OptionMap& waveGroupOptions, const st
   const XVEnvDisplay& ampEnv = xvAmpEnvDisplay();
   PatchControllerBuilders builders{
       Builder::child(xvToneLFOController(), "lfo"),
-      panel("wave", {items(waveRow)}),
-      panel("fxm", {items(fxmRow)}),
-      panel("send", {items(sendRow)}),
-      panel("pitch", {items(pitchRow1), row({pitchEnv.first}, {items(pitchRow2)}), row(items(pitchVeloT1), {xvEnvTimeKnobs(pitch)}),
-                      xvEnvLevelFrom0Knobs(pitch)}),
-      panel("filter", {items(filterRow1), row({filterEnv.first}, {items(filterRow2)}),
-                       row(items(filterVeloT1), {xvEnvTimeKnobs(filter), items(filterVeloCurve)}),
-                       row(xvEnvLevelFrom0Knobs(filter), {items(filterKeyTime)})}),
-      panel("amp", {items(ampRow1), row({ampEnv.first}, {items(ampRow2)}), row(items(ampVeloT1), {xvEnvTimeKnobs(amp)}),
-                    row({Item::spacer(2)}, {xvEnvLevelKnobs(amp, 3), items(ampKeyTime)})}),
-      panel("delay", {items(delayRow)}),
-      panel("rcv", {items(rcvRow)}),
-      panel("pan", {items(panRow)}),
+      panel("wave", {toneItems(waveRow)}),
+      panel("fxm", {toneItems(toneFxmRow)}),
+      panel("send", {toneItems(sendRow)}),
+      panel("pitch", {toneItems(tonePitchRow1), row({pitchEnv.first}, {toneItems(tonePitchRow2)}),
+                      row(toneItems(pitchVeloT1), {xvEnvTimeKnobs(pitch)}), xvEnvLevelFrom0Knobs(pitch)}),
+      panel("filter", {toneItems(toneFilterRow1), row({filterEnv.first}, {toneItems(toneFilterRow2)}),
+                       row(toneItems(filterVeloT1), {xvEnvTimeKnobs(filter), toneItems(filterVeloCurve)}),
+                       row(xvEnvLevelFrom0Knobs(filter), {toneItems(filterKeyTime)})}),
+      panel("amp", {toneItems(toneAmpRow1), row({ampEnv.first}, {toneItems(toneAmpRow2)}), row(toneItems(ampVeloT1), {xvEnvTimeKnobs(amp)}),
+                    row({Item::spacer(2)}, {xvEnvLevelKnobs(amp, 3), toneItems(ampKeyTime)})}),
+      panel("delay", {toneItems(toneDelayRow)}),
+      panel("rcv", {toneItems(rcvRow)}),
+      panel("pan", {toneItems(panRow)}),
       Builder::button("Tone"),
   };
   PatchControllerEffects effects{

@@ -54,16 +54,16 @@ constexpr std::string_view clockSrcs[] = {"Patch", "System"};
 
 constexpr auto tempoPieces = VelkorMsbMultiPackIso::pieces<2>(VelkorAddress(0x1F));
 
-constexpr SpanRecord full = rngRecord(noValue, noValue);
+constexpr SpanRecord commonFull = rngRecord(noValue, noValue);
 constexpr SpanRecord onOff = maxRecord(1);
 constexpr SpanRecord bipolar63 = rngRecord(1, 127, -64);
 // Stands in for the span made at run time: the matrix sources.
-constexpr SpanRecord later = full;
+constexpr SpanRecord commonLater = commonFull;
 
 constexpr ParmRecord singles[] = {
     {.path = {category}, .b = 0x0C, .span = optsRecord(categories)},
     {.path = {tone, type}, .b = 0x0D, .span = optsRecord(toneTypes)},
-    {.path = {level}, .b = 0x0E, .span = full},
+    {.path = {level}, .b = 0x0E, .span = commonFull},
     {.path = {pan}, .b = 0x0F, .span = rngRecord(noValue, noValue, -64)},
     {.path = {priority}, .b = 0x10, .span = optsRecord(priorities)},
     {.path = {coarse}, .b = 0x11, .span = rngRecord(16, 112, -64)},
@@ -78,7 +78,7 @@ constexpr ParmRecord singles[] = {
     {.path = {porta, mode}, .b = 0x1A, .span = optsRecord(portaModes)},
     {.path = {porta, type}, .b = 0x1B, .span = optsRecord(portaTypes)},
     {.path = {porta, start}, .b = 0x1C, .span = optsRecord(portaStarts)},
-    {.path = {porta, sp::time}, .b = 0x1D, .span = full},
+    {.path = {porta, sp::time}, .b = 0x1D, .span = commonFull},
     {.path = {sp::clock, src}, .b = 0x1E, .span = optsRecord(clockSrcs)},
     {.path = {tempo}, .b = 0x1F, .span = rngRecord(20, 250), .pack = splitRecord(tempoPieces)},
     // Byte 0x21 holds nothing.
@@ -94,7 +94,7 @@ constexpr ParmRecord singles[] = {
 };
 static_assert(std::size(singles) == 29);
 
-constexpr ParmRecord matrixSrc[] = {{.path = {src}, .b = 0x2B, .span = later}};
+constexpr ParmRecord matrixSrc[] = {{.path = {src}, .b = 0x2B, .span = commonLater}};
 constexpr ParmRecord matrixDest[] = {{.b = 0x2C, .span = optsRecord(matrixDests)}};
 constexpr ParmRecord matrixAmt[] = {{.b = 0x2D, .span = bipolar63}};
 

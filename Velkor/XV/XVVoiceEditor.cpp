@@ -28,7 +28,7 @@ using Builder = PatchControllerBuilder;
 using Constraint = PatchControllerConstraint;
 using Opt = Constraint::FormatOption;
 
-std::vector<Item> items(std::span<const PanelItemRecord> records) { return PanelItemRecord::items(records); }
+std::vector<Item> editorItems(std::span<const PanelItemRecord> records) { return PanelItemRecord::items(records); }
 
 constexpr PanelItemRecord onRow[] = {
     {.kind = Kind::checkbox, .label = "Tone 1", .path = {i(0), on}},
@@ -87,13 +87,13 @@ constexpr PanelItemRecord struct2Row[] = {
 };
 
 Builder commonPanel(const char* id, SynthPath prefix, std::span<const PanelItemRecord> row) {
-  return Builder::panel(id, std::move(prefix), std::nullopt, false, {items(row)});
+  return Builder::panel(id, std::move(prefix), std::nullopt, false, {editorItems(row)});
 }
 
 /// A panel under a switch's own path: its first item, at the empty path, is the switch.
 Builder switchedPanel(const char* id, SynthPath prefix, const char* label, std::span<const PanelItemRecord> rest) {
   std::vector<Item> row{Item::checkbox(label, SynthPath{})};
-  for (auto& item : items(rest)) row.push_back(std::move(item));
+  for (auto& item : editorItems(rest)) row.push_back(std::move(item));
   return Builder::panel(id, std::move(prefix), std::nullopt, false, {std::move(row)});
 }
 
@@ -179,7 +179,7 @@ std::vector<SynthPath> xvToneCopyPaths(const CtrlConfig& config) {
 PatchController xvVoiceController(const CtrlConfig& config) {
   PatchControllerBuilders builders{
       Builder::switcher(std::nullopt, {"Common", "FX", "Ctrls", "1", "2", "3", "4", "Pitch", "Filter", "Amp", "LFO", "Extra"}, std::nullopt, 1),
-      Builder::panel("on", {mix, tone}, 1, false, {items(onRow)}),
+      Builder::panel("on", {mix, tone}, 1, false, {editorItems(onRow)}),
   };
   std::vector<SynthPath> keys{{common}, {fx}, {ctrl}};
   for (int n = 0; n < 4; ++n) keys.push_back(xvTonePagePath(n));

@@ -26,7 +26,7 @@ using Attribute = Constraint::Attribute;
 
 std::vector<Item> items(std::span<const PanelItemRecord> records) { return PanelItemRecord::items(records); }
 
-std::vector<Item> row(std::vector<Item> head, std::initializer_list<std::vector<Item>> rest) {
+std::vector<Item> combinedRow(std::vector<Item> head, std::initializer_list<std::vector<Item>> rest) {
   for (const auto& more : rest) head.insert(head.end(), more.begin(), more.end());
   return head;
 }
@@ -182,7 +182,7 @@ PatchController xvPitchPaletteController(const OptionMap& waveGroupOptions) {
   PatchControllerBuilders builders{
       plain("wave", {items(waveRow1), items(waveRow2)}),
       plain("lfo", {items(pitchLFO1), items(pitchLFO2)}),
-      plain("pitch", {items(pitchRow1), row({env.first}, {items(pitchRow2)}), xvEnvTimeKnobs(pitch), xvEnvLevelKnobs(pitch),
+      plain("pitch", {items(pitchRow1), combinedRow({env.first}, {items(pitchRow2)}), xvEnvTimeKnobs(pitch), xvEnvLevelKnobs(pitch),
                       items(pitchRow5)}),
   };
   PatchControllerEffects effects = xvWaveEffects(waveGroupOptions);
@@ -194,7 +194,7 @@ PatchController xvPitchPaletteController(const OptionMap& waveGroupOptions) {
 PatchController xvFilterPaletteController() {
   const XVEnvDisplay& env = xvFilterEnvDisplay();
   PatchControllerBuilders builders{
-      plain("filter", {items(filterRow1), items(filterRow2), items(filterRow3), row({env.first}, {items(filterRow4)}),
+      plain("filter", {items(filterRow1), items(filterRow2), items(filterRow3), combinedRow({env.first}, {items(filterRow4)}),
                        xvEnvTimeKnobs(filter), xvEnvLevelKnobs(filter), items(filterRow7)}),
   };
   return PatchController::patch(std::nullopt, 1, std::nullopt, std::move(builders),
@@ -206,8 +206,8 @@ PatchController xvAmpPaletteController() {
   const XVEnvDisplay& env = xvAmpEnvDisplay();
   PatchControllerBuilders builders{
       plain("con", {{}}, 1),
-      plain("amp", {items(ampRow1), row({env.first}, {items(ampRow2)}), xvEnvTimeKnobs(amp), row({Item::spacer(2)}, {xvEnvLevelKnobs(amp, 3)}),
-                    items(ampRow5)},
+      plain("amp", {items(ampRow1), combinedRow({env.first}, {items(ampRow2)}), xvEnvTimeKnobs(amp),
+                    combinedRow({Item::spacer(2)}, {xvEnvLevelKnobs(amp, 3)}), items(ampRow5)},
             1),
       plain("lfo", {items(ampLFO1), items(ampLFO2)}, 1),
       plain("pan", {items(panRow1), items(panRow2)}, 2),

@@ -17,7 +17,7 @@ namespace {
 using nlohmann::json;
 using ModuleItem = SynthModuleManager::ModuleItem;
 
-QString qtPath(const std::filesystem::path& path) { return QFile::decodeName(QByteArray::fromStdString(path.string())); }
+QString qtFileName(const std::filesystem::path& path) { return QFile::decodeName(QByteArray::fromStdString(path.string())); }
 
 std::optional<std::int32_t> portFor(const std::optional<std::int32_t>& plain, const std::optional<ModuleItem::PortMap>& byDevice,
                                     const std::optional<std::string>& deviceId) {
@@ -71,13 +71,13 @@ std::optional<ModuleItem::PortMap> portMap(const json& value) {
   return map;
 }
 
-const json* member(const json& object, const char* key) {
+const json* findMember(const json& object, const char* key) {
   auto found = object.find(key);
   return found == object.end() ? nullptr : &*found;
 }
 
 std::string requiredText(const json& object, const char* key, std::size_t index) {
-  const json* value = member(object, key);
+  const json* value = findMember(object, key);
   if (!value || !value->is_string()) {
     throw ZVError::error("Module list entry " + std::to_string(index) + " has no text \"" + key + "\"");
   }
@@ -147,11 +147,11 @@ std::vector<ModuleItem> SynthModuleManager::decodeItems(const std::string& text)
     const json& object = list[k];
     if (!object.is_object()) throw ZVError::error("Module list entry " + std::to_string(k) + " is not an object");
     ModuleItem item = ModuleItem::init(requiredText(object, "uuid", k), requiredText(object, "name", k), requiredText(object, "moduleId", k));
-    if (const json* v = member(object, "midiIn")) item.midiIn = port(*v);
-    if (const json* v = member(object, "midiOut")) item.midiOut = port(*v);
-    if (const json* v = member(object, "deviceMidiIns")) item.deviceMidiIns = portMap(*v);
-    if (const json* v = member(object, "deviceMidiOuts")) item.deviceMidiOuts = portMap(*v);
-    const json* enabled = member(object, "enabled");
+    if (const json* v = findMember(object, "midiIn")) item.midiIn = port(*v);
+    if (const json* v = findMember(object, "midiOut")) item.midiOut = port(*v);
+    if (const json* v = findMember(object, "deviceMidiIns")) item.deviceMidiIns = portMap(*v);
+    if (const json* v = findMember(object, "deviceMidiOuts")) item.deviceMidiOuts = portMap(*v);
+    const json* enabled = findMember(object, "enabled");
     item.enabled = enabled && enabled->is_boolean() && enabled->get<bool>();
     items.push_back(std::move(item));
   }
@@ -163,7 +163,7 @@ std::vector<ModuleItem> SynthModuleManager::readItems(const std::filesystem::pat
   const auto status = std::filesystem::symlink_status(from, error);
   if (status.type() == std::filesystem::file_type::not_found) return {};
   if (error) throw ZVError::error(error.message());
-  QFile file(qtPath(from));
+  QFile file(qtFileName(from));
   if (!file.open(QIODevice::ReadOnly)) throw ZVError::error(file.errorString().toStdString());
   const QByteArray data = file.readAll();
   if (file.error() != QFileDevice::NoError) throw ZVError::error(file.errorString().toStdString());
@@ -175,7 +175,7 @@ void SynthModuleManager::writeItems(const std::vector<ModuleItem>& items, const 
   std::error_code error;
   std::filesystem::create_directories(to.parent_path(), error);
   if (error) throw ZVError::error("cannot make the folder " + to.parent_path().string() + ": " + error.message());
-  QSaveFile file(qtPath(to));
+  QSaveFile file(qtFileName(to));
   if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
       !file.commit()) {
     throw ZVError::error(file.errorString().toStdString());

@@ -25,10 +25,10 @@ namespace zv {
 
 namespace {
 
-constexpr const char* saveFailed = "Module list save failed: ";
+constexpr const char* listSaveFailed = "Module list save failed: ";
 
-QString qtPath(const std::filesystem::path& path) { return QFile::decodeName(QByteArray::fromStdString(path.string())); }
-std::filesystem::path stdPath(const QString& path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
+QString toQtPath(const std::filesystem::path& path) { return QFile::decodeName(QByteArray::fromStdString(path.string())); }
+std::filesystem::path fromQtPath(const QString& path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
 
 std::string timeStamp() { return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toStdString(); }
 
@@ -96,13 +96,13 @@ struct SynthModuleManager::Core {
   void write(const std::vector<ModuleItem>& items) {
     if (!listFile) return;
     if (blocked) {
-      print(saveFailed + *blocked);
+      print(listSaveFailed + *blocked);
       return;
     }
     try {
       writeItems(items, *listFile);
     } catch (const std::exception& e) {
-      print(saveFailed + std::string(e.what()));
+      print(listSaveFailed + std::string(e.what()));
     }
   }
 
@@ -224,14 +224,14 @@ std::optional<std::filesystem::path> SynthModuleManager::moveToTrash(const std::
     return std::nullopt;
   }
   QString where;
-  if (!QFile::moveToTrash(qtPath(item), &where)) {
+  if (!QFile::moveToTrash(toQtPath(item), &where)) {
     cause = "the trash refused it";
     return std::nullopt;
   }
-  if (!where.isEmpty() && QFileInfo(where).isAbsolute()) return stdPath(where);
+  if (!where.isEmpty() && QFileInfo(where).isAbsolute()) return fromQtPath(where);
   // Moved, but not into a trash: bring it back, so that the caller keeps it where it belongs.
   std::error_code error;
-  std::filesystem::rename(stdPath(where), item, error);
+  std::filesystem::rename(fromQtPath(where), item, error);
   cause = "the trash put it at " + where.toStdString() + (error ? " and it could not be brought back: " + error.message() : "");
   return std::nullopt;
 }
