@@ -42,6 +42,10 @@ install_missing() {
 # earlier build compiled. An empty cache only means a full build.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
+# On a miss ccache would otherwise run the preprocessor once more before compiling, an eighth
+# more CPU on every unit of a first build; the compiler's own list of included files (-MD, which
+# the build always passes) tells it what a result depends on instead.
+export CCACHE_DEPEND="${CCACHE_DEPEND:-true}"
 
 # Runs a build of the given folder and keeps its CPU seconds (user, system) and wall seconds in
 # <folder>/.zv-build-cpu for tools/build-cost. `times` gives what the shell's children used.
