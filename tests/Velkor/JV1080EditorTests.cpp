@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -64,19 +65,24 @@ struct Model {
   bool followsDeviceId;
 };
 
-const Model models[] = {
-    {"XP-80", &xp80EditorTruss(), &xp80GlobalWerk(), &xpPerfWerk(), &xp80VoiceWerk(), &xp80VoiceBankWerk(), &xpPerfBankWerk(), 96, 466, 589, true},
-    {"XP-60", &xp60EditorTruss(), &xp80GlobalWerk(), &xpPerfWerk(), &xp80VoiceWerk(), &xp80VoiceBankWerk(), &xpPerfBankWerk(), 96, 466, 589, true},
-    {"XP-50", &xp50EditorTruss(), &xp50GlobalWerk(), &xpPerfWerk(), &xp80VoiceWerk(), &xp80VoiceBankWerk(), &xpPerfBankWerk(), 82, 466, 589, true},
-    {"XP-30", &xp30EditorTruss(), &jv1010GlobalWerk(), &xpPerfWerk(), &jv2080VoiceWerk(), &jv2080VoiceBankWerk(), &xpPerfBankWerk(), 102, 466, 590,
-     false},
-    {"JV-1010", &jv1010EditorTruss(), &jv1010GlobalWerk(), &xpPerfWerk(), &jv2080VoiceWerk(), &jv2080VoiceBankWerk(), &xpPerfBankWerk(), 102, 466,
-     590, false},
-    {"JV-2080", &jv2080EditorTruss(), &jv2080GlobalWerk(), &jv2080PerfWerk(), &jv2080VoiceWerk(), &jv2080VoiceBankWerk(), &jv2080PerfBankWerk(),
-     98, 484, 590, true},
-    {"JV-1080", &jv1080EditorTruss(), &jv1080GlobalWerk(), &jv1080PerfWerk(), &jv1080VoiceWerk(), &jv1080VoiceBankWerk(), &jv1080PerfBankWerk(),
-     40, 368, 588, true},
-};
+// Made on first use rather than while the program loads, where every test of the executable
+// would wait for these descriptions.
+std::span<const Model> models() {
+  static const Model table[] = {
+      {"XP-80", &xp80EditorTruss(), &xp80GlobalWerk(), &xpPerfWerk(), &xp80VoiceWerk(), &xp80VoiceBankWerk(), &xpPerfBankWerk(), 96, 466, 589, true},
+      {"XP-60", &xp60EditorTruss(), &xp80GlobalWerk(), &xpPerfWerk(), &xp80VoiceWerk(), &xp80VoiceBankWerk(), &xpPerfBankWerk(), 96, 466, 589, true},
+      {"XP-50", &xp50EditorTruss(), &xp50GlobalWerk(), &xpPerfWerk(), &xp80VoiceWerk(), &xp80VoiceBankWerk(), &xpPerfBankWerk(), 82, 466, 589, true},
+      {"XP-30", &xp30EditorTruss(), &jv1010GlobalWerk(), &xpPerfWerk(), &jv2080VoiceWerk(), &jv2080VoiceBankWerk(), &xpPerfBankWerk(), 102, 466, 590,
+       false},
+      {"JV-1010", &jv1010EditorTruss(), &jv1010GlobalWerk(), &xpPerfWerk(), &jv2080VoiceWerk(), &jv2080VoiceBankWerk(), &xpPerfBankWerk(), 102, 466,
+       590, false},
+      {"JV-2080", &jv2080EditorTruss(), &jv2080GlobalWerk(), &jv2080PerfWerk(), &jv2080VoiceWerk(), &jv2080VoiceBankWerk(), &jv2080PerfBankWerk(),
+       98, 484, 590, true},
+      {"JV-1080", &jv1080EditorTruss(), &jv1080GlobalWerk(), &jv1080PerfWerk(), &jv1080VoiceWerk(), &jv1080VoiceBankWerk(), &jv1080PerfBankWerk(),
+       40, 368, 588, true},
+  };
+  return table;
+}
 
 /// The request message of a path's fetch, asked of `editor` holding the truss's objects.
 Bytes request(const EditorTruss& truss, const SynthPath& path, const FakeEditor& editor) {
@@ -123,7 +129,7 @@ Bytes req(std::uint8_t device, std::initializer_list<std::uint8_t> body) {
 }  // namespace
 
 TEST(JVXPEditor, SevenModelsOneAddressMap) {
-  for (const auto& m : models) {
+  for (const auto& m : models()) {
     SCOPED_TRACE(m.name);
     const auto& truss = **m.truss;
     EXPECT_EQ(truss.displayId(), m.name);
@@ -220,7 +226,7 @@ TEST(JVXPEditor, PartsSkipTheRhythmSetsAddress) {
 TEST(JVXPEditor, DeviceIdFollowsTheSettingsExceptOnTheXP30AndJV1010) {
   FakeEditor editor;
   editor.setPatch({deviceId}, SynthPathInts{{{deviceId}, 17}});
-  for (const auto& m : models) {
+  for (const auto& m : models()) {
     SCOPED_TRACE(m.name);
     const std::uint8_t device = m.followsDeviceId ? 0x11 : 0x10;
     EXPECT_EQ(sendEdit(**m.truss, *m.voice, {sp::part, i(10)}, at("tone/1/cutoff"), 100, editor),
@@ -234,7 +240,7 @@ TEST(JVXPEditor, Channels) {
   FakeEditor editor;
   editor.setPatch({perf}, SynthPathInts{{at("part/9/channel"), 9}, {at("part/10/channel"), 12}, {at("part/0/channel"), 3}});
   editor.setPatch({global}, SynthPathInts{{at("patch/channel"), 5}});
-  for (const auto& m : models) {
+  for (const auto& m : models()) {
     SCOPED_TRACE(m.name);
     const auto& truss = **m.truss;
     EXPECT_EQ(truss.channel({rhythm}, editor, 14), 9);
@@ -249,7 +255,7 @@ TEST(JVXPEditor, PartPagesGetThePerformancesEffectSource) {
   const SynthPath src = at("common/fx/src");
   EXPECT_TRUE(jv1080FxSourceParms(PatchChange::paramsChange(SynthPathInts{{at("common/tempo"), 120}}), nullptr).empty());
   EXPECT_TRUE(jv1080FxSourceParms(PatchChange::noop(), nullptr).empty());
-  for (const auto& m : models) {
+  for (const auto& m : models()) {
     SCOPED_TRACE(m.name);
     for (const auto& [target, out] : (*m.truss)->extraParamOuts()) {
       const auto* patchOut = std::get_if<ParamOutTransform::PatchOut>(&out.kind);

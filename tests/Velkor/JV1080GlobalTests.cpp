@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -70,13 +71,18 @@ struct Model {
   int size, fileSize;
 };
 
-const Model models[] = {
-    {"jv1080-global", &jv1080GlobalWerk(), &jv1080GlobalParms(), 40, 51},
-    {"xp50-global", &xp50GlobalWerk(), &xp50GlobalParms(), 82, 93},
-    {"xp80-global", &xp80GlobalWerk(), &xp80GlobalParms(), 96, 107},
-    {"jv2080-global", &jv2080GlobalWerk(), &jv2080GlobalParms(), 98, 109},
-    {"jv1010-global", &jv1010GlobalWerk(), &jv1010GlobalParms(), 102, 113},
-};
+// Made on first use rather than while the program loads, where every test of the executable
+// would wait for these descriptions.
+std::span<const Model> models() {
+  static const Model table[] = {
+      {"jv1080-global", &jv1080GlobalWerk(), &jv1080GlobalParms(), 40, 51},
+      {"xp50-global", &xp50GlobalWerk(), &xp50GlobalParms(), 82, 93},
+      {"xp80-global", &xp80GlobalWerk(), &xp80GlobalParms(), 96, 107},
+      {"jv2080-global", &jv2080GlobalWerk(), &jv2080GlobalParms(), 98, 109},
+      {"jv1010-global", &jv1010GlobalWerk(), &jv1010GlobalParms(), 102, 113},
+  };
+  return table;
+}
 
 void expectInsideSpans(const SinglePatchTruss& truss, const Bytes& body, const std::string& where) {
   for (const auto& [path, p] : truss.parms) {
@@ -293,7 +299,7 @@ TEST(JV2080AndJV1010Global, AppendTempoAndControllers) {
 
 TEST(JV1080FamilyGlobals, RoundTripAndRandomizeInsideTheirSpans) {
   ScopedRandomSource source(seeded(12));
-  for (const auto& m : models) {
+  for (const auto& m : models()) {
     SCOPED_TRACE(m.name);
     const auto& truss = *(*m.werk)->truss();
     // A body of in-span values drawn parameter by parameter.
@@ -313,7 +319,7 @@ TEST(JV1080FamilyGlobals, RoundTripAndRandomizeInsideTheirSpans) {
 }
 
 TEST(JV1080FamilyGlobals, InitialFilesParseInsideTheirSpansAndWriteBackTheSame) {
-  for (const auto& m : models) {
+  for (const auto& m : models()) {
     SCOPED_TRACE(m.name);
     const auto bytes = Velkor::Rsrc::find(m.name, "syx");
     ASSERT_TRUE(bytes);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -51,11 +52,16 @@ struct Variant {
   int commonSize, fileSize, bankFileSize;
 };
 
-const Variant variants[] = {
-    {"jv1080", &jv1080VoiceWerk(), &jv1080VoiceBankWerk(), 0x48, 643, 82304},
-    {"xp80", &xp80VoiceWerk(), &xp80VoiceBankWerk(), 0x49, 644, 82432},
-    {"jv2080", &jv2080VoiceWerk(), &jv2080VoiceBankWerk(), 0x4A, 645, 82560},
-};
+// Made on first use rather than while the program loads, where every test of the executable
+// would wait for these descriptions.
+std::span<const Variant> variants() {
+  static const Variant table[] = {
+      {"jv1080", &jv1080VoiceWerk(), &jv1080VoiceBankWerk(), 0x48, 643, 82304},
+      {"xp80", &xp80VoiceWerk(), &xp80VoiceBankWerk(), 0x49, 644, 82432},
+      {"jv2080", &jv2080VoiceWerk(), &jv2080VoiceBankWerk(), 0x4A, 645, 82560},
+  };
+  return table;
+}
 
 /// The messages of a send command, each followed by 30 ms.
 std::vector<Bytes> sentRows(const std::optional<RxMidi::Command>& command) {
@@ -73,7 +79,7 @@ std::vector<Bytes> sentRows(const std::optional<RxMidi::Command>& command) {
 }  // namespace
 
 TEST(JV1080Voice, FiveBlocksCommonFirst) {
-  for (const auto& v : variants) {
+  for (const auto& v : variants()) {
     SCOPED_TRACE(v.name);
     const auto& werk = **v.voice;
     ASSERT_EQ(werk.map().size(), 5u);
@@ -101,7 +107,7 @@ TEST(JV1080Voice, FiveBlocksCommonFirst) {
 }
 
 TEST(JV1080Voice, WritesEachBlockAtItsAddressAndParsesBack) {
-  for (const auto& v : variants) {
+  for (const auto& v : variants()) {
     SCOPED_TRACE(v.name);
     const auto& werk = **v.voice;
     const MultiBody body = seededVoice(werk, 11, "Round Trip 1");
@@ -211,7 +217,7 @@ TEST(JV1080Voice, TheRoadOfAnEdit) {
 }
 
 TEST(JV1080VoiceBank, HundredTwentyEightVoices) {
-  for (const auto& v : variants) {
+  for (const auto& v : variants()) {
     SCOPED_TRACE(v.name);
     const auto& bank = **v.bank;
     const auto& truss = *bank.truss();
@@ -275,8 +281,8 @@ TEST(JV1080InitialFiles, ParseInsideTheirSpansAndWriteBackTheSame) {
     EXPECT_EQ(truss.core.initBodyData, body);
   }
   const Parms* commonParms[] = {&jv1080VoiceCommonParms(), &xp80VoiceCommonParms(), &jv2080VoiceCommonParms()};
-  for (std::size_t k = 0; k < std::size(variants); ++k) {
-    const auto& v = variants[k];
+  for (std::size_t k = 0; k < std::size(variants()); ++k) {
+    const auto& v = variants()[k];
     SCOPED_TRACE(v.name);
     const auto& voiceTruss = *(*v.voice)->truss();
     const Bytes voiceData = file((std::string(v.name) + "-voice").c_str());

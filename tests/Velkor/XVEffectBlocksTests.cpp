@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -52,11 +53,16 @@ struct Block {
   std::size_t paths;
 };
 
-const Block blocks[] = {
-    {"FX", &xv5080FXWerk(), 145, 157, 0x0200, 49},
-    {"Chorus", &xv5080ChorusWerk(), 52, 64, 0x0400, 16},
-    {"Reverb", &xv5080ReverbWerk(), 83, 95, 0x0600, 23},
-};
+// Made on first use rather than while the program loads, where every test of the executable
+// would wait for these descriptions.
+std::span<const Block> blocks() {
+  static const Block table[] = {
+      {"FX", &xv5080FXWerk(), 145, 157, 0x0200, 49},
+      {"Chorus", &xv5080ChorusWerk(), 52, 64, 0x0400, 16},
+      {"Reverb", &xv5080ReverbWerk(), 83, 95, 0x0600, 23},
+  };
+  return table;
+}
 
 const Parm& parmOf(const SingleWerkRef& werk, const char* path) {
   const Parm* p = werk->truss()->parm(at(path));
@@ -92,7 +98,7 @@ TEST(XVFraming, RequestAndDataSet) {
 }
 
 TEST(XVEffectBlocks, EachBlockAloneRoundTripsAsOneMessage) {
-  for (const auto& b : blocks) {
+  for (const auto& b : blocks()) {
     SCOPED_TRACE(b.name);
     const auto& werk = **b.werk;
     const auto& truss = *werk.truss();

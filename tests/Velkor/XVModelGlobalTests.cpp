@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -61,11 +62,16 @@ struct Model {
   std::size_t fileSize;
 };
 
-const Model models[] = {
-    {"XV-2020", &XV2020::globalWerk(), 1, 0x02000000, 0x21, 45},
-    {"XV-3080", &XV3080::globalWerk(), 33, 0, 0x2F0C, 810},
-    {"XV-5050", &XV5050::globalWerk(), 2, 0x02000000, 0x0211, 74},
-};
+// Made on first use rather than while the program loads, where every test of the executable
+// would wait for these descriptions.
+std::span<const Model> models() {
+  static const Model table[] = {
+      {"XV-2020", &XV2020::globalWerk(), 1, 0x02000000, 0x21, 45},
+      {"XV-3080", &XV3080::globalWerk(), 33, 0, 0x2F0C, 810},
+      {"XV-5050", &XV5050::globalWerk(), 2, 0x02000000, 0x0211, 74},
+  };
+  return table;
+}
 
 MultiBody seededGlobal(const VelkorMultiPatchTrussWerk& werk, std::uint32_t seed) {
   MultiBody body;
@@ -181,7 +187,7 @@ TEST(XVModelGlobalEq, FourBands) {
 
 TEST(XVModelGlobal, MapsSizesAndFiles) {
   std::uint32_t seed = 40;
-  for (const auto& m : models) {
+  for (const auto& m : models()) {
     SCOPED_TRACE(m.name);
     const auto& werk = **m.global;
     ASSERT_EQ(werk.map().size(), m.blocks);
@@ -218,7 +224,7 @@ TEST(XVModelGlobal, ParameterChangesSendTheirWholeValue) {
 }
 
 TEST(XVModelGlobal, InitialFilesFitTheirModels) {
-  for (const auto& m : models) {
+  for (const auto& m : models()) {
     SCOPED_TRACE(m.name);
     const auto& werk = **m.global;
     const MultiBody& body = werk.truss()->core.initBodyData;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -45,11 +46,16 @@ struct Model {
   int partSize;
 };
 
-const Model models[] = {
-    {"XV-5050", &XV5050::perfWerk(), &XV5050::perfBankWerk(), 38, 0x2F31, 2055, 49},
-    {"XV-2020", &XV2020::perfWerk(), &XV2020::perfBankWerk(), 36, 0x2F31, 1741, 49},
-    {"XV-3080", &XV3080::perfWerk(), &XV3080::perfBankWerk(), 36, 0x2F21, 1485, 33},
-};
+// Made on first use rather than while the program loads, where every test of the executable
+// would wait for these descriptions.
+std::span<const Model> models() {
+  static const Model table[] = {
+      {"XV-5050", &XV5050::perfWerk(), &XV5050::perfBankWerk(), 38, 0x2F31, 2055, 49},
+      {"XV-2020", &XV2020::perfWerk(), &XV2020::perfBankWerk(), 36, 0x2F31, 1741, 49},
+      {"XV-3080", &XV3080::perfWerk(), &XV3080::perfBankWerk(), 36, 0x2F21, 1485, 33},
+  };
+  return table;
+}
 
 std::string shown(const Parm& p, int v) {
   if (std::holds_alternative<ParmSpan::Rng>(p.span.kind)) return std::to_string(v + p.span.dispOff());
@@ -152,7 +158,7 @@ TEST(XVModelPartGroups, XV5050MenusAndPresets) {
 }
 
 TEST(XVModelPerf, MapsSizesAndAddresses) {
-  for (const auto& m : models) {
+  for (const auto& m : models()) {
     SCOPED_TRACE(m.name);
     const auto& werk = **m.perf;
     const auto& map = werk.map();
@@ -189,7 +195,7 @@ TEST(XVModelPerf, MapsSizesAndAddresses) {
 
 TEST(XVModelPerf, SeededPerformancesRoundTrip) {
   std::uint32_t seed = 1200;
-  for (const auto& m : models) {
+  for (const auto& m : models()) {
     SCOPED_TRACE(m.name);
     const auto& truss = *(*m.perf)->truss();
     const MultiBody perf = seededPerf(**m.perf, seed += 50, m.name);
@@ -219,7 +225,7 @@ TEST(XVModelPerf, APartLevelChangeIsOneMessage) {
 }
 
 TEST(XVModelPerfBank, SixtyFourPerformances) {
-  for (const auto& m : models) {
+  for (const auto& m : models()) {
     SCOPED_TRACE(m.name);
     const auto& bank = **m.bank;
     EXPECT_EQ(bank.start(), VelkorAddress(0x20000000));
@@ -240,7 +246,7 @@ TEST(XVModelPerfBank, SixtyFourPerformances) {
 }
 
 TEST(XVModelPerf, InitialFilesFitTheirModels) {
-  for (const auto& m : models) {
+  for (const auto& m : models()) {
     SCOPED_TRACE(m.name);
     const auto& werk = **m.perf;
     const MultiBody& perf = werk.truss()->core.initBodyData;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -39,12 +40,17 @@ struct Model {
   std::size_t fxTypes;
 };
 
-const Model models[] = {
-    {"XV-2020", &XV2020::rhythmWerk(), &XV2020::commonOutAssignOptions(), &XV2020::toneOutAssignOptions(), 41},
-    {"XV-3080", &XV3080::rhythmWerk(), &XV3080::commonOutAssignOptions(), &XV3080::toneOutAssignOptions(), 64},
-    {"XV-5050", &XV5050::rhythmWerk(), &XV::xvVoiceOutAssignOptions(), &XV::xvToneOutAssignOptions(), 91},
-    {"XV-5080", &XV::xv5080RhythmWerk(), &XV::xv5080VoiceOutOptions(), &XV::xv5080ToneOutOptions(), 91},
-};
+// Made on first use rather than while the program loads, where every test of the executable
+// would wait for these descriptions.
+std::span<const Model> models() {
+  static const Model table[] = {
+      {"XV-2020", &XV2020::rhythmWerk(), &XV2020::commonOutAssignOptions(), &XV2020::toneOutAssignOptions(), 41},
+      {"XV-3080", &XV3080::rhythmWerk(), &XV3080::commonOutAssignOptions(), &XV3080::toneOutAssignOptions(), 64},
+      {"XV-5050", &XV5050::rhythmWerk(), &XV::xvVoiceOutAssignOptions(), &XV::xvToneOutAssignOptions(), 91},
+      {"XV-5080", &XV::xv5080RhythmWerk(), &XV::xv5080VoiceOutOptions(), &XV::xv5080ToneOutOptions(), 91},
+  };
+  return table;
+}
 
 MultiBody seededRhythm(const VelkorMultiPatchTrussWerk& werk, std::uint32_t seed) {
   MultiBody body;
@@ -74,7 +80,7 @@ std::vector<std::string> outsideSpans(const VelkorMultiPatchTrussWerk& werk, con
 }  // namespace
 
 TEST(XVModelRhythm, MapsOutputsAndEffectsOfEachModel) {
-  for (const auto& m : models) {
+  for (const auto& m : models()) {
     SCOPED_TRACE(m.name);
     const auto& werk = **m.rhythm;
     const auto& map = werk.map();
@@ -101,7 +107,7 @@ TEST(XVModelRhythm, MapsOutputsAndEffectsOfEachModel) {
 
 TEST(XVModelRhythm, SeededSetsRoundTrip) {
   std::uint32_t seed = 9000;
-  for (const auto& m : models) {
+  for (const auto& m : models()) {
     SCOPED_TRACE(m.name);
     const auto& truss = *(*m.rhythm)->truss();
     const MultiBody body = seededRhythm(**m.rhythm, seed += 100);
@@ -113,7 +119,7 @@ TEST(XVModelRhythm, SeededSetsRoundTrip) {
 }
 
 TEST(XVModelRhythm, AToneOutputChangeIsOneMessage) {
-  for (const auto& m : models) {
+  for (const auto& m : models()) {
     SCOPED_TRACE(m.name);
     const auto& werk = **m.rhythm;
     const auto editor = XV::sysexWerk().editorWerk("XV test", std::nullopt, {{{sp::rhythm}, VelkorAddress(0x1F100000), *m.rhythm}});
@@ -133,7 +139,7 @@ TEST(XVModelRhythm, AToneOutputChangeIsOneMessage) {
 }
 
 TEST(XVModelRhythm, InitialFileFitsEveryModel) {
-  for (const auto& m : models) {
+  for (const auto& m : models()) {
     SCOPED_TRACE(m.name);
     const auto& werk = **m.rhythm;
     const MultiBody& body = werk.truss()->core.initBodyData;

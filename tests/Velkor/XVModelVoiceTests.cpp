@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -37,12 +38,17 @@ struct Model {
   const XV::MultiBankWerkRef* bank;
 };
 
-const Model models[] = {
-    {"XV-2020", &XV2020::voiceWerk(), &XV2020::voiceBankWerk()},
-    {"XV-3080", &XV3080::voiceWerk(), &XV3080::voiceBankWerk()},
-    {"XV-5050", &XV5050::voiceWerk(), &XV5050::voiceBankWerk()},
-    {"XV-5080", &XV::xv5080VoiceWerk(), &XV::xv5080VoiceBankWerk()},
-};
+// Made on first use rather than while the program loads, where every test of the executable
+// would wait for these descriptions.
+std::span<const Model> models() {
+  static const Model table[] = {
+      {"XV-2020", &XV2020::voiceWerk(), &XV2020::voiceBankWerk()},
+      {"XV-3080", &XV3080::voiceWerk(), &XV3080::voiceBankWerk()},
+      {"XV-5050", &XV5050::voiceWerk(), &XV5050::voiceBankWerk()},
+      {"XV-5080", &XV::xv5080VoiceWerk(), &XV::xv5080VoiceBankWerk()},
+  };
+  return table;
+}
 
 /// Seeded 7-bit blocks for every part of a voice, named in its common block.
 MultiBody seededVoice(const VelkorMultiPatchTrussWerk& werk, std::uint32_t seed, const std::string& name) {
@@ -84,7 +90,7 @@ TEST(XVModelVoice, NineBlocksAtTheirAddresses) {
       {"common", 0x0000, 79}, {"fx", 0x0200, 145}, {"chorus", 0x0400, 52}, {"reverb", 0x0600, 83}, {"mix", 0x1000, 41},
       {"tone/0", 0x2000, 137}, {"tone/1", 0x2200, 137}, {"tone/2", 0x2400, 137}, {"tone/3", 0x2600, 137},
   };
-  for (const auto& m : models) {
+  for (const auto& m : models()) {
     SCOPED_TRACE(m.name);
     const auto& werk = **m.voice;
     ASSERT_EQ(werk.map().size(), std::size(expected));
@@ -107,7 +113,7 @@ TEST(XVModelVoice, NineBlocksAtTheirAddresses) {
 
 TEST(XVModelVoice, SeededVoicesRoundTripAloneAndInABankSlot) {
   std::uint32_t seed = 300;
-  for (const auto& m : models) {
+  for (const auto& m : models()) {
     SCOPED_TRACE(m.name);
     const auto& werk = **m.voice;
     const auto& truss = *werk.truss();
@@ -132,7 +138,7 @@ TEST(XVModelVoice, SeededVoicesRoundTripAloneAndInABankSlot) {
 }
 
 TEST(XVModelVoice, AToneLevelChangeIsOneMessage) {
-  for (const auto& m : models) {
+  for (const auto& m : models()) {
     SCOPED_TRACE(m.name);
     const auto& werk = **m.voice;
     const auto editor = XV::sysexWerk().editorWerk("XV test", std::nullopt, {{{sp::voice}, VelkorAddress(0x1F000000), *m.voice}});
@@ -167,7 +173,7 @@ TEST(XVModelVoiceBank, SeededBankRoundTripsWithSlotsAtTheSecondByte) {
 }
 
 TEST(XVModelVoice, InitialFilesFitEveryModel) {
-  for (const auto& m : models) {
+  for (const auto& m : models()) {
     SCOPED_TRACE(m.name);
     const auto& werk = **m.voice;
     const MultiBody& voice = werk.truss()->core.initBodyData;
