@@ -32,7 +32,7 @@ bool isHorizontal(AdornedViewController::Section s) {
   return s == AdornedViewController::Section::top || s == AdornedViewController::Section::bottom;
 }
 
-void fill(QWidget* host, QWidget* view) {
+void fillHost(QWidget* host, QWidget* view) {
   auto* layout = host->layout();
   if (!layout) {
     layout = new QGridLayout(host);
@@ -148,9 +148,9 @@ void AdornedViewController::viewDidLoad() {
     if (isHorizontal(s)) containers_[s]->setFixedHeight(0);
     else containers_[s]->setFixedWidth(0);
   }
-  if (main_) fill(mainView_, main_->view());
+  if (main_) fillHost(mainView_, main_->view());
   for (auto s : kSections)
-    if (auto* c = controllers_[s].data()) fill(containers_[s], c->view());
+    if (auto* c = controllers_[s].data()) fillHost(containers_[s], c->view());
 }
 
 void AdornedViewController::setController(ViewController* panel, Section s) {
@@ -162,7 +162,7 @@ void AdornedViewController::setController(ViewController* panel, Section s) {
   controllers_[s] = panel;
   if (!panel) return;
   addChild(panel);
-  if (isViewLoaded()) fill(containers_[s], panel->view());
+  if (isViewLoaded()) fillHost(containers_[s], panel->view());
 }
 
 void AdornedViewController::setSize(double size, Section s) {
@@ -195,7 +195,7 @@ void AdornedViewController::setMainController(ViewController* controller) {
   main_ = controller;
   if (!controller) return;
   addChild(controller);
-  if (isViewLoaded()) fill(mainView_, controller->view());
+  if (isViewLoaded()) fillHost(mainView_, controller->view());
 }
 
 // ---- PlayAdornedController ----
