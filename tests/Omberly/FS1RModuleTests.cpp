@@ -1,5 +1,5 @@
 // The FS1R module description; then the module running as the application runs it, against
-// a fake FS1R that answers the performance request, on virtual time.
+// fake FS1Rs that answer requests, on virtual time.
 
 #include <gtest/gtest.h>
 
@@ -60,6 +60,28 @@ Strings panelIds(const PatchController& page) {
 }
 
 constexpr std::int32_t synthId = 1801;
+
+/// An FS1R that hears only messages on its own device number: there it takes system
+/// parameter changes and answers the system request; everything else it ignores.
+struct ListeningFS1R {
+  Bytes system = FS1R::globalTruss()->core.initBodyData;
+  std::vector<Bytes> ignored;
+
+  std::vector<Bytes> operator()(const Bytes& m) {
+    if (m.size() < 8 || m[1] != 0x43 || m[3] != 0x5E || (m[2] & 0x0F) != system[73]) {
+      ignored.push_back(m);
+      return {};
+    }
+    if ((m[2] >> 4) == 1 && m.size() == 10 && m[4] == 0x00 && m[5] == 0x00 && m[6] < system.size()) {
+      system[m[6]] = static_cast<std::uint8_t>((m[7] << 7) | m[8]);
+    } else if ((m[2] >> 4) == 2 && m.size() == 8 && m[4] == 0x00 && m[5] == 0x00 && m[6] == 0x00) {
+      Bytes dump = FS1R::globalTruss()->fileData(system);
+      dump[2] = system[73];
+      return {dump};
+    }
+    return {};
+  }
+};
 
 }  // namespace
 
@@ -141,6 +163,36 @@ TEST(FS1RModuleRun, FetchesThePerformanceAndSendsAPartEdit) {
   run.play(500ms, 1ms);
   // Part 2's parameter 24, as its two data bytes.
   EXPECT_EQ(run.sent(from), (std::vector<Bytes>{{0xF0, 0x43, 0x10, 0x5E, 0x31, 0x00, 0x18, 0x00, 0x46, 0xF7}}));
+}
+
+TEST(FS1RModuleRun, ANewDeviceNumberIsSentWhereTheInstrumentListensAndUsedAfterwards) {
+  OmberlyFixtures::ModuleRun run(FS1R::Module::truss(), "5F0C2B7A-1D3E-4A8B-9C6D-0E1F2A3B4C5E", synthId);
+  auto unit = std::make_shared<ListeningFS1R>();
+  run.instrument = [unit](const Bytes& m) { return (*unit)(m); };
+  ASSERT_EQ(unit->system[73], 0);
+  ASSERT_EQ(run.editor().parameter({global}, {deviceId}), 0);
+
+  auto from = run.mark();
+  run.module->changePatch({global}, PatchChange::paramsChange(SynthPathInts{{{deviceId}, 6}}), true);
+  run.play(300ms, 1ms);
+  EXPECT_EQ(run.sent(from), (std::vector<Bytes>{{0xF0, 0x43, 0x10, 0x5E, 0x00, 0x00, 0x49, 0x00, 0x06, 0xF7}}));
+  EXPECT_EQ(unit->system[73], 6);
+
+  from = run.mark();
+  run.module->changePatch({global}, PatchChange::paramsChange(SynthPathInts{{{memory}, 1}}), true);
+  run.play(300ms, 1ms);
+  EXPECT_EQ(run.sent(from), (std::vector<Bytes>{{0xF0, 0x43, 0x16, 0x5E, 0x00, 0x00, 0x47, 0x00, 0x01, 0xF7}}));
+  EXPECT_EQ(unit->system[71], 1);
+
+  unit->system[72] = 1;
+  run.editor().fetch({global});
+  run.play(1000ms);
+  const auto fetched = run.editor().patch({global});
+  ASSERT_TRUE(fetched);
+  const auto body = fetched->anyBodyData();
+  ASSERT_TRUE(body.get<Bytes>());
+  EXPECT_EQ(*body.get<Bytes>(), unit->system);
+  EXPECT_TRUE(unit->ignored.empty()) << unit->ignored.size() << " messages went to another device number";
 }
 
 }  // namespace FS1RModuleTests
