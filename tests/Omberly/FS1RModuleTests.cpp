@@ -13,11 +13,15 @@
 #include "Omberly/FS1R/FS1R.h"
 #include "Omberly/FS1R/FS1RModule.h"
 #include "Omberly/FS1R/FS1RPages.h"
+#include "ZVAPI/BackupTruss.h"
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/Bytes.h"
+#include "ZVAPI/Console.h"
 #include "ZVAPI/PatchChange.h"
 #include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/SynthPathItem.h"
+#include "ZVCore/Editor/CompositeStateManager.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Modules/SynthModule.h"
 
@@ -82,6 +86,10 @@ struct ListeningFS1R {
     return {};
   }
 };
+
+std::shared_ptr<AnySysexPatchBank> voicesOf(const std::shared_ptr<CompositeStateManager>& backup) {
+  return std::dynamic_pointer_cast<AnySysexPatchBank>(backup->multiSysex()->getZevudedov({bank, voice}));
+}
 
 }  // namespace
 
@@ -193,6 +201,53 @@ TEST(FS1RModuleRun, ANewDeviceNumberIsSentWhereTheInstrumentListensAndUsedAfterw
   ASSERT_TRUE(body.get<Bytes>());
   EXPECT_EQ(*body.get<Bytes>(), unit->system);
   EXPECT_TRUE(unit->ignored.empty()) << unit->ignored.size() << " messages went to another device number";
+}
+
+TEST(FS1RModuleRun, EachBackupHoldsTheVoiceBankOfItsOwnMemoryMode) {
+  ConsoleCapture console;
+  OmberlyFixtures::ModuleRun run(FS1R::Module::truss(), "5F0C2B7A-1D3E-4A8B-9C6D-0E1F2A3B4C5F", synthId);
+  EXPECT_EQ(console.lines(), std::vector<std::string>{}) << "a module starts without a word";
+  ASSERT_EQ(run.editor().parameter({global}, {memory}), 0);
+  const auto voices128 = run.editor().stateManager<CompositeStateManager>({backup});
+  const auto voices64 = run.editor().stateManager<CompositeStateManager>({backup, extra});
+  ASSERT_TRUE(voices128 && voices64);
+  ASSERT_NE(voices128, voices64);
+
+  // Each backup's file reads back whole, with its own memory mode's bank.
+  struct Case {
+    std::shared_ptr<CompositeStateManager> backup;
+    const BackupTruss& truss;
+    SynthPath bankPath;
+    int voices;
+  };
+  for (const auto& c : {Case{voices128, *FS1R::backupTruss(), {bank, voice}, 128}, Case{voices64, *FS1R::fseqBackupTruss(), {bank, voice, extra}, 64}}) {
+    SCOPED_TRACE(c.voices);
+    const auto object = c.backup->multiSysex();
+    EXPECT_EQ(voicesOf(c.backup)->patchCount(), c.voices);
+    EXPECT_EQ(object->bodyData().at({bank, voice}), run.editor().bank(c.bankPath)->anyBodyData());
+    const Bytes file = object->fileData();
+    EXPECT_EQ(SysexBodyData::multiSysex(c.truss.bodyData(file)), object->anyBodyData());
+  }
+  EXPECT_EQ(console.lines(), std::vector<std::string>{});
+
+  // Each follows its own bank: an edit of the 128-voice bank shows in the first backup only;
+  // with the memory switched, the same path edits the 64-voice bank, which the second shows.
+  auto rename = [&](int slot, const std::string& name) {
+    auto patch = run.editor().bank({bank, voice})->patch(slot);
+    patch->setName(name);
+    run.editor().changeBank({bank, voice}, BankChange::patchChange({{slot, patch}}), false);
+  };
+  rename(3, "Hundred");
+  EXPECT_EQ(voicesOf(voices128)->patch(3)->name(), "Hundred");
+  EXPECT_NE(voicesOf(voices64)->patch(3)->name(), "Hundred");
+
+  run.module->changePatch({global}, PatchChange::paramsChange(SynthPathInts{{{memory}, 1}}), false);
+  EXPECT_EQ(run.editor().stateManager<CompositeStateManager>({backup}), voices64);
+  rename(5, "Sixty");
+  EXPECT_EQ(run.editor().bank({bank, voice, extra})->patch(5)->name(), "Sixty");
+  EXPECT_EQ(voicesOf(voices64)->patch(5)->name(), "Sixty");
+  EXPECT_NE(voicesOf(voices128)->patch(5)->name(), "Sixty");
+  EXPECT_EQ(console.lines(), std::vector<std::string>{});
 }
 
 }  // namespace FS1RModuleTests
