@@ -53,7 +53,9 @@ OptionMap optionList(const std::vector<std::string>& texts);
 // address, two data bytes, F7. n is the device number of the system settings.
 
 /// The system settings' [deviceId] read from the editor's [global] patch each time a message
-/// is built: that number when it is 0-15, else 0 (and 0 without an editor).
+/// is built: that number when it is 0-15, else 0 (and 0 without an editor). A change of the
+/// settings themselves goes out under the number in force before it, since the editor answers
+/// for [global] as the instrument has it then.
 const zv::ByteTransform& deviceByte();
 /// A bulk dump of the body to a three-byte address.
 zv::ToMidiFn<Bytes> bulkToMidi(const Bytes& address);

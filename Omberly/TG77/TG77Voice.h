@@ -33,7 +33,8 @@ using SingleBankRef = std::shared_ptr<const zv::SomeBankTruss<zv::SinglePatchTru
 // ---- Framing shared by everything the instrument sends and takes ----
 
 /// (the editor's `global/deviceId` + 15) mod 16: device numbers 1-16 give 0-15, "Off" and no
-/// editor give 15, "All" gives 0.
+/// editor give 15, "All" gives 0. A change of the system data itself goes out under the number
+/// in force before it, since the editor answers for `global` as the instrument has it then.
 const zv::ByteTransform& deviceByte();
 /// F0 43, the device byte, 7A, the count of t's bytes (two 7-bit bytes), t's bytes, their
 /// checksum, F7.

@@ -6,6 +6,8 @@
 
 #include "ZVAPI/APIError.h"
 #include "ZVAPI/Console.h"
+#include "ZVAPI/Parm.h"
+#include "ZVAPI/SysexTruss.h"
 #include "ZVCore/Editor/BankStateManager.h"
 #include "ZVCore/Editor/CompositeStateManager.h"
 #include "ZVCore/Editor/EditorStateFile.h"
@@ -26,6 +28,21 @@ std::string causeOf(const std::exception& e) {
   if (const auto* error = dynamic_cast<const Error*>(&e)) return error->description();
   return e.what();
 }
+
+/// The document as one multi-part manager sees it: the managers of that object's parts.
+class CompositeParts final : public SynthDoc {
+ public:
+  CompositeParts(std::weak_ptr<const SynthEditorDocument> document, SynthPath composite)
+      : document_(std::move(document)), composite_(std::move(composite)) {}
+  std::shared_ptr<SysexStateManager> sysexStateManager(const SynthPath& path) const override {
+    auto document = document_.lock();
+    return document ? document->partStateManager(composite_, path) : nullptr;
+  }
+
+ private:
+  std::weak_ptr<const SynthEditorDocument> document_;
+  SynthPath composite_;
+};
 
 }  // namespace
 
@@ -189,11 +206,12 @@ void SynthEditorDocument::build() {
       })
       .disposed(disposeBag_);
 
-  const std::weak_ptr<const SynthDoc> self = std::static_pointer_cast<const SynthDoc>(shared_from_this());
+  const std::weak_ptr<const SynthEditorDocument> self = shared_from_this();
   for (const auto& [path, multiTruss] : editorTruss_->compositeMap()) {
+    if (auto selector = selectorOf(path)) selectors_.insert_or_assign(path, std::move(*selector));
     SysexBodyData::MultiSysex body;
     for (const auto& part : multiTruss->trussPaths()) {
-      if (auto manager = sysexStateManager(part)) body.insert_or_assign(part, manager->zevudedov()->anyBodyData());
+      if (auto manager = partStateManager(path, part)) body.insert_or_assign(part, manager->zevudedov()->anyBodyData());
     }
     std::shared_ptr<AnyMultiZevudedov> object;
     try {
@@ -202,8 +220,40 @@ void SynthEditorDocument::build() {
       fatal("SynthEditorDocument: the multi-part object at " + path.stringPath() + " cannot be made of its parts: " + causeOf(e));
     }
     if (!object) fatal("SynthEditorDocument: the truss at " + path.stringPath() + " makes no multi-part object");
-    managers_.emplace(path, CompositeStateManager::create(*object, self, editorTruss_->compositeSendWaitInterval(), mainExecutor_));
+    auto parts = std::make_shared<const CompositeParts>(self, path);
+    partViews_.push_back(parts);
+    managers_.emplace(path, CompositeStateManager::create(*object, parts, editorTruss_->compositeSendWaitInterval(), mainExecutor_));
   }
+}
+
+std::optional<SynthEditorDocument::Selector> SynthEditorDocument::selectorOf(const SynthPath& composite) const {
+  for (const auto& [from, transform] : editorTruss_->pathTransforms()) {
+    const auto& rule = transform.patchParam;
+    if (!rule.fn) continue;
+    const auto source = editorTruss_->sysexMap().find(rule.patch);
+    if (source == editorTruss_->sysexMap().end()) continue;
+    const auto truss = std::dynamic_pointer_cast<const PatchTruss>(source->second);
+    const Parm* parm = truss ? truss->parm(rule.param) : nullptr;
+    if (!parm) continue;
+    const auto range = parm->span.range();
+    for (int value = range.lo; value <= range.hi; ++value) {
+      if (rule.fn(value) == composite) return Selector{rule.patch, rule.param, value};
+    }
+  }
+  return std::nullopt;
+}
+
+std::shared_ptr<SysexStateManager> SynthEditorDocument::partStateManager(const SynthPath& composite, const SynthPath& part) const {
+  const auto selector = selectors_.find(composite);
+  const auto& transforms = editorTruss_->pathTransforms();
+  const auto transform = transforms.find(part);
+  if (selector == selectors_.end() || transform == transforms.end()) return sysexStateManager(part);
+  const auto& rule = transform->second.patchParam;
+  if (rule.patch != selector->second.patch || rule.param != selector->second.param) return sysexStateManager(part);
+  const auto mapped = rule.fn ? rule.fn(selector->second.value) : std::nullopt;
+  if (!mapped) return nullptr;
+  const auto found = managers_.find(*mapped);
+  return found == managers_.end() ? nullptr : found->second;
 }
 
 std::optional<SynthPath> SynthEditorDocument::map(const SynthPath& path) const {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVCore/Editor/SysexStateManager.h"
@@ -52,6 +53,11 @@ class SynthEditorDocument final : public SynthDoc, public std::enable_shared_fro
   /// The manager of the path after the editor truss's path transforms; null when the mapped
   /// path is absent or has no manager.
   std::shared_ptr<SysexStateManager> sysexStateManager(const SynthPath& path) const override;
+  /// The manager of one part of the multi-part object at `composite`. When a path transform
+  /// selects that object by a setting's value, a part whose own transform follows the same
+  /// setting is taken at that value, whatever the setting is now: each memory mode's backup
+  /// holds that mode's bank. Any other part as `sysexStateManager`.
+  std::shared_ptr<SysexStateManager> partStateManager(const SynthPath& composite, const SynthPath& part) const;
   /// The path a request really addresses: through the truss's `patchParam` transform of the
   /// path, by the current value of its controlling parameter (the path itself when the
   /// controlling patch or value is missing); absent when the transform gives no path.
@@ -63,12 +69,22 @@ class SynthEditorDocument final : public SynthDoc, public std::enable_shared_fro
 
  private:
   struct Saver;
+  /// A setting at the value that selects a multi-part object.
+  struct Selector {
+    SynthPath patch;
+    SynthPath param;
+    int value = 0;
+  };
   SynthEditorDocument(const Options& options);
   void build();
+  std::optional<Selector> selectorOf(const SynthPath& composite) const;
 
   std::shared_ptr<const EditorTruss> editorTruss_;
   std::shared_ptr<UndoManager> undoManager_;
   SynthPathMap<std::shared_ptr<SysexStateManager>> managers_;
+  SynthPathMap<Selector> selectors_;
+  /// What each multi-part manager sees as its document: its own parts.
+  std::vector<std::shared_ptr<const SynthDoc>> partViews_;
   Executor& mainExecutor_;
   Executor& ioExecutor_;
   std::filesystem::path stateFile_;

@@ -48,6 +48,38 @@ std::string failureLine(const SynthPath& path) {
   return "MIDI for " + path.stringPath() + " not sent: " + describeError(std::current_exception());
 }
 
+/// The editor as the instrument knows it while a change of one patch path goes out: that
+/// path's own parameters read as they stood before the change, everything else as it is now.
+/// A message that changes the instrument's own address (its device number) must still be
+/// addressed where the instrument listens; the messages after it use the new address.
+class HeardEditor final : public AnySynthEditor {
+ public:
+  HeardEditor(const SynthEditor& live, const SynthPath& path, const AnySysexPatch* heard) : live_(live), path_(path), heard_(heard) {}
+
+  std::optional<SynthPath> map(const SynthPath& fromPath) const override { return live_.map(fromPath); }
+  std::shared_ptr<AnySysexPatch> patch(const SynthPath& forPath) const override { return live_.patch(forPath); }
+  std::optional<int> parameter(const SynthPath& patchPath, const SynthPath& param) const override {
+    if (heard_ && live_.map(patchPath) == path_) return heard_->value(param);
+    return live_.parameter(patchPath, param);
+  }
+  int basicChannel() const override { return live_.basicChannel(); }
+  std::optional<int> getExtra(const SynthPath& patchPath, const SynthPath& param) const override { return live_.getExtra(patchPath, param); }
+  std::optional<SynthPathMap<int>> getExtra(const SynthPath& patchPath) const override { return live_.getExtra(patchPath); }
+  std::shared_ptr<const SysexTruss> truss(const SynthPath& forPath) const override { return live_.truss(forPath); }
+
+ private:
+  const SynthEditor& live_;
+  const SynthPath& path_;
+  const AnySysexPatch* heard_;
+};
+
+/// One element of a patch path's command stream: the command, and the patch as the
+/// instrument has it once that element has gone out.
+struct HeardCommand {
+  std::shared_ptr<AnySysexPatch> heard;
+  std::optional<RxMidi::Command> command;
+};
+
 }  // namespace
 
 // ---- MIDI out ----
@@ -63,19 +95,25 @@ Observable<std::optional<RxMidi::Command>> SynthEditor::commandStream(const Midi
       return PendingPatchChange{out.change, out.object, out.transmit};
     });
     const auto busy = midiComm_->busy().observeOn(mainExecutor_);
+    // Every element that comes out, sent or not, leaves the instrument with its patch: the
+    // first is the manager's current patch, and a fetched one is the instrument's own.
     return throttleWhileBusy(changes, interval, busy, mainExecutor_, mergePending<PendingPatchChange, PatchChange::Replace>)
-        .map([weak, transform, path](const PendingPatchChange& pending) -> std::optional<RxMidi::Command> {
-          auto editor = weak.lock();
-          if (!pending.transmit || !pending.object || !editor) return std::nullopt;
-          try {
-            const auto truss = pending.object->patchTruss();
-            if (!truss) throw SysexTrussError::incorrectSysexType("Bad sysex type");
-            return midiCommand(transform, pending.change, pending.object->anyBodyData(), *truss, *editor);
-          } catch (...) {
-            print(failureLine(path));
-            return std::nullopt;
-          }
-        });
+        .scan(HeardCommand{},
+              [weak, transform, path](const HeardCommand& before, const PendingPatchChange& pending) {
+                HeardCommand out{pending.object ? pending.object : before.heard, std::nullopt};
+                auto editor = weak.lock();
+                if (!pending.transmit || !pending.object || !editor) return out;
+                try {
+                  const auto truss = pending.object->patchTruss();
+                  if (!truss) throw SysexTrussError::incorrectSysexType("Bad sysex type");
+                  const HeardEditor heard(*editor, path, before.heard.get());
+                  out.command = midiCommand(transform, pending.change, pending.object->anyBodyData(), *truss, heard);
+                } catch (...) {
+                  print(failureLine(path));
+                }
+                return out;
+              })
+        .map([](const HeardCommand& element) { return element.command; });
   }
 
   auto manager = stateManager<BankStateManager>(path);

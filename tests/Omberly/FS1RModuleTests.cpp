@@ -1,5 +1,5 @@
 // The FS1R module description; then the module running as the application runs it, against
-// a fake FS1R that answers the performance request, on virtual time.
+// fake FS1Rs that answer requests, on virtual time.
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,15 @@
 #include "Omberly/FS1R/FS1R.h"
 #include "Omberly/FS1R/FS1RModule.h"
 #include "Omberly/FS1R/FS1RPages.h"
+#include "ZVAPI/BackupTruss.h"
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/Bytes.h"
+#include "ZVAPI/Console.h"
 #include "ZVAPI/PatchChange.h"
 #include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/SynthPathItem.h"
+#include "ZVCore/Editor/CompositeStateManager.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Modules/SynthModule.h"
 
@@ -60,6 +64,32 @@ Strings panelIds(const PatchController& page) {
 }
 
 constexpr std::int32_t synthId = 1801;
+
+/// An FS1R that hears only messages on its own device number: there it takes system
+/// parameter changes and answers the system request; everything else it ignores.
+struct ListeningFS1R {
+  Bytes system = FS1R::globalTruss()->core.initBodyData;
+  std::vector<Bytes> ignored;
+
+  std::vector<Bytes> operator()(const Bytes& m) {
+    if (m.size() < 8 || m[1] != 0x43 || m[3] != 0x5E || (m[2] & 0x0F) != system[73]) {
+      ignored.push_back(m);
+      return {};
+    }
+    if ((m[2] >> 4) == 1 && m.size() == 10 && m[4] == 0x00 && m[5] == 0x00 && m[6] < system.size()) {
+      system[m[6]] = static_cast<std::uint8_t>((m[7] << 7) | m[8]);
+    } else if ((m[2] >> 4) == 2 && m.size() == 8 && m[4] == 0x00 && m[5] == 0x00 && m[6] == 0x00) {
+      Bytes dump = FS1R::globalTruss()->fileData(system);
+      dump[2] = system[73];
+      return {dump};
+    }
+    return {};
+  }
+};
+
+std::shared_ptr<AnySysexPatchBank> voicesOf(const std::shared_ptr<CompositeStateManager>& backup) {
+  return std::dynamic_pointer_cast<AnySysexPatchBank>(backup->multiSysex()->getZevudedov({bank, voice}));
+}
 
 }  // namespace
 
@@ -141,6 +171,83 @@ TEST(FS1RModuleRun, FetchesThePerformanceAndSendsAPartEdit) {
   run.play(500ms, 1ms);
   // Part 2's parameter 24, as its two data bytes.
   EXPECT_EQ(run.sent(from), (std::vector<Bytes>{{0xF0, 0x43, 0x10, 0x5E, 0x31, 0x00, 0x18, 0x00, 0x46, 0xF7}}));
+}
+
+TEST(FS1RModuleRun, ANewDeviceNumberIsSentWhereTheInstrumentListensAndUsedAfterwards) {
+  OmberlyFixtures::ModuleRun run(FS1R::Module::truss(), "5F0C2B7A-1D3E-4A8B-9C6D-0E1F2A3B4C5E", synthId);
+  auto unit = std::make_shared<ListeningFS1R>();
+  run.instrument = [unit](const Bytes& m) { return (*unit)(m); };
+  ASSERT_EQ(unit->system[73], 0);
+  ASSERT_EQ(run.editor().parameter({global}, {deviceId}), 0);
+
+  auto from = run.mark();
+  run.module->changePatch({global}, PatchChange::paramsChange(SynthPathInts{{{deviceId}, 6}}), true);
+  run.play(300ms, 1ms);
+  EXPECT_EQ(run.sent(from), (std::vector<Bytes>{{0xF0, 0x43, 0x10, 0x5E, 0x00, 0x00, 0x49, 0x00, 0x06, 0xF7}}));
+  EXPECT_EQ(unit->system[73], 6);
+
+  from = run.mark();
+  run.module->changePatch({global}, PatchChange::paramsChange(SynthPathInts{{{memory}, 1}}), true);
+  run.play(300ms, 1ms);
+  EXPECT_EQ(run.sent(from), (std::vector<Bytes>{{0xF0, 0x43, 0x16, 0x5E, 0x00, 0x00, 0x47, 0x00, 0x01, 0xF7}}));
+  EXPECT_EQ(unit->system[71], 1);
+
+  unit->system[72] = 1;
+  run.editor().fetch({global});
+  run.play(1000ms);
+  const auto fetched = run.editor().patch({global});
+  ASSERT_TRUE(fetched);
+  const auto body = fetched->anyBodyData();
+  ASSERT_TRUE(body.get<Bytes>());
+  EXPECT_EQ(*body.get<Bytes>(), unit->system);
+  EXPECT_TRUE(unit->ignored.empty()) << unit->ignored.size() << " messages went to another device number";
+}
+
+TEST(FS1RModuleRun, EachBackupHoldsTheVoiceBankOfItsOwnMemoryMode) {
+  ConsoleCapture console;
+  OmberlyFixtures::ModuleRun run(FS1R::Module::truss(), "5F0C2B7A-1D3E-4A8B-9C6D-0E1F2A3B4C5F", synthId);
+  EXPECT_EQ(console.lines(), std::vector<std::string>{}) << "a module starts without a word";
+  ASSERT_EQ(run.editor().parameter({global}, {memory}), 0);
+  const auto voices128 = run.editor().stateManager<CompositeStateManager>({backup});
+  const auto voices64 = run.editor().stateManager<CompositeStateManager>({backup, extra});
+  ASSERT_TRUE(voices128 && voices64);
+  ASSERT_NE(voices128, voices64);
+
+  // Each backup's file reads back whole, with its own memory mode's bank.
+  struct Case {
+    std::shared_ptr<CompositeStateManager> backup;
+    const BackupTruss& truss;
+    SynthPath bankPath;
+    int voices;
+  };
+  for (const auto& c : {Case{voices128, *FS1R::backupTruss(), {bank, voice}, 128}, Case{voices64, *FS1R::fseqBackupTruss(), {bank, voice, extra}, 64}}) {
+    SCOPED_TRACE(c.voices);
+    const auto object = c.backup->multiSysex();
+    EXPECT_EQ(voicesOf(c.backup)->patchCount(), c.voices);
+    EXPECT_EQ(object->bodyData().at({bank, voice}), run.editor().bank(c.bankPath)->anyBodyData());
+    const Bytes file = object->fileData();
+    EXPECT_EQ(SysexBodyData::multiSysex(c.truss.bodyData(file)), object->anyBodyData());
+  }
+  EXPECT_EQ(console.lines(), std::vector<std::string>{});
+
+  // Each follows its own bank: an edit of the 128-voice bank shows in the first backup only;
+  // with the memory switched, the same path edits the 64-voice bank, which the second shows.
+  auto rename = [&](int slot, const std::string& name) {
+    auto patch = run.editor().bank({bank, voice})->patch(slot);
+    patch->setName(name);
+    run.editor().changeBank({bank, voice}, BankChange::patchChange({{slot, patch}}), false);
+  };
+  rename(3, "Hundred");
+  EXPECT_EQ(voicesOf(voices128)->patch(3)->name(), "Hundred");
+  EXPECT_NE(voicesOf(voices64)->patch(3)->name(), "Hundred");
+
+  run.module->changePatch({global}, PatchChange::paramsChange(SynthPathInts{{{memory}, 1}}), false);
+  EXPECT_EQ(run.editor().stateManager<CompositeStateManager>({backup}), voices64);
+  rename(5, "Sixty");
+  EXPECT_EQ(run.editor().bank({bank, voice, extra})->patch(5)->name(), "Sixty");
+  EXPECT_EQ(voicesOf(voices64)->patch(5)->name(), "Sixty");
+  EXPECT_NE(voicesOf(voices128)->patch(5)->name(), "Sixty");
+  EXPECT_EQ(console.lines(), std::vector<std::string>{});
 }
 
 }  // namespace FS1RModuleTests

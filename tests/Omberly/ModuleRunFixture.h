@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -42,6 +43,10 @@ struct ModuleRun {
   std::shared_ptr<zv::SynthModule> module;
   /// What the instrument answers to each request it knows.
   std::map<zv::Bytes, zv::Bytes> answers;
+  /// An instrument with a state of its own, in place of `answers`: it takes every whole
+  /// message sent to it, in order, and answers with the messages it returns.
+  std::function<std::vector<zv::Bytes>(const zv::Bytes&)> instrument;
+  zv::Bytes arriving;
   std::size_t seen = 0;
 
   ModuleRun(std::shared_ptr<const zv::BasicModuleTruss> truss, const std::string& uuid, std::int32_t endpoint)
@@ -68,8 +73,23 @@ struct ModuleRun {
       const auto packets = fake.sentPackets();
       for (; seen < packets.size(); ++seen) {
         if (packets[seen].destination != synthIn) continue;
-        if (auto it = answers.find(packets[seen].bytes); it != answers.end()) (void)fake.receive(synthOut, it->second);
+        if (instrument) {
+          hear(packets[seen].bytes);
+        } else if (auto it = answers.find(packets[seen].bytes); it != answers.end()) {
+          (void)fake.receive(synthOut, it->second);
+        }
       }
+    }
+  }
+
+  // Packets may cut messages anywhere: the instrument gets each one whole.
+  void hear(const zv::Bytes& bytes) {
+    for (std::uint8_t byte : bytes) {
+      if (byte == 0xF0) arriving.clear();
+      arriving.push_back(byte);
+      if (byte != 0xF7) continue;
+      for (const auto& answer : instrument(arriving)) (void)fake.receive(synthOut, answer);
+      arriving.clear();
     }
   }
 

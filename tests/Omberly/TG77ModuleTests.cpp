@@ -419,7 +419,68 @@ Bytes requestBytes(const std::string& header, int type, int number) {
   return out;
 }
 
+/// An SY77/TG77 that hears only messages on its own device number: there it takes system
+/// parameter changes and answers the system request; everything else it ignores.
+struct ListeningTG77 {
+  Bytes system = TG77::System::patchTruss()->core.initBodyData;
+  std::vector<Bytes> ignored;
+
+  std::uint8_t deviceByte() const { return static_cast<std::uint8_t>((system[50] + 15) % 16); }
+
+  std::vector<Bytes> operator()(const Bytes& m) {
+    if (m.size() < 11 || m[1] != 0x43 || (m[2] & 0x0F) != deviceByte()) {
+      ignored.push_back(m);
+      return {};
+    }
+    if ((m[2] >> 4) == 1 && m.size() == 11 && m[3] == 0x34 && m[4] == 0x0F && m[5] == 0x00 && m[7] < system.size()) {
+      system[m[7]] = static_cast<std::uint8_t>((m[8] << 7) | m[9]);
+    } else if ((m[2] >> 4) == 2 && m.size() == 31 && std::string(m.begin() + 4, m.begin() + 14) == "LM  8101SY") {
+      Bytes dump = dumpOf("LM  8101SY", system, 0x7F, 0);
+      dump[2] = deviceByte();
+      return {dump};
+    }
+    return {};
+  }
+};
+
 }  // namespace
+
+TEST(TG77ModuleRun, ANewDeviceNumberIsSentWhereTheInstrumentListensAndUsedAfterwards) {
+  OmberlyFixtures::ModuleRun run(TG77::moduleTruss(), "5B1E0C79-2A44-4F1D-9B2E-77D0A9C4F712", tg77Id);
+  auto unit = std::make_shared<ListeningTG77>();
+  run.instrument = [unit](const Bytes& m) { return (*unit)(m); };
+  ASSERT_EQ(unit->system[50], 1);
+  ASSERT_EQ(run.editor().parameter({global}, {deviceId}), 1);
+  run.play(1500ms);
+  EXPECT_EQ(unit->system[52], 0) << "set-up turned bulk protection off";
+
+  // Device 1 to 5: the change itself goes to device 1, where the instrument listens.
+  auto from = run.mark();
+  run.module->changePatch({global}, PatchChange::paramsChange(SynthPathInts{{{deviceId}, 5}}), true);
+  run.play(300ms, 1ms);
+  EXPECT_EQ(run.sent(from), (std::vector<Bytes>{{0xF0, 0x43, 0x10, 0x34, 0x0F, 0x00, 0x00, 0x32, 0x00, 0x05, 0xF7}}));
+  EXPECT_EQ(unit->system[50], 5);
+
+  // Then every message goes to device 5: an edit, a quick second change of the number within
+  // one interval, and a fetch.
+  from = run.mark();
+  run.module->changePatch({global}, PatchChange::paramsChange(SynthPathInts{{{note, sp::shift}, 70}}), true);
+  run.play(300ms, 1ms);
+  EXPECT_EQ(run.sent(from), (std::vector<Bytes>{{0xF0, 0x43, 0x14, 0x34, 0x0F, 0x00, 0x00, 0x28, 0x00, 0x46, 0xF7}}));
+  EXPECT_EQ(unit->system[40], 70);
+
+  run.module->changePatch({global}, PatchChange::paramsChange(SynthPathInts{{{deviceId}, 8}}), true);
+  run.module->changePatch({global}, PatchChange::paramsChange(SynthPathInts{{{deviceId}, 12}}), true);
+  run.play(300ms, 1ms);
+  EXPECT_EQ(unit->system[50], 12);
+
+  unit->system[46] = 1;  // changed on the instrument itself
+  run.editor().fetch({global});
+  run.play(1000ms);
+  EXPECT_EQ(run.editor().parameter({global}, {edit}), 1);
+  EXPECT_EQ(run.editor().parameter({global}, {deviceId}), 12);
+  EXPECT_TRUE(unit->ignored.empty()) << unit->ignored.size() << " messages went to another device number";
+}
 
 TEST(TG77ModuleRun, SetsUpFetchesTheMultiAndThePansAndSendsAPartVolume) {
   OmberlyFixtures::ModuleRun run(TG77::moduleTruss(), "5B1E0C77-2A44-4F1D-9B2E-77D0A9C4F710", tg77Id);

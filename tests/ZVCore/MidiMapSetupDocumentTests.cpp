@@ -214,6 +214,7 @@ TEST_F(MidiMapDocumentFixture, AnUnreadableFileLoadsNothingAndIsKeptAside) {
       {"odd-length file", R"([["patch"], {"ctrlMaps": [], "mappedPaths": []}, ["global"]])"},
       {"odd-length table", withMap(m, R"(["op", "0", "level"])")},
       {"unknown path word", replaced(R"(["op", "0", "level"])", R"(["op", "0", "noSuchWord"])")},
+      {"truncated", withMap(m).substr(0, withMap(m).size() / 2)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -232,6 +233,23 @@ TEST_F(MidiMapDocumentFixture, AnUnreadableFileLoadsNothingAndIsKeptAside) {
     document->setup(globalPath)->handle(Action::setEnabled(true));
     EXPECT_TRUE(fs::exists(file));
     EXPECT_EQ(readFile(aside[0]), c.text) << "the next write leaves the old file alone";
+  }
+
+  // A folder in the file's place goes aside the same way, with what it holds.
+  fs::remove_all(folder);
+  fs::create_directories(file / "inside");
+  {
+    ConsoleCapture console;
+    auto document = open();
+    EXPECT_EQ(document->setup(patchPath)->state(), MidiMapSetup::State::init());
+    const auto aside = setAside();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(fs::is_directory(aside[0] / "inside"));
+    ASSERT_EQ(console.lines().size(), 1u);
+    EXPECT_TRUE(console.lines()[0].starts_with("MIDI map file unreadable (")) << console.lines()[0];
+    document->setup(globalPath)->handle(Action::setEnabled(true));
+    EXPECT_TRUE(fs::is_regular_file(file));
+    EXPECT_TRUE(filePairs().at(R"(["global"])")["enabled"].get<bool>());
   }
   // The message of an encoding with two members.
   EXPECT_THROW(
