@@ -37,9 +37,10 @@ install_missing() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# The compiler cache (ccache, in the user's cache folder) serves every clone of the project:
-# paths are hashed relative to the clone, so a fresh checkout elsewhere still finds what an
-# earlier build compiled. An empty cache only means a full build.
+# The compiler cache (ccache, in the user's cache folder) serves every later build of a clone,
+# and a fresh clone in the same folder: paths are hashed relative to the clone, but a batch of
+# files names them by their full path, so a clone in another folder compiles its batches anew.
+# An empty cache only means a full build.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
 # On a miss ccache would otherwise run the preprocessor once more before compiling, an eighth
