@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "ZVAPI/BackupTruss.h"
+#include "ZVAPI/FullRefTruss.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVCore/Editor/TrussExtensions.h"
@@ -23,6 +24,11 @@ MultiZevudedov MultiZevudedov::fromFileData(std::shared_ptr<const MultiSysexTrus
   if (!map) {
     throw SysexTrussError::incorrectSysexType("Bad bodyData type passed. Expected " + truss->bodyTypeName() + " but received " +
                                               body.typeName());
+  }
+  // A full-reference truss takes any bytes; data without its reference part (an unrelated file)
+  // would read as an empty object that writes nothing, and saving it would empty the file.
+  if (const auto* fullRef = dynamic_cast<const FullRefTruss*>(truss.get()); fullRef && fileData && !map->count(fullRef->refPath)) {
+    throw SysexTrussError::incorrectSysexType("No " + fullRef->refPath.stringPath() + " in the data of " + fullRef->displayId());
   }
   return MultiZevudedov(std::move(truss), std::move(*map), name);
 }
