@@ -400,7 +400,11 @@ void ZevudedovOutlineController::open(URLTree& item) {
       if (!truss) return;
       const auto url = item.url();
       try {
-        selectedZevudedov_ = createZevudedov(truss, url);
+        Bytes data = bytes(url);
+        // The listing may be older than the file, and a file that is not this data must not
+        // open as some object of it that a save would write back.
+        if (!truss->isValidFileData(data)) throw SysexTrussError::incorrectSysexType("not data of " + truss->displayId());
+        selectedZevudedov_ = createZevudedov(truss, std::optional<Bytes>(std::move(data)), nameFromURL(url));
       } catch (const std::exception& e) {
         print("Error opening " + url.string() + ": " + e.what());
         return;
