@@ -6,6 +6,7 @@
 #include "ZVAPI/FullRefTruss.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/SinglePatchTruss.h"
+#include "ZVCore/Editor/OpenedZevudedov.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 
 namespace zv {
@@ -25,12 +26,15 @@ MultiZevudedov MultiZevudedov::fromFileData(std::shared_ptr<const MultiSysexTrus
     throw SysexTrussError::incorrectSysexType("Bad bodyData type passed. Expected " + truss->bodyTypeName() + " but received " +
                                               body.typeName());
   }
-  // A full-reference truss takes any bytes; data without its reference part (an unrelated file)
-  // would read as an empty object that writes nothing, and saving it would empty the file.
-  if (const auto* fullRef = dynamic_cast<const FullRefTruss*>(truss.get()); fullRef && fileData && !map->count(fullRef->refPath)) {
+  return MultiZevudedov(std::move(truss), std::move(*map), name);
+}
+
+void requireReferencePart(const AnyZevudedov& opened) {
+  const auto* object = dynamic_cast<const MultiZevudedov*>(&opened);
+  const auto* fullRef = object ? dynamic_cast<const FullRefTruss*>(object->truss().get()) : nullptr;
+  if (fullRef && !object->body().count(fullRef->refPath)) {
     throw SysexTrussError::incorrectSysexType("No " + fullRef->refPath.stringPath() + " in the data of " + fullRef->displayId());
   }
-  return MultiZevudedov(std::move(truss), std::move(*map), name);
 }
 
 void MultiZevudedov::setAnyBodyData(const SysexBodyData& body) {

@@ -3,6 +3,7 @@
 #include "Fixtures/VoiceTrussFixture.h"
 #include "ZVAPI/BackupTruss.h"
 #include "ZVAPI/FullRefTruss.h"
+#include "ZVCore/Editor/OpenedZevudedov.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/StoredObjectFixture.h"
 
@@ -283,21 +284,23 @@ TEST(MultiZevudedov, AFullReferenceFileWithoutItsReferencePartDoesNotOpen) {
   ASSERT_EQ(file.size(), 326u);
   const auto opened = createMultiSysex(truss, file);
   EXPECT_EQ(opened->anyBodyData(), SysexBodyData::multiSysex(whole));
+  EXPECT_NO_THROW(requireReferencePart(*opened));
 
   const Bytes unrelated = fixtureVoiceBankTruss()->fileData(voiceBank());
   const Bytes partOnly(file.begin() + 163, file.end());
   for (const Bytes& bytes : {unrelated, partOnly, Bytes{}}) {
     EXPECT_TRUE(truss->isValidFileData(bytes));
     try {
-      createZevudedov(truss, std::optional<Bytes>(bytes));
+      requireReferencePart(*createZevudedov(truss, std::optional<Bytes>(bytes)));
       ADD_FAILURE() << bytes.size() << " bytes opened";
     } catch (const SysexTrussError& e) {
       EXPECT_EQ(e.kind(), SysexTrussError::Kind::incorrectSysexType);
       EXPECT_EQ(e.msg(), "No /perf in the data of sorted-perf");
     }
   }
-  // The initial object, which no file was read for, is still made.
-  EXPECT_TRUE(createMultiSysex(truss)->anyBodyData().get<Body>()->empty());
+  // Other objects, and a backup without some of its parts, are not concerned.
+  EXPECT_NO_THROW(requireReferencePart(MultiZevudedov(backupTruss(), {})));
+  EXPECT_NO_THROW(requireReferencePart(*createPatch(fixtureVoiceTruss())));
 }
 
 }  // namespace MultiZevudedovTests

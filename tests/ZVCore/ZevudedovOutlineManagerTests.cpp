@@ -134,7 +134,7 @@ TEST_F(Library, ATrussThatKnowsItsDataByItsBytesListsOnlyFilesThatHoldIt) {
   writeFile(folder / "Own.syx", bankFile());
   writeFile(folder / "Other.syx", otherBank);
 
-  open(checked);
+  manager.setURL(folder, checked, nullptr);
   EXPECT_EQ(node({"Own.syx"}).type, Type::zevudedov);
   EXPECT_EQ(node({"Other.syx"}).type, Type::unknown);
   // The same as the related bank of a voice folder.
