@@ -60,10 +60,9 @@ std::vector<Row> conformanceRows(const std::vector<Model>& models) {
   for (const auto& model : models) {
     const auto& editor = *model.truss->editorTruss();
     std::set<std::string> seen;
-    for (const auto& path : editor.paths()) {
-      const auto found = editor.core().trussMap().find(path);
-      if (found == editor.core().trussMap().end() || !found->second) continue;
-      if (seen.insert(found->second->displayId()).second) rows.push_back({model.name, path, found->second});
+    // Every truss, the multi-part ones (backups, full performances) included.
+    for (const auto& [path, truss] : editor.core().trussMap()) {
+      if (truss && seen.insert(truss->displayId()).second) rows.push_back({model.name, path, truss});
     }
   }
   return rows;
