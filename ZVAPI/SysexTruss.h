@@ -72,6 +72,9 @@ class SysexTruss {
   virtual bool isValidSize(int count) const = 0;
   virtual bool isValidFileData(const Bytes& bytes) const = 0;
   virtual bool isCompleteFetch(const Bytes& bytes) const = 0;
+  /// Whether `isValidFileData` looks into the bytes rather than only counting them: a file of a
+  /// valid size must then be read before it can be taken for this truss's data.
+  virtual bool validDataReadsBytes() const { return true; }
 
   /// The initial body, in general form.
   virtual SysexBodyData initSysexBodyData() const = 0;
@@ -203,6 +206,7 @@ class TrussBase : public Interface {
   bool isValidSize(int n) const override { return core.isValidSize(n); }
   bool isValidFileData(const Bytes& b) const override { return core.isValidFileData(b); }
   bool isCompleteFetch(const Bytes& b) const override { return core.isCompleteFetch(b); }
+  bool validDataReadsBytes() const override { return std::holds_alternative<ValidDataFn::Fn>(core.valid.validData.kind); }
 
   SysexBodyData initSysexBodyData() const override { return sysexBodyData(core.initBodyData); }
   SysexBodyData createEmptyAnyBodyData() const override { return sysexBodyData(createEmptyBodyData()); }

@@ -3,6 +3,7 @@
 
 #include "Omberly/Op4/Op4.h"
 #include "Omberly/Op4/Op4Werk.h"
+#include "Omberly/OmberlySysex.h"
 #include "Omberly/Rsrc.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
@@ -35,6 +36,17 @@ Op4::MultiTrussRef voiceTruss(const std::string& model, const Op4::WerkList& wer
                                                  });
 }
 
+// A DX7 bank is exactly as long as a four-operator one; only its header (format 09 rather than
+// 04 20 00) tells it apart. Taken by its size it would open as 32 voices of garbage, and a send
+// would write them over the instrument's memory.
+bool isOp4VoiceBankDump(const Bytes& data) {
+  return isBulkDump(data, 0x04, voiceBankFileSize) && data[4] == 0x20 && data[5] == 0x00 && data.back() == 0xF7;
+}
+
+ValidBundle op4VoiceBankValidity() {
+  return {ValidSizeFn::size(voiceBankFileSize), ValidDataFn::fn(isOp4VoiceBankDump), ValidDataFn::fn(isOp4VoiceBankDump)};
+}
+
 // A bank of fewer than 32 voices still travels in the 32-slot message: it is written with
 // initial voices after its own and keeps only its own when read.
 Op4::MultiBankRef bankTruss(const Op4::MultiTrussRef& voiceTruss, const Op4::WerkList& werks, int count, const std::string& initFile) {
@@ -44,6 +56,7 @@ Op4::MultiBankRef bankTruss(const Op4::MultiTrussRef& voiceTruss, const Op4::Wer
                                                     .fromMidi = Op4::bankFromMidi(werks, count),
                                                     .initURL = Rsrc::syx(initFile),
                                                     .fileDataCount = voiceBankFileSize,
+                                                    .valid = op4VoiceBankValidity(),
                                                 });
 }
 

@@ -99,9 +99,10 @@ std::optional<SysexBodyData> xvFullPerfHeadData(const MidiMessages& messages, co
     // Too short to hold an address: taken as address 0 it would shift every real message.
     if (bytes.size() >= headerAndAddress) addressed.emplace_back(framing.address(bytes), &message);
   }
-  // No messages at all: the performance's initial blocks, as its own parse gives them (the
-  // initial full performance is made this way).
-  if (messages.empty()) return SysexBodyData::multi(werks.perf->truss()->fromMidiFn.call({}));
+  // No messages at all: the initial performance, the very body the initial full performance
+  // holds at `perf`. Its parts must follow that body's bank selects, or a part whose initial
+  // bank select names a rhythm set would be kept as a voice and written where no reader finds it.
+  if (messages.empty()) return werks.perf->truss()->initSysexBodyData();
   if (addressed.empty()) return std::nullopt;
   VelkorAddress lowest = addressed.front().first;
   for (const auto& [address, message] : addressed) lowest = std::min(lowest, address);

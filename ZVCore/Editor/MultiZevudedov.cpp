@@ -3,8 +3,10 @@
 #include <utility>
 
 #include "ZVAPI/BackupTruss.h"
+#include "ZVAPI/FullRefTruss.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/SinglePatchTruss.h"
+#include "ZVCore/Editor/OpenedZevudedov.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 
 namespace zv {
@@ -25,6 +27,14 @@ MultiZevudedov MultiZevudedov::fromFileData(std::shared_ptr<const MultiSysexTrus
                                               body.typeName());
   }
   return MultiZevudedov(std::move(truss), std::move(*map), name);
+}
+
+void requireReferencePart(const AnyZevudedov& opened) {
+  const auto* object = dynamic_cast<const MultiZevudedov*>(&opened);
+  const auto* fullRef = object ? dynamic_cast<const FullRefTruss*>(object->truss().get()) : nullptr;
+  if (fullRef && !object->body().count(fullRef->refPath)) {
+    throw SysexTrussError::incorrectSysexType("No " + fullRef->refPath.stringPath() + " in the data of " + fullRef->displayId());
+  }
 }
 
 void MultiZevudedov::setAnyBodyData(const SysexBodyData& body) {

@@ -46,6 +46,18 @@ std::filesystem::path folderPath(std::filesystem::path path) {
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
+/// Whether a file of a size the truss takes also holds its data. Most trusses go by size alone;
+/// the few that tell their data apart from another kind of the same length (a DX7 bank beside a
+/// four-operator one) have the file read.
+bool holdsDataOf(const std::filesystem::path& file, const SysexTruss& truss) {
+  if (!truss.validDataReadsBytes()) return true;
+  try {
+    return truss.isValidFileData(bytes(file));
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 /// Replaces the file's content all at once: a failed write leaves the old bytes. Answers the
 /// cause of a failure, or nothing.
 std::optional<std::string> writeAtomically(const std::filesystem::path& file, const Bytes& data) {
@@ -139,8 +151,11 @@ URLTree::FileType ZevudedovOutlineManager::fileType(const std::filesystem::path&
   // Only regular files have a size worth asking about; a device or a pipe counts as empty.
   const auto size = readable && S_ISREG(info.st_mode) ? info.st_size : 0;
   if (size > INT_MAX) return URLTree::FileType::unknown;
-  if (truss_->isValidSize(static_cast<int>(size))) return URLTree::FileType::zevudedov;
-  if (relatedBankTruss_ && relatedBankTruss_->isValidSize(static_cast<int>(size))) return URLTree::FileType::relatedBank;
+  const int count = static_cast<int>(size);
+  if (truss_->isValidSize(count) && holdsDataOf(url, *truss_)) return URLTree::FileType::zevudedov;
+  if (relatedBankTruss_ && relatedBankTruss_->isValidSize(count) && holdsDataOf(url, *relatedBankTruss_)) {
+    return URLTree::FileType::relatedBank;
+  }
   return URLTree::FileType::unknown;
 }
 

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "Fixtures/FakeEditor.h"
+#include "Omberly/DX200/DX200Pattern.h"
+#include "Omberly/DX7/DX7.h"
+#include "Omberly/DX7/TX802.h"
 #include "Omberly/Op4/Op4.h"
 #include "Omberly/Op4/Op4Werk.h"
 #include "Omberly/Rsrc.h"
@@ -214,6 +217,37 @@ TEST(Op4VoiceBank, AnyChangeSendsTheWholeBank) {
     EXPECT_EQ((*messages)[0].first.bytes()[2], 0x03);
     EXPECT_EQ((*messages)[0].second, 100);
   }
+}
+
+// A DX7 bank is as long as a four-operator bank; only its header tells them apart. Taken for
+// one, it would open as 32 voices of garbage and a send would write them over the instrument.
+TEST(Op4VoiceBank, ADX7BankOfTheSameSizeIsNoFourOperatorBank) {
+  const auto& dx7 = *Omberly::DX7::Voice::bankTruss();
+  const Bytes dx7Bank = dx7.fileData(dx7.core.initBodyData);
+  ASSERT_EQ(dx7Bank.size(), 4104u);
+  ASSERT_EQ(dx7Bank[3], 0x09);
+  Bytes withOtherCount = TX81Z::Voice::bankTruss()->fileData(TX81Z::Voice::bankTruss()->core.initBodyData);
+  withOtherCount[4] = 0x10;
+  for (const auto* bank : {TX81Z::Voice::bankTruss().get(), DX11::voiceBankTruss().get(), Omberly::DX100::Voice::bankTruss().get(),
+                           Omberly::DX21::voiceBankTruss().get()}) {
+    SCOPED_TRACE(bank->displayId());
+    const Bytes own = bank->fileData(bank->core.initBodyData);
+    Bytes onAnotherChannel = own;
+    onAnotherChannel[2] = 0x05;
+    EXPECT_TRUE(bank->isValidFileData(own));
+    EXPECT_TRUE(bank->isCompleteFetch(own));
+    EXPECT_TRUE(bank->isValidFileData(onAnotherChannel));
+    // Still listed by size first: the size alone says nothing against it.
+    EXPECT_TRUE(bank->isValidSize(4104));
+    EXPECT_FALSE(bank->isValidFileData(dx7Bank));
+    EXPECT_FALSE(bank->isCompleteFetch(dx7Bank));
+    EXPECT_FALSE(bank->isValidFileData(withOtherCount));
+    EXPECT_FALSE(bank->isValidFileData(Bytes(4104, 0)));
+  }
+  // The banks that read a DX7 bank on purpose still take it.
+  EXPECT_TRUE(Omberly::TX802::Voice::bankTruss()->isValidFileData(dx7Bank));
+  EXPECT_TRUE(Omberly::DX7ii::bankTruss()->isValidFileData(dx7Bank));
+  EXPECT_TRUE(Omberly::DX200::patternBankTruss()->isValidFileData(dx7Bank));
 }
 
 TEST(Op4VoiceBank, AShortMessageHoldsNoVoices) {

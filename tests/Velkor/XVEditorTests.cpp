@@ -392,4 +392,36 @@ TEST(XVFullPerfModels, PartsFollowTheirBankSelectAndRoundTrip) {
   EXPECT_EQ(failure([&] { truss.toMidiFn.call(headless, nullptr); }), "Missing head data in XV Full Perf");
 }
 
+// The initial full performance holds for each part what the initial performance's bank select
+// names: a part whose bank select says rhythm set holds the initial rhythm set, not a voice a
+// reader would never find again. Saved and reopened, it is the one that was saved.
+TEST(XVFullPerfModels, TheInitialFullPerformanceReadsBackAsWritten) {
+  for (const Model* m : models) {
+    SCOPED_TRACE(m->name);
+    const auto& truss = fullPerf(*m);
+    const SysexBodyData init = truss.initSysexBodyData();
+    const auto* body = init.get<MultiSysex>();
+    ASSERT_TRUE(body);
+    const auto parts = truss.trussMap(init);
+    ASSERT_TRUE(parts.has_value());
+    ASSERT_EQ(parts->size(), body->size());
+    int rhythmParts = 0;
+    int expectedSize = 0;
+    for (const auto& [path, partTruss] : *parts) {
+      ASSERT_TRUE(body->contains(path)) << path.stringPath();
+      EXPECT_EQ(body->at(path), partTruss->initSysexBodyData()) << path.stringPath();
+      if (partTruss == m->rhythm->truss()) ++rhythmParts;
+      expectedSize += partTruss->fileDataCount();
+    }
+    // The initial performances play a rhythm set on some part.
+    EXPECT_GT(rhythmParts, 0);
+
+    const Bytes written = truss.fileData(init);
+    EXPECT_EQ(static_cast<int>(written.size()), expectedSize);
+    const SysexBodyData back = truss.parseAnyBodyData(written);
+    EXPECT_EQ(back, init);
+    EXPECT_EQ(truss.fileData(back), written);
+  }
+}
+
 }  // namespace XVEditorTests

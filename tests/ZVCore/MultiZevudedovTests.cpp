@@ -3,6 +3,7 @@
 #include "Fixtures/VoiceTrussFixture.h"
 #include "ZVAPI/BackupTruss.h"
 #include "ZVAPI/FullRefTruss.h"
+#include "ZVCore/Editor/OpenedZevudedov.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/StoredObjectFixture.h"
 
@@ -78,6 +79,38 @@ std::shared_ptr<const FullRefTruss> fullRefTruss(std::shared_ptr<const PatchTrus
       "perf", parts,
       FullRefTruss::FixedOptions{.refPath = {perf}, .isos = std::move(isos), .fromMidi = FromMidiFn<FullRefTruss::Body>::const_({}),
                                  .toMidi = FullRefTruss::defaultToMidi(parts)});
+}
+
+/// A performance voice at [perf] and one part voice, stored as two voice messages told apart
+/// by their channel nibble (0 the performance, 1 the part); any other message is no part.
+std::shared_ptr<const FullRefTruss> sortedFullRefTruss() {
+  static const auto truss = [] {
+    FullRefTruss::AnyTrussMap parts{{{perf}, fixtureVoiceTruss()}, {{sp::part, i(0)}, fixtureVoiceTruss()}};
+    auto toMidi = ToMidiFn<FullRefTruss::Body>::b([](const FullRefTruss::Body& body) {
+      MidiMessages out;
+      std::uint8_t channel = 0;
+      for (const SynthPath& path : {SynthPath{perf}, SynthPath{sp::part, i(0)}}) {
+        if (const auto it = body.find(path); it != body.end()) {
+          Bytes message = fixtureVoiceTruss()->fileData(*it->second.get<Bytes>());
+          message[2] = channel;
+          out.push_back(MidiMessage::sysex(message));
+        }
+        ++channel;
+      }
+      return out;
+    });
+    return std::make_shared<const FullRefTruss>(
+        "sorted-perf", parts,
+        FullRefTruss::SortedOptions{.refPath = {perf},
+                                    .toMidi = std::move(toMidi),
+                                    .pathForData = [](const Bytes& b) -> std::optional<SynthPath> {
+                                      if (b.size() != 163) return std::nullopt;
+                                      if (b[2] == 0) return SynthPath{perf};
+                                      if (b[2] == 1) return SynthPath{sp::part, i(0)};
+                                      return std::nullopt;
+                                    }});
+  }();
+  return truss;
 }
 
 void expectPartError(const std::function<void()>& f, MultiPartError::Kind kind) {
@@ -239,6 +272,35 @@ TEST(MultiZevudedov, SlotsAFullReferenceObjectRefersTo) {
     EXPECT_EQ(e.kind(), SysexTrussError::Kind::incorrectSysexType);
     EXPECT_EQ(e.msg(), "NuFullRef bad truss.");
   }
+}
+
+// A full-reference truss takes any bytes. A file that holds no reference part is no such object:
+// opening it fails, where before it opened as an empty object that a save would write over the
+// file with nothing.
+TEST(MultiZevudedov, AFullReferenceFileWithoutItsReferencePartDoesNotOpen) {
+  const auto truss = sortedFullRefTruss();
+  const Body whole{{{perf}, SysexBodyData::single(slotVoice(1))}, {{sp::part, i(0)}, SysexBodyData::single(slotVoice(2))}};
+  const Bytes file = truss->fileData(SysexBodyData::multiSysex(whole));
+  ASSERT_EQ(file.size(), 326u);
+  const auto opened = createMultiSysex(truss, file);
+  EXPECT_EQ(opened->anyBodyData(), SysexBodyData::multiSysex(whole));
+  EXPECT_NO_THROW(requireReferencePart(*opened));
+
+  const Bytes unrelated = fixtureVoiceBankTruss()->fileData(voiceBank());
+  const Bytes partOnly(file.begin() + 163, file.end());
+  for (const Bytes& bytes : {unrelated, partOnly, Bytes{}}) {
+    EXPECT_TRUE(truss->isValidFileData(bytes));
+    try {
+      requireReferencePart(*createZevudedov(truss, std::optional<Bytes>(bytes)));
+      ADD_FAILURE() << bytes.size() << " bytes opened";
+    } catch (const SysexTrussError& e) {
+      EXPECT_EQ(e.kind(), SysexTrussError::Kind::incorrectSysexType);
+      EXPECT_EQ(e.msg(), "No /perf in the data of sorted-perf");
+    }
+  }
+  // Other objects, and a backup without some of its parts, are not concerned.
+  EXPECT_NO_THROW(requireReferencePart(MultiZevudedov(backupTruss(), {})));
+  EXPECT_NO_THROW(requireReferencePart(*createPatch(fixtureVoiceTruss())));
 }
 
 }  // namespace MultiZevudedovTests

@@ -112,6 +112,40 @@ TEST_F(Library, EntriesAreKindedBySizeAloneAndHiddenOnesLeftOut) {
   EXPECT_EQ(node({"Strings.syx"}).type, Type::directory);
 }
 
+// A bank of another instrument can have the same size as this one's; a truss that tells its
+// data apart by the bytes has its files of a fitting size read before they are listed.
+TEST_F(Library, ATrussThatKnowsItsDataByItsBytesListsOnlyFilesThatHoldIt) {
+  using T = ByteTransform;
+  const auto formatIs09 = [](const Bytes& b) { return b.size() == 4104 && b[3] == 0x09; };
+  const auto checked = std::make_shared<const SingleBankTruss>(SingleBankTruss::compact(CompactBankOptions{
+      .patch = fixtureVoiceTruss(),
+      .compact = fixturePackedVoiceTruss(),
+      .patchCount = 32,
+      .fileDataCount = 4104,
+      .toMidiWrapper = ToMidiFn<Bytes>::ombCmd(T::chan(0) + T::const_({0x09, 0x20, 0x00}), T::ident()),
+      .fromMidiOffset = 6,
+      .compactChunkSize = 128,
+      .valid = ValidBundle{ValidSizeFn::size(4104), ValidDataFn::fn(formatIs09), ValidDataFn::fn(formatIs09)},
+  }));
+  ASSERT_TRUE(checked->validDataReadsBytes());
+  EXPECT_FALSE(fixtureVoiceBankTruss()->validDataReadsBytes());
+  std::string otherBank = bankFile();
+  otherBank[3] = 0x04;
+  writeFile(folder / "Own.syx", bankFile());
+  writeFile(folder / "Other.syx", otherBank);
+
+  manager.setURL(folder, checked, nullptr);
+  EXPECT_EQ(node({"Own.syx"}).type, Type::zevudedov);
+  EXPECT_EQ(node({"Other.syx"}).type, Type::unknown);
+  // The same as the related bank of a voice folder.
+  manager.setURL(folder, fixtureVoiceTruss(), checked);
+  EXPECT_EQ(node({"Own.syx"}).type, Type::relatedBank);
+  EXPECT_EQ(node({"Other.syx"}).type, Type::unknown);
+  // A truss that goes by size lists both.
+  open(fixtureVoiceBankTruss());
+  EXPECT_EQ(node({"Other.syx"}).type, Type::zevudedov);
+}
+
 TEST_F(Library, ChildrenAreListedOnFirstRequestAndAMissingFolderIsEmpty) {
   writeFile(folder / "Pads" / "b.syx", voiceFile());
   writeFile(folder / "Pads" / "a.syx", voiceFile());

@@ -17,6 +17,7 @@
 
 #include "ZVAPI/Console.h"
 #include "ZVAPI/SysexTruss.h"
+#include "ZVCore/Editor/OpenedZevudedov.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/UI/ActionDispatch.h"
 
@@ -400,7 +401,13 @@ void ZevudedovOutlineController::open(URLTree& item) {
       if (!truss) return;
       const auto url = item.url();
       try {
-        selectedZevudedov_ = createZevudedov(truss, url);
+        Bytes data = bytes(url);
+        // The listing may be older than the file, and a file that is not this data must not
+        // open as some object of it that a save would write back.
+        if (!truss->isValidFileData(data)) throw SysexTrussError::incorrectSysexType("not data of " + truss->displayId());
+        auto opened = createZevudedov(truss, std::optional<Bytes>(std::move(data)), nameFromURL(url));
+        requireReferencePart(*opened);
+        selectedZevudedov_ = std::move(opened);
       } catch (const std::exception& e) {
         print("Error opening " + url.string() + ": " + e.what());
         return;

@@ -14,6 +14,7 @@
 #include "ZVAPI/Console.h"
 #include "ZVAPI/SysexTruss.h"
 #include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Editor/OpenedZevudedov.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/Kernel/Executor.h"
 #include "ZVCore/Modules/SynthModule.h"
@@ -157,6 +158,7 @@ void ZVDocumentController::loadFile(ModuleEditorWindow& editor, const std::files
   std::shared_ptr<AnyZevudedov> object;
   try {
     object = createZevudedov(truss, data);
+    requireReferencePart(*object);
   } catch (const std::exception& e) {
     printOpenError(file, e.what());
     return;

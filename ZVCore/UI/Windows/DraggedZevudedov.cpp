@@ -9,6 +9,7 @@
 #include "ZVAPI/AnyZevudedov.h"
 #include "ZVAPI/SysexParser.h"
 #include "ZVAPI/SysexTruss.h"
+#include "ZVCore/Editor/OpenedZevudedov.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 
 namespace zv {
@@ -46,6 +47,7 @@ std::shared_ptr<AnyZevudedov> zevudedov(const QMimeData& drag, const std::shared
       Bytes data(raw.begin(), raw.end());
       if (!truss->isValidFileData(data)) return nullptr;
       auto object = createZevudedov(truss, std::optional<Bytes>(std::move(data)));
+      requireReferencePart(*object);
       const QString nameType = QString::fromStdString(pasteboardNameType(*truss));
       if (dynamic_cast<AnySysexPatch*>(object.get()) && drag.hasFormat(nameType))
         object->setName(QString::fromUtf8(drag.data(nameType)).toStdString());
@@ -56,7 +58,9 @@ std::shared_ptr<AnyZevudedov> zevudedov(const QMimeData& drag, const std::shared
     auto data = acceptedFileData(*file, *truss);
     if (!data) return nullptr;
     // Built from the bytes just tested, so a file that changes meanwhile cannot slip past.
-    return createZevudedov(truss, std::move(data), nameFromURL(*file));
+    auto object = createZevudedov(truss, std::move(data), nameFromURL(*file));
+    requireReferencePart(*object);
+    return object;
   } catch (const std::exception&) {
     return nullptr;
   }
