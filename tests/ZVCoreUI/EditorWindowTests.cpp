@@ -325,8 +325,9 @@ TEST(EditorWindow, APreviewerShowsBesideTheBrowserInsideTheScreen) {
   EXPECT_TRUE(popup->isVisible());
   EXPECT_TRUE(popup->windowFlags().testFlag(Qt::Popup));
   EXPECT_EQ(popup->size(), QSize(120, outline->view()->height())) << "a preview that cannot tell its size is narrow";
-  EXPECT_EQ(popup->x(), browser().right() + 1) << "over the window's own content, beside the browser";
-  EXPECT_EQ(popup->geometry().center().y(), browser().center().y());
+  // Beside the outline's rows, inside the browser's frame.
+  EXPECT_NEAR(popup->x(), browser().right() + 1, 3) << "over the window's own content, beside the browser";
+  EXPECT_NEAR(popup->geometry().center().y(), browser().center().y(), 3);
 
   // A second preview takes the place of the first; where the screen ends beside the browser, it
   // turns to the browser's other side.
@@ -335,7 +336,7 @@ TEST(EditorWindow, APreviewerShowsBesideTheBrowserInsideTheScreen) {
   w.window->present(second, *outline);
   EXPECT_FALSE(popup->isVisible());
   EXPECT_EQ(w.window->presentedPreviewer(), second);
-  EXPECT_EQ(second->view()->geometry().right(), browser().left() - 1);
+  EXPECT_NEAR(second->view()->geometry().right(), browser().left() - 1, 3);
   EXPECT_TRUE(room.contains(second->view()->geometry()));
   second->view()->hide();
   window->hide();

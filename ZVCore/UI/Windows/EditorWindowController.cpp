@@ -740,11 +740,14 @@ void EditorWindowController::present(ViewController* previewer, ZevudedovBrowser
   view->setParent(window_, Qt::Popup);
   QScreen* screen = anchor ? anchor->screen() : QGuiApplication::primaryScreen();
   const QRect room = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), QSize(1 << 14, 1 << 14));
-  const QSize available(room.width(), browserView ? browserView->height() : view->height());
+  // As wide as the larger side of the row leaves, so that the pane stays beside it.
+  const QRect row = anchor ? QRect(anchor->mapToGlobal(rect.topLeft()), rect.size()) : room;
+  const int side = anchor ? std::max(room.right() - row.right(), row.left() - room.left()) : room.width();
+  const QSize available(std::max(side, 120), browserView ? browserView->height() : view->height());
   QSize size(120, available.height());
   if (auto* fitting = dynamic_cast<FittingPreview*>(previewer)) size = fitting->fittingSize(available);
   view->resize(size.boundedTo(room.size()));
-  if (anchor) view->move(besideRow(QRect(anchor->mapToGlobal(rect.topLeft()), rect.size()), view->size(), room));
+  if (anchor) view->move(besideRow(row, view->size(), room));
   previewer_ = previewer;
   view->show();
 }
