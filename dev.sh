@@ -15,9 +15,11 @@ cd "$(dirname "$0")"
 
 # jackd2 runs the MIDI integration test's server; its development files must come with it, or
 # apt resolves the JACK library conflict by removing librtmidi-dev.
+# openbox, xdotool, x11-apps (xwd) and netpbm (xwd to PNG) are for tools/try-desktop, whose MIDI
+# monitor, jack_midi_dump, comes with jackd2.
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev librtmidi-dev nlohmann-json3-dev
   googletest libgtest-dev libplist-dev hexter fonts-dejavu-core xvfb xauth ccache locales
-  jackd2 libjack-jackd2-dev mold)
+  jackd2 libjack-jackd2-dev mold openbox xdotool x11-apps netpbm)
 
 # Only the fuzz command needs clang and its libFuzzer runtime.
 fuzz_packages=(clang-14 libclang-rt-14-dev)

@@ -37,9 +37,21 @@ void FlexFlowLayout::prepare() {
                        {5 + (i % k) * (itemWidth_ + 5), y + 5 + headerHeight_ + (i / k) * (itemHeight_ + 5), itemWidth_, itemHeight_}});
     }
     attrs_.push_back(std::move(items));
-    y += 5 + headerHeight_ + std::ceil(std::max(count, 0) / columns) * (itemHeight_ + 5);
+    y += sectionHeight(count, columns);
   }
   contentSize_ = {(itemWidth_ + 5) * columns + 5, y};
+}
+
+double FlexFlowLayout::sectionHeight(int count, double columns) const {
+  const double header = collectionView && collectionView->numberOfSections() < 2 ? 0 : preferredHeaderHeight;
+  return 5 + header + std::ceil(std::max(count, 0) / columns) * (itemHeight_ + 5);
+}
+
+double FlexFlowLayout::heightFor(int columns) const {
+  double y = 5;
+  if (!collectionView || columns < 1) return y;
+  for (int s = 0; s < collectionView->numberOfSections(); ++s) y += sectionHeight(collectionView->numberOfItems(s), columns);
+  return y;
 }
 
 std::optional<CellLayoutAttributes> FlexFlowLayout::layoutAttributesForItem(CellIndexPath indexPath) const {

@@ -87,8 +87,12 @@ class FlexFlowLayout : public CellGridLayout {
   bool shouldInvalidateLayout(const CellRect& newBounds) override;
   /// An estimate of the item under a point.
   std::optional<CellIndexPath> indexPath(double x, double y) const;
+  /// The content height of the grid's items laid out in so many columns.
+  double heightFor(int columns) const;
 
  private:
+  double sectionHeight(int count, double columns) const;
+
   double columnCount_ = 1;
   double itemHeight_ = 25;
   double itemWidth_ = 20;

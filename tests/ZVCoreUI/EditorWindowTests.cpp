@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QDragEnterEvent>
+#include <QGuiApplication>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -306,27 +307,39 @@ TEST(EditorWindow, ConfirmationRunsOnlyOnTheFirstButton) {
   EXPECT_EQ(runs, 1);
 }
 
-TEST(EditorWindow, APreviewerShowsBesideTheBrowser) {
+TEST(EditorWindow, APreviewerShowsBesideTheBrowserInsideTheScreen) {
   WindowFixture w;
   auto* outline = dynamic_cast<ZevudedovOutlineController*>(w.window->shellController()->browser());
   ASSERT_NE(outline, nullptr);
-  w.window->window()->move(400, 100);
-  w.window->window()->show();
+  const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+  QWidget* window = w.window->window();
+  window->resize(600, 300);
+  window->move(room.left() + 200, room.top() + 100);
+  window->show();
+  auto browser = [outline] { return QRect(outline->view()->mapToGlobal(QPoint(0, 0)), outline->view()->size()); };
+
   auto* first = new ViewController;
   w.window->present(first, *outline);
   ASSERT_EQ(w.window->presentedPreviewer(), first);
   QWidget* popup = first->view();
   EXPECT_TRUE(popup->isVisible());
   EXPECT_TRUE(popup->windowFlags().testFlag(Qt::Popup));
-  EXPECT_EQ(popup->size(), QSize(120, outline->view()->height()));
-  EXPECT_LT(popup->geometry().center().x(), outline->view()->mapToGlobal(QPoint(0, 0)).x());  // to its left
-  // A second preview takes the place of the first.
+  EXPECT_EQ(popup->size(), QSize(120, outline->view()->height())) << "a preview that cannot tell its size is narrow";
+  // Beside the outline's rows, inside the browser's frame.
+  EXPECT_NEAR(popup->x(), browser().right() + 1, 3) << "over the window's own content, beside the browser";
+  EXPECT_NEAR(popup->geometry().center().y(), browser().center().y(), 3);
+
+  // A second preview takes the place of the first; where the screen ends beside the browser, it
+  // turns to the browser's other side.
+  window->move(room.right() - 40 - (browser().right() - window->x()), room.top() + 100);
   auto* second = new ViewController;
   w.window->present(second, *outline);
   EXPECT_FALSE(popup->isVisible());
   EXPECT_EQ(w.window->presentedPreviewer(), second);
+  EXPECT_NEAR(second->view()->geometry().right(), browser().left() - 1, 3);
+  EXPECT_TRUE(room.contains(second->view()->geometry()));
   second->view()->hide();
-  w.window->window()->hide();
+  window->hide();
   delete first;
   delete second;
 }

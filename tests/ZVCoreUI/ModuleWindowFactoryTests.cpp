@@ -6,10 +6,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMimeData>
+#include <QScreen>
 #include <QTest>
 #include <chrono>
 #include <filesystem>
@@ -29,11 +31,14 @@
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/Modules/ModuleWindowResponder.h"
 #include "ZVCore/Modules/SynthModule.h"
+#include "ZVCore/UI/CellGridLayout.h"
+#include "ZVCore/UI/Librarian/BankController.h"
 #include "ZVCore/UI/Library/ZevudedovOutlineController.h"
 #include "ZVCore/UI/ModulesWindow/ModuleMenuAdapter.h"
 #include "ZVCore/UI/ModulesWindow/ModuleWindows.h"
 #include "ZVCore/UI/Pages/PatchEditorController.h"
 #include "ZVCore/UI/Windows/CollectionWindows.h"
+#include "ZVCore/UI/Windows/EditorShellController.h"
 #include "ZVCore/UI/Windows/ModuleWindowFactory.h"
 #include "ZVCore/UI/Windows/PatchEditorWindowController.h"
 #include "ZVCore/UI/ZVLabeledControl.h"
@@ -214,6 +219,66 @@ TEST(ModuleWindows, TheDX7VoiceWindowShowsTheHexterVoice) {
   ASSERT_TRUE(algorithm);
   EXPECT_EQ(algorithm->value(), brass->value({sp::algo}));
   EXPECT_TRUE(saveScreenshot(*window.window(), "dx7-voice-window-brass-1"));
+  window.window()->close();
+}
+
+TEST(ModuleWindows, TheDX7BankPreviewShowsEveryVoiceBesideItsRow) {
+  const auto bank = hexterBank();
+  ASSERT_TRUE(bank) << "hexter is not installed";
+  Windows w;
+  const auto folder = w.run.module->fileURL(*Omberly::DX7::Voice::bankTruss());
+  ASSERT_TRUE(folder);
+  fs::create_directories(*folder);
+  for (const char* name : {"factory.syx", "greymatter7.syx"}) {
+    std::ofstream out(*folder / name, std::ios::binary);
+    const Bytes data = bank->fileData();
+    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+  }
+
+  auto& window = dynamic_cast<BankEditorWindowController&>(w.controller({1, 0}));
+  const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+  window.window()->move(room.topLeft() + QPoint(20, 20));
+  window.window()->resize(840, 560);
+  window.window()->show();
+  QApplication::processEvents();
+  auto* outline = dynamic_cast<ZevudedovOutlineController*>(window.shellController()->browser());
+  ASSERT_TRUE(outline);
+  QModelIndex row;
+  for (int r = 0; r < outline->model().rowCount(); ++r) {
+    if (outline->model().index(r, 0).data().toString() == "greymatter7") row = outline->model().index(r, 0);
+  }
+  ASSERT_TRUE(row.isValid());
+  outline->outlineView()->setCurrentIndex(row);
+  outline->open(*outline->model().node(row));
+  QApplication::processEvents();
+
+  BankPreviewController& pane = window.previewer();
+  ASSERT_EQ(window.presentedPreviewer(), &pane);
+  ASSERT_TRUE(pane.view()->isVisible());
+  EXPECT_EQ(pane.label()->text(), "greymatter7");
+  BankGridView* grid = pane.controller()->collectionView();
+  const QRect shown = grid->viewport()->rect();
+  for (int k = 0; k < 32; ++k) {
+    BankCollectionViewCell* cell = pane.controller()->editorDelegate().cell(k);
+    ASSERT_TRUE(cell) << k;
+    EXPECT_EQ(cell->nameLabel()->text(), bank->patch(k)->name()) << k;
+    EXPECT_TRUE(shown.contains(QRect(cell->mapTo(grid->viewport(), QPoint(0, 0)), cell->size()))) << "voice " << k + 1 << " is cut off";
+  }
+  const auto& flow = dynamic_cast<const FlexFlowLayout&>(grid->layout());
+  EXPECT_GT(flow.columnCount(), 1) << "the pane is as wide as the bank view's columns";
+  EXPECT_EQ(static_cast<double>(grid->width()), flow.columnCount() * flow.minCellWidth);
+
+  // Beside the row it previews, over the bank window's own slots, and inside the screen.
+  const auto anchor = outline->selectedView();
+  ASSERT_TRUE(anchor && anchor->view);
+  const QRect rowOnScreen(anchor->view->mapToGlobal(anchor->rect.topLeft()), anchor->rect.size());
+  const QRect paneOnScreen = pane.view()->geometry();
+  EXPECT_NEAR(paneOnScreen.left(), anchor->view->mapToGlobal(QPoint(anchor->view->width(), 0)).x(), 3);
+  EXPECT_LE(paneOnScreen.top(), rowOnScreen.center().y());
+  EXPECT_GE(paneOnScreen.bottom(), rowOnScreen.center().y());
+  EXPECT_TRUE(room.contains(paneOnScreen));
+  EXPECT_TRUE(saveScreenshot(*pane.view(), "dx7-bank-preview"));
+  pane.view()->hide();
   window.window()->close();
 }
 

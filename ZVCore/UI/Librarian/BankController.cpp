@@ -330,6 +330,20 @@ BankGridView* BankController::collectionView() { return static_cast<BankGridView
 
 QWidget* BankController::loadView() { return new BankGridView(std::make_unique<FlexFlowLayout>()); }
 
+QSize BankController::fittingSize(const QSize& available) {
+  BankGridView* grid = collectionView();
+  auto* flow = dynamic_cast<FlexFlowLayout*>(&grid->layout());
+  if (!flow) return available;
+  const int cellWidth = static_cast<int>(flow->minCellWidth);
+  const int most = std::max(1, available.width() / cellWidth);
+  int columns = 1;
+  while (columns < most && flow->heightFor(columns) > available.height()) ++columns;
+  const int height = static_cast<int>(std::ceil(flow->heightFor(columns)));
+  // The grid counts its columns from its whole width, so a scroll bar only adds to it.
+  if (height <= available.height()) return {columns * cellWidth, height};
+  return {columns * cellWidth + grid->verticalScrollBar()->sizeHint().width(), available.height()};
+}
+
 void BankController::viewDidLoad() {
   auto* grid = static_cast<BankGridView*>(viewIfLoaded());
   editorDelegate_->setCollectionView(grid);

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QSize>
 
 #include "ZVAPI/MemSlot.h"
 #include "ZVAPI/PatchChange.h"
@@ -156,6 +157,9 @@ class BankController : public ViewController, public SynthModuleController, publ
 
   BankEditorDelegate& editorDelegate() const { return *editorDelegate_; }
   BankGridView* collectionView();
+  /// The smallest grid that shows every slot within `available`: as few columns as the height
+  /// allows, as many as the width allows; past that the slots scroll.
+  QSize fittingSize(const QSize& available);
 
   const Rgba& backgroundColor() const { return backgroundColor_; }
   const Rgba& textColor() const { return textColor_; }

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <concepts>
 #include <memory>
 #include <optional>
 
@@ -28,8 +30,11 @@ namespace zv {
 /// `Embedded` is a view controller with an `Element` (a change and the object after it) and
 /// `subscribe` to a stream of them.
 template <class Embedded>
-class PreviewController : public ViewController, public SynthModuleController, public RxColorController {
+class PreviewController : public ViewController, public SynthModuleController, public RxColorController, public FittingPreview {
  public:
+  /// The width of a pane whose embedded view cannot tell the size it needs.
+  static constexpr int narrowWidth = 120;
+
   using Element = typename Embedded::Element;
   using Change = typename Element::first_type;
   using Object = typename Element::second_type::element_type;
@@ -68,6 +73,28 @@ class PreviewController : public ViewController, public SynthModuleController, p
 
   const std::optional<ColorGuide>& colorGuide() const { return colorGuide_; }
   void apply(const ColorGuide& colorGuide) override { colorGuide_ = colorGuide; }
+
+  /// The embedded view's own fitting size with the name and the button around it, when the
+  /// embedded controller can tell one; otherwise a narrow pane of the available height.
+  QSize fittingSize(const QSize& available) override {
+    if constexpr (requires(Embedded& e, const QSize& s) { { e.fittingSize(s) } -> std::convertible_to<QSize>; }) {
+      QWidget* pane = view();
+      auto* column = qobject_cast<QVBoxLayout*>(pane->layout());
+      if (controller_ && column) {
+        const QMargins margins = column->contentsMargins();
+        int chromeHeight = margins.top() + margins.bottom();
+        int chromeWidth = 0;
+        for (QWidget* part : {static_cast<QWidget*>(label_.data()), static_cast<QWidget*>(button_.data())}) {
+          if (!part) continue;
+          chromeHeight += part->sizeHint().height() + std::max(column->spacing(), 0);
+          chromeWidth = std::max(chromeWidth, part->minimumSizeHint().width());
+        }
+        const QSize inner = controller_->fittingSize(available.shrunkBy(QMargins(margins.left(), chromeHeight, margins.right(), 0)));
+        return {std::max(inner.width(), chromeWidth) + margins.left() + margins.right(), inner.height() + chromeHeight};
+      }
+    }
+    return {narrowWidth, available.height()};
+  }
 
   void addChild(ViewController* child) override {
     ViewController::addChild(child);

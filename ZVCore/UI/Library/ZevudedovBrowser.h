@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QSize>
 #include <QWidget>
 #include <filesystem>
 #include <memory>
@@ -23,6 +24,14 @@ class URLTree;
 struct BrowserAnchor {
   QPointer<QWidget> view;
   QRect rect;
+};
+
+/// A preview that tells the host how large it must be to show its object whole, given the room
+/// the host has for it beside the browser.
+class FittingPreview {
+ public:
+  virtual ~FittingPreview() = default;
+  virtual QSize fittingSize(const QSize& available) = 0;
 };
 
 /// A browser whose choice the host can read.

@@ -734,17 +734,36 @@ void EditorWindowController::present(ViewController* previewer, ZevudedovBrowser
   QRect rect = browserView ? browserView->rect() : QRect();
   if (const auto selected = fromBrowser.selectedView(); selected && selected->view) {
     anchor = selected->view;
-    rect = selected->rect;
+    rect = selected->rect.intersected(selected->view->rect());
   }
   QWidget* view = previewer->view();
   view->setParent(window_, Qt::Popup);
-  view->resize(120, browserView ? browserView->height() : view->height());
-  if (anchor) {
-    const QPoint left = anchor->mapToGlobal(rect.topLeft());
-    view->move(left.x() - view->width(), left.y() + rect.height() / 2 - view->height() / 2);
-  }
+  QScreen* screen = anchor ? anchor->screen() : QGuiApplication::primaryScreen();
+  const QRect room = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), QSize(1 << 14, 1 << 14));
+  // As wide as the larger side of the row leaves, so that the pane stays beside it.
+  const QRect row = anchor ? QRect(anchor->mapToGlobal(rect.topLeft()), rect.size()) : room;
+  const int side = anchor ? std::max(room.right() - row.right(), row.left() - room.left()) : room.width();
+  const QSize available(std::max(side, 120), browserView ? browserView->height() : view->height());
+  QSize size(120, available.height());
+  if (auto* fitting = dynamic_cast<FittingPreview*>(previewer)) size = fitting->fittingSize(available);
+  view->resize(size.boundedTo(room.size()));
+  if (anchor) view->move(besideRow(row, view->size(), room));
   previewer_ = previewer;
   view->show();
+}
+
+QPoint EditorWindowController::besideRow(const QRect& row, const QSize& size, const QRect& room) const {
+  // The side that faces the rest of the window first: there the pane covers this window's own
+  // content and not a neighbouring window. The other side when the screen ends first.
+  const bool windowLiesRight = !window_ || window_->frameGeometry().center().x() >= row.center().x();
+  const int right = row.right() + 1;
+  const int left = row.left() - size.width();
+  const bool fitsRight = right + size.width() <= room.right() + 1;
+  const bool fitsLeft = left >= room.left();
+  int x = windowLiesRight ? (fitsRight || !fitsLeft ? right : left) : (fitsLeft || !fitsRight ? left : right);
+  x = std::clamp(x, room.left(), std::max(room.left(), room.right() + 1 - size.width()));
+  const int y = std::clamp(row.center().y() - size.height() / 2, room.top(), std::max(room.top(), room.bottom() + 1 - size.height()));
+  return {x, y};
 }
 
 void EditorWindowController::offerMoveToBanksFolder(const std::filesystem::path& url, std::shared_ptr<const BankTruss> bankTruss) {

@@ -245,7 +245,9 @@ class EditorWindowController : public QObject,
                                    const std::string& okLabel = "Overwrite", const std::string& cancelLabel = "Cancel");
   /// The sheet shown now, if any.
   QMessageBox* presentedAlert() const;
-  /// A preview of a library item beside the browser's chosen row.
+  /// A preview of a library item beside the browser's chosen row, inside the screen: as large
+  /// as a fitting preview asks (the browser's height at most, the screen's width), else narrow
+  /// and as tall as the browser.
   void present(ViewController* previewer, ZevudedovBrowser& fromBrowser);
   ViewController* presentedPreviewer() const;
   /// Offers to move a bank file chosen among patches into the banks folder.
@@ -272,6 +274,8 @@ class EditorWindowController : public QObject,
   void restoreFrame();
   void setNameTextField(QLineEdit* field);
   std::filesystem::path saveFolder() const;
+  /// Where a preview of this size goes beside a row (global rectangles), inside `room`.
+  QPoint besideRow(const QRect& row, const QSize& size, const QRect& room) const;
 
   Options options_;
   QPointer<EditorWindow> window_;
