@@ -2,7 +2,8 @@
 
 // Where the pictures and other files of this library are found by name. The library's files
 // are compiled in, so the folder is a name rather than a place on disk: "<folder>/<file>"
-// resolves through `rsrcAt`, which a picture control can use to show an option's image.
+// resolves through `rsrcAt`. A picture option names its drawing as a vector file in this folder
+// ("xv-struct-1.pdf"); the library carries the PNG of the same stem, which a picture select shows.
 
 #include <cstdint>
 #include <optional>

@@ -4,6 +4,8 @@
 //                         algorithm's default operator routing, every used input at full level
 //   tg77-algo-1.png ... -45   the algorithm pictures, drawn from the algorithm table
 //   tg77-fx-mode-0.png ... -3  the effect mode pictures: the mode's number, large, in a frame
+//   tg77-fm-wave-1.png ... -16  the operator wave pictures, at their select's size (55 x 48):
+//                         the wave's number (numberedChoicePicture)
 // One AFM element with only operator 1 sounding, a plain sine at ratio 1.00 with an organ-like
 // envelope, no filtering, no effects, both outputs on, the full key and velocity range.
 
@@ -15,6 +17,7 @@
 #include <stdexcept>
 
 #include "AlgorithmPicture.h"
+#include "ChoicePicture.h"
 #include "PngSketch.h"
 #include "Omberly/TG77/TG77Algorithms.h"
 #include "ZVAPI/DXAlgorithm.h"
@@ -116,17 +119,9 @@ Bytes templateVoice(const Bytes& init, int a) {
 // digits eight times the size of the algorithm pictures' numbers.
 Bytes fxModePicture(int mode) {
   constexpr int width = 280, height = 60, scale = 8;
-  PngSketch::Canvas glyph(3, 5);
-  glyph.number(mode, 0, 0);
   PngSketch::Canvas canvas(width, height);
   canvas.rect(0, 0, width, height);
-  const int left = (width - 3 * scale) / 2, top = (height - 5 * scale) / 2;
-  for (int y = 0; y < 5; ++y) {
-    for (int x = 0; x < 3; ++x) {
-      if (!glyph.at(x, y)) continue;
-      for (int r = 0; r < scale; ++r) canvas.line(left + x * scale, top + y * scale + r, left + x * scale + scale - 1, top + y * scale + r);
-    }
-  }
+  canvas.text(std::to_string(mode), (width - 3 * scale) / 2, (height - 5 * scale) / 2, scale);
   return PngSketch::png(canvas);
 }
 
@@ -153,4 +148,6 @@ void writeTG77Resources(const std::filesystem::path& folder) {
   std::cout << "wrote tg77-algo-1.png ... tg77-algo-" << algorithms.size() << ".png\n";
   for (int mode = 0; mode < 4; ++mode) writeFile(folder / ("tg77-fx-mode-" + std::to_string(mode) + ".png"), fxModePicture(mode));
   std::cout << "wrote tg77-fx-mode-0.png ... tg77-fx-mode-3.png\n";
+  for (int n = 1; n <= 16; ++n) writeFile(folder / ("tg77-fm-wave-" + std::to_string(n) + ".png"), numberedChoicePicture("", n, 55, 48));
+  std::cout << "wrote tg77-fm-wave-1.png ... tg77-fm-wave-16.png\n";
 }

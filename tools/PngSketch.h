@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace PngSketch {
@@ -51,27 +53,56 @@ struct Canvas {
     line(x + w - 1, y, x + w - 1, y + h - 1);
   }
 
+  /// Text in 3 × 5 glyphs (one glyph pixel apart), each glyph pixel drawn as a `scale` ×
+  /// `scale` block, its top left at (x, y). Digits, the capitals the pictures use and the
+  /// space; any other character leaves a gap.
+  void text(std::string_view s, int x, int y, int scale = 1) {
+    for (char c : s) {
+      if (const char* const* rows = glyph(c)) {
+        for (int r = 0; r < 5; ++r) {
+          for (int k = 0; k < 3; ++k) {
+            if (rows[r][k] == '#') block(x + k * scale, y + r * scale, scale);
+          }
+        }
+      }
+      x += 4 * scale;
+    }
+  }
+
   /// A decimal number in 3 × 5 digits (one pixel apart), its top left at (x, y).
-  void number(int n, int x, int y) {
-    static const char* const glyphs[10][5] = {
+  void number(int n, int x, int y) { text(std::to_string(n), x, y); }
+
+  /// The width `text` takes for `s` at `scale`, without the gap after the last glyph.
+  static int textWidth(std::string_view s, int scale = 1) { return s.empty() ? 0 : (4 * static_cast<int>(s.size()) - 1) * scale; }
+
+ private:
+  void block(int x, int y, int size) {
+    for (int r = 0; r < size; ++r) {
+      for (int k = 0; k < size; ++k) plot(x + k, y + r);
+    }
+  }
+
+  static const char* const* glyph(char c) {
+    static const char* const digits[10][5] = {
         {"###", "#.#", "#.#", "#.#", "###"}, {".#.", "##.", ".#.", ".#.", "###"}, {"###", "..#", "###", "#..", "###"},
         {"###", "..#", "###", "..#", "###"}, {"#.#", "#.#", "###", "..#", "..#"}, {"###", "#..", "###", "..#", "###"},
         {"###", "#..", "###", "#.#", "###"}, {"###", "..#", ".#.", ".#.", ".#."}, {"###", "#.#", "###", "#.#", "###"},
         {"###", "#.#", "###", "..#", "###"},
     };
-    std::vector<int> digits;
-    do {
-      digits.insert(digits.begin(), n % 10);
-      n /= 10;
-    } while (n > 0);
-    for (int d : digits) {
-      for (int r = 0; r < 5; ++r) {
-        for (int c = 0; c < 3; ++c) {
-          if (glyphs[d][r][c] == '#') plot(x + c, y + r);
-        }
-      }
-      x += 4;
+    static const struct {
+      char c;
+      const char* rows[5];
+    } capitals[] = {
+        {'C', {".##", "#..", "#..", "#..", ".##"}}, {'E', {"###", "#..", "##.", "#..", "###"}},
+        {'P', {"##.", "#.#", "##.", "#..", "#.."}}, {'R', {"##.", "#.#", "##.", "#.#", "#.#"}},
+        {'T', {"###", ".#.", ".#.", ".#.", ".#."}}, {'U', {"#.#", "#.#", "#.#", "#.#", "###"}},
+        {'V', {"#.#", "#.#", "#.#", "#.#", ".#."}}, {'Y', {"#.#", "#.#", ".#.", ".#.", ".#."}},
+    };
+    if (c >= '0' && c <= '9') return digits[c - '0'];
+    for (const auto& g : capitals) {
+      if (g.c == c) return g.rows;
     }
+    return nullptr;
   }
 };
 

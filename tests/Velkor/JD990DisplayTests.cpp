@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Fixtures/DecimalCommaLocale.h"
+#include "Fixtures/VelkorPictures.h"
 #include "Velkor/JD990/JD990.h"
 #include "Velkor/VelkorRsrcFolder.h"
 #include "ZVAPI/Iso.h"
@@ -127,11 +128,7 @@ TEST(JD990Display, PicturesAmongTheLibrarysFiles) {
   ASSERT_TRUE(Velkor::rsrcFolder());
   const auto check = [](const OptionMap& options, std::size_t count) {
     ASSERT_EQ(options.size(), count);
-    for (const auto& [n, name] : options) {
-      const auto bytes = Velkor::rsrcAt(*Velkor::rsrcFolder() + "/" + name);
-      ASSERT_TRUE(bytes) << name;
-      EXPECT_EQ(std::string(bytes->begin(), bytes->begin() + 5), "%PDF-") << name;
-    }
+    for (const auto& [n, name] : options) EXPECT_TRUE(zv::testing::velkorPicture(name)) << name;
   };
   check(jd990StructImageOptions(), 5);
   check(jd990VeloImageOptions(), 6);

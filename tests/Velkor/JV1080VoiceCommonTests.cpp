@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Fixtures/ParmText.h"
+#include "Fixtures/VelkorPictures.h"
 #include "Velkor/JV1080/JV1080.h"
 #include "Velkor/Rsrc.h"
 #include "Velkor/VelkorRsrcFolder.h"
@@ -155,24 +156,18 @@ TEST(JV1080VoiceCommon, StructurePicturesAreAmongTheLibrarysFiles) {
     EXPECT_EQ(*span.map, images) << path;
     ASSERT_TRUE(span.url) << path;
     EXPECT_EQ(span.url, Velkor::rsrcFolder());
-    for (const auto& [key, file] : images) {
-      const auto bytes = Velkor::rsrcAt(*span.url + "/" + file);
-      ASSERT_TRUE(bytes) << file;
-      ASSERT_GT(bytes->size(), 8u) << file;
-      EXPECT_EQ(std::string(bytes->begin(), bytes->begin() + 5), "%PDF-") << file;
-    }
+    for (const auto& [key, file] : images) EXPECT_TRUE(zv::testing::velkorPicture(file)) << file;
   }
   // Each picture is its own drawing.
-  EXPECT_NE(std::vector<std::uint8_t>(Velkor::Rsrc::find("xv-struct-1", "pdf")->begin(), Velkor::Rsrc::find("xv-struct-1", "pdf")->end()),
-            std::vector<std::uint8_t>(Velkor::Rsrc::find("xv-struct-2", "pdf")->begin(), Velkor::Rsrc::find("xv-struct-2", "pdf")->end()));
+  EXPECT_NE(zv::testing::velkorPicture(images.at(0)), zv::testing::velkorPicture(images.at(1)));
 }
 
 TEST(VelkorRsrc, FindsOnlyItsOwnFilesInItsOwnFolder) {
   const std::string folder = *Velkor::rsrcFolder();
-  EXPECT_TRUE(Velkor::rsrcAt(folder + "/xv-struct-3.pdf"));
-  const char* misses[] = {"zv-rsrc:Omberly/xv-struct-3.pdf", "/xv-struct-3.pdf", "xv-struct-3.pdf",
-                          "", "zv-rsrc:Velkor/", "zv-rsrc:Velkor/xv-struct-3", "zv-rsrc:Velkor/xv-struct-11.pdf",
-                          "zv-rsrc:Velkor/../xv-struct-3.pdf", "zv-rsrc:Velkorx/xv-struct-3.pdf", "zv-rsrc:Velkor/dx7-voice.syx"};
+  EXPECT_TRUE(Velkor::rsrcAt(folder + "/xv-struct-3.png"));
+  const char* misses[] = {"zv-rsrc:Omberly/xv-struct-3.png", "/xv-struct-3.png", "xv-struct-3.png",
+                          "", "zv-rsrc:Velkor/", "zv-rsrc:Velkor/xv-struct-3", "zv-rsrc:Velkor/xv-struct-11.png",
+                          "zv-rsrc:Velkor/../xv-struct-3.png", "zv-rsrc:Velkorx/xv-struct-3.png", "zv-rsrc:Velkor/dx7-voice.syx"};
   for (const char* miss : misses) EXPECT_FALSE(Velkor::rsrcAt(miss)) << miss;
   EXPECT_FALSE(Velkor::Rsrc::syx(""));
   EXPECT_FALSE(Velkor::Rsrc::find("xv-struct-1", "syx"));

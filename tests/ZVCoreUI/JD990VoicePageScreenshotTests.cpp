@@ -21,6 +21,7 @@
 #include "ZVCore/UI/Pages/PageContainers.h"
 #include "ZVCore/UI/RxColorManager.h"
 #include "ZVCore/UI/ZVCheckbox.h"
+#include "ZVCore/UI/ZVImageSelect.h"
 #include "ZVCore/UI/ZVKnob.h"
 #include "ZVCore/UI/ZVSelect.h"
 
@@ -45,13 +46,26 @@ SynthPathMap<Parm> voiceParams() {
   return out;
 }
 
+SynthPathInts initValues() {
+  const auto& truss = *jd990VoiceWerk()->truss();
+  return truss.allValues(truss.core.initBodyData);
+}
+
+/// Feeds the page the voice's parameters and `values`, in the module's colours, and shows it.
+void showVoice(Page& page, const SynthPathInts& values) {
+  page.flow.params(voiceParams());
+  page.flow.replace(values);
+  page.root->set(std::make_shared<RxColorManager>(std::vector<std::string>{"#ff9d2a", "#27c2e6", "#e8dc3b", "#b45cff"}));
+  page.root->view()->resize(1500, 950);
+  page.root->view()->show();
+  QApplication::processEvents();
+}
+
 }  // namespace
 
 TEST(JD990VoicePageScreenshot, CommonToneAndPalettes) {
   Page page(jd990VoiceController());
-  page.flow.params(voiceParams());
-  const auto& truss = *jd990VoiceWerk()->truss();
-  SynthPathInts values = truss.allValues(truss.core.initBodyData);
+  SynthPathInts values = initValues();
   // Tone B off, tone C on the card's fourth wave; group A in order 12 with its first block off;
   // solo off, so the portamento panel fades.
   for (int n = 0; n < 4; ++n) values.set({common, tone, i(n), on}, n == 1 ? 0 : 1);
@@ -68,11 +82,7 @@ TEST(JD990VoicePageScreenshot, CommonToneAndPalettes) {
   values.set({tone, i(2), pitch, env, sp::time, i(0)}, 40);
   values.set({tone, i(2), pitch, env, sp::time, i(1)}, 60);
   values.set({tone, i(2), ctrl, i(0), depth, i(0)}, 80);
-  page.flow.replace(values);
-  page.root->set(std::make_shared<RxColorManager>(std::vector<std::string>{"#ff9d2a", "#27c2e6", "#e8dc3b", "#b45cff"}));
-  page.root->view()->resize(1500, 950);
-  page.root->view()->show();
-  QApplication::processEvents();
+  showVoice(page, values);
 
   auto* paged = dynamic_cast<PagedEditorController*>(page.root.get());
   ASSERT_NE(paged, nullptr);
@@ -112,6 +122,39 @@ TEST(JD990VoicePageScreenshot, CommonToneAndPalettes) {
   paged->setIndex(9);
   QApplication::processEvents();
   EXPECT_TRUE(saveScreenshot(*page.root->view(), "jd990-voice-ctrl-palettes"));
+}
+
+// The structures of both tone pairs on the common page and a tone's velocity curve show the
+// pictures of their values, each its own.
+TEST(JD990VoicePageScreenshot, StructureAndVelocityCurvePicturesShow) {
+  Page page(jd990VoiceController());
+  SynthPathInts values = initValues();
+  values.set({common, structure, i(0)}, 2);
+  values.set({common, structure, i(1)}, 4);
+  values.set({tone, i(0), velo, curve}, 5);
+  showVoice(page, values);
+  auto* paged = dynamic_cast<PagedEditorController*>(page.root.get());
+  ASSERT_NE(paged, nullptr);
+  auto* commonPage = paged->controllers().at({common});
+  auto* ab = page.item<ZVImageSelect>({structure, i(0)}, commonPage);
+  auto* cd = page.item<ZVImageSelect>({structure, i(1)}, commonPage);
+  ASSERT_NE(ab, nullptr);
+  ASSERT_NE(cd, nullptr);
+  EXPECT_EQ(ab->options().at(2), "jd990-struct-3.pdf");
+  ASSERT_FALSE(ab->valueImage().isNull());
+  ASSERT_FALSE(cd->valueImage().isNull());
+  // Drawn at the size the page gives the select.
+  EXPECT_EQ(ab->valueImage().size(), QSize(300, 105));
+  EXPECT_NE(ab->valueImage(), cd->valueImage());
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "jd990-voice-structures"));
+
+  paged->setIndex(1);
+  QApplication::processEvents();
+  auto* curveSelect = page.item<ZVImageSelect>({velo, curve}, paged->controllers().at({tone}));
+  ASSERT_NE(curveSelect, nullptr);
+  ASSERT_FALSE(curveSelect->valueImage().isNull());
+  EXPECT_EQ(curveSelect->valueImage().size(), QSize(200, 70));
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "jd990-voice-velo-curve"));
 }
 
 }  // namespace JD990VoicePageScreenshotTests

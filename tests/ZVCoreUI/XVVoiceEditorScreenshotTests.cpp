@@ -16,6 +16,7 @@
 #include "ZVAPI/SysexTruss.h"
 #include "ZVCore/UI/Pages/PageContainers.h"
 #include "ZVCore/UI/RxColorManager.h"
+#include "ZVCore/UI/ZVImageSelect.h"
 #include "ZVCore/UI/ZVKnob.h"
 
 // Names of this file stay its own where test files are compiled together.
@@ -96,6 +97,25 @@ TEST(XVVoiceEditorScreenshot, EffectsPageFollowsTheType) {
   ASSERT_FALSE(v.page.module->paramValues().empty());
   EXPECT_EQ(v.page.module->paramValues().back(), (SynthPathInts{{{fx, param, i(0)}, 32770}}));
   EXPECT_TRUE(saveScreenshot(*v.page.root->view(), "xv-voice-fx-limiter"));
+}
+
+// The common page's two structure selects show the pictures of their types, each its own.
+TEST(XVVoiceEditorScreenshot, CommonPageShowsTheStructurePictures) {
+  VoiceEditor v;
+  v.page.flow.values(SynthPathInts{{{mix, structure, i(0)}, 3}, {{mix, structure, i(1)}, 9}});
+  v.paged().setIndex(0);
+  QApplication::processEvents();
+  auto* first = v.page.item<ZVImageSelect>({mix, structure, i(0)}, v.shown());
+  auto* second = v.page.item<ZVImageSelect>({mix, structure, i(1)}, v.shown());
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(first->options().size(), 10u);
+  EXPECT_EQ(second->options().at(9), "xv-struct-10.pdf");
+  ASSERT_FALSE(first->valueImage().isNull());
+  ASSERT_FALSE(second->valueImage().isNull());
+  EXPECT_EQ(first->valueImage().size(), QSize(200, 70));
+  EXPECT_NE(first->valueImage(), second->valueImage());
+  EXPECT_TRUE(saveScreenshot(*v.page.root->view(), "xv-voice-structures"));
 }
 
 }  // namespace XVVoiceEditorScreenshotTests

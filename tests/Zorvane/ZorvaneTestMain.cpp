@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "ZVCore/UI/Animation.h"
+#include "Zorvane/ModuleProviders.h"
 
 // One application object for every shell test, off screen, with a fixed font so that what the
 // tests render looks the same on every machine.
@@ -16,5 +17,7 @@ int main(int argc, char** argv) {
   font.setPixelSize(13);
   QApplication::setFont(font);
   zv::setAnimationsEnabled(false);
+  // Picture selects find the libraries' drawings, as in the program.
+  Zorvane::addLibraryImages();
   return RUN_ALL_TESTS();
 }
