@@ -8,14 +8,9 @@
 #include <system_error>
 
 #include "ZVAPI/APIError.h"
+#include "ZVCore/Kernel/Qt/QtPath.h"
 
 namespace zv {
-
-namespace {
-
-QString qtPath(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
-
-}  // namespace
 
 EditorStateEntries decodeEditorState(std::string_view text) {
   nlohmann::json json;
@@ -70,6 +65,5 @@ void writeEditorState(const std::filesystem::path& file, const EditorStateEntrie
   }
   if (!out.commit()) throw ZVError::error(out.errorString().toStdString());
 }
-
 
 }  // namespace zv

@@ -1,3 +1,4 @@
+#include "ZVCore/Kernel/Qt/QtPath.h"
 #include "ZVCore/Library/ZevudedovOutlineManager.h"
 
 #include <fcntl.h>
@@ -24,7 +25,6 @@ namespace zv {
 
 namespace {
 
-QString qtPath(const std::filesystem::path& path) { return QFile::decodeName(QByteArray::fromStdString(path.string())); }
 std::filesystem::path stdPath(const QString& path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
 
 bool isHidden(const std::filesystem::path& path) {

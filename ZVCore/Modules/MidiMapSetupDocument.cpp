@@ -1,3 +1,4 @@
+#include "ZVCore/Kernel/Qt/QtPath.h"
 #include "ZVCore/Modules/MidiMapSetupDocument.h"
 
 #include <QByteArray>
@@ -21,8 +22,6 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* saveFailed = "MIDI map save failed: ";
-
-QString qtPath(const std::filesystem::path& path) { return QFile::decodeName(QByteArray::fromStdString(path.string())); }
 
 bool reportsChange(const MidiMapSetup::Event& event) {
   return !std::holds_alternative<MidiMapSetup::Event::Initialized>(event.value) &&

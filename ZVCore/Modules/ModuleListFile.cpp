@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "ZVAPI/APIError.h"
+#include "ZVCore/Kernel/Qt/QtPath.h"
 #include "ZVCore/Modules/SynthModuleManager.h"
 
 namespace zv {
@@ -16,8 +17,6 @@ namespace {
 
 using nlohmann::json;
 using ModuleItem = SynthModuleManager::ModuleItem;
-
-QString qtFileName(const std::filesystem::path& path) { return QFile::decodeName(QByteArray::fromStdString(path.string())); }
 
 std::optional<std::int32_t> portFor(const std::optional<std::int32_t>& plain, const std::optional<ModuleItem::PortMap>& byDevice,
                                     const std::optional<std::string>& deviceId) {
@@ -163,7 +162,7 @@ std::vector<ModuleItem> SynthModuleManager::readItems(const std::filesystem::pat
   const auto status = std::filesystem::symlink_status(from, error);
   if (status.type() == std::filesystem::file_type::not_found) return {};
   if (error) throw ZVError::error(error.message());
-  QFile file(qtFileName(from));
+  QFile file(qtPath(from));
   if (!file.open(QIODevice::ReadOnly)) throw ZVError::error(file.errorString().toStdString());
   const QByteArray data = file.readAll();
   if (file.error() != QFileDevice::NoError) throw ZVError::error(file.errorString().toStdString());
@@ -175,7 +174,7 @@ void SynthModuleManager::writeItems(const std::vector<ModuleItem>& items, const 
   std::error_code error;
   std::filesystem::create_directories(to.parent_path(), error);
   if (error) throw ZVError::error("cannot make the folder " + to.parent_path().string() + ": " + error.message());
-  QSaveFile file(qtFileName(to));
+  QSaveFile file(qtPath(to));
   if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
       !file.commit()) {
     throw ZVError::error(file.errorString().toStdString());

@@ -1,3 +1,4 @@
+#include "ZVCore/Kernel/Qt/QtPath.h"
 #include "ZVCore/Modules/PatchManager.h"
 
 #include <sys/stat.h>
@@ -16,7 +17,6 @@ namespace zv {
 
 namespace {
 
-QString qtPath(const std::filesystem::path& path) { return QFile::decodeName(QByteArray::fromStdString(path.string())); }
 std::filesystem::path stdPath(const QString& path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
 
 // What tells one version of an item from another.

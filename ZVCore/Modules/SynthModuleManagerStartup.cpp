@@ -15,6 +15,7 @@
 
 #include "ZVAPI/APIError.h"
 #include "ZVAPI/Console.h"
+#include "ZVCore/Kernel/Qt/QtPath.h"
 #include "ZVCore/Kernel/Qt/UnreadableFile.h"
 #include "ZVCore/Kernel/Subject.h"
 #include "ZVCore/Modules/PatchManager.h"
@@ -27,7 +28,6 @@ namespace {
 
 constexpr const char* listSaveFailed = "Module list save failed: ";
 
-QString toQtPath(const std::filesystem::path& path) { return QFile::decodeName(QByteArray::fromStdString(path.string())); }
 std::filesystem::path fromQtPath(const QString& path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
 
 std::string timeStamp() { return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toStdString(); }
@@ -224,7 +224,7 @@ std::optional<std::filesystem::path> SynthModuleManager::moveToTrash(const std::
     return std::nullopt;
   }
   QString where;
-  if (!QFile::moveToTrash(toQtPath(item), &where)) {
+  if (!QFile::moveToTrash(qtPath(item), &where)) {
     cause = "the trash refused it";
     return std::nullopt;
   }

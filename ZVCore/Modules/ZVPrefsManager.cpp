@@ -1,3 +1,4 @@
+#include "ZVCore/Kernel/Qt/QtPath.h"
 #include "ZVCore/Modules/ZVPrefsManager.h"
 
 #include <QCoreApplication>
@@ -18,8 +19,6 @@ namespace zv {
 namespace {
 
 constexpr const char* fileName = "preferences.json";
-
-QString qtPath(const std::filesystem::path& path) { return QFile::decodeName(QByteArray::fromStdString(path.string())); }
 
 std::optional<std::filesystem::path> prefsFileIn(const std::filesystem::path& folder, std::string* cause = nullptr) {
   std::error_code error;
@@ -42,7 +41,6 @@ std::optional<std::string> readWhole(const std::filesystem::path& path) {
   if (file.error() != QFileDevice::NoError) return std::nullopt;
   return data.toStdString();
 }
-
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "ZVAPI/SysexTruss.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/Editor/Zevudedov.h"
+#include "ZVCore/Kernel/Qt/QtPath.h"
 #include "ZVCore/UI/Library/ZevudedovOutlineController.h"
 #include "ZVCore/UI/ModulesWindow/ModuleMenuAdapter.h"
 #include "ZVCore/UI/Windows/DraggedZevudedov.h"
@@ -35,8 +36,6 @@ constexpr const char* copyPatchNamesAction = "copyPatchNames:";
 constexpr const char* copyParamsAction = "copyParams:";
 constexpr const char* createFolderAction = "createFolder:";
 constexpr const char* quickSaveAction = "quickSave:";
-
-QString qtPath(const fs::path& path) { return QString::fromStdString(path.string()); }
 
 // A dangling link counts as taken too: writing there would go through it.
 bool entryExists(const fs::path& path) {
