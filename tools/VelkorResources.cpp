@@ -4,6 +4,7 @@
 //       the type's number (numberedChoicePicture)
 //   the JD-990's pictures and initial data (VelkorResourcesJD990.cpp)
 //   the JV-1080 family's initial tones, voices and voice banks (VelkorResourcesJV1080.cpp)
+//   the JD-Xi's initial digital tone and its tone banks (VelkorResourcesJDXi.cpp)
 //   and the JD-800's, JV-80's and XV family's initial data
 // Usage: velkor-resources <folder>
 
@@ -15,6 +16,7 @@
 #include "ChoicePicture.h"
 #include "VelkorResourcesJD800.h"
 #include "VelkorResourcesJD990.h"
+#include "VelkorResourcesJDXi.h"
 #include "VelkorResourcesJV1080.h"
 #include "VelkorResourcesJV80.h"
 #include "VelkorResourcesXV.h"
@@ -45,6 +47,7 @@ int main(int argc, char** argv) {
   std::cout << "wrote xv-struct-1.png ... xv-struct-10.png\n";
   if (!writeJD800Resources(folder)) return 1;
   if (!writeJD990Resources(folder)) return 1;
+  if (!writeJDXiResources(folder)) return 1;
   if (!writeJV80Resources(folder)) return 1;
   if (!writeXVResources(folder)) return 1;
   if (!writeXVPerfResources(folder)) return 1;

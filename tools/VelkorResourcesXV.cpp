@@ -10,10 +10,10 @@
 
 #include "VelkorResourcesXV.h"
 
+#include "VelkorResourceFile.h"
+
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -105,20 +105,12 @@ MultiBody initVoice() {
   return body;
 }
 
-bool write(const std::filesystem::path& path, const Bytes& data) {
-  std::ofstream file(path, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-  if (!file) return false;
-  std::cout << "wrote " << path.filename().string() << " (" << data.size() << " bytes)\n";
-  return true;
-}
-
 }  // namespace
 
 bool writeXVResources(const std::filesystem::path& folder) {
   const MultiBody voice = initVoice();
-  return write(folder / "xv5050-voice.syx", xv5080VoiceWerk()->truss()->fileData(voice)) &&
-         write(folder / "xv5050-voice-bank.syx", xv5080VoiceBankWerk()->truss()->fileData(MultiBankBody(128, voice)));
+  return writeVelkorResource(folder / "xv5050-voice.syx", xv5080VoiceWerk()->truss()->fileData(voice)) &&
+         writeVelkorResource(folder / "xv5050-voice-bank.syx", xv5080VoiceBankWerk()->truss()->fileData(MultiBankBody(128, voice)));
 }
 
 namespace {
@@ -166,8 +158,8 @@ MultiBody initPerf() {
 
 bool writeXVPerfResources(const std::filesystem::path& folder) {
   const MultiBody perf = initPerf();
-  return write(folder / "xv5050-perf.syx", xv5080PerfWerk()->truss()->fileData(perf)) &&
-         write(folder / "xv3080-perf-bank.syx", xv5080PerfBankWerk()->truss()->fileData(MultiBankBody(64, perf)));
+  return writeVelkorResource(folder / "xv5050-perf.syx", xv5080PerfWerk()->truss()->fileData(perf)) &&
+         writeVelkorResource(folder / "xv3080-perf-bank.syx", xv5080PerfBankWerk()->truss()->fileData(MultiBankBody(64, perf)));
 }
 
 // ---- Rhythm sets ----
@@ -221,8 +213,8 @@ MultiBody initRhythm() {
 
 bool writeXVRhythmResources(const std::filesystem::path& folder) {
   const MultiBody rhythm = initRhythm();
-  return write(folder / "xv5050-rhythm.syx", xv5080RhythmWerk()->truss()->fileData(rhythm)) &&
-         write(folder / "xv5050-rhythm-bank.syx", xv5080RhythmBankWerk()->truss()->fileData(MultiBankBody(4, rhythm)));
+  return writeVelkorResource(folder / "xv5050-rhythm.syx", xv5080RhythmWerk()->truss()->fileData(rhythm)) &&
+         writeVelkorResource(folder / "xv5050-rhythm-bank.syx", xv5080RhythmBankWerk()->truss()->fileData(MultiBankBody(4, rhythm)));
 }
 
 // ---- System settings ----
@@ -251,7 +243,7 @@ MultiBody initGlobal() {
 }  // namespace
 
 bool writeXVGlobalResources(const std::filesystem::path& folder) {
-  return write(folder / "xv5080-global.syx", xv5080GlobalWerk()->truss()->fileData(initGlobal()));
+  return writeVelkorResource(folder / "xv5080-global.syx", xv5080GlobalWerk()->truss()->fileData(initGlobal()));
 }
 
 // ---- The XV-2020, XV-3080 and XV-5050 performances ----
@@ -313,8 +305,8 @@ MultiBody modelInitPerf(const VelkorMultiPatchTrussWerk& werk) {
 bool writeModelPerf(const std::filesystem::path& folder, const VelkorMultiPatchTrussWerk& perf, const VelkorMultiBankTrussWerk& bank,
                     const char* perfName, const char* bankName) {
   const MultiBody body = modelInitPerf(perf);
-  if (!write(folder / (std::string(perfName) + ".syx"), perf.truss()->fileData(body))) return false;
-  return !bankName || write(folder / (std::string(bankName) + ".syx"), bank.truss()->fileData(MultiBankBody(64, body)));
+  if (!writeVelkorResource(folder / (std::string(perfName) + ".syx"), perf.truss()->fileData(body))) return false;
+  return !bankName || writeVelkorResource(folder / (std::string(bankName) + ".syx"), bank.truss()->fileData(MultiBankBody(64, body)));
 }
 
 }  // namespace
@@ -356,7 +348,7 @@ bool writeXVModelGlobalResources(const std::filesystem::path& folder) {
   for (const auto& [werk, name] : {std::pair{Velkor::XV2020::globalWerk().get(), "xv2020-global.syx"},
                                    std::pair{Velkor::XV3080::globalWerk().get(), "xv3080-global.syx"},
                                    std::pair{Velkor::XV5050::globalWerk().get(), "xv5050-global.syx"}}) {
-    if (!write(folder / name, werk->truss()->fileData(modelInitGlobal(*werk)))) return false;
+    if (!writeVelkorResource(folder / name, werk->truss()->fileData(modelInitGlobal(*werk)))) return false;
   }
   return true;
 }
