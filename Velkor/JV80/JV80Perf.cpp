@@ -139,7 +139,7 @@ SingleWerkRef partWerk(const Parms& parms, int size) {
       jv80SysexWerk().singlePatchWerk("Perf Part", parms, {.size = VelkorAddress(size), .start = VelkorAddress(0x0800)}));
 }
 
-MultiBankWerkRef bankWerk(const MultiWerkRef& perf, std::string_view initFile) {
+MultiBankWerkRef perfBankWerkFrom(const MultiWerkRef& perf, std::string_view initFile) {
   // Performance m at 01 0m 10 00: the framing's own slot layout.
   return std::make_shared<const VelkorMultiBankTrussWerk>(
       jv80SysexWerk().multiBankWerk(*perf, bankSlots, {.start = bankStart, .initURL = Rsrc::syx(initFile)}));
@@ -202,12 +202,12 @@ const MultiWerkRef& jv880PerfWerk() {
 }
 
 const MultiBankWerkRef& jv80PerfBankWerk() {
-  static const MultiBankWerkRef werk = bankWerk(jv80PerfWerk(), "jv80-perf-bank");
+  static const MultiBankWerkRef werk = perfBankWerkFrom(jv80PerfWerk(), "jv80-perf-bank");
   return werk;
 }
 
 const MultiBankWerkRef& jv880PerfBankWerk() {
-  static const MultiBankWerkRef werk = bankWerk(jv880PerfWerk(), "jv880-perf-bank");
+  static const MultiBankWerkRef werk = perfBankWerkFrom(jv880PerfWerk(), "jv880-perf-bank");
   return werk;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -15,6 +16,7 @@
 #include "Velkor/JV1080/JV1080.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/MultiPatchTruss.h"
+#include "ZVAPI/NamePackIso.h"
 #include "ZVAPI/Random.h"
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/SysexParser.h"
@@ -33,11 +35,13 @@ namespace {
 
 SynthPath at(const char* text) { return SynthPath::parsePath(text); }
 
-MultiBody seededXPPerf(std::uint32_t seed) {
+MultiBody seededPerfOf(const VelkorMultiPatchTrussWerk& werk, std::uint32_t seed) {
   MultiBody body;
-  for (const auto& entry : xpPerfWerk()->map()) body[entry.path] = velkorSeededBytes(static_cast<std::size_t>(entry.werk.size().intValue()), seed++);
+  for (const auto& entry : werk.map()) body[entry.path] = velkorSeededBytes(static_cast<std::size_t>(entry.werk.size().intValue()), seed++);
   return body;
 }
+
+MultiBody seededXPPerf(std::uint32_t seed) { return seededPerfOf(*xpPerfWerk(), seed); }
 
 /// An editor with the performance and its bank at their own addresses.
 VelkorEditorTrussWerk xpEditor() {
@@ -94,6 +98,30 @@ TEST(XPPerf, SixtySixByteCommonAndSixteenTwentyFiveByteParts) {
   EXPECT_EQ(initial.at({sp::part, sp::i(15)}).size(), 25u);
 }
 
+TEST(XPPerfBlocks, TwelveCharacterNameInTheCommonNoneInAPart) {
+  const auto& common = *xpPerfCommonWerk()->truss();
+  ASSERT_TRUE(common.namePackIso());
+  EXPECT_EQ(common.namePackIso()->byteRange, (NamePackIso::Range{0, 12}));
+  Bytes body = common.blankBody();
+  ASSERT_EQ(body.size(), 66u);
+  const Bytes before = body;
+  common.setName(body, "Pad Stack Long");
+  EXPECT_EQ(common.getName(body), "Pad Stack Lo");
+  EXPECT_TRUE(std::equal(body.begin() + 12, body.end(), before.begin() + 12));
+
+  // The last data byte of the common's message is the clock source.
+  const auto& perf = *xpPerfWerk()->truss();
+  MultiBody perfBody = perf.core.initBodyData;
+  common.setValue(perfBody[{sp::common}], at("clock/src"), 1);
+  const auto messages = SysexParser::midiMessages(perf.fileData(perfBody));
+  ASSERT_EQ(messages[0].bytes().size(), 77u);
+  EXPECT_EQ(messages[0].bytes()[9 + 0x41], 1);
+  EXPECT_EQ(messages[0].bytes()[9 + 0x40], 0);
+
+  const auto& part = *xpPerfPartWerk()->truss();
+  EXPECT_FALSE(part.namePackIso());
+}
+
 TEST(XPPerf, PartSendVolumeTravelsAsTwoNibbles) {
   const auto editor = xpEditor();
   const auto outs = editor.midiOuts();
@@ -111,6 +139,26 @@ TEST(XPPerf, PartSendVolumeTravelsAsTwoNibbles) {
   ASSERT_TRUE(multi);
   ASSERT_EQ(multi->messages.size(), 1u);
   EXPECT_EQ(multi->messages[0].first.bytes(), (Bytes{0xF0, 0x41, 0x10, 0x6A, 0x12, 0x01, 0x00, 0x1F, 0x17, 0x08, 0x00, 0x41, 0xF7}));
+
+  // Part 1, through the werk's own parameter message.
+  const SynthPath part1{sp::part, sp::i(0)};
+  const auto& partTruss = *werk.dict().at(part1).werk.truss();
+  Bytes partBody = partTruss.blankBody();
+  partTruss.setValue(partBody, at("send/volume"), 128);
+  const auto set = jvFamilySysexWerk().paramSetData(partBody, 0x10, werk.start() + werk.dict().at(part1).address, *partTruss.parm(at("send/volume")));
+  ASSERT_EQ(set.size(), 1u);
+  EXPECT_EQ(set[0].bytes(), (Bytes{0xF0, 0x41, 0x10, 0x6A, 0x12, 0x01, 0x00, 0x10, 0x17, 0x08, 0x00, 0x50, 0xF7}));
+}
+
+TEST(XPPerf, AJV1080CommonMessageIsNotTakenForTheXPCommon) {
+  const Bytes jvFile = jv1080PerfWerk()->truss()->fileData(seededPerfOf(*jv1080PerfWerk(), 70));
+  const auto jvMessages = SysexParser::midiMessages(jvFile);
+  const Bytes jvCommon = jvMessages.at(0).bytes();
+  ASSERT_EQ(jvCommon.size(), 75u);
+  ASSERT_EQ(jvFamilySysexWerk().address(jvCommon), VelkorAddress(0x01000000));
+  const auto& perf = *xpPerfWerk()->truss();
+  const MultiBody parsed = perf.bodyData(jvCommon);
+  EXPECT_EQ(parsed.at({sp::common}), perf.core.initBodyData.at({sp::common}));
 }
 
 TEST(XPPerfBank, ThirtyTwoPerformances) {
@@ -131,24 +179,42 @@ TEST(XPPerfBank, ThirtyTwoPerformances) {
   EXPECT_EQ(truss.bodyData(file), perfs);
 }
 
-TEST(XPPerf, RandomizedBlocksTakeTheJV1080sFixedValues) {
+TEST(XPPerf, RandomizedPerformanceTakesTheJV1080sFixedValuesAndStaysInsideItsSpans) {
   ScopedRandomSource source(zv::testing::seeded(31));
-  const auto& common = *xpPerfCommonWerk()->truss();
-  const auto& part = *xpPerfPartWerk()->truss();
-  for (int draw = 0; draw < 100; ++draw) {
-    const auto values = common.randomize();
-    ASSERT_EQ(values[at("fx/out/assign")], 0);
-    ASSERT_EQ(values[at("clock/src")], 0);
-    const int level = values[at("fx/out/level")].value_or(-1);
+  const auto& werk = *xpPerfWerk();
+  std::set<int> ids;
+  for (int draw = 0; draw < 200; ++draw) {
+    const auto values = werk.truss()->randomize();
+    ASSERT_EQ(values[at("common/fx/out/assign")], 0);
+    ASSERT_EQ(values[at("common/clock/src")], 0);
+    const int level = values[at("common/fx/out/level")].value_or(-1);
     ASSERT_TRUE(level >= 90 && level <= 127) << level;
-    ASSERT_FALSE(values[at("level")]);
-    const auto partValues = part.randomize();
-    ASSERT_EQ(partValues[at("patch/group")], 0);
-    ASSERT_NE(partValues[at("patch/group/id")].value_or(2), 2);
-    // The XP's own additions are drawn from their spans.
-    const int volume = partValues[at("send/volume")].value_or(-1);
-    ASSERT_TRUE(volume >= 0 && volume <= 128) << volume;
+    // The voice common's level and pan name no parameter of this block.
+    ASSERT_FALSE(values[at("common/level")]);
+    ASSERT_FALSE(values[at("common/pan")]);
+    for (int n = 0; n < 16; ++n) {
+      const SynthPath part{sp::part, sp::i(n)};
+      ASSERT_EQ(values[part + at("patch/group")], 0) << n;
+      const int id = values[part + at("patch/group/id")].value_or(-1);
+      ASSERT_TRUE(id >= 1 && id <= 6 && id != 2) << n << ": " << id;
+      ids.insert(id);
+      const int number = values[part + at("patch/number")].value_or(-1);
+      ASSERT_TRUE(number >= 0 && number <= 127) << n << ": " << number;
+    }
+    // Every other value, the XP's own additions among them, is drawn from its span.
+    for (const auto& entry : werk.map()) {
+      for (const auto& [path, p] : entry.werk.truss()->parms) {
+        const auto value = values[entry.path + path];
+        ASSERT_TRUE(value) << (entry.path + path).stringPath();
+        const auto range = p.span.range();
+        ASSERT_TRUE(*value >= range.lo && *value <= range.hi) << (entry.path + path).stringPath() << " = " << *value;
+        if (p.span.isOptions()) {
+          ASSERT_TRUE(p.span.options().count(*value)) << (entry.path + path).stringPath() << " = " << *value;
+        }
+      }
+    }
   }
+  EXPECT_EQ(ids, (std::set<int>{1, 3, 4, 5, 6}));
 }
 
 }  // namespace JV1080XPPerfTests

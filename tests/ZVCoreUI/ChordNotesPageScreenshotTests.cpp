@@ -1,0 +1,62 @@
+// The six-note chord page built from its description by the real view layer, fed a chord, and
+// written to build/screenshots/ for anyone to look at.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PageFixture.h"
+#include "Screenshot.h"
+#include "Velkor/JD990/ChordNotesPage.h"
+#include "ZVAPI/Parm.h"
+#include "ZVAPI/PatchController.h"
+#include "ZVCore/UI/RxColorManager.h"
+#include "ZVCore/UI/ZVKnob.h"
+
+// Names of this file stay its own where test files are compiled together.
+namespace ChordNotesPageScreenshotTests {
+
+using namespace zv;
+using namespace zv::sp;
+using PageFixtures::Page;
+
+// The notes as a chord record holds them: note numbers 36-84 shown as numbers, 127 for none.
+SynthPathMap<Parm> chordNoteParms() {
+  OptionMap notes;
+  for (int n = 36; n <= 84; ++n) notes.emplace(n, std::to_string(n));
+  notes.emplace(127, "Off");
+  SynthPathMap<Parm> out;
+  for (int k = 0; k < 6; ++k) {
+    out.insert_or_assign(SynthPath{note, i(k)}, Parm::make(std::nullopt, {note, i(k)}, k, std::nullopt, std::nullopt, {}, std::nullopt,
+                                                         ParmSpan::options(notes)));
+  }
+  return out;
+}
+
+TEST(ChordNotesPageScreenshot, SixNotes) {
+  Page page(Velkor::JD990::chordNotesController());
+  page.flow.params(chordNoteParms());
+  const std::vector<int> chord{36, 55, 60, 64, 67, 84};
+  SynthPathInts values;
+  for (int k = 0; k < 6; ++k) values.set({note, i(k)}, chord[static_cast<std::size_t>(k)]);
+  page.flow.replace(values);
+  page.root->set(std::make_shared<RxColorManager>(std::vector<std::string>{"#4acd7d", "#22bdff", "#fd4f45"}));
+  page.root->view()->resize(600, 120);
+  page.root->view()->show();
+  QApplication::processEvents();
+
+  const std::vector<std::string> shown{"36", "55", "60", "64", "67", "84"};
+  for (int k = 0; k < 6; ++k) {
+    auto* knob = page.item<ZVKnob>({note, i(k)});
+    ASSERT_NE(knob, nullptr) << k;
+    EXPECT_EQ(knob->label(), "Note " + std::to_string(k + 1));
+    EXPECT_EQ(knob->value(), chord[static_cast<std::size_t>(k)]) << k;
+    EXPECT_EQ(knob->valueText(), shown[static_cast<std::size_t>(k)]) << k;
+  }
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "chord-notes-page"));
+}
+
+}  // namespace ChordNotesPageScreenshotTests
