@@ -4,7 +4,8 @@
 //       the type's number (numberedChoicePicture)
 //   the JD-990's pictures and initial data (VelkorResourcesJD990.cpp)
 //   the JV-1080 family's initial tones, voices and voice banks (VelkorResourcesJV1080.cpp)
-//   and the JD-800's, JV-80's and XV family's initial data
+//   and the JD-800's, JV-80's and XV family's initial data, and the Alpha Juno's tones and wave
+//   pictures (VelkorResourcesAlphaJuno.cpp)
 // Usage: velkor-resources <folder>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "ChoicePicture.h"
+#include "VelkorResourcesAlphaJuno.h"
 #include "VelkorResourcesJD800.h"
 #include "VelkorResourcesJD990.h"
 #include "VelkorResourcesJV1080.h"
@@ -44,6 +46,7 @@ int main(int argc, char** argv) {
   }
   std::cout << "wrote xv-struct-1.png ... xv-struct-10.png\n";
   if (!writeJD800Resources(folder)) return 1;
+  if (!writeAlphaJunoResources(folder)) return 1;
   if (!writeJD990Resources(folder)) return 1;
   if (!writeJV80Resources(folder)) return 1;
   if (!writeXVResources(folder)) return 1;
