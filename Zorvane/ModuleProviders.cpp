@@ -19,6 +19,7 @@
 #include "Omberly/Rsrc.h"
 #endif
 #ifdef ZV_HAS_VELKOR
+#include "Velkor/AlphaJuno/AlphaJuno.h"
 #include "Velkor/JD800/JD800Module.h"
 #include "Velkor/JV1080/JV1080.h"
 #include "Velkor/JV80/JV80Module.h"
@@ -107,8 +108,8 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
       ZV_ABSENT("Velkor", "D550"),
       ZV_ABSENT("Velkor", "JP8080"),
       ZV_VELKOR("JD800", Velkor::JD800::moduleTruss()),
-      ZV_ABSENT("Velkor", "AlphaJuno"),
-      ZV_ABSENT("Velkor", "AlphaJuno2"),
+      ZV_VELKOR("AlphaJuno", Velkor::AlphaJuno::moduleTruss()),
+      ZV_VELKOR("AlphaJuno2", Velkor::AlphaJuno2::moduleTruss()),
       ZV_ABSENT("Velkor", "MKS50"),
       ZV_ABSENT("Velkor", "JX8P"),
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "Velkor/AlphaJuno/AlphaJuno.h"
 #include "Velkor/JD800/JD800Module.h"
 #include "Velkor/JV1080/JV1080.h"
 #include "Velkor/XV/XVModule.h"
@@ -38,6 +39,7 @@ constexpr Model models[] = {
     {"JV-1010", &Velkor::JV1010::Module::truss}, {"XV-5080", &Velkor::XV5080::moduleTruss},
     {"XV-5050", &Velkor::XV5050::moduleTruss},   {"XV-2020", &Velkor::XV2020::moduleTruss},
     {"XV-3080", &Velkor::XV3080::moduleTruss},   {"JD-800", &Velkor::JD800::moduleTruss},
+    {"Alpha Juno-1", &Velkor::AlphaJuno::moduleTruss}, {"Alpha Juno-2", &Velkor::AlphaJuno2::moduleTruss},
 };
 
 /// Pages in a description, its children and sub-pages included: what the sidebar shows.

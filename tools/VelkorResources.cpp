@@ -5,7 +5,8 @@
 //   the JD-990's pictures and initial data (VelkorResourcesJD990.cpp)
 //   the JV-1080 family's initial tones, voices and voice banks (VelkorResourcesJV1080.cpp)
 //   the JD-Xi's initial digital tone and its tone banks (VelkorResourcesJDXi.cpp)
-//   and the JD-800's, JV-80's and XV family's initial data
+//   and the JD-800's, JV-80's and XV family's initial data, and the Alpha Juno's tones and wave
+//   pictures (VelkorResourcesAlphaJuno.cpp)
 // Usage: velkor-resources <folder>
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "ChoicePicture.h"
+#include "VelkorResourcesAlphaJuno.h"
 #include "VelkorResourcesJD800.h"
 #include "VelkorResourcesJD990.h"
 #include "VelkorResourcesJDXi.h"
@@ -46,6 +48,7 @@ int main(int argc, char** argv) {
   }
   std::cout << "wrote xv-struct-1.png ... xv-struct-10.png\n";
   if (!writeJD800Resources(folder)) return 1;
+  if (!writeAlphaJunoResources(folder)) return 1;
   if (!writeJD990Resources(folder)) return 1;
   if (!writeJDXiResources(folder)) return 1;
   if (!writeJV80Resources(folder)) return 1;

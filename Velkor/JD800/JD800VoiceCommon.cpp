@@ -30,7 +30,7 @@ constexpr std::string_view holds[] = {"Upper", "Lower", "Both"};
 static_assert(std::size(eqMidFreqs) == 17);
 
 constexpr SpanRecord onOff = maxRecord(1);
-constexpr SpanRecord eqGain = maxRecord(30, -15);
+constexpr SpanRecord commonEqGain = maxRecord(30, -15);
 constexpr SpanRecord keyName = isoSRecord(&noteIso, 127);
 
 constexpr ParmRecord levelRecord[] = {{.path = {level}, .b = 16, .span = maxRecord(100)}};
@@ -58,12 +58,12 @@ constexpr ParmRecord middle[] = {
     {.path = {tone, i(2), active}, .b = 34, .bitLo = 2, .span = onOff},
     {.path = {tone, i(3), active}, .b = 34, .bitLo = 3, .span = onOff},
     {.path = {lo, freq}, .b = 35, .span = optsRecord(eqLowFreqs)},
-    {.path = {lo, gain}, .b = 36, .span = eqGain},
+    {.path = {lo, gain}, .b = 36, .span = commonEqGain},
     {.path = {mid, freq}, .b = 37, .span = optsRecord(eqMidFreqs)},
     {.path = {mid, q}, .b = 38, .span = optsRecord(eqMidQs)},
-    {.path = {mid, gain}, .b = 39, .span = eqGain},
+    {.path = {mid, gain}, .b = 39, .span = commonEqGain},
     {.path = {hi, freq}, .b = 40, .span = optsRecord(eqHighFreqs)},
-    {.path = {hi, gain}, .b = 41, .span = eqGain},
+    {.path = {hi, gain}, .b = 41, .span = commonEqGain},
     {.path = {key, mode}, .b = 42, .span = optsRecord(keyModes)},
     {.path = {split, pt}, .b = 43, .span = isoSRecord(&splitPointIso, 85)},
     {.path = {channel, lo}, .b = 44, .span = maxRecord(15, 1)},

@@ -51,7 +51,7 @@ static_assert(std::size(ctrlDests) == 19 && std::size(randomPitches) == 31 && st
 
 constexpr auto wavePieces = VelkorMsbMultiPackIso::pieces<2>(VelkorAddress(0x03));
 
-constexpr SpanRecord full = rngRecord(noValue, noValue);
+constexpr SpanRecord toneFull = rngRecord(noValue, noValue);
 constexpr SpanRecord onOff = maxRecord(1);
 constexpr SpanRecord bipolar63 = maxRecord(126, -63);
 constexpr SpanRecord sens125 = maxRecord(125);
@@ -62,19 +62,19 @@ constexpr SpanRecord keyfollow = optsRecord(keyfollows);
 constexpr ParmRecord head[] = {
     {.path = {on}, .b = 0x00, .span = onOff},
     {.path = {wave, group}, .b = 0x01, .span = optsRecord(waveGroups)},
-    {.path = {wave, group, id}, .b = 0x02, .span = full},
+    {.path = {wave, group, id}, .b = 0x02, .span = toneFull},
     {.path = {wave, number}, .b = 0x03, .span = maxRecord(254), .pack = splitRecord(wavePieces)},
     {.path = {wave, gain}, .b = 0x05, .span = optsRecord(waveGains)},
     {.path = {fxm, on}, .b = 0x06, .span = onOff},
     {.path = {fxm, color}, .b = 0x07, .span = maxRecord(3, 1)},
     {.path = {fxm, depth}, .b = 0x08, .span = maxRecord(15, 1)},
     {.path = {delay, mode}, .b = 0x09, .span = optsRecord(delayModes)},
-    {.path = {delay, sp::time}, .b = 0x0A, .span = full},
-    {.path = {velo, fade, depth}, .b = 0x0B, .span = full},
+    {.path = {delay, sp::time}, .b = 0x0A, .span = toneFull},
+    {.path = {velo, fade, depth}, .b = 0x0B, .span = toneFull},
     {.path = {velo, range, lo}, .b = 0x0C, .span = rngRecord(1, 127)},
     {.path = {velo, range, hi}, .b = 0x0D, .span = rngRecord(1, 127)},
-    {.path = {key, range, lo}, .b = 0x0E, .span = full},
-    {.path = {key, range, hi}, .b = 0x0F, .span = full},
+    {.path = {key, range, lo}, .b = 0x0E, .span = toneFull},
+    {.path = {key, range, hi}, .b = 0x0F, .span = toneFull},
     {.path = {redamper, ctrl}, .b = 0x10, .span = onOff},
     {.path = {volume, ctrl}, .b = 0x11, .span = onOff},
     {.path = {hold, ctrl}, .b = 0x12, .span = onOff},
@@ -86,11 +86,11 @@ constexpr ParmRecord toneCtrlDepth[] = {{.b = 0x16, .span = bipolar63}};
 constexpr ParmRecord lfoBlock[] = {
     {.path = {wave}, .b = 0x2D, .span = optsRecord(lfoWaves)},
     {.path = {key, trigger}, .b = 0x2E, .span = onOff},
-    {.path = {rate}, .b = 0x2F, .span = full},
+    {.path = {rate}, .b = 0x2F, .span = toneFull},
     {.path = {level, offset}, .b = 0x30, .span = optsRecord(lfoOffsets)},
-    {.path = {delay}, .b = 0x31, .span = full},
+    {.path = {delay}, .b = 0x31, .span = toneFull},
     {.path = {fade, mode}, .b = 0x32, .span = optsRecord(lfoFadeModes)},
-    {.path = {fade, sp::time}, .b = 0x33, .span = full},
+    {.path = {fade, sp::time}, .b = 0x33, .span = toneFull},
     {.path = {ext, sp::sync}, .b = 0x34, .span = optsRecord(extSyncs)},
 };
 constexpr ParmRecord pitchHead[] = {
@@ -106,10 +106,10 @@ constexpr ParmRecord pitchEnv[] = {
     {.path = {velo, sp::time, i(0)}, .span = sensOpts},
     {.path = {velo, sp::time, i(3)}, .span = sensOpts},
     {.path = {sp::time, keyTrk}, .span = sensOpts},
-    {.path = {sp::time, i(0)}, .span = full},
-    {.path = {sp::time, i(1)}, .span = full},
-    {.path = {sp::time, i(2)}, .span = full},
-    {.path = {sp::time, i(3)}, .span = full},
+    {.path = {sp::time, i(0)}, .span = toneFull},
+    {.path = {sp::time, i(1)}, .span = toneFull},
+    {.path = {sp::time, i(2)}, .span = toneFull},
+    {.path = {sp::time, i(3)}, .span = toneFull},
     {.path = {level, i(0)}, .span = bipolar63},
     {.path = {level, i(1)}, .span = bipolar63},
     {.path = {level, i(2)}, .span = bipolar63},
@@ -119,9 +119,9 @@ constexpr ParmRecord filterHead[] = {
     {.path = {lfo, i(0), pitch}, .b = 0x4E, .span = bipolar63},
     {.path = {lfo, i(1), pitch}, .b = 0x4F, .span = bipolar63},
     {.path = {filter, type}, .b = 0x50, .span = optsRecord(filterTypes)},
-    {.path = {cutoff}, .b = 0x51, .span = full},
+    {.path = {cutoff}, .b = 0x51, .span = toneFull},
     {.path = {cutoff, keyTrk}, .b = 0x52, .span = keyfollow},
-    {.path = {reson}, .b = 0x53, .span = full},
+    {.path = {reson}, .b = 0x53, .span = toneFull},
     {.path = {reson, velo, sens}, .b = 0x54, .span = sens125},
 };
 constexpr ParmRecord filterEnv[] = {
@@ -131,21 +131,21 @@ constexpr ParmRecord filterEnv[] = {
     {.path = {velo, sp::time, i(0)}, .span = sensOpts},
     {.path = {velo, sp::time, i(3)}, .span = sensOpts},
     {.path = {sp::time, keyTrk}, .span = sensOpts},
-    {.path = {sp::time, i(0)}, .span = full},
-    {.path = {sp::time, i(1)}, .span = full},
-    {.path = {sp::time, i(2)}, .span = full},
-    {.path = {sp::time, i(3)}, .span = full},
-    {.path = {level, i(0)}, .span = full},
-    {.path = {level, i(1)}, .span = full},
-    {.path = {level, i(2)}, .span = full},
-    {.path = {level, i(3)}, .span = full},
+    {.path = {sp::time, i(0)}, .span = toneFull},
+    {.path = {sp::time, i(1)}, .span = toneFull},
+    {.path = {sp::time, i(2)}, .span = toneFull},
+    {.path = {sp::time, i(3)}, .span = toneFull},
+    {.path = {level, i(0)}, .span = toneFull},
+    {.path = {level, i(1)}, .span = toneFull},
+    {.path = {level, i(2)}, .span = toneFull},
+    {.path = {level, i(3)}, .span = toneFull},
 };
 constexpr ParmRecord ampHead[] = {
     {.path = {lfo, i(0), filter}, .b = 0x63, .span = bipolar63},
     {.path = {lfo, i(1), filter}, .b = 0x64, .span = bipolar63},
-    {.path = {tone, level}, .b = 0x65, .span = full},
+    {.path = {tone, level}, .b = 0x65, .span = toneFull},
     {.path = {bias, direction}, .b = 0x66, .span = optsRecord(biasDirections)},
-    {.path = {bias, pt}, .b = 0x67, .span = full},
+    {.path = {bias, pt}, .b = 0x67, .span = toneFull},
     {.path = {bias, level}, .b = 0x68, .span = sensOpts},
 };
 constexpr ParmRecord ampEnv[] = {
@@ -154,13 +154,13 @@ constexpr ParmRecord ampEnv[] = {
     {.path = {velo, sp::time, i(0)}, .span = sensOpts},
     {.path = {velo, sp::time, i(3)}, .span = sensOpts},
     {.path = {sp::time, keyTrk}, .span = sensOpts},
-    {.path = {sp::time, i(0)}, .span = full},
-    {.path = {sp::time, i(1)}, .span = full},
-    {.path = {sp::time, i(2)}, .span = full},
-    {.path = {sp::time, i(3)}, .span = full},
-    {.path = {level, i(0)}, .span = full},
-    {.path = {level, i(1)}, .span = full},
-    {.path = {level, i(2)}, .span = full},
+    {.path = {sp::time, i(0)}, .span = toneFull},
+    {.path = {sp::time, i(1)}, .span = toneFull},
+    {.path = {sp::time, i(2)}, .span = toneFull},
+    {.path = {sp::time, i(3)}, .span = toneFull},
+    {.path = {level, i(0)}, .span = toneFull},
+    {.path = {level, i(1)}, .span = toneFull},
+    {.path = {level, i(2)}, .span = toneFull},
 };
 constexpr ParmRecord tail[] = {
     {.path = {lfo, i(0), amp}, .b = 0x75, .span = bipolar63},
@@ -172,9 +172,9 @@ constexpr ParmRecord tail[] = {
     {.path = {lfo, i(0), pan}, .b = 0x7B, .span = bipolar63},
     {.path = {lfo, i(1), pan}, .b = 0x7C, .span = bipolar63},
     {.path = {out, assign}, .b = 0x7D, .span = optsRecord(outAssigns)},
-    {.path = {out, level}, .b = 0x7E, .span = full},
-    {.path = {chorus}, .b = 0x7F, .span = full},
-    {.path = {reverb}, .b = 0x100, .span = full},
+    {.path = {out, level}, .b = 0x7E, .span = toneFull},
+    {.path = {chorus}, .b = 0x7F, .span = toneFull},
+    {.path = {reverb}, .b = 0x100, .span = toneFull},
 };
 
 OptionMap options(std::span<const std::string_view> texts) {
