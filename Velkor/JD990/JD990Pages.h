@@ -5,7 +5,9 @@
 // Every page is built once, on first use, and shared.
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +25,19 @@ const zv::PatchController& jd990VoiceCommonController();
 /// Each group A effect's panel dimmed while the block holding it in the current order is off.
 zv::PatchControllerAttrChanges jd990FxGroupADim(const zv::SynthPathInts& values);
 zv::PatchControllerAttrChanges jd990FxGroupBDim(const zv::SynthPathInts& values);
+
+// ---- Rows both common pages show (paths under the common block) ----
+
+/// A panel of record rows, with no prefix and a background.
+zv::PatchControllerBuilder jd990RecordPanel(const std::string& id, std::optional<int> color,
+                                            std::initializer_list<std::span<const zv::PanelItemRecord>> rows);
+
+/// "FX Ctrl n", its "Depth" and "Destination" (n = 0, 1).
+std::span<const zv::PanelItemRecord> jd990FxCtrlRow(int n);
+/// "Lo Gain", "Mid Gain", "Hi Gain".
+std::span<const zv::PanelItemRecord> jd990EqGainRow();
+/// The two-way "Lo Freq" and "Hi Freq" as switches around "Mid Freq" and "Mid Q".
+std::span<const zv::PanelItemRecord> jd990EqFreqRow();
 
 // ---- Wave source and envelope drawings ----
 
@@ -90,6 +105,13 @@ const zv::PatchController& jd990CtrlPaletteController();
 
 /// Tone n (the index) under tone/n, dimmed while the tone is switched off.
 const zv::PatchController& jd990ToneController();
+/// The tone page's small panels "fxm", "sync", "delay", "bend", "velo", "pan" and "level", in
+/// that order; a rhythm key's note page shows them too.
+zv::PatchControllerBuilders jd990ToneSettingPanels(std::optional<int> panelColor);
+/// The paths of a parameter list, in its order.
+std::vector<zv::SynthPath> jd990ParmPaths(const zv::Parms& parms);
+/// The value at `under` + each path, 0 where there is none.
+std::vector<int> jd990ValuesAlong(const std::vector<zv::SynthPath>& paths, const zv::SynthPathInts& values, const zv::SynthPath& under = {});
 /// Every parameter of a tone, in the tone record's order: copied tone values are positions in
 /// this list, so it never changes its order.
 const std::vector<zv::SynthPath>& jd990TonePastePaths();
