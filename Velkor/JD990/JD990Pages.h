@@ -127,4 +127,39 @@ std::vector<int> jd990ToneRandomValues();
 /// Common, tones A-D and the Pitch, Filter, Amp, LFO and Ctrl palettes, beside the tone switches.
 const zv::PatchController& jd990VoiceController();
 
+// ---- The rhythm editor ----
+//
+// Key k of the set (0-60) plays MIDI note 36 + k; the keys are shown twelve at a time, in six
+// ranges, the last of them holding key 60 alone.
+
+/// The set's level, pan, analog feel and bend range over its "Common" page or one key range.
+const zv::PatchController& jd990RhythmController();
+/// Effect controls, tone-control sources, equaliser, delay, reverb and chorus, under [common].
+const zv::PatchController& jd990RhythmCommonController();
+/// Key range r (the index): a 12-cell key selector, the chosen key's name and its note page.
+const zv::PatchController& jd990RhythmKeysController();
+/// The name of key k (the index), under tone/k.
+const zv::PatchController& jd990RhythmKeyNameController();
+/// The whole tone of key k (the index), under tone/k, with the "Note" menu.
+const zv::PatchController& jd990RhythmNoteController();
+/// Either LFO of a key, chosen by its own "1"/"2" switcher.
+const zv::PatchController& jd990RhythmLfoController();
+/// Either control of a key, chosen by its own "1"/"2" switcher; captioned with the set's source.
+const zv::PatchController& jd990RhythmCtrlController();
+/// Cell c of the range starting at key b: the note's name ("C4" for key 24), "--" past key 60.
+std::string jd990RhythmKeyLabel(int cell, int firstKey);
+/// A key range shown: the selector's cell labels, then the note and name pages on the key of the
+/// cell kept from the range before; where that cell holds no key, key 60, the selector back on
+/// its first cell.
+zv::PatchControllerAttrChanges jd990RhythmKeyPageChange(const zv::PatchControllerState& state, const zv::PatchControllerControls& controls);
+/// Cell v of range r chosen: that key shown and played; nothing for a cell that holds no key.
+zv::PatchControllerAttrChanges jd990RhythmKeySelectChanges(int cell, const zv::SynthPathInts& values, int range);
+/// Every parameter of a key's tone, in the tone record's order: copied notes are positions in
+/// this list. The key name is none of them.
+const std::vector<zv::SynthPath>& jd990RhythmNotePastePaths();
+/// Key 0 of the initial rhythm set along `jd990RhythmNotePastePaths`.
+const std::vector<int>& jd990RhythmNoteInitValues();
+/// A fresh random key tone along `jd990RhythmNotePastePaths`.
+std::vector<int> jd990RhythmNoteRandomValues();
+
 }  // namespace Velkor::JD990
