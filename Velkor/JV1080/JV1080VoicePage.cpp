@@ -26,7 +26,7 @@ using Builder = PatchControllerBuilder;
 using Constraint = PatchControllerConstraint;
 using Opt = Constraint::FormatOption;
 
-std::vector<Item> items(std::span<const PanelItemRecord> records) { return PanelItemRecord::items(records); }
+std::vector<Item> voicePageItems(std::span<const PanelItemRecord> records) { return PanelItemRecord::items(records); }
 
 constexpr PanelItemRecord onRow[] = {
     {.kind = Kind::checkbox, .label = "Tone 1", .path = {tone, i(0), on}},
@@ -116,17 +116,17 @@ PatchControllerAttrChanges fxPanelDimChanges(const Parm& value, int index) {
 }
 
 PatchController jv1080VoiceCommonController(bool clockShown, bool categoryShown, int part, bool isPatch) {
-  std::vector<Item> clockRow = categoryShown ? items(categoryItem) : std::vector<Item>{};
-  for (auto& item : items(clockItem)) clockRow.push_back(std::move(item));
+  std::vector<Item> clockRow = categoryShown ? voicePageItems(categoryItem) : std::vector<Item>{};
+  for (auto& item : voicePageItems(clockItem)) clockRow.push_back(std::move(item));
   PatchControllerBuilders builders{
       Builder::child(jvFxController(), "fx", std::nullopt, false),
-      Builder::panel("tempo", {}, 1, false, {items(tempoRow1), items(tempoRow2)}),
-      Builder::panel("porta", {}, 1, false, {items(portaRow1), items(portaRow2)}),
-      Builder::panel("ctrl", {}, 1, false, {items(ctrlRow1), items(ctrlRow2)}),
-      Builder::panel("hold", {}, 1, false, {items(holdRow1), items(holdRow2)}),
-      Builder::panel("struct", {}, 1, false, {items(structRow1), items(structRow2)}),
-      Builder::panel("chorus", {}, 1, false, {items(chorusRow)}),
-      Builder::panel("reverb", {}, 1, false, {items(reverbRow)}),
+      Builder::panel("tempo", {}, 1, false, {voicePageItems(tempoRow1), voicePageItems(tempoRow2)}),
+      Builder::panel("porta", {}, 1, false, {voicePageItems(portaRow1), voicePageItems(portaRow2)}),
+      Builder::panel("ctrl", {}, 1, false, {voicePageItems(ctrlRow1), voicePageItems(ctrlRow2)}),
+      Builder::panel("hold", {}, 1, false, {voicePageItems(holdRow1), voicePageItems(holdRow2)}),
+      Builder::panel("struct", {}, 1, false, {voicePageItems(structRow1), voicePageItems(structRow2)}),
+      Builder::panel("chorus", {}, 1, false, {voicePageItems(chorusRow)}),
+      Builder::panel("reverb", {}, 1, false, {voicePageItems(reverbRow)}),
       Builder::panel("clock", {}, 1, false, {clockRow}),
   };
   PatchControllerEffects effects;
@@ -156,7 +156,7 @@ PatchController jv1080VoiceCommonController(bool clockShown, bool categoryShown,
 PatchController jv1080VoiceController(bool clockShown, bool categoryShown, int part, bool isPatch) {
   PatchControllerBuilders builders{
       Builder::switcher(std::nullopt, {"Common", "1", "2", "3", "4", "Pitch", "Filter", "Amp", "LFO", "Pan/Out"}, std::nullopt, 1),
-      Builder::panel("on", {}, 1, false, {items(onRow)}),
+      Builder::panel("on", {}, 1, false, {voicePageItems(onRow)}),
   };
   PatchController::Layout layout{
       Constraint::row({{"switch", 12}, {"on", 4}}, {Opt::alignAllTop, Opt::alignAllBottom}),

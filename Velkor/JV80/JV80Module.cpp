@@ -19,9 +19,9 @@ using namespace zv::sp;
 
 namespace {
 
-using Item = ModuleTrussSection::Item;
+using SectionItem = ModuleTrussSection::Item;
 
-Item jv80PartItem(int n, bool jv80) { return Item::voice("Part " + std::to_string(n + 1), SynthPath{sp::part, i(n)}, jv80VoiceController(true, jv80)); }
+SectionItem jv80PartItem(int n, bool jv80) { return SectionItem::voice("Part " + std::to_string(n + 1), SynthPath{sp::part, i(n)}, jv80VoiceController(true, jv80)); }
 
 std::shared_ptr<const BasicModuleTruss> makeModuleTruss(const std::shared_ptr<const EditorTruss>& editor, const char* subid,
                                                         const PatchController& global, const PatchController& perf, bool jv80) {
@@ -39,15 +39,15 @@ std::shared_ptr<const BasicModuleTruss> makeModuleTruss(const std::shared_ptr<co
 }  // namespace
 
 std::vector<ModuleTrussSection> jv80Sections(const PatchController& global, const PatchController& perf, bool jv80) {
-  std::vector<Item> perfItems{Item::perf("Performance", SynthPath{sp::perf}, perf)};
+  std::vector<SectionItem> perfItems{SectionItem::perf("Performance", SynthPath{sp::perf}, perf)};
   for (int n = 0; n < 7; ++n) perfItems.push_back(jv80PartItem(n, jv80));
-  perfItems.push_back(Item::custom("Rhythm", SynthPath{rhythm}, jv80RhythmController(jv80)));
+  perfItems.push_back(SectionItem::custom("Rhythm", SynthPath{rhythm}, jv80RhythmController(jv80)));
   return {
-      ModuleTrussSection::first({Item::deviceId("Device ID"), Item::custom("Cards", SynthPath{pcm}, jv880CardController()),
-                                 Item::global(global, "Global"), Item::voice("Patch", SynthPath{patch}, jv80VoiceController(false, jv80))}),
+      ModuleTrussSection::first({SectionItem::deviceId("Device ID"), SectionItem::custom("Cards", SynthPath{pcm}, jv880CardController()),
+                                 SectionItem::global(global, "Global"), SectionItem::voice("Patch", SynthPath{patch}, jv80VoiceController(false, jv80))}),
       ModuleTrussSection::basic("Performance", std::move(perfItems)),
-      ModuleTrussSection::banks({Item::bank("Patch Bank", SynthPath{bank, patch, i(0)}), Item::bank("Rhythm Bank", SynthPath{bank, rhythm, i(0)}),
-                                 Item::bank("Perf Bank", SynthPath{bank, sp::perf, i(0)})}),
+      ModuleTrussSection::banks({SectionItem::bank("Patch Bank", SynthPath{bank, patch, i(0)}), SectionItem::bank("Rhythm Bank", SynthPath{bank, rhythm, i(0)}),
+                                 SectionItem::bank("Perf Bank", SynthPath{bank, sp::perf, i(0)})}),
   };
 }
 

@@ -25,10 +25,10 @@ using Builder = PatchControllerBuilder;
 using Constraint = PatchControllerConstraint;
 using Opt = Constraint::FormatOption;
 
-std::vector<Item> items(std::span<const PanelItemRecord> records) { return PanelItemRecord::items(records); }
+std::vector<Item> voiceItems(std::span<const PanelItemRecord> records) { return PanelItemRecord::items(records); }
 
 Builder rowPanel(const char* id, std::optional<int> color, std::span<const PanelItemRecord> records) {
-  return Builder::panel(id, {}, color, false, {items(records)});
+  return Builder::panel(id, {}, color, false, {voiceItems(records)});
 }
 
 constexpr PanelItemRecord onRow[] = {
@@ -73,23 +73,23 @@ constexpr PanelItemRecord chorusRow[] = {
 
 // ---- The one-tone page's own panels ----
 
-constexpr PanelItemRecord fxmRow[] = {
+constexpr PanelItemRecord voiceFxmRow[] = {
     {.kind = Kind::checkbox, .label = "FXM", .path = {fxm, on}},
     {.label = "Depth", .path = {fxm, depth}},
 };
-constexpr PanelItemRecord rangeRow[] = {
+constexpr PanelItemRecord voiceRangeRow[] = {
     {.label = "Velo Lo", .path = {velo, range, lo}},
     {.label = "Velo Hi", .path = {velo, range, hi}},
 };
-constexpr PanelItemRecord volumeRow[] = {
+constexpr PanelItemRecord voiceVolumeRow[] = {
     {.kind = Kind::checkbox, .label = "Volume", .path = {volume, ctrl}},
     {.kind = Kind::checkbox, .label = "Hold", .path = {hold, ctrl}},
 };
-constexpr PanelItemRecord delayRow[] = {
+constexpr PanelItemRecord voiceDelayRow[] = {
     {.kind = Kind::switsch, .label = "Delay Mode", .path = {delay, mode}},
     {.label = "Time", .path = {delay, sp::time}},
 };
-constexpr PanelItemRecord outsRow[] = {
+constexpr PanelItemRecord voiceOutsRow[] = {
     {.label = "Dry", .path = {out, level}},
     {.label = "Reverb", .path = {reverb}},
     {.label = "Chorus", .path = {chorus}},
@@ -142,11 +142,11 @@ PatchController jv80VoiceToneController(bool jv80) {
       Builder::child(jv80ToneAmpController(), "amp", 1, false),
       Builder::children(2, "lfo", 1, false, jv80ToneLFOController()),
       Builder::child(jv80ToneCtrlController(), "ctrl", 1, false),
-      rowPanel("fxm", 1, fxmRow),
-      rowPanel("range", 1, rangeRow),
-      rowPanel("volume", 1, volumeRow),
-      rowPanel("delay", 1, delayRow),
-      rowPanel("outs", 1, outsRow),
+      rowPanel("fxm", 1, voiceFxmRow),
+      rowPanel("range", 1, voiceRangeRow),
+      rowPanel("volume", 1, voiceVolumeRow),
+      rowPanel("delay", 1, voiceDelayRow),
+      rowPanel("outs", 1, voiceOutsRow),
       Builder::button("Tone", 1),
       Builder::panel("space", {}, std::nullopt, false, {{}}),
   };
@@ -172,7 +172,7 @@ PatchController jv80VoiceToneController(bool jv80) {
 PatchController jv80VoiceController(bool forPart, bool jv80) {
   PatchControllerBuilders builders{
       Builder::switcher(std::nullopt, {"Common", "1", "2", "3", "4", "Pitch", "Filter", "Amp", "LFO", "FX/Other"}, std::nullopt, 1),
-      Builder::panel("on", {}, 1, false, {items(onRow)}),
+      Builder::panel("on", {}, 1, false, {voiceItems(onRow)}),
   };
   PatchController::Layout layout{
       Constraint::row({{"switch", 12}, {"on", 4}}, {Opt::alignAllTop, Opt::alignAllBottom}),

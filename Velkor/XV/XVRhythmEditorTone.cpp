@@ -45,7 +45,7 @@ constexpr PanelItemRecord pitchRow2[] = {
     {.label = "\u2190 Velo", .path = {pitch, env, velo}},
     {.label = "Velo\u2192T4", .path = {pitch, env, sp::time, i(3), velo}},
 };
-constexpr PanelItemRecord pitchVeloT1[] = {{.label = "Velo\u2192T1", .path = {pitch, env, sp::time, i(0), velo}}};
+constexpr PanelItemRecord rhythmPitchVeloT1[] = {{.label = "Velo\u2192T1", .path = {pitch, env, sp::time, i(0), velo}}};
 
 constexpr PanelItemRecord filterRow1[] = {
     {.kind = Kind::select, .label = "Filter", .path = {filter, type}},
@@ -60,8 +60,8 @@ constexpr PanelItemRecord filterRow2[] = {
     {.label = "Velo\u2192Env", .path = {filter, env, velo}},
     {.label = "Velo\u2192T4", .path = {filter, env, sp::time, i(3), velo}},
 };
-constexpr PanelItemRecord filterVeloT1[] = {{.label = "Velo\u2192T1", .path = {filter, env, sp::time, i(0), velo}}};
-constexpr PanelItemRecord filterVeloCurve[] = {{.label = "Env Velo Crv", .path = {filter, env, velo, curve}}};
+constexpr PanelItemRecord rhythmFilterVeloT1[] = {{.label = "Velo\u2192T1", .path = {filter, env, sp::time, i(0), velo}}};
+constexpr PanelItemRecord rhythmFilterVeloCurve[] = {{.label = "Env Velo Crv", .path = {filter, env, velo, curve}}};
 
 constexpr PanelItemRecord ampRow1[] = {
     {.label = "Level", .path = {level}},
@@ -75,7 +75,7 @@ constexpr PanelItemRecord ampRow2[] = {
     {.label = "Velo Curve", .path = {level, velo, curve}},
     {.label = "Velo\u2192T4", .path = {amp, env, sp::time, i(3), velo}},
 };
-constexpr PanelItemRecord ampVeloT1[] = {{.label = "Velo\u2192T1", .path = {amp, env, sp::time, i(0), velo}}};
+constexpr PanelItemRecord rhythmAmpVeloT1[] = {{.label = "Velo\u2192T1", .path = {amp, env, sp::time, i(0), velo}}};
 constexpr PanelItemRecord muteGroup[] = {{.label = "Mute Group", .path = {mute, group}}};
 
 constexpr PanelItemRecord outRow1[] = {
@@ -163,11 +163,11 @@ PatchController xvRhythmToneMainController(const CtrlConfig& config) {
   const XVEnvDisplay& ampEnv = xvAmpEnvDisplay();
   PatchControllerBuilders builders{
       Builder::child(xvRhythmWMTController(config), "wmt"),
-      tonePanel("pitch", {items(pitchRow1), joined({pitchEnv.first}, {items(pitchRow2)}), joined(items(pitchVeloT1), {xvEnvTimeKnobs(pitch)}),
+      tonePanel("pitch", {items(pitchRow1), joined({pitchEnv.first}, {items(pitchRow2)}), joined(items(rhythmPitchVeloT1), {xvEnvTimeKnobs(pitch)}),
                           xvEnvLevelFrom0Knobs(pitch)}),
       tonePanel("filter", {items(filterRow1), joined({filterEnv.first}, {items(filterRow2)}),
-                           joined(items(filterVeloT1), {xvEnvTimeKnobs(filter), items(filterVeloCurve)}), xvEnvLevelFrom0Knobs(filter)}),
-      tonePanel("amp", {items(ampRow1), joined({ampEnv.first}, {items(ampRow2)}), joined(items(ampVeloT1), {xvEnvTimeKnobs(amp)}),
+                           joined(items(rhythmFilterVeloT1), {xvEnvTimeKnobs(filter), items(rhythmFilterVeloCurve)}), xvEnvLevelFrom0Knobs(filter)}),
+      tonePanel("amp", {items(ampRow1), joined({ampEnv.first}, {items(ampRow2)}), joined(items(rhythmAmpVeloT1), {xvEnvTimeKnobs(amp)}),
                         joined(items(muteGroup), {xvEnvLevelKnobs(amp, 3)})}),
       tonePanel("out", {items(outRow1), items(outRow2)}),
   };

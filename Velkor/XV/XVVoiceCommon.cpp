@@ -55,8 +55,8 @@ constexpr std::string_view clockSrcs[] = {"Patch", "System"};
 constexpr auto tempoPieces = VelkorMsbMultiPackIso::pieces<2>(VelkorAddress(0x1F));
 
 constexpr SpanRecord commonFull = rngRecord(noValue, noValue);
-constexpr SpanRecord onOff = maxRecord(1);
-constexpr SpanRecord bipolar63 = rngRecord(1, 127, -64);
+constexpr SpanRecord commonOnOff = maxRecord(1);
+constexpr SpanRecord commonBipolar63 = rngRecord(1, 127, -64);
 // Stands in for the span made at run time: the matrix sources.
 constexpr SpanRecord commonLater = commonFull;
 
@@ -70,11 +70,11 @@ constexpr ParmRecord singles[] = {
     {.path = {fine}, .b = 0x12, .span = rngRecord(14, 114, -64)},
     {.path = {octave, shift}, .b = 0x13, .span = rngRecord(61, 67, -64)},
     {.path = {stretchTune}, .b = 0x14, .span = optsRecord(stretchTunes)},
-    {.path = {analogFeel}, .b = 0x15, .span = onOff},
+    {.path = {analogFeel}, .b = 0x15, .span = commonOnOff},
     {.path = {poly}, .b = 0x16, .span = optsRecord(polys)},
-    {.path = {legato}, .b = 0x17, .span = onOff},
-    {.path = {legato, retrigger}, .b = 0x18, .span = onOff},
-    {.path = {porta}, .b = 0x19, .span = onOff},
+    {.path = {legato}, .b = 0x17, .span = commonOnOff},
+    {.path = {legato, retrigger}, .b = 0x18, .span = commonOnOff},
+    {.path = {porta}, .b = 0x19, .span = commonOnOff},
     {.path = {porta, mode}, .b = 0x1A, .span = optsRecord(portaModes)},
     {.path = {porta, type}, .b = 0x1B, .span = optsRecord(portaTypes)},
     {.path = {porta, start}, .b = 0x1C, .span = optsRecord(portaStarts)},
@@ -82,13 +82,13 @@ constexpr ParmRecord singles[] = {
     {.path = {sp::clock, src}, .b = 0x1E, .span = optsRecord(clockSrcs)},
     {.path = {tempo}, .b = 0x1F, .span = rngRecord(20, 250), .pack = splitRecord(tempoPieces)},
     // Byte 0x21 holds nothing.
-    {.path = {cutoff}, .b = 0x22, .span = bipolar63},
-    {.path = {reson}, .b = 0x23, .span = bipolar63},
-    {.path = {attack}, .b = 0x24, .span = bipolar63},
-    {.path = {release}, .b = 0x25, .span = bipolar63},
-    {.path = {velo}, .b = 0x26, .span = bipolar63},
+    {.path = {cutoff}, .b = 0x22, .span = commonBipolar63},
+    {.path = {reson}, .b = 0x23, .span = commonBipolar63},
+    {.path = {attack}, .b = 0x24, .span = commonBipolar63},
+    {.path = {release}, .b = 0x25, .span = commonBipolar63},
+    {.path = {velo}, .b = 0x26, .span = commonBipolar63},
     {.path = {out, assign}, .b = 0x27, .span = optsRecord(outAssigns)},
-    {.path = {tone, mix}, .b = 0x28, .span = onOff},
+    {.path = {tone, mix}, .b = 0x28, .span = commonOnOff},
     {.path = {bend, up}, .b = 0x29, .span = maxRecord(48)},
     {.path = {bend, down}, .b = 0x2A, .span = maxRecord(48)},
 };
@@ -96,16 +96,16 @@ static_assert(std::size(singles) == 29);
 
 constexpr ParmRecord matrixSrc[] = {{.path = {src}, .b = 0x2B, .span = commonLater}};
 constexpr ParmRecord matrixDest[] = {{.b = 0x2C, .span = optsRecord(matrixDests)}};
-constexpr ParmRecord matrixAmt[] = {{.b = 0x2D, .span = bipolar63}};
+constexpr ParmRecord matrixAmt[] = {{.b = 0x2D, .span = commonBipolar63}};
 
-OptionMap options(std::span<const std::string_view> texts) {
+OptionMap commonOptions(std::span<const std::string_view> texts) {
   return ParmSpan::makeOptions(std::vector<std::string>(texts.begin(), texts.end()));
 }
 
 }  // namespace
 
 const OptionMap& xvVoiceCategoryOptions() {
-  static const OptionMap map = options(categories);
+  static const OptionMap map = commonOptions(categories);
   return map;
 }
 
@@ -129,7 +129,7 @@ const OptionMap& xvMatrixSourceOptions() {
 }
 
 const OptionMap& xvMatrixDestOptions() {
-  static const OptionMap map = options(matrixDests);
+  static const OptionMap map = commonOptions(matrixDests);
   return map;
 }
 
