@@ -39,6 +39,15 @@ std::span<const zv::PanelItemRecord> jd990EqGainRow();
 /// The two-way "Lo Freq" and "Hi Freq" as switches around "Mid Freq" and "Mid Q".
 std::span<const zv::PanelItemRecord> jd990EqFreqRow();
 
+// ---- Rows of the rhythm set's and the performance's own effects (paths under [common]) ----
+
+/// "Delay" (the mode, a switch), the three taps' times and levels, "Feedbk".
+std::span<const zv::PanelItemRecord> jd990DelayPanelRow();
+/// "Reverb" (the type), "Pre Delay", "Early Ref", "HF Damp", "Time", "Level".
+std::span<const zv::PanelItemRecord> jd990ReverbPanelRow();
+/// "Chorus Rate", "Depth", "Delay T", "Feedbk", "Level".
+std::span<const zv::PanelItemRecord> jd990ChorusPanelRow();
+
 // ---- Wave source and envelope drawings ----
 
 /// The wave group and a wave menu whose list follows it.
@@ -161,5 +170,27 @@ const std::vector<zv::SynthPath>& jd990RhythmNotePastePaths();
 const std::vector<int>& jd990RhythmNoteInitValues();
 /// A fresh random key tone along `jd990RhythmNotePastePaths`.
 std::vector<int> jd990RhythmNoteRandomValues();
+
+// ---- The performance editor ----
+//
+// Parts 1-7 play voices; part 8 (index 7, "Rhythm") plays the rhythm set.
+
+/// Sync part and the eight voice reserves over the "Common" or the "Parts" page.
+const zv::PatchController& jd990PerfController();
+/// The performance's delay, reverb and chorus, under [common].
+const zv::PatchController& jd990PerfCommonController();
+/// The seven part columns, then the rhythm column.
+const zv::PatchController& jd990PerfPartsController();
+/// One part column under part/i (the index), dimmed while the part is off; the rhythm column
+/// sets its own index to 7 and hides the FX and output settings the rhythm part has no use for.
+zv::PatchController jd990PerfPartController(bool rhythmColumn);
+/// "Vc Rsrv 1" for part 0, "Rhythm" for 7, else the part's number; on common/voice/reserve/n.
+zv::PatchControllerPanelItem jd990VoiceReserveKnob(int n);
+/// "Rhythm" for the rhythm column, else index + 1.
+std::string jd990PerfPartLabel(int index, bool rhythmColumn);
+/// What a part's "Patch" menu offers for its bank (`values` holds [bank] when known): the presets
+/// (or the two preset sets) for "Preset A/B"; otherwise the internal names the editor publishes
+/// at patch/name/0 (rhythm/name/0) and the card's at .../1, numbered from 64.
+zv::PatchControllerConfigParam jd990PerfPatchOptions(const zv::SynthPathInts& values, const zv::PatchControllerState& state, bool rhythmColumn);
 
 }  // namespace Velkor::JD990

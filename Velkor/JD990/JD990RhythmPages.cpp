@@ -53,8 +53,9 @@ constexpr PanelItemRecord rhythmLevelRow[] = {
 };
 constexpr PanelItemRecord rhythmToneCtrl0Row[] = {{.kind = RhythmRecordKind::select, .label = "Tone Ctrl 1", .path = {ctrl, src, i(0)}}};
 constexpr PanelItemRecord rhythmToneCtrl1Row[] = {{.kind = RhythmRecordKind::select, .label = "Tone Ctrl 2", .path = {ctrl, src, i(1)}}};
-// Only the mode is a switch; the tap times run over note values too, so they stay knobs.
-constexpr PanelItemRecord rhythmDelayRow[] = {
+// The set's own effects; a performance has the same three. Only the delay mode is a switch:
+// the tap times run over note values too, so they stay knobs.
+constexpr PanelItemRecord ownDelayRow[] = {
     {.kind = RhythmRecordKind::switsch, .label = "Delay", .path = {delay, mode}},
     {.label = "Center Tap", .path = {delay, mid, sp::time}},
     {.label = "Center Lvl", .path = {delay, mid, level}},
@@ -64,7 +65,7 @@ constexpr PanelItemRecord rhythmDelayRow[] = {
     {.label = "Right Lvl", .path = {delay, right, level}},
     {.label = "Feedbk", .path = {delay, feedback}},
 };
-constexpr PanelItemRecord rhythmReverbRow[] = {
+constexpr PanelItemRecord ownReverbRow[] = {
     {.kind = RhythmRecordKind::select, .label = "Reverb", .path = {reverb, type}},
     {.label = "Pre Delay", .path = {reverb, pre}},
     {.label = "Early Ref", .path = {reverb, early}},
@@ -72,7 +73,7 @@ constexpr PanelItemRecord rhythmReverbRow[] = {
     {.label = "Time", .path = {reverb, sp::time}},
     {.label = "Level", .path = {reverb, level}},
 };
-constexpr PanelItemRecord rhythmChorusRow[] = {
+constexpr PanelItemRecord ownChorusRow[] = {
     {.label = "Chorus Rate", .path = {chorus, rate}},
     {.label = "Depth", .path = {chorus, depth}},
     {.label = "Delay T", .path = {chorus, delay}},
@@ -85,9 +86,9 @@ PatchController makeRhythmCommonPage() {
       jd990RecordPanel("fxCtrl", 2, {jd990FxCtrlRow(0), jd990FxCtrlRow(1)}),
       jd990RecordPanel("ctrl", 1, {rhythmToneCtrl0Row, rhythmToneCtrl1Row}),
       jd990RecordPanel("eq", 1, {jd990EqGainRow(), jd990EqFreqRow()}),
-      jd990RecordPanel("delay", 2, {rhythmDelayRow}),
-      jd990RecordPanel("reverb", 2, {rhythmReverbRow}),
-      jd990RecordPanel("chorus", 2, {rhythmChorusRow}),
+      jd990RecordPanel("delay", 2, {jd990DelayPanelRow()}),
+      jd990RecordPanel("reverb", 2, {jd990ReverbPanelRow()}),
+      jd990RecordPanel("chorus", 2, {jd990ChorusPanelRow()}),
   };
   const std::vector<Opt> topAndBottom{Opt::alignAllTop, Opt::alignAllBottom};
   PatchController::Layout layout{
@@ -177,6 +178,10 @@ PatchController makeRhythmPage() {
 }
 
 }  // namespace
+
+std::span<const PanelItemRecord> jd990DelayPanelRow() { return ownDelayRow; }
+std::span<const PanelItemRecord> jd990ReverbPanelRow() { return ownReverbRow; }
+std::span<const PanelItemRecord> jd990ChorusPanelRow() { return ownChorusRow; }
 
 std::string jd990RhythmKeyLabel(int cell, int firstKey) {
   const int key = firstKey + cell;
