@@ -21,6 +21,7 @@
 #ifdef ZV_HAS_VELKOR
 #include "Velkor/AlphaJuno/AlphaJuno.h"
 #include "Velkor/JD800/JD800Module.h"
+#include "Velkor/JD990/JD990Module.h"
 #include "Velkor/JV1080/JV1080.h"
 #include "Velkor/JV80/JV80Module.h"
 #include "Velkor/Rsrc.h"
@@ -102,7 +103,7 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
       ZV_ABSENT("Velkor", "D10"),
       ZV_ABSENT("Velkor", "D5"),
       ZV_ABSENT("Velkor", "D20"),
-      ZV_ABSENT("Velkor", "JD990"),
+      ZV_VELKOR("JD990", Velkor::JD990::moduleTruss()),
       ZV_ABSENT("Velkor", "D05"),
       ZV_ABSENT("Velkor", "D50"),
       ZV_ABSENT("Velkor", "D550"),

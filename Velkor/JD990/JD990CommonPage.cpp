@@ -199,12 +199,6 @@ constexpr PanelItemRecord reverbRow[] = {
     {.label = "Level", .path = {reverb, level}},
 };
 
-Builder panel(const std::string& id, std::optional<int> color, std::initializer_list<Records> rows) {
-  std::vector<std::vector<Item>> items;
-  for (const auto& row : rows) items.push_back(PanelItemRecord::items(row));
-  return Builder::panel(id, {}, color, false, items);
-}
-
 std::vector<SynthPath> chainPaths(int group, int blocks) {
   std::vector<SynthPath> paths{{fx, i(group), seq}};
   for (int b = 0; b < blocks; ++b) paths.push_back({fx, i(group), part, i(b), on});
@@ -213,25 +207,25 @@ std::vector<SynthPath> chainPaths(int group, int blocks) {
 
 PatchController makeCommonPage() {
   PatchControllerBuilders builders{
-      panel("level", std::nullopt, {levelRow}),
-      panel("toneCtrl", std::nullopt, {toneCtrlRow}),
-      panel("lohi", std::nullopt, {loKeyRow, hiKeyRow, veloRangeRow, veloPointRow, veloFadeRow}),
-      panel("solo", std::nullopt, {soloRow}),
-      panel("porta", std::nullopt, {portaRow}),
-      panel("fxCtrl0", 2, {fxCtrl0Row}),
-      panel("fxCtrl1", 2, {fxCtrl1Row}),
-      panel("struct", std::nullopt, {structABRow, structCDRow}),
-      panel("eq", std::nullopt, {eqGainRow, eqFreqRow}),
-      panel("active", std::nullopt, {activeRow}),
-      panel("groupA", 2, {groupARow}),
-      panel("groupB", 2, {groupBRow}),
-      panel("enhance", 2, {enhanceRow}),
-      panel("dist", 2, {distRow}),
-      panel("phaser", 2, {phaserRow}),
-      panel("spectrum", 2, {spectrumRow}),
-      panel("delay", 2, {delayRow}),
-      panel("chorus", 2, {chorusRow}),
-      panel("reverb", 2, {reverbRow}),
+      jd990RecordPanel("level", std::nullopt, {levelRow}),
+      jd990RecordPanel("toneCtrl", std::nullopt, {toneCtrlRow}),
+      jd990RecordPanel("lohi", std::nullopt, {loKeyRow, hiKeyRow, veloRangeRow, veloPointRow, veloFadeRow}),
+      jd990RecordPanel("solo", std::nullopt, {soloRow}),
+      jd990RecordPanel("porta", std::nullopt, {portaRow}),
+      jd990RecordPanel("fxCtrl0", 2, {fxCtrl0Row}),
+      jd990RecordPanel("fxCtrl1", 2, {fxCtrl1Row}),
+      jd990RecordPanel("struct", std::nullopt, {structABRow, structCDRow}),
+      jd990RecordPanel("eq", std::nullopt, {eqGainRow, eqFreqRow}),
+      jd990RecordPanel("active", std::nullopt, {activeRow}),
+      jd990RecordPanel("groupA", 2, {groupARow}),
+      jd990RecordPanel("groupB", 2, {groupBRow}),
+      jd990RecordPanel("enhance", 2, {enhanceRow}),
+      jd990RecordPanel("dist", 2, {distRow}),
+      jd990RecordPanel("phaser", 2, {phaserRow}),
+      jd990RecordPanel("spectrum", 2, {spectrumRow}),
+      jd990RecordPanel("delay", 2, {delayRow}),
+      jd990RecordPanel("chorus", 2, {chorusRow}),
+      jd990RecordPanel("reverb", 2, {reverbRow}),
   };
   PatchControllerEffects effects{
       Effect::patchChange(SynthPath{solo}, Effect::ValueFn(&JD800::portaDims)),
@@ -255,6 +249,16 @@ PatchController makeCommonPage() {
 }
 
 }  // namespace
+
+Builder jd990RecordPanel(const std::string& id, std::optional<int> color, std::initializer_list<Records> rows) {
+  std::vector<std::vector<Item>> items;
+  for (const auto& row : rows) items.push_back(PanelItemRecord::items(row));
+  return Builder::panel(id, {}, color, false, items);
+}
+
+std::span<const PanelItemRecord> jd990FxCtrlRow(int n) { return n == 0 ? Records(fxCtrl0Row) : Records(fxCtrl1Row); }
+std::span<const PanelItemRecord> jd990EqGainRow() { return eqGainRow; }
+std::span<const PanelItemRecord> jd990EqFreqRow() { return eqFreqRow; }
 
 PatchControllerAttrChanges jd990FxGroupADim(const SynthPathInts& values) { return JD800::groupAPanelDims(values); }
 PatchControllerAttrChanges jd990FxGroupBDim(const SynthPathInts& values) { return JD800::groupBPanelDims(values); }

@@ -29,8 +29,6 @@ constexpr Opt top = Opt::alignAllTop;
 constexpr Opt bottom = Opt::alignAllBottom;
 constexpr Opt leading = Opt::alignAllLeading;
 
-Builder tonePanel(const std::string& id, std::vector<Item> items) { return Builder::panel(id, {}, 1, false, {std::move(items)}); }
-
 PatchController makeTonePage() {
   PatchControllerBuilders builders{
       Builder::children(2, "lfo", 1, false, jd990LfoController()),
@@ -39,16 +37,8 @@ PatchController makeTonePage() {
       Builder::child(jd990PitchController(), "pitch", 1),
       Builder::child(jd990FilterController(), "filter", 2),
       Builder::child(jd990AmpController(), "amp", 1),
-      tonePanel("fxm", {Item::knob("FXM Color", SynthPath{fxm, color}), Item::knob("Depth", SynthPath{fxm, depth})}),
-      tonePanel("sync", {Item::checkbox("Sync Slave", SynthPath{sp::sync, on})}),
-      tonePanel("delay", {Item::select("Tone Delay", SynthPath{tone, delay, mode}), Item::knob("Time", SynthPath{tone, delay, sp::time})}),
-      tonePanel("bend", {Item::checkbox("Bend", SynthPath{bend, on})}),
-      // The curve's pictures are the parameter's own options.
-      tonePanel("velo", {Item::imgSelect("Velo Curve", SynthPath{velo, curve}, 200, 70), Item::checkbox("Hold Ctrl", SynthPath{hold, ctrl})}),
-      tonePanel("pan", {Item::knob("Pan", SynthPath{pan}), Item::knob("Key > Pan", SynthPath{pan, keyTrk})}),
-      tonePanel("level", {Item::knob("Level", SynthPath{level})}),
-      Builder::button("Tone", 1),
   };
+  builders = std::move(builders) << jd990ToneSettingPanels(1) << PatchControllerBuilders{Builder::button("Tone", 1)};
   PatchControllerEffects effects{
       Effect::editMenu(SynthPath{button}, jd990TonePastePaths(), "com.mrkwl.JD990VoiceTone", jd990ToneInitValues(), &jd990ToneRandomValues),
       // The whole page fades while the tone it shows is switched off.
@@ -100,12 +90,34 @@ PatchController makeVoicePage() {
 
 }  // namespace
 
+PatchControllerBuilders jd990ToneSettingPanels(std::optional<int> panelColor) {
+  const auto panel = [panelColor](const std::string& id, std::vector<Item> items) { return Builder::panel(id, {}, panelColor, false, {std::move(items)}); };
+  return {
+      panel("fxm", {Item::knob("FXM Color", SynthPath{fxm, color}), Item::knob("Depth", SynthPath{fxm, depth})}),
+      panel("sync", {Item::checkbox("Sync Slave", SynthPath{sp::sync, on})}),
+      panel("delay", {Item::select("Tone Delay", SynthPath{tone, delay, mode}), Item::knob("Time", SynthPath{tone, delay, sp::time})}),
+      panel("bend", {Item::checkbox("Bend", SynthPath{bend, on})}),
+      // The curve's pictures are the parameter's own options.
+      panel("velo", {Item::imgSelect("Velo Curve", SynthPath{velo, curve}, 200, 70), Item::checkbox("Hold Ctrl", SynthPath{hold, ctrl})}),
+      panel("pan", {Item::knob("Pan", SynthPath{pan}), Item::knob("Key > Pan", SynthPath{pan, keyTrk})}),
+      panel("level", {Item::knob("Level", SynthPath{level})}),
+  };
+}
+
+std::vector<SynthPath> jd990ParmPaths(const Parms& parms) {
+  std::vector<SynthPath> out;
+  for (const Parm& p : parms) out.push_back(p.path);
+  return out;
+}
+
+std::vector<int> jd990ValuesAlong(const std::vector<SynthPath>& paths, const SynthPathInts& values, const SynthPath& under) {
+  std::vector<int> out;
+  for (const auto& path : paths) out.push_back(values[under + path].value_or(0));
+  return out;
+}
+
 const std::vector<SynthPath>& jd990TonePastePaths() {
-  static const std::vector<SynthPath> paths = [] {
-    std::vector<SynthPath> out;
-    for (const Parm& p : jd990VoiceToneParms()) out.push_back(p.path);
-    return out;
-  }();
+  static const std::vector<SynthPath> paths = jd990ParmPaths(jd990VoiceToneParms());
   return paths;
 }
 
@@ -114,21 +126,12 @@ int jd990ToneInitValue(const SynthPath& path, const SynthPathInts& values) {
 }
 
 const std::vector<int>& jd990ToneInitValues() {
-  static const std::vector<int> values = [] {
-    const SynthPathInts voice = jd990VoiceWerk()->truss()->allInitValues();
-    std::vector<int> out;
-    for (const auto& path : jd990TonePastePaths()) out.push_back(jd990ToneInitValue(path, voice));
-    return out;
-  }();
+  static const std::vector<int> values =
+      jd990ValuesAlong(jd990TonePastePaths(), jd990VoiceWerk()->truss()->allInitValues(), SynthPath{tone, i(0)});
   return values;
 }
 
-std::vector<int> jd990ToneRandomValues() {
-  const SynthPathInts values = jd990VoiceToneWerk()->truss()->randomize();
-  std::vector<int> out;
-  for (const auto& path : jd990TonePastePaths()) out.push_back(values[path].value_or(0));
-  return out;
-}
+std::vector<int> jd990ToneRandomValues() { return jd990ValuesAlong(jd990TonePastePaths(), jd990VoiceToneWerk()->truss()->randomize()); }
 
 const PatchController& jd990ToneController() {
   static const PatchController page = makeTonePage();

@@ -33,11 +33,11 @@ constexpr std::string_view fxOuts[] = {"Mix", "Output 1", "Output 2"};
 constexpr std::string_view perfPatchGroups[] = {"User", "PCM", "Exp"};
 constexpr std::string_view partOuts[] = {"Mix", "FX", "Output 1", "Output 2", "Patch"};
 
-constexpr SpanRecord full = maxRecord(127);
+constexpr SpanRecord perfFull = maxRecord(127);
 constexpr SpanRecord perfOnOff = maxRecord(1);
 constexpr SpanRecord ctrlDepth = maxRecord(126, -63);
 // Stands in for the spans the voice common already made at run time.
-constexpr SpanRecord later = full;
+constexpr SpanRecord later = perfFull;
 
 constexpr auto tempoPieces = VelkorMsbMultiPackIso::pieces<2>(VelkorAddress(0x2D));
 constexpr auto perfPatchNumberPieces = VelkorMsbMultiPackIso::pieces<2>(VelkorAddress(0x04));
@@ -49,24 +49,24 @@ constexpr ParmRecord commonHead[] = {
 // Numbered from 0x1A in this order, so the tempo falls on 0x2D.
 constexpr ParmRecord commonMiddle[] = {
     {.path = {fx, out, assign}, .span = optsRecord(fxOuts)},
-    {.path = {fx, out, level}, .span = full},
-    {.path = {fx, chorus}, .span = full},
-    {.path = {fx, reverb}, .span = full},
+    {.path = {fx, out, level}, .span = perfFull},
+    {.path = {fx, chorus}, .span = perfFull},
+    {.path = {fx, reverb}, .span = perfFull},
     {.path = {fx, ctrl, src, i(0)}, .span = later},
     {.path = {fx, ctrl, depth, i(0)}, .span = ctrlDepth},
     {.path = {fx, ctrl, src, i(1)}, .span = later},
     {.path = {fx, ctrl, depth, i(1)}, .span = ctrlDepth},
-    {.path = {chorus, level}, .span = full},
-    {.path = {chorus, rate}, .span = full},
-    {.path = {chorus, depth}, .span = full},
-    {.path = {chorus, predelay}, .span = full},
-    {.path = {chorus, feedback}, .span = full},
+    {.path = {chorus, level}, .span = perfFull},
+    {.path = {chorus, rate}, .span = perfFull},
+    {.path = {chorus, depth}, .span = perfFull},
+    {.path = {chorus, predelay}, .span = perfFull},
+    {.path = {chorus, feedback}, .span = perfFull},
     {.path = {chorus, out, assign}, .span = later},
     {.path = {reverb, type}, .span = later},
-    {.path = {reverb, level}, .span = full},
-    {.path = {reverb, sp::time}, .span = full},
+    {.path = {reverb, level}, .span = perfFull},
+    {.path = {reverb, sp::time}, .span = perfFull},
     {.path = {reverb, hfdamp}, .span = later},
-    {.path = {reverb, feedback}, .span = full},
+    {.path = {reverb, feedback}, .span = perfFull},
     {.path = {tempo}, .span = rngRecord(20, 250), .pack = splitRecord(tempoPieces)},
 };
 static_assert(std::size(commonMiddle) == 20);
@@ -77,24 +77,24 @@ constexpr ParmRecord partHead[] = {
     {.path = {midi, rcv}, .b = 0x00, .span = perfOnOff},
     {.path = {channel}, .b = 0x01, .span = maxRecord(15, 1)},
     {.path = {patch, group}, .b = 0x02, .span = optsRecord(perfPatchGroups)},
-    {.path = {patch, group, id}, .b = 0x03, .span = full},
+    {.path = {patch, group, id}, .b = 0x03, .span = perfFull},
     {.path = {patch, number}, .b = 0x04, .span = maxRecord(254, 1), .pack = splitRecord(perfPatchNumberPieces)},
 };
 // Numbered from 0x06, after the patch number's second byte.
 constexpr ParmRecord partTail[] = {
-    {.path = {level}, .span = full},
+    {.path = {level}, .span = perfFull},
     {.path = {pan}, .span = maxRecord(127, -64)},
     {.path = {coarse}, .span = maxRecord(96, -48)},
     {.path = {fine}, .span = maxRecord(100, -50)},
     {.path = {out, assign}, .span = optsRecord(partOuts)},
-    {.path = {out, level}, .span = full},
-    {.path = {chorus}, .span = full},
-    {.path = {reverb}, .span = full},
+    {.path = {out, level}, .span = perfFull},
+    {.path = {chorus}, .span = perfFull},
+    {.path = {reverb}, .span = perfFull},
     {.path = {rcv, pgmChange}, .span = perfOnOff},
     {.path = {rcv, volume}, .span = perfOnOff},
     {.path = {rcv, hold}, .span = perfOnOff},
-    {.path = {key, range, lo}, .span = full},
-    {.path = {key, range, hi}, .span = full},
+    {.path = {key, range, lo}, .span = perfFull},
+    {.path = {key, range, hi}, .span = perfFull},
 };
 
 /// The option lists the voice common already made, by path.

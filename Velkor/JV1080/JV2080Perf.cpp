@@ -26,7 +26,7 @@ constexpr std::string_view keyModes[] = {"Layer", "Single"};
 constexpr std::string_view xpClockSrcs[] = {"Perform", "Seq"};
 // Replaces the XP clock source at the same byte: the JV-2080 follows the system tempo instead
 // of a sequencer.
-constexpr std::string_view jv2080PerfClockSrcs[] = {"Perform", "System"};
+constexpr std::string_view perfClockSrcs[] = {"Perform", "System"};
 constexpr std::string_view outSelects[] = {"A", "B", "C"};
 constexpr int sendBankGroups = 8;
 constexpr int sendVolumeOff = 128;
@@ -43,7 +43,7 @@ constexpr ParmRecord xpPartAdded[] = {
     {.path = {sp::send}, .b = 0x15, .span = maxRecord(1)},
 };
 constexpr ParmRecord jv2080CommonAdded[] = {
-    {.path = {sp::clock, src}, .b = 0x41, .span = optsRecord(jv2080PerfClockSrcs)},
+    {.path = {sp::clock, src}, .b = 0x41, .span = optsRecord(perfClockSrcs)},
     {.path = {fx, i(1), src}, .b = 0x42},
     {.path = {fx, i(2), src}, .b = 0x43},
 };

@@ -123,7 +123,7 @@ SingleWerkRef noteWerk(const Parms& parms, int size) {
       jv80SysexWerk().singlePatchWerk("Rhythm Note", parms, {.size = VelkorAddress(size), .start = VelkorAddress(0)}));
 }
 
-MultiBankWerkRef rhythmBankWerkFrom(const MultiWerkRef& set, std::string_view initFile) {
+MultiBankWerkRef rhythmSetBankWerk(const MultiWerkRef& set, std::string_view initFile) {
   return std::make_shared<const VelkorMultiBankTrussWerk>(
       jv80SysexWerk().multiBankWerk(*set, 1, {.start = rhythmBankStart, .initURL = Rsrc::syx(initFile), .iso = internalSetIso()}));
 }
@@ -184,12 +184,12 @@ const MultiWerkRef& jv880RhythmSetWerk() {
 }
 
 const MultiBankWerkRef& jv80RhythmBankWerk() {
-  static const MultiBankWerkRef werk = rhythmBankWerkFrom(jv80RhythmSetWerk(), "jv80-rhythm-bank");
+  static const MultiBankWerkRef werk = rhythmSetBankWerk(jv80RhythmSetWerk(), "jv80-rhythm-bank");
   return werk;
 }
 
 const MultiBankWerkRef& jv880RhythmBankWerk() {
-  static const MultiBankWerkRef werk = rhythmBankWerkFrom(jv880RhythmSetWerk(), "jv880-rhythm-bank");
+  static const MultiBankWerkRef werk = rhythmSetBankWerk(jv880RhythmSetWerk(), "jv880-rhythm-bank");
   return werk;
 }
 

@@ -25,10 +25,10 @@ using Builder = PatchControllerBuilder;
 using Constraint = PatchControllerConstraint;
 using Opt = Constraint::FormatOption;
 
-std::vector<Item> voicePageItems(std::span<const PanelItemRecord> records) { return PanelItemRecord::items(records); }
+std::vector<Item> voiceItems(std::span<const PanelItemRecord> records) { return PanelItemRecord::items(records); }
 
 Builder rowPanel(const char* id, std::optional<int> color, std::span<const PanelItemRecord> records) {
-  return Builder::panel(id, {}, color, false, {voicePageItems(records)});
+  return Builder::panel(id, {}, color, false, {voiceItems(records)});
 }
 
 constexpr PanelItemRecord onRow[] = {
@@ -172,7 +172,7 @@ PatchController jv80VoiceToneController(bool jv80) {
 PatchController jv80VoiceController(bool forPart, bool jv80) {
   PatchControllerBuilders builders{
       Builder::switcher(std::nullopt, {"Common", "1", "2", "3", "4", "Pitch", "Filter", "Amp", "LFO", "FX/Other"}, std::nullopt, 1),
-      Builder::panel("on", {}, 1, false, {voicePageItems(onRow)}),
+      Builder::panel("on", {}, 1, false, {voiceItems(onRow)}),
   };
   PatchController::Layout layout{
       Constraint::row({{"switch", 12}, {"on", 4}}, {Opt::alignAllTop, Opt::alignAllBottom}),

@@ -1,6 +1,5 @@
 // The JV/XP performance page built from its description by the real view layer, fed a JV-1080
-// performance, each of its three pages written to build/screenshots/ for anyone to look at;
-// and the JD-990's configuration page, a neighbour of the same family of pages.
+// performance, each of its three pages written to build/screenshots/ for anyone to look at.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +10,6 @@
 
 #include "PageFixture.h"
 #include "Screenshot.h"
-#include "Velkor/JD990/JD990ConfigPage.h"
 #include "Velkor/JV1080/JV1080.h"
 #include "Velkor/JV1080/JV1080Pages.h"
 #include "ZVAPI/MultiPatchTruss.h"
@@ -136,38 +134,3 @@ TEST(JV1080PerfPageScreenshot, SecondRowOfPartsIsHeadedNineToSixteen) {
 }
 
 }  // namespace JV1080PerfPageScreenshotTests
-
-// The JD-990 module's configuration page, fed the settings it edits.
-namespace JD990ConfigPageScreenshotTests {
-
-using namespace zv;
-using namespace zv::sp;
-using PageFixtures::Page;
-
-TEST(JD990ConfigPageScreenshot, OneRowOfSettings) {
-  Page page(Velkor::JD990::jd990ConfigController());
-  page.flow.params({
-      {{deviceId}, Parm::makeNumbered(std::nullopt, {deviceId}, std::nullopt, std::nullopt, {}, std::nullopt, ParmSpan::rng(IntRange{16, 31}, -15))},
-      {{pcm}, Parm::makeNumbered(std::nullopt, {pcm}, std::nullopt, std::nullopt, {}, std::nullopt, ParmSpan::options(SOPCMCard::cardNameOptions()))},
-      {{extra}, Parm::makeNumbered(std::nullopt, {extra}, std::nullopt, std::nullopt, {}, std::nullopt, ParmSpan::options(SRJVBoard::boardNameOptions()))},
-  });
-  page.flow.replace({{{deviceId}, 17}, {{pcm}, 1}, {{extra}, 2}});
-  page.root->set(std::make_shared<RxColorManager>(std::vector<std::string>{"#8adb2d", "#a915e8", "#9aec2c", "#a60bff"}));
-  page.root->view()->resize(600, 90);
-  page.root->view()->show();
-  QApplication::processEvents();
-
-  auto* device = page.item<ZVKnob>({deviceId});
-  auto* card = page.item<ZVSelect>({pcm});
-  auto* board = page.item<ZVSelect>({extra});
-  ASSERT_NE(device, nullptr);
-  ASSERT_NE(card, nullptr);
-  ASSERT_NE(board, nullptr);
-  EXPECT_EQ(device->value(), 17);
-  EXPECT_EQ(card->value(), 1);
-  EXPECT_EQ(board->value(), 2);
-  EXPECT_EQ(board->options().size(), SRJVBoard::boardNameOptions().size());
-  EXPECT_TRUE(saveScreenshot(*page.root->view(), "jd990-config"));
-}
-
-}  // namespace JD990ConfigPageScreenshotTests

@@ -15,6 +15,7 @@
 
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/MidiChannelTransform.h"
+#include "ZVAPI/PatchChange.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Kernel/VirtualScheduler.h"
 #include "Zorvane/ModuleProviders.h"
@@ -61,9 +62,14 @@ TEST(ExtraParamOuts, EveryOutputOfASharedPathReachesItsPage) {
   std::set<std::string> listed;
   for (const auto& s : shared) listed.insert(describe(s));
   // The editors that give one path several outputs today; a new one joins this list.
+  // The JD-990 hands every voice (and the rhythm set) both the card's and the board's waves,
+  // and its performance the names of four banks.
   EXPECT_EQ(listed, (std::set<std::string>{"DX7ii /perf x2", "FB01 /perf x2", "FS1R /perf x2", "JV1010 /perf x2", "JV1080 /perf x2",
                                             "JV2080 /perf x2", "TX802 /perf x2", "XP30 /perf x2", "XP50 /perf x2", "XP60 /perf x2",
-                                            "XP80 /perf x2", "XV2020 /perf x2", "XV3080 /perf x2", "XV5050 /perf x2", "XV5080 /perf x2"}));
+                                            "XP80 /perf x2", "XV2020 /perf x2", "XV3080 /perf x2", "XV5050 /perf x2", "XV5080 /perf x2",
+                                            "JD990 /part/0 x2", "JD990 /part/1 x2", "JD990 /part/2 x2", "JD990 /part/3 x2",
+                                            "JD990 /part/4 x2", "JD990 /part/5 x2", "JD990 /part/6 x2", "JD990 /patch x2",
+                                            "JD990 /rhythm x2", "JD990 /perf x4"}));
 
   for (const auto& s : shared) {
     SCOPED_TRACE(describe(s));
@@ -85,8 +91,15 @@ TEST(ExtraParamOuts, EveryOutputOfASharedPathReachesItsPage) {
       });
       clock.advanceBy(5s);
       for (const auto& transform : s.outputs) {
+        if (const auto* out = std::get_if<ParamOutTransform::PatchOut>(&transform.kind)) {
+          // What it publishes for the object at its path, with or without one.
+          for (const auto& [param, parm] : out->fn(PatchChange::noop(), nullptr)) {
+            EXPECT_TRUE(held.count(param)) << param.stringPath() << " (from " << out->patch.stringPath() << ") never arrived";
+          }
+          continue;
+        }
         const auto* names = std::get_if<ParamOutTransform::BankNames>(&transform.kind);
-        ASSERT_NE(names, nullptr) << "only bank-name outputs share a path today";
+        ASSERT_NE(names, nullptr) << "only bank names and a patch's own outputs share a path today";
         const auto parm = held.find(names->param);
         ASSERT_NE(parm, held.end()) << names->param.stringPath() << " (names of " << names->bank.stringPath() << ") never arrived";
         EXPECT_FALSE(parm->second.span.options().empty()) << names->param.stringPath();
