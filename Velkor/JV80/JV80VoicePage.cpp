@@ -31,7 +31,7 @@ Builder rowPanel(const char* id, std::optional<int> color, std::span<const Panel
   return Builder::panel(id, {}, color, false, {voiceItems(records)});
 }
 
-constexpr PanelItemRecord onRow[] = {
+constexpr PanelItemRecord voiceOnRow[] = {
     {.kind = Kind::checkbox, .label = "1", .path = {tone, i(0), on}},
     {.kind = Kind::checkbox, .label = "2", .path = {tone, i(1), on}},
     {.kind = Kind::checkbox, .label = "3", .path = {tone, i(2), on}},
@@ -172,7 +172,7 @@ PatchController jv80VoiceToneController(bool jv80) {
 PatchController jv80VoiceController(bool forPart, bool jv80) {
   PatchControllerBuilders builders{
       Builder::switcher(std::nullopt, {"Common", "1", "2", "3", "4", "Pitch", "Filter", "Amp", "LFO", "FX/Other"}, std::nullopt, 1),
-      Builder::panel("on", {}, 1, false, {voiceItems(onRow)}),
+      Builder::panel("on", {}, 1, false, {voiceItems(voiceOnRow)}),
   };
   PatchController::Layout layout{
       Constraint::row({{"switch", 12}, {"on", 4}}, {Opt::alignAllTop, Opt::alignAllBottom}),

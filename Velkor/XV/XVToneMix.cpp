@@ -24,14 +24,14 @@ using namespace zv::sp;
 constexpr std::string_view boosters[] = {"0", "+6", "+12", "+18"};
 constexpr std::string_view veloCtrls[] = {"Off", "On", "Random"};
 
-constexpr SpanRecord full = rngRecord(noValue, noValue);
+constexpr SpanRecord toneMixFullSpan = rngRecord(noValue, noValue);
 // Stands in for the span made at run time: the structure pictures.
-constexpr SpanRecord later = full;
+constexpr SpanRecord toneMixLaterSpan = toneMixFullSpan;
 
 constexpr ParmRecord head[] = {
-    {.path = {structure, i(0)}, .b = 0x00, .span = later},
+    {.path = {structure, i(0)}, .b = 0x00, .span = toneMixLaterSpan},
     {.path = {booster, i(0)}, .b = 0x01, .span = optsRecord(boosters)},
-    {.path = {structure, i(1)}, .b = 0x02, .span = later},
+    {.path = {structure, i(1)}, .b = 0x02, .span = toneMixLaterSpan},
     {.path = {booster, i(1)}, .b = 0x03, .span = optsRecord(boosters)},
     {.path = {velo}, .b = 0x04, .span = optsRecord(veloCtrls)},
 };
@@ -40,12 +40,12 @@ constexpr ParmRecord toneRow[] = {
     {.path = {on}, .b = 0x05, .span = maxRecord(1)},
     {.path = {key, lo}, .b = 0x06, .span = isoSRecord(&xvKeyNameIso, 127)},
     {.path = {key, hi}, .b = 0x07, .span = isoSRecord(&xvKeyNameIso, 127)},
-    {.path = {key, fade, lo}, .b = 0x08, .span = full},
-    {.path = {key, fade, hi}, .b = 0x09, .span = full},
+    {.path = {key, fade, lo}, .b = 0x08, .span = toneMixFullSpan},
+    {.path = {key, fade, hi}, .b = 0x09, .span = toneMixFullSpan},
     {.path = {velo, lo}, .b = 0x0A, .span = rngRecord(1, 127)},
     {.path = {velo, hi}, .b = 0x0B, .span = rngRecord(1, 127)},
-    {.path = {velo, fade, lo}, .b = 0x0C, .span = full},
-    {.path = {velo, fade, hi}, .b = 0x0D, .span = full},
+    {.path = {velo, fade, lo}, .b = 0x0C, .span = toneMixFullSpan},
+    {.path = {velo, fade, hi}, .b = 0x0D, .span = toneMixFullSpan},
 };
 
 }  // namespace
