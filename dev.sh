@@ -2,8 +2,14 @@
 # Sets up a Debian 12 machine for Zorvane, builds it, and then runs it or its tests.
 #   ./dev.sh run    install what is missing, build the program alone, optimised, in build-app/,
 #                   and start it (off screen when there is no display)
-#   ./dev.sh test   install what is missing, build, run every test (then the real-thread
-#                   tests of the kernel and MIDI again under ThreadSanitizer, in build-tsan/)
+#   ./dev.sh test   install what is missing, check the format of what the branch changed, build,
+#                   run every test (then the real-thread tests of the kernel and MIDI again under
+#                   ThreadSanitizer, in build-tsan/)
+#   ./dev.sh format [--check] [paths]
+#                   format the C++ the branch changed against main as .clang-format says: new
+#                   and untracked files whole, older files in the lines the branch changed; or
+#                   the given files whole. With --check, change nothing and name what is not
+#                   formatted.
 #   ./dev.sh fuzz [seconds]
 #                   install clang's libFuzzer too, build the fuzz targets in build-fuzz/ and run
 #                   each for the given time (default 60 s), a few at once (FUZZ_JOBS, default
@@ -19,14 +25,18 @@ cd "$(dirname "$0")"
 # monitor, jack_midi_dump, comes with jackd2.
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev librtmidi-dev nlohmann-json3-dev
   googletest libgtest-dev libplist-dev hexter fonts-dejavu-core xvfb xauth ccache locales
-  jackd2 libjack-jackd2-dev mold openbox xdotool x11-apps netpbm)
+  jackd2 libjack-jackd2-dev mold openbox xdotool x11-apps netpbm clang-format-14)
 
 # Only the fuzz command needs clang and its libFuzzer runtime.
 fuzz_packages=(clang-14 libclang-rt-14-dev)
 
 install_missing() {
+  install_packages "${packages[@]}" "$@"
+}
+
+install_packages() {
   local missing=()
-  for p in "${packages[@]}" "$@"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -86,6 +96,74 @@ thread_sanitizer_tests() {
   ctest --test-dir build-tsan --output-on-failure -j "${ZV_JOBS:-$(nproc)}"
 }
 
+# The house style is .clang-format, applied by clang-format 14 to what a branch changes: files
+# that are new since it left main (or not yet added to git) whole, and in older files the lines
+# it changed. Most of the code from before the style was written down differs from it here and
+# there; it changes only where someone works on it, so running work is never asked to reformat
+# what it did not touch.
+cxx_patterns=('*.cpp' '*.h')
+
+# Where the branch left main: the local main, or the remote's in a clone that has none. On main
+# itself that is HEAD, and only what is not committed yet counts as changed.
+format_base() {
+  local ref
+  for ref in main origin/main; do
+    git rev-parse -q --verify "$ref^{commit}" >/dev/null && git merge-base HEAD "$ref" 2>/dev/null && return 0
+  done
+  return 1
+}
+
+# clang-format's --lines for the lines of a file that are new or changed since the base. Lines
+# that were only deleted leave none: the lines around them are as old as they were.
+changed_lines() {
+  git diff -U0 --no-color --no-ext-diff "$1" -- "$2" | awk '/^@@ / {
+    split($3, range, ","); start = substr(range[1], 2) + 0; count = (2 in range) ? range[2] + 0 : 1
+    if (count > 0) printf "--lines=%d:%d\n", start, start + count - 1 }'
+}
+
+# Formats one file, or with check=1 only says (by its status) whether it is formatted; any
+# further arguments limit it to those lines.
+format_file() {
+  local check="$1" file="$2"
+  shift 2
+  clang-format-14 "$@" "$file" | cmp -s - "$file" && return 0
+  [ "$check" -eq 1 ] && return 1
+  clang-format-14 -i "$@" "$file" && echo "formatted $file"
+}
+
+# ./dev.sh format [--check] [files]: the given files whole, or what the branch changed.
+format_cxx() {
+  local check=0 file base
+  local unformatted=() lines=()
+  if [ "${1:-}" = --check ]; then
+    check=1
+    shift
+  fi
+  if [ $# -gt 0 ]; then
+    for file in "$@"; do
+      format_file "$check" "$file" || unformatted+=("$file")
+    done
+  elif ! base="$(format_base)"; then
+    echo "No main branch to compare with: the format of the changes is not checked."
+    return 0
+  else
+    while IFS= read -r -d '' file; do
+      [ -f "$file" ] || continue
+      mapfile -t lines < <(changed_lines "$base" "$file")
+      [ ${#lines[@]} -gt 0 ] || continue
+      format_file "$check" "$file" "${lines[@]}" || unformatted+=("$file")
+    done < <(git diff --name-only -z --diff-filter=d "$base" -- "${cxx_patterns[@]}")
+    while IFS= read -r -d '' file; do
+      format_file "$check" "$file" || unformatted+=("$file")
+    done < <(git ls-files -z --others --exclude-standard -- "${cxx_patterns[@]}")
+  fi
+  [ ${#unformatted[@]} -eq 0 ] && return 0
+  echo "Not formatted as .clang-format says:"
+  printf '  %s\n' "${unformatted[@]}"
+  echo "Fix: ./dev.sh format${1:+ $*}"
+  return 1
+}
+
 # Each target for the given time; every target's runs, time and outcome at the end.
 fuzz() {
   local seconds="${1:-60}"
@@ -133,6 +211,7 @@ fuzz() {
 case "${1:-}" in
   test)
     install_missing
+    format_cxx --check
     build
     ctest --test-dir build --output-on-failure -j "${ZV_JOBS:-$(nproc)}"
     thread_sanitizer_tests
@@ -140,6 +219,10 @@ case "${1:-}" in
   fuzz)
     install_missing "${fuzz_packages[@]}"
     fuzz "${2:-60}"
+    ;;
+  format)
+    install_packages clang-format-14
+    format_cxx "${@:2}"
     ;;
   run)
     install_missing
@@ -149,7 +232,7 @@ case "${1:-}" in
     exec build-app/Zorvane/zorvane
     ;;
   *)
-    echo "usage: $0 run|test|fuzz [seconds]" >&2
+    echo "usage: $0 run|test|fuzz [seconds]|format [--check] [files]" >&2
     exit 2
     ;;
 esac

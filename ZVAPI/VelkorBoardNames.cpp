@@ -8,6 +8,9 @@
 namespace zv {
 namespace {
 
+// Eight names to a line, so that a name's number can be counted by lines and a real name put
+// in changes its own line only.
+// clang-format off
 constexpr std::string_view velkorSrjvPopWaves[] = {
     "Grand sft 1A", "Grand sft 1B", "Grand sft 1C", "Wave 4", "Wave 5", "Wave 6", "Wave 7", "Wave 8",
     "Wave 9", "Wave 10", "Wave 11", "Wave 12", "Wave 13", "Wave 14", "Wave 15", "Wave 16",
@@ -2374,6 +2377,7 @@ constexpr std::string_view velkorSrxAnalogPatches[] = {
     "Patch 65", "Patch 66", "Patch 67", "Patch 68", "Patch 69", "Patch 70", "Patch 71", "Patch 72",
     "Patch 73", "Patch 74", "Patch 75", "Patch 76", "Patch 77", "Patch 78",
 };
+// clang-format on
 
 template <std::size_t N>
 constexpr std::span<const std::string_view> velkorBoardList(const std::string_view (&names)[N]) { return {names, N}; }

@@ -14,6 +14,9 @@
 namespace Velkor::JV1080 {
 namespace {
 
+// Eight names to a line, so that a wave's number can be counted by lines and a real name put
+// in changes its own line only.
+// clang-format off
 constexpr std::string_view intAWaves[] = {
     "Ac Piano1 A", "Ac Piano1 B", "Wave 3", "Wave 4", "Wave 5", "Wave 6", "Wave 7", "Wave 8",
     "Wave 9", "Wave 10", "Wave 11", "Wave 12", "Wave 13", "Wave 14", "Wave 15", "Wave 16",
@@ -78,6 +81,7 @@ constexpr std::string_view intBWaves[] = {
     "Wave 185", "Wave 186", "Wave 187", "Wave 188", "Wave 189", "Wave 190", "Wave 191", "Wave 192",
     "DC L",
 };
+// clang-format on
 
 static_assert(std::size(intBWaves) == 193);
 

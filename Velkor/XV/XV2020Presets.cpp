@@ -19,6 +19,8 @@ namespace {
 using namespace zv;
 using namespace zv::sp;
 
+// The lists keep their lines, so that a real name put in changes its own line only.
+// clang-format off
 constexpr std::string_view voicePresetANames[] = {
     "Grand XV", "RockPiano Ch", "Contemplate", "Preset A 004", "Preset A 005", "Preset A 006", "Preset A 007",
     "Preset A 008", "Preset A 009", "Preset A 010", "Preset A 011", "Preset A 012", "Preset A 013", "Preset A 014",
@@ -109,6 +111,7 @@ constexpr std::string_view voicePresetDNames[] = {
     "Preset D 121", "Preset D 122", "Preset D 123", "Preset D 124", "Preset D 125", "Tape Q", "Gruvacious",
     "Blue Notes",
 };
+// clang-format on
 static_assert(std::size(voicePresetDNames) == 128);
 
 constexpr std::string_view rhythmPresetANames[] = {"R&B Kit", "House Kit", "Techno Kit", "XV Pop Kit"};

@@ -20,6 +20,8 @@ namespace {
 using namespace zv;
 using namespace zv::sp;
 
+// The lists keep their lines, so that a real name put in changes its own line only.
+// clang-format off
 constexpr std::string_view voicePresetANames[] = {
     "64voicePiano", "Bright Piano", "Classique", "Preset A 004", "Preset A 005", "Preset A 006", "Preset A 007",
     "Preset A 008", "Preset A 009", "Preset A 010", "Preset A 011", "Preset A 012", "Preset A 013", "Preset A 014",
@@ -232,6 +234,7 @@ constexpr std::string_view voiceGM2PresetsNames[] = {
     "GM2 241", "GM2 242", "GM2 243", "GM2 244", "GM2 245", "GM2 246", "GM2 247", "GM2 248", "GM2 249", "GM2 250",
     "GM2 251", "GM2 252", "GM2 253", "Machine Gun", "Lasergun", "Explosion",
 };
+// clang-format on
 static_assert(std::size(voiceGM2PresetsNames) == 256);
 
 constexpr std::string_view rhythmPresetNames[8][2] = {

@@ -14,6 +14,8 @@ namespace Velkor::XV {
 
 namespace {
 
+// One record to a line, as the instrument's own tables list the slots.
+// clang-format off
 constexpr std::string_view lowFreqs[] = {"200", "400"};
 constexpr std::string_view highFreqs[] = {"4000", "8000"};
 constexpr FXSlotRecord slots1[] = {
@@ -371,6 +373,7 @@ constexpr FXTypeRecord types[] = {
     {"OD → Delay", slots28, dests28},     // 28
     {"Dist → Chorus", {}, {}, 26},        // 29
 };
+// clang-format on
 
 } // namespace
 

@@ -21,6 +21,8 @@ const zv::ParmSpan &ksyncPhaseSpan() {
   return s;
 }
 
+// One record to a line, as the instrument's own tables list the slots.
+// clang-format off
 constexpr FXSlotRecord slots32[] = {
     shared(0, "Sens", &FX::span127),
     shared(1, "Mix", &FX::span127),
@@ -599,6 +601,7 @@ constexpr FXTypeRecord typesFrom30[] = {
     {"Shuffle Dly2", slots69, dests69},   // 69
     {"3D Delay 2", slots70, dests70},     // 70
 };
+// clang-format on
 
 } // namespace
 

@@ -29,6 +29,8 @@ const zv::ParmSpan &jdRateSpan() {
   return s;
 }
 
+// One record to a line, as the instrument's own tables list the slots.
+// clang-format off
 constexpr std::string_view slowFast[] = {"Slow", "Fast"};
 constexpr FXSlotRecord slots71[] = {
     shared(0, "Low Slow", &FX::rateNoteSpan),
@@ -509,6 +511,7 @@ constexpr FXTypeRecord typesFrom71[] = {
     {"3D Auto Spin", slots89, dests89}, // 89
     {"3D Manual", slots90, dests90},    // 90
 };
+// clang-format on
 
 } // namespace
 

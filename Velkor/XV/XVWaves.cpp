@@ -11,6 +11,8 @@ namespace Velkor::XV {
 namespace {
 
 // Wave n is element n; 0 is no wave.
+// Six names to a line: most waves come in threes (A, B, C) or stereo pairs.
+// clang-format off
 constexpr std::string_view waves[] = {
     "Off",
     "StGrand pA L", "StGrand pA R", "StGrand pB L", "StGrand pB R", "StGrand pC L", "StGrand pC R",
@@ -195,6 +197,7 @@ constexpr std::string_view waves[] = {
     "REV Maracas", "REV Guiro", "REV Tamb 1", "REV Tamb 2", "REV Cuica", "REV Timpani",
     "REV Timp3 pp", "REV Timp3 mp", "REV Metro",
 };
+// clang-format on
 static_assert(std::size(waves) == 1084);
 
 }  // namespace
