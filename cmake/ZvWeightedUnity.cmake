@@ -6,10 +6,11 @@
 # files pull in, and their templates) plus what each file instantiates on its own; the latter
 # grows with what the file includes: a file that starts a module or opens a window costs three
 # times one that tests a queue, alone or in a batch. Counting files puts three heavy ones
-# together in a unit over a minute while its neighbours take half that. Here a file weighs 1
-# unless one of its quoted #include lines matches a regex, which gives the weight (the first
-# regex that matches wins), and files are packed heaviest first into the first unit with room
-# under the budget, so each unit pays the fixed part for as much work as it can hold.
+# together in a unit over a minute while its neighbours take half that. Here a file weighs its
+# source property ZV_UNITY_WEIGHT when set; else 1 unless one of its quoted #include lines
+# matches a regex, which gives the weight (the first regex that matches wins). Files are packed
+# heaviest first into the first unit with room under the budget, so each unit pays the fixed
+# part for as much work as it can hold.
 #
 # The weights are read when CMake configures; a file whose includes change is weighed again at
 # the next configure. Files of one unit share their file-local names, and a new file can move
@@ -42,6 +43,12 @@ function(zv_weighted_unity target)
     file(STRINGS "${path}" includes REGEX "^#include \"")
     set(weight 1)
     set(i 0)
+    # A file that weighs more than its includes tell carries its own weight.
+    get_source_file_property(own "${path}" TARGET_DIRECTORY ${target} ZV_UNITY_WEIGHT)
+    if(own)
+      set(weight ${own})
+      set(i ${pairs})
+    endif()
     while(i LESS pairs)
       list(GET ARG_INCLUDES ${i} regex)
       math(EXPR j "${i} + 1")
