@@ -32,7 +32,7 @@ class SomeBankTruss;
 class FullRefTruss;
 class BackupTruss;
 class EditorTruss;
-class PatchChange;
+struct PatchChange;
 }  // namespace zv
 
 namespace Omberly::FS1R {

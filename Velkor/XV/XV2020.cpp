@@ -189,7 +189,7 @@ const XV::SingleWerkRef& perfPartWerk() {
 
 const XV::MultiWerkRef& perfWerk() {
   static const XV::MultiWerkRef werk = XV::xvPerfWerk(*XV5050::perfCommonWerk(), *fxWerk(), *chorusWerk(), *reverbWerk(),
-                                                      *perfPartWerk(), 16, "xv2020-perf");
+                                                      *perfPartWerk(), 16, "xv2020-perf", {});
   return werk;
 }
 

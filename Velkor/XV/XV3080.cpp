@@ -111,7 +111,7 @@ const XV::SingleWerkRef& perfPartWerk() {
 
 const XV::MultiWerkRef& perfWerk() {
   static const XV::MultiWerkRef werk = XV::xvPerfWerk(*XV5050::perfCommonWerk(), *fxWerk(), *chorusWerk(), *reverbWerk(),
-                                                      *perfPartWerk(), 16, "xv3080-perf");
+                                                      *perfPartWerk(), 16, "xv3080-perf", {});
   return werk;
 }
 

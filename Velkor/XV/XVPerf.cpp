@@ -269,7 +269,7 @@ const SingleWerkRef& xv5080PerfPartWerk() {
 
 const MultiWerkRef& xv5080PerfWerk() {
   static const MultiWerkRef werk = xvPerfWerk(*xv5080PerfCommonWerk(), *xv5080FXWerk(), *xv5080ChorusWerk(), *xv5080ReverbWerk(),
-                                              *xv5080PerfPartWerk(), 32, "xv5050-perf");
+                                              *xv5080PerfPartWerk(), 32, "xv5050-perf", {});
   return werk;
 }
 

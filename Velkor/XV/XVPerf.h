@@ -58,7 +58,7 @@ PerfMapEntry xvPerfPartEntry(int n, const zv::VelkorSinglePatchTrussWerk& werk);
 MultiWerkRef xvPerfWerk(const zv::VelkorSinglePatchTrussWerk& common, const zv::VelkorSinglePatchTrussWerk& fx,
                         const zv::VelkorSinglePatchTrussWerk& chorus, const zv::VelkorSinglePatchTrussWerk& reverb,
                         const zv::VelkorSinglePatchTrussWerk& part, int partCount, const std::string& initFile,
-                        const std::vector<PerfMapEntry>& extra = {});
+                        const std::vector<PerfMapEntry>& extra);
 
 // ---- The XV-5080 performance ----
 
