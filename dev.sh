@@ -202,7 +202,8 @@ fuzz() {
       echo "$t: FAILED after ${runs:-?} runs; see $log and build-fuzz/artifacts/$t/"
       failed=1
     else
-      echo "$t: ${runs} runs in ${time:-$seconds} s, clean"
+      time=${time:-$seconds}
+      echo "$t: ${runs} runs in ${time} s ($(( runs / (time > 0 ? time : 1) )) a second), clean"
     fi
   done
   return "$failed"

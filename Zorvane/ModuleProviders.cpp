@@ -4,7 +4,6 @@
 
 #include "ZVAPI/AnyZevudedov.h"
 #include "ZVAPI/BasicModuleTruss.h"
-#include "ZVCore/UI/ZVImageSelect.h"
 
 #ifdef ZV_HAS_OMBERLY
 #include "Omberly/DX200/DX200Pages.h"
@@ -16,7 +15,6 @@
 #include "Omberly/RefaceDX/RefaceDX.h"
 #include "Omberly/TG33/TG33.h"
 #include "Omberly/TG77/TG77Module.h"
-#include "Omberly/Rsrc.h"
 #endif
 #ifdef ZV_HAS_VELKOR
 #include "Velkor/AlphaJuno/AlphaJuno.h"
@@ -24,7 +22,6 @@
 #include "Velkor/JD990/JD990Module.h"
 #include "Velkor/JV1080/JV1080.h"
 #include "Velkor/JV80/JV80Module.h"
-#include "Velkor/Rsrc.h"
 #include "Velkor/XV/XVModule.h"
 #endif
 
@@ -197,15 +194,6 @@ const std::vector<std::shared_ptr<const zv::ModuleProvider>>& moduleProviders() 
     return list;
   }();
   return providers;
-}
-
-void addLibraryImages() {
-#ifdef ZV_HAS_OMBERLY
-  zv::ZVImageSelect::addImageSource(&Omberly::Rsrc::find);
-#endif
-#ifdef ZV_HAS_VELKOR
-  zv::ZVImageSelect::addImageSource(&Velkor::Rsrc::find);
-#endif
 }
 
 }  // namespace Zorvane

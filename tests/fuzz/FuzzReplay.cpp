@@ -24,7 +24,26 @@ void fail(const char* what, const char* file, int line) {
   throw BrokenProperty(std::string(file) + ":" + std::to_string(line) + ": property broken: " + what);
 }
 
-void replayCorpus(const char* target, TargetFn fn) {
+bool setSeeds(SeedsFn) { return true; }
+
+namespace {
+
+/// One input through the target; a broken property or an escaped exception fails the test
+/// with the input's name.
+void replayOne(TargetFn fn, Input input, const std::string& name) {
+  const ConsoleCapture quiet;
+  try {
+    fn(input);
+  } catch (const BrokenProperty& e) {
+    ADD_FAILURE() << name << ": " << e.what();
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << name << ": escaped exception: " << e.what();
+  }
+}
+
+}  // namespace
+
+void replayCorpus(const char* target, TargetFn fn, SeedsFn seeds) {
   const std::filesystem::path folder = std::filesystem::path(ZV_FUZZ_CORPUS_DIR) / target;
   std::vector<std::filesystem::path> files;
   if (std::filesystem::is_directory(folder)) {
@@ -37,15 +56,12 @@ void replayCorpus(const char* target, TargetFn fn) {
   for (const auto& path : files) {
     std::ifstream in(path, std::ios::binary);
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const ConsoleCapture quiet;
-    try {
-      fn(Input(bytes.data(), bytes.size()));
-    } catch (const BrokenProperty& e) {
-      ADD_FAILURE() << path.filename() << ": " << e.what();
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << path.filename() << ": escaped exception: " << e.what();
-    }
+    replayOne(fn, Input(bytes.data(), bytes.size()), path.filename().string());
   }
+  if (!seeds) return;
+  const auto made = seeds();
+  EXPECT_FALSE(made.empty()) << target << " made no seeds";
+  for (std::size_t i = 0; i < made.size(); ++i) replayOne(fn, Input(made[i].data(), made[i].size()), "made seed " + std::to_string(i));
 }
 
 }  // namespace zv::fuzz

@@ -1,0 +1,69 @@
+// Every offered model's data through one target: the first two bytes of the input pick a model
+// of the provider table and one of the distinct trusses its editor keeps (each modulo their
+// count, in the editor's path order), the rest is the file. A file the truss takes as valid reads,
+// writes 7-bit sysex, and what it wrote reads and writes back to the same bytes; any other
+// file is turned away. Whatever the input, nothing crashes.
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "FuzzFixtures.h"
+#include "ZVAPI/BasicEditorTruss.h"
+#include "ZVAPI/BasicModuleTruss.h"
+#include "Zorvane/ModuleProviders.h"
+
+namespace {
+
+using AllTrussesModel = std::vector<std::shared_ptr<const zv::SysexTruss>>;
+
+/// Built once per process: describing 30-odd models costs far more than reading one file.
+const std::vector<AllTrussesModel>& allTrussesModels() {
+  static const auto models = [] {
+    std::vector<AllTrussesModel> out;
+    for (const auto& entry : Zorvane::moduleProviderTable()) {
+      if (!entry.accessor) continue;
+      const auto module = entry.accessor();
+      AllTrussesModel trusses;
+      std::set<std::string> seen;
+      for (const auto& [path, truss] : module->editorTruss()->core().trussMap()) {
+        if (truss && seen.insert(truss->displayId()).second) trusses.push_back(truss);
+      }
+      if (!trusses.empty()) out.push_back(std::move(trusses));
+    }
+    return out;
+  }();
+  return models;
+}
+
+/// Each truss's own initial file behind the two bytes that pick it: valid data of every kind
+/// to start from.
+std::vector<std::vector<std::uint8_t>> allTrussesSeeds() {
+  std::vector<std::vector<std::uint8_t>> seeds;
+  const auto& models = allTrussesModels();
+  for (std::size_t m = 0; m < models.size(); ++m) {
+    for (std::size_t t = 0; t < models[m].size(); ++t) {
+      const auto& truss = *models[m][t];
+      std::vector<std::uint8_t> seed{static_cast<std::uint8_t>(m), static_cast<std::uint8_t>(t)};
+      const zv::Bytes file = truss.fileData(truss.initSysexBodyData());
+      seed.insert(seed.end(), file.begin(), file.end());
+      seeds.push_back(std::move(seed));
+    }
+  }
+  return seeds;
+}
+
+}  // namespace
+
+ZV_FUZZ_SEEDED_TARGET(all_trusses, &allTrussesSeeds) {
+  const auto& models = allTrussesModels();
+  if (input.size() < 2 || models.empty()) return;
+  const auto& model = models[input[0] % models.size()];
+  const auto& truss = *model[input[1] % model.size()];
+  const zv::Bytes file = zv::fuzz::bytesOf(input.subspan(2));
+  if (!truss.isValidFileData(file)) return;
+  const zv::Bytes written = truss.fileData(truss.parseAnyBodyData(file));
+  ZV_FUZZ_CHECK(zv::fuzz::sevenBitInside(written));
+  ZV_FUZZ_CHECK(truss.fileData(truss.parseAnyBodyData(written)) == written);
+}
