@@ -144,7 +144,7 @@ TEST(XVPerfBank, SixtyFourPerformances) {
 
 TEST(XVPerf, WithoutItsInitialFileStartsFromNoMessages) {
   const auto unnamed = xvPerfWerk(*xv5080PerfCommonWerk(), *xv5080FXWerk(), *xv5080ChorusWerk(), *xv5080ReverbWerk(),
-                                  *xv5080PerfPartWerk(), 32, "no-such-perf");
+                                  *xv5080PerfPartWerk(), 32, "no-such-perf", {});
   ASSERT_TRUE(unnamed);
   const auto& truss = *unnamed->truss();
   EXPECT_EQ(truss.core.initBodyData, truss.bodyData(Bytes{}));
