@@ -22,6 +22,7 @@
 #include "Velkor/JD990/JD990Module.h"
 #include "Velkor/JV1080/JV1080.h"
 #include "Velkor/JV80/JV80Module.h"
+#include "Velkor/JX8P/JX8P.h"
 #include "Velkor/XV/XVModule.h"
 #endif
 
@@ -109,7 +110,7 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
       ZV_VELKOR("AlphaJuno", Velkor::AlphaJuno::moduleTruss()),
       ZV_VELKOR("AlphaJuno2", Velkor::AlphaJuno2::moduleTruss()),
       ZV_ABSENT("Velkor", "MKS50"),
-      ZV_ABSENT("Velkor", "JX8P"),
+      ZV_VELKOR("JX8P", Velkor::JX8P::moduleTruss()),
 
       // The four-operator models and the FS1R reach their description through Module::truss().
       ZV_OMBERLY("TX81Z", Omberly::TX81Z::Module::truss()),

@@ -18,6 +18,7 @@
 #include "Velkor/JD800/JD800Module.h"
 #include "Velkor/JD990/JD990Module.h"
 #include "Velkor/JV1080/JV1080.h"
+#include "Velkor/JX8P/JX8P.h"
 #include "Velkor/XV/XVModule.h"
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/BasicModuleTruss.h"
@@ -33,6 +34,7 @@ struct Model {
 };
 
 // In the order of the application's provider list.
+// clang-format off
 constexpr Model models[] = {
     {"XP-80", &Velkor::XP80::Module::truss},   {"XP-60", &Velkor::XP60::Module::truss},
     {"XP-50", &Velkor::XP50::Module::truss},   {"XP-30", &Velkor::XP30::Module::truss},
@@ -42,7 +44,9 @@ constexpr Model models[] = {
     {"XV-3080", &Velkor::XV3080::moduleTruss},   {"JD-990", &Velkor::JD990::moduleTruss},
     {"JD-800", &Velkor::JD800::moduleTruss},
     {"Alpha Juno-1", &Velkor::AlphaJuno::moduleTruss}, {"Alpha Juno-2", &Velkor::AlphaJuno2::moduleTruss},
+    {"JX-8P", &Velkor::JX8P::moduleTruss},
 };
+// clang-format on
 
 /// Pages in a description, its children and sub-pages included: what the sidebar shows.
 int pageCount(const zv::PatchController& page) {

@@ -7,6 +7,7 @@
 //   the JD-Xi's initial digital tone and its tone banks (VelkorResourcesJDXi.cpp)
 //   and the JD-800's, JV-80's and XV family's initial data, and the Alpha Juno's tones and wave
 //   pictures (VelkorResourcesAlphaJuno.cpp)
+//   the JX-8P's initial tone and bank (VelkorResourcesJX8P.cpp)
 // Usage: velkor-resources <folder>
 
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "VelkorResourcesJDXi.h"
 #include "VelkorResourcesJV1080.h"
 #include "VelkorResourcesJV80.h"
+#include "VelkorResourcesJX8P.h"
 #include "VelkorResourcesXV.h"
 
 namespace {
@@ -62,5 +64,6 @@ int main(int argc, char** argv) {
     std::cerr << "could not write into " << folder << "\n";
     return 1;
   }
+  if (!writeJX8PResources(folder)) return 1;
   return 0;
 }
