@@ -227,13 +227,14 @@ PatchController PatchController::fm(std::vector<DXAlgorithm> algorithms, PatchCo
 }
 
 PatchController PatchController::palettes(PatchController palette, int count, std::optional<SynthPath> prefix, std::string label,
-                                          std::string pasteType, Effects effects, std::function<std::string(int)> buttonLabelBlock) {
+                                          std::string pasteType, Effects effects, std::function<std::string(int)> buttonLabelBlock,
+                                          PatchControllerEffect::PasteTransform pasteTransform) {
   if (effects.empty()) effects.push_back(Effect::dimsOn(SynthPath{on}));
   if (!buttonLabelBlock) buttonLabelBlock = [label](int i) { return label + " " + std::to_string(i + 1); };
   std::optional<Prefix> palettePrefix;
   if (prefix) palettePrefix = Prefix::index(*prefix);
   auto wrapped = PaletteController::wrap(std::move(palette), std::move(pasteType), 14, std::move(palettePrefix), 1, std::move(effects),
-                                         false, std::move(buttonLabelBlock));
+                                         false, std::move(buttonLabelBlock), std::move(pasteTransform));
   return patch(std::nullopt, std::nullopt, std::nullopt, {Builder::children(count, "pal", std::nullopt, false, std::move(wrapped))}, {},
                {Constraint::oneRowGrid(count, "pal")});
 }
@@ -241,7 +242,8 @@ PatchController PatchController::palettes(PatchController palette, int count, st
 PatchController PaletteController::wrap(PatchController page, std::string pasteType, double vcHeight,
                                         std::optional<PatchControllerPrefix> prefix, std::optional<int> border,
                                         PatchControllerEffects effects, bool /*passIndex*/,
-                                        std::function<std::string(int)> buttonLabelBlock) {
+                                        std::function<std::string(int)> buttonLabelBlock,
+                                        PatchControllerEffect::PasteTransform pasteTransform) {
   using Effect = PatchControllerEffect;
   using AttrChange = PatchControllerAttrChange;
   using AttrChanges = PatchControllerAttrChanges;
@@ -250,7 +252,7 @@ PatchController PaletteController::wrap(PatchController page, std::string pasteT
       Effect::indexChange(Effect::IndexFn([buttonLabelBlock = std::move(buttonLabelBlock)](int i) -> AttrChanges {
         return {AttrChange::setCtrlLabel({sp::button}, buttonLabelBlock ? std::optional(buttonLabelBlock(i)) : std::nullopt)};
       })),
-      Effect::editMenu(SynthPath{sp::button}, nullptr, std::move(pasteType), nullptr, nullptr, nullptr, {}),
+      Effect::editMenu(SynthPath{sp::button}, nullptr, std::move(pasteType), nullptr, nullptr, std::move(pasteTransform), {}),
   };
   all = std::move(all) << effects;
   // Without a prefix of its own the wrapper stands in for the page, which needs the index.

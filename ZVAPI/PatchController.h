@@ -476,10 +476,12 @@ struct PatchController {
   static PatchController fm(std::vector<DXAlgorithm> algorithms, PatchController opCtrlr, SynthPath algoPath, bool reverse = false,
                             bool selectable = false, std::optional<std::vector<DisplayMap>> maps = std::nullopt);
   /// `count` palettes in a row, ids "pal0", ..., each `palette` with a copy/paste button under
-  /// it; with a prefix path palette k edits the parameters under it + i(k).
+  /// it; with a prefix path palette k edits the parameters under it + i(k). A paste goes
+  /// through `pasteTransform` when one is given: a copy type may be shared with palettes
+  /// whose values run wider.
   static PatchController palettes(PatchController palette, int count, std::optional<SynthPath> prefix, std::string label,
-                                  std::string pasteType, Effects effects = {},
-                                  std::function<std::string(int)> buttonLabelBlock = nullptr);
+                                  std::string pasteType, Effects effects = {}, std::function<std::string(int)> buttonLabelBlock = nullptr,
+                                  PatchControllerEffect::PasteTransform pasteTransform = nullptr);
 
   /// The prefix, colour, border, builders, effects and layout of a `patch` or `paged` page.
   const Patch* patchFields() const { return std::get_if<Patch>(&kind); }
@@ -497,7 +499,8 @@ struct PaletteController {
   /// wrapped page ("vc").
   static PatchController wrap(PatchController page, std::string pasteType, double vcHeight, std::optional<PatchControllerPrefix> prefix,
                               std::optional<int> border, PatchControllerEffects effects, bool passIndex,
-                              std::function<std::string(int)> buttonLabelBlock);
+                              std::function<std::string(int)> buttonLabelBlock,
+                              PatchControllerEffect::PasteTransform pasteTransform = nullptr);
 };
 
 }  // namespace zv

@@ -79,6 +79,8 @@ struct PatchControllerEffect {
     std::vector<SynthPath> latestValues;
     std::function<Changes(int, const SynthPathInts&, int)> fn;
   };
+  /// What a paste writes, made from the pasted values (keyed by local path).
+  using PasteTransform = std::function<SynthPathInts(const SynthPathInts&, const State&, const Controls&)>;
   /// A context menu on the item at `path` (the whole page when absent) working on the local
   /// paths `pathsFn` gives for the index (the page's controlled paths when empty).
   struct EditMenu {
@@ -87,7 +89,7 @@ struct PatchControllerEffect {
     std::string type;
     std::function<std::vector<int>(int)> init;
     std::function<std::vector<int>(int)> rand;
-    std::function<SynthPathInts(const SynthPathInts&, const State&, const Controls&)> pasteTransform;
+    PasteTransform pasteTransform;
     std::vector<MenuItem> items;
 
     /// The menu's entries in order: "Copy" and "Paste" when it has a type, "Init",

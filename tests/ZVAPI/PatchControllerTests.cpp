@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 #include "Fixtures/AttrChangeText.h"
@@ -495,6 +496,20 @@ TEST(PatchController, Palettes) {
   EXPECT_EQ(onIndex(p.effects[0], 1), Strings{"setCtrlLabel(_button, #1)"});
   EXPECT_EQ(zv::testing::answer(p.effects[2], off), Strings{});
   EXPECT_EQ(onIndex(p.effects[3], 1), Strings{"setIndex(vc, 1)"});
+
+  // A paste goes through the transform when one is given, and is written as it came without.
+  const SynthPathInts pastedValues{{{level}, 200}};
+  const PatchControllerState none;
+  EXPECT_EQ(palette.effects[1].get<Effect::EditMenu>()->pasted(pastedValues, none, {}), pastedValues);
+  const auto clamped = PatchController::palettes(
+      leaf(), 2, SynthPath{op}, "Op", "FM.Op", {}, nullptr,
+      [](const SynthPathInts& values, const PatchControllerState&, const PatchControllerControls&) {
+        SynthPathInts out;
+        for (const auto& [path, v] : values) out.set(path, std::min(v, 99));
+        return out;
+      });
+  const auto& c = fields(*fields(clamped).builders[0].get<Builder::Children>()->child);
+  EXPECT_EQ(c.effects[1].get<Effect::EditMenu>()->pasted(pastedValues, none, {}), (SynthPathInts{{{level}, 99}}));
 }
 
 }  // namespace PatchControllerTests

@@ -532,7 +532,11 @@ void PatchEditorController::addRows(const std::optional<std::string>& panelId, c
   std::vector<Row> prefixed = rows;
   for (auto& row : prefixed) {
     for (auto& item : row.items) {
-      if (prefix && item.path) item.path = *prefix + *item.path;
+      if (!prefix || !item.path) continue;
+      item.path = *prefix + *item.path;
+      // Attribute changes name a control by the panel prefix and its own path joined; the
+      // control stays filed under its own path as well.
+      if (item.view && !items_.count(*item.path)) items_[*item.path] = item.view;
     }
   }
   placeRows(container, pinMargin, prefixed, true);
