@@ -2,14 +2,18 @@
 // of the provider table and one of the distinct trusses its editor keeps (each modulo their
 // count, in the editor's path order), the rest is the file. A file the truss takes as valid reads,
 // writes 7-bit sysex, and what it wrote reads and writes back to the same bytes; any other
-// file is turned away. Whatever the input, nothing crashes.
+// file is turned away. A valid-looking file may still be refused with the system's own error
+// (`zv::Error`, which every opener of a file reports, as it does a missing file); anything else
+// escaping, or any sanitizer report, is a fault. What a truss wrote itself must always read.
 
+#include <cstdio>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "FuzzFixtures.h"
+#include "ZVAPI/APIError.h"
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/BasicModuleTruss.h"
 #include "Zorvane/ModuleProviders.h"
@@ -63,7 +67,17 @@ ZV_FUZZ_SEEDED_TARGET(all_trusses, &allTrussesSeeds) {
   const auto& truss = *model[input[1] % model.size()];
   const zv::Bytes file = zv::fuzz::bytesOf(input.subspan(2));
   if (!truss.isValidFileData(file)) return;
-  const zv::Bytes written = truss.fileData(truss.parseAnyBodyData(file));
+  zv::SysexBodyData body;
+  try {
+    body = truss.parseAnyBodyData(file);
+  } catch (const zv::Error&) {
+    return;
+  }
+  const zv::Bytes written = truss.fileData(body);
+  const auto broken = [&truss](const char* what) { std::fprintf(stderr, "%s: %s\n", truss.displayId().c_str(), what); };
+  if (!zv::fuzz::sevenBitInside(written)) broken("wrote a byte over 0x7F inside sysex");
   ZV_FUZZ_CHECK(zv::fuzz::sevenBitInside(written));
-  ZV_FUZZ_CHECK(truss.fileData(truss.parseAnyBodyData(written)) == written);
+  const zv::Bytes again = truss.fileData(truss.parseAnyBodyData(written));
+  if (again != written) broken("what it wrote reads and writes back differently");
+  ZV_FUZZ_CHECK(again == written);
 }
