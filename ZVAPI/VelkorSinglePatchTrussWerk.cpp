@@ -84,14 +84,14 @@ VelkorSinglePatchTrussWerk::VelkorSinglePatchTrussWerk(VelkorSysexTrussWerk werk
     return out;
   });
   SinglePatchTrussOptions options{
-      .fromMidi = std::move(parse),
+      .fromMidi = o.parse ? std::move(*o.parse) : std::move(parse),
       .toMidi = toMidi(sysexDataFn_, start_),
       .name = std::move(o.name),
       .defaultName = std::move(o.defaultName),
       .initURL = std::move(o.initURL),
       .pack = PackFn{&VelkorSinglePatchTrussWerk::pack},
       .unpack = UnpackFn{&VelkorSinglePatchTrussWerk::unpack},
-      .valid = ValidBundle::sizes({messageLength}),
+      .valid = o.valid ? std::move(*o.valid) : ValidBundle::sizes({messageLength}),
       .randomize = o.randomizer ? std::move(*o.randomizer)
                                 : Randomizer::all(o.randomize ? std::move(o.randomize)
                                                               : std::function<SynthPathInts()>([] { return SynthPathInts(); })),

@@ -25,6 +25,11 @@ struct VelkorSinglePatchWerkOptions {
   /// Set: the truss's randomizer as it is, in place of `randomize` (for a block whose values
   /// must not all be drawn).
   std::optional<Randomizer> randomizer;
+  /// Set: how received messages become the body, for an instrument that sends the block in
+  /// more than one message. Absent: the block's bytes from the start of the first message's data.
+  std::optional<FromMidiFn<Bytes>> parse;
+  /// Set: the file sizes the block accepts. Absent: one data-set message of the whole block.
+  std::optional<ValidBundle> valid;
 };
 
 /// One contiguous block of an instrument's address map, sent whole as data-set messages.

@@ -8,6 +8,7 @@
 //   and the JD-800's, JV-80's and XV family's initial data, and the Alpha Juno's tones and wave
 //   pictures (VelkorResourcesAlphaJuno.cpp)
 //   the JX-8P's initial tone and bank (VelkorResourcesJX8P.cpp)
+//   the JP-8080's initial voice (VelkorResourcesJP8080.cpp)
 // Usage: velkor-resources <folder>
 
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "VelkorResourcesJD800.h"
 #include "VelkorResourcesJD990.h"
 #include "VelkorResourcesJDXi.h"
+#include "VelkorResourcesJP8080.h"
 #include "VelkorResourcesJV1080.h"
 #include "VelkorResourcesJV80.h"
 #include "VelkorResourcesJX8P.h"
@@ -65,5 +67,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!writeJX8PResources(folder)) return 1;
+  if (!writeJP8080Resources(folder)) return 1;
   return 0;
 }
