@@ -8,6 +8,7 @@
 //   and the JD-800's, JV-80's and XV family's initial data, and the Alpha Juno's tones and wave
 //   pictures (VelkorResourcesAlphaJuno.cpp)
 //   the JX-8P's initial tone and bank (VelkorResourcesJX8P.cpp)
+//   the D-50 family's output mode and structure pictures (VelkorResourcesD50.cpp)
 // Usage: velkor-resources <folder>
 
 #include <filesystem>
@@ -17,6 +18,7 @@
 
 #include "ChoicePicture.h"
 #include "VelkorResourcesAlphaJuno.h"
+#include "VelkorResourcesD50.h"
 #include "VelkorResourcesJD800.h"
 #include "VelkorResourcesJD990.h"
 #include "VelkorResourcesJDXi.h"
@@ -65,5 +67,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!writeJX8PResources(folder)) return 1;
+  if (!writeD50Resources(folder)) return 1;
   return 0;
 }
