@@ -9,6 +9,7 @@
 //   pictures (VelkorResourcesAlphaJuno.cpp)
 //   the JX-8P's initial tone and bank (VelkorResourcesJX8P.cpp)
 //   the JP-8080's initial voice (VelkorResourcesJP8080.cpp)
+//   the D-50 family's output mode and structure pictures (VelkorResourcesD50.cpp)
 // Usage: velkor-resources <folder>
 
 #include <filesystem>
@@ -18,6 +19,7 @@
 
 #include "ChoicePicture.h"
 #include "VelkorResourcesAlphaJuno.h"
+#include "VelkorResourcesD50.h"
 #include "VelkorResourcesJD800.h"
 #include "VelkorResourcesJD990.h"
 #include "VelkorResourcesJDXi.h"
@@ -68,5 +70,6 @@ int main(int argc, char** argv) {
   }
   if (!writeJX8PResources(folder)) return 1;
   if (!writeJP8080Resources(folder)) return 1;
+  if (!writeD50Resources(folder)) return 1;
   return 0;
 }
