@@ -8,7 +8,7 @@
 //   and the JD-800's, JV-80's and XV family's initial data, and the Alpha Juno's tones and wave
 //   pictures (VelkorResourcesAlphaJuno.cpp)
 //   the JX-8P's initial tone and bank (VelkorResourcesJX8P.cpp)
-//   the JP-8080's initial voice (VelkorResourcesJP8080.cpp)
+//   the JP-8080's initial voice and performance (VelkorResourcesJP8080.cpp)
 //   the D-50 family's output mode and structure pictures (VelkorResourcesD50.cpp)
 // Usage: velkor-resources <folder>
 
