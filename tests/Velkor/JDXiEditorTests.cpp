@@ -201,6 +201,26 @@ TEST(JDXiEditor, FetchesWithDeviceByte10) {
   EXPECT_EQ(editorTruss().fetchTransforms().size(), 17u);
   EXPECT_FALSE(requests({extra, perf}));
   EXPECT_FALSE(requests({backup}));
+
+  // The full program and the backup are fetched through their members' own fetches.
+  FakeEditor editor = device17();
+  editor.trusses = editorTruss().sysexMap();
+  for (const auto& [path, truss] : editorTruss().compositeMap()) editor.compositeTrusses[path] = truss;
+  const auto partRequests = [&](const SynthPath& composite) {
+    std::vector<std::pair<SynthPath, std::size_t>> out;
+    const auto command = editorTruss().fetchCommand(composite, editor);
+    const auto* fetch = command ? std::get_if<RxMidi::Command::CompositeFetch>(&command->kind) : nullptr;
+    if (!fetch) throw std::runtime_error("no composite fetch of " + composite.stringPath());
+    for (const auto& [path, steps] : fetch->parts) out.emplace_back(path, steps.size());
+    return out;
+  };
+  EXPECT_EQ(partRequests({extra, perf}), (std::vector<std::pair<SynthPath, std::size_t>>{
+                                             {{perf}, 1}, {at("digital/0"), 1}, {at("digital/1"), 1}, {{analog}, 1}, {{rhythm}, 38}}));
+  const auto backupParts = partRequests({backup});
+  ASSERT_EQ(backupParts.size(), 11u);
+  EXPECT_EQ(backupParts.front(), (std::pair<SynthPath, std::size_t>{{global}, 1}));
+  EXPECT_EQ(backupParts[1], (std::pair<SynthPath, std::size_t>{at("bank/perf/0"), 1}));
+  EXPECT_EQ(backupParts.back(), (std::pair<SynthPath, std::size_t>{at("bank/rhythm/1"), 128 * 38}));
 }
 
 TEST(JDXiEditor, EditsGoOutWithDeviceByte10) {
