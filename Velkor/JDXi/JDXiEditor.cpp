@@ -66,7 +66,8 @@ std::shared_ptr<const EditorTruss> makeJDXiEditorTruss() {
   trusses.emplace_back(SynthPath{backup}, jdxiBackupTruss());
   auto t = std::make_shared<BasicEditorTruss>(werk.displayId(), trusses);
 
-  // A drum kit is too long for one reply the instrument gives: it is asked for block by block.
+  // A drum kit (alone or in a bank) is asked for one block at a time, each request once the last
+  // block has come in, rather than as 7,765 bytes in one request.
   auto fetches = werk.defaultFetchTransforms();
   for (const SynthPath& path : {SynthPath{rhythm}, SynthPath{bank, rhythm, i(0)}, SynthPath{bank, rhythm, i(1)}}) {
     auto byBlock = werk.multiFetchTransform(path);
