@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -61,6 +62,31 @@ struct FetchCommand {
   }
 };
 
+/// A command's list of steps or messages, shared by the command's copies. The runner keeps the
+/// command beside each of its steps and statuses, and a bank's fetch or send has thousands of
+/// them: copied by value, each step would copy the whole list again.
+template <class T>
+class SharedList {
+ public:
+  SharedList() : items_(std::make_shared<const std::vector<T>>()) {}
+  SharedList(std::vector<T> items) : items_(std::make_shared<const std::vector<T>>(std::move(items))) {}
+  SharedList(std::initializer_list<T> items) : SharedList(std::vector<T>(items)) {}
+
+  const std::vector<T>& items() const { return *items_; }
+  operator const std::vector<T>&() const { return *items_; }
+  auto begin() const { return items_->begin(); }
+  auto end() const { return items_->end(); }
+  std::size_t size() const { return items_->size(); }
+  bool empty() const { return items_->empty(); }
+  const T& operator[](std::size_t i) const { return (*items_)[i]; }
+  const T& at(std::size_t i) const { return items_->at(i); }
+  const T& front() const { return items_->front(); }
+  const T& back() const { return items_->back(); }
+
+ private:
+  std::shared_ptr<const std::vector<T>> items_;
+};
+
 struct Command;
 
 /// The subcommands of a fetch step that belongs to `cmd`.
@@ -69,17 +95,17 @@ std::vector<Subcommand> decompose(const FetchCommand& step, const Command& cmd);
 /// A command for the command runner.
 struct Command {
   struct Nufetch {
-    std::vector<FetchCommand> steps;
+    SharedList<FetchCommand> steps;
     SynthPath path;
     std::shared_ptr<const SysexTruss> truss;
   };
   struct CompositeFetch {
-    std::vector<std::pair<SynthPath, std::vector<FetchCommand>>> parts;
+    SharedList<std::pair<SynthPath, std::vector<FetchCommand>>> parts;
     SynthPath path;
     std::shared_ptr<const MultiSysexTruss> truss;
   };
   struct SendMsg { MidiMessage message; };
-  struct SendMulti { std::vector<std::pair<MidiMessage, double>> messages; };
+  struct SendMulti { SharedList<std::pair<MidiMessage, double>> messages; };
   std::variant<Nufetch, CompositeFetch, SendMsg, SendMulti> kind;
 
   static Command nufetch(std::vector<FetchCommand> steps, SynthPath path, std::shared_ptr<const SysexTruss> truss) {
