@@ -105,7 +105,9 @@ struct Command {
     std::shared_ptr<const MultiSysexTruss> truss;
   };
   struct SendMsg { MidiMessage message; };
-  struct SendMulti { SharedList<std::pair<MidiMessage, double>> messages; };
+  struct SendMulti {
+    SharedList<std::pair<MidiMessage, double>> messages;
+  };
   std::variant<Nufetch, CompositeFetch, SendMsg, SendMulti> kind;
 
   static Command nufetch(std::vector<FetchCommand> steps, SynthPath path, std::shared_ptr<const SysexTruss> truss) {
