@@ -124,7 +124,13 @@ std::pair<Disposable, std::shared_ptr<void>> RxColorManager::observeAppearance(c
   s.started = true;
   s.systemPalette = QGuiApplication::palette();
   darkModeSubject();
-  auto watcher = std::make_shared<PaletteWatcher>();
+  // Whoever drops what this returns stops following: the system's appearance holds again, and
+  // the next call may follow instead.
+  std::shared_ptr<PaletteWatcher> watcher(new PaletteWatcher, [](PaletteWatcher* w) {
+    delete w;
+    appearance() = AppearanceState{};
+    pushDarkMode();
+  });
   qApp->installEventFilter(watcher.get());
   Disposable subscription = settings.subscribe([](const ZVAppearance& setting) { applySetting(setting); });
   return {std::move(subscription), watcher};

@@ -75,8 +75,8 @@ class RxColorManager {
 
   // ---- The application's appearance (process-wide, main thread) ----
   /// Follows the appearance settings: sets the application's palette for each, and turns
-  /// palette changes into dark-mode flags. Only the first call does anything; keep what it
-  /// returns for the life of the application.
+  /// palette changes into dark-mode flags. One caller follows at a time: a call while another
+  /// keeps what its call returned does nothing. Keep it for the life of the application.
   static std::pair<Disposable, std::shared_ptr<void>> observeAppearance(const Observable<ZVAppearance>& settings);
   static bool isDarkMode();
   /// Replays the current flag to each new subscriber.
