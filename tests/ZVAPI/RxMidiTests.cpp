@@ -72,6 +72,23 @@ TEST(RxMidi, Decompose) {
   EXPECT_EQ(Subcommand::wait(1).byteCount(), 0);
 }
 
+// The runner keeps the command beside each step and status: a bank's fetch of thousands of
+// requests must not copy its list into each of them.
+TEST(RxMidi, StepsAndStatusesShareTheCommandsList) {
+  const auto big = fetch(std::vector<FetchCommand>(1800, FetchCommand::requestMsg(request(), FetchIntent::eq(57))));
+  const auto& steps = std::get<Command::Nufetch>(big.kind).steps;
+  const auto subs = decompose(steps[0], big);
+  const Command& held = std::get<Subcommand::AwaitMsg>(subs[1].kind).command;
+  EXPECT_EQ(&std::get<Command::Nufetch>(held.kind).steps.items(), &steps.items());
+  EXPECT_EQ(held.totalBytes(), 1800 * 57);
+
+  const auto multi = Command::sendMulti({{request(), 0.01}, {request(), 0.0}});
+  const Status status = Status::updated(multi, 5, 0);
+  const Command& reported = std::get<Status::Updated>(status.kind).command;
+  EXPECT_EQ(&std::get<Command::SendMulti>(reported.kind).messages.items(), &std::get<Command::SendMulti>(multi.kind).messages.items());
+  EXPECT_EQ(std::get<Command::SendMulti>(reported.kind).messages.size(), 2u);
+}
+
 TEST(RxMidi, StatusAndProgress) {
   EXPECT_FLOAT_EQ((Progress{3, 4}).fraction(), 0.75f);
   EXPECT_FLOAT_EQ((Progress{5, 4}).fraction(), 1.0f);
