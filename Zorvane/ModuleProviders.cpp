@@ -18,6 +18,7 @@
 #endif
 #ifdef ZV_HAS_VELKOR
 #include "Velkor/AlphaJuno/AlphaJuno.h"
+#include "Velkor/AlphaJuno/MKS50.h"
 #include "Velkor/JD800/JD800Module.h"
 #include "Velkor/JD990/JD990Module.h"
 #include "Velkor/JV1080/JV1080.h"
@@ -109,7 +110,7 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
       ZV_VELKOR("JD800", Velkor::JD800::moduleTruss()),
       ZV_VELKOR("AlphaJuno", Velkor::AlphaJuno::moduleTruss()),
       ZV_VELKOR("AlphaJuno2", Velkor::AlphaJuno2::moduleTruss()),
-      ZV_ABSENT("Velkor", "MKS50"),
+      ZV_VELKOR("MKS50", Velkor::MKS50::moduleTruss()),
       ZV_VELKOR("JX8P", Velkor::JX8P::moduleTruss()),
 
       // The four-operator models and the FS1R reach their description through Module::truss().

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "Velkor/AlphaJuno/AlphaJuno.h"
+#include "Velkor/AlphaJuno/MKS50.h"
 #include "Velkor/JD800/JD800Module.h"
 #include "Velkor/JD990/JD990Module.h"
 #include "Velkor/JV1080/JV1080.h"
@@ -44,7 +45,7 @@ constexpr Model models[] = {
     {"XV-3080", &Velkor::XV3080::moduleTruss},   {"JD-990", &Velkor::JD990::moduleTruss},
     {"JD-800", &Velkor::JD800::moduleTruss},
     {"Alpha Juno-1", &Velkor::AlphaJuno::moduleTruss}, {"Alpha Juno-2", &Velkor::AlphaJuno2::moduleTruss},
-    {"JX-8P", &Velkor::JX8P::moduleTruss},
+    {"MKS-50", &Velkor::MKS50::moduleTruss}, {"JX-8P", &Velkor::JX8P::moduleTruss},
 };
 // clang-format on
 

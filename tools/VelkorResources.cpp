@@ -6,7 +6,7 @@
 //   the JV-1080 family's initial tones, voices and voice banks (VelkorResourcesJV1080.cpp)
 //   the JD-Xi's initial digital tone and its tone banks (VelkorResourcesJDXi.cpp)
 //   and the JD-800's, JV-80's and XV family's initial data, and the Alpha Juno's tones and wave
-//   pictures (VelkorResourcesAlphaJuno.cpp)
+//   pictures with the MKS-50's patches and chord (VelkorResourcesAlphaJuno.cpp)
 //   the JX-8P's initial tone and bank (VelkorResourcesJX8P.cpp)
 //   the JP-8080's initial voice and performance (VelkorResourcesJP8080.cpp)
 //   the D-50 family's output mode and structure pictures (VelkorResourcesD50.cpp)

@@ -7,6 +7,10 @@
 //       the oscillator's waves at the size of their selects (120 x 40): the wave's name and
 //       number as the instrument shows it (numberedChoicePicture); the panel's own drawings
 //       are not at hand
+//   mks50-patch.syx  "Init Patch": tone a11, the whole keyboard, no portamento, volume 100,
+//       bend 2, Poly, every MIDI reception switch on, as the 31-byte whole-patch message
+//   mks50-patch-bank.syx  64 copies of that patch in the 16 bank messages (4,256 bytes)
+//   mks50-chord.syx  C E G (60, 64, 67), the other three notes off, as the 14-byte chord message
 
 #include "VelkorResourcesAlphaJuno.h"
 
@@ -18,6 +22,8 @@
 
 #include "ChoicePicture.h"
 #include "Velkor/AlphaJuno/AlphaJunoTone.h"
+#include "Velkor/AlphaJuno/MKS50.h"
+#include "Velkor/AlphaJuno/MKS50Patch.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 
@@ -44,6 +50,39 @@ zv::Bytes initTone() {
   for (const auto& [path, value] : values) truss.setValue(body, path, value);
   truss.setName(body, "Init Tone");
   return body;
+}
+
+zv::Bytes initMks50Patch() {
+  using namespace zv::sp;
+  const auto& truss = *Velkor::MKS50Patch::patchTruss();
+  const std::vector<std::pair<zv::SynthPath, int>> values{
+      {{tone}, 0},        {{key, lo}, 12},    {{key, hi}, 109},  {{porta, zv::sp::time}, 0},
+      {{mod, amt}, 64},   {{transpose}, 0},   {{volume}, 100},   {{detune}, 0},
+      {{bend}, 2},        {{chord}, 0},       {{aftertouch}, 1}, {{bend, ctrl}, 1},
+      {{sysex}, 1},       {{hold}, 1},        {{modWheel}, 1},   {{volume, ctrl}, 1},
+      {{porta, ctrl}, 1}, {{key, assign}, 0}, {{porta}, 0},
+  };
+  zv::Bytes body = truss.blankBody();
+  for (const auto& [path, value] : values) truss.setValue(body, path, value);
+  truss.setName(body, "Init Patch");
+  // What a patch read from its message holds past the name.
+  body[31] = 0x0A;
+  return body;
+}
+
+bool writeMks50Resources(const std::filesystem::path& folder) {
+  const zv::Bytes patch = initMks50Patch();
+  const zv::Bytes patchFile = Velkor::MKS50Patch::patchTruss()->fileData(patch);
+  const zv::Bytes bankFile = Velkor::MKS50Patch::bankTruss()->fileData(zv::BankBody(64, patch));
+  const zv::Bytes chordFile = Velkor::MKS50::chordTruss()->fileData(zv::Bytes{60, 64, 67, 127, 127, 127});
+  if (!writeFile(folder / "mks50-patch.syx", patchFile) || !writeFile(folder / "mks50-patch-bank.syx", bankFile) ||
+      !writeFile(folder / "mks50-chord.syx", chordFile)) {
+    std::cerr << "could not write the MKS-50 files into " << folder << "\n";
+    return false;
+  }
+  std::cout << "wrote mks50-patch.syx (" << patchFile.size() << " bytes), mks50-patch-bank.syx (" << bankFile.size()
+            << " bytes), mks50-chord.syx (" << chordFile.size() << " bytes)\n";
+  return true;
 }
 
 }  // namespace
@@ -73,5 +112,5 @@ bool writeAlphaJunoResources(const std::filesystem::path& folder) {
   }
   std::cout << "wrote alphajuno-voice.syx (" << toneFile.size() << " bytes), alphajuno-voice-bank.syx (" << bankFile.size()
             << " bytes)\n";
-  return true;
+  return writeMks50Resources(folder);
 }

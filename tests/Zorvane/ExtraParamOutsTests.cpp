@@ -61,6 +61,8 @@ TEST(ExtraParamOuts, EveryOutputOfASharedPathReachesItsPage) {
   const auto shared = sharedPaths();
   std::set<std::string> listed;
   for (const auto& s : shared) listed.insert(describe(s));
+  // The MKS-50's patch names the tones of both its tone banks.
+  EXPECT_EQ(listed.erase("MKS50 /patch x2"), 1u);
   // The editors that give one path several outputs today; a new one joins this list.
   // The JD-990 hands every voice (and the rhythm set) both the card's and the board's waves,
   // and its performance the names of four banks.
