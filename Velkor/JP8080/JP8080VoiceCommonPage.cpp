@@ -128,9 +128,7 @@ PatchControllerEffects jp80CommonEffects() {
   PatchControllerEffects out{Effect::indexChange(
       Effect::IndexFn([](int index) -> AttrChanges { return {AttrChange::setCtrlLabel({sp::name}, index == 0 ? "Upper" : "Lower")}; }))};
   out = std::move(out) << Voice::Controller::oscEffects();
-  std::vector<SynthPath> bound;
-  for (const auto& p : jp80CommonBound) bound.push_back(p.path());
-  out = std::move(out) << Voice::Controller::modeKnobEffects(bound);
+  out = std::move(out) << Voice::Controller::modeKnobEffects(Voice::Controller::commonModeKnobPaths());
   const SynthPath porta{sp::porta, sp::time};
   return std::move(out) << Voice::Controller::modeKnobEffects(porta, porta + SynthPath{sp::velo}, SynthPath{sp::ctrl} + porta);
 }
@@ -153,6 +151,15 @@ PatchController::Layout jp80CommonLayout() {
 }  // namespace jp80CommonPageParts
 
 namespace Voice::Controller {
+
+const std::vector<zv::SynthPath>& commonModeKnobPaths() {
+  static const std::vector<zv::SynthPath> paths = [] {
+    std::vector<zv::SynthPath> out;
+    for (const auto& p : jp80CommonPageParts::jp80CommonBound) out.push_back(p.path());
+    return out;
+  }();
+  return paths;
+}
 
 const zv::PatchController& common() {
   using namespace jp80CommonPageParts;

@@ -48,6 +48,9 @@ zv::PatchController amp(zv::PatchControllerPrefix prefix);
 /// The amp page under `amp`.
 const zv::PatchController& ampPage();
 
+/// The 22 knobs the voice common page binds by `modeKnobEffects(paths)`, in binding order.
+const std::vector<zv::SynthPath>& commonModeKnobPaths();
+
 /// The voice common page under `patch` + its index: index 0 edits the upper part's voice and
 /// labels the name field "Upper", any other index "Lower".
 const zv::PatchController& common();
