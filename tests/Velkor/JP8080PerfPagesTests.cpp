@@ -267,7 +267,10 @@ TEST(JP8080PerfPages, PartPageMovesEveryChildToThePart) {
   EXPECT_EQ(onIndex(page, 1), (Strings{"setIndex(subpart, 1)", "setIndex(voice, 1)", "setIndex(amp, 1)", "setIndex(button, 1)"}));
   ASSERT_EQ(f.effects.size(), 4u);
   EXPECT_EQ(f.layout.size(), 4u);
-  // The three after the index effect are the morph switch's.
+  // The three after the index effect are the morph switch's, and write the mode without the part's prefix.
+  EXPECT_EQ(answer(f.effects[1], valuesState({})), (Strings{"configCtrl(_morph_mode, span options)"}));
+  EXPECT_EQ(answer(f.effects[2], valuesState({}, p("part/1"), 1), {{p("morph/mode"), 1}}),
+            (Strings{"unprefixedPatchChange(params _morph_mode=1)"}));
   EXPECT_EQ(answer(f.effects[3], valuesState({{p("morph/mode"), 2}})), (Strings{"setValue(_morph_mode, 2)"}));
 
   // At index 1 the amp page's Level in mode 0 writes the lower voice's level.
