@@ -21,6 +21,7 @@
 #include "Velkor/AlphaJuno/MKS50.h"
 #include "Velkor/JD800/JD800Module.h"
 #include "Velkor/JD990/JD990Module.h"
+#include "Velkor/JP8080/JP8080Module.h"
 #include "Velkor/JV1080/JV1080.h"
 #include "Velkor/JV80/JV80Module.h"
 #include "Velkor/JX8P/JX8P.h"
@@ -106,7 +107,7 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
       ZV_ABSENT("Velkor", "D05"),
       ZV_ABSENT("Velkor", "D50"),
       ZV_ABSENT("Velkor", "D550"),
-      ZV_ABSENT("Velkor", "JP8080"),
+      ZV_VELKOR("JP8080", Velkor::JP8080::moduleTruss()),
       ZV_VELKOR("JD800", Velkor::JD800::moduleTruss()),
       ZV_VELKOR("AlphaJuno", Velkor::AlphaJuno::moduleTruss()),
       ZV_VELKOR("AlphaJuno2", Velkor::AlphaJuno2::moduleTruss()),

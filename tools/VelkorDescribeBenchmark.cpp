@@ -18,6 +18,7 @@
 #include "Velkor/AlphaJuno/MKS50.h"
 #include "Velkor/JD800/JD800Module.h"
 #include "Velkor/JD990/JD990Module.h"
+#include "Velkor/JP8080/JP8080Module.h"
 #include "Velkor/JV1080/JV1080.h"
 #include "Velkor/JX8P/JX8P.h"
 #include "Velkor/XV/XVModule.h"
@@ -43,6 +44,7 @@ constexpr Model models[] = {
     {"JV-1010", &Velkor::JV1010::Module::truss}, {"XV-5080", &Velkor::XV5080::moduleTruss},
     {"XV-5050", &Velkor::XV5050::moduleTruss},   {"XV-2020", &Velkor::XV2020::moduleTruss},
     {"XV-3080", &Velkor::XV3080::moduleTruss},   {"JD-990", &Velkor::JD990::moduleTruss},
+    {"JP-8080", &Velkor::JP8080::moduleTruss},
     {"JD-800", &Velkor::JD800::moduleTruss},
     {"Alpha Juno-1", &Velkor::AlphaJuno::moduleTruss}, {"Alpha Juno-2", &Velkor::AlphaJuno2::moduleTruss},
     {"MKS-50", &Velkor::MKS50::moduleTruss}, {"JX-8P", &Velkor::JX8P::moduleTruss},
