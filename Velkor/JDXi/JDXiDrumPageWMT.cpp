@@ -28,7 +28,7 @@ constexpr PanelItemRecord drumLayerOnRow[] = {
     {.kind = Kind::checkbox, .label = "On", .path = {on}},
     {.kind = Kind::select, .label = "Wave L", .path = {number, i(0)}},
     {.kind = Kind::select, .label = "Wave R", .path = {number, i(1)}},
-    {.label = "Gain", .path = {gain}},
+    {.label = "Gain", .path = {wave, gain}},
 };
 constexpr PanelItemRecord drumLayerFxmRow[] = {
     {.kind = Kind::checkbox, .label = "FXM", .path = {fxm, on}},
@@ -55,7 +55,7 @@ constexpr PanelItemRecord drumLayerVeloRow[] = {
 constexpr PanelItemRecord drumColumnOnRow[] = {
     // Headed "WMT 1" ... "WMT 4" by the column's index.
     {.kind = Kind::checkbox, .label = "WMT", .path = {on}},
-    {.kind = Kind::switsch, .label = "Gain", .path = {gain}},
+    {.kind = Kind::switsch, .label = "Gain", .path = {wave, gain}},
 };
 constexpr PanelItemRecord drumColumnWaveRow[] = {
     {.kind = Kind::select, .label = "Wave L", .path = {number, i(0)}},
