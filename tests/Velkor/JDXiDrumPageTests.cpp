@@ -190,6 +190,9 @@ TEST(JDXiDrumWMT, LayerEditorShowsTheLayerItsSwitchChooses) {
 
   // Layer 3 chosen: its values drive the dimming; layer 1's do not.
   ASSERT_EQ(f.effects.size(), 8u);
+  EXPECT_TRUE(f.effects[3].get<Effect::EditMenu>());
+  EXPECT_EQ(zv::testing::answer(f.effects[0], replaced({{at("number/0"), 0}})), (Strings{"dimItem(true, _number_0, -)"}));
+  EXPECT_EQ(zv::testing::answer(f.effects[2], replaced({{at("fxm/on"), 0}})), (Strings{"dimPanel(true, fxm, -)"}));
   SynthPathInts values = distinctPartial(1);
   for (int w = 0; w < 4; ++w) {
     values.set(at("wave/" + std::to_string(w) + "/on"), 1);
