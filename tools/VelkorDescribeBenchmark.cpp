@@ -17,6 +17,7 @@
 #include "Velkor/AlphaJuno/AlphaJuno.h"
 #include "Velkor/JD800/JD800Module.h"
 #include "Velkor/JD990/JD990Module.h"
+#include "Velkor/JDXi/JDXiModule.h"
 #include "Velkor/JV1080/JV1080.h"
 #include "Velkor/JX8P/JX8P.h"
 #include "Velkor/XV/XVModule.h"
@@ -36,6 +37,7 @@ struct Model {
 // In the order of the application's provider list.
 // clang-format off
 constexpr Model models[] = {
+    {"JD-Xi", &Velkor::JDXi::moduleTruss},
     {"XP-80", &Velkor::XP80::Module::truss},   {"XP-60", &Velkor::XP60::Module::truss},
     {"XP-50", &Velkor::XP50::Module::truss},   {"XP-30", &Velkor::XP30::Module::truss},
     {"JV-2080", &Velkor::JV2080::Module::truss}, {"JV-1080", &Velkor::JV1080::Module::truss},
