@@ -21,6 +21,7 @@
 #include "Velkor/AlphaJuno/MKS50.h"
 #include "Velkor/JD800/JD800Module.h"
 #include "Velkor/JD990/JD990Module.h"
+#include "Velkor/JDXi/JDXiModule.h"
 #include "Velkor/JP8080/JP8080Module.h"
 #include "Velkor/JV1080/JV1080.h"
 #include "Velkor/JV80/JV80Module.h"
@@ -85,7 +86,7 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
       ZV_ABSENT("Drell", "M1"),
       ZV_ABSENT("Drell", "M1R"),
 
-      ZV_ABSENT("Velkor", "JDXi"),
+      ZV_VELKOR("JDXi", Velkor::JDXi::moduleTruss()),
       ZV_VELKOR("XP80", Velkor::XP80::Module::truss()),
       ZV_VELKOR("XP60", Velkor::XP60::Module::truss()),
       ZV_VELKOR("XP50", Velkor::XP50::Module::truss()),

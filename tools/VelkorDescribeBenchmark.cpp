@@ -18,6 +18,7 @@
 #include "Velkor/AlphaJuno/MKS50.h"
 #include "Velkor/JD800/JD800Module.h"
 #include "Velkor/JD990/JD990Module.h"
+#include "Velkor/JDXi/JDXiModule.h"
 #include "Velkor/JP8080/JP8080Module.h"
 #include "Velkor/JV1080/JV1080.h"
 #include "Velkor/JX8P/JX8P.h"
@@ -38,6 +39,7 @@ struct Model {
 // In the order of the application's provider list.
 // clang-format off
 constexpr Model models[] = {
+    {"JD-Xi", &Velkor::JDXi::moduleTruss},
     {"XP-80", &Velkor::XP80::Module::truss},   {"XP-60", &Velkor::XP60::Module::truss},
     {"XP-50", &Velkor::XP50::Module::truss},   {"XP-30", &Velkor::XP30::Module::truss},
     {"JV-2080", &Velkor::JV2080::Module::truss}, {"JV-1080", &Velkor::JV1080::Module::truss},
