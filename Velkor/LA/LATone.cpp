@@ -162,9 +162,10 @@ const zv::VelkorMultiPatchTrussWerk& laToneWerk() {
     for (const auto& entry : laToneMap()) trusses.push_back(entry.werk.truss());
     // A data set per part (296 bytes), or the whole tone in one: the 246 bytes alone (256), or
     // cut as the instrument's dumps are, 256 bytes a data set (266).
-    return laSysexWerk().compactMultiPatchWerk(
-        "Tone", laToneMap(),
-        {.start = laToneStart, .initURL = Rsrc::syx("d110-tone"), .valid = zv::MultiPatchTruss::fileDataCountBundle(trusses, {256, 266}, true)});
+    return laSysexWerk().compactMultiPatchWerk("Tone", laToneMap(),
+                                               {.start = laToneStart,
+                                                .initURL = Rsrc::syx("d110-tone"),
+                                                .valid = zv::MultiPatchTruss::fileDataCountBundle(trusses, {256, 266}, true)});
   }();
   return werk;
 }

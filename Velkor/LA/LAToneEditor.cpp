@@ -48,8 +48,8 @@ PatchController laMakePartialController() {
       LAEdConstraint::eq({"button", "amp", "space"}, LAEdConstraint::Attribute::trailing),
       LAEdConstraint::eq({"pitch", "space"}, LAEdConstraint::Attribute::bottom),
   };
-  return PatchController::patch(PatchControllerPrefix::index({tone}), std::nullopt, std::nullopt, std::move(builders),
-                                std::move(effects), std::move(layout));
+  return PatchController::patch(PatchControllerPrefix::index({tone}), std::nullopt, std::nullopt, std::move(builders), std::move(effects),
+                                std::move(layout));
 }
 
 /// Four copies of a section, copy n under [tone, n], "Tone 1" ... "Tone 4"; each fades while its

@@ -54,8 +54,8 @@ constexpr PanelItemRecord laPitchRow4[] = {
     {.label = "T4", .path = {pitch, env, zv::sp::time, i(3)}},
 };
 constexpr PanelItemRecord laPitchRow5[] = {
-    {.label = "L0", .path = {pitch, env, level, i(-1)}},  {.label = "L1", .path = {pitch, env, level, i(0)}},
-    {.label = "L2", .path = {pitch, env, level, i(1)}},   {.label = "Sus L", .path = {pitch, env, level, i(2)}},
+    {.label = "L0", .path = {pitch, env, level, i(-1)}},   {.label = "L1", .path = {pitch, env, level, i(0)}},
+    {.label = "L2", .path = {pitch, env, level, i(1)}},    {.label = "Sus L", .path = {pitch, env, level, i(2)}},
     {.label = "End L", .path = {pitch, env, level, i(3)}},
 };
 constexpr PanelItemRecord laPitchRow6[] = {
@@ -82,8 +82,8 @@ constexpr PanelItemRecord laFilterRow3[] = {
     {.label = "T5", .path = {filter, env, zv::sp::time, i(4)}},
 };
 constexpr PanelItemRecord laFilterRow4[] = {
-    {.label = "L1", .path = {filter, env, level, i(0)}},    {.label = "L2", .path = {filter, env, level, i(1)}},
-    {.label = "L3", .path = {filter, env, level, i(2)}},    {.label = "Sus L", .path = {filter, env, level, i(3)}},
+    {.label = "L1", .path = {filter, env, level, i(0)}},          {.label = "L2", .path = {filter, env, level, i(1)}},
+    {.label = "L3", .path = {filter, env, level, i(2)}},          {.label = "Sus L", .path = {filter, env, level, i(3)}},
     {.label = "Key→Env D", .path = {filter, env, depth, keyTrk}},
 };
 
@@ -106,10 +106,8 @@ constexpr PanelItemRecord laAmpRow3[] = {
     {.label = "T5", .path = {env, zv::sp::time, i(4)}},
 };
 constexpr PanelItemRecord laAmpRow4[] = {
-    {.label = "L1", .path = {env, level, i(0)}},
-    {.label = "L2", .path = {env, level, i(1)}},
-    {.label = "L3", .path = {env, level, i(2)}},
-    {.label = "Sus L", .path = {env, level, i(3)}},
+    {.label = "L1", .path = {env, level, i(0)}}, {.label = "L2", .path = {env, level, i(1)}},
+    {.label = "L3", .path = {env, level, i(2)}}, {.label = "Sus L", .path = {env, level, i(3)}},
     {.kind = LAKind::spacer, .width = 2},
 };
 
@@ -200,9 +198,8 @@ PatchController laMakePitchController() {
                                         laRow(laPitchRow4), laRow(laPitchRow5), laRow(laPitchRow6)};
   PatchControllerEffects effects{
       menu,
-      LAEffect::change([](const PatchControllerState& state, const PatchControllerControls&) {
-        return laOnStructureChange(state, &laWaveKindChanges);
-      }),
+      LAEffect::change(
+          [](const PatchControllerState& state, const PatchControllerControls&) { return laOnStructureChange(state, &laWaveKindChanges); }),
       LAEffect::basicControlChange({wave}),
       LAEffect::patchChange(SynthPath{wave}, LAEffect::ValueFn(&laPcmListChanges)),
       LAEffect::basicControlChange({pcm, wave}),
@@ -235,7 +232,8 @@ PatchController laPaletteForm(std::optional<PatchControllerPrefix> prefix, const
                               PatchControllerEffects effects) {
   using C = PatchControllerConstraint;
   return PatchController::patch(std::move(prefix), std::nullopt, std::nullopt,
-                                {LABuilder::panel("main", {}, 2, false, rows), LABuilder::panel("space", {}, std::nullopt, false, std::vector<std::vector<LAItem>>(1))},
+                                {LABuilder::panel("main", {}, 2, false, rows),
+                                 LABuilder::panel("space", {}, std::nullopt, false, std::vector<std::vector<LAItem>>(1))},
                                 std::move(effects), {C::grid({{{{"main", 1}}, 4}, {{{"space", 1}}, 1}})});
 }
 
@@ -318,8 +316,8 @@ const PatchController& laPitchController() {
 }
 
 const PatchController& laFilterController() {
-  static const PatchController page =
-      PatchController::patch(std::nullopt, 2, std::nullopt, {LABuilder::grid(std::nullopt, std::nullopt, false, laFilterRows())}, laFilterEffects());
+  static const PatchController page = PatchController::patch(
+      std::nullopt, 2, std::nullopt, {LABuilder::grid(std::nullopt, std::nullopt, false, laFilterRows())}, laFilterEffects());
   return page;
 }
 
