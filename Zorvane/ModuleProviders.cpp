@@ -26,6 +26,7 @@
 #include "Velkor/JV1080/JV1080.h"
 #include "Velkor/JV80/JV80Module.h"
 #include "Velkor/JX8P/JX8P.h"
+#include "Velkor/LA/LAKeyboard.h"
 #include "Velkor/XV/XVModule.h"
 #endif
 
@@ -101,9 +102,9 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
       ZV_VELKOR("JV880", Velkor::JV880::moduleTruss()),
       ZV_VELKOR("JV80", Velkor::JV80::moduleTruss()),
       ZV_ABSENT("Velkor", "D110"),
-      ZV_ABSENT("Velkor", "D10"),
-      ZV_ABSENT("Velkor", "D5"),
-      ZV_ABSENT("Velkor", "D20"),
+      ZV_VELKOR("D10", Velkor::D10::moduleTruss()),
+      ZV_VELKOR("D5", Velkor::D5::moduleTruss()),
+      ZV_VELKOR("D20", Velkor::D20::moduleTruss()),
       ZV_VELKOR("JD990", Velkor::JD990::moduleTruss()),
       ZV_ABSENT("Velkor", "D05"),
       ZV_ABSENT("Velkor", "D50"),

@@ -22,6 +22,7 @@
 #include "Velkor/JP8080/JP8080Module.h"
 #include "Velkor/JV1080/JV1080.h"
 #include "Velkor/JX8P/JX8P.h"
+#include "Velkor/LA/LAKeyboard.h"
 #include "Velkor/XV/XVModule.h"
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/BasicModuleTruss.h"
@@ -45,7 +46,9 @@ constexpr Model models[] = {
     {"JV-2080", &Velkor::JV2080::Module::truss}, {"JV-1080", &Velkor::JV1080::Module::truss},
     {"JV-1010", &Velkor::JV1010::Module::truss}, {"XV-5080", &Velkor::XV5080::moduleTruss},
     {"XV-5050", &Velkor::XV5050::moduleTruss},   {"XV-2020", &Velkor::XV2020::moduleTruss},
-    {"XV-3080", &Velkor::XV3080::moduleTruss},   {"JD-990", &Velkor::JD990::moduleTruss},
+    {"XV-3080", &Velkor::XV3080::moduleTruss},   {"D-10", &Velkor::D10::moduleTruss},
+    {"D-5", &Velkor::D5::moduleTruss},           {"D-20", &Velkor::D20::moduleTruss},
+    {"JD-990", &Velkor::JD990::moduleTruss},
     {"JP-8080", &Velkor::JP8080::moduleTruss},
     {"JD-800", &Velkor::JD800::moduleTruss},
     {"Alpha Juno-1", &Velkor::AlphaJuno::moduleTruss}, {"Alpha Juno-2", &Velkor::AlphaJuno2::moduleTruss},
