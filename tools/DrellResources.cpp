@@ -5,6 +5,9 @@
 //       one data dump (57 bytes)
 //   dw8k-voice-bank.syx  64 copies of that voice, each dump followed by the write request for its
 //       location (4,096 bytes)
+//   m1-global.syx        M1 global data of our own: equal temperament, no transpose, pedals on
+//       volume and data entry, and four playable drum kits of 30 keys from C2 up, each kit a
+//       different choice of the ROM drum sounds, spread across the stereo field (991 bytes)
 // Usage: drell-resources <folder>
 
 #include <filesystem>
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "Drell/DW8000/DW8000.h"
+#include "Drell/M1/M1.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 
@@ -66,6 +70,26 @@ zv::Bytes dw8kInitVoice() {
   return body;
 }
 
+zv::Bytes m1InitGlobal() {
+  using namespace zv::sp;
+  const auto& truss = *Drell::M1::m1GlobalTruss();
+  zv::Bytes body(Drell::M1::m1GlobalBodyCount, 0);
+  truss.setValue(body, {pedal, i(0)}, 5);
+  truss.setValue(body, {pedal, i(1)}, 9);
+  // Between outputs A and B: "5:5" in the middle, "7:3" to "3:7" around it.
+  constexpr int pans[] = {5, 3, 7, 5, 4, 6};
+  for (int kit = 0; kit < 4; ++kit) {
+    for (int k = 0; k < 30; ++k) {
+      const zv::SynthPath keyPath{rhythm, i(kit), key, i(k)};
+      // Sounds 1-44 are the ROM drums; each kit starts eleven sounds further on.
+      truss.setValue(body, keyPath + zv::SynthPath{number}, 1 + (k + 11 * kit) % 44);
+      truss.setValue(body, keyPath + zv::SynthPath{note}, 36 + k);
+      truss.setValue(body, keyPath + zv::SynthPath{zv::sp::pan}, pans[k % 6]);
+    }
+  }
+  return body;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,6 +101,7 @@ int main(int argc, char** argv) {
   const zv::Bytes voice = dw8kInitVoice();
   const bool written = writeDrellResource(folder / "dw8k-voice.syx", Drell::DW8K::voiceTruss()->fileData(voice)) &&
                        writeDrellResource(folder / "dw8k-voice-bank.syx",
-                                          Drell::DW8K::voiceBankTruss()->fileData(zv::BankBody(Drell::DW8K::voiceCount, voice)));
+                                          Drell::DW8K::voiceBankTruss()->fileData(zv::BankBody(Drell::DW8K::voiceCount, voice))) &&
+                       writeDrellResource(folder / "m1-global.syx", Drell::M1::m1GlobalTruss()->fileData(m1InitGlobal()));
   return written ? 0 : 1;
 }
