@@ -7,6 +7,9 @@
 #ifdef ZV_HAS_VELKOR
 #include "Velkor/Rsrc.h"
 #endif
+#ifdef ZV_HAS_DRELL
+#include "Drell/Rsrc.h"
+#endif
 
 namespace Zorvane {
 
@@ -18,6 +21,9 @@ void addLibraryImages() {
 #endif
 #ifdef ZV_HAS_VELKOR
   zv::ZVImageSelect::addImageSource(&Velkor::Rsrc::find);
+#endif
+#ifdef ZV_HAS_DRELL
+  zv::ZVImageSelect::addImageSource(&Drell::Rsrc::find);
 #endif
 }
 

@@ -29,6 +29,9 @@
 #include "Velkor/LA/LAKeyboard.h"
 #include "Velkor/XV/XVModule.h"
 #endif
+#ifdef ZV_HAS_DRELL
+#include "Drell/DW8000/DW8000.h"
+#endif
 
 namespace Zorvane {
 
@@ -51,6 +54,12 @@ using TrussRef = std::shared_ptr<const zv::BasicModuleTruss>;
 #define ZV_OMBERLY(model, accessorCall) ZV_ENTRY("Omberly", model, accessorCall)
 #else
 #define ZV_OMBERLY(model, accessorCall) ZV_ABSENT("Omberly", model)
+#endif
+
+#ifdef ZV_HAS_DRELL
+#define ZV_DRELL(model, accessorCall) ZV_ENTRY("Drell", model, accessorCall)
+#else
+#define ZV_DRELL(model, accessorCall) ZV_ABSENT("Drell", model)
 #endif
 
 #ifdef ZV_HAS_VELKOR
@@ -82,8 +91,8 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
       ZV_ABSENT("Drell", "Microdrell"),
       ZV_ABSENT("Drell", "Minilogue"),
       ZV_ABSENT("Drell", "Prophecy"),
-      ZV_ABSENT("Drell", "DW8K"),
-      ZV_ABSENT("Drell", "EX8K"),
+      ZV_DRELL("DW8K", Drell::DW8K::moduleTruss()),
+      ZV_DRELL("EX8K", Drell::EX8K::moduleTruss()),
       ZV_ABSENT("Drell", "M1"),
       ZV_ABSENT("Drell", "M1R"),
 

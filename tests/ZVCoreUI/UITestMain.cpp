@@ -4,6 +4,7 @@
 #include <QFont>
 #include <cstdlib>
 
+#include "Drell/Rsrc.h"
 #include "Omberly/Rsrc.h"
 #include "Velkor/Rsrc.h"
 #include "ZVCore/UI/Animation.h"
@@ -22,5 +23,6 @@ int main(int argc, char** argv) {
   // The instrument pages show their libraries' drawings, as in the program.
   zv::ZVImageSelect::addImageSource(&Omberly::Rsrc::find);
   zv::ZVImageSelect::addImageSource(&Velkor::Rsrc::find);
+  zv::ZVImageSelect::addImageSource(&Drell::Rsrc::find);
   return RUN_ALL_TESTS();
 }
