@@ -8,8 +8,9 @@
 //   and the JD-800's, JV-80's and XV family's initial data, and the Alpha Juno's tones and wave
 //   pictures (VelkorResourcesAlphaJuno.cpp)
 //   the JX-8P's initial tone and bank (VelkorResourcesJX8P.cpp)
-//   the JP-8080's initial voice (VelkorResourcesJP8080.cpp)
+//   the JP-8080's initial voice and performance (VelkorResourcesJP8080.cpp)
 //   the D-50 family's output mode and structure pictures (VelkorResourcesD50.cpp)
+//   the LA keyboards' initial system settings (VelkorResourcesLA.cpp)
 // Usage: velkor-resources <folder>
 
 #include <filesystem>
@@ -27,6 +28,7 @@
 #include "VelkorResourcesJV1080.h"
 #include "VelkorResourcesJV80.h"
 #include "VelkorResourcesJX8P.h"
+#include "VelkorResourcesLA.h"
 #include "VelkorResourcesXV.h"
 
 namespace {
@@ -71,5 +73,6 @@ int main(int argc, char** argv) {
   if (!writeJX8PResources(folder)) return 1;
   if (!writeJP8080Resources(folder)) return 1;
   if (!writeD50Resources(folder)) return 1;
+  if (!writeLAResources(folder)) return 1;
   return 0;
 }

@@ -1,8 +1,14 @@
-// The JP-8080's initial voice among the Velkor library's files, every value inside its span:
+// The JP-8080's initial voice and performance among the Velkor library's files, every value
+// inside its span:
 //   jp8080-voice.syx  "Init Voice": two saws in tune at an even balance, the
 //       low-pass filter open, a full sustain and a short release, every centred value and
 //       every morph amount at its middle, no effects, bend 2; one message at 00 00 40 00 for
 //       device 16 (260 bytes)
+//   jp8080-perf.syx  "Init Perf": the init voice in both parts, each part playing the voice in
+//       the performance, upper on channel 1 and lower on channel 2, untransposed; single key
+//       mode split at C4, tempo 120, arpeggio and trigger off, the voice modulator off at level
+//       100 with its twelve bands at their middle, every centred value at its middle; six
+//       messages from 01 00 00 00 for device 16 (662 bytes)
 
 #include "VelkorResourcesJP8080.h"
 
@@ -11,7 +17,9 @@
 
 #include "Velkor/JP8080/JP8080.h"
 #include "VelkorResourceFile.h"
+#include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/VelkorMultiPatchTrussWerk.h"
 #include "ZVAPI/VelkorSinglePatchTrussWerk.h"
 
 namespace {
@@ -39,8 +47,38 @@ zv::Bytes jp8080InitVoice() {
   return body;
 }
 
+zv::MultiBody jp8080InitPerf() {
+  using namespace zv::sp;
+  const auto& werk = Velkor::JP8080::jp8080PerfWerk();
+  const auto& truss = *werk.truss();
+  zv::MultiBody body;
+  for (const auto& entry : werk.map()) {
+    const auto& block = *entry.werk.truss();
+    if (entry.werk.truss() == Velkor::JP8080::jp8080VoiceWerk().truss()) {
+      body[entry.path] = jp8080InitVoice();
+      continue;
+    }
+    zv::Bytes bytes = block.blankBody();
+    for (const auto& [path, parm] : block.parms) {
+      const auto range = parm.span.range();
+      const int centre = -parm.span.dispOff();
+      block.setValue(bytes, path, centre > range.lo && centre <= range.hi ? centre : range.lo);
+    }
+    body[entry.path] = bytes;
+  }
+  const std::vector<std::pair<zv::SynthPath, int>> values{
+      {{common, split, pt}, 60},  {{common, trigger, src, note}, 128}, {{common, tempo}, 120},
+      {{voice, mod, level}, 100}, {{part, i(1), channel}, 1},
+  };
+  for (const auto& [path, value] : values) truss.setValue(body, path, value);
+  for (int band = 0; band < 12; ++band) truss.setValue(body, {voice, mod, character, i(band)}, 64);
+  truss.setName(body, "Init Perf");
+  return body;
+}
+
 }  // namespace
 
 bool writeJP8080Resources(const std::filesystem::path& folder) {
-  return writeVelkorResource(folder / "jp8080-voice.syx", Velkor::JP8080::jp8080VoiceWerk().truss()->fileData(jp8080InitVoice()));
+  return writeVelkorResource(folder / "jp8080-voice.syx", Velkor::JP8080::jp8080VoiceWerk().truss()->fileData(jp8080InitVoice())) &&
+         writeVelkorResource(folder / "jp8080-perf.syx", Velkor::JP8080::jp8080PerfWerk().truss()->fileData(jp8080InitPerf()));
 }

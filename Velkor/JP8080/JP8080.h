@@ -1,6 +1,7 @@
 #pragma once
 
-// The JP-8080's framing, its voice and voice bank, and the lists its later descriptions share.
+// The JP-8080's framing, its voice and voice bank, its performance and performance bank, its
+// global settings, and the lists its later descriptions share.
 // Every value is built once, on first use, and shared; any thread may read it.
 
 #include <array>
@@ -13,11 +14,14 @@
 
 namespace zv {
 struct Parms;
+struct ParmSpan;
 struct PackIso;
 struct VelkorSysexTrussWerk;
 struct ValidBundle;
 class VelkorSinglePatchTrussWerk;
 class VelkorSingleBankTrussWerk;
+class VelkorMultiPatchTrussWerk;
+class VelkorMultiBankTrussWerk;
 template <class A, class B>
 struct Iso;
 }  // namespace zv
@@ -65,5 +69,48 @@ zv::VelkorAddress jp8080VoiceSlotOffset(std::uint8_t slot);
 std::uint8_t jp8080VoiceSlotIndex(zv::VelkorAddress address);
 bool jp8080VoiceBankSizeValid(int count);
 const zv::VelkorSingleBankTrussWerk& jp8080VoiceBankWerk();
+
+// ---- Performance ----
+
+/// Six blocks, one message each; and the instrument's dump, each part voice in two messages.
+inline constexpr int jp8080PerfFileSize = 662;
+inline constexpr int jp8080PerfDumpSize = 686;
+
+const zv::Parms& jp8080PerfCommonParms();
+const zv::Parms& jp8080VoiceModParms();
+const zv::Parms& jp8080PerfPartParms();
+const zv::VelkorSinglePatchTrussWerk& jp8080PerfCommonWerk();
+const zv::VelkorSinglePatchTrussWerk& jp8080VoiceModWerk();
+const zv::VelkorSinglePatchTrussWerk& jp8080PerfPartWerk();
+/// `common`, `voice/mod`, `part/0`, `part/1`, `patch/0`, `patch/1` from 01 00 00 00; any split
+/// of the messages reads.
+const zv::VelkorMultiPatchTrussWerk& jp8080PerfWerk();
+
+const std::vector<std::string>& jp8080ArpPatternOptions();
+const std::vector<std::string>& jp8080EnsembleTypeOptions();
+const std::vector<std::string>& jp8080VoiceModCtrlOptions();
+const std::vector<std::string>& jp8080DelaySyncOptions();
+const std::vector<std::string>& jp8080LfoSyncOptions();
+const std::vector<std::string>& jp8080ChorusSyncOptions();
+/// 0-15 shown as channels 1-16, 16 "Off".
+const zv::ParmSpan& jp8080PartChannelSpan();
+
+// ---- Performance bank ----
+
+inline constexpr int jp8080PerfBankCount = 64;
+
+/// Slot n at 03 nn 00 00.
+zv::VelkorAddress jp8080PerfSlotOffset(std::uint8_t slot);
+/// The second address byte; no slot (past the bank) for an address outside 03 xx xx xx.
+std::uint8_t jp8080PerfSlotIndex(zv::VelkorAddress address);
+const zv::VelkorMultiBankTrussWerk& jp8080PerfBankWerk();
+
+// ---- Global ----
+
+/// `param`, `motion` and `rcv` from 00 00 00 00.
+const zv::VelkorSinglePatchTrussWerk& jp8080GlobalParamWerk();
+const zv::VelkorSinglePatchTrussWerk& jp8080GlobalMotionWerk();
+const zv::VelkorSinglePatchTrussWerk& jp8080GlobalTxRxWerk();
+const zv::VelkorMultiPatchTrussWerk& jp8080GlobalWerk();
 
 }  // namespace Velkor::JP8080

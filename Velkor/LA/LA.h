@@ -1,0 +1,161 @@
+#pragma once
+
+// The LA family's data (the D-110 sound module and the D-10, D-20 and D-5 keyboards share one
+// address map): the framing, the system areas, the timbres, the patches and their banks. Every
+// value is built once, on first use, and shared; any thread may read it.
+//
+// Only light headers here: the parameter tables include this one and must stay cheap to compile.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ZVAPI/Bytes.h"
+#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/ToMidiFn.h"
+#include "ZVAPI/VelkorAddress.h"
+
+namespace zv {
+struct Parms;
+struct VelkorSysexTrussWerk;
+class VelkorSinglePatchTrussWerk;
+class VelkorSingleBankTrussWerk;
+class VelkorMultiPatchTrussWerk;
+class VelkorMultiBankTrussWerk;
+template <class A, class B>
+struct Iso;
+}  // namespace zv
+
+namespace Velkor::LA {
+
+// ---- Framing and address map ----
+
+/// Model id 16, three address bytes: F0 41 dev 16 12, address, data, checksum, F7; requests
+/// with 11 and three size bytes. The device byte is the editor's [deviceId] (16 without one);
+/// files always carry 16. Every LA werk is made from this one.
+const zv::VelkorSysexTrussWerk& laSysexWerk();
+
+inline constexpr zv::VelkorAddress laTimbreStart{0x030000};
+inline constexpr zv::VelkorAddress laKeyboardPatchStart{0x030400};
+inline constexpr zv::VelkorAddress laTimbreMemoryStart{0x050000};
+inline constexpr zv::VelkorAddress d110PatchMemoryStart{0x060000};
+inline constexpr zv::VelkorAddress laKeyboardPatchMemoryStart{0x070000};
+inline constexpr zv::VelkorAddress laSystemStart{0x100000};
+/// The D-110 patch's common block lies in the system area, after the master tune.
+inline constexpr zv::VelkorAddress d110PatchCommonStart{0x100001};
+/// The eight temporary timbres lie 10 hex apart.
+inline constexpr zv::VelkorAddress laTimbreStride{0x10};
+
+// ---- Option texts ----
+
+inline constexpr std::array<std::string_view, 8> laReverbTypeTexts{"Room 1", "Room 2",      "Hall 1",      "Hall 2",
+                                                                   "Plate",  "Tap Delay 1", "Tap Delay 2", "Tap Delay 3"};
+/// Values 0-15 are channels 1-16; 16 receives nothing.
+inline constexpr std::array<std::string_view, 17> laChannelTexts{"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",
+                                                                 "10", "11", "12", "13", "14", "15", "16", "Off"};
+inline constexpr std::array<std::string_view, 4> laToneGroupTexts{"A", "B", "Int", "Rhythm"};
+// clang-format off
+inline constexpr std::array<std::string_view, 64> laToneNumberTexts{
+    "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10", "11", "12", "13", "14", "15", "16",
+    "17", "18", "19", "20", "21", "22", "23", "24", "25", "26", "27", "28", "29", "30", "31", "32",
+    "33", "34", "35", "36", "37", "38", "39", "40", "41", "42", "43", "44", "45", "46", "47", "48",
+    "49", "50", "51", "52", "53", "54", "55", "56", "57", "58", "59", "60", "61", "62", "63", "64"};
+// clang-format on
+inline constexpr std::array<std::string_view, 4> laAssignModeTexts{"Poly 1", "Poly 2", "Poly 3", "Poly 4"};
+/// The D-110's outputs: 0 and 1 both go to the mix.
+inline constexpr std::array<std::string_view, 8> d110OutAssignTexts{"Mix",     "Mix",     "Multi 1", "Multi 2",
+                                                                    "Multi 3", "Multi 4", "Multi 5", "Multi 6"};
+inline constexpr std::array<std::string_view, 3> laKeyModeTexts{"Whole", "Dual", "Split"};
+
+// ---- Value texts ----
+
+/// The master tune in Hz, one decimal: 0 is 427.4, 64 is 440.0, 127 is 452.6.
+const zv::Iso<float, float>& laMasterTuneIso();
+/// Key range notes: "C-1" for 0, "C4" for 60.
+const zv::Iso<float, std::string>& laKeyNoteIso();
+/// The keyboard patch's split point: "C2" for 0.
+const zv::Iso<float, std::string>& laSplitNoteIso();
+
+// ---- System ----
+
+/// The settings the keyboards' system and the D-110 share (22): master tune, reverb, and each
+/// part's partial reserve and channel.
+const zv::Parms& laSystemParms();
+/// The keyboards' system (39): `laSystemParms`, then each part's level and pan. Bytes 22-32
+/// carry nothing here.
+const zv::Parms& laKeyboardSystemParms();
+/// The keyboards' 50 system bytes at 10 00 00; initial data "d10-system".
+const zv::VelkorSinglePatchTrussWerk& laSystemWerk();
+/// The D-110's master tune alone: the rest of its system area belongs to its patch.
+const zv::VelkorSinglePatchTrussWerk& d110SystemWerk();
+
+// ---- Timbres ----
+
+/// The keyboards' 8-byte timbre (7).
+const zv::Parms& laTimbreParms();
+/// The D-110's 16-byte timbre (11): the keyboards' with output level, pan and key range.
+const zv::Parms& d110TimbreParms();
+const zv::VelkorSinglePatchTrussWerk& laTimbreWerk();
+const zv::VelkorSinglePatchTrussWerk& d110TimbreWerk();
+
+inline constexpr int laTimbreBankCount = 128;
+/// Slot n at 8 × n from 05 00 00.
+zv::VelkorAddress laTimbreSlotOffset(std::uint8_t slot);
+/// The slot of a message's whole address: 0 below the memory, 255 (no slot) past slot 255.
+std::uint8_t laTimbreSlotIndex(zv::VelkorAddress address);
+/// The 128 keyboard timbres of the timbre memory; reads the instrument's own dump too.
+const zv::VelkorSingleBankTrussWerk& laTimbreBankWerk();
+
+// ---- Keyboard patch ----
+
+/// The keyboards' 38-byte patch (21); the name in bytes 21-36.
+const zv::Parms& laKeyboardPatchParms();
+const zv::VelkorSinglePatchTrussWerk& laKeyboardPatchWerk();
+
+inline constexpr int laKeyboardPatchBankCount = 128;
+/// Slot n at 38 × n from 07 00 00.
+zv::VelkorAddress laKeyboardPatchSlotOffset(std::uint8_t slot);
+/// The slot of a message's whole address: 0 below the memory, 255 (no slot) past slot 255.
+std::uint8_t laKeyboardPatchSlotIndex(zv::VelkorAddress address);
+const zv::VelkorSingleBankTrussWerk& laKeyboardPatchBankWerk();
+
+// ---- D-110 patch ----
+
+/// The patch's settings in the system area (21): `laSystemParms` without the master tune, one
+/// byte lower. The name in bytes 22-31.
+const zv::Parms& d110PatchCommonParms();
+const zv::VelkorSinglePatchTrussWerk& d110PatchCommonWerk();
+/// The temporary patch: parts 1-8 at 03 00 00 + 10 hex × n, the rhythm part at 03 01 00 and
+/// [common] at 10 00 01. Each data set is read at its own address, so a missing one leaves
+/// its part initial and moves no other.
+const zv::VelkorMultiPatchTrussWerk& d110PatchWerk();
+
+/// A patch as it lies in the patch memory (118), 128 bytes; the name in bytes 0-9.
+const zv::Parms& d110MemPatchParms();
+const zv::VelkorSinglePatchTrussWerk& d110MemPatchWerk();
+
+/// The paths the two layouts share outside the timbres: reverb, and each part's reserve and
+/// channel (at [common] in the temporary patch, at the top in memory).
+const std::vector<zv::SynthPath>& d110PatchSettingsPaths();
+/// The timbre values the memory keeps of parts 1-8.
+const std::vector<zv::SynthPath>& d110PatchTimbrePaths();
+
+/// The temporary patch in the memory layout. What the temporary patch has no value for keeps
+/// the memory's initial value (a part's balance); no name, or a blank one, becomes "?".
+zv::Bytes patchToMemPatch(const zv::MultiBody& patch);
+/// The memory layout as a temporary patch; the rhythm part but its output level and the
+/// values the temporary patch has no place for come from its initial body.
+zv::MultiBody memPatchToPatch(const zv::Bytes& memPatch);
+
+inline constexpr int d110PatchBankCount = 64;
+/// Slot n at 01 00 × n from 06 00 00.
+zv::VelkorAddress d110PatchSlotOffset(std::uint8_t slot);
+/// The slot of a message's whole address: its middle digit.
+std::uint8_t d110PatchSlotIndex(zv::VelkorAddress address);
+/// The 64 patches of the patch memory, written in the memory layout. Reads the memory in any
+/// data-set size, and 64 temporary-patch files (ten data sets each) one after the other.
+const zv::VelkorMultiBankTrussWerk& d110PatchBankWerk();
+
+}  // namespace Velkor::LA

@@ -1,0 +1,79 @@
+// The LA timbres: the keyboards' 8 bytes, the D-110's 16 (a part of its patch), and the
+// keyboards' timbre memory of 128 at 05 00 00.
+
+#include <cstdint>
+
+#include "Velkor/LA/LA.h"
+#include "ZVAPI/Parm.h"
+#include "ZVAPI/VelkorWerkFactories.h"
+
+namespace Velkor::LA {
+
+namespace {
+
+using namespace zv::sp;
+using zv::ParmRecord;
+
+constexpr ParmRecord laTimbreRecords[] = {
+    {.path = {tone, group}, .b = 0, .span = zv::optsRecord(laToneGroupTexts)},
+    {.path = {tone, number}, .b = 1, .span = zv::optsRecord(laToneNumberTexts)},
+    {.path = {tune}, .b = 2, .span = zv::maxRecord(48, -24)},
+    {.path = {fine}, .b = 3, .span = zv::maxRecord(100, -50)},
+    {.path = {bend}, .b = 4, .span = zv::maxRecord(24)},
+    {.path = {assign, mode}, .b = 5, .span = zv::optsRecord(laAssignModeTexts)},
+};
+constexpr ParmRecord laTimbreOut[] = {{.path = {out, assign}, .b = 6, .span = zv::maxRecord(1)}};
+constexpr ParmRecord d110TimbreTail[] = {
+    {.path = {out, assign}, .b = 6, .span = zv::optsRecord(d110OutAssignTexts)},
+    {.path = {out, level}, .b = 8, .span = zv::maxRecord(100)},
+    {.path = {pan}, .b = 9, .span = zv::maxRecord(14, -7)},
+    {.path = {key, lo}, .b = 10, .span = zv::isoSRecord(&laKeyNoteIso, 127)},
+    {.path = {key, hi}, .b = 11, .span = zv::isoSRecord(&laKeyNoteIso, 127)},
+};
+
+constexpr int laTimbreSize = 8;
+
+}  // namespace
+
+const zv::Parms& laTimbreParms() {
+  static const zv::Parms list = zv::parmsFromRecords(laTimbreRecords) << zv::parmsFromRecords(laTimbreOut);
+  return list;
+}
+
+const zv::Parms& d110TimbreParms() {
+  static const zv::Parms list = zv::parmsFromRecords(laTimbreRecords) << zv::parmsFromRecords(d110TimbreTail);
+  return list;
+}
+
+const zv::VelkorSinglePatchTrussWerk& laTimbreWerk() {
+  static const zv::VelkorSinglePatchTrussWerk werk = laSysexWerk().singlePatchWerk(
+      "Timbre", laTimbreParms(), {.size = zv::VelkorAddress(0x08), .start = laTimbreStart, .defaultName = "Timbre"});
+  return werk;
+}
+
+const zv::VelkorSinglePatchTrussWerk& d110TimbreWerk() {
+  static const zv::VelkorSinglePatchTrussWerk werk = laSysexWerk().singlePatchWerk(
+      "Timbre", d110TimbreParms(), {.size = zv::VelkorAddress(0x10), .start = laTimbreStart});
+  return werk;
+}
+
+zv::VelkorAddress laTimbreSlotOffset(std::uint8_t slot) { return zv::VelkorAddress::fromInt(laTimbreSize) * slot; }
+
+std::uint8_t laTimbreSlotIndex(zv::VelkorAddress address) {
+  if (address < laTimbreMemoryStart) return 0;
+  const int slot = (address - laTimbreMemoryStart) / zv::VelkorAddress::fromInt(laTimbreSize);
+  // Far past the memory the number would wrap round into a real slot.
+  return static_cast<std::uint8_t>(slot > 255 ? 255 : slot);
+}
+
+const zv::VelkorSingleBankTrussWerk& laTimbreBankWerk() {
+  // One data set per timbre (128 × 18), or the memory's 1024 bytes as 4 data sets of 256.
+  static const zv::VelkorSingleBankTrussWerk werk = laSysexWerk().compactSingleBankWerk(
+      laTimbreWerk(), laTimbreBankCount,
+      {.start = laTimbreMemoryStart,
+       .iso = zv::VelkorOffsetAddressIso{&laTimbreSlotOffset, &laTimbreSlotIndex},
+       .valid = zv::ValidBundle::sizes({2304, 1064})});
+  return werk;
+}
+
+}  // namespace Velkor::LA
