@@ -10,7 +10,8 @@
 //   the JX-8P's initial tone and bank (VelkorResourcesJX8P.cpp)
 //   the JP-8080's initial voice and performance (VelkorResourcesJP8080.cpp)
 //   the D-50 family's output mode and structure pictures (VelkorResourcesD50.cpp)
-//   the LA keyboards' initial system settings (VelkorResourcesLA.cpp)
+//   the LA keyboards' initial system settings, the LA initial tone and structure pictures
+//   (VelkorResourcesLA.cpp)
 // Usage: velkor-resources <folder>
 
 #include <filesystem>

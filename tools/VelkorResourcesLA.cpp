@@ -3,12 +3,23 @@
 //       and level 5; parts 1-8 on channels 2-9 with 3 partials reserved each, the rhythm part
 //       on channel 10 with 8; every part at level 100 and centred; one data set at 10 00 00
 //       for device 16 (60 bytes)
+//   d110-tone.syx  a tone: "Warm Saws", two detuned saw partials (1 and 2) through a gently
+//       opening filter, partials 3 and 4 switched off; five data sets at 04 00 00 (296 bytes)
+//   d10-struct_1.png ... d10-struct_13.png  the structures, at the size of their selects
+//       (160 x 60): the structure's number and the pair's two partials, each an "S"
+//       (synthesizer) or "P" (PCM) box by the rule the editor follows, joined to the output
 
 #include "VelkorResourcesLA.h"
 
+#include <iostream>
+#include <string>
+
+#include "PngSketch.h"
 #include "Velkor/LA/LA.h"
 #include "VelkorResourceFile.h"
+#include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/VelkorMultiPatchTrussWerk.h"
 #include "ZVAPI/VelkorSinglePatchTrussWerk.h"
 
 namespace {
@@ -33,8 +44,88 @@ zv::Bytes laInitSystem() {
   return body;
 }
 
+/// One partial of the initial tone: a saw at concert pitch, `fineTune` off centre.
+void laInitPartial(const zv::MultiPatchTruss& truss, zv::MultiBody& body, int n, int fineTune) {
+  using namespace zv::sp;
+  const zv::SynthPath at{tone, i(n)};
+  const auto set = [&](const zv::SynthPath& path, int value) { truss.setValue(body, at + path, value); };
+  set({coarse}, 36);
+  set({fine}, fineTune);
+  set({pitch, keyTrk}, 11);
+  set({bend}, 1);
+  set({wave}, 1);
+  set({pw, velo}, 7);
+  for (int k = -1; k < 4; ++k) set({pitch, env, level, i(k)}, 50);
+  set({pitch, lfo, rate}, 55);
+  set({pitch, lfo, mod, sens}, 40);
+  set({cutoff}, 45);
+  set({reson}, 6);
+  set({filter, keyTrk}, 7);
+  set({filter, bias, pt}, 64);
+  set({filter, bias, level}, 7);
+  set({filter, env, depth}, 45);
+  set({filter, env, velo}, 40);
+  const int filterTimes[] = {25, 50, 60, 50, 45};
+  const int filterLevels[] = {100, 70, 55, 40};
+  for (int k = 0; k < 5; ++k) set({filter, env, zv::sp::time, i(k)}, filterTimes[k]);
+  for (int k = 0; k < 4; ++k) set({filter, env, level, i(k)}, filterLevels[k]);
+  set({amp, level}, 90);
+  set({amp, velo, sens}, 65);
+  set({amp, bias, pt, i(0)}, 64);
+  set({amp, bias, level, i(0)}, 12);
+  set({amp, bias, pt, i(1)}, 0);
+  set({amp, bias, level, i(1)}, 12);
+  const int ampTimes[] = {5, 40, 50, 60, 40};
+  const int ampLevels[] = {100, 90, 85, 80};
+  for (int k = 0; k < 5; ++k) set({amp, env, zv::sp::time, i(k)}, ampTimes[k]);
+  for (int k = 0; k < 4; ++k) set({amp, env, level, i(k)}, ampLevels[k]);
+}
+
+zv::Bytes laInitToneFile() {
+  using namespace zv::sp;
+  const auto& truss = *Velkor::LA::laToneWerk().truss();
+  zv::MultiBody body = truss.core.initBodyData;
+  truss.setName(body, "Warm Saws");
+  truss.setValue(body, {common, structure, i(0)}, 0);
+  truss.setValue(body, {common, structure, i(1)}, 0);
+  truss.setValue(body, {common, tone, i(0), on}, 1);
+  truss.setValue(body, {common, tone, i(1), on}, 1);
+  truss.setValue(body, {common, env, sustain}, 0);
+  for (int n = 0; n < 4; ++n) laInitPartial(truss, body, n, n % 2 == 0 ? 46 : 54);
+  return truss.fileData(body);
+}
+
+zv::Bytes laStructurePicture(int structure) {
+  PngSketch::Canvas canvas(160, 60);
+  canvas.rect(0, 0, 160, 60);
+  const std::string number = std::to_string(structure + 1);
+  canvas.text(number, 26 - PngSketch::Canvas::textWidth(number, 5) / 2, 18, 5);
+  for (int k = 0; k < 2; ++k) {
+    const int left = 58 + 44 * k;
+    canvas.rect(left, 10, 30, 24);
+    canvas.text(Velkor::LA::laIsPcmPartial(structure, k) ? "P" : "S", left + 11, 15, 3);
+    // Each partial down to the line both join on the way out.
+    canvas.line(left + 15, 34, left + 15, 48);
+  }
+  canvas.line(73, 48, 148, 48);
+  canvas.line(148, 48, 148, 22);
+  canvas.line(148, 22, 143, 27);
+  canvas.line(148, 22, 153, 27);
+  return PngSketch::png(canvas);
+}
+
 }  // namespace
 
 bool writeLAResources(const std::filesystem::path& folder) {
-  return writeVelkorResource(folder / "d10-system.syx", Velkor::LA::laSystemWerk().truss()->fileData(laInitSystem()));
+  if (!writeVelkorResource(folder / "d10-system.syx", Velkor::LA::laSystemWerk().truss()->fileData(laInitSystem()))) return false;
+  if (!writeVelkorResource(folder / "d110-tone.syx", laInitToneFile())) return false;
+  const auto& names = Velkor::LA::laStructureImages();
+  for (int n = 0; n < static_cast<int>(names.size()); ++n) {
+    const auto path = folder / names[static_cast<std::size_t>(n)];
+    if (!writeVelkorResource(path, laStructurePicture(n))) {
+      std::cerr << "could not write " << path << "\n";
+      return false;
+    }
+  }
+  return true;
 }

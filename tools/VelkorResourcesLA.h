@@ -2,6 +2,6 @@
 
 #include <filesystem>
 
-/// Writes the LA keyboards' initial system settings into the folder; false when it cannot be
-/// written.
+/// Writes the LA keyboards' initial system settings, the initial tone and the structure
+/// pictures into the folder; false when one cannot be written.
 bool writeLAResources(const std::filesystem::path& folder);

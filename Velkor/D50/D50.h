@@ -65,8 +65,7 @@ const TextIso& d50CoarseNoteIso();
 
 // ---- Option lists ----
 
-/// The 128 bias points: "<A1" ... "<C7" (0-63), then ">A1" ... ">C7".
-const OptionMap& d50BiasPointOptions();
+// The bias points and key follow steps are the LA family's too (Velkor/PartialLists.h).
 /// "Basic Ch", then "1" ... "16".
 const OptionMap& d50MidiSendOptions();
 /// "Off", then "1" ... "16".

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "Velkor/D50/D50.h"
+#include "Velkor/PartialLists.h"
 #include "Velkor/VelkorRsrcFolder.h"
 #include "ZVAPI/Parm.h"
 
@@ -42,10 +43,6 @@ constexpr std::string_view d50HighQs[] = {"0.3", "0.5", "0.7", "1.0", "1.4", "2.
 constexpr std::string_view d50ChorusTypes[] = {"Chorus 1", "Chorus 2", "Flanger 1", "Flanger 2", "Feedback Chorus",
                                                "Tremolo", "Chorus Tremolo", "Dimension"};
 
-// The pitch key follow offers two more steps than the filter's: the same 15, then "s1", "s2".
-constexpr std::string_view d50PitchKeyfollows[] = {"-1", "-1/2", "-1/4", "0", "1/8", "1/4", "3/8", "1/2", "5/8",
-                                                   "3/4", "7/8", "1", "5/4", "3/2", "2", "s1", "s2"};
-constexpr std::span<const std::string_view> d50FilterKeyfollows{d50PitchKeyfollows, 15};
 constexpr std::string_view d50PitchLfoModes[] = {"Off", "(+)", "(-)", "A&L"};
 constexpr std::string_view d50PitchEnvModes[] = {"Off", "(+)", "(-)"};
 constexpr std::string_view d50BendModes[] = {"Off", "Keyfollow", "Normal"};
@@ -136,7 +133,7 @@ constexpr ParmRecord d50ToneTail[] = {
 constexpr ParmRecord d50PartialHead[] = {
     {.path = {coarse}, .b = 0, .span = d50NoteRecord(&d50CoarseNoteIso)},
     {.path = {fine}, .b = 1, .span = d50Bipolar50},
-    {.path = {pitch, keyTrk}, .b = 2, .span = zv::optsRecord(d50PitchKeyfollows)},
+    {.path = {pitch, keyTrk}, .b = 2, .span = zv::optsRecord(partialPitchKeyFollowTexts)},
     {.path = {pitch, lfo, mode}, .b = 3, .span = zv::optsRecord(d50PitchLfoModes)},
     {.path = {pitch, env, mode}, .b = 4, .span = zv::optsRecord(d50PitchEnvModes)},
     {.path = {bend, mode}, .b = 5, .span = zv::optsRecord(d50BendModes)},
@@ -149,7 +146,7 @@ constexpr ParmRecord d50PartialHead[] = {
     {.path = {pw, aftertouch}, .b = 12, .span = d50Bipolar7},
     {.path = {filter, cutoff}, .b = 13, .span = d50Hundred},
     {.path = {filter, reson}, .b = 14, .span = zv::maxRecord(30)},
-    {.path = {filter, keyTrk}, .b = 15, .span = zv::optsRecord(d50FilterKeyfollows)},
+    {.path = {filter, keyTrk}, .b = 15, .span = zv::optsRecord(partialFilterKeyFollowTexts)},
     {.path = {filter, bias, pt}, .b = 16, .span = d50LaterList},
     {.path = {filter, bias, level}, .b = 17, .span = d50Bipolar7},
 };
@@ -200,7 +197,7 @@ zv::Parms d50WithLaterLists(zv::Parms list) {
     if (path == zv::SynthPath{midi, pgmChange}) p.span = zv::ParmSpan::options(d50PgmChangeOptions());
     if (path == zv::SynthPath{pcm, wave}) p.span = zv::ParmSpan::options(d50PcmWaveOptions());
     if (path == zv::SynthPath{filter, bias, pt} || path == zv::SynthPath{amp, bias, pt}) {
-      p.span = zv::ParmSpan::options(d50BiasPointOptions());
+      p.span = zv::ParmSpan::options(partialBiasPointOptions());
     }
   }
   return list;

@@ -38,8 +38,6 @@ constexpr std::array<std::string_view, 100> d50PcmWaves = {
 };
 // clang-format on
 
-constexpr std::array<std::string_view, 12> d50BiasNotes = {"A", "A#", "B", "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#"};
-
 /// `first`, then the decimal texts 1 ... count.
 zv::OptionMap d50NumberedOptions(std::string_view first, int count) {
   std::vector<std::string> texts{std::string(first)};
@@ -81,19 +79,6 @@ const TextIso& d50SplitNoteIso() {
 const TextIso& d50CoarseNoteIso() {
   static const TextIso iso = d50Miso::noteName("C1");
   return iso;
-}
-
-const OptionMap& d50BiasPointOptions() {
-  static const OptionMap options = [] {
-    std::vector<std::string> texts;
-    for (const char* side : {"<", ">"}) {
-      for (int i = 0; i < 64; ++i) {
-        texts.push_back(side + std::string(d50BiasNotes[static_cast<std::size_t>(i % 12)]) + std::to_string((i + 9) / 12 + 1));
-      }
-    }
-    return zv::ParmSpan::makeOptions(texts);
-  }();
-  return options;
 }
 
 const OptionMap& d50MidiSendOptions() {

@@ -1,13 +1,16 @@
 #pragma once
 
 // The LA family's data (the D-110 sound module and the D-10, D-20 and D-5 keyboards share one
-// address map): the framing, the system areas, the timbres, the patches and their banks. Every
-// value is built once, on first use, and shared; any thread may read it.
+// address map): the framing, the system areas, the timbres, the patches, the tones and their
+// banks, and the PCM waves and structures. Every value is built once, on first use, and shared;
+// any thread may read it.
 //
 // Only light headers here: the parameter tables include this one and must stay cheap to compile.
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +27,9 @@ class VelkorSinglePatchTrussWerk;
 class VelkorSingleBankTrussWerk;
 class VelkorMultiPatchTrussWerk;
 class VelkorMultiBankTrussWerk;
+class AnyVelkorSysexTrussWerk;
+template <class Werk>
+struct VelkorAddressMapEntry;
 template <class A, class B>
 struct Iso;
 }  // namespace zv
@@ -157,5 +163,54 @@ std::uint8_t d110PatchSlotIndex(zv::VelkorAddress address);
 /// The 64 patches of the patch memory, written in the memory layout. Reads the memory in any
 /// data-set size, and 64 temporary-patch files (ten data sets each) one after the other.
 const zv::VelkorMultiBankTrussWerk& d110PatchBankWerk();
+
+// ---- PCM waves and structures ----
+
+/// The 13 structure pictures, "d10-struct_1.png" ... "d10-struct_13.png": structure value v
+/// shows picture v + 1.
+const std::vector<std::string>& laStructureImages();
+/// Whether partial `index` (0-3) plays a PCM wave under `structure` (the value of its pair's
+/// structure, 0-12); no index above 3 does.
+bool laIsPcmPartial(int structure, int index);
+/// The pair's structure of partial n: [common, structure, 0] for partials 0 and 1,
+/// [common, structure, 1] for 2 and 3.
+zv::SynthPath laStructurePath(int partial);
+/// The PCM bank held in bit 1 of a partial's [wave]: 0 "Bank 1", 2 "Bank 2".
+const std::map<int, std::string>& laPcmBankOptions();
+/// The sample names of the two PCM banks, by [pcm, wave].
+const std::array<std::string_view, 128>& laPcmWaveNames1();
+const std::array<std::string_view, 128>& laPcmWaveNames2();
+
+// ---- Tones ----
+
+/// The 14-byte Tone Common (7, and a name in bytes 0-9); byte 12 holds the four partials'
+/// switches, bit n for partial n.
+const zv::Parms& laToneCommonParms();
+/// The 58-byte Tone Partial, one parameter a byte, in byte order.
+const zv::Parms& laTonePartialParms();
+const zv::VelkorSinglePatchTrussWerk& laToneCommonWerk();
+const zv::VelkorSinglePatchTrussWerk& laTonePartialWerk();
+
+/// The first of the eight temporary tones.
+inline constexpr zv::VelkorAddress laToneStart{0x040000};
+/// A tone's 246 bytes: the common block and four partials end to end.
+inline constexpr zv::VelkorAddress laToneSize{0x0176};
+inline constexpr zv::VelkorAddress laToneMemoryStart{0x080000};
+/// [common] at 0 and [tone, n] from 0E, 3A hex apart. Sent as five data sets; read from one
+/// block however its messages cut it. Initial data "d110-tone".
+const zv::VelkorMultiPatchTrussWerk& laToneWerk();
+/// Temporary tone n (0-7) in an editor's map: [tone, n] at 04 00 00 + 01 76 × n.
+zv::VelkorAddressMapEntry<std::shared_ptr<const zv::AnyVelkorSysexTrussWerk>> d110ToneEntry(int n);
+
+inline constexpr int laToneBankCount = 64;
+/// Slot n at 02 00 × n from 08 00 00: slots lie 256 bytes apart, though a tone has 246.
+zv::VelkorAddress laToneSlotOffset(std::uint8_t slot);
+/// The slot of a message's whole address: its middle digit halved.
+std::uint8_t laToneSlotIndex(zv::VelkorAddress address);
+/// "i01" ... "i64".
+std::string laToneSlotName(int slot);
+/// The 64 tones of the tone memory, one tone (five data sets) a slot; reads the instrument's
+/// own dump in any data-set size too.
+const zv::VelkorMultiBankTrussWerk& laToneBankWerk();
 
 }  // namespace Velkor::LA
