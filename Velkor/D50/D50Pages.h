@@ -102,4 +102,32 @@ const zv::PatchController& d50ToneColumnController();
 /// A whole tone: pitch envelope, EQ, chorus, LFOs, structure, name and the partial page.
 const zv::PatchController& d50ToneController();
 
+// ---- The tone strips ----
+//
+// One tone in a strip, shown twice side by side (index 0 upper, 1 lower) by the patch editor.
+
+/// The label "? Tone" at [tone, text], panel "label".
+const zv::PatchControllerBuilder& d50ToneLabelPanel();
+/// "Upper Tone", "Lower Tone".
+const zv::PatchControllerEffect& d50ToneLabelEffect();
+/// The pitch envelope in three rows: L0, the drawing and the key follow; the times; the levels.
+const zv::PatchController& d50PitchEnvStripPanel();
+/// Pitch envelope and modulation, LFOs, both partials' wave panels and the structure; the lower
+/// strip dims in the Whole key modes.
+const zv::PatchController& d50PitchWaveStrip();
+/// Compact LFOs and both partials' filter (amp) panels; never dimmed by the key mode.
+const zv::PatchController& d50FilterStrip();
+const zv::PatchController& d50AmpStrip();
+
+// ---- The patch editor ----
+
+/// "Tone Bal" and the lower tone's partial switches and balance dimmed in "Whole" and "Whole-S".
+const zv::PatchControllerEffect& d50PatchKeyModeEffect();
+/// "Split" dimmed unless the key mode splits the keyboard ("Split", "Split-US", "Split-LS").
+const zv::PatchControllerEffect& d50SplitKeyModeEffect();
+/// The patch common settings over the two tone columns.
+const zv::PatchController& d50CommonFXController();
+/// The paged patch editor: Common/FX, Upper, Lower, Pitch/Wave, Filter, Amp.
+const zv::PatchController& d50PatchController();
+
 }  // namespace Velkor::D50

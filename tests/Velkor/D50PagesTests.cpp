@@ -140,6 +140,9 @@ void namedPaths(const PatchController& page, const SynthPath& outer, int index, 
       const bool repeated = childFields.prefix && !childFields.prefix->get<PatchControllerPrefix::Fixed>();
       for (const int k : repeated ? shownIndexes(*childFields.prefix) : std::vector<int>{0}) namedPaths(*c->child, prefix, k, out, menus);
     }
+    if (const auto* cs = b.get<PatchControllerBuilder::Children>()) {
+      for (int k = 0; k < cs->count; ++k) namedPaths(*cs->child, prefix, k, out, menus);
+    }
   }
   for (const auto& e : f.effects) {
     if (const auto* m = e.get<PatchControllerEffect::EditMenu>(); m && menus) {
@@ -576,6 +579,216 @@ TEST(D50TonePage, EveryPathNamesAParameter) {
     if (!covered.count(SynthPath{lo} + p)) missing.push_back(keyOf(p));
   }
   EXPECT_EQ(missing, (Strings{"_common_partial_0_on", "_common_partial_1_on", "_common_partial_balance"}));
+}
+
+// ---- The tone strips ----
+
+TEST(D50ToneStrips, PitchWaveStrip) {
+  const auto& strip = d50PitchWaveStrip();
+  EXPECT_EQ(fields(strip).border, 1);
+  EXPECT_FALSE(fields(strip).color);
+  EXPECT_EQ(keyOf(*fields(strip).prefix->path(0)), "_hi");
+  EXPECT_EQ(keyOf(*fields(strip).prefix->path(1)), "_lo");
+  EXPECT_EQ(builderIds(strip), (Strings{"pitch", "lfo", "wave*2", "label", "mod", "structure"}));
+  EXPECT_EQ(keyOf(builder(strip, "mod").get<PatchControllerBuilder::Panel>()->prefix), "_common_pitch");
+  EXPECT_EQ(rowsOf(builder(strip, "mod")),
+            (std::vector<Strings>{{"Velo→Pitch@_env_velo", "LFO1→Pitch@_lfo"}, {"After→Vib@_aftertouch", "Lever→Vib@_bend"}}));
+  const auto* picture = builder(strip, "structure").get<PatchControllerBuilder::Panel>()->items.at(0).items.at(0).get<Item::Basic>();
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->path, (SynthPath{common, structure}));
+  const auto* img = picture->control.get<PatchControllerControl::ImgSelect>();
+  ASSERT_TRUE(img);
+  EXPECT_EQ(img->w, 200);
+  EXPECT_EQ(img->h, 70);
+  EXPECT_FALSE(img->images);
+  EXPECT_EQ(JD990PagesFixture::describe(fields(strip).layout),
+            (Strings{"row label:1 [top,bottom]", "row pitch:4 mod:2 lfo:2 [top]", "row wave0:1 wave1:1 [top,bottom]",
+                     "col label:0.33 pitch:3 wave0:5 [leading]", "colPart mod:2 structure:1 [leading,trailing]",
+                     "eq pitch structure lfo bottom"}));
+
+  // The pitch envelope strip: L0, the drawing and the key follow; four times; four levels.
+  const auto& envPanel = d50PitchEnvStripPanel();
+  EXPECT_EQ(keyOf(*fields(envPanel).prefix->path(0)), "_common_pitch");
+  EXPECT_EQ(rowsOf(builder(envPanel, "")),
+            (std::vector<Strings>{{"L0@_env_level__1", "display", "Key > Env T@_env_time_keyTrk"},
+                                  {"T1@_env_time_0", "T2@_env_time_1", "T3@_env_time_2", "T4@_env_time_3"},
+                                  {"L1@_env_level_0", "L2@_env_level_1", "Sus L@_env_level_2", "End L@_env_level_3"}}));
+  EXPECT_EQ(menu(envPanel, "D50PitchEnv").path, SynthPath{env});
+}
+
+TEST(D50ToneStrips, FilterAndAmpStrips) {
+  struct Case {
+    const PatchController& strip;
+    std::string kind;
+  };
+  for (const Case& c : {Case{d50FilterStrip(), "filter"}, Case{d50AmpStrip(), "amp"}}) {
+    SCOPED_TRACE(c.kind);
+    EXPECT_EQ(fields(c.strip).border, 1);
+    EXPECT_EQ(builderIds(c.strip), (Strings{"label", "lfo", c.kind + "*2"}));
+    EXPECT_EQ(fields(c.strip).effects.size(), 1u);
+    EXPECT_EQ(JD990PagesFixture::describe(fields(c.strip).layout),
+              (Strings{"row label:1 [top,bottom]", "row lfo:1 [top,bottom]", "row " + c.kind + "0:1 " + c.kind + "1:1 [top,bottom]",
+                       "col label:0.33 lfo:1 " + c.kind + "0:7 [leading]"}));
+  }
+}
+
+TEST(D50ToneStrips, LabelsAndKeyModeDim) {
+  EXPECT_EQ(rowsOf(d50ToneLabelPanel()), (std::vector<Strings>{{"? Tone#_tone_text"}}));
+  for (const auto* strip : {&d50PitchWaveStrip(), &d50FilterStrip(), &d50AmpStrip()}) {
+    EXPECT_EQ(onIndex(*strip, 0), (Strings{"setCtrlLabel(_tone_text, Upper Tone)"}));
+    EXPECT_EQ(onIndex(*strip, 1), (Strings{"setCtrlLabel(_tone_text, Lower Tone)"}));
+  }
+  // The lower Pitch/Wave strip dims in the Whole modes; the Filter and Amp strips never do.
+  for (const int keyMode : {0, 4}) {
+    const auto lower = d50State(Event::patchReplace(), {{{common, key, mode}, keyMode}}, SynthPath{lo}, 1);
+    EXPECT_EQ(onStateText(d50PitchWaveStrip(), lower), (Strings{"dimPanel(true, -, -)"}));
+    EXPECT_TRUE(onStateText(d50FilterStrip(), lower).empty());
+    EXPECT_TRUE(onStateText(d50AmpStrip(), lower).empty());
+    const auto upper = d50State(Event::patchReplace(), {{{common, key, mode}, keyMode}}, SynthPath{hi}, 0);
+    EXPECT_EQ(onStateText(d50PitchWaveStrip(), upper), (Strings{"dimPanel(false, -, -)"}));
+  }
+}
+
+// ---- The patch editor ----
+
+namespace {
+
+const PatchController::Paged& pagedFields(const PatchController& page) {
+  const auto* p = page.get<PatchController::Paged>();
+  if (!p) throw std::logic_error("not a paged page");
+  return *p;
+}
+
+/// What the effects of a paged page answer to one state.
+Strings onPagedState(const PatchController& page, const PatchControllerState& state) {
+  Strings out;
+  for (const auto& e : pagedFields(page).effects) {
+    for (auto& s : answer(e, state)) out.push_back(std::move(s));
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(D50PatchEditor, HeaderAndPages) {
+  const auto& page = pagedFields(d50PatchController());
+  EXPECT_FALSE(page.prefix);
+  EXPECT_FALSE(page.border);
+  ASSERT_EQ(page.builders.size(), 4u);
+  const auto* sw = page.builders[0].get<PatchControllerBuilder::Panel>();
+  ASSERT_TRUE(sw);
+  EXPECT_EQ(sw->id, "switch");
+  const auto* options = sw->items.at(0).items.at(0).get<Item::Switcher>();
+  ASSERT_TRUE(options);
+  EXPECT_EQ(options->options, (Strings{"Common/FX", "Upper", "Lower", "Pitch/Wave", "Filter", "Amp"}));
+  EXPECT_EQ(keyOf(page.builders[1].get<PatchControllerBuilder::Panel>()->prefix), "_hi_common_partial");
+  EXPECT_EQ(rowsOf(page.builders[1]), (std::vector<Strings>{{"Upper P1@_0_on", "Upper Bal@_balance", "Upper P2@_1_on"}}));
+  EXPECT_EQ(rowsOf(page.builders[2]), (std::vector<Strings>{{"Tone Bal@_common_tone_balance"}}));
+  EXPECT_EQ(rowsOf(page.builders[3]), (std::vector<Strings>{{"Lower P1@_lo_common_partial_0_on", "Lower Bal@_lo_common_partial_balance",
+                                                             "Lower P2@_lo_common_partial_1_on"}}));
+  EXPECT_EQ(JD990PagesFixture::describe(page.layout), (Strings{"grid [switch:9 hi:3 bal:1 lo:3 h1] [page:1 h8]"}));
+
+  const auto* map = page.pages.get<PatchControllerPageSetup::Map>();
+  ASSERT_TRUE(map);
+  Strings keys;
+  for (const auto& k : map->keys) keys.push_back(keyOf(k));
+  EXPECT_EQ(keys, (Strings{"_common", "_tone_0", "_tone_1", "_pitch", "_filter", "_amp"}));
+  ASSERT_EQ(map->pages.size(), 5u);
+  EXPECT_EQ(builderIds(*map->pages.at({common})), builderIds(d50CommonFXController()));
+  EXPECT_EQ(builderIds(*map->pages.at({tone})), builderIds(d50ToneController()));
+  // The strip pages: the strip twice in one row, upper then lower.
+  for (const auto& [key, strip] : {std::pair{SynthPathItem(pitch), &d50PitchWaveStrip()},
+                                   std::pair{SynthPathItem(filter), &d50FilterStrip()}, std::pair{SynthPathItem(amp), &d50AmpStrip()}}) {
+    const auto& row = fields(*map->pages.at({key}));
+    ASSERT_EQ(row.builders.size(), 1u);
+    const auto* children = row.builders[0].get<PatchControllerBuilder::Children>();
+    ASSERT_TRUE(children);
+    EXPECT_EQ(children->count, 2);
+    EXPECT_EQ(children->childId(0), "p0");
+    EXPECT_FALSE(children->indexFn);
+    EXPECT_EQ(JD990PagesFixture::controlCounts(*children->child, 1), JD990PagesFixture::controlCounts(*strip, 1));
+  }
+}
+
+TEST(D50PatchEditor, KeyModeRules) {
+  const auto header = [](std::optional<int> keyMode) {
+    SynthPathInts values;
+    if (keyMode) values.set({common, key, mode}, *keyMode);
+    return onPagedState(d50PatchController(), stateOf(Event::patchReplace(), values));
+  };
+  const auto split = [](std::optional<int> keyMode) {
+    SynthPathInts values;
+    if (keyMode) values.set({common, key, mode}, *keyMode);
+    return onStateText(d50CommonFXController(), stateOf(Event::patchReplace(), values));
+  };
+  const auto lowerDims = [](bool dim) {
+    const std::string d = dim ? "true" : "false";
+    return Strings{"dimItem(" + d + ", _common_tone_balance, -)", "dimItem(" + d + ", _lo_common_partial_0_on, -)",
+                   "dimItem(" + d + ", _lo_common_partial_balance, -)", "dimItem(" + d + ", _lo_common_partial_1_on, -)"};
+  };
+  for (int keyMode = 0; keyMode < 9; ++keyMode) {
+    SCOPED_TRACE(keyMode);
+    EXPECT_EQ(header(keyMode), lowerDims(keyMode == 0 || keyMode == 4));
+    const bool splitShown = keyMode == 2 || keyMode == 6 || keyMode == 7;
+    EXPECT_EQ(split(keyMode), (Strings{std::string("dimItem(") + (splitShown ? "false" : "true") + ", _common_split, -)"}));
+  }
+  EXPECT_TRUE(header(std::nullopt).empty());
+  EXPECT_TRUE(split(std::nullopt).empty());
+}
+
+TEST(D50PatchEditor, CommonFXPage) {
+  const auto& page = d50CommonFXController();
+  EXPECT_FALSE(fields(page).prefix);
+  EXPECT_FALSE(fields(page).border);
+  EXPECT_EQ(builderIds(page), (Strings{"tone*2", "key", "trans", "chase", "porta", "midi", "hold", "reverb", "balance", "space"}));
+  std::size_t items = 0;
+  for (const auto* id : {"key", "trans", "chase", "porta", "midi", "hold", "reverb", "balance", "space"}) {
+    for (const auto& row : rowsOf(builder(page, id))) items += row.size();
+  }
+  EXPECT_EQ(items, 21u);
+  EXPECT_EQ(rowsOf(builder(page, "hold")),
+            (std::vector<Strings>{{"Hold@_common_hold", "Bend@_common_bend", "Aftert. Bend@_common_aftertouch_bend"}}));
+  EXPECT_EQ(rowsOf(builder(page, "balance")), (std::vector<Strings>{{"Volume@_common_volume"}}));
+  const auto* out = builder(page, "reverb").get<PatchControllerBuilder::Panel>()->items.at(0).items.at(0).get<Item::Basic>();
+  ASSERT_TRUE(out);
+  EXPECT_EQ(out->label, "Output Mode");
+  const auto* img = out->control.get<PatchControllerControl::ImgSelect>();
+  ASSERT_TRUE(img);
+  EXPECT_EQ(img->w, 220);
+  EXPECT_EQ(img->h, 80);
+  EXPECT_EQ(
+      JD990PagesFixture::describe(fields(page).layout),
+      (Strings{"grid [key:2.5 trans:4 chase:3 porta:2 midi:3 h1] [hold:3 reverb:4.5 balance:2 h1] [tone0:1 tone1:1 h2] [space:1 h3]"}));
+}
+
+TEST(D50PatchEditor, EveryPathNamesAParameter) {
+  const auto& known = patchParameterPaths();
+  std::vector<SynthPath> named;
+  namedPaths(d50CommonFXController(), {}, 0, named);
+  for (const int side : {0, 1}) {
+    namedPaths(d50PitchWaveStrip(), {}, side, named);
+    namedPaths(d50FilterStrip(), {}, side, named);
+    namedPaths(d50AmpStrip(), {}, side, named);
+  }
+  const auto& page = pagedFields(d50PatchController());
+  for (const auto& b : page.builders) {
+    const auto* p = b.get<PatchControllerBuilder::Panel>();
+    for (const auto& row : p->items) {
+      for (const auto& item : row.items) {
+        if (const auto* basic = item.get<Item::Basic>(); basic && basic->path) named.push_back(p->prefix + *basic->path);
+      }
+    }
+  }
+  EXPECT_GE(named.size(), 200u);
+  for (const auto& path : named) EXPECT_TRUE(known.count(path)) << keyOf(path);
+  // Every patch common parameter and both tones' partial switches and balance are on the page.
+  const std::set<SynthPath> covered(named.begin(), named.end());
+  for (const Parm& p : d50VoiceCommonParms()) EXPECT_TRUE(covered.count(SynthPath{common} + p.path)) << keyOf(p.path);
+  for (const SynthPathItem side : {hi, lo}) {
+    for (const SynthPath p : {SynthPath{partial, i(0), on}, SynthPath{partial, i(1), on}, SynthPath{partial, balance}}) {
+      EXPECT_TRUE(covered.count(SynthPath{side, common} + p)) << keyOf(p);
+    }
+  }
 }
 
 }  // namespace D50PagesTests
