@@ -15,6 +15,7 @@
 #include <string>
 
 #include "Velkor/AlphaJuno/AlphaJuno.h"
+#include "Velkor/D50/D50Module.h"
 #include "Velkor/JD800/JD800Module.h"
 #include "Velkor/JD990/JD990Module.h"
 #include "Velkor/JV1080/JV1080.h"
@@ -42,6 +43,8 @@ constexpr Model models[] = {
     {"JV-1010", &Velkor::JV1010::Module::truss}, {"XV-5080", &Velkor::XV5080::moduleTruss},
     {"XV-5050", &Velkor::XV5050::moduleTruss},   {"XV-2020", &Velkor::XV2020::moduleTruss},
     {"XV-3080", &Velkor::XV3080::moduleTruss},   {"JD-990", &Velkor::JD990::moduleTruss},
+    {"D-05", &Velkor::D05::moduleTruss},       {"D-50", &Velkor::D50::moduleTruss},
+    {"D-550", &Velkor::D550::moduleTruss},
     {"JD-800", &Velkor::JD800::moduleTruss},
     {"Alpha Juno-1", &Velkor::AlphaJuno::moduleTruss}, {"Alpha Juno-2", &Velkor::AlphaJuno2::moduleTruss},
     {"JX-8P", &Velkor::JX8P::moduleTruss},
