@@ -31,6 +31,9 @@ struct SomeBankTrussOptions {
   bool includeDefaultSize = true;
   /// Parses of data whose checksum is wrong print one line.
   std::optional<ChecksumCheck> checksum;
+  /// Elements a body may carry after its slots that belong to no slot (data the format keeps
+  /// beside its patches): kept when present, never made up when absent.
+  int trailingElements = 0;
 };
 
 /// A bank of patches packed one after another in one stream, each in a compact form of its own.
@@ -65,8 +68,9 @@ class SomeBankTruss : public TrussBase<std::vector<typename PT::Body>, BankTruss
   std::shared_ptr<const PT> patchTruss;
 
   SomeBankTruss(std::shared_ptr<const PT> patchTruss, int patchCount, SomeBankTrussOptions<PT> o)
-      : Base(slotCounted(std::move(o.toMidi), patchTruss, patchCount),
-             slotCounted(withChecksumCheck(std::move(o.fromMidi), o.checksum, patchTruss->displayId() + ".bank"), patchTruss, patchCount)),
+      : Base(slotCounted(std::move(o.toMidi), patchTruss, patchCount, o.trailingElements),
+             slotCounted(withChecksumCheck(std::move(o.fromMidi), o.checksum, patchTruss->displayId() + ".bank"), patchTruss, patchCount,
+                         o.trailingElements)),
         patchTruss(std::move(patchTruss)),
         count_(std::max(patchCount, 0)) {
     const int defaultSize = fileDataCount(*this->patchTruss, count_);
@@ -79,11 +83,16 @@ class SomeBankTruss : public TrussBase<std::vector<typename PT::Body>, BankTruss
   }
 
   /// A bank body of exactly `patchCount` slots: missing slots hold the patch truss's initial
-  /// body; surplus ones are dropped, with one line naming the bank.
-  static Body withSlotCount(Body body, int patchCount, const PT& patchTruss) {
+  /// body; surplus ones are dropped, with one line naming the bank. Up to `trailingElements`
+  /// elements after the slots are kept as they are.
+  static Body withSlotCount(Body body, int patchCount, const PT& patchTruss, int trailingElements = 0) {
     const auto count = static_cast<std::size_t>(std::max(patchCount, 0));
-    if (body.size() > count) printDroppedSlots(patchTruss.displayId() + ".bank", body.size(), count);
-    body.resize(count, patchTruss.core.initBodyData);
+    const auto most = count + static_cast<std::size_t>(std::max(trailingElements, 0));
+    if (body.size() > most) {
+      printDroppedSlots(patchTruss.displayId() + ".bank", body.size(), most);
+      body.resize(most);
+    }
+    if (body.size() < count) body.resize(count, patchTruss.core.initBodyData);
     return body;
   }
 
@@ -145,7 +154,8 @@ class SomeBankTruss : public TrussBase<std::vector<typename PT::Body>, BankTruss
   std::optional<std::string> getName(const SysexBodyData& body, int index) const override {
     const auto* bank = body.template get<SysexBodyData::Bank>();
     if (!bank || !isBodyDataTypeOfPatches(*bank)) return std::nullopt;
-    if (index < 0 || static_cast<std::size_t>(index) >= bank->size()) return std::nullopt;
+    // Elements after the slots are no patch of the bank.
+    if (index < 0 || index >= count_ || static_cast<std::size_t>(index) >= bank->size()) return std::nullopt;
     auto name = patchTruss->getName((*bank)[static_cast<std::size_t>(index)]);
     if (!name) return defaultPatchName(index);
     return name;
@@ -154,16 +164,22 @@ class SomeBankTruss : public TrussBase<std::vector<typename PT::Body>, BankTruss
  private:
   // Whatever the data or the body holds, a bank is read and written with all its slots and no
   // more: an instrument or a later read takes the slot count from the format, not the data.
-  static FromMidiFn<Body> slotCounted(FromMidiFn<Body> parse, const std::shared_ptr<const PT>& patchTruss, int patchCount) {
-    return FromMidiFn<Body>::fn([parse = std::move(parse), patchTruss, patchCount](const MidiMessages& messages) {
-      return withSlotCount(parse.call(messages), patchCount, *patchTruss);
+  static FromMidiFn<Body> slotCounted(FromMidiFn<Body> parse, const std::shared_ptr<const PT>& patchTruss, int patchCount,
+                                      int trailingElements) {
+    return FromMidiFn<Body>::fn([parse = std::move(parse), patchTruss, patchCount, trailingElements](const MidiMessages& messages) {
+      return withSlotCount(parse.call(messages), patchCount, *patchTruss, trailingElements);
     });
   }
-  static ToMidiFn<Body> slotCounted(ToMidiFn<Body> write, const std::shared_ptr<const PT>& patchTruss, int patchCount) {
-    return ToMidiFn<Body>::fn([write = std::move(write), patchTruss, patchCount](const Body& body, const AnySynthEditor* editor) {
-      if (body.size() == static_cast<std::size_t>(std::max(patchCount, 0))) return write.call(body, editor);
-      return write.call(withSlotCount(body, patchCount, *patchTruss), editor);
-    });
+  static ToMidiFn<Body> slotCounted(ToMidiFn<Body> write, const std::shared_ptr<const PT>& patchTruss, int patchCount,
+                                    int trailingElements) {
+    return ToMidiFn<Body>::fn(
+        [write = std::move(write), patchTruss, patchCount, trailingElements](const Body& body, const AnySynthEditor* editor) {
+          const auto count = static_cast<std::size_t>(std::max(patchCount, 0));
+          if (body.size() >= count && body.size() <= count + static_cast<std::size_t>(std::max(trailingElements, 0))) {
+            return write.call(body, editor);
+          }
+          return write.call(withSlotCount(body, patchCount, *patchTruss, trailingElements), editor);
+        });
   }
 
   bool isBodyDataTypeOfPatches(const SysexBodyData::Bank& bank) const {

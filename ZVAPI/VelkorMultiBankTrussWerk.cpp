@@ -22,6 +22,7 @@ VelkorMultiBankTrussWerk::VelkorMultiBankTrussWerk(VelkorMultiPatchTrussWerk pat
       }),
       .initURL = std::move(o.initURL),
       .valid = std::move(o.validBundle),
+      .trailingElements = o.trailingElements,
   };
   truss_ = std::make_shared<const MultiBankTruss>(patchWerk_.truss(), patchCount, std::move(options));
 }

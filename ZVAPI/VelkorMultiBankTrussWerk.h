@@ -28,6 +28,8 @@ class VelkorMultiBankTrussWerk : public AnyVelkorSysexTrussWerk {
     /// Absent: each message to the slot its address names.
     ParseBodyFn parseBodyFn;
     std::optional<ValidBundle> validBundle;
+    /// Elements a body carries after its slots that are no patch (the bank truss's option).
+    int trailingElements = 0;
   };
 
   /// A slot count outside 1-256 is a broken description and stops the program.

@@ -19,6 +19,7 @@
 #ifdef ZV_HAS_VELKOR
 #include "Velkor/AlphaJuno/AlphaJuno.h"
 #include "Velkor/AlphaJuno/MKS50.h"
+#include "Velkor/D50/D50Module.h"
 #include "Velkor/JD800/JD800Module.h"
 #include "Velkor/JD990/JD990Module.h"
 #include "Velkor/JDXi/JDXiModule.h"
@@ -115,9 +116,9 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
       ZV_VELKOR("D5", Velkor::D5::moduleTruss()),
       ZV_VELKOR("D20", Velkor::D20::moduleTruss()),
       ZV_VELKOR("JD990", Velkor::JD990::moduleTruss()),
-      ZV_ABSENT("Velkor", "D05"),
-      ZV_ABSENT("Velkor", "D50"),
-      ZV_ABSENT("Velkor", "D550"),
+      ZV_VELKOR("D05", Velkor::D05::moduleTruss()),
+      ZV_VELKOR("D50", Velkor::D50::moduleTruss()),
+      ZV_VELKOR("D550", Velkor::D550::moduleTruss()),
       ZV_VELKOR("JP8080", Velkor::JP8080::moduleTruss()),
       ZV_VELKOR("JD800", Velkor::JD800::moduleTruss()),
       ZV_VELKOR("AlphaJuno", Velkor::AlphaJuno::moduleTruss()),

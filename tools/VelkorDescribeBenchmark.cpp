@@ -16,6 +16,7 @@
 
 #include "Velkor/AlphaJuno/AlphaJuno.h"
 #include "Velkor/AlphaJuno/MKS50.h"
+#include "Velkor/D50/D50Module.h"
 #include "Velkor/JD800/JD800Module.h"
 #include "Velkor/JD990/JD990Module.h"
 #include "Velkor/JDXi/JDXiModule.h"
@@ -49,6 +50,8 @@ constexpr Model models[] = {
     {"XV-3080", &Velkor::XV3080::moduleTruss},   {"D-10", &Velkor::D10::moduleTruss},
     {"D-5", &Velkor::D5::moduleTruss},           {"D-20", &Velkor::D20::moduleTruss},
     {"JD-990", &Velkor::JD990::moduleTruss},
+    {"D-05", &Velkor::D05::moduleTruss},       {"D-50", &Velkor::D50::moduleTruss},
+    {"D-550", &Velkor::D550::moduleTruss},
     {"JP-8080", &Velkor::JP8080::moduleTruss},
     {"JD-800", &Velkor::JD800::moduleTruss},
     {"Alpha Juno-1", &Velkor::AlphaJuno::moduleTruss}, {"Alpha Juno-2", &Velkor::AlphaJuno2::moduleTruss},

@@ -5,16 +5,30 @@
 //       routing is not at hand, so the four differ only in their number
 //   d50_Structure-1.png ... d50_Structure-7.png  the tone structures: the structure's number
 //       and the two partials, each an "S" (synthesizer) or "P" (PCM) box, joined to the output
+//   d50-voice.syx  "Init Patch": tones "Init Upper" and "Init Lower", each with both partials
+//       on (square waves at C4, the filter open, a full organ-like amp envelope), volume 100,
+//       Whole, every value inside its span; seven messages, one a block (518 bytes)
+//   d50-voice-bank.syx  64 copies of it as the bank file is written, no reverb data (29,792
+//       bytes)
 
 #include "VelkorResourcesD50.h"
 
+#include <algorithm>
 #include <array>
 #include <iostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "PngSketch.h"
 #include "Velkor/D50/D50.h"
 #include "VelkorResourceFile.h"
+#include "ZVAPI/FromMidiFn.h"
+#include "ZVAPI/MultiPatchTruss.h"
+#include "ZVAPI/Parm.h"
+#include "ZVAPI/VelkorMultiBankTrussWerk.h"
+#include "ZVAPI/VelkorMultiPatchTrussWerk.h"
+#include "ZVAPI/VelkorSinglePatchTrussWerk.h"
 
 namespace {
 
@@ -62,6 +76,60 @@ bool d50WritePicture(const std::filesystem::path& path, const zv::Bytes& png) {
   return true;
 }
 
+using D50Values = std::vector<std::pair<zv::SynthPath, int>>;
+
+/// Where a control rests: an option reading "0" where there is one, else the first; a number
+/// shown as 0 where its range allows, else the nearest end.
+int d50Neutral(const zv::Parm& p) {
+  const auto range = p.span.range();
+  if (p.span.isOptions()) {
+    for (const auto& [key, text] : p.span.options()) {
+      if (text == "0") return key;
+    }
+    return range.lo;
+  }
+  return std::clamp(-p.span.dispOff(), range.lo, range.hi);
+}
+
+zv::Bytes d50NeutralBlock(const zv::VelkorSinglePatchTrussWerk& werk, const zv::Parms& parms, const D50Values& values) {
+  const auto& truss = *werk.truss();
+  zv::Bytes block = truss.blankBody();
+  for (const auto& p : parms) truss.setValue(block, p.path, d50Neutral(p));
+  for (const auto& [path, value] : values) truss.setValue(block, path, value);
+  return block;
+}
+
+zv::MultiBody d50InitPatch() {
+  using namespace zv::sp;
+  using Velkor::D50::d50ToneCommonWerk;
+  using Velkor::D50::d50TonePartialWerk;
+  zv::MultiBody body;
+  body[{common}] = d50NeutralBlock(Velkor::D50::d50VoiceCommonWerk(), Velkor::D50::d50VoiceCommonParms(),
+                                   {{{volume}, 100}, {{key, mode}, 0}, {{split}, 24}, {{bend}, 2}});
+  const zv::Bytes tone = d50NeutralBlock(d50ToneCommonWerk(), Velkor::D50::d50ToneCommonParms(),
+                                         {{{partial, i(0), on}, 1}, {{partial, i(1), on}, 1}});
+  const zv::Bytes partialBlock = d50NeutralBlock(d50TonePartialWerk(), Velkor::D50::d50TonePartialParms(),
+                                                 {{{coarse}, 36},         // C4: the key's own pitch
+                                                  {{pitch, keyTrk}, 11},  // "1"
+                                                  {{filter, cutoff}, 100},
+                                                  {{amp, level}, 100},
+                                                  {{amp, env, level, i(0)}, 100},
+                                                  {{amp, env, level, i(1)}, 100},
+                                                  {{amp, env, level, i(2)}, 100},
+                                                  {{amp, env, level, i(3)}, 100},
+                                                  {{amp, env, zv::sp::time, i(4)}, 20}});
+  const std::pair<zv::SynthPath, const char*> tones[] = {{{hi}, "Init Upper"}, {{lo}, "Init Lower"}};
+  for (const auto& [side, name] : tones) {
+    zv::Bytes named = tone;
+    d50ToneCommonWerk().truss()->setName(named, {}, name);
+    body[side + zv::SynthPath{common}] = std::move(named);
+    body[side + zv::SynthPath{partial, i(0)}] = partialBlock;
+    body[side + zv::SynthPath{partial, i(1)}] = partialBlock;
+  }
+  Velkor::D50::d50VoiceWerk().truss()->setName(body, "Init Patch");
+  return body;
+}
+
 }  // namespace
 
 bool writeD50Resources(const std::filesystem::path& folder) {
@@ -74,5 +142,8 @@ bool writeD50Resources(const std::filesystem::path& folder) {
     if (!d50WritePicture(folder / Velkor::D50::d50ImageName("d50_Structure-", n), d50StructurePicture(n))) return false;
   }
   std::cout << "wrote d50-outmode_1.png ... d50-outmode_4.png, d50_Structure-1.png ... d50_Structure-7.png\n";
-  return true;
+  const zv::MultiBody patch = d50InitPatch();
+  if (!writeVelkorResource(folder / "d50-voice.syx", Velkor::D50::d50VoiceWerk().truss()->fileData(patch))) return false;
+  const zv::MultiBankBody bank(Velkor::D50::d50BankPatchCount, patch);
+  return writeVelkorResource(folder / "d50-voice-bank.syx", zv::joinedBytes(Velkor::D50::d50BankToMidi().call(bank, nullptr)));
 }

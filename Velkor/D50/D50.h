@@ -1,26 +1,46 @@
 #pragma once
 
-// The D-50 family's descriptions (the D-50, D-550 and D-05 share them unchanged): the framing
-// and the parameter tables of a patch's 64-byte blocks. Every value is built once, on first
-// use, and shared; any thread may read it.
+// The D-50 family's descriptions (the D-50, D-550 and D-05 share them unchanged): the framing,
+// the parameter tables of a patch's 64-byte blocks, the patch of seven blocks and the bank of
+// 64 patches with the instrument's reverb data. Every value is built once, on first use, and
+// shared; any thread may read it.
 //
 // Only light headers here: the parameter tables include this one and must stay cheap to compile.
 
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "ZVAPI/ToMidiFn.h"
+#include "ZVAPI/VelkorAddress.h"
 
 namespace zv {
 struct Parms;
+struct NamePackIso;
 struct VelkorSysexTrussWerk;
+struct VelkorOffsetAddressIso;
+class VelkorSinglePatchTrussWerk;
+class VelkorMultiPatchTrussWerk;
+class VelkorMultiBankTrussWerk;
+template <class Werk>
+struct VelkorAddressMapEntry;
+template <class Body>
+struct FromMidiFn;
 template <class A, class B>
 struct Iso;
+template <class V>
+class SynthPathTree;
 }  // namespace zv
 
 namespace Velkor::D50 {
 
 using OptionMap = std::map<int, std::string>;
 using TextIso = zv::Iso<float, std::string>;
+using BlockMap = std::vector<zv::VelkorAddressMapEntry<zv::VelkorSinglePatchTrussWerk>>;
+using SynthPathInts = zv::SynthPathTree<int>;
 
 // ---- Framing ----
 
@@ -80,5 +100,77 @@ const zv::Parms& d50ToneCommonParms();
 zv::Parms d50LFOParms(int n);
 /// A partial block (bytes 0-53): 54 parameters.
 const zv::Parms& d50TonePartialParms();
+
+// ---- Names ----
+//
+// The instrument's own 64 characters: a byte is an index into " A-Z a-z 1-9 0 -".
+
+/// " ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz1234567890-".
+std::string_view d50NameCharacters();
+/// Writes `name` into bytes [lo, hi) of a block: non-ASCII characters dropped, cut or padded
+/// with spaces, a character outside the 64 written as a space (0). The rest of the block is
+/// left alone; a range the block does not hold is not written.
+void d50PackName(zv::Bytes& bytes, const std::string& name, int lo, int hi);
+/// Bytes [lo, hi) as text, a byte of 64 or more as a space, without the spaces at either end;
+/// "" for a range the block does not hold.
+std::string d50UnpackName(const zv::Bytes& bytes, int lo, int hi);
+/// The two bound to bytes [lo, hi).
+zv::NamePackIso d50NamePackIso(int lo, int hi);
+
+// ---- Patch ----
+//
+// Seven 64-byte blocks at 64-byte steps: upper partials 1 and 2, upper common, lower partials
+// 1 and 2, lower common, patch common (00-00 ... 03-00); 03-40 (448) bytes in all.
+
+/// A patch common block: the 18-character patch name, then its 22 parameters.
+const zv::VelkorSinglePatchTrussWerk& d50VoiceCommonWerk();
+/// A tone common block (for either tone): the 10-character tone name, then its parameters.
+const zv::VelkorSinglePatchTrussWerk& d50ToneCommonWerk();
+/// A partial block (for any of the four).
+const zv::VelkorSinglePatchTrussWerk& d50TonePartialWerk();
+/// Laid over a randomized block: a key mode of Whole, Dual or Split, volume 100, the MIDI
+/// send, receive and program change settings at their first choice.
+SynthPathInts d50VoiceCommonRandomize();
+/// Both partials on.
+SynthPathInts d50ToneCommonRandomize();
+/// An audible partial: level and first envelope level 90-100, a first envelope time of 0-20,
+/// the pitch following the keyboard at "1", no pitch envelope.
+SynthPathInts d50TonePartialRandomize();
+
+/// The blocks in the order they are sent: `common`, `hi/common`, `hi/partial/0`,
+/// `hi/partial/1`, `lo/common`, `lo/partial/0`, `lo/partial/1`, each at its offset.
+const BlockMap& d50VoiceMap();
+/// "Voice": read from any split of its 448 bytes into messages (a file of seven messages, 518
+/// bytes, or of two, 468), sent and written as seven, one a block.
+const zv::VelkorMultiPatchTrussWerk& d50VoiceWerk();
+
+// ---- Bank ----
+//
+// 64 patches from 02-00-00, 03-40 apart, ending at 03-60-00 where the reverb data begin. A
+// bank body holds the 64 patches, then (as read) a 65th element whose only entry, `reverb`,
+// is every message read at 03-60-00 or above, whole and in order, to be written back as it
+// came.
+
+constexpr int d50BankPatchCount = 64;
+/// Where the bank's patches end and the reverb data begin.
+constexpr zv::VelkorAddress d50ReverbStart{0x036000};
+/// Slot n at 03-40 × n from the bank's start; a message's address (bank start included) back
+/// to its slot, 255 (no slot) below the bank or past slot 255.
+const zv::VelkorOffsetAddressIso& d50BankAddressIso();
+/// A message's bytes when it writes at 03-60-00 or above; nothing otherwise.
+std::optional<zv::Bytes> d50ReverbMessageBytes(const zv::MidiMessage& message, const zv::VelkorSysexTrussWerk& werk);
+/// A bank file: the patches the body holds (at most 64) laid out from 02-00-00 and sent as
+/// data sets of 256 bytes for device 0 (112 messages for a whole bank), then the reverb
+/// messages of element 64 unchanged. A body without element 64, or whose element 64 holds no
+/// `reverb`, is written without reverb messages.
+const zv::ToMidiFn<zv::MultiBankBody>& d50BankToMidi();
+/// The 64 patches cut from all the data by address, then element 64 with the reverb messages
+/// (no bytes when none came).
+const zv::FromMidiFn<zv::MultiBankBody>& d50BankFromMidi();
+/// The internal bank: files of 36,048 bytes (with the whole reverb area), 33,152 (seven
+/// messages a patch), 29,958 (one reverb message) and 29,792 (no reverb data: what an empty
+/// bank, or a file without reverb saved again, writes) are read; a fetch is complete at the
+/// first three sizes only.
+const zv::VelkorMultiBankTrussWerk& d50VoiceBankWerk();
 
 }  // namespace Velkor::D50

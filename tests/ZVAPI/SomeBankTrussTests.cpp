@@ -147,6 +147,38 @@ TEST(SomeBankTruss, SizesAndNames) {
   EXPECT_FALSE(plain.isBodyDataType(SysexBodyData::bank({SysexBodyData::json({})})));
 }
 
+TEST(SomeBankTruss, TrailingElementsPastTheSlots) {
+  const auto tiny = tinyTruss();
+  const Bytes extra{9, 9, 9, 9, 9};
+  // Each element written as one message, so the count of messages is the count of elements.
+  const auto write = ToMidiFn<BankBody>::b([](const BankBody& body) {
+    MidiMessages out;
+    for (const auto& b : body) out.push_back(syx(b));
+    return out;
+  });
+  const auto readFour = FromMidiFn<BankBody>::const_(BankBody(4, extra));
+  const SingleBankTruss kept(tiny, 2, {.toMidi = write, .fromMidi = readFour, .trailingElements = 1});
+  const SingleBankTruss plain(tiny, 2, {.toMidi = write, .fromMidi = readFour});
+
+  EXPECT_EQ(kept.fromMidiFn.call({}).size(), 3u);
+  EXPECT_EQ(plain.fromMidiFn.call({}).size(), 2u);
+  struct Case {
+    std::size_t elements, keptWritten, plainWritten;
+  };
+  // Slots are filled in, surplus dropped; a trailing element is kept but never made up.
+  for (const Case c : {Case{1, 2, 2}, {2, 2, 2}, {3, 3, 2}, {5, 3, 2}}) {
+    const BankBody body(c.elements, extra);
+    EXPECT_EQ(kept.toMidiFn.call(body, nullptr).size(), c.keptWritten) << c.elements;
+    EXPECT_EQ(plain.toMidiFn.call(body, nullptr).size(), c.plainWritten) << c.elements;
+  }
+  EXPECT_EQ(kept.createEmptyBodyData().size(), 2u);
+  // The element past the slots is no slot of the bank.
+  const auto general = kept.sysexBodyData(BankBody(3, extra));
+  EXPECT_TRUE(kept.getName(general, 1).has_value());
+  EXPECT_EQ(kept.getName(general, 2), std::nullopt);
+  EXPECT_EQ(kept.typedBody(general), BankBody(3, extra));
+}
+
 TEST(SomeBankTruss, SlotSorting) {
   const MidiMessages in{syx({0xF0, 2, 0xA, 0xF7}), syx({0xF0, 0, 0xB, 0xF7}), syx({0xF0, 2, 0xC, 0xF7}), syx({0xF0, 9, 0xD, 0xF7}),
                         syx({0xF0})};

@@ -165,8 +165,17 @@ void checkOwnBank(const BankTruss& truss, Problems& problems) {
   const auto* slots = back.get<SysexBodyData::Bank>();
   if (!slots) {
     problems.add("its own file reads as no bank");
-  } else if (static_cast<int>(slots->size()) != truss.patchCount()) {
+  } else if (static_cast<int>(slots->size()) < truss.patchCount()) {
     problems.add("its own file reads as " + std::to_string(slots->size()) + " slots, not " + std::to_string(truss.patchCount()));
+  } else if (static_cast<int>(slots->size()) > truss.patchCount()) {
+    // Elements after the slots are data the format carries beside its patches (a bank keeps
+    // only as many as its description declares): written again, they must read back as they are.
+    const SysexBodyData again = truss.parseAnyBodyData(truss.fileData(back));
+    const auto* second = again.get<SysexBodyData::Bank>();
+    if (!second || second->size() != slots->size()) {
+      problems.add("its own file reads as " + std::to_string(slots->size()) + " elements for " + std::to_string(truss.patchCount()) +
+                   " slots, and not again once written");
+    }
   }
 }
 
