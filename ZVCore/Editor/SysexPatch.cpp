@@ -68,6 +68,10 @@ void SysexPatch::randomize() {
     if (path.size() == 1) truss_->setValue(body_, path, v);
   }
   for (const auto& [path, v] : values) truss_->setValue(body_, path, v);
+  // A value deeper in the tree can decide how values before it are packed (an effect type that
+  // says what its parameter bytes mean comes after them): with every value now in place, each
+  // goes in once more and is packed as the patch it ends up in reads it.
+  for (const auto& [path, v] : values) truss_->setValue(body_, path, v);
 }
 
 std::optional<std::string> SysexPatch::name(const SynthPath& forPath) const { return truss_->getName(body_, forPath); }
