@@ -8,6 +8,13 @@
 //   m1-global.syx        M1 global data of our own: equal temperament, no transpose, pedals on
 //       volume and data entry, and four playable drum kits of 30 keys from C2 up, each kit a
 //       different choice of the ROM drum sounds, spread across the stereo field (991 bytes)
+//   m1-voice.syx         an M1 program of our own: one piano oscillator (the second, strings, is
+//       set up for Double mode) through a half-open filter with a gentle envelope, vibrato on the
+//       joystick, a hall on effect 1 and a chorus on effect 2 at their own settings (170 bytes)
+//   m1-program-bank.syx  100 copies of that program in one bank message (16,350 bytes)
+//   m1-combi.syx         an M1 combination of our own: Single, timbre 1 playing program 0 over the
+//       whole keyboard, the other seven muted, with the program's two effects (148 bytes)
+//   m1-combi-bank.syx    100 copies of that combination in one bank message (14,179 bytes)
 // Usage: drell-resources <folder>
 
 #include <filesystem>
@@ -90,6 +97,68 @@ zv::Bytes m1InitGlobal() {
   return body;
 }
 
+/// A hall on effect 1 and a chorus on effect 2, each at the values its type brings.
+void m1InitEffects(const zv::SinglePatchTruss& truss, zv::Bytes& body) {
+  using namespace zv::sp;
+  // Stored type bytes: 1 selects the first type (Hall), 12 the twelfth (Stereo Chorus 1).
+  const std::pair<int, int> types[] = {{1, 0}, {12, 11}};
+  for (int n = 0; n < 2; ++n) {
+    truss.setValue(body, {fx, i(n), zv::sp::type}, types[n].first);
+    truss.setValue(body, {fx, i(n), on}, 1);
+    const auto defaults = Drell::M1::m1FxDefaultValues(n, types[n].second);
+    for (const auto& [path, value] : *defaults) truss.setValue(body, path, value);
+  }
+}
+
+zv::Bytes m1InitProgram() {
+  using namespace zv::sp;
+  const auto& truss = *Drell::M1::m1ProgramTruss();
+  zv::Bytes body(Drell::M1::m1ProgramBodyCount, 0);
+  truss.setName(body, "Init Prog");
+  const std::vector<std::pair<zv::SynthPath, int>> common{
+      {{osc, i(1), wave}, 31},        {{pitch, lfo, osc, i(0), on}, 1}, {{pitch, lfo, osc, i(1), on}, 1}, {{pitch, lfo, freq}, 30},
+      {{pitch, lfo, delay}, 20},      {{cutoff, lfo, freq}, 30},        {{aftertouch, pitch, lfo}, 10},   {{ctrl, bend}, 2},
+      {{ctrl, pitch, lfo, int_}, 20},
+  };
+  for (const auto& [path, value] : common) truss.setValue(body, path, value);
+  const std::vector<std::pair<zv::SynthPath, int>> perOsc{
+      {{filter, cutoff}, 70},          {{filter, keyTrk, note}, 60},
+      {{filter, keyTrk}, 30},          {{filter, env, int_}, 20},
+      {{filter, env, int_, velo}, 20}, {{filter, env, attack, level}, 99},
+      {{filter, env, decay}, 40},      {{filter, env, zv::sp::brk}, 50},
+      {{filter, env, slop}, 40},       {{filter, env, sustain}, 40},
+      {{filter, env, release}, 30},    {{amp, level}, 99},
+      {{amp, keyTrk, note}, 60},       {{amp, velo}, 30},
+      {{amp, env, attack, level}, 99}, {{amp, env, decay}, 50},
+      {{amp, env, zv::sp::brk}, 80},   {{amp, env, slop}, 60},
+      {{amp, env, sustain}, 70},       {{amp, env, release}, 40},
+  };
+  for (int n = 0; n < 2; ++n) {
+    for (const auto& [path, value] : perOsc) truss.setValue(body, zv::SynthPath{osc, i(n)} + path, value);
+  }
+  m1InitEffects(truss, body);
+  return body;
+}
+
+zv::Bytes m1InitCombi() {
+  using namespace zv::sp;
+  const auto& truss = *Drell::M1::m1CombiTruss();
+  zv::Bytes body(Drell::M1::m1CombiBodyCount, 0);
+  truss.setName(body, "Init Combi");
+  for (int n = 0; n < 8; ++n) {
+    const zv::SynthPath t{part, i(n)};
+    const std::vector<std::pair<zv::SynthPath, int>> values{
+        {{number}, n},          {{level}, n == 0 ? 99 : 80}, {{pan}, 5},
+        {{zone, key, hi}, 127}, {{zone, velo, hi}, 127},     {{zone, velo, lo}, 1},
+        {{pgmChange, rcv}, 1},  {{pedal, rcv}, 1},           {{aftertouch, rcv}, 1},
+        {{ctrl, rcv}, 1},       {{mute}, n == 0 ? 0 : 1},
+    };
+    for (const auto& [path, value] : values) truss.setValue(body, t + path, value);
+  }
+  m1InitEffects(truss, body);
+  return body;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,5 +172,13 @@ int main(int argc, char** argv) {
                        writeDrellResource(folder / "dw8k-voice-bank.syx",
                                           Drell::DW8K::voiceBankTruss()->fileData(zv::BankBody(Drell::DW8K::voiceCount, voice))) &&
                        writeDrellResource(folder / "m1-global.syx", Drell::M1::m1GlobalTruss()->fileData(m1InitGlobal()));
-  return written ? 0 : 1;
+  const zv::Bytes program = m1InitProgram();
+  const zv::Bytes combi = m1InitCombi();
+  const bool m1Written = written && writeDrellResource(folder / "m1-voice.syx", Drell::M1::m1ProgramTruss()->fileData(program)) &&
+                         writeDrellResource(folder / "m1-program-bank.syx",
+                                            Drell::M1::m1ProgramBankTruss()->fileData(zv::BankBody(Drell::M1::m1ProgramCount, program))) &&
+                         writeDrellResource(folder / "m1-combi.syx", Drell::M1::m1CombiTruss()->fileData(combi)) &&
+                         writeDrellResource(folder / "m1-combi-bank.syx",
+                                            Drell::M1::m1CombiBankTruss()->fileData(zv::BankBody(Drell::M1::m1CombiCount, combi)));
+  return m1Written ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 // The instrument frames every message F0 42 3n 19 ... F7 (n the channel set at [global], 0
 // where no editor is at hand, as in files) with no checksum.
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,6 +28,8 @@
 
 namespace zv {
 class SinglePatchTruss;
+template <class PT>
+class SomeBankTruss;
 }  // namespace zv
 
 namespace Drell::M1 {
@@ -92,6 +95,8 @@ const std::vector<std::string>& m1DrumKitSoundOptions();
 const std::vector<std::string>& m1DrumKitOptions();
 const std::vector<std::string>& m1PanOptions();
 const std::vector<std::string>& m1LfoWaveOptions();
+/// Note names with 0 shown as "C-1".
+const zv::Iso<float, std::string>& m1NoteNameIso();
 
 // ---- Global data and drum kits ----
 
@@ -162,5 +167,85 @@ bool m1FxIsParamByte(int start, int byte);
 std::optional<std::pair<int, int>> m1FxParamNumber(int start, const zv::Bytes& body, const zv::Parm& parm, int value);
 /// The layout's entries with every number of `base` plus the row.
 std::vector<M1ModeNumbers> m1FxModeNumbers(const std::map<int, int>& base);
+
+// ---- Programs ----
+
+inline constexpr int m1ProgramBodyCount = 143;
+inline constexpr int m1ProgramMessageCount = 170;
+inline constexpr int m1ProgramCount = 100;
+inline constexpr int m1ProgramBankMessageCount = 16350;
+/// Where the effect section starts in a program body.
+inline constexpr int m1ProgramFxStart = 38;
+
+using M1BankTrussRef = std::shared_ptr<const zv::SomeBankTruss<zv::SinglePatchTruss>>;
+/// A (Single group, Double group) pair of one oscillator entry; none where the mode has no group.
+using M1GroupPair = std::pair<std::optional<int>, std::optional<int>>;
+
+/// A modulation generator: wave in bits 0-1 of byte `b`, the switches to oscillators 0 and 1 in
+/// bits 5 and 6, key sync in bit 7, then frequency, delay and intensity in the next three bytes.
+zv::Parms m1LfoParms(zv::SynthPathItem word, int b);
+/// The four segment switches of an envelope's time modulation in byte `b`, under `prefix`:
+/// bit k says on, bit k + 4 negative.
+zv::Parms m1EgTimeSwitchParms(const zv::SynthPath& prefix, int b);
+/// The eight numbering entries of oscillator `osc`, entry k with the groups of `groups[k]`.
+std::vector<M1TwoModeNumbers> m1OscModeNumbers(int osc, const std::array<M1GroupPair, 8>& groups);
+/// The program's own numbering entries (the effect section's come after them).
+const std::vector<M1TwoModeNumbers>& m1ProgramModeNumbers();
+/// 166 parameters with their groups and positions.
+const zv::Parms& m1ProgramParms();
+/// F0 42 3n 19 40, the body packed seven to eight, F7: 170 bytes.
+const zv::ToMidiFn<zv::Bytes>& m1ProgramDump();
+const zv::FromMidiFn<zv::Bytes>& m1ProgramFromMidi();
+/// F0 42 3n 19 4C 00, the 100 bodies joined and packed, F7: 16350 bytes.
+const zv::ToMidiFn<zv::BankBody>& m1ProgramBankDump();
+const zv::FromMidiFn<zv::BankBody>& m1ProgramBankFromMidi();
+/// "Voice", read from exactly 170 bytes.
+const std::shared_ptr<const zv::SinglePatchTruss>& m1ProgramTruss();
+/// 100 programs, read from exactly 16350 bytes.
+const M1BankTrussRef& m1ProgramBankTruss();
+/// 1 for a Double program, 0 for Single, Drum or a short body.
+int m1ProgramModeKey(const zv::Bytes& body, const zv::Parm& parm);
+/// (position, value) of an edit, or none where only the whole program can say it.
+std::optional<std::pair<int, int>> m1ProgramChangeValue(const zv::Bytes& body, const zv::Parm& parm, int value);
+const zv::MidiTransform& m1ProgramMidiTransform();
+const zv::MidiTransform& m1ProgramBankMidiTransform();
+/// What a random program fixes or narrows over fully random values.
+zv::SynthPathInts m1ProgramRandom();
+
+// ---- Combinations ----
+
+inline constexpr int m1CombiBodyCount = 124;
+inline constexpr int m1CombiMessageCount = 148;
+inline constexpr int m1CombiCount = 100;
+inline constexpr int m1CombiBankMessageCount = 14179;
+/// Where the effect section starts in a combination body.
+inline constexpr int m1CombiFxStart = 11;
+inline constexpr int m1CombiTimbreStart = 36;
+inline constexpr int m1CombiTimbreCount = 8;
+inline constexpr int m1CombiTimbreStride = 11;
+
+const std::vector<std::string>& m1CombiTypeOptions();
+/// 156 parameters: the type, the effect section, then eight timbres.
+const zv::Parms& m1CombiParms();
+const std::vector<M1ModeNumbers>& m1CombiModeNumbers();
+/// F0 42 3n 19 49, the body packed seven to eight, F7: 148 bytes.
+const zv::ToMidiFn<zv::Bytes>& m1CombiToMidi();
+const zv::FromMidiFn<zv::Bytes>& m1CombiFromMidi();
+/// F0 42 3n 19 4D 00, the 100 bodies joined and packed, F7: 14179 bytes.
+const zv::ToMidiFn<zv::BankBody>& m1CombiBankToMidi();
+const zv::FromMidiFn<zv::BankBody>& m1CombiBankFromMidi();
+/// "Combi", read from exactly 148 bytes.
+const std::shared_ptr<const zv::SinglePatchTruss>& m1CombiTruss();
+/// 100 combinations, read from exactly 14179 bytes.
+const M1BankTrussRef& m1CombiBankTruss();
+/// The combination type (0-4) of a body; none past it or for a type the instrument lacks.
+std::optional<int> m1CombiModeFn(const zv::Bytes& body, const zv::Parm& parm);
+/// (sub-number, value) of an edit, or none where only the whole combination can say it.
+std::optional<std::pair<int, int>> m1CombiValueFn(const zv::Bytes& body, const zv::Parm& parm, int value);
+const zv::MidiTransform& m1CombiMidiTransform();
+const zv::MidiTransform& m1CombiBankMidiTransform();
+
+/// The bodies of a bank joined in slot order.
+zv::Bytes m1JoinedBodies(const zv::BankBody& bank);
 
 }  // namespace Drell::M1
