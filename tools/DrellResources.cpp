@@ -8,6 +8,9 @@
 //   m1-global.syx        M1 global data of our own: equal temperament, no transpose, pedals on
 //       volume and data entry, and four playable drum kits of 30 keys from C2 up, each kit a
 //       different choice of the ROM drum sounds, spread across the stereo field (991 bytes)
+//   minilogue-voice.syx  "Init Program": one saw at 8' through an open filter, a full organ-like
+//       amplifier envelope, poly, 120.0 BPM with 16 steps of C4 at velocity 100 and 75% gate, no
+//       motion; every value inside its span; one edit-buffer dump (520 bytes)
 // Usage: drell-resources <folder>
 
 #include <filesystem>
@@ -18,6 +21,7 @@
 
 #include "Drell/DW8000/DW8000.h"
 #include "Drell/M1/M1.h"
+#include "Drell/Minilogue/Minilogue.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 
@@ -90,6 +94,50 @@ zv::Bytes m1InitGlobal() {
   return body;
 }
 
+zv::Bytes minilogueInitProgram() {
+  using namespace zv::sp;
+  namespace Voice = Drell::Minilogue::Voice;
+  const auto& truss = *Voice::patchTruss();
+  zv::Bytes body = truss.blankBody();
+  // Zero is outside the span of these, or a poor start: the middle of the pitch, unity level,
+  // the usual bend of two semitones, a tempo and a full sequence.
+  const std::vector<std::pair<zv::SynthPath, int>> values{
+      {{osc, i(0), pitch}, 512},
+      {{osc, i(1), pitch}, 512},
+      {{osc, i(0), level}, 1023},
+      {{osc, i(0), octave}, 1},
+      {{osc, i(1), octave}, 1},
+      {{osc, i(0), wave}, 2},
+      {{osc, i(1), wave}, 2},
+      {{osc, i(1), pitch, env, amt}, 512},
+      {{cutoff}, 1023},
+      {{cutoff, env, amt}, 512},
+      {{amp, velo}, 64},
+      {{amp, env, sustain}, 1023},
+      {{amp, env, release}, 100},
+      {{env, sustain}, 1023},
+      {{lfo, rate}, 512},
+      {{lfo, wave}, 1},
+      {{slider}, 77},
+      {{bend, up}, 2},
+      {{bend, down}, 2},
+      {{pgm, level}, 102},
+      {{key, octave}, 2},
+      {{tempo}, 1200},
+      {{step, length}, 16},
+  };
+  for (const auto& [path, value] : values) truss.setValue(body, path, value);
+  for (int s = 0; s < 16; ++s) {
+    const zv::SynthPath stepPath{seq, i(0), step, i(s)};
+    truss.setValue(body, {step, i(s), on}, 1);
+    truss.setValue(body, stepPath + zv::SynthPath{note}, 60);
+    truss.setValue(body, stepPath + zv::SynthPath{velo}, 100);
+    truss.setValue(body, stepPath + zv::SynthPath{gate}, 54);
+  }
+  truss.setName(body, "Init Program");
+  return body;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,6 +150,8 @@ int main(int argc, char** argv) {
   const bool written = writeDrellResource(folder / "dw8k-voice.syx", Drell::DW8K::voiceTruss()->fileData(voice)) &&
                        writeDrellResource(folder / "dw8k-voice-bank.syx",
                                           Drell::DW8K::voiceBankTruss()->fileData(zv::BankBody(Drell::DW8K::voiceCount, voice))) &&
-                       writeDrellResource(folder / "m1-global.syx", Drell::M1::m1GlobalTruss()->fileData(m1InitGlobal()));
+                       writeDrellResource(folder / "m1-global.syx", Drell::M1::m1GlobalTruss()->fileData(m1InitGlobal())) &&
+                       writeDrellResource(folder / "minilogue-voice.syx",
+                                          Drell::Minilogue::Voice::patchTruss()->fileData(minilogueInitProgram()));
   return written ? 0 : 1;
 }
