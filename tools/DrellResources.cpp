@@ -15,6 +15,9 @@
 //   m1-combi.syx         an M1 combination of our own: Single, timbre 1 playing program 0 over the
 //       whole keyboard, the other seven muted, with the program's two effects (148 bytes)
 //   m1-combi-bank.syx    100 copies of that combination in one bank message (14,179 bytes)
+//   minilogue-voice.syx  "Init Program": one saw at 8' through an open filter, a full organ-like
+//       amplifier envelope, poly, 120.0 BPM with 16 steps of C4 at velocity 100 and 75% gate, no
+//       motion; every value inside its span; one edit-buffer dump (520 bytes)
 // Usage: drell-resources <folder>
 
 #include <filesystem>
@@ -25,6 +28,7 @@
 
 #include "Drell/DW8000/DW8000.h"
 #include "Drell/M1/M1.h"
+#include "Drell/Minilogue/Minilogue.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 
@@ -159,6 +163,50 @@ zv::Bytes m1InitCombi() {
   return body;
 }
 
+zv::Bytes minilogueInitProgram() {
+  using namespace zv::sp;
+  namespace Voice = Drell::Minilogue::Voice;
+  const auto& truss = *Voice::patchTruss();
+  zv::Bytes body = truss.blankBody();
+  // Zero is outside the span of these, or a poor start: the middle of the pitch, unity level,
+  // the usual bend of two semitones, a tempo and a full sequence.
+  const std::vector<std::pair<zv::SynthPath, int>> values{
+      {{osc, i(0), pitch}, 512},
+      {{osc, i(1), pitch}, 512},
+      {{osc, i(0), level}, 1023},
+      {{osc, i(0), octave}, 1},
+      {{osc, i(1), octave}, 1},
+      {{osc, i(0), wave}, 2},
+      {{osc, i(1), wave}, 2},
+      {{osc, i(1), pitch, env, amt}, 512},
+      {{cutoff}, 1023},
+      {{cutoff, env, amt}, 512},
+      {{amp, velo}, 64},
+      {{amp, env, sustain}, 1023},
+      {{amp, env, release}, 100},
+      {{env, sustain}, 1023},
+      {{lfo, rate}, 512},
+      {{lfo, wave}, 1},
+      {{slider}, 77},
+      {{bend, up}, 2},
+      {{bend, down}, 2},
+      {{pgm, level}, 102},
+      {{key, octave}, 2},
+      {{tempo}, 1200},
+      {{step, length}, 16},
+  };
+  for (const auto& [path, value] : values) truss.setValue(body, path, value);
+  for (int s = 0; s < 16; ++s) {
+    const zv::SynthPath stepPath{seq, i(0), step, i(s)};
+    truss.setValue(body, {step, i(s), on}, 1);
+    truss.setValue(body, stepPath + zv::SynthPath{note}, 60);
+    truss.setValue(body, stepPath + zv::SynthPath{velo}, 100);
+    truss.setValue(body, stepPath + zv::SynthPath{gate}, 54);
+  }
+  truss.setName(body, "Init Program");
+  return body;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -180,5 +228,7 @@ int main(int argc, char** argv) {
                          writeDrellResource(folder / "m1-combi.syx", Drell::M1::m1CombiTruss()->fileData(combi)) &&
                          writeDrellResource(folder / "m1-combi-bank.syx",
                                             Drell::M1::m1CombiBankTruss()->fileData(zv::BankBody(Drell::M1::m1CombiCount, combi)));
-  return m1Written ? 0 : 1;
+  const bool minilogueWritten = m1Written && writeDrellResource(folder / "minilogue-voice.syx",
+                                                                Drell::Minilogue::Voice::patchTruss()->fileData(minilogueInitProgram()));
+  return minilogueWritten ? 0 : 1;
 }
