@@ -69,6 +69,12 @@ using TrussRef = std::shared_ptr<const zv::BasicModuleTruss>;
 #define ZV_VELKOR(model, accessorCall) ZV_ABSENT("Velkor", model)
 #endif
 
+#ifdef ZV_HAS_TALMUND
+#define ZV_TALMUND(model, accessorCall) ZV_ENTRY("Talmund", model, accessorCall)
+#else
+#define ZV_TALMUND(model, accessorCall) ZV_ABSENT("Talmund", model)
+#endif
+
 const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable() {
   static constexpr std::array<ModuleProviderEntry, moduleProviderCount> table{{
       ZV_ABSENT("Access", "VirusTI"),

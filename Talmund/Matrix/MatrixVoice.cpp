@@ -1,0 +1,150 @@
+// The Matrix voice: its frame, its message to a memory or to the Matrix-1000's edit buffer, the
+// name coding, the random voice, and the voice and bank descriptions of the three models.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "Talmund/Matrix/Matrix.h"
+#include "Talmund/Rsrc.h"
+#include "ZVAPI/NamePackIso.h"
+#include "ZVAPI/Parm.h"
+#include "ZVAPI/Random.h"
+#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/SomeBankTruss.h"
+
+namespace Talmund::Matrix6 {
+
+using namespace zv;
+using namespace zv::sp;
+
+namespace {
+
+using MxT = ByteTransform;
+
+constexpr std::uint8_t mxMaker = 0x10;
+constexpr std::uint8_t mxModel = 0x06;
+constexpr std::uint8_t mxVoiceToMemory = 0x01;
+constexpr std::uint8_t mxVoiceToEditBuffer = 0x0D;
+/// Where the half-bytes of the body start in a voice message.
+constexpr int mxVoiceDataStart = 5;
+/// Where a voice message holds its location.
+constexpr int mxLocationByte = 4;
+
+/// The command and what follows it, then the body as half-bytes and its checksum, framed.
+ToMidiFn<Bytes> mxVoiceFrame(ByteTransform head) { return (head + MxT::nibblizeLSB() + MxT::checksum()) >> sysex(); }
+
+Bytes mxNameBytes(const std::string& name, int count) {
+  Bytes out;
+  out.reserve(static_cast<std::size_t>(count));
+  for (int k = 0; k < count && k < static_cast<int>(name.size()); ++k) {
+    const char c = name[static_cast<std::size_t>(k)];
+    const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    out.push_back(static_cast<std::uint8_t>(upper & 0x3F));
+  }
+  return out;
+}
+
+std::string mxNameText(const Bytes& bytes) {
+  Bytes shown = bytes;
+  for (auto& b : shown) {
+    if (b < 0x20) b = static_cast<std::uint8_t>((b & 0x3F) | 0x40);
+  }
+  return NamePackIso::cleanBytesToString(shown);
+}
+
+}  // namespace
+
+const ToMidiFn<Bytes>& sysex() {
+  static const ToMidiFn<Bytes> fn = ToMidiFn<Bytes>::bt(MxT::const_({0xF0, mxMaker, mxModel}) + MxT::ident() + MxT::const_({0xF7}));
+  return fn;
+}
+
+ToMidiFn<Bytes> voiceMessage(ByteTransform location) { return mxVoiceFrame(MxT::const_({mxVoiceToMemory}) + std::move(location)); }
+
+ToMidiFn<Bytes> locationVoice(int location) { return voiceMessage(MxT::const_({static_cast<std::uint8_t>(location)})); }
+
+const FromMidiFn<Bytes>& voiceParser() {
+  static const FromMidiFn<Bytes> fn = FromMidiFn<Bytes>::bt(MxT::bytes(mxVoiceDataStart, 2 * bodyCount) >> MxT::denibblizeLSB());
+  return fn;
+}
+
+const NamePackIso& voiceName() {
+  static const NamePackIso iso = NamePackIso::filtered({0, nameCount}, &mxNameBytes, &mxNameText);
+  return iso;
+}
+
+SynthPathInts voiceRandomValues() {
+  return SynthPathInts{
+      {{env, i(1), trigger, mode}, 0},
+      {{env, i(1), lfo, trigger, mode}, 0},
+      {{env, i(1), mode}, 0},
+      {{env, i(1), delay}, 0},
+      {{env, i(1), amp}, 63},
+      {{env, i(1), velo}, static_cast<int>(randomUniform(64))},
+      {{amp, i(0), amt}, 63},
+      {{amp, i(0), velo, amt}, static_cast<int>(randomUniform(64))},
+      {{amp, i(1), env, i(1), amt}, 63},
+  };
+}
+
+VoiceTrussRef makeVoiceTruss(ToMidiFn<Bytes> toMidi) {
+  return std::make_shared<const SinglePatchTruss>("matrix6.voice", voiceParms(),
+                                                  SinglePatchTrussOptions{
+                                                      .fromMidi = voiceParser(),
+                                                      .toMidi = std::move(toMidi),
+                                                      .name = voiceName(),
+                                                      .initURL = Rsrc::syx("matrix1000-voice"),
+                                                      .randomize = Randomizer::all(&voiceRandomValues),
+                                                  });
+}
+
+const VoiceTrussRef& voiceTruss() {
+  static const VoiceTrussRef truss = makeVoiceTruss(locationVoice(0));
+  return truss;
+}
+
+const ToMidiFn<BankBody>& bankToMidi() {
+  static const ToMidiFn<BankBody> fn = ToMidiFn<BankBody>::basic(&locationVoice);
+  return fn;
+}
+
+VoiceBankRef makeBankTruss(VoiceTrussRef voice) {
+  auto parser = FromMidiFn<BankBody>::basic(voice, voiceCount, FromMidiFn<Bytes>::bt(MxT::byte(mxLocationByte)));
+  return std::make_shared<const SingleBankTruss>(std::move(voice), voiceCount,
+                                                 SomeBankTrussOptions<SinglePatchTruss>{
+                                                     .toMidi = bankToMidi(),
+                                                     .fromMidi = std::move(parser),
+                                                     .initURL = Rsrc::syx("matrix-1000-voice-bank"),
+                                                     .validSizes = std::vector<int>{longBankFileCount},
+                                                 });
+}
+
+const VoiceBankRef& bankTruss() {
+  static const VoiceBankRef truss = makeBankTruss(voiceTruss());
+  return truss;
+}
+
+}  // namespace Talmund::Matrix6
+
+namespace Talmund::Matrix1000 {
+
+using namespace zv;
+
+const ToMidiFn<Bytes>& editBufferVoice() {
+  static const ToMidiFn<Bytes> fn = Matrix6::mxVoiceFrame(ByteTransform::const_({Matrix6::mxVoiceToEditBuffer, 0x00}));
+  return fn;
+}
+
+const Matrix6::VoiceTrussRef& voiceTruss() {
+  static const Matrix6::VoiceTrussRef truss = Matrix6::makeVoiceTruss(editBufferVoice());
+  return truss;
+}
+
+const Matrix6::VoiceBankRef& bankTruss() {
+  static const Matrix6::VoiceBankRef truss = Matrix6::makeBankTruss(voiceTruss());
+  return truss;
+}
+
+}  // namespace Talmund::Matrix1000
