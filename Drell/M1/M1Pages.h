@@ -58,4 +58,32 @@ const zv::PatchController& m1OscillatorsPage();
 /// The program page: the common row, then the Main and Oscillators pages.
 const zv::PatchController& m1ProgramController();
 
+// ---- The global page ----
+
+/// The master settings and scale, then eight half pages of drum-kit keys; the M1 has "Damper".
+const zv::PatchController& m1GlobalController(bool damper);
+zv::PatchController m1GlobalCommonController(bool damper);
+/// Half a kit: 15 keys and the whole-kit menu, for page index 0-7.
+const zv::PatchController& m1DrumKitController();
+/// One key, for key index 0-119 over all four kits.
+const zv::PatchController& m1DrumKeyController();
+const std::vector<zv::SynthPath>& m1DrumKeyParamPaths();
+std::vector<zv::SynthPath> m1DrumKeyPaths(int key, int kit);
+/// The 180 paths of kit `kit`, key by key.
+std::vector<zv::SynthPath> m1DrumKitPaths(int kit);
+/// Kit 1 of the initial global data, 0 where it has no value.
+const std::vector<int>& m1DrumKitInitValues();
+/// ROM drum sounds, random pans, tunes, levels and decays; the notes of the initial kit 1.
+std::vector<int> m1DrumKitRandom();
+
+// ---- The combination page ----
+
+const zv::PatchController& m1CombiController();
+const zv::PatchController& m1CombiTimbreController();
+/// The bank's program names (I00-I99 where none) and the card's C00-C99 on `number`.
+zv::PatchControllerAttrChanges m1CombiProgramOptions(const zv::Parm& names);
+/// "SND" for every pan while the timbre plays an instrument, the pan texts otherwise.
+zv::PatchControllerAttrChanges m1CombiTimbreModeEffect(int mode);
+const zv::PatchController& m1CombiFxPage();
+
 }  // namespace Drell::M1
