@@ -158,6 +158,8 @@ const std::vector<std::vector<std::vector<std::optional<zv::SynthPath>>>>& m1FxL
 /// The 27 parameters of the section starting at byte `start`.
 zv::Parms m1FxParms(int start);
 std::optional<int> m1FxWordHigh(int type, int slot);
+/// Whether slot `slot` of type index `type` is a wave switch kept in bit 0.
+bool m1FxIsWaveSlot(int type, int slot);
 std::optional<int> m1FxDefaultSlot(int type, int slot);
 int m1FxDecode(int lo, int hi, int type, int slot);
 /// The balances and slots effect `fx` takes when its type becomes type index `type`.

@@ -139,6 +139,8 @@ std::optional<int> m1FxWordHigh(int type, int slot) {
   return std::nullopt;
 }
 
+bool m1FxIsWaveSlot(int type, int slot) { return m1FxIsWave(type, slot); }
+
 std::optional<int> m1FxDefaultSlot(int type, int slot) {
   const auto& d = m1FxDefaults(type);
   if (d.size() != 10 || slot < 0 || slot > 7) return std::nullopt;
