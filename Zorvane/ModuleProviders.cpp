@@ -32,6 +32,7 @@
 #endif
 #ifdef ZV_HAS_DRELL
 #include "Drell/DW8000/DW8000.h"
+#include "Drell/Minilogue/Minilogue.h"
 #endif
 
 namespace Zorvane {
@@ -96,7 +97,7 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
       ZV_ABSENT("Drell", "MS2KB"),
       ZV_ABSENT("Drell", "MS2KBR"),
       ZV_ABSENT("Drell", "Microdrell"),
-      ZV_ABSENT("Drell", "Minilogue"),
+      ZV_DRELL("Minilogue", Drell::Minilogue::moduleTruss()),
       ZV_ABSENT("Drell", "Prophecy"),
       ZV_DRELL("DW8K", Drell::DW8K::moduleTruss()),
       ZV_DRELL("EX8K", Drell::EX8K::moduleTruss()),

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ZVAPI/Bytes.h"
@@ -20,7 +21,11 @@
 
 namespace zv {
 struct MidiTransform;
+struct FetchTransform;
 struct PatchController;
+class BasicEditorTruss;
+class BasicModuleTruss;
+struct ModuleTrussSection;
 class SinglePatchTruss;
 template <class PT>
 class SomeBankTruss;
@@ -88,6 +93,33 @@ const std::shared_ptr<const zv::SinglePatchTruss>& patchTruss();
 /// 200 programs, each as its numbered dump (104,400 bytes).
 const std::shared_ptr<const zv::SomeBankTruss<zv::SinglePatchTruss>>& bankTruss();
 
+// ---- Sending ----
+
+/// One control change on the basic channel for a parameter with a controller number (ten-bit
+/// values scaled to 0-127, others to the middle of their share of 128), else the edit-buffer
+/// dump; 10 ms after either.
+std::optional<std::pair<zv::ToMidiFn<zv::Bytes>, int>> paramMessage(const zv::SynthPath& path, const zv::Parm* parm, int value);
+/// Within 100 ms; up to 7 values as control changes, else, and for a rename, the dump.
+const zv::MidiTransform& midiTransform();
+/// Each changed slot as its numbered dump, 10 ms after each.
+const zv::MidiTransform& bankMidiTransform();
+
+// ---- The program editor ----
+
+/// The depth control's range in a voice mode (0-7; anything else counts as Mono).
+zv::IntRange voiceModeDepthRange(int mode);
+const zv::PatchController& mainController();
+/// Step s's column of the note or velocity page: one knob per lane, then the step switch.
+zv::PatchController stepColumn(int s, zv::SynthPathItem quantity);
+/// Step s's column of the gate page, whose knobs end in "Tie".
+zv::PatchController gateStepColumn(int s);
+/// The 32 data values of a motion slot, two to a step.
+const zv::PatchController& motionDataController();
+/// One motion slot, chosen by the page's index.
+const zv::PatchController& motionController();
+/// The paged editor: Main, Note Seq, Velo Seq, Gate Seq and four motion pages.
+const zv::PatchController& controller();
+
 }  // namespace Voice
 
 namespace Global {
@@ -108,5 +140,16 @@ const zv::MidiTransform& midiTransform();
 const zv::PatchController& controller();
 
 }  // namespace Global
+
+// ---- The module ----
+
+/// The 200 numbered requests, each awaiting its 522-byte dump, 100 ms apart.
+const zv::FetchTransform& bankFetch();
+/// Global at [global], the program at [patch], the bank at [bank].
+const std::shared_ptr<const zv::BasicEditorTruss>& editorTruss();
+/// Global and Voice; Banks: Voice Bank.
+const std::vector<zv::ModuleTrussSection>& sections();
+/// "Minilogue", identifier "minilogue".
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
 
 }  // namespace Drell::Minilogue
