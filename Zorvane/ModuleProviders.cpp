@@ -32,6 +32,7 @@
 #endif
 #ifdef ZV_HAS_DRELL
 #include "Drell/DW8000/DW8000.h"
+#include "Drell/VolcaFM/VolcaFM.h"
 #endif
 
 namespace Zorvane {
@@ -83,7 +84,7 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
       ZV_ABSENT("Fennix", "Blofeld"),
       ZV_ABSENT("Fennix", "MicroQ"),
 
-      ZV_ABSENT("Drell", "VolcaFM"),
+      ZV_DRELL("VolcaFM", Drell::VolcaFM::moduleTruss()),
       ZV_ABSENT("Drell", "VolcaFM2"),
       ZV_ABSENT("Drell", "MS2K"),
       ZV_ABSENT("Drell", "MS2KR"),

@@ -4,11 +4,13 @@
 
 #include "DescribeBenchmark.h"
 #include "Drell/DW8000/DW8000.h"
+#include "Drell/VolcaFM/VolcaFM.h"
 
 namespace {
 
 // In the order of the application's provider list.
 constexpr zvbench::DescribedModel models[] = {
+    {"Volca FM", &Drell::VolcaFM::moduleTruss},
     {"DW-8000", &Drell::DW8K::moduleTruss},
     {"EX-8000", &Drell::EX8K::moduleTruss},
 };

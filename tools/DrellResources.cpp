@@ -8,6 +8,8 @@
 //   m1-global.syx        M1 global data of our own: equal temperament, no transpose, pedals on
 //       volume and data entry, and four playable drum kits of 30 keys from C2 up, each kit a
 //       different choice of the ROM drum sounds, spread across the stereo field (991 bytes)
+//   volcafm-voice.syx    the DX7's initial voice "INIT VOICE" (one sine carrier at full level)
+//       with all six operators switched on (163 bytes)
 // Usage: drell-resources <folder>
 
 #include <filesystem>
@@ -18,6 +20,8 @@
 
 #include "Drell/DW8000/DW8000.h"
 #include "Drell/M1/M1.h"
+#include "Drell/VolcaFM/VolcaFM.h"
+#include "Omberly/DX7/DX7.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 
@@ -90,6 +94,14 @@ zv::Bytes m1InitGlobal() {
   return body;
 }
 
+zv::Bytes volcaFMInitVoice() {
+  zv::Bytes body = Omberly::DX7::Voice::patchTruss()->core.initBodyData;
+  body.resize(Drell::VolcaFM::Voice::bodyCount, 0);
+  Drell::VolcaFM::Voice::patchTruss()->setName(body, "INIT VOICE");
+  body[Drell::VolcaFM::Voice::switchByte] = 0x3F;
+  return body;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,6 +114,7 @@ int main(int argc, char** argv) {
   const bool written = writeDrellResource(folder / "dw8k-voice.syx", Drell::DW8K::voiceTruss()->fileData(voice)) &&
                        writeDrellResource(folder / "dw8k-voice-bank.syx",
                                           Drell::DW8K::voiceBankTruss()->fileData(zv::BankBody(Drell::DW8K::voiceCount, voice))) &&
-                       writeDrellResource(folder / "m1-global.syx", Drell::M1::m1GlobalTruss()->fileData(m1InitGlobal()));
+                       writeDrellResource(folder / "m1-global.syx", Drell::M1::m1GlobalTruss()->fileData(m1InitGlobal())) &&
+                       writeDrellResource(folder / "volcafm-voice.syx", Drell::VolcaFM::Voice::patchTruss()->fileData(volcaFMInitVoice()));
   return written ? 0 : 1;
 }
