@@ -33,6 +33,7 @@
 #ifdef ZV_HAS_DRELL
 #include "Drell/DW8000/DW8000.h"
 #include "Drell/Minilogue/Minilogue.h"
+#include "Drell/VolcaFM/VolcaFM.h"
 #endif
 
 namespace Zorvane {
@@ -90,7 +91,7 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
       ZV_ABSENT("Fennix", "Blofeld"),
       ZV_ABSENT("Fennix", "MicroQ"),
 
-      ZV_ABSENT("Drell", "VolcaFM"),
+      ZV_DRELL("VolcaFM", Drell::VolcaFM::moduleTruss()),
       ZV_ABSENT("Drell", "VolcaFM2"),
       ZV_ABSENT("Drell", "MS2K"),
       ZV_ABSENT("Drell", "MS2KR"),

@@ -5,12 +5,14 @@
 #include "DescribeBenchmark.h"
 #include "Drell/DW8000/DW8000.h"
 #include "Drell/Minilogue/Minilogue.h"
+#include "Drell/VolcaFM/VolcaFM.h"
 
 namespace {
 
 // In the order of the application's provider list.
 constexpr zvbench::DescribedModel models[] = {
     {"Minilogue", &Drell::Minilogue::moduleTruss},
+    {"Volca FM", &Drell::VolcaFM::moduleTruss},
     {"DW-8000", &Drell::DW8K::moduleTruss},
     {"EX-8000", &Drell::EX8K::moduleTruss},
 };

@@ -18,6 +18,8 @@
 //   minilogue-voice.syx  "Init Program": one saw at 8' through an open filter, a full organ-like
 //       amplifier envelope, poly, 120.0 BPM with 16 steps of C4 at velocity 100 and 75% gate, no
 //       motion; every value inside its span; one edit-buffer dump (520 bytes)
+//   volcafm-voice.syx    the DX7's initial voice "INIT VOICE" (one sine carrier at full level)
+//       with all six operators switched on (163 bytes)
 // Usage: drell-resources <folder>
 
 #include <filesystem>
@@ -29,6 +31,8 @@
 #include "Drell/DW8000/DW8000.h"
 #include "Drell/M1/M1.h"
 #include "Drell/Minilogue/Minilogue.h"
+#include "Drell/VolcaFM/VolcaFM.h"
+#include "Omberly/DX7/DX7.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 
@@ -207,6 +211,14 @@ zv::Bytes minilogueInitProgram() {
   return body;
 }
 
+zv::Bytes volcaFMInitVoice() {
+  zv::Bytes body = Omberly::DX7::Voice::patchTruss()->core.initBodyData;
+  body.resize(Drell::VolcaFM::Voice::bodyCount, 0);
+  Drell::VolcaFM::Voice::patchTruss()->setName(body, "INIT VOICE");
+  body[Drell::VolcaFM::Voice::switchByte] = 0x3F;
+  return body;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -222,13 +234,14 @@ int main(int argc, char** argv) {
                        writeDrellResource(folder / "m1-global.syx", Drell::M1::m1GlobalTruss()->fileData(m1InitGlobal()));
   const zv::Bytes program = m1InitProgram();
   const zv::Bytes combi = m1InitCombi();
-  const bool m1Written = written && writeDrellResource(folder / "m1-voice.syx", Drell::M1::m1ProgramTruss()->fileData(program)) &&
-                         writeDrellResource(folder / "m1-program-bank.syx",
-                                            Drell::M1::m1ProgramBankTruss()->fileData(zv::BankBody(Drell::M1::m1ProgramCount, program))) &&
-                         writeDrellResource(folder / "m1-combi.syx", Drell::M1::m1CombiTruss()->fileData(combi)) &&
-                         writeDrellResource(folder / "m1-combi-bank.syx",
-                                            Drell::M1::m1CombiBankTruss()->fileData(zv::BankBody(Drell::M1::m1CombiCount, combi)));
-  const bool minilogueWritten = m1Written && writeDrellResource(folder / "minilogue-voice.syx",
-                                                                Drell::Minilogue::Voice::patchTruss()->fileData(minilogueInitProgram()));
-  return minilogueWritten ? 0 : 1;
+  bool ok = written;
+  ok = ok && writeDrellResource(folder / "m1-voice.syx", Drell::M1::m1ProgramTruss()->fileData(program));
+  ok = ok && writeDrellResource(folder / "m1-program-bank.syx",
+                                Drell::M1::m1ProgramBankTruss()->fileData(zv::BankBody(Drell::M1::m1ProgramCount, program)));
+  ok = ok && writeDrellResource(folder / "m1-combi.syx", Drell::M1::m1CombiTruss()->fileData(combi));
+  ok = ok && writeDrellResource(folder / "m1-combi-bank.syx",
+                                Drell::M1::m1CombiBankTruss()->fileData(zv::BankBody(Drell::M1::m1CombiCount, combi)));
+  ok = ok && writeDrellResource(folder / "minilogue-voice.syx", Drell::Minilogue::Voice::patchTruss()->fileData(minilogueInitProgram()));
+  ok = ok && writeDrellResource(folder / "volcafm-voice.syx", Drell::VolcaFM::Voice::patchTruss()->fileData(volcaFMInitVoice()));
+  return ok ? 0 : 1;
 }

@@ -142,14 +142,16 @@ AttrChanges frequencyTexts(const SynthPathInts& values) {
 
 }  // namespace
 
+PatchControllerPanelItem opEnvItem(int sustainPoint) {
+  std::vector<DisplayMap> maps;
+  for (int k = 0; k < 4; ++k) maps.push_back(DisplayMap::unit({rate, i(k)}, std::nullopt, 99));
+  for (int k = 0; k < 4; ++k) maps.push_back(DisplayMap::unit({level, i(k)}, std::nullopt, 99));
+  maps.push_back(DisplayMap::unit({level}, SynthPath{gain}, 99));
+  return Item::display(PatchControllerDisplay::rateLevelEnv(4, sustainPoint, false), std::nullopt, std::move(maps), SynthPath{env});
+}
+
 const PatchControllerPanelItem& opEnvItem() {
-  static const Item item = [] {
-    std::vector<DisplayMap> maps;
-    for (int k = 0; k < 4; ++k) maps.push_back(DisplayMap::unit({rate, i(k)}, std::nullopt, 99));
-    for (int k = 0; k < 4; ++k) maps.push_back(DisplayMap::unit({level, i(k)}, std::nullopt, 99));
-    maps.push_back(DisplayMap::unit({level}, SynthPath{gain}, 99));
-    return Item::display(PatchControllerDisplay::rateLevelEnv(4, 2, false), std::nullopt, std::move(maps), SynthPath{env});
-  }();
+  static const Item item = opEnvItem(2);
   return item;
 }
 
@@ -177,10 +179,10 @@ const std::vector<SynthPath>& opParamPaths() {
   return paths;
 }
 
-PatchController opController(const SynthPath& prefix, PatchControllerEffects effects) {
-  const Builder grid = Builder::grid(std::nullopt, std::nullopt, false,
-                                     {items(opRow1), std::vector<Item>{opEnvItem(), levelScalingItem()} + items(opRow2Knobs),
-                                      items(opRow3), items(opRow4), items(opRow5)});
+PatchController opController(const SynthPath& prefix, PatchControllerEffects effects, const PatchControllerPanelItem& envItem) {
+  const Builder grid = Builder::grid(
+      std::nullopt, std::nullopt, false,
+      {items(opRow1), std::vector<Item>{envItem, levelScalingItem()} + items(opRow2Knobs), items(opRow3), items(opRow4), items(opRow5)});
   Effects own{
       Effect::indexChange(Effect::IndexFn([](int n) -> AttrChanges { return {AttrChange::setCtrlLabel({on}, number(n))}; })),
       Effect::dimsOn(SynthPath{on}),
@@ -205,15 +207,15 @@ std::string opBoxFrequencyLabel(const SynthPathInts& values) {
   return (fixed ? freq + " Hz" : "x " + freq) + detuneText;
 }
 
-PatchController algoOpController(const SynthPath& prefix) {
-  const Builder box = Builder::items(
-      2, false,
-      {{opEnvItem(), "env"},
-       {Item::label("?", ZVTextAlignment::leading, 11, true, SynthPath{op}), "op"},
-       {Item::label("x", ZVTextAlignment::trailing, 11, false, SynthPath{osc, mode}), "freq"}});
+PatchController algoOpController(const SynthPath& prefix, const PatchControllerPanelItem& envItem,
+                                 const std::vector<SynthPath>& copyPaths) {
+  const Builder box = Builder::items(2, false,
+                                     {{envItem, "env"},
+                                      {Item::label("?", ZVTextAlignment::leading, 11, true, SynthPath{op}), "op"},
+                                      {Item::label("x", ZVTextAlignment::trailing, 11, false, SynthPath{osc, mode}), "freq"}});
   Effects effects{
       Effect::dimsOn(SynthPath{on}),
-      Effect::editMenu(SynthPath{env}, opParamPaths(), "com.mrkwl.DX7Op", std::nullopt, nullptr),
+      Effect::editMenu(SynthPath{env}, copyPaths, "com.mrkwl.DX7Op", std::nullopt, nullptr),
       Effect::patchChange(std::vector<SynthPath>{{osc, mode}, {coarse}, {fine}, {detune}},
                           Effect::TreeFn([](const SynthPathInts& values) -> AttrChanges {
                             return {AttrChange::setCtrlLabel({osc, mode}, opBoxFrequencyLabel(values))};
@@ -240,33 +242,34 @@ PatchControllerPanelItem pitchEnvItem(const SynthPath& prefix) {
   return Item::display(PatchControllerDisplay::rateLevelEnv(4, 1000, true), "Pitch", std::move(maps), SynthPath{pitch, env}, 3.0);
 }
 
+PatchController voicePage(const PatchController& opPanel, const PatchController& opBox) {
+  Builders builders{
+      Builder::child(PatchController::fm(algorithms(), opBox, {algo}), "algo", 1, true),
+      Builder::children(3, "op", std::nullopt, false, opPanel),
+      Builder::panel("algoKnob", {}, 2, false, {items(algoKnobRow1), items(algoKnobRow2)}),
+      Builder::switcher("Ops", {"1\u20133", "4\u20136"}, std::nullopt, 1),
+      Builder::panel("pitch", {}, 2, false,
+                     {{pitchEnvItem({pitch, env}), Item::knob("Transpose", SynthPath{transpose})}, items(pitchRates), items(pitchLevels)}),
+      Builder::panel("lfo", {}, 2, false, {items(lfoRow1), items(lfoRow2), items(lfoRow3)}),
+  };
+  Effects effects{
+      Effect::indexChange(Effect::IndexFn([](int s) -> AttrChanges {
+        return {AttrChange::setIndex("op0", 3 * s), AttrChange::setIndex("op1", 3 * s + 1), AttrChange::setIndex("op2", 3 * s + 2)};
+      })),
+      Effect::editMenu(SynthPath{pitch, env}, rateLevelPaths({pitch, env}), "PitchEnv", std::nullopt, nullptr),
+  };
+  PatchController::Layout layout{
+      Constraint::row({{"algo", 7}, {"algoKnob", 2}, {"pitch", 4}, {"lfo", 3}}, {Opt::alignAllTop}),
+      Constraint::row({{"op0", 1}, {"op1", 1}, {"op2", 1}}, {Opt::alignAllTop, Opt::alignAllBottom}),
+      Constraint::col({{"algo", 3}, {"op0", 5}}, {Opt::alignAllLeading}),
+      Constraint::colPart({{"algoKnob", 2}, {"switch", 1}}, {Opt::alignAllLeading, Opt::alignAllTrailing}),
+      Constraint::eq({"algo", "switch", "pitch", "lfo"}, Attr::bottom),
+  };
+  return PatchController::patch(std::nullopt, std::nullopt, std::nullopt, std::move(builders), std::move(effects), std::move(layout));
+}
+
 const PatchController& voiceController() {
-  static const PatchController page = [] {
-    Builders builders{
-        Builder::child(algoController({}), "algo", 1, true),
-        Builder::children(3, "op", std::nullopt, false, voiceOpController()),
-        Builder::panel("algoKnob", {}, 2, false, {items(algoKnobRow1), items(algoKnobRow2)}),
-        Builder::switcher("Ops", {"1\u20133", "4\u20136"}, std::nullopt, 1),
-        Builder::panel("pitch", {}, 2, false,
-                       {{pitchEnvItem({pitch, env}), Item::knob("Transpose", SynthPath{transpose})}, items(pitchRates),
-                        items(pitchLevels)}),
-        Builder::panel("lfo", {}, 2, false, {items(lfoRow1), items(lfoRow2), items(lfoRow3)}),
-    };
-    Effects effects{
-        Effect::indexChange(Effect::IndexFn([](int s) -> AttrChanges {
-          return {AttrChange::setIndex("op0", 3 * s), AttrChange::setIndex("op1", 3 * s + 1), AttrChange::setIndex("op2", 3 * s + 2)};
-        })),
-        Effect::editMenu(SynthPath{pitch, env}, rateLevelPaths({pitch, env}), "PitchEnv", std::nullopt, nullptr),
-    };
-    PatchController::Layout layout{
-        Constraint::row({{"algo", 7}, {"algoKnob", 2}, {"pitch", 4}, {"lfo", 3}}, {Opt::alignAllTop}),
-        Constraint::row({{"op0", 1}, {"op1", 1}, {"op2", 1}}, {Opt::alignAllTop, Opt::alignAllBottom}),
-        Constraint::col({{"algo", 3}, {"op0", 5}}, {Opt::alignAllLeading}),
-        Constraint::colPart({{"algoKnob", 2}, {"switch", 1}}, {Opt::alignAllLeading, Opt::alignAllTrailing}),
-        Constraint::eq({"algo", "switch", "pitch", "lfo"}, Attr::bottom),
-    };
-    return PatchController::patch(std::nullopt, std::nullopt, std::nullopt, std::move(builders), std::move(effects), std::move(layout));
-  }();
+  static const PatchController page = voicePage(voiceOpController(), algoOpController({op}));
   return page;
 }
 

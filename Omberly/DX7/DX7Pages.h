@@ -10,20 +10,27 @@
 
 namespace Omberly::DX7 {
 
-/// One operator's panel over [prefix, i(n)] (prefix [op] or [voice, op]), captioned n + 1,
-/// dimmed while the operator is off; `effects` come after its own.
-zv::PatchController opController(const zv::SynthPath& prefix, zv::PatchControllerEffects effects);
-/// The panel on the DX7 voice page: its "Amp Mod" knob edits the operator's own sensitivity.
-const zv::PatchController& voiceOpController();
-/// The operator box drawn inside the algorithm graph, over [prefix, i(n)].
-zv::PatchController algoOpController(const zv::SynthPath& prefix);
-/// The operator's envelope, scaled by its output level.
+/// The operator's envelope, scaled by its output level, held at point 2 while a key is down.
 const zv::PatchControllerPanelItem& opEnvItem();
+/// The same envelope held at `sustainPoint` (past the fourth point, e.g. 1000, for none).
+zv::PatchControllerPanelItem opEnvItem(int sustainPoint);
 /// The operator's keyboard level scaling.
 const zv::PatchControllerPanelItem& levelScalingItem();
 /// Every operator-relative parameter path of a voice, in the voice's own order: what copying
 /// and pasting a whole operator carries.
 const std::vector<zv::SynthPath>& opParamPaths();
+
+/// One operator's panel over [prefix, i(n)] (prefix [op] or [voice, op]), captioned n + 1,
+/// dimmed while the operator is off, drawing its envelope with `envItem`; `effects` come after
+/// its own.
+zv::PatchController opController(const zv::SynthPath& prefix, zv::PatchControllerEffects effects,
+                                 const zv::PatchControllerPanelItem& envItem = opEnvItem());
+/// The panel on the DX7 voice page: its "Amp Mod" knob edits the operator's own sensitivity.
+const zv::PatchController& voiceOpController();
+/// The operator box drawn inside the algorithm graph, over [prefix, i(n)]; its menu copies and
+/// pastes the operator-relative `copyPaths`.
+zv::PatchController algoOpController(const zv::SynthPath& prefix, const zv::PatchControllerPanelItem& envItem = opEnvItem(),
+                                     const std::vector<zv::SynthPath>& copyPaths = opParamPaths());
 
 /// The text of the operator box's frequency label: "x 2.00+3", "1000 Hz-7". Absent values
 /// count as 0 (and the mode as ratio).
@@ -34,8 +41,11 @@ zv::PatchController algoController(const zv::SynthPath& prefix);
 /// The pitch envelope over [prefix, rate, i(k)] and [prefix, level, i(k)]; levels are drawn
 /// around the centre line (50).
 zv::PatchControllerPanelItem pitchEnvItem(const zv::SynthPath& prefix);
-/// The DX7 voice page: the graph, algorithm and pitch and LFO panels, and three operator
-/// panels that a switch turns to operators 1-3 or 4-6.
+/// A six-operator voice page over the voice's own paths: the algorithm graph of `opBox`es,
+/// the algorithm and pitch and LFO panels, and three `opPanel`s that a switch turns to
+/// operators 1-3 or 4-6.
+zv::PatchController voicePage(const zv::PatchController& opPanel, const zv::PatchController& opBox);
+/// The DX7 voice page.
 const zv::PatchController& voiceController();
 
 }  // namespace Omberly::DX7

@@ -1,0 +1,76 @@
+// The volca FM voice and bank: the DX7's parameters with the operator switches after them, the
+// voice message that carries the switches in the checksum's place, and the bank in the DX7's
+// packed form.
+
+#include <memory>
+
+#include "Drell/Rsrc.h"
+#include "Drell/VolcaFM/VolcaFM.h"
+#include "Omberly/DX7/DX7.h"
+#include "ZVAPI/ByteTransform.h"
+#include "ZVAPI/FromMidiFn.h"
+#include "ZVAPI/MidiMessage.h"
+#include "ZVAPI/Parm.h"
+#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/SomeBankTruss.h"
+
+namespace Drell::VolcaFM::Voice {
+
+using namespace zv;
+using namespace zv::sp;
+using T = ByteTransform;
+
+const Parms& parms() {
+  static const Parms list = [] {
+    Parms switches;
+    for (int n = 0; n < 6; ++n)
+      switches.push_back(Parm::makeBit(std::nullopt, {op, i(n), on}, switchByte, std::nullopt, n, {}, std::nullopt, ParmSpan::max(1)));
+    return Omberly::DX7::Voice::parms() << switches;
+  }();
+  return list;
+}
+
+const std::shared_ptr<const SinglePatchTruss>& patchTruss() {
+  static const auto truss = std::make_shared<const SinglePatchTruss>(
+      "Voice", parms(),
+      SinglePatchTrussOptions{
+          .fromMidi = FromMidiFn<Bytes>::bt(T::bytesRange(6, 6 + bodyCount - 1)),
+          .toMidi = ToMidiFn<Bytes>::bt(T::const_({0xF0, 0x43}) + T::chan(0) + T::const_({0x00, 0x01, 0x1B}) + T::ident() +
+                                        T::const_({0xF7})),
+          .name = NamePackIso::basic({145, 155}),
+          .initURL = Rsrc::syx("volcafm-voice"),
+          // Random values for every parameter, the switches included, and nothing laid over them.
+          .randomize = Randomizer::all([] { return SynthPathInts{}; }),
+      });
+  return truss;
+}
+
+const std::shared_ptr<const SingleBankTruss>& bankTruss() {
+  static const auto truss = [] {
+    const auto& compact = Omberly::DX7::Voice::compactTruss();
+    // The instrument takes the bank on channel 0 only; the checksum follows the 4096 bytes.
+    auto toMidi = ToMidiFn<BankBody>::compact(compact, patchTruss(),
+                                              ToMidiFn<Bytes>::ombCmd(T::const_({0x00}) + T::const_({0x09, 0x20, 0x00}), T::ident()), 128);
+    // The packed form has no switches: every operator of a bank's voice sounds.
+    auto allOn = T::b([](const Bytes& body) {
+      Bytes out = body;
+      if (out.size() > static_cast<std::size_t>(switchByte)) out[switchByte] = 0x3F;
+      return out;
+    });
+    auto fromMidi = FromMidiFn<BankBody>::compact(compact, patchTruss(), 6, 128, std::nullopt, std::move(allOn));
+    return std::make_shared<const SingleBankTruss>(patchTruss(), 32,
+                                                   SomeBankTrussOptions<SinglePatchTruss>{
+                                                       .toMidi = std::move(toMidi),
+                                                       .fromMidi = std::move(fromMidi),
+                                                       .fileDataCount = bankFileCount,
+                                                   });
+  }();
+  return truss;
+}
+
+const ToMidiFn<Bytes>& sendToMidi() {
+  static const auto fn = patchTruss()->toMidiFn + ToMidiFn<Bytes>::const_({MidiMessage::noteOff(0, 64, 0)});
+  return fn;
+}
+
+}  // namespace Drell::VolcaFM::Voice
