@@ -65,6 +65,12 @@ using TrussRef = std::shared_ptr<const zv::BasicModuleTruss>;
 #define ZV_DRELL(model, accessorCall) ZV_ABSENT("Drell", model)
 #endif
 
+#ifdef ZV_HAS_CORVALE
+#define ZV_CORVALE(model, accessorCall) ZV_ENTRY("Corvale", model, accessorCall)
+#else
+#define ZV_CORVALE(model, accessorCall) ZV_ABSENT("Corvale", model)
+#endif
+
 #ifdef ZV_HAS_VELKOR
 #define ZV_VELKOR(model, accessorCall) ZV_ENTRY("Velkor", model, accessorCall)
 #else

@@ -1,0 +1,89 @@
+// Writes the Corvale library's own resource files into a folder (Corvale/Resources/):
+//   bassstationii-voice.syx       "Init", a plain voice of our own: oscillator 1 a saw at 8' at
+//       full level through the open filter, every modulation amount at its centre, the amplifier
+//       envelope held at full sustain with a short release, the arpeggiator off; one edit-buffer
+//       dump (154 bytes)
+//   bassstationii-voice-bank.syx  128 copies of that voice, each a memory dump to its location
+//       0-127 (19,712 bytes)
+// Usage: corvale-resources <folder>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <utility>
+#include <vector>
+
+#include "Corvale/BassStationII/BassStationII.h"
+#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/SomeBankTruss.h"
+
+namespace {
+
+bool writeCorvaleResource(const std::filesystem::path& path, const zv::Bytes& bytes) {
+  std::ofstream file(path, std::ios::binary);
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!file) {
+    std::cerr << "could not write " << path << "\n";
+    return false;
+  }
+  std::cout << "wrote " << path.filename().string() << " (" << bytes.size() << " bytes)\n";
+  return true;
+}
+
+zv::Bytes bassStationIIInitVoice() {
+  using namespace zv::sp;
+  namespace Voice = Corvale::BassStationII::Voice;
+  const auto& truss = *Voice::patchTruss();
+  zv::Bytes body(Voice::bodyCount, 0);
+  // Every value first at the centre its display shows as 0, or the lowest it can be.
+  for (const auto& parm : Voice::parms()) {
+    const auto range = parm.span.range();
+    const auto options = parm.span.options();
+    int value = parm.span.isOptions() && !options.empty() ? options.begin()->first : std::clamp(-parm.span.dispOff(), range.lo, range.hi);
+    truss.setValue(body, parm.path, value);
+  }
+  const std::vector<std::pair<zv::SynthPath, int>> values{
+      {{osc, i(0), wave}, 2},
+      {{osc, i(1), wave}, 2},
+      {{osc, i(0), pw}, 64},
+      {{osc, i(1), pw}, 64},
+      {{sub, pw}, 64},
+      {{osc, i(0), octave}, 64},
+      {{osc, i(1), octave}, 64},
+      {{sub, octave}, 64},
+      {{sub, sub, octave}, 63},
+      {{osc, i(0), level}, 255},
+      {{filter, cutoff}, 255},
+      {{amp, env, sustain}, 127},
+      {{amp, env, release}, 10},
+      {{mod, env, sustain}, 127},
+      {{lfo, i(0), speed}, 100},
+      {{lfo, i(1), speed}, 100},
+      {{lfo, i(0), zv::sp::sync}, 19},
+      {{lfo, i(1), zv::sp::sync}, 19},
+      {{bend}, 66},
+      {{arp, swing}, 50},
+      {{arp, rhythm}, 0},
+      {{limiter}, 64},
+  };
+  for (const auto& [path, value] : values) truss.setValue(body, path, value);
+  truss.setName(body, "Init");
+  return body;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: corvale-resources <folder>\n";
+    return 2;
+  }
+  namespace Voice = Corvale::BassStationII::Voice;
+  const std::filesystem::path folder = argv[1];
+  const zv::Bytes voice = bassStationIIInitVoice();
+  const bool written = writeCorvaleResource(folder / "bassstationii-voice.syx", Voice::patchTruss()->fileData(voice)) &&
+                       writeCorvaleResource(folder / "bassstationii-voice-bank.syx",
+                                            Voice::bankTruss()->fileData(zv::BankBody(Voice::voiceCount, voice)));
+  return written ? 0 : 1;
+}
