@@ -63,6 +63,12 @@ using TrussRef = std::shared_ptr<const zv::BasicModuleTruss>;
 #define ZV_DRELL(model, accessorCall) ZV_ABSENT("Drell", model)
 #endif
 
+#ifdef ZV_HAS_MISTREL
+#define ZV_MISTREL(model, accessorCall) ZV_ENTRY("Mistrel", model, accessorCall)
+#else
+#define ZV_MISTREL(model, accessorCall) ZV_ABSENT("Mistrel", model)
+#endif
+
 #ifdef ZV_HAS_VELKOR
 #define ZV_VELKOR(model, accessorCall) ZV_ENTRY("Velkor", model, accessorCall)
 #else
