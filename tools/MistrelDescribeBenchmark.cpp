@@ -1,5 +1,6 @@
 // How long the Mistrel library's descriptions take to build the first time a process reads
-// them. No model is offered yet, so it measures the Nord Lead 2 voice, its bank and its page;
+// them. No model is offered yet, so it measures the Nord Lead 2 voice, its bank and its page,
+// the performance and the percussion-kit page;
 // each run is a fresh process, since the descriptions are built once and then only read. Build
 // in Release for figures worth comparing.
 // Usage: mistrel-describe-benchmark [runs]
@@ -35,6 +36,10 @@ int mistrelOnce() {
     const auto page = Voice::controller(zv::PatchControllerPrefix::fixed({}));
     return page.get<zv::PatchController::Patch>()->builders.size();
   });
+  total += mistrelTimed("NL2 perf truss", [] { return Mistrel::NordLead2::Perf::patchTruss()->parms.size(); });
+  total += mistrelTimed("NL2X perf truss", [] { return Mistrel::NordLead2X::Perf::patchTruss()->parms.size(); });
+  total += mistrelTimed("NL2 perc kit page",
+                        [] { return Mistrel::NordLead2::PercKit::controller().get<zv::PatchController::Patch>()->builders.size(); });
   std::printf("all                  %8.2f ms\n", total);
   return 0;
 }

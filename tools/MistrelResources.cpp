@@ -3,8 +3,13 @@
 //       cents apart, mixed evenly, through a 24 dB low-pass half open with a short envelope
 //       sweep, a plucked amplifier envelope with some sustain, gentle vibrato from LFO 1 at
 //       moderate speed, polyphonic; no morph amounts; one voice message (139 bytes)
+//   nordlead2-perf.syx   a performance of our own: that voice in all four slots on channels 1-4,
+//       slot A on, LFOs synced to a bar, no triggers, bend 2 semitones, outputs A/B and C/D one
+//       slot each, panel and MIDI controllers on, keyboard octave in the middle, no split (split
+//       point C4); one performance message (715 bytes)
 // Usage: mistrel-resources <folder>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -67,6 +72,27 @@ zv::Bytes nl2InitVoice() {
   return body;
 }
 
+zv::Bytes nl2InitPerf(const zv::Bytes& voice) {
+  using namespace zv::sp;
+  namespace Perf = Mistrel::NordLead2::Perf;
+  const auto& truss = *Perf::patchTruss();
+  zv::Bytes body(Perf::bodyCount, 0);
+  for (int slot = 0; slot < 4; ++slot) std::copy(voice.begin(), voice.end(), body.begin() + slot * static_cast<long>(voice.size()));
+  for (int slot = 0; slot < 4; ++slot) {
+    const zv::SynthPath slotPath{zv::sp::part, i(slot)};
+    truss.setValue(body, slotPath + zv::SynthPath{channel}, slot);
+    truss.setValue(body, slotPath + zv::SynthPath{lfo, i(0), zv::sp::sync}, 1);
+    truss.setValue(body, slotPath + zv::SynthPath{lfo, i(1), zv::sp::sync}, 1);
+    truss.setValue(body, slotPath + zv::SynthPath{pgm}, slot);
+  }
+  const std::vector<std::pair<zv::SynthPath, int>> values{
+      {{part, i(0), on}, 1}, {{bend}, 1},        {{out, mode, i(1)}, 1},    {{pgmChange}, 1},
+      {{midi, ctrl}, 1},     {{local, ctrl}, 1}, {{key, octave, shift}, 2}, {{split, pt}, 60},
+  };
+  for (const auto& [path, value] : values) truss.setValue(body, path, value);
+  return body;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,6 +101,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::filesystem::path folder = argv[1];
-  const auto& voice = *Mistrel::NordLead2::Voice::patchTruss();
-  return writeMistrelResource(folder / "nordlead2-voice.syx", voice.fileData(nl2InitVoice())) ? 0 : 1;
+  const zv::Bytes voice = nl2InitVoice();
+  const bool written = writeMistrelResource(folder / "nordlead2-voice.syx", Mistrel::NordLead2::Voice::patchTruss()->fileData(voice)) &&
+                       writeMistrelResource(folder / "nordlead2-perf.syx",
+                                            Mistrel::NordLead2::Perf::patchTruss()->fileData(nl2InitPerf(voice)));
+  return written ? 0 : 1;
 }

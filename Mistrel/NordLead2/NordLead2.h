@@ -8,6 +8,7 @@
 // Every message is F0 33 dd 04 A B, the body as nibbles (low first), F7. The device byte dd is
 // the performance's device ID (0 where no editor is at hand, as in files).
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,7 @@ struct PatchController;
 struct PatchControllerPrefix;
 struct PatchControllerPanelItem;
 struct PatchControllerEffect;
+struct PatchControllerAttrChange;
 struct PatchControllerEffects;
 class SinglePatchTruss;
 template <class PT>
@@ -117,6 +119,70 @@ const zv::PatchController& filterController();
 /// The voice page under `prefix`; every call shares the same child pages.
 zv::PatchController controller(zv::PatchControllerPrefix prefix);
 
+// ---- The edit menu of a whole program ----
+
+/// The voice's parameter keys in order.
+const std::vector<zv::SynthPath>& editMenuKeys();
+/// The initial voice's value for each key, 0 where it has none.
+const std::vector<int>& editMenuInit();
+/// A new random voice's value for each key, drawn afresh on every call.
+std::vector<int> editMenuRandom();
+/// Copy, Paste, Init, Randomize and "Load/Save..." of the whole program under the page's prefix,
+/// on the control at `button`.
+const zv::PatchControllerEffect& editMenu();
+
 }  // namespace Voice
 
+namespace Perf {
+
+using TrussRef = std::shared_ptr<const zv::SinglePatchTruss>;
+/// What a changed parameter sends, with the pause after it; nothing for no message.
+using ParamFn = std::function<std::optional<std::pair<zv::ToMidiFn<zv::Bytes>, int>>(const zv::SynthPath&, const zv::Parm*, int)>;
+
+inline constexpr int bodyCount = 354;
+inline constexpr int fileCount = 2 * bodyCount + 7;
+
+/// "Off", then the notes 24-127 as numbers.
+const zv::OptionMap& triggerNoteOptions();
+/// A slot's program number: "1"-"99" for the programs, "P0"-"P9" for the percussion kits.
+const zv::ParmSpan& programSpan();
+/// The four slot programs (patch/n/...), the slot settings (part/n/...) and the instrument's.
+const zv::Parms& parms();
+/// F0 33 dd 04 1E 00, the body as nibbles, F7.
+const zv::ToMidiFn<zv::Bytes>& toMidi();
+/// The body from the nibbles at offsets 6-713.
+const zv::FromMidiFn<zv::Bytes>& fromMidi();
+/// "Perf" over a parameter list: both models' performances have one form.
+TrussRef truss(const zv::Parms& parms);
+/// The Nord Lead 2's.
+const TrussRef& patchTruss();
+/// Slot n's program function: a controller on part n's channel, else the whole performance.
+const std::vector<ParamFn>& slotParamFns();
+/// A slot program's parameter as its slot's function answers; anything else the whole
+/// performance; a path no parameter holds (a page's own) nothing.
+std::optional<std::pair<zv::ToMidiFn<zv::Bytes>, int>> paramFn(const zv::SynthPath& path, const zv::Parm* parm, int value);
+/// Within 100 ms; under 8 values as paramFn says, else the whole performance; 10 ms after each.
+const zv::MidiTransform& midiTransform();
+
+}  // namespace Perf
+
+namespace PercKit {
+
+/// The note that plays drum `index` (0-7): 36, 41, 48, 53, 60, 65, 72, 77.
+int noteForIndex(int index);
+/// Choosing drum `index` plays its note and the one above and names the button after it.
+std::vector<zv::PatchControllerAttrChange> indexChange(int index);
+/// One kit, one drum at a time under note/<drum>; the same page for every percussion slot.
+const zv::PatchController& controller();
+
+}  // namespace PercKit
+
 }  // namespace Mistrel::NordLead2
+
+namespace Mistrel::NordLead2X::Perf {
+
+/// The Nord Lead 2's list with the slots' banks shown "0"-"3".
+const zv::Parms& parms();
+const NordLead2::Perf::TrussRef& patchTruss();
+
+}  // namespace Mistrel::NordLead2X::Perf

@@ -1,6 +1,7 @@
-// The Nord Lead 2 voice page built from its description by the real view layer, fed the
-// initial voice, once as a slot's own page and once under the performance's index prefix, and
-// written to build/screenshots/ for anyone to look at.
+// The Nord Lead 2 pages that show a voice, built from their descriptions by the real view
+// layer and fed the initial voice: the voice page as a slot's own page and under the
+// performance's index prefix, and the percussion-kit page on two of its drums; written to
+// build/screenshots/ for anyone to look at.
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,29 @@ TEST(NordLead2VoicePageScreenshot, UnderThePerformancesIndexPrefix) {
   ASSERT_NE(gainKnob, nullptr);
   EXPECT_EQ(gainKnob->value(), 100);
   EXPECT_TRUE(saveScreenshot(*page.root->view(), "nordlead2-voice-page-indexed"));
+}
+
+TEST(NordLead2VoicePageScreenshot, PercussionKitShowsOneDrumAtATime) {
+  Page page(Mistrel::NordLead2::PercKit::controller());
+  // Drum 3 a little different from the others, so that choosing it shows.
+  for (int drum = 0; drum < 8; ++drum) feedInitialVoice(page, {note, i(drum)});
+  page.flow.values({{{note, i(2), osc, i(1), pitch}, 84}});
+  showPage(page);
+  PatchEditorController* mainPage = page.root->child("main");
+  ASSERT_NE(mainPage, nullptr);
+  auto* semitones = page.item<ZVModeKnob>({osc, i(1), pitch}, mainPage);
+  ASSERT_NE(semitones, nullptr);
+  EXPECT_EQ(semitones->value(), 67);
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "nordlead2-perc-kit-drum1"));
+
+  page.root->setIndex(2);
+  QApplication::processEvents();
+  EXPECT_EQ(semitones->value(), 84);
+  ASSERT_FALSE(page.module->commands.empty());
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "nordlead2-perc-kit-drum3"));
+  // The drum's knob writes under its note.
+  semitones->valueChange(70);
+  EXPECT_EQ(page.module->paramValues().back(), (SynthPathInts{{{note, i(2), osc, i(1), pitch}, 70}}));
 }
 
 }  // namespace NordLead2VoicePageScreenshotTests
