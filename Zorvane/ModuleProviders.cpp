@@ -71,6 +71,12 @@ using TrussRef = std::shared_ptr<const zv::BasicModuleTruss>;
 #define ZV_CORVALE(model, accessorCall) ZV_ABSENT("Corvale", model)
 #endif
 
+#ifdef ZV_HAS_MISTREL
+#define ZV_MISTREL(model, accessorCall) ZV_ENTRY("Mistrel", model, accessorCall)
+#else
+#define ZV_MISTREL(model, accessorCall) ZV_ABSENT("Mistrel", model)
+#endif
+
 #ifdef ZV_HAS_VELKOR
 #define ZV_VELKOR(model, accessorCall) ZV_ENTRY("Velkor", model, accessorCall)
 #else
