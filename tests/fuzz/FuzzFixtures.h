@@ -47,15 +47,24 @@ inline std::shared_ptr<const BackupTruss> fixtureBackupTruss() {
   return truss;
 }
 
+/// What a truss read from an input and the file it wrote of that.
+template <class Body>
+struct RoundTrip {
+  Body body;
+  Bytes written;
+};
+
 /// Whatever the input, a truss reads it, writes 7-bit sysex, and what it wrote reads and
-/// writes back to the same bytes: write(parse(write(parse(x)))) == write(parse(x)).
+/// writes back to the same bytes: write(parse(write(parse(x)))) == write(parse(x)). Returns the
+/// first read and write, for the caller's own checks: every read and write of a bank is
+/// thousands of conversions, and the fuzzer's speed is its reach.
 template <class Truss>
-void checkRoundTrip(const Truss& truss, Input input) {
-  const auto body = truss.bodyData(bytesOf(input));
-  const Bytes written = truss.fileData(body);
-  ZV_FUZZ_CHECK(sevenBitInside(written));
-  const auto again = truss.bodyData(written);
-  ZV_FUZZ_CHECK(truss.fileData(again) == written);
+auto checkRoundTrip(const Truss& truss, Input input) {
+  RoundTrip<decltype(truss.bodyData(Bytes{}))> first{truss.bodyData(bytesOf(input)), {}};
+  first.written = truss.fileData(first.body);
+  ZV_FUZZ_CHECK(sevenBitInside(first.written));
+  ZV_FUZZ_CHECK(truss.fileData(truss.bodyData(first.written)) == first.written);
+  return first;
 }
 
 }  // namespace zv::fuzz

@@ -5,9 +5,7 @@
 
 ZV_FUZZ_TARGET(bank_truss) {
   const auto& bank = *zv::testing::fixtureVoiceBankTruss();
-  const auto body = bank.bodyData(zv::fuzz::bytesOf(input));
-  ZV_FUZZ_CHECK(body.size() == 32);
-  const zv::Bytes written = bank.fileData(body);
-  ZV_FUZZ_CHECK(written.size() == 4104 && zv::SysexParser::midiMessages(written).size() == 1);
-  zv::fuzz::checkRoundTrip(bank, input);
+  const auto read = zv::fuzz::checkRoundTrip(bank, input);
+  ZV_FUZZ_CHECK(read.body.size() == 32);
+  ZV_FUZZ_CHECK(read.written.size() == 4104 && zv::SysexParser::midiMessages(read.written).size() == 1);
 }

@@ -8,15 +8,11 @@
 #include "ZVAPI/SomeBankTruss.h"
 
 ZV_FUZZ_TARGET(refacedx_voice) {
-  const auto& voice = *Omberly::RefaceDX::Voice::patchTruss();
-  const auto body = voice.bodyData(zv::fuzz::bytesOf(input));
-  ZV_FUZZ_CHECK(body.size() == 5);
-  ZV_FUZZ_CHECK(voice.fileData(body).size() == 241);
-  zv::fuzz::checkRoundTrip(voice, input);
+  const auto voice = zv::fuzz::checkRoundTrip(*Omberly::RefaceDX::Voice::patchTruss(), input);
+  ZV_FUZZ_CHECK(voice.body.size() == 5);
+  ZV_FUZZ_CHECK(voice.written.size() == 241);
 
-  const auto& bank = *Omberly::RefaceDX::Voice::bankTruss();
-  const auto voices = bank.bodyData(zv::fuzz::bytesOf(input));
-  ZV_FUZZ_CHECK(voices.size() == 32);
-  ZV_FUZZ_CHECK(bank.fileData(voices).size() == 7712);
-  zv::fuzz::checkRoundTrip(bank, input);
+  const auto bank = zv::fuzz::checkRoundTrip(*Omberly::RefaceDX::Voice::bankTruss(), input);
+  ZV_FUZZ_CHECK(bank.body.size() == 32);
+  ZV_FUZZ_CHECK(bank.written.size() == 7712);
 }

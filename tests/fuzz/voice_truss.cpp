@@ -4,7 +4,6 @@
 
 ZV_FUZZ_TARGET(voice_truss) {
   const auto& voice = *zv::testing::fixtureVoiceTruss();
-  zv::fuzz::checkRoundTrip(voice, input);
-  const zv::Bytes written = voice.fileData(voice.bodyData(zv::fuzz::bytesOf(input)));
+  const zv::Bytes written = zv::fuzz::checkRoundTrip(voice, input).written;
   ZV_FUZZ_CHECK(written.size() == 163 && zv::SysexParser::midiMessages(written).size() == 1);
 }
