@@ -27,6 +27,7 @@
 #include "Velkor/JV1080/JV1080.h"
 #include "Velkor/JV80/JV80Module.h"
 #include "Velkor/JX8P/JX8P.h"
+#include "Velkor/LA/D110.h"
 #include "Velkor/LA/LAKeyboard.h"
 #include "Velkor/XV/XVModule.h"
 #endif
@@ -111,7 +112,7 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
       ZV_VELKOR("XV3080", Velkor::XV3080::moduleTruss()),
       ZV_VELKOR("JV880", Velkor::JV880::moduleTruss()),
       ZV_VELKOR("JV80", Velkor::JV80::moduleTruss()),
-      ZV_ABSENT("Velkor", "D110"),
+      ZV_VELKOR("D110", Velkor::D110::moduleTruss()),
       ZV_VELKOR("D10", Velkor::D10::moduleTruss()),
       ZV_VELKOR("D5", Velkor::D5::moduleTruss()),
       ZV_VELKOR("D20", Velkor::D20::moduleTruss()),
