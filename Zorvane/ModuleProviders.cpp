@@ -70,6 +70,12 @@ using TrussRef = std::shared_ptr<const zv::BasicModuleTruss>;
 #define ZV_VELKOR(model, accessorCall) ZV_ABSENT("Velkor", model)
 #endif
 
+#ifdef ZV_HAS_PELLAN
+#define ZV_PELLAN(model, accessorCall) ZV_ENTRY("Pellan", model, accessorCall)
+#else
+#define ZV_PELLAN(model, accessorCall) ZV_ABSENT("Pellan", model)
+#endif
+
 const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable() {
   static constexpr std::array<ModuleProviderEntry, moduleProviderCount> table{{
       ZV_ABSENT("Access", "VirusTI"),
