@@ -23,6 +23,7 @@
 #include "ZVAPI/EditorValueTransform.h"
 #include "ZVAPI/NamePackIso.h"
 #include "ZVAPI/SynthPathTree.h"
+#include "ZVAPI/SysexBodyData.h"
 #include "ZVAPI/ToMidiFn.h"
 
 namespace zv {
@@ -34,6 +35,9 @@ struct MidiTransform;
 struct PatchController;
 class AnySynthEditor;
 class JSONPatchTruss;
+class BackupTruss;
+class BasicEditorTruss;
+class SysexTruss;
 class SinglePatchTruss;
 template <class PT>
 class SomeBankTruss;
@@ -190,5 +194,22 @@ const zv::MidiTransform& multiBankMidiTransform();
 const SingleTrussRef& multiTruss();
 /// 32 multis in one 2,441-byte block dump (block byte 40); initial data "k1-multi-bank".
 const SingleBankRef& multiBankTruss();
+
+// ---- Editor and backup ----
+
+/// [perf, bank]: where the editor keeps the multi bank.
+const zv::SynthPath& multiBankPath();
+/// The backup's parts: [bank, 0] block I, [bank, 1] block i, [perf, bank] the multis.
+const std::vector<std::pair<zv::SynthPath, std::shared_ptr<const zv::SysexTruss>>>& backupMap();
+/// The part of a block dump by its block byte (00, 20, 40); nothing for any other message.
+std::optional<zv::SynthPath> backupPath(const zv::Bytes& message);
+/// The block dumps of the parts the backup holds, in the order I, i, multis, channel byte 00.
+zv::MidiMessages backupMessages(const std::map<zv::SynthPath, zv::SysexBodyData>& backup);
+/// "K1": the three banks fetched, filed and sent together.
+const std::shared_ptr<const zv::BackupTruss>& backupTruss();
+/// The editor of the three models under a display name: the global settings (never fetched or
+/// sent), the single and the multi (written to the scratch memories and selected), the three
+/// banks and the backup.
+std::shared_ptr<const zv::BasicEditorTruss> editorTruss(const std::string& name);
 
 }  // namespace Pellan::K1
