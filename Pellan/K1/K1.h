@@ -33,6 +33,7 @@ struct ParmSpan;
 struct PackIso;
 struct MidiTransform;
 struct PatchController;
+struct PatchControllerConfigParam;
 class AnySynthEditor;
 class JSONPatchTruss;
 class BackupTruss;
@@ -194,6 +195,20 @@ const zv::MidiTransform& multiBankMidiTransform();
 const SingleTrussRef& multiTruss();
 /// 32 multis in one 2,441-byte block dump (block byte 40); initial data "k1-multi-bank".
 const SingleBankRef& multiBankTruss();
+
+// ---- Multi page ----
+
+/// "Single 1" ... "Single 8".
+std::string partLabel(int index);
+/// The "Single" menu of a part lists the names the editor publishes for its block: patch/name/b.
+zv::PatchControllerConfigParam partNameParam(int block);
+/// One part under [part, n]: single, block, level, zone, velocity switch, poly, channel, output,
+/// transpose and tune, and "Mode" on the K1; faded while its poly is "0".
+const zv::PatchController& partController(bool withMode);
+/// The K1's multi page: volume, then the eight parts.
+const zv::PatchController& multiController();
+/// The K1m's and K1r's: the same without "Mode".
+const zv::PatchController& multiControllerNoMode();
 
 // ---- Editor and backup ----
 
