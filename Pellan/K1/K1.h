@@ -34,6 +34,7 @@ struct PackIso;
 struct MidiTransform;
 struct PatchController;
 struct PatchControllerConfigParam;
+struct PatchControllerAttrChange;
 class AnySynthEditor;
 class JSONPatchTruss;
 class BackupTruss;
@@ -195,6 +196,20 @@ const zv::MidiTransform& multiBankMidiTransform();
 const SingleTrussRef& multiTruss();
 /// 32 multis in one 2,441-byte block dump (block byte 40); initial data "k1-multi-bank".
 const SingleBankRef& multiBankTruss();
+
+// ---- Single page ----
+
+/// delay, attack, decay, sustain, release: what the envelope display and its menu show.
+const std::vector<zv::SynthPath>& envelopePaths();
+/// "Source 1" ... "Source 4".
+std::string sourceLabel(int index);
+/// Sources 3 and 4 hidden while the single has two sources; a muted source's panel faded.
+/// Nothing without a structure value.
+std::vector<zv::PatchControllerAttrChange> sourcePanelChanges(const zv::SynthPathInts& values);
+/// One source under [src, n], with its envelope ("K1Envelope") and source ("K1Source") menus.
+const zv::PatchController& sourceController();
+/// The common, vibrato and auto bend panels above the four sources.
+const zv::PatchController& singleController();
 
 // ---- Multi page ----
 
