@@ -27,6 +27,7 @@
 #include "Velkor/JV1080/JV1080.h"
 #include "Velkor/JV80/JV80Module.h"
 #include "Velkor/JX8P/JX8P.h"
+#include "Velkor/LA/D110.h"
 #include "Velkor/LA/LAKeyboard.h"
 #include "Velkor/XV/XVModule.h"
 #endif
@@ -89,6 +90,12 @@ using TrussRef = std::shared_ptr<const zv::BasicModuleTruss>;
 #define ZV_TALMUND(model, accessorCall) ZV_ABSENT("Talmund", model)
 #endif
 
+#ifdef ZV_HAS_PELLAN
+#define ZV_PELLAN(model, accessorCall) ZV_ENTRY("Pellan", model, accessorCall)
+#else
+#define ZV_PELLAN(model, accessorCall) ZV_ABSENT("Pellan", model)
+#endif
+
 const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable() {
   static constexpr std::array<ModuleProviderEntry, moduleProviderCount> table{{
       ZV_ABSENT("Access", "VirusTI"),
@@ -131,7 +138,7 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
       ZV_VELKOR("XV3080", Velkor::XV3080::moduleTruss()),
       ZV_VELKOR("JV880", Velkor::JV880::moduleTruss()),
       ZV_VELKOR("JV80", Velkor::JV80::moduleTruss()),
-      ZV_ABSENT("Velkor", "D110"),
+      ZV_VELKOR("D110", Velkor::D110::moduleTruss()),
       ZV_VELKOR("D10", Velkor::D10::moduleTruss()),
       ZV_VELKOR("D5", Velkor::D5::moduleTruss()),
       ZV_VELKOR("D20", Velkor::D20::moduleTruss()),

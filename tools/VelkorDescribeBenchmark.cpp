@@ -13,6 +13,7 @@
 #include "Velkor/JP8080/JP8080Module.h"
 #include "Velkor/JV1080/JV1080.h"
 #include "Velkor/JX8P/JX8P.h"
+#include "Velkor/LA/D110.h"
 #include "Velkor/LA/LAKeyboard.h"
 #include "Velkor/XV/XVModule.h"
 
@@ -27,7 +28,8 @@ constexpr zvbench::DescribedModel models[] = {
     {"JV-2080", &Velkor::JV2080::Module::truss}, {"JV-1080", &Velkor::JV1080::Module::truss},
     {"JV-1010", &Velkor::JV1010::Module::truss}, {"XV-5080", &Velkor::XV5080::moduleTruss},
     {"XV-5050", &Velkor::XV5050::moduleTruss},   {"XV-2020", &Velkor::XV2020::moduleTruss},
-    {"XV-3080", &Velkor::XV3080::moduleTruss},   {"D-10", &Velkor::D10::moduleTruss},
+    {"XV-3080", &Velkor::XV3080::moduleTruss},   {"D-110", &Velkor::D110::moduleTruss},
+    {"D-10", &Velkor::D10::moduleTruss},
     {"D-5", &Velkor::D5::moduleTruss},           {"D-20", &Velkor::D20::moduleTruss},
     {"JD-990", &Velkor::JD990::moduleTruss},
     {"D-05", &Velkor::D05::moduleTruss},       {"D-50", &Velkor::D50::moduleTruss},

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,11 @@ const std::array<std::string_view, 64>& laRhythmToneNames();
 /// What the Tone Number menu lists for a Tone Group value: the A or B presets, for "Int" the
 /// tone bank's names the editor publishes at [tone, name], for anything else the rhythm tones.
 zv::PatchControllerConfigParam laToneNumberConfig(int group);
+/// The "Tone Number" select of a tone choice: no parameter, the control id [tone, number].
+zv::PatchControllerPanelItem laToneNumberSelect();
+/// Its effects: the select edits [tone, number] and follows it, then the menu follows
+/// [tone, group]; `beforeSelector` goes between the two.
+zv::PatchControllerEffects laToneNumberEffects(std::optional<zv::PatchControllerEffect> beforeSelector);
 
 // ---- Keyboard pages ----
 
@@ -68,6 +74,10 @@ const std::vector<LAEditorMapEntry>& laKeyboardEditorMap();
 std::string laKeyboardSlotName(int slot);
 /// The editor every keyboard model shares, under its display name.
 std::shared_ptr<const zv::BasicEditorTruss> laKeyboardEditorTruss(const std::string& name);
+/// A module of the family on `editor`, with the storage folders, colours and first page every
+/// LA model shares.
+std::shared_ptr<const zv::BasicModuleTruss> laModuleTruss(std::shared_ptr<const zv::BasicEditorTruss> editor, const std::string& model,
+                                                          const std::string& subid, std::vector<zv::ModuleTrussSection> sections);
 
 }  // namespace Velkor::LA
 

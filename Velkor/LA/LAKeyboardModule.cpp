@@ -55,17 +55,7 @@ struct LAKbdModel {
 };
 
 std::shared_ptr<const BasicModuleTruss> laKbdModuleTruss(const LAKbdModel& m) {
-  return std::make_shared<const BasicModuleTruss>(laKeyboardEditorTruss(m.name), Manufacturer::Case::velkor, m.name, m.subid,
-                                                  BasicModuleTrussOptions{
-                                                      .sections = laModuleSections(m.systemPage(), m.noReverb),
-                                                      .dirMap = SynthPathMap<std::string>{{{global}, "System*"},
-                                                                                          {{tone}, "Patch"},
-                                                                                          {{perf}, "PatchPatches*"},
-                                                                                          {{bank, tone}, "Tone Bank"},
-                                                                                          {{bank, perf}, "Patch Bank"}},
-                                                      .colorGuide = {"#3975d7", "#e49031", "#3190e4"},
-                                                      .indexPath = IndexPath{1, 0},
-                                                  });
+  return laModuleTruss(laKeyboardEditorTruss(m.name), m.name, m.subid, laModuleSections(m.systemPage(), m.noReverb));
 }
 
 }  // namespace
@@ -110,6 +100,21 @@ std::shared_ptr<const BasicEditorTruss> laKeyboardEditorTruss(const std::string&
   t->slotTransforms()[{bank, perf}] = MemSlot::Transform::user(&laKeyboardSlotName);
   t->slotTransforms()[{bank, timbre}] = MemSlot::Transform::user(&laKeyboardSlotName);
   return t;
+}
+
+std::shared_ptr<const BasicModuleTruss> laModuleTruss(std::shared_ptr<const BasicEditorTruss> editor, const std::string& model,
+                                                      const std::string& subid, std::vector<ModuleTrussSection> sections) {
+  return std::make_shared<const BasicModuleTruss>(std::move(editor), Manufacturer::Case::velkor, model, subid,
+                                                  BasicModuleTrussOptions{
+                                                      .sections = std::move(sections),
+                                                      .dirMap = SynthPathMap<std::string>{{{global}, "System*"},
+                                                                                          {{tone}, "Patch"},
+                                                                                          {{perf}, "PatchPatches*"},
+                                                                                          {{bank, tone}, "Tone Bank"},
+                                                                                          {{bank, perf}, "Patch Bank"}},
+                                                      .colorGuide = {"#3975d7", "#e49031", "#3190e4"},
+                                                      .indexPath = IndexPath{1, 0},
+                                                  });
 }
 
 std::vector<ModuleTrussSection> laModuleSections(const PatchController& systemController, bool noReverb) {

@@ -62,17 +62,6 @@ PatchControllerConfigParam laNamesConfig(const std::array<std::string_view, 64>&
   return PatchControllerConfigParam::span(ParmSpan::opts(std::vector<std::string>(names.begin(), names.end())));
 }
 
-/// The Tone Number menu has no parameter of its own: its options follow the group, and two
-/// effects tie it to [tone, number].
-PatchControllerEffects laToneNumberEffects(std::optional<LAKbdEffect> beforeSelector = std::nullopt) {
-  PatchControllerEffects effects{LAKbdEffect::basicControlChange(SynthPath{tone, number}),
-                                 LAKbdEffect::basicPatchChange(SynthPath{tone, number})};
-  if (beforeSelector) effects.push_back(std::move(*beforeSelector));
-  return std::move(effects) << PatchControllerEffects::patchSelector(SynthPath{tone, number}, SynthPath{tone, group}, &laToneNumberConfig);
-}
-
-LAKbdItem laToneNumberSelect() { return LAKbdItem::select("Tone Number", std::nullopt, SynthPath{tone, number}); }
-
 PatchController laMakePerformanceTone() {
   const std::vector<std::vector<LAKbdItem>> rows{
       {LAKbdItem::switsch("Tone Group", SynthPath{tone, group})},
@@ -89,6 +78,19 @@ PatchController laMakePerformanceTone() {
 }
 
 }  // namespace
+
+// The Tone Number menu has no parameter of its own: its options follow the group, and two
+// effects tie it to [tone, number].
+PatchControllerEffects laToneNumberEffects(std::optional<PatchControllerEffect> beforeSelector) {
+  PatchControllerEffects effects{PatchControllerEffect::basicControlChange(SynthPath{tone, number}),
+                                 PatchControllerEffect::basicPatchChange(SynthPath{tone, number})};
+  if (beforeSelector) effects.push_back(std::move(*beforeSelector));
+  return std::move(effects) << PatchControllerEffects::patchSelector(SynthPath{tone, number}, SynthPath{tone, group}, &laToneNumberConfig);
+}
+
+PatchControllerPanelItem laToneNumberSelect() {
+  return PatchControllerPanelItem::select("Tone Number", std::nullopt, SynthPath{tone, number});
+}
 
 const std::array<std::string_view, 64>& laToneNamesA() { return laPresetA; }
 const std::array<std::string_view, 64>& laToneNamesB() { return laPresetB; }
@@ -148,7 +150,7 @@ PatchController laTimbreController(bool noReverb) {
       {noReverb ? LAKbdItem::spacer(2) : LAKbdItem::checkbox("Reverb", SynthPath{out, assign})},
   };
   return PatchController::patch(std::nullopt, 1, std::nullopt, {LAKbdBuilder::grid(std::nullopt, std::nullopt, false, rows)},
-                                laToneNumberEffects());
+                                laToneNumberEffects(std::nullopt));
 }
 
 }  // namespace Velkor::LA
