@@ -4,6 +4,7 @@
 
 #include "DescribeBenchmark.h"
 #include "Drell/DW8000/DW8000.h"
+#include "Drell/M1/M1Module.h"
 
 namespace {
 
@@ -11,6 +12,8 @@ namespace {
 constexpr zvbench::DescribedModel models[] = {
     {"DW-8000", &Drell::DW8K::moduleTruss},
     {"EX-8000", &Drell::EX8K::moduleTruss},
+    {"M1", &Drell::M1::moduleTruss},
+    {"M1R", &Drell::M1R::moduleTruss},
 };
 
 }  // namespace
