@@ -35,6 +35,7 @@
 #include "Drell/DW8000/DW8000.h"
 #include "Drell/Minilogue/Minilogue.h"
 #include "Drell/VolcaFM/VolcaFM.h"
+#include "Drell/M1/M1Module.h"
 #endif
 
 namespace Zorvane {
@@ -121,8 +122,8 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
       ZV_ABSENT("Drell", "Prophecy"),
       ZV_DRELL("DW8K", Drell::DW8K::moduleTruss()),
       ZV_DRELL("EX8K", Drell::EX8K::moduleTruss()),
-      ZV_ABSENT("Drell", "M1"),
-      ZV_ABSENT("Drell", "M1R"),
+      ZV_DRELL("M1", Drell::M1::moduleTruss()),
+      ZV_DRELL("M1R", Drell::M1R::moduleTruss()),
 
       ZV_VELKOR("JDXi", Velkor::JDXi::moduleTruss()),
       ZV_VELKOR("XP80", Velkor::XP80::Module::truss()),

@@ -6,6 +6,7 @@
 #include "Drell/DW8000/DW8000.h"
 #include "Drell/Minilogue/Minilogue.h"
 #include "Drell/VolcaFM/VolcaFM.h"
+#include "Drell/M1/M1Module.h"
 
 namespace {
 
@@ -15,6 +16,8 @@ constexpr zvbench::DescribedModel models[] = {
     {"Volca FM", &Drell::VolcaFM::moduleTruss},
     {"DW-8000", &Drell::DW8K::moduleTruss},
     {"EX-8000", &Drell::EX8K::moduleTruss},
+    {"M1", &Drell::M1::moduleTruss},
+    {"M1R", &Drell::M1R::moduleTruss},
 };
 
 }  // namespace

@@ -22,16 +22,6 @@ using M1ColConstraint = PatchControllerConstraint;
 using M1ColOpt = M1ColConstraint::FormatOption;
 using M1ColKind = PanelItemRecord::Kind;
 
-/// Records, then one item, then more records.
-std::vector<M1ColItem> m1ColRow(std::span<const PanelItemRecord> before, std::optional<M1ColItem> item = std::nullopt,
-                                std::span<const PanelItemRecord> after = {}) {
-  auto row = PanelItemRecord::items(before);
-  if (item) row.push_back(*item);
-  const auto rest = PanelItemRecord::items(after);
-  row.insert(row.end(), rest.begin(), rest.end());
-  return row;
-}
-
 M1ColBuilder m1ColGrid(const std::vector<std::vector<M1ColItem>>& rows) {
   return M1ColBuilder::grid(std::nullopt, std::nullopt, false, rows);
 }
@@ -99,7 +89,7 @@ constexpr PanelItemRecord m1ColCutoff[] = {{.label = "Cutoff", .path = {filter, 
 
 const PatchController& m1OscColumnOscPanel() {
   static const PatchController page = PatchController::patch(
-      std::nullopt, 1, std::nullopt, {m1ColGrid({m1ColRow(m1ColOscRow1), m1ColRow({}, m1PitchEgDisplay(), m1ColOscRow2After)})},
+      std::nullopt, 1, std::nullopt, {m1ColGrid({m1RecordRow(m1ColOscRow1), m1RecordRow({}, m1PitchEgDisplay(), m1ColOscRow2After)})},
       {m1PitchEnvMenu(), m1WaveLabelEffect()});
   return page;
 }
@@ -107,8 +97,8 @@ const PatchController& m1OscColumnOscPanel() {
 const PatchController& m1OscColumnFilterPanel() {
   static const PatchController page = PatchController::patch(
       PatchControllerPrefix::fixed({filter}), 3, std::nullopt,
-      {m1ColGrid({m1ColRow(m1ColFilterRow1), m1ColRow(m1ColVeloTime, m1FilterEgDisplay(), m1ColKeyTime), m1ColRow(m1ColFilterLevels),
-                  m1ColRow(m1ColTimes), m1ColRow(m1ColTrkSwitches), m1ColRow(m1ColVeloSwitches)})},
+      {m1ColGrid({m1RecordRow(m1ColFilterRow1), m1RecordRow(m1ColVeloTime, m1FilterEgDisplay(), m1ColKeyTime),
+                  m1RecordRow(m1ColFilterLevels), m1RecordRow(m1ColTimes), m1RecordRow(m1ColTrkSwitches), m1RecordRow(m1ColVeloSwitches)})},
       {m1FilterEnvMenu()});
   return page;
 }
@@ -116,8 +106,8 @@ const PatchController& m1OscColumnFilterPanel() {
 const PatchController& m1OscColumnAmpPanel() {
   static const PatchController page = PatchController::patch(
       PatchControllerPrefix::fixed({amp}), 2, std::nullopt,
-      {m1ColGrid({m1ColRow(m1ColAmpRow1), m1ColRow(m1ColVeloTime, m1AmpEgDisplay(), m1ColKeyTime), m1ColRow(m1ColAmpLevels),
-                  m1ColRow(m1ColTimes), m1ColRow(m1ColTrkSwitches), m1ColRow(m1ColVeloSwitches)})},
+      {m1ColGrid({m1RecordRow(m1ColAmpRow1), m1RecordRow(m1ColVeloTime, m1AmpEgDisplay(), m1ColKeyTime), m1RecordRow(m1ColAmpLevels),
+                  m1RecordRow(m1ColTimes), m1RecordRow(m1ColTrkSwitches), m1RecordRow(m1ColVeloSwitches)})},
       {m1AmpEnvMenu()});
   return page;
 }
@@ -145,7 +135,7 @@ const PatchController& m1OscColumn() {
           M1ColBuilder::child(m1OscColumnFilterPanel(), "vdf"),
           M1ColBuilder::child(m1OscColumnAmpPanel(), "vda"),
           M1ColBuilder::button("Osc", 1),
-          M1ColBuilder::panel("cut", {}, 3, false, {m1ColRow(m1ColCutoff)}),
+          M1ColBuilder::panel("cut", {}, 3, false, {m1RecordRow(m1ColCutoff)}),
       },
       {
           PatchControllerEffect::editMenu(SynthPath{button}, m1OscRelativePaths(), "M1.Osc", std::nullopt, nullptr),

@@ -5,6 +5,7 @@
 // pages. Every value is built once, on first use, and shared.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,11 @@
 #include "ZVAPI/PatchController.h"
 
 namespace Drell::M1 {
+
+/// Record items, then one item when given, then more record items: one row of a page.
+std::vector<zv::PatchControllerPanelItem> m1RecordRow(std::span<const zv::PanelItemRecord> before,
+                                                      std::optional<zv::PatchControllerPanelItem> item = std::nullopt,
+                                                      std::span<const zv::PanelItemRecord> after = {});
 
 // ---- Effect panels ----
 

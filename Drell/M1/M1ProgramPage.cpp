@@ -25,17 +25,6 @@ using M1PgAttr = PatchControllerAttrChange;
 using M1PgMap = PatchControllerDisplayMap;
 using M1PgKind = PanelItemRecord::Kind;
 
-std::vector<M1PgItem> m1PgRow(std::span<const PanelItemRecord> records) { return PanelItemRecord::items(records); }
-
-/// Records, then one item, then more records.
-std::vector<M1PgItem> m1PgRow(std::span<const PanelItemRecord> before, const M1PgItem& item, std::span<const PanelItemRecord> after) {
-  auto row = PanelItemRecord::items(before);
-  row.push_back(item);
-  const auto rest = PanelItemRecord::items(after);
-  row.insert(row.end(), rest.begin(), rest.end());
-  return row;
-}
-
 M1PgBuilder m1PgGrid(const std::vector<std::vector<M1PgItem>>& rows) { return M1PgBuilder::grid(std::nullopt, std::nullopt, false, rows); }
 
 int m1PgDraw(int lo, int hi) { return lo + static_cast<int>(randomUniform(static_cast<std::uint32_t>(hi - lo + 1))); }
@@ -103,18 +92,11 @@ constexpr PanelItemRecord m1PgAmpRow3[] = {
     {.label = "Release", .path = {env, release}}, {.label = "Velo", .path = {velo}},
 };
 
-/// The segment switches of one row followed by the knob of their amount.
-std::vector<M1PgItem> m1PgSwitchRow(std::span<const PanelItemRecord> switches, std::span<const PanelItemRecord> knob) {
-  auto row = PanelItemRecord::items(switches);
-  const auto k = PanelItemRecord::items(knob);
-  row.insert(row.end(), k.begin(), k.end());
-  return row;
-}
-
 const PatchController& m1OscPanel() {
   static const PatchController page = PatchController::patch(
       std::nullopt, 1, std::nullopt,
-      {m1PgGrid({m1PgRow(m1PgOscRow1), m1PgRow({}, m1PitchEgDisplay(), m1PgOscRow2After), m1PgRow(m1PgOscRow3), m1PgRow(m1PgOscRow4)})},
+      {m1PgGrid({m1RecordRow(m1PgOscRow1), m1RecordRow({}, m1PitchEgDisplay(), m1PgOscRow2After), m1RecordRow(m1PgOscRow3),
+                 m1RecordRow(m1PgOscRow4)})},
       {m1PitchEnvMenu(), m1WaveLabelEffect()});
   return page;
 }
@@ -122,8 +104,9 @@ const PatchController& m1OscPanel() {
 const PatchController& m1FilterPanel() {
   static const PatchController page = PatchController::patch(
       PatchControllerPrefix::fixed({filter}), 3, std::nullopt,
-      {m1PgGrid({m1PgRow(m1PgFilterRow1Before, m1FilterEgDisplay(), m1PgKbdRow), m1PgRow(m1PgFilterRow2), m1PgRow(m1PgFilterRow3),
-                 m1PgSwitchRow(m1PgTrkSwitches, m1PgKeyTime), m1PgSwitchRow(m1PgVeloSwitches, m1PgVeloTime)})},
+      {m1PgGrid({m1RecordRow(m1PgFilterRow1Before, m1FilterEgDisplay(), m1PgKbdRow), m1RecordRow(m1PgFilterRow2),
+                 m1RecordRow(m1PgFilterRow3), m1RecordRow(m1PgTrkSwitches, std::nullopt, m1PgKeyTime),
+                 m1RecordRow(m1PgVeloSwitches, std::nullopt, m1PgVeloTime)})},
       {m1FilterEnvMenu()});
   return page;
 }
@@ -131,8 +114,8 @@ const PatchController& m1FilterPanel() {
 const PatchController& m1AmpPanel() {
   static const PatchController page = PatchController::patch(
       PatchControllerPrefix::fixed({amp}), 2, std::nullopt,
-      {m1PgGrid({m1PgRow(m1PgAmpRow1Before, m1AmpEgDisplay(), m1PgKbdRow), m1PgRow(m1PgAmpRow2), m1PgRow(m1PgAmpRow3),
-                 m1PgSwitchRow(m1PgTrkSwitches, m1PgKeyTime), m1PgSwitchRow(m1PgVeloSwitches, m1PgVeloTime)})},
+      {m1PgGrid({m1RecordRow(m1PgAmpRow1Before, m1AmpEgDisplay(), m1PgKbdRow), m1RecordRow(m1PgAmpRow2), m1RecordRow(m1PgAmpRow3),
+                 m1RecordRow(m1PgTrkSwitches, std::nullopt, m1PgKeyTime), m1RecordRow(m1PgVeloSwitches, std::nullopt, m1PgVeloTime)})},
       {m1AmpEnvMenu()});
   return page;
 }
@@ -175,6 +158,15 @@ constexpr PanelItemRecord m1PgProgramRow[] = {
 };
 
 }  // namespace
+
+std::vector<PatchControllerPanelItem> m1RecordRow(std::span<const PanelItemRecord> before, std::optional<PatchControllerPanelItem> item,
+                                                  std::span<const PanelItemRecord> after) {
+  auto row = PanelItemRecord::items(before);
+  if (item) row.push_back(*item);
+  const auto rest = PanelItemRecord::items(after);
+  row.insert(row.end(), rest.begin(), rest.end());
+  return row;
+}
 
 // ---- Envelope displays and their menus ----
 
@@ -286,7 +278,7 @@ PatchControllerBuilder m1LfoPanel(const std::string& label, const std::string& i
   std::vector<M1PgItem> first{M1PgItem::switsch(label + " LFO", SynthPath{wave})};
   const auto rest = PanelItemRecord::items(delayKnob);
   first.insert(first.end(), rest.begin(), rest.end());
-  return M1PgBuilder::panel(id, prefix, 1, false, {first, m1PgRow(m1PgLfoRow2), m1PgRow(m1PgLfoRow3)});
+  return M1PgBuilder::panel(id, prefix, 1, false, {first, m1RecordRow(m1PgLfoRow2), m1RecordRow(m1PgLfoRow3)});
 }
 
 const PatchController& m1OscBlock() {
@@ -312,10 +304,11 @@ const PatchController& m1ProgramMainPage() {
           m1LfoPanel("Filter", "vdfMg", {cutoff, lfo}),
           M1PgBuilder::child(m1ProgramFxPanel(), "fx"),
           m1FxRoutingPanel(),
-          m1PgControlPanel("bend", ctrl, "Pitch Bend", {m1PgRow(m1PgBendRow)}),
-          m1PgControlPanel("mod", ctrl, "Mod Wheel", {m1PgRow(m1PgModRow)}),
-          m1PgControlPanel("cc2", ctrl, "CC 2", {m1PgRow(m1PgCc2Row)}),
-          m1PgControlPanel("after", aftertouch, "Aftertouch", {m1PgRow(m1PgAfterPitch), m1PgRow(m1PgAfterCutoff), m1PgRow(m1PgAfterAmp)}),
+          m1PgControlPanel("bend", ctrl, "Pitch Bend", {m1RecordRow(m1PgBendRow)}),
+          m1PgControlPanel("mod", ctrl, "Mod Wheel", {m1RecordRow(m1PgModRow)}),
+          m1PgControlPanel("cc2", ctrl, "CC 2", {m1RecordRow(m1PgCc2Row)}),
+          m1PgControlPanel("after", aftertouch, "Aftertouch",
+                           {m1RecordRow(m1PgAfterPitch), m1RecordRow(m1PgAfterCutoff), m1RecordRow(m1PgAfterAmp)}),
       },
       {},
       {
@@ -335,7 +328,7 @@ const PatchController& m1ProgramController() {
   static const PatchController page = PatchController::paged(
       std::nullopt, std::nullopt, std::nullopt,
       {M1PgBuilder::switcher(std::nullopt, {"Main", "Oscillators"}, std::nullopt, 1),
-       M1PgBuilder::panel("program", {}, 1, false, {m1PgRow(m1PgProgramRow)})},
+       M1PgBuilder::panel("program", {}, 1, false, {m1RecordRow(m1PgProgramRow)})},
       {},
       {
           M1PgConstraint::row({{"switch", 10}, {"program", 6}}, {M1PgOpt::alignAllTop, M1PgOpt::alignAllBottom}),

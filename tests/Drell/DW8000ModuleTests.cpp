@@ -10,6 +10,7 @@
 
 #include "Drell/DW8000/DW8000.h"
 #include "Fixtures/FakeEditor.h"
+#include "Fixtures/FetchStepText.h"
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/JSONPatchTruss.h"
@@ -31,24 +32,6 @@ namespace {
 const BasicModuleTruss& dw() { return *DW8K::moduleTruss(); }
 const BasicModuleTruss& ex() { return *EX8K::moduleTruss(); }
 
-/// A fetch step as text: "send <hex>", "request <hex> =<count>", "wait <ms>".
-std::string stepText(const RxMidi::FetchCommand& step) {
-  const auto hex = [](const Bytes& bytes) {
-    std::string out;
-    static const char* digits = "0123456789ABCDEF";
-    for (auto b : bytes) out += std::string(out.empty() ? "" : " ") + digits[b >> 4] + digits[b & 0x0F];
-    return out;
-  };
-  if (const auto* s = std::get_if<RxMidi::FetchCommand::SendMsg>(&step.kind)) return "send " + hex(s->message.bytes());
-  if (const auto* r = std::get_if<RxMidi::FetchCommand::RequestMsg>(&step.kind)) {
-    const bool exact = r->intent && std::holds_alternative<RxMidi::FetchIntent::Eq>(r->intent->kind);
-    return "request " + hex(r->message.bytes()) + (exact ? " =" + std::to_string(r->intent->count()) : " ?");
-  }
-  if (const auto* w = std::get_if<RxMidi::FetchCommand::Wait>(&step.kind))
-    return "wait " + std::to_string(static_cast<int>(w->seconds * 1000 + 0.5));
-  return "other";
-}
-
 std::vector<std::string> fetchText(const SynthPath& path, int channel) {
   FakeEditor editor;
   editor.channel = channel;
@@ -56,7 +39,7 @@ std::vector<std::string> fetchText(const SynthPath& path, int channel) {
   const auto steps = dw().editorTruss()->fetchSteps(path, editor);
   std::vector<std::string> out;
   if (steps) {
-    for (const auto& s : *steps) out.push_back(stepText(s));
+    for (const auto& s : *steps) out.push_back(zv::testing::fetchStepText(s));
   }
   return out;
 }
