@@ -168,6 +168,36 @@ const zv::MidiTransform& midiTransform();
 
 namespace PercKit {
 
+using TrussRef = std::shared_ptr<const zv::SinglePatchTruss>;
+using BankRef = std::shared_ptr<const zv::SomeBankTruss<zv::SinglePatchTruss>>;
+
+inline constexpr int noteCount = 8;
+/// Eight voices, note k on bytes 66k-66k+65.
+inline constexpr int bodyCount = noteCount * Voice::bodyCount;
+inline constexpr int fileCount = 2 * bodyCount + 7;
+inline constexpr int bankCount = 10;
+
+/// The 544 voice parameters of the eight notes, note/k/...
+const zv::Parms& parms();
+/// The body from the nibbles at offsets 6-1061 (zeros past the end of the data).
+const zv::FromMidiFn<zv::Bytes>& fromMidi();
+/// A 00, B 10: the kit's own file.
+const zv::ToMidiFn<zv::Bytes>& toMidi();
+/// "Percussion": one 1,063-byte message; no initial file, so 528 zero bytes.
+const TrussRef& patchTruss();
+/// The kit in performance slot `slot`: as a voice's slot edits, the whole kit with B 10 + slot.
+zv::MidiTransform slotTransform(int slot);
+/// Location n as A 01, B n.
+const zv::ToMidiFn<zv::BankBody>& bankToMidi();
+/// Kits placed by byte B: 0-9 (our files) or 99-108 (the instrument's banks); others dropped.
+const zv::FromMidiFn<zv::BankBody>& bankFromMidi();
+/// "Percussion.bank": 10 kits, 10,630 bytes.
+const BankRef& bankTruss();
+/// Kit `location` of percussion bank `bank`: A bank + 1, B 99 + location.
+zv::ToMidiFn<zv::Bytes> bankLocationToMidi(int location, int bank);
+/// The ten kits of percussion bank `bank`, one request each (A 0B + bank, B 99 + n), no wait.
+zv::FetchTransform bankFetch(int bank);
+
 /// The note that plays drum `index` (0-7): 36, 41, 48, 53, 60, 65, 72, 77.
 int noteForIndex(int index);
 /// Choosing drum `index` plays its note and the one above and names the button after it.
