@@ -18,6 +18,7 @@
 #include "ZVAPI/Bytes.h"
 #include "ZVAPI/EditorValueTransform.h"
 #include "ZVAPI/FromMidiFn.h"
+#include "ZVAPI/MemSlot.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/ToMidiFn.h"
 
@@ -34,6 +35,7 @@ struct PatchControllerEffects;
 class SinglePatchTruss;
 template <class PT>
 class SomeBankTruss;
+class BasicEditorTruss;
 }  // namespace zv
 
 namespace Mistrel::NordLead2 {
@@ -206,6 +208,20 @@ std::vector<zv::PatchControllerAttrChange> indexChange(int index);
 const zv::PatchController& controller();
 
 }  // namespace PercKit
+
+// ---- The editor both models share ----
+
+/// The first percussion bank: 0 on the Nord Lead 2X, 1 on the Nord Lead 2 (which has no bank 0).
+int firstPercBank(bool isX);
+/// Names the locations of program bank `bank` ("01"-"99", "1.01" ...) and of percussion bank
+/// `bank` ("P0"-"P9", "1.P0" ...).
+void slotTransforms(zv::SynthPathMap<zv::MemSlot::Transform>& transforms, int bank);
+/// The performance at perf, each slot i as a program (patch/i) and a kit (rhythm/i), the program
+/// banks bank/voice/0-3 and the percussion banks bank/rhythm/k; slots ask with `slotRequest`
+/// (0A on the Nord Lead 2, 0E on the 2X) and play on their part's channel.
+std::shared_ptr<const zv::BasicEditorTruss> editorTruss(const std::string& displayId,
+                                                        const std::shared_ptr<const zv::SinglePatchTruss>& perfTruss, int slotRequest,
+                                                        bool isX);
 
 }  // namespace Mistrel::NordLead2
 
