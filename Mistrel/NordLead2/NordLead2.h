@@ -36,6 +36,8 @@ class SinglePatchTruss;
 template <class PT>
 class SomeBankTruss;
 class BasicEditorTruss;
+class BasicModuleTruss;
+struct ModuleTrussSection;
 }  // namespace zv
 
 namespace Mistrel::NordLead2 {
@@ -166,6 +168,20 @@ std::optional<std::pair<zv::ToMidiFn<zv::Bytes>, int>> paramFn(const zv::SynthPa
 /// Within 100 ms; under 8 values as paramFn says, else the whole performance; 10 ms after each.
 const zv::MidiTransform& midiTransform();
 
+// ---- The performance page ----
+
+/// One part's settings under part/<index>, its "On" labelled with the slot; dimmed while off.
+const zv::PatchController& partController();
+/// The four part rows.
+const zv::PatchController& commonController();
+/// The "Slot" button with the edit menu of the voice patch/<index>.
+const zv::PatchController& slotButtonController();
+/// The switch to page `index` (0 "Performance", 1-4 "A"-"D"): the slot bar on slot index - 1,
+/// hidden on "Performance".
+std::vector<zv::PatchControllerAttrChange> pageSwitch(int index);
+/// Global settings, the switch, the slot bar, and the part rows or a slot's voice page.
+const zv::PatchController& controller();
+
 }  // namespace Perf
 
 namespace PercKit {
@@ -222,8 +238,19 @@ void slotTransforms(zv::SynthPathMap<zv::MemSlot::Transform>& transforms, int ba
 std::shared_ptr<const zv::BasicEditorTruss> editorTruss(const std::string& displayId,
                                                         const std::shared_ptr<const zv::SinglePatchTruss>& perfTruss, int slotRequest,
                                                         bool isX);
+/// "Performance"; "Slots" A-D; "Percussion" A-D; the program banks, then the percussion banks.
+std::vector<zv::ModuleTrussSection> sections(bool isX);
+/// "Nord Lead 2", identifier "nordlead2".
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
 
 }  // namespace Mistrel::NordLead2
+
+namespace Mistrel::NordLead2X {
+
+/// "Nord Lead 2X", identifier "nordlead2x".
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
+
+}  // namespace Mistrel::NordLead2X
 
 namespace Mistrel::NordLead2X::Perf {
 
