@@ -33,6 +33,9 @@
 #ifdef ZV_HAS_DRELL
 #include "Drell/DW8000/DW8000.h"
 #endif
+#ifdef ZV_HAS_MISTREL
+#include "Mistrel/NordLead2/NordLead2.h"
+#endif
 
 namespace Zorvane {
 
@@ -185,8 +188,8 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
       ZV_ABSENT("Corvale", "BassStationII"),
       ZV_ABSENT("Corvale", "Circuit"),
 
-      ZV_ABSENT("Mistrel", "NordLead2"),
-      ZV_ABSENT("Mistrel", "NordLead2X"),
+      ZV_MISTREL("NordLead2", Mistrel::NordLead2::moduleTruss()),
+      ZV_MISTREL("NordLead2X", Mistrel::NordLead2X::moduleTruss()),
 
       ZV_ABSENT("Quarrow", "Micron"),
       ZV_ABSENT("Quarrow", "Miniak"),
