@@ -96,8 +96,10 @@ const BankRef& bankTruss();
 /// ending in filter/type). A path no parameter holds is the page's own and sends nothing.
 std::optional<std::pair<zv::ToMidiFn<zv::Bytes>, int>> paramToMidi(const zv::SynthPath& path, const zv::Parm* parm, int value,
                                                                    const zv::ToMidiFn<zv::Bytes>& whole, int slot);
-/// The voice in performance slot `location` (0-3): within 100 ms; under 8 values one message
-/// each, else the whole voice (A 00, B the slot), 10 ms after each; no rename.
+/// Edits of a voice (or of the voices of a kit) in performance slot `slot`, `whole` carrying all
+/// of it: within 100 ms; under 8 values as paramToMidi says, else `whole`; 10 ms after each.
+zv::MidiTransform slotEditTransform(const zv::ToMidiFn<zv::Bytes>& whole, int slot);
+/// The voice in performance slot `location` (0-3), whole as A 00, B the slot; no rename.
 zv::MidiTransform patchTransform(int location);
 /// The voice at `location` of voice bank `bank` (0-3): A bank + 1, B the location.
 zv::ToMidiFn<zv::Bytes> bankLocationToMidi(int location, int bank);

@@ -24,7 +24,6 @@ namespace {
 
 constexpr int nl2KitSlotByte = 0x10;
 constexpr int nl2KitBankLocation = 99;
-constexpr int nl2KitSendPause = 10;
 
 /// Where a kit message of a bank goes, by its byte B: its own files number the kits 0-9, the
 /// instrument's banks 99-108 (as they are written and asked for). Anything else has no place.
@@ -64,14 +63,7 @@ const TrussRef& patchTruss() {
   return truss;
 }
 
-MidiTransform slotTransform(int slot) {
-  using Fn = MidiTransformFn<SinglePatchTruss>;
-  const ToMidiFn<Bytes> whole = sysex(0x00, nl2KitSlotByte + slot);
-  return MidiTransform::single(100, Fn::patch(8, Fn::Param::ppv([whole, slot](const SynthPath& path, const Parm* parm, int value) {
-                                                return Voice::paramToMidi(path, parm, value, whole, slot);
-                                              }),
-                                              Fn::Whole::patch(whole, nl2KitSendPause)));
-}
+MidiTransform slotTransform(int slot) { return Voice::slotEditTransform(sysex(0x00, nl2KitSlotByte + slot), slot); }
 
 const ToMidiFn<BankBody>& bankToMidi() {
   static const ToMidiFn<BankBody> fn = ToMidiFn<BankBody>::basic([](int location) { return sysex(0x01, location); });
