@@ -37,6 +37,9 @@
 #include "Drell/VolcaFM/VolcaFM.h"
 #include "Drell/M1/M1Module.h"
 #endif
+#ifdef ZV_HAS_MISTREL
+#include "Mistrel/NordLead2/NordLead2.h"
+#endif
 
 namespace Zorvane {
 
@@ -207,8 +210,8 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
       ZV_ABSENT("Corvale", "BassStationII"),
       ZV_ABSENT("Corvale", "Circuit"),
 
-      ZV_ABSENT("Mistrel", "NordLead2"),
-      ZV_ABSENT("Mistrel", "NordLead2X"),
+      ZV_MISTREL("NordLead2", Mistrel::NordLead2::moduleTruss()),
+      ZV_MISTREL("NordLead2X", Mistrel::NordLead2X::moduleTruss()),
 
       ZV_ABSENT("Quarrow", "Micron"),
       ZV_ABSENT("Quarrow", "Miniak"),

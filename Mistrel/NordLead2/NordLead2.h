@@ -18,6 +18,7 @@
 #include "ZVAPI/Bytes.h"
 #include "ZVAPI/EditorValueTransform.h"
 #include "ZVAPI/FromMidiFn.h"
+#include "ZVAPI/MemSlot.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/ToMidiFn.h"
 
@@ -34,6 +35,9 @@ struct PatchControllerEffects;
 class SinglePatchTruss;
 template <class PT>
 class SomeBankTruss;
+class BasicEditorTruss;
+class BasicModuleTruss;
+struct ModuleTrussSection;
 }  // namespace zv
 
 namespace Mistrel::NordLead2 {
@@ -92,8 +96,10 @@ const BankRef& bankTruss();
 /// ending in filter/type). A path no parameter holds is the page's own and sends nothing.
 std::optional<std::pair<zv::ToMidiFn<zv::Bytes>, int>> paramToMidi(const zv::SynthPath& path, const zv::Parm* parm, int value,
                                                                    const zv::ToMidiFn<zv::Bytes>& whole, int slot);
-/// The voice in performance slot `location` (0-3): within 100 ms; under 8 values one message
-/// each, else the whole voice (A 00, B the slot), 10 ms after each; no rename.
+/// Edits of a voice (or of the voices of a kit) in performance slot `slot`, `whole` carrying all
+/// of it: within 100 ms; under 8 values as paramToMidi says, else `whole`; 10 ms after each.
+zv::MidiTransform slotEditTransform(const zv::ToMidiFn<zv::Bytes>& whole, int slot);
+/// The voice in performance slot `location` (0-3), whole as A 00, B the slot; no rename.
 zv::MidiTransform patchTransform(int location);
 /// The voice at `location` of voice bank `bank` (0-3): A bank + 1, B the location.
 zv::ToMidiFn<zv::Bytes> bankLocationToMidi(int location, int bank);
@@ -164,9 +170,53 @@ std::optional<std::pair<zv::ToMidiFn<zv::Bytes>, int>> paramFn(const zv::SynthPa
 /// Within 100 ms; under 8 values as paramFn says, else the whole performance; 10 ms after each.
 const zv::MidiTransform& midiTransform();
 
+// ---- The performance page ----
+
+/// One part's settings under part/<index>, its "On" labelled with the slot; dimmed while off.
+const zv::PatchController& partController();
+/// The four part rows.
+const zv::PatchController& commonController();
+/// The "Slot" button with the edit menu of the voice patch/<index>.
+const zv::PatchController& slotButtonController();
+/// The switch to page `index` (0 "Performance", 1-4 "A"-"D"): the slot bar on slot index - 1,
+/// hidden on "Performance".
+std::vector<zv::PatchControllerAttrChange> pageSwitch(int index);
+/// Global settings, the switch, the slot bar, and the part rows or a slot's voice page.
+const zv::PatchController& controller();
+
 }  // namespace Perf
 
 namespace PercKit {
+
+using TrussRef = std::shared_ptr<const zv::SinglePatchTruss>;
+using BankRef = std::shared_ptr<const zv::SomeBankTruss<zv::SinglePatchTruss>>;
+
+inline constexpr int noteCount = 8;
+/// Eight voices, note k on bytes 66k-66k+65.
+inline constexpr int bodyCount = noteCount * Voice::bodyCount;
+inline constexpr int fileCount = 2 * bodyCount + 7;
+inline constexpr int bankCount = 10;
+
+/// The 544 voice parameters of the eight notes, note/k/...
+const zv::Parms& parms();
+/// The body from the nibbles at offsets 6-1061 (zeros past the end of the data).
+const zv::FromMidiFn<zv::Bytes>& fromMidi();
+/// A 00, B 10: the kit's own file.
+const zv::ToMidiFn<zv::Bytes>& toMidi();
+/// "Percussion": one 1,063-byte message; no initial file, so 528 zero bytes.
+const TrussRef& patchTruss();
+/// The kit in performance slot `slot`: as a voice's slot edits, the whole kit with B 10 + slot.
+zv::MidiTransform slotTransform(int slot);
+/// Location n as A 01, B n.
+const zv::ToMidiFn<zv::BankBody>& bankToMidi();
+/// Kits placed by byte B: 0-9 (our files) or 99-108 (the instrument's banks); others dropped.
+const zv::FromMidiFn<zv::BankBody>& bankFromMidi();
+/// "Percussion.bank": 10 kits, 10,630 bytes.
+const BankRef& bankTruss();
+/// Kit `location` of percussion bank `bank`: A bank + 1, B 99 + location.
+zv::ToMidiFn<zv::Bytes> bankLocationToMidi(int location, int bank);
+/// The ten kits of percussion bank `bank`, one request each (A 0B + bank, B 99 + n), no wait.
+zv::FetchTransform bankFetch(int bank);
 
 /// The note that plays drum `index` (0-7): 36, 41, 48, 53, 60, 65, 72, 77.
 int noteForIndex(int index);
@@ -177,7 +227,32 @@ const zv::PatchController& controller();
 
 }  // namespace PercKit
 
+// ---- The editor both models share ----
+
+/// The first percussion bank: 0 on the Nord Lead 2X, 1 on the Nord Lead 2 (which has no bank 0).
+int firstPercBank(bool isX);
+/// Names the locations of program bank `bank` ("01"-"99", "1.01" ...) and of percussion bank
+/// `bank` ("P0"-"P9", "1.P0" ...).
+void slotTransforms(zv::SynthPathMap<zv::MemSlot::Transform>& transforms, int bank);
+/// The performance at perf, each slot i as a program (patch/i) and a kit (rhythm/i), the program
+/// banks bank/voice/0-3 and the percussion banks bank/rhythm/k; slots ask with `slotRequest`
+/// (0A on the Nord Lead 2, 0E on the 2X) and play on their part's channel.
+std::shared_ptr<const zv::BasicEditorTruss> editorTruss(const std::string& displayId,
+                                                        const std::shared_ptr<const zv::SinglePatchTruss>& perfTruss, int slotRequest,
+                                                        bool isX);
+/// "Performance"; "Slots" A-D; "Percussion" A-D; the program banks, then the percussion banks.
+std::vector<zv::ModuleTrussSection> sections(bool isX);
+/// "Nord Lead 2", identifier "nordlead2".
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
+
 }  // namespace Mistrel::NordLead2
+
+namespace Mistrel::NordLead2X {
+
+/// "Nord Lead 2X", identifier "nordlead2x".
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
+
+}  // namespace Mistrel::NordLead2X
 
 namespace Mistrel::NordLead2X::Perf {
 

@@ -220,14 +220,15 @@ std::optional<std::pair<ToMidiFn<Bytes>, int>> paramToMidi(const SynthPath& path
   return std::make_pair(ToMidiFn<Bytes>::cc(channel, static_cast<std::uint8_t>(*parm->p), static_cast<std::uint8_t>(value)), nl2SendPause);
 }
 
-MidiTransform patchTransform(int location) {
+MidiTransform slotEditTransform(const ToMidiFn<Bytes>& whole, int slot) {
   using Fn = MidiTransformFn<SinglePatchTruss>;
-  const ToMidiFn<Bytes> whole = sysex(0x00, location);
-  return MidiTransform::single(100, Fn::patch(8, Fn::Param::ppv([whole, location](const SynthPath& path, const Parm* parm, int value) {
-                                                return paramToMidi(path, parm, value, whole, location);
+  return MidiTransform::single(100, Fn::patch(8, Fn::Param::ppv([whole, slot](const SynthPath& path, const Parm* parm, int value) {
+                                                return paramToMidi(path, parm, value, whole, slot);
                                               }),
                                               Fn::Whole::patch(whole, nl2SendPause)));
 }
+
+MidiTransform patchTransform(int location) { return slotEditTransform(sysex(0x00, location), location); }
 
 ToMidiFn<Bytes> bankLocationToMidi(int location, int bank) { return sysex(bank + 1, location); }
 

@@ -19,6 +19,7 @@
 #include "ZVCore/UI/RxColorManager.h"
 #include "ZVCore/UI/ZVCheckbox.h"
 #include "ZVCore/UI/ZVEnvelopeDisplay.h"
+#include "ZVCore/UI/ZVKnob.h"
 #include "ZVCore/UI/ZVModeKnob.h"
 
 // Names of this file stay its own where test files are compiled together.
@@ -128,6 +129,26 @@ TEST(NordLead2VoicePageScreenshot, PercussionKitShowsOneDrumAtATime) {
   // The drum's knob writes under its note.
   semitones->valueChange(70);
   EXPECT_EQ(page.module->paramValues().back(), (SynthPathInts{{{note, i(2), osc, i(1), pitch}, 70}}));
+}
+
+TEST(NordLead2VoicePageScreenshot, PerformancePageAndASlot) {
+  Page page(Mistrel::NordLead2::Perf::controller());
+  const auto& perfTruss = *Mistrel::NordLead2::Perf::patchTruss();
+  SynthPathMap<Parm> parms;
+  for (const auto& [path, parm] : perfTruss.parms) parms.insert_or_assign(path, parm);
+  page.flow.params(parms);
+  page.flow.replace(perfTruss.allValues(perfTruss.core.initBodyData));
+  showPage(page);
+  auto* globalCh = page.item<ZVKnob>({deviceId});
+  ASSERT_NE(globalCh, nullptr);
+  EXPECT_EQ(globalCh->value(), 0);
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "nordlead2-perf-page"));
+  // Page "A": the voice of slot 0; the top panel still edits the device ID.
+  page.root->setIndex(1);
+  QApplication::processEvents();
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "nordlead2-perf-page-slot-a"));
+  globalCh->valueChange(3);
+  EXPECT_EQ(page.module->paramValues().back(), (SynthPathInts{{{deviceId}, 3}}));
 }
 
 }  // namespace NordLead2VoicePageScreenshotTests
