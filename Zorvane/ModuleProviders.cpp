@@ -33,6 +33,9 @@
 #ifdef ZV_HAS_DRELL
 #include "Drell/DW8000/DW8000.h"
 #endif
+#ifdef ZV_HAS_ZEPHRIN
+#include "Zephrin/ESQ1/ESQ1.h"
+#endif
 
 namespace Zorvane {
 
@@ -61,6 +64,12 @@ using TrussRef = std::shared_ptr<const zv::BasicModuleTruss>;
 #define ZV_DRELL(model, accessorCall) ZV_ENTRY("Drell", model, accessorCall)
 #else
 #define ZV_DRELL(model, accessorCall) ZV_ABSENT("Drell", model)
+#endif
+
+#ifdef ZV_HAS_ZEPHRIN
+#define ZV_ZEPHRIN(model, accessorCall) ZV_ENTRY("Zephrin", model, accessorCall)
+#else
+#define ZV_ZEPHRIN(model, accessorCall) ZV_ABSENT("Zephrin", model)
 #endif
 
 #ifdef ZV_HAS_VELKOR
@@ -187,9 +196,9 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
 
       ZV_ABSENT("Brundel", "Deepmind12"),
 
-      ZV_ABSENT("Zephrin", "ESQM"),
-      ZV_ABSENT("Zephrin", "ESQ1"),
-      ZV_ABSENT("Zephrin", "SQ80"),
+      ZV_ZEPHRIN("ESQM", Zephrin::ESQM::moduleTruss()),
+      ZV_ZEPHRIN("ESQ1", Zephrin::ESQ1::moduleTruss()),
+      ZV_ZEPHRIN("SQ80", Zephrin::SQ80::moduleTruss()),
 
       ZV_ABSENT("Pellan", "K1"),
       ZV_ABSENT("Pellan", "K1r"),
