@@ -72,6 +72,13 @@ using TrussRef = std::shared_ptr<const zv::BasicModuleTruss>;
 #define ZV_ZEPHRIN(model, accessorCall) ZV_ABSENT("Zephrin", model)
 #endif
 
+// The CZ models are described, not yet offered: their modules come with their pages.
+#ifdef ZV_HAS_GORRAN
+#define ZV_GORRAN(model, accessorCall) ZV_ENTRY("Gorran", model, accessorCall)
+#else
+#define ZV_GORRAN(model, accessorCall) ZV_ABSENT("Gorran", model)
+#endif
+
 #ifdef ZV_HAS_VELKOR
 #define ZV_VELKOR(model, accessorCall) ZV_ENTRY("Velkor", model, accessorCall)
 #else
