@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ZVAPI/Bytes.h"
@@ -17,7 +18,12 @@
 #include "ZVAPI/ToMidiFn.h"
 
 namespace zv {
+struct Parm;
 struct Parms;
+struct MidiTransform;
+struct PatchController;
+class AnySynthEditor;
+class JSONPatchTruss;
 struct NamePackIso;
 class SinglePatchTruss;
 template <class PT>
@@ -87,6 +93,26 @@ const VoiceTrussRef& patchTruss();
 BankTrussRef bankTruss(int patchCount);
 
 }  // namespace Gorran::CZ101::Voice
+
+namespace Gorran::CZ101 {
+
+// ---- The global settings all five models share ----
+
+/// `channel` (not sent: the voice's channel), `tune` (control change 6), `bend` and
+/// `transpose` (F0 44 00 00 7n, 40 or 41, the value, F7).
+const zv::Parms& globalParms();
+/// "cz101.global": a settings object with no initial file.
+const std::shared_ptr<const zv::JSONPatchTruss>& globalTruss();
+/// The messages of one setting's change, each followed by no pause; none for a setting without
+/// a message or a path without a parameter.
+std::optional<std::vector<std::pair<zv::MidiMessage, int>>> globalParamMessages(const zv::AnySynthEditor& editor, const zv::Parm* parm,
+                                                                                int value);
+/// Single settings as they change, within 100 ms; a whole settings object sends nothing.
+const zv::MidiTransform& globalTransform();
+/// "MIDI Channel" and "Tune", "Bend" and "Transpose".
+const zv::PatchController& globalController();
+
+}  // namespace Gorran::CZ101
 
 namespace Gorran::CZ1::Voice {
 
