@@ -10,6 +10,9 @@
 #ifdef ZV_HAS_DRELL
 #include "Drell/Rsrc.h"
 #endif
+#ifdef ZV_HAS_GORRAN
+#include "Gorran/Rsrc.h"
+#endif
 
 namespace Zorvane {
 
@@ -24,6 +27,9 @@ void addLibraryImages() {
 #endif
 #ifdef ZV_HAS_DRELL
   zv::ZVImageSelect::addImageSource(&Drell::Rsrc::find);
+#endif
+#ifdef ZV_HAS_GORRAN
+  zv::ZVImageSelect::addImageSource(&Gorran::Rsrc::find);
 #endif
 }
 

@@ -40,6 +40,9 @@
 #ifdef ZV_HAS_MISTREL
 #include "Mistrel/NordLead2/NordLead2.h"
 #endif
+#ifdef ZV_HAS_ZEPHRIN
+#include "Zephrin/ESQ1/ESQ1.h"
+#endif
 
 namespace Zorvane {
 
@@ -80,6 +83,19 @@ using TrussRef = std::shared_ptr<const zv::BasicModuleTruss>;
 #define ZV_MISTREL(model, accessorCall) ZV_ENTRY("Mistrel", model, accessorCall)
 #else
 #define ZV_MISTREL(model, accessorCall) ZV_ABSENT("Mistrel", model)
+#endif
+
+#ifdef ZV_HAS_ZEPHRIN
+#define ZV_ZEPHRIN(model, accessorCall) ZV_ENTRY("Zephrin", model, accessorCall)
+#else
+#define ZV_ZEPHRIN(model, accessorCall) ZV_ABSENT("Zephrin", model)
+#endif
+
+// The CZ models are described, not yet offered: their modules come with their pages.
+#ifdef ZV_HAS_GORRAN
+#define ZV_GORRAN(model, accessorCall) ZV_ENTRY("Gorran", model, accessorCall)
+#else
+#define ZV_GORRAN(model, accessorCall) ZV_ABSENT("Gorran", model)
 #endif
 
 #ifdef ZV_HAS_VELKOR
@@ -218,9 +234,9 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
 
       ZV_ABSENT("Brundel", "Deepmind12"),
 
-      ZV_ABSENT("Zephrin", "ESQM"),
-      ZV_ABSENT("Zephrin", "ESQ1"),
-      ZV_ABSENT("Zephrin", "SQ80"),
+      ZV_ZEPHRIN("ESQM", Zephrin::ESQM::moduleTruss()),
+      ZV_ZEPHRIN("ESQ1", Zephrin::ESQ1::moduleTruss()),
+      ZV_ZEPHRIN("SQ80", Zephrin::SQ80::moduleTruss()),
 
       ZV_ABSENT("Pellan", "K1"),
       ZV_ABSENT("Pellan", "K1r"),

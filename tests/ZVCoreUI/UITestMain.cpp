@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "Drell/Rsrc.h"
+#include "Gorran/Rsrc.h"
 #include "Omberly/Rsrc.h"
 #include "Velkor/Rsrc.h"
 #include "ZVCore/UI/Animation.h"
@@ -24,5 +25,6 @@ int main(int argc, char** argv) {
   zv::ZVImageSelect::addImageSource(&Omberly::Rsrc::find);
   zv::ZVImageSelect::addImageSource(&Velkor::Rsrc::find);
   zv::ZVImageSelect::addImageSource(&Drell::Rsrc::find);
+  zv::ZVImageSelect::addImageSource(&Gorran::Rsrc::find);
   return RUN_ALL_TESTS();
 }

@@ -1,0 +1,195 @@
+// The CZ voices and banks as data: the voice message and the instrument's shorter reply, banks
+// of 16, 32 and 64 filed by location or in order, the CZ-1's name, and the wave pictures.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Gorran/CZ/CZ.h"
+#include "Gorran/Rsrc.h"
+#include "ZVAPI/NamePackIso.h"
+#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/SomeBankTruss.h"
+
+// Names of this file stay its own where test files are compiled together.
+namespace CZVoiceTrussTests {
+
+using namespace zv;
+using namespace Gorran;
+
+namespace {
+
+const SinglePatchTruss& cz101() { return *CZ101::Voice::patchTruss(); }
+const SinglePatchTruss& cz1() { return *CZ1::Voice::patchTruss(); }
+
+/// A body of nibbles, 0-15 each.
+Bytes seededBody(std::uint32_t seed, int count) {
+  std::mt19937 gen(seed);
+  Bytes body(static_cast<std::size_t>(count));
+  for (auto& b : body) b = static_cast<std::uint8_t>(gen() & 0x0F);
+  return body;
+}
+
+Bytes header(std::uint8_t form, std::uint8_t location) { return {0xF0, 0x44, 0x00, 0x00, 0x70, form, location}; }
+
+Bytes message(std::uint8_t form, std::uint8_t location, const Bytes& body) {
+  Bytes out = header(form, location);
+  out.insert(out.end(), body.begin(), body.end());
+  out.push_back(0xF7);
+  return out;
+}
+
+/// The instrument's answer: no location byte.
+Bytes reply(const Bytes& body) {
+  Bytes out{0xF0, 0x44, 0x00, 0x00, 0x70, 0x30};
+  out.insert(out.end(), body.begin(), body.end());
+  out.push_back(0xF7);
+  return out;
+}
+
+Bytes joined(const std::vector<Bytes>& parts) {
+  Bytes out;
+  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+}  // namespace
+
+TEST(CZVoiceTruss, TheVoiceMessageAndItsReply) {
+  EXPECT_EQ(cz101().displayId(), "cz101.voice");
+  const Bytes body = seededBody(1, 256);
+  EXPECT_EQ(cz101().fileData(body), message(0x20, 0x60, body));
+  EXPECT_EQ(cz101().fileData(body).size(), 264u);
+  // The location is not read; a reply starts one byte earlier.
+  EXPECT_EQ(cz101().bodyData(message(0x20, 0x25, body)), body);
+  EXPECT_EQ(cz101().bodyData(reply(body)), body);
+  // A CZ-1 message gives its first 256 bytes.
+  const Bytes cz1Body = seededBody(2, 288);
+  EXPECT_EQ(cz101().bodyData(message(0x21, 0x60, cz1Body)), Bytes(cz1Body.begin(), cz1Body.begin() + 256));
+  // Any other size reads as a voice of zeros.
+  Bytes longer = body;
+  longer.push_back(0);
+  EXPECT_EQ(cz101().bodyData(message(0x20, 0x60, longer)), Bytes(256, 0));
+  for (int size : {263, 264, 295, 296}) EXPECT_TRUE(cz101().isValidSize(size)) << size;
+  for (int size : {262, 265, 288}) EXPECT_FALSE(cz101().isValidSize(size)) << size;
+  for (std::uint32_t seed = 3; seed < 8; ++seed) {
+    const Bytes b = seededBody(seed, 256);
+    EXPECT_EQ(cz101().bodyData(cz101().fileData(b)), b) << seed;
+  }
+  // The initial voice is ours and keeps every value inside its span.
+  const Bytes& init = cz101().core.initBodyData;
+  ASSERT_EQ(init.size(), 256u);
+  EXPECT_EQ(cz101().fileData(init).size(), 264u);
+  for (const auto& [path, value] : cz101().allValues(init)) {
+    const auto range = cz101().parm(path)->span.range();
+    EXPECT_TRUE(value >= range.lo && value <= range.hi) << path.stringPath() << " " << value;
+  }
+}
+
+TEST(CZVoiceTruss, BanksFileTheirVoicesByLocationOrInOrder) {
+  const auto bank16 = CZ101::Voice::bankTruss(16);
+  EXPECT_EQ(bank16->displayId(), "cz101.voice.bank");
+  std::vector<Bytes> bodies;
+  for (std::uint32_t k = 0; k < 16; ++k) bodies.push_back(seededBody(10 + k, 256));
+  // Locations 2F down to 20: slot 0 holds the voice of 20.
+  std::vector<Bytes> messages;
+  for (int k = 0; k < 16; ++k) messages.push_back(message(0x20, static_cast<std::uint8_t>(0x2F - k), bodies[static_cast<std::size_t>(k)]));
+  const auto byLocation = bank16->bodyData(joined(messages));
+  ASSERT_EQ(byLocation.size(), 16u);
+  EXPECT_EQ(byLocation[0], bodies[15]);
+  EXPECT_EQ(byLocation[15], bodies[0]);
+  // One moved outside the bank leaves its slot empty.
+  messages[3][6] = 0x1F;
+  const auto moved = bank16->bodyData(joined(messages));
+  EXPECT_EQ(moved[0x2F - 3 - 0x20], Bytes(256, 0));
+  EXPECT_EQ(moved[0], bodies[15]);
+  // Replies carry no location: they are filed in order.
+  std::vector<Bytes> replies;
+  for (const auto& b : bodies) replies.push_back(reply(b));
+  EXPECT_EQ(bank16->bodyData(joined(replies)), bodies);
+  EXPECT_TRUE(bank16->isValidSize(4208));
+  EXPECT_TRUE(bank16->isValidSize(4224));
+  // Written, each slot goes to 20 + its number; a new bank is zeros.
+  const Bytes file = bank16->fileData(bodies);
+  ASSERT_EQ(file.size(), 16u * 264);
+  EXPECT_EQ(file[6], 0x20);
+  EXPECT_EQ(file[15 * 264 + 6], 0x2F);
+  EXPECT_EQ(bank16->bodyData(file), bodies);
+  EXPECT_EQ(bank16->core.initBodyData, BankBody(16, Bytes(256, 0)));
+
+  const auto bank32 = CZ101::Voice::bankTruss(32);
+  const BankBody thirtyTwo(32, seededBody(40, 256));
+  const Bytes file32 = bank32->fileData(thirtyTwo);
+  ASSERT_EQ(file32.size(), 32u * 264);
+  EXPECT_EQ(file32[31 * 264 + 6], 0x3F);
+  for (int size : {8416, 8448}) EXPECT_TRUE(bank32->isValidSize(size)) << size;
+  EXPECT_FALSE(bank32->isValidSize(4224));
+}
+
+TEST(CZVoiceTruss, TheCZ1VoiceCarriesANameAndABankOf64) {
+  EXPECT_EQ(cz1().displayId(), "cz1.voice");
+  const Bytes body = seededBody(50, 288);
+  EXPECT_EQ(cz1().fileData(body), message(0x21, 0x60, body));
+  EXPECT_EQ(cz1().fileData(body).size(), 296u);
+  EXPECT_EQ(cz1().bodyData(reply(body)), body);
+  // A CZ-101 family voice loads with an empty name.
+  const Bytes small = seededBody(51, 256);
+  Bytes padded = small;
+  padded.resize(288, 0);
+  EXPECT_EQ(cz1().bodyData(message(0x20, 0x60, small)), padded);
+  EXPECT_EQ(cz1().getName(padded), "");
+
+  Bytes named(288, 0);
+  cz1().setName(named, "Brass");
+  Bytes expected{2, 4, 2, 7, 1, 6, 3, 7, 3, 7};
+  for (int k = 0; k < 11; ++k) expected.insert(expected.end(), {0, 2});
+  EXPECT_EQ(Bytes(named.begin() + 256, named.end()), expected);
+  EXPECT_EQ(cz1().getName(named), "Brass");
+  cz1().setName(named, "Ch\xC3\xA9lo Ensemble Strings");
+  EXPECT_EQ(cz1().getName(named), "Chlo Ensemble St");
+  // Too short a body: nothing written, nothing read.
+  Bytes shortBody(256, 0);
+  CZ1::Voice::namePack().pack(shortBody, "Brass");
+  EXPECT_EQ(shortBody, Bytes(256, 0));
+  EXPECT_EQ(CZ1::Voice::namePack().unpack(shortBody), "");
+
+  const auto& bank = *CZ1::Voice::bankTruss();
+  EXPECT_EQ(bank.displayId(), "cz1.voice.bank");
+  BankBody voices;
+  for (std::uint32_t k = 0; k < 64; ++k) voices.push_back(seededBody(60 + k, 288));
+  const Bytes file = bank.fileData(voices);
+  ASSERT_EQ(file.size(), 64u * 296);
+  EXPECT_EQ(Bytes(file.begin() + 5 * 296, file.begin() + 5 * 296 + 7), header(0x21, 0x05));
+  // By location, in any order.
+  std::vector<Bytes> shuffled;
+  for (int k = 63; k >= 0; --k) shuffled.push_back(message(0x21, static_cast<std::uint8_t>(k), voices[static_cast<std::size_t>(k)]));
+  EXPECT_EQ(bank.bodyData(joined(shuffled)), voices);
+  // A CZ-101 family bank of 16 fills the first 16 slots.
+  std::vector<Bytes> family;
+  for (int k = 0; k < 16; ++k) family.push_back(message(0x20, static_cast<std::uint8_t>(0x20 + k), seededBody(200 + k, 256)));
+  const auto loaded = bank.bodyData(joined(family));
+  ASSERT_EQ(loaded.size(), 64u);
+  Bytes first = seededBody(200, 256);
+  first.resize(288, 0);
+  EXPECT_EQ(loaded[0], first);
+  EXPECT_EQ(loaded[16], Bytes(288, 0));
+  for (int size : {18880, 18944, 4208, 4224}) EXPECT_TRUE(bank.isValidSize(size)) << size;
+  EXPECT_FALSE(bank.isValidSize(8448));
+}
+
+TEST(CZVoiceTruss, TheNineWavePicturesAreFound) {
+  std::vector<std::string> names;
+  for (int n = 1; n <= 8; ++n) names.push_back("cz-wav-" + std::to_string(n));
+  names.push_back("cz-wav-off");
+  for (const auto& name : names) {
+    const auto data = Rsrc::find(name, "png");
+    ASSERT_TRUE(data) << name;
+    ASSERT_GT(data->size(), 8u) << name;
+    EXPECT_EQ((Bytes{(*data)[1], (*data)[2], (*data)[3]}), (Bytes{'P', 'N', 'G'})) << name;
+  }
+}
+
+}  // namespace CZVoiceTrussTests
