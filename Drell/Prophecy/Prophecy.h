@@ -1,0 +1,28 @@
+#pragma once
+
+// The Prophecy: the frame every message it exchanges shares and the parameter-change message.
+// Every value is built once, on first use, and shared; any thread may read it.
+//
+// Every message is F0 42 3n 41, the function bytes and data, F7 (n the basic channel, 0 where
+// no editor is at hand, as in files); data blocks travel 7-bit packed.
+
+#include <cstdint>
+
+#include "ZVAPI/Bytes.h"
+#include "ZVAPI/ToMidiFn.h"
+
+namespace Drell::Prophecy {
+
+/// Which data a parameter change addresses.
+enum class ParamTable : std::uint8_t { global = 0x00, voice = 0x01, arp = 0x02 };
+
+/// After each parameter change.
+inline constexpr int paramChangePause = 10;
+
+/// F0 42 3n 41, the given bytes, F7.
+const zv::ToMidiFn<zv::Bytes>& sysex();
+/// F0 42 3n 41 41 tt pL pH vL vH F7: the number and the value each as their low 7 bits, then
+/// bits 7-13; a negative value in 14-bit two's complement.
+zv::ToMidiFn<zv::Bytes> paramChange(ParamTable table, int number, int value);
+
+}  // namespace Drell::Prophecy
