@@ -7,9 +7,15 @@
 // no editor is at hand, as in files); data blocks travel 7-bit packed.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "ZVAPI/Bytes.h"
 #include "ZVAPI/ToMidiFn.h"
+
+namespace zv {
+struct Parms;
+}  // namespace zv
 
 namespace Drell::Prophecy {
 
@@ -26,3 +32,14 @@ const zv::ToMidiFn<zv::Bytes>& sysex();
 zv::ToMidiFn<zv::Bytes> paramChange(ParamTable table, int number, int value);
 
 }  // namespace Drell::Prophecy
+
+namespace Drell::Prophecy::Voice {
+
+/// The 112 modulation sources: "Off", "EG1"-"EG4", "Pitch EG", "Amp EG", "LFO1"-"LFO4",
+/// "Portamento", "Note No.", "Velocity", "Pitch Bender", "After Touch", "CC0"-"CC95".
+const std::vector<std::string>& modSourceOptions();
+/// The 154 parameters of body bytes 16-157: category and play settings, EG1-EG4, LFO1-LFO4,
+/// oscillator set, pitch envelope, bend, aftertouch pitch and portamento.
+const zv::Parms& commonParms();
+
+}  // namespace Drell::Prophecy::Voice

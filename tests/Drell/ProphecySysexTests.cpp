@@ -9,6 +9,7 @@
 #include "Drell/Prophecy/Prophecy.h"
 #include "Fixtures/FakeEditor.h"
 #include "ZVAPI/ByteTransform.h"
+#include "ZVAPI/FromMidiFn.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace ProphecySysexTests {
