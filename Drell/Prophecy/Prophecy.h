@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ZVAPI/Bytes.h"
+#include "ZVAPI/Iso.h"
 #include "ZVAPI/ToMidiFn.h"
 
 namespace zv {
@@ -38,8 +39,16 @@ namespace Drell::Prophecy::Voice {
 /// The 112 modulation sources: "Off", "EG1"-"EG4", "Pitch EG", "Amp EG", "LFO1"-"LFO4",
 /// "Portamento", "Note No.", "Velocity", "Pitch Bender", "After Touch", "CC0"-"CC95".
 const std::vector<std::string>& modSourceOptions();
+/// The parameters whose path ends in mod/src given the 112 modulation sources; the others unchanged.
+zv::Parms withModSources(zv::Parms parms);
+/// Note names from "C-1" at 0.
+const zv::Iso<float, std::string>& noteIso();
 /// The 154 parameters of body bytes 16-157: category and play settings, EG1-EG4, LFO1-LFO4,
 /// oscillator set, pitch envelope, bend, aftertouch pitch and portamento.
 const zv::Parms& commonParms();
+/// Bytes 254-314: sub oscillator, noise, the two input and wave-shaper blocks and the two mixers (60).
+const zv::Parms& mixParms();
+/// Bytes 315-347: the filter routing and the two filters (33).
+const zv::Parms& filterParms();
 
 }  // namespace Drell::Prophecy::Voice

@@ -94,7 +94,7 @@ constexpr ParmRecord prophecyEnvRows[] = {
 };
 
 // LFO1; LFO2-LFO4 follow 11 bytes and 13 numbers apart. The two sources take the modulation
-// source list, set after the table is read.
+// source list (`withModSources`).
 constexpr ParmRecord prophecyLfoRows[] = {
     prophecyRecord({wave}, 94, 102, optsRecord(prophecyLfoWaveTexts), 0, 4),
     prophecyRecord({key, sp::sync}, 94, 103, maxRecord(1), 7, 7),
@@ -137,16 +137,21 @@ constexpr ParmRecord prophecyPitchRows[] = {
 };
 // clang-format on
 
-Parms prophecyLfoBlock() {
-  Parms block = parmsFromRecords(prophecyLfoRows);
+}  // namespace
+
+Parms withModSources(Parms parms) {
   const ParmSpan sources = ParmSpan::opts(modSourceOptions());
-  for (auto& parm : block) {
-    if (parm.path.size() == 3 && parm.path[2] == src) parm.span = sources;
+  for (auto& parm : parms) {
+    const auto n = parm.path.size();
+    if (n >= 2 && parm.path[n - 2] == mod && parm.path[n - 1] == src) parm.span = sources;
   }
-  return block;
+  return parms;
 }
 
-}  // namespace
+const Iso<float, std::string>& noteIso() {
+  static const Iso<float, std::string> iso = Miso::noteName("C-1");
+  return iso;
+}
 
 const std::vector<std::string>& modSourceOptions() {
   static const std::vector<std::string> list = [] {
@@ -164,7 +169,8 @@ const std::vector<std::string>& modSourceOptions() {
 const Parms& commonParms() {
   static const Parms list = parmsFromRecords(prophecyCommonRows)
                             << Parms::prefix({env}, Repeat{.count = 4, .bx = 18, .px = 18}, parmsFromRecords(prophecyEnvRows))
-                            << Parms::prefix({lfo}, Repeat{.count = 4, .bx = 11, .px = 13}, prophecyLfoBlock())
+                            << Parms::prefix({lfo}, Repeat{.count = 4, .bx = 11, .px = 13},
+                                             withModSources(parmsFromRecords(prophecyLfoRows)))
                             << parmsFromRecords(prophecyPitchRows);
   return list;
 }
