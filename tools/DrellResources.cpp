@@ -8,6 +8,9 @@
 //   m1-global.syx        M1 global data of our own: equal temperament, no transpose, pedals on
 //       volume and data entry, and four playable drum kits of 30 keys from C2 up, each kit a
 //       different choice of the ROM drum sounds, spread across the stereo field (991 bytes)
+//   prophecy-voice.syx   "Init Voice": oscillator 1 a standard saw at 8' through a wide-open
+//       low-pass filter, an organ envelope with a short release, bend 2 up and down, every value
+//       the voice plays inside its range; one current-voice dump (619 bytes)
 // Usage: drell-resources <folder>
 
 #include <filesystem>
@@ -18,6 +21,8 @@
 
 #include "Drell/DW8000/DW8000.h"
 #include "Drell/M1/M1.h"
+#include "Drell/Prophecy/Prophecy.h"
+#include "ZVAPI/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 
@@ -90,6 +95,67 @@ zv::Bytes m1InitGlobal() {
   return body;
 }
 
+bool prophecyHolds(const zv::ParmSpan& span, int value) {
+  if (span.isOptions()) return span.options().contains(value);
+  return span.range().contains(value);
+}
+
+/// Oscillator parameters of the models other than the standard one read the same bytes in their
+/// own ways: an init voice of standard oscillators cannot suit them all.
+bool prophecyOtherModel(const zv::SynthPath& path) {
+  using namespace zv::sp;
+  if (path.size() < 3 || path[0] != osc) return false;
+  for (const auto word : {filter, fm, mod, brass, reed, pluck})
+    if (path[2] == word) return true;
+  return false;
+}
+
+zv::Bytes prophecyInitVoice() {
+  using namespace zv::sp;
+  namespace V = Drell::Prophecy::Voice;
+  const auto& truss = *V::patchTruss();
+  zv::Bytes body(V::bodyCount, 0);
+  // Zero where zero is a value, else the lowest value (the first envelope or LFO, step 1, ...).
+  for (const auto& parm : V::parms()) {
+    if (prophecyOtherModel(parm.path) || prophecyHolds(parm.span, 0)) continue;
+    const int lowest = parm.span.isOptions() ? parm.span.options().begin()->first : parm.span.range().lo;
+    truss.setValue(body, parm.path, lowest);
+  }
+  const std::vector<std::pair<zv::SynthPath, int>> values{
+      {{osc, i(0), octave}, 2},
+      {{osc, i(1), octave}, 2},
+      {{osc, i(0), key, hi}, 127},
+      {{osc, i(1), key, hi}, 127},
+      {{osc, i(0), normal, wave, level}, 99},
+      {{osc, i(0), input, gain}, 99},
+      {{osc, i(0), thru, gain}, 99},
+      {{mix, i(0), osc, i(0), level}, 99},
+      {{filter, i(0), type}, 1},
+      {{filter, i(0), input, gain}, 99},
+      {{filter, i(0), cutoff}, 99},
+      {{filter, i(0), cutoff, key, hi}, 127},
+      {{filter, i(1), cutoff, key, hi}, 127},
+      {{amp, i(0), level}, 99},
+      {{amp, i(0), key, hi}, 127},
+      {{amp, i(1), key, hi}, 127},
+      {{amp, i(0), env}, 6},
+      {{amp, env, attack, level}, 99},
+      {{amp, env, decay, level}, 99},
+      {{amp, env, sustain, level}, 99},
+      {{amp, env, release, zv::sp::time}, 20},
+      {{bend, up}, 2},
+      {{bend, down}, -2},
+      {{retrigger, threshold, velo}, 127},
+      {{zv::sp::pan}, 64},
+      {{out, level}, 100},
+  };
+  for (const auto& [path, value] : values) truss.setValue(body, path, value);
+  for (int set = 0; set < 4; ++set)
+    for (int k = 0; k < 5; ++k) truss.setValue(body, {perf, i(set), knob, i(k), hi}, 100);
+  truss.setName(body, "Init Voice");
+  return body;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,6 +168,8 @@ int main(int argc, char** argv) {
   const bool written = writeDrellResource(folder / "dw8k-voice.syx", Drell::DW8K::voiceTruss()->fileData(voice)) &&
                        writeDrellResource(folder / "dw8k-voice-bank.syx",
                                           Drell::DW8K::voiceBankTruss()->fileData(zv::BankBody(Drell::DW8K::voiceCount, voice))) &&
-                       writeDrellResource(folder / "m1-global.syx", Drell::M1::m1GlobalTruss()->fileData(m1InitGlobal()));
+                       writeDrellResource(folder / "m1-global.syx", Drell::M1::m1GlobalTruss()->fileData(m1InitGlobal())) &&
+                       writeDrellResource(folder / "prophecy-voice.syx",
+                                          Drell::Prophecy::Voice::patchTruss()->fileData(prophecyInitVoice()));
   return written ? 0 : 1;
 }

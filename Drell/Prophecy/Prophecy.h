@@ -7,15 +7,24 @@
 // no editor is at hand, as in files); data blocks travel 7-bit packed.
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ZVAPI/Bytes.h"
+#include "ZVAPI/FromMidiFn.h"
 #include "ZVAPI/Iso.h"
+#include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/ToMidiFn.h"
 
 namespace zv {
+struct Parm;
 struct Parms;
+class SinglePatchTruss;
+template <class PT>
+class SomeBankTruss;
 }  // namespace zv
 
 namespace Drell::Prophecy {
@@ -36,10 +45,45 @@ zv::ToMidiFn<zv::Bytes> paramChange(ParamTable table, int number, int value);
 
 namespace Drell::Prophecy::Voice {
 
+// ---- The voice as data ----
+
+/// The body: name (bytes 0-15), then every setting up to byte 534.
+inline constexpr int bodyCount = 535;
+inline constexpr int packedBodyCount = 612;
+/// F0 42 3n 41 40 01, the packed body, F7.
+inline constexpr int dumpCount = 619;
+/// F0 42 3n 41 4C 1b ss 00, the packed body, F7.
+inline constexpr int slotDumpCount = 621;
+inline constexpr int voiceCount = 64;
+inline constexpr int packedBankCount = 39132;
+/// F0 42 3n 41 4C 1b 00 00, the 64 bodies packed, F7.
+inline constexpr int bankDumpCount = 39141;
+
+/// The current-voice dump.
+const zv::ToMidiFn<zv::Bytes>& toMidi();
+/// The 612 bytes before the last: the body of a current-voice dump or of a slot write.
+const zv::FromMidiFn<zv::Bytes>& fromMidi();
+/// The voice into slot `location` (0-63) of bank `bank` (0 = A, 1 = B).
+zv::ToMidiFn<zv::Bytes> slotToMidi(int bank, int location);
+/// The 64 voices as one bank dump for bank `bank`.
+zv::ToMidiFn<zv::BankBody> bankToMidi(int bank);
+/// 64 voices from the data after the 8 header bytes; the bank byte is not read.
+const zv::FromMidiFn<zv::BankBody>& bankFromMidi();
+/// "Voice": read from 619 or 621 bytes, named by bytes 0-15.
+const std::shared_ptr<const zv::SinglePatchTruss>& patchTruss();
+/// 64 voices, read from and written as one 39,141-byte dump.
+const std::shared_ptr<const zv::SomeBankTruss<zv::SinglePatchTruss>>& bankTruss();
+/// The parameter change of the parameter's number, then 10 ms; nothing for a path without one.
+std::optional<std::pair<zv::ToMidiFn<zv::Bytes>, int>> paramMessage(const zv::SynthPath& path, const zv::Parm* parm, int value);
+/// Within 50 ms; under 8 values as parameter changes, else (and for a replace or rename) the dump.
+const zv::MidiTransform& midiOut();
+
+// ---- The parameters ----
+
 /// The 112 modulation sources: "Off", "EG1"-"EG4", "Pitch EG", "Amp EG", "LFO1"-"LFO4",
 /// "Portamento", "Note No.", "Velocity", "Pitch Bender", "After Touch", "CC0"-"CC95".
 const std::vector<std::string>& modSourceOptions();
-/// The parameters whose path ends in mod/src given the 112 modulation sources; the others unchanged.
+/// Every parameter spanning the modulation sources' values (0-111) given their names; the others unchanged.
 zv::Parms withModSources(zv::Parms parms);
 /// Note names from "C-1" at 0.
 const zv::Iso<float, std::string>& noteIso();
@@ -50,5 +94,18 @@ const zv::Parms& commonParms();
 const zv::Parms& mixParms();
 /// Bytes 315-347: the filter routing and the two filters (33).
 const zv::Parms& filterParms();
+/// Oscillator n (0 or 1), paths under it: the 14 common ones, then the standard, comb, VPM,
+/// modulation, brass, reed and pluck models' (129).
+zv::Parms oscParms(int osc);
+/// "Off", "PBend+/-", "PBend+", "PBend-", "After Touch", "CC0"-"CC95".
+const std::vector<std::string>& ctrlAssignOptions();
+/// The 256 voice parameters a performance knob can control, "Off" first.
+const std::vector<std::string>& knobParamOptions();
+/// Bytes 348-443: amplifiers, amp envelope, effects, EQ, pan, output, controller assignments (91).
+const zv::Parms& ampFxParms();
+/// Bytes 444-530: the performance knobs, their switches and values, the portamento switch (90).
+const zv::Parms& perfParms();
+/// The whole voice (686): common, oscillators, mixers, filters, amp and effects, performance.
+const zv::Parms& parms();
 
 }  // namespace Drell::Prophecy::Voice
