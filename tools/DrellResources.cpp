@@ -11,6 +11,9 @@
 //   prophecy-voice.syx   "Init Voice": oscillator 1 a standard saw at 8' through a wide-open
 //       low-pass filter, an organ envelope with a short release, bend 2 up and down, every value
 //       the voice plays inside its range; one current-voice dump (619 bytes)
+//   prophecy-global.syx  Prophecy settings of our own: channel 1, tune 440, local on, program
+//       changes, bend, aftertouch and every controller sent and received as themselves, program
+//       tables 0-63 in order; one global dump (663 bytes)
 // Usage: drell-resources <folder>
 
 #include <filesystem>
@@ -156,6 +159,26 @@ zv::Bytes prophecyInitVoice() {
   return body;
 }
 
+zv::Bytes prophecyInitGlobal() {
+  using namespace zv::sp;
+  const auto& truss = *Drell::Prophecy::Global::patchTruss();
+  zv::Bytes body(Drell::Prophecy::Global::bodyCount, 0);
+  for (const auto& path : {zv::SynthPath{local}, {zv::sp::sysex, rcv}, {pgm, send}, {pgm, rcv}, {bend, send}, {aftertouch, send}})
+    truss.setValue(body, path, 1);
+  // "Ena": received as themselves, each translated into itself.
+  truss.setValue(body, {bend, rcv}, 1);
+  truss.setValue(body, {aftertouch, rcv}, 1);
+  truss.setValue(body, {aftertouch, transpose}, 1);
+  for (int n = 0; n < 96; ++n) {
+    truss.setValue(body, {ctrl, i(n), send}, 1);
+    truss.setValue(body, {ctrl, i(n), rcv}, 1);
+    truss.setValue(body, {ctrl, i(n), transpose}, n + 2);
+  }
+  for (int m = 0; m < 3; ++m)
+    for (int n = 0; n < 64; ++n) truss.setValue(body, {bank, i(m), pgm, i(n)}, n);
+  return body;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -170,6 +193,8 @@ int main(int argc, char** argv) {
                                           Drell::DW8K::voiceBankTruss()->fileData(zv::BankBody(Drell::DW8K::voiceCount, voice))) &&
                        writeDrellResource(folder / "m1-global.syx", Drell::M1::m1GlobalTruss()->fileData(m1InitGlobal())) &&
                        writeDrellResource(folder / "prophecy-voice.syx",
-                                          Drell::Prophecy::Voice::patchTruss()->fileData(prophecyInitVoice()));
+                                          Drell::Prophecy::Voice::patchTruss()->fileData(prophecyInitVoice())) &&
+                       writeDrellResource(folder / "prophecy-global.syx",
+                                          Drell::Prophecy::Global::patchTruss()->fileData(prophecyInitGlobal()));
   return written ? 0 : 1;
 }

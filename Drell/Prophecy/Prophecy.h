@@ -40,6 +40,11 @@ const zv::ToMidiFn<zv::Bytes>& sysex();
 /// F0 42 3n 41 41 tt pL pH vL vH F7: the number and the value each as their low 7 bits, then
 /// bits 7-13; a negative value in 14-bit two's complement.
 zv::ToMidiFn<zv::Bytes> paramChange(ParamTable table, int number, int value);
+/// The change of the parameter's number, then 10 ms; nothing for a parameter without a number,
+/// as any other message would change something the musician did not touch.
+std::optional<std::pair<zv::ToMidiFn<zv::Bytes>, int>> numberedChange(ParamTable table, const zv::Parm* parm, int value);
+/// F0 42 3n 41, the function bytes, the body packed seven to eight, F7.
+zv::ToMidiFn<zv::Bytes> packedDump(zv::Bytes function);
 
 }  // namespace Drell::Prophecy
 
@@ -109,3 +114,25 @@ const zv::Parms& perfParms();
 const zv::Parms& parms();
 
 }  // namespace Drell::Prophecy::Voice
+
+namespace Drell::Prophecy::Global {
+
+inline constexpr int bodyCount = 574;
+inline constexpr int packedBodyCount = 656;
+/// F0 42 3n 41 51 00, the packed body, F7.
+inline constexpr int dumpCount = 663;
+
+/// "Off", "PBend", "After Touch", "CC0"-"CC95": what drives the arpeggiator's velocity and gate.
+const std::vector<std::string>& arpCtrlOptions();
+/// "PBend", "ATouch", "CC0"-"CC95": what a received bend, aftertouch or controller becomes.
+const std::vector<std::string>& controllerNameOptions();
+/// The 765 settings.
+const zv::Parms& parms();
+/// The global dump.
+const zv::ToMidiFn<zv::Bytes>& toMidi();
+/// "Global": read from 663 bytes only; no name.
+const std::shared_ptr<const zv::SinglePatchTruss>& patchTruss();
+/// Within 50 ms; under 8 values as parameter changes 10 ms apart, else the dump.
+const zv::MidiTransform& midiOut();
+
+}  // namespace Drell::Prophecy::Global

@@ -2,6 +2,7 @@
 
 #include "Drell/Prophecy/Prophecy.h"
 #include "ZVAPI/ByteTransform.h"
+#include "ZVAPI/Parm.h"
 
 namespace Drell::Prophecy {
 
@@ -32,5 +33,12 @@ ToMidiFn<Bytes> paramChange(ParamTable table, int number, int value) {
   prophecyAppend14(bytes, value);
   return ByteTransform::const_(std::move(bytes)) >> sysex();
 }
+
+std::optional<std::pair<ToMidiFn<Bytes>, int>> numberedChange(ParamTable table, const Parm* parm, int value) {
+  if (!parm || !parm->p) return std::nullopt;
+  return std::make_pair(paramChange(table, *parm->p, value), paramChangePause);
+}
+
+ToMidiFn<Bytes> packedDump(Bytes function) { return (ByteTransform::const_(std::move(function)) + ByteTransform::pack78()) >> sysex(); }
 
 }  // namespace Drell::Prophecy

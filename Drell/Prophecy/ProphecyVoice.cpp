@@ -16,11 +16,6 @@ namespace {
 
 using ProphecyVoiceFn = MidiTransformFn<SinglePatchTruss>;
 
-/// F0 42 3n 41, the function bytes, the body packed seven to eight, F7.
-ToMidiFn<Bytes> prophecyPackedDump(Bytes function) {
-  return (ByteTransform::const_(std::move(function)) + ByteTransform::pack78()) >> sysex();
-}
-
 /// The 64 bodies one after another, each exactly 535 bytes and a missing slot as zeros, so no
 /// voice lands in another's slot.
 Bytes prophecyJoinedVoices(const BankBody& bank) {
@@ -36,7 +31,7 @@ Bytes prophecyJoinedVoices(const BankBody& bank) {
 }  // namespace
 
 const ToMidiFn<Bytes>& toMidi() {
-  static const ToMidiFn<Bytes> fn = prophecyPackedDump({0x40, 0x01});
+  static const ToMidiFn<Bytes> fn = packedDump({0x40, 0x01});
   return fn;
 }
 
@@ -48,12 +43,11 @@ const FromMidiFn<Bytes>& fromMidi() {
 }
 
 ToMidiFn<Bytes> slotToMidi(int bank, int location) {
-  return prophecyPackedDump({0x4C, static_cast<std::uint8_t>(0x10 + bank), static_cast<std::uint8_t>(location), 0x00});
+  return packedDump({0x4C, static_cast<std::uint8_t>(0x10 + bank), static_cast<std::uint8_t>(location), 0x00});
 }
 
 ToMidiFn<BankBody> bankToMidi(int bank) {
-  return ToMidiFn<BankBody>::bodyTransform(&prophecyJoinedVoices,
-                                           prophecyPackedDump({0x4C, static_cast<std::uint8_t>(0x10 + bank), 0x00, 0x00}));
+  return ToMidiFn<BankBody>::bodyTransform(&prophecyJoinedVoices, packedDump({0x4C, static_cast<std::uint8_t>(0x10 + bank), 0x00, 0x00}));
 }
 
 const FromMidiFn<BankBody>& bankFromMidi() {
@@ -64,8 +58,7 @@ const FromMidiFn<BankBody>& bankFromMidi() {
 }
 
 std::optional<std::pair<ToMidiFn<Bytes>, int>> paramMessage(const SynthPath&, const Parm* parm, int value) {
-  if (!parm || !parm->p) return std::nullopt;
-  return std::make_pair(paramChange(ParamTable::voice, *parm->p, value), paramChangePause);
+  return numberedChange(ParamTable::voice, parm, value);
 }
 
 const std::shared_ptr<const SinglePatchTruss>& patchTruss() {
