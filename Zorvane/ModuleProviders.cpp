@@ -43,6 +43,9 @@
 #ifdef ZV_HAS_ZEPHRIN
 #include "Zephrin/ESQ1/ESQ1.h"
 #endif
+#ifdef ZV_HAS_TALMUND
+#include "Talmund/Matrix/Matrix.h"
+#endif
 
 namespace Zorvane {
 
@@ -191,9 +194,9 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
       ZV_OMBERLY("TG77", Omberly::TG77::moduleTruss()),
       ZV_OMBERLY("SY77", Omberly::SY77::moduleTruss()),
 
-      ZV_ABSENT("Talmund", "Matrix1000"),
-      ZV_ABSENT("Talmund", "Matrix6"),
-      ZV_ABSENT("Talmund", "Matrix6r"),
+      ZV_TALMUND("Matrix1000", Talmund::Matrix1000::moduleTruss()),
+      ZV_TALMUND("Matrix6", Talmund::Matrix6::moduleTruss()),
+      ZV_TALMUND("Matrix6r", Talmund::Matrix6r::moduleTruss()),
 
       ZV_ABSENT("Gorran", "CZ101"),
       ZV_ABSENT("Gorran", "CZ1"),

@@ -20,6 +20,12 @@
 //       motion; every value inside its span; one edit-buffer dump (520 bytes)
 //   volcafm-voice.syx    the DX7's initial voice "INIT VOICE" (one sine carrier at full level)
 //       with all six operators switched on (163 bytes)
+//   prophecy-voice.syx   "Init Voice": oscillator 1 a standard saw at 8' through a wide-open
+//       low-pass filter, an organ envelope with a short release, bend 2 up and down, every value
+//       the voice plays inside its range; one current-voice dump (619 bytes)
+//   prophecy-global.syx  Prophecy settings of our own: channel 1, tune 440, local on, program
+//       changes, bend, aftertouch and every controller sent and received as themselves, program
+//       tables 0-63 in order; one global dump (663 bytes)
 // Usage: drell-resources <folder>
 
 #include <filesystem>
@@ -33,6 +39,8 @@
 #include "Drell/Minilogue/Minilogue.h"
 #include "Drell/VolcaFM/VolcaFM.h"
 #include "Omberly/DX7/DX7.h"
+#include "Drell/Prophecy/Prophecy.h"
+#include "ZVAPI/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 
@@ -219,6 +227,87 @@ zv::Bytes volcaFMInitVoice() {
   return body;
 }
 
+bool prophecyHolds(const zv::ParmSpan& span, int value) {
+  if (span.isOptions()) return span.options().contains(value);
+  return span.range().contains(value);
+}
+
+/// Oscillator parameters of the models other than the standard one read the same bytes in their
+/// own ways: an init voice of standard oscillators cannot suit them all.
+bool prophecyOtherModel(const zv::SynthPath& path) {
+  using namespace zv::sp;
+  if (path.size() < 3 || path[0] != osc) return false;
+  for (const auto word : {filter, fm, mod, brass, reed, pluck})
+    if (path[2] == word) return true;
+  return false;
+}
+
+zv::Bytes prophecyInitVoice() {
+  using namespace zv::sp;
+  namespace V = Drell::Prophecy::Voice;
+  const auto& truss = *V::patchTruss();
+  zv::Bytes body(V::bodyCount, 0);
+  // Zero where zero is a value, else the lowest value (the first envelope or LFO, step 1, ...).
+  for (const auto& parm : V::parms()) {
+    if (prophecyOtherModel(parm.path) || prophecyHolds(parm.span, 0)) continue;
+    const int lowest = parm.span.isOptions() ? parm.span.options().begin()->first : parm.span.range().lo;
+    truss.setValue(body, parm.path, lowest);
+  }
+  const std::vector<std::pair<zv::SynthPath, int>> values{
+      {{osc, i(0), octave}, 2},
+      {{osc, i(1), octave}, 2},
+      {{osc, i(0), key, hi}, 127},
+      {{osc, i(1), key, hi}, 127},
+      {{osc, i(0), normal, wave, level}, 99},
+      {{osc, i(0), input, gain}, 99},
+      {{osc, i(0), thru, gain}, 99},
+      {{mix, i(0), osc, i(0), level}, 99},
+      {{filter, i(0), type}, 1},
+      {{filter, i(0), input, gain}, 99},
+      {{filter, i(0), cutoff}, 99},
+      {{filter, i(0), cutoff, key, hi}, 127},
+      {{filter, i(1), cutoff, key, hi}, 127},
+      {{amp, i(0), level}, 99},
+      {{amp, i(0), key, hi}, 127},
+      {{amp, i(1), key, hi}, 127},
+      {{amp, i(0), env}, 6},
+      {{amp, env, attack, level}, 99},
+      {{amp, env, decay, level}, 99},
+      {{amp, env, sustain, level}, 99},
+      {{amp, env, release, zv::sp::time}, 20},
+      {{bend, up}, 2},
+      {{bend, down}, -2},
+      {{retrigger, threshold, velo}, 127},
+      {{zv::sp::pan}, 64},
+      {{out, level}, 100},
+  };
+  for (const auto& [path, value] : values) truss.setValue(body, path, value);
+  for (int set = 0; set < 4; ++set)
+    for (int k = 0; k < 5; ++k) truss.setValue(body, {perf, i(set), knob, i(k), hi}, 100);
+  truss.setName(body, "Init Voice");
+  return body;
+}
+
+zv::Bytes prophecyInitGlobal() {
+  using namespace zv::sp;
+  const auto& truss = *Drell::Prophecy::Global::patchTruss();
+  zv::Bytes body(Drell::Prophecy::Global::bodyCount, 0);
+  for (const auto& path : {zv::SynthPath{local}, {zv::sp::sysex, rcv}, {pgm, send}, {pgm, rcv}, {bend, send}, {aftertouch, send}})
+    truss.setValue(body, path, 1);
+  // "Ena": received as themselves, each translated into itself.
+  truss.setValue(body, {bend, rcv}, 1);
+  truss.setValue(body, {aftertouch, rcv}, 1);
+  truss.setValue(body, {aftertouch, transpose}, 1);
+  for (int n = 0; n < 96; ++n) {
+    truss.setValue(body, {ctrl, i(n), send}, 1);
+    truss.setValue(body, {ctrl, i(n), rcv}, 1);
+    truss.setValue(body, {ctrl, i(n), transpose}, n + 2);
+  }
+  for (int m = 0; m < 3; ++m)
+    for (int n = 0; n < 64; ++n) truss.setValue(body, {bank, i(m), pgm, i(n)}, n);
+  return body;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -243,5 +332,7 @@ int main(int argc, char** argv) {
                                 Drell::M1::m1CombiBankTruss()->fileData(zv::BankBody(Drell::M1::m1CombiCount, combi)));
   ok = ok && writeDrellResource(folder / "minilogue-voice.syx", Drell::Minilogue::Voice::patchTruss()->fileData(minilogueInitProgram()));
   ok = ok && writeDrellResource(folder / "volcafm-voice.syx", Drell::VolcaFM::Voice::patchTruss()->fileData(volcaFMInitVoice()));
+  ok = ok && writeDrellResource(folder / "prophecy-voice.syx", Drell::Prophecy::Voice::patchTruss()->fileData(prophecyInitVoice()));
+  ok = ok && writeDrellResource(folder / "prophecy-global.syx", Drell::Prophecy::Global::patchTruss()->fileData(prophecyInitGlobal()));
   return ok ? 0 : 1;
 }

@@ -29,7 +29,14 @@ struct Parm;
 struct Parms;
 struct NamePackIso;
 struct PatchController;
+struct PatchControllerPanelItem;
+struct PatchControllerEffect;
+struct PatchControllerAttrChange;
+struct FetchTransform;
+struct ModuleTrussSection;
 class AnySynthEditor;
+class BasicEditorTruss;
+class BasicModuleTruss;
 class SinglePatchTruss;
 class JSONPatchTruss;
 template <class PT>
@@ -71,6 +78,10 @@ const zv::Parms& voiceParms();
 
 /// F0 10 06, the given bytes, F7.
 const zv::ToMidiFn<zv::Bytes>& sysex();
+/// F0 10 06, `bytes`, F7, whatever the body.
+zv::ToMidiFn<zv::Bytes> command(zv::Bytes bytes);
+/// F0 10 06 04 01 ll F7 for the location its input names: the voice stored there.
+const zv::ToMidiFn<zv::Bytes>& locationRequest();
 /// F0 10 06 01, the location byte, the body as half-bytes, checksum, F7.
 zv::ToMidiFn<zv::Bytes> voiceMessage(zv::ByteTransform location);
 /// The same for a fixed location 0-99.
@@ -119,7 +130,50 @@ const zv::MidiTransform& voiceOut();
 /// Each changed slot k as the voice to location k, 50 ms after each.
 const zv::MidiTransform& bankOut();
 
+// ---- The voice page ----
+
+/// The envelope's drawing under the id `env`: delay to release, 63 drawn full.
+zv::PatchControllerPanelItem envDisplay(const std::string& title);
+/// Envelope n (under env/n) with its display, its controls and its copy-and-paste menu.
+zv::PatchController envController(const std::string& title, int n);
+/// LFO n (under lfo/n); its speed is modulated by `speedSource` and it has ramp n's amount.
+zv::PatchController lfoController(int n, const std::string& title, zv::SynthPathItem speedSource, const std::string& speedLabel,
+                                  const std::string& rampLabel);
+/// Source, amount and destination of one slot of the modulation matrix.
+std::vector<zv::PatchControllerPanelItem> modSlotRow(int slot);
+/// The slot's three controls dimmed unless source, amount and destination are all set.
+std::vector<zv::PatchControllerAttrChange> modSlotDims(const zv::SynthPathInts& values, int slot);
+zv::PatchControllerEffect modSlotEffect(int slot);
+/// The page of the three models: envelopes, LFOs, oscillators, filter, VCAs, tracking
+/// generator, ramps, portamento and the modulation matrix.
+const zv::PatchController& voiceController();
+
+// ---- The Matrix-6 and Matrix-6R modules ----
+
+/// F0 10 06 04 01 tt F7: the voice in the temp patch memory.
+const zv::ToMidiFn<zv::Bytes>& tempPatchRequest();
+/// After the voice came: the program change that selects the temp patch, on the basic channel.
+std::optional<std::vector<zv::RxMidi::FetchCommand>> selectTempPatch(const zv::AnySynthEditor& editor, const zv::SynthPath& path);
+/// "Matrix-6": `global` (the settings), `patch` (through the temp patch) and `bank` (100 voices).
+const std::shared_ptr<const zv::BasicEditorTruss>& editorTruss();
+/// "0" ... "99".
+std::string slotName(int location);
+/// Global and Voice; "Voice Bank": "Bank 0-99".
+const std::vector<zv::ModuleTrussSection>& sections();
+const std::vector<std::string>& colorGuide();
+/// `bank` is kept in "Bank" folders.
+const zv::SynthPathMap<std::string>& dirMap();
+/// "Matrix-6", identifier "matrix6".
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
+
 }  // namespace Talmund::Matrix6
+
+namespace Talmund::Matrix6r {
+
+/// "Matrix-6r", identifier "matrix6r": the Matrix-6's editor and sidebar.
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
+
+}  // namespace Talmund::Matrix6r
 
 namespace Talmund::Matrix1000 {
 
@@ -140,5 +194,21 @@ zv::TimedMessages paramMessages(const zv::AnySynthEditor& editor, const zv::Byte
 const zv::MidiTransform& voiceOut();
 /// F0 10 06 0A bb F7, then the voice to memory location `location`.
 zv::ToMidiFn<zv::Bytes> bankPatchMessages(int location, int bank);
+
+// ---- The module ----
+
+/// Selects bank b (F0 10 06 0A b F7, then F0 10 06 0C F7), then asks for its 100 voices one
+/// by one, 100 ms after each.
+zv::FetchTransform bankFetch(int bank);
+/// Each changed slot of bank b as `bankPatchMessages`, 100 ms after each message.
+zv::MidiTransform bankOut(int bank);
+/// Slot k of bank b: "k + 100 b", so bank 1 holds "100" ... "199".
+std::string slotName(int location, int bank);
+/// "Matrix-1000": `global` (the channel), `patch` (the edit buffer), `bank/0` and `bank/1`.
+const std::shared_ptr<const zv::BasicEditorTruss>& editorTruss();
+/// Global (the channel) and Voice; "Voice Bank": "Bank 0-99" and "Bank 100-199".
+const std::vector<zv::ModuleTrussSection>& sections();
+/// "Matrix-1000", identifier "matrix1000".
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
 
 }  // namespace Talmund::Matrix1000

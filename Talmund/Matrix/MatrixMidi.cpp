@@ -27,14 +27,19 @@ bool mxNeedsWholeVoice(const SynthPath& path) {
   return path == envSustain || path == vca2Env2;
 }
 
-ToMidiFn<Bytes> mxCommand(Bytes bytes) { return ByteTransform::const_(std::move(bytes)) >> sysex(); }
-
 /// F0 10 06 06 pp vv F7.
 ToMidiFn<Bytes> mxParamMessage(int number, int value) {
-  return mxCommand({0x06, static_cast<std::uint8_t>(number), static_cast<std::uint8_t>(value)});
+  return command({0x06, static_cast<std::uint8_t>(number), static_cast<std::uint8_t>(value)});
 }
 
 }  // namespace
+
+ToMidiFn<Bytes> command(Bytes bytes) { return ByteTransform::const_(std::move(bytes)) >> sysex(); }
+
+const ToMidiFn<Bytes>& locationRequest() {
+  static const ToMidiFn<Bytes> fn = (ByteTransform::const_({0x04, 0x01}) + ByteTransform::ident()) >> sysex();
+  return fn;
+}
 
 const ToMidiFn<Bytes>& wholeVoice() {
   static const ToMidiFn<Bytes> fn = voiceMessage(ByteTransform::e(tempPatch()));
@@ -46,7 +51,7 @@ std::optional<std::pair<ToMidiFn<Bytes>, int>> paramMessages(const SynthPath& pa
   if (!parm || !parm->p) return std::nullopt;
   if (*parm->p < 0 || value < 0 || mxNeedsWholeVoice(path)) return std::make_pair(wholeVoice(), wholeVoicePause);
   // The quick-edit message readies the instrument for the parameter that follows.
-  return std::make_pair(mxCommand({0x05}) + mxParamMessage(*parm->p, value), paramPause);
+  return std::make_pair(command({0x05}) + mxParamMessage(*parm->p, value), paramPause);
 }
 
 const MidiTransform& voiceOut() {
@@ -102,7 +107,7 @@ const MidiTransform& voiceOut() {
 }
 
 ToMidiFn<Bytes> bankPatchMessages(int location, int bank) {
-  return Matrix6::mxCommand({0x0A, static_cast<std::uint8_t>(bank)}) + Matrix6::locationVoice(location);
+  return Matrix6::command({0x0A, static_cast<std::uint8_t>(bank)}) + Matrix6::locationVoice(location);
 }
 
 }  // namespace Talmund::Matrix1000

@@ -1,0 +1,95 @@
+// The Prophecy voice as data: the 535-byte body with its name, the current-voice dump, the
+// write to a bank slot, the bank of 64, and the messages a voice edit sends.
+
+#include "Drell/Prophecy/Prophecy.h"
+#include "Drell/Rsrc.h"
+#include "ZVAPI/ByteTransform.h"
+#include "ZVAPI/Parm.h"
+#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/SomeBankTruss.h"
+
+namespace Drell::Prophecy::Voice {
+
+using namespace zv;
+
+namespace {
+
+using ProphecyVoiceFn = MidiTransformFn<SinglePatchTruss>;
+
+/// The 64 bodies one after another, each exactly 535 bytes and a missing slot as zeros, so no
+/// voice lands in another's slot.
+Bytes prophecyJoinedVoices(const BankBody& bank) {
+  Bytes out;
+  out.reserve(static_cast<std::size_t>(bodyCount * voiceCount));
+  for (std::size_t k = 0; k < static_cast<std::size_t>(voiceCount); ++k) {
+    const Bytes body = safeBytes(k < bank.size() ? ByteSpan(bank[k]) : ByteSpan(), OffsetCount{0, bodyCount});
+    out.insert(out.end(), body.begin(), body.end());
+  }
+  return out;
+}
+
+}  // namespace
+
+const ToMidiFn<Bytes>& toMidi() {
+  static const ToMidiFn<Bytes> fn = packedDump({0x40, 0x01});
+  return fn;
+}
+
+const FromMidiFn<Bytes>& fromMidi() {
+  // The 612 bytes before the closing F7, whichever header (current voice or bank slot) led.
+  static const FromMidiFn<Bytes> fn = FromMidiFn<Bytes>::bt(ByteTransform::bytes(-(packedBodyCount + 1), packedBodyCount) >>
+                                                            ByteTransform::unpack87());
+  return fn;
+}
+
+ToMidiFn<Bytes> slotToMidi(int bank, int location) {
+  return packedDump({0x4C, static_cast<std::uint8_t>(0x10 + bank), static_cast<std::uint8_t>(location), 0x00});
+}
+
+ToMidiFn<BankBody> bankToMidi(int bank) {
+  return ToMidiFn<BankBody>::bodyTransform(&prophecyJoinedVoices, packedDump({0x4C, static_cast<std::uint8_t>(0x10 + bank), 0x00, 0x00}));
+}
+
+const FromMidiFn<BankBody>& bankFromMidi() {
+  // The bank byte is not read: a dump of bank B opens like one of bank A.
+  static const FromMidiFn<BankBody> fn = FromMidiFn<BankBody>::singleMsg(
+      ByteTransform::bytes(8, packedBankCount) >> ByteTransform::unpack87(), bodyCount);
+  return fn;
+}
+
+std::optional<std::pair<ToMidiFn<Bytes>, int>> paramMessage(const SynthPath&, const Parm* parm, int value) {
+  return numberedChange(ParamTable::voice, parm, value);
+}
+
+const std::shared_ptr<const SinglePatchTruss>& patchTruss() {
+  static const auto truss = std::make_shared<const SinglePatchTruss>("Voice", parms(),
+                                                                     SinglePatchTrussOptions{
+                                                                         .fromMidi = fromMidi(),
+                                                                         .toMidi = toMidi(),
+                                                                         .name = NamePackIso::basic({0, 16}),
+                                                                         .initURL = Rsrc::syx("prophecy-voice"),
+                                                                         .valid = ValidBundle::sizes({dumpCount, slotDumpCount}),
+                                                                     });
+  return truss;
+}
+
+const std::shared_ptr<const SomeBankTruss<SinglePatchTruss>>& bankTruss() {
+  // Written whole, a bank always carries bank byte 10; single slots go out with their own.
+  static const auto truss = std::make_shared<const SomeBankTruss<SinglePatchTruss>>(patchTruss(), voiceCount,
+                                                                                    SomeBankTrussOptions<SinglePatchTruss>{
+                                                                                        .toMidi = bankToMidi(0),
+                                                                                        .fromMidi = bankFromMidi(),
+                                                                                        .fileDataCount = bankDumpCount,
+                                                                                        .valid = ValidBundle::sizes({bankDumpCount}),
+                                                                                    });
+  return truss;
+}
+
+const MidiTransform& midiOut() {
+  static const MidiTransform transform = MidiTransform::single(
+      50, ProphecyVoiceFn::patch(8, ProphecyVoiceFn::Param::ppv(&paramMessage), ProphecyVoiceFn::Whole::patch(toMidi(), 10),
+                                 ProphecyVoiceFn::Name::patch(toMidi(), 10)));
+  return transform;
+}
+
+}  // namespace Drell::Prophecy::Voice
