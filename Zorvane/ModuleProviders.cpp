@@ -33,6 +33,9 @@
 #ifdef ZV_HAS_DRELL
 #include "Drell/DW8000/DW8000.h"
 #endif
+#ifdef ZV_HAS_CORVALE
+#include "Corvale/BassStationII/BassStationII.h"
+#endif
 
 namespace Zorvane {
 
@@ -182,7 +185,7 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
       ZV_ABSENT("Orvix", "Evolver"),
       ZV_ABSENT("Orvix", "EvolverKey"),
 
-      ZV_ABSENT("Corvale", "BassStationII"),
+      ZV_CORVALE("BassStationII", Corvale::BassStationII::moduleTruss()),
       ZV_ABSENT("Corvale", "Circuit"),
 
       ZV_ABSENT("Mistrel", "NordLead2"),
