@@ -5,6 +5,8 @@
 //       dump (154 bytes)
 //   bassstationii-voice-bank.syx  128 copies of that voice, each a memory dump to its location
 //       0-127 (19,712 bytes)
+//   circuit-global.syx            the Circuit's part channels as it leaves the factory: Synth 1 on
+//       MIDI channel 1, Synth 2 on channel 2, as the JSON text of the editor's settings
 // Usage: corvale-resources <folder>
 
 #include <algorithm>
@@ -15,6 +17,8 @@
 #include <vector>
 
 #include "Corvale/BassStationII/BassStationII.h"
+#include "Corvale/Circuit/Circuit.h"
+#include "ZVAPI/JSONPatchTruss.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 
@@ -84,6 +88,8 @@ int main(int argc, char** argv) {
   const zv::Bytes voice = bassStationIIInitVoice();
   const bool written = writeCorvaleResource(folder / "bassstationii-voice.syx", Voice::patchTruss()->fileData(voice)) &&
                        writeCorvaleResource(folder / "bassstationii-voice-bank.syx",
-                                            Voice::bankTruss()->fileData(zv::BankBody(Voice::voiceCount, voice)));
+                                            Voice::bankTruss()->fileData(zv::BankBody(Voice::voiceCount, voice))) &&
+                       writeCorvaleResource(folder / "circuit-global.syx",
+                                            zv::JSONPatchTruss::write(zv::JsonBody{{"channel/0", 0}, {"channel/1", 1}}));
   return written ? 0 : 1;
 }
