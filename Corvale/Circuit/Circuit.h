@@ -1,18 +1,81 @@
 #pragma once
 
-// The Circuit: for now the settings object in which the editor keeps the MIDI channels of its two
-// synth parts. The instrument does not hold them: they live only in the editor's state, and the
-// synth parts' messages take their channel from them. Every value is built once, on first use,
-// and shared; any thread may read it.
+// The Circuit: the synth patch with its parameter table and controllers, its bank of 64, and the
+// settings object in which the editor keeps the MIDI channels of its two synth parts (the
+// instrument does not hold them: they live only in the editor's state, and each part's messages
+// take their channel from them). Every value is built once, on first use, and shared; any thread
+// may read it.
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "ZVAPI/EditorValueTransform.h"
+#include "ZVAPI/FromMidiFn.h"
 #include "ZVAPI/Parm.h"
+#include "ZVAPI/ToMidiFn.h"
 
 namespace zv {
 class JSONPatchTruss;
+class SinglePatchTruss;
+template <class PT>
+class SomeBankTruss;
+struct MidiTransform;
 }  // namespace zv
+
+namespace Corvale::Circuit {
+
+/// F0 00 20 29: the opening of every message.
+const zv::Bytes& sysexHeader();
+
+}  // namespace Corvale::Circuit
+
+namespace Corvale::Circuit::Synth {
+
+using TrussRef = std::shared_ptr<const zv::SinglePatchTruss>;
+using BankRef = std::shared_ptr<const zv::SomeBankTruss<zv::SinglePatchTruss>>;
+
+inline constexpr int bodyCount = 340;
+inline constexpr int dumpCount = 350;
+inline constexpr int patchCount = 64;
+
+/// "0", "3" ... "357": 120 steps of 3 degrees.
+const zv::OptionMap& lfoPhaseOptions();
+/// "Off", the 50 sound parameters, then "Mod Matrix 1" ... "Mod Matrix 20".
+const zv::OptionMap& macroDestOptions();
+/// Slot a's two sources, depth and destination, at bytes 124-127 of the block.
+zv::Parms modSlotParms(int slot);
+/// Knob k's level, then its four destinations.
+zv::Parms macroKnobParms(int knob);
+/// Destination j of knob k: where, from, to and how much.
+zv::Parms macroPartParms(int knob, int part);
+/// The 310 parameters: 94 fixed, 20 mod slots of 4, 8 macro knobs of 17.
+const zv::Parms& parms();
+
+/// A dump to memory location n (command 01), or for n < 0 to synth part -n - 1's sound (command 00).
+zv::ToMidiFn<zv::Bytes> sysex(int location);
+/// F0 00 20 29 01 60 40 n F7: asks for synth part n's sound.
+zv::ToMidiFn<zv::Bytes> request(int part);
+/// Bytes 9-348 of the joined messages, zeros where they are missing.
+const zv::FromMidiFn<zv::Bytes>& fromMidi();
+/// "Synth": one dump to Synth 1.
+const TrussRef& patchTruss();
+/// Each message into slot (byte 7 AND 0x3F).
+const zv::FromMidiFn<zv::BankBody>& locatedBankFromMidi();
+/// 64 synth-part dumps in file order, else memory dumps by location.
+zv::BankBody bankFromMidi(const zv::MidiMessages& messages);
+/// 64 patches written to memory locations 0-63 (22,400 bytes).
+const BankRef& bankTruss();
+
+/// The controller messages of a change of part `part` on its channel, 10 ms after them; the
+/// part's whole dump for a parameter without a controller.
+std::optional<std::pair<zv::ToMidiFn<zv::Bytes>, int>> paramToMidi(int part, const zv::SynthPath& path, const zv::Parm* parm, int value);
+/// Part n's edits within 100 ms: under 8 values as controllers, else (and for a rename) the dump.
+zv::MidiTransform midiTransform(int part);
+/// A changed bank patch as its memory dump, 10 ms after it.
+const zv::MidiTransform& bankMidiTransform();
+
+}  // namespace Corvale::Circuit::Synth
 
 namespace Corvale::Circuit::Global {
 
