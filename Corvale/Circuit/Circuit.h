@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "ZVAPI/EditorValueTransform.h"
 #include "ZVAPI/FromMidiFn.h"
@@ -21,6 +22,10 @@ class SinglePatchTruss;
 template <class PT>
 class SomeBankTruss;
 struct MidiTransform;
+struct FetchTransform;
+struct EditorCommand;
+class AnySynthEditor;
+class BasicEditorTruss;
 }  // namespace zv
 
 namespace Corvale::Circuit {
@@ -87,3 +92,15 @@ const std::shared_ptr<const zv::JSONPatchTruss>& patchTruss();
 zv::EditorValueTransform channel(int part);
 
 }  // namespace Corvale::Circuit::Global
+
+namespace Corvale::Circuit {
+
+/// A macro knob turned on the instrument (CC 80-87 on a part's channel, Synth 1 first when both
+/// share one): the knob's level in that part, taken without sending it back.
+std::vector<zv::EditorCommand> macroKnobInput(const zv::MidiMessage& message, const zv::AnySynthEditor& editor);
+/// For each slot: its program change on Synth 1's channel, the request for Synth 1, 30 ms.
+const zv::FetchTransform& bankFetch();
+/// "Circuit": global, patch/0 (Synth 1), patch/1 (Synth 2) and bank/patch.
+const std::shared_ptr<const zv::BasicEditorTruss>& editorTruss();
+
+}  // namespace Corvale::Circuit
