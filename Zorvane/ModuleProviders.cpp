@@ -35,6 +35,7 @@
 #endif
 #ifdef ZV_HAS_CORVALE
 #include "Corvale/BassStationII/BassStationII.h"
+#include "Corvale/Circuit/Circuit.h"
 #endif
 
 namespace Zorvane {
@@ -186,7 +187,7 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
       ZV_ABSENT("Orvix", "EvolverKey"),
 
       ZV_CORVALE("BassStationII", Corvale::BassStationII::moduleTruss()),
-      ZV_ABSENT("Corvale", "Circuit"),
+      ZV_CORVALE("Circuit", Corvale::Circuit::moduleTruss()),
 
       ZV_ABSENT("Mistrel", "NordLead2"),
       ZV_ABSENT("Mistrel", "NordLead2X"),

@@ -3,6 +3,7 @@
 // Usage: corvale-describe-benchmark [runs] [model name prefix]
 
 #include "Corvale/BassStationII/BassStationII.h"
+#include "Corvale/Circuit/Circuit.h"
 #include "DescribeBenchmark.h"
 
 namespace {
@@ -10,6 +11,7 @@ namespace {
 // In the order of the application's provider list.
 constexpr zvbench::DescribedModel models[] = {
     {"BassStationII", &Corvale::BassStationII::moduleTruss},
+    {"Circuit", &Corvale::Circuit::moduleTruss},
 };
 
 }  // namespace

@@ -26,6 +26,11 @@ struct FetchTransform;
 struct EditorCommand;
 class AnySynthEditor;
 class BasicEditorTruss;
+class BasicModuleTruss;
+struct ModuleTrussSection;
+struct PatchController;
+struct PatchControllerPanelItem;
+struct PatchControllerEffect;
 }  // namespace zv
 
 namespace Corvale::Circuit {
@@ -72,6 +77,28 @@ zv::BankBody bankFromMidi(const zv::MidiMessages& messages);
 /// 64 patches written to memory locations 0-63 (22,400 bytes).
 const BankRef& bankTruss();
 
+/// Envelope n's display (labelled "Env 1 (Amp)", "Env 2 (Filter)", "Env 3") and its copy/paste
+/// menu, of one type for all three.
+const std::pair<zv::PatchControllerPanelItem, zv::PatchControllerEffect>& envItem(int n);
+const zv::PatchController& oscController();
+const zv::PatchController& filterController();
+const zv::PatchController& ampController();
+const zv::PatchController& env3Controller();
+const zv::PatchController& chorusController();
+const zv::PatchController& lfoController();
+/// One slot of the matrix, labelled "Mod n Src".
+const zv::PatchController& modSlotController();
+/// Three slots at a time, windows "1–3" ... "13–15".
+const zv::PatchController& modMatrixController();
+/// Ten slots at a time, windows "1–10" and "11–20", set by the Macro/Mod page's switch.
+const zv::PatchController& wideModMatrixController();
+const zv::PatchController& macroDestController();
+const zv::PatchController& macroController();
+const zv::PatchController& mainController();
+const zv::PatchController& macroModController();
+/// The synth page both parts open: "Main" and "Macro/Mod".
+const zv::PatchController& controller();
+
 /// The controller messages of a change of part `part` on its channel, 10 ms after them; the
 /// part's whole dump for a parameter without a controller.
 std::optional<std::pair<zv::ToMidiFn<zv::Bytes>, int>> paramToMidi(int part, const zv::SynthPath& path, const zv::Parm* parm, int value);
@@ -90,6 +117,8 @@ const zv::Parms& parms();
 const std::shared_ptr<const zv::JSONPatchTruss>& patchTruss();
 /// Synth `part`'s MIDI channel as the editor holds it at global, 0 when it is not set.
 zv::EditorValueTransform channel(int part);
+/// The two channel knobs.
+const zv::PatchController& controller();
 
 }  // namespace Corvale::Circuit::Global
 
@@ -102,5 +131,9 @@ std::vector<zv::EditorCommand> macroKnobInput(const zv::MidiMessage& message, co
 const zv::FetchTransform& bankFetch();
 /// "Circuit": global, patch/0 (Synth 1), patch/1 (Synth 2) and bank/patch.
 const std::shared_ptr<const zv::BasicEditorTruss>& editorTruss();
+/// "Global", "Synth 1", "Synth 2"; then the bank.
+const std::vector<zv::ModuleTrussSection>& sections();
+/// corvale.circuit: opens on "Synth 1".
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
 
 }  // namespace Corvale::Circuit

@@ -1,5 +1,6 @@
 // The Circuit's editor: the part channels, both synth parts and the bank by path, how each is
-// fetched and sent, the channel each part plays on, and the macro knobs turned on the instrument.
+// fetched and sent, the channel each part plays on, the macro knobs turned on the instrument, and
+// the sidebar.
 
 #include <memory>
 #include <variant>
@@ -8,6 +9,7 @@
 #include "Corvale/Circuit/Circuit.h"
 #include "ZVAPI/AnyZevudedov.h"
 #include "ZVAPI/BasicEditorTruss.h"
+#include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/EditorCommand.h"
 #include "ZVAPI/FetchTransform.h"
 #include "ZVAPI/JSONPatchTruss.h"
@@ -76,6 +78,28 @@ const std::shared_ptr<const BasicEditorTruss>& editorTruss() {
     t->slotTransforms()[{bank, patch}] = MemSlot::Transform::offset(1);
     return std::shared_ptr<const BasicEditorTruss>(std::move(t));
   }();
+  return truss;
+}
+
+const std::vector<ModuleTrussSection>& sections() {
+  static const std::vector<ModuleTrussSection> list{
+      ModuleTrussSection::first({
+          ModuleTrussSection::Item::global(Global::controller(), "Global"),
+          ModuleTrussSection::Item::voice("Synth 1", {patch, i(0)}, Synth::controller()),
+          ModuleTrussSection::Item::voice("Synth 2", {patch, i(1)}, Synth::controller()),
+      }),
+      ModuleTrussSection::banks({ModuleTrussSection::Item::bank("Voice Bank", {bank, patch})}),
+  };
+  return list;
+}
+
+const std::shared_ptr<const BasicModuleTruss>& moduleTruss() {
+  static const auto truss = std::make_shared<const BasicModuleTruss>(editorTruss(), Manufacturer::Case::corvale, "Circuit", "circuit",
+                                                                     BasicModuleTrussOptions{
+                                                                         .sections = sections(),
+                                                                         .dirMap = SynthPathMap<std::string>{{{bank, patch}, "Voice Bank"}},
+                                                                         .colorGuide = {"#8733ea", "#f59e33", "#30e5a3", "#4a74f0"},
+                                                                     });
   return truss;
 }
 
