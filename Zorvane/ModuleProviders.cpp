@@ -46,6 +46,10 @@
 #ifdef ZV_HAS_TALMUND
 #include "Talmund/Matrix/Matrix.h"
 #endif
+#ifdef ZV_HAS_CORVALE
+#include "Corvale/BassStationII/BassStationII.h"
+#include "Corvale/Circuit/Circuit.h"
+#endif
 
 namespace Zorvane {
 
@@ -226,8 +230,8 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
       ZV_ABSENT("Orvix", "Evolver"),
       ZV_ABSENT("Orvix", "EvolverKey"),
 
-      ZV_ABSENT("Corvale", "BassStationII"),
-      ZV_ABSENT("Corvale", "Circuit"),
+      ZV_CORVALE("BassStationII", Corvale::BassStationII::moduleTruss()),
+      ZV_CORVALE("Circuit", Corvale::Circuit::moduleTruss()),
 
       ZV_MISTREL("NordLead2", Mistrel::NordLead2::moduleTruss()),
       ZV_MISTREL("NordLead2X", Mistrel::NordLead2X::moduleTruss()),

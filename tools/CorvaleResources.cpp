@@ -5,6 +5,13 @@
 //       dump (154 bytes)
 //   bassstationii-voice-bank.syx  128 copies of that voice, each a memory dump to its location
 //       0-127 (19,712 bytes)
+//   circuit-synth.syx             "Init", a plain synth patch of our own: oscillator 1 a sawtooth at
+//       full level through the open low-pass filter, every centred value at its centre, the amplifier
+//       envelope held at full sustain; one dump to Synth 1 (350 bytes)
+//   circuit-synth-bank.syx        64 copies of that patch, each a dump to its memory location 0-63
+//       (22,400 bytes)
+//   circuit-global.syx            the Circuit's part channels as it leaves the factory: Synth 1 on
+//       MIDI channel 1, Synth 2 on channel 2, as the JSON text of the editor's settings
 // Usage: corvale-resources <folder>
 
 #include <algorithm>
@@ -15,6 +22,8 @@
 #include <vector>
 
 #include "Corvale/BassStationII/BassStationII.h"
+#include "Corvale/Circuit/Circuit.h"
+#include "ZVAPI/JSONPatchTruss.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 
@@ -72,6 +81,38 @@ zv::Bytes bassStationIIInitVoice() {
   return body;
 }
 
+zv::Bytes circuitInitSynth() {
+  using namespace zv::sp;
+  namespace Synth = Corvale::Circuit::Synth;
+  const auto& truss = *Synth::patchTruss();
+  zv::Bytes body(Synth::bodyCount, 0);
+  // Every value first at the centre its display shows as 0, or the lowest it can be.
+  for (const auto& parm : Synth::parms()) {
+    const auto range = parm.span.range();
+    const auto options = parm.span.options();
+    const int value = parm.span.isOptions() && !options.empty() ? options.begin()->first
+                                                                : std::clamp(-parm.span.dispOff(), range.lo, range.hi);
+    truss.setValue(body, parm.path, value);
+  }
+  const std::vector<std::pair<zv::SynthPath, int>> values{
+      {{osc, i(0), wave}, 2},
+      {{osc, i(1), wave}, 2},
+      {{mix, osc, i(0)}, 127},
+      {{filter, cutoff}, 127},
+      {{poly}, 2},
+      {{env, i(0), sustain}, 127},
+      {{env, i(0), release}, 10},
+      {{env, i(1), sustain}, 127},
+      {{filter, type}, 1},
+      {{filter, q, normal}, 64},
+      {{lfo, i(0), rate}, 64},
+      {{lfo, i(1), rate}, 64},
+  };
+  for (const auto& [path, value] : values) truss.setValue(body, path, value);
+  truss.setName(body, "Init");
+  return body;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,6 +125,13 @@ int main(int argc, char** argv) {
   const zv::Bytes voice = bassStationIIInitVoice();
   const bool written = writeCorvaleResource(folder / "bassstationii-voice.syx", Voice::patchTruss()->fileData(voice)) &&
                        writeCorvaleResource(folder / "bassstationii-voice-bank.syx",
-                                            Voice::bankTruss()->fileData(zv::BankBody(Voice::voiceCount, voice)));
+                                            Voice::bankTruss()->fileData(zv::BankBody(Voice::voiceCount, voice))) &&
+                       writeCorvaleResource(folder / "circuit-synth.syx",
+                                            Corvale::Circuit::Synth::patchTruss()->fileData(circuitInitSynth())) &&
+                       writeCorvaleResource(folder / "circuit-synth-bank.syx",
+                                            Corvale::Circuit::Synth::bankTruss()->fileData(
+                                                zv::BankBody(Corvale::Circuit::Synth::patchCount, circuitInitSynth()))) &&
+                       writeCorvaleResource(folder / "circuit-global.syx",
+                                            zv::JSONPatchTruss::write(zv::JsonBody{{"channel/0", 0}, {"channel/1", 1}}));
   return written ? 0 : 1;
 }

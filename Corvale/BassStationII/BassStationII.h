@@ -3,8 +3,9 @@
 // The Bass Station II: the 128-byte voice with its parameter table, the dump that carries it
 // with its 112 parameter bytes packed eight to seven, the controller messages that change one
 // parameter live (a CC, a pair of CCs for values above 127, or an NRPN), the bank of 128, and
-// the voice page with the panels the overlay page shares. Every value is built once, on first
-// use, and shared; any thread may read it.
+// the voice page; the key overlays (25 keys, each with its own values for most of the voice,
+// a pitch, a level and a name) with their bank of 8 and their page; and the module. Every value
+// is built once, on first use, and shared; any thread may read it.
 //
 // Every message opens F0 00 20 29 00 33 00. Controllers go out on the basic channel; parameters
 // the instrument has no controller for go out as the whole voice.
@@ -24,6 +25,16 @@
 
 namespace zv {
 struct MidiTransform;
+struct FetchTransform;
+struct PatchControllerAttrChange;
+struct ModuleTrussSection;
+class MultiPatchTruss;
+class AnySynthEditor;
+class BasicEditorTruss;
+class BasicModuleTruss;
+namespace RxMidi {
+struct FetchCommand;
+}
 struct PatchController;
 struct PatchControllerEffect;
 class SinglePatchTruss;
@@ -140,5 +151,103 @@ const zv::PatchControllerEffect& filterTypeEffect();
 const zv::PatchController& controller();
 
 }  // namespace Voice
+
+namespace Overlay {
+
+using KeyTrussRef = std::shared_ptr<const zv::SinglePatchTruss>;
+using OverlayTrussRef = std::shared_ptr<const zv::MultiPatchTruss>;
+using BankTrussRef = std::shared_ptr<const zv::SomeBankTruss<zv::MultiPatchTruss>>;
+
+/// Bytes 0-83 the mute and the parameters, 84-99 the key's name.
+inline constexpr int keyBodyCount = 100;
+inline constexpr int keyCount = 25;
+inline constexpr int overlayCount = 8;
+
+/// 128 "Key" (the key's own pitch), 129 ... 255 the notes C#-2 ... G8.
+const zv::Iso<float, std::string>& pitchIso();
+/// The key's parameter for a voice parameter that an overlay holds, none for the others.
+std::optional<zv::Parm> keyParm(const zv::Parm& voiceParm);
+/// The 85 voice parameters an overlay holds, `pitch` and `level` in place of the oscillator
+/// error and the glide divergence, then `mute`.
+const zv::Parms& keyParms();
+/// 132, 106, 20 and 10: a key on, its parameters alone, a muted key, its parameters off alone.
+const std::vector<int>& keySizes();
+
+/// Header 4E k, the 84 parameter bytes packed, F7; header 4C k F7 for a muted key.
+zv::Bytes keyParamsMessage(const zv::Bytes& body, int key);
+/// Header 53 k, the 16 name bytes, F7; header 52 k F7 for a muted key.
+zv::Bytes keyNameMessage(const zv::Bytes& body, int key);
+/// The key's parameters and name messages.
+zv::ToMidiFn<zv::Bytes> keyMessages(int key);
+/// The last 106-byte and 26-byte messages; a key without parameters is muted, one without a
+/// name "Untitled".
+const zv::FromMidiFn<zv::Bytes>& keyFromMidi();
+/// A randomized key plays: not muted, level 90-127 as shown.
+zv::SynthPathInts keyRandomValues();
+/// "Overlay Key".
+const KeyTrussRef& keyTruss();
+
+/// Whether a byte count is the data of `keys` keys, each 132, 106, 20 or 10 bytes.
+bool isValidSize(int bytes, int keys);
+/// The 25 keys' messages in key order, a missing key as its off messages: always 50.
+const zv::ToMidiFn<zv::MultiBody>& toMidi();
+/// Each message to the key its byte 8 names.
+const zv::FromMidiFn<zv::MultiBody>& fromMidi();
+/// "Overlay": 25 keys at key/i(0) ... key/i(24).
+const OverlayTrussRef& patchTruss();
+
+/// Overlay number n (1-8) in a bank dump: select n, its 50 key messages, end.
+zv::ToMidiFn<zv::MultiBody> slotMessages(int number);
+/// Overlays by their select messages, or eight fetched overlays of 50 messages each.
+std::vector<zv::MultiBody> bankFromMidi(const zv::MidiMessages& messages);
+/// The 8 overlays.
+const BankTrussRef& bankTruss();
+
+/// Each changed key's parameters message, 10 ms after each; a key's name goes only with a rename.
+std::optional<std::vector<std::pair<zv::MidiMessage, int>>> paramsToMidi(const zv::AnySynthEditor& editor, const zv::MultiBody& body,
+                                                                         const zv::SynthPathInts& values);
+/// Within 200 ms: changed keys, renamed keys, or the whole overlay.
+const zv::MidiTransform& midiTransform();
+/// A changed bank overlay as its select, keys and end, 10 ms after each.
+const zv::MidiTransform& bankMidiTransform();
+
+/// A key that plays a voice: its values and name, the oscillator error as the pitch and the
+/// glide divergence as the level, on.
+zv::Bytes keyFromVoice(const zv::Bytes& voice);
+
+// ---- The overlay page ----
+
+/// The key truss's parameter paths, in its order.
+const std::vector<zv::SynthPath>& keyParmPaths();
+/// A key made from the initial voice, value by path: what the Key menu's Init writes.
+const std::vector<int>& initValues();
+/// A random key, value by path.
+std::vector<int> randomValues();
+/// A muted key hides both third-oscillator panels; else "Osc 3" dims the sub, "Classic" the third oscillator.
+std::vector<zv::PatchControllerAttrChange> subModeEffect(const zv::SynthPathInts& values);
+/// The On box shows 1 - mute; a muted key hides its twelve value panels.
+std::vector<zv::PatchControllerAttrChange> muteEffect(int muted);
+/// One key's page.
+const zv::PatchController& keyController();
+/// The 25 keys above the chosen key's page.
+const zv::PatchController& controller();
+
+}  // namespace Overlay
+
+// ---- The module ----
+
+/// For each key 0-24: its sound request (4F k, 106 bytes awaited), 30 ms, its name request
+/// (54 k, 26 bytes awaited), 30 ms.
+const std::vector<zv::RxMidi::FetchCommand>& overlayFetchCommands();
+/// For each location: its program change on the basic channel, the voice request, 30 ms.
+const zv::FetchTransform& voiceBankFetch();
+/// For overlays 1-8: select it (50 o), 30 ms, then its 25 keys.
+const zv::FetchTransform& overlayBankFetch();
+/// "Bass Station II": global, patch, extra, bank/patch and bank/extra.
+const std::shared_ptr<const zv::BasicEditorTruss>& editorTruss();
+/// Global (MIDI Channel), Voice, Overlay; Banks: Voice Bank, Overlay Bank.
+const std::vector<zv::ModuleTrussSection>& sections();
+/// "Bass Station II", identifier "bassstationii".
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
 
 }  // namespace Corvale::BassStationII

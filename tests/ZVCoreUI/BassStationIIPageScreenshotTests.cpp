@@ -1,5 +1,6 @@
-// The Bass Station II voice page built from its description by the real view layer, fed the
-// initial voice with LFO 2 on tempo sync, and written to build/screenshots/ for anyone to look at.
+// The Bass Station II voice and overlay pages built from their descriptions by the real view
+// layer, fed an initial voice with LFO 2 on tempo sync and an overlay of playing and muted keys,
+// and written to build/screenshots/ for anyone to look at.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "Corvale/BassStationII/BassStationII.h"
 #include "PageFixture.h"
 #include "Screenshot.h"
+#include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVCore/UI/Pages/PatchEditorController.h"
@@ -68,6 +70,45 @@ TEST(BassStationIIPageScreenshot, VoicePageWithTheClassicSubAndASyncedLfo) {
   speedKnob->valueChange(12);
   ASSERT_FALSE(page.module->paramValues().empty());
   EXPECT_EQ(page.module->paramValues().back(), (SynthPathInts{{{lfo, i(1), zv::sp::sync}, 12}}));
+}
+
+TEST(BassStationIIPageScreenshot, OverlayPageOnAPlayingKeyAndAMutedOne) {
+  namespace Overlay = Corvale::BassStationII::Overlay;
+  const auto& truss = *Overlay::patchTruss();
+  MultiBody body = truss.core.initBodyData;
+  Bytes voice = Voice::patchTruss()->core.initBodyData;
+  Voice::patchTruss()->setName(voice, "Low Thump");
+  body[{key, i(12)}] = Overlay::keyFromVoice(voice);
+  SynthPathMap<Parm> parms;
+  for (int k = 0; k < Overlay::keyCount; ++k) {
+    for (const auto& parm : Overlay::keyParms()) parms.emplace(SynthPath{key, i(k)} + parm.path, parm);
+  }
+  Page page(Overlay::controller());
+  page.flow.params(parms);
+  page.flow.replace(truss.allValues(body), truss.allNames(body));
+  page.root->set(std::make_shared<RxColorManager>(std::vector<std::string>{"#5DE8E4", "#40d2ff", "#26ffba", "#809fff"}));
+  page.root->view()->resize(1300, 760);
+  page.root->view()->show();
+  QApplication::processEvents();
+
+  PatchEditorController* keyPage = page.root->child("key");
+  ASSERT_NE(keyPage, nullptr);
+  ASSERT_NE(page.root->switchCtrl(), nullptr);
+  // Key "1" is muted: only its menu shows.
+  EXPECT_TRUE(keyPage->panel("mix")->isHidden());
+  EXPECT_FALSE(keyPage->panel("menu")->isHidden());
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "bassstationii-overlay-muted-key"));
+
+  // "13": the key made from the voice, on.
+  page.root->selectSwitchIndex(12);
+  page.root->selectIndex(page.root->switchCtrl());
+  QApplication::processEvents();
+  EXPECT_EQ(page.root->index(), 12);
+  auto* cutoffKnob = page.item<ZVKnob>({filter, cutoff}, keyPage);
+  ASSERT_NE(cutoffKnob, nullptr);
+  EXPECT_EQ(cutoffKnob->value(), 255);
+  EXPECT_FALSE(keyPage->panel("mix")->isHidden());
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "bassstationii-overlay-key-13"));
 }
 
 }  // namespace BassStationIIPageScreenshotTests
