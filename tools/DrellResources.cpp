@@ -10,6 +10,8 @@
 //       different choice of the ROM drum sounds, spread across the stereo field (991 bytes)
 //   volcafm-voice.syx    the DX7's initial voice "INIT VOICE" (one sine carrier at full level)
 //       with all six operators switched on (163 bytes)
+//   volcafm2-voice.syx   the same DX7 voice as the volca FM2 reads it: packed, attack and decay
+//       at their middle (64), octave 4, every operator on; one current voice dump (168 bytes)
 // Usage: drell-resources <folder>
 
 #include <filesystem>
@@ -21,6 +23,7 @@
 #include "Drell/DW8000/DW8000.h"
 #include "Drell/M1/M1.h"
 #include "Drell/VolcaFM/VolcaFM.h"
+#include "Drell/VolcaFM/VolcaFM2.h"
 #include "Omberly/DX7/DX7.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
@@ -102,6 +105,11 @@ zv::Bytes volcaFMInitVoice() {
   return body;
 }
 
+zv::Bytes volcaFM2InitVoice() {
+  const auto& dx7 = *Omberly::DX7::Voice::patchTruss();
+  return Drell::VolcaFM2::Voice::fromMidi().call({zv::MidiMessage::sysex(dx7.fileData(dx7.core.initBodyData))});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -115,6 +123,9 @@ int main(int argc, char** argv) {
                        writeDrellResource(folder / "dw8k-voice-bank.syx",
                                           Drell::DW8K::voiceBankTruss()->fileData(zv::BankBody(Drell::DW8K::voiceCount, voice))) &&
                        writeDrellResource(folder / "m1-global.syx", Drell::M1::m1GlobalTruss()->fileData(m1InitGlobal())) &&
-                       writeDrellResource(folder / "volcafm-voice.syx", Drell::VolcaFM::Voice::patchTruss()->fileData(volcaFMInitVoice()));
+                       writeDrellResource(folder / "volcafm-voice.syx",
+                                          Drell::VolcaFM::Voice::patchTruss()->fileData(volcaFMInitVoice())) &&
+                       writeDrellResource(folder / "volcafm2-voice.syx",
+                                          Drell::VolcaFM2::Voice::patchTruss()->fileData(volcaFM2InitVoice()));
   return written ? 0 : 1;
 }
