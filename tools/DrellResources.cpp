@@ -12,6 +12,9 @@
 //       with all six operators switched on (163 bytes)
 //   volcafm2-voice.syx   the same DX7 voice as the volca FM2 reads it: packed, attack and decay
 //       at their middle (64), octave 4, every operator on; one current voice dump (168 bytes)
+//   volcafm2-sequence.syx  an empty sequence of our own: all 16 steps active and none playing,
+//       every note at C3 with velocity 100 and a 50% gate but not triggered, motion, arpeggio
+//       and effects off, program 1; one current sequence dump (2203 bytes)
 // Usage: drell-resources <folder>
 
 #include <filesystem>
@@ -110,6 +113,21 @@ zv::Bytes volcaFM2InitVoice() {
   return Drell::VolcaFM2::Voice::fromMidi().call({zv::MidiMessage::sysex(dx7.fileData(dx7.core.initBodyData))});
 }
 
+zv::Bytes volcaFM2InitSequence() {
+  using namespace zv::sp;
+  const auto& truss = *Drell::VolcaFM2::Sequence::patchTruss();
+  zv::Bytes body(Drell::VolcaFM2::Sequence::bodyCount, 0);
+  for (int s = 0; s < 16; ++s) {
+    truss.setValue(body, {i(s), active}, 1);
+    for (int n = 0; n < 6; ++n) {
+      truss.setValue(body, {note, i(n), pitch, i(s)}, 60);
+      truss.setValue(body, {note, i(n), velo, i(s)}, 100);
+      truss.setValue(body, {note, i(n), gate, i(s)}, 36);
+    }
+  }
+  return body;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -126,6 +144,8 @@ int main(int argc, char** argv) {
                        writeDrellResource(folder / "volcafm-voice.syx",
                                           Drell::VolcaFM::Voice::patchTruss()->fileData(volcaFMInitVoice())) &&
                        writeDrellResource(folder / "volcafm2-voice.syx",
-                                          Drell::VolcaFM2::Voice::patchTruss()->fileData(volcaFM2InitVoice()));
+                                          Drell::VolcaFM2::Voice::patchTruss()->fileData(volcaFM2InitVoice())) &&
+                       writeDrellResource(folder / "volcafm2-sequence.syx",
+                                          Drell::VolcaFM2::Sequence::patchTruss()->fileData(volcaFM2InitSequence()));
   return written ? 0 : 1;
 }

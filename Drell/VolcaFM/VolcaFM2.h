@@ -102,4 +102,40 @@ const zv::PatchController& algoOpController();
 const zv::PatchController& controller();
 
 }  // namespace Voice
+
+namespace Sequence {
+
+inline constexpr int bodyCount = 1920;
+/// F0 42 3n 00 01 2F 40, 2195 packed bytes, F7; a slot dump (4C s) is one byte longer.
+inline constexpr int dumpCount = 2203;
+inline constexpr int sequenceCount = 16;
+inline constexpr int bankFileCount = sequenceCount * (dumpCount + 1);
+
+/// The 13 motion kinds' paths, [transpose] ... [chorus, motion], [reverb, motion], in the body's
+/// order.
+const std::vector<zv::SynthPath>& motionKinds();
+/// "1/1", "1/2", "1/4".
+const std::vector<std::string>& tempoOptions();
+/// "Off", "Rise 1" ... "Rand 3".
+const std::vector<std::string>& arpTypeOptions();
+/// "1/12" ... "4/1".
+const std::vector<std::string>& arpDivideOptions();
+/// C-2 (0) ... G8 (127).
+const zv::Iso<float, std::string>& noteIso();
+/// 0-72 as a percentage of 72, 73-126 "100%", 127 "Tie".
+const zv::Iso<float, std::string>& gateIso();
+
+/// The 1708 parameters: step and motion flags, the program, the settings, 16 step blocks of six
+/// notes and 13 motion kinds, the motion transposes.
+const zv::Parms& parms();
+/// "Sequence": written as the current sequence dump; read from either dump by counting from
+/// its end.
+const std::shared_ptr<const zv::SinglePatchTruss>& patchTruss();
+/// 16 sequences, each as its slot dump, placed by their slot byte.
+const std::shared_ptr<const zv::SomeBankTruss<zv::SinglePatchTruss>>& bankTruss();
+/// Within 500 ms the whole sequence, 50 ms after each message; with "Patch Seq Sync" on, the
+/// current voice follows it.
+const zv::MidiTransform& midiTransform();
+
+}  // namespace Sequence
 }  // namespace Drell::VolcaFM2
