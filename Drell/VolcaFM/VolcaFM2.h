@@ -25,6 +25,7 @@ struct MidiTransform;
 struct PatchController;
 class SinglePatchTruss;
 class JSONPatchTruss;
+class FullRefTruss;
 template <class PT>
 class SomeBankTruss;
 template <class V>
@@ -133,6 +134,9 @@ const zv::Parms& parms();
 const std::shared_ptr<const zv::SinglePatchTruss>& patchTruss();
 /// 16 sequences, each as its slot dump, placed by their slot byte.
 const std::shared_ptr<const zv::SomeBankTruss<zv::SinglePatchTruss>>& bankTruss();
+/// "Full Sequence": [perf] the sequence and [patch] the voice at its program [pgm] in the voice
+/// bank [bank]; a message goes to [perf] by its function byte 40, to [patch] by 42.
+const std::shared_ptr<const zv::FullRefTruss>& fullRefTruss();
 /// Within 500 ms the whole sequence, 50 ms after each message; with "Patch Seq Sync" on, the
 /// current voice follows it.
 const zv::MidiTransform& midiTransform();

@@ -11,6 +11,7 @@
 #include "Drell/VolcaFM/VolcaFM2.h"
 #include "ZVAPI/AnyZevudedov.h"
 #include "ZVAPI/EditorValueTransform.h"
+#include "ZVAPI/FullRefTruss.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/Miso.h"
 #include "ZVAPI/NumberFormat.h"
@@ -154,6 +155,26 @@ const std::shared_ptr<const SingleBankTruss>& bankTruss() {
           .fileDataCount = bankFileCount,
           .valid = ValidBundle::size(bankFileCount),
       });
+  return truss;
+}
+
+const std::shared_ptr<const FullRefTruss>& fullRefTruss() {
+  static const std::shared_ptr<const FullRefTruss> truss = [] {
+    const FullRefTruss::AnyTrussMap parts{{{perf}, patchTruss()}, {{patch}, Voice::patchTruss()}};
+    return std::make_shared<const FullRefTruss>("Full Sequence", parts,
+                                                FullRefTruss::SortedOptions{
+                                                    .refPath = {perf},
+                                                    .isos = {{{patch}, FullRefTruss::Iso::basic({}, {pgm}, {{bank}})}},
+                                                    .sections = {{"Sequence", {{perf}}}, {"Patch", {{patch}}}},
+                                                    .toMidi = FullRefTruss::defaultToMidi(parts),
+                                                    .pathForData = [](const Bytes& m) -> std::optional<SynthPath> {
+                                                      if (m.size() < 7) return std::nullopt;
+                                                      if (m[6] == 0x40) return SynthPath{perf};
+                                                      if (m[6] == 0x42) return SynthPath{patch};
+                                                      return std::nullopt;
+                                                    },
+                                                });
+  }();
   return truss;
 }
 

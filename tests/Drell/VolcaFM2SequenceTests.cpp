@@ -9,6 +9,7 @@
 
 #include "Drell/VolcaFM/VolcaFM2.h"
 #include "Fixtures/FakeEditor.h"
+#include "ZVAPI/FullRefTruss.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
@@ -117,6 +118,26 @@ TEST(VolcaFM2Sequence, DumpsAndBank) {
   Bytes reversed;
   for (const auto& d : dumps) reversed.insert(reversed.end(), d.begin(), d.end());
   EXPECT_EQ(Seq::bankTruss()->bodyData(reversed), bank);
+}
+
+TEST(VolcaFM2Sequence, AFullSequenceSortsItsMessagesByFunctionByte) {
+  std::mt19937 rng(40);
+  const Bytes seqBody = seeded(rng);
+  Bytes voiceBody(140, 0);
+  voiceBody[110] = 17;
+  const Bytes seqDump = sequence().fileData(seqBody);
+  const Bytes voiceDump = Drell::VolcaFM2::Voice::patchTruss()->fileData(voiceBody);
+  Bytes stray = voiceDump;
+  stray[6] = 0x41;
+  Bytes file = stray;
+  file.insert(file.end(), voiceDump.begin(), voiceDump.end());
+  file.insert(file.end(), seqDump.begin(), seqDump.end());
+  const auto& full = *Seq::fullRefTruss();
+  EXPECT_EQ(full.displayId(), "Full Sequence");
+  const auto body = full.bodyData(file);
+  ASSERT_EQ(body.size(), 2u) << "the message with byte 6 = 41 belongs to no part";
+  EXPECT_EQ(std::get<SysexBodyData::Single>(body.at({perf}).value), seqBody);
+  EXPECT_EQ(std::get<SysexBodyData::Single>(body.at({patch}).value), voiceBody);
 }
 
 TEST(VolcaFM2Sequence, NotesAndGatesShow) {
