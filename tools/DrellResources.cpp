@@ -26,6 +26,11 @@
 //   prophecy-global.syx  Prophecy settings of our own: channel 1, tune 440, local on, program
 //       changes, bend, aftertouch and every controller sent and received as themselves, program
 //       tables 0-63 in order; one global dump (663 bytes)
+//   volcafm2-voice.syx   the same DX7 voice as the volca FM2 reads it: packed, attack and decay
+//       at their middle (64), octave 4, every operator on; one current voice dump (168 bytes)
+//   volcafm2-sequence.syx  an empty sequence of our own: all 16 steps active and none playing,
+//       every note at C3 with velocity 100 and a 50% gate but not triggered, motion, arpeggio
+//       and effects off, program 1; one current sequence dump (2203 bytes)
 // Usage: drell-resources <folder>
 
 #include <filesystem>
@@ -38,6 +43,7 @@
 #include "Drell/M1/M1.h"
 #include "Drell/Minilogue/Minilogue.h"
 #include "Drell/VolcaFM/VolcaFM.h"
+#include "Drell/VolcaFM/VolcaFM2.h"
 #include "Omberly/DX7/DX7.h"
 #include "Drell/Prophecy/Prophecy.h"
 #include "ZVAPI/Parm.h"
@@ -308,6 +314,26 @@ zv::Bytes prophecyInitGlobal() {
   return body;
 }
 
+zv::Bytes volcaFM2InitVoice() {
+  const auto& dx7 = *Omberly::DX7::Voice::patchTruss();
+  return Drell::VolcaFM2::Voice::fromMidi().call({zv::MidiMessage::sysex(dx7.fileData(dx7.core.initBodyData))});
+}
+
+zv::Bytes volcaFM2InitSequence() {
+  using namespace zv::sp;
+  const auto& truss = *Drell::VolcaFM2::Sequence::patchTruss();
+  zv::Bytes body(Drell::VolcaFM2::Sequence::bodyCount, 0);
+  for (int s = 0; s < 16; ++s) {
+    truss.setValue(body, {i(s), active}, 1);
+    for (int n = 0; n < 6; ++n) {
+      truss.setValue(body, {note, i(n), pitch, i(s)}, 60);
+      truss.setValue(body, {note, i(n), velo, i(s)}, 100);
+      truss.setValue(body, {note, i(n), gate, i(s)}, 36);
+    }
+  }
+  return body;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -334,5 +360,7 @@ int main(int argc, char** argv) {
   ok = ok && writeDrellResource(folder / "volcafm-voice.syx", Drell::VolcaFM::Voice::patchTruss()->fileData(volcaFMInitVoice()));
   ok = ok && writeDrellResource(folder / "prophecy-voice.syx", Drell::Prophecy::Voice::patchTruss()->fileData(prophecyInitVoice()));
   ok = ok && writeDrellResource(folder / "prophecy-global.syx", Drell::Prophecy::Global::patchTruss()->fileData(prophecyInitGlobal()));
+  ok = ok && writeDrellResource(folder / "volcafm2-voice.syx", Drell::VolcaFM2::Voice::patchTruss()->fileData(volcaFM2InitVoice()));
+  ok = ok && writeDrellResource(folder / "volcafm2-sequence.syx", Drell::VolcaFM2::Sequence::patchTruss()->fileData(volcaFM2InitSequence()));
   return ok ? 0 : 1;
 }

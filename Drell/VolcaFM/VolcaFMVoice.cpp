@@ -18,7 +18,7 @@ namespace Drell::VolcaFM::Voice {
 
 using namespace zv;
 using namespace zv::sp;
-using T = ByteTransform;
+using VolcaFMBytes = ByteTransform;
 
 const Parms& parms() {
   static const Parms list = [] {
@@ -34,9 +34,9 @@ const std::shared_ptr<const SinglePatchTruss>& patchTruss() {
   static const auto truss = std::make_shared<const SinglePatchTruss>(
       "Voice", parms(),
       SinglePatchTrussOptions{
-          .fromMidi = FromMidiFn<Bytes>::bt(T::bytesRange(6, 6 + bodyCount - 1)),
-          .toMidi = ToMidiFn<Bytes>::bt(T::const_({0xF0, 0x43}) + T::chan(0) + T::const_({0x00, 0x01, 0x1B}) + T::ident() +
-                                        T::const_({0xF7})),
+          .fromMidi = FromMidiFn<Bytes>::bt(VolcaFMBytes::bytesRange(6, 6 + bodyCount - 1)),
+          .toMidi = ToMidiFn<Bytes>::bt(VolcaFMBytes::const_({0xF0, 0x43}) + VolcaFMBytes::chan(0) +
+                                        VolcaFMBytes::const_({0x00, 0x01, 0x1B}) + VolcaFMBytes::ident() + VolcaFMBytes::const_({0xF7})),
           .name = NamePackIso::basic({145, 155}),
           .initURL = Rsrc::syx("volcafm-voice"),
           // Random values for every parameter, the switches included, and nothing laid over them.
@@ -49,10 +49,11 @@ const std::shared_ptr<const SingleBankTruss>& bankTruss() {
   static const auto truss = [] {
     const auto& compact = Omberly::DX7::Voice::compactTruss();
     // The instrument takes the bank on channel 0 only; the checksum follows the 4096 bytes.
-    auto toMidi = ToMidiFn<BankBody>::compact(compact, patchTruss(),
-                                              ToMidiFn<Bytes>::ombCmd(T::const_({0x00}) + T::const_({0x09, 0x20, 0x00}), T::ident()), 128);
+    auto toMidi = ToMidiFn<BankBody>::compact(
+        compact, patchTruss(),
+        ToMidiFn<Bytes>::ombCmd(VolcaFMBytes::const_({0x00}) + VolcaFMBytes::const_({0x09, 0x20, 0x00}), VolcaFMBytes::ident()), 128);
     // The packed form has no switches: every operator of a bank's voice sounds.
-    auto allOn = T::b([](const Bytes& body) {
+    auto allOn = VolcaFMBytes::b([](const Bytes& body) {
       Bytes out = body;
       if (out.size() > static_cast<std::size_t>(switchByte)) out[switchByte] = 0x3F;
       return out;

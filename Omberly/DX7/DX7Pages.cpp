@@ -43,13 +43,11 @@ constexpr PanelItemRecord opRow2Knobs[] = {
     {.label = "Level", .path = {level}},
     {.label = "Velo", .path = {velo}},
 };
-constexpr PanelItemRecord opRow3[] = {
+constexpr PanelItemRecord opRow3Levels[] = {
     {.label = "L1", .path = {level, i(0)}},
     {.label = "L2", .path = {level, i(1)}},
     {.label = "L3", .path = {level, i(2)}},
     {.label = "L4", .path = {level, i(3)}},
-    // No path: what it shows and edits is up to the page's effects.
-    {.label = "Amp Mod", .id = {amp, mod}},
 };
 constexpr PanelItemRecord opRow4[] = {
     {.label = "R1", .path = {rate, i(0)}},
@@ -142,11 +140,11 @@ AttrChanges frequencyTexts(const SynthPathInts& values) {
 
 }  // namespace
 
-PatchControllerPanelItem opEnvItem(int sustainPoint) {
+PatchControllerPanelItem opEnvItem(int sustainPoint, bool withGain) {
   std::vector<DisplayMap> maps;
   for (int k = 0; k < 4; ++k) maps.push_back(DisplayMap::unit({rate, i(k)}, std::nullopt, 99));
   for (int k = 0; k < 4; ++k) maps.push_back(DisplayMap::unit({level, i(k)}, std::nullopt, 99));
-  maps.push_back(DisplayMap::unit({level}, SynthPath{gain}, 99));
+  if (withGain) maps.push_back(DisplayMap::unit({level}, SynthPath{gain}, 99));
   return Item::display(PatchControllerDisplay::rateLevelEnv(4, sustainPoint, false), std::nullopt, std::move(maps), SynthPath{env});
 }
 
@@ -156,15 +154,24 @@ const PatchControllerPanelItem& opEnvItem() {
 }
 
 const PatchControllerPanelItem& levelScalingItem() {
-  static const Item item = [] {
-    auto divided = [](SynthPath p) { return DisplayMap::src(std::move(p), std::nullopt, [](double v) { return v / 99; }); };
-    const SynthPath under{level, scale};
-    std::vector<DisplayMap> maps{DisplayMap::ident({left, curve}).srcPrefix(under), DisplayMap::ident({right, curve}).srcPrefix(under),
-                                 divided({left, depth}).srcPrefix(under), divided({right, depth}).srcPrefix(under),
-                                 divided({sp::brk, pt}).srcPrefix(under)};
-    return Item::display(PatchControllerDisplay::levelScaling(), std::nullopt, std::move(maps), SynthPath{level, scale}, 3.0);
-  }();
+  static const Item item = levelScalingItem(3.0);
   return item;
+}
+
+PatchControllerPanelItem levelScalingItem(double width) {
+  auto divided = [](SynthPath p) { return DisplayMap::src(std::move(p), std::nullopt, [](double v) { return v / 99; }); };
+  const SynthPath under{level, scale};
+  std::vector<DisplayMap> maps{DisplayMap::ident({left, curve}).srcPrefix(under), DisplayMap::ident({right, curve}).srcPrefix(under),
+                               divided({left, depth}).srcPrefix(under), divided({right, depth}).srcPrefix(under),
+                               divided({sp::brk, pt}).srcPrefix(under)};
+  return Item::display(PatchControllerDisplay::levelScaling(), std::nullopt, std::move(maps), SynthPath{level, scale}, width);
+}
+
+PatchControllerBuilder opGrid(const PatchControllerPanelItem& envItem, const PatchControllerPanelItem& levelScaling,
+                              const PatchControllerPanelItem& ampModKnob) {
+  return Builder::grid(std::nullopt, std::nullopt, false,
+                       {items(opRow1), std::vector<Item>{envItem, levelScaling} + items(opRow2Knobs),
+                        items(opRow3Levels) + std::vector<Item>{ampModKnob}, items(opRow4), items(opRow5)});
 }
 
 const std::vector<SynthPath>& opParamPaths() {
@@ -180,9 +187,8 @@ const std::vector<SynthPath>& opParamPaths() {
 }
 
 PatchController opController(const SynthPath& prefix, PatchControllerEffects effects, const PatchControllerPanelItem& envItem) {
-  const Builder grid = Builder::grid(
-      std::nullopt, std::nullopt, false,
-      {items(opRow1), std::vector<Item>{envItem, levelScalingItem()} + items(opRow2Knobs), items(opRow3), items(opRow4), items(opRow5)});
+  // No path on "Amp Mod": what it shows and edits is up to the page's effects.
+  const Builder grid = opGrid(envItem, levelScalingItem(), Item::knob("Amp Mod", std::nullopt, SynthPath{amp, mod}));
   Effects own{
       Effect::indexChange(Effect::IndexFn([](int n) -> AttrChanges { return {AttrChange::setCtrlLabel({on}, number(n))}; })),
       Effect::dimsOn(SynthPath{on}),
@@ -232,14 +238,13 @@ PatchController algoController(const SynthPath& prefix) {
   return PatchController::fm(algorithms(), algoOpController(prefix + SynthPath{op}), prefix + SynthPath{algo});
 }
 
-PatchControllerPanelItem pitchEnvItem(const SynthPath& prefix) {
+PatchControllerPanelItem pitchEnvItem(const SynthPath& prefix, int sustainPoint, std::optional<double> width) {
   std::vector<DisplayMap> maps;
   for (int k = 0; k < 4; ++k) {
     maps.push_back(DisplayMap::unit(prefix + SynthPath{rate, i(k)}, SynthPath{rate, i(k)}, 99));
     maps.push_back(DisplayMap::src(prefix + SynthPath{level, i(k)}, SynthPath{level, i(k)}, [](double v) { return (v - 50) / 50; }));
   }
-  // Sustain beyond the last point: the pitch envelope has no hold segment.
-  return Item::display(PatchControllerDisplay::rateLevelEnv(4, 1000, true), "Pitch", std::move(maps), SynthPath{pitch, env}, 3.0);
+  return Item::display(PatchControllerDisplay::rateLevelEnv(4, sustainPoint, true), "Pitch", std::move(maps), SynthPath{pitch, env}, width);
 }
 
 PatchController voicePage(const PatchController& opPanel, const PatchController& opBox) {

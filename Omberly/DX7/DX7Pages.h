@@ -4,6 +4,7 @@
 // algorithm graph, the DX7 voice page and what the VCED+ACED page shares with it. Each
 // value without arguments is built once, on first use, and shared; any thread may read it.
 
+#include <optional>
 #include <vector>
 
 #include "ZVAPI/PatchController.h"
@@ -12,10 +13,16 @@ namespace Omberly::DX7 {
 
 /// The operator's envelope, scaled by its output level, held at point 2 while a key is down.
 const zv::PatchControllerPanelItem& opEnvItem();
-/// The same envelope held at `sustainPoint` (past the fourth point, e.g. 1000, for none).
-zv::PatchControllerPanelItem opEnvItem(int sustainPoint);
-/// The operator's keyboard level scaling.
+/// The same envelope held at `sustainPoint` (past the fourth point, e.g. 1000, for none), scaled
+/// by the output level only `withGain`.
+zv::PatchControllerPanelItem opEnvItem(int sustainPoint, bool withGain = true);
+/// The operator's keyboard level scaling, 3 wide.
 const zv::PatchControllerPanelItem& levelScalingItem();
+zv::PatchControllerPanelItem levelScalingItem(double width);
+/// The operator panel's five rows: switch and frequency, the two displays with level and
+/// velocity, levels and `ampModKnob`, rates and rate scaling, level scaling.
+zv::PatchControllerBuilder opGrid(const zv::PatchControllerPanelItem& envItem, const zv::PatchControllerPanelItem& levelScaling,
+                                  const zv::PatchControllerPanelItem& ampModKnob);
 /// Every operator-relative parameter path of a voice, in the voice's own order: what copying
 /// and pasting a whole operator carries.
 const std::vector<zv::SynthPath>& opParamPaths();
@@ -39,8 +46,8 @@ std::string opBoxFrequencyLabel(const zv::SynthPathInts& values);
 /// The FM algorithm graph over [prefix, algo], its boxes over [prefix, op, i(n)].
 zv::PatchController algoController(const zv::SynthPath& prefix);
 /// The pitch envelope over [prefix, rate, i(k)] and [prefix, level, i(k)]; levels are drawn
-/// around the centre line (50).
-zv::PatchControllerPanelItem pitchEnvItem(const zv::SynthPath& prefix);
+/// around the centre line (50). It holds at `sustainPoint` (1000: nowhere).
+zv::PatchControllerPanelItem pitchEnvItem(const zv::SynthPath& prefix, int sustainPoint = 1000, std::optional<double> width = 3.0);
 /// A six-operator voice page over the voice's own paths: the algorithm graph of `opBox`es,
 /// the algorithm and pitch and LFO panels, and three `opPanel`s that a switch turns to
 /// operators 1-3 or 4-6.

@@ -1,0 +1,96 @@
+// The volca FM2 voice page and settings page built from their descriptions by the real view
+// layer and written to build/screenshots/ for anyone to look at.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <memory>
+
+#include "Drell/VolcaFM/VolcaFM.h"
+#include "Drell/VolcaFM/VolcaFM2.h"
+#include "PageFixture.h"
+#include "Screenshot.h"
+#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/JSONPatchTruss.h"
+#include "ZVAPI/Parm.h"
+#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVCore/UI/FMAlgorithmControl.h"
+#include "ZVCore/UI/RxColorManager.h"
+#include "ZVCore/UI/ZVKnob.h"
+
+// Names of this file stay its own where test files are compiled together.
+namespace VolcaFM2PageScreenshotTests {
+
+using namespace zv;
+using namespace zv::sp;
+using PageFixtures::Page;
+
+namespace {
+
+// The volca FM's colours stand in until the volca FM2's module exists: its guide starts alike.
+void showPage(Page& page, int w, int h) {
+  page.root->set(std::make_shared<RxColorManager>(*Drell::VolcaFM::moduleTruss()));
+  page.root->view()->resize(w, h);
+  page.root->view()->show();
+  QApplication::processEvents();
+}
+
+}  // namespace
+
+TEST(VolcaFM2PageScreenshot, VoicePage) {
+  const auto& truss = *Drell::VolcaFM2::Voice::patchTruss();
+  Bytes body = truss.core.initBodyData;
+  truss.setValue(body, {algo}, 21);
+  for (int k = 0; k < 6; ++k) {
+    const SynthPath o{op, i(k)};
+    truss.setValue(body, o + SynthPath{coarse}, k + 1);
+    truss.setValue(body, o + SynthPath{rate, i(0)}, 70 + 4 * k);
+    truss.setValue(body, o + SynthPath{rate, i(1)}, 45);
+    truss.setValue(body, o + SynthPath{level, i(2)}, 60 + 6 * k);
+    truss.setValue(body, o + SynthPath{rate, i(3)}, 50);
+    truss.setValue(body, o + SynthPath{level, scale, left, depth}, 15 * k);
+    truss.setValue(body, o + SynthPath{level, scale, sp::brk, pt}, 39);
+  }
+  truss.setValue(body, {op, i(4), on}, 0);
+  truss.setValue(body, {op, i(2), osc, mode}, 1);
+  truss.setValue(body, {op, i(1), detune}, 10);
+  truss.setValue(body, {mod, attack}, 90);
+  truss.setValue(body, {pitch, env, level, i(0)}, 80);
+
+  Page page(Drell::VolcaFM2::Voice::controller());
+  page.flow.params(truss.parms);
+  page.flow.replace(truss.allValues(body), truss.allNames(body));
+  showPage(page, 1500, 860);
+
+  auto* algorithm = page.item<ZVKnob>({algo}, page.root->child("algoKnob"));
+  if (!algorithm) algorithm = page.item<ZVKnob>({algo});
+  ASSERT_NE(algorithm, nullptr);
+  EXPECT_EQ(algorithm->value(), 21);
+  auto* graph = page.item<FMAlgorithmControl>({algo}, page.root->child("algo"));
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(graph->opContainers().size(), 6u);
+  auto* op0 = page.root->child("op0");
+  ASSERT_NE(op0, nullptr);
+  EXPECT_EQ(op0->ownPrefix(), (SynthPath{op, i(0)}));
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "volcafm2-voice-page"));
+
+  // "4–6": the children's index function turns the panels to operators 4 to 6.
+  page.root->setIndex(1);
+  QApplication::processEvents();
+  EXPECT_EQ(op0->ownPrefix(), (SynthPath{op, i(3)}));
+  EXPECT_EQ(page.root->child("op2")->ownPrefix(), (SynthPath{op, i(5)}));
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "volcafm2-voice-page-ops-4-6"));
+}
+
+TEST(VolcaFM2PageScreenshot, SettingsPage) {
+  Page page(Drell::VolcaFM2::Global::controller());
+  page.flow.params(Drell::VolcaFM2::Global::patchTruss()->parms);
+  page.flow.replace(SynthPathInts{{{channel}, 15}, {{send, patch}, 1}});
+  showPage(page, 400, 120);
+  auto* ch = page.item<ZVKnob>({channel});
+  ASSERT_NE(ch, nullptr);
+  EXPECT_EQ(ch->value(), 15);
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "volcafm2-settings-page"));
+}
+
+}  // namespace VolcaFM2PageScreenshotTests
