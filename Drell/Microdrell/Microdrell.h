@@ -52,5 +52,11 @@ const zv::ParmSpan& patchDestSpan();
 /// The 33 common parameters (bytes 14-37): trigger pattern, voice mode, delay and modulation
 /// effects, EQ, arpeggiator and keyboard octave, in list order.
 const zv::Parms& commonParms();
+/// Virtual patch n of a timbre: src, amt and dest at bytes 44 and 45 of the timbre (before
+/// the patch's own stride of 2), numbers 1024 + n and 1032 + n, control slot 32 + n.
+zv::Parms patchParms(int n);
+/// Both synth timbres, 63 parameters each, under tone/0 (bytes 38-145) and tone/1 (146-253).
+/// Control slots are under key 0 of `extra`.
+const zv::Parms& timbreParms();
 
 }  // namespace Drell::Microdrell::Voice
