@@ -58,5 +58,8 @@ zv::Parms patchParms(int n);
 /// Both synth timbres, 63 parameters each, under tone/0 (bytes 38-145) and tone/1 (146-253).
 /// Control slots are under key 0 of `extra`.
 const zv::Parms& timbreParms();
+/// The vocoder over bytes 38-179: 45 main parameters, 8 channels of level and pan (each in two
+/// bytes), 16 hold values (each in four bytes), under vocoder.
+const zv::Parms& vocoderParms();
 
 }  // namespace Drell::Microdrell::Voice
