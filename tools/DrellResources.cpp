@@ -11,6 +11,10 @@
 //   minilogue-voice.syx  "Init Program": one saw at 8' through an open filter, a full organ-like
 //       amplifier envelope, poly, 120.0 BPM with 16 steps of C4 at velocity 100 and 75% gate, no
 //       motion; every value inside its span; one edit-buffer dump (520 bytes)
+//   microdrell-voice.syx  "Init Program": Single mode, every bipolar value centred, each timbre
+//       a saw at full level through an open filter with a full sustain, arpeggiator at 120;
+//       one program dump (297 bytes)
+//   microdrell-voice-bank.syx  128 copies of that program in one bank dump (37,163 bytes)
 // Usage: drell-resources <folder>
 
 #include <filesystem>
@@ -21,6 +25,7 @@
 
 #include "Drell/DW8000/DW8000.h"
 #include "Drell/M1/M1.h"
+#include "Drell/Microdrell/Microdrell.h"
 #include "Drell/Minilogue/Minilogue.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
@@ -138,6 +143,33 @@ zv::Bytes minilogueInitProgram() {
   return body;
 }
 
+zv::Bytes microdrellInitProgram() {
+  using namespace zv::sp;
+  namespace Voice = Drell::Microdrell::Voice;
+  const auto& truss = *Voice::patchTruss();
+  zv::Bytes body(Voice::bodyCount, 0);
+  // The vocoder shares the timbres' bytes: only the common block and the timbres are set.
+  for (const auto* list : {&Voice::commonParms(), &Voice::timbreParms()}) {
+    for (const auto& p : *list) {
+      const auto options = p.span.options();
+      const int plain = p.span.dispOff() == -64 ? 64 : (options.empty() ? p.span.range().lo : options.begin()->first);
+      truss.setValue(body, p.path, plain);
+    }
+  }
+  const std::vector<std::pair<zv::SynthPath, int>> values{{{trigger, length}, 7}, {{arp, tempo}, 120}};
+  for (const auto& [path, value] : values) truss.setValue(body, path, value);
+  for (int s = 0; s < 8; ++s) truss.setValue(body, {trigger, i(s)}, 1);
+  for (int t = 0; t < 2; ++t) {
+    for (const zv::SynthPath& path : {zv::SynthPath{osc, i(0), level}, zv::SynthPath{cutoff}, zv::SynthPath{amp, level},
+                                      zv::SynthPath{env, i(0), sustain}, zv::SynthPath{env, i(1), sustain}}) {
+      truss.setValue(body, zv::SynthPath{tone, i(t)} + path, 127);
+    }
+    truss.setValue(body, {tone, i(t), voice, assign}, 1);
+  }
+  truss.setName(body, "Init Program");
+  return body;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -152,6 +184,11 @@ int main(int argc, char** argv) {
                                           Drell::DW8K::voiceBankTruss()->fileData(zv::BankBody(Drell::DW8K::voiceCount, voice))) &&
                        writeDrellResource(folder / "m1-global.syx", Drell::M1::m1GlobalTruss()->fileData(m1InitGlobal())) &&
                        writeDrellResource(folder / "minilogue-voice.syx",
-                                          Drell::Minilogue::Voice::patchTruss()->fileData(minilogueInitProgram()));
+                                          Drell::Minilogue::Voice::patchTruss()->fileData(minilogueInitProgram())) &&
+                       writeDrellResource(folder / "microdrell-voice.syx",
+                                          Drell::Microdrell::Voice::patchTruss()->fileData(microdrellInitProgram())) &&
+                       writeDrellResource(folder / "microdrell-voice-bank.syx",
+                                          Drell::Microdrell::Voice::bankTruss()->fileData(
+                                              zv::BankBody(Drell::Microdrell::Voice::programCount, microdrellInitProgram())));
   return written ? 0 : 1;
 }

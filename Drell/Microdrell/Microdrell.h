@@ -4,15 +4,38 @@
 // the MS2000 family shares with it. Every value is built once, on first use, and shared; any
 // thread may read it.
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "ZVAPI/Bytes.h"
+#include "ZVAPI/FromMidiFn.h"
 #include "ZVAPI/PackIso.h"
 #include "ZVAPI/Parm.h"
+#include "ZVAPI/SynthPathTree.h"
+#include "ZVAPI/ToMidiFn.h"
 
-namespace Drell::Microdrell::Voice {
+namespace zv {
+class SinglePatchTruss;
+template <class PT>
+class SomeBankTruss;
+}  // namespace zv
+
+namespace Drell::Microdrell {
+
+/// F0 42 3n 58, the given bytes, F7: every message of the microDrell and the MS2000 family.
+const zv::ToMidiFn<zv::Bytes>& sysexHeader();
+
+namespace Voice {
 
 inline constexpr int bodyCount = 254;
+inline constexpr int programCount = 128;
+/// F0 42 3n 58 40, the body packed (291 bytes), F7.
+inline constexpr int dumpCount = 297;
+/// F0 42 3n 58 4C, the 128 bodies joined and packed as one stream, F7.
+inline constexpr int bankDumpCount = 37163;
+/// A longer bank file, read by the same rule.
+inline constexpr int longBankFileCount = 37392;
 
 // ---- Packings ----
 
@@ -61,5 +84,27 @@ const zv::Parms& timbreParms();
 /// The vocoder over bytes 38-179: 45 main parameters, 8 channels of level and pan (each in two
 /// bytes), 16 hold values (each in four bytes), under vocoder.
 const zv::Parms& vocoderParms();
+/// Common, both timbres, vocoder: 236 parameters.
+const zv::Parms& parms();
 
-}  // namespace Drell::Microdrell::Voice
+/// Bytes 5-295 of the messages joined, unpacked to the 254-byte body.
+const zv::FromMidiFn<zv::Bytes>& dumpParse();
+/// The program dump.
+const zv::ToMidiFn<zv::Bytes>& dump();
+/// Both timbres at full level and centred, and the channel the MS2000's timbres have (-1).
+void randomizeTimbres(zv::SynthPathInts& values);
+/// Single or Layer, every timbre value at random, then `randomizeTimbres`; the name and the
+/// rest of the common block unchanged.
+zv::SynthPathInts randomizer();
+/// "Voice": one 297-byte dump.
+const std::shared_ptr<const zv::SinglePatchTruss>& patchTruss();
+/// 128 programs of `patchTruss`.
+const std::shared_ptr<const zv::SomeBankTruss<zv::SinglePatchTruss>>& bankTruss();
+
+}  // namespace Voice
+
+/// A bank of 128 programs of the given truss in one 37,163-byte message; 37,392-byte files read
+/// too.
+std::shared_ptr<const zv::SomeBankTruss<zv::SinglePatchTruss>> microdrellVoiceBankTruss(std::shared_ptr<const zv::SinglePatchTruss> truss);
+
+}  // namespace Drell::Microdrell
