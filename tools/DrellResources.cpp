@@ -15,6 +15,10 @@
 //       a saw at full level through an open filter with a full sustain, arpeggiator at 120;
 //       one program dump (297 bytes)
 //   microdrell-voice-bank.syx  128 copies of that program in one bank dump (37,163 bytes)
+//   microdrell-global.syx  microDrell global settings of our own: A 440, channel 1, internal clock,
+//       every message type on; the controller numbers of the 41 control slots are a STAND-IN,
+//       distinct numbers among the undefined and general-purpose controllers, not the
+//       instrument's own assignments (235 bytes)
 // Usage: drell-resources <folder>
 
 #include <filesystem>
@@ -170,6 +174,25 @@ zv::Bytes microdrellInitProgram() {
   return body;
 }
 
+zv::Bytes microdrellInitGlobal() {
+  using namespace zv::sp;
+  namespace Global = Drell::Microdrell::Global;
+  const auto& truss = *Global::patchTruss();
+  zv::Bytes body(Global::bodyCount, 0);
+  const std::vector<std::pair<zv::SynthPath, int>> values{
+      {{velo}, 100}, {{local}, 1}, {{sysex, on}, 1}, {{bend, on}, 1}, {{ctrl, on}, 1}, {{pgmChange, on}, 1},
+  };
+  for (const auto& [path, value] : values) truss.setValue(body, path, value);
+  // STAND-IN controller assignments: the instrument's own are not at hand. Distinct numbers
+  // that no data entry, parameter number or timbre select uses, until the user fetches the
+  // instrument's global.
+  constexpr int standIn[Global::controlSlotCount] = {3,   9,   14,  15,  16,  17,  20,  21,  22,  23,  24,  25,  26,  27,
+                                                     28,  29,  30,  31,  85,  86,  87,  89,  90,  102, 103, 104, 105, 106,
+                                                     107, 108, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119};
+  for (int k = 0; k < Global::controlSlotCount; ++k) truss.setValue(body, {ctrl, i(k)}, standIn[k]);
+  return body;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -189,6 +212,8 @@ int main(int argc, char** argv) {
                                           Drell::Microdrell::Voice::patchTruss()->fileData(microdrellInitProgram())) &&
                        writeDrellResource(folder / "microdrell-voice-bank.syx",
                                           Drell::Microdrell::Voice::bankTruss()->fileData(
-                                              zv::BankBody(Drell::Microdrell::Voice::programCount, microdrellInitProgram())));
+                                              zv::BankBody(Drell::Microdrell::Voice::programCount, microdrellInitProgram()))) &&
+                       writeDrellResource(folder / "microdrell-global.syx",
+                                          Drell::Microdrell::Global::patchTruss()->fileData(microdrellInitGlobal()));
   return written ? 0 : 1;
 }

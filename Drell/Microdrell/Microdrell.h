@@ -16,6 +16,8 @@
 #include "ZVAPI/ToMidiFn.h"
 
 namespace zv {
+struct MidiTransform;
+struct PatchController;
 class SinglePatchTruss;
 template <class PT>
 class SomeBankTruss;
@@ -102,6 +104,28 @@ const std::shared_ptr<const zv::SinglePatchTruss>& patchTruss();
 const std::shared_ptr<const zv::SomeBankTruss<zv::SinglePatchTruss>>& bankTruss();
 
 }  // namespace Voice
+
+namespace Global {
+
+inline constexpr int bodyCount = 200;
+/// F0 42 3n 58 51, the body packed (229 bytes), F7.
+inline constexpr int dumpCount = 235;
+/// ctrl/0 ... ctrl/40: the controller number each control slot sends.
+inline constexpr int controlSlotCount = 41;
+
+/// v × 0.1 + 440: -100 ... 100 shown as 430.0 ... 450.0.
+const zv::Iso<float, float>& tuneIso();
+/// 15 settings, then the 41 controller numbers at bytes 18-58.
+const zv::Parms& parms();
+const zv::ToMidiFn<zv::Bytes>& dump();
+/// "Global": one 235-byte dump.
+const std::shared_ptr<const zv::SinglePatchTruss>& patchTruss();
+/// Any change sends the whole dump, 10 ms after it, at most every 1000 ms.
+const zv::MidiTransform& midiTransform();
+/// Two rows of six controls; "Velo" shows only with the "Const" curve.
+const zv::PatchController& controller();
+
+}  // namespace Global
 
 /// A bank of 128 programs of the given truss in one 37,163-byte message; 37,392-byte files read
 /// too.
