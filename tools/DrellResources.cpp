@@ -31,6 +31,14 @@
 //   volcafm2-sequence.syx  an empty sequence of our own: all 16 steps active and none playing,
 //       every note at C3 with velocity 100 and a 50% gate but not triggered, motion, arpeggio
 //       and effects off, program 1; one current sequence dump (2203 bytes)
+//   microdrell-voice.syx  "Init Program": Single mode, every bipolar value centred, each timbre
+//       a saw at full level through an open filter with a full sustain, arpeggiator at 120;
+//       one program dump (297 bytes)
+//   microdrell-voice-bank.syx  128 copies of that program in one bank dump (37,163 bytes)
+//   microdrell-global.syx  microDrell global settings of our own: A 440, channel 1, internal clock,
+//       every message type on; the controller numbers of the 41 control slots are a STAND-IN,
+//       distinct numbers among the undefined and general-purpose controllers, not the
+//       instrument's own assignments (235 bytes)
 // Usage: drell-resources <folder>
 
 #include <filesystem>
@@ -41,6 +49,7 @@
 
 #include "Drell/DW8000/DW8000.h"
 #include "Drell/M1/M1.h"
+#include "Drell/Microdrell/Microdrell.h"
 #include "Drell/Minilogue/Minilogue.h"
 #include "Drell/VolcaFM/VolcaFM.h"
 #include "Drell/VolcaFM/VolcaFM2.h"
@@ -334,6 +343,52 @@ zv::Bytes volcaFM2InitSequence() {
   return body;
 }
 
+zv::Bytes microdrellInitProgram() {
+  using namespace zv::sp;
+  namespace Voice = Drell::Microdrell::Voice;
+  const auto& truss = *Voice::patchTruss();
+  zv::Bytes body(Voice::bodyCount, 0);
+  // The vocoder shares the timbres' bytes: only the common block and the timbres are set.
+  for (const auto* list : {&Voice::commonParms(), &Voice::timbreParms()}) {
+    for (const auto& p : *list) {
+      const auto options = p.span.options();
+      const int plain = p.span.dispOff() == -64 ? 64 : (options.empty() ? p.span.range().lo : options.begin()->first);
+      truss.setValue(body, p.path, plain);
+    }
+  }
+  const std::vector<std::pair<zv::SynthPath, int>> values{{{trigger, length}, 7}, {{arp, tempo}, 120}};
+  for (const auto& [path, value] : values) truss.setValue(body, path, value);
+  for (int s = 0; s < 8; ++s) truss.setValue(body, {trigger, i(s)}, 1);
+  for (int t = 0; t < 2; ++t) {
+    for (const zv::SynthPath& path : {zv::SynthPath{osc, i(0), level}, zv::SynthPath{cutoff}, zv::SynthPath{amp, level},
+                                      zv::SynthPath{env, i(0), sustain}, zv::SynthPath{env, i(1), sustain}}) {
+      truss.setValue(body, zv::SynthPath{tone, i(t)} + path, 127);
+    }
+    truss.setValue(body, {tone, i(t), voice, assign}, 1);
+  }
+  truss.setName(body, "Init Program");
+  return body;
+}
+
+zv::Bytes microdrellInitGlobal() {
+  using namespace zv::sp;
+  namespace Global = Drell::Microdrell::Global;
+  const auto& truss = *Global::patchTruss();
+  zv::Bytes body(Global::bodyCount, 0);
+  const std::vector<std::pair<zv::SynthPath, int>> values{
+      {{velo}, 100}, {{local}, 1}, {{sysex, on}, 1}, {{bend, on}, 1}, {{ctrl, on}, 1}, {{pgmChange, on}, 1},
+  };
+  for (const auto& [path, value] : values) truss.setValue(body, path, value);
+  // STAND-IN controller assignments: the instrument's own are not at hand. Distinct numbers
+  // that no data entry, parameter number or timbre select uses, until the user fetches the
+  // instrument's global.
+  constexpr int standIn[Global::controlSlotCount] = {3,   9,   14,  15,  16,  17,  20,  21,  22,  23,  24,  25,  26,  27,
+                                                     28,  29,  30,  31,  85,  86,  87,  89,  90,  102, 103, 104, 105, 106,
+                                                     107, 108, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119};
+  for (int k = 0; k < Global::controlSlotCount; ++k) truss.setValue(body, {ctrl, i(k)}, standIn[k]);
+  return body;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -362,5 +417,8 @@ int main(int argc, char** argv) {
   ok = ok && writeDrellResource(folder / "prophecy-global.syx", Drell::Prophecy::Global::patchTruss()->fileData(prophecyInitGlobal()));
   ok = ok && writeDrellResource(folder / "volcafm2-voice.syx", Drell::VolcaFM2::Voice::patchTruss()->fileData(volcaFM2InitVoice()));
   ok = ok && writeDrellResource(folder / "volcafm2-sequence.syx", Drell::VolcaFM2::Sequence::patchTruss()->fileData(volcaFM2InitSequence()));
+  ok = ok && writeDrellResource(folder / "microdrell-voice.syx", Drell::Microdrell::Voice::patchTruss()->fileData(microdrellInitProgram()));
+  ok = ok && writeDrellResource(folder / "microdrell-voice-bank.syx", Drell::Microdrell::Voice::bankTruss()->fileData( zv::BankBody(Drell::Microdrell::Voice::programCount, microdrellInitProgram())));
+  ok = ok && writeDrellResource(folder / "microdrell-global.syx", Drell::Microdrell::Global::patchTruss()->fileData(microdrellInitGlobal()));
   return ok ? 0 : 1;
 }

@@ -4,15 +4,40 @@
 // the MS2000 family shares with it. Every value is built once, on first use, and shared; any
 // thread may read it.
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "ZVAPI/Bytes.h"
+#include "ZVAPI/FromMidiFn.h"
 #include "ZVAPI/PackIso.h"
 #include "ZVAPI/Parm.h"
+#include "ZVAPI/SynthPathTree.h"
+#include "ZVAPI/ToMidiFn.h"
 
-namespace Drell::Microdrell::Voice {
+namespace zv {
+struct MidiTransform;
+struct PatchController;
+class SinglePatchTruss;
+template <class PT>
+class SomeBankTruss;
+}  // namespace zv
+
+namespace Drell::Microdrell {
+
+/// F0 42 3n 58, the given bytes, F7: every message of the microDrell and the MS2000 family.
+const zv::ToMidiFn<zv::Bytes>& sysexHeader();
+
+namespace Voice {
 
 inline constexpr int bodyCount = 254;
+inline constexpr int programCount = 128;
+/// F0 42 3n 58 40, the body packed (291 bytes), F7.
+inline constexpr int dumpCount = 297;
+/// F0 42 3n 58 4C, the 128 bodies joined and packed as one stream, F7.
+inline constexpr int bankDumpCount = 37163;
+/// A longer bank file, read by the same rule.
+inline constexpr int longBankFileCount = 37392;
 
 // ---- Packings ----
 
@@ -52,5 +77,58 @@ const zv::ParmSpan& patchDestSpan();
 /// The 33 common parameters (bytes 14-37): trigger pattern, voice mode, delay and modulation
 /// effects, EQ, arpeggiator and keyboard octave, in list order.
 const zv::Parms& commonParms();
+/// Virtual patch n of a timbre: src, amt and dest at bytes 44 and 45 of the timbre (before
+/// the patch's own stride of 2), numbers 1024 + n and 1032 + n, control slot 32 + n.
+zv::Parms patchParms(int n);
+/// Both synth timbres, 63 parameters each, under tone/0 (bytes 38-145) and tone/1 (146-253).
+/// Control slots are under key 0 of `extra`.
+const zv::Parms& timbreParms();
+/// The vocoder over bytes 38-179: 45 main parameters, 8 channels of level and pan (each in two
+/// bytes), 16 hold values (each in four bytes), under vocoder.
+const zv::Parms& vocoderParms();
+/// Common, both timbres, vocoder: 236 parameters.
+const zv::Parms& parms();
 
-}  // namespace Drell::Microdrell::Voice
+/// Bytes 5-295 of the messages joined, unpacked to the 254-byte body.
+const zv::FromMidiFn<zv::Bytes>& dumpParse();
+/// The program dump.
+const zv::ToMidiFn<zv::Bytes>& dump();
+/// Both timbres at full level and centred, and the channel the MS2000's timbres have (-1).
+void randomizeTimbres(zv::SynthPathInts& values);
+/// Single or Layer, every timbre value at random, then `randomizeTimbres`; the name and the
+/// rest of the common block unchanged.
+zv::SynthPathInts randomizer();
+/// "Voice": one 297-byte dump.
+const std::shared_ptr<const zv::SinglePatchTruss>& patchTruss();
+/// 128 programs of `patchTruss`.
+const std::shared_ptr<const zv::SomeBankTruss<zv::SinglePatchTruss>>& bankTruss();
+
+}  // namespace Voice
+
+namespace Global {
+
+inline constexpr int bodyCount = 200;
+/// F0 42 3n 58 51, the body packed (229 bytes), F7.
+inline constexpr int dumpCount = 235;
+/// ctrl/0 ... ctrl/40: the controller number each control slot sends.
+inline constexpr int controlSlotCount = 41;
+
+/// v × 0.1 + 440: -100 ... 100 shown as 430.0 ... 450.0.
+const zv::Iso<float, float>& tuneIso();
+/// 15 settings, then the 41 controller numbers at bytes 18-58.
+const zv::Parms& parms();
+const zv::ToMidiFn<zv::Bytes>& dump();
+/// "Global": one 235-byte dump.
+const std::shared_ptr<const zv::SinglePatchTruss>& patchTruss();
+/// Any change sends the whole dump, 10 ms after it, at most every 1000 ms.
+const zv::MidiTransform& midiTransform();
+/// Two rows of six controls; "Velo" shows only with the "Const" curve.
+const zv::PatchController& controller();
+
+}  // namespace Global
+
+/// A bank of 128 programs of the given truss in one 37,163-byte message; 37,392-byte files read
+/// too.
+std::shared_ptr<const zv::SomeBankTruss<zv::SinglePatchTruss>> microdrellVoiceBankTruss(std::shared_ptr<const zv::SinglePatchTruss> truss);
+
+}  // namespace Drell::Microdrell

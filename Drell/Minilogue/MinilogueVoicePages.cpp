@@ -2,7 +2,6 @@
 // pages of the sixteen steps and one motion page shared by the four motion slots, beside the
 // sequencer settings.
 
-#include <random>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,6 +12,7 @@
 #include "ZVAPI/PanelItemRecord.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/PatchControllerState.h"
+#include "ZVAPI/Random.h"
 
 namespace Drell::Minilogue::Voice {
 
@@ -251,11 +251,10 @@ const std::vector<int>& mlvMotionInit() {
 }
 
 std::vector<int> mlvMotionRandom() {
-  static thread_local std::mt19937 gen{std::random_device{}()};
-  std::uniform_int_distribution<int> onOff(0, 1);
-  std::uniform_int_distribution<int> data(0, 255);
   std::vector<int> out;
-  for (int s = 0; s < mlvStepCount; ++s) out.insert(out.end(), {onOff(gen), data(gen), data(gen)});
+  for (int s = 0; s < mlvStepCount; ++s) {
+    out.insert(out.end(), {static_cast<int>(randomUniform(2)), static_cast<int>(randomUniform(256)), static_cast<int>(randomUniform(256))});
+  }
   return out;
 }
 

@@ -3,13 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "Drell/Minilogue/Minilogue.h"
+#include "Fixtures/SeededRandom.h"
 #include "Omberly/PageEffectsFixture.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/PatchControllerState.h"
+#include "ZVAPI/Random.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace MiniloguePagesTests {
@@ -198,14 +201,18 @@ TEST(MiniloguePages, TheMotionPageEditsOneSlot) {
   const auto init = edit.init(0);
   ASSERT_EQ(init.size(), 48u);
   for (std::size_t k = 0; k < 48; ++k) EXPECT_EQ(init[k], k % 3 == 0 ? 0 : 127) << k;
+  ScopedRandomSource source(zv::testing::seeded(31));
+  std::set<int> switches;
   for (int run = 0; run < 20; ++run) {
     const auto random = edit.rand(0);
+    for (std::size_t k = 0; k < 48; k += 3) switches.insert(random[k]);
     ASSERT_EQ(random.size(), 48u);
     for (std::size_t k = 0; k < 48; ++k) {
       EXPECT_GE(random[k], 0);
       EXPECT_LE(random[k], k % 3 == 0 ? 1 : 255);
     }
   }
+  EXPECT_EQ(switches, (std::set<int>{0, 1}));
   for (const auto& p : paths) {
     EXPECT_NE(p, (SynthPath{motion, on}));
     EXPECT_NE(p, (SynthPath{motion, dest}));
