@@ -33,9 +33,9 @@
 #endif
 #ifdef ZV_HAS_DRELL
 #include "Drell/DW8000/DW8000.h"
+#include "Drell/M1/M1Module.h"
 #include "Drell/Minilogue/Minilogue.h"
 #include "Drell/VolcaFM/VolcaFM.h"
-#include "Drell/M1/M1Module.h"
 #endif
 #ifdef ZV_HAS_MISTREL
 #include "Mistrel/NordLead2/NordLead2.h"

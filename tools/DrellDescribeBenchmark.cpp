@@ -4,9 +4,9 @@
 
 #include "DescribeBenchmark.h"
 #include "Drell/DW8000/DW8000.h"
+#include "Drell/M1/M1Module.h"
 #include "Drell/Minilogue/Minilogue.h"
 #include "Drell/VolcaFM/VolcaFM.h"
-#include "Drell/M1/M1Module.h"
 
 namespace {
 

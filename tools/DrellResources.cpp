@@ -51,10 +51,10 @@
 #include "Drell/M1/M1.h"
 #include "Drell/Microdrell/Microdrell.h"
 #include "Drell/Minilogue/Minilogue.h"
+#include "Drell/Prophecy/Prophecy.h"
 #include "Drell/VolcaFM/VolcaFM.h"
 #include "Drell/VolcaFM/VolcaFM2.h"
 #include "Omberly/DX7/DX7.h"
-#include "Drell/Prophecy/Prophecy.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
@@ -416,9 +416,13 @@ int main(int argc, char** argv) {
   ok = ok && writeDrellResource(folder / "prophecy-voice.syx", Drell::Prophecy::Voice::patchTruss()->fileData(prophecyInitVoice()));
   ok = ok && writeDrellResource(folder / "prophecy-global.syx", Drell::Prophecy::Global::patchTruss()->fileData(prophecyInitGlobal()));
   ok = ok && writeDrellResource(folder / "volcafm2-voice.syx", Drell::VolcaFM2::Voice::patchTruss()->fileData(volcaFM2InitVoice()));
-  ok = ok && writeDrellResource(folder / "volcafm2-sequence.syx", Drell::VolcaFM2::Sequence::patchTruss()->fileData(volcaFM2InitSequence()));
+  ok = ok &&
+       writeDrellResource(folder / "volcafm2-sequence.syx", Drell::VolcaFM2::Sequence::patchTruss()->fileData(volcaFM2InitSequence()));
   ok = ok && writeDrellResource(folder / "microdrell-voice.syx", Drell::Microdrell::Voice::patchTruss()->fileData(microdrellInitProgram()));
-  ok = ok && writeDrellResource(folder / "microdrell-voice-bank.syx", Drell::Microdrell::Voice::bankTruss()->fileData( zv::BankBody(Drell::Microdrell::Voice::programCount, microdrellInitProgram())));
-  ok = ok && writeDrellResource(folder / "microdrell-global.syx", Drell::Microdrell::Global::patchTruss()->fileData(microdrellInitGlobal()));
+  ok = ok &&
+       writeDrellResource(folder / "microdrell-voice-bank.syx", Drell::Microdrell::Voice::bankTruss()->fileData(zv::BankBody(
+                                                                    Drell::Microdrell::Voice::programCount, microdrellInitProgram())));
+  ok = ok &&
+       writeDrellResource(folder / "microdrell-global.syx", Drell::Microdrell::Global::patchTruss()->fileData(microdrellInitGlobal()));
   return ok ? 0 : 1;
 }
