@@ -33,6 +33,7 @@
 #ifdef ZV_HAS_DRELL
 #include "Drell/DW8000/DW8000.h"
 #include "Drell/VolcaFM/VolcaFM.h"
+#include "Drell/VolcaFM/VolcaFM2.h"
 #endif
 
 namespace Zorvane {
@@ -85,7 +86,7 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
       ZV_ABSENT("Fennix", "MicroQ"),
 
       ZV_DRELL("VolcaFM", Drell::VolcaFM::moduleTruss()),
-      ZV_ABSENT("Drell", "VolcaFM2"),
+      ZV_DRELL("VolcaFM2", Drell::VolcaFM2::Module::truss()),
       ZV_ABSENT("Drell", "MS2K"),
       ZV_ABSENT("Drell", "MS2KR"),
       ZV_ABSENT("Drell", "MS2KB"),

@@ -5,12 +5,14 @@
 #include "DescribeBenchmark.h"
 #include "Drell/DW8000/DW8000.h"
 #include "Drell/VolcaFM/VolcaFM.h"
+#include "Drell/VolcaFM/VolcaFM2.h"
 
 namespace {
 
 // In the order of the application's provider list.
 constexpr zvbench::DescribedModel models[] = {
     {"Volca FM", &Drell::VolcaFM::moduleTruss},
+    {"Volca FM2", &Drell::VolcaFM2::Module::truss},
     {"DW-8000", &Drell::DW8K::moduleTruss},
     {"EX-8000", &Drell::EX8K::moduleTruss},
 };
