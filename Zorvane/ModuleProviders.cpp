@@ -36,6 +36,7 @@
 #include "Drell/M1/M1Module.h"
 #include "Drell/Minilogue/Minilogue.h"
 #include "Drell/VolcaFM/VolcaFM.h"
+#include "Drell/VolcaFM/VolcaFM2.h"
 #endif
 #ifdef ZV_HAS_MISTREL
 #include "Mistrel/NordLead2/NordLead2.h"
@@ -138,7 +139,7 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
       ZV_ABSENT("Fennix", "MicroQ"),
 
       ZV_DRELL("VolcaFM", Drell::VolcaFM::moduleTruss()),
-      ZV_ABSENT("Drell", "VolcaFM2"),
+      ZV_DRELL("VolcaFM2", Drell::VolcaFM2::Module::truss()),
       ZV_ABSENT("Drell", "MS2K"),
       ZV_ABSENT("Drell", "MS2KR"),
       ZV_ABSENT("Drell", "MS2KB"),

@@ -7,6 +7,7 @@
 #include "Drell/M1/M1Module.h"
 #include "Drell/Minilogue/Minilogue.h"
 #include "Drell/VolcaFM/VolcaFM.h"
+#include "Drell/VolcaFM/VolcaFM2.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ namespace {
 constexpr zvbench::DescribedModel models[] = {
     {"Minilogue", &Drell::Minilogue::moduleTruss},
     {"Volca FM", &Drell::VolcaFM::moduleTruss},
+    {"Volca FM2", &Drell::VolcaFM2::Module::truss},
     {"DW-8000", &Drell::DW8K::moduleTruss},
     {"EX-8000", &Drell::EX8K::moduleTruss},
     {"M1", &Drell::M1::moduleTruss},

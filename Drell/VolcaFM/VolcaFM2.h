@@ -11,12 +11,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ZVAPI/Bytes.h"
 #include "ZVAPI/FromMidiFn.h"
 #include "ZVAPI/Iso.h"
+#include "ZVAPI/Parm.h"
 #include "ZVAPI/ToMidiFn.h"
 
 namespace zv {
@@ -26,6 +28,10 @@ struct PatchController;
 class SinglePatchTruss;
 class JSONPatchTruss;
 class FullRefTruss;
+class BackupTruss;
+class BasicEditorTruss;
+class BasicModuleTruss;
+struct ModuleTrussSection;
 template <class PT>
 class SomeBankTruss;
 template <class V>
@@ -115,6 +121,15 @@ inline constexpr int bankFileCount = sequenceCount * (dumpCount + 1);
 /// The 13 motion kinds' paths, [transpose] ... [chorus, motion], [reverb, motion], in the body's
 /// order.
 const std::vector<zv::SynthPath>& motionKinds();
+/// What the Motion page shows of each kind's values, in the order of `motionKinds`: bipolar,
+/// scaled or an option index; none for chorus and reverb.
+const std::vector<std::optional<zv::ParmSpan>>& motionSpans();
+/// 0 and 1 show -63, 64 shows 0, 127 shows 63.
+const zv::ParmSpan& bipolarSpan();
+/// 0-127 shown as lo + value/127 * (hi - lo), rounded.
+zv::ParmSpan scaledSpan(int lo, int hi);
+/// 0-127 shown as the option at value/127 * (count - 1), rounded.
+zv::ParmSpan optionSpan(const std::vector<std::string>& options);
 /// "1/1", "1/2", "1/4".
 const std::vector<std::string>& tempoOptions();
 /// "Off", "Rise 1" ... "Rand 3".
@@ -141,5 +156,23 @@ const std::shared_ptr<const zv::FullRefTruss>& fullRefTruss();
 /// current voice follows it.
 const zv::MidiTransform& midiTransform();
 
+/// [pitch], [velo], [gate], [trigger]: what a note holds for each step.
+const std::vector<zv::SynthPath>& noteItems();
+/// The random draws of each note item stay below these: 128, 128, 73 (gates never tie), 2.
+const std::vector<int>& noteRandomRanges();
+/// The sequence page: "Main", "Motion" and "Notes" under a switcher, and the "Program" select
+/// over the names of the voice bank.
+const zv::PatchController& controller();
+
 }  // namespace Sequence
+
+namespace Module {
+
+const std::shared_ptr<const zv::BasicEditorTruss>& editorTruss();
+/// The voice bank into [bank], the sequence bank into [perf, bank], sorted by function byte.
+const std::shared_ptr<const zv::BackupTruss>& backupTruss();
+const std::vector<zv::ModuleTrussSection>& sections();
+const std::shared_ptr<const zv::BasicModuleTruss>& truss();
+
+}  // namespace Module
 }  // namespace Drell::VolcaFM2

@@ -52,6 +52,37 @@ const std::vector<SynthPath>& motionKinds() {
   return kinds;
 }
 
+const ParmSpan& bipolarSpan() {
+  static const ParmSpan span = ParmSpan::iso(Voice::bipolarIso(), IntRange{0, 127});
+  return span;
+}
+
+ParmSpan scaledSpan(int lo, int hi) {
+  return ParmSpan::iso(Miso::lerp(127, {static_cast<float>(lo), static_cast<float>(hi)}) >> Miso::round(0), IntRange{0, 127});
+}
+
+ParmSpan optionSpan(const std::vector<std::string>& options) {
+  const auto last = static_cast<float>(options.size() - 1);
+  return ParmSpan::iso(Miso::lerp(127, {0, last}) >> Miso::round(0) >> Miso::options(options), IntRange{0, 127});
+}
+
+const std::vector<std::optional<ParmSpan>>& motionSpans() {
+  static const std::vector<std::optional<ParmSpan>> spans{scaledSpan(-36, 36),
+                                                          bipolarSpan(),
+                                                          scaledSpan(1, 32),
+                                                          bipolarSpan(),
+                                                          bipolarSpan(),
+                                                          bipolarSpan(),
+                                                          bipolarSpan(),
+                                                          scaledSpan(0, 99),
+                                                          scaledSpan(0, 99),
+                                                          optionSpan(arpTypeOptions()),
+                                                          optionSpan(arpDivideOptions()),
+                                                          std::nullopt,
+                                                          std::nullopt};
+  return spans;
+}
+
 const std::vector<std::string>& tempoOptions() {
   static const std::vector<std::string> list{"1/1", "1/2", "1/4"};
   return list;

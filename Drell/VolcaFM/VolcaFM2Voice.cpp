@@ -91,6 +91,18 @@ const FromMidiFn<BankBody>& bankFromMidi() {
   return fn;
 }
 
+// A fetch is whole only at 64 slot dumps: 31 of them (5239 bytes) are as long as a TX802 bank,
+// which a file may be but the instrument never sends, and would end the fetch there.
+namespace {
+
+ValidBundle fm2BankValid() {
+  ValidBundle valid = ValidBundle::sizeFn(&bankIsValidSize);
+  valid.completeFetch = ValidDataFn::size(bankFileCount);
+  return valid;
+}
+
+}  // namespace
+
 const std::shared_ptr<const SingleBankTruss>& bankTruss() {
   static const auto truss = std::make_shared<const SingleBankTruss>(
       patchTruss(), voiceCount,
@@ -98,7 +110,7 @@ const std::shared_ptr<const SingleBankTruss>& bankTruss() {
           .toMidi = ToMidiFn<BankBody>::basic([](int s) { return slotDumpMsg(s, 0x4E, dumpCount); }),
           .fromMidi = bankFromMidi(),
           .fileDataCount = bankFileCount,
-          .valid = ValidBundle::sizeFn(&bankIsValidSize),
+          .valid = fm2BankValid(),
       });
   return truss;
 }

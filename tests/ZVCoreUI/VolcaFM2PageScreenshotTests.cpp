@@ -1,4 +1,4 @@
-// The volca FM2 voice page and settings page built from their descriptions by the real view
+// The volca FM2 voice, settings and sequence pages built from their descriptions by the real view
 // layer and written to build/screenshots/ for anyone to look at.
 
 #include <gtest/gtest.h>
@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <memory>
 
-#include "Drell/VolcaFM/VolcaFM.h"
 #include "Drell/VolcaFM/VolcaFM2.h"
 #include "PageFixture.h"
 #include "Screenshot.h"
@@ -16,7 +15,9 @@
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVCore/UI/FMAlgorithmControl.h"
 #include "ZVCore/UI/RxColorManager.h"
+#include "ZVCore/UI/ZVArrayControl.h"
 #include "ZVCore/UI/ZVKnob.h"
+#include "ZVCore/UI/ZVSelect.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace VolcaFM2PageScreenshotTests {
@@ -27,9 +28,8 @@ using PageFixtures::Page;
 
 namespace {
 
-// The volca FM's colours stand in until the volca FM2's module exists: its guide starts alike.
 void showPage(Page& page, int w, int h) {
-  page.root->set(std::make_shared<RxColorManager>(*Drell::VolcaFM::moduleTruss()));
+  page.root->set(std::make_shared<RxColorManager>(*Drell::VolcaFM2::Module::truss()));
   page.root->view()->resize(w, h);
   page.root->view()->show();
   QApplication::processEvents();
@@ -91,6 +91,47 @@ TEST(VolcaFM2PageScreenshot, SettingsPage) {
   ASSERT_NE(ch, nullptr);
   EXPECT_EQ(ch->value(), 15);
   EXPECT_TRUE(saveScreenshot(*page.root->view(), "volcafm2-settings-page"));
+}
+
+// A sequence with notes on the first steps, one step silent, one step off, a few motion values,
+// and the voice bank's names as the editor publishes them.
+TEST(VolcaFM2PageScreenshot, SequencePages) {
+  const auto& truss = *Drell::VolcaFM2::Sequence::patchTruss();
+  Bytes body = truss.core.initBodyData;
+  for (int s = 0; s < 16; ++s) {
+    truss.setValue(body, {i(s), on}, s == 6 ? 0 : 1);
+    for (int n = 0; n < 3; ++n) {
+      truss.setValue(body, {note, i(n), pitch, i(s)}, 48 + 4 * n + (s % 8));
+      truss.setValue(body, {note, i(n), gate, i(s)}, 20 + 3 * s);
+      truss.setValue(body, {note, i(n), trigger, i(s)}, s % 2);
+    }
+    for (int j = 0; j < 5; ++j) truss.setValue(body, {transpose, step, i(s), data, i(j)}, (s * 8 + j * 20) % 128);
+  }
+  truss.setValue(body, {note, i(0), velo, i(3)}, 0);
+  truss.setValue(body, {chorus, on}, 1);
+  truss.setValue(body, {arp, on}, 0);
+  truss.setValue(body, {pgm}, 2);
+
+  Page page(Drell::VolcaFM2::Sequence::controller());
+  // The names come first: the select takes them up when its own parameter is described.
+  std::vector<std::string> names;
+  for (int v = 0; v < 64; ++v) names.push_back("Voice " + std::to_string(v + 1));
+  page.flow.params(
+      {{{patch, name}, Parm::make(std::nullopt, {patch, name}, 0, std::nullopt, std::nullopt, {}, std::nullopt, ParmSpan::opts(names))}});
+  page.flow.params(truss.parms);
+  page.flow.replace(truss.allValues(body), truss.allNames(body));
+  showPage(page, 1400, 900);
+  auto* program = page.item<ZVSelect>({pgm});
+  ASSERT_NE(program, nullptr);
+  EXPECT_EQ(program->value(), 2);
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "volcafm2-sequence-main"));
+
+  page.root->setIndex(1);
+  QApplication::processEvents();
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "volcafm2-sequence-motion"));
+  page.root->setIndex(2);
+  QApplication::processEvents();
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "volcafm2-sequence-notes"));
 }
 
 }  // namespace VolcaFM2PageScreenshotTests
