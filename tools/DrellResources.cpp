@@ -14,6 +14,8 @@
 //   prophecy-global.syx  Prophecy settings of our own: channel 1, tune 440, local on, program
 //       changes, bend, aftertouch and every controller sent and received as themselves, program
 //       tables 0-63 in order; one global dump (663 bytes)
+//   prophecy-arp.syx     "Init Pattern": eighth notes over the whole keyboard at the played
+//       velocity, 24 steps of tone 1, velocity 100 and gate 75%; pattern 0's dump (155 bytes)
 // Usage: drell-resources <folder>
 
 #include <filesystem>
@@ -179,6 +181,23 @@ zv::Bytes prophecyInitGlobal() {
   return body;
 }
 
+zv::Bytes prophecyInitPattern() {
+  using namespace zv::sp;
+  const auto& truss = *Drell::Prophecy::Arp::patchTruss();
+  zv::Bytes body(Drell::Prophecy::Arp::bodyCount, 0);
+  truss.setValue(body, {step, zv::sp::time}, 2);
+  truss.setValue(body, {key, hi}, 127);
+  truss.setValue(body, {velo}, 128);
+  truss.setValue(body, {gate}, 75);
+  for (int k = 0; k < 24; ++k) {
+    truss.setValue(body, {step, i(k), tone}, 1);
+    truss.setValue(body, {step, i(k), velo}, 100);
+    truss.setValue(body, {step, i(k), gate}, 75);
+  }
+  truss.setName(body, "Init Pattern");
+  return body;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -195,6 +214,7 @@ int main(int argc, char** argv) {
                        writeDrellResource(folder / "prophecy-voice.syx",
                                           Drell::Prophecy::Voice::patchTruss()->fileData(prophecyInitVoice())) &&
                        writeDrellResource(folder / "prophecy-global.syx",
-                                          Drell::Prophecy::Global::patchTruss()->fileData(prophecyInitGlobal()));
+                                          Drell::Prophecy::Global::patchTruss()->fileData(prophecyInitGlobal())) &&
+                       writeDrellResource(folder / "prophecy-arp.syx", Drell::Prophecy::Arp::patchTruss()->fileData(prophecyInitPattern()));
   return written ? 0 : 1;
 }
