@@ -20,6 +20,7 @@
 #include "ZVAPI/ToMidiFn.h"
 
 namespace zv {
+struct PatchController;
 struct Parm;
 struct Parms;
 class SinglePatchTruss;
@@ -135,6 +136,8 @@ const zv::ToMidiFn<zv::Bytes>& toMidi();
 const std::shared_ptr<const zv::SinglePatchTruss>& patchTruss();
 /// Within 50 ms; under 8 values as parameter changes 10 ms apart, else the dump.
 const zv::MidiTransform& midiOut();
+/// "Main", "Program Ch" and "Controllers".
+const zv::PatchController& controller();
 
 }  // namespace Drell::Prophecy::Global
 
