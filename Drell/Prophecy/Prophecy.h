@@ -179,5 +179,11 @@ const std::shared_ptr<const zv::MultiPatchTruss>& bankTruss();
 std::pair<zv::SynthPath, zv::MidiTransformFn<zv::SinglePatchTruss>::Param> patternParam(int n);
 /// Within 50 ms; under 8 values as parameter changes, else the ten dumps 10 ms apart.
 const zv::MidiTransform& midiOut();
+/// Twelve knobs each of offset, tone, velocity and gate from step `first` (0 or 12).
+const zv::PatchController& stepsController(int first);
+/// One pattern: its settings, and the steps on two pages.
+const zv::PatchController& patternController();
+/// The ten patterns behind a switcher; choice n puts the page at [n].
+const zv::PatchController& controller();
 
 }  // namespace Drell::Prophecy::Arp

@@ -13,6 +13,7 @@
 #include "Drell/Prophecy/Prophecy.h"
 #include "Drell/Rsrc.h"
 #include "Fixtures/FakeEditor.h"
+#include "Omberly/PageEffectsFixture.h"
 #include "ZVAPI/ByteTransform.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/MultiPatchTruss.h"
@@ -170,6 +171,25 @@ TEST(ProphecyArp, PatternEditsSelectTheirPatternFirst) {
     EXPECT_EQ(dumps[k].first.bytes()[6], k);
     EXPECT_DOUBLE_EQ(dumps[k].second, 0.01);
   }
+}
+
+}  // namespace ProphecyArpTests
+
+namespace ProphecyArpTests {
+
+TEST(ProphecyArpPage, PatternSwitcherAndStepPages) {
+  using namespace PageEffects;
+  const auto& top = Arp::controller();
+  EXPECT_EQ(fields(top).prefix->get<PatchControllerPrefix::Index>()->path, SynthPath{});
+  EXPECT_EQ(builderIds(top), (Strings{"switch", "arp"}));
+  const auto* paged = Arp::patternController().get<PatchController::Paged>();
+  ASSERT_TRUE(paged);
+  ASSERT_EQ(paged->pages.count(), 2u);
+  const auto second = rowsOf(builder(*paged->pages.page(1), "offset"))[0];
+  ASSERT_EQ(second.size(), 12u);
+  EXPECT_EQ(second.front(), "Offset 13@" + keyOf({step, i(12), offset}));
+  EXPECT_EQ(second.back(), "Offset 24@" + keyOf({step, i(23), offset}));
+  EXPECT_EQ(rowsOf(builder(Arp::stepsController(0), "gate"))[0][0], "Gate 1@" + keyOf({step, i(0), gate}));
 }
 
 }  // namespace ProphecyArpTests
