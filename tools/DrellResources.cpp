@@ -39,6 +39,8 @@
 //       every message type on; the controller numbers of the 41 control slots are a STAND-IN,
 //       distinct numbers among the undefined and general-purpose controllers, not the
 //       instrument's own assignments (235 bytes)
+//   prophecy-arp.syx     "Init Pattern": eighth notes over the whole keyboard at the played
+//       velocity, 24 steps of tone 1, velocity 100 and gate 75%; pattern 0's dump (155 bytes)
 // Usage: drell-resources <folder>
 
 #include <filesystem>
@@ -389,6 +391,23 @@ zv::Bytes microdrellInitGlobal() {
   return body;
 }
 
+zv::Bytes prophecyInitPattern() {
+  using namespace zv::sp;
+  const auto& truss = *Drell::Prophecy::Arp::patchTruss();
+  zv::Bytes body(Drell::Prophecy::Arp::bodyCount, 0);
+  truss.setValue(body, {step, zv::sp::time}, 2);
+  truss.setValue(body, {key, hi}, 127);
+  truss.setValue(body, {velo}, 128);
+  truss.setValue(body, {gate}, 75);
+  for (int k = 0; k < 24; ++k) {
+    truss.setValue(body, {step, i(k), tone}, 1);
+    truss.setValue(body, {step, i(k), velo}, 100);
+    truss.setValue(body, {step, i(k), gate}, 75);
+  }
+  truss.setName(body, "Init Pattern");
+  return body;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -424,5 +443,6 @@ int main(int argc, char** argv) {
                                                                     Drell::Microdrell::Voice::programCount, microdrellInitProgram())));
   ok = ok &&
        writeDrellResource(folder / "microdrell-global.syx", Drell::Microdrell::Global::patchTruss()->fileData(microdrellInitGlobal()));
+  ok = ok && writeDrellResource(folder / "prophecy-arp.syx", Drell::Prophecy::Arp::patchTruss()->fileData(prophecyInitPattern()));
   return ok ? 0 : 1;
 }

@@ -20,9 +20,11 @@
 #include "ZVAPI/ToMidiFn.h"
 
 namespace zv {
+struct PatchController;
 struct Parm;
 struct Parms;
 class SinglePatchTruss;
+class MultiPatchTruss;
 template <class PT>
 class SomeBankTruss;
 }  // namespace zv
@@ -134,5 +136,54 @@ const zv::ToMidiFn<zv::Bytes>& toMidi();
 const std::shared_ptr<const zv::SinglePatchTruss>& patchTruss();
 /// Within 50 ms; under 8 values as parameter changes 10 ms apart, else the dump.
 const zv::MidiTransform& midiOut();
+/// "Main", "Program Ch" and "Controllers".
+const zv::PatchController& controller();
 
 }  // namespace Drell::Prophecy::Global
+
+namespace Drell::Prophecy::Arp {
+
+inline constexpr int bodyCount = 128;
+inline constexpr int packedBodyCount = 147;
+/// F0 42 3n 41 69 00 n, the packed pattern, F7.
+inline constexpr int dumpCount = 155;
+inline constexpr int patternCount = 10;
+inline constexpr int packedBankCount = 1463;
+/// The bank as the instrument sends it: F0 42 3n 41, three function bytes, ten packed patterns, F7.
+inline constexpr int bankDumpCount = 1471;
+/// The bank as written here: the ten pattern dumps.
+inline constexpr int writtenBankCount = patternCount * dumpCount;
+
+/// "Up", "Down", "Alt 1", "Alt 2", "Random", "Pat1"-"Pat5".
+const std::vector<std::string>& patternNames();
+/// Note names from "C-1" at 0.
+const zv::Iso<float, std::string>& noteIso();
+/// The number; 128 "Key", 129 "Step".
+const zv::Iso<float, std::string>& veloIso();
+/// Percent; 101 "Step".
+const zv::Iso<float, std::string>& gateIso();
+/// The number; 13 "Loop".
+const zv::Iso<float, std::string>& toneIso();
+/// 0 "Off", else percent.
+const zv::Iso<float, std::string>& stepGateIso();
+/// The pattern-wide settings, then 24 steps (106).
+const zv::Parms& parms();
+/// The 147 bytes from byte 7, unpacked.
+const zv::FromMidiFn<zv::Bytes>& fromMidi();
+/// "Arp": one pattern, written as pattern 0's dump; read from 155 bytes.
+const std::shared_ptr<const zv::SinglePatchTruss>& patchTruss();
+/// "Arp Bank": the ten patterns at [0]-[9]; read from the instrument's 1,471-byte dump or from
+/// the ten dumps it is written as (1,550 bytes).
+const std::shared_ptr<const zv::MultiPatchTruss>& bankTruss();
+/// The edits of pattern n: the three controllers that select it, then the parameter change.
+std::pair<zv::SynthPath, zv::MidiTransformFn<zv::SinglePatchTruss>::Param> patternParam(int n);
+/// Within 50 ms; under 8 values as parameter changes, else the ten dumps 10 ms apart.
+const zv::MidiTransform& midiOut();
+/// Twelve knobs each of offset, tone, velocity and gate from step `first` (0 or 12).
+const zv::PatchController& stepsController(int first);
+/// One pattern: its settings, and the steps on two pages.
+const zv::PatchController& patternController();
+/// The ten patterns behind a switcher; choice n puts the page at [n].
+const zv::PatchController& controller();
+
+}  // namespace Drell::Prophecy::Arp
