@@ -4,8 +4,10 @@
 // the MS2000 family shares with it. Every value is built once, on first use, and shared; any
 // thread may read it.
 
+#include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ZVAPI/Bytes.h"
@@ -16,6 +18,7 @@
 #include "ZVAPI/ToMidiFn.h"
 
 namespace zv {
+class AnySynthEditor;
 struct MidiTransform;
 struct PatchController;
 class SinglePatchTruss;
@@ -102,6 +105,22 @@ zv::SynthPathInts randomizer();
 const std::shared_ptr<const zv::SinglePatchTruss>& patchTruss();
 /// 128 programs of `patchTruss`.
 const std::shared_ptr<const zv::SomeBankTruss<zv::SinglePatchTruss>>& bankTruss();
+
+// ---- Sending ----
+
+/// Controller value -> arpeggiator gate time (0-100); read backwards to send a gate time.
+extern const std::array<int, 128> gateTimeTable;
+/// Controller value -> semitone (-24 ... +24); read backwards to send a semitone.
+extern const std::array<int, 128> semitoneTable;
+/// The messages one changed parameter sends, with 10 ms after them: an NRPN for a parameter
+/// number of 1 or more; for a control slot, the controller the editor's global assigns to it
+/// (after a timbre select for a timbre's parameter); otherwise the program dump.
+std::pair<zv::ToMidiFn<zv::Bytes>, int> paramMidiFn(const zv::AnySynthEditor& editor, const zv::SynthPath& path, const zv::Parm* parm,
+                                                    int value);
+/// Parameter messages while fewer than 8 change at once, else the dump; a rename sends the dump.
+const zv::MidiTransform& midiTransform();
+/// The whole bank as one 37,163-byte message, whatever changed.
+const zv::MidiTransform& bankMidiTransform();
 
 }  // namespace Voice
 
