@@ -21,6 +21,8 @@ namespace zv {
 class AnySynthEditor;
 struct MidiTransform;
 struct PatchController;
+struct PatchControllerEffect;
+struct PatchControllerPanelItem;
 class SinglePatchTruss;
 template <class PT>
 class SomeBankTruss;
@@ -145,6 +147,13 @@ const zv::MidiTransform& midiTransform();
 const zv::PatchController& controller();
 
 }  // namespace Global
+
+// ---- Envelope graph, shared with the MS2000 pages ----
+
+/// The graph of envelope `env` (env/env/attack ... release, each 0-127 shown as 0-1), id env.
+zv::PatchControllerPanelItem envDisplay(const std::string& label, int env);
+/// The graph's menu: Copy and Paste as "DrellMEnvelope", Init 0, 64, 127, 0, and Randomize.
+zv::PatchControllerEffect envMenu(int env);
 
 /// A bank of 128 programs of the given truss in one 37,163-byte message; 37,392-byte files read
 /// too.
