@@ -155,6 +155,9 @@ zv::PatchControllerPanelItem envDisplay(const std::string& label, int env);
 /// The graph's menu: Copy and Paste as "DrellMEnvelope", Init 0, 64, 127, 0, and Randomize.
 zv::PatchControllerEffect envMenu(int env);
 
+/// The name of program slot 0-127: "A11" ... "A88", then "B11" ... "B88".
+std::string userSlotName(int location);
+
 /// A bank of 128 programs of the given truss in one 37,163-byte message; 37,392-byte files read
 /// too.
 std::shared_ptr<const zv::SomeBankTruss<zv::SinglePatchTruss>> microdrellVoiceBankTruss(std::shared_ptr<const zv::SinglePatchTruss> truss);
