@@ -4,8 +4,10 @@
 // the MS2000 family shares with it. Every value is built once, on first use, and shared; any
 // thread may read it.
 
+#include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ZVAPI/Bytes.h"
@@ -16,8 +18,11 @@
 #include "ZVAPI/ToMidiFn.h"
 
 namespace zv {
+class AnySynthEditor;
 struct MidiTransform;
 struct PatchController;
+struct PatchControllerEffect;
+struct PatchControllerPanelItem;
 class SinglePatchTruss;
 template <class PT>
 class SomeBankTruss;
@@ -103,6 +108,22 @@ const std::shared_ptr<const zv::SinglePatchTruss>& patchTruss();
 /// 128 programs of `patchTruss`.
 const std::shared_ptr<const zv::SomeBankTruss<zv::SinglePatchTruss>>& bankTruss();
 
+// ---- Sending ----
+
+/// Controller value -> arpeggiator gate time (0-100); read backwards to send a gate time.
+extern const std::array<int, 128> gateTimeTable;
+/// Controller value -> semitone (-24 ... +24); read backwards to send a semitone.
+extern const std::array<int, 128> semitoneTable;
+/// The messages one changed parameter sends, with 10 ms after them: an NRPN for a parameter
+/// number of 1 or more; for a control slot, the controller the editor's global assigns to it
+/// (after a timbre select for a timbre's parameter); otherwise the program dump.
+std::pair<zv::ToMidiFn<zv::Bytes>, int> paramMidiFn(const zv::AnySynthEditor& editor, const zv::SynthPath& path, const zv::Parm* parm,
+                                                    int value);
+/// Parameter messages while fewer than 8 change at once, else the dump; a rename sends the dump.
+const zv::MidiTransform& midiTransform();
+/// The whole bank as one 37,163-byte message, whatever changed.
+const zv::MidiTransform& bankMidiTransform();
+
 }  // namespace Voice
 
 namespace Global {
@@ -126,6 +147,16 @@ const zv::MidiTransform& midiTransform();
 const zv::PatchController& controller();
 
 }  // namespace Global
+
+// ---- Envelope graph, shared with the MS2000 pages ----
+
+/// The graph of envelope `env` (env/env/attack ... release, each 0-127 shown as 0-1), id env.
+zv::PatchControllerPanelItem envDisplay(const std::string& label, int env);
+/// The graph's menu: Copy and Paste as "DrellMEnvelope", Init 0, 64, 127, 0, and Randomize.
+zv::PatchControllerEffect envMenu(int env);
+
+/// The name of program slot 0-127: "A11" ... "A88", then "B11" ... "B88".
+std::string userSlotName(int location);
 
 /// A bank of 128 programs of the given truss in one 37,163-byte message; 37,392-byte files read
 /// too.
