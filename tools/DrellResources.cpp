@@ -35,6 +35,9 @@
 //       a saw at full level through an open filter with a full sustain, arpeggiator at 120;
 //       one program dump (297 bytes)
 //   microdrell-voice-bank.syx  128 copies of that program in one bank dump (37,163 bytes)
+//   ms2k-voice.syx  "Init Program" for the MS2000 family: the microDrell's program (whose
+//       motion steps are centred for the MS2000's sake) with both timbres on the global channel;
+//       one program dump (297 bytes)
 //   microdrell-global.syx  microDrell global settings of our own: A 440, channel 1, internal clock,
 //       every message type on; the controller numbers of the 41 control slots are a STAND-IN,
 //       distinct numbers among the undefined and general-purpose controllers, not the
@@ -51,6 +54,7 @@
 
 #include "Drell/DW8000/DW8000.h"
 #include "Drell/M1/M1.h"
+#include "Drell/MS2K/MS2K.h"
 #include "Drell/Microdrell/Microdrell.h"
 #include "Drell/Minilogue/Minilogue.h"
 #include "Drell/Prophecy/Prophecy.h"
@@ -368,7 +372,24 @@ zv::Bytes microdrellInitProgram() {
     }
     truss.setValue(body, {tone, i(t), voice, assign}, 1);
   }
+  // The MS2000 reads the same program and bank: what it places beyond the microDrell's bytes
+  // (the motion steps above all) gets its plain value there too.
+  const auto& ms2k = *Drell::MS2K::Voice::patchTruss();
+  for (const auto& p : Drell::MS2K::Voice::timbreParms()) {
+    const int v = ms2k.getValue(body, p.path).value_or(0);
+    const auto options = p.span.options();
+    const bool inside = options.empty() ? v >= p.span.range().lo && v <= p.span.range().hi : options.count(v) > 0;
+    if (!inside) ms2k.setValue(body, p.path, p.span.dispOff() == -64 ? 64 : p.span.range().lo);
+  }
   truss.setName(body, "Init Program");
+  return body;
+}
+
+zv::Bytes ms2kInitProgram() {
+  using namespace zv::sp;
+  zv::Bytes body = microdrellInitProgram();
+  // Both timbres on the global channel, as the instrument's own initial program.
+  for (int t = 0; t < 2; ++t) Drell::MS2K::Voice::patchTruss()->setValue(body, {tone, i(t), channel}, -1);
   return body;
 }
 
@@ -444,5 +465,6 @@ int main(int argc, char** argv) {
   ok = ok &&
        writeDrellResource(folder / "microdrell-global.syx", Drell::Microdrell::Global::patchTruss()->fileData(microdrellInitGlobal()));
   ok = ok && writeDrellResource(folder / "prophecy-arp.syx", Drell::Prophecy::Arp::patchTruss()->fileData(prophecyInitPattern()));
+  ok = ok && writeDrellResource(folder / "ms2k-voice.syx", Drell::MS2K::Voice::patchTruss()->fileData(ms2kInitProgram()));
   return ok ? 0 : 1;
 }

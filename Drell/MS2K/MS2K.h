@@ -1,0 +1,75 @@
+#pragma once
+
+// The MS2000 family (MS2000, MS2000R, MS2000B, MS2000BR): one program format, the microDrell's
+// 254-byte body and its messages, placed by a parameter list of its own in which every entry has
+// the number its parameter-change message sends. Every value is built once, on first use, and
+// shared; any thread may read it.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ZVAPI/Bytes.h"
+#include "ZVAPI/Parm.h"
+#include "ZVAPI/SynthPathTree.h"
+#include "ZVAPI/ToMidiFn.h"
+
+namespace zv {
+struct MidiTransform;
+class SinglePatchTruss;
+template <class PT>
+class SomeBankTruss;
+}  // namespace zv
+
+namespace Drell::MS2K {
+
+/// A MIDI channel: -1 "Global", 0-15 shown 1-16.
+const zv::ParmSpan& channelSpan();
+/// "Last", "Low", "High".
+const zv::ParmSpan& prioritySpan();
+/// The eight sources of a virtual patch and of the vocoder filter's modulation.
+const zv::ParmSpan& patchSourceSpan();
+
+/// The list value the timbre and vocoder tables leave to a shared span, found by the path
+/// inside the block (before `tone/t` or `vocoder` is put in front); none for the others.
+const zv::ParmSpan* blockSharedSpan(const zv::SynthPath& path);
+
+namespace Voice {
+
+/// The 31 targets of a motion-sequence track.
+const std::vector<std::string>& motionDestinations();
+
+/// The 27 parameters of bytes 16-36: voice mode, scale, split point, effects, arpeggiator, EQ.
+const zv::Parms& commonParms();
+/// Both timbres, 125 parameters each: tone/0 at bytes 38-145 (numbers 64-189), tone/1 at
+/// bytes 146-253 (208-333).
+const zv::Parms& timbreParms();
+/// The vocoder over bytes 38-115 (numbers 352-463): 52 parameters and 16 bands of level and pan.
+const zv::Parms& vocoderParms();
+/// Common, both timbres, vocoder: 361 parameters.
+const zv::Parms& parms();
+
+/// Single or Dual, every timbre value at random, both timbres on the global channel at full
+/// level and centred; the name, the rest of the common block and the vocoder unchanged.
+zv::SynthPathInts randomizer();
+/// "Voice": the microDrell's 297-byte dump, read and built by the same functions.
+const std::shared_ptr<const zv::SinglePatchTruss>& patchTruss();
+/// 128 programs in the microDrell's bank message.
+const std::shared_ptr<const zv::SomeBankTruss<zv::SinglePatchTruss>>& bankTruss();
+
+/// F0 42 3n 58 41, p in two 7-bit bytes, v in two (14-bit two's complement), F7.
+zv::ToMidiFn<zv::Bytes> paramMessage(int p, int v);
+/// The message of one changed parameter, bipolar values sent around 0, and its pause; the whole
+/// program for a path with no parameter number.
+std::optional<std::pair<zv::ToMidiFn<zv::Bytes>, int>> paramChange(const zv::SynthPath& path, const zv::Parm* parm, int value);
+/// Name character i (body byte i) as a parameter change of number i.
+zv::ToMidiFn<zv::Bytes> nameCharMessage(int i);
+/// One message per changed parameter, the dump for eight or more, twelve after a rename;
+/// at most every 100 ms.
+const zv::MidiTransform& midiTransform();
+
+}  // namespace Voice
+
+}  // namespace Drell::MS2K
