@@ -15,6 +15,7 @@
 
 #include "ZVAPI/Bytes.h"
 #include "ZVAPI/FromMidiFn.h"
+#include "ZVAPI/RxMidi.h"
 #include "ZVAPI/ToMidiFn.h"
 
 namespace zv {
@@ -24,6 +25,7 @@ struct MidiTransform;
 struct PatchController;
 class AnySynthEditor;
 class JSONPatchTruss;
+class BasicEditorTruss;
 struct NamePackIso;
 class SinglePatchTruss;
 template <class PT>
@@ -111,6 +113,19 @@ std::optional<std::vector<std::pair<zv::MidiMessage, int>>> globalParamMessages(
 const zv::MidiTransform& globalTransform();
 /// "MIDI Channel" and "Tune", "Bend" and "Transpose".
 const zv::PatchController& globalController();
+
+// ---- The editor every model shares ----
+
+/// F0 44 00 00 7n, 10 (11 on the CZ-1), the location, 7n, 31, F7.
+zv::Bytes requestMessage(int channel, int location, bool cz1);
+/// The request for a bank slot, awaiting the instrument's reply (263 bytes; CZ-1 295).
+zv::RxMidi::FetchCommand bankVoiceFetch(int channel, int slot, bool cz1);
+/// "Int-1" ... "Int-16".
+std::string slotName(int slot);
+/// "A1" ... "H8".
+std::string letterSlotName(int slot);
+/// `global`, `voice` (the temporary voice, sent whole on every change) and `bank/voice`.
+std::shared_ptr<const zv::BasicEditorTruss> editorTruss(const std::string& name, int bankCount, bool letterSlots, bool cz1);
 
 }  // namespace Gorran::CZ101
 
