@@ -15,6 +15,7 @@
 
 #include "ZVAPI/Bytes.h"
 #include "ZVAPI/FromMidiFn.h"
+#include "ZVAPI/PatchController.h"
 #include "ZVAPI/RxMidi.h"
 #include "ZVAPI/ToMidiFn.h"
 
@@ -22,7 +23,6 @@ namespace zv {
 struct Parm;
 struct Parms;
 struct MidiTransform;
-struct PatchController;
 class AnySynthEditor;
 class JSONPatchTruss;
 class BasicEditorTruss;
@@ -113,6 +113,20 @@ std::optional<std::vector<std::pair<zv::MidiMessage, int>>> globalParamMessages(
 const zv::MidiTransform& globalTransform();
 /// "MIDI Channel" and "Tune", "Bend" and "Transpose".
 const zv::PatchController& globalController();
+
+// ---- The voice page ----
+
+/// The eight-step envelope drawn from `rate/n` (0 slowest ... 1 instant), `level/n` (0-1),
+/// `sustain` and `end`; the sustain point holds for a step's width.
+const zv::PatchControllerDisplay& envelopeDisplay();
+/// One envelope's page under `prefix` followed by the line's index, titled by the line ("DCO1").
+zv::PatchController lineController(const zv::SynthPath& prefix, const std::string& title,
+                                   const std::vector<std::vector<zv::PatchControllerPanelItem>>& rows, bool cz1, int color);
+/// Octave, line select, modulation, vibrato and detune.
+const zv::PatchController& modsController();
+/// The three envelopes of both lines and the voice-wide settings; `cz1` adds the CZ-1's
+/// velocity and level knobs.
+zv::PatchController voiceController(bool cz1);
 
 // ---- The editor every model shares ----
 
