@@ -26,6 +26,7 @@ struct MidiTransform;
 class AnySynthEditor;
 class JSONPatchTruss;
 class BasicEditorTruss;
+class BasicModuleTruss;
 struct NamePackIso;
 class SinglePatchTruss;
 template <class PT>
@@ -161,3 +162,34 @@ const CZ101::Voice::VoiceTrussRef& patchTruss();
 const CZ101::Voice::BankTrussRef& bankTruss();
 
 }  // namespace Gorran::CZ1::Voice
+
+namespace Gorran::CZ101 {
+
+/// One model's module: "gorran." and the subid, its editor, the shared sidebar and colours.
+std::shared_ptr<const zv::BasicModuleTruss> makeModuleTruss(const std::string& name, const std::string& subid, int bankCount,
+                                                            bool letterSlots, bool cz1);
+/// "gorran.cz101": a bank of 16, slots "Int-1" ... "Int-16".
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
+
+}  // namespace Gorran::CZ101
+
+namespace Gorran::CZ1000 {
+/// "gorran.cz1000": the CZ-101 under its own name.
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
+}  // namespace Gorran::CZ1000
+
+namespace Gorran::CZ3000 {
+/// "gorran.cz3000": a bank of 32, slots "A1" ... "D8".
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
+}  // namespace Gorran::CZ3000
+
+namespace Gorran::CZ5000 {
+/// "gorran.cz5000": the CZ-3000 under its own name.
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
+}  // namespace Gorran::CZ5000
+
+namespace Gorran::CZ1 {
+/// "gorran.cz1": the CZ-1 voice with its name, a bank of 64, slots "A1" ... "H8", and the
+/// voice page's velocity and level knobs.
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
+}  // namespace Gorran::CZ1

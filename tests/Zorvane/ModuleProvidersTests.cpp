@@ -90,7 +90,7 @@ TEST(ModuleProviders, TheListHoldsThePresentModelsInTableOrderAndIsBuiltOnce) {
                                         "RefaceDX", "JD800", "XP80", "XP60", "XP50", "XP30", "JV2080", "JV1080", "JV1010",
                                         "TG77", "SY77", "FS1R", "JV80", "JV880", "XV5080", "XV5050", "XV2020", "XV3080", "JD990", "D10", "D20", "D5",
                                         "AlphaJuno", "AlphaJuno2", "MKS50", "JX8P", "JP8080", "JDXi", "DW8K", "EX8K", "D05", "D50", "D550",
-                                        "ESQM", "ESQ1", "SQ80"};
+                                        "ESQM", "ESQ1", "SQ80", "CZ101", "CZ1", "CZ1000", "CZ3000", "CZ5000"};
   // clang-format on
   for (const auto& model : offered) {
     EXPECT_NE(std::find(presentModels.begin(), presentModels.end(), model), presentModels.end()) << model;
