@@ -41,6 +41,9 @@
 #ifdef ZV_HAS_MISTREL
 #include "Mistrel/NordLead2/NordLead2.h"
 #endif
+#ifdef ZV_HAS_GORRAN
+#include "Gorran/CZ/CZ.h"
+#endif
 #ifdef ZV_HAS_ZEPHRIN
 #include "Zephrin/ESQ1/ESQ1.h"
 #endif
@@ -99,7 +102,6 @@ using TrussRef = std::shared_ptr<const zv::BasicModuleTruss>;
 #define ZV_ZEPHRIN(model, accessorCall) ZV_ABSENT("Zephrin", model)
 #endif
 
-// The CZ models are described, not yet offered: their modules come with their pages.
 #ifdef ZV_HAS_GORRAN
 #define ZV_GORRAN(model, accessorCall) ZV_ENTRY("Gorran", model, accessorCall)
 #else
@@ -203,11 +205,11 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
       ZV_TALMUND("Matrix6", Talmund::Matrix6::moduleTruss()),
       ZV_TALMUND("Matrix6r", Talmund::Matrix6r::moduleTruss()),
 
-      ZV_ABSENT("Gorran", "CZ101"),
-      ZV_ABSENT("Gorran", "CZ1"),
-      ZV_ABSENT("Gorran", "CZ1000"),
-      ZV_ABSENT("Gorran", "CZ3000"),
-      ZV_ABSENT("Gorran", "CZ5000"),
+      ZV_GORRAN("CZ101", Gorran::CZ101::moduleTruss()),
+      ZV_GORRAN("CZ1", Gorran::CZ1::moduleTruss()),
+      ZV_GORRAN("CZ1000", Gorran::CZ1000::moduleTruss()),
+      ZV_GORRAN("CZ3000", Gorran::CZ3000::moduleTruss()),
+      ZV_GORRAN("CZ5000", Gorran::CZ5000::moduleTruss()),
 
       ZV_ABSENT("Sablo", "Proteus1"),
       ZV_ABSENT("Sablo", "Proteus2"),

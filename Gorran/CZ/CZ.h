@@ -15,15 +15,18 @@
 
 #include "ZVAPI/Bytes.h"
 #include "ZVAPI/FromMidiFn.h"
+#include "ZVAPI/PatchController.h"
+#include "ZVAPI/RxMidi.h"
 #include "ZVAPI/ToMidiFn.h"
 
 namespace zv {
 struct Parm;
 struct Parms;
 struct MidiTransform;
-struct PatchController;
 class AnySynthEditor;
 class JSONPatchTruss;
+class BasicEditorTruss;
+class BasicModuleTruss;
 struct NamePackIso;
 class SinglePatchTruss;
 template <class PT>
@@ -112,6 +115,33 @@ const zv::MidiTransform& globalTransform();
 /// "MIDI Channel" and "Tune", "Bend" and "Transpose".
 const zv::PatchController& globalController();
 
+// ---- The voice page ----
+
+/// The eight-step envelope drawn from `rate/n` (0 slowest ... 1 instant), `level/n` (0-1),
+/// `sustain` and `end`; the sustain point holds for a step's width.
+const zv::PatchControllerDisplay& envelopeDisplay();
+/// One envelope's page under `prefix` followed by the line's index, titled by the line ("DCO1").
+zv::PatchController lineController(const zv::SynthPath& prefix, const std::string& title,
+                                   const std::vector<std::vector<zv::PatchControllerPanelItem>>& rows, bool cz1, int color);
+/// Octave, line select, modulation, vibrato and detune.
+const zv::PatchController& modsController();
+/// The three envelopes of both lines and the voice-wide settings; `cz1` adds the CZ-1's
+/// velocity and level knobs.
+zv::PatchController voiceController(bool cz1);
+
+// ---- The editor every model shares ----
+
+/// F0 44 00 00 7n, 10 (11 on the CZ-1), the location, 7n, 31, F7.
+zv::Bytes requestMessage(int channel, int location, bool cz1);
+/// The request for a bank slot, awaiting the instrument's reply (263 bytes; CZ-1 295).
+zv::RxMidi::FetchCommand bankVoiceFetch(int channel, int slot, bool cz1);
+/// "Int-1" ... "Int-16".
+std::string slotName(int slot);
+/// "A1" ... "H8".
+std::string letterSlotName(int slot);
+/// `global`, `voice` (the temporary voice, sent whole on every change) and `bank/voice`.
+std::shared_ptr<const zv::BasicEditorTruss> editorTruss(const std::string& name, int bankCount, bool letterSlots, bool cz1);
+
 }  // namespace Gorran::CZ101
 
 namespace Gorran::CZ1::Voice {
@@ -132,3 +162,34 @@ const CZ101::Voice::VoiceTrussRef& patchTruss();
 const CZ101::Voice::BankTrussRef& bankTruss();
 
 }  // namespace Gorran::CZ1::Voice
+
+namespace Gorran::CZ101 {
+
+/// One model's module: "gorran." and the subid, its editor, the shared sidebar and colours.
+std::shared_ptr<const zv::BasicModuleTruss> makeModuleTruss(const std::string& name, const std::string& subid, int bankCount,
+                                                            bool letterSlots, bool cz1);
+/// "gorran.cz101": a bank of 16, slots "Int-1" ... "Int-16".
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
+
+}  // namespace Gorran::CZ101
+
+namespace Gorran::CZ1000 {
+/// "gorran.cz1000": the CZ-101 under its own name.
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
+}  // namespace Gorran::CZ1000
+
+namespace Gorran::CZ3000 {
+/// "gorran.cz3000": a bank of 32, slots "A1" ... "D8".
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
+}  // namespace Gorran::CZ3000
+
+namespace Gorran::CZ5000 {
+/// "gorran.cz5000": the CZ-3000 under its own name.
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
+}  // namespace Gorran::CZ5000
+
+namespace Gorran::CZ1 {
+/// "gorran.cz1": the CZ-1 voice with its name, a bank of 64, slots "A1" ... "H8", and the
+/// voice page's velocity and level knobs.
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
+}  // namespace Gorran::CZ1

@@ -1,5 +1,6 @@
-// The voice page of the ESQ-1 family built from its description by the real view layer, fed
-// the initial voice and a bank's names, and written to build/screenshots/ for anyone to look at.
+// The voice pages of the ESQ-1 family and of the CZ models built from their descriptions by the
+// real view layer, fed initial voices (and, for the ESQ-1, a bank's names), and written to
+// build/screenshots/ for anyone to look at.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Gorran/CZ/CZ.h"
 #include "PageFixture.h"
 #include "Screenshot.h"
 #include "ZVAPI/BasicModuleTruss.h"
@@ -17,6 +19,9 @@
 #include "ZVCore/UI/Pages/PatchEditorController.h"
 #include "ZVCore/UI/RxColorManager.h"
 #include "ZVCore/UI/ZVEnvelopeDisplay.h"
+#include "ZVCore/UI/ZVImageSelect.h"
+#include "ZVCore/UI/ZVKnob.h"
+#include "ZVCore/UI/ZVLabeledControl.h"
 #include "ZVCore/UI/ZVSelect.h"
 #include "ZVCore/UI/ZVSwitch.h"
 #include "Zephrin/ESQ1/ESQ1.h"
@@ -88,6 +93,54 @@ TEST(ESQ1PageScreenshot, VoicePageOfTheESQ1AndTheSQ80) {
   ASSERT_NE(sq80Wave, nullptr);
   EXPECT_EQ(sq80Wave->options().size(), 75u);
   EXPECT_TRUE(saveScreenshot(*sq80Page->root->view(), "sq80-voice-page"));
+}
+
+TEST(CZPageScreenshot, VoicePageOfTheCZ101AndTheCZ1) {
+  struct Model {
+    std::shared_ptr<const BasicModuleTruss> module;
+    const SinglePatchTruss* voice;
+    bool cz1;
+    const char* file;
+  };
+  for (const Model& model : {Model{Gorran::CZ101::moduleTruss(), Gorran::CZ101::Voice::patchTruss().get(), false, "cz101-voice-page"},
+                             Model{Gorran::CZ1::moduleTruss(), Gorran::CZ1::Voice::patchTruss().get(), true, "cz1-voice-page"}}) {
+    SCOPED_TRACE(model.file);
+    Bytes body = model.voice->core.initBodyData;
+    // Line 1 only: the line 2 pages dim. A sustain point before the end point, a second wave.
+    model.voice->setValue(body, {sp::select}, 0);
+    model.voice->setValue(body, {osc, i(0), wave, i(1)}, 3);
+    model.voice->setValue(body, {amp, i(0), env, sustain}, 2);
+    model.voice->setValue(body, {amp, i(0), env, end}, 5);
+    for (int n = 0; n < 5; ++n) {
+      model.voice->setValue(body, {amp, i(0), env, rate, i(n)}, 40 + 10 * n);
+      model.voice->setValue(body, {amp, i(0), env, level, i(n)}, n == 4 ? 0 : 99 - 15 * n);
+    }
+    auto page = std::make_unique<Page>(Gorran::CZ101::voiceController(model.cz1));
+    page->flow.params(model.voice->parms);
+    page->flow.replace(model.voice->allValues(body), model.voice->allNames(body));
+    page->root->set(std::make_shared<RxColorManager>(*model.module));
+    page->root->view()->resize(1400, 900);
+    page->root->view()->show();
+    QApplication::processEvents();
+
+    PatchEditorController* dco0 = page->root->child("dco0");
+    PatchEditorController* dca0 = page->root->child("dca0");
+    ASSERT_NE(dco0, nullptr);
+    ASSERT_NE(dca0, nullptr);
+    for (const SynthPath& path : {SynthPath{wave, i(0)}, SynthPath{wave, i(1)}}) {
+      auto* select = page->item<ZVImageSelect>(path, dco0);
+      ASSERT_NE(select, nullptr) << path.stringPath();
+      EXPECT_FALSE(select->valueImage().isNull()) << path.stringPath();
+    }
+    auto* display = page->item<ZVLabeledControl>({env}, dca0);
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(display->label(), std::optional<std::string>("DCA1"));
+    auto* sus = page->item<ZVLabeledControl>({env, level, i(2)}, dca0);
+    ASSERT_NE(sus, nullptr);
+    EXPECT_EQ(sus->label(), std::optional<std::string>("Sus"));
+    EXPECT_EQ(page->item<ZVKnob>({velo}, dca0) != nullptr, model.cz1);
+    EXPECT_TRUE(saveScreenshot(*page->root->view(), model.file));
+  }
 }
 
 }  // namespace ESQ1PageScreenshotTests

@@ -92,7 +92,7 @@ TEST(ModuleProviders, TheListHoldsThePresentModelsInTableOrderAndIsBuiltOnce) {
                                         "D110", "D10", "D20", "D5", "AlphaJuno", "AlphaJuno2", "MKS50", "JX8P", "JP8080", "JDXi",
                                         "VolcaFM", "VolcaFM2", "DW8K", "EX8K", "M1", "M1R", "D05", "D50", "D550",
                                         "BassStationII", "Circuit", "Matrix1000", "Matrix6", "Matrix6r", "ESQM", "ESQ1", "SQ80",
-                                        "NordLead2", "NordLead2X", "Minilogue"};
+                                        "CZ101", "CZ1", "CZ1000", "CZ3000", "CZ5000", "NordLead2", "NordLead2X", "Minilogue"};
   // clang-format on
   for (const auto& model : offered) {
     EXPECT_NE(std::find(presentModels.begin(), presentModels.end(), model), presentModels.end()) << model;

@@ -1,0 +1,18 @@
+// How long the Gorran library's modules take to describe themselves the first time a process
+// reads them, model by model (see DescribeBenchmark.h). Build in Release for figures worth comparing.
+// Usage: gorran-describe-benchmark [runs] [model name prefix]
+
+#include "DescribeBenchmark.h"
+#include "Gorran/CZ/CZ.h"
+
+namespace {
+
+// In the order of the application's provider list.
+constexpr zvbench::DescribedModel models[] = {
+    {"CZ-101", &Gorran::CZ101::moduleTruss},   {"CZ-1", &Gorran::CZ1::moduleTruss},       {"CZ-1000", &Gorran::CZ1000::moduleTruss},
+    {"CZ-3000", &Gorran::CZ3000::moduleTruss}, {"CZ-5000", &Gorran::CZ5000::moduleTruss},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) { return zvbench::describeMain(argc, argv, models); }
