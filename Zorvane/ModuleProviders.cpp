@@ -34,6 +34,9 @@
 #ifdef ZV_HAS_DRELL
 #include "Drell/DW8000/DW8000.h"
 #endif
+#ifdef ZV_HAS_PELLAN
+#include "Pellan/K1/K1.h"
+#endif
 
 namespace Zorvane {
 
@@ -198,9 +201,9 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
       ZV_ABSENT("Zephrin", "ESQ1"),
       ZV_ABSENT("Zephrin", "SQ80"),
 
-      ZV_ABSENT("Pellan", "K1"),
-      ZV_ABSENT("Pellan", "K1r"),
-      ZV_ABSENT("Pellan", "K1m"),
+      ZV_PELLAN("K1", Pellan::K1::moduleTruss()),
+      ZV_PELLAN("K1r", Pellan::K1r::moduleTruss()),
+      ZV_PELLAN("K1m", Pellan::K1m::moduleTruss()),
   }};
   return table;
 }

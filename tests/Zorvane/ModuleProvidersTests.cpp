@@ -89,7 +89,7 @@ TEST(ModuleProviders, TheListHoldsThePresentModelsInTableOrderAndIsBuiltOnce) {
   const std::vector<std::string> offered{"DX7", "TX7", "TX816", "TX802", "DX7ii", "TX81Z", "DX11", "DX100", "DX21", "FB01", "TG33", "DX200",
                                         "RefaceDX", "JD800", "XP80", "XP60", "XP50", "XP30", "JV2080", "JV1080", "JV1010",
                                         "TG77", "SY77", "FS1R", "JV80", "JV880", "XV5080", "XV5050", "XV2020", "XV3080", "JD990", "D110", "D10", "D20", "D5",
-                                        "AlphaJuno", "AlphaJuno2", "MKS50", "JX8P", "JP8080", "JDXi", "DW8K", "EX8K", "D05", "D50", "D550"};
+                                        "AlphaJuno", "AlphaJuno2", "MKS50", "JX8P", "JP8080", "JDXi", "DW8K", "EX8K", "D05", "D50", "D550", "K1", "K1m", "K1r"};
   // clang-format on
   for (const auto& model : offered) {
     EXPECT_NE(std::find(presentModels.begin(), presentModels.end(), model), presentModels.end()) << model;
