@@ -54,6 +54,9 @@
 #include "Corvale/BassStationII/BassStationII.h"
 #include "Corvale/Circuit/Circuit.h"
 #endif
+#ifdef ZV_HAS_PELLAN
+#include "Pellan/K1/K1.h"
+#endif
 
 namespace Zorvane {
 
@@ -248,9 +251,9 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
       ZV_ZEPHRIN("ESQ1", Zephrin::ESQ1::moduleTruss()),
       ZV_ZEPHRIN("SQ80", Zephrin::SQ80::moduleTruss()),
 
-      ZV_ABSENT("Pellan", "K1"),
-      ZV_ABSENT("Pellan", "K1r"),
-      ZV_ABSENT("Pellan", "K1m"),
+      ZV_PELLAN("K1", Pellan::K1::moduleTruss()),
+      ZV_PELLAN("K1r", Pellan::K1r::moduleTruss()),
+      ZV_PELLAN("K1m", Pellan::K1m::moduleTruss()),
   }};
   return table;
 }

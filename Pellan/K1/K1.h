@@ -39,6 +39,8 @@ class AnySynthEditor;
 class JSONPatchTruss;
 class BackupTruss;
 class BasicEditorTruss;
+class BasicModuleTruss;
+struct ModuleTrussSection;
 class SysexTruss;
 class SinglePatchTruss;
 template <class PT>
@@ -242,4 +244,24 @@ const std::shared_ptr<const zv::BackupTruss>& backupTruss();
 /// banks and the backup.
 std::shared_ptr<const zv::BasicEditorTruss> editorTruss(const std::string& name);
 
+// ---- Modules ----
+
+/// Global, Single, Multi (with `multiPage`); the three banks; the backup.
+std::vector<zv::ModuleTrussSection> sections(const zv::PatchController& multiPage);
+/// A model of the family on its own editor: folders, colours, and the Single item first.
+std::shared_ptr<const zv::BasicModuleTruss> k1ModuleTruss(const std::string& model, const std::string& subid,
+                                                          const zv::PatchController& multiPage);
+/// "K1", id "pellan.k1".
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
+
 }  // namespace Pellan::K1
+
+namespace Pellan::K1m {
+/// "K1m": the K1's description without the parts' Mode switch.
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
+}  // namespace Pellan::K1m
+
+namespace Pellan::K1r {
+/// "K1r": the same as the K1m under its own name.
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
+}  // namespace Pellan::K1r

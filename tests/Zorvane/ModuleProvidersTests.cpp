@@ -90,9 +90,10 @@ TEST(ModuleProviders, TheListHoldsThePresentModelsInTableOrderAndIsBuiltOnce) {
                                         "RefaceDX", "JD800", "XP80", "XP60", "XP50", "XP30", "JV2080", "JV1080", "JV1010",
                                         "TG77", "SY77", "FS1R", "JV80", "JV880", "XV5080", "XV5050", "XV2020", "XV3080", "JD990",
                                         "D110", "D10", "D20", "D5", "AlphaJuno", "AlphaJuno2", "MKS50", "JX8P", "JP8080", "JDXi",
-                                        "VolcaFM", "VolcaFM2", "DW8K", "EX8K", "M1", "M1R", "D05", "D50", "D550",
-                                        "BassStationII", "Circuit", "Matrix1000", "Matrix6", "Matrix6r", "ESQM", "ESQ1", "SQ80",
-                                        "CZ101", "CZ1", "CZ1000", "CZ3000", "CZ5000", "NordLead2", "NordLead2X", "Minilogue"};
+                                        "VolcaFM", "VolcaFM2", "DW8K", "EX8K", "M1", "M1R", "D05", "D50", "D550", "K1", "K1m",
+                                        "K1r", "BassStationII", "Circuit", "Matrix1000", "Matrix6", "Matrix6r", "ESQM", "ESQ1",
+                                        "SQ80", "CZ101", "CZ1", "CZ1000", "CZ3000", "CZ5000", "NordLead2", "NordLead2X",
+                                        "Minilogue"};
   // clang-format on
   for (const auto& model : offered) {
     EXPECT_NE(std::find(presentModels.begin(), presentModels.end(), model), presentModels.end()) << model;
