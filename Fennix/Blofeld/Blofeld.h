@@ -84,4 +84,16 @@ const zv::Iso<float, std::string>& lfoSpeedIso();
 /// 0 "Off", 1 "User", then the patterns 1...15.
 const zv::Iso<float, std::string>& arpPatternIso();
 
+// ---- The sound's parameters ----
+
+/// Glide, mono, unison and the oscillator levels and balances (bytes 53-66); the microQ's sound
+/// holds them at the same bytes.
+const zv::Parms& commonParms();
+/// The three LFOs, 12 bytes apart from 160; shared with the microQ like the common block.
+const zv::Parms& lfoParms();
+/// The four envelopes, 12 bytes apart from 196; shared with the microQ like the common block.
+const zv::Parms& envParms();
+/// All 344 parameters of the 383-byte sound body, in the sound's order.
+const zv::Parms& soundParms();
+
 }  // namespace Fennix::Blofeld
