@@ -7,6 +7,8 @@
 // where no editor is at hand (as in files). Dumps carry no checksum: the byte before F7 is
 // written as 7F and never read.
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -17,6 +19,13 @@
 #include "ZVAPI/Iso.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/ToMidiFn.h"
+
+namespace zv {
+class SinglePatchTruss;
+template <class PT>
+class SomeBankTruss;
+struct MidiTransform;
+}  // namespace zv
 
 namespace Fennix::Blofeld {
 
@@ -95,5 +104,26 @@ const zv::Parms& lfoParms();
 const zv::Parms& envParms();
 /// All 344 parameters of the 383-byte sound body, in the sound's order.
 const zv::Parms& soundParms();
+
+// ---- The sound ----
+
+inline constexpr int soundBodyCount = 383;
+/// Body byte k is message byte 7 + k.
+inline constexpr int soundBodyStart = 7;
+inline constexpr int soundDumpCount = 392;
+inline constexpr int soundBankCount = 128;
+inline constexpr int soundBankFileCount = soundBankCount * soundDumpCount;
+
+/// "blofeld.Voice": one dump to the edit buffer, read from any dump of exactly 392 bytes.
+const std::shared_ptr<const zv::SinglePatchTruss>& soundTruss();
+/// 128 sounds, written as dumps to bank 00, read by each dump's slot byte.
+const std::shared_ptr<const zv::SomeBankTruss<zv::SinglePatchTruss>>& soundBankTruss();
+/// F0 3E 13 dev 20 location, the byte index in two 7-bit halves, the body byte, F7.
+zv::ToMidiFn<zv::Bytes> paramMsg(int location, int byte);
+/// The message of one parameter change at `location`, and its 10 ms pause.
+std::function<std::optional<std::pair<zv::ToMidiFn<zv::Bytes>, int>>(const zv::SynthPath&, const zv::Parm*, int)> paramChange(int location);
+/// How edits of the sound at `location` go out: up to 7 parameters one by one, more as the whole
+/// sound, a rename as its 16 name bytes.
+zv::MidiTransform soundTransform(int throttle, int location);
 
 }  // namespace Fennix::Blofeld
