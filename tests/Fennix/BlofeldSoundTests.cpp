@@ -165,4 +165,40 @@ TEST(BlofeldSound, BankOfOneHundredTwentyEight) {
   EXPECT_EQ(sound().getName(bank.bodyData(unnamed)[4]), "Patch 5");
 }
 
+TEST(BlofeldSound, TheInstrumentsEightBanks) {
+  // The 1,024 sounds travel as eight banks of 128, one file each.
+  const auto& bank = *Blofeld::soundBankTruss();
+  std::size_t total = 0;
+  for (std::uint8_t b = 0; b < 8; ++b) {
+    std::vector<Bytes> bodies;
+    for (unsigned s = 0; s < 128; ++s) {
+      Bytes body = seededBody(1000u * b + s);
+      sound().setName(body, "B" + std::to_string(b) + " S" + std::to_string(s));
+      bodies.push_back(std::move(body));
+    }
+    const Bytes file = bank.fileData(bodies);
+    total += file.size();
+    EXPECT_EQ(bank.fileData(bank.bodyData(file)), file) << int(b);
+
+    // As the instrument sends them: device 00, its own bank byte, a checksum in place of 7F.
+    Bytes sentByInstrument;
+    for (std::uint8_t s = 0; s < 128; ++s) {
+      Bytes d = dump(bodies[s], b, s, 0x00);
+      d[390] = static_cast<std::uint8_t>(s ^ b);
+      sentByInstrument.insert(sentByInstrument.end(), d.begin(), d.end());
+    }
+    const auto read = bank.bodyData(sentByInstrument);
+    EXPECT_EQ(read, bodies) << int(b);
+    const Bytes again = bank.fileData(read);
+    ASSERT_EQ(again.size(), sentByInstrument.size());
+    for (std::size_t k = 0; k < again.size(); ++k) {
+      const std::size_t at = k % 392;
+      if (at != 3 && at != 5 && at != 390) EXPECT_EQ(again[k], sentByInstrument[k]) << int(b) << " " << k;
+    }
+  }
+  EXPECT_EQ(total, 401408u);
+  EXPECT_FALSE(bank.isValidSize(401408));
+  EXPECT_FALSE(sound().isValidSize(401408));
+}
+
 }  // namespace BlofeldSoundTests
