@@ -117,6 +117,11 @@ TEST(BlofeldSound, EditsSendBytesNamesOrTheWholeSound) {
         << c.path.stringPath();
   }
 
+  // A path the sound holds no byte for goes out with the whole sound.
+  const auto unknown = sent(PatchChange::paramsChange(SynthPathInts{{{osc, i(2), limitWT}, 1}}), body, 0);
+  ASSERT_EQ(unknown.size(), 1u);
+  EXPECT_EQ(unknown[0].bytes, dump(body, 0x7F, 0x00));
+
   SynthPathInts seven;
   for (int k = 0; k < 7; ++k) seven.set({mod, i(k), amt}, 64);
   EXPECT_EQ(sent(PatchChange::paramsChange(seven), body, 0).size(), 7u);
