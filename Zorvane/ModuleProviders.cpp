@@ -111,6 +111,13 @@ using TrussRef = std::shared_ptr<const zv::BasicModuleTruss>;
 #define ZV_GORRAN(model, accessorCall) ZV_ABSENT("Gorran", model)
 #endif
 
+// The Blofeld's sounds are described, not yet offered: its module comes with its pages.
+#ifdef ZV_HAS_FENNIX
+#define ZV_FENNIX(model, accessorCall) ZV_ENTRY("Fennix", model, accessorCall)
+#else
+#define ZV_FENNIX(model, accessorCall) ZV_ABSENT("Fennix", model)
+#endif
+
 #ifdef ZV_HAS_VELKOR
 #define ZV_VELKOR(model, accessorCall) ZV_ENTRY("Velkor", model, accessorCall)
 #else

@@ -1,0 +1,41 @@
+#include "Fennix/Blofeld/Blofeld.h"
+#include "ZVAPI/ByteTransform.h"
+
+namespace Fennix::Blofeld {
+
+using namespace zv;
+
+namespace {
+
+constexpr std::uint8_t blofeldNoChecksum = 0x7F;
+
+ToMidiFn<Bytes> blofeldPayload(Bytes head) {
+  return ByteTransform::concat(
+             {ByteTransform::const_(std::move(head)), ByteTransform::ident(), ByteTransform::const_({blofeldNoChecksum})}) >>
+         sysexWrapper();
+}
+
+}  // namespace
+
+const EditorValueTransform& deviceIdValue() {
+  static const EditorValueTransform value = EditorValueTransform::value({sp::global}, {sp::deviceId}, 0x7F);
+  return value;
+}
+
+const ToMidiFn<Bytes>& sysexWrapper() {
+  static const ToMidiFn<Bytes> fn = ToMidiFn<Bytes>::bt(
+      ByteTransform::concat({ByteTransform::const_({0xF0, 0x3E, 0x13}), ByteTransform::e(deviceIdValue()), ByteTransform::ident(),
+                             ByteTransform::const_({0xF7})}));
+  return fn;
+}
+
+ToMidiFn<Bytes> sysexData(std::uint8_t command, bool editBuffer) {
+  return editBuffer ? blofeldPayload({command, 0x7F, 0x00}) : blofeldPayload({command});
+}
+
+ToMidiFn<Bytes> sysexData(std::uint8_t command, int bank, int location) {
+  // One byte each: the frame has no room for more.
+  return blofeldPayload({command, static_cast<std::uint8_t>(bank & 0xFF), static_cast<std::uint8_t>(location & 0xFF)});
+}
+
+}  // namespace Fennix::Blofeld
