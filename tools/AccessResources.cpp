@@ -6,28 +6,17 @@
 // Usage: access-resources <folder>
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "Access/VirusA/VirusA.h"
+#include "VelkorResourceFile.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 
 namespace {
-
-bool writeAccessResource(const std::filesystem::path& path, const zv::Bytes& bytes) {
-  std::ofstream file(path, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!file) {
-    std::cerr << "could not write " << path << "\n";
-    return false;
-  }
-  std::cout << "wrote " << path.filename().string() << " (" << bytes.size() << " bytes)\n";
-  return true;
-}
 
 zv::Bytes virusAInitVoice() {
   using namespace zv::sp;
@@ -62,8 +51,9 @@ int main(int argc, char** argv) {
   namespace VA = Access::VirusA;
   const std::filesystem::path folder = argv[1];
   const zv::Bytes voice = virusAInitVoice();
-  const bool written = writeAccessResource(folder / "virusa-voice.syx", VA::virusAVoiceTruss()->fileData(voice)) &&
-                       writeAccessResource(folder / "virusa-voice-bank.syx",
+  const bool written = writeVelkorResource(folder / "virusa-voice.syx", VA::virusAVoiceTruss()->fileData(voice)) &&
+                       writeVelkorResource(folder / "virusa-voice-bank.syx",
                                            VA::virusAVoiceBankTruss()->fileData(zv::BankBody(VA::voiceBankCount, voice)));
+  if (!written) std::cerr << "could not write the resources into " << folder << "\n";
   return written ? 0 : 1;
 }

@@ -16,6 +16,7 @@
 #include "Access/VirusA/VirusA.h"
 #include "Fixtures/FakeEditor.h"
 #include "Fixtures/ParmText.h"
+#include "Fixtures/SentMessages.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/Random.h"
 #include "ZVAPI/SinglePatchTruss.h"
@@ -50,13 +51,11 @@ Bytes resource(std::string_view name) {
 
 using Sent = std::vector<std::pair<std::string, int>>;
 
+// As hex text, as message charts write them.
 Sent sent(const MidiTransform& transform, const PatchChange& change, const Bytes& body, const FakeEditor& editor) {
-  const auto command = midiCommand(transform, change, SysexBodyData::single(body), voiceTruss(), editor);
   Sent out;
-  if (!command) return out;
-  for (const auto& [m, pause] : std::get<RxMidi::Command::SendMulti>(command->kind).messages) {
-    out.emplace_back(hexString(m.bytes()), static_cast<int>(pause * 1000 + 0.5));
-  }
+  for (const auto& [bytes, pause] : zv::testing::sentMessages(transform, change, body, voiceTruss(), editor))
+    out.emplace_back(hexString(bytes), pause);
   return out;
 }
 
