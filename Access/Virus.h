@@ -10,6 +10,7 @@
 // a dump, F7.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "ZVAPI/Bytes.h"
 #include "ZVAPI/EditorValueTransform.h"
 #include "ZVAPI/NamePackIso.h"
+#include "ZVAPI/PatchControllerAttrChange.h"
 #include "ZVAPI/SynthPathTree.h"
 #include "ZVAPI/ToMidiFn.h"
 
@@ -64,5 +66,20 @@ const zv::SynthPathMap<std::string>& virusDirMap();
 const std::vector<std::string>& virusBankLetters();
 /// "Part 1" ... "Part 16" for parts 0 ... 15.
 std::string virusPartTitle(int part);
+
+// ---- What the Virus pages and editors share ----
+
+/// Hides the item while the value is above 0 (a rate while its clock runs, a delay time while
+/// it follows the clock).
+zv::PatchControllerAttrChange hideItemIfPositive(int value, zv::SynthPathItem item);
+/// Filter 2's cutoff knob: "Cutoff" 0...127 while the cutoffs are apart, "Offset" shown around 0
+/// while they are linked.
+std::vector<zv::PatchControllerAttrChange> cutoffLinkChanges(int link);
+/// A user bank's slot names: the letter and the location, "A0" ... "A127".
+std::function<std::string(int)> virusUserSlotName(const std::string& letter);
+/// part/i.
+zv::SynthPath virusPartPath(int part);
+/// Rows of eight columns: column c under parent p is part c + 8p.
+int virusEightColumnIndexMap(int parent, int column);
 
 }  // namespace Access
