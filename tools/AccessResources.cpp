@@ -3,6 +3,8 @@
 //       the keys normally, semitones and every bipolar value centred, volume 100, the filter
 //       open; one dump to the edit buffer (10 00 40, 267 bytes)
 //   virusa-voice-bank.syx  128 copies of it, dumps 10 01 k (34,176 bytes)
+//   virusa-global.syx      global settings of our own: device id 16 "Omni", global channel 1,
+//       the single in play, display contrast halfway; one dump 12 01 66 (267 bytes)
 // Usage: access-resources <folder>
 
 #include <filesystem>
@@ -41,6 +43,16 @@ zv::Bytes virusAInitVoice() {
   return body;
 }
 
+zv::Bytes virusAInitGlobal() {
+  using namespace zv::sp;
+  namespace VA = Access::VirusA;
+  const auto& truss = *VA::virusAGlobalTruss();
+  zv::Bytes body(VA::voiceBodyCount, 0);
+  const std::vector<std::pair<zv::SynthPath, int>> values{{{deviceId}, 16}, {{channel}, 0}, {{part, number}, 64}, {{contrast}, 64}};
+  for (const auto& [path, value] : values) truss.setValue(body, path, value);
+  return body;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,7 +65,8 @@ int main(int argc, char** argv) {
   const zv::Bytes voice = virusAInitVoice();
   const bool written = writeVelkorResource(folder / "virusa-voice.syx", VA::virusAVoiceTruss()->fileData(voice)) &&
                        writeVelkorResource(folder / "virusa-voice-bank.syx",
-                                           VA::virusAVoiceBankTruss()->fileData(zv::BankBody(VA::voiceBankCount, voice)));
+                                           VA::virusAVoiceBankTruss()->fileData(zv::BankBody(VA::voiceBankCount, voice))) &&
+                       writeVelkorResource(folder / "virusa-global.syx", VA::virusAGlobalTruss()->fileData(virusAInitGlobal()));
   if (!written) std::cerr << "could not write the resources into " << folder << "\n";
   return written ? 0 : 1;
 }

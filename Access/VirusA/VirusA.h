@@ -24,6 +24,8 @@
 
 namespace zv {
 struct MidiTransform;
+struct PatchController;
+struct PatchControllerEffect;
 class SinglePatchTruss;
 template <class PT>
 class SomeBankTruss;
@@ -43,6 +45,14 @@ inline constexpr int voiceBankCount = 128;
 inline constexpr int singlePart = 0x40;
 
 // ---- Value displays and option lists ----
+
+/// A record span shown through a display over the whole byte: no range of its own.
+constexpr zv::SpanRecord virusShownRecord(const TextIso& (*iso)()) {
+  zv::SpanRecord s;
+  s.kind = zv::SpanRecord::Kind::isoS;
+  s.isoS = iso;
+  return s;
+}
 
 /// 0...127 shown -64...+63.
 const zv::Parm::Span& virusBipolarSpan();
@@ -118,5 +128,37 @@ zv::SynthPathInts virusVoiceRandomizer(const zv::SynthPathMap<zv::Parm>& parms);
 /// What a multi part's patch select offers for a bank value: the editor's names of RAM bank 0
 /// or 1, or "k: name" from the preset lists (bank 2 on), "k" alone without a list.
 zv::PatchControllerConfigParam virusPatchSelectParam(int bank, const std::vector<std::optional<std::vector<std::string>>>& names);
+
+// ---- Global settings ----
+
+using GlobalTrussRef = std::shared_ptr<const zv::SinglePatchTruss>;
+
+/// 16 "Omni", otherwise the id plus one.
+const TextIso& virusDeviceIdIso();
+/// The four steps of the knob display: "Off", "Short", "Long", "On".
+const TextIso& virusKnobDisplayIso();
+const TextIso& virusDumpSendIso();
+const TextIso& virusDumpRcvIso();
+/// "Part 1" ... "Part 16" for 0-15, "Single" for 64.
+const zv::OptionMap& virusPartNumberOptions();
+/// The 32 global parameters.
+const zv::Parms& virusAGlobalParms();
+/// The global dump: 12 01 66 and the body.
+const zv::ToMidiFn<zv::Bytes>& virusGlobalToMidi();
+/// The body: bytes 9-264 of a global dump.
+const zv::FromMidiFn<zv::Bytes>& virusGlobalFromMidi();
+/// "Global": 256 bytes without a name, recognised as one 267-byte dump.
+GlobalTrussRef virusGlobalTruss(const zv::Parms& parms, const std::string& initFile);
+const GlobalTrussRef& virusAGlobalTruss();
+/// Paths whose edits are kept for the next whole dump: the device id.
+const std::vector<zv::SynthPath>& virusGlobalUnsentPaths();
+/// One changed parameter as 72 00 byte value (the knob display folded to its four steps), or
+/// from 8 changes on the whole dump.
+const zv::MidiTransform& virusGlobalTransform();
+/// Each knob's global destination usable only in mode "Global", its MIDI controller only in
+/// mode "MIDI".
+const std::vector<zv::PatchControllerEffect>& virusGlobalKnobEffects();
+/// The "Global" page: panels "midi", "knob" and "system".
+const zv::PatchController& virusAGlobalController();
 
 }  // namespace Access::VirusA

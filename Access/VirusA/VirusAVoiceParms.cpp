@@ -24,14 +24,6 @@ constexpr ParmRecord vaRow(PathRecord path, int b, SpanRecord span = {}) {
   return r;
 }
 
-// A display over the whole byte: no range of its own.
-constexpr SpanRecord vaShown(const TextIso& (*iso)()) {
-  SpanRecord s;
-  s.kind = SpanRecord::Kind::isoS;
-  s.isoS = iso;
-  return s;
-}
-
 const TextIso& vaArpClockIso() {
   static const TextIso iso = Miso::options(virusClockOptions(), 1);
   return iso;
@@ -56,11 +48,11 @@ constexpr std::array<std::string_view, 3> vaFilterSelectTexts{"Filter 1", "Filte
 
 constexpr SpanRecord vaBi = rngRecord(noValue, noValue, -64);
 constexpr SpanRecord vaSemitone = rngRecord(16, 112, -64);
-constexpr SpanRecord vaOff = vaShown(&virusOffIso);
-constexpr SpanRecord vaShape = vaShown(&virusOscShapeIso);
-constexpr SpanRecord vaPw = vaShown(&virusPulseWidthIso);
+constexpr SpanRecord vaOff = virusShownRecord(&virusOffIso);
+constexpr SpanRecord vaShape = virusShownRecord(&virusOscShapeIso);
+constexpr SpanRecord vaPw = virusShownRecord(&virusPulseWidthIso);
 constexpr SpanRecord vaWave = isoSRecord(&virusOscWaveIso, 63);
-constexpr SpanRecord vaKeyTrk = vaShown(&virusKeyFollowIso);
+constexpr SpanRecord vaKeyTrk = virusShownRecord(&virusKeyFollowIso);
 constexpr SpanRecord vaLfoShape = isoSRecord(&virusLfoShapeIso, 67);
 constexpr SpanRecord vaLfoMode = optsRecord(vaLfoModeTexts);
 constexpr SpanRecord vaFilterMode = optsRecord(Texts::filterMode);
@@ -157,7 +149,7 @@ constexpr ParmRecord vaPageARows[] = {
     vaRow({chorus, feedback}, 109, vaBi),
     vaRow({chorus, shape}, 110, vaLfoShapeOpts),
     vaRow({delay, sp::send}, 113),
-    vaRow({delay, sp::time}, 114, vaShown(&virusDelayTimeIso)),
+    vaRow({delay, sp::time}, 114, virusShownRecord(&virusDelayTimeIso)),
     vaRow({delay, feedback}, 115),
     vaRow({delay, rate}, 116),
     vaRow({delay, depth}, 117),
@@ -172,7 +164,7 @@ constexpr ParmRecord vaPageBHeadRows[] = {
     vaRow({arp, range}, 131, maxRecord(3, 1)),
     vaRow({arp, hold}, 132, maxRecord(1)),
     vaRow({arp, note, length}, 133, vaBi),
-    vaRow({arp, swing}, 134, vaShown(&virusArpSwingIso)),
+    vaRow({arp, swing}, 134, virusShownRecord(&virusArpSwingIso)),
     vaRow({lfo, i(2), rate}, 135),
     vaRow({lfo, i(2), shape}, 136, vaLfoShape),
     vaRow({lfo, i(2), mode}, 137, vaLfoMode),
@@ -181,7 +173,7 @@ constexpr ParmRecord vaPageBHeadRows[] = {
     vaRow({lfo, i(2), dest, amt}, 140),
     vaRow({lfo, i(2), fade}, 141),
     vaRow({tempo}, 144, rngRecord(noValue, noValue, 63)),
-    vaRow({arp, sp::clock}, 145, vaShown(&vaArpClockIso)),
+    vaRow({arp, sp::clock}, 145, virusShownRecord(&vaArpClockIso)),
     vaRow({lfo, i(0), sp::clock}, 146, vaLfoClock),
     vaRow({lfo, i(1), sp::clock}, 147, vaLfoClock),
     vaRow({delay, sp::clock}, 148, optsRecord(Texts::delayClock)),
@@ -193,7 +185,7 @@ constexpr ParmRecord vaPageBHeadRows[] = {
     vaRow({filter, i(0), env, polarity}, 158, vaPolarity),
     vaRow({filter, i(1), env, polarity}, 159, vaPolarity),
     vaRow({filter, cutoff, sp::link}, 160, maxRecord(1)),
-    vaRow({filter, keyTrk, start}, 161, vaShown(&vaNoteIso)),
+    vaRow({filter, keyTrk, start}, 161, virusShownRecord(&vaNoteIso)),
     vaRow({osc, innit, phase}, 163, vaOff),
     vaRow({osc, pushIt}, 164),
     vaRow({vocoder, mode}, 167, optsRecord(Texts::vocoderMode)),
