@@ -4,7 +4,8 @@
 //       open; one dump to the edit buffer (10 00 40, 267 bytes)
 //   virusa-voice-bank.syx  128 copies of it, dumps 10 01 k (34,176 bytes)
 //   virusa-global.syx      global settings of our own: device id 16 "Omni", global channel 1,
-//       the single in play, display contrast halfway; one dump 12 01 66 (267 bytes)
+//       master tune centred, the single in play, display contrast halfway; one dump 12 01 66
+//       (267 bytes)
 // Usage: access-resources <folder>
 
 #include <filesystem>
@@ -48,7 +49,8 @@ zv::Bytes virusAInitGlobal() {
   namespace VA = Access::VirusA;
   const auto& truss = *VA::virusAGlobalTruss();
   zv::Bytes body(VA::voiceBodyCount, 0);
-  const std::vector<std::pair<zv::SynthPath, int>> values{{{deviceId}, 16}, {{channel}, 0}, {{part, number}, 64}, {{contrast}, 64}};
+  const std::vector<std::pair<zv::SynthPath, int>> values{
+      {{deviceId}, 16}, {{channel}, 0}, {{tune}, 64}, {{part, number}, 64}, {{contrast}, 64}};
   for (const auto& [path, value] : values) truss.setValue(body, path, value);
   return body;
 }
