@@ -16,6 +16,12 @@
 #include "Omberly/TG33/TG33.h"
 #include "Omberly/TG77/TG77Module.h"
 #endif
+#ifdef ZV_HAS_ACCESS
+#define ZV_ACCESS(model, accessorCall) ZV_ENTRY("Access", model, accessorCall)
+#else
+#define ZV_ACCESS(model, accessorCall) ZV_ABSENT("Access", model)
+#endif
+
 #ifdef ZV_HAS_VELKOR
 #include "Velkor/AlphaJuno/AlphaJuno.h"
 #include "Velkor/AlphaJuno/MKS50.h"

@@ -1,0 +1,164 @@
+#pragma once
+
+// The Virus A: its value displays and option lists (shared with the Virus A global and multi
+// and the Virus B), the 155 parameters of its single, the single with its edit messages and
+// randomizer, and the bank of 128 singles. The builders the later Virus models reuse take
+// their own tables. Every value without arguments is built once, on first use, and shared.
+//
+// A single is 256 bytes: page A is bytes 0-127, page B bytes 128-255, the name bytes 240-249.
+// A parameter at byte b is sent as index b mod 128 of its page.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ZVAPI/Bytes.h"
+#include "ZVAPI/FromMidiFn.h"
+#include "ZVAPI/Iso.h"
+#include "ZVAPI/Parm.h"
+#include "ZVAPI/PatchControllerAttrChange.h"
+#include "ZVAPI/SynthPathTree.h"
+#include "ZVAPI/ToMidiFn.h"
+
+namespace zv {
+struct MidiTransform;
+struct PatchController;
+struct PatchControllerEffect;
+class SinglePatchTruss;
+template <class PT>
+class SomeBankTruss;
+}  // namespace zv
+
+namespace Access::VirusA {
+
+using TextIso = zv::Iso<float, std::string>;
+using VoiceTrussRef = std::shared_ptr<const zv::SinglePatchTruss>;
+using VoiceBankRef = std::shared_ptr<const zv::SomeBankTruss<zv::SinglePatchTruss>>;
+
+inline constexpr int voiceBodyCount = 256;
+/// Nine bytes of frame and command, the body, the checksum, F7.
+inline constexpr int voiceFileCount = 267;
+inline constexpr int voiceBankCount = 128;
+/// The single editor's part byte; multi parts are 0-15.
+inline constexpr int singlePart = 0x40;
+
+// ---- Value displays and option lists ----
+
+/// A record span shown through a display over the whole byte: no range of its own.
+constexpr zv::SpanRecord virusShownRecord(const TextIso& (*iso)()) {
+  zv::SpanRecord s;
+  s.kind = zv::SpanRecord::Kind::isoS;
+  s.isoS = iso;
+  return s;
+}
+
+/// 0...127 shown -64...+63.
+const zv::Parm::Span& virusBipolarSpan();
+const TextIso& virusOffIso();
+const TextIso& virusOscShapeIso();
+const TextIso& virusPulseWidthIso();
+const TextIso& virusOscWaveIso();
+const TextIso& virusKeyFollowIso();
+const TextIso& virusUnisonIso();
+const TextIso& virusLfoShapeIso();
+const TextIso& virusArpSwingIso();
+const TextIso& virusDelayTimeIso();
+
+const std::vector<std::string>& virusSaturationOptions();
+const std::vector<std::string>& virusCategoryOptions();
+const std::vector<std::string>& virusKeyModeOptions();
+const std::vector<std::string>& virusFilterModeOptions();
+const std::vector<std::string>& virusLfoShapeOptions();
+const std::vector<std::string>& virusInputSelectOptions();
+const std::vector<std::string>& virusVocoderModeOptions();
+const std::vector<std::string>& virusClockOptions();
+const std::vector<std::string>& virusDelayClockOptions();
+const std::vector<std::string>& virusLfoClockOptions();
+const std::vector<std::string>& virusModSourceOptions();
+const std::vector<std::string>& virusModDestOptions();
+const std::vector<std::string>& virusKnobDestOptions();
+
+// ---- The single's parameters ----
+
+/// The 93 parameters of page A (bytes 5-119).
+const zv::Parms& virusAVoicePageAParms();
+/// The 62 parameters of page B (bytes 129-252).
+const zv::Parms& virusAVoicePageBParms();
+/// Page A followed by page B.
+const zv::Parms& virusAVoiceParms();
+/// knob/0/dest and knob/1/dest at bytes 190 and 191 over the given destinations.
+zv::Parms virusKnobParms(const std::vector<std::string>& destinations);
+/// The three modulation slots at bytes 192-206 (one, two and three destinations) over the
+/// given destinations.
+zv::Parms virusModSlotParms(const std::vector<std::string>& destinations);
+
+// ---- The single and its bank ----
+
+/// The body: bytes 9-264 of a single dump.
+const zv::FromMidiFn<zv::Bytes>& virusVoiceFromMidi();
+/// One single dump to the edit buffer of single mode (10 00 40).
+const zv::ToMidiFn<zv::Bytes>& virusVoiceToMidi();
+/// "Voice": a 256-byte single over the given parameters, recognised as one 267-byte dump.
+VoiceTrussRef virusVoiceTruss(const zv::Parms& parms, const std::string& initFile);
+const VoiceTrussRef& virusAVoiceTruss();
+
+/// The single dump of a body into a bank slot: 10, bank, location AND 7F.
+zv::ToMidiFn<zv::Bytes> virusSlotSyx(int bank, int location);
+/// 128 single dumps into RAM bank 1, slot 0 first.
+const zv::ToMidiFn<zv::BankBody>& virusVoiceBankToMidi();
+/// "Voice.bank": 128 singles, each dump going to the slot its program byte names.
+VoiceBankRef virusVoiceBankTruss(const VoiceTrussRef& voice, const std::string& initFile);
+const VoiceBankRef& virusAVoiceBankTruss();
+
+/// The message of one changed parameter of the single at the part byte: 70 (page A) or 71
+/// (page B), the part, the byte's index in its page, the value; then 10 ms. None for a
+/// parameter without a byte.
+std::optional<std::pair<zv::ToMidiFn<zv::Bytes>, int>> virusParamChange(int part, const zv::Parm* parm, int value);
+/// How edits of a single at the part byte are sent: parameter messages, the ten name
+/// characters, or from 8 changes on the whole dump to that part.
+zv::MidiTransform virusVoiceMidiTransform(int part);
+const zv::MidiTransform& virusASingleMidiTransform();
+
+/// A random single: everything but the performance-wide items (portamento, volume, arpeggio,
+/// matrix ...), with both oscillators following the keys, no vocoder and gentle attacks.
+zv::SynthPathInts virusVoiceRandomizer(const zv::SynthPathMap<zv::Parm>& parms);
+
+/// What a multi part's patch select offers for a bank value: the editor's names of RAM bank 0
+/// or 1, or "k: name" from the preset lists (bank 2 on), "k" alone without a list.
+zv::PatchControllerConfigParam virusPatchSelectParam(int bank, const std::vector<std::optional<std::vector<std::string>>>& names);
+
+// ---- Global settings ----
+
+using GlobalTrussRef = std::shared_ptr<const zv::SinglePatchTruss>;
+
+/// 16 "Omni", otherwise the id plus one.
+const TextIso& virusDeviceIdIso();
+/// The four steps of the knob display: "Off", "Short", "Long", "On".
+const TextIso& virusKnobDisplayIso();
+const TextIso& virusDumpSendIso();
+const TextIso& virusDumpRcvIso();
+/// "Part 1" ... "Part 16" for 0-15, "Single" for 64.
+const zv::OptionMap& virusPartNumberOptions();
+/// The 32 global parameters.
+const zv::Parms& virusAGlobalParms();
+/// The global dump: 12 01 66 and the body.
+const zv::ToMidiFn<zv::Bytes>& virusGlobalToMidi();
+/// The body: bytes 9-264 of a global dump.
+const zv::FromMidiFn<zv::Bytes>& virusGlobalFromMidi();
+/// "Global": 256 bytes without a name, recognised as one 267-byte dump.
+GlobalTrussRef virusGlobalTruss(const zv::Parms& parms, const std::string& initFile);
+const GlobalTrussRef& virusAGlobalTruss();
+/// Paths whose edits are kept for the next whole dump: the device id.
+const std::vector<zv::SynthPath>& virusGlobalUnsentPaths();
+/// One changed parameter as 72 00 byte value (the knob display folded to its four steps), or
+/// from 8 changes on the whole dump.
+const zv::MidiTransform& virusGlobalTransform();
+/// Each knob's global destination usable only in mode "Global", its MIDI controller only in
+/// mode "MIDI".
+const std::vector<zv::PatchControllerEffect>& virusGlobalKnobEffects();
+/// The "Global" page: panels "midi", "knob" and "system".
+const zv::PatchController& virusAGlobalController();
+
+}  // namespace Access::VirusA

@@ -1,0 +1,74 @@
+// Writes the Access library's own resource files into a folder (Access/Resources/):
+//   virusa-voice.syx       an initial single of our own, "- Init -": both oscillators following
+//       the keys normally, semitones and every bipolar value centred, volume 100, the filter
+//       open; one dump to the edit buffer (10 00 40, 267 bytes)
+//   virusa-voice-bank.syx  128 copies of it, dumps 10 01 k (34,176 bytes)
+//   virusa-global.syx      global settings of our own: device id 16 "Omni", global channel 1,
+//       master tune centred, the single in play, display contrast halfway; one dump 12 01 66
+//       (267 bytes)
+// Usage: access-resources <folder>
+
+#include <filesystem>
+#include <iostream>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "Access/VirusA/VirusA.h"
+#include "VelkorResourceFile.h"
+#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/SomeBankTruss.h"
+
+namespace {
+
+zv::Bytes virusAInitVoice() {
+  using namespace zv::sp;
+  namespace VA = Access::VirusA;
+  const auto& truss = *VA::virusAVoiceTruss();
+  zv::Bytes body(VA::voiceBodyCount, 0);
+  // Every value shown around a centre starts there; the rest at 0, the lowest setting or off.
+  for (const auto& [path, parm] : truss.parms) {
+    if (!parm.b) continue;
+    if (const auto* rng = std::get_if<zv::Parm::Span::Rng>(&parm.span.kind); rng && rng->dispOff == -64) {
+      body[static_cast<std::size_t>(*parm.b)] = 64;
+    }
+  }
+  const std::vector<std::pair<zv::SynthPath, int>> values{
+      {{osc, i(0), keyTrk}, 96},     {{osc, i(1), keyTrk}, 96},  {{volume}, 100},
+      {{filter, i(0), cutoff}, 127}, {{osc, i(0), shape}, 64},   {{osc, i(1), shape}, 64},
+      {{osc, level}, 127},           {{amp, env, sustain}, 127}, {{tempo}, 57},
+      {{filter, keyTrk, start}, 60},
+  };
+  for (const auto& [path, value] : values) truss.setValue(body, path, value);
+  truss.setName(body, "- Init -");
+  return body;
+}
+
+zv::Bytes virusAInitGlobal() {
+  using namespace zv::sp;
+  namespace VA = Access::VirusA;
+  const auto& truss = *VA::virusAGlobalTruss();
+  zv::Bytes body(VA::voiceBodyCount, 0);
+  const std::vector<std::pair<zv::SynthPath, int>> values{
+      {{deviceId}, 16}, {{channel}, 0}, {{tune}, 64}, {{part, number}, 64}, {{contrast}, 64}};
+  for (const auto& [path, value] : values) truss.setValue(body, path, value);
+  return body;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: access-resources <folder>\n";
+    return 2;
+  }
+  namespace VA = Access::VirusA;
+  const std::filesystem::path folder = argv[1];
+  const zv::Bytes voice = virusAInitVoice();
+  const bool written = writeVelkorResource(folder / "virusa-voice.syx", VA::virusAVoiceTruss()->fileData(voice)) &&
+                       writeVelkorResource(folder / "virusa-voice-bank.syx",
+                                           VA::virusAVoiceBankTruss()->fileData(zv::BankBody(VA::voiceBankCount, voice))) &&
+                       writeVelkorResource(folder / "virusa-global.syx", VA::virusAGlobalTruss()->fileData(virusAInitGlobal()));
+  if (!written) std::cerr << "could not write the resources into " << folder << "\n";
+  return written ? 0 : 1;
+}
