@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "Access/VirusA/VirusA.h"
-#include "VelkorResourceFile.h"
+#include "ResourceFile.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 
@@ -65,10 +65,10 @@ int main(int argc, char** argv) {
   namespace VA = Access::VirusA;
   const std::filesystem::path folder = argv[1];
   const zv::Bytes voice = virusAInitVoice();
-  const bool written = writeVelkorResource(folder / "virusa-voice.syx", VA::virusAVoiceTruss()->fileData(voice)) &&
-                       writeVelkorResource(folder / "virusa-voice-bank.syx",
-                                           VA::virusAVoiceBankTruss()->fileData(zv::BankBody(VA::voiceBankCount, voice))) &&
-                       writeVelkorResource(folder / "virusa-global.syx", VA::virusAGlobalTruss()->fileData(virusAInitGlobal()));
+  const bool written = writeResourceFile(folder / "virusa-voice.syx", VA::virusAVoiceTruss()->fileData(voice)) &&
+                       writeResourceFile(folder / "virusa-voice-bank.syx",
+                                         VA::virusAVoiceBankTruss()->fileData(zv::BankBody(VA::voiceBankCount, voice))) &&
+                       writeResourceFile(folder / "virusa-global.syx", VA::virusAGlobalTruss()->fileData(virusAInitGlobal()));
   if (!written) std::cerr << "could not write the resources into " << folder << "\n";
   return written ? 0 : 1;
 }

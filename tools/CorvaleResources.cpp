@@ -23,22 +23,13 @@
 
 #include "Corvale/BassStationII/BassStationII.h"
 #include "Corvale/Circuit/Circuit.h"
+#include "ResourceFile.h"
 #include "ZVAPI/JSONPatchTruss.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 
 namespace {
 
-bool writeCorvaleResource(const std::filesystem::path& path, const zv::Bytes& bytes) {
-  std::ofstream file(path, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!file) {
-    std::cerr << "could not write " << path << "\n";
-    return false;
-  }
-  std::cout << "wrote " << path.filename().string() << " (" << bytes.size() << " bytes)\n";
-  return true;
-}
 
 zv::Bytes bassStationIIInitVoice() {
   using namespace zv::sp;
@@ -123,15 +114,15 @@ int main(int argc, char** argv) {
   namespace Voice = Corvale::BassStationII::Voice;
   const std::filesystem::path folder = argv[1];
   const zv::Bytes voice = bassStationIIInitVoice();
-  const bool written = writeCorvaleResource(folder / "bassstationii-voice.syx", Voice::patchTruss()->fileData(voice)) &&
-                       writeCorvaleResource(folder / "bassstationii-voice-bank.syx",
-                                            Voice::bankTruss()->fileData(zv::BankBody(Voice::voiceCount, voice))) &&
-                       writeCorvaleResource(folder / "circuit-synth.syx",
-                                            Corvale::Circuit::Synth::patchTruss()->fileData(circuitInitSynth())) &&
-                       writeCorvaleResource(folder / "circuit-synth-bank.syx",
-                                            Corvale::Circuit::Synth::bankTruss()->fileData(
-                                                zv::BankBody(Corvale::Circuit::Synth::patchCount, circuitInitSynth()))) &&
-                       writeCorvaleResource(folder / "circuit-global.syx",
-                                            zv::JSONPatchTruss::write(zv::JsonBody{{"channel/0", 0}, {"channel/1", 1}}));
+  const bool written = writeResourceFile(folder / "bassstationii-voice.syx", Voice::patchTruss()->fileData(voice)) &&
+                       writeResourceFile(folder / "bassstationii-voice-bank.syx",
+                                         Voice::bankTruss()->fileData(zv::BankBody(Voice::voiceCount, voice))) &&
+                       writeResourceFile(folder / "circuit-synth.syx",
+                                         Corvale::Circuit::Synth::patchTruss()->fileData(circuitInitSynth())) &&
+                       writeResourceFile(folder / "circuit-synth-bank.syx",
+                                         Corvale::Circuit::Synth::bankTruss()->fileData(
+                                             zv::BankBody(Corvale::Circuit::Synth::patchCount, circuitInitSynth()))) &&
+                       writeResourceFile(folder / "circuit-global.syx",
+                                         zv::JSONPatchTruss::write(zv::JsonBody{{"channel/0", 0}, {"channel/1", 1}}));
   return written ? 0 : 1;
 }

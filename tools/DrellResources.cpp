@@ -61,22 +61,13 @@
 #include "Drell/VolcaFM/VolcaFM.h"
 #include "Drell/VolcaFM/VolcaFM2.h"
 #include "Omberly/DX7/DX7.h"
+#include "ResourceFile.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 
 namespace {
 
-bool writeDrellResource(const std::filesystem::path& path, const zv::Bytes& bytes) {
-  std::ofstream file(path, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!file) {
-    std::cerr << "could not write " << path << "\n";
-    return false;
-  }
-  std::cout << "wrote " << path.filename().string() << " (" << bytes.size() << " bytes)\n";
-  return true;
-}
 
 zv::Bytes dw8kInitVoice() {
   using namespace zv::sp;
@@ -438,33 +429,30 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path folder = argv[1];
   const zv::Bytes voice = dw8kInitVoice();
-  const bool written = writeDrellResource(folder / "dw8k-voice.syx", Drell::DW8K::voiceTruss()->fileData(voice)) &&
-                       writeDrellResource(folder / "dw8k-voice-bank.syx",
-                                          Drell::DW8K::voiceBankTruss()->fileData(zv::BankBody(Drell::DW8K::voiceCount, voice))) &&
-                       writeDrellResource(folder / "m1-global.syx", Drell::M1::m1GlobalTruss()->fileData(m1InitGlobal()));
+  const bool written = writeResourceFile(folder / "dw8k-voice.syx", Drell::DW8K::voiceTruss()->fileData(voice)) &&
+                       writeResourceFile(folder / "dw8k-voice-bank.syx",
+                                         Drell::DW8K::voiceBankTruss()->fileData(zv::BankBody(Drell::DW8K::voiceCount, voice))) &&
+                       writeResourceFile(folder / "m1-global.syx", Drell::M1::m1GlobalTruss()->fileData(m1InitGlobal()));
   const zv::Bytes program = m1InitProgram();
   const zv::Bytes combi = m1InitCombi();
   bool ok = written;
-  ok = ok && writeDrellResource(folder / "m1-voice.syx", Drell::M1::m1ProgramTruss()->fileData(program));
-  ok = ok && writeDrellResource(folder / "m1-program-bank.syx",
-                                Drell::M1::m1ProgramBankTruss()->fileData(zv::BankBody(Drell::M1::m1ProgramCount, program)));
-  ok = ok && writeDrellResource(folder / "m1-combi.syx", Drell::M1::m1CombiTruss()->fileData(combi));
-  ok = ok && writeDrellResource(folder / "m1-combi-bank.syx",
-                                Drell::M1::m1CombiBankTruss()->fileData(zv::BankBody(Drell::M1::m1CombiCount, combi)));
-  ok = ok && writeDrellResource(folder / "minilogue-voice.syx", Drell::Minilogue::Voice::patchTruss()->fileData(minilogueInitProgram()));
-  ok = ok && writeDrellResource(folder / "volcafm-voice.syx", Drell::VolcaFM::Voice::patchTruss()->fileData(volcaFMInitVoice()));
-  ok = ok && writeDrellResource(folder / "prophecy-voice.syx", Drell::Prophecy::Voice::patchTruss()->fileData(prophecyInitVoice()));
-  ok = ok && writeDrellResource(folder / "prophecy-global.syx", Drell::Prophecy::Global::patchTruss()->fileData(prophecyInitGlobal()));
-  ok = ok && writeDrellResource(folder / "volcafm2-voice.syx", Drell::VolcaFM2::Voice::patchTruss()->fileData(volcaFM2InitVoice()));
-  ok = ok &&
-       writeDrellResource(folder / "volcafm2-sequence.syx", Drell::VolcaFM2::Sequence::patchTruss()->fileData(volcaFM2InitSequence()));
-  ok = ok && writeDrellResource(folder / "microdrell-voice.syx", Drell::Microdrell::Voice::patchTruss()->fileData(microdrellInitProgram()));
-  ok = ok &&
-       writeDrellResource(folder / "microdrell-voice-bank.syx", Drell::Microdrell::Voice::bankTruss()->fileData(zv::BankBody(
-                                                                    Drell::Microdrell::Voice::programCount, microdrellInitProgram())));
-  ok = ok &&
-       writeDrellResource(folder / "microdrell-global.syx", Drell::Microdrell::Global::patchTruss()->fileData(microdrellInitGlobal()));
-  ok = ok && writeDrellResource(folder / "prophecy-arp.syx", Drell::Prophecy::Arp::patchTruss()->fileData(prophecyInitPattern()));
-  ok = ok && writeDrellResource(folder / "ms2k-voice.syx", Drell::MS2K::Voice::patchTruss()->fileData(ms2kInitProgram()));
+  ok = ok && writeResourceFile(folder / "m1-voice.syx", Drell::M1::m1ProgramTruss()->fileData(program));
+  ok = ok && writeResourceFile(folder / "m1-program-bank.syx",
+                               Drell::M1::m1ProgramBankTruss()->fileData(zv::BankBody(Drell::M1::m1ProgramCount, program)));
+  ok = ok && writeResourceFile(folder / "m1-combi.syx", Drell::M1::m1CombiTruss()->fileData(combi));
+  ok = ok && writeResourceFile(folder / "m1-combi-bank.syx",
+                               Drell::M1::m1CombiBankTruss()->fileData(zv::BankBody(Drell::M1::m1CombiCount, combi)));
+  ok = ok && writeResourceFile(folder / "minilogue-voice.syx", Drell::Minilogue::Voice::patchTruss()->fileData(minilogueInitProgram()));
+  ok = ok && writeResourceFile(folder / "volcafm-voice.syx", Drell::VolcaFM::Voice::patchTruss()->fileData(volcaFMInitVoice()));
+  ok = ok && writeResourceFile(folder / "prophecy-voice.syx", Drell::Prophecy::Voice::patchTruss()->fileData(prophecyInitVoice()));
+  ok = ok && writeResourceFile(folder / "prophecy-global.syx", Drell::Prophecy::Global::patchTruss()->fileData(prophecyInitGlobal()));
+  ok = ok && writeResourceFile(folder / "volcafm2-voice.syx", Drell::VolcaFM2::Voice::patchTruss()->fileData(volcaFM2InitVoice()));
+  ok = ok && writeResourceFile(folder / "volcafm2-sequence.syx", Drell::VolcaFM2::Sequence::patchTruss()->fileData(volcaFM2InitSequence()));
+  ok = ok && writeResourceFile(folder / "microdrell-voice.syx", Drell::Microdrell::Voice::patchTruss()->fileData(microdrellInitProgram()));
+  ok = ok && writeResourceFile(folder / "microdrell-voice-bank.syx", Drell::Microdrell::Voice::bankTruss()->fileData(zv::BankBody(
+                                                                         Drell::Microdrell::Voice::programCount, microdrellInitProgram())));
+  ok = ok && writeResourceFile(folder / "microdrell-global.syx", Drell::Microdrell::Global::patchTruss()->fileData(microdrellInitGlobal()));
+  ok = ok && writeResourceFile(folder / "prophecy-arp.syx", Drell::Prophecy::Arp::patchTruss()->fileData(prophecyInitPattern()));
+  ok = ok && writeResourceFile(folder / "ms2k-voice.syx", Drell::MS2K::Voice::patchTruss()->fileData(ms2kInitProgram()));
   return ok ? 0 : 1;
 }

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "Fennix/Blofeld/Blofeld.h"
-#include "VelkorResourceFile.h"
+#include "ResourceFile.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
@@ -40,10 +40,10 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path folder = argv[1];
   const zv::Bytes sound = blofeldInitSound();
-  bool written = writeVelkorResource(folder / "blofeld-voice.syx", Fennix::Blofeld::soundTruss()->fileData(sound));
+  bool written = writeResourceFile(folder / "blofeld-voice.syx", Fennix::Blofeld::soundTruss()->fileData(sound));
   const auto& bank = *Fennix::Blofeld::soundBankTruss();
   written = written &&
-            writeVelkorResource(folder / "blofeld-voice-bank.syx", bank.fileData(zv::BankBody(Fennix::Blofeld::soundBankCount, sound)));
+            writeResourceFile(folder / "blofeld-voice-bank.syx", bank.fileData(zv::BankBody(Fennix::Blofeld::soundBankCount, sound)));
   if (!written) std::cerr << "could not write into " << folder << "\n";
   return written ? 0 : 1;
 }

@@ -19,20 +19,11 @@
 
 #include "Gorran/CZ/CZ.h"
 #include "PngSketch.h"
+#include "ResourceFile.h"
 #include "ZVAPI/SinglePatchTruss.h"
 
 namespace {
 
-bool writeGorranResource(const std::filesystem::path& path, const zv::Bytes& bytes) {
-  std::ofstream file(path, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!file) {
-    std::cerr << "could not write " << path << "\n";
-    return false;
-  }
-  std::cout << "wrote " << path.filename().string() << " (" << bytes.size() << " bytes)\n";
-  return true;
-}
 
 zv::Bytes czInitVoice() {
   using namespace zv::sp;
@@ -114,7 +105,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::filesystem::path folder = argv[1];
-  bool written = writeGorranResource(folder / "cz101-voice.syx", Gorran::CZ101::Voice::patchTruss()->fileData(czInitVoice()));
-  for (const auto& [name, wave] : czWaves()) written = written && writeGorranResource(folder / (name + ".png"), czWavePicture(wave));
+  bool written = writeResourceFile(folder / "cz101-voice.syx", Gorran::CZ101::Voice::patchTruss()->fileData(czInitVoice()));
+  for (const auto& [name, wave] : czWaves()) written = written && writeResourceFile(folder / (name + ".png"), czWavePicture(wave));
   return written ? 0 : 1;
 }

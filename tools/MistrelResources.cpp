@@ -17,20 +17,11 @@
 #include <vector>
 
 #include "Mistrel/NordLead2/NordLead2.h"
+#include "ResourceFile.h"
 #include "ZVAPI/SinglePatchTruss.h"
 
 namespace {
 
-bool writeMistrelResource(const std::filesystem::path& path, const zv::Bytes& bytes) {
-  std::ofstream file(path, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!file) {
-    std::cerr << "could not write " << path << "\n";
-    return false;
-  }
-  std::cout << "wrote " << path.filename().string() << " (" << bytes.size() << " bytes)\n";
-  return true;
-}
 
 zv::Bytes nl2InitVoice() {
   using namespace zv::sp;
@@ -102,8 +93,8 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path folder = argv[1];
   const zv::Bytes voice = nl2InitVoice();
-  const bool written = writeMistrelResource(folder / "nordlead2-voice.syx", Mistrel::NordLead2::Voice::patchTruss()->fileData(voice)) &&
-                       writeMistrelResource(folder / "nordlead2-perf.syx",
-                                            Mistrel::NordLead2::Perf::patchTruss()->fileData(nl2InitPerf(voice)));
+  const bool written = writeResourceFile(folder / "nordlead2-voice.syx", Mistrel::NordLead2::Voice::patchTruss()->fileData(voice)) &&
+                       writeResourceFile(folder / "nordlead2-perf.syx",
+                                         Mistrel::NordLead2::Perf::patchTruss()->fileData(nl2InitPerf(voice)));
   return written ? 0 : 1;
 }

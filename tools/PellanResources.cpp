@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Pellan/K1/K1.h"
+#include "ResourceFile.h"
 #include "ZVAPI/JSONPatchTruss.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
@@ -26,16 +27,6 @@
 
 namespace {
 
-bool writePellanResource(const std::filesystem::path& path, const zv::Bytes& bytes) {
-  std::ofstream file(path, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!file) {
-    std::cerr << "could not write " << path << "\n";
-    return false;
-  }
-  std::cout << "wrote " << path.filename().string() << " (" << bytes.size() << " bytes)\n";
-  return true;
-}
 
 zv::Bytes k1InitSingle() {
   using namespace zv::sp;
@@ -97,13 +88,13 @@ int main(int argc, char** argv) {
   const std::filesystem::path folder = argv[1];
   const zv::Bytes single = k1InitSingle();
   const zv::Bytes multi = k1InitMulti();
-  const bool written = writePellanResource(folder / "k1-global.syx",
-                                           zv::JSONPatchTruss::write(zv::JsonBody{{"channel", 0}, {"patch", 63}, {"perf", 31}})) &&
-                       writePellanResource(folder / "k1-single.syx", K1::singleTruss()->fileData(single)) &&
-                       writePellanResource(folder / "k1-single-bank.syx",
-                                           K1::singleBankTruss()->fileData(zv::BankBody(K1::singleBankCount, single))) &&
-                       writePellanResource(folder / "k1-multi.syx", K1::multiTruss()->fileData(multi)) &&
-                       writePellanResource(folder / "k1-multi-bank.syx",
-                                           K1::multiBankTruss()->fileData(zv::BankBody(K1::multiBankCount, multi)));
+  const bool written = writeResourceFile(folder / "k1-global.syx",
+                                         zv::JSONPatchTruss::write(zv::JsonBody{{"channel", 0}, {"patch", 63}, {"perf", 31}})) &&
+                       writeResourceFile(folder / "k1-single.syx", K1::singleTruss()->fileData(single)) &&
+                       writeResourceFile(folder / "k1-single-bank.syx",
+                                         K1::singleBankTruss()->fileData(zv::BankBody(K1::singleBankCount, single))) &&
+                       writeResourceFile(folder / "k1-multi.syx", K1::multiTruss()->fileData(multi)) &&
+                       writeResourceFile(folder / "k1-multi-bank.syx",
+                                         K1::multiBankTruss()->fileData(zv::BankBody(K1::multiBankCount, multi)));
   return written ? 0 : 1;
 }

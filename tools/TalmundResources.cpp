@@ -13,22 +13,13 @@
 #include <utility>
 #include <vector>
 
+#include "ResourceFile.h"
 #include "Talmund/Matrix/Matrix.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 
 namespace {
 
-bool writeTalmundResource(const std::filesystem::path& path, const zv::Bytes& bytes) {
-  std::ofstream file(path, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!file) {
-    std::cerr << "could not write " << path << "\n";
-    return false;
-  }
-  std::cout << "wrote " << path.filename().string() << " (" << bytes.size() << " bytes)\n";
-  return true;
-}
 
 zv::Bytes matrixInitVoice() {
   using namespace zv::sp;
@@ -69,8 +60,8 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path folder = argv[1];
   const zv::Bytes voice = matrixInitVoice();
-  const bool written = writeTalmundResource(folder / "matrix1000-voice.syx", Talmund::Matrix1000::voiceTruss()->fileData(voice)) &&
-                       writeTalmundResource(folder / "matrix-1000-voice-bank.syx",
-                                            Talmund::Matrix1000::bankTruss()->fileData(zv::BankBody(Talmund::Matrix6::voiceCount, voice)));
+  const bool written = writeResourceFile(folder / "matrix1000-voice.syx", Talmund::Matrix1000::voiceTruss()->fileData(voice)) &&
+                       writeResourceFile(folder / "matrix-1000-voice-bank.syx",
+                                         Talmund::Matrix1000::bankTruss()->fileData(zv::BankBody(Talmund::Matrix6::voiceCount, voice)));
   return written ? 0 : 1;
 }

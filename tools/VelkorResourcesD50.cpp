@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "PngSketch.h"
+#include "ResourceFile.h"
 #include "Velkor/D50/D50.h"
-#include "VelkorResourceFile.h"
 #include "ZVAPI/FromMidiFn.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/Parm.h"
@@ -69,7 +69,7 @@ zv::Bytes d50StructurePicture(int n) {
 }
 
 bool d50WritePicture(const std::filesystem::path& path, const zv::Bytes& png) {
-  if (!writeVelkorResource(path, png)) {
+  if (!writeResourceFile(path, png)) {
     std::cerr << "could not write " << path << "\n";
     return false;
   }
@@ -143,7 +143,7 @@ bool writeD50Resources(const std::filesystem::path& folder) {
   }
   std::cout << "wrote d50-outmode_1.png ... d50-outmode_4.png, d50_Structure-1.png ... d50_Structure-7.png\n";
   const zv::MultiBody patch = d50InitPatch();
-  if (!writeVelkorResource(folder / "d50-voice.syx", Velkor::D50::d50VoiceWerk().truss()->fileData(patch))) return false;
+  if (!writeResourceFile(folder / "d50-voice.syx", Velkor::D50::d50VoiceWerk().truss()->fileData(patch))) return false;
   const zv::MultiBankBody bank(Velkor::D50::d50BankPatchCount, patch);
-  return writeVelkorResource(folder / "d50-voice-bank.syx", zv::joinedBytes(Velkor::D50::d50BankToMidi().call(bank, nullptr)));
+  return writeResourceFile(folder / "d50-voice-bank.syx", zv::joinedBytes(Velkor::D50::d50BankToMidi().call(bank, nullptr)));
 }

@@ -9,13 +9,12 @@
 
 #include "VelkorResourcesJDXi.h"
 
-#include "VelkorResourceFile.h"
-
 #include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "ResourceFile.h"
 #include "Velkor/JDXi/JDXi.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
@@ -76,7 +75,7 @@ MultiBody initAnalog() {
 
 bool writeJDXiResources(const std::filesystem::path& folder) {
   const MultiBody digital = initDigital();
-  return writeVelkorResource(folder / "jdxi-digital.syx", jdxiDigitalWerk()->truss()->fileData(digital)) &&
-         writeVelkorResource(folder / "jdxi-digital-bank.syx", jdxiDigitalBankWerk()->truss()->fileData(MultiBankBody(128, digital))) &&
-         writeVelkorResource(folder / "jdxi-analog-bank.syx", jdxiAnalogBankWerk()->truss()->fileData(MultiBankBody(128, initAnalog())));
+  return writeResourceFile(folder / "jdxi-digital.syx", jdxiDigitalWerk()->truss()->fileData(digital)) &&
+         writeResourceFile(folder / "jdxi-digital-bank.syx", jdxiDigitalBankWerk()->truss()->fileData(MultiBankBody(128, digital))) &&
+         writeResourceFile(folder / "jdxi-analog-bank.syx", jdxiAnalogBankWerk()->truss()->fileData(MultiBankBody(128, initAnalog())));
 }

@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "ResourceFile.h"
 #include "Velkor/JP8080/JP8080.h"
-#include "VelkorResourceFile.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/VelkorMultiPatchTrussWerk.h"
@@ -79,6 +79,6 @@ zv::MultiBody jp8080InitPerf() {
 }  // namespace
 
 bool writeJP8080Resources(const std::filesystem::path& folder) {
-  return writeVelkorResource(folder / "jp8080-voice.syx", Velkor::JP8080::jp8080VoiceWerk().truss()->fileData(jp8080InitVoice())) &&
-         writeVelkorResource(folder / "jp8080-perf.syx", Velkor::JP8080::jp8080PerfWerk().truss()->fileData(jp8080InitPerf()));
+  return writeResourceFile(folder / "jp8080-voice.syx", Velkor::JP8080::jp8080VoiceWerk().truss()->fileData(jp8080InitVoice())) &&
+         writeResourceFile(folder / "jp8080-perf.syx", Velkor::JP8080::jp8080PerfWerk().truss()->fileData(jp8080InitPerf()));
 }

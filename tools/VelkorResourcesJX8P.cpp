@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "ResourceFile.h"
 #include "Velkor/JX8P/JX8PTone.h"
-#include "VelkorResourceFile.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 
@@ -39,7 +39,7 @@ zv::Bytes jx8pInitTone() {
 
 bool writeJX8PResources(const std::filesystem::path& folder) {
   const zv::Bytes tone = jx8pInitTone();
-  return writeVelkorResource(folder / "jx8p-voice.syx", Velkor::JX8PTone::patchTruss()->fileData(tone)) &&
-         writeVelkorResource(folder / "jx8p-voice-bank.syx",
-                             Velkor::JX8PTone::bankTruss()->fileData(zv::BankBody(Velkor::JX8PTone::toneCount, tone)));
+  return writeResourceFile(folder / "jx8p-voice.syx", Velkor::JX8PTone::patchTruss()->fileData(tone)) &&
+         writeResourceFile(folder / "jx8p-voice-bank.syx",
+                           Velkor::JX8PTone::bankTruss()->fileData(zv::BankBody(Velkor::JX8PTone::toneCount, tone)));
 }

@@ -15,8 +15,8 @@
 #include <string>
 
 #include "PngSketch.h"
+#include "ResourceFile.h"
 #include "Velkor/LA/LA.h"
-#include "VelkorResourceFile.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/VelkorMultiPatchTrussWerk.h"
@@ -117,12 +117,12 @@ zv::Bytes laStructurePicture(int structure) {
 }  // namespace
 
 bool writeLAResources(const std::filesystem::path& folder) {
-  if (!writeVelkorResource(folder / "d10-system.syx", Velkor::LA::laSystemWerk().truss()->fileData(laInitSystem()))) return false;
-  if (!writeVelkorResource(folder / "d110-tone.syx", laInitToneFile())) return false;
+  if (!writeResourceFile(folder / "d10-system.syx", Velkor::LA::laSystemWerk().truss()->fileData(laInitSystem()))) return false;
+  if (!writeResourceFile(folder / "d110-tone.syx", laInitToneFile())) return false;
   const auto& names = Velkor::LA::laStructureImages();
   for (int n = 0; n < static_cast<int>(names.size()); ++n) {
     const auto path = folder / names[static_cast<std::size_t>(n)];
-    if (!writeVelkorResource(path, laStructurePicture(n))) {
+    if (!writeResourceFile(path, laStructurePicture(n))) {
       std::cerr << "could not write " << path << "\n";
       return false;
     }

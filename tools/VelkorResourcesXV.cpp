@@ -10,18 +10,17 @@
 
 #include "VelkorResourcesXV.h"
 
-#include "VelkorResourceFile.h"
-
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "ResourceFile.h"
 #include "Velkor/XV/XV.h"
+#include "Velkor/XV/XVGlobal.h"
 #include "Velkor/XV/XVModels.h"
 #include "Velkor/XV/XVPerf.h"
-#include "Velkor/XV/XVGlobal.h"
 #include "Velkor/XV/XVRhythm.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/Parm.h"
@@ -109,8 +108,8 @@ MultiBody initVoice() {
 
 bool writeXVResources(const std::filesystem::path& folder) {
   const MultiBody voice = initVoice();
-  return writeVelkorResource(folder / "xv5050-voice.syx", xv5080VoiceWerk()->truss()->fileData(voice)) &&
-         writeVelkorResource(folder / "xv5050-voice-bank.syx", xv5080VoiceBankWerk()->truss()->fileData(MultiBankBody(128, voice)));
+  return writeResourceFile(folder / "xv5050-voice.syx", xv5080VoiceWerk()->truss()->fileData(voice)) &&
+         writeResourceFile(folder / "xv5050-voice-bank.syx", xv5080VoiceBankWerk()->truss()->fileData(MultiBankBody(128, voice)));
 }
 
 namespace {
@@ -158,8 +157,8 @@ MultiBody initPerf() {
 
 bool writeXVPerfResources(const std::filesystem::path& folder) {
   const MultiBody perf = initPerf();
-  return writeVelkorResource(folder / "xv5050-perf.syx", xv5080PerfWerk()->truss()->fileData(perf)) &&
-         writeVelkorResource(folder / "xv3080-perf-bank.syx", xv5080PerfBankWerk()->truss()->fileData(MultiBankBody(64, perf)));
+  return writeResourceFile(folder / "xv5050-perf.syx", xv5080PerfWerk()->truss()->fileData(perf)) &&
+         writeResourceFile(folder / "xv3080-perf-bank.syx", xv5080PerfBankWerk()->truss()->fileData(MultiBankBody(64, perf)));
 }
 
 // ---- Rhythm sets ----
@@ -213,8 +212,8 @@ MultiBody initRhythm() {
 
 bool writeXVRhythmResources(const std::filesystem::path& folder) {
   const MultiBody rhythm = initRhythm();
-  return writeVelkorResource(folder / "xv5050-rhythm.syx", xv5080RhythmWerk()->truss()->fileData(rhythm)) &&
-         writeVelkorResource(folder / "xv5050-rhythm-bank.syx", xv5080RhythmBankWerk()->truss()->fileData(MultiBankBody(4, rhythm)));
+  return writeResourceFile(folder / "xv5050-rhythm.syx", xv5080RhythmWerk()->truss()->fileData(rhythm)) &&
+         writeResourceFile(folder / "xv5050-rhythm-bank.syx", xv5080RhythmBankWerk()->truss()->fileData(MultiBankBody(4, rhythm)));
 }
 
 // ---- System settings ----
@@ -243,7 +242,7 @@ MultiBody initGlobal() {
 }  // namespace
 
 bool writeXVGlobalResources(const std::filesystem::path& folder) {
-  return writeVelkorResource(folder / "xv5080-global.syx", xv5080GlobalWerk()->truss()->fileData(initGlobal()));
+  return writeResourceFile(folder / "xv5080-global.syx", xv5080GlobalWerk()->truss()->fileData(initGlobal()));
 }
 
 // ---- The XV-2020, XV-3080 and XV-5050 performances ----
@@ -305,8 +304,8 @@ MultiBody modelInitPerf(const VelkorMultiPatchTrussWerk& werk) {
 bool writeModelPerf(const std::filesystem::path& folder, const VelkorMultiPatchTrussWerk& perf, const VelkorMultiBankTrussWerk& bank,
                     const char* perfName, const char* bankName) {
   const MultiBody body = modelInitPerf(perf);
-  if (!writeVelkorResource(folder / (std::string(perfName) + ".syx"), perf.truss()->fileData(body))) return false;
-  return !bankName || writeVelkorResource(folder / (std::string(bankName) + ".syx"), bank.truss()->fileData(MultiBankBody(64, body)));
+  if (!writeResourceFile(folder / (std::string(perfName) + ".syx"), perf.truss()->fileData(body))) return false;
+  return !bankName || writeResourceFile(folder / (std::string(bankName) + ".syx"), bank.truss()->fileData(MultiBankBody(64, body)));
 }
 
 }  // namespace
@@ -348,7 +347,7 @@ bool writeXVModelGlobalResources(const std::filesystem::path& folder) {
   for (const auto& [werk, name] : {std::pair{Velkor::XV2020::globalWerk().get(), "xv2020-global.syx"},
                                    std::pair{Velkor::XV3080::globalWerk().get(), "xv3080-global.syx"},
                                    std::pair{Velkor::XV5050::globalWerk().get(), "xv5050-global.syx"}}) {
-    if (!writeVelkorResource(folder / name, werk->truss()->fileData(modelInitGlobal(*werk)))) return false;
+    if (!writeResourceFile(folder / name, werk->truss()->fileData(modelInitGlobal(*werk)))) return false;
   }
   return true;
 }

@@ -12,22 +12,13 @@
 #include <utility>
 #include <vector>
 
+#include "ResourceFile.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 #include "Zephrin/ESQ1/ESQ1.h"
 
 namespace {
 
-bool writeZephrinResource(const std::filesystem::path& path, const zv::Bytes& bytes) {
-  std::ofstream file(path, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!file) {
-    std::cerr << "could not write " << path << "\n";
-    return false;
-  }
-  std::cout << "wrote " << path.filename().string() << " (" << bytes.size() << " bytes)\n";
-  return true;
-}
 
 zv::Bytes esq1InitVoice() {
   using namespace zv::sp;
@@ -81,8 +72,8 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path folder = argv[1];
   const zv::Bytes voice = esq1InitVoice();
-  const bool written = writeZephrinResource(folder / "esq1-voice.syx", Zephrin::ESQ1::voiceTruss()->fileData(voice)) &&
-                       writeZephrinResource(folder / "esq1-voice-bank.syx",
-                                            Zephrin::ESQ1::bankTruss()->fileData(zv::BankBody(Zephrin::ESQ1::voiceCount, voice)));
+  const bool written = writeResourceFile(folder / "esq1-voice.syx", Zephrin::ESQ1::voiceTruss()->fileData(voice)) &&
+                       writeResourceFile(folder / "esq1-voice-bank.syx",
+                                         Zephrin::ESQ1::bankTruss()->fileData(zv::BankBody(Zephrin::ESQ1::voiceCount, voice)));
   return written ? 0 : 1;
 }
