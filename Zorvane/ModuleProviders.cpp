@@ -16,6 +16,12 @@
 #include "Omberly/TG33/TG33.h"
 #include "Omberly/TG77/TG77Module.h"
 #endif
+#ifdef ZV_HAS_SABLO
+#define ZV_SABLO(model, accessorCall) ZV_ENTRY("Sablo", model, accessorCall)
+#else
+#define ZV_SABLO(model, accessorCall) ZV_ABSENT("Sablo", model)
+#endif
+
 #ifdef ZV_HAS_VELKOR
 #include "Velkor/AlphaJuno/AlphaJuno.h"
 #include "Velkor/AlphaJuno/MKS50.h"

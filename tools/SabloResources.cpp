@@ -1,0 +1,76 @@
+// Writes the Sablo library's own resource files into a folder (Sablo/Resources/):
+//   proteus1-voice.syx       "Init", a plain preset of our own: the primary layer plays
+//       instrument 1 over the whole keyboard at full volume with its envelope on and full
+//       sustain, the secondary layer and every modulation off, every value inside its span;
+//       128 parameter messages (1,280 bytes)
+//   proteus1-voice-bank.syx  that preset as the dumps of the user presets 64-127 (16,960 bytes)
+// Usage: sablo-resources <folder>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <utility>
+#include <vector>
+
+#include "Sablo/Proteus/Proteus.h"
+#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/SomeBankTruss.h"
+
+namespace {
+
+namespace Voice = Sablo::Proteus::Voice;
+
+bool writeSabloResource(const std::filesystem::path& path, const zv::Bytes& bytes) {
+  std::ofstream file(path, std::ios::binary);
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!file) {
+    std::cerr << "could not write " << path << "\n";
+    return false;
+  }
+  std::cout << "wrote " << path.filename().string() << " (" << bytes.size() << " bytes)\n";
+  return true;
+}
+
+// Instruments 0 and 1 of ROM 0: all the initial preset needs of a model's list (on either
+// model's ROM 0 they are stored as their own numbers).
+constexpr Voice::Instrument sabloInitInstruments[] = {{0, 0, "None"}, {1, 0, "1"}};
+
+zv::Bytes proteusInitVoice(const zv::SinglePatchTruss& truss) {
+  using namespace zv::sp;
+  zv::Bytes body(Voice::bodyCount, 0);
+  // Every value at 0, or the lowest its span holds.
+  for (const auto& [path, parm] : truss.parms) {
+    const auto range = parm.span.range();
+    truss.setValue(body, path, std::clamp(0, range.lo, range.hi));
+  }
+  const std::vector<std::pair<zv::SynthPath, int>> values{
+      {{i(0), wave}, 1},      {{i(0), volume}, 127},
+      {{i(0), key, hi}, 127}, {{i(1), key, hi}, 127},
+      {{i(0), sustain}, 99},  {{i(0), release}, 12},
+      {{i(0), env, on}, 1},   {{key, hi, i(0)}, 127},
+      {{key, hi, i(1)}, 127}, {{key, hi, i(2)}, 127},
+      {{key, hi, i(3)}, 127}, {{key, mid}, 60},
+      {{cross, pt}, 60},      {{bend}, 2},
+      {{velo, curve}, 5},
+  };
+  for (const auto& [path, value] : values) truss.setValue(body, path, value);
+  truss.setName(body, "Init");
+  return body;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: sablo-resources <folder>\n";
+    return 2;
+  }
+  const std::filesystem::path folder = argv[1];
+  const auto truss = Voice::patchTruss(Voice::parms(sabloInitInstruments, 1), std::nullopt);
+  const auto bank = Voice::bankTruss(truss, std::nullopt);
+  const zv::Bytes voice = proteusInitVoice(*truss);
+  const bool written = writeSabloResource(folder / "proteus1-voice.syx", truss->fileData(voice)) &&
+                       writeSabloResource(folder / "proteus1-voice-bank.syx", bank->fileData(zv::BankBody(Voice::bankCount, voice)));
+  return written ? 0 : 1;
+}
