@@ -72,6 +72,18 @@ zv::ToMidiFn<zv::Bytes> paramChange(int parm, std::uint8_t lsb, std::uint8_t msb
 /// 02, the number.
 zv::ToMidiFn<zv::Bytes> paramRequest(int parm);
 
+/// A request of no data (04 the tuning table, 06 the preset map).
+zv::ToMidiFn<zv::Bytes> request(std::uint8_t command);
+/// A body of `count` numbers from `base` on, from parameter-value messages in any order; short
+/// messages and other numbers change nothing. The command byte is not looked at.
+zv::Bytes bodyFromParamMessages(const zv::MidiMessages& messages, int base, int count);
+/// A parameter with number p at body index p - base.
+zv::PackFn packByNumber(int base);
+zv::UnpackFn unpackByNumber(int base);
+/// 03, the parameter's number and its new value, then 10 ms: an edit of the map or the global
+/// settings.
+std::optional<std::pair<zv::ToMidiFn<zv::Bytes>, int>> paramValueChange(const zv::SynthPath& path, const zv::Parm* parm, int value);
+
 /// The request for one parameter awaiting its 10-byte reply, then 10 ms. Throws what the device
 /// ID lookup throws.
 zv::FetchSteps paramFetchCommands(int parm, const zv::AnySynthEditor* editor);
@@ -142,4 +154,67 @@ const zv::MidiTransform& midiTransform();
 
 }  // namespace Voice
 
+namespace Global {
+
+inline constexpr int firstParm = 256;
+inline constexpr int parmCount = 176;
+inline constexpr int bodyCount = 2 * parmCount;
+inline constexpr int fileCount = 10 * parmCount;
+
+/// The 67 settings, the 48 per-channel ones last.
+const zv::Parms& parms();
+/// 176 parameter messages, numbers rising.
+const zv::ToMidiFn<zv::Bytes>& toMidi();
+const zv::FromMidiFn<zv::Bytes>& fromMidi();
+/// "Global": valid as 1,760 bytes.
+const std::shared_ptr<const zv::SinglePatchTruss>& patchTruss();
+/// Within 100 ms, up to 8 values as their own messages, else all 176; 10 ms after each.
+const zv::MidiTransform& midiOut();
+
+}  // namespace Global
+
+namespace Tuning {
+
+inline constexpr int keyCount = 128;
+inline constexpr int bodyCount = 256;
+inline constexpr std::uint8_t dumpCommand = 0x05;
+inline constexpr std::uint8_t requestCommand = 0x04;
+
+/// The key's path: octave/o/note/k for key 12o + k.
+zv::SynthPath keyPath(int key);
+/// 128 keys in 1/64 semitone, 0...8192.
+const zv::Parms& parms();
+/// F0 18 04 dd 05, the 256 bytes, F7.
+const zv::ToMidiFn<zv::Bytes>& toMidi();
+const zv::FromMidiFn<zv::Bytes>& fromMidi();
+/// "Tuning".
+const std::shared_ptr<const zv::SinglePatchTruss>& patchTruss();
+/// Every change sends the whole dump, at most one every 300 ms, 100 ms after it.
+const zv::MidiTransform& midiOut();
+
+}  // namespace Tuning
+
 }  // namespace Sablo::Proteus
+
+namespace Sablo::Proteus1::Map {
+
+inline constexpr int firstParm = 512;
+inline constexpr int entryCount = 128;
+inline constexpr int bodyCount = 256;
+inline constexpr std::uint8_t dumpCommand = 0x07;
+inline constexpr std::uint8_t requestCommand = 0x06;
+
+/// Entry k at path k, number 512 + k, presets 0...191.
+const zv::Parms& parms();
+/// F0 18 04 dd 07, the 256 bytes, F7.
+const zv::ToMidiFn<zv::Bytes>& toMidi();
+/// The 256 bytes after the command byte.
+const zv::FromMidiFn<zv::Bytes>& fromMidi();
+/// "Map", shared by both models.
+const std::shared_ptr<const zv::SinglePatchTruss>& patchTruss();
+/// Within 100 ms, up to 8 entries as their own messages, else the whole map; 10 ms after each.
+const zv::MidiTransform& midiTransform();
+
+}  // namespace Sablo::Proteus1::Map
+
+namespace Sablo::Proteus {}  // namespace Sablo::Proteus

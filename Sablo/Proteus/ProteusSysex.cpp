@@ -7,6 +7,8 @@
 #include "Sablo/Proteus/Proteus.h"
 #include "ZVAPI/AnyZevudedov.h"
 #include "ZVAPI/ByteTransform.h"
+#include "ZVAPI/PackIso.h"
+#include "ZVAPI/Parm.h"
 
 namespace Sablo::Proteus {
 
@@ -77,6 +79,37 @@ ToMidiFn<Bytes> paramChange(int parm, std::uint8_t lsb, std::uint8_t msb) { retu
 
 ToMidiFn<Bytes> paramRequest(int parm) {
   return ToMidiFn<Bytes>::bt(ByteTransform::const_(proteusNumberedCommand(paramRequestCommand, parm)) >> sysexWrapBytes());
+}
+
+ToMidiFn<Bytes> request(std::uint8_t command) { return ToMidiFn<Bytes>::bt(ByteTransform::const_({command}) >> sysexWrapBytes()); }
+
+Bytes bodyFromParamMessages(const MidiMessages& messages, int base, int count) {
+  Bytes body(static_cast<std::size_t>(2 * count), 0);
+  for (const auto& m : messages) {
+    const Bytes bytes = m.bytes();
+    if (bytes.size() < 9) continue;
+    const int parm = bytes[6] * 128 + bytes[5] - base;
+    if (parm < 0 || parm >= count) continue;
+    // Each byte holds 7 bits of the value; a stray high bit would be written back inside a message.
+    body[static_cast<std::size_t>(2 * parm)] = bytes[7] & 0x7F;
+    body[static_cast<std::size_t>(2 * parm + 1)] = bytes[8] & 0x7F;
+  }
+  return body;
+}
+
+PackFn packByNumber(int base) {
+  return PackFn{[base](Bytes& body, const Parm& parm, int value) {
+    if (parm.p) pack14(body, *parm.p - base, value);
+  }};
+}
+
+UnpackFn unpackByNumber(int base) {
+  return UnpackFn{
+      [base](const Bytes& body, const Parm& parm) -> std::optional<int> { return parm.p ? unpack14(body, *parm.p - base) : std::nullopt; }};
+}
+
+std::optional<std::pair<ToMidiFn<Bytes>, int>> paramValueChange(const SynthPath&, const Parm* parm, int value) {
+  return std::make_pair(paramChange(parm && parm->p ? *parm->p : 0, value), 10);
 }
 
 FetchSteps paramFetchCommands(int parm, const AnySynthEditor* editor) {

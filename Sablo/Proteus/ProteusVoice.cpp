@@ -142,9 +142,6 @@ Parms proteusBlock(const SynthPath& prefix, int count, int px, std::span<const P
   return Parms::prefix(prefix, Repeat{.count = count, .bx = 0, .px = px}, parmsFromRecords(rows));
 }
 
-/// The parameter number a truss-wide packing reads and writes the parameter at.
-std::optional<int> proteusIndex(const Parm& parm) { return parm.p; }
-
 /// The last preset dump among the messages, whole; none when there is none. Presets n and
 /// n + 64 both land in bank slot n, and read as parameter messages two dumps would make a
 /// voice of zeros and stray bytes.
@@ -249,17 +246,7 @@ const FromMidiFn<Bytes>& fromMidi() {
       for (auto& b : body) b &= 0x7F;
       return body;
     }
-    Bytes body(bodyCount, 0);
-    for (const auto& m : messages) {
-      const Bytes bytes = m.bytes();
-      if (bytes.size() < 9) continue;
-      // The command byte is not looked at: the instrument's replies are parameter values.
-      const int position = bytes[6] * 256 + bytes[5] * 2;
-      if (position + 1 >= bodyCount) continue;
-      body[static_cast<std::size_t>(position)] = bytes[7] & 0x7F;
-      body[static_cast<std::size_t>(position + 1)] = bytes[8] & 0x7F;
-    }
-    return body;
+    return bodyFromParamMessages(messages, 0, parmCount);
   });
   return fn;
 }
@@ -278,13 +265,8 @@ TrussRef patchTruss(const Parms& parms, std::optional<InitURL> initURL) {
                                                       .toMidi = toMidi(),
                                                       .name = namePack(),
                                                       .initURL = std::move(initURL),
-                                                      .pack = PackFn{[](Bytes& body, const Parm& parm, int value) {
-                                                        if (const auto index = proteusIndex(parm)) pack14(body, *index, value);
-                                                      }},
-                                                      .unpack = UnpackFn{[](const Bytes& body, const Parm& parm) -> std::optional<int> {
-                                                        const auto index = proteusIndex(parm);
-                                                        return index ? unpack14(body, *index) : std::nullopt;
-                                                      }},
+                                                      .pack = packByNumber(0),
+                                                      .unpack = unpackByNumber(0),
                                                       .valid = ValidBundle::sizes({fileCount, presetDumpCount}),
                                                   });
 }
