@@ -30,6 +30,7 @@
 
 namespace zv {
 struct ByteTransform;
+struct PatchController;
 struct MidiTransform;
 class SinglePatchTruss;
 template <class PT>
@@ -171,6 +172,15 @@ const std::shared_ptr<const zv::SinglePatchTruss>& patchTruss();
 /// Within 100 ms, up to 8 values as their own messages, else all 176; 10 ms after each.
 const zv::MidiTransform& midiOut();
 
+namespace Controller {
+
+/// One MIDI channel's switches under its index, its first checkbox labelled "MIDI n".
+const zv::PatchController& midiController();
+/// The "Global" page: the instrument's settings over the sixteen channel strips.
+zv::PatchController controller();
+
+}  // namespace Controller
+
 }  // namespace Global
 
 namespace Tuning {
@@ -214,6 +224,13 @@ const zv::FromMidiFn<zv::Bytes>& fromMidi();
 const std::shared_ptr<const zv::SinglePatchTruss>& patchTruss();
 /// Within 100 ms, up to 8 entries as their own messages, else the whole map; 10 ms after each.
 const zv::MidiTransform& midiTransform();
+
+namespace Controller {
+
+/// Eight rows "row0" to "row7" of sixteen knobs, each labelled with its entry.
+zv::PatchController controller();
+
+}  // namespace Controller
 
 }  // namespace Sablo::Proteus1::Map
 

@@ -2,12 +2,14 @@
 // one 262-byte message, an entry edited as its own parameter message.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Sablo/Proteus/Proteus.h"
 #include "Sablo/Rsrc.h"
 #include "ZVAPI/ByteTransform.h"
 #include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/PatchController.h"
 #include "ZVAPI/SinglePatchTruss.h"
 
 namespace Sablo::Proteus1::Map {
@@ -59,6 +61,25 @@ const MidiTransform& midiTransform() {
   static const MidiTransform transform = MidiTransform::single(
       100, Fn::patch(8, Fn::Param::ppv(&Proteus::paramValueChange), Fn::Whole::patch(toMidi(), 10)));
   return transform;
+}
+
+PatchController Controller::controller() {
+  using Item = PatchControllerPanelItem;
+  using Builder = PatchControllerBuilder;
+  constexpr int rows = 8, perRow = 16;
+  PatchController::Builders builders;
+  std::vector<std::vector<LayoutKeyWeight>> grid;
+  for (int r = 0; r < rows; ++r) {
+    std::vector<Item> knobs;
+    for (int j = 0; j < perRow; ++j) {
+      const int entry = perRow * r + j;
+      knobs.push_back(Item::knob(std::to_string(entry), SynthPath{i(entry)}));
+    }
+    const std::string id = "row" + std::to_string(r);
+    builders.push_back(Builder::panel(id, {}, std::nullopt, false, {knobs}));
+    grid.push_back({{id, 1}});
+  }
+  return PatchController::patch(std::nullopt, 1, std::nullopt, std::move(builders), {}, {PatchControllerConstraint::simpleGrid(grid)});
 }
 
 }  // namespace Sablo::Proteus1::Map
