@@ -214,7 +214,13 @@ void ParmConversion::apply(const Bytes& body, Bytes& into) const {
 }
 
 std::optional<int> SinglePatchTruss::valueOf(const Bytes& body, const Parm& p) const {
-  if (p.packIso) return p.packIso->unpack.call(body, &p);
+  if (p.packIso) {
+    // A packing of its own answers noValue for stored data that names no value (an instrument
+    // number a model's ROMs do not hold).
+    const int v = p.packIso->unpack.call(body, &p);
+    if (v == noValue) return std::nullopt;
+    return v;
+  }
   return unpack(body, p);
 }
 

@@ -22,6 +22,12 @@
 #define ZV_ACCESS(model, accessorCall) ZV_ABSENT("Access", model)
 #endif
 
+#ifdef ZV_HAS_SABLO
+#define ZV_SABLO(model, accessorCall) ZV_ENTRY("Sablo", model, accessorCall)
+#else
+#define ZV_SABLO(model, accessorCall) ZV_ABSENT("Sablo", model)
+#endif
+
 #ifdef ZV_HAS_VELKOR
 #include "Velkor/AlphaJuno/AlphaJuno.h"
 #include "Velkor/AlphaJuno/MKS50.h"

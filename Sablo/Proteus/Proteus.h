@@ -1,0 +1,237 @@
+#pragma once
+
+// What the Proteus/1 and the Proteus/2 share: the message frame, the 14-bit numbers every body
+// and message carries, parameter changes and requests, the parameter-by-parameter fetch, and
+// the preset (the voice) with its user bank of 64. The two models differ only in the values
+// they hand these builders: their instrument lists, chorus maximum and initial files. Every
+// static value is built once, on first use, and shared; any thread may read it.
+//
+// Every message is F0 18 04 dd, a command byte, its data, F7. The device byte dd is the global
+// settings' device ID (0 where no editor is at hand, as in files).
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <utility>
+
+#include "ZVAPI/Bytes.h"
+#include "ZVAPI/EditorValueTransform.h"
+#include "ZVAPI/FetchTransform.h"
+#include "ZVAPI/FromMidiFn.h"
+#include "ZVAPI/Miso.h"
+#include "ZVAPI/NamePackIso.h"
+#include "ZVAPI/PackIso.h"
+#include "ZVAPI/Parm.h"
+#include "ZVAPI/RxMidi.h"
+#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/ToMidiFn.h"
+
+namespace zv {
+struct ByteTransform;
+struct PatchController;
+struct MidiTransform;
+class SinglePatchTruss;
+template <class PT>
+class SomeBankTruss;
+}  // namespace zv
+
+namespace Sablo::Proteus {
+
+// ---- The frame and the 14-bit numbers ----
+
+inline constexpr std::uint8_t presetRequestCommand = 0x00;
+inline constexpr std::uint8_t presetDataCommand = 0x01;
+inline constexpr std::uint8_t paramRequestCommand = 0x02;
+inline constexpr std::uint8_t paramValueCommand = 0x03;
+
+/// The global settings' device ID (global/deviceId), 0 without one.
+const zv::EditorValueTransform& deviceId();
+/// F0 18 04, the device byte, the input, F7.
+const zv::ByteTransform& sysexWrapBytes();
+/// One message of whatever command and data it is given.
+const zv::ToMidiFn<zv::Bytes>& sysexWrap();
+
+/// A number or value as two 7-bit bytes, low first, in 14-bit two's complement.
+zv::Bytes bytes14(int value);
+/// Writes `value` at body index `index` (bytes 2i and 2i+1); nothing when 2i+1 is past the body.
+void pack14(zv::Bytes& body, int index, int value);
+/// The signed value at body index `index`; none when byte 2i+1 is past the body.
+std::optional<int> unpack14(const zv::Bytes& body, int index);
+
+// ---- Parameter messages ----
+
+/// 03, the number, the value.
+zv::ToMidiFn<zv::Bytes> paramChange(int parm, int value);
+/// 03, the number, then body bytes b and b+1 as they stand.
+zv::ToMidiFn<zv::Bytes> paramChangeByte(int parm, int byte);
+/// 03, the number, then the transform's bytes.
+zv::ToMidiFn<zv::Bytes> paramChange(int parm, const zv::ByteTransform& value);
+/// 03, the number, lsb, msb.
+zv::ToMidiFn<zv::Bytes> paramChange(int parm, std::uint8_t lsb, std::uint8_t msb);
+/// 02, the number.
+zv::ToMidiFn<zv::Bytes> paramRequest(int parm);
+
+/// A request of no data (04 the tuning table, 06 the preset map).
+zv::ToMidiFn<zv::Bytes> request(std::uint8_t command);
+/// A body of `count` numbers from `base` on, from parameter-value messages in any order; short
+/// messages and other numbers change nothing. The command byte is not looked at.
+zv::Bytes bodyFromParamMessages(const zv::MidiMessages& messages, int base, int count);
+/// A parameter with number p at body index p - base.
+zv::PackFn packByNumber(int base);
+zv::UnpackFn unpackByNumber(int base);
+/// 03, the parameter's number and its new value, then 10 ms: an edit of the map or the global
+/// settings.
+std::optional<std::pair<zv::ToMidiFn<zv::Bytes>, int>> paramValueChange(const zv::SynthPath& path, const zv::Parm* parm, int value);
+
+/// The request for one parameter awaiting its 10-byte reply, then 10 ms. Throws what the device
+/// ID lookup throws.
+zv::FetchSteps paramFetchCommands(int parm, const zv::AnySynthEditor* editor);
+/// Every parameter lo...hi requested in rising order; a failing request ends the fetch.
+zv::FetchTransform paramRangeFetch(int lo, int hi);
+
+namespace Voice {
+
+using TrussRef = std::shared_ptr<const zv::SinglePatchTruss>;
+using BankRef = std::shared_ptr<const zv::SomeBankTruss<zv::SinglePatchTruss>>;
+
+inline constexpr int bodyCount = 256;
+inline constexpr int parmCount = 128;
+/// 128 parameter-value messages of 10 bytes.
+inline constexpr int fileCount = 1280;
+/// One preset data message.
+inline constexpr int presetDumpCount = 265;
+inline constexpr int bankCount = 64;
+/// The bank's slots are the user presets 64-127.
+inline constexpr int firstUserPreset = 64;
+inline constexpr int bankFileCount = bankCount * presetDumpCount;
+/// The numbers of the two layers' wave parameters.
+inline constexpr int waveParms[] = {23, 41};
+
+/// One instrument of a model's ROMs: its number on its ROM, the ROM, and its name. Its position
+/// in the model's list is what the voice's wave options count.
+struct Instrument {
+  int number;
+  int rom;
+  std::string_view name;
+};
+using Instruments = std::span<const Instrument>;
+/// ROM → (number → position); a later entry with the same ROM and number wins.
+using InstrumentMap = std::map<int, std::map<int, int>>;
+
+/// What a wave parameter stores for an instrument: number | ROM << 8.
+constexpr int instrumentValue(const Instrument& instrument) { return instrument.number | (instrument.rom << 8); }
+InstrumentMap instrumentMap(Instruments instruments);
+/// Option k writes the value of list entry k at body index `parm` (nothing past the list); a
+/// stored value whose ROM and number the map lacks reads as no value.
+zv::PackIso instrumentPackIso(Instruments instruments, int parm, const InstrumentMap& map);
+
+/// Notes from C-2 at 0.
+const zv::Miso::TextIso& noteIso();
+/// The 116 parameters 12-127, wave options from `instruments` and chorus 0...chorusMax.
+zv::Parms parms(Instruments instruments, int chorusMax);
+
+/// The twelve characters at body indexes 0-11, one to a parameter.
+const zv::NamePackIso& namePack();
+/// 128 parameter-value messages, 0 first.
+const zv::ToMidiFn<zv::Bytes>& toMidi();
+/// One preset data message whole; otherwise the parameter-value messages wherever they come.
+const zv::FromMidiFn<zv::Bytes>& fromMidi();
+/// 01, the preset number, the 256 body bytes, their checksum.
+zv::ToMidiFn<zv::Bytes> presetDump(int preset);
+/// "Voice": valid as 128 parameter messages or one preset dump.
+TrussRef patchTruss(const zv::Parms& parms, std::optional<zv::InitURL> initURL);
+
+/// Slot i as the preset dump of i + 64.
+const zv::ToMidiFn<zv::BankBody>& bankToMidi();
+/// The slot of a message: its preset number modulo 64; an error under 7 bytes.
+int bankLocation(const zv::Bytes& message);
+/// The 64 user presets, 16,960 bytes.
+BankRef bankTruss(const TrussRef& voice, std::optional<zv::InitURL> initURL);
+
+/// Within 100 ms, up to 128 values as their own messages, 10 ms apart; the name as its twelve.
+const zv::MidiTransform& midiTransform();
+
+}  // namespace Voice
+
+namespace Global {
+
+inline constexpr int firstParm = 256;
+inline constexpr int parmCount = 176;
+inline constexpr int bodyCount = 2 * parmCount;
+inline constexpr int fileCount = 10 * parmCount;
+
+/// The 67 settings, the 48 per-channel ones last.
+const zv::Parms& parms();
+/// 176 parameter messages, numbers rising.
+const zv::ToMidiFn<zv::Bytes>& toMidi();
+const zv::FromMidiFn<zv::Bytes>& fromMidi();
+/// "Global": valid as 1,760 bytes.
+const std::shared_ptr<const zv::SinglePatchTruss>& patchTruss();
+/// Within 100 ms, up to 8 values as their own messages, else all 176; 10 ms after each.
+const zv::MidiTransform& midiOut();
+
+namespace Controller {
+
+/// One MIDI channel's switches under its index, its first checkbox labelled "MIDI n".
+const zv::PatchController& midiController();
+/// The "Global" page: the instrument's settings over the sixteen channel strips.
+zv::PatchController controller();
+
+}  // namespace Controller
+
+}  // namespace Global
+
+namespace Tuning {
+
+inline constexpr int keyCount = 128;
+inline constexpr int bodyCount = 256;
+inline constexpr std::uint8_t dumpCommand = 0x05;
+inline constexpr std::uint8_t requestCommand = 0x04;
+
+/// The key's path: octave/o/note/k for key 12o + k.
+zv::SynthPath keyPath(int key);
+/// 128 keys in 1/64 semitone, 0...8192.
+const zv::Parms& parms();
+/// F0 18 04 dd 05, the 256 bytes, F7.
+const zv::ToMidiFn<zv::Bytes>& toMidi();
+const zv::FromMidiFn<zv::Bytes>& fromMidi();
+/// "Tuning".
+const std::shared_ptr<const zv::SinglePatchTruss>& patchTruss();
+/// Every change sends the whole dump, at most one every 300 ms, 100 ms after it.
+const zv::MidiTransform& midiOut();
+
+}  // namespace Tuning
+
+}  // namespace Sablo::Proteus
+
+namespace Sablo::Proteus1::Map {
+
+inline constexpr int firstParm = 512;
+inline constexpr int entryCount = 128;
+inline constexpr int bodyCount = 256;
+inline constexpr std::uint8_t dumpCommand = 0x07;
+inline constexpr std::uint8_t requestCommand = 0x06;
+
+/// Entry k at path k, number 512 + k, presets 0...191.
+const zv::Parms& parms();
+/// F0 18 04 dd 07, the 256 bytes, F7.
+const zv::ToMidiFn<zv::Bytes>& toMidi();
+/// The 256 bytes after the command byte.
+const zv::FromMidiFn<zv::Bytes>& fromMidi();
+/// "Map", shared by both models.
+const std::shared_ptr<const zv::SinglePatchTruss>& patchTruss();
+/// Within 100 ms, up to 8 entries as their own messages, else the whole map; 10 ms after each.
+const zv::MidiTransform& midiTransform();
+
+namespace Controller {
+
+/// Eight rows "row0" to "row7" of sixteen knobs, each labelled with its entry.
+zv::PatchController controller();
+
+}  // namespace Controller
+
+}  // namespace Sablo::Proteus1::Map
+
+namespace Sablo::Proteus {}  // namespace Sablo::Proteus

@@ -1,0 +1,135 @@
+// The frame every Proteus message shares, the 14-bit numbers and bodies, parameter changes and
+// requests, and the fetch that asks for parameters one at a time.
+
+#include <cstdint>
+#include <optional>
+
+#include "Sablo/Proteus/Proteus.h"
+#include "ZVAPI/AnyZevudedov.h"
+#include "ZVAPI/ByteTransform.h"
+#include "ZVAPI/PackIso.h"
+#include "ZVAPI/Parm.h"
+
+namespace Sablo::Proteus {
+
+using namespace zv;
+using namespace zv::sp;
+
+namespace {
+
+constexpr std::uint8_t proteusMakerByte = 0x18;
+constexpr std::uint8_t proteusProductByte = 0x04;
+/// A parameter-value reply: F0 18 04 dd 03, number, value, F7.
+constexpr int proteusParamReplyCount = 10;
+constexpr double proteusParamFetchPause = 0.01;
+
+Bytes proteusNumberedCommand(std::uint8_t command, int parm) {
+  Bytes out{command};
+  const Bytes number = bytes14(parm);
+  out.insert(out.end(), number.begin(), number.end());
+  return out;
+}
+
+}  // namespace
+
+const EditorValueTransform& deviceId() {
+  static const EditorValueTransform t = EditorValueTransform::value(SynthPath{global}, SynthPath{sp::deviceId}, 0);
+  return t;
+}
+
+const ByteTransform& sysexWrapBytes() {
+  static const ByteTransform t = ByteTransform::concat({
+      ByteTransform::const_({0xF0, proteusMakerByte, proteusProductByte}),
+      ByteTransform::e(deviceId()),
+      ByteTransform::ident(),
+      ByteTransform::const_({0xF7}),
+  });
+  return t;
+}
+
+const ToMidiFn<Bytes>& sysexWrap() {
+  static const ToMidiFn<Bytes> fn = ToMidiFn<Bytes>::bt(sysexWrapBytes());
+  return fn;
+}
+
+Bytes bytes14(int value) { return {static_cast<std::uint8_t>(value & 0x7F), static_cast<std::uint8_t>((value >> 7) & 0x7F)}; }
+
+void pack14(Bytes& body, int index, int value) {
+  if (index < 0 || static_cast<std::size_t>(2 * index + 1) >= body.size()) return;
+  const Bytes two = bytes14(value);
+  body[static_cast<std::size_t>(2 * index)] = two[0];
+  body[static_cast<std::size_t>(2 * index + 1)] = two[1];
+}
+
+std::optional<int> unpack14(const Bytes& body, int index) {
+  if (index < 0 || static_cast<std::size_t>(2 * index + 1) >= body.size()) return std::nullopt;
+  const int raw = (body[static_cast<std::size_t>(2 * index)] & 0x7F) | ((body[static_cast<std::size_t>(2 * index + 1)] & 0x7F) << 7);
+  return raw >= 8192 ? raw - 16384 : raw;
+}
+
+ToMidiFn<Bytes> paramChange(int parm, const ByteTransform& value) {
+  return ToMidiFn<Bytes>::bt((ByteTransform::const_(proteusNumberedCommand(paramValueCommand, parm)) + value) >> sysexWrapBytes());
+}
+
+ToMidiFn<Bytes> paramChange(int parm, int value) { return paramChange(parm, ByteTransform::const_(bytes14(value))); }
+
+ToMidiFn<Bytes> paramChangeByte(int parm, int byte) { return paramChange(parm, ByteTransform::bytesRange(byte, byte + 1)); }
+
+ToMidiFn<Bytes> paramChange(int parm, std::uint8_t lsb, std::uint8_t msb) { return paramChange(parm, ByteTransform::const_({lsb, msb})); }
+
+ToMidiFn<Bytes> paramRequest(int parm) {
+  return ToMidiFn<Bytes>::bt(ByteTransform::const_(proteusNumberedCommand(paramRequestCommand, parm)) >> sysexWrapBytes());
+}
+
+ToMidiFn<Bytes> request(std::uint8_t command) { return ToMidiFn<Bytes>::bt(ByteTransform::const_({command}) >> sysexWrapBytes()); }
+
+Bytes bodyFromParamMessages(const MidiMessages& messages, int base, int count) {
+  Bytes body(static_cast<std::size_t>(2 * count), 0);
+  for (const auto& m : messages) {
+    const Bytes bytes = m.bytes();
+    if (bytes.size() < 9) continue;
+    const int parm = bytes[6] * 128 + bytes[5] - base;
+    if (parm < 0 || parm >= count) continue;
+    // Each byte holds 7 bits of the value; a stray high bit would be written back inside a message.
+    body[static_cast<std::size_t>(2 * parm)] = bytes[7] & 0x7F;
+    body[static_cast<std::size_t>(2 * parm + 1)] = bytes[8] & 0x7F;
+  }
+  return body;
+}
+
+PackFn packByNumber(int base) {
+  return PackFn{[base](Bytes& body, const Parm& parm, int value) {
+    if (parm.p) pack14(body, *parm.p - base, value);
+  }};
+}
+
+UnpackFn unpackByNumber(int base) {
+  return UnpackFn{
+      [base](const Bytes& body, const Parm& parm) -> std::optional<int> { return parm.p ? unpack14(body, *parm.p - base) : std::nullopt; }};
+}
+
+std::optional<std::pair<ToMidiFn<Bytes>, int>> paramValueChange(const SynthPath&, const Parm* parm, int value) {
+  return std::make_pair(paramChange(parm && parm->p ? *parm->p : 0, value), 10);
+}
+
+FetchSteps paramFetchCommands(int parm, const AnySynthEditor* editor) {
+  const MidiMessages messages = paramRequest(parm).call({}, editor);
+  FetchSteps steps;
+  if (messages.empty()) return steps;
+  steps.push_back(RxMidi::FetchCommand::requestMsg(messages.front(), RxMidi::FetchIntent::eq(proteusParamReplyCount)));
+  steps.push_back(RxMidi::FetchCommand::wait(proteusParamFetchPause));
+  return steps;
+}
+
+FetchTransform paramRangeFetch(int lo, int hi) {
+  return FetchTransform::fn([lo, hi](const AnySynthEditor& editor, const SynthPath&) -> std::optional<FetchSteps> {
+    FetchSteps steps;
+    for (int n = lo; n <= hi; ++n) {
+      const auto one = paramFetchCommands(n, &editor);
+      steps.insert(steps.end(), one.begin(), one.end());
+    }
+    return steps;
+  });
+}
+
+}  // namespace Sablo::Proteus

@@ -1,0 +1,312 @@
+// The Proteus preset: its parameter table over a model's instruments, the body packing, the
+// messages that carry it to and from the instrument, the user bank and what an edit sends.
+
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Sablo/Proteus/Proteus.h"
+#include "ZVAPI/APIError.h"
+#include "ZVAPI/ByteTransform.h"
+#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/SomeBankTruss.h"
+
+namespace Sablo::Proteus::Voice {
+
+using namespace zv;
+using namespace zv::sp;
+
+namespace {
+
+constexpr int proteusSendPause = 10;
+constexpr int proteusNameCount = 12;
+/// F0 18 04 dd 01 nLo nHi: where a preset dump's data begins.
+constexpr int proteusDumpDataStart = 7;
+
+constexpr std::string_view proteusCrossModeTexts[] = {"Off", "XFade", "XSwitch"};
+constexpr std::string_view proteusCrossDirectionTexts[] = {"Pri>Sec", "Sec>Pri"};
+constexpr std::string_view proteusLfoShapeTexts[] = {"Rand", "Tri", "Sine", "Saw", "Square"};
+constexpr std::string_view proteusVeloSrcTexts[] = {"Key", "Velo"};
+constexpr std::string_view proteusVeloDestTexts[] = {
+    "Off",        "Pitch",     "Pitch P",    "Pitch S", "Volume",     "Volume P",  "Volume S",    "Attack", "Attack P",
+    "Attack S",   "Decay",     "Decay P",    "Decay S", "Release",    "Release P", "Release S",   "XFade",  "LFO 1 Amt",
+    "LFO 1 Rate", "LFO 2 Amt", "LFO 2 Rate", "Aux Amt", "Aux Attack", "Aux Decay", "Aux Release", "Start",  "Start P",
+    "Start S",    "Pan",       "Pan P",      "Pan S",   "Tone",       "Tone P",    "Tone S"};
+constexpr std::string_view proteusModSrcTexts[] = {"Pitch Whl",  "Ctrl A",     "Ctrl B", "Ctrl C", "Ctrl D",
+                                                   "Mono Press", "Poly Press", "LFO 1",  "LFO 2",  "Aux"};
+constexpr std::string_view proteusModDestTexts[] = {
+    "Off",        "Pitch",        "Pitch P",    "Pitch S",    "Volume",     "Volume P",  "Volume S",   "Attack",    "Attack P",
+    "Attack S",   "Decay",        "Decay P",    "Decay S",    "Release",    "Release P", "Release S",  "Crossfade", "LFO 1 Amount",
+    "LFO 1 Rate", "LFO 2 Amount", "LFO 2 Rate", "Aux Amount", "Aux Attack", "Aux Decay", "Aux Release"};
+constexpr std::string_view proteusFootDestTexts[] = {"Off",       "Sustain", "Sustain P", "Sustain S", "Alt Env", "Alt Env P",
+                                                     "Alt Env S", "Alt Rel", "Alt Rel P", "Alt Rel S", "XSwitch"};
+constexpr std::string_view proteusBendTexts[] = {"+/-0", "+/-1", "+/-2", "+/-3",  "+/-4",  "+/-5",  "+/-6",
+                                                 "+/-7", "+/-8", "+/-9", "+/-10", "+/-11", "+/-12", "Global"};
+constexpr std::string_view proteusVeloCurveTexts[] = {"Off", "1", "2", "3", "4", "Global"};
+constexpr std::string_view proteusMixTexts[] = {"Main", "Sub1", "Sub2"};
+constexpr std::string_view proteusTuneTexts[] = {"Equal", "Just C", "Vallotti", "19-Tone", "Gamelan", "User"};
+
+static_assert(std::size(proteusVeloDestTexts) == 34 && std::size(proteusModDestTexts) == 25 && std::size(proteusFootDestTexts) == 11);
+
+constexpr SpanRecord proteusFull = SpanRecord{};
+constexpr SpanRecord proteusSigned = rngRecord(-128, 127);
+constexpr SpanRecord proteusEnv = maxRecord(99);
+
+const Miso::TextIso& proteusNoteIsoRef() { return noteIso(); }
+constexpr SpanRecord proteusNote = isoSRecord(&proteusNoteIsoRef, 127);
+
+constexpr ParmRecord proteusParm(PathRecord path, int p, SpanRecord span = proteusFull) {
+  ParmRecord r;
+  r.path = path;
+  r.p = p;
+  r.span = span;
+  return r;
+}
+
+// Blocks are numbered for their first copy; Parms::prefix numbers the others.
+// clang-format off
+constexpr ParmRecord proteusLinkRows[] = {proteusParm({}, 12)};
+constexpr ParmRecord proteusKeyLoRows[] = {proteusParm({}, 15, proteusNote)};
+constexpr ParmRecord proteusKeyHiRows[] = {proteusParm({}, 19, proteusNote)};
+// The wave's options and packing and the chorus maximum come from the model (parms()).
+constexpr ParmRecord proteusLayerRows[] = {
+    proteusParm({wave}, 23),
+    proteusParm({start}, 24),
+    proteusParm({coarse}, 25, rngRecord(-36, 36)),
+    proteusParm({fine}, 26, rngRecord(-64, 64)),
+    proteusParm({volume}, 27),
+    proteusParm({pan}, 28, rngRecord(-7, 7)),
+    proteusParm({delay}, 29),
+    proteusParm({key, lo}, 30, proteusNote),
+    proteusParm({key, hi}, 31, proteusNote),
+    proteusParm({attack}, 32, proteusEnv),
+    proteusParm({hold}, 33, proteusEnv),
+    proteusParm({decay}, 34, proteusEnv),
+    proteusParm({sustain}, 35, proteusEnv),
+    proteusParm({release}, 36, proteusEnv),
+    proteusParm({env, on}, 37, maxRecord(1)),
+    proteusParm({solo}, 38),
+    proteusParm({chorus}, 39),
+    proteusParm({reverse}, 40),
+};
+constexpr ParmRecord proteusCrossRows[] = {
+    proteusParm({cross, mode}, 59, optsRecord(proteusCrossModeTexts)),
+    proteusParm({cross, direction}, 60, optsRecord(proteusCrossDirectionTexts)),
+    proteusParm({cross, balance}, 61),
+    proteusParm({cross, amt}, 62, maxRecord(255)),
+    proteusParm({cross, pt}, 63, proteusNote),
+};
+constexpr ParmRecord proteusLfoRows[] = {
+    proteusParm({shape}, 64, optsRecord(proteusLfoShapeTexts)),
+    proteusParm({freq}, 65),
+    proteusParm({delay}, 66),
+    proteusParm({mod}, 67),
+    proteusParm({amt}, 68, proteusSigned),
+};
+constexpr ParmRecord proteusAuxRows[] = {
+    proteusParm({extra, delay}, 74, maxRecord(127)),
+    proteusParm({extra, attack}, 75, proteusEnv),
+    proteusParm({extra, hold}, 76, proteusEnv),
+    proteusParm({extra, decay}, 77, proteusEnv),
+    proteusParm({extra, sustain}, 78, proteusEnv),
+    proteusParm({extra, release}, 79, proteusEnv),
+    proteusParm({extra, amt}, 80, proteusSigned),
+};
+constexpr ParmRecord proteusVeloRows[] = {
+    proteusParm({src}, 81, optsRecord(proteusVeloSrcTexts)),
+    proteusParm({dest}, 87, optsRecord(proteusVeloDestTexts)),
+    proteusParm({amt}, 93, proteusSigned),
+};
+constexpr ParmRecord proteusModRows[] = {
+    proteusParm({src}, 99, optsRecord(proteusModSrcTexts)),
+    proteusParm({dest}, 107, optsRecord(proteusModDestTexts)),
+};
+constexpr ParmRecord proteusFootRows[] = {proteusParm({dest}, 115, optsRecord(proteusFootDestTexts))};
+constexpr ParmRecord proteusCtrlRows[] = {proteusParm({amt}, 118, proteusSigned)};
+constexpr ParmRecord proteusTailRows[] = {
+    proteusParm({pressure, amt}, 122, proteusSigned),
+    proteusParm({bend}, 123, optsRecord(proteusBendTexts)),
+    proteusParm({velo, curve}, 124, optsRecord(proteusVeloCurveTexts)),
+    proteusParm({key, mid}, 125, proteusNote),
+    proteusParm({mix}, 126, optsRecord(proteusMixTexts)),
+    proteusParm({tune}, 127, optsRecord(proteusTuneTexts)),
+};
+// clang-format on
+
+Parms proteusBlock(const SynthPath& prefix, int count, int px, std::span<const ParmRecord> rows) {
+  return Parms::prefix(prefix, Repeat{.count = count, .bx = 0, .px = px}, parmsFromRecords(rows));
+}
+
+/// The last preset dump among the messages, whole; none when there is none. Presets n and
+/// n + 64 both land in bank slot n, and read as parameter messages two dumps would make a
+/// voice of zeros and stray bytes.
+const Bytes* proteusLastPresetDump(const MidiMessages& messages) {
+  const Bytes* found = nullptr;
+  for (const auto& m : messages) {
+    const Bytes* bytes = m.sysexBytes();
+    if (bytes && static_cast<int>(bytes->size()) == presetDumpCount) found = bytes;
+  }
+  return found;
+}
+
+}  // namespace
+
+const Miso::TextIso& noteIso() {
+  static const Miso::TextIso iso = Miso::TextIso::noteName("C-2", true);
+  return iso;
+}
+
+InstrumentMap instrumentMap(Instruments instruments) {
+  InstrumentMap map;
+  for (std::size_t k = 0; k < instruments.size(); ++k) map[instruments[k].rom][instruments[k].number] = static_cast<int>(k);
+  return map;
+}
+
+PackIso instrumentPackIso(Instruments instruments, int parm, const InstrumentMap& map) {
+  return PackIso::make(
+      [instruments, parm](Bytes& body, int k) {
+        if (k < 0 || static_cast<std::size_t>(k) >= instruments.size()) return;
+        pack14(body, parm, instrumentValue(instruments[static_cast<std::size_t>(k)]));
+      },
+      [parm, map](const Bytes& body) {
+        const int value = unpack14(body, parm).value_or(0);
+        const int number = value & 0xFF;
+        const int rom = (value >> 8) & 0x1F;
+        const auto romIt = map.find(rom);
+        if (romIt == map.end()) return noValue;
+        const auto it = romIt->second.find(number);
+        return it == romIt->second.end() ? noValue : it->second;
+      },
+      1);
+}
+
+Parms parms(Instruments instruments, int chorusMax) {
+  Parms layers = proteusBlock({}, 2, 18, proteusLayerRows);
+  std::vector<std::string> names;
+  names.reserve(instruments.size());
+  for (const auto& instrument : instruments) names.emplace_back(instrument.name);
+  const auto map = instrumentMap(instruments);
+  for (auto& parm : layers) {
+    const auto& last = parm.path[parm.path.size() - 1];
+    if (last == SynthPathItem(wave)) {
+      parm = parm.withSpan(ParmSpan::opts(names));
+      parm.packIso = instrumentPackIso(instruments, *parm.p, map);
+    } else if (last == SynthPathItem(chorus)) {
+      parm = parm.withSpan(ParmSpan::max(chorusMax));
+    }
+  }
+  return proteusBlock({sp::link}, 3, 1, proteusLinkRows)
+         << proteusBlock({key, lo}, 4, 1, proteusKeyLoRows) << proteusBlock({key, hi}, 4, 1, proteusKeyHiRows) << layers
+         << parmsFromRecords(proteusCrossRows) << proteusBlock({lfo}, 2, 5, proteusLfoRows) << parmsFromRecords(proteusAuxRows)
+         << proteusBlock({velo}, 6, 1, proteusVeloRows) << proteusBlock({mod}, 8, 1, proteusModRows)
+         << proteusBlock({foot}, 3, 1, proteusFootRows) << proteusBlock({ctrl}, 4, 1, proteusCtrlRows) << parmsFromRecords(proteusTailRows);
+}
+
+const NamePackIso& namePack() {
+  static const NamePackIso iso{
+      [](Bytes& body, const std::string& name) {
+        const Bytes chars = bytesForCount(NamePackIso::filteredName(name, proteusNameCount), proteusNameCount);
+        for (int k = 0; k < proteusNameCount; ++k) {
+          if (static_cast<std::size_t>(2 * k + 1) >= body.size()) return;
+          body[static_cast<std::size_t>(2 * k)] = chars[static_cast<std::size_t>(k)];
+          body[static_cast<std::size_t>(2 * k + 1)] = 0;
+        }
+      },
+      [](const Bytes& body) {
+        Bytes chars;
+        for (int k = 0; k < proteusNameCount && static_cast<std::size_t>(2 * k) < body.size(); ++k)
+          chars.push_back(body[static_cast<std::size_t>(2 * k)]);
+        return NamePackIso::trimmed(NamePackIso::cleanBytesToString(chars));
+      },
+      NamePackIso::Range{0, 2 * proteusNameCount},
+  };
+  return iso;
+}
+
+const ToMidiFn<Bytes>& toMidi() {
+  static const ToMidiFn<Bytes> fn = [] {
+    std::vector<ToMidiFn<Bytes>> list;
+    for (int p = 0; p < parmCount; ++p) list.push_back(paramChangeByte(p, 2 * p));
+    return ToMidiFn<Bytes>::concat(std::move(list));
+  }();
+  return fn;
+}
+
+const FromMidiFn<Bytes>& fromMidi() {
+  static const FromMidiFn<Bytes> fn = FromMidiFn<Bytes>::fn([](const MidiMessages& messages) {
+    // Every body byte holds 7 bits of a value; a stray high bit from a damaged file would
+    // otherwise be written back inside a message.
+    if (const Bytes* dump = proteusLastPresetDump(messages)) {
+      Bytes body(dump->begin() + proteusDumpDataStart, dump->begin() + proteusDumpDataStart + bodyCount);
+      for (auto& b : body) b &= 0x7F;
+      return body;
+    }
+    return bodyFromParamMessages(messages, 0, parmCount);
+  });
+  return fn;
+}
+
+ToMidiFn<Bytes> presetDump(int preset) {
+  const Bytes header{presetDataCommand, static_cast<std::uint8_t>(preset & 0x7F), static_cast<std::uint8_t>((preset >> 7) & 0x7F)};
+  const ByteTransform data = ByteTransform::bytesRange(0, bodyCount - 1);
+  return ToMidiFn<Bytes>::bt(ByteTransform::concat({ByteTransform::const_(header), data, data >> ByteTransform::checksum()}) >>
+                             sysexWrapBytes());
+}
+
+TrussRef patchTruss(const Parms& parms, std::optional<InitURL> initURL) {
+  return std::make_shared<const SinglePatchTruss>("Voice", parms,
+                                                  SinglePatchTrussOptions{
+                                                      .fromMidi = fromMidi(),
+                                                      .toMidi = toMidi(),
+                                                      .name = namePack(),
+                                                      .initURL = std::move(initURL),
+                                                      .pack = packByNumber(0),
+                                                      .unpack = unpackByNumber(0),
+                                                      .valid = ValidBundle::sizes({fileCount, presetDumpCount}),
+                                                  });
+}
+
+const ToMidiFn<BankBody>& bankToMidi() {
+  static const ToMidiFn<BankBody> fn = ToMidiFn<BankBody>::basic([](int slot) { return presetDump(slot + firstUserPreset); });
+  return fn;
+}
+
+int bankLocation(const Bytes& message) {
+  if (message.size() < 7) throw APIError::error("A preset message too short to hold its number");
+  const int preset = (message[5] & 0x7F) | ((message[6] & 0x7F) << 7);
+  return preset % bankCount;
+}
+
+BankRef bankTruss(const TrussRef& voice, std::optional<InitURL> initURL) {
+  const auto location = FromMidiFn<Bytes>::bt(
+      ByteTransform::b([](const Bytes& bytes) { return Bytes{static_cast<std::uint8_t>(bankLocation(bytes))}; }));
+  return std::make_shared<const SingleBankTruss>(voice, bankCount,
+                                                 SomeBankTrussOptions<SinglePatchTruss>{
+                                                     .toMidi = bankToMidi(),
+                                                     .fromMidi = FromMidiFn<BankBody>::basic(voice, bankCount, location),
+                                                     .initURL = std::move(initURL),
+                                                     .fileDataCount = bankFileCount,
+                                                 });
+}
+
+const MidiTransform& midiTransform() {
+  using Fn = MidiTransformFn<SinglePatchTruss>;
+  static const MidiTransform transform = [] {
+    std::vector<ToMidiFn<Bytes>> nameBuilders;
+    for (int p = 0; p < proteusNameCount; ++p) nameBuilders.push_back(paramChangeByte(p, 2 * p));
+    return MidiTransform::single(
+        100, Fn::patch(128, Fn::Param::ppv([](const SynthPath&, const Parm* parm, int) -> std::optional<std::pair<ToMidiFn<Bytes>, int>> {
+                         const int p = parm && parm->p ? *parm->p : 0;
+                         return std::make_pair(paramChangeByte(p, 2 * p), proteusSendPause);
+                       }),
+                       Fn::Whole::patch(toMidi(), proteusSendPause), Fn::Name::nameParms(std::move(nameBuilders), proteusSendPause)));
+  }();
+  return transform;
+}
+
+}  // namespace Sablo::Proteus::Voice

@@ -1,0 +1,102 @@
+// The Proteus frame: 14-bit numbers and bodies, parameter changes and requests, the device byte
+// from the global settings, and the fetch that asks for one parameter at a time.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+
+#include "Fixtures/FakeEditor.h"
+#include "Sablo/Proteus/Proteus.h"
+#include "ZVAPI/APIError.h"
+#include "ZVAPI/FetchTransform.h"
+
+// Names of this file stay its own where test files are compiled together.
+namespace ProteusSysexTests {
+
+using namespace zv;
+using namespace zv::sp;
+namespace Proteus = Sablo::Proteus;
+using zv::testing::FakeEditor;
+
+namespace {
+
+std::string built(const ToMidiFn<Bytes>& fn, const AnySynthEditor* editor = nullptr) { return hexString(joinedBytes(fn.call({}, editor))); }
+
+}  // namespace
+
+TEST(ProteusSysex, FourteenBitTable) {
+  struct Case {
+    int value;
+    Bytes bytes;
+  };
+  const Case cases[] = {{8191, {0x7F, 0x3F}}, {-8192, {0x00, 0x40}}, {-1, {0x7F, 0x7F}}, {300, {0x2C, 0x02}}, {0, {0, 0}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(Proteus::bytes14(c.value), c.bytes);
+    Bytes body(6, 0x55);
+    Proteus::pack14(body, 1, c.value);
+    EXPECT_EQ(Bytes(body.begin() + 2, body.begin() + 4), c.bytes);
+    EXPECT_EQ(body[1], 0x55);
+    EXPECT_EQ(body[4], 0x55);
+    EXPECT_EQ(Proteus::unpack14(body, 1), c.value);
+  }
+  // An index whose second byte lies past the body: nothing written, no value read.
+  Bytes odd{1, 2, 3};
+  Proteus::pack14(odd, 1, 300);
+  EXPECT_EQ(odd, (Bytes{1, 2, 3}));
+  EXPECT_EQ(Proteus::unpack14(odd, 1), std::nullopt);
+  EXPECT_EQ(Proteus::unpack14(odd, 0), 1 | (2 << 7));
+  EXPECT_EQ(Proteus::unpack14(odd, -1), std::nullopt);
+}
+
+TEST(ProteusSysex, Messages) {
+  EXPECT_EQ(built(Proteus::paramChange(300, -1)), "F0 18 04 00 03 2C 02 7F 7F F7");
+  EXPECT_EQ(built(Proteus::paramChange(43, -12)), "F0 18 04 00 03 2B 00 74 7F F7");
+  EXPECT_EQ(built(Proteus::paramChange(43, std::uint8_t{0x74}, std::uint8_t{0x7F})), "F0 18 04 00 03 2B 00 74 7F F7");
+  EXPECT_EQ(built(Proteus::paramRequest(300)), "F0 18 04 00 02 2C 02 F7");
+  // Body bytes b and b+1 as they stand; zeros past the end.
+  EXPECT_EQ(hexString(joinedBytes(Proteus::paramChangeByte(2, 4).call({0, 0, 0, 0, 0x11, 0x22}, nullptr))),
+            "F0 18 04 00 03 02 00 11 22 F7");
+  EXPECT_EQ(hexString(joinedBytes(Proteus::paramChangeByte(2, 4).call({0, 0, 0, 0, 0x11}, nullptr))), "F0 18 04 00 03 02 00 11 00 F7");
+
+  FakeEditor editor;
+  EXPECT_EQ(built(Proteus::paramRequest(0), &editor), "F0 18 04 00 02 00 00 F7");
+  editor.setPatch({global}, SynthPathInts{{{deviceId}, 5}});
+  EXPECT_EQ(built(Proteus::paramChange(300, -1), &editor), "F0 18 04 05 03 2C 02 7F 7F F7");
+}
+
+TEST(ProteusSysex, ParameterRangeFetch) {
+  FakeEditor editor;
+  const auto steps = fetchSteps(Proteus::paramRangeFetch(0, 127), editor, {patch});
+  ASSERT_TRUE(steps);
+  ASSERT_EQ(steps->size(), 256u);
+  for (int n = 0; n < 128; ++n) {
+    SCOPED_TRACE(n);
+    const auto* request = std::get_if<RxMidi::FetchCommand::RequestMsg>(&(*steps)[static_cast<std::size_t>(2 * n)].kind);
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->message.bytes(), (Bytes{0xF0, 0x18, 0x04, 0x00, 0x02, static_cast<std::uint8_t>(n), 0x00, 0xF7}));
+    ASSERT_TRUE(request->intent);
+    const auto* eq = std::get_if<RxMidi::FetchIntent::Eq>(&request->intent->kind);
+    ASSERT_TRUE(eq);
+    EXPECT_EQ(eq->count, 10);
+    const auto* wait = std::get_if<RxMidi::FetchCommand::Wait>(&(*steps)[static_cast<std::size_t>(2 * n + 1)].kind);
+    ASSERT_TRUE(wait);
+    EXPECT_DOUBLE_EQ(wait->seconds, 0.01);
+  }
+
+  const auto globalSteps = fetchSteps(Proteus::paramRangeFetch(256, 431), editor, {global});
+  ASSERT_TRUE(globalSteps);
+  ASSERT_EQ(globalSteps->size(), 352u);
+  const auto* first = std::get_if<RxMidi::FetchCommand::RequestMsg>(&globalSteps->front().kind);
+  const auto* last = std::get_if<RxMidi::FetchCommand::RequestMsg>(&(*globalSteps)[350].kind);
+  ASSERT_TRUE(first && last);
+  EXPECT_EQ(hexString(first->message.bytes()), "F0 18 04 00 02 00 02 F7");
+  EXPECT_EQ(hexString(last->message.bytes()), "F0 18 04 00 02 2F 03 F7");
+
+  // A device ID no byte can hold fails the lookup: the error, and no steps.
+  editor.setPatch({global}, SynthPathInts{{{deviceId}, 300}});
+  EXPECT_THROW(fetchSteps(Proteus::paramRangeFetch(0, 127), editor, {patch}), APIError);
+}
+
+}  // namespace ProteusSysexTests

@@ -1,0 +1,61 @@
+// The Proteus pages both models share, built from their descriptions by the real view layer and
+// fed the library's own initial data: the preset map and the global settings; written to
+// build/screenshots/ for anyone to look at.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PageFixture.h"
+#include "Sablo/Proteus/Proteus.h"
+#include "Screenshot.h"
+#include "ZVAPI/PatchController.h"
+#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVCore/UI/Pages/PatchEditorController.h"
+#include "ZVCore/UI/RxColorManager.h"
+#include "ZVCore/UI/ZVCheckbox.h"
+#include "ZVCore/UI/ZVKnob.h"
+
+// Names of this file stay its own where test files are compiled together.
+namespace ProteusPagesScreenshotTests {
+
+using namespace zv;
+using namespace zv::sp;
+using PageFixtures::Page;
+
+namespace {
+
+void feedProteusInitial(Page& page, const SinglePatchTruss& truss, int width, int height) {
+  page.flow.params(truss.parms);
+  page.flow.replace(truss.allValues(truss.core.initBodyData));
+  page.root->set(std::make_shared<RxColorManager>(std::vector<std::string>{"#FDC63F", "#4080ff", "#a3e51e"}));
+  page.root->view()->resize(width, height);
+  page.root->view()->show();
+  QApplication::processEvents();
+}
+
+}  // namespace
+
+TEST(ProteusPagesScreenshot, PresetMapAndGlobal) {
+  Page map(Sablo::Proteus1::Map::Controller::controller());
+  feedProteusInitial(map, *Sablo::Proteus1::Map::patchTruss(), 1200, 560);
+  auto* entry37 = map.item<ZVKnob>({i(37)});
+  ASSERT_NE(entry37, nullptr);
+  EXPECT_EQ(entry37->value(), 37 + 64);
+  EXPECT_TRUE(saveScreenshot(*map.root->view(), "proteus-map-page"));
+
+  Page global(Sablo::Proteus::Global::Controller::controller());
+  feedProteusInitial(global, *Sablo::Proteus::Global::patchTruss(), 1400, 520);
+  PatchEditorController* strip = global.root->child("midi5");
+  ASSERT_NE(strip, nullptr);
+  auto* channelOn = global.item<ZVCheckbox>({midi, on}, strip);
+  ASSERT_NE(channelOn, nullptr);
+  EXPECT_EQ(channelOn->label(), "MIDI 6");
+  EXPECT_EQ(channelOn->value(), 1);
+  EXPECT_TRUE(saveScreenshot(*global.root->view(), "proteus-global-page"));
+}
+
+}  // namespace ProteusPagesScreenshotTests

@@ -1,0 +1,38 @@
+// The Proteus preset and user bank: any file reads into a 256-byte preset (by its index bytes,
+// or one preset dump whole) and a bank of 64, or is refused with the system's own error; what
+// is written is 1,280 and 16,960 bytes of 7-bit sysex and reads back stably.
+
+#include "FuzzFixtures.h"
+#include "Sablo/Proteus/Proteus.h"
+#include "ZVAPI/APIError.h"
+#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/SomeBankTruss.h"
+
+namespace {
+
+// Two ROMs, so that wave values of either read back.
+constexpr Sablo::Proteus::Voice::Instrument proteusFuzzInstruments[] = {{0, 0, "None"}, {1, 0, "A"}, {1, 1, "B"}};
+
+const Sablo::Proteus::Voice::TrussRef& proteusFuzzVoice() {
+  namespace Voice = Sablo::Proteus::Voice;
+  static const auto truss = Voice::patchTruss(Voice::parms(proteusFuzzInstruments, 15), std::nullopt);
+  return truss;
+}
+
+}  // namespace
+
+ZV_FUZZ_TARGET(proteus_voice) {
+  namespace Voice = Sablo::Proteus::Voice;
+  const auto voice = zv::fuzz::checkRoundTrip(*proteusFuzzVoice(), input);
+  ZV_FUZZ_CHECK(voice.body.size() == Voice::bodyCount);
+  ZV_FUZZ_CHECK(voice.written.size() == Voice::fileCount);
+
+  static const auto bankTruss = Voice::bankTruss(proteusFuzzVoice(), std::nullopt);
+  try {
+    const auto bank = zv::fuzz::checkRoundTrip(*bankTruss, input);
+    ZV_FUZZ_CHECK(bank.body.size() == Voice::bankCount);
+    ZV_FUZZ_CHECK(bank.written.size() == Voice::bankFileCount);
+  } catch (const zv::Error&) {
+    // A message too short to hold its preset number: the bank is refused.
+  }
+}

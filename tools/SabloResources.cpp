@@ -1,0 +1,103 @@
+// Writes the Sablo library's own resource files into a folder (Sablo/Resources/):
+//   proteus1-voice.syx       "Init", a plain preset of our own: the primary layer plays
+//       instrument 1 over the whole keyboard at full volume with its envelope on and full
+//       sustain, the secondary layer and every modulation off, every value inside its span;
+//       128 parameter messages (1,280 bytes)
+//   proteus1-voice-bank.syx  that preset as the dumps of the user presets 64-127 (16,960 bytes)
+//   proteus1-map.syx         program change k selects user preset k + 64; one message (262 bytes)
+//   proteus1-global.syx      basic channel 1, full volume, device ID 0, "Multi" mode with every
+//       channel on, every other value the lowest its span holds; 176 messages (1,760 bytes)
+//   proteus1-tuning.syx      equal temperament, key n at 64n; one dump (262 bytes)
+// Usage: sablo-resources <folder>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <utility>
+#include <vector>
+
+#include "Sablo/Proteus/Proteus.h"
+#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/SomeBankTruss.h"
+#include "ResourceFile.h"
+
+namespace {
+
+namespace Voice = Sablo::Proteus::Voice;
+
+
+// Instruments 0 and 1 of ROM 0: all the initial preset needs of a model's list (on either
+// model's ROM 0 they are stored as their own numbers).
+constexpr Voice::Instrument sabloInitInstruments[] = {{0, 0, "None"}, {1, 0, "1"}};
+
+/// Every value the lowest its span holds, or 0 where that lies inside, then `values`.
+zv::Bytes sabloBody(const zv::SinglePatchTruss& truss, int count, const std::vector<std::pair<zv::SynthPath, int>>& values) {
+  zv::Bytes body(static_cast<std::size_t>(count), 0);
+  for (const auto& [path, parm] : truss.parms) {
+    const auto range = parm.span.range();
+    truss.setValue(body, path, std::clamp(0, range.lo, range.hi));
+  }
+  for (const auto& [path, value] : values) truss.setValue(body, path, value);
+  return body;
+}
+
+zv::Bytes proteusInitVoice(const zv::SinglePatchTruss& truss) {
+  using namespace zv::sp;
+  const std::vector<std::pair<zv::SynthPath, int>> values{
+      {{i(0), wave}, 1},      {{i(0), volume}, 127},
+      {{i(0), key, hi}, 127}, {{i(1), key, hi}, 127},
+      {{i(0), sustain}, 99},  {{i(0), release}, 12},
+      {{i(0), env, on}, 1},   {{key, hi, i(0)}, 127},
+      {{key, hi, i(1)}, 127}, {{key, hi, i(2)}, 127},
+      {{key, hi, i(3)}, 127}, {{key, mid}, 60},
+      {{cross, pt}, 60},      {{bend}, 2},
+      {{velo, curve}, 5},
+  };
+  zv::Bytes body = sabloBody(truss, Voice::bodyCount, values);
+  truss.setName(body, "Init");
+  return body;
+}
+
+zv::Bytes proteusInitMap() {
+  namespace Map = Sablo::Proteus1::Map;
+  std::vector<std::pair<zv::SynthPath, int>> values;
+  for (int k = 0; k < Map::entryCount; ++k) values.push_back({{zv::sp::i(k)}, k + Voice::firstUserPreset});
+  return sabloBody(*Map::patchTruss(), Map::bodyCount, values);
+}
+
+zv::Bytes proteusInitGlobal() {
+  using namespace zv::sp;
+  namespace Global = Sablo::Proteus::Global;
+  std::vector<std::pair<zv::SynthPath, int>> values{{{volume}, 127}, {{midi, mode}, 2}};
+  for (int n = 0; n < 16; ++n) values.push_back({{i(n), midi, on}, 1});
+  return sabloBody(*Global::patchTruss(), Global::bodyCount, values);
+}
+
+zv::Bytes proteusInitTuning() {
+  namespace Tuning = Sablo::Proteus::Tuning;
+  std::vector<std::pair<zv::SynthPath, int>> values;
+  for (int n = 0; n < Tuning::keyCount; ++n) values.push_back({Tuning::keyPath(n), 64 * n});
+  return sabloBody(*Tuning::patchTruss(), Tuning::bodyCount, values);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: sablo-resources <folder>\n";
+    return 2;
+  }
+  const std::filesystem::path folder = argv[1];
+  const auto truss = Voice::patchTruss(Voice::parms(sabloInitInstruments, 1), std::nullopt);
+  const auto bank = Voice::bankTruss(truss, std::nullopt);
+  const zv::Bytes voice = proteusInitVoice(*truss);
+  const bool written = writeResourceFile(folder / "proteus1-voice.syx", truss->fileData(voice)) &&
+                       writeResourceFile(folder / "proteus1-voice-bank.syx", bank->fileData(zv::BankBody(Voice::bankCount, voice)));
+  const bool more = written &&
+                    writeResourceFile(folder / "proteus1-map.syx", Sablo::Proteus1::Map::patchTruss()->fileData(proteusInitMap())) &&
+                    writeResourceFile(folder / "proteus1-global.syx",
+                                       Sablo::Proteus::Global::patchTruss()->fileData(proteusInitGlobal())) &&
+                    writeResourceFile(folder / "proteus1-tuning.syx", Sablo::Proteus::Tuning::patchTruss()->fileData(proteusInitTuning()));
+  return more ? 0 : 1;
+}
