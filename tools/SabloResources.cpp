@@ -17,15 +17,14 @@
 #include <utility>
 #include <vector>
 
+#include "ResourceFile.h"
 #include "Sablo/Proteus/Proteus.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
-#include "ResourceFile.h"
 
 namespace {
 
 namespace Voice = Sablo::Proteus::Voice;
-
 
 // Instruments 0 and 1 of ROM 0: all the initial preset needs of a model's list (on either
 // model's ROM 0 they are stored as their own numbers).
@@ -97,7 +96,7 @@ int main(int argc, char** argv) {
   const bool more = written &&
                     writeResourceFile(folder / "proteus1-map.syx", Sablo::Proteus1::Map::patchTruss()->fileData(proteusInitMap())) &&
                     writeResourceFile(folder / "proteus1-global.syx",
-                                       Sablo::Proteus::Global::patchTruss()->fileData(proteusInitGlobal())) &&
+                                      Sablo::Proteus::Global::patchTruss()->fileData(proteusInitGlobal())) &&
                     writeResourceFile(folder / "proteus1-tuning.syx", Sablo::Proteus::Tuning::patchTruss()->fileData(proteusInitTuning()));
   return more ? 0 : 1;
 }
