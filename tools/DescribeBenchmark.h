@@ -26,6 +26,13 @@ struct DescribedModel {
   const std::shared_ptr<const zv::BasicModuleTruss>& (*truss)();
 };
 
+/// A description a library builds before a module holds it (a patch truss, a bank, a page):
+/// `build` reads it and answers the pages it holds: 0 for data alone, -1 when it is missing.
+struct DescribedPart {
+  const char* name;
+  int (*build)();
+};
+
 /// Pages in a description, its children and sub-pages included: what the sidebar shows.
 inline int pageCount(const zv::PatchController& page) {
   int count = 1;
@@ -48,7 +55,7 @@ inline int pageCount(const zv::PatchController& page) {
   return count;
 }
 
-inline int firstBuild(std::span<const DescribedModel> models, const std::string& prefix) {
+inline int firstBuild(std::span<const DescribedModel> models, const std::string& prefix, std::span<const DescribedPart> parts = {}) {
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   int failed = 0, built = 0;
@@ -69,6 +76,15 @@ inline int firstBuild(std::span<const DescribedModel> models, const std::string&
                 truss->editorTruss()->paths().size());
     if (items == 0 || pages == 0) ++failed;
   }
+  for (const auto& part : parts) {
+    if (std::string(part.name).rfind(prefix, 0) != 0) continue;
+    ++built;
+    const auto before = Clock::now();
+    const int pages = part.build();
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - before).count();
+    std::printf("%-12s %8.2f ms  (%d pages)\n", part.name, ms, pages);
+    if (pages < 0) ++failed;
+  }
   const double total = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   std::printf("all          %8.2f ms\n", total);
   return failed == 0 && built > 0 ? 0 : 1;
@@ -76,8 +92,8 @@ inline int firstBuild(std::span<const DescribedModel> models, const std::string&
 
 /// The benchmark's main: `--once [prefix]` measures in this process, anything else runs that
 /// many fresh processes of this program.
-inline int describeMain(int argc, char** argv, std::span<const DescribedModel> models) {
-  if (argc > 1 && std::string(argv[1]) == "--once") return firstBuild(models, argc > 2 ? argv[2] : "");
+inline int describeMain(int argc, char** argv, std::span<const DescribedModel> models, std::span<const DescribedPart> parts = {}) {
+  if (argc > 1 && std::string(argv[1]) == "--once") return firstBuild(models, argc > 2 ? argv[2] : "", parts);
   const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
   // Names are letters, digits and dashes; anything else would reach the shell.
   const std::string prefix = argc > 2 ? argv[2] : "";
