@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Drell/MS2K/MS2K.h"
+#include "Drell/MS2K/MS2KRecords.h"
 #include "Drell/Microdrell/Microdrell.h"
 #include "ZVAPI/Miso.h"
 
@@ -40,103 +41,81 @@ constexpr std::string_view mktMotionTexts[] = {
 // clang-format on
 static_assert(std::size(mktMotionTexts) == 31, "the motion destinations");
 
-constexpr SpanRecord mktFull = rngRecord(0, 127);
-constexpr SpanRecord mktBipolar = rngRecord(1, 127, -64);
-constexpr SpanRecord mktSwitch = maxRecord(1);
-// Set from `blockSharedSpan` once the records are turned into parameters.
-constexpr SpanRecord mktShared{};
-
-/// Relative byte r, bits lo...hi (noValue: the whole byte), relative number p.
-constexpr ParmRecord mktRecord(PathRecord path, int r, int lo, int hi, int p, SpanRecord span,
-                               PackRecord::Kind pack = PackRecord::Kind::none) {
-  ParmRecord out;
-  out.path = path;
-  out.b = r;
-  out.bitLo = lo;
-  out.bitHi = hi;
-  out.p = p;
-  out.span = span;
-  out.pack.kind = pack;
-  return out;
-}
-
-constexpr ParmRecord mktByte(PathRecord path, int r, int p, SpanRecord span) { return mktRecord(path, r, noValue, noValue, p, span); }
-
 // clang-format off
 constexpr ParmRecord mktSynthRows[] = {
-    mktRecord({channel}, 0, noValue, noValue, 3, mktShared, PackRecord::Kind::signed_),
-    mktRecord({voice, assign}, 1, 6, 7, 0, mktShared),
-    mktRecord({trigger, mode}, 1, 3, 3, 1, mktShared),
-    mktRecord({voice, priority}, 1, 0, 1, 62, mktShared),
-    mktByte({unison, tune}, 2, 2, rngRecord(0, 99)),
-    mktByte({tune}, 3, 5, rngRecord(14, 114, -64)),
-    mktByte({porta}, 15, 7, mktFull),
-    mktByte({bend}, 4, 8, rngRecord(52, 76, -64)),
-    mktByte({transpose}, 5, 4, rngRecord(40, 88, -64)),
-    mktByte({vib, amt}, 6, 6, mktBipolar),
-    mktByte({osc, i(0), wave, mode}, 7, 9, mktShared),
-    mktByte({osc, i(0), ctrl, i(0)}, 8, 10, mktFull),
-    mktByte({osc, i(0), ctrl, i(1)}, 9, 11, mktFull),
-    mktByte({osc, i(0), wave}, 10, 12, mktShared),
-    mktRecord({mod, sp::select}, 12, 4, 5, 14, optsRecord(mktModSelectTexts)),
-    mktRecord({osc, i(1), wave}, 12, 0, 1, 13, optsRecord(mktOsc2WaveTexts)),
-    mktByte({osc, i(1), semitone}, 13, 15, rngRecord(40, 88, -64)),
-    mktByte({osc, i(1), tune}, 14, 16, mktBipolar),
-    mktByte({osc, i(0), level}, 16, 17, mktFull),
-    mktByte({osc, i(1), level}, 17, 18, mktFull),
-    mktByte({noise, level}, 18, 19, mktFull),
-    mktByte({filter, type}, 19, 20, optsRecord(mktFilterTypeTexts)),
-    mktByte({cutoff}, 20, 21, mktFull),
-    mktByte({reson}, 21, 22, mktFull),
-    mktByte({filter, env, amt}, 22, 23, mktBipolar),
-    mktByte({filter, velo}, 23, 34, mktBipolar),
-    mktByte({filter, key, trk}, 24, 24, mktBipolar),
-    mktByte({amp, level}, 25, 25, mktFull),
-    mktByte({pan}, 26, 26, mktBipolar),
-    mktRecord({amp, mode}, 27, 6, 6, 27, optsRecord(mktAmpModeTexts)),
-    mktRecord({dist}, 27, 0, 0, 28, mktSwitch),
-    mktByte({amp, velo}, 28, 39, mktBipolar),
-    mktByte({amp, key, trk}, 29, 29, mktBipolar),
-    mktByte({env, i(0), attack}, 30, 30, mktFull),
-    mktByte({env, i(0), decay}, 31, 31, mktFull),
-    mktByte({env, i(0), sustain}, 32, 32, mktFull),
-    mktByte({env, i(0), release}, 33, 33, mktFull),
-    mktRecord({env, i(0), reset}, 1, 4, 4, 124, mktSwitch),
-    mktByte({env, i(1), attack}, 34, 35, mktFull),
-    mktByte({env, i(1), decay}, 35, 36, mktFull),
-    mktByte({env, i(1), sustain}, 36, 37, mktFull),
-    mktByte({env, i(1), release}, 37, 38, mktFull),
-    mktRecord({env, i(1), reset}, 1, 5, 5, 125, mktSwitch),
-    mktRecord({lfo, i(0), key, sp::sync}, 38, 4, 5, 44, mktShared),
-    mktRecord({lfo, i(0), wave}, 38, 0, 1, 40, mktShared),
-    mktByte({lfo, i(0), freq}, 39, 41, mktFull),
-    mktRecord({lfo, i(0), tempo, sp::sync}, 40, 7, 7, 43, mktSwitch),
-    mktRecord({lfo, i(0), sp::sync, note}, 40, 0, 4, 42, mktShared),
-    mktRecord({lfo, i(1), key, sp::sync}, 41, 4, 5, 49, mktShared),
-    mktRecord({lfo, i(1), wave}, 41, 0, 1, 45, mktShared),
-    mktByte({lfo, i(1), freq}, 42, 46, mktFull),
-    mktRecord({lfo, i(1), tempo, sp::sync}, 43, 7, 7, 48, mktSwitch),
-    mktRecord({lfo, i(1), sp::sync, note}, 43, 0, 4, 47, mktShared),
+    ms2kRecord({channel}, 0, noValue, noValue, 3, ms2kShared, PackRecord::Kind::signed_),
+    ms2kRecord({voice, assign}, 1, 6, 7, 0, ms2kShared),
+    ms2kRecord({trigger, mode}, 1, 3, 3, 1, ms2kShared),
+    ms2kRecord({voice, priority}, 1, 0, 1, 62, ms2kShared),
+    ms2kByte({unison, tune}, 2, 2, rngRecord(0, 99)),
+    ms2kByte({tune}, 3, 5, rngRecord(14, 114, -64)),
+    ms2kByte({porta}, 15, 7, ms2kFull),
+    ms2kByte({bend}, 4, 8, rngRecord(52, 76, -64)),
+    ms2kByte({transpose}, 5, 4, rngRecord(40, 88, -64)),
+    ms2kByte({vib, amt}, 6, 6, ms2kBipolar),
+    ms2kByte({osc, i(0), wave, mode}, 7, 9, ms2kShared),
+    ms2kByte({osc, i(0), ctrl, i(0)}, 8, 10, ms2kFull),
+    ms2kByte({osc, i(0), ctrl, i(1)}, 9, 11, ms2kFull),
+    ms2kByte({osc, i(0), wave}, 10, 12, ms2kShared),
+    ms2kRecord({mod, sp::select}, 12, 4, 5, 14, optsRecord(mktModSelectTexts)),
+    ms2kRecord({osc, i(1), wave}, 12, 0, 1, 13, optsRecord(mktOsc2WaveTexts)),
+    ms2kByte({osc, i(1), semitone}, 13, 15, rngRecord(40, 88, -64)),
+    ms2kByte({osc, i(1), tune}, 14, 16, ms2kBipolar),
+    ms2kByte({osc, i(0), level}, 16, 17, ms2kFull),
+    ms2kByte({osc, i(1), level}, 17, 18, ms2kFull),
+    ms2kByte({noise, level}, 18, 19, ms2kFull),
+    ms2kByte({filter, type}, 19, 20, optsRecord(mktFilterTypeTexts)),
+    ms2kByte({cutoff}, 20, 21, ms2kFull),
+    ms2kByte({reson}, 21, 22, ms2kFull),
+    ms2kByte({filter, env, amt}, 22, 23, ms2kBipolar),
+    ms2kByte({filter, velo}, 23, 34, ms2kBipolar),
+    ms2kByte({filter, key, trk}, 24, 24, ms2kBipolar),
+    ms2kByte({amp, level}, 25, 25, ms2kFull),
+    ms2kByte({pan}, 26, 26, ms2kBipolar),
+    ms2kRecord({amp, mode}, 27, 6, 6, 27, optsRecord(mktAmpModeTexts)),
+    ms2kRecord({dist}, 27, 0, 0, 28, ms2kSwitch),
+    ms2kByte({amp, velo}, 28, 39, ms2kBipolar),
+    ms2kByte({amp, key, trk}, 29, 29, ms2kBipolar),
+    ms2kByte({env, i(0), attack}, 30, 30, ms2kFull),
+    ms2kByte({env, i(0), decay}, 31, 31, ms2kFull),
+    ms2kByte({env, i(0), sustain}, 32, 32, ms2kFull),
+    ms2kByte({env, i(0), release}, 33, 33, ms2kFull),
+    ms2kRecord({env, i(0), reset}, 1, 4, 4, 124, ms2kSwitch),
+    ms2kByte({env, i(1), attack}, 34, 35, ms2kFull),
+    ms2kByte({env, i(1), decay}, 35, 36, ms2kFull),
+    ms2kByte({env, i(1), sustain}, 36, 37, ms2kFull),
+    ms2kByte({env, i(1), release}, 37, 38, ms2kFull),
+    ms2kRecord({env, i(1), reset}, 1, 5, 5, 125, ms2kSwitch),
+    ms2kRecord({lfo, i(0), key, sp::sync}, 38, 4, 5, 44, ms2kShared),
+    ms2kRecord({lfo, i(0), wave}, 38, 0, 1, 40, ms2kShared),
+    ms2kByte({lfo, i(0), freq}, 39, 41, ms2kFull),
+    ms2kRecord({lfo, i(0), tempo, sp::sync}, 40, 7, 7, 43, ms2kSwitch),
+    ms2kRecord({lfo, i(0), sp::sync, note}, 40, 0, 4, 42, ms2kShared),
+    ms2kRecord({lfo, i(1), key, sp::sync}, 41, 4, 5, 49, ms2kShared),
+    ms2kRecord({lfo, i(1), wave}, 41, 0, 1, 45, ms2kShared),
+    ms2kByte({lfo, i(1), freq}, 42, 46, ms2kFull),
+    ms2kRecord({lfo, i(1), tempo, sp::sync}, 43, 7, 7, 48, ms2kSwitch),
+    ms2kRecord({lfo, i(1), sp::sync, note}, 43, 0, 4, 47, ms2kShared),
 };
 constexpr ParmRecord mktPatchRows[] = {
-    mktRecord({src}, 44, 0, 3, 50, optsRecord(mktSourceTexts)),
-    mktByte({amt}, 45, 52, mktBipolar),
-    mktRecord({dest}, 44, 4, 7, 51, mktShared),
+    ms2kRecord({src}, 44, 0, 3, 50, optsRecord(mktSourceTexts)),
+    ms2kByte({amt}, 45, 52, ms2kBipolar),
+    ms2kRecord({dest}, 44, 4, 7, 51, ms2kShared),
 };
 constexpr ParmRecord mktSeqRows[] = {
-    mktRecord({seq, on}, 52, 7, 7, 64, mktSwitch),
-    mktRecord({run, mode}, 52, 6, 6, 67, mktSwitch),
-    mktRecord({seq, resolution}, 52, 0, 4, 69, optsRecord(mktSeqResolutionTexts)),
-    mktRecord({seq, last, step}, 53, 4, 7, 65, maxRecord(15, 1)),
-    mktRecord({seq, type}, 53, 2, 3, 66, optsRecord(mktSeqTypeTexts)),
-    mktRecord({seq, key, sp::sync}, 53, 0, 1, 68, mktShared),
+    ms2kRecord({seq, on}, 52, 7, 7, 64, ms2kSwitch),
+    ms2kRecord({run, mode}, 52, 6, 6, 67, ms2kSwitch),
+    ms2kRecord({seq, resolution}, 52, 0, 4, 69, optsRecord(mktSeqResolutionTexts)),
+    ms2kRecord({seq, last, step}, 53, 4, 7, 65, maxRecord(15, 1)),
+    ms2kRecord({seq, type}, 53, 2, 3, 66, optsRecord(mktSeqTypeTexts)),
+    ms2kRecord({seq, key, sp::sync}, 53, 0, 1, 68, ms2kShared),
 };
 // One motion track, from its own first byte and number.
 constexpr ParmRecord mktTrackRows[] = {
-    mktByte({knob}, 0, 0, optsRecord(mktMotionTexts)),
-    mktByte({motion, type}, 1, 1, optsRecord(mktMotionTypeTexts)),
+    ms2kByte({knob}, 0, 0, optsRecord(mktMotionTexts)),
+    ms2kByte({motion, type}, 1, 1, optsRecord(mktMotionTypeTexts)),
 };
-constexpr ParmRecord mktStepRow[] = {mktByte({}, 2, 2, mktBipolar)};
+constexpr ParmRecord mktStepRow[] = {ms2kByte({}, 2, 2, ms2kBipolar)};
 // clang-format on
 
 static_assert(std::size(mktSynthRows) == 53, "the timbre's synthesis parameters");
