@@ -27,4 +27,13 @@ const zv::PatchController& modSlot();
 /// Modifier `modif/index`.
 const zv::PatchController& modifPanel();
 
+/// Device, tuning and controller settings.
+const zv::PatchController& globalController();
+/// Volume and tempo over three pages: parts 1–8, parts 9–16, and the receive switches of all 16.
+const zv::PatchController& multiController();
+/// One part's column of a main page, under `part/index`.
+const zv::PatchController& multiPartController();
+/// The 16 columns of receive switches.
+const zv::PatchController& multiReceiveController();
+
 }  // namespace Fennix::Blofeld
