@@ -1,14 +1,18 @@
 // Writes the Fennix library's own resource files into a folder (Fennix/Resources/):
-//   blofeld-voice.syx        our initial sound, named "Init": every parameter at the middle of
-//       its values where it has one (8' oscillators, centred tuning and balances), else its
-//       lowest; one dump to the edit buffer (392 bytes)
+//   blofeld-voice.syx        our initial Blofeld sound, named "Init": every parameter at the
+//       middle of its values where it has one (8' oscillators, centred tuning and balances), else
+//       its lowest; one dump to the edit buffer (392 bytes)
 //   blofeld-voice-bank.syx   128 copies of it as the bank writer writes them (50,176 bytes)
+//   microq-voice.syx         our initial microQ sound, made the same way, named "Init" and of
+//       the category "Init"; one dump to the edit buffer (392 bytes)
+//   microq-voice-bank.syx    100 copies of it as the bank writer writes them (39,200 bytes)
 // Usage: fennix-resources <folder>
 
 #include <iostream>
 #include <string>
 
 #include "Fennix/Blofeld/Blofeld.h"
+#include "Fennix/MicroQ/MicroQ.h"
 #include "ResourceFile.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
@@ -16,10 +20,9 @@
 
 namespace {
 
-zv::Bytes blofeldInitSound() {
-  const auto& truss = *Fennix::Blofeld::soundTruss();
-  zv::Bytes body(Fennix::Blofeld::soundBodyCount, 0);
-  for (const auto& parm : Fennix::Blofeld::soundParms()) {
+zv::Bytes initSound(const zv::SinglePatchTruss& truss, const zv::Parms& parms, int bodyCount) {
+  zv::Bytes body(static_cast<std::size_t>(bodyCount), 0);
+  for (const auto& parm : parms) {
     const auto options = parm.span.isOptions() ? parm.span.options() : zv::OptionMap{};
     const auto range = parm.span.range();
     int value = range.lo;
@@ -31,6 +34,12 @@ zv::Bytes blofeldInitSound() {
   return body;
 }
 
+bool writeSoundAndBank(const std::filesystem::path& folder, const std::string& name, const zv::SinglePatchTruss& truss,
+                       const zv::SomeBankTruss<zv::SinglePatchTruss>& bank, const zv::Bytes& sound, int bankCount) {
+  return writeResourceFile(folder / (name + ".syx"), truss.fileData(sound)) &&
+         writeResourceFile(folder / (name + "-bank.syx"), bank.fileData(zv::BankBody(static_cast<std::size_t>(bankCount), sound)));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -39,11 +48,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::filesystem::path folder = argv[1];
-  const zv::Bytes sound = blofeldInitSound();
-  bool written = writeResourceFile(folder / "blofeld-voice.syx", Fennix::Blofeld::soundTruss()->fileData(sound));
-  const auto& bank = *Fennix::Blofeld::soundBankTruss();
-  written = written &&
-            writeResourceFile(folder / "blofeld-voice-bank.syx", bank.fileData(zv::BankBody(Fennix::Blofeld::soundBankCount, sound)));
+  namespace B = Fennix::Blofeld;
+  namespace Q = Fennix::MicroQ;
+  const zv::Bytes blofeld = initSound(*B::soundTruss(), B::soundParms(), B::soundBodyCount);
+  zv::Bytes microQ = initSound(*Q::soundTruss(), Q::soundParms(), Q::soundBodyCount);
+  Q::soundTruss()->setValue(microQ, {zv::sp::category}, 8);  // "Init"
+  const bool written = writeSoundAndBank(folder, "blofeld-voice", *B::soundTruss(), *B::soundBankTruss(), blofeld, B::soundBankCount) &&
+                       writeSoundAndBank(folder, "microq-voice", *Q::soundTruss(), *Q::soundBankTruss(), microQ, Q::soundBankCount);
   if (!written) std::cerr << "could not write into " << folder << "\n";
   return written ? 0 : 1;
 }
