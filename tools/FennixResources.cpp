@@ -6,6 +6,14 @@
 //   microq-voice.syx         our initial microQ sound, made the same way, named "Init" and of
 //       the category "Init"; one dump to the edit buffer (392 bytes)
 //   microq-voice-bank.syx    100 copies of it as the bank writer writes them (39,200 bytes)
+//   microq-multi.syx         "Init Multi": part n plays sound A n+1 on channel n+1, over all keys
+//       and velocities; the rest as the sounds are made (393 bytes)
+//   microq-multi-bank.syx    100 copies of it (39,300 bytes)
+//   microq-drum.syx          "Init Drums": instrument i plays sound A i+1 on key 36 + i (C1 up),
+//       untransposed, centred; the effects and arpeggiator as the sound's (393 bytes)
+//   microq-drum-bank.syx     20 copies of it (7,860 bytes)
+//   microq-global.syx        device ID 0, channel Omni, tune 440 Hz, no transposition; the rest
+//       as the sounds are made (207 bytes)
 // Usage: fennix-resources <folder>
 
 #include <iostream>
@@ -20,7 +28,7 @@
 
 namespace {
 
-zv::Bytes initSound(const zv::SinglePatchTruss& truss, const zv::Parms& parms, int bodyCount) {
+zv::Bytes initBody(const zv::SinglePatchTruss& truss, const zv::Parms& parms, int bodyCount, const std::string& name = "Init") {
   zv::Bytes body(static_cast<std::size_t>(bodyCount), 0);
   for (const auto& parm : parms) {
     const auto options = parm.span.isOptions() ? parm.span.options() : zv::OptionMap{};
@@ -30,7 +38,47 @@ zv::Bytes initSound(const zv::SinglePatchTruss& truss, const zv::Parms& parms, i
     else if (range.contains(64)) value = 64;
     truss.setValue(body, parm.path, value);
   }
-  truss.setName(body, "Init");
+  if (truss.namePackIso()) truss.setName(body, name);
+  return body;
+}
+
+zv::Bytes microQMulti() {
+  namespace Q = Fennix::MicroQ;
+  using namespace zv::sp;
+  const auto& truss = *Q::multiTruss();
+  zv::Bytes body = initBody(truss, Q::multiParms(), Q::multiBodyCount, "Init Multi");
+  for (int n = 0; n < 16; ++n) {
+    const auto set = [&](zv::SynthPath path, int value) { truss.setValue(body, zv::SynthPath{part, i(n)} + path, value); };
+    set({bank}, 0);
+    set({number}, n);
+    set({channel}, n + 2);
+    set({on}, 1);
+    set({velo, lo}, 1);
+    set({velo, hi}, 127);
+    set({key, lo}, 0);
+    set({key, hi}, 127);
+  }
+  return body;
+}
+
+zv::Bytes microQDrum() {
+  namespace Q = Fennix::MicroQ;
+  using namespace zv::sp;
+  const auto& truss = *Q::drumTruss();
+  zv::Bytes body = initBody(truss, Q::drumParms(), Q::drumBodyCount, "Init Drums");
+  for (int n = 0; n < 32; ++n) {
+    truss.setValue(body, {part, i(n), number}, n);
+    truss.setValue(body, {part, i(n), key}, 36 + n);
+  }
+  return body;
+}
+
+zv::Bytes microQGlobal() {
+  namespace Q = Fennix::MicroQ;
+  const auto& truss = *Q::globalTruss();
+  zv::Bytes body = initBody(truss, Q::globalParms(), Q::globalBodyCount);
+  truss.setValue(body, {zv::sp::deviceId}, 0);
+  truss.setValue(body, {zv::sp::channel}, 0);
   return body;
 }
 
@@ -50,11 +98,15 @@ int main(int argc, char** argv) {
   const std::filesystem::path folder = argv[1];
   namespace B = Fennix::Blofeld;
   namespace Q = Fennix::MicroQ;
-  const zv::Bytes blofeld = initSound(*B::soundTruss(), B::soundParms(), B::soundBodyCount);
-  zv::Bytes microQ = initSound(*Q::soundTruss(), Q::soundParms(), Q::soundBodyCount);
+  const zv::Bytes blofeld = initBody(*B::soundTruss(), B::soundParms(), B::soundBodyCount);
+  zv::Bytes microQ = initBody(*Q::soundTruss(), Q::soundParms(), Q::soundBodyCount);
   Q::soundTruss()->setValue(microQ, {zv::sp::category}, 8);  // "Init"
   const bool written = writeSoundAndBank(folder, "blofeld-voice", *B::soundTruss(), *B::soundBankTruss(), blofeld, B::soundBankCount) &&
-                       writeSoundAndBank(folder, "microq-voice", *Q::soundTruss(), *Q::soundBankTruss(), microQ, Q::soundBankCount);
+                       writeSoundAndBank(folder, "microq-voice", *Q::soundTruss(), *Q::soundBankTruss(), microQ, Q::soundBankCount) &&
+                       writeSoundAndBank(folder, "microq-multi", *Q::multiTruss(), *Q::multiBankTruss(), microQMulti(),
+                                         Q::multiBankCount) &&
+                       writeSoundAndBank(folder, "microq-drum", *Q::drumTruss(), *Q::drumBankTruss(), microQDrum(), Q::drumBankCount) &&
+                       writeResourceFile(folder / "microq-global.syx", Q::globalTruss()->fileData(microQGlobal()));
   if (!written) std::cerr << "could not write into " << folder << "\n";
   return written ? 0 : 1;
 }

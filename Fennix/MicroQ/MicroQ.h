@@ -9,10 +9,13 @@
 // written as 7F and never read.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "ZVAPI/Bytes.h"
 #include "ZVAPI/EditorValueTransform.h"
@@ -25,6 +28,7 @@ class SinglePatchTruss;
 template <class PT>
 class SomeBankTruss;
 struct MidiTransform;
+struct PatchController;
 }  // namespace zv
 
 namespace Fennix::MicroQ {
@@ -39,6 +43,14 @@ const zv::ToMidiFn<zv::Bytes>& sysexWrapper();
 zv::ToMidiFn<zv::Bytes> paramMsg(const zv::Bytes& prefix, int byte);
 /// A whole body: the command, the body, 7F, framed.
 zv::ToMidiFn<zv::Bytes> dumpMsg(std::uint8_t command);
+/// A whole body to a place: the command, the bank byte, the location, the body, 7F, framed.
+zv::ToMidiFn<zv::Bytes> dumpMsg(std::uint8_t command, int bank, int location);
+
+/// What one changed value sends, and the 10 ms after it.
+using ParamChange = std::function<std::optional<std::pair<zv::ToMidiFn<zv::Bytes>, int>>(const zv::SynthPath&, const zv::Parm*, int)>;
+/// The changed byte after `prefix` (paramMsg); `whole` for a path without a byte and for a
+/// parameter numbered below 0, which the instrument takes only with the whole object.
+ParamChange paramChange(zv::Bytes prefix, zv::ToMidiFn<zv::Bytes> whole);
 
 // ---- Display mappings ----
 
@@ -52,6 +64,8 @@ const zv::Iso<float, std::string>& arpAccentIso();
 const zv::Iso<float, std::string>& arpTimingIso();
 /// The length of a step, 0...7: "Legato", then -3...3.
 const zv::Iso<float, std::string>& arpLengthIso();
+/// Note names from 0 "C-2" to 127 "G8".
+const zv::Iso<float, std::string>& keyNameIso();
 
 // ---- Value lists ----
 
@@ -111,5 +125,70 @@ zv::ToMidiFn<zv::Bytes> soundBankSlotMsg(int bank, int slot);
 /// part's, 16...47 a drum instrument's): up to 7 parameters byte by byte, more as the whole
 /// sound, a rename as its 16 name bytes, a category as its four.
 zv::MidiTransform soundTransform(int location);
+
+// ---- The multi ----
+
+inline constexpr int multiBodyCount = 384;
+inline constexpr int multiDumpCount = 393;
+inline constexpr int multiBankCount = 100;
+
+/// 0 "A", 1 "B", 2 "C", 4 "D": the banks a part's sound comes from.
+const zv::OptionMap& soundBankOptions();
+/// 121 "Global", else the controller number.
+const zv::Iso<float, std::string>& ctrlIso();
+/// 0 "Global", 1 "Omni", then channels 1...16.
+const zv::Iso<float, std::string>& partChannelIso();
+/// The multi's volume and controllers, then its 16 parts 22 bytes apart from byte 32 (213).
+const zv::Parms& multiParms();
+/// "Multi": one dump to the edit buffer (F0 3E 10 dev 11 20 00 body 7F F7), name at bytes 16-31.
+const std::shared_ptr<const zv::SinglePatchTruss>& multiTruss();
+/// 100 multis, written as dumps to bank 40, read by each dump's slot byte.
+const std::shared_ptr<const zv::SomeBankTruss<zv::SinglePatchTruss>>& multiBankTruss();
+/// Edits of the multi being played: byte by byte (21 hi lo value), a part's sound choice and
+/// eight or more values as the whole multi, a rename as its 16 name bytes.
+const zv::MidiTransform& multiTransform();
+/// Each changed slot n of the multi bank as 11 00 n body 7F, 100 ms after each.
+const zv::MidiTransform& multiBankTransform();
+
+// ---- The drum map ----
+
+inline constexpr int drumBodyCount = 384;
+inline constexpr int drumDumpCount = 393;
+inline constexpr int drumBankCount = 20;
+
+/// "1" ... "32": the drum instruments.
+const zv::OptionMap& drumKeyOptions();
+/// The 32 instruments 9 bytes apart under `part/i`, the two effects at 288, the arpeggiator at
+/// 320 (350).
+const zv::Parms& drumParms();
+/// "Drum": one dump to the edit buffer (F0 3E 10 dev 12 20 00 body 7F F7), name at 368-383.
+const std::shared_ptr<const zv::SinglePatchTruss>& drumTruss();
+/// 20 drum maps, written as dumps to bank 40, read by each dump's slot byte.
+const std::shared_ptr<const zv::SomeBankTruss<zv::SinglePatchTruss>>& drumBankTruss();
+/// Every edit of the drum map being played sends the whole drum map.
+const zv::MidiTransform& drumTransform();
+/// Each changed slot n of the drum bank as 12 00 n body 7F, 10 ms after each.
+const zv::MidiTransform& drumBankTransform();
+
+// ---- The global settings ----
+
+inline constexpr int globalBodyCount = 200;
+inline constexpr int globalDumpCount = 207;
+
+/// 54...74 as 430...450 Hz.
+const zv::Iso<float, float>& tuneIso();
+/// 0 "Omni", else the channel.
+const zv::Iso<float, std::string>& channelIso();
+/// 0.1s ... 15.5s.
+const zv::Iso<float, std::string>& timeIso();
+/// The 30 global settings, one byte each.
+const zv::Parms& globalParms();
+/// "Global": F0 3E 10 dev 14 body 7F F7; read from any dump of exactly 207 bytes.
+const std::shared_ptr<const zv::SinglePatchTruss>& globalTruss();
+/// Each edit as 24 hi lo value; a path without a parameter, or eight values, as the whole dump.
+const zv::MidiTransform& globalTransform();
+/// The global page: MIDI, tuning, send and receive, display, controllers, input, pedal and
+/// velocity curves.
+const zv::PatchController& globalController();
 
 }  // namespace Fennix::MicroQ

@@ -81,11 +81,7 @@ SynthPathInts soundRandomValues() {
   return out;
 }
 
-ToMidiFn<Bytes> soundMsg(std::uint8_t bank, std::uint8_t location) {
-  return ByteTransform::concat(
-             {ByteTransform::const_({microQSoundDump, bank, location}), ByteTransform::ident(), ByteTransform::const_({0x7F})}) >>
-         sysexWrapper();
-}
+ToMidiFn<Bytes> soundMsg(std::uint8_t bank, std::uint8_t location) { return dumpMsg(microQSoundDump, bank, location); }
 
 const FromMidiFn<Bytes>& soundFromMidi() {
   static const FromMidiFn<Bytes> fn = FromMidiFn<Bytes>::bt(ByteTransform::bytesRange(soundBodyStart, soundBodyStart + soundBodyCount - 1));
@@ -134,13 +130,11 @@ MidiTransform soundTransform(int location) {
   for (int k = 0; k < microQCategoryCount; ++k) categoryBytes.push_back(paramMsg(prefix, microQCategoryStart + k));
   const ToMidiFn<Bytes> category = ToMidiFn<Bytes>::concat(std::move(categoryBytes));
 
-  auto param = [prefix, whole, category](const SynthPath& path, const Parm* parm, int) -> std::optional<std::pair<ToMidiFn<Bytes>, int>> {
-    // A negative number (the envelope triggers) marks what the instrument takes only with the
-    // whole sound.
-    if (parm && parm->p && *parm->p < 0) return std::make_pair(whole, microQSoundPause);
-    if (path == categoryPath()) return std::make_pair(category, microQSoundPause);
-    if (parm && parm->b) return std::make_pair(paramMsg(prefix, *parm->b), microQSoundPause);
-    return std::make_pair(whole, microQSoundPause);
+  // The category's four characters go out together; everything else as any object's bytes do.
+  auto param = [bytes = paramChange(prefix, whole), category](const SynthPath& path, const Parm* parm,
+                                                              int value) -> std::optional<std::pair<ToMidiFn<Bytes>, int>> {
+    if (path == categoryPath() && parm && parm->p.value_or(0) >= 0) return std::make_pair(category, microQSoundPause);
+    return bytes(path, parm, value);
   };
   return MidiTransform::single(
       30, MicroQSoundFn::patch(8, MicroQSoundFn::Param::ppv(std::move(param)), MicroQSoundFn::Whole::patch(whole, microQSoundPause),

@@ -8,6 +8,13 @@ using namespace zv;
 namespace {
 
 constexpr std::uint8_t microQNoChecksum = 0x7F;
+constexpr int microQPause = 10;
+
+ToMidiFn<Bytes> microQDump(Bytes head) {
+  return ByteTransform::concat(
+             {ByteTransform::const_(std::move(head)), ByteTransform::ident(), ByteTransform::const_({microQNoChecksum})}) >>
+         sysexWrapper();
+}
 
 }  // namespace
 
@@ -31,9 +38,18 @@ ToMidiFn<Bytes> paramMsg(const Bytes& prefix, int byte) {
   return ByteTransform::concat({ByteTransform::const_(std::move(head)), ByteTransform::byte(byte)}) >> sysexWrapper();
 }
 
-ToMidiFn<Bytes> dumpMsg(std::uint8_t command) {
-  return ByteTransform::concat({ByteTransform::const_({command}), ByteTransform::ident(), ByteTransform::const_({microQNoChecksum})}) >>
-         sysexWrapper();
+ToMidiFn<Bytes> dumpMsg(std::uint8_t command) { return microQDump({command}); }
+
+ToMidiFn<Bytes> dumpMsg(std::uint8_t command, int bank, int location) {
+  return microQDump({command, static_cast<std::uint8_t>(bank), static_cast<std::uint8_t>(location)});
+}
+
+ParamChange paramChange(Bytes prefix, ToMidiFn<Bytes> whole) {
+  return [prefix = std::move(prefix), whole = std::move(whole)](const SynthPath&, const Parm* parm,
+                                                                int) -> std::optional<std::pair<ToMidiFn<Bytes>, int>> {
+    if (!parm || !parm->b || (parm->p && *parm->p < 0)) return std::make_pair(whole, microQPause);
+    return std::make_pair(paramMsg(prefix, *parm->b), microQPause);
+  };
 }
 
 }  // namespace Fennix::MicroQ

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
 #include "Fennix/MicroQ/MicroQ.h"
+#include "Fennix/MicroQFixture.h"
 #include "Fennix/Rsrc.h"
 #include "Fixtures/FakeEditor.h"
 #include "Fixtures/SeededRandom.h"
@@ -26,6 +26,7 @@ namespace MicroQSoundTests {
 using namespace zv;
 using namespace zv::sp;
 using namespace Fennix;
+using MicroQFixture::inSpan;
 using zv::testing::FakeEditor;
 using zv::testing::SentMessages;
 
@@ -33,19 +34,10 @@ namespace {
 
 const SinglePatchTruss& sound() { return *MicroQ::soundTruss(); }
 
-Bytes seededBody(unsigned seed) {
-  std::mt19937 rng(seed);
-  Bytes body(MicroQ::soundBodyCount);
-  for (auto& b : body) b = static_cast<std::uint8_t>(rng() & 0x7F);
-  return body;
-}
+Bytes seededBody(unsigned seed) { return MicroQFixture::seededBody(MicroQ::soundBodyCount, seed); }
 
 Bytes dump(const Bytes& body, std::uint8_t bank, std::uint8_t slot, std::uint8_t device = 0x00) {
-  Bytes out{0xF0, 0x3E, 0x10, device, 0x10, bank, slot};
-  out.insert(out.end(), body.begin(), body.end());
-  out.push_back(0x7F);
-  out.push_back(0xF7);
-  return out;
+  return MicroQFixture::dump({0x10, bank, slot}, body, device);
 }
 
 SentMessages sent(const PatchChange& change, const Bytes& body, int location) {
@@ -58,8 +50,6 @@ Bytes paramBytes(std::uint8_t location, int byte, std::uint8_t value) {
           value, 0xF7};
 }
 
-bool inSpan(const Parm& parm, int v) { return parm.span.isOptions() ? parm.span.options().contains(v) : parm.span.range().contains(v); }
-
 }  // namespace
 
 TEST(MicroQSound, FrameAndParameterMessage) {
@@ -67,8 +57,7 @@ TEST(MicroQSound, FrameAndParameterMessage) {
   body[200] = 0x40;
   const auto msg = MicroQ::paramMsg({0x20, 0x00}, 200);
   EXPECT_EQ(zv::testing::concat(msg.call(body, nullptr)), (Bytes{0xF0, 0x3E, 0x10, 0x00, 0x20, 0x00, 0x01, 0x48, 0x40, 0xF7}));
-  FakeEditor editor;
-  editor.setPatch({global}, SynthPathInts{{{deviceId}, 5}});
+  const FakeEditor editor = MicroQFixture::deviceFiveEditor();
   EXPECT_EQ(zv::testing::concat(msg.call(body, &editor)), (Bytes{0xF0, 0x3E, 0x10, 0x05, 0x20, 0x00, 0x01, 0x48, 0x40, 0xF7}));
   EXPECT_EQ(zv::testing::concat(MicroQ::dumpMsg(0x14).call({1, 2}, &editor)), (Bytes{0xF0, 0x3E, 0x10, 0x05, 0x14, 1, 2, 0x7F, 0xF7}));
 }
@@ -77,8 +66,7 @@ TEST(MicroQSound, DumpSizesAndRoundTrip) {
   EXPECT_EQ(sound().displayId(), "Voice");
   const Bytes body = seededBody(7);
   EXPECT_EQ(sound().fileData(body), dump(body, 0x20, 0x00));
-  FakeEditor editor;
-  editor.setPatch({global}, SynthPathInts{{{deviceId}, 5}});
+  const FakeEditor editor = MicroQFixture::deviceFiveEditor();
   EXPECT_EQ(zv::testing::concat(sound().toMidiFn.call(body, &editor)), dump(body, 0x20, 0x00, 0x05));
 
   // Only the body is read: any bank, location or byte before F7.
@@ -243,8 +231,7 @@ TEST(MicroQSound, BankOfOneHundred) {
   EXPECT_EQ(read[99], sound().core.initBodyData);
   EXPECT_EQ(sound().getName(bank.bodyData(dump(Bytes(383, 0), 0x40, 0x04))[4]), "Patch 5");
 
-  FakeEditor editor;
-  editor.setPatch({global}, SynthPathInts{{{deviceId}, 5}});
+  const FakeEditor editor = MicroQFixture::deviceFiveEditor();
   EXPECT_EQ(zv::testing::concat(MicroQ::soundBankSlotMsg(2, 7).call(bodies[7], &editor)), dump(bodies[7], 0x02, 0x07, 0x05));
 }
 
@@ -254,9 +241,7 @@ TEST(MicroQSound, OurInitialDataParses) {
   ASSERT_EQ(init.size(), 383u);
   EXPECT_EQ(sound().getName(init), "Init");
   EXPECT_EQ(sound().getValue(init, {category}), 8);
-  for (const auto& parm : MicroQ::soundParms()) {
-    EXPECT_TRUE(inSpan(parm, sound().getValue(init, parm.path).value_or(-1))) << parm.path.stringPath();
-  }
+  MicroQFixture::expectInitialValuesInSpan(sound(), MicroQ::soundParms());
   const auto bank = MicroQ::soundBankTruss()->core.initBodyData;
   ASSERT_EQ(bank.size(), 100u);
   for (const auto& b : bank) EXPECT_EQ(b, init);
