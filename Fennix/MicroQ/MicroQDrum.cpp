@@ -1,0 +1,112 @@
+// The microQ drum map: 32 instruments (sound, output, pan, key, transposition, volume), two
+// effects and an arpeggiator in a 384-byte body carried by a 393-byte dump; the bank of 20; and
+// its edits, which always send the whole drum map.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "Fennix/MicroQ/MicroQ.h"
+#include "Fennix/Rsrc.h"
+#include "ZVAPI/ByteTransform.h"
+#include "ZVAPI/FromMidiFn.h"
+#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/NamePackIso.h"
+#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/SomeBankTruss.h"
+
+namespace Fennix::MicroQ {
+
+using namespace zv;
+using namespace zv::sp;
+
+namespace {
+
+using DrumFn = MidiTransformFn<SinglePatchTruss>;
+
+constexpr std::uint8_t drumDump = 0x12;
+constexpr int drumNameStart = 368;
+constexpr int drumPause = 10;
+
+constexpr std::string_view drumBankNames[] = {"A", "B", "C"};
+constexpr std::string_view drumOutNames[] = {"Main", "Sub1", "Sub2"};
+
+constexpr ParmRecord drumRow(PathRecord path, int b, SpanRecord span) {
+  ParmRecord r;
+  r.path = path;
+  r.b = b;
+  r.span = span;
+  return r;
+}
+
+// Instrument 1; the others lie 9 bytes further each. Bytes 7 and 8 carry nothing.
+constexpr ParmRecord drumInstrumentRows[] = {
+    drumRow({bank}, 0, optsRecord(drumBankNames)),
+    drumRow({number}, 1, maxRecord(99, 1)),
+    drumRow({out}, 2, optsRecord(drumOutNames)),
+    drumRow({pan}, 3, maxRecord(127, -64)),
+    drumRow({key}, 4, isoSRecord(&keyNameIso, 127)),
+    drumRow({transpose}, 5, rngRecord(4, 124, -64)),
+    drumRow({volume}, 6, maxRecord(127)),
+};
+
+const ToMidiFn<Bytes>& drumToMidi() {
+  static const ToMidiFn<Bytes> fn = dumpMsg(drumDump, 0x20, 0x00);
+  return fn;
+}
+
+}  // namespace
+
+const OptionMap& drumKeyOptions() {
+  static const OptionMap map = [] {
+    OptionMap m;
+    for (int k = 0; k < 32; ++k) m[k] = std::to_string(k + 1);
+    return m;
+  }();
+  return map;
+}
+
+const Parms& drumParms() {
+  static const Parms list = Parms::prefix({part}, Repeat{.count = 32, .bx = 9}, parmsFromRecords(drumInstrumentRows))
+                            << fxParms(0, 288) << fxParms(1, 288) << arpParms(320);
+  return list;
+}
+
+const std::shared_ptr<const SinglePatchTruss>& drumTruss() {
+  static const auto truss = std::make_shared<const SinglePatchTruss>(
+      "Drum", drumParms(),
+      SinglePatchTrussOptions{
+          .fromMidi = FromMidiFn<Bytes>::bt(ByteTransform::bytesRange(7, 7 + drumBodyCount - 1)),
+          .toMidi = drumToMidi(),
+          .name = NamePackIso::basic({drumNameStart, drumNameStart + 16}),
+          .initURL = Rsrc::syx("microq-drum"),
+      });
+  return truss;
+}
+
+const std::shared_ptr<const SomeBankTruss<SinglePatchTruss>>& drumBankTruss() {
+  static const auto truss = std::make_shared<const SomeBankTruss<SinglePatchTruss>>(
+      drumTruss(), drumBankCount,
+      SomeBankTrussOptions<SinglePatchTruss>{
+          .toMidi = ToMidiFn<BankBody>::basic([](int slot) { return dumpMsg(drumDump, 0x40, slot); }),
+          .fromMidi = FromMidiFn<BankBody>::basic(drumTruss(), drumBankCount, FromMidiFn<Bytes>::bt(ByteTransform::bytes(6, 1))),
+          .initURL = Rsrc::syx("microq-drum-bank"),
+      });
+  return truss;
+}
+
+const MidiTransform& drumTransform() {
+  // The instrument takes no single drum map value: without a parameter function every change,
+  // a rename too, sends the whole map.
+  static const MidiTransform transform = MidiTransform::single(
+      30, DrumFn::patch(8, std::nullopt, DrumFn::Whole::patch(drumToMidi(), drumPause)));
+  return transform;
+}
+
+const MidiTransform& drumBankTransform() {
+  static const MidiTransform transform = MidiTransform::single(
+      100, DrumFn::bank(DrumFn::BankPatch::location([](int slot) { return dumpMsg(drumDump, 0x00, slot); }, drumPause)));
+  return transform;
+}
+
+}  // namespace Fennix::MicroQ

@@ -1,0 +1,205 @@
+// The microQ's global settings: 200 bytes, one setting a byte, carried by a 207-byte dump; their
+// edits; and their page.
+
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "Fennix/MicroQ/MicroQ.h"
+#include "Fennix/Rsrc.h"
+#include "ZVAPI/ByteTransform.h"
+#include "ZVAPI/FromMidiFn.h"
+#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Miso.h"
+#include "ZVAPI/PanelItemRecord.h"
+#include "ZVAPI/PatchController.h"
+#include "ZVAPI/SinglePatchTruss.h"
+
+namespace Fennix::MicroQ {
+
+using namespace zv;
+using namespace zv::sp;
+
+namespace {
+
+using GlobalFn = MidiTransformFn<SinglePatchTruss>;
+using GlobalKind = PanelItemRecord::Kind;
+
+constexpr std::uint8_t globalDump = 0x14;
+constexpr std::uint8_t globalParam = 0x24;
+constexpr int globalPause = 10;
+
+// clang-format off
+constexpr std::string_view globalModeNames[] = {"Single", "Multi"};
+constexpr std::string_view globalPedalNames[] = {"Off", "Volume", "Ctrl W", "Ctrl X", "Ctrl Y", "Ctrl Z", "F1 Cutoff", "F2 Cutoff"};
+constexpr std::string_view globalCtrlSendNames[] = {"Off", "CC", "SysEx", "CC+SysEx"};
+constexpr std::string_view globalClockNames[] = {"Internal", "Send", "Auto", "Auto-Thru"};
+constexpr std::string_view globalPgmChangeNames[] = {"Off", "Num", "Num+Bank"};
+constexpr std::string_view globalOnVeloNames[] = {"Exp2", "Exp1", "Linear", "Log1", "Log2", "Fix32", "Fix64", "Fix100", "Fix127"};
+constexpr std::string_view globalReleaseVeloNames[] = {"Off", "Exp2", "Exp1", "Linear", "Log1", "Log2", "Fix32", "Fix64", "Fix100", "Fix127"};
+constexpr std::string_view globalPressureNames[] = {"Exp2", "Exp1", "Linear", "Log1", "Log2"};
+constexpr std::string_view globalLinkNames[] = {"None", "Inst 1", "Inst 2", "Inst 3", "Inst 4"};
+constexpr std::string_view globalMixNames[] = {"Main", "Sub1", "Sub2", "Inst 1 FX", "Inst 2 FX", "Inst 3 FX", "Inst 4 FX", "FX2 Wet"};
+// clang-format on
+
+constexpr SpanRecord globalTune = [] {
+  SpanRecord s = rngRecord(54, 74, -64);
+  s.kind = SpanRecord::Kind::isoF;
+  s.isoF = &tuneIso;
+  return s;
+}();
+
+constexpr ParmRecord globalRow(PathRecord path, int b, SpanRecord span = maxRecord(127)) {
+  ParmRecord r;
+  r.path = path;
+  r.b = b;
+  r.span = span;
+  return r;
+}
+
+// clang-format off
+constexpr ParmRecord globalRows[] = {
+    globalRow({mode}, 21, optsRecord(globalModeNames)),
+    globalRow({pedal, offset}, 70, maxRecord(127, -64)),
+    globalRow({pedal, gain}, 71),
+    globalRow({pedal, curve}, 72),
+    globalRow({pedal, ctrl}, 73, optsRecord(globalPedalNames)),
+    globalRow({tune}, 5, globalTune),
+    globalRow({transpose}, 6, rngRecord(52, 76, -64)),
+    globalRow({ctrl, send}, 7, optsRecord(globalCtrlSendNames)),
+    globalRow({ctrl, rcv}, 8, maxRecord(1)),
+    globalRow({ctrl, i(0)}, 53, maxRecord(120)),
+    globalRow({ctrl, i(1)}, 54, maxRecord(120)),
+    globalRow({ctrl, i(2)}, 55, maxRecord(120)),
+    globalRow({ctrl, i(3)}, 56, maxRecord(120)),
+    globalRow({arp}, 15, maxRecord(1)),
+    globalRow({sp::clock}, 19, optsRecord(globalClockNames)),
+    globalRow({channel}, 24, isoSRecord(&channelIso, 16)),
+    globalRow({deviceId}, 25, maxRecord(126)),
+    globalRow({local}, 26, maxRecord(1)),
+    globalRow({pgmChange, send}, 57, optsRecord(globalPgmChangeNames)),
+    globalRow({pgmChange, rcv}, 74, optsRecord(globalPgmChangeNames)),
+    globalRow({popup, sp::time}, 27, isoSRecord(&timeIso, 127)),
+    globalRow({extra, sp::time}, 28, isoSRecord(&timeIso, 127)),
+    globalRow({contrast}, 29),
+    globalRow({on, velo, curve}, 30, optsRecord(globalOnVeloNames)),
+    globalRow({release, velo, curve}, 31, optsRecord(globalReleaseVeloNames)),
+    globalRow({pressure, curve}, 32, optsRecord(globalPressureNames)),
+    globalRow({input, gain}, 33, maxRecord(3, 1)),
+    globalRow({sp::link, fx}, 35, optsRecord(globalLinkNames)),
+    globalRow({mix, send}, 58, optsRecord(globalMixNames)),
+    globalRow({mix, level}, 59),
+};
+
+constexpr PanelItemRecord globalChanItems[] = {
+    {.label = "SysEx ID", .path = {deviceId}},
+    {.label = "MIDI Chan", .path = {channel}},
+    {.kind = GlobalKind::switsch, .label = "Mode", .path = {mode}},
+};
+constexpr PanelItemRecord globalTuneItems[] = {
+    {.label = "Tune", .path = {tune}},
+    {.label = "Transpose", .path = {transpose}},
+    {.kind = GlobalKind::switsch, .label = "FX2 Link", .path = {sp::link, fx}},
+};
+constexpr PanelItemRecord globalSendRcvItems[] = {
+    {.kind = GlobalKind::switsch, .label = "Ctrl Send", .path = {ctrl, send}},
+    {.kind = GlobalKind::checkbox, .label = "Ctrl Rcv", .path = {ctrl, rcv}},
+    {.kind = GlobalKind::checkbox, .label = "Arp Send", .path = {arp}},
+    {.kind = GlobalKind::switsch, .label = "Clock", .path = {sp::clock}},
+    {.kind = GlobalKind::checkbox, .label = "Local", .path = {local}},
+    {.kind = GlobalKind::switsch, .label = "PgmCh Send", .path = {pgmChange, send}},
+    {.kind = GlobalKind::switsch, .label = "PgmCh Rcv", .path = {pgmChange, rcv}},
+};
+constexpr PanelItemRecord globalDisplayItems[] = {
+    {.label = "Popup Time", .path = {popup, sp::time}},
+    {.label = "Label Time", .path = {extra, sp::time}},
+    {.label = "Contrast", .path = {contrast}},
+};
+constexpr PanelItemRecord globalCtrlItems[] = {
+    {.label = "Ctrl W", .path = {ctrl, i(0)}},
+    {.label = "Ctrl X", .path = {ctrl, i(1)}},
+    {.label = "Ctrl Y", .path = {ctrl, i(2)}},
+    {.label = "Ctrl Z", .path = {ctrl, i(3)}},
+};
+constexpr PanelItemRecord globalMixItems[] = {
+    {.label = "Input Gain", .path = {input, gain}},
+    {.kind = GlobalKind::select, .label = "Mix In to", .path = {mix, send}},
+    {.label = "Level", .path = {mix, level}},
+};
+constexpr PanelItemRecord globalPedalItems[] = {
+    {.kind = GlobalKind::select, .label = "Pedal Ctrl", .path = {ctrl}},
+    {.label = "Offset", .path = {offset}},
+    {.label = "Gain", .path = {gain}},
+    {.label = "Curve", .path = {curve}},
+};
+constexpr PanelItemRecord globalCurveItems[] = {
+    {.kind = GlobalKind::select, .label = "On Velo Crv", .path = {on, velo, curve}},
+    {.kind = GlobalKind::select, .label = "Rel Velo Crv", .path = {release, velo, curve}},
+    {.kind = GlobalKind::select, .label = "Press Crv", .path = {pressure, curve}},
+};
+// clang-format on
+
+const ToMidiFn<Bytes>& globalToMidi() {
+  static const ToMidiFn<Bytes> fn = dumpMsg(globalDump);
+  return fn;
+}
+
+PatchControllerBuilder globalPanel(std::string id, std::span<const PanelItemRecord> items, SynthPath prefix = {}) {
+  return PatchControllerBuilder::panel(std::move(id), std::move(prefix), std::nullopt, false, {PanelItemRecord::items(items)});
+}
+
+}  // namespace
+
+const Iso<float, float>& tuneIso() {
+  static const auto iso = Miso::lerp({54, 74}, {430, 450}) >> Miso::round(0);
+  return iso;
+}
+
+const Iso<float, std::string>& channelIso() {
+  static const auto iso = Miso::switcher({Miso::SwitcherCheck<std::string>::int_(0, "Omni")}, Miso::str("%g"));
+  return iso;
+}
+
+const Iso<float, std::string>& timeIso() {
+  static const auto iso = Miso::lerp({0, 127}, {0.05f, 15.5f}) >> Miso::round(1) >> Miso::unitFormat("s");
+  return iso;
+}
+
+const Parms& globalParms() {
+  static const Parms list = parmsFromRecords(globalRows);
+  return list;
+}
+
+const std::shared_ptr<const SinglePatchTruss>& globalTruss() {
+  static const auto truss = std::make_shared<const SinglePatchTruss>(
+      "Global", globalParms(),
+      SinglePatchTrussOptions{
+          // Whatever command byte the dump carries: only the body is read.
+          .fromMidi = FromMidiFn<Bytes>::bt(ByteTransform::bytesRange(5, 5 + globalBodyCount - 1)),
+          .toMidi = globalToMidi(),
+          .initURL = Rsrc::syx("microq-global"),
+      });
+  return truss;
+}
+
+const MidiTransform& globalTransform() {
+  static const MidiTransform transform = MidiTransform::single(
+      30, GlobalFn::patch(8, GlobalFn::Param::ppv(paramChange({globalParam}, globalToMidi())),
+                          GlobalFn::Whole::patch(globalToMidi(), globalPause)));
+  return transform;
+}
+
+const PatchController& globalController() {
+  static const PatchController page = PatchController::patch(
+      std::nullopt, 1, std::nullopt,
+      {globalPanel("chan", globalChanItems), globalPanel("tune", globalTuneItems), globalPanel("sr", globalSendRcvItems),
+       globalPanel("display", globalDisplayItems), globalPanel("ctrl", globalCtrlItems), globalPanel("mix", globalMixItems),
+       globalPanel("pedal", globalPedalItems, {pedal}), globalPanel("curve", globalCurveItems)},
+      {},
+      {PatchControllerConstraint::simpleGrid(
+          {{{"chan", 3}, {"tune", 3}, {"display", 3}}, {{"sr", 7}, {"ctrl", 4}}, {{"mix", 3.5}, {"pedal", 4.5}, {"curve", 4.5}}})});
+  return page;
+}
+
+}  // namespace Fennix::MicroQ

@@ -1,0 +1,150 @@
+// The microQ multi: 16 parts, each playing a sound of the banks on its own channel, key and
+// velocity range, in a 384-byte body carried by a 393-byte dump; the bank of 100 multis; and the
+// messages an edit sends.
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "Fennix/MicroQ/MicroQ.h"
+#include "Fennix/Rsrc.h"
+#include "ZVAPI/ByteTransform.h"
+#include "ZVAPI/FromMidiFn.h"
+#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Miso.h"
+#include "ZVAPI/NamePackIso.h"
+#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/SomeBankTruss.h"
+
+namespace Fennix::MicroQ {
+
+using namespace zv;
+using namespace zv::sp;
+
+namespace {
+
+using MultiFn = MidiTransformFn<SinglePatchTruss>;
+using MultiTextCheck = Miso::SwitcherCheck<std::string>;
+
+constexpr std::uint8_t multiDump = 0x11;
+constexpr std::uint8_t multiParam = 0x21;
+constexpr int multiNameStart = 16;
+constexpr int multiPause = 10;
+constexpr int multiBankPause = 100;
+
+constexpr OptionRecord multiSoundBanks[] = {{0, "A"}, {1, "B"}, {2, "C"}, {4, "D"}};
+constexpr std::string_view multiOutNames[] = {"Main", "Sub1", "Sub2", "FX1", "FX2", "FX3", "FX4", "Aux"};
+constexpr std::string_view multiRxNames[] = {"Off", "Midi"};
+
+constexpr ParmRecord multiRow(PathRecord path, int b, SpanRecord span = maxRecord(127), int p = noValue) {
+  ParmRecord r;
+  r.path = path;
+  r.b = b;
+  r.p = p;
+  r.span = span;
+  return r;
+}
+
+// clang-format off
+constexpr ParmRecord multiCommonRows[] = {
+    multiRow({volume}, 0, rngRecord(1, 127)),
+    multiRow({ctrl, i(0)}, 1, isoSRecord(&ctrlIso, 121)),
+    multiRow({ctrl, i(1)}, 2, isoSRecord(&ctrlIso, 121)),
+    multiRow({ctrl, i(2)}, 3, isoSRecord(&ctrlIso, 121)),
+    multiRow({ctrl, i(3)}, 4, isoSRecord(&ctrlIso, 121)),
+};
+
+// Part 1; the others lie 22 bytes further each. Choosing a part's sound (bank, number) is taken
+// only with the whole multi: the number -1 says so.
+constexpr ParmRecord multiPartRows[] = {
+    multiRow({bank}, 32, optsRecord(multiSoundBanks), -1),
+    multiRow({number}, 33, maxRecord(99, 1), -1),
+    multiRow({channel}, 34, isoSRecord(&partChannelIso, 17)),
+    multiRow({volume}, 35),
+    multiRow({transpose}, 36, rngRecord(16, 112, -64)),
+    multiRow({detune}, 37, maxRecord(127, -64)),
+    multiRow({out}, 38, optsRecord(multiOutNames)),
+    multiRow({on}, 39, optsRecord(multiRxNames)),
+    multiRow({pan}, 40, maxRecord(127, -64)),
+    multiRow({velo, lo}, 44, rngRecord(1, 127)),
+    multiRow({velo, hi}, 45, rngRecord(1, 127)),
+    multiRow({key, lo}, 46, isoSRecord(&keyNameIso, 127)),
+    multiRow({key, hi}, 47, isoSRecord(&keyNameIso, 127)),
+};
+// clang-format on
+
+const ToMidiFn<Bytes>& multiToMidi() {
+  static const ToMidiFn<Bytes> fn = dumpMsg(multiDump, 0x20, 0x00);
+  return fn;
+}
+
+}  // namespace
+
+const OptionMap& soundBankOptions() {
+  static const OptionMap map = optsRecord(multiSoundBanks).span().options();
+  return map;
+}
+
+const Iso<float, std::string>& ctrlIso() {
+  static const auto iso = Miso::switcher({MultiTextCheck::int_(121, "Global")}, Miso::str("%g"));
+  return iso;
+}
+
+const Iso<float, std::string>& partChannelIso() {
+  static const auto iso = Miso::switcher({MultiTextCheck::int_(0, "Global"), MultiTextCheck::int_(1, "Omni")},
+                                         Miso::a(-1) >> Miso::str("%g"));
+  return iso;
+}
+
+const Iso<float, std::string>& keyNameIso() {
+  static const auto iso = Miso::noteName("C-2");
+  return iso;
+}
+
+const Parms& multiParms() {
+  static const Parms list = parmsFromRecords(multiCommonRows)
+                            << Parms::prefix({part}, Repeat{.count = 16, .bx = 22}, parmsFromRecords(multiPartRows));
+  return list;
+}
+
+const std::shared_ptr<const SinglePatchTruss>& multiTruss() {
+  static const auto truss = std::make_shared<const SinglePatchTruss>(
+      "Multi", multiParms(),
+      SinglePatchTrussOptions{
+          .fromMidi = FromMidiFn<Bytes>::bt(ByteTransform::bytesRange(7, 7 + multiBodyCount - 1)),
+          .toMidi = multiToMidi(),
+          .name = NamePackIso::basic({multiNameStart, multiNameStart + 16}),
+          .initURL = Rsrc::syx("microq-multi"),
+      });
+  return truss;
+}
+
+const std::shared_ptr<const SomeBankTruss<SinglePatchTruss>>& multiBankTruss() {
+  static const auto truss = std::make_shared<const SomeBankTruss<SinglePatchTruss>>(
+      multiTruss(), multiBankCount,
+      SomeBankTrussOptions<SinglePatchTruss>{
+          .toMidi = ToMidiFn<BankBody>::basic([](int slot) { return dumpMsg(multiDump, 0x40, slot); }),
+          .fromMidi = FromMidiFn<BankBody>::basic(multiTruss(), multiBankCount, FromMidiFn<Bytes>::bt(ByteTransform::bytes(6, 1))),
+          .initURL = Rsrc::syx("microq-multi-bank"),
+      });
+  return truss;
+}
+
+const MidiTransform& multiTransform() {
+  static const MidiTransform transform = [] {
+    std::vector<ToMidiFn<Bytes>> nameBytes;
+    for (int k = 0; k < 16; ++k) nameBytes.push_back(paramMsg({multiParam}, multiNameStart + k));
+    return MidiTransform::single(
+        30, MultiFn::patch(8, MultiFn::Param::ppv(paramChange({multiParam}, multiToMidi())),
+                           MultiFn::Whole::patch(multiToMidi(), multiPause), MultiFn::Name::nameParms(std::move(nameBytes), multiPause)));
+  }();
+  return transform;
+}
+
+const MidiTransform& multiBankTransform() {
+  static const MidiTransform transform = MidiTransform::single(
+      100, MultiFn::bank(MultiFn::BankPatch::location([](int slot) { return dumpMsg(multiDump, 0x00, slot); }, multiBankPause)));
+  return transform;
+}
+
+}  // namespace Fennix::MicroQ
