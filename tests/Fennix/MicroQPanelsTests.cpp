@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Fennix/Blofeld/Blofeld.h"
+#include "Fennix/MicroQ/MicroQ.h"
 #include "Fennix/MicroQ/MicroQPanels.h"
 #include "Omberly/PageEffectsFixture.h"
 #include "ZVAPI/NumberFormat.h"
@@ -305,6 +306,14 @@ TEST(MicroQArpPanels, ModeRowAndSixteenCellLanes) {
                                                       "Velocity@_velo", "Timing Factor@_timingFactor", "Same Note Over@_legato",
                                                       "Pattern Reset@_pattern_reset", "Pattern Length@_pattern_length", "Tempo@_tempo"}}));
   EXPECT_EQ(MicroQ::arpLaneIds(), (Strings{"step", "length", "time", "accent", "glide"}));
+  // Every setting and cell edits a parameter of the microQ sound.
+  const auto sound = MicroQ::soundParms().parms();
+  for (const auto& panel : panels) {
+    for (const auto& item : panel.get<PatchControllerBuilder::Panel>()->items.at(0).items) {
+      const SynthPath path = SynthPath{arp} + *item.get<PatchControllerPanelItem::Basic>()->path;
+      EXPECT_TRUE(sound.count(path)) << keyOf(path);
+    }
+  }
 
   struct Lane {
     std::size_t panel;
