@@ -8,6 +8,8 @@
 // A single is 256 bytes: page A is bytes 0-127, page B bytes 128-255, the name bytes 240-249.
 // A parameter at byte b is sent as index b mod 128 of its page.
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +18,7 @@
 
 #include "ZVAPI/Bytes.h"
 #include "ZVAPI/FromMidiFn.h"
+#include "ZVAPI/FullRefTruss.h"
 #include "ZVAPI/Iso.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/PatchControllerAttrChange.h"
@@ -65,6 +68,8 @@ const TextIso& virusUnisonIso();
 const TextIso& virusLfoShapeIso();
 const TextIso& virusArpSwingIso();
 const TextIso& virusDelayTimeIso();
+/// Note names with C-1 at 0.
+const TextIso& virusNoteNameIso();
 
 const std::vector<std::string>& virusSaturationOptions();
 const std::vector<std::string>& virusCategoryOptions();
@@ -79,6 +84,8 @@ const std::vector<std::string>& virusLfoClockOptions();
 const std::vector<std::string>& virusModSourceOptions();
 const std::vector<std::string>& virusModDestOptions();
 const std::vector<std::string>& virusKnobDestOptions();
+/// The 15 outputs: "Out1 L" ... "Aux2 R".
+const std::vector<std::string>& virusOutputOptions();
 
 // ---- The single's parameters ----
 
@@ -103,6 +110,12 @@ const zv::ToMidiFn<zv::Bytes>& virusVoiceToMidi();
 /// "Voice": a 256-byte single over the given parameters, recognised as one 267-byte dump.
 VoiceTrussRef virusVoiceTruss(const zv::Parms& parms, const std::string& initFile);
 const VoiceTrussRef& virusAVoiceTruss();
+
+/// The ten messages that send a name character by character: the command, the part, the
+/// parameter number (firstParam + k) and body byte firstByte + k.
+std::vector<zv::ToMidiFn<zv::Bytes>> virusNameMessages(std::uint8_t command, int part, int firstParam, int firstByte);
+/// 128 patches of the given truss, each dump read into the slot its program byte names.
+VoiceBankRef virusBankTruss(const VoiceTrussRef& patch, zv::ToMidiFn<zv::BankBody> toMidi, const std::string& initFile);
 
 /// The single dump of a body into a bank slot: 10, bank, location AND 7F.
 zv::ToMidiFn<zv::Bytes> virusSlotSyx(int bank, int location);
@@ -160,5 +173,53 @@ const zv::MidiTransform& virusGlobalTransform();
 const std::vector<zv::PatchControllerEffect>& virusGlobalKnobEffects();
 /// The "Global" page: panels "midi", "knob" and "system".
 const zv::PatchController& virusAGlobalController();
+
+// ---- The multi and its bank ----
+
+using MultiTrussRef = std::shared_ptr<const zv::SinglePatchTruss>;
+using MultiBankRef = VoiceBankRef;
+
+/// The 9 common parameters: the tempo and the delay.
+const zv::Parms& virusMultiCommonParms();
+/// The 16 parameters of part 0; part n's are n bytes on, under the same numbers.
+const zv::Parms& virusMultiPartParms();
+/// The common parameters, then the part block under part/0 ... part/15: 265 parameters.
+const zv::Parms& virusAMultiParms();
+/// The body: bytes 9-264 of a multi dump.
+const zv::FromMidiFn<zv::Bytes>& virusMultiFromMidi();
+/// One multi dump to the edit buffer (11 00 00).
+const zv::ToMidiFn<zv::Bytes>& virusMultiToMidi();
+/// "Multi": 256 bytes named in bytes 4-13, recognised as one 267-byte dump.
+MultiTrussRef virusMultiTruss(const zv::Parms& parms, const std::string& initFile);
+const MultiTrussRef& virusAMultiTruss();
+/// The delay and tempo parameters the instrument takes as single edits (command, number).
+const zv::SynthPathMap<std::pair<int, int>>& virusMultiDelayParamMap();
+/// Parameters whose edits go out as the whole multi: the delay output.
+const std::vector<zv::SynthPath>& virusMultiDumpPaths();
+/// Parameter messages by part (72, or 70 for the effect send), the ten name characters, or
+/// from 8 changes on the whole multi.
+const zv::MidiTransform& virusMultiTransform();
+/// The multi dump of a body into slot n of the multi bank: 11 01 n AND 7F.
+zv::ToMidiFn<zv::Bytes> virusMultiSlotSyx(int location);
+/// "Multi.bank": 128 multis, each dump going to the slot its program byte names.
+MultiBankRef virusMultiBankTruss(const MultiTrussRef& multi, const std::string& initFile);
+const MultiBankRef& virusAMultiBankTruss();
+/// A changed slot goes out as its multi dump into that slot.
+const zv::MidiTransform& virusMultiBankTransform();
+
+// ---- The Full Multi ----
+
+/// The part a received message belongs to: single dumps 10 00 p (p 0-15) to part/p, any multi
+/// dump to multi; nothing else.
+std::optional<zv::SynthPath> virusFullMultiPathForData(const zv::Bytes& message);
+/// The multi to its edit buffer, then each part's single to the edit buffer of that part.
+const zv::ToMidiFn<std::map<zv::SynthPath, zv::SysexBodyData>>& virusFullMultiToMidi();
+/// Ties part n's bank and program to a memory slot: bank values index the bank paths, where an
+/// entry without a path (a preset bank the model lacks) points at no slot.
+zv::FullRefTruss::Iso virusFullMultiPartIso(int part, const std::vector<std::optional<zv::SynthPath>>& banks);
+/// "Full Multi": the multi and the singles of its 16 parts. A true flag k adds preset bank k
+/// after the two user banks.
+std::shared_ptr<const zv::FullRefTruss> virusFullMultiTruss(const MultiTrussRef& multi, const VoiceTrussRef& voice,
+                                                            const std::vector<bool>& presetFlags);
 
 }  // namespace Access::VirusA
