@@ -28,7 +28,9 @@
 namespace zv {
 struct MidiTransform;
 struct PatchController;
+struct PatchControllerBuilder;
 struct PatchControllerEffect;
+struct PatchControllerEffects;
 class SinglePatchTruss;
 template <class PT>
 class SomeBankTruss;
@@ -221,5 +223,63 @@ zv::FullRefTruss::Iso virusFullMultiPartIso(int part, const std::vector<std::opt
 /// after the two user banks.
 std::shared_ptr<const zv::FullRefTruss> virusFullMultiTruss(const MultiTrussRef& multi, const VoiceTrussRef& voice,
                                                             const std::vector<bool>& presetFlags);
+
+// ---- The voice editor ----
+//
+// Panels are named by their ids ("osc0", "filterCom" ...) in layouts and rules; controls by their
+// paths. Builders with arguments make a new value on each call, the others are built once.
+
+/// Oscillator n + 1: shape, wave or pulse width, pitch; oscillator 2 adds detune and sync.
+zv::PatchControllerBuilder virusOscPanel(int n);
+const zv::PatchControllerBuilder& virusOscMixPanel();
+const zv::PatchControllerBuilder& virusNoisePanel();
+const zv::PatchControllerBuilder& virusSubPanel();
+const zv::PatchControllerBuilder& virusRingPanel();
+/// The FM amount and what moves it; with `mode` the FM mode select leads.
+zv::PatchControllerBuilder virusFMPanel(bool mode);
+const zv::PatchControllerBuilder& virusBendPanel();
+/// Filter n + 1; filter 2's resonance, envelope amount and key follow are the "extra" paths.
+zv::PatchControllerBuilder virusFilterPanel(int n);
+const zv::PatchControllerBuilder& virusFilterCommonPanel();
+/// Pan and volume; with `surround` the surround balance too.
+zv::PatchControllerBuilder virusPanPanel(bool surround);
+const zv::PatchControllerBuilder& virusKnobsPanel();
+const zv::PatchControllerBuilder& virusCategoriesPanel();
+
+/// The envelope under item/env: its picture and five knobs.
+zv::PatchController virusEnvController(zv::SynthPathItem item, const std::string& label);
+const zv::PatchController& virusFilterEnvController();
+const zv::PatchController& virusAmpEnvController();
+/// One LFO at a time under lfo/n, chosen by its "LFO" switch, with the given rules.
+zv::PatchController virusLfoIndexController(const zv::PatchControllerEffects& effects);
+/// The knob "curve" edits the contour of LFO 1 and 2 and the fade-in of LFO 3.
+const zv::PatchControllerEffects& virusLfoContourRebind();
+/// The main page's LFO: destination for LFO 3 only, envelope mode and trigger for 1 and 2.
+const zv::PatchController& virusAMainLfoController();
+/// LFO n + 1 in one row; `b` adds a destination to LFO 1 and 2, dimmed while it is off.
+zv::PatchController virusLfoController(int n, bool b);
+/// One modulation slot at a time; slot n shows n + 1 destinations, none without a source.
+const zv::PatchController& virusModsController();
+const zv::PatchController& virusChorusController();
+/// The filter parameters the vocoder knobs edit under their vocoder names.
+const std::vector<zv::SynthPath>& virusVocoderPaths();
+const zv::PatchController& virusVocoderController();
+/// The builder under delay/, its time hidden while the delay follows the clock.
+zv::PatchController virusDelayController(const zv::PatchControllerBuilder& builder);
+const zv::PatchController& virusADelayController();
+const zv::PatchController& virusArpController();
+const zv::PatchControllerBuilder& virusCharacterPanel();
+/// Input mode and select; with `follow` the input follow select too.
+zv::PatchControllerBuilder virusInputPanel(bool follow);
+
+/// Unison's detune, pan spread and LFO phase hidden while unison is off.
+zv::PatchControllerAttrChanges hideUnisonIfZero(int mode);
+/// The voice editor: "Main" and "FX/Arp" switched, unison and tempo beside the switch.
+zv::PatchController virusVoiceController(const zv::PatchController& main, const zv::PatchController& fx);
+/// The linked cutoff, the vocoder hiding the filters, wave or pulse width by oscillator shape.
+const zv::PatchControllerEffects& virusMainPageEffects();
+const zv::PatchController& virusAMainPage();
+/// With `dimDelay` (a multi part) the delay panel starts dimmed.
+zv::PatchController virusAFXPage(bool dimDelay);
 
 }  // namespace Access::VirusA
