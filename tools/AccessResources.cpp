@@ -6,6 +6,10 @@
 //   virusa-global.syx      global settings of our own: device id 16 "Omni", global channel 1,
 //       master tune centred, the single in play, display contrast halfway; one dump 12 01 66
 //       (267 bytes)
+//   virusa-multi.syx       "Init Multi": part n on MIDI channel n + 1 over the whole keyboard,
+//       every part on and taking volume and program changes, everything shown around a centre
+//       centred, 120 bpm; one dump to the edit buffer (11 00 00, 267 bytes)
+//   virusa-multi-bank.syx  128 copies of it, dumps 11 01 k (34,176 bytes)
 // Usage: access-resources <folder>
 
 #include <filesystem>
@@ -21,18 +25,23 @@
 
 namespace {
 
-zv::Bytes virusAInitVoice() {
-  using namespace zv::sp;
-  namespace VA = Access::VirusA;
-  const auto& truss = *VA::virusAVoiceTruss();
-  zv::Bytes body(VA::voiceBodyCount, 0);
-  // Every value shown around a centre starts there; the rest at 0, the lowest setting or off.
+// Every value shown around a centre starts there; the rest at 0, the lowest setting or off.
+zv::Bytes virusCentredBody(const zv::SinglePatchTruss& truss) {
+  zv::Bytes body(Access::VirusA::voiceBodyCount, 0);
   for (const auto& [path, parm] : truss.parms) {
     if (!parm.b) continue;
     if (const auto* rng = std::get_if<zv::Parm::Span::Rng>(&parm.span.kind); rng && rng->dispOff == -64) {
       body[static_cast<std::size_t>(*parm.b)] = 64;
     }
   }
+  return body;
+}
+
+zv::Bytes virusAInitVoice() {
+  using namespace zv::sp;
+  namespace VA = Access::VirusA;
+  const auto& truss = *VA::virusAVoiceTruss();
+  zv::Bytes body = virusCentredBody(truss);
   const std::vector<std::pair<zv::SynthPath, int>> values{
       {{osc, i(0), keyTrk}, 96},     {{osc, i(1), keyTrk}, 96},  {{volume}, 100},
       {{filter, i(0), cutoff}, 127}, {{osc, i(0), shape}, 64},   {{osc, i(1), shape}, 64},
@@ -55,6 +64,23 @@ zv::Bytes virusAInitGlobal() {
   return body;
 }
 
+zv::Bytes virusAInitMulti() {
+  using namespace zv::sp;
+  namespace VA = Access::VirusA;
+  const auto& truss = *VA::virusAMultiTruss();
+  zv::Bytes body = virusCentredBody(truss);
+  // 120 bpm, the delay and every part on both sides of output 1.
+  truss.setValue(body, {zv::sp::clock}, 57);
+  truss.setValue(body, {delay, out}, 1);
+  for (int n = 0; n < 16; ++n) {
+    const std::vector<std::pair<zv::SynthPath, int>> values{{{channel}, n}, {{key, lo}, 0},     {{key, hi}, 127},     {{out}, 1},
+                                                            {{on}, 1},      {{rcv, volume}, 1}, {{rcv, pgmChange}, 1}};
+    for (const auto& [path, value] : values) truss.setValue(body, zv::SynthPath{part, i(n)} + path, value);
+  }
+  truss.setName(body, "Init Multi");
+  return body;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,10 +91,14 @@ int main(int argc, char** argv) {
   namespace VA = Access::VirusA;
   const std::filesystem::path folder = argv[1];
   const zv::Bytes voice = virusAInitVoice();
+  const zv::Bytes multi = virusAInitMulti();
   const bool written = writeResourceFile(folder / "virusa-voice.syx", VA::virusAVoiceTruss()->fileData(voice)) &&
                        writeResourceFile(folder / "virusa-voice-bank.syx",
                                          VA::virusAVoiceBankTruss()->fileData(zv::BankBody(VA::voiceBankCount, voice))) &&
-                       writeResourceFile(folder / "virusa-global.syx", VA::virusAGlobalTruss()->fileData(virusAInitGlobal()));
+                       writeResourceFile(folder / "virusa-global.syx", VA::virusAGlobalTruss()->fileData(virusAInitGlobal())) &&
+                       writeResourceFile(folder / "virusa-multi.syx", VA::virusAMultiTruss()->fileData(multi)) &&
+                       writeResourceFile(folder / "virusa-multi-bank.syx",
+                                         VA::virusAMultiBankTruss()->fileData(zv::BankBody(VA::voiceBankCount, multi)));
   if (!written) std::cerr << "could not write the resources into " << folder << "\n";
   return written ? 0 : 1;
 }

@@ -8,6 +8,8 @@
 // A single is 256 bytes: page A is bytes 0-127, page B bytes 128-255, the name bytes 240-249.
 // A parameter at byte b is sent as index b mod 128 of its page.
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +18,7 @@
 
 #include "ZVAPI/Bytes.h"
 #include "ZVAPI/FromMidiFn.h"
+#include "ZVAPI/FullRefTruss.h"
 #include "ZVAPI/Iso.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/PatchControllerAttrChange.h"
@@ -25,7 +28,9 @@
 namespace zv {
 struct MidiTransform;
 struct PatchController;
+struct PatchControllerBuilder;
 struct PatchControllerEffect;
+struct PatchControllerEffects;
 class SinglePatchTruss;
 template <class PT>
 class SomeBankTruss;
@@ -65,6 +70,8 @@ const TextIso& virusUnisonIso();
 const TextIso& virusLfoShapeIso();
 const TextIso& virusArpSwingIso();
 const TextIso& virusDelayTimeIso();
+/// Note names with C-1 at 0.
+const TextIso& virusNoteNameIso();
 
 const std::vector<std::string>& virusSaturationOptions();
 const std::vector<std::string>& virusCategoryOptions();
@@ -79,6 +86,8 @@ const std::vector<std::string>& virusLfoClockOptions();
 const std::vector<std::string>& virusModSourceOptions();
 const std::vector<std::string>& virusModDestOptions();
 const std::vector<std::string>& virusKnobDestOptions();
+/// The 15 outputs: "Out1 L" ... "Aux2 R".
+const std::vector<std::string>& virusOutputOptions();
 
 // ---- The single's parameters ----
 
@@ -103,6 +112,12 @@ const zv::ToMidiFn<zv::Bytes>& virusVoiceToMidi();
 /// "Voice": a 256-byte single over the given parameters, recognised as one 267-byte dump.
 VoiceTrussRef virusVoiceTruss(const zv::Parms& parms, const std::string& initFile);
 const VoiceTrussRef& virusAVoiceTruss();
+
+/// The ten messages that send a name character by character: the command, the part, the
+/// parameter number (firstParam + k) and body byte firstByte + k.
+std::vector<zv::ToMidiFn<zv::Bytes>> virusNameMessages(std::uint8_t command, int part, int firstParam, int firstByte);
+/// 128 patches of the given truss, each dump read into the slot its program byte names.
+VoiceBankRef virusBankTruss(const VoiceTrussRef& patch, zv::ToMidiFn<zv::BankBody> toMidi, const std::string& initFile);
 
 /// The single dump of a body into a bank slot: 10, bank, location AND 7F.
 zv::ToMidiFn<zv::Bytes> virusSlotSyx(int bank, int location);
@@ -160,5 +175,111 @@ const zv::MidiTransform& virusGlobalTransform();
 const std::vector<zv::PatchControllerEffect>& virusGlobalKnobEffects();
 /// The "Global" page: panels "midi", "knob" and "system".
 const zv::PatchController& virusAGlobalController();
+
+// ---- The multi and its bank ----
+
+using MultiTrussRef = std::shared_ptr<const zv::SinglePatchTruss>;
+using MultiBankRef = VoiceBankRef;
+
+/// The 9 common parameters: the tempo and the delay.
+const zv::Parms& virusMultiCommonParms();
+/// The 16 parameters of part 0; part n's are n bytes on, under the same numbers.
+const zv::Parms& virusMultiPartParms();
+/// The common parameters, then the part block under part/0 ... part/15: 265 parameters.
+const zv::Parms& virusAMultiParms();
+/// The body: bytes 9-264 of a multi dump.
+const zv::FromMidiFn<zv::Bytes>& virusMultiFromMidi();
+/// One multi dump to the edit buffer (11 00 00).
+const zv::ToMidiFn<zv::Bytes>& virusMultiToMidi();
+/// "Multi": 256 bytes named in bytes 4-13, recognised as one 267-byte dump.
+MultiTrussRef virusMultiTruss(const zv::Parms& parms, const std::string& initFile);
+const MultiTrussRef& virusAMultiTruss();
+/// The delay and tempo parameters the instrument takes as single edits (command, number).
+const zv::SynthPathMap<std::pair<int, int>>& virusMultiDelayParamMap();
+/// Parameters whose edits go out as the whole multi: the delay output.
+const std::vector<zv::SynthPath>& virusMultiDumpPaths();
+/// Parameter messages by part (72, or 70 for the effect send), the ten name characters, or
+/// from 8 changes on the whole multi.
+const zv::MidiTransform& virusMultiTransform();
+/// The multi dump of a body into slot n of the multi bank: 11 01 n AND 7F.
+zv::ToMidiFn<zv::Bytes> virusMultiSlotSyx(int location);
+/// "Multi.bank": 128 multis, each dump going to the slot its program byte names.
+MultiBankRef virusMultiBankTruss(const MultiTrussRef& multi, const std::string& initFile);
+const MultiBankRef& virusAMultiBankTruss();
+/// A changed slot goes out as its multi dump into that slot.
+const zv::MidiTransform& virusMultiBankTransform();
+
+// ---- The Full Multi ----
+
+/// The part a received message belongs to: single dumps 10 00 p (p 0-15) to part/p, any multi
+/// dump to multi; nothing else.
+std::optional<zv::SynthPath> virusFullMultiPathForData(const zv::Bytes& message);
+/// The multi to its edit buffer, then each part's single to the edit buffer of that part.
+const zv::ToMidiFn<std::map<zv::SynthPath, zv::SysexBodyData>>& virusFullMultiToMidi();
+/// Ties part n's bank and program to a memory slot: bank values index the bank paths, where an
+/// entry without a path (a preset bank the model lacks) points at no slot.
+zv::FullRefTruss::Iso virusFullMultiPartIso(int part, const std::vector<std::optional<zv::SynthPath>>& banks);
+/// "Full Multi": the multi and the singles of its 16 parts. A true flag k adds preset bank k
+/// after the two user banks.
+std::shared_ptr<const zv::FullRefTruss> virusFullMultiTruss(const MultiTrussRef& multi, const VoiceTrussRef& voice,
+                                                            const std::vector<bool>& presetFlags);
+
+// ---- The voice editor ----
+//
+// Panels are named by their ids ("osc0", "filterCom" ...) in layouts and rules; controls by their
+// paths. Builders with arguments make a new value on each call, the others are built once.
+
+/// Oscillator n + 1: shape, wave or pulse width, pitch; oscillator 2 adds detune and sync.
+zv::PatchControllerBuilder virusOscPanel(int n);
+const zv::PatchControllerBuilder& virusOscMixPanel();
+const zv::PatchControllerBuilder& virusNoisePanel();
+const zv::PatchControllerBuilder& virusSubPanel();
+const zv::PatchControllerBuilder& virusRingPanel();
+/// The FM amount and what moves it; with `mode` the FM mode select leads.
+zv::PatchControllerBuilder virusFMPanel(bool mode);
+const zv::PatchControllerBuilder& virusBendPanel();
+/// Filter n + 1; filter 2's resonance, envelope amount and key follow are the "extra" paths.
+zv::PatchControllerBuilder virusFilterPanel(int n);
+const zv::PatchControllerBuilder& virusFilterCommonPanel();
+/// Pan and volume; with `surround` the surround balance too.
+zv::PatchControllerBuilder virusPanPanel(bool surround);
+const zv::PatchControllerBuilder& virusKnobsPanel();
+const zv::PatchControllerBuilder& virusCategoriesPanel();
+
+/// The envelope under item/env: its picture and five knobs.
+zv::PatchController virusEnvController(zv::SynthPathItem item, const std::string& label);
+const zv::PatchController& virusFilterEnvController();
+const zv::PatchController& virusAmpEnvController();
+/// One LFO at a time under lfo/n, chosen by its "LFO" switch, with the given rules.
+zv::PatchController virusLfoIndexController(const zv::PatchControllerEffects& effects);
+/// The knob "curve" edits the contour of LFO 1 and 2 and the fade-in of LFO 3.
+const zv::PatchControllerEffects& virusLfoContourRebind();
+/// The main page's LFO: destination for LFO 3 only, envelope mode and trigger for 1 and 2.
+const zv::PatchController& virusAMainLfoController();
+/// LFO n + 1 in one row; `b` adds a destination to LFO 1 and 2, dimmed while it is off.
+zv::PatchController virusLfoController(int n, bool b);
+/// One modulation slot at a time; slot n shows n + 1 destinations, none without a source.
+const zv::PatchController& virusModsController();
+const zv::PatchController& virusChorusController();
+/// The filter parameters the vocoder knobs edit under their vocoder names.
+const std::vector<zv::SynthPath>& virusVocoderPaths();
+const zv::PatchController& virusVocoderController();
+/// The builder under delay/, its time hidden while the delay follows the clock.
+zv::PatchController virusDelayController(const zv::PatchControllerBuilder& builder);
+const zv::PatchController& virusADelayController();
+const zv::PatchController& virusArpController();
+const zv::PatchControllerBuilder& virusCharacterPanel();
+/// Input mode and select; with `follow` the input follow select too.
+zv::PatchControllerBuilder virusInputPanel(bool follow);
+
+/// Unison's detune, pan spread and LFO phase hidden while unison is off.
+zv::PatchControllerAttrChanges hideUnisonIfZero(int mode);
+/// The voice editor: "Main" and "FX/Arp" switched, unison and tempo beside the switch.
+zv::PatchController virusVoiceController(const zv::PatchController& main, const zv::PatchController& fx);
+/// The linked cutoff, the vocoder hiding the filters, wave or pulse width by oscillator shape.
+const zv::PatchControllerEffects& virusMainPageEffects();
+const zv::PatchController& virusAMainPage();
+/// With `dimDelay` (a multi part) the delay panel starts dimmed.
+zv::PatchController virusAFXPage(bool dimDelay);
 
 }  // namespace Access::VirusA

@@ -223,4 +223,8 @@ inline constexpr std::array<std::string_view, 87> knobDest{"Off",
                                                            "Analog Boost Int",
                                                            "Analog Boost Tune"};
 
+inline constexpr std::array<std::string_view, 15> output{"Out1 L",     "Out1 L + R", "Out1 R",     "Out2 L",     "Out2 L + R",
+                                                         "Out2 R",     "Out3 L",     "Out3 L + R", "Out3 R",     "Aux1 L",
+                                                         "Aux1 L + R", "Aux1 R",     "Aux2 L",     "Aux2 L + R", "Aux2 R"};
+
 }  // namespace Access::VirusA::Texts

@@ -151,6 +151,16 @@ const std::vector<std::string>& virusModDestOptions() {
   return list;
 }
 
+const TextIso& virusNoteNameIso() {
+  static const TextIso iso = Miso::noteName("C-1", true);
+  return iso;
+}
+
+const std::vector<std::string>& virusOutputOptions() {
+  static const auto list = virusAList(Texts::output);
+  return list;
+}
+
 const std::vector<std::string>& virusKnobDestOptions() {
   static const auto list = virusAList(Texts::knobDest);
   return list;

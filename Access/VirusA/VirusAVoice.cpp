@@ -83,14 +83,18 @@ const ToMidiFn<BankBody>& virusVoiceBankToMidi() {
   return fn;
 }
 
-VoiceBankRef virusVoiceBankTruss(const VoiceTrussRef& voice, const std::string& initFile) {
+VoiceBankRef virusBankTruss(const VoiceTrussRef& patch, ToMidiFn<BankBody> toMidi, const std::string& initFile) {
   return std::make_shared<const SingleBankTruss>(
-      voice, voiceBankCount,
+      patch, voiceBankCount,
       SomeBankTrussOptions<SinglePatchTruss>{
-          .toMidi = virusVoiceBankToMidi(),
-          .fromMidi = FromMidiFn<BankBody>::basic(voice, voiceBankCount, FromMidiFn<Bytes>::bt(ByteTransform::byte(8)), std::nullopt),
+          .toMidi = std::move(toMidi),
+          .fromMidi = FromMidiFn<BankBody>::basic(patch, voiceBankCount, FromMidiFn<Bytes>::bt(ByteTransform::byte(8)), std::nullopt),
           .initURL = Rsrc::syx(initFile),
       });
+}
+
+VoiceBankRef virusVoiceBankTruss(const VoiceTrussRef& voice, const std::string& initFile) {
+  return virusBankTruss(voice, virusVoiceBankToMidi(), initFile);
 }
 
 const VoiceBankRef& virusAVoiceBankTruss() {
@@ -105,13 +109,18 @@ std::optional<std::pair<ToMidiFn<Bytes>, int>> virusParamChange(int part, const 
                         virusVoiceWait);
 }
 
-MidiTransform virusVoiceMidiTransform(int part) {
-  std::vector<ToMidiFn<Bytes>> characters;
+std::vector<ToMidiFn<Bytes>> virusNameMessages(std::uint8_t command, int part, int firstParam, int firstByte) {
+  std::vector<ToMidiFn<Bytes>> out;
   for (int k = 0; k < virusNameLength; ++k) {
-    characters.push_back(ToMidiFn<Bytes>::bt(
-        (ByteTransform::const_({0x71, virusByte(part), virusByte(virusNameParamStart + k)}) + ByteTransform::byte(virusNameStart + k)) >>
+    out.push_back(ToMidiFn<Bytes>::bt(
+        (ByteTransform::const_({command, virusByte(part), virusByte(firstParam + k)}) + ByteTransform::byte(firstByte + k)) >>
         virusSysexWrapper()));
   }
+  return out;
+}
+
+MidiTransform virusVoiceMidiTransform(int part) {
+  auto characters = virusNameMessages(0x71, part, virusNameParamStart, virusNameStart);
   auto param = VoiceFn::Param::ppv([part](const SynthPath&, const Parm* parm, int value) { return virusParamChange(part, parm, value); });
   return MidiTransform::single(
       virusVoiceThrottle,

@@ -29,11 +29,6 @@ const TextIso& vaArpClockIso() {
   return iso;
 }
 
-const TextIso& vaNoteIso() {
-  static const TextIso iso = Miso::noteName("C-1", true);
-  return iso;
-}
-
 constexpr std::array<std::string_view, 2> vaSubShapeTexts{"Square", "Triangle"};
 constexpr std::array<std::string_view, 4> vaRoutingTexts{"Serial 4", "Serial 6", "Parallel 4", "Split Mode"};
 constexpr std::array<std::string_view, 2> vaLfoModeTexts{"Poly", "Mono"};
@@ -185,7 +180,7 @@ constexpr ParmRecord vaPageBHeadRows[] = {
     vaRow({filter, i(0), env, polarity}, 158, vaPolarity),
     vaRow({filter, i(1), env, polarity}, 159, vaPolarity),
     vaRow({filter, cutoff, sp::link}, 160, maxRecord(1)),
-    vaRow({filter, keyTrk, start}, 161, virusShownRecord(&vaNoteIso)),
+    vaRow({filter, keyTrk, start}, 161, virusShownRecord(&virusNoteNameIso)),
     vaRow({osc, innit, phase}, 163, vaOff),
     vaRow({osc, pushIt}, 164),
     vaRow({vocoder, mode}, 167, optsRecord(Texts::vocoderMode)),

@@ -1,5 +1,7 @@
-// The Virus A "Global" page built from its description by the real view layer, fed the initial
-// global with knob 2 on MIDI, and written to build/screenshots/ for anyone to look at.
+// Virus A pages built from their descriptions by the real view layer and written to
+// build/screenshots/ for anyone to look at: the "Global" page fed the initial global with knob 2
+// on MIDI, and the voice editor's "Main" and "FX/Arp" pages fed the initial single, for the
+// single and for a multi part.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 #include "Screenshot.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/SinglePatchTruss.h"
+#include "ZVCore/UI/Pages/PageContainers.h"
 #include "ZVCore/UI/Pages/PatchEditorController.h"
 #include "ZVCore/UI/RxColorManager.h"
 
@@ -42,6 +45,90 @@ TEST(VirusAGlobalPageScreenshot, KnobTwoOnMidi) {
   EXPECT_LT(alpha(page.item<QWidget>({knob, i(1), global})), 1.0);
   EXPECT_EQ(alpha(page.item<QWidget>({knob, i(1), midi})), 1.0);
   EXPECT_TRUE(saveScreenshot(*page.root->view(), "virusa-global-page"));
+}
+
+namespace {
+
+/// The voice editor on the initial single, shown at a window's size.
+struct VirusAVoiceEditor {
+  Page page;
+  PagedEditorController* paged = nullptr;
+
+  explicit VirusAVoiceEditor(bool dimDelay) : page(VA::virusVoiceController(VA::virusAMainPage(), VA::virusAFXPage(dimDelay))) {
+    const auto& truss = *VA::virusAVoiceTruss();
+    page.flow.params(truss.parms);
+    page.flow.replace(truss.allValues(truss.core.initBodyData));
+    page.root->set(std::make_shared<RxColorManager>(std::vector<std::string>{"#e5484d", "#f5a623", "#3e8ed0", "#46a758"}));
+    page.root->view()->resize(1500, 900);
+    page.root->view()->show();
+    QApplication::processEvents();
+    paged = dynamic_cast<PagedEditorController*>(page.root.get());
+  }
+
+  PatchEditorController* shown(int tab) {
+    if (tab != page.root->index()) {
+      page.root->selectSwitchIndex(tab);
+      page.root->selectIndex(page.root->switchCtrl());
+      QApplication::processEvents();
+    }
+    const auto found = paged->controllers().find({i(tab), normal});
+    return found == paged->controllers().end() ? nullptr : found->second;
+  }
+};
+
+}  // namespace
+
+TEST(VirusAVoicePageScreenshot, MainPageAndItsThirdLfo) {
+  VirusAVoiceEditor editor(false);
+  ASSERT_NE(editor.paged, nullptr);
+  PatchEditorController* main = editor.shown(0);
+  ASSERT_NE(main, nullptr);
+  // The initial single has unison off: its detune is hidden; oscillator 1 sits at shape 64, a pulse.
+  EXPECT_EQ(alpha(editor.page.item<QWidget>({unison, detune})), 0.0);
+  EXPECT_EQ(alpha(main->item({osc, i(0), wave})), 0.0);
+  EXPECT_EQ(alpha(main->item({osc, i(0), pw})), 1.0);
+  PatchEditorController* lfo = main->child("lfo");
+  ASSERT_NE(lfo, nullptr);
+  ASSERT_NE(lfo->item({env, mode}), nullptr);
+  ASSERT_NE(lfo->item({dest}), nullptr);
+  EXPECT_EQ(alpha(lfo->item({env, mode})), 1.0);
+  EXPECT_EQ(alpha(lfo->item({dest})), 0.0);
+  // The first modulation slot has no source: its destination and amount are hidden alike.
+  PatchEditorController* mods = main->child("mods");
+  ASSERT_NE(mods, nullptr);
+  ASSERT_NE(mods->item({amt, i(0)}), nullptr);
+  EXPECT_EQ(alpha(mods->item({dest, i(0)})), 0.0);
+  EXPECT_EQ(alpha(mods->item({amt, i(0)})), 0.0);
+  EXPECT_TRUE(saveScreenshot(*editor.page.root->view(), "virusa-voice-main"));
+
+  lfo->selectSwitchIndex(2);
+  lfo->selectIndex(lfo->switchCtrl());
+  QApplication::processEvents();
+  EXPECT_EQ(lfo->index(), 2);
+  EXPECT_EQ(alpha(lfo->item({env, mode})), 0.0);
+  EXPECT_EQ(alpha(lfo->item({dest})), 1.0);
+  EXPECT_TRUE(saveScreenshot(*editor.page.root->view(), "virusa-voice-main-lfo3"));
+}
+
+TEST(VirusAVoicePageScreenshot, EffectsPageOfTheSingleAndOfAPart) {
+  for (const bool part : {false, true}) {
+    SCOPED_TRACE(part);
+    VirusAVoiceEditor editor(part);
+    ASSERT_NE(editor.paged, nullptr);
+    PatchEditorController* fx = editor.shown(1);
+    ASSERT_NE(fx, nullptr);
+    ASSERT_NE(fx->child("delay"), nullptr);
+    const double delayAlpha = alpha(fx->child("delay")->view());
+    if (part) {
+      EXPECT_LT(delayAlpha, 1.0);
+    } else {
+      EXPECT_EQ(delayAlpha, 1.0);
+    }
+    // The initial single has chorus and arpeggiator off: only their first controls show.
+    EXPECT_EQ(alpha(fx->child("chorus")->item({rate})), 0.0);
+    EXPECT_EQ(alpha(fx->child("chorus")->item({mix})), 1.0);
+    EXPECT_TRUE(saveScreenshot(*editor.page.root->view(), part ? "virusa-voice-fx-part" : "virusa-voice-fx"));
+  }
 }
 
 }  // namespace VirusAGlobalPageScreenshotTests
