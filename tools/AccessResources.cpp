@@ -6,6 +6,9 @@
 //   virusa-global.syx      global settings of our own: device id 16 "Omni", global channel 1,
 //       master tune centred, the single in play, display contrast halfway; one dump 12 01 66
 //       (267 bytes)
+//   virusc-voice.syx       the Virus C's initial single, "- Init -", made the same way (the third
+//       oscillator off at its middle pitch, the EQ flat); one dump 10 00 40 (267 bytes)
+//   virusc-voice-bank.syx  128 copies of it, dumps 10 01 k (34,176 bytes)
 // Usage: access-resources <folder>
 
 #include <filesystem>
@@ -15,24 +18,30 @@
 #include <vector>
 
 #include "Access/VirusA/VirusA.h"
+#include "Access/VirusC/VirusC.h"
 #include "ResourceFile.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 
 namespace {
 
-zv::Bytes virusAInitVoice() {
-  using namespace zv::sp;
-  namespace VA = Access::VirusA;
-  const auto& truss = *VA::virusAVoiceTruss();
-  zv::Bytes body(VA::voiceBodyCount, 0);
-  // Every value shown around a centre starts there; the rest at 0, the lowest setting or off.
+// Every value shown around a centre starts there; the rest at 0, the lowest setting or off.
+zv::Bytes virusCentredBody(const zv::SinglePatchTruss& truss) {
+  zv::Bytes body(Access::VirusA::voiceBodyCount, 0);
   for (const auto& [path, parm] : truss.parms) {
     if (!parm.b) continue;
     if (const auto* rng = std::get_if<zv::Parm::Span::Rng>(&parm.span.kind); rng && rng->dispOff == -64) {
       body[static_cast<std::size_t>(*parm.b)] = 64;
     }
   }
+  return body;
+}
+
+zv::Bytes virusAInitVoice() {
+  using namespace zv::sp;
+  namespace VA = Access::VirusA;
+  const auto& truss = *VA::virusAVoiceTruss();
+  zv::Bytes body = virusCentredBody(truss);
   const std::vector<std::pair<zv::SynthPath, int>> values{
       {{osc, i(0), keyTrk}, 96},     {{osc, i(1), keyTrk}, 96},  {{volume}, 100},
       {{filter, i(0), cutoff}, 127}, {{osc, i(0), shape}, 64},   {{osc, i(1), shape}, 64},
@@ -55,6 +64,31 @@ zv::Bytes virusAInitGlobal() {
   return body;
 }
 
+zv::Bytes virusCInitVoice() {
+  using namespace zv::sp;
+  const auto& truss = *Access::VirusC::virusCVoiceTruss();
+  zv::Bytes body = virusCentredBody(truss);
+  const std::vector<std::pair<zv::SynthPath, int>> values{
+      {{osc, i(0), keyTrk}, 96},
+      {{osc, i(1), keyTrk}, 96},
+      {{volume}, 100},
+      {{filter, i(0), cutoff}, 127},
+      {{osc, i(0), shape}, 64},
+      {{osc, i(1), shape}, 64},
+      {{amp, env, sustain}, 127},
+      {{tempo}, 57},
+      {{filter, keyTrk, start}, 60},
+      {{osc, i(2), semitone}, 64},
+      {{eq, mid, gain}, 64},
+      {{eq, lo, gain}, 64},
+      {{eq, hi, gain}, 64},
+      {{arp, zv::sp::clock}, 5},
+  };
+  for (const auto& [path, value] : values) truss.setValue(body, path, value);
+  truss.setName(body, "- Init -");
+  return body;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,12 +97,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   namespace VA = Access::VirusA;
+  namespace VC = Access::VirusC;
   const std::filesystem::path folder = argv[1];
   const zv::Bytes voice = virusAInitVoice();
   const bool written = writeResourceFile(folder / "virusa-voice.syx", VA::virusAVoiceTruss()->fileData(voice)) &&
                        writeResourceFile(folder / "virusa-voice-bank.syx",
                                          VA::virusAVoiceBankTruss()->fileData(zv::BankBody(VA::voiceBankCount, voice))) &&
-                       writeResourceFile(folder / "virusa-global.syx", VA::virusAGlobalTruss()->fileData(virusAInitGlobal()));
+                       writeResourceFile(folder / "virusa-global.syx", VA::virusAGlobalTruss()->fileData(virusAInitGlobal())) &&
+                       writeResourceFile(folder / "virusc-voice.syx", VC::virusCVoiceTruss()->fileData(virusCInitVoice())) &&
+                       writeResourceFile(folder / "virusc-voice-bank.syx",
+                                         VC::virusCVoiceBankTruss(1)->fileData(zv::BankBody(VC::virusCBankCount, virusCInitVoice())));
   if (!written) std::cerr << "could not write the resources into " << folder << "\n";
   return written ? 0 : 1;
 }
