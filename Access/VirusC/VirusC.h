@@ -112,6 +112,8 @@ std::optional<std::pair<zv::ToMidiFn<zv::Bytes>, int>> virusCParamMessage(const 
 /// How edits of a single at the part byte are sent: parameter messages, the ten name
 /// characters, or from 8 changes on the whole dump to that part.
 zv::MidiTransform virusCVoiceMidiTransform(int part);
+/// The same with another whole dump: the Virus TI's two-page voice is edited the same way.
+zv::MidiTransform virusCVoiceMidiTransform(int part, zv::ToMidiFn<zv::Bytes> whole);
 const zv::MidiTransform& virusCEditBufferMidiTransform();
 
 /// The 131 sound-making paths a random single changes; everything else (portamento, pan,

@@ -88,8 +88,6 @@ inline constexpr std::array<std::string_view, 4> filterRouting{"Serial 4", "Seri
 // The Virus TI's audio inputs followed by the two auxiliary buses.
 inline constexpr std::array<std::string_view, 13> vocoderMode{"Off", "Oscillator", "Osc Hold", "Noise", "In L", "In L+R", "In R",
                                                               "Aux1 L", "Aux1 L+R", "Aux1 R", "Aux2 L", "Aux2 L+R", "Aux2 R"};
-// The Virus TI's LFO clock: the delay's steps and whole bars.
-inline constexpr auto tiLfoClock = join(VirusA::Texts::delayClock, std::array<std::string_view, 5>{"1/1", "2/1", "4/1", "8/1", "16/1"});
 // clang-format on
 
 }  // namespace Access::VirusC::Texts

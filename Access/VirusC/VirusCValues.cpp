@@ -7,7 +7,7 @@
 #include "Access/VirusA/VirusA.h"
 #include "Access/VirusC/VirusC.h"
 #include "Access/VirusC/VirusCTexts.h"
-#include "Access/VirusTI/VirusTIValues.h"
+#include "Access/VirusTI/VirusTI.h"
 #include "ZVAPI/Miso.h"
 
 namespace Access::VirusC {
@@ -54,7 +54,7 @@ const TextIso& virusCOsc3ModeIso() {
 
 const TextIso& virusCEqGainIso() {
   static const TextIso iso = Miso::switcher({TextCheck::int_(64, "Off")},
-                                            VirusTI::virusTIUnitIso() >> Miso::unitLerp({-16, 16}) >> Miso::round(2) >> Miso::str("%g dB"));
+                                            VirusTI::unitIso() >> Miso::unitLerp({-16, 16}) >> Miso::round(2) >> Miso::str("%g dB"));
   return iso;
 }
 

@@ -98,17 +98,21 @@ std::optional<std::pair<ToMidiFn<Bytes>, int>> virusCParamMessage(const Parm* pa
 }
 
 MidiTransform virusCVoiceMidiTransform(int part) {
+  return virusCVoiceMidiTransform(part, virusSyx(ByteTransform::const_({0x10, 0x00, vcByte(part)})));
+}
+
+MidiTransform virusCVoiceMidiTransform(int part, ToMidiFn<Bytes> whole) {
   std::vector<ToMidiFn<Bytes>> letters;
   for (int k = 0; k < vcNameLength; ++k) {
     const auto command = ByteTransform::const_({0x71, vcByte(part), vcByte(vcNameIndexStart + k)});
     letters.push_back(ToMidiFn<Bytes>::bt((command + ByteTransform::byte(vcNameStart + k)) >> virusSysexWrapper()));
   }
   return MidiTransform::single(
-      vcThrottle, VcVoiceFn::patch(vcCoalesce, VcVoiceFn::Param::ppv([part](const SynthPath&, const Parm* parm, int value) {
-                                     return virusCParamMessage(parm, value, part);
-                                   }),
-                                   VcVoiceFn::Whole::patch(virusSyx(ByteTransform::const_({0x10, 0x00, vcByte(part)})), vcWait),
-                                   VcVoiceFn::Name::nameParms(std::move(letters), vcWait)));
+      vcThrottle,
+      VcVoiceFn::patch(vcCoalesce, VcVoiceFn::Param::ppv([part](const SynthPath&, const Parm* parm, int value) {
+                         return virusCParamMessage(parm, value, part);
+                       }),
+                       VcVoiceFn::Whole::patch(std::move(whole), vcWait), VcVoiceFn::Name::nameParms(std::move(letters), vcWait)));
 }
 
 const MidiTransform& virusCEditBufferMidiTransform() {

@@ -7,7 +7,8 @@
 #include "Access/VirusA/VirusA.h"
 #include "Access/VirusC/VirusC.h"
 #include "Access/VirusC/VirusCTexts.h"
-#include "Access/VirusTI/VirusTIValues.h"
+#include "Access/VirusTI/VirusTI.h"
+#include "Access/VirusTI/VirusTITexts.h"
 #include "ZVAPI/Miso.h"
 
 namespace Access::VirusC {
@@ -75,7 +76,7 @@ constexpr SpanRecord vcEqGain = vcShown(&virusCEqGainIso);
 constexpr SpanRecord vcLfoMode = optsRecord(vcLfoModeTexts);
 constexpr SpanRecord vcPolarity = optsRecord(vcPolarityTexts);
 constexpr SpanRecord vcFxLfoShape = optsRecord(VirusA::Texts::lfoShape);
-constexpr SpanRecord vcLfoClock = optsRecord(Texts::tiLfoClock);
+constexpr SpanRecord vcLfoClock = optsRecord(VirusTI::Texts::longClockValues);
 constexpr SpanRecord vcKnobName = optsRecord(Texts::softKnobName);
 constexpr SpanRecord vcKnobDest = optsRecord(Texts::softKnobDest);
 constexpr SpanRecord vcModSrc = optsRecord(VirusA::Texts::modSource);
@@ -172,7 +173,7 @@ constexpr ParmRecord vcRows[] = {
     vcRow({chorus, shape}, 110, vcFxLfoShape),
     vcRow({delay, mode}, 112, optsRecord(Texts::delayMode)),
     vcRow({delay, sp::send}, 113),
-    vcRow({delay, sp::time}, 114, vcShown(&VirusTI::virusTIDelayTimeIso)),
+    vcRow({delay, sp::time}, 114, vcShown(&VirusTI::msIso)),
     vcRow({delay, feedback}, 115),
     vcRow({delay, rate}, 116),
     vcRow({delay, depth}, 117),
@@ -183,7 +184,7 @@ constexpr ParmRecord vcRows[] = {
     vcRow({arp, range}, 131, maxRecord(3, 1)),
     vcRow({arp, hold}, 132),
     vcRow({arp, note, length}, 133, vcBi),
-    vcRow({arp, swing}, 134, vcShown(&VirusTI::virusTISwingIso)),
+    vcRow({arp, swing}, 134, vcShown(&VirusTI::swingIso)),
     vcRow({lfo, i(2), rate}, 135),
     vcRow({lfo, i(2), shape}, 136, vcLfoShape),
     vcRow({lfo, i(2), mode}, 137, vcLfoMode),
@@ -258,11 +259,11 @@ constexpr ParmRecord vcRows[] = {
     vcRow({phase, feedback}, 217, vcBi),
     vcRow({phase, pan}, 218),
     vcRow({eq, mid, gain}, 220, vcEqGain),
-    vcRow({eq, mid, freq}, 221, isoSRecord(&VirusTI::virusTIEqMidFreqIso, 126)),
+    vcRow({eq, mid, freq}, 221, isoSRecord(&VirusTI::eqFreqIso, 126)),
     vcRow({eq, mid, q}, 222, vcShown(&virusCEqMidQIso)),
     vcRow({eq, lo, gain}, 223, vcEqGain),
     vcRow({eq, hi, gain}, 224, vcEqGain),
-    vcRow({character, amt}, 225, vcShown(&VirusTI::virusTIPercentOffIso)),
+    vcRow({character, amt}, 225, vcShown(&VirusTI::offOrPercentIso)),
     vcRow({character, tune}, 226),
     vcRow({ringMod, mix}, 227),
     vcRow({dist, type}, 228, optsRecord(Texts::distortion)),

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Access/VirusC/VirusC.h"
-#include "Access/VirusTI/VirusTIValues.h"
+#include "Access/VirusTI/VirusTI.h"
 #include "Fixtures/ParmText.h"
 
 // Names of this file stay its own where test files are compiled together.
@@ -65,7 +65,7 @@ TEST(VirusCValues, OptionLists) {
   }
   const auto& vocoder = VC::virusCVocoderModeOptions();
   EXPECT_EQ(vocoder[7], "Aux1 L");
-  const auto& inputs = Access::VirusTI::virusTIInputOptions();
+  const auto& inputs = Access::VirusTI::vocoderModes();
   EXPECT_EQ(std::vector<std::string>(vocoder.begin(), vocoder.begin() + 7), inputs);
   EXPECT_EQ(VC::virusCModDestOptions()[17], "Filt Env>Osc 2 Pitch");
   EXPECT_EQ(VC::virusCSoftKnobDestOptions()[48], "Lfo1 Contour");
