@@ -10,15 +10,25 @@
 //       every part on and taking volume and program changes, everything shown around a centre
 //       centred, 120 bpm; one dump to the edit buffer (11 00 00, 267 bytes)
 //   virusa-multi-bank.syx  128 copies of it, dumps 11 01 k (34,176 bytes)
+//   virusc-voice.syx       the Virus C's initial single, "- Init -", made the same way (the third
+//       oscillator off at its middle pitch, the EQ flat); one dump 10 00 40 (267 bytes)
+//   virusc-voice-bank.syx  128 copies of it, dumps 10 01 k (34,176 bytes)
+//   virusti-voice.syx      the Virus TI's initial voice, "Init": the same sound, every value inside
+//       its span (the delay and reverb modes 1); one two-page dump 10 00 40 (524 bytes)
+//   virusti-voice-bank.syx 128 of them named "Init 1" ... "Init 128", dumps 10 01 k (67,072 bytes)
 // Usage: access-resources <folder>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <string>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "Access/VirusA/VirusA.h"
+#include "Access/VirusC/VirusC.h"
+#include "Access/VirusTI/VirusTI.h"
 #include "ResourceFile.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
@@ -26,13 +36,11 @@
 namespace {
 
 // Every value shown around a centre starts there; the rest at 0, the lowest setting or off.
-zv::Bytes virusCentredBody(const zv::SinglePatchTruss& truss) {
-  zv::Bytes body(Access::VirusA::voiceBodyCount, 0);
+zv::Bytes virusCentredBody(const zv::SinglePatchTruss& truss, int size = Access::VirusA::voiceBodyCount) {
+  zv::Bytes body(static_cast<std::size_t>(size), 0);
   for (const auto& [path, parm] : truss.parms) {
     if (!parm.b) continue;
-    if (const auto* rng = std::get_if<zv::Parm::Span::Rng>(&parm.span.kind); rng && rng->dispOff == -64) {
-      body[static_cast<std::size_t>(*parm.b)] = 64;
-    }
+    if (parm.span.dispOff() == -64) body[static_cast<std::size_t>(*parm.b)] = 64;
   }
   return body;
 }
@@ -81,6 +89,67 @@ zv::Bytes virusAInitMulti() {
   return body;
 }
 
+zv::Bytes virusCInitVoice() {
+  using namespace zv::sp;
+  const auto& truss = *Access::VirusC::virusCVoiceTruss();
+  zv::Bytes body = virusCentredBody(truss);
+  const std::vector<std::pair<zv::SynthPath, int>> values{
+      {{osc, i(0), keyTrk}, 96},
+      {{osc, i(1), keyTrk}, 96},
+      {{volume}, 100},
+      {{filter, i(0), cutoff}, 127},
+      {{osc, i(0), shape}, 64},
+      {{osc, i(1), shape}, 64},
+      {{amp, env, sustain}, 127},
+      {{tempo}, 57},
+      {{filter, keyTrk, start}, 60},
+      {{osc, i(2), semitone}, 64},
+      {{eq, mid, gain}, 64},
+      {{eq, lo, gain}, 64},
+      {{eq, hi, gain}, 64},
+      {{arp, zv::sp::clock}, 5},
+  };
+  for (const auto& [path, value] : values) truss.setValue(body, path, value);
+  truss.setName(body, "- Init -");
+  return body;
+}
+
+// The centred body with every other value moved into its span (the modes counted from 1 start
+// at 1) and the same sound as the Virus C's initial single.
+zv::Bytes virusTIInitVoice() {
+  using namespace zv::sp;
+  namespace TI = Access::VirusTI;
+  const auto& truss = *TI::voicePatchTruss();
+  zv::Bytes body = virusCentredBody(truss, TI::voiceBodyCount);
+  for (const auto& [path, parm] : truss.parms) {
+    const int v = truss.getValue(body, path).value_or(0);
+    const auto options = parm.span.options();
+    if (parm.span.isOptions() && !options.contains(v)) truss.setValue(body, path, options.begin()->first);
+    const auto range = parm.span.range();
+    if (!parm.span.isOptions() && (v < range.lo || v > range.hi)) truss.setValue(body, path, std::clamp(v, range.lo, range.hi));
+  }
+  const std::vector<std::pair<zv::SynthPath, int>> values{
+      {{osc, i(0), keyTrk}, 96},     {{osc, i(1), keyTrk}, 96},   {{volume}, 100},
+      {{filter, i(0), cutoff}, 127}, {{amp, env, sustain}, 127},  {{tempo}, 57},
+      {{osc, i(0), semitone}, 64},   {{osc, i(1), semitone}, 64}, {{osc, i(2), semitone}, 64},
+      {{eq, mid, gain}, 64},         {{eq, lo, gain}, 64},        {{eq, hi, gain}, 64},
+  };
+  for (const auto& [path, value] : values) truss.setValue(body, path, value);
+  truss.setName(body, "Init");
+  return body;
+}
+
+zv::BankBody virusTIInitBank() {
+  const auto& truss = *Access::VirusTI::voicePatchTruss();
+  zv::BankBody bank;
+  for (int k = 0; k < Access::VirusTI::voiceBankCount; ++k) {
+    zv::Bytes voice = virusTIInitVoice();
+    truss.setName(voice, "Init " + std::to_string(k + 1));
+    bank.push_back(std::move(voice));
+  }
+  return bank;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,6 +158,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   namespace VA = Access::VirusA;
+  namespace VC = Access::VirusC;
+  namespace TI = Access::VirusTI;
   const std::filesystem::path folder = argv[1];
   const zv::Bytes voice = virusAInitVoice();
   const zv::Bytes multi = virusAInitMulti();
@@ -99,6 +170,12 @@ int main(int argc, char** argv) {
                        writeResourceFile(folder / "virusa-multi.syx", VA::virusAMultiTruss()->fileData(multi)) &&
                        writeResourceFile(folder / "virusa-multi-bank.syx",
                                          VA::virusAMultiBankTruss()->fileData(zv::BankBody(VA::voiceBankCount, multi)));
+                       writeResourceFile(folder / "virusa-global.syx", VA::virusAGlobalTruss()->fileData(virusAInitGlobal())) &&
+                       writeResourceFile(folder / "virusc-voice.syx", VC::virusCVoiceTruss()->fileData(virusCInitVoice())) &&
+                       writeResourceFile(folder / "virusc-voice-bank.syx",
+                                         VC::virusCVoiceBankTruss(1)->fileData(zv::BankBody(VC::virusCBankCount, virusCInitVoice()))) &&
+                       writeResourceFile(folder / "virusti-voice.syx", TI::voicePatchTruss()->fileData(virusTIInitVoice())) &&
+                       writeResourceFile(folder / "virusti-voice-bank.syx", TI::voiceBankTruss()->fileData(virusTIInitBank()));
   if (!written) std::cerr << "could not write the resources into " << folder << "\n";
   return written ? 0 : 1;
 }

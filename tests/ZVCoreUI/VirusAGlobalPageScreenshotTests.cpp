@@ -2,6 +2,8 @@
 // build/screenshots/ for anyone to look at: the "Global" page fed the initial global with knob 2
 // on MIDI, and the voice editor's "Main" and "FX/Arp" pages fed the initial single, for the
 // single and for a multi part.
+// The Virus A and Virus C "Global" pages built from their descriptions by the real view layer,
+// fed their initial globals, and written to build/screenshots/ for anyone to look at.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "Access/VirusA/VirusA.h"
+#include "Access/VirusC/VirusC.h"
 #include "PageFixture.h"
 #include "Screenshot.h"
 #include "ZVAPI/PatchController.h"
@@ -129,6 +132,32 @@ TEST(VirusAVoicePageScreenshot, EffectsPageOfTheSingleAndOfAPart) {
     EXPECT_EQ(alpha(fx->child("chorus")->item({mix})), 1.0);
     EXPECT_TRUE(saveScreenshot(*editor.page.root->view(), part ? "virusa-voice-fx-part" : "virusa-voice-fx"));
   }
+}
+
+// The Virus C page is one panel of four rows; its global has no file, so it shows all zeros but
+// for a few settings a musician would have made.
+TEST(VirusAGlobalPageScreenshot, VirusCFourRows) {
+  Page page(Access::VirusC::virusCGlobalController());
+  const auto& truss = *Access::VirusC::virusCGlobalTruss();
+  SynthPathInts values = truss.allValues(truss.core.initBodyData);
+  values.set({alt, out}, 2);
+  values.set({key, modWheel}, 1);
+  values.set({tune}, 64);
+  values.set({knob, i(0), global}, 12);
+  page.flow.params(truss.parms);
+  page.flow.replace(values);
+  page.root->set(std::make_shared<RxColorManager>(std::vector<std::string>{"#ff3b30", "#ffcc00", "#5ac8fa", "#34c759"}));
+  page.root->view()->resize(1100, 360);
+  page.root->view()->show();
+  QApplication::processEvents();
+
+  // No rule dims anything: every control of the four rows is there and live.
+  for (const SynthPath& path : {SynthPath{deviceId}, SynthPath{key, pressure, sens}, SynthPath{alt, out}, SynthPath{play, mode}}) {
+    const auto* widget = page.item<QWidget>(path);
+    ASSERT_TRUE(widget) << path.stringPath();
+    EXPECT_EQ(alpha(widget), 1.0) << path.stringPath();
+  }
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "virusc-global-page"));
 }
 
 }  // namespace VirusAGlobalPageScreenshotTests

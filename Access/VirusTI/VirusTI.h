@@ -1,0 +1,154 @@
+#pragma once
+
+// The Virus TI: its value displays, spans and option lists (several of which the older Virus
+// models show too), the parameters of its single ("voice") built on the Virus C's, the 512-byte
+// voice with its two-page dump and edit messages, and the bank of 128 voices. Every value without
+// arguments is built once, on first use, and shared.
+//
+// A voice is 512 bytes, dumped as two pages of 256 and edited through four pages of 128 (70, 71,
+// 6E, 6F); the name is bytes 240-249.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ZVAPI/Bytes.h"
+#include "ZVAPI/FromMidiFn.h"
+#include "ZVAPI/Iso.h"
+#include "ZVAPI/Parm.h"
+#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/ToMidiFn.h"
+
+namespace zv {
+struct MidiTransform;
+class SinglePatchTruss;
+template <class PT>
+class SomeBankTruss;
+}  // namespace zv
+
+namespace Access::VirusTI {
+
+using TextIso = zv::Iso<float, std::string>;
+using NumberIso = zv::Iso<float, float>;
+using TextList = std::vector<std::string>;
+using TrussRef = std::shared_ptr<const zv::SinglePatchTruss>;
+using BankRef = std::shared_ptr<const zv::SomeBankTruss<zv::SinglePatchTruss>>;
+
+inline constexpr int voiceBodyCount = 512;
+/// Nine bytes of frame and command, two pages with their checksums, F7.
+inline constexpr int voiceFileCount = 524;
+inline constexpr int voiceBankCount = 128;
+
+// ---- Value displays ----
+
+/// 127 is 1, any other value v is v / 128.
+const NumberIso& unitIso();
+/// A unit value as a percentage to one decimal: 0.5 "50%".
+const TextIso& percentFormat();
+/// The value times the factor, to one decimal, in the format.
+TextIso makeFormat(float factor, const char* format);
+/// 0% to 100% by the unit value.
+const TextIso& unitPercentIso();
+/// "Off" at 0, otherwise the unit percentage.
+const TextIso& offOrPercentIso();
+/// 0% to 200%: double the unit value up to 63, 100% to 125% up to 96, then to 200%.
+const TextIso& twoHundredPercentIso();
+/// "Off", "On", then the value.
+const TextIso& offOnIso();
+/// An effect send in dB: "Off", a curve to -15.3 dB, straight steps to -0.25 dB, the dry/wet pairs
+/// "0/x dB", "Effect".
+const TextIso& sendIso();
+/// 0-693.6 ms.
+const TextIso& msIso();
+/// As the delay time, with 92 at 500 ms.
+const TextIso& preDelayIso();
+/// The middle EQ band's frequency curve in Hz.
+const NumberIso& eqFreqCurve();
+/// The curve to 112, one step ahead from 113, 24000 at 127; whole Hz.
+const TextIso& eqFreqIso();
+/// 2 to 6.
+const TextIso& twoToSixIso();
+/// "LP", "BP" and "HP" at 0, 64 and 127; the value between.
+const TextIso& lpBpHpIso();
+/// 1.1 to 9.1 over thirteen straight pieces.
+const TextIso& piecewiseIso();
+/// "User", then the pattern number.
+const TextIso& patternIso();
+/// The named swing steps, otherwise 50-75%.
+const TextIso& swingIso();
+
+// ---- Spans ----
+
+const zv::Parm::Span& unitPercentSpan();
+/// -100% to 100% around 64.
+const zv::Parm::Span& bipolarPercentSpan();
+/// The display of that span: -100% at 0, 0% at 64, 100% at 127.
+const TextIso& bipolarPercentIso();
+/// 0...127 shown -64...63.
+const zv::Parm::Span& bipolarSpan();
+zv::Parm::Span optionsSpan(const TextList& list);
+const zv::Parm::Span& modSourceSpan();
+const zv::Parm::Span& modDestinationSpan();
+
+// ---- Option lists ----
+
+const TextList& oscModes();
+const TextList& waveNames();
+const TextList& knobDestinations();
+const TextList& modSources();
+const TextList& modDestinations();
+const TextList& distortionTypes();
+const TextList& vocoderModes();
+const TextList& characterTypes();
+const TextList& lfoShapes();
+/// Numbered from 1 by the voice.
+const TextList& delayModes();
+const TextList& clockValues();
+const TextList& delayClockValues();
+const TextList& delayRatios();
+/// Numbered from 1 by the voice.
+const TextList& reverbModes();
+const TextList& reverbTypes();
+/// The clock steps up to 16/1.
+const TextList& longClockValues();
+const TextList& knobNames();
+const TextList& categories();
+const TextList& smoothModes();
+
+// ---- The voice ----
+
+/// The Virus C rows the TI shows anew (percentages, the TI's sources and destinations), at
+/// their Virus C bytes.
+const zv::Parms& voiceRespans();
+/// The Virus C single's rows, the re-shown rows, the TI's own rows and the 32 arpeggiator steps;
+/// a later row on a path replaces the earlier one (447 rows, 364 paths).
+const zv::Parms& voiceParms();
+
+/// The body: bytes 9-264 and 266-521 of the messages received, zero-padded; checksums unread.
+const zv::FromMidiFn<zv::Bytes>& voiceFromMidi();
+/// The two-page dump to the edit buffer (10 00 40).
+const zv::ToMidiFn<zv::Bytes>& voiceToMidi();
+/// "Voice": a 512-byte voice over the given parameters, recognised as one 524-byte dump. The
+/// arpeggiator mode lives at byte 143, and is read from the Virus C's byte 129 while 143 is 0.
+TrussRef voiceTruss(const zv::Parms& parms);
+const TrussRef& voicePatchTruss();
+
+/// The message of one changed parameter at the edit buffer: the byte's page command (70, 71,
+/// 6E, 6F), 40, the byte's index in its page, the value; then 10 ms. None without a byte.
+std::optional<std::pair<zv::ToMidiFn<zv::Bytes>, int>> voiceParamMsg(const zv::SynthPath& path, const zv::Parm* parm, int value);
+/// Parameter messages, the ten name characters, or from 8 changes on the whole voice.
+const zv::MidiTransform& voiceTransform();
+
+/// The two-page dump of a voice into slot `location` of bank `bank`.
+zv::ToMidiFn<zv::Bytes> bankSlotSyx(int bank, int location);
+/// 128 dumps into bank 1, slot 0 first.
+const zv::ToMidiFn<zv::BankBody>& voiceBankToMidi();
+/// Each dump to the slot its byte 8 names; slots that get none keep the initial voice, unnamed
+/// voices are named "Patch n".
+const zv::FromMidiFn<zv::BankBody>& voiceBankFromMidi();
+/// "Voice.bank": 128 voices.
+const BankRef& voiceBankTruss();
+
+}  // namespace Access::VirusTI

@@ -1,0 +1,113 @@
+// The Virus TI voice and its bank: the two-page dump, the arpeggiator mode's two bytes, what an
+// edit sends.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "Access/Rsrc.h"
+#include "Access/Virus.h"
+#include "Access/VirusC/VirusC.h"
+#include "Access/VirusTI/VirusTI.h"
+#include "ZVAPI/ByteTransform.h"
+#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/NamePackIso.h"
+#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/SomeBankTruss.h"
+
+namespace Access::VirusTI {
+
+using namespace zv;
+using namespace zv::sp;
+
+namespace {
+
+constexpr int tiNameStart = 240;
+constexpr int tiNameEnd = 250;
+constexpr std::size_t tiArpModeByte = 143;
+// Where the Virus C keeps its arpeggiator mode: a voice made from a Virus C single has it there.
+constexpr std::size_t tiOldArpModeByte = 129;
+constexpr int tiEditBuffer = 0x40;
+
+bool tiIsArpMode(const Parm& parm) { return parm.path == SynthPath{arp, mode}; }
+
+std::optional<int> tiUnpack(const Bytes& body, const Parm& parm) {
+  if (!tiIsArpMode(parm) || body.size() <= tiArpModeByte) return SinglePatchTruss::defaultUnpack(body, parm);
+  return body[tiArpModeByte] != 0 ? body[tiArpModeByte] : body[tiOldArpModeByte];
+}
+
+void tiPack(Bytes& body, const Parm& parm, int value) {
+  if (!tiIsArpMode(parm) || body.size() <= tiArpModeByte) {
+    SinglePatchTruss::defaultPack(body, parm, value);
+    return;
+  }
+  body[tiArpModeByte] = static_cast<std::uint8_t>(value);
+  body[tiOldArpModeByte] = 0;
+}
+
+}  // namespace
+
+const FromMidiFn<Bytes>& voiceFromMidi() {
+  static const FromMidiFn<Bytes> fn = FromMidiFn<Bytes>::bt(ByteTransform::bytesRange(9, 264) + ByteTransform::bytesRange(266, 521));
+  return fn;
+}
+
+const ToMidiFn<Bytes>& voiceToMidi() {
+  static const ToMidiFn<Bytes> fn = bankSlotSyx(0, tiEditBuffer);
+  return fn;
+}
+
+TrussRef voiceTruss(const Parms& parms) {
+  return std::make_shared<const SinglePatchTruss>("Voice", parms,
+                                                  SinglePatchTrussOptions{
+                                                      .fromMidi = voiceFromMidi(),
+                                                      .toMidi = voiceToMidi(),
+                                                      .name = NamePackIso::basic({tiNameStart, tiNameEnd}),
+                                                      .initURL = Rsrc::syx("virusti-voice"),
+                                                      .pack = PackFn{&tiPack},
+                                                      .unpack = UnpackFn{&tiUnpack},
+                                                      .valid = ValidBundle::sizes({voiceFileCount}),
+                                                  });
+}
+
+const TrussRef& voicePatchTruss() {
+  static const auto truss = voiceTruss(voiceParms());
+  return truss;
+}
+
+std::optional<std::pair<ToMidiFn<Bytes>, int>> voiceParamMsg(const SynthPath&, const Parm* parm, int value) {
+  return VirusC::virusCParamMessage(parm, value, tiEditBuffer);
+}
+
+const MidiTransform& voiceTransform() {
+  static const MidiTransform transform = VirusC::virusCVoiceMidiTransform(tiEditBuffer, voiceToMidi());
+  return transform;
+}
+
+ToMidiFn<Bytes> bankSlotSyx(int bank, int location) {
+  return virusTISyx(ByteTransform::const_({0x10, static_cast<std::uint8_t>(bank), static_cast<std::uint8_t>(location & 0x7F)}));
+}
+
+const ToMidiFn<BankBody>& voiceBankToMidi() {
+  static const ToMidiFn<BankBody> fn = ToMidiFn<BankBody>::basic([](int k) { return bankSlotSyx(1, k); });
+  return fn;
+}
+
+const FromMidiFn<BankBody>& voiceBankFromMidi() {
+  static const FromMidiFn<BankBody> fn = FromMidiFn<BankBody>::basic(voicePatchTruss(), voiceBankCount,
+                                                                     FromMidiFn<Bytes>::bt(ByteTransform::byte(8)), std::nullopt);
+  return fn;
+}
+
+const BankRef& voiceBankTruss() {
+  static const BankRef truss = std::make_shared<const SingleBankTruss>(voicePatchTruss(), voiceBankCount,
+                                                                       SomeBankTrussOptions<SinglePatchTruss>{
+                                                                           .toMidi = voiceBankToMidi(),
+                                                                           .fromMidi = voiceBankFromMidi(),
+                                                                           .initURL = Rsrc::syx("virusti-voice-bank"),
+                                                                       });
+  return truss;
+}
+
+}  // namespace Access::VirusTI
