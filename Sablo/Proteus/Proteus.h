@@ -202,6 +202,15 @@ const std::shared_ptr<const zv::SinglePatchTruss>& patchTruss();
 /// Every change sends the whole dump, at most one every 300 ms, 100 ms after it.
 const zv::MidiTransform& midiOut();
 
+namespace Controller {
+
+/// One key under its index: "Note" and "Detune" shown and written as the key's one value.
+zv::PatchController keyController();
+/// The "Tuning" page: one octave at a time as a keyboard, with its octave menu.
+zv::PatchController controller();
+
+}  // namespace Controller
+
 }  // namespace Tuning
 
 }  // namespace Sablo::Proteus
