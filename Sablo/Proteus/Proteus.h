@@ -13,8 +13,10 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "ZVAPI/Bytes.h"
 #include "ZVAPI/EditorValueTransform.h"
@@ -31,6 +33,9 @@
 namespace zv {
 struct ByteTransform;
 struct PatchController;
+struct PatchControllerPanelItem;
+struct PatchControllerEffect;
+struct PatchControllerAttrChange;
 struct MidiTransform;
 class SinglePatchTruss;
 template <class PT>
@@ -153,6 +158,34 @@ BankRef bankTruss(const TrussRef& voice, std::optional<zv::InitURL> initURL);
 /// Within 100 ms, up to 128 values as their own messages, 10 ms apart; the name as its twelve.
 const zv::MidiTransform& midiTransform();
 
+namespace Controller {
+
+/// attack, hold, decay, sustain, release.
+const std::vector<zv::SynthPath>& envPaths();
+/// The envelope drawing (id `env`, 0...99 shown as 0...1) and its copy/paste/init/randomise
+/// menu, shared by all three envelopes.
+std::pair<zv::PatchControllerPanelItem, zv::PatchControllerEffect> envItem(const std::string& label);
+/// envItem("Aux"), built once.
+const std::pair<zv::PatchControllerPanelItem, zv::PatchControllerEffect>& auxEnvItem();
+/// One label change of `item`: the prefix and index + 1.
+std::vector<zv::PatchControllerAttrChange> numberedLabel(int index, const zv::SynthPath& item, const std::string& prefix);
+
+/// One instrument under its index ("Primary" 0, "Secondary" 1); Chorus a checkbox when
+/// chorusMax is 1, a knob otherwise.
+zv::PatchController instrumentController(int chorusMax);
+/// The auxiliary envelope under `extra`.
+zv::PatchController auxEnvController();
+/// LFO n under lfo/n.
+zv::PatchController lfoController();
+/// Key/velocity routing n under velo/n, dimmed while its amount or destination is 0.
+zv::PatchController keyVeloController();
+/// Realtime routing n under mod/n, dimmed while its destination is 0.
+zv::PatchController realtimeController();
+/// The voice page.
+zv::PatchController controller(int chorusMax);
+
+}  // namespace Controller
+
 }  // namespace Voice
 
 namespace Global {
@@ -201,6 +234,15 @@ const zv::FromMidiFn<zv::Bytes>& fromMidi();
 const std::shared_ptr<const zv::SinglePatchTruss>& patchTruss();
 /// Every change sends the whole dump, at most one every 300 ms, 100 ms after it.
 const zv::MidiTransform& midiOut();
+
+namespace Controller {
+
+/// One key under its index: "Note" and "Detune" shown and written as the key's one value.
+zv::PatchController keyController();
+/// The "Tuning" page: one octave at a time as a keyboard, with its octave menu.
+zv::PatchController controller();
+
+}  // namespace Controller
 
 }  // namespace Tuning
 

@@ -1,5 +1,6 @@
 // The Proteus pages both models share, built from their descriptions by the real view layer and
-// fed the library's own initial data: the preset map and the global settings; written to
+// fed the library's own initial data: the preset map, the global settings, the tuning table and
+// the voice; written to
 // build/screenshots/ for anyone to look at.
 
 #include <gtest/gtest.h>
@@ -11,13 +12,16 @@
 
 #include "PageFixture.h"
 #include "Sablo/Proteus/Proteus.h"
+#include "Sablo/Rsrc.h"
 #include "Screenshot.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVCore/UI/Pages/PatchEditorController.h"
 #include "ZVCore/UI/RxColorManager.h"
 #include "ZVCore/UI/ZVCheckbox.h"
+#include "ZVCore/UI/ZVEnvelopeDisplay.h"
 #include "ZVCore/UI/ZVKnob.h"
+#include "ZVCore/UI/ZVLabeledControl.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace ProteusPagesScreenshotTests {
@@ -56,6 +60,82 @@ TEST(ProteusPagesScreenshot, PresetMapAndGlobal) {
   EXPECT_EQ(channelOn->label(), "MIDI 6");
   EXPECT_EQ(channelOn->value(), 1);
   EXPECT_TRUE(saveScreenshot(*global.root->view(), "proteus-global-page"));
+}
+
+TEST(ProteusPagesScreenshot, TuningOctaves) {
+  Page tuning(Sablo::Proteus::Tuning::Controller::controller());
+  feedProteusInitial(tuning, *Sablo::Proteus::Tuning::patchTruss(), 1000, 360);
+  const auto choose = [&](int octaveIndex) {
+    tuning.root->selectSwitchIndex(octaveIndex);
+    tuning.root->selectIndex(tuning.root->switchCtrl());
+    QApplication::processEvents();
+  };
+  // Octave "3": key 60, equal-tempered, is note 60 with no detune.
+  choose(5);
+  PatchEditorController* c3 = tuning.root->child("key0");
+  ASSERT_NE(c3, nullptr);
+  auto* noteKnob = tuning.item<ZVKnob>({note}, c3);
+  auto* detuneKnob = tuning.item<ZVKnob>({detune}, c3);
+  ASSERT_TRUE(noteKnob && detuneKnob);
+  EXPECT_EQ(noteKnob->label(), "C3 →");
+  EXPECT_EQ(noteKnob->value(), 60);
+  EXPECT_EQ(detuneKnob->value(), 0);
+  EXPECT_TRUE(saveScreenshot(*tuning.root->view(), "proteus-tuning-page"));
+
+  // The knob writes the key's one value at its full path.
+  detuneKnob->valueChange(10);
+  ASSERT_FALSE(tuning.module->paramValues().empty());
+  EXPECT_EQ(tuning.module->paramValues().back(), (SynthPathInts{{{octave, i(5), note, i(0)}, 3850}}));
+
+  // Octave "8" ends at G8: its last four keys are hidden.
+  choose(10);
+  EXPECT_EQ(tuning.item<ZVKnob>({note}, tuning.root->child("key7"))->label(), "G8 →");
+  EXPECT_TRUE(tuning.root->panel("key8")->isHidden());
+  EXPECT_FALSE(tuning.root->panel("key7")->isHidden());
+  EXPECT_TRUE(saveScreenshot(*tuning.root->view(), "proteus-tuning-page-top-octave"));
+}
+
+namespace {
+
+// Enough of a ROM for the initial preset: its primary instrument is ROM 0's number 1.
+constexpr Sablo::Proteus::Voice::Instrument proteusShotInstruments[] = {{0, 0, "None"}, {1, 0, "Piano"}, {2, 0, "Strings"}};
+
+}  // namespace
+
+TEST(ProteusPagesScreenshot, VoiceForBothChorusKinds) {
+  namespace Voice = Sablo::Proteus::Voice;
+  for (const int chorusMax : {1, 15}) {
+    SCOPED_TRACE(chorusMax);
+    const auto truss = Voice::patchTruss(Voice::parms(proteusShotInstruments, chorusMax), Sablo::Rsrc::syx("proteus1-voice"));
+    Page voice(Voice::Controller::controller(chorusMax));
+    feedProteusInitial(voice, *truss, 1500, 900);
+
+    // The initial preset plays one instrument: the secondary, wave "None", is greyed whole.
+    PatchEditorController* primary = voice.root->child("inst0");
+    PatchEditorController* secondary = voice.root->child("inst1");
+    ASSERT_TRUE(primary && secondary);
+    auto* waveSelect = voice.item<ZVLabeledControl>({wave}, primary);
+    ASSERT_NE(waveSelect, nullptr);
+    EXPECT_EQ(waveSelect->label(), "Primary");
+    EXPECT_EQ(voice.item<ZVEnvelopeDisplay>({env}, secondary)->label(), "Secondary");
+    EXPECT_EQ(alpha(primary->view()), 1.0);
+    EXPECT_LT(alpha(secondary->view()), 1.0);
+    EXPECT_EQ(voice.item<ZVCheckbox>({chorus}, primary) != nullptr, chorusMax == 1);
+    EXPECT_EQ(voice.item<ZVKnob>({chorus}, primary) != nullptr, chorusMax != 1);
+    // Crossfade off: its panel is greyed.
+    EXPECT_LT(alpha(voice.root->panel("xfade")), 1.0);
+    auto* kvSource = voice.item<ZVLabeledControl>({src}, voice.root->child("kv2"));
+    ASSERT_NE(kvSource, nullptr);
+    EXPECT_EQ(kvSource->label(), "K/V Src 3");
+    EXPECT_TRUE(saveScreenshot(*voice.root->view(), "proteus-voice-page-chorus" + std::to_string(chorusMax)));
+
+    // The third key/velocity routing edits the voice's own.
+    auto* kvAmount = voice.item<ZVKnob>({amt}, voice.root->child("kv2"));
+    ASSERT_NE(kvAmount, nullptr);
+    kvAmount->valueChange(-5);
+    ASSERT_FALSE(voice.module->paramValues().empty());
+    EXPECT_EQ(voice.module->paramValues().back(), (SynthPathInts{{{velo, i(2), amt}, -5}}));
+  }
 }
 
 }  // namespace ProteusPagesScreenshotTests
