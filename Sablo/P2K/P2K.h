@@ -1,0 +1,336 @@
+#pragma once
+
+// What the twelve models of the Proteus 2000 family share: the message frame F0 18 0F dd 55,
+// 14- and 28-bit numbers, parameter edits with their preset, layer and part selects, requests,
+// the packetised dump (a header, then checksummed packets of 244 body bytes) and the readers
+// of what the instrument sends; the table of the models; the option lists the preset, setup
+// and map name their values with; and the formatters of frequencies, times, tempo note values
+// and gains. Every static value is built once, on first use, and shared; any thread may read
+// it. Nothing here keeps state.
+//
+// The device byte dd is the setup's device ID ([global]/[deviceId]), 0 where no editor is at
+// hand, as in files. Values are cut to their low 7, 14 or 28 bits without a range check.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "ZVAPI/Bytes.h"
+#include "ZVAPI/EditorValueTransform.h"
+#include "ZVAPI/Iso.h"
+#include "ZVAPI/MidiMessage.h"
+#include "ZVAPI/PackIso.h"
+#include "ZVAPI/Parm.h"
+#include "ZVAPI/ToMidiFn.h"
+
+namespace zv {
+struct ByteTransform;
+}  // namespace zv
+
+namespace Sablo::P2K {
+
+// ---- The frame ----
+
+inline constexpr std::uint8_t manufacturerId = 0x18;
+inline constexpr std::uint8_t productId = 0x0F;
+inline constexpr std::uint8_t headerTag = 0x55;
+/// The bytes before the command byte.
+inline constexpr int headerCount = 5;
+
+namespace Cmd {
+inline constexpr std::uint8_t paramEdit = 0x01;
+inline constexpr std::uint8_t paramRequest = 0x02;
+inline constexpr std::uint8_t dump = 0x10;
+inline constexpr std::uint8_t dumpRequest = 0x11;
+inline constexpr std::uint8_t mapDump = 0x16;
+inline constexpr std::uint8_t mapRequest = 0x17;
+inline constexpr std::uint8_t arpDump = 0x18;
+inline constexpr std::uint8_t arpRequest = 0x19;
+inline constexpr std::uint8_t setupDump = 0x1C;
+inline constexpr std::uint8_t setupRequest = 0x1D;
+}  // namespace Cmd
+
+/// Byte 6 of a dump message. We write open headers and packets and read all four.
+namespace DumpSub {
+inline constexpr std::uint8_t closedHeader = 0x01;
+inline constexpr std::uint8_t closedData = 0x02;
+inline constexpr std::uint8_t openHeader = 0x03;
+inline constexpr std::uint8_t openData = 0x04;
+}  // namespace DumpSub
+
+/// Body bytes per dump packet.
+inline constexpr int packetSize = 244;
+/// Selects the preset later pairs of an edit message change; -1 is the edit buffer.
+inline constexpr int presetSelectParm = 897;
+inline constexpr int editBufferPreset = -1;
+/// Selects the layer (0-3) later pairs change.
+inline constexpr int layerSelectParm = 898;
+/// Selects the MIDI part whose setup parameters later pairs change.
+inline constexpr int partSelectParm = 129;
+/// The ROM of the user memory, the second number of a request for a user object.
+inline constexpr int userRomId = 0;
+inline constexpr int bankCount = 4;
+inline constexpr int bankSize = 128;
+/// User presets 0-511; user bank n holds n × 128 ... n × 128 + 127.
+inline constexpr int userPresetCount = bankCount * bankSize;
+
+enum class ObjectType : std::uint8_t { preset = 1, instrument = 2, arp = 3, setup = 4, demo = 5, riff = 6 };
+/// None outside 1...6.
+std::optional<ObjectType> objectType(std::uint8_t raw);
+
+/// The setup's device ID, 0 without an editor.
+const zv::EditorValueTransform& deviceIdTransform();
+/// F0 18 0F, the device byte, 55, the input, F7.
+const zv::ByteTransform& sysexWrapBytes();
+/// One message around whatever body it is given.
+const zv::ToMidiFn<zv::Bytes>& sysexWrapper();
+/// F0 18 0F, bits 0-6 of the device ID, 55, the body, F7.
+zv::MidiMessage sysex(const zv::Bytes& body, int deviceId);
+/// One message of fixed bytes, whatever body it is called with.
+zv::ToMidiFn<zv::Bytes> msg(zv::Bytes fixed);
+/// The prefix, then a and b as 14-bit numbers.
+zv::ToMidiFn<zv::Bytes> msg(zv::Bytes prefix, int a, int b);
+/// 11 04, a, b.
+zv::ToMidiFn<zv::Bytes> dumpRequest(int a, int b);
+/// 19, a, b.
+zv::ToMidiFn<zv::Bytes> arpRequestMsg(int a, int b);
+
+using ParmValuePairs = std::vector<std::pair<int, int>>;
+/// 01, twice the number of pairs (the 14-bit numbers that follow), each pair's number and value.
+/// At most 63 pairs keep the count a data byte.
+zv::ToMidiFn<zv::Bytes> paramEditMsg(const ParmValuePairs& pairs);
+zv::ToMidiFn<zv::Bytes> paramEditMsg(int parm, int value);
+/// (129, part), (parm, value).
+zv::ToMidiFn<zv::Bytes> partParamEditMsg(int part, int parm, int value);
+
+/// The header message around `header`, then packet k = 1, 2, ...: 10 04, k, the k-th 244 body
+/// bytes (the last slice holds the rest), their checksum. An empty body: the header alone.
+zv::MidiMessages presetDumpMsgs(const zv::Bytes& header, const zv::Bytes& body, int deviceId);
+/// The data of every packet (sub-command 02 or 04) in order of packet number, equal numbers in
+/// order of arrival. Checksums are not verified; headers and other messages are ignored.
+zv::Bytes presetBody(const zv::MidiMessages& messages);
+/// 7F minus the low 7 bits of the sum.
+std::uint8_t checksum(std::span<const std::uint8_t> slice);
+
+/// Byte 5 of a message of more than 6 bytes that begins F0 18 0F with 55 at 4.
+std::optional<std::uint8_t> cmdByte(const zv::MidiMessage& message);
+/// Byte 6 of such a message of at least 8 bytes.
+std::optional<std::uint8_t> subCmdByte(const zv::MidiMessage& message);
+/// The bytes from n + 5 up to the closing F7; empty without one, or when nothing lies between.
+zv::Bytes payload(const zv::MidiMessage& message, int n);
+/// The first message with the command and, when given, the sub-command; null when none.
+const zv::MidiMessage* firstMessage(std::uint8_t cmd, std::optional<std::uint8_t> sub, const zv::MidiMessages& messages);
+
+// ---- Numbers ----
+
+/// Bits 0-6, then 7-13; a negative number in two's complement.
+zv::Bytes bytes14(int value);
+/// Bits 0-6, 7-13, 14-20, 21-27.
+zv::Bytes bytes28(int value);
+/// 0...16383.
+int value14(std::uint8_t lo, std::uint8_t hi);
+/// -8192...8191.
+int signedValue14(std::uint8_t lo, std::uint8_t hi);
+/// The unsigned value at pos and pos + 1; 0 when pos + 1 is past the end.
+int value14(const zv::Bytes& bytes, int pos);
+/// The signed value at pos and pos + 1; none when pos < 0 or pos + 1 is past the end.
+std::optional<int> signedValue14(const zv::Bytes& bytes, int pos);
+/// Bits 0-6 at pos, 7-13 at pos + 1; nothing when either lies outside.
+void setValue14(zv::Bytes& bytes, int pos, int value);
+
+/// Every parameter of a preset, pattern, map or setup body: a signed 14-bit value at its byte
+/// index (0 without one) and the next byte.
+const zv::PackFn& packFn();
+const zv::UnpackFn& unpackFn();
+
+/// n when the path starts with `item`, i(n); none otherwise.
+std::optional<int> itemIndex(zv::SynthPathItem item, const zv::SynthPath& path);
+
+namespace Voice {
+
+/// The layer of a [layer, i(n), ...] path.
+std::optional<int> layerIndex(const zv::SynthPath& path);
+/// (897, -1) selects the edit buffer, (898, layer) when a layer is given, then (parm, value).
+zv::ToMidiFn<zv::Bytes> paramEditMsg(std::optional<int> layer, int parm, int value);
+
+}  // namespace Voice
+
+// ---- The models ----
+
+/// What sets one model of the family apart.
+struct Model {
+  std::string_view name;
+  std::string_view subid;
+  /// The ROM id of its built-in sound ROM.
+  int stockRomId;
+  int channelCount;
+  bool digitalOut;
+
+  constexpr bool has32Channels() const { return channelCount > 16; }
+};
+
+// ---- Option lists ----
+
+/// Filter types 0-163 with their gaps; 127 is the filter off.
+const zv::OptionMap& filterTypeOptions();
+/// FX A and FX B types by position, 0 "Master".
+const std::vector<std::string>& fxATypeOptions();
+const std::vector<std::string>& fxBTypeOptions();
+/// The sound ROMs by id; 0 is the user memory.
+const zv::OptionMap& romOptions();
+
+namespace Voice {
+const zv::OptionMap& presetCordSrcOptions();
+const zv::OptionMap& presetCordDestOptions();
+/// Every preset cord source with its number and text, and the layer's own sources.
+const zv::OptionMap& layerCordSrcOptions();
+/// 168-191 are the amounts of the layer's cords 1-24.
+const zv::OptionMap& layerCordDestOptions();
+}  // namespace Voice
+
+namespace Tuning {
+inline constexpr int keyCount = 128;
+inline constexpr int tableCount = 12;
+inline constexpr int nameCount = 16;
+inline constexpr int bytesPerKey = 3;
+inline constexpr int bodyCount = keyCount * bytesPerKey;
+/// One tuning-table message.
+inline constexpr int fileDataCount = 408;
+/// [number]: the editor's extra value under [tune] that holds the table being edited.
+const zv::SynthPath& numberPath();
+}  // namespace Tuning
+
+// ---- Value formatters ----
+
+namespace Isos {
+
+using TextIso = zv::Iso<float, std::string>;
+
+/// "8/1" ... "1/32": 25 tempo divisions.
+const std::vector<std::string>& tempoDivisions();
+/// "2/1" ... "1/32", and the same behind "Off".
+const std::vector<std::string>& noteValues();
+const std::vector<std::string>& noteValuesWithOff();
+/// "0" ... "127".
+const std::vector<std::string>& numberStrings();
+/// The LFO rates in hertz, without the unit.
+const std::vector<std::string>& lfoHzValues();
+/// "0.000 s" ... "32.738 s".
+const std::vector<std::string>& glideTimes();
+/// "1/4D" ... "1/32", then "0 ms" ... "635 ms".
+const std::vector<std::string>& fxBDelayValues();
+/// "1/64" ... "16/1".
+const std::vector<std::string>& envTempoDivisions();
+/// 128 rate texts: note values where the tempo mode has them, else the number.
+const std::vector<std::string>& envTempoRates();
+/// 256 frequencies each.
+const std::vector<std::string>& lpfFreqs();
+const std::vector<std::string>& hpfFreqs();
+const std::vector<std::string>& bpfFreqs();
+const std::vector<std::string>& sweptEQFreqs();
+/// "-24.0 dB" ... "+23.6 dB".
+const std::vector<std::string>& sweptEQGains();
+
+/// Entry k under the key start + k.
+zv::OptionMap optionMap(const std::vector<std::string>& list, int start);
+/// The list from 0, range 0...127.
+zv::ParmSpan optionsSpan(const std::vector<std::string>& list);
+/// 256 texts "f Hz": f[255] = top, f[i] = f[i + 1] × factor / 1024 going down.
+std::vector<std::string> filterFreqs(int top, int factor);
+
+// The text mappings behind the spans below, for parameter tables written as records.
+const TextIso& lfoRateIso();
+const TextIso& delayIso();
+const TextIso& linkDelayIso();
+const TextIso& glideIso();
+const TextIso& fxBDelayIso();
+const TextIso& envTempoRateIso();
+
+/// A text mapping over lo...hi as a parameter-table record.
+constexpr zv::SpanRecord isoRecord(const TextIso& (*iso)(), int lo, int hi) {
+  zv::SpanRecord s = zv::isoSRecord(iso, hi);
+  s.lo = lo;
+  return s;
+}
+/// -25 "8/1" ... -1 "1/32", 0 "0.08 Hz" ... 127 "18.14 Hz".
+inline constexpr zv::SpanRecord lfoRateRecord = isoRecord(&lfoRateIso, -25, 127);
+/// -25 "8/1" ... -1 "1/32", then 0 ... 127.
+inline constexpr zv::SpanRecord delayRecord = isoRecord(&delayIso, -25, 127);
+/// -19 "2/1" ... -1 "1/32", then 0 ... 127.
+inline constexpr zv::SpanRecord linkDelayRecord = isoRecord(&linkDelayIso, -19, 127);
+inline constexpr zv::SpanRecord glideRecord = isoRecord(&glideIso, 0, 127);
+/// -12 "1/4D" ... -1 "1/32", then 0 ms ... 635 ms.
+inline constexpr zv::SpanRecord fxBDelayRecord = isoRecord(&fxBDelayIso, -12, 127);
+inline constexpr zv::SpanRecord envTempoRateRecord = isoRecord(&envTempoRateIso, 0, 127);
+inline constexpr zv::SpanRecord envTimeRateRecord = zv::maxRecord(127);
+
+/// 1 "2/1" ... 19 "1/32", no 0.
+const zv::ParmSpan& noteValueSpan();
+/// 0 "Off", 1 "2/1" ... 19 "1/32".
+const zv::ParmSpan& noteValueOffSpan();
+const zv::ParmSpan& lfoRateSpan();
+const zv::ParmSpan& delaySpan();
+const zv::ParmSpan& linkDelaySpan();
+const zv::ParmSpan& glideSpan();
+const zv::ParmSpan& fxBDelaySpan();
+const zv::ParmSpan& envTempoRateSpan();
+const zv::ParmSpan& envTimeRateSpan();
+
+/// Envelope modes the layer pages compare with: 0 "Factory" (volume envelope only), 2 "Tempo".
+inline constexpr int envModeFactory = 0;
+inline constexpr int envModeTempo = 2;
+
+/// What the filter page makes of a filter type: its knobs' labels and scales.
+enum class FilterCategory : std::uint8_t { off, lpf, hpf, bpf, sweptEQ, phase, vowel, twelfth };
+
+FilterCategory filterCategory(int filterType);
+const zv::ParmSpan& freqSpan(FilterCategory category);
+const zv::ParmSpan& resSpan(FilterCategory category);
+std::string_view freqLabel(FilterCategory category);
+std::string_view resLabel(FilterCategory category);
+
+}  // namespace Isos
+
+}  // namespace Sablo::P2K
+
+// The twelve models: each namespace holds its model; editors and modules come later.
+namespace Sablo::B3 {
+const P2K::Model& model();
+}
+namespace Sablo::B3Turbo {
+const P2K::Model& model();
+}
+namespace Sablo::MoPhatt {
+const P2K::Model& model();
+}
+namespace Sablo::Orbit3 {
+const P2K::Model& model();
+}
+namespace Sablo::PlanetEarth {
+const P2K::Model& model();
+}
+namespace Sablo::Proteus1000 {
+const P2K::Model& model();
+}
+namespace Sablo::Proteus2000 {
+const P2K::Model& model();
+}
+namespace Sablo::TurboPhatt {
+const P2K::Model& model();
+}
+namespace Sablo::VintagePro {
+const P2K::Model& model();
+}
+namespace Sablo::Virtuoso2000 {
+const P2K::Model& model();
+}
+namespace Sablo::XL1Turbo {
+const P2K::Model& model();
+}
+namespace Sablo::XtremeLead1 {
+const P2K::Model& model();
+}
