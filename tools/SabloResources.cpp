@@ -8,16 +8,23 @@
 //   proteus1-global.syx      basic channel 1, full volume, device ID 0, "Multi" mode with every
 //       channel on, every other value the lowest its span holds; 176 messages (1,760 bytes)
 //   proteus1-tuning.syx      equal temperament, key n at 64n; one dump (262 bytes)
+//   proteus2000-presets.txt, -instruments.txt, -arps.txt, -riffs.txt  the Proteus 2000 family's
+//       ROM name lists: one section "@@ <rom> <count>" for each stock ROM of the twelve models,
+//       holding numbered stand-ins ("Preset 0" ...) as many as the numeric menus offer, until
+//       the instrument maker's lists replace them
 // Usage: sablo-resources <folder>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "ResourceFile.h"
+#include "Sablo/P2K/P2K.h"
 #include "Sablo/Proteus/Proteus.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
@@ -80,6 +87,31 @@ zv::Bytes proteusInitTuning() {
   return sabloBody(*Tuning::patchTruss(), Tuning::bodyCount, values);
 }
 
+/// Stand-in names "<stem> 0" ... for every stock ROM of the family, `count` to a ROM.
+zv::Bytes p2kStandInNames(const char* stem, int count) {
+  const Sablo::P2K::Model& (*models[])() = {
+      &Sablo::B3::model,          &Sablo::B3Turbo::model,      &Sablo::MoPhatt::model,     &Sablo::Orbit3::model,
+      &Sablo::PlanetEarth::model, &Sablo::Proteus1000::model,  &Sablo::Proteus2000::model, &Sablo::TurboPhatt::model,
+      &Sablo::VintagePro::model,  &Sablo::Virtuoso2000::model, &Sablo::XL1Turbo::model,    &Sablo::XtremeLead1::model,
+  };
+  std::set<int> roms;
+  for (const auto model : models) roms.insert(model().stockRomId);
+  std::string text;
+  for (const int rom : roms) {
+    text += "@@ " + std::to_string(rom) + " " + std::to_string(count) + "\n";
+    for (int n = 0; n < count; ++n) text += std::string(stem) + " " + std::to_string(n) + "\n";
+  }
+  return zv::Bytes(text.begin(), text.end());
+}
+
+bool p2kWriteNames(const std::filesystem::path& folder) {
+  namespace P2K = Sablo::P2K;
+  return writeResourceFile(folder / "proteus2000-presets.txt", p2kStandInNames("Preset", P2K::presetMax + 1)) &&
+         writeResourceFile(folder / "proteus2000-instruments.txt", p2kStandInNames("Instrument", P2K::instrumentMax + 1)) &&
+         writeResourceFile(folder / "proteus2000-arps.txt", p2kStandInNames("Arp", P2K::arpMax + 1)) &&
+         writeResourceFile(folder / "proteus2000-riffs.txt", p2kStandInNames("Riff", P2K::Voice::seqMax + 1));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,5 +130,5 @@ int main(int argc, char** argv) {
                     writeResourceFile(folder / "proteus1-global.syx",
                                       Sablo::Proteus::Global::patchTruss()->fileData(proteusInitGlobal())) &&
                     writeResourceFile(folder / "proteus1-tuning.syx", Sablo::Proteus::Tuning::patchTruss()->fileData(proteusInitTuning()));
-  return more ? 0 : 1;
+  return more && p2kWriteNames(folder) ? 0 : 1;
 }

@@ -12,6 +12,9 @@
 // hand, as in files. Values are cut to their low 7, 14 or 28 bits without a range check.
 
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -29,6 +32,8 @@
 
 namespace zv {
 struct ByteTransform;
+struct ParamOutTransform;
+struct PatchControllerEffect;
 }  // namespace zv
 
 namespace Sablo::P2K {
@@ -294,6 +299,183 @@ std::string_view freqLabel(FilterCategory category);
 std::string_view resLabel(FilterCategory category);
 
 }  // namespace Isos
+
+// ---- Name lists ----
+
+/// Numbers a preset, instrument, riff or pattern menu offers where its ROM has no names.
+inline constexpr int presetMax = 1023;
+inline constexpr int instrumentMax = 1210;
+inline constexpr int arpMax = 299;
+/// The "Off" entry of preset-number menus.
+inline constexpr int offValue = -1;
+
+namespace Voice {
+inline constexpr int seqMax = 639;
+}  // namespace Voice
+
+namespace Names {
+
+enum class Category { preset, instrument, arp, riff };
+/// "presets", "instruments", "arps", "riffs": the name file is "proteus2000-" and this, ".txt".
+std::string_view rawValue(Category category);
+/// None for any text but the four raw values.
+std::optional<Category> category(std::string_view raw);
+
+/// "b.nnn": the bank n / 128 and the number n % 128 in three digits (130 → "1.002").
+std::string numberLabel(int n);
+/// "%03d".
+std::string paddedNumber(int n);
+/// The number label, a space, the name.
+std::string labelledName(int n, const std::string& name);
+/// The number, ": ", the name.
+std::string indexedName(int n, const std::string& name);
+
+/// The names of the section "@@ <rom> <count>" of a name file: the count lines after its
+/// header, ending early at the next header or the end of the text. Lines end at line feeds
+/// only; names are taken whole. A header must have exactly two pieces after the marker, the ROM
+/// as an integer prints; a count that is no number gives no names.
+std::vector<std::string> parseNames(std::string_view text, std::string_view rom);
+/// The list of the library's name file of the category; empty without a file, a section, or
+/// when the file is not UTF-8.
+std::vector<std::string> loadNames(Category category, std::string_view rom);
+
+/// Lists by category and ROM, each loaded at most once, on first ask, and kept for the life of
+/// the process (an empty list too). Any thread may ask; one lock serialises asks and loads.
+class NameCache {
+ public:
+  using Loader = std::function<std::vector<std::string>(Category, int rom)>;
+  explicit NameCache(Loader loader);
+  /// The list; the reference stays valid as long as the cache.
+  const std::vector<std::string>& names(Category category, int rom);
+
+ private:
+  Loader loader_;
+  std::mutex lock_;
+  std::map<std::string, std::vector<std::string>> lists_;
+};
+
+/// The ROM names of the library's files, through the process-wide cache.
+const std::vector<std::string>& names(Category category, int rom);
+
+/// [preset, name, i(b)]: the editor's names of user bank b's presets.
+zv::SynthPath presetNamePath(int bank);
+const std::vector<zv::SynthPath>& presetNamePaths();
+/// [arp, name]: the editor's names of the user patterns.
+const zv::SynthPath& arpNamePath();
+/// The four preset name paths, then [arp, name].
+const std::vector<zv::SynthPath>& namePaths();
+
+/// {-1: "Off"}.
+const zv::OptionMap& offOptions();
+/// The number label of each user preset 0...511.
+const zv::OptionMap& userPresetLabels();
+/// The user preset names of a page's parameters by preset number (slot + bank × 128).
+zv::OptionMap userPresetNames(const zv::SynthPathMap<zv::Parm>& params);
+/// The user pattern names of a page's parameters by slot.
+zv::OptionMap userArpNames(const zv::SynthPathMap<zv::Parm>& params);
+
+/// ROM 0: the user presets' labels under their names; another ROM: its names, labelled; the
+/// plain range 0...1023 without names. With `off`, -1 "Off" too.
+zv::ParmSpan presetSpan(int rom, const zv::OptionMap& userNames, bool off);
+/// The ROM's instruments, or 0...1210.
+zv::ParmSpan instrumentSpan(int rom);
+/// The ROM's riffs and -1 "Off", or -1...639.
+zv::ParmSpan riffSpan(int rom);
+/// The ROM's patterns (ROM 0: the user names over them), or 0...299.
+zv::ParmSpan arpSpan(int rom, const zv::OptionMap& userNames);
+
+/// The names of user bank b's presets at [preset, name, i(b)], labelled by preset number.
+zv::ParamOutTransform presetBankNames(int bank);
+/// The user patterns' names at [arp, name], numbered by slot.
+zv::ParamOutTransform arpBankNames();
+
+}  // namespace Names
+
+// ---- The preset's parameters ----
+
+namespace Voice {
+
+/// The body: the 16-character name, 107 preset parameters (bytes 16-229), four layers of 316.
+inline constexpr int nameCount = 16;
+inline constexpr int presetByteCount = 230;
+inline constexpr int layerCount = 4;
+inline constexpr int layerByteCount = 316;
+inline constexpr int bodyByteCount = presetByteCount + layerCount * layerByteCount;
+
+/// A run of parameter numbers whose values lie side by side, two bytes each.
+struct ParmRange {
+  int lo, hi;
+};
+inline constexpr ParmRange presetParmRanges[] = {{915, 966}, {1025, 1043}, {1153, 1168}, {1281, 1300}};
+/// Layer-relative; every layer has the same numbers.
+inline constexpr ParmRange layerParmRanges[] = {{1409, 1439}, {1537, 1539}, {1665, 1674}, {1793, 1834}, {1921, 1992}};
+
+/// The byte of number p: `start` plus two for every range member before it; none outside.
+constexpr std::optional<int> byteOf(std::span<const ParmRange> ranges, int start, int p) {
+  int b = start;
+  for (const auto& r : ranges) {
+    if (p >= r.lo && p <= r.hi) return b + 2 * (p - r.lo);
+    b += 2 * (r.hi - r.lo + 1);
+  }
+  return std::nullopt;
+}
+/// Number → byte for every member of the ranges.
+std::map<int, int> byteMap(std::span<const ParmRange> ranges, int start);
+const std::map<int, int>& presetByteMap();
+const std::map<int, int>& layerByteMap();
+std::optional<int> presetByte(int p);
+/// Layer-relative.
+std::optional<int> layerByte(int p);
+
+const zv::ParmSpan& ctrlSpan();
+/// C-2 at 0.
+const zv::ParmSpan& noteSpan();
+const zv::ParmSpan& romSpan();
+/// 12 named tunings, then "User 1" ... "User 12" at 12-23.
+const zv::OptionMap& keyTuningOptions();
+/// 0...1210.
+const zv::ParmSpan& instrumentSpan();
+/// -1 "Random", 0-15 the shapes.
+const zv::OptionMap& lfoShapeOptions();
+
+/// The preset level: 16 common, 36 cord, 19 arpeggiator, 16 effect and 20 link parameters.
+const zv::Parms& commonParms();
+const zv::Parms& presetCordParms();
+const zv::Parms& arpParms();
+const zv::Parms& fxParms();
+const zv::Parms& linkParms();
+/// The five lists in that order: 107 parameters.
+const zv::Parms& presetParms();
+
+/// One layer, layer-relative paths and bytes: 31 general, 3 filter, 10 LFO parameters.
+const zv::Parms& layerGeneralParms();
+const zv::Parms& layerFilterParms();
+const zv::Parms& layerLfoParms();
+/// The three envelopes; envelope 0's mode and levels are listed twice, the later one its own.
+const zv::Parms& envParms();
+/// The 24 cords.
+const zv::Parms& cordParms();
+/// One layer: general, filter, LFOs, envelopes, cords.
+const zv::Parms& layerParms();
+/// The layer four times under [layer, i(n)], from byte 230 + 316n.
+const zv::Parms& allLayerParms();
+/// The preset parameters, then the four layers.
+const zv::Parms& parms();
+
+}  // namespace Voice
+
+/// Builds a control's span from the ROM value beside it and the page's parameters.
+using NameSpanFn = std::function<zv::ParmSpan(int rom, const zv::SynthPathMap<zv::Parm>& params)>;
+/// Gives the control at `ctrl` the span of the ROM at `rom` (0 when absent) on the page's
+/// first show, a prefix change, a patch replacement, a change of the ROM value and a change of
+/// the editor's user names; nothing on other events.
+zv::PatchControllerEffect nameOptionsEffect(const zv::SynthPath& ctrl, const zv::SynthPath& rom, NameSpanFn span);
+zv::PatchControllerEffect presetNameOptionsEffect(const zv::SynthPath& ctrl, const zv::SynthPath& rom, bool off);
+zv::PatchControllerEffect instrumentNameOptionsEffect(const zv::SynthPath& ctrl, const zv::SynthPath& rom);
+zv::PatchControllerEffect riffNameOptionsEffect(const zv::SynthPath& ctrl, const zv::SynthPath& rom);
+zv::PatchControllerEffect arpNameOptionsEffect(const zv::SynthPath& ctrl, const zv::SynthPath& rom);
+/// The user patterns' span at `ctrl`, rebuilt when their names change.
+zv::PatchControllerEffect userArpNameOptionsEffect(const zv::SynthPath& ctrl);
 
 }  // namespace Sablo::P2K
 

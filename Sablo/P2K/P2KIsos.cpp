@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Sablo/P2K/P2K.h"
+#include "Sablo/P2K/P2KOptionRecords.h"
 #include "ZVAPI/Miso.h"
 
 namespace Sablo::P2K::Isos {
@@ -17,11 +18,6 @@ using namespace zv;
 namespace {
 
 // clang-format off
-constexpr std::string_view p2kTempoDivisionTexts[] = {
-    "8/1", "4/1D", "8/1T", "4/1", "2/1D", "4/1T", "2/1", "1/1D", "2/1T", "1/1", "1/2D", "1/1T", "1/2",
-    "1/4D", "1/2T", "1/4", "1/8D", "1/4T", "1/8", "1/16D", "1/8T", "1/16", "1/32D", "1/16T", "1/32",
-};
-
 constexpr std::string_view p2kEnvTempoDivisionTexts[] = {
     "1/64", "1/32", "1/16", "1/8", "1/4", "1/2", "1/1", "2/1", "4/1", "8/1", "16/1",
 };
@@ -71,7 +67,7 @@ ParmSpan p2kIsoSpan(const std::vector<std::string>& list, int lo, int hi) {
 }  // namespace
 
 const std::vector<std::string>& tempoDivisions() {
-  static const std::vector<std::string> list = p2kTexts(p2kTempoDivisionTexts);
+  static const std::vector<std::string> list = p2kTexts(tempoDivisionTexts);
   return list;
 }
 
@@ -228,12 +224,12 @@ const TextIso& envTempoRateIso() {
 }
 
 const ParmSpan& noteValueSpan() {
-  static const ParmSpan span = ParmSpan::options(optionMap(noteValues(), 1));
+  static const ParmSpan span = noteValueRecord.span();
   return span;
 }
 
 const ParmSpan& noteValueOffSpan() {
-  static const ParmSpan span = ParmSpan::options(optionMap(noteValuesWithOff(), 0));
+  static const ParmSpan span = noteValueOffRecord.span();
   return span;
 }
 

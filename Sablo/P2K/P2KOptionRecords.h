@@ -4,6 +4,8 @@
 // parameter tables written as records. Texts are the instrument's display names, spacing and
 // abbreviations included; the gaps in the numbers are values the instrument does not offer.
 
+#include <array>
+#include <span>
 #include <string_view>
 
 #include "ZVAPI/Parm.h"
@@ -101,6 +103,34 @@ inline constexpr zv::OptionRecord romRecords[] = {
 };
 // clang-format on
 
+/// The ROMs behind -1 "Off": the preset's riff ROM.
+inline constexpr auto offRomRecords = [] {
+  std::array<zv::OptionRecord, std::size(romRecords) + 1> all{};
+  all[0] = {-1, "Off"};
+  for (std::size_t k = 0; k < std::size(romRecords); ++k) all[k + 1] = romRecords[k];
+  return all;
+}();
+
+// clang-format off
+inline constexpr std::string_view tempoDivisionTexts[] = {
+    "8/1", "4/1D", "8/1T", "4/1", "2/1D", "4/1T", "2/1", "1/1D", "2/1T", "1/1", "1/2D", "1/1T", "1/2",
+    "1/4D", "1/2T", "1/4", "1/8D", "1/4T", "1/8", "1/16D", "1/8T", "1/16", "1/32D", "1/16T", "1/32",
+};
+// clang-format on
+/// "2/1" ... "1/32": the tempo divisions from the seventh on.
+inline constexpr std::span<const std::string_view> noteValueTexts = std::span(tempoDivisionTexts).subspan(6);
+/// "Off", then the note values.
+inline constexpr auto noteValueOffTexts = [] {
+  std::array<std::string_view, noteValueTexts.size() + 1> all{};
+  all[0] = "Off";
+  for (std::size_t k = 0; k < noteValueTexts.size(); ++k) all[k + 1] = noteValueTexts[k];
+  return all;
+}();
+/// 1 "2/1" ... 19 "1/32", no 0.
+inline constexpr zv::SpanRecord noteValueRecord = zv::optsRecord(noteValueTexts, 1);
+/// 0 "Off", 1 "2/1" ... 19 "1/32".
+inline constexpr zv::SpanRecord noteValueOffRecord = zv::optsRecord(noteValueOffTexts);
+
 /// The preset's FX types: 0 "Master" on.
 inline constexpr zv::SpanRecord fxATypeRecord = zv::optsRecord(fxATypeTexts);
 inline constexpr zv::SpanRecord fxBTypeRecord = zv::optsRecord(fxBTypeTexts);
@@ -108,5 +138,6 @@ inline constexpr zv::SpanRecord fxBTypeRecord = zv::optsRecord(fxBTypeTexts);
 inline constexpr zv::SpanRecord setupFxATypeRecord = zv::optsRecord(std::span(fxATypeTexts).subspan(1), 1);
 inline constexpr zv::SpanRecord setupFxBTypeRecord = zv::optsRecord(std::span(fxBTypeTexts).subspan(1), 1);
 inline constexpr zv::SpanRecord romRecord = zv::optsRecord(romRecords);
+inline constexpr zv::SpanRecord offRomRecord = zv::optsRecord(offRomRecords);
 
 }  // namespace Sablo::P2K
