@@ -24,6 +24,8 @@
 
 #include "ZVAPI/Bytes.h"
 #include "ZVAPI/EditorValueTransform.h"
+#include "ZVAPI/FetchTransform.h"
+#include "ZVAPI/FromMidiFn.h"
 #include "ZVAPI/Iso.h"
 #include "ZVAPI/MidiMessage.h"
 #include "ZVAPI/PackIso.h"
@@ -32,8 +34,13 @@
 
 namespace zv {
 struct ByteTransform;
+struct MidiTransform;
 struct ParamOutTransform;
 struct PatchControllerEffect;
+class SinglePatchTruss;
+template <class PT>
+class SomeBankTruss;
+struct ValidBundle;
 }  // namespace zv
 
 namespace Sablo::P2K {
@@ -461,6 +468,170 @@ const zv::Parms& layerParms();
 const zv::Parms& allLayerParms();
 /// The preset parameters, then the four layers.
 const zv::Parms& parms();
+
+}  // namespace Voice
+
+// ---- Stored data ----
+
+using TrussRef = std::shared_ptr<const zv::SinglePatchTruss>;
+using BankRef = std::shared_ptr<const zv::SomeBankTruss<zv::SinglePatchTruss>>;
+
+/// The commands `command` gives for lo ..< hi in rising order, none skipped; an error ends the
+/// walk and is passed on.
+zv::FetchSteps fetchCommands(const std::function<std::optional<zv::RxMidi::FetchCommand>(int)>& command, int lo, int hi);
+
+/// A user arpeggiator pattern: 32 steps of note, velocity, duration and repeat, and a name. The
+/// editor works on the selected pattern (its extra value [arp]/[number]) in place: fetches,
+/// edits and sends all address it.
+namespace ArpPattern {
+
+inline constexpr int bodyCount = 278;
+inline constexpr int numberByte = 0;
+inline constexpr int stepCountByte = 2;
+inline constexpr int valuesPerStepByte = 4;
+inline constexpr int word3Byte = 6;
+inline constexpr int nameByte = 8;
+inline constexpr int stepsByte = 20;
+inline constexpr int stepStride = 8;
+inline constexpr int stepsEnd = 276;
+inline constexpr int stepCount = 32;
+inline constexpr int valuesPerStep = 4;
+inline constexpr int nameCount = 12;
+inline constexpr int patternCount = 100;
+inline constexpr int bankPatchCount = 100;
+inline constexpr int patternParm = 769;
+inline constexpr int stepParm = 770;
+inline constexpr int nameParm = 771;
+inline constexpr int word3Parm = 783;
+/// Note, velocity, duration and repeat of the addressed step: 784-787.
+inline constexpr int firstStepParm = 784;
+inline constexpr int endValue = -52;
+/// One dump message: F0 18 0F dd 55 18, the body, F7.
+inline constexpr int dumpCount = headerCount + 280;
+/// One pattern as parameter edits: one message of 14 pairs, 32 of 5.
+inline constexpr int paramFormCount = 960;
+/// A parameter edit of n pairs.
+constexpr int paramEditCount(int pairs) { return headerCount + 4 * pairs + 3; }
+
+/// 32 steps of 4 values, 31 at byte 6, a blank name, zeros elsewhere.
+zv::Bytes initBody();
+/// 5 + 24 + 2 × steps × values per step of a dump message; none under 8 payload bytes.
+std::optional<int> expectedDumpCount(const zv::MidiMessage& message);
+/// The initial body overwritten by the dump's payload.
+zv::Bytes bodyFromDump(const zv::MidiMessage& message);
+/// The initial body with the pairs of parameter edits applied in order.
+zv::Bytes bodyFromParamEdits(const zv::MidiMessages& messages);
+
+/// -52 "End", -51 "Skip", -50 "Rest", -49 "Tie", -48 ... "0", "+1" ... "+48".
+const zv::ParmSpan& noteSpan();
+/// 0 "Played", 1 ... 127.
+const zv::ParmSpan& veloSpan();
+/// [step, i(k), note | velo | length | rrepeat] for k = 0 ... 31.
+const zv::Parms& parms();
+
+/// [number]; the selected pattern, 0 without an editor.
+const zv::SynthPath& numberPath();
+const zv::EditorValueTransform& numberTransform();
+
+/// 18 and the body as one message.
+const zv::ToMidiFn<zv::Bytes>& dumpToMidi();
+/// The dump, numbered as the selected pattern.
+const zv::ToMidiFn<zv::Bytes>& sendToMidi();
+/// (769, selected), then the 12 name characters.
+const zv::ToMidiFn<zv::Bytes>& nameToMidi();
+/// The first pattern dump whole, else the parameter edits.
+const zv::FromMidiFn<zv::Bytes>& fromMidi();
+/// Holds a pattern dump at least its expected size long.
+bool isCompleteDump(const zv::Bytes& bytes);
+const zv::ValidBundle& valid();
+/// "Arp Pattern".
+const TrussRef& patchTruss();
+/// The dump request of pattern n, awaited until its dump is whole; none without a message.
+std::optional<zv::RxMidi::FetchCommand> requestCommand(int number, const zv::AnySynthEditor& editor);
+/// The selected pattern.
+const zv::FetchTransform& fetchTransform();
+/// Within 50 ms: up to 7 changes as parameter edits, else the whole pattern; 10 ms after each.
+const zv::MidiTransform& patchTransform();
+
+/// Slot k as the dump of pattern k.
+const zv::ToMidiFn<zv::BankBody>& bankToMidi();
+/// Each dump in the slot of its number; numbers outside 0...99 dropped.
+const zv::FromMidiFn<zv::BankBody>& bankFromMidi();
+/// At least 14,200 bytes holding at least 100 pattern dumps, all whole.
+bool isCompleteBank(const zv::Bytes& bytes);
+const zv::ValidBundle& bankValid();
+/// The 100 user patterns.
+const BankRef& bankTruss();
+/// The 100 patterns one after another.
+const zv::FetchTransform& bankFetchTransform();
+/// Within 100 ms, each changed slot as its dump, 10 ms after it.
+const zv::MidiTransform& bankTransform();
+
+}  // namespace ArpPattern
+
+namespace Voice {
+
+inline constexpr int firstNameParm = 899;
+inline constexpr int requestRomId = 0;
+/// The header message, 6 packets of 244 bytes and one of 30.
+inline constexpr int dumpCount = 36 + ((bodyByteCount + packetSize - 1) / packetSize) * (headerCount + 6) + bodyByteCount;
+
+/// 10 03, the preset, the byte count, the parameter count of each range, the layers, `final`.
+zv::Bytes dumpHeader(int preset, int final);
+/// The dump of a body to preset `preset` with the setup's device ID.
+zv::ToMidiFn<zv::Bytes> dumpToMidi(int preset, int final);
+/// The whole preset to the edit buffer.
+const zv::ToMidiFn<zv::Bytes>& toMidi();
+/// One edit of the 16 name characters in the edit buffer.
+const zv::ToMidiFn<zv::Bytes>& nameToMidi();
+/// A dump's sections into the body, then every parameter edit on top: always 1494 bytes.
+const zv::FromMidiFn<zv::Bytes>& fromMidi();
+
+/// Command 10 with sub-command 03 or 01.
+bool isDumpHeader(const zv::MidiMessage& message);
+/// The first 10 03 header, else the first 10 01.
+const zv::MidiMessage* dumpHeaderIn(const zv::MidiMessages& messages);
+/// The byte count a header announces; none under 6 payload bytes.
+std::optional<int> declaredByteCount(const zv::MidiMessage& header);
+/// The sections of dump data into the body by the counts the header payload `h` announces.
+void unpackDump(const zv::Bytes& h, const zv::Bytes& data, zv::Bytes& body);
+void applyParamEdits(const zv::MidiMessages& messages, zv::Bytes& body);
+/// The pairs of one parameter edit; `layer` is the layer select in force.
+void applyParamEdit(const zv::MidiMessage& message, int& layer, zv::Bytes& body);
+/// A header and packet data of at least its byte count.
+bool isComplete(const zv::MidiMessages& messages);
+bool isCompleteDump(const zv::Bytes& bytes);
+const zv::ValidBundle& valid();
+
+/// The fixed values of a random preset: every layer plays an instrument of `rom` over the whole
+/// keyboard, velocity and realtime ranges, cords at 0; arpeggiator and links off.
+zv::SynthPathInts randomTree(int rom);
+/// "Voice" for a model's stock ROM.
+TrussRef patchTruss(int rom);
+/// Within 50 ms: up to 7 changes as parameter edits to the edit buffer, else the whole preset;
+/// 10 ms after each message.
+const zv::MidiTransform& patchTransform();
+
+/// 11 04, the preset, 0.
+zv::ToMidiFn<zv::Bytes> requestToMidi(int preset);
+std::optional<zv::RxMidi::FetchCommand> requestCommand(int preset, const zv::AnySynthEditor& editor);
+/// The 128 presets of user bank n.
+zv::FetchSteps bankFetchCommands(int bank, const zv::AnySynthEditor& editor);
+zv::FetchTransform fetchTransform(int bank);
+
+/// Slot k as the dump of preset k (a file).
+zv::ToMidiFn<zv::Bytes> bankSlotToMidi(int slot);
+/// One dump and what follows it into slot (preset number mod 128).
+void addBankDump(const zv::MidiMessages& group, zv::BankBody& bodies);
+const zv::FromMidiFn<zv::BankBody>& bankFromMidi();
+/// At least 102,784 bytes, exactly 128 headers, the last dump whole.
+bool isCompleteBank(const zv::Bytes& bytes);
+const zv::ValidBundle& bankValid();
+/// A user bank of 128.
+BankRef bankTruss(const TrussRef& voice);
+/// Within 100 ms, each changed slot k as the dump of user preset n × 128 + k, 150 ms after
+/// each message.
+zv::MidiTransform bankTransform(int bank);
 
 }  // namespace Voice
 
