@@ -8,16 +8,29 @@
 //   proteus1-global.syx      basic channel 1, full volume, device ID 0, "Multi" mode with every
 //       channel on, every other value the lowest its span holds; 176 messages (1,760 bytes)
 //   proteus1-tuning.syx      equal temperament, key n at 64n; one dump (262 bytes)
+//   proteus2000-arp.syx      "Init Pattern": steps 1-8 play the note as played at every
+//       repeat's first, step 9 ends the pattern, every duration "1/16"; one dump (285 bytes)
+//   proteus2000-voice.syx    "Init Preset": every value inside its span, the lowest it holds
+//       or 0, every layer over the whole keyboard, velocity and realtime ranges with its filter
+//       off and its volume envelope open, links and arpeggiator off; one edit-buffer dump
+//       (1,607 bytes)
+//   proteus2000-presets.txt, -instruments.txt, -arps.txt, -riffs.txt  the Proteus 2000 family's
+//       ROM name lists: one section "@@ <rom> <count>" for each stock ROM of the twelve models,
+//       holding numbered stand-ins ("Preset 0" ...) as many as the numeric menus offer, until
+//       the instrument maker's lists replace them
 // Usage: sablo-resources <folder>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "ResourceFile.h"
+#include "Sablo/P2K/P2K.h"
 #include "Sablo/Proteus/Proteus.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
@@ -80,6 +93,65 @@ zv::Bytes proteusInitTuning() {
   return sabloBody(*Tuning::patchTruss(), Tuning::bodyCount, values);
 }
 
+zv::Bytes p2kInitArp() {
+  namespace Arp = Sablo::P2K::ArpPattern;
+  using namespace zv::sp;
+  std::vector<std::pair<zv::SynthPath, int>> values;
+  for (int k = 0; k < Arp::stepCount; ++k) values.push_back({{step, i(k), length}, 16});
+  values.push_back({{step, i(8), note}, Arp::endValue});
+  const auto& truss = *Arp::patchTruss();
+  zv::Bytes body = sabloBody(truss, Arp::bodyCount, values);
+  // The frame of a pattern: its step count, values per step and the word after them.
+  const zv::Bytes frame = Arp::initBody();
+  std::copy(frame.begin(), frame.begin() + Arp::stepsByte, body.begin());
+  truss.setName(body, "Init Pattern");
+  return body;
+}
+
+zv::Bytes p2kInitVoice(const zv::SinglePatchTruss& truss) {
+  namespace Voice = Sablo::P2K::Voice;
+  using namespace zv::sp;
+  std::vector<std::pair<zv::SynthPath, int>> values{{{arp, on}, 0}, {{zv::sp::link, i(0), preset}, -1}, {{zv::sp::link, i(1), preset}, -1}};
+  for (int n = 0; n < Voice::layerCount; ++n) {
+    for (const auto range : {key, velo, cross}) values.push_back({{layer, i(n), range, hi}, 127});
+    values.push_back({{layer, i(n), filter, type}, 127});
+    values.push_back({{layer, i(n), filter, freq}, 255});
+    values.push_back({{layer, i(n), env, i(0), mode}, 1});
+    for (const auto segment : {attack, decay}) {
+      values.push_back({{layer, i(n), env, i(0), segment, i(0), level}, 100});
+      values.push_back({{layer, i(n), env, i(0), segment, i(1), level}, 100});
+    }
+  }
+  zv::Bytes body = sabloBody(truss, Voice::bodyByteCount, values);
+  truss.setName(body, "Init Preset");
+  return body;
+}
+
+/// Stand-in names "<stem> 0" ... for every stock ROM of the family, `count` to a ROM.
+zv::Bytes p2kStandInNames(const char* stem, int count) {
+  const Sablo::P2K::Model& (*models[])() = {
+      &Sablo::B3::model,          &Sablo::B3Turbo::model,      &Sablo::MoPhatt::model,     &Sablo::Orbit3::model,
+      &Sablo::PlanetEarth::model, &Sablo::Proteus1000::model,  &Sablo::Proteus2000::model, &Sablo::TurboPhatt::model,
+      &Sablo::VintagePro::model,  &Sablo::Virtuoso2000::model, &Sablo::XL1Turbo::model,    &Sablo::XtremeLead1::model,
+  };
+  std::set<int> roms;
+  for (const auto model : models) roms.insert(model().stockRomId);
+  std::string text;
+  for (const int rom : roms) {
+    text += "@@ " + std::to_string(rom) + " " + std::to_string(count) + "\n";
+    for (int n = 0; n < count; ++n) text += std::string(stem) + " " + std::to_string(n) + "\n";
+  }
+  return zv::Bytes(text.begin(), text.end());
+}
+
+bool p2kWriteNames(const std::filesystem::path& folder) {
+  namespace P2K = Sablo::P2K;
+  return writeResourceFile(folder / "proteus2000-presets.txt", p2kStandInNames("Preset", P2K::presetMax + 1)) &&
+         writeResourceFile(folder / "proteus2000-instruments.txt", p2kStandInNames("Instrument", P2K::instrumentMax + 1)) &&
+         writeResourceFile(folder / "proteus2000-arps.txt", p2kStandInNames("Arp", P2K::arpMax + 1)) &&
+         writeResourceFile(folder / "proteus2000-riffs.txt", p2kStandInNames("Riff", P2K::Voice::seqMax + 1));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,5 +170,9 @@ int main(int argc, char** argv) {
                     writeResourceFile(folder / "proteus1-global.syx",
                                       Sablo::Proteus::Global::patchTruss()->fileData(proteusInitGlobal())) &&
                     writeResourceFile(folder / "proteus1-tuning.syx", Sablo::Proteus::Tuning::patchTruss()->fileData(proteusInitTuning()));
-  return more ? 0 : 1;
+  const auto p2kVoice = Sablo::P2K::Voice::patchTruss(4);
+  const bool p2k = p2kWriteNames(folder) &&
+                   writeResourceFile(folder / "proteus2000-arp.syx", Sablo::P2K::ArpPattern::patchTruss()->fileData(p2kInitArp())) &&
+                   writeResourceFile(folder / "proteus2000-voice.syx", p2kVoice->fileData(p2kInitVoice(*p2kVoice)));
+  return more && p2k ? 0 : 1;
 }

@@ -1,0 +1,310 @@
+// The preset (the voice): read from a dump and parameter edits, written as a dump, edited in the
+// instrument's edit buffer, randomised; and the four user banks of 128, fetched preset by
+// preset and sent slot by slot.
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "Sablo/P2K/P2K.h"
+#include "Sablo/Rsrc.h"
+#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/NamePackIso.h"
+#include "ZVAPI/Random.h"
+#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/SysexParser.h"
+#include "ZVAPI/ValidBundle.h"
+
+namespace Sablo::P2K::Voice {
+
+using namespace zv;
+
+namespace {
+
+constexpr int p2kVoicePause = 10;
+constexpr int p2kBankPause = 150;
+
+int p2kRangeCount(const ParmRange& r) { return r.hi - r.lo + 1; }
+
+/// Copies 2 × min(expected, declared) bytes of data at `pos` to the body at `to` when both hold
+/// them; moves `pos` on by the declared count.
+void p2kSection(const Bytes& data, std::size_t& pos, int expected, int declared, Bytes& body, int to) {
+  const std::size_t n = static_cast<std::size_t>(2 * std::min(expected, declared));
+  if (n > 0 && pos + n <= data.size() && static_cast<std::size_t>(to) + n <= body.size()) {
+    std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(pos), n, body.begin() + to);
+  }
+  pos += static_cast<std::size_t>(2 * declared);
+}
+
+}  // namespace
+
+Bytes dumpHeader(int preset, int final) {
+  Bytes header{Cmd::dump, DumpSub::openHeader};
+  const auto append = [&header](const Bytes& bytes) { header.insert(header.end(), bytes.begin(), bytes.end()); };
+  append(bytes14(preset));
+  append(bytes28(bodyByteCount));
+  for (const auto& r : presetParmRanges) append(bytes14(p2kRangeCount(r)));
+  append(bytes14(layerCount));
+  for (const auto& r : layerParmRanges) append(bytes14(p2kRangeCount(r)));
+  append(bytes14(final));
+  return header;
+}
+
+ToMidiFn<Bytes> dumpToMidi(int preset, int final) {
+  return ToMidiFn<Bytes>::fn([header = dumpHeader(preset, final)](const Bytes& body, const AnySynthEditor* editor) {
+    return presetDumpMsgs(header, body, deviceIdTransform().call(editor));
+  });
+}
+
+const ToMidiFn<Bytes>& toMidi() {
+  static const ToMidiFn<Bytes> fn = dumpToMidi(editBufferPreset, 0);
+  return fn;
+}
+
+const ToMidiFn<Bytes>& nameToMidi() {
+  static const ToMidiFn<Bytes> fn = ToMidiFn<Bytes>::fn([](const Bytes& body, const AnySynthEditor* editor) {
+    ParmValuePairs pairs{{presetSelectParm, editBufferPreset}};
+    for (int k = 0; k < nameCount; ++k) {
+      const std::size_t b = static_cast<std::size_t>(k);
+      pairs.emplace_back(firstNameParm + k, b < body.size() ? body[b] : 0x20);
+    }
+    return P2K::paramEditMsg(pairs).call(body, editor);
+  });
+  return fn;
+}
+
+bool isDumpHeader(const MidiMessage& message) {
+  if (cmdByte(message) != Cmd::dump) return false;
+  const auto sub = subCmdByte(message);
+  return sub == DumpSub::openHeader || sub == DumpSub::closedHeader;
+}
+
+const MidiMessage* dumpHeaderIn(const MidiMessages& messages) {
+  if (const auto* open = firstMessage(Cmd::dump, DumpSub::openHeader, messages)) return open;
+  return firstMessage(Cmd::dump, DumpSub::closedHeader, messages);
+}
+
+std::optional<int> declaredByteCount(const MidiMessage& header) {
+  const Bytes p = payload(header, 2);
+  if (p.size() < 6) return std::nullopt;
+  return (p[2] & 0x7F) | ((p[3] & 0x7F) << 7) | ((p[4] & 0x7F) << 14) | ((p[5] & 0x7F) << 21);
+}
+
+void unpackDump(const Bytes& h, const Bytes& data, Bytes& body) {
+  if (data.size() < static_cast<std::size_t>(nameCount)) return;
+  std::copy_n(data.begin(), std::min<std::size_t>(nameCount, body.size()), body.begin());
+  std::size_t pos = nameCount;
+  int at = 6;
+  for (const auto& r : presetParmRanges) {
+    p2kSection(data, pos, p2kRangeCount(r), value14(h, at), body, *presetByte(r.lo));
+    at += 2;
+  }
+  const int layers = value14(h, 14);
+  for (int layer = 0; layer < layers; ++layer) {
+    at = 16;
+    for (const auto& r : layerParmRanges) {
+      const int declared = value14(h, at);
+      if (layer < layerCount) {
+        p2kSection(data, pos, p2kRangeCount(r), declared, body, presetByteCount + layerByteCount * layer + *layerByte(r.lo));
+      } else {
+        pos += static_cast<std::size_t>(2 * declared);
+      }
+      at += 2;
+    }
+  }
+}
+
+void applyParamEdit(const MidiMessage& message, int& layer, Bytes& body) {
+  if (cmdByte(message) != Cmd::paramEdit) return;
+  const Bytes p = payload(message, 1);
+  if (p.size() < 5) return;
+  for (std::size_t k = 0; 4 + 4 * k < p.size(); ++k) {
+    const int parm = value14(p, static_cast<int>(1 + 4 * k));
+    const int value = signedValue14(p[3 + 4 * k], p[4 + 4 * k]);
+    if (parm == layerSelectParm) {
+      layer = std::max(value, 0);
+    } else if (parm >= firstNameParm && parm < firstNameParm + nameCount) {
+      const std::size_t b = static_cast<std::size_t>(parm - firstNameParm);
+      if (b < body.size()) body[b] = static_cast<std::uint8_t>(value & 0x7F);
+    } else if (const auto b = presetByte(parm)) {
+      setValue14(body, *b, value);
+    } else if (const auto lb = layerByte(parm); lb && layer < layerCount) {
+      setValue14(body, presetByteCount + layerByteCount * layer + *lb, value);
+    }
+  }
+}
+
+void applyParamEdits(const MidiMessages& messages, Bytes& body) {
+  int layer = 0;
+  for (const auto& m : messages) applyParamEdit(m, layer, body);
+}
+
+const FromMidiFn<Bytes>& fromMidi() {
+  static const FromMidiFn<Bytes> fn = FromMidiFn<Bytes>::fn([](const MidiMessages& messages) {
+    Bytes body(bodyByteCount, 0);
+    if (const auto* header = dumpHeaderIn(messages)) unpackDump(payload(*header, 2), presetBody(messages), body);
+    applyParamEdits(messages, body);
+    return body;
+  });
+  return fn;
+}
+
+bool isComplete(const MidiMessages& messages) {
+  const auto* header = dumpHeaderIn(messages);
+  if (!header) return false;
+  const auto declared = declaredByteCount(*header);
+  return declared && static_cast<int>(presetBody(messages).size()) >= *declared;
+}
+
+bool isCompleteDump(const Bytes& bytes) { return isComplete(SysexParser::midiMessages(bytes)); }
+
+const ValidBundle& valid() {
+  static const ValidBundle bundle{ValidSizeFn::fn([](int size) { return size > headerCount; }), ValidDataFn::fn(isCompleteDump),
+                                  ValidDataFn::fn(isCompleteDump)};
+  return bundle;
+}
+
+SynthPathInts randomTree(int rom) {
+  using namespace zv::sp;
+  const auto random = [](int k) { return static_cast<int>(randomUniform(static_cast<std::uint32_t>(k))); };
+  const int instruments = static_cast<int>(Names::names(Names::Category::instrument, rom).size());
+  SynthPathInts tree;
+  for (int n = 0; n < layerCount; ++n) {
+    const auto set = [&tree, n](const SynthPath& path, int value) {
+      SynthPath full{layer, i(n)};
+      full.append(path);
+      tree.set(full, value);
+    };
+    set({instr, bank}, rom);
+    set({instr}, instruments >= 3 ? random(instruments - 1) + 1 : 1);
+    set({volume}, random(21) - 10);
+    for (const auto item : {mix, solo, group, start, transpose}) set({item}, 0);
+    set({delay}, random(11));
+    set({coarse}, random(25) - 12);
+    set({filter, freq}, random(128) + 128);
+    for (int k = 0; k < 24; ++k) set({mtrx, i(k), amt}, 0);
+    for (const auto range : {key, velo, cross}) {
+      set({range, lo}, 0);
+      set({range, hi}, 127);
+      set({range, lo, fade}, 0);
+      set({range, hi, fade}, 0);
+    }
+    set({env, i(0), attack, i(0), rate}, random(21));
+    set({env, i(0), attack, i(0), level}, random(41) + 60);
+    set({env, i(0), attack, i(1), level}, random(61) + 40);
+    set({env, i(0), decay, i(0), level}, random(61) + 40);
+    set({env, i(0), decay, i(1), level}, random(61) + 40);
+    set({env, i(0), release, i(1), level}, 0);
+  }
+  tree.set({arp, on}, 0);
+  tree.set({sp::link, i(0), preset}, offValue);
+  tree.set({sp::link, i(1), preset}, offValue);
+  return tree;
+}
+
+TrussRef patchTruss(int rom) {
+  return std::make_shared<const SinglePatchTruss>("Voice", parms(),
+                                                  SinglePatchTrussOptions{
+                                                      .fromMidi = fromMidi(),
+                                                      .toMidi = toMidi(),
+                                                      .name = NamePackIso::basic({0, nameCount}),
+                                                      .initURL = Rsrc::syx("proteus2000-voice"),
+                                                      .pack = packFn(),
+                                                      .unpack = unpackFn(),
+                                                      .valid = valid(),
+                                                      .randomize = Randomizer::all([rom] { return randomTree(rom); }),
+                                                  });
+}
+
+const MidiTransform& patchTransform() {
+  using Fn = MidiTransformFn<SinglePatchTruss>;
+  static const MidiTransform t = MidiTransform::single(
+      50, Fn::patch(8,
+                    Fn::Param::midiFn([](const AnySynthEditor&, const Bytes&, const SynthPath& path, const Parm* parm,
+                                         int value) -> std::optional<std::pair<ToMidiFn<Bytes>, int>> {
+                      if (!parm || !parm->p) return std::nullopt;
+                      return std::make_pair(paramEditMsg(layerIndex(path), *parm->p, value), p2kVoicePause);
+                    }),
+                    Fn::Whole::patch(toMidi(), p2kVoicePause), Fn::Name::nameParms({nameToMidi()}, p2kVoicePause)));
+  return t;
+}
+
+ToMidiFn<Bytes> requestToMidi(int preset) { return dumpRequest(preset, requestRomId); }
+
+std::optional<RxMidi::FetchCommand> requestCommand(int preset, const AnySynthEditor& editor) {
+  const auto messages = requestToMidi(preset).call({}, &editor);
+  if (messages.empty()) return std::nullopt;
+  return RxMidi::FetchCommand::requestMsg(messages.front(), RxMidi::FetchIntent::dynamic(dumpCount, isCompleteDump));
+}
+
+FetchSteps bankFetchCommands(int bank, const AnySynthEditor& editor) {
+  return fetchCommands([&editor](int preset) { return requestCommand(preset, editor); }, bank * bankSize, (bank + 1) * bankSize);
+}
+
+FetchTransform fetchTransform(int bank) {
+  return FetchTransform::fn(
+      [bank](const AnySynthEditor& editor, const SynthPath&) -> std::optional<FetchSteps> { return bankFetchCommands(bank, editor); });
+}
+
+ToMidiFn<Bytes> bankSlotToMidi(int slot) { return dumpToMidi(slot, 0); }
+
+void addBankDump(const MidiMessages& group, BankBody& bodies) {
+  const auto found = std::find_if(group.begin(), group.end(), isDumpHeader);
+  if (found == group.end() || bodies.empty()) return;
+  const int preset = value14(payload(*found, 2), 0);
+  bodies[static_cast<std::size_t>(preset % bankSize) % bodies.size()] = fromMidi().call(group);
+}
+
+const FromMidiFn<BankBody>& bankFromMidi() {
+  static const FromMidiFn<BankBody> fn = FromMidiFn<BankBody>::fn([](const MidiMessages& messages) {
+    BankBody bodies(bankSize, Bytes(bodyByteCount, 0));
+    MidiMessages group;
+    for (const auto& m : messages) {
+      if (isDumpHeader(m) && !group.empty()) {
+        addBankDump(group, bodies);
+        group.clear();
+      }
+      group.push_back(m);
+    }
+    addBankDump(group, bodies);
+    return bodies;
+  });
+  return fn;
+}
+
+bool isCompleteBank(const Bytes& bytes) {
+  if (static_cast<int>(bytes.size()) < dumpCount / 2 * bankSize) return false;
+  int headers = 0;
+  MidiMessages group;
+  for (const auto& m : SysexParser::midiMessages(bytes)) {
+    if (isDumpHeader(m)) {
+      ++headers;
+      group.clear();
+    }
+    group.push_back(m);
+  }
+  return headers == bankSize && isComplete(group);
+}
+
+const ValidBundle& bankValid() {
+  static const ValidBundle bundle{valid().validSize, valid().validData, ValidDataFn::fn(isCompleteBank)};
+  return bundle;
+}
+
+BankRef bankTruss(const TrussRef& voice) {
+  return std::make_shared<const SomeBankTruss<SinglePatchTruss>>(voice, bankSize,
+                                                                 SomeBankTrussOptions<SinglePatchTruss>{
+                                                                     .toMidi = ToMidiFn<BankBody>::basic(bankSlotToMidi),
+                                                                     .fromMidi = bankFromMidi(),
+                                                                     .valid = bankValid(),
+                                                                 });
+}
+
+MidiTransform bankTransform(int bank) {
+  using Fn = MidiTransformFn<SinglePatchTruss>;
+  return MidiTransform::single(
+      100, Fn::bank(Fn::BankPatch::location([bank](int slot) { return dumpToMidi(bank * bankSize + slot, 0); }, p2kBankPause)));
+}
+
+}  // namespace Sablo::P2K::Voice

@@ -1,0 +1,21 @@
+// The Proteus 2000 family's preset and user bank readers: any file reads into a 1494-byte
+// preset and a bank of 128 of them without throwing, writes back as one 1,607-byte dump and
+// 205,696 bytes of 7-bit sysex, and what was written reads back stably.
+
+#include "FuzzFixtures.h"
+#include "Sablo/P2K/P2K.h"
+#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/SomeBankTruss.h"
+
+ZV_FUZZ_TARGET(p2k_voice) {
+  namespace Voice = Sablo::P2K::Voice;
+  static const auto truss = Voice::patchTruss(4);
+  static const auto bankTruss = Voice::bankTruss(truss);
+  const auto voice = zv::fuzz::checkRoundTrip(*truss, input);
+  ZV_FUZZ_CHECK(voice.body.size() == Voice::bodyByteCount);
+  ZV_FUZZ_CHECK(voice.written.size() == Voice::dumpCount);
+
+  const auto bank = zv::fuzz::checkRoundTrip(*bankTruss, input);
+  ZV_FUZZ_CHECK(bank.body.size() == Sablo::P2K::bankSize);
+  ZV_FUZZ_CHECK(bank.written.size() == Voice::dumpCount * Sablo::P2K::bankSize);
+}
