@@ -49,6 +49,7 @@
 #ifdef ZV_HAS_DRELL
 #include "Drell/DW8000/DW8000.h"
 #include "Drell/M1/M1Module.h"
+#include "Drell/Microdrell/Microdrell.h"
 #include "Drell/Minilogue/Minilogue.h"
 #include "Drell/VolcaFM/VolcaFM.h"
 #include "Drell/VolcaFM/VolcaFM2.h"
@@ -170,7 +171,7 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
       ZV_ABSENT("Drell", "MS2KR"),
       ZV_ABSENT("Drell", "MS2KB"),
       ZV_ABSENT("Drell", "MS2KBR"),
-      ZV_ABSENT("Drell", "Microdrell"),
+      ZV_DRELL("Microdrell", Drell::Microdrell::moduleTruss()),
       ZV_DRELL("Minilogue", Drell::Minilogue::moduleTruss()),
       ZV_ABSENT("Drell", "Prophecy"),
       ZV_DRELL("DW8K", Drell::DW8K::moduleTruss()),

@@ -5,6 +5,7 @@
 #include "DescribeBenchmark.h"
 #include "Drell/DW8000/DW8000.h"
 #include "Drell/M1/M1Module.h"
+#include "Drell/Microdrell/Microdrell.h"
 #include "Drell/Minilogue/Minilogue.h"
 #include "Drell/VolcaFM/VolcaFM.h"
 #include "Drell/VolcaFM/VolcaFM2.h"
@@ -13,6 +14,7 @@ namespace {
 
 // In the order of the application's provider list.
 constexpr zvbench::DescribedModel models[] = {
+    {"Microdrell", &Drell::Microdrell::moduleTruss},
     {"Minilogue", &Drell::Minilogue::moduleTruss},
     {"Volca FM", &Drell::VolcaFM::moduleTruss},
     {"Volca FM2", &Drell::VolcaFM2::Module::truss},

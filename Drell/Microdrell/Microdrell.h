@@ -19,9 +19,14 @@
 
 namespace zv {
 class AnySynthEditor;
+class BasicEditorTruss;
+class BasicModuleTruss;
 struct MidiTransform;
+struct ModuleTrussSection;
 struct PatchController;
+struct PatchControllerBuilder;
 struct PatchControllerEffect;
+struct PatchControllerEffects;
 struct PatchControllerPanelItem;
 class SinglePatchTruss;
 template <class PT>
@@ -155,8 +160,64 @@ zv::PatchControllerPanelItem envDisplay(const std::string& label, int env);
 /// The graph's menu: Copy and Paste as "DrellMEnvelope", Init 0, 64, 127, 0, and Randomize.
 zv::PatchControllerEffect envMenu(int env);
 
+// ---- Timbre page; its LFO, pitch and oscillator pieces serve the vocoder and MS2000 pages ----
+
+/// The panel "assign": voice assign, trigger mode and unison detune.
+zv::PatchControllerBuilder assignPanel();
+/// Distort, key track and the four stages of envelope 1: the amplifier's second row.
+std::vector<zv::PatchControllerPanelItem> ampEnvRow();
+/// One LFO under lfo/<index>, its wave switch labelled "LFO 1" or "LFO 2"; "T Sync" swaps "Freq"
+/// for "Sync Note".
+const zv::PatchController& lfoController();
+/// The pitch panel "transpose" and the oscillator 1 panel "osc1".
+const std::vector<zv::PatchControllerBuilder>& osc1Builders();
+/// The "Timbre" switcher and button, the panels "osc2" and "mix", then `osc1Builders`.
+const std::vector<zv::PatchControllerBuilder>& timbreOscBuilders();
+/// Poly hides "Trigger", anything but Unison "Detune"; the oscillator 1 wave relabels its two
+/// controls, and DWGS swaps them for its wave list.
+const zv::PatchControllerEffects& assignOscEffects();
+/// Timbre 2 dimmed in Single mode, then `assignOscEffects`.
+const zv::PatchControllerEffects& timbreEffects();
+/// Every timbre parameter relative to its timbre: what the "mdTimbre" menu copies and pastes.
+const std::vector<zv::SynthPath>& timbreMenuPaths();
+/// One timbre under tone/<index>: index 0 is timbre 1.
+const zv::PatchController& timbreController();
+
+// ---- Vocoder page and arpeggiator ----
+
+/// Channel k's knob at k/level ("Level 1", then the channel number alone).
+zv::PatchControllerPanelItem levelKnob(int k);
+/// Channel k's knob at k/pan ("Pan 1", then the channel number alone).
+zv::PatchControllerPanelItem panKnob(int k);
+/// The panels "audio" and "mix", then `osc1Builders`.
+const std::vector<zv::PatchControllerBuilder>& vocoderInBuilders();
+/// The vocoder block under vocoder; the "ef" hold knobs dim unless the follower holds.
+const zv::PatchController& vocoderController();
+/// Arpeggiator settings and the eight trigger steps, a step's switch on while its bit is 0.
+const zv::PatchController& arpController();
+
+// ---- Program page, shared in part with the MS2000 ----
+
+/// The panels "mode", "fx", "delay" and "eq".
+const std::vector<zv::PatchControllerBuilder>& fxBuilders();
+/// Delay sync swaps "Time" for "Note"; the voice mode shows the vocoder page ("page" index 1)
+/// in Vocoder mode, else the timbre page.
+const zv::PatchControllerEffects& fxEffects();
+/// The paged area: the timbre page, then the vocoder page.
+const zv::PatchController& modePages();
+/// The program editor.
+const zv::PatchController& voiceController();
+
+// ---- The module ----
+
 /// The name of program slot 0-127: "A11" ... "A88", then "B11" ... "B88".
 std::string userSlotName(int location);
+/// Global, program and bank, each fetched with one request.
+const std::shared_ptr<const zv::BasicEditorTruss>& editorTruss();
+/// "Global" and "Voice"; "Banks": "Voice Bank".
+const std::vector<zv::ModuleTrussSection>& sections();
+/// "Microdrell", identifier "microdrell".
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
 
 /// A bank of 128 programs of the given truss in one 37,163-byte message; 37,392-byte files read
 /// too.
