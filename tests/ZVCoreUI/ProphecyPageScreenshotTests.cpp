@@ -1,14 +1,16 @@
-// The Prophecy's global and arpeggiator pages built from their descriptions by the real view
-// layer, fed the initial settings and patterns, and written to build/screenshots/.
+// The Prophecy's global and arpeggiator pages and the voice page's panels built from their
+// descriptions by the real view layer, fed the initial data, and written to build/screenshots/.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Drell/Prophecy/Prophecy.h"
+#include "Drell/Prophecy/ProphecyPages.h"
 #include "PageFixture.h"
 #include "Screenshot.h"
 #include "ZVAPI/Parm.h"
@@ -27,13 +29,51 @@ namespace {
 
 void showProphecy(Page& page, int w, int h) {
   // Until the module brings its own colours.
-  page.root->set(std::make_shared<RxColorManager>(std::vector<std::string>{"#e99995", "#7bb1e5", "#a9b24e"}));
+  page.root->set(std::make_shared<RxColorManager>(std::vector<std::string>{"#abc123", "#81ff6c", "#ff97ad", "#00fff9"}));
   page.root->view()->resize(w, h);
   page.root->view()->show();
   QApplication::processEvents();
 }
 
+/// The initial voice, its oscillator set replaced by `oscSet`.
+void feedVoice(Page& page, int oscSet) {
+  const auto& truss = *Drell::Prophecy::Voice::patchTruss();
+  page.flow.params(truss.parms);
+  auto values = truss.allValues(truss.core.initBodyData);
+  values.set({osc, sp::select}, oscSet);
+  page.flow.replace(values);
+}
+
 }  // namespace
+
+TEST(ProphecyPageScreenshot, OscillatorPage) {
+  Page page(Drell::Prophecy::Voice::oscPageController());
+  feedVoice(page, 3);
+  showProphecy(page, 1300, 720);
+  auto* oscillator = page.root->child("osc");
+  ASSERT_TRUE(oscillator);
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "prophecy-osc-std-mod-1"));
+  oscillator->selectSwitchIndex(1);
+  oscillator->setIndex(1);
+  QApplication::processEvents();
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "prophecy-osc-std-mod-2"));
+  // On the physical models the second oscillator has no model of its own.
+  page.flow.values(SynthPathInts{{SynthPath{osc, sp::select}, 9}});
+  QApplication::processEvents();
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "prophecy-osc-brass-2"));
+}
+
+TEST(ProphecyPageScreenshot, EnvelopePanel) {
+  Page page(Drell::Prophecy::Voice::envController());
+  feedVoice(page, 0);
+  showProphecy(page, 700, 420);
+  for (const auto& [index, name] : {std::pair{4, "prophecy-env-amp"}, std::pair{5, "prophecy-env-pitch"}}) {
+    page.root->selectSwitchIndex(index);
+    page.root->setIndex(index);
+    QApplication::processEvents();
+    EXPECT_TRUE(saveScreenshot(*page.root->view(), name)) << index;
+  }
+}
 
 TEST(ProphecyPageScreenshot, GlobalPages) {
   Page page(Drell::Prophecy::Global::controller());
