@@ -12,12 +12,16 @@
 #include "Fennix/Blofeld/BlofeldPages.h"
 #include "PageFixture.h"
 #include "Screenshot.h"
+#include "ZVAPI/BasicEditorTruss.h"
+#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/MidiChannelTransform.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVCore/UI/Pages/PageContainers.h"
 #include "ZVCore/UI/Pages/PatchEditorController.h"
 #include "ZVCore/UI/RxColorManager.h"
 #include "ZVCore/UI/ZVKnob.h"
+#include "ZVCore/UI/ZVLabeledControl.h"
 #include "ZVCore/UI/ZVSelect.h"
 
 // Names of this file stay its own where test files are compiled together.
@@ -39,7 +43,7 @@ TEST(BlofeldPagesScreenshot, SoundEditorMainModsAndFxArp) {
   truss.setValue(body, {arp, pattern, length}, 3);
   page.flow.params(truss.parms);
   page.flow.replace(truss.allValues(body), truss.allNames(body));
-  page.root->set(std::make_shared<RxColorManager>(std::vector<std::string>{"#3975d7", "#e49031", "#e43190", "#34f190"}));
+  page.root->set(std::make_shared<RxColorManager>(*Fennix::Blofeld::moduleTruss()));
   page.root->view()->resize(1400, 820);
   page.root->view()->show();
   QApplication::processEvents();
@@ -86,6 +90,63 @@ TEST(BlofeldPagesScreenshot, SoundEditorMainModsAndFxArp) {
   lowpass->valueChange(33);
   ASSERT_FALSE(page.module->paramValues().empty());
   EXPECT_EQ(page.module->paramValues().back(), (SynthPathInts{{{fx, i(1), param, i(5)}, 33}}));
+}
+
+TEST(BlofeldPagesScreenshot, GlobalAndMultiPages) {
+  {
+    Page page(Fennix::Blofeld::globalController());
+    const auto& truss = *Fennix::Blofeld::globalTruss();
+    page.flow.params(truss.parms);
+    page.flow.replace(truss.allValues(truss.core.initBodyData));
+    page.root->set(std::make_shared<RxColorManager>(*Fennix::Blofeld::moduleTruss()));
+    page.root->view()->resize(700, 330);
+    page.root->view()->show();
+    QApplication::processEvents();
+    auto* tune = page.item<ZVKnob>({sp::tune});
+    ASSERT_NE(tune, nullptr);
+    EXPECT_EQ(tune->value(), 64);
+    EXPECT_TRUE(saveScreenshot(*page.root->view(), "blofeld-global"));
+  }
+
+  Page page(Fennix::Blofeld::multiController());
+  const auto& truss = *Fennix::Blofeld::multiTruss();
+  Bytes body = truss.core.initBodyData;
+  truss.setValue(body, {part, i(10), bank}, 2);
+  truss.setValue(body, {part, i(11), mute}, 1);
+  SynthPathMap<Parm> params = truss.parms;
+  // The names the editor publishes for bank C.
+  std::vector<std::string> names;
+  for (int s = 0; s < 128; ++s) names.push_back("Pad " + std::to_string(s + 1));
+  const auto& slots = Fennix::Blofeld::editorTruss()->slotTransforms().at({bank, i(2)});
+  for (int b = 0; b < 8; ++b) params.insert_or_assign({patch, name, i(b)}, bankNamesParm(names, {}, b == 2 ? &slots : nullptr));
+  page.flow.params(params);
+  page.flow.replace(truss.allValues(body), truss.allNames(body));
+  page.root->set(std::make_shared<RxColorManager>(*Fennix::Blofeld::moduleTruss()));
+  page.root->view()->resize(1100, 700);
+  page.root->view()->show();
+  QApplication::processEvents();
+
+  auto* paged = dynamic_cast<PagedEditorController*>(page.root.get());
+  ASSERT_NE(paged, nullptr);
+  paged->setIndex(1);
+  QApplication::processEvents();
+  const auto shown = [paged] { return dynamic_cast<PatchEditorController*>(paged->pageController().viewController()); };
+  ASSERT_NE(shown(), nullptr);
+  PatchEditorController* third = shown()->child("p2");
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(third->ownPrefix(), (SynthPath{part, i(10)}));
+  auto* soundSelect = page.item<ZVSelect>({sp::sound}, third);
+  ASSERT_NE(soundSelect, nullptr);
+  EXPECT_EQ(optionText(soundSelect->options(), 0), "C1: Pad 1");
+  EXPECT_EQ(page.item<ZVLabeledControl>({mute}, third)->label(), "11");
+  EXPECT_DOUBLE_EQ(alpha(shown()->child("p3")->view()), 0.4);
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "blofeld-multi-9-16"));
+
+  paged->setIndex(2);
+  QApplication::processEvents();
+  ASSERT_NE(shown(), nullptr);
+  EXPECT_NE(shown()->child("p15"), nullptr);
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "blofeld-multi-receive"));
 }
 
 }  // namespace BlofeldPagesScreenshotTests
