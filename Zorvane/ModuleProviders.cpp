@@ -49,6 +49,7 @@
 #ifdef ZV_HAS_DRELL
 #include "Drell/DW8000/DW8000.h"
 #include "Drell/M1/M1Module.h"
+#include "Drell/MS2K/MS2K.h"
 #include "Drell/Microdrell/Microdrell.h"
 #include "Drell/Minilogue/Minilogue.h"
 #include "Drell/VolcaFM/VolcaFM.h"
@@ -167,10 +168,10 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
 
       ZV_DRELL("VolcaFM", Drell::VolcaFM::moduleTruss()),
       ZV_DRELL("VolcaFM2", Drell::VolcaFM2::Module::truss()),
-      ZV_ABSENT("Drell", "MS2K"),
-      ZV_ABSENT("Drell", "MS2KR"),
-      ZV_ABSENT("Drell", "MS2KB"),
-      ZV_ABSENT("Drell", "MS2KBR"),
+      ZV_DRELL("MS2K", Drell::MS2K::moduleTruss()),
+      ZV_DRELL("MS2KR", Drell::MS2KR::moduleTruss()),
+      ZV_DRELL("MS2KB", Drell::MS2KB::moduleTruss()),
+      ZV_DRELL("MS2KBR", Drell::MS2KBR::moduleTruss()),
       ZV_DRELL("Microdrell", Drell::Microdrell::moduleTruss()),
       ZV_DRELL("Minilogue", Drell::Minilogue::moduleTruss()),
       ZV_ABSENT("Drell", "Prophecy"),

@@ -5,6 +5,7 @@
 #include "DescribeBenchmark.h"
 #include "Drell/DW8000/DW8000.h"
 #include "Drell/M1/M1Module.h"
+#include "Drell/MS2K/MS2K.h"
 #include "Drell/Microdrell/Microdrell.h"
 #include "Drell/Minilogue/Minilogue.h"
 #include "Drell/VolcaFM/VolcaFM.h"
@@ -14,6 +15,10 @@ namespace {
 
 // In the order of the application's provider list.
 constexpr zvbench::DescribedModel models[] = {
+    {"MS2000", &Drell::MS2K::moduleTruss},
+    {"MS2000R", &Drell::MS2KR::moduleTruss},
+    {"MS2000B", &Drell::MS2KB::moduleTruss},
+    {"MS2000BR", &Drell::MS2KBR::moduleTruss},
     {"Microdrell", &Drell::Microdrell::moduleTruss},
     {"Minilogue", &Drell::Minilogue::moduleTruss},
     {"Volca FM", &Drell::VolcaFM::moduleTruss},

@@ -17,7 +17,15 @@
 #include "ZVAPI/ToMidiFn.h"
 
 namespace zv {
+class BasicEditorTruss;
+class BasicModuleTruss;
 struct MidiTransform;
+struct ModuleTrussSection;
+struct PatchController;
+struct PatchControllerAttrChange;
+struct PatchControllerBuilderRow;
+struct PatchControllerPanelItem;
+struct PatchControllerState;
 class SinglePatchTruss;
 template <class PT>
 class SomeBankTruss;
@@ -72,4 +80,56 @@ const zv::MidiTransform& midiTransform();
 
 }  // namespace Voice
 
+// ---- The program editor ----
+
+/// Assign, MIDI channel, priority, trigger and detune: the assign row of the timbre and vocoder
+/// pages.
+std::vector<zv::PatchControllerPanelItem> assignRow();
+/// Virtual patch n's source, amount and destination without labels, a row of height 1.
+zv::PatchControllerBuilderRow modRow(int n);
+/// The slider of motion step n at step/n, laid out as "step<n>".
+std::pair<zv::PatchControllerPanelItem, std::string> stepSlider(int n);
+/// The "Sequence" switch's value as the motion page's index (0 without one).
+std::vector<zv::PatchControllerAttrChange> seqIndexChange(const zv::PatchControllerState& state, const zv::SynthPathMap<int>& controls);
+/// One motion track under seq/<index>: its knob, motion type and 16 steps.
+const zv::PatchController& seqController();
+/// Every timbre parameter relative to its timbre: what the "MS2KTimbre" menu copies.
+const std::vector<zv::SynthPath>& timbreMenuPaths();
+/// One timbre under tone/<index>.
+const zv::PatchController& timbreController();
+/// The vocoder block under vocoder.
+const zv::PatchController& vocoderController();
+/// The paged area: the timbre page, then the vocoder page.
+const zv::PatchController& modePages();
+/// The program editor.
+const zv::PatchController& voiceController();
+
+// ---- The modules ----
+
+/// Slot 0-127: "A01" ... "A16", "B01" ... "H16".
+std::string userSlotName(int location);
+/// The editor of a module of this name: the channel settings, program and bank.
+std::shared_ptr<const zv::BasicEditorTruss> editorTruss(const std::string& name);
+/// "Global" (MIDI channel) and "Voice"; "Banks": "Voice Bank". Shared by the four models.
+const std::vector<zv::ModuleTrussSection>& sections();
+/// A module of the family; `blue` gives the B models' colours.
+std::shared_ptr<const zv::BasicModuleTruss> ms2kModuleTruss(const std::string& name, const std::string& id, bool blue);
+/// "MS2000", identifier "ms2k".
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
+
 }  // namespace Drell::MS2K
+
+namespace Drell::MS2KR {
+/// "MS2000R", identifier "ms2kr".
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
+}  // namespace Drell::MS2KR
+
+namespace Drell::MS2KB {
+/// "MS2000B", identifier "ms2kb".
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
+}  // namespace Drell::MS2KB
+
+namespace Drell::MS2KBR {
+/// "MS2000BR", identifier "ms2kbr".
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
+}  // namespace Drell::MS2KBR

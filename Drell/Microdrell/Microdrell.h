@@ -178,6 +178,8 @@ const std::vector<zv::PatchControllerBuilder>& timbreOscBuilders();
 const zv::PatchControllerEffects& assignOscEffects();
 /// Timbre 2 dimmed in Single mode, then `assignOscEffects`.
 const zv::PatchControllerEffects& timbreEffects();
+/// The paths of the truss's timbre 1 (tone/0) with tone/0 dropped, in the truss's path order.
+std::vector<zv::SynthPath> timbreRelativePaths(const zv::SinglePatchTruss& truss);
 /// Every timbre parameter relative to its timbre: what the "mdTimbre" menu copies and pastes.
 const std::vector<zv::SynthPath>& timbreMenuPaths();
 /// One timbre under tone/<index>: index 0 is timbre 1.

@@ -215,15 +215,17 @@ const PatchControllerEffects& timbreEffects() {
   return list;
 }
 
+std::vector<SynthPath> timbreRelativePaths(const SinglePatchTruss& truss) {
+  std::vector<SynthPath> out;
+  const SynthPath first{tone, i(0)};
+  for (const auto& [path, parm] : truss.parms) {
+    if (path.starts(first)) out.push_back(path.subpath(2));
+  }
+  return out;
+}
+
 const std::vector<SynthPath>& timbreMenuPaths() {
-  static const std::vector<SynthPath> paths = [] {
-    std::vector<SynthPath> out;
-    const SynthPath first{tone, i(0)};
-    for (const auto& [path, parm] : Voice::patchTruss()->parms) {
-      if (path.starts(first)) out.push_back(path.subpath(2));
-    }
-    return out;
-  }();
+  static const std::vector<SynthPath> paths = timbreRelativePaths(*Voice::patchTruss());
   return paths;
 }
 

@@ -1,6 +1,6 @@
-// The microDrell global page and program editor built from their descriptions by the real view
-// layer, fed our initial global with the "Const" curve and a program in Single and then Vocoder
-// mode, and written to build/screenshots/ for anyone to look at.
+// The microDrell global page and program editor, and the MS2000 program editor, built from their
+// descriptions by the real view layer, fed our initial global with the "Const" curve and programs
+// in each voice mode, and written to build/screenshots/ for anyone to look at.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Drell/MS2K/MS2K.h"
 #include "Drell/Microdrell/Microdrell.h"
 #include "PageFixture.h"
 #include "Screenshot.h"
@@ -107,6 +108,53 @@ TEST(MicrodrellGlobalPageScreenshot, ProgramPageShowsTheTimbreOrTheVocoderByMode
   EXPECT_NE(vocoderPage->item({i(7), pan}), nullptr);
   EXPECT_NE(vocoderPage->item({i(15), env, follow, sp::hold}), nullptr);
   EXPECT_TRUE(saveScreenshot(*page.root->view(), "microdrell-voice-vocoder"));
+}
+
+TEST(MicrodrellGlobalPageScreenshot, MS2000ProgramPageInDualThenVocoderMode) {
+  Page page(Drell::MS2K::voiceController());
+  const auto& truss = *Drell::MS2K::Voice::patchTruss();
+  Bytes body = truss.core.initBodyData;
+  truss.setValue(body, {voice, mode}, 2);
+  truss.setValue(body, {tone, i(0), seq, i(1), knob}, 5);
+  for (int s = 0; s < 16; ++s) truss.setValue(body, {tone, i(0), seq, i(1), step, i(s)}, s * 8);
+  truss.setValue(body, {vocoder, channel}, -1);
+  page.flow.params(truss.parms);
+  page.flow.replace(truss.allValues(body), truss.allNames(body));
+  page.root->set(std::make_shared<RxColorManager>(*Drell::MS2K::moduleTruss()));
+  page.root->view()->resize(1400, 900);
+  page.root->view()->show();
+  QApplication::processEvents();
+
+  // Dual: no split point; the timbre page.
+  auto* splitKnob = page.item<ZVKnob>({split, pt});
+  ASSERT_NE(splitKnob, nullptr);
+  EXPECT_TRUE(splitKnob->isHidden() || alpha(splitKnob) == 0.0);
+  auto* paged = dynamic_cast<PagedEditorController*>(page.root->child("page"));
+  ASSERT_NE(paged, nullptr);
+  EXPECT_EQ(paged->index(), 0);
+  ASSERT_TRUE(paged->controllers().count({i(0), normal}));
+  PatchEditorController* timbre = paged->controllers().at({i(0), normal});
+  PatchEditorController* track = timbre->child("seqTrk");
+  ASSERT_NE(track, nullptr);
+  // Track 2 chosen on the "Sequence" switch: its own steps show, nothing is written.
+  track->setIndex(1);
+  QApplication::processEvents();
+  auto* lastStep = dynamic_cast<ZVLabeledControl*>(track->item({step, i(15)}));
+  ASSERT_NE(lastStep, nullptr);
+  EXPECT_EQ(lastStep->value(), 120);
+  EXPECT_TRUE(page.module->changes.empty());
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "ms2k-voice-dual"));
+
+  page.flow.values({{{voice, mode}, 3}});
+  QApplication::processEvents();
+  EXPECT_EQ(paged->index(), 1);
+  ASSERT_TRUE(paged->controllers().count({i(1), normal}));
+  PatchEditorController* vocoderPage = paged->controllers().at({i(1), normal});
+  auto* channelKnob = page.item<ZVKnob>({channel}, vocoderPage);
+  ASSERT_NE(channelKnob, nullptr);
+  EXPECT_EQ(channelKnob->value(), -1);
+  EXPECT_NE(vocoderPage->item({i(15), pan}), nullptr);
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "ms2k-voice-vocoder"));
 }
 
 }  // namespace MicrodrellGlobalPageScreenshotTests
