@@ -47,6 +47,7 @@
 #include "Drell/DW8000/DW8000.h"
 #include "Drell/M1/M1Module.h"
 #include "Drell/Minilogue/Minilogue.h"
+#include "Drell/Prophecy/Prophecy.h"
 #include "Drell/VolcaFM/VolcaFM.h"
 #include "Drell/VolcaFM/VolcaFM2.h"
 #endif
@@ -170,7 +171,7 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
       ZV_ABSENT("Drell", "MS2KBR"),
       ZV_ABSENT("Drell", "Microdrell"),
       ZV_DRELL("Minilogue", Drell::Minilogue::moduleTruss()),
-      ZV_ABSENT("Drell", "Prophecy"),
+      ZV_DRELL("Prophecy", Drell::Prophecy::moduleTruss()),
       ZV_DRELL("DW8K", Drell::DW8K::moduleTruss()),
       ZV_DRELL("EX8K", Drell::EX8K::moduleTruss()),
       ZV_DRELL("M1", Drell::M1::moduleTruss()),

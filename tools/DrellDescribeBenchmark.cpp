@@ -6,6 +6,7 @@
 #include "Drell/DW8000/DW8000.h"
 #include "Drell/M1/M1Module.h"
 #include "Drell/Minilogue/Minilogue.h"
+#include "Drell/Prophecy/Prophecy.h"
 #include "Drell/VolcaFM/VolcaFM.h"
 #include "Drell/VolcaFM/VolcaFM2.h"
 
@@ -16,6 +17,7 @@ constexpr zvbench::DescribedModel models[] = {
     {"Minilogue", &Drell::Minilogue::moduleTruss},
     {"Volca FM", &Drell::VolcaFM::moduleTruss},
     {"Volca FM2", &Drell::VolcaFM2::Module::truss},
+    {"Prophecy", &Drell::Prophecy::moduleTruss},
     {"DW-8000", &Drell::DW8K::moduleTruss},
     {"EX-8000", &Drell::EX8K::moduleTruss},
     {"M1", &Drell::M1::moduleTruss},
