@@ -52,6 +52,7 @@
 #include "Drell/MS2K/MS2K.h"
 #include "Drell/Microdrell/Microdrell.h"
 #include "Drell/Minilogue/Minilogue.h"
+#include "Drell/Prophecy/Prophecy.h"
 #include "Drell/VolcaFM/VolcaFM.h"
 #include "Drell/VolcaFM/VolcaFM2.h"
 #endif
@@ -174,7 +175,7 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
       ZV_DRELL("MS2KBR", Drell::MS2KBR::moduleTruss()),
       ZV_DRELL("Microdrell", Drell::Microdrell::moduleTruss()),
       ZV_DRELL("Minilogue", Drell::Minilogue::moduleTruss()),
-      ZV_ABSENT("Drell", "Prophecy"),
+      ZV_DRELL("Prophecy", Drell::Prophecy::moduleTruss()),
       ZV_DRELL("DW8K", Drell::DW8K::moduleTruss()),
       ZV_DRELL("EX8K", Drell::EX8K::moduleTruss()),
       ZV_DRELL("M1", Drell::M1::moduleTruss()),

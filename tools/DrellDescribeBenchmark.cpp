@@ -8,6 +8,7 @@
 #include "Drell/MS2K/MS2K.h"
 #include "Drell/Microdrell/Microdrell.h"
 #include "Drell/Minilogue/Minilogue.h"
+#include "Drell/Prophecy/Prophecy.h"
 #include "Drell/VolcaFM/VolcaFM.h"
 #include "Drell/VolcaFM/VolcaFM2.h"
 
@@ -23,6 +24,7 @@ constexpr zvbench::DescribedModel models[] = {
     {"Minilogue", &Drell::Minilogue::moduleTruss},
     {"Volca FM", &Drell::VolcaFM::moduleTruss},
     {"Volca FM2", &Drell::VolcaFM2::Module::truss},
+    {"Prophecy", &Drell::Prophecy::moduleTruss},
     {"DW-8000", &Drell::DW8K::moduleTruss},
     {"EX-8000", &Drell::EX8K::moduleTruss},
     {"M1", &Drell::M1::moduleTruss},

@@ -44,11 +44,15 @@
 //       instrument's own assignments (235 bytes)
 //   prophecy-arp.syx     "Init Pattern": eighth notes over the whole keyboard at the played
 //       velocity, 24 steps of tone 1, velocity 100 and gate 75%; pattern 0's dump (155 bytes)
+//   prophecy-routing-1.png ... -3.png  the voice page's filter-routing pictures, drawn here
+//       (209 x 62): filters 1 and 2 in series, in series with the second mixer joining before
+//       filter 2, and side by side
 // Usage: drell-resources <folder>
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -61,6 +65,7 @@
 #include "Drell/VolcaFM/VolcaFM.h"
 #include "Drell/VolcaFM/VolcaFM2.h"
 #include "Omberly/DX7/DX7.h"
+#include "PngSketch.h"
 #include "ResourceFile.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
@@ -420,6 +425,47 @@ zv::Bytes prophecyInitPattern() {
   return body;
 }
 
+/// A filter's box with its number, centred on (x, y).
+void prophecyFilterBox(PngSketch::Canvas& canvas, int x, int y, int n) {
+  canvas.rect(x - 15, y - 8, 30, 17);
+  canvas.text(std::to_string(n), x - 2, y - 5, 2);
+}
+
+/// An output arrow ending at (x, y).
+void prophecyArrow(PngSketch::Canvas& canvas, int x, int y) {
+  canvas.line(x - 5, y - 5, x, y);
+  canvas.line(x - 5, y + 5, x, y);
+}
+
+/// Routing 0 "Seri1", 1 "Seri2", 2 "Para".
+zv::Bytes prophecyRoutingPicture(int routing) {
+  PngSketch::Canvas canvas(209, 62);
+  canvas.text(routing == 0 ? "SER 1" : routing == 1 ? "SER 2" : "PARA", 3, 3);
+  if (routing < 2) {
+    canvas.line(8, 34, 50, 34);
+    prophecyFilterBox(canvas, 65, 34, 1);
+    canvas.line(80, 34, 110, 34);
+    prophecyFilterBox(canvas, 125, 34, 2);
+    canvas.line(140, 34, 200, 34);
+    prophecyArrow(canvas, 200, 34);
+    // The second mixer joins between the filters.
+    if (routing == 1) {
+      canvas.line(8, 55, 95, 55);
+      canvas.line(95, 55, 95, 34);
+    }
+    return PngSketch::png(canvas);
+  }
+  for (const auto& [y, n] : {std::pair{20, 1}, std::pair{48, 2}}) {
+    canvas.line(8, y, 80, y);
+    prophecyFilterBox(canvas, 95, y, n);
+    canvas.line(110, y, 160, y);
+  }
+  canvas.line(160, 20, 160, 48);
+  canvas.line(160, 34, 200, 34);
+  prophecyArrow(canvas, 200, 34);
+  return PngSketch::png(canvas);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -453,6 +499,9 @@ int main(int argc, char** argv) {
                                                                          Drell::Microdrell::Voice::programCount, microdrellInitProgram())));
   ok = ok && writeResourceFile(folder / "microdrell-global.syx", Drell::Microdrell::Global::patchTruss()->fileData(microdrellInitGlobal()));
   ok = ok && writeResourceFile(folder / "prophecy-arp.syx", Drell::Prophecy::Arp::patchTruss()->fileData(prophecyInitPattern()));
+  for (int r = 0; r < 3; ++r) {
+    ok = ok && writeResourceFile(folder / ("prophecy-routing-" + std::to_string(r + 1) + ".png"), prophecyRoutingPicture(r));
+  }
   ok = ok && writeResourceFile(folder / "ms2k-voice.syx", Drell::MS2K::Voice::patchTruss()->fileData(ms2kInitProgram()));
   return ok ? 0 : 1;
 }

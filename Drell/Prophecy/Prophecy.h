@@ -20,6 +20,9 @@
 #include "ZVAPI/ToMidiFn.h"
 
 namespace zv {
+class BasicEditorTruss;
+class BasicModuleTruss;
+struct ModuleTrussSection;
 struct PatchController;
 struct Parm;
 struct Parms;
@@ -47,6 +50,14 @@ zv::ToMidiFn<zv::Bytes> paramChange(ParamTable table, int number, int value);
 std::optional<std::pair<zv::ToMidiFn<zv::Bytes>, int>> numberedChange(ParamTable table, const zv::Parm* parm, int value);
 /// F0 42 3n 41, the function bytes, the body packed seven to eight, F7.
 zv::ToMidiFn<zv::Bytes> packedDump(zv::Bytes function);
+
+/// Global settings [global], the edited voice [patch], voice banks A and B [bank, patch, 0/1],
+/// the ten arpeggiator patterns [arp] and one single pattern [arp, oneShot].
+const std::shared_ptr<const zv::BasicEditorTruss>& editorTruss();
+/// Global, Voice and Arp, then the two voice banks.
+const std::vector<zv::ModuleTrussSection>& sections();
+/// The Prophecy as the application offers it.
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
 
 }  // namespace Drell::Prophecy
 
@@ -114,6 +125,8 @@ const zv::Parms& ampFxParms();
 const zv::Parms& perfParms();
 /// The whole voice (686): common, oscillators, mixers, filters, amp and effects, performance.
 const zv::Parms& parms();
+/// The voice page: "Osc", "Filter/Amp", "FX/Ctrl" and "Perf" beside the envelopes and LFOs.
+const zv::PatchController& controller();
 
 }  // namespace Drell::Prophecy::Voice
 

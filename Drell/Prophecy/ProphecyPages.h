@@ -1,6 +1,6 @@
 #pragma once
 
-// The panels the Prophecy voice page is made of: performance sets and their knobs, the LFOs,
+// The Prophecy voice page and the panels it is made of: performance sets and their knobs, the LFOs,
 // the six envelopes with their drawing, the seven oscillator models and the oscillator page
 // with its mixers. Each is built once, on first use, and shared; any thread may read it.
 
@@ -60,5 +60,20 @@ const zv::PatchController& oscController();
 const zv::PatchController& mixerController();
 /// The "Osc" page: oscillators, mixers, noise and sub oscillator.
 const zv::PatchController& oscPageController();
+
+// ---- The rest of the voice page ----
+
+/// Filter n under filter/n, dimmed while its type is "Thru".
+const zv::PatchController& filterController();
+/// Amplifier n under amp/n.
+const zv::PatchController& ampController();
+/// Portamento and play settings, the two filters and their routing, the amplifiers and pan.
+const zv::PatchController& filterAmpPageController();
+/// The effects (chorus and delay, or reverb, as chosen), EQ and the controller assignments.
+const zv::PatchController& fxCtrlPageController();
+/// The four performance sets.
+const zv::PatchController& perfPageController();
+/// The four pages behind their switcher, with the filter-routing picture.
+const zv::PatchController& mainController();
 
 }  // namespace Drell::Prophecy::Voice

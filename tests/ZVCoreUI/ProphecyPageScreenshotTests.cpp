@@ -1,5 +1,6 @@
-// The Prophecy's global and arpeggiator pages and the voice page's panels built from their
-// descriptions by the real view layer, fed the initial data, and written to build/screenshots/.
+// The Prophecy's global, arpeggiator and voice pages and the voice page's panels built from
+// their descriptions by the real view layer, fed the initial data, and written to
+// build/screenshots/.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "Drell/Prophecy/ProphecyPages.h"
 #include "PageFixture.h"
 #include "Screenshot.h"
+#include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVCore/UI/Pages/PatchEditorController.h"
@@ -28,19 +30,19 @@ using PageFixtures::Page;
 namespace {
 
 void showProphecy(Page& page, int w, int h) {
-  // Until the module brings its own colours.
-  page.root->set(std::make_shared<RxColorManager>(std::vector<std::string>{"#abc123", "#81ff6c", "#ff97ad", "#00fff9"}));
+  page.root->set(std::make_shared<RxColorManager>(Drell::Prophecy::moduleTruss()->colorGuide()));
   page.root->view()->resize(w, h);
   page.root->view()->show();
   QApplication::processEvents();
 }
 
-/// The initial voice, its oscillator set replaced by `oscSet`.
+/// The initial voice, its oscillator set replaced by `oscSet` and its filters routed side by side.
 void feedVoice(Page& page, int oscSet) {
   const auto& truss = *Drell::Prophecy::Voice::patchTruss();
   page.flow.params(truss.parms);
   auto values = truss.allValues(truss.core.initBodyData);
   values.set({osc, sp::select}, oscSet);
+  values.set({filter, routing}, 2);
   page.flow.replace(values);
 }
 
@@ -61,6 +63,21 @@ TEST(ProphecyPageScreenshot, OscillatorPage) {
   page.flow.values(SynthPathInts{{SynthPath{osc, sp::select}, 9}});
   QApplication::processEvents();
   EXPECT_TRUE(saveScreenshot(*page.root->view(), "prophecy-osc-brass-2"));
+}
+
+TEST(ProphecyPageScreenshot, VoicePages) {
+  Page page(Drell::Prophecy::Voice::controller());
+  feedVoice(page, 3);
+  showProphecy(page, 1600, 820);
+  auto* main = page.root->child("main");
+  ASSERT_TRUE(main);
+  const char* names[] = {"osc", "filter-amp", "fx-ctrl", "perf"};
+  for (int k = 0; k < 4; ++k) {
+    main->selectSwitchIndex(k);
+    main->setIndex(k);
+    QApplication::processEvents();
+    EXPECT_TRUE(saveScreenshot(*page.root->view(), std::string("prophecy-voice-") + names[k])) << k;
+  }
 }
 
 TEST(ProphecyPageScreenshot, EnvelopePanel) {

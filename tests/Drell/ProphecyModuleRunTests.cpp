@@ -1,0 +1,109 @@
+// The Prophecy module running as the application runs it: the real engine over a fake MIDI
+// system on virtual time, and a fake instrument that answers each request with its dump.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Drell/Prophecy/Prophecy.h"
+#include "Omberly/ModuleRunFixture.h"
+#include "ZVAPI/ByteTransform.h"
+#include "ZVAPI/MultiPatchTruss.h"
+#include "ZVAPI/PatchChange.h"
+#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/SomeBankTruss.h"
+
+// Names of this file stay its own where test files are compiled together.
+namespace ProphecyModuleRunTests {
+
+using namespace zv;
+using namespace zv::sp;
+using namespace std::chrono_literals;
+namespace Prophecy = Drell::Prophecy;
+
+namespace {
+
+constexpr std::int32_t prophecySynthId = 77;
+
+/// The initial voice with its first name byte set to `mark`.
+Bytes markedVoice(char mark) {
+  Bytes body = Prophecy::Voice::patchTruss()->core.initBodyData;
+  body[0] = static_cast<std::uint8_t>(mark);
+  return body;
+}
+
+struct ProphecyRun : OmberlyFixtures::ModuleRun {
+  ProphecyRun() : OmberlyFixtures::ModuleRun(Prophecy::moduleTruss(), "5E0C7A21-93B4-4C8D-A1F6-7B2E90D4C318", prophecySynthId) {
+    instrument = [](const Bytes& message) -> std::vector<Bytes> {
+      if (message == Bytes{0xF0, 0x42, 0x30, 0x41, 0x10, 0x00, 0xF7}) return {Prophecy::Voice::patchTruss()->fileData(markedVoice('V'))};
+      if (message == Bytes{0xF0, 0x42, 0x30, 0x41, 0x1C, 0x11, 0x00, 0x00, 0xF7}) {
+        BankBody voices;
+        for (int k = 0; k < Prophecy::Voice::voiceCount; ++k) voices.push_back(markedVoice(static_cast<char>('A' + k % 26)));
+        Bytes dump = Prophecy::Voice::bankTruss()->fileData(voices);
+        dump[5] = 0x11;  // as bank B's own dump
+        return {dump};
+      }
+      if (message == Bytes{0xF0, 0x42, 0x30, 0x41, 0x34, 0x10, 0x00, 0xF7}) {
+        // One message: the header, then the ten patterns packed as one block.
+        Bytes patterns;
+        for (int k = 0; k < Prophecy::Arp::patternCount; ++k) {
+          Bytes pattern = Prophecy::Arp::patchTruss()->core.initBodyData;
+          Prophecy::Arp::patchTruss()->setValue(pattern, {step, i(0), velo}, 10 + k);
+          patterns.insert(patterns.end(), pattern.begin(), pattern.end());
+        }
+        Bytes reply{0xF0, 0x42, 0x30, 0x41, 0x69, 0x10, 0x00};
+        const Bytes packed = ByteTransform::pack78().call(patterns, nullptr);
+        reply.insert(reply.end(), packed.begin(), packed.end());
+        reply.push_back(0xF7);
+        return {reply};
+      }
+      return {};
+    };
+  }
+};
+
+}  // namespace
+
+TEST(ProphecyModuleRun, FetchesVoiceBankAndPatternsThenAKnobSendsOneChange) {
+  ProphecyRun run;
+  run.editor().fetch({patch});
+  run.play();
+  ASSERT_TRUE(run.editor().patch({patch}));
+  EXPECT_EQ(run.editor().patch({patch})->name(), "Vnit Voice");
+
+  run.editor().fetch({bank, patch, i(1)});
+  run.play(5000ms);
+  const auto fetched = run.editor().bank({bank, patch, i(1)});
+  ASSERT_TRUE(fetched);
+  EXPECT_EQ(fetched->patch(0)->name(), "Anit Voice");
+  EXPECT_EQ(fetched->patch(63)->name(), "Lnit Voice");
+
+  const auto from = run.mark();
+  run.editor().fetch({arp});
+  run.play();
+  EXPECT_EQ(run.sent(from), (std::vector<Bytes>{{0xF0, 0x42, 0x30, 0x41, 0x34, 0x10, 0x00, 0xF7}}));
+  ASSERT_TRUE(run.editor().patch({arp}));
+  for (int k : {0, 6, 9}) EXPECT_EQ(run.editor().patch({arp})->value({i(k), step, i(0), velo}), 10 + k) << k;
+
+  const auto knob = run.mark();
+  run.module->changePatch({patch}, PatchChange::paramsChange(SynthPathInts{{{osc, sp::select}, 11}}), true);
+  run.play(500ms);
+  EXPECT_EQ(run.sent(knob), (std::vector<Bytes>{{0xF0, 0x42, 0x30, 0x41, 0x41, 0x01, 0x1A, 0x01, 0x0B, 0x00, 0xF7}}));
+  EXPECT_EQ(run.editor().patch({patch})->value({osc, sp::select}), 11);
+}
+
+TEST(ProphecyModuleRun, ChangingTheGlobalChannelGoesOutOnTheNewChannel) {
+  ProphecyRun run;
+  const auto from = run.mark();
+  run.module->changePatch({global}, PatchChange::paramsChange(SynthPathInts{{{channel}, 2}}), true);
+  run.play(500ms);
+  const auto sent = run.sent(from);
+  ASSERT_EQ(sent.size(), 1u);
+  // The global channel (parameter 184) set to 2, said already on channel 3.
+  EXPECT_EQ(sent[0], (Bytes{0xF0, 0x42, 0x32, 0x41, 0x41, 0x00, 0x38, 0x01, 0x02, 0x00, 0xF7}));
+}
+
+}  // namespace ProphecyModuleRunTests
