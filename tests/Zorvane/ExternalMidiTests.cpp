@@ -53,11 +53,14 @@ TEST(ExternalMidi, AThousandNotesFromTheMidiThreadsReachTheKeyPatchEditorInOrder
   f.windows->key = &editor;
   d.prefsManager().handle(zv::ZVPrefsManager::Action::setPlay(true, 42));
 
-  // The source is taken up on the MIDI threads shortly after the preference.
-  ASSERT_TRUE(processEventsUntil([&] {
-    f.fake.receive(keys, {0xB0, 1, 0});
-    return !editor.played.empty();
-  }));
+  // The source is taken up on the MIDI threads shortly after the preference; on a machine busy
+  // with other test programs that took over five seconds.
+  ASSERT_TRUE(processEventsUntil(
+      [&] {
+        f.fake.receive(keys, {0xB0, 1, 0});
+        return !editor.played.empty();
+      },
+      std::chrono::seconds(30)));
   processEventsUntil([] { return false; }, std::chrono::milliseconds(50));
   editor.played.clear();
   editor.playThreads.clear();
