@@ -8,27 +8,28 @@
 //   proteus1-global.syx      basic channel 1, full volume, device ID 0, "Multi" mode with every
 //       channel on, every other value the lowest its span holds; 176 messages (1,760 bytes)
 //   proteus1-tuning.syx      equal temperament, key n at 64n; one dump (262 bytes)
+//   proteus2-voice.syx, proteus2-voice-bank.syx  the same preset and bank for the Proteus/2,
+//       whose instrument at menu position 1 is "Arco Basses" (ROM 1, number 1)
 // Usage: sablo-resources <folder>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "ResourceFile.h"
 #include "Sablo/Proteus/Proteus.h"
+#include "Sablo/Proteus/Proteus1.h"
+#include "Sablo/Proteus/Proteus2.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 
 namespace {
 
 namespace Voice = Sablo::Proteus::Voice;
-
-// Instruments 0 and 1 of ROM 0: all the initial preset needs of a model's list (on either
-// model's ROM 0 they are stored as their own numbers).
-constexpr Voice::Instrument sabloInitInstruments[] = {{0, 0, "None"}, {1, 0, "1"}};
 
 /// Every value the lowest its span holds, or 0 where that lies inside, then `values`.
 zv::Bytes sabloBody(const zv::SinglePatchTruss& truss, int count, const std::vector<std::pair<zv::SynthPath, int>>& values) {
@@ -80,6 +81,15 @@ zv::Bytes proteusInitTuning() {
   return sabloBody(*Tuning::patchTruss(), Tuning::bodyCount, values);
 }
 
+// The initial preset over a model's instruments (its wave at menu position 1) and the bank of it.
+bool proteusWriteVoiceFiles(const std::filesystem::path& folder, const std::string& model, const zv::Parms& parms) {
+  const auto truss = Voice::patchTruss(parms, std::nullopt);
+  const auto bank = Voice::bankTruss(truss, std::nullopt);
+  const zv::Bytes voice = proteusInitVoice(*truss);
+  return writeResourceFile(folder / (model + "-voice.syx"), truss->fileData(voice)) &&
+         writeResourceFile(folder / (model + "-voice-bank.syx"), bank->fileData(zv::BankBody(Voice::bankCount, voice)));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -88,11 +98,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::filesystem::path folder = argv[1];
-  const auto truss = Voice::patchTruss(Voice::parms(sabloInitInstruments, 1), std::nullopt);
-  const auto bank = Voice::bankTruss(truss, std::nullopt);
-  const zv::Bytes voice = proteusInitVoice(*truss);
-  const bool written = writeResourceFile(folder / "proteus1-voice.syx", truss->fileData(voice)) &&
-                       writeResourceFile(folder / "proteus1-voice-bank.syx", bank->fileData(zv::BankBody(Voice::bankCount, voice)));
+  const bool written = proteusWriteVoiceFiles(folder, "proteus1", Sablo::Proteus1::Voice::parms()) &&
+                       proteusWriteVoiceFiles(folder, "proteus2", Sablo::Proteus2::Voice::parms());
   const bool more = written &&
                     writeResourceFile(folder / "proteus1-map.syx", Sablo::Proteus1::Map::patchTruss()->fileData(proteusInitMap())) &&
                     writeResourceFile(folder / "proteus1-global.syx",
