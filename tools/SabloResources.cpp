@@ -1,7 +1,8 @@
 // Writes the Sablo library's own resource files into a folder (Sablo/Resources/):
 //   proteus1-voice.syx       "Init", a plain preset of our own: the primary layer plays
 //       instrument 1 over the whole keyboard at full volume with its envelope on and full
-//       sustain, the secondary layer and every modulation off, every value inside its span;
+//       sustain, the secondary layer, the three links (-1) and every modulation off, every
+//       other value inside its span;
 //       128 parameter messages (1,280 bytes)
 //   proteus1-voice-bank.syx  that preset as the dumps of the user presets 64-127 (16,960 bytes)
 //   proteus1-map.syx         program change k selects user preset k + 64; one message (262 bytes)
@@ -45,14 +46,25 @@ zv::Bytes sabloBody(const zv::SinglePatchTruss& truss, int count, const std::vec
 zv::Bytes proteusInitVoice(const zv::SinglePatchTruss& truss) {
   using namespace zv::sp;
   const std::vector<std::pair<zv::SynthPath, int>> values{
-      {{i(0), wave}, 1},      {{i(0), volume}, 127},
-      {{i(0), key, hi}, 127}, {{i(1), key, hi}, 127},
-      {{i(0), sustain}, 99},  {{i(0), release}, 12},
-      {{i(0), env, on}, 1},   {{key, hi, i(0)}, 127},
-      {{key, hi, i(1)}, 127}, {{key, hi, i(2)}, 127},
-      {{key, hi, i(3)}, 127}, {{key, mid}, 60},
-      {{cross, pt}, 60},      {{bend}, 2},
+      {{i(0), wave}, 1},
+      {{i(0), volume}, 127},
+      {{i(0), key, hi}, 127},
+      {{i(1), key, hi}, 127},
+      {{i(0), sustain}, 99},
+      {{i(0), release}, 12},
+      {{i(0), env, on}, 1},
+      {{key, hi, i(0)}, 127},
+      {{key, hi, i(1)}, 127},
+      {{key, hi, i(2)}, 127},
+      {{key, hi, i(3)}, 127},
+      {{key, mid}, 60},
+      {{cross, pt}, 60},
+      {{bend}, 2},
       {{velo, curve}, 5},
+      // Links off: a link of 0 would layer preset 0 over every preset made from this one.
+      {{zv::sp::link, i(0)}, -1},
+      {{zv::sp::link, i(1)}, -1},
+      {{zv::sp::link, i(2)}, -1},
   };
   zv::Bytes body = sabloBody(truss, Voice::bodyCount, values);
   truss.setName(body, "Init");

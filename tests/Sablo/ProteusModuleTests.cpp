@@ -270,6 +270,15 @@ TEST(ProteusModuleRun, FetchEditAndBankNames) {
   run.play(500ms);
   EXPECT_EQ(run.sent(from), (std::vector<Bytes>{{0xF0, 0x18, 0x04, 0x00, 0x03, 0x2B, 0x00, 0x74, 0x7F, 0xF7}}));
 
+  // A link switched off, or set to a ROM preset past 127, is stored and sent as chosen.
+  const auto linkFrom = run.mark();
+  run.module->changePatch({patch}, PatchChange::paramsChange(SynthPathInts{{{sp::link, i(0)}, -1}, {{sp::link, i(2)}, 150}}), true);
+  run.play(500ms);
+  EXPECT_EQ(run.editor().patch({patch})->value({sp::link, i(0)}), -1);
+  EXPECT_EQ(run.editor().patch({patch})->value({sp::link, i(2)}), 150);
+  EXPECT_EQ(run.sent(linkFrom), (std::vector<Bytes>{{0xF0, 0x18, 0x04, 0x00, 0x03, 0x0C, 0x00, 0x7F, 0x7F, 0xF7},
+                                                    {0xF0, 0x18, 0x04, 0x00, 0x03, 0x0E, 0x00, 0x16, 0x01, 0xF7}}));
+
   ParmMap held;
   auto subscription = run.editor().paramsOutput({patch})->subscribe([&held](const ParmMap& parms) {
     for (const auto& [path, parm] : parms) held.insert_or_assign(path, parm);

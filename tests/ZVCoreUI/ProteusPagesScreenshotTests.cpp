@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -18,6 +20,9 @@
 #include "Screenshot.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/SomeBankTruss.h"
+#include "ZVCore/Editor/SysexPatchBank.h"
+#include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/UI/Pages/PatchEditorController.h"
 #include "ZVCore/UI/RxColorManager.h"
 #include "ZVCore/UI/ZVCheckbox.h"
@@ -100,13 +105,23 @@ TEST(ProteusPagesScreenshot, TuningOctaves) {
 
 TEST(ProteusPagesScreenshot, VoiceOfBothModels) {
   namespace Voice = Sablo::Proteus::Voice;
-  for (const auto& [truss, chorusMax, shot, waveName] : std::vector<std::tuple<Voice::TrussRef, int, std::string, std::string>>{
-           {Sablo::Proteus1::Voice::patchTruss(), Sablo::Proteus1::chorusMax, "proteus1-voice-page", "Piano"},
-           {Sablo::Proteus2::Voice::patchTruss(), Sablo::Proteus2::chorusMax, "proteus2-voice-page", "Arco Basses"},
+  for (const auto& [truss, bank, names, chorusMax, shot, waveName] :
+       std::vector<std::tuple<Voice::TrussRef, Voice::BankRef, std::span<const std::string_view>, int, std::string, std::string>>{
+           {Sablo::Proteus1::Voice::patchTruss(), Sablo::Proteus1::Voice::bankTruss(), Sablo::Proteus1::presetNames(),
+            Sablo::Proteus1::chorusMax, "proteus1-voice-page", "Piano"},
+           {Sablo::Proteus2::Voice::patchTruss(), Sablo::Proteus2::Voice::bankTruss(), Sablo::Proteus2::presetNames(),
+            Sablo::Proteus2::chorusMax, "proteus2-voice-page", "Arco Basses"},
        }) {
     SCOPED_TRACE(shot);
     Page voice(Voice::Controller::controller(chorusMax));
+    // The editor's preset list for the links, over the initial bank, as a module hands it in.
+    voice.flow.params(Sablo::Proteus::presetOptionsOut(createBank(bank), std::vector<std::string>(names.begin(), names.end())));
     feedProteusInitial(voice, *truss, 1500, 900);
+    auto* link2 = voice.item<ZVSelect>({sp::link, i(1)});
+    ASSERT_NE(link2, nullptr);
+    EXPECT_EQ(optionText(link2->options(), link2->value()), "Off");
+    EXPECT_EQ(optionText(link2->options(), 64), "64: Init");
+    EXPECT_LT(alpha(link2), 1.0);
 
     // The initial preset plays one instrument: the secondary, wave "None", is greyed whole.
     PatchEditorController* primary = voice.root->child("inst0");
