@@ -23,6 +23,8 @@
 #endif
 
 #ifdef ZV_HAS_SABLO
+#include "Sablo/Proteus/Proteus1.h"
+#include "Sablo/Proteus/Proteus2.h"
 #define ZV_SABLO(model, accessorCall) ZV_ENTRY("Sablo", model, accessorCall)
 #else
 #define ZV_SABLO(model, accessorCall) ZV_ABSENT("Sablo", model)
@@ -238,8 +240,8 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
       ZV_GORRAN("CZ3000", Gorran::CZ3000::moduleTruss()),
       ZV_GORRAN("CZ5000", Gorran::CZ5000::moduleTruss()),
 
-      ZV_ABSENT("Sablo", "Proteus1"),
-      ZV_ABSENT("Sablo", "Proteus2"),
+      ZV_SABLO("Proteus1", Sablo::Proteus1::moduleTruss()),
+      ZV_SABLO("Proteus2", Sablo::Proteus2::moduleTruss()),
       ZV_ABSENT("Sablo", "Proteus2000"),
       ZV_ABSENT("Sablo", "Proteus1000"),
       ZV_ABSENT("Sablo", "XtremeLead1"),

@@ -1,7 +1,8 @@
 // Writes the Sablo library's own resource files into a folder (Sablo/Resources/):
 //   proteus1-voice.syx       "Init", a plain preset of our own: the primary layer plays
 //       instrument 1 over the whole keyboard at full volume with its envelope on and full
-//       sustain, the secondary layer and every modulation off, every value inside its span;
+//       sustain, the secondary layer, the three links (-1) and every modulation off, every
+//       other value inside its span;
 //       128 parameter messages (1,280 bytes)
 //   proteus1-voice-bank.syx  that preset as the dumps of the user presets 64-127 (16,960 bytes)
 //   proteus1-map.syx         program change k selects user preset k + 64; one message (262 bytes)
@@ -18,6 +19,8 @@
 //       ROM name lists: one section "@@ <rom> <count>" for each stock ROM of the twelve models,
 //       holding numbered stand-ins ("Preset 0" ...) as many as the numeric menus offer, until
 //       the instrument maker's lists replace them
+//   proteus2-voice.syx, proteus2-voice-bank.syx  the same preset and bank for the Proteus/2,
+//       whose instrument at menu position 1 is "Arco Basses" (ROM 1, number 1)
 // Usage: sablo-resources <folder>
 
 #include <algorithm>
@@ -32,16 +35,14 @@
 #include "ResourceFile.h"
 #include "Sablo/P2K/P2K.h"
 #include "Sablo/Proteus/Proteus.h"
+#include "Sablo/Proteus/Proteus1.h"
+#include "Sablo/Proteus/Proteus2.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 
 namespace {
 
 namespace Voice = Sablo::Proteus::Voice;
-
-// Instruments 0 and 1 of ROM 0: all the initial preset needs of a model's list (on either
-// model's ROM 0 they are stored as their own numbers).
-constexpr Voice::Instrument sabloInitInstruments[] = {{0, 0, "None"}, {1, 0, "1"}};
 
 /// Every value the lowest its span holds, or 0 where that lies inside, then `values`.
 zv::Bytes sabloBody(const zv::SinglePatchTruss& truss, int count, const std::vector<std::pair<zv::SynthPath, int>>& values) {
@@ -57,14 +58,25 @@ zv::Bytes sabloBody(const zv::SinglePatchTruss& truss, int count, const std::vec
 zv::Bytes proteusInitVoice(const zv::SinglePatchTruss& truss) {
   using namespace zv::sp;
   const std::vector<std::pair<zv::SynthPath, int>> values{
-      {{i(0), wave}, 1},      {{i(0), volume}, 127},
-      {{i(0), key, hi}, 127}, {{i(1), key, hi}, 127},
-      {{i(0), sustain}, 99},  {{i(0), release}, 12},
-      {{i(0), env, on}, 1},   {{key, hi, i(0)}, 127},
-      {{key, hi, i(1)}, 127}, {{key, hi, i(2)}, 127},
-      {{key, hi, i(3)}, 127}, {{key, mid}, 60},
-      {{cross, pt}, 60},      {{bend}, 2},
+      {{i(0), wave}, 1},
+      {{i(0), volume}, 127},
+      {{i(0), key, hi}, 127},
+      {{i(1), key, hi}, 127},
+      {{i(0), sustain}, 99},
+      {{i(0), release}, 12},
+      {{i(0), env, on}, 1},
+      {{key, hi, i(0)}, 127},
+      {{key, hi, i(1)}, 127},
+      {{key, hi, i(2)}, 127},
+      {{key, hi, i(3)}, 127},
+      {{key, mid}, 60},
+      {{cross, pt}, 60},
+      {{bend}, 2},
       {{velo, curve}, 5},
+      // Links off: a link of 0 would layer preset 0 over every preset made from this one.
+      {{zv::sp::link, i(0)}, -1},
+      {{zv::sp::link, i(1)}, -1},
+      {{zv::sp::link, i(2)}, -1},
   };
   zv::Bytes body = sabloBody(truss, Voice::bodyCount, values);
   truss.setName(body, "Init");
@@ -152,6 +164,15 @@ bool p2kWriteNames(const std::filesystem::path& folder) {
          writeResourceFile(folder / "proteus2000-riffs.txt", p2kStandInNames("Riff", P2K::Voice::seqMax + 1));
 }
 
+// The initial preset over a model's instruments (its wave at menu position 1) and the bank of it.
+bool proteusWriteVoiceFiles(const std::filesystem::path& folder, const std::string& model, const zv::Parms& parms) {
+  const auto truss = Voice::patchTruss(parms, std::nullopt);
+  const auto bank = Voice::bankTruss(truss, std::nullopt);
+  const zv::Bytes voice = proteusInitVoice(*truss);
+  return writeResourceFile(folder / (model + "-voice.syx"), truss->fileData(voice)) &&
+         writeResourceFile(folder / (model + "-voice-bank.syx"), bank->fileData(zv::BankBody(Voice::bankCount, voice)));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -160,11 +181,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::filesystem::path folder = argv[1];
-  const auto truss = Voice::patchTruss(Voice::parms(sabloInitInstruments, 1), std::nullopt);
-  const auto bank = Voice::bankTruss(truss, std::nullopt);
-  const zv::Bytes voice = proteusInitVoice(*truss);
-  const bool written = writeResourceFile(folder / "proteus1-voice.syx", truss->fileData(voice)) &&
-                       writeResourceFile(folder / "proteus1-voice-bank.syx", bank->fileData(zv::BankBody(Voice::bankCount, voice)));
+  const bool written = proteusWriteVoiceFiles(folder, "proteus1", Sablo::Proteus1::Voice::parms()) &&
+                       proteusWriteVoiceFiles(folder, "proteus2", Sablo::Proteus2::Voice::parms());
   const bool more = written &&
                     writeResourceFile(folder / "proteus1-map.syx", Sablo::Proteus1::Map::patchTruss()->fileData(proteusInitMap())) &&
                     writeResourceFile(folder / "proteus1-global.syx",

@@ -31,6 +31,9 @@
 #include "ZVAPI/ToMidiFn.h"
 
 namespace zv {
+class AnySysexPatchBank;
+class BasicEditorTruss;
+class BasicModuleTruss;
 struct ByteTransform;
 struct PatchController;
 struct PatchControllerPanelItem;
@@ -245,6 +248,20 @@ zv::PatchController controller();
 }  // namespace Controller
 
 }  // namespace Tuning
+
+// ---- The editor and the module both models are ----
+
+/// A user bank slot's label: slot + 64, the preset it is.
+std::string userSlotLabel(int slot);
+/// The list the voice page's links choose from at patch/name: every preset as "n: name", the
+/// bank's names in 64-127, and -1 "Off"; nothing without a bank.
+zv::SynthPathMap<zv::Parm> presetOptionsOut(const std::shared_ptr<zv::AnySysexPatchBank>& bank, std::vector<std::string> presetNames);
+/// global, tune, preset, patch and bank: how each is fetched and sent.
+std::shared_ptr<const zv::BasicEditorTruss> editorTruss(const std::string& displayName, const Voice::TrussRef& voice,
+                                                        const Voice::BankRef& bank, std::span<const std::string_view> presetNames);
+/// The sidebar: Global, Voice, Tuning, Preset Map and the Bank.
+std::shared_ptr<const zv::BasicModuleTruss> moduleTruss(const std::shared_ptr<const zv::BasicEditorTruss>& editor, const std::string& subid,
+                                                        int chorusMax);
 
 }  // namespace Sablo::Proteus
 

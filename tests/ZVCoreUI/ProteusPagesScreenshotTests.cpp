@@ -7,21 +7,29 @@
 
 #include <QApplication>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "PageFixture.h"
 #include "Sablo/Proteus/Proteus.h"
-#include "Sablo/Rsrc.h"
+#include "Sablo/Proteus/Proteus1.h"
+#include "Sablo/Proteus/Proteus2.h"
 #include "Screenshot.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/SomeBankTruss.h"
+#include "ZVCore/Editor/SysexPatchBank.h"
+#include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/UI/Pages/PatchEditorController.h"
 #include "ZVCore/UI/RxColorManager.h"
 #include "ZVCore/UI/ZVCheckbox.h"
 #include "ZVCore/UI/ZVEnvelopeDisplay.h"
 #include "ZVCore/UI/ZVKnob.h"
 #include "ZVCore/UI/ZVLabeledControl.h"
+#include "ZVCore/UI/ZVSelect.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace ProteusPagesScreenshotTests {
@@ -95,28 +103,35 @@ TEST(ProteusPagesScreenshot, TuningOctaves) {
   EXPECT_TRUE(saveScreenshot(*tuning.root->view(), "proteus-tuning-page-top-octave"));
 }
 
-namespace {
-
-// Enough of a ROM for the initial preset: its primary instrument is ROM 0's number 1.
-constexpr Sablo::Proteus::Voice::Instrument proteusShotInstruments[] = {{0, 0, "None"}, {1, 0, "Piano"}, {2, 0, "Strings"}};
-
-}  // namespace
-
-TEST(ProteusPagesScreenshot, VoiceForBothChorusKinds) {
+TEST(ProteusPagesScreenshot, VoiceOfBothModels) {
   namespace Voice = Sablo::Proteus::Voice;
-  for (const int chorusMax : {1, 15}) {
-    SCOPED_TRACE(chorusMax);
-    const auto truss = Voice::patchTruss(Voice::parms(proteusShotInstruments, chorusMax), Sablo::Rsrc::syx("proteus1-voice"));
+  for (const auto& [truss, bank, names, chorusMax, shot, waveName] :
+       std::vector<std::tuple<Voice::TrussRef, Voice::BankRef, std::span<const std::string_view>, int, std::string, std::string>>{
+           {Sablo::Proteus1::Voice::patchTruss(), Sablo::Proteus1::Voice::bankTruss(), Sablo::Proteus1::presetNames(),
+            Sablo::Proteus1::chorusMax, "proteus1-voice-page", "Piano"},
+           {Sablo::Proteus2::Voice::patchTruss(), Sablo::Proteus2::Voice::bankTruss(), Sablo::Proteus2::presetNames(),
+            Sablo::Proteus2::chorusMax, "proteus2-voice-page", "Arco Basses"},
+       }) {
+    SCOPED_TRACE(shot);
     Page voice(Voice::Controller::controller(chorusMax));
+    // The editor's preset list for the links, over the initial bank, as a module hands it in.
+    voice.flow.params(Sablo::Proteus::presetOptionsOut(createBank(bank), std::vector<std::string>(names.begin(), names.end())));
     feedProteusInitial(voice, *truss, 1500, 900);
+    auto* link2 = voice.item<ZVSelect>({sp::link, i(1)});
+    ASSERT_NE(link2, nullptr);
+    EXPECT_EQ(optionText(link2->options(), link2->value()), "Off");
+    EXPECT_EQ(optionText(link2->options(), 64), "64: Init");
+    EXPECT_LT(alpha(link2), 1.0);
 
     // The initial preset plays one instrument: the secondary, wave "None", is greyed whole.
     PatchEditorController* primary = voice.root->child("inst0");
     PatchEditorController* secondary = voice.root->child("inst1");
     ASSERT_TRUE(primary && secondary);
-    auto* waveSelect = voice.item<ZVLabeledControl>({wave}, primary);
+    auto* waveSelect = voice.item<ZVSelect>({wave}, primary);
     ASSERT_NE(waveSelect, nullptr);
     EXPECT_EQ(waveSelect->label(), "Primary");
+    EXPECT_EQ(waveSelect->value(), 1);
+    EXPECT_EQ(optionText(waveSelect->options(), waveSelect->value()), waveName);
     EXPECT_EQ(voice.item<ZVEnvelopeDisplay>({env}, secondary)->label(), "Secondary");
     EXPECT_EQ(alpha(primary->view()), 1.0);
     EXPECT_LT(alpha(secondary->view()), 1.0);
@@ -127,7 +142,7 @@ TEST(ProteusPagesScreenshot, VoiceForBothChorusKinds) {
     auto* kvSource = voice.item<ZVLabeledControl>({src}, voice.root->child("kv2"));
     ASSERT_NE(kvSource, nullptr);
     EXPECT_EQ(kvSource->label(), "K/V Src 3");
-    EXPECT_TRUE(saveScreenshot(*voice.root->view(), "proteus-voice-page-chorus" + std::to_string(chorusMax)));
+    EXPECT_TRUE(saveScreenshot(*voice.root->view(), shot));
 
     // The third key/velocity routing edits the voice's own.
     auto* kvAmount = voice.item<ZVKnob>({amt}, voice.root->child("kv2"));
