@@ -169,8 +169,7 @@ int main(int argc, char** argv) {
                        writeResourceFile(folder / "virusa-global.syx", VA::virusAGlobalTruss()->fileData(virusAInitGlobal())) &&
                        writeResourceFile(folder / "virusa-multi.syx", VA::virusAMultiTruss()->fileData(multi)) &&
                        writeResourceFile(folder / "virusa-multi-bank.syx",
-                                         VA::virusAMultiBankTruss()->fileData(zv::BankBody(VA::voiceBankCount, multi)));
-                       writeResourceFile(folder / "virusa-global.syx", VA::virusAGlobalTruss()->fileData(virusAInitGlobal())) &&
+                                         VA::virusAMultiBankTruss()->fileData(zv::BankBody(VA::voiceBankCount, multi))) &&
                        writeResourceFile(folder / "virusc-voice.syx", VC::virusCVoiceTruss()->fileData(virusCInitVoice())) &&
                        writeResourceFile(folder / "virusc-voice-bank.syx",
                                          VC::virusCVoiceBankTruss(1)->fileData(zv::BankBody(VC::virusCBankCount, virusCInitVoice()))) &&
