@@ -43,6 +43,9 @@
 #include "Velkor/LA/LAKeyboard.h"
 #include "Velkor/XV/XVModule.h"
 #endif
+#ifdef ZV_HAS_ACCESS
+#include "Access/VirusA/VirusA.h"
+#endif
 #ifdef ZV_HAS_DRELL
 #include "Drell/DW8000/DW8000.h"
 #include "Drell/M1/M1Module.h"
@@ -153,7 +156,7 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
       ZV_ABSENT("Access", "VirusTI"),
       ZV_ABSENT("Access", "VirusTISnow"),
       ZV_ABSENT("Access", "VirusC"),
-      ZV_ABSENT("Access", "VirusA"),
+      ZV_ACCESS("VirusA", Access::VirusA::moduleTruss()),
       ZV_ABSENT("Access", "VirusB"),
       ZV_ABSENT("Access", "VirusKB"),
       ZV_ABSENT("Access", "VirusIndigo"),

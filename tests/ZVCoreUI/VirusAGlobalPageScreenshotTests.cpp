@@ -1,7 +1,7 @@
 // Virus A pages built from their descriptions by the real view layer and written to
 // build/screenshots/ for anyone to look at: the "Global" page fed the initial global with knob 2
 // on MIDI, and the voice editor's "Main" and "FX/Arp" pages fed the initial single, for the
-// single and for a multi part.
+// single and for a multi part, and the multi page on its second eight parts with one part off.
 
 #include <gtest/gtest.h>
 
@@ -129,6 +129,36 @@ TEST(VirusAVoicePageScreenshot, EffectsPageOfTheSingleAndOfAPart) {
     EXPECT_EQ(alpha(fx->child("chorus")->item({mix})), 1.0);
     EXPECT_TRUE(saveScreenshot(*editor.page.root->view(), part ? "virusa-voice-fx-part" : "virusa-voice-fx"));
   }
+}
+
+TEST(VirusAMultiPageScreenshot, PartsNineToSixteenWithOneOff) {
+  Page page(VA::virusAMultiController());
+  const auto& truss = *VA::virusAMultiTruss();
+  SynthPathInts values = truss.allValues(truss.core.initBodyData);
+  values.set({part, i(10), on}, 0);
+  values.set({part, i(9), bank}, 2);
+  page.flow.params(truss.parms);
+  page.flow.replace(values);
+  page.root->set(std::make_shared<RxColorManager>(std::vector<std::string>{"#7A1A14", "#ff7a3d", "#c9a7ff", "#ffd84a"}));
+  page.root->view()->resize(1500, 900);
+  page.root->view()->show();
+  QApplication::processEvents();
+
+  page.root->selectSwitchIndex(1);
+  page.root->selectIndex(page.root->switchCtrl());
+  QApplication::processEvents();
+  auto* paged = dynamic_cast<PagedEditorController*>(page.root.get());
+  ASSERT_NE(paged, nullptr);
+  ASSERT_TRUE(paged->controllers().count({part}));
+  PatchEditorController* row = paged->controllers().at({part});
+  EXPECT_EQ(row->index(), 1);
+  // Column 2 of the second page is part 11, which is off: dimmed alone.
+  ASSERT_NE(row->child("p2"), nullptr);
+  ASSERT_NE(row->child("p1"), nullptr);
+  EXPECT_LT(alpha(row->child("p2")->view()), 1.0);
+  EXPECT_EQ(alpha(row->child("p1")->view()), 1.0);
+  EXPECT_EQ(row->child("p1")->index(), 9);
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "virusa-multi-page"));
 }
 
 }  // namespace VirusAGlobalPageScreenshotTests
