@@ -45,6 +45,7 @@
 #endif
 #ifdef ZV_HAS_ACCESS
 #include "Access/VirusA/VirusA.h"
+#include "Access/VirusB/VirusB.h"
 #endif
 #ifdef ZV_HAS_DRELL
 #include "Drell/DW8000/DW8000.h"
@@ -157,10 +158,10 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
       ZV_ABSENT("Access", "VirusTISnow"),
       ZV_ABSENT("Access", "VirusC"),
       ZV_ACCESS("VirusA", Access::VirusA::moduleTruss()),
-      ZV_ABSENT("Access", "VirusB"),
-      ZV_ABSENT("Access", "VirusKB"),
-      ZV_ABSENT("Access", "VirusIndigo"),
-      ZV_ABSENT("Access", "VirusClassic"),
+      ZV_ACCESS("VirusB", Access::VirusB::moduleTruss()),
+      ZV_ACCESS("VirusKB", Access::VirusKB::moduleTruss()),
+      ZV_ACCESS("VirusIndigo", Access::VirusIndigo::moduleTruss()),
+      ZV_ACCESS("VirusClassic", Access::VirusClassic::moduleTruss()),
 
       ZV_ABSENT("Fennix", "Blofeld"),
       ZV_ABSENT("Fennix", "MicroQ"),

@@ -4,6 +4,7 @@
 // Usage: access-describe-benchmark [runs] [model name prefix]
 
 #include "Access/VirusA/VirusA.h"
+#include "Access/VirusB/VirusB.h"
 #include "DescribeBenchmark.h"
 
 namespace {
@@ -11,6 +12,10 @@ namespace {
 // In the order of the application's provider list.
 constexpr zvbench::DescribedModel models[] = {
     {"Virus A", &Access::VirusA::moduleTruss},
+    {"Virus B", &Access::VirusB::moduleTruss},
+    {"Virus KB", &Access::VirusKB::moduleTruss},
+    {"Virus Indigo", &Access::VirusIndigo::moduleTruss},
+    {"Virus Classic", &Access::VirusClassic::moduleTruss},
 };
 
 }  // namespace

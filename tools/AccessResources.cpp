@@ -10,15 +10,20 @@
 //       every part on and taking volume and program changes, everything shown around a centre
 //       centred, 120 bpm; one dump to the edit buffer (11 00 00, 267 bytes)
 //   virusa-multi-bank.syx  128 copies of it, dumps 11 01 k (34,176 bytes)
+//   virusb-voice.syx, virusb-voice-bank.syx, virusb-global.syx, virusb-multi.syx,
+//   virusb-multi-bank.syx  the same five for the Virus B, made the same way over its tables (its
+//       added values at 0, the lowest setting or off, or centred where shown around a centre)
 // Usage: access-resources <folder>
 
 #include <filesystem>
 #include <iostream>
+#include <string>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "Access/VirusA/VirusA.h"
+#include "Access/VirusB/VirusB.h"
 #include "ResourceFile.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
@@ -37,10 +42,8 @@ zv::Bytes virusCentredBody(const zv::SinglePatchTruss& truss) {
   return body;
 }
 
-zv::Bytes virusAInitVoice() {
+zv::Bytes virusInitVoice(const zv::SinglePatchTruss& truss) {
   using namespace zv::sp;
-  namespace VA = Access::VirusA;
-  const auto& truss = *VA::virusAVoiceTruss();
   zv::Bytes body = virusCentredBody(truss);
   const std::vector<std::pair<zv::SynthPath, int>> values{
       {{osc, i(0), keyTrk}, 96},     {{osc, i(1), keyTrk}, 96},  {{volume}, 100},
@@ -53,21 +56,17 @@ zv::Bytes virusAInitVoice() {
   return body;
 }
 
-zv::Bytes virusAInitGlobal() {
+zv::Bytes virusInitGlobal(const zv::SinglePatchTruss& truss) {
   using namespace zv::sp;
-  namespace VA = Access::VirusA;
-  const auto& truss = *VA::virusAGlobalTruss();
-  zv::Bytes body(VA::voiceBodyCount, 0);
+  zv::Bytes body(Access::VirusA::voiceBodyCount, 0);
   const std::vector<std::pair<zv::SynthPath, int>> values{
       {{deviceId}, 16}, {{channel}, 0}, {{tune}, 64}, {{part, number}, 64}, {{contrast}, 64}};
   for (const auto& [path, value] : values) truss.setValue(body, path, value);
   return body;
 }
 
-zv::Bytes virusAInitMulti() {
+zv::Bytes virusInitMulti(const zv::SinglePatchTruss& truss) {
   using namespace zv::sp;
-  namespace VA = Access::VirusA;
-  const auto& truss = *VA::virusAMultiTruss();
   zv::Bytes body = virusCentredBody(truss);
   // 120 bpm, the delay and every part on both sides of output 1.
   truss.setValue(body, {zv::sp::clock}, 57);
@@ -89,16 +88,23 @@ int main(int argc, char** argv) {
     return 2;
   }
   namespace VA = Access::VirusA;
+  namespace VB = Access::VirusB;
   const std::filesystem::path folder = argv[1];
-  const zv::Bytes voice = virusAInitVoice();
-  const zv::Bytes multi = virusAInitMulti();
-  const bool written = writeResourceFile(folder / "virusa-voice.syx", VA::virusAVoiceTruss()->fileData(voice)) &&
-                       writeResourceFile(folder / "virusa-voice-bank.syx",
-                                         VA::virusAVoiceBankTruss()->fileData(zv::BankBody(VA::voiceBankCount, voice))) &&
-                       writeResourceFile(folder / "virusa-global.syx", VA::virusAGlobalTruss()->fileData(virusAInitGlobal())) &&
-                       writeResourceFile(folder / "virusa-multi.syx", VA::virusAMultiTruss()->fileData(multi)) &&
-                       writeResourceFile(folder / "virusa-multi-bank.syx",
-                                         VA::virusAMultiBankTruss()->fileData(zv::BankBody(VA::voiceBankCount, multi)));
+  // The Virus B's files are made the same way, over its own tables.
+  const auto model = [&](const std::string& prefix, const VA::GlobalTrussRef& global, const VA::VoiceTrussRef& voiceTruss,
+                         const VA::VoiceBankRef& voiceBank, const VA::MultiTrussRef& multiTruss, const VA::MultiBankRef& multiBank) {
+    const zv::Bytes voice = virusInitVoice(*voiceTruss);
+    const zv::Bytes multi = virusInitMulti(*multiTruss);
+    return writeResourceFile(folder / (prefix + "-voice.syx"), voiceTruss->fileData(voice)) &&
+           writeResourceFile(folder / (prefix + "-voice-bank.syx"), voiceBank->fileData(zv::BankBody(VA::voiceBankCount, voice))) &&
+           writeResourceFile(folder / (prefix + "-global.syx"), global->fileData(virusInitGlobal(*global))) &&
+           writeResourceFile(folder / (prefix + "-multi.syx"), multiTruss->fileData(multi)) &&
+           writeResourceFile(folder / (prefix + "-multi-bank.syx"), multiBank->fileData(zv::BankBody(VA::voiceBankCount, multi)));
+  };
+  const bool written = model("virusa", VA::virusAGlobalTruss(), VA::virusAVoiceTruss(), VA::virusAVoiceBankTruss(), VA::virusAMultiTruss(),
+                             VA::virusAMultiBankTruss()) &&
+                       model("virusb", VB::virusBGlobalTruss(), VB::virusBVoiceTruss(), VB::virusBVoiceBankTruss(), VB::virusBMultiTruss(),
+                             VB::virusBMultiBankTruss());
   if (!written) std::cerr << "could not write the resources into " << folder << "\n";
   return written ? 0 : 1;
 }

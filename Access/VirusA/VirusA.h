@@ -289,6 +289,9 @@ zv::PatchController virusAFXPage(bool dimDelay);
 
 // ---- The editor, the backup, the multi page and the module ----
 
+/// Stand-in names for preset banks the names of which are not at hand: "C000" ... for the given
+/// number of banks from C on.
+std::vector<std::optional<std::vector<std::string>>> virusNumberedPresetNames(int banks);
 /// The two preset banks' names (C and D), one list of 128 per bank.
 const std::vector<std::optional<std::vector<std::string>>>& virusAPresetNames();
 /// Preset bank k's slot: its letter (C for 0) and the location, "C0" ... "C127".
@@ -316,11 +319,16 @@ const std::shared_ptr<const zv::BasicEditorTruss>& virusAEditorTruss();
 
 /// The tempo, the delay and its output.
 const zv::PatchController& virusMultiCommonController();
-/// One part's column under part/n, titled "Part n + 1" and dimmed while the part is off.
+/// A part's column of the given grid under part/n, titled "Part n + 1", dimmed while the part is
+/// off, its patch select offering the names of the bank chosen.
+zv::PatchController virusMultiPartPage(const zv::PatchControllerBuilder& grid,
+                                       const std::vector<std::optional<std::vector<std::string>>>& presets);
 const zv::PatchController& virusAMultiPartController();
 /// Eight columns: parts 0-7 on page 0, 8-15 on page 1.
 const zv::PatchController& virusAMultiPartsRow();
-/// The multi page: "Parts 1–8" and "Parts 9–16" switched beside the common strip.
+/// A multi page: "Parts 1–8" and "Parts 9–16" switched beside the common strip, the row of
+/// eight columns below.
+zv::PatchController virusMultiPage(const zv::PatchController& common, const zv::PatchController& partsRow);
 const zv::PatchController& virusAMultiController();
 
 /// "Bank A", "Bank B".

@@ -2,6 +2,7 @@
 // and 9-16, and below it eight part columns with each part's channel, patch, key range, tuning,
 // levels, output and MIDI switches.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -73,12 +74,17 @@ const PatchController& virusMultiCommonController() {
   return page;
 }
 
-const PatchController& virusAMultiPartController() {
-  static const PatchController page = PatchController::index(
-      {part}, {on}, &virusPartTitle, 1, std::nullopt,
-      {vmpGrid({vmpPart1, vmpPart2, vmpPart3, vmpPart4, vmpPart5, vmpPart6, vmpPart7, vmpPart8})},
+PatchController virusMultiPartPage(const PatchControllerBuilder& grid,
+                                   const std::vector<std::optional<std::vector<std::string>>>& presets) {
+  return PatchController::index(
+      {part}, {on}, &virusPartTitle, 1, std::nullopt, {grid},
       PatchControllerEffects{PatchControllerEffect::dimsOn(SynthPath{on})} << PatchControllerEffects::patchSelector(
-          {pgm}, {bank}, [](int bankValue) { return virusPatchSelectParam(bankValue, virusAPresetNames()); }));
+          {pgm}, {bank}, [presets](int bankValue) { return virusPatchSelectParam(bankValue, presets); }));
+}
+
+const PatchController& virusAMultiPartController() {
+  static const PatchController page = virusMultiPartPage(
+      vmpGrid({vmpPart1, vmpPart2, vmpPart3, vmpPart4, vmpPart5, vmpPart6, vmpPart7, vmpPart8}), virusAPresetNames());
   return page;
 }
 
@@ -88,15 +94,17 @@ const PatchController& virusAMultiPartsRow() {
   return page;
 }
 
-const PatchController& virusAMultiController() {
-  static const PatchController page = PatchController::paged(
+PatchController virusMultiPage(const PatchController& common, const PatchController& partsRow) {
+  return PatchController::paged(
       std::nullopt, std::nullopt, std::nullopt,
-      {VmpBuilder::switcher(std::nullopt, {"Parts 1\u20138", "Parts 9\u201316"}, std::nullopt, 1),
-       VmpBuilder::child(virusMultiCommonController(), "common")},
-      {},
+      {VmpBuilder::switcher(std::nullopt, {"Parts 1\u20138", "Parts 9\u201316"}, std::nullopt, 1), VmpBuilder::child(common, "common")}, {},
       {VmpConstraint::row({{"switch", 5}, {"common", 11}}, {vmpTop, vmpBottom}), VmpConstraint::row({{"page", 1}}, {vmpTop, vmpBottom}),
        VmpConstraint::col({{"switch", 1}, {"page", 8}}, {vmpLeading})},
-      PatchControllerPageSetup::map({{part, i(0)}, {part, i(1)}}, {{{part}, virusAMultiPartsRow()}}));
+      PatchControllerPageSetup::map({{part, i(0)}, {part, i(1)}}, {{{part}, partsRow}}));
+}
+
+const PatchController& virusAMultiController() {
+  static const PatchController page = virusMultiPage(virusMultiCommonController(), virusAMultiPartsRow());
   return page;
 }
 

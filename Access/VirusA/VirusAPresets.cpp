@@ -4,9 +4,9 @@
 // named by its bank letter and its location in three digits ("C000" ... "D127"); the real lists
 // go here, 128 names of at most ten characters per bank, in slot order.
 
-#include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Access/Virus.h"
@@ -19,26 +19,27 @@ namespace {
 constexpr int vprPresetBanks = 2;
 // The first preset bank's letter: RAM banks A and B come before it.
 constexpr int vprFirstLetter = 2;
+constexpr std::size_t vprDigits = 3;
 
-std::vector<std::string> vprNumbered(const std::string& letter) {
-  std::vector<std::string> out;
-  for (int k = 0; k < voiceBankCount; ++k) {
-    char digits[4];
-    std::snprintf(digits, sizeof digits, "%03d", k);
-    out.push_back(letter + digits);
+}  // namespace
+
+std::vector<std::optional<std::vector<std::string>>> virusNumberedPresetNames(int banks) {
+  std::vector<std::optional<std::vector<std::string>>> out;
+  for (int bank = 0; bank < banks; ++bank) {
+    const auto& letter = virusBankLetters()[static_cast<std::size_t>(vprFirstLetter + bank)];
+    std::vector<std::string> names;
+    for (int k = 0; k < voiceBankCount; ++k) {
+      auto number = std::to_string(k);
+      number.insert(0, vprDigits - number.size(), '0');
+      names.push_back(letter + number);
+    }
+    out.emplace_back(std::move(names));
   }
   return out;
 }
 
-}  // namespace
-
 const std::vector<std::optional<std::vector<std::string>>>& virusAPresetNames() {
-  static const std::vector<std::optional<std::vector<std::string>>> names = [] {
-    std::vector<std::optional<std::vector<std::string>>> out;
-    for (int k = 0; k < vprPresetBanks; ++k)
-      out.emplace_back(vprNumbered(virusBankLetters()[static_cast<std::size_t>(vprFirstLetter + k)]));
-    return out;
-  }();
+  static const auto names = virusNumberedPresetNames(vprPresetBanks);
   return names;
 }
 

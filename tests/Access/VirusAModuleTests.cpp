@@ -180,7 +180,7 @@ TEST(VirusAModule, BackupWritesAndReadsEachDumpWhereItBelongs) {
     std::uint8_t command, bank;
     std::optional<SynthPath> path;
   };
-  for (const Read r :
+  for (const Read& r :
        {Read{0x10, 0x02, p("bank/1")}, Read{0x10, 0x01, p("bank/0")}, Read{0x10, 0x03, std::nullopt}, Read{0x11, 0x01, p("multi/bank")},
         Read{0x11, 0x00, std::nullopt}, Read{0x12, 0x7F, p("global")}, Read{0x30, 0x00, std::nullopt}}) {
     const Bytes message = joinedBytes(Access::virusSyx(ByteTransform::const_({r.command, r.bank, 0x05})).call(seeded(2), nullptr));
