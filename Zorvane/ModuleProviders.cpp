@@ -48,6 +48,10 @@
 #ifdef ZV_HAS_FENNIX
 #include "Fennix/Blofeld/Blofeld.h"
 #endif
+#ifdef ZV_HAS_ACCESS
+#include "Access/VirusA/VirusA.h"
+#include "Access/VirusB/VirusB.h"
+#endif
 #ifdef ZV_HAS_DRELL
 #include "Drell/DW8000/DW8000.h"
 #include "Drell/M1/M1Module.h"
@@ -160,11 +164,11 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
       ZV_ABSENT("Access", "VirusTI"),
       ZV_ABSENT("Access", "VirusTISnow"),
       ZV_ABSENT("Access", "VirusC"),
-      ZV_ABSENT("Access", "VirusA"),
-      ZV_ABSENT("Access", "VirusB"),
-      ZV_ABSENT("Access", "VirusKB"),
-      ZV_ABSENT("Access", "VirusIndigo"),
-      ZV_ABSENT("Access", "VirusClassic"),
+      ZV_ACCESS("VirusA", Access::VirusA::moduleTruss()),
+      ZV_ACCESS("VirusB", Access::VirusB::moduleTruss()),
+      ZV_ACCESS("VirusKB", Access::VirusKB::moduleTruss()),
+      ZV_ACCESS("VirusIndigo", Access::VirusIndigo::moduleTruss()),
+      ZV_ACCESS("VirusClassic", Access::VirusClassic::moduleTruss()),
 
       ZV_FENNIX("Blofeld", Fennix::Blofeld::moduleTruss()),
       ZV_ABSENT("Fennix", "MicroQ"),

@@ -1,36 +1,23 @@
-// How long the Access library's descriptions take to build the first time a process reads
-// them, part by part (see DescribeBenchmark.h). Build in Release for figures worth comparing.
-// Usage: access-describe-benchmark [runs] [name prefix]
-
-#include <span>
+// How long the Access library's modules take to describe themselves the first time a process
+// reads them, model by model, every sidebar page included (see DescribeBenchmark.h). Build in
+// Release for figures worth comparing.
+// Usage: access-describe-benchmark [runs] [model name prefix]
 
 #include "Access/VirusA/VirusA.h"
+#include "Access/VirusB/VirusB.h"
 #include "DescribeBenchmark.h"
-#include "ZVAPI/FullRefTruss.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
 
 namespace {
 
-// No page of the Virus A exists yet: its trusses and banks are data alone.
-int virusAVoice() {
-  const auto& truss = Access::VirusA::virusAVoiceTruss();
-  const auto& bank = Access::VirusA::virusAVoiceBankTruss();
-  return truss && bank && !truss->parms.empty() ? 0 : -1;
-}
-
-int virusAMulti() {
-  namespace VA = Access::VirusA;
-  const auto& bank = VA::virusAMultiBankTruss();
-  const auto full = VA::virusFullMultiTruss(VA::virusAMultiTruss(), VA::virusAVoiceTruss(), {true, true});
-  return bank && full && full->isos.size() == 16 ? 0 : -1;
-}
-
-constexpr zvbench::DescribedPart parts[] = {
-    {"VirusA-voice", &virusAVoice},
-    {"VirusA-multi", &virusAMulti},
+// In the order of the application's provider list.
+constexpr zvbench::DescribedModel models[] = {
+    {"Virus A", &Access::VirusA::moduleTruss},
+    {"Virus B", &Access::VirusB::moduleTruss},
+    {"Virus KB", &Access::VirusKB::moduleTruss},
+    {"Virus Indigo", &Access::VirusIndigo::moduleTruss},
+    {"Virus Classic", &Access::VirusClassic::moduleTruss},
 };
 
 }  // namespace
 
-int main(int argc, char** argv) { return zvbench::describeMain(argc, argv, std::span<const zvbench::DescribedModel>{}, parts); }
+int main(int argc, char** argv) { return zvbench::describeMain(argc, argv, models); }

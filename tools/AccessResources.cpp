@@ -16,6 +16,9 @@
 //   virusti-voice.syx      the Virus TI's initial voice, "Init": the same sound, every value inside
 //       its span (the delay and reverb modes 1); one two-page dump 10 00 40 (524 bytes)
 //   virusti-voice-bank.syx 128 of them named "Init 1" ... "Init 128", dumps 10 01 k (67,072 bytes)
+//   virusb-voice.syx, virusb-voice-bank.syx, virusb-global.syx, virusb-multi.syx,
+//   virusb-multi-bank.syx  the same five for the Virus B, made the same way over its tables (its
+//       added values at 0, the lowest setting or off, or centred where shown around a centre)
 // Usage: access-resources <folder>
 
 #include <algorithm>
@@ -29,6 +32,7 @@
 #include "Access/VirusA/VirusA.h"
 #include "Access/VirusC/VirusC.h"
 #include "Access/VirusTI/VirusTI.h"
+#include "Access/VirusB/VirusB.h"
 #include "ResourceFile.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
@@ -45,10 +49,8 @@ zv::Bytes virusCentredBody(const zv::SinglePatchTruss& truss, int size = Access:
   return body;
 }
 
-zv::Bytes virusAInitVoice() {
+zv::Bytes virusInitVoice(const zv::SinglePatchTruss& truss) {
   using namespace zv::sp;
-  namespace VA = Access::VirusA;
-  const auto& truss = *VA::virusAVoiceTruss();
   zv::Bytes body = virusCentredBody(truss);
   const std::vector<std::pair<zv::SynthPath, int>> values{
       {{osc, i(0), keyTrk}, 96},     {{osc, i(1), keyTrk}, 96},  {{volume}, 100},
@@ -61,21 +63,17 @@ zv::Bytes virusAInitVoice() {
   return body;
 }
 
-zv::Bytes virusAInitGlobal() {
+zv::Bytes virusInitGlobal(const zv::SinglePatchTruss& truss) {
   using namespace zv::sp;
-  namespace VA = Access::VirusA;
-  const auto& truss = *VA::virusAGlobalTruss();
-  zv::Bytes body(VA::voiceBodyCount, 0);
+  zv::Bytes body(Access::VirusA::voiceBodyCount, 0);
   const std::vector<std::pair<zv::SynthPath, int>> values{
       {{deviceId}, 16}, {{channel}, 0}, {{tune}, 64}, {{part, number}, 64}, {{contrast}, 64}};
   for (const auto& [path, value] : values) truss.setValue(body, path, value);
   return body;
 }
 
-zv::Bytes virusAInitMulti() {
+zv::Bytes virusInitMulti(const zv::SinglePatchTruss& truss) {
   using namespace zv::sp;
-  namespace VA = Access::VirusA;
-  const auto& truss = *VA::virusAMultiTruss();
   zv::Bytes body = virusCentredBody(truss);
   // 120 bpm, the delay and every part on both sides of output 1.
   truss.setValue(body, {zv::sp::clock}, 57);
@@ -160,16 +158,23 @@ int main(int argc, char** argv) {
   namespace VA = Access::VirusA;
   namespace VC = Access::VirusC;
   namespace TI = Access::VirusTI;
+  namespace VB = Access::VirusB;
   const std::filesystem::path folder = argv[1];
-  const zv::Bytes voice = virusAInitVoice();
-  const zv::Bytes multi = virusAInitMulti();
-  const bool written = writeResourceFile(folder / "virusa-voice.syx", VA::virusAVoiceTruss()->fileData(voice)) &&
-                       writeResourceFile(folder / "virusa-voice-bank.syx",
-                                         VA::virusAVoiceBankTruss()->fileData(zv::BankBody(VA::voiceBankCount, voice))) &&
-                       writeResourceFile(folder / "virusa-global.syx", VA::virusAGlobalTruss()->fileData(virusAInitGlobal())) &&
-                       writeResourceFile(folder / "virusa-multi.syx", VA::virusAMultiTruss()->fileData(multi)) &&
-                       writeResourceFile(folder / "virusa-multi-bank.syx",
-                                         VA::virusAMultiBankTruss()->fileData(zv::BankBody(VA::voiceBankCount, multi))) &&
+  // The Virus B's files are made the same way, over its own tables.
+  const auto model = [&](const std::string& prefix, const VA::GlobalTrussRef& global, const VA::VoiceTrussRef& voiceTruss,
+                         const VA::VoiceBankRef& voiceBank, const VA::MultiTrussRef& multiTruss, const VA::MultiBankRef& multiBank) {
+    const zv::Bytes voice = virusInitVoice(*voiceTruss);
+    const zv::Bytes multi = virusInitMulti(*multiTruss);
+    return writeResourceFile(folder / (prefix + "-voice.syx"), voiceTruss->fileData(voice)) &&
+           writeResourceFile(folder / (prefix + "-voice-bank.syx"), voiceBank->fileData(zv::BankBody(VA::voiceBankCount, voice))) &&
+           writeResourceFile(folder / (prefix + "-global.syx"), global->fileData(virusInitGlobal(*global))) &&
+           writeResourceFile(folder / (prefix + "-multi.syx"), multiTruss->fileData(multi)) &&
+           writeResourceFile(folder / (prefix + "-multi-bank.syx"), multiBank->fileData(zv::BankBody(VA::voiceBankCount, multi)));
+  };
+  const bool written = model("virusa", VA::virusAGlobalTruss(), VA::virusAVoiceTruss(), VA::virusAVoiceBankTruss(), VA::virusAMultiTruss(),
+                             VA::virusAMultiBankTruss()) &&
+                       model("virusb", VB::virusBGlobalTruss(), VB::virusBVoiceTruss(), VB::virusBVoiceBankTruss(), VB::virusBMultiTruss(),
+                             VB::virusBMultiBankTruss()) &&
                        writeResourceFile(folder / "virusc-voice.syx", VC::virusCVoiceTruss()->fileData(virusCInitVoice())) &&
                        writeResourceFile(folder / "virusc-voice-bank.syx",
                                          VC::virusCVoiceBankTruss(1)->fileData(zv::BankBody(VC::virusCBankCount, virusCInitVoice()))) &&

@@ -9,6 +9,7 @@
 // A parameter at byte b is sent as index b mod 128 of its page.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,6 +27,10 @@
 #include "ZVAPI/ToMidiFn.h"
 
 namespace zv {
+class BackupTruss;
+class BasicEditorTruss;
+class BasicModuleTruss;
+struct ModuleTrussSection;
 struct MidiTransform;
 struct PatchController;
 struct PatchControllerBuilder;
@@ -281,5 +286,59 @@ const zv::PatchControllerEffects& virusMainPageEffects();
 const zv::PatchController& virusAMainPage();
 /// With `dimDelay` (a multi part) the delay panel starts dimmed.
 zv::PatchController virusAFXPage(bool dimDelay);
+
+// ---- The editor, the backup, the multi page and the module ----
+
+/// Stand-in names for preset banks the names of which are not at hand: "C000" ... for the given
+/// number of banks from C on.
+std::vector<std::optional<std::vector<std::string>>> virusNumberedPresetNames(int banks);
+/// The two preset banks' names (C and D), one list of 128 per bank.
+const std::vector<std::optional<std::vector<std::string>>>& virusAPresetNames();
+/// Preset bank k's slot: its letter (C for 0) and the location, "C0" ... "C127".
+std::string virusPresetSlotName(int bank, int location);
+/// The instrument's numbers of the RAM banks at bank/0 and bank/1: 1 and 2.
+const std::vector<std::uint8_t>& virusABRamBanks();
+/// The global dump, bank A's and bank B's singles to their slots, the multis to theirs; what the
+/// body lacks is left out. Built without an editor: device id 16.
+zv::MidiMessages virusABBackupToMidi(const std::map<zv::SynthPath, zv::SysexBodyData>& body);
+/// Single dumps to RAM bank 1 or 2 belong to bank/0 or bank/1, multi dumps to bank 1 to
+/// multi/bank, global dumps to global; nothing else.
+std::optional<zv::SynthPath> virusABBackupPathForData(const zv::Bytes& message);
+std::shared_ptr<const zv::BackupTruss> virusABBackupTruss(const std::string& model, const GlobalTrussRef& global,
+                                                          const VoiceBankRef& voiceBank, const MultiBankRef& multiBank);
+/// A bank's patch as the multi's patch select lists it: "3: Pad".
+std::string virusBankNameLabel(int index, const std::string& name);
+/// The Virus A and B editor: the model's trusses at their paths, their requests, edit outputs,
+/// channels and slot names. An absent preset list is a preset bank the model lacks.
+std::shared_ptr<const zv::BasicEditorTruss> virusABEditorTruss(const std::string& model, const GlobalTrussRef& global,
+                                                               const zv::MidiTransform& globalTransform, const VoiceTrussRef& voice,
+                                                               const VoiceBankRef& voiceBank, const MultiTrussRef& multiTruss,
+                                                               const MultiBankRef& multiBank,
+                                                               const std::vector<std::optional<std::vector<std::string>>>& presetNames);
+const std::shared_ptr<const zv::BasicEditorTruss>& virusAEditorTruss();
+
+/// The tempo, the delay and its output.
+const zv::PatchController& virusMultiCommonController();
+/// A part's column of the given grid under part/n, titled "Part n + 1", dimmed while the part is
+/// off, its patch select offering the names of the bank chosen.
+zv::PatchController virusMultiPartPage(const zv::PatchControllerBuilder& grid,
+                                       const std::vector<std::optional<std::vector<std::string>>>& presets);
+const zv::PatchController& virusAMultiPartController();
+/// Eight columns: parts 0-7 on page 0, 8-15 on page 1.
+const zv::PatchController& virusAMultiPartsRow();
+/// A multi page: "Parts 1–8" and "Parts 9–16" switched beside the common strip, the row of
+/// eight columns below.
+zv::PatchController virusMultiPage(const zv::PatchController& common, const zv::PatchController& partsRow);
+const zv::PatchController& virusAMultiController();
+
+/// "Bank A", "Bank B".
+std::string virusBankTitle(int bank);
+/// The Virus folders with "Full Multi*" for the Full Multi.
+const zv::SynthPathMap<std::string>& virusABDirMap();
+/// The five sidebar sections; `fx` builds the FX page with its delay dimmed (parts) or not.
+std::vector<zv::ModuleTrussSection> virusABSections(const zv::PatchController& global, const zv::PatchController& multi,
+                                                    const zv::PatchController& main, const std::function<zv::PatchController(bool)>& fx);
+/// The Virus A module, "access.virusa".
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
 
 }  // namespace Access::VirusA

@@ -1,9 +1,8 @@
 // Virus A pages built from their descriptions by the real view layer and written to
 // build/screenshots/ for anyone to look at: the "Global" page fed the initial global with knob 2
 // on MIDI, and the voice editor's "Main" and "FX/Arp" pages fed the initial single, for the
-// single and for a multi part.
-// The Virus A and Virus C "Global" pages built from their descriptions by the real view layer,
-// fed their initial globals, and written to build/screenshots/ for anyone to look at.
+// single and for a multi part, and the multi page on its second eight parts with one part off; and
+// the Virus B's global, multi (its delay a reverb) and voice pages, and the Virus C's "Global" page.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +13,7 @@
 
 #include "Access/VirusA/VirusA.h"
 #include "Access/VirusC/VirusC.h"
+#include "Access/VirusB/VirusB.h"
 #include "PageFixture.h"
 #include "Screenshot.h"
 #include "ZVAPI/PatchController.h"
@@ -158,6 +158,103 @@ TEST(VirusAGlobalPageScreenshot, VirusCFourRows) {
     EXPECT_EQ(alpha(widget), 1.0) << path.stringPath();
   }
   EXPECT_TRUE(saveScreenshot(*page.root->view(), "virusc-global-page"));
+}
+
+TEST(VirusAMultiPageScreenshot, PartsNineToSixteenWithOneOff) {
+  Page page(VA::virusAMultiController());
+  const auto& truss = *VA::virusAMultiTruss();
+  SynthPathInts values = truss.allValues(truss.core.initBodyData);
+  values.set({part, i(10), on}, 0);
+  values.set({part, i(9), bank}, 2);
+  page.flow.params(truss.parms);
+  page.flow.replace(values);
+  page.root->set(std::make_shared<RxColorManager>(std::vector<std::string>{"#7A1A14", "#ff7a3d", "#c9a7ff", "#ffd84a"}));
+  page.root->view()->resize(1500, 900);
+  page.root->view()->show();
+  QApplication::processEvents();
+
+  page.root->selectSwitchIndex(1);
+  page.root->selectIndex(page.root->switchCtrl());
+  QApplication::processEvents();
+  auto* paged = dynamic_cast<PagedEditorController*>(page.root.get());
+  ASSERT_NE(paged, nullptr);
+  ASSERT_TRUE(paged->controllers().count({part}));
+  PatchEditorController* row = paged->controllers().at({part});
+  EXPECT_EQ(row->index(), 1);
+  // Column 2 of the second page is part 11, which is off: dimmed alone.
+  ASSERT_NE(row->child("p2"), nullptr);
+  ASSERT_NE(row->child("p1"), nullptr);
+  EXPECT_LT(alpha(row->child("p2")->view()), 1.0);
+  EXPECT_EQ(alpha(row->child("p1")->view()), 1.0);
+  EXPECT_EQ(row->child("p1")->index(), 9);
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "virusa-multi-page"));
+}
+
+namespace {
+
+/// A page of a Virus B description fed the initial data of a truss, with the given values on top.
+struct VirusBPage {
+  Page page;
+
+  VirusBPage(const PatchController& description, const SinglePatchTruss& truss, const SynthPathInts& changes = {}) : page(description) {
+    SynthPathInts values = truss.allValues(truss.core.initBodyData);
+    values.merge(changes);
+    page.flow.params(truss.parms);
+    page.flow.replace(values);
+    page.root->set(std::make_shared<RxColorManager>(std::vector<std::string>{"#7A1A14", "#ff5a4d", "#ffc93a", "#7cf2c8"}));
+    page.root->view()->resize(1500, 900);
+    page.root->view()->show();
+    QApplication::processEvents();
+  }
+};
+
+}  // namespace
+
+TEST(VirusBPageScreenshot, GlobalMultiAndVoicePages) {
+  namespace VB = Access::VirusB;
+  {
+    VirusBPage global(VB::virusBGlobalController(), *VB::virusBGlobalTruss());
+    ASSERT_NE(global.page.item<QWidget>({key, pedal, i(1)}), nullptr);
+    EXPECT_EQ(global.page.item<QWidget>({knob, sens}), nullptr);
+    EXPECT_TRUE(saveScreenshot(*global.page.root->view(), "virusb-global-page"));
+  }
+  {
+    // The delay as a reverb: no feedback, its depth a room.
+    VirusBPage multi(VB::virusBMultiController(), *VB::virusBMultiTruss(), {{{delay, mode}, 2}, {{part, i(2), bank}, 5}});
+    auto* common = multi.page.root->child("common");
+    ASSERT_NE(common, nullptr);
+    auto* delayPage = common->child("delay");
+    ASSERT_NE(delayPage, nullptr);
+    EXPECT_EQ(alpha(delayPage->item({feedback})), 0.0);
+    EXPECT_EQ(alpha(delayPage->item({depth})), 1.0);
+    EXPECT_TRUE(saveScreenshot(*multi.page.root->view(), "virusb-multi-page"));
+  }
+  for (const int tab : {0, 1}) {
+    VirusBPage voice(VA::virusVoiceController(VB::virusBMainPage(), VB::virusBFXPage(false)), *VB::virusBVoiceTruss());
+    if (tab == 1) {
+      voice.page.root->selectSwitchIndex(1);
+      voice.page.root->selectIndex(voice.page.root->switchCtrl());
+      QApplication::processEvents();
+    }
+    auto* paged = dynamic_cast<PagedEditorController*>(voice.page.root.get());
+    ASSERT_NE(paged, nullptr);
+    const auto found = paged->controllers().find({i(tab), normal});
+    ASSERT_NE(found, paged->controllers().end());
+    if (tab == 0) {
+      // Oscillator 3 starts off: only its mode shows.
+      auto* osc3 = found->second->child("osc2");
+      ASSERT_NE(osc3, nullptr);
+      EXPECT_EQ(alpha(osc3->item({semitone})), 0.0);
+      EXPECT_EQ(alpha(osc3->item({mode})), 1.0);
+    } else {
+      // The phaser starts with its mix at 0: only the mix shows.
+      auto* phaser = found->second->child("phaser");
+      ASSERT_NE(phaser, nullptr);
+      EXPECT_EQ(alpha(phaser->item({freq})), 0.0);
+      EXPECT_EQ(alpha(phaser->item({mix})), 1.0);
+    }
+    EXPECT_TRUE(saveScreenshot(*voice.page.root->view(), tab == 0 ? "virusb-voice-main" : "virusb-voice-fx"));
+  }
 }
 
 }  // namespace VirusAGlobalPageScreenshotTests
