@@ -37,6 +37,11 @@ class BasicEditorTruss;
 struct ByteTransform;
 struct MidiTransform;
 struct PatchController;
+struct PatchControllerAttrChange;
+struct PatchControllerBuilder;
+struct PatchControllerDisplayMap;
+struct PatchControllerEffects;
+using PatchControllerAttrChanges = std::vector<PatchControllerAttrChange>;
 struct ParamOutTransform;
 struct PatchControllerEffect;
 class SinglePatchTruss;
@@ -811,6 +816,69 @@ const std::vector<zv::SynthPath>& bankPaths();
 /// The eleven stored objects of a model with their fetches, outputs, channels, slot names,
 /// name outputs and extra values.
 std::shared_ptr<zv::BasicEditorTruss> editorTruss(const Model& model);
+
+// ---- The voice editor ----
+
+namespace Voice::Controller {
+
+/// One patch cord under [mtrx, i(index)], its source menu labelled `label` and the cord's number;
+/// dimmed while its source or destination is 0.
+zv::PatchController cord(const std::string& label);
+/// One link under [link, i(index)], dimmed while it plays no preset.
+zv::PatchController link();
+const zv::PatchController& general();
+const zv::PatchController& arp();
+const zv::PatchController& cords();
+const zv::PatchController& fx();
+const zv::PatchController& bottom();
+/// The preset level: tuning, riff, controllers, arpeggiator, links, cords and effects.
+const zv::PatchController& common();
+
+/// attack/0, attack/1, decay/0, decay/1, release/0, release/1.
+const std::vector<zv::SynthPath>& envSegments();
+/// Each segment's rate, then its level.
+const std::vector<zv::SynthPath>& envSegmentParams();
+/// mode and the twelve segment values.
+const std::vector<zv::SynthPath>& envCopyPaths();
+/// Each segment's rate / 127 to time/k, then its level / 100 to level/k.
+const std::vector<zv::PatchControllerDisplayMap>& envDisplayMaps();
+/// Factory mode hides the rates and levels (and the display); Tempo gives the rates note values.
+zv::PatchControllerAttrChanges envModeChanges(int mode, bool hidesDisplay, const std::vector<zv::SynthPath>& segments);
+zv::PatchControllerEffect envModeEffect(const std::vector<zv::SynthPath>& segments, bool hidesDisplay);
+/// The filter knobs' scales and labels for the type; both dimmed while the filter is off.
+zv::PatchControllerAttrChanges filterTypeChanges(int filterType);
+const zv::PatchControllerEffect& filterTypeEffect();
+
+zv::PatchController env(int n, const std::string& label, bool repeat, bool bipolar);
+zv::PatchController paletteEnv(int n, const std::string& label, bool repeat, bool bipolar);
+zv::PatchController paletteRelease(int n);
+zv::PatchController paletteLfo(int n);
+zv::PatchController palettePage(zv::PatchControllerBuilder top, int env, const std::string& label, bool repeat, bool bipolar,
+                                zv::PatchControllerEffects effects);
+const zv::PatchController& layerLfo();
+const zv::PatchController& layerTopLeft();
+const zv::PatchController& layerTopMiddle();
+const zv::PatchController& layerTopRight();
+const zv::PatchController& envs();
+/// A switcher of four groups and six cords of the layer.
+const zv::PatchController& layerCords();
+/// The layer's 24 cords, the layer its index.
+const zv::PatchController& layerCordsPage();
+const zv::PatchController& pitchPalette();
+const zv::PatchController& filterPalette();
+const zv::PatchController& ampPalette();
+
+/// A layer is dimmed while it plays instrument 0 of a ROM other than the user's.
+const zv::PatchControllerEffect& instrumentDimEffect();
+const zv::PatchController& layerTop();
+/// One layer, the layer its index.
+const zv::PatchController& layer();
+/// The column four times side by side, one per layer, each with its copy and paste button.
+zv::PatchController palettes(const zv::PatchController& column, const std::string& pasteType);
+/// The voice editor: Common, the four layers, the Pitch, Filter and Amp palettes, the layers' cords.
+const zv::PatchController& controller();
+
+}  // namespace Voice::Controller
 
 /// Builds a control's span from the ROM value beside it and the page's parameters.
 using NameSpanFn = std::function<zv::ParmSpan(int rom, const zv::SynthPathMap<zv::Parm>& params)>;
