@@ -15,6 +15,12 @@
 //       or 0, every layer over the whole keyboard, velocity and realtime ranges with its filter
 //       off and its volume envelope open, links and arpeggiator off; one edit-buffer dump
 //       (1,607 bytes)
+//   proteus2000-setup.syx    "Init Setup": 32 parts, each on at full volume, centred, its effects
+//       sends as its preset's, program changes received; tempo 120, bend 2, MIDI mode Multi,
+//       every other value the lowest its span holds (FX types 1, output format 1); one dump
+//       (977 bytes)
+//   proteus2000-map.syx      program p selects user preset p; one dump (519 bytes)
+//   proteus2000-tuning.syx   equal temperament as table 0; one bulk dump (408 bytes)
 //   proteus2000-presets.txt, -instruments.txt, -arps.txt, -riffs.txt  the Proteus 2000 family's
 //       ROM name lists: one section "@@ <rom> <count>" for each stock ROM of the twelve models,
 //       holding numbered stand-ins ("Preset 0" ...) as many as the numeric menus offer, until
@@ -139,6 +145,32 @@ zv::Bytes p2kInitVoice(const zv::SinglePatchTruss& truss) {
   return body;
 }
 
+zv::Bytes p2kInitSetup() {
+  namespace Setup = Sablo::P2K::Setup;
+  using namespace zv::sp;
+  std::vector<std::pair<zv::SynthPath, int>> values{{{tempo}, 120}, {{bend}, 2}, {{midi, mode}, 2}};
+  for (int n = 0; n < Setup::maxPartCount; ++n) {
+    for (const auto& [path, value] :
+         std::vector<std::pair<zv::SynthPath, int>>{{{on}, 1}, {{volume}, 127}, {{pan}, 64}, {{mix}, -1}, {{pgmChange, on}, 1}}) {
+      zv::SynthPath full{part, i(n)};
+      full.append(path);
+      values.push_back({full, value});
+    }
+  }
+  const auto& truss = *Setup::patchTruss();
+  zv::Bytes body = sabloBody(truss, Setup::bodyCount, values);
+  Sablo::P2K::setValue14(body, Setup::partCountIndex, Setup::maxPartCount);
+  truss.setName(body, "Init Setup");
+  return body;
+}
+
+zv::Bytes p2kInitMap() {
+  namespace Map = Sablo::P2K::Map;
+  std::vector<std::pair<zv::SynthPath, int>> values;
+  for (int p = 0; p < Map::programCount; ++p) values.push_back({{zv::sp::pgm, zv::sp::i(p), zv::sp::preset}, p});
+  return sabloBody(*Map::patchTruss(), Map::bodyCount, values);
+}
+
 /// Stand-in names "<stem> 0" ... for every stock ROM of the family, `count` to a ROM.
 zv::Bytes p2kStandInNames(const char* stem, int count) {
   const Sablo::P2K::Model& (*models[])() = {
@@ -191,6 +223,10 @@ int main(int argc, char** argv) {
   const auto p2kVoice = Sablo::P2K::Voice::patchTruss(4);
   const bool p2k = p2kWriteNames(folder) &&
                    writeResourceFile(folder / "proteus2000-arp.syx", Sablo::P2K::ArpPattern::patchTruss()->fileData(p2kInitArp())) &&
-                   writeResourceFile(folder / "proteus2000-voice.syx", p2kVoice->fileData(p2kInitVoice(*p2kVoice)));
+                   writeResourceFile(folder / "proteus2000-voice.syx", p2kVoice->fileData(p2kInitVoice(*p2kVoice))) &&
+                   writeResourceFile(folder / "proteus2000-setup.syx", Sablo::P2K::Setup::patchTruss()->fileData(p2kInitSetup())) &&
+                   writeResourceFile(folder / "proteus2000-map.syx", Sablo::P2K::Map::patchTruss()->fileData(p2kInitMap())) &&
+                   writeResourceFile(folder / "proteus2000-tuning.syx",
+                                     Sablo::P2K::Tuning::patchTruss()->fileData(Sablo::P2K::Tuning::initBody()));
   return more && p2k ? 0 : 1;
 }

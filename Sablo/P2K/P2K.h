@@ -33,8 +33,15 @@
 #include "ZVAPI/ToMidiFn.h"
 
 namespace zv {
+class BasicEditorTruss;
 struct ByteTransform;
 struct MidiTransform;
+struct PatchController;
+struct PatchControllerAttrChange;
+struct PatchControllerBuilder;
+struct PatchControllerDisplayMap;
+struct PatchControllerEffects;
+using PatchControllerAttrChanges = std::vector<PatchControllerAttrChange>;
 struct ParamOutTransform;
 struct PatchControllerEffect;
 class SinglePatchTruss;
@@ -634,6 +641,244 @@ BankRef bankTruss(const TrussRef& voice);
 zv::MidiTransform bankTransform(int bank);
 
 }  // namespace Voice
+
+/// The setup: master, MIDI and effect settings and 32 MIDI parts, 960 bytes. Its [deviceId] is
+/// the device byte of every message of the family.
+namespace Setup {
+
+inline constexpr int bodyCount = 960;
+inline constexpr int masterStart = 16;
+inline constexpr int masterCount = 20;
+inline constexpr int midiStart = 56;
+inline constexpr int fxStart = 100;
+inline constexpr int reservedStart = 132;
+inline constexpr int reservedCount = 21;
+inline constexpr int channelStart = 174;
+inline constexpr int partStart = 180;
+inline constexpr int partSize = 18;
+inline constexpr int maxPartCount = 32;
+inline constexpr int tailStart = 756;
+inline constexpr int tailParmCount = 100;
+/// Where the part count and tail length of the last dump read are kept; never sent.
+inline constexpr int partCountIndex = 956;
+inline constexpr int tailLengthIndex = 958;
+/// Character k of the name is parameter 142 + k.
+inline constexpr int nameParm = 142;
+inline constexpr int countBytes = 14;
+/// The first data byte of a dump message, and what a reply must exceed.
+inline constexpr int dumpHeaderCount = headerCount + 1 + countBytes;
+
+inline constexpr int masterNumbers[] = {257, 258, 259, 260, 264, 265, 266, 267, 268, 269};
+inline constexpr int midiNumbers[] = {385, 386, 388, 391, 392, 393, 394, 395, 396, 397, 398,
+                                      399, 400, 401, 402, 403, 404, 405, 406, 407, 408, 409};
+inline constexpr int fxNumbers[] = {513, 514, 515, 516, 517, 518, 519, 520, 521, 522, 523, 524, 525, 526, 527, 528};
+inline constexpr int channelNumbers[] = {139, 140, 141};
+inline constexpr int partNumbers[] = {130, 131, 132, 133, 134, 135, 136, 137, 138};
+
+/// The byte of a non-part parameter number: its list's first byte + 2 × its place; none else.
+constexpr std::optional<int> byteOf(int p) {
+  const auto in = [p](std::span<const int> list, int first) -> std::optional<int> {
+    for (std::size_t k = 0; k < list.size(); ++k) {
+      if (list[k] == p) return first + 2 * static_cast<int>(k);
+    }
+    return std::nullopt;
+  };
+  if (auto b = in(masterNumbers, masterStart)) return b;
+  if (auto b = in(midiNumbers, midiStart)) return b;
+  if (auto b = in(fxNumbers, fxStart)) return b;
+  return in(channelNumbers, channelStart);
+}
+const std::map<int, int>& parmByteMap();
+
+/// "1A" ... "16B" with two ports, "1" ... "16" (or 32) with one.
+std::string channelName(int channel, bool twoPorts);
+/// The 32 channels of a two-port module.
+const zv::OptionMap& allChannelOptions();
+/// -3 "Off", -2 "Mono Pressure", -1 "Pitch Wheel", 0 ... 31.
+const zv::ParmSpan& tempoControlSpan();
+/// An effect-type list without "Master", numbered from 1.
+zv::ParmSpan fxTypeSpan(const std::vector<std::string>& types);
+
+/// 10 master, 22 MIDI, 16 effect, 3 channel and 32 × 9 part parameters.
+const zv::Parms& parms();
+/// The seven group counts of a dump of `parts` parts.
+zv::Bytes groupCounts(int parts);
+/// One 1C message: the groups, the stored number of parts (1-32) and tail bytes (1-200).
+const zv::ToMidiFn<zv::Bytes>& dumpToMidi();
+/// A dump message's groups into the body by its own counts.
+void parseDump(const zv::Bytes& message, zv::Bytes& body);
+/// The first 1C message, else 960 zero bytes.
+const zv::FromMidiFn<zv::Bytes>& dumpFromMidi();
+/// The 16 name characters as parameters 142-157.
+const zv::ToMidiFn<zv::Bytes>& nameToMidi();
+/// F0 18 0F dd 55 1C ... F7 of more than 6 bytes.
+bool isSetupDump(const zv::Bytes& bytes);
+const zv::ValidBundle& validBundle();
+/// "Setup".
+const TrussRef& patchTruss();
+/// Within 50 ms: up to 7 changes as parameter edits (a part's preset with its ROM), else the
+/// whole setup; 10 ms after each.
+const zv::MidiTransform& patchTransform();
+
+}  // namespace Setup
+
+/// The model's channel names, one per MIDI channel.
+zv::OptionMap channelOptions(const Model& model);
+
+/// Which preset (and ROM) each of the 128 program changes selects.
+namespace Map {
+
+inline constexpr int bodyCount = 512;
+inline constexpr int programCount = 128;
+/// F0 18 0F dd 55 16, the body, F7.
+inline constexpr int dumpCount = headerCount + 514;
+
+/// [pgm, i(p), preset] at 2p, [pgm, i(p), bank] at 256 + 2p.
+const zv::Parms& parms();
+const zv::ToMidiFn<zv::Bytes>& dumpToMidi();
+/// The 512 bytes after F0 18 0F dd 55 16; zeros where the data ends.
+const zv::FromMidiFn<zv::Bytes>& fromMidi();
+/// "Preset Map".
+const TrussRef& patchTruss();
+/// Every change sends the whole map: within 100 ms, once per changed entry (once for 128 or more).
+const zv::MidiTransform& patchTransform();
+
+namespace Controller {
+/// One program's preset and ROM, under the index the page gives it.
+const zv::PatchController& programController();
+/// 32 programs from `first` on, four to a row.
+zv::PatchController page(int first);
+/// Four pages of 32 programs behind a switcher.
+const zv::PatchController& controller();
+}  // namespace Controller
+
+}  // namespace Map
+
+namespace Tuning {
+
+inline constexpr std::uint8_t nonRealTimeId = 0x7E;
+inline constexpr std::uint8_t realTimeId = 0x7F;
+inline constexpr std::uint8_t tuningSubId = 0x08;
+inline constexpr std::uint8_t dumpRequestSubId = 0x00;
+inline constexpr std::uint8_t bulkDumpSubId = 0x01;
+inline constexpr std::uint8_t noteChangeSubId = 0x02;
+
+/// Every key its own note, no fraction.
+zv::Bytes initBody();
+/// C-2 at 0.
+const zv::ParmSpan& noteSpan();
+/// [key, i(k), coarse] at 3k, [key, i(k), fine] (1/64 semitone) at 3k + 1.
+const zv::Parms& parms();
+/// Coarse as its byte; fine as twice the value in byte 3k + 1, clearing 3k + 2.
+const zv::PackFn& packFn();
+const zv::UnpackFn& unpackFn();
+/// "User 1" ... "User 12" at 0-11.
+const zv::OptionMap& tableOptions();
+/// The table being edited: the extra value [tune]/[number], 0 without an editor.
+const zv::EditorValueTransform& numberTransform();
+
+/// "User Tuning nnn" padded to 16.
+zv::Bytes nameBytes(int number);
+/// The exclusive or of the bytes after F0, masked to 7 bits.
+std::uint8_t checksum(const zv::Bytes& bytes, std::size_t end);
+zv::MidiMessage bulkDump(const zv::Bytes& body, int number, int deviceId);
+zv::MidiMessage dumpRequest(int number, int deviceId);
+zv::MidiMessage noteChange(int number, int key, std::uint8_t xx, std::uint8_t yy, std::uint8_t zz, int deviceId);
+/// 408 bytes: F0 7E .. 08 01 .. F7.
+bool isBulkDump(const zv::MidiMessage& message);
+int tableNumber(const zv::MidiMessage& message);
+zv::Bytes body(const zv::MidiMessage& message);
+
+const zv::ToMidiFn<zv::Bytes>& toMidi();
+const zv::FromMidiFn<zv::Bytes>& fromMidi();
+const zv::ValidBundle& valid();
+/// "Tuning Table".
+const TrussRef& patchTruss();
+/// Up to 7 changes as single note changes, else the whole table; 10 ms after each.
+const zv::MidiTransform& patchTransform();
+const zv::FetchTransform& fetchTransform();
+
+const zv::ToMidiFn<zv::BankBody>& bankToMidi();
+const zv::FromMidiFn<zv::BankBody>& bankFromMidi();
+bool isCompleteBank(const zv::Bytes& bytes);
+const zv::ValidBundle& bankValid();
+/// The twelve tables.
+const BankRef& bankTruss();
+const zv::MidiTransform& bankTransform();
+const zv::FetchTransform& bankFetchTransform();
+
+}  // namespace Tuning
+
+// ---- The editor ----
+
+/// [bank, patch, i(n)] for the four user banks.
+const std::vector<zv::SynthPath>& bankPaths();
+/// The eleven stored objects of a model with their fetches, outputs, channels, slot names,
+/// name outputs and extra values.
+std::shared_ptr<zv::BasicEditorTruss> editorTruss(const Model& model);
+
+// ---- The voice editor ----
+
+namespace Voice::Controller {
+
+/// One patch cord under [mtrx, i(index)], its source menu labelled `label` and the cord's number;
+/// dimmed while its source or destination is 0.
+zv::PatchController cord(const std::string& label);
+/// One link under [link, i(index)], dimmed while it plays no preset.
+zv::PatchController link();
+const zv::PatchController& general();
+const zv::PatchController& arp();
+const zv::PatchController& cords();
+const zv::PatchController& fx();
+const zv::PatchController& bottom();
+/// The preset level: tuning, riff, controllers, arpeggiator, links, cords and effects.
+const zv::PatchController& common();
+
+/// attack/0, attack/1, decay/0, decay/1, release/0, release/1.
+const std::vector<zv::SynthPath>& envSegments();
+/// Each segment's rate, then its level.
+const std::vector<zv::SynthPath>& envSegmentParams();
+/// mode and the twelve segment values.
+const std::vector<zv::SynthPath>& envCopyPaths();
+/// Each segment's rate / 127 to time/k, then its level / 100 to level/k.
+const std::vector<zv::PatchControllerDisplayMap>& envDisplayMaps();
+/// Factory mode hides the rates and levels (and the display); Tempo gives the rates note values.
+zv::PatchControllerAttrChanges envModeChanges(int mode, bool hidesDisplay, const std::vector<zv::SynthPath>& segments);
+zv::PatchControllerEffect envModeEffect(const std::vector<zv::SynthPath>& segments, bool hidesDisplay);
+/// The filter knobs' scales and labels for the type; both dimmed while the filter is off.
+zv::PatchControllerAttrChanges filterTypeChanges(int filterType);
+const zv::PatchControllerEffect& filterTypeEffect();
+
+zv::PatchController env(int n, const std::string& label, bool repeat, bool bipolar);
+zv::PatchController paletteEnv(int n, const std::string& label, bool repeat, bool bipolar);
+zv::PatchController paletteRelease(int n);
+zv::PatchController paletteLfo(int n);
+zv::PatchController palettePage(zv::PatchControllerBuilder top, int env, const std::string& label, bool repeat, bool bipolar,
+                                zv::PatchControllerEffects effects);
+const zv::PatchController& layerLfo();
+const zv::PatchController& layerTopLeft();
+const zv::PatchController& layerTopMiddle();
+const zv::PatchController& layerTopRight();
+const zv::PatchController& envs();
+/// A switcher of four groups and six cords of the layer.
+const zv::PatchController& layerCords();
+/// The layer's 24 cords, the layer its index.
+const zv::PatchController& layerCordsPage();
+const zv::PatchController& pitchPalette();
+const zv::PatchController& filterPalette();
+const zv::PatchController& ampPalette();
+
+/// A layer is dimmed while it plays instrument 0 of a ROM other than the user's.
+const zv::PatchControllerEffect& instrumentDimEffect();
+const zv::PatchController& layerTop();
+/// One layer, the layer its index.
+const zv::PatchController& layer();
+/// The column four times side by side, one per layer, each with its copy and paste button.
+zv::PatchController palettes(const zv::PatchController& column, const std::string& pasteType);
+/// The voice editor: Common, the four layers, the Pitch, Filter and Amp palettes, the layers' cords.
+const zv::PatchController& controller();
+
+}  // namespace Voice::Controller
 
 /// Builds a control's span from the ROM value beside it and the page's parameters.
 using NameSpanFn = std::function<zv::ParmSpan(int rom, const zv::SynthPathMap<zv::Parm>& params)>;
