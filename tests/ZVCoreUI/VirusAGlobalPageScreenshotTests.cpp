@@ -1,5 +1,6 @@
-// The Virus A and Virus C "Global" pages built from their descriptions by the real view layer,
-// fed their initial globals, and written to build/screenshots/ for anyone to look at.
+// The Virus A and Virus C "Global" pages and the Virus TI voice pages built from their
+// descriptions by the real view layer, fed initial data, and written to build/screenshots/ for
+// anyone to look at.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include "Access/VirusA/VirusA.h"
 #include "Access/VirusC/VirusC.h"
+#include "Access/VirusTI/VirusTI.h"
 #include "PageFixture.h"
 #include "Screenshot.h"
 #include "ZVAPI/PatchController.h"
@@ -69,6 +71,74 @@ TEST(VirusAGlobalPageScreenshot, VirusCFourRows) {
     EXPECT_EQ(alpha(widget), 1.0) << path.stringPath();
   }
   EXPECT_TRUE(saveScreenshot(*page.root->view(), "virusc-global-page"));
+}
+
+namespace {
+
+std::shared_ptr<RxColorManager> virusTIColors() {
+  return std::make_shared<RxColorManager>(std::vector<std::string>{"#ff3b30", "#ffcc00", "#5ac8fa", "#34c759"});
+}
+
+}  // namespace
+
+// The Main page with the initial voice, then with the vocoder on and oscillators 1 and 2 in
+// HyperSaw and Grain Complex.
+TEST(VirusAGlobalPageScreenshot, VirusTIMainPage) {
+  namespace TI = Access::VirusTI;
+  Page page(TI::mainPage());
+  const auto& truss = *TI::voicePatchTruss();
+  SynthPathInts values = truss.allValues(truss.core.initBodyData);
+  page.flow.params(truss.parms);
+  page.flow.replace(values);
+  page.root->set(virusTIColors());
+  page.root->view()->resize(1500, 1000);
+  page.root->view()->show();
+  QApplication::processEvents();
+  ASSERT_NE(page.root->panel("filter0"), nullptr);
+  EXPECT_EQ(alpha(page.root->panel("filter0")), 1.0);
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "virusti-main-page"));
+
+  values.set({vocoder, mode}, 1);
+  values.set({osc, i(0), mode}, 1);
+  values.set({osc, i(1), mode}, 5);
+  page.flow.replace(values);
+  QApplication::processEvents();
+  EXPECT_EQ(alpha(page.root->panel("filter0")), 0.0);
+  PatchEditorController* osc1 = page.root->child("osc0");
+  PatchEditorController* osc2 = page.root->child("osc1");
+  ASSERT_NE(osc1, nullptr);
+  ASSERT_NE(osc2, nullptr);
+  // HyperSaw has no wave to choose; Grain Complex shows its formant controls.
+  EXPECT_EQ(alpha(page.item<QWidget>({wave}, osc1)), 0.0);
+  EXPECT_EQ(alpha(page.item<QWidget>({formant, pan}, osc2)), 1.0);
+  EXPECT_EQ(alpha(page.item<QWidget>({formant, pan}, osc1)), 0.0);
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "virusti-main-page-vocoder-hypersaw-grain"));
+}
+
+TEST(VirusAGlobalPageScreenshot, VirusTIModPage) {
+  namespace TI = Access::VirusTI;
+  Page page(TI::modPage());
+  const auto& truss = *TI::voicePatchTruss();
+  SynthPathInts values = truss.allValues(truss.core.initBodyData);
+  values.set({mod, i(0), src}, 3);
+  values.set({mod, i(0), dest, i(0)}, 24);
+  page.flow.params(truss.parms);
+  page.flow.replace(values);
+  page.root->set(virusTIColors());
+  page.root->view()->resize(1500, 900);
+  page.root->view()->show();
+  QApplication::processEvents();
+  // Slot 1 has a source and shows its destinations; slot 2 has none.
+  PatchEditorController* slot1 = page.root->child("mod0");
+  PatchEditorController* slot2 = page.root->child("mod1");
+  ASSERT_NE(slot1, nullptr);
+  ASSERT_NE(slot2, nullptr);
+  EXPECT_EQ(alpha(page.item<QWidget>({dest, i(0)}, slot1)), 1.0);
+  EXPECT_EQ(alpha(page.item<QWidget>({dest, i(0)}, slot2)), 0.0);
+  EXPECT_EQ(alpha(page.item<QWidget>({amt, i(0)}, slot2)), 0.0);
+  EXPECT_LT(alpha(page.item<QWidget>({amt, i(1)}, slot1)), 1.0);
+  EXPECT_GT(alpha(page.item<QWidget>({amt, i(1)}, slot1)), 0.0);
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "virusti-mod-page"));
 }
 
 }  // namespace VirusAGlobalPageScreenshotTests
