@@ -27,6 +27,8 @@ namespace zv {
 struct MidiTransform;
 struct PatchController;
 struct PatchControllerEffect;
+struct PatchControllerEffects;
+struct PatchControllerPageSetup;
 class SinglePatchTruss;
 template <class PT>
 class SomeBankTruss;
@@ -192,5 +194,34 @@ const zv::PatchController& modSlotController();
 zv::PatchControllerAttrChanges modSlotSourceChanges(int source);
 /// "Mod": the six slots, three LFOs, envelopes 3 and 4, the soft knobs.
 const zv::PatchController& modPage();
+
+// ---- The FX and Arp pages and the whole voice editor ----
+
+/// Chorus, phaser and distortion dim as a whole while they are off.
+const zv::PatchController& chorusController();
+const zv::PatchController& phaserController();
+const zv::PatchController& distortionController();
+/// The vocoder edits five filter settings through controls of its own value spaces.
+const zv::PatchController& vocoderController();
+const zv::PatchControllerEffects& vocoderControlEffects();
+/// The character's intensity and frequency only for the types that use them.
+const zv::PatchController& characterController();
+/// The classic and tape delays in one panel.
+const zv::PatchController& delayController();
+/// Thirteen changes for the values at `type`, `mode` and `clock` of the delay.
+zv::PatchControllerAttrChanges delayTypeChanges(const zv::SynthPathInts& values);
+const zv::PatchController& reverbController();
+/// The twelve-type filter bank under freq/shift.
+const zv::PatchController& filterBankController();
+/// Twelve changes for the filter bank's type.
+zv::PatchControllerAttrChanges filterBankTypeChanges(int type);
+/// "FX": the effect panels, EQ and input follower.
+const zv::PatchController& fxPage();
+/// "Arp": the settings and the 32-step pattern under arp.
+const zv::PatchController& arpPage();
+/// Main, Mod, FX, Arp; the multi's part pages show the same.
+const zv::PatchControllerPageSetup& voicePages();
+/// The paged voice editor.
+const zv::PatchController& voiceController();
 
 }  // namespace Access::VirusTI

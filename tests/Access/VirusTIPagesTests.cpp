@@ -1,5 +1,5 @@
-// The Main and Mod pages of the Virus TI voice editor: their panels, their rules, and that every
-// control edits a parameter of the voice.
+// The four pages of the Virus TI voice editor: their panels, their rules, and that every control
+// edits a parameter of the voice.
 
 #include <gtest/gtest.h>
 
@@ -317,7 +317,7 @@ TEST(VirusTIPages, ModPageLayout) {
 
 TEST(VirusTIPages, EveryControlEditsAVoiceParameter) {
   const auto& parms = TI::voicePatchTruss()->parms;
-  for (const auto* page : {&TI::mainPage(), &TI::modPage()}) {
+  for (const auto* page : {&TI::mainPage(), &TI::modPage(), &TI::fxPage(), &TI::arpPage()}) {
     std::vector<SynthPath> paths;
     controlPaths(*page, {}, 0, paths);
     EXPECT_GT(paths.size(), 60u);
@@ -327,6 +327,291 @@ TEST(VirusTIPages, EveryControlEditsAVoiceParameter) {
   std::vector<SynthPath> lfo1;
   controlPaths(TI::lfo1Controller(), {}, 0, lfo1);
   EXPECT_TRUE(std::find(lfo1.begin(), lfo1.end(), p("lfo/0/osc")) != lfo1.end());
+}
+
+TEST(VirusTIPages, EffectPanelsDimWhileOff) {
+  struct Case {
+    const PatchController* page;
+    const char* prefix;
+    const char* path;
+  };
+  const Case cases[] = {{&TI::chorusController(), "chorus", "chorus/type"},
+                        {&TI::phaserController(), "phase", "phase/mix"},
+                        {&TI::distortionController(), "dist", "dist/type"},
+                        {&TI::vocoderController(), nullptr, "vocoder/mode"}};
+  for (const auto& c : cases) {
+    for (int v : {0, 1, 5}) {
+      const auto prefix = c.prefix ? std::optional(p(c.prefix)) : std::nullopt;
+      EXPECT_EQ(ruleFor(*c.page, 0, SynthPathInts{{p(c.path), v}}, prefix),
+                (std::vector<std::string>{describe(A::dimPanel(v == 0, std::nullopt))}))
+          << c.path << " " << v;
+    }
+  }
+  for (int type = 0; type < 9; ++type) {
+    const bool hidden = type >= 1 && type <= 6;
+    EXPECT_EQ(ruleFor(TI::characterController(), 0, SynthPathInts{{p("character/type"), type}}, p("character")),
+              (std::vector<std::string>{describe(A::hideItem(hidden, {amt})), describe(A::hideItem(hidden, {tune}))}))
+        << type;
+  }
+
+  // The vocoder's borrowed filter controls: their spans, shown values and what turning them stores.
+  const auto& blocks = TI::vocoderControlEffects();
+  EXPECT_EQ(blocks.size(), 15u);
+  const auto spanOf = [&blocks](std::string_view id) -> Parm::Span {
+    for (const auto& effect : blocks) {
+      const auto* setup = effect.get<PatchControllerEffect::Setup>();
+      if (!setup) continue;
+      const auto& config = std::get<A::ConfigCtrl>(setup->changes.at(0).kind);
+      if (config.path == p(id)) return std::get<PatchControllerConfigParam::Span>(config.param.kind).span;
+    }
+    throw std::runtime_error("no span");
+  };
+  EXPECT_EQ(zv::testing::shown(spanOf("filter/0/cutoff"), 64), "0");
+  EXPECT_EQ(zv::testing::shown(spanOf("filter/env/release"), 0), "1");
+  EXPECT_EQ(zv::testing::shown(spanOf("filter/env/release"), 31), "32");
+  EXPECT_EQ(spanOf("filter/env/release").range().hi, 31);
+  EXPECT_EQ(zv::testing::shown(spanOf("filter/balance"), 5), "5");
+  std::vector<std::string> sent;
+  for (const auto& effect : blocks) {
+    const auto* control = effect.get<PatchControllerEffect::ControlChange>();
+    if (!control || control->path != p("filter/0/cutoff")) continue;
+    sent = describeAll(control->fn(PageEffects::replaced({}), PatchControllerControls{{p("filter/0/cutoff"), 64 + 10}}));
+  }
+  EXPECT_EQ(sent, (std::vector<std::string>{describe(A::paramsChange(SynthPathInts{{p("filter/0/cutoff"), 74}}))}));
+}
+
+TEST(VirusTIPages, DelayAndReverbRules) {
+  // What shows, and how "Color" and "Feedbk" read: the color at 0, the feedback at 127.
+  const auto summary = [](int type, int mode, int clock) {
+    std::string hidden, rest;
+    for (const auto& c : TI::delayTypeChanges(SynthPathInts{{{sp::type}, type}, {{sp::mode}, mode}, {{sp::clock}, clock}})) {
+      if (const auto* dim = std::get_if<A::DimItem>(&c.kind); dim && dim->dim) hidden += describe(dim->path) + " ";
+      if (const auto* label = std::get_if<A::SetCtrlLabel>(&c.kind)) rest += *label->label + " ";
+      if (const auto* config = std::get_if<A::ConfigCtrl>(&c.kind)) {
+        rest += zv::testing::shown(std::get<PatchControllerConfigParam::Span>(config->param.kind).span,
+                                   config->path == SynthPath{color} ? 0 : 127) +
+                " ";
+      }
+    }
+    return hidden + "| " + rest;
+  };
+  const auto keys = [](std::initializer_list<SynthPath> paths) {
+    std::string out;
+    for (const auto& path : paths) out += describe(path) + " ";
+    return out;
+  };
+  const SynthPath lClock{sp::clock, left}, rClock{sp::clock, right};
+  struct Case {
+    int type, mode, clock;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {0, 1, 0, keys({lClock, rClock, {bw}, {ratio}}) + "| Color Depth -64 100% "},
+      {0, 1, 3, keys({{sp::time}, lClock, rClock, {bw}, {ratio}}) + "| Color Depth -64 100% "},
+      {0, 6, 0, keys({{sp::clock}, {sp::time}, lClock, rClock, {bw}, {ratio}}) + "| Color Depth -64 100% "},
+      {1, 1, 0, keys({{mode}, {rate}, {shape}, {sp::clock}, {sp::time}, {ratio}}) + "| Freq Modulation 0 200% "},
+      {2, 1, 0, keys({{mode}, {rate}, {shape}, {sp::clock}, lClock, rClock, {bw}}) + "| Freq Modulation 0 200% "},
+      {3, 1, 5, keys({{mode}, {rate}, {shape}, {sp::clock}, lClock, rClock, {bw}}) + "| Freq Modulation 0 200% "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(summary(c.type, c.mode, c.clock), c.expected) << c.type << " " << c.mode << " " << c.clock;
+  EXPECT_EQ(TI::delayTypeChanges({}).size(), 13u);
+
+  for (int mode : {1, 2, 3}) {
+    EXPECT_EQ(ruleFor(TI::reverbController(), 0, SynthPathInts{{p("reverb/mode"), mode}}, p("reverb")),
+              (std::vector<std::string>{describe(A::hideItem(mode == 1, {feedback}))}));
+  }
+  for (int clock : {0, 4}) {
+    EXPECT_EQ(ruleFor(TI::reverbController(), 1, SynthPathInts{{p("reverb/clock"), clock}}, p("reverb")),
+              (std::vector<std::string>{describe(A::hideItem(clock > 0, {delay}))}));
+  }
+}
+
+TEST(VirusTIPages, FilterBankTypes) {
+  // Shown controls, then the four spans read at a sample value, then the two labels.
+  const auto summary = [](int type) {
+    std::string shown;
+    std::vector<std::string> spans, labels;
+    for (const auto& c : TI::filterBankTypeChanges(type)) {
+      if (const auto* dim = std::get_if<A::DimItem>(&c.kind); dim && !dim->dim) shown += describe(dim->path) + " ";
+      if (const auto* config = std::get_if<A::ConfigCtrl>(&c.kind)) {
+        const auto& span = std::get<PatchControllerConfigParam::Span>(config->param.kind).span;
+        spans.push_back(zv::testing::shown(span, 0) + "/" + zv::testing::shown(span, 64) + "/" + std::to_string(span.range().hi));
+      }
+      if (const auto* label = std::get_if<A::SetCtrlLabel>(&c.kind)) labels.push_back(*label->label);
+    }
+    std::string out = shown + "|";
+    for (const auto& t : spans) out += " " + t;
+    for (const auto& t : labels) out += " " + t;
+    return out;
+  };
+  const auto& parms = TI::voicePatchTruss()->parms;
+  const auto own = [&parms](const char* path) {
+    const auto& span = parms.at(p(path)).span;
+    return zv::testing::shown(span, 0) + "/" + zv::testing::shown(span, 64) + "/" + std::to_string(span.range().hi);
+  };
+  const std::string defaults = " " + own("freq/shift/freq") + " " + own("freq/shift/left") + " " + own("freq/shift/right") + " " +
+                               own("freq/shift/reson");
+  const std::string mixKey = describe(SynthPath{mix}) + " ", freqKey = describe(SynthPath{freq}) + " ",
+                    phaseKey = describe(SynthPath{phase}) + " ", leftKey = describe(SynthPath{left}) + " ",
+                    rightKey = describe(SynthPath{right}) + " ", resonKey = describe(SynthPath{reson}) + " ";
+  const std::string plain = "0/64/127", percent = "0%/50%/127";
+  struct Case {
+    int type;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {0, resonKey + "|" + defaults + " Shape L Shape R"},
+      {1, mixKey + freqKey + phaseKey + "|" + defaults + " Shape L Shape R"},
+      {2, mixKey + freqKey + phaseKey + leftKey + rightKey + "|" + defaults + " Shape L Shape R"},
+      {3, mixKey + freqKey + phaseKey + resonKey + "| " + percent + " " + own("freq/shift/left") + " " + own("freq/shift/right") + " " +
+              own("freq/shift/reson") + " Shape L Shape R"},
+      {4, mixKey + freqKey + phaseKey + resonKey + "| C0/E5/95 " + own("freq/shift/left") + " " + own("freq/shift/right") + " " +
+              own("freq/shift/reson") + " Shape L Shape R"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(summary(c.type), c.expected) << c.type;
+  for (int type : {5, 6, 7, 8}) {
+    EXPECT_EQ(summary(type), freqKey + leftKey + resonKey + "| " + plain + " LP/BP/127 " + own("freq/shift/right") + " " + percent +
+                                 " Filter Type Shape R")
+        << type;
+  }
+  for (int type : {9, 10, 11}) {
+    EXPECT_EQ(summary(type), freqKey + leftKey + rightKey + resonKey + "| " + plain + " 2/4/127 " + plain + " " + percent + " Poles Slope")
+        << type;
+  }
+  EXPECT_EQ(TI::lpBpHpIso().forward(127), "HP");
+  for (int vocoder : {0, 1, 5}) {
+    EXPECT_EQ(ruleFor(TI::filterBankController(), 0, SynthPathInts{{p("vocoder/mode"), vocoder}}, p("freq/shift")),
+              (std::vector<std::string>{describe(A::dimPanel(vocoder > 0, std::nullopt))}));
+  }
+}
+
+TEST(VirusTIPages, FxPageLayout) {
+  const auto& page = TI::fxPage();
+  EXPECT_EQ(PageEffects::builderIds(page),
+            (PageEffects::Strings{"chorus", "phasor", "distort", "vocoder", "char", "delay", "reverb", "fBank", "eq", "input"}));
+  EXPECT_TRUE(PageEffects::fields(page).effects.empty());
+  EXPECT_EQ(PageEffects::fields(page).layout.size(), 7u);
+  const auto at = [](const char* label, const char* path) { return std::string(label) + "@" + PageEffects::keyOf(p(path)); };
+  EXPECT_EQ(PageEffects::rowsOf(PageEffects::builder(page, "input")),
+            (std::vector<PageEffects::Strings>{{at("In Fol", "input/follow"), at("Attack", "filter/env/attack"),
+                                                at("Release", "filter/env/release"), at("Sens", "filter/env/sustain")}}));
+  const auto eq = PageEffects::rowsOf(PageEffects::builder(page, "eq"));
+  ASSERT_EQ(eq.size(), 2u);
+  EXPECT_EQ(eq[0].size(), 4u);
+  EXPECT_EQ(eq[1].size(), 3u);
+}
+
+TEST(VirusTIPages, ArpStepsAndMenu) {
+  const auto& page = TI::arpPage();
+  const auto& effects = PageEffects::fields(page).effects;
+  ASSERT_EQ(effects.size(), 36u);
+  const SynthPath arpPrefix{arp};
+  // One step's effect over its switch and the pattern length.
+  struct Case {
+    int step, on;
+    std::optional<int> length;
+    std::optional<double> alpha;  // none: shown at full opacity
+  };
+  const Case cases[] = {
+      {3, 0, 31, 0.0},
+      {3, 1, 31, std::nullopt},
+      {3, 1, 2, 0.4},
+      {3, 1, 3, std::nullopt},
+      {3, 0, 2, 0.0},
+      {0, 1, std::nullopt, std::nullopt},
+      {1, 1, std::nullopt, 0.4},
+      {31, 1, 31, std::nullopt},
+      {0, 0, 0, 0.0},
+  };
+  for (const auto& c : cases) {
+    SynthPathInts values{{arpPrefix + SynthPath{i(c.step), on}, c.on}};
+    if (c.length) values.set(arpPrefix + SynthPath{pattern, length}, *c.length);
+    const bool dim = c.alpha.has_value();
+    const double alpha = c.on ? 0.4 : 0.0;
+    EXPECT_EQ(ruleFor(page, static_cast<std::size_t>(c.step), values, arpPrefix),
+              (std::vector<std::string>{describe(A::dimItem(dim, {i(c.step), velo}, alpha)),
+                                        describe(A::dimItem(dim, {i(c.step), length}, alpha))}))
+        << c.step << " " << c.on << " " << c.length.value_or(-1);
+    if (dim) {
+      EXPECT_EQ(alpha, *c.alpha);
+    }
+  }
+  for (int mode : {0, 6, 7}) {
+    const bool hidden = mode == 7;
+    EXPECT_EQ(ruleFor(page, 32, SynthPathInts{{p("arp/mode"), mode}}, arpPrefix),
+              (std::vector<std::string>{describe(A::hideItem(hidden, {range})), describe(A::hideItem(hidden, {note, length})),
+                                        describe(A::hideItem(hidden, {hold}))}));
+  }
+  for (int pat : {0, 5}) {
+    EXPECT_EQ(ruleFor(page, 33, SynthPathInts{{p("arp/pattern"), pat}}, arpPrefix),
+              (std::vector<std::string>{describe(A::dimPanel(pat != 0, "checks")), describe(A::dimPanel(pat != 0, "velo")),
+                                        describe(A::dimPanel(pat != 0, "len"))}));
+  }
+  const auto switches = ruleFor(page, 35, SynthPathInts{{p("arp/pattern/length"), 4}}, arpPrefix);
+  ASSERT_EQ(switches.size(), 32u);
+  for (int s = 0; s < 32; ++s) EXPECT_EQ(switches[static_cast<std::size_t>(s)], describe(A::dimItem(s > 4, {i(s), on}))) << s;
+  EXPECT_EQ(ruleFor(page, 35, SynthPathInts{{p("arp/pattern/length"), 0}}, arpPrefix).front(), describe(A::dimItem(false, {i(0), on})));
+
+  const auto& menu = PageEffects::menu(page, "VirusTIArp");
+  EXPECT_EQ(menu.path, SynthPath{button});
+  EXPECT_EQ(menu.pasteboardType(), "com.mrkwl.VirusTIArp");
+  const auto paths = menu.pathsFn(0);
+  ASSERT_EQ(paths.size(), 96u);
+  EXPECT_EQ(paths[0], (SynthPath{i(0), on}));
+  EXPECT_EQ(paths[31], (SynthPath{i(31), on}));
+  EXPECT_EQ(paths[32], (SynthPath{i(0), velo}));
+  EXPECT_EQ(paths[95], (SynthPath{i(31), length}));
+  const auto init = menu.init(0);
+  ASSERT_EQ(init.size(), 96u);
+  for (int k = 0; k < 96; ++k) {
+    const int expected = k < 32 ? (k % 2 == 0 ? 1 : 0) : k < 64 ? 100 : 64;
+    EXPECT_EQ(init[static_cast<std::size_t>(k)], expected) << k;
+  }
+  std::mt19937 gen(186);
+  ScopedRandomSource source([&gen](std::uint32_t bound) { return static_cast<std::uint32_t>(gen() % bound); });
+  int highestSwitch = 0, highest = 0;
+  for (int round = 0; round < 20; ++round) {
+    const auto r = menu.rand(0);
+    ASSERT_EQ(r.size(), 96u);
+    for (int k = 0; k < 96; ++k) {
+      const int v = r[static_cast<std::size_t>(k)];
+      EXPECT_GE(v, 0);
+      EXPECT_LE(v, k < 32 ? 1 : 127) << k;
+      (k < 32 ? highestSwitch : highest) = std::max(k < 32 ? highestSwitch : highest, v);
+    }
+  }
+  EXPECT_EQ(highestSwitch, 1);
+  EXPECT_GT(highest, 120);
+
+  // Odd step numbers stand above, even ones below, one spacer apart.
+  const auto checks = PageEffects::rowsOf(PageEffects::builder(page, "checks"));
+  ASSERT_EQ(checks.size(), 2u);
+  EXPECT_EQ(checks[0].front(), "1@" + PageEffects::keyOf(SynthPath{i(0), on}));
+  EXPECT_EQ(checks[0].back(), "spacer");
+  EXPECT_EQ(checks[1].front(), "spacer");
+  EXPECT_EQ(checks[1].back(), "32@" + PageEffects::keyOf(SynthPath{i(31), on}));
+  EXPECT_EQ(PageEffects::rowsOf(PageEffects::builder(page, "velo")).at(0).size(), 32u);
+}
+
+TEST(VirusTIPages, VoiceEditorPagesFour) {
+  const auto* paged = TI::voiceController().get<PatchController::Paged>();
+  ASSERT_TRUE(paged);
+  ASSERT_EQ(paged->builders.size(), 1u);
+  const auto* switcher = paged->builders[0].get<PatchControllerBuilder::Panel>();
+  ASSERT_TRUE(switcher);
+  EXPECT_EQ(switcher->id, "switch");
+  const auto* item = std::get_if<PatchControllerPanelItem::Switcher>(&switcher->items.at(0).items.at(0).kind);
+  ASSERT_TRUE(item);
+  EXPECT_EQ(item->options, (std::vector<std::string>{"Main", "Mod", "FX", "Arp"}));
+  EXPECT_TRUE(paged->effects.empty());
+  EXPECT_EQ(paged->layout.size(), 3u);
+  const auto* pages = std::get_if<PatchControllerPageSetup::Controllers>(&TI::voicePages().kind);
+  ASSERT_TRUE(pages);
+  ASSERT_EQ(pages->pages.size(), 4u);
+  EXPECT_EQ(PageEffects::builderIds(*pages->pages[0]), PageEffects::builderIds(TI::mainPage()));
+  EXPECT_EQ(PageEffects::builderIds(*pages->pages[1]), PageEffects::builderIds(TI::modPage()));
+  EXPECT_EQ(PageEffects::builderIds(*pages->pages[2]), PageEffects::builderIds(TI::fxPage()));
+  EXPECT_EQ(PageEffects::builderIds(*pages->pages[3]), PageEffects::builderIds(TI::arpPage()));
 }
 
 }  // namespace VirusTIPagesTests

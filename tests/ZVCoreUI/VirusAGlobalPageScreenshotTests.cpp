@@ -141,4 +141,36 @@ TEST(VirusAGlobalPageScreenshot, VirusTIModPage) {
   EXPECT_TRUE(saveScreenshot(*page.root->view(), "virusti-mod-page"));
 }
 
+// The whole voice editor on each of its four segments; the arpeggiator with every other step on
+// and a pattern of 16 steps, the delay a tape delay.
+TEST(VirusAGlobalPageScreenshot, VirusTIVoiceEditorPages) {
+  namespace TI = Access::VirusTI;
+  Page page(TI::voiceController());
+  const auto& truss = *TI::voicePatchTruss();
+  SynthPathInts values = truss.allValues(truss.core.initBodyData);
+  for (int s = 0; s < 32; ++s) {
+    values.set({arp, i(s), on}, s % 2 == 0 ? 1 : 0);
+    values.set({arp, i(s), velo}, 100);
+    values.set({arp, i(s), length}, 64);
+  }
+  values.set({arp, pattern, length}, 15);
+  values.set({delay, type}, 1);
+  values.set({freq, sp::shift, type}, 6);
+  page.flow.params(truss.parms);
+  page.flow.replace(values);
+  page.root->set(virusTIColors());
+  page.root->view()->resize(1500, 1100);
+  page.root->view()->show();
+  QApplication::processEvents();
+  ASSERT_NE(page.root->switchCtrl(), nullptr);
+  const char* names[] = {"virusti-voice-editor-main", "virusti-voice-editor-mod", "virusti-voice-editor-fx", "virusti-voice-editor-arp"};
+  for (int k = 0; k < 4; ++k) {
+    page.root->selectSwitchIndex(k);
+    page.root->selectIndex(page.root->switchCtrl());
+    QApplication::processEvents();
+    EXPECT_EQ(page.root->index(), k);
+    EXPECT_TRUE(saveScreenshot(*page.root->view(), names[k]));
+  }
+}
+
 }  // namespace VirusAGlobalPageScreenshotTests
