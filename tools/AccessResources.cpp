@@ -131,6 +131,7 @@ zv::Bytes virusTIInitVoice() {
       {{filter, i(0), cutoff}, 127}, {{amp, env, sustain}, 127},  {{tempo}, 57},
       {{osc, i(0), semitone}, 64},   {{osc, i(1), semitone}, 64}, {{osc, i(2), semitone}, 64},
       {{eq, mid, gain}, 64},         {{eq, lo, gain}, 64},        {{eq, hi, gain}, 64},
+      {{arp, zv::sp::clock}, 5},
   };
   for (const auto& [path, value] : values) truss.setValue(body, path, value);
   truss.setName(body, "Init");

@@ -18,11 +18,17 @@
 #include "ZVAPI/FromMidiFn.h"
 #include "ZVAPI/Iso.h"
 #include "ZVAPI/Parm.h"
+#include "ZVAPI/PatchControllerAttrChange.h"
 #include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/SynthPathTree.h"
 #include "ZVAPI/ToMidiFn.h"
 
 namespace zv {
 struct MidiTransform;
+struct PatchController;
+struct PatchControllerEffect;
+struct PatchControllerEffects;
+struct PatchControllerPageSetup;
 class SinglePatchTruss;
 template <class PT>
 class SomeBankTruss;
@@ -150,5 +156,72 @@ const zv::ToMidiFn<zv::BankBody>& voiceBankToMidi();
 const zv::FromMidiFn<zv::BankBody>& voiceBankFromMidi();
 /// "Voice.bank": 128 voices.
 const BankRef& voiceBankTruss();
+
+// ---- The voice editor's Main and Mod pages ----
+//
+// Rules are pure functions of watched values that set every affected control both ways (shown
+// and hidden, one label or the other); the Virus C pages install some of them too.
+
+/// An envelope panel under `prefix`: the drawing labelled `label` and five knobs.
+zv::PatchController envController(const zv::SynthPath& prefix, const std::string& label);
+/// Copy, paste, init (0, 127, 127, 64, 4) and randomize of the five values under `prefix`; the
+/// four envelopes share the copy type, so one pastes into another.
+zv::PatchControllerEffect envEditMenu(const zv::SynthPath& prefix);
+
+/// Oscillators 1 and 2, by index, under osc/n; the eight modes relabel and re-span three controls.
+const zv::PatchController& oscController();
+/// Oscillator 3 under osc/2.
+const zv::PatchController& osc3Controller();
+/// Twelve changes for the values at `mode` and `shape` of one oscillator.
+zv::PatchControllerAttrChanges oscModeChanges(const zv::SynthPathInts& values);
+/// Oscillator 3's pitch and level hidden while it is off or slaved (modes 0 and 1).
+zv::PatchControllerAttrChanges osc3ModeChanges(int mode);
+
+const zv::PatchController& filter2Controller();
+/// The settings both filters share; "Pan Sprd" only in the split routing.
+const zv::PatchController& filterKeyController();
+/// While the vocoder is on, the filter panels and the filter envelope are hidden.
+zv::PatchControllerAttrChanges vocoderFilterChanges(int vocoderMode);
+/// "Main": oscillators, mixer, filters, envelopes, common settings, smoothing, categories.
+const zv::PatchController& mainPage();
+
+const zv::PatchController& lfo1Controller();
+const zv::PatchController& lfo2Controller();
+const zv::PatchController& lfo3Controller();
+/// One modulation slot, by index, under mod/n.
+const zv::PatchController& modSlotController();
+/// A slot without a source shows only its source.
+zv::PatchControllerAttrChanges modSlotSourceChanges(int source);
+/// "Mod": the six slots, three LFOs, envelopes 3 and 4, the soft knobs.
+const zv::PatchController& modPage();
+
+// ---- The FX and Arp pages and the whole voice editor ----
+
+/// Chorus, phaser and distortion dim as a whole while they are off.
+const zv::PatchController& chorusController();
+const zv::PatchController& phaserController();
+const zv::PatchController& distortionController();
+/// The vocoder edits five filter settings through controls of its own value spaces.
+const zv::PatchController& vocoderController();
+const zv::PatchControllerEffects& vocoderControlEffects();
+/// The character's intensity and frequency only for the types that use them.
+const zv::PatchController& characterController();
+/// The classic and tape delays in one panel.
+const zv::PatchController& delayController();
+/// Thirteen changes for the values at `type`, `mode` and `clock` of the delay.
+zv::PatchControllerAttrChanges delayTypeChanges(const zv::SynthPathInts& values);
+const zv::PatchController& reverbController();
+/// The twelve-type filter bank under freq/shift.
+const zv::PatchController& filterBankController();
+/// Twelve changes for the filter bank's type.
+zv::PatchControllerAttrChanges filterBankTypeChanges(int type);
+/// "FX": the effect panels, EQ and input follower.
+const zv::PatchController& fxPage();
+/// "Arp": the settings and the 32-step pattern under arp.
+const zv::PatchController& arpPage();
+/// Main, Mod, FX, Arp; the multi's part pages show the same.
+const zv::PatchControllerPageSetup& voicePages();
+/// The paged voice editor.
+const zv::PatchController& voiceController();
 
 }  // namespace Access::VirusTI

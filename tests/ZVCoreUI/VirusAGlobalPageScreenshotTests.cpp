@@ -2,7 +2,8 @@
 // build/screenshots/ for anyone to look at: the "Global" page fed the initial global with knob 2
 // on MIDI, and the voice editor's "Main" and "FX/Arp" pages fed the initial single, for the
 // single and for a multi part, and the multi page on its second eight parts with one part off; and
-// the Virus B's global, multi (its delay a reverb) and voice pages, and the Virus C's "Global" page.
+// the Virus B's global, multi (its delay a reverb) and voice pages, the Virus C's "Global" page and
+// the Virus TI's voice pages.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "Access/VirusA/VirusA.h"
 #include "Access/VirusC/VirusC.h"
 #include "Access/VirusB/VirusB.h"
+#include "Access/VirusTI/VirusTI.h"
 #include "PageFixture.h"
 #include "Screenshot.h"
 #include "ZVAPI/PatchController.h"
@@ -254,6 +256,106 @@ TEST(VirusBPageScreenshot, GlobalMultiAndVoicePages) {
       EXPECT_EQ(alpha(phaser->item({mix})), 1.0);
     }
     EXPECT_TRUE(saveScreenshot(*voice.page.root->view(), tab == 0 ? "virusb-voice-main" : "virusb-voice-fx"));
+  }
+}
+
+namespace {
+
+std::shared_ptr<RxColorManager> virusTIColors() {
+  return std::make_shared<RxColorManager>(std::vector<std::string>{"#ff3b30", "#ffcc00", "#5ac8fa", "#34c759"});
+}
+
+}  // namespace
+
+// The Main page with the initial voice, then with the vocoder on and oscillators 1 and 2 in
+// HyperSaw and Grain Complex.
+TEST(VirusAGlobalPageScreenshot, VirusTIMainPage) {
+  namespace TI = Access::VirusTI;
+  Page page(TI::mainPage());
+  const auto& truss = *TI::voicePatchTruss();
+  SynthPathInts values = truss.allValues(truss.core.initBodyData);
+  page.flow.params(truss.parms);
+  page.flow.replace(values);
+  page.root->set(virusTIColors());
+  page.root->view()->resize(1500, 1000);
+  page.root->view()->show();
+  QApplication::processEvents();
+  ASSERT_NE(page.root->panel("filter0"), nullptr);
+  EXPECT_EQ(alpha(page.root->panel("filter0")), 1.0);
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "virusti-main-page"));
+
+  values.set({vocoder, mode}, 1);
+  values.set({osc, i(0), mode}, 1);
+  values.set({osc, i(1), mode}, 5);
+  page.flow.replace(values);
+  QApplication::processEvents();
+  EXPECT_EQ(alpha(page.root->panel("filter0")), 0.0);
+  PatchEditorController* osc1 = page.root->child("osc0");
+  PatchEditorController* osc2 = page.root->child("osc1");
+  ASSERT_NE(osc1, nullptr);
+  ASSERT_NE(osc2, nullptr);
+  // HyperSaw has no wave to choose; Grain Complex shows its formant controls.
+  EXPECT_EQ(alpha(page.item<QWidget>({wave}, osc1)), 0.0);
+  EXPECT_EQ(alpha(page.item<QWidget>({formant, pan}, osc2)), 1.0);
+  EXPECT_EQ(alpha(page.item<QWidget>({formant, pan}, osc1)), 0.0);
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "virusti-main-page-vocoder-hypersaw-grain"));
+}
+
+TEST(VirusAGlobalPageScreenshot, VirusTIModPage) {
+  namespace TI = Access::VirusTI;
+  Page page(TI::modPage());
+  const auto& truss = *TI::voicePatchTruss();
+  SynthPathInts values = truss.allValues(truss.core.initBodyData);
+  values.set({mod, i(0), src}, 3);
+  values.set({mod, i(0), dest, i(0)}, 24);
+  page.flow.params(truss.parms);
+  page.flow.replace(values);
+  page.root->set(virusTIColors());
+  page.root->view()->resize(1500, 900);
+  page.root->view()->show();
+  QApplication::processEvents();
+  // Slot 1 has a source and shows its destinations; slot 2 has none.
+  PatchEditorController* slot1 = page.root->child("mod0");
+  PatchEditorController* slot2 = page.root->child("mod1");
+  ASSERT_NE(slot1, nullptr);
+  ASSERT_NE(slot2, nullptr);
+  EXPECT_EQ(alpha(page.item<QWidget>({dest, i(0)}, slot1)), 1.0);
+  EXPECT_EQ(alpha(page.item<QWidget>({dest, i(0)}, slot2)), 0.0);
+  EXPECT_EQ(alpha(page.item<QWidget>({amt, i(0)}, slot2)), 0.0);
+  EXPECT_LT(alpha(page.item<QWidget>({amt, i(1)}, slot1)), 1.0);
+  EXPECT_GT(alpha(page.item<QWidget>({amt, i(1)}, slot1)), 0.0);
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "virusti-mod-page"));
+}
+
+// The whole voice editor on each of its four segments; the arpeggiator with every other step on
+// and a pattern of 16 steps, the delay a tape delay.
+TEST(VirusAGlobalPageScreenshot, VirusTIVoiceEditorPages) {
+  namespace TI = Access::VirusTI;
+  Page page(TI::voiceController());
+  const auto& truss = *TI::voicePatchTruss();
+  SynthPathInts values = truss.allValues(truss.core.initBodyData);
+  for (int s = 0; s < 32; ++s) {
+    values.set({arp, i(s), on}, s % 2 == 0 ? 1 : 0);
+    values.set({arp, i(s), velo}, 100);
+    values.set({arp, i(s), length}, 64);
+  }
+  values.set({arp, pattern, length}, 15);
+  values.set({delay, type}, 1);
+  values.set({freq, sp::shift, type}, 6);
+  page.flow.params(truss.parms);
+  page.flow.replace(values);
+  page.root->set(virusTIColors());
+  page.root->view()->resize(1500, 1100);
+  page.root->view()->show();
+  QApplication::processEvents();
+  ASSERT_NE(page.root->switchCtrl(), nullptr);
+  const char* names[] = {"virusti-voice-editor-main", "virusti-voice-editor-mod", "virusti-voice-editor-fx", "virusti-voice-editor-arp"};
+  for (int k = 0; k < 4; ++k) {
+    page.root->selectSwitchIndex(k);
+    page.root->selectIndex(page.root->switchCtrl());
+    QApplication::processEvents();
+    EXPECT_EQ(page.root->index(), k);
+    EXPECT_TRUE(saveScreenshot(*page.root->view(), names[k]));
   }
 }
 
