@@ -19,6 +19,11 @@
 //   virusb-voice.syx, virusb-voice-bank.syx, virusb-global.syx, virusb-multi.syx,
 //   virusb-multi-bank.syx  the same five for the Virus B, made the same way over its tables (its
 //       added values at 0, the lowest setting or off, or centred where shown around a centre)
+//   virusti-multi.syx      the TI's multi block "Init Multi": part k on channel k + 1, every part on
+//       over the whole keyboard at 120 BPM; one dump 11 00 00 (267 bytes)
+//   virusti-embedded-multi.syx       that multi with the initial voice on all 16 parts: 11 00 00,
+//       then 10 00 k (8,651 bytes)
+//   virusti-embedded-multi-bank.syx  16 of them, 11 32 s and 10 20+s k (138,416 bytes)
 // Usage: access-resources <folder>
 
 #include <algorithm>
@@ -33,6 +38,7 @@
 #include "Access/VirusC/VirusC.h"
 #include "Access/VirusTI/VirusTI.h"
 #include "Access/VirusB/VirusB.h"
+#include "Access/VirusTI/VirusTIMulti.h"
 #include "ResourceFile.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
@@ -149,6 +155,31 @@ zv::BankBody virusTIInitBank() {
   return bank;
 }
 
+zv::Bytes virusTIInitMulti() {
+  using namespace zv::sp;
+  namespace TI = Access::VirusTI;
+  const auto& truss = *TI::multiCommonTruss();
+  zv::Bytes body(Access::VirusA::voiceBodyCount, 0);
+  truss.setValue(body, {zv::sp::clock}, 57);
+  for (int k = 0; k < TI::multiParts; ++k) {
+    const zv::SynthPath strip{part, i(k)};
+    const std::vector<std::pair<zv::SynthPath, int>> values{
+        {{channel}, k}, {{key, hi}, 127}, {{transpose}, 64},  {{detune}, 64},
+        {{volume}, 64}, {{on}, 1},        {{rcv, volume}, 1}, {{rcv, pgmChange}, 1},
+    };
+    for (const auto& [path, value] : values) truss.setValue(body, strip + path, value);
+  }
+  truss.setName(body, "Init Multi");
+  return body;
+}
+
+zv::MultiBody virusTIInitEmbeddedMulti() {
+  namespace TI = Access::VirusTI;
+  zv::MultiBody body{{{zv::sp::common}, virusTIInitMulti()}};
+  for (int k = 0; k < TI::multiParts; ++k) body[{zv::sp::part, zv::sp::i(k)}] = virusTIInitVoice();
+  return body;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -180,7 +211,13 @@ int main(int argc, char** argv) {
                        writeResourceFile(folder / "virusc-voice-bank.syx",
                                          VC::virusCVoiceBankTruss(1)->fileData(zv::BankBody(VC::virusCBankCount, virusCInitVoice()))) &&
                        writeResourceFile(folder / "virusti-voice.syx", TI::voicePatchTruss()->fileData(virusTIInitVoice())) &&
-                       writeResourceFile(folder / "virusti-voice-bank.syx", TI::voiceBankTruss()->fileData(virusTIInitBank()));
+                       writeResourceFile(folder / "virusti-voice-bank.syx", TI::voiceBankTruss()->fileData(virusTIInitBank())) &&
+                       writeResourceFile(folder / "virusti-multi.syx", TI::multiCommonTruss()->fileData(virusTIInitMulti())) &&
+                       writeResourceFile(folder / "virusti-embedded-multi.syx",
+                                         TI::embeddedMultiTruss()->fileData(virusTIInitEmbeddedMulti())) &&
+                       writeResourceFile(
+                           folder / "virusti-embedded-multi-bank.syx",
+                           TI::embeddedMultiBankTruss()->fileData(std::vector<zv::MultiBody>(TI::multiSlots, virusTIInitEmbeddedMulti())));
   if (!written) std::cerr << "could not write the resources into " << folder << "\n";
   return written ? 0 : 1;
 }
