@@ -127,11 +127,11 @@ TEST(ProphecyArp, BanksReadFromTheInstrumentAndFromOurOwnFiles) {
   EXPECT_TRUE(arpBank().isValidFileData(written));
   EXPECT_FALSE(arpBank().isValidSize(1549));
 
-  // One pattern's dump alone fills its place; the others read as from no data.
+  // One pattern's dump alone fills its place; the others are the initial pattern.
   const Bytes six(written.begin() + 155 * 6, written.begin() + 155 * 7);
   const MultiBody one = arpBank().bodyData(six);
   EXPECT_EQ(one.at({i(6)}), bank.at({i(6)}));
-  EXPECT_EQ(one.at({i(0)}), Bytes(128, 0));
+  EXPECT_EQ(one.at({i(0)}), pattern().core.initBodyData);
   EXPECT_EQ(one.size(), 10u);
 }
 
