@@ -32,8 +32,8 @@
 //       every note at C3 with velocity 100 and a 50% gate but not triggered, motion, arpeggio
 //       and effects off, program 1; one current sequence dump (2203 bytes)
 //   microdrell-voice.syx  "Init Program": Single mode, every bipolar value centred, each timbre
-//       a saw at full level through an open filter with a full sustain, arpeggiator at 120;
-//       one program dump (297 bytes)
+//       a saw at full level through an open filter with a full sustain, arpeggiator at 120
+//       with all eight steps playing and no swing; one program dump (297 bytes)
 //   microdrell-voice-bank.syx  128 copies of that program in one bank dump (37,163 bytes)
 //   ms2k-voice.syx  "Init Program" for the MS2000 family: the microDrell's program (whose
 //       motion steps are centred for the MS2000's sake) with both timbres on the global channel;
@@ -358,9 +358,10 @@ zv::Bytes microdrellInitProgram() {
       truss.setValue(body, p.path, plain);
     }
   }
-  const std::vector<std::pair<zv::SynthPath, int>> values{{{trigger, length}, 7}, {{arp, tempo}, 120}};
+  // Every arpeggiator step plays: a step's bit is 1 when it is silent, so the eight stay 0.
+  // Swing is signed: its range's low end would be -100, so it is set straight.
+  const std::vector<std::pair<zv::SynthPath, int>> values{{{trigger, length}, 7}, {{arp, tempo}, 120}, {{arp, swing}, 0}};
   for (const auto& [path, value] : values) truss.setValue(body, path, value);
-  for (int s = 0; s < 8; ++s) truss.setValue(body, {trigger, i(s)}, 1);
   for (int t = 0; t < 2; ++t) {
     for (const zv::SynthPath& path : {zv::SynthPath{osc, i(0), level}, zv::SynthPath{cutoff}, zv::SynthPath{amp, level},
                                       zv::SynthPath{env, i(0), sustain}, zv::SynthPath{env, i(1), sustain}}) {
