@@ -18,6 +18,10 @@
 //   minilogue-voice.syx  "Init Program": one saw at 8' through an open filter, a full organ-like
 //       amplifier envelope, poly, 120.0 BPM with 16 steps of C4 at velocity 100 and 75% gate, no
 //       motion; every value inside its span; one edit-buffer dump (520 bytes)
+//   minilogue-global.syx  minilogue global settings of our own: tune and transpose centred,
+//       MIDI channel 1 over USB and MIDI, local on, MIDI received and sent, velocity curve Type 1,
+//       knobs jumping, clock Auto(USB), normal parameter display, brightness 10, the oscilloscope
+//       on, auto power off off, favourites 1-8 on programs 1-8; one global dump (118 bytes)
 //   volcafm-voice.syx    the DX7's initial voice "INIT VOICE" (one sine carrier at full level)
 //       with all six operators switched on (163 bytes)
 //   prophecy-voice.syx   "Init Voice": oscillator 1 a standard saw at 8' through a wide-open
@@ -345,6 +349,20 @@ zv::Bytes volcaFM2InitSequence() {
   return body;
 }
 
+zv::Bytes minilogueInitGlobal() {
+  using namespace zv::sp;
+  namespace Global = Drell::Minilogue::Global;
+  const auto& truss = *Global::patchTruss();
+  zv::Bytes body(Global::bodyCount, 0);
+  // An edit before the instrument's settings are fetched sends these whole: zero would turn the
+  // keyboard and MIDI off, and no parameter display has the value 0.
+  const std::vector<std::pair<zv::SynthPath, int>> values{{{local}, 1},      {{rcv}, 1},   {{zv::sp::send}, 1},
+                                                          {{brilliance}, 9}, {{param}, 1}, {{osc}, 1}};
+  for (const auto& [path, value] : values) truss.setValue(body, path, value);
+  for (int k = 0; k < 8; ++k) truss.setValue(body, {user, i(k)}, k);
+  return body;
+}
+
 zv::Bytes microdrellInitProgram() {
   using namespace zv::sp;
   namespace Voice = Drell::Microdrell::Voice;
@@ -490,6 +508,7 @@ int main(int argc, char** argv) {
   ok = ok && writeResourceFile(folder / "m1-combi-bank.syx",
                                Drell::M1::m1CombiBankTruss()->fileData(zv::BankBody(Drell::M1::m1CombiCount, combi)));
   ok = ok && writeResourceFile(folder / "minilogue-voice.syx", Drell::Minilogue::Voice::patchTruss()->fileData(minilogueInitProgram()));
+  ok = ok && writeResourceFile(folder / "minilogue-global.syx", Drell::Minilogue::Global::patchTruss()->fileData(minilogueInitGlobal()));
   ok = ok && writeResourceFile(folder / "volcafm-voice.syx", Drell::VolcaFM::Voice::patchTruss()->fileData(volcaFMInitVoice()));
   ok = ok && writeResourceFile(folder / "prophecy-voice.syx", Drell::Prophecy::Voice::patchTruss()->fileData(prophecyInitVoice()));
   ok = ok && writeResourceFile(folder / "prophecy-global.syx", Drell::Prophecy::Global::patchTruss()->fileData(prophecyInitGlobal()));
