@@ -140,8 +140,11 @@ TEST(ProphecyArp, PatternEditsSelectTheirPatternFirst) {
   MultiBody bank = seededBank(30);
   const MultiBody before = bank;
   arpBank().setValue(bank, {i(6), step, i(12), gate}, 50);
-  for (int k = 0; k < Arp::patternCount; ++k)
-    if (k != 6) EXPECT_EQ(bank.at({i(k)}), before.at({i(k)})) << k;
+  for (int k = 0; k < Arp::patternCount; ++k) {
+    if (k != 6) {
+      EXPECT_EQ(bank.at({i(k)}), before.at({i(k)})) << k;
+    }
+  }
   EXPECT_NE(bank.at({i(6)}), before.at({i(6)}));
 
   const auto command = midiCommand(Arp::midiOut(), PatchChange::paramsChange(SynthPathInts{{{i(6), step, i(12), gate}, 50}}),
