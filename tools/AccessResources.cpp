@@ -13,6 +13,11 @@
 //   virusc-voice.syx       the Virus C's initial single, "- Init -", made the same way (the third
 //       oscillator off at its middle pitch, the EQ flat); one dump 10 00 40 (267 bytes)
 //   virusc-voice-bank.syx  128 copies of it, dumps 10 01 k (34,176 bytes)
+//   virusc-global.syx      the Virus C's global settings of our own, as a fresh instrument's:
+//       device id 1, global channel 1, master tune and transpose centred, equal temperament,
+//       keyboard local on, the mod wheel on controller 1 and the pedals on 4 and 64, key
+//       pressure halfway, program changes and MIDI volume received, MIDI clock Auto, knobs
+//       jumping, display contrast halfway, master volume full; one dump 12 01 66 (267 bytes)
 //   virusti-voice.syx      the Virus TI's initial voice, "Init": the same sound, every value inside
 //       its span (the delay and reverb modes 1); one two-page dump 10 00 40 (524 bytes)
 //   virusti-voice-bank.syx 128 of them named "Init 1" ... "Init 128", dumps 10 01 k (67,072 bytes)
@@ -90,6 +95,32 @@ zv::Bytes virusInitMulti(const zv::SinglePatchTruss& truss) {
     for (const auto& [path, value] : values) truss.setValue(body, zv::SynthPath{part, i(n)} + path, value);
   }
   truss.setName(body, "Init Multi");
+  return body;
+}
+
+// Every global edit that goes out whole (the knob display, eight changes, a push) sends the
+// entire body: zero would silence the instrument, turn its keyboard off and detune it.
+zv::Bytes virusCInitGlobal() {
+  using namespace zv::sp;
+  const auto& truss = *Access::VirusC::virusCGlobalTruss();
+  zv::Bytes body(Access::VirusA::voiceBodyCount, 0);
+  const std::vector<std::pair<zv::SynthPath, int>> values{
+      {{key, local}, 1},
+      {{key, transpose}, 64},
+      {{key, modWheel}, 1},
+      {{key, pedal, i(0)}, 4},
+      {{key, pedal, i(1)}, 64},
+      {{key, pressure, sens}, 64},
+      {{global, pgmChange, on}, 1},
+      {{multi, pgmChange, on}, 1},
+      {{global, volume, on}, 1},
+      {{tune}, 64},
+      {{midi, zv::sp::clock, rcv}, 1},
+      {{knob, mode}, 1},
+      {{contrast}, 64},
+      {{volume}, 127},
+  };
+  for (const auto& [path, value] : values) truss.setValue(body, path, value);
   return body;
 }
 
@@ -210,6 +241,7 @@ int main(int argc, char** argv) {
                        writeResourceFile(folder / "virusc-voice.syx", VC::virusCVoiceTruss()->fileData(virusCInitVoice())) &&
                        writeResourceFile(folder / "virusc-voice-bank.syx",
                                          VC::virusCVoiceBankTruss(1)->fileData(zv::BankBody(VC::virusCBankCount, virusCInitVoice()))) &&
+                       writeResourceFile(folder / "virusc-global.syx", VC::virusCGlobalTruss()->fileData(virusCInitGlobal())) &&
                        writeResourceFile(folder / "virusti-voice.syx", TI::voicePatchTruss()->fileData(virusTIInitVoice())) &&
                        writeResourceFile(folder / "virusti-voice-bank.syx", TI::voiceBankTruss()->fileData(virusTIInitBank())) &&
                        writeResourceFile(folder / "virusti-multi.syx", TI::multiCommonTruss()->fileData(virusTIInitMulti())) &&

@@ -18,6 +18,10 @@
 //   minilogue-voice.syx  "Init Program": one saw at 8' through an open filter, a full organ-like
 //       amplifier envelope, poly, 120.0 BPM with 16 steps of C4 at velocity 100 and 75% gate, no
 //       motion; every value inside its span; one edit-buffer dump (520 bytes)
+//   minilogue-global.syx  minilogue global settings of our own: tune and transpose centred,
+//       MIDI channel 1 over USB and MIDI, local on, MIDI received and sent, velocity curve Type 1,
+//       knobs jumping, clock Auto(USB), normal parameter display, brightness 10, the oscilloscope
+//       on, auto power off off, favourites 1-8 on programs 1-8; one global dump (118 bytes)
 //   volcafm-voice.syx    the DX7's initial voice "INIT VOICE" (one sine carrier at full level)
 //       with all six operators switched on (163 bytes)
 //   prophecy-voice.syx   "Init Voice": oscillator 1 a standard saw at 8' through a wide-open
@@ -32,8 +36,8 @@
 //       every note at C3 with velocity 100 and a 50% gate but not triggered, motion, arpeggio
 //       and effects off, program 1; one current sequence dump (2203 bytes)
 //   microdrell-voice.syx  "Init Program": Single mode, every bipolar value centred, each timbre
-//       a saw at full level through an open filter with a full sustain, arpeggiator at 120;
-//       one program dump (297 bytes)
+//       a saw at full level through an open filter with a full sustain, arpeggiator at 120
+//       with all eight steps playing and no swing; one program dump (297 bytes)
 //   microdrell-voice-bank.syx  128 copies of that program in one bank dump (37,163 bytes)
 //   ms2k-voice.syx  "Init Program" for the MS2000 family: the microDrell's program (whose
 //       motion steps are centred for the MS2000's sake) with both timbres on the global channel;
@@ -345,6 +349,20 @@ zv::Bytes volcaFM2InitSequence() {
   return body;
 }
 
+zv::Bytes minilogueInitGlobal() {
+  using namespace zv::sp;
+  namespace Global = Drell::Minilogue::Global;
+  const auto& truss = *Global::patchTruss();
+  zv::Bytes body(Global::bodyCount, 0);
+  // An edit before the instrument's settings are fetched sends these whole: zero would turn the
+  // keyboard and MIDI off, and no parameter display has the value 0.
+  const std::vector<std::pair<zv::SynthPath, int>> values{{{local}, 1},      {{rcv}, 1},   {{zv::sp::send}, 1},
+                                                          {{brilliance}, 9}, {{param}, 1}, {{osc}, 1}};
+  for (const auto& [path, value] : values) truss.setValue(body, path, value);
+  for (int k = 0; k < 8; ++k) truss.setValue(body, {user, i(k)}, k);
+  return body;
+}
+
 zv::Bytes microdrellInitProgram() {
   using namespace zv::sp;
   namespace Voice = Drell::Microdrell::Voice;
@@ -358,9 +376,10 @@ zv::Bytes microdrellInitProgram() {
       truss.setValue(body, p.path, plain);
     }
   }
-  const std::vector<std::pair<zv::SynthPath, int>> values{{{trigger, length}, 7}, {{arp, tempo}, 120}};
+  // Every arpeggiator step plays: a step's bit is 1 when it is silent, so the eight stay 0.
+  // Swing is signed: its range's low end would be -100, so it is set straight.
+  const std::vector<std::pair<zv::SynthPath, int>> values{{{trigger, length}, 7}, {{arp, tempo}, 120}, {{arp, swing}, 0}};
   for (const auto& [path, value] : values) truss.setValue(body, path, value);
-  for (int s = 0; s < 8; ++s) truss.setValue(body, {trigger, i(s)}, 1);
   for (int t = 0; t < 2; ++t) {
     for (const zv::SynthPath& path : {zv::SynthPath{osc, i(0), level}, zv::SynthPath{cutoff}, zv::SynthPath{amp, level},
                                       zv::SynthPath{env, i(0), sustain}, zv::SynthPath{env, i(1), sustain}}) {
@@ -489,6 +508,7 @@ int main(int argc, char** argv) {
   ok = ok && writeResourceFile(folder / "m1-combi-bank.syx",
                                Drell::M1::m1CombiBankTruss()->fileData(zv::BankBody(Drell::M1::m1CombiCount, combi)));
   ok = ok && writeResourceFile(folder / "minilogue-voice.syx", Drell::Minilogue::Voice::patchTruss()->fileData(minilogueInitProgram()));
+  ok = ok && writeResourceFile(folder / "minilogue-global.syx", Drell::Minilogue::Global::patchTruss()->fileData(minilogueInitGlobal()));
   ok = ok && writeResourceFile(folder / "volcafm-voice.syx", Drell::VolcaFM::Voice::patchTruss()->fileData(volcaFMInitVoice()));
   ok = ok && writeResourceFile(folder / "prophecy-voice.syx", Drell::Prophecy::Voice::patchTruss()->fileData(prophecyInitVoice()));
   ok = ok && writeResourceFile(folder / "prophecy-global.syx", Drell::Prophecy::Global::patchTruss()->fileData(prophecyInitGlobal()));

@@ -205,12 +205,13 @@ const FromMidiFn<Bytes>& virusCGlobalFromMidi() {
 }
 
 const TrussRef& virusCGlobalTruss() {
-  // No file of its own: a new global is all zeros until the instrument's arrives.
+  // Our own initial global, as a fresh instrument's: an edit that goes out whole before the
+  // instrument's global was fetched sends it all.
   static const TrussRef truss = std::make_shared<const SinglePatchTruss>("Global", virusCGlobalParms(),
                                                                          SinglePatchTrussOptions{
                                                                              .fromMidi = virusCGlobalFromMidi(),
                                                                              .toMidi = virusCGlobalToMidi(),
-                                                                             .initURL = Rsrc::syx(""),
+                                                                             .initURL = Rsrc::syx("virusc-global"),
                                                                              .valid = ValidBundle::sizes({virusCFileCount}),
                                                                          });
   return truss;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Drell/Minilogue/Minilogue.h"
+#include "Drell/Rsrc.h"
 #include "ZVAPI/ByteTransform.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/Miso.h"
@@ -130,6 +131,8 @@ const std::shared_ptr<const SinglePatchTruss>& patchTruss() {
       SinglePatchTrussOptions{
           .fromMidi = FromMidiFn<Bytes>::bt(ByteTransform::pipe({ByteTransform::bytes(7, 110), ByteTransform::unpack87()})),
           .toMidi = dump(),
+          // Ours, as a fresh instrument's: an edit before any fetch sends the whole global.
+          .initURL = Rsrc::syx("minilogue-global"),
       });
   return truss;
 }

@@ -61,7 +61,7 @@ ToMidiFn<Bytes> prophecyPatternDump(int n) { return packedDump({0x69, 0x00, stat
 
 /// The bank as the instrument sends it (one 1,471-byte message), or as this library writes it
 /// (ten pattern dumps, each placed by its pattern byte); a pattern no message brings is the
-/// pattern of no data.
+/// initial pattern, so a new bank (read from no messages) can be sent as it is.
 MultiBody prophecyBankBody(const MidiMessages& messages) {
   static const auto received = FromMidiFn<MultiBody>::bankLikeSingleMsg(
       ByteTransform::bytes(7, packedBankCount) >> ByteTransform::unpack87(), bodyCount, {});
@@ -73,7 +73,7 @@ MultiBody prophecyBankBody(const MidiMessages& messages) {
     out[{i(bytes[6])}] = fromMidi().call({m});
   }
   for (int k = 0; k < patternCount; ++k)
-    if (!out.contains({i(k)})) out[{i(k)}] = fromMidi().call({});
+    if (!out.contains({i(k)})) out[{i(k)}] = patchTruss()->core.initBodyData;
   return out;
 }
 

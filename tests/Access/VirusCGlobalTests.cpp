@@ -4,8 +4,11 @@
 
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "Access/Rsrc.h"
 #include "Access/VirusC/VirusC.h"
 #include "Fixtures/FakeEditor.h"
 #include "Fixtures/ParmText.h"
@@ -42,9 +45,11 @@ TEST(VirusCGlobal, DumpAndDisplays) {
   EXPECT_EQ(VC::virusCGlobalParms().size(), 38u);
   EXPECT_EQ(globalTruss().displayId(), "Global");
   const Bytes& init = globalTruss().core.initBodyData;
-  EXPECT_EQ(init, Bytes(256, 0));
+  const auto found = Access::Rsrc::find("virusc-global", "syx");
+  ASSERT_TRUE(found);
   const Bytes file = globalTruss().fileData(init);
   ASSERT_EQ(file.size(), 267u);
+  EXPECT_EQ(file, Bytes(found->begin(), found->end()));
   EXPECT_EQ(hexString(Bytes(file.begin(), file.begin() + 9)), "F0 00 20 33 01 10 12 01 66");
   EXPECT_TRUE(globalTruss().isValidFileData(file));
   EXPECT_FALSE(globalTruss().isValidFileData(Bytes(266, 0)));
@@ -129,6 +134,24 @@ TEST(VirusCGlobal, EditsSendTheByteTheDumpOrNothing) {
   EXPECT_EQ(whole[0].substr(0, 26), "F0 00 20 33 01 05 12 01 66");
   EXPECT_EQ(whole[0].size(), 267u * 3 - 1 + 4);
   EXPECT_EQ(sentHex(PatchChange::paramsChange(seven), body, editor).size(), 7u);
+}
+
+// A knob display edit before the instrument's global was fetched sends the whole initial global:
+// it must hold a fresh instrument's settings, not zeros (silent, keyboard off, detuned).
+TEST(VirusCGlobal, AWholeDumpOfANewGlobalCarriesAFreshInstrumentsSettings) {
+  FakeEditor editor;
+  Bytes body = globalTruss().core.initBodyData;
+  globalTruss().setValue(body, p("knob/vib"), 66);
+  const auto sent = zv::testing::sentMessages(VC::virusCGlobalTransform(), PatchChange::paramsChange(SynthPathInts{{p("knob/vib"), 66}}),
+                                              body, globalTruss(), editor);
+  ASSERT_EQ(sent.size(), 1u);
+  ASSERT_EQ(sent[0].first.size(), 267u);
+  const Bytes received = globalTruss().bodyData(sent[0].first);
+  const std::vector<std::pair<std::string_view, int>> expected{
+      {"knob/vib", 66}, {"channel", 0},  {"deviceId", 0},  {"tune", 64},         {"key/transpose", 64}, {"tune/mode", 0},
+      {"key/local", 1}, {"volume", 127}, {"contrast", 64}, {"key/modWheel", 1},  {"knob/mode", 1},      {"global/pgmChange/on", 1},
+      {"play/mode", 0}, {"alt/out", 0},  {"thru", 0},      {"memory/protect", 0}};
+  for (const auto& [path, value] : expected) EXPECT_EQ(globalTruss().getValue(received, p(path)), value) << path;
 }
 
 TEST(VirusCGlobal, PageIsOnePanelOfFourRows) {

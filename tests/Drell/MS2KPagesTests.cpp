@@ -129,7 +129,9 @@ TEST(MS2KTimbrePage, SequenceSwitchShowsOneTrackAndStoresNothing) {
   const auto& truss = *MS2K::Voice::patchTruss();
   for (const auto& [item, key] : items.items) {
     const auto& basic = *item.get<PatchControllerPanelItem::Basic>();
-    if (basic.path) EXPECT_TRUE(truss.parm(SynthPath{tone, i(1), seq, i(2)} + *basic.path)) << key;
+    if (basic.path) {
+      EXPECT_TRUE(truss.parm(SynthPath{tone, i(1), seq, i(2)} + *basic.path)) << key;
+    }
   }
 }
 

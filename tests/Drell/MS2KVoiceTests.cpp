@@ -259,6 +259,7 @@ TEST(MS2KVoice, OurInitialProgramParses) {
     }
   }
   EXPECT_EQ(program().getValue(body, {tone, i(1), channel}), -1);
+  EXPECT_EQ(program().getValue(body, {arp, swing}), 0);
 }
 
 }  // namespace MS2KVoiceTests

@@ -159,6 +159,9 @@ TEST(MicrodrellVoice, OurInitialFilesParse) {
     }
   }
   EXPECT_EQ(program().getValue(body, {tone, i(1), pan}), 64);
+  // Every arpeggiator step plays (a silent step's bit is 1), without swing.
+  for (int s = 0; s < 8; ++s) EXPECT_EQ(program().getValue(body, {trigger, i(s)}), 0) << s;
+  EXPECT_EQ(program().getValue(body, {arp, swing}), 0);
 }
 
 }  // namespace MicrodrellVoiceTests

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Drell/Minilogue/Minilogue.h"
+#include "Drell/Rsrc.h"
 #include "Fixtures/FakeEditor.h"
 #include "Omberly/PageEffectsFixture.h"
 #include "ZVAPI/MidiChannelTransform.h"
@@ -81,7 +82,10 @@ TEST(MinilogueGlobal, TheTableAndItsDisplays) {
 }
 
 TEST(MinilogueGlobal, TheDumpCarriesTheWholeBodyPacked) {
-  EXPECT_EQ(global().core.initBodyData, Bytes(96, 0));
+  const auto file = Drell::Rsrc::find("minilogue-global", "syx");
+  ASSERT_TRUE(file);
+  ASSERT_EQ(file->size(), 118u);
+  EXPECT_EQ(global().fileData(global().core.initBodyData), Bytes(file->begin(), file->end()));
   FakeEditor editor;
   editor.channel = 6;
   for (std::uint32_t seed : {3u, 58u}) {

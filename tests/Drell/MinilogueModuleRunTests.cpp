@@ -108,4 +108,21 @@ TEST(MinilogueModuleRun, FetchesFillTheEditorAndTheGlobalChannelMovesEveryMessag
   EXPECT_EQ(Bytes(sent[0].begin(), sent[0].begin() + 3), (Bytes{0xF0, 0x42, 0x33}));
 }
 
+// A global setting edited before the instrument's settings were fetched still sends them all:
+// they must be those of a fresh instrument, not zeros (keyboard and MIDI off).
+TEST(MinilogueModuleRun, AGlobalEditBeforeAnyFetchSendsOurInitialSettings) {
+  MinilogueRun run;
+  const auto from = run.mark();
+  run.module->changePatch({global}, PatchChange::paramsChange(SynthPathInts{{{transpose}, 2}}), true);
+  run.play(500ms);
+  const auto sent = run.sent(from);
+  ASSERT_EQ(sent.size(), 1u);
+  ASSERT_EQ(sent[0].size(), 118u);
+  const auto& truss = *Minilogue::Global::patchTruss();
+  const Bytes body = truss.bodyData(sent[0]);
+  const std::vector<std::pair<SynthPath, int>> expected{{{transpose}, 2}, {{tune}, 0},     {{channel}, 0}, {{local}, 1},
+                                                        {{rcv}, 1},       {{sp::send}, 1}, {{param}, 1},   {{user, i(7)}, 7}};
+  for (const auto& [path, value] : expected) EXPECT_EQ(truss.getValue(body, path), value) << path.stringPath();
+}
+
 }  // namespace MinilogueModuleRunTests

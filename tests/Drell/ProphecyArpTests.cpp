@@ -127,11 +127,11 @@ TEST(ProphecyArp, BanksReadFromTheInstrumentAndFromOurOwnFiles) {
   EXPECT_TRUE(arpBank().isValidFileData(written));
   EXPECT_FALSE(arpBank().isValidSize(1549));
 
-  // One pattern's dump alone fills its place; the others read as from no data.
+  // One pattern's dump alone fills its place; the others are the initial pattern.
   const Bytes six(written.begin() + 155 * 6, written.begin() + 155 * 7);
   const MultiBody one = arpBank().bodyData(six);
   EXPECT_EQ(one.at({i(6)}), bank.at({i(6)}));
-  EXPECT_EQ(one.at({i(0)}), Bytes(128, 0));
+  EXPECT_EQ(one.at({i(0)}), pattern().core.initBodyData);
   EXPECT_EQ(one.size(), 10u);
 }
 
@@ -140,8 +140,11 @@ TEST(ProphecyArp, PatternEditsSelectTheirPatternFirst) {
   MultiBody bank = seededBank(30);
   const MultiBody before = bank;
   arpBank().setValue(bank, {i(6), step, i(12), gate}, 50);
-  for (int k = 0; k < Arp::patternCount; ++k)
-    if (k != 6) EXPECT_EQ(bank.at({i(k)}), before.at({i(k)})) << k;
+  for (int k = 0; k < Arp::patternCount; ++k) {
+    if (k != 6) {
+      EXPECT_EQ(bank.at({i(k)}), before.at({i(k)})) << k;
+    }
+  }
   EXPECT_NE(bank.at({i(6)}), before.at({i(6)}));
 
   const auto command = midiCommand(Arp::midiOut(), PatchChange::paramsChange(SynthPathInts{{{i(6), step, i(12), gate}, 50}}),

@@ -95,6 +95,30 @@ TEST(ProphecyModuleRun, FetchesVoiceBankAndPatternsThenAKnobSendsOneChange) {
   EXPECT_EQ(run.editor().patch({patch})->value({osc, sp::select}), 11);
 }
 
+// Before any fetch the patterns are the initial pattern, so Send writes that to the instrument
+// and not patterns of no data (velocity 1, every gate off).
+TEST(ProphecyModuleRun, ANewModuleSendsTheInitialPatterns) {
+  ProphecyRun run;
+  const auto patterns = run.editor().patch({arp});
+  ASSERT_TRUE(patterns);
+  for (int k : {0, 9}) {
+    EXPECT_EQ(patterns->value({i(k), step, i(0), velo}), 100) << k;
+    EXPECT_EQ(patterns->value({i(k), step, i(23), gate}), 75) << k;
+  }
+
+  const auto from = run.mark();
+  run.module->changePatch({arp}, PatchChange::push(), true);
+  run.play(1000ms);
+  const auto sent = run.sent(from);
+  ASSERT_EQ(sent.size(), static_cast<std::size_t>(Prophecy::Arp::patternCount));
+  Bytes dump = Prophecy::Arp::patchTruss()->fileData(Prophecy::Arp::patchTruss()->core.initBodyData);
+  ASSERT_EQ(Prophecy::Arp::patchTruss()->getName(Prophecy::Arp::patchTruss()->core.initBodyData), "Init Pattern");
+  for (std::size_t k = 0; k < sent.size(); ++k) {
+    dump[6] = static_cast<std::uint8_t>(k);
+    EXPECT_EQ(sent[k], dump) << k;
+  }
+}
+
 TEST(ProphecyModuleRun, ChangingTheGlobalChannelGoesOutOnTheNewChannel) {
   ProphecyRun run;
   const auto from = run.mark();

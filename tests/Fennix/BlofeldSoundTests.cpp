@@ -198,7 +198,9 @@ TEST(BlofeldSound, TheInstrumentsEightBanks) {
     ASSERT_EQ(again.size(), sentByInstrument.size());
     for (std::size_t k = 0; k < again.size(); ++k) {
       const std::size_t at = k % 392;
-      if (at != 3 && at != 5 && at != 390) EXPECT_EQ(again[k], sentByInstrument[k]) << int(b) << " " << k;
+      if (at != 3 && at != 5 && at != 390) {
+        EXPECT_EQ(again[k], sentByInstrument[k]) << int(b) << " " << k;
+      }
     }
   }
   EXPECT_EQ(total, 401408u);
