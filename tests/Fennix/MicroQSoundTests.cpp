@@ -11,6 +11,7 @@
 #include "Fennix/MicroQFixture.h"
 #include "Fennix/Rsrc.h"
 #include "Fixtures/FakeEditor.h"
+#include "Fixtures/ParmText.h"
 #include "Fixtures/SeededRandom.h"
 #include "Fixtures/SentMessages.h"
 #include "ZVAPI/MidiMessage.h"
