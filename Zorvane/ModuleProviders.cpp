@@ -43,6 +43,9 @@
 #include "Velkor/LA/LAKeyboard.h"
 #include "Velkor/XV/XVModule.h"
 #endif
+#ifdef ZV_HAS_FENNIX
+#include "Fennix/Blofeld/Blofeld.h"
+#endif
 #ifdef ZV_HAS_DRELL
 #include "Drell/DW8000/DW8000.h"
 #include "Drell/M1/M1Module.h"
@@ -123,7 +126,6 @@ using TrussRef = std::shared_ptr<const zv::BasicModuleTruss>;
 #define ZV_GORRAN(model, accessorCall) ZV_ABSENT("Gorran", model)
 #endif
 
-// The Blofeld's sounds are described, not yet offered: its module comes with its pages.
 #ifdef ZV_HAS_FENNIX
 #define ZV_FENNIX(model, accessorCall) ZV_ENTRY("Fennix", model, accessorCall)
 #else
@@ -159,7 +161,7 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
       ZV_ABSENT("Access", "VirusIndigo"),
       ZV_ABSENT("Access", "VirusClassic"),
 
-      ZV_ABSENT("Fennix", "Blofeld"),
+      ZV_FENNIX("Blofeld", Fennix::Blofeld::moduleTruss()),
       ZV_ABSENT("Fennix", "MicroQ"),
 
       ZV_DRELL("VolcaFM", Drell::VolcaFM::moduleTruss()),

@@ -3,6 +3,11 @@
 //       middle of its values where it has one (8' oscillators, centred tuning and balances), else
 //       its lowest; one dump to the edit buffer (392 bytes)
 //   blofeld-voice-bank.syx   128 copies of it as the bank writer writes them (50,176 bytes)
+//   blofeld-multi.syx        our initial Blofeld multi "Init": part n plays sound n of bank A on
+//       MIDI channel n + 1 over the whole keyboard and velocity range, receiving everything (425 bytes)
+//   blofeld-multi-bank.syx   128 copies of it (54,400 bytes)
+//   blofeld-global.syx       device ID 0, master tune 440 Hz, no transpose, the rest made as the
+//       sounds are (80 bytes)
 //   microq-voice.syx         our initial microQ sound, made the same way, named "Init" and of
 //       the category "Init"; one dump to the edit buffer (392 bytes)
 //   microq-voice-bank.syx    100 copies of it as the bank writer writes them (39,200 bytes)
@@ -39,6 +44,36 @@ zv::Bytes initBody(const zv::SinglePatchTruss& truss, const zv::Parms& parms, in
     truss.setValue(body, parm.path, value);
   }
   if (truss.namePackIso()) truss.setName(body, name);
+  return body;
+}
+
+zv::Bytes blofeldMulti() {
+  namespace B = Fennix::Blofeld;
+  using namespace zv::sp;
+  const auto& truss = *B::multiTruss();
+  zv::Bytes body = initBody(truss, B::multiParms(), B::multiBodyCount);
+  for (int n = 0; n < B::partCount; ++n) {
+    const auto set = [&](zv::SynthPath path, int value) { truss.setValue(body, zv::SynthPath{part, i(n)} + path, value); };
+    set({bank}, 0);
+    set({sound}, n);
+    set({channel}, n + 2);
+    set({key, lo}, 0);
+    set({key, hi}, 127);
+    set({velo, lo}, 1);
+    set({velo, hi}, 127);
+    set({mute}, 0);
+    for (auto item : {midi, usb, local, bend, modWheel, pressure, sustain, edits, pgmChange}) set({item}, 1);
+  }
+  return body;
+}
+
+zv::Bytes blofeldGlobal() {
+  namespace B = Fennix::Blofeld;
+  const auto& truss = *B::globalTruss();
+  zv::Bytes body = initBody(truss, B::globalParms(), B::globalBodyCount);
+  truss.setValue(body, {zv::sp::deviceId}, 0);
+  truss.setValue(body, {zv::sp::tune}, 64);
+  truss.setValue(body, {zv::sp::transpose}, 64);
   return body;
 }
 
@@ -106,7 +141,10 @@ int main(int argc, char** argv) {
                        writeSoundAndBank(folder, "microq-multi", *Q::multiTruss(), *Q::multiBankTruss(), microQMulti(),
                                          Q::multiBankCount) &&
                        writeSoundAndBank(folder, "microq-drum", *Q::drumTruss(), *Q::drumBankTruss(), microQDrum(), Q::drumBankCount) &&
-                       writeResourceFile(folder / "microq-global.syx", Q::globalTruss()->fileData(microQGlobal()));
+                       writeResourceFile(folder / "microq-global.syx", Q::globalTruss()->fileData(microQGlobal())) &&
+                       writeSoundAndBank(folder, "blofeld-multi", *B::multiTruss(), *B::multiBankTruss(), blofeldMulti(),
+                                         B::multiBankCount) &&
+                       writeResourceFile(folder / "blofeld-global.syx", B::globalTruss()->fileData(blofeldGlobal()));
   if (!written) std::cerr << "could not write into " << folder << "\n";
   return written ? 0 : 1;
 }

@@ -24,7 +24,12 @@ namespace zv {
 class SinglePatchTruss;
 template <class PT>
 class SomeBankTruss;
+class FullRefTruss;
+class BackupTruss;
+class BasicEditorTruss;
+class BasicModuleTruss;
 struct MidiTransform;
+struct MidiChannelTransform;
 }  // namespace zv
 
 namespace Fennix::Blofeld {
@@ -125,5 +130,54 @@ std::function<std::optional<std::pair<zv::ToMidiFn<zv::Bytes>, int>>(const zv::S
 /// How edits of the sound at `location` go out: up to 7 parameters one by one, more as the whole
 /// sound, a rename as its 16 name bytes.
 zv::MidiTransform soundTransform(int throttle, int location);
+
+// ---- The multi ----
+
+inline constexpr int multiBodyCount = 416;
+inline constexpr int multiDumpCount = 425;
+inline constexpr int multiBankCount = 128;
+inline constexpr int multiBankFileCount = multiBankCount * multiDumpCount;
+inline constexpr int partCount = 16;
+
+/// 0 "Global", 1 "Omni", then the channels 1…16.
+const zv::Iso<float, std::string>& partChannelIso();
+/// "C-2" … "G8".
+const zv::Iso<float, std::string>& noteNameIso();
+/// "A" … "H".
+const zv::OptionMap& partBankOptions();
+const zv::OptionMap& muteOptions();
+/// Volume, tempo and the 16 parts of 21 settings each.
+const zv::Parms& multiParms();
+/// "blofeld.Multi": one dump to the multi edit buffer, 425 bytes.
+const std::shared_ptr<const zv::SinglePatchTruss>& multiTruss();
+/// 128 multis, written to slot s as 11 00 s, read by each dump's slot byte.
+const std::shared_ptr<const zv::SomeBankTruss<zv::SinglePatchTruss>>& multiBankTruss();
+/// A multi with the sounds its 16 parts play: the multi, then sound n to part n's edit buffer.
+const std::shared_ptr<const zv::FullRefTruss>& fullMultiTruss();
+
+// ---- The global settings ----
+
+inline constexpr int globalBodyCount = 73;
+inline constexpr int globalDumpCount = 80;
+
+/// 0 "Omni", 1…16.
+const zv::Iso<float, std::string>& midiChannelIso();
+const zv::Parms& globalParms();
+/// "blofeld.Global": body bytes 5…77 of an 80-byte dump.
+const std::shared_ptr<const zv::SinglePatchTruss>& globalTruss();
+
+// ---- The module ----
+
+const std::vector<std::string>& bankLetters();
+/// The bank letter (or "?") and slot + 1: "A1" … "H128".
+std::string slotName(int slot, int bank);
+/// Part n's channel: its own (2…17 → 0…15), the global channel for 0, the first for Omni.
+zv::MidiChannelTransform partChannel(int part);
+/// Where a dump of a backup belongs: sound banks by their bank byte, the multi bank, the global.
+std::optional<zv::SynthPath> backupPath(const zv::Bytes& message);
+/// The global settings, the eight sound banks and the multi bank: 455,888 bytes.
+const std::shared_ptr<const zv::BackupTruss>& backupTruss();
+const std::shared_ptr<const zv::BasicEditorTruss>& editorTruss();
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
 
 }  // namespace Fennix::Blofeld

@@ -1,0 +1,17 @@
+// How long the Fennix library's modules take to describe themselves the first time a process
+// reads them, model by model (see DescribeBenchmark.h). Build in Release for figures worth comparing.
+// Usage: fennix-describe-benchmark [runs] [model name prefix]
+
+#include "DescribeBenchmark.h"
+#include "Fennix/Blofeld/Blofeld.h"
+
+namespace {
+
+// In the order of the application's provider list.
+constexpr zvbench::DescribedModel models[] = {
+    {"Blofeld", &Fennix::Blofeld::moduleTruss},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) { return zvbench::describeMain(argc, argv, models); }
