@@ -45,6 +45,7 @@
 #endif
 #ifdef ZV_HAS_FENNIX
 #include "Fennix/Blofeld/Blofeld.h"
+#include "Fennix/MicroQ/MicroQ.h"
 #endif
 #ifdef ZV_HAS_DRELL
 #include "Drell/DW8000/DW8000.h"
@@ -162,7 +163,7 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
       ZV_ABSENT("Access", "VirusClassic"),
 
       ZV_FENNIX("Blofeld", Fennix::Blofeld::moduleTruss()),
-      ZV_ABSENT("Fennix", "MicroQ"),
+      ZV_FENNIX("MicroQ", Fennix::MicroQ::moduleTruss()),
 
       ZV_DRELL("VolcaFM", Drell::VolcaFM::moduleTruss()),
       ZV_DRELL("VolcaFM2", Drell::VolcaFM2::Module::truss()),
