@@ -46,6 +46,15 @@ TEST(MicroQMultiEditor, TwoPagesOfEightPartColumns) {
   EXPECT_EQ(switcherEntries(MicroQ::multiController()), (Strings{"Main 1–8", "Main 9–16"}));
   EXPECT_EQ(rowsOf(multi->builders[1]),
             (std::vector<Strings>{{"Volume@_volume", "Ctrl W@_ctrl_0", "Ctrl X@_ctrl_1", "Ctrl Y@_ctrl_2", "Ctrl Z@_ctrl_3"}}));
+  using Rows = std::vector<std::pair<std::vector<LayoutKeyWeight>, double>>;
+  const auto gridOf = [](const PatchController::Layout& layout) {
+    Rows rows;
+    for (const auto& r : layout.at(0).get<PatchControllerConstraint::Grid>()->rows) rows.push_back({r.row, r.height});
+    return rows;
+  };
+  EXPECT_EQ(gridOf(multi->layout), (Rows{{{{"switch", 9}, {"ctrl", 7}}, 1}, {{{"page", 1}}, 8}}));
+  EXPECT_EQ(gridOf(MicroQ::drumMapController().pagedFields()->layout),
+            (Rows{{{{"note", 1}}, 2}, {{{"switch", 9}}, 1}, {{{"page", 1}}, 6}}));
   ASSERT_EQ(multi->pages.count(), 2u);
   // "Main 9–16": the same columns at parts 8-15.
   const auto& second = *multi->pages.page(1);

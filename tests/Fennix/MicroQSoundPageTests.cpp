@@ -10,6 +10,7 @@
 #include "Fennix/MicroQ/MicroQ.h"
 #include "Fennix/MicroQ/MicroQPages.h"
 #include "Fennix/MicroQFixture.h"
+#include "Fixtures/ParmText.h"
 #include "Omberly/PageEffectsFixture.h"
 
 // Names of this file stay its own where test files are compiled together.
