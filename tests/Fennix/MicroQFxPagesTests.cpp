@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Fennix/MicroQ/MicroQPages.h"
+#include "Fennix/MicroQ/MicroQPanels.h"
 #include "Fixtures/ParmText.h"
 
 // Names of this file stay its own where test files are compiled together.
@@ -54,6 +55,11 @@ TEST(MicroQFxPages, EachTypesKnobs) {
   EXPECT_EQ(*knob(5, 0).label, "S&H");
   EXPECT_EQ(slotOf(knob(5, 0)), 4);
   EXPECT_EQ(*knob(5, 3).label, "←Src");
+  // What the shared effect panel makes of it: the parameter each knob writes.
+  EXPECT_EQ(MicroQ::fxSlot(pages, 4, 0), 1);
+  EXPECT_EQ(MicroQ::fxSlot(pages, 5, 0), 4);
+  EXPECT_EQ(MicroQ::fxSlot(pages, 0, 0), std::nullopt);
+  EXPECT_EQ(MicroQ::fxSlot(pages, 7, 8), std::nullopt);
 
   // 5.1 Delay: a delay time where 5.1 D.Clk has a clocked length, the rest the same.
   EXPECT_EQ(*knob(9, 0).label, "Delay");
