@@ -47,6 +47,7 @@
 #endif
 #ifdef ZV_HAS_FENNIX
 #include "Fennix/Blofeld/Blofeld.h"
+#include "Fennix/MicroQ/MicroQ.h"
 #endif
 #ifdef ZV_HAS_ACCESS
 #include "Access/VirusA/VirusA.h"
@@ -171,7 +172,7 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
       ZV_ACCESS("VirusClassic", Access::VirusClassic::moduleTruss()),
 
       ZV_FENNIX("Blofeld", Fennix::Blofeld::moduleTruss()),
-      ZV_ABSENT("Fennix", "MicroQ"),
+      ZV_FENNIX("MicroQ", Fennix::MicroQ::moduleTruss()),
 
       ZV_DRELL("VolcaFM", Drell::VolcaFM::moduleTruss()),
       ZV_DRELL("VolcaFM2", Drell::VolcaFM2::Module::truss()),

@@ -4,12 +4,14 @@
 
 #include "DescribeBenchmark.h"
 #include "Fennix/Blofeld/Blofeld.h"
+#include "Fennix/MicroQ/MicroQ.h"
 
 namespace {
 
 // In the order of the application's provider list.
 constexpr zvbench::DescribedModel models[] = {
     {"Blofeld", &Fennix::Blofeld::moduleTruss},
+    {"MicroQ", &Fennix::MicroQ::moduleTruss},
 };
 
 }  // namespace

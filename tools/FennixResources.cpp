@@ -9,13 +9,15 @@
 //   blofeld-global.syx       device ID 0, master tune 440 Hz, no transpose, the rest made as the
 //       sounds are (80 bytes)
 //   microq-voice.syx         our initial microQ sound, made the same way, named "Init" and of
-//       the category "Init"; one dump to the edit buffer (392 bytes)
+//       the category "Init", and playable: oscillator 1 a saw through a 24 dB low pass, every
+//       oscillator following the keys (100%), arpeggiator steps at plain accent, length and
+//       timing; one dump to the edit buffer (392 bytes)
 //   microq-voice-bank.syx    100 copies of it as the bank writer writes them (39,200 bytes)
 //   microq-multi.syx         "Init Multi": part n plays sound A n+1 on channel n+1, over all keys
 //       and velocities; the rest as the sounds are made (393 bytes)
 //   microq-multi-bank.syx    100 copies of it (39,300 bytes)
 //   microq-drum.syx          "Init Drums": instrument i plays sound A i+1 on key 36 + i (C1 up),
-//       untransposed, centred; the effects and arpeggiator as the sound's (393 bytes)
+//       untransposed, centred; the effects and arpeggiator steps as the sound's (393 bytes)
 //   microq-drum-bank.syx     20 copies of it (7,860 bytes)
 //   microq-global.syx        device ID 0, channel Omni, tune 440 Hz, no transposition; the rest
 //       as the sounds are made (207 bytes)
@@ -96,6 +98,28 @@ zv::Bytes microQMulti() {
   return body;
 }
 
+/// Every arpeggiator step at its middle accent, length and timing ("-", "0", "0"), in place of
+/// the silent, legato, random lowest values.
+void microQPlainSteps(const zv::SinglePatchTruss& truss, zv::Bytes& body) {
+  using namespace zv::sp;
+  for (int s = 0; s < 16; ++s) {
+    for (auto item : {accent, length, timing}) truss.setValue(body, {arp, i(s), item}, 4);
+  }
+}
+
+zv::Bytes microQSound() {
+  namespace Q = Fennix::MicroQ;
+  using namespace zv::sp;
+  const auto& truss = *Q::soundTruss();
+  zv::Bytes body = initBody(truss, Q::soundParms(), Q::soundBodyCount);
+  truss.setValue(body, {category}, 8);  // "Init"
+  truss.setValue(body, {osc, i(0), shape}, 2);
+  truss.setValue(body, {filter, i(0), type}, 1);
+  for (int n = 0; n < 3; ++n) truss.setValue(body, {osc, i(n), keyTrk}, 96);
+  microQPlainSteps(truss, body);
+  return body;
+}
+
 zv::Bytes microQDrum() {
   namespace Q = Fennix::MicroQ;
   using namespace zv::sp;
@@ -105,6 +129,7 @@ zv::Bytes microQDrum() {
     truss.setValue(body, {part, i(n), number}, n);
     truss.setValue(body, {part, i(n), key}, 36 + n);
   }
+  microQPlainSteps(truss, body);
   return body;
 }
 
@@ -134,8 +159,7 @@ int main(int argc, char** argv) {
   namespace B = Fennix::Blofeld;
   namespace Q = Fennix::MicroQ;
   const zv::Bytes blofeld = initBody(*B::soundTruss(), B::soundParms(), B::soundBodyCount);
-  zv::Bytes microQ = initBody(*Q::soundTruss(), Q::soundParms(), Q::soundBodyCount);
-  Q::soundTruss()->setValue(microQ, {zv::sp::category}, 8);  // "Init"
+  const zv::Bytes microQ = microQSound();
   const bool written = writeSoundAndBank(folder, "blofeld-voice", *B::soundTruss(), *B::soundBankTruss(), blofeld, B::soundBankCount) &&
                        writeSoundAndBank(folder, "microq-voice", *Q::soundTruss(), *Q::soundBankTruss(), microQ, Q::soundBankCount) &&
                        writeSoundAndBank(folder, "microq-multi", *Q::multiTruss(), *Q::multiBankTruss(), microQMulti(),

@@ -29,6 +29,8 @@ template <class PT>
 class SomeBankTruss;
 struct MidiTransform;
 struct PatchController;
+class BasicEditorTruss;
+class BasicModuleTruss;
 }  // namespace zv
 
 namespace Fennix::MicroQ {
@@ -190,5 +192,12 @@ const zv::MidiTransform& globalTransform();
 /// The global page: MIDI, tuning, send and receive, display, controllers, input, pedal and
 /// velocity curves.
 const zv::PatchController& globalController();
+
+// ---- The module ----
+
+/// "Micro Q": the 57 paths, how each is fetched and sent, bank names and slot names.
+const std::shared_ptr<const zv::BasicEditorTruss>& editorTruss();
+/// "fennix.microq", "Micro Q": the editor and its sidebar.
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
 
 }  // namespace Fennix::MicroQ

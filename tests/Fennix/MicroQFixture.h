@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <initializer_list>
 #include <random>
+#include <set>
 
 #include "Fixtures/FakeEditor.h"
 #include "ZVAPI/Bytes.h"
 #include "ZVAPI/Parm.h"
+#include "ZVAPI/PatchController.h"
 #include "ZVAPI/SinglePatchTruss.h"
 
 namespace MicroQFixture {
@@ -51,6 +53,38 @@ inline zv::testing::FakeEditor deviceFiveEditor() {
   zv::testing::FakeEditor editor;
   editor.setPatch({zv::sp::global}, zv::SynthPathInts{{{zv::sp::deviceId}, 5}});
   return editor;
+}
+
+/// Every parameter path a page's controls are bound to (controls reached by id only are left
+/// out), under `base`: a paged page's own panels and each of its pages, a page under an index
+/// prefix at `index`, children at the index their parent gives them.
+inline void controlPaths(const zv::PatchController& page, std::set<zv::SynthPath>& out, const zv::SynthPath& base = {}, int index = 0) {
+  using Builder = zv::PatchControllerBuilder;
+  const auto* plain = page.patchFields();
+  const auto* paged = page.pagedFields();
+  if (!plain && !paged) return;
+  const auto& prefix = plain ? plain->prefix : paged->prefix;
+  const zv::SynthPath at = prefix ? base + prefix->path(index).value_or(zv::SynthPath{}) : base;
+  if (paged) {
+    for (std::size_t k = 0; k < paged->pages.count(); ++k)
+      controlPaths(*paged->pages.page(static_cast<int>(k)), out, at, static_cast<int>(k));
+  }
+  for (const auto& b : plain ? plain->builders : paged->builders) {
+    if (const auto* c = b.get<Builder::Child>()) controlPaths(*c->child, out, at);
+    if (const auto* cs = b.get<Builder::Children>()) {
+      for (int k = 0; k < cs->count; ++k) controlPaths(*cs->child, out, at, cs->childIndex(index, k));
+    }
+    const auto* grid = b.get<Builder::Grid>();
+    const auto* panel = b.get<Builder::Panel>();
+    if (!grid && !panel) continue;
+    const zv::SynthPath rowBase = grid ? at + grid->prefix.value_or(zv::SynthPath{}) : at + panel->prefix;
+    for (const auto& row : grid ? grid->items : panel->items) {
+      for (const auto& item : row.items) {
+        const auto* basic = item.get<zv::PatchControllerPanelItem::Basic>();
+        if (basic && basic->path) out.insert(rowBase + *basic->path);
+      }
+    }
+  }
 }
 
 }  // namespace MicroQFixture

@@ -11,6 +11,7 @@
 #include "Fennix/MicroQFixture.h"
 #include "Fennix/Rsrc.h"
 #include "Fixtures/FakeEditor.h"
+#include "Fixtures/ParmText.h"
 #include "Fixtures/SeededRandom.h"
 #include "Fixtures/SentMessages.h"
 #include "ZVAPI/MidiMessage.h"
@@ -241,6 +242,12 @@ TEST(MicroQSound, OurInitialDataParses) {
   ASSERT_EQ(init.size(), 383u);
   EXPECT_EQ(sound().getName(init), "Init");
   EXPECT_EQ(sound().getValue(init, {category}), 8);
+  // It plays: a saw through a low pass, tracking the keys, the arpeggiator's steps plain.
+  EXPECT_EQ(sound().getValue(init, {osc, i(0), shape}), 2);
+  EXPECT_EQ(sound().getValue(init, {filter, i(0), type}), 1);
+  for (int n = 0; n < 3; ++n) EXPECT_EQ(sound().getValue(init, {osc, i(n), keyTrk}), 96) << n;
+  EXPECT_EQ(sound().getValue(init, {arp, i(15), accent}), 4);
+  EXPECT_EQ(sound().getValue(init, {arp, i(0), timing}), 4);
   MicroQFixture::expectInitialValuesInSpan(sound(), MicroQ::soundParms());
   const auto bank = MicroQ::soundBankTruss()->core.initBodyData;
   ASSERT_EQ(bank.size(), 100u);
