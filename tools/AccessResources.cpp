@@ -40,9 +40,9 @@
 #include <vector>
 
 #include "Access/VirusA/VirusA.h"
+#include "Access/VirusB/VirusB.h"
 #include "Access/VirusC/VirusC.h"
 #include "Access/VirusTI/VirusTI.h"
-#include "Access/VirusB/VirusB.h"
 #include "Access/VirusTI/VirusTIMulti.h"
 #include "ResourceFile.h"
 #include "ZVAPI/SinglePatchTruss.h"

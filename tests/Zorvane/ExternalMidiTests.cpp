@@ -61,7 +61,11 @@ TEST(ExternalMidi, AThousandNotesFromTheMidiThreadsReachTheKeyPatchEditorInOrder
         return !editor.played.empty();
       },
       std::chrono::seconds(30)));
-  processEventsUntil([] { return false; }, std::chrono::milliseconds(50));
+  // The controller messages sent while waiting may still be on their way: let them all arrive.
+  for (std::size_t seen = 0; seen != editor.played.size();) {
+    seen = editor.played.size();
+    processEventsUntil([] { return false; }, std::chrono::milliseconds(200));
+  }
   editor.played.clear();
   editor.playThreads.clear();
 
