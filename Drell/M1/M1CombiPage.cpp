@@ -1,11 +1,11 @@
 // The M1 combination page: the type over a Timbres page of eight columns, each naming its
 // program from the program bank, and an FX page with both effects side by side over the routing.
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "Drell/M1/M1Pages.h"
+#include "ZVAPI/Bytes.h"
 
 namespace Drell::M1 {
 
@@ -33,11 +33,7 @@ constexpr PanelItemRecord m1CbRow8[] = {{.kind = M1CbKind::checkbox, .label = "A
                                         {.kind = M1CbKind::checkbox, .label = "Control", .path = {ctrl, rcv}}};
 constexpr PanelItemRecord m1CbTypeRow[] = {{.kind = M1CbKind::select, .label = "Type", .path = {type}}};
 
-std::string m1CbNumbered(char letter, int n) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%c%02d", letter, n);
-  return text;
-}
+std::string m1CbNumbered(char letter, int n) { return letter + zPad(n, 2); }
 
 /// A pan that reads "SND" whatever its value: an instrument timbre takes the sound's own pan.
 const Parm::Span& m1CombiSndPanSpan() {
