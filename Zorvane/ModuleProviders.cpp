@@ -23,6 +23,7 @@
 #endif
 
 #ifdef ZV_HAS_SABLO
+#include "Sablo/P2K/P2K.h"
 #include "Sablo/Proteus/Proteus1.h"
 #include "Sablo/Proteus/Proteus2.h"
 #define ZV_SABLO(model, accessorCall) ZV_ENTRY("Sablo", model, accessorCall)
@@ -247,18 +248,18 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
 
       ZV_SABLO("Proteus1", Sablo::Proteus1::moduleTruss()),
       ZV_SABLO("Proteus2", Sablo::Proteus2::moduleTruss()),
-      ZV_ABSENT("Sablo", "Proteus2000"),
-      ZV_ABSENT("Sablo", "Proteus1000"),
-      ZV_ABSENT("Sablo", "XtremeLead1"),
-      ZV_ABSENT("Sablo", "MoPhatt"),
-      ZV_ABSENT("Sablo", "PlanetEarth"),
-      ZV_ABSENT("Sablo", "Virtuoso2000"),
-      ZV_ABSENT("Sablo", "Orbit3"),
-      ZV_ABSENT("Sablo", "VintagePro"),
-      ZV_ABSENT("Sablo", "B3"),
-      ZV_ABSENT("Sablo", "B3Turbo"),
-      ZV_ABSENT("Sablo", "XL1Turbo"),
-      ZV_ABSENT("Sablo", "TurboPhatt"),
+      ZV_SABLO("Proteus2000", Sablo::Proteus2000::moduleTruss()),
+      ZV_SABLO("Proteus1000", Sablo::Proteus1000::moduleTruss()),
+      ZV_SABLO("XtremeLead1", Sablo::XtremeLead1::moduleTruss()),
+      ZV_SABLO("MoPhatt", Sablo::MoPhatt::moduleTruss()),
+      ZV_SABLO("PlanetEarth", Sablo::PlanetEarth::moduleTruss()),
+      ZV_SABLO("Virtuoso2000", Sablo::Virtuoso2000::moduleTruss()),
+      ZV_SABLO("Orbit3", Sablo::Orbit3::moduleTruss()),
+      ZV_SABLO("VintagePro", Sablo::VintagePro::moduleTruss()),
+      ZV_SABLO("B3", Sablo::B3::moduleTruss()),
+      ZV_SABLO("B3Turbo", Sablo::B3Turbo::moduleTruss()),
+      ZV_SABLO("XL1Turbo", Sablo::XL1Turbo::moduleTruss()),
+      ZV_SABLO("TurboPhatt", Sablo::TurboPhatt::moduleTruss()),
 
       // Outside libraries, not part of this system: always absent.
       ZV_ABSENT("Orvix", "Mopho"),

@@ -3,6 +3,7 @@
 // Usage: sablo-describe-benchmark [runs] [model name prefix]
 
 #include "DescribeBenchmark.h"
+#include "Sablo/P2K/P2K.h"
 #include "Sablo/Proteus/Proteus1.h"
 #include "Sablo/Proteus/Proteus2.h"
 
@@ -12,6 +13,18 @@ namespace {
 constexpr zvbench::DescribedModel models[] = {
     {"Proteus-1", &Sablo::Proteus1::moduleTruss},
     {"Proteus-2", &Sablo::Proteus2::moduleTruss},
+    {"Proteus-2000", &Sablo::Proteus2000::moduleTruss},
+    {"Proteus-1000", &Sablo::Proteus1000::moduleTruss},
+    {"Xtreme-Lead-1", &Sablo::XtremeLead1::moduleTruss},
+    {"Mo-Phatt", &Sablo::MoPhatt::moduleTruss},
+    {"Planet-Earth", &Sablo::PlanetEarth::moduleTruss},
+    {"Virtuoso-2000", &Sablo::Virtuoso2000::moduleTruss},
+    {"Orbit-3", &Sablo::Orbit3::moduleTruss},
+    {"Vintage-Pro", &Sablo::VintagePro::moduleTruss},
+    {"B-3", &Sablo::B3::moduleTruss},
+    {"B-3-Turbo", &Sablo::B3Turbo::moduleTruss},
+    {"XL-1-Turbo", &Sablo::XL1Turbo::moduleTruss},
+    {"Turbo-Phatt", &Sablo::TurboPhatt::moduleTruss},
 };
 
 }  // namespace

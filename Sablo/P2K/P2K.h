@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -44,6 +45,8 @@ struct PatchControllerEffects;
 using PatchControllerAttrChanges = std::vector<PatchControllerAttrChange>;
 struct ParamOutTransform;
 struct PatchControllerEffect;
+class BasicModuleTruss;
+struct ModuleTrussSection;
 class SinglePatchTruss;
 template <class PT>
 class SomeBankTruss;
@@ -880,6 +883,70 @@ const zv::PatchController& controller();
 
 }  // namespace Voice::Controller
 
+// ---- The setup, arpeggio and tuning pages ----
+
+namespace Setup::Controller {
+
+inline constexpr int partsPerPage = 8;
+/// "Chan " and the names of the page's first and last channel, joined by an en dash.
+std::string pageLabel(const Model& model, int page);
+/// The label of the preset menu of a part row: "<channel> Preset".
+zv::PatchControllerEffect presetLabelEffect(const Model& model);
+/// The three channel controls offer the model's own channels; the output format shows only
+/// with a digital output. Set when the page is shown or the setup replaced.
+zv::PatchControllerEffect commonEffect(const Model& model);
+/// One MIDI part under [part, i(index)]; dimmed while it is off.
+zv::PatchController part(const Model& model);
+/// Eight parts; row j of page k edits part 8k + j.
+zv::PatchController parts(const Model& model);
+/// Master, MIDI, controller and effect settings.
+zv::PatchController common(const Model& model);
+/// "Main" and one page per eight channels of the model.
+zv::PatchController controller(const Model& model);
+
+}  // namespace Setup::Controller
+
+namespace ArpPattern::Controller {
+
+/// Note, velocity, duration and repeat of [step, i(index)]; the last three hidden at "End".
+const zv::PatchController& stepController();
+/// The steps after the first "End" dimmed.
+const zv::PatchControllerEffect& stepDimEffect();
+/// The pattern menu and 32 steps in two rows.
+const zv::PatchController& controller();
+
+}  // namespace ArpPattern::Controller
+
+namespace Tuning::Controller {
+
+inline constexpr int octaveCount = (keyCount + 11) / 12;
+inline constexpr int octavesPerRange = 4;
+inline constexpr int rangeCount = (octaveCount + octavesPerRange - 1) / octavesPerRange;
+
+/// Keys 12o up to the lower of 12o + 12 and 128: [first, end).
+std::pair<int, int> keyRange(int octave);
+/// [key, i(k), coarse] and [key, i(k), fine] of each key of the octave.
+std::vector<zv::SynthPath> octavePaths(int octave);
+/// Each key its own note, fine 0, in the order of the paths.
+std::vector<int> octaveInit(int octave);
+/// One key's note and fine offset, labelled with the key's name.
+const zv::PatchController& keyController();
+/// Twelve keys (eight in the top octave) and the octave's copy menu.
+const zv::PatchController& octaveController();
+/// Four octaves (three in the top range).
+const zv::PatchController& rangeController();
+/// The table menu and three tabs of octaves.
+const zv::PatchController& controller();
+
+}  // namespace Tuning::Controller
+
+// ---- The module ----
+
+/// Setup, Voice, Preset Map, Arp Pattern, Tuning Table; then the banks.
+std::vector<zv::ModuleTrussSection> moduleSections(const Model& model);
+/// The module of a model around its editor.
+std::shared_ptr<const zv::BasicModuleTruss> moduleTruss(const std::shared_ptr<const zv::BasicEditorTruss>& editor, const Model& model);
+
 /// Builds a control's span from the ROM value beside it and the page's parameters.
 using NameSpanFn = std::function<zv::ParmSpan(int rom, const zv::SynthPathMap<zv::Parm>& params)>;
 /// Gives the control at `ctrl` the span of the ROM at `rom` (0 when absent) on the page's
@@ -895,40 +962,64 @@ zv::PatchControllerEffect userArpNameOptionsEffect(const zv::SynthPath& ctrl);
 
 }  // namespace Sablo::P2K
 
-// The twelve models: each namespace holds its model; editors and modules come later.
+// The twelve models: each namespace holds its model, its editor and its module, each built once.
 namespace Sablo::B3 {
 const P2K::Model& model();
+const std::shared_ptr<const zv::BasicEditorTruss>& editorTruss();
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
 }
 namespace Sablo::B3Turbo {
 const P2K::Model& model();
+const std::shared_ptr<const zv::BasicEditorTruss>& editorTruss();
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
 }
 namespace Sablo::MoPhatt {
 const P2K::Model& model();
+const std::shared_ptr<const zv::BasicEditorTruss>& editorTruss();
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
 }
 namespace Sablo::Orbit3 {
 const P2K::Model& model();
+const std::shared_ptr<const zv::BasicEditorTruss>& editorTruss();
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
 }
 namespace Sablo::PlanetEarth {
 const P2K::Model& model();
+const std::shared_ptr<const zv::BasicEditorTruss>& editorTruss();
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
 }
 namespace Sablo::Proteus1000 {
 const P2K::Model& model();
+const std::shared_ptr<const zv::BasicEditorTruss>& editorTruss();
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
 }
 namespace Sablo::Proteus2000 {
 const P2K::Model& model();
+const std::shared_ptr<const zv::BasicEditorTruss>& editorTruss();
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
 }
 namespace Sablo::TurboPhatt {
 const P2K::Model& model();
+const std::shared_ptr<const zv::BasicEditorTruss>& editorTruss();
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
 }
 namespace Sablo::VintagePro {
 const P2K::Model& model();
+const std::shared_ptr<const zv::BasicEditorTruss>& editorTruss();
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
 }
 namespace Sablo::Virtuoso2000 {
 const P2K::Model& model();
+const std::shared_ptr<const zv::BasicEditorTruss>& editorTruss();
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
 }
 namespace Sablo::XL1Turbo {
 const P2K::Model& model();
+const std::shared_ptr<const zv::BasicEditorTruss>& editorTruss();
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
 }
 namespace Sablo::XtremeLead1 {
 const P2K::Model& model();
+const std::shared_ptr<const zv::BasicEditorTruss>& editorTruss();
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
 }

@@ -122,4 +122,118 @@ TEST(Proteus2000Screenshot, VoiceEditorPages) {
   EXPECT_EQ(instrument->options().size(), 1211u);
 }
 
+// The setup page of a 16- and a 32-channel model over our initial setup, one part switched
+// off: "Main", then the last channel page.
+TEST(Proteus2000Screenshot, SetupPages) {
+  namespace Setup = Sablo::P2K::Setup;
+  const auto& truss = *Setup::patchTruss();
+  struct Shot {
+    const Sablo::P2K::Model& model;
+    const char* file;
+    int lastPart;
+    const char* lastLabel;
+    bool outputFormat;
+  };
+  const Shot shots[] = {
+      {Sablo::B3::model(), "proteus2000-setup-16", 15, "16 Preset", false},
+      {Sablo::Proteus2000::model(), "proteus2000-setup-32", 31, "16B Preset", true},
+  };
+  for (const auto& shot : shots) {
+    SCOPED_TRACE(shot.file);
+    SynthPathInts values = truss.allValues(truss.core.initBodyData);
+    values.set({part, i(shot.lastPart - 2), on}, 0);
+    Page page(Setup::Controller::controller(shot.model));
+    page.flow.params(truss.parms);
+    page.flow.replace(values);
+    page.root->set(std::make_shared<RxColorManager>(std::vector<std::string>{"#A25DB8", "#5EB893", "#B89C5E", "#5F5363"}));
+    page.root->view()->resize(1300, 760);
+    page.root->view()->show();
+    QApplication::processEvents();
+    auto* paged = dynamic_cast<PagedEditorController*>(page.root.get());
+    ASSERT_NE(paged, nullptr);
+    auto* main = paged->controllers().at({common});
+    auto* format = page.item<QWidget>({out, form}, main);
+    ASSERT_NE(format, nullptr);
+    EXPECT_EQ(format->isHidden() || alpha(format) == 0.0, !shot.outputFormat);
+    auto* fxChannel = page.item<ZVSelect>({fx, channel}, main);
+    ASSERT_NE(fxChannel, nullptr);
+    EXPECT_EQ(fxChannel->options().size(), static_cast<std::size_t>(shot.model.channelCount + 1));
+    EXPECT_EQ(fxChannel->options().at(-1), "Master FX");
+    EXPECT_TRUE(saveScreenshot(*page.root->view(), std::string(shot.file) + "-main"));
+
+    paged->setIndex(static_cast<int>(shot.model.channelCount / 8));
+    QApplication::processEvents();
+    auto* channels = paged->controllers().at({part});
+    auto* last = channels->child("ch7");
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->index(), shot.lastPart);
+    auto* preset = page.item<ZVSelect>({sp::preset}, last);
+    ASSERT_NE(preset, nullptr);
+    EXPECT_EQ(preset->label(), shot.lastLabel);
+    EXPECT_TRUE(saveScreenshot(*page.root->view(), std::string(shot.file) + "-parts"));
+  }
+}
+
+// The arpeggio pattern page over our initial pattern with an "End" at step 6: steps 7-32 dimmed,
+// step 6's other knobs hidden.
+TEST(Proteus2000Screenshot, ArpPatternPage) {
+  namespace Arp = Sablo::P2K::ArpPattern;
+  const auto& truss = *Arp::patchTruss();
+  SynthPathInts values = truss.allValues(truss.core.initBodyData);
+  for (int k = 0; k < 5; ++k) values.set({step, i(k), note}, 3 * k - 6);
+  values.set({step, i(5), note}, Arp::endValue);
+  Page page(Arp::Controller::controller());
+  page.flow.params(truss.parms);
+  page.flow.replace(values);
+  page.root->set(std::make_shared<RxColorManager>(std::vector<std::string>{"#A25DB8", "#5EB893", "#B89C5E"}));
+  page.root->view()->resize(1500, 620);
+  page.root->view()->show();
+  QApplication::processEvents();
+  auto* end = page.root->child("step5");
+  ASSERT_NE(end, nullptr);
+  auto* endVelo = page.item<QWidget>({velo}, end);
+  ASSERT_NE(endVelo, nullptr);
+  EXPECT_TRUE(endVelo->isHidden() || alpha(endVelo) == 0.0);
+  auto* lastNote = page.item<ZVKnob>({note}, page.root->child("step31"));
+  ASSERT_NE(lastNote, nullptr);
+  EXPECT_EQ(lastNote->label(), "Step 32");
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "proteus2000-arp-page"));
+}
+
+// The tuning page over our initial table (equal temperament), on its last tab: octaves 8-10,
+// the top one ending at G8.
+TEST(Proteus2000Screenshot, TuningPage) {
+  namespace Tuning = Sablo::P2K::Tuning;
+  const auto& truss = *Tuning::patchTruss();
+  SynthPathInts values = truss.allValues(truss.core.initBodyData);
+  values.set({key, i(127), fine}, 32);
+  Page page(Tuning::Controller::controller());
+  page.flow.params(truss.parms);
+  page.flow.replace(values);
+  page.root->set(std::make_shared<RxColorManager>(std::vector<std::string>{"#A25DB8", "#5EB893", "#B89C5E"}));
+  page.root->view()->resize(1300, 700);
+  page.root->view()->show();
+  QApplication::processEvents();
+  auto* paged = dynamic_cast<PagedEditorController*>(page.root.get());
+  ASSERT_NE(paged, nullptr);
+  auto* table = page.item<ZVSelect>({number});
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->options().size(), 12u);
+  EXPECT_EQ(table->options().at(11), "User 12");
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "proteus2000-tuning-page"));
+
+  paged->setIndex(2);
+  QApplication::processEvents();
+  auto* range = paged->controllers().at({sp::range});
+  auto* top = range->child("oct2");
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->index(), 10);
+  auto* g8 = page.item<ZVKnob>({coarse}, top->child("key7"));
+  ASSERT_NE(g8, nullptr);
+  EXPECT_EQ(g8->label(), "G8");
+  EXPECT_EQ(g8->value(), 127);
+  EXPECT_EQ(page.item<ZVKnob>({fine}, top->child("key7"))->value(), 32);
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "proteus2000-tuning-top"));
+}
+
 }  // namespace Proteus2000ScreenshotTests

@@ -70,6 +70,14 @@ TEST(ExtraParamOuts, EveryOutputOfASharedPathReachesItsPage) {
   // Virus A's and the Virus B's (whose editor the Classic, Indigo and KB share) those of both RAM
   // banks. The Blofeld's multi names the sounds of its eight banks. The microQ's multi and drum
   // map each name the sounds of its three banks and the drum maps.
+  // Each Proteus 2000 family model has its own editor: the voice, setup and map pages get the
+  // names of the four user banks, the voice the user patterns' too.
+  for (const char* model : {"B3", "B3Turbo", "MoPhatt", "Orbit3", "PlanetEarth", "Proteus1000", "Proteus2000", "TurboPhatt", "VintagePro",
+                            "Virtuoso2000", "XL1Turbo", "XtremeLead1"}) {
+    for (const char* path : {" /global x4", " /patch x5", " /preset x4"}) {
+      EXPECT_EQ(listed.erase(std::string(model) + path), 1u) << model << path;
+    }
+  }
   EXPECT_EQ(listed,
             (std::set<std::string>{"DX7ii /perf x2",   "FB01 /perf x2",          "FS1R /perf x2",    "JV1010 /perf x2",  "JV1080 /perf x2",
                                    "JV2080 /perf x2",  "TX802 /perf x2",         "XP30 /perf x2",    "XP50 /perf x2",    "XP60 /perf x2",
