@@ -112,7 +112,9 @@ TEST(P2KArp, DumpAndParameterFormReadAlike) {
   EXPECT_EQ(fromDump, body);
   for (std::size_t b = 0; b < body.size(); ++b) {
     const bool carried = !(b >= 2 && b <= 5) && b < 276;
-    if (carried) EXPECT_EQ(fromEdits[b], body[b]) << b;
+    if (carried) {
+      EXPECT_EQ(fromEdits[b], body[b]) << b;
+    }
   }
   // What the edits do not carry keeps the new pattern's values.
   EXPECT_EQ(P2K::value14(fromEdits, 2), 32);

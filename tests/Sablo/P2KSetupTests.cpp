@@ -114,8 +114,12 @@ TEST(P2KSetup, DumpWrittenByItsCounts) {
     EXPECT_EQ(P2K::signedValue14(body, 956), c.storedParts);
     EXPECT_EQ(P2K::signedValue14(body, 958), c.storedTail);
     EXPECT_EQ(Bytes(body.begin(), body.begin() + 16), Bytes(dump.begin() + 20, dump.begin() + 36));
-    if (c.parts < 32) EXPECT_EQ(Bytes(body.begin() + 180 + 18 * c.parts, body.begin() + 756), Bytes(756 - 180 - 18 * c.parts, 0));
-    if (c.writesBackSame) EXPECT_EQ(truss.fileData(body), dump);
+    if (c.parts < 32) {
+      EXPECT_EQ(Bytes(body.begin() + 180 + 18 * c.parts, body.begin() + 756), Bytes(756 - 180 - 18 * c.parts, 0));
+    }
+    if (c.writesBackSame) {
+      EXPECT_EQ(truss.fileData(body), dump);
+    }
   }
   // The 33rd part is skipped, not taken for the tail.
   const Bytes thirtyThree = truss.bodyData(dumpOf(33, 0, 3));

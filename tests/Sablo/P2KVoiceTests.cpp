@@ -300,7 +300,9 @@ TEST(P2KVoice, RandomPresets) {
         ASSERT_TRUE(value) << path.stringPath();
         const auto range = parm.span.range();
         ASSERT_TRUE(*value >= range.lo && *value <= range.hi) << path.stringPath() << " " << *value;
-        if (parm.span.isOptions()) ASSERT_TRUE(parm.span.options().contains(*value)) << path.stringPath() << " " << *value;
+        if (parm.span.isOptions()) {
+          ASSERT_TRUE(parm.span.options().contains(*value)) << path.stringPath() << " " << *value;
+        }
       }
     }
   }
