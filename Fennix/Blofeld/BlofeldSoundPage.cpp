@@ -17,8 +17,6 @@ namespace {
 using SoundItem = PatchControllerPanelItem;
 using SoundBuilder = PatchControllerBuilder;
 using SoundConstraint = PatchControllerConstraint;
-using SoundOpt = SoundConstraint::FormatOption;
-using SoundAttribute = SoundConstraint::Attribute;
 using SoundAttr = PatchControllerAttrChange;
 using SoundEffect = PatchControllerEffect;
 using SoundKind = PanelItemRecord::Kind;
@@ -121,56 +119,17 @@ const PatchController& filterPanel() {
 }
 
 const PatchController& mainPage() {
-  static const PatchController page = [] {
-    const auto knobs = MicroQ::envKnobs({env, i(0)});
-    const auto& k = knobs.first;  // AL, A, D1, S1, D2, S2, R
-    const auto display = MicroQ::envDisplay("Filter", {env, i(0)}, {env, i(0)});
-    const std::vector<std::vector<SoundItem>> mixRows{PanelItemRecord::items(soundMixRow0), PanelItemRecord::items(soundMixRow1),
-                                                      PanelItemRecord::items(soundMixRow2), PanelItemRecord::items(soundMixRow3),
-                                                      PanelItemRecord::items(soundMixRow4)};
-    const SynthPath env0{env, i(0)};
-    return PatchController::patch(
-        std::nullopt, std::nullopt, std::nullopt,
-        {
-            // Draws one coloured ground under the filter envelope's two panels.
-            soundPanel("fEnvCon", {}, 2, {{}}),
-            SoundBuilder::child(oscPanel(0), "osc0", 1),
-            SoundBuilder::child(oscPanel(1), "osc1", 1),
-            SoundBuilder::child(oscPanel(2), "osc2", 1),
-            SoundBuilder::children(2, "filter", 2, false, filterPanel()),
-            SoundBuilder::child(MicroQ::envPanel(false), "env", 3),
-            SoundBuilder::child(MicroQ::lfoPanel(), "lfo", 3),
-            soundPanel("mix", {}, 1, mixRows),
-            soundPanel("noise", {}, 1, {{SoundItem::knob("Nz Color", SynthPath{noise, color})}}),
-            soundPanel("pitch", {}, 1, {MicroQ::modSrcRow("Pitch Mod", {pitch}).first}),
-            soundPanel("route", {}, 2, {{SoundItem::switsch("Routing", SynthPath{filter, routing})}}),
-            soundPanel("fEnv", env0, 2,
-                       {{k[1], k[2], k[3]},
-                        {k[0], SoundItem::switsch("Trigger", SynthPath{sp::trigger}), k[6]},
-                        {SoundItem::select("Mode", SynthPath{mode}), display.first}}),
-            soundPanel("fEnvX", env0, 2, {{k[4], k[5]}}),
-        },
-        {knobs.second, display.second},
-        {
-            SoundConstraint::row({{"mix", 2}, {"osc0", 16}}, {SoundOpt::alignAllTop}),
-            SoundConstraint::rowPart({{"noise", 1}, {"route", 1}, {"filter0", 5.5}, {"filter1", 5.5}}, {SoundOpt::alignAllTop}),
-            SoundConstraint::rowPart({{"fEnv", 3}, {"fEnvX", 2}}, {SoundOpt::alignAllTop}),
-            SoundConstraint::rowPart({{"env", 7}, {"lfo", 6}}, {SoundOpt::alignAllTop, SoundOpt::alignAllBottom}),
-            SoundConstraint::col({{"mix", 5}, {"fEnv", 3}}, {SoundOpt::alignAllLeading}),
-            SoundConstraint::col({{"osc0", 1}, {"osc1", 1}, {"osc2", 1}, {"filter1", 3}, {"lfo", 2}}, {SoundOpt::alignAllTrailing}),
-            SoundConstraint::colPart({{"noise", 1}, {"pitch", 1}}, {SoundOpt::alignAllLeading}),
-            SoundConstraint::eq({"osc0", "osc1", "osc2", "noise", "pitch"}, SoundAttribute::leading),
-            SoundConstraint::eq({"route", "pitch", "fEnvX"}, SoundAttribute::trailing),
-            SoundConstraint::eq({"mix", "pitch"}, SoundAttribute::bottom),
-            SoundConstraint::eq({"noise", "route"}, SoundAttribute::bottom),
-            SoundConstraint::eq({"fEnvX", "filter0", "filter1"}, SoundAttribute::bottom),
-            SoundConstraint::eq({"fEnvX", "env"}, SoundAttribute::leading),
-            SoundConstraint::eq({"fEnvCon", "fEnv"}, SoundAttribute::top),
-            SoundConstraint::eq({"fEnvCon", "fEnv"}, SoundAttribute::leading),
-            SoundConstraint::eq({"fEnvCon", "fEnvX"}, SoundAttribute::bottom),
-            SoundConstraint::eq({"fEnvCon", "fEnvX"}, SoundAttribute::trailing),
-        });
-  }();
+  // The pitch modulation pair stays lit here, as the instrument's own does.
+  static const PatchController page = MicroQ::soundMainPage({
+      .oscs = {oscPanel(0), oscPanel(1), oscPanel(2)},
+      .filter = filterPanel(),
+      .mixRows = {PanelItemRecord::items(soundMixRow0), PanelItemRecord::items(soundMixRow1), PanelItemRecord::items(soundMixRow2),
+                  PanelItemRecord::items(soundMixRow3), PanelItemRecord::items(soundMixRow4)},
+      .noiseRow = {SoundItem::knob("Nz Color", SynthPath{noise, color})},
+      .pitchDims = false,
+      .oscWeight = 16,
+      .noiseWeight = 1,
+  });
   return page;
 }
 

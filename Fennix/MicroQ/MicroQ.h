@@ -107,6 +107,16 @@ zv::Parms fxParms(int n, int base);
 zv::Parms arpParms(int base);
 /// All 342 parameters of the 383-byte sound body, in the sound's order.
 const zv::Parms& soundParms();
+/// A parameter at body byte b, full 7-bit unless `span` says otherwise; p is its parameter
+/// number where an edit of it is sent alone.
+constexpr zv::ParmRecord byteParm(zv::PathRecord path, int b, zv::SpanRecord span = zv::maxRecord(127), int p = zv::noValue) {
+  zv::ParmRecord r;
+  r.path = path;
+  r.b = b;
+  r.p = p;
+  r.span = span;
+  return r;
+}
 
 // ---- The sound ----
 

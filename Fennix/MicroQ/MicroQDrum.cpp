@@ -31,23 +31,15 @@ constexpr int drumPause = 10;
 constexpr std::string_view drumBankNames[] = {"A", "B", "C"};
 constexpr std::string_view drumOutNames[] = {"Main", "Sub1", "Sub2"};
 
-constexpr ParmRecord drumRow(PathRecord path, int b, SpanRecord span) {
-  ParmRecord r;
-  r.path = path;
-  r.b = b;
-  r.span = span;
-  return r;
-}
-
 // Instrument 1; the others lie 9 bytes further each. Bytes 7 and 8 carry nothing.
 constexpr ParmRecord drumInstrumentRows[] = {
-    drumRow({bank}, 0, optsRecord(drumBankNames)),
-    drumRow({number}, 1, maxRecord(99, 1)),
-    drumRow({out}, 2, optsRecord(drumOutNames)),
-    drumRow({pan}, 3, maxRecord(127, -64)),
-    drumRow({key}, 4, isoSRecord(&keyNameIso, 127)),
-    drumRow({transpose}, 5, rngRecord(4, 124, -64)),
-    drumRow({volume}, 6, maxRecord(127)),
+    byteParm({bank}, 0, optsRecord(drumBankNames)),
+    byteParm({number}, 1, maxRecord(99, 1)),
+    byteParm({out}, 2, optsRecord(drumOutNames)),
+    byteParm({pan}, 3, maxRecord(127, -64)),
+    byteParm({key}, 4, isoSRecord(&keyNameIso, 127)),
+    byteParm({transpose}, 5, rngRecord(4, 124, -64)),
+    byteParm({volume}, 6, maxRecord(127)),
 };
 
 const ToMidiFn<Bytes>& drumToMidi() {

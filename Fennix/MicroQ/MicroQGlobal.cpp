@@ -50,46 +50,38 @@ constexpr SpanRecord globalTune = [] {
   return s;
 }();
 
-constexpr ParmRecord globalRow(PathRecord path, int b, SpanRecord span = maxRecord(127)) {
-  ParmRecord r;
-  r.path = path;
-  r.b = b;
-  r.span = span;
-  return r;
-}
-
 // clang-format off
 constexpr ParmRecord globalRows[] = {
-    globalRow({mode}, 21, optsRecord(globalModeNames)),
-    globalRow({pedal, offset}, 70, maxRecord(127, -64)),
-    globalRow({pedal, gain}, 71),
-    globalRow({pedal, curve}, 72),
-    globalRow({pedal, ctrl}, 73, optsRecord(globalPedalNames)),
-    globalRow({tune}, 5, globalTune),
-    globalRow({transpose}, 6, rngRecord(52, 76, -64)),
-    globalRow({ctrl, send}, 7, optsRecord(globalCtrlSendNames)),
-    globalRow({ctrl, rcv}, 8, maxRecord(1)),
-    globalRow({ctrl, i(0)}, 53, maxRecord(120)),
-    globalRow({ctrl, i(1)}, 54, maxRecord(120)),
-    globalRow({ctrl, i(2)}, 55, maxRecord(120)),
-    globalRow({ctrl, i(3)}, 56, maxRecord(120)),
-    globalRow({arp}, 15, maxRecord(1)),
-    globalRow({sp::clock}, 19, optsRecord(globalClockNames)),
-    globalRow({channel}, 24, isoSRecord(&channelIso, 16)),
-    globalRow({deviceId}, 25, maxRecord(126)),
-    globalRow({local}, 26, maxRecord(1)),
-    globalRow({pgmChange, send}, 57, optsRecord(globalPgmChangeNames)),
-    globalRow({pgmChange, rcv}, 74, optsRecord(globalPgmChangeNames)),
-    globalRow({popup, sp::time}, 27, isoSRecord(&timeIso, 127)),
-    globalRow({extra, sp::time}, 28, isoSRecord(&timeIso, 127)),
-    globalRow({contrast}, 29),
-    globalRow({on, velo, curve}, 30, optsRecord(globalOnVeloNames)),
-    globalRow({release, velo, curve}, 31, optsRecord(globalReleaseVeloNames)),
-    globalRow({pressure, curve}, 32, optsRecord(globalPressureNames)),
-    globalRow({input, gain}, 33, maxRecord(3, 1)),
-    globalRow({sp::link, fx}, 35, optsRecord(globalLinkNames)),
-    globalRow({mix, send}, 58, optsRecord(globalMixNames)),
-    globalRow({mix, level}, 59),
+    byteParm({mode}, 21, optsRecord(globalModeNames)),
+    byteParm({pedal, offset}, 70, maxRecord(127, -64)),
+    byteParm({pedal, gain}, 71),
+    byteParm({pedal, curve}, 72),
+    byteParm({pedal, ctrl}, 73, optsRecord(globalPedalNames)),
+    byteParm({tune}, 5, globalTune),
+    byteParm({transpose}, 6, rngRecord(52, 76, -64)),
+    byteParm({ctrl, send}, 7, optsRecord(globalCtrlSendNames)),
+    byteParm({ctrl, rcv}, 8, maxRecord(1)),
+    byteParm({ctrl, i(0)}, 53, maxRecord(120)),
+    byteParm({ctrl, i(1)}, 54, maxRecord(120)),
+    byteParm({ctrl, i(2)}, 55, maxRecord(120)),
+    byteParm({ctrl, i(3)}, 56, maxRecord(120)),
+    byteParm({arp}, 15, maxRecord(1)),
+    byteParm({sp::clock}, 19, optsRecord(globalClockNames)),
+    byteParm({channel}, 24, isoSRecord(&channelIso, 16)),
+    byteParm({deviceId}, 25, maxRecord(126)),
+    byteParm({local}, 26, maxRecord(1)),
+    byteParm({pgmChange, send}, 57, optsRecord(globalPgmChangeNames)),
+    byteParm({pgmChange, rcv}, 74, optsRecord(globalPgmChangeNames)),
+    byteParm({popup, sp::time}, 27, isoSRecord(&timeIso, 127)),
+    byteParm({extra, sp::time}, 28, isoSRecord(&timeIso, 127)),
+    byteParm({contrast}, 29),
+    byteParm({on, velo, curve}, 30, optsRecord(globalOnVeloNames)),
+    byteParm({release, velo, curve}, 31, optsRecord(globalReleaseVeloNames)),
+    byteParm({pressure, curve}, 32, optsRecord(globalPressureNames)),
+    byteParm({input, gain}, 33, maxRecord(3, 1)),
+    byteParm({sp::link, fx}, 35, optsRecord(globalLinkNames)),
+    byteParm({mix, send}, 58, optsRecord(globalMixNames)),
+    byteParm({mix, level}, 59),
 };
 
 constexpr PanelItemRecord globalChanItems[] = {

@@ -36,40 +36,31 @@ constexpr OptionRecord multiSoundBanks[] = {{0, "A"}, {1, "B"}, {2, "C"}, {4, "D
 constexpr std::string_view multiOutNames[] = {"Main", "Sub1", "Sub2", "FX1", "FX2", "FX3", "FX4", "Aux"};
 constexpr std::string_view multiRxNames[] = {"Off", "Midi"};
 
-constexpr ParmRecord multiRow(PathRecord path, int b, SpanRecord span = maxRecord(127), int p = noValue) {
-  ParmRecord r;
-  r.path = path;
-  r.b = b;
-  r.p = p;
-  r.span = span;
-  return r;
-}
-
 // clang-format off
 constexpr ParmRecord multiCommonRows[] = {
-    multiRow({volume}, 0, rngRecord(1, 127)),
-    multiRow({ctrl, i(0)}, 1, isoSRecord(&ctrlIso, 121)),
-    multiRow({ctrl, i(1)}, 2, isoSRecord(&ctrlIso, 121)),
-    multiRow({ctrl, i(2)}, 3, isoSRecord(&ctrlIso, 121)),
-    multiRow({ctrl, i(3)}, 4, isoSRecord(&ctrlIso, 121)),
+    byteParm({volume}, 0, rngRecord(1, 127)),
+    byteParm({ctrl, i(0)}, 1, isoSRecord(&ctrlIso, 121)),
+    byteParm({ctrl, i(1)}, 2, isoSRecord(&ctrlIso, 121)),
+    byteParm({ctrl, i(2)}, 3, isoSRecord(&ctrlIso, 121)),
+    byteParm({ctrl, i(3)}, 4, isoSRecord(&ctrlIso, 121)),
 };
 
 // Part 1; the others lie 22 bytes further each. Choosing a part's sound (bank, number) is taken
 // only with the whole multi: the number -1 says so.
 constexpr ParmRecord multiPartRows[] = {
-    multiRow({bank}, 32, optsRecord(multiSoundBanks), -1),
-    multiRow({number}, 33, maxRecord(99, 1), -1),
-    multiRow({channel}, 34, isoSRecord(&partChannelIso, 17)),
-    multiRow({volume}, 35),
-    multiRow({transpose}, 36, rngRecord(16, 112, -64)),
-    multiRow({detune}, 37, maxRecord(127, -64)),
-    multiRow({out}, 38, optsRecord(multiOutNames)),
-    multiRow({on}, 39, optsRecord(multiRxNames)),
-    multiRow({pan}, 40, maxRecord(127, -64)),
-    multiRow({velo, lo}, 44, rngRecord(1, 127)),
-    multiRow({velo, hi}, 45, rngRecord(1, 127)),
-    multiRow({key, lo}, 46, isoSRecord(&keyNameIso, 127)),
-    multiRow({key, hi}, 47, isoSRecord(&keyNameIso, 127)),
+    byteParm({bank}, 32, optsRecord(multiSoundBanks), -1),
+    byteParm({number}, 33, maxRecord(99, 1), -1),
+    byteParm({channel}, 34, isoSRecord(&partChannelIso, 17)),
+    byteParm({volume}, 35),
+    byteParm({transpose}, 36, rngRecord(16, 112, -64)),
+    byteParm({detune}, 37, maxRecord(127, -64)),
+    byteParm({out}, 38, optsRecord(multiOutNames)),
+    byteParm({on}, 39, optsRecord(multiRxNames)),
+    byteParm({pan}, 40, maxRecord(127, -64)),
+    byteParm({velo, lo}, 44, rngRecord(1, 127)),
+    byteParm({velo, hi}, 45, rngRecord(1, 127)),
+    byteParm({key, lo}, 46, isoSRecord(&keyNameIso, 127)),
+    byteParm({key, hi}, 47, isoSRecord(&keyNameIso, 127)),
 };
 // clang-format on
 

@@ -2,8 +2,9 @@
 
 // The editor panels both of this maker's sound editors are built from: the effect panel that an
 // instrument's table of effect pages drives, the frame of the voice editor with its glide, mono,
-// amplifier and tempo panels, the modulation and FM pairs, the envelope knobs, drawing and panel,
-// the LFO panel and the arpeggiator's settings and 16-step lanes. Static values are built once,
+// amplifier and tempo panels, the Main page around each instrument's own oscillators and filter,
+// the modulation and FM pairs, the envelope knobs, drawing and panel, the LFO panel and the
+// arpeggiator's settings and 16-step lanes. Static values are built once,
 // on first use, and shared; the functions build a fresh value each call.
 
 #include <optional>
@@ -60,6 +61,27 @@ zv::PatchController envPanel(bool all);
 const zv::PatchController& lfoPanel();
 /// "Filter 1", "Filter 2".
 std::string filterLabel(int index);
+
+/// What sets one instrument's Main page apart; the panels around them are laid out alike.
+struct MainPageParts {
+  /// Oscillators 1-3, each under `osc/n`.
+  std::vector<zv::PatchController> oscs;
+  /// One filter under `filter/index`, shown twice.
+  zv::PatchController filter;
+  /// The mixer's five rows of level and balance.
+  std::vector<std::vector<zv::PatchControllerPanelItem>> mixRows;
+  /// The noise panel's one row.
+  std::vector<zv::PatchControllerPanelItem> noiseRow;
+  /// Whether the pitch modulation pair dims while nothing modulates.
+  bool pitchDims;
+  /// The first oscillator's width against the mixer's 2.
+  double oscWeight;
+  /// The noise panel's width against the routing switch's 1.
+  double noiseWeight;
+};
+/// The Main page: oscillators, mixer, noise, pitch modulation, routing, both filters, the filter
+/// envelope and, under switchers, the other envelopes and the LFOs.
+zv::PatchController soundMainPage(const MainPageParts& parts);
 
 // ---- The arpeggiator ----
 

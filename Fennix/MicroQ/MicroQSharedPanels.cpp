@@ -197,6 +197,63 @@ const PatchController& lfoPanel() {
 
 std::string filterLabel(int index) { return "Filter " + std::to_string(index + 1); }
 
+PatchController soundMainPage(const MainPageParts& parts) {
+  using Constraint = PatchControllerConstraint;
+  using Opt = Constraint::FormatOption;
+  using Attribute = Constraint::Attribute;
+  const SynthPath env0{env, i(0)};
+  const auto knobs = envKnobs(env0);
+  const auto& k = knobs.first;  // AL, A, D1, S1, D2, S2, R
+  const auto display = envDisplay("Filter", env0, env0);
+  const auto pitchMod = modSrcRow("Pitch Mod", {pitch});
+  PatchControllerEffects effects{knobs.second, display.second};
+  if (parts.pitchDims) effects.insert(effects.begin(), pitchMod.second);
+  const auto panel = [](const char* id, SynthPath prefix, int color, const std::vector<std::vector<SharedItem>>& rows) {
+    return SharedBuilder::panel(id, std::move(prefix), color, false, rows);
+  };
+  return PatchController::patch(
+      std::nullopt, std::nullopt, std::nullopt,
+      {
+          // One coloured ground under the filter envelope's two panels.
+          panel("fEnvCon", {}, 2, {{}}),
+          SharedBuilder::child(parts.oscs.at(0), "osc0", 1),
+          SharedBuilder::child(parts.oscs.at(1), "osc1", 1),
+          SharedBuilder::child(parts.oscs.at(2), "osc2", 1),
+          SharedBuilder::children(2, "filter", 2, false, parts.filter),
+          SharedBuilder::child(envPanel(false), "env", 3),
+          SharedBuilder::child(lfoPanel(), "lfo", 3),
+          panel("mix", {}, 1, parts.mixRows),
+          panel("noise", {}, 1, {parts.noiseRow}),
+          panel("pitch", {}, 1, {pitchMod.first}),
+          panel("route", {}, 2, {{SharedItem::switsch("Routing", SynthPath{filter, routing})}}),
+          panel("fEnv", env0, 2,
+                {{k[1], k[2], k[3]},
+                 {k[0], SharedItem::switsch("Trigger", SynthPath{sp::trigger}), k[6]},
+                 {SharedItem::select("Mode", SynthPath{mode}), display.first}}),
+          panel("fEnvX", env0, 2, {{k[4], k[5]}}),
+      },
+      std::move(effects),
+      {
+          Constraint::row({{"mix", 2}, {"osc0", parts.oscWeight}}, {Opt::alignAllTop}),
+          Constraint::rowPart({{"noise", parts.noiseWeight}, {"route", 1}, {"filter0", 5.5}, {"filter1", 5.5}}, {Opt::alignAllTop}),
+          Constraint::rowPart({{"fEnv", 3}, {"fEnvX", 2}}, {Opt::alignAllTop}),
+          Constraint::rowPart({{"env", 7}, {"lfo", 6}}, {Opt::alignAllTop, Opt::alignAllBottom}),
+          Constraint::col({{"mix", 5}, {"fEnv", 3}}, {Opt::alignAllLeading}),
+          Constraint::col({{"osc0", 1}, {"osc1", 1}, {"osc2", 1}, {"filter1", 3}, {"lfo", 2}}, {Opt::alignAllTrailing}),
+          Constraint::colPart({{"noise", 1}, {"pitch", 1}}, {Opt::alignAllLeading}),
+          Constraint::eq({"osc0", "osc1", "osc2", "noise", "pitch"}, Attribute::leading),
+          Constraint::eq({"route", "pitch", "fEnvX"}, Attribute::trailing),
+          Constraint::eq({"mix", "pitch"}, Attribute::bottom),
+          Constraint::eq({"noise", "route"}, Attribute::bottom),
+          Constraint::eq({"fEnvX", "filter0", "filter1"}, Attribute::bottom),
+          Constraint::eq({"fEnvX", "env"}, Attribute::leading),
+          Constraint::eq({"fEnvCon", "fEnv"}, Attribute::top),
+          Constraint::eq({"fEnvCon", "fEnv"}, Attribute::leading),
+          Constraint::eq({"fEnvCon", "fEnvX"}, Attribute::bottom),
+          Constraint::eq({"fEnvCon", "fEnvX"}, Attribute::trailing),
+      });
+}
+
 PatchController commonPanel(const PatchController& main, const PatchController& mods, const PatchController& fxArp) {
   const auto ampMod = modSrcRow("Amp Mod", {amp, mod});
   std::vector<SharedItem> ampRow{SharedItem::knob(SynthPath{volume}), SharedItem::knob("Velo", SynthPath{amp, velo})};

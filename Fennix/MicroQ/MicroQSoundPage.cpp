@@ -21,8 +21,6 @@ namespace {
 using MqItem = PatchControllerPanelItem;
 using MqBuilder = PatchControllerBuilder;
 using MqConstraint = PatchControllerConstraint;
-using MqOpt = MqConstraint::FormatOption;
-using MqAttribute = MqConstraint::Attribute;
 using MqAttr = PatchControllerAttrChange;
 using MqEffect = PatchControllerEffect;
 using MqKind = PanelItemRecord::Kind;
@@ -104,57 +102,16 @@ const PatchController& filterPanel() {
 }
 
 const PatchController& mainPage() {
-  static const PatchController page = [] {
-    const SynthPath env0{env, i(0)};
-    const auto knobs = envKnobs(env0);
-    const auto& k = knobs.first;  // AL, A, D1, S1, D2, S2, R
-    const auto display = envDisplay("Filter", env0, env0);
-    const auto pitchMod = modSrcRow("Pitch Mod", {pitch});
-    const std::vector<std::vector<MqItem>> mixRows{PanelItemRecord::items(mqMixRow0), PanelItemRecord::items(mqMixRow1),
-                                                   PanelItemRecord::items(mqMixRow2), PanelItemRecord::items(mqMixRow3),
-                                                   PanelItemRecord::items(mqMixRow4)};
-    return PatchController::patch(
-        std::nullopt, std::nullopt, std::nullopt,
-        {
-            // One coloured ground under the filter envelope's two panels.
-            mqPanel("fEnvCon", {}, 2, {{}}),
-            MqBuilder::child(oscPanel(0), "osc0", 1),
-            MqBuilder::child(oscPanel(1), "osc1", 1),
-            MqBuilder::child(oscPanel(2), "osc2", 1),
-            MqBuilder::children(2, "filter", 2, false, filterPanel()),
-            MqBuilder::child(envPanel(false), "env", 3),
-            MqBuilder::child(lfoPanel(), "lfo", 3),
-            mqPanel("mix", {}, 1, mixRows),
-            mqPanel("noise", {}, 1, {PanelItemRecord::items(mqNoiseRow)}),
-            mqPanel("pitch", {}, 1, {pitchMod.first}),
-            mqPanel("route", {}, 2, {{MqItem::switsch("Routing", SynthPath{filter, routing})}}),
-            mqPanel("fEnv", env0, 2,
-                    {{k[1], k[2], k[3]},
-                     {k[0], MqItem::switsch("Trigger", SynthPath{sp::trigger}), k[6]},
-                     {MqItem::select("Mode", SynthPath{mode}), display.first}}),
-            mqPanel("fEnvX", env0, 2, {{k[4], k[5]}}),
-        },
-        {pitchMod.second, knobs.second, display.second},
-        {
-            MqConstraint::row({{"mix", 2}, {"osc0", 14}}, {MqOpt::alignAllTop}),
-            MqConstraint::rowPart({{"noise", 2}, {"route", 1}, {"filter0", 5.5}, {"filter1", 5.5}}, {MqOpt::alignAllTop}),
-            MqConstraint::rowPart({{"fEnv", 3}, {"fEnvX", 2}}, {MqOpt::alignAllTop}),
-            MqConstraint::rowPart({{"env", 7}, {"lfo", 6}}, {MqOpt::alignAllTop, MqOpt::alignAllBottom}),
-            MqConstraint::col({{"mix", 5}, {"fEnv", 3}}, {MqOpt::alignAllLeading}),
-            MqConstraint::col({{"osc0", 1}, {"osc1", 1}, {"osc2", 1}, {"filter1", 3}, {"lfo", 2}}, {MqOpt::alignAllTrailing}),
-            MqConstraint::colPart({{"noise", 1}, {"pitch", 1}}, {MqOpt::alignAllLeading}),
-            MqConstraint::eq({"osc0", "osc1", "osc2", "noise", "pitch"}, MqAttribute::leading),
-            MqConstraint::eq({"route", "pitch", "fEnvX"}, MqAttribute::trailing),
-            MqConstraint::eq({"mix", "pitch"}, MqAttribute::bottom),
-            MqConstraint::eq({"noise", "route"}, MqAttribute::bottom),
-            MqConstraint::eq({"fEnvX", "filter0", "filter1"}, MqAttribute::bottom),
-            MqConstraint::eq({"fEnvX", "env"}, MqAttribute::leading),
-            MqConstraint::eq({"fEnvCon", "fEnv"}, MqAttribute::top),
-            MqConstraint::eq({"fEnvCon", "fEnv"}, MqAttribute::leading),
-            MqConstraint::eq({"fEnvCon", "fEnvX"}, MqAttribute::bottom),
-            MqConstraint::eq({"fEnvCon", "fEnvX"}, MqAttribute::trailing),
-        });
-  }();
+  static const PatchController page = soundMainPage({
+      .oscs = {oscPanel(0), oscPanel(1), oscPanel(2)},
+      .filter = filterPanel(),
+      .mixRows = {PanelItemRecord::items(mqMixRow0), PanelItemRecord::items(mqMixRow1), PanelItemRecord::items(mqMixRow2),
+                  PanelItemRecord::items(mqMixRow3), PanelItemRecord::items(mqMixRow4)},
+      .noiseRow = PanelItemRecord::items(mqNoiseRow),
+      .pitchDims = true,
+      .oscWeight = 14,
+      .noiseWeight = 2,
+  });
   return page;
 }
 

@@ -10,7 +10,8 @@
 
 #include "Drell/DW8000/DW8000.h"
 #include "Fixtures/FakeEditor.h"
-#include "Fixtures/FetchStepText.h"
+#include "Fixtures/ModuleText.h"
+#include "Fixtures/SentMessages.h"
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/JSONPatchTruss.h"
@@ -36,32 +37,12 @@ std::vector<std::string> fetchText(const SynthPath& path, int channel) {
   FakeEditor editor;
   editor.channel = channel;
   editor.trusses = dw().editorTruss()->sysexMap();
-  const auto steps = dw().editorTruss()->fetchSteps(path, editor);
-  std::vector<std::string> out;
-  if (steps) {
-    for (const auto& s : *steps) out.push_back(zv::testing::fetchStepText(s));
-  }
-  return out;
+  return zv::testing::fetchTexts(*dw().editorTruss(), path, editor);
 }
 
 /// The messages a change sends, each with its pause in ms.
 std::vector<std::pair<Bytes, int>> sentVoice(const PatchChange& change, const Bytes& body) {
-  FakeEditor editor;
-  const auto command = midiCommand(DW8K::voiceTransform(), change, SysexBodyData::single(body), *DW8K::voiceTruss(), editor);
-  std::vector<std::pair<Bytes, int>> out;
-  if (!command) return out;
-  for (const auto& [m, pause] : std::get<RxMidi::Command::SendMulti>(command->kind).messages)
-    out.emplace_back(m.bytes(), static_cast<int>(pause * 1000 + 0.5));
-  return out;
-}
-
-std::string sidebarOf(const BasicModuleTruss& m) {
-  std::string out;
-  for (const auto& section : m.sections()) {
-    out += "[" + section.title().value_or("") + "]";
-    for (const auto& item : section.items()) out += " " + item.title + "@" + item.path.stringPath();
-  }
-  return out;
+  return zv::testing::sentMessages(DW8K::voiceTransform(), change, body, *DW8K::voiceTruss(), FakeEditor());
 }
 
 }  // namespace
@@ -79,7 +60,7 @@ TEST(DW8000Module, TwoNamesOneDescription) {
 
   for (const BasicModuleTruss* m : {&dw(), &ex()}) {
     SCOPED_TRACE(m->model());
-    EXPECT_EQ(sidebarOf(*m), "[] Global@/global Voice@/patch[Banks] Voice Bank@/bank");
+    EXPECT_EQ(zv::testing::sidebarText(*m), "[] Global@/global Voice@/patch[Banks] Voice Bank@/bank");
     EXPECT_EQ(m->colorGuide(), (std::vector<std::string>{"#e99995", "#7bb1e5", "#a9b24e"}));
     EXPECT_EQ(m->defaultIndexPath(), (IndexPath{0, 1}));
     EXPECT_EQ(m->title(m->defaultIndexPath()), "Voice");

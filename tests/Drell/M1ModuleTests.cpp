@@ -9,7 +9,7 @@
 
 #include "Drell/M1/M1Module.h"
 #include "Fixtures/FakeEditor.h"
-#include "Fixtures/FetchStepText.h"
+#include "Fixtures/ModuleText.h"
 #include "ZVAPI/BackupTruss.h"
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/BasicModuleTruss.h"
@@ -35,21 +35,7 @@ std::vector<std::string> fetchText(const SynthPath& path, int channel) {
   FakeEditor editor;
   editor.setPatch({global}, SynthPathInts{{{sp::channel}, channel}});
   editor.trusses = m1().editorTruss()->sysexMap();
-  const auto steps = m1().editorTruss()->fetchSteps(path, editor);
-  std::vector<std::string> out;
-  if (steps) {
-    for (const auto& s : *steps) out.push_back(zv::testing::fetchStepText(s));
-  }
-  return out;
-}
-
-std::string sidebarOf(const BasicModuleTruss& m) {
-  std::string out;
-  for (const auto& section : m.sections()) {
-    out += "[" + section.title().value_or("") + "]";
-    for (const auto& item : section.items()) out += " " + item.title + "@" + item.path.stringPath();
-  }
-  return out;
+  return zv::testing::fetchTexts(*m1().editorTruss(), path, editor);
 }
 
 /// The paths and value counts of the follow-up commands.
@@ -79,7 +65,7 @@ TEST(M1Module, TwoModelsOneEditor) {
   EXPECT_EQ(m1r().editorTruss()->displayId(), "M1R");
   for (const BasicModuleTruss* m : {&m1(), &m1r()}) {
     SCOPED_TRACE(m->model());
-    EXPECT_EQ(sidebarOf(*m),
+    EXPECT_EQ(zv::testing::sidebarText(*m),
               "[] MIDI Channel@/global Global@/system Program@/patch Combi@/perf[Banks] Program Bank@/bank Combi Bank@/perf/bank[Backup] "
               "Backup@/backup");
     EXPECT_EQ(m->colorGuide(), (std::vector<std::string>{"#2d7ad6", "#1aa0b0", "#4faf5c", "#e08a3a"}));

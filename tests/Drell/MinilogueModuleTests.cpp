@@ -10,6 +10,7 @@
 
 #include "Drell/Minilogue/Minilogue.h"
 #include "Fixtures/FakeEditor.h"
+#include "Fixtures/SentMessages.h"
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/FetchTransform.h"
@@ -26,30 +27,22 @@ using namespace zv::sp;
 namespace Minilogue = Drell::Minilogue;
 namespace Voice = Drell::Minilogue::Voice;
 using zv::testing::FakeEditor;
-using Sent = std::vector<std::pair<Bytes, int>>;
+using Sent = zv::testing::SentMessages;
 
 namespace {
 
 const SinglePatchTruss& program() { return *Voice::patchTruss(); }
 
-Sent messagesOf(const std::optional<RxMidi::Command>& command) {
-  Sent out;
-  if (!command) return out;
-  for (const auto& [m, pause] : std::get<RxMidi::Command::SendMulti>(command->kind).messages)
-    out.emplace_back(m.bytes(), static_cast<int>(pause * 1000 + 0.5));
-  return out;
-}
-
 Sent sentProgram(const PatchChange& change, const Bytes& body) {
   FakeEditor editor;
-  return messagesOf(midiCommand(Voice::midiTransform(), change, SysexBodyData::single(body), program(), editor));
+  return zv::testing::sentMessages(midiCommand(Voice::midiTransform(), change, SysexBodyData::single(body), program(), editor));
 }
 
 Sent sentBank(const BankChange& change, const BankBody& bank) {
   std::vector<SysexBodyData> entries;
   for (const auto& b : bank) entries.push_back(SysexBodyData::single(b));
   FakeEditor editor;
-  return messagesOf(midiCommand(Voice::bankMidiTransform(), change, SysexBodyData::bank(entries), editor));
+  return zv::testing::sentMessages(midiCommand(Voice::bankMidiTransform(), change, SysexBodyData::bank(entries), editor));
 }
 
 /// The fetch of a path on channel 0: each request with the size it awaits, each wait in ms.

@@ -10,7 +10,8 @@
 
 #include "Drell/Prophecy/Prophecy.h"
 #include "Fixtures/FakeEditor.h"
-#include "Fixtures/FetchStepText.h"
+#include "Fixtures/ModuleText.h"
+#include "Fixtures/SentMessages.h"
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/Manufacturer.h"
@@ -43,12 +44,7 @@ FakeEditor editorOn(int channel) {
 }
 
 std::vector<std::string> fetchText(const SynthPath& path, int channel) {
-  const auto steps = editorOf().fetchSteps(path, editorOn(channel));
-  std::vector<std::string> out;
-  if (steps) {
-    for (const auto& s : *steps) out.push_back(zv::testing::fetchStepText(s));
-  }
-  return out;
+  return zv::testing::fetchTexts(editorOf(), path, editorOn(channel));
 }
 
 const MidiTransform& outOf(const SynthPath& path) {
@@ -56,24 +52,6 @@ const MidiTransform& outOf(const SynthPath& path) {
     if (p == path) return transform;
   }
   throw std::logic_error("no output at " + path.stringPath());
-}
-
-/// The messages a command sends, each with its pause in ms.
-std::vector<std::pair<Bytes, int>> sentBy(const std::optional<RxMidi::Command>& command) {
-  std::vector<std::pair<Bytes, int>> out;
-  if (!command) return out;
-  for (const auto& [m, pause] : std::get<RxMidi::Command::SendMulti>(command->kind).messages)
-    out.emplace_back(m.bytes(), static_cast<int>(pause * 1000 + 0.5));
-  return out;
-}
-
-std::string sidebarOf(const BasicModuleTruss& m) {
-  std::string out;
-  for (const auto& section : m.sections()) {
-    out += "[" + section.title().value_or("") + "]";
-    for (const auto& item : section.items()) out += " " + item.title + "@" + item.path.stringPath();
-  }
-  return out;
 }
 
 }  // namespace
@@ -123,7 +101,8 @@ TEST(ProphecyModule, OutputsChannelsAndSlotNames) {
   std::vector<SysexBodyData> entries;
   for (const auto& v : voices) entries.push_back(SysexBodyData::single(v));
   const auto slotSent = [&](const SynthPath& path, int channel) {
-    return sentBy(midiCommand(outOf(path), BankChange::patchChange({{7, nullptr}}), SysexBodyData::bank(entries), editorOn(channel)));
+    return zv::testing::sentMessages(
+        midiCommand(outOf(path), BankChange::patchChange({{7, nullptr}}), SysexBodyData::bank(entries), editorOn(channel)));
   };
   const auto onB = slotSent(bankB, 0);
   ASSERT_EQ(onB.size(), 1u);
@@ -143,10 +122,10 @@ TEST(ProphecyModule, OutputsChannelsAndSlotNames) {
   FakeEditor onThree = editorOn(2);
   const Bytes voice = Prophecy::Voice::patchTruss()->core.initBodyData;
   const auto& voiceTruss = *Prophecy::Voice::patchTruss();
-  const auto knob = sentBy(midiCommand(outOf({patch}), PatchChange::paramsChange(SynthPathInts{{{osc, sp::select}, 11}}),
-                                       SysexBodyData::single(voice), voiceTruss, onThree));
+  const auto knob = zv::testing::sentMessages(midiCommand(outOf({patch}), PatchChange::paramsChange(SynthPathInts{{{osc, sp::select}, 11}}),
+                                                          SysexBodyData::single(voice), voiceTruss, onThree));
   EXPECT_EQ(knob, (std::vector<std::pair<Bytes, int>>{{{0xF0, 0x42, 0x32, 0x41, 0x41, 0x01, 0x1A, 0x01, 0x0B, 0x00, 0xF7}, 10}}));
-  const auto renamed = sentBy(
+  const auto renamed = zv::testing::sentMessages(
       midiCommand(outOf({patch}), PatchChange::nameChange({}, "Lead"), SysexBodyData::single(voice), voiceTruss, onThree));
   ASSERT_EQ(renamed.size(), 1u);
   EXPECT_EQ(renamed[0].first.size(), 619u);
@@ -155,8 +134,9 @@ TEST(ProphecyModule, OutputsChannelsAndSlotNames) {
   // A pattern's parameter selects its pattern on the basic channel first.
   MultiBody patterns;
   for (int k = 0; k < Prophecy::Arp::patternCount; ++k) patterns[{i(k)}] = Prophecy::Arp::patchTruss()->core.initBodyData;
-  const auto pattern = sentBy(midiCommand(outOf({arp}), PatchChange::paramsChange(SynthPathInts{{{i(6), step, i(12), gate}, 50}}),
-                                          SysexBodyData::multi(patterns), *Prophecy::Arp::bankTruss(), onThree));
+  const auto pattern = zv::testing::sentMessages(midiCommand(outOf({arp}),
+                                                             PatchChange::paramsChange(SynthPathInts{{{i(6), step, i(12), gate}, 50}}),
+                                                             SysexBodyData::multi(patterns), *Prophecy::Arp::bankTruss(), onThree));
   Bytes all;
   for (const auto& [m, pause] : pattern) all.insert(all.end(), m.begin(), m.end());
   EXPECT_EQ(
@@ -200,9 +180,9 @@ TEST(ProphecyModule, Sidebar) {
   EXPECT_EQ(module().productId(), std::string(Manufacturer(Manufacturer::Case::drell).shortId()) + ".prophecy");
   EXPECT_EQ(module().productId(), "drell.prophecy");
   EXPECT_EQ(module().model(), "Prophecy");
-  EXPECT_EQ(sidebarOf(module()), "[] Global@" + SynthPath{global}.stringPath() + " Voice@" + SynthPath{patch}.stringPath() + " Arp@" +
-                                     SynthPath{arp}.stringPath() + "[Banks] Voice Bank A@" + bankA.stringPath() + " Voice Bank B@" +
-                                     bankB.stringPath());
+  EXPECT_EQ(zv::testing::sidebarText(module()), "[] Global@" + SynthPath{global}.stringPath() + " Voice@" + SynthPath{patch}.stringPath() +
+                                                    " Arp@" + SynthPath{arp}.stringPath() + "[Banks] Voice Bank A@" + bankA.stringPath() +
+                                                    " Voice Bank B@" + bankB.stringPath());
   EXPECT_EQ(module().defaultIndexPath(), (IndexPath{0, 1}));
   EXPECT_EQ(module().title(module().defaultIndexPath()), "Voice");
   EXPECT_EQ(module().colorGuide(), (std::vector<std::string>{"#abc123", "#81ff6c", "#ff97ad", "#00fff9"}));

@@ -13,6 +13,7 @@
 
 #include "Drell/VolcaFM/VolcaFM2.h"
 #include "Fixtures/FakeEditor.h"
+#include "Fixtures/ModuleText.h"
 #include "Omberly/ModuleRunFixture.h"
 #include "ZVAPI/BackupTruss.h"
 #include "ZVAPI/BasicEditorTruss.h"
@@ -65,15 +66,6 @@ Bytes fm2Msg(std::uint8_t chan, std::initializer_list<std::uint8_t> tail) {
   return out;
 }
 
-std::string sidebarOf(const BasicModuleTruss& m) {
-  std::string out;
-  for (const auto& section : m.sections()) {
-    out += "[" + section.title().value_or("") + "]";
-    for (const auto& item : section.items()) out += " " + item.title + "@" + item.path.stringPath();
-  }
-  return out;
-}
-
 Bytes joinedBytes(const std::vector<Bytes>& parts) {
   Bytes out;
   for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
@@ -86,7 +78,7 @@ TEST(VolcaFM2Module, DescribesTheModuleAndItsEditor) {
   EXPECT_EQ(fm2().productId(), "drell.volcafm2");
   EXPECT_EQ(fm2().model(), "Volca FM2");
   EXPECT_EQ(FM2::Module::truss(), FM2::Module::truss());
-  EXPECT_EQ(sidebarOf(fm2()),
+  EXPECT_EQ(zv::testing::sidebarText(fm2()),
             "[] Global@/global Voice@/patch Sequence@/perf Full Perf@/extra/perf[Banks] Voice Bank@/bank Seq Bank@/perf/bank[Backup] "
             "Backup@/backup");
   EXPECT_EQ(fm2().colorGuide(), (std::vector<std::string>{"#6fadd6", "#d0a76c", "#3b44bb", "#eb0f32"}));

@@ -9,6 +9,7 @@
 
 #include "Drell/VolcaFM/VolcaFM.h"
 #include "Fixtures/FakeEditor.h"
+#include "Fixtures/SentMessages.h"
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/JSONPatchTruss.h"
@@ -28,15 +29,7 @@ namespace {
 
 const BasicModuleTruss& volca() { return *VFM::moduleTruss(); }
 
-using Sent = std::vector<std::pair<Bytes, int>>;
-
-Sent sentOf(const std::optional<RxMidi::Command>& command) {
-  Sent out;
-  if (!command) return out;
-  for (const auto& [m, pause] : std::get<RxMidi::Command::SendMulti>(command->kind).messages)
-    out.emplace_back(m.bytes(), static_cast<int>(pause * 1000 + 0.5));
-  return out;
-}
+using Sent = zv::testing::SentMessages;
 
 }  // namespace
 
@@ -81,7 +74,8 @@ TEST(VolcaFMModule, EveryVoiceEditSendsTheVoiceAndANoteOffOnChannelOne) {
   const PatchChange changes[] = {PatchChange::paramsChange(SynthPathInts{{{op, i(0), level}, 50}}), PatchChange::nameChange({}, "BRASS 1"),
                                  PatchChange::replace(nullptr)};
   for (const auto& change : changes) {
-    EXPECT_EQ(sentOf(midiCommand(VFM::Voice::midiTransform(), change, SysexBodyData::single(body), truss, onFive)), expected);
+    EXPECT_EQ(zv::testing::sentMessages(midiCommand(VFM::Voice::midiTransform(), change, SysexBodyData::single(body), truss, onFive)),
+              expected);
   }
 }
 
@@ -92,7 +86,7 @@ TEST(VolcaFMModule, ABankGoesAsOneDump) {
   for (const auto& v : voices) entries.push_back(SysexBodyData::single(v));
   FakeEditor onThree;
   onThree.channel = 3;
-  const Sent sent = sentOf(
+  const Sent sent = zv::testing::sentMessages(
       midiCommand(VFM::Voice::bankMidiTransform(), BankChange::replace(nullptr), SysexBodyData::bank(entries), onThree));
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].first.size(), 4104u);

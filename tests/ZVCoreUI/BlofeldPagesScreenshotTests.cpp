@@ -11,6 +11,7 @@
 #include "Fennix/Blofeld/Blofeld.h"
 #include "Fennix/Blofeld/BlofeldPages.h"
 #include "PageFixture.h"
+#include "PageShow.h"
 #include "Screenshot.h"
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/BasicModuleTruss.h"
@@ -43,10 +44,7 @@ TEST(BlofeldPagesScreenshot, SoundEditorMainModsAndFxArp) {
   truss.setValue(body, {arp, pattern, length}, 3);
   page.flow.params(truss.parms);
   page.flow.replace(truss.allValues(body), truss.allNames(body));
-  page.root->set(std::make_shared<RxColorManager>(*Fennix::Blofeld::moduleTruss()));
-  page.root->view()->resize(1400, 820);
-  page.root->view()->show();
-  QApplication::processEvents();
+  PageFixtures::showColoured(page, std::make_shared<RxColorManager>(*Fennix::Blofeld::moduleTruss()), 1400, 820);
 
   auto* paged = dynamic_cast<PagedEditorController*>(page.root.get());
   ASSERT_NE(paged, nullptr);
@@ -98,10 +96,7 @@ TEST(BlofeldPagesScreenshot, GlobalAndMultiPages) {
     const auto& truss = *Fennix::Blofeld::globalTruss();
     page.flow.params(truss.parms);
     page.flow.replace(truss.allValues(truss.core.initBodyData));
-    page.root->set(std::make_shared<RxColorManager>(*Fennix::Blofeld::moduleTruss()));
-    page.root->view()->resize(700, 330);
-    page.root->view()->show();
-    QApplication::processEvents();
+    PageFixtures::showColoured(page, std::make_shared<RxColorManager>(*Fennix::Blofeld::moduleTruss()), 700, 330);
     auto* tune = page.item<ZVKnob>({sp::tune});
     ASSERT_NE(tune, nullptr);
     EXPECT_EQ(tune->value(), 64);
@@ -121,10 +116,7 @@ TEST(BlofeldPagesScreenshot, GlobalAndMultiPages) {
   for (int b = 0; b < 8; ++b) params.insert_or_assign({patch, name, i(b)}, bankNamesParm(names, {}, b == 2 ? &slots : nullptr));
   page.flow.params(params);
   page.flow.replace(truss.allValues(body), truss.allNames(body));
-  page.root->set(std::make_shared<RxColorManager>(*Fennix::Blofeld::moduleTruss()));
-  page.root->view()->resize(1100, 700);
-  page.root->view()->show();
-  QApplication::processEvents();
+  PageFixtures::showColoured(page, std::make_shared<RxColorManager>(*Fennix::Blofeld::moduleTruss()), 1100, 700);
 
   auto* paged = dynamic_cast<PagedEditorController*>(page.root.get());
   ASSERT_NE(paged, nullptr);

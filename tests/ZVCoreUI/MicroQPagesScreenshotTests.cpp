@@ -11,6 +11,7 @@
 #include "Fennix/MicroQ/MicroQ.h"
 #include "Fennix/MicroQ/MicroQPages.h"
 #include "PageFixture.h"
+#include "PageShow.h"
 #include "Screenshot.h"
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/PatchController.h"
@@ -52,10 +53,7 @@ TEST(MicroQPagesScreenshot, TheGlobalPageShowsTheSettings) {
   truss.setValue(body, {pedal, ctrl}, 6);
   page.flow.params(truss.parms);
   page.flow.replace(truss.allValues(body));
-  page.root->set(std::make_shared<RxColorManager>(std::vector<std::string>{"#8F761E", "#dbb943", "#013c6e"}));
-  page.root->view()->resize(1000, 330);
-  page.root->view()->show();
-  QApplication::processEvents();
+  PageFixtures::showColoured(page, std::make_shared<RxColorManager>(std::vector<std::string>{"#8F761E", "#dbb943", "#013c6e"}), 1000, 330);
 
   struct Case {
     SynthPath path;
@@ -88,10 +86,7 @@ TEST(MicroQPagesScreenshot, TheSoundEditorsThreePages) {
   truss.setValue(body, {arp, pattern, length}, 5);
   page.flow.params(truss.parms);
   page.flow.replace(truss.allValues(body), truss.allNames(body));
-  page.root->set(std::make_shared<RxColorManager>(*MicroQ::moduleTruss()));
-  page.root->view()->resize(1400, 820);
-  page.root->view()->show();
-  QApplication::processEvents();
+  PageFixtures::showColoured(page, std::make_shared<RxColorManager>(*MicroQ::moduleTruss()), 1400, 820);
 
   auto* paged = dynamic_cast<PagedEditorController*>(page.root.get());
   ASSERT_NE(paged, nullptr);
@@ -140,10 +135,7 @@ TEST(MicroQPagesScreenshot, TheMultiEditorsSecondPage) {
   truss.setValue(body, {part, i(10), bank}, 4);
   page.flow.params(withBankNames(truss.parms));
   page.flow.replace(truss.allValues(body), truss.allNames(body));
-  page.root->set(std::make_shared<RxColorManager>(*MicroQ::moduleTruss()));
-  page.root->view()->resize(1400, 620);
-  page.root->view()->show();
-  QApplication::processEvents();
+  PageFixtures::showColoured(page, std::make_shared<RxColorManager>(*MicroQ::moduleTruss()), 1400, 620);
 
   auto* paged = dynamic_cast<PagedEditorController*>(page.root.get());
   ASSERT_NE(paged, nullptr);
@@ -166,10 +158,7 @@ TEST(MicroQPagesScreenshot, TheDrumMapEditorsLastInstruments) {
   const Bytes body = truss.core.initBodyData;
   page.flow.params(withBankNames(truss.parms));
   page.flow.replace(truss.allValues(body), truss.allNames(body));
-  page.root->set(std::make_shared<RxColorManager>(*MicroQ::moduleTruss()));
-  page.root->view()->resize(1400, 760);
-  page.root->view()->show();
-  QApplication::processEvents();
+  PageFixtures::showColoured(page, std::make_shared<RxColorManager>(*MicroQ::moduleTruss()), 1400, 760);
 
   auto* paged = dynamic_cast<PagedEditorController*>(page.root.get());
   ASSERT_NE(paged, nullptr);
