@@ -263,21 +263,6 @@ std::shared_ptr<const zv::BasicEditorTruss> editorTruss(const std::string& displ
 std::shared_ptr<const zv::BasicModuleTruss> moduleTruss(const std::shared_ptr<const zv::BasicEditorTruss>& editor, const std::string& subid,
                                                         int chorusMax);
 
-/// What one model hands the shared builders (see ProteusModel.h, which both models' accessors
-/// come from).
-struct ModelSpec {
-  /// "Proteus/1": the editor's name.
-  std::string_view displayName;
-  /// "proteus1": the module's id and the stem of its initial files' names.
-  std::string_view stem;
-  /// The 192 factory presets by number; 64-127 are the user bank's.
-  std::span<const std::string_view> presetNames;
-  /// The instrument menu.
-  Voice::Instruments instruments;
-  /// The layer chorus's largest value.
-  int chorusMax;
-};
-
 }  // namespace Sablo::Proteus
 
 namespace Sablo::Proteus1::Map {

@@ -95,14 +95,33 @@ static_assert(std::size(proteus1InstrumentTable) == 126);
 
 }  // namespace
 
-constexpr Proteus::ModelSpec modelSpec{
-    .displayName = "Proteus/1",
-    .stem = "proteus1",
-    .presetNames = proteus1PresetTable,
-    .instruments = proteus1InstrumentTable,
-    .chorusMax = chorusMax,
-};
+std::span<const std::string_view> presetNames() { return proteus1PresetTable; }
 
-#include "Sablo/Proteus/ProteusModelValues.h"
+Proteus::Voice::Instruments Voice::instruments() { return proteus1InstrumentTable; }
+
+const Parms& Voice::parms() {
+  static const Parms list = Proteus::Voice::parms(instruments(), chorusMax);
+  return list;
+}
+
+const Proteus::Voice::TrussRef& Voice::patchTruss() {
+  static const auto truss = Proteus::Voice::patchTruss(parms(), Rsrc::syx("proteus1-voice"));
+  return truss;
+}
+
+const Proteus::Voice::BankRef& Voice::bankTruss() {
+  static const auto bank = Proteus::Voice::bankTruss(patchTruss(), Rsrc::syx("proteus1-voice-bank"));
+  return bank;
+}
+
+const std::shared_ptr<const BasicEditorTruss>& editorTruss() {
+  static const auto truss = Proteus::editorTruss("Proteus/1", Voice::patchTruss(), Voice::bankTruss(), presetNames());
+  return truss;
+}
+
+const std::shared_ptr<const BasicModuleTruss>& moduleTruss() {
+  static const auto truss = Proteus::moduleTruss(editorTruss(), "proteus1", chorusMax);
+  return truss;
+}
 
 }  // namespace Sablo::Proteus1

@@ -100,14 +100,33 @@ static_assert(std::size(proteus2InstrumentTable) == 145);
 
 }  // namespace
 
-constexpr Proteus::ModelSpec modelSpec{
-    .displayName = "Proteus/2",
-    .stem = "proteus2",
-    .presetNames = proteus2PresetTable,
-    .instruments = proteus2InstrumentTable,
-    .chorusMax = chorusMax,
-};
+std::span<const std::string_view> presetNames() { return proteus2PresetTable; }
 
-#include "Sablo/Proteus/ProteusModelValues.h"
+Proteus::Voice::Instruments Voice::instruments() { return proteus2InstrumentTable; }
+
+const Parms& Voice::parms() {
+  static const Parms list = Proteus::Voice::parms(instruments(), chorusMax);
+  return list;
+}
+
+const Proteus::Voice::TrussRef& Voice::patchTruss() {
+  static const auto truss = Proteus::Voice::patchTruss(parms(), Rsrc::syx("proteus2-voice"));
+  return truss;
+}
+
+const Proteus::Voice::BankRef& Voice::bankTruss() {
+  static const auto bank = Proteus::Voice::bankTruss(patchTruss(), Rsrc::syx("proteus2-voice-bank"));
+  return bank;
+}
+
+const std::shared_ptr<const BasicEditorTruss>& editorTruss() {
+  static const auto truss = Proteus::editorTruss("Proteus/2", Voice::patchTruss(), Voice::bankTruss(), presetNames());
+  return truss;
+}
+
+const std::shared_ptr<const BasicModuleTruss>& moduleTruss() {
+  static const auto truss = Proteus::moduleTruss(editorTruss(), "proteus2", chorusMax);
+  return truss;
+}
 
 }  // namespace Sablo::Proteus2
