@@ -233,8 +233,16 @@ ByteTransform ByteTransform::concat(std::vector<ByteTransform> list) {
   return fn([list = std::move(list)](const Bytes& x, const AnySynthEditor* editor) {
     Bytes out;
     for (const auto& t : list) {
-      Bytes part = t.call(x, editor);
-      out.insert(out.end(), part.begin(), part.end());
+      // Fixed bytes and the input itself, most of every message frame, are appended from where
+      // they are held rather than copied out first: a bank write joins thousands of them.
+      if (const auto* fixed = std::get_if<ConstCase>(&t.kind)) {
+        out.insert(out.end(), fixed->bytes.begin(), fixed->bytes.end());
+      } else if (std::holds_alternative<IdentCase>(t.kind)) {
+        out.insert(out.end(), x.begin(), x.end());
+      } else {
+        Bytes part = t.call(x, editor);
+        out.insert(out.end(), part.begin(), part.end());
+      }
     }
     return out;
   });

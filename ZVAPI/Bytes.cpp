@@ -1,5 +1,6 @@
 #include "ZVAPI/Bytes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ZVAPI/NumberFormat.h"
@@ -179,6 +180,11 @@ std::uint8_t byteFor(char32_t unit) { return unit <= 0xFF ? static_cast<std::uin
 Bytes bytesForCount(std::string_view text, int count) {
   if (count <= 0) return {};
   Bytes out(static_cast<std::size_t>(count), 0x20);
+  // ASCII text is its own bytes (every name a bank writes, thousands a bank file).
+  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    std::copy_n(text.begin(), std::min(text.size(), out.size()), out.begin());
+    return out;
+  }
   std::size_t k = 0;
   for (char32_t c : decodeUtf8(text)) {
     if (k >= out.size()) break;

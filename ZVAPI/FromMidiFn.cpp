@@ -35,10 +35,19 @@ ChecksumCheck ChecksumCheck::omb(int dataStart) {
 }
 
 Bytes joinedBytes(const MidiMessages& messages) {
+  // Every read and write of a file joins its messages: sysex bytes are appended where they are
+  // held, into one buffer of the right size.
+  std::size_t size = 0;
+  for (const auto& m : messages) size += m.count();
   Bytes out;
+  out.reserve(size);
   for (const auto& m : messages) {
-    const Bytes b = m.bytes();
-    out.insert(out.end(), b.begin(), b.end());
+    if (const Bytes* held = m.sysexBytes()) {
+      out.insert(out.end(), held->begin(), held->end());
+    } else {
+      const Bytes b = m.bytes();
+      out.insert(out.end(), b.begin(), b.end());
+    }
   }
   return out;
 }

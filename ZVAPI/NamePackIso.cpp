@@ -1,5 +1,7 @@
 #include "ZVAPI/NamePackIso.h"
 
+#include <algorithm>
+
 #include "ZVAPI/Console.h"
 #include "ZVAPI/Utf8.h"
 
@@ -7,6 +9,7 @@ namespace zv {
 
 std::string NamePackIso::cleanBytesToString(const Bytes& bytes) {
   std::string out;
+  out.reserve(bytes.size());
   for (auto b : bytes) {
     if (b >= 0x20 && b <= 0x7E) out += static_cast<char>(b);
   }
@@ -15,8 +18,14 @@ std::string NamePackIso::cleanBytesToString(const Bytes& bytes) {
 
 std::string NamePackIso::filteredName(std::string_view name, int count) {
   std::string out;
-  for (char32_t c : decodeUtf8(name)) {
-    if (c < 128) out += static_cast<char>(c);
+  // Nearly every name is ASCII already (every name read from an instrument is): kept whole
+  // without decoding it. The decoding gives the same characters.
+  if (std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    out = name;
+  } else {
+    for (char32_t c : decodeUtf8(name)) {
+      if (c < 128) out += static_cast<char>(c);
+    }
   }
   if (count < 0) count = 0;
   out.resize(static_cast<std::size_t>(count), ' ');

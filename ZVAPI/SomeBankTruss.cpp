@@ -1,5 +1,6 @@
 #include "ZVAPI/SomeBankTruss.h"
 
+#include <algorithm>
 #include <map>
 
 namespace zv {
@@ -40,7 +41,7 @@ SingleBankTruss SingleBankTruss::compact(CompactBankOptions o) {
       fatal("Compact truss " + compactTruss->displayId() + " cannot make a blank body: " + describeError(std::current_exception()));
     }
   }
-  const ByteTransform patchTransform = o.toMidiPatchTransform.value_or(ByteTransform::ident());
+  const std::optional<ByteTransform> patchTransform = std::move(o.toMidiPatchTransform);
 
   // Every voice of every bank crosses between the two trusses: pair their parameters once.
   // The closures keep both trusses, which the pairings point into.
@@ -48,11 +49,15 @@ SingleBankTruss SingleBankTruss::compact(CompactBankOptions o) {
   const auto fromPacked = std::make_shared<const ParmConversion>(ParmConversion::between(*compactTruss, *patch));
   auto toMidi = ToMidiFn<BankBody>::fn([patch, compactTruss, toPacked, packedBlank = compactTruss->blankBody(), patchTransform,
                                         wrapper = std::move(o.toMidiWrapper)](const BankBody& bank, const AnySynthEditor* editor) {
+    // Every bank write packs all its voices: one buffer for the whole bank
+    // and one reused for each voice, not two new ones a voice.
     Bytes packed;
+    packed.reserve(bank.size() * packedBlank.size());
+    Bytes one;
     for (const auto& body : bank) {
-      Bytes one = packedBlank;
+      one.assign(packedBlank.begin(), packedBlank.end());
       toPacked->apply(body, one);
-      one = patchTransform.call(one, nullptr);
+      if (patchTransform) one = patchTransform->call(one, nullptr);
       packed.insert(packed.end(), one.begin(), one.end());
     }
     return wrapper.call(packed, editor);
@@ -60,13 +65,22 @@ SingleBankTruss SingleBankTruss::compact(CompactBankOptions o) {
   const auto slots = static_cast<std::size_t>(std::max(o.patchCount, 0));
   auto fromMidi = FromMidiFn<BankBody>::fn([patch, compactTruss, fromPacked, blank = patch->blankBody(), offset = o.fromMidiOffset,
                                             packedSize, slots](const MidiMessages& messages) {
-    const auto pieces = compactData(joinedBytes(messages), offset, packedSize);
+    // The whole pieces of `packedSize` bytes from `offset` on, read in place through one reused
+    // buffer rather than copied out each into a vector of their own.
+    const Bytes data = joinedBytes(messages);
+    const auto step = static_cast<std::size_t>(packedSize);
+    const auto start = static_cast<std::size_t>(offset);
+    const std::size_t pieces = packedSize > 0 && offset >= 0 && data.size() > start ? (data.size() - start) / step : 0;
     // Only the slots are worth converting; a huge file of stray data must not cost a parse per piece.
-    if (pieces.size() > slots) printDroppedSlots(patch->displayId() + ".bank", pieces.size(), slots);
+    if (pieces > slots) printDroppedSlots(patch->displayId() + ".bank", pieces, slots);
     BankBody bank;
-    for (std::size_t k = 0; k < pieces.size() && k < slots; ++k) {
+    bank.reserve(slots);
+    Bytes piece;
+    for (std::size_t k = 0; k < pieces && k < slots; ++k) {
+      const auto at = data.begin() + static_cast<std::ptrdiff_t>(start + k * step);
+      piece.assign(at, at + static_cast<std::ptrdiff_t>(step));
       Bytes body = blank;
-      fromPacked->apply(pieces[k], body);
+      fromPacked->apply(piece, body);
       bank.push_back(std::move(body));
     }
     return bank;

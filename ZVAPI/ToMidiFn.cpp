@@ -102,11 +102,14 @@ const Single& ombSyx() {
 
 Single ombCmd(ByteTransform header, std::optional<ByteTransform> data) {
   return Single::fn([header = std::move(header), data = std::move(data)](const Bytes& body, const AnySynthEditor* editor) {
-    Bytes out{0xF0, 0x43};
     Bytes head = sevenBit(header.call(body, editor));
     if (!head.empty()) head.front() = subStatus(0x00, head.front());
-    append(out, head);
     const Bytes d = data ? data->call(body, editor) : body;
+    // A bank write makes hundreds of these: the message is built in a buffer of its size.
+    Bytes out;
+    out.reserve(head.size() + d.size() + 4);
+    out.insert(out.end(), {0xF0, 0x43});
+    append(out, head);
     append(out, d);
     out.push_back(ombChecksum(d));
     out.push_back(0xF7);

@@ -126,6 +126,31 @@ ToMidiFn<MultiBody> toMidi(std::uint8_t location1, std::uint8_t location2) {
   return M::concat(std::move(parts));
 }
 
+namespace {
+
+// A bank write and a bank send dump all 32 slots, and each slot's dump is a chain of seven
+// block writers: built once, not on every write.
+MidiMessages slotDump(const MultiBody& voice, std::size_t slot, const AnySynthEditor* editor) {
+  static const std::vector<ToMidiFn<MultiBody>> slots = [] {
+    std::vector<ToMidiFn<MultiBody>> out;
+    for (int k = 0; k < bankSize; ++k) out.push_back(toMidi(0x00, static_cast<std::uint8_t>(k)));
+    return out;
+  }();
+  if (slot < slots.size()) return slots[slot].call(voice, editor);
+  return toMidi(0x00, static_cast<std::uint8_t>(slot)).call(voice, editor);
+}
+
+MidiMessages bankToMidi(const MultiBankBody& bank, const AnySynthEditor* editor) {
+  MidiMessages out;
+  for (std::size_t k = 0; k < bank.size(); ++k) {
+    auto dump = slotDump(bank[k], k, editor);
+    out.insert(out.end(), std::make_move_iterator(dump.begin()), std::make_move_iterator(dump.end()));
+  }
+  return out;
+}
+
+}  // namespace
+
 MultiBody fromMidi(const MidiMessages& messages) {
   const auto& commonBlock = *commonTruss();
   const auto& opBlock = *opTruss();
@@ -188,7 +213,7 @@ const BankTrussRef& bankTruss() {
   static const auto truss = std::make_shared<const SomeBankTruss<MultiPatchTruss>>(
       patchTruss(), bankSize,
       SomeBankTrussOptions<MultiPatchTruss>{
-          .toMidi = ToMidiFn<MultiBankBody>::basic([](int k) { return toMidi(0x00, static_cast<std::uint8_t>(k)); }),
+          .toMidi = ToMidiFn<MultiBankBody>::fn(bankToMidi),
           .fromMidi = FromMidiFn<MultiBankBody>::fn(bankFromMidi),
           .initURL = Rsrc::syx("refacedx-voice-bank"),
       });
@@ -226,11 +251,7 @@ MidiMessages bankSendMessages(const MultiBankBody& bank, const AnySynthEditor* e
   MultiBankBody copy = bank;
   voice.setValue(copy.front(), bendPath, v == lo ? v + 1 : lo);
 
-  MidiMessages out;
-  for (std::size_t k = 0; k < copy.size(); ++k) {
-    auto dump = toMidi(0x00, static_cast<std::uint8_t>(k)).call(copy[k], editor);
-    out.insert(out.end(), std::make_move_iterator(dump.begin()), std::make_move_iterator(dump.end()));
-  }
+  MidiMessages out = bankToMidi(copy, editor);
   const std::uint8_t channel = channelOf(editor);
   for (std::uint8_t program : {0, 1, 0}) out.push_back(MidiMessage::pgmChange(channel, program));
   auto bendChange = paramToMidi({commonAddress, 0x00, static_cast<std::uint8_t>(*bendParm->b)}, T::const_({static_cast<std::uint8_t>(v)}))
