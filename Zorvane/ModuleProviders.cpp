@@ -51,6 +51,7 @@
 #ifdef ZV_HAS_ACCESS
 #include "Access/VirusA/VirusA.h"
 #include "Access/VirusB/VirusB.h"
+#include "Access/VirusC/VirusC.h"
 #endif
 #ifdef ZV_HAS_DRELL
 #include "Drell/DW8000/DW8000.h"
@@ -163,7 +164,7 @@ const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable(
   static constexpr std::array<ModuleProviderEntry, moduleProviderCount> table{{
       ZV_ABSENT("Access", "VirusTI"),
       ZV_ABSENT("Access", "VirusTISnow"),
-      ZV_ABSENT("Access", "VirusC"),
+      ZV_ACCESS("VirusC", Access::VirusC::moduleTruss()),
       ZV_ACCESS("VirusA", Access::VirusA::moduleTruss()),
       ZV_ACCESS("VirusB", Access::VirusB::moduleTruss()),
       ZV_ACCESS("VirusKB", Access::VirusKB::moduleTruss()),

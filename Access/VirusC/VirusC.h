@@ -23,9 +23,13 @@
 #include "ZVAPI/ToMidiFn.h"
 
 namespace zv {
+class BasicEditorTruss;
+class BasicModuleTruss;
 struct MidiTransform;
+struct ModuleTrussSection;
 struct PatchController;
 struct PatchControllerBuilder;
+struct PatchControllerConfigParam;
 struct PatchControllerEffect;
 class SinglePatchTruss;
 template <class PT>
@@ -210,5 +214,45 @@ const zv::PatchController& mainPage();
 const zv::PatchController& modFXPage(bool dimsDelay);
 /// The paged voice editor: the single's (`dimsDelay` false) or a multi part's.
 const zv::PatchController& voiceController(bool dimsDelay);
+
+// ---- The multi ----
+
+/// "Out1 L" ... "Aux2 R": the delay's and the parts' outputs; no "Off".
+const std::vector<std::string>& virusCMultiOutputOptions();
+/// "Off" at 0, otherwise the value.
+const TextIso& virusCInitVolumeIso();
+/// "Patch" at 0 (the single's own pan), otherwise -63 ... 63.
+const TextIso& virusCPartPanIso();
+/// Tempo, delay and the 17 settings of each of the 16 parts: 282 parameters.
+const zv::Parms& virusCMultiParms();
+/// "Multi": a 256-byte multi, recognised as one 267-byte dump (11 00 00), its name plain ASCII.
+const TrussRef& virusCMultiTruss();
+/// One changed parameter as 70 (a part's effect send and pan) or 72, the part, the parameter's
+/// number (else its byte), the value; then 10 ms.
+std::optional<std::pair<zv::ToMidiFn<zv::Bytes>, int>> virusCMultiParamMessage(const zv::SynthPath& path, const zv::Parm* parm, int value);
+/// Parameter messages, the ten name characters, or from 8 changes on the whole dump.
+const zv::MidiTransform& virusCMultiTransform();
+/// "Multi.bank": 128 multis sent as dumps 11 01 k.
+const BankRef& virusCMultiBankTruss();
+/// The six preset banks C to H, 128 names each.
+const std::vector<std::vector<std::string>>& virusCPresetNames();
+/// What a part's "Patch" select offers for its bank: the RAM bank's names, a preset bank's
+/// names, or the numbers.
+zv::PatchControllerConfigParam virusCPatchSelectParam(int bank);
+const zv::PatchController& virusCMultiCommonController();
+/// One part's column, by index, under part/n.
+const zv::PatchController& virusCMultiPartController();
+/// The tempo and the delay beside the switch between parts 1-8 and 9-16, the eight columns below.
+const zv::PatchController& virusCMultiController();
+
+// ---- The editor and the module ----
+
+const std::shared_ptr<const zv::BasicEditorTruss>& virusCEditorTruss();
+/// "Bank A", "Bank B".
+std::string virusCBankTitle(int bank);
+const std::vector<std::string>& virusCColorGuide();
+const std::vector<zv::ModuleTrussSection>& virusCSections();
+/// access.virusc, "Virus C".
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
 
 }  // namespace Access::VirusC

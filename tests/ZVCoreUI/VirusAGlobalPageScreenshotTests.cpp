@@ -434,4 +434,27 @@ TEST(VirusAGlobalPageScreenshot, VirusCDelayWithoutSend) {
   EXPECT_TRUE(saveScreenshot(*editor.page.root->view(), "virusc-delay-room-without-send"));
 }
 
+// The Virus C multi page on parts 9-16: part 11 off and dimmed alone, part 9 playing preset bank
+// E, the delay a room.
+TEST(VirusAGlobalPageScreenshot, VirusCMultiPartsNineToSixteen) {
+  namespace VC = Access::VirusC;
+  const auto& truss = *VC::virusCMultiTruss();
+  SynthPathInts values = truss.allValues(truss.core.initBodyData);
+  values.set({part, i(10), on}, 0);
+  values.set({part, i(8), bank}, 4);
+  values.set({delay, mode}, 2);
+  VirusAVoiceEditor editor(VC::virusCMultiController(), truss, values);
+  editor.page.root->selectSwitchIndex(1);
+  editor.page.root->selectIndex(editor.page.root->switchCtrl());
+  QApplication::processEvents();
+  ASSERT_NE(editor.paged, nullptr);
+  ASSERT_TRUE(editor.paged->controllers().count({part}));
+  PatchEditorController* row = editor.paged->controllers().at({part});
+  ASSERT_NE(row->child("p2"), nullptr);
+  EXPECT_EQ(row->child("p0")->index(), 8);
+  EXPECT_LT(alpha(row->child("p2")->view()), 1.0);
+  EXPECT_EQ(alpha(row->child("p1")->view()), 1.0);
+  EXPECT_TRUE(saveScreenshot(*editor.page.root->view(), "virusc-multi-page"));
+}
+
 }  // namespace VirusAGlobalPageScreenshotTests

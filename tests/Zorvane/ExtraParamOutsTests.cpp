@@ -67,8 +67,8 @@ TEST(ExtraParamOuts, EveryOutputOfASharedPathReachesItsPage) {
   // The JD-990 hands every voice (and the rhythm set) both the card's and the board's waves,
   // and its performance the names of four banks. The JD-Xi hands its program the names of its
   // eight user tone and kit banks. The K1 family's multi names the singles of both blocks, the
-  // Virus A's and the Virus B's (whose editor the Classic, Indigo and KB share) those of both RAM
-  // banks. The Blofeld's multi names the sounds of its eight banks.
+  // Virus A's, the Virus B's (whose editor the Classic, Indigo and KB share) and the Virus C's
+  // those of both RAM banks. The Blofeld's multi names the sounds of its eight banks.
   EXPECT_EQ(listed,
             (std::set<std::string>{"DX7ii /perf x2",   "FB01 /perf x2",    "FS1R /perf x2",    "JV1010 /perf x2",  "JV1080 /perf x2",
                                    "JV2080 /perf x2",  "TX802 /perf x2",   "XP30 /perf x2",    "XP50 /perf x2",    "XP60 /perf x2",
@@ -76,7 +76,7 @@ TEST(ExtraParamOuts, EveryOutputOfASharedPathReachesItsPage) {
                                    "JD990 /part/0 x2", "JD990 /part/1 x2", "JD990 /part/2 x2", "JD990 /part/3 x2", "JD990 /part/4 x2",
                                    "JD990 /part/5 x2", "JD990 /part/6 x2", "JD990 /patch x2",  "JD990 /rhythm x2", "JD990 /perf x4",
                                    "JDXi /perf x8",    "Blofeld /perf x8", "K1 /perf x2",      "K1m /perf x2",     "K1r /perf x2",
-                                   "VirusA /multi x2", "VirusB /multi x2"}));
+                                   "VirusA /multi x2", "VirusB /multi x2", "VirusC /multi x2"}));
 
   for (const auto& s : shared) {
     SCOPED_TRACE(describe(s));
