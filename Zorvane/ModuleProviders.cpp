@@ -52,6 +52,7 @@
 #include "Access/VirusA/VirusA.h"
 #include "Access/VirusB/VirusB.h"
 #include "Access/VirusC/VirusC.h"
+#include "Access/VirusTI/VirusTIMulti.h"
 #endif
 #ifdef ZV_HAS_DRELL
 #include "Drell/DW8000/DW8000.h"
@@ -162,7 +163,7 @@ using TrussRef = std::shared_ptr<const zv::BasicModuleTruss>;
 
 const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable() {
   static constexpr std::array<ModuleProviderEntry, moduleProviderCount> table{{
-      ZV_ABSENT("Access", "VirusTI"),
+      ZV_ACCESS("VirusTI", Access::VirusTI::moduleTruss()),
       ZV_ABSENT("Access", "VirusTISnow"),
       ZV_ACCESS("VirusC", Access::VirusC::moduleTruss()),
       ZV_ACCESS("VirusA", Access::VirusA::moduleTruss()),

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "Access/VirusTI/VirusTI.h"
+#include "ZVAPI/BasicEditorTruss.h"
+#include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/JSONPatchTruss.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/MultiPatchTruss.h"
@@ -75,5 +77,26 @@ const MultiRef& embeddedMultiTruss();
 const MultiBankRef& embeddedMultiBankTruss();
 const zv::MidiTransform& embeddedMultiTransform();
 const zv::MidiTransform& embeddedMultiBankTransform();
+
+// ---- The multi page ----
+
+/// One part's strip, by index, under part/n: on, channel, keys, tuning, levels, output, switches.
+const zv::PatchController& multiPartStrip();
+/// The voice editor with the single's name and a "Patch" menu (copy, paste, load and save).
+const zv::PatchController& multiVoiceHost();
+/// One part's single, by index, under part/n.
+const zv::PatchController& multiPartPage();
+/// Eight strips under common: page 0 parts 1-8, page 1 parts 9-16.
+const zv::PatchController& multiOverviewPage();
+/// "1–8", "9–16" and "1" ... "16", the clock beside them.
+const zv::PatchController& multiController();
+
+// ---- The module ----
+
+/// "Virus TI": 8 paths (global, patch, multi, multi/bank, bank/0-3); the global never fetched.
+const std::shared_ptr<const zv::BasicEditorTruss>& editorTruss();
+const std::vector<zv::ModuleTrussSection>& sections();
+/// access.virusti, "Virus TI".
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
 
 }  // namespace Access::VirusTI

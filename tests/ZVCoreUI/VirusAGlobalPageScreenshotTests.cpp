@@ -17,8 +17,10 @@
 #include "Access/VirusB/VirusB.h"
 #include "Access/VirusC/VirusC.h"
 #include "Access/VirusTI/VirusTI.h"
+#include "Access/VirusTI/VirusTIMulti.h"
 #include "PageFixture.h"
 #include "Screenshot.h"
+#include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVCore/UI/Pages/PageContainers.h"
@@ -455,6 +457,42 @@ TEST(VirusAGlobalPageScreenshot, VirusCMultiPartsNineToSixteen) {
   EXPECT_LT(alpha(row->child("p2")->view()), 1.0);
   EXPECT_EQ(alpha(row->child("p1")->view()), 1.0);
   EXPECT_TRUE(saveScreenshot(*editor.page.root->view(), "virusc-multi-page"));
+}
+
+// The Virus TI multi page on its second overview (parts 9-16, part 11 off) and on part 5's single.
+TEST(VirusAGlobalPageScreenshot, VirusTIMultiPage) {
+  namespace TI = Access::VirusTI;
+  const auto& truss = *TI::embeddedMultiTruss();
+  SynthPathMap<Parm> params;
+  for (const auto& path : truss.allParmKeys()) {
+    if (const Parm* parm = truss.parm(path)) params.emplace(path, *parm);
+  }
+  SynthPathInts values = truss.allInitValues();
+  values.set({common, part, i(10), on}, 0);
+  Page page(TI::multiController());
+  page.flow.params(params);
+  page.flow.replace(values);
+  page.root->set(virusTIColors());
+  page.root->view()->resize(1500, 1000);
+  page.root->view()->show();
+  QApplication::processEvents();
+  auto* paged = dynamic_cast<PagedEditorController*>(page.root.get());
+  ASSERT_NE(paged, nullptr);
+  page.root->selectSwitchIndex(1);
+  page.root->selectIndex(page.root->switchCtrl());
+  QApplication::processEvents();
+  ASSERT_TRUE(paged->controllers().count({common}));
+  PatchEditorController* overview = paged->controllers().at({common});
+  ASSERT_NE(overview->child("part2"), nullptr);
+  EXPECT_EQ(overview->child("part2")->index(), 10);
+  EXPECT_LT(alpha(overview->child("part2")->view()), 1.0);
+  EXPECT_EQ(alpha(overview->child("part1")->view()), 1.0);
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "virusti-multi-overview"));
+  page.root->selectSwitchIndex(6);
+  page.root->selectIndex(page.root->switchCtrl());
+  QApplication::processEvents();
+  EXPECT_EQ(page.root->index(), 6);
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "virusti-multi-part5"));
 }
 
 }  // namespace VirusAGlobalPageScreenshotTests
