@@ -164,7 +164,7 @@ using TrussRef = std::shared_ptr<const zv::BasicModuleTruss>;
 const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable() {
   static constexpr std::array<ModuleProviderEntry, moduleProviderCount> table{{
       ZV_ACCESS("VirusTI", Access::VirusTI::moduleTruss()),
-      ZV_ABSENT("Access", "VirusTISnow"),
+      ZV_ACCESS("VirusTISnow", Access::VirusTISnow::moduleTruss()),
       ZV_ACCESS("VirusC", Access::VirusC::moduleTruss()),
       ZV_ACCESS("VirusA", Access::VirusA::moduleTruss()),
       ZV_ACCESS("VirusB", Access::VirusB::moduleTruss()),

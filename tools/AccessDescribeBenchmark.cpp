@@ -13,13 +13,10 @@ namespace {
 
 // In the order of the application's provider list.
 constexpr zvbench::DescribedModel models[] = {
-    {"Virus TI", &Access::VirusTI::moduleTruss},
-    {"Virus C", &Access::VirusC::moduleTruss},
-    {"Virus A", &Access::VirusA::moduleTruss},
-    {"Virus B", &Access::VirusB::moduleTruss},
-    {"Virus KB", &Access::VirusKB::moduleTruss},
-    {"Virus Indigo", &Access::VirusIndigo::moduleTruss},
-    {"Virus Classic", &Access::VirusClassic::moduleTruss},
+    {"Virus TI", &Access::VirusTI::moduleTruss},         {"Virus TI Snow", &Access::VirusTISnow::moduleTruss},
+    {"Virus C", &Access::VirusC::moduleTruss},           {"Virus A", &Access::VirusA::moduleTruss},
+    {"Virus B", &Access::VirusB::moduleTruss},           {"Virus KB", &Access::VirusKB::moduleTruss},
+    {"Virus Indigo", &Access::VirusIndigo::moduleTruss}, {"Virus Classic", &Access::VirusClassic::moduleTruss},
 };
 
 }  // namespace

@@ -31,6 +31,9 @@
 //   virusti-embedded-multi.syx       that multi with the initial voice on all 16 parts: 11 00 00,
 //       then 10 00 k (8,651 bytes)
 //   virusti-embedded-multi-bank.syx  16 of them, 11 32 s and 10 20+s k (138,416 bytes)
+//   virusti-snow-global.syx          the Snow's global settings as JSON text: channel 0, device id 16
+//   virusti-snow-embedded-multi.syx  that multi with the initial voice on the Snow's 4 parts (2,363 bytes)
+//   virusti-snow-embedded-multi-bank.syx  64 of them (151,232 bytes)
 // Usage: access-resources <folder>
 
 #include <algorithm>
@@ -213,6 +216,12 @@ zv::MultiBody virusTIInitEmbeddedMulti() {
   return body;
 }
 
+zv::MultiBody virusTISnowInitEmbeddedMulti() {
+  zv::MultiBody body{{{zv::sp::common}, virusTIInitMulti()}};
+  for (int k = 0; k < 4; ++k) body[{zv::sp::part, zv::sp::i(k)}] = virusTIInitVoice();
+  return body;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -254,6 +263,15 @@ int main(int argc, char** argv) {
       writeResourceFile(folder / "virusti-embedded-multi.syx", TI::embeddedMultiTruss()->fileData(virusTIInitEmbeddedMulti())) &&
       writeResourceFile(folder / "virusti-embedded-multi-bank.syx",
                         TI::embeddedMultiBankTruss()->fileData(std::vector<zv::MultiBody>(TI::multiSlots, virusTIInitEmbeddedMulti())));
-  if (!written) std::cerr << "could not write the resources into " << folder << "\n";
-  return written ? 0 : 1;
+  namespace Snow = Access::VirusTISnow;
+  const bool snowWritten = written &&
+                           writeResourceFile(folder / "virusti-snow-global.syx",
+                                             zv::JSONPatchTruss::write(zv::JsonBody{{"channel", 0}, {"deviceId", 16}})) &&
+                           writeResourceFile(folder / "virusti-snow-embedded-multi.syx",
+                                             Snow::embeddedMultiTruss()->fileData(virusTISnowInitEmbeddedMulti())) &&
+                           writeResourceFile(
+                               folder / "virusti-snow-embedded-multi-bank.syx",
+                               Snow::multiBankTruss()->fileData(std::vector<zv::MultiBody>(64, virusTISnowInitEmbeddedMulti())));
+  if (!snowWritten) std::cerr << "could not write the resources into " << folder << "\n";
+  return snowWritten ? 0 : 1;
 }

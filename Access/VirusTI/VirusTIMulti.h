@@ -77,6 +77,11 @@ const MultiRef& embeddedMultiTruss();
 const MultiBankRef& embeddedMultiBankTruss();
 const zv::MidiTransform& embeddedMultiTransform();
 const zv::MidiTransform& embeddedMultiBankTransform();
+/// The same for other counts of parts and slots: the Snow's 4 parts and 64 slots.
+MultiBankRef embeddedMultiBankTrussFor(const MultiRef& embedded, const TrussRef& common, const TrussRef& voice, int slots, int parts,
+                                       const std::string& initFile);
+zv::MidiTransform embeddedMultiTransformFor(const TrussRef& common, const TrussRef& voice, int parts);
+zv::MidiTransform embeddedMultiBankTransformFor(int parts);
 
 // ---- The multi page ----
 
@@ -100,3 +105,28 @@ const std::vector<zv::ModuleTrussSection>& sections();
 const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
 
 }  // namespace Access::VirusTI
+
+// ---- The Virus TI Snow ----
+
+namespace Access::VirusTISnow {
+
+/// The channel and the device id, with an initial file of its own.
+const std::shared_ptr<const zv::JSONPatchTruss>& globalTruss();
+/// The multi block with the outputs "Out1 L", "Out1 L+R", "Out1 R".
+const VirusTI::TrussRef& commonTruss();
+/// A part's single: the voice with 16 output rows part/n/out on bytes 176-191, which lie beside
+/// other voice parameters; no page edits them.
+const VirusTI::TrussRef& partTruss();
+/// The multi with its 4 part singles.
+const VirusTI::MultiRef& embeddedMultiTruss();
+/// 64 such multis.
+const VirusTI::MultiBankRef& multiBankTruss();
+/// The clock and the four part strips.
+const zv::PatchController& commonPage();
+/// "Common", "1" ... "4".
+const zv::PatchController& multiController();
+const std::shared_ptr<const zv::BasicEditorTruss>& editorTruss();
+/// access.virustisnow, "Virus TI Snow".
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
+
+}  // namespace Access::VirusTISnow

@@ -200,3 +200,103 @@ TEST(VirusTIModuleRun, MultiAndBankFetchedAndAPartEditSent) {
 }
 
 }  // namespace VirusTIModuleTests
+
+namespace VirusTIModuleTests {
+
+namespace Snow = Access::VirusTISnow;
+
+TEST(VirusTISnowModule, EditorNamesChannelsAndMulti) {
+  const auto& m = *Snow::moduleTruss();
+  EXPECT_EQ(m.productId(), "access.virustisnow");
+  EXPECT_EQ(m.model(), "Virus TI Snow");
+  EXPECT_EQ(m.title({1, 1}), "RAM 3 - 4");
+  EXPECT_EQ(m.title({1, 3}), "RAM 7 - 8");
+  EXPECT_EQ(m.title({2, 0}), "RAM");
+  EXPECT_EQ(m.title(m.defaultIndexPath()), "Single");
+
+  const auto& t = *Snow::editorTruss();
+  const auto& slots = t.slotTransforms();
+  EXPECT_EQ(slots.at(p("bank/1")).slot(0), "R3 1-1");
+  EXPECT_EQ(slots.at(p("bank/1")).slot(63), "R3 8-8");
+  EXPECT_EQ(slots.at(p("bank/1")).slot(64), "R4 1-1");
+  EXPECT_EQ(slots.at(p("bank/1")).slot(127), "R4 8-8");
+  EXPECT_EQ(slots.at(p("bank/0")).slot(9), "R1 2-2");
+  EXPECT_EQ(slots.at(p("multi/bank")).slot(0), "1-1");
+  EXPECT_EQ(slots.at(p("multi/bank")).slot(9), "2-2");
+  EXPECT_EQ(slots.at(p("multi/bank")).slot(63), "8-8");
+  FakeEditor channels;
+  EXPECT_EQ(t.channel(p("patch"), channels, 9), 0);
+  channels.setPatch({global}, SynthPathInts{{{channel}, 5}});
+  EXPECT_EQ(t.channel(p("patch"), channels, 9), 5);
+
+  FakeEditor editor;
+  editor.trusses = t.sysexMap();
+  Strings multi;
+  const auto multiSteps = t.fetchSteps(p("multi"), editor);
+  ASSERT_TRUE(multiSteps);
+  for (const auto& step : *multiSteps) {
+    const auto text = zv::testing::fetchStepText(step);
+    if (text.starts_with("request")) multi.push_back(text);
+  }
+  EXPECT_EQ(multi.size(), 5u);
+  EXPECT_EQ(multi.back(), "request F0 00 20 33 01 10 30 00 03 F7 =524");
+  const auto bankFetch = t.fetchSteps(p("multi/bank"), editor);
+  ASSERT_TRUE(bankFetch);
+  const auto& bankSteps = *bankFetch;
+  ASSERT_EQ(bankSteps.size(), 64u * 5u);
+  EXPECT_EQ(zv::testing::fetchStepText(bankSteps[63 * 5]), "request F0 00 20 33 01 10 31 5F 00 F7 =267");
+  EXPECT_EQ(zv::testing::fetchStepText(bankSteps.back()), "request F0 00 20 33 01 10 30 5F 03 F7 =524");
+
+  // The part singles' outputs and the multi's three output choices.
+  EXPECT_EQ(Snow::partTruss()->parms.size(), TI::voicePatchTruss()->parms.size() + 16);
+  EXPECT_EQ(Snow::partTruss()->parm(p("part/15/out"))->b, 191);
+  const auto& embedded = *Snow::embeddedMultiTruss();
+  auto body = embedded.core.initBodyData;
+  const auto params = TI::embeddedMultiParamMessages(Snow::commonTruss(), Snow::partTruss());
+  const auto timed = params.fn(editor, body, SynthPathInts{{p("common/part/2/out"), 2}});
+  ASSERT_TRUE(timed);
+  ASSERT_EQ(timed->size(), 1u);
+  const Bytes outMessage = (*timed)[0].first.bytes();
+  EXPECT_EQ(hexString(Bytes(outMessage.begin() + 6, outMessage.end())), "72 02 29 02 F7");
+  EXPECT_EQ(Snow::commonTruss()->parm(p("part/0/out"))->span.options().size(), 3u);
+  EXPECT_EQ(SysexParser::midiMessages(embedded.fileData(body)).size(), 5u);
+
+  // Our files read and write back; dumps of parts 4 and 5 and of slot 64 are ignored.
+  const Bytes file = embedded.fileData(embedded.core.initBodyData);
+  ASSERT_EQ(file.size(), 2363u);
+  EXPECT_EQ(embedded.fileData(embedded.bodyData(file)), file);
+  const auto& bank = *Snow::multiBankTruss();
+  const Bytes bankFile = bank.fileData(bank.core.initBodyData);
+  ASSERT_EQ(bankFile.size(), 151232u);
+  EXPECT_EQ(bank.fileData(bank.bodyData(bankFile)), bankFile);
+  MidiMessages withExtra = SysexParser::midiMessages(file);
+  for (int k : {4, 5}) {
+    Bytes extra = joinedBytes({withExtra[1]});
+    extra[8] = static_cast<std::uint8_t>(k);
+    extra[20] = 0x55;
+    withExtra.push_back(SysexParser::midiMessages(extra).at(0));
+  }
+  EXPECT_EQ(embedded.bodyData(joinedBytes(withExtra)), embedded.bodyData(file));
+  MidiMessages slots63 = SysexParser::midiMessages(bankFile);
+  Bytes part63 = slots63[63 * 5 + 1].bytes();
+  ASSERT_EQ(part63[7], 0x5F);
+  Bytes slot64 = part63;
+  slot64[7] = 0x60;
+  slot64[20] = 0x55;
+  slots63.push_back(SysexParser::midiMessages(slot64).at(0));
+  EXPECT_EQ(bank.bodyData(joinedBytes(slots63)), bank.bodyData(bankFile));
+
+  // The page: "Common" and the four parts; the third strip edits part 2 of the multi block.
+  const auto* paged = Snow::multiController().get<PatchController::Paged>();
+  ASSERT_TRUE(paged);
+  const auto* item =
+      paged->builders.at(0).get<PatchControllerBuilder::Panel>()->items.at(0).items.at(0).get<PatchControllerPanelItem::Switcher>();
+  ASSERT_TRUE(item);
+  EXPECT_EQ(item->options, (Strings{"Common", "1", "2", "3", "4"}));
+  const auto* strips = PageEffects::fields(Snow::commonPage()).builders.at(1).get<PatchControllerBuilder::Children>();
+  ASSERT_TRUE(strips);
+  EXPECT_EQ(strips->childIndex(0, 2), 2);
+  EXPECT_EQ(PageEffects::fields(Snow::commonPage()).prefix->path(0), p("common"));
+}
+
+}  // namespace VirusTIModuleTests

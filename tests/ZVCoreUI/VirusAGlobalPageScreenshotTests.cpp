@@ -459,23 +459,31 @@ TEST(VirusAGlobalPageScreenshot, VirusCMultiPartsNineToSixteen) {
   EXPECT_TRUE(saveScreenshot(*editor.page.root->view(), "virusc-multi-page"));
 }
 
-// The Virus TI multi page on its second overview (parts 9-16, part 11 off) and on part 5's single.
-TEST(VirusAGlobalPageScreenshot, VirusTIMultiPage) {
-  namespace TI = Access::VirusTI;
-  const auto& truss = *TI::embeddedMultiTruss();
+namespace {
+
+/// A multi page fed a multi's parameters and values, shown at a window's size.
+void showMulti(Page& page, const MultiPatchTruss& truss, const SynthPathInts& values) {
   SynthPathMap<Parm> params;
   for (const auto& path : truss.allParmKeys()) {
     if (const Parm* parm = truss.parm(path)) params.emplace(path, *parm);
   }
-  SynthPathInts values = truss.allInitValues();
-  values.set({common, part, i(10), on}, 0);
-  Page page(TI::multiController());
   page.flow.params(params);
   page.flow.replace(values);
   page.root->set(virusTIColors());
   page.root->view()->resize(1500, 1000);
   page.root->view()->show();
   QApplication::processEvents();
+}
+
+}  // namespace
+
+// The Virus TI multi page on its second overview (parts 9-16, part 11 off) and on part 5's single.
+TEST(VirusAGlobalPageScreenshot, VirusTIMultiPage) {
+  namespace TI = Access::VirusTI;
+  SynthPathInts values = TI::embeddedMultiTruss()->allInitValues();
+  values.set({common, part, i(10), on}, 0);
+  Page page(TI::multiController());
+  showMulti(page, *TI::embeddedMultiTruss(), values);
   auto* paged = dynamic_cast<PagedEditorController*>(page.root.get());
   ASSERT_NE(paged, nullptr);
   page.root->selectSwitchIndex(1);
@@ -493,6 +501,23 @@ TEST(VirusAGlobalPageScreenshot, VirusTIMultiPage) {
   QApplication::processEvents();
   EXPECT_EQ(page.root->index(), 6);
   EXPECT_TRUE(saveScreenshot(*page.root->view(), "virusti-multi-part5"));
+}
+
+// The Virus TI Snow's multi page: "Common" with the clock and its four strips, part 3 off.
+TEST(VirusAGlobalPageScreenshot, VirusTISnowMultiPage) {
+  namespace Snow = Access::VirusTISnow;
+  SynthPathInts values = Snow::embeddedMultiTruss()->allInitValues();
+  values.set({common, part, i(2), on}, 0);
+  Page page(Snow::multiController());
+  showMulti(page, *Snow::embeddedMultiTruss(), values);
+  auto* paged = dynamic_cast<PagedEditorController*>(page.root.get());
+  ASSERT_NE(paged, nullptr);
+  ASSERT_TRUE(paged->controllers().count({common}));
+  PatchEditorController* overview = paged->controllers().at({common});
+  ASSERT_NE(overview->child("part2"), nullptr);
+  EXPECT_LT(alpha(overview->child("part2")->view()), 1.0);
+  EXPECT_EQ(alpha(overview->child("part3")->view()), 1.0);
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "virustisnow-multi-common"));
 }
 
 }  // namespace VirusAGlobalPageScreenshotTests

@@ -93,7 +93,7 @@ TEST(ModuleProviders, TheListHoldsThePresentModelsInTableOrderAndIsBuiltOnce) {
                                         "VolcaFM", "VolcaFM2", "DW8K", "EX8K", "M1", "M1R", "D05", "D50", "D550", "K1", "K1m",
                                         "K1r", "BassStationII", "Circuit", "Matrix1000", "Matrix6", "Matrix6r", "ESQM", "ESQ1",
                                         "SQ80", "CZ101", "CZ1", "CZ1000", "CZ3000", "CZ5000", "NordLead2", "NordLead2X",
-                                        "Minilogue", "VirusTI", "VirusC", "VirusA", "VirusB", "VirusKB", "VirusIndigo", "VirusClassic", "Proteus1",
+                                        "Minilogue", "VirusTI", "VirusTISnow", "VirusC", "VirusA", "VirusB", "VirusKB", "VirusIndigo", "VirusClassic", "Proteus1",
                                         "Proteus2", "Prophecy", "Microdrell", "MS2K", "MS2KR", "MS2KB", "MS2KBR", "Blofeld"};
   // clang-format on
   for (const auto& model : offered) {
