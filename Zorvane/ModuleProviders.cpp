@@ -53,6 +53,8 @@
 #ifdef ZV_HAS_ACCESS
 #include "Access/VirusA/VirusA.h"
 #include "Access/VirusB/VirusB.h"
+#include "Access/VirusC/VirusC.h"
+#include "Access/VirusTI/VirusTIMulti.h"
 #endif
 #ifdef ZV_HAS_DRELL
 #include "Drell/DW8000/DW8000.h"
@@ -163,9 +165,9 @@ using TrussRef = std::shared_ptr<const zv::BasicModuleTruss>;
 
 const std::array<ModuleProviderEntry, moduleProviderCount>& moduleProviderTable() {
   static constexpr std::array<ModuleProviderEntry, moduleProviderCount> table{{
-      ZV_ABSENT("Access", "VirusTI"),
-      ZV_ABSENT("Access", "VirusTISnow"),
-      ZV_ABSENT("Access", "VirusC"),
+      ZV_ACCESS("VirusTI", Access::VirusTI::moduleTruss()),
+      ZV_ACCESS("VirusTISnow", Access::VirusTISnow::moduleTruss()),
+      ZV_ACCESS("VirusC", Access::VirusC::moduleTruss()),
       ZV_ACCESS("VirusA", Access::VirusA::moduleTruss()),
       ZV_ACCESS("VirusB", Access::VirusB::moduleTruss()),
       ZV_ACCESS("VirusKB", Access::VirusKB::moduleTruss()),

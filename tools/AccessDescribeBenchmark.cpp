@@ -5,17 +5,18 @@
 
 #include "Access/VirusA/VirusA.h"
 #include "Access/VirusB/VirusB.h"
+#include "Access/VirusC/VirusC.h"
+#include "Access/VirusTI/VirusTIMulti.h"
 #include "DescribeBenchmark.h"
 
 namespace {
 
 // In the order of the application's provider list.
 constexpr zvbench::DescribedModel models[] = {
-    {"Virus A", &Access::VirusA::moduleTruss},
-    {"Virus B", &Access::VirusB::moduleTruss},
-    {"Virus KB", &Access::VirusKB::moduleTruss},
-    {"Virus Indigo", &Access::VirusIndigo::moduleTruss},
-    {"Virus Classic", &Access::VirusClassic::moduleTruss},
+    {"Virus TI", &Access::VirusTI::moduleTruss},         {"Virus TI Snow", &Access::VirusTISnow::moduleTruss},
+    {"Virus C", &Access::VirusC::moduleTruss},           {"Virus A", &Access::VirusA::moduleTruss},
+    {"Virus B", &Access::VirusB::moduleTruss},           {"Virus KB", &Access::VirusKB::moduleTruss},
+    {"Virus Indigo", &Access::VirusIndigo::moduleTruss}, {"Virus Classic", &Access::VirusClassic::moduleTruss},
 };
 
 }  // namespace

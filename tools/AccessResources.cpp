@@ -18,6 +18,8 @@
 //       keyboard local on, the mod wheel on controller 1 and the pedals on 4 and 64, key
 //       pressure halfway, program changes and MIDI volume received, MIDI clock Auto, knobs
 //       jumping, display contrast halfway, master volume full; one dump 12 01 66 (267 bytes)
+//   virusc-multi.syx, virusc-multi-bank.syx  the Virus C's "Init Multi" and 128 copies of it, made
+//       as the Virus A's (each part's pan left to its single); dumps 11 00 00 and 11 01 k
 //   virusti-voice.syx      the Virus TI's initial voice, "Init": the same sound, every value inside
 //       its span (the delay and reverb modes 1); one two-page dump 10 00 40 (524 bytes)
 //   virusti-voice-bank.syx 128 of them named "Init 1" ... "Init 128", dumps 10 01 k (67,072 bytes)
@@ -29,6 +31,9 @@
 //   virusti-embedded-multi.syx       that multi with the initial voice on all 16 parts: 11 00 00,
 //       then 10 00 k (8,651 bytes)
 //   virusti-embedded-multi-bank.syx  16 of them, 11 32 s and 10 20+s k (138,416 bytes)
+//   virusti-snow-global.syx          the Snow's global settings as JSON text: channel 0, device id 16
+//   virusti-snow-embedded-multi.syx  that multi with the initial voice on the Snow's 4 parts (2,363 bytes)
+//   virusti-snow-embedded-multi-bank.syx  64 of them (151,232 bytes)
 // Usage: access-resources <folder>
 
 #include <algorithm>
@@ -211,6 +216,12 @@ zv::MultiBody virusTIInitEmbeddedMulti() {
   return body;
 }
 
+zv::MultiBody virusTISnowInitEmbeddedMulti() {
+  zv::MultiBody body{{{zv::sp::common}, virusTIInitMulti()}};
+  for (int k = 0; k < 4; ++k) body[{zv::sp::part, zv::sp::i(k)}] = virusTIInitVoice();
+  return body;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -234,22 +245,33 @@ int main(int argc, char** argv) {
            writeResourceFile(folder / (prefix + "-multi.syx"), multiTruss->fileData(multi)) &&
            writeResourceFile(folder / (prefix + "-multi-bank.syx"), multiBank->fileData(zv::BankBody(VA::voiceBankCount, multi)));
   };
-  const bool written = model("virusa", VA::virusAGlobalTruss(), VA::virusAVoiceTruss(), VA::virusAVoiceBankTruss(), VA::virusAMultiTruss(),
-                             VA::virusAMultiBankTruss()) &&
-                       model("virusb", VB::virusBGlobalTruss(), VB::virusBVoiceTruss(), VB::virusBVoiceBankTruss(), VB::virusBMultiTruss(),
-                             VB::virusBMultiBankTruss()) &&
-                       writeResourceFile(folder / "virusc-voice.syx", VC::virusCVoiceTruss()->fileData(virusCInitVoice())) &&
-                       writeResourceFile(folder / "virusc-voice-bank.syx",
-                                         VC::virusCVoiceBankTruss(1)->fileData(zv::BankBody(VC::virusCBankCount, virusCInitVoice()))) &&
-                       writeResourceFile(folder / "virusc-global.syx", VC::virusCGlobalTruss()->fileData(virusCInitGlobal())) &&
-                       writeResourceFile(folder / "virusti-voice.syx", TI::voicePatchTruss()->fileData(virusTIInitVoice())) &&
-                       writeResourceFile(folder / "virusti-voice-bank.syx", TI::voiceBankTruss()->fileData(virusTIInitBank())) &&
-                       writeResourceFile(folder / "virusti-multi.syx", TI::multiCommonTruss()->fileData(virusTIInitMulti())) &&
-                       writeResourceFile(folder / "virusti-embedded-multi.syx",
-                                         TI::embeddedMultiTruss()->fileData(virusTIInitEmbeddedMulti())) &&
-                       writeResourceFile(
-                           folder / "virusti-embedded-multi-bank.syx",
-                           TI::embeddedMultiBankTruss()->fileData(std::vector<zv::MultiBody>(TI::multiSlots, virusTIInitEmbeddedMulti())));
-  if (!written) std::cerr << "could not write the resources into " << folder << "\n";
-  return written ? 0 : 1;
+  const bool written =
+      model("virusa", VA::virusAGlobalTruss(), VA::virusAVoiceTruss(), VA::virusAVoiceBankTruss(), VA::virusAMultiTruss(),
+            VA::virusAMultiBankTruss()) &&
+      model("virusb", VB::virusBGlobalTruss(), VB::virusBVoiceTruss(), VB::virusBVoiceBankTruss(), VB::virusBMultiTruss(),
+            VB::virusBMultiBankTruss()) &&
+      writeResourceFile(folder / "virusc-voice.syx", VC::virusCVoiceTruss()->fileData(virusCInitVoice())) &&
+      writeResourceFile(folder / "virusc-voice-bank.syx",
+                        VC::virusCVoiceBankTruss(1)->fileData(zv::BankBody(VC::virusCBankCount, virusCInitVoice()))) &&
+      writeResourceFile(folder / "virusc-global.syx", VC::virusCGlobalTruss()->fileData(virusCInitGlobal())) &&
+      writeResourceFile(folder / "virusc-multi.syx", VC::virusCMultiTruss()->fileData(virusInitMulti(*VC::virusCMultiTruss()))) &&
+      writeResourceFile(folder / "virusc-multi-bank.syx",
+                        VC::virusCMultiBankTruss()->fileData(zv::BankBody(VC::virusCBankCount, virusInitMulti(*VC::virusCMultiTruss())))) &&
+      writeResourceFile(folder / "virusti-voice.syx", TI::voicePatchTruss()->fileData(virusTIInitVoice())) &&
+      writeResourceFile(folder / "virusti-voice-bank.syx", TI::voiceBankTruss()->fileData(virusTIInitBank())) &&
+      writeResourceFile(folder / "virusti-multi.syx", TI::multiCommonTruss()->fileData(virusTIInitMulti())) &&
+      writeResourceFile(folder / "virusti-embedded-multi.syx", TI::embeddedMultiTruss()->fileData(virusTIInitEmbeddedMulti())) &&
+      writeResourceFile(folder / "virusti-embedded-multi-bank.syx",
+                        TI::embeddedMultiBankTruss()->fileData(std::vector<zv::MultiBody>(TI::multiSlots, virusTIInitEmbeddedMulti())));
+  namespace Snow = Access::VirusTISnow;
+  const bool snowWritten = written &&
+                           writeResourceFile(folder / "virusti-snow-global.syx",
+                                             zv::JSONPatchTruss::write(zv::JsonBody{{"channel", 0}, {"deviceId", 16}})) &&
+                           writeResourceFile(folder / "virusti-snow-embedded-multi.syx",
+                                             Snow::embeddedMultiTruss()->fileData(virusTISnowInitEmbeddedMulti())) &&
+                           writeResourceFile(
+                               folder / "virusti-snow-embedded-multi-bank.syx",
+                               Snow::multiBankTruss()->fileData(std::vector<zv::MultiBody>(64, virusTISnowInitEmbeddedMulti())));
+  if (!snowWritten) std::cerr << "could not write the resources into " << folder << "\n";
+  return snowWritten ? 0 : 1;
 }

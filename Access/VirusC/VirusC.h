@@ -1,8 +1,8 @@
 #pragma once
 
 // The Virus C: its value displays and option lists, the 195 parameters of its single, the single
-// with its edit messages and randomizer, a bank of 128 singles for each RAM bank, and the global
-// settings with their page. It shares the message frame and the slot dump with the older models
+// with its edit messages and randomizer, a bank of 128 singles for each RAM bank, the global
+// settings with their page, and the voice editor. It shares the message frame and the slot dump with the older models
 // and otherwise stands on its own; the Virus TI builds its single on this one. Every value
 // without arguments is built once, on first use, and shared.
 //
@@ -18,12 +18,19 @@
 #include "ZVAPI/FromMidiFn.h"
 #include "ZVAPI/Iso.h"
 #include "ZVAPI/Parm.h"
+#include "ZVAPI/PatchControllerAttrChange.h"
 #include "ZVAPI/SynthPathTree.h"
 #include "ZVAPI/ToMidiFn.h"
 
 namespace zv {
+class BasicEditorTruss;
+class BasicModuleTruss;
 struct MidiTransform;
+struct ModuleTrussSection;
 struct PatchController;
+struct PatchControllerBuilder;
+struct PatchControllerConfigParam;
+struct PatchControllerEffect;
 class SinglePatchTruss;
 template <class PT>
 class SomeBankTruss;
@@ -147,5 +154,105 @@ std::optional<std::pair<zv::ToMidiFn<zv::Bytes>, int>> virusCGlobalParamMessage(
 const zv::MidiTransform& virusCGlobalTransform();
 /// The "Global" page: one panel "chan" of four rows.
 const zv::PatchController& virusCGlobalController();
+
+// ---- The voice editor ----
+//
+// Rules are pure functions of watched values that set every affected control both ways (shown
+// and hidden, one label or the other). Where a Virus TI panel holds the same controls, the page
+// shows the Virus TI's.
+
+/// Oscillators 1 and 2, by index, under osc/n: "PW" below shape 64, "Wave Select" from it.
+const zv::PatchController& oscController();
+/// Oscillator 3 under osc/2.
+const zv::PatchController& osc3Controller();
+/// Filter 2; its cutoff reads "Offset" while the cutoffs are linked.
+const zv::PatchController& filter2Controller();
+/// Cutoff link, filter select, routing, key follow base, balance, saturation.
+const zv::PatchController& filterKeyController();
+/// An envelope's five knobs under `prefix`.
+zv::PatchController envController(const zv::SynthPath& prefix);
+/// Modulation slot n (0-5) under mod/n: one destination, two for slot 1, three for slot 2.
+const zv::PatchController& modSlotController(int n);
+/// Destination d and its amount dimmed while the destination is 0, hidden while the slot has no
+/// source.
+zv::PatchControllerEffect modDestDims(int d);
+/// What slot `slot` does not have, hidden: the second destination but on slots 1 and 2, the
+/// third but on slot 2.
+zv::PatchControllerAttrChanges modSlotIndexChanges(int slot);
+/// LFO 1's and LFO 2's shape, clock, rate and three depths, above both pages.
+const zv::PatchController& lfoStrip1();
+const zv::PatchController& lfoStrip2();
+/// An LFO's destination and amount dimmed while the destination is 0.
+zv::PatchControllerAttrChanges lfoDestDims(int destination);
+/// The full LFO pages; each hides its rate while it follows the clock.
+const zv::PatchController& lfo1Controller();
+const zv::PatchController& lfo2Controller();
+const zv::PatchController& lfo3Controller();
+/// The arpeggiator under arp; off, it shows only its mode.
+const zv::PatchController& arpController();
+
+const zv::PatchController& eqController();
+const zv::PatchController& chorusController();
+const zv::PatchController& phaserController();
+const zv::PatchController& distController();
+const zv::PatchController& vocoderController();
+/// The analog boost.
+const zv::PatchController& characterController();
+
+/// Fourteen changes for the values at `mode` and `clock` of the delay: what each mode hides,
+/// and the four knobs the room modes (2-4) rename and re-span.
+zv::PatchControllerAttrChanges delayModeChanges(const zv::SynthPathInts& values);
+/// The builder's delay controls under delay, with the mode rules.
+zv::PatchController delayController(const zv::PatchControllerBuilder& builder);
+/// The voice's nine delay controls.
+const zv::PatchController& voiceDelayController();
+
+/// "Main": oscillators, mixer, filters, envelopes, common settings, arpeggiator, slots 1-3.
+const zv::PatchController& mainPage();
+/// "Mod/FX": the LFOs, slots 4-6, the soft knobs and the effects; a multi part's delay (with
+/// `dimsDelay`) dimmed from the start.
+const zv::PatchController& modFXPage(bool dimsDelay);
+/// The paged voice editor: the single's (`dimsDelay` false) or a multi part's.
+const zv::PatchController& voiceController(bool dimsDelay);
+
+// ---- The multi ----
+
+/// "Out1 L" ... "Aux2 R": the delay's and the parts' outputs; no "Off".
+const std::vector<std::string>& virusCMultiOutputOptions();
+/// "Off" at 0, otherwise the value.
+const TextIso& virusCInitVolumeIso();
+/// "Patch" at 0 (the single's own pan), otherwise -63 ... 63.
+const TextIso& virusCPartPanIso();
+/// Tempo, delay and the 17 settings of each of the 16 parts: 282 parameters.
+const zv::Parms& virusCMultiParms();
+/// "Multi": a 256-byte multi, recognised as one 267-byte dump (11 00 00), its name plain ASCII.
+const TrussRef& virusCMultiTruss();
+/// One changed parameter as 70 (a part's effect send and pan) or 72, the part, the parameter's
+/// number (else its byte), the value; then 10 ms.
+std::optional<std::pair<zv::ToMidiFn<zv::Bytes>, int>> virusCMultiParamMessage(const zv::SynthPath& path, const zv::Parm* parm, int value);
+/// Parameter messages, the ten name characters, or from 8 changes on the whole dump.
+const zv::MidiTransform& virusCMultiTransform();
+/// "Multi.bank": 128 multis sent as dumps 11 01 k.
+const BankRef& virusCMultiBankTruss();
+/// The six preset banks C to H, 128 names each.
+const std::vector<std::vector<std::string>>& virusCPresetNames();
+/// What a part's "Patch" select offers for its bank: the RAM bank's names, a preset bank's
+/// names, or the numbers.
+zv::PatchControllerConfigParam virusCPatchSelectParam(int bank);
+const zv::PatchController& virusCMultiCommonController();
+/// One part's column, by index, under part/n.
+const zv::PatchController& virusCMultiPartController();
+/// The tempo and the delay beside the switch between parts 1-8 and 9-16, the eight columns below.
+const zv::PatchController& virusCMultiController();
+
+// ---- The editor and the module ----
+
+const std::shared_ptr<const zv::BasicEditorTruss>& virusCEditorTruss();
+/// "Bank A", "Bank B".
+std::string virusCBankTitle(int bank);
+const std::vector<std::string>& virusCColorGuide();
+const std::vector<zv::ModuleTrussSection>& virusCSections();
+/// access.virusc, "Virus C".
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
 
 }  // namespace Access::VirusC

@@ -170,29 +170,42 @@ const MultiRef& embeddedMultiTruss() {
   return truss;
 }
 
-const MultiBankRef& embeddedMultiBankTruss() {
-  static const MultiBankRef truss = std::make_shared<const SomeBankTruss<MultiPatchTruss>>(
-      embeddedMultiTruss(), multiSlots,
+MultiBankRef embeddedMultiBankTrussFor(const MultiRef& embedded, const TrussRef& common, const TrussRef& voice, int slots, int parts,
+                                       const std::string& initFile) {
+  return std::make_shared<const SomeBankTruss<MultiPatchTruss>>(
+      embedded, slots,
       SomeBankTrussOptions<MultiPatchTruss>{
-          .toMidi = ToMidiFn<std::vector<MultiBody>>::basic([](int s) { return embeddedMultiToMidi(s, multiParts); }),
-          .fromMidi = embeddedMultiBankFromMidi(embeddedMultiTruss(), multiCommonTruss(), voicePatchTruss(), multiSlots, multiParts),
-          .initURL = Rsrc::syx("virusti-embedded-multi-bank"),
+          .toMidi = ToMidiFn<std::vector<MultiBody>>::basic([parts](int s) { return embeddedMultiToMidi(s, parts); }),
+          .fromMidi = embeddedMultiBankFromMidi(embedded, common, voice, slots, parts),
+          .initURL = Rsrc::syx(initFile),
       });
+}
+
+const MultiBankRef& embeddedMultiBankTruss() {
+  static const MultiBankRef truss = embeddedMultiBankTrussFor(embeddedMultiTruss(), multiCommonTruss(), voicePatchTruss(), multiSlots,
+                                                              multiParts, "virusti-embedded-multi-bank");
   return truss;
 }
 
+MidiTransform embeddedMultiTransformFor(const TrussRef& common, const TrussRef& voice, int parts) {
+  return MidiTransform::multi(
+      tiMultiThrottle,
+      TiMultiFn::multiPatch(embeddedMultiParamMessages(common, voice),
+                            TiMultiFn::Whole::patch(embeddedMultiToMidi(std::nullopt, parts), tiMultiWait), embeddedMultiNameMessages()));
+}
+
 const MidiTransform& embeddedMultiTransform() {
-  static const MidiTransform transform = MidiTransform::multi(
-      tiMultiThrottle, TiMultiFn::multiPatch(embeddedMultiParamMessages(multiCommonTruss(), voicePatchTruss()),
-                                             TiMultiFn::Whole::patch(embeddedMultiToMidi(std::nullopt, multiParts), tiMultiWait),
-                                             embeddedMultiNameMessages()));
+  static const MidiTransform transform = embeddedMultiTransformFor(multiCommonTruss(), voicePatchTruss(), multiParts);
   return transform;
 }
 
+MidiTransform embeddedMultiBankTransformFor(int parts) {
+  return MidiTransform::multi(tiMultiThrottle, TiMultiFn::bank(TiMultiFn::BankPatch::location(
+                                                   [parts](int s) { return embeddedMultiToMidi(s, parts); }, tiMultiWait)));
+}
+
 const MidiTransform& embeddedMultiBankTransform() {
-  static const MidiTransform transform = MidiTransform::multi(
-      tiMultiThrottle,
-      TiMultiFn::bank(TiMultiFn::BankPatch::location([](int s) { return embeddedMultiToMidi(s, multiParts); }, tiMultiWait)));
+  static const MidiTransform transform = embeddedMultiBankTransformFor(multiParts);
   return transform;
 }
 

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "Access/VirusTI/VirusTI.h"
+#include "ZVAPI/BasicEditorTruss.h"
+#include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/JSONPatchTruss.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/MultiPatchTruss.h"
@@ -75,5 +77,56 @@ const MultiRef& embeddedMultiTruss();
 const MultiBankRef& embeddedMultiBankTruss();
 const zv::MidiTransform& embeddedMultiTransform();
 const zv::MidiTransform& embeddedMultiBankTransform();
+/// The same for other counts of parts and slots: the Snow's 4 parts and 64 slots.
+MultiBankRef embeddedMultiBankTrussFor(const MultiRef& embedded, const TrussRef& common, const TrussRef& voice, int slots, int parts,
+                                       const std::string& initFile);
+zv::MidiTransform embeddedMultiTransformFor(const TrussRef& common, const TrussRef& voice, int parts);
+zv::MidiTransform embeddedMultiBankTransformFor(int parts);
+
+// ---- The multi page ----
+
+/// One part's strip, by index, under part/n: on, channel, keys, tuning, levels, output, switches.
+const zv::PatchController& multiPartStrip();
+/// The voice editor with the single's name and a "Patch" menu (copy, paste, load and save).
+const zv::PatchController& multiVoiceHost();
+/// One part's single, by index, under part/n.
+const zv::PatchController& multiPartPage();
+/// Eight strips under common: page 0 parts 1-8, page 1 parts 9-16.
+const zv::PatchController& multiOverviewPage();
+/// "1–8", "9–16" and "1" ... "16", the clock beside them.
+const zv::PatchController& multiController();
+
+// ---- The module ----
+
+/// "Virus TI": 8 paths (global, patch, multi, multi/bank, bank/0-3); the global never fetched.
+const std::shared_ptr<const zv::BasicEditorTruss>& editorTruss();
+const std::vector<zv::ModuleTrussSection>& sections();
+/// access.virusti, "Virus TI".
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
 
 }  // namespace Access::VirusTI
+
+// ---- The Virus TI Snow ----
+
+namespace Access::VirusTISnow {
+
+/// The channel and the device id, with an initial file of its own.
+const std::shared_ptr<const zv::JSONPatchTruss>& globalTruss();
+/// The multi block with the outputs "Out1 L", "Out1 L+R", "Out1 R".
+const VirusTI::TrussRef& commonTruss();
+/// A part's single: the voice with 16 output rows part/n/out on bytes 176-191, which lie beside
+/// other voice parameters; no page edits them.
+const VirusTI::TrussRef& partTruss();
+/// The multi with its 4 part singles.
+const VirusTI::MultiRef& embeddedMultiTruss();
+/// 64 such multis.
+const VirusTI::MultiBankRef& multiBankTruss();
+/// The clock and the four part strips.
+const zv::PatchController& commonPage();
+/// "Common", "1" ... "4".
+const zv::PatchController& multiController();
+const std::shared_ptr<const zv::BasicEditorTruss>& editorTruss();
+/// access.virustisnow, "Virus TI Snow".
+const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
+
+}  // namespace Access::VirusTISnow

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Access/Virus.h"
+#include "Access/VirusPagePaths.h"
 #include "Access/VirusTI/VirusTI.h"
 #include "Fixtures/AttrChangeText.h"
 #include "Fixtures/ParmText.h"
@@ -25,6 +26,7 @@ using namespace zv;
 using namespace zv::sp;
 namespace TI = Access::VirusTI;
 using A = PatchControllerAttrChange;
+using VirusPagePaths::controlPaths;
 using zv::testing::describe;
 using zv::testing::describeAll;
 
@@ -46,30 +48,6 @@ std::string oscSummary(const PatchControllerAttrChanges& changes) {
     if (const auto* dim = std::get_if<A::DimItem>(&c.kind)) out += dim->dim && dim->dimAlpha == 0.0 ? "hide" : "show";
   }
   return out;
-}
-
-// Every control path of a page, with the prefixes of its children applied.
-void controlPaths(const PatchController& page, const SynthPath& outer, int index, std::vector<SynthPath>& out) {
-  const auto& fields = PageEffects::fields(page);
-  SynthPath prefix = outer;
-  if (fields.prefix) {
-    if (const auto own = fields.prefix->path(index)) prefix = outer + *own;
-  }
-  const auto addRows = [&](const std::vector<PatchControllerBuilderRow>& rows, const SynthPath& under) {
-    for (const auto& row : rows) {
-      for (const auto& item : row.items) {
-        if (const auto* basic = item.get<PatchControllerPanelItem::Basic>(); basic && basic->path) out.push_back(under + *basic->path);
-      }
-    }
-  };
-  for (const auto& b : fields.builders) {
-    if (const auto* g = b.get<PatchControllerBuilder::Grid>()) addRows(g->items, prefix + g->prefix.value_or(SynthPath{}));
-    if (const auto* panel = b.get<PatchControllerBuilder::Panel>()) addRows(panel->items, prefix + panel->prefix);
-    if (const auto* c = b.get<PatchControllerBuilder::Child>()) controlPaths(*c->child, prefix, 0, out);
-    if (const auto* cs = b.get<PatchControllerBuilder::Children>()) {
-      for (int k = 0; k < cs->count; ++k) controlPaths(*cs->child, prefix, cs->childIndex(index, k), out);
-    }
-  }
 }
 
 std::vector<std::string> ruleFor(const PatchController& page, std::size_t effect, const SynthPathInts& values,

@@ -3,21 +3,24 @@
 // on MIDI, and the voice editor's "Main" and "FX/Arp" pages fed the initial single, for the
 // single and for a multi part, and the multi page on its second eight parts with one part off; and
 // the Virus B's global, multi (its delay a reverb) and voice pages, the Virus C's "Global" page and
-// the Virus TI's voice pages.
+// voice editor, and the Virus TI's voice pages.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Access/VirusA/VirusA.h"
-#include "Access/VirusC/VirusC.h"
 #include "Access/VirusB/VirusB.h"
+#include "Access/VirusC/VirusC.h"
 #include "Access/VirusTI/VirusTI.h"
+#include "Access/VirusTI/VirusTIMulti.h"
 #include "PageFixture.h"
 #include "Screenshot.h"
+#include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVCore/UI/Pages/PageContainers.h"
@@ -54,17 +57,21 @@ TEST(VirusAGlobalPageScreenshot, KnobTwoOnMidi) {
 
 namespace {
 
-/// The voice editor on the initial single, shown at a window's size.
+/// A voice editor on a single (the initial one unless values are given), shown at a window's size.
 struct VirusAVoiceEditor {
   Page page;
   PagedEditorController* paged = nullptr;
 
-  explicit VirusAVoiceEditor(bool dimDelay) : page(VA::virusVoiceController(VA::virusAMainPage(), VA::virusAFXPage(dimDelay))) {
-    const auto& truss = *VA::virusAVoiceTruss();
+  explicit VirusAVoiceEditor(bool dimDelay)
+      : VirusAVoiceEditor(VA::virusVoiceController(VA::virusAMainPage(), VA::virusAFXPage(dimDelay)), *VA::virusAVoiceTruss()) {}
+
+  VirusAVoiceEditor(const PatchController& editor, const SinglePatchTruss& truss, std::optional<SynthPathInts> values = std::nullopt,
+                    int height = 900)
+      : page(editor) {
     page.flow.params(truss.parms);
-    page.flow.replace(truss.allValues(truss.core.initBodyData));
+    page.flow.replace(values ? *values : truss.allValues(truss.core.initBodyData));
     page.root->set(std::make_shared<RxColorManager>(std::vector<std::string>{"#e5484d", "#f5a623", "#3e8ed0", "#46a758"}));
-    page.root->view()->resize(1500, 900);
+    page.root->view()->resize(1500, height);
     page.root->view()->show();
     QApplication::processEvents();
     paged = dynamic_cast<PagedEditorController*>(page.root.get());
@@ -357,6 +364,160 @@ TEST(VirusAGlobalPageScreenshot, VirusTIVoiceEditorPages) {
     EXPECT_EQ(page.root->index(), k);
     EXPECT_TRUE(saveScreenshot(*page.root->view(), names[k]));
   }
+}
+
+// The Virus C voice editor on both its pages, for the single and for a multi part: slots 2 and 3
+// with a source show every destination they have, slot 2's second one dimmed at 0; the chorus
+// on, the delay a room.
+TEST(VirusAGlobalPageScreenshot, VirusCVoiceEditor) {
+  namespace VC = Access::VirusC;
+  const auto& truss = *VC::virusCVoiceTruss();
+  SynthPathInts values = truss.allValues(truss.core.initBodyData);
+  values.set({mod, i(1), src}, 2);
+  values.set({mod, i(1), dest, i(0)}, 5);
+  values.set({mod, i(1), dest, i(1)}, 0);
+  values.set({mod, i(2), src}, 3);
+  for (int d = 0; d < 3; ++d) values.set({mod, i(2), dest, i(d)}, 7 + d);
+  values.set({chorus, mix}, 64);
+  values.set({delay, mode}, 3);
+  values.set({unison, mode}, 1);
+  for (const bool part : {false, true}) {
+    SCOPED_TRACE(part);
+    VirusAVoiceEditor editor(VC::voiceController(part), truss, values, 1000);
+    ASSERT_NE(editor.paged, nullptr);
+    PatchEditorController* main = editor.shown(0);
+    ASSERT_NE(main, nullptr);
+    PatchEditorController* slot2 = main->child("mod1");
+    PatchEditorController* slot3 = main->child("mod2");
+    ASSERT_NE(slot2, nullptr);
+    ASSERT_NE(slot3, nullptr);
+    ASSERT_NE(slot3->item({dest, i(2)}), nullptr);
+    EXPECT_EQ(alpha(slot2->item({dest, i(0)})), 1.0);
+    EXPECT_GT(alpha(slot2->item({dest, i(1)})), 0.0);
+    EXPECT_LT(alpha(slot2->item({amt, i(1)})), 1.0);
+    for (int d = 0; d < 3; ++d) EXPECT_EQ(alpha(slot3->item({dest, i(d)})), 1.0) << d;
+    EXPECT_EQ(alpha(main->child("mod0")->item({dest, i(0)})), 0.0);
+    EXPECT_EQ(alpha(main->item({unison, detune})), 1.0);
+    EXPECT_TRUE(saveScreenshot(*editor.page.root->view(), part ? "virusc-part-voice-main" : "virusc-voice-main"));
+
+    PatchEditorController* fx = editor.shown(1);
+    ASSERT_NE(fx, nullptr);
+    ASSERT_NE(fx->child("delay"), nullptr);
+    if (part) {
+      EXPECT_LT(alpha(fx->child("delay")->view()), 1.0);
+    } else {
+      EXPECT_EQ(alpha(fx->child("delay")->view()), 1.0);
+    }
+    // A room keeps its feedback from mode 3 on; the phaser is off, the chorus on.
+    EXPECT_EQ(alpha(fx->child("delay")->item({feedback})), 1.0);
+    EXPECT_EQ(alpha(fx->child("phasor")->item({freq})), 0.0);
+    EXPECT_EQ(alpha(fx->child("chorus")->item({rate})), 1.0);
+    EXPECT_TRUE(saveScreenshot(*editor.page.root->view(), part ? "virusc-part-voice-modfx" : "virusc-voice-modfx"));
+  }
+}
+
+// The delay rules on a grid of delay controls without a send, as the multi page has.
+TEST(VirusAGlobalPageScreenshot, VirusCDelayWithoutSend) {
+  namespace VC = Access::VirusC;
+  using Item = PatchControllerPanelItem;
+  const auto page = VC::delayController(
+      PatchControllerBuilder::grid({{Item::select("Delay", SynthPath{mode}), Item::knob("Clock", SynthPath{sp::clock}),
+                                     Item::knob("Time", SynthPath{sp::time}), Item::knob("Feedbk", SynthPath{feedback})},
+                                    {Item::knob("Color", SynthPath{color}), Item::knob("LFO Wave", SynthPath{shape}),
+                                     Item::knob("Rate", SynthPath{rate}), Item::knob("Depth", SynthPath{depth})}}));
+  const auto& truss = *VC::virusCVoiceTruss();
+  SynthPathInts values = truss.allValues(truss.core.initBodyData);
+  values.set({delay, mode}, 2);
+  values.set({delay, sp::clock}, 0);
+  VirusAVoiceEditor editor(page, truss, values, 240);
+  EXPECT_EQ(alpha(editor.page.item<QWidget>({feedback})), 0.0);
+  EXPECT_EQ(alpha(editor.page.item<QWidget>({sp::time})), 1.0);
+  EXPECT_EQ(alpha(editor.page.item<QWidget>({depth})), 1.0);
+  EXPECT_TRUE(saveScreenshot(*editor.page.root->view(), "virusc-delay-room-without-send"));
+}
+
+// The Virus C multi page on parts 9-16: part 11 off and dimmed alone, part 9 playing preset bank
+// E, the delay a room.
+TEST(VirusAGlobalPageScreenshot, VirusCMultiPartsNineToSixteen) {
+  namespace VC = Access::VirusC;
+  const auto& truss = *VC::virusCMultiTruss();
+  SynthPathInts values = truss.allValues(truss.core.initBodyData);
+  values.set({part, i(10), on}, 0);
+  values.set({part, i(8), bank}, 4);
+  values.set({delay, mode}, 2);
+  VirusAVoiceEditor editor(VC::virusCMultiController(), truss, values);
+  editor.page.root->selectSwitchIndex(1);
+  editor.page.root->selectIndex(editor.page.root->switchCtrl());
+  QApplication::processEvents();
+  ASSERT_NE(editor.paged, nullptr);
+  ASSERT_TRUE(editor.paged->controllers().count({part}));
+  PatchEditorController* row = editor.paged->controllers().at({part});
+  ASSERT_NE(row->child("p2"), nullptr);
+  EXPECT_EQ(row->child("p0")->index(), 8);
+  EXPECT_LT(alpha(row->child("p2")->view()), 1.0);
+  EXPECT_EQ(alpha(row->child("p1")->view()), 1.0);
+  EXPECT_TRUE(saveScreenshot(*editor.page.root->view(), "virusc-multi-page"));
+}
+
+namespace {
+
+/// A multi page fed a multi's parameters and values, shown at a window's size.
+void showMulti(Page& page, const MultiPatchTruss& truss, const SynthPathInts& values) {
+  SynthPathMap<Parm> params;
+  for (const auto& path : truss.allParmKeys()) {
+    if (const Parm* parm = truss.parm(path)) params.emplace(path, *parm);
+  }
+  page.flow.params(params);
+  page.flow.replace(values);
+  page.root->set(virusTIColors());
+  page.root->view()->resize(1500, 1000);
+  page.root->view()->show();
+  QApplication::processEvents();
+}
+
+}  // namespace
+
+// The Virus TI multi page on its second overview (parts 9-16, part 11 off) and on part 5's single.
+TEST(VirusAGlobalPageScreenshot, VirusTIMultiPage) {
+  namespace TI = Access::VirusTI;
+  SynthPathInts values = TI::embeddedMultiTruss()->allInitValues();
+  values.set({common, part, i(10), on}, 0);
+  Page page(TI::multiController());
+  showMulti(page, *TI::embeddedMultiTruss(), values);
+  auto* paged = dynamic_cast<PagedEditorController*>(page.root.get());
+  ASSERT_NE(paged, nullptr);
+  page.root->selectSwitchIndex(1);
+  page.root->selectIndex(page.root->switchCtrl());
+  QApplication::processEvents();
+  ASSERT_TRUE(paged->controllers().count({common}));
+  PatchEditorController* overview = paged->controllers().at({common});
+  ASSERT_NE(overview->child("part2"), nullptr);
+  EXPECT_EQ(overview->child("part2")->index(), 10);
+  EXPECT_LT(alpha(overview->child("part2")->view()), 1.0);
+  EXPECT_EQ(alpha(overview->child("part1")->view()), 1.0);
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "virusti-multi-overview"));
+  page.root->selectSwitchIndex(6);
+  page.root->selectIndex(page.root->switchCtrl());
+  QApplication::processEvents();
+  EXPECT_EQ(page.root->index(), 6);
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "virusti-multi-part5"));
+}
+
+// The Virus TI Snow's multi page: "Common" with the clock and its four strips, part 3 off.
+TEST(VirusAGlobalPageScreenshot, VirusTISnowMultiPage) {
+  namespace Snow = Access::VirusTISnow;
+  SynthPathInts values = Snow::embeddedMultiTruss()->allInitValues();
+  values.set({common, part, i(2), on}, 0);
+  Page page(Snow::multiController());
+  showMulti(page, *Snow::embeddedMultiTruss(), values);
+  auto* paged = dynamic_cast<PagedEditorController*>(page.root.get());
+  ASSERT_NE(paged, nullptr);
+  ASSERT_TRUE(paged->controllers().count({common}));
+  PatchEditorController* overview = paged->controllers().at({common});
+  ASSERT_NE(overview->child("part2"), nullptr);
+  EXPECT_LT(alpha(overview->child("part2")->view()), 1.0);
+  EXPECT_EQ(alpha(overview->child("part3")->view()), 1.0);
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "virustisnow-multi-common"));
 }
 
 }  // namespace VirusAGlobalPageScreenshotTests

@@ -67,9 +67,9 @@ TEST(ExtraParamOuts, EveryOutputOfASharedPathReachesItsPage) {
   // The JD-990 hands every voice (and the rhythm set) both the card's and the board's waves,
   // and its performance the names of four banks. The JD-Xi hands its program the names of its
   // eight user tone and kit banks. The K1 family's multi names the singles of both blocks, the
-  // Virus A's and the Virus B's (whose editor the Classic, Indigo and KB share) those of both RAM
-  // banks. The Blofeld's multi names the sounds of its eight banks. The microQ's multi and drum
-  // map each name the sounds of its three banks and the drum maps.
+  // Virus A's, the Virus B's (whose editor the Classic, Indigo and KB share) and the Virus C's
+  // those of both RAM banks. The Blofeld's multi names the sounds of its eight banks. The
+  // microQ's multi and drum map each name the sounds of its three banks and the drum maps.
   // Each Proteus 2000 family model has its own editor: the voice, setup and map pages get the
   // names of the four user banks, the voice the user patterns' too.
   for (const char* model : {"B3", "B3Turbo", "MoPhatt", "Orbit3", "PlanetEarth", "Proteus1000", "Proteus2000", "TurboPhatt", "VintagePro",
@@ -85,7 +85,7 @@ TEST(ExtraParamOuts, EveryOutputOfASharedPathReachesItsPage) {
                                    "JD990 /part/0 x2", "JD990 /part/1 x2",       "JD990 /part/2 x2", "JD990 /part/3 x2", "JD990 /part/4 x2",
                                    "JD990 /part/5 x2", "JD990 /part/6 x2",       "JD990 /patch x2",  "JD990 /rhythm x2", "JD990 /perf x4",
                                    "JDXi /perf x8",    "Blofeld /perf x8",       "K1 /perf x2",      "K1m /perf x2",     "K1r /perf x2",
-                                   "MicroQ /multi x4", "MicroQ /rhythm/perf x4", "VirusA /multi x2", "VirusB /multi x2"}));
+                                   "MicroQ /multi x4", "MicroQ /rhythm/perf x4", "VirusA /multi x2", "VirusB /multi x2", "VirusC /multi x2"}));
 
   for (const auto& s : shared) {
     SCOPED_TRACE(describe(s));

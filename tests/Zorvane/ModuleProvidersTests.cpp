@@ -93,10 +93,11 @@ TEST(ModuleProviders, TheListHoldsThePresentModelsInTableOrderAndIsBuiltOnce) {
                                         "VolcaFM", "VolcaFM2", "DW8K", "EX8K", "M1", "M1R", "D05", "D50", "D550", "K1", "K1m",
                                         "K1r", "BassStationII", "Circuit", "Matrix1000", "Matrix6", "Matrix6r", "ESQM", "ESQ1",
                                         "SQ80", "CZ101", "CZ1", "CZ1000", "CZ3000", "CZ5000", "NordLead2", "NordLead2X",
-                                        "Minilogue", "VirusA", "VirusB", "VirusKB", "VirusIndigo", "VirusClassic", "Proteus1",
-                                        "Proteus2", "Proteus2000", "Proteus1000", "XtremeLead1", "MoPhatt", "PlanetEarth",
-                                        "Virtuoso2000", "Orbit3", "VintagePro", "B3", "B3Turbo", "XL1Turbo", "TurboPhatt",
-                                        "Prophecy", "Microdrell", "MS2K", "MS2KR", "MS2KB", "MS2KBR", "Blofeld", "MicroQ"};
+                                        "Minilogue", "VirusTI", "VirusTISnow", "VirusC", "VirusA", "VirusB", "VirusKB",
+                                        "VirusIndigo", "VirusClassic", "Proteus1", "Proteus2", "Proteus2000", "Proteus1000",
+                                        "XtremeLead1", "MoPhatt", "PlanetEarth", "Virtuoso2000", "Orbit3", "VintagePro", "B3",
+                                        "B3Turbo", "XL1Turbo", "TurboPhatt", "Prophecy", "Microdrell", "MS2K", "MS2KR", "MS2KB",
+                                        "MS2KBR", "Blofeld", "MicroQ"};
   // clang-format on
   for (const auto& model : offered) {
     EXPECT_NE(std::find(presentModels.begin(), presentModels.end(), model), presentModels.end()) << model;
