@@ -78,14 +78,14 @@ TEST(ExtraParamOuts, EveryOutputOfASharedPathReachesItsPage) {
       EXPECT_EQ(listed.erase(std::string(model) + path), 1u) << model << path;
     }
   }
-  EXPECT_EQ(listed,
-            (std::set<std::string>{"DX7ii /perf x2",   "FB01 /perf x2",          "FS1R /perf x2",    "JV1010 /perf x2",  "JV1080 /perf x2",
-                                   "JV2080 /perf x2",  "TX802 /perf x2",         "XP30 /perf x2",    "XP50 /perf x2",    "XP60 /perf x2",
-                                   "XP80 /perf x2",    "XV2020 /perf x2",        "XV3080 /perf x2",  "XV5050 /perf x2",  "XV5080 /perf x2",
-                                   "JD990 /part/0 x2", "JD990 /part/1 x2",       "JD990 /part/2 x2", "JD990 /part/3 x2", "JD990 /part/4 x2",
-                                   "JD990 /part/5 x2", "JD990 /part/6 x2",       "JD990 /patch x2",  "JD990 /rhythm x2", "JD990 /perf x4",
-                                   "JDXi /perf x8",    "Blofeld /perf x8",       "K1 /perf x2",      "K1m /perf x2",     "K1r /perf x2",
-                                   "MicroQ /multi x4", "MicroQ /rhythm/perf x4", "VirusA /multi x2", "VirusB /multi x2", "VirusC /multi x2"}));
+  EXPECT_EQ(listed, (std::set<std::string>{
+                        "DX7ii /perf x2",   "FB01 /perf x2",          "FS1R /perf x2",    "JV1010 /perf x2",  "JV1080 /perf x2",
+                        "JV2080 /perf x2",  "TX802 /perf x2",         "XP30 /perf x2",    "XP50 /perf x2",    "XP60 /perf x2",
+                        "XP80 /perf x2",    "XV2020 /perf x2",        "XV3080 /perf x2",  "XV5050 /perf x2",  "XV5080 /perf x2",
+                        "JD990 /part/0 x2", "JD990 /part/1 x2",       "JD990 /part/2 x2", "JD990 /part/3 x2", "JD990 /part/4 x2",
+                        "JD990 /part/5 x2", "JD990 /part/6 x2",       "JD990 /patch x2",  "JD990 /rhythm x2", "JD990 /perf x4",
+                        "JDXi /perf x8",    "Blofeld /perf x8",       "K1 /perf x2",      "K1m /perf x2",     "K1r /perf x2",
+                        "MicroQ /multi x4", "MicroQ /rhythm/perf x4", "VirusA /multi x2", "VirusB /multi x2", "VirusC /multi x2"}));
 
   for (const auto& s : shared) {
     SCOPED_TRACE(describe(s));
