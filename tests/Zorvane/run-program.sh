@@ -33,9 +33,14 @@ if ! kill -0 "$pid" 2>/dev/null; then
   cat "$home/out.log" "$home/err.log"
   exit 1
 fi
-# Under X the modules window must be on the screen by now.
+# Under X the modules window must come on the screen; on a machine busy with other test
+# programs it took a little over 3 s, so it is given up to 15 s more.
 if [ "$display" = xvfb ]; then
   if command -v xwininfo >/dev/null; then
+    for _ in $(seq 30); do
+      xwininfo -root -tree | grep -q '"My Modules"' && break
+      sleep 0.5
+    done
     if ! xwininfo -root -tree | grep -q '"My Modules"'; then
       echo "no modules window on the X display"
       xwininfo -root -tree
