@@ -39,7 +39,9 @@ TEST(K1MultiPage, PartsWithAndWithoutMode) {
     ASSERT_EQ(rows.size(), withMode ? 7u : 6u);
     EXPECT_EQ(rows[0], (Strings{"Single@_number"}));
     EXPECT_EQ(rows[5], (Strings{"Transpose@_transpose", "Tune@_tune"}));
-    if (withMode) EXPECT_EQ(rows[6], (Strings{"Mode@_mode"}));
+    if (withMode) {
+      EXPECT_EQ(rows[6], (Strings{"Mode@_mode"}));
+    }
   }
   EXPECT_EQ(onIndex(partController(true), 4), (Strings{"setCtrlLabel(_number, Single 5)"}));
 

@@ -785,7 +785,7 @@ TEST(D50PatchEditor, EveryPathNamesAParameter) {
   const std::set<SynthPath> covered(named.begin(), named.end());
   for (const Parm& p : d50VoiceCommonParms()) EXPECT_TRUE(covered.count(SynthPath{common} + p.path)) << keyOf(p.path);
   for (const SynthPathItem side : {hi, lo}) {
-    for (const SynthPath p : {SynthPath{partial, i(0), on}, SynthPath{partial, i(1), on}, SynthPath{partial, balance}}) {
+    for (const SynthPath& p : {SynthPath{partial, i(0), on}, SynthPath{partial, i(1), on}, SynthPath{partial, balance}}) {
       EXPECT_TRUE(covered.count(SynthPath{side, common} + p)) << keyOf(p);
     }
   }

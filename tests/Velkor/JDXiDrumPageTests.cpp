@@ -522,7 +522,9 @@ TEST(JDXiDrumKitPage, KeySelectAndPageChangeStayInsideTheKit) {
       const auto clicked = jdxiDrumKeySelectChanges(cell, {}, p);
       for (const auto* list : {&changes, &clicked}) {
         for (const auto& c : *list) {
-          if (const auto* s = c.get<PatchControllerAttrChange::SetIndex>()) EXPECT_LE(s->index, 36) << p << "/" << cell;
+          if (const auto* s = c.get<PatchControllerAttrChange::SetIndex>()) {
+            EXPECT_LE(s->index, 36) << p << "/" << cell;
+          }
         }
       }
     }

@@ -127,13 +127,6 @@ std::string labelOf(const PatchControllerPanelItem& item) {
   return "";
 }
 
-const PatchControllerEffect::ControlChange* controlFor(const PatchController& page, const SynthPath& id) {
-  for (const auto& e : fields(page).effects) {
-    if (const auto* c = e.get<PatchControllerEffect::ControlChange>(); c && c->path == id) return c;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 TEST(JP8080PerfPages, PartSettingsPageAndBankList) {
