@@ -4,6 +4,7 @@
 
 #include "FuzzFixtures.h"
 #include "Sablo/Proteus/Proteus.h"
+#include "Sablo/Rsrc.h"
 #include "ZVAPI/APIError.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
@@ -15,7 +16,9 @@ constexpr Sablo::Proteus::Voice::Instrument proteusFuzzInstruments[] = {{0, 0, "
 
 const Sablo::Proteus::Voice::TrussRef& proteusFuzzVoice() {
   namespace Voice = Sablo::Proteus::Voice;
-  static const auto truss = Voice::patchTruss(Voice::parms(proteusFuzzInstruments, 15), std::nullopt);
+  // With the initial preset, as the modules have it: a slot a bank file leaves out takes that
+  // named preset, where a blank one would come back from its next reading named "Patch n".
+  static const auto truss = Voice::patchTruss(Voice::parms(proteusFuzzInstruments, 15), Sablo::Rsrc::syx("proteus1-voice"));
   return truss;
 }
 
