@@ -16,6 +16,7 @@
 #include "Fixtures/ParmText.h"
 #include "Fixtures/SentMessages.h"
 #include "Omberly/PageEffectsFixture.h"
+#include "VirusTestData.h"
 #include "ZVAPI/BackupTruss.h"
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/BasicModuleTruss.h"
@@ -39,12 +40,7 @@ const BasicEditorTruss& editorTruss() { return *VA::virusAEditorTruss(); }
 
 SynthPath p(std::string_view text) { return SynthPath::parsePath(text); }
 
-Bytes seeded(std::uint32_t seed) {
-  std::mt19937 gen(seed);
-  Bytes body(VA::voiceBodyCount);
-  for (auto& b : body) b = static_cast<std::uint8_t>(gen() & 0x7F);
-  return body;
-}
+Bytes seeded(std::uint32_t seed) { return VirusTestData::seededSevenBit(VA::voiceBodyCount, seed); }
 
 std::string commandOf(const Bytes& message) { return hexString(Bytes(message.begin() + 6, message.begin() + 9)); }
 

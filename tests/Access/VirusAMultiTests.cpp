@@ -14,6 +14,7 @@
 #include "Fixtures/FakeEditor.h"
 #include "Fixtures/ParmText.h"
 #include "Fixtures/SentMessages.h"
+#include "VirusTestData.h"
 #include "ZVAPI/ByteTransform.h"
 #include "ZVAPI/FullRefTruss.h"
 #include "ZVAPI/MidiTransform.h"
@@ -35,17 +36,9 @@ const SinglePatchTruss& multiTruss() { return *VA::virusAMultiTruss(); }
 
 SynthPath p(std::string_view text) { return SynthPath::parsePath(text); }
 
-Bytes seededBody(std::uint32_t seed) {
-  std::mt19937 gen(seed);
-  Bytes body(VA::voiceBodyCount);
-  for (auto& b : body) b = static_cast<std::uint8_t>(gen() & 0x7F);
-  return body;
-}
+Bytes seededBody(std::uint32_t seed) { return VirusTestData::seededSevenBit(VA::voiceBodyCount, seed); }
 
-Bytes resource(std::string_view name) {
-  const auto bytes = Access::Rsrc::find(name, "syx");
-  return bytes ? Bytes(bytes->begin(), bytes->end()) : Bytes{};
-}
+Bytes resource(std::string_view name) { return VirusTestData::syxResource(name); }
 
 std::vector<std::string> sentHex(const PatchChange& change, const Bytes& body, const FakeEditor& editor) {
   std::vector<std::string> out;

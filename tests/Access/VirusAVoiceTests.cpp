@@ -17,6 +17,7 @@
 #include "Fixtures/FakeEditor.h"
 #include "Fixtures/ParmText.h"
 #include "Fixtures/SentMessages.h"
+#include "VirusTestData.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/Random.h"
 #include "ZVAPI/SinglePatchTruss.h"
@@ -37,17 +38,9 @@ const SinglePatchTruss& voiceTruss() { return *VA::virusAVoiceTruss(); }
 
 SynthPath p(std::string_view text) { return SynthPath::parsePath(text); }
 
-Bytes seededVoice(std::uint32_t seed) {
-  std::mt19937 gen(seed);
-  Bytes body(VA::voiceBodyCount);
-  for (auto& b : body) b = static_cast<std::uint8_t>(gen() & 0x7F);
-  return body;
-}
+Bytes seededVoice(std::uint32_t seed) { return VirusTestData::seededSevenBit(VA::voiceBodyCount, seed); }
 
-Bytes resource(std::string_view name) {
-  const auto bytes = Access::Rsrc::find(name, "syx");
-  return bytes ? Bytes(bytes->begin(), bytes->end()) : Bytes{};
-}
+Bytes resource(std::string_view name) { return VirusTestData::syxResource(name); }
 
 using Sent = std::vector<std::pair<std::string, int>>;
 

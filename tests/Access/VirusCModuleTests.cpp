@@ -18,6 +18,7 @@
 #include "Fixtures/ParmText.h"
 #include "Fixtures/SentMessages.h"
 #include "Omberly/PageEffectsFixture.h"
+#include "VirusTestData.h"
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/SinglePatchTruss.h"
@@ -40,17 +41,9 @@ const BasicEditorTruss& editorTruss() { return *VC::virusCEditorTruss(); }
 
 SynthPath p(std::string_view text) { return SynthPath::parsePath(text); }
 
-Bytes seeded(std::uint32_t seed) {
-  std::mt19937 gen(seed);
-  Bytes body(VC::virusCBodyCount);
-  for (auto& b : body) b = static_cast<std::uint8_t>(gen() & 0x7F);
-  return body;
-}
+Bytes seeded(std::uint32_t seed) { return VirusTestData::seededSevenBit(VC::virusCBodyCount, seed); }
 
-Bytes resource(std::string_view name) {
-  const auto bytes = Access::Rsrc::find(name, "syx");
-  return bytes ? Bytes(bytes->begin(), bytes->end()) : Bytes{};
-}
+Bytes resource(std::string_view name) { return VirusTestData::syxResource(name); }
 
 std::string commandOf(const Bytes& message) { return hexString(Bytes(message.begin() + 6, message.begin() + 9)); }
 

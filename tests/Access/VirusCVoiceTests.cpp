@@ -14,6 +14,7 @@
 #include "Access/VirusC/VirusC.h"
 #include "Fixtures/FakeEditor.h"
 #include "Fixtures/SentMessages.h"
+#include "VirusTestData.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/Random.h"
 #include "ZVAPI/SinglePatchTruss.h"
@@ -34,17 +35,9 @@ const SinglePatchTruss& voiceTruss() { return *VC::virusCVoiceTruss(); }
 
 SynthPath p(std::string_view text) { return SynthPath::parsePath(text); }
 
-Bytes seededBody(std::uint32_t seed) {
-  std::mt19937 gen(seed);
-  Bytes body(VC::virusCBodyCount);
-  for (auto& b : body) b = static_cast<std::uint8_t>(gen() & 0x7F);
-  return body;
-}
+Bytes seededBody(std::uint32_t seed) { return VirusTestData::seededSevenBit(VC::virusCBodyCount, seed); }
 
-Bytes resource(std::string_view name) {
-  const auto bytes = Access::Rsrc::find(name, "syx");
-  return bytes ? Bytes(bytes->begin(), bytes->end()) : Bytes{};
-}
+Bytes resource(std::string_view name) { return VirusTestData::syxResource(name); }
 
 std::string head(const Bytes& message) { return hexString(Bytes(message.begin(), message.begin() + 9)); }
 

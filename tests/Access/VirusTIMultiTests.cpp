@@ -14,6 +14,7 @@
 #include "Fixtures/FakeEditor.h"
 #include "Fixtures/ParmText.h"
 #include "Omberly/PageEffectsFixture.h"
+#include "VirusTestData.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
@@ -33,12 +34,7 @@ namespace {
 
 SynthPath p(std::string_view text) { return SynthPath::parsePath(text); }
 
-Bytes seeded(std::size_t count, std::uint32_t seed) {
-  std::mt19937 gen(seed);
-  Bytes body(count);
-  for (auto& b : body) b = static_cast<std::uint8_t>(gen() & 0x7F);
-  return body;
-}
+Bytes seeded(std::size_t count, std::uint32_t seed) { return VirusTestData::seededSevenBit(count, seed); }
 
 MultiBody seededMulti(std::uint32_t seed) {
   MultiBody body{{{common}, seeded(256, seed)}};

@@ -16,6 +16,7 @@
 #include "Fixtures/FakeEditor.h"
 #include "Fixtures/ParmText.h"
 #include "Fixtures/SentMessages.h"
+#include "VirusTestData.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
@@ -42,17 +43,9 @@ const Parm& parmAt(std::string_view path) {
   return *parm;
 }
 
-Bytes seededVoice(std::uint32_t seed) {
-  std::mt19937 gen(seed);
-  Bytes body(TI::voiceBodyCount);
-  for (auto& b : body) b = static_cast<std::uint8_t>(gen() & 0x7F);
-  return body;
-}
+Bytes seededVoice(std::uint32_t seed) { return VirusTestData::seededSevenBit(TI::voiceBodyCount, seed); }
 
-Bytes resource(std::string_view name) {
-  const auto bytes = Access::Rsrc::find(name, "syx");
-  return bytes ? Bytes(bytes->begin(), bytes->end()) : Bytes{};
-}
+Bytes resource(std::string_view name) { return VirusTestData::syxResource(name); }
 
 std::vector<std::string> sentHex(const PatchChange& change, const Bytes& body, const FakeEditor& editor) {
   std::vector<std::string> out;
