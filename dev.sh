@@ -180,10 +180,12 @@ fuzz() {
     # fast; a kept crash run again alone (see the README) reports with the stacks. Filling new
     # blocks and a quarantine of 256 MB made a bank target spend a third of its time in fresh
     # pages; 16 MB still holds many runs' worth of freed blocks, which is what a use after free
-    # inside one run needs.
+    # inside one run needs. The fuzzer picks the inputs that run fast more often: one target
+    # reads a four-byte global and a three-megabyte backup alike, and without it the large
+    # files took most of the campaign's runs and found less.
     ASAN_OPTIONS="${ASAN_OPTIONS:-malloc_context_size=0:max_malloc_fill_size=0:quarantine_size_mb=16}" \
       "build-fuzz/tests/fuzz/fuzz_$t" "build-fuzz/corpus/$t" "tests/fuzz/corpus/$t" \
-      -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+      -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -entropic_scale_per_exec_time=1 \
       -artifact_prefix="build-fuzz/artifacts/$t/" >"build-fuzz/logs/$t.log" 2>&1 && status=0 || status=$?
     echo "$status" >"build-fuzz/logs/$t.status"
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Access/Virus.h"
+#include "ZVAPI/APIError.h"
 #include "ZVAPI/ByteTransform.h"
 #include "ZVAPI/FetchTransform.h"
 
@@ -110,18 +111,74 @@ FetchTransform virusFetch(const Bytes& bytes) {
   return FetchTransform::singleFetch(ToMidiFn<Bytes>::bt(ByteTransform::const_(bytes) >> virusSysexWrapper()));
 }
 
+namespace {
+
+/// The frame's device id byte: the editor's setting, or 16 without an editor.
+std::uint8_t virusDeviceByte(const AnySynthEditor* editor) {
+  const int id = virusDeviceId().call(editor);
+  if (id < 0 || id > 255) throw APIError::error("Editor value out of byte range: " + std::to_string(id));
+  return static_cast<std::uint8_t>(id);
+}
+
+/// Appends `count` body bytes from `from` (zeros past the body's end) and returns their sum.
+unsigned virusAppendPage(Bytes& out, const Bytes& body, std::size_t from, std::size_t count) {
+  unsigned sum = 0;
+  for (std::size_t k = from; k < from + count; ++k) {
+    const std::uint8_t b = k < body.size() ? body[k] : 0;
+    out.push_back(b);
+    sum += b;
+  }
+  return sum;
+}
+
+unsigned virusSum(const Bytes& bytes) {
+  unsigned sum = 0;
+  for (const auto b : bytes) sum += b;
+  return sum;
+}
+
+}  // namespace
+
+// The dumps are framed by hand rather than from joined transforms: a bank or a multi is
+// hundreds of them, and the transforms copied each page three times over.
 ToMidiFn<Bytes> virusSyx(ByteTransform command) {
-  const auto body = ByteTransform::bytesRange(0, 255);
-  const auto sum = (ByteTransform::e(virusDeviceId()) + command + body) >> ByteTransform::checksum();
-  return ToMidiFn<Bytes>::bt((command + body + sum) >> virusSysexWrapper());
+  return ToMidiFn<Bytes>::fn([command = std::move(command)](const Bytes& body, const AnySynthEditor* editor) {
+    const Bytes cmd = command.call(body, editor);
+    const std::uint8_t id = virusDeviceByte(editor);
+    Bytes out = virusSysexHeader();
+    out.reserve(out.size() + cmd.size() + 259);
+    out.push_back(id);
+    out.insert(out.end(), cmd.begin(), cmd.end());
+    const unsigned page = virusAppendPage(out, body, 0, 256);
+    out.push_back(static_cast<std::uint8_t>((id + virusSum(cmd) + page) & 0x7F));
+    out.push_back(0xF7);
+    return MidiMessages{MidiMessage::sysex(std::move(out))};
+  });
 }
 
 ToMidiFn<Bytes> virusTISyx(ByteTransform command) {
-  const auto whole = ByteTransform::bytesRange(0, 512);
-  const auto sum1 = (ByteTransform::e(virusDeviceId()) + command + whole) >> ByteTransform::checksum();
-  const auto pageB = whole >> ByteTransform::bytesRange(256, 511);
-  const auto sum2 = (sum1 + pageB) >> ByteTransform::checksum();
-  return ToMidiFn<Bytes>::bt((command + (whole >> ByteTransform::bytesRange(0, 255)) + sum1 + pageB + sum2) >> virusSysexWrapper());
+  return ToMidiFn<Bytes>::fn([command = std::move(command)](const Bytes& body, const AnySynthEditor* editor) {
+    const Bytes cmd = command.call(body, editor);
+    const std::uint8_t id = virusDeviceByte(editor);
+    Bytes out = virusSysexHeader();
+    out.reserve(out.size() + cmd.size() + 516);
+    out.push_back(id);
+    out.insert(out.end(), cmd.begin(), cmd.end());
+    const unsigned pageA = virusAppendPage(out, body, 0, 256);
+    // Checksum 1 also counts the byte after page B (a zero unless the body is longer).
+    const unsigned padding = body.size() > 512 ? body[512] : 0;
+    const unsigned pageBSum = [&] {
+      unsigned sum = 0;
+      for (std::size_t k = 256; k < 512; ++k) sum += k < body.size() ? body[k] : 0;
+      return sum;
+    }();
+    const auto sum1 = static_cast<std::uint8_t>((id + virusSum(cmd) + pageA + pageBSum + padding) & 0x7F);
+    out.push_back(sum1);
+    virusAppendPage(out, body, 256, 256);
+    out.push_back(static_cast<std::uint8_t>((sum1 + pageBSum) & 0x7F));
+    out.push_back(0xF7);
+    return MidiMessages{MidiMessage::sysex(std::move(out))};
+  });
 }
 
 const std::map<std::uint8_t, std::string>& virusNameCharMap() {

@@ -11,8 +11,9 @@
 namespace zv {
 namespace {
 
-ByteTransform eachByte(std::function<std::uint8_t(std::uint8_t)> f) {
-  return ByteTransform::b([f = std::move(f)](const Bytes& x) {
+template <class F>
+ByteTransform eachByte(F f) {
+  return ByteTransform::b([f](const Bytes& x) {
     Bytes out(x.size());
     std::transform(x.begin(), x.end(), out.begin(), f);
     return out;
@@ -22,10 +23,14 @@ ByteTransform eachByte(std::function<std::uint8_t(std::uint8_t)> f) {
 /// Input bytes [lo, lo + count), zeros where the input ends early.
 Bytes zeroPaddedSlice(const Bytes& x, std::size_t lo, std::size_t count) {
   Bytes out(count, 0);
-  for (std::size_t k = 0; k < count; ++k) {
-    if (lo + k < x.size()) out[k] = x[lo + k];
-  }
+  if (lo < x.size()) std::copy_n(x.begin() + static_cast<std::ptrdiff_t>(lo), std::min(count, x.size() - lo), out.begin());
   return out;
+}
+
+/// One byte of an editor value, as `ByteTransform::e` without a map gives it.
+std::uint8_t editorByte(int v) {
+  if (v < 0 || v > 255) throw APIError::error("Editor value out of byte range: " + std::to_string(v));
+  return static_cast<std::uint8_t>(v);
 }
 
 }  // namespace
@@ -37,10 +42,7 @@ Bytes ByteTransform::call(const Bytes& input, const AnySynthEditor* editor) cons
                         [&](const ECase& c) {
                           const int v = c.value.call(editor);
                           if (c.map) return c.map(v);
-                          if (v < 0 || v > 255) {
-                            throw APIError::error("Editor value out of byte range: " + std::to_string(v));
-                          }
-                          return Bytes{static_cast<std::uint8_t>(v)};
+                          return Bytes{editorByte(v)};
                         },
                         [&](const ConstCase& c) { return c.bytes; },
                         [&](const IdentCase&) { return input; },
@@ -230,15 +232,27 @@ ByteTransform ByteTransform::arg2(ByteTransform t, ByteTransform u, std::functio
 }
 
 ByteTransform ByteTransform::concat(std::vector<ByteTransform> list) {
-  return fn([list = std::move(list)](const Bytes& x, const AnySynthEditor* editor) {
+  std::size_t fixedCount = 0;
+  std::size_t inputCopies = 0;
+  for (const auto& t : list) {
+    if (const auto* fixed = std::get_if<ConstCase>(&t.kind)) fixedCount += fixed->bytes.size();
+    if (std::holds_alternative<IdentCase>(t.kind)) ++inputCopies;
+  }
+  return fn([list = std::move(list), fixedCount, inputCopies](const Bytes& x, const AnySynthEditor* editor) {
+    // Room for the parts whose size is known, and a few bytes more for the rest: a message
+    // frame would otherwise grow its buffer four or five times.
     Bytes out;
+    out.reserve(fixedCount + inputCopies * x.size() + 16);
     for (const auto& t : list) {
-      // Fixed bytes and the input itself, most of every message frame, are appended from where
-      // they are held rather than copied out first: a bank write joins thousands of them.
+      // Fixed bytes, the input itself and a plain editor byte, most of every message frame,
+      // are appended where they are rather than copied out first: a bank write joins
+      // thousands of them.
       if (const auto* fixed = std::get_if<ConstCase>(&t.kind)) {
         out.insert(out.end(), fixed->bytes.begin(), fixed->bytes.end());
       } else if (std::holds_alternative<IdentCase>(t.kind)) {
         out.insert(out.end(), x.begin(), x.end());
+      } else if (const auto* value = std::get_if<ECase>(&t.kind); value && !value->map) {
+        out.push_back(editorByte(value->value.call(editor)));
       } else {
         Bytes part = t.call(x, editor);
         out.insert(out.end(), part.begin(), part.end());
@@ -250,8 +264,10 @@ ByteTransform ByteTransform::concat(std::vector<ByteTransform> list) {
 
 ByteTransform ByteTransform::pipe(std::vector<ByteTransform> list) {
   return fn([list = std::move(list)](const Bytes& x, const AnySynthEditor* editor) {
-    Bytes value = x;
-    for (const auto& t : list) value = t.call(value, editor);
+    // The first stage reads the input where it is; a body is often hundreds of bytes.
+    if (list.empty()) return x;
+    Bytes value = list.front().call(x, editor);
+    for (std::size_t k = 1; k < list.size(); ++k) value = list[k].call(value, editor);
     return value;
   });
 }

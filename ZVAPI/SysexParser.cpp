@@ -1,19 +1,25 @@
 #include "ZVAPI/SysexParser.h"
 
-#include <optional>
+#include <cstring>
 
 namespace zv {
 
 std::vector<IndexRange> sysexMessageRanges(std::span<const std::uint8_t> bytes) {
+  // Each F7 closes the last F0 since the previous F7, if there is one: found with memchr and
+  // memrchr rather than by testing every byte, since every file read and every bank written
+  // back passes through here.
   std::vector<IndexRange> ranges;
-  std::optional<std::size_t> open;
-  for (std::size_t k = 0; k < bytes.size(); ++k) {
-    if (bytes[k] == 0xF0) {
-      open = k;
-    } else if (bytes[k] == 0xF7 && open) {
-      ranges.push_back({*open, k + 1});
-      open.reset();
+  const std::uint8_t* data = bytes.data();
+  const std::size_t n = bytes.size();
+  std::size_t from = 0;
+  while (from < n) {
+    const auto* close = static_cast<const std::uint8_t*>(std::memchr(data + from, 0xF7, n - from));
+    if (!close) break;
+    const auto end = static_cast<std::size_t>(close - data);
+    if (const auto* open = static_cast<const std::uint8_t*>(memrchr(data + from, 0xF0, end - from))) {
+      ranges.push_back({static_cast<std::size_t>(open - data), end + 1});
     }
+    from = end + 1;
   }
   return ranges;
 }

@@ -2,6 +2,7 @@
 // how it is sent, fetched, parsed and edited, and the bank of 16.
 
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -170,12 +171,33 @@ const MultiRef& embeddedMultiTruss() {
   return truss;
 }
 
+namespace {
+
+/// Each multi of the bank at its own location, its writer built once for every slot: a writer
+/// is seventeen message builders, and a bank write would otherwise build sixteen of them anew.
+ToMidiFn<std::vector<MultiBody>> embeddedMultiBankToMidi(int slots, int parts) {
+  auto writers = std::make_shared<std::vector<ToMidiFn<MultiBody>>>();
+  for (int s = 0; s < slots; ++s) writers->push_back(embeddedMultiToMidi(s, parts));
+  return ToMidiFn<std::vector<MultiBody>>::fn([writers = std::shared_ptr<const std::vector<ToMidiFn<MultiBody>>>(std::move(writers)),
+                                               parts](const std::vector<MultiBody>& bank, const AnySynthEditor* editor) {
+    MidiMessages out;
+    for (std::size_t s = 0; s < bank.size(); ++s) {
+      auto slot = s < writers->size() ? (*writers)[s].call(bank[s], editor)
+                                      : embeddedMultiToMidi(static_cast<int>(s), parts).call(bank[s], editor);
+      out.insert(out.end(), std::make_move_iterator(slot.begin()), std::make_move_iterator(slot.end()));
+    }
+    return out;
+  });
+}
+
+}  // namespace
+
 MultiBankRef embeddedMultiBankTrussFor(const MultiRef& embedded, const TrussRef& common, const TrussRef& voice, int slots, int parts,
                                        const std::string& initFile) {
   return std::make_shared<const SomeBankTruss<MultiPatchTruss>>(
       embedded, slots,
       SomeBankTrussOptions<MultiPatchTruss>{
-          .toMidi = ToMidiFn<std::vector<MultiBody>>::basic([parts](int s) { return embeddedMultiToMidi(s, parts); }),
+          .toMidi = embeddedMultiBankToMidi(slots, parts),
           .fromMidi = embeddedMultiBankFromMidi(embedded, common, voice, slots, parts),
           .initURL = Rsrc::syx(initFile),
       });

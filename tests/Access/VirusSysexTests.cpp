@@ -97,6 +97,47 @@ TEST(VirusSysex, FrameCommandsRequestsAndDumps) {
   EXPECT_EQ(two[523], 0xF7);
 }
 
+// The dumps are framed by hand; these are the frames described as joined transforms, the way
+// their layout reads: what both give must be the same bytes for every body and device id.
+TEST(VirusSysex, HandFramedDumpsAreTheFramesTheirLayoutDescribes) {
+  const auto wrap = ByteTransform::concat({ByteTransform::const_({0xF0, 0x00, 0x20, 0x33, 0x01}),
+                                           ByteTransform::e(EditorValueTransform::value(SynthPath{global}, SynthPath{deviceId}, 16)),
+                                           ByteTransform::ident(), ByteTransform::const_({0xF7})});
+  const auto device = ByteTransform::e(EditorValueTransform::value(SynthPath{global}, SynthPath{deviceId}, 16));
+  const auto onePage = [&](const ByteTransform& command) {
+    const auto body = ByteTransform::bytesRange(0, 255);
+    return ToMidiFn<Bytes>::bt((command + body + ((device + command + body) >> ByteTransform::checksum())) >> wrap);
+  };
+  const auto twoPages = [&](const ByteTransform& command) {
+    const auto whole = ByteTransform::bytesRange(0, 512);
+    const auto sum1 = (device + command + whole) >> ByteTransform::checksum();
+    const auto pageB = whole >> ByteTransform::bytesRange(256, 511);
+    const auto sum2 = (sum1 + pageB) >> ByteTransform::checksum();
+    return ToMidiFn<Bytes>::bt((command + (whole >> ByteTransform::bytesRange(0, 255)) + sum1 + pageB + sum2) >> wrap);
+  };
+  // A fixed command, and one read from the body as some builders do.
+  const ByteTransform commands[] = {ByteTransform::const_({0x10, 0x01, 0x7F}), ByteTransform::bytesRange(3, 5)};
+  const FakeEditor editors[] = {editorWithDevice(0), editorWithDevice(0x10), editorWithDevice(0x7F), editorWithDevice(200)};
+  std::mt19937 gen(218);
+  for (const std::size_t size : {0, 1, 100, 255, 256, 300, 511, 512, 513, 600}) {
+    Bytes body(size);
+    for (auto& b : body) b = static_cast<std::uint8_t>(gen() & 0xFF);
+    for (const auto& command : commands) {
+      for (const AnySynthEditor* editor : {static_cast<const AnySynthEditor*>(nullptr), static_cast<const AnySynthEditor*>(&editors[0]),
+                                           static_cast<const AnySynthEditor*>(&editors[1]), static_cast<const AnySynthEditor*>(&editors[2]),
+                                           static_cast<const AnySynthEditor*>(&editors[3])}) {
+        SCOPED_TRACE(::testing::Message() << "body of " << size << (editor ? "" : ", no editor"));
+        EXPECT_EQ(hexString(one(Access::virusSyx(command), body, editor)), hexString(one(onePage(command), body, editor)));
+        EXPECT_EQ(hexString(one(Access::virusTISyx(command), body, editor)), hexString(one(twoPages(command), body, editor)));
+      }
+    }
+  }
+  // A device id no byte can hold is refused by both.
+  const FakeEditor tooLarge = editorWithDevice(300);
+  EXPECT_THROW(one(Access::virusSyx(commands[0]), Bytes(256, 0), &tooLarge), std::exception);
+  EXPECT_THROW(one(Access::virusTISyx(commands[0]), Bytes(512, 0), &tooLarge), std::exception);
+}
+
 TEST(VirusSysex, NamesOverTenBytes) {
   const NamePackIso::Range range{2, 12};
   struct Case {

@@ -92,7 +92,9 @@ ZV_FUZZ_SEEDED_TARGET(all_trusses, &allTrussesSeeds) {
   const auto broken = [&truss](const char* what) { std::fprintf(stderr, "%s: %s\n", truss.displayId().c_str(), what); };
   if (!zv::fuzz::sevenBitInside(written)) broken("wrote a byte over 0x7F inside sysex");
   ZV_FUZZ_CHECK(zv::fuzz::sevenBitInside(written));
-  const zv::Bytes again = truss.fileData(truss.parseAnyBodyData(written));
-  if (again != written) broken("what it wrote reads and writes back differently");
-  ZV_FUZZ_CHECK(again == written);
+  const bool stable = zv::fuzz::readsBackStably(
+      body, written, [&truss](const zv::Bytes& file) { return truss.parseAnyBodyData(file); },
+      [&truss](const zv::SysexBodyData& again) { return truss.fileData(again); });
+  if (!stable) broken("what it wrote reads and writes back differently");
+  ZV_FUZZ_CHECK(stable);
 }

@@ -1,6 +1,7 @@
 // The Proteus preset and user bank: any file reads into a 256-byte preset (by its index bytes,
 // or one preset dump whole) and a bank of 64, or is refused with the system's own error; what
-// is written is 1,280 and 16,960 bytes of 7-bit sysex and reads back stably.
+// is written is 1,280 bytes of 7-bit sysex for the preset and one 265-byte dump at its slot for
+// each preset of the bank (16,960 bytes in all), and it reads back stably.
 
 #include "FuzzFixtures.h"
 #include "Sablo/Proteus/Proteus.h"
@@ -31,10 +32,14 @@ ZV_FUZZ_TARGET(proteus_voice) {
   ZV_FUZZ_CHECK(voice.written.size() == Voice::fileCount);
 
   static const auto bankTruss = Voice::bankTruss(proteusFuzzVoice(), std::nullopt);
+  static const zv::fuzz::SlotwiseBank bank(*bankTruss, [](int slot, const zv::Bytes& preset) {
+    return zv::joinedBytes(Voice::presetDump(slot + Voice::firstUserPreset).call(preset, nullptr));
+  });
+  ZV_FUZZ_CHECK(bank.blankFile().size() == Voice::bankFileCount);
   try {
-    const auto bank = zv::fuzz::checkRoundTrip(*bankTruss, input);
-    ZV_FUZZ_CHECK(bank.body.size() == Voice::bankCount);
-    ZV_FUZZ_CHECK(bank.written.size() == Voice::bankFileCount);
+    const auto read = bank.check(input);
+    ZV_FUZZ_CHECK(read.body.size() == Voice::bankCount);
+    ZV_FUZZ_CHECK(read.written.size() == Voice::presetDumpCount * read.filled);
   } catch (const zv::Error&) {
     // A message too short to hold its preset number: the bank is refused.
   }

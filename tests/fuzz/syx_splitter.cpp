@@ -1,11 +1,35 @@
-// The `.syx` splitter: every range is one whole message, nothing else is taken, and the
-// messages split again from their own bytes are the same messages.
+// The `.syx` splitter: every range is one whole message, nothing else is taken, the ranges are
+// the ones a plain byte-by-byte reading finds, and the messages split again from their own
+// bytes are the same messages.
+
+#include <optional>
 
 #include "FuzzTarget.h"
 #include "ZVAPI/SysexParser.h"
 
+namespace {
+
+/// The rule read one byte at a time: an F0 opens a message (a later one abandons it), an F7
+/// closes the open one.
+std::vector<zv::IndexRange> rangesByteByByte(zv::fuzz::Input input) {
+  std::vector<zv::IndexRange> ranges;
+  std::optional<std::size_t> open;
+  for (std::size_t k = 0; k < input.size(); ++k) {
+    if (input[k] == 0xF0) {
+      open = k;
+    } else if (input[k] == 0xF7 && open) {
+      ranges.push_back({*open, k + 1});
+      open.reset();
+    }
+  }
+  return ranges;
+}
+
+}  // namespace
+
 ZV_FUZZ_TARGET(syx_splitter) {
   const auto ranges = zv::sysexMessageRanges(input);
+  ZV_FUZZ_CHECK(ranges == rangesByteByByte(input));
   std::size_t after = 0;
   zv::Bytes joined;
   for (const auto& r : ranges) {
