@@ -118,6 +118,10 @@ class SlotwiseBank {
   Read check(Input input) const {
     Read read{truss_.bodyData(bytesOf(input)), {}, 0};
     ZV_FUZZ_CHECK(read.body.size() == blank_.size());
+#ifndef ZV_FUZZING
+    ZV_FUZZ_CHECK(truss_.fileData(read.body) == joinedSlots(read.body));
+    checkRoundTrip(truss_, input);
+#endif
     for (std::size_t k = 0; k < read.body.size(); ++k) {
       if (read.body[k] == blank_[k]) continue;
       const Bytes file = slotFile_(static_cast<int>(k), read.body[k]);
@@ -125,16 +129,14 @@ class SlotwiseBank {
       ++read.filled;
     }
     ZV_FUZZ_CHECK(sevenBitInside(read.written));
+    // Nothing written reads back as the blank bank, whose round trip was checked at the start.
+    if (read.filled == 0) return read;
     const Body again = truss_.bodyData(read.written);
     ZV_FUZZ_CHECK(again.size() == read.body.size());
     for (std::size_t k = 0; k < again.size(); ++k) {
       if (again[k] == read.body[k]) continue;
       ZV_FUZZ_CHECK(slotFile_(static_cast<int>(k), again[k]) == slotFile_(static_cast<int>(k), read.body[k]));
     }
-#ifndef ZV_FUZZING
-    ZV_FUZZ_CHECK(truss_.fileData(read.body) == joinedSlots(read.body));
-    checkRoundTrip(truss_, input);
-#endif
     return read;
   }
 
