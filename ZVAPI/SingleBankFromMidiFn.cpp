@@ -64,12 +64,17 @@ FromMidiFn<BankBody> basicOrdered(SingleTrussRef truss, int patchCount, std::opt
 FromMidiFn<BankBody> compact(SingleTrussRef compactTruss, SingleTrussRef patch, int offset, int chunkSize,
                              std::optional<ByteTransform> chunkTransform, std::optional<ByteTransform> patchTransform,
                              std::optional<int> patchCount) {
+  // Every voice of every bank is unpacked the same way into the same blank body: both made
+  // once. The closure keeps both trusses, which the pairing points into.
+  const auto fromPacked = std::make_shared<const ParmConversion>(ParmConversion::between(*compactTruss, *patch));
+  const Bytes blank = patch->blankBody();
   return FromMidiFn<BankBody>::fn([=](const MidiMessages& messages) {
     BankBody bank;
     for (auto chunk : compactData(joinedBytes(messages), offset, chunkSize)) {
       if (patchCount && static_cast<int>(bank.size()) >= *patchCount) break;
       if (chunkTransform) chunk = chunkTransform->call(chunk, nullptr);
-      Bytes body = patch->parse(chunk, *compactTruss);
+      Bytes body = blank;
+      fromPacked->apply(chunk, body);
       if (patchTransform) body = patchTransform->call(body, nullptr);
       bank.push_back(std::move(body));
     }

@@ -5,13 +5,16 @@ namespace zv::tomididetail {
 
 ToMidiFn<BankBody> compact(std::shared_ptr<const SinglePatchTruss> compactTruss, std::shared_ptr<const SinglePatchTruss> patch,
                            ToMidiFn<Bytes> wrapper, int chunkSize, std::optional<ByteTransform> chunkTransform) {
-  return ToMidiFn<BankBody>::fn([compactTruss = std::move(compactTruss), patch = std::move(patch), wrapper = std::move(wrapper),
-                                 chunkSize = std::max(chunkSize, 0),
+  // Every voice of every bank is packed the same way: pair the parameters once. The closure
+  // keeps both trusses, which the pairing points into.
+  auto toPacked = std::make_shared<const ParmConversion>(ParmConversion::between(*patch, *compactTruss));
+  return ToMidiFn<BankBody>::fn([compactTruss = std::move(compactTruss), patch = std::move(patch), toPacked = std::move(toPacked),
+                                 wrapper = std::move(wrapper), chunkSize = std::max(chunkSize, 0),
                                  chunkTransform = std::move(chunkTransform)](const BankBody& bank, const AnySynthEditor* editor) {
     Bytes data;
     for (const auto& body : bank) {
       Bytes chunk(static_cast<std::size_t>(chunkSize), 0);
-      patch->transform(body, chunk, *compactTruss);
+      toPacked->apply(body, chunk);
       if (chunkTransform) chunk = chunkTransform->call(chunk, nullptr);
       data.insert(data.end(), chunk.begin(), chunk.end());
     }

@@ -153,7 +153,8 @@ std::pair<int, int> bitsOf(const Parm& p) {
 }  // namespace
 
 ParmConversion ParmConversion::between(const SinglePatchTruss& from, const SinglePatchTruss& to) {
-  ParmConversion c{&from, &to, {}, {}};
+  ParmConversion c{&from, &to, from.namePackIso(from.namePath), to.namePackIso(to.namePath), {}, {}};
+  if (!c.fromName || !c.toName) c.fromName = c.toName = nullptr;
   // Both parameter maps are sorted by path: one walk through both pairs them up.
   auto other = to.parms.begin();
   for (const auto& [path, p] : from.parms) {
@@ -177,9 +178,7 @@ ParmConversion ParmConversion::between(const SinglePatchTruss& from, const Singl
 }
 
 void ParmConversion::apply(const Bytes& body, Bytes& into) const {
-  if (const NamePackIso* fromName = from->namePackIso(from->namePath)) {
-    if (const NamePackIso* toName = to->namePackIso(to->namePath)) toName->pack(into, fromName->unpack(body));
-  }
+  if (fromName && toName) toName->pack(into, fromName->unpack(body));
   if (fields.empty()) {
     for (const auto& [source, target] : parms) {
       if (auto v = from->valueOf(body, *source)) to->put(into, *target, *v);

@@ -63,6 +63,9 @@ struct ParmConversion {
 
   const SinglePatchTruss* from = nullptr;
   const SinglePatchTruss* to = nullptr;
+  /// The two trusses' own name packers, looked up once: null when either has none.
+  const NamePackIso* fromName = nullptr;
+  const NamePackIso* toName = nullptr;
   std::vector<std::pair<const Parm*, const Parm*>> parms;
   /// The pairs as fields when every pair is read and written the default way (the common
   /// case of a voice and its packed form): banks move thousands of voices, and small
