@@ -48,9 +48,13 @@ std::uint8_t VelkorSysexTrussWerk::checksum(VelkorAddress address, ByteSpan data
 
 MidiMessage VelkorSysexTrussWerk::sysexMsg(int deviceId, VelkorAddress address, ByteSpan bytes) const {
   Bytes out = dataSetHeader(checkedDeviceId(deviceId));
-  out.reserve(out.size() + static_cast<std::size_t>(std::max(addressCount, 0)) + bytes.size() + 2);
-  for (const std::uint8_t byte : address.sysexBytes(addressCount)) out.push_back(byte & 0x7F);
-  for (const std::uint8_t byte : bytes) out.push_back(byte & 0x7F);
+  const Bytes addressed = address.sysexBytes(addressCount);
+  const std::size_t at = out.size();
+  out.reserve(at + addressed.size() + bytes.size() + 2);
+  out.resize(at + addressed.size() + bytes.size());
+  const auto sevenBit = [](std::uint8_t byte) { return static_cast<std::uint8_t>(byte & 0x7F); };
+  const auto next = std::transform(addressed.begin(), addressed.end(), out.begin() + static_cast<std::ptrdiff_t>(at), sevenBit);
+  std::transform(bytes.begin(), bytes.end(), next, sevenBit);
   out.push_back(checksum(address, bytes));
   out.push_back(0xF7);
   return MidiMessage::sysex(std::move(out));
