@@ -152,7 +152,9 @@ ToMidiFn<Bytes> virusSyx(ByteTransform command) {
     const unsigned page = virusAppendPage(out, body, 0, 256);
     out.push_back(static_cast<std::uint8_t>((id + virusSum(cmd) + page) & 0x7F));
     out.push_back(0xF7);
-    return MidiMessages{MidiMessage::sysex(std::move(out))};
+    MidiMessages messages;
+    messages.push_back(MidiMessage::sysex(std::move(out)));
+    return messages;
   });
 }
 
@@ -177,7 +179,9 @@ ToMidiFn<Bytes> virusTISyx(ByteTransform command) {
     virusAppendPage(out, body, 256, 256);
     out.push_back(static_cast<std::uint8_t>((sum1 + pageBSum) & 0x7F));
     out.push_back(0xF7);
-    return MidiMessages{MidiMessage::sysex(std::move(out))};
+    MidiMessages messages;
+    messages.push_back(MidiMessage::sysex(std::move(out)));
+    return messages;
   });
 }
 

@@ -38,8 +38,10 @@ std::vector<MidiMessage> SysexParser::messages() const {
 }
 
 std::vector<MidiMessage> SysexParser::midiMessages(const Bytes& bytes) {
+  const auto ranges = sysexMessageRanges(bytes);
   std::vector<MidiMessage> out;
-  for (const auto& r : sysexMessageRanges(bytes)) {
+  out.reserve(ranges.size());
+  for (const auto& r : ranges) {
     out.push_back(MidiMessage::sysex(Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(r.start),
                                            bytes.begin() + static_cast<std::ptrdiff_t>(r.end))));
   }

@@ -29,6 +29,13 @@ std::uint8_t firstByte(const ByteTransform& t, const Bytes& body, const AnySynth
 
 void append(Bytes& out, const Bytes& more) { out.insert(out.end(), more.begin(), more.end()); }
 
+/// One sysex message as a list: a list made from braces copies its message, bytes and all.
+MidiMessages oneSysex(Bytes bytes) {
+  MidiMessages out;
+  out.push_back(MidiMessage::sysex(std::move(bytes)));
+  return out;
+}
+
 /// Header bytes sit between F0 and F7: keep them below 0x80 so no status byte lands inside.
 Bytes sevenBit(Bytes bytes) {
   for (auto& b : bytes) b &= 0x7F;
@@ -47,7 +54,7 @@ Single ombShort(std::uint8_t base, ByteTransform header, std::optional<ByteTrans
     Bytes out{0xF0, 0x43, command};
     append(out, data ? data->call(body, editor) : body);
     out.push_back(0xF7);
-    return MidiMessages{MidiMessage::sysex(std::move(out))};
+    return oneSysex(std::move(out));
   });
 }
 
@@ -55,7 +62,7 @@ Single ombShort(std::uint8_t base, ByteTransform header, std::optional<ByteTrans
 
 Single bt(ByteTransform t) {
   return Single::fn([t = std::move(t)](const Bytes& body, const AnySynthEditor* editor) {
-    return MidiMessages{MidiMessage::sysex(t.call(body, editor))};
+    return oneSysex(t.call(body, editor));
   });
 }
 
@@ -86,7 +93,7 @@ Single drellSyx(ByteTransform t) {
     for (auto b : t.call(body, editor)) out.push_back(static_cast<std::uint8_t>((b + 0x30) & 0x7F));
     append(out, body);
     out.push_back(0xF7);
-    return MidiMessages{MidiMessage::sysex(std::move(out))};
+    return oneSysex(std::move(out));
   });
 }
 
@@ -95,7 +102,7 @@ const Single& ombSyx() {
     Bytes out{0xF0, 0x43};
     append(out, body);
     out.push_back(0xF7);
-    return MidiMessages{MidiMessage::sysex(std::move(out))};
+    return oneSysex(std::move(out));
   });
   return m;
 }
@@ -113,7 +120,7 @@ Single ombCmd(ByteTransform header, std::optional<ByteTransform> data) {
     append(out, d);
     out.push_back(ombChecksum(d));
     out.push_back(0xF7);
-    return MidiMessages{MidiMessage::sysex(std::move(out))};
+    return oneSysex(std::move(out));
   });
 }
 
