@@ -68,8 +68,8 @@ int tiDumpIndex(const SynthPath& path, int parts) {
 //
 // A multi's seventeen dumps are framed here, each straight into a buffer of its size, with the
 // frame and checksums of virusSyx and virusTISyx: sent through those, every dump built its
-// command and its frame anew and grew its buffer a byte at a time, and the writer was
-// seventeen builders to make on every call.
+// command and its frame anew and grew its buffer a byte at a time, and a writer for a slot was
+// seventeen builders to make.
 
 /// The frame's device id byte: the editor's setting, or 16 without an editor.
 std::uint8_t tiDeviceByte(const AnySynthEditor* editor) {
@@ -79,7 +79,7 @@ std::uint8_t tiDeviceByte(const AnySynthEditor* editor) {
 }
 
 /// The sum of a page's bytes, eight at a time in four sixteen-bit lanes, which 256 bytes cannot
-/// overflow: a byte at a time, this loop was a tenth of the fuzzer's run.
+/// overflow: a byte at a time, the fuzz build traced a comparison for every byte.
 unsigned tiPageSum(const Bytes& dump, std::size_t page) {
   constexpr std::uint64_t evenBytes = 0x00FF00FF00FF00FFull;
   std::uint64_t lanes = 0;
