@@ -1,9 +1,11 @@
 // The Virus TI embedded multi: the multi block with the singles of its parts as one object,
 // how it is sent, fetched, parsed and edited, and the bank of 16.
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <iterator>
-#include <map>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +16,7 @@
 #include "Access/Virus.h"
 #include "Access/VirusC/VirusC.h"
 #include "Access/VirusTI/VirusTIMulti.h"
+#include "ZVAPI/APIError.h"
 #include "ZVAPI/AnyZevudedov.h"
 #include "ZVAPI/ByteTransform.h"
 #include "ZVAPI/NamePackIso.h"
@@ -36,6 +39,13 @@ constexpr int tiMultiNameParam = 0x04;
 constexpr int tiSingleNameParam = 0x70;
 constexpr std::size_t tiLocationByte = 8;
 constexpr std::size_t tiBankByte = 7;
+// Both dumps are the header, the device id and three command bytes, then page A and its
+// checksum; a single's page B and its own checksum follow, then F7.
+constexpr std::size_t tiIdByte = 5;
+constexpr std::size_t tiCommandByte = 6;
+constexpr std::size_t tiPageSize = 256;
+constexpr std::size_t tiPageA = 9;
+constexpr std::size_t tiPageB = tiPageA + tiPageSize + 1;
 
 std::uint8_t tiByte(int v) { return static_cast<std::uint8_t>(v); }
 
@@ -45,57 +55,217 @@ void tiAppend(TimedMessages& out, const MidiMessages& messages) {
   for (const auto& m : messages) out->emplace_back(m, tiMultiWait);
 }
 
+/// The dump a body entry is sent in and read from: 0 the multi's, 1 + k part k's single; -1
+/// for a path that is neither.
+int tiDumpIndex(const SynthPath& path, int parts) {
+  if (path.size() == 1 && path[0] == sp::common) return 0;
+  if (path.size() != 2 || path[0] != sp::part || !path[1].isIndex()) return -1;
+  const auto k = path[1].index();
+  return k >= 0 && k < parts ? static_cast<int>(k) + 1 : -1;
+}
+
+// ---- Writing ----
+//
+// A multi's seventeen dumps are framed here, each straight into a buffer of its size, with the
+// frame and checksums of virusSyx and virusTISyx: sent through those, every dump built its
+// command and its frame anew and grew its buffer a byte at a time, and a writer for a slot was
+// seventeen builders to make.
+
+/// The frame's device id byte: the editor's setting, or 16 without an editor.
+std::uint8_t tiDeviceByte(const AnySynthEditor* editor) {
+  const int id = virusDeviceId().call(editor);
+  if (id < 0 || id > 255) throw APIError::error("Editor value out of byte range: " + std::to_string(id));
+  return tiByte(id);
+}
+
+/// The sum of a page's bytes, eight at a time in four sixteen-bit lanes, which 256 bytes cannot
+/// overflow: a byte at a time, the fuzz build traced a comparison for every byte.
+unsigned tiPageSum(const Bytes& dump, std::size_t page) {
+  constexpr std::uint64_t evenBytes = 0x00FF00FF00FF00FFull;
+  std::uint64_t lanes = 0;
+  for (std::size_t k = page; k < page + tiPageSize; k += sizeof(std::uint64_t)) {
+    std::uint64_t word;
+    std::memcpy(&word, dump.data() + k, sizeof word);
+    lanes += (word & evenBytes) + ((word >> 8) & evenBytes);
+  }
+  return static_cast<unsigned>((lanes & 0xFFFF) + ((lanes >> 16) & 0xFFFF) + ((lanes >> 32) & 0xFFFF) + (lanes >> 48));
+}
+
+/// The page of the body from `from` at `page` of the dump: zeros past the body's end, a longer
+/// body cut.
+void tiPutPage(Bytes& dump, std::size_t page, const Bytes& body, std::size_t from) {
+  if (from >= body.size()) return;
+  std::copy_n(body.begin() + static_cast<std::ptrdiff_t>(from), std::min(tiPageSize, body.size() - from),
+              dump.begin() + static_cast<std::ptrdiff_t>(page));
+}
+
+using TiCommand = std::array<std::uint8_t, 3>;
+
+/// The one-page dump of the multi block (the first page of the body) or the two-page dump of a
+/// single: checksum 1 counts the device id, the command, both pages and the body's byte 512
+/// (a zero unless the body is longer); checksum 2 counts checksum 1 and page B.
+Bytes tiDump(std::uint8_t id, const TiCommand& command, const Bytes& body, bool twoPages) {
+  Bytes dump(static_cast<std::size_t>(twoPages ? voiceFileCount : multiFileCount), 0);
+  const Bytes& header = virusSysexHeader();
+  std::copy(header.begin(), header.end(), dump.begin());
+  dump[tiIdByte] = id;
+  std::copy(command.begin(), command.end(), dump.begin() + tiCommandByte);
+  tiPutPage(dump, tiPageA, body, 0);
+  unsigned sum = id + command[0] + command[1] + command[2] + tiPageSum(dump, tiPageA);
+  if (twoPages) {
+    tiPutPage(dump, tiPageB, body, tiPageSize);
+    const unsigned pageB = tiPageSum(dump, tiPageB);
+    sum += pageB + (body.size() > 2 * tiPageSize ? body[2 * tiPageSize] : 0);
+    dump[tiPageB + tiPageSize] = tiByte(static_cast<int>(((sum & 0x7F) + pageB) & 0x7F));
+  }
+  dump[tiPageA + tiPageSize] = tiByte(static_cast<int>(sum & 0x7F));
+  dump.back() = 0xF7;
+  return dump;
+}
+
+/// Appends the multi's dumps: the multi block to the edit buffer (11 00 00) or to multi slot s
+/// (11 32 s), then part k's single (10 00 k or 10 20+s k). A part the body lacks is sent as
+/// zeros.
+void tiAppendDumps(MidiMessages& out, const MultiBody& body, const AnySynthEditor* editor, std::optional<int> location, int parts) {
+  const std::uint8_t id = tiDeviceByte(editor);
+  const int slot = location.value_or(0);
+  const auto count = static_cast<std::size_t>(std::max(parts, 0));
+  std::vector<const Bytes*> entries(1 + count, nullptr);
+  for (const auto& [path, bytes] : body) {
+    if (const int n = tiDumpIndex(path, parts); n >= 0) entries[static_cast<std::size_t>(n)] = &bytes;
+  }
+  static const Bytes none;
+  const auto entry = [&](std::size_t n) -> const Bytes& { return entries[n] ? *entries[n] : none; };
+  out.push_back(MidiMessage::sysex(tiDump(id, {0x11, tiByte(location ? 0x32 : 0x00), tiByte(slot)}, entry(0), false)));
+  const std::uint8_t bank = tiByte(location ? multiSingleBankBase + slot : 0);
+  for (std::size_t k = 0; k < count; ++k) {
+    out.push_back(MidiMessage::sysex(tiDump(id, {0x10, bank, tiByte(static_cast<int>(k) & 0x7F)}, entry(k + 1), true)));
+  }
+}
+
+// ---- Reading ----
+
+/// What a multi's dumps read into: each part the pages of the last dump that names it, as the
+/// multi block's and the single's readers take them (bytes 9-264, and 266-521 of a single);
+/// what no dump names keeps its truss's initial body. The trusses tell the dumps apart by
+/// their sizes. Each read copies a body made once of the initial bodies and writes the pages
+/// it got over its entries, which have the room: building the body anew made its paths again,
+/// and reading a part through the single's reader copied the dump into a message list of its
+/// own, joined it and cut its pages out, a copy each.
+class TiMultiReader {
+ public:
+  TiMultiReader(TrussRef common, TrussRef voice, int parts)
+      : common_(std::move(common)), voice_(std::move(voice)), parts_(std::max(parts, 0)) {
+    blank_.emplace(SynthPath{sp::common}, common_->core.initBodyData);
+    for (int k = 0; k < parts_; ++k) blank_.emplace(tiPartPath(k), voice_->core.initBodyData);
+    for (const auto& entry : blank_) order_.push_back(static_cast<std::size_t>(tiDumpIndex(entry.first, parts_)));
+  }
+
+  /// One for the multi's dump, one for each part's.
+  std::size_t dumpCount() const { return 1 + static_cast<std::size_t>(parts_); }
+  bool isMulti(std::size_t size) const { return common_->isValidSize(static_cast<int>(size)); }
+  bool isSingle(std::size_t size) const { return voice_->isValidSize(static_cast<int>(size)); }
+  /// The dump index of the part a single names in its byte 8, or nothing for a byte past the
+  /// parts.
+  std::optional<std::size_t> singleIndex(const Bytes& dump) const {
+    if (dump.size() <= tiLocationByte || dump[tiLocationByte] >= parts_) return std::nullopt;
+    return 1 + static_cast<std::size_t>(dump[tiLocationByte]);
+  }
+
+  /// The body of the dumps by dump index, null where none came.
+  MultiBody body(const std::vector<const Bytes*>& dumps, std::size_t first = 0) const {
+    MultiBody body = blank_;
+    auto entry = body.begin();
+    for (const std::size_t n : order_) {
+      if (const Bytes* dump = dumps[first + n]) readPages(entry->second, *dump, n == 0 ? 1 : 2);
+      ++entry;
+    }
+    return body;
+  }
+
+ private:
+  static void readPages(Bytes& body, const Bytes& dump, std::size_t pages) {
+    body.assign(pages * tiPageSize, 0);
+    for (std::size_t p = 0; p < pages; ++p) {
+      const std::size_t from = p == 0 ? tiPageA : tiPageB;
+      if (from >= dump.size()) break;
+      std::copy_n(dump.begin() + static_cast<std::ptrdiff_t>(from), std::min(tiPageSize, dump.size() - from),
+                  body.begin() + static_cast<std::ptrdiff_t>(p * tiPageSize));
+    }
+  }
+
+  TrussRef common_;
+  TrussRef voice_;
+  int parts_;
+  MultiBody blank_;
+  /// The dump index of each entry of `blank_`, in its order.
+  std::vector<std::size_t> order_;
+};
+
 }  // namespace
 
 ToMidiFn<MultiBody> embeddedMultiToMidi(std::optional<int> location, int parts) {
-  const int slot = location.value_or(0);
-  std::vector<std::pair<SynthPath, ToMidiFn<Bytes>>> list{
-      {{common}, virusSyx(ByteTransform::const_({0x11, tiByte(location ? 0x32 : 0x00), tiByte(slot)}))}};
-  for (int k = 0; k < parts; ++k) list.emplace_back(tiPartPath(k), bankSlotSyx(location ? multiSingleBankBase + slot : 0, k));
-  return ToMidiFn<MultiBody>::concatFn(std::move(list));
+  return ToMidiFn<MultiBody>::fn([location, parts](const MultiBody& body, const AnySynthEditor* editor) {
+    MidiMessages out;
+    out.reserve(1 + static_cast<std::size_t>(std::max(parts, 0)));
+    tiAppendDumps(out, body, editor, location, parts);
+    return out;
+  });
 }
 
+// Dumps are sysex messages: any other message is three bytes at most, a size of neither dump.
 FromMidiFn<MultiBody> embeddedMultiFromMidi(const TrussRef& common, const TrussRef& voice, int parts) {
-  return FromMidiFn<MultiBody>::fn([common, voice, parts](const MidiMessages& messages) {
-    MultiBody body;
+  return FromMidiFn<MultiBody>::fn([reader = std::make_shared<const TiMultiReader>(common, voice, parts)](const MidiMessages& messages) {
+    std::vector<const Bytes*> dumps(reader->dumpCount(), nullptr);
     for (const auto& m : messages) {
-      const Bytes bytes = m.bytes();
-      const int size = static_cast<int>(bytes.size());
-      if (common->isValidSize(size)) {
-        body[SynthPath{sp::common}] = common->fromMidiFn.call({m});
-      } else if (voice->isValidSize(size) && bytes.size() > tiLocationByte) {
-        const int k = bytes[tiLocationByte];
-        if (k < parts) body[tiPartPath(k)] = voice->fromMidiFn.call({m});
+      const Bytes* bytes = m.sysexBytes();
+      if (!bytes) continue;
+      if (reader->isMulti(bytes->size())) {
+        dumps[0] = bytes;
+      } else if (reader->isSingle(bytes->size())) {
+        if (const auto n = reader->singleIndex(*bytes)) dumps[*n] = bytes;
       }
     }
-    if (!body.contains(SynthPath{sp::common})) body[SynthPath{sp::common}] = common->core.initBodyData;
-    for (int k = 0; k < parts; ++k) {
-      if (!body.contains(tiPartPath(k))) body[tiPartPath(k)] = voice->core.initBodyData;
-    }
-    return body;
+    return reader->body(dumps);
   });
 }
 
 FromMidiFn<std::vector<MultiBody>> embeddedMultiBankFromMidi(const MultiRef& embedded, const TrussRef& common, const TrussRef& voice,
                                                              int slots, int parts) {
-  return FromMidiFn<std::vector<MultiBody>>::fn([embedded, common, voice, slots, parts](const MidiMessages& messages) {
-    std::map<int, MidiMessages> bySlot;
+  return FromMidiFn<std::vector<MultiBody>>::fn([embedded, reader = std::make_shared<const TiMultiReader>(common, voice, parts),
+                                                 slots = static_cast<std::size_t>(std::max(slots, 0))](const MidiMessages& messages) {
+    // Each slot's dumps side by side; a slot that any message names is read from its own, even
+    // when none of them names a part of the multi.
+    const std::size_t width = reader->dumpCount();
+    std::vector<const Bytes*> dumps(slots * width, nullptr);
+    std::vector<bool> named(slots, false);
     for (const auto& m : messages) {
-      const Bytes bytes = m.bytes();
-      const int size = static_cast<int>(bytes.size());
-      std::optional<int> slot;
-      if (common->isValidSize(size)) {
-        if (bytes.size() > tiLocationByte) slot = bytes[tiLocationByte];
-      } else if (voice->isValidSize(size)) {
-        if (bytes.size() > tiBankByte && bytes[tiBankByte] >= multiSingleBankBase) slot = bytes[tiBankByte] - multiSingleBankBase;
+      const Bytes* bytes = m.sysexBytes();
+      if (!bytes) continue;
+      if (reader->isMulti(bytes->size())) {
+        if (bytes->size() <= tiLocationByte) continue;
+        const std::size_t slot = (*bytes)[tiLocationByte];
+        if (slot >= slots) continue;
+        named[slot] = true;
+        dumps[slot * width] = bytes;
+      } else if (reader->isSingle(bytes->size())) {
+        if (bytes->size() <= tiBankByte || (*bytes)[tiBankByte] < multiSingleBankBase) continue;
+        const auto slot = static_cast<std::size_t>((*bytes)[tiBankByte] - multiSingleBankBase);
+        if (slot >= slots) continue;
+        named[slot] = true;
+        if (const auto n = reader->singleIndex(*bytes)) dumps[slot * width + *n] = bytes;
       }
-      if (slot && *slot < slots) bySlot[*slot].push_back(m);
     }
-    const auto parse = embeddedMultiFromMidi(common, voice, parts);
     std::vector<MultiBody> bank;
-    for (int s = 0; s < slots; ++s) {
-      const auto it = bySlot.find(s);
-      bank.push_back(it == bySlot.end() ? embedded->core.initBodyData : parse.call(it->second));
+    bank.reserve(slots);
+    for (std::size_t s = 0; s < slots; ++s) {
+      // Not one conditional expression: of a body and the const initial one it is a const body,
+      // which is copied once more into the bank.
+      if (named[s]) {
+        bank.push_back(reader->body(dumps, s * width));
+      } else {
+        bank.push_back(embedded->core.initBodyData);
+      }
     }
     return bank;
   });
@@ -173,19 +343,12 @@ const MultiRef& embeddedMultiTruss() {
 
 namespace {
 
-/// Each multi of the bank at its own location, its writer built once for every slot: a writer
-/// is seventeen message builders, and a bank write would otherwise build sixteen of them anew.
-ToMidiFn<std::vector<MultiBody>> embeddedMultiBankToMidi(int slots, int parts) {
-  auto writers = std::make_shared<std::vector<ToMidiFn<MultiBody>>>();
-  for (int s = 0; s < slots; ++s) writers->push_back(embeddedMultiToMidi(s, parts));
-  return ToMidiFn<std::vector<MultiBody>>::fn([writers = std::shared_ptr<const std::vector<ToMidiFn<MultiBody>>>(std::move(writers)),
-                                               parts](const std::vector<MultiBody>& bank, const AnySynthEditor* editor) {
+/// Each multi of the bank at its own location, all in one list.
+ToMidiFn<std::vector<MultiBody>> embeddedMultiBankToMidi(int parts) {
+  return ToMidiFn<std::vector<MultiBody>>::fn([parts](const std::vector<MultiBody>& bank, const AnySynthEditor* editor) {
     MidiMessages out;
-    for (std::size_t s = 0; s < bank.size(); ++s) {
-      auto slot = s < writers->size() ? (*writers)[s].call(bank[s], editor)
-                                      : embeddedMultiToMidi(static_cast<int>(s), parts).call(bank[s], editor);
-      out.insert(out.end(), std::make_move_iterator(slot.begin()), std::make_move_iterator(slot.end()));
-    }
+    out.reserve(bank.size() * (1 + static_cast<std::size_t>(std::max(parts, 0))));
+    for (std::size_t s = 0; s < bank.size(); ++s) tiAppendDumps(out, bank[s], editor, static_cast<int>(s), parts);
     return out;
   });
 }
@@ -197,7 +360,7 @@ MultiBankRef embeddedMultiBankTrussFor(const MultiRef& embedded, const TrussRef&
   return std::make_shared<const SomeBankTruss<MultiPatchTruss>>(
       embedded, slots,
       SomeBankTrussOptions<MultiPatchTruss>{
-          .toMidi = embeddedMultiBankToMidi(slots, parts),
+          .toMidi = embeddedMultiBankToMidi(parts),
           .fromMidi = embeddedMultiBankFromMidi(embedded, common, voice, slots, parts),
           .initURL = Rsrc::syx(initFile),
       });

@@ -56,8 +56,11 @@ const TrussRef& multiCommonTruss();
 /// The multi dump then each part's single dump: to the edit buffer (11 00 00, 10 00 k) without
 /// a location, else to multi slot s (11 32 s, 10 20+s k).
 zv::ToMidiFn<zv::MultiBody> embeddedMultiToMidi(std::optional<int> location, int parts);
-/// The multi dump to `common`, each single dump to the part its byte 8 names; what is missing
-/// keeps its truss's initial body.
+/// The multi dump to `common`, each single dump to the part its byte 8 names (the last dump of
+/// each wins); what is missing keeps its truss's initial body. The trusses tell the dumps apart
+/// by their sizes (the TI's multi block and single, or trusses of the same dumps, as the
+/// Snow's); the bodies are the dumps' pages, bytes 9-264 of the multi's, 9-264 and 266-521 of
+/// a single's, as those trusses' own readers take them.
 zv::FromMidiFn<zv::MultiBody> embeddedMultiFromMidi(const TrussRef& common, const TrussRef& voice, int parts);
 /// Messages sorted into slots by the multi's byte 8 or the single's bank byte 7, each slot parsed
 /// as one embedded multi; empty slots hold the initial one.

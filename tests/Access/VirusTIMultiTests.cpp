@@ -3,18 +3,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "Access/Rsrc.h"
+#include "Access/Virus.h"
 #include "Access/VirusTI/VirusTIMulti.h"
 #include "Fixtures/FakeEditor.h"
 #include "Fixtures/ParmText.h"
 #include "Omberly/PageEffectsFixture.h"
 #include "VirusTestData.h"
+#include "ZVAPI/ByteTransform.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
@@ -54,6 +60,83 @@ MidiMessage multiDump(int slot, std::uint32_t seed) {
 }
 
 using Sent = std::vector<std::string>;
+
+/// `count` bytes of 0-255, so that top bits are set too.
+Bytes seededAnyBytes(std::size_t count, std::uint32_t seed) {
+  std::mt19937 gen(seed);
+  Bytes body(count);
+  for (auto& b : body) b = static_cast<std::uint8_t>(gen() & 0xFF);
+  return body;
+}
+
+FakeEditor editorWithDevice(int id) {
+  FakeEditor editor;
+  editor.setPatch({global}, SynthPathInts{{{deviceId}, id}});
+  return editor;
+}
+
+// The embedded multi's dumps are framed and read by hand; these are the writer and readers its
+// layout describes, built of the multi block's and the single's own dumps and readers.
+ToMidiFn<MultiBody> describedWriter(std::optional<int> location, int parts) {
+  const int slot = location.value_or(0);
+  std::vector<std::pair<SynthPath, ToMidiFn<Bytes>>> list{
+      {{common},
+       Access::virusSyx(
+           ByteTransform::const_({0x11, static_cast<std::uint8_t>(location ? 0x32 : 0x00), static_cast<std::uint8_t>(slot)}))}};
+  for (int k = 0; k < parts; ++k) list.emplace_back(SynthPath{part, i(k)}, TI::bankSlotSyx(location ? 0x20 + slot : 0, k));
+  return ToMidiFn<MultiBody>::concatFn(std::move(list));
+}
+
+MultiBody describedRead(const MidiMessages& messages, const TI::TrussRef& common, const TI::TrussRef& voice, int parts) {
+  MultiBody body;
+  for (const auto& m : messages) {
+    const Bytes bytes = m.bytes();
+    const int size = static_cast<int>(bytes.size());
+    if (common->isValidSize(size)) {
+      body[{sp::common}] = common->fromMidiFn.call({m});
+    } else if (voice->isValidSize(size) && bytes.size() > 8 && bytes[8] < parts) {
+      body[{part, i(bytes[8])}] = voice->fromMidiFn.call({m});
+    }
+  }
+  body.try_emplace({sp::common}, common->core.initBodyData);
+  for (int k = 0; k < parts; ++k) body.try_emplace({part, i(k)}, voice->core.initBodyData);
+  return body;
+}
+
+// Messages go to the slot the multi's byte 8 or the single's bank byte 7 (from 20) names.
+std::vector<MultiBody> describedBankRead(const MidiMessages& messages, const TI::MultiRef& embedded, const TI::TrussRef& common,
+                                         const TI::TrussRef& voice, int slots, int parts) {
+  std::vector<MidiMessages> bySlot(static_cast<std::size_t>(slots));
+  std::vector<bool> named(static_cast<std::size_t>(slots), false);
+  for (const auto& m : messages) {
+    const Bytes bytes = m.bytes();
+    const int size = static_cast<int>(bytes.size());
+    int slot = -1;
+    if (common->isValidSize(size)) {
+      slot = bytes[8];
+    } else if (voice->isValidSize(size) && bytes[7] >= 0x20) {
+      slot = bytes[7] - 0x20;
+    }
+    if (slot < 0 || slot >= slots) continue;
+    bySlot[static_cast<std::size_t>(slot)].push_back(m);
+    named[static_cast<std::size_t>(slot)] = true;
+  }
+  std::vector<MultiBody> bank;
+  for (std::size_t s = 0; s < bySlot.size(); ++s) {
+    bank.push_back(named[s] ? describedRead(bySlot[s], common, voice, parts) : embedded->core.initBodyData);
+  }
+  return bank;
+}
+
+/// A message of `size` bytes framed like a dump, its bank and location bytes as given, the rest
+/// seeded bytes of 0-255.
+MidiMessage dumpOfSize(std::size_t size, std::uint8_t bank, std::uint8_t location, std::uint32_t seed) {
+  Bytes b = seededAnyBytes(size, seed);
+  const Bytes head{0xF0, 0x00, 0x20, 0x33, 0x01, 0x10, 0x10, bank, location};
+  std::copy_n(head.begin(), std::min(size, head.size()), b.begin());
+  if (size > head.size()) b.back() = 0xF7;
+  return MidiMessage::sysex(std::move(b));
+}
 
 Sent sentText(const TimedMessages& messages) {
   Sent out;
@@ -182,6 +265,154 @@ TEST(VirusTIMulti, BankBySlot) {
   EXPECT_EQ(file.size(), 138416u);
   EXPECT_TRUE(bank.isValidFileData(file));
   EXPECT_EQ(bank.bodyData(file), multis);
+}
+
+TEST(VirusTIMulti, HandFramedDumpsAreTheWriterTheLayoutDescribes) {
+  std::vector<MultiBody> bodies{seededMulti(3), MultiBody{}};
+  // Every entry of another size, top bits set.
+  const std::size_t sizes[] = {0, 1, 255, 256, 257, 511, 512, 513, 600};
+  for (std::uint32_t j = 0; j < std::size(sizes); ++j) {
+    MultiBody body{{{common}, seededAnyBytes(sizes[j], j)}};
+    for (std::uint32_t k = 0; k < 16; ++k) body[{part, i(k)}] = seededAnyBytes(sizes[(j + k) % std::size(sizes)], 100 * j + k);
+    bodies.push_back(std::move(body));
+  }
+  // Entries missing, and paths the multi has no dump for.
+  MultiBody gaps = seededMulti(5);
+  for (const auto& path : {p("common"), p("part/1"), p("part/2"), p("part/15")}) gaps.erase(path);
+  gaps[p("part/16")] = seeded(512, 1);
+  gaps[{part, i(-1)}] = seeded(512, 2);
+  gaps[p("part/3/volume")] = seeded(512, 3);
+  gaps[p("voice")] = seeded(512, 4);
+  bodies.push_back(std::move(gaps));
+
+  const FakeEditor devices[] = {editorWithDevice(0), editorWithDevice(0x10), editorWithDevice(0x7F), editorWithDevice(200)};
+  const std::vector<const AnySynthEditor*> editors{nullptr, &devices[0], &devices[1], &devices[2], &devices[3]};
+  for (const int parts : {16, 4, 0}) {
+    for (const std::optional<int> location : {std::optional<int>(), std::optional<int>(0), std::optional<int>(5), std::optional<int>(63)}) {
+      const auto written = TI::embeddedMultiToMidi(location, parts);
+      const auto described = describedWriter(location, parts);
+      for (std::size_t b = 0; b < bodies.size(); ++b) {
+        for (const auto* editor : editors) {
+          SCOPED_TRACE(::testing::Message() << parts << " parts, slot " << location.value_or(-1) << ", body " << b
+                                            << (editor ? "" : ", no editor"));
+          EXPECT_EQ(written.call(bodies[b], editor), described.call(bodies[b], editor));
+        }
+      }
+    }
+  }
+  const FakeEditor tooLarge = editorWithDevice(300);
+  EXPECT_THROW(TI::embeddedMultiToMidi(std::nullopt, 16).call(bodies[0], &tooLarge), std::exception);
+  EXPECT_THROW(describedWriter(std::nullopt, 16).call(bodies[0], &tooLarge), std::exception);
+
+  // A bank is each multi's dumps at its slot; a bank short of slots is filled with the initial multi.
+  for (const auto* bankTruss : {TI::embeddedMultiBankTruss().get(), Access::VirusTISnow::multiBankTruss().get()}) {
+    const int parts = bankTruss == TI::embeddedMultiBankTruss().get() ? 16 : 4;
+    std::vector<MultiBody> bank;
+    for (std::size_t s = 0; s < static_cast<std::size_t>(bankTruss->patchCount()); ++s) bank.push_back(bodies[s % bodies.size()]);
+    for (const auto* editor : editors) {
+      SCOPED_TRACE(::testing::Message() << parts << " parts" << (editor ? "" : ", no editor"));
+      MidiMessages described;
+      for (std::size_t s = 0; s < bank.size(); ++s) {
+        const auto slot = describedWriter(static_cast<int>(s), parts).call(bank[s], editor);
+        described.insert(described.end(), slot.begin(), slot.end());
+      }
+      EXPECT_EQ(bankTruss->toMidiFn.call(bank, editor), described);
+      bank.pop_back();
+      const auto padded = bankTruss->toMidiFn.call(bank, editor);
+      bank.push_back(bankTruss->patchTruss->core.initBodyData);
+      EXPECT_EQ(padded, bankTruss->toMidiFn.call(bank, editor));
+    }
+  }
+}
+
+TEST(VirusTIMulti, ReadsTheDumpsAsTheTrussesReadThem) {
+  const MidiMessages whole = TI::embeddedMultiToMidi(std::nullopt, 16).call(seededMulti(9), nullptr);
+  std::vector<MidiMessages> lists{{}, whole, MidiMessages(whole.rbegin(), whole.rend())};
+  // Later dumps of a part over earlier ones, parts out of order, parts past the multi's.
+  lists.push_back({singleDump(0, 3, 1), multiDump(0, 2), singleDump(0, 1, 3), singleDump(0, 3, 4), multiDump(7, 5), singleDump(0, 16, 6),
+                   singleDump(0, 0x7F, 7), singleDump(0x25, 2, 8)});
+  // Dumps one byte short or long, an empty and a cut one, top bits inside the pages and in the
+  // part byte, a message that is no sysex.
+  lists.push_back({dumpOfSize(523, 0, 1, 1), dumpOfSize(525, 0, 2, 2), dumpOfSize(266, 0, 0, 3), dumpOfSize(268, 0, 0, 4),
+                   MidiMessage::sysex({}), dumpOfSize(9, 0, 3, 5), MidiMessage::cc(0, 7, 100)});
+  lists.push_back({dumpOfSize(524, 0x80, 2, 6), dumpOfSize(267, 0xFF, 0x80, 7), dumpOfSize(524, 0, 0x83, 8), dumpOfSize(524, 0xFF, 3, 9)});
+
+  struct Model {
+    TI::TrussRef common, voice;
+    int parts;
+    const MultiPatchTruss* truss;
+  };
+  const Model models[] = {
+      {TI::multiCommonTruss(), TI::voicePatchTruss(), 16, TI::embeddedMultiTruss().get()},
+      {Access::VirusTISnow::commonTruss(), Access::VirusTISnow::partTruss(), 4, Access::VirusTISnow::embeddedMultiTruss().get()},
+      {TI::multiCommonTruss(), TI::voicePatchTruss(), 0, nullptr}};
+  for (const auto& model : models) {
+    const auto read = TI::embeddedMultiFromMidi(model.common, model.voice, model.parts);
+    for (std::size_t n = 0; n < lists.size(); ++n) {
+      SCOPED_TRACE(::testing::Message() << model.parts << " parts, list " << n);
+      const MultiBody described = describedRead(lists[n], model.common, model.voice, model.parts);
+      EXPECT_EQ(read.call(lists[n]), described);
+      if (model.truss) {
+        EXPECT_EQ(model.truss->fromMidiFn.call(lists[n]), described);
+      }
+    }
+  }
+  // The last dump of a part is the one read, and the pages are taken as they came.
+  const MultiBody later = TI::embeddedMultiTruss()->fromMidiFn.call(lists[3]);
+  EXPECT_EQ(later.at(p("part/3")), seeded(512, 4));
+  EXPECT_EQ(later.at(p("common")), seeded(256, 5));
+  const Bytes dump = lists[5][0].bytes();
+  Bytes pages(dump.begin() + 9, dump.begin() + 265);
+  pages.insert(pages.end(), dump.begin() + 266, dump.begin() + 522);
+  ASSERT_TRUE(std::any_of(pages.begin(), pages.end(), [](std::uint8_t b) { return b > 0x7F; }));
+  EXPECT_EQ(TI::embeddedMultiTruss()->fromMidiFn.call(lists[5]).at(p("part/2")), pages);
+}
+
+TEST(VirusTIMulti, BankReadsEachSlotAsTheTrussesReadIt) {
+  std::vector<MidiMessages> lists{{}};
+  MidiMessages filled;
+  for (const int slot : {0, 5, 15}) {
+    const auto multi = TI::embeddedMultiToMidi(slot, 16).call(seededMulti(static_cast<std::uint32_t>(slot) + 1), nullptr);
+    filled.insert(filled.end(), multi.begin(), multi.end());
+  }
+  lists.push_back(filled);
+  lists.push_back(MidiMessages(filled.rbegin(), filled.rend()));
+  // Slots past the bank's, bank bytes below the multis' and with the top bit set, a slot named
+  // only by a single of no part, and by a multi alone.
+  lists.push_back({multiDump(16, 1), multiDump(63, 2), multiDump(64, 3), dumpOfSize(267, 0, 0x85, 4), singleDump(0x1F, 2, 5),
+                   singleDump(0x30, 1, 6), singleDump(0x5F, 3, 7), singleDump(0x60, 0, 8), dumpOfSize(524, 0xA2, 1, 9),
+                   singleDump(0x23, 0x10, 10), singleDump(0x24, 0x7F, 11), multiDump(6, 12), singleDump(0x22, 3, 13),
+                   singleDump(0x22, 3, 14), dumpOfSize(523, 0x21, 0, 15), dumpOfSize(525, 0x21, 1, 16), MidiMessage::cc(1, 2, 3)});
+
+  namespace Snow = Access::VirusTISnow;
+  struct Model {
+    const TI::MultiBankRef& bank;
+    const TI::MultiRef& embedded;
+    TI::TrussRef common, voice;
+    int slots, parts;
+  };
+  const Model models[] = {{TI::embeddedMultiBankTruss(), TI::embeddedMultiTruss(), TI::multiCommonTruss(), TI::voicePatchTruss(), 16, 16},
+                          {Snow::multiBankTruss(), Snow::embeddedMultiTruss(), Snow::commonTruss(), Snow::partTruss(), 64, 4}};
+  for (const auto& model : models) {
+    for (std::size_t n = 0; n < lists.size(); ++n) {
+      SCOPED_TRACE(::testing::Message() << model.slots << " slots, list " << n);
+      const auto described = describedBankRead(lists[n], model.embedded, model.common, model.voice, model.slots, model.parts);
+      EXPECT_EQ(model.bank->fromMidiFn.call(lists[n]), described);
+      EXPECT_EQ(TI::embeddedMultiBankFromMidi(model.embedded, model.common, model.voice, model.slots, model.parts).call(lists[n]),
+                described);
+    }
+  }
+  // A slot a message names is read from its dumps, even when none of them lands in a part: it
+  // holds the trusses' initial bodies, not the initial multi, here the Snow's of four parts.
+  const auto bank = TI::embeddedMultiBankFromMidi(Snow::embeddedMultiTruss(), TI::multiCommonTruss(), TI::voicePatchTruss(), 16, 16)
+                        .call(lists[3]);
+  EXPECT_EQ(bank, describedBankRead(lists[3], Snow::embeddedMultiTruss(), TI::multiCommonTruss(), TI::voicePatchTruss(), 16, 16));
+  EXPECT_EQ(bank[3], describedRead({}, TI::multiCommonTruss(), TI::voicePatchTruss(), 16));
+  EXPECT_EQ(bank[4].size(), 17u);
+  EXPECT_EQ(bank[2].at(p("part/3")), seeded(512, 14));
+  EXPECT_EQ(bank[6].at(p("common")), seeded(256, 12));
+  EXPECT_EQ(bank[7], Snow::embeddedMultiTruss()->core.initBodyData);
+  EXPECT_EQ(bank[7].size(), 5u);
 }
 
 TEST(VirusTIMulti, RequestsAndEdits) {
