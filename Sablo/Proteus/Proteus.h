@@ -49,6 +49,8 @@ namespace Sablo::Proteus {
 
 // ---- The frame and the 14-bit numbers ----
 
+inline constexpr std::uint8_t makerByte = 0x18;
+inline constexpr std::uint8_t productByte = 0x04;
 inline constexpr std::uint8_t presetRequestCommand = 0x00;
 inline constexpr std::uint8_t presetDataCommand = 0x01;
 inline constexpr std::uint8_t paramRequestCommand = 0x02;

@@ -17,8 +17,6 @@ using namespace zv::sp;
 
 namespace {
 
-constexpr std::uint8_t proteusMakerByte = 0x18;
-constexpr std::uint8_t proteusProductByte = 0x04;
 /// A parameter-value reply: F0 18 04 dd 03, number, value, F7.
 constexpr int proteusParamReplyCount = 10;
 constexpr double proteusParamFetchPause = 0.01;
@@ -39,7 +37,7 @@ const EditorValueTransform& deviceId() {
 
 const ByteTransform& sysexWrapBytes() {
   static const ByteTransform t = ByteTransform::concat({
-      ByteTransform::const_({0xF0, proteusMakerByte, proteusProductByte}),
+      ByteTransform::const_({0xF0, makerByte, productByte}),
       ByteTransform::e(deviceId()),
       ByteTransform::ident(),
       ByteTransform::const_({0xF7}),

@@ -1,6 +1,7 @@
 // The Proteus preset: its parameter table over a model's instruments, the body packing, the
 // messages that carry it to and from the instrument, the user bank and what an edit sends.
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <memory>
@@ -142,6 +143,17 @@ Parms proteusBlock(const SynthPath& prefix, int count, int px, std::span<const P
   return Parms::prefix(prefix, Repeat{.count = count, .bx = 0, .px = px}, parmsFromRecords(rows));
 }
 
+/// A message's device byte: 0 without an editor (a file); otherwise what the frame's transform
+/// makes of the setting, which refuses a value past a byte.
+std::uint8_t proteusDeviceByte(const AnySynthEditor* editor) {
+  if (!editor) return 0;
+  static const ByteTransform device = ByteTransform::e(deviceId());
+  return device.call({}, editor).front() & 0x7F;
+}
+
+/// Body byte k as a message carries it; zero past the end.
+std::uint8_t proteusDataByte(const Bytes& body, std::size_t k) { return k < body.size() ? body[k] & 0x7F : 0; }
+
 /// The last preset dump among the messages, whole; none when there is none. Presets n and
 /// n + 64 both land in bank slot n, and read as parameter messages two dumps would make a
 /// voice of zeros and stray bytes.
@@ -229,11 +241,21 @@ const NamePackIso& namePack() {
 }
 
 const ToMidiFn<Bytes>& toMidi() {
-  static const ToMidiFn<Bytes> fn = [] {
-    std::vector<ToMidiFn<Bytes>> list;
-    for (int p = 0; p < parmCount; ++p) list.push_back(paramChangeByte(p, 2 * p));
-    return ToMidiFn<Bytes>::concat(std::move(list));
-  }();
+  // The parameter changes of numbers 0-127 with body bytes 2p and 2p + 1, framed here: built
+  // as 128 changes joined, every message went through a chain of transforms that allocates and
+  // copies at each stage, and every preset written is 128 messages.
+  static const ToMidiFn<Bytes> fn = ToMidiFn<Bytes>::fn([](const Bytes& body, const AnySynthEditor* editor) {
+    const std::uint8_t device = proteusDeviceByte(editor);
+    MidiMessages out;
+    out.reserve(parmCount);
+    for (int p = 0; p < parmCount; ++p) {
+      const auto b = static_cast<std::size_t>(2 * p);
+      out.push_back(MidiMessage::sysex(Bytes{0xF0, makerByte, productByte, device, paramValueCommand, static_cast<std::uint8_t>(p & 0x7F),
+                                             static_cast<std::uint8_t>((p >> 7) & 0x7F), proteusDataByte(body, b),
+                                             proteusDataByte(body, b + 1), 0xF7}));
+    }
+    return out;
+  });
   return fn;
 }
 
@@ -252,10 +274,25 @@ const FromMidiFn<Bytes>& fromMidi() {
 }
 
 ToMidiFn<Bytes> presetDump(int preset) {
-  const Bytes header{presetDataCommand, static_cast<std::uint8_t>(preset & 0x7F), static_cast<std::uint8_t>((preset >> 7) & 0x7F)};
-  const ByteTransform data = ByteTransform::bytesRange(0, bodyCount - 1);
-  return ToMidiFn<Bytes>::bt(ByteTransform::concat({ByteTransform::const_(header), data, data >> ByteTransform::checksum()}) >>
-                             sysexWrapBytes());
+  // Framed in one buffer of the message's size: a bank is 64 of these, and as a chain of
+  // transforms each copied the body twice and was built anew for every slot. The call keeps
+  // the data bytes to 7 bits.
+  return ToMidiFn<Bytes>::fn([preset](const Bytes& body, const AnySynthEditor* editor) {
+    const auto count = std::min<std::size_t>(body.size(), bodyCount);
+    Bytes out;
+    out.reserve(presetDumpCount);
+    out.insert(out.end(), {0xF0, makerByte, productByte, proteusDeviceByte(editor), presetDataCommand,
+                           static_cast<std::uint8_t>(preset & 0x7F), static_cast<std::uint8_t>((preset >> 7) & 0x7F)});
+    out.insert(out.end(), body.begin(), body.begin() + static_cast<std::ptrdiff_t>(count));
+    out.resize(proteusDumpDataStart + bodyCount, 0);
+    // The sum of the body's 256 bytes: zeros past a short body's end add nothing to it.
+    out.push_back(count == body.size() ? checksum(body) : checksum(Bytes(body.begin(), body.begin() + bodyCount)));
+    out.push_back(0xF7);
+    // Moved in: a list of one message would copy it.
+    MidiMessages messages;
+    messages.push_back(MidiMessage::sysex(std::move(out)));
+    return messages;
+  });
 }
 
 TrussRef patchTruss(const Parms& parms, std::optional<InitURL> initURL) {
