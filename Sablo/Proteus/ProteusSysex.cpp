@@ -9,6 +9,7 @@
 #include "ZVAPI/ByteTransform.h"
 #include "ZVAPI/PackIso.h"
 #include "ZVAPI/Parm.h"
+#include "ZVAPI/SysexParser.h"
 
 namespace Sablo::Proteus {
 
@@ -81,10 +82,9 @@ ToMidiFn<Bytes> paramRequest(int parm) {
 
 ToMidiFn<Bytes> request(std::uint8_t command) { return ToMidiFn<Bytes>::bt(ByteTransform::const_({command}) >> sysexWrapBytes()); }
 
-Bytes bodyFromParamMessages(const MidiMessages& messages, int base, int count) {
+Bytes bodyFromParamMessages(std::span<const ByteSpan> messages, int base, int count) {
   Bytes body(static_cast<std::size_t>(2 * count), 0);
-  for (const auto& m : messages) {
-    const Bytes bytes = m.bytes();
+  for (const auto bytes : messages) {
     if (bytes.size() < 9) continue;
     const int parm = bytes[6] * 128 + bytes[5] - base;
     if (parm < 0 || parm >= count) continue;
@@ -93,6 +93,27 @@ Bytes bodyFromParamMessages(const MidiMessages& messages, int base, int count) {
     body[static_cast<std::size_t>(2 * parm + 1)] = bytes[8] & 0x7F;
   }
   return body;
+}
+
+Bytes bodyFromParamMessages(const MidiMessages& messages, int base, int count) {
+  return bodyFromParamMessages(sysexViews(messages), base, count);
+}
+
+std::vector<ByteSpan> sysexViews(const MidiMessages& messages) {
+  std::vector<ByteSpan> views;
+  views.reserve(messages.size());
+  for (const auto& m : messages) {
+    if (const Bytes* held = m.sysexBytes()) views.emplace_back(*held);
+  }
+  return views;
+}
+
+std::vector<ByteSpan> fileViews(const Bytes& file) {
+  const auto ranges = sysexMessageRanges(file);
+  std::vector<ByteSpan> views;
+  views.reserve(ranges.size());
+  for (const auto& r : ranges) views.push_back(ByteSpan(file).subspan(r.start, r.size()));
+  return views;
 }
 
 PackFn packByNumber(int base) {

@@ -2,7 +2,9 @@
 // messages that carry it to and from the instrument, the user bank and what an edit sends.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -154,17 +156,45 @@ std::uint8_t proteusDeviceByte(const AnySynthEditor* editor) {
 /// Body byte k as a message carries it; zero past the end.
 std::uint8_t proteusDataByte(const Bytes& body, std::size_t k) { return k < body.size() ? body[k] & 0x7F : 0; }
 
-/// The last preset dump among the messages, whole; none when there is none. Presets n and
-/// n + 64 both land in bank slot n, and read as parameter messages two dumps would make a
-/// voice of zeros and stray bytes.
-const Bytes* proteusLastPresetDump(const MidiMessages& messages) {
-  const Bytes* found = nullptr;
-  for (const auto& m : messages) {
-    const Bytes* bytes = m.sysexBytes();
-    if (bytes && static_cast<int>(bytes->size()) == presetDumpCount) found = bytes;
+/// Every byte cut to its low 7 bits, eight at a time: every preset dump read passes here.
+void proteusKeepSevenBits(Bytes& bytes) {
+  constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
+  std::size_t k = 0;
+  for (; k + sizeof(low7) <= bytes.size(); k += sizeof(low7)) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + k, sizeof(word));
+    word &= low7;
+    std::memcpy(bytes.data() + k, &word, sizeof(word));
   }
-  return found;
+  for (; k < bytes.size(); ++k) bytes[k] &= 0x7F;
 }
+
+/// A preset from the bytes of its messages: the last preset dump whole, otherwise the
+/// parameter-value messages wherever they come. Presets n and n + 64 both land in bank slot n,
+/// and read as parameter messages two dumps would make a voice of zeros and stray bytes.
+Bytes proteusPresetBody(std::span<const ByteSpan> messages) {
+  const auto dump = std::find_if(messages.rbegin(), messages.rend(), [](ByteSpan m) { return m.size() == presetDumpCount; });
+  if (dump == messages.rend()) return bodyFromParamMessages(messages, 0, parmCount);
+  // Every body byte holds 7 bits of a value; a stray high bit from a damaged file would
+  // otherwise be written back inside a message.
+  const auto data = dump->subspan(proteusDumpDataStart, bodyCount);
+  Bytes body(data.begin(), data.end());
+  proteusKeepSevenBits(body);
+  return body;
+}
+
+/// The preset of any messages: of their sysex ones, since any other message is shorter than
+/// either kind of preset message.
+Bytes proteusPresetFromMidi(const MidiMessages& messages) { return proteusPresetBody(sysexViews(messages)); }
+
+/// The preset, reading a file's messages where they lie in it: the base splits a file into a
+/// copy of each message first, and every preset file is read, and read back once written.
+class ProteusVoiceTruss final : public SinglePatchTruss {
+ public:
+  using SinglePatchTruss::SinglePatchTruss;
+
+  Bytes bodyData(const Bytes& fileData) const override { return proteusPresetBody(fileViews(fileData)); }
+};
 
 }  // namespace
 
@@ -220,20 +250,26 @@ Parms parms(Instruments instruments, int chorusMax) {
 }
 
 const NamePackIso& namePack() {
+  // Every slot a bank file fills reads its name, and names the slot when it has none: the
+  // characters go straight between body and text, as the filters leave them.
   static const NamePackIso iso{
       [](Bytes& body, const std::string& name) {
-        const Bytes chars = bytesForCount(NamePackIso::filteredName(name, proteusNameCount), proteusNameCount);
+        // The filtered name is ASCII, one byte a character.
+        const std::string chars = NamePackIso::filteredName(name, proteusNameCount);
         for (int k = 0; k < proteusNameCount; ++k) {
           if (static_cast<std::size_t>(2 * k + 1) >= body.size()) return;
-          body[static_cast<std::size_t>(2 * k)] = chars[static_cast<std::size_t>(k)];
+          body[static_cast<std::size_t>(2 * k)] = static_cast<std::uint8_t>(chars[static_cast<std::size_t>(k)]);
           body[static_cast<std::size_t>(2 * k + 1)] = 0;
         }
       },
       [](const Bytes& body) {
-        Bytes chars;
-        for (int k = 0; k < proteusNameCount && static_cast<std::size_t>(2 * k) < body.size(); ++k)
-          chars.push_back(body[static_cast<std::size_t>(2 * k)]);
-        return NamePackIso::trimmed(NamePackIso::cleanBytesToString(chars));
+        // The printable characters, as cleanBytesToString keeps them.
+        std::string chars;
+        for (int k = 0; k < proteusNameCount && static_cast<std::size_t>(2 * k) < body.size(); ++k) {
+          const std::uint8_t c = body[static_cast<std::size_t>(2 * k)];
+          if (c >= 0x20 && c <= 0x7E) chars += static_cast<char>(c);
+        }
+        return NamePackIso::trimmed(chars);
       },
       NamePackIso::Range{0, 2 * proteusNameCount},
   };
@@ -260,16 +296,7 @@ const ToMidiFn<Bytes>& toMidi() {
 }
 
 const FromMidiFn<Bytes>& fromMidi() {
-  static const FromMidiFn<Bytes> fn = FromMidiFn<Bytes>::fn([](const MidiMessages& messages) {
-    // Every body byte holds 7 bits of a value; a stray high bit from a damaged file would
-    // otherwise be written back inside a message.
-    if (const Bytes* dump = proteusLastPresetDump(messages)) {
-      Bytes body(dump->begin() + proteusDumpDataStart, dump->begin() + proteusDumpDataStart + bodyCount);
-      for (auto& b : body) b &= 0x7F;
-      return body;
-    }
-    return bodyFromParamMessages(messages, 0, parmCount);
-  });
+  static const FromMidiFn<Bytes> fn = FromMidiFn<Bytes>::fn(proteusPresetFromMidi);
   return fn;
 }
 
@@ -296,16 +323,16 @@ ToMidiFn<Bytes> presetDump(int preset) {
 }
 
 TrussRef patchTruss(const Parms& parms, std::optional<InitURL> initURL) {
-  return std::make_shared<const SinglePatchTruss>("Voice", parms,
-                                                  SinglePatchTrussOptions{
-                                                      .fromMidi = fromMidi(),
-                                                      .toMidi = toMidi(),
-                                                      .name = namePack(),
-                                                      .initURL = std::move(initURL),
-                                                      .pack = packByNumber(0),
-                                                      .unpack = unpackByNumber(0),
-                                                      .valid = ValidBundle::sizes({fileCount, presetDumpCount}),
-                                                  });
+  return std::make_shared<const ProteusVoiceTruss>("Voice", parms,
+                                                   SinglePatchTrussOptions{
+                                                       .fromMidi = fromMidi(),
+                                                       .toMidi = toMidi(),
+                                                       .name = namePack(),
+                                                       .initURL = std::move(initURL),
+                                                       .pack = packByNumber(0),
+                                                       .unpack = unpackByNumber(0),
+                                                       .valid = ValidBundle::sizes({fileCount, presetDumpCount}),
+                                                   });
 }
 
 const ToMidiFn<BankBody>& bankToMidi() {
@@ -313,22 +340,79 @@ const ToMidiFn<BankBody>& bankToMidi() {
   return fn;
 }
 
-int bankLocation(const Bytes& message) {
+int bankLocation(ByteSpan message) {
   if (message.size() < 7) throw APIError::error("A preset message too short to hold its number");
   const int preset = (message[5] & 0x7F) | ((message[6] & 0x7F) << 7);
   return preset % bankCount;
 }
 
+namespace {
+
+/// Every message in the slot of its location, the messages of a slot read as one preset of a
+/// voice of `patchTruss` in the order they came; a slot without any holds the voice's initial
+/// preset, an unnamed preset is "Patch n", as the bank of messages by location has them. Every
+/// location is read first: a message without one refuses the whole bank before any preset is
+/// read.
+BankBody proteusBankBody(std::span<const ByteSpan> messages, const SinglePatchTruss& voice) {
+  std::vector<std::size_t> slots;
+  slots.reserve(messages.size());
+  std::array<std::size_t, bankCount + 1> starts{};
+  for (const auto m : messages) {
+    const auto slot = static_cast<std::size_t>(bankLocation(m));
+    slots.push_back(slot);
+    ++starts[slot + 1];
+  }
+  // The messages slot by slot, each slot's in the order they came.
+  for (std::size_t slot = 0; slot < bankCount; ++slot) starts[slot + 1] += starts[slot];
+  std::vector<ByteSpan> bySlot(messages.size());
+  std::array<std::size_t, bankCount> next{};
+  std::copy_n(starts.begin(), bankCount, next.begin());
+  for (std::size_t k = 0; k < messages.size(); ++k) bySlot[next[slots[k]]++] = messages[k];
+
+  const NamePackIso* name = voice.namePackIso();
+  BankBody bank;
+  bank.reserve(bankCount);
+  for (std::size_t slot = 0; slot < bankCount; ++slot) {
+    if (starts[slot + 1] == starts[slot]) {
+      bank.push_back(voice.core.initBodyData);
+      continue;
+    }
+    Bytes body = proteusPresetBody(std::span(bySlot).subspan(starts[slot], starts[slot + 1] - starts[slot]));
+    if (name && name->unpack(body).empty()) name->pack(body, "Patch " + std::to_string(slot + 1));
+    bank.push_back(std::move(body));
+  }
+  return bank;
+}
+
+/// The bank of any messages, each read where it is held. A message other than sysex is too
+/// short for a location.
+FromMidiFn<BankBody> proteusBankFromMidi(const TrussRef& voice) {
+  return FromMidiFn<BankBody>::fn([voice](const MidiMessages& messages) {
+    for (const auto& m : messages) {
+      if (!m.isSysex()) bankLocation(m.bytes());
+    }
+    return proteusBankBody(sysexViews(messages), *voice);
+  });
+}
+
+/// The user bank of a voice of `patchTruss`, reading a file's messages where they lie in it.
+class ProteusBankTruss final : public SingleBankTruss {
+ public:
+  using SingleBankTruss::SingleBankTruss;
+
+  BankBody bodyData(const Bytes& fileData) const override { return proteusBankBody(fileViews(fileData), *patchTruss); }
+};
+
+}  // namespace
+
 BankRef bankTruss(const TrussRef& voice, std::optional<InitURL> initURL) {
-  const auto location = FromMidiFn<Bytes>::bt(
-      ByteTransform::b([](const Bytes& bytes) { return Bytes{static_cast<std::uint8_t>(bankLocation(bytes))}; }));
-  return std::make_shared<const SingleBankTruss>(voice, bankCount,
-                                                 SomeBankTrussOptions<SinglePatchTruss>{
-                                                     .toMidi = bankToMidi(),
-                                                     .fromMidi = FromMidiFn<BankBody>::basic(voice, bankCount, location),
-                                                     .initURL = std::move(initURL),
-                                                     .fileDataCount = bankFileCount,
-                                                 });
+  return std::make_shared<const ProteusBankTruss>(voice, bankCount,
+                                                  SomeBankTrussOptions<SinglePatchTruss>{
+                                                      .toMidi = bankToMidi(),
+                                                      .fromMidi = proteusBankFromMidi(voice),
+                                                      .initURL = std::move(initURL),
+                                                      .fileDataCount = bankFileCount,
+                                                  });
 }
 
 const MidiTransform& midiTransform() {

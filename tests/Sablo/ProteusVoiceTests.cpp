@@ -286,6 +286,75 @@ TEST(ProteusVoice, WritersFrameWhatTheirLayoutsDescribe) {
   EXPECT_EQ(hexString(ByteSpan(wide[0].sysexBytes()->data(), 7)), "F0 18 04 02 01 40 00");
 }
 
+TEST(ProteusVoice, FilesReadInPlaceAsTheirMessagesRead) {
+  // The bank of messages by location every other bank of single presets is.
+  const auto location = FromMidiFn<Bytes>::bt(
+      ByteTransform::b([](const Bytes& bytes) { return Bytes{static_cast<std::uint8_t>(Voice::bankLocation(bytes))}; }));
+  const auto byLocation = FromMidiFn<BankBody>::basic(voiceTruss(), Voice::bankCount, location);
+  const auto bankOf = [&](const Bytes& file) -> std::variant<BankBody, std::string> {
+    try {
+      return bankTruss()->bodyData(file);
+    } catch (const std::exception& e) {
+      return std::string(e.what());
+    }
+  };
+  const auto bankByLocation = [&](const MidiMessages& messages) -> std::variant<BankBody, std::string> {
+    try {
+      return byLocation.call(messages);
+    } catch (const std::exception& e) {
+      return std::string(e.what());
+    }
+  };
+
+  const Bytes a = seededVoice(21), b = seededVoice(22);
+  Bytes named = seededVoice(23);
+  voice().setName(named, "");
+  std::vector<Bytes> replies;
+  // Top bits set below F0, which would open another message in a file.
+  for (int n = 0; n < 128; ++n)
+    replies.push_back(paramMessage(n, static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(0x80 | (n & 0x3F))));
+  Bytes wrongSum = dumpOf(75, a);
+  wrongSum[263] ^= 0x05;
+  Bytes highBits = dumpOf(9, b);
+  for (std::size_t k = 7; k < 263; k += 5) highBits[k] |= 0x80;
+  struct Case {
+    const char* what;
+    std::vector<Bytes> messages;
+  };
+  const Case cases[] = {
+      {"nothing", {}},
+      {"one dump", {dumpOf(70, a)}},
+      {"dumps for one slot, the later winning", {dumpOf(6, b), dumpOf(70, a)}},
+      {"an unnamed preset", {dumpOf(100, named)}},
+      {"a wrong checksum and bytes over 0x7F", {wrongSum, highBits}},
+      {"parameter messages over many slots", replies},
+      {"dumps among parameter messages", {replies[5], dumpOf(69, a), replies[69], replies[6], dumpOf(5, b)}},
+      {"messages of other lengths",
+       {{0xF0, 0x18, 0x04, 0x00, 0x01, 0x03, 0x00, 0x11, 0xF7},
+        paramMessage(3, 1, 2),
+        {0xF0, 0x18, 0x04, 0x00, 0x03, 0x05, 0x00, 0x01, 0x02, 0x03, 0xF7}}},
+      {"a message too short for a preset number", {dumpOf(70, a), {0xF0, 0x18, 0x04, 0x00, 0x01, 0xF7}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes file;
+    for (const auto& m : c.messages) file.insert(file.end(), m.begin(), m.end());
+    // Bytes outside the messages, and a message an F0 abandons, are no message.
+    file.insert(file.begin(), {0x00, 0xF0, 0x18, 0x41});
+    file.push_back(0x33);
+    const auto messages = SysexParser::midiMessages(file);
+    EXPECT_EQ(voice().bodyData(file), voice().fromMidiFn.call(messages));
+    EXPECT_EQ(bankOf(file), bankByLocation(messages));
+    EXPECT_EQ(bankOf(file), bankByLocation(sysexList(c.messages)));
+  }
+  // Messages from the instrument, other kinds among them: those never carry a preset, and
+  // leave the bank no location.
+  MidiMessages live = sysexList({dumpOf(70, a), replies[3]});
+  live.insert(live.begin() + 1, MidiMessage::cc(0, 7, 100));
+  EXPECT_EQ(voice().fromMidiFn.call(live), a);
+  EXPECT_THROW(bankTruss()->fromMidiFn.call(live), APIError);
+}
+
 TEST(ProteusVoice, UserBank) {
   const auto& bank = *bankTruss();
   BankBody voices;
