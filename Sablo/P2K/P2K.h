@@ -131,6 +131,7 @@ zv::ToMidiFn<zv::Bytes> partParamEditMsg(int part, int parm, int value);
 
 /// The header message around `header`, then packet k = 1, 2, ...: 10 04, k, the k-th 244 body
 /// bytes (the last slice holds the rest), their checksum. An empty body: the header alone.
+zv::MidiMessages presetDumpMsgs(zv::ByteSpan header, const zv::Bytes& body, int deviceId);
 zv::MidiMessages presetDumpMsgs(const zv::Bytes& header, const zv::Bytes& body, int deviceId);
 /// The data of every packet (sub-command 02 or 04) in order of packet number, equal numbers in
 /// order of arrival. Checksums are not verified; headers and other messages are ignored.

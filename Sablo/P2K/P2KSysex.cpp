@@ -32,6 +32,15 @@ Bytes p2kJoined(std::initializer_list<Bytes> parts) {
   return out;
 }
 
+/// F0 18 0F, bits 0-6 of the device ID, 55: a message's opening, in a buffer with room for
+/// `count` bytes more and the closing F7.
+Bytes p2kOpened(int deviceId, std::size_t count) {
+  Bytes out;
+  out.reserve(static_cast<std::size_t>(headerCount) + count + 1);
+  out.insert(out.end(), {0xF0, manufacturerId, productId, static_cast<std::uint8_t>(deviceId & 0x7F), headerTag});
+  return out;
+}
+
 }  // namespace
 
 std::optional<ObjectType> objectType(std::uint8_t raw) {
@@ -60,8 +69,10 @@ const ToMidiFn<Bytes>& sysexWrapper() {
 }
 
 MidiMessage sysex(const Bytes& body, int deviceId) {
-  return MidiMessage::sysex(
-      p2kJoined({{0xF0, manufacturerId, productId, static_cast<std::uint8_t>(deviceId & 0x7F), headerTag}, body, {p2kEnd}}));
+  Bytes out = p2kOpened(deviceId, body.size());
+  out.insert(out.end(), body.begin(), body.end());
+  out.push_back(p2kEnd);
+  return MidiMessage::sysex(std::move(out));
 }
 
 ToMidiFn<Bytes> msg(Bytes fixed) { return ToMidiFn<Bytes>::bt(ByteTransform::const_(std::move(fixed)) >> sysexWrapBytes()); }
@@ -89,20 +100,31 @@ ToMidiFn<Bytes> partParamEditMsg(int part, int parm, int value) {
   return paramEditMsg(ParmValuePairs{{partSelectParm, part}, {parm, value}});
 }
 
-MidiMessages presetDumpMsgs(const Bytes& header, const Bytes& body, int deviceId) {
-  MidiMessages out{sysex(header, deviceId)};
+MidiMessages presetDumpMsgs(ByteSpan header, const Bytes& body, int deviceId) {
+  // Each message is framed in one buffer of its size: a bank writes a thousand of them.
   const std::size_t size = static_cast<std::size_t>(packetSize);
+  MidiMessages out;
+  out.reserve(1 + (body.size() + size - 1) / size);
+  Bytes opening = p2kOpened(deviceId, header.size());
+  opening.insert(opening.end(), header.begin(), header.end());
+  opening.push_back(p2kEnd);
+  out.push_back(MidiMessage::sysex(std::move(opening)));
   int number = 1;
   for (std::size_t start = 0; start < body.size(); start += size, ++number) {
     const std::span<const std::uint8_t> slice(body.data() + start, std::min(size, body.size() - start));
-    Bytes packet{Cmd::dump, DumpSub::openData};
-    const Bytes n = bytes14(number);
-    packet.insert(packet.end(), n.begin(), n.end());
+    Bytes packet = p2kOpened(deviceId, 4 + slice.size() + 1);
+    packet.insert(packet.end(), {Cmd::dump, DumpSub::openData, static_cast<std::uint8_t>(number & 0x7F),
+                                 static_cast<std::uint8_t>((number >> 7) & 0x7F)});
     packet.insert(packet.end(), slice.begin(), slice.end());
     packet.push_back(checksum(slice));
-    out.push_back(sysex(packet, deviceId));
+    packet.push_back(p2kEnd);
+    out.push_back(MidiMessage::sysex(std::move(packet)));
   }
   return out;
+}
+
+MidiMessages presetDumpMsgs(const Bytes& header, const Bytes& body, int deviceId) {
+  return presetDumpMsgs(ByteSpan(header), body, deviceId);
 }
 
 Bytes presetBody(const MidiMessages& messages) {
