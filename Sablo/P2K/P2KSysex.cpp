@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <utility>
+#include <vector>
 
 #include "Sablo/P2K/P2K.h"
 #include "Sablo/Proteus/Proteus.h"
@@ -127,22 +129,33 @@ MidiMessages presetDumpMsgs(const Bytes& header, const Bytes& body, int deviceId
   return presetDumpMsgs(ByteSpan(header), body, deviceId);
 }
 
-Bytes presetBody(const MidiMessages& messages) {
-  std::vector<std::pair<int, Bytes>> packets;
+Bytes presetBody(std::span<const MidiMessage> messages) {
+  // The packets' data where it is held, copied once into the body.
+  struct Packet {
+    int number;
+    ByteSpan data;
+  };
+  std::vector<Packet> packets;
+  std::size_t count = 0;
   for (const auto& m : messages) {
     if (cmdByte(m) != Cmd::dump) continue;
     const auto sub = subCmdByte(m);
     if (sub != DumpSub::closedData && sub != DumpSub::openData) continue;
-    Bytes data = payload(m, 2);
+    const ByteSpan data = payloadView(m, 2);
     if (data.size() < 4) continue;
-    const int number = value14(data[0], data[1]);
-    packets.emplace_back(number, Bytes(data.begin() + 2, data.end() - 1));
+    packets.push_back({value14(data[0], data[1]), data.subspan(2, data.size() - 3)});
+    count += data.size() - 3;
   }
-  std::stable_sort(packets.begin(), packets.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  // They nearly always come in order; stable_sort takes a buffer of its own.
+  const auto byNumber = [](const Packet& a, const Packet& b) { return a.number < b.number; };
+  if (!std::is_sorted(packets.begin(), packets.end(), byNumber)) std::stable_sort(packets.begin(), packets.end(), byNumber);
   Bytes body;
-  for (const auto& [number, data] : packets) body.insert(body.end(), data.begin(), data.end());
+  body.reserve(count);
+  for (const auto& packet : packets) body.insert(body.end(), packet.data.begin(), packet.data.end());
   return body;
 }
+
+Bytes presetBody(const MidiMessages& messages) { return presetBody(std::span<const MidiMessage>(messages)); }
 
 std::uint8_t checksum(std::span<const std::uint8_t> slice) {
   unsigned sum = 0;
@@ -162,15 +175,20 @@ std::optional<std::uint8_t> subCmdByte(const MidiMessage& message) {
   return (*bytes)[6];
 }
 
-Bytes payload(const MidiMessage& message, int n) {
+ByteSpan payloadView(const MidiMessage& message, int n) {
   const Bytes* bytes = message.sysexBytes();
   if (!bytes || bytes->empty() || bytes->back() != p2kEnd) return {};
   const std::size_t start = static_cast<std::size_t>(std::max(0, n + headerCount));
   if (start >= bytes->size() - 1) return {};
-  return Bytes(bytes->begin() + static_cast<std::ptrdiff_t>(start), bytes->end() - 1);
+  return ByteSpan(*bytes).subspan(start, bytes->size() - 1 - start);
 }
 
-const MidiMessage* firstMessage(std::uint8_t cmd, std::optional<std::uint8_t> sub, const MidiMessages& messages) {
+Bytes payload(const MidiMessage& message, int n) {
+  const ByteSpan view = payloadView(message, n);
+  return Bytes(view.begin(), view.end());
+}
+
+const MidiMessage* firstMessage(std::uint8_t cmd, std::optional<std::uint8_t> sub, std::span<const MidiMessage> messages) {
   for (const auto& m : messages) {
     if (cmdByte(m) != cmd) continue;
     if (sub && subCmdByte(m) != sub) continue;
@@ -196,16 +214,16 @@ int signedValue14(std::uint8_t lo, std::uint8_t hi) {
 
 namespace {
 
-bool p2kPairInside(const Bytes& bytes, int pos) { return pos >= 0 && static_cast<std::size_t>(pos) + 1 < bytes.size(); }
+bool p2kPairInside(ByteSpan bytes, int pos) { return pos >= 0 && static_cast<std::size_t>(pos) + 1 < bytes.size(); }
 
 }  // namespace
 
-int value14(const Bytes& bytes, int pos) {
+int value14(ByteSpan bytes, int pos) {
   if (!p2kPairInside(bytes, pos)) return 0;
   return value14(bytes[static_cast<std::size_t>(pos)], bytes[static_cast<std::size_t>(pos) + 1]);
 }
 
-std::optional<int> signedValue14(const Bytes& bytes, int pos) {
+std::optional<int> signedValue14(ByteSpan bytes, int pos) {
   if (!p2kPairInside(bytes, pos)) return std::nullopt;
   return signedValue14(bytes[static_cast<std::size_t>(pos)], bytes[static_cast<std::size_t>(pos) + 1]);
 }

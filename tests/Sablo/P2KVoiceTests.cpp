@@ -171,6 +171,8 @@ TEST(P2KVoice, ReaderFollowsTheHeadersCounts) {
          EXPECT_EQ(Bytes(read.begin() + 862, read.end()), Bytes(632, 0));
        }},
       {"5 layers", dumpWith({52, 19, 16, 20, 5, 31, 3, 10, 42, 72}, fiveLayers), [&](const Bytes& read) { EXPECT_EQ(read, body); }},
+      {"16383 layers, four of them sent", dumpWith({52, 19, 16, 20, 16383, 31, 3, 10, 42, 72}, body),
+       [&](const Bytes& read) { EXPECT_EQ(read, body); }},
       {"a closed header", closed, [&](const Bytes& read) { EXPECT_EQ(read, body); }},
       {"no messages", {}, [](const Bytes& read) { EXPECT_EQ(read, Bytes(1494, 0)); }},
       {"packets without a header", MidiMessages(closed.begin() + 1, closed.end()),
@@ -293,6 +295,21 @@ TEST(P2KVoice, UserBanks) {
   EXPECT_EQ(slot44[43], Bytes(1494, 0));
   const BankBody slot127 = userBank->bodyData(joined(Voice::toMidi().call(bodies[9], nullptr)));
   EXPECT_EQ(slot127[127], bodies[9]);
+
+  // Each slot reads its dump and what follows it up to the next, as a preset alone would: a
+  // second dump for a slot reads anew, with nothing left of the first.
+  const auto dumpOf = [](int preset, const Bytes& body) { return Voice::dumpToMidi(preset, 0).call(body, nullptr); };
+  const MidiMessages stray = edits({{898, 2}, {1409, 9}});
+  MidiMessages again = dumpOf(133, Bytes(300, 0x22));
+  again.insert(again.end(), stray.begin(), stray.end());
+  MidiMessages messages = stray;
+  for (const MidiMessages& part : {dumpOf(5, bodies[1]), again, dumpOf(6, bodies[2])})
+    messages.insert(messages.end(), part.begin(), part.end());
+  const BankBody read = userBank->bodyData(joined(messages));
+  EXPECT_EQ(read[5], Voice::fromMidi().call(again));
+  EXPECT_EQ(read[6], bodies[2]);
+  EXPECT_EQ(read[4], Bytes(1494, 0));
+  EXPECT_EQ(userBank->fromMidiFn.call(messages), read);
 
   // Bank 3 asks for presets 384...511, each until its dump is whole.
   const auto steps = fetchSteps(Voice::fetchTransform(3), FakeEditor{}, {bank, patch, i(3)});
