@@ -131,9 +131,11 @@ zv::ToMidiFn<zv::Bytes> partParamEditMsg(int part, int parm, int value);
 
 /// The header message around `header`, then packet k = 1, 2, ...: 10 04, k, the k-th 244 body
 /// bytes (the last slice holds the rest), their checksum. An empty body: the header alone.
+zv::MidiMessages presetDumpMsgs(zv::ByteSpan header, const zv::Bytes& body, int deviceId);
 zv::MidiMessages presetDumpMsgs(const zv::Bytes& header, const zv::Bytes& body, int deviceId);
 /// The data of every packet (sub-command 02 or 04) in order of packet number, equal numbers in
 /// order of arrival. Checksums are not verified; headers and other messages are ignored.
+zv::Bytes presetBody(std::span<const zv::MidiMessage> messages);
 zv::Bytes presetBody(const zv::MidiMessages& messages);
 /// 7F minus the low 7 bits of the sum.
 std::uint8_t checksum(std::span<const std::uint8_t> slice);
@@ -144,8 +146,10 @@ std::optional<std::uint8_t> cmdByte(const zv::MidiMessage& message);
 std::optional<std::uint8_t> subCmdByte(const zv::MidiMessage& message);
 /// The bytes from n + 5 up to the closing F7; empty without one, or when nothing lies between.
 zv::Bytes payload(const zv::MidiMessage& message, int n);
+/// The same bytes where the message holds them.
+zv::ByteSpan payloadView(const zv::MidiMessage& message, int n);
 /// The first message with the command and, when given, the sub-command; null when none.
-const zv::MidiMessage* firstMessage(std::uint8_t cmd, std::optional<std::uint8_t> sub, const zv::MidiMessages& messages);
+const zv::MidiMessage* firstMessage(std::uint8_t cmd, std::optional<std::uint8_t> sub, std::span<const zv::MidiMessage> messages);
 
 // ---- Numbers ----
 
@@ -158,9 +162,9 @@ int value14(std::uint8_t lo, std::uint8_t hi);
 /// -8192...8191.
 int signedValue14(std::uint8_t lo, std::uint8_t hi);
 /// The unsigned value at pos and pos + 1; 0 when pos + 1 is past the end.
-int value14(const zv::Bytes& bytes, int pos);
+int value14(zv::ByteSpan bytes, int pos);
 /// The signed value at pos and pos + 1; none when pos < 0 or pos + 1 is past the end.
-std::optional<int> signedValue14(const zv::Bytes& bytes, int pos);
+std::optional<int> signedValue14(zv::ByteSpan bytes, int pos);
 /// Bits 0-6 at pos, 7-13 at pos + 1; nothing when either lies outside.
 void setValue14(zv::Bytes& bytes, int pos, int value);
 
@@ -596,16 +600,18 @@ const zv::ToMidiFn<zv::Bytes>& toMidi();
 const zv::ToMidiFn<zv::Bytes>& nameToMidi();
 /// A dump's sections into the body, then every parameter edit on top: always 1494 bytes.
 const zv::FromMidiFn<zv::Bytes>& fromMidi();
+/// What `fromMidi` reads, into a body of 1494 bytes it sets to zeros first.
+void readPreset(std::span<const zv::MidiMessage> messages, zv::Bytes& body);
 
 /// Command 10 with sub-command 03 or 01.
 bool isDumpHeader(const zv::MidiMessage& message);
 /// The first 10 03 header, else the first 10 01.
-const zv::MidiMessage* dumpHeaderIn(const zv::MidiMessages& messages);
+const zv::MidiMessage* dumpHeaderIn(std::span<const zv::MidiMessage> messages);
 /// The byte count a header announces; none under 6 payload bytes.
 std::optional<int> declaredByteCount(const zv::MidiMessage& header);
 /// The sections of dump data into the body by the counts the header payload `h` announces.
-void unpackDump(const zv::Bytes& h, const zv::Bytes& data, zv::Bytes& body);
-void applyParamEdits(const zv::MidiMessages& messages, zv::Bytes& body);
+void unpackDump(zv::ByteSpan h, zv::ByteSpan data, zv::Bytes& body);
+void applyParamEdits(std::span<const zv::MidiMessage> messages, zv::Bytes& body);
 /// The pairs of one parameter edit; `layer` is the layer select in force.
 void applyParamEdit(const zv::MidiMessage& message, int& layer, zv::Bytes& body);
 /// A header and packet data of at least its byte count.
@@ -632,7 +638,7 @@ zv::FetchTransform fetchTransform(int bank);
 /// Slot k as the dump of preset k (a file).
 zv::ToMidiFn<zv::Bytes> bankSlotToMidi(int slot);
 /// One dump and what follows it into slot (preset number mod 128).
-void addBankDump(const zv::MidiMessages& group, zv::BankBody& bodies);
+void addBankDump(std::span<const zv::MidiMessage> group, zv::BankBody& bodies);
 const zv::FromMidiFn<zv::BankBody>& bankFromMidi();
 /// At least 102,784 bytes, exactly 128 headers, the last dump whole.
 bool isCompleteBank(const zv::Bytes& bytes);

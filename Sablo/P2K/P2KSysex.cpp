@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <utility>
+#include <vector>
 
 #include "Sablo/P2K/P2K.h"
 #include "Sablo/Proteus/Proteus.h"
@@ -29,6 +31,15 @@ const Bytes* p2kBytes(const MidiMessage& message) {
 Bytes p2kJoined(std::initializer_list<Bytes> parts) {
   Bytes out;
   for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
+  return out;
+}
+
+/// F0 18 0F, bits 0-6 of the device ID, 55: a message's opening, in a buffer with room for
+/// `count` bytes more and the closing F7.
+Bytes p2kOpened(int deviceId, std::size_t count) {
+  Bytes out;
+  out.reserve(static_cast<std::size_t>(headerCount) + count + 1);
+  out.insert(out.end(), {0xF0, manufacturerId, productId, static_cast<std::uint8_t>(deviceId & 0x7F), headerTag});
   return out;
 }
 
@@ -60,8 +71,10 @@ const ToMidiFn<Bytes>& sysexWrapper() {
 }
 
 MidiMessage sysex(const Bytes& body, int deviceId) {
-  return MidiMessage::sysex(
-      p2kJoined({{0xF0, manufacturerId, productId, static_cast<std::uint8_t>(deviceId & 0x7F), headerTag}, body, {p2kEnd}}));
+  Bytes out = p2kOpened(deviceId, body.size());
+  out.insert(out.end(), body.begin(), body.end());
+  out.push_back(p2kEnd);
+  return MidiMessage::sysex(std::move(out));
 }
 
 ToMidiFn<Bytes> msg(Bytes fixed) { return ToMidiFn<Bytes>::bt(ByteTransform::const_(std::move(fixed)) >> sysexWrapBytes()); }
@@ -89,38 +102,60 @@ ToMidiFn<Bytes> partParamEditMsg(int part, int parm, int value) {
   return paramEditMsg(ParmValuePairs{{partSelectParm, part}, {parm, value}});
 }
 
-MidiMessages presetDumpMsgs(const Bytes& header, const Bytes& body, int deviceId) {
-  MidiMessages out{sysex(header, deviceId)};
+MidiMessages presetDumpMsgs(ByteSpan header, const Bytes& body, int deviceId) {
+  // Each message is framed in one buffer of its size: a bank writes a thousand of them.
   const std::size_t size = static_cast<std::size_t>(packetSize);
+  MidiMessages out;
+  out.reserve(1 + (body.size() + size - 1) / size);
+  Bytes opening = p2kOpened(deviceId, header.size());
+  opening.insert(opening.end(), header.begin(), header.end());
+  opening.push_back(p2kEnd);
+  out.push_back(MidiMessage::sysex(std::move(opening)));
   int number = 1;
   for (std::size_t start = 0; start < body.size(); start += size, ++number) {
     const std::span<const std::uint8_t> slice(body.data() + start, std::min(size, body.size() - start));
-    Bytes packet{Cmd::dump, DumpSub::openData};
-    const Bytes n = bytes14(number);
-    packet.insert(packet.end(), n.begin(), n.end());
+    Bytes packet = p2kOpened(deviceId, 4 + slice.size() + 1);
+    packet.insert(packet.end(), {Cmd::dump, DumpSub::openData, static_cast<std::uint8_t>(number & 0x7F),
+                                 static_cast<std::uint8_t>((number >> 7) & 0x7F)});
     packet.insert(packet.end(), slice.begin(), slice.end());
     packet.push_back(checksum(slice));
-    out.push_back(sysex(packet, deviceId));
+    packet.push_back(p2kEnd);
+    out.push_back(MidiMessage::sysex(std::move(packet)));
   }
   return out;
 }
 
-Bytes presetBody(const MidiMessages& messages) {
-  std::vector<std::pair<int, Bytes>> packets;
+MidiMessages presetDumpMsgs(const Bytes& header, const Bytes& body, int deviceId) {
+  return presetDumpMsgs(ByteSpan(header), body, deviceId);
+}
+
+Bytes presetBody(std::span<const MidiMessage> messages) {
+  // The packets' data where it is held, copied once into the body.
+  struct Packet {
+    int number;
+    ByteSpan data;
+  };
+  std::vector<Packet> packets;
+  std::size_t count = 0;
   for (const auto& m : messages) {
     if (cmdByte(m) != Cmd::dump) continue;
     const auto sub = subCmdByte(m);
     if (sub != DumpSub::closedData && sub != DumpSub::openData) continue;
-    Bytes data = payload(m, 2);
+    const ByteSpan data = payloadView(m, 2);
     if (data.size() < 4) continue;
-    const int number = value14(data[0], data[1]);
-    packets.emplace_back(number, Bytes(data.begin() + 2, data.end() - 1));
+    packets.push_back({value14(data[0], data[1]), data.subspan(2, data.size() - 3)});
+    count += data.size() - 3;
   }
-  std::stable_sort(packets.begin(), packets.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  // They nearly always come in order; stable_sort takes a buffer of its own.
+  const auto byNumber = [](const Packet& a, const Packet& b) { return a.number < b.number; };
+  if (!std::is_sorted(packets.begin(), packets.end(), byNumber)) std::stable_sort(packets.begin(), packets.end(), byNumber);
   Bytes body;
-  for (const auto& [number, data] : packets) body.insert(body.end(), data.begin(), data.end());
+  body.reserve(count);
+  for (const auto& packet : packets) body.insert(body.end(), packet.data.begin(), packet.data.end());
   return body;
 }
+
+Bytes presetBody(const MidiMessages& messages) { return presetBody(std::span<const MidiMessage>(messages)); }
 
 std::uint8_t checksum(std::span<const std::uint8_t> slice) {
   unsigned sum = 0;
@@ -140,15 +175,20 @@ std::optional<std::uint8_t> subCmdByte(const MidiMessage& message) {
   return (*bytes)[6];
 }
 
-Bytes payload(const MidiMessage& message, int n) {
+ByteSpan payloadView(const MidiMessage& message, int n) {
   const Bytes* bytes = message.sysexBytes();
   if (!bytes || bytes->empty() || bytes->back() != p2kEnd) return {};
   const std::size_t start = static_cast<std::size_t>(std::max(0, n + headerCount));
   if (start >= bytes->size() - 1) return {};
-  return Bytes(bytes->begin() + static_cast<std::ptrdiff_t>(start), bytes->end() - 1);
+  return ByteSpan(*bytes).subspan(start, bytes->size() - 1 - start);
 }
 
-const MidiMessage* firstMessage(std::uint8_t cmd, std::optional<std::uint8_t> sub, const MidiMessages& messages) {
+Bytes payload(const MidiMessage& message, int n) {
+  const ByteSpan view = payloadView(message, n);
+  return Bytes(view.begin(), view.end());
+}
+
+const MidiMessage* firstMessage(std::uint8_t cmd, std::optional<std::uint8_t> sub, std::span<const MidiMessage> messages) {
   for (const auto& m : messages) {
     if (cmdByte(m) != cmd) continue;
     if (sub && subCmdByte(m) != sub) continue;
@@ -174,16 +214,16 @@ int signedValue14(std::uint8_t lo, std::uint8_t hi) {
 
 namespace {
 
-bool p2kPairInside(const Bytes& bytes, int pos) { return pos >= 0 && static_cast<std::size_t>(pos) + 1 < bytes.size(); }
+bool p2kPairInside(ByteSpan bytes, int pos) { return pos >= 0 && static_cast<std::size_t>(pos) + 1 < bytes.size(); }
 
 }  // namespace
 
-int value14(const Bytes& bytes, int pos) {
+int value14(ByteSpan bytes, int pos) {
   if (!p2kPairInside(bytes, pos)) return 0;
   return value14(bytes[static_cast<std::size_t>(pos)], bytes[static_cast<std::size_t>(pos) + 1]);
 }
 
-std::optional<int> signedValue14(const Bytes& bytes, int pos) {
+std::optional<int> signedValue14(ByteSpan bytes, int pos) {
   if (!p2kPairInside(bytes, pos)) return std::nullopt;
   return signedValue14(bytes[static_cast<std::size_t>(pos)], bytes[static_cast<std::size_t>(pos) + 1]);
 }

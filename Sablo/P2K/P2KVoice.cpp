@@ -3,6 +3,9 @@
 // preset and sent slot by slot.
 
 #include <algorithm>
+#include <array>
+#include <iterator>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -29,7 +32,7 @@ int p2kRangeCount(const ParmRange& r) { return r.hi - r.lo + 1; }
 
 /// Copies 2 × min(expected, declared) bytes of data at `pos` to the body at `to` when both hold
 /// them; moves `pos` on by the declared count.
-void p2kSection(const Bytes& data, std::size_t& pos, int expected, int declared, Bytes& body, int to) {
+void p2kSection(ByteSpan data, std::size_t& pos, int expected, int declared, Bytes& body, int to) {
   const std::size_t n = static_cast<std::size_t>(2 * std::min(expected, declared));
   if (n > 0 && pos + n <= data.size() && static_cast<std::size_t>(to) + n <= body.size()) {
     std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(pos), n, body.begin() + to);
@@ -37,23 +40,37 @@ void p2kSection(const Bytes& data, std::size_t& pos, int expected, int declared,
   pos += static_cast<std::size_t>(2 * declared);
 }
 
-}  // namespace
+/// 10 03, the preset, the byte count, the five counts of the preset's ranges and layers, the
+/// five of a layer's ranges, `final`: 14-bit numbers but the 28-bit byte count.
+constexpr std::size_t p2kDumpHeaderCount = 2 + 2 + 4 + 2 * std::size(presetParmRanges) + 2 + 2 * std::size(layerParmRanges) + 2;
 
-Bytes dumpHeader(int preset, int final) {
-  Bytes header{Cmd::dump, DumpSub::openHeader};
-  const auto append = [&header](const Bytes& bytes) { header.insert(header.end(), bytes.begin(), bytes.end()); };
-  append(bytes14(preset));
-  append(bytes28(bodyByteCount));
-  for (const auto& r : presetParmRanges) append(bytes14(p2kRangeCount(r)));
-  append(bytes14(layerCount));
-  for (const auto& r : layerParmRanges) append(bytes14(p2kRangeCount(r)));
-  append(bytes14(final));
+/// The header on the stack: every slot a bank writes has one.
+std::array<std::uint8_t, p2kDumpHeaderCount> p2kDumpHeader(int preset, int final) {
+  std::array<std::uint8_t, p2kDumpHeaderCount> header{Cmd::dump, DumpSub::openHeader};
+  std::size_t at = 2;
+  const auto put = [&header, &at](int value, int bytes) {
+    for (int k = 0; k < bytes; ++k) header[at++] = static_cast<std::uint8_t>((value >> (7 * k)) & 0x7F);
+  };
+  put(preset, 2);
+  put(bodyByteCount, 4);
+  for (const auto& r : presetParmRanges) put(p2kRangeCount(r), 2);
+  put(layerCount, 2);
+  for (const auto& r : layerParmRanges) put(p2kRangeCount(r), 2);
+  put(final, 2);
   return header;
 }
 
+}  // namespace
+
+Bytes dumpHeader(int preset, int final) {
+  const auto header = p2kDumpHeader(preset, final);
+  return Bytes(header.begin(), header.end());
+}
+
 ToMidiFn<Bytes> dumpToMidi(int preset, int final) {
-  return ToMidiFn<Bytes>::fn([header = dumpHeader(preset, final)](const Bytes& body, const AnySynthEditor* editor) {
-    return presetDumpMsgs(header, body, deviceIdTransform().call(editor));
+  return ToMidiFn<Bytes>::fn([preset, final](const Bytes& body, const AnySynthEditor* editor) {
+    const auto header = p2kDumpHeader(preset, final);
+    return presetDumpMsgs(ByteSpan(header), body, deviceIdTransform().call(editor));
   });
 }
 
@@ -80,44 +97,45 @@ bool isDumpHeader(const MidiMessage& message) {
   return sub == DumpSub::openHeader || sub == DumpSub::closedHeader;
 }
 
-const MidiMessage* dumpHeaderIn(const MidiMessages& messages) {
+const MidiMessage* dumpHeaderIn(std::span<const MidiMessage> messages) {
   if (const auto* open = firstMessage(Cmd::dump, DumpSub::openHeader, messages)) return open;
   return firstMessage(Cmd::dump, DumpSub::closedHeader, messages);
 }
 
 std::optional<int> declaredByteCount(const MidiMessage& header) {
-  const Bytes p = payload(header, 2);
+  const ByteSpan p = payloadView(header, 2);
   if (p.size() < 6) return std::nullopt;
   return (p[2] & 0x7F) | ((p[3] & 0x7F) << 7) | ((p[4] & 0x7F) << 14) | ((p[5] & 0x7F) << 21);
 }
 
-void unpackDump(const Bytes& h, const Bytes& data, Bytes& body) {
+void unpackDump(ByteSpan h, ByteSpan data, Bytes& body) {
   if (data.size() < static_cast<std::size_t>(nameCount)) return;
   std::copy_n(data.begin(), std::min<std::size_t>(nameCount, body.size()), body.begin());
+  // Each range's first byte follows the ranges before it (presetByte and layerByte of its first number).
   std::size_t pos = nameCount;
   int at = 6;
+  int to = nameCount;
   for (const auto& r : presetParmRanges) {
-    p2kSection(data, pos, p2kRangeCount(r), value14(h, at), body, *presetByte(r.lo));
+    p2kSection(data, pos, p2kRangeCount(r), value14(h, at), body, to);
     at += 2;
+    to += 2 * p2kRangeCount(r);
   }
-  const int layers = value14(h, 14);
+  // A layer past the fourth lands nowhere, and nothing is read after it.
+  const int layers = std::min(value14(h, 14), layerCount);
   for (int layer = 0; layer < layers; ++layer) {
     at = 16;
+    to = presetByteCount + layerByteCount * layer;
     for (const auto& r : layerParmRanges) {
-      const int declared = value14(h, at);
-      if (layer < layerCount) {
-        p2kSection(data, pos, p2kRangeCount(r), declared, body, presetByteCount + layerByteCount * layer + *layerByte(r.lo));
-      } else {
-        pos += static_cast<std::size_t>(2 * declared);
-      }
+      p2kSection(data, pos, p2kRangeCount(r), value14(h, at), body, to);
       at += 2;
+      to += 2 * p2kRangeCount(r);
     }
   }
 }
 
 void applyParamEdit(const MidiMessage& message, int& layer, Bytes& body) {
   if (cmdByte(message) != Cmd::paramEdit) return;
-  const Bytes p = payload(message, 1);
+  const ByteSpan p = payloadView(message, 1);
   if (p.size() < 5) return;
   for (std::size_t k = 0; 4 + 4 * k < p.size(); ++k) {
     const int parm = value14(p, static_cast<int>(1 + 4 * k));
@@ -135,16 +153,21 @@ void applyParamEdit(const MidiMessage& message, int& layer, Bytes& body) {
   }
 }
 
-void applyParamEdits(const MidiMessages& messages, Bytes& body) {
+void applyParamEdits(std::span<const MidiMessage> messages, Bytes& body) {
   int layer = 0;
   for (const auto& m : messages) applyParamEdit(m, layer, body);
+}
+
+void readPreset(std::span<const MidiMessage> messages, Bytes& body) {
+  std::fill(body.begin(), body.end(), 0);
+  if (const auto* header = dumpHeaderIn(messages)) unpackDump(payloadView(*header, 2), presetBody(messages), body);
+  applyParamEdits(messages, body);
 }
 
 const FromMidiFn<Bytes>& fromMidi() {
   static const FromMidiFn<Bytes> fn = FromMidiFn<Bytes>::fn([](const MidiMessages& messages) {
     Bytes body(bodyByteCount, 0);
-    if (const auto* header = dumpHeaderIn(messages)) unpackDump(payload(*header, 2), presetBody(messages), body);
-    applyParamEdits(messages, body);
+    readPreset(messages, body);
     return body;
   });
   return fn;
@@ -249,25 +272,28 @@ FetchTransform fetchTransform(int bank) {
 
 ToMidiFn<Bytes> bankSlotToMidi(int slot) { return dumpToMidi(slot, 0); }
 
-void addBankDump(const MidiMessages& group, BankBody& bodies) {
+void addBankDump(std::span<const MidiMessage> group, BankBody& bodies) {
   const auto found = std::find_if(group.begin(), group.end(), isDumpHeader);
   if (found == group.end() || bodies.empty()) return;
-  const int preset = value14(payload(*found, 2), 0);
-  bodies[static_cast<std::size_t>(preset % bankSize) % bodies.size()] = fromMidi().call(group);
+  const int preset = value14(payloadView(*found, 2), 0);
+  Bytes& body = bodies[static_cast<std::size_t>(preset % bankSize) % bodies.size()];
+  // The slot's own buffer: every slot of a bank body holds a preset's bytes.
+  body.resize(bodyByteCount);
+  readPreset(group, body);
 }
 
 const FromMidiFn<BankBody>& bankFromMidi() {
   static const FromMidiFn<BankBody> fn = FromMidiFn<BankBody>::fn([](const MidiMessages& messages) {
     BankBody bodies(bankSize, Bytes(bodyByteCount, 0));
-    MidiMessages group;
-    for (const auto& m : messages) {
-      if (isDumpHeader(m) && !group.empty()) {
-        addBankDump(group, bodies);
-        group.clear();
+    // Each header and what follows it up to the next: read where the messages are.
+    std::size_t start = 0;
+    for (std::size_t k = 0; k < messages.size(); ++k) {
+      if (isDumpHeader(messages[k]) && k > start) {
+        addBankDump(std::span(messages).subspan(start, k - start), bodies);
+        start = k;
       }
-      group.push_back(m);
     }
-    addBankDump(group, bodies);
+    addBankDump(std::span(messages).subspan(start), bodies);
     return bodies;
   });
   return fn;

@@ -259,18 +259,11 @@ const std::map<int, int>& layerByteMap() {
   return map;
 }
 
-namespace {
+// Found by walking the four or five ranges rather than in a map: every pair of every parameter
+// edit read asks.
+std::optional<int> presetByte(int p) { return byteOf(presetParmRanges, nameCount, p); }
 
-std::optional<int> p2kLookup(const std::map<int, int>& map, int p) {
-  const auto found = map.find(p);
-  return found == map.end() ? std::nullopt : std::optional<int>(found->second);
-}
-
-}  // namespace
-
-std::optional<int> presetByte(int p) { return p2kLookup(presetByteMap(), p); }
-
-std::optional<int> layerByte(int p) { return p2kLookup(layerByteMap(), p); }
+std::optional<int> layerByte(int p) { return byteOf(layerParmRanges, 0, p); }
 
 const ParmSpan& ctrlSpan() {
   static const ParmSpan span = p2kCtrl.span();

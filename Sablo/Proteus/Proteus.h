@@ -49,6 +49,8 @@ namespace Sablo::Proteus {
 
 // ---- The frame and the 14-bit numbers ----
 
+inline constexpr std::uint8_t makerByte = 0x18;
+inline constexpr std::uint8_t productByte = 0x04;
 inline constexpr std::uint8_t presetRequestCommand = 0x00;
 inline constexpr std::uint8_t presetDataCommand = 0x01;
 inline constexpr std::uint8_t paramRequestCommand = 0x02;
@@ -85,7 +87,14 @@ zv::ToMidiFn<zv::Bytes> paramRequest(int parm);
 zv::ToMidiFn<zv::Bytes> request(std::uint8_t command);
 /// A body of `count` numbers from `base` on, from parameter-value messages in any order; short
 /// messages and other numbers change nothing. The command byte is not looked at.
+zv::Bytes bodyFromParamMessages(std::span<const zv::ByteSpan> messages, int base, int count);
+/// The same of the sysex messages of a list: any other message is too short to be read.
 zv::Bytes bodyFromParamMessages(const zv::MidiMessages& messages, int base, int count);
+/// The bytes of the list's sysex messages where they are held, in order.
+std::vector<zv::ByteSpan> sysexViews(const zv::MidiMessages& messages);
+/// The bytes of the file's messages where they lie in it: the messages `SysexParser` splits it
+/// into, without a copy of each.
+std::vector<zv::ByteSpan> fileViews(const zv::Bytes& file);
 /// A parameter with number p at body index p - base.
 zv::PackFn packByNumber(int base);
 zv::UnpackFn unpackByNumber(int base);
@@ -154,8 +163,9 @@ TrussRef patchTruss(const zv::Parms& parms, std::optional<zv::InitURL> initURL);
 /// Slot i as the preset dump of i + 64.
 const zv::ToMidiFn<zv::BankBody>& bankToMidi();
 /// The slot of a message: its preset number modulo 64; an error under 7 bytes.
-int bankLocation(const zv::Bytes& message);
-/// The 64 user presets, 16,960 bytes.
+int bankLocation(zv::ByteSpan message);
+/// The 64 user presets of a voice of `patchTruss`, 16,960 bytes; each slot reads as the voice
+/// reads its messages (`fromMidi`).
 BankRef bankTruss(const TrussRef& voice, std::optional<zv::InitURL> initURL);
 
 /// Within 100 ms, up to 128 values as their own messages, 10 ms apart; the name as its twelve.

@@ -9,6 +9,7 @@
 #include "ZVAPI/ByteTransform.h"
 #include "ZVAPI/PackIso.h"
 #include "ZVAPI/Parm.h"
+#include "ZVAPI/SysexParser.h"
 
 namespace Sablo::Proteus {
 
@@ -17,8 +18,6 @@ using namespace zv::sp;
 
 namespace {
 
-constexpr std::uint8_t proteusMakerByte = 0x18;
-constexpr std::uint8_t proteusProductByte = 0x04;
 /// A parameter-value reply: F0 18 04 dd 03, number, value, F7.
 constexpr int proteusParamReplyCount = 10;
 constexpr double proteusParamFetchPause = 0.01;
@@ -39,7 +38,7 @@ const EditorValueTransform& deviceId() {
 
 const ByteTransform& sysexWrapBytes() {
   static const ByteTransform t = ByteTransform::concat({
-      ByteTransform::const_({0xF0, proteusMakerByte, proteusProductByte}),
+      ByteTransform::const_({0xF0, makerByte, productByte}),
       ByteTransform::e(deviceId()),
       ByteTransform::ident(),
       ByteTransform::const_({0xF7}),
@@ -83,10 +82,9 @@ ToMidiFn<Bytes> paramRequest(int parm) {
 
 ToMidiFn<Bytes> request(std::uint8_t command) { return ToMidiFn<Bytes>::bt(ByteTransform::const_({command}) >> sysexWrapBytes()); }
 
-Bytes bodyFromParamMessages(const MidiMessages& messages, int base, int count) {
+Bytes bodyFromParamMessages(std::span<const ByteSpan> messages, int base, int count) {
   Bytes body(static_cast<std::size_t>(2 * count), 0);
-  for (const auto& m : messages) {
-    const Bytes bytes = m.bytes();
+  for (const auto bytes : messages) {
     if (bytes.size() < 9) continue;
     const int parm = bytes[6] * 128 + bytes[5] - base;
     if (parm < 0 || parm >= count) continue;
@@ -95,6 +93,27 @@ Bytes bodyFromParamMessages(const MidiMessages& messages, int base, int count) {
     body[static_cast<std::size_t>(2 * parm + 1)] = bytes[8] & 0x7F;
   }
   return body;
+}
+
+Bytes bodyFromParamMessages(const MidiMessages& messages, int base, int count) {
+  return bodyFromParamMessages(sysexViews(messages), base, count);
+}
+
+std::vector<ByteSpan> sysexViews(const MidiMessages& messages) {
+  std::vector<ByteSpan> views;
+  views.reserve(messages.size());
+  for (const auto& m : messages) {
+    if (const Bytes* held = m.sysexBytes()) views.emplace_back(*held);
+  }
+  return views;
+}
+
+std::vector<ByteSpan> fileViews(const Bytes& file) {
+  const auto ranges = sysexMessageRanges(file);
+  std::vector<ByteSpan> views;
+  views.reserve(ranges.size());
+  for (const auto& r : ranges) views.push_back(ByteSpan(file).subspan(r.start, r.size()));
+  return views;
 }
 
 PackFn packByNumber(int base) {

@@ -1,7 +1,10 @@
 // The Proteus preset: its parameter table over a model's instruments, the body packing, the
 // messages that carry it to and from the instrument, the user bank and what an edit sends.
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -142,17 +145,56 @@ Parms proteusBlock(const SynthPath& prefix, int count, int px, std::span<const P
   return Parms::prefix(prefix, Repeat{.count = count, .bx = 0, .px = px}, parmsFromRecords(rows));
 }
 
-/// The last preset dump among the messages, whole; none when there is none. Presets n and
-/// n + 64 both land in bank slot n, and read as parameter messages two dumps would make a
-/// voice of zeros and stray bytes.
-const Bytes* proteusLastPresetDump(const MidiMessages& messages) {
-  const Bytes* found = nullptr;
-  for (const auto& m : messages) {
-    const Bytes* bytes = m.sysexBytes();
-    if (bytes && static_cast<int>(bytes->size()) == presetDumpCount) found = bytes;
-  }
-  return found;
+/// A message's device byte: 0 without an editor (a file); otherwise what the frame's transform
+/// makes of the setting, which refuses a value past a byte.
+std::uint8_t proteusDeviceByte(const AnySynthEditor* editor) {
+  if (!editor) return 0;
+  static const ByteTransform device = ByteTransform::e(deviceId());
+  return device.call({}, editor).front() & 0x7F;
 }
+
+/// Body byte k as a message carries it; zero past the end.
+std::uint8_t proteusDataByte(const Bytes& body, std::size_t k) { return k < body.size() ? body[k] & 0x7F : 0; }
+
+/// Every byte cut to its low 7 bits, eight at a time: every preset dump read passes here.
+void proteusKeepSevenBits(Bytes& bytes) {
+  constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
+  std::size_t k = 0;
+  for (; k + sizeof(low7) <= bytes.size(); k += sizeof(low7)) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + k, sizeof(word));
+    word &= low7;
+    std::memcpy(bytes.data() + k, &word, sizeof(word));
+  }
+  for (; k < bytes.size(); ++k) bytes[k] &= 0x7F;
+}
+
+/// A preset from the bytes of its messages: the last preset dump whole, otherwise the
+/// parameter-value messages wherever they come. Presets n and n + 64 both land in bank slot n,
+/// and read as parameter messages two dumps would make a voice of zeros and stray bytes.
+Bytes proteusPresetBody(std::span<const ByteSpan> messages) {
+  const auto dump = std::find_if(messages.rbegin(), messages.rend(), [](ByteSpan m) { return m.size() == presetDumpCount; });
+  if (dump == messages.rend()) return bodyFromParamMessages(messages, 0, parmCount);
+  // Every body byte holds 7 bits of a value; a stray high bit from a damaged file would
+  // otherwise be written back inside a message.
+  const auto data = dump->subspan(proteusDumpDataStart, bodyCount);
+  Bytes body(data.begin(), data.end());
+  proteusKeepSevenBits(body);
+  return body;
+}
+
+/// The preset of any messages: of their sysex ones, since any other message is shorter than
+/// either kind of preset message.
+Bytes proteusPresetFromMidi(const MidiMessages& messages) { return proteusPresetBody(sysexViews(messages)); }
+
+/// The preset, reading a file's messages where they lie in it: the base splits a file into a
+/// copy of each message first, and every preset file is read, and read back once written.
+class ProteusVoiceTruss final : public SinglePatchTruss {
+ public:
+  using SinglePatchTruss::SinglePatchTruss;
+
+  Bytes bodyData(const Bytes& fileData) const override { return proteusPresetBody(fileViews(fileData)); }
+};
 
 }  // namespace
 
@@ -208,20 +250,26 @@ Parms parms(Instruments instruments, int chorusMax) {
 }
 
 const NamePackIso& namePack() {
+  // Every slot a bank file fills reads its name, and names the slot when it has none: the
+  // characters go straight between body and text, as the filters leave them.
   static const NamePackIso iso{
       [](Bytes& body, const std::string& name) {
-        const Bytes chars = bytesForCount(NamePackIso::filteredName(name, proteusNameCount), proteusNameCount);
+        // The filtered name is ASCII, one byte a character.
+        const std::string chars = NamePackIso::filteredName(name, proteusNameCount);
         for (int k = 0; k < proteusNameCount; ++k) {
           if (static_cast<std::size_t>(2 * k + 1) >= body.size()) return;
-          body[static_cast<std::size_t>(2 * k)] = chars[static_cast<std::size_t>(k)];
+          body[static_cast<std::size_t>(2 * k)] = static_cast<std::uint8_t>(chars[static_cast<std::size_t>(k)]);
           body[static_cast<std::size_t>(2 * k + 1)] = 0;
         }
       },
       [](const Bytes& body) {
-        Bytes chars;
-        for (int k = 0; k < proteusNameCount && static_cast<std::size_t>(2 * k) < body.size(); ++k)
-          chars.push_back(body[static_cast<std::size_t>(2 * k)]);
-        return NamePackIso::trimmed(NamePackIso::cleanBytesToString(chars));
+        // The printable characters, as cleanBytesToString keeps them.
+        std::string chars;
+        for (int k = 0; k < proteusNameCount && static_cast<std::size_t>(2 * k) < body.size(); ++k) {
+          const std::uint8_t c = body[static_cast<std::size_t>(2 * k)];
+          if (c >= 0x20 && c <= 0x7E) chars += static_cast<char>(c);
+        }
+        return NamePackIso::trimmed(chars);
       },
       NamePackIso::Range{0, 2 * proteusNameCount},
   };
@@ -229,46 +277,62 @@ const NamePackIso& namePack() {
 }
 
 const ToMidiFn<Bytes>& toMidi() {
-  static const ToMidiFn<Bytes> fn = [] {
-    std::vector<ToMidiFn<Bytes>> list;
-    for (int p = 0; p < parmCount; ++p) list.push_back(paramChangeByte(p, 2 * p));
-    return ToMidiFn<Bytes>::concat(std::move(list));
-  }();
-  return fn;
-}
-
-const FromMidiFn<Bytes>& fromMidi() {
-  static const FromMidiFn<Bytes> fn = FromMidiFn<Bytes>::fn([](const MidiMessages& messages) {
-    // Every body byte holds 7 bits of a value; a stray high bit from a damaged file would
-    // otherwise be written back inside a message.
-    if (const Bytes* dump = proteusLastPresetDump(messages)) {
-      Bytes body(dump->begin() + proteusDumpDataStart, dump->begin() + proteusDumpDataStart + bodyCount);
-      for (auto& b : body) b &= 0x7F;
-      return body;
+  // The parameter changes of numbers 0-127 with body bytes 2p and 2p + 1, framed here: built
+  // as 128 changes joined, every message went through a chain of transforms that allocates and
+  // copies at each stage, and every preset written is 128 messages.
+  static const ToMidiFn<Bytes> fn = ToMidiFn<Bytes>::fn([](const Bytes& body, const AnySynthEditor* editor) {
+    const std::uint8_t device = proteusDeviceByte(editor);
+    MidiMessages out;
+    out.reserve(parmCount);
+    for (int p = 0; p < parmCount; ++p) {
+      const auto b = static_cast<std::size_t>(2 * p);
+      out.push_back(MidiMessage::sysex(Bytes{0xF0, makerByte, productByte, device, paramValueCommand, static_cast<std::uint8_t>(p & 0x7F),
+                                             static_cast<std::uint8_t>((p >> 7) & 0x7F), proteusDataByte(body, b),
+                                             proteusDataByte(body, b + 1), 0xF7}));
     }
-    return bodyFromParamMessages(messages, 0, parmCount);
+    return out;
   });
   return fn;
 }
 
+const FromMidiFn<Bytes>& fromMidi() {
+  static const FromMidiFn<Bytes> fn = FromMidiFn<Bytes>::fn(proteusPresetFromMidi);
+  return fn;
+}
+
 ToMidiFn<Bytes> presetDump(int preset) {
-  const Bytes header{presetDataCommand, static_cast<std::uint8_t>(preset & 0x7F), static_cast<std::uint8_t>((preset >> 7) & 0x7F)};
-  const ByteTransform data = ByteTransform::bytesRange(0, bodyCount - 1);
-  return ToMidiFn<Bytes>::bt(ByteTransform::concat({ByteTransform::const_(header), data, data >> ByteTransform::checksum()}) >>
-                             sysexWrapBytes());
+  // Framed in one buffer of the message's size: a bank is 64 of these, and as a chain of
+  // transforms each copied the body twice and was built anew for every slot. The call keeps
+  // the data bytes to 7 bits.
+  return ToMidiFn<Bytes>::fn([preset](const Bytes& body, const AnySynthEditor* editor) {
+    const auto count = std::min<std::size_t>(body.size(), bodyCount);
+    Bytes out;
+    out.reserve(presetDumpCount);
+    out.insert(out.end(), {0xF0, makerByte, productByte, proteusDeviceByte(editor), presetDataCommand,
+                           static_cast<std::uint8_t>(preset & 0x7F), static_cast<std::uint8_t>((preset >> 7) & 0x7F)});
+    out.insert(out.end(), body.begin(), body.begin() + static_cast<std::ptrdiff_t>(count));
+    out.resize(proteusDumpDataStart + bodyCount, 0);
+    // The sum of the body's 256 bytes: zeros past a short body's end add nothing to it.
+    out.push_back(count == body.size() ? checksum(body) : checksum(Bytes(body.begin(), body.begin() + bodyCount)));
+    out.push_back(0xF7);
+    // Moved in: a list of one message would copy it.
+    MidiMessages messages;
+    messages.push_back(MidiMessage::sysex(std::move(out)));
+    return messages;
+  });
 }
 
 TrussRef patchTruss(const Parms& parms, std::optional<InitURL> initURL) {
-  return std::make_shared<const SinglePatchTruss>("Voice", parms,
-                                                  SinglePatchTrussOptions{
-                                                      .fromMidi = fromMidi(),
-                                                      .toMidi = toMidi(),
-                                                      .name = namePack(),
-                                                      .initURL = std::move(initURL),
-                                                      .pack = packByNumber(0),
-                                                      .unpack = unpackByNumber(0),
-                                                      .valid = ValidBundle::sizes({fileCount, presetDumpCount}),
-                                                  });
+  return std::make_shared<const ProteusVoiceTruss>("Voice", parms,
+                                                   SinglePatchTrussOptions{
+                                                       .fromMidi = fromMidi(),
+                                                       .toMidi = toMidi(),
+                                                       .name = namePack(),
+                                                       .initURL = std::move(initURL),
+                                                       .pack = packByNumber(0),
+                                                       .unpack = unpackByNumber(0),
+                                                       .valid = ValidBundle::sizes({fileCount, presetDumpCount}),
+                                                   });
 }
 
 const ToMidiFn<BankBody>& bankToMidi() {
@@ -276,22 +340,79 @@ const ToMidiFn<BankBody>& bankToMidi() {
   return fn;
 }
 
-int bankLocation(const Bytes& message) {
+int bankLocation(ByteSpan message) {
   if (message.size() < 7) throw APIError::error("A preset message too short to hold its number");
   const int preset = (message[5] & 0x7F) | ((message[6] & 0x7F) << 7);
   return preset % bankCount;
 }
 
+namespace {
+
+/// Every message in the slot of its location, the messages of a slot read as one preset of a
+/// voice of `patchTruss` in the order they came; a slot without any holds the voice's initial
+/// preset, an unnamed preset is "Patch n", as the bank of messages by location has them. Every
+/// location is read first: a message without one refuses the whole bank before any preset is
+/// read.
+BankBody proteusBankBody(std::span<const ByteSpan> messages, const SinglePatchTruss& voice) {
+  std::vector<std::size_t> slots;
+  slots.reserve(messages.size());
+  std::array<std::size_t, bankCount + 1> starts{};
+  for (const auto m : messages) {
+    const auto slot = static_cast<std::size_t>(bankLocation(m));
+    slots.push_back(slot);
+    ++starts[slot + 1];
+  }
+  // The messages slot by slot, each slot's in the order they came.
+  for (std::size_t slot = 0; slot < bankCount; ++slot) starts[slot + 1] += starts[slot];
+  std::vector<ByteSpan> bySlot(messages.size());
+  std::array<std::size_t, bankCount> next{};
+  std::copy_n(starts.begin(), bankCount, next.begin());
+  for (std::size_t k = 0; k < messages.size(); ++k) bySlot[next[slots[k]]++] = messages[k];
+
+  const NamePackIso* name = voice.namePackIso();
+  BankBody bank;
+  bank.reserve(bankCount);
+  for (std::size_t slot = 0; slot < bankCount; ++slot) {
+    if (starts[slot + 1] == starts[slot]) {
+      bank.push_back(voice.core.initBodyData);
+      continue;
+    }
+    Bytes body = proteusPresetBody(std::span(bySlot).subspan(starts[slot], starts[slot + 1] - starts[slot]));
+    if (name && name->unpack(body).empty()) name->pack(body, "Patch " + std::to_string(slot + 1));
+    bank.push_back(std::move(body));
+  }
+  return bank;
+}
+
+/// The bank of any messages, each read where it is held. A message other than sysex is too
+/// short for a location.
+FromMidiFn<BankBody> proteusBankFromMidi(const TrussRef& voice) {
+  return FromMidiFn<BankBody>::fn([voice](const MidiMessages& messages) {
+    for (const auto& m : messages) {
+      if (!m.isSysex()) bankLocation(m.bytes());
+    }
+    return proteusBankBody(sysexViews(messages), *voice);
+  });
+}
+
+/// The user bank of a voice of `patchTruss`, reading a file's messages where they lie in it.
+class ProteusBankTruss final : public SingleBankTruss {
+ public:
+  using SingleBankTruss::SingleBankTruss;
+
+  BankBody bodyData(const Bytes& fileData) const override { return proteusBankBody(fileViews(fileData), *patchTruss); }
+};
+
+}  // namespace
+
 BankRef bankTruss(const TrussRef& voice, std::optional<InitURL> initURL) {
-  const auto location = FromMidiFn<Bytes>::bt(
-      ByteTransform::b([](const Bytes& bytes) { return Bytes{static_cast<std::uint8_t>(bankLocation(bytes))}; }));
-  return std::make_shared<const SingleBankTruss>(voice, bankCount,
-                                                 SomeBankTrussOptions<SinglePatchTruss>{
-                                                     .toMidi = bankToMidi(),
-                                                     .fromMidi = FromMidiFn<BankBody>::basic(voice, bankCount, location),
-                                                     .initURL = std::move(initURL),
-                                                     .fileDataCount = bankFileCount,
-                                                 });
+  return std::make_shared<const ProteusBankTruss>(voice, bankCount,
+                                                  SomeBankTrussOptions<SinglePatchTruss>{
+                                                      .toMidi = bankToMidi(),
+                                                      .fromMidi = proteusBankFromMidi(voice),
+                                                      .initURL = std::move(initURL),
+                                                      .fileDataCount = bankFileCount,
+                                                  });
 }
 
 const MidiTransform& midiTransform() {

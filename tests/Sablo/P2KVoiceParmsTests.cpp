@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -48,6 +50,15 @@ TEST(P2KVoiceParms, BytesOfTheNumbers) {
   }
   EXPECT_EQ(Voice::presetByteMap().size(), 107u);
   EXPECT_EQ(Voice::layerByteMap().size(), 158u);
+  // The bytes are the maps', number by number.
+  const auto inMap = [](const std::map<int, int>& map, int p) -> std::optional<int> {
+    const auto it = map.find(p);
+    return it == map.end() ? std::nullopt : std::optional<int>(it->second);
+  };
+  for (int p = -1; p < 2100; ++p) {
+    ASSERT_EQ(Voice::presetByte(p), inMap(Voice::presetByteMap(), p)) << p;
+    ASSERT_EQ(Voice::layerByte(p), inMap(Voice::layerByteMap(), p)) << p;
+  }
   EXPECT_EQ(Voice::bodyByteCount, 1494);
   EXPECT_TRUE(Voice::byteMap({}, 16).empty());
 }

@@ -13,6 +13,7 @@
 #include "Fixtures/SeededRandom.h"
 #include "Fixtures/SentMessages.h"
 #include "Sablo/P2K/P2K.h"
+#include "ZVAPI/ByteTransform.h"
 #include "ZVAPI/Random.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
@@ -60,6 +61,26 @@ Bytes joined(const MidiMessages& messages) { return joinedBytes(messages); }
 
 MidiMessages edits(const P2K::ParmValuePairs& pairs) { return P2K::paramEditMsg(pairs).call({}, nullptr); }
 
+/// The dump as its layout describes it, of transforms: the header in the frame, then each
+/// 244-byte slice of the body numbered and summed in the frame.
+MidiMessages dumpLayout(int preset, int final, const Bytes& body, const AnySynthEditor* editor) {
+  Bytes header{0x10, 0x03};
+  for (const Bytes& part : {P2K::bytes14(preset), P2K::bytes28(1494)}) header.insert(header.end(), part.begin(), part.end());
+  for (const int count : {52, 19, 16, 20, 4, 31, 3, 10, 42, 72, final}) {
+    const Bytes two = P2K::bytes14(count);
+    header.insert(header.end(), two.begin(), two.end());
+  }
+  const auto sum = ByteTransform::b([](const Bytes& slice) { return Bytes{P2K::checksum(slice)}; });
+  std::vector<ToMidiFn<Bytes>> messages{ToMidiFn<Bytes>::bt(ByteTransform::const_(header) >> P2K::sysexWrapBytes())};
+  for (int start = 0, number = 1; start < static_cast<int>(body.size()); start += 244, ++number) {
+    const auto slice = ByteTransform::bytes(start, std::min(244, static_cast<int>(body.size()) - start));
+    messages.push_back(ToMidiFn<Bytes>::bt(
+        (ByteTransform::const_(Bytes{0x10, 0x04}) + ByteTransform::const_(P2K::bytes14(number)) + slice + (slice >> sum)) >>
+        P2K::sysexWrapBytes()));
+  }
+  return ToMidiFn<Bytes>::concat(std::move(messages)).call(body, editor);
+}
+
 }  // namespace
 
 TEST(P2KVoice, DumpWrittenAndReadBack) {
@@ -91,6 +112,36 @@ TEST(P2KVoice, DumpWrittenAndReadBack) {
   EXPECT_EQ(voice()->getValue(init, {sp::link, i(1), preset}), -1);
 }
 
+TEST(P2KVoice, DumpsAreTheFramesTheirLayoutDescribes) {
+  FakeEditor three, wide;
+  three.setPatch({global}, SynthPathInts{{{deviceId}, 3}});
+  wide.setPatch({global}, SynthPathInts{{{deviceId}, 300}});
+  Bytes topBits = seededBody(5);
+  for (std::size_t k = 0; k < topBits.size(); k += 3) topBits[k] |= 0x80;
+  Bytes pastASlice = seededBody(6);
+  pastASlice.resize(245);
+  const std::pair<const char*, Bytes> bodies[] = {
+      {"empty", {}},
+      {"one slice", Bytes(244, 0x11)},
+      {"a byte past a slice", pastASlice},
+      {"a preset", seededBody(7)},
+      {"top bits set", topBits},
+      {"longer", Bytes(1800, 0x7F)},
+  };
+  for (const auto& [what, body] : bodies) {
+    for (const AnySynthEditor* editor : {static_cast<const AnySynthEditor*>(nullptr), static_cast<const AnySynthEditor*>(&three),
+                                         static_cast<const AnySynthEditor*>(&wide)}) {
+      for (const auto& [preset, final] :
+           {std::pair{-1, 0}, std::pair{0, 1}, std::pair{133, 0}, std::pair{16383, 200}, std::pair{20000, 0}}) {
+        SCOPED_TRACE(std::string(what) + " " + std::to_string(preset) + " " + std::to_string(final));
+        EXPECT_EQ(Voice::dumpToMidi(preset, final).call(body, editor), dumpLayout(preset, final, body, editor));
+      }
+    }
+  }
+  EXPECT_EQ(Voice::bankSlotToMidi(77).call(seededBody(8), &three), dumpLayout(77, 0, seededBody(8), &three));
+  EXPECT_EQ(Voice::toMidi().call(seededBody(9), nullptr), dumpLayout(-1, 0, seededBody(9), nullptr));
+}
+
 TEST(P2KVoice, ReaderFollowsTheHeadersCounts) {
   const std::vector<int> standard{52, 19, 16, 20, 4, 31, 3, 10, 42, 72};
   const Bytes body = seededBody(3);
@@ -120,6 +171,8 @@ TEST(P2KVoice, ReaderFollowsTheHeadersCounts) {
          EXPECT_EQ(Bytes(read.begin() + 862, read.end()), Bytes(632, 0));
        }},
       {"5 layers", dumpWith({52, 19, 16, 20, 5, 31, 3, 10, 42, 72}, fiveLayers), [&](const Bytes& read) { EXPECT_EQ(read, body); }},
+      {"16383 layers, four of them sent", dumpWith({52, 19, 16, 20, 16383, 31, 3, 10, 42, 72}, body),
+       [&](const Bytes& read) { EXPECT_EQ(read, body); }},
       {"a closed header", closed, [&](const Bytes& read) { EXPECT_EQ(read, body); }},
       {"no messages", {}, [](const Bytes& read) { EXPECT_EQ(read, Bytes(1494, 0)); }},
       {"packets without a header", MidiMessages(closed.begin() + 1, closed.end()),
@@ -242,6 +295,21 @@ TEST(P2KVoice, UserBanks) {
   EXPECT_EQ(slot44[43], Bytes(1494, 0));
   const BankBody slot127 = userBank->bodyData(joined(Voice::toMidi().call(bodies[9], nullptr)));
   EXPECT_EQ(slot127[127], bodies[9]);
+
+  // Each slot reads its dump and what follows it up to the next, as a preset alone would: a
+  // second dump for a slot reads anew, with nothing left of the first.
+  const auto dumpOf = [](int preset, const Bytes& body) { return Voice::dumpToMidi(preset, 0).call(body, nullptr); };
+  const MidiMessages stray = edits({{898, 2}, {1409, 9}});
+  MidiMessages again = dumpOf(133, Bytes(300, 0x22));
+  again.insert(again.end(), stray.begin(), stray.end());
+  MidiMessages messages = stray;
+  for (const MidiMessages& part : {dumpOf(5, bodies[1]), again, dumpOf(6, bodies[2])})
+    messages.insert(messages.end(), part.begin(), part.end());
+  const BankBody read = userBank->bodyData(joined(messages));
+  EXPECT_EQ(read[5], Voice::fromMidi().call(again));
+  EXPECT_EQ(read[6], bodies[2]);
+  EXPECT_EQ(read[4], Bytes(1494, 0));
+  EXPECT_EQ(userBank->fromMidiFn.call(messages), read);
 
   // Bank 3 asks for presets 384...511, each until its dump is whole.
   const auto steps = fetchSteps(Voice::fetchTransform(3), FakeEditor{}, {bank, patch, i(3)});

@@ -16,6 +16,7 @@
 #include "Sablo/Proteus/Proteus.h"
 #include "Sablo/Rsrc.h"
 #include "ZVAPI/APIError.h"
+#include "ZVAPI/ByteTransform.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
@@ -70,6 +71,45 @@ MidiMessages sysexList(const std::vector<Bytes>& list) {
 }
 
 Bytes dumpOf(int preset, const Bytes& body) { return joinedBytes(Voice::presetDump(preset).call(body, nullptr)); }
+
+/// Bodies the writers must frame as their layouts say: shorter and longer than a preset, bytes
+/// with the top bit set.
+std::vector<std::pair<std::string, Bytes>> writtenBodies() {
+  std::mt19937 gen(7);
+  const auto random = [&gen](std::size_t count, int top) {
+    Bytes body(count);
+    for (auto& b : body) b = static_cast<std::uint8_t>(std::uniform_int_distribution<int>(0, top)(gen));
+    return body;
+  };
+  return {{"empty", {}},
+          {"shorter", random(101, 127)},
+          {"a preset", seededVoice(4)},
+          {"top bits set", random(Voice::bodyCount, 255)},
+          {"all 0xFF", Bytes(Voice::bodyCount, 0xFF)},
+          {"longer", random(300, 255)}};
+}
+
+/// No editor, device IDs 3 and 130 (cut to 7 bits), and 300, which no device byte holds.
+struct Editors {
+  FakeEditor three, wide, tooWide;
+  Editors() {
+    three.setPatch({global}, SynthPathInts{{{deviceId}, 3}});
+    wide.setPatch({global}, SynthPathInts{{{deviceId}, 130}});
+    tooWide.setPatch({global}, SynthPathInts{{{deviceId}, 300}});
+  }
+  std::vector<std::pair<std::string, const AnySynthEditor*>> all() const {
+    return {{"no editor", nullptr}, {"device 3", &three}, {"device 130", &wide}, {"device 300", &tooWide}};
+  }
+};
+
+/// The messages of a builder, or the error it ends with.
+std::variant<MidiMessages, std::string> written(const ToMidiFn<Bytes>& fn, const Bytes& body, const AnySynthEditor* editor) {
+  try {
+    return fn.call(body, editor);
+  } catch (const std::exception& e) {
+    return std::string(e.what());
+  }
+}
 
 }  // namespace
 
@@ -215,6 +255,104 @@ TEST(ProteusVoice, PresetDump) {
   EXPECT_EQ(dump[263], sum & 0x7F);
   EXPECT_EQ(dump[264], 0xF7);
   EXPECT_EQ(hexString(ByteSpan(dumpOf(200, body).data(), 7)), "F0 18 04 00 01 48 01");
+}
+
+TEST(ProteusVoice, WritersFrameWhatTheirLayoutsDescribe) {
+  // The layouts as transforms: 128 parameter changes of body bytes 2p and 2p + 1, and a dump of
+  // the 256 body bytes and their sum.
+  std::vector<ToMidiFn<Bytes>> changes;
+  for (int p = 0; p < Voice::parmCount; ++p) changes.push_back(Proteus::paramChangeByte(p, 2 * p));
+  const auto parameterFile = ToMidiFn<Bytes>::concat(std::move(changes));
+  const auto dumpLayout = [](int preset) {
+    const ByteTransform data = ByteTransform::bytesRange(0, Voice::bodyCount - 1);
+    const Bytes header{Proteus::presetDataCommand, static_cast<std::uint8_t>(preset & 0x7F),
+                       static_cast<std::uint8_t>((preset >> 7) & 0x7F)};
+    return ToMidiFn<Bytes>::bt(ByteTransform::concat({ByteTransform::const_(header), data, data >> ByteTransform::checksum()}) >>
+                               Proteus::sysexWrapBytes());
+  };
+  const Editors editors;
+  for (const auto& [what, body] : writtenBodies()) {
+    for (const auto& [who, editor] : editors.all()) {
+      SCOPED_TRACE(what + ", " + who);
+      EXPECT_EQ(written(Voice::toMidi(), body, editor), written(parameterFile, body, editor));
+      for (const int preset : {0, 70, 127, 200, 16383}) {
+        SCOPED_TRACE(preset);
+        EXPECT_EQ(written(Voice::presetDump(preset), body, editor), written(dumpLayout(preset), body, editor));
+      }
+    }
+  }
+  EXPECT_EQ(std::get<std::string>(written(Voice::presetDump(64), {}, &editors.tooWide)), "Editor value out of byte range: 300");
+  const auto wide = std::get<MidiMessages>(written(Voice::presetDump(64), seededVoice(1), &editors.wide));
+  EXPECT_EQ(hexString(ByteSpan(wide[0].sysexBytes()->data(), 7)), "F0 18 04 02 01 40 00");
+}
+
+TEST(ProteusVoice, FilesReadInPlaceAsTheirMessagesRead) {
+  // The bank of messages by location every other bank of single presets is.
+  const auto location = FromMidiFn<Bytes>::bt(
+      ByteTransform::b([](const Bytes& bytes) { return Bytes{static_cast<std::uint8_t>(Voice::bankLocation(bytes))}; }));
+  const auto byLocation = FromMidiFn<BankBody>::basic(voiceTruss(), Voice::bankCount, location);
+  const auto bankOf = [&](const Bytes& file) -> std::variant<BankBody, std::string> {
+    try {
+      return bankTruss()->bodyData(file);
+    } catch (const std::exception& e) {
+      return std::string(e.what());
+    }
+  };
+  const auto bankByLocation = [&](const MidiMessages& messages) -> std::variant<BankBody, std::string> {
+    try {
+      return byLocation.call(messages);
+    } catch (const std::exception& e) {
+      return std::string(e.what());
+    }
+  };
+
+  const Bytes a = seededVoice(21), b = seededVoice(22);
+  Bytes named = seededVoice(23);
+  voice().setName(named, "");
+  std::vector<Bytes> replies;
+  // Top bits set below F0, which would open another message in a file.
+  for (int n = 0; n < 128; ++n)
+    replies.push_back(paramMessage(n, static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(0x80 | (n & 0x3F))));
+  Bytes wrongSum = dumpOf(75, a);
+  wrongSum[263] ^= 0x05;
+  Bytes highBits = dumpOf(9, b);
+  for (std::size_t k = 7; k < 263; k += 5) highBits[k] |= 0x80;
+  struct Case {
+    const char* what;
+    std::vector<Bytes> messages;
+  };
+  const Case cases[] = {
+      {"nothing", {}},
+      {"one dump", {dumpOf(70, a)}},
+      {"dumps for one slot, the later winning", {dumpOf(6, b), dumpOf(70, a)}},
+      {"an unnamed preset", {dumpOf(100, named)}},
+      {"a wrong checksum and bytes over 0x7F", {wrongSum, highBits}},
+      {"parameter messages over many slots", replies},
+      {"dumps among parameter messages", {replies[5], dumpOf(69, a), replies[69], replies[6], dumpOf(5, b)}},
+      {"messages of other lengths",
+       {{0xF0, 0x18, 0x04, 0x00, 0x01, 0x03, 0x00, 0x11, 0xF7},
+        paramMessage(3, 1, 2),
+        {0xF0, 0x18, 0x04, 0x00, 0x03, 0x05, 0x00, 0x01, 0x02, 0x03, 0xF7}}},
+      {"a message too short for a preset number", {dumpOf(70, a), {0xF0, 0x18, 0x04, 0x00, 0x01, 0xF7}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes file;
+    for (const auto& m : c.messages) file.insert(file.end(), m.begin(), m.end());
+    // Bytes outside the messages, and a message an F0 abandons, are no message.
+    file.insert(file.begin(), {0x00, 0xF0, 0x18, 0x41});
+    file.push_back(0x33);
+    const auto messages = SysexParser::midiMessages(file);
+    EXPECT_EQ(voice().bodyData(file), voice().fromMidiFn.call(messages));
+    EXPECT_EQ(bankOf(file), bankByLocation(messages));
+    EXPECT_EQ(bankOf(file), bankByLocation(sysexList(c.messages)));
+  }
+  // Messages from the instrument, other kinds among them: those never carry a preset, and
+  // leave the bank no location.
+  MidiMessages live = sysexList({dumpOf(70, a), replies[3]});
+  live.insert(live.begin() + 1, MidiMessage::cc(0, 7, 100));
+  EXPECT_EQ(voice().fromMidiFn.call(live), a);
+  EXPECT_THROW(bankTruss()->fromMidiFn.call(live), APIError);
 }
 
 TEST(ProteusVoice, UserBank) {
