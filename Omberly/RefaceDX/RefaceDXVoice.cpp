@@ -3,14 +3,17 @@
 // bank becomes.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "Omberly/RefaceDX/RefaceDX.h"
 #include "Omberly/Rsrc.h"
+#include "ZVAPI/APIError.h"
 #include "ZVAPI/AnyZevudedov.h"
 #include "ZVAPI/FromMidiFn.h"
 #include "ZVAPI/MidiTransform.h"
@@ -38,6 +41,10 @@ constexpr int bankSize = 32;
 // A header or a footer: F0 43 0n 7F 1C 00 04 05 address(3) checksum F7.
 constexpr std::size_t frameLength = 13;
 constexpr std::size_t addressByte = 8;
+// A block's body follows its three address bytes.
+constexpr std::size_t bodyStart = 11;
+// A header, the common block, four operator blocks and a footer.
+constexpr std::size_t voiceBlocks = 2 + 1 + opBlocks;
 // The operator number is the second address byte of an operator block.
 constexpr std::size_t opIndexByte = 9;
 constexpr int throttle = 100;
@@ -63,16 +70,73 @@ std::uint8_t channelOf(const AnySynthEditor* editor) {
 Voice::SingleTrussRef blockTruss(const std::string& id, const Parms& parms, int size, ToMidiFn<Bytes> writer, std::optional<NamePackIso> name) {
   return std::make_shared<const SinglePatchTruss>(id, parms,
                                                   SinglePatchTrussOptions{
-                                                      .fromMidi = FromMidiFn<Bytes>::bt(T::bytesRange(11, 11 + size - 1)),
+                                                      .fromMidi = FromMidiFn<Bytes>::bt(T::bytesRange(bodyStart, bodyStart + size - 1)),
                                                       .toMidi = std::move(writer),
                                                       .name = std::move(name),
                                                   });
 }
 
+// The channel nibble of a bulk block: the editor's basic channel (0 without an editor), which
+// must fit a byte, then its low nibble, so that no channel carries into the sub-status.
+std::uint8_t bulkChannel(const AnySynthEditor* editor) {
+  const int ch = editor ? editor->basicChannel() : 0;
+  if (ch < 0 || ch > 255) throw APIError::error("Editor value out of byte range: " + std::to_string(ch));
+  return static_cast<std::uint8_t>(ch & 0x0F);
+}
+
+// One bulk block framed in a buffer of its size: a bank write is 224 of them, and joined byte
+// transforms built each one from five copies. The body goes in as held; the ToMidiFn call that
+// hands the messages out cuts every data byte to seven bits, and the checksum, taken mod 128,
+// is the same before and after.
+MidiMessage bulkBlock(std::uint8_t channel, std::uint8_t count, std::span<const std::uint8_t> address, const Bytes& body) {
+  unsigned head = model;
+  for (const auto b : address) head += b;
+  Bytes out;
+  out.reserve(10 + address.size() + body.size());
+  out.insert(out.end(), {0xF0, 0x43, channel, 0x7F, 0x1C, 0x00, count, model});
+  out.insert(out.end(), address.begin(), address.end());
+  out.insert(out.end(), body.begin(), body.end());
+  // The checksum is over the model byte, the address and the body.
+  out.push_back(static_cast<std::uint8_t>((zv::ombChecksum(body) - head) & 0x7F));
+  out.push_back(0xF7);
+  return MidiMessage::sysex(std::move(out));
+}
+
+struct PartBlock {
+  SynthPath path;
+  std::uint8_t count;
+  std::array<std::uint8_t, 3> address;
+};
+
+// The blocks of a voice's parts, in the order they are sent.
+const std::array<PartBlock, 1 + opBlocks>& partBlocks() {
+  static const std::array<PartBlock, 1 + opBlocks> blocks = [] {
+    std::array<PartBlock, 1 + opBlocks> out;
+    out[0] = {{common}, commonCount, {commonAddress, 0x00, 0x00}};
+    for (int n = 0; n < opBlocks; ++n) out[1 + n] = {opPart(n), opCount, {opAddress, static_cast<std::uint8_t>(n), 0x00}};
+    return out;
+  }();
+  return blocks;
+}
+
+// A voice's header, the blocks of the parts it holds, and its footer.
+void appendVoice(MidiMessages& out, const MultiBody& voice, std::uint8_t channel, std::uint8_t location1, std::uint8_t location2) {
+  static const Bytes noBody;
+  const std::array<std::uint8_t, 3> header{headerAddress, location1, location2}, footer{footerAddress, location1, location2};
+  out.push_back(bulkBlock(channel, frameCount, header, noBody));
+  for (const auto& block : partBlocks()) {
+    const auto it = voice.find(block.path);
+    if (it != voice.end()) out.push_back(bulkBlock(channel, block.count, block.address, it->second));
+  }
+  out.push_back(bulkBlock(channel, frameCount, footer, noBody));
+}
+
 }  // namespace
 
 ToMidiFn<Bytes> bulkToMidi(std::uint8_t count, const Bytes& address) {
-  return ToMidiFn<Bytes>::ombCmd(T::chan(0) + T::const_({0x7F, 0x1C, 0x00, count}), T::const_(concatBytes({model}, address)) + T::ident());
+  return ToMidiFn<Bytes>::fn([count, address](const Bytes& body, const AnySynthEditor* editor) {
+    return MidiMessages{bulkBlock(bulkChannel(editor), count, address, body)};
+  });
 }
 
 // Short messages carry only the channel in their header; the group, model and address are
@@ -114,38 +178,24 @@ const PartTrusses& trussMap() {
 }
 
 ToMidiFn<MultiBody> toMidi(std::uint8_t location1, std::uint8_t location2) {
-  using M = ToMidiFn<MultiBody>;
-  std::vector<M> parts{
-      M::fromSingle(bulkToMidi(frameCount, {headerAddress, location1, location2})),
-      M::subpatch({common}, bulkToMidi(commonCount, {commonAddress, 0x00, 0x00})),
-  };
-  for (int n = 0; n < opBlocks; ++n) {
-    parts.push_back(M::subpatch(opPart(n), bulkToMidi(opCount, {opAddress, static_cast<std::uint8_t>(n), 0x00})));
-  }
-  parts.push_back(M::fromSingle(bulkToMidi(frameCount, {footerAddress, location1, location2})));
-  return M::concat(std::move(parts));
+  return ToMidiFn<MultiBody>::fn([location1, location2](const MultiBody& body, const AnySynthEditor* editor) {
+    MidiMessages out;
+    out.reserve(voiceBlocks);
+    appendVoice(out, body, bulkChannel(editor), location1, location2);
+    return out;
+  });
 }
 
 namespace {
 
-// A bank write and a bank send dump all 32 slots, and each slot's dump is a chain of seven
-// block writers: built once, not on every write.
-MidiMessages slotDump(const MultiBody& voice, std::size_t slot, const AnySynthEditor* editor) {
-  static const std::vector<ToMidiFn<MultiBody>> slots = [] {
-    std::vector<ToMidiFn<MultiBody>> out;
-    for (int k = 0; k < bankSize; ++k) out.push_back(toMidi(0x00, static_cast<std::uint8_t>(k)));
-    return out;
-  }();
-  if (slot < slots.size()) return slots[slot].call(voice, editor);
-  return toMidi(0x00, static_cast<std::uint8_t>(slot)).call(voice, editor);
-}
-
+// Every voice at its memory, the slot's number as the location; data bytes as held, for the
+// caller to cut to seven bits.
 MidiMessages bankToMidi(const MultiBankBody& bank, const AnySynthEditor* editor) {
   MidiMessages out;
-  for (std::size_t k = 0; k < bank.size(); ++k) {
-    auto dump = slotDump(bank[k], k, editor);
-    out.insert(out.end(), std::make_move_iterator(dump.begin()), std::make_move_iterator(dump.end()));
-  }
+  if (bank.empty()) return out;
+  const std::uint8_t channel = bulkChannel(editor);
+  out.reserve(bank.size() * voiceBlocks);
+  for (std::size_t k = 0; k < bank.size(); ++k) appendVoice(out, bank[k], channel, 0x00, static_cast<std::uint8_t>(k));
   return out;
 }
 
@@ -252,6 +302,7 @@ MidiMessages bankSendMessages(const MultiBankBody& bank, const AnySynthEditor* e
   voice.setValue(copy.front(), bendPath, v == lo ? v + 1 : lo);
 
   MidiMessages out = bankToMidi(copy, editor);
+  keepSysexDataSevenBit(out);
   const std::uint8_t channel = channelOf(editor);
   for (std::uint8_t program : {0, 1, 0}) out.push_back(MidiMessage::pgmChange(channel, program));
   auto bendChange = paramToMidi({commonAddress, 0x00, static_cast<std::uint8_t>(*bendParm->b)}, T::const_({static_cast<std::uint8_t>(v)}))

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <variant>
 #include <vector>
@@ -71,7 +72,123 @@ Bytes bankFile(const std::vector<MultiBody>& voices, const std::vector<int>& slo
 
 int algoOf(const MultiBody& body) { return Voice::patchTruss()->getValue(body, {common, algo}).value_or(-1); }
 
+// The blocks as joined byte transforms describe them: the frame the writers build by hand.
+ToMidiFn<Bytes> layoutBlock(std::uint8_t count, const Bytes& address) {
+  using T = ByteTransform;
+  Bytes data{0x05};
+  data.insert(data.end(), address.begin(), address.end());
+  return ToMidiFn<Bytes>::ombCmd(T::chan(0) + T::const_({0x7F, 0x1C, 0x00, count}), T::const_(data) + T::ident());
+}
+
+ToMidiFn<MultiBody> layoutVoice(std::uint8_t location1, std::uint8_t location2) {
+  using M = ToMidiFn<MultiBody>;
+  std::vector<M> parts{M::fromSingle(layoutBlock(0x04, {0x0E, location1, location2})),
+                       M::subpatch({common}, layoutBlock(0x2A, {0x30, 0x00, 0x00}))};
+  for (std::uint8_t n = 0; n < 4; ++n) parts.push_back(M::subpatch({op, i(n)}, layoutBlock(0x20, {0x31, n, 0x00})));
+  parts.push_back(M::fromSingle(layoutBlock(0x04, {0x0F, location1, location2})));
+  return M::concat(std::move(parts));
+}
+
+Bytes randomBody(std::mt19937& gen, std::size_t size, std::uint8_t mask) {
+  Bytes out(size);
+  for (auto& b : out) b = static_cast<std::uint8_t>(gen() & mask);
+  return out;
+}
+
+// Voices the writers must frame as the layout does: whole ones, parts missing, too short or
+// too long, an operator the instrument lacks, and bytes with the top bit set.
+std::vector<MultiBody> oddVoices(std::mt19937& gen) {
+  const auto& init = Voice::patchTruss()->core.initBodyData;
+  std::vector<MultiBody> out{init, {}};
+  MultiBody full;
+  full[{common}] = randomBody(gen, 38, 0x7F);
+  for (int n = 0; n < 4; ++n) full[{op, i(n)}] = randomBody(gen, 28, 0x7F);
+  out.push_back(full);
+  MultiBody dirty = full;
+  for (auto& [path, bytes] : dirty) bytes = randomBody(gen, bytes.size(), 0xFF);
+  out.push_back(dirty);
+  MultiBody gaps = full;
+  gaps.erase({op, i(2)});
+  gaps.erase({common});
+  out.push_back(gaps);
+  MultiBody sizes = full;
+  sizes[{common}] = randomBody(gen, 5, 0xFF);
+  sizes[{op, i(0)}] = {};
+  sizes[{op, i(3)}] = randomBody(gen, 60, 0xFF);
+  sizes[{op, i(4)}] = randomBody(gen, 28, 0x7F);
+  sizes[{voice}] = randomBody(gen, 3, 0x7F);
+  out.push_back(sizes);
+  return out;
+}
+
+struct Editors {
+  FakeEditor ch0, ch5, ch15, ch16, ch200, ch300, minus1;
+  Editors() {
+    for (auto [editor, channel] : {std::pair{&ch0, 0}, {&ch5, 5}, {&ch15, 15}, {&ch16, 16}, {&ch200, 200}, {&ch300, 300}, {&minus1, -1}}) {
+      editor->channel = channel;
+    }
+  }
+  // No editor, channels a status nibble holds and ones cut to it.
+  std::vector<const AnySynthEditor*> fitting() const { return {nullptr, &ch0, &ch5, &ch15, &ch16, &ch200}; }
+  // Channels no byte holds: every writer refuses them.
+  std::vector<const AnySynthEditor*> refused() const { return {&ch300, &minus1}; }
+};
+
+std::string describe(const AnySynthEditor* editor) { return editor ? "channel " + std::to_string(editor->basicChannel()) : "no editor"; }
+
 }  // namespace
+
+// The writers frame their blocks by hand; these are the frames described as joined transforms,
+// the way the layout reads: both must give the same bytes for every body and editor.
+TEST(RefaceDXVoice, HandFramedBlocksAreTheFramesTheirLayoutDescribes) {
+  std::mt19937 gen(241);
+  const Editors editors;
+  const Bytes addresses[] = {
+      {}, {0x30, 0x00, 0x00}, {0x31, 0x03, 0x00}, {0x0E, 0x00, 0x1F}, {0x7F, 0x80, 0xFF}, {0x01, 0x02, 0x03, 0x04, 0x05}};
+  for (const std::size_t size : {0, 1, 27, 28, 29, 38, 60}) {
+    for (const std::uint8_t mask : {0x7F, 0xFF}) {
+      const Bytes body = randomBody(gen, size, mask);
+      for (const auto& address : addresses) {
+        for (const std::uint8_t count : {0x04, 0x2A, 0x20, 0x9F}) {
+          for (const auto* editor : editors.fitting()) {
+            SCOPED_TRACE(::testing::Message() << "body of " << size << ", address " << hexString(address) << ", " << describe(editor));
+            EXPECT_EQ(bytesOf(Omberly::RefaceDX::bulkToMidi(count, address).call(body, editor)),
+                      bytesOf(layoutBlock(count, address).call(body, editor)));
+          }
+        }
+      }
+    }
+  }
+
+  const auto voices = oddVoices(gen);
+  const std::pair<std::uint8_t, std::uint8_t> locations[] = {{0x0F, 0x00}, {0x00, 0x00}, {0x00, 0x1F}, {0x00, 0xC8}};
+  for (std::size_t v = 0; v < voices.size(); ++v) {
+    for (const auto& [l1, l2] : locations) {
+      for (const auto* editor : editors.fitting()) {
+        SCOPED_TRACE(::testing::Message() << "voice " << v << " at " << int{l1} << "/" << int{l2} << ", " << describe(editor));
+        EXPECT_EQ(bytesOf(Voice::toMidi(l1, l2).call(voices[v], editor)), bytesOf(layoutVoice(l1, l2).call(voices[v], editor)));
+      }
+    }
+    EXPECT_EQ(Voice::patchTruss()->fileData(voices[v]), joinedBytes(layoutVoice(0x0F, 0x00).call(voices[v], nullptr))) << v;
+  }
+
+  // A bank is each voice at its memory, through the bank's own writer too.
+  const auto& bank = *Voice::bankTruss();
+  std::vector<MultiBody> voices32;
+  for (int k = 0; k < 32; ++k) voices32.push_back(voices[static_cast<std::size_t>(k) % voices.size()]);
+  const auto layoutBank = ToMidiFn<MultiBankBody>::basic([](int k) { return layoutVoice(0x00, static_cast<std::uint8_t>(k)); });
+  for (const auto* editor : editors.fitting()) {
+    EXPECT_EQ(bytesOf(bank.toMidiFn.call(voices32, editor)), bytesOf(layoutBank.call(voices32, editor))) << describe(editor);
+  }
+  EXPECT_EQ(bank.fileData(voices32), joinedBytes(layoutBank.call(voices32, nullptr)));
+
+  for (const auto* editor : editors.refused()) {
+    EXPECT_THROW(layoutBlock(0x04, {0x0E, 0x00, 0x00}).call({}, editor), std::exception) << describe(editor);
+    EXPECT_THROW(Omberly::RefaceDX::bulkToMidi(0x04, {0x0E, 0x00, 0x00}).call({}, editor), std::exception) << describe(editor);
+    EXPECT_THROW(Voice::toMidi(0x0F, 0x00).call(voices[0], editor), std::exception) << describe(editor);
+    EXPECT_THROW(bank.toMidiFn.call(voices32, editor), std::exception) << describe(editor);
+  }
+}
 
 TEST(RefaceDXVoice, FramesSizesAndName) {
   const auto& voice = *Voice::patchTruss();
