@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -58,7 +59,11 @@ Bytes concatBytes(Bytes a, const Bytes& b) {
 
 SynthPath opPart(int n) { return {op, i(n)}; }
 
-bool isFrame(const Bytes& b, std::uint8_t address) { return b.size() == frameLength && b[addressByte] == address; }
+// Only a sysex message can be a frame: any other message is three bytes at most.
+bool isFrame(const MidiMessage& message, std::uint8_t address) {
+  const Bytes* b = message.sysexBytes();
+  return b && b->size() == frameLength && (*b)[addressByte] == address;
+}
 
 // The basic channel as a status nibble: a number the status byte cannot hold would turn the
 // message into another one.
@@ -199,49 +204,79 @@ MidiMessages bankToMidi(const MultiBankBody& bank, const AnySynthEditor* editor)
   return out;
 }
 
-}  // namespace
+// Every part with its initial body: a voice read starts from a copy and overwrites the parts
+// that arrive in place, in the buffers the copy already holds.
+const MultiBody& blankVoice() {
+  static const MultiBody blank = [] {
+    MultiBody out;
+    for (const auto& [path, truss] : trussMap()) out.emplace(path, truss->core.initBodyData);
+    return out;
+  }();
+  return blank;
+}
 
-MultiBody fromMidi(const MidiMessages& messages) {
+// A block's body as its truss reads it: `size` bytes from the body's start, zeros past the
+// message's end.
+void readBlock(Bytes& into, const Bytes& message, int size) {
+  into.assign(static_cast<std::size_t>(size), 0);
+  if (message.size() <= bodyStart) return;
+  std::copy_n(message.begin() + bodyStart, std::min(into.size(), message.size() - bodyStart), into.begin());
+}
+
+MultiBody voiceFromMidi(std::span<const MidiMessage> messages) {
   const auto& commonBlock = *commonTruss();
   const auto& opBlock = *opTruss();
-  MultiBody body;
+  const auto& blocks = partBlocks();
+  MultiBody body = blankVoice();
+  Bytes other;
   for (const auto& message : messages) {
-    const Bytes bytes = message.bytes();
-    if (commonBlock.isValidFileData(bytes)) {
-      body.insert_or_assign(SynthPath{common}, commonBlock.fromMidiFn.call({message}));
-    } else if (opBlock.isValidFileData(bytes)) {
-      // The instrument has four operators: a block for any other is not part of a voice.
-      const int k = bytes[opIndexByte];
-      if (k < opBlocks) body.insert_or_assign(opPart(k), opBlock.fromMidiFn.call({message}));
+    // A block is read where the message holds it; only other messages are made into bytes.
+    const Bytes* bytes = message.sysexBytes();
+    if (!bytes) {
+      other = message.bytes();
+      bytes = &other;
     }
-  }
-  for (const auto& [path, truss] : trussMap()) {
-    if (!body.contains(path)) body.emplace(path, truss->core.initBodyData);
+    if (commonBlock.isValidFileData(*bytes)) {
+      readBlock(body.find(blocks[0].path)->second, *bytes, commonSize);
+    } else if (opBlock.isValidFileData(*bytes)) {
+      // The instrument has four operators: a block for any other is not part of a voice.
+      const int k = (*bytes)[opIndexByte];
+      if (k < opBlocks) readBlock(body.find(blocks[1 + static_cast<std::size_t>(k)].path)->second, *bytes, opSize);
+    }
   }
   return body;
 }
 
+// Whether a group of messages holding `count` bytes in all is a voice. The voice's data check
+// counts bytes only, so a group is judged without being joined.
+bool isVoiceSize(const MultiPatchTruss& voice, std::size_t count) {
+  return count <= static_cast<std::size_t>(INT_MAX) && voice.isValidSize(static_cast<int>(count));
+}
+
+}  // namespace
+
+MultiBody fromMidi(const MidiMessages& messages) { return voiceFromMidi(messages); }
+
 MultiBankBody bankFromMidi(const MidiMessages& messages) {
   const auto& voice = *patchTruss();
   MultiBankBody voices;
-  MidiMessages group;
-  Bytes buffer;
+  voices.reserve(bankSize);
+  // A group is the messages from a header to its footer, read where they stand.
+  std::size_t first = 0, count = 0;
   bool collecting = false;
-  for (const auto& message : messages) {
+  for (std::size_t k = 0; k < messages.size(); ++k) {
     // The instrument holds 32 voices; groups past them have no slot to go to.
     if (voices.size() >= static_cast<std::size_t>(bankSize)) break;
-    Bytes bytes = message.bytes();
+    const auto& message = messages[k];
     if (!collecting) {
-      if (!isFrame(bytes, headerAddress)) continue;
+      if (!isFrame(message, headerAddress)) continue;
       collecting = true;
+      first = k;
+      count = 0;
     }
-    const bool footer = isFrame(bytes, footerAddress);
-    buffer.insert(buffer.end(), bytes.begin(), bytes.end());
-    group.push_back(message);
-    if (!footer) continue;
-    if (voice.isValidFileData(buffer)) voices.push_back(fromMidi(group));
-    buffer.clear();
-    group.clear();
+    count += message.count();
+    if (!isFrame(message, footerAddress)) continue;
+    if (isVoiceSize(voice, count)) voices.push_back(voiceFromMidi(std::span(messages).subspan(first, k - first + 1)));
     collecting = false;
   }
   voices.resize(std::max(voices.size(), static_cast<std::size_t>(bankSize)), voice.core.initBodyData);

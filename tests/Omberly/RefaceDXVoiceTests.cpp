@@ -136,6 +136,98 @@ struct Editors {
 
 std::string describe(const AnySynthEditor* editor) { return editor ? "channel " + std::to_string(editor->basicChannel()) : "no editor"; }
 
+// A voice as each block's own truss reads it, from copies of the messages.
+MultiBody referenceVoice(const MidiMessages& messages) {
+  const auto& commonTruss = *Voice::commonTruss();
+  const auto& opTruss = *Voice::opTruss();
+  MultiBody body;
+  for (const auto& message : messages) {
+    const Bytes bytes = message.bytes();
+    if (commonTruss.isValidFileData(bytes)) {
+      body.insert_or_assign({common}, commonTruss.fromMidiFn.call({message}));
+    } else if (opTruss.isValidFileData(bytes) && bytes[9] < 4) {
+      body.insert_or_assign({op, i(bytes[9])}, opTruss.fromMidiFn.call({message}));
+    }
+  }
+  for (const auto& [path, truss] : Voice::trussMap()) body.try_emplace(path, truss->core.initBodyData);
+  return body;
+}
+
+// A bank from each header's messages up to its footer, joined and judged by the voice's data check.
+MultiBankBody referenceBank(const MidiMessages& messages) {
+  const auto& voice = *Voice::patchTruss();
+  const auto isFrame = [](const Bytes& b, std::uint8_t address) { return b.size() == 13 && b[8] == address; };
+  MultiBankBody out;
+  MidiMessages group;
+  for (const auto& message : messages) {
+    if (out.size() == 32) break;
+    const Bytes bytes = message.bytes();
+    if (group.empty() && !isFrame(bytes, 0x0E)) continue;
+    group.push_back(message);
+    if (!isFrame(bytes, 0x0F)) continue;
+    if (voice.isValidFileData(joinedBytes(group))) out.push_back(referenceVoice(group));
+    group.clear();
+  }
+  out.resize(32, voice.core.initBodyData);
+  return out;
+}
+
+// Message lists the readers must read as the reference does: voices whole, shuffled, broken
+// and cut, blocks of other sizes, an operator the instrument lacks, bytes over 0x7F, other
+// messages among the blocks, and more voices than memories.
+std::vector<MidiMessages> oddMessageLists(std::mt19937& gen) {
+  const auto& truss = *Voice::patchTruss();
+  std::vector<MultiBody> voices;
+  for (int k = 0; k < 33; ++k) voices.push_back(voiceWith(40 + k, k % 12));
+  const auto messagesOf = [](const Bytes& file) { return SysexParser::midiMessages(file); };
+  const MidiMessages one = messagesOf(truss.fileData(voices[1]));
+  std::vector<MidiMessages> out{{}, one};
+
+  MidiMessages shuffled = one;
+  std::shuffle(shuffled.begin(), shuffled.end(), gen);
+  shuffled.push_back(MidiMessage::sysex(opBlock(5, 90)));
+  shuffled.push_back(MidiMessage::sysex(opBlock(1, 7)));
+  out.push_back(shuffled);
+
+  const MidiMessages whole = messagesOf(bankFile({voices.begin(), voices.begin() + 32}, std::vector<int>(32, 0)));
+  out.push_back(whole);
+  out.push_back(messagesOf(bankFile(voices, std::vector<int>(33, 3))));
+  out.push_back({whole.begin(), whole.begin() + 5 * 7 + 3});
+
+  MidiMessages broken = whole;
+  broken.erase(broken.begin() + 3 * 7 + 2);                                           // voice 3 lacks an operator
+  broken.insert(broken.begin() + 7 * 7, broken[7 * 7 + 1]);                           // voice 7 has two common blocks
+  broken.insert(broken.begin() + 10 * 7, MidiMessage::sysex(broken.back().bytes()));  // a footer before a header
+  broken.insert(broken.begin() + 12 * 7 + 3, broken[12 * 7]);                         // a header inside a voice
+  out.push_back(broken);
+
+  MidiMessages dirty = whole;
+  for (std::size_t k = 0; k < dirty.size(); k += 3) {
+    Bytes bytes = dirty[k].bytes();
+    bytes[bytes.size() > 20 ? 20 : 9] |= 0x80;
+    dirty[k] = MidiMessage::sysex(bytes);
+  }
+  out.push_back(dirty);
+
+  MidiMessages sizes = one;
+  Bytes cut = commonBlock(5), longer = commonBlock(6), opLonger = opBlock(2, 3);
+  cut.erase(cut.begin() + 20);
+  longer.insert(longer.begin() + 20, 0x11);
+  opLonger.insert(opLonger.begin() + 20, 0x11);
+  sizes.insert(sizes.begin() + 3, {MidiMessage::sysex(cut), MidiMessage::sysex(longer), MidiMessage::sysex(opLonger)});
+  out.push_back(sizes);
+  out.push_back({MidiMessage::sysex(cut), MidiMessage::sysex(Bytes(13, 0x0E)), MidiMessage::sysex({})});
+
+  MidiMessages others;
+  for (std::size_t k = 0; k < 3 * 7; ++k) {
+    if (k % 5 == 2) others.push_back(MidiMessage::cc(3, 7, 100));
+    if (k % 9 == 4) others.push_back(MidiMessage::pgmChange(0, 1));
+    others.push_back(whole[k]);
+  }
+  out.push_back(others);
+  return out;
+}
+
 }  // namespace
 
 // The writers frame their blocks by hand; these are the frames described as joined transforms,
@@ -298,6 +390,24 @@ TEST(RefaceDXVoice, VoiceParserTakesBlocksWhereverTheyStand) {
   EXPECT_EQ(voice.bodyData(joined({opBlock(1, 7), opBlock(1, 8)})).at({op, i(1)})[0], 8);
   // Nothing at all: five zero-filled parts.
   EXPECT_EQ(voice.bodyData({}).at({common}), Bytes(38, 0));
+}
+
+// The readers take each block where its message holds it and judge a group by its length; the
+// reference copies every message out and joins the groups.
+TEST(RefaceDXVoice, ReadersTakeBlocksWhereTheMessagesHoldThem) {
+  // Judging by length is judging as the data checks do only while they count bytes.
+  for (const SysexTruss* truss :
+       std::initializer_list<const SysexTruss*>{Voice::commonTruss().get(), Voice::opTruss().get(), Voice::patchTruss().get()}) {
+    EXPECT_FALSE(truss->validDataReadsBytes()) << truss->displayId();
+    for (int n = 0; n < 300; ++n)
+      EXPECT_EQ(truss->isValidFileData(Bytes(static_cast<std::size_t>(n), 0)), truss->isValidSize(n)) << truss->displayId() << " " << n;
+  }
+  std::mt19937 gen(7712);
+  const auto lists = oddMessageLists(gen);
+  for (std::size_t k = 0; k < lists.size(); ++k) {
+    EXPECT_EQ(Voice::fromMidi(lists[k]), referenceVoice(lists[k])) << "list " << k;
+    EXPECT_EQ(Voice::bankFromMidi(lists[k]), referenceBank(lists[k])) << "list " << k;
+  }
 }
 
 TEST(RefaceDXVoice, BankParserReadsVoicesInFileOrder) {
