@@ -6,6 +6,7 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -22,6 +23,7 @@
 #include "ZVAPI/NamePackIso.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/SysexParser.h"
 
 namespace Omberly::RefaceDX {
 
@@ -59,11 +61,10 @@ Bytes concatBytes(Bytes a, const Bytes& b) {
 
 SynthPath opPart(int n) { return {op, i(n)}; }
 
-// Only a sysex message can be a frame: any other message is three bytes at most.
-bool isFrame(const MidiMessage& message, std::uint8_t address) {
-  const Bytes* b = message.sysexBytes();
-  return b && b->size() == frameLength && (*b)[addressByte] == address;
-}
+// The bytes of one message, where they are held.
+using MessageBytes = std::span<const std::uint8_t>;
+
+bool isFrame(MessageBytes b, std::uint8_t address) { return b.size() == frameLength && b[addressByte] == address; }
 
 // The basic channel as a status nibble: a number the status byte cannot hold would turn the
 // message into another one.
@@ -122,6 +123,20 @@ const std::array<PartBlock, 1 + opBlocks>& partBlocks() {
     return out;
   }();
   return blocks;
+}
+
+// Where each block's part stands in a map of the five parts: the rank of its path.
+const std::array<std::size_t, 1 + opBlocks>& partPlaces() {
+  static const std::array<std::size_t, 1 + opBlocks> places = [] {
+    std::array<std::size_t, 1 + opBlocks> out{};
+    const auto& blocks = partBlocks();
+    for (std::size_t k = 0; k < blocks.size(); ++k) {
+      out[k] = static_cast<std::size_t>(
+          std::count_if(blocks.begin(), blocks.end(), [&](const PartBlock& b) { return b.path < blocks[k].path; }));
+    }
+    return out;
+  }();
+  return places;
 }
 
 // A voice's header, the blocks of the parts it holds, and its footer.
@@ -215,93 +230,169 @@ const MultiBody& blankVoice() {
   return blank;
 }
 
-// A block's body as its truss reads it: `size` bytes from the body's start, zeros past the
-// message's end.
-void readBlock(Bytes& into, const Bytes& message, int size) {
-  into.assign(static_cast<std::size_t>(size), 0);
-  if (message.size() <= bodyStart) return;
-  std::copy_n(message.begin() + bodyStart, std::min(into.size(), message.size() - bodyStart), into.begin());
+using PartBuffers = std::array<Bytes*, 1 + opBlocks>;
+
+// The buffers of a copy of the blank voice, by block, found at their places.
+PartBuffers partBuffers(MultiBody& copy) {
+  const auto& places = partPlaces();
+  PartBuffers inOrder{};
+  std::size_t k = 0;
+  for (auto& [path, bytes] : copy) inOrder[k++] = &bytes;
+  PartBuffers out{};
+  for (std::size_t b = 0; b < out.size(); ++b) out[b] = inOrder[places[b]];
+  return out;
 }
 
-MultiBody voiceFromMidi(std::span<const MidiMessage> messages) {
+// A block's body as its truss reads it: `size` bytes from the body's start, zeros past the
+// message's end.
+void readBlock(Bytes& into, MessageBytes message, int size) {
+  const auto n = static_cast<std::size_t>(size);
+  into.resize(n);
+  if (message.size() >= bodyStart + n) {
+    std::memcpy(into.data(), message.data() + bodyStart, n);
+    return;
+  }
+  const auto body = message.size() > bodyStart ? message.subspan(bodyStart) : MessageBytes{};
+  std::fill(std::copy(body.begin(), body.end(), into.begin()), into.end(), 0);
+}
+
+// Whether a message or a group of messages of `count` bytes in all is data of a truss. The
+// blocks' and the voice's data checks count bytes only, so the bytes are judged where they
+// are, without being copied or joined.
+bool fits(const SysexTruss& truss, std::size_t count) {
+  return count <= static_cast<std::size_t>(INT_MAX) && truss.isValidSize(static_cast<int>(count));
+}
+
+// The messages of a list: a sysex message where it is held, any other as its bytes (valid
+// until the next message is asked for).
+class ListBytes {
+ public:
+  explicit ListBytes(const MidiMessages& messages) : messages_(messages) {}
+  std::size_t size() const { return messages_.size(); }
+  MessageBytes operator[](std::size_t k) {
+    if (const Bytes* held = messages_[k].sysexBytes()) return *held;
+    other_ = messages_[k].bytes();
+    return other_;
+  }
+
+ private:
+  const MidiMessages& messages_;
+  Bytes other_;
+};
+
+// The sysex messages of a file, where the file holds them: the messages the file's parser
+// would copy out.
+class FileBytes {
+ public:
+  explicit FileBytes(const Bytes& file) : file_(file), ranges_(sysexMessageRanges(file)) {}
+  std::size_t size() const { return ranges_.size(); }
+  MessageBytes operator[](std::size_t k) const { return {file_.data() + ranges_[k].start, ranges_[k].size()}; }
+
+ private:
+  const Bytes& file_;
+  std::vector<IndexRange> ranges_;
+};
+
+// The voice in messages [from, to).
+template <class Messages>
+MultiBody voiceFrom(Messages& messages, std::size_t from, std::size_t to) {
   const auto& commonBlock = *commonTruss();
   const auto& opBlock = *opTruss();
-  const auto& blocks = partBlocks();
   MultiBody body = blankVoice();
-  Bytes other;
-  for (const auto& message : messages) {
-    // A block is read where the message holds it; only other messages are made into bytes.
-    const Bytes* bytes = message.sysexBytes();
-    if (!bytes) {
-      other = message.bytes();
-      bytes = &other;
-    }
-    if (commonBlock.isValidFileData(*bytes)) {
-      readBlock(body.find(blocks[0].path)->second, *bytes, commonSize);
-    } else if (opBlock.isValidFileData(*bytes)) {
+  const PartBuffers parts = partBuffers(body);
+  for (std::size_t k = from; k < to; ++k) {
+    const MessageBytes bytes = messages[k];
+    if (fits(commonBlock, bytes.size())) {
+      readBlock(*parts[0], bytes, commonSize);
+    } else if (fits(opBlock, bytes.size()) && bytes.size() > opIndexByte) {
       // The instrument has four operators: a block for any other is not part of a voice.
-      const int k = (*bytes)[opIndexByte];
-      if (k < opBlocks) readBlock(body.find(blocks[1 + static_cast<std::size_t>(k)].path)->second, *bytes, opSize);
+      const int n = bytes[opIndexByte];
+      if (n < opBlocks) readBlock(*parts[1 + static_cast<std::size_t>(n)], bytes, opSize);
     }
   }
   return body;
 }
 
-// Whether a group of messages holding `count` bytes in all is a voice. The voice's data check
-// counts bytes only, so a group is judged without being joined.
-bool isVoiceSize(const MultiPatchTruss& voice, std::size_t count) {
-  return count <= static_cast<std::size_t>(INT_MAX) && voice.isValidSize(static_cast<int>(count));
-}
-
-}  // namespace
-
-MultiBody fromMidi(const MidiMessages& messages) { return voiceFromMidi(messages); }
-
-MultiBankBody bankFromMidi(const MidiMessages& messages) {
+template <class Messages>
+MultiBankBody bankFrom(Messages& messages) {
   const auto& voice = *patchTruss();
   MultiBankBody voices;
   voices.reserve(bankSize);
-  // A group is the messages from a header to its footer, read where they stand.
+  // A group is the messages from a header to its footer.
   std::size_t first = 0, count = 0;
   bool collecting = false;
   for (std::size_t k = 0; k < messages.size(); ++k) {
     // The instrument holds 32 voices; groups past them have no slot to go to.
     if (voices.size() >= static_cast<std::size_t>(bankSize)) break;
-    const auto& message = messages[k];
+    const MessageBytes bytes = messages[k];
     if (!collecting) {
-      if (!isFrame(message, headerAddress)) continue;
+      if (!isFrame(bytes, headerAddress)) continue;
       collecting = true;
       first = k;
       count = 0;
     }
-    count += message.count();
-    if (!isFrame(message, footerAddress)) continue;
-    if (isVoiceSize(voice, count)) voices.push_back(voiceFromMidi(std::span(messages).subspan(first, k - first + 1)));
+    count += bytes.size();
+    if (!isFrame(bytes, footerAddress)) continue;
+    if (fits(voice, count)) voices.push_back(voiceFrom(messages, first, k + 1));
     collecting = false;
   }
-  voices.resize(std::max(voices.size(), static_cast<std::size_t>(bankSize)), voice.core.initBodyData);
+  // One copy each, not through the temporary copy a resize makes of its value.
+  while (voices.size() < static_cast<std::size_t>(bankSize)) voices.push_back(voice.core.initBodyData);
   return voices;
 }
 
+// The voice and the bank read a file where it lies, as their readers read its messages: the
+// file's parser would copy out every message first, and a bank's file is 224 of them. Neither
+// truss checks checksums, and the bank reader gives the 32 slots the bank counts, so the
+// readers are all a truss would run on the messages.
+class VoiceTruss final : public MultiPatchTruss {
+ public:
+  using MultiPatchTruss::MultiPatchTruss;
+  MultiBody bodyData(const Bytes& fileData) const override {
+    FileBytes messages(fileData);
+    return voiceFrom(messages, 0, messages.size());
+  }
+};
+
+class VoiceBankTruss final : public SomeBankTruss<MultiPatchTruss> {
+ public:
+  using SomeBankTruss::SomeBankTruss;
+  MultiBankBody bodyData(const Bytes& fileData) const override {
+    FileBytes messages(fileData);
+    return bankFrom(messages);
+  }
+};
+
+}  // namespace
+
+MultiBody fromMidi(const MidiMessages& messages) {
+  ListBytes bytes(messages);
+  return voiceFrom(bytes, 0, bytes.size());
+}
+
+MultiBankBody bankFromMidi(const MidiMessages& messages) {
+  ListBytes bytes(messages);
+  return bankFrom(bytes);
+}
+
 const PatchTrussRef& patchTruss() {
-  static const auto truss = std::make_shared<const MultiPatchTruss>("refacedx.voice", trussMap(),
-                                                                    MultiPatchTrussOptions{
-                                                                        .namePath = SynthPath{common},
-                                                                        .fromMidi = FromMidiFn<MultiBody>::fn(fromMidi),
-                                                                        .toMidi = toMidi(0x0F, 0x00),
-                                                                        .initURL = Rsrc::syx("refacedx-voice"),
-                                                                    });
+  static const PatchTrussRef truss = std::make_shared<const VoiceTruss>("refacedx.voice", trussMap(),
+                                                                        MultiPatchTrussOptions{
+                                                                            .namePath = SynthPath{common},
+                                                                            .fromMidi = FromMidiFn<MultiBody>::fn(fromMidi),
+                                                                            .toMidi = toMidi(0x0F, 0x00),
+                                                                            .initURL = Rsrc::syx("refacedx-voice"),
+                                                                        });
   return truss;
 }
 
 const BankTrussRef& bankTruss() {
-  static const auto truss = std::make_shared<const SomeBankTruss<MultiPatchTruss>>(
-      patchTruss(), bankSize,
-      SomeBankTrussOptions<MultiPatchTruss>{
-          .toMidi = ToMidiFn<MultiBankBody>::fn(bankToMidi),
-          .fromMidi = FromMidiFn<MultiBankBody>::fn(bankFromMidi),
-          .initURL = Rsrc::syx("refacedx-voice-bank"),
-      });
+  static const BankTrussRef truss = std::make_shared<const VoiceBankTruss>(patchTruss(), bankSize,
+                                                                           SomeBankTrussOptions<MultiPatchTruss>{
+                                                                               .toMidi = ToMidiFn<MultiBankBody>::fn(bankToMidi),
+                                                                               .fromMidi = FromMidiFn<MultiBankBody>::fn(bankFromMidi),
+                                                                               .initURL = Rsrc::syx("refacedx-voice-bank"),
+                                                                           });
   return truss;
 }
 

@@ -410,6 +410,29 @@ TEST(RefaceDXVoice, ReadersTakeBlocksWhereTheMessagesHoldThem) {
   }
 }
 
+// The voice and the bank read a file where it lies; what they read is what their readers make
+// of the messages the file's parser copies out.
+TEST(RefaceDXVoice, FilesReadAsTheirMessages) {
+  std::mt19937 gen(241);
+  std::vector<Bytes> files;
+  for (const auto& messages : oddMessageLists(gen)) files.push_back(joinedBytes(messages));
+  // Bytes outside messages, a message opened twice, a stray F7, a message never closed.
+  const Bytes voiceFile = joinedBytes(SysexParser::midiMessages(Voice::patchTruss()->fileData(voiceWith(50, 4))));
+  Bytes odd{0x01, 0xF7, 0xF0, 0x43};
+  odd.insert(odd.end(), voiceFile.begin(), voiceFile.end());
+  odd.insert(odd.end(), {0x7F, 0xF0, 0x43, 0x00});
+  files.push_back(odd);
+  files.push_back(Bytes(voiceFile.begin(), voiceFile.end() - 1));
+  files.push_back(Bytes(voiceFile.begin() + 1, voiceFile.end()));
+  const auto& voice = *Voice::patchTruss();
+  const auto& bank = *Voice::bankTruss();
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    const auto messages = SysexParser::midiMessages(files[k]);
+    EXPECT_EQ(voice.bodyData(files[k]), voice.fromMidiFn.call(messages)) << "file " << k;
+    EXPECT_EQ(bank.bodyData(files[k]), bank.fromMidiFn.call(messages)) << "file " << k;
+  }
+}
+
 TEST(RefaceDXVoice, BankParserReadsVoicesInFileOrder) {
   const auto& bank = *Voice::bankTruss();
   std::vector<MultiBody> voices;
