@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <span>
 #include <string>
@@ -95,16 +96,16 @@ std::uint8_t bulkChannel(const AnySynthEditor* editor) {
 // hands the messages out cuts every data byte to seven bits, and the checksum, taken mod 128,
 // is the same before and after.
 MidiMessage bulkBlock(std::uint8_t channel, std::uint8_t count, std::span<const std::uint8_t> address, const Bytes& body) {
-  unsigned head = model;
-  for (const auto b : address) head += b;
-  Bytes out;
-  out.reserve(10 + address.size() + body.size());
-  out.insert(out.end(), {0xF0, 0x43, channel, 0x7F, 0x1C, 0x00, count, model});
-  out.insert(out.end(), address.begin(), address.end());
-  out.insert(out.end(), body.begin(), body.end());
+  const std::uint8_t head[] = {0xF0, 0x43, channel, 0x7F, 0x1C, 0x00, count, model};
+  unsigned sum = model;
+  for (const auto b : address) sum += b;
+  Bytes out(sizeof head + address.size() + body.size() + 2);
+  auto* at = std::copy(std::begin(head), std::end(head), out.data());
+  at = std::copy(address.begin(), address.end(), at);
+  at = std::copy(body.begin(), body.end(), at);
   // The checksum is over the model byte, the address and the body.
-  out.push_back(static_cast<std::uint8_t>((zv::ombChecksum(body) - head) & 0x7F));
-  out.push_back(0xF7);
+  at[0] = static_cast<std::uint8_t>((zv::ombChecksum(body) - sum) & 0x7F);
+  at[1] = 0xF7;
   return MidiMessage::sysex(std::move(out));
 }
 
@@ -139,14 +140,40 @@ const std::array<std::size_t, 1 + opBlocks>& partPlaces() {
   return places;
 }
 
+// The part a voice holds for each block, or none. A voice read or made here holds the five
+// parts and nothing else, and each stands at its place; only another voice is searched.
+std::array<const Bytes*, 1 + opBlocks> heldParts(const MultiBody& voice) {
+  const auto& blocks = partBlocks();
+  std::array<const Bytes*, 1 + opBlocks> out{};
+  if (voice.size() == blocks.size()) {
+    const auto& places = partPlaces();
+    std::array<const MultiBody::value_type*, 1 + opBlocks> inOrder{};
+    std::size_t k = 0;
+    for (const auto& entry : voice) inOrder[k++] = &entry;
+    bool atPlaces = true;
+    for (std::size_t b = 0; b < blocks.size() && atPlaces; ++b) {
+      const auto* entry = inOrder[places[b]];
+      atPlaces = entry->first == blocks[b].path;
+      out[b] = &entry->second;
+    }
+    if (atPlaces) return out;
+  }
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    const auto it = voice.find(blocks[b].path);
+    out[b] = it == voice.end() ? nullptr : &it->second;
+  }
+  return out;
+}
+
 // A voice's header, the blocks of the parts it holds, and its footer.
 void appendVoice(MidiMessages& out, const MultiBody& voice, std::uint8_t channel, std::uint8_t location1, std::uint8_t location2) {
   static const Bytes noBody;
   const std::array<std::uint8_t, 3> header{headerAddress, location1, location2}, footer{footerAddress, location1, location2};
+  const auto& blocks = partBlocks();
+  const auto parts = heldParts(voice);
   out.push_back(bulkBlock(channel, frameCount, header, noBody));
-  for (const auto& block : partBlocks()) {
-    const auto it = voice.find(block.path);
-    if (it != voice.end()) out.push_back(bulkBlock(channel, block.count, block.address, it->second));
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    if (parts[b]) out.push_back(bulkBlock(channel, blocks[b].count, blocks[b].address, *parts[b]));
   }
   out.push_back(bulkBlock(channel, frameCount, footer, noBody));
 }

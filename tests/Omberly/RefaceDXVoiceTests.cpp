@@ -111,6 +111,10 @@ std::vector<MultiBody> oddVoices(std::mt19937& gen) {
   gaps.erase({op, i(2)});
   gaps.erase({common});
   out.push_back(gaps);
+  MultiBody five = full;  // five parts, one of them no block's
+  five.erase({op, i(3)});
+  five[{op, i(4)}] = randomBody(gen, 28, 0x7F);
+  out.push_back(five);
   MultiBody sizes = full;
   sizes[{common}] = randomBody(gen, 5, 0xFF);
   sizes[{op, i(0)}] = {};
