@@ -3,14 +3,20 @@
 // bank becomes.
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "Omberly/RefaceDX/RefaceDX.h"
 #include "Omberly/Rsrc.h"
+#include "ZVAPI/APIError.h"
 #include "ZVAPI/AnyZevudedov.h"
 #include "ZVAPI/FromMidiFn.h"
 #include "ZVAPI/MidiTransform.h"
@@ -18,6 +24,7 @@
 #include "ZVAPI/NamePackIso.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/SysexParser.h"
 
 namespace Omberly::RefaceDX {
 
@@ -38,6 +45,10 @@ constexpr int bankSize = 32;
 // A header or a footer: F0 43 0n 7F 1C 00 04 05 address(3) checksum F7.
 constexpr std::size_t frameLength = 13;
 constexpr std::size_t addressByte = 8;
+// A block's body follows its three address bytes.
+constexpr std::size_t bodyStart = 11;
+// A header, the common block, four operator blocks and a footer.
+constexpr std::size_t voiceBlocks = 2 + 1 + opBlocks;
 // The operator number is the second address byte of an operator block.
 constexpr std::size_t opIndexByte = 9;
 constexpr int throttle = 100;
@@ -51,7 +62,10 @@ Bytes concatBytes(Bytes a, const Bytes& b) {
 
 SynthPath opPart(int n) { return {op, i(n)}; }
 
-bool isFrame(const Bytes& b, std::uint8_t address) { return b.size() == frameLength && b[addressByte] == address; }
+// The bytes of one message, where they are held.
+using MessageBytes = std::span<const std::uint8_t>;
+
+bool isFrame(MessageBytes b, std::uint8_t address) { return b.size() == frameLength && b[addressByte] == address; }
 
 // The basic channel as a status nibble: a number the status byte cannot hold would turn the
 // message into another one.
@@ -63,16 +77,113 @@ std::uint8_t channelOf(const AnySynthEditor* editor) {
 Voice::SingleTrussRef blockTruss(const std::string& id, const Parms& parms, int size, ToMidiFn<Bytes> writer, std::optional<NamePackIso> name) {
   return std::make_shared<const SinglePatchTruss>(id, parms,
                                                   SinglePatchTrussOptions{
-                                                      .fromMidi = FromMidiFn<Bytes>::bt(T::bytesRange(11, 11 + size - 1)),
+                                                      .fromMidi = FromMidiFn<Bytes>::bt(T::bytesRange(bodyStart, bodyStart + size - 1)),
                                                       .toMidi = std::move(writer),
                                                       .name = std::move(name),
                                                   });
 }
 
+// The channel nibble of a bulk block: the editor's basic channel (0 without an editor), which
+// must fit a byte, then its low nibble, so that no channel carries into the sub-status.
+std::uint8_t bulkChannel(const AnySynthEditor* editor) {
+  const int ch = editor ? editor->basicChannel() : 0;
+  if (ch < 0 || ch > 255) throw APIError::error("Editor value out of byte range: " + std::to_string(ch));
+  return static_cast<std::uint8_t>(ch & 0x0F);
+}
+
+// One bulk block framed in a buffer of its size: a bank write is 224 of them, and joined byte
+// transforms built each one from five copies. The body goes in as held; the ToMidiFn call that
+// hands the messages out cuts every data byte to seven bits, and the checksum, taken mod 128,
+// is the same before and after.
+MidiMessage bulkBlock(std::uint8_t channel, std::uint8_t count, std::span<const std::uint8_t> address, const Bytes& body) {
+  const std::uint8_t head[] = {0xF0, 0x43, channel, 0x7F, 0x1C, 0x00, count, model};
+  unsigned sum = model;
+  for (const auto b : address) sum += b;
+  Bytes out(sizeof head + address.size() + body.size() + 2);
+  auto* at = std::copy(std::begin(head), std::end(head), out.data());
+  at = std::copy(address.begin(), address.end(), at);
+  at = std::copy(body.begin(), body.end(), at);
+  // The checksum is over the model byte, the address and the body.
+  at[0] = static_cast<std::uint8_t>((zv::ombChecksum(body) - sum) & 0x7F);
+  at[1] = 0xF7;
+  return MidiMessage::sysex(std::move(out));
+}
+
+struct PartBlock {
+  SynthPath path;
+  std::uint8_t count;
+  std::array<std::uint8_t, 3> address;
+};
+
+// The blocks of a voice's parts, in the order they are sent.
+const std::array<PartBlock, 1 + opBlocks>& partBlocks() {
+  static const std::array<PartBlock, 1 + opBlocks> blocks = [] {
+    std::array<PartBlock, 1 + opBlocks> out;
+    out[0] = {{common}, commonCount, {commonAddress, 0x00, 0x00}};
+    for (int n = 0; n < opBlocks; ++n) out[1 + n] = {opPart(n), opCount, {opAddress, static_cast<std::uint8_t>(n), 0x00}};
+    return out;
+  }();
+  return blocks;
+}
+
+// Where each block's part stands in a map of the five parts: the rank of its path.
+const std::array<std::size_t, 1 + opBlocks>& partPlaces() {
+  static const std::array<std::size_t, 1 + opBlocks> places = [] {
+    std::array<std::size_t, 1 + opBlocks> out{};
+    const auto& blocks = partBlocks();
+    for (std::size_t k = 0; k < blocks.size(); ++k) {
+      out[k] = static_cast<std::size_t>(
+          std::count_if(blocks.begin(), blocks.end(), [&](const PartBlock& b) { return b.path < blocks[k].path; }));
+    }
+    return out;
+  }();
+  return places;
+}
+
+// The part a voice holds for each block, or none. A voice read or made here holds the five
+// parts and nothing else, and each stands at its place; only another voice is searched.
+std::array<const Bytes*, 1 + opBlocks> heldParts(const MultiBody& voice) {
+  const auto& blocks = partBlocks();
+  std::array<const Bytes*, 1 + opBlocks> out{};
+  if (voice.size() == blocks.size()) {
+    const auto& places = partPlaces();
+    std::array<const MultiBody::value_type*, 1 + opBlocks> inOrder{};
+    std::size_t k = 0;
+    for (const auto& entry : voice) inOrder[k++] = &entry;
+    bool atPlaces = true;
+    for (std::size_t b = 0; b < blocks.size() && atPlaces; ++b) {
+      const auto* entry = inOrder[places[b]];
+      atPlaces = entry->first == blocks[b].path;
+      out[b] = &entry->second;
+    }
+    if (atPlaces) return out;
+  }
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    const auto it = voice.find(blocks[b].path);
+    out[b] = it == voice.end() ? nullptr : &it->second;
+  }
+  return out;
+}
+
+// A voice's header, the blocks of the parts it holds, and its footer.
+void appendVoice(MidiMessages& out, const MultiBody& voice, std::uint8_t channel, std::uint8_t location1, std::uint8_t location2) {
+  static const Bytes noBody;
+  const std::array<std::uint8_t, 3> header{headerAddress, location1, location2}, footer{footerAddress, location1, location2};
+  const auto& blocks = partBlocks();
+  const auto parts = heldParts(voice);
+  out.push_back(bulkBlock(channel, frameCount, header, noBody));
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    if (parts[b]) out.push_back(bulkBlock(channel, blocks[b].count, blocks[b].address, *parts[b]));
+  }
+  out.push_back(bulkBlock(channel, frameCount, footer, noBody));
+}
+
 }  // namespace
 
 ToMidiFn<Bytes> bulkToMidi(std::uint8_t count, const Bytes& address) {
-  return ToMidiFn<Bytes>::ombCmd(T::chan(0) + T::const_({0x7F, 0x1C, 0x00, count}), T::const_(concatBytes({model}, address)) + T::ident());
+  return ToMidiFn<Bytes>::fn([count, address](const Bytes& body, const AnySynthEditor* editor) {
+    return MidiMessages{bulkBlock(bulkChannel(editor), count, address, body)};
+  });
 }
 
 // Short messages carry only the channel in their header; the group, model and address are
@@ -114,109 +225,201 @@ const PartTrusses& trussMap() {
 }
 
 ToMidiFn<MultiBody> toMidi(std::uint8_t location1, std::uint8_t location2) {
-  using M = ToMidiFn<MultiBody>;
-  std::vector<M> parts{
-      M::fromSingle(bulkToMidi(frameCount, {headerAddress, location1, location2})),
-      M::subpatch({common}, bulkToMidi(commonCount, {commonAddress, 0x00, 0x00})),
-  };
-  for (int n = 0; n < opBlocks; ++n) {
-    parts.push_back(M::subpatch(opPart(n), bulkToMidi(opCount, {opAddress, static_cast<std::uint8_t>(n), 0x00})));
-  }
-  parts.push_back(M::fromSingle(bulkToMidi(frameCount, {footerAddress, location1, location2})));
-  return M::concat(std::move(parts));
+  return ToMidiFn<MultiBody>::fn([location1, location2](const MultiBody& body, const AnySynthEditor* editor) {
+    MidiMessages out;
+    out.reserve(voiceBlocks);
+    appendVoice(out, body, bulkChannel(editor), location1, location2);
+    return out;
+  });
 }
 
 namespace {
 
-// A bank write and a bank send dump all 32 slots, and each slot's dump is a chain of seven
-// block writers: built once, not on every write.
-MidiMessages slotDump(const MultiBody& voice, std::size_t slot, const AnySynthEditor* editor) {
-  static const std::vector<ToMidiFn<MultiBody>> slots = [] {
-    std::vector<ToMidiFn<MultiBody>> out;
-    for (int k = 0; k < bankSize; ++k) out.push_back(toMidi(0x00, static_cast<std::uint8_t>(k)));
-    return out;
-  }();
-  if (slot < slots.size()) return slots[slot].call(voice, editor);
-  return toMidi(0x00, static_cast<std::uint8_t>(slot)).call(voice, editor);
-}
-
+// Every voice at its memory, the slot's number as the location; data bytes as held, for the
+// caller to cut to seven bits.
 MidiMessages bankToMidi(const MultiBankBody& bank, const AnySynthEditor* editor) {
   MidiMessages out;
-  for (std::size_t k = 0; k < bank.size(); ++k) {
-    auto dump = slotDump(bank[k], k, editor);
-    out.insert(out.end(), std::make_move_iterator(dump.begin()), std::make_move_iterator(dump.end()));
-  }
+  if (bank.empty()) return out;
+  const std::uint8_t channel = bulkChannel(editor);
+  out.reserve(bank.size() * voiceBlocks);
+  for (std::size_t k = 0; k < bank.size(); ++k) appendVoice(out, bank[k], channel, 0x00, static_cast<std::uint8_t>(k));
   return out;
 }
 
-}  // namespace
+// Every part with its initial body: a voice read starts from a copy and overwrites the parts
+// that arrive in place, in the buffers the copy already holds.
+const MultiBody& blankVoice() {
+  static const MultiBody blank = [] {
+    MultiBody out;
+    for (const auto& [path, truss] : trussMap()) out.emplace(path, truss->core.initBodyData);
+    return out;
+  }();
+  return blank;
+}
 
-MultiBody fromMidi(const MidiMessages& messages) {
+using PartBuffers = std::array<Bytes*, 1 + opBlocks>;
+
+// The buffers of a copy of the blank voice, by block, found at their places.
+PartBuffers partBuffers(MultiBody& copy) {
+  const auto& places = partPlaces();
+  PartBuffers inOrder{};
+  std::size_t k = 0;
+  for (auto& [path, bytes] : copy) inOrder[k++] = &bytes;
+  PartBuffers out{};
+  for (std::size_t b = 0; b < out.size(); ++b) out[b] = inOrder[places[b]];
+  return out;
+}
+
+// A block's body as its truss reads it: `size` bytes from the body's start, zeros past the
+// message's end.
+void readBlock(Bytes& into, MessageBytes message, int size) {
+  const auto n = static_cast<std::size_t>(size);
+  into.resize(n);
+  if (message.size() >= bodyStart + n) {
+    std::memcpy(into.data(), message.data() + bodyStart, n);
+    return;
+  }
+  const auto body = message.size() > bodyStart ? message.subspan(bodyStart) : MessageBytes{};
+  std::fill(std::copy(body.begin(), body.end(), into.begin()), into.end(), 0);
+}
+
+// Whether a message or a group of messages of `count` bytes in all is data of a truss. The
+// blocks' and the voice's data checks count bytes only, so the bytes are judged where they
+// are, without being copied or joined.
+bool fits(const SysexTruss& truss, std::size_t count) {
+  return count <= static_cast<std::size_t>(INT_MAX) && truss.isValidSize(static_cast<int>(count));
+}
+
+// The messages of a list: a sysex message where it is held, any other as its bytes (valid
+// until the next message is asked for).
+class ListBytes {
+ public:
+  explicit ListBytes(const MidiMessages& messages) : messages_(messages) {}
+  std::size_t size() const { return messages_.size(); }
+  MessageBytes operator[](std::size_t k) {
+    if (const Bytes* held = messages_[k].sysexBytes()) return *held;
+    other_ = messages_[k].bytes();
+    return other_;
+  }
+
+ private:
+  const MidiMessages& messages_;
+  Bytes other_;
+};
+
+// The sysex messages of a file, where the file holds them: the messages the file's parser
+// would copy out.
+class FileBytes {
+ public:
+  explicit FileBytes(const Bytes& file) : file_(file), ranges_(sysexMessageRanges(file)) {}
+  std::size_t size() const { return ranges_.size(); }
+  MessageBytes operator[](std::size_t k) const { return {file_.data() + ranges_[k].start, ranges_[k].size()}; }
+
+ private:
+  const Bytes& file_;
+  std::vector<IndexRange> ranges_;
+};
+
+// The voice in messages [from, to).
+template <class Messages>
+MultiBody voiceFrom(Messages& messages, std::size_t from, std::size_t to) {
   const auto& commonBlock = *commonTruss();
   const auto& opBlock = *opTruss();
-  MultiBody body;
-  for (const auto& message : messages) {
-    const Bytes bytes = message.bytes();
-    if (commonBlock.isValidFileData(bytes)) {
-      body.insert_or_assign(SynthPath{common}, commonBlock.fromMidiFn.call({message}));
-    } else if (opBlock.isValidFileData(bytes)) {
+  MultiBody body = blankVoice();
+  const PartBuffers parts = partBuffers(body);
+  for (std::size_t k = from; k < to; ++k) {
+    const MessageBytes bytes = messages[k];
+    if (fits(commonBlock, bytes.size())) {
+      readBlock(*parts[0], bytes, commonSize);
+    } else if (fits(opBlock, bytes.size()) && bytes.size() > opIndexByte) {
       // The instrument has four operators: a block for any other is not part of a voice.
-      const int k = bytes[opIndexByte];
-      if (k < opBlocks) body.insert_or_assign(opPart(k), opBlock.fromMidiFn.call({message}));
+      const int n = bytes[opIndexByte];
+      if (n < opBlocks) readBlock(*parts[1 + static_cast<std::size_t>(n)], bytes, opSize);
     }
-  }
-  for (const auto& [path, truss] : trussMap()) {
-    if (!body.contains(path)) body.emplace(path, truss->core.initBodyData);
   }
   return body;
 }
 
-MultiBankBody bankFromMidi(const MidiMessages& messages) {
+template <class Messages>
+MultiBankBody bankFrom(Messages& messages) {
   const auto& voice = *patchTruss();
   MultiBankBody voices;
-  MidiMessages group;
-  Bytes buffer;
+  voices.reserve(bankSize);
+  // A group is the messages from a header to its footer.
+  std::size_t first = 0, count = 0;
   bool collecting = false;
-  for (const auto& message : messages) {
+  for (std::size_t k = 0; k < messages.size(); ++k) {
     // The instrument holds 32 voices; groups past them have no slot to go to.
     if (voices.size() >= static_cast<std::size_t>(bankSize)) break;
-    Bytes bytes = message.bytes();
+    const MessageBytes bytes = messages[k];
     if (!collecting) {
       if (!isFrame(bytes, headerAddress)) continue;
       collecting = true;
+      first = k;
+      count = 0;
     }
-    const bool footer = isFrame(bytes, footerAddress);
-    buffer.insert(buffer.end(), bytes.begin(), bytes.end());
-    group.push_back(message);
-    if (!footer) continue;
-    if (voice.isValidFileData(buffer)) voices.push_back(fromMidi(group));
-    buffer.clear();
-    group.clear();
+    count += bytes.size();
+    if (!isFrame(bytes, footerAddress)) continue;
+    if (fits(voice, count)) voices.push_back(voiceFrom(messages, first, k + 1));
     collecting = false;
   }
-  voices.resize(std::max(voices.size(), static_cast<std::size_t>(bankSize)), voice.core.initBodyData);
+  // One copy each, not through the temporary copy a resize makes of its value.
+  while (voices.size() < static_cast<std::size_t>(bankSize)) voices.push_back(voice.core.initBodyData);
   return voices;
 }
 
+// The voice and the bank read a file where it lies, as their readers read its messages: the
+// file's parser would copy out every message first, and a bank's file is 224 of them. Neither
+// truss checks checksums, and the bank reader gives the 32 slots the bank counts, so the
+// readers are all a truss would run on the messages.
+class VoiceTruss final : public MultiPatchTruss {
+ public:
+  using MultiPatchTruss::MultiPatchTruss;
+  MultiBody bodyData(const Bytes& fileData) const override {
+    FileBytes messages(fileData);
+    return voiceFrom(messages, 0, messages.size());
+  }
+};
+
+class VoiceBankTruss final : public SomeBankTruss<MultiPatchTruss> {
+ public:
+  using SomeBankTruss::SomeBankTruss;
+  MultiBankBody bodyData(const Bytes& fileData) const override {
+    FileBytes messages(fileData);
+    return bankFrom(messages);
+  }
+};
+
+}  // namespace
+
+MultiBody fromMidi(const MidiMessages& messages) {
+  ListBytes bytes(messages);
+  return voiceFrom(bytes, 0, bytes.size());
+}
+
+MultiBankBody bankFromMidi(const MidiMessages& messages) {
+  ListBytes bytes(messages);
+  return bankFrom(bytes);
+}
+
 const PatchTrussRef& patchTruss() {
-  static const auto truss = std::make_shared<const MultiPatchTruss>("refacedx.voice", trussMap(),
-                                                                    MultiPatchTrussOptions{
-                                                                        .namePath = SynthPath{common},
-                                                                        .fromMidi = FromMidiFn<MultiBody>::fn(fromMidi),
-                                                                        .toMidi = toMidi(0x0F, 0x00),
-                                                                        .initURL = Rsrc::syx("refacedx-voice"),
-                                                                    });
+  static const PatchTrussRef truss = std::make_shared<const VoiceTruss>("refacedx.voice", trussMap(),
+                                                                        MultiPatchTrussOptions{
+                                                                            .namePath = SynthPath{common},
+                                                                            .fromMidi = FromMidiFn<MultiBody>::fn(fromMidi),
+                                                                            .toMidi = toMidi(0x0F, 0x00),
+                                                                            .initURL = Rsrc::syx("refacedx-voice"),
+                                                                        });
   return truss;
 }
 
 const BankTrussRef& bankTruss() {
-  static const auto truss = std::make_shared<const SomeBankTruss<MultiPatchTruss>>(
-      patchTruss(), bankSize,
-      SomeBankTrussOptions<MultiPatchTruss>{
-          .toMidi = ToMidiFn<MultiBankBody>::fn(bankToMidi),
-          .fromMidi = FromMidiFn<MultiBankBody>::fn(bankFromMidi),
-          .initURL = Rsrc::syx("refacedx-voice-bank"),
-      });
+  static const BankTrussRef truss = std::make_shared<const VoiceBankTruss>(patchTruss(), bankSize,
+                                                                           SomeBankTrussOptions<MultiPatchTruss>{
+                                                                               .toMidi = ToMidiFn<MultiBankBody>::fn(bankToMidi),
+                                                                               .fromMidi = FromMidiFn<MultiBankBody>::fn(bankFromMidi),
+                                                                               .initURL = Rsrc::syx("refacedx-voice-bank"),
+                                                                           });
   return truss;
 }
 
@@ -252,6 +455,7 @@ MidiMessages bankSendMessages(const MultiBankBody& bank, const AnySynthEditor* e
   voice.setValue(copy.front(), bendPath, v == lo ? v + 1 : lo);
 
   MidiMessages out = bankToMidi(copy, editor);
+  keepSysexDataSevenBit(out);
   const std::uint8_t channel = channelOf(editor);
   for (std::uint8_t program : {0, 1, 0}) out.push_back(MidiMessage::pgmChange(channel, program));
   auto bendChange = paramToMidi({commonAddress, 0x00, static_cast<std::uint8_t>(*bendParm->b)}, T::const_({static_cast<std::uint8_t>(v)}))

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <variant>
 #include <vector>
@@ -71,7 +72,219 @@ Bytes bankFile(const std::vector<MultiBody>& voices, const std::vector<int>& slo
 
 int algoOf(const MultiBody& body) { return Voice::patchTruss()->getValue(body, {common, algo}).value_or(-1); }
 
+// The blocks as joined byte transforms describe them: the frame the writers build by hand.
+ToMidiFn<Bytes> layoutBlock(std::uint8_t count, const Bytes& address) {
+  using T = ByteTransform;
+  Bytes data{0x05};
+  data.insert(data.end(), address.begin(), address.end());
+  return ToMidiFn<Bytes>::ombCmd(T::chan(0) + T::const_({0x7F, 0x1C, 0x00, count}), T::const_(data) + T::ident());
+}
+
+ToMidiFn<MultiBody> layoutVoice(std::uint8_t location1, std::uint8_t location2) {
+  using M = ToMidiFn<MultiBody>;
+  std::vector<M> parts{M::fromSingle(layoutBlock(0x04, {0x0E, location1, location2})),
+                       M::subpatch({common}, layoutBlock(0x2A, {0x30, 0x00, 0x00}))};
+  for (std::uint8_t n = 0; n < 4; ++n) parts.push_back(M::subpatch({op, i(n)}, layoutBlock(0x20, {0x31, n, 0x00})));
+  parts.push_back(M::fromSingle(layoutBlock(0x04, {0x0F, location1, location2})));
+  return M::concat(std::move(parts));
+}
+
+Bytes randomBody(std::mt19937& gen, std::size_t size, std::uint8_t mask) {
+  Bytes out(size);
+  for (auto& b : out) b = static_cast<std::uint8_t>(gen() & mask);
+  return out;
+}
+
+// Voices the writers must frame as the layout does: whole ones, parts missing, too short or
+// too long, an operator the instrument lacks, and bytes with the top bit set.
+std::vector<MultiBody> oddVoices(std::mt19937& gen) {
+  const auto& init = Voice::patchTruss()->core.initBodyData;
+  std::vector<MultiBody> out{init, {}};
+  MultiBody full;
+  full[{common}] = randomBody(gen, 38, 0x7F);
+  for (int n = 0; n < 4; ++n) full[{op, i(n)}] = randomBody(gen, 28, 0x7F);
+  out.push_back(full);
+  MultiBody dirty = full;
+  for (auto& [path, bytes] : dirty) bytes = randomBody(gen, bytes.size(), 0xFF);
+  out.push_back(dirty);
+  MultiBody gaps = full;
+  gaps.erase({op, i(2)});
+  gaps.erase({common});
+  out.push_back(gaps);
+  MultiBody five = full;  // five parts, one of them no block's
+  five.erase({op, i(3)});
+  five[{op, i(4)}] = randomBody(gen, 28, 0x7F);
+  out.push_back(five);
+  MultiBody sizes = full;
+  sizes[{common}] = randomBody(gen, 5, 0xFF);
+  sizes[{op, i(0)}] = {};
+  sizes[{op, i(3)}] = randomBody(gen, 60, 0xFF);
+  sizes[{op, i(4)}] = randomBody(gen, 28, 0x7F);
+  sizes[{voice}] = randomBody(gen, 3, 0x7F);
+  out.push_back(sizes);
+  return out;
+}
+
+struct Editors {
+  FakeEditor ch0, ch5, ch15, ch16, ch200, ch300, minus1;
+  Editors() {
+    for (auto [editor, channel] : {std::pair{&ch0, 0}, {&ch5, 5}, {&ch15, 15}, {&ch16, 16}, {&ch200, 200}, {&ch300, 300}, {&minus1, -1}}) {
+      editor->channel = channel;
+    }
+  }
+  // No editor, channels a status nibble holds and ones cut to it.
+  std::vector<const AnySynthEditor*> fitting() const { return {nullptr, &ch0, &ch5, &ch15, &ch16, &ch200}; }
+  // Channels no byte holds: every writer refuses them.
+  std::vector<const AnySynthEditor*> refused() const { return {&ch300, &minus1}; }
+};
+
+std::string describe(const AnySynthEditor* editor) { return editor ? "channel " + std::to_string(editor->basicChannel()) : "no editor"; }
+
+// A voice as each block's own truss reads it, from copies of the messages.
+MultiBody referenceVoice(const MidiMessages& messages) {
+  const auto& commonTruss = *Voice::commonTruss();
+  const auto& opTruss = *Voice::opTruss();
+  MultiBody body;
+  for (const auto& message : messages) {
+    const Bytes bytes = message.bytes();
+    if (commonTruss.isValidFileData(bytes)) {
+      body.insert_or_assign({common}, commonTruss.fromMidiFn.call({message}));
+    } else if (opTruss.isValidFileData(bytes) && bytes[9] < 4) {
+      body.insert_or_assign({op, i(bytes[9])}, opTruss.fromMidiFn.call({message}));
+    }
+  }
+  for (const auto& [path, truss] : Voice::trussMap()) body.try_emplace(path, truss->core.initBodyData);
+  return body;
+}
+
+// A bank from each header's messages up to its footer, joined and judged by the voice's data check.
+MultiBankBody referenceBank(const MidiMessages& messages) {
+  const auto& voice = *Voice::patchTruss();
+  const auto isFrame = [](const Bytes& b, std::uint8_t address) { return b.size() == 13 && b[8] == address; };
+  MultiBankBody out;
+  MidiMessages group;
+  for (const auto& message : messages) {
+    if (out.size() == 32) break;
+    const Bytes bytes = message.bytes();
+    if (group.empty() && !isFrame(bytes, 0x0E)) continue;
+    group.push_back(message);
+    if (!isFrame(bytes, 0x0F)) continue;
+    if (voice.isValidFileData(joinedBytes(group))) out.push_back(referenceVoice(group));
+    group.clear();
+  }
+  out.resize(32, voice.core.initBodyData);
+  return out;
+}
+
+// Message lists the readers must read as the reference does: voices whole, shuffled, broken
+// and cut, blocks of other sizes, an operator the instrument lacks, bytes over 0x7F, other
+// messages among the blocks, and more voices than memories.
+std::vector<MidiMessages> oddMessageLists(std::mt19937& gen) {
+  const auto& truss = *Voice::patchTruss();
+  std::vector<MultiBody> voices;
+  for (int k = 0; k < 33; ++k) voices.push_back(voiceWith(40 + k, k % 12));
+  const auto messagesOf = [](const Bytes& file) { return SysexParser::midiMessages(file); };
+  const MidiMessages one = messagesOf(truss.fileData(voices[1]));
+  std::vector<MidiMessages> out{{}, one};
+
+  MidiMessages shuffled = one;
+  std::shuffle(shuffled.begin(), shuffled.end(), gen);
+  shuffled.push_back(MidiMessage::sysex(opBlock(5, 90)));
+  shuffled.push_back(MidiMessage::sysex(opBlock(1, 7)));
+  out.push_back(shuffled);
+
+  const MidiMessages whole = messagesOf(bankFile({voices.begin(), voices.begin() + 32}, std::vector<int>(32, 0)));
+  out.push_back(whole);
+  out.push_back(messagesOf(bankFile(voices, std::vector<int>(33, 3))));
+  out.push_back({whole.begin(), whole.begin() + 5 * 7 + 3});
+
+  MidiMessages broken = whole;
+  broken.erase(broken.begin() + 3 * 7 + 2);                                           // voice 3 lacks an operator
+  broken.insert(broken.begin() + 7 * 7, broken[7 * 7 + 1]);                           // voice 7 has two common blocks
+  broken.insert(broken.begin() + 10 * 7, MidiMessage::sysex(broken.back().bytes()));  // a footer before a header
+  broken.insert(broken.begin() + 12 * 7 + 3, broken[12 * 7]);                         // a header inside a voice
+  out.push_back(broken);
+
+  MidiMessages dirty = whole;
+  for (std::size_t k = 0; k < dirty.size(); k += 3) {
+    Bytes bytes = dirty[k].bytes();
+    bytes[bytes.size() > 20 ? 20 : 9] |= 0x80;
+    dirty[k] = MidiMessage::sysex(bytes);
+  }
+  out.push_back(dirty);
+
+  MidiMessages sizes = one;
+  Bytes cut = commonBlock(5), longer = commonBlock(6), opLonger = opBlock(2, 3);
+  cut.erase(cut.begin() + 20);
+  longer.insert(longer.begin() + 20, 0x11);
+  opLonger.insert(opLonger.begin() + 20, 0x11);
+  sizes.insert(sizes.begin() + 3, {MidiMessage::sysex(cut), MidiMessage::sysex(longer), MidiMessage::sysex(opLonger)});
+  out.push_back(sizes);
+  out.push_back({MidiMessage::sysex(cut), MidiMessage::sysex(Bytes(13, 0x0E)), MidiMessage::sysex({})});
+
+  MidiMessages others;
+  for (std::size_t k = 0; k < 3 * 7; ++k) {
+    if (k % 5 == 2) others.push_back(MidiMessage::cc(3, 7, 100));
+    if (k % 9 == 4) others.push_back(MidiMessage::pgmChange(0, 1));
+    others.push_back(whole[k]);
+  }
+  out.push_back(others);
+  return out;
+}
+
 }  // namespace
+
+// The writers frame their blocks by hand; these are the frames described as joined transforms,
+// the way the layout reads: both must give the same bytes for every body and editor.
+TEST(RefaceDXVoice, HandFramedBlocksAreTheFramesTheirLayoutDescribes) {
+  std::mt19937 gen(241);
+  const Editors editors;
+  const Bytes addresses[] = {
+      {}, {0x30, 0x00, 0x00}, {0x31, 0x03, 0x00}, {0x0E, 0x00, 0x1F}, {0x7F, 0x80, 0xFF}, {0x01, 0x02, 0x03, 0x04, 0x05}};
+  for (const std::size_t size : {0, 1, 27, 28, 29, 38, 60}) {
+    for (const std::uint8_t mask : {0x7F, 0xFF}) {
+      const Bytes body = randomBody(gen, size, mask);
+      for (const auto& address : addresses) {
+        for (const std::uint8_t count : {0x04, 0x2A, 0x20, 0x9F}) {
+          for (const auto* editor : editors.fitting()) {
+            SCOPED_TRACE(::testing::Message() << "body of " << size << ", address " << hexString(address) << ", " << describe(editor));
+            EXPECT_EQ(bytesOf(Omberly::RefaceDX::bulkToMidi(count, address).call(body, editor)),
+                      bytesOf(layoutBlock(count, address).call(body, editor)));
+          }
+        }
+      }
+    }
+  }
+
+  const auto voices = oddVoices(gen);
+  const std::pair<std::uint8_t, std::uint8_t> locations[] = {{0x0F, 0x00}, {0x00, 0x00}, {0x00, 0x1F}, {0x00, 0xC8}};
+  for (std::size_t v = 0; v < voices.size(); ++v) {
+    for (const auto& [l1, l2] : locations) {
+      for (const auto* editor : editors.fitting()) {
+        SCOPED_TRACE(::testing::Message() << "voice " << v << " at " << int{l1} << "/" << int{l2} << ", " << describe(editor));
+        EXPECT_EQ(bytesOf(Voice::toMidi(l1, l2).call(voices[v], editor)), bytesOf(layoutVoice(l1, l2).call(voices[v], editor)));
+      }
+    }
+    EXPECT_EQ(Voice::patchTruss()->fileData(voices[v]), joinedBytes(layoutVoice(0x0F, 0x00).call(voices[v], nullptr))) << v;
+  }
+
+  // A bank is each voice at its memory, through the bank's own writer too.
+  const auto& bank = *Voice::bankTruss();
+  std::vector<MultiBody> voices32;
+  for (int k = 0; k < 32; ++k) voices32.push_back(voices[static_cast<std::size_t>(k) % voices.size()]);
+  const auto layoutBank = ToMidiFn<MultiBankBody>::basic([](int k) { return layoutVoice(0x00, static_cast<std::uint8_t>(k)); });
+  for (const auto* editor : editors.fitting()) {
+    EXPECT_EQ(bytesOf(bank.toMidiFn.call(voices32, editor)), bytesOf(layoutBank.call(voices32, editor))) << describe(editor);
+  }
+  EXPECT_EQ(bank.fileData(voices32), joinedBytes(layoutBank.call(voices32, nullptr)));
+
+  for (const auto* editor : editors.refused()) {
+    EXPECT_THROW(layoutBlock(0x04, {0x0E, 0x00, 0x00}).call({}, editor), std::exception) << describe(editor);
+    EXPECT_THROW(Omberly::RefaceDX::bulkToMidi(0x04, {0x0E, 0x00, 0x00}).call({}, editor), std::exception) << describe(editor);
+    EXPECT_THROW(Voice::toMidi(0x0F, 0x00).call(voices[0], editor), std::exception) << describe(editor);
+    EXPECT_THROW(bank.toMidiFn.call(voices32, editor), std::exception) << describe(editor);
+  }
+}
 
 TEST(RefaceDXVoice, FramesSizesAndName) {
   const auto& voice = *Voice::patchTruss();
@@ -181,6 +394,47 @@ TEST(RefaceDXVoice, VoiceParserTakesBlocksWhereverTheyStand) {
   EXPECT_EQ(voice.bodyData(joined({opBlock(1, 7), opBlock(1, 8)})).at({op, i(1)})[0], 8);
   // Nothing at all: five zero-filled parts.
   EXPECT_EQ(voice.bodyData({}).at({common}), Bytes(38, 0));
+}
+
+// The readers take each block where its message holds it and judge a group by its length; the
+// reference copies every message out and joins the groups.
+TEST(RefaceDXVoice, ReadersTakeBlocksWhereTheMessagesHoldThem) {
+  // Judging by length is judging as the data checks do only while they count bytes.
+  for (const SysexTruss* truss :
+       std::initializer_list<const SysexTruss*>{Voice::commonTruss().get(), Voice::opTruss().get(), Voice::patchTruss().get()}) {
+    EXPECT_FALSE(truss->validDataReadsBytes()) << truss->displayId();
+    for (int n = 0; n < 300; ++n)
+      EXPECT_EQ(truss->isValidFileData(Bytes(static_cast<std::size_t>(n), 0)), truss->isValidSize(n)) << truss->displayId() << " " << n;
+  }
+  std::mt19937 gen(7712);
+  const auto lists = oddMessageLists(gen);
+  for (std::size_t k = 0; k < lists.size(); ++k) {
+    EXPECT_EQ(Voice::fromMidi(lists[k]), referenceVoice(lists[k])) << "list " << k;
+    EXPECT_EQ(Voice::bankFromMidi(lists[k]), referenceBank(lists[k])) << "list " << k;
+  }
+}
+
+// The voice and the bank read a file where it lies; what they read is what their readers make
+// of the messages the file's parser copies out.
+TEST(RefaceDXVoice, FilesReadAsTheirMessages) {
+  std::mt19937 gen(241);
+  std::vector<Bytes> files;
+  for (const auto& messages : oddMessageLists(gen)) files.push_back(joinedBytes(messages));
+  // Bytes outside messages, a message opened twice, a stray F7, a message never closed.
+  const Bytes voiceFile = joinedBytes(SysexParser::midiMessages(Voice::patchTruss()->fileData(voiceWith(50, 4))));
+  Bytes odd{0x01, 0xF7, 0xF0, 0x43};
+  odd.insert(odd.end(), voiceFile.begin(), voiceFile.end());
+  odd.insert(odd.end(), {0x7F, 0xF0, 0x43, 0x00});
+  files.push_back(odd);
+  files.push_back(Bytes(voiceFile.begin(), voiceFile.end() - 1));
+  files.push_back(Bytes(voiceFile.begin() + 1, voiceFile.end()));
+  const auto& voice = *Voice::patchTruss();
+  const auto& bank = *Voice::bankTruss();
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    const auto messages = SysexParser::midiMessages(files[k]);
+    EXPECT_EQ(voice.bodyData(files[k]), voice.fromMidiFn.call(messages)) << "file " << k;
+    EXPECT_EQ(bank.bodyData(files[k]), bank.fromMidiFn.call(messages)) << "file " << k;
+  }
 }
 
 TEST(RefaceDXVoice, BankParserReadsVoicesInFileOrder) {
