@@ -246,7 +246,9 @@ const zv::PackIso& aced2PitchBiasPacking() {
       },
       [](const zv::Bytes& body) {
         if (body.size() <= 86) return 0;
-        const int s = body[86];
+        // A data byte carries seven bits; a top bit only a damaged file holds would read as a
+        // value past the range, which written back reads as another value on the next save.
+        const int s = body[86] & 0x7F;
         return s >= 51 ? s - 51 : s + 50;
       },
       1);

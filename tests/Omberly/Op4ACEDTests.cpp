@@ -163,6 +163,15 @@ TEST(Op4ACED2, PackedPitchBias) {
   Bytes slot(128, 0);
   slot[86] = 100;
   EXPECT_EQ(aced2Packed().getValue(slot, {aftertouch, pitch, bias}), 49);
+  // A stored byte past the range, or with its top bit set as only a damaged bank file has it,
+  // reads as a value that writes back as itself: saving the voice again changes nothing.
+  for (const int stored : {101, 127, 0x80, 0xD1, 0xFF}) {
+    slot[86] = static_cast<std::uint8_t>(stored);
+    const Bytes once = aced2Packed().parse(aced2().parse(slot, aced2Packed()), aced2());
+    const Bytes twice = aced2Packed().parse(aced2().parse(once, aced2Packed()), aced2());
+    EXPECT_LE(aced2().parse(slot, aced2Packed())[2], 100) << stored;
+    EXPECT_EQ(twice[86], once[86]) << stored;
+  }
   // Every value comes back from its packed form.
   for (int v = 0; v <= 100; ++v) {
     Bytes body(10, 0);
