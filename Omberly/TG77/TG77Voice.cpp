@@ -261,7 +261,8 @@ void addNamedOptions(const std::vector<std::string>& texts, std::map<int, std::s
 
 const ByteTransform& voiceDataBytes() {
   static const ByteTransform t = T::b([](const Bytes& body) {
-    const int mode = body.empty() ? 0 : body[0];
+    // The mode as the message carries it, seven bits: the data is the size that mode reads back.
+    const int mode = body.empty() ? 0 : body[0] & 0x7F;
     const auto n = static_cast<std::size_t>(voiceDataSizes[static_cast<std::size_t>(mode % 11)]);
     Bytes out(n, 0);
     std::copy_n(body.begin(), std::min(n, body.size()), out.begin());

@@ -125,6 +125,13 @@ TEST(TG77Voice, RoundTripInEveryMode) {
   EXPECT_EQ(voiceDataBytes().call({}, nullptr), Bytes(432, 0));
   // A mode byte past the drum set sends the data of mode (byte mod 11).
   EXPECT_EQ(voice().fileData(patterned(17)).size(), 342u);
+  // One with its top bit set, as only a damaged file holds it, goes out as its low seven bits:
+  // its data is that mode's, so the file reads and writes back the same.
+  for (const int mode : {0x80, 0x8B, 0xFF}) {
+    const Bytes file = voice().fileData(patterned(mode));
+    EXPECT_EQ(static_cast<int>(file.size()), voiceDumpSizes[static_cast<std::size_t>((mode & 0x7F) % 11)]) << mode;
+    EXPECT_EQ(voice().fileData(voice().bodyData(file)), file) << mode;
+  }
 }
 
 TEST(TG77Voice, ElementStructure) {
