@@ -36,6 +36,9 @@ const zv::EditorValueTransform& virusDeviceId();
 /// The header, the device id, the input, F7.
 const zv::ByteTransform& virusSysexWrapper();
 
+/// The device id byte of a message's frame: the editor's setting, 16 without an editor; a
+/// setting no byte holds is refused.
+std::uint8_t virusDeviceByte(const zv::AnySynthEditor* editor);
 /// One message of fixed command bytes, whatever the body: no data, no checksum.
 zv::ToMidiFn<zv::Bytes> virusCmd(const zv::Bytes& bytes);
 /// A request of the given bytes that awaits a reply of the fetched truss's file size.

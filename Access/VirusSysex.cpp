@@ -111,13 +111,27 @@ FetchTransform virusFetch(const Bytes& bytes) {
   return FetchTransform::singleFetch(ToMidiFn<Bytes>::bt(ByteTransform::const_(bytes) >> virusSysexWrapper()));
 }
 
-namespace {
-
-/// The frame's device id byte: the editor's setting, or 16 without an editor.
 std::uint8_t virusDeviceByte(const AnySynthEditor* editor) {
   const int id = virusDeviceId().call(editor);
   if (id < 0 || id > 255) throw APIError::error("Editor value out of byte range: " + std::to_string(id));
   return static_cast<std::uint8_t>(id);
+}
+
+namespace {
+
+/// The frame up to the command's last byte, in a buffer with room for `more` bytes after it.
+Bytes virusFrameStart(std::uint8_t id, const Bytes& cmd, std::size_t more) {
+  Bytes out = virusSysexHeader();
+  out.reserve(out.size() + 1 + cmd.size() + more);
+  out.push_back(id);
+  out.insert(out.end(), cmd.begin(), cmd.end());
+  return out;
+}
+
+MidiMessages virusOneMessage(Bytes bytes) {
+  MidiMessages messages;
+  messages.push_back(MidiMessage::sysex(std::move(bytes)));
+  return messages;
 }
 
 /// Appends `count` body bytes from `from` (zeros past the body's end) and returns their sum.
@@ -145,16 +159,11 @@ ToMidiFn<Bytes> virusSyx(ByteTransform command) {
   return ToMidiFn<Bytes>::fn([command = std::move(command)](const Bytes& body, const AnySynthEditor* editor) {
     const Bytes cmd = command.call(body, editor);
     const std::uint8_t id = virusDeviceByte(editor);
-    Bytes out = virusSysexHeader();
-    out.reserve(out.size() + cmd.size() + 259);
-    out.push_back(id);
-    out.insert(out.end(), cmd.begin(), cmd.end());
+    Bytes out = virusFrameStart(id, cmd, 258);
     const unsigned page = virusAppendPage(out, body, 0, 256);
     out.push_back(static_cast<std::uint8_t>((id + virusSum(cmd) + page) & 0x7F));
     out.push_back(0xF7);
-    MidiMessages messages;
-    messages.push_back(MidiMessage::sysex(std::move(out)));
-    return messages;
+    return virusOneMessage(std::move(out));
   });
 }
 
@@ -162,10 +171,7 @@ ToMidiFn<Bytes> virusTISyx(ByteTransform command) {
   return ToMidiFn<Bytes>::fn([command = std::move(command)](const Bytes& body, const AnySynthEditor* editor) {
     const Bytes cmd = command.call(body, editor);
     const std::uint8_t id = virusDeviceByte(editor);
-    Bytes out = virusSysexHeader();
-    out.reserve(out.size() + cmd.size() + 516);
-    out.push_back(id);
-    out.insert(out.end(), cmd.begin(), cmd.end());
+    Bytes out = virusFrameStart(id, cmd, 515);
     const unsigned pageA = virusAppendPage(out, body, 0, 256);
     // Checksum 1 also counts the byte after page B (a zero unless the body is longer).
     const unsigned padding = body.size() > 512 ? body[512] : 0;
@@ -179,9 +185,7 @@ ToMidiFn<Bytes> virusTISyx(ByteTransform command) {
     virusAppendPage(out, body, 256, 256);
     out.push_back(static_cast<std::uint8_t>((sum1 + pageBSum) & 0x7F));
     out.push_back(0xF7);
-    MidiMessages messages;
-    messages.push_back(MidiMessage::sysex(std::move(out)));
-    return messages;
+    return virusOneMessage(std::move(out));
   });
 }
 

@@ -16,7 +16,6 @@
 #include "Access/Virus.h"
 #include "Access/VirusC/VirusC.h"
 #include "Access/VirusTI/VirusTIMulti.h"
-#include "ZVAPI/APIError.h"
 #include "ZVAPI/AnyZevudedov.h"
 #include "ZVAPI/ByteTransform.h"
 #include "ZVAPI/NamePackIso.h"
@@ -71,13 +70,6 @@ int tiDumpIndex(const SynthPath& path, int parts) {
 // command and its frame anew and grew its buffer a byte at a time, and a writer for a slot was
 // seventeen builders to make.
 
-/// The frame's device id byte: the editor's setting, or 16 without an editor.
-std::uint8_t tiDeviceByte(const AnySynthEditor* editor) {
-  const int id = virusDeviceId().call(editor);
-  if (id < 0 || id > 255) throw APIError::error("Editor value out of byte range: " + std::to_string(id));
-  return tiByte(id);
-}
-
 /// The sum of a page's bytes, eight at a time in four sixteen-bit lanes, which 256 bytes cannot
 /// overflow: a byte at a time, the fuzz build traced a comparison for every byte.
 unsigned tiPageSum(const Bytes& dump, std::size_t page) {
@@ -127,7 +119,7 @@ Bytes tiDump(std::uint8_t id, const TiCommand& command, const Bytes& body, bool 
 /// (11 32 s), then part k's single (10 00 k or 10 20+s k). A part the body lacks is sent as
 /// zeros.
 void tiAppendDumps(MidiMessages& out, const MultiBody& body, const AnySynthEditor* editor, std::optional<int> location, int parts) {
-  const std::uint8_t id = tiDeviceByte(editor);
+  const std::uint8_t id = virusDeviceByte(editor);
   const int slot = location.value_or(0);
   const auto count = static_cast<std::size_t>(std::max(parts, 0));
   std::vector<const Bytes*> entries(1 + count, nullptr);

@@ -82,6 +82,25 @@ auto checkRoundTrip(const Truss& truss, Input input) {
   return first;
 }
 
+/// Under the fuzzer the first byte of an input picks which of two checks reads the rest (even
+/// the first, odd the second), so that a run is one reader's; a replayed input goes through
+/// both. An input of no bytes picks nothing.
+template <class First, class Second>
+void checkOneOfTwo(Input input, First&& first, Second&& second) {
+  if (input.empty()) return;
+  const Input file = input.subspan(1);
+#ifdef ZV_FUZZING
+  if (input[0] % 2 == 0) {
+    first(file);
+  } else {
+    second(file);
+  }
+#else
+  first(file);
+  second(file);
+#endif
+}
+
 /// A bank whose file is each slot's own messages in slot order, read back by the slot each
 /// message names, checked slot by slot. A file of a few kilobytes fills a slot or two of a bank
 /// of 128; writing the others anew on every run, the same bytes every time, was nearly all of

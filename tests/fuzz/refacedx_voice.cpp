@@ -25,17 +25,4 @@ void checkRefaceDXBank(zv::fuzz::Input file) {
 
 }  // namespace
 
-ZV_FUZZ_TARGET(refacedx_voice) {
-  if (input.empty()) return;
-  const auto file = input.subspan(1);
-#ifdef ZV_FUZZING
-  if (input[0] % 2 == 0) {
-    checkRefaceDXVoice(file);
-  } else {
-    checkRefaceDXBank(file);
-  }
-#else
-  checkRefaceDXVoice(file);
-  checkRefaceDXBank(file);
-#endif
-}
+ZV_FUZZ_TARGET(refacedx_voice) { zv::fuzz::checkOneOfTwo(input, checkRefaceDXVoice, checkRefaceDXBank); }

@@ -32,17 +32,4 @@ void checkEmbeddedMultiBank(zv::fuzz::Input file) {
 
 }  // namespace
 
-ZV_FUZZ_TARGET(virusti_multi) {
-  if (input.empty()) return;
-  const auto file = input.subspan(1);
-#ifdef ZV_FUZZING
-  if (input[0] % 2 == 0) {
-    checkEmbeddedMulti(file);
-  } else {
-    checkEmbeddedMultiBank(file);
-  }
-#else
-  checkEmbeddedMulti(file);
-  checkEmbeddedMultiBank(file);
-#endif
-}
+ZV_FUZZ_TARGET(virusti_multi) { zv::fuzz::checkOneOfTwo(input, checkEmbeddedMulti, checkEmbeddedMultiBank); }
