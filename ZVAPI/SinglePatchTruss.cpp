@@ -185,11 +185,18 @@ void ParmConversion::apply(const Bytes& body, Bytes& into) const {
     }
     return;
   }
-  // What defaultUnpack and defaultPack do, on the fields.
-  const auto inside = [](const Bytes& bytes, int index) { return index >= 0 && static_cast<std::size_t>(index) < bytes.size(); };
+  // What defaultUnpack and defaultPack do, on the fields. The two buffers are taken once and
+  // std::clamp is not used: in the sanitized build, reloading each vector's bounds and
+  // clamp's reference arguments (three stack slots poisoned and unpoisoned) were checked again
+  // for every field of every voice.
+  const std::uint8_t* const src = body.data();
+  const std::size_t srcSize = body.size();
+  std::uint8_t* const dst = into.data();
+  const std::size_t dstSize = into.size();
   for (const auto& f : fields) {
-    if (!inside(body, f.fromByte) || !inside(into, f.toByte)) continue;
-    const std::uint8_t byte = body[static_cast<std::size_t>(f.fromByte)];
+    if (f.fromByte < 0 || static_cast<std::size_t>(f.fromByte) >= srcSize) continue;
+    if (f.toByte < 0 || static_cast<std::size_t>(f.toByte) >= dstSize) continue;
+    const std::uint8_t byte = src[f.fromByte];
     int v = 0;
     if (f.fromLo < 0) {
       v = f.fromSigned ? static_cast<int>(static_cast<std::int8_t>(byte)) : int{byte};
@@ -200,9 +207,9 @@ void ParmConversion::apply(const Bytes& body, Bytes& into) const {
         if (f.fromSigned && ((v >> (width - 1)) & 1)) v -= 1 << width;
       }
     }
-    auto& out = into[static_cast<std::size_t>(f.toByte)];
+    std::uint8_t& out = dst[f.toByte];
     if (f.toLo < 0) {
-      out = static_cast<std::uint8_t>(std::clamp(v, -128, 255) & 0xFF);
+      out = static_cast<std::uint8_t>((v < -128 ? -128 : v > 255 ? 255 : v) & 0xFF);
     } else {
       const int width = f.toHi - f.toLo + 1;
       if (width <= 0) continue;
