@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,12 @@ const zv::ByteTransform& virusSysexWrapper();
 /// The device id byte of a message's frame: the editor's setting, 16 without an editor; a
 /// setting no byte holds is refused.
 std::uint8_t virusDeviceByte(const zv::AnySynthEditor* editor);
+/// A dump of one or two 256-byte pages of the body (shorter bodies padded with zeros, longer ones
+/// cut): the header, the device id, the command, page A and checksum 1, then with two pages
+/// page B and checksum 2, and F7. Checksum 1 counts the device id, the command, the pages and,
+/// with two pages, the body's byte 512 (a zero unless the body is longer); checksum 2 counts
+/// checksum 1 and page B.
+zv::Bytes virusDump(std::uint8_t id, std::span<const std::uint8_t> command, const zv::Bytes& body, int pages);
 /// One message of fixed command bytes, whatever the body: no data, no checksum.
 zv::ToMidiFn<zv::Bytes> virusCmd(const zv::Bytes& bytes);
 /// A request of the given bytes that awaits a reply of the fetched truss's file size.

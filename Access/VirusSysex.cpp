@@ -1,7 +1,11 @@
 // The frame every Virus message shares, the builders of its commands, requests and dumps, and
 // the coding of names on the instrument's display.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -119,13 +123,26 @@ std::uint8_t virusDeviceByte(const AnySynthEditor* editor) {
 
 namespace {
 
-/// The frame up to the command's last byte, in a buffer with room for `more` bytes after it.
-Bytes virusFrameStart(std::uint8_t id, const Bytes& cmd, std::size_t more) {
-  Bytes out = virusSysexHeader();
-  out.reserve(out.size() + 1 + cmd.size() + more);
-  out.push_back(id);
-  out.insert(out.end(), cmd.begin(), cmd.end());
-  return out;
+constexpr std::size_t virusPageSize = 256;
+
+/// The sum of a page's bytes, eight at a time in four sixteen-bit lanes, which 256 bytes cannot
+/// overflow: a byte at a time, the fuzz build traced a comparison for every byte.
+unsigned virusPageSum(const Bytes& dump, std::size_t page) {
+  constexpr std::uint64_t evenBytes = 0x00FF00FF00FF00FFull;
+  std::uint64_t lanes = 0;
+  for (std::size_t k = page; k < page + virusPageSize; k += sizeof(std::uint64_t)) {
+    std::uint64_t word;
+    std::memcpy(&word, dump.data() + k, sizeof word);
+    lanes += (word & evenBytes) + ((word >> 8) & evenBytes);
+  }
+  return static_cast<unsigned>((lanes & 0xFFFF) + ((lanes >> 16) & 0xFFFF) + ((lanes >> 32) & 0xFFFF) + (lanes >> 48));
+}
+
+/// The page of the body from `from` at `page` of the dump, which holds zeros there.
+void virusPutPage(Bytes& dump, std::size_t page, const Bytes& body, std::size_t from) {
+  if (from >= body.size()) return;
+  std::copy_n(body.begin() + static_cast<std::ptrdiff_t>(from), std::min(virusPageSize, body.size() - from),
+              dump.begin() + static_cast<std::ptrdiff_t>(page));
 }
 
 MidiMessages virusOneMessage(Bytes bytes) {
@@ -134,58 +151,43 @@ MidiMessages virusOneMessage(Bytes bytes) {
   return messages;
 }
 
-/// Appends `count` body bytes from `from` (zeros past the body's end) and returns their sum.
-unsigned virusAppendPage(Bytes& out, const Bytes& body, std::size_t from, std::size_t count) {
-  unsigned sum = 0;
-  for (std::size_t k = from; k < from + count; ++k) {
-    const std::uint8_t b = k < body.size() ? body[k] : 0;
-    out.push_back(b);
-    sum += b;
-  }
-  return sum;
-}
-
-unsigned virusSum(const Bytes& bytes) {
-  unsigned sum = 0;
-  for (const auto b : bytes) sum += b;
-  return sum;
-}
-
 }  // namespace
 
-// The dumps are framed by hand rather than from joined transforms: a bank or a multi is
-// hundreds of them, and the transforms copied each page three times over.
+// The dumps are framed by hand, each straight into a buffer of its size, rather than from
+// joined transforms: a bank or a multi is hundreds of them, and the transforms copied each page
+// three times over.
+Bytes virusDump(std::uint8_t id, std::span<const std::uint8_t> command, const Bytes& body, int pages) {
+  const bool twoPages = pages > 1;
+  const Bytes& header = virusSysexHeader();
+  const std::size_t pageA = header.size() + 1 + command.size();
+  const std::size_t pageB = pageA + virusPageSize + 1;
+  Bytes dump((twoPages ? pageB + virusPageSize + 1 : pageB) + 1, 0);
+  std::copy(header.begin(), header.end(), dump.begin());
+  dump[header.size()] = id;
+  std::copy(command.begin(), command.end(), dump.begin() + static_cast<std::ptrdiff_t>(header.size() + 1));
+  virusPutPage(dump, pageA, body, 0);
+  unsigned sum = id + virusPageSum(dump, pageA);
+  for (const auto b : command) sum += b;
+  if (twoPages) {
+    virusPutPage(dump, pageB, body, virusPageSize);
+    const unsigned pageBSum = virusPageSum(dump, pageB);
+    sum += pageBSum + (body.size() > 2 * virusPageSize ? body[2 * virusPageSize] : 0);
+    dump[pageB + virusPageSize] = static_cast<std::uint8_t>(((sum & 0x7F) + pageBSum) & 0x7F);
+  }
+  dump[pageA + virusPageSize] = static_cast<std::uint8_t>(sum & 0x7F);
+  dump.back() = 0xF7;
+  return dump;
+}
+
 ToMidiFn<Bytes> virusSyx(ByteTransform command) {
   return ToMidiFn<Bytes>::fn([command = std::move(command)](const Bytes& body, const AnySynthEditor* editor) {
-    const Bytes cmd = command.call(body, editor);
-    const std::uint8_t id = virusDeviceByte(editor);
-    Bytes out = virusFrameStart(id, cmd, 258);
-    const unsigned page = virusAppendPage(out, body, 0, 256);
-    out.push_back(static_cast<std::uint8_t>((id + virusSum(cmd) + page) & 0x7F));
-    out.push_back(0xF7);
-    return virusOneMessage(std::move(out));
+    return virusOneMessage(virusDump(virusDeviceByte(editor), command.call(body, editor), body, 1));
   });
 }
 
 ToMidiFn<Bytes> virusTISyx(ByteTransform command) {
   return ToMidiFn<Bytes>::fn([command = std::move(command)](const Bytes& body, const AnySynthEditor* editor) {
-    const Bytes cmd = command.call(body, editor);
-    const std::uint8_t id = virusDeviceByte(editor);
-    Bytes out = virusFrameStart(id, cmd, 515);
-    const unsigned pageA = virusAppendPage(out, body, 0, 256);
-    // Checksum 1 also counts the byte after page B (a zero unless the body is longer).
-    const unsigned padding = body.size() > 512 ? body[512] : 0;
-    const unsigned pageBSum = [&] {
-      unsigned sum = 0;
-      for (std::size_t k = 256; k < 512; ++k) sum += k < body.size() ? body[k] : 0;
-      return sum;
-    }();
-    const auto sum1 = static_cast<std::uint8_t>((id + virusSum(cmd) + pageA + pageBSum + padding) & 0x7F);
-    out.push_back(sum1);
-    virusAppendPage(out, body, 256, 256);
-    out.push_back(static_cast<std::uint8_t>((sum1 + pageBSum) & 0x7F));
-    out.push_back(0xF7);
-    return virusOneMessage(std::move(out));
+    return virusOneMessage(virusDump(virusDeviceByte(editor), command.call(body, editor), body, 2));
   });
 }
 

@@ -5,7 +5,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,8 +39,6 @@ constexpr std::size_t tiLocationByte = 8;
 constexpr std::size_t tiBankByte = 7;
 // Both dumps are the header, the device id and three command bytes, then page A and its
 // checksum; a single's page B and its own checksum follow, then F7.
-constexpr std::size_t tiIdByte = 5;
-constexpr std::size_t tiCommandByte = 6;
 constexpr std::size_t tiPageSize = 256;
 constexpr std::size_t tiPageA = 9;
 constexpr std::size_t tiPageB = tiPageA + tiPageSize + 1;
@@ -64,56 +61,8 @@ int tiDumpIndex(const SynthPath& path, int parts) {
 }
 
 // ---- Writing ----
-//
-// A multi's seventeen dumps are framed here, each straight into a buffer of its size, with the
-// frame and checksums of virusSyx and virusTISyx: sent through those, every dump built its
-// command and its frame anew and grew its buffer a byte at a time, and a writer for a slot was
-// seventeen builders to make.
-
-/// The sum of a page's bytes, eight at a time in four sixteen-bit lanes, which 256 bytes cannot
-/// overflow: a byte at a time, the fuzz build traced a comparison for every byte.
-unsigned tiPageSum(const Bytes& dump, std::size_t page) {
-  constexpr std::uint64_t evenBytes = 0x00FF00FF00FF00FFull;
-  std::uint64_t lanes = 0;
-  for (std::size_t k = page; k < page + tiPageSize; k += sizeof(std::uint64_t)) {
-    std::uint64_t word;
-    std::memcpy(&word, dump.data() + k, sizeof word);
-    lanes += (word & evenBytes) + ((word >> 8) & evenBytes);
-  }
-  return static_cast<unsigned>((lanes & 0xFFFF) + ((lanes >> 16) & 0xFFFF) + ((lanes >> 32) & 0xFFFF) + (lanes >> 48));
-}
-
-/// The page of the body from `from` at `page` of the dump: zeros past the body's end, a longer
-/// body cut.
-void tiPutPage(Bytes& dump, std::size_t page, const Bytes& body, std::size_t from) {
-  if (from >= body.size()) return;
-  std::copy_n(body.begin() + static_cast<std::ptrdiff_t>(from), std::min(tiPageSize, body.size() - from),
-              dump.begin() + static_cast<std::ptrdiff_t>(page));
-}
 
 using TiCommand = std::array<std::uint8_t, 3>;
-
-/// The one-page dump of the multi block (the first page of the body) or the two-page dump of a
-/// single: checksum 1 counts the device id, the command, both pages and the body's byte 512
-/// (a zero unless the body is longer); checksum 2 counts checksum 1 and page B.
-Bytes tiDump(std::uint8_t id, const TiCommand& command, const Bytes& body, bool twoPages) {
-  Bytes dump(static_cast<std::size_t>(twoPages ? voiceFileCount : multiFileCount), 0);
-  const Bytes& header = virusSysexHeader();
-  std::copy(header.begin(), header.end(), dump.begin());
-  dump[tiIdByte] = id;
-  std::copy(command.begin(), command.end(), dump.begin() + tiCommandByte);
-  tiPutPage(dump, tiPageA, body, 0);
-  unsigned sum = id + command[0] + command[1] + command[2] + tiPageSum(dump, tiPageA);
-  if (twoPages) {
-    tiPutPage(dump, tiPageB, body, tiPageSize);
-    const unsigned pageB = tiPageSum(dump, tiPageB);
-    sum += pageB + (body.size() > 2 * tiPageSize ? body[2 * tiPageSize] : 0);
-    dump[tiPageB + tiPageSize] = tiByte(static_cast<int>(((sum & 0x7F) + pageB) & 0x7F));
-  }
-  dump[tiPageA + tiPageSize] = tiByte(static_cast<int>(sum & 0x7F));
-  dump.back() = 0xF7;
-  return dump;
-}
 
 /// Appends the multi's dumps: the multi block to the edit buffer (11 00 00) or to multi slot s
 /// (11 32 s), then part k's single (10 00 k or 10 20+s k). A part the body lacks is sent as
@@ -128,10 +77,10 @@ void tiAppendDumps(MidiMessages& out, const MultiBody& body, const AnySynthEdito
   }
   static const Bytes none;
   const auto entry = [&](std::size_t n) -> const Bytes& { return entries[n] ? *entries[n] : none; };
-  out.push_back(MidiMessage::sysex(tiDump(id, {0x11, tiByte(location ? 0x32 : 0x00), tiByte(slot)}, entry(0), false)));
+  out.push_back(MidiMessage::sysex(virusDump(id, TiCommand{0x11, tiByte(location ? 0x32 : 0x00), tiByte(slot)}, entry(0), 1)));
   const std::uint8_t bank = tiByte(location ? multiSingleBankBase + slot : 0);
   for (std::size_t k = 0; k < count; ++k) {
-    out.push_back(MidiMessage::sysex(tiDump(id, {0x10, bank, tiByte(static_cast<int>(k) & 0x7F)}, entry(k + 1), true)));
+    out.push_back(MidiMessage::sysex(virusDump(id, TiCommand{0x10, bank, tiByte(static_cast<int>(k) & 0x7F)}, entry(k + 1), 2)));
   }
 }
 
