@@ -145,12 +145,6 @@ void virusPutPage(Bytes& dump, std::size_t page, const Bytes& body, std::size_t 
               dump.begin() + static_cast<std::ptrdiff_t>(page));
 }
 
-MidiMessages virusOneMessage(Bytes bytes) {
-  MidiMessages messages;
-  messages.push_back(MidiMessage::sysex(std::move(bytes)));
-  return messages;
-}
-
 }  // namespace
 
 // The dumps are framed by hand, each straight into a buffer of its size, rather than from
@@ -181,13 +175,13 @@ Bytes virusDump(std::uint8_t id, std::span<const std::uint8_t> command, const By
 
 ToMidiFn<Bytes> virusSyx(ByteTransform command) {
   return ToMidiFn<Bytes>::fn([command = std::move(command)](const Bytes& body, const AnySynthEditor* editor) {
-    return virusOneMessage(virusDump(virusDeviceByte(editor), command.call(body, editor), body, 1));
+    return oneSysex(virusDump(virusDeviceByte(editor), command.call(body, editor), body, 1));
   });
 }
 
 ToMidiFn<Bytes> virusTISyx(ByteTransform command) {
   return ToMidiFn<Bytes>::fn([command = std::move(command)](const Bytes& body, const AnySynthEditor* editor) {
-    return virusOneMessage(virusDump(virusDeviceByte(editor), command.call(body, editor), body, 2));
+    return oneSysex(virusDump(virusDeviceByte(editor), command.call(body, editor), body, 2));
   });
 }
 

@@ -30,6 +30,14 @@ MidiMessage SysexParser::operator[](std::size_t k) const {
                                   bytes_.begin() + static_cast<std::ptrdiff_t>(r.end)));
 }
 
+std::vector<ByteSpan> sysexMessageViews(ByteSpan bytes) {
+  const auto ranges = sysexMessageRanges(bytes);
+  std::vector<ByteSpan> views;
+  views.reserve(ranges.size());
+  for (const auto& r : ranges) views.push_back(bytes.subspan(r.start, r.size()));
+  return views;
+}
+
 std::vector<MidiMessage> SysexParser::messages() const {
   std::vector<MidiMessage> out;
   out.reserve(size());

@@ -29,6 +29,9 @@ struct IndexRange {
 /// open one), an F7 closes it; everything else outside a message, and an unterminated
 /// message at the end, is dropped. Bytes inside a message are not examined.
 std::vector<IndexRange> sysexMessageRanges(std::span<const std::uint8_t> bytes);
+/// The bytes of those messages where they lie in the buffer: what `SysexParser` would copy out,
+/// for readers that only look.
+std::vector<ByteSpan> sysexMessageViews(ByteSpan bytes);
 
 /// Positions 0..<n over a container with `operator[]`, yielding its elements by value.
 template <class Container, class Value>

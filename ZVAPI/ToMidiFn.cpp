@@ -4,6 +4,12 @@
 
 namespace zv {
 
+MidiMessages oneSysex(Bytes bytes) {
+  MidiMessages out;
+  out.push_back(MidiMessage::sysex(std::move(bytes)));
+  return out;
+}
+
 // Clang 14 instantiates members whose requires-clause fails in an explicit instantiation.
 #if !defined(__clang__) || __clang_major__ >= 15
 template struct ToMidiFn<Bytes>;
@@ -28,13 +34,6 @@ std::uint8_t firstByte(const ByteTransform& t, const Bytes& body, const AnySynth
 }
 
 void append(Bytes& out, const Bytes& more) { out.insert(out.end(), more.begin(), more.end()); }
-
-/// One sysex message as a list: a list made from braces copies its message, bytes and all.
-MidiMessages oneSysex(Bytes bytes) {
-  MidiMessages out;
-  out.push_back(MidiMessage::sysex(std::move(bytes)));
-  return out;
-}
 
 /// Header bytes sit between F0 and F7: keep them below 0x80 so no status byte lands inside.
 Bytes sevenBit(Bytes bytes) {

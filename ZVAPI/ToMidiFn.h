@@ -23,6 +23,10 @@ using MultiBody = SynthPathMap<Bytes>;
 using BankBody = std::vector<Bytes>;
 using MultiBankBody = std::vector<MultiBody>;
 
+/// A list of one sysex message, its bytes moved in: a list made from braces copies its message,
+/// bytes and all.
+MidiMessages oneSysex(Bytes bytes);
+
 template <class Body>
 struct ToMidiFn;
 class SinglePatchTruss;

@@ -307,19 +307,6 @@ class ListBytes {
   Bytes other_;
 };
 
-// The sysex messages of a file, where the file holds them: the messages the file's parser
-// would copy out.
-class FileBytes {
- public:
-  explicit FileBytes(const Bytes& file) : file_(file), ranges_(sysexMessageRanges(file)) {}
-  std::size_t size() const { return ranges_.size(); }
-  MessageBytes operator[](std::size_t k) const { return {file_.data() + ranges_[k].start, ranges_[k].size()}; }
-
- private:
-  const Bytes& file_;
-  std::vector<IndexRange> ranges_;
-};
-
 // The voice in messages [from, to).
 template <class Messages>
 MultiBody voiceFrom(Messages& messages, std::size_t from, std::size_t to) {
@@ -376,7 +363,7 @@ class VoiceTruss final : public MultiPatchTruss {
  public:
   using MultiPatchTruss::MultiPatchTruss;
   MultiBody bodyData(const Bytes& fileData) const override {
-    FileBytes messages(fileData);
+    auto messages = sysexMessageViews(fileData);
     return voiceFrom(messages, 0, messages.size());
   }
 };
@@ -385,7 +372,7 @@ class VoiceBankTruss final : public SomeBankTruss<MultiPatchTruss> {
  public:
   using SomeBankTruss::SomeBankTruss;
   MultiBankBody bodyData(const Bytes& fileData) const override {
-    FileBytes messages(fileData);
+    auto messages = sysexMessageViews(fileData);
     return bankFrom(messages);
   }
 };

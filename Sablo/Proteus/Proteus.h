@@ -92,9 +92,6 @@ zv::Bytes bodyFromParamMessages(std::span<const zv::ByteSpan> messages, int base
 zv::Bytes bodyFromParamMessages(const zv::MidiMessages& messages, int base, int count);
 /// The bytes of the list's sysex messages where they are held, in order.
 std::vector<zv::ByteSpan> sysexViews(const zv::MidiMessages& messages);
-/// The bytes of the file's messages where they lie in it: the messages `SysexParser` splits it
-/// into, without a copy of each.
-std::vector<zv::ByteSpan> fileViews(const zv::Bytes& file);
 /// A parameter with number p at body index p - base.
 zv::PackFn packByNumber(int base);
 zv::UnpackFn unpackByNumber(int base);

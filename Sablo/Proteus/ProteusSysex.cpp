@@ -9,7 +9,6 @@
 #include "ZVAPI/ByteTransform.h"
 #include "ZVAPI/PackIso.h"
 #include "ZVAPI/Parm.h"
-#include "ZVAPI/SysexParser.h"
 
 namespace Sablo::Proteus {
 
@@ -105,14 +104,6 @@ std::vector<ByteSpan> sysexViews(const MidiMessages& messages) {
   for (const auto& m : messages) {
     if (const Bytes* held = m.sysexBytes()) views.emplace_back(*held);
   }
-  return views;
-}
-
-std::vector<ByteSpan> fileViews(const Bytes& file) {
-  const auto ranges = sysexMessageRanges(file);
-  std::vector<ByteSpan> views;
-  views.reserve(ranges.size());
-  for (const auto& r : ranges) views.push_back(ByteSpan(file).subspan(r.start, r.size()));
   return views;
 }
 

@@ -18,6 +18,7 @@
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/SysexParser.h"
 
 namespace Sablo::Proteus::Voice {
 
@@ -193,7 +194,7 @@ class ProteusVoiceTruss final : public SinglePatchTruss {
  public:
   using SinglePatchTruss::SinglePatchTruss;
 
-  Bytes bodyData(const Bytes& fileData) const override { return proteusPresetBody(fileViews(fileData)); }
+  Bytes bodyData(const Bytes& fileData) const override { return proteusPresetBody(sysexMessageViews(fileData)); }
 };
 
 }  // namespace
@@ -315,10 +316,7 @@ ToMidiFn<Bytes> presetDump(int preset) {
     // The sum of the body's 256 bytes: zeros past a short body's end add nothing to it.
     out.push_back(count == body.size() ? checksum(body) : checksum(Bytes(body.begin(), body.begin() + bodyCount)));
     out.push_back(0xF7);
-    // Moved in: a list of one message would copy it.
-    MidiMessages messages;
-    messages.push_back(MidiMessage::sysex(std::move(out)));
-    return messages;
+    return oneSysex(std::move(out));
   });
 }
 
@@ -400,7 +398,7 @@ class ProteusBankTruss final : public SingleBankTruss {
  public:
   using SingleBankTruss::SingleBankTruss;
 
-  BankBody bodyData(const Bytes& fileData) const override { return proteusBankBody(fileViews(fileData), *patchTruss); }
+  BankBody bodyData(const Bytes& fileData) const override { return proteusBankBody(sysexMessageViews(fileData), *patchTruss); }
 };
 
 }  // namespace
