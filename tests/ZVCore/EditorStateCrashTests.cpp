@@ -11,6 +11,7 @@
 #include <random>
 #include <thread>
 
+#include "TestPaths.h"
 #include "ZVAPI/Random.h"
 #include "ZVCore/Helpers/StateVersions.h"
 #include "ZVCore/StoredObjectFixture.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "TestPaths.h"
 #include "ZVAPI/Console.h"
 #include "ZVAPI/SysexParser.h"
 #include "ZVCore/Midi/SysexAccumulator.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Fixtures/TempHome.h"
+#include "TestPaths.h"
 #include "ZVAPI/Console.h"
 #include "ZVCore/Modules/ZVPrefs.h"
 #include "ZVCore/Modules/ZVPrefsManager.h"

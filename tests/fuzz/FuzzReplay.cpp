@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FuzzTarget.h"
+#include "TestPaths.h"
 #include "ZVAPI/Console.h"
 
 namespace zv::fuzz {
