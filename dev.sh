@@ -50,9 +50,9 @@ install_packages() {
 }
 
 # The compiler cache (ccache, in the user's cache folder) serves every later build of a clone,
-# and a fresh clone in the same folder: paths are hashed relative to the clone, but a batch of
-# files names them by their full path, so a clone in another folder compiles its batches anew.
-# An empty cache only means a full build.
+# and a fresh clone in any folder: paths are hashed relative to the clone, batches of files name
+# them by their path in the source tree (cmake/ZvRelativeUnity.cmake), and no unit's command
+# line carries the clone's folder. An empty cache only means a full build.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
 # On a miss ccache would otherwise run the preprocessor once more before compiling, an eighth
