@@ -49,16 +49,8 @@ install_packages() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# The compiler cache (ccache, in the user's cache folder) serves every later build of a clone,
-# and a fresh clone in any folder: paths are hashed relative to the clone, batches of files name
-# them by their path in the source tree (cmake/ZvRelativeUnity.cmake), and no unit's command
-# line carries the clone's folder. An empty cache only means a full build.
-export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
-export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
-# On a miss ccache would otherwise run the preprocessor once more before compiling, an eighth
-# more CPU on every unit of a first build; the compiler's own list of included files (-MD, which
-# the build always passes) tells it what a result depends on instead.
-export CCACHE_DEPEND="${CCACHE_DEPEND:-true}"
+# The compiler cache's settings (hashing paths relative to the clone) come with the build itself:
+# see the top CMakeLists.txt.
 
 # Runs a build of the given folder and keeps its CPU seconds (user, system) and wall seconds in
 # <folder>/.zv-build-cpu for tools/build-cost. `times` gives what the shell's children used.
