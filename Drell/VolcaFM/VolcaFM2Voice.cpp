@@ -96,9 +96,12 @@ const FromMidiFn<BankBody>& bankFromMidi() {
 namespace {
 
 ValidBundle fm2BankValid() {
-  ValidBundle valid = ValidBundle::sizeFn(&bankIsValidSize);
-  valid.completeFetch = ValidDataFn::size(bankFileCount);
-  return valid;
+  // A TX802 bank by its own data check: a file of another length holds one among other dumps
+  // only when its messages say so.
+  return {ValidSizeFn::fn(&bankIsValidSize), ValidDataFn::fn([](const Bytes& data) {
+            return data.size() == static_cast<std::size_t>(bankFileCount) || Omberly::TX802::Voice::bankTruss()->isValidFileData(data);
+          }),
+          ValidDataFn::size(bankFileCount)};
 }
 
 }  // namespace
