@@ -329,6 +329,44 @@ TEST(VirusTIMulti, EverySingleDumpCarriesTheInstrumentsChecksums) {
   }
 }
 
+// The instrument's export of all its multis: the bank of 16 (each multi with its singles), then
+// its other 112 multis as plain multi dumps, which the bank has no slots for and does not keep.
+TEST(VirusTIMulti, TheExportOfAllMultisOpensAsTheBank) {
+  const auto& bank = *TI::embeddedMultiBankTruss();
+  std::vector<MultiBody> multis;
+  for (std::uint32_t s = 0; s < 16; ++s) multis.push_back(seededMulti(s + 40));
+  const Bytes bankFile = bank.fileData(multis);
+  ASSERT_EQ(bankFile.size(), 138416u);
+  Bytes file = bankFile;
+  for (int s = 16; s < 128; ++s) {
+    const Bytes plain = joinedBytes({multiDump(s, 1000 + static_cast<std::uint32_t>(s))});
+    ASSERT_EQ(hexString(Bytes(plain.begin() + 6, plain.begin() + 9)), hexString(Bytes{0x11, 0x32, static_cast<std::uint8_t>(s)}));
+    file.insert(file.end(), plain.begin(), plain.end());
+  }
+  ASSERT_EQ(file.size(), 168320u);
+  EXPECT_TRUE(bank.isValidSize(168320));
+  EXPECT_TRUE(bank.isValidFileData(file));
+  EXPECT_EQ(bank.bodyData(file), multis);
+  // Written again it is the bank alone.
+  EXPECT_EQ(bank.fileData(bank.bodyData(file)), bankFile);
+  // A multi after the bank that names one of its slots does not take that slot's place.
+  Bytes renamed = file;
+  renamed[138416 + 20 * 267 + 8] = 0x05;
+  EXPECT_TRUE(bank.isValidFileData(renamed));
+  EXPECT_EQ(bank.bodyData(renamed), multis);
+  // Of that size, only the instrument's dumps laid out so.
+  Bytes foreign = file;
+  foreign[138416 + 7 * 267 + 6] = 0x12;
+  Bytes single = file;
+  single[5 * 8651 + 267 + 6] = 0x11;
+  for (const Bytes* refused : {&foreign, &single}) EXPECT_FALSE(bank.isValidFileData(*refused));
+  EXPECT_FALSE(bank.isValidFileData(Bytes(168320, 0)));
+  // The bank's own file is taken as before, and a fetch is the bank alone.
+  EXPECT_TRUE(bank.isValidFileData(Bytes(138416, 0)));
+  EXPECT_TRUE(bank.isCompleteFetch(bankFile));
+  EXPECT_FALSE(bank.isCompleteFetch(file));
+}
+
 TEST(VirusTIMulti, HandFramedDumpsAreTheWriterTheLayoutDescribes) {
   std::vector<MultiBody> bodies{seededMulti(3), MultiBody{}};
   // Every entry of another size, top bits set.
