@@ -334,12 +334,12 @@ bool tiIsAllMultisExport(const Bytes& data) {
 /// multi past the bank's can take the place of one of the bank's.
 MidiMessages tiBankPart(const MidiMessages& messages) {
   std::size_t total = 0;
-  for (const auto& m : messages) total += m.bytes().size();
+  for (const auto& m : messages) total += m.count();
   if (total != static_cast<std::size_t>(tiAllMultisFileCount)) return messages;
   MidiMessages out;
   std::size_t taken = 0;
   for (const auto& m : messages) {
-    taken += m.bytes().size();
+    taken += m.count();
     if (taken > static_cast<std::size_t>(tiBankFileCount)) break;
     out.push_back(m);
   }
