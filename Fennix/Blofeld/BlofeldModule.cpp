@@ -156,8 +156,8 @@ namespace {
 
 /// Each member its own dumps, or its initial body when the data has none for it. A file of the
 /// sound banks alone is a backup of those banks: the global settings and the multis it does not
-/// hold are left out rather than made initial, so that opening it (which sends it) or sending it
-/// leaves the instrument's own as they are.
+/// hold are left out rather than made initial. Opening a backup sends what it holds, so initial
+/// ones would go out over the instrument's own; and written again, the file holds the banks alone.
 BackupTruss::Body blofeldBackupBody(const MidiMessages& messages) {
   static const BackupTruss::TrussDict dict = [] {
     BackupTruss::TrussDict d;
