@@ -20,6 +20,7 @@
 #include "ZVAPI/NamePackIso.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/SysexShape.h"
 
 namespace Access::VirusTI {
 
@@ -307,9 +308,65 @@ MultiBankRef embeddedMultiBankTrussFor(const MultiRef& embedded, const TrussRef&
       });
 }
 
+namespace {
+
+// The instrument's export of all its multis: the bank (each of the 16 multis with its singles)
+// and then its other 112 multis, which have no singles of their own and no slot in the bank.
+constexpr int tiBankFileCount = multiSlots * (multiFileCount + multiParts * voiceFileCount);
+constexpr int tiPlainMultiCount = 112;
+constexpr int tiAllMultisFileCount = tiBankFileCount + tiPlainMultiCount * multiFileCount;
+
+SysexMessageShape tiDumpShape(std::uint8_t command, int size) {
+  return {.header = {0xF0, 0x00, 0x20, 0x33, 0x01, SysexByte::anyData(), command, SysexByte::anyData(), SysexByte::anyData()},
+          .sizes = {size}};
+}
+
+bool tiIsAllMultisExport(const Bytes& data) {
+  static const SysexFileShape bankPart{.kinds = {tiDumpShape(0x11, multiFileCount), tiDumpShape(0x10, voiceFileCount)},
+                                       .messageCounts = {multiSlots * (1 + multiParts)}};
+  static const SysexFileShape plainMultis{.kinds = {tiDumpShape(0x11, multiFileCount)}, .messageCounts = {tiPlainMultiCount}};
+  if (data.size() != static_cast<std::size_t>(tiAllMultisFileCount)) return false;
+  const ByteSpan all(data);
+  return bankPart.matches(all.first(tiBankFileCount)) && plainMultis.matches(all.subspan(tiBankFileCount));
+}
+
+/// The bank's own messages: of an export of all multis, those of its first bytes, so that no
+/// multi past the bank's can take the place of one of the bank's.
+MidiMessages tiBankPart(const MidiMessages& messages) {
+  std::size_t total = 0;
+  for (const auto& m : messages) total += m.count();
+  if (total != static_cast<std::size_t>(tiAllMultisFileCount)) return messages;
+  MidiMessages out;
+  std::size_t taken = 0;
+  for (const auto& m : messages) {
+    taken += m.count();
+    if (taken > static_cast<std::size_t>(tiBankFileCount)) break;
+    out.push_back(m);
+  }
+  return out;
+}
+
+}  // namespace
+
 const MultiBankRef& embeddedMultiBankTruss() {
-  static const MultiBankRef truss = embeddedMultiBankTrussFor(embeddedMultiTruss(), multiCommonTruss(), voicePatchTruss(), multiSlots,
-                                                              multiParts, "virusti-embedded-multi-bank");
+  static const MultiBankRef truss = [] {
+    const auto bankRead = embeddedMultiBankFromMidi(embeddedMultiTruss(), multiCommonTruss(), voicePatchTruss(), multiSlots, multiParts);
+    // The bank's own file as before, any bytes of its size; the export of all multis only when it
+    // is made of the instrument's dumps as the export lays them out. A fetch is the bank alone.
+    ValidBundle valid{ValidSizeFn::sizes({tiBankFileCount, tiAllMultisFileCount}), ValidDataFn::fn([](const Bytes& data) {
+                        return data.size() == static_cast<std::size_t>(tiBankFileCount) || tiIsAllMultisExport(data);
+                      }),
+                      ValidDataFn::size(tiBankFileCount)};
+    return std::make_shared<const SomeBankTruss<MultiPatchTruss>>(
+        embeddedMultiTruss(), multiSlots,
+        SomeBankTrussOptions<MultiPatchTruss>{
+            .toMidi = embeddedMultiBankToMidi(multiParts),
+            .fromMidi = FromMidiFn<std::vector<MultiBody>>::fn(
+                [bankRead](const MidiMessages& messages) { return bankRead.call(tiBankPart(messages)); }),
+            .initURL = Rsrc::syx("virusti-embedded-multi-bank"),
+            .valid = std::move(valid),
+        });
+  }();
   return truss;
 }
 

@@ -19,7 +19,8 @@ struct CZBankLayout {
 };
 
 /// By location (byte 6 less the first location) when the messages add up to the file data
-/// count plus one location byte each, else in message order; slots without a voice are zeros.
+/// count plus one location byte each and some of them name a slot, else in message order;
+/// slots without a voice are zeros.
 zv::BankBody czBankBodies(const zv::MidiMessages& messages, const CZBankLayout& layout);
 /// One voice message per slot, slot n to the first location + n.
 zv::ToMidiFn<zv::BankBody> czBankMessages(int patchCount, int firstLocation, bool cz1);

@@ -31,8 +31,12 @@ BankBody czBankBodies(const MidiMessages& messages, const CZBankLayout& layout) 
       const int location = m.bytes()[6] - layout.firstLocation;
       if (location >= 0 && location < layout.patchCount) byLocation[location] = &m;
     }
-    for (const auto& [location, m] : byLocation) out[static_cast<std::size_t>(location)] = layout.voice->call({*m});
-    return out;
+    // Messages that all name a place outside the bank (the temporary area, as the instrument
+    // itself dumps a bank) say nothing about the slots: they are the bank in order.
+    if (!byLocation.empty()) {
+      for (const auto& [location, m] : byLocation) out[static_cast<std::size_t>(location)] = layout.voice->call({*m});
+      return out;
+    }
   }
   const std::size_t count = std::min(messages.size(), out.size());
   for (std::size_t slot = 0; slot < count; ++slot) out[slot] = layout.voice->call(SysexParser::midiMessages(messages[slot].bytes()));

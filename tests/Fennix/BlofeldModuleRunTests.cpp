@@ -10,12 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "BlofeldAllBanks.h"
 #include "Fennix/Blofeld/Blofeld.h"
 #include "Omberly/ModuleRunFixture.h"
+#include "ZVAPI/BackupTruss.h"
 #include "ZVAPI/PatchChange.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVCore/Editor/CompositeStateManager.h"
+#include "ZVCore/Editor/TrussExtensions.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace BlofeldModuleRunTests {
@@ -209,6 +212,40 @@ TEST(BlofeldModuleRun, BackupAndFullMultiFetchAsCompositesAndSendWithPauses) {
     EXPECT_LE(gap, 330);
   }
   EXPECT_NEAR(heard.back().at - heard.front().at, 16 * 300, 40);
+}
+
+// The file of the eight sound banks opened in the backup window, which sends what it opens: the
+// 1,024 sounds reach the instrument, bank by bank, and nothing for the global settings or the
+// multis, which the file does not hold; the editor keeps its own multi bank.
+TEST(BlofeldModuleRun, TheSoundBanksAloneOpenedAsTheBackupSendOnlyTheSounds) {
+  BlofeldRun run;
+  run.editor().fetch({perf, bank});
+  run.play(20000ms);
+  const auto multis = run.editor().bank({perf, bank});
+  ASSERT_TRUE(multis);
+  ASSERT_EQ(multis->patch(9)->name(), "Multi 10");
+
+  const auto backupState = run.editor().stateManager<CompositeStateManager>({backup});
+  ASSERT_TRUE(backupState);
+  const auto opened = std::dynamic_pointer_cast<AnyMultiZevudedov>(
+      createZevudedov(Blofeld::backupTruss(), BlofeldAllBanks::asSent(BlofeldAllBanks::namedSounds(5))));
+  ASSERT_TRUE(opened);
+  const std::size_t from = run.mark();
+  backupState->input().onNext({MultiSysexChange::replace(opened), true});
+  // 200 ms a sound and 300 ms between banks; no answer is awaited, so long steps serve.
+  run.play(220000ms, 500ms);
+  const auto heard = run.sent(from);
+  ASSERT_EQ(heard.size(), 1024u);
+  for (std::size_t k = 0; k < heard.size(); ++k) {
+    ASSERT_EQ(heard[k].size(), 392u) << k;
+    EXPECT_EQ(heard[k][4], 0x10) << k;
+    EXPECT_EQ(heard[k][5], k / 128) << k;
+    EXPECT_EQ(heard[k][6], k % 128) << k;
+  }
+  const auto bankH = run.editor().bank({bank, i(7)});
+  ASSERT_TRUE(bankH);
+  EXPECT_EQ(bankH->patch(127)->name(), "H128");
+  EXPECT_EQ(run.editor().bank({perf, bank})->patch(9)->name(), "Multi 10");
 }
 
 }  // namespace BlofeldModuleRunTests

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -127,6 +128,46 @@ TEST(CZVoiceTruss, BanksFileTheirVoicesByLocationOrInOrder) {
   EXPECT_EQ(file32[31 * 264 + 6], 0x3F);
   for (int size : {8416, 8448}) EXPECT_TRUE(bank32->isValidSize(size)) << size;
   EXPECT_FALSE(bank32->isValidSize(4224));
+}
+
+// The instrument dumps a bank as one voice message per tone, each to the temporary area (60), the
+// place its own voice writer sends to: no message names a slot, so the tones are the bank in order.
+TEST(CZVoiceTruss, ABankOfTemporaryAreaMessagesReadsItsTonesInOrder) {
+  struct Case {
+    std::string name;
+    CZ101::Voice::BankTrussRef bank;
+    const SinglePatchTruss* voice;
+    int count;
+  };
+  const Case cases[] = {
+      {"CZ-101 and CZ-1000", CZ101::Voice::bankTruss(16), &cz101(), 16},
+      {"CZ-3000 and CZ-5000", CZ101::Voice::bankTruss(32), &cz101(), 32},
+      {"CZ-1", CZ1::Voice::bankTruss(), &cz1(), 64},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BankBody tones;
+    Bytes file;
+    for (int k = 0; k < c.count; ++k) {
+      Bytes tone = c.voice->core.initBodyData;
+      c.voice->setValue(tone, SynthPath{sp::amp, sp::i(0), sp::env, sp::rate, sp::i(0)}, k);
+      c.voice->setValue(tone, SynthPath{sp::osc, sp::i(0), sp::wave, sp::i(0)}, k % 8);
+      const Bytes dump = c.voice->fileData(tone);
+      ASSERT_EQ(dump[6], 0x60);
+      file.insert(file.end(), dump.begin(), dump.end());
+      tones.push_back(std::move(tone));
+    }
+    ASSERT_TRUE(c.bank->isValidSize(static_cast<int>(file.size())));
+    const BankBody read = c.bank->bodyData(file);
+    ASSERT_EQ(read.size(), static_cast<std::size_t>(c.count));
+    EXPECT_EQ(read, tones);
+    for (int k = 0; k < c.count; ++k) {
+      EXPECT_EQ(c.voice->getValue(read[static_cast<std::size_t>(k)], {sp::amp, sp::i(0), sp::env, sp::rate, sp::i(0)}), k) << k;
+    }
+    // Written back, each tone goes to its own slot.
+    const Bytes written = c.bank->fileData(read);
+    EXPECT_EQ(c.bank->bodyData(written), tones);
+  }
 }
 
 TEST(CZVoiceTruss, TheCZ1VoiceCarriesANameAndABankOf64) {
