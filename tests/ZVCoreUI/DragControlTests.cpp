@@ -239,6 +239,11 @@ TEST(ZVKnob, GeometryAndArc) {
   knob.resize(20, 30);
   EXPECT_TRUE(knob.ringHidden());
   EXPECT_EQ(knob.textField()->width(), 20);
+
+  // The cell of a page with one or two controls: the knob keeps a knob's size.
+  knob.resize(780, 700);
+  EXPECT_LT(knob.knobRadius(), 56);
+  EXPECT_GT(knob.knobRadius(), 40);
 }
 
 TEST(ZVModeKnob, RingsAmountsAndColours) {
