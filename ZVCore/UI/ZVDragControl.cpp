@@ -97,7 +97,9 @@ bool ZVDragControl::isAtRail(int direction) const {
 void ZVDragControl::accumulate(double units) {
   if (!std::isfinite(units)) return;
   accumulatedUnits_ += units;
-  const double whole = std::trunc(accumulatedUnits_);
+  // Sums of fractional steps fall a hair short of a whole one (200 px of 200/1023 px a step):
+  // that hair is not a lost step.
+  const double whole = std::trunc(accumulatedUnits_ + std::copysign(1e-9, accumulatedUnits_));
   if (whole == 0) return;
   accumulatedUnits_ -= whole;
   mouseMoved_ = true;
