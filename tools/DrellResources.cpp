@@ -17,7 +17,8 @@
 //   m1-combi-bank.syx    100 copies of that combination in one bank message (14,179 bytes)
 //   minilogue-voice.syx  "Init Program": one saw at 8' through an open filter, a full organ-like
 //       amplifier envelope, poly, 120.0 BPM with 16 steps of C4 at velocity 100 and 75% gate, no
-//       motion; every value inside its span; one edit-buffer dump (520 bytes)
+//       motion; every value inside its span; the "PROG" and "SEQD" markers of the instrument's
+//       programs at bytes 0 and 96; one edit-buffer dump (520 bytes)
 //   minilogue-global.syx  minilogue global settings of our own: tune and transpose centred,
 //       MIDI channel 1 over USB and MIDI, local on, MIDI received and sent, velocity curve Type 1,
 //       knobs jumping, clock Auto(USB), normal parameter display, brightness 10, the oscilloscope
@@ -53,6 +54,7 @@
 //       filter 2, and side by side
 // Usage: drell-resources <folder>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -236,6 +238,9 @@ zv::Bytes minilogueInitProgram() {
     truss.setValue(body, stepPath + zv::SynthPath{velo}, 100);
     truss.setValue(body, stepPath + zv::SynthPath{gate}, 54);
   }
+  // The instrument's own programs carry these markers; it is written in their format.
+  std::copy_n("PROG", 4, body.begin());
+  std::copy_n("SEQD", 4, body.begin() + 96);
   truss.setName(body, "Init Program");
   return body;
 }

@@ -106,7 +106,7 @@ TEST(VirusTIModule, SidebarAndMultiPage) {
   EXPECT_EQ(m.title({0, 2}), "Multi");
   EXPECT_EQ(m.title({1, 3}), "Bank D");
   EXPECT_EQ(m.path({1, 3}), p("bank/3"));
-  EXPECT_EQ(m.title({2, 0}), "Multi");
+  EXPECT_EQ(m.title({2, 0}), "Multi Bank");
   EXPECT_EQ(m.path({2, 0}), p("multi/bank"));
   EXPECT_EQ(m.dirMap()->at(p("multi/bank")), "Multi Bank");
 

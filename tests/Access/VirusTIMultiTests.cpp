@@ -160,7 +160,9 @@ TEST(VirusTIMulti, GlobalSettings) {
     EXPECT_EQ(shown(parmIn(TI::globalParms(), c.path).span, c.value), c.text) << c.path << " " << c.value;
   }
   EXPECT_EQ(parmIn(TI::globalParms(), "deviceId").span.range().hi, 16);
-  EXPECT_TRUE(TI::globalTruss()->core.initBodyData.empty());
+  // The initial settings hold what the messages carry when there are none: device id Omni.
+  EXPECT_EQ(TI::globalTruss()->getValue(TI::globalTruss()->core.initBodyData, p("deviceId")), 16);
+  EXPECT_EQ(TI::globalTruss()->getValue(TI::globalTruss()->core.initBodyData, p("channel")), 0);
   const auto& page = TI::globalController();
   EXPECT_EQ(PageEffects::builderIds(page), (PageEffects::Strings{"glob"}));
   EXPECT_EQ(PageEffects::rowsOf(PageEffects::builder(page, "glob")),

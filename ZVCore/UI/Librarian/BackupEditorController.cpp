@@ -213,7 +213,11 @@ QWidget* BackupEditorDelegate::makeCell(CellIndexPath indexPath) {
     print("Patch not found for item: " + std::to_string(indexPath.item));
     return c;
   }
-  c->numberLabel()->setText(slotTransform(indexPath.section).slot(indexPath.item));
+  const auto transform = slotTransform(indexPath.section);
+  auto& width = numberWidths_[indexPath.section];
+  if (width == 0) width = slotLabelWidth(c->numberLabel()->font(), transform, bank->patchCount());
+  c->setNumberWidth(width);
+  c->numberLabel()->setText(transform.slot(indexPath.item));
   c->nameLabel()->setText(backup_ ? backup_->name(*p, indexPath.item) : std::nullopt);
   return c;
 }

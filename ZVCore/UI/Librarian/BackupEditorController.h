@@ -93,6 +93,8 @@ class BackupEditorDelegate : public QObject, public CellGridDataSource {
   QPointer<CellGridView> collectionView_;
   std::optional<Disposable> changesSubscription_;
   MemSlot::Transform defaultTransform_ = MemSlot::Transform::user([](int location) { return std::to_string(location + 1); });
+  /// Each section's slot label width, once measured.
+  std::map<int, int> numberWidths_;
 };
 
 /// A backup as a grid: a titled section per part, a cell per slot of each bank. Drops become

@@ -1,12 +1,9 @@
 #include "ZVCore/UI/Librarian/BankController.h"
 
-#include <algorithm>
-#include <cmath>
-#include <exception>
-
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -14,6 +11,9 @@
 #include <QPropertyAnimation>
 #include <QScrollBar>
 #include <QUrl>
+#include <algorithm>
+#include <cmath>
+#include <exception>
 
 #include "ZVAPI/AnyZevudedov.h"
 #include "ZVAPI/BasicEditorTruss.h"
@@ -22,10 +22,10 @@
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/Modules/SynthModule.h"
+#include "ZVCore/UI/ActionDispatch.h"
 #include "ZVCore/UI/Animation.h"
 #include "ZVCore/UI/ColorGuide.h"
 #include "ZVCore/UI/ViewExtensions.h"
-#include "ZVCore/UI/ActionDispatch.h"
 #include "ZVCore/UI/Windows/CollectionWindows.h"
 #include "ZVCore/UI/Windows/DraggedZevudedov.h"
 #include "ZVCore/UI/ZVLabel.h"
@@ -62,6 +62,16 @@ BankCollectionViewCell::BankCollectionViewCell(QWidget* parent)
   nameLabel_->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   row->addWidget(numberLabel_);
   row->addWidget(nameLabel_, 1);
+}
+
+void BankCollectionViewCell::setNumberWidth(int width) { numberLabel_->setFixedWidth(std::max(28, width)); }
+
+int slotLabelWidth(const QFont& font, const MemSlot::Transform& transform, int count) {
+  const QFontMetrics metrics(font);
+  int widest = 0;
+  for (int k = 0; k < count; ++k) widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(transform.slot(k))));
+  // A pixel or two of room: the label draws its text inside its bounds.
+  return widest + 4;
 }
 
 void BankCollectionViewCell::setBackgroundColor(const Rgba& color) {
@@ -270,6 +280,10 @@ QWidget* BankEditorDelegate::makeCell(CellIndexPath indexPath) {
     print("Patch not found for item: " + std::to_string(indexPath.item));
     return c;
   }
+  const int count = bank_->patchCount();
+  if (!numberWidth_ || numberWidth_->second != count)
+    numberWidth_ = std::pair{slotLabelWidth(c->numberLabel()->font(), slotTransform_, count), count};
+  c->setNumberWidth(numberWidth_->first);
   c->numberLabel()->setText(slotTransform_.slot(indexPath.item));
   if (auto patch = bank_->patch(indexPath.item)) c->nameLabel()->setText(patch->name());
   return c;

@@ -66,8 +66,20 @@ void AllModulesDataSource::setFilterText(std::string text) {
   core_->events.onNext(Event::updated);
 }
 
+namespace {
+
+// Model names are written many ways ("microQ", "Micro Q"; "MKS50", "MKS-50"): spaces and
+// hyphens do not count.
+QString pickerSearchForm(const std::string& text) {
+  QString out = QString::fromStdString(text);
+  out.removeIf([](QChar c) { return c.isSpace() || c == u'-'; });
+  return out;
+}
+
+}  // namespace
+
 bool AllModulesDataSource::contains(const std::string& name, const std::string& text) {
-  return QString::fromStdString(name).contains(QString::fromStdString(text), Qt::CaseInsensitive);
+  return pickerSearchForm(name).contains(pickerSearchForm(text), Qt::CaseInsensitive);
 }
 
 std::vector<std::string> AllModulesDataSource::filteredManufacturers() const {

@@ -167,7 +167,10 @@ void EditorShellController::showMidiMapOverview(bool show) {
     addChild(overview);
     editor_ = overview;
     if (split) {
-      cached_->view()->setParent(nullptr);
+      // Kept under the shell while the overview stands in: without a parent, anything that
+      // shows the editor would make it a window of its own.
+      cached_->view()->hide();
+      cached_->view()->setParent(view());
       split->insertWidget(1, overview->view());
     }
   } else {
@@ -175,7 +178,10 @@ void EditorShellController::showMidiMapOverview(bool show) {
     ViewController* overview = editor_;
     editor_ = cached_;
     cached_ = nullptr;
-    if (split) split->insertWidget(1, editor_->view());
+    if (split) {
+      split->insertWidget(1, editor_->view());
+      editor_->view()->show();
+    }
     if (overview) {
       overview->removeFromParent();
       if (auto* v = overview->viewIfLoaded()) v->setParent(nullptr);
