@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ZVAPI/BasicModuleTruss.h"
+#include "ZVCore/Modules/LazyModuleProvider.h"
 #include "Zorvane/ModuleProviders.h"
 
 namespace ModuleProvidersTests {
@@ -67,22 +68,31 @@ TEST(ModuleProviders, TheTableHoldsEveryModelInTheFixedOrderGroupedByLibrary) {
   }
 }
 
-TEST(ModuleProviders, TheListHoldsThePresentModelsInTableOrderAndIsBuiltOnce) {
+TEST(ModuleProviders, EachPresentModelHasOneProviderInTableOrderThatAnswersAsItsDescriptionDoes) {
   const auto& providers = moduleProviders();
   EXPECT_EQ(&providers, &moduleProviders());
-  // Each present entry's own description, in table order (the table names the DX7II "DX7ii",
-  // its description "DX7II", so descriptions are compared, not names).
-  std::vector<std::shared_ptr<const zv::BasicModuleTruss>> present;
+  std::vector<const ModuleProviderEntry*> present;
   std::vector<std::string> presentModels;
   for (const auto& entry : moduleProviderTable()) {
     if (!entry.accessor) continue;
-    present.push_back(entry.accessor());
+    present.push_back(&entry);
     presentModels.emplace_back(entry.model);
   }
   ASSERT_EQ(providers.size(), present.size());
+  // What a provider answers before its description exists is what the description says: the
+  // picker, the module list and the list file go by it. Its description is the library's own.
   for (std::size_t i = 0; i < providers.size(); ++i) {
-    EXPECT_EQ(providers[i].get(), present[i].get()) << presentModels[i];
-    EXPECT_TRUE(dynamic_cast<const zv::BasicModuleTruss*>(providers[i].get())) << presentModels[i];
+    const auto& provider = *providers[i];
+    const auto built = present[i]->accessor();
+    ASSERT_TRUE(built) << presentModels[i];
+    EXPECT_EQ(provider.manufacturer(), built->manufacturer()) << presentModels[i];
+    EXPECT_EQ(provider.model(), built->model()) << presentModels[i];
+    EXPECT_EQ(provider.productId(), built->productId()) << presentModels[i];
+    EXPECT_EQ(provider.postAddMessage(), built->postAddMessage()) << presentModels[i];
+    const auto* colours = zv::moduleColorGuide(provider);
+    ASSERT_NE(colours, nullptr) << presentModels[i];
+    EXPECT_EQ(*colours, built->colorGuide()) << presentModels[i];
+    EXPECT_EQ(zv::moduleTruss(providers[i]), built) << presentModels[i];
   }
   // The models whose pages exist.
   // clang-format off
