@@ -3,11 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <barrier>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <thread>
 
 #include "ZVCore/ModuleManagerFixture.h"
 #include "ZVCore/Modules/LazyModuleProvider.h"
@@ -356,29 +353,6 @@ TEST_F(ModuleManagerReducer, ALazyModelIsDescribedOnlyWhenAModuleOfItFirstNeedsI
   act(Action::addModuleProviders({plain}));
   EXPECT_EQ(act(Action::addModule("omberly.plain")),
             (std::vector<std::string>{"error: Unknown ModuleProvider: omberly.plain", "added Plain"}));
-}
-
-TEST(LazyModuleProvider, ManyFirstUsesAtOnceBuildTheDescriptionOnce) {
-  std::atomic<int> builds = 0;
-  const LazyModuleProvider provider({.manufacturer = "Omberly", .model = "Fixture", .productId = "omberly.fixture"}, [&builds] {
-    ++builds;
-    // A build that takes a while, so that the others ask while it runs.
-    for (int k = 0; k < 2000; ++k) std::this_thread::yield();
-    return fixtureProvider();
-  });
-  constexpr int threads = 8;
-  std::barrier start(threads);
-  std::vector<std::shared_ptr<const BasicModuleTruss>> got(threads);
-  std::vector<std::thread> running;
-  for (int k = 0; k < threads; ++k) {
-    running.emplace_back([&, k] {
-      start.arrive_and_wait();
-      got[static_cast<std::size_t>(k)] = provider.truss();
-    });
-  }
-  for (auto& thread : running) thread.join();
-  EXPECT_EQ(builds, 1);
-  for (const auto& truss : got) EXPECT_EQ(truss, fixtureProvider());
 }
 
 TEST(ModuleManagerSync, OnlyAChangedValueIsReported) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <barrier>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ZVAPI/BasicModuleTruss.h"
@@ -112,6 +115,33 @@ TEST(ModuleProviders, EachPresentModelHasOneProviderInTableOrderThatAnswersAsIts
   for (const auto& model : offered) {
     EXPECT_NE(std::find(presentModels.begin(), presentModels.end(), model), presentModels.end()) << model;
   }
+}
+
+TEST(ModuleProviders, ManyFirstUsesAtOnceBuildADescriptionOnce) {
+  const auto& dx7 = *std::find_if(moduleProviderTable().begin(), moduleProviderTable().end(),
+                                  [](const ModuleProviderEntry& entry) { return entry.model == "DX7"; });
+  ASSERT_TRUE(dx7.accessor);
+  std::atomic<int> builds = 0;
+  const zv::LazyModuleProvider provider({.manufacturer = "Omberly", .model = "DX7", .productId = "omberly.dx7"}, [&builds, &dx7] {
+    ++builds;
+    // A build that takes a while, so that the others ask while it runs.
+    for (int k = 0; k < 2000; ++k) std::this_thread::yield();
+    return dx7.accessor();
+  });
+  constexpr int threads = 8;
+  std::barrier start(threads);
+  std::vector<std::shared_ptr<const zv::BasicModuleTruss>> got(threads);
+  std::vector<std::thread> running;
+  for (int k = 0; k < threads; ++k) {
+    running.emplace_back([&, k] {
+      start.arrive_and_wait();
+      got[static_cast<std::size_t>(k)] = provider.truss();
+    });
+  }
+  for (auto& thread : running) thread.join();
+  EXPECT_EQ(builds, 1);
+  EXPECT_TRUE(provider.isBuilt());
+  for (const auto& truss : got) EXPECT_EQ(truss, dx7.accessor());
 }
 
 }  // namespace ModuleProvidersTests
