@@ -12,6 +12,7 @@
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVCore/Kernel/Executor.h"
 #include "ZVCore/Kernel/Subject.h"
+#include "ZVCore/Modules/LazyModuleProvider.h"
 #include "ZVCore/Modules/SynthModuleManager.h"
 #include "ZVCore/UI/ModulesWindow/SectionFlowLayout.h"
 #include "ZVCore/UI/ViewExtensions.h"
@@ -283,8 +284,9 @@ QWidget* AllModulesController::makeCell(CellIndexPath indexPath) {
   const auto provider = dataSource_.module(indexPath);
   if (!provider) return cell;
   cell->modelLabel()->setText(QString::fromStdString(provider->model()));
-  if (const auto truss = std::dynamic_pointer_cast<const ModuleTruss>(provider)) {
-    const ColorGuide guide(truss->colorGuide(), false);
+  // From what the provider knows up front: listing every model builds no description.
+  if (const auto* colours = moduleColorGuide(*provider)) {
+    const ColorGuide guide(*colours, false);
     cell->setDotColor(MainWindowColors(guide.primaryHue, false).catalogDot());
   }
   return cell;
