@@ -18,6 +18,7 @@
 #include "ZVAPI/EditorValueTransform.h"
 #include "ZVAPI/Iso.h"
 #include "ZVAPI/Parm.h"
+#include "ZVAPI/SysexShape.h"
 #include "ZVAPI/ToMidiFn.h"
 
 namespace zv {
@@ -44,6 +45,13 @@ const zv::ToMidiFn<zv::Bytes>& sysexWrapper();
 zv::ToMidiFn<zv::Bytes> sysexData(std::uint8_t command, bool editBuffer);
 /// A dump of a body to a bank slot: cmd bank location body 7F, framed.
 zv::ToMidiFn<zv::Bytes> sysexData(std::uint8_t command, int bank, int location);
+/// A dump of this command and length as the instrument sends it: F0 3E 13, any device ID, the
+/// command. The address bytes after it are left open: a dump from any slot is the same data.
+zv::SysexMessageShape dumpKind(std::uint8_t command, int dumpCount);
+/// A file of `count` such dumps and nothing else.
+zv::SysexFileShape dumpShape(std::uint8_t command, int dumpCount, int count);
+/// The three checks of data that is `count` such dumps: the size, and the dumps' own bytes.
+zv::ValidBundle dumpBundle(std::uint8_t command, int dumpCount, int count);
 
 // ---- Value lists ----
 

@@ -180,13 +180,15 @@ const std::shared_ptr<const BackupTruss>& backupTruss() {
   static const std::shared_ptr<const BackupTruss> truss = [] {
     auto t = std::make_shared<BackupTruss>("Blofeld", blofeldBackupMembers(), FromMidiFn<BackupTruss::Body>::fn(&blofeldBackupBody),
                                            ToMidiFn<BackupTruss::Body>::fn(&blofeldBackupMessages));
-    // The whole backup as before, of any bytes; the sound banks alone only when they are. A
-    // fetch is the whole backup.
-    const int whole = t->core.fileDataCount;
-    t->core.valid = ValidBundle{ValidSizeFn::sizes({whole, allSoundBanksFileCount}), ValidDataFn::fn([whole](const Bytes& data) {
-                                  return data.size() == static_cast<std::size_t>(whole) || isAllSoundBanks(data);
-                                }),
-                                ValidDataFn::size(whole)};
+    // The whole backup, its global, sound and multi dumps in any order; or the sound banks alone.
+    // A fetch is the whole backup.
+    const SysexFileShape dumps{.kinds = {dumpKind(blofeldGlobalCmd, globalDumpCount), dumpKind(blofeldSoundCmd, soundDumpCount),
+                                         dumpKind(blofeldMultiCmd, multiDumpCount)}};
+    ValidBundle whole = validBundleWithShape(ValidBundle::size(t->core.fileDataCount), dumps);
+    t->core.valid = ValidBundle{
+        ValidSizeFn::sizes({t->core.fileDataCount, allSoundBanksFileCount}),
+        ValidDataFn::fn([wholeData = whole.validData](const Bytes& data) { return wholeData.check(data) || isAllSoundBanks(data); }),
+        std::move(whole.completeFetch)};
     return t;
   }();
   return truss;

@@ -63,12 +63,11 @@ FromMidiFn<BankBody> soundBankFromMidi(int bank) {
 }
 
 std::shared_ptr<const SomeBankTruss<SinglePatchTruss>> makeSoundBankTruss(int bank) {
-  // The bank's own file is taken as before, of any bytes; a file of all eight banks only when it
-  // is. A fetch is one bank.
-  ValidBundle valid{ValidSizeFn::sizes({soundBankFileCount, allSoundBanksFileCount}), ValidDataFn::fn([](const Bytes& data) {
-                      return data.size() == static_cast<std::size_t>(soundBankFileCount) || isAllSoundBanks(data);
-                    }),
-                    ValidDataFn::size(soundBankFileCount)};
+  // The bank's own file, or a file of all eight banks; a fetch is one bank.
+  ValidBundle own = dumpBundle(blofeldSoundDump, soundDumpCount, soundBankCount);
+  ValidBundle valid{ValidSizeFn::sizes({soundBankFileCount, allSoundBanksFileCount}),
+                    ValidDataFn::fn([ownData = own.validData](const Bytes& data) { return ownData.check(data) || isAllSoundBanks(data); }),
+                    std::move(own.completeFetch)};
   return std::make_shared<const SomeBankTruss<SinglePatchTruss>>(
       soundTruss(), soundBankCount,
       SomeBankTrussOptions<SinglePatchTruss>{
@@ -123,7 +122,7 @@ const std::shared_ptr<const SinglePatchTruss>& soundTruss() {
           .toMidi = sysexData(blofeldSoundDump, true),
           .name = NamePackIso::basic({blofeldNameStart, blofeldNameStart + 16}),
           .initURL = Rsrc::syx("blofeld-voice"),
-          .valid = ValidBundle::sizes({soundDumpCount}),
+          .valid = dumpBundle(blofeldSoundDump, soundDumpCount, 1),
       });
   return truss;
 }

@@ -102,6 +102,7 @@ const std::shared_ptr<const SinglePatchTruss>& soundTruss() {
           .initURL = Rsrc::syx("microq-voice"),
           .pack = PackFn{soundPack},
           .unpack = UnpackFn{soundUnpack},
+          .valid = dumpBundle(microQSoundDump, soundDumpCount, 1),
           .randomize = Randomizer::custom(soundRandomValues),
       });
   return truss;
@@ -116,6 +117,7 @@ const std::shared_ptr<const SomeBankTruss<SinglePatchTruss>>& soundBankTruss() {
           // after its slot.
           .fromMidi = FromMidiFn<BankBody>::basic(soundTruss(), soundBankCount, FromMidiFn<Bytes>::bt(ByteTransform::bytes(6, 1))),
           .initURL = Rsrc::syx("microq-voice-bank"),
+          .valid = dumpBundle(microQSoundDump, soundDumpCount, soundBankCount),
       });
   return truss;
 }

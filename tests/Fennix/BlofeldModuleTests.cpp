@@ -283,12 +283,12 @@ TEST(BlofeldModule, AFileOfTheSoundBanksAloneIsABackupOfThoseBanks) {
   for (const auto& m : messages) EXPECT_EQ(m.bytes()[4], 0x10);
   EXPECT_EQ(backup.bodyData(written), body);
 
-  // Of that size, only the eight banks; the whole backup of any bytes as before.
+  // Of that size, only the eight banks; of the whole backup's size, only the instrument's dumps.
   Bytes twice = file;
   twice[392 * 6 + 6] = 5;
   EXPECT_FALSE(backup.isValidFileData(twice));
   EXPECT_FALSE(backup.isValidFileData(Bytes(401408, 0)));
-  EXPECT_TRUE(backup.isValidFileData(Bytes(455888, 0)));
+  EXPECT_FALSE(backup.isValidFileData(Bytes(455888, 0)));
   EXPECT_FALSE(backup.isCompleteFetch(file));
 }
 

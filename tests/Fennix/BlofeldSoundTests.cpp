@@ -235,8 +235,8 @@ TEST(BlofeldSound, AFileOfAllEightBanksOpensEachBankFromIt) {
   }
   EXPECT_EQ(Blofeld::soundBankTruss(), Blofeld::soundBankTruss(0));
 
-  // Of that size, only every slot of every bank once, in sound dumps; a bank's own file of any
-  // bytes as before.
+  // Of that size, only every slot of every bank once, in sound dumps; of a bank's own size, only
+  // sound dumps.
   Bytes twice = file;
   twice[392 * 6 + 6] = 5;
   Bytes ninth = file;
@@ -248,7 +248,7 @@ TEST(BlofeldSound, AFileOfAllEightBanksOpensEachBankFromIt) {
     EXPECT_FALSE(Blofeld::soundBankTruss(3)->isValidFileData(*refused));
   }
   EXPECT_FALSE(Blofeld::soundBankTruss(3)->isValidFileData(Bytes(401408, 0)));
-  EXPECT_TRUE(Blofeld::soundBankTruss(3)->isValidFileData(Bytes(50176, 0)));
+  EXPECT_FALSE(Blofeld::soundBankTruss(3)->isValidFileData(Bytes(50176, 0)));
 }
 
 }  // namespace BlofeldSoundTests
