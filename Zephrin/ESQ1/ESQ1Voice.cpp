@@ -67,6 +67,20 @@ bool esqIsVoiceData(const Bytes& data) {
   return dump.matches(data);
 }
 
+/// The voice, whose file may also be its 204 nibbles without a frame: bytes no sysex message
+/// holds, which are read whole rather than dropped as stray bytes.
+class EsqVoiceTruss final : public SinglePatchTruss {
+ public:
+  using SinglePatchTruss::SinglePatchTruss;
+
+  Bytes bodyData(const Bytes& fileData) const override {
+    if (fileData.size() == static_cast<std::size_t>(bareVoiceCount) && esqIsVoiceData(fileData)) {
+      return EsqBT::denibblizeLSB().call(fileData, nullptr);
+    }
+    return SinglePatchTruss::bodyData(fileData);
+  }
+};
+
 }  // namespace
 
 const ToMidiFn<Bytes>& sysex() {
@@ -165,7 +179,7 @@ const NamePackIso& namePack() {
 }
 
 VoiceTrussRef makeVoiceTruss(const Parms& list) {
-  return std::make_shared<const SinglePatchTruss>(
+  return std::make_shared<const EsqVoiceTruss>(
       "Voice", list,
       SinglePatchTrussOptions{
           .fromMidi = voiceFromMidi(),

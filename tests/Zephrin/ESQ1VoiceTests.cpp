@@ -250,6 +250,9 @@ TEST(ESQ1Voice, TakesItsOwnDumpsAndBareNibblesOnly) {
       {"a bank of another model", bank, bankOfOtherMaker, false},
   };
   for (const auto& c : cases) EXPECT_EQ(c.truss.isValidFileData(c.file), c.taken) << c.what;
+  // A file of the nibbles alone opens as the voice they hold, not as stray bytes around no message.
+  EXPECT_EQ(voice().bodyData(nibbles), seededBody(11));
+  EXPECT_EQ(voice().parseAnyBodyData(nibbles), voice().parseAnyBodyData(dump));
   // Only a dump comes from the instrument.
   EXPECT_TRUE(voice().isCompleteFetch(dump));
   EXPECT_FALSE(voice().isCompleteFetch(nibbles));
