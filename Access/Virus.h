@@ -26,6 +26,8 @@
 namespace zv {
 struct ByteTransform;
 struct FetchTransform;
+struct SysexMessageShape;
+struct ValidBundle;
 }  // namespace zv
 
 namespace Access {
@@ -56,6 +58,12 @@ zv::ToMidiFn<zv::Bytes> virusSyx(zv::ByteTransform command);
 /// device id, the command and page A, page B, checksum 2 over the device id, the command, page
 /// A, checksum 1 and page B. Readers do not check either, so dumps summed otherwise still read.
 zv::ToMidiFn<zv::Bytes> virusTISyx(zv::ByteTransform command);
+
+/// A dump of one kind, told by its first command byte (10 a single, 11 a multi, 12 the global
+/// settings), from any device, of this size.
+zv::SysexMessageShape virusDumpShape(std::uint8_t command, int size);
+/// Data of `size` bytes that is `count` dumps of these kinds and nothing else.
+zv::ValidBundle virusDumpsValidity(int size, int count, std::vector<zv::SysexMessageShape> kinds);
 
 /// The three bytes on which the display differs from ASCII: 5C "¥", 7E "→", 7F "←".
 const std::map<std::uint8_t, std::string>& virusNameCharMap();

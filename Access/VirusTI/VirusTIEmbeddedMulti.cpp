@@ -85,6 +85,11 @@ void tiAppendDumps(MidiMessages& out, const MultiBody& body, const AnySynthEdito
   }
 }
 
+/// The dumps a multi is sent in: its own block, and the singles of its parts.
+std::vector<SysexMessageShape> tiMultiDumpKinds(const TrussRef& common, const TrussRef& voice) {
+  return {virusDumpShape(0x11, common->fileDataCount()), virusDumpShape(0x10, voice->fileDataCount())};
+}
+
 // ---- Reading ----
 
 /// What a multi's dumps read into: each part the pages of the last dump that names it, as the
@@ -269,13 +274,16 @@ TiMultiFn::Name embeddedMultiNameMessages() {
 MultiRef embeddedMultiTrussFor(const TrussRef& common, const TrussRef& voice, int parts, const std::string& initFile) {
   TrussMap map{{{sp::common}, common}};
   for (int k = 0; k < parts; ++k) map.emplace_back(tiPartPath(k), voice);
-  return std::make_shared<const MultiPatchTruss>("Embedded Multi", std::move(map),
-                                                 MultiPatchTrussOptions{
-                                                     .namePath = SynthPath{sp::common},
-                                                     .fromMidi = embeddedMultiFromMidi(common, voice, parts),
-                                                     .toMidi = embeddedMultiToMidi(std::nullopt, parts),
-                                                     .initURL = Rsrc::syx(initFile),
-                                                 });
+  return std::make_shared<const MultiPatchTruss>(
+      "Embedded Multi", std::move(map),
+      MultiPatchTrussOptions{
+          .namePath = SynthPath{sp::common},
+          .fromMidi = embeddedMultiFromMidi(common, voice, parts),
+          .toMidi = embeddedMultiToMidi(std::nullopt, parts),
+          .initURL = Rsrc::syx(initFile),
+          // The multi's dump and one single for each part.
+          .valid = virusDumpsValidity(common->fileDataCount() + parts * voice->fileDataCount(), 1 + parts, tiMultiDumpKinds(common, voice)),
+      });
 }
 
 const MultiRef& embeddedMultiTruss() {
@@ -305,6 +313,8 @@ MultiBankRef embeddedMultiBankTrussFor(const MultiRef& embedded, const TrussRef&
           .toMidi = embeddedMultiBankToMidi(parts),
           .fromMidi = embeddedMultiBankFromMidi(embedded, common, voice, slots, parts),
           .initURL = Rsrc::syx(initFile),
+          // Multis and singles only, however many: the size says how many of each.
+          .valid = validBundleWithShape(ValidBundle::size(slots * embedded->fileDataCount()), {.kinds = tiMultiDumpKinds(common, voice)}),
       });
 }
 

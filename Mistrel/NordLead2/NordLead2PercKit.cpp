@@ -59,6 +59,7 @@ const TrussRef& patchTruss() {
                                                                      SinglePatchTrussOptions{
                                                                          .fromMidi = fromMidi(),
                                                                          .toMidi = toMidi(),
+                                                                         .valid = messagesValidity(fileCount, 1),
                                                                      });
   return truss;
 }
@@ -91,6 +92,7 @@ const BankRef& bankTruss() {
                                                                     SomeBankTrussOptions<SinglePatchTruss>{
                                                                         .toMidi = bankToMidi(),
                                                                         .fromMidi = bankFromMidi(),
+                                                                        .valid = messagesValidity(fileCount, bankCount),
                                                                     });
   return truss;
 }

@@ -43,6 +43,8 @@ struct MidiTransform;
 class SinglePatchTruss;
 template <class PT>
 class SomeBankTruss;
+struct SysexMessageShape;
+struct ValidBundle;
 }  // namespace zv
 
 namespace Sablo::Proteus {
@@ -62,6 +64,10 @@ const zv::EditorValueTransform& deviceId();
 const zv::ByteTransform& sysexWrapBytes();
 /// One message of whatever command and data it is given.
 const zv::ToMidiFn<zv::Bytes>& sysexWrap();
+/// A message of the family's with this command byte, from any device, of this size.
+zv::SysexMessageShape frameShape(std::uint8_t command, int size);
+/// Data of `size` bytes made of messages of these kinds only.
+zv::ValidBundle framedValidity(std::vector<int> sizes, std::vector<zv::SysexMessageShape> kinds);
 
 /// A number or value as two 7-bit bytes, low first, in 14-bit two's complement.
 zv::Bytes bytes14(int value);
@@ -230,6 +236,8 @@ namespace Tuning {
 
 inline constexpr int keyCount = 128;
 inline constexpr int bodyCount = 256;
+/// F0 18 04 dd 05, the body, F7.
+inline constexpr int dumpSize = bodyCount + 6;
 inline constexpr std::uint8_t dumpCommand = 0x05;
 inline constexpr std::uint8_t requestCommand = 0x04;
 
@@ -277,6 +285,8 @@ namespace Sablo::Proteus1::Map {
 inline constexpr int firstParm = 512;
 inline constexpr int entryCount = 128;
 inline constexpr int bodyCount = 256;
+/// F0 18 04 dd 07, the body, F7.
+inline constexpr int dumpSize = bodyCount + 6;
 inline constexpr std::uint8_t dumpCommand = 0x07;
 inline constexpr std::uint8_t requestCommand = 0x06;
 

@@ -9,6 +9,7 @@
 #include "Sablo/Rsrc.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/SysexShape.h"
 
 namespace Sablo::Proteus::Global {
 
@@ -82,15 +83,16 @@ const FromMidiFn<Bytes>& fromMidi() {
 }
 
 const std::shared_ptr<const SinglePatchTruss>& patchTruss() {
-  static const auto truss = std::make_shared<const SinglePatchTruss>("Global", parms(),
-                                                                     SinglePatchTrussOptions{
-                                                                         .fromMidi = fromMidi(),
-                                                                         .toMidi = toMidi(),
-                                                                         .initURL = Rsrc::syx("proteus1-global"),
-                                                                         .pack = packByNumber(firstParm),
-                                                                         .unpack = unpackByNumber(firstParm),
-                                                                         .valid = ValidBundle::sizes({fileCount}),
-                                                                     });
+  static const auto truss = std::make_shared<const SinglePatchTruss>(
+      "Global", parms(),
+      SinglePatchTrussOptions{
+          .fromMidi = fromMidi(),
+          .toMidi = toMidi(),
+          .initURL = Rsrc::syx("proteus1-global"),
+          .pack = packByNumber(firstParm),
+          .unpack = unpackByNumber(firstParm),
+          .valid = framedValidity({fileCount}, {frameShape(paramValueCommand, 10)}),
+      });
   return truss;
 }
 

@@ -9,6 +9,7 @@
 #include "ZVAPI/ByteTransform.h"
 #include "ZVAPI/PackIso.h"
 #include "ZVAPI/Parm.h"
+#include "ZVAPI/SysexShape.h"
 
 namespace Sablo::Proteus {
 
@@ -77,6 +78,14 @@ ToMidiFn<Bytes> paramChange(int parm, std::uint8_t lsb, std::uint8_t msb) { retu
 
 ToMidiFn<Bytes> paramRequest(int parm) {
   return ToMidiFn<Bytes>::bt(ByteTransform::const_(proteusNumberedCommand(paramRequestCommand, parm)) >> sysexWrapBytes());
+}
+
+SysexMessageShape frameShape(std::uint8_t command, int size) {
+  return {.header = {0xF0, makerByte, productByte, SysexByte::anyData(), command}, .sizes = {size}};
+}
+
+ValidBundle framedValidity(std::vector<int> sizes, std::vector<SysexMessageShape> kinds) {
+  return validBundleWithShape(ValidBundle::sizes(std::move(sizes)), {.kinds = std::move(kinds)});
 }
 
 ToMidiFn<Bytes> request(std::uint8_t command) { return ToMidiFn<Bytes>::bt(ByteTransform::const_({command}) >> sysexWrapBytes()); }
