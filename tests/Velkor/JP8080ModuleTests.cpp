@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -10,6 +11,7 @@
 
 #include "Fixtures/FakeEditor.h"
 #include "Fixtures/VelkorPrinters.h"
+#include "Omberly/ModuleRunFixture.h"
 #include "Velkor/JP8080/JP8080.h"
 #include "Velkor/JP8080/JP8080Module.h"
 #include "ZVAPI/BasicEditorTruss.h"
@@ -35,6 +37,7 @@ using namespace zv;
 using namespace zv::sp;
 using namespace Velkor::JP8080;
 using zv::testing::FakeEditor;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -128,10 +131,12 @@ TEST(JP8080Editor, PathsAddressesAndSettings) {
   ASSERT_EQ(map.size(), 5u);
   for (std::size_t k = 0; k < map.size(); ++k) EXPECT_EQ(map[k].address, VelkorAddress(addresses[k])) << map[k].path.stringPath();
 
-  // The performance plays on the basic channel, which the global data does not hold.
+  // The performance plays on the instrument's performance control channel, "Off" (16) included.
   FakeEditor editor;
-  editor.setPatch({global}, SynthPathInts{{{param, perf, ctrl, channel}, 5}});
-  EXPECT_EQ(truss.channel({perf}, editor, 11), 0);
+  for (const int ch : {5, 16}) {
+    editor.setPatch({global}, SynthPathInts{{{param, perf, ctrl, channel}, ch}});
+    EXPECT_EQ(truss.channel({perf}, editor, 11), ch);
+  }
 
   const auto& slots = truss.slotTransforms();
   const std::pair<int, const char*> perfSlots[] = {{0, "11"}, {7, "18"}, {8, "21"}, {63, "88"}};
@@ -186,7 +191,7 @@ TEST(JP8080Editor, FetchRequestsAndAwaitedLengths) {
   const std::tuple<Bytes, Bytes, std::uint8_t, int> blocks[] = {
       {{0x01, 0, 0, 0}, {0, 0, 0, 0x25}, 0x5A, 49},        {{0x01, 0, 0x08, 0}, {0, 0, 0, 0x29}, 0x4E, 53},
       {{0x01, 0, 0x10, 0}, {0, 0, 0, 0x08}, 0x67, 20},     {{0x01, 0, 0x11, 0}, {0, 0, 0, 0x08}, 0x66, 20},
-      {{0x01, 0, 0x40, 0}, {0, 0, 0x01, 0x78}, 0x46, 272}, {{0x01, 0, 0x42, 0}, {0, 0, 0x01, 0x78}, 0x44, 272},
+      {{0x01, 0, 0x40, 0}, {0, 0, 0x01, 0x78}, 0x46, 260}, {{0x01, 0, 0x42, 0}, {0, 0, 0x01, 0x78}, 0x44, 260},
   };
   const auto perfSteps = jp80Requests({perf}, editor);
   ASSERT_EQ(perfSteps.size(), 6u);
@@ -321,6 +326,92 @@ TEST(JP8080Editor, EditMessages) {
   for (const auto& [m, pause] : perfSlot) {
     EXPECT_EQ(m[7], 0x05);
     EXPECT_DOUBLE_EQ(pause, 0.03);
+  }
+}
+
+namespace {
+
+/// A JP-8080 on device 10: it takes data sets of its global parameter block (so its performance
+/// control channel follows the editor) and answers each performance block request with that
+/// block, a part voice whole (one message of 248 data bytes) or in its own two messages.
+struct ListeningJP8080 {
+  MultiBody perfBody = jp8080PerfWerk().truss()->core.initBodyData;
+  bool wholeUpperVoice = true;
+  bool wholeLowerVoice = true;
+  int perfChannel = 0;
+  std::vector<Bytes> ignored;
+
+  static int digitsAt(const Bytes& m, std::size_t at) { return (m[at] << 21) | (m[at + 1] << 14) | (m[at + 2] << 7) | m[at + 3]; }
+
+  std::vector<Bytes> operator()(const Bytes& m) {
+    if (m.size() < 12 || m[1] != 0x41 || m[2] != 0x10 || m[3] != 0x00 || m[4] != 0x06) {
+      ignored.push_back(m);
+      return {};
+    }
+    const int address = digitsAt(m, 6);
+    if (m[5] == 0x12) {
+      if (address == 0x02 && m.size() == 13) perfChannel = m[10];
+      return {};
+    }
+    if (m[5] != 0x11 || m.size() != 16) {
+      ignored.push_back(m);
+      return {};
+    }
+    const auto& sysex = jp8080SysexWerk();
+    for (const auto& entry : jp8080PerfWerk().map()) {
+      if (VelkorAddress(0x01000000) + entry.address != VelkorAddress::fromInt(address)) continue;
+      const Bytes& block = perfBody.at(entry.path);
+      const VelkorAddress at = VelkorAddress::fromInt(address);
+      const bool whole = entry.path == SynthPath{patch, i(0)} ? wholeUpperVoice : wholeLowerVoice;
+      if (block.size() < 248 || whole) return {sysex.sysexMsg(16, at, block).bytes()};
+      return {sysex.sysexMsg(16, at, Bytes(block.begin(), block.begin() + 128)).bytes(),
+              sysex.sysexMsg(16, at + VelkorAddress(0x0100), Bytes(block.begin() + 128, block.end())).bytes()};
+    }
+    ignored.push_back(m);
+    return {};
+  }
+};
+
+}  // namespace
+
+TEST(JP8080ModuleRun, ThePerformancePlaysOnThePerformanceControlChannel) {
+  OmberlyFixtures::ModuleRun run(moduleTruss(), "6D2B8E41-7C3A-4B09-9E12-5A4F0C7D3B86", 81);
+  auto unit = std::make_shared<ListeningJP8080>();
+  run.instrument = [unit](const Bytes& m) { return (*unit)(m); };
+  run.module->changePatch({global}, PatchChange::paramsChange(SynthPathInts{{{param, perf, ctrl, channel}, 4}}), true);
+  run.play(300ms);
+  ASSERT_EQ(unit->perfChannel, 4);
+
+  const auto from = run.mark();
+  run.editor().handleMidiCommand({perf}, RxMidi::Command::sendMsg(MidiMessage::noteOn(0, 60, 100)));
+  run.play(100ms);
+  EXPECT_EQ(run.sent(from), (std::vector<Bytes>{{static_cast<std::uint8_t>(0x90 | unit->perfChannel), 60, 100}}));
+}
+
+// The instrument may send a part voice whole or in two messages: the fetch completes either way.
+TEST(JP8080ModuleRun, APerformanceFetchCompletesWhateverFormThePartVoicesCome) {
+  const auto& perfTruss = *jp8080PerfWerk().truss();
+  for (const auto& [upperWhole, lowerWhole] :
+       {std::pair{false, false}, std::pair{true, true}, std::pair{true, false}, std::pair{false, true}}) {
+    OmberlyFixtures::ModuleRun run(moduleTruss(), "6D2B8E42-7C3A-4B09-9E12-5A4F0C7D3B86", 82);
+    auto unit = std::make_shared<ListeningJP8080>();
+    unit->wholeUpperVoice = upperWhole;
+    unit->wholeLowerVoice = lowerWhole;
+    perfTruss.setName(unit->perfBody, "Peer Perf");
+    jp8080VoiceWerk().truss()->setName(unit->perfBody[SynthPath{patch, i(0)}], "Upper Peer");
+    jp8080VoiceWerk().truss()->setName(unit->perfBody[SynthPath{patch, i(1)}], "Lower Peer");
+    perfTruss.setValue(unit->perfBody, {patch, i(1), filter, cutoff}, 99);
+    run.instrument = [unit](const Bytes& m) { return (*unit)(m); };
+
+    run.editor().fetch({perf});
+    run.play(2000ms);
+    const auto fetched = run.editor().patch({perf});
+    ASSERT_TRUE(fetched);
+    EXPECT_EQ(fetched->name(), "Peer Perf") << upperWhole << lowerWhole;
+    EXPECT_EQ(fetched->name({patch, i(0)}), "Upper Peer") << upperWhole << lowerWhole;
+    EXPECT_EQ(fetched->name({patch, i(1)}), "Lower Peer") << upperWhole << lowerWhole;
+    EXPECT_EQ(fetched->value({patch, i(1), filter, cutoff}), 99) << upperWhole << lowerWhole;
+    EXPECT_TRUE(unit->ignored.empty());
   }
 }
 
