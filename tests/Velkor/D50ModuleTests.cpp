@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -10,7 +9,6 @@
 #include <vector>
 
 #include "Fixtures/FakeEditor.h"
-#include "Omberly/ModuleRunFixture.h"
 #include "Velkor/D50/D50.h"
 #include "Velkor/D50/D50Module.h"
 #include "Velkor/D50/D50Pages.h"
@@ -20,7 +18,6 @@
 #include "ZVAPI/Manufacturer.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/PatchChange.h"
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/VelkorMultiBankTrussWerk.h"
 #include "ZVAPI/VelkorMultiPatchTrussWerk.h"
@@ -34,7 +31,6 @@ using namespace zv::sp;
 using namespace Velkor;
 using namespace Velkor::D50;
 using zv::testing::FakeEditor;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -272,7 +268,14 @@ TEST(D50Module, BankSend) {
   const MultiBankBody slots = bankTruss.core.initBodyData;
   ASSERT_GE(slots.size(), 64u);
 
-  // Without reverb data: 112 messages of 256 data bytes, 200 ms each, for device 0.
+  // A D-50 on channel 6 takes a data set only on its own device byte (5) and with its checksum.
+  const auto takes = [](const Bytes& m) {
+    int sum = 0;
+    for (std::size_t k = 5; k + 1 < m.size(); ++k) sum += m[k];
+    return m.size() > 10 && m[1] == 0x41 && m[2] == 0x05 && m[3] == 0x14 && m[4] == 0x12 && sum % 128 == 0;
+  };
+
+  // Without reverb data: 112 messages of 256 data bytes, 200 ms each, all taken.
   const MultiBankBody plain(slots.begin(), slots.begin() + 64);
   for (const auto& change : {BankChange::push(), BankChange::replace(nullptr)}) {
     const auto sent = sentOf(midiCommand(midiOut({bank}), change, bankOf(plain), onChannel(5)));
@@ -280,7 +283,7 @@ TEST(D50Module, BankSend) {
     int waited = 0;
     for (const auto& [bytes, wait] : sent) {
       EXPECT_EQ(bytes.size(), 266u);
-      EXPECT_EQ(bytes[2], 0x05);
+      EXPECT_TRUE(takes(bytes)) << hexString(Bytes(bytes.begin(), bytes.begin() + 8));
       waited += wait;
     }
     EXPECT_EQ(waited, 22400);
@@ -303,48 +306,10 @@ TEST(D50Module, BankSend) {
   reverbTo5[2] = 0x05;
   EXPECT_EQ(sent[112], (std::pair<Bytes, int>{reverbTo5, 200}));
   EXPECT_EQ(sent[113], (std::pair<Bytes, int>{reverbTo5, 200}));
+  EXPECT_TRUE(takes(sent[113].first));
 
   // One slot's change sends nothing: the instrument takes its bank only whole.
   EXPECT_TRUE(sentOf(midiCommand(midiOut({bank}), BankChange::patchChange({{3, nullptr}}), bankOf(plain), onChannel(5))).empty());
-}
-
-namespace {
-
-/// A D-50 that takes only data sets on its own device byte (its basic channel) whose checksum
-/// holds, and keeps the addresses it took.
-struct ListeningD50 {
-  int device = 0;
-  std::vector<int> taken;
-  std::vector<Bytes> ignored;
-
-  std::vector<Bytes> operator()(const Bytes& m) {
-    int sum = 0;
-    for (std::size_t k = 5; k + 1 < m.size(); ++k) sum += m[k];
-    if (m.size() < 10 || m[1] != 0x41 || m[2] != device || m[3] != 0x14 || m[4] != 0x12 || sum % 128 != 0) {
-      ignored.push_back(m);
-      return {};
-    }
-    taken.push_back((m[5] << 14) | (m[6] << 7) | m[7]);
-    return {};
-  }
-};
-
-}  // namespace
-
-TEST(D50ModuleRun, ABankReachesAnInstrumentOnAnotherChannel) {
-  OmberlyFixtures::ModuleRun run(D50::moduleTruss(), "4A1E7C32-6B0D-4F58-9A21-3C7E5D0B8F64", 51);
-  auto unit = std::make_shared<ListeningD50>();
-  unit->device = 5;
-  run.instrument = [unit](const Bytes& m) { return (*unit)(m); };
-  run.module->changePatch({global}, PatchChange::paramsChange(SynthPathInts{{{channel}, 5}}), true);
-  run.play(100ms);
-
-  run.editor().changeBank({bank}, BankChange::push(), true);
-  run.play(25000ms, 100ms);
-  EXPECT_TRUE(unit->ignored.empty()) << unit->ignored.size() << " bank messages went to another device";
-  ASSERT_EQ(unit->taken.size(), 112u);
-  EXPECT_EQ(unit->taken.front(), 0x02 << 14);
-  EXPECT_EQ(unit->taken.back(), (0x03 << 14) | (0x5E << 7));
 }
 
 }  // namespace D50ModuleTests

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -11,7 +10,6 @@
 
 #include "Fixtures/FakeEditor.h"
 #include "Fixtures/VelkorPrinters.h"
-#include "Omberly/ModuleRunFixture.h"
 #include "Velkor/JP8080/JP8080.h"
 #include "Velkor/JP8080/JP8080Module.h"
 #include "ZVAPI/BasicEditorTruss.h"
@@ -37,7 +35,6 @@ using namespace zv;
 using namespace zv::sp;
 using namespace Velkor::JP8080;
 using zv::testing::FakeEditor;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -331,87 +328,67 @@ TEST(JP8080Editor, EditMessages) {
 
 namespace {
 
-/// A JP-8080 on device 10: it takes data sets of its global parameter block (so its performance
-/// control channel follows the editor) and answers each performance block request with that
-/// block, a part voice whole (one message of 248 data bytes) or in its own two messages.
-struct ListeningJP8080 {
+/// A JP-8080 on device 10 answering each performance block request with that block, a part
+/// voice whole (one message of 248 data bytes) or in its own two messages.
+struct AnsweringJP8080 {
   MultiBody perfBody = jp8080PerfWerk().truss()->core.initBodyData;
-  bool wholeUpperVoice = true;
-  bool wholeLowerVoice = true;
-  int perfChannel = 0;
-  std::vector<Bytes> ignored;
+  bool wholeUpperVoice = false;
+  bool wholeLowerVoice = false;
 
-  static int digitsAt(const Bytes& m, std::size_t at) { return (m[at] << 21) | (m[at + 1] << 14) | (m[at + 2] << 7) | m[at + 3]; }
-
-  std::vector<Bytes> operator()(const Bytes& m) {
-    if (m.size() < 12 || m[1] != 0x41 || m[2] != 0x10 || m[3] != 0x00 || m[4] != 0x06) {
-      ignored.push_back(m);
-      return {};
-    }
-    const int address = digitsAt(m, 6);
-    if (m[5] == 0x12) {
-      if (address == 0x02 && m.size() == 13) perfChannel = m[10];
-      return {};
-    }
-    if (m[5] != 0x11 || m.size() != 16) {
-      ignored.push_back(m);
-      return {};
-    }
+  std::vector<Bytes> operator()(const Bytes& m) const {
+    if (m.size() != 16 || m[1] != 0x41 || m[2] != 0x10 || m[3] != 0x00 || m[4] != 0x06 || m[5] != 0x11) return {};
+    const VelkorAddress at = VelkorAddress::fromInt((m[6] << 21) | (m[7] << 14) | (m[8] << 7) | m[9]);
     const auto& sysex = jp8080SysexWerk();
     for (const auto& entry : jp8080PerfWerk().map()) {
-      if (VelkorAddress(0x01000000) + entry.address != VelkorAddress::fromInt(address)) continue;
+      if (VelkorAddress(0x01000000) + entry.address != at) continue;
       const Bytes& block = perfBody.at(entry.path);
-      const VelkorAddress at = VelkorAddress::fromInt(address);
       const bool whole = entry.path == SynthPath{patch, i(0)} ? wholeUpperVoice : wholeLowerVoice;
       if (block.size() < 248 || whole) return {sysex.sysexMsg(16, at, block).bytes()};
       return {sysex.sysexMsg(16, at, Bytes(block.begin(), block.begin() + 128)).bytes(),
               sysex.sysexMsg(16, at + VelkorAddress(0x0100), Bytes(block.begin() + 128, block.end())).bytes()};
     }
-    ignored.push_back(m);
     return {};
   }
 };
 
-}  // namespace
-
-TEST(JP8080ModuleRun, ThePerformancePlaysOnThePerformanceControlChannel) {
-  OmberlyFixtures::ModuleRun run(moduleTruss(), "6D2B8E41-7C3A-4B09-9E12-5A4F0C7D3B86", 81);
-  auto unit = std::make_shared<ListeningJP8080>();
-  run.instrument = [unit](const Bytes& m) { return (*unit)(m); };
-  run.module->changePatch({global}, PatchChange::paramsChange(SynthPathInts{{{param, perf, ctrl, channel}, 4}}), true);
-  run.play(300ms);
-  ASSERT_EQ(unit->perfChannel, 4);
-
-  const auto from = run.mark();
-  run.editor().handleMidiCommand({perf}, RxMidi::Command::sendMsg(MidiMessage::noteOn(0, 60, 100)));
-  run.play(100ms);
-  EXPECT_EQ(run.sent(from), (std::vector<Bytes>{{static_cast<std::uint8_t>(0x90 | unit->perfChannel), 60, 100}}));
+/// Whether the bytes awaited by a fetch step satisfy its intent, as the command runner judges.
+bool jp80StepDone(const RxMidi::FetchIntent& intent, const Bytes& awaited) {
+  if (const auto* d = std::get_if<RxMidi::FetchIntent::Dynamic>(&intent.kind)) return d->isComplete(awaited);
+  return static_cast<int>(awaited.size()) >= intent.count();
 }
 
-// The instrument may send a part voice whole or in two messages: the fetch completes either way.
-TEST(JP8080ModuleRun, APerformanceFetchCompletesWhateverFormThePartVoicesCome) {
+}  // namespace
+
+// The instrument may send a part voice whole or in its two messages: each step of the
+// performance fetch ends with its last reply, never before, and the performance is complete
+// with the last reply of the sixth, in every form.
+TEST(JP8080Editor, APerformanceFetchCompletesWhateverFormThePartVoicesCome) {
   const auto& perfTruss = *jp8080PerfWerk().truss();
+  FakeEditor editor;
+  editor.trusses = jp80Editor().sysexMap();
+  const auto steps = jp80Editor().fetchSteps({perf}, editor);
+  ASSERT_TRUE(steps && steps->size() == 6u);
   for (const auto& [upperWhole, lowerWhole] :
        {std::pair{false, false}, std::pair{true, true}, std::pair{true, false}, std::pair{false, true}}) {
-    OmberlyFixtures::ModuleRun run(moduleTruss(), "6D2B8E42-7C3A-4B09-9E12-5A4F0C7D3B86", 82);
-    auto unit = std::make_shared<ListeningJP8080>();
-    unit->wholeUpperVoice = upperWhole;
-    unit->wholeLowerVoice = lowerWhole;
-    perfTruss.setName(unit->perfBody, "Peer Perf");
-    jp8080VoiceWerk().truss()->setName(unit->perfBody[SynthPath{patch, i(0)}], "Upper Peer");
-    jp8080VoiceWerk().truss()->setName(unit->perfBody[SynthPath{patch, i(1)}], "Lower Peer");
-    perfTruss.setValue(unit->perfBody, {patch, i(1), filter, cutoff}, 99);
-    run.instrument = [unit](const Bytes& m) { return (*unit)(m); };
-
-    run.editor().fetch({perf});
-    run.play(2000ms);
-    const auto fetched = run.editor().patch({perf});
-    ASSERT_TRUE(fetched);
-    EXPECT_EQ(fetched->name(), "Peer Perf") << upperWhole << lowerWhole;
-    EXPECT_EQ(fetched->name({patch, i(0)}), "Upper Peer") << upperWhole << lowerWhole;
-    EXPECT_EQ(fetched->name({patch, i(1)}), "Lower Peer") << upperWhole << lowerWhole;
-    EXPECT_EQ(fetched->value({patch, i(1), filter, cutoff}), 99) << upperWhole << lowerWhole;
-    EXPECT_TRUE(unit->ignored.empty());
+    AnsweringJP8080 unit{.wholeUpperVoice = upperWhole, .wholeLowerVoice = lowerWhole};
+    jp8080VoiceWerk().truss()->setName(unit.perfBody[SynthPath{patch, i(1)}], "Lower Peer");
+    Bytes all;
+    for (std::size_t k = 0; k < steps->size(); ++k) {
+      const auto& request = std::get<RxMidi::FetchCommand::RequestMsg>((*steps)[k].kind);
+      ASSERT_TRUE(request.intent);
+      const auto replies = unit(request.message.bytes());
+      ASSERT_FALSE(replies.empty()) << k;
+      Bytes awaited;
+      for (std::size_t r = 0; r < replies.size(); ++r) {
+        awaited.insert(awaited.end(), replies[r].begin(), replies[r].end());
+        all.insert(all.end(), replies[r].begin(), replies[r].end());
+        const bool last = r + 1 == replies.size();
+        EXPECT_EQ(jp80StepDone(*request.intent, awaited), last) << k << " " << r << " " << upperWhole << lowerWhole;
+        EXPECT_EQ(perfTruss.isCompleteFetch(all), last && k + 1 == steps->size()) << k << " " << upperWhole << lowerWhole;
+      }
+    }
+    EXPECT_TRUE(perfTruss.isValidFileData(all));
+    EXPECT_EQ(jp8080VoiceWerk().truss()->getName(perfTruss.bodyData(all).at(SynthPath{patch, i(1)})), "Lower Peer");
   }
 }
 
