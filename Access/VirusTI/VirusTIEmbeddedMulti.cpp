@@ -331,13 +331,18 @@ SysexMessageShape tiDumpShape(std::uint8_t command, int size) {
           .sizes = {size}};
 }
 
+// The bank: each of its multis with its singles, and nothing else.
+bool tiIsBankOfMultis(ByteSpan data) {
+  static const SysexFileShape bank{.kinds = {tiDumpShape(0x11, multiFileCount), tiDumpShape(0x10, voiceFileCount)},
+                                   .messageCounts = {multiSlots * (1 + multiParts)}};
+  return data.size() == static_cast<std::size_t>(tiBankFileCount) && bank.matches(data);
+}
+
 bool tiIsAllMultisExport(const Bytes& data) {
-  static const SysexFileShape bankPart{.kinds = {tiDumpShape(0x11, multiFileCount), tiDumpShape(0x10, voiceFileCount)},
-                                       .messageCounts = {multiSlots * (1 + multiParts)}};
   static const SysexFileShape plainMultis{.kinds = {tiDumpShape(0x11, multiFileCount)}, .messageCounts = {tiPlainMultiCount}};
   if (data.size() != static_cast<std::size_t>(tiAllMultisFileCount)) return false;
   const ByteSpan all(data);
-  return bankPart.matches(all.first(tiBankFileCount)) && plainMultis.matches(all.subspan(tiBankFileCount));
+  return tiIsBankOfMultis(all.first(tiBankFileCount)) && plainMultis.matches(all.subspan(tiBankFileCount));
 }
 
 /// The bank's own messages: of an export of all multis, those of its first bytes, so that no
@@ -361,12 +366,11 @@ MidiMessages tiBankPart(const MidiMessages& messages) {
 const MultiBankRef& embeddedMultiBankTruss() {
   static const MultiBankRef truss = [] {
     const auto bankRead = embeddedMultiBankFromMidi(embeddedMultiTruss(), multiCommonTruss(), voicePatchTruss(), multiSlots, multiParts);
-    // The bank's own file as before, any bytes of its size; the export of all multis only when it
-    // is made of the instrument's dumps as the export lays them out. A fetch is the bank alone.
-    ValidBundle valid{ValidSizeFn::sizes({tiBankFileCount, tiAllMultisFileCount}), ValidDataFn::fn([](const Bytes& data) {
-                        return data.size() == static_cast<std::size_t>(tiBankFileCount) || tiIsAllMultisExport(data);
-                      }),
-                      ValidDataFn::size(tiBankFileCount)};
+    // The bank's own file, made of the instrument's multi and single dumps; the export of all
+    // multis only when it is laid out as the export lays it out. A fetch is the bank alone.
+    ValidBundle valid{ValidSizeFn::sizes({tiBankFileCount, tiAllMultisFileCount}),
+                      ValidDataFn::fn([](const Bytes& data) { return tiIsBankOfMultis(data) || tiIsAllMultisExport(data); }),
+                      ValidDataFn::fn([](const Bytes& data) { return tiIsBankOfMultis(data); })};
     return std::make_shared<const SomeBankTruss<MultiPatchTruss>>(
         embeddedMultiTruss(), multiSlots,
         SomeBankTrussOptions<MultiPatchTruss>{

@@ -45,8 +45,6 @@ constexpr std::uint8_t bs2EndCmd = 0x4A;
 constexpr int bs2KeyDataCount = 84;
 constexpr int bs2KeyParamsSize = 106;
 constexpr int bs2KeyNameSize = 26;
-constexpr int bs2FullOverlaySize = 3300;
-constexpr int bs2FetchedBankSize = 26400;
 
 Bytes bs2Message(std::initializer_list<std::uint8_t> command, const Bytes& data = {}) {
   Bytes out = sysexHeader();
@@ -124,16 +122,30 @@ BS2Sums bs2ReachableSums(int keys) {
 bool bs2IsSelect(const Bytes& m) { return m.size() == 10 && m[7] == bs2SelectCmd; }
 bool bs2IsEnd(const Bytes& m) { return m.size() == 9 && m[7] == bs2EndCmd; }
 
-int bs2TotalSize(const MidiMessages& messages) {
-  int total = 0;
-  for (const auto& m : messages) total += static_cast<int>(m.bytes().size());
-  return total;
+/// A key's parameters or name as the instrument answers for it: in full, or its short "off"
+/// form for a muted key.
+bool bs2IsKeyMessage(const Bytes& m) {
+  if (m.size() < 10 || !std::equal(sysexHeader().begin(), sysexHeader().end(), m.begin())) return false;
+  switch (m[7]) {
+    case bs2KeyParamsCmd: return m.size() == bs2KeyParamsSize;
+    case bs2KeyNameCmd: return m.size() == bs2KeyNameSize;
+    case bs2KeyParamsOffCmd:
+    case bs2KeyNameOffCmd: return m.size() == 10;
+    default: return false;
+  }
 }
 
-/// Whether the bank reader finds an overlay in the messages: eight fetched overlays of keys
-/// that are all on, or a select followed by an end.
+/// What a fetch of the eight overlays receives: 50 key messages an overlay, no select or end
+/// between them, muted keys in their short form.
+bool bs2IsFetchedBank(const MidiMessages& messages) {
+  if (messages.size() != static_cast<std::size_t>(50 * overlayCount)) return false;
+  return std::all_of(messages.begin(), messages.end(), [](const MidiMessage& m) { return bs2IsKeyMessage(m.bytes()); });
+}
+
+/// Whether the bank reader finds an overlay in the messages: eight fetched overlays, or a
+/// select followed by an end.
 bool bs2HoldsAnOverlay(const MidiMessages& messages) {
-  if (bs2TotalSize(messages) == bs2FetchedBankSize) return true;
+  if (bs2IsFetchedBank(messages)) return true;
   bool selected = false;
   for (const auto& m : messages) {
     const Bytes bytes = m.bytes();
@@ -290,7 +302,11 @@ const OverlayTrussRef& patchTruss() {
             .valid = validBundleWithShape(ValidBundle{ValidSizeFn::fn(valid), ValidDataFn::fn([valid](const Bytes& data) {
                                                         return valid(static_cast<int>(data.size()));
                                                       }),
-                                                      ValidDataFn::size(bs2FullOverlaySize)},
+                                                      // Every key answers twice, a muted one in short: 50 messages.
+                                                      ValidDataFn::fn([valid](const Bytes& data) {
+                                                        return valid(static_cast<int>(data.size())) &&
+                                                               SysexParser::midiMessages(data).size() == 50;
+                                                      })},
                                           bs2KeysShape(keyCount)),
         });
   }();
@@ -306,8 +322,8 @@ ToMidiFn<MultiBody> slotMessages(int number) {
 std::vector<MultiBody> bankFromMidi(const MidiMessages& messages) {
   const MultiBody initial = patchTruss()->core.initBodyData;
   std::vector<MultiBody> bank(overlayCount, initial);
-  if (bs2TotalSize(messages) == bs2FetchedBankSize) {
-    // A fetch of eight overlays whose keys are all on: 50 messages each, no select or end.
+  if (bs2IsFetchedBank(messages)) {
+    // A fetch of eight overlays: 50 messages each, no select or end.
     for (std::size_t j = 0; j < overlayCount && 50 * j < messages.size(); ++j) {
       const auto from = messages.begin() + static_cast<long>(50 * j);
       const auto to = messages.begin() + static_cast<long>(std::min(messages.size(), 50 * (j + 1)));

@@ -138,10 +138,12 @@ const std::shared_ptr<const zv::SinglePatchTruss>& soundTruss();
 const std::shared_ptr<const zv::SomeBankTruss<zv::SinglePatchTruss>>& soundBankTruss();
 /// A sound to slot `slot` of bank `bank`: F0 3E 10 dev 10 bank slot body 7F F7.
 zv::ToMidiFn<zv::Bytes> soundBankSlotMsg(int bank, int slot);
-/// How edits of the sound at `location` go out (0 the sound being played, 0...15 a multi
-/// part's, 16...47 a drum instrument's): up to 7 parameters byte by byte, more as the whole
-/// sound, a rename as its 16 name bytes, a category as its four.
+/// How edits of the sound at `location` go out (0...15 a multi part's, 16...47 a drum
+/// instrument's): up to 7 parameters byte by byte, more as the whole sound (10 30 location), a
+/// rename as its 16 name bytes, a category as its four.
 zv::MidiTransform soundTransform(int location);
+/// The same for the sound being played, whose whole sound goes to the edit buffer (10 20 00).
+const zv::MidiTransform& editBufferSoundTransform();
 
 // ---- The multi ----
 

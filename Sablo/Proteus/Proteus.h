@@ -110,6 +110,8 @@ std::optional<std::pair<zv::ToMidiFn<zv::Bytes>, int>> paramValueChange(const zv
 zv::FetchSteps paramFetchCommands(int parm, const zv::AnySynthEditor* editor);
 /// Every parameter lo...hi requested in rising order; a failing request ends the fetch.
 zv::FetchTransform paramRangeFetch(int lo, int hi);
+/// The same for the numbers given, in their order.
+zv::FetchTransform paramListFetch(std::vector<int> numbers);
 
 namespace Voice {
 
@@ -210,14 +212,20 @@ inline constexpr int firstParm = 256;
 inline constexpr int parmCount = 176;
 inline constexpr int bodyCount = 2 * parmCount;
 inline constexpr int fileCount = 10 * parmCount;
+/// The numbers a setting names; a fetch asks for those alone, and the others read 0.
+inline constexpr int settingCount = 67;
+inline constexpr int fetchedCount = 10 * settingCount;
 
 /// The 67 settings, the 48 per-channel ones last.
 const zv::Parms& parms();
 /// 176 parameter messages, numbers rising.
 const zv::ToMidiFn<zv::Bytes>& toMidi();
 const zv::FromMidiFn<zv::Bytes>& fromMidi();
-/// "Global": valid as 1,760 bytes.
+/// "Global": valid as 1,760 bytes, and as the 670 bytes of its fetch.
 const std::shared_ptr<const zv::SinglePatchTruss>& patchTruss();
+/// The numbers of the 67 settings, requested in rising order: the instrument need not answer
+/// the numbers between them that no setting names.
+const zv::FetchTransform& fetch();
 /// Within 100 ms, up to 8 values as their own messages, else all 176; 10 ms after each.
 const zv::MidiTransform& midiOut();
 

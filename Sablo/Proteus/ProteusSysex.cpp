@@ -141,9 +141,15 @@ FetchSteps paramFetchCommands(int parm, const AnySynthEditor* editor) {
 }
 
 FetchTransform paramRangeFetch(int lo, int hi) {
-  return FetchTransform::fn([lo, hi](const AnySynthEditor& editor, const SynthPath&) -> std::optional<FetchSteps> {
+  std::vector<int> numbers;
+  for (int n = lo; n <= hi; ++n) numbers.push_back(n);
+  return paramListFetch(std::move(numbers));
+}
+
+FetchTransform paramListFetch(std::vector<int> numbers) {
+  return FetchTransform::fn([numbers = std::move(numbers)](const AnySynthEditor& editor, const SynthPath&) -> std::optional<FetchSteps> {
     FetchSteps steps;
-    for (int n = lo; n <= hi; ++n) {
+    for (int n : numbers) {
       const auto one = paramFetchCommands(n, &editor);
       steps.insert(steps.end(), one.begin(), one.end());
     }

@@ -30,6 +30,8 @@ constexpr int chordCount = 16;
 constexpr int chordBankChunk = 12;
 constexpr int chordBankHeader = 9;
 constexpr int chordOff = 127;
+/// "Off" as the parameter's value: right after the highest note.
+constexpr int chordOffValue = 85;
 // Where the notes lie in a chord message, and in a patch message followed by one.
 constexpr int chordNotesAt = 7;
 constexpr int chordNotesAfterPatchAt = 38;
@@ -142,7 +144,7 @@ const OptionMap& chordNoteOptions() {
   static const OptionMap options = [] {
     OptionMap out;
     for (int n = 36; n <= 84; ++n) out[n] = std::to_string(n);
-    out[chordOff] = "Off";
+    out[chordOffValue] = "Off";
     return out;
   }();
   return options;
@@ -150,11 +152,17 @@ const OptionMap& chordNoteOptions() {
 
 const Parms& chordParms() {
   static const Parms list = [] {
+    // A knob steps through every value from the lowest to the highest: "Off" right after the
+    // highest note leaves no value between them that the instrument has no note for. The byte
+    // keeps the instrument's 127, and the two values swap, so every byte reads back as itself.
+    const auto swapped = [](int v) { return v == chordOffValue ? chordOff : v == chordOff ? chordOffValue : v; };
+    const PackIso offLast = Iso<int, int>{swapped, swapped} >> PackIso::basic();
     Parms out;
     for (int n = 0; n < chordNoteCount; ++n) {
       Parm p;
       p.path = SynthPath{note, i(n)};
       p.b = n;
+      p.packIso = offLast;
       p.span = ParmSpan::options(chordNoteOptions());
       out.push_back(std::move(p));
     }

@@ -81,7 +81,9 @@ VelkorAddress jp8080VoiceSlotOffset(std::uint8_t slot) { return VelkorAddress(0x
 std::uint8_t jp8080VoiceSlotIndex(VelkorAddress address) {
   const auto digit = [&](int place) { return static_cast<int>((address.value >> (8 * place)) & 0x7F); };
   if (digit(3) != 2) return 0;
-  // Past the bank's second digit (above 01) the number no longer fits a byte; it wraps.
+  // Past the bank's second digit (above 01) lies no slot: wrapped to a byte, a stray message
+  // there would land on a real one.
+  if (digit(2) > 1) return 0xFF;
   return static_cast<std::uint8_t>(digit(2) * 64 + digit(1) / 2);
 }
 

@@ -137,6 +137,9 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   /// The channel of the module: the `basic` rule of the editor truss when it has one, else its
   /// rule of the first path; 0 without rules. A rule that fails stops the program.
   int basicChannel() const override;
+  /// The same rule with its values read from `values`: the editor as the instrument knows it
+  /// while a change goes out.
+  int basicChannel(const AnySynthEditor& values) const;
   /// May throw "Bad transform to MCT!".
   int midiChannel(const MidiChannelTransform& transform) const;
   /// The channel of the path's own rule (the path is not mapped); 0 without one. A rule that

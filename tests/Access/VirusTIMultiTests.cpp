@@ -363,8 +363,9 @@ TEST(VirusTIMulti, TheExportOfAllMultisOpensAsTheBank) {
   single[5 * 8651 + 267 + 6] = 0x11;
   for (const Bytes* refused : {&foreign, &single}) EXPECT_FALSE(bank.isValidFileData(*refused));
   EXPECT_FALSE(bank.isValidFileData(Bytes(168320, 0)));
-  // The bank's own file is taken as before, and a fetch is the bank alone.
-  EXPECT_TRUE(bank.isValidFileData(Bytes(138416, 0)));
+  // The bank's own size is taken only as the bank's own dumps, and a fetch is the bank alone.
+  EXPECT_TRUE(bank.isValidFileData(bankFile));
+  EXPECT_FALSE(bank.isValidFileData(Bytes(138416, 0)));
   EXPECT_TRUE(bank.isCompleteFetch(bankFile));
   EXPECT_FALSE(bank.isCompleteFetch(file));
 }

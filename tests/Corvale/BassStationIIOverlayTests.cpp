@@ -263,8 +263,13 @@ TEST(BassStationIIOverlay, BankWrittenWithSelectsAndReadBothWays) {
     const auto part = overlay().toMidiFn.call(overlay().core.initBodyData, nullptr);
     muted.insert(muted.end(), part.begin(), part.end());
   }
+  // Eight overlays of muted keys, as a fetch receives them: 400 short messages, read 50 at a time.
   ASSERT_EQ(muted.size(), 400u);
-  EXPECT_FALSE(bank().isValidFileData(joinedBytes(muted)));
+  EXPECT_TRUE(bank().isValidFileData(joinedBytes(muted)));
+  EXPECT_EQ(Overlay::bankFromMidi(muted), std::vector<MultiBody>(8, overlay().core.initBodyData));
+  // 400 messages that are no key's are not.
+  const MidiMessages selects(400, MidiMessage::sysex(framed(0x50, 1)));
+  EXPECT_FALSE(bank().isValidFileData(joinedBytes(selects)));
 }
 
 TEST(BassStationIIOverlay, EditsAreSentKeyByKey) {

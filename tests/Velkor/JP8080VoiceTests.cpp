@@ -251,10 +251,15 @@ TEST(JP8080VoiceBank, SlotAddressesAndSizes) {
   for (const auto& [slot, address] : addresses) {
     EXPECT_EQ(VelkorAddress(0x02000000) + jp8080VoiceSlotOffset(static_cast<std::uint8_t>(slot)), VelkorAddress(address)) << slot;
   }
-  EXPECT_EQ(jp8080VoiceSlotIndex(VelkorAddress(0x02000200)), 1);
-  EXPECT_EQ(jp8080VoiceSlotIndex(VelkorAddress(0x02017E00)), 127);
-  EXPECT_EQ(jp8080VoiceSlotIndex(VelkorAddress(0x02010000)), 64);
-  EXPECT_EQ(jp8080VoiceSlotIndex(VelkorAddress(0x03000000)), 0);
+  // Past the bank's second digit (01) an address names no slot (FF) rather than wrapping onto one.
+  const std::pair<std::int64_t, int> slotOf[] = {{0x02000200, 1},    {0x02017E00, 127},  {0x02010000, 64},   {0x03000000, 0},
+                                                 {0x02020000, 0xFF}, {0x02040000, 0xFF}, {0x02050200, 0xFF}, {0x027F7E00, 0xFF}};
+  for (const auto& [address, slot] : slotOf) EXPECT_EQ(jp8080VoiceSlotIndex(VelkorAddress(address)), slot) << std::hex << address;
+  // So a stray data set at 02 04 00 00 lands in no slot of a bank read by slot.
+  const auto& sysex = jp8080SysexWerk();
+  const MidiMessages stray{sysex.sysexMsg(16, VelkorAddress(0x02040000), Bytes(248, 0x11))};
+  const auto bySlot = velkorMessagesBySlot(stray, jp8080VoiceBankWerk().iso(), sysex, jp8080VoiceBankCount);
+  for (const auto& messages : bySlot) EXPECT_TRUE(messages.empty());
 
   const auto& truss = *jp8080VoiceBankWerk().truss();
   for (int n : {33280, 34816}) EXPECT_TRUE(truss.isValidSize(n)) << n;

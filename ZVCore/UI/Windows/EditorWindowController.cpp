@@ -255,6 +255,13 @@ void EditorWindowController::set(std::shared_ptr<SynthModule> module, SynthPath 
   path_ = std::move(path);
   indexPath_ = std::move(indexPath);
   filteredToolbarIds_ = options_.filteredToolbarIds ? options_.filteredToolbarIds(*indexPath_) : std::vector<std::string>{};
+  // The toolbar was made before the window knew its module: drop what the module hides.
+  const auto shown = toolbarItemIdentifiers();
+  if (std::any_of(shown.begin(), shown.end(), [this](const std::string& id) {
+        return std::find(filteredToolbarIds_.begin(), filteredToolbarIds_.end(), id) != filteredToolbarIds_.end();
+      })) {
+    buildToolbar(toolbar_ ? toolbar_->objectName().toStdString() : std::string());
+  }
   updateURL();
   updateWindowTitle();
   if (auto* editor = synthEditor()) {
@@ -404,6 +411,7 @@ std::vector<std::string> EditorWindowController::toolbarIdentifiers() const {
   };
   std::vector<std::string> out;
   for (const auto& item : options_.toolbarTemplate) {
+    if (std::find(filteredToolbarIds_.begin(), filteredToolbarIds_.end(), item.identifier) != filteredToolbarIds_.end()) continue;
     if (!idle(item.identifier)) out.push_back(item.identifier);
   }
   return out;
