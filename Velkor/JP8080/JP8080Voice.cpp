@@ -122,6 +122,7 @@ const zv::VelkorSingleBankTrussWerk& jp8080VoiceBankWerk() {
   static const zv::VelkorSingleBankTrussWerk werk(
       jp8080VoiceWerk(), jp8080VoiceBankCount,
       {.start = VelkorAddress(0x02000000),
+       .initURL = Rsrc::syx("jp8080-voice-bank"),
        .iso = {.address = &jp8080VoiceSlotOffset, .location = &jp8080VoiceSlotIndex},
        .parseBodyFn = &jp8080VoiceBankParse,
        .validBundle = zv::ValidBundle{zv::ValidSizeFn::fn(&jp8080VoiceBankSizeValid), zv::ValidDataFn::fn(&jp8080VoiceBankHoldsItsVoices),

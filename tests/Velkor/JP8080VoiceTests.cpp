@@ -353,4 +353,10 @@ TEST(JP8080VoiceBank, TakesOnlyTheInstrumentsVoicesInTheBanksArea) {
   }
 }
 
+TEST(JP8080VoiceBank, ANewBankHoldsTheNewVoiceInEverySlot) {
+  const auto& bank = *jp8080VoiceBankWerk().truss();
+  ASSERT_EQ(bank.core.initBodyData.size(), 128u);
+  for (const auto& slot : bank.core.initBodyData) EXPECT_EQ(slot, voiceTruss().core.initBodyData);
+}
+
 }  // namespace JP8080VoiceTests
