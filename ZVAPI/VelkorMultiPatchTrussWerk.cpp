@@ -35,7 +35,10 @@ VelkorMultiPatchTrussWerk::VelkorMultiPatchTrussWerk(VelkorSysexTrussWerk werk, 
       .initURL = std::move(o.initURL),
       .valid = std::move(o.validBundle),
   };
-  truss_ = std::make_shared<const MultiPatchTruss>(std::move(displayId), std::move(trussMap), std::move(options));
+  MultiPatchTruss truss(std::move(displayId), std::move(trussMap), std::move(options));
+  // Its sizes are known once the truss has measured its own file data.
+  truss.core.valid = werk_.validDataSets(std::move(truss.core.valid));
+  truss_ = std::make_shared<const MultiPatchTruss>(std::move(truss));
 }
 
 ToMidiFn<MultiBody> VelkorMultiPatchTrussWerk::toMidi(VelkorAddress address, std::optional<EditorValueTransform> deviceId) const {

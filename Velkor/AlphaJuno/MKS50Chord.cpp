@@ -15,6 +15,7 @@
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/SysexShape.h"
 
 namespace Velkor::MKS50 {
 
@@ -132,10 +133,28 @@ const FromMidiFn<BankBody>& chordBankReader() {
   return fn;
 }
 
-/// A reply that is a chord: a chord message, or a patch message followed by one. A patch
-/// message alone is no chord yet, however many bytes it has.
-bool isChordReply(const Bytes& data) {
-  return data.size() == static_cast<std::size_t>(chordMessageCount) || data.size() == static_cast<std::size_t>(patchAndChordCount);
+const SysexMessageShape& chordMessageShape() {
+  static const SysexMessageShape shape{.header = {0xF0, 0x41, 0x35, SysexByte::anyData(), 0x23, 0x40, 0x01}, .sizes = {chordMessageCount}};
+  return shape;
+}
+
+/// A chord message, or a patch message followed by one, or the chord in nibbles.
+/// A patch message alone is no chord yet, however many bytes it has, so a reply of it does not
+/// end a fetch.
+ValidBundle mks50ChordValid() {
+  const SysexMessageShape patchMessage{.header = {0xF0, 0x41, 0x35, SysexByte::anyData(), 0x23, 0x30, 0x01},
+                                       .sizes = {patchAndChordCount - chordMessageCount}};
+  const ValidBundle replies = validBundleOrShape(
+      validBundleWithShape(ValidBundle::size(chordMessageCount), {.kinds = {chordMessageShape()}, .messageCounts = {1}}),
+      {patchAndChordCount}, {.kinds = {patchMessage, chordMessageShape()}, .messageCounts = {2}});
+  const ValidBundle files = AlphaJunoTone::orNibbles(replies, chordBankChunk);
+  return {files.validSize, files.validData, replies.completeFetch};
+}
+
+/// The one bulk message of the 16 chords.
+ValidBundle mks50ChordBankValid() {
+  return validBundleWithShape(ValidBundle::size(chordBankCount),
+                              sysexFileShape({0xF0, 0x41, 0x37, SysexByte::anyData(), 0x23, 0x40, 0x01, 0x00, 0x00}, {1}));
 }
 
 }  // namespace
@@ -172,15 +191,13 @@ const Parms& chordParms() {
 }
 
 const std::shared_ptr<const SinglePatchTruss>& chordTruss() {
-  static const auto truss = std::make_shared<const SinglePatchTruss>(
-      "Chord", chordParms(),
-      SinglePatchTrussOptions{
-          .fromMidi = FromMidiFn<Bytes>::bt(ByteTransform::b(&readChord)),
-          .toMidi = chordMessage(),
-          .initURL = Rsrc::syx("mks50-chord"),
-          .valid = ValidBundle{ValidSizeFn::sizes({chordBankChunk, chordMessageCount, patchAndChordCount}),
-                               ValidDataFn::sizes({chordBankChunk, chordMessageCount, patchAndChordCount}), ValidDataFn::fn(&isChordReply)},
-      });
+  static const auto truss = std::make_shared<const SinglePatchTruss>("Chord", chordParms(),
+                                                                     SinglePatchTrussOptions{
+                                                                         .fromMidi = FromMidiFn<Bytes>::bt(ByteTransform::b(&readChord)),
+                                                                         .toMidi = chordMessage(),
+                                                                         .initURL = Rsrc::syx("mks50-chord"),
+                                                                         .valid = mks50ChordValid(),
+                                                                     });
   return truss;
 }
 
@@ -191,7 +208,7 @@ const std::shared_ptr<const SomeBankTruss<SinglePatchTruss>>& chordBankTruss() {
                                                                         .fromMidi = chordBankReader(),
                                                                         .fileDataCount = chordBankCount,
                                                                         .defaultName = "Chord",
-                                                                        .valid = ValidBundle::size(chordBankCount),
+                                                                        .valid = mks50ChordBankValid(),
                                                                     });
   return truss;
 }

@@ -8,6 +8,7 @@
 #include "Velkor/JP8080/JP8080.h"
 #include "Velkor/Rsrc.h"
 #include "ZVAPI/Miso.h"
+#include "ZVAPI/SysexParser.h"
 #include "ZVAPI/VelkorWerkData.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 
@@ -91,6 +92,21 @@ bool jp8080VoiceBankSizeValid(int count) { return count == 128 * jp8080VoiceFile
 
 namespace {
 
+/// A bank holds its 128 voices in its own area (02 ...), whatever else of the instrument's data
+/// the file carries beside them: a performance bank or a backup of other areas is as long as
+/// a voice bank and would open as 128 blank voices.
+bool jp8080VoiceBankHoldsItsVoices(const zv::Bytes& data) {
+  if (!jp8080VoiceBankSizeValid(static_cast<int>(data.size()))) return false;
+  const auto& werk = jp8080SysexWerk();
+  const auto framing = static_cast<std::size_t>(werk.parseOffset + 2);
+  std::size_t voiceBytes = 0;
+  for (const auto& message : zv::SysexParser::midiMessages(data)) {
+    const zv::Bytes bytes = message.bytes();
+    if (bytes.size() > framing && (werk.address(bytes).value >> 24) == 0x02) voiceBytes += bytes.size() - framing;
+  }
+  return voiceBytes >= static_cast<std::size_t>(jp8080VoiceBankCount * jp8080VoiceSize);
+}
+
 /// The bank laid out by address from its lowest slot: in the instrument's dump each voice
 /// spans two messages. Messages from outside the bank's area would move that lowest address.
 zv::BankBody jp8080VoiceBankParse(const zv::MidiMessages& messages, const zv::VelkorOffsetAddressIso& iso,
@@ -105,11 +121,14 @@ zv::BankBody jp8080VoiceBankParse(const zv::MidiMessages& messages, const zv::Ve
 }  // namespace
 
 const zv::VelkorSingleBankTrussWerk& jp8080VoiceBankWerk() {
-  static const zv::VelkorSingleBankTrussWerk werk(jp8080VoiceWerk(), jp8080VoiceBankCount,
-                                                  {.start = VelkorAddress(0x02000000),
-                                                   .iso = {.address = &jp8080VoiceSlotOffset, .location = &jp8080VoiceSlotIndex},
-                                                   .parseBodyFn = &jp8080VoiceBankParse,
-                                                   .validBundle = zv::ValidBundle::sizeFn(&jp8080VoiceBankSizeValid)});
+  static const zv::VelkorSingleBankTrussWerk werk(
+      jp8080VoiceWerk(), jp8080VoiceBankCount,
+      {.start = VelkorAddress(0x02000000),
+       .initURL = Rsrc::syx("jp8080-voice-bank"),
+       .iso = {.address = &jp8080VoiceSlotOffset, .location = &jp8080VoiceSlotIndex},
+       .parseBodyFn = &jp8080VoiceBankParse,
+       .validBundle = zv::ValidBundle{zv::ValidSizeFn::fn(&jp8080VoiceBankSizeValid), zv::ValidDataFn::fn(&jp8080VoiceBankHoldsItsVoices),
+                                      zv::ValidDataFn::fn(&jp8080VoiceBankHoldsItsVoices)}});
   return werk;
 }
 

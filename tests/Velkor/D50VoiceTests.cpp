@@ -395,8 +395,13 @@ TEST(D50Bank, SizesAndCompleteFetches) {
   const auto& truss = bankTruss();
   for (const int size : {36048, 33152, 29958, 29792}) EXPECT_TRUE(truss.isValidSize(size)) << size;
   for (const int size : {29791, 33153, 29793, 36047, 0}) EXPECT_FALSE(truss.isValidSize(size)) << size;
-  for (const int size : {36048, 33152, 29958}) EXPECT_TRUE(truss.isCompleteFetch(Bytes(static_cast<std::size_t>(size), 0))) << size;
-  for (const int size : {29792, 29791, 36047}) EXPECT_FALSE(truss.isCompleteFetch(Bytes(static_cast<std::size_t>(size), 0))) << size;
+  // Each dump form completes a fetch, but for the patches without reverb, whose reverb messages
+  // may still be coming; bytes of a dump's length are no dump.
+  const MidiMessages patches = d50BankToMidi().call(seededPatches(1), nullptr);
+  EXPECT_TRUE(truss.isCompleteFetch(concat(blockMessages(seededPatches(2)))));
+  EXPECT_TRUE(truss.isCompleteFetch(concat(joined(patches, reverbMessages({156})))));
+  EXPECT_FALSE(truss.isCompleteFetch(concat(patches)));
+  for (const int size : {36048, 33152, 29958}) EXPECT_FALSE(truss.isCompleteFetch(Bytes(static_cast<std::size_t>(size), 0))) << size;
 
   // A full dump arriving message by message is complete with its last message, not before.
   std::vector<int> fullReverb(23, 256);

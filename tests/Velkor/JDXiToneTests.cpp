@@ -231,7 +231,7 @@ TEST(JDXiAnalog, CommonBlockHoldsTheWholeVoice) {
   }
 }
 
-TEST(JDXiAnalog, TwoBlocksSentAndReadBackAndNoInitialFile) {
+TEST(JDXiAnalog, TwoBlocksSentAndReadBackAndANewToneIsASaw) {
   const auto& werk = *jdxiAnalogWerk();
   EXPECT_EQ(werk.truss()->displayId(), "Analog");
   EXPECT_EQ(werk.start(), VelkorAddress(0x19420000));
@@ -243,10 +243,22 @@ TEST(JDXiAnalog, TwoBlocksSentAndReadBackAndNoInitialFile) {
   ASSERT_EQ(file.size(), 237u);
   EXPECT_EQ(werk.truss()->bodyData(file), tone);
 
-  EXPECT_FALSE(Velkor::Rsrc::find("jdxi-analog", "syx"));
+  // A new tone is the saw a new bank's slots hold: through the open filter, sustained, in tune.
+  ASSERT_TRUE(Velkor::Rsrc::find("jdxi-analog", "syx"));
   const MultiBody init = werk.truss()->core.initBodyData;
-  EXPECT_EQ(init, (MultiBody{{{sp::common}, jdxiAnalogCommonWerk()->truss()->core.initBodyData},
-                             {{sp::extra}, jdxiAnalogExtraWerk()->truss()->core.initBodyData}}));
+  EXPECT_EQ(init, jdxiAnalogBankWerk()->truss()->core.initBodyData.at(0));
+  const auto& common = *jdxiAnalogCommonWerk()->truss();
+  const Bytes& body = init.at({sp::common});
+  const auto value = [&](const char* path) { return common.getValue(body, parmIn(jdxiAnalogCommonParms(), path).path); };
+  EXPECT_EQ(value("osc/wave"), 0);
+  EXPECT_EQ(value("sub/osc/type"), 0);
+  EXPECT_EQ(value("filter/on"), 1);
+  EXPECT_EQ(value("cutoff"), 127);
+  EXPECT_EQ(value("amp/env/sustain"), 127);
+  EXPECT_GT(*value("amp/level"), 0);
+  for (const char* path : {"coarse", "fine", "octave/shift", "amp/key/trk", "filter/key/trk", "lfo/pitch/depth"}) {
+    EXPECT_EQ(value(path), 64) << path;
+  }
 }
 
 TEST(JDXiBanks, SlotsByTheSecondAddressByte) {
