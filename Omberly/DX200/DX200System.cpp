@@ -9,6 +9,7 @@
 
 #include "Omberly/DX200/DX200.h"
 #include "Omberly/DX200/DX200Pages.h"
+#include "Omberly/OmberlySysex.h"
 #include "ZVAPI/ByteTransform.h"
 #include "ZVAPI/FromMidiFn.h"
 #include "ZVAPI/MidiTransform.h"
@@ -76,6 +77,7 @@ const SingleTrussRef& systemTruss() {
           .toMidi = bulkToMidi(Werk::Model::rhythm, VelkorAddress{0}),
           .pack = werkPack(),
           .unpack = werkUnpack(),
+          .valid = oneMessageValidity(bulkDumpShape({0x6D, 0x00, 0x0A, 0x00, 0x00, 0x00}, {21})),
       });
   return truss;
 }

@@ -129,6 +129,8 @@ const SingleTrussRef& globalTruss() {
       SinglePatchTrussOptions{
           .fromMidi = FromMidiFn<Bytes>::bt(ByteTransform::bytes(9, 76)),
           .toMidi = globalToMidi(),
+          .valid = validBundleWithShape(ValidBundle::size(87),
+                                        {.kinds = {dumpShape({0x00, 0x4C, 0x00, 0x00, 0x00}, {87})}, .messageCounts = {1}}),
       });
   return truss;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "Omberly/OmberlySysex.h"
 #include "Omberly/Op4/Op4.h"
 #include "Omberly/Op4/Op4Werk.h"
 #include "ZVAPI/Console.h"
@@ -53,6 +54,9 @@ Werk Werk::make(const std::string& id, int bodyCount, const Parms& parms, std::o
                 int sysexIndex) {
   const int count = 10 + bodyCount;
   const std::string header = "LM  MCRTE" + std::to_string(sysexIndex);
+  // The two tables differ in length and in the header's last digit; a file of either length
+  // from anywhere else is no tuning.
+  auto dump = namedDumpShape(0x7E, count, "MCRTE" + std::to_string(sysexIndex), {count + 8});
   auto toMidi = ToMidiFn<Bytes>::ombCmd(
       T::chan(0) + T::const_({0x7E, static_cast<std::uint8_t>((count >> 7) & 0x7F), static_cast<std::uint8_t>(count & 0x7F)}),
       T::enc(header) + T::ident());
@@ -61,6 +65,7 @@ Werk Werk::make(const std::string& id, int bodyCount, const Parms& parms, std::o
                                                             .fromMidi = FromMidiFn<Bytes>::bt(T::bytesRange(16, 16 + bodyCount - 1)),
                                                             .toMidi = toMidi,
                                                             .initURL = std::move(initURL),
+                                                            .valid = oneMessageValidity(dump),
                                                             .randomize = Randomizer::all([] { return SynthPathInts{}; }),
                                                             .checksum = ChecksumCheck::omb(6),
                                                         });
@@ -71,6 +76,7 @@ Werk Werk::make(const std::string& id, int bodyCount, const Parms& parms, std::o
           PatchWerk{
               .cmdByte = microGroup,
               .toMidi = toMidi,
+              .dump = std::move(dump),
               .truss = std::move(truss),
               .compactTruss = nullptr,
               .patchTransform = SingleFn::Whole::patch(toMidi, dumpPause),
