@@ -7,6 +7,7 @@
 #include "Omberly/OmberlySysex.h"
 #include "Omberly/Op4/Op4.h"
 #include "Omberly/Op4/Op4Werk.h"
+#include "Omberly/Rsrc.h"
 #include "ZVAPI/Console.h"
 
 namespace Omberly::Op4::Micro {
@@ -104,12 +105,14 @@ SingleFn::Param Werk::paramMsg() const {
 }
 
 const Werk& octaveWerk() {
-  static const Werk werk = Werk::make("micro.oct", 24, octaveParms(), std::nullopt, 0x7D, 0);
+  // Equal temperament until a table is fetched: a send of zeros would put every key on the
+  // lowest note.
+  static const Werk werk = Werk::make("micro.oct", 24, octaveParms(), Rsrc::syx("tx81z-micro-octave"), 0x7D, 0);
   return werk;
 }
 
 const Werk& fullWerk() {
-  static const Werk werk = Werk::make("micro.full", 256, fullParms(), std::nullopt, 0x7E, 1);
+  static const Werk werk = Werk::make("micro.full", 256, fullParms(), Rsrc::syx("tx81z-micro-full"), 0x7E, 1);
   return werk;
 }
 
