@@ -86,6 +86,7 @@ const std::shared_ptr<const SomeBankTruss<SinglePatchTruss>>& bankTruss() {
       SomeBankTrussOptions<SinglePatchTruss>{
           .toMidi = bankToMidi(0),
           .fromMidi = bankFromMidi(),
+          .initURL = Rsrc::syx("prophecy-voice-bank"),
           .fileDataCount = bankDumpCount,
           // Read from its data alone, whichever bank it came from.
           .valid = oneMessageValidity(messageShape({0x41, 0x4C}, {bankDumpCount})),
