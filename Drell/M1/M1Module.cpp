@@ -48,9 +48,13 @@ std::optional<SynthPath> m1BackupPath(const Bytes& data) {
 }
 
 const std::shared_ptr<const BackupTruss>& m1BackupTruss() {
-  static const auto truss = std::make_shared<const BackupTruss>(
-      "M1", BackupTruss::AnyTrussMap{{{sp::system}, m1GlobalTruss()}, {{bank}, m1ProgramBankTruss()}, {{perf, bank}, m1CombiBankTruss()}},
-      &m1BackupPath);
+  static const std::shared_ptr<const BackupTruss> truss = [] {
+    auto made = std::make_shared<BackupTruss>(
+        "M1", BackupTruss::AnyTrussMap{{{sp::system}, m1GlobalTruss()}, {{bank}, m1ProgramBankTruss()}, {{perf, bank}, m1CombiBankTruss()}},
+        &m1BackupPath);
+    made->core.valid = BackupTruss::validByParts(made->core.valid, made->trussMap(), &m1BackupPath);
+    return std::shared_ptr<const BackupTruss>(std::move(made));
+  }();
   return truss;
 }
 

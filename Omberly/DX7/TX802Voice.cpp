@@ -6,6 +6,7 @@
 #include "Omberly/DX7/DX7VoiceMidi.h"
 #include "Omberly/DX7/TX802.h"
 #include "Omberly/DX7/TX802Midi.h"
+#include "Omberly/OmberlySysex.h"
 #include "Omberly/Rsrc.h"
 #include "ZVAPI/AnyZevudedov.h"
 #include "ZVAPI/MultiPatchTruss.h"
@@ -48,6 +49,16 @@ constexpr std::size_t acedBankSize = 1128;
 
 bool isBankSize(int n) { return std::find(std::begin(bankSizes), std::end(bankSizes), n) != std::end(bankSizes); }
 
+// The bank flag, the bank of additional data and the voice bank: the file's sizes leave one way
+// to make each of them out of these.
+const SysexFileShape& bankShape() {
+  static const SysexFileShape shape{.kinds = {{.header = {0xF0, 0x43, SysexByte::highNibble(0x10), 0x19, 0x4D}, .sizes = {7}},
+                                              bulkDumpShape({0x06, 0x08, 0x60}, {static_cast<int>(acedBankSize)}),
+                                              bulkDumpShape({0x09, 0x20, 0x00}, {static_cast<int>(voiceBankSize)})},
+                                    .messageCounts = {1, 2, 3}};
+  return shape;
+}
+
 /// The bank among other dumps of the instrument, as its own librarian saves it: every message
 /// the bank flag or one of this maker's bulk dumps, one DX7 bank among them and at most one bank
 /// of additional data. The halves are picked out by their sizes when the bank is read, so every
@@ -79,9 +90,9 @@ ValidBundle bankValidity() {
   // What the instrument sends when asked for the bank is the bank alone.
   return {ValidSizeFn::fn([](int n) { return n >= static_cast<int>(voiceBankSize); }), ValidDataFn::fn([](const Bytes& data) {
             const bool bankSize = data.size() <= voiceBankSize + acedBankSize + 7 && isBankSize(static_cast<int>(data.size()));
-            return bankSize || holdsTheBankAmongOtherDumps(data);
+            return (bankSize && bankShape().matches(data)) || holdsTheBankAmongOtherDumps(data);
           }),
-          ValidDataFn::sizes(sizes)};
+          validDataWithShape(ValidDataFn::sizes(sizes), bankShape())};
 }
 
 }  // namespace
@@ -96,7 +107,9 @@ MultiTrussRef createPatchTruss(const SingleTrussRef& aced) {
           .toMidi = partsInOrder(map),
           .initURL = Rsrc::syx("tx802-voice"),
           // Both dumps, or a DX7 voice alone.
-          .valid = ValidBundle::fileDataCount({aced.get(), DX7::Voice::patchTruss().get()}, {163}),
+          .valid = validBundleWithShape(
+              ValidBundle::fileDataCount({aced.get(), DX7::Voice::patchTruss().get()}, {163}),
+              {.kinds = {bulkDumpShape({0x05, 0x00, 0x31}, {57}), bulkDumpShape({0x00, 0x01, 0x1B}, {163})}, .messageCounts = {1, 2}}),
       });
 }
 

@@ -130,6 +130,8 @@ const SingleTrussRef& patchTruss() {
           .toMidi = sysexData(0),
           .name = NamePackIso::basic({0, 8}),
           .initURL = Rsrc::syx("fb01-voice"),
+          // The voice of any of the eight instruments (08 + i), one packet of 128 nibbles.
+          .valid = dumpValidity({SysexByte::masked(0x08, 0x78), 0x00, 0x00, 0x01, 0x00}, 139),
       });
   return truss;
 }
@@ -142,7 +144,8 @@ const SingleBankRef& bankTruss() {
           .fromMidi = bankFromMidi(),
           .fileDataCount = bankFileSize,
           .valid = validBundleOrShape(
-              ValidBundle::size(bankFileSize), {shortBankFileSize},
+              // User bank 0 or 1, its header packet first.
+              dumpValidity({0x00, 0x00, SysexByte::masked(0x00, 0x7E), 0x00, 0x40}, bankFileSize), {shortBankFileSize},
               {.kinds = {{.header = shortBankHeader().header, .sizes = {shortBankFileSize}}}, .messageCounts = {1}}),
       });
   return truss;
