@@ -131,6 +131,8 @@ struct RtMidiService::Impl {
   struct OpenOutput {
     std::unique_ptr<ErrorLog> log = std::make_unique<ErrorLog>();
     std::unique_ptr<RtMidiOut> out;
+    /// Whether the last event sent here was a system exclusive message still going on.
+    bool sysexOpen = false;
   };
 
   explicit Impl(Backend backend)
@@ -385,8 +387,70 @@ void RtMidiService::send(Ref outputPort, Ref destination, const Bytes& packet) {
     it = impl_->outputs.emplace(destination, std::move(output)).first;
   }
   auto& output = it->second;
-  // The ALSA backend calls a sysex that goes on in the next chunk incomplete; it is not lost.
-  checked(*output.log, false, [&] { output.out->sendMessage(packet.data(), packet.size()); }, "incomplete message");
+  for (const Bytes& event : events(packet, output.sysexOpen)) {
+    // The ALSA backend calls a sysex that goes on in the next chunk incomplete; it is not lost.
+    checked(
+        *output.log, false, [&] { output.out->sendMessage(event.data(), event.size()); }, "incomplete message");
+  }
+}
+
+std::vector<Bytes> RtMidiService::events(const Bytes& chunk, bool& sysexOpen) {
+  // The data bytes a status byte takes, for those below F0.
+  const auto dataCount = [](std::uint8_t status) -> std::size_t {
+    switch (status & 0xF0) {
+      case 0xC0:
+      case 0xD0: return 1;
+      default: return 2;
+    }
+  };
+  std::vector<Bytes> out;
+  std::size_t k = 0;
+  const std::size_t size = chunk.size();
+  while (k < size) {
+    const std::uint8_t b = chunk[k];
+    if (b >= 0xF8) {
+      // Real-time: an event of its own, even between two pieces of a system exclusive message.
+      out.push_back({b});
+      ++k;
+      continue;
+    }
+    if (sysexOpen && b >= 0x80 && b != 0xF7) sysexOpen = false;
+    if (sysexOpen || b == 0xF0) {
+      std::size_t end = sysexOpen ? k : k + 1;
+      sysexOpen = true;
+      while (end < size && chunk[end] < 0x80) ++end;
+      if (end < size && chunk[end] == 0xF7) {
+        ++end;
+        sysexOpen = false;
+      } else if (end < size && chunk[end] < 0xF8) {
+        sysexOpen = false;  // cut off: what follows is a message of its own
+      }
+      out.emplace_back(chunk.begin() + static_cast<std::ptrdiff_t>(k), chunk.begin() + static_cast<std::ptrdiff_t>(end));
+      k = end;
+      continue;
+    }
+    std::size_t end = k + 1;
+    if (b < 0x80) {
+      // Data without a status byte: passed on as it came, in one event.
+      while (end < size && chunk[end] < 0x80) ++end;
+    } else {
+      std::size_t wanted = 0;
+      if (b < 0xF0) {
+        wanted = dataCount(b);
+      } else if (b == 0xF1 || b == 0xF3) {
+        wanted = 1;
+      } else if (b == 0xF2) {
+        wanted = 2;
+      }
+      while (wanted > 0 && end < size && chunk[end] < 0x80) {
+        ++end;
+        --wanted;
+      }
+    }
+    out.emplace_back(chunk.begin() + static_cast<std::ptrdiff_t>(k), chunk.begin() + static_cast<std::ptrdiff_t>(end));
+    k = end;
+  }
+  return out;
 }
 
 }  // namespace zv
