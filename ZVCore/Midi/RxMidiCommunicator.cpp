@@ -187,7 +187,13 @@ void RxMidiCommunicator::expand(const Command& command) {
                    for (const auto& [message, delay] : m.messages) {
                      subcmds_.enqueue(Subcommand::sendMsg(message));
                      subcmds_.enqueue(Subcommand::statusChange(Status::updated(command, static_cast<int>(message.count()), 0)));
-                     if (delay > 0) subcmds_.enqueue(Subcommand::wait(delay));
+                     if (delay > 0) {
+                       // The pause runs from when the paced sender took the message; the next
+                       // one waits also until this one has left, or it would follow it in the
+                       // same chunk and the instrument would get no pause at all.
+                       subcmds_.enqueue(Subcommand::wait(delay));
+                       subcmds_.enqueue(Subcommand::awaitDrain(command));
+                     }
                    }
                    subcmds_.enqueue(Subcommand::awaitDrain(command));
                    subcmds_.enqueue(Subcommand::statusChange(Status::nufinished(command, nullptr, 0)));
