@@ -511,6 +511,27 @@ TEST_F(RunnerFixture, CancelAbandonsAnAwaitedReply) {
   EXPECT_EQ(events.at(1).what, "started 10");
 }
 
+TEST_F(RunnerFixture, CancelKeepsTheSendsQueuedBehindTheFetchAndDropsTheFetches) {
+  give(fetchOf({FetchCommand::requestMsg(requestOf(1), FetchIntent::eq(16))}, voiceBank(2)));
+  // Queued behind the waiting fetch: an edit, another fetch, another edit.
+  give(Command::sendMsg(sysexOf(10)));
+  give(fetchOf({FetchCommand::requestMsg(requestOf(2), FetchIntent::eq(8))}, voiceTruss()));
+  give(Command::sendMulti({{sysexOf(20), 0.0}, {sysexOf(30), 0.0}}));
+  events.clear();
+  runner->cancel();
+  scheduler.advanceBy(1s);
+  EXPECT_EQ(whats(), (Strings{"canceled", "started 60", "progressed 0/60", "out 10", "updated 10 50", "progressed 10/60", "nufinished - 50",
+                              "started 50", "progressed 10/60", "out 20", "updated 20 30", "out 30", "updated 30 0", "progressed 60/60",
+                              "nufinished - 0", "busy 0"}));
+
+  // A cancel with nothing behind the fetch empties the queue.
+  give(fetchOf({FetchCommand::requestMsg(requestOf(1), FetchIntent::eq(16))}, voiceBank(2)));
+  events.clear();
+  runner->cancel();
+  scheduler.advanceBy(1s);
+  EXPECT_EQ(whats(), (Strings{"busy 0", "canceled"}));
+}
+
 TEST_F(RunnerFixture, LateAndRepeatedRepliesGiveNoSecondResult) {
   // The first reply completes the voice; the second request's step still ends when its own
   // (repeated) reply comes, without another object.
