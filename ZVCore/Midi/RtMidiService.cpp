@@ -1,5 +1,6 @@
 #include "ZVCore/Midi/RtMidiService.h"
 
+#include <jack/jack.h>
 #include <rtmidi/RtMidi.h>
 
 #include <cctype>
@@ -184,6 +185,9 @@ struct RtMidiService::Impl {
       for (const auto& [known, port] : ports) {
         if (port.kind == kind && port.id == id && port.fullName == fullName) ref = known;
       }
+      // A port that went and came back since the last look has lost our connection to it: it
+      // is a new endpoint, to be connected again.
+      if (ref != 0 && lostConnection(kind, ref, fullName)) ref = 0;
       if (ref == 0) ref = nextRef++;
       kept[ref] = Port{kind, fullName, std::move(display), id};
       listed.push_back(ref);
@@ -198,6 +202,23 @@ struct RtMidiService::Impl {
     }
     ports.merge(kept);
     return listed;
+  }
+
+  // Called with the lock held. Whether a port we hold open has no connection to any port of
+  // ours any more: JACK ends the connections of a port that goes, and one that comes back under
+  // its name comes back without them. Always false for ALSA, of whose connections RtMidi tells
+  // nothing.
+  bool lostConnection(EndpointKind kind, Ref ref, const std::string& fullName) const {
+    if (!jack) return false;
+    const bool open = kind == EndpointKind::destination ? outputs.contains(ref) : inputs.contains(ref);
+    if (!open) return false;
+    const jack_port_t* port = jack_port_by_name(jack, fullName.c_str());
+    if (!port) return false;  // gone again: the next look finds out
+    const char** connections = jack_port_get_all_connections(jack, port);
+    bool ours = false;
+    for (const char** name = connections; name && *name && !ours; ++name) ours = isOurs(*name);
+    if (connections) jack_free(connections);
+    return !ours;
   }
 
   template <class Map>
@@ -224,6 +245,9 @@ struct RtMidiService::Impl {
   std::string inputPortName;
   std::shared_ptr<const ReadHandler> read;
   ErrorLog listerLog;
+  /// A client of JACK's own beside RtMidi's, for the connections RtMidi does not tell of; none
+  /// for ALSA.
+  jack_client_t* jack = nullptr;
   std::unique_ptr<RtMidiIn> sourceLister;
   std::unique_ptr<RtMidiOut> destinationLister;
   Ref nextRef = 1;
@@ -276,6 +300,10 @@ MidiService::Ref RtMidiService::createClient(const std::string& name, Notificati
   portNames(*destinations, impl_->listerLog);
   impl_->sourceLister = std::move(sources);
   impl_->destinationLister = std::move(destinations);
+  if (impl_->api == RtMidi::UNIX_JACK) {
+    // Without it every port is known by its name alone, as under ALSA.
+    impl_->jack = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
+  }
   impl_->clientName = name;
   impl_->client = impl_->nextRef++;
   return impl_->client;
@@ -304,9 +332,11 @@ void RtMidiService::dispose() {
   std::vector<Impl::OpenOutput> retired;
   std::unique_ptr<RtMidiIn> sourceLister;
   std::unique_ptr<RtMidiOut> destinationLister;
+  jack_client_t* jack = nullptr;
   {
     std::lock_guard lock(impl_->mutex);
     impl_->disposed = true;
+    jack = std::exchange(impl_->jack, nullptr);
     inputs.swap(impl_->inputs);
     outputs.swap(impl_->outputs);
     retired.swap(impl_->retired);
@@ -316,6 +346,7 @@ void RtMidiService::dispose() {
   }
   // Closing an input waits for its thread, which may be delivering a packet: not under the
   // lock, or a delivery that needed it could never end.
+  if (jack) jack_client_close(jack);
 }
 
 std::vector<MidiService::Ref> RtMidiService::sources() {

@@ -355,4 +355,84 @@ TEST(JackMidi, EveryEventCarriesOneMessageOrOnePieceOfALongSysex) {
   engine.reset();
 }
 
+TEST(JackMidi, APortThatGoesAndComesBackBetweenTwoScansIsANewEndpoint) {
+  JackServer server;  // declared first: ended last, after every client
+  std::string why;
+  ASSERT_TRUE(server.waitUntilReady(why)) << why;
+  Inbox<Bytes> peerReceived;
+  RtMidiIn peerIn(RtMidi::UNIX_JACK, "Peer");
+  peerIn.ignoreTypes(false, false, false);
+  peerIn.setCallback(&collect, &peerReceived);
+  peerIn.openVirtualPort("Peer In");
+  RtMidiOut peerOut(RtMidi::UNIX_JACK, "Peer Sender");
+  peerOut.openVirtualPort("Peer Out");
+
+  ::setenv("ZORVANE_MIDI_API", "jack", 1);
+  std::shared_ptr<ZVMidiEngine> engine = ZVMidiEngine::makeDefault(Observable<std::vector<ZVMidiDestPref>>());
+  Inbox<ZVMidiEngine::Output> outputs;
+  auto following = engine->latest().subscribe([&](const ZVMidiEngine::Output& o) { outputs.add(o); });
+  auto bothFound = [](const std::vector<ZVMidiEngine::Output>& all) {
+    const auto& state = all.back().state;
+    return named(state.destinations, "Peer:Peer In") && named(state.sources, "Peer Sender:Peer Out");
+  };
+  auto found = outputs.waitFor(bothFound);
+  ASSERT_TRUE(bothFound(found)) << "the peer's ports were not found";
+  const std::int32_t destination = named(found.back().state.destinations, "Peer:Peer In")->id;
+  const std::int32_t source = named(found.back().state.sources, "Peer Sender:Peer Out")->id;
+
+  // Both ways through the endpoints as they are now, as a module connects to them.
+  PublishSubject<MidiMessage> moduleOut;
+  Inbox<MidiMessage> engineReceived;
+  std::vector<std::shared_ptr<Disposable>> kept;
+  auto connectBothWays = [&](const std::string& uuid) {
+    engine->handle(ZVMidiEngine::Action::connectToDest(destination, moduleOut.asObservable(), uuid));
+    auto connected = outputs.waitFor([&](const auto& all) {
+      const auto* c = all.back().event.template as<Event::DestConnected>();
+      return c && c->uuid == uuid;
+    });
+    const auto* connection = connected.back().event.as<Event::DestConnected>();
+    if (!connection || connection->uuid != uuid) return false;
+    kept.push_back(connection->disposable);
+    kept.push_back(std::make_shared<Disposable>(
+        connected.back().state.midiIns.at(source)->subscribe([&](const MidiMessage& m) { engineReceived.add(m); })));
+    const MidiMessage knockOut = MidiMessage::polyAftertouch(0, 1, 1);
+    const std::vector<unsigned char> knockIn{0xA0, 0x02, 0x02};
+    peerReceived.clear();
+    engineReceived.clear();
+    return knockUntilHeard([&] { moduleOut.onNext(knockOut); }, [&] { return !peerReceived.items().empty(); }) &&
+           knockUntilHeard([&] { peerOut.sendMessage(&knockIn); }, [&] { return !engineReceived.items().empty(); });
+  };
+  ASSERT_TRUE(connectBothWays("before"));
+
+  // The peer's ports go and come back under their names, well within one scan.
+  outputs.clear();
+  peerIn.closePort();
+  peerOut.closePort();
+  peerIn.openVirtualPort("Peer In");
+  peerOut.openVirtualPort("Peer Out");
+  auto again = outputs.waitFor([](const auto& all) {
+    bool destinationBack = false, sourceBack = false;
+    for (const auto& o : all) {
+      if (const auto* added = o.event.template as<Event::DestAdded>()) destinationBack = added->endpoint.name == "Peer:Peer In";
+      if (const auto* added = o.event.template as<Event::SrcAdded>()) sourceBack = added->endpoint.name == "Peer Sender:Peer Out";
+    }
+    return destinationBack && sourceBack;
+  });
+  std::vector<std::string> events;
+  for (const auto& o : again) {
+    if (o.event.as<Event::DestRemoved>()) events.push_back("destination removed");
+    if (o.event.as<Event::DestAdded>()) events.push_back("destination added");
+    if (o.event.as<Event::SrcRemoved>()) events.push_back("source removed");
+    if (o.event.as<Event::SrcAdded>()) events.push_back("source added");
+  }
+  EXPECT_EQ(events, (std::vector<std::string>{"destination removed", "destination added", "source removed", "source added"}));
+  for (auto& k : kept) k->dispose();
+  kept.clear();
+  EXPECT_TRUE(connectBothWays("after")) << "the ports that came back carry messages both ways";
+
+  for (auto& k : kept) k->dispose();
+  following.dispose();
+  engine.reset();
+}
+
 }  // namespace JackMidiTests
