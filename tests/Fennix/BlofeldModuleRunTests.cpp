@@ -248,4 +248,34 @@ TEST(BlofeldModuleRun, TheSoundBanksAloneOpenedAsTheBackupSendOnlyTheSounds) {
   EXPECT_EQ(run.editor().bank({perf, bank})->patch(9)->name(), "Multi 10");
 }
 
+TEST(BlofeldModuleRun, EditsOfOtherWindowsWhileAFetchWaitsLeaveOnceItIsCanceled) {
+  BlofeldRun run;
+  // The instrument does not answer the fetch of part 1's sound.
+  const auto answers = run.instrument;
+  run.instrument = [answers](const Bytes& m) {
+    if (m.size() == 8 && m[4] == 0x00 && m[5] == 0x7F) return std::vector<Bytes>{};
+    return answers(m);
+  };
+  run.editor().fetch({part, i(0)});
+  auto heard = run.listen(300ms);
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0].bytes, (Bytes{0xF0, 0x3E, 0x13, 0x00, 0x00, 0x7F, 0x00, 0xF7}));
+
+  // Meanwhile part 2's window turns a knob and bank A's window takes a sound into slot A4.
+  run.module->changePatch({part, i(1)}, PatchChange::paramsChange(SynthPathInts{{{filter, i(0), cutoff}, 20}}), true);
+  std::shared_ptr<AnySysexPatch> sound = createPatch(Blofeld::soundTruss());
+  sound->setName("Kept");
+  run.editor().changeBank({bank, i(0)}, BankChange::patchChange({{3, sound}}), true);
+  heard = run.listen(1000ms);
+  EXPECT_TRUE(heard.empty()) << "nothing overtakes the waiting fetch";
+
+  run.editor().cancel();
+  heard = run.listen(2000ms);
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[0].bytes.size(), 392u);
+  EXPECT_EQ(Bytes(heard[0].bytes.begin() + 4, heard[0].bytes.begin() + 7), (Bytes{0x10, 0x00, 0x03}));
+  EXPECT_EQ(Blofeld::soundTruss()->getName(Blofeld::soundTruss()->bodyData(heard[0].bytes)), "Kept");
+  EXPECT_EQ(heard[1].bytes, (Bytes{0xF0, 0x3E, 0x13, 0x00, 0x20, 0x01, 0x00, 78, 20, 0xF7}));
+}
+
 }  // namespace BlofeldModuleRunTests

@@ -331,11 +331,12 @@ TEST(JDXiModuleRun, ProgramEditsAndTheWholeProgramReachTheInstrument) {
   EXPECT_EQ(messages, dataSets({perf}, *jdxiProgramWerk()->truss(), *program->anyBodyData().get<MultiBody>()));
   EXPECT_EQ(Bytes(messages.front().begin() + 8, messages.front().begin() + 12), (Bytes{0x18, 0x00, 0x00, 0x00}));
   // The runtime paces the wire as a whole, so single gaps vary with message length; over the
-  // program the messages keep their 30 ms apart.
+  // program the messages keep their 30 ms apart, a little more where a message takes longer
+  // than that on the wire and the next one waits until it has left.
   ASSERT_EQ(arrivals.size(), 56u);
   const int span = arrivals.back() - arrivals.front();
   EXPECT_GE(span, 55 * 29);
-  EXPECT_LE(span, 55 * 31);
+  EXPECT_LE(span, 55 * 32);
 }
 
 TEST(JDXiModuleRun, PartsPlayOnTheProgramsChannels) {

@@ -218,8 +218,9 @@ void EditorShellController::statusArrived(const RxMidi::Status& status) {
         using K = std::decay_t<decltype(k)>;
         if constexpr (std::is_same_v<K, RxMidi::Status::Started>) {
           slowFetchTimer_.dispose();
-          const auto delay = k.command.totalTime() > 2.0 ? std::chrono::duration_cast<Duration>(10ms)
-                                                          : std::chrono::duration_cast<Duration>(2s);
+          // A dump the musician has to start on the instrument is asked for at once.
+          const auto delay = k.command.totalTime() > 2.0 || k.command.asksNothing() ? std::chrono::duration_cast<Duration>(10ms)
+                                                                                    : std::chrono::duration_cast<Duration>(2s);
           slowFetchTimer_ = main_.schedule(delay, [self = QPointer<EditorShellController>(this)] {
             if (self) self->showMidiProgress();
           });
