@@ -60,6 +60,10 @@ BankCollectionViewCell::BankCollectionViewCell(QWidget* parent)
   numberLabel_->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
   numberLabel_->setFixedWidth(28);
   nameLabel_->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  // A cell may be no wider than the grid's narrowest column (a preview beside the library is
+  // just that): a long name gives up some of its size rather than its last letters.
+  nameLabel_->setAdjustsFontSizeToFitWidth(true);
+  nameLabel_->setMinimumScaleFactor(0.6);
   row->addWidget(numberLabel_);
   row->addWidget(nameLabel_, 1);
 }
