@@ -348,18 +348,54 @@ BankGridView* BankController::collectionView() { return static_cast<BankGridView
 
 QWidget* BankController::loadView() { return new BankGridView(std::make_unique<FlexFlowLayout>()); }
 
+namespace {
+
+/// How wide a cell must be for its slot name and its patch name at full size, when every cell
+/// of the bank is to show its name whole.
+double widestCellContent(const BankEditorDelegate& delegate) {
+  const auto& bank = delegate.bank();
+  if (!bank) return 0;
+  const BankCollectionViewCell probe;
+  const QFontMetricsF metrics(probe.nameLabel()->font());
+  const int count = bank->patchCount();
+  double widest = 0;
+  for (int k = 0; k < count; ++k) {
+    if (auto patch = bank->patch(k)) widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(patch->name())));
+  }
+  const QMargins margins = probe.layout()->contentsMargins();
+  const int number = std::max(28, slotLabelWidth(probe.numberLabel()->font(), delegate.slotTransform(), count));
+  return margins.left() + number + probe.layout()->spacing() + std::ceil(widest) + 1 + margins.right();
+}
+
+}  // namespace
+
 QSize BankController::fittingSize(const QSize& available) {
   BankGridView* grid = collectionView();
   auto* flow = dynamic_cast<FlexFlowLayout*>(&grid->layout());
   if (!flow) return available;
   const int cellWidth = static_cast<int>(flow->minCellWidth);
-  const int most = std::max(1, available.width() / cellWidth);
+  const double gap = flow->spacing;
+  // The grid makes as many columns as its width holds cells of the least width, and shares the
+  // width out among them. Where that leaves a cell too narrow for its names, the pane takes
+  // fewer, wider columns: k cells of width w need k (w + gap) + gap points, which must still
+  // count as k columns, less than (k + 1) least widths.
+  const int scrollBar = grid->verticalScrollBar()->sizeHint().width();
+  double wanted = widestCellContent(*editorDelegate_);
+  // Past two least widths not even one column holds it: the names shrink instead.
+  if (wanted + 2 * gap + scrollBar >= 2 * cellWidth) wanted = 0;
+  const auto widthFor = [&](int columns) -> int {
+    if (wanted <= (columns * cellWidth - gap * (columns + 1)) / columns) return columns * cellWidth;
+    return static_cast<int>(std::ceil(columns * (wanted + gap) + gap));
+  };
+  const auto holds = [&](int columns) { return widthFor(columns) + scrollBar < (columns + 1) * cellWidth; };
+  int most = std::max(1, available.width() / cellWidth);
+  while (most > 1 && (!holds(most) || widthFor(most) > available.width())) --most;
   int columns = 1;
   while (columns < most && flow->heightFor(columns) > available.height()) ++columns;
   const int height = static_cast<int>(std::ceil(flow->heightFor(columns)));
   // The grid counts its columns from its whole width, so a scroll bar only adds to it.
-  if (height <= available.height()) return {columns * cellWidth, height};
-  return {columns * cellWidth + grid->verticalScrollBar()->sizeHint().width(), available.height()};
+  if (height <= available.height()) return {widthFor(columns), height};
+  return {widthFor(columns) + scrollBar, available.height()};
 }
 
 void BankController::viewDidLoad() {
