@@ -180,7 +180,8 @@ void BackupEditorDelegate::updateCells(int section, const std::map<int, std::sha
     auto* c = cell({index, section});
     if (!c || !patch) continue;
     c->numberLabel()->setText(transform.slot(index));
-    c->nameLabel()->setText(patch->name());
+    const auto patchTruss = patch->patchTruss();
+    c->nameLabel()->setText(slotPatchName(patch->name(), index, patchTruss ? patchTruss->defaultName() : std::nullopt, transform));
   }
 }
 
@@ -218,7 +219,12 @@ QWidget* BackupEditorDelegate::makeCell(CellIndexPath indexPath) {
   if (width == 0) width = slotLabelWidth(c->numberLabel()->font(), transform, bank->patchCount());
   c->setNumberWidth(width);
   c->numberLabel()->setText(transform.slot(indexPath.item));
-  c->nameLabel()->setText(backup_ ? backup_->name(*p, indexPath.item) : std::nullopt);
+  if (const auto name = backup_ ? backup_->name(*p, indexPath.item) : std::nullopt) {
+    const auto patchTruss = bank->anyPatchTruss();
+    c->nameLabel()->setText(slotPatchName(*name, indexPath.item, patchTruss ? patchTruss->defaultName() : std::nullopt, transform));
+  } else {
+    c->nameLabel()->setText(std::nullopt);
+  }
   return c;
 }
 
@@ -278,6 +284,7 @@ std::unique_ptr<QMimeData> BackupEditorDelegate::dragData(CellIndexPath indexPat
   if (!bank || indexPath.item < 0 || indexPath.item >= bank->patchCount()) return nullptr;
   const auto patch = bank->patch(indexPath.item);
   if (!patch || !patch->patchTruss()) return nullptr;
+  nameAsSlotPatch(*patch, indexPath.item, slotTransform(indexPath.section));
 
   std::shared_ptr<AnyZevudedov> object = patch;
   if (const auto ref = refTrussFor(synthModule(), *patch->patchTruss())) {

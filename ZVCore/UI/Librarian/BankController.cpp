@@ -70,6 +70,19 @@ BankCollectionViewCell::BankCollectionViewCell(QWidget* parent)
 
 void BankCollectionViewCell::setNumberWidth(int width) { numberLabel_->setFixedWidth(std::max(28, width)); }
 
+std::string slotPatchName(const std::string& name, int index, const std::optional<std::string>& defaultName,
+                          const MemSlot::Transform& transform) {
+  const std::string word = defaultName.value_or("Patch");
+  if (name != word + " " + std::to_string(index + 1)) return name;
+  return word + " " + transform.slot(index);
+}
+
+void nameAsSlotPatch(AnySysexPatch& patch, int index, const MemSlot::Transform& transform) {
+  const auto truss = patch.patchTruss();
+  const std::string shown = slotPatchName(patch.name(), index, truss ? truss->defaultName() : std::nullopt, transform);
+  if (shown != patch.name()) patch.setName(shown);
+}
+
 int slotLabelWidth(const QFont& font, const MemSlot::Transform& transform, int count) {
   const QFontMetrics metrics(font);
   int widest = 0;
@@ -266,8 +279,13 @@ void BankEditorDelegate::updateCells(const std::map<int, std::shared_ptr<AnySyse
     auto* c = cell(index);
     if (!c || !patch) continue;
     c->numberLabel()->setText(slotTransform_.slot(index));
-    c->nameLabel()->setText(patch->name());
+    c->nameLabel()->setText(shownName(*patch, index));
   }
+}
+
+std::string BankEditorDelegate::shownName(const AnySysexPatch& patch, int index) const {
+  const auto truss = patch.patchTruss();
+  return slotPatchName(patch.name(), index, truss ? truss->defaultName() : std::nullopt, slotTransform_);
 }
 
 BankCollectionViewCell* BankEditorDelegate::cell(int index) const {
@@ -289,7 +307,7 @@ QWidget* BankEditorDelegate::makeCell(CellIndexPath indexPath) {
     numberWidth_ = std::pair{slotLabelWidth(c->numberLabel()->font(), slotTransform_, count), count};
   c->setNumberWidth(numberWidth_->first);
   c->numberLabel()->setText(slotTransform_.slot(indexPath.item));
-  if (auto patch = bank_->patch(indexPath.item)) c->nameLabel()->setText(patch->name());
+  if (auto patch = bank_->patch(indexPath.item)) c->nameLabel()->setText(shownName(*patch, indexPath.item));
   return c;
 }
 
@@ -360,7 +378,8 @@ double widestCellContent(const BankEditorDelegate& delegate) {
   const int count = bank->patchCount();
   double widest = 0;
   for (int k = 0; k < count; ++k) {
-    if (auto patch = bank->patch(k)) widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(patch->name())));
+    if (auto patch = bank->patch(k))
+      widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(delegate.shownName(*patch, k))));
   }
   const QMargins margins = probe.layout()->contentsMargins();
   const int number = std::max(28, slotLabelWidth(probe.numberLabel()->font(), delegate.slotTransform(), count));
@@ -444,7 +463,9 @@ std::unique_ptr<QMimeData> BankController::dragData(CellIndexPath indexPath) {
   const auto& bank = editorDelegate_->bank();
   if (!bank) return nullptr;
   const auto patch = bank->patch(indexPath.item);
-  return patch ? zevudedovPasteboardItem(*patch) : nullptr;
+  if (!patch) return nullptr;
+  nameAsSlotPatch(*patch, indexPath.item, editorDelegate_->slotTransform());
+  return zevudedovPasteboardItem(*patch);
 }
 
 // ---- BankEditorController ----
