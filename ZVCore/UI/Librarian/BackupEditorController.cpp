@@ -27,11 +27,15 @@ namespace zv {
 
 // ---- BackupHeaderView ----
 
-BackupHeaderView::BackupHeaderView(QWidget* parent) : QWidget(parent), label_(new ZVLabel(this)) {
+BackupHeaderView::BackupHeaderView(QWidget* parent) : QWidget(parent), label_(new ZVLabel(this)), note_(new ZVLabel(this)) {
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(8, 2, 8, 2);
   label_->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  row->addWidget(label_);
+  note_->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  note_->setFont(systemFont(12));
+  note_->setAdjustsFontSizeToFitWidth(true);
+  row->addWidget(label_, 1);
+  row->addWidget(note_, 2);
 }
 
 void BackupHeaderView::setBackgroundColor(const Rgba& color) {
@@ -236,6 +240,7 @@ QWidget* BackupEditorDelegate::makeHeader(int section) {
   if (p && module) {
     if (auto title = zv::title(module->truss(), *p)) header->label()->setText(*title);
   }
+  if (truss(section) && !dynamic_cast<const BankTruss*>(truss(section).get())) header->note()->setText(backupPartWithoutSlotsNote);
   return header;
 }
 
@@ -378,6 +383,7 @@ void BackupEditorController::style(BackupHeaderView& header) const {
   header.setBackgroundColor(headerBackgroundColor_);
   header.label()->setFont(headerFont_);
   header.label()->setTextColor(tintColor_);
+  header.note()->setTextColor(textColor_);
 }
 
 void BackupEditorController::apply(const ColorGuide& colorGuide) {
