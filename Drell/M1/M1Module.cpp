@@ -121,7 +121,11 @@ std::shared_ptr<const BasicModuleTruss> m1ModuleTruss(const std::string& name, c
   return std::make_shared<const BasicModuleTruss>(m1EditorTruss(name), Manufacturer::Case::drell, name, id,
                                                   BasicModuleTrussOptions{
                                                       .sections = m1Sections(m1GlobalController(damper)),
-                                                      .dirMap = SynthPathMap<std::string>{{{sp::system}, "Global"},
+                                                      // The global data lives in the folder of the
+                                                      // sidebar's "Global", the one the module's
+                                                      // MIDI channel item already has: made plural
+                                                      // it would stand beside it as "Globals".
+                                                      .dirMap = SynthPathMap<std::string>{{{sp::system}, "Global*"},
                                                                                           {{bank}, "Program Bank"},
                                                                                           {{perf, bank}, "Combi Bank"},
                                                                                           {{perf}, "Combi"}},

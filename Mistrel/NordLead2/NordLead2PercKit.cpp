@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Mistrel/NordLead2/NordLead2.h"
+#include "Mistrel/Rsrc.h"
 #include "ZVAPI/ByteTransform.h"
 #include "ZVAPI/FetchTransform.h"
 #include "ZVAPI/MidiTransform.h"
@@ -55,11 +56,14 @@ const ToMidiFn<Bytes>& toMidi() {
 }
 
 const TrussRef& patchTruss() {
+  // A kit of our own to start from: one of zero bytes would set every note 60 semitones down
+  // and 64 steps flat, values no knob centres on.
   static const auto truss = std::make_shared<const SinglePatchTruss>("Percussion", parms(),
                                                                      SinglePatchTrussOptions{
                                                                          .fromMidi = fromMidi(),
                                                                          .toMidi = toMidi(),
                                                                          .valid = messagesValidity(fileCount, 1),
+                                                                         .initURL = Rsrc::syx("nordlead2-perc"),
                                                                      });
   return truss;
 }

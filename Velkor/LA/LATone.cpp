@@ -162,11 +162,13 @@ const zv::VelkorMultiPatchTrussWerk& laToneWerk() {
     std::vector<std::shared_ptr<const zv::SinglePatchTruss>> trusses;
     for (const auto& entry : laToneMap()) trusses.push_back(entry.werk.truss());
     // A data set per part (296 bytes), or the whole tone in one: the 246 bytes alone (256), or
-    // cut as the instrument's dumps are, 256 bytes a data set (266).
+    // cut as the instrument's dumps are, 256 bytes a data set (266). A tone without a name (the
+    // empty slots of a tone bank never fetched) is a tone, not a patch.
     return laSysexWerk().compactMultiPatchWerk("Tone", laToneMap(),
                                                {.start = laToneStart,
                                                 .initURL = Rsrc::syx("d110-tone"),
-                                                .valid = zv::MultiPatchTruss::fileDataCountBundle(trusses, {256, 266}, true)});
+                                                .valid = zv::MultiPatchTruss::fileDataCountBundle(trusses, {256, 266}, true),
+                                                .defaultName = "Tone"});
   }();
   return werk;
 }

@@ -260,6 +260,14 @@ TEST(LAToneBank, SlotsNamesFilesAndDumps) {
 
   for (int n : {18944, 14407, 16384, 17014, 17024, 17067}) EXPECT_TRUE(truss.isValidSize(n)) << n;
   for (int n : {296, 18943, 16640, 17023}) EXPECT_FALSE(truss.isValidSize(n)) << n;
+
+  // A bank never fetched holds blank tones, without a name of their own: a slot shows such a
+  // tone as a tone of its number.
+  const MultiBankBody& blank = truss.core.initBodyData;
+  ASSERT_EQ(blank.size(), static_cast<std::size_t>(laToneBankCount));
+  EXPECT_EQ(laToneWerk().truss()->getName(blank[0]), std::optional<std::string>(""));
+  EXPECT_EQ(truss.defaultPatchName(0), "Tone 1");
+  EXPECT_EQ(truss.defaultPatchName(63), "Tone 64");
 }
 
 TEST(LAPcm, PartialRuleNamesAndPictures) {

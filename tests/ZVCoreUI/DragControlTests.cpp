@@ -360,6 +360,12 @@ TEST(ZVCheckbox, GeometryAndToggling) {
   box->setGeometry(0, 0, 19, 40);  // a small box: the X alone
   EXPECT_TRUE(box->boxHidden());
   EXPECT_EQ(*box->boxSize(), 8);
+
+  // The cell of a page with few controls: the box keeps a box's size, just under its label.
+  box->setGeometry(0, 0, 300, 500);
+  EXPECT_EQ(*box->boxSize(), 30.5);
+  EXPECT_EQ(*box->boxCenter(), QPointF(150, 17 + 4 + 32));
+  EXPECT_TRUE(box->boxPath().boundingRect().top() > 17);
 }
 
 TEST(ZVLabeledValue, Layout) {

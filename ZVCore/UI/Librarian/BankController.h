@@ -101,6 +101,15 @@ class BankGridView : public CellGridView {
   QPoint pressPoint_;
 };
 
+/// The name a slot's patch is shown and dragged under. A patch without a name of its own is
+/// given the bank's default ("Patch 1" in slot 0, counted from 1); where the module names its
+/// slots otherwise ("A0", "1.P0"), that count would be off by one against the slot's own name, so
+/// the default carries the slot's name instead ("Patch A0"). Other names are kept.
+std::string slotPatchName(const std::string& name, int index, const std::optional<std::string>& defaultName,
+                          const MemSlot::Transform& transform);
+/// The same for a patch taken out of a slot: renamed in place when its name is the default.
+void nameAsSlotPatch(AnySysexPatch& patch, int index, const MemSlot::Transform& transform);
+
 /// The width in which every slot name of a bank of `count` slots fits, in the slot label's font:
 /// the cells of one grid keep one column for their slot names, so no name is cut.
 int slotLabelWidth(const QFont& font, const MemSlot::Transform& transform, int count);
@@ -118,6 +127,8 @@ class BankEditorDelegate : public QObject, public CellGridDataSource {
   CellGridView* collectionView() const { return collectionView_.data(); }
   void setCollectionView(CellGridView* view);
   const MemSlot::Transform& slotTransform() const { return slotTransform_; }
+  /// A slot's patch's name as its cell shows it (`slotPatchName`).
+  std::string shownName(const AnySysexPatch& patch, int index) const;
   void setSlotTransform(MemSlot::Transform transform) {
     slotTransform_ = std::move(transform);
     numberWidth_.reset();
