@@ -62,8 +62,8 @@ const TrussRef& patchTruss() {
                                                                      SinglePatchTrussOptions{
                                                                          .fromMidi = fromMidi(),
                                                                          .toMidi = toMidi(),
-                                                                         .valid = messagesValidity(fileCount, 1),
                                                                          .initURL = Rsrc::syx("nordlead2-perc"),
+                                                                         .valid = messagesValidity(fileCount, 1),
                                                                      });
   return truss;
 }
