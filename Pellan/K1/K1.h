@@ -41,6 +41,7 @@ class BackupTruss;
 class BasicEditorTruss;
 class BasicModuleTruss;
 struct ModuleTrussSection;
+struct ValidBundle;
 class SysexTruss;
 class SinglePatchTruss;
 template <class PT>
@@ -59,6 +60,10 @@ zv::Bytes checksummed(const zv::Bytes& patch);
 zv::ToMidiFn<zv::Bytes> oneDump(zv::ByteTransform location);
 /// A whole block (function 21): 00, the block byte, every body checksummed, in one message.
 zv::ToMidiFn<zv::BankBody> blockDump(std::uint8_t block);
+/// A file of one dump of this function, of this size (F0 to F7), on any channel: the maker, the
+/// function and the group bytes of every K1 dump, so another instrument's file of the same length
+/// is not read as a patch or a bank.
+zv::ValidBundle dumpValidity(std::uint8_t function, int size);
 /// The bodies checksummed and joined; empty bodies add nothing.
 zv::Bytes bankBody(const zv::BankBody& bodies);
 

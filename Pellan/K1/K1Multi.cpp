@@ -160,7 +160,7 @@ const SingleTrussRef& multiTruss() {
           .toMidi = multiToMidi(),
           .name = nameIso(),
           .initURL = Rsrc::syx("k1-multi"),
-          .valid = ValidBundle::sizes({multiDumpCount}),
+          .valid = dumpValidity(oneDumpFunction, multiDumpCount),
       });
   return truss;
 }
@@ -173,7 +173,7 @@ const SingleBankRef& multiBankTruss() {
           .fromMidi = FromMidiFn<BankBody>::singleMsg(ByteTransform::bytes(8, multiBankCount * multiBodyCount), multiBodyCount),
           .initURL = Rsrc::syx("k1-multi-bank"),
           .fileDataCount = multiBankDumpCount,
-          .valid = ValidBundle::sizes({multiBankDumpCount}),
+          .valid = dumpValidity(blockDumpFunction, multiBankDumpCount),
       });
   return truss;
 }

@@ -112,7 +112,7 @@ const SingleTrussRef& singleTruss() {
           .toMidi = singleToMidi(),
           .name = nameIso(),
           .initURL = Rsrc::syx("k1-single"),
-          .valid = ValidBundle::sizes({singleDumpCount}),
+          .valid = dumpValidity(oneDumpFunction, singleDumpCount),
           .randomize = Randomizer::all(&singleRandomize),
       });
   return truss;
@@ -126,7 +126,7 @@ const SingleBankRef& singleBankTruss() {
           .fromMidi = FromMidiFn<BankBody>::singleMsg(ByteTransform::bytes(8, singleBankCount * singleBodyCount), singleBodyCount),
           .initURL = Rsrc::syx("k1-single-bank"),
           .fileDataCount = singleBankDumpCount,
-          .valid = ValidBundle::sizes({singleBankDumpCount}),
+          .valid = dumpValidity(blockDumpFunction, singleBankDumpCount),
       });
   return truss;
 }

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "Pellan/K1/K1.h"
+#include "ZVAPI/SysexShape.h"
 #include "ZVAPI/Utf8.h"
 
 namespace Pellan::K1 {
@@ -70,6 +71,11 @@ Bytes bankBody(const BankBody& bodies) {
     out.insert(out.end(), one.begin(), one.end());
   }
   return out;
+}
+
+ValidBundle dumpValidity(std::uint8_t function, int size) {
+  return validBundleWithShape(ValidBundle::sizes({size}),
+                              sysexFileShape({0xF0, 0x40, SysexByte::highNibble(0x00), function, 0x00, 0x03}, {1}, {size}));
 }
 
 ToMidiFn<BankBody> blockDump(std::uint8_t block) {

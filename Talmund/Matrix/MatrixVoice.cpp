@@ -13,6 +13,7 @@
 #include "ZVAPI/Random.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/SysexShape.h"
 
 namespace Talmund::Matrix6 {
 
@@ -89,6 +90,21 @@ SynthPathInts voiceRandomValues() {
   };
 }
 
+/// Every message of a Matrix file is the instrument's (maker 10, model 06): another instrument's
+/// file of a voice's or a bank's length is not read as voices. The command and location bytes
+/// stay unchecked, as the instrument's own files vary in them.
+const ValidBundle& mxVoiceValidity() {
+  static const ValidBundle bundle = validBundleWithShape(ValidBundle::sizes({voiceFileCount}),
+                                                         sysexFileShape({0xF0, mxMaker, mxModel}, {1}));
+  return bundle;
+}
+
+const ValidBundle& mxBankValidity() {
+  static const ValidBundle bundle = validBundleWithShape(ValidBundle::sizes({bankFileCount, longBankFileCount}),
+                                                         sysexFileShape({0xF0, mxMaker, mxModel}));
+  return bundle;
+}
+
 VoiceTrussRef makeVoiceTruss(ToMidiFn<Bytes> toMidi) {
   return std::make_shared<const SinglePatchTruss>("matrix6.voice", voiceParms(),
                                                   SinglePatchTrussOptions{
@@ -96,6 +112,7 @@ VoiceTrussRef makeVoiceTruss(ToMidiFn<Bytes> toMidi) {
                                                       .toMidi = std::move(toMidi),
                                                       .name = voiceName(),
                                                       .initURL = Rsrc::syx("matrix1000-voice"),
+                                                      .valid = mxVoiceValidity(),
                                                       .randomize = Randomizer::all(&voiceRandomValues),
                                                   });
 }
@@ -117,7 +134,7 @@ VoiceBankRef makeBankTruss(VoiceTrussRef voice) {
                                                      .toMidi = bankToMidi(),
                                                      .fromMidi = std::move(parser),
                                                      .initURL = Rsrc::syx("matrix-1000-voice-bank"),
-                                                     .validSizes = std::vector<int>{longBankFileCount},
+                                                     .valid = mxBankValidity(),
                                                  });
 }
 

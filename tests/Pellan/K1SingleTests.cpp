@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -136,6 +137,30 @@ TEST(K1Single, DumpFilesAndBank) {
   EXPECT_EQ(Bytes(bankData.begin() + 8 + 31 * 88, bankData.begin() + 8 + 32 * 88), checksummed(random));
   EXPECT_EQ(bank.fromMidiFn.call(SysexParser::midiMessages(bankData)), singles);
   for (const int size : {2824, 2825, 2826, 2 * 2825}) EXPECT_EQ(bank.isValidSize(size), size == 2825) << size;
+
+  // Of a single's or a bank's length, only a K1 dump of that kind is taken: not another maker's
+  // message, not bytes without sysex, not the other function's dump.
+  const auto otherMessage = [](std::size_t size, Bytes header) {
+    Bytes out(size, 0x00);
+    std::copy(header.begin(), header.end(), out.begin());
+    out.back() = 0xF7;
+    return out;
+  };
+  for (const auto& [what, bytes, size] : std::vector<std::tuple<std::string, Bytes, int>>{
+           {"another maker", otherMessage(97, {0xF0, 0x43, 0x00, 0x20, 0x00, 0x03}), 97},
+           {"no sysex", Bytes(97, 0x00), 97},
+           {"a block dump's function", otherMessage(97, {0xF0, 0x40, 0x00, 0x21, 0x00, 0x03}), 97},
+           {"another group", otherMessage(97, {0xF0, 0x40, 0x00, 0x20, 0x00, 0x04}), 97},
+       }) {
+    EXPECT_FALSE(truss().isValidFileData(bytes)) << what;
+  }
+  Bytes otherChannel = truss().fileData(checksummed(initBody()));
+  otherChannel[2] = 0x0F;
+  EXPECT_TRUE(truss().isValidFileData(otherChannel)) << "a dump on channel 16 is still a single";
+  EXPECT_TRUE(bank.isValidFileData(bankData));
+  EXPECT_FALSE(bank.isValidFileData(otherMessage(2825, {0xF0, 0x43, 0x00, 0x21, 0x00, 0x03})));
+  EXPECT_FALSE(bank.isValidFileData(Bytes(2825, 0x00)));
+  EXPECT_FALSE(bank.isValidFileData(otherMessage(2825, {0xF0, 0x40, 0x00, 0x20, 0x00, 0x03})));
 
   EXPECT_EQ(singleSlotDump(5, 1).call(initBody(), nullptr)[0].bytes()[7], 37);
   EXPECT_EQ(singleSlotDump(5, 0).call(initBody(), nullptr)[0].bytes()[7], 5);

@@ -199,6 +199,45 @@ TEST(MatrixVoice, BothFormsReadTheSameBody) {
   }
 }
 
+TEST(MatrixVoice, OnlyTheInstrumentsMessagesAreTaken) {
+  // Either form of a voice, and banks of either size, on any command or location byte; of the
+  // same lengths, no other maker's or model's bytes.
+  const Bytes body = seededBody(3);
+  const auto& bank = *Matrix6::bankTruss();
+  const Bytes bankFile = bank.fileData(BankBody(Matrix6::voiceCount, body));
+  ASSERT_EQ(bankFile.size(), 27500u);
+  Bytes longBank = bankFile;
+  longBank.resize(30404, 0x00);
+  for (std::size_t at = 27500; at + 275 <= longBank.size(); at += 275) {
+    std::copy(bankFile.begin(), bankFile.begin() + 275, longBank.begin() + static_cast<std::ptrdiff_t>(at));
+  }
+  // Ten more voices and a shorter message of the instrument's after them.
+  longBank[30250] = 0xF0;
+  longBank[30251] = 0x10;
+  longBank[30252] = 0x06;
+  longBank[30403] = 0xF7;
+  for (const auto* truss : {&voice6(), &voice1000()}) {
+    const Bytes file = truss->fileData(body);
+    EXPECT_TRUE(truss->isValidFileData(file));
+    Bytes otherMaker = file;
+    otherMaker[1] = 0x43;
+    Bytes otherModel = file;
+    otherModel[2] = 0x07;
+    Bytes anyCommand = file;
+    anyCommand[3] = 0x02;
+    EXPECT_FALSE(truss->isValidFileData(otherMaker));
+    EXPECT_FALSE(truss->isValidFileData(otherModel));
+    EXPECT_FALSE(truss->isValidFileData(Bytes(275, 0x00)));
+    EXPECT_TRUE(truss->isValidFileData(anyCommand)) << "the command byte is not checked";
+  }
+  EXPECT_TRUE(bank.isValidFileData(bankFile));
+  EXPECT_TRUE(bank.isValidFileData(longBank));
+  EXPECT_FALSE(bank.isValidFileData(Bytes(27500, 0x00)));
+  Bytes foreign = bankFile;
+  foreign[275 * 50 + 1] = 0x43;
+  EXPECT_FALSE(bank.isValidFileData(foreign)) << "one message of another maker";
+}
+
 TEST(MatrixVoice, NamesAreSixBitCapitals) {
   Bytes body(Matrix6::bodyCount, 0);
   voice6().setName(body, "brass 1");
