@@ -92,10 +92,15 @@ MidiMessages backupMessages(const SysexBodyData::MultiSysex& backup) {
 }
 
 const std::shared_ptr<const BackupTruss>& backupTruss() {
-  static const auto truss = std::make_shared<const BackupTruss>(
-      "K1", backupMap(), &backupPath,
-      ToMidiFn<SysexBodyData::MultiSysex>::fn(
-          [](const SysexBodyData::MultiSysex& body, const AnySynthEditor*) { return backupMessages(body); }));
+  static const std::shared_ptr<const BackupTruss> truss = [] {
+    auto made = std::make_shared<BackupTruss>(
+        "K1", backupMap(), &backupPath,
+        ToMidiFn<SysexBodyData::MultiSysex>::fn(
+            [](const SysexBodyData::MultiSysex& body, const AnySynthEditor*) { return backupMessages(body); }));
+    // A file of the three blocks' length is a backup only when each block is the K1's own dump.
+    made->core.valid = BackupTruss::validByParts(made->core.valid, made->trussMap(), &backupPath);
+    return std::shared_ptr<const BackupTruss>(std::move(made));
+  }();
   return truss;
 }
 

@@ -618,6 +618,42 @@ TEST(ModuleConformance, NoTrussTakesAnotherInstrumentsFile) {
   expectOnlyKnownFaults(ConformanceRow::foreignFiles, failures, offered);
 }
 
+TEST(ModuleConformance, NoTrussTakesItsOwnFileUnderAnotherMakersIdOrWithoutSysex) {
+  // Of its own file's length, a truss takes neither the same messages under another maker's id
+  // (the byte after each F0) nor bytes without a sysex message: its check looks at the bytes.
+  const auto rows = conformanceRows(offeredModels());
+  std::vector<std::string> failures;
+  std::set<const SysexTruss*> seen;
+  int checked = 0;
+  for (const auto& row : rows) {
+    if (acceptsAnyBytes(*row.truss) || !seen.insert(row.truss.get()).second) continue;
+    Bytes own;
+    try {
+      own = row.truss->fileData(row.truss->initSysexBodyData());
+    } catch (...) {
+      continue;  // the conformance of its writing is another test's
+    }
+    if (own.empty() || own.front() != 0xF0) continue;
+    Bytes otherMaker = own;
+    for (std::size_t k = 0; k + 1 < otherMaker.size(); ++k) {
+      if (otherMaker[k] == 0xF0) otherMaker[k + 1] = otherMaker[k + 1] == 0x7D ? 0x7C : 0x7D;
+    }
+    ++checked;
+    const auto offer = [&](const Bytes& file, const std::string& what) {
+      try {
+        if (row.truss->isValidFileData(file)) failures.push_back(rowPlace(row) + " takes " + what);
+      } catch (...) {
+        failures.push_back(rowPlace(row) + " throws on " + what + ": " + errorText(std::current_exception()));
+      }
+    };
+    offer(otherMaker, "its own file under another maker's id");
+    offer(Bytes(own.size(), 0x00), std::to_string(own.size()) + " zero bytes");
+  }
+  std::cout << "[ conformance ] own files under another id: " << checked << " trusses, " << failures.size() << " take them\n";
+  EXPECT_GT(checked, 0);
+  EXPECT_TRUE(failures.empty()) << failures.size() << " failures:" << joined(failures);
+}
+
 TEST(ModuleConformance, TheReadsOfOtherModelsFilesThatAreMeantStillOpen) {
   const auto rows = conformanceRows(offeredModels());
   std::set<std::string> offered;
