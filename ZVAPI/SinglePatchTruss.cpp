@@ -45,6 +45,7 @@ SinglePatchTruss::SinglePatchTruss(std::string displayId, const Parms& parmList,
 
   randomizer = std::move(o.randomize);
   parmKeysFn = std::move(o.parmKeys);
+  parmInUseFn = std::move(o.parmInUse);
 
   core = SysexTrussCore<Bytes>::make(std::move(displayId), std::move(initBody), maxName, fileSize, std::move(o.defaultName),
                                      std::move(o.valid));

@@ -43,6 +43,10 @@ struct SinglePatchTrussOptions {
   std::optional<Randomizer> randomize;
   /// Parses of data whose checksum is wrong print one line.
   std::optional<ChecksumCheck> checksum;
+  /// Whether the instrument reads a parameter's bytes as that parameter in this body, where one
+  /// block is read in several ways and the body picks one (oscillator models); empty: every
+  /// parameter is read.
+  std::function<bool(const Bytes&, const SynthPath&)> parmInUse;
 };
 
 class SinglePatchTruss;
@@ -86,6 +90,7 @@ class SinglePatchTruss : public PatchTrussBase<SinglePatchTruss, Bytes> {
   using ParmKeysFn = std::function<std::vector<SynthPath>(const Bytes*)>;
 
   ParmKeysFn parmKeysFn;  // empty: every parameter path
+  std::function<bool(const Bytes&, const SynthPath&)> parmInUseFn;  // empty: every parameter is read
   SynthPath namePath;
   std::optional<SynthPathMap<NamePackIso>> namePackIsos;
   SynthPathMap<Parm> parms;
@@ -105,6 +110,8 @@ class SinglePatchTruss : public PatchTrussBase<SinglePatchTruss, Bytes> {
   std::optional<int> getValue(const Bytes& body, const SynthPath& path) const;
   void setValue(Bytes& body, const SynthPath& path, int value) const;
   SynthPathInts allValues(const Bytes& body) const;
+  /// Whether the instrument reads the parameter at `path` in this body (see the option).
+  bool parmInUse(const Bytes& body, const SynthPath& path) const { return !parmInUseFn || parmInUseFn(body, path); }
   std::optional<std::string> getName(const Bytes& body) const { return getName(body, namePath); }
   void setName(Bytes& body, const std::string& name) const { setName(body, namePath, name); }
   std::optional<std::string> getName(const Bytes& body, const SynthPath& forPath) const;

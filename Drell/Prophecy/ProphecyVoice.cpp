@@ -1,8 +1,12 @@
 // The Prophecy voice as data: the 535-byte body with its name, the current-voice dump, the
 // write to a bank slot, the bank of 64, and the messages a voice edit sends.
 
+#include <algorithm>
+#include <iterator>
+
 #include "Drell/DrellSysex.h"
 #include "Drell/Prophecy/Prophecy.h"
+#include "Drell/Prophecy/ProphecyPages.h"
 #include "Drell/Rsrc.h"
 #include "ZVAPI/ByteTransform.h"
 #include "ZVAPI/Parm.h"
@@ -27,6 +31,22 @@ Bytes prophecyJoinedVoices(const BankBody& bank) {
     out.insert(out.end(), body.begin(), body.end());
   }
   return out;
+}
+
+/// The oscillator models share one block of each oscillator's bytes, and the voice's oscillator
+/// set picks the model each oscillator plays: the instrument reads that model's parameters
+/// there, and the other models' readings of the same bytes not at all (nor any model of a
+/// second oscillator that the set leaves silent).
+bool prophecyParmInUse(const Bytes& body, const SynthPath& path) {
+  using namespace zv::sp;
+  static constexpr SynthPathItem models[] = {normal, filter, fm, mod, brass, reed, pluck};
+  if (path.size() < 3 || path[0] != osc) return true;
+  const auto* model = std::find(std::begin(models), std::end(models), path[2]);
+  if (model == std::end(models)) return true;
+  const auto oscSet = patchTruss()->getValue(body, {osc, sp::select});
+  if (!oscSet || !path[1].isIndex()) return true;
+  const OscModelPage shown = oscModelPage(*oscSet, static_cast<int>(path[1].index()));
+  return !shown.hidden && model - std::begin(models) == shown.page;
 }
 
 }  // namespace
@@ -75,6 +95,7 @@ const std::shared_ptr<const SinglePatchTruss>& patchTruss() {
                                         {.kinds = {messageShape({0x41, 0x40, 0x01}, {dumpCount}),
                                                    messageShape({0x41, 0x4C, SysexByte::masked(0x10, 0x7E)}, {slotDumpCount})},
                                          .messageCounts = {1}}),
+          .parmInUse = &prophecyParmInUse,
       });
   return truss;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <variant>
@@ -183,6 +184,37 @@ TEST(ProphecyVoice, InitialVoiceIsPlayable) {
     const int v = *voice().getValue(init, path);
     if (parm.span.isOptions()) EXPECT_TRUE(parm.span.options().contains(v)) << path.stringPath() << " " << v;
     else EXPECT_TRUE(parm.span.range().contains(v)) << path.stringPath() << " " << v;
+  }
+}
+
+TEST(ProphecyVoice, TheOscillatorSetPicksTheModelReadInEachOscillatorsBytes) {
+  // Set: the models of oscillators 1 and 2, as the oscillator page shows them; the physical
+  // models play on oscillator 1 alone.
+  struct Case {
+    int oscSet;
+    SynthPathItem first;
+    std::optional<SynthPathItem> second;
+  };
+  const std::vector<Case> cases{{0, normal, normal},      {3, normal, mod},         {4, filter, filter},      {7, fm, fm},
+                                {9, brass, std::nullopt}, {10, reed, std::nullopt}, {11, pluck, std::nullopt}};
+  const std::vector<SynthPathItem> models{normal, filter, fm, mod, brass, reed, pluck};
+  for (const auto& c : cases) {
+    Bytes body = voice().core.initBodyData;
+    voice().setValue(body, {osc, sp::select}, c.oscSet);
+    for (const auto& model : models) {
+      EXPECT_EQ(voice().parmInUse(body, {osc, i(0), model, level}), model == c.first) << c.oscSet << " " << model.str();
+      EXPECT_EQ(voice().parmInUse(body, {osc, i(1), model, level}), c.second && model == *c.second) << c.oscSet << " " << model.str();
+    }
+    // What every model shares is always read.
+    EXPECT_TRUE(voice().parmInUse(body, {osc, i(1), octave}));
+    EXPECT_TRUE(voice().parmInUse(body, {filter, i(0), cutoff}));
+  }
+  // The initial voice holds every value its oscillators read inside its span.
+  const Bytes& init = voice().core.initBodyData;
+  for (const auto& [path, value] : voice().allValues(init)) {
+    if (!voice().parmInUse(init, path)) continue;
+    const auto& span = voice().parm(path)->span;
+    EXPECT_TRUE(span.isOptions() ? span.options().contains(value) : span.range().contains(value)) << path.stringPath() << " " << value;
   }
 }
 

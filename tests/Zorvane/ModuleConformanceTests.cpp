@@ -511,7 +511,11 @@ std::string spanText(const Parm::Span& span) {
 /// Every value of a body held to its parameter's span; `prefix` says where the body lies.
 void checkValuesInSpan(const PatchTruss& truss, const SysexBodyData& body, const std::string& prefix, std::vector<std::string>& details,
                        int& checked) {
+  const auto* single = dynamic_cast<const SinglePatchTruss*>(&truss);
+  const auto* bytes = body.get<Bytes>();
   for (const auto& [path, value] : truss.allValues(body)) {
+    // A reading of bytes that the body's own choices leave unread is not a value it holds.
+    if (single && bytes && !single->parmInUse(*bytes, path)) continue;
     ++checked;
     const Parm* parm = truss.parm(path);
     if (!parm) {
