@@ -17,7 +17,8 @@
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 
-namespace {
+// Names of this file stay its own where the tools are compiled together.
+namespace OmberlyResourcesDX200 {
 
 using namespace zv;
 using namespace zv::sp;
@@ -64,9 +65,10 @@ void write(const std::filesystem::path& file, const Bytes& bytes) {
   if (!out) throw std::runtime_error("could not write " + file.string());
 }
 
-}  // namespace
+}  // namespace OmberlyResourcesDX200
 
 void writeDX200Resources(const std::filesystem::path& folder) {
+  using namespace OmberlyResourcesDX200;
   const Bytes pattern = Omberly::DX200::patternTruss()->fileData(initPattern());
   const Bytes bank = Omberly::DX200::patternBankTruss()->fileData(MultiBankBody(128, initPattern()));
   write(folder / "dx200-pattern.syx", pattern);

@@ -20,7 +20,8 @@
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 
-namespace {
+// Names of this file stay its own where the tools are compiled together.
+namespace VelkorResourcesJDXi {
 
 using namespace zv;
 using namespace zv::sp;
@@ -71,9 +72,10 @@ MultiBody initAnalog() {
   return body;
 }
 
-}  // namespace
+}  // namespace VelkorResourcesJDXi
 
 bool writeJDXiResources(const std::filesystem::path& folder) {
+  using namespace VelkorResourcesJDXi;
   const MultiBody digital = initDigital();
   return writeResourceFile(folder / "jdxi-digital.syx", jdxiDigitalWerk()->truss()->fileData(digital)) &&
          writeResourceFile(folder / "jdxi-digital-bank.syx", jdxiDigitalBankWerk()->truss()->fileData(MultiBankBody(128, digital))) &&

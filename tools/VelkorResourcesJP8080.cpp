@@ -22,7 +22,8 @@
 #include "ZVAPI/VelkorMultiPatchTrussWerk.h"
 #include "ZVAPI/VelkorSinglePatchTrussWerk.h"
 
-namespace {
+// Names of this file stay its own where the tools are compiled together.
+namespace VelkorResourcesJP8080 {
 
 zv::Bytes jp8080InitVoice() {
   using namespace zv::sp;
@@ -76,9 +77,10 @@ zv::MultiBody jp8080InitPerf() {
   return body;
 }
 
-}  // namespace
+}  // namespace VelkorResourcesJP8080
 
 bool writeJP8080Resources(const std::filesystem::path& folder) {
+  using namespace VelkorResourcesJP8080;
   return writeResourceFile(folder / "jp8080-voice.syx", Velkor::JP8080::jp8080VoiceWerk().truss()->fileData(jp8080InitVoice())) &&
          writeResourceFile(folder / "jp8080-perf.syx", Velkor::JP8080::jp8080PerfWerk().truss()->fileData(jp8080InitPerf()));
 }

@@ -4,6 +4,8 @@
 //
 //   zorvane-startup-benchmark [runs]      (default 10)
 
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
@@ -17,14 +19,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
+#include "ToolMain.h"
 #include "ZVCore/Kernel/Qt/MainThreadExecutor.h"
 #include "Zorvane/AppDelegate.h"
 #include "Zorvane/ModuleProviders.h"
 
-namespace {
+// Names of this file stay its own where the tools are compiled together.
+namespace ZorvaneStartupBenchmark {
 
 using Clock = std::chrono::steady_clock;
 
@@ -77,9 +80,10 @@ double median(std::vector<double> values) {
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-}  // namespace
+}  // namespace ZorvaneStartupBenchmark
 
-int main(int argc, char** argv) {
+int ZV_TOOL_MAIN(int argc, char** argv) {
+  using namespace ZorvaneStartupBenchmark;
   const auto start = Clock::now();
   if (argc > 1 && std::strcmp(argv[1], "--once") == 0) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
