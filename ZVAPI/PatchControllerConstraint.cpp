@@ -86,4 +86,43 @@ std::vector<Rule> PatchControllerConstraint::rules() const {
   return out;
 }
 
+// ---- Defined here, so that the files using these types do not instantiate their variants ----
+
+PatchControllerConstraint::Rule::Rule(Kind k) : kind(std::move(k)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(PatchControllerConstraint::Rule, Rule, kind);
+
+PatchControllerConstraint::PatchControllerConstraint(Kind k) : kind(std::move(k)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(PatchControllerConstraint, PatchControllerConstraint, kind);
+
+PatchControllerConstraint PatchControllerConstraint::grid(std::vector<GridRow> rows) { return {Grid{std::move(rows)}}; }
+
+PatchControllerConstraint PatchControllerConstraint::row(std::vector<LayoutKeyWeight> items, std::vector<FormatOption> opts,
+                                                         std::optional<double> spacing, std::optional<bool> margin) {
+  return {Row{std::move(items), std::move(opts), spacing, margin}};
+}
+
+PatchControllerConstraint PatchControllerConstraint::col(std::vector<LayoutKeyWeight> items, std::vector<FormatOption> opts,
+                                                         std::optional<double> spacing, std::optional<bool> margin) {
+  return {Col{std::move(items), std::move(opts), spacing, margin}};
+}
+
+PatchControllerConstraint PatchControllerConstraint::colFixed(std::vector<std::string> keys, std::string fixed, double height,
+                                                              std::vector<FormatOption> opts, std::optional<double> spacing) {
+  return {ColFixed{std::move(keys), std::move(fixed), height, std::move(opts), spacing}};
+}
+
+PatchControllerConstraint PatchControllerConstraint::rowPart(std::vector<LayoutKeyWeight> items, std::vector<FormatOption> opts,
+                                                             std::optional<double> spacing) {
+  return {RowPart{std::move(items), std::move(opts), spacing}};
+}
+
+PatchControllerConstraint PatchControllerConstraint::colPart(std::vector<LayoutKeyWeight> items, std::vector<FormatOption> opts,
+                                                             std::optional<double> spacing) {
+  return {ColPart{std::move(items), std::move(opts), spacing}};
+}
+
+PatchControllerConstraint PatchControllerConstraint::eq(std::vector<std::string> keys, Attribute attribute) {
+  return {Eq{std::move(keys), attribute}};
+}
+
 }  // namespace zv
