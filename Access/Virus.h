@@ -26,6 +26,8 @@
 namespace zv {
 struct ByteTransform;
 struct FetchTransform;
+struct SysexMessageShape;
+struct ValidBundle;
 }  // namespace zv
 
 namespace Access {
@@ -42,9 +44,8 @@ const zv::ByteTransform& virusSysexWrapper();
 std::uint8_t virusDeviceByte(const zv::AnySynthEditor* editor);
 /// A dump of one or two 256-byte pages of the body (shorter bodies padded with zeros, longer ones
 /// cut): the header, the device id, the command, page A and checksum 1, then with two pages
-/// page B and checksum 2, and F7. Checksum 1 counts the device id, the command, the pages and,
-/// with two pages, the body's byte 512 (a zero unless the body is longer); checksum 2 counts
-/// checksum 1 and page B.
+/// page B and checksum 2, and F7. Checksum 1 counts the device id, the command and page A;
+/// checksum 2 all of that, checksum 1 and page B.
 zv::Bytes virusDump(std::uint8_t id, std::span<const std::uint8_t> command, const zv::Bytes& body, int pages);
 /// One message of fixed command bytes, whatever the body: no data, no checksum.
 zv::ToMidiFn<zv::Bytes> virusCmd(const zv::Bytes& bytes);
@@ -53,10 +54,16 @@ zv::FetchTransform virusFetch(const zv::Bytes& bytes);
 /// The one-page dump of a 256-byte body (shorter bodies padded with zeros, longer ones cut):
 /// the command, the body, one checksum over the device id, the command and the body.
 zv::ToMidiFn<zv::Bytes> virusSyx(zv::ByteTransform command);
-/// The two-page dump of a 512-byte body: page A, checksum 1 over the device id, the command
-/// and 513 body bytes (both pages and a padding zero), page B, checksum 2 over checksum 1 and
-/// page B.
+/// The two-page dump of a 512-byte body, as the Virus TI sums it: page A, checksum 1 over the
+/// device id, the command and page A, page B, checksum 2 over the device id, the command, page
+/// A, checksum 1 and page B. Readers do not check either, so dumps summed otherwise still read.
 zv::ToMidiFn<zv::Bytes> virusTISyx(zv::ByteTransform command);
+
+/// A dump of one kind, told by its first command byte (10 a single, 11 a multi, 12 the global
+/// settings), from any device, of this size.
+zv::SysexMessageShape virusDumpShape(std::uint8_t command, int size);
+/// Data of `size` bytes that is `count` dumps of these kinds and nothing else.
+zv::ValidBundle virusDumpsValidity(int size, int count, std::vector<zv::SysexMessageShape> kinds);
 
 /// The three bytes on which the display differs from ASCII: 5C "¥", 7E "→", 7F "←".
 const std::map<std::uint8_t, std::string>& virusNameCharMap();

@@ -162,13 +162,15 @@ Bytes virusDump(std::uint8_t id, std::span<const std::uint8_t> command, const By
   virusPutPage(dump, pageA, body, 0);
   unsigned sum = id + virusPageSum(dump, pageA);
   for (const auto b : command) sum += b;
+  const auto checksum1 = static_cast<std::uint8_t>(sum & 0x7F);
+  dump[pageA + virusPageSize] = checksum1;
   if (twoPages) {
+    // The instrument runs one sum through the whole dump: the second checksum goes on from the
+    // first over the first checksum itself and page B.
     virusPutPage(dump, pageB, body, virusPageSize);
-    const unsigned pageBSum = virusPageSum(dump, pageB);
-    sum += pageBSum + (body.size() > 2 * virusPageSize ? body[2 * virusPageSize] : 0);
-    dump[pageB + virusPageSize] = static_cast<std::uint8_t>(((sum & 0x7F) + pageBSum) & 0x7F);
+    sum += checksum1 + virusPageSum(dump, pageB);
+    dump[pageB + virusPageSize] = static_cast<std::uint8_t>(sum & 0x7F);
   }
-  dump[pageA + virusPageSize] = static_cast<std::uint8_t>(sum & 0x7F);
   dump.back() = 0xF7;
   return dump;
 }

@@ -73,9 +73,30 @@ bool isBulkDump(const Bytes& data, std::uint8_t format, int size) {
          (data[2] & 0xF0) == 0x00 && data[3] == format;
 }
 
+zv::SysexByte countHigh(int count) { return static_cast<std::uint8_t>((count >> 7) & 0x7F); }
+zv::SysexByte countLow(int count) { return static_cast<std::uint8_t>(count & 0x7F); }
+
 zv::ValidBundle bulkDumpValidity(std::uint8_t format, int size) {
-  return {zv::ValidSizeFn::size(size), zv::ValidDataFn::size(size),
-          zv::ValidDataFn::fn([format, size](const Bytes& data) { return isBulkDump(data, format, size); })};
+  // F0 43 0n, format, two count bytes ... checksum, F7: the count is of what lies between.
+  const int count = size - 8;
+  return oneMessageValidity(bulkDumpShape({format, countHigh(count), countLow(count)}, {size}));
+}
+
+zv::ValidBundle oneMessageValidity(zv::SysexMessageShape kind) {
+  auto sizes = kind.sizes;
+  return zv::validBundleWithShape(zv::ValidBundle::sizes(sizes), {.kinds = {std::move(kind)}, .messageCounts = {1}});
+}
+
+zv::SysexMessageShape bulkDumpShape(std::initializer_list<zv::SysexByte> header, std::vector<int> sizes) {
+  std::vector<zv::SysexByte> bytes{0xF0, 0x43, zv::SysexByte::highNibble(0x00)};
+  bytes.insert(bytes.end(), header.begin(), header.end());
+  return {.header = std::move(bytes), .sizes = std::move(sizes)};
+}
+
+zv::SysexMessageShape namedDumpShape(std::uint8_t format, int count, std::string_view name, std::vector<int> sizes) {
+  auto shape = bulkDumpShape({format, countHigh(count), countLow(count), 'L', 'M', ' ', ' '}, std::move(sizes));
+  for (char c : name) shape.header.emplace_back(static_cast<std::uint8_t>(c));
+  return shape;
 }
 
 }  // namespace Omberly

@@ -5,9 +5,12 @@
 // message's own bytes, F7. Only bulk data carries a checksum, over its data bytes alone.
 
 #include <cstdint>
+#include <initializer_list>
+#include <string_view>
 #include <vector>
 
 #include "ZVAPI/Bytes.h"
+#include "ZVAPI/SysexShape.h"
 #include "ZVAPI/ValidBundle.h"
 
 namespace Omberly {
@@ -29,9 +32,23 @@ Bytes fetchRequestBytes(int channel, const Bytes& cmdBytes);
 
 /// Whether data is one bulk message of `size` bytes in the given format: F0 43 0n, format.
 bool isBulkDump(const Bytes& data, std::uint8_t format, int size);
-/// Files and dropped data of `size` bytes are taken by their size alone; a fetch completes
-/// only on a bulk message of the format asked for, so a stray reply of the same length from
-/// another device or another kind of dump never passes for the one awaited.
+/// One bulk message of `size` bytes: F0 43 0n, the format, and the count of the bytes between
+/// the count and the checksum as two 7-bit bytes, high first. Files, dropped data and fetches
+/// alike are taken only when they are that message: another dump of the same length (another
+/// format, another maker's, a request) is no data of this kind, and a send of it would write
+/// garbage over the instrument's memory.
 zv::ValidBundle bulkDumpValidity(std::uint8_t format, int size);
+
+/// A bulk message of this maker's: F0 43 0n, then these bytes (format, count, header ...), at
+/// one of the sizes given (none given: any size).
+zv::SysexMessageShape bulkDumpShape(std::initializer_list<zv::SysexByte> header, std::vector<int> sizes = {});
+/// A bulk message that names its kind in a ten-character header after the count: F0 43 0n, the
+/// format, the count as two 7-bit bytes, "LM  " and the six characters of the name.
+zv::SysexMessageShape namedDumpShape(std::uint8_t format, int count, std::string_view name, std::vector<int> sizes = {});
+/// Data of exactly one message of the kind, at the kind's sizes.
+zv::ValidBundle oneMessageValidity(zv::SysexMessageShape kind);
+/// The two 7-bit bytes of a count, high first.
+zv::SysexByte countHigh(int count);
+zv::SysexByte countLow(int count);
 
 }  // namespace Omberly

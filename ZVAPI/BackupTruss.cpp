@@ -3,6 +3,9 @@
 #include <iterator>
 #include <set>
 
+#include "ZVAPI/SysexParser.h"
+#include "ZVAPI/SysexShape.h"
+
 namespace zv {
 
 namespace {
@@ -40,6 +43,30 @@ BackupTruss::BackupTruss(std::string displayId, AnyTrussMap map, FromMidiFn<Body
 BackupTruss::BackupTruss(std::string displayId, AnyTrussMap map, PathForDataFn pathForData, std::optional<ToMidiFn<Body>> toMidi)
     : BackupTruss(std::move(displayId), map, pathSortingParser(map, std::move(pathForData)),
                   toMidi ? std::move(*toMidi) : partsInOrderBuilder(map)) {}
+
+ValidBundle BackupTruss::validByParts(ValidBundle sizes, const AnyTrussMap& map, PathForDataFn pathForData) {
+  auto partsHold = [dict = dictOf(map), pathForData = std::move(pathForData)](const Bytes& data) {
+    static const SysexFileShape onlySysex{.kinds = {{.header = {0xF0}}}};
+    if (!onlySysex.matches(data)) return false;
+    SynthPathMap<Bytes> groups;
+    for (const ByteSpan view : sysexMessageViews(data)) {
+      const Bytes message(view.begin(), view.end());
+      const auto path = pathForData(message);
+      if (!path) return false;
+      auto& group = groups[*path];
+      group.insert(group.end(), message.begin(), message.end());
+    }
+    for (const auto& [path, group] : groups) {
+      const auto part = dict.find(path);
+      if (part == dict.end() || !part->second->isValidFileData(group)) return false;
+    }
+    return true;
+  };
+  auto both = [partsHold](ValidDataFn check) {
+    return ValidDataFn::fn([check = std::move(check), partsHold](const Bytes& data) { return check.check(data) && partsHold(data); });
+  };
+  return {std::move(sizes.validSize), both(std::move(sizes.validData)), both(std::move(sizes.completeFetch))};
+}
 
 BackupTruss::TrussDict BackupTruss::dictOf(const AnyTrussMap& map) {
   TrussDict dict;

@@ -30,6 +30,12 @@ class BackupTruss : public TrussBase<SysexBodyData::MultiSysex, MultiSysexTruss>
   BackupTruss(std::string displayId, AnyTrussMap map, PathForDataFn pathForData,
               std::optional<ToMidiFn<Body>> toMidi = std::nullopt);
 
+  /// The checks of a backup whose file is its parts' messages and nothing else: besides the
+  /// given sizes, every message belongs to a part by `pathForData`, and the messages of each
+  /// part are data of that part's truss. A file of the backup's length from another instrument
+  /// is no backup.
+  static ValidBundle validByParts(ValidBundle sizes, const AnyTrussMap& map, PathForDataFn pathForData);
+
   /// Each part of the body, once, in the order the parts are listed, built without an editor.
   /// Throws when a part's body is not of its truss's kind or its builder fails.
   static MidiMessages defaultCreateFileData(const Body& body, const AnyTrussMap& trussMap);

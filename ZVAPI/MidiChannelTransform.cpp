@@ -75,7 +75,13 @@ Parm bankNamesParm(const std::vector<std::string>& names, const std::function<st
 std::pair<std::string, std::string> slotInfo(const MemSlot& slot, const SynthPathMap<MemSlot::Transform>& slotTransforms,
                                              const std::function<std::optional<std::string>(const SynthPath&, int)>& bankPatchName) {
   auto it = slotTransforms.find(slot.path);
-  if (it == slotTransforms.end()) return {"Off", "--"};
+  if (it == slotTransforms.end()) {
+    // A bank without slot names of its own numbers its slots from 1, as its name list does; a
+    // path that holds no bank is no slot at all.
+    auto name = bankPatchName ? bankPatchName(slot.path, slot.location) : std::nullopt;
+    if (!name) return {"Off", "--"};
+    return {std::to_string(slot.location + 1), std::move(*name)};
+  }
   const auto& transform = it->second;
   std::string text = transform.slot(slot.location);
   if (const auto* preset = std::get_if<MemSlot::Transform::Preset>(&transform.kind)) {

@@ -124,9 +124,10 @@ struct PatchPartTransform {
   }
 };
 
-/// What the editor shows for a memory slot: its slot text and the patch name there. "Off" and
-/// "--" without a slot transform; "?" for a name it cannot know. `bankPatchName` gives the
-/// name of the patch at a location of the bank the editor holds at a path.
+/// What the editor shows for a memory slot: its slot text and the patch name there. Without a
+/// slot transform the text is the location plus 1, and "Off" and "--" where no bank holds the
+/// slot; "?" for a name it cannot know. `bankPatchName` gives the name of the patch at a
+/// location of the bank the editor holds at a path.
 std::pair<std::string, std::string> slotInfo(
     const MemSlot& slot, const SynthPathMap<MemSlot::Transform>& slotTransforms,
     const std::function<std::optional<std::string>(const SynthPath&, int)>& bankPatchName);

@@ -33,12 +33,23 @@ int FetchIntent::count() const {
 std::vector<Subcommand> decompose(const FetchCommand& step, const Command& cmd) {
   return std::visit(Overloaded{
                         [](const FetchCommand::Wait& w) { return std::vector<Subcommand>{Subcommand::wait(w.seconds)}; },
-                        [](const FetchCommand::SendMsg& s) { return std::vector<Subcommand>{Subcommand::sendMsg(s.message)}; },
+                        [](const FetchCommand::SendMsg& s) {
+                          if (isEmptySysex(s.message)) return std::vector<Subcommand>{};
+                          return std::vector<Subcommand>{Subcommand::sendMsg(s.message)};
+                        },
                         [&](const FetchCommand::RequestMsg& r) {
+                          // An instrument that cannot be asked is "asked" with nothing: only the
+                          // wait for the dump it is made to send remains.
+                          if (isEmptySysex(r.message)) return std::vector<Subcommand>{Subcommand::awaitMsg(r.intent, cmd)};
                           return std::vector<Subcommand>{Subcommand::sendMsg(r.message), Subcommand::awaitMsg(r.intent, cmd)};
                         },
                     },
                     step.kind);
+}
+
+bool isEmptySysex(const MidiMessage& message) {
+  const Bytes* bytes = message.sysexBytes();
+  return bytes && bytes->size() == 2 && (*bytes)[0] == 0xF0 && (*bytes)[1] == 0xF7;
 }
 
 bool Command::isFetch() const {
@@ -54,6 +65,20 @@ bool Command::isExactFetch() const {
     }
   });
   return exact;
+}
+
+bool Command::asksNothing() const {
+  if (!isFetch()) return false;
+  bool requests = false, asks = false;
+  forEachStep(*this, [&](const FetchCommand& s) {
+    if (const auto* r = std::get_if<FetchCommand::RequestMsg>(&s.kind)) {
+      requests = true;
+      asks = asks || !isEmptySysex(r->message);
+    } else if (const auto* m = std::get_if<FetchCommand::SendMsg>(&s.kind)) {
+      asks = asks || !isEmptySysex(m->message);
+    }
+  });
+  return requests && !asks;
 }
 
 bool Command::namesExpectedSize() const {

@@ -94,8 +94,11 @@ class SharedList {
 
 struct Command;
 
-/// The subcommands of a fetch step that belongs to `cmd`.
+/// The subcommands of a fetch step that belongs to `cmd`. An empty system exclusive message
+/// (F0 F7) is never sent: a request made of one only awaits the reply.
 std::vector<Subcommand> decompose(const FetchCommand& step, const Command& cmd);
+/// F0 F7: a system exclusive message that carries nothing.
+bool isEmptySysex(const MidiMessage& message);
 
 /// A command for the command runner.
 struct Command {
@@ -128,6 +131,9 @@ struct Command {
   bool isFetch() const;
   /// A fetch whose every request expects an exact size (or none).
   bool isExactFetch() const;
+  /// A fetch of an instrument that cannot be asked: its requests are all empty, so the data
+  /// comes only when the musician starts the dump on the instrument.
+  bool asksNothing() const;
   /// Whether a fetch names the size it expects in at least one request; send commands do.
   bool namesExpectedSize() const;
   /// The bytes the command moves. A fetch that names no expected size counts 0; the runner

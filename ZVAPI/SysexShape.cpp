@@ -72,4 +72,18 @@ ValidBundle validBundleWithShape(ValidBundle bundle, const SysexFileShape& shape
           validDataWithShape(std::move(bundle.completeFetch), shape)};
 }
 
+ValidBundle validBundleOrShape(ValidBundle bundle, std::vector<int> otherSizes, SysexFileShape shape) {
+  auto orShaped = [&otherSizes, &shape](ValidDataFn known) {
+    return ValidDataFn::fn([known = std::move(known), otherSizes, shape](const Bytes& bytes) {
+      return known.check(bytes) || (countIsOneOf(otherSizes, bytes.size()) && shape.matches(bytes));
+    });
+  };
+  ValidDataFn data = orShaped(std::move(bundle.validData));
+  ValidDataFn fetch = orShaped(std::move(bundle.completeFetch));
+  ValidSizeFn size = ValidSizeFn::fn([known = std::move(bundle.validSize), otherSizes](int n) {
+    return known.check(n) || (n >= 0 && countIsOneOf(otherSizes, static_cast<std::size_t>(n)));
+  });
+  return {std::move(size), std::move(data), std::move(fetch)};
+}
+
 }  // namespace zv

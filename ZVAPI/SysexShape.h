@@ -62,5 +62,9 @@ ValidDataFn validDataWithShape(ValidDataFn sizeCheck, SysexFileShape shape);
 /// The same bundle, its data and fetch checks also holding the bytes to the shape; the size
 /// check alone stays a count of bytes (a file is first sorted by its size).
 ValidBundle validBundleWithShape(ValidBundle bundle, const SysexFileShape& shape);
+/// What the bundle takes, and besides it data of the other sizes when it is made as the shape
+/// says: a format the instrument also sends in another framing or cut into other messages, whose
+/// new sizes are taken by their bytes and not by their length alone.
+ValidBundle validBundleOrShape(ValidBundle bundle, std::vector<int> otherSizes, SysexFileShape shape);
 
 }  // namespace zv

@@ -24,7 +24,9 @@ VelkorMultiBankTrussWerk::VelkorMultiBankTrussWerk(VelkorMultiPatchTrussWerk pat
       .valid = std::move(o.validBundle),
       .trailingElements = o.trailingElements,
   };
-  truss_ = std::make_shared<const MultiBankTruss>(patchWerk_.truss(), patchCount, std::move(options));
+  MultiBankTruss truss(patchWerk_.truss(), patchCount, std::move(options));
+  truss.core.valid = patchWerk_.werk().validDataSets(std::move(truss.core.valid));
+  truss_ = std::make_shared<const MultiBankTruss>(std::move(truss));
 }
 
 MultiBankBody VelkorMultiBankTrussWerk::defaultParseBodyData(const MidiMessages& msgs, const VelkorOffsetAddressIso& iso,

@@ -28,14 +28,17 @@ VelkorMultiPatchTrussWerk::VelkorMultiPatchTrussWerk(VelkorSysexTrussWerk werk, 
   for (const auto& entry : map_) trussMap.emplace_back(entry.path, entry.werk.truss());
   MultiPatchTrussOptions options{
       .namePath = SynthPath{sp::common},
-      .fromMidi = FromMidiFn<MultiBody>::fn([parse, werk = werk_, map = map_](const MidiMessages& messages) {
-        return parse(messages, werk, map);
-      }),
+      .fromMidi = FromMidiFn<MultiBody>::fn(
+          [parse, werk = werk_, map = map_](const MidiMessages& messages) { return parse(messages, werk, map); }),
       .toMidi = toMidi(sysexDataFn_, start_),
       .initURL = std::move(o.initURL),
       .valid = std::move(o.validBundle),
+      .defaultName = std::move(o.defaultName),
   };
-  truss_ = std::make_shared<const MultiPatchTruss>(std::move(displayId), std::move(trussMap), std::move(options));
+  MultiPatchTruss truss(std::move(displayId), std::move(trussMap), std::move(options));
+  // Its sizes are known once the truss has measured its own file data.
+  truss.core.valid = werk_.validDataSets(std::move(truss.core.valid));
+  truss_ = std::make_shared<const MultiPatchTruss>(std::move(truss));
 }
 
 ToMidiFn<MultiBody> VelkorMultiPatchTrussWerk::toMidi(VelkorAddress address, std::optional<EditorValueTransform> deviceId) const {

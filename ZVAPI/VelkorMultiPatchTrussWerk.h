@@ -27,6 +27,8 @@ class VelkorMultiPatchTrussWerk : public VelkorPatchTrussWerk {
     /// Absent: each block of the body at its offset, in map order.
     SysexDataFn sysexDataFn;
     std::optional<ValidBundle> validBundle;
+    /// What a patch without a name of its own is called ("Patch" when absent).
+    std::optional<std::string> defaultName;
   };
 
   VelkorMultiPatchTrussWerk(VelkorSysexTrussWerk werk, std::string displayId, Map map, Options options);

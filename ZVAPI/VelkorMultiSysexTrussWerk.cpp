@@ -140,8 +140,9 @@ std::shared_ptr<const BackupTruss> VelkorMultiSysexTrussWerk::createBackupTruss(
     return parseMessages(messages, start, sysexWerk, map);
   });
   auto write = ToMidiFn<Body>::b([start, map](const Body& body) { return fileData(body, start, map); });
-  return std::make_shared<const BackupTruss>(displayId, velkorMultiSysexTrussMap(map), std::move(parse), std::move(write),
-                                             std::move(otherValidSizes));
+  BackupTruss truss(displayId, velkorMultiSysexTrussMap(map), std::move(parse), std::move(write), std::move(otherValidSizes));
+  truss.core.valid = sysexWerk.validDataSets(std::move(truss.core.valid));
+  return std::make_shared<const BackupTruss>(std::move(truss));
 }
 
 std::shared_ptr<const FullRefTruss> VelkorMultiSysexTrussWerk::createFullRefTruss(const VelkorSysexTrussWerk& sysexWerk,

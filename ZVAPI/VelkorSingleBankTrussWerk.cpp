@@ -50,7 +50,9 @@ VelkorSingleBankTrussWerk::VelkorSingleBankTrussWerk(VelkorSinglePatchTrussWerk 
       .defaultName = std::move(o.defaultName),
       .valid = std::move(o.validBundle),
   };
-  truss_ = std::make_shared<const SingleBankTruss>(patchWerk_.truss(), patchCount, std::move(options));
+  SingleBankTruss truss(patchWerk_.truss(), patchCount, std::move(options));
+  truss.core.valid = patchWerk_.werk().validDataSets(std::move(truss.core.valid));
+  truss_ = std::make_shared<const SingleBankTruss>(std::move(truss));
 }
 
 BankBody VelkorSingleBankTrussWerk::defaultParseBodyData(const MidiMessages& msgs, const VelkorOffsetAddressIso& iso,

@@ -91,7 +91,7 @@ VelkorSinglePatchTrussWerk::VelkorSinglePatchTrussWerk(VelkorSysexTrussWerk werk
       .initURL = std::move(o.initURL),
       .pack = PackFn{&VelkorSinglePatchTrussWerk::pack},
       .unpack = UnpackFn{&VelkorSinglePatchTrussWerk::unpack},
-      .valid = o.valid ? std::move(*o.valid) : ValidBundle::sizes({messageLength}),
+      .valid = werk_.validDataSets(o.valid ? std::move(*o.valid) : ValidBundle::sizes({messageLength})),
       .randomize = o.randomizer ? std::move(*o.randomizer)
                                 : Randomizer::all(o.randomize ? std::move(o.randomize)
                                                               : std::function<SynthPathInts()>([] { return SynthPathInts(); })),

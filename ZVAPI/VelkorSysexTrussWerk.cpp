@@ -7,6 +7,7 @@
 #include "ZVAPI/APIError.h"
 #include "ZVAPI/NamePackIso.h"
 #include "ZVAPI/Parm.h"
+#include "ZVAPI/SysexShape.h"
 #include "ZVAPI/VelkorWerkData.h"
 
 namespace zv {
@@ -79,6 +80,20 @@ VelkorAddress VelkorSysexTrussWerk::address(ByteSpan sysex) const { return Velko
 
 MidiMessage VelkorSysexTrussWerk::dummySysex(ByteSpan bytes) const {
   return sysexMsg(VelkorDefaultDeviceId, VelkorAddress(0), bytes);
+}
+
+SysexMessageShape VelkorSysexTrussWerk::dataSetShape(std::vector<SysexByte> address) const {
+  std::vector<SysexByte> header{0xF0, 0x41, SysexByte::anyData()};
+  header.insert(header.end(), modelId.begin(), modelId.end());
+  header.push_back(0x12);
+  header.insert(header.end(), address.begin(), address.end());
+  return {.header = std::move(header), .sizes = {}};
+}
+
+SysexFileShape VelkorSysexTrussWerk::dataSetFileShape() const { return {.kinds = {dataSetShape()}}; }
+
+ValidBundle VelkorSysexTrussWerk::validDataSets(ValidBundle bundle) const {
+  return validBundleWithShape(std::move(bundle), dataSetFileShape());
 }
 
 MidiMessages VelkorSysexTrussWerk::paramSetData(const Bytes& body, int deviceId, VelkorAddress address,

@@ -32,6 +32,10 @@ struct VelkorSinglePatchWerkOptions;
 struct VelkorMultiPatchWerkOptions;
 struct VelkorBankWerkOptions;
 struct VelkorCompactBankWerkOptions;
+class SysexByte;
+struct SysexMessageShape;
+struct SysexFileShape;
+struct ValidBundle;
 
 /// The data-set framing of one family of address-map instruments, and the root of all its
 /// werks: F0 41, device id, model id, 12, address, data, checksum, F7.
@@ -68,6 +72,15 @@ struct VelkorSysexTrussWerk {
   VelkorAddress address(ByteSpan sysex) const;
   /// `bytes` as a data-set message for device 16 at address 0, for parsers that read messages.
   MidiMessage dummySysex(ByteSpan bytes) const;
+
+  /// A data-set message of this family (any device id), its address starting with `address`.
+  SysexMessageShape dataSetShape(std::vector<SysexByte> address = {}) const;
+  /// Data made of this family's data-set messages alone.
+  SysexFileShape dataSetFileShape() const;
+  /// The bundle's checks, its data and fetch checks also holding every message to this family's
+  /// data sets: a file of another instrument of the same length is no block of this one. Every
+  /// werk's truss is made so.
+  ValidBundle validDataSets(ValidBundle bundle) const;
 
   /// The message that sends one parameter of a body starting at `address`: its `b` is a packed
   /// offset, its width the packing's byte count, else `p` nibble bytes, else one byte. No

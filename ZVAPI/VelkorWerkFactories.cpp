@@ -36,7 +36,8 @@ VelkorMultiPatchTrussWerk VelkorSysexTrussWerk::multiPatchWerk(std::string displ
                                    {.start = o.start,
                                     .initURL = std::move(o.initURL),
                                     .sysexDataFn = std::move(o.sysexDataFn),
-                                    .validBundle = std::move(o.valid)});
+                                    .validBundle = std::move(o.valid),
+                                    .defaultName = std::move(o.defaultName)});
 }
 
 VelkorMultiPatchTrussWerk VelkorSysexTrussWerk::compactMultiPatchWerk(
@@ -46,7 +47,8 @@ VelkorMultiPatchTrussWerk VelkorSysexTrussWerk::compactMultiPatchWerk(
                                     .initURL = std::move(o.initURL),
                                     .parseBodyFn = &VelkorMultiPatchTrussWerk::defaultParseCompactBodyData,
                                     .sysexDataFn = std::move(o.sysexDataFn),
-                                    .validBundle = std::move(o.valid)});
+                                    .validBundle = std::move(o.valid),
+                                    .defaultName = std::move(o.defaultName)});
 }
 
 VelkorMultiBankTrussWerk VelkorSysexTrussWerk::multiBankWerk(const VelkorMultiPatchTrussWerk& patchWerk, int patchCount,

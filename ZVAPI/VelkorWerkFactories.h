@@ -22,6 +22,7 @@ struct VelkorMultiPatchWerkOptions {
   /// Absent: each sub-patch at its offset, in map order.
   VelkorMultiPatchTrussWerk::SysexDataFn sysexDataFn;
   std::optional<ValidBundle> valid;
+  std::optional<std::string> defaultName;
 };
 
 struct VelkorBankWerkOptions {

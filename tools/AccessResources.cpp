@@ -31,6 +31,8 @@
 //   virusti-embedded-multi.syx       that multi with the initial voice on all 16 parts: 11 00 00,
 //       then 10 00 k (8,651 bytes)
 //   virusti-embedded-multi-bank.syx  16 of them, 11 32 s and 10 20+s k (138,416 bytes)
+//   virusti-global.syx               the TI's global settings as JSON text: channel 0, device id 16
+//       (Omni), what the messages carry when the settings hold none
 //   virusti-snow-global.syx          the Snow's global settings as JSON text: channel 0, device id 16
 //   virusti-snow-embedded-multi.syx  that multi with the initial voice on the Snow's 4 parts (2,363 bytes)
 //   virusti-snow-embedded-multi-bank.syx  64 of them (151,232 bytes)
@@ -260,6 +262,7 @@ int ZV_TOOL_MAIN(int argc, char** argv) {
       writeResourceFile(folder / "virusc-multi.syx", VC::virusCMultiTruss()->fileData(virusInitMulti(*VC::virusCMultiTruss()))) &&
       writeResourceFile(folder / "virusc-multi-bank.syx",
                         VC::virusCMultiBankTruss()->fileData(zv::BankBody(VC::virusCBankCount, virusInitMulti(*VC::virusCMultiTruss())))) &&
+      writeResourceFile(folder / "virusti-global.syx", zv::JSONPatchTruss::write(zv::JsonBody{{"channel", 0}, {"deviceId", 16}})) &&
       writeResourceFile(folder / "virusti-voice.syx", TI::voicePatchTruss()->fileData(virusTIInitVoice())) &&
       writeResourceFile(folder / "virusti-voice-bank.syx", TI::voiceBankTruss()->fileData(virusTIInitBank())) &&
       writeResourceFile(folder / "virusti-multi.syx", TI::multiCommonTruss()->fileData(virusTIInitMulti())) &&

@@ -17,7 +17,8 @@
 //   m1-combi-bank.syx    100 copies of that combination in one bank message (14,179 bytes)
 //   minilogue-voice.syx  "Init Program": one saw at 8' through an open filter, a full organ-like
 //       amplifier envelope, poly, 120.0 BPM with 16 steps of C4 at velocity 100 and 75% gate, no
-//       motion; every value inside its span; one edit-buffer dump (520 bytes)
+//       motion; every value inside its span; the "PROG" and "SEQD" markers of the instrument's
+//       programs at bytes 0 and 96; one edit-buffer dump (520 bytes)
 //   minilogue-global.syx  minilogue global settings of our own: tune and transpose centred,
 //       MIDI channel 1 over USB and MIDI, local on, MIDI received and sent, velocity curve Type 1,
 //       knobs jumping, clock Auto(USB), normal parameter display, brightness 10, the oscilloscope
@@ -26,7 +27,10 @@
 //       with all six operators switched on (163 bytes)
 //   prophecy-voice.syx   "Init Voice": oscillator 1 a standard saw at 8' through a wide-open
 //       low-pass filter, an organ envelope with a short release, bend 2 up and down, every value
-//       the voice plays inside its range; one current-voice dump (619 bytes)
+//       the voice plays inside its range, and the other oscillator models' readings of the same
+//       bytes inside theirs where the standard oscillator's values leave them room; one
+//       current-voice dump (619 bytes)
+//   prophecy-voice-bank.syx  64 copies of that voice in one bank dump (39,141 bytes)
 //   prophecy-global.syx  Prophecy settings of our own: channel 1, tune 440, local on, program
 //       changes, bend, aftertouch and every controller sent and received as themselves, program
 //       tables 0-63 in order; one global dump (663 bytes)
@@ -37,7 +41,9 @@
 //       and effects off, program 1; one current sequence dump (2203 bytes)
 //   microdrell-voice.syx  "Init Program": Single mode, every bipolar value centred, each timbre
 //       a saw at full level through an open filter with a full sustain, arpeggiator at 120
-//       with all eight steps playing and no swing; one program dump (297 bytes)
+//       with all eight steps playing and no swing; the vocoder's reading of timbre 1's bytes
+//       inside its spans too, for which timbre 1's filter key tracking is -57; one program dump
+//       (297 bytes)
 //   microdrell-voice-bank.syx  128 copies of that program in one bank dump (37,163 bytes)
 //   ms2k-voice.syx  "Init Program" for the MS2000 family: the microDrell's program (whose
 //       motion steps are centred for the MS2000's sake) with both timbres on the global channel;
@@ -53,6 +59,7 @@
 //       filter 2, and side by side
 // Usage: drell-resources <folder>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -71,6 +78,7 @@
 #include "Omberly/DX7/DX7.h"
 #include "PngSketch.h"
 #include "ResourceFile.h"
+#include "SpanFit.h"
 #include "ToolMain.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
@@ -237,6 +245,9 @@ zv::Bytes minilogueInitProgram() {
     truss.setValue(body, stepPath + zv::SynthPath{velo}, 100);
     truss.setValue(body, stepPath + zv::SynthPath{gate}, 54);
   }
+  // The instrument's own programs carry these markers; it is written in their format.
+  std::copy_n("PROG", 4, body.begin());
+  std::copy_n("SEQD", 4, body.begin() + 96);
   truss.setName(body, "Init Program");
   return body;
 }
@@ -307,6 +318,12 @@ zv::Bytes prophecyInitVoice() {
   for (int set = 0; set < 4; ++set)
     for (int k = 0; k < 5; ++k) truss.setValue(body, {perf, i(set), knob, i(k), hi}, 100);
   truss.setName(body, "Init Voice");
+  {
+    std::set<zv::SynthPath> kept;
+    for (const auto& p : V::parms())
+      if (!prophecyOtherModel(p.path)) kept.insert(p.path);
+    spanfit::fit({&truss}, body, kept);
+  }
   return body;
 }
 
@@ -398,6 +415,18 @@ zv::Bytes microdrellInitProgram() {
     if (!inside) ms2k.setValue(body, p.path, p.span.dispOff() == -64 ? 64 : p.span.range().lo);
   }
   truss.setName(body, "Init Program");
+  // The vocoder reads timbre 1's bytes in its own way. Its modulation source (1-7) is timbre 1's
+  // filter key tracking: the tracking goes to the nearest value both can hold (-57), which the
+  // open filter hardly shows. Its amplifier's velocity and key tracking are timbre 1's filter
+  // envelope attack and decay, which the centred envelope amount leaves unheard: they go to
+  // the vocoder's centre. The vocoder's channel pans lie on bytes no timbre uses.
+  truss.setValue(body, {tone, i(0), filter, key, trk}, 7);
+  std::set<zv::SynthPath> kept;
+  for (const auto* list : {&Voice::commonParms(), &Voice::timbreParms()})
+    for (const auto& p : *list) kept.insert(p.path);
+  kept.erase({tone, i(0), env, i(0), attack});
+  kept.erase({tone, i(0), env, i(0), decay});
+  spanfit::fit({&truss, Drell::MS2K::Voice::patchTruss().get()}, body, kept);
   return body;
 }
 
@@ -513,6 +542,8 @@ int ZV_TOOL_MAIN(int argc, char** argv) {
   ok = ok && writeResourceFile(folder / "minilogue-global.syx", Drell::Minilogue::Global::patchTruss()->fileData(minilogueInitGlobal()));
   ok = ok && writeResourceFile(folder / "volcafm-voice.syx", Drell::VolcaFM::Voice::patchTruss()->fileData(volcaFMInitVoice()));
   ok = ok && writeResourceFile(folder / "prophecy-voice.syx", Drell::Prophecy::Voice::patchTruss()->fileData(prophecyInitVoice()));
+  ok = ok && writeResourceFile(folder / "prophecy-voice-bank.syx", Drell::Prophecy::Voice::bankTruss()->fileData(zv::BankBody(
+                                                                       Drell::Prophecy::Voice::voiceCount, prophecyInitVoice())));
   ok = ok && writeResourceFile(folder / "prophecy-global.syx", Drell::Prophecy::Global::patchTruss()->fileData(prophecyInitGlobal()));
   ok = ok && writeResourceFile(folder / "volcafm2-voice.syx", Drell::VolcaFM2::Voice::patchTruss()->fileData(volcaFM2InitVoice()));
   ok = ok && writeResourceFile(folder / "volcafm2-sequence.syx", Drell::VolcaFM2::Sequence::patchTruss()->fileData(volcaFM2InitSequence()));

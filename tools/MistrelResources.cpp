@@ -7,6 +7,10 @@
 //       slot A on, LFOs synced to a bar, no triggers, bend 2 semitones, outputs A/B and C/D one
 //       slot each, panel and MIDI controllers on, keyboard octave in the middle, no split (split
 //       point C4); one performance message (715 bytes)
+//   nordlead2-perc.syx   a percussion kit of our own: the same short drum on all eight notes, a
+//       triangle and noise mixed evenly at the middle pitch, octave and fine tune, through a
+//       24 dB low-pass with a quick decaying sweep, an amplifier that decays without sustain; no
+//       modulation, no morph amounts; one kit message (1063 bytes)
 // Usage: mistrel-resources <folder>
 
 #include <algorithm>
@@ -64,6 +68,50 @@ zv::Bytes nl2InitVoice() {
   return body;
 }
 
+// One note of the initial kit. Values that sit around a middle (pitch, fine tune, octave, the
+// mod envelope's amount, the mix) are at that middle, so a new kit plays in tune.
+zv::Bytes nl2InitDrum() {
+  using namespace zv::sp;
+  namespace Voice = Mistrel::NordLead2::Voice;
+  const auto& truss = *Voice::patchTruss();
+  // Every other byte is 0: the lowest setting, or off.
+  const std::vector<std::pair<zv::SynthPath, int>> values{
+      {{osc, i(1), pitch}, 60},
+      {{osc, i(1), fine}, 64},
+      {{mix}, 64},
+      {{filter, cutoff}, 70},
+      {{filter, reson}, 10},
+      {{filter, env, amt}, 50},
+      {{pw}, 64},
+      {{filter, env, decay}, 35},
+      {{filter, env, release}, 20},
+      {{amp, env, decay}, 40},
+      {{amp, env, release}, 25},
+      {{amp, gain}, 100},
+      {{mod, env, amt}, 64},
+      {{lfo, i(0), rate}, 64},
+      {{lfo, i(1), rate}, 64},
+      {{osc, i(0), wave}, 2},
+      {{osc, i(1), wave}, 3},
+      {{filter, type}, 1},
+      {{filter, keyTrk}, 2},
+      {{voice, mode}, 2},
+      {{mod, env, dest}, 3},
+      {{octave, shift}, 2},
+  };
+  zv::Bytes body(Voice::bodyCount, 0);
+  for (const auto& [path, value] : values) truss.setValue(body, path, value);
+  return body;
+}
+
+zv::Bytes nl2InitKit() {
+  namespace PercKit = Mistrel::NordLead2::PercKit;
+  const zv::Bytes drum = nl2InitDrum();
+  zv::Bytes body;
+  for (int note = 0; note < PercKit::noteCount; ++note) body.insert(body.end(), drum.begin(), drum.end());
+  return body;
+}
+
 zv::Bytes nl2InitPerf(const zv::Bytes& voice) {
   using namespace zv::sp;
   namespace Perf = Mistrel::NordLead2::Perf;
@@ -97,6 +145,7 @@ int ZV_TOOL_MAIN(int argc, char** argv) {
   const zv::Bytes voice = nl2InitVoice();
   const bool written = writeResourceFile(folder / "nordlead2-voice.syx", Mistrel::NordLead2::Voice::patchTruss()->fileData(voice)) &&
                        writeResourceFile(folder / "nordlead2-perf.syx",
-                                         Mistrel::NordLead2::Perf::patchTruss()->fileData(nl2InitPerf(voice)));
+                                         Mistrel::NordLead2::Perf::patchTruss()->fileData(nl2InitPerf(voice))) &&
+                       writeResourceFile(folder / "nordlead2-perc.syx", Mistrel::NordLead2::PercKit::patchTruss()->fileData(nl2InitKit()));
   return written ? 0 : 1;
 }

@@ -4,6 +4,8 @@
 //                      of its range, the tempo at 120, every step playing with a gate of one
 //                      step, the first effect type
 //   dx200-pattern-bank.syx  128 copies of it as the bank sends them (312208 bytes)
+//   dx200-system.syx   the system settings: every channel 1, the effect gate at 64, loop
+//                      forward; one dump (21 bytes)
 
 #include "OmberlyResourcesDX200.h"
 
@@ -12,6 +14,7 @@
 #include <stdexcept>
 
 #include "Omberly/DX200/DX200FX.h"
+#include "Omberly/DX200/DX200Pages.h"
 #include "Omberly/DX200/DX200Pattern.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
@@ -65,10 +68,21 @@ void write(const std::filesystem::path& file, const Bytes& bytes) {
   if (!out) throw std::runtime_error("could not write " + file.string());
 }
 
+// The system settings as the instrument starts from nothing, the effect gate inside its span.
+Bytes initSystem() {
+  const auto& truss = *Omberly::DX200::systemTruss();
+  Bytes body = truss.blankBody();
+  truss.setValue(body, {fx, gate}, 64);
+  return body;
+}
+
 }  // namespace OmberlyResourcesDX200
 
 void writeDX200Resources(const std::filesystem::path& folder) {
   using namespace OmberlyResourcesDX200;
+  const Bytes system = Omberly::DX200::systemTruss()->fileData(initSystem());
+  write(folder / "dx200-system.syx", system);
+  std::cout << "wrote dx200-system.syx (" << system.size() << " bytes)\n";
   const Bytes pattern = Omberly::DX200::patternTruss()->fileData(initPattern());
   const Bytes bank = Omberly::DX200::patternBankTruss()->fileData(MultiBankBody(128, initPattern()));
   write(folder / "dx200-pattern.syx", pattern);

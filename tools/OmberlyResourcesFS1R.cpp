@@ -2,6 +2,9 @@
 //   fs1r-voice.syx  the initial voice, one 619-byte dump
 //   fs1r-fseq.syx   the initial formant sequence, 128 frames in one 6443-byte dump
 //   fs1r-perf.syx   the initial performance, one 411-byte dump
+//   fs1r-global.syx the initial system settings, one 87-byte dump: tuning and note shift
+//                   centred, receiving and sending, the previews audible; the controller
+//                   numbers are a STAND-IN (see initGlobal)
 //   fs1r-algo-1.png … -88.png   the algorithm pictures, drawn here from the algorithm table
 
 #include "OmberlyResourcesFS1R.h"
@@ -87,6 +90,37 @@ Bytes initPerf() {
   return body;
 }
 
+// The system settings: tuning and note shift centred, channel 1, device 1, 128 voices; sysex,
+// bank selects, program changes and the knobs received and the knobs sent, so that the editor
+// can go on talking to it; the previews at middle C, velocity 100. The controller numbers are
+// a STAND-IN, the instrument's own assignments not being at hand: the MIDI standard's breath
+// (2) and foot (4) controllers, and general-purpose controllers for the rest.
+Bytes initGlobal() {
+  const auto& truss = *Omberly::FS1R::globalTruss();
+  Bytes body = truss.blankBody();
+  const std::vector<std::pair<SynthPath, int>> values{
+      {{detune}, 64},
+      {{note, shift}, 64},
+      {{rcv, sysex}, 1},
+      {{rcv, bank, sp::select}, 1},
+      {{rcv, pgmChange}, 1},
+      {{rcv, knob}, 1},
+      {{send, knob}, 1},
+      {{breath, ctrl, number}, 2},
+      {{foot, ctrl, number}, 4},
+      {{formant, ctrl, number}, 20},
+      {{fm, ctrl, number}, 21},
+  };
+  for (const auto& [path, value] : values) truss.setValue(body, path, value);
+  for (int k = 0; k < 4; ++k) {
+    truss.setValue(body, {knob, ctrl, i(k), number}, 16 + k);
+    truss.setValue(body, {midi, ctrl, i(k), number}, 80 + k);
+    truss.setValue(body, {preview, note, i(k)}, 60);
+    truss.setValue(body, {preview, velo, i(k)}, 100);
+  }
+  return body;
+}
+
 void write(const std::filesystem::path& file, const Bytes& bytes) {
   std::ofstream out(file, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -103,6 +137,9 @@ void writeFS1RResources(const std::filesystem::path& folder) {
   const Bytes fseqFile = Omberly::FS1R::fseqTruss()->fileData(initFseq());
   write(folder / "fs1r-fseq.syx", fseqFile);
   std::cout << "wrote fs1r-fseq.syx (" << fseqFile.size() << " bytes)\n";
+  const Bytes globalFile = Omberly::FS1R::globalTruss()->fileData(initGlobal());
+  write(folder / "fs1r-global.syx", globalFile);
+  std::cout << "wrote fs1r-global.syx (" << globalFile.size() << " bytes)\n";
   const Bytes perfFile = Omberly::FS1R::perfTruss()->fileData(initPerf());
   write(folder / "fs1r-perf.syx", perfFile);
   std::cout << "wrote fs1r-perf.syx (" << perfFile.size() << " bytes)\n";

@@ -5,11 +5,14 @@
 //   dx11-aced2.syx                    the initial aftertouch data, 28 bytes
 //   *-voice-bank.syx                  the initial voice in every slot, one 4104-byte message
 //   tx81z-perf.syx                    the initial performance, 128 bytes
+//   tx81z-micro-octave.syx            the octave tuning table in equal temperament, 42 bytes
+//   tx81z-micro-full.syx              the full keyboard's table in equal temperament, 274 bytes
 //   tx81z-algorithms.plist            the eight routings
 //   tx81z-wave-1.png … -8.png         the eight operator waveforms, drawn here
 
 #include "OmberlyResourcesOp4.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -221,6 +224,19 @@ Bytes initPerf() {
   return body;
 }
 
+// Equal temperament: every key plays its own note, fine 0. The octave table holds the notes of
+// the octave from middle C (60-71); the full table key k plays note k, the keys below and above
+// the notes a table can hold (13-108) playing its lowest and highest.
+Bytes equalTemperament(const Op4::Micro::Werk& werk, int keys, int firstNote) {
+  const auto& truss = *werk.patchWerk.truss;
+  Bytes body = truss.blankBody();
+  for (int k = 0; k < keys; ++k) {
+    truss.setValue(body, {i(k), note}, std::clamp(firstNote + k, 13, 108));
+    truss.setValue(body, {i(k), fine}, 0);
+  }
+  return body;
+}
+
 bool write(const std::filesystem::path& file, const Bytes& bytes) {
   std::ofstream out(file, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -252,6 +268,10 @@ bool writeOp4Resources(const std::filesystem::path& folder) {
             writeVoice(folder, "dx11", *Omberly::DX11::voiceTruss(), *Omberly::DX11::voiceBankTruss(), withAced2) &&
             write(folder / "dx11-aced2.syx", Omberly::DX11::aced2Werk().truss->fileData(aced2)) &&
             write(folder / "tx81z-perf.syx", Omberly::TX81Z::perfWerk().truss->fileData(initPerf())) &&
+            write(folder / "tx81z-micro-octave.syx",
+                  Op4::Micro::octaveWerk().patchWerk.truss->fileData(equalTemperament(Op4::Micro::octaveWerk(), 12, 60))) &&
+            write(folder / "tx81z-micro-full.syx",
+                  Op4::Micro::fullWerk().patchWerk.truss->fileData(equalTemperament(Op4::Micro::fullWerk(), 128, 0))) &&
             write(folder / "tx81z-algorithms.plist", Bytes(table.begin(), table.end()));
   for (int w = 0; ok && w < 8; ++w) ok = write(folder / ("tx81z-wave-" + std::to_string(w + 1) + ".png"), wavePicture(w));
   return ok;

@@ -5,6 +5,7 @@
 //       (200 x 70): the curve's number
 //   jd990-voice.syx  "Init Voice": tone A on over the whole keyboard, B-D off, every value
 //       inside its span, in the compact form the instrument sends (519 bytes)
+//   jd990-voice-bank.syx  64 copies of that voice (33,216 bytes)
 //   jd990-system.syx  the system record: patch mode, centred tune, contrast 4, every channel 1,
 //       flat equaliser, a C major chord to preview (49 bytes)
 //   jd990-settings.syx  the settings as JSON text: device ID 17 (stored 16), no card, no board
@@ -173,11 +174,13 @@ bool writeJD990Resources(const std::filesystem::path& folder) {
     if (!picture("jd990-velo-" + std::to_string(n) + ".png", numberedChoicePicture("CURVE", n, 200, 70))) return false;
   }
   std::cout << "wrote jd990-struct-1.png ... jd990-struct-5.png, jd990-velo-1.png ... jd990-velo-6.png\n";
-  const zv::Bytes voice = Velkor::JD990::jd990VoiceWerk()->truss()->fileData(initVoice());
+  const zv::MultiBody initialVoice = initVoice();
+  const zv::Bytes voice = Velkor::JD990::jd990VoiceWerk()->truss()->fileData(initialVoice);
   if (!write(folder / "jd990-voice.syx", std::string(voice.begin(), voice.end()))) return false;
   std::cout << "wrote jd990-voice.syx (" << voice.size() << " bytes)\n";
   using namespace Velkor::JD990;
-  return writeBytes(folder / "jd990-system.syx", initSystem()) &&
+  return writeBytes(folder / "jd990-voice-bank.syx", jd990VoiceBankWerk()->truss()->fileData(zv::MultiBankBody(64, initialVoice))) &&
+         writeBytes(folder / "jd990-system.syx", initSystem()) &&
          writeBytes(folder / "jd990-settings.syx", zv::JSONPatchTruss::write(zv::JsonBody{{"deviceId", 16}})) &&
          writeBytes(folder / "jd990-rhythm.syx", jd990RhythmWerk()->truss()->fileData(initRhythm())) &&
          writeBytes(folder / "jd990-perf.syx", jd990PerfWerk()->truss()->fileData(initPerf()));

@@ -9,6 +9,12 @@
 //       mode split at C4, tempo 120, arpeggio and trigger off, the voice modulator off at level
 //       100 with its twelve bands at their middle, every centred value at its middle; six
 //       messages from 01 00 00 00 for device 16 (662 bytes)
+//   jp8080-voice-bank.syx  128 copies of "Init Voice" at their slots (33,280 bytes)
+//   jp8080-global.syx  the instrument tuned to its centre, the user performance bank, the
+//       performance controlled on channel 16, local on, edits and program changes (with bank
+//       selects) sent and received, metronomes off, every Tx/Rx controller off (the
+//       instrument's own assignments are not at hand); three messages from 00 00 00 00
+//       (107 bytes)
 
 #include "VelkorResourcesJP8080.h"
 
@@ -19,7 +25,9 @@
 #include "Velkor/JP8080/JP8080.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/VelkorMultiPatchTrussWerk.h"
+#include "ZVAPI/VelkorSingleBankTrussWerk.h"
 #include "ZVAPI/VelkorSinglePatchTrussWerk.h"
 
 // Names of this file stay its own where the tools are compiled together.
@@ -77,10 +85,43 @@ zv::MultiBody jp8080InitPerf() {
   return body;
 }
 
+/// Each value at the middle of a centred span, else at its lowest, then the given values.
+zv::Bytes jp8080CentredBlock(const zv::VelkorSinglePatchTrussWerk& werk, const std::vector<std::pair<zv::SynthPath, int>>& values) {
+  const auto& block = *werk.truss();
+  zv::Bytes bytes = block.blankBody();
+  for (const auto& [path, parm] : block.parms) {
+    const auto range = parm.span.range();
+    const int centre = -parm.span.dispOff();
+    block.setValue(bytes, path, centre > range.lo && centre <= range.hi ? centre : range.lo);
+  }
+  for (const auto& [path, value] : values) block.setValue(bytes, path, value);
+  return bytes;
+}
+
+zv::MultiBody jp8080InitGlobal() {
+  using namespace zv::sp;
+  zv::MultiBody body;
+  body[{param}] = jp8080CentredBlock(Velkor::JP8080::jp8080GlobalParamWerk(), {
+                                                                                  {{perf, bank}, 1},
+                                                                                  {{perf, ctrl, channel}, 15},
+                                                                                  {{local}, 1},
+                                                                                  {{send, rcv, edit, on}, 1},
+                                                                                  {{send, rcv, pgmChange, mode}, 2},
+                                                                                  {{tune}, 50},
+                                                                              });
+  body[{motion}] = jp8080CentredBlock(Velkor::JP8080::jp8080GlobalMotionWerk(), {});
+  body[{rcv}] = jp8080CentredBlock(Velkor::JP8080::jp8080GlobalTxRxWerk(), {});
+  return body;
+}
+
 }  // namespace VelkorResourcesJP8080
 
 bool writeJP8080Resources(const std::filesystem::path& folder) {
   using namespace VelkorResourcesJP8080;
-  return writeResourceFile(folder / "jp8080-voice.syx", Velkor::JP8080::jp8080VoiceWerk().truss()->fileData(jp8080InitVoice())) &&
+  const zv::Bytes voice = jp8080InitVoice();
+  return writeResourceFile(folder / "jp8080-voice.syx", Velkor::JP8080::jp8080VoiceWerk().truss()->fileData(voice)) &&
+         writeResourceFile(folder / "jp8080-voice-bank.syx", Velkor::JP8080::jp8080VoiceBankWerk().truss()->fileData(
+                                                                 zv::BankBody(Velkor::JP8080::jp8080VoiceBankCount, voice))) &&
+         writeResourceFile(folder / "jp8080-global.syx", Velkor::JP8080::jp8080GlobalWerk().truss()->fileData(jp8080InitGlobal())) &&
          writeResourceFile(folder / "jp8080-perf.syx", Velkor::JP8080::jp8080PerfWerk().truss()->fileData(jp8080InitPerf()));
 }

@@ -11,6 +11,8 @@
 //   jv1080-perf.syx                     "Init Perf": part n on channel n + 1 playing user patch
 //                                       n + 1 (part 10 user rhythm set 1), tempo 120, four
 //                                       voices reserved for each part
+//   jv2080-perf.syx, xp80-perf.syx      the same for the JV-2080 and for the XP family (XP-30,
+//                                       XP-50, XP-60, XP-80, JV-1010) in their own layouts
 //   jv1080-perf-bank.syx, jv2080-perf-bank.syx, xp80-perf-bank.syx
 //                                       32 copies of the model's performance
 //   jv1080-global.syx, xp50-global.syx, xp80-global.syx, jv2080-global.syx, jv1010-global.syx
@@ -202,8 +204,10 @@ bool writeJV1080Resources(const std::filesystem::path& folder) {
   ok = ok && write(folder / "jv1080-perf.syx", jv1080PerfWerk()->truss()->fileData(perf));
   ok = ok && write(folder / "jv1080-perf-bank.syx", jv1080PerfBankWerk()->truss()->fileData(MultiBankBody(32, perf)));
   const MultiBody perf2080 = initPerf(jv2080PerfWerk(), jv2080PerfCommonParms(), jv2080PerfPartParms());
+  ok = ok && write(folder / "jv2080-perf.syx", jv2080PerfWerk()->truss()->fileData(perf2080));
   ok = ok && write(folder / "jv2080-perf-bank.syx", jv2080PerfBankWerk()->truss()->fileData(MultiBankBody(32, perf2080)));
   const MultiBody perfXP = initPerf(xpPerfWerk(), xpPerfCommonParms(), xpPerfPartParms());
+  ok = ok && write(folder / "xp80-perf.syx", xpPerfWerk()->truss()->fileData(perfXP));
   ok = ok && write(folder / "xp80-perf-bank.syx", xpPerfBankWerk()->truss()->fileData(MultiBankBody(32, perfXP)));
   const std::tuple<const char*, const SingleWerkRef*, const Parms*> globals[] = {
       {"jv1080-global.syx", &jv1080GlobalWerk(), &jv1080GlobalParms()},

@@ -5,6 +5,19 @@
 //       for device 16 (60 bytes)
 //   d110-tone.syx  a tone: "Warm Saws", two detuned saw partials (1 and 2) through a gently
 //       opening filter, partials 3 and 4 switched off; five data sets at 04 00 00 (296 bytes)
+//   d110-patch.syx  the D-110's "Init Patch": part n on channel n and on preset tone A-n, the
+//       rhythm part on channel 10 with the rhythm tones; every part at level 80, centred, in
+//       tune (no key shift, fine tune at its middle), bend 2, over the whole keyboard; three
+//       partials reserved for each part and eight for the rhythm; reverb "Hall 1" at time 4
+//       and level 5; ten data sets from 03 00 00 (276 bytes)
+//   d110-patch-bank.syx  64 copies of that patch in the memory's layout (8,832 bytes)
+//   la-patch.syx  the keyboards' "Init Patch": whole keyboard, both tones preset A-1 in tune
+//       with bend 2, balance at the middle, level 100, reverb as above, split at C4; one data
+//       set at 03 04 00 (48 bytes)
+//   la-patch-bank.syx  128 copies of that patch (6,144 bytes)
+//   la-timbre.syx  a keyboard timbre: preset tone A-1, no key shift, fine tune at its middle,
+//       bend 2 (18 bytes)
+//   la-timbre-bank.syx  128 copies of that timbre (2,304 bytes)
 //   d10-struct_1.png ... d10-struct_13.png  the structures, at the size of their selects
 //       (160 x 60): the structure's number and the pair's two partials, each an "S"
 //       (synthesizer) or "P" (PCM) box by the rule the editor follows, joined to the output
@@ -19,7 +32,10 @@
 #include "Velkor/LA/LA.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/VelkorMultiBankTrussWerk.h"
 #include "ZVAPI/VelkorMultiPatchTrussWerk.h"
+#include "ZVAPI/VelkorSingleBankTrussWerk.h"
 #include "ZVAPI/VelkorSinglePatchTrussWerk.h"
 
 // Names of this file stay its own where the tools are compiled together.
@@ -96,6 +112,76 @@ zv::Bytes laInitToneFile() {
   return truss.fileData(body);
 }
 
+/// A part that plays its tone as it is: no key shift, fine tune at its middle, bend 2.
+void laCentredTimbre(const zv::SinglePatchTruss& truss, zv::Bytes& body, int group, int number) {
+  using namespace zv::sp;
+  truss.setValue(body, {tone, zv::sp::group}, group);
+  truss.setValue(body, {tone, zv::sp::number}, number);
+  truss.setValue(body, {tune}, 24);
+  truss.setValue(body, {fine}, 50);
+  truss.setValue(body, {bend}, 2);
+}
+
+zv::Bytes laInitTimbre() {
+  const auto& truss = *Velkor::LA::laTimbreWerk().truss();
+  zv::Bytes body = truss.blankBody();
+  laCentredTimbre(truss, body, 0, 0);
+  return body;
+}
+
+zv::MultiBody d110InitPatch() {
+  using namespace zv::sp;
+  const auto& timbre = *Velkor::LA::d110TimbreWerk().truss();
+  const auto part = [&](int group, int number) {
+    zv::Bytes body = timbre.blankBody();
+    laCentredTimbre(timbre, body, group, number);
+    timbre.setValue(body, {out, level}, 80);
+    timbre.setValue(body, {pan}, 7);
+    timbre.setValue(body, {key, lo}, 0);
+    timbre.setValue(body, {key, hi}, 127);
+    return body;
+  };
+  zv::MultiBody body;
+  for (int n = 0; n < 8; ++n) body[{zv::sp::part, i(n)}] = part(0, n);
+  // The rhythm part plays the rhythm tones.
+  body[{zv::sp::part, rhythm}] = part(3, 0);
+  const auto& commonTruss = *Velkor::LA::d110PatchCommonWerk().truss();
+  zv::Bytes common = commonTruss.blankBody();
+  commonTruss.setValue(common, {reverb, type}, 2);
+  commonTruss.setValue(common, {reverb, zv::sp::time}, 3);
+  commonTruss.setValue(common, {reverb, level}, 5);
+  for (int n = 0; n < 8; ++n) {
+    commonTruss.setValue(common, {zv::sp::part, i(n), reserve}, 3);
+    commonTruss.setValue(common, {zv::sp::part, i(n), channel}, n);
+  }
+  commonTruss.setValue(common, {zv::sp::part, rhythm, reserve}, 8);
+  commonTruss.setValue(common, {zv::sp::part, rhythm, channel}, 9);
+  body[{zv::sp::common}] = common;
+  Velkor::LA::d110PatchWerk().truss()->setName(body, "Init Patch");
+  return body;
+}
+
+zv::Bytes laInitKeyboardPatch() {
+  using namespace zv::sp;
+  const auto& truss = *Velkor::LA::laKeyboardPatchWerk().truss();
+  zv::Bytes body = truss.blankBody();
+  for (const auto side : {lo, hi}) {
+    truss.setValue(body, {side, tone, group}, 0);
+    truss.setValue(body, {side, tone, number}, 0);
+    truss.setValue(body, {side, tune}, 24);
+    truss.setValue(body, {side, fine}, 50);
+    truss.setValue(body, {side, bend}, 2);
+  }
+  truss.setValue(body, {split, pt}, 24);
+  truss.setValue(body, {reverb, type}, 2);
+  truss.setValue(body, {reverb, zv::sp::time}, 3);
+  truss.setValue(body, {reverb, level}, 5);
+  truss.setValue(body, {balance}, 50);
+  truss.setValue(body, {level}, 100);
+  truss.setName(body, "Init Patch");
+  return body;
+}
+
 zv::Bytes laStructurePicture(int structure) {
   PngSketch::Canvas canvas(160, 60);
   canvas.rect(0, 0, 160, 60);
@@ -121,6 +207,20 @@ bool writeLAResources(const std::filesystem::path& folder) {
   using namespace VelkorResourcesLA;
   if (!writeResourceFile(folder / "d10-system.syx", Velkor::LA::laSystemWerk().truss()->fileData(laInitSystem()))) return false;
   if (!writeResourceFile(folder / "d110-tone.syx", laInitToneFile())) return false;
+  using namespace Velkor::LA;
+  const zv::MultiBody patch = d110InitPatch();
+  const zv::Bytes keyboardPatch = laInitKeyboardPatch();
+  const zv::Bytes timbre = laInitTimbre();
+  if (!writeResourceFile(folder / "d110-patch.syx", d110PatchWerk().truss()->fileData(patch)) ||
+      !writeResourceFile(folder / "d110-patch-bank.syx",
+                         d110PatchBankWerk().truss()->fileData(zv::MultiBankBody(d110PatchBankCount, patch))) ||
+      !writeResourceFile(folder / "la-patch.syx", laKeyboardPatchWerk().truss()->fileData(keyboardPatch)) ||
+      !writeResourceFile(folder / "la-patch-bank.syx",
+                         laKeyboardPatchBankWerk().truss()->fileData(zv::BankBody(laKeyboardPatchBankCount, keyboardPatch))) ||
+      !writeResourceFile(folder / "la-timbre.syx", laTimbreWerk().truss()->fileData(timbre)) ||
+      !writeResourceFile(folder / "la-timbre-bank.syx", laTimbreBankWerk().truss()->fileData(zv::BankBody(laTimbreBankCount, timbre)))) {
+    return false;
+  }
   const auto& names = Velkor::LA::laStructureImages();
   for (int n = 0; n < static_cast<int>(names.size()); ++n) {
     const auto path = folder / names[static_cast<std::size_t>(n)];

@@ -3,6 +3,9 @@
 //   xv5050-voice.syx       "INIT VOICE": tone 1 on an internal piano wave, tones 2-4 off, every
 //                          effect slot at its neutral 32768, tempo 120
 //   xv5050-voice-bank.syx  128 copies of that voice
+//   xv-fx.syx              that voice's multi-effect block alone, for every model: the dry sound
+//                          at full level, no sends, control depths at their middle, every effect
+//                          slot at its neutral 32768 (157 bytes)
 //   xv5050-perf.syx        "INIT PERF" in the XV-5080 layout: parts 1-16 on channels 1-16 and
 //                          17-32 again on 1-16, each on preset A's patch of its number, part 10
 //                          on preset A's first rhythm set, everything else left to the patch
@@ -110,7 +113,8 @@ MultiBody initVoice() {
 bool writeXVResources(const std::filesystem::path& folder) {
   using namespace VelkorResourcesXV;
   const MultiBody voice = initVoice();
-  return writeResourceFile(folder / "xv5050-voice.syx", xv5080VoiceWerk()->truss()->fileData(voice)) &&
+  return writeResourceFile(folder / "xv-fx.syx", xv5080FXWerk()->truss()->fileData(voice.at({fx}))) &&
+         writeResourceFile(folder / "xv5050-voice.syx", xv5080VoiceWerk()->truss()->fileData(voice)) &&
          writeResourceFile(folder / "xv5050-voice-bank.syx", xv5080VoiceBankWerk()->truss()->fileData(MultiBankBody(128, voice)));
 }
 

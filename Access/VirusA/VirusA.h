@@ -27,6 +27,7 @@
 #include "ZVAPI/ToMidiFn.h"
 
 namespace zv {
+struct ValidBundle;
 class BackupTruss;
 class BasicEditorTruss;
 class BasicModuleTruss;
@@ -121,8 +122,10 @@ const VoiceTrussRef& virusAVoiceTruss();
 /// The ten messages that send a name character by character: the command, the part, the
 /// parameter number (firstParam + k) and body byte firstByte + k.
 std::vector<zv::ToMidiFn<zv::Bytes>> virusNameMessages(std::uint8_t command, int part, int firstParam, int firstByte);
-/// 128 patches of the given truss, each dump read into the slot its program byte names.
-VoiceBankRef virusBankTruss(const VoiceTrussRef& patch, zv::ToMidiFn<zv::BankBody> toMidi, const std::string& initFile);
+/// 128 patches of the given truss, each dump read into the slot its program byte names; data
+/// is taken as the validity says.
+VoiceBankRef virusBankTruss(const VoiceTrussRef& patch, zv::ToMidiFn<zv::BankBody> toMidi, const std::string& initFile,
+                            zv::ValidBundle valid);
 
 /// The single dump of a body into a bank slot: 10, bank, location AND 7F.
 zv::ToMidiFn<zv::Bytes> virusSlotSyx(int bank, int location);

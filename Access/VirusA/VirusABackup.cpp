@@ -15,6 +15,7 @@
 #include "ZVAPI/ByteTransform.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/SysexShape.h"
 
 namespace Access::VirusA {
 
@@ -81,10 +82,17 @@ std::optional<SynthPath> virusABBackupPathForData(const Bytes& message) {
 
 std::shared_ptr<const BackupTruss> virusABBackupTruss(const std::string& name, const GlobalTrussRef& global, const VoiceBankRef& voiceBank,
                                                       const MultiBankRef& multiBank) {
-  return std::make_shared<const BackupTruss>(
+  auto truss = std::make_shared<BackupTruss>(
       name,
       BackupTruss::AnyTrussMap{{{sp::global}, global}, {{bank, i(0)}, voiceBank}, {{bank, i(1)}, voiceBank}, {{multi, bank}, multiBank}},
       &virusABBackupPathForData, ToMidiFn<BackupBody>::b(&virusABBackupToMidi));
+  // The global dump, both banks of singles and the bank of multis, and nothing else.
+  const int dumps = 1 + 3 * voiceBankCount;
+  truss->core.valid = validBundleWithShape(
+      truss->core.valid, {.kinds = {virusDumpShape(vbkGlobalDump, voiceFileCount), virusDumpShape(vbkSingleDump, voiceFileCount),
+                                    virusDumpShape(vbkMultiDump, voiceFileCount)},
+                          .messageCounts = {dumps}});
+  return truss;
 }
 
 }  // namespace Access::VirusA

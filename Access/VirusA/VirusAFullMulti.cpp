@@ -53,14 +53,16 @@ std::optional<SynthPath> virusFullMultiPathForData(const Bytes& message) {
 }
 
 const ToMidiFn<FullBody>& virusFullMultiToMidi() {
-  static const ToMidiFn<FullBody> fn = ToMidiFn<FullBody>::b([](const FullBody& body) {
+  // Each dump carries the device id of the editor it is written for, as its parts' own dumps
+  // do: with several Viruses on one cable only that one takes it. A file is "Omni" (16).
+  static const ToMidiFn<FullBody> fn = ToMidiFn<FullBody>::fn([](const FullBody& body, const AnySynthEditor* editor) {
     MidiMessages out;
     const auto add = [&](const SynthPath& path, const ToMidiFn<Bytes>& builder) {
       const auto entry = body.find(path);
       if (entry == body.end()) return;
       const auto* bytes = entry->second.get<SysexBodyData::Single>();
       if (!bytes) return;
-      auto messages = builder.call(*bytes, nullptr);
+      auto messages = builder.call(*bytes, editor);
       out.insert(out.end(), std::make_move_iterator(messages.begin()), std::make_move_iterator(messages.end()));
     };
     add({multi}, virusMultiToMidi());

@@ -18,6 +18,7 @@
 #include "ZVAPI/PanelItemRecord.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/SysexShape.h"
 
 namespace Access::VirusA {
 
@@ -210,13 +211,14 @@ const FromMidiFn<Bytes>& virusGlobalFromMidi() {
 }
 
 GlobalTrussRef virusGlobalTruss(const Parms& parms, const std::string& initFile) {
-  return std::make_shared<const SinglePatchTruss>("Global", parms,
-                                                  SinglePatchTrussOptions{
-                                                      .fromMidi = virusGlobalFromMidi(),
-                                                      .toMidi = virusGlobalToMidi(),
-                                                      .initURL = Rsrc::syx(initFile),
-                                                      .valid = ValidBundle::sizes({voiceFileCount}),
-                                                  });
+  return std::make_shared<const SinglePatchTruss>(
+      "Global", parms,
+      SinglePatchTrussOptions{
+          .fromMidi = virusGlobalFromMidi(),
+          .toMidi = virusGlobalToMidi(),
+          .initURL = Rsrc::syx(initFile),
+          .valid = virusDumpsValidity(voiceFileCount, 1, {virusDumpShape(0x12, voiceFileCount)}),
+      });
 }
 
 const GlobalTrussRef& virusAGlobalTruss() {

@@ -19,6 +19,7 @@
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/SysexShape.h"
 
 namespace Access::VirusA {
 
@@ -135,14 +136,15 @@ const ToMidiFn<Bytes>& virusMultiToMidi() {
 }
 
 MultiTrussRef virusMultiTruss(const Parms& parms, const std::string& initFile) {
-  return std::make_shared<const SinglePatchTruss>("Multi", parms,
-                                                  SinglePatchTrussOptions{
-                                                      .fromMidi = virusMultiFromMidi(),
-                                                      .toMidi = virusMultiToMidi(),
-                                                      .name = virusNamePackIso({vmNameStart, vmNameStart + vmNameLength}),
-                                                      .initURL = Rsrc::syx(initFile),
-                                                      .valid = ValidBundle::sizes({voiceFileCount}),
-                                                  });
+  return std::make_shared<const SinglePatchTruss>(
+      "Multi", parms,
+      SinglePatchTrussOptions{
+          .fromMidi = virusMultiFromMidi(),
+          .toMidi = virusMultiToMidi(),
+          .name = virusNamePackIso({vmNameStart, vmNameStart + vmNameLength}),
+          .initURL = Rsrc::syx(initFile),
+          .valid = virusDumpsValidity(voiceFileCount, 1, {virusDumpShape(0x11, voiceFileCount)}),
+      });
 }
 
 const MultiTrussRef& virusAMultiTruss() {
@@ -174,7 +176,8 @@ const MidiTransform& virusMultiTransform() {
 ToMidiFn<Bytes> virusMultiSlotSyx(int location) { return virusSyx(ByteTransform::const_({0x11, 0x01, vmByte(location & 0x7F)})); }
 
 MultiBankRef virusMultiBankTruss(const MultiTrussRef& multi, const std::string& initFile) {
-  return virusBankTruss(multi, ToMidiFn<BankBody>::basic(&virusMultiSlotSyx), initFile);
+  return virusBankTruss(multi, ToMidiFn<BankBody>::basic(&virusMultiSlotSyx), initFile,
+                        virusDumpsValidity(voiceBankCount * voiceFileCount, voiceBankCount, {virusDumpShape(0x11, voiceFileCount)}));
 }
 
 const MultiBankRef& virusAMultiBankTruss() {

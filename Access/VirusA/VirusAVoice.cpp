@@ -16,6 +16,7 @@
 #include "ZVAPI/Random.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/SysexShape.h"
 
 namespace Access::VirusA {
 
@@ -58,15 +59,16 @@ const ToMidiFn<Bytes>& virusVoiceToMidi() {
 
 VoiceTrussRef virusVoiceTruss(const Parms& parms, const std::string& initFile) {
   const auto byPath = std::make_shared<const SynthPathMap<Parm>>(parms.parms());
-  return std::make_shared<const SinglePatchTruss>("Voice", parms,
-                                                  SinglePatchTrussOptions{
-                                                      .fromMidi = virusVoiceFromMidi(),
-                                                      .toMidi = virusVoiceToMidi(),
-                                                      .name = virusNamePackIso({virusNameStart, virusNameStart + virusNameLength}),
-                                                      .initURL = Rsrc::syx(initFile),
-                                                      .valid = ValidBundle::sizes({voiceFileCount}),
-                                                      .randomize = Randomizer::custom([byPath] { return virusVoiceRandomizer(*byPath); }),
-                                                  });
+  return std::make_shared<const SinglePatchTruss>(
+      "Voice", parms,
+      SinglePatchTrussOptions{
+          .fromMidi = virusVoiceFromMidi(),
+          .toMidi = virusVoiceToMidi(),
+          .name = virusNamePackIso({virusNameStart, virusNameStart + virusNameLength}),
+          .initURL = Rsrc::syx(initFile),
+          .valid = virusDumpsValidity(voiceFileCount, 1, {virusDumpShape(0x10, voiceFileCount)}),
+          .randomize = Randomizer::custom([byPath] { return virusVoiceRandomizer(*byPath); }),
+      });
 }
 
 const VoiceTrussRef& virusAVoiceTruss() {
@@ -83,18 +85,20 @@ const ToMidiFn<BankBody>& virusVoiceBankToMidi() {
   return fn;
 }
 
-VoiceBankRef virusBankTruss(const VoiceTrussRef& patch, ToMidiFn<BankBody> toMidi, const std::string& initFile) {
+VoiceBankRef virusBankTruss(const VoiceTrussRef& patch, ToMidiFn<BankBody> toMidi, const std::string& initFile, ValidBundle valid) {
   return std::make_shared<const SingleBankTruss>(
       patch, voiceBankCount,
       SomeBankTrussOptions<SinglePatchTruss>{
           .toMidi = std::move(toMidi),
           .fromMidi = FromMidiFn<BankBody>::basic(patch, voiceBankCount, FromMidiFn<Bytes>::bt(ByteTransform::byte(8)), std::nullopt),
           .initURL = Rsrc::syx(initFile),
+          .valid = std::move(valid),
       });
 }
 
 VoiceBankRef virusVoiceBankTruss(const VoiceTrussRef& voice, const std::string& initFile) {
-  return virusBankTruss(voice, virusVoiceBankToMidi(), initFile);
+  return virusBankTruss(voice, virusVoiceBankToMidi(), initFile,
+                        virusDumpsValidity(voiceBankCount * voiceFileCount, voiceBankCount, {virusDumpShape(0x10, voiceFileCount)}));
 }
 
 const VoiceBankRef& virusAVoiceBankTruss() {

@@ -20,6 +20,7 @@
 #include "ZVAPI/PanelItemRecord.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/SysexShape.h"
 
 namespace Access::VirusC {
 
@@ -207,13 +208,14 @@ const FromMidiFn<Bytes>& virusCGlobalFromMidi() {
 const TrussRef& virusCGlobalTruss() {
   // Our own initial global, as a fresh instrument's: an edit that goes out whole before the
   // instrument's global was fetched sends it all.
-  static const TrussRef truss = std::make_shared<const SinglePatchTruss>("Global", virusCGlobalParms(),
-                                                                         SinglePatchTrussOptions{
-                                                                             .fromMidi = virusCGlobalFromMidi(),
-                                                                             .toMidi = virusCGlobalToMidi(),
-                                                                             .initURL = Rsrc::syx("virusc-global"),
-                                                                             .valid = ValidBundle::sizes({virusCFileCount}),
-                                                                         });
+  static const TrussRef truss = std::make_shared<const SinglePatchTruss>(
+      "Global", virusCGlobalParms(),
+      SinglePatchTrussOptions{
+          .fromMidi = virusCGlobalFromMidi(),
+          .toMidi = virusCGlobalToMidi(),
+          .initURL = Rsrc::syx("virusc-global"),
+          .valid = virusDumpsValidity(virusCFileCount, 1, {virusDumpShape(0x12, virusCFileCount)}),
+      });
   return truss;
 }
 

@@ -24,6 +24,7 @@
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/SysexShape.h"
 
 namespace Access::VirusC {
 
@@ -126,7 +127,7 @@ const TrussRef& virusCMultiTruss() {
           .toMidi = VirusA::virusMultiToMidi(),
           .name = NamePackIso::basic({vcmNameStart, vcmNameStart + vcmNameLength}),
           .initURL = Rsrc::syx("virusc-multi"),
-          .valid = ValidBundle::sizes({virusCFileCount}),
+          .valid = virusDumpsValidity(virusCFileCount, 1, {virusDumpShape(0x11, virusCFileCount)}),
       });
   return truss;
 }

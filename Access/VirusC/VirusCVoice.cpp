@@ -18,6 +18,7 @@
 #include "ZVAPI/NamePackIso.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/SysexShape.h"
 
 namespace Access::VirusC {
 
@@ -60,7 +61,7 @@ TrussRef virusCVoicePatchTruss(const Parms& parms) {
           .toMidi = virusCVoiceToMidi(),
           .name = NamePackIso::basic({vcNameStart, vcNameStart + vcNameLength}),
           .initURL = Rsrc::syx("virusc-voice"),
-          .valid = ValidBundle::sizes({virusCFileCount}),
+          .valid = virusDumpsValidity(virusCFileCount, 1, {virusDumpShape(0x10, virusCFileCount)}),
           .randomize = Randomizer::custom([byPath] { return virusCVoiceRandomValues(*byPath); }),
       });
 }
@@ -85,6 +86,7 @@ BankRef virusCVoiceBankTruss(int bank) {
           .toMidi = ToMidiFn<BankBody>::basic([bank](int k) { return virusCBankSlotSyx(k, bank); }),
           .fromMidi = virusCBankFromMidi(),
           .initURL = Rsrc::syx("virusc-voice-bank"),
+          .valid = virusDumpsValidity(virusCBankCount * virusCFileCount, virusCBankCount, {virusDumpShape(0x10, virusCFileCount)}),
       });
 }
 

@@ -177,9 +177,14 @@ PatchControllerEffect modDestDims(int d) {
 }
 
 PatchControllerAttrChanges modSlotIndexChanges(int slot) {
-  const bool noSecond = slot == 0, noThird = slot != 2;
-  return {PatchControllerAttrChange::hideItem(noSecond, {dest, i(1)}), PatchControllerAttrChange::hideItem(noSecond, {amt, i(1)}),
-          PatchControllerAttrChange::hideItem(noThird, {dest, i(2)}), PatchControllerAttrChange::hideItem(noThird, {amt, i(2)})};
+  // Only hides what the slot lacks: showing the pairs it has would undo the source's hiding of
+  // a slot without a source.
+  PatchControllerAttrChanges out;
+  for (int d = vcpnSlotDestinationCount(slot); d < 3; ++d) {
+    out.push_back(PatchControllerAttrChange::hideItem(true, {dest, i(d)}));
+    out.push_back(PatchControllerAttrChange::hideItem(true, {amt, i(d)}));
+  }
+  return out;
 }
 
 const PatchController& modSlotController(int n) {

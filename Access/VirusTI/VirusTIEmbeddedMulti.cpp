@@ -20,6 +20,7 @@
 #include "ZVAPI/NamePackIso.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/SysexShape.h"
 
 namespace Access::VirusTI {
 
@@ -82,6 +83,11 @@ void tiAppendDumps(MidiMessages& out, const MultiBody& body, const AnySynthEdito
   for (std::size_t k = 0; k < count; ++k) {
     out.push_back(MidiMessage::sysex(virusDump(id, TiCommand{0x10, bank, tiByte(static_cast<int>(k) & 0x7F)}, entry(k + 1), 2)));
   }
+}
+
+/// The dumps a multi is sent in: its own block, and the singles of its parts.
+std::vector<SysexMessageShape> tiMultiDumpKinds(const TrussRef& common, const TrussRef& voice) {
+  return {virusDumpShape(0x11, common->fileDataCount()), virusDumpShape(0x10, voice->fileDataCount())};
 }
 
 // ---- Reading ----
@@ -268,13 +274,16 @@ TiMultiFn::Name embeddedMultiNameMessages() {
 MultiRef embeddedMultiTrussFor(const TrussRef& common, const TrussRef& voice, int parts, const std::string& initFile) {
   TrussMap map{{{sp::common}, common}};
   for (int k = 0; k < parts; ++k) map.emplace_back(tiPartPath(k), voice);
-  return std::make_shared<const MultiPatchTruss>("Embedded Multi", std::move(map),
-                                                 MultiPatchTrussOptions{
-                                                     .namePath = SynthPath{sp::common},
-                                                     .fromMidi = embeddedMultiFromMidi(common, voice, parts),
-                                                     .toMidi = embeddedMultiToMidi(std::nullopt, parts),
-                                                     .initURL = Rsrc::syx(initFile),
-                                                 });
+  return std::make_shared<const MultiPatchTruss>(
+      "Embedded Multi", std::move(map),
+      MultiPatchTrussOptions{
+          .namePath = SynthPath{sp::common},
+          .fromMidi = embeddedMultiFromMidi(common, voice, parts),
+          .toMidi = embeddedMultiToMidi(std::nullopt, parts),
+          .initURL = Rsrc::syx(initFile),
+          // The multi's dump and one single for each part.
+          .valid = virusDumpsValidity(common->fileDataCount() + parts * voice->fileDataCount(), 1 + parts, tiMultiDumpKinds(common, voice)),
+      });
 }
 
 const MultiRef& embeddedMultiTruss() {
@@ -304,12 +313,74 @@ MultiBankRef embeddedMultiBankTrussFor(const MultiRef& embedded, const TrussRef&
           .toMidi = embeddedMultiBankToMidi(parts),
           .fromMidi = embeddedMultiBankFromMidi(embedded, common, voice, slots, parts),
           .initURL = Rsrc::syx(initFile),
+          // Multis and singles only, however many: the size says how many of each.
+          .valid = validBundleWithShape(ValidBundle::size(slots * embedded->fileDataCount()), {.kinds = tiMultiDumpKinds(common, voice)}),
       });
 }
 
+namespace {
+
+// The instrument's export of all its multis: the bank (each of the 16 multis with its singles)
+// and then its other 112 multis, which have no singles of their own and no slot in the bank.
+constexpr int tiBankFileCount = multiSlots * (multiFileCount + multiParts * voiceFileCount);
+constexpr int tiPlainMultiCount = 112;
+constexpr int tiAllMultisFileCount = tiBankFileCount + tiPlainMultiCount * multiFileCount;
+
+SysexMessageShape tiDumpShape(std::uint8_t command, int size) {
+  return {.header = {0xF0, 0x00, 0x20, 0x33, 0x01, SysexByte::anyData(), command, SysexByte::anyData(), SysexByte::anyData()},
+          .sizes = {size}};
+}
+
+// The bank: each of its multis with its singles, and nothing else.
+bool tiIsBankOfMultis(ByteSpan data) {
+  static const SysexFileShape bank{.kinds = {tiDumpShape(0x11, multiFileCount), tiDumpShape(0x10, voiceFileCount)},
+                                   .messageCounts = {multiSlots * (1 + multiParts)}};
+  return data.size() == static_cast<std::size_t>(tiBankFileCount) && bank.matches(data);
+}
+
+bool tiIsAllMultisExport(const Bytes& data) {
+  static const SysexFileShape plainMultis{.kinds = {tiDumpShape(0x11, multiFileCount)}, .messageCounts = {tiPlainMultiCount}};
+  if (data.size() != static_cast<std::size_t>(tiAllMultisFileCount)) return false;
+  const ByteSpan all(data);
+  return tiIsBankOfMultis(all.first(tiBankFileCount)) && plainMultis.matches(all.subspan(tiBankFileCount));
+}
+
+/// The bank's own messages: of an export of all multis, those of its first bytes, so that no
+/// multi past the bank's can take the place of one of the bank's.
+MidiMessages tiBankPart(const MidiMessages& messages) {
+  std::size_t total = 0;
+  for (const auto& m : messages) total += m.count();
+  if (total != static_cast<std::size_t>(tiAllMultisFileCount)) return messages;
+  MidiMessages out;
+  std::size_t taken = 0;
+  for (const auto& m : messages) {
+    taken += m.count();
+    if (taken > static_cast<std::size_t>(tiBankFileCount)) break;
+    out.push_back(m);
+  }
+  return out;
+}
+
+}  // namespace
+
 const MultiBankRef& embeddedMultiBankTruss() {
-  static const MultiBankRef truss = embeddedMultiBankTrussFor(embeddedMultiTruss(), multiCommonTruss(), voicePatchTruss(), multiSlots,
-                                                              multiParts, "virusti-embedded-multi-bank");
+  static const MultiBankRef truss = [] {
+    const auto bankRead = embeddedMultiBankFromMidi(embeddedMultiTruss(), multiCommonTruss(), voicePatchTruss(), multiSlots, multiParts);
+    // The bank's own file, made of the instrument's multi and single dumps; the export of all
+    // multis only when it is laid out as the export lays it out. A fetch is the bank alone.
+    ValidBundle valid{ValidSizeFn::sizes({tiBankFileCount, tiAllMultisFileCount}),
+                      ValidDataFn::fn([](const Bytes& data) { return tiIsBankOfMultis(data) || tiIsAllMultisExport(data); }),
+                      ValidDataFn::fn([](const Bytes& data) { return tiIsBankOfMultis(data); })};
+    return std::make_shared<const SomeBankTruss<MultiPatchTruss>>(
+        embeddedMultiTruss(), multiSlots,
+        SomeBankTrussOptions<MultiPatchTruss>{
+            .toMidi = embeddedMultiBankToMidi(multiParts),
+            .fromMidi = FromMidiFn<std::vector<MultiBody>>::fn(
+                [bankRead](const MidiMessages& messages) { return bankRead.call(tiBankPart(messages)); }),
+            .initURL = Rsrc::syx("virusti-embedded-multi-bank"),
+            .valid = std::move(valid),
+        });
+  }();
   return truss;
 }
 

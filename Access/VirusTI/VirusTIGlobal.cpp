@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "Access/Rsrc.h"
 #include "Access/VirusA/VirusA.h"
 #include "Access/VirusTI/VirusTIMulti.h"
 #include "ZVAPI/Miso.h"
@@ -46,7 +47,9 @@ const Parms& globalParms() {
 }
 
 const std::shared_ptr<const JSONPatchTruss>& globalTruss() {
-  static const auto truss = std::make_shared<const JSONPatchTruss>("Global", globalParms().parms());
+  // Starts from what every message carries while the settings hold none (device id Omni), so
+  // the page shows what is sent.
+  static const auto truss = std::make_shared<const JSONPatchTruss>("Global", globalParms().parms(), Rsrc::syx("virusti-global"));
   return truss;
 }
 

@@ -94,7 +94,8 @@ const std::vector<ModuleTrussSection>& sections() {
       ModuleTrussSection::first({Item::global(globalController(), "Global"), Item::voice("Single", {patch}, voiceController()),
                                  Item::perf("Multi", {multi}, multiController())}),
       ModuleTrussSection::basic("Patch Banks", Item::banks(tiModBanks, &tiModBankTitle, {bank})),
-      ModuleTrussSection::basic("Multi Bank", {Item::bank("Multi", {multi, bank})}),
+      // Not "Multi": that is the multi editor's title, and the two windows would share it.
+      ModuleTrussSection::basic("Multi Bank", {Item::bank("Multi Bank", {multi, bank})}),
   };
   return list;
 }

@@ -14,6 +14,7 @@
 #include "ZVAPI/Miso.h"
 #include "ZVAPI/NamePackIso.h"
 #include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/SysexShape.h"
 
 namespace Access::VirusTI {
 
@@ -100,14 +101,15 @@ Parms multiParms(const TextList& outputs) {
 }
 
 TrussRef multiTruss(const Parms& parms) {
-  return std::make_shared<const SinglePatchTruss>("Multi", parms,
-                                                  SinglePatchTrussOptions{
-                                                      .fromMidi = FromMidiFn<Bytes>::bt(ByteTransform::bytesRange(9, 264)),
-                                                      .toMidi = virusSyx(ByteTransform::const_({0x11, 0x00, 0x00})),
-                                                      .name = NamePackIso::basic({tiMultiNameStart, tiMultiNameEnd}),
-                                                      .initURL = Rsrc::syx("virusti-multi"),
-                                                      .valid = ValidBundle::sizes({multiFileCount}),
-                                                  });
+  return std::make_shared<const SinglePatchTruss>(
+      "Multi", parms,
+      SinglePatchTrussOptions{
+          .fromMidi = FromMidiFn<Bytes>::bt(ByteTransform::bytesRange(9, 264)),
+          .toMidi = virusSyx(ByteTransform::const_({0x11, 0x00, 0x00})),
+          .name = NamePackIso::basic({tiMultiNameStart, tiMultiNameEnd}),
+          .initURL = Rsrc::syx("virusti-multi"),
+          .valid = virusDumpsValidity(multiFileCount, 1, {virusDumpShape(0x11, multiFileCount)}),
+      });
 }
 
 const TrussRef& multiCommonTruss() {

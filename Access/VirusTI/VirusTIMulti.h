@@ -117,8 +117,7 @@ namespace Access::VirusTISnow {
 const std::shared_ptr<const zv::JSONPatchTruss>& globalTruss();
 /// The multi block with the outputs "Out1 L", "Out1 L+R", "Out1 R".
 const VirusTI::TrussRef& commonTruss();
-/// A part's single: the voice with 16 output rows part/n/out on bytes 176-191, which lie beside
-/// other voice parameters; no page edits them.
+/// A part's single: the voice, its own truss; the part's output is the multi block's.
 const VirusTI::TrussRef& partTruss();
 /// The multi with its 4 part singles.
 const VirusTI::MultiRef& embeddedMultiTruss();

@@ -39,10 +39,6 @@ constexpr int snowThrottle = 100;
 constexpr int snowWait = 10;
 constexpr int snowFetchWait = 100;
 constexpr int snowGroup = 8;
-// A part single's output rows: 16 of them from byte 176, number 41.
-constexpr int snowOutByte = 176;
-constexpr int snowOutNumber = 41;
-constexpr int snowPartOuts = 16;
 
 std::uint8_t snowByte(int v) { return static_cast<std::uint8_t>(v); }
 
@@ -113,10 +109,10 @@ const TrussRef& commonTruss() {
 }
 
 const TrussRef& partTruss() {
-  static const TrussRef truss = [] {
-    const Parms outRow{Parm{.path = {sp::out}, .p = snowOutNumber, .b = snowOutByte, .span = optionsSpan(snowMultiOutputs())}};
-    return voiceTruss(voiceParms() << Parms::prefix({part}, Repeat{.count = snowPartOuts, .bx = 1}, outRow));
-  }();
+  // A part's single is a single like any other. The parts' outputs are the multi's (its
+  // part/k/out): bytes 176-191 of a single hold its velocity amounts and knob settings, which
+  // output values (0-2) written there would turn to their extremes.
+  static const TrussRef truss = voiceTruss(voiceParms());
   return truss;
 }
 

@@ -15,6 +15,7 @@
 #include "ZVAPI/NamePackIso.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/SysexShape.h"
 
 namespace Access::VirusTI {
 
@@ -59,16 +60,17 @@ const ToMidiFn<Bytes>& voiceToMidi() {
 }
 
 TrussRef voiceTruss(const Parms& parms) {
-  return std::make_shared<const SinglePatchTruss>("Voice", parms,
-                                                  SinglePatchTrussOptions{
-                                                      .fromMidi = voiceFromMidi(),
-                                                      .toMidi = voiceToMidi(),
-                                                      .name = NamePackIso::basic({tiNameStart, tiNameEnd}),
-                                                      .initURL = Rsrc::syx("virusti-voice"),
-                                                      .pack = PackFn{&tiPack},
-                                                      .unpack = UnpackFn{&tiUnpack},
-                                                      .valid = ValidBundle::sizes({voiceFileCount}),
-                                                  });
+  return std::make_shared<const SinglePatchTruss>(
+      "Voice", parms,
+      SinglePatchTrussOptions{
+          .fromMidi = voiceFromMidi(),
+          .toMidi = voiceToMidi(),
+          .name = NamePackIso::basic({tiNameStart, tiNameEnd}),
+          .initURL = Rsrc::syx("virusti-voice"),
+          .pack = PackFn{&tiPack},
+          .unpack = UnpackFn{&tiUnpack},
+          .valid = virusDumpsValidity(voiceFileCount, 1, {virusDumpShape(0x10, voiceFileCount)}),
+      });
 }
 
 const TrussRef& voicePatchTruss() {
@@ -101,12 +103,14 @@ const FromMidiFn<BankBody>& voiceBankFromMidi() {
 }
 
 const BankRef& voiceBankTruss() {
-  static const BankRef truss = std::make_shared<const SingleBankTruss>(voicePatchTruss(), voiceBankCount,
-                                                                       SomeBankTrussOptions<SinglePatchTruss>{
-                                                                           .toMidi = voiceBankToMidi(),
-                                                                           .fromMidi = voiceBankFromMidi(),
-                                                                           .initURL = Rsrc::syx("virusti-voice-bank"),
-                                                                       });
+  static const BankRef truss = std::make_shared<const SingleBankTruss>(
+      voicePatchTruss(), voiceBankCount,
+      SomeBankTrussOptions<SinglePatchTruss>{
+          .toMidi = voiceBankToMidi(),
+          .fromMidi = voiceBankFromMidi(),
+          .initURL = Rsrc::syx("virusti-voice-bank"),
+          .valid = virusDumpsValidity(voiceBankCount * voiceFileCount, voiceBankCount, {virusDumpShape(0x10, voiceFileCount)}),
+      });
   return truss;
 }
 

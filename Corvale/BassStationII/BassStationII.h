@@ -211,8 +211,10 @@ const zv::MidiTransform& midiTransform();
 /// A changed bank overlay as its select, keys and end, 10 ms after each.
 const zv::MidiTransform& bankMidiTransform();
 
-/// A key that plays a voice: its values and name, the oscillator error as the pitch and the
-/// glide divergence as the level, on.
+/// The key bytes 0-83 of a key that plays a voice: the voice's values, the key's own pitch, full
+/// level, on.
+zv::Bytes keyData(const zv::Bytes& voice);
+/// A key that plays a voice: its values and name, the key's own pitch, full level, on.
 zv::Bytes keyFromVoice(const zv::Bytes& voice);
 
 // ---- The overlay page ----

@@ -33,6 +33,13 @@ MidiMessage bs2Request(std::initializer_list<std::uint8_t> command) {
   return MidiMessage::sysex(std::move(out));
 }
 
+/// A reply of `full` bytes, or the 10-byte "off" form with command `off` the instrument gives
+/// for a muted key.
+RxMidi::FetchIntent bs2KeyReply(std::size_t full, std::uint8_t off) {
+  return RxMidi::FetchIntent::dynamic(
+      10, [full, off](const Bytes& data) { return data.size() == full || (data.size() == 10 && data[7] == off && data[9] == 0xF7); });
+}
+
 }  // namespace
 
 const FetchSteps& overlayFetchCommands() {
@@ -40,9 +47,9 @@ const FetchSteps& overlayFetchCommands() {
     FetchSteps out;
     for (int k = 0; k < Overlay::keyCount; ++k) {
       const auto key = static_cast<std::uint8_t>(k);
-      out.push_back(RxMidi::FetchCommand::requestMsg(bs2Request({0x4F, key}), RxMidi::FetchIntent::eq(106)));
+      out.push_back(RxMidi::FetchCommand::requestMsg(bs2Request({0x4F, key}), bs2KeyReply(106, 0x4C)));
       out.push_back(RxMidi::FetchCommand::wait(0.03));
-      out.push_back(RxMidi::FetchCommand::requestMsg(bs2Request({0x54, key}), RxMidi::FetchIntent::eq(26)));
+      out.push_back(RxMidi::FetchCommand::requestMsg(bs2Request({0x54, key}), bs2KeyReply(26, 0x52)));
       out.push_back(RxMidi::FetchCommand::wait(0.03));
     }
     return out;

@@ -23,6 +23,7 @@
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/SysexParser.h"
+#include "ZVAPI/SysexShape.h"
 
 namespace Corvale::BassStationII::Overlay {
 
@@ -44,8 +45,6 @@ constexpr std::uint8_t bs2EndCmd = 0x4A;
 constexpr int bs2KeyDataCount = 84;
 constexpr int bs2KeyParamsSize = 106;
 constexpr int bs2KeyNameSize = 26;
-constexpr int bs2FullOverlaySize = 3300;
-constexpr int bs2FetchedBankSize = 26400;
 
 Bytes bs2Message(std::initializer_list<std::uint8_t> command, const Bytes& data = {}) {
   Bytes out = sysexHeader();
@@ -56,6 +55,41 @@ Bytes bs2Message(std::initializer_list<std::uint8_t> command, const Bytes& data 
 }
 
 bool bs2KeyIsOn(const Bytes& body) { return !body.empty() && body[0] == 0; }
+
+/// A message of the instrument's that starts with these bytes after its header (the command and
+/// the key or overlay number), in the sizes it comes in.
+SysexMessageShape bs2Kind(std::initializer_list<SysexByte> command, std::vector<int> sizes) {
+  std::vector<SysexByte> start(sysexHeader().begin(), sysexHeader().end());
+  start.insert(start.end(), command.begin(), command.end());
+  return {.header = std::move(start), .sizes = std::move(sizes)};
+}
+
+/// The four messages a key travels in: its parameters and its name, or their two off forms.
+std::vector<SysexMessageShape> bs2KeyKinds() {
+  const SysexByte k = SysexByte::anyData();
+  return {bs2Kind({bs2KeyParamsCmd, k}, {bs2KeyParamsSize}), bs2Kind({bs2KeyNameCmd, k}, {bs2KeyNameSize}),
+          bs2Kind({bs2KeyParamsOffCmd, k}, {10}), bs2Kind({bs2KeyNameOffCmd, k}, {10})};
+}
+
+/// Each key travels in one or two messages.
+SysexFileShape bs2KeysShape(int keys) {
+  std::vector<int> counts;
+  for (int n = keys; n <= 2 * keys; ++n) counts.push_back(n);
+  return {.kinds = bs2KeyKinds(), .messageCounts = std::move(counts)};
+}
+
+/// Overlays framed by their select and end messages, or fetched without them.
+SysexFileShape bs2BankShape() {
+  auto kinds = bs2KeyKinds();
+  kinds.push_back(bs2Kind({bs2SelectCmd, SysexByte::anyData()}, {10}));
+  kinds.push_back(bs2Kind({bs2EndCmd}, {9}));
+  return {.kinds = std::move(kinds)};
+}
+
+// A key given no sound of its own keeps its own pitch and plays at full level: a level or pitch
+// of 0 lies below the spans (128-255) and is no value the instrument holds.
+constexpr int bs2KeyOwnPitch = 128;
+constexpr int bs2FullLevel = 255;
 
 /// The parameter with its overlay byte as its byte, for the default packing.
 std::optional<Parm> bs2AtOverlayByte(const Parm& parm) {
@@ -88,16 +122,30 @@ BS2Sums bs2ReachableSums(int keys) {
 bool bs2IsSelect(const Bytes& m) { return m.size() == 10 && m[7] == bs2SelectCmd; }
 bool bs2IsEnd(const Bytes& m) { return m.size() == 9 && m[7] == bs2EndCmd; }
 
-int bs2TotalSize(const MidiMessages& messages) {
-  int total = 0;
-  for (const auto& m : messages) total += static_cast<int>(m.bytes().size());
-  return total;
+/// A key's parameters or name as the instrument answers for it: in full, or its short "off"
+/// form for a muted key.
+bool bs2IsKeyMessage(const Bytes& m) {
+  if (m.size() < 10 || !std::equal(sysexHeader().begin(), sysexHeader().end(), m.begin())) return false;
+  switch (m[7]) {
+    case bs2KeyParamsCmd: return m.size() == bs2KeyParamsSize;
+    case bs2KeyNameCmd: return m.size() == bs2KeyNameSize;
+    case bs2KeyParamsOffCmd:
+    case bs2KeyNameOffCmd: return m.size() == 10;
+    default: return false;
+  }
 }
 
-/// Whether the bank reader finds an overlay in the messages: eight fetched overlays of keys
-/// that are all on, or a select followed by an end.
+/// What a fetch of the eight overlays receives: 50 key messages an overlay, no select or end
+/// between them, muted keys in their short form.
+bool bs2IsFetchedBank(const MidiMessages& messages) {
+  if (messages.size() != static_cast<std::size_t>(50 * overlayCount)) return false;
+  return std::all_of(messages.begin(), messages.end(), [](const MidiMessage& m) { return bs2IsKeyMessage(m.bytes()); });
+}
+
+/// Whether the bank reader finds an overlay in the messages: eight fetched overlays, or a
+/// select followed by an end.
 bool bs2HoldsAnOverlay(const MidiMessages& messages) {
-  if (bs2TotalSize(messages) == bs2FetchedBankSize) return true;
+  if (bs2IsFetchedBank(messages)) return true;
   bool selected = false;
   for (const auto& m : messages) {
     const Bytes bytes = m.bytes();
@@ -178,9 +226,14 @@ const FromMidiFn<Bytes>& keyFromMidi() {
     if (params) {
       body = sevenToEightStraight(ByteSpan(params->data() + 9, 96));
     } else {
-      // No parameters: the key is muted.
-      body = Bytes(bs2KeyDataCount, 0);
-      body[0] = 1;
+      // No parameters: the key is muted. What it holds meanwhile is the initial voice's sound,
+      // so that turning it on plays something, and every value lies inside its span.
+      static const Bytes muted = [] {
+        Bytes data = keyData(Voice::patchTruss()->core.initBodyData);
+        data[0] = 1;
+        return data;
+      }();
+      body = muted;
     }
     const Bytes nameBytes = name ? Bytes(name->begin() + 9, name->begin() + 25) : bytesForCount("Untitled", 16);
     body.insert(body.end(), nameBytes.begin(), nameBytes.end());
@@ -205,7 +258,7 @@ const KeyTrussRef& keyTruss() {
             const auto at = bs2AtOverlayByte(parm);
             return at ? defaultUnpack(body, *at) : std::nullopt;
           }},
-          .valid = ValidBundle::sizes(keySizes()),
+          .valid = validBundleWithShape(ValidBundle::sizes(keySizes()), bs2KeysShape(1)),
           .randomize = Randomizer::all(&keyRandomValues),
       });
   return truss;
@@ -246,9 +299,15 @@ const OverlayTrussRef& patchTruss() {
         MultiPatchTrussOptions{
             .fromMidi = fromMidi(),
             .toMidi = toMidi(),
-            .valid = ValidBundle{ValidSizeFn::fn(valid),
-                                 ValidDataFn::fn([valid](const Bytes& data) { return valid(static_cast<int>(data.size())); }),
-                                 ValidDataFn::size(bs2FullOverlaySize)},
+            .valid = validBundleWithShape(ValidBundle{ValidSizeFn::fn(valid), ValidDataFn::fn([valid](const Bytes& data) {
+                                                        return valid(static_cast<int>(data.size()));
+                                                      }),
+                                                      // Every key answers twice, a muted one in short: 50 messages.
+                                                      ValidDataFn::fn([valid](const Bytes& data) {
+                                                        return valid(static_cast<int>(data.size())) &&
+                                                               SysexParser::midiMessages(data).size() == 50;
+                                                      })},
+                                          bs2KeysShape(keyCount)),
         });
   }();
   return truss;
@@ -263,8 +322,8 @@ ToMidiFn<MultiBody> slotMessages(int number) {
 std::vector<MultiBody> bankFromMidi(const MidiMessages& messages) {
   const MultiBody initial = patchTruss()->core.initBodyData;
   std::vector<MultiBody> bank(overlayCount, initial);
-  if (bs2TotalSize(messages) == bs2FetchedBankSize) {
-    // A fetch of eight overlays whose keys are all on: 50 messages each, no select or end.
+  if (bs2IsFetchedBank(messages)) {
+    // A fetch of eight overlays: 50 messages each, no select or end.
     for (std::size_t j = 0; j < overlayCount && 50 * j < messages.size(); ++j) {
       const auto from = messages.begin() + static_cast<long>(50 * j);
       const auto to = messages.begin() + static_cast<long>(std::min(messages.size(), 50 * (j + 1)));
@@ -302,9 +361,11 @@ const BankTrussRef& bankTruss() {
           .defaultName = "Overlays",
           // Data the reader finds no overlay in is no overlay bank: a voice, or 400 messages of
           // another size without a select, would otherwise open as eight blank overlays.
-          .valid = ValidBundle{ValidSizeFn::const_(true),
-                               ValidDataFn::fn([](const Bytes& data) { return bs2HoldsAnOverlay(SysexParser::midiMessages(data)); }),
-                               ValidDataFn::fn([](const Bytes& data) { return SysexParser::midiMessages(data).size() == 400; })},
+          .valid = validBundleWithShape(
+              ValidBundle{ValidSizeFn::const_(true),
+                          ValidDataFn::fn([](const Bytes& data) { return bs2HoldsAnOverlay(SysexParser::midiMessages(data)); }),
+                          ValidDataFn::fn([](const Bytes& data) { return SysexParser::midiMessages(data).size() == 400; })},
+              bs2BankShape()),
       });
   return truss;
 }
@@ -345,18 +406,28 @@ const MidiTransform& bankMidiTransform() {
   return transform;
 }
 
-Bytes keyFromVoice(const Bytes& voice) {
-  const auto& keys = *keyTruss();
+Bytes keyData(const Bytes& voice) {
   const auto& voices = *Voice::patchTruss();
-  Bytes body = keys.core.initBodyData;
-  const auto name = voices.getName(voice);
-  keys.setName(body, name && !name->empty() ? *name : "Untitled");
+  Bytes data(bs2KeyDataCount, 0);
   for (const auto& parm : keyParms()) {
-    const SynthPath from = parm.path == SynthPath{pitch}   ? SynthPath{osc, slop}
-                           : parm.path == SynthPath{level} ? SynthPath{glide, split}
-                                                           : parm.path;
-    keys.setValue(body, parm.path, voices.getValue(voice, from).value_or(0));
+    const auto at = bs2AtOverlayByte(parm);
+    if (!at) continue;
+    // The voice's bytes under the key's pitch and level are its oscillator error and glide
+    // divergence, whose values (0-15) are no pitch or level of a key.
+    const int value = parm.path == SynthPath{pitch}   ? bs2KeyOwnPitch
+                      : parm.path == SynthPath{level} ? bs2FullLevel
+                      : parm.path == SynthPath{mute}  ? 0
+                                                      : voices.getValue(voice, parm.path).value_or(0);
+    defaultPack(data, *at, value);
   }
+  return data;
+}
+
+Bytes keyFromVoice(const Bytes& voice) {
+  Bytes body = keyData(voice);
+  body.resize(keyBodyCount, 0x20);
+  const auto name = Voice::patchTruss()->getName(voice);
+  keyTruss()->setName(body, name && !name->empty() ? *name : "Untitled");
   return body;
 }
 

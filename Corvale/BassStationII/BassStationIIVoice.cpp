@@ -23,6 +23,7 @@
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/SysexShape.h"
 
 namespace Corvale::BassStationII {
 
@@ -263,6 +264,14 @@ ToMidiFn<Bytes> bs2CC(int number, int value) {
 /// The stored value of a tenth-of-a-semitone step k (k = 0 ... 120 from 0.0 to 12.0).
 float bs2Tenths(int k) { return static_cast<float>(k) / 10.0F; }
 
+/// `count` voice dumps, each to the edit buffer (kind 00) or to a memory location (01).
+ValidBundle bs2VoiceValidity(int count) {
+  std::vector<SysexByte> start(sysexHeader().begin(), sysexHeader().end());
+  start.push_back(SysexByte::masked(0x00, 0x7E));
+  return validBundleWithShape(ValidBundle::size(dumpCount * count),
+                              SysexFileShape{.kinds = {{.header = std::move(start), .sizes = {dumpCount}}}, .messageCounts = {count}});
+}
+
 }  // namespace
 
 // ---- Value lists and mappings ----
@@ -467,6 +476,7 @@ const VoiceTrussRef& patchTruss() {
                                                                          .toMidi = toMidi(),
                                                                          .name = NamePackIso::basic({parmByteCount, bodyCount}),
                                                                          .initURL = Rsrc::syx("bassstationii-voice"),
+                                                                         .valid = bs2VoiceValidity(1),
                                                                          .randomize = Randomizer::all([] { return randomFixedValues(); }),
                                                                      });
   return truss;
@@ -497,6 +507,7 @@ const VoiceBankRef& bankTruss() {
                                                                         .toMidi = ToMidiFn<BankBody>::basic(&slotToMidi),
                                                                         .fromMidi = FromMidiFn<BankBody>::fn(&bankFromMidi),
                                                                         .initURL = Rsrc::syx("bassstationii-voice-bank"),
+                                                                        .valid = bs2VoiceValidity(voiceCount),
                                                                     });
   return truss;
 }

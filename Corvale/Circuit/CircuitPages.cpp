@@ -97,7 +97,8 @@ const PatchController& filterController() {
       std::nullopt,
       {{CPItem::select("Filter", SynthPath{filter, type}), CPItem::knob("Freq", SynthPath{filter, cutoff}),
         CPItem::knob("Reson", SynthPath{filter, reson}), CPItem::knob("Q Norm", SynthPath{filter, q, normal})},
-       {CPItem::knob("Key Trk", SynthPath{filter, trk}), CPItem::select("Drive", SynthPath{filter, drive, type}),
+       // The drive's kind and its amount sit side by side: one label each, not "Drive" twice.
+       {CPItem::knob("Key Trk", SynthPath{filter, trk}), CPItem::select("Drive Type", SynthPath{filter, drive, type}),
         CPItem::knob("Drive", SynthPath{filter, drive}), CPItem::switsch("Routing", SynthPath{filter, routing})},
        {envItem(1).first, CPItem::knob("Velo", SynthPath{env, i(1), velo}), CPItem::knob("Env Amt", SynthPath{filter, env, i(1), cutoff})},
        {CPItem::knob("Attack", SynthPath{env, i(1), attack}), CPItem::knob("Decay", SynthPath{env, i(1), decay}),

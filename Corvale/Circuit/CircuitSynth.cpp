@@ -18,6 +18,7 @@
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/SysexShape.h"
 
 namespace Corvale::Circuit {
 
@@ -253,6 +254,14 @@ Parm circuitParm(SynthPath path, int b, int p, ParmSpan span) {
   return parm;
 }
 
+/// `count` patch dumps, each to a synth part (command 00) or to a memory location (01).
+ValidBundle circuitPatchValidity(int count) {
+  std::vector<SysexByte> start(sysexHeader().begin(), sysexHeader().end());
+  for (SysexByte b : {SysexByte(0x01), SysexByte(0x60), SysexByte::masked(0x00, 0x7E)}) start.push_back(b);
+  return validBundleWithShape(ValidBundle::size(dumpCount * count),
+                              SysexFileShape{.kinds = {{.header = std::move(start), .sizes = {dumpCount}}}, .messageCounts = {count}});
+}
+
 }  // namespace
 
 const OptionMap& lfoPhaseOptions() {
@@ -342,6 +351,7 @@ const TrussRef& patchTruss() {
                                                                          .toMidi = sysex(-1),
                                                                          .name = NamePackIso::basic({0, 16}),
                                                                          .initURL = Rsrc::syx("circuit-synth"),
+                                                                         .valid = circuitPatchValidity(1),
                                                                      });
   return truss;
 }
@@ -370,6 +380,7 @@ const BankRef& bankTruss() {
                                                                         .toMidi = ToMidiFn<BankBody>::basic(&sysex),
                                                                         .fromMidi = FromMidiFn<BankBody>::fn(&bankFromMidi),
                                                                         .initURL = Rsrc::syx("circuit-synth-bank"),
+                                                                        .valid = circuitPatchValidity(patchCount),
                                                                     });
   return truss;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Drell/DW8000/DW8000.h"
+#include "Drell/DrellSysex.h"
 #include "Drell/Rsrc.h"
 #include "ZVAPI/ByteTransform.h"
 #include "ZVAPI/FromMidiFn.h"
@@ -178,14 +179,25 @@ const FromMidiFn<BankBody>& voiceBankFromMidi() {
   return fn;
 }
 
+namespace {
+
+// A voice's data dump, and the write request that follows it in a bank.
+std::vector<SysexMessageShape> voiceMessages() {
+  return {messageShape({dw8kModelByte, 0x40}, {dumpCount}), messageShape({dw8kModelByte, 0x11}, {7})};
+}
+
+}  // namespace
+
 const VoiceTrussRef& voiceTruss() {
-  static const auto truss = std::make_shared<const SinglePatchTruss>("Voice", voiceParms(),
-                                                                     SinglePatchTrussOptions{
-                                                                         .fromMidi = voiceFromMidi(),
-                                                                         .toMidi = voiceDump(),
-                                                                         .initURL = Rsrc::syx("dw8k-voice"),
-                                                                         .valid = ValidBundle::sizes({dumpCount, writtenVoiceCount}),
-                                                                     });
+  static const auto truss = std::make_shared<const SinglePatchTruss>(
+      "Voice", voiceParms(),
+      SinglePatchTrussOptions{
+          .fromMidi = voiceFromMidi(),
+          .toMidi = voiceDump(),
+          .initURL = Rsrc::syx("dw8k-voice"),
+          .valid = validBundleWithShape(ValidBundle::sizes({dumpCount, writtenVoiceCount}),
+                                        {.kinds = voiceMessages(), .messageCounts = {1, 2}}),
+      });
   return truss;
 }
 
@@ -197,7 +209,10 @@ const VoiceBankRef& voiceBankTruss() {
           .fromMidi = voiceBankFromMidi(),
           .initURL = Rsrc::syx("dw8k-voice-bank"),
           .fileDataCount = bankFileCount,
-          .valid = ValidBundle::sizes({bankFileCount, voiceCount * dumpCount, voiceCount * (2 + writtenVoiceCount)}),
+          // The 4224-byte form has a program change before each voice.
+          .valid = validBundleWithShape(
+              ValidBundle::sizes({bankFileCount, voiceCount * dumpCount, voiceCount * (2 + writtenVoiceCount)}),
+              {.kinds = voiceMessages(), .messageCounts = {voiceCount, 2 * voiceCount}, .channelMessagesBetween = true}),
       });
   return truss;
 }

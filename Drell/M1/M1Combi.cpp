@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "Drell/DrellSysex.h"
 #include "Drell/M1/M1.h"
 #include "Drell/Rsrc.h"
 #include "ZVAPI/ByteTransform.h"
@@ -141,26 +142,28 @@ const FromMidiFn<BankBody>& m1CombiBankFromMidi() {
 }
 
 const std::shared_ptr<const SinglePatchTruss>& m1CombiTruss() {
-  static const auto truss = std::make_shared<const SinglePatchTruss>("Combi", m1CombiParms(),
-                                                                     SinglePatchTrussOptions{
-                                                                         .fromMidi = m1CombiFromMidi(),
-                                                                         .toMidi = m1CombiToMidi(),
-                                                                         .name = NamePackIso::basic({0, 10}),
-                                                                         .initURL = Rsrc::syx("m1-combi"),
-                                                                         .valid = ValidBundle::sizes({m1CombiMessageCount}),
-                                                                     });
+  static const auto truss = std::make_shared<const SinglePatchTruss>(
+      "Combi", m1CombiParms(),
+      SinglePatchTrussOptions{
+          .fromMidi = m1CombiFromMidi(),
+          .toMidi = m1CombiToMidi(),
+          .name = NamePackIso::basic({0, 10}),
+          .initURL = Rsrc::syx("m1-combi"),
+          .valid = oneMessageValidity(messageShape({0x19, 0x49}, {m1CombiMessageCount})),
+      });
   return truss;
 }
 
 const M1BankTrussRef& m1CombiBankTruss() {
-  static const M1BankTrussRef truss = std::make_shared<const SingleBankTruss>(m1CombiTruss(), m1CombiCount,
-                                                                              SomeBankTrussOptions<SinglePatchTruss>{
-                                                                                  .toMidi = m1CombiBankToMidi(),
-                                                                                  .fromMidi = m1CombiBankFromMidi(),
-                                                                                  .initURL = Rsrc::syx("m1-combi-bank"),
-                                                                                  .fileDataCount = m1CombiBankMessageCount,
-                                                                                  .valid = ValidBundle::sizes({m1CombiBankMessageCount}),
-                                                                              });
+  static const M1BankTrussRef truss = std::make_shared<const SingleBankTruss>(
+      m1CombiTruss(), m1CombiCount,
+      SomeBankTrussOptions<SinglePatchTruss>{
+          .toMidi = m1CombiBankToMidi(),
+          .fromMidi = m1CombiBankFromMidi(),
+          .initURL = Rsrc::syx("m1-combi-bank"),
+          .fileDataCount = m1CombiBankMessageCount,
+          .valid = oneMessageValidity(messageShape({0x19, 0x4D, 0x00}, {m1CombiBankMessageCount})),
+      });
   return truss;
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "Drell/DrellSysex.h"
 #include "Drell/M1/M1.h"
 #include "Drell/Rsrc.h"
 #include "ZVAPI/ByteTransform.h"
@@ -99,13 +100,14 @@ const FromMidiFn<Bytes>& m1GlobalParse() {
 }
 
 const std::shared_ptr<const SinglePatchTruss>& m1GlobalTruss() {
-  static const auto truss = std::make_shared<const SinglePatchTruss>("Global", m1GlobalParms(),
-                                                                     SinglePatchTrussOptions{
-                                                                         .fromMidi = m1GlobalParse(),
-                                                                         .toMidi = m1GlobalDump(),
-                                                                         .initURL = Rsrc::syx("m1-global"),
-                                                                         .valid = ValidBundle::sizes({m1GlobalMessageCount}),
-                                                                     });
+  static const auto truss = std::make_shared<const SinglePatchTruss>(
+      "Global", m1GlobalParms(),
+      SinglePatchTrussOptions{
+          .fromMidi = m1GlobalParse(),
+          .toMidi = m1GlobalDump(),
+          .initURL = Rsrc::syx("m1-global"),
+          .valid = oneMessageValidity(messageShape({0x19, 0x51, 0x00}, {m1GlobalMessageCount})),
+      });
   return truss;
 }
 

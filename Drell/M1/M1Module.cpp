@@ -48,9 +48,13 @@ std::optional<SynthPath> m1BackupPath(const Bytes& data) {
 }
 
 const std::shared_ptr<const BackupTruss>& m1BackupTruss() {
-  static const auto truss = std::make_shared<const BackupTruss>(
-      "M1", BackupTruss::AnyTrussMap{{{sp::system}, m1GlobalTruss()}, {{bank}, m1ProgramBankTruss()}, {{perf, bank}, m1CombiBankTruss()}},
-      &m1BackupPath);
+  static const std::shared_ptr<const BackupTruss> truss = [] {
+    auto made = std::make_shared<BackupTruss>(
+        "M1", BackupTruss::AnyTrussMap{{{sp::system}, m1GlobalTruss()}, {{bank}, m1ProgramBankTruss()}, {{perf, bank}, m1CombiBankTruss()}},
+        &m1BackupPath);
+    made->core.valid = BackupTruss::validByParts(made->core.valid, made->trussMap(), &m1BackupPath);
+    return std::shared_ptr<const BackupTruss>(std::move(made));
+  }();
   return truss;
 }
 
@@ -117,7 +121,11 @@ std::shared_ptr<const BasicModuleTruss> m1ModuleTruss(const std::string& name, c
   return std::make_shared<const BasicModuleTruss>(m1EditorTruss(name), Manufacturer::Case::drell, name, id,
                                                   BasicModuleTrussOptions{
                                                       .sections = m1Sections(m1GlobalController(damper)),
-                                                      .dirMap = SynthPathMap<std::string>{{{sp::system}, "Global"},
+                                                      // The global data lives in the folder of the
+                                                      // sidebar's "Global", the one the module's
+                                                      // MIDI channel item already has: made plural
+                                                      // it would stand beside it as "Globals".
+                                                      .dirMap = SynthPathMap<std::string>{{{sp::system}, "Global*"},
                                                                                           {{bank}, "Program Bank"},
                                                                                           {{perf, bank}, "Combi Bank"},
                                                                                           {{perf}, "Combi"}},

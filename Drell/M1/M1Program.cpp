@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "Drell/DrellSysex.h"
 #include "Drell/M1/M1.h"
 #include "Drell/Rsrc.h"
 #include "ZVAPI/ByteTransform.h"
@@ -63,27 +64,29 @@ const FromMidiFn<BankBody>& m1ProgramBankFromMidi() {
 }
 
 const std::shared_ptr<const SinglePatchTruss>& m1ProgramTruss() {
-  static const auto truss = std::make_shared<const SinglePatchTruss>("Voice", m1ProgramParms(),
-                                                                     SinglePatchTrussOptions{
-                                                                         .fromMidi = m1ProgramFromMidi(),
-                                                                         .toMidi = m1ProgramDump(),
-                                                                         .name = NamePackIso::basic({0, 10}),
-                                                                         .initURL = Rsrc::syx("m1-voice"),
-                                                                         .valid = ValidBundle::sizes({m1ProgramMessageCount}),
-                                                                         .randomize = Randomizer::all(&m1ProgramRandom),
-                                                                     });
+  static const auto truss = std::make_shared<const SinglePatchTruss>(
+      "Voice", m1ProgramParms(),
+      SinglePatchTrussOptions{
+          .fromMidi = m1ProgramFromMidi(),
+          .toMidi = m1ProgramDump(),
+          .name = NamePackIso::basic({0, 10}),
+          .initURL = Rsrc::syx("m1-voice"),
+          .valid = oneMessageValidity(messageShape({0x19, 0x40}, {m1ProgramMessageCount})),
+          .randomize = Randomizer::all(&m1ProgramRandom),
+      });
   return truss;
 }
 
 const M1BankTrussRef& m1ProgramBankTruss() {
-  static const M1BankTrussRef truss = std::make_shared<const SingleBankTruss>(m1ProgramTruss(), m1ProgramCount,
-                                                                              SomeBankTrussOptions<SinglePatchTruss>{
-                                                                                  .toMidi = m1ProgramBankDump(),
-                                                                                  .fromMidi = m1ProgramBankFromMidi(),
-                                                                                  .initURL = Rsrc::syx("m1-program-bank"),
-                                                                                  .fileDataCount = m1ProgramBankMessageCount,
-                                                                                  .valid = ValidBundle::sizes({m1ProgramBankMessageCount}),
-                                                                              });
+  static const M1BankTrussRef truss = std::make_shared<const SingleBankTruss>(
+      m1ProgramTruss(), m1ProgramCount,
+      SomeBankTrussOptions<SinglePatchTruss>{
+          .toMidi = m1ProgramBankDump(),
+          .fromMidi = m1ProgramBankFromMidi(),
+          .initURL = Rsrc::syx("m1-program-bank"),
+          .fileDataCount = m1ProgramBankMessageCount,
+          .valid = oneMessageValidity(messageShape({0x19, 0x4C, 0x00}, {m1ProgramBankMessageCount})),
+      });
   return truss;
 }
 

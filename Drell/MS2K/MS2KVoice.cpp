@@ -127,6 +127,7 @@ const std::shared_ptr<const SinglePatchTruss>& patchTruss() {
                                                                          .toMidi = MkcMd::dump(),
                                                                          .name = NamePackIso::basic({0, 12}),
                                                                          .initURL = Rsrc::syx("ms2k-voice"),
+                                                                         .valid = MkcMd::programValidity(),
                                                                          .randomize = Randomizer::custom(&randomizer),
                                                                      });
   return truss;

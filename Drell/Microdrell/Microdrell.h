@@ -16,6 +16,7 @@
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/SynthPathTree.h"
 #include "ZVAPI/ToMidiFn.h"
+#include "ZVAPI/ValidBundle.h"
 
 namespace zv {
 class AnySynthEditor;
@@ -101,6 +102,8 @@ const zv::Parms& parms();
 
 /// Bytes 5-295 of the messages joined, unpacked to the 254-byte body.
 const zv::FromMidiFn<zv::Bytes>& dumpParse();
+/// One program dump, F0 42 3n 58 40 and the packed body: what a program file or reply is.
+zv::ValidBundle programValidity();
 /// The program dump.
 const zv::ToMidiFn<zv::Bytes>& dump();
 /// Both timbres at full level and centred, and the channel the MS2000's timbres have (-1).

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Drell/DrellSysex.h"
 #include "Drell/Microdrell/Microdrell.h"
 #include "Drell/Rsrc.h"
 #include "ZVAPI/ByteTransform.h"
@@ -103,6 +104,7 @@ const std::shared_ptr<const SinglePatchTruss>& patchTruss() {
           .fromMidi = FromMidiFn<Bytes>::bt(ByteTransform::pipe({ByteTransform::bytesRange(5, 233), ByteTransform::unpack87()})),
           .toMidi = dump(),
           .initURL = Rsrc::syx("microdrell-global"),
+          .valid = oneMessageValidity(messageShape({0x58, 0x51}, {dumpCount})),
       });
   return truss;
 }

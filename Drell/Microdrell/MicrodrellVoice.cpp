@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "Drell/DrellSysex.h"
 #include "Drell/Microdrell/Microdrell.h"
 #include "Drell/Rsrc.h"
 #include "ZVAPI/ByteTransform.h"
@@ -73,6 +74,8 @@ SynthPathInts randomizer() {
   return values;
 }
 
+ValidBundle programValidity() { return oneMessageValidity(messageShape({0x58, 0x40}, {dumpCount})); }
+
 const std::shared_ptr<const SinglePatchTruss>& patchTruss() {
   static const auto truss = std::make_shared<const SinglePatchTruss>("Voice", parms(),
                                                                      SinglePatchTrussOptions{
@@ -80,6 +83,7 @@ const std::shared_ptr<const SinglePatchTruss>& patchTruss() {
                                                                          .toMidi = dump(),
                                                                          .name = NamePackIso::basic({0, 12}),
                                                                          .initURL = Rsrc::syx("microdrell-voice"),
+                                                                         .valid = programValidity(),
                                                                          .randomize = Randomizer::custom(&randomizer),
                                                                      });
   return truss;
@@ -97,14 +101,15 @@ std::shared_ptr<const SingleBankTruss> microdrellVoiceBankTruss(std::shared_ptr<
   static const ToMidiFn<BankBody> toMidi = ToMidiFn<BankBody>::bodyTransform(&mdJoined, mdDump(0x4C));
   static const FromMidiFn<BankBody> fromMidi = FromMidiFn<BankBody>::singleMsg(
       ByteTransform::pipe({ByteTransform::bytesRange(5, 37161), ByteTransform::unpack87()}), Voice::bodyCount);
-  return std::make_shared<const SingleBankTruss>(std::move(truss), Voice::programCount,
-                                                 SomeBankTrussOptions<SinglePatchTruss>{
-                                                     .toMidi = toMidi,
-                                                     .fromMidi = fromMidi,
-                                                     .initURL = Rsrc::syx("microdrell-voice-bank"),
-                                                     .fileDataCount = Voice::bankDumpCount,
-                                                     .valid = ValidBundle::sizes({Voice::bankDumpCount, Voice::longBankFileCount}),
-                                                 });
+  return std::make_shared<const SingleBankTruss>(
+      std::move(truss), Voice::programCount,
+      SomeBankTrussOptions<SinglePatchTruss>{
+          .toMidi = toMidi,
+          .fromMidi = fromMidi,
+          .initURL = Rsrc::syx("microdrell-voice-bank"),
+          .fileDataCount = Voice::bankDumpCount,
+          .valid = oneMessageValidity(messageShape({0x58, 0x4C}, {Voice::bankDumpCount, Voice::longBankFileCount})),
+      });
 }
 
 }  // namespace Drell::Microdrell

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Drell/DrellSysex.h"
 #include "Drell/Minilogue/Minilogue.h"
 #include "Drell/Rsrc.h"
 #include "ZVAPI/ByteTransform.h"
@@ -133,6 +134,7 @@ const std::shared_ptr<const SinglePatchTruss>& patchTruss() {
           .toMidi = dump(),
           // Ours, as a fresh instrument's: an edit before any fetch sends the whole global.
           .initURL = Rsrc::syx("minilogue-global"),
+          .valid = oneMessageValidity(messageShape({0x00, 0x01, 0x2C, 0x51}, {dumpCount})),
       });
   return truss;
 }

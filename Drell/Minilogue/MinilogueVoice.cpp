@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "Drell/DrellSysex.h"
 #include "Drell/Minilogue/Minilogue.h"
 #include "Drell/Rsrc.h"
 #include "ZVAPI/ByteTransform.h"
@@ -97,6 +98,13 @@ void pack(Bytes& body, const Parm& parm, int value) {
   SinglePatchTruss::defaultPack(body, parm, value);
 }
 
+namespace {
+
+SysexMessageShape editBufferDump() { return messageShape({0x00, 0x01, 0x2C, 0x40}, {editBufferDumpCount}); }
+SysexMessageShape numberedDump() { return messageShape({0x00, 0x01, 0x2C, 0x4C}, {programDumpCount}); }
+
+}  // namespace
+
 const std::shared_ptr<const SinglePatchTruss>& patchTruss() {
   static const auto truss = std::make_shared<const SinglePatchTruss>(
       "Voice", parms(),
@@ -109,7 +117,9 @@ const std::shared_ptr<const SinglePatchTruss>& patchTruss() {
           .initURL = Rsrc::syx("minilogue-voice"),
           .pack = PackFn{&pack},
           .unpack = UnpackFn{&unpack},
-          .valid = ValidBundle::sizes({editBufferDumpCount, programDumpCount}),
+          // The edit buffer, or a numbered program.
+          .valid = validBundleWithShape(ValidBundle::sizes({editBufferDumpCount, programDumpCount}),
+                                        {.kinds = {editBufferDump(), numberedDump()}, .messageCounts = {1}}),
       });
   return truss;
 }
@@ -121,6 +131,7 @@ const std::shared_ptr<const SingleBankTruss>& bankTruss() {
           .toMidi = ToMidiFn<BankBody>::basic(&programDump),
           .fromMidi = FromMidiFn<BankBody>::basic(patchTruss(), programCount, FromMidiFn<Bytes>::bt(mlBankLocation()), std::nullopt),
           .fileDataCount = bankFileCount,
+          .valid = validBundleWithShape(ValidBundle::size(bankFileCount), {.kinds = {numberedDump()}, .messageCounts = {programCount}}),
       });
   return truss;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Drell/DrellSysex.h"
 #include "Drell/Prophecy/Prophecy.h"
 #include "Drell/Prophecy/ProphecyRecords.h"
 #include "Drell/Rsrc.h"
@@ -118,14 +119,15 @@ const FromMidiFn<Bytes>& fromMidi() {
 }
 
 const std::shared_ptr<const SinglePatchTruss>& patchTruss() {
-  static const auto truss = std::make_shared<const SinglePatchTruss>("Arp", parms(),
-                                                                     SinglePatchTrussOptions{
-                                                                         .fromMidi = fromMidi(),
-                                                                         .toMidi = prophecyPatternDump(0),
-                                                                         .name = NamePackIso::basic({0, 16}),
-                                                                         .initURL = Rsrc::syx("prophecy-arp"),
-                                                                         .valid = ValidBundle::sizes({dumpCount}),
-                                                                     });
+  static const auto truss = std::make_shared<const SinglePatchTruss>(
+      "Arp", parms(),
+      SinglePatchTrussOptions{
+          .fromMidi = fromMidi(),
+          .toMidi = prophecyPatternDump(0),
+          .name = NamePackIso::basic({0, 16}),
+          .initURL = Rsrc::syx("prophecy-arp"),
+          .valid = oneMessageValidity(messageShape({0x41, 0x69, 0x00}, {dumpCount})),
+      });
   return truss;
 }
 
@@ -138,12 +140,16 @@ const std::shared_ptr<const MultiPatchTruss>& bankTruss() {
       dumps.emplace_back(SynthPath{i(k)}, prophecyPatternDump(k));
     }
     // What the instrument sends, and the ten dumps this library writes, so a saved bank opens again.
-    return std::make_shared<const MultiPatchTruss>("Arp Bank", map,
-                                                   MultiPatchTrussOptions{
-                                                       .fromMidi = FromMidiFn<MultiBody>::fn(&prophecyBankBody),
-                                                       .toMidi = ToMidiFn<MultiBody>::concatFn(std::move(dumps)),
-                                                       .valid = ValidBundle::sizes({bankDumpCount, writtenBankCount}),
-                                                   });
+    return std::make_shared<const MultiPatchTruss>(
+        "Arp Bank", map,
+        MultiPatchTrussOptions{
+            .fromMidi = FromMidiFn<MultiBody>::fn(&prophecyBankBody),
+            .toMidi = ToMidiFn<MultiBody>::concatFn(std::move(dumps)),
+            // The bank as received is one message whose function bytes say nothing.
+            .valid = validBundleWithShape(ValidBundle::sizes({bankDumpCount, writtenBankCount}),
+                                          {.kinds = {messageShape({0x41}, {bankDumpCount}), messageShape({0x41, 0x69, 0x00}, {dumpCount})},
+                                           .messageCounts = {1, patternCount}}),
+        });
   }();
   return truss;
 }

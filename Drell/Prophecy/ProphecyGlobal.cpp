@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Drell/DrellSysex.h"
 #include "Drell/Prophecy/Prophecy.h"
 #include "Drell/Prophecy/ProphecyRecords.h"
 #include "Drell/Rsrc.h"
@@ -169,7 +170,7 @@ const std::shared_ptr<const SinglePatchTruss>& patchTruss() {
           .fromMidi = FromMidiFn<Bytes>::bt(ByteTransform::bytes(6, packedBodyCount) >> ByteTransform::unpack87()),
           .toMidi = toMidi(),
           .initURL = Rsrc::syx("prophecy-global"),
-          .valid = ValidBundle::sizes({dumpCount}),
+          .valid = oneMessageValidity(messageShape({0x41, 0x51, 0x00}, {dumpCount})),
       });
   return truss;
 }

@@ -1,6 +1,7 @@
 // The Prophecy voice as data: the 535-byte body with its name, the current-voice dump, the
 // write to a bank slot, the bank of 64, and the messages a voice edit sends.
 
+#include "Drell/DrellSysex.h"
 #include "Drell/Prophecy/Prophecy.h"
 #include "Drell/Rsrc.h"
 #include "ZVAPI/ByteTransform.h"
@@ -62,26 +63,34 @@ std::optional<std::pair<ToMidiFn<Bytes>, int>> paramMessage(const SynthPath&, co
 }
 
 const std::shared_ptr<const SinglePatchTruss>& patchTruss() {
-  static const auto truss = std::make_shared<const SinglePatchTruss>("Voice", parms(),
-                                                                     SinglePatchTrussOptions{
-                                                                         .fromMidi = fromMidi(),
-                                                                         .toMidi = toMidi(),
-                                                                         .name = NamePackIso::basic({0, 16}),
-                                                                         .initURL = Rsrc::syx("prophecy-voice"),
-                                                                         .valid = ValidBundle::sizes({dumpCount, slotDumpCount}),
-                                                                     });
+  static const auto truss = std::make_shared<const SinglePatchTruss>(
+      "Voice", parms(),
+      SinglePatchTrussOptions{
+          .fromMidi = fromMidi(),
+          .toMidi = toMidi(),
+          .name = NamePackIso::basic({0, 16}),
+          .initURL = Rsrc::syx("prophecy-voice"),
+          // The current voice, or a voice written to a slot of bank A or B.
+          .valid = validBundleWithShape(ValidBundle::sizes({dumpCount, slotDumpCount}),
+                                        {.kinds = {messageShape({0x41, 0x40, 0x01}, {dumpCount}),
+                                                   messageShape({0x41, 0x4C, SysexByte::masked(0x10, 0x7E)}, {slotDumpCount})},
+                                         .messageCounts = {1}}),
+      });
   return truss;
 }
 
 const std::shared_ptr<const SomeBankTruss<SinglePatchTruss>>& bankTruss() {
   // Written whole, a bank always carries bank byte 10; single slots go out with their own.
-  static const auto truss = std::make_shared<const SomeBankTruss<SinglePatchTruss>>(patchTruss(), voiceCount,
-                                                                                    SomeBankTrussOptions<SinglePatchTruss>{
-                                                                                        .toMidi = bankToMidi(0),
-                                                                                        .fromMidi = bankFromMidi(),
-                                                                                        .fileDataCount = bankDumpCount,
-                                                                                        .valid = ValidBundle::sizes({bankDumpCount}),
-                                                                                    });
+  static const auto truss = std::make_shared<const SomeBankTruss<SinglePatchTruss>>(
+      patchTruss(), voiceCount,
+      SomeBankTrussOptions<SinglePatchTruss>{
+          .toMidi = bankToMidi(0),
+          .fromMidi = bankFromMidi(),
+          .initURL = Rsrc::syx("prophecy-voice-bank"),
+          .fileDataCount = bankDumpCount,
+          // Read from its data alone, whichever bank it came from.
+          .valid = oneMessageValidity(messageShape({0x41, 0x4C}, {bankDumpCount})),
+      });
   return truss;
 }
 

@@ -60,8 +60,12 @@ std::optional<SynthPath> fm2BackupPath(const Bytes& message) {
 }  // namespace
 
 const std::shared_ptr<const BackupTruss>& backupTruss() {
-  static const auto truss = std::make_shared<const BackupTruss>(
-      "Volca FM 2", BackupTruss::AnyTrussMap{{{bank}, Voice::bankTruss()}, {{perf, bank}, Sequence::bankTruss()}}, fm2BackupPath);
+  static const std::shared_ptr<const BackupTruss> truss = [] {
+    auto made = std::make_shared<BackupTruss>(
+        "Volca FM 2", BackupTruss::AnyTrussMap{{{bank}, Voice::bankTruss()}, {{perf, bank}, Sequence::bankTruss()}}, fm2BackupPath);
+    made->core.valid = BackupTruss::validByParts(made->core.valid, made->trussMap(), fm2BackupPath);
+    return std::shared_ptr<const BackupTruss>(std::move(made));
+  }();
   return truss;
 }
 

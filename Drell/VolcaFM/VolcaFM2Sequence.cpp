@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Drell/DrellSysex.h"
 #include "Drell/Rsrc.h"
 #include "Drell/VolcaFM/VolcaFM2.h"
 #include "ZVAPI/AnyZevudedov.h"
@@ -162,6 +163,12 @@ const Parms& parms() {
   return list;
 }
 
+namespace {
+
+SysexMessageShape slotSequenceDump() { return messageShape({0x00, 0x01, 0x2F, 0x4C}, {dumpCount + 1}); }
+
+}  // namespace
+
 const std::shared_ptr<const SinglePatchTruss>& patchTruss() {
   using SeqBytes = ByteTransform;
   static const auto truss = std::make_shared<const SinglePatchTruss>(
@@ -172,7 +179,10 @@ const std::shared_ptr<const SinglePatchTruss>& patchTruss() {
           .toMidi = dumpMsg({0x40}, dumpCount),
           .defaultName = "Sequence",
           .initURL = Rsrc::syx("volcafm2-sequence"),
-          .valid = ValidBundle::sizes({dumpCount, dumpCount + 1}),
+          // The current sequence, or one of a slot.
+          .valid = validBundleWithShape(
+              ValidBundle::sizes({dumpCount, dumpCount + 1}),
+              {.kinds = {messageShape({0x00, 0x01, 0x2F, 0x40}, {dumpCount}), slotSequenceDump()}, .messageCounts = {1}}),
       });
   return truss;
 }
@@ -184,7 +194,8 @@ const std::shared_ptr<const SingleBankTruss>& bankTruss() {
           .toMidi = ToMidiFn<BankBody>::basic([](int s) { return slotDumpMsg(s, 0x4C, dumpCount); }),
           .fromMidi = FromMidiFn<BankBody>::basic(patchTruss(), sequenceCount, FromMidiFn<Bytes>::bt(ByteTransform::byte(7)), "Sequence"),
           .fileDataCount = bankFileCount,
-          .valid = ValidBundle::size(bankFileCount),
+          .valid = validBundleWithShape(ValidBundle::size(bankFileCount),
+                                        {.kinds = {slotSequenceDump()}, .messageCounts = {sequenceCount}}),
       });
   return truss;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "Drell/DrellSysex.h"
 #include "Drell/Rsrc.h"
 #include "Drell/VolcaFM/VolcaFM2.h"
 #include "Omberly/DX7/DX7.h"
@@ -61,6 +62,20 @@ const FromMidiFn<Bytes>& fromMidi() {
   return fn;
 }
 
+namespace {
+
+// Its own dumps by their bytes, a DX7 or TX802 voice by the TX802 voice's own data check.
+ValidBundle fm2VoiceValid() {
+  static const SysexFileShape own{
+      .kinds = {messageShape({0x00, 0x01, 0x2F, 0x42}, {dumpCount}), messageShape({0x00, 0x01, 0x2F, 0x4E}, {dumpCount + 1})},
+      .messageCounts = {1}};
+  const auto check = ValidDataFn::fn(
+      [](const Bytes& data) { return own.matches(data) || Omberly::TX802::Voice::patchTruss()->isValidFileData(data); });
+  return {ValidSizeFn::fn(&isValidSize), check, check};
+}
+
+}  // namespace
+
 const std::shared_ptr<const SinglePatchTruss>& patchTruss() {
   static const auto truss = std::make_shared<const SinglePatchTruss>("Voice", parms(),
                                                                      SinglePatchTrussOptions{
@@ -68,7 +83,7 @@ const std::shared_ptr<const SinglePatchTruss>& patchTruss() {
                                                                          .toMidi = dumpMsg({0x42}, dumpCount),
                                                                          .name = NamePackIso::basic({118, 128}),
                                                                          .initURL = Rsrc::syx("volcafm2-voice"),
-                                                                         .valid = ValidBundle::sizeFn(&isValidSize),
+                                                                         .valid = fm2VoiceValid(),
                                                                          .randomize = Randomizer::all(&randomValues),
                                                                      });
   return truss;
@@ -96,9 +111,13 @@ const FromMidiFn<BankBody>& bankFromMidi() {
 namespace {
 
 ValidBundle fm2BankValid() {
-  ValidBundle valid = ValidBundle::sizeFn(&bankIsValidSize);
-  valid.completeFetch = ValidDataFn::size(bankFileCount);
-  return valid;
+  // A TX802 bank by its own data check: a file of another length holds one among other dumps
+  // only when its messages say so.
+  static const SysexFileShape slots{.kinds = {messageShape({0x00, 0x01, 0x2F, 0x4E}, {dumpCount + 1})}, .messageCounts = {voiceCount}};
+  return {ValidSizeFn::fn(&bankIsValidSize), ValidDataFn::fn([](const Bytes& data) {
+            return slots.matches(data) || Omberly::TX802::Voice::bankTruss()->isValidFileData(data);
+          }),
+          ValidDataFn::fn([](const Bytes& data) { return slots.matches(data); })};
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "Drell/Rsrc.h"
 #include "Drell/VolcaFM/VolcaFM.h"
 #include "Omberly/DX7/DX7.h"
+#include "Omberly/OmberlySysex.h"
 #include "ZVAPI/ByteTransform.h"
 #include "ZVAPI/FromMidiFn.h"
 #include "ZVAPI/MidiMessage.h"
@@ -39,6 +40,8 @@ const std::shared_ptr<const SinglePatchTruss>& patchTruss() {
                                         VolcaFMBytes::const_({0x00, 0x01, 0x1B}) + VolcaFMBytes::ident() + VolcaFMBytes::const_({0xF7})),
           .name = NamePackIso::basic({145, 155}),
           .initURL = Rsrc::syx("volcafm-voice"),
+          // The DX7's own single-voice dump.
+          .valid = Omberly::bulkDumpValidity(0x00, 163),
           // Random values for every parameter, the switches included, and nothing laid over them.
           .randomize = Randomizer::all([] { return SynthPathInts{}; }),
       });
@@ -64,6 +67,7 @@ const std::shared_ptr<const SingleBankTruss>& bankTruss() {
                                                        .toMidi = std::move(toMidi),
                                                        .fromMidi = std::move(fromMidi),
                                                        .fileDataCount = bankFileCount,
+                                                       .valid = Omberly::bulkDumpValidity(0x09, bankFileCount),
                                                    });
   }();
   return truss;

@@ -18,6 +18,7 @@
 #include "ZVAPI/EditorValueTransform.h"
 #include "ZVAPI/Iso.h"
 #include "ZVAPI/Parm.h"
+#include "ZVAPI/SysexShape.h"
 #include "ZVAPI/ToMidiFn.h"
 
 namespace zv {
@@ -44,6 +45,13 @@ const zv::ToMidiFn<zv::Bytes>& sysexWrapper();
 zv::ToMidiFn<zv::Bytes> sysexData(std::uint8_t command, bool editBuffer);
 /// A dump of a body to a bank slot: cmd bank location body 7F, framed.
 zv::ToMidiFn<zv::Bytes> sysexData(std::uint8_t command, int bank, int location);
+/// A dump of this command and length as the instrument sends it: F0 3E 13, any device ID, the
+/// command. The address bytes after it are left open: a dump from any slot is the same data.
+zv::SysexMessageShape dumpKind(std::uint8_t command, int dumpCount);
+/// A file of `count` such dumps and nothing else.
+zv::SysexFileShape dumpShape(std::uint8_t command, int dumpCount, int count);
+/// The three checks of data that is `count` such dumps: the size, and the dumps' own bytes.
+zv::ValidBundle dumpBundle(std::uint8_t command, int dumpCount, int count);
 
 // ---- Value lists ----
 
@@ -118,11 +126,19 @@ inline constexpr int soundBodyStart = 7;
 inline constexpr int soundDumpCount = 392;
 inline constexpr int soundBankCount = 128;
 inline constexpr int soundBankFileCount = soundBankCount * soundDumpCount;
+inline constexpr int soundBanks = 8;
+/// The instrument's 1,024 sounds in one file: a dump for every slot of banks A to H.
+inline constexpr int allSoundBanksFileCount = soundBanks * soundBankFileCount;
 
 /// "blofeld.Voice": one dump to the edit buffer, read from any dump of exactly 392 bytes.
 const std::shared_ptr<const zv::SinglePatchTruss>& soundTruss();
-/// 128 sounds, written as dumps to bank 00, read by each dump's slot byte.
+/// 128 sounds, written as dumps to bank 00, read by each dump's slot byte; bank A's.
 const std::shared_ptr<const zv::SomeBankTruss<zv::SinglePatchTruss>>& soundBankTruss();
+/// The same bank as kept for instrument bank `bank` (0-7): of a file of all eight banks it
+/// reads the dumps that name this one.
+const std::shared_ptr<const zv::SomeBankTruss<zv::SinglePatchTruss>>& soundBankTruss(int bank);
+/// Whether the data is all eight sound banks: 1,024 sound dumps, one to each slot of banks 0-7.
+bool isAllSoundBanks(const zv::Bytes& data);
 /// F0 3E 13 dev 20 location, the byte index in two 7-bit halves, the body byte, F7.
 zv::ToMidiFn<zv::Bytes> paramMsg(int location, int byte);
 /// The message of one parameter change at `location`, and its 10 ms pause.
@@ -175,7 +191,8 @@ std::string slotName(int slot, int bank);
 zv::MidiChannelTransform partChannel(int part);
 /// Where a dump of a backup belongs: sound banks by their bank byte, the multi bank, the global.
 std::optional<zv::SynthPath> backupPath(const zv::Bytes& message);
-/// The global settings, the eight sound banks and the multi bank: 455,888 bytes.
+/// The global settings, the eight sound banks and the multi bank: 455,888 bytes; or a file of
+/// the eight sound banks alone, which is a backup of those banks and nothing else.
 const std::shared_ptr<const zv::BackupTruss>& backupTruss();
 const std::shared_ptr<const zv::BasicEditorTruss>& editorTruss();
 const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();

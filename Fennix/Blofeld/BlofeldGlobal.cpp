@@ -93,7 +93,7 @@ const std::shared_ptr<const SinglePatchTruss>& globalTruss() {
           .fromMidi = FromMidiFn<Bytes>::bt(ByteTransform::bytes(blofeldGlobalBodyStart, globalBodyCount)),
           .toMidi = sysexData(blofeldGlobalDump, false),
           .initURL = Rsrc::syx("blofeld-global"),
-          .valid = ValidBundle::sizes({globalDumpCount}),
+          .valid = dumpBundle(blofeldGlobalDump, globalDumpCount, 1),
       });
   return truss;
 }

@@ -61,7 +61,7 @@ MidiTransform blofeldBankTransform(std::uint8_t command, int bankByte) {
 const BackupTruss::AnyTrussMap& blofeldBackupMembers() {
   static const BackupTruss::AnyTrussMap members = [] {
     BackupTruss::AnyTrussMap m{{{global}, globalTruss()}};
-    for (int b = 0; b < blofeldBankCount; ++b) m.push_back({{bank, i(b)}, soundBankTruss()});
+    for (int b = 0; b < blofeldBankCount; ++b) m.push_back({{bank, i(b)}, soundBankTruss(b)});
     m.push_back({{perf, bank}, multiBankTruss()});
     return m;
   }();
@@ -152,9 +152,45 @@ std::optional<SynthPath> backupPath(const Bytes& message) {
   }
 }
 
+namespace {
+
+/// Each member its own dumps, or its initial body when the data has none for it. A file of the
+/// sound banks alone is a backup of those banks: the global settings and the multis it does not
+/// hold are left out rather than made initial. Opening a backup sends what it holds, so initial
+/// ones would go out over the instrument's own; and written again, the file holds the banks alone.
+BackupTruss::Body blofeldBackupBody(const MidiMessages& messages) {
+  static const BackupTruss::TrussDict dict = [] {
+    BackupTruss::TrussDict d;
+    for (const auto& [path, truss] : blofeldBackupMembers()) d.insert_or_assign(path, truss);
+    return d;
+  }();
+  BackupTruss::Body body = BackupTruss::defaultParseBodyData(messages, dict, &backupPath);
+  std::size_t total = 0;
+  for (const auto& m : messages) total += m.count();
+  if (total == static_cast<std::size_t>(allSoundBanksFileCount)) {
+    body.erase(SynthPath{global});
+    body.erase(SynthPath{perf, bank});
+  }
+  return body;
+}
+
+}  // namespace
+
 const std::shared_ptr<const BackupTruss>& backupTruss() {
-  static const auto truss = std::make_shared<const BackupTruss>("Blofeld", blofeldBackupMembers(), &backupPath,
-                                                                ToMidiFn<BackupTruss::Body>::fn(&blofeldBackupMessages));
+  static const std::shared_ptr<const BackupTruss> truss = [] {
+    auto t = std::make_shared<BackupTruss>("Blofeld", blofeldBackupMembers(), FromMidiFn<BackupTruss::Body>::fn(&blofeldBackupBody),
+                                           ToMidiFn<BackupTruss::Body>::fn(&blofeldBackupMessages));
+    // The whole backup, its global, sound and multi dumps in any order; or the sound banks alone.
+    // A fetch is the whole backup.
+    const SysexFileShape dumps{.kinds = {dumpKind(blofeldGlobalCmd, globalDumpCount), dumpKind(blofeldSoundCmd, soundDumpCount),
+                                         dumpKind(blofeldMultiCmd, multiDumpCount)}};
+    ValidBundle whole = validBundleWithShape(ValidBundle::size(t->core.fileDataCount), dumps);
+    t->core.valid = ValidBundle{
+        ValidSizeFn::sizes({t->core.fileDataCount, allSoundBanksFileCount}),
+        ValidDataFn::fn([wholeData = whole.validData](const Bytes& data) { return wholeData.check(data) || isAllSoundBanks(data); }),
+        std::move(whole.completeFetch)};
+    return t;
+  }();
   return truss;
 }
 
@@ -165,7 +201,7 @@ const std::shared_ptr<const BasicEditorTruss>& editorTruss() {
         {{perf, bank}, multiBankTruss()}, {{backup}, backupTruss()}, {{extra, perf}, fullMultiTruss()},
     };
     for (int n = 0; n < partCount; ++n) list.push_back({{part, i(n)}, soundTruss()});
-    for (int b = 0; b < blofeldBankCount; ++b) list.push_back({{bank, i(b)}, soundBankTruss()});
+    for (int b = 0; b < blofeldBankCount; ++b) list.push_back({{bank, i(b)}, soundBankTruss(b)});
     auto t = std::make_shared<BasicEditorTruss>("Blofeld", list);
 
     t->fetchTransforms()[{global}] = FetchTransform::singleFetch(blofeldRequest({blofeldGlobalRequest}, false));

@@ -120,7 +120,7 @@ const std::shared_ptr<const SinglePatchTruss>& multiTruss() {
                                                                          .toMidi = sysexData(blofeldMultiDump, true),
                                                                          .name = NamePackIso::basic({0, 16}),
                                                                          .initURL = Rsrc::syx("blofeld-multi"),
-                                                                         .valid = ValidBundle::sizes({multiDumpCount}),
+                                                                         .valid = dumpBundle(blofeldMultiDump, multiDumpCount, 1),
                                                                      });
   return truss;
 }
@@ -133,7 +133,7 @@ const std::shared_ptr<const SomeBankTruss<SinglePatchTruss>>& multiBankTruss() {
           .fromMidi = FromMidiFn<BankBody>::basic(multiTruss(), multiBankCount, FromMidiFn<Bytes>::bt(ByteTransform::bytes(6, 1))),
           .initURL = Rsrc::syx("blofeld-multi-bank"),
           .fileDataCount = multiBankFileCount,
-          .valid = ValidBundle::sizes({multiBankFileCount}),
+          .valid = dumpBundle(blofeldMultiDump, multiDumpCount, multiBankCount),
       });
   return truss;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "ZVAPI/NamePackIso.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/SysexShape.h"
 
 namespace Fennix::Blofeld {
 
@@ -33,15 +35,68 @@ const FromMidiFn<Bytes>& soundFromMidi() {
   return fn;
 }
 
-const FromMidiFn<BankBody>& soundBankFromMidi() {
+constexpr std::size_t blofeldBankByte = 5;
+constexpr std::size_t blofeldSlotByte = 6;
+
+const FromMidiFn<BankBody>& soundBankBySlot() {
   // The slot byte decides, whatever the order of the dumps or the bank they name; an unnamed
   // sound is named after its slot.
   static const FromMidiFn<BankBody> fn = FromMidiFn<BankBody>::basic(soundTruss(), soundBankCount,
-                                                                     FromMidiFn<Bytes>::bt(ByteTransform::bytes(6, 1)));
+                                                                     FromMidiFn<Bytes>::bt(ByteTransform::bytes(blofeldSlotByte, 1)));
   return fn;
 }
 
+// A bank's own file names any bank; of a file of all eight, a bank takes the dumps naming it.
+FromMidiFn<BankBody> soundBankFromMidi(int bank) {
+  return FromMidiFn<BankBody>::fn([bank](const MidiMessages& messages) {
+    std::size_t total = 0;
+    for (const auto& m : messages) total += m.count();
+    if (total != static_cast<std::size_t>(allSoundBanksFileCount)) return soundBankBySlot().call(messages);
+    MidiMessages own;
+    own.reserve(soundBankCount);
+    for (const auto& m : messages) {
+      const Bytes* bytes = m.sysexBytes();
+      if (bytes && bytes->size() > blofeldBankByte && (*bytes)[blofeldBankByte] == bank) own.push_back(m);
+    }
+    return soundBankBySlot().call(own);
+  });
+}
+
+std::shared_ptr<const SomeBankTruss<SinglePatchTruss>> makeSoundBankTruss(int bank) {
+  // The bank's own file, or a file of all eight banks; a fetch is one bank.
+  ValidBundle own = dumpBundle(blofeldSoundDump, soundDumpCount, soundBankCount);
+  ValidBundle valid{ValidSizeFn::sizes({soundBankFileCount, allSoundBanksFileCount}),
+                    ValidDataFn::fn([ownData = own.validData](const Bytes& data) { return ownData.check(data) || isAllSoundBanks(data); }),
+                    std::move(own.completeFetch)};
+  return std::make_shared<const SomeBankTruss<SinglePatchTruss>>(
+      soundTruss(), soundBankCount,
+      SomeBankTrussOptions<SinglePatchTruss>{
+          .toMidi = ToMidiFn<BankBody>::basic([](int slot) { return sysexData(blofeldSoundDump, 0, slot); }),
+          .fromMidi = soundBankFromMidi(bank),
+          .initURL = Rsrc::syx("blofeld-voice-bank"),
+          .fileDataCount = soundBankFileCount,
+          .valid = std::move(valid),
+      });
+}
+
 }  // namespace
+
+bool isAllSoundBanks(const Bytes& data) {
+  static const SysexFileShape shape{
+      .kinds = {{.header = {0xF0, 0x3E, 0x13, SysexByte::anyData(), blofeldSoundDump, SysexByte::masked(0x00, 0xF8), SysexByte::anyData()},
+                 .sizes = {soundDumpCount}}},
+      .messageCounts = {soundBanks * soundBankCount}};
+  if (data.size() != static_cast<std::size_t>(allSoundBanksFileCount) || !shape.matches(data)) return false;
+  // Dumps of one size with nothing between them: dump k starts at k times that size. Each slot
+  // of each bank once, or some sound would be lost and another slot left to its initial sound.
+  std::vector<bool> seen(static_cast<std::size_t>(soundBanks * soundBankCount), false);
+  for (std::size_t at = 0; at < data.size(); at += soundDumpCount) {
+    const auto place = static_cast<std::size_t>(data[at + blofeldBankByte] * soundBankCount + data[at + blofeldSlotByte]);
+    if (seen[place]) return false;
+    seen[place] = true;
+  }
+  return true;
+}
 
 ToMidiFn<Bytes> paramMsg(int location, int byte) {
   return ByteTransform::concat(
@@ -67,22 +122,21 @@ const std::shared_ptr<const SinglePatchTruss>& soundTruss() {
           .toMidi = sysexData(blofeldSoundDump, true),
           .name = NamePackIso::basic({blofeldNameStart, blofeldNameStart + 16}),
           .initURL = Rsrc::syx("blofeld-voice"),
-          .valid = ValidBundle::sizes({soundDumpCount}),
+          .valid = dumpBundle(blofeldSoundDump, soundDumpCount, 1),
       });
   return truss;
 }
 
-const std::shared_ptr<const SomeBankTruss<SinglePatchTruss>>& soundBankTruss() {
-  static const auto truss = std::make_shared<const SomeBankTruss<SinglePatchTruss>>(
-      soundTruss(), soundBankCount,
-      SomeBankTrussOptions<SinglePatchTruss>{
-          .toMidi = ToMidiFn<BankBody>::basic([](int slot) { return sysexData(blofeldSoundDump, 0, slot); }),
-          .fromMidi = soundBankFromMidi(),
-          .initURL = Rsrc::syx("blofeld-voice-bank"),
-          .fileDataCount = soundBankFileCount,
-          .valid = ValidBundle::sizes({soundBankFileCount}),
-      });
-  return truss;
+const std::shared_ptr<const SomeBankTruss<SinglePatchTruss>>& soundBankTruss() { return soundBankTruss(0); }
+
+const std::shared_ptr<const SomeBankTruss<SinglePatchTruss>>& soundBankTruss(int bank) {
+  static const auto trusses = [] {
+    std::vector<std::shared_ptr<const SomeBankTruss<SinglePatchTruss>>> out;
+    for (int b = 0; b < soundBanks; ++b) out.push_back(makeSoundBankTruss(b));
+    return out;
+  }();
+  if (bank < 0 || bank >= soundBanks) fatal("Blofeld sound bank " + std::to_string(bank) + " does not exist");
+  return trusses[static_cast<std::size_t>(bank)];
 }
 
 MidiTransform soundTransform(int throttle, int location) {

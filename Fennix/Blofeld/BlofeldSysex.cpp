@@ -33,6 +33,18 @@ ToMidiFn<Bytes> sysexData(std::uint8_t command, bool editBuffer) {
   return editBuffer ? blofeldPayload({command, 0x7F, 0x00}) : blofeldPayload({command});
 }
 
+SysexMessageShape dumpKind(std::uint8_t command, int dumpCount) {
+  return {.header = {0xF0, 0x3E, 0x13, SysexByte::anyData(), command}, .sizes = {dumpCount}};
+}
+
+SysexFileShape dumpShape(std::uint8_t command, int dumpCount, int count) {
+  return {.kinds = {dumpKind(command, dumpCount)}, .messageCounts = {count}};
+}
+
+ValidBundle dumpBundle(std::uint8_t command, int dumpCount, int count) {
+  return validBundleWithShape(ValidBundle::size(dumpCount * count), dumpShape(command, dumpCount, count));
+}
+
 ToMidiFn<Bytes> sysexData(std::uint8_t command, int bank, int location) {
   // One byte each: the frame has no room for more.
   return blofeldPayload({command, static_cast<std::uint8_t>(bank & 0xFF), static_cast<std::uint8_t>(location & 0xFF)});

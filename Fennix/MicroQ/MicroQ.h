@@ -21,6 +21,7 @@
 #include "ZVAPI/EditorValueTransform.h"
 #include "ZVAPI/Iso.h"
 #include "ZVAPI/Parm.h"
+#include "ZVAPI/SysexShape.h"
 #include "ZVAPI/ToMidiFn.h"
 
 namespace zv {
@@ -47,6 +48,10 @@ zv::ToMidiFn<zv::Bytes> paramMsg(const zv::Bytes& prefix, int byte);
 zv::ToMidiFn<zv::Bytes> dumpMsg(std::uint8_t command);
 /// A whole body to a place: the command, the bank byte, the location, the body, 7F, framed.
 zv::ToMidiFn<zv::Bytes> dumpMsg(std::uint8_t command, int bank, int location);
+/// The three checks of data that is `count` dumps of this command and length and nothing else:
+/// F0 3E 10, any device ID, the command. The address bytes after it are left open: a dump from
+/// any slot is the same data.
+zv::ValidBundle dumpBundle(std::uint8_t command, int dumpCount, int count);
 
 /// What one changed value sends, and the 10 ms after it.
 using ParamChange = std::function<std::optional<std::pair<zv::ToMidiFn<zv::Bytes>, int>>(const zv::SynthPath&, const zv::Parm*, int)>;
@@ -133,10 +138,12 @@ const std::shared_ptr<const zv::SinglePatchTruss>& soundTruss();
 const std::shared_ptr<const zv::SomeBankTruss<zv::SinglePatchTruss>>& soundBankTruss();
 /// A sound to slot `slot` of bank `bank`: F0 3E 10 dev 10 bank slot body 7F F7.
 zv::ToMidiFn<zv::Bytes> soundBankSlotMsg(int bank, int slot);
-/// How edits of the sound at `location` go out (0 the sound being played, 0...15 a multi
-/// part's, 16...47 a drum instrument's): up to 7 parameters byte by byte, more as the whole
-/// sound, a rename as its 16 name bytes, a category as its four.
+/// How edits of the sound at `location` go out (0...15 a multi part's, 16...47 a drum
+/// instrument's): up to 7 parameters byte by byte, more as the whole sound (10 30 location), a
+/// rename as its 16 name bytes, a category as its four.
 zv::MidiTransform soundTransform(int location);
+/// The same for the sound being played, whose whole sound goes to the edit buffer (10 20 00).
+const zv::MidiTransform& editBufferSoundTransform();
 
 // ---- The multi ----
 

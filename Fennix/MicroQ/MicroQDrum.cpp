@@ -72,6 +72,7 @@ const std::shared_ptr<const SinglePatchTruss>& drumTruss() {
           .toMidi = drumToMidi(),
           .name = NamePackIso::basic({drumNameStart, drumNameStart + 16}),
           .initURL = Rsrc::syx("microq-drum"),
+          .valid = dumpBundle(drumDump, drumDumpCount, 1),
       });
   return truss;
 }
@@ -83,6 +84,7 @@ const std::shared_ptr<const SomeBankTruss<SinglePatchTruss>>& drumBankTruss() {
           .toMidi = ToMidiFn<BankBody>::basic([](int slot) { return dumpMsg(drumDump, 0x40, slot); }),
           .fromMidi = FromMidiFn<BankBody>::basic(drumTruss(), drumBankCount, FromMidiFn<Bytes>::bt(ByteTransform::bytes(6, 1))),
           .initURL = Rsrc::syx("microq-drum-bank"),
+          .valid = dumpBundle(drumDump, drumDumpCount, drumBankCount),
       });
   return truss;
 }

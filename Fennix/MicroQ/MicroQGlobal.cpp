@@ -167,10 +167,10 @@ const std::shared_ptr<const SinglePatchTruss>& globalTruss() {
   static const auto truss = std::make_shared<const SinglePatchTruss>(
       "Global", globalParms(),
       SinglePatchTrussOptions{
-          // Whatever command byte the dump carries: only the body is read.
           .fromMidi = FromMidiFn<Bytes>::bt(ByteTransform::bytesRange(5, 5 + globalBodyCount - 1)),
           .toMidi = globalToMidi(),
           .initURL = Rsrc::syx("microq-global"),
+          .valid = dumpBundle(globalDump, globalDumpCount, 1),
       });
   return truss;
 }

@@ -113,7 +113,10 @@ const std::shared_ptr<const BasicEditorTruss>& editorTruss() {
     fetches[{bank, rhythm}] = FetchTransform::bankFetch(microQRequest({0x02, 0x00}, true), microQBankFetchWait);
 
     auto& outs = t->midiOuts();
-    outs = {{{global}, globalTransform()}, {{patch}, soundTransform(0)}, {{multi}, multiTransform()}, {{rhythm, perf}, drumTransform()}};
+    outs = {{{global}, globalTransform()},
+            {{patch}, editBufferSoundTransform()},
+            {{multi}, multiTransform()},
+            {{rhythm, perf}, drumTransform()}};
     for (int k = 0; k < microQSoundBanks; ++k) {
       outs.push_back({{bank, i(k)},
                       MidiTransform::single(

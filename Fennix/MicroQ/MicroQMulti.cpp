@@ -106,6 +106,7 @@ const std::shared_ptr<const SinglePatchTruss>& multiTruss() {
           .toMidi = multiToMidi(),
           .name = NamePackIso::basic({multiNameStart, multiNameStart + 16}),
           .initURL = Rsrc::syx("microq-multi"),
+          .valid = dumpBundle(multiDump, multiDumpCount, 1),
       });
   return truss;
 }
@@ -117,6 +118,7 @@ const std::shared_ptr<const SomeBankTruss<SinglePatchTruss>>& multiBankTruss() {
           .toMidi = ToMidiFn<BankBody>::basic([](int slot) { return dumpMsg(multiDump, 0x40, slot); }),
           .fromMidi = FromMidiFn<BankBody>::basic(multiTruss(), multiBankCount, FromMidiFn<Bytes>::bt(ByteTransform::bytes(6, 1))),
           .initURL = Rsrc::syx("microq-multi-bank"),
+          .valid = dumpBundle(multiDump, multiDumpCount, multiBankCount),
       });
   return truss;
 }

@@ -102,6 +102,7 @@ const std::shared_ptr<const SinglePatchTruss>& soundTruss() {
           .initURL = Rsrc::syx("microq-voice"),
           .pack = PackFn{soundPack},
           .unpack = UnpackFn{soundUnpack},
+          .valid = dumpBundle(microQSoundDump, soundDumpCount, 1),
           .randomize = Randomizer::custom(soundRandomValues),
       });
   return truss;
@@ -116,14 +117,15 @@ const std::shared_ptr<const SomeBankTruss<SinglePatchTruss>>& soundBankTruss() {
           // after its slot.
           .fromMidi = FromMidiFn<BankBody>::basic(soundTruss(), soundBankCount, FromMidiFn<Bytes>::bt(ByteTransform::bytes(6, 1))),
           .initURL = Rsrc::syx("microq-voice-bank"),
+          .valid = dumpBundle(microQSoundDump, soundDumpCount, soundBankCount),
       });
   return truss;
 }
 
-MidiTransform soundTransform(int location) {
-  const auto at = static_cast<std::uint8_t>(location);
-  const Bytes prefix{microQSoundParam, at};
-  const ToMidiFn<Bytes> whole = soundMsg(microQEditLocation, at);
+namespace {
+
+MidiTransform microQSoundTransform(std::uint8_t location, const ToMidiFn<Bytes>& whole) {
+  const Bytes prefix{microQSoundParam, location};
   std::vector<ToMidiFn<Bytes>> nameBytes;
   for (int k = 0; k < 16; ++k) nameBytes.push_back(paramMsg(prefix, microQNameStart + k));
   std::vector<ToMidiFn<Bytes>> categoryBytes;
@@ -139,6 +141,20 @@ MidiTransform soundTransform(int location) {
   return MidiTransform::single(
       30, MicroQSoundFn::patch(8, MicroQSoundFn::Param::ppv(std::move(param)), MicroQSoundFn::Whole::patch(whole, microQSoundPause),
                                MicroQSoundFn::Name::nameParms(std::move(nameBytes), microQSoundPause)));
+}
+
+}  // namespace
+
+MidiTransform soundTransform(int location) {
+  const auto at = static_cast<std::uint8_t>(location);
+  return microQSoundTransform(at, soundMsg(microQEditLocation, at));
+}
+
+const MidiTransform& editBufferSoundTransform() {
+  // The sound being played is fetched from the edit buffer (20 00) and goes back there whole;
+  // 30 00 is the sound of multi part 1.
+  static const MidiTransform transform = microQSoundTransform(0x00, soundMsg(microQEditBuffer, 0x00));
+  return transform;
 }
 
 }  // namespace Fennix::MicroQ

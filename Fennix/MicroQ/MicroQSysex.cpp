@@ -44,6 +44,12 @@ ToMidiFn<Bytes> dumpMsg(std::uint8_t command, int bank, int location) {
   return microQDump({command, static_cast<std::uint8_t>(bank), static_cast<std::uint8_t>(location)});
 }
 
+ValidBundle dumpBundle(std::uint8_t command, int dumpCount, int count) {
+  const SysexFileShape shape{.kinds = {{.header = {0xF0, 0x3E, 0x10, SysexByte::anyData(), command}, .sizes = {dumpCount}}},
+                             .messageCounts = {count}};
+  return validBundleWithShape(ValidBundle::size(dumpCount * count), shape);
+}
+
 ParamChange paramChange(Bytes prefix, ToMidiFn<Bytes> whole) {
   return [prefix = std::move(prefix), whole = std::move(whole)](const SynthPath&, const Parm* parm,
                                                                 int) -> std::optional<std::pair<ToMidiFn<Bytes>, int>> {

@@ -79,7 +79,9 @@ const CZ101::Voice::VoiceTrussRef& patchTruss() {
           .toMidi = CZ101::Voice::toMidi(CZ101::Voice::tempLocation, true),
           .name = namePack(),
           .initURL = Rsrc::syx("cz101-voice"),
-          .valid = ValidBundle::sizes({CZ101::Voice::replyCount, CZ101::Voice::messageCount, replyCount, messageCount}),
+          .valid = validBundleWithShape(
+              ValidBundle::sizes({CZ101::Voice::replyCount, CZ101::Voice::messageCount, replyCount, messageCount}),
+              {.kinds = czVoiceKinds(true), .messageCounts = {1}}),
       });
   return truss;
 }
@@ -92,8 +94,9 @@ const CZ101::Voice::BankTrussRef& bankTruss() {
           .fromMidi = bankFromMidi(replyCount * voiceCount),
           .fileDataCount = replyCount * voiceCount,
           // A CZ-101 family bank of 16 loads into the first 16 slots.
-          .valid = ValidBundle::sizes(
-              {replyCount * voiceCount, messageCount * voiceCount, CZ101::Voice::replyCount * 16, CZ101::Voice::messageCount * 16}),
+          .valid = validBundleWithShape(ValidBundle::sizes({replyCount * voiceCount, messageCount * voiceCount,
+                                                            CZ101::Voice::replyCount * 16, CZ101::Voice::messageCount * 16}),
+                                        {.kinds = czVoiceKinds(true), .messageCounts = {voiceCount, 16}}),
       });
   return truss;
 }

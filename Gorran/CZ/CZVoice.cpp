@@ -31,8 +31,12 @@ BankBody czBankBodies(const MidiMessages& messages, const CZBankLayout& layout) 
       const int location = m.bytes()[6] - layout.firstLocation;
       if (location >= 0 && location < layout.patchCount) byLocation[location] = &m;
     }
-    for (const auto& [location, m] : byLocation) out[static_cast<std::size_t>(location)] = layout.voice->call({*m});
-    return out;
+    // Messages that all name a place outside the bank (the temporary area, as the instrument
+    // itself dumps a bank) say nothing about the slots: they are the bank in order.
+    if (!byLocation.empty()) {
+      for (const auto& [location, m] : byLocation) out[static_cast<std::size_t>(location)] = layout.voice->call({*m});
+      return out;
+    }
   }
   const std::size_t count = std::min(messages.size(), out.size());
   for (std::size_t slot = 0; slot < count; ++slot) out[slot] = layout.voice->call(SysexParser::midiMessages(messages[slot].bytes()));
@@ -48,6 +52,19 @@ ToMidiFn<BankBody> czBankMessages(int patchCount, int firstLocation, bool cz1) {
     }
     return out;
   });
+}
+
+std::vector<SysexMessageShape> czVoiceKinds(bool cz1) {
+  const auto kinds = [](std::uint8_t form, int message, int reply) {
+    const SysexByte channel = SysexByte::highNibble(0x70);
+    return std::vector<SysexMessageShape>{{.header = {0xF0, 0x44, 0x00, 0x00, channel, form}, .sizes = {message}},
+                                          {.header = {0xF0, 0x44, 0x00, 0x00, channel}, .sizes = {reply}}};
+  };
+  std::vector<SysexMessageShape> out = kinds(0x20, CZ101::Voice::messageCount, CZ101::Voice::replyCount);
+  if (cz1) {
+    for (auto& kind : kinds(0x21, CZ1::Voice::messageCount, CZ1::Voice::replyCount)) out.push_back(std::move(kind));
+  }
+  return out;
 }
 
 }  // namespace Gorran
@@ -88,19 +105,23 @@ const VoiceTrussRef& patchTruss() {
           .fromMidi = fromMidi(),
           .toMidi = toMidi(tempLocation, false),
           .initURL = Rsrc::syx("cz101-voice"),
-          .valid = ValidBundle::sizes({replyCount, messageCount, CZ1::Voice::replyCount, CZ1::Voice::messageCount}),
+          // A CZ-1 voice is taken too, without its name.
+          .valid = validBundleWithShape(ValidBundle::sizes({replyCount, messageCount, CZ1::Voice::replyCount, CZ1::Voice::messageCount}),
+                                        {.kinds = czVoiceKinds(true), .messageCounts = {1}}),
       });
   return truss;
 }
 
 BankTrussRef bankTruss(int patchCount) {
-  return std::make_shared<const SingleBankTruss>(patchTruss(), patchCount,
-                                                 SomeBankTrussOptions<SinglePatchTruss>{
-                                                     .toMidi = czBankMessages(patchCount, 0x20, false),
-                                                     .fromMidi = bankFromMidi(replyCount * patchCount, patchCount),
-                                                     .fileDataCount = replyCount * patchCount,
-                                                     .valid = ValidBundle::sizes({replyCount * patchCount, messageCount * patchCount}),
-                                                 });
+  return std::make_shared<const SingleBankTruss>(
+      patchTruss(), patchCount,
+      SomeBankTrussOptions<SinglePatchTruss>{
+          .toMidi = czBankMessages(patchCount, 0x20, false),
+          .fromMidi = bankFromMidi(replyCount * patchCount, patchCount),
+          .fileDataCount = replyCount * patchCount,
+          .valid = validBundleWithShape(ValidBundle::sizes({replyCount * patchCount, messageCount * patchCount}),
+                                        {.kinds = czVoiceKinds(false), .messageCounts = {patchCount}}),
+      });
 }
 
 }  // namespace Gorran::CZ101::Voice

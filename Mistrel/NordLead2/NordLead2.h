@@ -26,6 +26,7 @@ namespace zv {
 struct ByteTransform;
 struct MidiTransform;
 struct FetchTransform;
+struct ValidBundle;
 struct PatchController;
 struct PatchControllerPrefix;
 struct PatchControllerPanelItem;
@@ -55,6 +56,9 @@ const zv::ByteTransform& sysexWrapper();
 zv::ToMidiFn<zv::Bytes> sysex(int a, int b);
 /// A fetch by one request: the request's command bytes, framed.
 zv::FetchTransform fetch(const zv::Bytes& request);
+/// Data of `count` messages of this frame, each `messageSize` bytes long, starting with the
+/// given command bytes (none given: any).
+zv::ValidBundle messagesValidity(int messageSize, int count, const zv::Bytes& command = {});
 
 namespace Voice {
 

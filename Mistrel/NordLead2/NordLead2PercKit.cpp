@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Mistrel/NordLead2/NordLead2.h"
+#include "Mistrel/Rsrc.h"
 #include "ZVAPI/ByteTransform.h"
 #include "ZVAPI/FetchTransform.h"
 #include "ZVAPI/MidiTransform.h"
@@ -55,10 +56,14 @@ const ToMidiFn<Bytes>& toMidi() {
 }
 
 const TrussRef& patchTruss() {
+  // A kit of our own to start from: one of zero bytes would set every note 60 semitones down
+  // and 64 steps flat, values no knob centres on.
   static const auto truss = std::make_shared<const SinglePatchTruss>("Percussion", parms(),
                                                                      SinglePatchTrussOptions{
                                                                          .fromMidi = fromMidi(),
                                                                          .toMidi = toMidi(),
+                                                                         .initURL = Rsrc::syx("nordlead2-perc"),
+                                                                         .valid = messagesValidity(fileCount, 1),
                                                                      });
   return truss;
 }
@@ -91,6 +96,7 @@ const BankRef& bankTruss() {
                                                                     SomeBankTrussOptions<SinglePatchTruss>{
                                                                         .toMidi = bankToMidi(),
                                                                         .fromMidi = bankFromMidi(),
+                                                                        .valid = messagesValidity(fileCount, bankCount),
                                                                     });
   return truss;
 }

@@ -157,6 +157,7 @@ TrussRef truss(const Parms& list) {
                                                       .fromMidi = fromMidi(),
                                                       .toMidi = toMidi(),
                                                       .initURL = Rsrc::syx("nordlead2-perf"),
+                                                      .valid = messagesValidity(fileCount, 1, {0x1E, 0x00}),
                                                   });
 }
 

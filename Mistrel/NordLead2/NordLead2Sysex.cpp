@@ -7,6 +7,7 @@
 #include "Mistrel/NordLead2/NordLead2.h"
 #include "ZVAPI/ByteTransform.h"
 #include "ZVAPI/FetchTransform.h"
+#include "ZVAPI/SysexShape.h"
 
 namespace Mistrel::NordLead2 {
 
@@ -48,6 +49,13 @@ ToMidiFn<Bytes> sysex(int a, int b) {
 
 FetchTransform fetch(const Bytes& request) {
   return FetchTransform::singleFetch(ToMidiFn<Bytes>::bt(ByteTransform::const_(request) >> sysexWrapper()));
+}
+
+ValidBundle messagesValidity(int messageSize, int count, const Bytes& command) {
+  // The device byte is whatever the instrument was set to when it sent the data.
+  SysexMessageShape kind{.header = {0xF0, nl2MakerByte, SysexByte::anyData(), nl2ModelByte}, .sizes = {messageSize}};
+  kind.header.insert(kind.header.end(), command.begin(), command.end());
+  return validBundleWithShape(ValidBundle::size(messageSize * count), SysexFileShape{.kinds = {std::move(kind)}, .messageCounts = {count}});
 }
 
 }  // namespace Mistrel::NordLead2

@@ -183,6 +183,7 @@ const TrussRef& patchTruss() {
                                                                          .fromMidi = fromMidi(),
                                                                          .toMidi = sysex(0x00, 0x00),
                                                                          .initURL = Rsrc::syx("nordlead2-voice"),
+                                                                         .valid = messagesValidity(fileCount, 1),
                                                                      });
   return truss;
 }
@@ -203,6 +204,7 @@ const BankRef& bankTruss() {
                                                                     SomeBankTrussOptions<SinglePatchTruss>{
                                                                         .toMidi = bankToMidi(),
                                                                         .fromMidi = bankFromMidi(),
+                                                                        .valid = messagesValidity(fileCount, bankCount),
                                                                     });
   return truss;
 }

@@ -1,10 +1,12 @@
 // The pattern's blocks, their addresses, and how a whole pattern is sent, parsed and fetched.
 
+#include "Omberly/DX200/DX200Pattern.h"
+
 #include <algorithm>
 
-#include "Omberly/DX200/DX200Pattern.h"
 #include "Omberly/DX7/DX7.h"
 #include "Omberly/DX7/TX802.h"
+#include "Omberly/OmberlySysex.h"
 #include "Omberly/Rsrc.h"
 #include "ZVAPI/ByteTransform.h"
 #include "ZVAPI/FromMidiFn.h"
@@ -105,6 +107,15 @@ const std::vector<SynthPath>& patternBankPaths() {
   return paths;
 }
 
+SysexMessageShape blockDumpShape(const Werk& werk, const std::optional<VelkorAddress>& address) {
+  SysexMessageShape shape = bulkDumpShape({modelByte(werk.model), countHigh(werk.size), countLow(werk.size)}, {werk.size + 11});
+  if (address) {
+    const Bytes digits = address->sysexBytes(3);
+    shape.header.insert(shape.header.end(), {digits[0], digits[1]});
+  }
+  return shape;
+}
+
 const SynthPathMap<ToMidiFn<Bytes>>& patternBlockToMidi() {
   static const SynthPathMap<ToMidiFn<Bytes>> dict = [] {
     SynthPathMap<ToMidiFn<Bytes>> d;
@@ -161,15 +172,31 @@ const FetchTransform& patternFetch() {
   return fetch;
 }
 
+namespace {
+
+// The two dumps of the voice and each block at its own edit-buffer address, one of each.
+ValidBundle patternValidity() {
+  SysexFileShape shape{.kinds = {bulkDumpShape({0x05, 0x00, 0x31}, {57}), bulkDumpShape({0x00, 0x01, 0x1B}, {163})},
+                       .messageCounts = {static_cast<int>(patternTrussMap().size())}};
+  int size = 57 + 163;
+  for (const auto& item : patternWerkMap()) {
+    shape.kinds.push_back(blockDumpShape(*item.werk, item.start));
+    size += item.werk->size + 11;
+  }
+  return validBundleWithShape(ValidBundle::size(size), shape);
+}
+
+}  // namespace
+
 const MultiTrussRef& patternTruss() {
-  static const MultiTrussRef truss = std::make_shared<const MultiPatchTruss>(
-      "Pattern", patternTrussMap(),
-      MultiPatchTrussOptions{
-          .namePath = patternVcedPath(),
-          .fromMidi = patternFromMidi(),
-          .toMidi = patternToMidi(),
-          .initURL = Rsrc::syx("dx200-pattern"),
-      });
+  static const MultiTrussRef truss = std::make_shared<const MultiPatchTruss>("Pattern", patternTrussMap(),
+                                                                             MultiPatchTrussOptions{
+                                                                                 .namePath = patternVcedPath(),
+                                                                                 .fromMidi = patternFromMidi(),
+                                                                                 .toMidi = patternToMidi(),
+                                                                                 .initURL = Rsrc::syx("dx200-pattern"),
+                                                                                 .valid = patternValidity(),
+                                                                             });
   return truss;
 }
 

@@ -12,6 +12,7 @@
 #include "ZVAPI/FetchTransform.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/MultiPatchTruss.h"
+#include "ZVAPI/SysexShape.h"
 #include "ZVAPI/ToMidiFn.h"
 
 namespace Omberly::DX200 {
@@ -34,6 +35,9 @@ const std::vector<zv::SynthPath>& patternBankPaths();
 /// [high, n]: a block's place in the memory of pattern n.
 Bytes bankAddress(std::uint8_t n, std::uint8_t high);
 
+/// A block's bulk dump: F0 43 0n, its model byte and byte count, then the high and middle
+/// bytes of the address when one is given.
+zv::SysexMessageShape blockDumpShape(const Werk& werk, const std::optional<zv::VelkorAddress>& address = std::nullopt);
 /// Each block's builder; the address-mapped ones at their own edit-buffer address.
 const zv::SynthPathMap<zv::ToMidiFn<Bytes>>& patternBlockToMidi();
 const zv::ToMidiFn<zv::MultiBody>& patternToMidi();

@@ -8,6 +8,7 @@
 #include "Omberly/DX7/DX7.h"
 #include "Omberly/DX7/TX802.h"
 #include "Omberly/DX7/TX802Midi.h"
+#include "Omberly/OmberlySysex.h"
 #include "Omberly/Rsrc.h"
 #include "ZVAPI/APIError.h"
 #include "ZVAPI/AnyZevudedov.h"
@@ -233,6 +234,21 @@ const MidiTransform& patternBankMidiTransform() {
   return transform;
 }
 
+namespace {
+
+// Every form is made of the voice groups' messages and the blocks' dumps, at any address of
+// the pattern memory.
+SysexFileShape patternBankShape() {
+  SysexFileShape shape{.kinds = {{.header = {0xF0, 0x43, SysexByte::highNibble(0x10), 0x19, 0x4D}, .sizes = {7}},
+                                 {.header = {0xF0, 0x43, SysexByte::highNibble(0x10), 0x62, 0x00, 0x00, 0x0E}, .sizes = {9}},
+                                 bulkDumpShape({0x06, 0x08, 0x60}, {1128}),
+                                 bulkDumpShape({0x09, 0x20, 0x00}, {voiceBankSize})}};
+  for (const auto& item : patternWerkMap()) shape.kinds.push_back(blockDumpShape(*item.werk));
+  return shape;
+}
+
+}  // namespace
+
 const MultiBankRef& patternBankTruss() {
   static const MultiBankRef truss = [] {
     const std::vector<int> sizes{fetchedSize, storedSize, 5232, 5239, voiceBankSize};
@@ -243,7 +259,8 @@ const MultiBankRef& patternBankTruss() {
             .fromMidi = patternBankFromMidi(),
             .initURL = Rsrc::syx("dx200-pattern-bank"),
             .fileDataCount = storedSize,
-            .valid = ValidBundle{ValidSizeFn::sizes(sizes), ValidDataFn::sizes(sizes), ValidDataFn::size(fetchedSize)},
+            .valid = validBundleWithShape(ValidBundle{ValidSizeFn::sizes(sizes), ValidDataFn::sizes(sizes), ValidDataFn::size(fetchedSize)},
+                                          patternBankShape()),
         });
   }();
   return truss;

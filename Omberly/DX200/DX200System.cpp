@@ -9,6 +9,8 @@
 
 #include "Omberly/DX200/DX200.h"
 #include "Omberly/DX200/DX200Pages.h"
+#include "Omberly/OmberlySysex.h"
+#include "Omberly/Rsrc.h"
 #include "ZVAPI/ByteTransform.h"
 #include "ZVAPI/FromMidiFn.h"
 #include "ZVAPI/MidiTransform.h"
@@ -74,8 +76,10 @@ const SingleTrussRef& systemTruss() {
       SinglePatchTrussOptions{
           .fromMidi = FromMidiFn<Bytes>::bt(ByteTransform::bytesRange(9, 18)),
           .toMidi = bulkToMidi(Werk::Model::rhythm, VelkorAddress{0}),
+          .initURL = Rsrc::syx("dx200-system"),
           .pack = werkPack(),
           .unpack = werkUnpack(),
+          .valid = oneMessageValidity(bulkDumpShape({0x6D, 0x00, 0x0A, 0x00, 0x00, 0x00}, {21})),
       });
   return truss;
 }

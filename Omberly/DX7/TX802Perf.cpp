@@ -87,6 +87,8 @@ const SingleTrussRef& patchTruss() {
           .toMidi = patchToMidi(),
           .name = NamePackIso::basic({96, 116}),
           .initURL = Rsrc::syx("tx802-perf"),
+          .valid = validBundleWithShape(ValidBundle::size(250),
+                                        {.kinds = {namedDumpShape(0x7E, 232, "8952PE", {250})}, .messageCounts = {1}}),
           .checksum = ChecksumCheck::omb(6),
       });
   return truss;
@@ -109,6 +111,9 @@ const std::shared_ptr<const SingleBankTruss>& bankTruss() {
             .toMidi = ToMidiFn<BankBody>::compact(compactTruss(), patchTruss(), wrapper, 84, chunk),
             .fromMidi = FromMidiFn<BankBody>::compact(compactTruss(), patchTruss(), 4, 181, T::bytesRange(12, 179) >> hexDecode()),
             .fileDataCount = 11589,
+            // One message: the first chunk's count and header follow F0 43 0n 7E.
+            .valid = validBundleWithShape(ValidBundle::size(11589),
+                                          {.kinds = {namedDumpShape(0x7E, 168, "8952PM", {11589})}, .messageCounts = {1}}),
             .checksum = ChecksumCheck{chunksSumRight},
         });
   }();

@@ -1,10 +1,17 @@
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 #include "Omberly/DX7/DX7.h"
 #include "Omberly/DX7/DX7VoiceMidi.h"
 #include "Omberly/DX7/TX802.h"
 #include "Omberly/DX7/TX802Midi.h"
+#include "Omberly/OmberlySysex.h"
 #include "Omberly/Rsrc.h"
 #include "ZVAPI/AnyZevudedov.h"
 #include "ZVAPI/MultiPatchTruss.h"
+#include "ZVAPI/SysexParser.h"
+#include "ZVAPI/SysexShape.h"
 #include "ZVAPI/ValidBundle.h"
 
 namespace Omberly::TX802::Voice {
@@ -35,6 +42,59 @@ std::vector<std::pair<SynthPath, SingleBankRef>> bankMap() {
   return {{{extra}, ACED::bankTruss()}, {{voice}, DX7::Voice::bankTruss()}};
 }
 
+// The bank's files: both dumps, with or without the bank flag, or a DX7 bank alone.
+constexpr int bankSizes[] = {5232, 5239, 4104};
+constexpr std::size_t voiceBankSize = 4104;
+constexpr std::size_t acedBankSize = 1128;
+
+bool isBankSize(int n) { return std::find(std::begin(bankSizes), std::end(bankSizes), n) != std::end(bankSizes); }
+
+// The bank flag, the bank of additional data and the voice bank: the file's sizes leave one way
+// to make each of them out of these.
+const SysexFileShape& bankShape() {
+  static const SysexFileShape shape{.kinds = {{.header = {0xF0, 0x43, SysexByte::highNibble(0x10), 0x19, 0x4D}, .sizes = {7}},
+                                              bulkDumpShape({0x06, 0x08, 0x60}, {static_cast<int>(acedBankSize)}),
+                                              bulkDumpShape({0x09, 0x20, 0x00}, {static_cast<int>(voiceBankSize)})},
+                                    .messageCounts = {1, 2, 3}};
+  return shape;
+}
+
+/// The bank among other dumps of the instrument, as its own librarian saves it: every message
+/// the bank flag or one of this maker's bulk dumps, one DX7 bank among them and at most one bank
+/// of additional data. The halves are picked out by their sizes when the bank is read, so every
+/// message of either size must be that half: a second voice bank, or another bank of the same
+/// length, would take the place of the voices.
+bool holdsTheBankAmongOtherDumps(const Bytes& data) {
+  static const SysexFileShape dumps{.kinds = {{.header = {0xF0, 0x43, SysexByte::highNibble(0x10), 0x19, 0x4D}, .sizes = {7}},
+                                              {.header = {0xF0, 0x43, SysexByte::highNibble(0x00)}}}};
+  static const SysexMessageShape voices{.header = {0xF0, 0x43, SysexByte::highNibble(0x00), 0x09, 0x20, 0x00}};
+  static const SysexMessageShape additional{.header = {0xF0, 0x43, SysexByte::highNibble(0x00), 0x06, 0x08, 0x60}};
+  if (!dumps.matches(data)) return false;
+  int voiceBanks = 0;
+  int additionalBanks = 0;
+  for (const ByteSpan message : sysexMessageViews(data)) {
+    if (message.size() == voiceBankSize) {
+      if (!voices.matches(message)) return false;
+      ++voiceBanks;
+    } else if (message.size() == acedBankSize) {
+      if (!additional.matches(message)) return false;
+      ++additionalBanks;
+    }
+  }
+  return voiceBanks == 1 && additionalBanks <= 1;
+}
+
+ValidBundle bankValidity() {
+  const std::vector<int> sizes(std::begin(bankSizes), std::end(bankSizes));
+  // A file of the bank's own sizes is taken as before; a longer one when its messages say so.
+  // What the instrument sends when asked for the bank is the bank alone.
+  return {ValidSizeFn::fn([](int n) { return n >= static_cast<int>(voiceBankSize); }), ValidDataFn::fn([](const Bytes& data) {
+            const bool bankSize = data.size() <= voiceBankSize + acedBankSize + 7 && isBankSize(static_cast<int>(data.size()));
+            return (bankSize && bankShape().matches(data)) || holdsTheBankAmongOtherDumps(data);
+          }),
+          validDataWithShape(ValidDataFn::sizes(sizes), bankShape())};
+}
+
 }  // namespace
 
 MultiTrussRef createPatchTruss(const SingleTrussRef& aced) {
@@ -47,7 +107,9 @@ MultiTrussRef createPatchTruss(const SingleTrussRef& aced) {
           .toMidi = partsInOrder(map),
           .initURL = Rsrc::syx("tx802-voice"),
           // Both dumps, or a DX7 voice alone.
-          .valid = ValidBundle::fileDataCount({aced.get(), DX7::Voice::patchTruss().get()}, {163}),
+          .valid = validBundleWithShape(
+              ValidBundle::fileDataCount({aced.get(), DX7::Voice::patchTruss().get()}, {163}),
+              {.kinds = {bulkDumpShape({0x05, 0x00, 0x31}, {57}), bulkDumpShape({0x00, 0x01, 0x1B}, {163})}, .messageCounts = {1, 2}}),
       });
 }
 
@@ -86,8 +148,7 @@ MultiBankRef createBankTruss(const MultiTrussRef& truss) {
                                                     .fromMidi = FromMidiFn<MultiBankBody>::from(bankMap()),
                                                     .initURL = Rsrc::syx("tx802-voice-bank"),
                                                     .fileDataCount = 5232,
-                                                    // With or without the bank flag, or a DX7 bank alone.
-                                                    .valid = ValidBundle::sizes({5232, 5239, 4104}),
+                                                    .valid = bankValidity(),
                                                 });
 }
 

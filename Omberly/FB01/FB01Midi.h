@@ -7,12 +7,14 @@
 // channel is the [channel] of the editor's [global] settings, 0 without an editor, so files
 // always carry 0.
 
+#include <initializer_list>
 #include <vector>
 
 #include "ZVAPI/ByteTransform.h"
 #include "ZVAPI/EditorValueTransform.h"
 #include "ZVAPI/FromMidiFn.h"
 #include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/SysexShape.h"
 #include "ZVAPI/ToMidiFn.h"
 
 namespace Omberly::FB01 {
@@ -23,6 +25,9 @@ const zv::EditorValueTransform& systemChannel();
 zv::ToMidiFn<zv::Bytes> sysexData(zv::ByteTransform payload);
 /// The same with 0x18 + instrument in front of the payload: the frame of every change.
 zv::ToMidiFn<zv::Bytes> instrumentSysexData(int instrument, zv::ByteTransform payload);
+/// A file of one message F0 43 75, any system channel, then these bytes, `size` bytes long:
+/// what every dump of this instrument looks like.
+zv::ValidBundle dumpValidity(std::initializer_list<zv::SysexByte> command, int size);
 
 namespace Voice {
 

@@ -81,6 +81,7 @@ const SingleTrussRef& patchTruss() {
                                                                          .toMidi = dump(),
                                                                          .name = NamePackIso::basic({0, 8}),
                                                                          .initURL = Rsrc::syx("fb01-perf"),
+                                                                         .valid = dumpValidity({0x00, 0x01, 0x00, 0x01, 0x20}, 171),
                                                                      });
   return truss;
 }
@@ -92,6 +93,7 @@ const SingleBankRef& bankTruss() {
           .toMidi = ToMidiFn<BankBody>::bodyTransform(bankBodyBytes, sysexData(T::const_({0x00, 0x03, 0x00}) + T::ident())),
           .fromMidi = bankFromMidi(),
           .fileDataCount = 2616,
+          .valid = dumpValidity({0x00, 0x03, 0x00, 0x01, 0x20}, 2616),
       });
   return truss;
 }

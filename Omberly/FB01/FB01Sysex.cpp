@@ -18,4 +18,10 @@ ToMidiFn<Bytes> instrumentSysexData(int instrument, ByteTransform payload) {
   return sysexData(T::const_({static_cast<std::uint8_t>(0x18 + instrument)}) + std::move(payload));
 }
 
+ValidBundle dumpValidity(std::initializer_list<SysexByte> command, int size) {
+  std::vector<SysexByte> header{0xF0, 0x43, 0x75, SysexByte::anyData()};
+  header.insert(header.end(), command.begin(), command.end());
+  return validBundleWithShape(ValidBundle::size(size), {.kinds = {{.header = std::move(header), .sizes = {size}}}, .messageCounts = {1}});
+}
+
 }  // namespace Omberly::FB01

@@ -4,6 +4,7 @@
 #include "Omberly/FB01/FB01Midi.h"
 #include "Omberly/Rsrc.h"
 #include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/SysexShape.h"
 
 namespace Omberly::FB01::Voice {
 
@@ -18,8 +19,18 @@ constexpr int bankCount = 48;
 // The instrument takes a changed byte no faster than this.
 constexpr int pause = 10;
 // Where the first voice packet of a bank begins: behind F0 43 75 ss 00 00 n and the 67-byte
-// header packet.
+// header packet; in the instrument's other framing of the same packets, F0 43 0n 0C, three
+// bytes sooner.
 constexpr int bankVoicesOffset = 74;
+constexpr int shortBankVoicesOffset = 71;
+constexpr int bankFileSize = 6363;
+constexpr int shortBankFileSize = 6360;
+
+/// The same header packet and voice packets behind F0 43 0n 0C.
+const SysexMessageShape& shortBankHeader() {
+  static const SysexMessageShape header{.header = {0xF0, 0x43, SysexByte::highNibble(0x00), 0x0C}};
+  return header;
+}
 // The count 01 00, 128 nibbles, the checksum.
 constexpr int voicePacketCount = 131;
 
@@ -99,7 +110,9 @@ const FromMidiFn<BankBody>& bankFromMidi() {
   static const auto fn = FromMidiFn<BankBody>::fn([](const MidiMessages& messages) {
     static const auto voice = T::bytesRange(2, 129) >> T::denibblizeLSB();
     BankBody out;
-    for (const auto& chunk : compactData(joinedBytes(messages), bankVoicesOffset, voicePacketCount)) {
+    const Bytes data = joinedBytes(messages);
+    const int offset = shortBankHeader().matches(data) ? shortBankVoicesOffset : bankVoicesOffset;
+    for (const auto& chunk : compactData(data, offset, voicePacketCount)) {
       out.push_back(voice.call(chunk, nullptr));
     }
     return out;
@@ -117,17 +130,24 @@ const SingleTrussRef& patchTruss() {
           .toMidi = sysexData(0),
           .name = NamePackIso::basic({0, 8}),
           .initURL = Rsrc::syx("fb01-voice"),
+          // The voice of any of the eight instruments (08 + i), one packet of 128 nibbles.
+          .valid = dumpValidity({SysexByte::masked(0x08, 0x78), 0x00, 0x00, 0x01, 0x00}, 139),
       });
   return truss;
 }
 
 const SingleBankRef& bankTruss() {
-  static const auto truss = std::make_shared<const SingleBankTruss>(patchTruss(), bankCount,
-                                                                    SomeBankTrussOptions<SinglePatchTruss>{
-                                                                        .toMidi = bankSysexData(0),
-                                                                        .fromMidi = bankFromMidi(),
-                                                                        .fileDataCount = 6363,
-                                                                    });
+  static const auto truss = std::make_shared<const SingleBankTruss>(
+      patchTruss(), bankCount,
+      SomeBankTrussOptions<SinglePatchTruss>{
+          .toMidi = bankSysexData(0),
+          .fromMidi = bankFromMidi(),
+          .fileDataCount = bankFileSize,
+          .valid = validBundleOrShape(
+              // User bank 0 or 1, its header packet first.
+              dumpValidity({0x00, 0x00, SysexByte::masked(0x00, 0x7E), 0x00, 0x40}, bankFileSize), {shortBankFileSize},
+              {.kinds = {{.header = shortBankHeader().header, .sizes = {shortBankFileSize}}}, .messageCounts = {1}}),
+      });
   return truss;
 }
 

@@ -7,6 +7,7 @@
 // must stay cheap to compile. An effect list's entries are defined in FS1RFx.h.
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -15,6 +16,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "ZVAPI/SysexShape.h"
 
 namespace zv {
 struct Parm;
@@ -59,6 +62,9 @@ OptionMap optionList(const std::vector<std::string>& texts);
 const zv::ByteTransform& deviceByte();
 /// A bulk dump of the body to a three-byte address.
 zv::ToMidiFn<Bytes> bulkToMidi(const Bytes& address);
+/// A bulk dump as the instrument sends it: F0 43 0n 5E, then these bytes (the count, the
+/// address or its start), at one of the sizes given.
+zv::SysexMessageShape dumpShape(std::initializer_list<zv::SysexByte> countAndAddress, std::vector<int> sizes);
 /// A parameter change carrying `value` (its low 14 bits) as two 7-bit bytes, high first.
 zv::ToMidiFn<Bytes> paramToMidi(const Bytes& address, int value);
 

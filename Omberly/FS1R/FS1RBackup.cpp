@@ -41,9 +41,13 @@ std::optional<SynthPath> backupPath(const Bytes& message) {
 }
 
 const std::shared_ptr<const BackupTruss>& backupTruss() {
-  static const std::shared_ptr<const BackupTruss> truss = std::make_shared<const BackupTruss>(
-      "FS1R", BackupTruss::AnyTrussMap{{{global}, globalTruss()}, {{bank, voice}, voiceBankTruss()}, {{bank, perf}, perfBankTruss()}},
-      backupPath);
+  static const std::shared_ptr<const BackupTruss> truss = [] {
+    auto made = std::make_shared<BackupTruss>(
+        "FS1R", BackupTruss::AnyTrussMap{{{global}, globalTruss()}, {{bank, voice}, voiceBankTruss()}, {{bank, perf}, perfBankTruss()}},
+        backupPath);
+    made->core.valid = BackupTruss::validByParts(made->core.valid, made->trussMap(), backupPath);
+    return std::shared_ptr<const BackupTruss>(std::move(made));
+  }();
   return truss;
 }
 
@@ -58,12 +62,14 @@ const std::shared_ptr<const BackupTruss>& fseqBackupTruss() {
     // than the shortest by any sum of their extra frames.
     std::vector<int> longer;
     for (int k = 1; k <= fseqSlots * fseqLongestSteps; ++k) longer.push_back(shortest + fseqDumpStep * k);
-    return std::make_shared<const BackupTruss>(
+    auto made = std::make_shared<BackupTruss>(
         "FS1R", parts, FromMidiFn<BackupTruss::Body>::fn([dict](const MidiMessages& messages) {
           return BackupTruss::defaultParseBodyData(messages, dict, backupPath);
         }),
         ToMidiFn<BackupTruss::Body>::b([parts](const BackupTruss::Body& body) { return BackupTruss::defaultCreateFileData(body, parts); }),
         longer);
+    made->core.valid = BackupTruss::validByParts(made->core.valid, parts, backupPath);
+    return std::shared_ptr<const BackupTruss>(std::move(made));
   }();
   return truss;
 }

@@ -67,11 +67,28 @@ const ByteTransform& slotByte() {
 
 }  // namespace
 
+namespace {
+
+// The count bytes of the longer sequences cannot state their length; the address can: the edit
+// buffer, or a slot of the memory.
+const SysexMessageShape& editBufferFseqDump() {
+  static const auto shape = dumpShape({SysexByte::anyData(), SysexByte::anyData(), 0x60, 0x00, 0x00},
+                                      {std::begin(dumpSizes), std::end(dumpSizes)});
+  return shape;
+}
+
+const SysexMessageShape& storedFseqDump() {
+  static const auto shape = dumpShape({SysexByte::anyData(), SysexByte::anyData(), 0x61, 0x00},
+                                      {std::begin(dumpSizes), std::end(dumpSizes)});
+  return shape;
+}
+
+}  // namespace
+
 bool isFseqDump(const Bytes& data) {
   // A fetch that counted bytes alone would finish inside a longer sequence and keep it cut.
-  if (!acceptedDumpSize(data.size())) return false;
-  const auto ranges = sysexMessageRanges(data);
-  return ranges.size() == 1 && ranges[0].start == 0 && ranges[0].end == data.size();
+  static const SysexFileShape shape{.kinds = {editBufferFseqDump(), storedFseqDump()}, .messageCounts = {1}};
+  return shape.matches(data);
 }
 
 const ToMidiFn<Bytes>& fseqToMidi() {
@@ -133,10 +150,8 @@ ToMidiFn<Bytes> fseqSlotToMidi(int slot) { return bulkToMidi({0x61, 0x00, fseqBy
 bool fseqBankSizeTest(int size) { return size > smallestBank - 1; }
 
 bool fseqBankDataTest(const Bytes& data) {
-  if (data.size() < static_cast<std::size_t>(smallestBank)) return false;
-  const auto ranges = sysexMessageRanges(data);
-  if (ranges.size() != static_cast<std::size_t>(bankSlots)) return false;
-  return std::ranges::all_of(ranges, [](const IndexRange& r) { return acceptedDumpSize(r.size()); });
+  static const SysexFileShape shape{.kinds = {storedFseqDump()}, .messageCounts = {bankSlots}};
+  return data.size() >= static_cast<std::size_t>(smallestBank) && shape.matches(data);
 }
 
 const SingleBankRef& fseqBankTruss() {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "Omberly/FS1R/FS1R.h"
+#include "Omberly/Rsrc.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
@@ -129,6 +130,9 @@ const SingleTrussRef& globalTruss() {
       SinglePatchTrussOptions{
           .fromMidi = FromMidiFn<Bytes>::bt(ByteTransform::bytes(9, 76)),
           .toMidi = globalToMidi(),
+          .initURL = Rsrc::syx("fs1r-global"),
+          .valid = validBundleWithShape(ValidBundle::size(87),
+                                        {.kinds = {dumpShape({0x00, 0x4C, 0x00, 0x00, 0x00}, {87})}, .messageCounts = {1}}),
       });
   return truss;
 }

@@ -90,14 +90,19 @@ ToMidiFn<Bytes> dumpRequest(const Bytes& address) {
 }
 
 const SingleTrussRef& perfTruss() {
-  static const SingleTrussRef truss =
-      std::make_shared<const SinglePatchTruss>("Perf", perfParms(),
-                                               SinglePatchTrussOptions{
-                                                   .fromMidi = FromMidiFn<Bytes>::bt(T::bytes(9, perfBodySize)),
-                                                   .toMidi = perfToMidi(),
-                                                   .name = NamePackIso::basic({0, 12}),
-                                                   .initURL = Rsrc::syx("fs1r-perf"),
-                                               });
+  static const SingleTrussRef truss = std::make_shared<const SinglePatchTruss>(
+      "Perf", perfParms(),
+      SinglePatchTrussOptions{
+          .fromMidi = FromMidiFn<Bytes>::bt(T::bytes(9, perfBodySize)),
+          .toMidi = perfToMidi(),
+          .name = NamePackIso::basic({0, 12}),
+          .initURL = Rsrc::syx("fs1r-perf"),
+          // The edit buffer, or a performance of the memory.
+          .valid = validBundleWithShape(
+              ValidBundle::size(perfDumpSize),
+              {.kinds = {dumpShape({0x03, 0x10, 0x10, 0x00, 0x00}, {perfDumpSize}), dumpShape({0x03, 0x10, 0x11, 0x00}, {perfDumpSize})},
+               .messageCounts = {1}}),
+      });
   return truss;
 }
 
@@ -147,6 +152,8 @@ const SingleBankRef& perfBankTruss() {
         SomeBankTrussOptions<SinglePatchTruss>{
             .toMidi = ToMidiFn<BankBody>::basic(perfBankBulk),
             .fromMidi = FromMidiFn<BankBody>::basic(perfT, bankCount, FromMidiFn<Bytes>::bt(perfSlotByte())),
+            .valid = validBundleWithShape(ValidBundle::size(bankCount * perfDumpSize),
+                                          {.kinds = {dumpShape({0x03, 0x10, 0x11, 0x00}, {perfDumpSize})}, .messageCounts = {bankCount}}),
         });
   }();
   return truss;

@@ -22,6 +22,12 @@ const ByteTransform& deviceByte() {
   return t;
 }
 
+SysexMessageShape dumpShape(std::initializer_list<SysexByte> countAndAddress, std::vector<int> sizes) {
+  std::vector<SysexByte> header{0xF0, 0x43, SysexByte::highNibble(0x00), model};
+  header.insert(header.end(), countAndAddress.begin(), countAndAddress.end());
+  return {.header = std::move(header), .sizes = std::move(sizes)};
+}
+
 ToMidiFn<Bytes> bulkToMidi(const Bytes& address) {
   return ToMidiFn<Bytes>::ombCmd(deviceByte() + T::const_({model}), T::countDecomp(2) + T::const_(address) + T::ident());
 }

@@ -16,6 +16,9 @@ constexpr int dumpSize = bodySize + 11;
 
 std::uint8_t voiceByte(int v) { return static_cast<std::uint8_t>(v); }
 
+// A voice in memory, at its slot.
+SysexMessageShape storedVoiceDump() { return dumpShape({0x04, 0x60, 0x51, 0x00}, {dumpSize}); }
+
 }  // namespace
 
 const SingleTrussRef& voiceTruss() {
@@ -26,6 +29,11 @@ const SingleTrussRef& voiceTruss() {
           .toMidi = bulkToMidi({0x40, 0x00, 0x00}),
           .name = NamePackIso::basic({0, 10}),
           .initURL = Rsrc::syx("fs1r-voice"),
+          // A part's edit buffer (40-43) or a voice of the memory.
+          .valid = validBundleWithShape(
+              ValidBundle::size(dumpSize),
+              {.kinds = {dumpShape({0x04, 0x60, SysexByte::masked(0x40, 0x7C), 0x00, 0x00}, {dumpSize}), storedVoiceDump()},
+               .messageCounts = {1}}),
       });
   return truss;
 }
@@ -40,7 +48,7 @@ SingleBankRef makeVoiceBankTruss(int patchCount) {
           .toMidi = ToMidiFn<BankBody>::basic(voiceSlotToMidi),
           // The slot is the dump's last address byte.
           .fromMidi = FromMidiFn<BankBody>::basic(voice, patchCount, FromMidiFn<Bytes>::bt(T::byte(8))),
-          .valid = ValidBundle::sizes({128 * dumpSize, 64 * dumpSize}),
+          .valid = validBundleWithShape(ValidBundle::sizes({128 * dumpSize, 64 * dumpSize}), {.kinds = {storedVoiceDump()}}),
       });
 }
 

@@ -30,14 +30,7 @@ const TX81Z::EditorWerk& editorWerk() {
 }
 
 const std::shared_ptr<const BackupTruss>& backupTruss() {
-  static const auto truss = std::make_shared<const BackupTruss>("DX11",
-                                                                BackupTruss::AnyTrussMap{
-                                                                    {{micro, octave}, Op4::Micro::octaveWerk().patchWerk.truss},
-                                                                    {{micro, key}, Op4::Micro::fullWerk().patchWerk.truss},
-                                                                    {{bank}, voiceBankTruss()},
-                                                                    {{bank, perf}, perfBankTruss()},
-                                                                },
-                                                                TX81Z::backupPath);
+  static const auto truss = TX81Z::makeBackup("DX11", voiceBankTruss(), perfBankTruss());
   return truss;
 }
 

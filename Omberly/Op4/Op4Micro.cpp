@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "Omberly/OmberlySysex.h"
 #include "Omberly/Op4/Op4.h"
 #include "Omberly/Op4/Op4Werk.h"
+#include "Omberly/Rsrc.h"
 #include "ZVAPI/Console.h"
 
 namespace Omberly::Op4::Micro {
@@ -53,6 +55,9 @@ Werk Werk::make(const std::string& id, int bodyCount, const Parms& parms, std::o
                 int sysexIndex) {
   const int count = 10 + bodyCount;
   const std::string header = "LM  MCRTE" + std::to_string(sysexIndex);
+  // The two tables differ in length and in the header's last digit; a file of either length
+  // from anywhere else is no tuning.
+  auto dump = namedDumpShape(0x7E, count, "MCRTE" + std::to_string(sysexIndex), {count + 8});
   auto toMidi = ToMidiFn<Bytes>::ombCmd(
       T::chan(0) + T::const_({0x7E, static_cast<std::uint8_t>((count >> 7) & 0x7F), static_cast<std::uint8_t>(count & 0x7F)}),
       T::enc(header) + T::ident());
@@ -61,6 +66,7 @@ Werk Werk::make(const std::string& id, int bodyCount, const Parms& parms, std::o
                                                             .fromMidi = FromMidiFn<Bytes>::bt(T::bytesRange(16, 16 + bodyCount - 1)),
                                                             .toMidi = toMidi,
                                                             .initURL = std::move(initURL),
+                                                            .valid = oneMessageValidity(dump),
                                                             .randomize = Randomizer::all([] { return SynthPathInts{}; }),
                                                             .checksum = ChecksumCheck::omb(6),
                                                         });
@@ -71,6 +77,7 @@ Werk Werk::make(const std::string& id, int bodyCount, const Parms& parms, std::o
           PatchWerk{
               .cmdByte = microGroup,
               .toMidi = toMidi,
+              .dump = std::move(dump),
               .truss = std::move(truss),
               .compactTruss = nullptr,
               .patchTransform = SingleFn::Whole::patch(toMidi, dumpPause),
@@ -98,12 +105,14 @@ SingleFn::Param Werk::paramMsg() const {
 }
 
 const Werk& octaveWerk() {
-  static const Werk werk = Werk::make("micro.oct", 24, octaveParms(), std::nullopt, 0x7D, 0);
+  // Equal temperament until a table is fetched: a send of zeros would put every key on the
+  // lowest note.
+  static const Werk werk = Werk::make("micro.oct", 24, octaveParms(), Rsrc::syx("tx81z-micro-octave"), 0x7D, 0);
   return werk;
 }
 
 const Werk& fullWerk() {
-  static const Werk werk = Werk::make("micro.full", 256, fullParms(), std::nullopt, 0x7E, 1);
+  static const Werk werk = Werk::make("micro.full", 256, fullParms(), Rsrc::syx("tx81z-micro-full"), 0x7E, 1);
   return werk;
 }
 

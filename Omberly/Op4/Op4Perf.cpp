@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Omberly/OmberlySysex.h"
 #include "Omberly/Op4/Op4.h"
 #include "Omberly/Op4/Op4Werk.h"
 #include "Omberly/Rsrc.h"
@@ -33,6 +34,7 @@ Op4::SingleBankRef perfBank(const Op4::PatchWerk& werk, int count) {
           .toMidi = Op4::compactBankToMidi(werk, count, {0x7E, 0x13, 0x0A}, "LM  8976PM"),
           .fromMidi = FromMidiFn<BankBody>::compact(werk.compactTruss, werk.truss, 16, packedSize, std::nullopt, std::nullopt, count),
           .fileDataCount = bankFileSize,
+          .valid = oneMessageValidity(namedDumpShape(0x7E, bankFileSize - 8, "8976PM", {bankFileSize})),
           .checksum = ChecksumCheck::omb(6),
       });
 }
@@ -50,6 +52,15 @@ const ToMidiFn<Bytes>& perfToMidi() {
   return fn;
 }
 
+namespace {
+
+const SysexMessageShape& perfDump() {
+  static const auto shape = namedDumpShape(0x7E, 120, "8976PE", {128});
+  return shape;
+}
+
+}  // namespace
+
 Op4::PatchWerk makePerfWerk(const Parms& parms, const Parms& compactParms) {
   auto truss = std::make_shared<const SinglePatchTruss>(SynthWerk("TX81Z").id("perf"), parms,
                                                         SinglePatchTrussOptions{
@@ -57,6 +68,7 @@ Op4::PatchWerk makePerfWerk(const Parms& parms, const Parms& compactParms) {
                                                             .toMidi = perfToMidi(),
                                                             .name = NamePackIso::basic({100, 110}),
                                                             .initURL = Rsrc::syx("tx81z-perf"),
+                                                            .valid = oneMessageValidity(perfDump()),
                                                             .randomize = Randomizer::all([] { return SynthPathInts{}; }),
                                                             .checksum = ChecksumCheck::omb(6),
                                                         });
@@ -67,6 +79,7 @@ Op4::PatchWerk makePerfWerk(const Parms& parms, const Parms& compactParms) {
   return Op4::PatchWerk{
       .cmdByte = perfGroup,
       .toMidi = perfToMidi(),
+      .dump = perfDump(),
       .truss = std::move(truss),
       .compactTruss = std::move(compact),
       .patchTransform = Op4::SingleFn::Whole::patch(perfToMidi(), dumpPause),

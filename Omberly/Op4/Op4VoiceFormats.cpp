@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "Omberly/OmberlySysex.h"
 #include "Omberly/Op4/Op4.h"
 #include "Omberly/Op4/Op4Werk.h"
 #include "Omberly/Rsrc.h"
@@ -43,6 +44,16 @@ const ToMidiFn<Bytes>& acedToMidi() {
   return fn;
 }
 
+const SysexMessageShape& vcedDump() {
+  static const auto shape = bulkDumpShape({0x03, 0x00, 0x5D}, {101});
+  return shape;
+}
+
+const SysexMessageShape& acedDump() {
+  static const auto shape = namedDumpShape(0x7E, 33, "8976AE", {41});
+  return shape;
+}
+
 SynthPathInts vcedRandomOverlay(const std::vector<DXAlgorithm>& algos) {
   SynthPathInts v;
   v.set({transpose}, 24);
@@ -78,6 +89,7 @@ const PatchWerk& vcedWerk() {
                                                               .toMidi = vcedToMidi(),
                                                               .name = NamePackIso::basic({77, 87}),
                                                               .initURL = Rsrc::syx("dx100-voice"),
+                                                              .valid = oneMessageValidity(vcedDump()),
                                                               .randomize = Randomizer::all(vcedRandomize),
                                                               .checksum = ChecksumCheck::omb(6),
                                                           });
@@ -88,6 +100,7 @@ const PatchWerk& vcedWerk() {
     return PatchWerk{
         .cmdByte = 0x12,
         .toMidi = vcedToMidi(),
+        .dump = vcedDump(),
         .truss = std::move(truss),
         .compactTruss = std::move(compact),
         .patchTransform = SingleFn::Whole::patch(vcedToMidi(), dumpPause),
@@ -103,6 +116,7 @@ const PatchWerk& acedWerk() {
                                                           SinglePatchTrussOptions{
                                                               .fromMidi = FromMidiFn<Bytes>::bt(T::bytesRange(16, 38)),
                                                               .toMidi = acedToMidi(),
+                                                              .valid = oneMessageValidity(acedDump()),
                                                               .randomize = Randomizer::all(acedRandomOverlay),
                                                               .checksum = ChecksumCheck::omb(6),
                                                           });
@@ -111,6 +125,7 @@ const PatchWerk& acedWerk() {
     return PatchWerk{
         .cmdByte = 0x13,
         .toMidi = acedToMidi(),
+        .dump = acedDump(),
         .truss = std::move(truss),
         .compactTruss = std::move(compact),
         .patchTransform = SingleFn::Whole::patch(acedToMidi(), dumpPause),

@@ -26,13 +26,28 @@ TrussMap trussMapOf(const Op4::WerkList& werks) {
   return map;
 }
 
+// A voice's file is its sub-formats' messages, each of its own kind: of the same length, a
+// file of another instrument (or of this one's other data) is no voice. The other sizes are
+// voices of a model with fewer sub-formats, made of the same kinds.
+ValidBundle voiceValidity(const Op4::WerkList& werks, const std::vector<int>& otherSizes) {
+  std::vector<int> sizes{0};
+  SysexFileShape shape;
+  for (const auto& [path, werk] : werks) {
+    sizes.front() += werk.truss->fileDataCount();
+    shape.kinds.push_back(werk.dump);
+    shape.messageCounts.push_back(static_cast<int>(shape.messageCounts.size()) + 1);
+  }
+  sizes.insert(sizes.end(), otherSizes.begin(), otherSizes.end());
+  return validBundleWithShape(ValidBundle::sizes(sizes), shape);
+}
+
 Op4::MultiTrussRef voiceTruss(const std::string& model, const Op4::WerkList& werks, const std::string& initFile,
-                              std::optional<std::vector<int>> otherSizes = std::nullopt) {
+                              const std::vector<int>& otherSizes = {}) {
   return std::make_shared<const MultiPatchTruss>(SynthWerk(model).id("voice"), trussMapOf(werks),
                                                  MultiPatchTrussOptions{
                                                      .namePath = SynthPath{voice},
                                                      .initURL = Rsrc::syx(initFile),
-                                                     .validSizes = std::move(otherSizes),
+                                                     .valid = voiceValidity(werks, otherSizes),
                                                  });
 }
 
@@ -148,6 +163,11 @@ const SynthWerk& werk() {
   return w;
 }
 
+const SysexMessageShape& aced2Dump() {
+  static const auto shape = namedDumpShape(0x7E, 20, "8023AE", {28});
+  return shape;
+}
+
 const ToMidiFn<Bytes>& aced2ToMidi() {
   static const auto fn = ToMidiFn<Bytes>::ombCmd(T::chan(0) + T::const_({0x7E, 0x00, 0x14}), T::enc("LM  8023AE") + T::ident());
   return fn;
@@ -160,6 +180,7 @@ const Op4::PatchWerk& aced2Werk() {
                                                               .fromMidi = FromMidiFn<Bytes>::bt(T::bytesRange(16, 25)),
                                                               .toMidi = aced2ToMidi(),
                                                               .initURL = Rsrc::syx("dx11-aced2"),
+                                                              .valid = oneMessageValidity(aced2Dump()),
                                                               .randomize = Randomizer::all([] { return SynthPathInts{}; }),
                                                               .checksum = ChecksumCheck::omb(6),
                                                           });
@@ -168,6 +189,7 @@ const Op4::PatchWerk& aced2Werk() {
     return Op4::PatchWerk{
         .cmdByte = 0x13,
         .toMidi = aced2ToMidi(),
+        .dump = aced2Dump(),
         .truss = std::move(truss),
         .compactTruss = std::move(compact),
         .patchTransform = Op4::SingleFn::Whole::patch(aced2ToMidi(), bankPause),

@@ -17,6 +17,11 @@
 #include "ZVAPI/MidiChannelTransform.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/SynthWerk.h"
+#include "ZVAPI/SysexShape.h"
+
+namespace zv {
+class BackupTruss;
+}
 
 namespace Omberly::Op4 {
 
@@ -32,6 +37,8 @@ struct PatchWerk {
   std::uint8_t cmdByte = 0;
   /// The one bulk message of a body.
   zv::ToMidiFn<zv::Bytes> toMidi;
+  /// What that message looks like: all its truss takes, and a voice's share of its file.
+  zv::SysexMessageShape dump;
   SingleTrussRef truss;
   /// Its share of the 128-byte bank form (or its packed bank slot); null when it has none.
   SingleTrussRef compactTruss;
@@ -68,6 +75,10 @@ std::string bankNameLabel(int index, const std::string& name);
 const zv::ToMidiFn<zv::Bytes>& vcedToMidi();
 /// The 41-byte ACED message of a body.
 const zv::ToMidiFn<zv::Bytes>& acedToMidi();
+/// The VCED message: F0 43 0n 03 00 5D ..., 101 bytes.
+const zv::SysexMessageShape& vcedDump();
+/// The ACED message: F0 43 0n 7E 00 21 "LM  8976AE" ..., 41 bytes.
+const zv::SysexMessageShape& acedDump();
 /// What a random voice gets over random values, for an algorithm table.
 zv::SynthPathInts vcedRandomOverlay(const std::vector<zv::DXAlgorithm>& algorithms);
 zv::SynthPathInts vcedRandomize();
@@ -126,6 +137,9 @@ const EditorWerk& editorWerk();
 /// The backup part of a message, by its length: the tuning tables, the voice bank and the
 /// performance bank each have a length of their own.
 std::optional<zv::SynthPath> backupPath(const zv::Bytes& message);
+/// The backup of a model's tuning tables and banks, taking only files made of their messages.
+std::shared_ptr<const zv::BackupTruss> makeBackup(const std::string& name, const Op4::MultiBankRef& voiceBank,
+                                                  const Op4::SingleBankRef& perfBank);
 
 /// How the tuning tables reach the instrument: a key's two bytes, or the whole table.
 zv::MidiTransform microTransform(const Op4::Micro::Werk& werk);

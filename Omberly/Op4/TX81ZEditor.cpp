@@ -35,9 +35,11 @@ constexpr int fullTableLength = 274;
 constexpr int perfBankLength = 2450;
 constexpr int voiceBankLength = 4104;
 
+}  // namespace
+
 std::shared_ptr<const BackupTruss> makeBackup(const std::string& name, const Op4::MultiBankRef& voiceBank,
                                               const Op4::SingleBankRef& perfBank) {
-  return std::make_shared<const BackupTruss>(name,
+  auto truss = std::make_shared<BackupTruss>(name,
                                              BackupTruss::AnyTrussMap{
                                                  {{micro, octave}, Op4::Micro::octaveWerk().patchWerk.truss},
                                                  {{micro, key}, Op4::Micro::fullWerk().patchWerk.truss},
@@ -45,9 +47,9 @@ std::shared_ptr<const BackupTruss> makeBackup(const std::string& name, const Op4
                                                  {{bank, perf}, perfBank},
                                              },
                                              backupPath);
+  truss->core.valid = BackupTruss::validByParts(truss->core.valid, truss->trussMap(), backupPath);
+  return truss;
 }
-
-}  // namespace
 
 EditorWerk::EditorWerk(Op4::MultiTrussRef voice, Op4::MultiBankRef voiceBank)
     : voiceTruss(std::move(voice)), voiceBankTruss(std::move(voiceBank)) {

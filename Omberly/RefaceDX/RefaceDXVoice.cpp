@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <span>
@@ -25,6 +26,7 @@
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/SysexParser.h"
+#include "ZVAPI/SysexShape.h"
 
 namespace Omberly::RefaceDX {
 
@@ -42,6 +44,8 @@ constexpr std::uint8_t commonCount = 0x2A, opCount = 0x20, frameCount = 0x04;
 constexpr int commonSize = 38, opSize = 28;
 constexpr int opBlocks = 4;
 constexpr int bankSize = 32;
+// Header and footer of 13 bytes, the common block of 51 and four operator blocks of 41.
+constexpr int voiceFileSize = 2 * 13 + 51 + 4 * 41;
 // A header or a footer: F0 43 0n 7F 1C 00 04 05 address(3) checksum F7.
 constexpr std::size_t frameLength = 13;
 constexpr std::size_t addressByte = 8;
@@ -74,6 +78,33 @@ std::uint8_t channelOf(const AnySynthEditor* editor) {
   return static_cast<std::uint8_t>(ch >= 0 && ch <= 15 ? ch : 0);
 }
 
+// A bulk block: F0 43 0n 7F 1C 00, its count, the model, then the address's first bytes.
+SysexMessageShape blockDump(std::uint8_t count, std::initializer_list<SysexByte> address) {
+  std::vector<SysexByte> header{0xF0, 0x43, SysexByte::highNibble(0x00), 0x7F, 0x1C, 0x00, count, model};
+  header.insert(header.end(), address.begin(), address.end());
+  // The count is of the bytes from the model to the last data byte.
+  return {.header = std::move(header), .sizes = {count + 9}};
+}
+
+const SysexMessageShape& commonDump() {
+  static const auto shape = blockDump(commonCount, {commonAddress, 0x00, 0x00});
+  return shape;
+}
+
+const SysexMessageShape& opDump() {
+  static const auto shape = blockDump(opCount, {opAddress, SysexByte::masked(0x00, 0x7C), 0x00});
+  return shape;
+}
+
+// A voice's file is its header, its five blocks and its footer; a bank's is 32 of them. Of
+// the same length, no other file is a voice. The readers still judge a voice between a header
+// and a footer by its length: the file it came in was judged whole.
+SysexFileShape voiceFileShape(int voices) {
+  return {.kinds = {blockDump(frameCount, {headerAddress}), commonDump(), opDump(), blockDump(frameCount, {footerAddress})},
+          .messageCounts = {voices * static_cast<int>(2 + 1 + opBlocks)}};
+}
+
+// The blocks are parts of a voice only: the readers take them by their length, where they lie.
 Voice::SingleTrussRef blockTruss(const std::string& id, const Parms& parms, int size, ToMidiFn<Bytes> writer, std::optional<NamePackIso> name) {
   return std::make_shared<const SinglePatchTruss>(id, parms,
                                                   SinglePatchTrussOptions{
@@ -390,23 +421,27 @@ MultiBankBody bankFromMidi(const MidiMessages& messages) {
 }
 
 const PatchTrussRef& patchTruss() {
-  static const PatchTrussRef truss = std::make_shared<const VoiceTruss>("refacedx.voice", trussMap(),
-                                                                        MultiPatchTrussOptions{
-                                                                            .namePath = SynthPath{common},
-                                                                            .fromMidi = FromMidiFn<MultiBody>::fn(fromMidi),
-                                                                            .toMidi = toMidi(0x0F, 0x00),
-                                                                            .initURL = Rsrc::syx("refacedx-voice"),
-                                                                        });
+  static const PatchTrussRef truss = std::make_shared<const VoiceTruss>(
+      "refacedx.voice", trussMap(),
+      MultiPatchTrussOptions{
+          .namePath = SynthPath{common},
+          .fromMidi = FromMidiFn<MultiBody>::fn(fromMidi),
+          .toMidi = toMidi(0x0F, 0x00),
+          .initURL = Rsrc::syx("refacedx-voice"),
+          .valid = validBundleWithShape(ValidBundle::size(voiceFileSize), voiceFileShape(1)),
+      });
   return truss;
 }
 
 const BankTrussRef& bankTruss() {
-  static const BankTrussRef truss = std::make_shared<const VoiceBankTruss>(patchTruss(), bankSize,
-                                                                           SomeBankTrussOptions<MultiPatchTruss>{
-                                                                               .toMidi = ToMidiFn<MultiBankBody>::fn(bankToMidi),
-                                                                               .fromMidi = FromMidiFn<MultiBankBody>::fn(bankFromMidi),
-                                                                               .initURL = Rsrc::syx("refacedx-voice-bank"),
-                                                                           });
+  static const BankTrussRef truss = std::make_shared<const VoiceBankTruss>(
+      patchTruss(), bankSize,
+      SomeBankTrussOptions<MultiPatchTruss>{
+          .toMidi = ToMidiFn<MultiBankBody>::fn(bankToMidi),
+          .fromMidi = FromMidiFn<MultiBankBody>::fn(bankFromMidi),
+          .initURL = Rsrc::syx("refacedx-voice-bank"),
+          .valid = validBundleWithShape(ValidBundle::size(bankSize * voiceFileSize), voiceFileShape(bankSize)),
+      });
   return truss;
 }
 

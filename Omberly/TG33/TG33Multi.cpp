@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "Omberly/OmberlySysex.h"
 #include "Omberly/Rsrc.h"
 #include "Omberly/TG33/TG33.h"
 #include "Omberly/TG33/TG33Midi.h"
@@ -102,24 +103,28 @@ const FromMidiFn<BankBody>& bankFromMidi() {
 }
 
 const SingleTrussRef& patchTruss() {
-  static const auto truss = std::make_shared<const SinglePatchTruss>("Multi", parms(),
-                                                                     SinglePatchTrussOptions{
-                                                                         .fromMidi = FromMidiFn<Bytes>::bt(T::bytes(bodyOffset, bodyCount)),
-                                                                         .toMidi = sysexData(),
-                                                                         .name = NamePackIso::basic({13, 21}),
-                                                                         .initURL = Rsrc::syx("tg33-multi"),
-                                                                     });
+  static const auto truss = std::make_shared<const SinglePatchTruss>(
+      "Multi", parms(),
+      SinglePatchTrussOptions{
+          .fromMidi = FromMidiFn<Bytes>::bt(T::bytes(bodyOffset, bodyCount)),
+          .toMidi = sysexData(),
+          .name = NamePackIso::basic({13, 21}),
+          .initURL = Rsrc::syx("tg33-multi"),
+          .valid = oneMessageValidity(namedDumpShape(0x7E, 218, "0012ME", {226})),
+      });
   return truss;
 }
 
 const SingleBankRef& bankTruss() {
-  static const auto truss = std::make_shared<const SingleBankTruss>(patchTruss(), multiCount,
-                                                                    SomeBankTrussOptions<SinglePatchTruss>{
-                                                                        .toMidi = bankSysexData(),
-                                                                        .fromMidi = bankFromMidi(),
-                                                                        .initURL = Rsrc::syx("tg33-multi-bank"),
-                                                                        .fileDataCount = 3346,
-                                                                    });
+  static const auto truss = std::make_shared<const SingleBankTruss>(
+      patchTruss(), multiCount,
+      SomeBankTrussOptions<SinglePatchTruss>{
+          .toMidi = bankSysexData(),
+          .fromMidi = bankFromMidi(),
+          .initURL = Rsrc::syx("tg33-multi-bank"),
+          .fileDataCount = 3346,
+          .valid = oneMessageValidity(namedDumpShape(0x7E, 3338, "0012MU", {3346})),
+      });
   return truss;
 }
 

@@ -1,5 +1,6 @@
 #include <cstdint>
 
+#include "Omberly/OmberlySysex.h"
 #include "Omberly/Rsrc.h"
 #include "Omberly/TG33/TG33.h"
 #include "Omberly/TG33/TG33Midi.h"
@@ -83,15 +84,17 @@ const Param& paramData() {
 }
 
 const SingleTrussRef& patchTruss() {
-  static const auto truss = std::make_shared<const SinglePatchTruss>("Voice", parms(),
-                                                                     SinglePatchTrussOptions{
-                                                                         .fromMidi = FromMidiFn<Bytes>::bt(T::bytesRange(16, 15 + bodyCount)),
-                                                                         .toMidi = sysexData(),
-                                                                         .name = NamePackIso::basic({12, 20}),
-                                                                         .initURL = Rsrc::syx("tg33-voice"),
-                                                                         .pack = voicePack(),
-                                                                         .unpack = voiceUnpack(),
-                                                                     });
+  static const auto truss = std::make_shared<const SinglePatchTruss>(
+      "Voice", parms(),
+      SinglePatchTrussOptions{
+          .fromMidi = FromMidiFn<Bytes>::bt(T::bytesRange(16, 15 + bodyCount)),
+          .toMidi = sysexData(),
+          .name = NamePackIso::basic({12, 20}),
+          .initURL = Rsrc::syx("tg33-voice"),
+          .pack = voicePack(),
+          .unpack = voiceUnpack(),
+          .valid = oneMessageValidity(namedDumpShape(0x7E, 597, "0012VE", {605})),
+      });
   return truss;
 }
 

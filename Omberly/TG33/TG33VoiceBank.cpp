@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "Omberly/OmberlySysex.h"
 #include "Omberly/Rsrc.h"
 #include "Omberly/TG33/TG33.h"
 #include "Omberly/TG33/TG33Midi.h"
@@ -82,13 +83,16 @@ const FromMidiFn<BankBody>& bankFromMidi() {
 }
 
 const SingleBankRef& bankTruss() {
-  static const auto truss = std::make_shared<const SingleBankTruss>(patchTruss(), voiceCount,
-                                                                    SomeBankTrussOptions<SinglePatchTruss>{
-                                                                        .toMidi = bankSysexData(),
-                                                                        .fromMidi = bankFromMidi(),
-                                                                        .initURL = Rsrc::syx("tg33-voice-bank"),
-                                                                        .fileDataCount = 37631,
-                                                                    });
+  static const auto truss = std::make_shared<const SingleBankTruss>(
+      patchTruss(), voiceCount,
+      SomeBankTrussOptions<SinglePatchTruss>{
+          .toMidi = bankSysexData(),
+          .fromMidi = bankFromMidi(),
+          .initURL = Rsrc::syx("tg33-voice-bank"),
+          .fileDataCount = 37631,
+          // One message; its first chunk's count and the header follow 7E.
+          .valid = oneMessageValidity(namedDumpShape(0x7E, 2358, "0012VC", {37631})),
+      });
   return truss;
 }
 

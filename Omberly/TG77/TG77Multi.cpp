@@ -39,6 +39,11 @@ FromMidiFn<Bytes> bodyOf(int count) { return FromMidiFn<Bytes>::bt(T::bytesRange
 /// A bank entry's slot: bits 0-3 of its memory number.
 FromMidiFn<Bytes> slotOf() { return FromMidiFn<Bytes>::bt(T::byte(31) >> T::bits(0, 3)); }
 
+// The common part's dump and the Multi Extra's, as the multi and its bank hold them.
+SysexFileShape bothParts() {
+  return {.kinds = {dumpShape(commonHeader, commonCount), dumpShape(extraHeader, extraCount)}, .messageCounts = {1, 2}};
+}
+
 TrussMap trussMap() { return {{{common}, Common::patchTruss()}, {{extra}, Extra::patchTruss()}}; }
 
 std::vector<std::pair<SynthPath, SingleBankRef>> bankMap() {
@@ -56,6 +61,7 @@ const SingleTrussRef& Common::patchTruss() {
                                                                          .toMidi = editBufferDump(commonHeader),
                                                                          .name = NamePackIso::basic({0, 19}),
                                                                          .initURL = Rsrc::syx("tg77-multi-common"),
+                                                                         .valid = oneDumpValidity(commonHeader, commonCount),
                                                                      });
   return truss;
 }
@@ -68,6 +74,8 @@ const SingleBankRef& Common::bankTruss() {
       SomeBankTrussOptions<SinglePatchTruss>{
           .toMidi = ToMidiFn<BankBody>::basic(&Common::bankSlotToMidi),
           .fromMidi = FromMidiFn<BankBody>::basic(patchTruss(), multiCount, slotOf()),
+          .valid = validBundleWithShape(ValidBundle::size(multiCount * (commonCount + 34)),
+                                        {.kinds = {dumpShape(commonHeader, commonCount)}, .messageCounts = {multiCount}}),
       });
   return truss;
 }
@@ -90,6 +98,7 @@ const SingleTrussRef& Extra::patchTruss() {
                                                                      SinglePatchTrussOptions{
                                                                          .fromMidi = bodyOf(extraCount),
                                                                          .toMidi = editBufferDump(extraHeader),
+                                                                         .valid = oneDumpValidity(extraHeader, extraCount),
                                                                      });
   return truss;
 }
@@ -102,6 +111,8 @@ const SingleBankRef& Extra::bankTruss() {
       SomeBankTrussOptions<SinglePatchTruss>{
           .toMidi = ToMidiFn<BankBody>::basic(&Extra::bankSlotToMidi),
           .fromMidi = FromMidiFn<BankBody>::basic(patchTruss(), multiCount, slotOf()),
+          .valid = validBundleWithShape(ValidBundle::size(multiCount * (extraCount + 34)),
+                                        {.kinds = {dumpShape(extraHeader, extraCount)}, .messageCounts = {multiCount}}),
       });
   return truss;
 }
@@ -121,7 +132,9 @@ const MultiTrussRef& patchTruss() {
             .toMidi = ToMidiFn<MultiBody>::concat(map),
             .initURL = Rsrc::syx("tg77-multi"),
             // A file of the common part alone is a multi too; a fetch waits for both.
-            .valid = ValidBundle{ValidSizeFn::sizes({both, commonOnly}), ValidDataFn::sizes({both, commonOnly}), ValidDataFn::size(both)},
+            .valid = validBundleWithShape(
+                ValidBundle{ValidSizeFn::sizes({both, commonOnly}), ValidDataFn::sizes({both, commonOnly}), ValidDataFn::size(both)},
+                bothParts()),
         });
   }();
   return truss;
@@ -132,11 +145,18 @@ ToMidiFn<MultiBody> bankSlotToMidi(int location) {
 }
 
 const MultiBankRef& bankTruss() {
-  static const auto truss = std::make_shared<const MultiBankTruss>(patchTruss(), multiCount,
-                                                                   SomeBankTrussOptions<MultiPatchTruss>{
-                                                                       .toMidi = ToMidiFn<MultiBankBody>::concat(bankMap()),
-                                                                       .fromMidi = FromMidiFn<MultiBankBody>::fromSorting(bankMap()),
-                                                                   });
+  static const auto truss = std::make_shared<const MultiBankTruss>(
+      patchTruss(), multiCount,
+      SomeBankTrussOptions<MultiPatchTruss>{
+          .toMidi = ToMidiFn<MultiBankBody>::concat(bankMap()),
+          .fromMidi = FromMidiFn<MultiBankBody>::fromSorting(bankMap()),
+          .valid = validBundleWithShape(ValidBundle::size(multiCount * (commonCount + extraCount + 68)),
+                                        [] {
+                                          auto shape = bothParts();
+                                          shape.messageCounts = {2 * multiCount};
+                                          return shape;
+                                        }()),
+      });
   return truss;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "Omberly/OmberlySysex.h"
 #include "Omberly/TG77/TG77Multi.h"
 #include "ZVAPI/APIError.h"
 #include "ZVAPI/Parm.h"
@@ -40,6 +41,19 @@ ToMidiFn<Bytes> editBufferDump(std::string_view header) {
   Bytes memory = zeros();
   memory.insert(memory.end(), {0x7F, 0x00});
   return bulkToMidi(T::enc(std::string(header)) + T::const_(std::move(memory)) + T::ident());
+}
+
+SysexMessageShape dumpShape(std::string_view header, int bodyCount) {
+  // The count is of the header, the zeros, the two memory bytes and the body.
+  const int count = bodyCount + 26;
+  std::vector<SysexByte> bytes{0xF0, 0x43, SysexByte::highNibble(0x00), 0x7A, countHigh(count), countLow(count)};
+  for (char c : header) bytes.emplace_back(static_cast<std::uint8_t>(c));
+  bytes.insert(bytes.end(), 14, SysexByte(0x00));
+  return {.header = std::move(bytes), .sizes = {bodyCount + 34}};
+}
+
+ValidBundle oneDumpValidity(std::string_view header, int bodyCount) {
+  return validBundleWithShape(ValidBundle::size(bodyCount + 34), {.kinds = {dumpShape(header, bodyCount)}, .messageCounts = {1}});
 }
 
 ToMidiFn<Bytes> fetchRequest(const std::string& header, int location, bool editBuffer) {

@@ -92,6 +92,12 @@ const ToMidiFn<MultiBody>& bankToMidi() {
 
 FromMidiFn<Bytes> panSlotOf() { return FromMidiFn<Bytes>::bt(T::byte(31) >> T::bits(0, 5)); }
 
+// The 32 pans, each its own dump.
+ValidBundle panBankValidity() {
+  return validBundleWithShape(ValidBundle::size(panBankSize * (bodyCount + 34)),
+                              {.kinds = {dumpShape(Pan::header, bodyCount)}, .messageCounts = {panBankSize}});
+}
+
 }  // namespace
 
 const Parms& Pan::parms() {
@@ -107,6 +113,7 @@ const SingleTrussRef& Pan::patchTruss() {
           .toMidi = editBufferDump(header),
           .name = NamePackIso::basic({nameStart, nameEnd}),
           .initURL = Rsrc::syx("tg77-pan"),
+          .valid = oneDumpValidity(header, bodyCount),
       });
   return truss;
 }
@@ -122,6 +129,7 @@ const MultiTrussRef& Pan::bankTruss() {
         MultiPatchTrussOptions{
             .fromMidi = FromMidiFn<MultiBody>::bankLike(patchTruss(), panBankSize, panSlotOf(), std::nullopt, SynthPath{}),
             .toMidi = bankToMidi(),
+            .valid = panBankValidity(),
         });
   }();
   return truss;
@@ -133,6 +141,7 @@ const SingleBankRef& Pan::someBankTruss() {
       SomeBankTrussOptions<SinglePatchTruss>{
           .toMidi = ToMidiFn<BankBody>::basic([](int n) { return bulkToMidi(n, std::string(header)); }),
           .fromMidi = FromMidiFn<BankBody>::basic(patchTruss(), panBankSize, panSlotOf()),
+          .valid = panBankValidity(),
       });
   return truss;
 }

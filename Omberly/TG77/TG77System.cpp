@@ -77,6 +77,7 @@ const SingleTrussRef& patchTruss() {
           // Two greeting lines and no name of the data's own.
           .names = SynthPathMap<NamePackIso>{{SynthPath{hi}, NamePackIso::basic({0, 20})}, {SynthPath{lo}, NamePackIso::basic({20, 40})}},
           .initURL = Rsrc::syx("tg77-system"),
+          .valid = oneDumpValidity(header, bodyCount),
       });
   return truss;
 }

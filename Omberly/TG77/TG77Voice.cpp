@@ -1,6 +1,8 @@
 // The SY77/TG77 voice format: the voice modes, where every record lies for a mode, the stored
 // forms of values, the single-voice dump and the parameter keys of each mode.
 
+#include "Omberly/TG77/TG77Voice.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -10,7 +12,7 @@
 #include "Omberly/DX7/DX7.h"
 #include "Omberly/Rsrc.h"
 #include "Omberly/TG77/TG77Algorithms.h"
-#include "Omberly/TG77/TG77Voice.h"
+#include "Omberly/TG77/TG77Multi.h"
 #include "ZVAPI/FromMidiFn.h"
 #include "ZVAPI/NumberFormat.h"
 #include "ZVAPI/Parm.h"
@@ -280,6 +282,19 @@ const ByteTransform& voiceBulkData() {
   return t;
 }
 
+SysexFileShape voiceDumps(int count) {
+  SysexFileShape shape{.messageCounts = {count}};
+  for (std::size_t mode = 0; mode < voiceDumpSizes.size(); ++mode) {
+    // Modes of one data length share their dump.
+    if (std::find(voiceDumpSizes.begin(), voiceDumpSizes.begin() + static_cast<long>(mode), voiceDumpSizes[mode]) !=
+        voiceDumpSizes.begin() + static_cast<long>(mode)) {
+      continue;
+    }
+    shape.kinds.push_back(dumpShape("LM  8101VC", voiceDataSizes[mode]));
+  }
+  return shape;
+}
+
 const SingleTrussRef& voicePatchTruss() {
   static const auto truss = std::make_shared<const SinglePatchTruss>(
       "Voice", voiceParms(),
@@ -301,7 +316,7 @@ const SingleTrussRef& voicePatchTruss() {
           .initURL = Rsrc::syx("tg77-voice"),
           .pack = PackFn{&packVoiceValue},
           .unpack = UnpackFn{&unpackVoiceValue},
-          .valid = ValidBundle::sizes({466, 832, 1564, 221, 342, 584, 587, 1074, 588}),
+          .valid = validBundleWithShape(ValidBundle::sizes({466, 832, 1564, 221, 342, 584, 587, 1074, 588}), voiceDumps(1)),
           .randomize = Randomizer::custom([] { return randomVoiceValues(); }),
       });
   return truss;

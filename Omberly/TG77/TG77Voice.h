@@ -16,6 +16,7 @@
 #include "ZVAPI/ByteTransform.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/SysexShape.h"
 #include "ZVAPI/ToMidiFn.h"
 
 namespace zv {
@@ -86,6 +87,8 @@ void addNamedOptions(const std::vector<std::string>& texts, std::map<int, std::s
 const zv::ByteTransform& voiceDataBytes();
 /// "LM  8101VC", 14 zeros, 7F 30, the data bytes.
 const zv::ByteTransform& voiceBulkData();
+/// Files of `count` voice dumps, each to any memory and of one of those lengths.
+zv::SysexFileShape voiceDumps(int count);
 /// "Voice": 1530 bytes in memory, dumps of 221-1564 bytes by mode.
 const SingleTrussRef& voicePatchTruss();
 /// Parameter changes of 11 bytes; the operator switches as the element's on/off mask.

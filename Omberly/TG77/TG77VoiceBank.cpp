@@ -49,14 +49,8 @@ ToMidiFn<Bytes> voiceBankSlotToMidi(int slot) {
 }
 
 bool voiceBankValidData(const Bytes& bytes) {
-  if (bytes.size() < static_cast<std::size_t>(smallestBank)) return false;
-  const auto messages = SysexParser::midiMessages(bytes);
-  if (messages.size() != voiceCount) return false;
-  const auto& voice = *voicePatchTruss();
-  for (const auto& m : messages) {
-    if (!voice.isValidSize(static_cast<int>(m.bytes().size()))) return false;
-  }
-  return true;
+  static const SysexFileShape voices = voiceDumps(voiceCount);
+  return bytes.size() >= static_cast<std::size_t>(smallestBank) && voices.matches(bytes);
 }
 
 const SingleBankRef& voiceBankTruss() {

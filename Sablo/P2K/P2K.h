@@ -51,6 +51,7 @@ class SinglePatchTruss;
 template <class PT>
 class SomeBankTruss;
 struct ValidBundle;
+struct SysexMessageShape;
 }  // namespace zv
 
 namespace Sablo::P2K {
@@ -110,6 +111,9 @@ const zv::EditorValueTransform& deviceIdTransform();
 const zv::ByteTransform& sysexWrapBytes();
 /// One message around whatever body it is given.
 const zv::ToMidiFn<zv::Bytes>& sysexWrapper();
+/// A message of the family's own with this command byte, from any device, in these sizes
+/// (none given: any).
+zv::SysexMessageShape messageShape(std::uint8_t command, std::vector<int> sizes = {});
 /// F0 18 0F, bits 0-6 of the device ID, 55, the body, F7.
 zv::MidiMessage sysex(const zv::Bytes& body, int deviceId);
 /// One message of fixed bytes, whatever body it is called with.
@@ -639,7 +643,8 @@ zv::FetchTransform fetchTransform(int bank);
 zv::ToMidiFn<zv::Bytes> bankSlotToMidi(int slot);
 /// One dump and what follows it into slot (preset number mod 128).
 void addBankDump(std::span<const zv::MidiMessage> group, zv::BankBody& bodies);
-const zv::FromMidiFn<zv::BankBody>& bankFromMidi();
+/// Each dump into its slot; the slots no dump fills hold `blank`.
+zv::FromMidiFn<zv::BankBody> bankFromMidi(const zv::Bytes& blank);
 /// At least 102,784 bytes, exactly 128 headers, the last dump whole.
 bool isCompleteBank(const zv::Bytes& bytes);
 const zv::ValidBundle& bankValid();

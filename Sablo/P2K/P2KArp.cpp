@@ -16,6 +16,7 @@
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/SysexParser.h"
+#include "ZVAPI/SysexShape.h"
 #include "ZVAPI/ValidBundle.h"
 
 namespace Sablo::P2K {
@@ -188,8 +189,13 @@ bool isCompleteDump(const Bytes& bytes) {
 }
 
 const ValidBundle& valid() {
+  // One dump, or the name message and the 32 step messages of the parameter-edit form.
   static const ValidBundle bundle{ValidSizeFn::fn([](int size) { return size > headerCount; }),
-                                  ValidDataFn::sizes({dumpCount, paramFormCount}), ValidDataFn::fn(isCompleteDump)};
+                                  validDataWithShape(ValidDataFn::sizes({dumpCount, paramFormCount}),
+                                                     {.kinds = {messageShape(Cmd::arpDump, {dumpCount}),
+                                                                messageShape(Cmd::paramEdit, {paramEditCount(14), paramEditCount(5)})},
+                                                      .messageCounts = {1, 1 + stepCount}}),
+                                  ValidDataFn::fn(isCompleteDump)};
   return bundle;
 }
 
@@ -251,7 +257,8 @@ const ToMidiFn<BankBody>& bankToMidi() {
 
 const FromMidiFn<BankBody>& bankFromMidi() {
   static const FromMidiFn<BankBody> fn = FromMidiFn<BankBody>::fn([](const MidiMessages& messages) {
-    BankBody bank(bankPatchCount, initBody());
+    // A slot no dump fills holds the initial pattern, which plays, not a pattern of no steps.
+    BankBody bank(bankPatchCount, patchTruss()->core.initBodyData);
     for (const auto& m : messages) {
       if (cmdByte(m) != Cmd::arpDump) continue;
       Bytes body = bodyFromDump(m);
@@ -276,9 +283,12 @@ bool isCompleteBank(const Bytes& bytes) {
 }
 
 const ValidBundle& bankValid() {
-  static const ValidBundle bundle{valid().validSize, ValidDataFn::fn([](const Bytes& bytes) {
-                                    return bytes.size() >= static_cast<std::size_t>(dumpCount) && bytes.size() % dumpCount == 0;
-                                  }),
+  static const ValidBundle bundle{valid().validSize,
+                                  validDataWithShape(ValidDataFn::fn([](const Bytes& bytes) {
+                                                       return bytes.size() >= static_cast<std::size_t>(dumpCount) &&
+                                                              bytes.size() % dumpCount == 0;
+                                                     }),
+                                                     {.kinds = {messageShape(Cmd::arpDump, {dumpCount})}}),
                                   ValidDataFn::fn(isCompleteBank)};
   return bundle;
 }

@@ -12,6 +12,7 @@
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/SysexShape.h"
 #include "ZVAPI/ValidBundle.h"
 
 namespace Sablo::P2K::Map {
@@ -56,15 +57,17 @@ const FromMidiFn<Bytes>& fromMidi() {
 }
 
 const TrussRef& patchTruss() {
-  static const TrussRef truss = std::make_shared<const SinglePatchTruss>("Preset Map", parms(),
-                                                                         SinglePatchTrussOptions{
-                                                                             .fromMidi = fromMidi(),
-                                                                             .toMidi = dumpToMidi(),
-                                                                             .initURL = Rsrc::syx("proteus2000-map"),
-                                                                             .pack = packFn(),
-                                                                             .unpack = unpackFn(),
-                                                                             .valid = ValidBundle::size(dumpCount),
-                                                                         });
+  static const TrussRef truss = std::make_shared<const SinglePatchTruss>(
+      "Preset Map", parms(),
+      SinglePatchTrussOptions{
+          .fromMidi = fromMidi(),
+          .toMidi = dumpToMidi(),
+          .initURL = Rsrc::syx("proteus2000-map"),
+          .pack = packFn(),
+          .unpack = unpackFn(),
+          .valid = validBundleWithShape(ValidBundle::size(dumpCount),
+                                        {.kinds = {messageShape(Cmd::mapDump, {dumpCount})}, .messageCounts = {1}}),
+      });
   return truss;
 }
 

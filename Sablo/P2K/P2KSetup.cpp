@@ -11,6 +11,7 @@
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/NamePackIso.h"
 #include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/SysexShape.h"
 #include "ZVAPI/ValidBundle.h"
 
 namespace Sablo::P2K::Setup {
@@ -259,8 +260,9 @@ const ToMidiFn<Bytes>& nameToMidi() {
 }
 
 bool isSetupDump(const Bytes& b) {
-  return b.size() > 6 && b.front() == 0xF0 && b.back() == 0xF7 && b[1] == manufacturerId && b[2] == productId && b[4] == headerTag &&
-         b[5] == Cmd::setupDump;
+  // Its length follows the number of parts the model has.
+  static const SysexFileShape shape{.kinds = {messageShape(Cmd::setupDump)}, .messageCounts = {1}};
+  return shape.matches(b);
 }
 
 const ValidBundle& validBundle() {

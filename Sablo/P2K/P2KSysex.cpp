@@ -11,6 +11,7 @@
 #include "Sablo/Proteus/Proteus.h"
 #include "ZVAPI/ByteTransform.h"
 #include "ZVAPI/Parm.h"
+#include "ZVAPI/SysexShape.h"
 
 namespace Sablo::P2K {
 
@@ -68,6 +69,10 @@ const ByteTransform& sysexWrapBytes() {
 const ToMidiFn<Bytes>& sysexWrapper() {
   static const ToMidiFn<Bytes> fn = ToMidiFn<Bytes>::bt(sysexWrapBytes());
   return fn;
+}
+
+SysexMessageShape messageShape(std::uint8_t command, std::vector<int> sizes) {
+  return {.header = {0xF0, manufacturerId, productId, SysexByte::anyData(), headerTag, command}, .sizes = std::move(sizes)};
 }
 
 MidiMessage sysex(const Bytes& body, int deviceId) {

@@ -13,6 +13,7 @@
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/SysexParser.h"
+#include "ZVAPI/SysexShape.h"
 #include "ZVAPI/ValidBundle.h"
 
 namespace Sablo::P2K::Tuning {
@@ -159,9 +160,17 @@ const FromMidiFn<Bytes>& fromMidi() {
   return fn;
 }
 
+/// Bulk tuning dumps of the universal set, from any device, for any table.
+const SysexMessageShape& p2kBulkDumpShape() {
+  static const SysexMessageShape shape{.header = {0xF0, nonRealTimeId, SysexByte::anyData(), tuningSubId, bulkDumpSubId},
+                                       .sizes = {fileDataCount}};
+  return shape;
+}
+
 const ValidBundle& valid() {
   static const ValidBundle bundle{
-      ValidSizeFn::fn([](int size) { return size >= 7; }), ValidDataFn::size(fileDataCount),
+      ValidSizeFn::fn([](int size) { return size >= 7; }),
+      validDataWithShape(ValidDataFn::size(fileDataCount), {.kinds = {p2kBulkDumpShape()}, .messageCounts = {1}}),
       ValidDataFn::fn([](const Bytes& bytes) { return bytes.size() >= static_cast<std::size_t>(fileDataCount); })};
   return bundle;
 }
@@ -239,9 +248,12 @@ bool isCompleteBank(const Bytes& bytes) {
 }
 
 const ValidBundle& bankValid() {
-  static const ValidBundle bundle{valid().validSize, ValidDataFn::fn([](const Bytes& bytes) {
-                                    return bytes.size() >= static_cast<std::size_t>(fileDataCount) && bytes.size() % fileDataCount == 0;
-                                  }),
+  static const ValidBundle bundle{valid().validSize,
+                                  validDataWithShape(ValidDataFn::fn([](const Bytes& bytes) {
+                                                       return bytes.size() >= static_cast<std::size_t>(fileDataCount) &&
+                                                              bytes.size() % fileDataCount == 0;
+                                                     }),
+                                                     {.kinds = {p2kBulkDumpShape()}}),
                                   ValidDataFn::fn(isCompleteBank)};
   return bundle;
 }

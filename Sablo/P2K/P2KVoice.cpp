@@ -17,6 +17,7 @@
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/SysexParser.h"
+#include "ZVAPI/SysexShape.h"
 #include "ZVAPI/ValidBundle.h"
 
 namespace Sablo::P2K::Voice {
@@ -182,9 +183,16 @@ bool isComplete(const MidiMessages& messages) {
 
 bool isCompleteDump(const Bytes& bytes) { return isComplete(SysexParser::midiMessages(bytes)); }
 
+/// A preset is its dump's messages and parameter edits, nothing of another instrument's between
+/// them.
+const SysexFileShape& p2kPresetShape() {
+  static const SysexFileShape shape{.kinds = {messageShape(Cmd::dump), messageShape(Cmd::paramEdit)}};
+  return shape;
+}
+
 const ValidBundle& valid() {
-  static const ValidBundle bundle{ValidSizeFn::fn([](int size) { return size > headerCount; }), ValidDataFn::fn(isCompleteDump),
-                                  ValidDataFn::fn(isCompleteDump)};
+  static const ValidBundle bundle{ValidSizeFn::fn([](int size) { return size > headerCount; }),
+                                  validDataWithShape(ValidDataFn::fn(isCompleteDump), p2kPresetShape()), ValidDataFn::fn(isCompleteDump)};
   return bundle;
 }
 
@@ -282,9 +290,10 @@ void addBankDump(std::span<const MidiMessage> group, BankBody& bodies) {
   readPreset(group, body);
 }
 
-const FromMidiFn<BankBody>& bankFromMidi() {
-  static const FromMidiFn<BankBody> fn = FromMidiFn<BankBody>::fn([](const MidiMessages& messages) {
-    BankBody bodies(bankSize, Bytes(bodyByteCount, 0));
+FromMidiFn<BankBody> bankFromMidi(const Bytes& blank) {
+  return FromMidiFn<BankBody>::fn([blank](const MidiMessages& messages) {
+    // A slot no dump fills holds the initial preset, which plays, not zeros outside the spans.
+    BankBody bodies(bankSize, blank);
     // Each header and what follows it up to the next: read where the messages are.
     std::size_t start = 0;
     for (std::size_t k = 0; k < messages.size(); ++k) {
@@ -296,7 +305,6 @@ const FromMidiFn<BankBody>& bankFromMidi() {
     addBankDump(std::span(messages).subspan(start), bodies);
     return bodies;
   });
-  return fn;
 }
 
 bool isCompleteBank(const Bytes& bytes) {
@@ -314,7 +322,8 @@ bool isCompleteBank(const Bytes& bytes) {
 }
 
 const ValidBundle& bankValid() {
-  static const ValidBundle bundle{valid().validSize, valid().validData, ValidDataFn::fn(isCompleteBank)};
+  static const ValidBundle bundle{valid().validSize, validDataWithShape(ValidDataFn::fn(isCompleteDump), p2kPresetShape()),
+                                  ValidDataFn::fn(isCompleteBank)};
   return bundle;
 }
 
@@ -322,7 +331,7 @@ BankRef bankTruss(const TrussRef& voice) {
   return std::make_shared<const SomeBankTruss<SinglePatchTruss>>(voice, bankSize,
                                                                  SomeBankTrussOptions<SinglePatchTruss>{
                                                                      .toMidi = ToMidiFn<BankBody>::basic(bankSlotToMidi),
-                                                                     .fromMidi = bankFromMidi(),
+                                                                     .fromMidi = bankFromMidi(voice->core.initBodyData),
                                                                      .valid = bankValid(),
                                                                  });
 }

@@ -43,6 +43,8 @@ struct MidiTransform;
 class SinglePatchTruss;
 template <class PT>
 class SomeBankTruss;
+struct SysexMessageShape;
+struct ValidBundle;
 }  // namespace zv
 
 namespace Sablo::Proteus {
@@ -62,6 +64,10 @@ const zv::EditorValueTransform& deviceId();
 const zv::ByteTransform& sysexWrapBytes();
 /// One message of whatever command and data it is given.
 const zv::ToMidiFn<zv::Bytes>& sysexWrap();
+/// A message of the family's with this command byte, from any device, of this size.
+zv::SysexMessageShape frameShape(std::uint8_t command, int size);
+/// Data of `size` bytes made of messages of these kinds only.
+zv::ValidBundle framedValidity(std::vector<int> sizes, std::vector<zv::SysexMessageShape> kinds);
 
 /// A number or value as two 7-bit bytes, low first, in 14-bit two's complement.
 zv::Bytes bytes14(int value);
@@ -104,6 +110,8 @@ std::optional<std::pair<zv::ToMidiFn<zv::Bytes>, int>> paramValueChange(const zv
 zv::FetchSteps paramFetchCommands(int parm, const zv::AnySynthEditor* editor);
 /// Every parameter lo...hi requested in rising order; a failing request ends the fetch.
 zv::FetchTransform paramRangeFetch(int lo, int hi);
+/// The same for the numbers given, in their order.
+zv::FetchTransform paramListFetch(std::vector<int> numbers);
 
 namespace Voice {
 
@@ -204,14 +212,20 @@ inline constexpr int firstParm = 256;
 inline constexpr int parmCount = 176;
 inline constexpr int bodyCount = 2 * parmCount;
 inline constexpr int fileCount = 10 * parmCount;
+/// The numbers a setting names; a fetch asks for those alone, and the others read 0.
+inline constexpr int settingCount = 67;
+inline constexpr int fetchedCount = 10 * settingCount;
 
 /// The 67 settings, the 48 per-channel ones last.
 const zv::Parms& parms();
 /// 176 parameter messages, numbers rising.
 const zv::ToMidiFn<zv::Bytes>& toMidi();
 const zv::FromMidiFn<zv::Bytes>& fromMidi();
-/// "Global": valid as 1,760 bytes.
+/// "Global": valid as 1,760 bytes, and as the 670 bytes of its fetch.
 const std::shared_ptr<const zv::SinglePatchTruss>& patchTruss();
+/// The numbers of the 67 settings, requested in rising order: the instrument need not answer
+/// the numbers between them that no setting names.
+const zv::FetchTransform& fetch();
 /// Within 100 ms, up to 8 values as their own messages, else all 176; 10 ms after each.
 const zv::MidiTransform& midiOut();
 
@@ -230,6 +244,8 @@ namespace Tuning {
 
 inline constexpr int keyCount = 128;
 inline constexpr int bodyCount = 256;
+/// F0 18 04 dd 05, the body, F7.
+inline constexpr int dumpSize = bodyCount + 6;
 inline constexpr std::uint8_t dumpCommand = 0x05;
 inline constexpr std::uint8_t requestCommand = 0x04;
 
@@ -277,6 +293,8 @@ namespace Sablo::Proteus1::Map {
 inline constexpr int firstParm = 512;
 inline constexpr int entryCount = 128;
 inline constexpr int bodyCount = 256;
+/// F0 18 04 dd 07, the body, F7.
+inline constexpr int dumpSize = bodyCount + 6;
 inline constexpr std::uint8_t dumpCommand = 0x07;
 inline constexpr std::uint8_t requestCommand = 0x06;
 

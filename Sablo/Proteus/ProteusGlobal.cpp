@@ -1,14 +1,18 @@
 // The global settings both models share: numbers 256-431 kept as one 352-byte body, carried as
 // 176 parameter messages, an edit sent as the one message of its number.
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "Sablo/Proteus/Proteus.h"
 #include "Sablo/Rsrc.h"
+#include "ZVAPI/APIError.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/SysexShape.h"
 
 namespace Sablo::Proteus::Global {
 
@@ -66,6 +70,28 @@ const Parms& parms() {
   return list;
 }
 
+namespace {
+
+/// The numbers that name a setting, in rising order.
+std::vector<int> proteusGlobalNumbers() {
+  std::vector<int> numbers;
+  for (const auto& parm : parms()) {
+    if (parm.p) numbers.push_back(*parm.p);
+  }
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  if (numbers.size() != static_cast<std::size_t>(settingCount))
+    fatal("Proteus global: the settings name " + std::to_string(numbers.size()) + " numbers");
+  return numbers;
+}
+
+}  // namespace
+
+const FetchTransform& fetch() {
+  static const FetchTransform transform = paramListFetch(proteusGlobalNumbers());
+  return transform;
+}
+
 const ToMidiFn<Bytes>& toMidi() {
   static const ToMidiFn<Bytes> fn = [] {
     std::vector<ToMidiFn<Bytes>> list;
@@ -82,15 +108,16 @@ const FromMidiFn<Bytes>& fromMidi() {
 }
 
 const std::shared_ptr<const SinglePatchTruss>& patchTruss() {
-  static const auto truss = std::make_shared<const SinglePatchTruss>("Global", parms(),
-                                                                     SinglePatchTrussOptions{
-                                                                         .fromMidi = fromMidi(),
-                                                                         .toMidi = toMidi(),
-                                                                         .initURL = Rsrc::syx("proteus1-global"),
-                                                                         .pack = packByNumber(firstParm),
-                                                                         .unpack = unpackByNumber(firstParm),
-                                                                         .valid = ValidBundle::sizes({fileCount}),
-                                                                     });
+  static const auto truss = std::make_shared<const SinglePatchTruss>(
+      "Global", parms(),
+      SinglePatchTrussOptions{
+          .fromMidi = fromMidi(),
+          .toMidi = toMidi(),
+          .initURL = Rsrc::syx("proteus1-global"),
+          .pack = packByNumber(firstParm),
+          .unpack = unpackByNumber(firstParm),
+          .valid = framedValidity({fileCount, fetchedCount}, {frameShape(paramValueCommand, 10)}),
+      });
   return truss;
 }
 

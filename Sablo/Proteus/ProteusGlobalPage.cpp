@@ -26,12 +26,16 @@ GlobalBuilder proteusGlobalPanel(const std::string& id, std::vector<GlobalItem> 
 
 }  // namespace
 
+// Sixteen strips share the page's width, a sixteenth of it each: side by side, three controls
+// would get a few pixels apiece and cut their labels at any window size, so each strip stacks
+// them in its height.
 const PatchController& midiController() {
   static const PatchController page = PatchController::index(
       {}, {midi, on}, [](int index) { return "MIDI " + std::to_string(index + 1); }, std::nullopt, std::nullopt,
       {GlobalBuilder::grid(std::nullopt, std::nullopt, false,
-                           {{GlobalItem::checkbox("MIDI Ch", SynthPath{midi, on}), GlobalItem::checkbox("Pgm Ch", SynthPath{pgmChange, on}),
-                             GlobalItem::switsch("Mix Out", SynthPath{mix})}})});
+                           {{GlobalItem::checkbox("MIDI Ch", SynthPath{midi, on})},
+                            {GlobalItem::checkbox("Pgm Ch", SynthPath{pgmChange, on})},
+                            {GlobalItem::switsch("Mix Out", SynthPath{mix})}})});
   return page;
 }
 

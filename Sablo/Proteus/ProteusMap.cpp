@@ -11,6 +11,7 @@
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/SysexShape.h"
 
 namespace Sablo::Proteus1::Map {
 
@@ -45,14 +46,16 @@ const FromMidiFn<Bytes>& fromMidi() {
 }
 
 const std::shared_ptr<const SinglePatchTruss>& patchTruss() {
-  static const auto truss = std::make_shared<const SinglePatchTruss>("Map", parms(),
-                                                                     SinglePatchTrussOptions{
-                                                                         .fromMidi = fromMidi(),
-                                                                         .toMidi = toMidi(),
-                                                                         .initURL = Rsrc::syx("proteus1-map"),
-                                                                         .pack = Proteus::packByNumber(firstParm),
-                                                                         .unpack = Proteus::unpackByNumber(firstParm),
-                                                                     });
+  static const auto truss = std::make_shared<const SinglePatchTruss>(
+      "Map", parms(),
+      SinglePatchTrussOptions{
+          .fromMidi = fromMidi(),
+          .toMidi = toMidi(),
+          .initURL = Rsrc::syx("proteus1-map"),
+          .pack = Proteus::packByNumber(firstParm),
+          .unpack = Proteus::unpackByNumber(firstParm),
+          .valid = Proteus::framedValidity({dumpSize}, {Proteus::frameShape(dumpCommand, dumpSize)}),
+      });
   return truss;
 }
 

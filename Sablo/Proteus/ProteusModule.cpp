@@ -55,7 +55,7 @@ std::shared_ptr<const BasicEditorTruss> editorTruss(const std::string& displayNa
                                                                      {{preset}, Proteus1::Map::patchTruss()},
                                                                      {{patch}, voice},
                                                                      {{sp::bank}, bank}});
-  t->fetchTransforms()[{global}] = paramRangeFetch(Global::firstParm, Global::firstParm + Global::parmCount - 1);
+  t->fetchTransforms()[{global}] = Global::fetch();
   t->fetchTransforms()[{tune}] = FetchTransform::singleFetch(request(Tuning::requestCommand));
   t->fetchTransforms()[{preset}] = FetchTransform::singleFetch(request(Proteus1::Map::requestCommand));
   t->fetchTransforms()[{patch}] = paramRangeFetch(0, Voice::parmCount - 1);

@@ -9,6 +9,7 @@
 #include "ZVAPI/ByteTransform.h"
 #include "ZVAPI/PackIso.h"
 #include "ZVAPI/Parm.h"
+#include "ZVAPI/SysexShape.h"
 
 namespace Sablo::Proteus {
 
@@ -79,6 +80,14 @@ ToMidiFn<Bytes> paramRequest(int parm) {
   return ToMidiFn<Bytes>::bt(ByteTransform::const_(proteusNumberedCommand(paramRequestCommand, parm)) >> sysexWrapBytes());
 }
 
+SysexMessageShape frameShape(std::uint8_t command, int size) {
+  return {.header = {0xF0, makerByte, productByte, SysexByte::anyData(), command}, .sizes = {size}};
+}
+
+ValidBundle framedValidity(std::vector<int> sizes, std::vector<SysexMessageShape> kinds) {
+  return validBundleWithShape(ValidBundle::sizes(std::move(sizes)), {.kinds = std::move(kinds)});
+}
+
 ToMidiFn<Bytes> request(std::uint8_t command) { return ToMidiFn<Bytes>::bt(ByteTransform::const_({command}) >> sysexWrapBytes()); }
 
 Bytes bodyFromParamMessages(std::span<const ByteSpan> messages, int base, int count) {
@@ -132,9 +141,15 @@ FetchSteps paramFetchCommands(int parm, const AnySynthEditor* editor) {
 }
 
 FetchTransform paramRangeFetch(int lo, int hi) {
-  return FetchTransform::fn([lo, hi](const AnySynthEditor& editor, const SynthPath&) -> std::optional<FetchSteps> {
+  std::vector<int> numbers;
+  for (int n = lo; n <= hi; ++n) numbers.push_back(n);
+  return paramListFetch(std::move(numbers));
+}
+
+FetchTransform paramListFetch(std::vector<int> numbers) {
+  return FetchTransform::fn([numbers = std::move(numbers)](const AnySynthEditor& editor, const SynthPath&) -> std::optional<FetchSteps> {
     FetchSteps steps;
-    for (int n = lo; n <= hi; ++n) {
+    for (int n : numbers) {
       const auto one = paramFetchCommands(n, &editor);
       steps.insert(steps.end(), one.begin(), one.end());
     }

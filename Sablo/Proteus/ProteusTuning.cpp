@@ -9,6 +9,7 @@
 #include "ZVAPI/ByteTransform.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/SysexShape.h"
 
 namespace Sablo::Proteus::Tuning {
 
@@ -40,14 +41,16 @@ const FromMidiFn<Bytes>& fromMidi() {
 }
 
 const std::shared_ptr<const SinglePatchTruss>& patchTruss() {
-  static const auto truss = std::make_shared<const SinglePatchTruss>("Tuning", parms(),
-                                                                     SinglePatchTrussOptions{
-                                                                         .fromMidi = fromMidi(),
-                                                                         .toMidi = toMidi(),
-                                                                         .initURL = Rsrc::syx("proteus1-tuning"),
-                                                                         .pack = packByNumber(0),
-                                                                         .unpack = unpackByNumber(0),
-                                                                     });
+  static const auto truss = std::make_shared<const SinglePatchTruss>(
+      "Tuning", parms(),
+      SinglePatchTrussOptions{
+          .fromMidi = fromMidi(),
+          .toMidi = toMidi(),
+          .initURL = Rsrc::syx("proteus1-tuning"),
+          .pack = packByNumber(0),
+          .unpack = unpackByNumber(0),
+          .valid = framedValidity({dumpSize}, {frameShape(dumpCommand, dumpSize)}),
+      });
   return truss;
 }
 

@@ -19,6 +19,7 @@
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/SysexParser.h"
+#include "ZVAPI/SysexShape.h"
 
 namespace Sablo::Proteus::Voice {
 
@@ -60,6 +61,8 @@ static_assert(std::size(proteusVeloDestTexts) == 34 && std::size(proteusModDestT
 constexpr SpanRecord proteusFull = SpanRecord{};
 constexpr SpanRecord proteusSigned = rngRecord(-128, 127);
 constexpr SpanRecord proteusEnv = maxRecord(99);
+/// Off (-1) or a preset, 0-191.
+constexpr SpanRecord proteusLink = rngRecord(-1, 191);
 
 const Miso::TextIso& proteusNoteIsoRef() { return noteIso(); }
 constexpr SpanRecord proteusNote = isoSRecord(&proteusNoteIsoRef, 127);
@@ -74,7 +77,7 @@ constexpr ParmRecord proteusParm(PathRecord path, int p, SpanRecord span = prote
 
 // Blocks are numbered for their first copy; Parms::prefix numbers the others.
 // clang-format off
-constexpr ParmRecord proteusLinkRows[] = {proteusParm({}, 12)};
+constexpr ParmRecord proteusLinkRows[] = {proteusParm({}, 12, proteusLink)};
 constexpr ParmRecord proteusKeyLoRows[] = {proteusParm({}, 15, proteusNote)};
 constexpr ParmRecord proteusKeyHiRows[] = {proteusParm({}, 19, proteusNote)};
 // The wave's options and packing and the chorus maximum come from the model (parms()).
@@ -321,16 +324,19 @@ ToMidiFn<Bytes> presetDump(int preset) {
 }
 
 TrussRef patchTruss(const Parms& parms, std::optional<InitURL> initURL) {
-  return std::make_shared<const ProteusVoiceTruss>("Voice", parms,
-                                                   SinglePatchTrussOptions{
-                                                       .fromMidi = fromMidi(),
-                                                       .toMidi = toMidi(),
-                                                       .name = namePack(),
-                                                       .initURL = std::move(initURL),
-                                                       .pack = packByNumber(0),
-                                                       .unpack = unpackByNumber(0),
-                                                       .valid = ValidBundle::sizes({fileCount, presetDumpCount}),
-                                                   });
+  return std::make_shared<const ProteusVoiceTruss>(
+      "Voice", parms,
+      SinglePatchTrussOptions{
+          .fromMidi = fromMidi(),
+          .toMidi = toMidi(),
+          .name = namePack(),
+          .initURL = std::move(initURL),
+          .pack = packByNumber(0),
+          .unpack = unpackByNumber(0),
+          // 128 parameter messages, or one preset dump.
+          .valid = framedValidity({fileCount, presetDumpCount},
+                                  {frameShape(paramValueCommand, 10), frameShape(presetDataCommand, presetDumpCount)}),
+      });
 }
 
 const ToMidiFn<BankBody>& bankToMidi() {
@@ -404,13 +410,15 @@ class ProteusBankTruss final : public SingleBankTruss {
 }  // namespace
 
 BankRef bankTruss(const TrussRef& voice, std::optional<InitURL> initURL) {
-  return std::make_shared<const ProteusBankTruss>(voice, bankCount,
-                                                  SomeBankTrussOptions<SinglePatchTruss>{
-                                                      .toMidi = bankToMidi(),
-                                                      .fromMidi = proteusBankFromMidi(voice),
-                                                      .initURL = std::move(initURL),
-                                                      .fileDataCount = bankFileCount,
-                                                  });
+  return std::make_shared<const ProteusBankTruss>(
+      voice, bankCount,
+      SomeBankTrussOptions<SinglePatchTruss>{
+          .toMidi = bankToMidi(),
+          .fromMidi = proteusBankFromMidi(voice),
+          .initURL = std::move(initURL),
+          .fileDataCount = bankFileCount,
+          .valid = framedValidity({bankFileCount}, {frameShape(presetDataCommand, presetDumpCount)}),
+      });
 }
 
 const MidiTransform& midiTransform() {

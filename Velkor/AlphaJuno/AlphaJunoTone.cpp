@@ -19,6 +19,7 @@
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/SysexShape.h"
 
 namespace Velkor::AlphaJunoTone {
 
@@ -289,14 +290,18 @@ const FromMidiFn<BankBody>& bankReader() {
   return fn;
 }
 
-/// 4256 bytes whose messages all name the tone format: an MKS-50 patch bank has the same size.
-bool isToneBankData(const Bytes& data) {
-  if (data.size() != static_cast<std::size_t>(bankFileCount)) return false;
-  for (int m = 0; m < bankMessageCount; ++m) {
-    const auto at = static_cast<std::size_t>(m * bankMessageBytes + 4);
-    if (!std::equal(std::begin(modelBytes), std::end(modelBytes), data.begin() + static_cast<std::ptrdiff_t>(at))) return false;
-  }
-  return true;
+/// The tone message, with or without its name, or the tone in nibbles.
+ValidBundle alphaJunoToneValid() {
+  return orNibbles(
+      validBundleWithShape(ValidBundle::sizes({44, 54}), sysexFileShape({0xF0, 0x41, 0x35, SysexByte::anyData(), 0x23, 0x20, 0x01}, {1})),
+      64);
+}
+
+/// 16 bulk messages of four tones: an MKS-50 patch bank has the same size, with 23 30 01.
+ValidBundle alphaJunoToneBankValid() {
+  return validBundleWithShape(
+      ValidBundle::size(bankFileCount),
+      sysexFileShape({0xF0, 0x41, 0x37, SysexByte::anyData(), 0x23, 0x20, 0x01, 0x00}, {bankMessageCount}, {bankMessageBytes}));
 }
 
 }  // namespace
@@ -304,6 +309,19 @@ bool isToneBankData(const Bytes& data) {
 const ToMidiFn<Bytes>& sysexWrapper() {
   static const auto fn = ToMidiFn<Bytes>::bt(T::const_({0xF0, 0x41}) + T::ident() + T::const_({0xF7}));
   return fn;
+}
+
+ValidBundle orNibbles(ValidBundle bundle, int nibbleCount) {
+  const auto nibbles = [nibbleCount](const Bytes& data) {
+    return data.size() == static_cast<std::size_t>(nibbleCount) &&
+           std::all_of(data.begin(), data.end(), [](std::uint8_t b) { return b < 0x10; });
+  };
+  auto orNibbleData = [nibbles](ValidDataFn known) {
+    return ValidDataFn::fn([known = std::move(known), nibbles](const Bytes& data) { return known.check(data) || nibbles(data); });
+  };
+  ValidSizeFn size = ValidSizeFn::fn(
+      [known = std::move(bundle.validSize), nibbleCount](int n) { return known.check(n) || n == nibbleCount; });
+  return {std::move(size), orNibbleData(std::move(bundle.validData)), orNibbleData(std::move(bundle.completeFetch))};
 }
 
 const Parms& parms() {
@@ -369,21 +387,20 @@ const ToneTrussRef& patchTruss() {
           .initURL = Rsrc::syx("alphajuno-voice"),
           .pack = PackFn{&packTone},
           .unpack = UnpackFn{&unpackTone},
-          .valid = ValidBundle::sizes({44, 54, 64}),
+          .valid = alphaJunoToneValid(),
       });
   return truss;
 }
 
 const ToneBankRef& bankTruss() {
-  static const auto truss = std::make_shared<const SingleBankTruss>(
-      patchTruss(), toneCount,
-      SomeBankTrussOptions<SinglePatchTruss>{
-          .toMidi = bankMessages(),
-          .fromMidi = bankReader(),
-          .initURL = Rsrc::syx("alphajuno-voice-bank"),
-          .fileDataCount = bankFileCount,
-          .valid = ValidBundle{ValidSizeFn::size(bankFileCount), ValidDataFn::fn(&isToneBankData), ValidDataFn::size(bankFileCount)},
-      });
+  static const auto truss = std::make_shared<const SingleBankTruss>(patchTruss(), toneCount,
+                                                                    SomeBankTrussOptions<SinglePatchTruss>{
+                                                                        .toMidi = bankMessages(),
+                                                                        .fromMidi = bankReader(),
+                                                                        .initURL = Rsrc::syx("alphajuno-voice-bank"),
+                                                                        .fileDataCount = bankFileCount,
+                                                                        .valid = alphaJunoToneBankValid(),
+                                                                    });
   return truss;
 }
 

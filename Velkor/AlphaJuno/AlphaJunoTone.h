@@ -19,6 +19,7 @@
 
 namespace zv {
 struct Parm;
+struct ValidBundle;
 struct Parms;
 struct MidiTransform;
 class SinglePatchTruss;
@@ -38,6 +39,9 @@ inline constexpr zv::NamePackIso::Range nameRange{21, 31};
 
 /// F0 41, the bytes, F7: the frame every message of the instrument shares.
 const zv::ToMidiFn<zv::Bytes>& sysexWrapper();
+/// What the bundle takes, and besides it data of `nibbleCount` bytes that are all nibbles
+/// (00-0F): a tone, patch or chord as a bank holds it, which has no frame of its own.
+zv::ValidBundle orNibbles(zv::ValidBundle bundle, int nibbleCount);
 
 /// The 36 parameters in number order 0-35.
 const zv::Parms& parms();

@@ -31,9 +31,9 @@ inline constexpr int patchAndChordCount = 45;
 /// The one bulk message of 16 chords.
 inline constexpr int chordBankCount = 202;
 
-/// Notes 36-84 by number, and 127 "Off".
+/// Notes 36-84 by number, and 85 "Off" (stored as the instrument's 127).
 const zv::OptionMap& chordNoteOptions();
-/// `note/0` ... `note/5`, one byte each.
+/// `note/0` ... `note/5`, one byte each: a note number, or 127 for "Off".
 const zv::Parms& chordParms();
 /// "Chord": read from a chord message, from a patch message followed by one, or from its 12
 /// bytes in a bank; written as the chord message.

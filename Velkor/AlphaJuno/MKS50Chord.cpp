@@ -15,6 +15,7 @@
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/SysexShape.h"
 
 namespace Velkor::MKS50 {
 
@@ -30,6 +31,8 @@ constexpr int chordCount = 16;
 constexpr int chordBankChunk = 12;
 constexpr int chordBankHeader = 9;
 constexpr int chordOff = 127;
+/// "Off" as the parameter's value: right after the highest note.
+constexpr int chordOffValue = 85;
 // Where the notes lie in a chord message, and in a patch message followed by one.
 constexpr int chordNotesAt = 7;
 constexpr int chordNotesAfterPatchAt = 38;
@@ -130,10 +133,28 @@ const FromMidiFn<BankBody>& chordBankReader() {
   return fn;
 }
 
-/// A reply that is a chord: a chord message, or a patch message followed by one. A patch
-/// message alone is no chord yet, however many bytes it has.
-bool isChordReply(const Bytes& data) {
-  return data.size() == static_cast<std::size_t>(chordMessageCount) || data.size() == static_cast<std::size_t>(patchAndChordCount);
+const SysexMessageShape& chordMessageShape() {
+  static const SysexMessageShape shape{.header = {0xF0, 0x41, 0x35, SysexByte::anyData(), 0x23, 0x40, 0x01}, .sizes = {chordMessageCount}};
+  return shape;
+}
+
+/// A chord message, or a patch message followed by one, or the chord in nibbles.
+/// A patch message alone is no chord yet, however many bytes it has, so a reply of it does not
+/// end a fetch.
+ValidBundle mks50ChordValid() {
+  const SysexMessageShape patchMessage{.header = {0xF0, 0x41, 0x35, SysexByte::anyData(), 0x23, 0x30, 0x01},
+                                       .sizes = {patchAndChordCount - chordMessageCount}};
+  const ValidBundle replies = validBundleOrShape(
+      validBundleWithShape(ValidBundle::size(chordMessageCount), {.kinds = {chordMessageShape()}, .messageCounts = {1}}),
+      {patchAndChordCount}, {.kinds = {patchMessage, chordMessageShape()}, .messageCounts = {2}});
+  const ValidBundle files = AlphaJunoTone::orNibbles(replies, chordBankChunk);
+  return {files.validSize, files.validData, replies.completeFetch};
+}
+
+/// The one bulk message of the 16 chords.
+ValidBundle mks50ChordBankValid() {
+  return validBundleWithShape(ValidBundle::size(chordBankCount),
+                              sysexFileShape({0xF0, 0x41, 0x37, SysexByte::anyData(), 0x23, 0x40, 0x01, 0x00, 0x00}, {1}));
 }
 
 }  // namespace
@@ -142,7 +163,7 @@ const OptionMap& chordNoteOptions() {
   static const OptionMap options = [] {
     OptionMap out;
     for (int n = 36; n <= 84; ++n) out[n] = std::to_string(n);
-    out[chordOff] = "Off";
+    out[chordOffValue] = "Off";
     return out;
   }();
   return options;
@@ -150,11 +171,17 @@ const OptionMap& chordNoteOptions() {
 
 const Parms& chordParms() {
   static const Parms list = [] {
+    // A knob steps through every value from the lowest to the highest: "Off" right after the
+    // highest note leaves no value between them that the instrument has no note for. The byte
+    // keeps the instrument's 127, and the two values swap, so every byte reads back as itself.
+    const auto swapped = [](int v) { return v == chordOffValue ? chordOff : v == chordOff ? chordOffValue : v; };
+    const PackIso offLast = Iso<int, int>{swapped, swapped} >> PackIso::basic();
     Parms out;
     for (int n = 0; n < chordNoteCount; ++n) {
       Parm p;
       p.path = SynthPath{note, i(n)};
       p.b = n;
+      p.packIso = offLast;
       p.span = ParmSpan::options(chordNoteOptions());
       out.push_back(std::move(p));
     }
@@ -164,15 +191,13 @@ const Parms& chordParms() {
 }
 
 const std::shared_ptr<const SinglePatchTruss>& chordTruss() {
-  static const auto truss = std::make_shared<const SinglePatchTruss>(
-      "Chord", chordParms(),
-      SinglePatchTrussOptions{
-          .fromMidi = FromMidiFn<Bytes>::bt(ByteTransform::b(&readChord)),
-          .toMidi = chordMessage(),
-          .initURL = Rsrc::syx("mks50-chord"),
-          .valid = ValidBundle{ValidSizeFn::sizes({chordBankChunk, chordMessageCount, patchAndChordCount}),
-                               ValidDataFn::sizes({chordBankChunk, chordMessageCount, patchAndChordCount}), ValidDataFn::fn(&isChordReply)},
-      });
+  static const auto truss = std::make_shared<const SinglePatchTruss>("Chord", chordParms(),
+                                                                     SinglePatchTrussOptions{
+                                                                         .fromMidi = FromMidiFn<Bytes>::bt(ByteTransform::b(&readChord)),
+                                                                         .toMidi = chordMessage(),
+                                                                         .initURL = Rsrc::syx("mks50-chord"),
+                                                                         .valid = mks50ChordValid(),
+                                                                     });
   return truss;
 }
 
@@ -183,7 +208,7 @@ const std::shared_ptr<const SomeBankTruss<SinglePatchTruss>>& chordBankTruss() {
                                                                         .fromMidi = chordBankReader(),
                                                                         .fileDataCount = chordBankCount,
                                                                         .defaultName = "Chord",
-                                                                        .valid = ValidBundle::size(chordBankCount),
+                                                                        .valid = mks50ChordBankValid(),
                                                                     });
   return truss;
 }

@@ -20,6 +20,7 @@
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/SysexShape.h"
 
 namespace Velkor::MKS50Patch {
 
@@ -226,14 +227,18 @@ const FromMidiFn<BankBody>& bankReader() {
   return fn;
 }
 
-/// 4256 bytes whose messages all name the patch format: a tone bank has the same size.
-bool isPatchBankData(const Bytes& data) {
-  if (data.size() != static_cast<std::size_t>(bankFileCount)) return false;
-  for (int m = 0; m < mks50BankMessageCount; ++m) {
-    const auto at = static_cast<std::size_t>(m * mks50BankMessageBytes + 4);
-    if (!std::equal(std::begin(mks50ModelBytes), std::end(mks50ModelBytes), data.begin() + static_cast<std::ptrdiff_t>(at))) return false;
-  }
-  return true;
+/// The whole-patch message, or the patch in nibbles.
+ValidBundle mks50PatchValid() {
+  return AlphaJunoTone::orNibbles(validBundleWithShape(ValidBundle::size(patchMessageCount),
+                                                       sysexFileShape({0xF0, 0x41, 0x35, SysexByte::anyData(), 0x23, 0x30, 0x01}, {1})),
+                                  64);
+}
+
+/// 16 bulk messages of four patches: a tone bank has the same size, with 23 20 01.
+ValidBundle mks50PatchBankValid() {
+  return validBundleWithShape(
+      ValidBundle::size(bankFileCount),
+      sysexFileShape({0xF0, 0x41, 0x37, SysexByte::anyData(), 0x23, 0x30, 0x01, 0x00}, {mks50BankMessageCount}, {mks50BankMessageBytes}));
 }
 
 }  // namespace
@@ -291,7 +296,7 @@ const PatchTrussRef& patchTruss() {
           .initURL = Rsrc::syx("mks50-patch"),
           .pack = PackFn{&MKS50Patch::pack},
           .unpack = UnpackFn{&MKS50Patch::unpack},
-          .valid = ValidBundle::sizes({patchMessageCount, 64}),
+          .valid = mks50PatchValid(),
           // Random values must leave the patch able to receive sysex.
           .randomize = Randomizer::all([] {
             return SynthPathInts{{{sysex}, 1}};
@@ -301,15 +306,14 @@ const PatchTrussRef& patchTruss() {
 }
 
 const PatchBankRef& bankTruss() {
-  static const auto truss = std::make_shared<const SingleBankTruss>(
-      patchTruss(), mks50PatchCount,
-      SomeBankTrussOptions<SinglePatchTruss>{
-          .toMidi = bankMessages(),
-          .fromMidi = bankReader(),
-          .initURL = Rsrc::syx("mks50-patch-bank"),
-          .fileDataCount = bankFileCount,
-          .valid = ValidBundle{ValidSizeFn::size(bankFileCount), ValidDataFn::fn(&isPatchBankData), ValidDataFn::size(bankFileCount)},
-      });
+  static const auto truss = std::make_shared<const SingleBankTruss>(patchTruss(), mks50PatchCount,
+                                                                    SomeBankTrussOptions<SinglePatchTruss>{
+                                                                        .toMidi = bankMessages(),
+                                                                        .fromMidi = bankReader(),
+                                                                        .initURL = Rsrc::syx("mks50-patch-bank"),
+                                                                        .fileDataCount = bankFileCount,
+                                                                        .valid = mks50PatchBankValid(),
+                                                                    });
   return truss;
 }
 

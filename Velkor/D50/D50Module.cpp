@@ -3,6 +3,7 @@
 
 #include "Velkor/D50/D50Module.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 
 #include "Velkor/D50/D50.h"
 #include "Velkor/D50/D50Pages.h"
+#include "ZVAPI/APIError.h"
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/JSONPatchTruss.h"
@@ -48,12 +50,20 @@ const MidiTransform& d50BankTransform() {
 
 using namespace d50ModuleParts;
 
-TimedMessages d50BankSendMessages(const AnySynthEditor&, const MultiBankBody& bank) {
-  // A bank file is the same whoever sends it: device 0, whatever the basic channel.
+TimedMessages d50BankSendMessages(const AnySynthEditor& editor, const MultiBankBody& bank) {
+  // The bank's file carries device 0 and the reverb messages the device byte they came with;
+  // the instrument takes only its own device byte, the basic channel, as for the patch. The
+  // checksum leaves the device byte out, so nothing else changes.
+  const int device = EditorValueTransform::basicChannel(0).call(&editor);
+  if (device < 0 || device > 0x7F) throw APIError::error("Device id " + std::to_string(device) + " is outside 0-127");
   const MidiMessages messages = d50BankToMidi().call(bank, nullptr);
   std::vector<std::pair<MidiMessage, int>> out;
   out.reserve(messages.size());
-  for (const auto& m : messages) out.emplace_back(m, d50BankMessageWait);
+  for (const auto& m : messages) {
+    Bytes bytes = m.bytes();
+    if (bytes.size() > 2) bytes[2] = static_cast<std::uint8_t>(device);
+    out.emplace_back(MidiMessage::sysex(std::move(bytes)), d50BankMessageWait);
+  }
   return out;
 }
 

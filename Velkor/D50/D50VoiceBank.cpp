@@ -3,11 +3,15 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "Velkor/D50/D50.h"
 #include "Velkor/Rsrc.h"
+#include "ZVAPI/APIError.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/SysexParser.h"
 #include "ZVAPI/VelkorWerkData.h"
@@ -37,6 +41,58 @@ constexpr int d50FullDumpSize = 36048;
 constexpr int d50BlockFileSize = 33152;
 constexpr int d50ShortReverbSize = 29958;
 constexpr int d50NoReverbSize = 29792;
+
+/// Patches dumped one after another from the edit area, as a librarian saves a bank it fetched
+/// patch by patch: each patch's messages, a new patch beginning where a message writes bytes the
+/// one before already has. Nothing when no message writes to the edit area, or when one writes
+/// to the bank's own slots: such data is read by its addresses.
+std::optional<std::vector<MidiMessages>> d50EditAreaPatches(const MidiMessages& messages) {
+  const auto& werk = d50SysexWerk();
+  const std::int64_t patchSize = d50VoiceWerk().size().intValue();
+  std::vector<MidiMessages> patches;
+  std::vector<std::pair<std::int64_t, std::int64_t>> covered;
+  for (const auto& m : messages) {
+    const Bytes bytes = m.bytes();
+    // The header and address, then at least the checksum and F7.
+    if (bytes.size() < static_cast<std::size_t>(werk.parseOffset) + 2) continue;
+    const std::int64_t at = werk.address(bytes).intValue();
+    if (at >= d50BankStart.intValue() && at < d50ReverbStart.intValue()) return std::nullopt;
+    if (at >= patchSize) continue;
+    const std::int64_t end = at + static_cast<std::int64_t>(bytes.size()) - werk.parseOffset - 2;
+    const bool again = std::any_of(covered.begin(), covered.end(), [&](const auto& r) { return at < r.second && r.first < end; });
+    if (patches.empty() || again) {
+      patches.emplace_back();
+      covered.clear();
+    }
+    patches.back().push_back(m);
+    covered.emplace_back(at, end);
+  }
+  if (patches.empty()) return std::nullopt;
+  return patches;
+}
+
+/// One patch from its edit-area messages; fails unless they write all of it, so that no slot
+/// is filled with a patch of zeros.
+zv::MultiBody d50EditAreaPatch(const MidiMessages& messages, std::size_t slot) {
+  const auto& werk = d50SysexWerk();
+  const auto patchSize = static_cast<std::size_t>(d50VoiceWerk().size().intValue());
+  Bytes image(patchSize, 0);
+  std::vector<bool> written(patchSize, false);
+  const auto dataStart = static_cast<std::size_t>(werk.parseOffset);
+  for (const auto& m : messages) {
+    const Bytes bytes = m.bytes();
+    const auto at = static_cast<std::size_t>(werk.address(bytes).intValue());
+    // The data run from behind the address to the checksum.
+    for (std::size_t k = dataStart; k + 2 < bytes.size() && at + k - dataStart < patchSize; ++k) {
+      image[at + k - dataStart] = bytes[k];
+      written[at + k - dataStart] = true;
+    }
+  }
+  if (std::find(written.begin(), written.end(), false) != written.end()) {
+    throw zv::SysexTrussError::incorrectSysexType("Patch " + std::to_string(slot + 1) + " of the edit-buffer dumps is incomplete");
+  }
+  return d50VoiceWerk().truss()->fromMidiFn.call({werk.dummySysex(image)});
+}
 
 zv::ValidBundle d50BankValidBundle() {
   const std::vector<int> files{d50FullDumpSize, d50BlockFileSize, d50ShortReverbSize, d50NoReverbSize};
@@ -94,8 +150,19 @@ const zv::ToMidiFn<MultiBankBody>& d50BankToMidi() {
 const zv::FromMidiFn<MultiBankBody>& d50BankFromMidi() {
   static const auto fn = zv::FromMidiFn<MultiBankBody>::fn([](const MidiMessages& messages) {
     const auto& werk = d50SysexWerk();
-    MultiBankBody bank = zv::VelkorMultiBankTrussWerk::defaultParseCompactBodyData(messages, d50BankAddressIso(), d50VoiceWerk(),
-                                                                                   d50BankPatchCount);
+    MultiBankBody bank;
+    if (const auto patches = d50EditAreaPatches(messages)) {
+      // Stacked at the one address they would leave a bank of one patch and blanks, which a
+      // send would write over the instrument's memories: a whole bank of them fills the slots
+      // in order, anything else is not this bank.
+      if (patches->size() != static_cast<std::size_t>(d50BankPatchCount)) {
+        throw zv::SysexTrussError::incorrectSysexType("The data holds " + std::to_string(patches->size()) +
+                                                      " edit-buffer patches, not a bank of " + std::to_string(d50BankPatchCount));
+      }
+      for (std::size_t n = 0; n < patches->size(); ++n) bank.push_back(d50EditAreaPatch((*patches)[n], n));
+    } else {
+      bank = zv::VelkorMultiBankTrussWerk::defaultParseCompactBodyData(messages, d50BankAddressIso(), d50VoiceWerk(), d50BankPatchCount);
+    }
     Bytes reverb;
     for (const auto& m : messages) {
       if (auto bytes = d50ReverbMessageBytes(m, werk)) reverb.insert(reverb.end(), bytes->begin(), bytes->end());

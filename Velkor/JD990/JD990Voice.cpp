@@ -52,8 +52,9 @@ const ValidBundle& jd990VoiceBankValid() {
 }
 
 const MultiBankWerkRef& jd990VoiceBankWerk() {
-  static const MultiBankWerkRef werk = std::make_shared<const VelkorMultiBankTrussWerk>(
-      jd990SysexWerk().compactMultiBankWerk(*jd990VoiceWerk(), 64, {.start = VelkorAddress(0x06000000), .valid = jd990VoiceBankValid()}));
+  static const MultiBankWerkRef werk = std::make_shared<const VelkorMultiBankTrussWerk>(jd990SysexWerk().compactMultiBankWerk(
+      *jd990VoiceWerk(), 64,
+      {.start = VelkorAddress(0x06000000), .initURL = Rsrc::syx("jd990-voice-bank"), .valid = jd990VoiceBankValid()}));
   return werk;
 }
 

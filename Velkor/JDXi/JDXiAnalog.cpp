@@ -91,11 +91,9 @@ const SingleWerkRef& jdxiAnalogExtraWerk() {
 }
 
 const MultiWerkRef& jdxiAnalogWerk() {
-  // No initial file: a new tone is made of its blocks' own initial bodies.
   static const MultiWerkRef werk = std::make_shared<const VelkorMultiPatchTrussWerk>(jdxiSysexWerk().multiPatchWerk(
-      "Analog",
-      {{{common}, VelkorAddress(0x0000), *jdxiAnalogCommonWerk()}, {{extra}, VelkorAddress(0x0200), *jdxiAnalogExtraWerk()}},
-      {.start = VelkorAddress(0x19420000)}));
+      "Analog", {{{common}, VelkorAddress(0x0000), *jdxiAnalogCommonWerk()}, {{extra}, VelkorAddress(0x0200), *jdxiAnalogExtraWerk()}},
+      {.start = VelkorAddress(0x19420000), .initURL = Rsrc::syx("jdxi-analog")}));
   return werk;
 }
 

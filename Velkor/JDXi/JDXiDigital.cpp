@@ -4,11 +4,14 @@
 #include <iterator>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "Velkor/JDXi/JDXi.h"
 #include "Velkor/JDXi/JDXiRecords.h"
 #include "Velkor/Rsrc.h"
+#include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/Parm.h"
+#include "ZVAPI/SysexShape.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 
 namespace Velkor::JDXi {
@@ -114,8 +117,15 @@ const MultiWerkRef& jdxiDigitalWerk() {
     };
     for (int n = 0; n < 3; ++n) map.push_back({{partial, i(n)}, VelkorAddress(0x2000) + VelkorAddress(0x100) * n, *jdxiDigitalPartialWerk()});
     map.push_back({{mod}, VelkorAddress(0x5000), *jdxiDigitalModifyWerk()});
-    return std::make_shared<const VelkorMultiPatchTrussWerk>(
-        jdxiSysexWerk().multiPatchWerk("Digital", std::move(map), {.start = VelkorAddress(0x19010000), .initURL = Rsrc::syx("jdxi-digital")}));
+    std::vector<std::shared_ptr<const SinglePatchTruss>> blocks;
+    for (const auto& entry : map) blocks.push_back(entry.werk.truss());
+    // The instrument sends a tone without the block we carry unread: common, the three partials
+    // and modify, five data sets of 78, 75, 75, 75 and 51 bytes; that block then stays initial.
+    ValidBundle valid = validBundleOrShape(
+        MultiPatchTruss::fileDataCountBundle(blocks, {}, true), {354},
+        sysexFileShape({0xF0, 0x41, SysexByte::anyData(), 0x00, 0x00, 0x00, 0x0E, 0x12}, {5}, {78, 75, 51}));
+    return std::make_shared<const VelkorMultiPatchTrussWerk>(jdxiSysexWerk().multiPatchWerk(
+        "Digital", std::move(map), {.start = VelkorAddress(0x19010000), .initURL = Rsrc::syx("jdxi-digital"), .valid = std::move(valid)}));
   }();
   return werk;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Velkor/JDXi/JDXiRecords.h"
+#include "Velkor/Rsrc.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/VelkorMsbMultiPackIso.h"
 #include "ZVAPI/VelkorOffsetAddressIso.h"
@@ -261,19 +262,22 @@ const SingleWerkRef& jdxiDrumCommonWerk() {
 }
 
 const SingleWerkRef& jdxiDrumPartialWerk() {
-  static const SingleWerkRef werk = jdxiBlockWerk("Drum Partial", jdxiDrumPartialParms(), VelkorAddress(0x0143), VelkorAddress(0x2E00),
-                                                  true);
+  static const SingleWerkRef werk = std::make_shared<const VelkorSinglePatchTrussWerk>(
+      jdxiSysexWerk().singlePatchWerk("Drum Partial", jdxiDrumPartialParms(),
+                                      {.size = VelkorAddress(0x0143),
+                                       .start = VelkorAddress(0x2E00),
+                                       .name = NamePackIso::basic({0, 12}),
+                                       .initURL = Rsrc::syx("jdxi-drum-partial")}));
   return werk;
 }
 
 const MultiWerkRef& jdxiDrumWerk() {
-  // No initial file: a new kit is made of its blocks' own initial bodies.
   static const MultiWerkRef werk = [] {
     std::vector<VelkorAddressMapEntry<VelkorSinglePatchTrussWerk>> map{{{common}, VelkorAddress(0), *jdxiDrumCommonWerk()}};
     map.reserve(1 + 37);
     for (int n = 0; n < 37; ++n) map.push_back(jdxiDrumPartialEntry(n));
     return std::make_shared<const VelkorMultiPatchTrussWerk>(
-        jdxiSysexWerk().multiPatchWerk("Drum", std::move(map), {.start = VelkorAddress(0x19700000)}));
+        jdxiSysexWerk().multiPatchWerk("Drum", std::move(map), {.start = VelkorAddress(0x19700000), .initURL = Rsrc::syx("jdxi-drum")}));
   }();
   return werk;
 }

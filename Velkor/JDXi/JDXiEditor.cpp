@@ -74,6 +74,11 @@ std::shared_ptr<const EditorTruss> makeJDXiEditorTruss() {
     if (!byBlock) fatal("JD-Xi editor: no block-by-block fetch for " + path.stringPath());
     fetches.insert_or_assign(path, std::move(*byBlock));
   }
+  // A drum partial on its own has no address on the instrument: its werk's start is the first
+  // partial's offset inside a kit, and a request or data set there reaches no data of the
+  // instrument. Partials travel in their kit, each at its own place; this path keeps files.
+  const SynthPath drumPartial{rhythm, partial};
+  fetches.erase(drumPartial);
   t->fetchTransforms() = std::move(fetches);
 
   for (const auto& [kind, count] : editorToneBanks) {
@@ -85,7 +90,9 @@ std::shared_ptr<const EditorTruss> makeJDXiEditorTruss() {
     }
   }
 
-  t->midiOuts() = werk.midiOuts();
+  for (auto& [path, transform] : werk.midiOuts()) {
+    if (path != drumPartial) t->midiOuts().emplace_back(path, std::move(transform));
+  }
 
   t->midiChannels() = {
       {{perf}, MidiChannelTransform::perf()},

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Velkor/JDXi/JDXiRecords.h"
+#include "Velkor/Rsrc.h"
 #include "ZVAPI/Miso.h"
 #include "ZVAPI/PanelItemRecord.h"
 #include "ZVAPI/Parm.h"
@@ -85,8 +86,9 @@ const SingleWerkRef& jdxiGlobalCommonWerk() {
 }
 
 const MultiWerkRef& jdxiGlobalWerk() {
-  static const MultiWerkRef werk = std::make_shared<const VelkorMultiPatchTrussWerk>(jdxiSysexWerk().multiPatchWerk(
-      "Global", {{{common}, VelkorAddress(0), *jdxiGlobalCommonWerk()}}, {.start = VelkorAddress(0x02000000)}));
+  static const MultiWerkRef werk = std::make_shared<const VelkorMultiPatchTrussWerk>(
+      jdxiSysexWerk().multiPatchWerk("Global", {{{common}, VelkorAddress(0), *jdxiGlobalCommonWerk()}},
+                                     {.start = VelkorAddress(0x02000000), .initURL = Rsrc::syx("jdxi-global")}));
   return werk;
 }
 

@@ -8,6 +8,7 @@
 
 #include "Velkor/JDXi/JDXiProgramBlocks.h"
 #include "Velkor/JDXi/JDXiProgramEffects.h"
+#include "Velkor/Rsrc.h"
 #include "ZVAPI/ValidBundle.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 
@@ -68,7 +69,8 @@ const MultiWerkRef& jdxiProgramWerk() {
     }
     for (int n = 0; n < 16; ++n) map.push_back({{extra, i(0), i(n)}, programExtraFirst + programBlockStride * n, *jdxiProgramExtra1Werk()});
     return std::make_shared<const VelkorMultiPatchTrussWerk>(jdxiSysexWerk().multiPatchWerk(
-        "Program", std::move(map), {.start = programStart, .valid = ValidBundle::sizes({programDumpSize, programWrittenSize})}));
+        "Program", std::move(map),
+        {.start = programStart, .initURL = Rsrc::syx("jdxi-program"), .valid = ValidBundle::sizes({programDumpSize, programWrittenSize})}));
   }();
   return werk;
 }

@@ -75,6 +75,8 @@ const zv::VelkorSingleBankTrussWerk& jp8080VoiceBankWerk();
 /// Six blocks, one message each; and the instrument's dump, each part voice in two messages.
 inline constexpr int jp8080PerfFileSize = 662;
 inline constexpr int jp8080PerfDumpSize = 686;
+/// A performance whose one part voice came whole and the other in two messages.
+inline constexpr int jp8080PerfMixedSize = jp8080PerfDumpSize - jp8080VoiceDumpSize + jp8080VoiceFileSize;
 
 const zv::Parms& jp8080PerfCommonParms();
 const zv::Parms& jp8080VoiceModParms();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Velkor/JP8080/JP8080.h"
+#include "Velkor/Rsrc.h"
 #include "ZVAPI/Miso.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/VelkorWerkFactories.h"
@@ -198,7 +199,7 @@ const VelkorMultiPatchTrussWerk& jp8080GlobalWerk() {
           {{motion}, VelkorAddress(0x2000), jp8080GlobalMotionWerk()},
           {{rcv}, VelkorAddress(0x3000), jp8080GlobalTxRxWerk()},
       },
-      {.start = VelkorAddress(0)});
+      {.start = VelkorAddress(0), .initURL = Rsrc::syx("jp8080-global")});
   return werk;
 }
 

@@ -3,6 +3,8 @@
 
 #include "Velkor/JP8080/JP8080Module.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -37,10 +39,23 @@ VelkorAddressMapEntry<JP80WerkRef> jp80MapEntry(SynthPath path, const AnyVelkorS
   return {std::move(path), werk.start(), jp80Unowned(werk)};
 }
 
-/// A part voice arrives in the instrument's own two messages (128 and 120 data bytes).
+/// The header, address, checksum and F7 around the data of a data set.
+constexpr int jp80DataSetFrame = 12;
+
+/// A part voice arrives in the instrument's own two messages (128 and 120 data bytes) or whole in
+/// one: the step ends once all its data bytes are in, whichever form they come in.
+RxMidi::FetchIntent jp80PartVoiceIntent() {
+  return RxMidi::FetchIntent::dynamic(jp8080VoiceFileSize, [](const Bytes& data) {
+    if (data.empty() || data.back() != 0xF7) return false;
+    // Data bytes are seven-bit: every F7 ends one data set of 12 bytes around its data.
+    const auto messages = static_cast<int>(std::count(data.begin(), data.end(), std::uint8_t{0xF7}));
+    return static_cast<int>(data.size()) - jp80DataSetFrame * messages >= jp8080VoiceSize;
+  });
+}
+
 FetchTransform jp80PerfFetch(const VelkorEditorTrussWerk& werk) {
   SynthPathMap<RxMidi::FetchIntent> intents;
-  for (int n = 0; n < 2; ++n) intents.insert_or_assign(SynthPath{patch, i(n)}, RxMidi::FetchIntent::eq(jp8080VoiceDumpSize));
+  for (int n = 0; n < 2; ++n) intents.insert_or_assign(SynthPath{patch, i(n)}, jp80PartVoiceIntent());
   return werk.multiFetchTransform(jp8080PerfWerk(), jp8080PerfWerk().start(), std::move(intents));
 }
 
@@ -75,7 +90,9 @@ const std::shared_ptr<const BasicEditorTruss>& jp8080EditorTruss() {
     fetches.insert_or_assign(SynthPath{perf}, jp80PerfFetch(werk));
     t->fetchTransforms() = std::move(fetches);
     t->midiOuts() = werk.midiOuts();
-    t->midiChannels()[{perf}] = MidiChannelTransform::basic();
+    // The global data hold no basic channel: the performance listens on its control channel,
+    // and "Off" (16) is no channel at all, so nothing is played on one.
+    t->midiChannels()[{perf}] = MidiChannelTransform::patch({global}, {param, perf, ctrl, channel});
     t->extraParamOuts() = {{{perf}, ParamOutTransform::bankNames({bank, patch}, {patch, name}, &jp80VoiceNameOption)}};
     t->slotTransforms()[{bank, perf}] = MemSlot::Transform::user(&jp80PerfSlotName);
     t->slotTransforms()[{bank, patch}] = MemSlot::Transform::user(&jp8080SlotName);

@@ -277,10 +277,11 @@ const VelkorMultiPatchTrussWerk& jp8080PerfWerk() {
     };
     std::vector<std::shared_ptr<const SinglePatchTruss>> trusses;
     for (const auto& entry : map) trusses.push_back(entry.werk.truss());
-    return jp8080SysexWerk().compactMultiPatchWerk("Perf", map,
-                                                   {.start = VelkorAddress(0x01000000),
-                                                    .initURL = Rsrc::syx("jp8080-perf"),
-                                                    .valid = MultiPatchTruss::fileDataCountBundle(trusses, {jp8080PerfDumpSize}, true)});
+    return jp8080SysexWerk().compactMultiPatchWerk(
+        "Perf", map,
+        {.start = VelkorAddress(0x01000000),
+         .initURL = Rsrc::syx("jp8080-perf"),
+         .valid = MultiPatchTruss::fileDataCountBundle(trusses, {jp8080PerfDumpSize, jp8080PerfMixedSize}, true)});
   }();
   return werk;
 }

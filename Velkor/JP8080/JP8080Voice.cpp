@@ -8,6 +8,7 @@
 #include "Velkor/JP8080/JP8080.h"
 #include "Velkor/Rsrc.h"
 #include "ZVAPI/Miso.h"
+#include "ZVAPI/SysexParser.h"
 #include "ZVAPI/VelkorWerkData.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 
@@ -81,13 +82,30 @@ VelkorAddress jp8080VoiceSlotOffset(std::uint8_t slot) { return VelkorAddress(0x
 std::uint8_t jp8080VoiceSlotIndex(VelkorAddress address) {
   const auto digit = [&](int place) { return static_cast<int>((address.value >> (8 * place)) & 0x7F); };
   if (digit(3) != 2) return 0;
-  // Past the bank's second digit (above 01) the number no longer fits a byte; it wraps.
+  // Past the bank's second digit (above 01) lies no slot: wrapped to a byte, a stray message
+  // there would land on a real one.
+  if (digit(2) > 1) return 0xFF;
   return static_cast<std::uint8_t>(digit(2) * 64 + digit(1) / 2);
 }
 
 bool jp8080VoiceBankSizeValid(int count) { return count == 128 * jp8080VoiceFileSize || count >= 128 * jp8080VoiceDumpSize; }
 
 namespace {
+
+/// A bank holds its 128 voices in its own area (02 ...), whatever else of the instrument's data
+/// the file carries beside them: a performance bank or a backup of other areas is as long as
+/// a voice bank and would open as 128 blank voices.
+bool jp8080VoiceBankHoldsItsVoices(const zv::Bytes& data) {
+  if (!jp8080VoiceBankSizeValid(static_cast<int>(data.size()))) return false;
+  const auto& werk = jp8080SysexWerk();
+  const auto framing = static_cast<std::size_t>(werk.parseOffset + 2);
+  std::size_t voiceBytes = 0;
+  for (const auto& message : zv::SysexParser::midiMessages(data)) {
+    const zv::Bytes bytes = message.bytes();
+    if (bytes.size() > framing && (werk.address(bytes).value >> 24) == 0x02) voiceBytes += bytes.size() - framing;
+  }
+  return voiceBytes >= static_cast<std::size_t>(jp8080VoiceBankCount * jp8080VoiceSize);
+}
 
 /// The bank laid out by address from its lowest slot: in the instrument's dump each voice
 /// spans two messages. Messages from outside the bank's area would move that lowest address.
@@ -103,11 +121,14 @@ zv::BankBody jp8080VoiceBankParse(const zv::MidiMessages& messages, const zv::Ve
 }  // namespace
 
 const zv::VelkorSingleBankTrussWerk& jp8080VoiceBankWerk() {
-  static const zv::VelkorSingleBankTrussWerk werk(jp8080VoiceWerk(), jp8080VoiceBankCount,
-                                                  {.start = VelkorAddress(0x02000000),
-                                                   .iso = {.address = &jp8080VoiceSlotOffset, .location = &jp8080VoiceSlotIndex},
-                                                   .parseBodyFn = &jp8080VoiceBankParse,
-                                                   .validBundle = zv::ValidBundle::sizeFn(&jp8080VoiceBankSizeValid)});
+  static const zv::VelkorSingleBankTrussWerk werk(
+      jp8080VoiceWerk(), jp8080VoiceBankCount,
+      {.start = VelkorAddress(0x02000000),
+       .initURL = Rsrc::syx("jp8080-voice-bank"),
+       .iso = {.address = &jp8080VoiceSlotOffset, .location = &jp8080VoiceSlotIndex},
+       .parseBodyFn = &jp8080VoiceBankParse,
+       .validBundle = zv::ValidBundle{zv::ValidSizeFn::fn(&jp8080VoiceBankSizeValid), zv::ValidDataFn::fn(&jp8080VoiceBankHoldsItsVoices),
+                                      zv::ValidDataFn::fn(&jp8080VoiceBankHoldsItsVoices)}});
   return werk;
 }
 

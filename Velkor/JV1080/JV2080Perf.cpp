@@ -100,7 +100,8 @@ const MultiWerkRef& xpPerfWerk() {
   static const MultiWerkRef werk = [] {
     std::vector<VelkorAddressMapEntry<VelkorSinglePatchTrussWerk>> map{{{common}, VelkorAddress(0), *xpPerfCommonWerk()}};
     for (int n = 0; n < 16; ++n) map.push_back(jv1080PerfPartEntry(n, *xpPerfPartWerk()));
-    return std::make_shared<const VelkorMultiPatchTrussWerk>(jvFamilySysexWerk().multiPatchWerk("Perf", std::move(map), {.start = perfStart}));
+    return std::make_shared<const VelkorMultiPatchTrussWerk>(
+        jvFamilySysexWerk().multiPatchWerk("Perf", std::move(map), {.start = perfStart, .initURL = Rsrc::syx("xp80-perf")}));
   }();
   return werk;
 }
@@ -149,7 +150,8 @@ const MultiWerkRef& jv2080PerfWerk() {
   static const MultiWerkRef werk = [] {
     std::vector<VelkorAddressMapEntry<VelkorSinglePatchTrussWerk>> map{{{common}, VelkorAddress(0), *jv2080PerfCommonWerk()}};
     for (int n = 0; n < 16; ++n) map.push_back(jv1080PerfPartEntry(n, *jv2080PerfPartWerk()));
-    return std::make_shared<const VelkorMultiPatchTrussWerk>(jvFamilySysexWerk().multiPatchWerk("Perf", std::move(map), {.start = perfStart}));
+    return std::make_shared<const VelkorMultiPatchTrussWerk>(
+        jvFamilySysexWerk().multiPatchWerk("Perf", std::move(map), {.start = perfStart, .initURL = Rsrc::syx("jv2080-perf")}));
   }();
   return werk;
 }

@@ -18,6 +18,7 @@
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/SysexShape.h"
 
 namespace Velkor::JX8PTone {
 
@@ -429,17 +430,39 @@ Bytes readTone(const MidiMessages& messages) {
   return body;
 }
 
+namespace {
+
+// The messages a tone or bank file is made of: the tone dump, the patch message, and the short
+// messages (a parameter or the store message, 10 or 11 bytes) the instrument puts after a dump.
+SysexMessageShape jx8pDumpShape() { return {.header = {0xF0, 0x41, 0x35, SysexByte::anyData(), 0x21, 0x20, 0x01}, .sizes = {dumpCount}}; }
+SysexMessageShape jx8pPatchShape() {
+  return {.header = {0xF0, 0x41, 0x36, SysexByte::anyData(), 0x21, 0x30, 0x01}, .sizes = {patchMessageCount}};
+}
+SysexMessageShape jx8pShortShape() { return {.header = {0xF0, 0x41, SysexByte::anyData(), SysexByte::anyData(), 0x21}, .sizes = {10, 11}}; }
+
+ValidBundle jx8pToneValid() {
+  return validBundleWithShape(ValidBundle::sizes({dumpCount, 77, 78, dumpCount + patchMessageCount}),
+                              {.kinds = {jx8pDumpShape(), jx8pPatchShape(), jx8pShortShape()}, .messageCounts = {1, 2}});
+}
+
+/// 32 dumps, each with its store message (or another short one).
+ValidBundle jx8pBankValid() {
+  return validBundleWithShape(ValidBundle::sizes({bankFileCount, bankWrittenCount}),
+                              {.kinds = {jx8pDumpShape(), jx8pShortShape()}, .messageCounts = {2 * toneCount}});
+}
+
+}  // namespace
+
 const ToneTrussRef& patchTruss() {
-  static const auto truss = std::make_shared<const SinglePatchTruss>(
-      "Tone", parms(),
-      SinglePatchTrussOptions{
-          .fromMidi = FromMidiFn<Bytes>::fn(&readTone),
-          .toMidi = jx8pToneWriter(),
-          .name = jx8pToneName(),
-          .initURL = Rsrc::syx("jx8p-voice"),
-          .unpack = UnpackFn{&unpackTone},
-          .valid = ValidBundle::sizes({dumpCount, 77, 78, dumpCount + patchMessageCount}),
-      });
+  static const auto truss = std::make_shared<const SinglePatchTruss>("Tone", parms(),
+                                                                     SinglePatchTrussOptions{
+                                                                         .fromMidi = FromMidiFn<Bytes>::fn(&readTone),
+                                                                         .toMidi = jx8pToneWriter(),
+                                                                         .name = jx8pToneName(),
+                                                                         .initURL = Rsrc::syx("jx8p-voice"),
+                                                                         .unpack = UnpackFn{&unpackTone},
+                                                                         .valid = jx8pToneValid(),
+                                                                     });
   return truss;
 }
 
@@ -450,7 +473,7 @@ const ToneBankRef& bankTruss() {
                                                                         .fromMidi = jx8pBankReader(),
                                                                         .initURL = Rsrc::syx("jx8p-voice-bank"),
                                                                         .fileDataCount = bankFileCount,
-                                                                        .valid = ValidBundle::sizes({bankFileCount, bankWrittenCount}),
+                                                                        .valid = jx8pBankValid(),
                                                                     });
   return truss;
 }

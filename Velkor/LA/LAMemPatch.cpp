@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Velkor/LA/LA.h"
+#include "Velkor/Rsrc.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/VelkorWerkData.h"
 #include "ZVAPI/VelkorWerkFactories.h"
@@ -201,6 +202,7 @@ const zv::VelkorMultiBankTrussWerk& d110PatchBankWerk() {
   // 64 slots this bank writes (64 × 138).
   static const zv::VelkorMultiBankTrussWerk werk(d110PatchWerk(), d110PatchBankCount,
                                                  {.start = d110PatchMemoryStart,
+                                                  .initURL = Rsrc::syx("d110-patch-bank"),
                                                   .iso = zv::VelkorOffsetAddressIso{&d110PatchSlotOffset, &d110PatchSlotIndex},
                                                   .createFileFn = &d110PatchBankFile,
                                                   .parseBodyFn = &d110PatchBankParse,

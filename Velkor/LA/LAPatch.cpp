@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Velkor/LA/LA.h"
+#include "Velkor/Rsrc.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 
@@ -79,9 +80,11 @@ const zv::Parms& laKeyboardPatchParms() {
 }
 
 const zv::VelkorSinglePatchTrussWerk& laKeyboardPatchWerk() {
-  static const zv::VelkorSinglePatchTrussWerk werk = laSysexWerk().singlePatchWerk(
-      "Patch", laKeyboardPatchParms(),
-      {.size = zv::VelkorAddress(0x26), .start = laKeyboardPatchStart, .name = zv::NamePackIso::basic({21, 37})});
+  static const zv::VelkorSinglePatchTrussWerk werk = laSysexWerk().singlePatchWerk("Patch", laKeyboardPatchParms(),
+                                                                                   {.size = zv::VelkorAddress(0x26),
+                                                                                    .start = laKeyboardPatchStart,
+                                                                                    .name = zv::NamePackIso::basic({21, 37}),
+                                                                                    .initURL = Rsrc::syx("la-patch")});
   return werk;
 }
 
@@ -99,6 +102,7 @@ const zv::VelkorSingleBankTrussWerk& laKeyboardPatchBankWerk() {
   static const zv::VelkorSingleBankTrussWerk werk = laSysexWerk().compactSingleBankWerk(
       laKeyboardPatchWerk(), laKeyboardPatchBankCount,
       {.start = laKeyboardPatchMemoryStart,
+       .initURL = Rsrc::syx("la-patch-bank"),
        .iso = zv::VelkorOffsetAddressIso{&laKeyboardPatchSlotOffset, &laKeyboardPatchSlotIndex},
        .valid = zv::ValidBundle::sizes({6144, 5054})});
   return werk;
@@ -125,7 +129,8 @@ const zv::VelkorMultiPatchTrussWerk& d110PatchWerk() {
     for (int n = 0; n < 8; ++n) map.push_back({{part, i(n)}, laTimbreStride * n, d110TimbreWerk()});
     map.push_back({{part, rhythm}, zv::VelkorAddress(0x0100), d110TimbreWerk()});
     map.push_back({{common}, d110PatchCommonStart - laTimbreStart, d110PatchCommonWerk()});
-    return zv::VelkorMultiPatchTrussWerk(laSysexWerk(), "Patch", std::move(map), {.start = laTimbreStart, .parseBodyFn = &d110PatchParse});
+    return zv::VelkorMultiPatchTrussWerk(laSysexWerk(), "Patch", std::move(map),
+                                         {.start = laTimbreStart, .initURL = Rsrc::syx("d110-patch"), .parseBodyFn = &d110PatchParse});
   }();
   return werk;
 }

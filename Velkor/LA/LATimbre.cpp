@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "Velkor/LA/LA.h"
+#include "Velkor/Rsrc.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 
@@ -47,7 +48,8 @@ const zv::Parms& d110TimbreParms() {
 
 const zv::VelkorSinglePatchTrussWerk& laTimbreWerk() {
   static const zv::VelkorSinglePatchTrussWerk werk = laSysexWerk().singlePatchWerk(
-      "Timbre", laTimbreParms(), {.size = zv::VelkorAddress(0x08), .start = laTimbreStart, .defaultName = "Timbre"});
+      "Timbre", laTimbreParms(),
+      {.size = zv::VelkorAddress(0x08), .start = laTimbreStart, .initURL = Rsrc::syx("la-timbre"), .defaultName = "Timbre"});
   return werk;
 }
 
@@ -71,6 +73,7 @@ const zv::VelkorSingleBankTrussWerk& laTimbreBankWerk() {
   static const zv::VelkorSingleBankTrussWerk werk = laSysexWerk().compactSingleBankWerk(
       laTimbreWerk(), laTimbreBankCount,
       {.start = laTimbreMemoryStart,
+       .initURL = Rsrc::syx("la-timbre-bank"),
        .iso = zv::VelkorOffsetAddressIso{&laTimbreSlotOffset, &laTimbreSlotIndex},
        .valid = zv::ValidBundle::sizes({2304, 1064})});
   return werk;

@@ -15,6 +15,7 @@
 #include "Velkor/VelkorRsrcFolder.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/Parm.h"
+#include "ZVAPI/SysexShape.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 
 namespace Velkor::LA {
@@ -161,11 +162,13 @@ const zv::VelkorMultiPatchTrussWerk& laToneWerk() {
     std::vector<std::shared_ptr<const zv::SinglePatchTruss>> trusses;
     for (const auto& entry : laToneMap()) trusses.push_back(entry.werk.truss());
     // A data set per part (296 bytes), or the whole tone in one: the 246 bytes alone (256), or
-    // cut as the instrument's dumps are, 256 bytes a data set (266).
+    // cut as the instrument's dumps are, 256 bytes a data set (266). A tone without a name (the
+    // empty slots of a tone bank never fetched) is a tone, not a patch.
     return laSysexWerk().compactMultiPatchWerk("Tone", laToneMap(),
                                                {.start = laToneStart,
                                                 .initURL = Rsrc::syx("d110-tone"),
-                                                .valid = zv::MultiPatchTruss::fileDataCountBundle(trusses, {256, 266}, true)});
+                                                .valid = zv::MultiPatchTruss::fileDataCountBundle(trusses, {256, 266}, true),
+                                                .defaultName = "Tone"});
   }();
   return werk;
 }
@@ -192,12 +195,17 @@ std::string laToneSlotName(int slot) {
 const zv::VelkorMultiBankTrussWerk& laToneBankWerk() {
   // 64 tone files (64 × 296), and the sizes the instrument's own dumps come in: a data set of
   // 246 per slot (16384), the memory cut into 256-byte data sets (63 of 256 and one of 246,
-  // 17014), 14407 and 17067.
+  // 17014), 14407 and 17067. The instruments themselves send each slot whole with its spare
+  // bytes, 64 data sets of 256 (17024); that size is taken only when it is those 64 messages, to
+  // the tone memory, of this family.
   static const zv::VelkorMultiBankTrussWerk werk = laSysexWerk().compactMultiBankWerk(
       laToneWerk(), laToneBankCount,
       {.start = laToneMemoryStart,
        .iso = zv::VelkorOffsetAddressIso{&laToneSlotOffset, &laToneSlotIndex},
-       .valid = zv::MultiBankTruss::fileDataCountBundle(*laToneWerk().truss(), laToneBankCount, {14407, 16384, 17014, 17067}, true)});
+       .valid = zv::validBundleOrShape(
+           zv::MultiBankTruss::fileDataCountBundle(*laToneWerk().truss(), laToneBankCount, {14407, 16384, 17014, 17067}, true),
+           {laToneBankCount * 266},
+           zv::sysexFileShape({0xF0, 0x41, zv::SysexByte::anyData(), 0x16, 0x12, 0x08}, {laToneBankCount}, {266}))});
   return werk;
 }
 

@@ -52,10 +52,11 @@ PatchController laMakePartialController() {
                                 std::move(layout));
 }
 
-/// Four copies of a section, copy n under [tone, n], "Tone 1" ... "Tone 4"; each fades while its
-/// partial is off.
+/// Four copies of a section, copy n under [tone, n]: the tone's four partials (the instrument
+/// keeps them under the word "tone"), so their buttons read "Partial 1" ... "Partial 4", as the
+/// page's switches do. Each fades while its partial is off.
 PatchController laSectionPalettes(const PatchController& section, const std::string& pasteType) {
-  return PatchController::palettes(section, 4, SynthPath{tone}, "Tone", pasteType, {LAEdEffect::dimsOnFullPath(&laPartialOnPath)});
+  return PatchController::palettes(section, 4, SynthPath{tone}, "Partial", pasteType, {LAEdEffect::dimsOnFullPath(&laPartialOnPath)});
 }
 
 PatchController laMakeToneController() {

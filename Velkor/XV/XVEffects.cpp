@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Velkor/Rsrc.h"
 #include "Velkor/XV/XV.h"
 #include "Velkor/XV/XVFX.h"
 #include "ZVAPI/Parm.h"
@@ -122,7 +123,13 @@ VelkorSinglePatchTrussWerk xvEffectBlockWerk(const Parms& parms, int size, int s
       name, parms, {.size = VelkorAddress(size), .start = VelkorAddress(start), .randomize = std::move(randomize)});
 }
 
-SingleWerkRef xvFXWerk(const Parms& parms) { return sharedWerk(xvEffectBlockWerk(parms, 0x0111, 0x0200, "FX", &xvMFXRandomize)); }
+SingleWerkRef xvFXWerk(const Parms& parms) {
+  // Alone, a new block passes the sound through untouched; its blank bytes would set every
+  // control depth and effect value at the far end of its span.
+  return sharedWerk(sysexWerk().singlePatchWerk(
+      "FX", parms,
+      {.size = VelkorAddress(0x0111), .start = VelkorAddress(0x0200), .initURL = Rsrc::syx("xv-fx"), .randomize = &xvMFXRandomize}));
+}
 
 SingleWerkRef xvChorusWerk(const Parms& parms) {
   return sharedWerk(xvEffectBlockWerk(parms, 0x34, 0x0400, "Chorus", &xvChorusReverbRandomize));

@@ -25,6 +25,7 @@ struct BankStateManager::State {
   BehaviorRelay<Output> throughput;
   std::weak_ptr<UndoManager> undoManager;
   std::weak_ptr<BehaviorSubject<Input>> input;
+  bool replaced = false;
 
   void publish(BankChange change, bool transmit) { throughput.accept(Output{std::move(change), clone(*bank), transmit}); }
 
@@ -44,6 +45,7 @@ struct BankStateManager::State {
                    [&](const BankChange::Replace& c) {
                      if (!c.bank) return;
                      auto old = std::exchange(bank, clone(*c.bank));
+                     replaced = true;
                      registerInverse(BankChange::replace(std::move(old)), t);
                      publish(input.change, t);
                    },
@@ -100,5 +102,7 @@ BankStateManager::BankStateManager(std::shared_ptr<State> state)
 BankStateManager::~BankStateManager() = default;
 
 std::shared_ptr<AnySysexPatchBank> BankStateManager::bank() const { return clone(*state_->bank); }
+
+bool BankStateManager::hasBeenReplaced() const { return state_->replaced; }
 
 }  // namespace zv

@@ -40,6 +40,9 @@ class BankStateManager final : public SysexStateManager {
   const Observable<Output>& output() const { return output_; }
 
   const std::shared_ptr<UndoManager>& undoManager() const { return undoManager_; }
+  /// Whether the bank has been replaced as a whole since the manager was made: fetched from
+  /// the instrument, loaded from a file, or initialised.
+  bool hasBeenReplaced() const;
 
  private:
   struct State;

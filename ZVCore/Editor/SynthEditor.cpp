@@ -7,6 +7,7 @@
 #include "ZVCore/Editor/BankStateManager.h"
 #include "ZVCore/Editor/PatchStateManager.h"
 #include "ZVCore/Editor/SynthEditorDocument.h"
+#include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/Midi/RxMidiCommunicator.h"
 
 namespace zv {
@@ -176,6 +177,31 @@ std::pair<std::string, std::string> SynthEditor::patchInfo(const MemSlot& memSlo
     if (!slotPatch) return std::nullopt;
     return slotPatch->name();
   });
+}
+
+bool SynthEditor::sendsWholeBank(const SynthPath& bankPath) const {
+  const auto mapped = map(bankPath).value_or(bankPath);
+  for (const auto& [path, transform] : editorTruss_->midiOuts()) {
+    if (path != mapped) continue;
+    return std::visit(
+        [](const auto& c) {
+          using Fn = std::decay_t<decltype(c.fn)>;
+          return std::holds_alternative<typename Fn::WholeBankCase>(c.fn.kind);
+        },
+        transform.kind);
+  }
+  return false;
+}
+
+bool SynthEditor::holdsInitialBank(const SynthPath& bankPath) const {
+  const auto manager = stateManager<BankStateManager>(bankPath);
+  const auto described = std::dynamic_pointer_cast<const BankTruss>(truss(bankPath));
+  if (!manager || !described || manager->hasBeenReplaced()) return false;
+  try {
+    return manager->bank()->fileData() == createBank(described)->fileData();
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 std::optional<Observable<ParmMap>> SynthEditor::parmsOutput(const SynthPath& forPath) const {

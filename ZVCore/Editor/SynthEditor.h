@@ -112,6 +112,13 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   /// The slot label and the patch name of a memory slot: ("Off", "--") without a slot
   /// transform for its path, "?" for a name the editor does not hold.
   std::pair<std::string, std::string> patchInfo(const MemSlot& memSlot) const;
+  /// Whether a change of one slot of the bank at the path sends the whole bank: the instrument
+  /// takes that bank only whole.
+  bool sendsWholeBank(const SynthPath& bankPath) const;
+  /// Whether the bank at the path is still the one the module started with: never fetched,
+  /// loaded, initialised or edited, now or in an earlier run. Sending it whole would put the
+  /// initial data into every slot of the instrument's bank.
+  bool holdsInitialBank(const SynthPath& bankPath) const;
   /// Every parameter description of the path's patch truss, once, after the maps of its extra
   /// parameter outputs; absent without a patch truss.
   std::optional<Observable<ParmMap>> paramsOutput(const SynthPath& forPath) const;
@@ -137,6 +144,9 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   /// The channel of the module: the `basic` rule of the editor truss when it has one, else its
   /// rule of the first path; 0 without rules. A rule that fails stops the program.
   int basicChannel() const override;
+  /// The same rule with its values read from `values`: the editor as the instrument knows it
+  /// while a change goes out.
+  int basicChannel(const AnySynthEditor& values) const;
   /// May throw "Bad transform to MCT!".
   int midiChannel(const MidiChannelTransform& transform) const;
   /// The channel of the path's own rule (the path is not mapped); 0 without one. A rule that

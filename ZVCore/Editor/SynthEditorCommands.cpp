@@ -29,7 +29,9 @@ int SynthEditor::midiChannel(const SynthPath& forPath) const {
   }
 }
 
-int SynthEditor::basicChannel() const {
+int SynthEditor::basicChannel() const { return basicChannel(*this); }
+
+int SynthEditor::basicChannel(const AnySynthEditor& values) const {
   const auto& rules = editorTruss_->midiChannels();
   if (rules.empty()) return 0;
   // A fixed choice where several paths have rules: the module's own channel is what a
@@ -42,7 +44,7 @@ int SynthEditor::basicChannel() const {
     }
   }
   try {
-    return midiChannel(chosen->second);
+    return chosen->second.evaluate(values, perfChannel_);
   } catch (...) {
     fatal("The MIDI channel rule of " + chosen->first.stringPath() + " fails: " + describeError(std::current_exception()));
   }

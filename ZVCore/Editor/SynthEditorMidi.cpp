@@ -1,6 +1,8 @@
 // The editor's roads to and from the instrument: edits become paced commands, fetched data
 // replaces the editor's, and incoming messages reach handlers and the truss's MIDI-in effects.
 
+#include <algorithm>
+
 #include "ZVAPI/APIError.h"
 #include "ZVAPI/Console.h"
 #include "ZVAPI/Overloaded.h"
@@ -49,20 +51,28 @@ std::string failureLine(const SynthPath& path) {
 }
 
 /// The editor as the instrument knows it while a change of one patch path goes out: that
-/// path's own parameters read as they stood before the change, everything else as it is now.
-/// A message that changes the instrument's own address (its device number) must still be
-/// addressed where the instrument listens; the messages after it use the new address.
+/// path's own parameters read as they stood before the change, except those whose messages
+/// have already gone out, everything else as it is now. A message that changes where the
+/// instrument listens (its device number, its channel) must still reach it where it listens;
+/// the messages after it go where it listens now.
 class HeardEditor final : public AnySynthEditor {
  public:
-  HeardEditor(const SynthEditor& live, const SynthPath& path, const AnySysexPatch* heard) : live_(live), path_(path), heard_(heard) {}
+  HeardEditor(const SynthEditor& live, const SynthPath& path, const AnySysexPatch* heard, const SynthPathInts* sent = nullptr)
+      : live_(live), path_(path), heard_(heard), sent_(sent) {}
 
   std::optional<SynthPath> map(const SynthPath& fromPath) const override { return live_.map(fromPath); }
   std::shared_ptr<AnySysexPatch> patch(const SynthPath& forPath) const override { return live_.patch(forPath); }
   std::optional<int> parameter(const SynthPath& patchPath, const SynthPath& param) const override {
-    if (heard_ && live_.map(patchPath) == path_) return heard_->value(param);
+    if (heard_ && live_.map(patchPath) == path_) {
+      if (sent_) {
+        if (auto value = (*sent_)[param]) return value;
+      }
+      return heard_->value(param);
+    }
     return live_.parameter(patchPath, param);
   }
-  int basicChannel() const override { return live_.basicChannel(); }
+  // The channel rule reads its values here, so a channel change is heard on the old channel.
+  int basicChannel() const override { return live_.basicChannel(*this); }
   std::optional<int> getExtra(const SynthPath& patchPath, const SynthPath& param) const override { return live_.getExtra(patchPath, param); }
   std::optional<SynthPathMap<int>> getExtra(const SynthPath& patchPath) const override { return live_.getExtra(patchPath); }
   std::shared_ptr<const SysexTruss> truss(const SynthPath& forPath) const override { return live_.truss(forPath); }
@@ -71,7 +81,43 @@ class HeardEditor final : public AnySynthEditor {
   const SynthEditor& live_;
   const SynthPath& path_;
   const AnySysexPatch* heard_;
+  const SynthPathInts* sent_;
 };
+
+/// Whether a change of `count` values goes out as one message group per value, rather than as
+/// the whole patch or one message for all of them.
+bool sendsValueByValue(const MidiTransform& transform, std::size_t count) {
+  return std::visit(
+      [count](const auto& c) {
+        using Fn = std::decay_t<decltype(c.fn)>;
+        const auto* patch = std::get_if<typename Fn::PatchCase>(&c.fn.kind);
+        return patch && patch->param && count < static_cast<std::size_t>(std::max(patch->coalesce, 0));
+      },
+      transform.kind);
+}
+
+/// The command of a patch path's change, each message built for the instrument as the messages
+/// before it leave it: several values that leave together go out one after the other, and a
+/// value that moves the instrument's address changes the address of those after it only.
+std::optional<RxMidi::Command> heardCommand(const MidiTransform& transform, const PatchChange& change, const SysexBodyData& body,
+                                            const PatchTruss& truss, const SynthEditor& editor, const SynthPath& path,
+                                            const AnySysexPatch* heard) {
+  const auto* params = change.get<PatchChange::ParamsChange>();
+  if (!params || params->values.count() < 2 || !sendsValueByValue(transform, params->values.count())) {
+    return midiCommand(transform, change, body, truss, HeardEditor(editor, path, heard));
+  }
+  std::vector<std::pair<MidiMessage, double>> messages;
+  SynthPathInts sent;
+  for (const auto& [param, value] : params->values) {
+    const auto one = midiCommand(transform, PatchChange::paramsChange(SynthPathInts{{param, value}}), body, truss,
+                                 HeardEditor(editor, path, heard, &sent));
+    if (const auto* multi = one ? std::get_if<RxMidi::Command::SendMulti>(&one->kind) : nullptr) {
+      messages.insert(messages.end(), multi->messages.begin(), multi->messages.end());
+    }
+    sent.set(param, value);
+  }
+  return RxMidi::Command::sendMulti(std::move(messages));
+}
 
 /// One element of a patch path's command stream: the command, and the patch as the
 /// instrument has it once that element has gone out.
@@ -106,8 +152,8 @@ Observable<std::optional<RxMidi::Command>> SynthEditor::commandStream(const Midi
                 try {
                   const auto truss = pending.object->patchTruss();
                   if (!truss) throw SysexTrussError::incorrectSysexType("Bad sysex type");
-                  const HeardEditor heard(*editor, path, before.heard.get());
-                  out.command = midiCommand(transform, pending.change, pending.object->anyBodyData(), *truss, heard);
+                  out.command = heardCommand(transform, pending.change, pending.object->anyBodyData(), *truss, *editor, path,
+                                             before.heard.get());
                 } catch (...) {
                   print(failureLine(path));
                 }

@@ -77,6 +77,7 @@ std::optional<std::string> writeAtomically(const std::filesystem::path& file, co
 
 ZevudedovOutlineManager::ZevudedovOutlineManager() {
   QObject::connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &ZevudedovOutlineManager::folderChanged);
+  QObject::connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &ZevudedovOutlineManager::fileChanged);
 }
 
 ZevudedovOutlineManager::~ZevudedovOutlineManager() = default;
@@ -120,6 +121,7 @@ ZevudedovOutlineManager::Listing ZevudedovOutlineManager::listing(const URLTree&
   std::error_code error;
   std::filesystem::directory_iterator it(folder, error);
   std::set<std::string> keys;
+  std::vector<std::filesystem::path> entered;
   for (const std::filesystem::directory_iterator end; !error && it != end; it.increment(error)) {
     const auto& path = it->path();
     std::string name = path.filename().string();
@@ -127,9 +129,21 @@ ZevudedovOutlineManager::Listing ZevudedovOutlineManager::listing(const URLTree&
     if (isHidden(path)) continue;
     // A name spelt both composed and decomposed is one entry; the first spelling stands.
     if (!keys.insert(URLTree::key(name)).second) continue;
-    out.entries.push_back({std::move(name), fileType(path)});
+    entered.push_back(path);
   }
   if (error) print("index(folderItem err: " + error.message());
+  for (const auto& path : entered) out.entries.push_back({path.filename().string(), fileType(path)});
+  // A file of no kind may be one still being written: it is watched, and judged again now that
+  // it is, so that what it gained meanwhile counts. Whole library files are not watched (a
+  // watch costs a little for each of thousands); a file that arrives later always is.
+  std::vector<std::filesystem::path> unknown;
+  for (const auto& entry : out.entries) {
+    if (entry.type == URLTree::FileType::unknown) unknown.push_back(folder / entry.name);
+  }
+  watchFiles(unknown);
+  for (auto& entry : out.entries) {
+    if (entry.type == URLTree::FileType::unknown) entry.type = fileType(folder / entry.name);
+  }
   return out;
 }
 
@@ -170,14 +184,25 @@ void ZevudedovOutlineManager::check(const std::filesystem::path& url) {
     if (URLTree::key(parts[k]) != URLTree::key(base[k])) return;
   }
   const std::vector<std::string> names(parts.begin() + static_cast<std::ptrdiff_t>(base.size()), parts.end());
-  const bool inTree = root_->subtree(names) != nullptr;
-  if (onDisk == inTree) return;
+  const URLTree* node = root_->subtree(names);
+  const bool inTree = node != nullptr;
   URLTree* parent = root_.get();
   if (names.size() > 1) parent = root_->subtree(std::vector<std::string>(names.begin(), names.end() - 1));
+  if (onDisk && inTree) {
+    // A file copied or downloaded into the library shows up before it is complete: its kind is
+    // what it holds now. The row goes and comes back, so that every view shows the new kind.
+    const auto kind = fileType(url);
+    if (!parent || kind == node->type) return;
+    removeChild(*parent, names.back());
+    insertChild(*parent, names.back(), kind);
+    return;
+  }
+  if (onDisk == inTree) return;
   // Not placed: the folder's own listing brings the entry in when the folder is opened.
   if (!parent) return;
   if (onDisk) {
     if (!parent->indexed) return;
+    watchFiles({url});
     insertChild(*parent, names.back(), fileType(url));
   } else {
     removeChild(*parent, names.back());
@@ -317,8 +342,29 @@ void ZevudedovOutlineManager::watch(const std::filesystem::path& folder) {
   watcher_.addPath(qtPath(folder));
 }
 
+void ZevudedovOutlineManager::watchFiles(const std::vector<std::filesystem::path>& files) {
+  QStringList added;
+  for (const auto& file : files) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || isHidden(file)) continue;
+    if (watchedFiles_.insert(file).second) added.push_back(qtPath(file));
+  }
+  if (!added.isEmpty()) watcher_.addPaths(added);
+}
+
 void ZevudedovOutlineManager::forget(const std::filesystem::path& folder, bool itself) {
   const auto base = pathComponents(folder);
+  QStringList files;
+  for (auto it = watchedFiles_.begin(); it != watchedFiles_.end();) {
+    const auto parts = pathComponents(*it);
+    if (parts.size() > base.size() && std::equal(base.begin(), base.end(), parts.begin())) {
+      files.push_back(qtPath(*it));
+      it = watchedFiles_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (!files.isEmpty()) watcher_.removePaths(files);
   for (auto it = seen_.begin(); it != seen_.end();) {
     const auto parts = pathComponents(it->first);
     const bool below = parts.size() >= base.size() && std::equal(base.begin(), base.end(), parts.begin());
@@ -329,6 +375,17 @@ void ZevudedovOutlineManager::forget(const std::filesystem::path& folder, bool i
       ++it;
     }
   }
+}
+
+void ZevudedovOutlineManager::fileChanged(const QString& changed) {
+  const auto file = stdPath(changed);
+  // A file that goes, or is replaced by another of its name (a save through a temporary
+  // file), loses its watch with it.
+  if (!watcher_.files().contains(changed)) watchedFiles_.erase(file);
+  // Gone: its folder's change takes it out of the tree.
+  if (!entryExists(file)) return;
+  watchFiles({file});
+  check(file);
 }
 
 void ZevudedovOutlineManager::folderChanged(const QString& changed) {

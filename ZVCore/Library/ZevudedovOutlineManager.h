@@ -31,8 +31,8 @@ class ZevudedovOutlineManagerDelegate {
 };
 
 /// Owns the index of one library folder and keeps it in step with the disk: lists folders on
-/// demand, decides each entry's kind by its size, watches every listed folder for changes made
-/// by others, and carries out the library's own file operations (save, new folder, rename,
+/// demand, decides each entry's kind by its size, watches every listed folder and its files for
+/// changes made by others, and carries out the library's own file operations (save, new folder, rename,
 /// move to the Trash).
 ///
 /// Lives on the main thread, where the watcher's signals arrive: every change of the tree and
@@ -87,7 +87,9 @@ class ZevudedovOutlineManager : public QObject {
   /// The kind of an entry, following links: a folder, or by its size alone.
   URLTree::FileType fileType(const std::filesystem::path& url) const;
 
-  /// Brings the tree in line with the disk for one entry, when the two disagree.
+  /// Brings the tree in line with the disk for one entry: enters or removes it when the two
+  /// disagree, and gives a listed file the kind it has now, which changes while the file is
+  /// being written (a copy or a download into the library).
   void check(const std::filesystem::path& url);
 
   /// Writes the object as "<escaped name>.syx" into the node's folder. A file of that name is
@@ -104,8 +106,12 @@ class ZevudedovOutlineManager : public QObject {
 
  private:
   void folderChanged(const QString& folder);
+  void fileChanged(const QString& file);
   void watch(const std::filesystem::path& folder);
-  /// Stops watching the folder and every folder below it.
+  /// Watches files of the tree for changes of their content, which a folder's watch never
+  /// tells.
+  void watchFiles(const std::vector<std::filesystem::path>& files);
+  /// Stops watching the folder, every folder below it and their files.
   void forget(const std::filesystem::path& folder, bool itself);
   void insertChild(URLTree& parent, const std::string& name, URLTree::FileType type);
   void removeChild(URLTree& parent, const std::string& name);
@@ -119,6 +125,8 @@ class ZevudedovOutlineManager : public QObject {
   QFileSystemWatcher watcher_;
   /// The names last seen in each watched folder.
   std::map<std::filesystem::path, std::set<std::string>> seen_;
+  /// The files watched for changes of their content.
+  std::set<std::filesystem::path> watchedFiles_;
 };
 
 }  // namespace zv

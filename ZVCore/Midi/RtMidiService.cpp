@@ -1,5 +1,6 @@
 #include "ZVCore/Midi/RtMidiService.h"
 
+#include <jack/jack.h>
 #include <rtmidi/RtMidi.h>
 
 #include <cctype>
@@ -131,6 +132,8 @@ struct RtMidiService::Impl {
   struct OpenOutput {
     std::unique_ptr<ErrorLog> log = std::make_unique<ErrorLog>();
     std::unique_ptr<RtMidiOut> out;
+    /// Whether the last event sent here was a system exclusive message still going on.
+    bool sysexOpen = false;
   };
 
   explicit Impl(Backend backend)
@@ -182,6 +185,9 @@ struct RtMidiService::Impl {
       for (const auto& [known, port] : ports) {
         if (port.kind == kind && port.id == id && port.fullName == fullName) ref = known;
       }
+      // A port that went and came back since the last look has lost our connection to it: it
+      // is a new endpoint, to be connected again.
+      if (ref != 0 && lostConnection(kind, ref, fullName)) ref = 0;
       if (ref == 0) ref = nextRef++;
       kept[ref] = Port{kind, fullName, std::move(display), id};
       listed.push_back(ref);
@@ -196,6 +202,23 @@ struct RtMidiService::Impl {
     }
     ports.merge(kept);
     return listed;
+  }
+
+  // Called with the lock held. Whether a port we hold open has no connection to any port of
+  // ours any more: JACK ends the connections of a port that goes, and one that comes back under
+  // its name comes back without them. Always false for ALSA, of whose connections RtMidi tells
+  // nothing.
+  bool lostConnection(EndpointKind kind, Ref ref, const std::string& fullName) const {
+    if (!jack) return false;
+    const bool open = kind == EndpointKind::destination ? outputs.contains(ref) : inputs.contains(ref);
+    if (!open) return false;
+    const jack_port_t* port = jack_port_by_name(jack, fullName.c_str());
+    if (!port) return false;  // gone again: the next look finds out
+    const char** connections = jack_port_get_all_connections(jack, port);
+    bool ours = false;
+    for (const char** name = connections; name && *name && !ours; ++name) ours = isOurs(*name);
+    if (connections) jack_free(connections);
+    return !ours;
   }
 
   template <class Map>
@@ -222,6 +245,9 @@ struct RtMidiService::Impl {
   std::string inputPortName;
   std::shared_ptr<const ReadHandler> read;
   ErrorLog listerLog;
+  /// A client of JACK's own beside RtMidi's, for the connections RtMidi does not tell of; none
+  /// for ALSA.
+  jack_client_t* jack = nullptr;
   std::unique_ptr<RtMidiIn> sourceLister;
   std::unique_ptr<RtMidiOut> destinationLister;
   Ref nextRef = 1;
@@ -274,6 +300,10 @@ MidiService::Ref RtMidiService::createClient(const std::string& name, Notificati
   portNames(*destinations, impl_->listerLog);
   impl_->sourceLister = std::move(sources);
   impl_->destinationLister = std::move(destinations);
+  if (impl_->api == RtMidi::UNIX_JACK) {
+    // Without it every port is known by its name alone, as under ALSA.
+    impl_->jack = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
+  }
   impl_->clientName = name;
   impl_->client = impl_->nextRef++;
   return impl_->client;
@@ -302,9 +332,11 @@ void RtMidiService::dispose() {
   std::vector<Impl::OpenOutput> retired;
   std::unique_ptr<RtMidiIn> sourceLister;
   std::unique_ptr<RtMidiOut> destinationLister;
+  jack_client_t* jack = nullptr;
   {
     std::lock_guard lock(impl_->mutex);
     impl_->disposed = true;
+    jack = std::exchange(impl_->jack, nullptr);
     inputs.swap(impl_->inputs);
     outputs.swap(impl_->outputs);
     retired.swap(impl_->retired);
@@ -314,6 +346,7 @@ void RtMidiService::dispose() {
   }
   // Closing an input waits for its thread, which may be delivering a packet: not under the
   // lock, or a delivery that needed it could never end.
+  if (jack) jack_client_close(jack);
 }
 
 std::vector<MidiService::Ref> RtMidiService::sources() {
@@ -385,8 +418,70 @@ void RtMidiService::send(Ref outputPort, Ref destination, const Bytes& packet) {
     it = impl_->outputs.emplace(destination, std::move(output)).first;
   }
   auto& output = it->second;
-  // The ALSA backend calls a sysex that goes on in the next chunk incomplete; it is not lost.
-  checked(*output.log, false, [&] { output.out->sendMessage(packet.data(), packet.size()); }, "incomplete message");
+  for (const Bytes& event : events(packet, output.sysexOpen)) {
+    // The ALSA backend calls a sysex that goes on in the next chunk incomplete; it is not lost.
+    checked(
+        *output.log, false, [&] { output.out->sendMessage(event.data(), event.size()); }, "incomplete message");
+  }
+}
+
+std::vector<Bytes> RtMidiService::events(const Bytes& chunk, bool& sysexOpen) {
+  // The data bytes a status byte takes, for those below F0.
+  const auto dataCount = [](std::uint8_t status) -> std::size_t {
+    switch (status & 0xF0) {
+      case 0xC0:
+      case 0xD0: return 1;
+      default: return 2;
+    }
+  };
+  std::vector<Bytes> out;
+  std::size_t k = 0;
+  const std::size_t size = chunk.size();
+  while (k < size) {
+    const std::uint8_t b = chunk[k];
+    if (b >= 0xF8) {
+      // Real-time: an event of its own, even between two pieces of a system exclusive message.
+      out.push_back({b});
+      ++k;
+      continue;
+    }
+    if (sysexOpen && b >= 0x80 && b != 0xF7) sysexOpen = false;
+    if (sysexOpen || b == 0xF0) {
+      std::size_t end = sysexOpen ? k : k + 1;
+      sysexOpen = true;
+      while (end < size && chunk[end] < 0x80) ++end;
+      if (end < size && chunk[end] == 0xF7) {
+        ++end;
+        sysexOpen = false;
+      } else if (end < size && chunk[end] < 0xF8) {
+        sysexOpen = false;  // cut off: what follows is a message of its own
+      }
+      out.emplace_back(chunk.begin() + static_cast<std::ptrdiff_t>(k), chunk.begin() + static_cast<std::ptrdiff_t>(end));
+      k = end;
+      continue;
+    }
+    std::size_t end = k + 1;
+    if (b < 0x80) {
+      // Data without a status byte: passed on as it came, in one event.
+      while (end < size && chunk[end] < 0x80) ++end;
+    } else {
+      std::size_t wanted = 0;
+      if (b < 0xF0) {
+        wanted = dataCount(b);
+      } else if (b == 0xF1 || b == 0xF3) {
+        wanted = 1;
+      } else if (b == 0xF2) {
+        wanted = 2;
+      }
+      while (wanted > 0 && end < size && chunk[end] < 0x80) {
+        ++end;
+        --wanted;
+      }
+    }
+    out.emplace_back(chunk.begin() + static_cast<std::ptrdiff_t>(k), chunk.begin() + static_cast<std::ptrdiff_t>(end));
+    k = end;
+  }
+  return out;
 }
 
 }  // namespace zv

@@ -36,6 +36,13 @@ class RtMidiService final : public MidiService {
   /// "client:port" address that the ALSA sequencer appends, which changes from run to run.
   static std::string portDisplayName(std::string_view systemName);
 
+  /// A chunk of the paced sender cut into the events the MIDI system gets: one message each,
+  /// or one piece of a system exclusive message that goes on past the chunk. A JACK client
+  /// takes every event for one message, and a bridge to hardware may drop the rest of one that
+  /// holds more. `sysexOpen` carries a system exclusive message from one chunk of a
+  /// destination to its next; a status byte other than F7 ends one whose rest never came.
+  static std::vector<Bytes> events(const Bytes& chunk, bool& sysexOpen);
+
   Ref createClient(const std::string& name, NotificationHandler notify) override;
   Ref createOutputPort(Ref client, const std::string& name) override;
   Ref createInputPort(Ref client, const std::string& name, ReadHandler read) override;

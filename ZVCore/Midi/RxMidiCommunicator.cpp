@@ -187,7 +187,13 @@ void RxMidiCommunicator::expand(const Command& command) {
                    for (const auto& [message, delay] : m.messages) {
                      subcmds_.enqueue(Subcommand::sendMsg(message));
                      subcmds_.enqueue(Subcommand::statusChange(Status::updated(command, static_cast<int>(message.count()), 0)));
-                     if (delay > 0) subcmds_.enqueue(Subcommand::wait(delay));
+                     if (delay > 0) {
+                       // The pause runs from when the paced sender took the message; the next
+                       // one waits also until this one has left, or it would follow it in the
+                       // same chunk and the instrument would get no pause at all.
+                       subcmds_.enqueue(Subcommand::wait(delay));
+                       subcmds_.enqueue(Subcommand::awaitDrain(command));
+                     }
                    }
                    subcmds_.enqueue(Subcommand::awaitDrain(command));
                    subcmds_.enqueue(Subcommand::statusChange(Status::nufinished(command, nullptr, 0)));
@@ -365,12 +371,35 @@ void RxMidiCommunicator::performCancel() {
   ++drainToken_;
   drainFallback_.dispose();
   currentSendCommand_.reset();
-  subcmds_.clear();
+  // The command at the front is abandoned, and so are the fetches queued behind it; the sends
+  // queued behind it carry edits the user made meanwhile (a bank slot, a note), which the
+  // windows already show: they still go.
+  Queue<Subcommand> kept;
+  std::int64_t expected = 0;
+  bool atFront = true;
+  bool keeping = false;
+  while (auto step = subcmds_.dequeue()) {
+    // Every command's steps begin with its started status.
+    const auto* change = std::get_if<Subcommand::StatusChange>(&step->kind);
+    const auto* started = change ? std::get_if<Status::Started>(&change->status.kind) : nullptr;
+    if (started && !atFront) keeping = !started->command.isFetch();
+    atFront = false;
+    if (!keeping) continue;
+    if (started) expected += started->command.totalBytes();
+    kept.enqueue(std::move(*step));
+  }
+  subcmds_ = std::move(kept);
+  if (!subcmds_.isEmpty()) {
+    // What runs on counts afresh, as it would have on an idle runner.
+    completedBytes_ = 0;
+    expectedBytes_ = expected;
+  }
   frontStarted_ = false;
   // A reply that comes after the cancel must not store anything.
   if (fetchHandler_) fetchHandler_->seal();
-  busy_.onNext(false);
+  if (subcmds_.isEmpty()) busy_.onNext(false);
   status_.onNext(Status::canceled());
+  if (!subcmds_.isEmpty()) post(&RxMidiCommunicator::runNext);
 }
 
 }  // namespace zv

@@ -265,20 +265,23 @@ class ZVMidiEngine::Core : public std::enable_shared_from_this<Core> {
     push(InternalAction{InternalAction::DisconnectDest{ref}});
   }
 
+  // The endpoints gone first, then the new ones: a port that went and came back between two
+  // scans is a new endpoint of the old identifier, and its sender or parser, keyed by that
+  // identifier, must not go with the old endpoint.
   void rescanEndpoints() {
-    std::set<MidiService::Ref> knownDestinations;
-    for (const auto& [ref, e] : destinationEndpoints) knownDestinations.insert(ref);
-    for (MidiService::Ref ref : service.destinations()) {
-      if (knownDestinations.erase(ref) == 0) addDestination(ref);
-    }
-    for (MidiService::Ref ref : knownDestinations) removeDestination(ref);
+    const std::vector<MidiService::Ref> destinations = service.destinations();
+    std::set<MidiService::Ref> goneDestinations;
+    for (const auto& [ref, e] : destinationEndpoints) goneDestinations.insert(ref);
+    for (MidiService::Ref ref : destinations) goneDestinations.erase(ref);
+    for (MidiService::Ref ref : goneDestinations) removeDestination(ref);
+    for (MidiService::Ref ref : destinations) addDestination(ref);
 
-    std::set<MidiService::Ref> knownSources;
-    for (const auto& [ref, e] : sourceEndpoints) knownSources.insert(ref);
-    for (MidiService::Ref ref : service.sources()) {
-      if (knownSources.erase(ref) == 0) connectSource(ref);
-    }
-    for (MidiService::Ref ref : knownSources) disconnectSource(ref);
+    const std::vector<MidiService::Ref> sources = service.sources();
+    std::set<MidiService::Ref> goneSources;
+    for (const auto& [ref, e] : sourceEndpoints) goneSources.insert(ref);
+    for (MidiService::Ref ref : sources) goneSources.erase(ref);
+    for (MidiService::Ref ref : goneSources) disconnectSource(ref);
+    for (MidiService::Ref ref : sources) connectSource(ref);
   }
 
   // -------------------------------------------------------------------------------------------

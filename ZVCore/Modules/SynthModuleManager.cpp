@@ -8,6 +8,7 @@
 #include "ZVAPI/APIError.h"
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/Overloaded.h"
+#include "ZVCore/Modules/LazyModuleProvider.h"
 
 namespace zv {
 
@@ -115,6 +116,18 @@ std::vector<Event> reduceAction(State& state, const Manager::Action& action, con
 
 }  // namespace
 
+std::shared_ptr<const BasicModuleTruss> moduleTruss(const std::shared_ptr<const ModuleProvider>& provider) {
+  if (auto truss = std::dynamic_pointer_cast<const BasicModuleTruss>(provider)) return truss;
+  if (const auto* lazy = dynamic_cast<const LazyModuleProvider*>(provider.get())) return lazy->truss();
+  return nullptr;
+}
+
+const std::vector<std::string>* moduleColorGuide(const ModuleProvider& provider) {
+  if (const auto* lazy = dynamic_cast<const LazyModuleProvider*>(&provider)) return &lazy->colorGuide();
+  if (const auto* truss = dynamic_cast<const ModuleTruss*>(&provider)) return &truss->colorGuide();
+  return nullptr;
+}
+
 bool Event::changesList() const {
   return as<ModuleAdded>() || as<ModuleRemoved>() || as<ModuleMoved>() || as<ModuleReloaded>() || as<ModuleChanged>();
 }
@@ -138,7 +151,8 @@ const ModuleItem* State::moduleItem(const std::string& forUUID) const {
 std::shared_ptr<const BasicModuleTruss> State::moduleProviderForUUID(const std::string& uuid) const {
   const ModuleItem* item = moduleItem(uuid);
   if (!item) return nullptr;
-  return std::dynamic_pointer_cast<const BasicModuleTruss>(moduleProvider(item->moduleId));
+  // The first use of a model's description builds it.
+  return moduleTruss(moduleProvider(item->moduleId));
 }
 
 std::shared_ptr<SynthModule> State::module(const std::string& forUUID) const {

@@ -18,6 +18,7 @@
 #include "ZVCore/Kernel/Qt/QtPath.h"
 #include "ZVCore/Kernel/Qt/UnreadableFile.h"
 #include "ZVCore/Kernel/Subject.h"
+#include "ZVCore/Modules/LazyModuleProvider.h"
 #include "ZVCore/Modules/PatchManager.h"
 #include "ZVCore/Modules/SynthModuleManager.h"
 #include "ZVCore/Modules/UbiquitousDownload.h"
@@ -117,7 +118,7 @@ struct SynthModuleManager::Core {
   /// The removed entry's folder under "Temp" of its model's folder. What the trash will not
   /// take is renamed beside itself, out of the way of a new module, and kept.
   void clearScratchFolder(const ModuleItem& item, const State& state) const {
-    auto truss = std::dynamic_pointer_cast<const BasicModuleTruss>(state.moduleProvider(item.moduleId));
+    auto truss = moduleTruss(state.moduleProvider(item.moduleId));
     if (!truss) return;
     // The uuid would name some other path.
     if (!SynthModule::isValidUUID(item.uuid)) return;

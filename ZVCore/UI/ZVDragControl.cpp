@@ -38,16 +38,28 @@ ZVDragControl::ZVDragControl(const std::optional<std::string>& label, QWidget* p
   ZVDragControl::updateValueLabel();
 }
 
+namespace {
+
+// A whole sweep takes about 200 px of drag whatever the range (a 0-1023 value too: a pixel
+// then moves it by five), and a small range no more than 10 px a step.
+double dragPixelsPerUnit(int range) { return std::min(200.0 / (range >= 2 ? range : 1), 10.0); }
+
+}  // namespace
+
 void ZVDragControl::setMinimumValue(int v) {
   ZVBaseRangeControl::setMinimumValue(v);
-  const int d = maximumValue() - minimumValue();
-  pixelsPerUnit_ = std::clamp(200.0 / (d >= 2 ? d : 1), 1.0, 10.0);
+  pixelsPerUnit_ = dragPixelsPerUnit(maximumValue() - minimumValue());
 }
 
 void ZVDragControl::setMaximumValue(int v) {
   ZVBaseRangeControl::setMaximumValue(v);
-  const int d = maximumValue() - minimumValue();
-  pixelsPerUnit_ = std::clamp(200.0 / (d >= 2 ? d : 1), 1.0, 10.0);
+  pixelsPerUnit_ = dragPixelsPerUnit(maximumValue() - minimumValue());
+}
+
+double ZVDragControl::finePixelsPerUnit() const {
+  // With Shift a quarter of the speed, and never less than a pixel a step, so every value of a
+  // wide range can be reached.
+  return std::max(4 * pixelsPerUnit_, 1.0);
 }
 
 void ZVDragControl::updateValueDisplay() {
@@ -85,7 +97,9 @@ bool ZVDragControl::isAtRail(int direction) const {
 void ZVDragControl::accumulate(double units) {
   if (!std::isfinite(units)) return;
   accumulatedUnits_ += units;
-  const double whole = std::trunc(accumulatedUnits_);
+  // Sums of fractional steps fall a hair short of a whole one (200 px of 200/1023 px a step):
+  // that hair is not a lost step.
+  const double whole = std::trunc(accumulatedUnits_ + std::copysign(1e-9, accumulatedUnits_));
   if (whole == 0) return;
   accumulatedUnits_ -= whole;
   mouseMoved_ = true;
@@ -141,7 +155,7 @@ void ZVDragControl::mouseMoveEvent(QMouseEvent* event) {
   lastLocation_ = location;
   if (std::abs(dy) >= 200) return;
   const bool fine = event->modifiers().testFlag(Qt::ShiftModifier);
-  accumulate(dy / (fine ? 4 * pixelsPerUnit_ : pixelsPerUnit_));
+  accumulate(dy / (fine ? finePixelsPerUnit() : pixelsPerUnit_));
   recenterIfNeeded(location);
 }
 
@@ -177,7 +191,7 @@ void ZVDragControl::wheelEvent(QWheelEvent* event) {
   auto pick = [](QPointF d) { return d.y() != 0 ? d.y() : d.x(); };
   double delta = precise ? pick(event->pixelDelta()) : pick(event->angleDelta()) / 120.0;
   if (event->inverted()) delta = -delta;
-  if (precise) accumulate(delta / (fine ? 4 * pixelsPerUnit_ : pixelsPerUnit_));
+  if (precise) accumulate(delta / (fine ? finePixelsPerUnit() : pixelsPerUnit_));
   else accumulate(delta * (fine ? 0.25 : 1.0));
 }
 

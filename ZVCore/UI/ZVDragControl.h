@@ -21,6 +21,8 @@ class ZVDragControl : public ZVBaseRangeControl {
   ScalingTextField* valueLabel() const { return textField_; }
   double pixelsPerUnit() const { return pixelsPerUnit_; }
   void setPixelsPerUnit(double p) { pixelsPerUnit_ = p; }
+  /// The drag per step with Shift held.
+  double finePixelsPerUnit() const;
   bool mouseMoved() const { return mouseMoved_; }
   bool isDraggingValue() const { return isDraggingValue_; }
   bool isEditingText() const { return editing_; }

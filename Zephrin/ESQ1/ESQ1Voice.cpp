@@ -18,6 +18,7 @@
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/SysexShape.h"
 #include "Zephrin/ESQ1/ESQ1.h"
 #include "Zephrin/Rsrc.h"
 
@@ -49,6 +50,36 @@ Bytes esqBankNibbles(const BankBody& bank) {
   }
   return EsqBT::nibblizeLSB().call(joined, nullptr);
 }
+
+/// One dump of this maker's (F0 0F 02 0n, the command) of the given size, alone in its file.
+SysexFileShape esqDumpShape(std::uint8_t command, int size) {
+  return sysexFileShape({0xF0, 0x0F, 0x02, SysexByte::highNibble(0x00), command}, {1}, {size});
+}
+
+/// A voice dump, or its nibbles kept without the frame: bytes that are all nibbles. Another
+/// instrument's message of either length is neither, and read as nibbles it would be a voice of
+/// garbage.
+bool esqIsVoiceData(const Bytes& data) {
+  if (data.size() == static_cast<std::size_t>(bareVoiceCount)) {
+    return std::all_of(data.begin(), data.end(), [](std::uint8_t b) { return b <= 0x0F; });
+  }
+  static const SysexFileShape dump = esqDumpShape(0x01, voiceDumpCount);
+  return dump.matches(data);
+}
+
+/// The voice, whose file may also be its 204 nibbles without a frame: bytes no sysex message
+/// holds, which are read whole rather than dropped as stray bytes.
+class EsqVoiceTruss final : public SinglePatchTruss {
+ public:
+  using SinglePatchTruss::SinglePatchTruss;
+
+  Bytes bodyData(const Bytes& fileData) const override {
+    if (fileData.size() == static_cast<std::size_t>(bareVoiceCount) && esqIsVoiceData(fileData)) {
+      return EsqBT::denibblizeLSB().call(fileData, nullptr);
+    }
+    return SinglePatchTruss::bodyData(fileData);
+  }
+};
 
 }  // namespace
 
@@ -148,32 +179,36 @@ const NamePackIso& namePack() {
 }
 
 VoiceTrussRef makeVoiceTruss(const Parms& list) {
-  return std::make_shared<const SinglePatchTruss>("Voice", list,
-                                                  SinglePatchTrussOptions{
-                                                      .fromMidi = voiceFromMidi(),
-                                                      .toMidi = voiceToMidi(),
-                                                      .name = namePack(),
-                                                      .initURL = Rsrc::syx("esq1-voice"),
-                                                      .pack = PackFn{&pack},
-                                                      .unpack = UnpackFn{&unpack},
-                                                      .valid = ValidBundle::sizes({bareVoiceCount, voiceDumpCount}),
-                                                      // A random voice is never split or layered over
-                                                      // another program.
-                                                      .randomize = Randomizer::all([] {
-                                                        return SynthPathInts{{{split, layer}, 0}, {{layer}, 0}, {{split, direction}, 0}};
-                                                      }),
-                                                  });
+  return std::make_shared<const EsqVoiceTruss>(
+      "Voice", list,
+      SinglePatchTrussOptions{
+          .fromMidi = voiceFromMidi(),
+          .toMidi = voiceToMidi(),
+          .name = namePack(),
+          .initURL = Rsrc::syx("esq1-voice"),
+          .pack = PackFn{&pack},
+          .unpack = UnpackFn{&unpack},
+          // The instrument answers a fetch with its dump only.
+          .valid = ValidBundle{ValidSizeFn::sizes({bareVoiceCount, voiceDumpCount}), ValidDataFn::fn(&esqIsVoiceData),
+                               validDataWithShape(ValidDataFn::size(voiceDumpCount), esqDumpShape(0x01, voiceDumpCount))},
+          // A random voice is never split or layered over
+          // another program.
+          .randomize = Randomizer::all([] {
+            return SynthPathInts{{{split, layer}, 0}, {{layer}, 0}, {{split, direction}, 0}};
+          }),
+      });
 }
 
 BankTrussRef makeBankTruss(const VoiceTrussRef& voice) {
-  return std::make_shared<const SingleBankTruss>(voice, voiceCount,
-                                                 SomeBankTrussOptions<SinglePatchTruss>{
-                                                     .toMidi = bankToMidi(),
-                                                     .fromMidi = bankFromMidi(),
-                                                     .initURL = Rsrc::syx("esq1-voice-bank"),
-                                                     .fileDataCount = bankDumpCount,
-                                                     .valid = ValidBundle::sizes({bankDumpCount}),
-                                                 });
+  return std::make_shared<const SingleBankTruss>(
+      voice, voiceCount,
+      SomeBankTrussOptions<SinglePatchTruss>{
+          .toMidi = bankToMidi(),
+          .fromMidi = bankFromMidi(),
+          .initURL = Rsrc::syx("esq1-voice-bank"),
+          .fileDataCount = bankDumpCount,
+          .valid = validBundleWithShape(ValidBundle::sizes({bankDumpCount}), esqDumpShape(0x02, bankDumpCount)),
+      });
 }
 
 const VoiceTrussRef& voiceTruss() {

@@ -10,6 +10,7 @@
 
 #include "Access/Virus.h"
 #include "Access/VirusA/VirusA.h"
+#include "Access/VirusC/VirusC.h"
 #include "Fixtures/AttrChangeText.h"
 #include "Fixtures/FakeEditor.h"
 #include "Fixtures/FetchStepText.h"
@@ -295,6 +296,58 @@ TEST(VirusAModule, SidebarFoldersAndColours) {
   EXPECT_EQ(folder("multi/bank"), "Multi Bank");
   EXPECT_EQ(folder("part"), "Patch");
   EXPECT_EQ(folder("extra/perf"), "Full Multi*");
+}
+
+}  // namespace VirusAModuleTests
+
+namespace VirusAModuleTests {
+
+TEST(VirusAModule, EachTrussTakesOnlyItsOwnKindOfDump) {
+  const auto& trusses = editorTruss().core().trussMap();
+  const auto at = [&trusses](std::string_view path) -> const SysexTruss& { return *trusses.at(p(path)); };
+  const auto fileOf = [](const SysexTruss& truss) { return truss.fileData(truss.initSysexBodyData()); };
+  const auto& voice = at("part/0");
+  const auto& multi = at("multi");
+  const auto& global = at("global");
+  const auto& voices = at("bank/0");
+  const auto& multis = at("multi/bank");
+  const auto& backup = at("backup");
+  const auto& virusC = *Access::VirusC::virusCVoiceTruss();
+  // Every one-page dump is 267 bytes: only its command byte says what it holds. Another maker's
+  // message of that size is none of them.
+  Bytes otherMaker = fileOf(voice);
+  otherMaker[3] = 0x29;
+  Bytes fromDevice3 = fileOf(voice);
+  fromDevice3[5] = 0x03;
+  Bytes backupWithAVoiceLess = fileOf(backup);
+  backupWithAVoiceLess.resize(backupWithAVoiceLess.size() - VA::voiceFileCount);
+  backupWithAVoiceLess.insert(backupWithAVoiceLess.end(), otherMaker.begin(), otherMaker.end());
+
+  const struct {
+    const char* what;
+    const SysexTruss& truss;
+    Bytes file;
+    bool taken;
+  } cases[] = {
+      {"voice: its own", voice, fileOf(voice), true},
+      {"voice: from device 4", voice, fromDevice3, true},
+      {"voice: a multi", voice, fileOf(multi), false},
+      {"voice: the global settings", voice, fileOf(global), false},
+      {"voice: another maker's message of its size", voice, otherMaker, false},
+      {"voice of the Virus C: the Virus A's single", virusC, fileOf(voice), true},
+      {"voice of the Virus C: a multi", virusC, fileOf(multi), false},
+      {"multi: its own", multi, fileOf(multi), true},
+      {"multi: a voice", multi, fileOf(voice), false},
+      {"global: its own", global, fileOf(global), true},
+      {"global: a multi", global, fileOf(multi), false},
+      {"voice bank: its own", voices, fileOf(voices), true},
+      {"voice bank: a multi bank", voices, fileOf(multis), false},
+      {"multi bank: its own", multis, fileOf(multis), true},
+      {"multi bank: a voice bank", multis, fileOf(voices), false},
+      {"backup: its own", backup, fileOf(backup), true},
+      {"backup: its last dump another maker's", backup, backupWithAVoiceLess, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.truss.isValidFileData(c.file), c.taken) << c.what;
 }
 
 }  // namespace VirusAModuleTests

@@ -231,6 +231,34 @@ TEST(VirusAFullMulti, ReadsTheMultiAndTheSinglesOfItsParts) {
   for (const auto& m : fewer) EXPECT_NE(command(m.bytes()), "10 00 05");
 }
 
+// Two Viruses on one cable, device ids 3 and 5: a Full Multi written for the editor of the first
+// reaches it alone, as every other dump of that editor does. Without an editor (a file) it
+// carries 16, "Omni", which both take.
+TEST(VirusAFullMulti, ReachesOnlyTheVirusOfItsEditor) {
+  struct Virus {
+    int deviceId;
+    int taken = 0;
+    void hear(const Bytes& m) {
+      if (m.size() > 8 && Bytes(m.begin(), m.begin() + 5) == Bytes{0xF0, 0x00, 0x20, 0x33, 0x01} && (m[5] == deviceId || m[5] == 0x10))
+        ++taken;
+    }
+  };
+  SysexBodyData::MultiSysex body{{p("multi"), SysexBodyData::single(seededBody(40))}};
+  for (int n = 0; n < 16; ++n)
+    body.emplace(p("part/" + std::to_string(n)), SysexBodyData::single(seededBody(static_cast<std::uint32_t>(n))));
+  FakeEditor editor;
+  editor.setPatch({global}, SynthPathInts{{{deviceId}, 3}});
+  for (const auto* writer : {static_cast<const AnySynthEditor*>(&editor), static_cast<const AnySynthEditor*>(nullptr)}) {
+    Virus first{3}, second{5};
+    for (const auto& m : fullMulti()->toMidiFn.call(body, writer)) {
+      first.hear(m.bytes());
+      second.hear(m.bytes());
+    }
+    EXPECT_EQ(first.taken, 17);
+    EXPECT_EQ(second.taken, writer ? 0 : 17);
+  }
+}
+
 TEST(VirusAFullMulti, PartsPointAtMemorySlots) {
   const auto full = fullMulti();
   const auto& iso2 = full->isos.at(p("part/2"));

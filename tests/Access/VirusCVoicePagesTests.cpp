@@ -143,14 +143,12 @@ TEST(VirusCVoicePages, ModulationSlots) {
   EXPECT_TRUE(PageEffects::contains(text, describe(A::dimItem(false, p("dest/0")))));
   EXPECT_FALSE(PageEffects::contains(text, describe(A::dimItem(true, p("dest/0")))));
 
-  // Whatever index the view gives the slot page, it hides only what the slot lacks: slots 1
-  // and 2 keep all their destinations.
+  // Whatever index the view gives the slot page, it hides only what the slot lacks, and shows
+  // nothing: a slot without a source keeps its destinations hidden.
   for (int index : {0, 1, 2, 5}) {
     EXPECT_EQ(PageEffects::onIndex(VC::modSlotController(0), index), hides(true, {"dest/1", "amt/1", "dest/2", "amt/2"}));
-    EXPECT_EQ(PageEffects::onIndex(VC::modSlotController(1), index),
-              (Strings{describe(A::hideItem(false, p("dest/1"))), describe(A::hideItem(false, p("amt/1"))),
-                       describe(A::hideItem(true, p("dest/2"))), describe(A::hideItem(true, p("amt/2")))}));
-    EXPECT_EQ(PageEffects::onIndex(VC::modSlotController(2), index), hides(false, {"dest/1", "amt/1", "dest/2", "amt/2"}));
+    EXPECT_EQ(PageEffects::onIndex(VC::modSlotController(1), index), hides(true, {"dest/2", "amt/2"}));
+    EXPECT_TRUE(PageEffects::onIndex(VC::modSlotController(2), index).empty());
   }
 }
 

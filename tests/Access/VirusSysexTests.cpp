@@ -87,13 +87,14 @@ TEST(VirusSysex, FrameCommandsRequestsAndDumps) {
   for (auto& b : ti) b = static_cast<std::uint8_t>(gen() & 0x7F);
   const Bytes two = one(Access::virusTISyx(ByteTransform::const_({0x10, 0x00, 0x40})), ti, &device10);
   ASSERT_EQ(two.size(), 524u);
-  // Checksum 1 counts the device id, the command and both pages; checksum 2 itself and page B.
-  unsigned sum1 = 0x10 + 0x10 + 0x00 + 0x40;
-  for (auto b : ti) sum1 += b;
-  EXPECT_EQ(two[265], sum1 & 0x7F);
+  // Checksum 1 counts the device id, the command and page A; checksum 2 goes on over checksum 1
+  // and page B.
+  unsigned sum = 0x10 + 0x10 + 0x00 + 0x40;
+  for (std::size_t k = 0; k < 256; ++k) sum += ti[k];
+  EXPECT_EQ(two[265], sum & 0x7F);
   EXPECT_EQ(Bytes(two.begin() + 9, two.begin() + 265), Bytes(ti.begin(), ti.begin() + 256));
   EXPECT_EQ(Bytes(two.begin() + 266, two.begin() + 522), Bytes(ti.begin() + 256, ti.end()));
-  EXPECT_EQ(two[522], sum7(two, 265, 522));
+  EXPECT_EQ(two[522], sum7(two, 5, 522));
   EXPECT_EQ(two[523], 0xF7);
 }
 
@@ -109,11 +110,11 @@ TEST(VirusSysex, HandFramedDumpsAreTheFramesTheirLayoutDescribes) {
     return ToMidiFn<Bytes>::bt((command + body + ((device + command + body) >> ByteTransform::checksum())) >> wrap);
   };
   const auto twoPages = [&](const ByteTransform& command) {
-    const auto whole = ByteTransform::bytesRange(0, 512);
-    const auto sum1 = (device + command + whole) >> ByteTransform::checksum();
-    const auto pageB = whole >> ByteTransform::bytesRange(256, 511);
-    const auto sum2 = (sum1 + pageB) >> ByteTransform::checksum();
-    return ToMidiFn<Bytes>::bt((command + (whole >> ByteTransform::bytesRange(0, 255)) + sum1 + pageB + sum2) >> wrap);
+    const auto pageA = ByteTransform::bytesRange(0, 255);
+    const auto pageB = ByteTransform::bytesRange(256, 511);
+    const auto sum1 = (device + command + pageA) >> ByteTransform::checksum();
+    const auto sum2 = (device + command + pageA + sum1 + pageB) >> ByteTransform::checksum();
+    return ToMidiFn<Bytes>::bt((command + pageA + sum1 + pageB + sum2) >> wrap);
   };
   // A fixed command, and one read from the body as some builders do.
   const ByteTransform commands[] = {ByteTransform::const_({0x10, 0x01, 0x7F}), ByteTransform::bytesRange(3, 5)};

@@ -106,7 +106,7 @@ TEST(VirusTIModule, SidebarAndMultiPage) {
   EXPECT_EQ(m.title({0, 2}), "Multi");
   EXPECT_EQ(m.title({1, 3}), "Bank D");
   EXPECT_EQ(m.path({1, 3}), p("bank/3"));
-  EXPECT_EQ(m.title({2, 0}), "Multi");
+  EXPECT_EQ(m.title({2, 0}), "Multi Bank");
   EXPECT_EQ(m.path({2, 0}), p("multi/bank"));
   EXPECT_EQ(m.dirMap()->at(p("multi/bank")), "Multi Bank");
 
@@ -247,9 +247,11 @@ TEST(VirusTISnowModule, EditorNamesChannelsAndMulti) {
   EXPECT_EQ(zv::testing::fetchStepText(bankSteps[63 * 5]), "request F0 00 20 33 01 10 31 5F 00 F7 =267");
   EXPECT_EQ(zv::testing::fetchStepText(bankSteps.back()), "request F0 00 20 33 01 10 30 5F 03 F7 =524");
 
-  // The part singles' outputs and the multi's three output choices.
-  EXPECT_EQ(Snow::partTruss()->parms.size(), TI::voicePatchTruss()->parms.size() + 16);
-  EXPECT_EQ(Snow::partTruss()->parm(p("part/15/out"))->b, 191);
+  // The parts' outputs are the multi's three choices; a part's single keeps its own bytes
+  // 176-191 (velocity amounts and knob settings), which no output row lies over.
+  EXPECT_EQ(Snow::partTruss()->parms.size(), TI::voicePatchTruss()->parms.size());
+  EXPECT_EQ(Snow::partTruss()->parm(p("part/15/out")), nullptr);
+  EXPECT_EQ(Snow::partTruss()->parm(p("velo/pw"))->b, 177);
   const auto& embedded = *Snow::embeddedMultiTruss();
   auto body = embedded.core.initBodyData;
   const auto params = TI::embeddedMultiParamMessages(Snow::commonTruss(), Snow::partTruss());
@@ -297,6 +299,52 @@ TEST(VirusTISnowModule, EditorNamesChannelsAndMulti) {
   ASSERT_TRUE(strips);
   EXPECT_EQ(strips->childIndex(0, 2), 2);
   EXPECT_EQ(PageEffects::fields(Snow::commonPage()).prefix->path(0), p("common"));
+}
+
+}  // namespace VirusTIModuleTests
+
+namespace VirusTIModuleTests {
+
+TEST(VirusTIModule, EachTrussTakesOnlyItsOwnDumps) {
+  namespace Snow = Access::VirusTISnow;
+  const auto fileOf = [](const SysexTruss& truss) { return truss.fileData(truss.initSysexBodyData()); };
+  const auto& voice = *TI::voicePatchTruss();
+  const auto& voices = *TI::voiceBankTruss();
+  const auto& multi = *TI::embeddedMultiTruss();
+  const auto& multis = *TI::embeddedMultiBankTruss();
+  const auto& snowMulti = *Snow::embeddedMultiTruss();
+  const auto& snowMultis = *Snow::multiBankTruss();
+  // Another maker's messages at the same places: the maker's bytes of every message changed.
+  const auto otherMaker = [](Bytes file) {
+    for (std::size_t k = 0; k + 3 < file.size(); ++k) {
+      if (file[k] == 0xF0) file[k + 3] = 0x29;
+    }
+    return file;
+  };
+  // A multi whose first single is sent as a multi dump's command: no longer a single.
+  Bytes misnamed = fileOf(multi);
+  misnamed[TI::multiFileCount + 6] = 0x11;
+
+  const struct {
+    const char* what;
+    const SysexTruss& truss;
+    Bytes file;
+    bool taken;
+  } cases[] = {
+      {"single: its own", voice, fileOf(voice), true},
+      {"single: another maker's of its size", voice, otherMaker(fileOf(voice)), false},
+      {"single bank: its own", voices, fileOf(voices), true},
+      {"single bank: another maker's", voices, otherMaker(fileOf(voices)), false},
+      {"multi: its own", multi, fileOf(multi), true},
+      {"multi: another maker's", multi, otherMaker(fileOf(multi)), false},
+      {"multi: a single in a multi's place", multi, misnamed, false},
+      {"multi bank: its own", multis, fileOf(multis), true},
+      {"multi bank: another maker's", multis, otherMaker(fileOf(multis)), false},
+      {"Snow multi: its own", snowMulti, fileOf(snowMulti), true},
+      {"Snow multi: another maker's", snowMulti, otherMaker(fileOf(snowMulti)), false},
+      {"Snow multi bank: its own", snowMultis, fileOf(snowMultis), true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.truss.isValidFileData(c.file), c.taken) << c.what;
 }
 
 }  // namespace VirusTIModuleTests

@@ -160,7 +160,9 @@ TEST(VirusTIMulti, GlobalSettings) {
     EXPECT_EQ(shown(parmIn(TI::globalParms(), c.path).span, c.value), c.text) << c.path << " " << c.value;
   }
   EXPECT_EQ(parmIn(TI::globalParms(), "deviceId").span.range().hi, 16);
-  EXPECT_TRUE(TI::globalTruss()->core.initBodyData.empty());
+  // The initial settings hold what the messages carry when there are none: device id Omni.
+  EXPECT_EQ(TI::globalTruss()->getValue(TI::globalTruss()->core.initBodyData, p("deviceId")), 16);
+  EXPECT_EQ(TI::globalTruss()->getValue(TI::globalTruss()->core.initBodyData, p("channel")), 0);
   const auto& page = TI::globalController();
   EXPECT_EQ(PageEffects::builderIds(page), (PageEffects::Strings{"glob"}));
   EXPECT_EQ(PageEffects::rowsOf(PageEffects::builder(page, "glob")),
@@ -265,6 +267,107 @@ TEST(VirusTIMulti, BankBySlot) {
   EXPECT_EQ(file.size(), 138416u);
   EXPECT_TRUE(bank.isValidFileData(file));
   EXPECT_EQ(bank.bodyData(file), multis);
+}
+
+// Wherever a single travels (alone, in a bank slot, as a multi's part, in either bank of
+// multis) it carries the instrument's checksums: one running sum from the device id, taken after
+// page A and again after checksum 1 and page B. A file read and written again keeps them, and a
+// file whose singles were summed the older way (checksum 1 over both pages, checksum 2 over
+// checksum 1 and page B) still reads the same.
+TEST(VirusTIMulti, EverySingleDumpCarriesTheInstrumentsChecksums) {
+  const auto sum7 = [](const Bytes& d, std::size_t lo, std::size_t hi) {
+    unsigned sum = 0;
+    for (std::size_t k = lo; k < hi; ++k) sum += d[k];
+    return sum;
+  };
+  std::vector<MultiBody> multis;
+  for (std::uint32_t s = 0; s < 64; ++s) multis.push_back(seededMulti(s + 20));
+  std::vector<MultiBody> snowMultis;
+  for (const auto& multi : multis) {
+    MultiBody four{{{common}, multi.at({common})}};
+    for (int k = 0; k < 4; ++k) four[{part, i(k)}] = multi.at({part, i(k)});
+    snowMultis.push_back(std::move(four));
+  }
+  BankBody voices;
+  for (std::uint32_t k = 0; k < 128; ++k) voices.push_back(seeded(512, 500 + k));
+  struct Case {
+    std::string name;
+    const SysexTruss* truss;
+    SysexBodyData body;
+    std::size_t singles;
+  };
+  const Case cases[] = {
+      {"single", TI::voicePatchTruss().get(), TI::voicePatchTruss()->sysexBodyData(voices[0]), 1},
+      {"bank of singles", TI::voiceBankTruss().get(), TI::voiceBankTruss()->sysexBodyData(voices), 128},
+      {"multi", TI::embeddedMultiTruss().get(), TI::embeddedMultiTruss()->sysexBodyData(multis[0]), 16},
+      {"bank of multis", TI::embeddedMultiBankTruss().get(),
+       TI::embeddedMultiBankTruss()->sysexBodyData(std::vector<MultiBody>(multis.begin(), multis.begin() + 16)), 256},
+      {"Snow bank of multis", Access::VirusTISnow::multiBankTruss().get(), Access::VirusTISnow::multiBankTruss()->sysexBodyData(snowMultis),
+       256},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes file = c.truss->fileData(c.body);
+    Bytes older = file;
+    std::size_t singles = 0;
+    std::size_t at = 0;
+    for (const auto& m : SysexParser::midiMessages(file)) {
+      const Bytes d = m.bytes();
+      if (d.size() == 524) {
+        ++singles;
+        const unsigned pageA = sum7(d, 5, 265);
+        const unsigned pageB = sum7(d, 266, 522);
+        ASSERT_EQ(d[265], (pageA & 0x7F)) << "single " << singles;
+        ASSERT_EQ(d[522], ((pageA + d[265] + pageB) & 0x7F)) << "single " << singles;
+        older[at + 265] = static_cast<std::uint8_t>((pageA + pageB) & 0x7F);
+        older[at + 522] = static_cast<std::uint8_t>((older[at + 265] + pageB) & 0x7F);
+      }
+      at += d.size();
+    }
+    EXPECT_EQ(singles, c.singles);
+    ASSERT_NE(older, file);
+    EXPECT_EQ(c.truss->fileData(c.truss->parseAnyBodyData(file)), file);
+    EXPECT_EQ(c.truss->fileData(c.truss->parseAnyBodyData(older)), file);
+  }
+}
+
+// The instrument's export of all its multis: the bank of 16 (each multi with its singles), then
+// its other 112 multis as plain multi dumps, which the bank has no slots for and does not keep.
+TEST(VirusTIMulti, TheExportOfAllMultisOpensAsTheBank) {
+  const auto& bank = *TI::embeddedMultiBankTruss();
+  std::vector<MultiBody> multis;
+  for (std::uint32_t s = 0; s < 16; ++s) multis.push_back(seededMulti(s + 40));
+  const Bytes bankFile = bank.fileData(multis);
+  ASSERT_EQ(bankFile.size(), 138416u);
+  Bytes file = bankFile;
+  for (int s = 16; s < 128; ++s) {
+    const Bytes plain = joinedBytes({multiDump(s, 1000 + static_cast<std::uint32_t>(s))});
+    ASSERT_EQ(hexString(Bytes(plain.begin() + 6, plain.begin() + 9)), hexString(Bytes{0x11, 0x32, static_cast<std::uint8_t>(s)}));
+    file.insert(file.end(), plain.begin(), plain.end());
+  }
+  ASSERT_EQ(file.size(), 168320u);
+  EXPECT_TRUE(bank.isValidSize(168320));
+  EXPECT_TRUE(bank.isValidFileData(file));
+  EXPECT_EQ(bank.bodyData(file), multis);
+  // Written again it is the bank alone.
+  EXPECT_EQ(bank.fileData(bank.bodyData(file)), bankFile);
+  // A multi after the bank that names one of its slots does not take that slot's place.
+  Bytes renamed = file;
+  renamed[138416 + 20 * 267 + 8] = 0x05;
+  EXPECT_TRUE(bank.isValidFileData(renamed));
+  EXPECT_EQ(bank.bodyData(renamed), multis);
+  // Of that size, only the instrument's dumps laid out so.
+  Bytes foreign = file;
+  foreign[138416 + 7 * 267 + 6] = 0x12;
+  Bytes single = file;
+  single[5 * 8651 + 267 + 6] = 0x11;
+  for (const Bytes* refused : {&foreign, &single}) EXPECT_FALSE(bank.isValidFileData(*refused));
+  EXPECT_FALSE(bank.isValidFileData(Bytes(168320, 0)));
+  // The bank's own size is taken only as the bank's own dumps, and a fetch is the bank alone.
+  EXPECT_TRUE(bank.isValidFileData(bankFile));
+  EXPECT_FALSE(bank.isValidFileData(Bytes(138416, 0)));
+  EXPECT_TRUE(bank.isCompleteFetch(bankFile));
+  EXPECT_FALSE(bank.isCompleteFetch(file));
 }
 
 TEST(VirusTIMulti, HandFramedDumpsAreTheWriterTheLayoutDescribes) {

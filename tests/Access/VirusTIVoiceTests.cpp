@@ -137,16 +137,29 @@ TEST(VirusTIVoice, DumpsReadAndWriteBack) {
   expected.resize(512, 0);
   EXPECT_EQ(voiceTruss().bodyData(head), expected);
 
-  Bytes body(512, 0);
-  body[0] = 0x05;
-  body[300] = 0x07;
-  const Bytes message = voiceTruss().fileData(body);
-  EXPECT_EQ(hexString(Bytes(message.begin(), message.begin() + 9)), "F0 00 20 33 01 10 10 00 40");
-  EXPECT_EQ(message[9], 0x05);
-  EXPECT_EQ(message[265], 0x6C);
-  EXPECT_EQ(message[310], 0x07);
-  EXPECT_EQ(message[522], 0x73);
-  EXPECT_EQ(message[523], 0xF7);
+  // The checksums as the instrument sums them: checksum 1 over the device id, the command and
+  // page A; checksum 2 goes on over checksum 1 and page B.
+  struct Case {
+    std::vector<std::pair<std::size_t, std::uint8_t>> set;
+    std::uint8_t checksum1, checksum2;
+  };
+  const Case cases[] = {
+      {{{256, 0x01}}, 0x60, 0x41},
+      {{{0, 0x05}, {300, 0x07}}, 0x65, 0x51},
+      {{}, 0x60, 0x40},
+  };
+  for (const auto& c : cases) {
+    Bytes body(512, 0);
+    for (const auto& [at, value] : c.set) body[at] = value;
+    const Bytes message = voiceTruss().fileData(body);
+    SCOPED_TRACE(hexString(Bytes(message.begin() + 9, message.begin() + 12)));
+    ASSERT_EQ(message.size(), 524u);
+    EXPECT_EQ(hexString(Bytes(message.begin(), message.begin() + 9)), "F0 00 20 33 01 10 10 00 40");
+    for (const auto& [at, value] : c.set) EXPECT_EQ(message[at < 256 ? 9 + at : 10 + at], value) << at;
+    EXPECT_EQ(hexString(Bytes{message[265]}), hexString(Bytes{c.checksum1}));
+    EXPECT_EQ(hexString(Bytes{message[522]}), hexString(Bytes{c.checksum2}));
+    EXPECT_EQ(message[523], 0xF7);
+  }
 }
 
 TEST(VirusTIVoice, ArpModeAndName) {

@@ -65,8 +65,10 @@ std::vector<BS2Step> fetchSteps(const SynthPath& path) {
   return out;
 }
 
+/// A key's two requests: each reply is awaited whole or in its short "off" form (-2: not by
+/// count).
 std::vector<BS2Step> keySteps(std::uint8_t k) {
-  return {{bs2Msg({0x4F, k, 0xF7}), 106}, {{}, -1, 30}, {bs2Msg({0x54, k, 0xF7}), 26}, {{}, -1, 30}};
+  return {{bs2Msg({0x4F, k, 0xF7}), -2}, {{}, -1, 30}, {bs2Msg({0x54, k, 0xF7}), -2}, {{}, -1, 30}};
 }
 
 constexpr std::int32_t bs2SynthId = 61;
@@ -80,7 +82,7 @@ struct BS2Run : OmberlyFixtures::ModuleRun {
   BS2Run() : OmberlyFixtures::ModuleRun(BS2::moduleTruss(), "8A1F0C33-5B2E-4D71-9C0A-6E4B3D2F1A90", bs2SynthId) {
     voice = BS2::Voice::patchTruss()->core.initBodyData;
     BS2::Voice::patchTruss()->setValue(voice, {filter, reson}, 77);
-    // Every key on: a muted key's requests would not be answered with the counts awaited.
+    // Every key on.
     for (int k = 0; k < BS2::Overlay::keyCount; ++k)
       keys[{key, i(k)}] = BS2::Overlay::keyFromVoice(BS2::Voice::patchTruss()->core.initBodyData);
     keys[{key, i(4)}] = BS2::Overlay::keyFromVoice(voice);
@@ -143,7 +145,7 @@ TEST(BassStationIIModule, FetchesAskKeyByKeyAndSlotBySlot) {
   EXPECT_EQ(bankSteps[0], (BS2Step{bs2Msg({0x50, 0x01, 0xF7})}));
   EXPECT_EQ(bankSteps[1], (BS2Step{{}, -1, 30}));
   EXPECT_EQ(bankSteps[102], (BS2Step{bs2Msg({0x50, 0x02, 0xF7})}));
-  EXPECT_EQ(bankSteps[814], (BS2Step{bs2Msg({0x54, 24, 0xF7}), 26}));
+  EXPECT_EQ(bankSteps[814], (BS2Step{bs2Msg({0x54, 24, 0xF7}), -2}));
 
   const auto voiceSteps = fetchSteps({bank, patch});
   ASSERT_FALSE(voiceSteps.empty());
@@ -183,6 +185,51 @@ TEST(BassStationIIModuleRun, FetchesAVoiceAndAnOverlayAndSendsAnEdit) {
   run.module->changePatch({patch}, PatchChange::paramsChange(SynthPathInts{{{filter, reson}, 90}}), true);
   run.play(500ms);
   EXPECT_EQ(run.sent(from), (std::vector<Bytes>{{0xB0, 82, 90}}));
+}
+
+// A muted key is answered with its two short "off" messages: the overlay fetch still completes,
+// and so does the fetch of the overlay bank, whose overlays keep their own keys.
+TEST(BassStationIIModuleRun, AnOverlayWithMutedKeysIsFetchedWholeAndSoIsTheBank) {
+  BS2Run run;
+  const auto& keyTruss = *BS2::Overlay::keyTruss();
+  // Eight overlays on the instrument; in overlay n keys n and n + 10 are muted, the others on
+  // and named after their overlay.
+  std::vector<MultiBody> overlays(BS2::Overlay::overlayCount, run.keys);
+  for (std::size_t n = 0; n < overlays.size(); ++n) {
+    for (auto& [path, body] : overlays[n]) keyTruss.setName(body, "O" + std::to_string(n + 1) + " " + path.stringPath());
+    for (const int k : {static_cast<int>(n), static_cast<int>(n) + 10}) overlays[n][{key, i(k)}][0] = 1;
+  }
+  std::size_t selected = 0;
+  run.instrument = [&](const Bytes& message) -> std::vector<Bytes> {
+    if (message.size() == 10 && message[7] == 0x50) selected = static_cast<std::size_t>(message[8] - 1);
+    if (message.size() != 10 || (message[7] != 0x4F && message[7] != 0x54)) return {};
+    const auto k = message[8];
+    const Bytes& body = overlays[selected][{key, i(k)}];
+    return {message[7] == 0x4F ? BS2::Overlay::keyParamsMessage(body, k) : BS2::Overlay::keyNameMessage(body, k)};
+  };
+
+  selected = 2;
+  run.editor().fetch({extra});
+  run.play(10000ms);
+  const auto overlay = run.editor().patch({extra});
+  ASSERT_TRUE(overlay);
+  EXPECT_EQ(overlay->value({key, i(2), mute}), 1);
+  EXPECT_EQ(overlay->value({key, i(12), mute}), 1);
+  EXPECT_EQ(overlay->value({key, i(4), mute}), 0);
+  EXPECT_EQ(overlay->value({key, i(4), filter, reson}), 77);
+  EXPECT_EQ(overlay->name(SynthPath{key, i(3)}), "O3 /key/3");
+
+  run.editor().fetch({bank, extra});
+  run.play(90000ms);
+  const auto fetched = run.editor().bank({bank, extra});
+  ASSERT_TRUE(fetched);
+  for (const int n : {0, 5, 7}) {
+    const auto slot = fetched->patch(n);
+    ASSERT_TRUE(slot) << n;
+    EXPECT_EQ(slot->value({key, i(n), mute}), 1) << n;
+    EXPECT_EQ(slot->value({key, i(n + 1), mute}), 0) << n;
+    EXPECT_EQ(slot->name(SynthPath{key, i(n + 1)}), "O" + std::to_string(n + 1) + " /key/" + std::to_string(n + 1)) << n;
+  }
 }
 
 }  // namespace BassStationIIModuleTests

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "Corvale/BassStationII/BassStationII.h"
@@ -86,7 +87,16 @@ TEST(BassStationIIOverlayPage, KeyMenuInitAndRandomize) {
   EXPECT_EQ(at(init, {mute}), 0);
   const auto& voices = *Corvale::BassStationII::Voice::patchTruss();
   EXPECT_EQ(at(init, {filter, cutoff}), voices.getValue(voices.core.initBodyData, {filter, cutoff}));
-  EXPECT_EQ(at(init, {level}), voices.getValue(voices.core.initBodyData, {glide, split}));
+  // Every initial value is one the key's span holds: its own pitch, full level.
+  EXPECT_EQ(at(init, {pitch}), 128);
+  EXPECT_EQ(at(init, {level}), 255);
+  for (std::size_t k = 0; k < paths.size(); ++k) {
+    const Parm* parm = Overlay::keyTruss()->parm(paths[k]);
+    ASSERT_NE(parm, nullptr) << paths[k].stringPath();
+    const auto* options = std::get_if<Parm::Span::Options>(&parm->span.kind);
+    const bool inside = options ? options->map && options->map->count(init[k]) : parm->span.range().contains(init[k]);
+    EXPECT_TRUE(inside) << paths[k].stringPath() << " = " << init[k];
+  }
   ASSERT_EQ(keyMenu.items.size(), 1u);
   EXPECT_EQ(keyMenu.items[0].title(), "Load/Save...");
 

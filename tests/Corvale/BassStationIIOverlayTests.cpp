@@ -171,6 +171,52 @@ TEST(BassStationIIOverlay, OverlaysAreFiftyMessagesAndSizesAreAnsweredAtOnce) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
+TEST(BassStationIIOverlay, TakesOnlyTheInstrumentsKeyMessages) {
+  // A single of another maker's synthesizer in its own layout: F0 00 20 33 01, device 10,
+  // command 10 00 40, two 256-byte pages each with a checksum, F7. 524 bytes add up to 25 key
+  // sizes, so its size alone does not tell it apart.
+  Bytes otherSingle{0xF0, 0x00, 0x20, 0x33, 0x01, 0x10, 0x10, 0x00, 0x40};
+  for (int page = 0; page < 2; ++page) {
+    otherSingle.insert(otherSingle.end(), 256, 0x40);
+    otherSingle.push_back(0x00);
+  }
+  otherSingle.push_back(0xF7);
+  ASSERT_TRUE(overlay().isValidSize(static_cast<int>(otherSingle.size())));
+
+  const Bytes own = overlay().fileData(overlayOf(20));
+  const Bytes ownMuted = overlay().fileData(overlay().core.initBodyData);
+  Bytes otherModel = ownMuted;
+  otherModel[5] = 0x34;  // the model byte of each message is the instrument's own
+  otherModel[15] = 0x34;
+  Bytes withoutFirstName = own;
+  withoutFirstName.erase(withoutFirstName.begin() + 106, withoutFirstName.begin() + 132);
+  Bytes notAKey = own;
+  notAKey[7] = 0x40;  // a voice request's command where the first key's parameters stand
+
+  const struct {
+    const char* what;
+    Bytes file;
+    bool taken;
+  } cases[] = {
+      {"its own overlay", own, true},
+      {"its own overlay of muted keys", ownMuted, true},
+      {"the same without its first key's name", withoutFirstName, true},
+      {"250 zero bytes", Bytes(250, 0x00), false},
+      {"another maker's single", otherSingle, false},
+      {"muted keys of another model", otherModel, false},
+      {"a message of another command", notAKey, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(overlay().isValidFileData(c.file), c.taken) << c.what;
+  EXPECT_FALSE(overlay().isCompleteFetch(otherSingle));
+  EXPECT_FALSE(keys().isValidFileData(Bytes(132, 0x00)));
+  EXPECT_TRUE(keys().isValidFileData(joinedBytes(keys().toMidiFn.call(onKey(4), nullptr))));
+
+  // A bank is the instrument's own messages only, whatever is between its selects and ends.
+  Bytes foreignBank = bank().fileData(bank().core.initBodyData);
+  foreignBank.insert(foreignBank.begin() + 10, otherSingle.begin(), otherSingle.end());
+  EXPECT_FALSE(bank().isValidFileData(foreignBank));
+}
+
 TEST(BassStationIIOverlay, BankWrittenWithSelectsAndReadBothWays) {
   std::vector<MultiBody> overlays;
   for (std::uint32_t s = 0; s < 8; ++s) overlays.push_back(overlayOf(100 * (s + 1)));
@@ -217,8 +263,13 @@ TEST(BassStationIIOverlay, BankWrittenWithSelectsAndReadBothWays) {
     const auto part = overlay().toMidiFn.call(overlay().core.initBodyData, nullptr);
     muted.insert(muted.end(), part.begin(), part.end());
   }
+  // Eight overlays of muted keys, as a fetch receives them: 400 short messages, read 50 at a time.
   ASSERT_EQ(muted.size(), 400u);
-  EXPECT_FALSE(bank().isValidFileData(joinedBytes(muted)));
+  EXPECT_TRUE(bank().isValidFileData(joinedBytes(muted)));
+  EXPECT_EQ(Overlay::bankFromMidi(muted), std::vector<MultiBody>(8, overlay().core.initBodyData));
+  // 400 messages that are no key's are not.
+  const MidiMessages selects(400, MidiMessage::sysex(framed(0x50, 1)));
+  EXPECT_FALSE(bank().isValidFileData(joinedBytes(selects)));
 }
 
 TEST(BassStationIIOverlay, EditsAreSentKeyByKey) {
@@ -265,8 +316,10 @@ TEST(BassStationIIOverlay, KeysFromVoicesAndRandomKeys) {
   voices.setValue(voice, {filter, reson}, 77);
   voices.setName(voice, "Wobble");
   const Bytes k = Overlay::keyFromVoice(voice);
-  EXPECT_EQ(keys().getValue(k, {pitch}), 5);
-  EXPECT_EQ(keys().getValue(k, {level}), 11);
+  // The voice's oscillator error and glide divergence are no pitch or level of a key: the key
+  // keeps its own pitch ("Key") and plays at full level.
+  EXPECT_EQ(keys().getValue(k, {pitch}), 128);
+  EXPECT_EQ(keys().getValue(k, {level}), 255);
   EXPECT_EQ(keys().getValue(k, {filter, reson}), 77);
   EXPECT_EQ(keys().getValue(k, {mute}), 0);
   EXPECT_EQ(keys().getName(k), "Wobble");

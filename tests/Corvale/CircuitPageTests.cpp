@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -136,6 +137,25 @@ TEST(CircuitPage, EnvelopesPasteIntoEachOtherAndEnvelope3KeepsItsDelay) {
                           {{env, i(0), release}, 44}, {{env, i(0), velo}, 55},  {{env, i(2), delay}, 66}};
   EXPECT_EQ(copyPaste(ampMenu, replaced(amp), env3Menu),
             (SynthPathInts{{{env, i(2), attack}, 11}, {{env, i(2), decay}, 22}, {{env, i(2), sustain}, 33}, {{env, i(2), release}, 44}}));
+}
+
+// Each control of the filter page says what it sets: the drive's kind and its amount are two
+// labels, not "Drive" twice.
+TEST(CircuitPage, TheFilterPagesLabelsAreEachTheirOwn) {
+  std::vector<std::string> labels;
+  for (const auto& b : fields(Synth::filterController()).builders) {
+    const auto* g = b.get<PatchControllerBuilder::Grid>();
+    if (!g) continue;
+    for (const auto& row : g->items) {
+      for (const auto& item : row.items) {
+        if (const auto* basic = item.get<PatchControllerPanelItem::Basic>(); basic && basic->label) labels.push_back(*basic->label);
+      }
+    }
+  }
+  ASSERT_GE(labels.size(), 10u);
+  EXPECT_EQ(std::set<std::string>(labels.begin(), labels.end()).size(), labels.size());
+  EXPECT_NE(std::find(labels.begin(), labels.end(), "Drive Type"), labels.end());
+  EXPECT_NE(std::find(labels.begin(), labels.end(), "Drive"), labels.end());
 }
 
 }  // namespace CircuitPageTests

@@ -165,6 +165,38 @@ TEST(DW8000Voice, VoiceFilesReadAndWriteTheSameBody) {
   EXPECT_EQ(DW8K::voiceFromMidi().call({}), Bytes(51, 0));
 }
 
+// Of the bank's and the voice's sizes, files that are not DW-8000 dumps: raw bytes, another
+// maker's bank of 16 voices (F0 44 00 00 70 20 location, 256 data bytes, F7: 264 bytes each,
+// 4224 in all) and another maker's 57-byte settings dump (F0 41 10 00 00 00 0E 12, a four-byte
+// address, 43 data bytes, checksum, F7).
+TEST(DW8000Voice, FilesOfItsSizesThatAreNotItsDumpsAreRefused) {
+  Bytes otherBank;
+  for (std::uint8_t location = 0; location < 16; ++location) {
+    otherBank.insert(otherBank.end(), {0xF0, 0x44, 0x00, 0x00, 0x70, 0x20, location});
+    otherBank.insert(otherBank.end(), 256, 0x05);
+    otherBank.push_back(0xF7);
+  }
+  ASSERT_EQ(otherBank.size(), 4224u);
+  ASSERT_TRUE(bank().isValidSize(4224));
+  Bytes otherSettings{0xF0, 0x41, 0x10, 0x00, 0x00, 0x00, 0x0E, 0x12, 0x02, 0x00, 0x00, 0x00};
+  otherSettings.insert(otherSettings.end(), 43, 0x40);
+  otherSettings.insert(otherSettings.end(), {0x2A, 0xF7});
+  ASSERT_EQ(otherSettings.size(), 57u);
+
+  for (const Bytes& data : {Bytes(4096, 0x00), Bytes(3648, 0x7F), otherBank}) {
+    EXPECT_FALSE(bank().isValidFileData(data)) << data.size();
+    EXPECT_FALSE(bank().isCompleteFetch(data)) << data.size();
+  }
+  for (const Bytes& data : {Bytes(57, 0x00), otherSettings}) {
+    EXPECT_FALSE(voice().isValidFileData(data));
+    EXPECT_FALSE(voice().isCompleteFetch(data));
+  }
+  // Its own bank with one dump of another model among them.
+  Bytes file = bank().fileData(bank().initSysexBodyData());
+  file[64 * 5 + 3] = 0x19;
+  EXPECT_FALSE(bank().isValidFileData(file));
+}
+
 TEST(DW8000Voice, BankFilesOfEveryLayoutReadTheSameVoices) {
   BankBody voices;
   for (std::uint32_t k = 0; k < 64; ++k) voices.push_back(seededBody(100 + k));

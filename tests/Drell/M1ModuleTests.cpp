@@ -72,7 +72,19 @@ TEST(M1Module, TwoModelsOneEditor) {
     EXPECT_EQ(m->defaultIndexPath(), (IndexPath{0, 2}));
     EXPECT_EQ(m->title(m->defaultIndexPath()), "Program");
     ASSERT_TRUE(m->dirMap());
-    EXPECT_EQ(m->dirMap()->at({sp::system}), "Global");
+    // One library folder for the global data, the one the sidebar's MIDI channel item has too:
+    // "Global", not "Global" beside "Globals".
+    const auto folder = [m](const SynthPath& path) {
+      return path.directory([m](const SynthPath& p) -> std::optional<std::string> {
+        const auto found = m->dirMap()->find(p);
+        return found == m->dirMap()->end() ? std::nullopt : std::optional(found->second);
+      });
+    };
+    EXPECT_EQ(folder({sp::system}), "Global");
+    EXPECT_EQ(folder({global}), "Global");
+    EXPECT_EQ(folder({bank}), "Program Banks");
+    EXPECT_EQ(folder({perf, bank}), "Combi Banks");
+    EXPECT_EQ(folder({perf}), "Combis");
     EXPECT_EQ(m->dirMap()->at({bank}), "Program Bank");
     EXPECT_EQ(m->dirMap()->at({perf, bank}), "Combi Bank");
     EXPECT_EQ(m->dirMap()->at({perf}), "Combi");

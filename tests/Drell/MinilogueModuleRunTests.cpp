@@ -83,15 +83,16 @@ TEST(MinilogueModuleRun, FetchesFillTheEditorAndTheGlobalChannelMovesEveryMessag
   ASSERT_TRUE(fetched);
   for (int loc : {0, 127, 128, 199}) EXPECT_EQ(fetched->patch(loc)->name(), "Prog " + std::to_string(loc + 1)) << loc;
 
-  // "MIDI Ch" 4 on the global page: the global dump goes out whole, and from then on the program's
-  // control changes and dumps follow the instrument to channel 4.
+  // "MIDI Ch" 4 on the global page: the global dump goes out whole on channel 1, where the
+  // instrument still is, and from then on the program's control changes and dumps follow it to
+  // channel 4.
   auto from = run.mark();
   run.module->changePatch({global}, PatchChange::paramsChange(SynthPathInts{{{channel}, 3}}), true);
   run.play(500ms);
   auto sent = run.sent(from);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].size(), 118u);
-  EXPECT_EQ(sent[0][2], 0x33);
+  EXPECT_EQ(sent[0][2], 0x30);
   EXPECT_EQ(Minilogue::Global::patchTruss()->bodyData(sent[0])[17], 3);
 
   from = run.mark();

@@ -318,8 +318,17 @@ TEST(MinilogueVoice, TheInitialProgramIsOurOwnFileWithEveryValueInItsSpan) {
     ASSERT_TRUE(value) << p.path.stringPath();
     EXPECT_TRUE(inSpan(p, *value)) << p.path.stringPath() << " " << *value;
   }
-  // A bank nobody has fetched holds it in every slot.
+  // Written in the instrument's own format: its programs' markers at bytes 0 and 96.
+  EXPECT_EQ(std::string(body.begin(), body.begin() + 4), "PROG");
+  EXPECT_EQ(std::string(body.begin() + 96, body.begin() + 100), "SEQD");
+  // A bank nobody has fetched holds it in every slot, and its file carries the markers in each.
   EXPECT_EQ(bank().core.initBodyData, BankBody(200, body));
+  const BankBody reread = bank().bodyData(bank().fileData(bank().core.initBodyData));
+  ASSERT_EQ(reread.size(), 200u);
+  for (std::size_t k = 0; k < reread.size(); ++k) {
+    EXPECT_EQ(std::string(reread[k].begin(), reread[k].begin() + 4), "PROG") << k;
+    EXPECT_EQ(std::string(reread[k].begin() + 96, reread[k].begin() + 100), "SEQD") << k;
+  }
 }
 
 }  // namespace MinilogueVoiceTests

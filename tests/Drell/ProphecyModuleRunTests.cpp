@@ -15,6 +15,7 @@
 #include "ZVAPI/PatchChange.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
+#include "ZVCore/Editor/UndoManager.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace ProphecyModuleRunTests {
@@ -119,15 +120,56 @@ TEST(ProphecyModuleRun, ANewModuleSendsTheInitialPatterns) {
   }
 }
 
-TEST(ProphecyModuleRun, ChangingTheGlobalChannelGoesOutOnTheNewChannel) {
+namespace {
+
+/// A Prophecy that hears only its own global channel: there it takes parameter changes, and a
+/// change of the global channel (parameter 184) moves it to the new channel.
+struct ListeningProphecy {
+  int channel = 0;
+  std::vector<Bytes> taken;
+  std::vector<Bytes> ignored;
+
+  std::vector<Bytes> operator()(const Bytes& m) {
+    if (m.size() < 4 || m[1] != 0x42 || m[2] != 0x30 + channel || m[3] != 0x41) {
+      ignored.push_back(m);
+      return {};
+    }
+    taken.push_back(m);
+    if (m.size() == 11 && m[4] == 0x41 && m[5] == 0x00 && (m[6] | (m[7] << 7)) == 184) channel = m[8] | (m[9] << 7);
+    return {};
+  }
+};
+
+}  // namespace
+
+TEST(ProphecyModuleRun, AChannelChangeIsHeardOnTheOldChannelAndEverythingAfterItOnTheNewOne) {
   ProphecyRun run;
-  const auto from = run.mark();
+  auto unit = std::make_shared<ListeningProphecy>();
+  run.instrument = [unit](const Bytes& m) { return (*unit)(m); };
+
+  // The global channel set to 2 (parameter 184), said on channel 1 where the instrument is.
   run.module->changePatch({global}, PatchChange::paramsChange(SynthPathInts{{{channel}, 2}}), true);
   run.play(500ms);
-  const auto sent = run.sent(from);
-  ASSERT_EQ(sent.size(), 1u);
-  // The global channel (parameter 184) set to 2, said already on channel 3.
-  EXPECT_EQ(sent[0], (Bytes{0xF0, 0x42, 0x32, 0x41, 0x41, 0x00, 0x38, 0x01, 0x02, 0x00, 0xF7}));
+  ASSERT_EQ(unit->taken.size(), 1u);
+  EXPECT_EQ(unit->taken[0], (Bytes{0xF0, 0x42, 0x30, 0x41, 0x41, 0x00, 0x38, 0x01, 0x02, 0x00, 0xF7}));
+  EXPECT_EQ(unit->channel, 2);
+
+  run.module->changePatch({patch}, PatchChange::paramsChange(SynthPathInts{{{osc, sp::select}, 11}}), true);
+  run.play(500ms);
+  ASSERT_EQ(unit->taken.size(), 2u);
+  EXPECT_EQ(unit->taken[1], (Bytes{0xF0, 0x42, 0x32, 0x41, 0x41, 0x01, 0x1A, 0x01, 0x0B, 0x00, 0xF7}));
+
+  // The channel and another setting in one batch, then the undo of that batch: each value must
+  // reach the channel the instrument is on when it arrives.
+  run.module->changePatch({global}, PatchChange::paramsChange(SynthPathInts{{{channel}, 5}, {{local}, 0}}), true);
+  run.play(500ms);
+  EXPECT_EQ(unit->channel, 5);
+  ASSERT_TRUE(run.editor().undoManager({global})->undo());
+  run.play(500ms);
+  EXPECT_EQ(unit->channel, 2);
+  EXPECT_EQ(run.editor().parameter({global}, {channel}), 2);
+  EXPECT_EQ(unit->taken.size(), 6u);
+  EXPECT_TRUE(unit->ignored.empty()) << unit->ignored.size() << " messages went to a channel the instrument was not on";
 }
 
 }  // namespace ProphecyModuleRunTests

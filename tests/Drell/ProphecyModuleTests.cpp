@@ -80,12 +80,21 @@ TEST(ProphecyModule, PathsFetchesAndAwaitedSizes) {
     EXPECT_EQ(editor.sysexMap().at(c.path), c.truss);
     EXPECT_EQ(fetchText(c.path, 0), c.fetch);
   }
-  // The instrument's replies complete their fetches by size: the arpeggiator bank comes as
-  // one message of its own size, not the size we write it in.
-  EXPECT_TRUE(Prophecy::Voice::patchTruss()->isCompleteFetch(Bytes(619, 0)));
-  EXPECT_TRUE(Prophecy::Voice::bankTruss()->isCompleteFetch(Bytes(39141, 0)));
-  EXPECT_TRUE(Prophecy::Arp::bankTruss()->isCompleteFetch(Bytes(1471, 0)));
-  EXPECT_TRUE(Prophecy::Global::patchTruss()->isCompleteFetch(Bytes(663, 0)));
+  // The instrument's replies complete their fetches by size and header: the arpeggiator bank
+  // comes as one message of its own size, not the size we write it in, and with function bytes
+  // that say nothing.
+  const auto reply = [](Bytes header, std::size_t size) {
+    header.resize(size - 1, 0x00);
+    header.push_back(0xF7);
+    return header;
+  };
+  EXPECT_TRUE(Prophecy::Voice::patchTruss()->isCompleteFetch(reply({0xF0, 0x42, 0x30, 0x41, 0x40, 0x01}, 619)));
+  EXPECT_TRUE(Prophecy::Voice::bankTruss()->isCompleteFetch(reply({0xF0, 0x42, 0x30, 0x41, 0x4C, 0x11, 0x00, 0x00}, 39141)));
+  EXPECT_TRUE(Prophecy::Arp::bankTruss()->isCompleteFetch(reply({0xF0, 0x42, 0x30, 0x41, 0x12, 0x34, 0x56}, 1471)));
+  EXPECT_TRUE(Prophecy::Global::patchTruss()->isCompleteFetch(reply({0xF0, 0x42, 0x30, 0x41, 0x51, 0x00}, 663)));
+  // Of those lengths, bytes that are no Prophecy dump complete nothing.
+  EXPECT_FALSE(Prophecy::Voice::patchTruss()->isCompleteFetch(Bytes(619, 0)));
+  EXPECT_FALSE(Prophecy::Arp::bankTruss()->isCompleteFetch(reply({0xF0, 0x42, 0x30, 0x19, 0x12, 0x34, 0x56}, 1471)));
 }
 
 TEST(ProphecyModule, OutputsChannelsAndSlotNames) {

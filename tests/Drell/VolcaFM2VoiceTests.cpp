@@ -202,7 +202,14 @@ TEST(VolcaFM2Voice, BankOfSlotDumpsAndDX7Banks) {
   }
   for (int s = 32; s < 64; ++s) EXPECT_EQ(fromDX7[s], voice().core.initBodyData) << s;
   for (int n : {10816, 5232, 5239, 4104}) EXPECT_TRUE(bank().isValidSize(n)) << n;
-  EXPECT_FALSE(bank().isValidSize(10815));
+  // A TX802 bank may stand among other dumps, so a longer size alone says nothing: the bytes of
+  // the 64 slot dumps cut short are no bank of either kind.
+  EXPECT_FALSE(bank().isValidSize(4103));
+  Bytes cut(file.begin(), file.end() - 1);
+  EXPECT_FALSE(bank().isValidFileData(cut));
+  cut.back() = 0xF7;
+  EXPECT_FALSE(bank().isValidFileData(cut));
+  EXPECT_FALSE(bank().isValidFileData(Bytes(10815, 0x00)));
 }
 
 TEST(VolcaFM2Voice, RandomVoicesSoundAndStayPlayable) {

@@ -10,10 +10,15 @@
 #include <random>
 
 #include "Drell/VolcaFM/VolcaFM.h"
+#include "Drell/VolcaFM/VolcaFM2.h"
 #include "Fixtures/FakeEditor.h"
 #include "Fixtures/SevenBit.h"
+#include "Omberly/DX200/DX200Pages.h"
 #include "Omberly/DX7/DX7.h"
+#include "Omberly/DX7/TX802.h"
 #include "Omberly/OmberlySysex.h"
+#include "Omberly/Op4/Op4.h"
+#include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
@@ -143,6 +148,48 @@ TEST(VolcaFMVoice, BankReadsDX7BanksWithEveryOperatorOnAndLosesTheSwitchesOnItsW
   const auto back = bank().bodyData(out);
   EXPECT_EQ(voice().getValue(back[3], {op, i(2), on}), 1);
   EXPECT_EQ(back, voices);
+}
+
+// A four-operator bank is as long as a DX7 bank and differs in its format byte (04 where the
+// DX7's is 09): every reader of DX7 banks, the volcas' among them, must refuse it and still open
+// a DX7 bank, and the four-operator banks must refuse the DX7's.
+TEST(VolcaFMVoice, SixOperatorBanksRefuseAFourOperatorBankAndOpenADX7Bank) {
+  ASSERT_EQ(hexterPacked().size(), 4096u) << "the hexter package's ROM banks are needed";
+  const auto& tx81zBank = *Omberly::TX81Z::Module::truss()->editorTruss()->sysexMap().at({sp::bank});
+  const Bytes fourOperators = tx81zBank.fileData(tx81zBank.initSysexBodyData());
+  const Bytes dx7 = hexterBankDump();
+  ASSERT_EQ(fourOperators.size(), dx7.size());
+  ASSERT_EQ(fourOperators[3], 0x04);
+
+  struct Reader {
+    const char* model;
+    std::shared_ptr<const BasicModuleTruss> module;
+    SynthPath path;
+  };
+  const Reader sixOperatorBanks[] = {
+      {"DX7", Omberly::DX7::moduleTruss(), {sp::bank}},           {"TX7", Omberly::TX7::moduleTruss(), {sp::bank}},
+      {"TX816", Omberly::TX816::moduleTruss(), {sp::bank}},       {"TX802", Omberly::TX802::moduleTruss(), {sp::bank, i(0)}},
+      {"DX7ii", Omberly::DX7ii::moduleTruss(), {sp::bank, i(0)}}, {"DX200", Omberly::DX200::moduleTruss(), {sp::voice, sp::bank}},
+      {"VolcaFM", Drell::VolcaFM::moduleTruss(), {sp::bank}},     {"VolcaFM2", Drell::VolcaFM2::Module::truss(), {sp::bank}},
+  };
+  for (const auto& r : sixOperatorBanks) {
+    const auto& truss = *r.module->editorTruss()->sysexMap().at(r.path);
+    EXPECT_FALSE(truss.isValidFileData(fourOperators)) << r.model;
+    EXPECT_FALSE(truss.isCompleteFetch(fourOperators)) << r.model;
+    EXPECT_TRUE(truss.isValidFileData(dx7)) << r.model;
+    EXPECT_NO_THROW(truss.parseAnyBodyData(dx7)) << r.model;
+  }
+  const Reader fourOperatorBanks[] = {
+      {"TX81Z", Omberly::TX81Z::Module::truss(), {sp::bank}},
+      {"DX11", Omberly::DX11::Module::truss(), {sp::bank}},
+      {"DX21", Omberly::DX21::Module::truss(), {sp::bank}},
+      {"DX100", Omberly::DX100::Module::truss(), {sp::bank}},
+  };
+  for (const auto& r : fourOperatorBanks) {
+    const auto& truss = *r.module->editorTruss()->sysexMap().at(r.path);
+    EXPECT_TRUE(truss.isValidFileData(fourOperators)) << r.model;
+    EXPECT_FALSE(truss.isValidFileData(dx7)) << r.model;
+  }
 }
 
 }  // namespace VolcaFMVoiceTests

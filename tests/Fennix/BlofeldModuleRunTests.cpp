@@ -10,12 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "BlofeldAllBanks.h"
 #include "Fennix/Blofeld/Blofeld.h"
 #include "Omberly/ModuleRunFixture.h"
+#include "ZVAPI/BackupTruss.h"
 #include "ZVAPI/PatchChange.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVCore/Editor/CompositeStateManager.h"
+#include "ZVCore/Editor/TrussExtensions.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace BlofeldModuleRunTests {
@@ -209,6 +212,70 @@ TEST(BlofeldModuleRun, BackupAndFullMultiFetchAsCompositesAndSendWithPauses) {
     EXPECT_LE(gap, 330);
   }
   EXPECT_NEAR(heard.back().at - heard.front().at, 16 * 300, 40);
+}
+
+// The file of the eight sound banks opened in the backup window, which sends what it opens: the
+// 1,024 sounds reach the instrument, bank by bank, and nothing for the global settings or the
+// multis, which the file does not hold; the editor keeps its own multi bank.
+TEST(BlofeldModuleRun, TheSoundBanksAloneOpenedAsTheBackupSendOnlyTheSounds) {
+  BlofeldRun run;
+  run.editor().fetch({perf, bank});
+  run.play(20000ms);
+  const auto multis = run.editor().bank({perf, bank});
+  ASSERT_TRUE(multis);
+  ASSERT_EQ(multis->patch(9)->name(), "Multi 10");
+
+  const auto backupState = run.editor().stateManager<CompositeStateManager>({backup});
+  ASSERT_TRUE(backupState);
+  const auto opened = std::dynamic_pointer_cast<AnyMultiZevudedov>(
+      createZevudedov(Blofeld::backupTruss(), BlofeldAllBanks::asSent(BlofeldAllBanks::namedSounds(5))));
+  ASSERT_TRUE(opened);
+  const std::size_t from = run.mark();
+  backupState->input().onNext({MultiSysexChange::replace(opened), true});
+  // 200 ms a sound and 300 ms between banks; no answer is awaited, so long steps serve.
+  run.play(220000ms, 500ms);
+  const auto heard = run.sent(from);
+  ASSERT_EQ(heard.size(), 1024u);
+  for (std::size_t k = 0; k < heard.size(); ++k) {
+    ASSERT_EQ(heard[k].size(), 392u) << k;
+    EXPECT_EQ(heard[k][4], 0x10) << k;
+    EXPECT_EQ(heard[k][5], k / 128) << k;
+    EXPECT_EQ(heard[k][6], k % 128) << k;
+  }
+  const auto bankH = run.editor().bank({bank, i(7)});
+  ASSERT_TRUE(bankH);
+  EXPECT_EQ(bankH->patch(127)->name(), "H128");
+  EXPECT_EQ(run.editor().bank({perf, bank})->patch(9)->name(), "Multi 10");
+}
+
+TEST(BlofeldModuleRun, EditsOfOtherWindowsWhileAFetchWaitsLeaveOnceItIsCanceled) {
+  BlofeldRun run;
+  // The instrument does not answer the fetch of part 1's sound.
+  const auto answers = run.instrument;
+  run.instrument = [answers](const Bytes& m) {
+    if (m.size() == 8 && m[4] == 0x00 && m[5] == 0x7F) return std::vector<Bytes>{};
+    return answers(m);
+  };
+  run.editor().fetch({part, i(0)});
+  auto heard = run.listen(300ms);
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0].bytes, (Bytes{0xF0, 0x3E, 0x13, 0x00, 0x00, 0x7F, 0x00, 0xF7}));
+
+  // Meanwhile part 2's window turns a knob and bank A's window takes a sound into slot A4.
+  run.module->changePatch({part, i(1)}, PatchChange::paramsChange(SynthPathInts{{{filter, i(0), cutoff}, 20}}), true);
+  std::shared_ptr<AnySysexPatch> sound = createPatch(Blofeld::soundTruss());
+  sound->setName("Kept");
+  run.editor().changeBank({bank, i(0)}, BankChange::patchChange({{3, sound}}), true);
+  heard = run.listen(1000ms);
+  EXPECT_TRUE(heard.empty()) << "nothing overtakes the waiting fetch";
+
+  run.editor().cancel();
+  heard = run.listen(2000ms);
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[0].bytes.size(), 392u);
+  EXPECT_EQ(Bytes(heard[0].bytes.begin() + 4, heard[0].bytes.begin() + 7), (Bytes{0x10, 0x00, 0x03}));
+  EXPECT_EQ(Blofeld::soundTruss()->getName(Blofeld::soundTruss()->bodyData(heard[0].bytes)), "Kept");
+  EXPECT_EQ(heard[1].bytes, (Bytes{0xF0, 0x3E, 0x13, 0x00, 0x20, 0x01, 0x00, 78, 20, 0xF7}));
 }
 
 }  // namespace BlofeldModuleRunTests

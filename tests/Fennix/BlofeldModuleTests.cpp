@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "BlofeldAllBanks.h"
 #include "Fennix/Blofeld/Blofeld.h"
 #include "Fennix/Blofeld/BlofeldPages.h"
 #include "Fixtures/FakeEditor.h"
@@ -254,6 +255,41 @@ TEST(BlofeldModule, BackupOfGlobalEightSoundBanksAndTheMultiBank) {
   EXPECT_FALSE(Blofeld::backupPath(edited));
   EXPECT_EQ(Blofeld::backupPath(Bytes{0xF0, 0x3E, 0x13, 0x00, 0x10, 0x06, 0x01}), (SynthPath{bank, i(6)}));
   EXPECT_FALSE(Blofeld::backupPath(Bytes{0xF0, 0x3E, 0x13, 0x00, 0x14, 0xF7}));
+}
+
+// A file of the eight sound banks alone opens as a backup of those banks: the global settings and
+// the multis, which it does not hold, are left out, so nothing is written or sent for them.
+TEST(BlofeldModule, AFileOfTheSoundBanksAloneIsABackupOfThoseBanks) {
+  const auto& backup = *Blofeld::backupTruss();
+  const auto banks = BlofeldAllBanks::namedSounds(91);
+  const Bytes file = BlofeldAllBanks::asSent(banks);
+  EXPECT_TRUE(backup.isValidSize(401408));
+  EXPECT_TRUE(backup.isValidFileData(file));
+  const BackupTruss::Body body = backup.bodyData(file);
+  ASSERT_EQ(body.size(), 8u);
+  for (int b = 0; b < 8; ++b) {
+    const auto* slots = body.at({bank, i(b)}).get<SysexBodyData::Bank>();
+    ASSERT_TRUE(slots) << b;
+    ASSERT_EQ(slots->size(), 128u);
+    for (int s : {0, 127}) EXPECT_EQ((*slots)[static_cast<std::size_t>(s)], SysexBodyData::single(banks[b][s])) << b << " " << s;
+  }
+  EXPECT_FALSE(body.contains({global}));
+  EXPECT_FALSE(body.contains({perf, bank}));
+  // Written, it is the eight banks as the program writes them, and reads back the same.
+  const Bytes written = backup.fileData(body);
+  ASSERT_EQ(written.size(), 401408u);
+  const auto messages = SysexParser::midiMessages(written);
+  ASSERT_EQ(messages.size(), 1024u);
+  for (const auto& m : messages) EXPECT_EQ(m.bytes()[4], 0x10);
+  EXPECT_EQ(backup.bodyData(written), body);
+
+  // Of that size, only the eight banks; of the whole backup's size, only the instrument's dumps.
+  Bytes twice = file;
+  twice[392 * 6 + 6] = 5;
+  EXPECT_FALSE(backup.isValidFileData(twice));
+  EXPECT_FALSE(backup.isValidFileData(Bytes(401408, 0)));
+  EXPECT_FALSE(backup.isValidFileData(Bytes(455888, 0)));
+  EXPECT_FALSE(backup.isCompleteFetch(file));
 }
 
 TEST(BlofeldPages, GlobalAndMultiPages) {

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "BlofeldAllBanks.h"
 #include "Fennix/Blofeld/Blofeld.h"
 #include "Fennix/Rsrc.h"
 #include "Fixtures/FakeEditor.h"
@@ -204,8 +205,50 @@ TEST(BlofeldSound, TheInstrumentsEightBanks) {
     }
   }
   EXPECT_EQ(total, 401408u);
-  EXPECT_FALSE(bank.isValidSize(401408));
   EXPECT_FALSE(sound().isValidSize(401408));
+}
+
+// All 1,024 sounds in one file: each bank window opens the bank of its own letter from it, in
+// any order of the dumps; the bank truss without a letter is bank A's.
+TEST(BlofeldSound, AFileOfAllEightBanksOpensEachBankFromIt) {
+  const auto banks = BlofeldAllBanks::namedSounds(77);
+  const Bytes file = BlofeldAllBanks::asSent(banks);
+  const Bytes reversed = BlofeldAllBanks::asSent(banks, true);
+  ASSERT_EQ(file.size(), 401408u);
+  EXPECT_TRUE(Blofeld::isAllSoundBanks(file));
+  EXPECT_TRUE(Blofeld::isAllSoundBanks(reversed));
+  for (int b = 0; b < 8; ++b) {
+    SCOPED_TRACE(b);
+    const auto& bank = *Blofeld::soundBankTruss(b);
+    EXPECT_EQ(bank.displayId(), "blofeld.Voice.bank");
+    EXPECT_TRUE(bank.isValidSize(401408));
+    EXPECT_TRUE(bank.isValidFileData(file));
+    const auto read = bank.bodyData(file);
+    // Compared whole: a bank of 128 sounds prints too long to read.
+    EXPECT_TRUE(read == banks[static_cast<std::size_t>(b)]);
+    EXPECT_EQ(sound().getName(read[127]), Blofeld::slotName(127, b));
+    EXPECT_TRUE(bank.bodyData(reversed) == read);
+    // Written, it is that one bank's file.
+    EXPECT_EQ(bank.fileData(read).size(), 50176u);
+    // A fetch is one bank.
+    EXPECT_FALSE(bank.isCompleteFetch(file));
+  }
+  EXPECT_EQ(Blofeld::soundBankTruss(), Blofeld::soundBankTruss(0));
+
+  // Of that size, only every slot of every bank once, in sound dumps; of a bank's own size, only
+  // sound dumps.
+  Bytes twice = file;
+  twice[392 * 6 + 6] = 5;
+  Bytes ninth = file;
+  ninth[392 * 300 + 5] = 8;
+  Bytes multi = file;
+  multi[392 * 1000 + 4] = 0x11;
+  for (const Bytes* refused : {&twice, &ninth, &multi}) {
+    EXPECT_FALSE(Blofeld::isAllSoundBanks(*refused));
+    EXPECT_FALSE(Blofeld::soundBankTruss(3)->isValidFileData(*refused));
+  }
+  EXPECT_FALSE(Blofeld::soundBankTruss(3)->isValidFileData(Bytes(401408, 0)));
+  EXPECT_FALSE(Blofeld::soundBankTruss(3)->isValidFileData(Bytes(50176, 0)));
 }
 
 }  // namespace BlofeldSoundTests

@@ -276,4 +276,39 @@ TEST(MicroQModuleRun, EveryItemOpensAndSoundsAndDrumMapsComeAndGo) {
   for (int n : {0, 7, 19}) EXPECT_EQ(fetched->patch(n)->value({part, i(0), volume}), n) << n;
 }
 
+// The sound being played is fetched from the edit buffer (20 00) and goes back there whole; the
+// sound of multi part 1 is another sound, at 30 00.
+TEST(MicroQModuleRun, TheSoundBeingPlayedGoesBackToTheEditBuffer) {
+  MicroQRun run;
+  const auto& truss = *MicroQ::soundTruss();
+  Bytes editBuffer = truss.core.initBodyData;
+  truss.setName(editBuffer, "Edit Buffer");
+  Bytes partOne = truss.core.initBodyData;
+  truss.setName(partOne, "Part One");
+  run.instrument = [&](const Bytes& m) -> std::vector<Bytes> {
+    if (m == Bytes{0xF0, 0x3E, 0x10, 0x00, 0x00, 0x20, 0x00, 0xF7}) return {truss.fileData(editBuffer)};
+    if (m.size() == MicroQ::soundDumpCount && m[4] == 0x10) {
+      const Bytes body(m.begin() + MicroQ::soundBodyStart, m.begin() + MicroQ::soundBodyStart + 383);
+      if (m[5] == 0x20 && m[6] == 0x00) editBuffer = body;
+      if (m[5] == 0x30 && m[6] == 0x00) partOne = body;
+    }
+    return {};
+  };
+  run.editor().fetch({patch});
+  run.play(1000ms);
+  ASSERT_EQ(run.editor().patch({patch})->name(), "Edit Buffer");
+
+  run.editor().changePatch({patch}, PatchChange::nameChange({}, "Sent Whole"), false);
+  run.editor().changePatch({patch}, PatchChange::push(), true);
+  run.play(500ms);
+  EXPECT_EQ(truss.getName(editBuffer), "Sent Whole");
+  EXPECT_EQ(truss.getName(partOne), "Part One");
+
+  run.editor().changePatch({part, i(0)}, PatchChange::nameChange({}, "Part Sent"), false);
+  run.editor().changePatch({part, i(0)}, PatchChange::push(), true);
+  run.play(500ms);
+  EXPECT_EQ(truss.getName(partOne), "Part Sent");
+  EXPECT_EQ(truss.getName(editBuffer), "Sent Whole");
+}
+
 }  // namespace MicroQModuleTests

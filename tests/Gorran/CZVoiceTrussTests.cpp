@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -53,6 +54,41 @@ Bytes reply(const Bytes& body) {
 Bytes joined(const std::vector<Bytes>& parts) {
   Bytes out;
   for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+Bytes repeated(const Bytes& part, int count) { return joined(std::vector<Bytes>(static_cast<std::size_t>(count), part)); }
+
+/// Another maker's bank of the CZ-101 bank's length: 64 voices, each a program change, a 57-byte
+/// data dump (F0 42 30 03 40, 51 data bytes, F7) and a write request (F0 42 30 03 11 ll F7).
+Bytes programChangedBank() {
+  Bytes out;
+  for (std::uint8_t k = 0; k < 64; ++k) {
+    out.insert(out.end(), {0xC0, k, 0xF0, 0x42, 0x30, 0x03, 0x40});
+    out.insert(out.end(), 51, 0x10);
+    out.insert(out.end(), {0xF7, 0xF0, 0x42, 0x30, 0x03, 0x11, k, 0xF7});
+  }
+  return out;
+}
+
+/// Another maker's tone of the CZ-1 voice's length: five data sets F0 41 10 16 12, a three-byte
+/// address, the data and its checksum (a common block of 14 bytes and four partials of 58).
+Bytes dataSetTone() {
+  Bytes out;
+  const auto dataSet = [&out](std::uint8_t lo, std::uint8_t mid, int count) {
+    Bytes set{0x02, mid, lo};
+    set.insert(set.end(), static_cast<std::size_t>(count), 0x20);
+    int sum = 0;
+    for (auto b : set) sum += b;
+    out.insert(out.end(), {0xF0, 0x41, 0x10, 0x16, 0x12});
+    out.insert(out.end(), set.begin(), set.end());
+    out.insert(out.end(), {static_cast<std::uint8_t>((128 - sum % 128) % 128), 0xF7});
+  };
+  dataSet(0x00, 0x00, 14);
+  dataSet(0x0E, 0x00, 58);
+  dataSet(0x48, 0x00, 58);
+  dataSet(0x02, 0x01, 58);
+  dataSet(0x3C, 0x01, 58);
   return out;
 }
 
@@ -129,6 +165,46 @@ TEST(CZVoiceTruss, BanksFileTheirVoicesByLocationOrInOrder) {
   EXPECT_FALSE(bank32->isValidSize(4224));
 }
 
+// The instrument dumps a bank as one voice message per tone, each to the temporary area (60), the
+// place its own voice writer sends to: no message names a slot, so the tones are the bank in order.
+TEST(CZVoiceTruss, ABankOfTemporaryAreaMessagesReadsItsTonesInOrder) {
+  struct Case {
+    std::string name;
+    CZ101::Voice::BankTrussRef bank;
+    const SinglePatchTruss* voice;
+    int count;
+  };
+  const Case cases[] = {
+      {"CZ-101 and CZ-1000", CZ101::Voice::bankTruss(16), &cz101(), 16},
+      {"CZ-3000 and CZ-5000", CZ101::Voice::bankTruss(32), &cz101(), 32},
+      {"CZ-1", CZ1::Voice::bankTruss(), &cz1(), 64},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BankBody tones;
+    Bytes file;
+    for (int k = 0; k < c.count; ++k) {
+      Bytes tone = c.voice->core.initBodyData;
+      c.voice->setValue(tone, SynthPath{sp::amp, sp::i(0), sp::env, sp::rate, sp::i(0)}, k);
+      c.voice->setValue(tone, SynthPath{sp::osc, sp::i(0), sp::wave, sp::i(0)}, k % 8);
+      const Bytes dump = c.voice->fileData(tone);
+      ASSERT_EQ(dump[6], 0x60);
+      file.insert(file.end(), dump.begin(), dump.end());
+      tones.push_back(std::move(tone));
+    }
+    ASSERT_TRUE(c.bank->isValidSize(static_cast<int>(file.size())));
+    const BankBody read = c.bank->bodyData(file);
+    ASSERT_EQ(read.size(), static_cast<std::size_t>(c.count));
+    EXPECT_EQ(read, tones);
+    for (int k = 0; k < c.count; ++k) {
+      EXPECT_EQ(c.voice->getValue(read[static_cast<std::size_t>(k)], {sp::amp, sp::i(0), sp::env, sp::rate, sp::i(0)}), k) << k;
+    }
+    // Written back, each tone goes to its own slot.
+    const Bytes written = c.bank->fileData(read);
+    EXPECT_EQ(c.bank->bodyData(written), tones);
+  }
+}
+
 TEST(CZVoiceTruss, TheCZ1VoiceCarriesANameAndABankOf64) {
   EXPECT_EQ(cz1().displayId(), "cz1.voice");
   const Bytes body = seededBody(50, 288);
@@ -178,6 +254,73 @@ TEST(CZVoiceTruss, TheCZ1VoiceCarriesANameAndABankOf64) {
   EXPECT_EQ(loaded[16], Bytes(288, 0));
   for (int size : {18880, 18944, 4208, 4224}) EXPECT_TRUE(bank.isValidSize(size)) << size;
   EXPECT_FALSE(bank.isValidSize(8448));
+}
+
+// A file is a voice or a bank only when it holds the instrument's voice messages: other makers'
+// data of the same length would open as garbage and go out over the instrument's voices.
+TEST(CZVoiceTruss, OnlyTheInstrumentsOwnVoiceMessagesAreTaken) {
+  const auto bank16 = CZ101::Voice::bankTruss(16);
+  const auto bank32 = CZ101::Voice::bankTruss(32);
+  const auto& bank64 = *CZ1::Voice::bankTruss();
+  const Bytes voice = seededBody(70, 256);
+  const Bytes named = seededBody(71, 288);
+  std::vector<Bytes> slots;
+  std::vector<Bytes> replies;
+  for (int k = 0; k < 16; ++k) {
+    slots.push_back(message(0x20, static_cast<std::uint8_t>(0x20 + k), voice));
+    replies.push_back(reply(voice));
+  }
+  Bytes zeroChannel = message(0x20, 0x60, voice);
+  zeroChannel[4] = 0x00;
+  Bytes otherForm = message(0x20, 0x60, voice);
+  otherForm[5] = 0x21;
+  // Sixteen replies and eight program changes: a bank's length, but not a bank's messages.
+  Bytes withProgramChanges;
+  for (int k = 0; k < 16; ++k) {
+    const Bytes r = reply(voice);
+    withProgramChanges.insert(withProgramChanges.end(), r.begin(), r.end());
+    if (k % 2) withProgramChanges.insert(withProgramChanges.end(), {0xC0, static_cast<std::uint8_t>(k)});
+  }
+  ASSERT_EQ(withProgramChanges.size(), 4224u);
+  const Bytes tone = dataSetTone();
+  const Bytes dw8000 = programChangedBank();
+  ASSERT_EQ(tone.size(), 296u);
+  ASSERT_EQ(dw8000.size(), 4224u);
+
+  struct Case {
+    std::string what;
+    const SysexTruss* truss;
+    Bytes file;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"a voice message", &cz101(), message(0x20, 0x60, voice), true},
+      {"a reply", &cz101(), reply(voice), true},
+      {"a CZ-1 voice", &cz101(), message(0x21, 0x60, named), true},
+      {"a CZ-1 reply", &cz101(), reply(named), true},
+      {"a CZ-1 voice in the CZ-1", &cz1(), message(0x21, 0x60, named), true},
+      {"a CZ-101 voice in the CZ-1", &cz1(), message(0x20, 0x60, voice), true},
+      {"a bank by location", bank16.get(), joined(slots), true},
+      {"a bank of replies", bank16.get(), joined(replies), true},
+      {"a bank of 32", bank32.get(), repeated(reply(voice), 32), true},
+      {"a CZ-1 bank", &bank64, repeated(message(0x21, 0x05, named), 64), true},
+      {"a CZ-1 bank of replies", &bank64, repeated(reply(named), 64), true},
+      {"a CZ-101 bank in the CZ-1", &bank64, joined(slots), true},
+
+      {"another maker's tone of 296 bytes", &cz101(), tone, false},
+      {"another maker's tone of 296 bytes in the CZ-1", &cz1(), tone, false},
+      {"64 such tones in the CZ-1 bank", &bank64, repeated(tone, 64), false},
+      {"a bank of 64 voices with program changes", bank16.get(), dw8000, false},
+      {"a bank of 64 voices with program changes in the CZ-1", &bank64, dw8000, false},
+      {"4224 bytes without sysex", bank16.get(), Bytes(4224, 0x00), false},
+      {"a voice without its channel command", &cz101(), zeroChannel, false},
+      {"a short voice that says it is the CZ-1's", &cz101(), otherForm, false},
+      {"a bank with program changes in it", bank16.get(), withProgramChanges, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.truss->isValidFileData(c.file), c.taken) << c.what;
+    EXPECT_EQ(c.truss->isCompleteFetch(c.file), c.taken) << c.what;
+  }
 }
 
 TEST(CZVoiceTruss, TheNineWavePicturesAreFound) {

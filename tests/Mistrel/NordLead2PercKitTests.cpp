@@ -59,12 +59,11 @@ TEST(NordLead2PercKit, EightVoicesInOneMessage) {
   EXPECT_EQ(kit().parm(p("note/7/lfo/1/dest"))->b, 527);
   EXPECT_EQ(kit().parm(p("note/5/filter/cutoff"))->p, 74);
 
-  const Bytes init = kit().core.initBodyData;
-  EXPECT_EQ(init, Bytes(528, 0));
+  const Bytes zero(Kit::bodyCount, 0);
   Bytes expected{0xF0, 0x33, 0x00, 0x04, 0x00, 0x10};
   expected.insert(expected.end(), 1056, 0x00);
   expected.push_back(0xF7);
-  EXPECT_EQ(kit().fileData(init), expected);
+  EXPECT_EQ(kit().fileData(zero), expected);
 
   Bytes body(Kit::bodyCount, 0);
   kit().setValue(body, p("note/1/filter/cutoff"), 0x5A);
@@ -113,6 +112,39 @@ TEST(NordLead2PercKit, EditsOfAKitInASlot) {
   EXPECT_EQ(sent(PatchChange::paramsChange(eight), body, 2, editor), (Sent{{whole, 10}}));
 }
 
+// The library's own initial kit: every value inside its span, each note in tune (pitch, fine
+// tune and octave at their middles, not the -60 and -64 of zero bytes), the same on all notes.
+TEST(NordLead2PercKit, TheInitialKitIsInTuneAndInsideItsSpans) {
+  const Bytes& init = kit().core.initBodyData;
+  ASSERT_EQ(init.size(), static_cast<std::size_t>(Kit::bodyCount));
+  EXPECT_NE(init, Bytes(Kit::bodyCount, 0));
+  for (const auto& [path, parm] : kit().parms) {
+    SCOPED_TRACE(path.stringPath());
+    const int v = *kit().getValue(init, path);
+    EXPECT_GE(v, parm.span.range().lo);
+    EXPECT_LE(v, parm.span.range().hi);
+  }
+  const Bytes firstNote(init.begin(), init.begin() + Mistrel::NordLead2::Voice::bodyCount);
+  for (int note = 0; note < Kit::noteCount; ++note) {
+    SCOPED_TRACE(note);
+    const SynthPath at{sp::note, i(note)};
+    EXPECT_EQ(kit().getValue(init, at + SynthPath{osc, i(1), pitch}), 60);
+    EXPECT_EQ(kit().getValue(init, at + SynthPath{osc, i(1), fine}), 64);
+    EXPECT_EQ(kit().getValue(init, at + SynthPath{octave, shift}), 2);
+    EXPECT_EQ(kit().getValue(init, at + SynthPath{mod, env, amt}), 64);
+    EXPECT_GT(kit().getValue(init, at + SynthPath{amp, gain}).value_or(0), 0) << "a note that sounds";
+    EXPECT_EQ(
+        Bytes(init.begin() + note * Mistrel::NordLead2::Voice::bodyCount, init.begin() + (note + 1) * Mistrel::NordLead2::Voice::bodyCount),
+        firstNote);
+  }
+  // It is one kit message, and a new bank holds it in every location.
+  EXPECT_EQ(kit().fileData(init).size(), static_cast<std::size_t>(Kit::fileCount));
+  EXPECT_EQ(kit().bodyData(kit().fileData(init)), init);
+  const BankBody fresh = Kit::bankTruss()->core.initBodyData;
+  ASSERT_EQ(fresh.size(), static_cast<std::size_t>(Kit::bankCount));
+  for (const Bytes& k : fresh) EXPECT_EQ(k, init);
+}
+
 TEST(NordLead2PercKit, BanksOfTenKits) {
   const auto& bank = *Kit::bankTruss();
   EXPECT_EQ(bank.displayId(), "Percussion.bank");
@@ -135,7 +167,7 @@ TEST(NordLead2PercKit, BanksOfTenKits) {
     SCOPED_TRACE(c.b);
     const BankBody read = bank.bodyData(kitMessage(kits[5], 0x02, c.b));
     ASSERT_EQ(read.size(), 10u);
-    for (std::size_t k = 0; k < read.size(); ++k) EXPECT_EQ(read[k], c.location == k ? kits[5] : Bytes(528, 0)) << k;
+    for (std::size_t k = 0; k < read.size(); ++k) EXPECT_EQ(read[k], c.location == k ? kits[5] : kit().core.initBodyData) << k;
   }
 
   EXPECT_EQ(hexString(joinedBytes(Kit::bankLocationToMidi(9, 1).call(kits[0], nullptr))).substr(0, 17), "F0 33 00 04 02 6C");

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Fixtures/FakeEditor.h"
 #include "Mistrel/NordLead2/NordLead2.h"
 #include "ZVAPI/FetchTransform.h"
 #include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/SomeBankTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace NordLead2SysexTests {
@@ -73,5 +75,49 @@ TEST(NordLead2Sysex, SlotRequestsOfBothModels) {
 }
 
 TEST(NordLead2Sysex, SlotLetters) { EXPECT_EQ(NL2::slotLetters(), (std::vector<std::string>{"A", "B", "C", "D"})); }
+
+}  // namespace NordLead2SysexTests
+
+namespace NordLead2SysexTests {
+
+TEST(NordLead2Sysex, EachTrussTakesOnlyItsOwnMessages) {
+  const auto fileOf = [](const SysexTruss& truss) { return truss.fileData(truss.initSysexBodyData()); };
+  const auto& voice = *NL2::Voice::patchTruss();
+  const auto& perf = *NL2::Perf::patchTruss();
+  const auto& kit = *NL2::PercKit::patchTruss();
+  const auto& voices = *NL2::Voice::bankTruss();
+  const auto& kits = *NL2::PercKit::bankTruss();
+  // Another maker's 139-byte dump (F0 43 75 ...), and the instrument's voice from device 5 in a
+  // bank's slot form.
+  Bytes otherMaker = fileOf(voice);
+  otherMaker[1] = 0x43;
+  Bytes fromBank = fileOf(voice);
+  fromBank[2] = 0x05;
+  fromBank[4] = 0x02;
+  Bytes perfOfOtherCommand = fileOf(perf);
+  perfOfOtherCommand[4] = 0x00;
+  Bytes voicesWithAKit = fileOf(voices);
+  voicesWithAKit[3 + 139 * 7] = 0x05;  // the model byte of the eighth message
+
+  const struct {
+    const char* what;
+    const SysexTruss& truss;
+    Bytes file;
+    bool taken;
+  } cases[] = {
+      {"voice: its own", voice, fileOf(voice), true},
+      {"voice: a bank slot from another device", voice, fromBank, true},
+      {"voice: another maker's dump", voice, otherMaker, false},
+      {"voice: 139 bytes without sysex", voice, Bytes(139, 0x00), false},
+      {"perf: its own", perf, fileOf(perf), true},
+      {"perf: a data message of another command", perf, perfOfOtherCommand, false},
+      {"perf: the Nord Lead 2X's", *Mistrel::NordLead2X::Perf::patchTruss(), fileOf(perf), true},
+      {"kit: its own", kit, fileOf(kit), true},
+      {"voice bank: its own", voices, fileOf(voices), true},
+      {"voice bank: one message of another model", voices, voicesWithAKit, false},
+      {"kit bank: its own", kits, fileOf(kits), true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.truss.isValidFileData(c.file), c.taken) << c.what;
+}
 
 }  // namespace NordLead2SysexTests

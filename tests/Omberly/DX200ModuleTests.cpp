@@ -90,7 +90,8 @@ struct ModuleRun : OmberlyFixtures::ModuleRun {
 TEST(DX200System, BlockDumpAndParameters) {
   EXPECT_EQ(sys().displayId(), "System");
   const Bytes zeros(10, 0);
-  EXPECT_EQ(sys().core.initBodyData, zeros);
+  // Every channel 1 and the loop forward, as from nothing; the gate inside its span.
+  EXPECT_EQ(sys().core.initBodyData, (Bytes{0, 0, 0, 0, 0, 0, 0, 64, 0, 0}));
   const Bytes file = sys().fileData(zeros);
   ASSERT_EQ(file.size(), 21u);
   EXPECT_EQ(Bytes(file.begin(), file.begin() + 9), (Bytes{0xF0, 0x43, 0x00, 0x6D, 0x00, 0x0A, 0x00, 0x00, 0x00}));

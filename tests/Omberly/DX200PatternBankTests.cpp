@@ -87,7 +87,7 @@ std::string nameOf(const MultiBody& pattern) { return patternTruss()->getName(pa
 TEST(DX200PatternBank, AcceptedSizes) {
   for (int n : {312208, 312128, 5232, 5239, 4104}) EXPECT_TRUE(bank().isValidSize(n)) << n;
   for (int n : {312127, 312209, 0}) EXPECT_FALSE(bank().isValidSize(n)) << n;
-  EXPECT_TRUE(bank().isCompleteFetch(Bytes(312128, 0)));
+  EXPECT_FALSE(bank().isCompleteFetch(Bytes(312128, 0)));
   EXPECT_FALSE(bank().isCompleteFetch(Bytes(312127, 0)));
   EXPECT_EQ(bank().patchCount(), 128);
 }
@@ -149,6 +149,10 @@ TEST(DX200PatternBank, WriteThenParseGivesEveryBlockBack) {
     for (std::size_t k = 0; k < 14; ++k) fetched.push_back(stored[18 + k * 128 + static_cast<std::size_t>(n)]);
   ASSERT_EQ(byteCount(fetched), 312128u);
   EXPECT_EQ(patternBankFromMidi().call(fetched), back);
+  // The fetch ends on that form, and both forms are files of the bank.
+  EXPECT_TRUE(bank().isCompleteFetch(joinedBytes(fetched)));
+  EXPECT_TRUE(bank().isValidFileData(joinedBytes(fetched)));
+  EXPECT_TRUE(bank().isValidFileData(joinedBytes(stored)));
 
   // A first voice group that cannot be read leaves its voices initial and loads the rest.
   MidiMessages broken = fetched;

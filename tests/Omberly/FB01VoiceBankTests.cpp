@@ -90,6 +90,39 @@ TEST(FB01VoiceBank, ParsesWhatItWrites) {
   EXPECT_EQ(bank().fromMidiFn.call(three), voices);
 }
 
+TEST(FB01VoiceBank, TheInstrumentsSecondFraming) {
+  const BankBody voices = someVoices();
+  const Bytes file = bank().fileData(voices);
+  // The same header packet and 48 voice packets behind F0 43 0n 0C in place of F0 43 75 ss 00 00 n.
+  const auto framed = [&file](std::uint8_t third, std::uint8_t fourth) {
+    Bytes out{0xF0, 0x43, third, fourth};
+    out.insert(out.end(), file.begin() + 7, file.end());
+    return out;
+  };
+  for (std::uint8_t device : {0x00, 0x05}) {
+    const Bytes other = framed(device, 0x0C);
+    ASSERT_EQ(other.size(), 6360u);
+    EXPECT_TRUE(bank().isValidSize(6360));
+    EXPECT_TRUE(bank().isValidFileData(other)) << int(device);
+    EXPECT_EQ(bank().bodyData(other), voices) << int(device);
+  }
+  // Written again in the first framing.
+  EXPECT_EQ(bank().fileData(bank().bodyData(framed(0x00, 0x0C))), file);
+  // The first framing keeps being read as before, whatever its bank number.
+  Bytes secondBank = file;
+  secondBank[6] = 0x01;
+  EXPECT_EQ(bank().bodyData(secondBank), voices);
+
+  // 6360 bytes that are not that framing: another command, a parameter change's status, no
+  // message, the first framing cut short.
+  Bytes firstCut(file.begin(), file.begin() + 6359);
+  firstCut.push_back(0xF7);
+  for (const Bytes& other : {framed(0x00, 0x0D), framed(0x10, 0x0C), Bytes(6360, 0x00), firstCut}) {
+    EXPECT_FALSE(bank().isValidFileData(other));
+  }
+  for (int n : {6361, 6362, 6359}) EXPECT_FALSE(bank().isValidSize(n)) << n;
+}
+
 TEST(FB01VoiceBank, ShortData) {
   const BankBody voices = someVoices();
   const Bytes file = bank().fileData(voices);

@@ -319,8 +319,9 @@ TEST(FS1RFseqBank, SixSlotsOneDumpEach) {
 
 TEST(FS1RFseqBank, Validity) {
   const auto& bank = *fseqBankTruss();
-  const Bytes shortDump = dumpOf(patterned(128));
-  const Bytes longDump = dumpOf(patterned(256));
+  // The bank's dumps go to slots of the memory.
+  const Bytes shortDump = fseqSlotToMidi(2).call(patterned(128), nullptr).at(0).bytes();
+  const Bytes longDump = fseqSlotToMidi(3).call(patterned(256), nullptr).at(0).bytes();
   const auto repeated = [](const Bytes& d, int n) { return joined(std::vector<Bytes>(static_cast<std::size_t>(n), d)); };
 
   const Bytes six = repeated(shortDump, 6);
@@ -345,6 +346,14 @@ TEST(FS1RFseqBank, Validity) {
   EXPECT_FALSE(bank.isValidFileData(tiny));
   // Seven dumps are not six.
   EXPECT_FALSE(bank.isValidFileData(repeated(shortDump, 7)));
+  // Six dumps of the edit buffer hold no slot, and another model's or maker's dumps are not the
+  // sequences.
+  EXPECT_FALSE(bank.isValidFileData(repeated(dumpOf(patterned(128)), 6)));
+  for (auto [at, b] : {std::pair{1, 0x42}, std::pair{3, 0x5D}}) {
+    Bytes other = shortDump;
+    other[static_cast<std::size_t>(at)] = static_cast<std::uint8_t>(b);
+    EXPECT_FALSE(bank.isValidFileData(repeated(other, 6))) << at;
+  }
 }
 
 TEST(FS1RFseqBank, AChangedSlotGoesOutAsItsDump) {

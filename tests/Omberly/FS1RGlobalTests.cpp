@@ -102,17 +102,28 @@ TEST(FS1RSysex, Builders) {
 }
 
 TEST(FS1RGlobal, InitialBody) {
+  // Of nothing received, a body of zeros; the initial settings are centred and in span, and
+  // keep the instrument listening to the editor.
+  EXPECT_EQ(settingsTruss().blankBody(), Bytes(76, 0));
   const Bytes& body = settingsTruss().core.initBodyData;
-  EXPECT_EQ(body, Bytes(76, 0));
   EXPECT_EQ(settingsTruss().displayId(), "Global");
   EXPECT_EQ(globalParms().size(), 36u);
-  EXPECT_EQ(shown({detune}, body), "-64");
-  EXPECT_EQ(shown({note, shift}, body), "-64");
+  EXPECT_EQ(shown({detune}, body), "0");
+  EXPECT_EQ(shown({note, shift}, body), "0");
   EXPECT_EQ(shown({perf, channel}, body), "1");
   EXPECT_EQ(shown({memory}, body), "128 Voice");
   EXPECT_EQ(shown({sp::deviceId}, body), "1");
-  EXPECT_EQ(shown({knob, ctrl, i(0), number}, body), "<unlisted 0>");
-  EXPECT_EQ(shown({fm, ctrl, number}, body), "<unlisted 0>");
+  EXPECT_EQ(settingsTruss().getValue(body, {rcv, sysex}), 1);
+  EXPECT_EQ(shown({breath, ctrl, number}, body), "2");
+  for (const auto& parm : globalParms()) {
+    const auto v = settingsTruss().getValue(body, parm.path);
+    ASSERT_TRUE(v) << parm.path.stringPath();
+    if (parm.span.isOptions()) {
+      EXPECT_TRUE(parm.span.options().contains(*v)) << parm.path.stringPath() << " " << *v;
+    } else {
+      EXPECT_TRUE(parm.span.range().contains(*v)) << parm.path.stringPath() << " " << *v;
+    }
+  }
 
   // The parameters and their bytes.
   struct Where {

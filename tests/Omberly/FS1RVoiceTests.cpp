@@ -221,8 +221,20 @@ TEST(FS1RVoiceBank, BothSizes) {
   EXPECT_EQ(bank64.core.initBodyData.size(), 64u);
   EXPECT_EQ(bank128.fileDataCount(), 79232);
   EXPECT_EQ(bank64.fileDataCount(), 39616);
+  // 64 or 128 voices in memory slots, whichever bank reads them.
+  const auto slots = [](int count) {
+    Bytes out;
+    for (int k = 0; k < count; ++k) {
+      const Bytes dump = voiceSlotToMidi(k).call(fs1rVoice().core.initBodyData, nullptr).at(0).bytes();
+      out.insert(out.end(), dump.begin(), dump.end());
+    }
+    return out;
+  };
   for (const auto* bank : {&bank128, &bank64}) {
-    for (int size : {79232, 39616}) EXPECT_TRUE(bank->isValidFileData(Bytes(static_cast<std::size_t>(size), 0))) << size;
+    for (int count : {128, 64}) {
+      EXPECT_TRUE(bank->isValidFileData(slots(count))) << count;
+      EXPECT_FALSE(bank->isValidFileData(Bytes(static_cast<std::size_t>(count) * 619, 0))) << count;
+    }
     EXPECT_FALSE(bank->isValidFileData(Bytes(619, 0)));
     for (const auto& slot : bank->core.initBodyData) EXPECT_EQ(slot, fs1rVoice().core.initBodyData);
   }

@@ -61,14 +61,16 @@ TEST(OmberlySysex, BulkDumpValidity) {
   const auto valid = Omberly::bulkDumpValidity(0x00, 163);
   EXPECT_TRUE(valid.completeFetch.check(voice));
   EXPECT_TRUE(valid.validData.check(voice));
-  // The same length from another kind of dump, another maker or a request: a file of that
-  // size is still taken by its size, but a fetch does not end on it.
-  for (auto [k, b] : {std::pair{3, 0x09}, std::pair{1, 0x41}, std::pair{2, 0x23}}) {
+  // The same length from another kind of dump, another maker, a request or another count:
+  // neither a file nor a fetch of this kind.
+  for (auto [k, b] : {std::pair{3, 0x09}, std::pair{1, 0x41}, std::pair{2, 0x23}, std::pair{4, 0x20}, std::pair{5, 0x00}}) {
     Bytes other = voice;
     other[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(b);
     EXPECT_FALSE(valid.completeFetch.check(other)) << k;
-    EXPECT_TRUE(valid.validData.check(other)) << k;
+    EXPECT_FALSE(valid.validData.check(other)) << k;
   }
+  EXPECT_FALSE(valid.validData.check(Bytes(163, 0x00)));
+  EXPECT_TRUE(valid.validSize.check(163));
   voice.pop_back();
   EXPECT_FALSE(valid.completeFetch.check(voice));
   EXPECT_FALSE(valid.validSize.check(162));

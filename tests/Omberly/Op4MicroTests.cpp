@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -51,7 +52,6 @@ TEST(Op4Micro, BulkMessages) {
             (Bytes{0xF0, 0x43, 0x00, 0x7E, 0x02, 0x0A, 0x4C, 0x4D, 0x20, 0x20, 0x4D, 0x43, 0x52, 0x54, 0x45, 0x31}));
   EXPECT_EQ(octaveTable.displayId(), "Op4.micro.oct");
   EXPECT_EQ(fullTable.displayId(), "Op4.micro.full");
-  EXPECT_EQ(octaveTable.core.initBodyData, Bytes(24, 0));
 
   Bytes table(256, 0);
   for (std::size_t k = 0; k < 256; k += 2) table[k] = static_cast<std::uint8_t>(13 + (k / 2) % 96);
@@ -65,6 +65,52 @@ TEST(Op4Micro, BulkMessages) {
   EXPECT_EQ(map[0].first, (SynthPath{micro, octave}));
   EXPECT_EQ(map[1].first, (SynthPath{micro, key}));
   EXPECT_EQ(map[1].second, Micro::fullWerk().patchWerk.truss);
+}
+
+// Until a table is fetched, the tables are equal temperament: a send of them leaves the
+// instrument in tune (a table of zeros would put every key on its lowest note).
+TEST(Op4Micro, InitialTablesAreEqualTemperament) {
+  const auto& octaveTable = *Micro::octaveWerk().patchWerk.truss;
+  const auto& fullTable = *Micro::fullWerk().patchWerk.truss;
+  const Bytes& octaveBody = octaveTable.core.initBodyData;
+  const Bytes& fullBody = fullTable.core.initBodyData;
+  ASSERT_EQ(octaveBody.size(), 24u);
+  ASSERT_EQ(fullBody.size(), 256u);
+  // The notes of the octave from middle C, each at its own pitch.
+  for (int k = 0; k < 12; ++k) {
+    EXPECT_EQ(octaveTable.getValue(octaveBody, {i(k), note}), 60 + k) << k;
+    EXPECT_EQ(octaveTable.getValue(octaveBody, {i(k), fine}), 0) << k;
+  }
+  // Every key its own note; the keys past the notes a table holds at its ends.
+  for (int k = 0; k < 128; ++k) {
+    EXPECT_EQ(fullTable.getValue(fullBody, {i(k), note}), std::clamp(k, 13, 108)) << k;
+    EXPECT_EQ(fullTable.getValue(fullBody, {i(k), fine}), 0) << k;
+  }
+}
+
+// Of their lengths, files that are no tuning table: another maker's patch of 274 bytes cut
+// short, the other table's header, a table of another model's header text.
+TEST(Op4Micro, TablesTakeOnlyTheirOwnDumps) {
+  const auto& octaveTable = *Micro::octaveWerk().patchWerk.truss;
+  const auto& fullTable = *Micro::fullWerk().patchWerk.truss;
+  const Bytes fullFile = fullTable.fileData(fullTable.core.initBodyData);
+  const Bytes octaveFile = octaveTable.fileData(octaveTable.core.initBodyData);
+  ASSERT_TRUE(fullTable.isValidFileData(fullFile));
+  ASSERT_TRUE(octaveTable.isValidFileData(octaveFile));
+
+  Bytes cutPatch{0xF0, 0x10, 0x06, 0x01, 0x05};
+  while (cutPatch.size() < 274) cutPatch.push_back(static_cast<std::uint8_t>(cutPatch.size() % 16));
+  Bytes otherTable = fullFile;
+  otherTable[15] = '0';
+  Bytes otherText = fullFile;
+  otherText[10] = 'X';
+  for (const Bytes& data : {cutPatch, otherTable, otherText, Bytes(274, 0x00)}) {
+    EXPECT_FALSE(fullTable.isValidFileData(data));
+    EXPECT_FALSE(fullTable.isCompleteFetch(data));
+  }
+  Bytes octaveAsFull = octaveFile;
+  octaveAsFull[15] = '1';
+  EXPECT_FALSE(octaveTable.isValidFileData(octaveAsFull));
 }
 
 TEST(Op4Micro, EveryChangeSendsBothBytesOfItsKey) {

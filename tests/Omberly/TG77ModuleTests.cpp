@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Fixtures/FakeEditor.h"
+#include "Fixtures/SeededRandom.h"
 #include "ModuleRunFixture.h"
 #include "Omberly/TG77/TG77.h"
 #include "Omberly/TG77/TG77Algorithms.h"
@@ -24,12 +25,12 @@
 #include "ZVAPI/MidiChannelTransform.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/PatchChange.h"
+#include "ZVAPI/Random.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/SysexPatch.h"
-#include "Fixtures/SeededRandom.h"
-#include "ZVAPI/Random.h"
+#include "ZVCore/Editor/UndoManager.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace TG77ModuleTests {
@@ -479,6 +480,26 @@ TEST(TG77ModuleRun, ANewDeviceNumberIsSentWhereTheInstrumentListensAndUsedAfterw
   run.play(1000ms);
   EXPECT_EQ(run.editor().parameter({global}, {edit}), 1);
   EXPECT_EQ(run.editor().parameter({global}, {deviceId}), 12);
+  EXPECT_TRUE(unit->ignored.empty()) << unit->ignored.size() << " messages went to another device number";
+}
+
+// Values that leave in one batch with the device number, and the undo of such a batch: each
+// message goes to the number the instrument has when it arrives.
+TEST(TG77ModuleRun, ADeviceNumberBatchedWithOtherSettingsMovesOnlyTheMessagesAfterIt) {
+  OmberlyFixtures::ModuleRun run(TG77::moduleTruss(), "5B1E0C7A-2A44-4F1D-9B2E-77D0A9C4F713", tg77Id);
+  auto unit = std::make_shared<ListeningTG77>();
+  run.instrument = [unit](const Bytes& m) { return (*unit)(m); };
+  run.play(1500ms);
+
+  run.module->changePatch({global}, PatchChange::paramsChange(SynthPathInts{{{deviceId}, 5}, {{note, sp::shift}, 70}}), true);
+  run.play(300ms, 1ms);
+  EXPECT_EQ(unit->system[50], 5);
+  EXPECT_EQ(unit->system[40], 70);
+
+  ASSERT_TRUE(run.editor().undoManager({global})->undo());
+  run.play(300ms, 1ms);
+  EXPECT_EQ(unit->system[50], 1);
+  EXPECT_EQ(unit->system[40], run.editor().parameter({global}, {note, sp::shift}));
   EXPECT_TRUE(unit->ignored.empty()) << unit->ignored.size() << " messages went to another device number";
 }
 

@@ -218,9 +218,13 @@ TEST(TG77Multi, BothParts) {
   EXPECT_TRUE(multiTruss().isValidSize(204));
   EXPECT_TRUE(multiTruss().isValidSize(272));
   EXPECT_FALSE(multiTruss().isValidSize(250));
-  EXPECT_TRUE(multiTruss().isValidFileData(Bytes(204, 0)));
-  EXPECT_FALSE(multiTruss().isCompleteFetch(Bytes(204, 0)));
-  EXPECT_TRUE(multiTruss().isCompleteFetch(Bytes(272, 0)));
+  const Bytes commonDump(file.begin(), file.begin() + 204);
+  EXPECT_TRUE(multiTruss().isValidFileData(commonDump));
+  EXPECT_FALSE(multiTruss().isCompleteFetch(commonDump));
+  EXPECT_TRUE(multiTruss().isCompleteFetch(file));
+  // Of those lengths, bytes that are not the two dumps are no multi.
+  EXPECT_FALSE(multiTruss().isValidFileData(Bytes(204, 0)));
+  EXPECT_FALSE(multiTruss().isCompleteFetch(Bytes(272, 0)));
 
   // A multi common file alone: the extra part is its initial body, all zeros.
   const Bytes commonFile = commonTruss().fileData(body.at({common}));

@@ -15,6 +15,7 @@
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/SysexParser.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace TX802VoiceTests {
@@ -135,6 +136,68 @@ TEST(TX802Voice, BankFilesOfEachSize) {
     EXPECT_EQ(dx7Bank[s].at({voice}), slots[s].at({voice}));
     EXPECT_EQ(dx7Bank[s].at({extra}), aced().core.initBodyData);
   }
+}
+
+TEST(TX802Voice, BankAmongTheInstrumentsOtherDumps) {
+  const auto& iiBank = *Omberly::DX7ii::bankTruss();
+  const auto& ii = *Omberly::DX7ii::voiceTruss();
+  MultiBankBody slots = iiBank.core.initBodyData;
+  for (std::size_t s = 0; s < 32; ++s) {
+    ii.setValue(slots[s], {extra, mono}, static_cast<int>(s % 4));
+    dx7().setName(slots[s][{voice}], "II " + std::to_string(s));
+  }
+  const MidiMessages bankMessages = SysexParser::midiMessages(iiBank.fileData(slots));
+  ASSERT_EQ(bankMessages.size(), 3u);
+  const Bytes flag = bankMessages[0].bytes();
+  const Bytes additional = bankMessages[1].bytes();
+  const Bytes voices = bankMessages[2].bytes();
+  // A bulk dump of another kind the bank does not keep, as long as the fractional scaling the
+  // instrument's librarian saves beside it.
+  Bytes scalingData(16165 - 8);
+  for (std::size_t k = 0; k < scalingData.size(); ++k) scalingData[k] = static_cast<std::uint8_t>((k * 37) & 0x7F);
+  const Bytes scaling = Omberly::sysexData(0, {0x7E, 0x7E, 0x1D}, scalingData);
+  ASSERT_EQ(scaling.size(), 16165u);
+  const auto cat = [](std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+  };
+
+  const Bytes librarianFile = cat({flag, scaling, additional, voices});
+  ASSERT_EQ(librarianFile.size(), 21404u);
+  for (const Bytes& file : {librarianFile, cat({voices, scaling, additional}), cat({scaling, voices})}) {
+    SCOPED_TRACE(file.size());
+    EXPECT_TRUE(iiBank.isValidSize(static_cast<int>(file.size())));
+    ASSERT_TRUE(iiBank.isValidFileData(file));
+    const MultiBankBody read = iiBank.bodyData(file);
+    ASSERT_EQ(read.size(), 32u);
+    for (std::size_t s = 0; s < 32; ++s) {
+      EXPECT_EQ(read[s].at({voice}), slots[s].at({voice})) << s;
+      EXPECT_EQ(dx7().getName(read[s].at({voice})), "II " + std::to_string(s));
+    }
+    // The TX802's bank, the same reader, takes the same file.
+    EXPECT_TRUE(bank().isValidFileData(file));
+  }
+  // Both halves read as from the bank's own file.
+  const MultiBankBody read = iiBank.bodyData(librarianFile);
+  EXPECT_EQ(read, iiBank.bodyData(cat({flag, additional, voices})));
+  EXPECT_EQ(ii.getValue(read[3], {extra, mono}), 3);
+  // Saved again it is the bank alone: the other dumps are not kept.
+  EXPECT_EQ(iiBank.fileData(read), cat({flag, additional, voices}));
+
+  // Not one bank: two of them, a four-operator bank of a DX7 bank's length beside it, another
+  // maker's message among them, or no voices at all.
+  Bytes fourOp = voices;
+  fourOp[3] = 0x04;
+  Bytes otherMaker = scaling;
+  otherMaker[1] = 0x41;
+  for (const Bytes& file :
+       {cat({flag, additional, voices, flag, additional, voices}), cat({fourOp, voices}), cat({flag, otherMaker, additional, voices}),
+        cat({flag, scaling, additional}), cat({voices, additional, additional})}) {
+    EXPECT_FALSE(iiBank.isValidFileData(file)) << file.size();
+  }
+  // What the instrument sends when asked is the bank alone.
+  EXPECT_FALSE(iiBank.isCompleteFetch(librarianFile));
 }
 
 TEST(TX802Voice, ParameterChangesOfEitherHalf) {

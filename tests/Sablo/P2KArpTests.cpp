@@ -235,7 +235,8 @@ TEST(P2KArp, Bank) {
   P2K::setValue14(later, 0, 5);
   EXPECT_EQ(read[5], later);
   EXPECT_EQ(P2K::value14(read[99], 0), 99);
-  EXPECT_EQ(read[0], Arp::initBody());
+  // A slot no dump fills holds the initial pattern.
+  EXPECT_EQ(read[0], Arp::patchTruss()->core.initBodyData);
 
   // A file: slot k numbered k, whatever the pattern carried; read back whole.
   BankBody bodies;

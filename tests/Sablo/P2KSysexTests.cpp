@@ -12,6 +12,8 @@
 #include "Fixtures/SeededRandom.h"
 #include "Sablo/P2K/P2K.h"
 #include "ZVAPI/FromMidiFn.h"
+#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/SomeBankTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace P2KSysexTests {
@@ -246,6 +248,73 @@ TEST(P2KSysex, Recognisers) {
   EXPECT_EQ(P2K::objectType(6), P2K::ObjectType::riff);
   EXPECT_EQ(P2K::objectType(0), std::nullopt);
   EXPECT_EQ(P2K::objectType(7), std::nullopt);
+}
+
+}  // namespace P2KSysexTests
+
+namespace P2KSysexTests {
+
+TEST(P2KSysex, EachTrussTakesOnlyTheFamilysOwnMessages) {
+  const auto fileOf = [](const SysexTruss& truss) { return truss.fileData(truss.initSysexBodyData()); };
+  const auto joinedFiles = [](std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+  };
+  // A message of another maker's in the same place: the same bytes, another maker byte.
+  const auto otherMaker = [](Bytes file) {
+    for (std::size_t k = 0; k + 1 < file.size(); ++k) {
+      if (file[k] == 0xF0) file[k + 1] = 0x41;
+    }
+    return file;
+  };
+  const auto voice = P2K::Voice::patchTruss(0);
+  const auto voices = P2K::Voice::bankTruss(voice);
+  const auto& arp = *P2K::ArpPattern::patchTruss();
+  const auto& arps = *P2K::ArpPattern::bankTruss();
+  const auto& map = *P2K::Map::patchTruss();
+  const auto& setup = *P2K::Setup::patchTruss();
+  const auto& tuning = *P2K::Tuning::patchTruss();
+  const auto& tunings = *P2K::Tuning::bankTruss();
+  const Bytes stray{0xF0, 0x43, 0x10, 0x00, 0xF7};
+  const Bytes voiceFile = fileOf(*voice);
+  const Bytes arpFile = fileOf(arp);
+  const Bytes tuningFile = fileOf(tuning);
+
+  const struct {
+    const char* what;
+    const SysexTruss& truss;
+    Bytes file;
+    bool taken;
+  } cases[] = {
+      {"preset: its dump", *voice, voiceFile, true},
+      {"preset: its dump with another maker's message after it", *voice, joinedFiles({voiceFile, stray}), false},
+      {"preset bank: one preset", *voices, voiceFile, true},
+      {"preset bank: a preset among another maker's messages", *voices, joinedFiles({stray, voiceFile, stray}), false},
+      {"pattern: its dump", arp, arpFile, true},
+      {"pattern: another maker's message of its size", arp, otherMaker(arpFile), false},
+      {"pattern bank: three dumps", arps, joinedFiles({arpFile, arpFile, arpFile}), true},
+      {"pattern bank: three messages of another maker of a dump's size", arps, otherMaker(joinedFiles({arpFile, arpFile, arpFile})), false},
+      {"map: its dump", map, fileOf(map), true},
+      {"map: another maker's message of its size", map, otherMaker(fileOf(map)), false},
+      {"setup: its dump", setup, fileOf(setup), true},
+      {"setup: its dump and another message", setup, joinedFiles({fileOf(setup), stray}), false},
+      {"tuning: its bulk dump", tuning, tuningFile, true},
+      {"tuning: another maker's message of its size", tuning, otherMaker(tuningFile), false},
+      {"tuning bank: eight bulk dumps", tunings,
+       joinedFiles({tuningFile, tuningFile, tuningFile, tuningFile, tuningFile, tuningFile, tuningFile, tuningFile}), true},
+      {"tuning bank: eight messages of another maker", tunings,
+       otherMaker(joinedFiles({tuningFile, tuningFile, tuningFile, tuningFile, tuningFile, tuningFile, tuningFile, tuningFile})), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.truss.isValidFileData(c.file), c.taken) << c.what;
+
+  // A bank's slots that no dump fills hold the initial data, as the bank of no dumps does.
+  for (const auto& [bank, slot] : {std::pair{voices.get(), voice.get()}, std::pair{&arps, &arp}}) {
+    const SysexBodyData body = bank->initSysexBodyData();
+    const auto* slots = body.get<SysexBodyData::Bank>();
+    ASSERT_NE(slots, nullptr);
+    for (const auto& s : *slots) EXPECT_EQ(s, slot->initSysexBodyData()) << bank->displayId();
+  }
 }
 
 }  // namespace P2KSysexTests

@@ -292,7 +292,8 @@ TEST(P2KVoice, UserBanks) {
   const Bytes one = joined(Voice::dumpToMidi(300, 0).call(bodies[3], nullptr));
   const BankBody slot44 = userBank->bodyData(one);
   EXPECT_EQ(slot44[44], bodies[3]);
-  EXPECT_EQ(slot44[43], Bytes(1494, 0));
+  // The slots no dump fills hold the initial preset.
+  EXPECT_EQ(slot44[43], voice()->core.initBodyData);
   const BankBody slot127 = userBank->bodyData(joined(Voice::toMidi().call(bodies[9], nullptr)));
   EXPECT_EQ(slot127[127], bodies[9]);
 
@@ -308,7 +309,7 @@ TEST(P2KVoice, UserBanks) {
   const BankBody read = userBank->bodyData(joined(messages));
   EXPECT_EQ(read[5], Voice::fromMidi().call(again));
   EXPECT_EQ(read[6], bodies[2]);
-  EXPECT_EQ(read[4], Bytes(1494, 0));
+  EXPECT_EQ(read[4], voice()->core.initBodyData);
   EXPECT_EQ(userBank->fromMidiFn.call(messages), read);
 
   // Bank 3 asks for presets 384...511, each until its dump is whole.

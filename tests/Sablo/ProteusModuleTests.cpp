@@ -89,7 +89,8 @@ TEST(ProteusModule, EditorPathsFetchesAndSlots) {
   EXPECT_FALSE(P1::Voice::bankTruss()->isCompleteFetch(Bytes(whole.begin(), whole.end() - 265)));
   for (const auto& [path, first, last, count] : std::vector<std::tuple<SynthPath, std::string, std::string, std::size_t>>{
            {{patch}, "request F0 18 04 00 02 00 00 F7 =10", "request F0 18 04 00 02 7F 00 F7 =10", 128},
-           {{global}, "request F0 18 04 00 02 00 02 F7 =10", "request F0 18 04 00 02 2F 03 F7 =10", 176},
+           // The global settings: the 67 numbers that name a setting, 256-274 and 384-431.
+           {{global}, "request F0 18 04 00 02 00 02 F7 =10", "request F0 18 04 00 02 2F 03 F7 =10", 67},
        }) {
     std::vector<std::string> requests;
     for (const auto& step : proteusFetchText(editor, path))
@@ -292,6 +293,36 @@ TEST(ProteusModuleRun, FetchEditAndBankNames) {
   EXPECT_EQ(proteusOption(held, 64), "64: User 0");
   EXPECT_EQ(proteusOption(held, 0), "0: Stereo Piano");
   subscription.dispose();
+}
+
+// A Proteus answers the numbers its settings have (256-274 and 384-431) and says nothing to
+// the unused 275-383: the global fetch still completes, with the instrument's settings.
+TEST(ProteusModuleRun, TheGlobalFetchAsksOnlyForNumbersTheInstrumentAnswers) {
+  ProteusRun run;
+  const auto& truss = *Proteus::Global::patchTruss();
+  Bytes settings = truss.core.initBodyData;
+  truss.setValue(settings, {tune}, -20);
+  truss.setValue(settings, {i(7), mix}, 2);
+  truss.setValue(settings, {sp::deviceId}, 0);
+  std::vector<int> unanswered;
+  run.instrument = [&](const Bytes& m) -> std::vector<Bytes> {
+    if (m.size() != 8 || m[4] != 0x02) return {};
+    const int p = m[5] | (m[6] << 7);
+    if (p < 256 || p > 431) return {};
+    if (p > 274 && p < 384) {
+      unanswered.push_back(p);
+      return {};
+    }
+    const auto k = static_cast<std::size_t>(2 * (p - 256));
+    return {{0xF0, 0x18, 0x04, 0x00, 0x03, m[5], m[6], settings[k], settings[k + 1], 0xF7}};
+  };
+  run.editor().fetch({global});
+  run.play(5000ms);
+  EXPECT_TRUE(unanswered.empty()) << unanswered.size() << " requests the instrument does not answer";
+  const auto fetched = run.editor().patch({global});
+  ASSERT_TRUE(fetched);
+  EXPECT_EQ(fetched->value({tune}), -20);
+  EXPECT_EQ(fetched->value({i(7), mix}), 2);
 }
 
 }  // namespace ProteusModuleTests

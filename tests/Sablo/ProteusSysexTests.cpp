@@ -8,8 +8,11 @@
 
 #include "Fixtures/FakeEditor.h"
 #include "Sablo/Proteus/Proteus.h"
+#include "Sablo/Proteus/Proteus1.h"
 #include "ZVAPI/APIError.h"
 #include "ZVAPI/FetchTransform.h"
+#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/SomeBankTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace ProteusSysexTests {
@@ -97,6 +100,50 @@ TEST(ProteusSysex, ParameterRangeFetch) {
   // A device ID no byte can hold fails the lookup: the error, and no steps.
   editor.setPatch({global}, SynthPathInts{{{deviceId}, 300}});
   EXPECT_THROW(fetchSteps(Proteus::paramRangeFetch(0, 127), editor, {patch}), APIError);
+}
+
+}  // namespace ProteusSysexTests
+
+namespace ProteusSysexTests {
+
+TEST(ProteusSysex, EachTrussTakesOnlyTheFamilysOwnMessages) {
+  const auto fileOf = [](const SysexTruss& truss) { return truss.fileData(truss.initSysexBodyData()); };
+  const auto& voice = *Sablo::Proteus1::Voice::patchTruss();
+  const auto& bank = *Sablo::Proteus1::Voice::bankTruss();
+  const auto& global = *Proteus::Global::patchTruss();
+  const auto& map = *Sablo::Proteus1::Map::patchTruss();
+  const auto& tuning = *Proteus::Tuning::patchTruss();
+  // The same messages under another maker's byte, or another product of this maker's.
+  const auto changed = [](Bytes file, std::size_t at, std::uint8_t value) {
+    for (std::size_t k = 0; k < file.size(); ++k) {
+      if (file[k] == 0xF0) file[k + at] = value;
+    }
+    return file;
+  };
+  const Bytes bankFile = fileOf(bank);
+  const Bytes oneDump(bankFile.begin(), bankFile.begin() + Proteus::Voice::presetDumpCount);
+
+  const struct {
+    const char* what;
+    const SysexTruss& truss;
+    Bytes file;
+    bool taken;
+  } cases[] = {
+      {"voice: its parameter messages", voice, fileOf(voice), true},
+      {"voice: one preset dump", voice, oneDump, true},
+      {"voice: another maker's parameter messages", voice, changed(fileOf(voice), 1, 0x43), false},
+      {"voice: the family's messages of another product", voice, changed(fileOf(voice), 2, 0x0F), false},
+      {"voice: requests of its size", voice, changed(fileOf(voice), 4, Proteus::paramRequestCommand), false},
+      {"bank: its own", bank, bankFile, true},
+      {"bank: another maker's dumps", bank, changed(bankFile, 1, 0x41), false},
+      {"global: its own", global, fileOf(global), true},
+      {"global: another maker's", global, changed(fileOf(global), 1, 0x41), false},
+      {"map: its own", map, fileOf(map), true},
+      {"map: a tuning dump of its size", map, fileOf(tuning), false},
+      {"tuning: its own", tuning, fileOf(tuning), true},
+      {"tuning: a map dump of its size", tuning, fileOf(map), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.truss.isValidFileData(c.file), c.taken) << c.what;
 }
 
 }  // namespace ProteusSysexTests

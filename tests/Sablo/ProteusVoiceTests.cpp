@@ -431,13 +431,18 @@ TEST(ProteusVoice, OwnResourcesParse) {
   const Bytes init = truss->core.initBodyData;
   EXPECT_EQ(truss->getName(init), "Init");
   EXPECT_EQ(truss->getValue(init, {i(0), wave}), 1);
-  // The links are off (-1, below their preset numbers); every other value lies inside its span.
-  for (int n = 0; n < 3; ++n) EXPECT_EQ(truss->getValue(init, {sp::link, i(n)}), -1);
+  // The links are off: -1, which their span holds beside the preset numbers 0-191, as every
+  // other value lies inside its own.
+  for (int n = 0; n < 3; ++n) {
+    EXPECT_EQ(truss->getValue(init, {sp::link, i(n)}), -1);
+    const auto range = truss->parm({sp::link, i(n)})->span.range();
+    EXPECT_EQ(range.lo, -1);
+    EXPECT_EQ(range.hi, 191);
+  }
   for (const auto& [path, parm] : truss->parms) {
     SCOPED_TRACE(path.stringPath());
     const auto value = truss->getValue(init, path);
     ASSERT_TRUE(value);
-    if (path.front() == SynthPathItem(sp::link)) continue;
     EXPECT_GE(*value, parm.span.range().lo);
     EXPECT_LE(*value, parm.span.range().hi);
   }

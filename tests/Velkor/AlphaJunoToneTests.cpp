@@ -211,6 +211,9 @@ TEST(AlphaJunoTone, OtherToneForms) {
   full[0] = 0xF0;
   full[1] = 0x41;
   full[2] = 0x35;
+  full[4] = 0x23;
+  full[5] = 0x20;
+  full[6] = 0x01;
   full[7 + 16] = 100;  // cutoff
   full[7 + 6] = 2;     // range 16'
   full[7 + 34] = 42;   // chorus rate: bit 7, not bit 6, of bytes 27-29

@@ -113,7 +113,7 @@ TEST(D110Patch, EachDataSetIsReadAtItsOwnAddress) {
     const MultiBody read = patchTruss().fromMidiFn.call(without);
     for (const auto& [path, bytes] : patch) {
       if (path == c.part) {
-        EXPECT_EQ(read.at(path), patchTruss().core.initBodyData.at(path)) << path.stringPath();
+        EXPECT_EQ(read.at(path), patchTruss().trussDict.at(path)->core.initBodyData) << path.stringPath();
       } else {
         EXPECT_EQ(read.at(path), bytes) << "dropped " << c.dropped << ", part " << path.stringPath();
       }
@@ -264,6 +264,29 @@ TEST(D110PatchBank, ReadsSixtyFourTemporaryPatchFiles) {
   ASSERT_TRUE(truss.isValidSize(17664));
   // Laid out by address these 640 data sets would all land on the one temporary patch.
   EXPECT_EQ(truss.bodyData(file), patches);
+}
+
+// A new patch plays: each part on its own channel and on a tone of its own, in tune, at an
+// audible level over the whole keyboard; a new bank holds it in every slot.
+TEST(D110Patch, ANewPatchPlaysEveryPartInTuneOnItsOwnChannel) {
+  const MultiBody& init = patchTruss().core.initBodyData;
+  const auto& timbreParms = d110TimbreParms();
+  const auto value = [&](const SynthPath& path) { return patchTruss().getValue(init, path).value_or(-1); };
+  for (int n = 0; n < 9; ++n) {
+    const SynthPath part = n < 8 ? SynthPath{sp::part, sp::i(n)} : SynthPath{sp::part, sp::rhythm};
+    for (const char* centred : {"tune", "fine", "pan"}) {
+      EXPECT_EQ(shown(parmIn(timbreParms, centred).span, value(part + parmIn(timbreParms, centred).path)), "0") << n << " " << centred;
+    }
+    EXPECT_GT(value(part + SynthPath{sp::out, sp::level}), 0) << n;
+    EXPECT_EQ(value(part + SynthPath{sp::key, sp::lo}), 0) << n;
+    EXPECT_EQ(value(part + SynthPath{sp::key, sp::hi}), 127) << n;
+    EXPECT_EQ(value(SynthPath{sp::common} + part + SynthPath{sp::channel}), n < 8 ? n : 9) << n;
+  }
+  EXPECT_EQ(value({sp::part, sp::rhythm, sp::tone, sp::group}), 3);
+  int reserved = 0;
+  for (int n = 0; n < 8; ++n) reserved += value({sp::common, sp::part, sp::i(n), sp::reserve});
+  EXPECT_EQ(reserved + value({sp::common, sp::part, sp::rhythm, sp::reserve}), 32);
+  for (const auto& slot : d110PatchBankWerk().truss()->core.initBodyData) EXPECT_EQ(slot, init);
 }
 
 }  // namespace D110PatchTests

@@ -268,7 +268,14 @@ TEST(D50Module, BankSend) {
   const MultiBankBody slots = bankTruss.core.initBodyData;
   ASSERT_GE(slots.size(), 64u);
 
-  // Without reverb data: 112 messages of 256 data bytes, 200 ms each, for device 0.
+  // A D-50 on channel 6 takes a data set only on its own device byte (5) and with its checksum.
+  const auto takes = [](const Bytes& m) {
+    int sum = 0;
+    for (std::size_t k = 5; k + 1 < m.size(); ++k) sum += m[k];
+    return m.size() > 10 && m[1] == 0x41 && m[2] == 0x05 && m[3] == 0x14 && m[4] == 0x12 && sum % 128 == 0;
+  };
+
+  // Without reverb data: 112 messages of 256 data bytes, 200 ms each, all taken.
   const MultiBankBody plain(slots.begin(), slots.begin() + 64);
   for (const auto& change : {BankChange::push(), BankChange::replace(nullptr)}) {
     const auto sent = sentOf(midiCommand(midiOut({bank}), change, bankOf(plain), onChannel(5)));
@@ -276,7 +283,7 @@ TEST(D50Module, BankSend) {
     int waited = 0;
     for (const auto& [bytes, wait] : sent) {
       EXPECT_EQ(bytes.size(), 266u);
-      EXPECT_EQ(bytes[2], 0x00);
+      EXPECT_TRUE(takes(bytes)) << hexString(Bytes(bytes.begin(), bytes.begin() + 8));
       waited += wait;
     }
     EXPECT_EQ(waited, 22400);
@@ -294,8 +301,12 @@ TEST(D50Module, BankSend) {
   withReverb.push_back(reverbElement);
   const auto sent = sentOf(midiCommand(midiOut({bank}), BankChange::push(), bankOf(withReverb), onChannel(5)));
   ASSERT_EQ(sent.size(), 114u);
-  EXPECT_EQ(sent[112], (std::pair<Bytes, int>{reverb, 200}));
-  EXPECT_EQ(sent[113], (std::pair<Bytes, int>{reverb, 200}));
+  // Addressed to the instrument like every other message: only the device byte differs.
+  Bytes reverbTo5 = reverb;
+  reverbTo5[2] = 0x05;
+  EXPECT_EQ(sent[112], (std::pair<Bytes, int>{reverbTo5, 200}));
+  EXPECT_EQ(sent[113], (std::pair<Bytes, int>{reverbTo5, 200}));
+  EXPECT_TRUE(takes(sent[113].first));
 
   // One slot's change sends nothing: the instrument takes its bank only whole.
   EXPECT_TRUE(sentOf(midiCommand(midiOut({bank}), BankChange::patchChange({{3, nullptr}}), bankOf(plain), onChannel(5))).empty());

@@ -14,6 +14,7 @@
 #include "Fixtures/VelkorWerkFixtures.h"
 #include "Velkor/D50/D50.h"
 #include "Velkor/Rsrc.h"
+#include "ZVAPI/APIError.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/NamePackIso.h"
 #include "ZVAPI/Parm.h"
@@ -79,6 +80,24 @@ MidiMessages blockMessages(const MultiBankBody& patches) {
   for (std::size_t n = 0; n < 64; ++n) {
     const VelkorAddress slot = d50VoiceBankWerk().start() + d50BankAddressIso().address(static_cast<std::uint8_t>(n));
     for (auto& m : d50VoiceWerk().sysexDataFn()(patches[n], 0, slot)) out.push_back(std::move(m));
+  }
+  return out;
+}
+
+/// The patches one after another, each as the edit area's dump: our seven messages, or the
+/// instrument's two of 256 and 192 bytes.
+MidiMessages editBufferDumps(const MultiBankBody& patches, bool twoMessages = false) {
+  MidiMessages out;
+  for (const auto& patch : patches) {
+    const MidiMessages seven = d50VoiceWerk().sysexDataFn()(patch, 0, VelkorAddress(0));
+    if (!twoMessages) {
+      out.insert(out.end(), seven.begin(), seven.end());
+      continue;
+    }
+    std::vector<Bytes> sevenBytes;
+    for (const auto& m : seven) sevenBytes.push_back(m.bytes());
+    const auto image = VelkorWerkData::fromSysexData(sevenBytes, d50SysexWerk());
+    for (auto& m : image.sysexMsgs(0, VelkorAddress(0), VelkorAddress(0x0200))) out.push_back(std::move(m));
   }
   return out;
 }
@@ -324,6 +343,7 @@ TEST(D50Bank, DumpsAndFilesReadBack) {
       {"seven messages a patch", blockMessages(patches), 33152, 0, false},
       {"one reverb message", joined(patchArea, oneReverb), 29958, 166, true},
       {"no reverb", patchArea, 29792, 0, true},
+      {"64 dumps of the edit area", editBufferDumps(patches), 33152, 0, false},
   };
   for (const auto& c : cases) {
     const Bytes file = concat(c.messages);
@@ -345,12 +365,43 @@ TEST(D50Bank, DumpsAndFilesReadBack) {
   EXPECT_EQ(bankTruss().bodyData(concat(joined(patchArea, reverbArea)))[64].at({sp::reverb}), concat(reverbArea));
 }
 
+TEST(D50Bank, EditAreaDumpsFillTheSlotsInOrderOrAreNoBank) {
+  const MultiBankBody patches = seededPatches(700);
+  // The instrument's own two messages a patch: no file size of the bank, but received alike.
+  const MidiMessages twoEach = editBufferDumps(patches, true);
+  ASSERT_EQ(twoEach.size(), 128u);
+  ASSERT_EQ(concat(twoEach).size(), 64u * 468u);
+  const MultiBankBody read = bankTruss().fromMidiFn.call(twoEach);
+  ASSERT_EQ(read.size(), 65u);
+  EXPECT_EQ(MultiBankBody(read.begin(), read.begin() + 64), patches);
+  // Reverb messages after them are kept as from any dump.
+  const MidiMessages reverb = reverbMessages({156});
+  EXPECT_EQ(bankTruss().fromMidiFn.call(joined(editBufferDumps(patches), reverb))[64].at({sp::reverb}), concat(reverb));
+
+  // Fewer patches than slots, or a patch with a block missing, would leave slots of zeros that a
+  // send writes over the instrument's memories.
+  MidiMessages short63 = editBufferDumps(patches);
+  short63.resize(63 * 7);
+  MidiMessages missingBlock = editBufferDumps(patches);
+  missingBlock.erase(missingBlock.begin() + 10 * 7 + 3);
+  MidiMessages extra = editBufferDumps(patches);
+  for (auto& m : d50VoiceWerk().sysexDataFn()(patches[0], 0, VelkorAddress(0))) extra.push_back(std::move(m));
+  for (const MidiMessages* refused : {&short63, &missingBlock, &extra}) {
+    EXPECT_THROW(bankTruss().fromMidiFn.call(*refused), SysexTrussError) << refused->size();
+  }
+}
+
 TEST(D50Bank, SizesAndCompleteFetches) {
   const auto& truss = bankTruss();
   for (const int size : {36048, 33152, 29958, 29792}) EXPECT_TRUE(truss.isValidSize(size)) << size;
   for (const int size : {29791, 33153, 29793, 36047, 0}) EXPECT_FALSE(truss.isValidSize(size)) << size;
-  for (const int size : {36048, 33152, 29958}) EXPECT_TRUE(truss.isCompleteFetch(Bytes(static_cast<std::size_t>(size), 0))) << size;
-  for (const int size : {29792, 29791, 36047}) EXPECT_FALSE(truss.isCompleteFetch(Bytes(static_cast<std::size_t>(size), 0))) << size;
+  // Each dump form completes a fetch, but for the patches without reverb, whose reverb messages
+  // may still be coming; bytes of a dump's length are no dump.
+  const MidiMessages patches = d50BankToMidi().call(seededPatches(1), nullptr);
+  EXPECT_TRUE(truss.isCompleteFetch(concat(blockMessages(seededPatches(2)))));
+  EXPECT_TRUE(truss.isCompleteFetch(concat(joined(patches, reverbMessages({156})))));
+  EXPECT_FALSE(truss.isCompleteFetch(concat(patches)));
+  for (const int size : {36048, 33152, 29958}) EXPECT_FALSE(truss.isCompleteFetch(Bytes(static_cast<std::size_t>(size), 0))) << size;
 
   // A full dump arriving message by message is complete with its last message, not before.
   std::vector<int> fullReverb(23, 256);

@@ -197,4 +197,10 @@ TEST(JD990Voice, InitialFileIsOurOwnAndInsideItsSpans) {
   for (const auto& [path, value] : values) EXPECT_EQ(werk.truss()->getValue(init, path), value) << path.stringPath();
 }
 
+TEST(JD990VoiceBank, ANewBankHoldsTheNewVoiceInEverySlot) {
+  const auto& bank = *jd990VoiceBankWerk()->truss();
+  ASSERT_EQ(bank.core.initBodyData.size(), 64u);
+  for (const auto& slot : bank.core.initBodyData) EXPECT_EQ(slot, jd990VoiceWerk()->truss()->core.initBodyData);
+}
+
 }  // namespace JD990VoiceTests

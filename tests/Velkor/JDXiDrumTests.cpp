@@ -257,13 +257,34 @@ TEST(JDXiDrumKit, ANamedKitIsThirtyEightMessagesAndReadsBack) {
             jdxiDrumPartialWerk()->truss()->getName(kit.at({sp::partial, sp::i(36)})));
 }
 
-TEST(JDXiDrumKit, NoInitialFileANewKitIsItsBlocksInitialBodies) {
-  EXPECT_FALSE(Velkor::Rsrc::find("jdxi-drum", "syx"));
-  EXPECT_FALSE(Velkor::Rsrc::find("jdxi-drum-bank", "syx"));
+// A new kit plays: every key a wave of its own, in tune, centred and at full level, and the
+// lone partial and every slot of a new bank are those keys.
+TEST(JDXiDrumKit, ANewKitSoundsEveryKeyOnAWaveOfItsOwn) {
+  ASSERT_TRUE(Velkor::Rsrc::find("jdxi-drum", "syx"));
   const MultiBody init = jdxiDrumWerk()->truss()->core.initBodyData;
   ASSERT_EQ(init.size(), 38u);
-  EXPECT_EQ(init.at({sp::common}), jdxiDrumCommonWerk()->truss()->core.initBodyData);
-  for (int n = 0; n < 37; ++n) EXPECT_EQ(init.at({sp::partial, sp::i(n)}), jdxiDrumPartialWerk()->truss()->core.initBodyData) << n;
+  const auto& partial = *jdxiDrumPartialWerk()->truss();
+  std::set<int> waves;
+  for (int n = 0; n < 37; ++n) {
+    const Bytes& key = init.at({sp::partial, sp::i(n)});
+    const auto value = [&](const char* path) { return partial.getValue(key, parmIn(jdxiDrumPartialParms(), path).path).value_or(-1); };
+    EXPECT_EQ(value("wave/0/on"), 1) << n;
+    EXPECT_EQ(value("wave/0/number/0"), value("wave/0/number/1")) << n;
+    waves.insert(value("wave/0/number/0"));
+    for (const char* path : {"level", "out/level", "wave/0/level", "amp/env/level/0", "amp/env/level/2", "cutoff"}) {
+      EXPECT_EQ(value(path), 127) << n << " " << path;
+    }
+    for (const char* path : {"coarse", "fine", "pan", "wave/0/coarse", "wave/0/fine", "wave/0/pan", "pitch/env/depth"}) {
+      EXPECT_EQ(shown(parmIn(jdxiDrumPartialParms(), path).span, *partial.getValue(key, parmIn(jdxiDrumPartialParms(), path).path)), "0")
+          << n << " " << path;
+    }
+    EXPECT_EQ(value("wave/0/velo/range/lo"), 1) << n;
+    EXPECT_EQ(value("wave/0/velo/range/hi"), 127) << n;
+  }
+  EXPECT_EQ(waves.size(), 37u);
+  EXPECT_EQ(waves.count(0), 0u);
+  EXPECT_EQ(partial.core.initBodyData, init.at({sp::partial, sp::i(0)}));
+  for (const auto& slot : jdxiDrumBankWerk()->truss()->core.initBodyData) EXPECT_EQ(slot, init);
 }
 
 TEST(JDXiDrumBank, KitsFourPagesApartAndSlotsReadFromTheFirstTwoDigits) {

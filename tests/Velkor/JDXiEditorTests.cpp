@@ -193,12 +193,17 @@ TEST(JDXiEditor, FetchesWithDeviceByte10) {
   EXPECT_EQ(addressOf(kits->back().bytes), VelkorAddress(0x577C7600));
   EXPECT_EQ(requests(at("bank/rhythm/0"))->size(), 128u * 38);
 
+  // Every row but the drum partial, which has no address of its own.
   for (const auto& row : jdxiAddressMap()) {
     const auto fetch = requests(row.path);
+    if (row.path == at("rhythm/partial")) {
+      EXPECT_FALSE(fetch);
+      continue;
+    }
     ASSERT_TRUE(fetch) << row.path.stringPath();
     for (const auto& r : *fetch) EXPECT_EQ(r.bytes[2], 0x10) << row.path.stringPath();
   }
-  EXPECT_EQ(editorTruss().fetchTransforms().size(), 17u);
+  EXPECT_EQ(editorTruss().fetchTransforms().size(), 16u);
   EXPECT_FALSE(requests({extra, perf}));
   EXPECT_FALSE(requests({backup}));
 
@@ -256,7 +261,7 @@ TEST(JDXiEditor, EditsGoOutWithDeviceByte10) {
   for (const auto& [path, transform] : editorTruss().midiOuts()) {
     EXPECT_EQ(transform.throttle(), path[0] == bank ? 0 : 10) << path.stringPath();
   }
-  EXPECT_EQ(editorTruss().midiOuts().size(), 17u);
+  EXPECT_EQ(editorTruss().midiOuts().size(), 16u);
 
   // One program of the second bank: its blocks at 31 nn 00 00 plus their offsets.
   const SysexBodyData programs = seededBank(*jdxiProgramWerk(), 40);

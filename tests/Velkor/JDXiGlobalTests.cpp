@@ -142,9 +142,17 @@ TEST(JDXiGlobal, OneMessageRequestedAtItsAddressAndReadBack) {
   const auto editor = jdxiSysexWerk().editorWerk("jdxi-test", std::nullopt, {{{sp::global}, werk.start(), jdxiGlobalWerk()}});
   EXPECT_EQ(editor.fetchBytes(werk.start(), werk.size(), jdxiSysexWerk().addressCount)(16),
             (Bytes{0xF0, 0x41, 0x10, 0x00, 0x00, 0x00, 0x0E, 0x11, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x2B, 0x53, 0xF7}));
+}
 
-  EXPECT_FALSE(Velkor::Rsrc::find("jdxi-global", "syx"));
-  EXPECT_EQ(werk.truss()->core.initBodyData, (MultiBody{{{sp::common}, commonTruss().core.initBodyData}}));
+// A Send of a new global must leave the instrument in tune and untransposed.
+TEST(JDXiGlobal, ANewGlobalIsTheInstrumentsOwnTuningWithNoKeyShift) {
+  ASSERT_TRUE(Velkor::Rsrc::find("jdxi-global", "syx"));
+  const Bytes& common = jdxiGlobalWerk()->truss()->core.initBodyData.at({sp::common});
+  EXPECT_EQ(Bytes(common.begin(), common.begin() + 4), (Bytes{0x00, 0x04, 0x00, 0x00}));
+  EXPECT_EQ(commonTruss().getValue(common, {sp::tune}), 1024);
+  EXPECT_FLOAT_EQ(jdxiMasterTuneIso().forward(1024), 440.0f);
+  EXPECT_EQ(shown(parmIn(jdxiGlobalCommonParms(), "key/shift").span, common[4]), "0");
+  EXPECT_GT(commonTruss().getValue(common, {sp::level}), 0);
 }
 
 namespace {

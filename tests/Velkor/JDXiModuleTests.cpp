@@ -283,6 +283,28 @@ TEST(JDXiModuleRun, FetchesTheDrumKitOneBlockAfterAnother) {
   EXPECT_EQ(*data.get<MultiBody>(), body);
 }
 
+// A drum partial has its places in the kit (19 70 2E 00 + n × 00 00 02 00) and no address of
+// its own: the instrument's map begins at 01 00 00 00, and nothing may go below it.
+TEST(JDXiModuleRun, DrumPartialsGoOnlyToTheirPlacesInTheKit) {
+  ModuleRun run;
+  std::vector<Bytes> stray, kit;
+  run.instrument = [&](const Bytes& m) -> std::vector<Bytes> {
+    if (m.size() < 14 || m[1] != 0x41 || m[6] != 0x0E) return {};
+    if (m[8] == 0x00) stray.push_back(m);
+    if (m[8] == 0x19 && m[9] == 0x70) kit.push_back(m);
+    return {};
+  };
+  run.editor().fetch(at("rhythm/partial"));
+  run.editor().changePatch(at("rhythm/partial"), PatchChange::paramsChange(SynthPathInts{{{level}, 100}}), true);
+  run.editor().changePatch({rhythm}, PatchChange::paramsChange(SynthPathInts{{at("partial/5/level"), 100}}), true);
+  run.play(500ms);
+  EXPECT_TRUE(stray.empty()) << hexString(stray.empty() ? Bytes{} : stray.front());
+  ASSERT_EQ(kit.size(), 1u);
+  EXPECT_EQ(kit[0][7], 0x12);
+  EXPECT_EQ(Bytes(kit[0].begin() + 8, kit[0].begin() + 11), (Bytes{0x19, 0x70, 0x2E + 2 * 5}));
+  EXPECT_EQ(kit[0][12], 100);
+}
+
 TEST(JDXiModuleRun, ProgramEditsAndTheWholeProgramReachTheInstrument) {
   ModuleRun run;
   auto from = run.mark();
@@ -309,11 +331,12 @@ TEST(JDXiModuleRun, ProgramEditsAndTheWholeProgramReachTheInstrument) {
   EXPECT_EQ(messages, dataSets({perf}, *jdxiProgramWerk()->truss(), *program->anyBodyData().get<MultiBody>()));
   EXPECT_EQ(Bytes(messages.front().begin() + 8, messages.front().begin() + 12), (Bytes{0x18, 0x00, 0x00, 0x00}));
   // The runtime paces the wire as a whole, so single gaps vary with message length; over the
-  // program the messages keep their 30 ms apart.
+  // program the messages keep their 30 ms apart, a little more where a message takes longer
+  // than that on the wire and the next one waits until it has left.
   ASSERT_EQ(arrivals.size(), 56u);
   const int span = arrivals.back() - arrivals.front();
   EXPECT_GE(span, 55 * 29);
-  EXPECT_LE(span, 55 * 31);
+  EXPECT_LE(span, 55 * 32);
 }
 
 TEST(JDXiModuleRun, PartsPlayOnTheProgramsChannels) {

@@ -299,4 +299,25 @@ TEST(JDXiFullProgram, ChoosingASlotWritesTheBankSelectThatNamesIt) {
   EXPECT_EQ(analogIso.memSlot(analogIso.values({{pgm}, 2}), {at("bank/perf/1"), 2}), (MemSlot{at("bank/analog/1"), 2}));
 }
 
+// A new program plays its four parts on the instrument's channels at tempo 120, each over the
+// whole velocity range and leaving its sound to the tone; the further parts are off.
+TEST(JDXiProgram, ANewProgramPlaysItsFourPartsOnTheirChannels) {
+  const auto& truss = *jdxiProgramWerk()->truss();
+  const MultiBody& init = truss.core.initBodyData;
+  const auto value = [&](const SynthPath& path) { return truss.getValue(init, path).value_or(-1); };
+  EXPECT_EQ(value({common, tempo}), 12000);
+  const std::pair<SynthPath, int> parts[] = {{{digital, i(0)}, 0}, {{digital, i(1)}, 1}, {{analog}, 2}, {{rhythm}, 9}};
+  for (const auto& [part, channelIndex] : parts) {
+    EXPECT_EQ(value(part + SynthPath{channel}), channelIndex) << part.stringPath();
+    EXPECT_EQ(value(part + SynthPath{on}), 1) << part.stringPath();
+    EXPECT_GT(value(part + SynthPath{level}), 0) << part.stringPath();
+    EXPECT_EQ(value(part + SynthPath{velo, range, hi}), 127) << part.stringPath();
+    for (const SynthPath& centred : {SynthPath{pan}, SynthPath{coarse}, SynthPath{fine}, SynthPath{octave, shift}}) {
+      EXPECT_EQ(value(part + centred), 64) << (part + centred).stringPath();
+    }
+  }
+  for (int n = 4; n < 16; ++n) EXPECT_EQ(value({part, i(n), on}), 0) << n;
+  for (const auto& slot : jdxiProgramBankWerk()->truss()->core.initBodyData) EXPECT_EQ(slot, init);
+}
+
 }  // namespace JDXiProgramTests

@@ -131,6 +131,36 @@ TEST(JDXiDigital, SixBlocksAtTheirOffsetsSentAMessageEach) {
   EXPECT_EQ(back.at({sp::extra}), tone.at({sp::extra}));
 }
 
+TEST(JDXiDigital, TheInstrumentsToneOfFiveMessagesOpensWithItsExtraBlockInitial) {
+  const auto& werk = *jdxiDigitalWerk();
+  const auto& truss = *werk.truss();
+  const MultiBody tone = seededTone(werk, 21);
+  MultiBody expected = tone;
+  expected[{sp::extra}] = jdxiDigitalExtraWerk()->truss()->core.initBodyData;
+  ASSERT_NE(expected, tone);
+  // As either digital part dumps it, on any device id: everything but the extra block's message.
+  for (const auto& [deviceId, start] : {std::pair{16, VelkorAddress(0x19010000)}, std::pair{0x17, VelkorAddress(0x19210000)}}) {
+    MidiMessages sent = werk.sysexDataFn()(tone, deviceId, start);
+    ASSERT_EQ(sent.size(), 6u);
+    sent.erase(sent.begin() + 1);
+    const Bytes file = concat(sent);
+    ASSERT_EQ(file.size(), 354u);
+    EXPECT_TRUE(truss.isValidSize(354));
+    EXPECT_TRUE(truss.isValidFileData(file)) << deviceId;
+    EXPECT_EQ(truss.bodyData(file), expected) << deviceId;
+    // Written again it is our whole tone of six.
+    EXPECT_EQ(truss.fileData(truss.bodyData(file)).size(), 513u);
+  }
+  // 354 bytes that are not those five data sets: another model's, or no data sets at all.
+  MidiMessages sent = werk.sysexDataFn()(tone, 16, werk.start());
+  sent.erase(sent.begin() + 1);
+  Bytes otherModel = concat(sent);
+  otherModel[7] = 0x0D;
+  EXPECT_FALSE(truss.isValidFileData(otherModel));
+  EXPECT_FALSE(truss.isValidFileData(Bytes(354, 0)));
+  for (int n : {353, 355}) EXPECT_FALSE(truss.isValidSize(n)) << n;
+}
+
 TEST(JDXiDigital, CommonBlockNamesItsTwelveBytesAndNamesItsChoices) {
   const auto& parms = jdxiDigitalCommonParms();
   ASSERT_EQ(parms.size(), 21u);
@@ -201,7 +231,7 @@ TEST(JDXiAnalog, CommonBlockHoldsTheWholeVoice) {
   }
 }
 
-TEST(JDXiAnalog, TwoBlocksSentAndReadBackAndNoInitialFile) {
+TEST(JDXiAnalog, TwoBlocksSentAndReadBackAndANewToneIsASaw) {
   const auto& werk = *jdxiAnalogWerk();
   EXPECT_EQ(werk.truss()->displayId(), "Analog");
   EXPECT_EQ(werk.start(), VelkorAddress(0x19420000));
@@ -213,10 +243,22 @@ TEST(JDXiAnalog, TwoBlocksSentAndReadBackAndNoInitialFile) {
   ASSERT_EQ(file.size(), 237u);
   EXPECT_EQ(werk.truss()->bodyData(file), tone);
 
-  EXPECT_FALSE(Velkor::Rsrc::find("jdxi-analog", "syx"));
+  // A new tone is the saw a new bank's slots hold: through the open filter, sustained, in tune.
+  ASSERT_TRUE(Velkor::Rsrc::find("jdxi-analog", "syx"));
   const MultiBody init = werk.truss()->core.initBodyData;
-  EXPECT_EQ(init, (MultiBody{{{sp::common}, jdxiAnalogCommonWerk()->truss()->core.initBodyData},
-                             {{sp::extra}, jdxiAnalogExtraWerk()->truss()->core.initBodyData}}));
+  EXPECT_EQ(init, jdxiAnalogBankWerk()->truss()->core.initBodyData.at(0));
+  const auto& common = *jdxiAnalogCommonWerk()->truss();
+  const Bytes& body = init.at({sp::common});
+  const auto value = [&](const char* path) { return common.getValue(body, parmIn(jdxiAnalogCommonParms(), path).path); };
+  EXPECT_EQ(value("osc/wave"), 0);
+  EXPECT_EQ(value("sub/osc/type"), 0);
+  EXPECT_EQ(value("filter/on"), 1);
+  EXPECT_EQ(value("cutoff"), 127);
+  EXPECT_EQ(value("amp/env/sustain"), 127);
+  EXPECT_GT(*value("amp/level"), 0);
+  for (const char* path : {"coarse", "fine", "octave/shift", "amp/key/trk", "filter/key/trk", "lfo/pitch/depth"}) {
+    EXPECT_EQ(value(path), 64) << path;
+  }
 }
 
 TEST(JDXiBanks, SlotsByTheSecondAddressByte) {

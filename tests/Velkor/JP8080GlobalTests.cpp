@@ -159,4 +159,13 @@ TEST(JP8080Global, ValueTexts) {
   EXPECT_EQ(toSysex, 40);
 }
 
+// A Send of a new global leaves the instrument in tune on its user performances.
+TEST(JP8080Global, ANewGlobalIsInTuneOnTheUserBank) {
+  const MultiBody& init = globalTruss().core.initBodyData;
+  EXPECT_EQ(globalTruss().getValue(init, {sp::param, sp::tune}), 50);
+  EXPECT_EQ(zv::testing::shown(jp8080GlobalParamWerk().truss()->parms.at({sp::tune}).span, 50), "0");
+  EXPECT_EQ(globalTruss().getValue(init, {sp::param, sp::perf, sp::bank}), 1);
+  EXPECT_EQ(globalTruss().getValue(init, {sp::param, sp::local}), 1);
+}
+
 }  // namespace JP8080GlobalTests

@@ -128,10 +128,12 @@ TEST(JP8080Editor, PathsAddressesAndSettings) {
   ASSERT_EQ(map.size(), 5u);
   for (std::size_t k = 0; k < map.size(); ++k) EXPECT_EQ(map[k].address, VelkorAddress(addresses[k])) << map[k].path.stringPath();
 
-  // The performance plays on the basic channel, which the global data does not hold.
+  // The performance plays on the instrument's performance control channel, "Off" (16) included.
   FakeEditor editor;
-  editor.setPatch({global}, SynthPathInts{{{param, perf, ctrl, channel}, 5}});
-  EXPECT_EQ(truss.channel({perf}, editor, 11), 0);
+  for (const int ch : {5, 16}) {
+    editor.setPatch({global}, SynthPathInts{{{param, perf, ctrl, channel}, ch}});
+    EXPECT_EQ(truss.channel({perf}, editor, 11), ch);
+  }
 
   const auto& slots = truss.slotTransforms();
   const std::pair<int, const char*> perfSlots[] = {{0, "11"}, {7, "18"}, {8, "21"}, {63, "88"}};
@@ -186,7 +188,7 @@ TEST(JP8080Editor, FetchRequestsAndAwaitedLengths) {
   const std::tuple<Bytes, Bytes, std::uint8_t, int> blocks[] = {
       {{0x01, 0, 0, 0}, {0, 0, 0, 0x25}, 0x5A, 49},        {{0x01, 0, 0x08, 0}, {0, 0, 0, 0x29}, 0x4E, 53},
       {{0x01, 0, 0x10, 0}, {0, 0, 0, 0x08}, 0x67, 20},     {{0x01, 0, 0x11, 0}, {0, 0, 0, 0x08}, 0x66, 20},
-      {{0x01, 0, 0x40, 0}, {0, 0, 0x01, 0x78}, 0x46, 272}, {{0x01, 0, 0x42, 0}, {0, 0, 0x01, 0x78}, 0x44, 272},
+      {{0x01, 0, 0x40, 0}, {0, 0, 0x01, 0x78}, 0x46, 260}, {{0x01, 0, 0x42, 0}, {0, 0, 0x01, 0x78}, 0x44, 260},
   };
   const auto perfSteps = jp80Requests({perf}, editor);
   ASSERT_EQ(perfSteps.size(), 6u);
@@ -321,6 +323,72 @@ TEST(JP8080Editor, EditMessages) {
   for (const auto& [m, pause] : perfSlot) {
     EXPECT_EQ(m[7], 0x05);
     EXPECT_DOUBLE_EQ(pause, 0.03);
+  }
+}
+
+namespace {
+
+/// A JP-8080 on device 10 answering each performance block request with that block, a part
+/// voice whole (one message of 248 data bytes) or in its own two messages.
+struct AnsweringJP8080 {
+  MultiBody perfBody = jp8080PerfWerk().truss()->core.initBodyData;
+  bool wholeUpperVoice = false;
+  bool wholeLowerVoice = false;
+
+  std::vector<Bytes> operator()(const Bytes& m) const {
+    if (m.size() != 16 || m[1] != 0x41 || m[2] != 0x10 || m[3] != 0x00 || m[4] != 0x06 || m[5] != 0x11) return {};
+    const VelkorAddress at = VelkorAddress::fromInt((m[6] << 21) | (m[7] << 14) | (m[8] << 7) | m[9]);
+    const auto& sysex = jp8080SysexWerk();
+    for (const auto& entry : jp8080PerfWerk().map()) {
+      if (VelkorAddress(0x01000000) + entry.address != at) continue;
+      const Bytes& block = perfBody.at(entry.path);
+      const bool whole = entry.path == SynthPath{patch, i(0)} ? wholeUpperVoice : wholeLowerVoice;
+      if (block.size() < 248 || whole) return {sysex.sysexMsg(16, at, block).bytes()};
+      return {sysex.sysexMsg(16, at, Bytes(block.begin(), block.begin() + 128)).bytes(),
+              sysex.sysexMsg(16, at + VelkorAddress(0x0100), Bytes(block.begin() + 128, block.end())).bytes()};
+    }
+    return {};
+  }
+};
+
+/// Whether the bytes awaited by a fetch step satisfy its intent, as the command runner judges.
+bool jp80StepDone(const RxMidi::FetchIntent& intent, const Bytes& awaited) {
+  if (const auto* d = std::get_if<RxMidi::FetchIntent::Dynamic>(&intent.kind)) return d->isComplete(awaited);
+  return static_cast<int>(awaited.size()) >= intent.count();
+}
+
+}  // namespace
+
+// The instrument may send a part voice whole or in its two messages: each step of the
+// performance fetch ends with its last reply, never before, and the performance is complete
+// with the last reply of the sixth, in every form.
+TEST(JP8080Editor, APerformanceFetchCompletesWhateverFormThePartVoicesCome) {
+  const auto& perfTruss = *jp8080PerfWerk().truss();
+  FakeEditor editor;
+  editor.trusses = jp80Editor().sysexMap();
+  const auto steps = jp80Editor().fetchSteps({perf}, editor);
+  ASSERT_TRUE(steps && steps->size() == 6u);
+  for (const auto& [upperWhole, lowerWhole] :
+       {std::pair{false, false}, std::pair{true, true}, std::pair{true, false}, std::pair{false, true}}) {
+    AnsweringJP8080 unit{.wholeUpperVoice = upperWhole, .wholeLowerVoice = lowerWhole};
+    jp8080VoiceWerk().truss()->setName(unit.perfBody[SynthPath{patch, i(1)}], "Lower Peer");
+    Bytes all;
+    for (std::size_t k = 0; k < steps->size(); ++k) {
+      const auto& request = std::get<RxMidi::FetchCommand::RequestMsg>((*steps)[k].kind);
+      ASSERT_TRUE(request.intent);
+      const auto replies = unit(request.message.bytes());
+      ASSERT_FALSE(replies.empty()) << k;
+      Bytes awaited;
+      for (std::size_t r = 0; r < replies.size(); ++r) {
+        awaited.insert(awaited.end(), replies[r].begin(), replies[r].end());
+        all.insert(all.end(), replies[r].begin(), replies[r].end());
+        const bool last = r + 1 == replies.size();
+        EXPECT_EQ(jp80StepDone(*request.intent, awaited), last) << k << " " << r << " " << upperWhole << lowerWhole;
+        EXPECT_EQ(perfTruss.isCompleteFetch(all), last && k + 1 == steps->size()) << k << " " << upperWhole << lowerWhole;
+      }
+    }
+    EXPECT_TRUE(perfTruss.isValidFileData(all));
+    EXPECT_EQ(jp8080VoiceWerk().truss()->getName(perfTruss.bodyData(all).at(SynthPath{patch, i(1)})), "Lower Peer");
   }
 }
 

@@ -12,6 +12,7 @@
 #include "Velkor/JP8080/JP8080.h"
 #include "Velkor/Rsrc.h"
 #include "ZVAPI/MidiMessage.h"
+#include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/PackIso.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
@@ -56,6 +57,24 @@ std::vector<int> splitBytes(const Parm& parm, int value) {
   parm.packIso->pack.call(body, value, &parm);
   const int at = VelkorAddress(*parm.b).intValue();
   return {body[static_cast<std::size_t>(at)], body[static_cast<std::size_t>(at + 1)]};
+}
+
+/// A bank of another maker's synthesizer as long as the instrument's own bank dump: 128
+/// two-page single dumps F0 00 20 33 01 dd 10 bb ll, 256 bytes, checksum, 256 bytes, checksum,
+/// F7 (524 bytes each).
+Bytes otherMakersBank() {
+  Bytes out;
+  for (int slot = 0; slot < 128; ++slot) {
+    Bytes m{0xF0, 0x00, 0x20, 0x33, 0x01, 0x10, 0x10, 0x01, static_cast<std::uint8_t>(slot)};
+    const Bytes page = zv::testing::velkorSeededBytes(256, static_cast<std::uint32_t>(slot));
+    for (int half = 0; half < 2; ++half) {
+      m.insert(m.end(), page.begin(), page.end());
+      m.push_back(static_cast<std::uint8_t>(0x11 * (half + 1)));
+    }
+    m.push_back(0xF7);
+    out.insert(out.end(), m.begin(), m.end());
+  }
+  return out;
 }
 
 }  // namespace
@@ -251,10 +270,15 @@ TEST(JP8080VoiceBank, SlotAddressesAndSizes) {
   for (const auto& [slot, address] : addresses) {
     EXPECT_EQ(VelkorAddress(0x02000000) + jp8080VoiceSlotOffset(static_cast<std::uint8_t>(slot)), VelkorAddress(address)) << slot;
   }
-  EXPECT_EQ(jp8080VoiceSlotIndex(VelkorAddress(0x02000200)), 1);
-  EXPECT_EQ(jp8080VoiceSlotIndex(VelkorAddress(0x02017E00)), 127);
-  EXPECT_EQ(jp8080VoiceSlotIndex(VelkorAddress(0x02010000)), 64);
-  EXPECT_EQ(jp8080VoiceSlotIndex(VelkorAddress(0x03000000)), 0);
+  // Past the bank's second digit (01) an address names no slot (FF) rather than wrapping onto one.
+  const std::pair<std::int64_t, int> slotOf[] = {{0x02000200, 1},    {0x02017E00, 127},  {0x02010000, 64},   {0x03000000, 0},
+                                                 {0x02020000, 0xFF}, {0x02040000, 0xFF}, {0x02050200, 0xFF}, {0x027F7E00, 0xFF}};
+  for (const auto& [address, slot] : slotOf) EXPECT_EQ(jp8080VoiceSlotIndex(VelkorAddress(address)), slot) << std::hex << address;
+  // So a stray data set at 02 04 00 00 lands in no slot of a bank read by slot.
+  const auto& sysex = jp8080SysexWerk();
+  const MidiMessages stray{sysex.sysexMsg(16, VelkorAddress(0x02040000), Bytes(248, 0x11))};
+  const auto bySlot = velkorMessagesBySlot(stray, jp8080VoiceBankWerk().iso(), sysex, jp8080VoiceBankCount);
+  for (const auto& messages : bySlot) EXPECT_TRUE(messages.empty());
 
   const auto& truss = *jp8080VoiceBankWerk().truss();
   for (int n : {33280, 34816}) EXPECT_TRUE(truss.isValidSize(n)) << n;
@@ -291,6 +315,53 @@ TEST(JP8080VoiceBank, RoundTripsInBothForms) {
   EXPECT_TRUE(truss.isValidSize(static_cast<int>(dump.size() - stray)));
   EXPECT_EQ(truss.bodyData(Bytes(dump.begin() + static_cast<std::ptrdiff_t>(stray), dump.end())), voices);
   EXPECT_EQ(truss.bodyData(dump), voices);
+}
+
+TEST(JP8080VoiceBank, TakesOnlyTheInstrumentsVoicesInTheBanksArea) {
+  const auto& truss = *jp8080VoiceBankWerk().truss();
+  std::vector<Bytes> voices;
+  for (std::uint32_t n = 0; n < 128; ++n) voices.push_back(seededVoice(3000 + n));
+  Bytes dump;
+  for (int slot = 0; slot < 128; ++slot) {
+    const Bytes two = instrumentForm(voices[static_cast<std::size_t>(slot)],
+                                     VelkorAddress(0x02000000) + jp8080VoiceSlotOffset(static_cast<std::uint8_t>(slot)));
+    dump.insert(dump.end(), two.begin(), two.end());
+  }
+  const Bytes perfBank = jp8080PerfBankWerk().truss()->fileData(jp8080PerfBankWerk().truss()->initSysexBodyData());
+  const Bytes otherBank = otherMakersBank();
+  ASSERT_EQ(otherBank.size(), 67072u);
+  ASSERT_GE(perfBank.size(), 34816u);
+  // Our file, the instrument's dump, and that dump after the instrument's other data.
+  EXPECT_TRUE(truss.isValidFileData(truss.fileData(voices)));
+  EXPECT_TRUE(truss.isValidFileData(dump));
+  EXPECT_TRUE(truss.isCompleteFetch(dump));
+  Bytes afterOther = perfBank;
+  afterOther.insert(afterOther.end(), dump.begin(), dump.end());
+  EXPECT_TRUE(truss.isValidFileData(afterOther));
+
+  struct Refused {
+    const char* what;
+    Bytes file;
+  };
+  Bytes halfDump = perfBank;
+  halfDump.insert(halfDump.end(), dump.begin(), dump.begin() + static_cast<std::ptrdiff_t>(dump.size() / 2));
+  const Refused refused[] = {
+      {"34,816 zero bytes", Bytes(34816, 0)},
+      {"another maker's bank", otherBank},
+      {"the instrument's performance bank", perfBank},
+      {"a performance bank and half the voices", halfDump},
+  };
+  for (const auto& [what, file] : refused) {
+    EXPECT_TRUE(truss.isValidSize(static_cast<int>(file.size()))) << what;
+    EXPECT_FALSE(truss.isValidFileData(file)) << what;
+    EXPECT_FALSE(truss.isCompleteFetch(file)) << what;
+  }
+}
+
+TEST(JP8080VoiceBank, ANewBankHoldsTheNewVoiceInEverySlot) {
+  const auto& bank = *jp8080VoiceBankWerk().truss();
+  ASSERT_EQ(bank.core.initBodyData.size(), 128u);
+  for (const auto& slot : bank.core.initBodyData) EXPECT_EQ(slot, voiceTruss().core.initBodyData);
 }
 
 }  // namespace JP8080VoiceTests

@@ -158,7 +158,7 @@ TEST(XPPerf, AJV1080CommonMessageIsNotTakenForTheXPCommon) {
   ASSERT_EQ(jvFamilySysexWerk().address(jvCommon), VelkorAddress(0x01000000));
   const auto& perf = *xpPerfWerk()->truss();
   const MultiBody parsed = perf.bodyData(jvCommon);
-  EXPECT_EQ(parsed.at({sp::common}), perf.core.initBodyData.at({sp::common}));
+  EXPECT_EQ(parsed.at({sp::common}), perf.trussDict.at({sp::common})->core.initBodyData);
 }
 
 TEST(XPPerfBank, ThirtyTwoPerformances) {
@@ -215,6 +215,15 @@ TEST(XPPerf, RandomizedPerformanceTakesTheJV1080sFixedValuesAndStaysInsideItsSpa
     }
   }
   EXPECT_EQ(ids, (std::set<int>{1, 3, 4, 5, 6}));
+}
+
+// A new performance is a slot of a new bank: tempo 120, part n on channel n + 1.
+TEST(XPPerf, ANewPerformancePlaysAtTempo120WithEachPartOnItsChannel) {
+  const auto& perf = *xpPerfWerk()->truss();
+  const MultiBody& initial = perf.core.initBodyData;
+  EXPECT_EQ(initial, xpPerfBankWerk()->truss()->core.initBodyData.at(0));
+  EXPECT_EQ(perf.getValue(initial, {sp::common, sp::tempo}), 120);
+  for (int n = 0; n < 16; ++n) EXPECT_EQ(perf.getValue(initial, {sp::part, sp::i(n), sp::channel}), n) << n;
 }
 
 }  // namespace JV1080XPPerfTests

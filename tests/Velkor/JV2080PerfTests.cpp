@@ -140,10 +140,12 @@ TEST(JV2080Perf, SeventeenMessagesAndItsBlocksInitialBodies) {
   }
   EXPECT_EQ(werk.truss()->bodyData(file), body);
 
-  // No initial file: each block starts from its own initial body.
+  // A new performance is a slot of a new bank: tempo 120, part n on channel n + 1.
   const MultiBody initial = werk.truss()->core.initBodyData;
   ASSERT_EQ(initial.size(), 17u);
-  for (const auto& entry : werk.map()) EXPECT_EQ(initial.at(entry.path), entry.werk.truss()->core.initBodyData) << entry.path.stringPath();
+  EXPECT_EQ(initial, jv2080PerfBankWerk()->truss()->core.initBodyData.at(0));
+  EXPECT_EQ(werk.truss()->getValue(initial, {sp::common, sp::tempo}), 120);
+  for (int n = 0; n < 16; ++n) EXPECT_EQ(werk.truss()->getValue(initial, {sp::part, sp::i(n), sp::channel}), n) << n;
   EXPECT_EQ(initial.at({sp::common}).size(), 68u);
   EXPECT_EQ(initial.at({sp::part, sp::i(15)}).size(), 26u);
 }

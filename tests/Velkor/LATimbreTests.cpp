@@ -176,4 +176,23 @@ TEST(LAKeyboardPatchBank, WritesOneDataSetPerSlotAndReadsTheMemoryDump) {
   for (int n : {6143, 5053, 48}) EXPECT_FALSE(truss.isValidSize(n)) << n;
 }
 
+// The keyboards' new patch and timbres play their tones in tune and audibly; new banks hold them.
+TEST(LAKeyboardPatch, ANewPatchAndTimbreAreInTuneBalancedAndAudible) {
+  const auto& patch = *laKeyboardPatchWerk().truss();
+  const Bytes& body = patch.core.initBodyData;
+  for (const char* centred : {"lo/tune", "hi/tune", "lo/fine", "hi/fine", "balance"}) {
+    const Parm& parm = parmIn(laKeyboardPatchParms(), centred);
+    EXPECT_EQ(shown(parm.span, *patch.getValue(body, parm.path)), "0") << centred;
+  }
+  EXPECT_GT(patch.getValue(body, {sp::level}), 0);
+  for (const auto& slot : laKeyboardPatchBankWerk().truss()->core.initBodyData) EXPECT_EQ(slot, body);
+
+  const auto& timbre = *laTimbreWerk().truss();
+  for (const char* centred : {"tune", "fine"}) {
+    const Parm& parm = parmIn(laTimbreParms(), centred);
+    EXPECT_EQ(shown(parm.span, *timbre.getValue(timbre.core.initBodyData, parm.path)), "0") << centred;
+  }
+  for (const auto& slot : laTimbreBankWerk().truss()->core.initBodyData) EXPECT_EQ(slot, timbre.core.initBodyData);
+}
+
 }  // namespace LATimbreTests

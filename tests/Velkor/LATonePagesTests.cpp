@@ -249,8 +249,8 @@ TEST(LAToneEditor, SwitcherPagesAndPalettes) {
             (std::vector<SynthPath>{{partial, i(0)}, {partial, i(1)}, {partial, i(2)}, {partial, i(3)}, {pitch}, {filter}, {amp}}));
   for (int k = 0; k < 4; ++k) EXPECT_EQ(paged->pages.page(k).get(), paged->pages.page(0).get()) << k;
 
-  // The section pages: four palettes under [tone, n], "Tone 1" ... "Tone 4", each fading with
-  // its partial's switch; partial 2 off.
+  // The section pages: four palettes under [tone, n], the tone's partials, "Partial 1" ...
+  // "Partial 4", each fading with its partial's switch; partial 2 off.
   SynthPathInts values;
   for (int n = 0; n < 4; ++n) values.set({common, tone, i(n), on}, n == 1 ? 0 : 1);
   const std::pair<int, std::string> sections[] = {{4, "DXXPitch"}, {5, "DXXFilter"}, {6, "DXXAmp"}};
@@ -261,8 +261,8 @@ TEST(LAToneEditor, SwitcherPagesAndPalettes) {
     EXPECT_EQ(copies->count, 4);
     const auto& copy = *copies->child;
     EXPECT_EQ(fields(copy).prefix->path(2), std::optional<SynthPath>(SynthPath{tone, i(2)}));
-    EXPECT_EQ(onIndex(copy, 0), (Strings{"setCtrlLabel(_button, Tone 1)"})) << type;
-    EXPECT_EQ(onIndex(copy, 3), (Strings{"setCtrlLabel(_button, Tone 4)"})) << type;
+    EXPECT_EQ(onIndex(copy, 0), (Strings{"setCtrlLabel(_button, Partial 1)"})) << type;
+    EXPECT_EQ(onIndex(copy, 3), (Strings{"setCtrlLabel(_button, Partial 4)"})) << type;
     EXPECT_EQ(menu(copy, type).pasteboardType(), "com.mrkwl." + type);
     for (int n = 0; n < 4; ++n) {
       const auto state = stateOf(Event::patchReplace(), values, SynthPath{tone, i(n)}, n);

@@ -217,28 +217,57 @@ TEST(LAToneBank, SlotsNamesFilesAndDumps) {
   EXPECT_EQ(addressOf(messages[5 * 1 + 4]), VelkorAddress(0x08033C));
   EXPECT_EQ(truss.bodyData(file), tones);
 
-  // The memory as the instrument dumps it: 256 bytes a data set, the last slot's spare bytes
-  // left off.
+  // The memory as the instruments dump it: 256 bytes a data set, each slot's ten spare bytes
+  // with whatever the memory holds there; with the last slot's spare bytes left off, or whole
+  // (64 data sets of 266 bytes).
   Bytes memory;
   for (const auto& t : tones) {
     Bytes slot = toneImage(t);
-    slot.resize(256, 0);
+    slot.resize(256, 0x55);
     memory.insert(memory.end(), slot.begin(), slot.end());
   }
-  memory.resize(memory.size() - 10);
-  MidiMessages dump;
-  for (std::size_t at = 0; at < memory.size(); at += 256) {
-    const auto end = std::min(memory.size(), at + 256);
-    dump.push_back(
-        laSysexWerk().sysexMsg(16, laToneMemoryStart + VelkorAddress::fromInt(static_cast<std::int64_t>(at)),
-                               Bytes(memory.begin() + static_cast<std::ptrdiff_t>(at), memory.begin() + static_cast<std::ptrdiff_t>(end))));
+  const auto dumpOf = [](const Bytes& image, int deviceId) {
+    MidiMessages dump;
+    for (std::size_t at = 0; at < image.size(); at += 256) {
+      const auto end = std::min(image.size(), at + 256);
+      dump.push_back(
+          laSysexWerk().sysexMsg(deviceId, laToneMemoryStart + VelkorAddress::fromInt(static_cast<std::int64_t>(at)),
+                                 Bytes(image.begin() + static_cast<std::ptrdiff_t>(at), image.begin() + static_cast<std::ptrdiff_t>(end))));
+    }
+    return concat(dump);
+  };
+  const Bytes whole = dumpOf(memory, 17);
+  ASSERT_EQ(whole.size(), 17024u);
+  const Bytes cut = dumpOf(Bytes(memory.begin(), memory.end() - 10), 16);
+  ASSERT_EQ(cut.size(), 17014u);
+  for (const Bytes* dumpFile : {&whole, &cut}) {
+    EXPECT_TRUE(truss.isValidSize(static_cast<int>(dumpFile->size()))) << dumpFile->size();
+    EXPECT_TRUE(truss.isValidFileData(*dumpFile)) << dumpFile->size();
+    EXPECT_EQ(truss.bodyData(*dumpFile), tones) << dumpFile->size();
   }
-  const Bytes dumpFile = concat(dump);
-  ASSERT_EQ(dumpFile.size(), 17014u);
-  EXPECT_EQ(truss.bodyData(dumpFile), tones);
+  // 17024 bytes of anything else are no tone memory: another model's data sets, data sets to
+  // another area, or not 64 messages.
+  Bytes otherModel = whole;
+  for (std::size_t at = 0; at < otherModel.size(); at += 266) otherModel[at + 3] = 0x14;
+  Bytes otherArea = whole;
+  otherArea[5] = 0x07;
+  Bytes twoMerged = whole;
+  twoMerged.erase(twoMerged.begin() + 265, twoMerged.begin() + 267);
+  twoMerged.insert(twoMerged.end() - 1, {0x00, 0x00});
+  ASSERT_EQ(twoMerged.size(), 17024u);
+  for (const Bytes* other : {&otherModel, &otherArea, &twoMerged}) EXPECT_FALSE(truss.isValidFileData(*other));
+  EXPECT_FALSE(truss.isValidFileData(Bytes(17024, 0)));
 
-  for (int n : {18944, 14407, 16384, 17014, 17067}) EXPECT_TRUE(truss.isValidSize(n)) << n;
-  for (int n : {296, 18943, 16640}) EXPECT_FALSE(truss.isValidSize(n)) << n;
+  for (int n : {18944, 14407, 16384, 17014, 17024, 17067}) EXPECT_TRUE(truss.isValidSize(n)) << n;
+  for (int n : {296, 18943, 16640, 17023}) EXPECT_FALSE(truss.isValidSize(n)) << n;
+
+  // A bank never fetched holds blank tones, without a name of their own: a slot shows such a
+  // tone as a tone of its number.
+  const MultiBankBody& blank = truss.core.initBodyData;
+  ASSERT_EQ(blank.size(), static_cast<std::size_t>(laToneBankCount));
+  EXPECT_EQ(laToneWerk().truss()->getName(blank[0]), std::optional<std::string>(""));
+  EXPECT_EQ(truss.defaultPatchName(0), "Tone 1");
+  EXPECT_EQ(truss.defaultPatchName(63), "Tone 64");
 }
 
 TEST(LAPcm, PartialRuleNamesAndPictures) {

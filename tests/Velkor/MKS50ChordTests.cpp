@@ -56,8 +56,9 @@ TEST(MKS50Chord, NotesAndTheirOptions) {
   EXPECT_EQ(options.begin()->first, 36);
   EXPECT_EQ(options.at(36), "36");
   EXPECT_EQ(options.at(84), "84");
-  EXPECT_EQ(options.at(127), "Off");
-  EXPECT_FALSE(options.count(85));
+  // "Off" comes right after the highest note, and its byte is the instrument's 127.
+  EXPECT_EQ(options.at(85), "Off");
+  EXPECT_FALSE(options.count(127));
   ASSERT_EQ(MKS50::chordParms().size(), 6u);
   for (int n = 0; n < 6; ++n) {
     const auto& p = MKS50::chordParms()[static_cast<std::size_t>(n)];
@@ -66,6 +67,16 @@ TEST(MKS50Chord, NotesAndTheirOptions) {
     EXPECT_FALSE(p.p);
     EXPECT_EQ(p.span.options(), options);
   }
+  // Every byte reads back as itself, a damaged 85 too.
+  for (const int byte : {36, 60, 84, 85, 127, 0}) {
+    Bytes body(6, static_cast<std::uint8_t>(byte));
+    const auto value = chordT().getValue(body, {note, i(2)});
+    ASSERT_TRUE(value) << byte;
+    Bytes again(6, 0);
+    chordT().setValue(again, {note, i(2)}, *value);
+    EXPECT_EQ(again[2], byte) << byte;
+  }
+  EXPECT_EQ(chordT().getValue(cMajor, {note, i(3)}), 85);
 }
 
 TEST(MKS50Chord, ChordMessage) {

@@ -12,6 +12,7 @@
 #include "Velkor/AlphaJuno/AlphaJunoTone.h"
 #include "Velkor/AlphaJuno/MKS50.h"
 #include "Velkor/AlphaJuno/MKS50Patch.h"
+#include "Velkor/JX8P/JX8PTone.h"
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/JSONPatchTruss.h"
@@ -206,6 +207,50 @@ TEST(MKS50Module, ModuleAndSidebar) {
   EXPECT_EQ(folderOf({bank, patch, i(0)}), "Patch Banks");
   EXPECT_EQ(folderOf({chord}), "Chords");
   EXPECT_EQ(folderOf({bank, chord}), "Chord Banks");
+}
+
+// The maker's older instruments share a frame (F0 41, command, channel, format bytes) and
+// several lengths: each truss takes its own kind of message, not a neighbour's of its length.
+TEST(MKS50Module, EachOfTheMakersOlderFormatsTakesOnlyItsOwnMessages) {
+  struct Case {
+    const char* truss;
+    std::shared_ptr<const SysexTruss> of;
+    // A byte of every message that another format of the same length has otherwise.
+    std::size_t at;
+    std::uint8_t other;
+  };
+  const Case cases[] = {
+      {"Alpha Juno tone", AlphaJunoTone::patchTruss(), 5, 0x30},  // an MKS-50 patch message's format
+      {"Alpha Juno tone bank", AlphaJunoTone::bankTruss(), 5, 0x30},
+      {"MKS-50 patch", MKS50Patch::patchTruss(), 5, 0x20},
+      {"MKS-50 patch bank", MKS50Patch::bankTruss(), 5, 0x20},
+      {"MKS-50 chord", MKS50::chordTruss(), 5, 0x20},
+      {"MKS-50 chord bank", MKS50::chordBankTruss(), 5, 0x30},
+      {"JX-8P tone", JX8PTone::patchTruss(), 4, 0x23},  // the Alpha Juno's format
+      {"JX-8P tone bank", JX8PTone::bankTruss(), 4, 0x23},
+      {"JX-8P tone, another maker", JX8PTone::patchTruss(), 1, 0x43},
+      {"Alpha Juno tone, a single parameter", AlphaJunoTone::patchTruss(), 2, 0x36},
+  };
+  for (const auto& [name, truss, at, other] : cases) {
+    const Bytes own = truss->fileData(truss->initSysexBodyData());
+    EXPECT_TRUE(truss->isValidFileData(own)) << name;
+    Bytes changed = own;
+    for (std::size_t k = 0; k + at < changed.size(); ++k) {
+      if (changed[k] == 0xF0) changed[k + at] = other;
+    }
+    EXPECT_FALSE(truss->isValidFileData(changed)) << name;
+    EXPECT_FALSE(truss->isCompleteFetch(changed)) << name;
+    EXPECT_FALSE(truss->isValidFileData(Bytes(own.size(), 0x7F))) << name;
+  }
+  // The forms in nibbles have no frame: every byte a nibble.
+  Bytes nibbles(64, 0x0A);
+  EXPECT_TRUE(AlphaJunoTone::patchTruss()->isValidFileData(nibbles));
+  EXPECT_TRUE(MKS50Patch::patchTruss()->isValidFileData(nibbles));
+  nibbles[40] = 0x10;
+  EXPECT_FALSE(AlphaJunoTone::patchTruss()->isValidFileData(nibbles));
+  EXPECT_FALSE(MKS50Patch::patchTruss()->isValidFileData(nibbles));
+  EXPECT_TRUE(MKS50::chordTruss()->isValidFileData(Bytes(12, 0x0F)));
+  EXPECT_FALSE(MKS50::chordTruss()->isValidFileData(Bytes(12, 0x41)));
 }
 
 }  // namespace MKS50ModuleTests

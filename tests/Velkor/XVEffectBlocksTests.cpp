@@ -10,17 +10,18 @@
 #include <variant>
 #include <vector>
 
-#include "Fixtures/SeededRandom.h"
 #include "Fixtures/FakeEditor.h"
+#include "Fixtures/SeededRandom.h"
 #include "Fixtures/VelkorPrinters.h"
 #include "Fixtures/VelkorWerkFixtures.h"
 #include "Velkor/XV/XV.h"
 #include "Velkor/XV/XVFX.h"
+#include "Velkor/XV/XVModels.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/Random.h"
-#include "ZVAPI/SysexParser.h"
 #include "ZVAPI/SynthPathTree.h"
+#include "ZVAPI/SysexParser.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 
 // Names of this file stay its own where test files are compiled together.
@@ -303,6 +304,21 @@ TEST(XVEffectRandomize, ChorusAndReverbKeepLevelAndOutput) {
     }
     // Everything else stays random.
     EXPECT_GT(types.size(), 3u);
+  }
+}
+
+// A new multi-effect block of every model passes the sound through: dry at full level, no
+// sends, no control depth, every slot at its neutral value.
+TEST(XVEffectBlocks, ANewMultiEffectBlockPassesTheSoundThrough) {
+  for (const auto* werk : {&xv5080FXWerk(), &Velkor::XV5050::fxWerk(), &Velkor::XV3080::fxWerk(), &Velkor::XV2020::fxWerk()}) {
+    const auto& truss = *(*werk)->truss();
+    const Bytes& body = truss.core.initBodyData;
+    EXPECT_EQ(truss.getValue(body, {sp::type}), 0);
+    EXPECT_EQ(truss.getValue(body, {sp::dry}), 127);
+    EXPECT_EQ(truss.getValue(body, {sp::chorus}), 0);
+    EXPECT_EQ(truss.getValue(body, {sp::reverb}), 0);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(truss.getValue(body, {sp::ctrl, sp::i(k), sp::amt}), 64) << k;
+    for (int k = 0; k < 32; ++k) EXPECT_EQ(truss.getValue(body, {sp::param, sp::i(k)}), 32768) << k;
   }
 }
 

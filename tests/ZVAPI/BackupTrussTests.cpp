@@ -2,6 +2,7 @@
 
 #include "Fixtures/VoiceTrussFixture.h"
 #include "ZVAPI/BackupTruss.h"
+#include "ZVAPI/SysexShape.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace BackupTrussTests {
@@ -149,6 +150,42 @@ TEST(BackupTruss, DefaultBuilderWritesPartsInListOrder) {
   // A given builder replaces the default.
   const BackupTruss own("x", taggedParts(), byTag, ToMidiFn<BackupTruss::Body>::const_({msg(9, 9)}));
   EXPECT_EQ(own.toMidiFn.call(parts, nullptr), (MidiMessages{msg(9, 9)}));
+}
+
+TEST(BackupTruss, ChecksByPartsHoldEveryMessageToItsPart) {
+  // Each part takes one four-byte message of its own tag.
+  const auto part = [](std::uint8_t tag) {
+    return std::make_shared<const SinglePatchTruss>(
+        "part" + std::to_string(tag), Parms{},
+        SinglePatchTrussOptions{.fromMidi = FromMidiFn<Bytes>::const_({}),
+                                .toMidi = ToMidiFn<Bytes>::const_({}),
+                                .valid = validBundleWithShape(ValidBundle::size(4), sysexFileShape({0xF0, tag}, {1}))});
+  };
+  const BackupTruss::AnyTrussMap map{{{global}, part(1)}, {{perf}, part(2)}};
+  const auto valid = BackupTruss::validByParts(ValidBundle::size(8), map, byTag);
+  const auto file = [](std::initializer_list<MidiMessage> messages) { return joinedBytes(MidiMessages(messages)); };
+  struct Case {
+    const char* what;
+    Bytes data;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"both parts", file({msg(1, 5), msg(2, 6)}), true},
+      {"both parts, the other way round", file({msg(2, 6), msg(1, 5)}), true},
+      {"one part twice: not its data", file({msg(1, 5), msg(1, 6)}), false},
+      {"a message of a path with no part", file({msg(1, 5), msg(3, 6)}), false},
+      {"a message of no part", file({msg(1, 5), msg(7, 6)}), false},
+      {"stray bytes beside the messages", Bytes{0xF0, 1, 5, 0xF7, 0x00, 0x00, 0x00, 0x00}, false},
+      {"no sysex at all", Bytes(8, 0x00), false},
+      {"one part alone, short of the size", file({msg(1, 5)}), false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(valid.validData.check(c.data), c.taken) << c.what;
+    EXPECT_EQ(valid.completeFetch.check(c.data), c.taken) << c.what;
+  }
+  // The size check still only counts.
+  EXPECT_TRUE(valid.validSize.check(8));
+  EXPECT_FALSE(valid.validSize.check(4));
 }
 
 TEST(BackupTruss, BodiesOfTheWrongKindAreRefused) {

@@ -129,10 +129,13 @@ TEST(MemSlot, NamingAndPrinting) {
   const SynthPathMap<MemSlot::Transform> transforms{{{bank}, MemSlot::Transform::offset(1)},
                                                     {{preset}, MemSlot::Transform::preset([](int l) { return "P" + std::to_string(l); }, {"Piano", "Organ"})}};
   auto names = [](const SynthPath& p, int location) -> std::optional<std::string> {
-    if (p == SynthPath{bank}) return "Voice " + std::to_string(location);
+    if (p == SynthPath{bank} || p == SynthPath{bank, i(2)}) return "Voice " + std::to_string(location);
     return std::nullopt;
   };
   EXPECT_EQ(slotInfo({{lfo}, 0}, transforms, names), std::make_pair(std::string("Off"), std::string("--")));
+  // A bank without slot names: numbered from 1, with the name stored there.
+  EXPECT_EQ(slotInfo({{bank, i(2)}, 0}, transforms, names), std::make_pair(std::string("1"), std::string("Voice 0")));
+  EXPECT_EQ(slotInfo({{bank, i(2)}, 199}, transforms, names), std::make_pair(std::string("200"), std::string("Voice 199")));
   EXPECT_EQ(slotInfo({{bank}, 4}, transforms, names), std::make_pair(std::string("5"), std::string("Voice 4")));
   EXPECT_EQ(slotInfo({{preset}, 1}, transforms, names), std::make_pair(std::string("P1"), std::string("Organ")));
   EXPECT_EQ(slotInfo({{preset}, 9}, transforms, names).second, "?");

@@ -124,4 +124,23 @@ TEST(SysexShape, BundlesKeepTheirSizesAndAddTheShape) {
   EXPECT_FALSE(bundle.validData.check(dump(0x00, 0x09, 4000)));
 }
 
+TEST(SysexShape, OtherSizesAreTakenByTheirBytesAlone) {
+  // The sizes the bundle took stay taken as they were; a new size must also be of the shape.
+  const auto bundle = validBundleOrShape(ValidBundle::size(4104), {4102},
+                                         sysexFileShape({0xF0, 0x43, SysexByte::highNibble(0x00), 0x0C}, {1}));
+  for (int n : {4104, 4102}) EXPECT_TRUE(bundle.validSize.check(n)) << n;
+  for (int n : {4103, 4100, 0, -4102}) EXPECT_FALSE(bundle.validSize.check(n)) << n;
+  EXPECT_TRUE(bundle.validData.check(Bytes(4104, 0x00)));
+  EXPECT_TRUE(bundle.completeFetch.check(Bytes(4104, 0x00)));
+  const Bytes other = dump(0x02, 0x0C, 4094);
+  ASSERT_EQ(other.size(), 4102u);
+  EXPECT_TRUE(bundle.validData.check(other));
+  EXPECT_TRUE(bundle.completeFetch.check(other));
+  EXPECT_FALSE(bundle.validData.check(Bytes(4102, 0x00)));
+  EXPECT_FALSE(bundle.validData.check(dump(0x02, 0x09, 4094)));
+  EXPECT_FALSE(bundle.completeFetch.check(dump(0x12, 0x0C, 4094)));
+  // The shape at a size neither takes.
+  EXPECT_FALSE(bundle.validData.check(dump(0x02, 0x0C, 4000)));
+}
+
 }  // namespace SysexShapeTests

@@ -33,7 +33,8 @@ TEST(VelkorSinglePatchTrussWerk, ABlockIsOneWholeMessageOfItsOwnLength) {
   EXPECT_TRUE(truss.core.isValidSize(140));
   EXPECT_FALSE(truss.core.isValidSize(139));
   EXPECT_FALSE(truss.core.isValidFileData(Bytes(141, 0)));
-  EXPECT_TRUE(truss.core.isCompleteFetch(Bytes(140, 0)));
+  // Bytes of its length are not yet a block: they must be a data set of its family.
+  EXPECT_FALSE(truss.core.isCompleteFetch(Bytes(140, 0)));
 
   Bytes body(129);
   for (std::size_t k = 0; k < body.size(); ++k) body[k] = static_cast<std::uint8_t>(k & 0x7F);
@@ -45,6 +46,8 @@ TEST(VelkorSinglePatchTrussWerk, ABlockIsOneWholeMessageOfItsOwnLength) {
   EXPECT_EQ(bytes[138], VelkorChecksum(VelkorAddress(0x03001000), body, 4));
   EXPECT_EQ(bytes.back(), 0xF7);
   EXPECT_EQ(truss.fromMidiFn.call(messages), body);
+  EXPECT_TRUE(truss.core.isCompleteFetch(bytes));
+  EXPECT_TRUE(truss.core.isValidFileData(bytes));
 }
 
 TEST(VelkorSinglePatchTrussWerk, TheParserTakesTheDataSliceOfTheJoinedMessages) {

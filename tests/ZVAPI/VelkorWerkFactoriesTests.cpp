@@ -8,6 +8,7 @@
 #include "Fixtures/FakeEditor.h"
 #include "Fixtures/VelkorPrinters.h"
 #include "Fixtures/VelkorWerkFixtures.h"
+#include "ZVAPI/BackupTruss.h"
 #include "ZVAPI/FromMidiFn.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/NamePackIso.h"
@@ -38,6 +39,14 @@ int deviceIdSent(const VelkorEditorTrussWerk& editor, const AnySynthEditor& fake
                                    SysexBodyData::single(Bytes(0x20, 0)), truss, fake);
   const auto& messages = std::get<RxMidi::Command::SendMulti>(command.value().kind).messages;
   return messages.at(0).first.bytes().at(2);
+}
+
+/// The file with one byte of every message changed: the byte at `index` from the message's F0.
+Bytes withEveryMessageByte(Bytes file, std::size_t index, std::uint8_t value) {
+  for (std::size_t at = 0; at + index < file.size(); ++at) {
+    if (file[at] == 0xF0) file[at + index] = value;
+  }
+  return file;
 }
 
 }  // namespace
@@ -140,6 +149,55 @@ TEST(VelkorWerkFactories, MultiFactoriesHandTheFramingAndTheirParseToTheWerks) {
   recut.push_back(framing.sysexMsg(16, VelkorAddress(0x11011005), Bytes(tone.begin() + 5, tone.end())));
   EXPECT_EQ(compactBank.truss()->fromMidiFn.call(recut), bodies);
   EXPECT_NE(bank.truss()->fromMidiFn.call(recut), bodies);
+}
+
+TEST(VelkorWerkFactories, EveryWerksTrussTakesOnlyItsFamilysDataSetsOfItsSizes) {
+  const VelkorSysexTrussWerk framing(Bytes{0x00, 0x6B}, 4);
+  const auto block = levelBlock(framing);
+  const VelkorMultiPatchTrussWerk::Map map{{{sp::common}, VelkorAddress(0), block}, {{sp::tone, sp::i(0)}, VelkorAddress(0x1000), block}};
+  const auto single = std::make_shared<const VelkorSinglePatchTrussWerk>(block);
+  const auto multi = std::make_shared<const VelkorMultiPatchTrussWerk>(
+      framing.multiPatchWerk("Voice", map, {.start = VelkorAddress(0x03000000)}));
+  const auto bank = std::make_shared<const VelkorSingleBankTrussWerk>(
+      framing.singleBankWerk(block, 3, {.start = VelkorAddress(0x10000000)}));
+  const auto multiBank = std::make_shared<const VelkorMultiBankTrussWerk>(
+      framing.compactMultiBankWerk(*multi, 2, {.start = VelkorAddress(0x11000000)}));
+  const auto editor = framing.editorWerk("Editor", std::nullopt,
+                                         {{{sp::patch}, VelkorAddress(0x02000000), single},
+                                          {{sp::voice}, VelkorAddress(0x03000000), multi},
+                                          {{sp::bank}, VelkorAddress(0x10000000), bank},
+                                          {{sp::bank, sp::voice}, VelkorAddress(0x11000000), multiBank}});
+  const auto backup = editor.backupTruss(framing, VelkorAddress(0), {{sp::patch}, {sp::voice}, {sp::bank}, {sp::bank, sp::voice}});
+  const std::vector<std::pair<std::string, std::shared_ptr<const SysexTruss>>> trusses{{"block", single->truss()},
+                                                                                       {"multi", multi->truss()},
+                                                                                       {"bank", bank->truss()},
+                                                                                       {"multi bank", multiBank->truss()},
+                                                                                       {"backup", backup}};
+  // The same blocks in another family's framing, one byte longer in its model id.
+  const VelkorSysexTrussWerk shorter(Bytes{0x6B}, 4);
+  for (const auto& [kind, truss] : trusses) {
+    const Bytes own = truss->fileData(truss->initSysexBodyData());
+    ASSERT_TRUE(truss->isValidFileData(own)) << kind;
+    EXPECT_TRUE(truss->isCompleteFetch(own)) << kind;
+    EXPECT_TRUE(truss->isValidSize(static_cast<int>(own.size()))) << kind;
+    // Of its size, but no data set of this family: another maker, model or command, no sysex.
+    for (const auto& [index, value] : std::vector<std::pair<std::size_t, std::uint8_t>>{{1, 0x43}, {3, 0x01}, {4, 0x6A}, {5, 0x11}}) {
+      const Bytes other = withEveryMessageByte(own, index, value);
+      EXPECT_FALSE(truss->isValidFileData(other)) << kind << ": byte " << index << " = " << int(value);
+      EXPECT_FALSE(truss->isCompleteFetch(other)) << kind << ": byte " << index << " = " << int(value);
+    }
+    EXPECT_FALSE(truss->isValidFileData(Bytes(own.size(), 0))) << kind;
+    // One message of another kind among its own is enough to refuse the file.
+    Bytes oneOther = own;
+    oneOther[4] = 0x6A;
+    EXPECT_FALSE(truss->isValidFileData(oneOther)) << kind;
+  }
+  // The other family's framing of a block of one byte more, the same length on the wire.
+  const auto longer = shorter.singlePatchWerk("Block", {Parm::make("Level", {sp::level}, 3)}, {.size = VelkorAddress(0x21)});
+  const Bytes foreign = longer.truss()->fileData(longer.truss()->initSysexBodyData());
+  ASSERT_EQ(foreign.size(), static_cast<std::size_t>(single->truss()->fileDataCount()));
+  EXPECT_FALSE(single->truss()->isValidFileData(foreign));
+  EXPECT_FALSE(longer.truss()->isValidFileData(single->truss()->fileData(single->truss()->initSysexBodyData())));
 }
 
 }  // namespace VelkorWerkFactoriesTests

@@ -212,6 +212,30 @@ TEST_F(RunnerFixture, SendMultiPausesOnlyAfterPositiveDelays) {
   EXPECT_EQ(whats(), (Strings{"busy 1", "started 0", "progressed 0/0", "progressed 0/0", "nufinished - 0", "busy 0"}));
 }
 
+TEST_F(RunnerFixture, AMessageAfterAPauseLeavesOnlyOnceTheOneBeforeHasLeft) {
+  ZVMidiDestination sender(scheduler.executor("timer"));
+  std::vector<std::pair<Duration, Bytes>> chunks;
+  runner->midiOut().subscribe([&](const MidiMessage& m) { sender.send(m); }).disposed(bag);
+  sender.output().subscribe([&](const Bytes& b) { chunks.emplace_back(scheduler.elapsed(), b); }).disposed(bag);
+  runner->setSendChannel(sender.sendChannel());
+
+  // Three short messages 10 ms apart, as a rename of one letter per message sends them; then a
+  // long one whose last piece would have room for the note after it.
+  const MidiMessage note = MidiMessage::noteOn(0, 60, 100);
+  give(Command::sendMulti({{sysexOf(10), 0.01}, {sysexOf(11), 0.01}, {sysexOf(12), 0.01}, {sysexOf(100), 0.01}, {note, 0.0}}));
+  scheduler.advanceBy(2s);
+  std::vector<std::size_t> sizes;
+  for (const auto& [at, bytes] : chunks) sizes.push_back(bytes.size());
+  EXPECT_EQ(sizes, (std::vector<std::size_t>{10, 11, 12, 32, 32, 32, 4, 3})) << "each message after a pause in a chunk of its own";
+  ASSERT_EQ(chunks.size(), 8u);
+  for (std::size_t k : {1u, 2u, 3u, 7u}) {
+    EXPECT_GE(chunks[k].first - chunks[k - 1].first, 10ms) << "chunk " << k;
+    EXPECT_LT(chunks[k].first - chunks[k - 1].first, 10ms + chunkPeriod) << "chunk " << k;
+  }
+  EXPECT_EQ(chunks.back().second, note.bytes());
+  EXPECT_EQ(timeOf("nufinished"), chunks.back().first);
+}
+
 TEST_F(RunnerFixture, SentCountsBookOnlyOutstandingBytes) {
   ScriptedChannel destination;
   runner->setSendChannel(destination.channel());
@@ -485,6 +509,27 @@ TEST_F(RunnerFixture, CancelAbandonsAnAwaitedReply) {
   events.clear();
   give(Command::sendMsg(sysexOf(10)));
   EXPECT_EQ(events.at(1).what, "started 10");
+}
+
+TEST_F(RunnerFixture, CancelKeepsTheSendsQueuedBehindTheFetchAndDropsTheFetches) {
+  give(fetchOf({FetchCommand::requestMsg(requestOf(1), FetchIntent::eq(16))}, voiceBank(2)));
+  // Queued behind the waiting fetch: an edit, another fetch, another edit.
+  give(Command::sendMsg(sysexOf(10)));
+  give(fetchOf({FetchCommand::requestMsg(requestOf(2), FetchIntent::eq(8))}, voiceTruss()));
+  give(Command::sendMulti({{sysexOf(20), 0.0}, {sysexOf(30), 0.0}}));
+  events.clear();
+  runner->cancel();
+  scheduler.advanceBy(1s);
+  EXPECT_EQ(whats(), (Strings{"canceled", "started 60", "progressed 0/60", "out 10", "updated 10 50", "progressed 10/60", "nufinished - 50",
+                              "started 50", "progressed 10/60", "out 20", "updated 20 30", "out 30", "updated 30 0", "progressed 60/60",
+                              "nufinished - 0", "busy 0"}));
+
+  // A cancel with nothing behind the fetch empties the queue.
+  give(fetchOf({FetchCommand::requestMsg(requestOf(1), FetchIntent::eq(16))}, voiceBank(2)));
+  events.clear();
+  runner->cancel();
+  scheduler.advanceBy(1s);
+  EXPECT_EQ(whats(), (Strings{"busy 0", "canceled"}));
 }
 
 TEST_F(RunnerFixture, LateAndRepeatedRepliesGiveNoSecondResult) {

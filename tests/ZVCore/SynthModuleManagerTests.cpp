@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "ZVCore/ModuleManagerFixture.h"
+#include "ZVCore/Modules/LazyModuleProvider.h"
 #include "ZVCore/Modules/SynthModule.h"
 
 // Names of this file stay its own where test files are compiled together.
@@ -304,6 +306,53 @@ TEST_F(ModuleManagerReducer, AnEntryWithABadUUIDStaysListedAndNeverRuns) {
   EXPECT_EQ(act(Action::removeModule(bad.uuid)), std::vector<std::string>{"removed Bad at 0"});
   EXPECT_TRUE(spy.asked->empty());
   EXPECT_EQ(readFile(victim / "keep.txt"), "mine");
+}
+
+TEST_F(ModuleManagerReducer, ALazyModelIsDescribedOnlyWhenAModuleOfItFirstNeedsIt) {
+  auto builds = std::make_shared<std::map<std::string, int>>();
+  auto lazy = [builds](std::string model, std::string id) {
+    LazyModuleProvider::Info info{.manufacturer = "Omberly", .model = model, .productId = id, .colorGuide = {"#4acd7d", "#22bdff"}};
+    return std::make_shared<const LazyModuleProvider>(std::move(info), [builds, id] {
+      ++(*builds)[id];
+      return fixtureProvider();
+    });
+  };
+  const auto fixture = lazy("Fixture", "omberly.fixture");
+  const auto other = lazy("Other", "omberly.other");
+  Item off = Item::init(uuid1, "Off", "omberly.fixture");
+  off.enabled = false;
+  Manager::writeItems({off}, listFile());
+  start();
+  EXPECT_EQ(act(Action::addModuleProviders({fixture, other})), std::vector<std::string>{"providers added 2"});
+  // What the picker and the lists ask builds nothing; a disabled entry runs no module.
+  const auto state = manager->state();
+  EXPECT_EQ(state.moduleProvider("omberly.other")->model(), "Other");
+  ASSERT_NE(moduleColorGuide(*state.moduleProvider("omberly.fixture")), nullptr);
+  EXPECT_EQ(*moduleColorGuide(*state.moduleProvider("omberly.fixture")), (std::vector<std::string>{"#4acd7d", "#22bdff"}));
+  EXPECT_TRUE(builds->empty());
+  EXPECT_FALSE(fixture->isBuilt());
+
+  EXPECT_EQ(act(Action::setEnabled(true, uuid1)), std::vector<std::string>{"changed Off"});
+  EXPECT_EQ(act(Action::addModule("omberly.fixture")), std::vector<std::string>{"added Fixture"});
+  EXPECT_EQ(manager->state().moduleProviderForUUID(uuid1), fixtureProvider());
+  EXPECT_EQ(&manager->state().module(uuid1)->truss(), fixtureProvider().get());
+  EXPECT_EQ(*builds, (std::map<std::string, int>{{"omberly.fixture", 1}})) << "built once, and only the model in use";
+  EXPECT_TRUE(fixture->isBuilt());
+  EXPECT_FALSE(other->isBuilt());
+
+  // A provider that describes no module runs none, and has no colours of its own.
+  struct Plain : ModuleProvider {
+    std::string manufacturer() const override { return "Omberly"; }
+    std::string model() const override { return "Plain"; }
+    std::string productId() const override { return "omberly.plain"; }
+    std::optional<std::string> postAddMessage() const override { return std::nullopt; }
+  };
+  const auto plain = std::make_shared<const Plain>();
+  EXPECT_EQ(moduleColorGuide(*plain), nullptr);
+  EXPECT_EQ(moduleColorGuide(*fixtureProvider()), &fixtureProvider()->colorGuide());
+  act(Action::addModuleProviders({plain}));
+  EXPECT_EQ(act(Action::addModule("omberly.plain")),
+            (std::vector<std::string>{"error: Unknown ModuleProvider: omberly.plain", "added Plain"}));
 }
 
 TEST(ModuleManagerSync, OnlyAChangedValueIsReported) {

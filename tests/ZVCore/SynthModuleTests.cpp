@@ -240,6 +240,29 @@ TEST_F(SynthModuleFixture, APortUnpluggedAndPluggedInAgainReconnectsUnaided) {
   EXPECT_EQ(heard[1].bytes(), (Bytes{0xF0, 0x7D, 0x11, 0xF7}));
 }
 
+TEST_F(SynthModuleFixture, APortThatGoesAndComesBackBetweenTwoScansIsConnectedAgain) {
+  auto& m = make();
+  m.setMidiIn(keysId);
+  std::vector<MidiMessage> heard;
+  m.synthEditor()->addMidiInHandler(Duration::zero(), [&heard](const MidiMessage& message) { heard.push_back(message); });
+  clock.advanceBy(1s);
+
+  // Out and back within one scan: new endpoints of the old identifiers.
+  fake.remove(synth);
+  fake.remove(keys);
+  const auto synthAgain = fake.addDestination("Synth", synthId);
+  const auto keysAgain = fake.addSource("Keys", keysId);
+  clock.advanceBy(1s);
+  ASSERT_NE(m.midiOutSubscription(), nullptr);
+  EXPECT_EQ(m.sendChannelDestination(), synthId);
+  ping(m, 4);
+  EXPECT_EQ(sentTo(synthAgain), std::vector<Bytes>{pinged(4)});
+  (void)fake.receive(keysAgain, {0xF0, 0x7D, 0x12, 0xF7});
+  clock.advanceBy(10ms);
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0].bytes(), (Bytes{0xF0, 0x7D, 0x12, 0xF7}));
+}
+
 TEST_F(SynthModuleFixture, OnlyItsOwnEndpointsAndConnectionsMoveIt) {
   const auto other = fake.addDestination("Other", 33);
   const auto otherSource = fake.addSource("Pads", 44);

@@ -319,9 +319,10 @@ TEST_F(Library, ChecksActOnlyWhereTheTreeAndTheDiskDisagree) {
   writeFile(folder / "Pads" / "Soft.syx", voiceFile());
   fs::create_directories(home.root() / "Lib2");
   open();
-  // Not in the tree's reach, or nothing to do: a known file changed, a hidden one, one outside
-  // the library (a sibling whose name begins the same), and one in a folder not yet listed.
-  writeFile(folder / "Arp.syx", "changed");
+  // Not in the tree's reach, or nothing to do: a known file changed within its kind, a hidden
+  // one, one outside the library (a sibling whose name begins the same), and one in a folder
+  // not yet listed.
+  writeFile(folder / "Arp.syx", voiceFile("OTHER"));
   writeFile(folder / ".hidden.syx", voiceFile());
   writeFile(home.root() / "Lib2" / "x.syx", voiceFile());
   writeFile(folder / "Pads" / "Warm.syx", voiceFile());
@@ -330,13 +331,18 @@ TEST_F(Library, ChecksActOnlyWhereTheTreeAndTheDiskDisagree) {
     manager.check(url);
   }
   EXPECT_TRUE(recorder.events.empty());
-  EXPECT_EQ(node({"Arp.syx"}).type, Type::zevudedov) << "a known file keeps its kind";
+  EXPECT_EQ(node({"Arp.syx"}).type, Type::zevudedov);
 
+  // A known file whose content makes it another kind now: its row goes and comes back.
+  writeFile(folder / "Arp.syx", bankFile());
+  manager.check(folder / "Arp.syx");
+  EXPECT_EQ(node({"Arp.syx"}).type, Type::relatedBank);
   writeFile(folder / "Bass.syx", voiceFile());
   manager.check(folder / "Bass.syx");
   fs::remove(folder / "Arp.syx");
   manager.check(folder / "Arp.syx");
-  EXPECT_EQ(recorder.events, (std::vector<std::string>{"will+ 1 /", "did+ 1 /", "will- 0 /", "did- 0 /"}));
+  EXPECT_EQ(recorder.events,
+            (std::vector<std::string>{"will- 0 /", "did- 0 /", "will+ 0 /", "did+ 0 /", "will+ 1 /", "did+ 1 /", "will- 0 /", "did- 0 /"}));
   EXPECT_EQ(keysOf(root()), (Names{"Bass.syx", "Pads"}));
 }
 
@@ -369,11 +375,12 @@ TEST_F(Library, ChangesBehindTheManagersBackReachTheDelegateInOrder) {
   EXPECT_TRUE(tail == folderOnly || tail == rowsFirst) << ::testing::PrintToString(tail);
   EXPECT_EQ(keysOf(root()), (Names{"Arp.syx", "Bass.syx"}));
 
-  // A change to a file that is known does nothing; a new file beside it is inserted.
+  // A change to a known file that keeps its kind does nothing; a new file beside it is inserted.
   const std::size_t before = recorder.events.size();
-  writeFile(folder / "Arp.syx", "changed");
+  writeFile(folder / "Arp.syx", voiceFile("OTHER"));
   writeFile(folder / "Cello.syx", voiceFile());
   ASSERT_TRUE(waitForEvents(before + 2));
+  processEventsUntil([] { return false; }, std::chrono::milliseconds(200));  // anything more on its way
   EXPECT_EQ(std::vector<std::string>(recorder.events.begin() + static_cast<std::ptrdiff_t>(before), recorder.events.end()),
             (std::vector<std::string>{"will+ 2 /", "did+ 2 /"}));
   EXPECT_EQ(node({"Arp.syx"}).type, Type::zevudedov);
@@ -381,6 +388,42 @@ TEST_F(Library, ChangesBehindTheManagersBackReachTheDelegateInOrder) {
   const auto lines = console.lines();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "appeared: " + (folder / "Bass.syx").string()), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "deleted: " + (folder / "Pads" / "Soft.syx").string()), lines.end());
+}
+
+TEST_F(Library, AFileWrittenInPiecesIsJudgedAgainAsItGrows) {
+  fs::create_directories(folder / "Banks");
+  open();
+  manager.childCount(node({"Banks"}));
+  const std::string bank = bankFile();
+  // Written as a copy writes it: the file appears empty or half done, the rest comes later.
+  struct Case {
+    Names where;
+    std::string name;
+    std::string row;  // its position and parent, as the events name them
+  };
+  for (const auto& [where, name, row] : std::vector<Case>{{{}, "Copied.syx", "1 /"}, {{"Banks"}, "Halves.syx", "0 Banks"}}) {
+    recorder.events.clear();
+    fs::path file = folder;
+    for (const auto& part : where) file /= part;
+    file /= name;
+    std::ofstream out(file, std::ios::binary);
+    out << bank.substr(0, bank.size() / 2) << std::flush;
+    ASSERT_TRUE(waitForEvents(2)) << name;
+    Names path = where;
+    path.push_back(name);
+    EXPECT_EQ(node(path).type, Type::unknown) << name;
+    out << bank.substr(bank.size() / 2) << std::flush;
+    ASSERT_TRUE(processEventsUntil([&] { return node(path).type == Type::relatedBank; })) << name << " is a bank once complete";
+    EXPECT_EQ(recorder.events,
+              (std::vector<std::string>{"will+ " + row, "did+ " + row, "will- " + row, "did- " + row, "will+ " + row, "did+ " + row}))
+        << name;
+  }
+
+  // Replaced in one move by a file of another kind, and by a name that leaves the folder.
+  recorder.events.clear();
+  writeFile(home.root() / "incoming.syx", voiceFile());
+  fs::rename(home.root() / "incoming.syx", folder / "Copied.syx");
+  ASSERT_TRUE(processEventsUntil([&] { return node({"Copied.syx"}).type == Type::zevudedov; }));
 }
 
 }  // namespace ZevudedovOutlineManagerTests

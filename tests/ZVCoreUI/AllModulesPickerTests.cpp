@@ -62,8 +62,14 @@ TEST_F(AddModulePickerTest, MakersAndModelsInPlainOrderNarrowedByTheFilter) {
   // A maker whose own name holds the text keeps every model.
   source.setFilterText("VEL");
   EXPECT_EQ(models(source), (std::vector<std::string>{"Velkor/JV-1080", "Velkor/XP-50"}));
-  // Spaces are a filter like any other.
-  source.setFilterText(" ");
+  // Spaces and hyphens do not count: a model is found however its name is spaced.
+  source.setFilterText("xp 50");
+  EXPECT_EQ(models(source), (std::vector<std::string>{"Velkor/XP-50"}));
+  source.setFilterText("jV1080");
+  EXPECT_EQ(models(source), (std::vector<std::string>{"Velkor/JV-1080"}));
+  source.setFilterText("dx 7 i");
+  EXPECT_EQ(models(source), (std::vector<std::string>{"Omberly/DX7II"}));
+  source.setFilterText("XQ");
   EXPECT_TRUE(models(source).empty());
 
   // A model registered while the picker is open appears.

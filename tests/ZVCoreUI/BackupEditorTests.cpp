@@ -58,6 +58,10 @@ struct Grid {
     auto* h = dynamic_cast<BackupHeaderView*>(c->collectionView()->header(section));
     return h ? label(h->label()) : "<no header>";
   }
+  std::string note(int section) {
+    auto* h = dynamic_cast<BackupHeaderView*>(c->collectionView()->header(section));
+    return h ? label(h->note()) : "<no header>";
+  }
   /// Names the voices of a bank after their bank and slot, through the module's editor.
   void nameVoices(const SynthPath& bank, const std::string& prefix) {
     std::map<int, std::shared_ptr<AnySysexPatch>> named;
@@ -84,6 +88,9 @@ TEST(BackupEditor, ShowsATitledSectionPerPartAndACellPerSlot) {
   EXPECT_EQ(g.header(1), "Bank A");
   EXPECT_EQ(g.header(2), "Bank B");
   EXPECT_EQ(g.header(3), "Perf Bank");
+  // The part without slots says why nothing shows under it; the banks say nothing.
+  EXPECT_EQ(g.note(0), backupPartWithoutSlotsNote);
+  for (int s = 1; s < 4; ++s) EXPECT_EQ(g.note(s), "<none>") << s;
 
   // Slots named by the module where it names them, else counted from 1.
   EXPECT_EQ(g.slot({0, 1}), "A1");

@@ -126,17 +126,34 @@ TEST(BankGrid, FollowsARealBankSlotBySlot) {
 TEST(BankGrid, SlotNamesComeFromTheTransform) {
   const auto bank = dx7Bank();
   ASSERT_TRUE(bank);
+  // Slot 0 without a name of its own: its default name counts the slot as the grid names it,
+  // in the cell and in a drag out of it. Named slots keep their names.
+  auto blank = bank->patch(0);
+  blank->setName("");
+  bank->setPatch(0, blank);
+  ASSERT_EQ(bank->patch(0)->name(), "Patch 1");
+  const std::string named = bank->patch(1)->name();
   const struct {
     std::optional<MemSlot::Transform> transform;
-    std::string first, last;
-  } cases[] = {{std::nullopt, "1", "32"}, {MemSlot::Transform::offset(0), "0", "31"}, {MemSlot::Transform::offset(100), "100", "131"}};
+    std::string first, last, blankName;
+  } cases[] = {{std::nullopt, "1", "32", "Patch 1"},
+               {MemSlot::Transform::offset(0), "0", "31", "Patch 0"},
+               {MemSlot::Transform::offset(100), "100", "131", "Patch 100"},
+               {MemSlot::Transform::user([](int k) { return "A" + std::to_string(k); }), "A0", "A31", "Patch A0"}};
   for (const auto& k : cases) {
+    SCOPED_TRACE(k.first);
     BankController c;
     if (k.transform) c.editorDelegate().setSlotTransform(*k.transform);
     c.view()->resize(700, 500);
     c.subscribe(Observable<Element>::just(BankChange::replacing(bank)));
     EXPECT_EQ(slotAt(c, 0), k.first);
     EXPECT_EQ(slotAt(c, 31), k.last);
+    EXPECT_EQ(nameAt(c, 0), k.blankName);
+    EXPECT_EQ(nameAt(c, 1), named);
+    const auto drag = c.dragData({0, 0});
+    ASSERT_TRUE(drag);
+    EXPECT_EQ(drag->data(QString::fromStdString(pasteboardNameType(*Omberly::DX7::Voice::patchTruss()))),
+              QByteArray::fromStdString(k.blankName));
   }
 }
 

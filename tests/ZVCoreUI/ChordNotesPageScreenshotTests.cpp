@@ -10,9 +10,11 @@
 
 #include "PageFixture.h"
 #include "Screenshot.h"
+#include "Velkor/AlphaJuno/MKS50.h"
 #include "Velkor/JD990/ChordNotesPage.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/PatchController.h"
+#include "ZVAPI/SinglePatchTruss.h"
 #include "ZVCore/UI/RxColorManager.h"
 #include "ZVCore/UI/ZVKnob.h"
 
@@ -57,6 +59,31 @@ TEST(ChordNotesPageScreenshot, SixNotes) {
     EXPECT_EQ(knob->valueText(), shown[static_cast<std::size_t>(k)]) << k;
   }
   EXPECT_TRUE(saveScreenshot(*page.root->view(), "chord-notes-page"));
+}
+
+// Every position of a note knob on the MKS-50's chord page is a note the instrument plays or
+// "Off", shown as what it sends: an MKS-50 takes notes 36-84 and 127 (no note) only.
+TEST(ChordNotesPage, AnMKS50NoteKnobReachesOnlyNotesAndOff) {
+  Page page(Velkor::JD990::mks50ChordController());
+  SynthPathMap<Parm> parms;
+  for (const auto& parm : Velkor::MKS50::chordParms()) parms.insert_or_assign(parm.path, parm);
+  page.flow.params(parms);
+  const auto& truss = *Velkor::MKS50::chordTruss();
+  auto* knob = page.item<ZVKnob>({note, i(0)});
+  ASSERT_NE(knob, nullptr);
+  int offs = 0;
+  for (int v = knob->minimumValue(); v <= knob->maximumValue(); ++v) {
+    knob->setValue(v);
+    Bytes body = truss.core.initBodyData;
+    truss.setValue(body, {note, i(0)}, knob->value());
+    const Bytes message = truss.toMidiFn.call(body, nullptr).front().bytes();
+    ASSERT_EQ(message.size(), 14u);
+    const int sent = message[7];
+    EXPECT_TRUE((sent >= 36 && sent <= 84) || sent == 127) << "knob at " << v << " sends " << sent;
+    EXPECT_EQ(knob->valueText(), sent == 127 ? "Off" : std::to_string(sent)) << "knob at " << v;
+    if (sent == 127) ++offs;
+  }
+  EXPECT_EQ(offs, 1);
 }
 
 }  // namespace ChordNotesPageScreenshotTests

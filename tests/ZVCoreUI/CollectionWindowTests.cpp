@@ -124,7 +124,8 @@ TEST(CollectionWindows, TheBackupWindowAsksBeforeSendingAndItsEditorFollowsTheBa
   auto& window = w.controller({2, 0});
   ASSERT_TRUE(dynamic_cast<BackupEditorWindowController*>(&window));
   ASSERT_TRUE(w.backupEditor);
-  EXPECT_EQ(window.filteredToolbarIds(), (std::vector<std::string>{"keys", "midimap"}));
+  // This editor fetches nothing, so the window offers no Fetch either.
+  EXPECT_EQ(window.filteredToolbarIds(), (std::vector<std::string>{"keys", "midimap", "fetch"}));
   // The stand-in got the backup's changes, starting with the current backup.
   ASSERT_FALSE(w.backupEditor->received.empty());
   EXPECT_TRUE(w.backupEditor->received.front().second);

@@ -111,7 +111,26 @@ TEST_F(DragFixture, SensitivityOfUnsetAndSmallRanges) {
   c->setMaximumValue(1);
   EXPECT_EQ(c->pixelsPerUnit(), 10);
   c->setMaximumValue(1000);
-  EXPECT_EQ(c->pixelsPerUnit(), 1);
+  EXPECT_DOUBLE_EQ(c->pixelsPerUnit(), 0.2);
+}
+
+// A knob over 0-1023 sweeps its whole range in a drag of 200 px, as a 0-127 one does; with
+// Shift it moves one step a pixel, so every value can be reached.
+TEST_F(DragFixture, AWideRangeSweepsIn200PixelsAndStepsFineWithShift) {
+  c->setMaximumValue(1023);
+  c->setValue(1023);
+  mouse.press({30, 50});
+  for (int y = 60; y <= 250; y += 10) mouse.move({30, static_cast<double>(y)});
+  EXPECT_EQ(c->value(), 0);
+  mouse.release({30, 250});
+
+  c->setValue(500);
+  mouse.press({30, 50});
+  for (int y = 49; y >= 40; --y) mouse.move({30, static_cast<double>(y)}, Qt::ShiftModifier);
+  EXPECT_EQ(c->value(), 510);
+  mouse.move({30, 30});  // 10 px without Shift: about 51 steps
+  EXPECT_EQ(c->value(), 561);
+  mouse.release({30, 30});
 }
 
 TEST_F(DragFixture, WheelAndKeys) {
@@ -220,6 +239,11 @@ TEST(ZVKnob, GeometryAndArc) {
   knob.resize(20, 30);
   EXPECT_TRUE(knob.ringHidden());
   EXPECT_EQ(knob.textField()->width(), 20);
+
+  // The cell of a page with one or two controls: the knob keeps a knob's size.
+  knob.resize(780, 700);
+  EXPECT_LT(knob.knobRadius(), 56);
+  EXPECT_GT(knob.knobRadius(), 40);
 }
 
 TEST(ZVModeKnob, RingsAmountsAndColours) {
@@ -336,6 +360,12 @@ TEST(ZVCheckbox, GeometryAndToggling) {
   box->setGeometry(0, 0, 19, 40);  // a small box: the X alone
   EXPECT_TRUE(box->boxHidden());
   EXPECT_EQ(*box->boxSize(), 8);
+
+  // The cell of a page with few controls: the box keeps a box's size, just under its label.
+  box->setGeometry(0, 0, 300, 500);
+  EXPECT_EQ(*box->boxSize(), 30.5);
+  EXPECT_EQ(*box->boxCenter(), QPointF(150, 17 + 4 + 32));
+  EXPECT_TRUE(box->boxPath().boundingRect().top() > 17);
 }
 
 TEST(ZVLabeledValue, Layout) {

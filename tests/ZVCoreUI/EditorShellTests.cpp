@@ -30,9 +30,9 @@ const SynthPath patchPath{sp::patch};
 RxMidi::Command slowSend(double seconds) {
   return RxMidi::Command::sendMulti({{MidiMessage::sysex({0xF0, 0xF7}), seconds}});
 }
-RxMidi::Command quickFetch() {
-  return RxMidi::Command::nufetch({RxMidi::FetchCommand::requestMsg(MidiMessage::sysex({0xF0, 0xF7}), RxMidi::FetchIntent::eq(10))}, {},
-                                  nullptr);
+RxMidi::Command quickFetch(Bytes request = {0xF0, 0x7D, 0x01, 0xF7}) {
+  return RxMidi::Command::nufetch({RxMidi::FetchCommand::requestMsg(MidiMessage::sysex(std::move(request)), RxMidi::FetchIntent::eq(10))},
+                                  {}, nullptr);
 }
 
 struct ShellFixture {
@@ -75,6 +75,14 @@ TEST(EditorShell, TransferSheetOnlyForSlowCommands) {
     EXPECT_NE(s.shell->presented(), nullptr);
     s.f.clock.advanceBy(20ms);
     EXPECT_EQ(s.shell->presented(), nullptr);
+  }
+  {
+    // A fetch of an instrument that cannot be asked: the sheet that says to start the dump on
+    // it comes at once.
+    ShellFixture s;
+    s.push(RxMidi::Status::started(quickFetch({0xF0, 0xF7}), 0));
+    s.f.clock.advanceBy(10ms);
+    EXPECT_NE(s.shell->transferSheet(), nullptr);
   }
   {
     // Estimated at 5 s: the sheet after 0.01 s, following the editor; a new start during

@@ -88,10 +88,11 @@ TEST(FullRefEditor, ANewObjectShowsWhereItsPartsPoint) {
   EXPECT_EQ(g.name({0, 0}), "Preset");
   EXPECT_EQ(g.number({0, 0}), "");
   EXPECT_DOUBLE_EQ(g.alpha({0, 0}), 0.4);
+  // Bank B names no slots of its own: part 3 shows its slot 4 by number, with the name there.
   const struct {
     int item;
     std::string name;
-  } parts[] = {{0, "A1: VOICE 0"}, {1, "A8: VOICE 7"}, {2, "Off: --"}, {3, "A1: VOICE 0"}};
+  } parts[] = {{0, "A1: VOICE 0"}, {1, "A8: VOICE 7"}, {2, "4: Patch 4"}, {3, "A1: VOICE 0"}};
   for (const auto& k : parts) {
     EXPECT_EQ(g.name({k.item, 1}), k.name) << k.item;
     EXPECT_EQ(g.number({k.item, 1}), std::to_string(k.item + 1));

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "Drell/VolcaFM/VolcaFM.h"
 #include "Omberly/DX7/DX7.h"
 #include "Omberly/DX7/TX802.h"
 #include "Omberly/ModuleRunFixture.h"
@@ -161,6 +162,30 @@ TEST(ModuleWindows, IdentifiersAndHiddenToolbarItems) {
   auto& voice = dynamic_cast<PatchEditorWindowController&>(w.controller({0, 1}));
   EXPECT_TRUE(voice.hasKeyboardToggle());
   EXPECT_EQ(voice.activeToggles().size(), 3u);
+}
+
+// Only a path the editor can fetch offers Fetch: the volca FM is never asked for its data, and
+// a DX7's channel settings are the module's own.
+TEST(ModuleWindows, OnlyAWindowWhoseDataCanBeFetchedShowsFetch) {
+  const auto fetches = [](EditorWindowController& window) {
+    const auto ids = window.toolbarItemIdentifiers();
+    return std::count(ids.begin(), ids.end(), "fetch") == 1;
+  };
+  {
+    Windows volca(Drell::VolcaFM::moduleTruss(), "2E7B4C90-1F3A-4D85-B6E2-9C0A5D3F7E18");
+    for (const IndexPath& at : {IndexPath{0, 0}, IndexPath{0, 1}, IndexPath{1, 0}}) {
+      EXPECT_FALSE(fetches(volca.controller(at))) << at[0] << "," << at[1];
+      const auto hidden = volca.controller(at).filteredToolbarIds();
+      EXPECT_EQ(std::count(hidden.begin(), hidden.end(), "fetch"), 1) << at[0] << "," << at[1];
+    }
+    const auto ids = volca.controller({0, 1}).toolbarItemIdentifiers();
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), "send"), 1);
+  }
+  // What can be fetched still shows it.
+  Windows dx7;
+  EXPECT_FALSE(fetches(dx7.controller({0, 0})));
+  EXPECT_TRUE(fetches(dx7.controller({0, 1})));
+  EXPECT_TRUE(fetches(dx7.controller({1, 0})));
 }
 
 TEST(ModuleWindows, TheModuleMenuKeepsTheSectionsApart) {

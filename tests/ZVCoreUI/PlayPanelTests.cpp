@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <QApplication>
-#include <QMouseEvent>
-#include <QPushButton>
 
 #include "Screenshot.h"
 #include "ZVAPI/RxMidi.h"
@@ -124,8 +124,8 @@ TEST(BasicKeysControl, OutOfRangeIndexesAndRecolouringTellNoOne) {
 
 // ---- Transfer sheet ----
 
-RxMidi::Command fetch(std::optional<RxMidi::FetchIntent> intent) {
-  return RxMidi::Command::nufetch({RxMidi::FetchCommand::requestMsg(MidiMessage::sysex({0xF0, 0xF7}), std::move(intent))}, {},
+RxMidi::Command fetch(std::optional<RxMidi::FetchIntent> intent, Bytes request = {0xF0, 0x7D, 0x01, 0xF7}) {
+  return RxMidi::Command::nufetch({RxMidi::FetchCommand::requestMsg(MidiMessage::sysex(std::move(request)), std::move(intent))}, {},
                                   nullptr);
 }
 
@@ -154,10 +154,12 @@ TEST(MidiCommViewController, FollowsTheStatus) {
   };
   const auto send = RxMidi::Command::sendMsg(MidiMessage::sysex({0xF0, 0xF7}));
   const std::vector<Case> cases = {
-      {RxMidi::Status::progressed(fetch(RxMidi::FetchIntent::eq(32768)), {4096, 32768}),
-       "Fetching... (4096 of 32768 bytes received)", 12.5},
-      {RxMidi::Status::progressed(fetch(RxMidi::FetchIntent::gtEq(1000)), {200, 1000}),
-       "Fetching... (200 of 1000+ bytes received)", 20},
+      {RxMidi::Status::progressed(fetch(RxMidi::FetchIntent::eq(32768)), {4096, 32768}), "Fetching... (4096 of 32768 bytes received)",
+       12.5},
+      {RxMidi::Status::progressed(fetch(RxMidi::FetchIntent::gtEq(1000)), {200, 1000}), "Fetching... (200 of 1000+ bytes received)", 20},
+      // An instrument that cannot be asked: the musician starts the dump.
+      {RxMidi::Status::progressed(fetch(RxMidi::FetchIntent::gtEq(54), {0xF0, 0xF7}), {0, 54}),
+       "Start the dump on the instrument (0 of 54+ bytes)", 0},
       {RxMidi::Status::progressed(send, {256, 512}), "Sending... (256 of 512 bytes sent)", 50},
       {RxMidi::Status::progressed(send, {3, 0}), "Sending... (3 of 0 bytes sent)", 0},
       {RxMidi::Status::nufinished(send, nullptr, 0), "Complete!", 100},
@@ -200,6 +202,11 @@ TEST(MidiCommViewController, Screenshot) {
   s.push(RxMidi::Status::progressed(fetch(RxMidi::FetchIntent::eq(32768)), {4096, 32768}));
   s.sheet.resize(420, 110);
   EXPECT_TRUE(saveScreenshot(s.sheet, "transfer-sheet"));
+  // The longest text it shows: the dump the musician starts on the instrument, whole in the label.
+  s.push(RxMidi::Status::progressed(fetch(RxMidi::FetchIntent::gtEq(4256), {0xF0, 0xF7}), {0, 4256}));
+  EXPECT_TRUE(saveScreenshot(s.sheet, "transfer-sheet-start-the-dump"));
+  const QFontMetrics metrics(s.sheet.statusLabel()->font());
+  EXPECT_LE(metrics.horizontalAdvance(QString::fromStdString(s.label())), s.sheet.statusLabel()->width()) << s.label();
 }
 
 }  // namespace

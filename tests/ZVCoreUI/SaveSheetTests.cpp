@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -11,7 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "Drell/M1/M1.h"
+#include "Drell/M1/M1Module.h"
+#include "Drell/Minilogue/Minilogue.h"
 #include "LibrarianFixture.h"
+#include "Omberly/ModuleRunFixture.h"
 #include "Screenshot.h"
 #include "ZVAPI/APIError.h"
 #include "ZVCore/Editor/TrussExtensions.h"
@@ -22,6 +27,7 @@ namespace SaveSheetTests {
 
 using namespace zv;
 using namespace zv::testing;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -130,6 +136,110 @@ TEST(SaveSheet, SaveClosesTheSheetBeforeWritingAndShowsAFailure) {
   ASSERT_TRUE(sheet->errorAlert()) << "a failure is not passed over";
   EXPECT_EQ(sheet->errorAlert()->informativeText(), "the instrument is gone");
   EXPECT_EQ(sheet->errorAlert()->parentWidget(), &window);
+}
+
+namespace {
+
+/// An M1 on the fake MIDI system whose program bank holds programs of its own, named "Theirs".
+struct M1WithItsPrograms : OmberlyFixtures::ModuleRun {
+  M1WithItsPrograms() : OmberlyFixtures::ModuleRun(Drell::M1::moduleTruss(), "2B7E41C9-5D03-4A8F-B6E2-73C1F09A4D58", 62) {
+    auto theirs = createBank(Drell::M1::m1ProgramBankTruss());
+    for (int k = 0; k < theirs->patchCount(); ++k) {
+      auto program = theirs->patch(k);
+      program->setName("Theirs " + std::to_string(k));
+      theirs->setPatch(k, program);
+    }
+    const Bytes dump = theirs->fileData();
+    instrument = [dump](const Bytes& m) -> std::vector<Bytes> {
+      // The program bank's request: F0 42 30 19 1C 00 F7.
+      if (m == Bytes{0xF0, 0x42, 0x30, 0x19, 0x1C, 0x00, 0xF7}) return {dump};
+      return {};
+    };
+  }
+  /// The program bank dumps that reached the instrument since `from`.
+  std::vector<Bytes> bankDumps(std::size_t from) const {
+    std::vector<Bytes> out;
+    const auto size = static_cast<std::size_t>(Drell::M1::m1ProgramBankTruss()->fileDataCount());
+    for (const auto& m : sent(from)) {
+      if (m.size() == size) out.push_back(m);
+    }
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST(SaveSheet, ABankTheInstrumentTakesOnlyWholeIsFetchedBeforeOneSlotIsSaved) {
+  M1WithItsPrograms run;
+  auto program = createPatch(Drell::M1::m1ProgramTruss());
+  program->setName("Mine");
+  const SynthPath bankPath{sp::bank};
+  BasicSynthSaveController sheet;
+  sheet.set(run.module, {{.title = "Program", .srcPath = {sp::patch}, .patch = program, .dest = {bankPath, 5}}});
+  ASSERT_TRUE(sheet.noteLabel()->isVisibleTo(&sheet));
+  EXPECT_EQ(sheet.noteLabel()->text().toStdString(),
+            "Saving into Program Bank sends the whole bank: all 100 of its slots on the instrument take what this module holds for them.");
+
+  // Never fetched: no word from the user sends it, and the sheet says why.
+  const std::size_t from = run.mark();
+  sheet.show();
+  sheet.saveButton()->click();
+  EXPECT_THROW(sheet.delegate()->saveToSynth(), ZVError);
+  run.play(8000ms);  // a bank dump takes 5.2 s on the wire
+  EXPECT_TRUE(run.sent(from).empty());
+  EXPECT_EQ(run.editor().bank(bankPath)->patch(5)->name(), createBank(Drell::M1::m1ProgramBankTruss())->patch(5)->name());
+  EXPECT_TRUE(sheet.isVisible()) << "the sheet stays for another choice";
+  const auto refusal = sheet.delegate()->refusal();
+  ASSERT_TRUE(refusal);
+  EXPECT_EQ(refusal->rfind("Program Bank was never fetched or opened in this module.", 0), 0u) << *refusal;
+  ASSERT_TRUE(sheet.errorAlert());
+  EXPECT_EQ(sheet.errorAlert()->informativeText().toStdString(), *refusal);
+
+  // Fetched: the save sends the instrument's programs back with only slot 6 changed.
+  run.editor().fetch(bankPath);
+  run.play(8000ms);
+  ASSERT_EQ(run.editor().bank(bankPath)->patch(0)->name(), "Theirs 0");
+  EXPECT_FALSE(sheet.delegate()->refusal());
+  sheet.delegate()->saveToSynth();
+  run.play(8000ms);
+  const auto dumps = run.bankDumps(from);
+  ASSERT_EQ(dumps.size(), 1u);
+  const auto sentBank = createBank(Drell::M1::m1ProgramBankTruss(), dumps[0]);
+  EXPECT_EQ(sentBank->patch(5)->name(), "Mine");
+  EXPECT_EQ(sentBank->patch(4)->name(), "Theirs 4");
+  EXPECT_EQ(sentBank->patch(99)->name(), "Theirs 99");
+
+  // A bank the module sends slot by slot needs no such word.
+  LibrarianModuleFixture f;
+  BasicSynthSaveController slotBySlot;
+  slotBySlot.set(f.module, twoRows());
+  EXPECT_FALSE(slotBySlot.noteLabel()->isVisibleTo(&slotBySlot));
+  EXPECT_FALSE(slotBySlot.delegate()->refusal());
+}
+
+TEST(SaveSheet, DestinationsOfABankWithoutSlotNamesAreNumberedWithTheirPrograms) {
+  OmberlyFixtures::ModuleRun run(Drell::Minilogue::moduleTruss(), "7A2D90E4-1B6C-4F35-8E07-C4B9A15D23F6", 63);
+  const SynthPath bankPath{sp::bank};
+  auto held = run.editor().bank(bankPath);
+  ASSERT_TRUE(held);
+  auto renamed = held->patch(199);
+  renamed->setName("Last One");
+  run.editor().changeBank(bankPath, BankChange::patchChange({{199, renamed}}), false);
+  run.play(200ms);
+  held = run.editor().bank(bankPath);
+
+  BasicSynthSaveController sheet;
+  sheet.set(
+      run.module,
+      {{.title = "Voice", .srcPath = {sp::patch}, .patch = createPatch(Drell::Minilogue::Voice::patchTruss()), .dest = {bankPath, 0}}});
+  QComboBox& menu = *sheet.destinationMenu(0);
+  ASSERT_EQ(menu.count(), 1 + 200);
+  EXPECT_EQ(menu.itemText(0), "Voice Bank");
+  for (int k : {0, 1, 98, 199}) {
+    EXPECT_EQ(menu.itemText(1 + k).toStdString(), std::to_string(k + 1) + ": " + held->patch(k)->name()) << k;
+  }
+  EXPECT_EQ(menu.itemText(200).toStdString(), "200: Last One");
+  for (int k = 1; k <= 200; ++k) EXPECT_NE(menu.itemText(k).left(4), "Off:") << k;
 }
 
 }  // namespace SaveSheetTests

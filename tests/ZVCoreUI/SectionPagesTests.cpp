@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -207,7 +209,11 @@ TEST(SectionPages, ADataPageShowsAndSendsValuesAroundItsOffset) {
   ASSERT_TRUE(array && select);
   EXPECT_EQ(array->count(), 32);
   EXPECT_EQ(select->options().size(), 7u);
-  EXPECT_EQ(select->options().at(3), "\U0001F92A");
+  // Every label is a symbol of the font the program draws with, not an emoji.
+  const QFontMetrics metrics(QFont("DejaVu Sans"));
+  for (const auto& [raw, label] : select->options()) {
+    for (const uint code : QString::fromStdString(label).toUcs4()) EXPECT_TRUE(metrics.inFontUcs4(code)) << raw << " " << code;
+  }
 
   SynthPathInts stored;
   for (int k = 0; k < 32; ++k) stored.set({wave, i(k)}, 64 + k);

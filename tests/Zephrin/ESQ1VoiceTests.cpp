@@ -212,6 +212,52 @@ TEST(ESQ1Voice, BankOfFortyInOneDump) {
   EXPECT_EQ(bank.core.initBodyData.size(), 40u);
 }
 
+TEST(ESQ1Voice, TakesItsOwnDumpsAndBareNibblesOnly) {
+  const Bytes dump = voice().fileData(seededBody(11));
+  const Bytes nibbles(dump.begin() + 5, dump.end() - 1);
+  Bytes fromChannel5 = dump;
+  fromChannel5[3] = 0x05;
+  Bytes otherMaker = dump;
+  otherMaker[1] = 0x43;
+  Bytes bankCommand = dump;
+  bankCommand[4] = 0x02;
+  // 204 bytes that are not all nibbles: a message of another instrument of that length.
+  Bytes otherMessage(204, 0x00);
+  otherMessage.front() = 0xF0;
+  otherMessage.back() = 0xF7;
+  Bytes notNibbles = nibbles;
+  notNibbles[100] = 0x10;
+  const auto& bank = *ESQ1::bankTruss();
+  const Bytes bankFile = bank.fileData(bank.core.initBodyData);
+  Bytes bankOfOtherMaker = bankFile;
+  bankOfOtherMaker[2] = 0x03;
+
+  const struct {
+    const char* what;
+    const SysexTruss& truss;
+    Bytes file;
+    bool taken;
+  } cases[] = {
+      {"its dump", voice(), dump, true},
+      {"its dump on channel 6", voice(), fromChannel5, true},
+      {"its nibbles without the frame", voice(), nibbles, true},
+      {"the SQ-80's dump", sq80(), sq80().fileData(sq80().core.initBodyData), true},
+      {"another maker's dump", voice(), otherMaker, false},
+      {"a message of another command", voice(), bankCommand, false},
+      {"another instrument's 204-byte message", voice(), otherMessage, false},
+      {"204 bytes that are not all nibbles", voice(), notNibbles, false},
+      {"its bank", bank, bankFile, true},
+      {"a bank of another model", bank, bankOfOtherMaker, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.truss.isValidFileData(c.file), c.taken) << c.what;
+  // A file of the nibbles alone opens as the voice they hold, not as stray bytes around no message.
+  EXPECT_EQ(voice().bodyData(nibbles), seededBody(11));
+  EXPECT_EQ(voice().parseAnyBodyData(nibbles), voice().parseAnyBodyData(dump));
+  // Only a dump comes from the instrument.
+  EXPECT_TRUE(voice().isCompleteFetch(dump));
+  EXPECT_FALSE(voice().isCompleteFetch(nibbles));
+}
+
 TEST(ESQ1Voice, SQ80ReadsTheExtraBitsAndSeventyFiveWaves) {
   EXPECT_EQ(SQ80::parms().size(), 132u + 8u + 3u);
   EXPECT_EQ(sq80().parms.size(), 140u);

@@ -7,21 +7,27 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Fixtures/TempHome.h"
+#include "ShellFixture.h"
 #include "TestPaths.h"
 #include "ZVAPI/Console.h"
+#include "ZVCore/Modules/LazyModuleProvider.h"
 #include "ZVCore/Modules/ZVPrefs.h"
 #include "ZVCore/Modules/ZVPrefsManager.h"
-#include "Zorvane/AppDelegate.h"
+#include "ZVCore/UI/ModulesWindow/AllModulesController.h"
 #include "ZVCore/UI/ModulesWindow/ModuleListController.h"
 #include "ZVCore/UI/ModulesWindow/MyModulesWindowController.h"
 #include "ZVCore/UI/ModulesWindow/ZVDocumentController.h"
+#include "Zorvane/AppDelegate.h"
 #include "Zorvane/DocumentWindows.h"
 #include "Zorvane/ModuleProviders.h"
-#include "ShellFixture.h"
 
 namespace AppStartupTests {
 
@@ -36,7 +42,91 @@ bool contains(const std::vector<std::string>& lines, const std::string& start) {
   return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.rfind(start, 0) == 0; });
 }
 
+/// The models whose description has been built, in provider order; "none".
+std::string builtModels() {
+  std::string out;
+  for (const auto& provider : moduleProviders()) {
+    const auto* lazy = dynamic_cast<const zv::LazyModuleProvider*>(provider.get());
+    if (!lazy || lazy->isBuilt()) out += (out.empty() ? "" : " ") + provider->model();
+  }
+  return out.empty() ? "none" : out;
+}
+
+/// One start of the shell with its own modules window over the list file's text (none: no
+/// file), then the add-module picker, and with `addDX7` a DX7 added from it. Meant for a process
+/// of its own, whose providers have built nothing before: it tells on the error stream, in one
+/// line, what was built at each step, and ends the process.
+[[noreturn]] void startAndReport(const std::string& listFile, bool addDX7) {
+  ShellFixture f;
+  AppDelegate& d = f.make(true);
+  if (!listFile.empty()) writeFile(*d.moduleManager().listFileURL(), listFile);
+  std::string report = f.readList() ? "" : "the list never came; ";
+  d.applicationWillFinishLaunching();
+  d.applicationDidFinishLaunching();
+  auto* windows = dynamic_cast<DocumentShellWindows*>(&d.windows());
+  zv::MyModulesWindowController* modules = windows ? windows->documentController()->existingMyModulesWindowController() : nullptr;
+  if (!modules) {
+    std::fprintf(stderr, "report: no modules window\n");
+    std::_Exit(1);
+  }
+  QMainWindow* window = modules->window();
+  zv::ModuleListController* list = modules->splitController()->moduleListController();
+  const int rows = static_cast<int>(d.moduleManager().state().items.size());
+  processEventsUntil([&] { return window->isVisible() && list->model().rowCount() == rows; });
+  report += "started: built " + builtModels() + ", running " + std::to_string(d.moduleManager().state().activeModules.size());
+
+  list->addEditorButton()->click();
+  auto* picker = list->presentedPicker() ? list->presentedPicker()->findChild<zv::AllModulesController*>() : nullptr;
+  if (!picker) {
+    std::fprintf(stderr, "report: %s; no picker\n", report.c_str());
+    std::_Exit(1);
+  }
+  report += "; picker:";
+  int withoutColour = 0;
+  std::optional<zv::CellIndexPath> dx7;
+  for (int section = 0; section < picker->numberOfSections(); ++section) {
+    report += " " + picker->dataSource().manufacturer(section).value_or("?") + " " + std::to_string(picker->numberOfItems(section));
+    for (int item = 0; item < picker->numberOfItems(section); ++item) {
+      const zv::CellIndexPath at{.item = item, .section = section};
+      std::unique_ptr<QWidget> cell(picker->makeCell(at));
+      const auto* row = dynamic_cast<zv::AllModulesCell*>(cell.get());
+      if (!row || !row->dotColor()) ++withoutColour;
+      if (picker->dataSource().module(at)->productId() == "omberly.dx7") dx7 = at;
+    }
+  }
+  report += ", " + std::to_string(withoutColour) + " without colour; built " + builtModels();
+  if (addDX7 && dx7) {
+    picker->collectionView()->selectItem(*dx7);
+    picker->collectionView()->activateSelection();
+    report += "; DX7 added: built " + builtModels() + ", running " + std::to_string(d.moduleManager().state().activeModules.size());
+  }
+  std::fprintf(stderr, "report: %s\n", report.c_str());
+  std::fflush(stderr);
+  std::_Exit(0);
+}
+
+constexpr const char* everyModelByLibrary =
+    "picker: Access 8 Corvale 2 Drell 13 Fennix 2 Gorran 5 Mistrel 2 Omberly 16 Pellan 3 Sablo 14 Talmund 3 Velkor 28 Zephrin 3, "
+    "0 without colour";
+
 }  // namespace
+
+// Each start runs in a process of its own (the child reruns this program for the one test):
+// the other tests of this program build descriptions of their own.
+TEST(AppStartupDescriptions, AnEmptyListBuildsNoDescriptionThePickerListsEveryModelAndAddingOneBuildsItsAlone) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      startAndReport("", true), ::testing::ExitedWithCode(0),
+      std::string("report: started: built none, running 0; ") + everyModelByLibrary + "; built none; DX7 added: built DX7, running 1\n");
+}
+
+TEST(AppStartupDescriptions, OneDX7ModuleBuildsTheDX7sDescriptionAlone) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      startAndReport(
+          R"([{"uuid": "0F8C1A52-3B7E-4D2A-9C61-5E0B7A9D4F13", "name": "Studio DX", "moduleId": "omberly.dx7", "enabled": true}])", false),
+      ::testing::ExitedWithCode(0), std::string("report: started: built DX7, running 1; ") + everyModelByLibrary + "; built DX7\n");
+}
 
 TEST(AppStartup, MakesTheWindowsFirstReadsPreferencesAtOnceAndTheModuleListInTheBackground) {
   ShellFixture f;

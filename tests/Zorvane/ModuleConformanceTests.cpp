@@ -5,22 +5,28 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ZVAPI/BackupTruss.h"
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/FullRefTruss.h"
+#include "ZVAPI/JSONPatchTruss.h"
 #include "ZVAPI/Random.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Kernel/VirtualScheduler.h"
@@ -40,17 +46,20 @@ struct Row {
   std::string model;
   SynthPath path;
   std::shared_ptr<const SysexTruss> truss;
+  /// The instrument library the model comes from.
+  std::string library;
 };
 
 struct Model {
   std::string name;
   std::shared_ptr<const BasicModuleTruss> truss;
+  std::string library;
 };
 
 std::vector<Model> offeredModels() {
   std::vector<Model> out;
   for (const auto& entry : Zorvane::moduleProviderTable()) {
-    if (entry.accessor) out.push_back({std::string(entry.model), entry.accessor()});
+    if (entry.accessor) out.push_back({std::string(entry.model), entry.accessor(), std::string(entry.library)});
   }
   return out;
 }
@@ -62,7 +71,7 @@ std::vector<Row> conformanceRows(const std::vector<Model>& models) {
     std::set<std::string> seen;
     // Every truss, the multi-part ones (backups, full performances) included.
     for (const auto& [path, truss] : editor.core().trussMap()) {
-      if (truss && seen.insert(truss->displayId()).second) rows.push_back({model.name, path, truss});
+      if (truss && seen.insert(truss->displayId()).second) rows.push_back({model.name, path, truss, model.library});
     }
   }
   return rows;
@@ -303,6 +312,359 @@ TEST(ModuleConformance, EverySidebarItemOfEveryOfferedModelBuildsWhatItOpens) {
   }
   EXPECT_GT(items, 0);
   EXPECT_TRUE(failures.empty()) << failures.size() << " of " << items << " items broke:" << joined(failures);
+}
+
+namespace {
+
+/// The rows whose faults are still being mended library by library.
+enum class ConformanceRow { foreignFiles, initialSpans };
+
+/// A truss of a model that breaks a row today.
+struct KnownFault {
+  std::string_view model;
+  std::string_view displayId;
+  ConformanceRow row;
+};
+
+/// What each library still has to mend. The list is being emptied: a mend removes its own
+/// lines, and a line whose truss no longer fails breaks the test as an unlisted failure does.
+const std::vector<KnownFault>& knownFaults() {
+  static const std::vector<KnownFault> list{
+#include "Zorvane/ConformanceKnownFaults.inc"
+  };
+  return list;
+}
+
+using RowKey = std::pair<std::string, std::string>;  // model, display id
+
+/// One truss that broke a row, with everything it did wrong.
+struct RowFailure {
+  std::string where;
+  std::vector<std::string> details;
+};
+
+std::string rowName(ConformanceRow row) { return row == ConformanceRow::foreignFiles ? "foreignFiles" : "initialSpans"; }
+
+std::string rowPlace(const Row& row) {
+  return row.library + " " + row.model + " " + row.path.stringPath() + " (" + row.truss->displayId() + ")";
+}
+
+/// Fails on every failure the list does not hold and on every listed truss that passes now;
+/// the listed failures that remain are printed, so the row's whole list is always in the log.
+void expectOnlyKnownFaults(ConformanceRow row, const std::map<RowKey, RowFailure>& failures, const std::set<std::string>& offered) {
+  std::set<RowKey> listed;
+  for (const auto& fault : knownFaults()) {
+    if (fault.row == row) listed.insert({std::string(fault.model), std::string(fault.displayId)});
+  }
+  std::vector<std::string> unlisted;
+  for (const auto& [key, failure] : failures) {
+    if (listed.count(key)) {
+      std::cout << "[ known fault ] " << rowName(row) << " " << failure.where << ": " << failure.details.size() << " problems, first "
+                << failure.details.front() << "\n";
+      continue;
+    }
+    unlisted.push_back(failure.where + ":" + joined(failure.details));
+  }
+  std::vector<std::string> mended;
+  for (const auto& key : listed) {
+    // A model this build does not offer cannot be judged.
+    if (offered.count(key.first) && !failures.count(key)) mended.push_back(key.first + " \"" + key.second + "\"");
+  }
+  EXPECT_TRUE(unlisted.empty()) << unlisted.size() << " trusses break the row and are not among its known faults:" << joined(unlisted);
+  EXPECT_TRUE(mended.empty()) << mended.size() << " trusses listed as known faults of the row (" << rowName(row)
+                              << ") pass now; remove their lines:" << joined(mended);
+}
+
+/// A truss of one model, named as its row names it.
+struct TrussAt {
+  std::string_view model;
+  std::string_view path;
+};
+
+const Row* findRow(const std::vector<Row>& rows, const TrussAt& at) {
+  for (const auto& row : rows) {
+    if (row.model == at.model && row.path.stringPath() == at.path) return &row;
+  }
+  return nullptr;
+}
+
+/// A file of one model that another model's truss opens on purpose.
+struct IntendedRead {
+  TrussAt source;
+  TrussAt reader;
+};
+
+/// Every read of another model's file that the formats mean to allow. Nothing else may be taken
+/// across libraries; each of these must keep opening.
+const std::vector<IntendedRead>& intendedReads() {
+  static const std::vector<IntendedRead> list{
+      // The volca FM's voice and bank are the DX7's single-voice and 32-voice dumps.
+      {{"DX7", "/patch"}, {"VolcaFM", "/patch"}},
+      {{"DX7", "/bank"}, {"VolcaFM", "/bank"}},
+      // The volca FM2 converts DX7 and TX802/DX7II voices and banks into its own.
+      {{"DX7", "/patch"}, {"VolcaFM2", "/patch"}},
+      {{"DX7", "/bank"}, {"VolcaFM2", "/bank"}},
+      {{"TX802", "/patch"}, {"VolcaFM2", "/patch"}},
+      {{"TX802", "/bank/0"}, {"VolcaFM2", "/bank"}},
+      {{"DX7ii", "/patch"}, {"VolcaFM2", "/patch"}},
+      {{"DX7ii", "/bank/0"}, {"VolcaFM2", "/bank"}},
+      // The TX802 and the DX7II open a DX7 voice with initial additional data, and a DX7 bank.
+      {{"DX7", "/patch"}, {"TX802", "/patch"}},
+      {{"DX7", "/bank"}, {"TX802", "/bank/0"}},
+      {{"DX7", "/patch"}, {"DX7ii", "/patch"}},
+      {{"DX7", "/bank"}, {"DX7ii", "/bank/0"}},
+      // The DX200 keeps its voices as DX7II voices, and its pattern bank takes a lone DX7 or
+      // DX7II voice bank as the voices of its first 32 patterns.
+      {{"DX7", "/patch"}, {"DX200", "/voice"}},
+      {{"DX7", "/bank"}, {"DX200", "/voice/bank"}},
+      {{"DX7", "/bank"}, {"DX200", "/bank"}},
+      {{"DX7ii", "/bank/0"}, {"DX200", "/bank"}},
+      // The DX11 opens a TX81Z voice: the same voice with fewer additional settings.
+      {{"TX81Z", "/patch"}, {"DX11", "/patch"}},
+      // The volca FM's voice and bank are the DX7's own dumps (the voice's checksum byte carries
+      // its operator switches): no byte tells them apart, so every reader of DX7 voices and banks
+      // opens them as well.
+      {{"VolcaFM", "/patch"}, {"DX7", "/patch"}},
+      {{"VolcaFM", "/bank"}, {"DX7", "/bank"}},
+      {{"VolcaFM", "/patch"}, {"TX802", "/patch"}},
+      {{"VolcaFM", "/bank"}, {"TX802", "/bank/0"}},
+      {{"VolcaFM", "/patch"}, {"DX7ii", "/patch"}},
+      {{"VolcaFM", "/bank"}, {"DX7ii", "/bank/0"}},
+      {{"VolcaFM", "/patch"}, {"DX200", "/voice"}},
+      {{"VolcaFM", "/bank"}, {"DX200", "/voice/bank"}},
+      {{"VolcaFM", "/bank"}, {"DX200", "/bank"}},
+  };
+  return list;
+}
+
+/// Banks of six-operator voices and of four-operator voices: the same maker's formats, some of
+/// the same length, that must never pass for each other.
+constexpr TrussAt sixOperatorBanks[] = {{"DX7", "/bank"},     {"TX7", "/bank"},         {"TX816", "/bank"},   {"TX802", "/bank/0"},
+                                        {"DX7ii", "/bank/0"}, {"DX200", "/voice/bank"}, {"VolcaFM", "/bank"}, {"VolcaFM2", "/bank"}};
+constexpr TrussAt fourOperatorBanks[] = {{"TX81Z", "/bank"}, {"DX11", "/bank"},   {"DX21", "/bank"},
+                                         {"DX100", "/bank"}, {"FB01", "/bank/0"}, {"RefaceDX", "/bank/voice"}};
+
+/// A truss's own initial file, and every library whose models keep that truss.
+struct InitialFile {
+  std::string place;
+  std::set<std::string> libraries;
+  Bytes file;
+};
+
+std::map<const SysexTruss*, InitialFile> initialFiles(const std::vector<Row>& rows) {
+  std::map<const SysexTruss*, InitialFile> out;
+  for (const auto& row : rows) {
+    auto [at, added] = out.try_emplace(row.truss.get());
+    at->second.libraries.insert(row.library);
+    if (!added) continue;
+    at->second.place = rowPlace(row);
+    try {
+      at->second.file = row.truss->fileData(row.truss->initSysexBodyData());
+    } catch (...) {
+      // The first row reports a truss that cannot write its own initial data.
+    }
+  }
+  return out;
+}
+
+/// What a truss's check makes of another truss's file: nothing when it refuses it. A check that
+/// throws has not refused it either: the caller would not know what to make of the file.
+std::optional<std::string> takes(const SysexTruss& truss, const InitialFile& other) {
+  try {
+    if (!truss.isValidFileData(other.file)) return std::nullopt;
+    return "takes the initial file of " + other.place + ", " + std::to_string(other.file.size()) + " bytes";
+  } catch (...) {
+    return "throws on the initial file of " + other.place + ": " + errorText(std::current_exception());
+  }
+}
+
+/// Trusses that accept any bytes by design: the full-reference objects, and the settings
+/// objects, which are kept as text and never sent as a dump.
+bool acceptsAnyBytes(const SysexTruss& truss) {
+  return dynamic_cast<const FullRefTruss*>(&truss) || dynamic_cast<const JSONPatchTruss*>(&truss);
+}
+
+bool insideSpan(const Parm::Span& span, int value) {
+  if (const auto* options = std::get_if<Parm::Span::Options>(&span.kind)) return options->map && options->map->count(value);
+  return span.range().contains(value);
+}
+
+std::string spanText(const Parm::Span& span) {
+  const auto range = span.range();
+  const std::string ends = std::to_string(range.lo) + "..." + std::to_string(range.hi);
+  const auto* options = std::get_if<Parm::Span::Options>(&span.kind);
+  if (!options) return ends;
+  if (!options->map || options->map->empty()) return "no options";
+  if (static_cast<long>(options->map->size()) == static_cast<long>(range.hi) - range.lo + 1) return "options " + ends;
+  std::string keys;
+  int shown = 0;
+  for (const auto& [key, text] : *options->map) {
+    if (shown++ == 8) {
+      keys += ", ...";
+      break;
+    }
+    keys += (keys.empty() ? "" : ", ") + std::to_string(key);
+  }
+  return "options {" + keys + "}";
+}
+
+/// Every value of a body held to its parameter's span; `prefix` says where the body lies.
+void checkValuesInSpan(const PatchTruss& truss, const SysexBodyData& body, const std::string& prefix, std::vector<std::string>& details,
+                       int& checked) {
+  for (const auto& [path, value] : truss.allValues(body)) {
+    ++checked;
+    const Parm* parm = truss.parm(path);
+    if (!parm) {
+      details.push_back(prefix + path.stringPath() + " = " + std::to_string(value) + " has no parameter");
+    } else if (!insideSpan(parm->span, value)) {
+      details.push_back(prefix + path.stringPath() + " = " + std::to_string(value) + ", span " + spanText(parm->span));
+    }
+  }
+}
+
+/// The values of a row's initial data outside their spans: a patch's own, or those of every
+/// distinct slot of a bank.
+std::vector<std::string> valuesOutsideSpans(const Row& row, int& checked) {
+  std::vector<std::string> details;
+  if (const auto* patch = dynamic_cast<const PatchTruss*>(row.truss.get())) {
+    checkValuesInSpan(*patch, patch->initSysexBodyData(), "", details, checked);
+  } else if (const auto* bank = dynamic_cast<const BankTruss*>(row.truss.get())) {
+    const auto slotTruss = bank->anyPatchTruss();
+    const SysexBodyData body = bank->initSysexBodyData();
+    const auto* slots = body.get<SysexBodyData::Bank>();
+    if (!slotTruss || !slots) return details;
+    const SysexBodyData patchInit = slotTruss->initSysexBodyData();
+    std::vector<const SysexBodyData*> seen;
+    for (std::size_t k = 0; k < slots->size(); ++k) {
+      const SysexBodyData& slot = (*slots)[k];
+      if (std::any_of(seen.begin(), seen.end(), [&](const SysexBodyData* s) { return *s == slot; })) continue;
+      seen.push_back(&slot);
+      const std::string prefix = "slot " + std::to_string(k + 1) + (slot == patchInit ? " (the patch's initial data) " : " ");
+      checkValuesInSpan(*slotTruss, slot, prefix, details, checked);
+    }
+  }
+  return details;
+}
+
+}  // namespace
+
+TEST(ModuleConformance, NoTrussTakesAnotherInstrumentsFile) {
+  const auto models = offeredModels();
+  ASSERT_FALSE(models.empty()) << "no instrument library is built";
+  const auto rows = conformanceRows(models);
+  const auto files = initialFiles(rows);
+
+  std::set<std::pair<const SysexTruss*, const SysexTruss*>> meant;  // reader, source
+  for (const auto& read : intendedReads()) {
+    const Row* source = findRow(rows, read.source);
+    const Row* reader = findRow(rows, read.reader);
+    if (source && reader) meant.insert({reader->truss.get(), source->truss.get()});
+  }
+
+  std::map<RowKey, RowFailure> failures;
+  const auto fail = [&failures](const Row& row, std::string detail) {
+    auto& failure = failures[{row.model, row.truss->displayId()}];
+    failure.where = rowPlace(row);
+    failure.details.push_back(std::move(detail));
+  };
+  int refusers = 0;
+  long pairs = 0;
+  // Results per truss and library: many models share their trusses.
+  struct Verdict {
+    long offered = 0;
+    std::vector<std::string> taken;
+  };
+  std::map<std::pair<const SysexTruss*, std::string>, Verdict> verdicts;
+  for (const auto& row : rows) {
+    if (acceptsAnyBytes(*row.truss)) continue;
+    ++refusers;
+    auto [verdict, added] = verdicts.try_emplace({row.truss.get(), row.library});
+    if (added) {
+      for (const auto& [source, file] : files) {
+        // An empty file (a full-reference object without an initial file) is nobody's data.
+        if (file.file.empty() || file.libraries.count(row.library) || meant.count({row.truss.get(), source})) continue;
+        ++verdict->second.offered;
+        if (auto taken = takes(*row.truss, file)) verdict->second.taken.push_back(std::move(*taken));
+      }
+    }
+    pairs += verdict->second.offered;
+    for (const auto& detail : verdict->second.taken) fail(row, detail);
+  }
+
+  // The same maker's six- and four-operator banks, from one library or two.
+  long bankPairs = 0;
+  const auto crossCheck = [&](std::span<const TrussAt> readers, std::span<const TrussAt> sources) {
+    for (const auto& r : readers) {
+      const Row* reader = findRow(rows, r);
+      if (!reader) continue;
+      for (const auto& s : sources) {
+        const Row* source = findRow(rows, s);
+        if (!source) continue;
+        ++bankPairs;
+        if (auto taken = takes(*reader->truss, files.at(source->truss.get()))) {
+          auto& details = failures[{reader->model, reader->truss->displayId()}].details;
+          if (std::find(details.begin(), details.end(), *taken) == details.end()) fail(*reader, std::move(*taken));
+        }
+      }
+    }
+  };
+  crossCheck(sixOperatorBanks, fourOperatorBanks);
+  crossCheck(fourOperatorBanks, sixOperatorBanks);
+
+  std::set<std::string> offered;
+  for (const auto& model : models) offered.insert(model.name);
+  std::cout << "[ conformance ] foreign files: " << refusers << " trusses offered " << pairs << " files of other libraries and "
+            << bankPairs << " six- or four-operator banks; " << failures.size() << " trusses take some\n";
+  expectOnlyKnownFaults(ConformanceRow::foreignFiles, failures, offered);
+}
+
+TEST(ModuleConformance, TheReadsOfOtherModelsFilesThatAreMeantStillOpen) {
+  const auto rows = conformanceRows(offeredModels());
+  std::set<std::string> offered;
+  for (const auto& row : rows) offered.insert(row.model);
+  int checked = 0;
+  for (const auto& read : intendedReads()) {
+    if (!offered.count(std::string(read.source.model)) || !offered.count(std::string(read.reader.model))) continue;
+    const Row* source = findRow(rows, read.source);
+    const Row* reader = findRow(rows, read.reader);
+    const std::string what = std::string(read.reader.model) + " " + std::string(read.reader.path) + " reading " +
+                             std::string(read.source.model) + " " + std::string(read.source.path);
+    if (!source || !reader) {
+      ADD_FAILURE() << what << ": no such truss";
+      continue;
+    }
+    ++checked;
+    const Bytes file = source->truss->fileData(source->truss->initSysexBodyData());
+    EXPECT_TRUE(reader->truss->isValidFileData(file)) << what << ": the file is refused";
+    EXPECT_NO_THROW(reader->truss->parseAnyBodyData(file)) << what;
+  }
+  EXPECT_GT(checked, 0);
+}
+
+TEST(ModuleConformance, EveryInitialValueLiesInsideItsSpan) {
+  const auto models = offeredModels();
+  ASSERT_FALSE(models.empty()) << "no instrument library is built";
+  std::map<RowKey, RowFailure> failures;
+  int trusses = 0;
+  int values = 0;
+  for (const auto& row : conformanceRows(models)) {
+    if (!dynamic_cast<const PatchTruss*>(row.truss.get()) && !dynamic_cast<const BankTruss*>(row.truss.get())) continue;
+    ++trusses;
+    std::vector<std::string> details;
+    try {
+      details = valuesOutsideSpans(row, values);
+    } catch (...) {
+      details.push_back("reading its initial values failed: " + errorText(std::current_exception()));
+    }
+    if (!details.empty()) failures[{row.model, row.truss->displayId()}] = {rowPlace(row), std::move(details)};
+  }
+  std::set<std::string> offered;
+  for (const auto& model : models) offered.insert(model.name);
+  std::size_t outside = 0;
+  for (const auto& [key, failure] : failures) outside += failure.details.size();
+  std::cout << "[ conformance ] initial spans: " << trusses << " trusses, " << values << " values, " << outside << " outside in "
+            << failures.size() << " trusses\n";
+  expectOnlyKnownFaults(ConformanceRow::initialSpans, failures, offered);
 }
 
 }  // namespace ModuleConformanceTests

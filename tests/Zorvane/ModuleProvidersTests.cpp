@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <barrier>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ZVAPI/BasicModuleTruss.h"
+#include "ZVCore/Modules/LazyModuleProvider.h"
 #include "Zorvane/ModuleProviders.h"
 
 namespace ModuleProvidersTests {
@@ -67,22 +71,31 @@ TEST(ModuleProviders, TheTableHoldsEveryModelInTheFixedOrderGroupedByLibrary) {
   }
 }
 
-TEST(ModuleProviders, TheListHoldsThePresentModelsInTableOrderAndIsBuiltOnce) {
+TEST(ModuleProviders, EachPresentModelHasOneProviderInTableOrderThatAnswersAsItsDescriptionDoes) {
   const auto& providers = moduleProviders();
   EXPECT_EQ(&providers, &moduleProviders());
-  // Each present entry's own description, in table order (the table names the DX7II "DX7ii",
-  // its description "DX7II", so descriptions are compared, not names).
-  std::vector<std::shared_ptr<const zv::BasicModuleTruss>> present;
+  std::vector<const ModuleProviderEntry*> present;
   std::vector<std::string> presentModels;
   for (const auto& entry : moduleProviderTable()) {
     if (!entry.accessor) continue;
-    present.push_back(entry.accessor());
+    present.push_back(&entry);
     presentModels.emplace_back(entry.model);
   }
   ASSERT_EQ(providers.size(), present.size());
+  // What a provider answers before its description exists is what the description says: the
+  // picker, the module list and the list file go by it. Its description is the library's own.
   for (std::size_t i = 0; i < providers.size(); ++i) {
-    EXPECT_EQ(providers[i].get(), present[i].get()) << presentModels[i];
-    EXPECT_TRUE(dynamic_cast<const zv::BasicModuleTruss*>(providers[i].get())) << presentModels[i];
+    const auto& provider = *providers[i];
+    const auto built = present[i]->accessor();
+    ASSERT_TRUE(built) << presentModels[i];
+    EXPECT_EQ(provider.manufacturer(), built->manufacturer()) << presentModels[i];
+    EXPECT_EQ(provider.model(), built->model()) << presentModels[i];
+    EXPECT_EQ(provider.productId(), built->productId()) << presentModels[i];
+    EXPECT_EQ(provider.postAddMessage(), built->postAddMessage()) << presentModels[i];
+    const auto* colours = zv::moduleColorGuide(provider);
+    ASSERT_NE(colours, nullptr) << presentModels[i];
+    EXPECT_EQ(*colours, built->colorGuide()) << presentModels[i];
+    EXPECT_EQ(zv::moduleTruss(providers[i]), built) << presentModels[i];
   }
   // The models whose pages exist.
   // clang-format off
@@ -102,6 +115,33 @@ TEST(ModuleProviders, TheListHoldsThePresentModelsInTableOrderAndIsBuiltOnce) {
   for (const auto& model : offered) {
     EXPECT_NE(std::find(presentModels.begin(), presentModels.end(), model), presentModels.end()) << model;
   }
+}
+
+TEST(ModuleProviders, ManyFirstUsesAtOnceBuildADescriptionOnce) {
+  const auto& dx7 = *std::find_if(moduleProviderTable().begin(), moduleProviderTable().end(),
+                                  [](const ModuleProviderEntry& entry) { return entry.model == "DX7"; });
+  ASSERT_TRUE(dx7.accessor);
+  std::atomic<int> builds = 0;
+  const zv::LazyModuleProvider provider({.manufacturer = "Omberly", .model = "DX7", .productId = "omberly.dx7"}, [&builds, &dx7] {
+    ++builds;
+    // A build that takes a while, so that the others ask while it runs.
+    for (int k = 0; k < 2000; ++k) std::this_thread::yield();
+    return dx7.accessor();
+  });
+  constexpr int threads = 8;
+  std::barrier start(threads);
+  std::vector<std::shared_ptr<const zv::BasicModuleTruss>> got(threads);
+  std::vector<std::thread> running;
+  for (int k = 0; k < threads; ++k) {
+    running.emplace_back([&, k] {
+      start.arrive_and_wait();
+      got[static_cast<std::size_t>(k)] = provider.truss();
+    });
+  }
+  for (auto& thread : running) thread.join();
+  EXPECT_EQ(builds, 1);
+  EXPECT_TRUE(provider.isBuilt());
+  for (const auto& truss : got) EXPECT_EQ(truss, dx7.accessor());
 }
 
 }  // namespace ModuleProvidersTests

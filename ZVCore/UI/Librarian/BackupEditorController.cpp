@@ -27,11 +27,15 @@ namespace zv {
 
 // ---- BackupHeaderView ----
 
-BackupHeaderView::BackupHeaderView(QWidget* parent) : QWidget(parent), label_(new ZVLabel(this)) {
+BackupHeaderView::BackupHeaderView(QWidget* parent) : QWidget(parent), label_(new ZVLabel(this)), note_(new ZVLabel(this)) {
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(8, 2, 8, 2);
   label_->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  row->addWidget(label_);
+  note_->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  note_->setFont(systemFont(12));
+  note_->setAdjustsFontSizeToFitWidth(true);
+  row->addWidget(label_, 1);
+  row->addWidget(note_, 2);
 }
 
 void BackupHeaderView::setBackgroundColor(const Rgba& color) {
@@ -180,7 +184,8 @@ void BackupEditorDelegate::updateCells(int section, const std::map<int, std::sha
     auto* c = cell({index, section});
     if (!c || !patch) continue;
     c->numberLabel()->setText(transform.slot(index));
-    c->nameLabel()->setText(patch->name());
+    const auto patchTruss = patch->patchTruss();
+    c->nameLabel()->setText(slotPatchName(patch->name(), index, patchTruss ? patchTruss->defaultName() : std::nullopt, transform));
   }
 }
 
@@ -213,8 +218,17 @@ QWidget* BackupEditorDelegate::makeCell(CellIndexPath indexPath) {
     print("Patch not found for item: " + std::to_string(indexPath.item));
     return c;
   }
-  c->numberLabel()->setText(slotTransform(indexPath.section).slot(indexPath.item));
-  c->nameLabel()->setText(backup_ ? backup_->name(*p, indexPath.item) : std::nullopt);
+  const auto transform = slotTransform(indexPath.section);
+  auto& width = numberWidths_[indexPath.section];
+  if (width == 0) width = slotLabelWidth(c->numberLabel()->font(), transform, bank->patchCount());
+  c->setNumberWidth(width);
+  c->numberLabel()->setText(transform.slot(indexPath.item));
+  if (const auto name = backup_ ? backup_->name(*p, indexPath.item) : std::nullopt) {
+    const auto patchTruss = bank->anyPatchTruss();
+    c->nameLabel()->setText(slotPatchName(*name, indexPath.item, patchTruss ? patchTruss->defaultName() : std::nullopt, transform));
+  } else {
+    c->nameLabel()->setText(std::nullopt);
+  }
   return c;
 }
 
@@ -226,6 +240,7 @@ QWidget* BackupEditorDelegate::makeHeader(int section) {
   if (p && module) {
     if (auto title = zv::title(module->truss(), *p)) header->label()->setText(*title);
   }
+  if (truss(section) && !dynamic_cast<const BankTruss*>(truss(section).get())) header->note()->setText(backupPartWithoutSlotsNote);
   return header;
 }
 
@@ -274,6 +289,7 @@ std::unique_ptr<QMimeData> BackupEditorDelegate::dragData(CellIndexPath indexPat
   if (!bank || indexPath.item < 0 || indexPath.item >= bank->patchCount()) return nullptr;
   const auto patch = bank->patch(indexPath.item);
   if (!patch || !patch->patchTruss()) return nullptr;
+  nameAsSlotPatch(*patch, indexPath.item, slotTransform(indexPath.section));
 
   std::shared_ptr<AnyZevudedov> object = patch;
   if (const auto ref = refTrussFor(synthModule(), *patch->patchTruss())) {
@@ -367,6 +383,7 @@ void BackupEditorController::style(BackupHeaderView& header) const {
   header.setBackgroundColor(headerBackgroundColor_);
   header.label()->setFont(headerFont_);
   header.label()->setTextColor(tintColor_);
+  header.note()->setTextColor(textColor_);
 }
 
 void BackupEditorController::apply(const ColorGuide& colorGuide) {

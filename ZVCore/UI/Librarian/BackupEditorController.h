@@ -28,6 +28,8 @@ class BackupHeaderView : public QWidget {
  public:
   explicit BackupHeaderView(QWidget* parent = nullptr);
   ZVLabel* label() const { return label_; }
+  /// A line at the header's far end, for a part that shows nothing under its title.
+  ZVLabel* note() const { return note_; }
   const Rgba& backgroundColor() const { return background_; }
   void setBackgroundColor(const Rgba& color);
 
@@ -36,8 +38,13 @@ class BackupHeaderView : public QWidget {
 
  private:
   ZVLabel* label_;
+  ZVLabel* note_;
   Rgba background_ = Rgba::clear();
 };
+
+/// What the header of a part without slots (global settings, a single patch) says under its
+/// title's row, so that the empty space below it reads as meant.
+inline constexpr const char* backupPartWithoutSlotsNote = "No slots: edited in its own window";
 
 /// Swaps two shown cells: each glides to the other's place and takes the slot name of where it
 /// lands, then the grid is made anew. Without animations the move is immediate.
@@ -93,6 +100,8 @@ class BackupEditorDelegate : public QObject, public CellGridDataSource {
   QPointer<CellGridView> collectionView_;
   std::optional<Disposable> changesSubscription_;
   MemSlot::Transform defaultTransform_ = MemSlot::Transform::user([](int location) { return std::to_string(location + 1); });
+  /// Each section's slot label width, once measured.
+  std::map<int, int> numberWidths_;
 };
 
 /// A backup as a grid: a titled section per part, a cell per slot of each bank. Drops become

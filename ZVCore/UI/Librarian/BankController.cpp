@@ -1,12 +1,9 @@
 #include "ZVCore/UI/Librarian/BankController.h"
 
-#include <algorithm>
-#include <cmath>
-#include <exception>
-
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -14,6 +11,9 @@
 #include <QPropertyAnimation>
 #include <QScrollBar>
 #include <QUrl>
+#include <algorithm>
+#include <cmath>
+#include <exception>
 
 #include "ZVAPI/AnyZevudedov.h"
 #include "ZVAPI/BasicEditorTruss.h"
@@ -22,10 +22,10 @@
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/Modules/SynthModule.h"
+#include "ZVCore/UI/ActionDispatch.h"
 #include "ZVCore/UI/Animation.h"
 #include "ZVCore/UI/ColorGuide.h"
 #include "ZVCore/UI/ViewExtensions.h"
-#include "ZVCore/UI/ActionDispatch.h"
 #include "ZVCore/UI/Windows/CollectionWindows.h"
 #include "ZVCore/UI/Windows/DraggedZevudedov.h"
 #include "ZVCore/UI/ZVLabel.h"
@@ -60,8 +60,35 @@ BankCollectionViewCell::BankCollectionViewCell(QWidget* parent)
   numberLabel_->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
   numberLabel_->setFixedWidth(28);
   nameLabel_->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  // A cell may be no wider than the grid's narrowest column (a preview beside the library is
+  // just that): a long name gives up some of its size rather than its last letters.
+  nameLabel_->setAdjustsFontSizeToFitWidth(true);
+  nameLabel_->setMinimumScaleFactor(0.6);
   row->addWidget(numberLabel_);
   row->addWidget(nameLabel_, 1);
+}
+
+void BankCollectionViewCell::setNumberWidth(int width) { numberLabel_->setFixedWidth(std::max(28, width)); }
+
+std::string slotPatchName(const std::string& name, int index, const std::optional<std::string>& defaultName,
+                          const MemSlot::Transform& transform) {
+  const std::string word = defaultName.value_or("Patch");
+  if (name != word + " " + std::to_string(index + 1)) return name;
+  return word + " " + transform.slot(index);
+}
+
+void nameAsSlotPatch(AnySysexPatch& patch, int index, const MemSlot::Transform& transform) {
+  const auto truss = patch.patchTruss();
+  const std::string shown = slotPatchName(patch.name(), index, truss ? truss->defaultName() : std::nullopt, transform);
+  if (shown != patch.name()) patch.setName(shown);
+}
+
+int slotLabelWidth(const QFont& font, const MemSlot::Transform& transform, int count) {
+  const QFontMetrics metrics(font);
+  int widest = 0;
+  for (int k = 0; k < count; ++k) widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(transform.slot(k))));
+  // A pixel or two of room: the label draws its text inside its bounds.
+  return widest + 4;
 }
 
 void BankCollectionViewCell::setBackgroundColor(const Rgba& color) {
@@ -252,8 +279,13 @@ void BankEditorDelegate::updateCells(const std::map<int, std::shared_ptr<AnySyse
     auto* c = cell(index);
     if (!c || !patch) continue;
     c->numberLabel()->setText(slotTransform_.slot(index));
-    c->nameLabel()->setText(patch->name());
+    c->nameLabel()->setText(shownName(*patch, index));
   }
+}
+
+std::string BankEditorDelegate::shownName(const AnySysexPatch& patch, int index) const {
+  const auto truss = patch.patchTruss();
+  return slotPatchName(patch.name(), index, truss ? truss->defaultName() : std::nullopt, slotTransform_);
 }
 
 BankCollectionViewCell* BankEditorDelegate::cell(int index) const {
@@ -270,8 +302,12 @@ QWidget* BankEditorDelegate::makeCell(CellIndexPath indexPath) {
     print("Patch not found for item: " + std::to_string(indexPath.item));
     return c;
   }
+  const int count = bank_->patchCount();
+  if (!numberWidth_ || numberWidth_->second != count)
+    numberWidth_ = std::pair{slotLabelWidth(c->numberLabel()->font(), slotTransform_, count), count};
+  c->setNumberWidth(numberWidth_->first);
   c->numberLabel()->setText(slotTransform_.slot(indexPath.item));
-  if (auto patch = bank_->patch(indexPath.item)) c->nameLabel()->setText(patch->name());
+  if (auto patch = bank_->patch(indexPath.item)) c->nameLabel()->setText(shownName(*patch, indexPath.item));
   return c;
 }
 
@@ -330,18 +366,55 @@ BankGridView* BankController::collectionView() { return static_cast<BankGridView
 
 QWidget* BankController::loadView() { return new BankGridView(std::make_unique<FlexFlowLayout>()); }
 
+namespace {
+
+/// How wide a cell must be for its slot name and its patch name at full size, when every cell
+/// of the bank is to show its name whole.
+double widestCellContent(const BankEditorDelegate& delegate) {
+  const auto& bank = delegate.bank();
+  if (!bank) return 0;
+  const BankCollectionViewCell probe;
+  const QFontMetricsF metrics(probe.nameLabel()->font());
+  const int count = bank->patchCount();
+  double widest = 0;
+  for (int k = 0; k < count; ++k) {
+    if (auto patch = bank->patch(k))
+      widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(delegate.shownName(*patch, k))));
+  }
+  const QMargins margins = probe.layout()->contentsMargins();
+  const int number = std::max(28, slotLabelWidth(probe.numberLabel()->font(), delegate.slotTransform(), count));
+  return margins.left() + number + probe.layout()->spacing() + std::ceil(widest) + 1 + margins.right();
+}
+
+}  // namespace
+
 QSize BankController::fittingSize(const QSize& available) {
   BankGridView* grid = collectionView();
   auto* flow = dynamic_cast<FlexFlowLayout*>(&grid->layout());
   if (!flow) return available;
   const int cellWidth = static_cast<int>(flow->minCellWidth);
-  const int most = std::max(1, available.width() / cellWidth);
+  const double gap = flow->spacing;
+  // The grid makes as many columns as its width holds cells of the least width, and shares the
+  // width out among them. Where that leaves a cell too narrow for its names, the pane takes
+  // fewer, wider columns: k cells of width w need k (w + gap) + gap points, which must still
+  // count as k columns, less than (k + 1) least widths.
+  const int scrollBar = grid->verticalScrollBar()->sizeHint().width();
+  double wanted = widestCellContent(*editorDelegate_);
+  // Past two least widths not even one column holds it: the names shrink instead.
+  if (wanted + 2 * gap + scrollBar >= 2 * cellWidth) wanted = 0;
+  const auto widthFor = [&](int columns) -> int {
+    if (wanted <= (columns * cellWidth - gap * (columns + 1)) / columns) return columns * cellWidth;
+    return static_cast<int>(std::ceil(columns * (wanted + gap) + gap));
+  };
+  const auto holds = [&](int columns) { return widthFor(columns) + scrollBar < (columns + 1) * cellWidth; };
+  int most = std::max(1, available.width() / cellWidth);
+  while (most > 1 && (!holds(most) || widthFor(most) > available.width())) --most;
   int columns = 1;
   while (columns < most && flow->heightFor(columns) > available.height()) ++columns;
   const int height = static_cast<int>(std::ceil(flow->heightFor(columns)));
   // The grid counts its columns from its whole width, so a scroll bar only adds to it.
-  if (height <= available.height()) return {columns * cellWidth, height};
-  return {columns * cellWidth + grid->verticalScrollBar()->sizeHint().width(), available.height()};
+  if (height <= available.height()) return {widthFor(columns), height};
+  return {widthFor(columns) + scrollBar, available.height()};
 }
 
 void BankController::viewDidLoad() {
@@ -390,7 +463,9 @@ std::unique_ptr<QMimeData> BankController::dragData(CellIndexPath indexPath) {
   const auto& bank = editorDelegate_->bank();
   if (!bank) return nullptr;
   const auto patch = bank->patch(indexPath.item);
-  return patch ? zevudedovPasteboardItem(*patch) : nullptr;
+  if (!patch) return nullptr;
+  nameAsSlotPatch(*patch, indexPath.item, editorDelegate_->slotTransform());
+  return zevudedovPasteboardItem(*patch);
 }
 
 // ---- BankEditorController ----

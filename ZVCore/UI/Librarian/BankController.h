@@ -49,6 +49,8 @@ class BankCollectionViewCell : public QWidget {
   ZVLabel* nameLabel() const { return nameLabel_; }
   const Rgba& backgroundColor() const { return background_; }
   void setBackgroundColor(const Rgba& color);
+  /// Widens the slot label to the given width (never below its own 28 px).
+  void setNumberWidth(int width);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -99,6 +101,19 @@ class BankGridView : public CellGridView {
   QPoint pressPoint_;
 };
 
+/// The name a slot's patch is shown and dragged under. A patch without a name of its own is
+/// given the bank's default ("Patch 1" in slot 0, counted from 1); where the module names its
+/// slots otherwise ("A0", "1.P0"), that count would be off by one against the slot's own name, so
+/// the default carries the slot's name instead ("Patch A0"). Other names are kept.
+std::string slotPatchName(const std::string& name, int index, const std::optional<std::string>& defaultName,
+                          const MemSlot::Transform& transform);
+/// The same for a patch taken out of a slot: renamed in place when its name is the default.
+void nameAsSlotPatch(AnySysexPatch& patch, int index, const MemSlot::Transform& transform);
+
+/// The width in which every slot name of a bank of `count` slots fits, in the slot label's font:
+/// the cells of one grid keep one column for their slot names, so no name is cut.
+int slotLabelWidth(const QFont& font, const MemSlot::Transform& transform, int count);
+
 /// The grid's data: the bank it shows, following the bank's stream, and what drops on it mean.
 /// It never changes the bank itself: a drop only becomes a change for the bank's keeper.
 class BankEditorDelegate : public QObject, public CellGridDataSource {
@@ -112,7 +127,12 @@ class BankEditorDelegate : public QObject, public CellGridDataSource {
   CellGridView* collectionView() const { return collectionView_.data(); }
   void setCollectionView(CellGridView* view);
   const MemSlot::Transform& slotTransform() const { return slotTransform_; }
-  void setSlotTransform(MemSlot::Transform transform) { slotTransform_ = std::move(transform); }
+  /// A slot's patch's name as its cell shows it (`slotPatchName`).
+  std::string shownName(const AnySysexPatch& patch, int index) const;
+  void setSlotTransform(MemSlot::Transform transform) {
+    slotTransform_ = std::move(transform);
+    numberWidth_.reset();
+  }
 
   /// Follows the stream (none stops following); the bank shown stays until an element brings
   /// another. The first element always counts as a replacement.
@@ -139,6 +159,8 @@ class BankEditorDelegate : public QObject, public CellGridDataSource {
   QPointer<CellGridView> collectionView_;
   MemSlot::Transform slotTransform_ = MemSlot::Transform::user([](int location) { return std::to_string(location + 1); });
   std::optional<Disposable> changesSubscription_;
+  /// The slot label width and the slot count it was measured for.
+  std::optional<std::pair<int, int>> numberWidth_;
 };
 
 /// A bank shown as a grid of its slots, read-only; drags out of it carry its patches.

@@ -1,20 +1,21 @@
 #include "ZVCore/UI/Librarian/SaveToSynth.h"
 
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStandardItemModel>
+#include <QTableWidget>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
 #include <map>
 #include <numeric>
 
-#include <QComboBox>
-#include <QDialogButtonBox>
-#include <QHeaderView>
-#include <QMessageBox>
-#include <QShowEvent>
-#include <QPushButton>
-#include <QStandardItemModel>
-#include <QTableWidget>
-#include <QVBoxLayout>
-
+#include "ZVAPI/APIError.h"
 #include "ZVAPI/AnyZevudedov.h"
 #include "ZVAPI/Console.h"
 #include "ZVAPI/FullRefTruss.h"
@@ -98,8 +99,61 @@ std::vector<BasicSynthSaveDelegate::BankChoices> BasicSynthSaveDelegate::destOpt
   return patchTitlesAndSlots(item).value_or(std::vector<BankChoices>{});
 }
 
+std::string BasicSynthSaveDelegate::bankTitle(const SynthPath& bankPath) const {
+  auto module = synthModule();
+  if (module) {
+    for (const auto& row : infoArray) {
+      if (!row.patch || !row.patch->patchTruss()) continue;
+      for (const auto& [path, title] : bankInfo(module->truss(), *row.patch->patchTruss())) {
+        if (path == bankPath) return title;
+      }
+    }
+  }
+  return bankPath.stringPath();
+}
+
+std::vector<SynthPath> BasicSynthSaveDelegate::wholeBanks() const {
+  auto module = synthModule();
+  std::vector<SynthPath> out;
+  if (!module) return out;
+  const SynthEditor& editor = *module->synthEditor();
+  for (const MemSlot& dest : destinations) {
+    if (dest.path.empty() || std::find(out.begin(), out.end(), dest.path) != out.end()) continue;
+    if (editor.sendsWholeBank(dest.path)) out.push_back(dest.path);
+  }
+  return out;
+}
+
+std::vector<std::string> BasicSynthSaveDelegate::wholeBankNotes() const {
+  auto module = synthModule();
+  std::vector<std::string> notes;
+  if (!module) return notes;
+  for (const auto& path : wholeBanks()) {
+    const auto truss = std::dynamic_pointer_cast<const BankTruss>(module->synthEditor()->truss(path));
+    const std::string count = truss ? std::to_string(truss->patchCount()) + " " : std::string();
+    notes.push_back("Saving into " + bankTitle(path) + " sends the whole bank: all " + count +
+                    "of its slots on the instrument take what this module holds for them.");
+  }
+  return notes;
+}
+
+std::optional<std::string> BasicSynthSaveDelegate::refusal() const {
+  auto module = synthModule();
+  if (!module) return std::nullopt;
+  for (const auto& path : wholeBanks()) {
+    if (!module->synthEditor()->holdsInitialBank(path)) continue;
+    const auto truss = std::dynamic_pointer_cast<const BankTruss>(module->synthEditor()->truss(path));
+    const std::string others = truss ? "its other " + std::to_string(truss->patchCount() - 1) + " slots" : "its other slots";
+    return bankTitle(path) + " was never fetched or opened in this module. The instrument takes this bank only whole, so saving " +
+           "one slot would also replace " + others + " on the instrument with this module's initial data. Fetch the bank first, " +
+           "then save again.";
+  }
+  return std::nullopt;
+}
+
 void BasicSynthSaveDelegate::saveToSynth() {
   if (!synthModule()) return;
+  if (auto why = refusal()) throw ZVError::error(*why);
   std::vector<std::size_t> order(infoArray.size());
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(),
@@ -144,6 +198,10 @@ BasicSynthSaveController::BasicSynthSaveController(QWidget* parent) : QDialog(pa
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionMode(QAbstractItemView::NoSelection);
   column->addWidget(table_);
+  note_ = new QLabel(this);
+  note_->setWordWrap(true);
+  note_->hide();
+  column->addWidget(note_);
   auto* buttons = new QDialogButtonBox(this);
   saveButton_ = buttons->addButton("Save", QDialogButtonBox::AcceptRole);
   saveButton_->setDefault(true);
@@ -173,8 +231,18 @@ void BasicSynthSaveController::showEvent(QShowEvent* event) {
   if (table_->rowCount() > 0) table_->scrollToItem(table_->item(0, 0));
 }
 
+void BasicSynthSaveController::updateNote() {
+  std::string text;
+  if (delegate_) {
+    for (const auto& line : delegate_->wholeBankNotes()) text += (text.empty() ? "" : "\n") + line;
+  }
+  note_->setText(QString::fromStdString(text));
+  note_->setVisible(!text.empty());
+}
+
 void BasicSynthSaveController::reload() {
   table_->setRowCount(0);
+  updateNote();
   if (!delegate_) return;
   const int rows = static_cast<int>(delegate_->infoArray.size());
   table_->setRowCount(rows);
@@ -219,15 +287,35 @@ QComboBox* BasicSynthSaveController::makeDestinationMenu(int row) {
     }
   }
   if (menu->count() > 0) menu->setCurrentIndex(selected);
-  QObject::connect(menu, &QComboBox::activated, this, [delegate = std::weak_ptr<BasicSynthSaveDelegate>(delegate_), row, slots](int k) {
-    auto d = delegate.lock();
-    if (!d || k < 0 || static_cast<std::size_t>(k) >= slots.size() || !slots[static_cast<std::size_t>(k)]) return;
-    if (static_cast<std::size_t>(row) < d->destinations.size()) d->destinations[static_cast<std::size_t>(row)] = *slots[static_cast<std::size_t>(k)];
-  });
+  QObject::connect(
+      menu, &QComboBox::activated, this,
+      [self = QPointer<BasicSynthSaveController>(this), delegate = std::weak_ptr<BasicSynthSaveDelegate>(delegate_), row, slots](int k) {
+        auto d = delegate.lock();
+        if (!d || k < 0 || static_cast<std::size_t>(k) >= slots.size() || !slots[static_cast<std::size_t>(k)]) return;
+        if (static_cast<std::size_t>(row) < d->destinations.size()) {
+          d->destinations[static_cast<std::size_t>(row)] = *slots[static_cast<std::size_t>(k)];
+        }
+        if (self) self->updateNote();
+      });
   return menu;
 }
 
 void BasicSynthSaveController::save() {
+  if (delegate_) {
+    if (auto why = delegate_->refusal()) {
+      // Nothing is written, and the sheet stays for another choice.
+      auto* alert = new QMessageBox(this);
+      alert->setIcon(QMessageBox::Warning);
+      alert->setText("Not saved");
+      alert->setInformativeText(QString::fromStdString(*why));
+      alert->addButton(QMessageBox::Ok);
+      alert->setAttribute(Qt::WA_DeleteOnClose);
+      alert->setWindowModality(Qt::WindowModal);
+      errorAlert_ = alert;
+      alert->open();
+      return;
+    }
+  }
   // The sheet is gone before anything is written.
   QWidget* below = parentWidget() ? parentWidget()->window() : nullptr;
   accept();

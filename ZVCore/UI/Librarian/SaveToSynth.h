@@ -15,6 +15,7 @@
 #include "ZVCore/Modules/ModuleSaveInfo.h"
 
 class QComboBox;
+class QLabel;
 class QMessageBox;
 class QShowEvent;
 class QPushButton;
@@ -54,13 +55,25 @@ class BasicSynthSaveDelegate {
   std::optional<std::vector<BankChoices>> patchTitlesAndSlots(int item) const;
   /// The same groups; empty once the module is gone.
   virtual std::vector<BankChoices> destOptionGroups(int item) const;
+  /// One line per bank among the chosen destinations that the instrument takes only whole:
+  /// saving one slot of it sends all of its slots.
+  std::vector<std::string> wholeBankNotes() const;
+  /// Why nothing may be written as chosen, or nothing: a destination in a bank that the
+  /// instrument takes only whole, while this module holds no more of that bank than its
+  /// initial data. Saving would put that data into every other slot of the instrument's bank.
+  std::optional<std::string> refusal() const;
   /// Writes every row, in ascending save order (rows of one order in list order), into the
   /// editor's bank at its destination. A reference patch first points at the destinations of
-  /// the rows it refers to. Throws the first error; the rows after it are not written.
+  /// the rows it refers to. Throws the first error; the rows after it are not written. Throws
+  /// the `refusal` before writing anything.
   virtual void saveToSynth();
 
  private:
   void write(std::size_t row);
+  /// The sidebar title of a destination's bank, or its path.
+  std::string bankTitle(const SynthPath& bankPath) const;
+  /// The chosen destination banks that the instrument takes only whole, each once, in row order.
+  std::vector<SynthPath> wholeBanks() const;
 
   std::weak_ptr<SynthModule> synthModule_;
 };
@@ -88,7 +101,10 @@ class BasicSynthSaveController : public QDialog {
   /// a delegate or for a row outside the list.
   QComboBox* makeDestinationMenu(int row);
   QPushButton* saveButton() const { return saveButton_; }
-  /// Closes the sheet, then writes; a failure is shown in an alert on the window below.
+  /// What the sheet says under its rows: the delegate's notes of banks sent whole.
+  QLabel* noteLabel() const { return note_; }
+  /// Closes the sheet, then writes; a failure is shown in an alert on the window below. A save
+  /// the delegate refuses keeps the sheet open and says why.
   void save();
   /// The alert of the last failed save, while it shows.
   QMessageBox* errorAlert() const { return errorAlert_; }
@@ -97,8 +113,11 @@ class BasicSynthSaveController : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  void updateNote();
+
   std::shared_ptr<BasicSynthSaveDelegate> delegate_;
   QTableWidget* table_;
+  QLabel* note_;
   QPushButton* saveButton_;
   QPointer<QMessageBox> errorAlert_;
 };

@@ -12,6 +12,7 @@
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVCore/Kernel/Executor.h"
 #include "ZVCore/Kernel/Subject.h"
+#include "ZVCore/Modules/LazyModuleProvider.h"
 #include "ZVCore/Modules/SynthModuleManager.h"
 #include "ZVCore/UI/ModulesWindow/SectionFlowLayout.h"
 #include "ZVCore/UI/ViewExtensions.h"
@@ -66,8 +67,20 @@ void AllModulesDataSource::setFilterText(std::string text) {
   core_->events.onNext(Event::updated);
 }
 
+namespace {
+
+// Model names are written many ways ("microQ", "Micro Q"; "MKS50", "MKS-50"): spaces and
+// hyphens do not count.
+QString pickerSearchForm(const std::string& text) {
+  QString out = QString::fromStdString(text);
+  out.removeIf([](QChar c) { return c.isSpace() || c == u'-'; });
+  return out;
+}
+
+}  // namespace
+
 bool AllModulesDataSource::contains(const std::string& name, const std::string& text) {
-  return QString::fromStdString(name).contains(QString::fromStdString(text), Qt::CaseInsensitive);
+  return pickerSearchForm(name).contains(pickerSearchForm(text), Qt::CaseInsensitive);
 }
 
 std::vector<std::string> AllModulesDataSource::filteredManufacturers() const {
@@ -271,8 +284,9 @@ QWidget* AllModulesController::makeCell(CellIndexPath indexPath) {
   const auto provider = dataSource_.module(indexPath);
   if (!provider) return cell;
   cell->modelLabel()->setText(QString::fromStdString(provider->model()));
-  if (const auto truss = std::dynamic_pointer_cast<const ModuleTruss>(provider)) {
-    const ColorGuide guide(truss->colorGuide(), false);
+  // From what the provider knows up front: listing every model builds no description.
+  if (const auto* colours = moduleColorGuide(*provider)) {
+    const ColorGuide guide(*colours, false);
     cell->setDotColor(MainWindowColors(guide.primaryHue, false).catalogDot());
   }
   return cell;

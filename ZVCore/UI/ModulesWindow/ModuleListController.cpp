@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "ZVCore/Kernel/Executor.h"
+#include "ZVCore/Modules/LazyModuleProvider.h"
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/UI/ControllerBases.h"
 #include "ZVCore/UI/ModulesWindow/AllModulesController.h"
@@ -386,9 +387,10 @@ std::optional<int> ModuleListController::row(const SynthModuleItem& item) const 
 }
 
 std::optional<MainWindowColors> ModuleListController::windowColors(const SynthModuleItem& item) const {
-  const auto truss = services_.moduleManager.state().moduleProviderForUUID(item.uuid);
-  if (!truss) return std::nullopt;
-  return MainWindowColors(ColorGuide(truss->colorGuide(), false).primaryHue, RxColorManager::isDarkMode());
+  const auto provider = services_.moduleManager.state().moduleProvider(item.moduleId);
+  const auto* colours = provider ? moduleColorGuide(*provider) : nullptr;
+  if (!colours) return std::nullopt;
+  return MainWindowColors(ColorGuide(*colours, false).primaryHue, RxColorManager::isDarkMode());
 }
 
 int ModuleListController::selectedRow() const {

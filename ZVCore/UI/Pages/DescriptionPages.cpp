@@ -92,11 +92,12 @@ void configureFm(PatchEditorController& c, const PatchController::Fm& fm, PatchP
   c.addRows(std::nullopt, std::nullopt, "-s1-", {PatchEditorController::Row{{{graph, fm.algoPath, std::nullopt}}, 1.0}});
 }
 
-/// The mode select's labels, by raw mode value.
+/// The mode select's labels, by raw mode value: pen, line, smooth, randomize, shift X, shift Y,
+/// scale Y. Symbols of the fonts every desktop here has (DejaVu Sans), drawn as text: colour
+/// emoji show as empty boxes where no emoji font is installed.
 const OptionsMap& arrayModeOptions() {
   static const OptionsMap options{
-      {0, "\u270F\uFE0F"}, {1, "\U0001F4CF"}, {2, "\U0001F351"}, {3, "\U0001F92A"},
-      {4, "\u23E9"},       {5, "\u23EB"},     {6, "\u2195\uFE0F"},
+      {0, "\u270F"}, {1, "\u2571"}, {2, "\u223F"}, {3, "\u2684"}, {4, "\u21C4"}, {5, "\u21C5"}, {6, "\u2195"},
   };
   return options;
 }

@@ -16,6 +16,14 @@ namespace zv {
 
 QWidget* NuRxPatchPageController::loadView() { return new ZVLayerView; }
 
+QWidget* NuRxPatchPageController::shelf() {
+  if (!shelf_) {
+    shelf_ = new QWidget(view());
+    shelf_->hide();
+  }
+  return shelf_.data();
+}
+
 void NuRxPatchPageController::setViewControllers(const std::optional<std::vector<ViewController*>>& controllers,
                                                  NavigationDirection direction, bool, const std::function<void(bool)>& completion) {
   if (!controllers || controllers->empty() || !controllers->front()) return;
@@ -23,17 +31,20 @@ void NuRxPatchPageController::setViewControllers(const std::optional<std::vector
   lastDirection_ = direction;
   if (viewController_) {
     ViewController* shown = viewController_.data();
+    // A page put away keeps a parent that is never shown: a view without a parent becomes a
+    // window of its own when anything shows it (an effect undimming the page, a program load).
     if (shown->isViewLoaded()) {
       shown->view()->hide();
-      shown->view()->setParent(nullptr);
+      shown->view()->setParent(shelf());
     }
     shown->removeFromParent();
     // Still ours to keep: pages live as long as the paged page that made them.
     if (shown != page) shown->setParent(this);
   }
   viewController_ = page;
-  addChild(page);
+  // In place before it is connected, so that what the connection shows lands inside.
   fill(view(), page->view());
+  addChild(page);
   page->view()->show();
   if (completion) completion(true);
 }

@@ -1,17 +1,17 @@
 #pragma once
 
+#include <QMenu>
+#include <QObject>
+#include <QPointer>
+#include <QPushButton>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <QMenu>
-#include <QObject>
-#include <QPointer>
-#include <QPushButton>
-
 #include "ZVAPI/PatchController.h"
+#include "ZVCore/UI/ModuleNavRequestor.h"
 #include "ZVCore/UI/Pages/PatchEditorController.h"
 
 namespace zv {
@@ -44,7 +44,11 @@ class NuRxPatchPageController : public ViewController,
   QWidget* loadView() override;
 
  private:
+  /// The hidden holder of the pages not shown.
+  QWidget* shelf();
+
   QPointer<ViewController> viewController_;
+  QPointer<QWidget> shelf_;
   NavigationDirection lastDirection_ = NavigationDirection::forward;
 };
 
@@ -112,10 +116,11 @@ class OneTapRecognizer : public QObject {
 
 /// A button that opens another editor of the module: pressing it sends "moduleNavRequest:"
 /// along the chain of responders, naming its path.
-class ModuleSynthNavButton : public QPushButton {
+class ModuleSynthNavButton : public QPushButton, public ModuleSynthNavRequestor {
  public:
   ModuleSynthNavButton(const std::optional<std::string>& title, SynthPath synthPath, QWidget* parent = nullptr);
   const SynthPath& synthPath() const { return synthPath_; }
+  SynthPath navSynthPath() const override { return synthPath_; }
   void setSynthPath(SynthPath path) { synthPath_ = std::move(path); }
 
  private:

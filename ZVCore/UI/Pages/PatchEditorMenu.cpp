@@ -1,17 +1,19 @@
 // The section edit menu of a page (copy, paste, initialise, randomise, custom items) and MIDI
 // learn.
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <nlohmann/json.hpp>
 
+#include "ZVCore/UI/Pages/PageContainers.h"
+#include "ZVCore/UI/Pages/PatchEditorController.h"
 #include "ZVCore/UI/ViewExtensions.h"
 #include "ZVCore/UI/ZVLabeledControl.h"
 #include "ZVCore/UI/ZVSelect.h"
-#include "ZVCore/UI/Pages/PageContainers.h"
-#include "ZVCore/UI/Pages/PatchEditorController.h"
 
 namespace zv {
 
@@ -55,12 +57,20 @@ void PatchEditorController::addEditMenuBundle(QWidget* view, EditMenuBundle bund
 void PatchEditorController::addMenuGestures(QWidget* view) {
   if (menuGesturesAdded_) return;
   menuGesturesAdded_ = true;
+  QPointer<PatchEditorController> self(this);
+  QPointer<QWidget> target(view);
   if (auto* control = dynamic_cast<ZVBaseControl*>(view)) {
     control->setTarget(this);
     control->setAction("showMenu:");
+  } else if (auto* button = qobject_cast<QAbstractButton*>(view)) {
+    // A push button that stands for a menu opens it when clicked, as a control does: at the
+    // pointer, or in its middle when the keyboard pressed it.
+    QObject::connect(button, &QAbstractButton::clicked, this, [self, target] {
+      if (!self || !target) return;
+      const QPoint at = target->mapFromGlobal(QCursor::pos());
+      self->showMenu(target, target->rect().contains(at) ? MenuTrigger::pointer(at) : MenuTrigger::key());
+    });
   }
-  QPointer<PatchEditorController> self(this);
-  QPointer<QWidget> target(view);
   auto handler = [self, target](QPoint at) {
     if (self && target) self->showMenu(target, MenuTrigger::pointer(at));
   };

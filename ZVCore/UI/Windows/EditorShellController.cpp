@@ -167,7 +167,10 @@ void EditorShellController::showMidiMapOverview(bool show) {
     addChild(overview);
     editor_ = overview;
     if (split) {
-      cached_->view()->setParent(nullptr);
+      // Kept under the shell while the overview stands in: without a parent, anything that
+      // shows the editor would make it a window of its own.
+      cached_->view()->hide();
+      cached_->view()->setParent(view());
       split->insertWidget(1, overview->view());
     }
   } else {
@@ -175,7 +178,10 @@ void EditorShellController::showMidiMapOverview(bool show) {
     ViewController* overview = editor_;
     editor_ = cached_;
     cached_ = nullptr;
-    if (split) split->insertWidget(1, editor_->view());
+    if (split) {
+      split->insertWidget(1, editor_->view());
+      editor_->view()->show();
+    }
     if (overview) {
       overview->removeFromParent();
       if (auto* v = overview->viewIfLoaded()) v->setParent(nullptr);
@@ -212,8 +218,9 @@ void EditorShellController::statusArrived(const RxMidi::Status& status) {
         using K = std::decay_t<decltype(k)>;
         if constexpr (std::is_same_v<K, RxMidi::Status::Started>) {
           slowFetchTimer_.dispose();
-          const auto delay = k.command.totalTime() > 2.0 ? std::chrono::duration_cast<Duration>(10ms)
-                                                          : std::chrono::duration_cast<Duration>(2s);
+          // A dump the musician has to start on the instrument is asked for at once.
+          const auto delay = k.command.totalTime() > 2.0 || k.command.asksNothing() ? std::chrono::duration_cast<Duration>(10ms)
+                                                                                    : std::chrono::duration_cast<Duration>(2s);
           slowFetchTimer_ = main_.schedule(delay, [self = QPointer<EditorShellController>(this)] {
             if (self) self->showMidiProgress();
           });

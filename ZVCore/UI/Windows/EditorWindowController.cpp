@@ -1,9 +1,5 @@
 #include "ZVCore/UI/Windows/EditorWindowController.h"
 
-#include <algorithm>
-#include <exception>
-#include <system_error>
-
 #include <QAction>
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -22,7 +18,12 @@
 #include <QSettings>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
+#include <exception>
+#include <system_error>
 
+#include "ZVAPI/BackupTruss.h"
+#include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/Console.h"
 #include "ZVAPI/PatchChange.h"
 #include "ZVAPI/SysexTruss.h"
@@ -254,6 +255,13 @@ void EditorWindowController::set(std::shared_ptr<SynthModule> module, SynthPath 
   path_ = std::move(path);
   indexPath_ = std::move(indexPath);
   filteredToolbarIds_ = options_.filteredToolbarIds ? options_.filteredToolbarIds(*indexPath_) : std::vector<std::string>{};
+  // The toolbar was made before the window knew its module: drop what the module hides.
+  const auto shown = toolbarItemIdentifiers();
+  if (std::any_of(shown.begin(), shown.end(), [this](const std::string& id) {
+        return std::find(filteredToolbarIds_.begin(), filteredToolbarIds_.end(), id) != filteredToolbarIds_.end();
+      })) {
+    buildToolbar(toolbar_ ? toolbar_->objectName().toStdString() : std::string());
+  }
   updateURL();
   updateWindowTitle();
   if (auto* editor = synthEditor()) {
@@ -261,7 +269,9 @@ void EditorWindowController::set(std::shared_ptr<SynthModule> module, SynthPath 
     // main executor only.
     editor->load([self = QPointer<EditorWindowController>(this), &main = options_.main] {
       main.post([self] {
-        if (self) self->subscribeToNameChanges();
+        if (!self) return;
+        self->subscribeToNameChanges();
+        self->refreshToolbar();
       });
     });
   }
@@ -279,6 +289,7 @@ void EditorWindowController::set(std::shared_ptr<SynthModule> module, SynthPath 
   }
   if (!colorManager_) colorManager_ = std::make_shared<RxColorManager>(module_->truss());
   shell_->setAutosaveName(id + "___splits2");
+  refreshToolbar();
   validateToolbar();
   setupDragDrop();
   restoreFrame();
@@ -375,9 +386,41 @@ const ToolbarItemTemplate* EditorWindowController::templateItem(const std::strin
 }
 
 std::vector<std::string> EditorWindowController::toolbarIdentifiers() const {
+  // A button that would do nothing for this window's data is not shown: Init and Random make
+  // patches only, and a path with no request or no message of its own has nothing to fetch or
+  // send. Until the editor holds the path's data every button stays.
+  auto* editor = synthEditor();
+  const auto mapped = editor && path_ ? editor->map(*path_) : std::nullopt;
+  const auto pathTruss = mapped ? editor->truss(*mapped) : nullptr;
+  const bool composite = std::dynamic_pointer_cast<const MultiSysexTruss>(pathTruss) != nullptr;
+  auto idle = [&](const std::string& id) {
+    if (!pathTruss) return false;
+    if (id == "init" || id == "random") return !std::dynamic_pointer_cast<const PatchTruss>(pathTruss);
+    // Saving into a memory slot is for a patch (or a full-reference part list); a bank or a
+    // backup has no slot of its own to go into.
+    if (id == "save")
+      return std::dynamic_pointer_cast<const BankTruss>(pathTruss) || std::dynamic_pointer_cast<const BackupTruss>(pathTruss);
+    if (composite || !editor->editorTruss()) return false;
+    const EditorTruss& description = *editor->editorTruss();
+    if (id == "fetch") return !description.fetchTransforms().count(*mapped);
+    if (id == "send") {
+      const auto& outs = description.midiOuts();
+      return std::none_of(outs.begin(), outs.end(), [&](const auto& out) { return out.first == *mapped; });
+    }
+    return false;
+  };
   std::vector<std::string> out;
-  for (const auto& item : options_.toolbarTemplate) out.push_back(item.identifier);
+  for (const auto& item : options_.toolbarTemplate) {
+    if (std::find(filteredToolbarIds_.begin(), filteredToolbarIds_.end(), item.identifier) != filteredToolbarIds_.end()) continue;
+    if (!idle(item.identifier)) out.push_back(item.identifier);
+  }
   return out;
+}
+
+void EditorWindowController::refreshToolbar() {
+  if (toolbarIdentifiers() == toolbarItemIdentifiers()) return;
+  buildToolbar(toolbar_ ? toolbar_->objectName().toStdString() : "");
+  validateToolbar();
 }
 
 std::vector<std::string> EditorWindowController::toolbarItemIdentifiers() const {
@@ -546,6 +589,8 @@ void EditorWindowController::randomize() {
   if (!editor || !patchTruss) return;
   auto patch = createPatch(patchTruss);
   patch->randomize();
+  // New values, not a new patch: the name stays the one the user gave it, not the initial one.
+  if (auto current = editor->patch(*path_)) patch->setName(current->name());
   editor->changePatch(*path_, PatchChange::replace(patch), true);
 }
 
@@ -772,7 +817,10 @@ void EditorWindowController::offerMoveToBanksFolder(const std::filesystem::path&
   if (!folder) return;
   const auto destination = *folder / url.filename();
   const auto target = uniqueFileURL(destination);
-  std::string info = "Once the file is moved, you can browse the patches inside of it via the \"Banks\" tab. This action cannot be undone.";
+  // The patch windows' sidebar has no tabs: a moved bank is browsed in its bank window's library.
+  std::string info =
+      "Once the file is moved, you can browse the patches inside of it in the library of the module's bank window. This action "
+      "cannot be undone.";
   if (target != destination) {
     info += " NOTE: Another file exists with the name \"" + url.filename().string() +
             "\" in the destination folder, so this file will be renamed to \"" + target.filename().string() + "\" if moved.";

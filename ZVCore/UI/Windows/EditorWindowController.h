@@ -1,16 +1,15 @@
 #pragma once
 
+#include <QIcon>
+#include <QMainWindow>
+#include <QPointer>
+#include <QSize>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <QIcon>
-#include <QMainWindow>
-#include <QPointer>
-#include <QSize>
 
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/SynthPathItem.h"
@@ -20,6 +19,7 @@
 #include "ZVCore/Modules/PatchManager.h"
 #include "ZVCore/UI/ActionDispatch.h"
 #include "ZVCore/UI/Library/ZevudedovBrowser.h"
+#include "ZVCore/UI/ModuleNavRequestor.h"
 #include "ZVCore/UI/Windows/NamedPatchController.h"
 
 class QLineEdit;
@@ -66,17 +66,6 @@ class DialogFilePrompt : public FilePrompt {
                   std::function<void(std::optional<std::filesystem::path>)> done) override;
 };
 
-/// Senders of "moduleNavRequest:": another part of the module, by editor path or by section item.
-class ModuleSynthNavRequestor {
- public:
-  virtual ~ModuleSynthNavRequestor() = default;
-  virtual SynthPath navSynthPath() const = 0;
-};
-class ModuleIndexNavRequestor {
- public:
-  virtual ~ModuleIndexNavRequestor() = default;
-  virtual IndexPath navIndexPath() const = 0;
-};
 
 /// One item of the editor windows' toolbar template.
 struct ToolbarItemTemplate {
@@ -264,6 +253,8 @@ class EditorWindowController : public QObject,
   virtual std::vector<std::string> toolbarIdentifiers() const;
   /// Builds the toolbar anew from the template under a name.
   void buildToolbar(const std::string& name);
+  /// Builds the toolbar again when the items it should have changed (once the data is known).
+  void refreshToolbar();
   /// A built item, before it is added; the patch window rebuilds the toggles here.
   virtual void toolbarItemMade(ToolbarItem& item, const ToolbarItemTemplate& from);
   const ToolbarItemTemplate* templateItem(const std::string& identifier) const;

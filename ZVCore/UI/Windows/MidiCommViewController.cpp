@@ -17,6 +17,10 @@ constexpr int kBarSteps = 1000;
 
 std::string progressText(const RxMidi::Command& command, const RxMidi::Progress& p) {
   const std::string n = std::to_string(p.completed), m = std::to_string(p.total);
+  // Nothing asks such an instrument for its data: the musician has to start the dump on it.
+  if (command.asksNothing()) {
+    return "Start the dump on the instrument (" + n + " of " + m + (command.isExactFetch() ? "" : "+") + " bytes)";
+  }
   if (command.isExactFetch()) return "Fetching... (" + n + " of " + m + " bytes received)";
   if (command.isFetch()) return "Fetching... (" + n + " of " + m + "+ bytes received)";
   return "Sending... (" + n + " of " + m + " bytes sent)";

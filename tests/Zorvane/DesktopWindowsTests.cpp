@@ -1,0 +1,501 @@
+// The windows of real models as the program opens them: page tabs that leave no stray window,
+// navigation buttons that open their editor, toolbars that show only what acts, and screens of
+// the windows for a reader to check.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFontMetricsF>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ShellFixture.h"
+#include "TestPaths.h"
+#include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Modules/SynthModule.h"
+#include "ZVCore/Modules/SynthModuleManager.h"
+#include "ZVCore/UI/Librarian/BankController.h"
+#include "ZVCore/UI/Library/ZevudedovOutlineController.h"
+#include "ZVCore/UI/Pages/PageContainers.h"
+#include "ZVCore/UI/ViewController.h"
+#include "ZVCore/UI/Windows/CollectionWindows.h"
+#include "ZVCore/UI/Windows/EditorShellController.h"
+#include "ZVCore/UI/ZVEnvelopeDisplay.h"
+#include "ZVCore/UI/ZVLabel.h"
+#include "ZVCore/UI/ZVLabeledControl.h"
+#include "Zorvane/AppDelegate.h"
+
+namespace DesktopWindowsTests {
+
+using namespace Zorvane;
+using Zorvane::testing::ShellFixture;
+using zv::testing::processEventsUntil;
+
+namespace {
+
+struct Desktop {
+  ShellFixture f;
+  AppDelegate& d = f.launch(true);
+  std::string uuid;
+
+  Desktop(const std::string& name, const std::string& moduleId) {
+    uuid = f.addModule(name, moduleId);
+    processEventsUntil([&] {
+      const auto module = f.manager().state().module(uuid);
+      return module && module->synthEditor()->loaded().value();
+    });
+    processEventsUntil([&] { return !d.moduleMenuItems().empty(); });
+  }
+  std::shared_ptr<zv::SynthModule> module() const { return f.manager().state().module(uuid); }
+
+  /// Opens the sidebar item of that title through the module's menu; the window it shows.
+  QMainWindow* open(const std::string& item, const std::string& title) {
+    QMenu* submenu = d.moduleMenuItems().front()->menu();
+    if (!submenu) return nullptr;
+    for (QAction* action : submenu->actions()) {
+      if (action->text().toStdString() == item) action->trigger();
+    }
+    QMainWindow* window = nullptr;
+    processEventsUntil([&] { return (window = shown(title)) != nullptr; });
+    return window;
+  }
+  static QMainWindow* shown(const std::string& title) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* main = qobject_cast<QMainWindow*>(w);
+      if (main && main->isVisible() && main->windowTitle().toStdString() == title) return main;
+    }
+    return nullptr;
+  }
+};
+
+/// Every shown top-level widget that is not a window of the program (a page turned window).
+std::vector<QWidget*> strayWindows() {
+  std::vector<QWidget*> out;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->isVisible() && !qobject_cast<QMainWindow*>(w)) out.push_back(w);
+  }
+  return out;
+}
+
+template <class T>
+T* controllerIn(QWidget* window) {
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (auto* c = dynamic_cast<T*>(zv::ViewController::controllerOf(w))) return c;
+  }
+  return nullptr;
+}
+
+QToolButton* toolbarButton(QWidget* window, const QString& text) {
+  for (auto* b : window->findChildren<QToolButton*>()) {
+    if (b->text() == text && b->isVisibleTo(window)) return b;
+  }
+  return nullptr;
+}
+
+std::set<QString> toolbarButtons(QWidget* window) {
+  std::set<QString> out;
+  for (auto* b : window->findChildren<QToolButton*>()) {
+    if (b->isVisibleTo(window) && !b->text().isEmpty()) out.insert(b->text());
+  }
+  return out;
+}
+
+/// Whether a label's text fits its width in the size it is drawn in.
+bool drawnWhole(const zv::ZVLabel& label) {
+  const QString text = QString::fromStdString(label.text().value_or(""));
+  QFont font = label.font();
+  font.setPixelSize(static_cast<int>(label.usedFontSize()));
+  return QFontMetricsF(font).horizontalAdvance(text) <= label.width();
+}
+
+void settle() {
+  for (int k = 0; k < 5; ++k) QApplication::processEvents();
+}
+
+bool screenshot(QWidget& w, const std::string& name) {
+  QDir().mkpath(ZV_SCREENSHOT_DIR);
+  return w.grab().save(QString(ZV_SCREENSHOT_DIR) + "/" + QString::fromStdString(name) + ".png");
+}
+
+}  // namespace
+
+// A page left by its tab stays inside the editor, however it is shown again afterwards (as an
+// effect of the next program does): the D-50's Filter page after Common is chosen, and the
+// minilogue's Motion page after a program is initialised or randomised.
+TEST(DesktopWindows, APageLeftByItsTabNeverBecomesAWindowOfItsOwn) {
+  struct Case {
+    const char* moduleId;
+    const char* item;
+    int away, back;
+  };
+  for (const Case& c : {Case{"velkor.d50", "Patch", 4, 0}, Case{"drell.minilogue", "Voice", 4, 0}}) {
+    SCOPED_TRACE(c.moduleId);
+    Desktop desk("Studio", c.moduleId);
+    QMainWindow* window = desk.open(c.item, std::string(c.item) + " \u2014 Studio");
+    ASSERT_TRUE(window);
+    auto* paged = controllerIn<zv::PagedEditorController>(window);
+    ASSERT_TRUE(paged);
+    paged->setIndex(c.away);
+    settle();
+    zv::ViewController* left = paged->pageController().viewController();
+    ASSERT_TRUE(left);
+    paged->setIndex(c.back);
+    settle();
+    ASSERT_NE(paged->pageController().viewController(), left);
+    for (const char* action : {"Init", "Random"}) {
+      QToolButton* button = toolbarButton(window, action);
+      ASSERT_TRUE(button) << action;
+      button->click();
+      settle();
+    }
+    EXPECT_TRUE(strayWindows().empty());
+    // Whatever shows the page it left, the page stays in the editor, out of sight.
+    left->view()->show();
+    settle();
+    EXPECT_FALSE(left->view()->isWindow());
+    EXPECT_FALSE(left->view()->isVisible());
+    EXPECT_TRUE(strayWindows().empty());
+    // Coming back shows it in place.
+    paged->setIndex(c.away);
+    settle();
+    EXPECT_TRUE(left->view()->isVisible());
+    EXPECT_EQ(left->view()->window(), window);
+    screenshot(*window, std::string("desktop-") + c.moduleId + "-after-tabs");
+    window->close();
+  }
+}
+
+// The Edit button of a Full Multi part opens that part's editor window.
+TEST(DesktopWindows, TheEditButtonsOfAFullMultiOpenTheirEditors) {
+  struct Case {
+    const char* moduleId;
+    const char* item;
+  };
+  for (const Case& c : {Case{"fennix.blofeld", "Full Multi"}, Case{"access.virusa", "Full Multi"}}) {
+    SCOPED_TRACE(c.moduleId);
+    Desktop desk("Rack", c.moduleId);
+    QMainWindow* window = desk.open(c.item, std::string(c.item) + " \u2014 Rack");
+    ASSERT_TRUE(window);
+    std::vector<zv::ModuleSynthNavButton*> edits;
+    for (auto* w : window->findChildren<QPushButton*>()) {
+      auto* b = dynamic_cast<zv::ModuleSynthNavButton*>(w);
+      if (b && !b->synthPath().empty()) edits.push_back(b);
+    }
+    ASSERT_FALSE(edits.empty());
+    const auto before = QApplication::topLevelWidgets().size();
+    edits.front()->click();
+    QMainWindow* opened = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* main = qobject_cast<QMainWindow*>(w);
+        if (main && main != window && main->isVisible() && main->windowTitle().endsWith(QString::fromUtf8(" \u2014 Rack"))) opened = main;
+      }
+      return opened != nullptr;
+    }));
+    EXPECT_GT(QApplication::topLevelWidgets().size(), before);
+    EXPECT_NE(opened->windowTitle(), window->windowTitle());
+    opened->close();
+    window->close();
+  }
+}
+
+// A window shows only the buttons that act on its data: a bank window has no Init, Random or
+// Save to Synth,
+// and the Virus TI's Global, which the program keeps for itself, has neither Fetch nor Send;
+// its Init puts back the settings every message carries when there are none.
+TEST(DesktopWindows, ToolbarsShowOnlyButtonsThatAct) {
+  {
+    Desktop desk("Studio DX", "omberly.dx7");
+    QMainWindow* bank = desk.open("Voice Bank", "Voice Bank \u2014 Studio DX");
+    ASSERT_TRUE(bank);
+    EXPECT_EQ(toolbarButtons(bank), (std::set<QString>{"Fetch", "Send"}));
+    QMainWindow* voice = desk.open("Voice", "Voice \u2014 Studio DX");
+    ASSERT_TRUE(voice);
+    EXPECT_EQ(toolbarButtons(voice), (std::set<QString>{"Fetch", "Send", "Init", "Random"}));
+    bank->close();
+    voice->close();
+  }
+  Desktop desk("TI", "access.virusti");
+  QMainWindow* global = desk.open("Global", "Global \u2014 TI");
+  ASSERT_TRUE(global);
+  EXPECT_EQ(toolbarButtons(global), (std::set<QString>{"Init", "Random"}));
+  // What the window shows is what every message carries: Omni.
+  const zv::SynthPath deviceId{zv::sp::deviceId};
+  auto* knob = controllerIn<zv::PatchEditorController>(global)->item(deviceId);
+  auto* control = dynamic_cast<zv::ZVLabeledControl*>(knob);
+  ASSERT_TRUE(control);
+  EXPECT_EQ(control->value(), 16);
+  const auto editor = desk.module()->synthEditor();
+  EXPECT_EQ(editor->patch({zv::sp::global})->value(deviceId), 16);
+  editor->changePatch({zv::sp::global}, zv::PatchChange::paramsChange(zv::SynthPathInts{{deviceId, 3}}), true);
+  settle();
+  EXPECT_EQ(control->value(), 3);
+  toolbarButton(global, "Init")->click();
+  settle();
+  EXPECT_EQ(editor->patch({zv::sp::global})->value(deviceId), 16);
+  EXPECT_EQ(control->value(), 16);
+  screenshot(*global, "desktop-virusti-global");
+  global->close();
+}
+
+// At the size a window opens at, an envelope display is as tall as the knobs of its row, and
+// the shape of an envelope that rises, falls and is released fills it from its bottom to its top,
+// under its title too. (The displays of initial patches, whose times are all 0, draw only the
+// plateau of the sustain: a narrow bar at their left.)
+TEST(DesktopWindows, EnvelopeDisplaysTakeTheHeightOfTheirRow) {
+  struct Case {
+    const char* moduleId;
+    const char* item;
+    std::size_t displays;
+    bool bipolar;
+  };
+  for (const Case& c : {Case{"velkor.jdxi", "Digital 1", 6, false}, Case{"talmund.matrix1000", "Voice", 3, false},
+                        Case{"zephrin.esq1", "Voice", 4, true}}) {
+    SCOPED_TRACE(c.moduleId);
+    Desktop desk("Env", c.moduleId);
+    QMainWindow* window = desk.open(c.item, std::string(c.item) + " \u2014 Env");
+    ASSERT_TRUE(window);
+    toolbarButton(window, "Random")->click();
+    settle();
+    std::vector<zv::ZVEnvelopeDisplay*> displays;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+      auto* display = dynamic_cast<zv::ZVEnvelopeDisplay*>(w);
+      if (display && display->isVisibleTo(window)) displays.push_back(display);
+    }
+    ASSERT_EQ(displays.size(), c.displays);
+    for (zv::ZVEnvelopeDisplay* display : displays) {
+      SCOPED_TRACE(display->label().value_or(""));
+      // The knobs beside it, sharing its row.
+      int rowHeight = 0;
+      for (QWidget* w : display->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (w == display || !w->isVisibleTo(window) || !dynamic_cast<zv::ZVLabeledControl*>(w)) continue;
+        if (w->geometry().top() == display->geometry().top()) rowHeight = std::max(rowHeight, w->height());
+      }
+      ASSERT_GT(rowHeight, 0) << "a display shares its row with knobs";
+      EXPECT_GE(display->height(), rowHeight);
+      EXPECT_GE(display->height(), 48) << "a labelled control's own height";
+      EXPECT_GT(display->width(), display->height() / 2);
+    }
+    // The shape reaches from the bottom edge to the top one: an attack always rises from 0 to
+    // the top; the ESQ-1's levels run from -1 to 1 about the middle, so its first two go to both
+    // ends.
+    for (zv::ZVEnvelopeDisplay* display : displays) {
+      SCOPED_TRACE(display->label().value_or(""));
+      if (c.bipolar) {
+        display->setDisplayValue(zv::SynthPath{zv::sp::level, zv::sp::i(0)}, 1);
+        display->setDisplayValue(zv::SynthPath{zv::sp::level, zv::sp::i(1)}, -1);
+      }
+      const QRectF shape = display->shownPath().boundingRect().intersected(QRectF(display->rect()));
+      EXPECT_NEAR(shape.top(), 0, 1);
+      EXPECT_NEAR(shape.bottom(), display->height(), 1);
+    }
+    screenshot(*window, std::string("desktop-") + c.moduleId + "-envelopes");
+    window->close();
+  }
+}
+
+// The Key button of the Bass Station II overlay stands for the key's menu: a left click opens
+// it, as a right click does.
+TEST(DesktopWindows, ALeftClickOpensAMenuButtonsMenu) {
+  Desktop desk("Bass", "corvale.bassstationii");
+  QMainWindow* window = desk.open("Overlay", "Overlay \u2014 Bass");
+  ASSERT_TRUE(window);
+  settle();
+  QPushButton* key = nullptr;
+  for (auto* b : window->findChildren<QPushButton*>()) {
+    if (b->text() == "Key" && b->isVisibleTo(window)) key = b;
+  }
+  ASSERT_TRUE(key);
+  const auto shownMenu = [&]() -> QMenu* {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* menu = qobject_cast<QMenu*>(w);
+      if (menu && menu->isVisible() && !menu->actions().isEmpty()) return menu;
+    }
+    return nullptr;
+  };
+  const auto titles = [](QMenu* menu) {
+    std::vector<std::string> out;
+    for (QAction* a : menu->actions()) out.push_back(a->text().toStdString());
+    return out;
+  };
+  const std::vector<std::string> expected{"Copy", "Paste", "Init", "Randomize", "Load/Save..."};
+  for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+    SCOPED_TRACE(button == Qt::LeftButton ? "left" : "right");
+    ASSERT_FALSE(shownMenu());
+    QTest::mouseClick(key, button, Qt::NoModifier, key->rect().center());
+    QMenu* menu = nullptr;
+    processEventsUntil([&] { return (menu = shownMenu()) != nullptr; });
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(titles(menu), expected);
+    menu->close();
+    settle();
+  }
+  window->close();
+}
+
+// Labels that fit: the Proteus/2 Global's sixteen channel strips at the size the window opens
+// at on a 1600 by 1000 desktop, and the slot names of banks and backups, each in its own room.
+TEST(DesktopWindows, LabelsFitTheirControls) {
+  // The smallest size a label draws its text in, and whether it fits then.
+  const auto fits = [](const zv::ZVLabeledControl& control) {
+    const QString text = QString::fromStdString(control.label().value_or(""));
+    QFont font = zv::systemFont(13);
+    const int size = zv::fittedFontSize(font, text, control.width(), 0.5);
+    font.setPixelSize(size);
+    return QFontMetricsF(font).horizontalAdvance(text) <= control.width();
+  };
+  {
+    Desktop desk("P2", "sablo.proteus2");
+    QMainWindow* window = desk.open("Global", "Global \u2014 P2");
+    ASSERT_TRUE(window);
+    window->resize(1280, 800);
+    settle();
+    int strips = 0;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+      auto* control = dynamic_cast<zv::ZVLabeledControl*>(w);
+      if (!control || !control->isVisibleTo(window)) continue;
+      const std::string label = control->label().value_or("");
+      if (label.rfind("MIDI ", 0) != 0 && label != "Pgm Ch" && label != "Mix Out") continue;
+      if (label == "MIDI Mode") continue;
+      ++strips;
+      EXPECT_TRUE(fits(*control)) << label << " in " << control->width() << " px";
+      EXPECT_GE(control->height(), 40) << label;
+    }
+    EXPECT_EQ(strips, 48);
+    screenshot(*window, "desktop-proteus2-global");
+    window->close();
+  }
+  // Slot names and patch names of banks and backups, in a narrow window and a wide one: a slot
+  // name is never cut ("nt-0" for Int-0, ".000" for 0.000), a patch name fits at the least its
+  // label shrinks to.
+
+  struct Case {
+    const char* moduleId;
+    const char* item;
+    const char* lastSlot;
+  };
+  for (const Case& c : {Case{"drell.volcafm2", "Voice Bank", "Int-63"}, Case{"drell.volcafm2", "Backup", "Int-63"},
+                        Case{"gorran.cz101", "Voice Bank", "Int-16"}, Case{"sablo.proteus2000", "Bank 0", nullptr},
+                        Case{"sablo.proteus2000", "Tuning Bank", "User 12"}, Case{"fennix.blofeld", "Backup", nullptr},
+                        Case{"velkor.d50", "Patch Bank", "88"}}) {
+    SCOPED_TRACE(std::string(c.moduleId) + " " + c.item);
+    Desktop desk("Slots", c.moduleId);
+    QMainWindow* window = desk.open(c.item, std::string(c.item) + " \u2014 Slots");
+    ASSERT_TRUE(window);
+    for (const int width : {700, 1280}) {
+      SCOPED_TRACE(width);
+      window->resize(width, 800);
+      settle();
+      int cells = 0;
+      bool lastSeen = c.lastSlot == nullptr;
+      for (QWidget* w : window->findChildren<QWidget*>()) {
+        auto* cell = dynamic_cast<zv::BankCollectionViewCell*>(w);
+        if (!cell || !cell->isVisibleTo(window)) continue;
+        ++cells;
+        const std::string slot = cell->numberLabel()->text().value_or("");
+        lastSeen = lastSeen || slot == c.lastSlot;
+        EXPECT_TRUE(drawnWhole(*cell->numberLabel())) << slot << " in " << cell->numberLabel()->width() << " px";
+        EXPECT_TRUE(drawnWhole(*cell->nameLabel())) << slot << " " << cell->nameLabel()->text().value_or("");
+      }
+      EXPECT_GT(cells, 10);
+      EXPECT_TRUE(lastSeen) << "the longest slot names are among the cells checked";
+    }
+    screenshot(*window, std::string("desktop-") + c.moduleId + "-" + c.item + "-slots");
+    window->close();
+  }
+}
+// The M1's global data and its MIDI channel item keep their files in one library folder, the
+// sidebar's "Global": opening both windows makes no "Globals" beside it.
+TEST(DesktopWindows, TheM1HasOneGlobalFolder) {
+  Desktop desk("M1", "drell.m1");
+  const auto system = desk.module()->fileURL(zv::SynthPath{zv::sp::system});
+  ASSERT_TRUE(system);
+  EXPECT_EQ(system, desk.module()->fileURL(zv::SynthPath{zv::sp::global}));
+  EXPECT_EQ(system->filename(), "Global");
+  for (const char* item : {"MIDI Channel", "Global"}) {
+    QMainWindow* window = desk.open(item, std::string(item) + " \u2014 M1");
+    ASSERT_TRUE(window) << item;
+    window->close();
+  }
+  std::vector<std::string> globals;
+  for (const auto& entry : std::filesystem::directory_iterator(system->parent_path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("Global", 0) == 0) globals.push_back(name);
+  }
+  EXPECT_EQ(globals, std::vector<std::string>{"Global"});
+}
+
+// A bank chosen in the library is previewed beside it, in a pane as narrow as the bank's
+// columns: the longest names of the D-50 (18 letters) and the JP-8080 (16) show whole there.
+TEST(DesktopWindows, BankPreviewsShowLongNamesWhole) {
+  struct Case {
+    const char* moduleId;
+    std::vector<std::string> names;
+  };
+  for (const Case& c : {Case{"velkor.d50", {"Fantasia Strings 2", "Digital Native Dnc", "Breathy Chiff Lead", "MMMMMMMMMMMMMMMMMM"}},
+                        Case{"velkor.jp8080", {"Fat Analog Brass", "SuperSaw Anthem2", "MMMMMMMMMMMMMMMM"}}}) {
+    SCOPED_TRACE(c.moduleId);
+    Desktop desk("Preview", c.moduleId);
+    QMainWindow* window = desk.open("Patch Bank", "Patch Bank \u2014 Preview");
+    ASSERT_TRUE(window);
+    auto* controller = dynamic_cast<zv::BankEditorWindowController*>(window->property("zvWindowController").value<QObject*>());
+    ASSERT_TRUE(controller);
+    auto bank = controllerIn<zv::BankController>(window)->editorDelegate().bank();
+    ASSERT_TRUE(bank);
+    for (int k = 0; k < bank->patchCount(); ++k) {
+      auto patch = bank->patch(k);
+      patch->setName(c.names[static_cast<std::size_t>(k) % c.names.size()]);
+      bank->setPatch(k, patch);
+    }
+    ASSERT_EQ(bank->patch(0)->name(), c.names[0]) << "the format keeps a name this long";
+    const auto folder = desk.module()->fileURL(*bank->anyTruss());
+    ASSERT_TRUE(folder);
+    std::filesystem::create_directories(*folder);
+    {
+      std::ofstream out(*folder / "long names.syx", std::ios::binary);
+      const auto data = bank->fileData();
+      out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    }
+    auto* outline = dynamic_cast<zv::ZevudedovOutlineController*>(controller->shellController()->browser());
+    ASSERT_TRUE(outline);
+    QModelIndex row;
+    processEventsUntil([&] {
+      for (int r = 0; r < outline->model().rowCount(); ++r) {
+        if (outline->model().index(r, 0).data().toString() == "long names") row = outline->model().index(r, 0);
+      }
+      return row.isValid();
+    });
+    ASSERT_TRUE(row.isValid());
+    outline->outlineView()->setCurrentIndex(row);
+    outline->open(*outline->model().node(row));
+    settle();
+    zv::BankPreviewController& pane = controller->previewer();
+    ASSERT_TRUE(pane.view()->isVisible());
+    int cells = 0;
+    for (int k = 0; k < bank->patchCount(); ++k) {
+      zv::BankCollectionViewCell* cell = pane.controller()->editorDelegate().cell(k);
+      if (!cell) continue;
+      ++cells;
+      EXPECT_EQ(cell->nameLabel()->text().value_or(""), c.names[static_cast<std::size_t>(k) % c.names.size()]);
+      EXPECT_TRUE(drawnWhole(*cell->nameLabel()))
+          << cell->nameLabel()->text().value_or("") << " in " << cell->nameLabel()->width() << " px";
+      EXPECT_EQ(cell->nameLabel()->usedFontSize(), cell->nameLabel()->font().pixelSize()) << "at the size of every other name";
+    }
+    EXPECT_GE(cells, static_cast<int>(c.names.size()));
+    screenshot(*pane.view(), std::string("desktop-") + c.moduleId + "-bank-preview");
+    pane.view()->hide();
+    window->close();
+  }
+}
+
+}  // namespace DesktopWindowsTests
