@@ -10,8 +10,6 @@
 
 #include <sys/resource.h>
 
-#include <sys/resource.h>
-
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
