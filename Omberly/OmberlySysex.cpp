@@ -29,11 +29,20 @@ Bytes sysex(const Bytes& bytes) {
   return out;
 }
 
+// GCC 12 at -O2 sees the insert after the one-byte start copy past that byte's end: it reads
+// the first allocation's size for the grown vector's.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#endif
 Bytes sysexData(int channel, const Bytes& cmdBytes, const Bytes& bodyBytes) {
   Bytes cmd{statusByte(0x00, channel)};
   cmd.insert(cmd.end(), cmdBytes.begin(), cmdBytes.end());
   return sysexData(cmd, bodyBytes);
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 Bytes sysexData(const Bytes& cmdBytesWithChannel, const Bytes& bodyBytes) {
   Bytes out{0xF0, 0x43};

@@ -160,4 +160,38 @@ std::optional<IndexPath> BasicModuleTruss::indexPath(const SynthPath& forSynthPa
 
 const Item* BasicModuleTruss::item(const IndexPath& at) const { return itemIn(*rows_, at); }
 
+// ---- Defined here, so that the files using these types do not instantiate their variants ----
+
+ModuleTrussSection::ModuleTrussSection(Kind k) : kind(std::move(k)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(ModuleTrussSection, ModuleTrussSection, kind);
+
+ModuleTrussController::ModuleTrussController(Kind k) : kind(std::move(k)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(ModuleTrussController, ModuleTrussController, kind);
+
+ModuleTrussController ModuleTrussController::custom(PatchController page) { return {Custom{std::move(page)}}; }
+
+ModuleTrussController ModuleTrussController::voice(PatchController page) { return {Voice{std::move(page)}}; }
+
+ModuleTrussController ModuleTrussController::perf(PatchController page) { return {Perf{std::move(page)}}; }
+
+ModuleTrussController ModuleTrussController::drum(PatchController page) { return {Drum{std::move(page)}}; }
+
+ModuleTrussController ModuleTrussController::startStop(PatchController page) { return {StartStop{std::move(page)}}; }
+
+ModuleTrussController ModuleTrussController::bank() { return {Bank{}}; }
+
+ModuleTrussController ModuleTrussController::fullRef() { return {FullRef{}}; }
+
+ModuleTrussController ModuleTrussController::backup() { return {Backup{}}; }
+
+ModuleTrussSection ModuleTrussSection::basic(std::optional<std::string> title, std::vector<Item> items) {
+  return {Basic{std::move(title), std::move(items)}};
+}
+
+ModuleTrussSection ModuleTrussSection::first(std::vector<Item> items) { return basic(std::nullopt, std::move(items)); }
+
+ModuleTrussSection ModuleTrussSection::banks(std::vector<Item> items) { return basic("Banks", std::move(items)); }
+
+ModuleTrussSection ModuleTrussSection::backup() { return {Backup{}}; }
+
 }  // namespace zv

@@ -11,6 +11,7 @@
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/EditorCommand.h"
 #include "ZVAPI/Manufacturer.h"
+#include "ZVAPI/OutOfLineMembers.h"
 #include "ZVAPI/PatchController.h"
 
 namespace zv {
@@ -25,16 +26,20 @@ struct ModuleTrussController {
   struct Bank {};
   struct FullRef {};
   struct Backup {};
-  std::variant<Custom, Voice, Perf, Drum, StartStop, Bank, FullRef, Backup> kind;
+  using Kind = std::variant<Custom, Voice, Perf, Drum, StartStop, Bank, FullRef, Backup>;
+  Kind kind;
 
-  static ModuleTrussController custom(PatchController page) { return {Custom{std::move(page)}}; }
-  static ModuleTrussController voice(PatchController page) { return {Voice{std::move(page)}}; }
-  static ModuleTrussController perf(PatchController page) { return {Perf{std::move(page)}}; }
-  static ModuleTrussController drum(PatchController page) { return {Drum{std::move(page)}}; }
-  static ModuleTrussController startStop(PatchController page) { return {StartStop{std::move(page)}}; }
-  static ModuleTrussController bank() { return {Bank{}}; }
-  static ModuleTrussController fullRef() { return {FullRef{}}; }
-  static ModuleTrussController backup() { return {Backup{}}; }
+  ModuleTrussController(Kind kind);
+  ZV_OUT_OF_LINE_MEMBERS(ModuleTrussController);
+
+  static ModuleTrussController custom(PatchController page);
+  static ModuleTrussController voice(PatchController page);
+  static ModuleTrussController perf(PatchController page);
+  static ModuleTrussController drum(PatchController page);
+  static ModuleTrussController startStop(PatchController page);
+  static ModuleTrussController bank();
+  static ModuleTrussController fullRef();
+  static ModuleTrussController backup();
 
   /// Whether the page shows the on-screen keyboard.
   bool hasKeyboard() const;
@@ -78,16 +83,18 @@ struct ModuleTrussSection {
     std::vector<Item> items;
   };
   struct Backup {};
-  std::variant<Basic, Backup> kind;
+  using Kind = std::variant<Basic, Backup>;
+  Kind kind;
 
-  static ModuleTrussSection basic(std::optional<std::string> title, std::vector<Item> items) {
-    return {Basic{std::move(title), std::move(items)}};
-  }
+  ModuleTrussSection(Kind kind);
+  ZV_OUT_OF_LINE_MEMBERS(ModuleTrussSection);
+
+  static ModuleTrussSection basic(std::optional<std::string> title, std::vector<Item> items);
   /// A section without a title.
-  static ModuleTrussSection first(std::vector<Item> items) { return basic(std::nullopt, std::move(items)); }
+  static ModuleTrussSection first(std::vector<Item> items);
   /// A section titled "Banks".
-  static ModuleTrussSection banks(std::vector<Item> items) { return basic("Banks", std::move(items)); }
-  static ModuleTrussSection backup() { return {Backup{}}; }
+  static ModuleTrussSection banks(std::vector<Item> items);
+  static ModuleTrussSection backup();
 
   std::optional<std::string> title() const;
   /// The rows: the items, or the one backup item.

@@ -272,4 +272,21 @@ ByteTransform ByteTransform::pipe(std::vector<ByteTransform> list) {
   });
 }
 
+// ---- Defined here, so that the files using these types do not instantiate their variants ----
+
+ByteTransform::ByteTransform(Kind k) : kind(std::move(k)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(ByteTransform, ByteTransform, kind);
+
+ByteTransform ByteTransform::fn(Fn f) { return {FnCase{std::move(f)}}; }
+
+ByteTransform ByteTransform::b(BFn f) { return {BCase{std::move(f)}}; }
+
+ByteTransform ByteTransform::e(EditorValueTransform value, std::function<Bytes(int)> map) {
+  return {ECase{std::move(value), std::move(map)}};
+}
+
+ByteTransform ByteTransform::const_(Bytes bytes) { return {ConstCase{std::move(bytes)}}; }
+
+ByteTransform ByteTransform::ident() { return {IdentCase{}}; }
+
 }  // namespace zv

@@ -7,6 +7,7 @@
 
 #include "ZVAPI/Bytes.h"
 #include "ZVAPI/EditorValueTransform.h"
+#include "ZVAPI/OutOfLineMembers.h"
 
 namespace zv {
 
@@ -27,18 +28,20 @@ struct ByteTransform {
   struct ConstCase { Bytes bytes; };
   struct IdentCase {};
 
-  std::variant<FnCase, BCase, ECase, ConstCase, IdentCase> kind;
+  using Kind = std::variant<FnCase, BCase, ECase, ConstCase, IdentCase>;
+  Kind kind;
+
+  ByteTransform(Kind kind);
+  ZV_OUT_OF_LINE_MEMBERS(ByteTransform);
 
   /// Runs the transform; throws when a part of it fails, and then produces nothing.
   Bytes call(const Bytes& input, const AnySynthEditor* editor) const;
 
-  static ByteTransform fn(Fn f) { return {FnCase{std::move(f)}}; }
-  static ByteTransform b(BFn f) { return {BCase{std::move(f)}}; }
-  static ByteTransform e(EditorValueTransform value, std::function<Bytes(int)> map = {}) {
-    return {ECase{std::move(value), std::move(map)}};
-  }
-  static ByteTransform const_(Bytes bytes) { return {ConstCase{std::move(bytes)}}; }
-  static ByteTransform ident() { return {IdentCase{}}; }
+  static ByteTransform fn(Fn f);
+  static ByteTransform b(BFn f);
+  static ByteTransform e(EditorValueTransform value, std::function<Bytes(int)> map = {});
+  static ByteTransform const_(Bytes bytes);
+  static ByteTransform ident();
 
   /// One byte per Unicode scalar of the text.
   static ByteTransform enc(const std::string& text);

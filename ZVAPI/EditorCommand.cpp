@@ -130,4 +130,30 @@ ModuleCommandEffect ModuleCommandEffect::patchParamChange(SynthPath patch, Synth
   });
 }
 
+// ---- Defined here, so that the files using these types do not instantiate their variants ----
+
+ModuleCommand::ModuleCommand(Kind v) : kind(std::move(v)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(ModuleCommand, ModuleCommand, kind);
+
+EditorCommand::EditorCommand(Kind v) : kind(std::move(v)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(EditorCommand, EditorCommand, kind);
+
+EditorCommand EditorCommand::changePatch(SynthPath path, PatchChange change, bool transmit) {
+  return {ChangePatch{std::move(path), std::move(change), transmit}};
+}
+
+EditorCommand EditorCommand::setExtra(SynthPath patch, SynthPath param, int value) {
+  return {SetExtra{std::move(patch), std::move(param), value}};
+}
+
+EditorCommand EditorCommand::setExtraMulti(SynthPath patch, SynthPathMap<int> values) {
+  return {SetExtraMulti{std::move(patch), std::move(values)}};
+}
+
+EditorCommand EditorCommand::fetch(SynthPath path) { return {Fetch{std::move(path)}}; }
+
+ModuleCommand ModuleCommand::invalidateWindow(SynthPath path) { return {InvalidateWindow{std::move(path)}}; }
+
+bool ModuleCommand::operator==(const ModuleCommand&) const = default;
+
 }  // namespace zv

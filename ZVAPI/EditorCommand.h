@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ZVAPI/AnyZevudedov.h"
+#include "ZVAPI/OutOfLineMembers.h"
 #include "ZVAPI/PatchChange.h"
 
 namespace zv {
@@ -29,18 +30,16 @@ struct EditorCommand {
   struct Fetch {
     SynthPath path;
   };
-  std::variant<ChangePatch, SetExtra, SetExtraMulti, Fetch> kind;
+  using Kind = std::variant<ChangePatch, SetExtra, SetExtraMulti, Fetch>;
+  Kind kind;
 
-  static EditorCommand changePatch(SynthPath path, PatchChange change, bool transmit) {
-    return {ChangePatch{std::move(path), std::move(change), transmit}};
-  }
-  static EditorCommand setExtra(SynthPath patch, SynthPath param, int value) {
-    return {SetExtra{std::move(patch), std::move(param), value}};
-  }
-  static EditorCommand setExtraMulti(SynthPath patch, SynthPathMap<int> values) {
-    return {SetExtraMulti{std::move(patch), std::move(values)}};
-  }
-  static EditorCommand fetch(SynthPath path) { return {Fetch{std::move(path)}}; }
+  EditorCommand(Kind kind);
+  ZV_OUT_OF_LINE_MEMBERS(EditorCommand);
+
+  static EditorCommand changePatch(SynthPath path, PatchChange change, bool transmit);
+  static EditorCommand setExtra(SynthPath patch, SynthPath param, int value);
+  static EditorCommand setExtraMulti(SynthPath patch, SynthPathMap<int> values);
+  static EditorCommand fetch(SynthPath path);
 
   template <class T>
   const T* get() const {
@@ -107,10 +106,14 @@ struct ModuleCommand {
     SynthPath path;
     bool operator==(const InvalidateWindow&) const = default;
   };
-  std::variant<InvalidateWindow> kind;
+  using Kind = std::variant<InvalidateWindow>;
+  Kind kind;
 
-  static ModuleCommand invalidateWindow(SynthPath path) { return {InvalidateWindow{std::move(path)}}; }
-  bool operator==(const ModuleCommand&) const = default;
+  ModuleCommand(Kind kind);
+  ZV_OUT_OF_LINE_MEMBERS(ModuleCommand);
+
+  static ModuleCommand invalidateWindow(SynthPath path);
+  bool operator==(const ModuleCommand&) const;
 };
 
 using ModuleCommands = std::vector<ModuleCommand>;

@@ -53,4 +53,25 @@ std::size_t EditorValueTransform::hash() const {
   return h;
 }
 
+// ---- Defined here, so that the files using these types do not instantiate their variants ----
+
+EditorValueTransform::EditorValueTransform(Kind k) : kind(std::move(k)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(EditorValueTransform, EditorValueTransform, kind);
+
+EditorValueTransform EditorValueTransform::value(SynthPath patch, SynthPath param, int defaultValue) {
+  return {Value{std::move(patch), std::move(param), defaultValue}};
+}
+
+EditorValueTransform EditorValueTransform::basicChannel(int defaultValue) { return {BasicChannel{defaultValue}}; }
+
+EditorValueTransform EditorValueTransform::constant(int n) { return {Constant{n}}; }
+
+EditorValueTransform EditorValueTransform::patch(SynthPath path) { return {Patch{std::move(path)}}; }
+
+EditorValueTransform EditorValueTransform::extra(SynthPath patch, SynthPath param, int defaultValue) {
+  return {Extra{std::move(patch), std::move(param), defaultValue}};
+}
+
+bool EditorValueTransform::operator==(const EditorValueTransform&) const = default;
+
 }  // namespace zv

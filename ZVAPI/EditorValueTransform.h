@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <variant>
 
+#include "ZVAPI/OutOfLineMembers.h"
 #include "ZVAPI/SynthPathItem.h"
 
 namespace zv {
@@ -36,22 +37,22 @@ struct EditorValueTransform {
     bool operator==(const Extra&) const = default;
   };
 
-  std::variant<Value, BasicChannel, Constant, Patch, Extra> kind;
+  using Kind = std::variant<Value, BasicChannel, Constant, Patch, Extra>;
+  Kind kind;
 
-  static EditorValueTransform value(SynthPath patch, SynthPath param, int defaultValue) {
-    return {Value{std::move(patch), std::move(param), defaultValue}};
-  }
-  static EditorValueTransform basicChannel(int defaultValue) { return {BasicChannel{defaultValue}}; }
-  static EditorValueTransform constant(int n) { return {Constant{n}}; }
-  static EditorValueTransform patch(SynthPath path) { return {Patch{std::move(path)}}; }
-  static EditorValueTransform extra(SynthPath patch, SynthPath param, int defaultValue) {
-    return {Extra{std::move(patch), std::move(param), defaultValue}};
-  }
+  EditorValueTransform(Kind kind);
+  ZV_OUT_OF_LINE_MEMBERS(EditorValueTransform);
+
+  static EditorValueTransform value(SynthPath patch, SynthPath param, int defaultValue);
+  static EditorValueTransform basicChannel(int defaultValue);
+  static EditorValueTransform constant(int n);
+  static EditorValueTransform patch(SynthPath path);
+  static EditorValueTransform extra(SynthPath patch, SynthPath param, int defaultValue);
 
   /// The integer this stands for. A `patch` transform has no integer value and throws.
   int call(const AnySynthEditor* editor) const;
 
-  bool operator==(const EditorValueTransform&) const = default;
+  bool operator==(const EditorValueTransform&) const;
   std::size_t hash() const;
 };
 

@@ -158,4 +158,35 @@ std::optional<FetchSteps> fetchSteps(const FetchTransform& transform, const AnyS
       transform.kind);
 }
 
+// ---- Defined here, so that the files using these types do not instantiate their variants ----
+
+FetchTransform::FetchTransform(Kind k) : kind(std::move(k)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(FetchTransform, FetchTransform, kind);
+
+FetchTransform FetchTransform::truss(std::optional<EditorValueTransform> value, std::function<Bytes(int)> fn) {
+  return {Truss{std::move(value), std::move(fn)}};
+}
+
+FetchTransform FetchTransform::bankTruss(std::optional<EditorValueTransform> value, std::function<Bytes(int, int)> fn, int waitInterval) {
+  return {BankTruss{std::move(value), std::move(fn), waitInterval}};
+}
+
+FetchTransform FetchTransform::bankTrussReq(std::optional<EditorValueTransform> value, std::function<RxMidi::FetchCommand(int, int)> fn,
+                                            int waitInterval) {
+  return {BankTrussReq{std::move(value), std::move(fn), waitInterval}};
+}
+
+FetchTransform FetchTransform::sequence(std::vector<FetchTransform> list) { return {Sequence{std::move(list)}}; }
+
+FetchTransform FetchTransform::custom(std::vector<EditorValueTransform> values,
+                                      std::function<std::optional<FetchSteps>(const EditorValueMap&, const SynthPath&)> fn) {
+  return {Custom{std::move(values), std::move(fn)}};
+}
+
+FetchTransform FetchTransform::const_(FetchSteps steps) { return {Const{std::move(steps)}}; }
+
+FetchTransform FetchTransform::fn(std::function<std::optional<FetchSteps>(const AnySynthEditor&, const SynthPath&)> f) {
+  return {Fn{std::move(f)}};
+}
+
 }  // namespace zv

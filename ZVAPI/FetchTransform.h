@@ -9,6 +9,7 @@
 
 #include "ZVAPI/AnyZevudedov.h"
 #include "ZVAPI/EditorValueTransform.h"
+#include "ZVAPI/OutOfLineMembers.h"
 #include "ZVAPI/RxMidi.h"
 #include "ZVAPI/ToMidiFn.h"
 
@@ -48,27 +49,21 @@ struct FetchTransform {
   struct Fn {
     std::function<std::optional<FetchSteps>(const AnySynthEditor&, const SynthPath&)> fn;
   };
-  std::variant<Truss, BankTruss, BankTrussReq, Sequence, Custom, Const, Fn> kind;
+  using Kind = std::variant<Truss, BankTruss, BankTrussReq, Sequence, Custom, Const, Fn>;
+  Kind kind;
 
-  static FetchTransform truss(std::optional<EditorValueTransform> value, std::function<Bytes(int)> fn) {
-    return {Truss{std::move(value), std::move(fn)}};
-  }
-  static FetchTransform bankTruss(std::optional<EditorValueTransform> value, std::function<Bytes(int, int)> fn, int waitInterval) {
-    return {BankTruss{std::move(value), std::move(fn), waitInterval}};
-  }
-  static FetchTransform bankTrussReq(std::optional<EditorValueTransform> value,
-                                     std::function<RxMidi::FetchCommand(int, int)> fn, int waitInterval) {
-    return {BankTrussReq{std::move(value), std::move(fn), waitInterval}};
-  }
-  static FetchTransform sequence(std::vector<FetchTransform> list) { return {Sequence{std::move(list)}}; }
+  FetchTransform(Kind kind);
+  ZV_OUT_OF_LINE_MEMBERS(FetchTransform);
+
+  static FetchTransform truss(std::optional<EditorValueTransform> value, std::function<Bytes(int)> fn);
+  static FetchTransform bankTruss(std::optional<EditorValueTransform> value, std::function<Bytes(int, int)> fn, int waitInterval);
+  static FetchTransform bankTrussReq(std::optional<EditorValueTransform> value, std::function<RxMidi::FetchCommand(int, int)> fn,
+                                     int waitInterval);
+  static FetchTransform sequence(std::vector<FetchTransform> list);
   static FetchTransform custom(std::vector<EditorValueTransform> values,
-                               std::function<std::optional<FetchSteps>(const EditorValueMap&, const SynthPath&)> fn) {
-    return {Custom{std::move(values), std::move(fn)}};
-  }
-  static FetchTransform const_(FetchSteps steps) { return {Const{std::move(steps)}}; }
-  static FetchTransform fn(std::function<std::optional<FetchSteps>(const AnySynthEditor&, const SynthPath&)> f) {
-    return {Fn{std::move(f)}};
-  }
+                               std::function<std::optional<FetchSteps>(const EditorValueMap&, const SynthPath&)> fn);
+  static FetchTransform const_(FetchSteps steps);
+  static FetchTransform fn(std::function<std::optional<FetchSteps>(const AnySynthEditor&, const SynthPath&)> f);
 
   /// One request message; the reply is the path's truss size unless an intent is given.
   static FetchTransform singleFetch(MidiMessage message, std::optional<RxMidi::FetchIntent> intent = std::nullopt);

@@ -5,6 +5,7 @@
 #include <variant>
 #include <vector>
 
+#include "ZVAPI/OutOfLineMembers.h"
 #include "ZVAPI/SynthPathItem.h"
 
 namespace zv {
@@ -31,16 +32,16 @@ struct MemSlot {
       std::function<std::string(int)> fn;
       std::vector<std::string> names;
     };
-    std::variant<User, Preset> kind;
+    using Kind = std::variant<User, Preset>;
+    Kind kind;
 
-    static Transform user(std::function<std::string(int)> fn) { return {User{std::move(fn)}}; }
-    static Transform preset(std::function<std::string(int)> fn, std::vector<std::string> names) {
-      return {Preset{std::move(fn), std::move(names)}};
-    }
+    Transform(Kind kind);
+    ZV_OUT_OF_LINE_MEMBERS(Transform);
+
+    static Transform user(std::function<std::string(int)> fn);
+    static Transform preset(std::function<std::string(int)> fn, std::vector<std::string> names);
     /// The decimal text of location + n.
-    static Transform offset(int n) {
-      return user([n](int location) { return std::to_string(location + n); });
-    }
+    static Transform offset(int n);
 
     const std::function<std::string(int)>& fn() const;
     std::string slot(int location) const { return fn()(location); }

@@ -93,4 +93,42 @@ std::pair<std::string, std::string> slotInfo(const MemSlot& slot, const SynthPat
   return {std::move(text), name.value_or("?")};
 }
 
+// ---- Defined here, so that the files using these types do not instantiate their variants ----
+
+ParamOutTransform::ParamOutTransform(Kind k) : kind(std::move(k)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(ParamOutTransform, ParamOutTransform, kind);
+
+MidiChannelTransform::MidiChannelTransform(Kind k) : kind(std::move(k)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(MidiChannelTransform, MidiChannelTransform, kind);
+
+MidiChannelTransform MidiChannelTransform::basic(Map map) { return {Basic{std::move(map)}}; }
+
+MidiChannelTransform MidiChannelTransform::patch(SynthPath patch, SynthPath param, Map map) {
+  return {Patch{std::move(patch), std::move(param), std::move(map)}};
+}
+
+MidiChannelTransform MidiChannelTransform::custom(std::vector<EditorValueTransform> values,
+                                                  std::function<int(const std::unordered_map<EditorValueTransform, int>&)> fn) {
+  return {Custom{std::move(values), std::move(fn)}};
+}
+
+MidiChannelTransform MidiChannelTransform::e(EditorValueTransform value, Map map) { return {E{std::move(value), std::move(map)}}; }
+
+MidiChannelTransform MidiChannelTransform::perf() { return {Perf{}}; }
+
+ParamOutTransform ParamOutTransform::patchOut(
+    SynthPath patch, std::function<SynthPathMap<Parm>(const PatchChange&, const std::shared_ptr<AnySysexPatch>&)> fn) {
+  return {PatchOut{std::move(patch), std::move(fn)}};
+}
+
+ParamOutTransform ParamOutTransform::bankOut(
+    SynthPath bank, std::function<SynthPathMap<Parm>(const BankChange&, const std::shared_ptr<AnySysexPatchBank>&)> fn) {
+  return {BankOut{std::move(bank), std::move(fn)}};
+}
+
+ParamOutTransform ParamOutTransform::bankNames(SynthPath bank, SynthPath param,
+                                               std::function<std::string(int, const std::string&)> nameBlock) {
+  return {BankNames{std::move(bank), std::move(param), std::move(nameBlock)}};
+}
+
 }  // namespace zv

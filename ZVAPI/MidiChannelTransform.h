@@ -12,6 +12,7 @@
 #include "ZVAPI/EditorCommand.h"
 #include "ZVAPI/MemSlot.h"
 #include "ZVAPI/MidiMessage.h"
+#include "ZVAPI/OutOfLineMembers.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/PatchChange.h"
 
@@ -37,19 +38,19 @@ struct MidiChannelTransform {
     Map map;
   };
   struct Perf {};
-  std::variant<Basic, Patch, Custom, E, Perf> kind;
+  using Kind = std::variant<Basic, Patch, Custom, E, Perf>;
+  Kind kind;
+
+  MidiChannelTransform(Kind kind);
+  ZV_OUT_OF_LINE_MEMBERS(MidiChannelTransform);
 
   /// The parameter [channel] of the patch at [global].
-  static MidiChannelTransform basic(Map map = {}) { return {Basic{std::move(map)}}; }
-  static MidiChannelTransform patch(SynthPath patch, SynthPath param, Map map = {}) {
-    return {Patch{std::move(patch), std::move(param), std::move(map)}};
-  }
+  static MidiChannelTransform basic(Map map = {});
+  static MidiChannelTransform patch(SynthPath patch, SynthPath param, Map map = {});
   static MidiChannelTransform custom(std::vector<EditorValueTransform> values,
-                                     std::function<int(const std::unordered_map<EditorValueTransform, int>&)> fn) {
-    return {Custom{std::move(values), std::move(fn)}};
-  }
-  static MidiChannelTransform e(EditorValueTransform value, Map map = {}) { return {E{std::move(value), std::move(map)}}; }
-  static MidiChannelTransform perf() { return {Perf{}}; }
+                                     std::function<int(const std::unordered_map<EditorValueTransform, int>&)> fn);
+  static MidiChannelTransform e(EditorValueTransform value, Map map = {});
+  static MidiChannelTransform perf();
 
   /// The channel (0-based) for an editor whose performance channel is `perfChannel`. Throws
   /// "Bad transform to MCT!" when a custom rule's value source is not an integer.
@@ -81,19 +82,17 @@ struct ParamOutTransform {
     SynthPath param;
     std::function<std::string(int, const std::string&)> nameBlock;  // may be empty
   };
-  std::variant<PatchOut, BankOut, BankNames> kind;
+  using Kind = std::variant<PatchOut, BankOut, BankNames>;
+  Kind kind;
+
+  ParamOutTransform(Kind kind);
+  ZV_OUT_OF_LINE_MEMBERS(ParamOutTransform);
 
   static ParamOutTransform patchOut(SynthPath patch,
-                                    std::function<SynthPathMap<Parm>(const PatchChange&, const std::shared_ptr<AnySysexPatch>&)> fn) {
-    return {PatchOut{std::move(patch), std::move(fn)}};
-  }
+                                    std::function<SynthPathMap<Parm>(const PatchChange&, const std::shared_ptr<AnySysexPatch>&)> fn);
   static ParamOutTransform bankOut(SynthPath bank,
-                                   std::function<SynthPathMap<Parm>(const BankChange&, const std::shared_ptr<AnySysexPatchBank>&)> fn) {
-    return {BankOut{std::move(bank), std::move(fn)}};
-  }
-  static ParamOutTransform bankNames(SynthPath bank, SynthPath param, std::function<std::string(int, const std::string&)> nameBlock = {}) {
-    return {BankNames{std::move(bank), std::move(param), std::move(nameBlock)}};
-  }
+                                   std::function<SynthPathMap<Parm>(const BankChange&, const std::shared_ptr<AnySysexPatchBank>&)> fn);
+  static ParamOutTransform bankNames(SynthPath bank, SynthPath param, std::function<std::string(int, const std::string&)> nameBlock = {});
 };
 
 /// The path whose changes a parameter-out transform follows, checked against the states the

@@ -1,5 +1,7 @@
 #include "ZVAPI/MidiMessage.h"
 
+#include <type_traits>
+
 #include "ZVAPI/Overloaded.h"
 #include "ZVAPI/SysexParser.h"
 
@@ -97,5 +99,58 @@ void keepSysexDataSevenBit(std::vector<MidiMessage>& messages) {
 }
 
 std::vector<MidiMessage> MidiMessage::parseAllFrom(const Bytes& bytes) { return SysexParser::midiMessages(bytes); }
+
+// ---- Out of line so that the files using messages do not instantiate their variant ----
+
+static_assert(std::is_nothrow_move_constructible_v<MidiMessage::Case> && std::is_nothrow_move_assignable_v<MidiMessage::Case>);
+MidiMessage::MidiMessage(Case v) : value(std::move(v)) {}
+MidiMessage::MidiMessage(const MidiMessage&) = default;
+MidiMessage::MidiMessage(MidiMessage&&) noexcept = default;
+MidiMessage& MidiMessage::operator=(const MidiMessage&) = default;
+MidiMessage& MidiMessage::operator=(MidiMessage&&) noexcept = default;
+MidiMessage::~MidiMessage() = default;
+bool MidiMessage::operator==(const MidiMessage&) const = default;
+
+MidiMessage MidiMessage::noteOff(std::uint8_t channel, std::uint8_t note, std::uint8_t velocity) {
+  return {NoteOff{channel, note, velocity}};
+}
+
+MidiMessage MidiMessage::noteOn(std::uint8_t channel, std::uint8_t note, std::uint8_t velocity) {
+  return {NoteOn{channel, note, velocity}};
+}
+
+MidiMessage MidiMessage::polyAftertouch(std::uint8_t channel, std::uint8_t note, std::uint8_t pressure) {
+  return {PolyAftertouch{channel, note, pressure}};
+}
+
+MidiMessage MidiMessage::cc(std::uint8_t channel, std::uint8_t number, std::uint8_t value) { return {CC{channel, number, value}}; }
+
+MidiMessage MidiMessage::pgmChange(std::uint8_t channel, std::uint8_t value) { return {PgmChange{channel, value}}; }
+
+MidiMessage MidiMessage::channelPressure(std::uint8_t channel, std::uint8_t pressure) { return {ChannelPressure{channel, pressure}}; }
+
+MidiMessage MidiMessage::pitchBend(std::uint8_t channel, std::uint16_t value) { return {PitchBend{channel, value}}; }
+
+MidiMessage MidiMessage::sysex(Bytes bytes) { return {Sysex{std::move(bytes)}}; }
+
+MidiMessage MidiMessage::timeCode(std::uint8_t type) { return {TimeCode{type}}; }
+
+MidiMessage MidiMessage::songPosition(std::uint16_t beat) { return {SongPosition{beat}}; }
+
+MidiMessage MidiMessage::songSelect(std::uint8_t number) { return {SongSelect{number}}; }
+
+MidiMessage MidiMessage::tuneRequest() { return {TuneRequest{}}; }
+
+MidiMessage MidiMessage::timingClock() { return {TimingClock{}}; }
+
+MidiMessage MidiMessage::start() { return {Start{}}; }
+
+MidiMessage MidiMessage::continue_() { return {Continue{}}; }
+
+MidiMessage MidiMessage::stop() { return {Stop{}}; }
+
+MidiMessage MidiMessage::activeSensing() { return {ActiveSensing{}}; }
+
+MidiMessage MidiMessage::systemReset() { return {SystemReset{}}; }
 
 }  // namespace zv

@@ -36,24 +36,32 @@ struct MidiMessage {
                             SystemReset>;
   Case value;
 
-  static MidiMessage noteOff(std::uint8_t channel, std::uint8_t note, std::uint8_t velocity) { return {NoteOff{channel, note, velocity}}; }
-  static MidiMessage noteOn(std::uint8_t channel, std::uint8_t note, std::uint8_t velocity) { return {NoteOn{channel, note, velocity}}; }
-  static MidiMessage polyAftertouch(std::uint8_t channel, std::uint8_t note, std::uint8_t pressure) { return {PolyAftertouch{channel, note, pressure}}; }
-  static MidiMessage cc(std::uint8_t channel, std::uint8_t number, std::uint8_t value) { return {CC{channel, number, value}}; }
-  static MidiMessage pgmChange(std::uint8_t channel, std::uint8_t value) { return {PgmChange{channel, value}}; }
-  static MidiMessage channelPressure(std::uint8_t channel, std::uint8_t pressure) { return {ChannelPressure{channel, pressure}}; }
-  static MidiMessage pitchBend(std::uint8_t channel, std::uint16_t value) { return {PitchBend{channel, value}}; }
-  static MidiMessage sysex(Bytes bytes) { return {Sysex{std::move(bytes)}}; }
-  static MidiMessage timeCode(std::uint8_t type) { return {TimeCode{type}}; }
-  static MidiMessage songPosition(std::uint16_t beat) { return {SongPosition{beat}}; }
-  static MidiMessage songSelect(std::uint8_t number) { return {SongSelect{number}}; }
-  static MidiMessage tuneRequest() { return {TuneRequest{}}; }
-  static MidiMessage timingClock() { return {TimingClock{}}; }
-  static MidiMessage start() { return {Start{}}; }
-  static MidiMessage continue_() { return {Continue{}}; }
-  static MidiMessage stop() { return {Stop{}}; }
-  static MidiMessage activeSensing() { return {ActiveSensing{}}; }
-  static MidiMessage systemReset() { return {SystemReset{}}; }
+  MidiMessage() = default;
+  MidiMessage(Case value);
+  MidiMessage(const MidiMessage&);
+  MidiMessage(MidiMessage&&) noexcept;
+  MidiMessage& operator=(const MidiMessage&);
+  MidiMessage& operator=(MidiMessage&&) noexcept;
+  ~MidiMessage();
+
+  static MidiMessage noteOff(std::uint8_t channel, std::uint8_t note, std::uint8_t velocity);
+  static MidiMessage noteOn(std::uint8_t channel, std::uint8_t note, std::uint8_t velocity);
+  static MidiMessage polyAftertouch(std::uint8_t channel, std::uint8_t note, std::uint8_t pressure);
+  static MidiMessage cc(std::uint8_t channel, std::uint8_t number, std::uint8_t value);
+  static MidiMessage pgmChange(std::uint8_t channel, std::uint8_t value);
+  static MidiMessage channelPressure(std::uint8_t channel, std::uint8_t pressure);
+  static MidiMessage pitchBend(std::uint8_t channel, std::uint16_t value);
+  static MidiMessage sysex(Bytes bytes);
+  static MidiMessage timeCode(std::uint8_t type);
+  static MidiMessage songPosition(std::uint16_t beat);
+  static MidiMessage songSelect(std::uint8_t number);
+  static MidiMessage tuneRequest();
+  static MidiMessage timingClock();
+  static MidiMessage start();
+  static MidiMessage continue_();
+  static MidiMessage stop();
+  static MidiMessage activeSensing();
+  static MidiMessage systemReset();
 
   /// The bytes on the wire. Channels are kept to 0-15 and data bytes to 0-127 so that a
   /// bad stored value can never turn into another message; sysex bytes go out as held.
@@ -75,7 +83,7 @@ struct MidiMessage {
   /// The sysex messages in a buffer, in order.
   static std::vector<MidiMessage> parseAllFrom(const Bytes& bytes);
 
-  bool operator==(const MidiMessage&) const = default;
+  bool operator==(const MidiMessage&) const;
 };
 
 /// Cuts every data byte of the sysex messages that open with F0 to its low 7 bits: the F0 and

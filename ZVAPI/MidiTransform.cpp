@@ -295,4 +295,21 @@ std::optional<RxMidi::Command> midiCommand(const MidiTransform& transform, const
                     transform.kind);
 }
 
+// ---- Defined here, so that the files using these types do not instantiate their variants ----
+
+MidiTransform::MidiTransform(Kind k) : kind(std::move(k)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(MidiTransform, MidiTransform, kind);
+
+MidiTransform MidiTransform::single(std::optional<int> throttle, MidiTransformFn<SinglePatchTruss> fn) {
+  return {Single{throttle, std::move(fn)}};
+}
+
+MidiTransform MidiTransform::multi(std::optional<int> throttle, MidiTransformFn<MultiPatchTruss> fn) {
+  return {Multi{throttle, std::move(fn)}};
+}
+
+MidiTransform MidiTransform::json(std::optional<int> throttle, MidiTransformFn<JSONPatchTruss> fn) {
+  return {Json{throttle, std::move(fn)}};
+}
+
 }  // namespace zv

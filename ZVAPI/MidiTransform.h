@@ -10,6 +10,7 @@
 
 #include "ZVAPI/JSONPatchTruss.h"
 #include "ZVAPI/MultiPatchTruss.h"
+#include "ZVAPI/OutOfLineMembers.h"
 #include "ZVAPI/PatchChange.h"
 #include "ZVAPI/RxMidi.h"
 #include "ZVAPI/SinglePatchTruss.h"
@@ -114,11 +115,15 @@ struct MidiTransform {
     std::optional<int> throttle;
     MidiTransformFn<JSONPatchTruss> fn;
   };
-  std::variant<Single, Multi, Json> kind;
+  using Kind = std::variant<Single, Multi, Json>;
+  Kind kind;
 
-  static MidiTransform single(std::optional<int> throttle, MidiTransformFn<SinglePatchTruss> fn) { return {Single{throttle, std::move(fn)}}; }
-  static MidiTransform multi(std::optional<int> throttle, MidiTransformFn<MultiPatchTruss> fn) { return {Multi{throttle, std::move(fn)}}; }
-  static MidiTransform json(std::optional<int> throttle, MidiTransformFn<JSONPatchTruss> fn) { return {Json{throttle, std::move(fn)}}; }
+  MidiTransform(Kind kind);
+  ZV_OUT_OF_LINE_MEMBERS(MidiTransform);
+
+  static MidiTransform single(std::optional<int> throttle, MidiTransformFn<SinglePatchTruss> fn);
+  static MidiTransform multi(std::optional<int> throttle, MidiTransformFn<MultiPatchTruss> fn);
+  static MidiTransform json(std::optional<int> throttle, MidiTransformFn<JSONPatchTruss> fn);
 
   /// In milliseconds; 30 when the description gives none.
   int throttle() const;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ZVAPI/AnyZevudedov.h"
+#include "ZVAPI/OutOfLineMembers.h"
 #include "ZVAPI/SynthPathTree.h"
 
 namespace zv {
@@ -37,18 +38,20 @@ struct PatchChange {
   };
 
   using Sysex = AnySysexPatch;
-  std::variant<Replace, NameChange, ParamsChange, Noop, Push> kind;
+  using Kind = std::variant<Replace, NameChange, ParamsChange, Noop, Push>;
+  Kind kind;
 
-  static PatchChange replace(std::shared_ptr<AnySysexPatch> patch) { return {Replace{std::move(patch)}}; }
-  static PatchChange nameChange(SynthPath path, std::string name) { return {NameChange{std::move(path), std::move(name)}}; }
-  static PatchChange paramsChange(SynthPathInts values) { return {ParamsChange{std::move(values)}}; }
-  static PatchChange paramsChange(const SynthPathMap<int>& values) { return paramsChange(SynthPathInts(values)); }
-  static PatchChange noop() { return {Noop{}}; }
-  static PatchChange push() { return {Push{}}; }
+  PatchChange(Kind kind);
+  ZV_OUT_OF_LINE_MEMBERS(PatchChange);
+
+  static PatchChange replace(std::shared_ptr<AnySysexPatch> patch);
+  static PatchChange nameChange(SynthPath path, std::string name);
+  static PatchChange paramsChange(SynthPathInts values);
+  static PatchChange paramsChange(const SynthPathMap<int>& values);
+  static PatchChange noop();
+  static PatchChange push();
   /// The change that replaces the current patch by `patch`, with the patch itself.
-  static std::pair<PatchChange, std::shared_ptr<AnySysexPatch>> replacing(std::shared_ptr<AnySysexPatch> patch) {
-    return {replace(patch), patch};
-  }
+  static std::pair<PatchChange, std::shared_ptr<AnySysexPatch>> replacing(std::shared_ptr<AnySysexPatch> patch);
 
   /// Paths paired with values by position, up to the shorter list.
   static PatchChange params(const std::vector<SynthPath>& paths, const std::vector<int>& values);
@@ -66,7 +69,7 @@ struct PatchChange {
   const T* get() const {
     return std::get_if<T>(&kind);
   }
-  bool operator==(const PatchChange&) const = default;
+  bool operator==(const PatchChange&) const;
 };
 
 /// An edit of a bank.
@@ -95,23 +98,25 @@ struct BankChange {
   };
 
   using Sysex = AnySysexPatchBank;
-  std::variant<Replace, PatchChanges, PatchSwap, NameChange, Noop, Push> kind;
+  using Kind = std::variant<Replace, PatchChanges, PatchSwap, NameChange, Noop, Push>;
+  Kind kind;
 
-  static BankChange replace(std::shared_ptr<AnySysexPatchBank> bank) { return {Replace{std::move(bank)}}; }
-  static BankChange patchChange(std::map<int, std::shared_ptr<AnySysexPatch>> patches) { return {PatchChanges{std::move(patches)}}; }
-  static BankChange patchSwap(int a, int b) { return {PatchSwap{a, b}}; }
-  static BankChange nameChange(std::string name) { return {NameChange{std::move(name)}}; }
-  static BankChange noop() { return {Noop{}}; }
-  static BankChange push() { return {Push{}}; }
-  static std::pair<BankChange, std::shared_ptr<AnySysexPatchBank>> replacing(std::shared_ptr<AnySysexPatchBank> bank) {
-    return {replace(bank), bank};
-  }
+  BankChange(Kind kind);
+  ZV_OUT_OF_LINE_MEMBERS(BankChange);
+
+  static BankChange replace(std::shared_ptr<AnySysexPatchBank> bank);
+  static BankChange patchChange(std::map<int, std::shared_ptr<AnySysexPatch>> patches);
+  static BankChange patchSwap(int a, int b);
+  static BankChange nameChange(std::string name);
+  static BankChange noop();
+  static BankChange push();
+  static std::pair<BankChange, std::shared_ptr<AnySysexPatchBank>> replacing(std::shared_ptr<AnySysexPatchBank> bank);
 
   template <class T>
   const T* get() const {
     return std::get_if<T>(&kind);
   }
-  bool operator==(const BankChange&) const = default;
+  bool operator==(const BankChange&) const;
 };
 
 /// An edit of a multi-part object such as a backup.
@@ -146,24 +151,26 @@ struct MultiSysexChange {
   };
 
   using Sysex = AnyMultiZevudedov;
-  std::variant<Replace, Patch, Bank, PatchSwap, NameChange, Noop, Push> kind;
+  using Kind = std::variant<Replace, Patch, Bank, PatchSwap, NameChange, Noop, Push>;
+  Kind kind;
 
-  static MultiSysexChange replace(std::shared_ptr<AnyMultiZevudedov> object) { return {Replace{std::move(object)}}; }
-  static MultiSysexChange patch(SynthPath path, PatchChange change) { return {Patch{std::move(path), std::move(change)}}; }
-  static MultiSysexChange bank(SynthPath path, BankChange change) { return {Bank{std::move(path), std::move(change)}}; }
-  static MultiSysexChange patchSwap(SynthPath a, SynthPath b) { return {PatchSwap{std::move(a), std::move(b)}}; }
-  static MultiSysexChange nameChange(std::string name) { return {NameChange{std::move(name)}}; }
-  static MultiSysexChange noop() { return {Noop{}}; }
-  static MultiSysexChange push() { return {Push{}}; }
-  static std::pair<MultiSysexChange, std::shared_ptr<AnyMultiZevudedov>> replacing(std::shared_ptr<AnyMultiZevudedov> object) {
-    return {replace(object), object};
-  }
+  MultiSysexChange(Kind kind);
+  ZV_OUT_OF_LINE_MEMBERS(MultiSysexChange);
+
+  static MultiSysexChange replace(std::shared_ptr<AnyMultiZevudedov> object);
+  static MultiSysexChange patch(SynthPath path, PatchChange change);
+  static MultiSysexChange bank(SynthPath path, BankChange change);
+  static MultiSysexChange patchSwap(SynthPath a, SynthPath b);
+  static MultiSysexChange nameChange(std::string name);
+  static MultiSysexChange noop();
+  static MultiSysexChange push();
+  static std::pair<MultiSysexChange, std::shared_ptr<AnyMultiZevudedov>> replacing(std::shared_ptr<AnyMultiZevudedov> object);
 
   template <class T>
   const T* get() const {
     return std::get_if<T>(&kind);
   }
-  bool operator==(const MultiSysexChange&) const = default;
+  bool operator==(const MultiSysexChange&) const;
 };
 
 static_assert(Change<PatchChange> && Change<BankChange> && Change<MultiSysexChange>);

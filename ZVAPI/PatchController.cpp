@@ -265,4 +265,165 @@ PatchController PaletteController::wrap(PatchController page, std::string pasteT
                                 {PatchControllerConstraint::grid({{{{"vc", 1}}, vcHeight}, {{{"button", 1}}, 1}})});
 }
 
+#define ZV_PANEL_ITEM_CONTROL(NAME)                                                                                   \
+  PatchControllerPanelItem PatchControllerPanelItem::NAME(SynthPath path, OptPath id, OptWidth width) {               \
+    return basic(Control::NAME(), std::nullopt, std::move(path), std::move(id), width);                               \
+  }                                                                                                                   \
+  PatchControllerPanelItem PatchControllerPanelItem::NAME(OptLabel label, OptPath path, OptPath id, OptWidth width) { \
+    return basic(Control::NAME(), std::move(label), std::move(path), std::move(id), width);                           \
+  }
+ZV_PANEL_ITEM_CONTROL(knob)
+ZV_PANEL_ITEM_CONTROL(checkbox)
+ZV_PANEL_ITEM_CONTROL(switsch)
+ZV_PANEL_ITEM_CONTROL(select)
+ZV_PANEL_ITEM_CONTROL(fullSlider)
+ZV_PANEL_ITEM_CONTROL(drag)
+#undef ZV_PANEL_ITEM_CONTROL
+
+// ---- Defined here, so that the files using these types do not instantiate their variants ----
+
+PatchController::PatchController(Kind k) : kind(std::move(k)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(PatchController, PatchController, kind);
+
+PatchControllerPageSetup::PatchControllerPageSetup(Kind k) : kind(std::move(k)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(PatchControllerPageSetup, PatchControllerPageSetup, kind);
+
+PatchControllerBuilder::PatchControllerBuilder(Kind k) : kind(std::move(k)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(PatchControllerBuilder, PatchControllerBuilder, kind);
+
+PatchControllerPanelItem::PatchControllerPanelItem(Kind k) : kind(std::move(k)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(PatchControllerPanelItem, PatchControllerPanelItem, kind);
+
+PatchControllerControl::PatchControllerControl(Kind k) : kind(std::move(k)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(PatchControllerControl, PatchControllerControl, kind);
+
+PatchControllerPrefix::PatchControllerPrefix(Kind k) : kind(std::move(k)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(PatchControllerPrefix, PatchControllerPrefix, kind);
+
+PatchControllerPrefix PatchControllerPrefix::fixed(SynthPath path) { return {Fixed{std::move(path)}}; }
+
+PatchControllerPrefix PatchControllerPrefix::index(SynthPath path) { return {Index{std::move(path)}}; }
+
+PatchControllerPrefix PatchControllerPrefix::indexFn(std::function<SynthPath(int)> fn) { return {IndexFn{std::move(fn)}}; }
+
+PatchControllerPrefix PatchControllerPrefix::select(std::vector<SynthPath> paths) { return {Select{std::move(paths)}}; }
+
+PatchControllerControl PatchControllerControl::spacer(double width) { return {Spacer{width}}; }
+
+PatchControllerControl PatchControllerControl::label(ZVTextAlignment align, double size, bool bold) { return {Label{align, size, bold}}; }
+
+PatchControllerControl PatchControllerControl::imgSelect(double w, double h, std::optional<double> spacing,
+                                                         std::optional<std::vector<std::string>> images) {
+  return {ImgSelect{w, h, spacing, std::move(images)}};
+}
+
+PatchControllerControl PatchControllerControl::grid(int cols) { return {Grid{cols}}; }
+
+PatchControllerControl PatchControllerControl::modeKnob(int modes) { return {ModeKnob{modes}}; }
+
+PatchControllerControl PatchControllerControl::knob() { return {Knob{}}; }
+
+PatchControllerControl PatchControllerControl::checkbox() { return {Checkbox{}}; }
+
+PatchControllerControl PatchControllerControl::switsch() { return {Switsch{}}; }
+
+PatchControllerControl PatchControllerControl::select() { return {Select{}}; }
+
+PatchControllerControl PatchControllerControl::fullSlider() { return {FullSlider{}}; }
+
+PatchControllerControl PatchControllerControl::button() { return {Button{}}; }
+
+PatchControllerControl PatchControllerControl::value() { return {Value{}}; }
+
+PatchControllerControl PatchControllerControl::drag() { return {Drag{}}; }
+
+PatchControllerPanelItem PatchControllerPanelItem::basic(Control control, OptLabel label, OptPath path, OptPath id, OptWidth width) {
+  return {Basic{std::move(control), std::move(label), std::move(path), std::move(id), width}};
+}
+
+PatchControllerPanelItem PatchControllerPanelItem::switcher(OptLabel label, std::vector<std::string> options, OptPath id, OptWidth width,
+                                                            std::optional<int> cols) {
+  return {Switcher{std::move(label), std::move(options), std::move(id), width, cols}};
+}
+
+PatchControllerPanelItem PatchControllerPanelItem::display(Display display, OptLabel label, std::vector<DisplayMap> maps, OptPath id,
+                                                           OptWidth width) {
+  return {DisplayItem{std::move(display), std::move(label), std::move(maps), std::move(id), width}};
+}
+
+PatchControllerPanelItem PatchControllerPanelItem::name(OptLabel label, SynthPath path, OptPath id, OptWidth width) {
+  return {Name{std::move(label), std::move(path), std::move(id), width}};
+}
+
+PatchControllerPanelItem PatchControllerPanelItem::nav(OptLabel label, SynthPath path, OptPath id, OptWidth width) {
+  return {Nav{std::move(label), std::move(path), std::move(id), width}};
+}
+
+PatchControllerPanelItem PatchControllerPanelItem::ruroSwitcher(OptLabel label, std::vector<std::string> options, OptPath id,
+                                                                OptWidth width) {
+  return {RuroSwitcher{std::move(label), std::move(options), std::move(id), width}};
+}
+
+PatchControllerPanelItem PatchControllerPanelItem::value(OptLabel label, OptPath path, OptPath id, OptWidth width) {
+  return basic(Control::value(), std::move(label), std::move(path), std::move(id), width);
+}
+
+PatchControllerPanelItem PatchControllerPanelItem::modeKnob(SynthPath path, OptPath id, int modes, OptWidth width) {
+  return basic(Control::modeKnob(modes), std::nullopt, std::move(path), std::move(id), width);
+}
+
+PatchControllerPanelItem PatchControllerPanelItem::modeKnob(OptLabel label, OptPath path, OptPath id, int modes, OptWidth width) {
+  return basic(Control::modeKnob(modes), std::move(label), std::move(path), std::move(id), width);
+}
+
+PatchControllerPanelItem PatchControllerPanelItem::grid(OptLabel label, OptPath path, int cols, OptPath id, OptWidth width) {
+  return basic(Control::grid(cols), std::move(label), std::move(path), std::move(id), width);
+}
+
+PatchControllerPanelItem PatchControllerPanelItem::imgSelect(OptLabel label, OptPath path, double w, double h,
+                                                             std::optional<std::vector<std::string>> images, std::optional<double> spacing,
+                                                             OptPath id, OptWidth width) {
+  return basic(Control::imgSelect(w, h, spacing, std::move(images)), std::move(label), std::move(path), std::move(id), width);
+}
+
+PatchControllerPanelItem PatchControllerPanelItem::label(std::string text, ZVTextAlignment align, double size, bool bold, OptPath id,
+                                                         OptWidth width) {
+  return basic(Control::label(align, size, bold), std::move(text), std::nullopt, std::move(id), width);
+}
+
+PatchControllerPanelItem PatchControllerPanelItem::spacer(double width) {
+  return basic(Control::spacer(width), std::nullopt, std::nullopt, std::nullopt, width);
+}
+
+PatchControllerBuilder PatchControllerBuilder::grid(const std::vector<std::vector<PanelItem>>& rows) {
+  return grid(std::nullopt, std::nullopt, false, rows);
+}
+
+PatchControllerBuilder PatchControllerBuilder::panel(std::string id, const std::vector<std::vector<PanelItem>>& rows) {
+  return panel(std::move(id), {}, std::nullopt, false, rows);
+}
+
+PatchControllerBuilder PatchControllerBuilder::items(OptColor color, bool clearBG, std::vector<std::pair<PanelItem, std::string>> items) {
+  return {Items{color, clearBG, std::move(items)}};
+}
+
+PatchController PatchController::patch(std::optional<Prefix> prefix, std::optional<int> color, std::optional<int> border, Builders builders,
+                                       Effects effects, Layout layout) {
+  return {Patch{std::move(prefix), color, border, std::move(builders), std::move(effects), std::move(layout)}};
+}
+
+PatchController PatchController::paged(std::optional<Prefix> prefix, std::optional<int> color, std::optional<int> border, Builders builders,
+                                       Effects effects, Layout layout, PageSetup pages) {
+  return {Paged{std::move(prefix), color, border, std::move(builders), std::move(effects), std::move(layout), std::move(pages)}};
+}
+
+PatchController PatchController::fm(std::vector<DXAlgorithm> algorithms, std::function<PatchController(int)> opCtrlr, SynthPath algoPath,
+                                    bool reverse, bool selectable, std::optional<std::vector<DisplayMap>> maps) {
+  return {Fm{std::move(algorithms), std::move(opCtrlr), std::move(algoPath), reverse, selectable, std::move(maps)}};
+}
+
+PatchController PatchController::data(int count, ParmSpan span, int valueOffset, std::function<SynthPath(int)> path, Effects effects) {
+  return {Data{count, std::move(span), valueOffset, std::move(path), std::move(effects)}};
+}
+
 }  // namespace zv

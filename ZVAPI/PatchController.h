@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ZVAPI/DXAlgorithm.h"
+#include "ZVAPI/OutOfLineMembers.h"
 #include "ZVAPI/PanelItemRecord.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/PatchControllerConstraint.h"
@@ -44,12 +45,16 @@ struct PatchControllerPrefix {
   struct Select {
     std::vector<SynthPath> paths;
   };
-  std::variant<Fixed, Index, IndexFn, Select> kind;
+  using Kind = std::variant<Fixed, Index, IndexFn, Select>;
+  Kind kind;
 
-  static PatchControllerPrefix fixed(SynthPath path) { return {Fixed{std::move(path)}}; }
-  static PatchControllerPrefix index(SynthPath path) { return {Index{std::move(path)}}; }
-  static PatchControllerPrefix indexFn(std::function<SynthPath(int)> fn) { return {IndexFn{std::move(fn)}}; }
-  static PatchControllerPrefix select(std::vector<SynthPath> paths) { return {Select{std::move(paths)}}; }
+  PatchControllerPrefix(Kind kind);
+  ZV_OUT_OF_LINE_MEMBERS(PatchControllerPrefix);
+
+  static PatchControllerPrefix fixed(SynthPath path);
+  static PatchControllerPrefix index(SynthPath path);
+  static PatchControllerPrefix indexFn(std::function<SynthPath(int)> fn);
+  static PatchControllerPrefix select(std::vector<SynthPath> paths);
 
   /// The prefix for an index; absent when a `select` list has no path at that position.
   std::optional<SynthPath> path(int index) const;
@@ -94,24 +99,26 @@ struct PatchControllerControl {
   struct Value {};
   struct Drag {};
 
-  std::variant<Spacer, Label, ImgSelect, Grid, ModeKnob, Knob, Checkbox, Switsch, Select, FullSlider, Button, Value, Drag> kind;
+  using Kind = std::variant<Spacer, Label, ImgSelect, Grid, ModeKnob, Knob, Checkbox, Switsch, Select, FullSlider, Button, Value, Drag>;
+  Kind kind;
 
-  static PatchControllerControl spacer(double width) { return {Spacer{width}}; }
-  static PatchControllerControl label(ZVTextAlignment align, double size, bool bold) { return {Label{align, size, bold}}; }
+  PatchControllerControl(Kind kind);
+  ZV_OUT_OF_LINE_MEMBERS(PatchControllerControl);
+
+  static PatchControllerControl spacer(double width);
+  static PatchControllerControl label(ZVTextAlignment align, double size, bool bold);
   static PatchControllerControl imgSelect(double w, double h, std::optional<double> spacing = std::nullopt,
-                                          std::optional<std::vector<std::string>> images = std::nullopt) {
-    return {ImgSelect{w, h, spacing, std::move(images)}};
-  }
-  static PatchControllerControl grid(int cols) { return {Grid{cols}}; }
-  static PatchControllerControl modeKnob(int modes) { return {ModeKnob{modes}}; }
-  static PatchControllerControl knob() { return {Knob{}}; }
-  static PatchControllerControl checkbox() { return {Checkbox{}}; }
-  static PatchControllerControl switsch() { return {Switsch{}}; }
-  static PatchControllerControl select() { return {Select{}}; }
-  static PatchControllerControl fullSlider() { return {FullSlider{}}; }
-  static PatchControllerControl button() { return {Button{}}; }
-  static PatchControllerControl value() { return {Value{}}; }
-  static PatchControllerControl drag() { return {Drag{}}; }
+                                          std::optional<std::vector<std::string>> images = std::nullopt);
+  static PatchControllerControl grid(int cols);
+  static PatchControllerControl modeKnob(int modes);
+  static PatchControllerControl knob();
+  static PatchControllerControl checkbox();
+  static PatchControllerControl switsch();
+  static PatchControllerControl select();
+  static PatchControllerControl fullSlider();
+  static PatchControllerControl button();
+  static PatchControllerControl value();
+  static PatchControllerControl drag();
 
   template <class T>
   const T* get() const {
@@ -173,43 +180,30 @@ struct PatchControllerPanelItem {
     OptWidth width;
   };
 
-  std::variant<Basic, Switcher, DisplayItem, Name, Nav, RuroSwitcher> kind;
+  using Kind = std::variant<Basic, Switcher, DisplayItem, Name, Nav, RuroSwitcher>;
+  Kind kind;
+
+  PatchControllerPanelItem(Kind kind);
+  ZV_OUT_OF_LINE_MEMBERS(PatchControllerPanelItem);
 
   // ---- The cases ----
 
   static PatchControllerPanelItem basic(Control control, OptLabel label, OptPath path, OptPath id = std::nullopt,
-                                        OptWidth width = std::nullopt) {
-    return {Basic{std::move(control), std::move(label), std::move(path), std::move(id), width}};
-  }
+                                        OptWidth width = std::nullopt);
   static PatchControllerPanelItem switcher(OptLabel label, std::vector<std::string> options, OptPath id = std::nullopt,
-                                           OptWidth width = std::nullopt, std::optional<int> cols = std::nullopt) {
-    return {Switcher{std::move(label), std::move(options), std::move(id), width, cols}};
-  }
+                                           OptWidth width = std::nullopt, std::optional<int> cols = std::nullopt);
   static PatchControllerPanelItem display(Display display, OptLabel label, std::vector<DisplayMap> maps, OptPath id = std::nullopt,
-                                          OptWidth width = std::nullopt) {
-    return {DisplayItem{std::move(display), std::move(label), std::move(maps), std::move(id), width}};
-  }
-  static PatchControllerPanelItem name(OptLabel label, SynthPath path, OptPath id = std::nullopt, OptWidth width = std::nullopt) {
-    return {Name{std::move(label), std::move(path), std::move(id), width}};
-  }
-  static PatchControllerPanelItem nav(OptLabel label, SynthPath path, OptPath id = std::nullopt, OptWidth width = std::nullopt) {
-    return {Nav{std::move(label), std::move(path), std::move(id), width}};
-  }
+                                          OptWidth width = std::nullopt);
+  static PatchControllerPanelItem name(OptLabel label, SynthPath path, OptPath id = std::nullopt, OptWidth width = std::nullopt);
+  static PatchControllerPanelItem nav(OptLabel label, SynthPath path, OptPath id = std::nullopt, OptWidth width = std::nullopt);
   static PatchControllerPanelItem ruroSwitcher(OptLabel label, std::vector<std::string> options, OptPath id = std::nullopt,
-                                               OptWidth width = std::nullopt) {
-    return {RuroSwitcher{std::move(label), std::move(options), std::move(id), width}};
-  }
+                                               OptWidth width = std::nullopt);
 
   // ---- Controls: a path-only form and a label-and-path form ----
 
-#define ZV_PANEL_ITEM_CONTROL(NAME)                                                                                    \
-  static PatchControllerPanelItem NAME(SynthPath path, OptPath id = std::nullopt, OptWidth width = std::nullopt) {    \
-    return basic(Control::NAME(), std::nullopt, std::move(path), std::move(id), width);                              \
-  }                                                                                                                    \
-  static PatchControllerPanelItem NAME(OptLabel label, OptPath path, OptPath id = std::nullopt,                      \
-                                       OptWidth width = std::nullopt) {                                               \
-    return basic(Control::NAME(), std::move(label), std::move(path), std::move(id), width);                          \
-  }
+#define ZV_PANEL_ITEM_CONTROL(NAME)                                                                               \
+  static PatchControllerPanelItem NAME(SynthPath path, OptPath id = std::nullopt, OptWidth width = std::nullopt); \
+  static PatchControllerPanelItem NAME(OptLabel label, OptPath path, OptPath id = std::nullopt, OptWidth width = std::nullopt);
   ZV_PANEL_ITEM_CONTROL(knob)
   ZV_PANEL_ITEM_CONTROL(checkbox)
   ZV_PANEL_ITEM_CONTROL(switsch)
@@ -218,32 +212,19 @@ struct PatchControllerPanelItem {
   ZV_PANEL_ITEM_CONTROL(drag)
 #undef ZV_PANEL_ITEM_CONTROL
 
-  static PatchControllerPanelItem value(OptLabel label, OptPath path, OptPath id = std::nullopt, OptWidth width = std::nullopt) {
-    return basic(Control::value(), std::move(label), std::move(path), std::move(id), width);
-  }
-  static PatchControllerPanelItem modeKnob(SynthPath path, OptPath id, int modes, OptWidth width = std::nullopt) {
-    return basic(Control::modeKnob(modes), std::nullopt, std::move(path), std::move(id), width);
-  }
-  static PatchControllerPanelItem modeKnob(OptLabel label, OptPath path, OptPath id, int modes, OptWidth width = std::nullopt) {
-    return basic(Control::modeKnob(modes), std::move(label), std::move(path), std::move(id), width);
-  }
-  static PatchControllerPanelItem grid(OptLabel label, OptPath path, int cols, OptPath id = std::nullopt,
-                                       OptWidth width = std::nullopt) {
-    return basic(Control::grid(cols), std::move(label), std::move(path), std::move(id), width);
-  }
+  static PatchControllerPanelItem value(OptLabel label, OptPath path, OptPath id = std::nullopt, OptWidth width = std::nullopt);
+  static PatchControllerPanelItem modeKnob(SynthPath path, OptPath id, int modes, OptWidth width = std::nullopt);
+  static PatchControllerPanelItem modeKnob(OptLabel label, OptPath path, OptPath id, int modes, OptWidth width = std::nullopt);
+  static PatchControllerPanelItem grid(OptLabel label, OptPath path, int cols, OptPath id = std::nullopt, OptWidth width = std::nullopt);
   static PatchControllerPanelItem imgSelect(OptLabel label, OptPath path, double w, double h,
                                             std::optional<std::vector<std::string>> images = std::nullopt,
                                             std::optional<double> spacing = std::nullopt, OptPath id = std::nullopt,
-                                            OptWidth width = std::nullopt) {
-    return basic(Control::imgSelect(w, h, spacing, std::move(images)), std::move(label), std::move(path), std::move(id), width);
-  }
+                                            OptWidth width = std::nullopt);
   /// A text label showing `text`.
   static PatchControllerPanelItem label(std::string text, ZVTextAlignment align, double size, bool bold, OptPath id = std::nullopt,
-                                        OptWidth width = std::nullopt) {
-    return basic(Control::label(align, size, bold), std::move(text), std::nullopt, std::move(id), width);
-  }
+                                        OptWidth width = std::nullopt);
   /// Empty space `width` grid units wide.
-  static PatchControllerPanelItem spacer(double width) { return basic(Control::spacer(width), std::nullopt, std::nullopt, std::nullopt, width); }
+  static PatchControllerPanelItem spacer(double width);
   /// A push button; filed under [button] unless given an id.
   static PatchControllerPanelItem button(std::string title, OptPath id = std::nullopt, OptWidth width = std::nullopt);
 
@@ -316,25 +297,23 @@ struct PatchControllerBuilder {
     int childIndex(int parentIndex, int k) const { return indexFn ? indexFn(parentIndex, k) : k; }
   };
 
-  std::variant<Grid, Panel, Items, Child, Children> kind;
+  using Kind = std::variant<Grid, Panel, Items, Child, Children>;
+  Kind kind;
+
+  PatchControllerBuilder(Kind kind);
+  ZV_OUT_OF_LINE_MEMBERS(PatchControllerBuilder);
 
   static PatchControllerBuilder grid(std::optional<SynthPath> prefix, OptColor color, bool clearBG,
                                      const std::vector<std::vector<PanelItem>>& rows);
-  static PatchControllerBuilder grid(const std::vector<std::vector<PanelItem>>& rows) {
-    return grid(std::nullopt, std::nullopt, false, rows);
-  }
+  static PatchControllerBuilder grid(const std::vector<std::vector<PanelItem>>& rows);
   /// A grid of record rows.
   static PatchControllerBuilder gridRecords(std::span<const std::span<const PanelItemRecord>> rows,
                                             std::optional<SynthPath> prefix = std::nullopt, OptColor color = std::nullopt,
                                             bool clearBG = false);
   static PatchControllerBuilder panel(std::string id, SynthPath prefix, OptColor color, bool clearBG,
                                       const std::vector<std::vector<PanelItem>>& rows);
-  static PatchControllerBuilder panel(std::string id, const std::vector<std::vector<PanelItem>>& rows) {
-    return panel(std::move(id), {}, std::nullopt, false, rows);
-  }
-  static PatchControllerBuilder items(OptColor color, bool clearBG, std::vector<std::pair<PanelItem, std::string>> items) {
-    return {Items{color, clearBG, std::move(items)}};
-  }
+  static PatchControllerBuilder panel(std::string id, const std::vector<std::vector<PanelItem>>& rows);
+  static PatchControllerBuilder items(OptColor color, bool clearBG, std::vector<std::pair<PanelItem, std::string>> items);
   static PatchControllerBuilder child(PatchController child, std::string id, OptColor color = std::nullopt, bool clearBG = false);
   static PatchControllerBuilder children(int count, std::string id, OptColor color, bool clearBG, PatchController child,
                                          std::function<int(int, int)> indexFn = nullptr);
@@ -368,7 +347,11 @@ struct PatchControllerPageSetup {
     std::vector<SynthPath> keys;
     SynthPathMap<std::shared_ptr<const PatchController>> pages;
   };
-  std::variant<Controllers, Map> kind;
+  using Kind = std::variant<Controllers, Map>;
+  Kind kind;
+
+  PatchControllerPageSetup(Kind kind);
+  ZV_OUT_OF_LINE_MEMBERS(PatchControllerPageSetup);
 
   static PatchControllerPageSetup controllers(std::vector<PatchController> pages);
   static PatchControllerPageSetup map(std::vector<SynthPath> keys, SynthPathMap<PatchController> pages);
@@ -446,23 +429,19 @@ struct PatchController {
     Effects effects;
   };
 
-  std::variant<Patch, Paged, Fm, Data> kind;
+  using Kind = std::variant<Patch, Paged, Fm, Data>;
+  Kind kind;
+
+  PatchController(Kind kind);
+  ZV_OUT_OF_LINE_MEMBERS(PatchController);
 
   static PatchController patch(std::optional<Prefix> prefix, std::optional<int> color, std::optional<int> border, Builders builders,
-                               Effects effects = {}, Layout layout = {}) {
-    return {Patch{std::move(prefix), color, border, std::move(builders), std::move(effects), std::move(layout)}};
-  }
+                               Effects effects = {}, Layout layout = {});
   static PatchController paged(std::optional<Prefix> prefix, std::optional<int> color, std::optional<int> border, Builders builders,
-                               Effects effects, Layout layout, PageSetup pages) {
-    return {Paged{std::move(prefix), color, border, std::move(builders), std::move(effects), std::move(layout), std::move(pages)}};
-  }
+                               Effects effects, Layout layout, PageSetup pages);
   static PatchController fm(std::vector<DXAlgorithm> algorithms, std::function<PatchController(int)> opCtrlr, SynthPath algoPath,
-                            bool reverse, bool selectable, std::optional<std::vector<DisplayMap>> maps) {
-    return {Fm{std::move(algorithms), std::move(opCtrlr), std::move(algoPath), reverse, selectable, std::move(maps)}};
-  }
-  static PatchController data(int count, ParmSpan span, int valueOffset, std::function<SynthPath(int)> path, Effects effects = {}) {
-    return {Data{count, std::move(span), valueOffset, std::move(path), std::move(effects)}};
-  }
+                            bool reverse, bool selectable, std::optional<std::vector<DisplayMap>> maps);
+  static PatchController data(int count, ParmSpan span, int valueOffset, std::function<SynthPath(int)> path, Effects effects = {});
 
   // ---- Page shapes ----
 

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "ZVAPI/MidiMessage.h"
+#include "ZVAPI/OutOfLineMembers.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/PatchChange.h"
 #include "ZVAPI/PatchControllerState.h"
@@ -28,11 +29,15 @@ struct PatchControllerConfigParam {
     ParmSpan span;
   };
 
-  std::variant<FullPath, LocalPath, Span> kind;
+  using Kind = std::variant<FullPath, LocalPath, Span>;
+  Kind kind;
 
-  static PatchControllerConfigParam fullPath(SynthPath path) { return {FullPath{std::move(path)}}; }
-  static PatchControllerConfigParam localPath(SynthPath path) { return {LocalPath{std::move(path)}}; }
-  static PatchControllerConfigParam span(ParmSpan span) { return {Span{std::move(span)}}; }
+  PatchControllerConfigParam(Kind kind);
+  ZV_OUT_OF_LINE_MEMBERS(PatchControllerConfigParam);
+
+  static PatchControllerConfigParam fullPath(SynthPath path);
+  static PatchControllerConfigParam localPath(SynthPath path);
+  static PatchControllerConfigParam span(ParmSpan span);
 
   /// The value space this names in a page state; absent when the state has no description
   /// there, in which case the control keeps its value space.
@@ -138,57 +143,36 @@ struct PatchControllerAttrChange {
     bool clearBG;
   };
 
-  std::variant<DimItem, EnableItem, DimPanel, SetCtrlLabel, SetValue, ConfigCtrl, SetIndex, SetNavPath,
-               PatchChangeRequest, UnprefixedPatchChange, MidiNote, Event, ColorItem, ColorPanel>
-      kind;
+  using Kind = std::variant<DimItem, EnableItem, DimPanel, SetCtrlLabel, SetValue, ConfigCtrl, SetIndex, SetNavPath, PatchChangeRequest,
+                            UnprefixedPatchChange, MidiNote, Event, ColorItem, ColorPanel>;
+  Kind kind;
 
-  static PatchControllerAttrChange dimItem(bool dim, SynthPath path, std::optional<double> dimAlpha = std::nullopt) {
-    return {DimItem{dim, std::move(path), dimAlpha}};
-  }
-  static PatchControllerAttrChange enableItem(bool enabled, SynthPath path) { return {EnableItem{enabled, std::move(path)}}; }
-  static PatchControllerAttrChange dimPanel(bool dim, std::optional<std::string> id, std::optional<double> dimAlpha = std::nullopt) {
-    return {DimPanel{dim, std::move(id), dimAlpha}};
-  }
-  static PatchControllerAttrChange setCtrlLabel(SynthPath path, std::optional<std::string> label) {
-    return {SetCtrlLabel{std::move(path), std::move(label)}};
-  }
+  PatchControllerAttrChange(Kind kind);
+  ZV_OUT_OF_LINE_MEMBERS(PatchControllerAttrChange);
+
+  static PatchControllerAttrChange dimItem(bool dim, SynthPath path, std::optional<double> dimAlpha = std::nullopt);
+  static PatchControllerAttrChange enableItem(bool enabled, SynthPath path);
+  static PatchControllerAttrChange dimPanel(bool dim, std::optional<std::string> id, std::optional<double> dimAlpha = std::nullopt);
+  static PatchControllerAttrChange setCtrlLabel(SynthPath path, std::optional<std::string> label);
   // The forms without a sub-path build it in place: GCC 12 takes a moved empty optional path
   // for uninitialised memory.
-  static PatchControllerAttrChange setValue(SynthPath path, int value) { return {SetValue{std::move(path), value, std::nullopt}}; }
-  static PatchControllerAttrChange setValue(SynthPath path, int value, std::optional<SynthPath> subpath) {
-    return {SetValue{std::move(path), value, std::move(subpath)}};
-  }
-  static PatchControllerAttrChange configCtrl(SynthPath path, ConfigParam param) {
-    return {ConfigCtrl{std::move(path), std::move(param), std::nullopt}};
-  }
-  static PatchControllerAttrChange configCtrl(SynthPath path, ConfigParam param, std::optional<SynthPath> subpath) {
-    return {ConfigCtrl{std::move(path), std::move(param), std::move(subpath)}};
-  }
-  static PatchControllerAttrChange setIndex(std::optional<std::string> id, int index) { return {SetIndex{std::move(id), index}}; }
-  static PatchControllerAttrChange setNavPath(std::optional<SynthPath> id, SynthPath path) {
-    return {SetNavPath{std::move(id), std::move(path)}};
-  }
-  static PatchControllerAttrChange patchChange(PatchChange change) { return {PatchChangeRequest{std::move(change)}}; }
-  static PatchControllerAttrChange unprefixedPatchChange(PatchChange change) {
-    return {UnprefixedPatchChange{std::move(change)}};
-  }
-  static PatchControllerAttrChange midiNote(int chan, int note, int velo, int len) { return {MidiNote{chan, note, velo, len}}; }
-  static PatchControllerAttrChange event(SynthPath path, const PatchControllerState& state, PatchControllerControls controls) {
-    return {Event{std::move(path), std::make_shared<const PatchControllerState>(state), std::move(controls)}};
-  }
-  static PatchControllerAttrChange colorItem(SynthPath path, int level, bool clearBG = false) {
-    return {ColorItem{std::move(path), level, clearBG}};
-  }
-  static PatchControllerAttrChange colorPanel(std::optional<std::string> id, int level, bool clearBG = false) {
-    return {ColorPanel{std::move(id), level, clearBG}};
-  }
+  static PatchControllerAttrChange setValue(SynthPath path, int value);
+  static PatchControllerAttrChange setValue(SynthPath path, int value, std::optional<SynthPath> subpath);
+  static PatchControllerAttrChange configCtrl(SynthPath path, ConfigParam param);
+  static PatchControllerAttrChange configCtrl(SynthPath path, ConfigParam param, std::optional<SynthPath> subpath);
+  static PatchControllerAttrChange setIndex(std::optional<std::string> id, int index);
+  static PatchControllerAttrChange setNavPath(std::optional<SynthPath> id, SynthPath path);
+  static PatchControllerAttrChange patchChange(PatchChange change);
+  static PatchControllerAttrChange unprefixedPatchChange(PatchChange change);
+  static PatchControllerAttrChange midiNote(int chan, int note, int velo, int len);
+  static PatchControllerAttrChange event(SynthPath path, const PatchControllerState& state, PatchControllerControls controls);
+  static PatchControllerAttrChange colorItem(SynthPath path, int level, bool clearBG = false);
+  static PatchControllerAttrChange colorPanel(std::optional<std::string> id, int level, bool clearBG = false);
 
   // Shorthands.
-  static PatchControllerAttrChange paramsChange(SynthPathInts values) {
-    return patchChange(PatchChange::paramsChange(std::move(values)));
-  }
-  static PatchControllerAttrChange hidePanel(bool hide, std::optional<std::string> id) { return dimPanel(hide, std::move(id), 0.0); }
-  static PatchControllerAttrChange hideItem(bool hide, SynthPath path) { return dimItem(hide, std::move(path), 0.0); }
+  static PatchControllerAttrChange paramsChange(SynthPathInts values);
+  static PatchControllerAttrChange hidePanel(bool hide, std::optional<std::string> id);
+  static PatchControllerAttrChange hideItem(bool hide, SynthPath path);
 
   /// The opacity rule shared by items and panels: 1 when not dimmed, else the given opacity
   /// or 0.4; hidden only when dimmed to exactly 0.

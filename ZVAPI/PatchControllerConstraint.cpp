@@ -32,7 +32,13 @@ std::vector<std::string> keysOf(const std::vector<LayoutKeyWeight>& items) {
   return keys;
 }
 
-// A chain and the sizes of its views relative to its first view.
+// A chain and the sizes of its views relative to its first view. GCC 12 at -O2, inlining the
+// move of each new rule into the list, takes the members of the rule kinds it does not hold for
+// uninitialised memory (the variant moves only the one it holds).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 void addChain(std::vector<Rule>& rules, Axis axis, const std::vector<LayoutKeyWeight>& items, double spacing,
               std::optional<double> pinMargin, std::vector<Constraint::FormatOption> opts) {
   rules.push_back(Rule{Rule::Chain{axis, keysOf(items), spacing, pinMargin, std::move(opts)}});
@@ -43,6 +49,9 @@ void addChain(std::vector<Rule>& rules, Axis axis, const std::vector<LayoutKeyWe
     rules.push_back(Rule{Rule::Proportion{axis, items.front().first, items[k].first, multiplier, Constraint::requiredPriority}});
   }
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 std::optional<double> pinMarginOf(std::optional<bool> margin) {
   return margin.value_or(false) ? Constraint::standardSpacing : 0.0;
@@ -84,6 +93,45 @@ std::vector<Rule> PatchControllerConstraint::rules() const {
              },
              kind);
   return out;
+}
+
+// ---- Defined here, so that the files using these types do not instantiate their variants ----
+
+PatchControllerConstraint::Rule::Rule(Kind k) : kind(std::move(k)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(PatchControllerConstraint::Rule, Rule, kind);
+
+PatchControllerConstraint::PatchControllerConstraint(Kind k) : kind(std::move(k)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(PatchControllerConstraint, PatchControllerConstraint, kind);
+
+PatchControllerConstraint PatchControllerConstraint::grid(std::vector<GridRow> rows) { return {Grid{std::move(rows)}}; }
+
+PatchControllerConstraint PatchControllerConstraint::row(std::vector<LayoutKeyWeight> items, std::vector<FormatOption> opts,
+                                                         std::optional<double> spacing, std::optional<bool> margin) {
+  return {Row{std::move(items), std::move(opts), spacing, margin}};
+}
+
+PatchControllerConstraint PatchControllerConstraint::col(std::vector<LayoutKeyWeight> items, std::vector<FormatOption> opts,
+                                                         std::optional<double> spacing, std::optional<bool> margin) {
+  return {Col{std::move(items), std::move(opts), spacing, margin}};
+}
+
+PatchControllerConstraint PatchControllerConstraint::colFixed(std::vector<std::string> keys, std::string fixed, double height,
+                                                              std::vector<FormatOption> opts, std::optional<double> spacing) {
+  return {ColFixed{std::move(keys), std::move(fixed), height, std::move(opts), spacing}};
+}
+
+PatchControllerConstraint PatchControllerConstraint::rowPart(std::vector<LayoutKeyWeight> items, std::vector<FormatOption> opts,
+                                                             std::optional<double> spacing) {
+  return {RowPart{std::move(items), std::move(opts), spacing}};
+}
+
+PatchControllerConstraint PatchControllerConstraint::colPart(std::vector<LayoutKeyWeight> items, std::vector<FormatOption> opts,
+                                                             std::optional<double> spacing) {
+  return {ColPart{std::move(items), std::move(opts), spacing}};
+}
+
+PatchControllerConstraint PatchControllerConstraint::eq(std::vector<std::string> keys, Attribute attribute) {
+  return {Eq{std::move(keys), attribute}};
 }
 
 }  // namespace zv

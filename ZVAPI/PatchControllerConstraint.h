@@ -6,6 +6,8 @@
 #include <variant>
 #include <vector>
 
+#include "ZVAPI/OutOfLineMembers.h"
+
 namespace zv {
 
 /// A layout key with its size weight along a chain: sizes in one chain are in the ratio of
@@ -66,32 +68,24 @@ struct PatchControllerConstraint {
     Attribute attribute;
   };
 
-  std::variant<Grid, Row, Col, ColFixed, RowPart, ColPart, Eq> kind;
+  using Kind = std::variant<Grid, Row, Col, ColFixed, RowPart, ColPart, Eq>;
+  Kind kind;
 
-  static PatchControllerConstraint grid(std::vector<GridRow> rows) { return {Grid{std::move(rows)}}; }
+  PatchControllerConstraint(Kind kind);
+  ZV_OUT_OF_LINE_MEMBERS(PatchControllerConstraint);
+
+  static PatchControllerConstraint grid(std::vector<GridRow> rows);
   static PatchControllerConstraint row(std::vector<LayoutKeyWeight> items, std::vector<FormatOption> opts = {},
-                                       std::optional<double> spacing = std::nullopt, std::optional<bool> margin = std::nullopt) {
-    return {Row{std::move(items), std::move(opts), spacing, margin}};
-  }
+                                       std::optional<double> spacing = std::nullopt, std::optional<bool> margin = std::nullopt);
   static PatchControllerConstraint col(std::vector<LayoutKeyWeight> items, std::vector<FormatOption> opts = {},
-                                       std::optional<double> spacing = std::nullopt, std::optional<bool> margin = std::nullopt) {
-    return {Col{std::move(items), std::move(opts), spacing, margin}};
-  }
+                                       std::optional<double> spacing = std::nullopt, std::optional<bool> margin = std::nullopt);
   static PatchControllerConstraint colFixed(std::vector<std::string> keys, std::string fixed, double height,
-                                            std::vector<FormatOption> opts = {}, std::optional<double> spacing = std::nullopt) {
-    return {ColFixed{std::move(keys), std::move(fixed), height, std::move(opts), spacing}};
-  }
+                                            std::vector<FormatOption> opts = {}, std::optional<double> spacing = std::nullopt);
   static PatchControllerConstraint rowPart(std::vector<LayoutKeyWeight> items, std::vector<FormatOption> opts = {},
-                                           std::optional<double> spacing = std::nullopt) {
-    return {RowPart{std::move(items), std::move(opts), spacing}};
-  }
+                                           std::optional<double> spacing = std::nullopt);
   static PatchControllerConstraint colPart(std::vector<LayoutKeyWeight> items, std::vector<FormatOption> opts = {},
-                                           std::optional<double> spacing = std::nullopt) {
-    return {ColPart{std::move(items), std::move(opts), spacing}};
-  }
-  static PatchControllerConstraint eq(std::vector<std::string> keys, Attribute attribute) {
-    return {Eq{std::move(keys), attribute}};
-  }
+                                           std::optional<double> spacing = std::nullopt);
+  static PatchControllerConstraint eq(std::vector<std::string> keys, Attribute attribute);
 
   /// Every row with height weight 1.
   static PatchControllerConstraint simpleGrid(const std::vector<std::vector<LayoutKeyWeight>>& rows);
@@ -143,7 +137,11 @@ struct PatchControllerConstraint {
       Attribute attribute;
       int priority;
     };
-    std::variant<Chain, Proportion, Size, EqualEdges> kind;
+    using Kind = std::variant<Chain, Proportion, Size, EqualEdges>;
+    Kind kind;
+
+    Rule(Kind kind);
+    ZV_OUT_OF_LINE_MEMBERS(Rule);
 
     template <class T>
     const T* get() const {

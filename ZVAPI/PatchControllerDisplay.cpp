@@ -222,4 +222,50 @@ PatchControllerDisplayMaps operator<<(PatchControllerDisplayMaps a, const PatchC
   return a;
 }
 
+// ---- Defined here, so that the files using these types do not instantiate their variants ----
+
+PatchControllerDisplayMap::PatchControllerDisplayMap(Kind k) : kind(std::move(k)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(PatchControllerDisplayMap, PatchControllerDisplayMap, kind);
+
+PatchControllerDisplay::PathCommand::PathCommand(Kind k) : kind(std::move(k)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(PatchControllerDisplay::PathCommand, PathCommand, kind);
+
+PatchControllerDisplay::AffineTransformCommand::AffineTransformCommand(Kind k) : kind(std::move(k)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(PatchControllerDisplay::AffineTransformCommand, AffineTransformCommand, kind);
+
+PatchControllerDisplay::AffineTransformCommand PatchControllerDisplay::AffineTransformCommand::scaledBy(double x, double y) {
+  return {ScaledBy{x, y}};
+}
+
+PatchControllerDisplay::AffineTransformCommand PatchControllerDisplay::AffineTransformCommand::translatedBy(double x, double y) {
+  return {TranslatedBy{x, y}};
+}
+
+PatchControllerDisplay::PathCommand PatchControllerDisplay::PathCommand::move(DisplayPoint to) { return {Move{to}}; }
+
+PatchControllerDisplay::PathCommand PatchControllerDisplay::PathCommand::addLine(DisplayPoint to) { return {AddLine{to}}; }
+
+PatchControllerDisplay::PathCommand PatchControllerDisplay::PathCommand::addCurve(DisplayPoint to, DisplayPoint controlPoint1,
+                                                                                  DisplayPoint controlPoint2) {
+  return {AddCurve{to, controlPoint1, controlPoint2}};
+}
+
+PatchControllerDisplay::PathCommand PatchControllerDisplay::PathCommand::addWeightedCurve(DisplayPoint to, double weight) {
+  return {AddWeightedCurve{to, weight}};
+}
+
+PatchControllerDisplay::PathCommand PatchControllerDisplay::PathCommand::apply(std::vector<AffineTransformCommand> commands) {
+  return {Apply{std::move(commands)}};
+}
+
+PatchControllerDisplayMap PatchControllerDisplayMap::src(SynthPath path, std::optional<SynthPath> dest, std::function<double(double)> fn) {
+  return {Src{std::move(path), std::move(dest), std::move(fn)}};
+}
+
+PatchControllerDisplayMap PatchControllerDisplayMap::constant(SynthPath path, double value) { return {Const{std::move(path), value}}; }
+
+PatchControllerDisplay PatchControllerDisplay::env(PathFn fn) { return {Env{std::move(fn)}}; }
+
+PatchControllerDisplay PatchControllerDisplay::flex(std::vector<PatchControllerDisplayLayer> layers) { return {Flex{std::move(layers)}}; }
+
 }  // namespace zv

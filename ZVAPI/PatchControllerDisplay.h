@@ -5,6 +5,7 @@
 #include <variant>
 #include <vector>
 
+#include "ZVAPI/OutOfLineMembers.h"
 #include "ZVAPI/SynthPathItem.h"
 
 // Drawings on a page, described in the unit square: x from 0 (left) to 1 (right), y from 0
@@ -34,9 +35,13 @@ struct PatchControllerDisplay {
     struct TranslatedBy {
       double x, y;
     };
-    std::variant<ScaledBy, TranslatedBy> kind;
-    static AffineTransformCommand scaledBy(double x, double y) { return {ScaledBy{x, y}}; }
-    static AffineTransformCommand translatedBy(double x, double y) { return {TranslatedBy{x, y}}; }
+    using Kind = std::variant<ScaledBy, TranslatedBy>;
+    Kind kind;
+
+    AffineTransformCommand(Kind kind);
+    ZV_OUT_OF_LINE_MEMBERS(AffineTransformCommand);
+    static AffineTransformCommand scaledBy(double x, double y);
+    static AffineTransformCommand translatedBy(double x, double y);
   };
 
   /// x' = a·x + c·y + tx, y' = b·x + d·y + ty.
@@ -66,15 +71,17 @@ struct PatchControllerDisplay {
     struct Apply {
       std::vector<AffineTransformCommand> commands;
     };
-    std::variant<Move, AddLine, AddCurve, AddWeightedCurve, Apply> kind;
+    using Kind = std::variant<Move, AddLine, AddCurve, AddWeightedCurve, Apply>;
+    Kind kind;
 
-    static PathCommand move(DisplayPoint to) { return {Move{to}}; }
-    static PathCommand addLine(DisplayPoint to) { return {AddLine{to}}; }
-    static PathCommand addCurve(DisplayPoint to, DisplayPoint controlPoint1, DisplayPoint controlPoint2) {
-      return {AddCurve{to, controlPoint1, controlPoint2}};
-    }
-    static PathCommand addWeightedCurve(DisplayPoint to, double weight) { return {AddWeightedCurve{to, weight}}; }
-    static PathCommand apply(std::vector<AffineTransformCommand> commands) { return {Apply{std::move(commands)}}; }
+    PathCommand(Kind kind);
+    ZV_OUT_OF_LINE_MEMBERS(PathCommand);
+
+    static PathCommand move(DisplayPoint to);
+    static PathCommand addLine(DisplayPoint to);
+    static PathCommand addCurve(DisplayPoint to, DisplayPoint controlPoint1, DisplayPoint controlPoint2);
+    static PathCommand addWeightedCurve(DisplayPoint to, double weight);
+    static PathCommand apply(std::vector<AffineTransformCommand> commands);
 
     template <class T>
     const T* get() const {
@@ -147,12 +154,6 @@ struct PatchControllerDisplayLayer {
   }
 };
 
-// Defined once the layer is complete: clang builds the variant's members where the body stands.
-inline PatchControllerDisplay PatchControllerDisplay::env(PathFn fn) { return {Env{std::move(fn)}}; }
-
-inline PatchControllerDisplay PatchControllerDisplay::flex(std::vector<PatchControllerDisplayLayer> layers) {
-  return {Flex{std::move(layers)}};
-}
 
 /// Which parameter value feeds which display value, and how.
 struct PatchControllerDisplayMap {
@@ -168,12 +169,14 @@ struct PatchControllerDisplayMap {
     SynthPath path;
     double value;
   };
-  std::variant<Src, Const> kind;
+  using Kind = std::variant<Src, Const>;
+  Kind kind;
 
-  static PatchControllerDisplayMap src(SynthPath path, std::optional<SynthPath> dest, std::function<double(double)> fn) {
-    return {Src{std::move(path), std::move(dest), std::move(fn)}};
-  }
-  static PatchControllerDisplayMap constant(SynthPath path, double value) { return {Const{std::move(path), value}}; }
+  PatchControllerDisplayMap(Kind kind);
+  ZV_OUT_OF_LINE_MEMBERS(PatchControllerDisplayMap);
+
+  static PatchControllerDisplayMap src(SynthPath path, std::optional<SynthPath> dest, std::function<double(double)> fn);
+  static PatchControllerDisplayMap constant(SynthPath path, double value);
   static PatchControllerDisplayMap ident(SynthPath path, std::optional<SynthPath> dest = std::nullopt);
   /// Divides by `max`: a 0...max parameter shows as 0...1.
   static PatchControllerDisplayMap unit(SynthPath path, std::optional<SynthPath> dest, double max);

@@ -275,4 +275,56 @@ PatchControllerEffects operator<<(PatchControllerEffects a, const std::vector<Pa
   return a;
 }
 
+// ---- Defined here, so that the files using these types do not instantiate their variants ----
+
+PatchControllerEffect::PatchControllerEffect(Kind k) : kind(std::move(k)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(PatchControllerEffect, PatchControllerEffect, kind);
+
+PatchControllerMenuItem::PatchControllerMenuItem(Kind k) : kind(std::move(k)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(PatchControllerMenuItem, PatchControllerMenuItem, kind);
+
+PatchControllerMenuItem PatchControllerMenuItem::filePopover(std::string title, SynthPath path) {
+  return {FilePopover{std::move(title), std::move(path)}};
+}
+
+PatchControllerMenuItem PatchControllerMenuItem::custom(std::string title, decltype(Custom::fn) fn) {
+  return {Custom{std::move(title), std::move(fn)}};
+}
+
+PatchControllerEffect PatchControllerEffect::change(ChangeFn fn) { return {Change{std::move(fn)}}; }
+
+PatchControllerEffect PatchControllerEffect::indexChange(IndexFn fn) { return {IndexChange{std::move(fn)}}; }
+
+PatchControllerEffect PatchControllerEffect::controlChange(SynthPath path, ChangeFn fn,
+                                                           std::optional<std::vector<SynthPath>> controlledPaths) {
+  return {ControlChange{std::move(path), std::move(fn), std::move(controlledPaths)}};
+}
+
+PatchControllerEffect PatchControllerEffect::controlCommand(SynthPath path, std::vector<SynthPath> latestValues,
+                                                            decltype(ControlCommand::fn) fn) {
+  return {ControlCommand{std::move(path), std::move(latestValues), std::move(fn)}};
+}
+
+PatchControllerEffect PatchControllerEffect::editMenu(std::optional<SynthPath> path, decltype(EditMenu::pathsFn) pathsFn, std::string type,
+                                                      decltype(EditMenu::init) init, decltype(EditMenu::rand) rand,
+                                                      decltype(EditMenu::pasteTransform) pasteTransform, std::vector<MenuItem> items) {
+  return {EditMenu{std::move(path), std::move(pathsFn), std::move(type), std::move(init), std::move(rand), std::move(pasteTransform),
+                   std::move(items)}};
+}
+
+PatchControllerEffect PatchControllerEffect::setup(Changes changes) { return {Setup{std::move(changes)}}; }
+
+PatchControllerEffect PatchControllerEffect::click(std::optional<SynthPath> path, ChangeFn fn) {
+  return {Click{std::move(path), std::move(fn)}};
+}
+
+PatchControllerEffect PatchControllerEffect::listen(SynthPath path, ChangeFn fn) { return {Listen{std::move(path), std::move(fn)}}; }
+
+PatchControllerEffect PatchControllerEffect::midiNoteForIndex(std::function<int(int)> fn) { return {MidiNoteForIndex{std::move(fn)}}; }
+
+PatchControllerEffect PatchControllerEffect::dimsOn(std::initializer_list<SynthPath> paths, std::optional<std::string> id,
+                                                    std::optional<double> dimAlpha) {
+  return dimsOn(std::vector<SynthPath>(paths), std::move(id), dimAlpha);
+}
+
 }  // namespace zv

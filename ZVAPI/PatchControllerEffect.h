@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "ZVAPI/OutOfLineMembers.h"
 #include "ZVAPI/PatchControllerAttrChange.h"
 
 // Effects keep no state: each reads the page state and the control values it is handed and
@@ -30,14 +31,14 @@ struct PatchControllerMenuItem {
     std::function<Changes(const SynthPathInts&, const PatchControllerState&, const PatchControllerControls&)> fn;
   };
 
-  std::variant<FilePopover, Custom> kind;
+  using Kind = std::variant<FilePopover, Custom>;
+  Kind kind;
 
-  static PatchControllerMenuItem filePopover(std::string title, SynthPath path) {
-    return {FilePopover{std::move(title), std::move(path)}};
-  }
-  static PatchControllerMenuItem custom(std::string title, decltype(Custom::fn) fn) {
-    return {Custom{std::move(title), std::move(fn)}};
-  }
+  PatchControllerMenuItem(Kind kind);
+  ZV_OUT_OF_LINE_MEMBERS(PatchControllerMenuItem);
+
+  static PatchControllerMenuItem filePopover(std::string title, SynthPath path);
+  static PatchControllerMenuItem custom(std::string title, decltype(Custom::fn) fn);
 
   const std::string& title() const;
 
@@ -126,7 +127,11 @@ struct PatchControllerEffect {
     std::function<int(int)> fn;
   };
 
-  std::variant<Change, IndexChange, ControlChange, ControlCommand, EditMenu, Setup, Click, Listen, MidiNoteForIndex> kind;
+  using Kind = std::variant<Change, IndexChange, ControlChange, ControlCommand, EditMenu, Setup, Click, Listen, MidiNoteForIndex>;
+  Kind kind;
+
+  PatchControllerEffect(Kind kind);
+  ZV_OUT_OF_LINE_MEMBERS(PatchControllerEffect);
 
   template <class T>
   const T* get() const {
@@ -135,26 +140,18 @@ struct PatchControllerEffect {
 
   // ---- The cases ----
 
-  static PatchControllerEffect change(ChangeFn fn) { return {Change{std::move(fn)}}; }
-  static PatchControllerEffect indexChange(IndexFn fn) { return {IndexChange{std::move(fn)}}; }
+  static PatchControllerEffect change(ChangeFn fn);
+  static PatchControllerEffect indexChange(IndexFn fn);
   static PatchControllerEffect controlChange(SynthPath path, ChangeFn fn,
-                                             std::optional<std::vector<SynthPath>> controlledPaths = std::nullopt) {
-    return {ControlChange{std::move(path), std::move(fn), std::move(controlledPaths)}};
-  }
-  static PatchControllerEffect controlCommand(SynthPath path, std::vector<SynthPath> latestValues,
-                                              decltype(ControlCommand::fn) fn) {
-    return {ControlCommand{std::move(path), std::move(latestValues), std::move(fn)}};
-  }
+                                             std::optional<std::vector<SynthPath>> controlledPaths = std::nullopt);
+  static PatchControllerEffect controlCommand(SynthPath path, std::vector<SynthPath> latestValues, decltype(ControlCommand::fn) fn);
   static PatchControllerEffect editMenu(std::optional<SynthPath> path, decltype(EditMenu::pathsFn) pathsFn, std::string type,
                                         decltype(EditMenu::init) init, decltype(EditMenu::rand) rand,
-                                        decltype(EditMenu::pasteTransform) pasteTransform, std::vector<MenuItem> items) {
-    return {EditMenu{std::move(path), std::move(pathsFn), std::move(type), std::move(init), std::move(rand),
-                     std::move(pasteTransform), std::move(items)}};
-  }
-  static PatchControllerEffect setup(Changes changes) { return {Setup{std::move(changes)}}; }
-  static PatchControllerEffect click(std::optional<SynthPath> path, ChangeFn fn) { return {Click{std::move(path), std::move(fn)}}; }
-  static PatchControllerEffect listen(SynthPath path, ChangeFn fn) { return {Listen{std::move(path), std::move(fn)}}; }
-  static PatchControllerEffect midiNoteForIndex(std::function<int(int)> fn) { return {MidiNoteForIndex{std::move(fn)}}; }
+                                        decltype(EditMenu::pasteTransform) pasteTransform, std::vector<MenuItem> items);
+  static PatchControllerEffect setup(Changes changes);
+  static PatchControllerEffect click(std::optional<SynthPath> path, ChangeFn fn);
+  static PatchControllerEffect listen(SynthPath path, ChangeFn fn);
+  static PatchControllerEffect midiNoteForIndex(std::function<int(int)> fn);
 
   // ---- Watching values: `change` effects that run when watched values count as updated ----
   // Local forms take local paths and see trees keyed by local path; full forms take and see
@@ -209,9 +206,7 @@ struct PatchControllerEffect {
   /// A braced list of paths ({{a}, {b}}) would read as one path of items as well; this form
   /// takes it as the list.
   static PatchControllerEffect dimsOn(std::initializer_list<SynthPath> paths, std::optional<std::string> id = std::nullopt,
-                                      std::optional<double> dimAlpha = std::nullopt) {
-    return dimsOn(std::vector<SynthPath>(paths), std::move(id), dimAlpha);
-  }
+                                      std::optional<double> dimAlpha = std::nullopt);
   static PatchControllerEffect dimsOnFullPath(std::function<SynthPath(int)> fullPath, std::optional<std::string> id = std::nullopt,
                                               std::optional<double> dimAlpha = std::nullopt, DimWhen dimWhen = nullptr);
   static PatchControllerEffect hidesOn(SynthPath path, SynthPath id, DimWhen dimWhen = nullptr);

@@ -84,4 +84,25 @@ std::optional<SynthPathInts> PatchControllerState::updatedValues(const std::vect
   return tree->filtered(prefix);
 }
 
+// ---- Defined here, so that the files using these types do not instantiate their variants ----
+
+PatchControllerState::Event::Event(Kind v) : kind(std::move(v)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(PatchControllerState::Event, Event, kind);
+
+PatchControllerState::Event PatchControllerState::Event::nameChange(SynthPath path) { return {NameChange{std::move(path)}}; }
+
+PatchControllerState::Event PatchControllerState::Event::valuesChange(std::vector<SynthPath> paths) {
+  return {ValuesChange{std::move(paths)}};
+}
+
+PatchControllerState::Event PatchControllerState::Event::paramsChange(std::vector<SynthPath> paths) {
+  return {ParamsChange{std::move(paths)}};
+}
+
+PatchControllerState::Event PatchControllerState::Event::initialize() { return {Initialize{}}; }
+
+PatchControllerState::Event PatchControllerState::Event::prefixChange() { return {PrefixChange{}}; }
+
+PatchControllerState::Event PatchControllerState::Event::patchReplace() { return {PatchReplace{}}; }
+
 }  // namespace zv

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "ZVAPI/OutOfLineMembers.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/SynthPathItem.h"
 #include "ZVAPI/SynthPathTree.h"
@@ -71,14 +72,17 @@ struct PatchControllerState {
     /// The whole patch under the page was replaced.
     struct PatchReplace {};
 
-    std::variant<NameChange, ValuesChange, ParamsChange, Initialize, PrefixChange, PatchReplace> kind = Initialize{};
+    using Kind = std::variant<NameChange, ValuesChange, ParamsChange, Initialize, PrefixChange, PatchReplace>;
+    Kind kind = Initialize{};
+    Event(Kind kind);
+    ZV_OUT_OF_LINE_MEMBERS(Event);
 
-    static Event nameChange(SynthPath path) { return {NameChange{std::move(path)}}; }
-    static Event valuesChange(std::vector<SynthPath> paths) { return {ValuesChange{std::move(paths)}}; }
-    static Event paramsChange(std::vector<SynthPath> paths) { return {ParamsChange{std::move(paths)}}; }
-    static Event initialize() { return {Initialize{}}; }
-    static Event prefixChange() { return {PrefixChange{}}; }
-    static Event patchReplace() { return {PatchReplace{}}; }
+    static Event nameChange(SynthPath path);
+    static Event valuesChange(std::vector<SynthPath> paths);
+    static Event paramsChange(std::vector<SynthPath> paths);
+    static Event initialize();
+    static Event prefixChange();
+    static Event patchReplace();
 
     template <class T>
     const T* get() const {

@@ -155,4 +155,80 @@ int Subcommand::byteCount() const {
                     kind);
 }
 
+// ---- Defined here, so that the files using these types do not instantiate their variants ----
+
+Subcommand::Subcommand(Kind k) : kind(std::move(k)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(Subcommand, Subcommand, kind);
+
+Status::Status(Kind k) : kind(std::move(k)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(Status, Status, kind);
+
+Command::Command(Kind k) : kind(std::move(k)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(Command, Command, kind);
+
+FetchCommand::FetchCommand(Kind k) : kind(std::move(k)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(FetchCommand, FetchCommand, kind);
+
+FetchIntent::FetchIntent(Kind k) : kind(std::move(k)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(FetchIntent, FetchIntent, kind);
+
+FetchIntent FetchIntent::eq(int n) { return {Eq{n}}; }
+
+FetchIntent FetchIntent::gtEq(int n) { return {GtEq{n}}; }
+
+FetchIntent FetchIntent::dynamic(int floor, std::function<bool(const Bytes&)> isComplete) {
+  return {Dynamic{floor, std::move(isComplete)}};
+}
+
+FetchCommand FetchCommand::wait(double seconds) { return {Wait{seconds}}; }
+
+FetchCommand FetchCommand::sendMsg(MidiMessage m) { return {SendMsg{std::move(m)}}; }
+
+FetchCommand FetchCommand::requestMsg(MidiMessage m, std::optional<FetchIntent> intent) {
+  return {RequestMsg{std::move(m), std::move(intent)}};
+}
+
+Command Command::nufetch(std::vector<FetchCommand> steps, SynthPath path, std::shared_ptr<const SysexTruss> truss) {
+  return {Nufetch{std::move(steps), std::move(path), std::move(truss)}};
+}
+
+Command Command::compositeFetch(std::vector<std::pair<SynthPath, std::vector<FetchCommand>>> parts, SynthPath path,
+                                std::shared_ptr<const MultiSysexTruss> truss) {
+  return {CompositeFetch{std::move(parts), std::move(path), std::move(truss)}};
+}
+
+Command Command::sendMsg(MidiMessage m) { return {SendMsg{std::move(m)}}; }
+
+Command Command::sendMulti(std::vector<std::pair<MidiMessage, double>> messages) { return {SendMulti{std::move(messages)}}; }
+
+Status Status::started(Command c, int remaining) { return {Started{std::move(c), remaining}}; }
+
+Status Status::updated(Command c, int bytes, int remaining) { return {Updated{std::move(c), bytes, remaining}}; }
+
+Status Status::progressed(Command c, Progress p) { return {Progressed{std::move(c), p}}; }
+
+Status Status::nufinished(Command c, std::shared_ptr<AnyZevudedov> object, int remaining) {
+  return {Nufinished{std::move(c), std::move(object), remaining}};
+}
+
+Status Status::error(std::exception_ptr e) { return {Error{std::move(e)}}; }
+
+Status Status::idle() { return {Idle{}}; }
+
+Status Status::failed() { return {Failed{}}; }
+
+Status Status::canceled() { return {Canceled{}}; }
+
+Subcommand Subcommand::statusChange(Status s) { return {StatusChange{std::move(s)}}; }
+
+Subcommand Subcommand::wait(double seconds) { return {Wait{seconds}}; }
+
+Subcommand Subcommand::sendMsg(MidiMessage m) { return {SendMsg{std::move(m)}}; }
+
+Subcommand Subcommand::beginFetch(Command c) { return {BeginFetch{std::move(c)}}; }
+
+Subcommand Subcommand::awaitMsg(std::optional<FetchIntent> intent, Command c) { return {AwaitMsg{std::move(intent), std::move(c)}}; }
+
+Subcommand Subcommand::awaitDrain(Command c) { return {AwaitDrain{std::move(c)}}; }
+
 }  // namespace zv::RxMidi

@@ -11,6 +11,7 @@
 
 #include "ZVAPI/Bytes.h"
 #include "ZVAPI/MidiMessage.h"
+#include "ZVAPI/OutOfLineMembers.h"
 #include "ZVAPI/SynthPathItem.h"
 
 namespace zv {
@@ -30,13 +31,15 @@ struct FetchIntent {
     int floor;
     std::function<bool(const Bytes&)> isComplete;
   };
-  std::variant<Eq, GtEq, Dynamic> kind;
+  using Kind = std::variant<Eq, GtEq, Dynamic>;
+  Kind kind;
 
-  static FetchIntent eq(int n) { return {Eq{n}}; }
-  static FetchIntent gtEq(int n) { return {GtEq{n}}; }
-  static FetchIntent dynamic(int floor, std::function<bool(const Bytes&)> isComplete) {
-    return {Dynamic{floor, std::move(isComplete)}};
-  }
+  FetchIntent(Kind kind);
+  ZV_OUT_OF_LINE_MEMBERS(FetchIntent);
+
+  static FetchIntent eq(int n);
+  static FetchIntent gtEq(int n);
+  static FetchIntent dynamic(int floor, std::function<bool(const Bytes&)> isComplete);
 
   bool isExact() const { return std::holds_alternative<Eq>(kind); }
   /// The byte count the intent expects: n for `eq` and `gtEq`, the floor for `dynamic`.
@@ -53,13 +56,15 @@ struct FetchCommand {
     MidiMessage message;
     std::optional<FetchIntent> intent;
   };
-  std::variant<Wait, SendMsg, RequestMsg> kind;
+  using Kind = std::variant<Wait, SendMsg, RequestMsg>;
+  Kind kind;
 
-  static FetchCommand wait(double seconds) { return {Wait{seconds}}; }
-  static FetchCommand sendMsg(MidiMessage m) { return {SendMsg{std::move(m)}}; }
-  static FetchCommand requestMsg(MidiMessage m, std::optional<FetchIntent> intent) {
-    return {RequestMsg{std::move(m), std::move(intent)}};
-  }
+  FetchCommand(Kind kind);
+  ZV_OUT_OF_LINE_MEMBERS(FetchCommand);
+
+  static FetchCommand wait(double seconds);
+  static FetchCommand sendMsg(MidiMessage m);
+  static FetchCommand requestMsg(MidiMessage m, std::optional<FetchIntent> intent);
 };
 
 /// A command's list of steps or messages, shared by the command's copies. The runner keeps the
@@ -111,17 +116,17 @@ struct Command {
   struct SendMulti {
     SharedList<std::pair<MidiMessage, double>> messages;
   };
-  std::variant<Nufetch, CompositeFetch, SendMsg, SendMulti> kind;
+  using Kind = std::variant<Nufetch, CompositeFetch, SendMsg, SendMulti>;
+  Kind kind;
 
-  static Command nufetch(std::vector<FetchCommand> steps, SynthPath path, std::shared_ptr<const SysexTruss> truss) {
-    return {Nufetch{std::move(steps), std::move(path), std::move(truss)}};
-  }
+  Command(Kind kind);
+  ZV_OUT_OF_LINE_MEMBERS(Command);
+
+  static Command nufetch(std::vector<FetchCommand> steps, SynthPath path, std::shared_ptr<const SysexTruss> truss);
   static Command compositeFetch(std::vector<std::pair<SynthPath, std::vector<FetchCommand>>> parts, SynthPath path,
-                                std::shared_ptr<const MultiSysexTruss> truss) {
-    return {CompositeFetch{std::move(parts), std::move(path), std::move(truss)}};
-  }
-  static Command sendMsg(MidiMessage m) { return {SendMsg{std::move(m)}}; }
-  static Command sendMulti(std::vector<std::pair<MidiMessage, double>> messages) { return {SendMulti{std::move(messages)}}; }
+                                std::shared_ptr<const MultiSysexTruss> truss);
+  static Command sendMsg(MidiMessage m);
+  static Command sendMulti(std::vector<std::pair<MidiMessage, double>> messages);
 
   bool isFetch() const;
   /// A fetch whose every request expects an exact size (or none).
@@ -159,18 +164,20 @@ struct Status {
   struct Idle {};
   struct Failed {};
   struct Canceled {};
-  std::variant<Started, Updated, Progressed, Nufinished, Error, Idle, Failed, Canceled> kind;
+  using Kind = std::variant<Started, Updated, Progressed, Nufinished, Error, Idle, Failed, Canceled>;
+  Kind kind;
 
-  static Status started(Command c, int remaining) { return {Started{std::move(c), remaining}}; }
-  static Status updated(Command c, int bytes, int remaining) { return {Updated{std::move(c), bytes, remaining}}; }
-  static Status progressed(Command c, Progress p) { return {Progressed{std::move(c), p}}; }
-  static Status nufinished(Command c, std::shared_ptr<AnyZevudedov> object, int remaining) {
-    return {Nufinished{std::move(c), std::move(object), remaining}};
-  }
-  static Status error(std::exception_ptr e) { return {Error{std::move(e)}}; }
-  static Status idle() { return {Idle{}}; }
-  static Status failed() { return {Failed{}}; }
-  static Status canceled() { return {Canceled{}}; }
+  Status(Kind kind);
+  ZV_OUT_OF_LINE_MEMBERS(Status);
+
+  static Status started(Command c, int remaining);
+  static Status updated(Command c, int bytes, int remaining);
+  static Status progressed(Command c, Progress p);
+  static Status nufinished(Command c, std::shared_ptr<AnyZevudedov> object, int remaining);
+  static Status error(std::exception_ptr e);
+  static Status idle();
+  static Status failed();
+  static Status canceled();
 
   bool isTerminal() const;
   Status updateRemaining(int remaining) const;
@@ -187,14 +194,18 @@ struct Subcommand {
     Command command;
   };
   struct AwaitDrain { Command command; };
-  std::variant<StatusChange, Wait, SendMsg, BeginFetch, AwaitMsg, AwaitDrain> kind;
+  using Kind = std::variant<StatusChange, Wait, SendMsg, BeginFetch, AwaitMsg, AwaitDrain>;
+  Kind kind;
 
-  static Subcommand statusChange(Status s) { return {StatusChange{std::move(s)}}; }
-  static Subcommand wait(double seconds) { return {Wait{seconds}}; }
-  static Subcommand sendMsg(MidiMessage m) { return {SendMsg{std::move(m)}}; }
-  static Subcommand beginFetch(Command c) { return {BeginFetch{std::move(c)}}; }
-  static Subcommand awaitMsg(std::optional<FetchIntent> intent, Command c) { return {AwaitMsg{std::move(intent), std::move(c)}}; }
-  static Subcommand awaitDrain(Command c) { return {AwaitDrain{std::move(c)}}; }
+  Subcommand(Kind kind);
+  ZV_OUT_OF_LINE_MEMBERS(Subcommand);
+
+  static Subcommand statusChange(Status s);
+  static Subcommand wait(double seconds);
+  static Subcommand sendMsg(MidiMessage m);
+  static Subcommand beginFetch(Command c);
+  static Subcommand awaitMsg(std::optional<FetchIntent> intent, Command c);
+  static Subcommand awaitDrain(Command c);
 
   int byteCount() const;
 };

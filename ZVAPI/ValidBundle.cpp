@@ -46,4 +46,28 @@ ValidBundle ValidBundle::sizeFn(const std::function<bool(int)>& f) {
   return {sized, ValidDataFn::withValidSize(sized), ValidDataFn::withValidSize(sized)};
 }
 
+// ---- Defined here, so that the files using these types do not instantiate their variants ----
+
+ValidDataFn::ValidDataFn(Kind k) : kind(std::move(k)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(ValidDataFn, ValidDataFn, kind);
+
+ValidSizeFn::ValidSizeFn(Kind k) : kind(std::move(k)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(ValidSizeFn, ValidSizeFn, kind);
+
+ValidSizeFn ValidSizeFn::size(int n) { return {Size{n}}; }
+
+ValidSizeFn ValidSizeFn::sizes(std::vector<int> list) { return {Sizes{std::move(list)}}; }
+
+ValidSizeFn ValidSizeFn::fn(std::function<bool(int)> f) { return {Fn{std::move(f)}}; }
+
+ValidSizeFn ValidSizeFn::const_(bool value) { return {Const{value}}; }
+
+ValidDataFn ValidDataFn::size(int n) { return {Size{n}}; }
+
+ValidDataFn ValidDataFn::sizes(std::vector<int> list) { return {Sizes{std::move(list)}}; }
+
+ValidDataFn ValidDataFn::fn(std::function<bool(const Bytes&)> f) { return {Fn{std::move(f)}}; }
+
+ValidDataFn ValidDataFn::const_(bool value) { return {Const{value}}; }
+
 }  // namespace zv

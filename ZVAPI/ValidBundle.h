@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ZVAPI/Bytes.h"
+#include "ZVAPI/OutOfLineMembers.h"
 
 namespace zv {
 
@@ -16,12 +17,16 @@ struct ValidSizeFn {
   struct Sizes { std::vector<int> sizes; };
   struct Fn { std::function<bool(int)> fn; };
   struct Const { bool value; };
-  std::variant<Size, Sizes, Fn, Const> kind;
+  using Kind = std::variant<Size, Sizes, Fn, Const>;
+  Kind kind;
 
-  static ValidSizeFn size(int n) { return {Size{n}}; }
-  static ValidSizeFn sizes(std::vector<int> list) { return {Sizes{std::move(list)}}; }
-  static ValidSizeFn fn(std::function<bool(int)> f) { return {Fn{std::move(f)}}; }
-  static ValidSizeFn const_(bool value) { return {Const{value}}; }
+  ValidSizeFn(Kind kind);
+  ZV_OUT_OF_LINE_MEMBERS(ValidSizeFn);
+
+  static ValidSizeFn size(int n);
+  static ValidSizeFn sizes(std::vector<int> list);
+  static ValidSizeFn fn(std::function<bool(int)> f);
+  static ValidSizeFn const_(bool value);
 
   bool check(int count) const;
 };
@@ -32,12 +37,16 @@ struct ValidDataFn {
   struct Sizes { std::vector<int> sizes; };
   struct Fn { std::function<bool(const Bytes&)> fn; };
   struct Const { bool value; };
-  std::variant<Size, Sizes, Fn, Const> kind;
+  using Kind = std::variant<Size, Sizes, Fn, Const>;
+  Kind kind;
 
-  static ValidDataFn size(int n) { return {Size{n}}; }
-  static ValidDataFn sizes(std::vector<int> list) { return {Sizes{std::move(list)}}; }
-  static ValidDataFn fn(std::function<bool(const Bytes&)> f) { return {Fn{std::move(f)}}; }
-  static ValidDataFn const_(bool value) { return {Const{value}}; }
+  ValidDataFn(Kind kind);
+  ZV_OUT_OF_LINE_MEMBERS(ValidDataFn);
+
+  static ValidDataFn size(int n);
+  static ValidDataFn sizes(std::vector<int> list);
+  static ValidDataFn fn(std::function<bool(const Bytes&)> f);
+  static ValidDataFn const_(bool value);
   /// A size check turned into a data check on the data's length.
   static ValidDataFn withValidSize(const ValidSizeFn& check);
 

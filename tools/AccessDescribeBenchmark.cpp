@@ -8,8 +8,10 @@
 #include "Access/VirusC/VirusC.h"
 #include "Access/VirusTI/VirusTIMulti.h"
 #include "DescribeBenchmark.h"
+#include "ToolMain.h"
 
-namespace {
+// Names of this file stay its own where the tools are compiled together.
+namespace AccessDescribeBenchmark {
 
 // In the order of the application's provider list.
 constexpr zvbench::DescribedModel models[] = {
@@ -19,6 +21,9 @@ constexpr zvbench::DescribedModel models[] = {
     {"Virus Indigo", &Access::VirusIndigo::moduleTruss}, {"Virus Classic", &Access::VirusClassic::moduleTruss},
 };
 
-}  // namespace
+}  // namespace AccessDescribeBenchmark
 
-int main(int argc, char** argv) { return zvbench::describeMain(argc, argv, models); }
+int ZV_TOOL_MAIN(int argc, char** argv) {
+  using namespace AccessDescribeBenchmark;
+  return zvbench::describeMain(argc, argv, models);
+}

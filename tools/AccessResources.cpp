@@ -52,10 +52,12 @@
 #include "Access/VirusTI/VirusTI.h"
 #include "Access/VirusTI/VirusTIMulti.h"
 #include "ResourceFile.h"
+#include "ToolMain.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 
-namespace {
+// Names of this file stay its own where the tools are compiled together.
+namespace AccessResources {
 
 // Every value shown around a centre starts there; the rest at 0, the lowest setting or off.
 zv::Bytes virusCentredBody(const zv::SinglePatchTruss& truss, int size = Access::VirusA::voiceBodyCount) {
@@ -224,9 +226,10 @@ zv::MultiBody virusTISnowInitEmbeddedMulti() {
   return body;
 }
 
-}  // namespace
+}  // namespace AccessResources
 
-int main(int argc, char** argv) {
+int ZV_TOOL_MAIN(int argc, char** argv) {
+  using namespace AccessResources;
   if (argc != 2) {
     std::cerr << "usage: access-resources <folder>\n";
     return 2;

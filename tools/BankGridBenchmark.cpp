@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "ToolMain.h"
 #include "ZVAPI/PatchChange.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
@@ -18,9 +19,13 @@
 #include "ZVCore/Kernel/Subject.h"
 #include "ZVCore/UI/Librarian/BankController.h"
 
+// Names of this file stay its own where the tools are compiled together.
+namespace BankGridBenchmark {
 using Clock = std::chrono::steady_clock;
+}  // namespace BankGridBenchmark
 
-int main(int argc, char** argv) {
+int ZV_TOOL_MAIN(int argc, char** argv) {
+  using namespace BankGridBenchmark;
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;

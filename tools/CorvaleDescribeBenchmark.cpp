@@ -5,8 +5,10 @@
 #include "Corvale/BassStationII/BassStationII.h"
 #include "Corvale/Circuit/Circuit.h"
 #include "DescribeBenchmark.h"
+#include "ToolMain.h"
 
-namespace {
+// Names of this file stay its own where the tools are compiled together.
+namespace CorvaleDescribeBenchmark {
 
 // In the order of the application's provider list.
 constexpr zvbench::DescribedModel models[] = {
@@ -14,6 +16,9 @@ constexpr zvbench::DescribedModel models[] = {
     {"Circuit", &Corvale::Circuit::moduleTruss},
 };
 
-}  // namespace
+}  // namespace CorvaleDescribeBenchmark
 
-int main(int argc, char** argv) { return zvbench::describeMain(argc, argv, models); }
+int ZV_TOOL_MAIN(int argc, char** argv) {
+  using namespace CorvaleDescribeBenchmark;
+  return zvbench::describeMain(argc, argv, models);
+}

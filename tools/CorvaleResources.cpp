@@ -24,12 +24,13 @@
 #include "Corvale/BassStationII/BassStationII.h"
 #include "Corvale/Circuit/Circuit.h"
 #include "ResourceFile.h"
+#include "ToolMain.h"
 #include "ZVAPI/JSONPatchTruss.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 
-namespace {
-
+// Names of this file stay its own where the tools are compiled together.
+namespace CorvaleResources {
 
 zv::Bytes bassStationIIInitVoice() {
   using namespace zv::sp;
@@ -104,9 +105,10 @@ zv::Bytes circuitInitSynth() {
   return body;
 }
 
-}  // namespace
+}  // namespace CorvaleResources
 
-int main(int argc, char** argv) {
+int ZV_TOOL_MAIN(int argc, char** argv) {
+  using namespace CorvaleResources;
   if (argc != 2) {
     std::cerr << "usage: corvale-resources <folder>\n";
     return 2;

@@ -11,8 +11,10 @@
 #include "Drell/Prophecy/Prophecy.h"
 #include "Drell/VolcaFM/VolcaFM.h"
 #include "Drell/VolcaFM/VolcaFM2.h"
+#include "ToolMain.h"
 
-namespace {
+// Names of this file stay its own where the tools are compiled together.
+namespace DrellDescribeBenchmark {
 
 // In the order of the application's provider list.
 constexpr zvbench::DescribedModel models[] = {
@@ -31,6 +33,9 @@ constexpr zvbench::DescribedModel models[] = {
     {"M1R", &Drell::M1R::moduleTruss},
 };
 
-}  // namespace
+}  // namespace DrellDescribeBenchmark
 
-int main(int argc, char** argv) { return zvbench::describeMain(argc, argv, models); }
+int ZV_TOOL_MAIN(int argc, char** argv) {
+  using namespace DrellDescribeBenchmark;
+  return zvbench::describeMain(argc, argv, models);
+}

@@ -79,12 +79,13 @@
 #include "PngSketch.h"
 #include "ResourceFile.h"
 #include "SpanFit.h"
+#include "ToolMain.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 
-namespace {
-
+// Names of this file stay its own where the tools are compiled together.
+namespace DrellResources {
 
 zv::Bytes dw8kInitVoice() {
   using namespace zv::sp;
@@ -514,9 +515,10 @@ zv::Bytes prophecyRoutingPicture(int routing) {
   return PngSketch::png(canvas);
 }
 
-}  // namespace
+}  // namespace DrellResources
 
-int main(int argc, char** argv) {
+int ZV_TOOL_MAIN(int argc, char** argv) {
+  using namespace DrellResources;
   if (argc != 2) {
     std::cerr << "usage: drell-resources <folder>\n";
     return 2;

@@ -5,8 +5,10 @@
 #include "DescribeBenchmark.h"
 #include "Fennix/Blofeld/Blofeld.h"
 #include "Fennix/MicroQ/MicroQ.h"
+#include "ToolMain.h"
 
-namespace {
+// Names of this file stay its own where the tools are compiled together.
+namespace FennixDescribeBenchmark {
 
 // In the order of the application's provider list.
 constexpr zvbench::DescribedModel models[] = {
@@ -14,6 +16,9 @@ constexpr zvbench::DescribedModel models[] = {
     {"MicroQ", &Fennix::MicroQ::moduleTruss},
 };
 
-}  // namespace
+}  // namespace FennixDescribeBenchmark
 
-int main(int argc, char** argv) { return zvbench::describeMain(argc, argv, models); }
+int ZV_TOOL_MAIN(int argc, char** argv) {
+  using namespace FennixDescribeBenchmark;
+  return zvbench::describeMain(argc, argv, models);
+}

@@ -32,11 +32,13 @@
 #include "Fennix/Blofeld/Blofeld.h"
 #include "Fennix/MicroQ/MicroQ.h"
 #include "ResourceFile.h"
+#include "ToolMain.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 
-namespace {
+// Names of this file stay its own where the tools are compiled together.
+namespace FennixResources {
 
 zv::Bytes initBody(const zv::SinglePatchTruss& truss, const zv::Parms& parms, int bodyCount, const std::string& name = "Init") {
   zv::Bytes body(static_cast<std::size_t>(bodyCount), 0);
@@ -250,9 +252,10 @@ bool writeSoundAndBank(const std::filesystem::path& folder, const std::string& n
          writeResourceFile(folder / (name + "-bank.syx"), bank.fileData(zv::BankBody(static_cast<std::size_t>(bankCount), sound)));
 }
 
-}  // namespace
+}  // namespace FennixResources
 
-int main(int argc, char** argv) {
+int ZV_TOOL_MAIN(int argc, char** argv) {
+  using namespace FennixResources;
   if (argc != 2) {
     std::cerr << "usage: fennix-resources <folder>\n";
     return 2;

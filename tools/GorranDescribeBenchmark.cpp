@@ -4,8 +4,10 @@
 
 #include "DescribeBenchmark.h"
 #include "Gorran/CZ/CZ.h"
+#include "ToolMain.h"
 
-namespace {
+// Names of this file stay its own where the tools are compiled together.
+namespace GorranDescribeBenchmark {
 
 // In the order of the application's provider list.
 constexpr zvbench::DescribedModel models[] = {
@@ -13,6 +15,9 @@ constexpr zvbench::DescribedModel models[] = {
     {"CZ-3000", &Gorran::CZ3000::moduleTruss}, {"CZ-5000", &Gorran::CZ5000::moduleTruss},
 };
 
-}  // namespace
+}  // namespace GorranDescribeBenchmark
 
-int main(int argc, char** argv) { return zvbench::describeMain(argc, argv, models); }
+int ZV_TOOL_MAIN(int argc, char** argv) {
+  using namespace GorranDescribeBenchmark;
+  return zvbench::describeMain(argc, argv, models);
+}

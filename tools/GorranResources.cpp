@@ -20,10 +20,11 @@
 #include "Gorran/CZ/CZ.h"
 #include "PngSketch.h"
 #include "ResourceFile.h"
+#include "ToolMain.h"
 #include "ZVAPI/SinglePatchTruss.h"
 
-namespace {
-
+// Names of this file stay its own where the tools are compiled together.
+namespace GorranResources {
 
 zv::Bytes czInitVoice() {
   using namespace zv::sp;
@@ -97,9 +98,10 @@ std::vector<std::pair<std::string, std::function<double(double)>>> czWaves() {
   };
 }
 
-}  // namespace
+}  // namespace GorranResources
 
-int main(int argc, char** argv) {
+int ZV_TOOL_MAIN(int argc, char** argv) {
+  using namespace GorranResources;
   if (argc != 2) {
     std::cerr << "usage: gorran-resources <folder>\n";
     return 2;

@@ -14,12 +14,17 @@
 #include <memory>
 #include <string>
 
+#include "ToolMain.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVCore/Library/ZevudedovOutlineManager.h"
 
+// Names of this file stay its own where the tools are compiled together.
+namespace LibraryOutlineBenchmark {
 using Clock = std::chrono::steady_clock;
+}  // namespace LibraryOutlineBenchmark
 
-int main(int argc, char** argv) {
+int ZV_TOOL_MAIN(int argc, char** argv) {
+  using namespace LibraryOutlineBenchmark;
   QCoreApplication app(argc, argv);
   const int folders = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
   const int perFolder = argc > 2 ? std::max(1, std::atoi(argv[2])) : 500;

@@ -12,13 +12,15 @@
 #include <mutex>
 #include <vector>
 
+#include "ToolMain.h"
 #include "ZVCore/Kernel/ThreadExecutor.h"
 #include "ZVCore/Midi/ZVMidiDestination.h"
 
+// Names of this file stay its own where the tools are compiled together.
+namespace MidiSenderBenchmark {
+
 using namespace zv;
 using namespace std::chrono_literals;
-
-namespace {
 
 double milliseconds(Duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -79,9 +81,10 @@ bool runOnce() {
   return true;
 }
 
-}  // namespace
+}  // namespace MidiSenderBenchmark
 
-int main(int argc, char** argv) {
+int ZV_TOOL_MAIN(int argc, char** argv) {
+  using namespace MidiSenderBenchmark;
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
   for (int run = 0; run < runs; ++run) {
     if (runs > 1) std::printf("run %d\n", run + 1);

@@ -4,8 +4,10 @@
 
 #include "DescribeBenchmark.h"
 #include "Mistrel/NordLead2/NordLead2.h"
+#include "ToolMain.h"
 
-namespace {
+// Names of this file stay its own where the tools are compiled together.
+namespace MistrelDescribeBenchmark {
 
 // In the order of the application's provider list.
 constexpr zvbench::DescribedModel models[] = {
@@ -13,6 +15,9 @@ constexpr zvbench::DescribedModel models[] = {
     {"NordLead2X", &Mistrel::NordLead2X::moduleTruss},
 };
 
-}  // namespace
+}  // namespace MistrelDescribeBenchmark
 
-int main(int argc, char** argv) { return zvbench::describeMain(argc, argv, models); }
+int ZV_TOOL_MAIN(int argc, char** argv) {
+  using namespace MistrelDescribeBenchmark;
+  return zvbench::describeMain(argc, argv, models);
+}

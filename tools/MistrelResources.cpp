@@ -22,10 +22,11 @@
 
 #include "Mistrel/NordLead2/NordLead2.h"
 #include "ResourceFile.h"
+#include "ToolMain.h"
 #include "ZVAPI/SinglePatchTruss.h"
 
-namespace {
-
+// Names of this file stay its own where the tools are compiled together.
+namespace MistrelResources {
 
 zv::Bytes nl2InitVoice() {
   using namespace zv::sp;
@@ -132,9 +133,10 @@ zv::Bytes nl2InitPerf(const zv::Bytes& voice) {
   return body;
 }
 
-}  // namespace
+}  // namespace MistrelResources
 
-int main(int argc, char** argv) {
+int ZV_TOOL_MAIN(int argc, char** argv) {
+  using namespace MistrelResources;
   if (argc != 2) {
     std::cerr << "usage: mistrel-resources <folder>\n";
     return 2;

@@ -13,9 +13,11 @@
 
 #include "Omberly/DX7/DX7.h"
 #include "Omberly/OmberlySysex.h"
+#include "ToolMain.h"
 #include "ZVAPI/SomeBankTruss.h"
 
-namespace {
+// Names of this file stay its own where the tools are compiled together.
+namespace OmberlyDX7Benchmark {
 
 using Clock = std::chrono::steady_clock;
 constexpr int bankCount = 1082;
@@ -36,9 +38,10 @@ std::vector<zv::Bytes> hexterBanks(const std::filesystem::path& folder) {
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-}  // namespace
+}  // namespace OmberlyDX7Benchmark
 
-int main(int argc, char** argv) {
+int ZV_TOOL_MAIN(int argc, char** argv) {
+  using namespace OmberlyDX7Benchmark;
   const auto banks = hexterBanks(argc > 1 ? argv[1] : "/usr/share/hexter");
   if (banks.empty()) {
     std::fprintf(stderr, "no banks found; is the hexter package installed?\n");

@@ -9,18 +9,21 @@
 #include <cstdlib>
 
 #include "Omberly/FS1R/FS1R.h"
+#include "ToolMain.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/ToMidiFn.h"
 
-namespace {
+// Names of this file stay its own where the tools are compiled together.
+namespace OmberlyFS1RBenchmark {
 
 using Clock = std::chrono::steady_clock;
 
 double millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-}  // namespace
+}  // namespace OmberlyFS1RBenchmark
 
-int main(int argc, char** argv) {
+int ZV_TOOL_MAIN(int argc, char** argv) {
+  using namespace OmberlyFS1RBenchmark;
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
 
   const auto buildStart = Clock::now();

@@ -26,9 +26,11 @@
 #include "Omberly/RefaceDX/RefaceDX.h"
 #include "Omberly/TG33/TG33.h"
 #include "Omberly/TG77/TG77Module.h"
+#include "ToolMain.h"
 #include "ZVAPI/BasicModuleTruss.h"
 
-namespace {
+// Names of this file stay its own where the tools are compiled together.
+namespace OmberlyModulesBenchmark {
 
 using Clock = std::chrono::steady_clock;
 using Reads = std::vector<std::function<std::size_t()>>;
@@ -63,9 +65,10 @@ double inFreshProcess(const Reads& reads) {
   return ms;
 }
 
-}  // namespace
+}  // namespace OmberlyModulesBenchmark
 
-int main(int argc, char** argv) {
+int ZV_TOOL_MAIN(int argc, char** argv) {
+  using namespace OmberlyModulesBenchmark;
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   using namespace Omberly;
   const Reads sy77tg77{firstRead(&TG77::moduleTruss), firstRead(&SY77::moduleTruss)};

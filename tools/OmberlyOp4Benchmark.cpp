@@ -10,11 +10,13 @@
 
 #include "Omberly/Op4/Op4.h"
 #include "Omberly/Op4/Op4Werk.h"
+#include "ToolMain.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/Random.h"
 #include "ZVAPI/SomeBankTruss.h"
 
-namespace {
+// Names of this file stay its own where the tools are compiled together.
+namespace OmberlyOp4Benchmark {
 
 using Clock = std::chrono::steady_clock;
 constexpr int bankCount = 1082;
@@ -34,9 +36,10 @@ zv::MultiBody randomVoice() {
   return voice;
 }
 
-}  // namespace
+}  // namespace OmberlyOp4Benchmark
 
-int main() {
+int ZV_TOOL_MAIN() {
+  using namespace OmberlyOp4Benchmark;
   std::mt19937 engine(1082);
   zv::ScopedRandomSource seeded([&](std::uint32_t n) { return std::uniform_int_distribution<std::uint32_t>(0, n - 1)(engine); });
   const auto& bankTruss = *Omberly::TX81Z::Voice::bankTruss();

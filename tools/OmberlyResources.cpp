@@ -17,20 +17,22 @@
 #include <string>
 #include <vector>
 
-#include "OmberlyResourcesFB01.h"
-#include "OmberlyResourcesTG33.h"
 #include "Omberly/DX7/DX7.h"
 #include "Omberly/DX7/TX802.h"
+#include "OmberlyResourcesDX200.h"
+#include "OmberlyResourcesFB01.h"
 #include "OmberlyResourcesFS1R.h"
 #include "OmberlyResourcesOp4.h"
-#include "OmberlyResourcesDX200.h"
-#include "OmberlyResourcesTG77.h"
 #include "OmberlyResourcesRefaceDX.h"
+#include "OmberlyResourcesTG33.h"
+#include "OmberlyResourcesTG77.h"
 #include "OmberlyResourcesTG77Multi.h"
+#include "ToolMain.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 
-namespace {
+// Names of this file stay its own where the tools are compiled together.
+namespace OmberlyResources {
 
 using namespace zv;
 using namespace zv::sp;
@@ -157,9 +159,10 @@ bool write(const std::filesystem::path& file, const Bytes& bytes) {
   return static_cast<bool>(out);
 }
 
-}  // namespace
+}  // namespace OmberlyResources
 
-int main(int argc, char** argv) {
+int ZV_TOOL_MAIN(int argc, char** argv) {
+  using namespace OmberlyResources;
   if (argc != 2) {
     std::cerr << "usage: omberly-resources <folder>\n";
     return 2;

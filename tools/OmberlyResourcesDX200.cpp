@@ -20,7 +20,8 @@
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 
-namespace {
+// Names of this file stay its own where the tools are compiled together.
+namespace OmberlyResourcesDX200 {
 
 using namespace zv;
 using namespace zv::sp;
@@ -75,9 +76,10 @@ Bytes initSystem() {
   return body;
 }
 
-}  // namespace
+}  // namespace OmberlyResourcesDX200
 
 void writeDX200Resources(const std::filesystem::path& folder) {
+  using namespace OmberlyResourcesDX200;
   const Bytes system = Omberly::DX200::systemTruss()->fileData(initSystem());
   write(folder / "dx200-system.syx", system);
   std::cout << "wrote dx200-system.syx (" << system.size() << " bytes)\n";

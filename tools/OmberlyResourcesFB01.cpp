@@ -11,7 +11,8 @@
 #include "Omberly/FB01/FB01.h"
 #include "ZVAPI/SinglePatchTruss.h"
 
-namespace {
+// Names of this file stay its own where the tools are compiled together.
+namespace OmberlyResourcesFB01 {
 
 using namespace zv;
 using namespace zv::sp;
@@ -68,9 +69,10 @@ bool write(const std::filesystem::path& file, const Bytes& bytes) {
   return static_cast<bool>(out);
 }
 
-}  // namespace
+}  // namespace OmberlyResourcesFB01
 
 void writeFB01Resources(const std::filesystem::path& folder) {
+  using namespace OmberlyResourcesFB01;
   const Bytes voiceFile = Omberly::FB01::Voice::patchTruss()->fileData(initVoice());
   const Bytes perfFile = Omberly::FB01::Perf::patchTruss()->fileData(initPerf());
   if (!write(folder / "fb01-voice.syx", voiceFile) || !write(folder / "fb01-perf.syx", perfFile)) {

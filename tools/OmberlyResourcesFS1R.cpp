@@ -22,7 +22,8 @@
 #include "AlgorithmPicture.h"
 #include "ZVAPI/SinglePatchTruss.h"
 
-namespace {
+// Names of this file stay its own where the tools are compiled together.
+namespace OmberlyResourcesFS1R {
 
 using namespace zv;
 using namespace zv::sp;
@@ -126,9 +127,10 @@ void write(const std::filesystem::path& file, const Bytes& bytes) {
   if (!out) throw std::runtime_error("could not write " + file.string());
 }
 
-}  // namespace
+}  // namespace OmberlyResourcesFS1R
 
 void writeFS1RResources(const std::filesystem::path& folder) {
+  using namespace OmberlyResourcesFS1R;
   const Bytes voiceFile = Omberly::FS1R::voiceTruss()->fileData(initVoice());
   write(folder / "fs1r-voice.syx", voiceFile);
   std::cout << "wrote fs1r-voice.syx (" << voiceFile.size() << " bytes)\n";

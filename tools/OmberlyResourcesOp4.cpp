@@ -26,7 +26,8 @@
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 
-namespace {
+// Names of this file stay its own where the tools are compiled together.
+namespace OmberlyResourcesOp4 {
 
 using namespace zv;
 using namespace zv::sp;
@@ -250,9 +251,10 @@ bool writeVoice(const std::filesystem::path& folder, const std::string& model, c
          write(folder / (model + "-voice-bank.syx"), bankTruss.fileData(MultiBankBody(static_cast<std::size_t>(bankTruss.patchCount()), voice)));
 }
 
-}  // namespace
+}  // namespace OmberlyResourcesOp4
 
 bool writeOp4Resources(const std::filesystem::path& folder) {
+  using namespace OmberlyResourcesOp4;
   const Bytes vced = initVced();
   const Bytes aced = initAced();
   const Bytes aced2 = initAced2();

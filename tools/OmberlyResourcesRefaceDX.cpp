@@ -15,7 +15,8 @@
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 
-namespace {
+// Names of this file stay its own where the tools are compiled together.
+namespace OmberlyResourcesRefaceDX {
 
 using namespace zv;
 using namespace zv::sp;
@@ -100,9 +101,10 @@ bool write(const std::filesystem::path& file, const Bytes& bytes) {
   return static_cast<bool>(out);
 }
 
-}  // namespace
+}  // namespace OmberlyResourcesRefaceDX
 
 bool writeRefaceDXResources(const std::filesystem::path& folder) {
+  using namespace OmberlyResourcesRefaceDX;
   const MultiBody voice = initVoice();
   const std::string table = algorithmTable();
   return write(folder / "refacedx-voice.syx", Voice::patchTruss()->fileData(voice)) &&

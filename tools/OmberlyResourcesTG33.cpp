@@ -22,7 +22,8 @@
 #include "Omberly/TG33/TG33.h"
 #include "ZVAPI/SomeBankTruss.h"
 
-namespace {
+// Names of this file stay its own where the tools are compiled together.
+namespace OmberlyResourcesTG33 {
 
 using namespace zv;
 using namespace zv::sp;
@@ -187,9 +188,10 @@ void write(const std::filesystem::path& file, const Bytes& bytes) {
   if (!out) throw std::runtime_error("could not write " + file.string());
 }
 
-}  // namespace
+}  // namespace OmberlyResourcesTG33
 
 void writeTG33Resources(const std::filesystem::path& folder) {
+  using namespace OmberlyResourcesTG33;
   const Bytes voice = initVoice();
   const Bytes voiceFile = Omberly::TG33::Voice::patchTruss()->fileData(voice);
   const Bytes bankFile = Omberly::TG33::Voice::bankTruss()->fileData(BankBody(64, voice));

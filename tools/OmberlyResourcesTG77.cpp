@@ -24,7 +24,8 @@
 #include "Omberly/TG77/TG77Voice.h"
 #include "ZVAPI/SinglePatchTruss.h"
 
-namespace {
+// Names of this file stay its own where the tools are compiled together.
+namespace OmberlyResourcesTG77 {
 
 using namespace zv;
 using namespace zv::sp;
@@ -131,9 +132,10 @@ void writeFile(const std::filesystem::path& file, const Bytes& bytes) {
   if (!out) throw std::runtime_error("could not write " + file.string());
 }
 
-}  // namespace
+}  // namespace OmberlyResourcesTG77
 
 void writeTG77Resources(const std::filesystem::path& folder) {
+  using namespace OmberlyResourcesTG77;
   const auto& truss = *Omberly::TG77::voicePatchTruss();
   const Bytes init = initVoice();
   const Bytes voiceFile = truss.fileData(init);

@@ -19,7 +19,8 @@
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/SinglePatchTruss.h"
 
-namespace {
+// Names of this file stay its own where the tools are compiled together.
+namespace OmberlyResourcesTG77Multi {
 
 using namespace zv;
 using namespace zv::sp;
@@ -95,9 +96,10 @@ void write(const std::filesystem::path& file, const Bytes& data) {
   std::cout << "wrote " << file.filename().string() << " (" << data.size() << " bytes)\n";
 }
 
-}  // namespace
+}  // namespace OmberlyResourcesTG77Multi
 
 void writeTG77MultiResources(const std::filesystem::path& folder) {
+  using namespace OmberlyResourcesTG77Multi;
   const Bytes common = initCommon();
   write(folder / "tg77-multi-common.syx", TG77::Multi::Common::patchTruss()->fileData(common));
   write(folder / "tg77-multi.syx", TG77::Multi::patchTruss()->fileData(MultiBody{{{sp::common}, common}, {{extra}, initExtra()}}));

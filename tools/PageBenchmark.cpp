@@ -4,22 +4,24 @@
 //   page-benchmark [rounds]
 
 #include <QApplication>
-#include <memory>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "ToolMain.h"
 #include "ZVAPI/PatchChange.h"
 #include "ZVCore/Kernel/Subject.h"
 #include "ZVCore/UI/Pages/PageContainers.h"
 
+// Names of this file stay its own where the tools are compiled together.
+namespace PageBenchmark {
+
 using WallClock = std::chrono::steady_clock;
 using namespace zv;
 using namespace zv::sp;
-
-namespace {
 
 struct NoModule : SynthModuleEditing {
   void changePatch(const SynthPath&, const PatchChange&, bool) override {}
@@ -43,9 +45,10 @@ PatchController description() {
 
 double ms(WallClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-}  // namespace
+}  // namespace PageBenchmark
 
-int main(int argc, char** argv) {
+int ZV_TOOL_MAIN(int argc, char** argv) {
+  using namespace PageBenchmark;
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;

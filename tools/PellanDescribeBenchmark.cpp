@@ -4,8 +4,10 @@
 
 #include "DescribeBenchmark.h"
 #include "Pellan/K1/K1.h"
+#include "ToolMain.h"
 
-namespace {
+// Names of this file stay its own where the tools are compiled together.
+namespace PellanDescribeBenchmark {
 
 // In the order of the application's provider list.
 constexpr zvbench::DescribedModel models[] = {
@@ -14,6 +16,9 @@ constexpr zvbench::DescribedModel models[] = {
     {"K1m", &Pellan::K1m::moduleTruss},
 };
 
-}  // namespace
+}  // namespace PellanDescribeBenchmark
 
-int main(int argc, char** argv) { return zvbench::describeMain(argc, argv, models); }
+int ZV_TOOL_MAIN(int argc, char** argv) {
+  using namespace PellanDescribeBenchmark;
+  return zvbench::describeMain(argc, argv, models);
+}

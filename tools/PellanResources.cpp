@@ -20,13 +20,14 @@
 
 #include "Pellan/K1/K1.h"
 #include "ResourceFile.h"
+#include "ToolMain.h"
 #include "ZVAPI/JSONPatchTruss.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 
-namespace {
-
+// Names of this file stay its own where the tools are compiled together.
+namespace PellanResources {
 
 zv::Bytes k1InitSingle() {
   using namespace zv::sp;
@@ -77,9 +78,10 @@ zv::Bytes k1InitMulti() {
   return Pellan::K1::checksummed(body);
 }
 
-}  // namespace
+}  // namespace PellanResources
 
-int main(int argc, char** argv) {
+int ZV_TOOL_MAIN(int argc, char** argv) {
+  using namespace PellanResources;
   if (argc != 2) {
     std::cerr << "usage: pellan-resources <folder>\n";
     return 2;

@@ -6,8 +6,10 @@
 #include "Sablo/P2K/P2K.h"
 #include "Sablo/Proteus/Proteus1.h"
 #include "Sablo/Proteus/Proteus2.h"
+#include "ToolMain.h"
 
-namespace {
+// Names of this file stay its own where the tools are compiled together.
+namespace SabloDescribeBenchmark {
 
 // In the order of the application's provider list.
 constexpr zvbench::DescribedModel models[] = {
@@ -27,6 +29,9 @@ constexpr zvbench::DescribedModel models[] = {
     {"Turbo-Phatt", &Sablo::TurboPhatt::moduleTruss},
 };
 
-}  // namespace
+}  // namespace SabloDescribeBenchmark
 
-int main(int argc, char** argv) { return zvbench::describeMain(argc, argv, models); }
+int ZV_TOOL_MAIN(int argc, char** argv) {
+  using namespace SabloDescribeBenchmark;
+  return zvbench::describeMain(argc, argv, models);
+}

@@ -43,10 +43,12 @@
 #include "Sablo/Proteus/Proteus.h"
 #include "Sablo/Proteus/Proteus1.h"
 #include "Sablo/Proteus/Proteus2.h"
+#include "ToolMain.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 
-namespace {
+// Names of this file stay its own where the tools are compiled together.
+namespace SabloResources {
 
 namespace Voice = Sablo::Proteus::Voice;
 
@@ -205,9 +207,10 @@ bool proteusWriteVoiceFiles(const std::filesystem::path& folder, const std::stri
          writeResourceFile(folder / (model + "-voice-bank.syx"), bank->fileData(zv::BankBody(Voice::bankCount, voice)));
 }
 
-}  // namespace
+}  // namespace SabloResources
 
-int main(int argc, char** argv) {
+int ZV_TOOL_MAIN(int argc, char** argv) {
+  using namespace SabloResources;
   if (argc != 2) {
     std::cerr << "usage: sablo-resources <folder>\n";
     return 2;

@@ -11,11 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "ToolMain.h"
 #include "ZVCore/UI/ShorthandLayout.h"
 
+// Names of this file stay its own where the tools are compiled together.
+namespace ShorthandLayoutBenchmark {
 using Clock = std::chrono::steady_clock;
+}  // namespace ShorthandLayoutBenchmark
 
-int main(int argc, char** argv) {
+int ZV_TOOL_MAIN(int argc, char** argv) {
+  using namespace ShorthandLayoutBenchmark;
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
   const int resizes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;

@@ -4,8 +4,10 @@
 
 #include "DescribeBenchmark.h"
 #include "Talmund/Matrix/Matrix.h"
+#include "ToolMain.h"
 
-namespace {
+// Names of this file stay its own where the tools are compiled together.
+namespace TalmundDescribeBenchmark {
 
 // In the order of the application's provider list.
 constexpr zvbench::DescribedModel models[] = {
@@ -14,6 +16,9 @@ constexpr zvbench::DescribedModel models[] = {
     {"Matrix-6r", &Talmund::Matrix6r::moduleTruss},
 };
 
-}  // namespace
+}  // namespace TalmundDescribeBenchmark
 
-int main(int argc, char** argv) { return zvbench::describeMain(argc, argv, models); }
+int ZV_TOOL_MAIN(int argc, char** argv) {
+  using namespace TalmundDescribeBenchmark;
+  return zvbench::describeMain(argc, argv, models);
+}

@@ -15,11 +15,12 @@
 
 #include "ResourceFile.h"
 #include "Talmund/Matrix/Matrix.h"
+#include "ToolMain.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 
-namespace {
-
+// Names of this file stay its own where the tools are compiled together.
+namespace TalmundResources {
 
 zv::Bytes matrixInitVoice() {
   using namespace zv::sp;
@@ -51,9 +52,10 @@ zv::Bytes matrixInitVoice() {
   return body;
 }
 
-}  // namespace
+}  // namespace TalmundResources
 
-int main(int argc, char** argv) {
+int ZV_TOOL_MAIN(int argc, char** argv) {
+  using namespace TalmundResources;
   if (argc != 2) {
     std::cerr << "usage: talmund-resources <folder>\n";
     return 2;

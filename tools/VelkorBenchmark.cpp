@@ -14,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include "ToolMain.h"
 #include "Velkor/JDXi/JDXiDrum.h"
 #include "Velkor/XV/XVFX.h"
 #include "Velkor/XV/XVRhythm.h"
@@ -21,7 +22,8 @@
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 
-namespace {
+// Names of this file stay its own where the tools are compiled together.
+namespace VelkorBenchmark {
 
 using Clock = std::chrono::steady_clock;
 using Velkor::XV::FX;
@@ -92,9 +94,10 @@ int firstBuild() {
   return drumBankWriteAndParse();
 }
 
-}  // namespace
+}  // namespace VelkorBenchmark
 
-int main(int argc, char** argv) {
+int ZV_TOOL_MAIN(int argc, char** argv) {
+  using namespace VelkorBenchmark;
   if (argc > 1 && std::string(argv[1]) == "--once") return firstBuild();
   const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
   int failed = 0;

@@ -4,6 +4,7 @@
 // Usage: velkor-describe-benchmark [runs] [model name prefix]
 
 #include "DescribeBenchmark.h"
+#include "ToolMain.h"
 #include "Velkor/AlphaJuno/AlphaJuno.h"
 #include "Velkor/AlphaJuno/MKS50.h"
 #include "Velkor/D50/D50Module.h"
@@ -17,7 +18,8 @@
 #include "Velkor/LA/LAKeyboard.h"
 #include "Velkor/XV/XVModule.h"
 
-namespace {
+// Names of this file stay its own where the tools are compiled together.
+namespace VelkorDescribeBenchmark {
 
 // In the order of the application's provider list.
 // clang-format off
@@ -40,6 +42,9 @@ constexpr zvbench::DescribedModel models[] = {
     {"MKS-50", &Velkor::MKS50::moduleTruss}, {"JX-8P", &Velkor::JX8P::moduleTruss},
 };
 
-}  // namespace
+}  // namespace VelkorDescribeBenchmark
 
-int main(int argc, char** argv) { return zvbench::describeMain(argc, argv, models); }
+int ZV_TOOL_MAIN(int argc, char** argv) {
+  using namespace VelkorDescribeBenchmark;
+  return zvbench::describeMain(argc, argv, models);
+}

@@ -9,10 +9,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "ToolMain.h"
 #include "Velkor/JD800/JD800Module.h"
 #include "ZVAPI/BasicModuleTruss.h"
 
-namespace {
+// Names of this file stay its own where the tools are compiled together.
+namespace VelkorJD800Benchmark {
 
 using Clock = std::chrono::steady_clock;
 
@@ -31,9 +33,10 @@ int firstBuild() {
   return pages == 10 ? 0 : 1;
 }
 
-}  // namespace
+}  // namespace VelkorJD800Benchmark
 
-int main(int argc, char** argv) {
+int ZV_TOOL_MAIN(int argc, char** argv) {
+  using namespace VelkorJD800Benchmark;
   if (argc > 1 && std::string(argv[1]) == "--once") return firstBuild();
   const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
   int failed = 0;

@@ -9,11 +9,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "ToolMain.h"
 #include "Velkor/JV80/JV80Module.h"
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/BasicModuleTruss.h"
 
-namespace {
+// Names of this file stay its own where the tools are compiled together.
+namespace VelkorJV80Benchmark {
 
 using Clock = std::chrono::steady_clock;
 
@@ -36,9 +38,10 @@ int firstBuild() {
   return pages == 26 ? 0 : 1;
 }
 
-}  // namespace
+}  // namespace VelkorJV80Benchmark
 
-int main(int argc, char** argv) {
+int ZV_TOOL_MAIN(int argc, char** argv) {
+  using namespace VelkorJV80Benchmark;
   if (argc > 1 && std::string(argv[1]) == "--once") return firstBuild();
   const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
   int failed = 0;

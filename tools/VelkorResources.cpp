@@ -20,6 +20,7 @@
 #include <string>
 
 #include "ChoicePicture.h"
+#include "ToolMain.h"
 #include "VelkorResourcesAlphaJuno.h"
 #include "VelkorResourcesD50.h"
 #include "VelkorResourcesJD800.h"
@@ -32,7 +33,8 @@
 #include "VelkorResourcesLA.h"
 #include "VelkorResourcesXV.h"
 
-namespace {
+// Names of this file stay its own where the tools are compiled together.
+namespace VelkorResources {
 
 bool writeStructurePicture(const std::filesystem::path& path, const zv::Bytes& data) {
   std::ofstream file(path, std::ios::binary);
@@ -40,9 +42,10 @@ bool writeStructurePicture(const std::filesystem::path& path, const zv::Bytes& d
   return static_cast<bool>(file);
 }
 
-}  // namespace
+}  // namespace VelkorResources
 
-int main(int argc, char** argv) {
+int ZV_TOOL_MAIN(int argc, char** argv) {
+  using namespace VelkorResources;
   if (argc != 2) {
     std::cerr << "usage: velkor-resources <folder>\n";
     return 2;

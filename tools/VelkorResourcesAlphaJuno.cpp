@@ -27,7 +27,8 @@
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 
-namespace {
+// Names of this file stay its own where the tools are compiled together.
+namespace VelkorResourcesAlphaJuno {
 
 bool writeFile(const std::filesystem::path& path, const zv::Bytes& bytes) {
   std::ofstream file(path, std::ios::binary);
@@ -85,9 +86,10 @@ bool writeMks50Resources(const std::filesystem::path& folder) {
   return true;
 }
 
-}  // namespace
+}  // namespace VelkorResourcesAlphaJuno
 
 bool writeAlphaJunoResources(const std::filesystem::path& folder) {
+  using namespace VelkorResourcesAlphaJuno;
   const struct {
     const char* stem;
     const char* word;

@@ -30,7 +30,8 @@
 #include "ZVAPI/VelkorMultiPatchTrussWerk.h"
 #include "ZVAPI/VelkorSinglePatchTrussWerk.h"
 
-namespace {
+// Names of this file stay its own where the tools are compiled together.
+namespace VelkorResourcesD50 {
 
 /// Which partials are PCM partials in structure n (0-6): the first in 2, 3, 5 and 6, the
 /// second in 4, 5 and 6; the editor dims its pages by the same rule.
@@ -130,9 +131,10 @@ zv::MultiBody d50InitPatch() {
   return body;
 }
 
-}  // namespace
+}  // namespace VelkorResourcesD50
 
 bool writeD50Resources(const std::filesystem::path& folder) {
+  using namespace VelkorResourcesD50;
   for (int n = 0; n < 4; ++n) {
     if (!d50WritePicture(folder / Velkor::D50::d50ImageName("d50-outmode_", n), d50TwoSourcePicture(n + 1, "U", "L"))) {
       return false;

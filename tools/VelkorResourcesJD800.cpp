@@ -25,7 +25,8 @@
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 
-namespace {
+// Names of this file stay its own where the tools are compiled together.
+namespace VelkorResourcesJD800 {
 
 using namespace zv;
 using namespace zv::sp;
@@ -138,9 +139,10 @@ bool write(const std::filesystem::path& path, const Bytes& data) {
   return true;
 }
 
-}  // namespace
+}  // namespace VelkorResourcesJD800
 
 bool writeJD800Resources(const std::filesystem::path& folder) {
+  using namespace VelkorResourcesJD800;
   const MultiBody voice = initVoice();
   bool ok = write(folder / "jd800-voice.syx", voiceWerk()->truss()->fileData(voice));
   ok = ok && write(folder / "jd800-voice-bank.syx", voiceBankWerk()->truss()->fileData(MultiBankBody(64, voice)));

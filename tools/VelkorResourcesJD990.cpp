@@ -32,7 +32,8 @@
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 
-namespace {
+// Names of this file stay its own where the tools are compiled together.
+namespace VelkorResourcesJD990 {
 
 bool write(const std::filesystem::path& path, const std::string& data) {
   std::ofstream file(path, std::ios::binary);
@@ -161,9 +162,10 @@ bool writeBytes(const std::filesystem::path& path, const zv::Bytes& bytes) {
   return true;
 }
 
-}  // namespace
+}  // namespace VelkorResourcesJD990
 
 bool writeJD990Resources(const std::filesystem::path& folder) {
+  using namespace VelkorResourcesJD990;
   auto picture = [&folder](const std::string& name, const zv::Bytes& png) { return write(folder / name, std::string(png.begin(), png.end())); };
   for (int n = 1; n <= 5; ++n) {
     if (!picture("jd990-struct-" + std::to_string(n) + ".png", numberedChoicePicture("TYPE", n, 300, 105))) return false;

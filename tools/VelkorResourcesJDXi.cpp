@@ -36,7 +36,8 @@
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 
-namespace {
+// Names of this file stay its own where the tools are compiled together.
+namespace VelkorResourcesJDXi {
 
 using namespace zv;
 using namespace zv::sp;
@@ -188,9 +189,10 @@ MultiBody initDrumKit() {
   return body;
 }
 
-}  // namespace
+}  // namespace VelkorResourcesJDXi
 
 bool writeJDXiResources(const std::filesystem::path& folder) {
+  using namespace VelkorResourcesJDXi;
   const MultiBody digital = initDigital();
   const MultiBody analog = initAnalog();
   const MultiBody kit = initDrumKit();

@@ -30,7 +30,8 @@
 #include "ZVAPI/VelkorSingleBankTrussWerk.h"
 #include "ZVAPI/VelkorSinglePatchTrussWerk.h"
 
-namespace {
+// Names of this file stay its own where the tools are compiled together.
+namespace VelkorResourcesJP8080 {
 
 zv::Bytes jp8080InitVoice() {
   using namespace zv::sp;
@@ -113,9 +114,10 @@ zv::MultiBody jp8080InitGlobal() {
   return body;
 }
 
-}  // namespace
+}  // namespace VelkorResourcesJP8080
 
 bool writeJP8080Resources(const std::filesystem::path& folder) {
+  using namespace VelkorResourcesJP8080;
   const zv::Bytes voice = jp8080InitVoice();
   return writeResourceFile(folder / "jp8080-voice.syx", Velkor::JP8080::jp8080VoiceWerk().truss()->fileData(voice)) &&
          writeResourceFile(folder / "jp8080-voice-bank.syx", Velkor::JP8080::jp8080VoiceBankWerk().truss()->fileData(

@@ -34,7 +34,8 @@
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 
-namespace {
+// Names of this file stay its own where the tools are compiled together.
+namespace VelkorResourcesJV1080 {
 
 using namespace zv;
 using namespace zv::sp;
@@ -180,9 +181,10 @@ bool write(const std::filesystem::path& path, const Bytes& data) {
   return true;
 }
 
-}  // namespace
+}  // namespace VelkorResourcesJV1080
 
 bool writeJV1080Resources(const std::filesystem::path& folder) {
+  using namespace VelkorResourcesJV1080;
   bool ok = write(folder / "jv1080-tone.syx", jv1080VoiceToneWerk()->truss()->fileData(initTone(true)));
   const std::tuple<const char*, const MultiWerkRef*, const MultiBankWerkRef*, const Parms*> variants[] = {
       {"jv1080", &jv1080VoiceWerk(), &jv1080VoiceBankWerk(), &jv1080VoiceCommonParms()},

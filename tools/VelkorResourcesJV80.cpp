@@ -28,7 +28,8 @@
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 
-namespace {
+// Names of this file stay its own where the tools are compiled together.
+namespace VelkorResourcesJV80 {
 
 using namespace zv;
 using namespace zv::sp;
@@ -158,9 +159,10 @@ struct Model {
   const MultiBankWerkRef& rhythmBank;
 };
 
-}  // namespace
+}  // namespace VelkorResourcesJV80
 
 bool writeJV80Resources(const std::filesystem::path& folder) {
+  using namespace VelkorResourcesJV80;
   bool ok = write(folder / "jv880-global.syx", jv880GlobalWerk()->truss()->fileData(initGlobal()));
   const Model models[] = {
       {"jv80", jv80VoiceWerk(), jv80VoiceBankWerk(), jv80PerfWerk(), jv80PerfBankWerk(), jv80RhythmSetWerk(), jv80RhythmBankWerk()},

@@ -15,7 +15,8 @@
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 
-namespace {
+// Names of this file stay its own where the tools are compiled together.
+namespace VelkorResourcesJX8P {
 
 zv::Bytes jx8pInitTone() {
   using namespace zv::sp;
@@ -35,9 +36,10 @@ zv::Bytes jx8pInitTone() {
   return body;
 }
 
-}  // namespace
+}  // namespace VelkorResourcesJX8P
 
 bool writeJX8PResources(const std::filesystem::path& folder) {
+  using namespace VelkorResourcesJX8P;
   const zv::Bytes tone = jx8pInitTone();
   return writeResourceFile(folder / "jx8p-voice.syx", Velkor::JX8PTone::patchTruss()->fileData(tone)) &&
          writeResourceFile(folder / "jx8p-voice-bank.syx",

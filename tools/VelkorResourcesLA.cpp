@@ -38,7 +38,8 @@
 #include "ZVAPI/VelkorSingleBankTrussWerk.h"
 #include "ZVAPI/VelkorSinglePatchTrussWerk.h"
 
-namespace {
+// Names of this file stay its own where the tools are compiled together.
+namespace VelkorResourcesLA {
 
 zv::Bytes laInitSystem() {
   using namespace zv::sp;
@@ -200,9 +201,10 @@ zv::Bytes laStructurePicture(int structure) {
   return PngSketch::png(canvas);
 }
 
-}  // namespace
+}  // namespace VelkorResourcesLA
 
 bool writeLAResources(const std::filesystem::path& folder) {
+  using namespace VelkorResourcesLA;
   if (!writeResourceFile(folder / "d10-system.syx", Velkor::LA::laSystemWerk().truss()->fileData(laInitSystem()))) return false;
   if (!writeResourceFile(folder / "d110-tone.syx", laInitToneFile())) return false;
   using namespace Velkor::LA;

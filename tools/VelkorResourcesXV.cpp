@@ -30,7 +30,8 @@
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 
-namespace {
+// Names of this file stay its own where the tools are compiled together.
+namespace VelkorResourcesXV {
 
 using namespace zv;
 using namespace zv::sp;
@@ -107,16 +108,17 @@ MultiBody initVoice() {
   return body;
 }
 
-}  // namespace
+}  // namespace VelkorResourcesXV
 
 bool writeXVResources(const std::filesystem::path& folder) {
+  using namespace VelkorResourcesXV;
   const MultiBody voice = initVoice();
   return writeResourceFile(folder / "xv-fx.syx", xv5080FXWerk()->truss()->fileData(voice.at({fx}))) &&
          writeResourceFile(folder / "xv5050-voice.syx", xv5080VoiceWerk()->truss()->fileData(voice)) &&
          writeResourceFile(folder / "xv5050-voice-bank.syx", xv5080VoiceBankWerk()->truss()->fileData(MultiBankBody(128, voice)));
 }
 
-namespace {
+namespace VelkorResourcesXV {
 
 MultiBody initPerf() {
   MultiBody body;
@@ -157,9 +159,10 @@ MultiBody initPerf() {
   return body;
 }
 
-}  // namespace
+}  // namespace VelkorResourcesXV
 
 bool writeXVPerfResources(const std::filesystem::path& folder) {
+  using namespace VelkorResourcesXV;
   const MultiBody perf = initPerf();
   return writeResourceFile(folder / "xv5050-perf.syx", xv5080PerfWerk()->truss()->fileData(perf)) &&
          writeResourceFile(folder / "xv3080-perf-bank.syx", xv5080PerfBankWerk()->truss()->fileData(MultiBankBody(64, perf)));
@@ -170,7 +173,7 @@ bool writeXVPerfResources(const std::filesystem::path& folder) {
 //                           level over the whole velocity range, tempo 120, effects neutral
 //   xv5050-rhythm-bank.syx  4 copies of that set
 
-namespace {
+namespace VelkorResourcesXV {
 
 Bytes initRhythmTone(const VelkorSinglePatchTrussWerk& werk) {
   Values values{
@@ -212,9 +215,10 @@ MultiBody initRhythm() {
   return body;
 }
 
-}  // namespace
+}  // namespace VelkorResourcesXV
 
 bool writeXVRhythmResources(const std::filesystem::path& folder) {
+  using namespace VelkorResourcesXV;
   const MultiBody rhythm = initRhythm();
   return writeResourceFile(folder / "xv5050-rhythm.syx", xv5080RhythmWerk()->truss()->fileData(rhythm)) &&
          writeResourceFile(folder / "xv5050-rhythm-bank.syx", xv5080RhythmBankWerk()->truss()->fileData(MultiBankBody(4, rhythm)));
@@ -225,7 +229,7 @@ bool writeXVRhythmResources(const std::filesystem::path& folder) {
 //                      channel 16, patch on channel 1, controllers CC 16-19, tempo 120, the EQ
 //                      off and flat, every part's scale at equal temperament
 
-namespace {
+namespace VelkorResourcesXV {
 
 MultiBody initGlobal() {
   MultiBody body;
@@ -243,9 +247,10 @@ MultiBody initGlobal() {
   return body;
 }
 
-}  // namespace
+}  // namespace VelkorResourcesXV
 
 bool writeXVGlobalResources(const std::filesystem::path& folder) {
+  using namespace VelkorResourcesXV;
   return writeResourceFile(folder / "xv5080-global.syx", xv5080GlobalWerk()->truss()->fileData(initGlobal()));
 }
 
@@ -257,7 +262,7 @@ bool writeXVGlobalResources(const std::filesystem::path& folder) {
 // The XV-3080's bank is "xv3080-perf-bank" above, in the XV-5080 layout, whose blocks include
 // every XV-3080 block.
 
-namespace {
+namespace VelkorResourcesXV {
 
 MultiBody modelInitPerf(const VelkorMultiPatchTrussWerk& werk) {
   MultiBody body;
@@ -312,9 +317,10 @@ bool writeModelPerf(const std::filesystem::path& folder, const VelkorMultiPatchT
   return !bankName || writeResourceFile(folder / (std::string(bankName) + ".syx"), bank.truss()->fileData(MultiBankBody(64, body)));
 }
 
-}  // namespace
+}  // namespace VelkorResourcesXV
 
 bool writeXVModelPerfResources(const std::filesystem::path& folder) {
+  using namespace VelkorResourcesXV;
   return writeModelPerf(folder, *Velkor::XV2020::perfWerk(), *Velkor::XV2020::perfBankWerk(), "xv2020-perf", "xv2020-perf-bank") &&
          writeModelPerf(folder, *Velkor::XV3080::perfWerk(), *Velkor::XV3080::perfBankWerk(), "xv3080-perf", nullptr) &&
          writeModelPerf(folder, *Velkor::XV5050::perfWerk(), *Velkor::XV5050::perfBankWerk(), "xv5050-perf16", "xv5050-perf-bank");
@@ -326,7 +332,7 @@ bool writeXVModelPerfResources(const std::filesystem::path& folder) {
 //       equal temperament; the XV-3080 in performance mode with its effects on; the XV-5050's
 //       EQ off and flat
 
-namespace {
+namespace VelkorResourcesXV {
 
 MultiBody modelInitGlobal(const VelkorMultiPatchTrussWerk& werk) {
   Values common{{{level}, 127}, {{tempo}, 120}, {{perf, channel}, 15}, {{patch, channel}, 0},
@@ -345,9 +351,10 @@ MultiBody modelInitGlobal(const VelkorMultiPatchTrussWerk& werk) {
   return body;
 }
 
-}  // namespace
+}  // namespace VelkorResourcesXV
 
 bool writeXVModelGlobalResources(const std::filesystem::path& folder) {
+  using namespace VelkorResourcesXV;
   for (const auto& [werk, name] : {std::pair{Velkor::XV2020::globalWerk().get(), "xv2020-global.syx"},
                                    std::pair{Velkor::XV3080::globalWerk().get(), "xv3080-global.syx"},
                                    std::pair{Velkor::XV5050::globalWerk().get(), "xv5050-global.syx"}}) {

@@ -3,9 +3,11 @@
 // Usage: zephrin-describe-benchmark [runs] [model name prefix]
 
 #include "DescribeBenchmark.h"
+#include "ToolMain.h"
 #include "Zephrin/ESQ1/ESQ1.h"
 
-namespace {
+// Names of this file stay its own where the tools are compiled together.
+namespace ZephrinDescribeBenchmark {
 
 // In the order of the application's provider list.
 constexpr zvbench::DescribedModel models[] = {
@@ -14,6 +16,9 @@ constexpr zvbench::DescribedModel models[] = {
     {"SQ-80", &Zephrin::SQ80::moduleTruss},
 };
 
-}  // namespace
+}  // namespace ZephrinDescribeBenchmark
 
-int main(int argc, char** argv) { return zvbench::describeMain(argc, argv, models); }
+int ZV_TOOL_MAIN(int argc, char** argv) {
+  using namespace ZephrinDescribeBenchmark;
+  return zvbench::describeMain(argc, argv, models);
+}

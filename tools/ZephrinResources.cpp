@@ -13,12 +13,13 @@
 #include <vector>
 
 #include "ResourceFile.h"
+#include "ToolMain.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 #include "Zephrin/ESQ1/ESQ1.h"
 
-namespace {
-
+// Names of this file stay its own where the tools are compiled together.
+namespace ZephrinResources {
 
 zv::Bytes esq1InitVoice() {
   using namespace zv::sp;
@@ -63,9 +64,10 @@ zv::Bytes esq1InitVoice() {
   return body;
 }
 
-}  // namespace
+}  // namespace ZephrinResources
 
-int main(int argc, char** argv) {
+int ZV_TOOL_MAIN(int argc, char** argv) {
+  using namespace ZephrinResources;
   if (argc != 2) {
     std::cerr << "usage: zephrin-resources <folder>\n";
     return 2;

@@ -27,11 +27,13 @@
 #include <string>
 #include <vector>
 
+#include "ToolMain.h"
 #include "ZVCore/Kernel/Qt/MainThreadExecutor.h"
 #include "Zorvane/AppDelegate.h"
 #include "Zorvane/ModuleProviders.h"
 
-namespace {
+// Names of this file stay its own where the tools are compiled together.
+namespace ZorvaneStartupBenchmark {
 
 using Clock = std::chrono::steady_clock;
 using Manager = zv::SynthModuleManager;
@@ -120,9 +122,10 @@ QByteArray moduleList(const QStringList& productIds) {
   return text + "]";
 }
 
-}  // namespace
+}  // namespace ZorvaneStartupBenchmark
 
-int main(int argc, char** argv) {
+int ZV_TOOL_MAIN(int argc, char** argv) {
+  using namespace ZorvaneStartupBenchmark;
   const auto start = Clock::now();
   if (argc > 2 && std::strcmp(argv[1], "--once") == 0) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -64,6 +64,12 @@ std::vector<PatchControllerDisplayMap> czEnvelopeMaps() {
   return maps;
 }
 
+// GCC 12 at -O2 takes the sustain step for uninitialised where it reads it: only ever after
+// checking that it is there.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 std::vector<PatchControllerDisplay::PathCommand> czDrawEnvelope(const DisplayValues& values) {
   using Cmd = PatchControllerDisplay::PathCommand;
   const auto sus = values.find(SynthPath{sustain});
@@ -87,6 +93,9 @@ std::vector<PatchControllerDisplay::PathCommand> czDrawEnvelope(const DisplayVal
   out.push_back(Cmd::addLine({1.05, -0.05}));
   return out;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 std::vector<CzEffect> czLineEffects(const std::string& title) {
   std::vector<CzEffect> out;

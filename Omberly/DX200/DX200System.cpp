@@ -84,6 +84,13 @@ const SingleTrussRef& systemTruss() {
   return truss;
 }
 
+// GCC 12, inlining the move of the new message builder into the result, takes the members of
+// the builder kinds it does not hold for uninitialised memory (the variant moves only the one it
+// holds).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 std::optional<std::pair<ToMidiFn<Bytes>, int>> systemParamToMidi(const SynthPath&, const Parm* parm, int value) {
   if (!parm || !parm->b) return std::nullopt;
   auto count = parm->extra.find(0);
@@ -93,6 +100,9 @@ std::optional<std::pair<ToMidiFn<Bytes>, int>> systemParamToMidi(const SynthPath
   const VelkorAddress address{static_cast<std::uint32_t>(*parm->b & 0xFF)};
   return std::pair{paramToMidi(Werk::Model::rhythm, address, data), pause};
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 const MidiTransform& systemMidiTransform() {
   using Fn = MidiTransformFn<SinglePatchTruss>;

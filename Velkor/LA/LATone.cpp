@@ -186,7 +186,8 @@ std::uint8_t laToneSlotIndex(zv::VelkorAddress address) {
 }
 
 std::string laToneSlotName(int slot) {
-  char text[8];
+  // Room for any int: a slot out of range still gets its whole number, not a cut one.
+  char text[16];
   std::snprintf(text, sizeof text, "i%02d", slot + 1);
   return text;
 }

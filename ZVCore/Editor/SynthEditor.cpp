@@ -34,8 +34,12 @@ SynthEditor::SynthEditor(Passkey, const Options& options)
     : mainExecutor_(options.mainExecutor),
       ioExecutor_(options.ioExecutor),
       stateFile_(options.baseURL / "state.json"),
+      midiTransmit_(std::make_shared<BehaviorSubject<bool>>(false)),
       midiComm_(options.commandExecutor ? RxMidiCommunicator::create(*options.commandExecutor) : RxMidiCommunicator::create()),
-      editorTruss_(options.editorTruss) {
+      loaded_(std::make_shared<BehaviorRelay<bool>>(false)),
+      editorTruss_(options.editorTruss),
+      commands_(std::make_shared<PublishSubject<EditorCommand>>()),
+      midiOutCommands_(std::make_shared<PublishSubject<RxMidi::Command>>()) {
   if (!editorTruss_) fatal("SynthEditor: no editor truss");
   extraValues_ = editorTruss_->extraValues();
 
@@ -49,6 +53,10 @@ SynthEditor::SynthEditor(Passkey, const Options& options)
 }
 
 SynthEditor::~SynthEditor() = default;
+
+bool SynthEditor::isTransmitting() const { return midiTransmit_->value(); }
+
+Observable<EditorCommand> SynthEditor::commands() const { return commands_->asObservable(); }
 
 void SynthEditor::makeDocument() {
   if (document_) return;

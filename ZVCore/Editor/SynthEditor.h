@@ -81,7 +81,7 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   /// Turns true once, when the document exists and the editor is wired.
   const BehaviorRelay<bool>& loaded() const { return *loaded_; }
   /// Whether commands made from edits are sent now.
-  bool isTransmitting() const { return midiTransmit_->value(); }
+  bool isTransmitting() const;
   /// Subscriptions that must live as long as the editor.
   DisposeBag& midiDisposeBag() { return midiDisposeBag_; }
 
@@ -165,7 +165,7 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   /// stored with `transmit` false, so that no later window sends it back.
   void changeBank(const SynthPath& forPath, const BankChange& change, bool transmit = true);
   /// Every command the editor runs. Emits nothing on subscription.
-  Observable<EditorCommand> commands() const { return commands_->asObservable(); }
+  Observable<EditorCommand> commands() const;
   using PatchChangeOutput = std::pair<PatchChange, std::shared_ptr<AnySysexPatch>>;
   using BankChangeOutput = std::pair<BankChange, std::shared_ptr<AnySysexPatchBank>>;
   /// The output of the path's patch manager, without the transmit flags.
@@ -234,19 +234,21 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   Executor& ioExecutor_;
   std::filesystem::path stateFile_;
 
-  /// The transmit gate: commands made from edits reach the runner only while it is true.
-  const std::shared_ptr<BehaviorSubject<bool>> midiTransmit_ = std::make_shared<BehaviorSubject<bool>>(false);
+  // The streams are made in the constructor, so that a file that includes this one does not
+  // build them. The transmit gate: commands made from edits reach the runner only while it is
+  // true.
+  const std::shared_ptr<BehaviorSubject<bool>> midiTransmit_;
   DisposeBag midiDisposeBag_;
   DisposeBag disposeBag_;
   std::shared_ptr<RxMidiCommunicator> midiComm_;
   std::shared_ptr<SynthEditorDocument> document_;
-  const std::shared_ptr<BehaviorRelay<bool>> loaded_ = std::make_shared<BehaviorRelay<bool>>(false);
+  const std::shared_ptr<BehaviorRelay<bool>> loaded_;
   std::shared_ptr<const EditorTruss> editorTruss_;
   /// The extra parameter outputs by path.
   SynthPathMap<Observable<ParmMap>> extraParams_;
-  const std::shared_ptr<PublishSubject<EditorCommand>> commands_ = std::make_shared<PublishSubject<EditorCommand>>();
+  const std::shared_ptr<PublishSubject<EditorCommand>> commands_;
   /// Commands sent past the transmit gate.
-  const std::shared_ptr<PublishSubject<RxMidi::Command>> midiOutCommands_ = std::make_shared<PublishSubject<RxMidi::Command>>();
+  const std::shared_ptr<PublishSubject<RxMidi::Command>> midiOutCommands_;
   SynthPathMap<SynthPathMap<int>> extraValues_;
   std::uint8_t perfChannel_ = 0;
   std::optional<Observable<MidiMessage>> midiInput_;

@@ -91,9 +91,18 @@ void SynthEditor::runCommand(const EditorCommand& command, int depth) {
   commands_->onNext(command);
 }
 
+// GCC 12 at -O2, inlining the move of the change into the subject, takes the members of the
+// change kinds it does not hold for uninitialised memory (the variant moves only the one it holds).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 void SynthEditor::changeBank(const SynthPath& forPath, const BankChange& change, bool transmit) {
   if (auto manager = stateManager<BankStateManager>(forPath)) manager->bankChangesInput().onNext({change, transmit});
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 std::optional<Observable<SynthEditor::PatchChangeOutput>> SynthEditor::patchChangesOutput(const SynthPath& forPath) const {
   auto manager = stateManager<PatchStateManager>(forPath);

@@ -71,4 +71,30 @@ std::string describe(const MidiControlEvent& event) {
   return text;
 }
 
+// ---- Defined here, so that the files using these types do not instantiate their variants ----
+
+MidiControlEvent::Value::Value(Kind v) : kind(std::move(v)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(MidiControlEvent::Value, Value, kind);
+
+MidiControl::MidiControl(Case v) : value(std::move(v)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(MidiControl, MidiControl, value);
+
+MidiControl MidiControl::cc(std::uint8_t channel, std::uint8_t number) { return {CC{channel, number}}; }
+
+MidiControl MidiControl::nrpn(std::uint8_t channel, std::uint16_t number) { return {NRPN{channel, number}}; }
+
+MidiControl MidiControl::rpn(std::uint8_t channel, std::uint16_t number) { return {RPN{channel, number}}; }
+
+bool MidiControl::operator==(const MidiControl&) const = default;
+
+MidiControlEvent::Value MidiControlEvent::Value::coarse(std::uint16_t value) { return {Coarse{value}}; }
+
+MidiControlEvent::Value MidiControlEvent::Value::fine(std::uint16_t value) { return {Fine{value}}; }
+
+MidiControlEvent::Value MidiControlEvent::Value::inc() { return {Inc{}}; }
+
+MidiControlEvent::Value MidiControlEvent::Value::dec() { return {Dec{}}; }
+
+bool MidiControlEvent::Value::operator==(const MidiControlEvent::Value&) const = default;
+
 }  // namespace zv

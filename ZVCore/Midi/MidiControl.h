@@ -8,6 +8,8 @@
 #include <string>
 #include <variant>
 
+#include "ZVAPI/OutOfLineMembers.h"
+
 namespace zv {
 
 /// One physical control of an outside MIDI controller: a plain control change, or a 14-bit
@@ -29,11 +31,14 @@ struct MidiControl {
     std::uint16_t number;
     auto operator<=>(const RPN&) const = default;
   };
-  std::variant<CC, NRPN, RPN> value;
+  using Case = std::variant<CC, NRPN, RPN>;
+  Case value;
+  MidiControl(Case value);
+  ZV_OUT_OF_LINE_MEMBERS(MidiControl);
 
-  static MidiControl cc(std::uint8_t channel, std::uint8_t number) { return {CC{channel, number}}; }
-  static MidiControl nrpn(std::uint8_t channel, std::uint16_t number) { return {NRPN{channel, number}}; }
-  static MidiControl rpn(std::uint8_t channel, std::uint16_t number) { return {RPN{channel, number}}; }
+  static MidiControl cc(std::uint8_t channel, std::uint8_t number);
+  static MidiControl nrpn(std::uint8_t channel, std::uint16_t number);
+  static MidiControl rpn(std::uint8_t channel, std::uint16_t number);
 
   bool isCC() const { return std::holds_alternative<CC>(value); }
   std::uint8_t channel() const;
@@ -42,7 +47,7 @@ struct MidiControl {
   /// "CC 7", "NRPN 130", "RPN 0": the channel is not part of it.
   std::string displayName() const;
 
-  bool operator==(const MidiControl&) const = default;
+  bool operator==(const MidiControl&) const;
   /// By case (cc, nrpn, rpn), then channel, then number.
   auto operator<=>(const MidiControl&) const = default;
 
@@ -76,18 +81,22 @@ struct MidiControlEvent {
     struct Dec {
       bool operator==(const Dec&) const = default;
     };
-    std::variant<Coarse, Fine, Inc, Dec> kind;
+    using Kind = std::variant<Coarse, Fine, Inc, Dec>;
+    Kind kind;
 
-    static Value coarse(std::uint16_t value) { return {Coarse{value}}; }
-    static Value fine(std::uint16_t value) { return {Fine{value}}; }
-    static Value inc() { return {Inc{}}; }
-    static Value dec() { return {Dec{}}; }
+    Value(Kind kind);
+    ZV_OUT_OF_LINE_MEMBERS(Value);
+
+    static Value coarse(std::uint16_t value);
+    static Value fine(std::uint16_t value);
+    static Value inc();
+    static Value dec();
 
     template <class Case>
     const Case* as() const {
       return std::get_if<Case>(&kind);
     }
-    bool operator==(const Value&) const = default;
+    bool operator==(const Value&) const;
   };
 
   MidiControl ctrl;

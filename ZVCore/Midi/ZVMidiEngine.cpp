@@ -441,4 +441,38 @@ std::shared_ptr<ZVMidiEngine> ZVMidiEngine::makeDefault(Observable<std::vector<Z
   return std::shared_ptr<ZVMidiEngine>(owned, owned->engine.get());
 }
 
+// ---- Defined here, so that the files using these types do not instantiate their variants ----
+
+ZVMidiEngine::Event::Event(Case v) : value(std::move(v)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(ZVMidiEngine::Event, Event, value);
+
+ZVMidiEngine::Action::Action(Case v) : value(std::move(v)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(ZVMidiEngine::Action, Action, value);
+
+ZVMidiEngine::Action ZVMidiEngine::Action::sendToDest(std::int32_t id, MidiMessage msg) { return {SendToDest{id, std::move(msg)}}; }
+
+ZVMidiEngine::Action ZVMidiEngine::Action::connectToDest(std::int32_t id, Observable<MidiMessage> msgs, std::string uuid) {
+  return {ConnectToDest{id, std::move(msgs), std::move(uuid)}};
+}
+
+ZVMidiEngine::Event ZVMidiEngine::Event::srcAdded(Endpoint endpoint) { return {SrcAdded{std::move(endpoint)}}; }
+
+ZVMidiEngine::Event ZVMidiEngine::Event::srcRemoved(std::int32_t id) { return {SrcRemoved{id}}; }
+
+ZVMidiEngine::Event ZVMidiEngine::Event::destAdded(Endpoint endpoint) { return {DestAdded{std::move(endpoint)}}; }
+
+ZVMidiEngine::Event ZVMidiEngine::Event::destRemoved(std::int32_t id) { return {DestRemoved{id}}; }
+
+ZVMidiEngine::Event ZVMidiEngine::Event::destConnected(std::int32_t id, std::shared_ptr<Disposable> disposable, std::string uuid) {
+  return {DestConnected{id, std::move(disposable), std::move(uuid)}};
+}
+
+ZVMidiEngine::Event ZVMidiEngine::Event::destConnectFailed(std::int32_t id, std::string uuid) {
+  return {DestConnectFailed{id, std::move(uuid)}};
+}
+
+ZVMidiEngine::Event ZVMidiEngine::Event::initialized() { return {Initialized{}}; }
+
+bool ZVMidiEngine::Event::operator==(const ZVMidiEngine::Event&) const = default;
+
 }  // namespace zv

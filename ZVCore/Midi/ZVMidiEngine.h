@@ -11,6 +11,7 @@
 
 #include "ZVAPI/Bytes.h"
 #include "ZVAPI/MidiMessage.h"
+#include "ZVAPI/OutOfLineMembers.h"
 #include "ZVCore/Kernel/Disposable.h"
 #include "ZVCore/Kernel/Executor.h"
 #include "ZVCore/Kernel/Observable.h"
@@ -92,12 +93,14 @@ class ZVMidiEngine {
       Observable<MidiMessage> msgs;
       std::string uuid;
     };
-    std::variant<SendToDest, ConnectToDest> value;
+    using Case = std::variant<SendToDest, ConnectToDest>;
+    Case value;
 
-    static Action sendToDest(std::int32_t id, MidiMessage msg) { return {SendToDest{id, std::move(msg)}}; }
-    static Action connectToDest(std::int32_t id, Observable<MidiMessage> msgs, std::string uuid) {
-      return {ConnectToDest{id, std::move(msgs), std::move(uuid)}};
-    }
+    Action(Case value);
+    ZV_OUT_OF_LINE_MEMBERS(Action);
+
+    static Action sendToDest(std::int32_t id, MidiMessage msg);
+    static Action connectToDest(std::int32_t id, Observable<MidiMessage> msgs, std::string uuid);
   };
 
   struct Event {
@@ -135,25 +138,25 @@ class ZVMidiEngine {
     struct Initialized {
       bool operator==(const Initialized&) const = default;
     };
-    std::variant<SrcAdded, SrcRemoved, DestAdded, DestRemoved, DestConnected, DestConnectFailed, Initialized> value;
+    using Case = std::variant<SrcAdded, SrcRemoved, DestAdded, DestRemoved, DestConnected, DestConnectFailed, Initialized>;
+    Case value;
 
-    static Event srcAdded(Endpoint endpoint) { return {SrcAdded{std::move(endpoint)}}; }
-    static Event srcRemoved(std::int32_t id) { return {SrcRemoved{id}}; }
-    static Event destAdded(Endpoint endpoint) { return {DestAdded{std::move(endpoint)}}; }
-    static Event destRemoved(std::int32_t id) { return {DestRemoved{id}}; }
-    static Event destConnected(std::int32_t id, std::shared_ptr<Disposable> disposable, std::string uuid) {
-      return {DestConnected{id, std::move(disposable), std::move(uuid)}};
-    }
-    static Event destConnectFailed(std::int32_t id, std::string uuid) {
-      return {DestConnectFailed{id, std::move(uuid)}};
-    }
-    static Event initialized() { return {Initialized{}}; }
+    Event(Case value);
+    ZV_OUT_OF_LINE_MEMBERS(Event);
+
+    static Event srcAdded(Endpoint endpoint);
+    static Event srcRemoved(std::int32_t id);
+    static Event destAdded(Endpoint endpoint);
+    static Event destRemoved(std::int32_t id);
+    static Event destConnected(std::int32_t id, std::shared_ptr<Disposable> disposable, std::string uuid);
+    static Event destConnectFailed(std::int32_t id, std::string uuid);
+    static Event initialized();
 
     template <class Case>
     const Case* as() const {
       return std::get_if<Case>(&value);
     }
-    bool operator==(const Event&) const = default;
+    bool operator==(const Event&) const;
   };
 
   /// One published change.

@@ -105,11 +105,19 @@ std::optional<std::vector<MidiMap::Change>> MidiMapSetup::State::changes(const M
   return result;
 }
 
-MidiMapSetup::MidiMapSetup() {
+MidiMapSetup::MidiMapSetup()
+    : actions(std::make_shared<PublishRelay<Action>>()),
+      _output(std::make_shared<BehaviorRelay<Output>>(Output{State::init(), {Event::initialized()}})) {
   actions->asObservable()
       .subscribe([output = _output](const Action& action) { output->accept(reduce(output->value(), action)); })
       .disposed(disposeBag);
 }
+
+void MidiMapSetup::handle(Action action) { actions->accept(std::move(action)); }
+
+Observable<MidiMapSetup::Output> MidiMapSetup::output() const { return _output->asObservable(); }
+
+MidiMapSetup::State MidiMapSetup::state() const { return _output->value().state; }
 
 MidiMapSetup::Output MidiMapSetup::reduce(const Output& current, const Action& action) {
   Output next{current.state, {}};
@@ -166,5 +174,37 @@ void from_json(const json& j, MidiMapSetup::State& state) {
   if (auto it = j.find("enabled"); it != j.end()) read.enabled = it->get<bool>();
   state = std::move(read);
 }
+
+// ---- Defined here, so that the files using these types do not instantiate their variants ----
+
+MidiMapSetup::Event::Event(Case v) : value(std::move(v)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(MidiMapSetup::Event, Event, value);
+
+MidiMapSetup::Action::Action(Case v) : value(std::move(v)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(MidiMapSetup::Action, Action, value);
+
+MidiMapSetup::Action MidiMapSetup::Action::load(State state) { return {Load{std::move(state)}}; }
+
+MidiMapSetup::Action MidiMapSetup::Action::addMap(MidiMap map) { return {AddMap{std::move(map)}}; }
+
+MidiMapSetup::Action MidiMapSetup::Action::removeMap(MidiControl midiCtrl, SynthPath path) {
+  return {RemoveMap{midiCtrl, std::move(path)}};
+}
+
+MidiMapSetup::Action MidiMapSetup::Action::setEnabled(bool value) { return {SetEnabled{value}}; }
+
+MidiMapSetup::Event MidiMapSetup::Event::mapAdded(MidiMap map) { return {MapAdded{std::move(map)}}; }
+
+MidiMapSetup::Event MidiMapSetup::Event::mapRemoved(MidiControl midiCtrl, SynthPath path) {
+  return {MapRemoved{midiCtrl, std::move(path)}};
+}
+
+MidiMapSetup::Event MidiMapSetup::Event::enabledChanged(bool value) { return {EnabledChanged{value}}; }
+
+MidiMapSetup::Event MidiMapSetup::Event::initialized() { return {Initialized{}}; }
+
+MidiMapSetup::Event MidiMapSetup::Event::loaded() { return {Loaded{}}; }
+
+bool MidiMapSetup::Event::operator==(const MidiMapSetup::Event&) const = default;
 
 }  // namespace zv

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "ZVAPI/OutOfLineMembers.h"
 #include "ZVCore/Kernel/Disposable.h"
 #include "ZVCore/Kernel/Subject.h"
 #include "ZVCore/Midi/MidiControl.h"
@@ -58,12 +59,16 @@ struct MidiMapSetup {
     struct SetEnabled {
       bool value;
     };
-    std::variant<Load, AddMap, RemoveMap, SetEnabled> value;
+    using Case = std::variant<Load, AddMap, RemoveMap, SetEnabled>;
+    Case value;
 
-    static Action load(State state) { return {Load{std::move(state)}}; }
-    static Action addMap(MidiMap map) { return {AddMap{std::move(map)}}; }
-    static Action removeMap(MidiControl midiCtrl, SynthPath path) { return {RemoveMap{midiCtrl, std::move(path)}}; }
-    static Action setEnabled(bool value) { return {SetEnabled{value}}; }
+    Action(Case value);
+    ZV_OUT_OF_LINE_MEMBERS(Action);
+
+    static Action load(State state);
+    static Action addMap(MidiMap map);
+    static Action removeMap(MidiControl midiCtrl, SynthPath path);
+    static Action setEnabled(bool value);
   };
 
   struct Event {
@@ -86,14 +91,18 @@ struct MidiMapSetup {
     struct Loaded {
       bool operator==(const Loaded&) const = default;
     };
-    std::variant<MapAdded, MapRemoved, EnabledChanged, Initialized, Loaded> value;
+    using Case = std::variant<MapAdded, MapRemoved, EnabledChanged, Initialized, Loaded>;
+    Case value;
 
-    static Event mapAdded(MidiMap map) { return {MapAdded{std::move(map)}}; }
-    static Event mapRemoved(MidiControl midiCtrl, SynthPath path) { return {MapRemoved{midiCtrl, std::move(path)}}; }
-    static Event enabledChanged(bool value) { return {EnabledChanged{value}}; }
-    static Event initialized() { return {Initialized{}}; }
-    static Event loaded() { return {Loaded{}}; }
-    bool operator==(const Event&) const = default;
+    Event(Case value);
+    ZV_OUT_OF_LINE_MEMBERS(Event);
+
+    static Event mapAdded(MidiMap map);
+    static Event mapRemoved(MidiControl midiCtrl, SynthPath path);
+    static Event enabledChanged(bool value);
+    static Event initialized();
+    static Event loaded();
+    bool operator==(const Event&) const;
   };
 
   /// The state after the last action and what that action reported.
@@ -110,19 +119,19 @@ struct MidiMapSetup {
 
   /// Reduces the action on the calling thread; subscribers have the new pair when it returns.
   /// One thread at a time.
-  void handle(Action action) { actions->accept(std::move(action)); }
+  void handle(Action action);
   /// The current pair at once, then one pair per action.
-  Observable<Output> output() const { return _output->asObservable(); }
-  State state() const { return _output->value().state; }
+  Observable<Output> output() const;
+  State state() const;
 
   /// The pair that follows `current` once `action` is applied. Each action reports only its
   /// own events; `addMap` replaces the map of its path, reporting the removal under the new
   /// map's control, and `removeMap` reports a removal even when the path held nothing.
   static Output reduce(const Output& current, const Action& action);
 
-  std::shared_ptr<PublishRelay<Action>> actions = std::make_shared<PublishRelay<Action>>();
-  std::shared_ptr<BehaviorRelay<Output>> _output =
-      std::make_shared<BehaviorRelay<Output>>(Output{State::init(), {Event::initialized()}});
+  // Made in the constructor, so that a file that includes this one does not build the streams.
+  std::shared_ptr<PublishRelay<Action>> actions;
+  std::shared_ptr<BehaviorRelay<Output>> _output;
   DisposeBag disposeBag;
 };
 

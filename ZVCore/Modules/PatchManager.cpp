@@ -256,4 +256,17 @@ std::filesystem::path uniqueFileURL(const std::filesystem::path& wanted) {
   }
 }
 
+// ---- Defined here, so that the files using these types do not instantiate their variants ----
+
+PatchManager::Event::Event(Case v) : value(std::move(v)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(PatchManager::Event, Event, value);
+
+PatchManager::Event PatchManager::Event::storageMethodChanged(bool iCloud, std::filesystem::path url) {
+  return {StorageMethodChanged{iCloud, std::move(url)}};
+}
+
+PatchManager::Event PatchManager::Event::initialized() { return {Initialized{}}; }
+
+bool PatchManager::Event::operator==(const PatchManager::Event&) const = default;
+
 }  // namespace zv

@@ -6,6 +6,7 @@
 #include <string>
 #include <variant>
 
+#include "ZVAPI/OutOfLineMembers.h"
 #include "ZVCore/Kernel/Disposable.h"
 #include "ZVCore/Kernel/Observable.h"
 #include "ZVCore/Modules/ZVPrefsManager.h"
@@ -32,17 +33,19 @@ class PatchManager {
     struct Initialized {
       bool operator==(const Initialized&) const = default;
     };
-    std::variant<StorageMethodChanged, Initialized> value;
+    using Case = std::variant<StorageMethodChanged, Initialized>;
+    Case value;
 
-    static Event storageMethodChanged(bool iCloud, std::filesystem::path url) {
-      return {StorageMethodChanged{iCloud, std::move(url)}};
-    }
-    static Event initialized() { return {Initialized{}}; }
+    Event(Case value);
+    ZV_OUT_OF_LINE_MEMBERS(Event);
+
+    static Event storageMethodChanged(bool iCloud, std::filesystem::path url);
+    static Event initialized();
     template <class Case>
     const Case* as() const {
       return std::get_if<Case>(&value);
     }
-    bool operator==(const Event&) const = default;
+    bool operator==(const Event&) const;
   };
 
   static constexpr const char* itemAppeared = "PatchManagerItemAppeared";

@@ -58,14 +58,21 @@ SynthModule::SynthModule(Passkey, const std::string& uuid, std::shared_ptr<const
       instanceFolder_(std::move(instanceFolder)),
       midiEngine_(services.midiEngine),
       patchManager_(services.patchManager),
-      mainExecutor_(services.mainExecutor) {
-  errorsOut_ = errors_->asObservable().shareReplay(10);
+      mainExecutor_(services.mainExecutor),
+      errors_(std::make_shared<PublishSubject<std::exception_ptr>>()),
+      errorsOut_(errors_->asObservable().shareReplay(10)),
+      actions_(std::make_shared<PublishRelay<InternalAction>>()),
+      invalidatedWindows_(std::make_shared<PublishRelay<SynthPath>>()) {
   synthEditor_ = SynthEditor::create({.baseURL = instanceFolder_,
                                       .editorTruss = truss_->editorTruss(),
                                       .mainExecutor = services.mainExecutor,
                                       .ioExecutor = services.ioExecutor,
                                       .commandExecutor = services.commandExecutor});
 }
+
+Observable<std::exception_ptr> SynthModule::errors() const { return errorsOut_; }
+
+Observable<SynthPath> SynthModule::invalidatedWindows() const { return invalidatedWindows_->asObservable(); }
 
 SynthModule::~SynthModule() {
   disposeBag_.dispose();
@@ -296,5 +303,14 @@ std::optional<std::filesystem::path> SynthModule::fileURL(const SysexTruss& forT
   if (!base) return std::nullopt;
   return *base / "Unknown";
 }
+
+// ---- Defined here, so that the files using these types do not instantiate their variants ----
+
+SynthModule::Action::Action(Case v) : value(std::move(v)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(SynthModule::Action, Action, value);
+
+SynthModule::Action SynthModule::Action::setMidiIn(std::optional<std::int32_t> id) { return {SetMidiIn{id}}; }
+
+SynthModule::Action SynthModule::Action::setMidiOut(std::optional<std::int32_t> id) { return {SetMidiOut{id}}; }
 
 }  // namespace zv

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/OutOfLineMembers.h"
 #include "ZVCore/Kernel/Disposable.h"
 #include "ZVCore/Kernel/Executor.h"
 #include "ZVCore/Kernel/Observable.h"
@@ -62,10 +63,14 @@ class SynthModule final : public AnySynthModule,
     struct SetMidiOut {
       std::optional<std::int32_t> id;
     };
-    std::variant<SetMidiIn, SetMidiOut> value;
+    using Case = std::variant<SetMidiIn, SetMidiOut>;
+    Case value;
 
-    static Action setMidiIn(std::optional<std::int32_t> id) { return {SetMidiIn{id}}; }
-    static Action setMidiOut(std::optional<std::int32_t> id) { return {SetMidiOut{id}}; }
+    Action(Case value);
+    ZV_OUT_OF_LINE_MEMBERS(Action);
+
+    static Action setMidiIn(std::optional<std::int32_t> id);
+    static Action setMidiOut(std::optional<std::int32_t> id);
   };
 
   /// A change of one MIDI-map setup, with its editor path.
@@ -127,7 +132,7 @@ class SynthModule final : public AnySynthModule,
 
   /// The errors handed to `handleError`; a new subscriber first receives up to the last 10, for
   /// as long as someone is subscribed.
-  Observable<std::exception_ptr> errors() const { return errorsOut_; }
+  Observable<std::exception_ptr> errors() const;
   void handleError(std::exception_ptr error);
 
   // ---- MIDI ports ----
@@ -165,7 +170,7 @@ class SynthModule final : public AnySynthModule,
   // ---- Windows ----
 
   /// The paths whose windows the description asks to rebuild, as the editor's commands come.
-  Observable<SynthPath> invalidatedWindows() const { return invalidatedWindows_->asObservable(); }
+  Observable<SynthPath> invalidatedWindows() const;
   /// The menu of the module's windows, titled with the maker's and the model's names.
   ModuleMenu menu() const;
 
@@ -203,10 +208,11 @@ class SynthModule final : public AnySynthModule,
   Executor& mainExecutor_;
   std::shared_ptr<SynthEditor> synthEditor_;
   std::unique_ptr<MidiMapSetupDocument> midiMapSetupDocument_;
-  const std::shared_ptr<PublishSubject<std::exception_ptr>> errors_ = std::make_shared<PublishSubject<std::exception_ptr>>();
+  // Made in the constructor, so that a file that includes this one does not build the streams.
+  const std::shared_ptr<PublishSubject<std::exception_ptr>> errors_;
   Observable<std::exception_ptr> errorsOut_;
-  const std::shared_ptr<PublishRelay<InternalAction>> actions_ = std::make_shared<PublishRelay<InternalAction>>();
-  const std::shared_ptr<PublishRelay<SynthPath>> invalidatedWindows_ = std::make_shared<PublishRelay<SynthPath>>();
+  const std::shared_ptr<PublishRelay<InternalAction>> actions_;
+  const std::shared_ptr<PublishRelay<SynthPath>> invalidatedWindows_;
   std::shared_ptr<Disposable> midiOutSubscription_;
   std::optional<std::int32_t> sendChannelDestination_;
   ZVMidiEngine::State midiEngineState_;

@@ -234,4 +234,90 @@ std::vector<Event> SynthModuleManager::reduce(State& state, const InternalAction
                     action.value);
 }
 
+// ---- Defined here, so that the files using these types do not instantiate their variants ----
+
+SynthModuleManager::Event::Event(Case v) : value(std::move(v)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(SynthModuleManager::Event, Event, value);
+
+SynthModuleManager::InternalAction::InternalAction(Case v) : value(std::move(v)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(SynthModuleManager::InternalAction, InternalAction, value);
+
+SynthModuleManager::Action::Action(Case v) : value(std::move(v)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(SynthModuleManager::Action, Action, value);
+
+SynthModuleManager::ICloudSync::ICloudSync(Case v) : value(std::move(v)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(SynthModuleManager::ICloudSync, ICloudSync, value);
+
+SynthModuleManager::ICloudSync SynthModuleManager::ICloudSync::downloading(std::optional<double> fraction) {
+  return {Downloading{fraction}};
+}
+
+SynthModuleManager::ICloudSync SynthModuleManager::ICloudSync::idle() { return {Idle{}}; }
+
+bool SynthModuleManager::ICloudSync::operator==(const SynthModuleManager::ICloudSync&) const = default;
+
+SynthModuleManager::Action SynthModuleManager::Action::addModule(std::string moduleId) { return {AddModule{std::move(moduleId)}}; }
+
+SynthModuleManager::Action SynthModuleManager::Action::moveModule(int toIndex, std::string uuid) {
+  return {MoveModule{toIndex, std::move(uuid)}};
+}
+
+SynthModuleManager::Action SynthModuleManager::Action::removeModule(std::string uuid) { return {RemoveModule{std::move(uuid)}}; }
+
+SynthModuleManager::Action SynthModuleManager::Action::setEnabled(bool value, std::string uuid) {
+  return {SetEnabled{value, std::move(uuid)}};
+}
+
+SynthModuleManager::Action SynthModuleManager::Action::setMidiIn(std::optional<std::int32_t> port, std::string uuid) {
+  return {SetMidiIn{port, std::move(uuid)}};
+}
+
+SynthModuleManager::Action SynthModuleManager::Action::setMidiOut(std::optional<std::int32_t> port, std::string uuid) {
+  return {SetMidiOut{port, std::move(uuid)}};
+}
+
+SynthModuleManager::Action SynthModuleManager::Action::setName(std::optional<std::string> name, std::string uuid) {
+  return {SetName{std::move(name), std::move(uuid)}};
+}
+
+SynthModuleManager::Action SynthModuleManager::Action::addModuleProviders(std::vector<std::shared_ptr<const ModuleProvider>> providers) {
+  return {AddModuleProviders{std::move(providers)}};
+}
+
+SynthModuleManager::InternalAction SynthModuleManager::InternalAction::action(Action action) { return {std::move(action)}; }
+
+SynthModuleManager::InternalAction SynthModuleManager::InternalAction::loadItems(std::vector<ModuleItem> items) {
+  return {LoadItems{std::move(items)}};
+}
+
+SynthModuleManager::InternalAction SynthModuleManager::InternalAction::iCloudSync(ICloudSync value) {
+  return {SyncChanged{std::move(value)}};
+}
+
+SynthModuleManager::Event SynthModuleManager::Event::moduleAdded(ModuleItem item) { return {ModuleAdded{std::move(item)}}; }
+
+SynthModuleManager::Event SynthModuleManager::Event::moduleRemoved(ModuleItem item, int index) {
+  return {ModuleRemoved{std::move(item), index}};
+}
+
+SynthModuleManager::Event SynthModuleManager::Event::moduleMoved(ModuleItem item, int from, int to) {
+  return {ModuleMoved{std::move(item), from, to}};
+}
+
+SynthModuleManager::Event SynthModuleManager::Event::moduleChanged(ModuleItem item) { return {ModuleChanged{std::move(item)}}; }
+
+SynthModuleManager::Event SynthModuleManager::Event::providersAdded(std::vector<std::shared_ptr<const ModuleProvider>> providers) {
+  return {ProvidersAdded{std::move(providers)}};
+}
+
+SynthModuleManager::Event SynthModuleManager::Event::iCloudSyncChanged(ICloudSync value) { return {ICloudSyncChanged{std::move(value)}}; }
+
+SynthModuleManager::Event SynthModuleManager::Event::error(std::string message) { return {Error{std::move(message)}}; }
+
+SynthModuleManager::Event SynthModuleManager::Event::initialized() { return {Initialized{}}; }
+
+SynthModuleManager::Event SynthModuleManager::Event::loaded() { return {Loaded{}}; }
+
+bool SynthModuleManager::Event::operator==(const SynthModuleManager::Event&) const = default;
+
 }  // namespace zv

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ZVAPI/AnyZevudedov.h"
+#include "ZVAPI/OutOfLineMembers.h"
 #include "ZVCore/Kernel/Executor.h"
 #include "ZVCore/Kernel/Observable.h"
 #include "ZVCore/Modules/SynthModule.h"
@@ -87,11 +88,15 @@ class SynthModuleManager {
     struct Idle {
       bool operator==(const Idle&) const = default;
     };
-    std::variant<Downloading, Idle> value;
+    using Case = std::variant<Downloading, Idle>;
+    Case value;
 
-    static ICloudSync downloading(std::optional<double> fraction) { return {Downloading{fraction}}; }
-    static ICloudSync idle() { return {Idle{}}; }
-    bool operator==(const ICloudSync&) const = default;
+    ICloudSync(Case value);
+    ZV_OUT_OF_LINE_MEMBERS(ICloudSync);
+
+    static ICloudSync downloading(std::optional<double> fraction);
+    static ICloudSync idle();
+    bool operator==(const ICloudSync&) const;
   };
 
   struct Action {
@@ -126,18 +131,20 @@ class SynthModuleManager {
     struct AddModuleProviders {
       std::vector<std::shared_ptr<const ModuleProvider>> providers;
     };
-    std::variant<AddModule, MoveModule, RemoveModule, SetEnabled, SetMidiIn, SetMidiOut, SetName, AddModuleProviders> value;
+    using Case = std::variant<AddModule, MoveModule, RemoveModule, SetEnabled, SetMidiIn, SetMidiOut, SetName, AddModuleProviders>;
+    Case value;
 
-    static Action addModule(std::string moduleId) { return {AddModule{std::move(moduleId)}}; }
-    static Action moveModule(int toIndex, std::string uuid) { return {MoveModule{toIndex, std::move(uuid)}}; }
-    static Action removeModule(std::string uuid) { return {RemoveModule{std::move(uuid)}}; }
-    static Action setEnabled(bool value, std::string uuid) { return {SetEnabled{value, std::move(uuid)}}; }
-    static Action setMidiIn(std::optional<std::int32_t> port, std::string uuid) { return {SetMidiIn{port, std::move(uuid)}}; }
-    static Action setMidiOut(std::optional<std::int32_t> port, std::string uuid) { return {SetMidiOut{port, std::move(uuid)}}; }
-    static Action setName(std::optional<std::string> name, std::string uuid) { return {SetName{std::move(name), std::move(uuid)}}; }
-    static Action addModuleProviders(std::vector<std::shared_ptr<const ModuleProvider>> providers) {
-      return {AddModuleProviders{std::move(providers)}};
-    }
+    Action(Case value);
+    ZV_OUT_OF_LINE_MEMBERS(Action);
+
+    static Action addModule(std::string moduleId);
+    static Action moveModule(int toIndex, std::string uuid);
+    static Action removeModule(std::string uuid);
+    static Action setEnabled(bool value, std::string uuid);
+    static Action setMidiIn(std::optional<std::int32_t> port, std::string uuid);
+    static Action setMidiOut(std::optional<std::int32_t> port, std::string uuid);
+    static Action setName(std::optional<std::string> name, std::string uuid);
+    static Action addModuleProviders(std::vector<std::shared_ptr<const ModuleProvider>> providers);
   };
 
   /// What reaches the reducer: the callers' actions and what the start-up reading found.
@@ -148,11 +155,15 @@ class SynthModuleManager {
     struct SyncChanged {
       ICloudSync value;
     };
-    std::variant<Action, LoadItems, SyncChanged> value;
+    using Case = std::variant<Action, LoadItems, SyncChanged>;
+    Case value;
 
-    static InternalAction action(Action action) { return {std::move(action)}; }
-    static InternalAction loadItems(std::vector<ModuleItem> items) { return {LoadItems{std::move(items)}}; }
-    static InternalAction iCloudSync(ICloudSync value) { return {SyncChanged{std::move(value)}}; }
+    InternalAction(Case value);
+    ZV_OUT_OF_LINE_MEMBERS(InternalAction);
+
+    static InternalAction action(Action action);
+    static InternalAction loadItems(std::vector<ModuleItem> items);
+    static InternalAction iCloudSync(ICloudSync value);
   };
 
   struct Event {
@@ -207,21 +218,22 @@ class SynthModuleManager {
     struct Loaded {
       bool operator==(const Loaded&) const = default;
     };
-    std::variant<ModuleAdded, ModuleRemoved, ModuleMoved, ModuleReloaded, ModuleChanged, ProvidersAdded, ProvidersRemoved,
-                 ProvidersUpdated, ICloudSyncChanged, Error, Initialized, Loaded>
-        value;
+    using Case = std::variant<ModuleAdded, ModuleRemoved, ModuleMoved, ModuleReloaded, ModuleChanged, ProvidersAdded, ProvidersRemoved,
+                              ProvidersUpdated, ICloudSyncChanged, Error, Initialized, Loaded>;
+    Case value;
 
-    static Event moduleAdded(ModuleItem item) { return {ModuleAdded{std::move(item)}}; }
-    static Event moduleRemoved(ModuleItem item, int index) { return {ModuleRemoved{std::move(item), index}}; }
-    static Event moduleMoved(ModuleItem item, int from, int to) { return {ModuleMoved{std::move(item), from, to}}; }
-    static Event moduleChanged(ModuleItem item) { return {ModuleChanged{std::move(item)}}; }
-    static Event providersAdded(std::vector<std::shared_ptr<const ModuleProvider>> providers) {
-      return {ProvidersAdded{std::move(providers)}};
-    }
-    static Event iCloudSyncChanged(ICloudSync value) { return {ICloudSyncChanged{std::move(value)}}; }
-    static Event error(std::string message) { return {Error{std::move(message)}}; }
-    static Event initialized() { return {Initialized{}}; }
-    static Event loaded() { return {Loaded{}}; }
+    Event(Case value);
+    ZV_OUT_OF_LINE_MEMBERS(Event);
+
+    static Event moduleAdded(ModuleItem item);
+    static Event moduleRemoved(ModuleItem item, int index);
+    static Event moduleMoved(ModuleItem item, int from, int to);
+    static Event moduleChanged(ModuleItem item);
+    static Event providersAdded(std::vector<std::shared_ptr<const ModuleProvider>> providers);
+    static Event iCloudSyncChanged(ICloudSync value);
+    static Event error(std::string message);
+    static Event initialized();
+    static Event loaded();
 
     template <class Case>
     const Case* as() const {
@@ -229,7 +241,7 @@ class SynthModuleManager {
     }
     /// Whether the event changes the list that the file holds.
     bool changesList() const;
-    bool operator==(const Event&) const = default;
+    bool operator==(const Event&) const;
   };
 
   /// Makes the running module of an entry; throws `ZVError` when it cannot.

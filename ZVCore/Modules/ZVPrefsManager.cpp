@@ -248,4 +248,48 @@ void ZVPrefsManager::flush() { saver_->save(); }
 
 std::optional<std::filesystem::path> ZVPrefsManager::prefsFileURL() const { return prefsFileIn(saver_->folder); }
 
+// ---- Defined here, so that the files using these types do not instantiate their variants ----
+
+ZVPrefsManager::Event::Event(Case v) : value(std::move(v)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(ZVPrefsManager::Event, Event, value);
+
+ZVPrefsManager::Action::Action(Case v) : value(std::move(v)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(ZVPrefsManager::Action, Action, value);
+
+ZVPrefsManager::Action ZVPrefsManager::Action::setUseICloud(bool value) { return {SetUseICloud{value}}; }
+
+ZVPrefsManager::Action ZVPrefsManager::Action::setFileStorage(std::filesystem::path url) { return {SetFileStorage{std::move(url)}}; }
+
+ZVPrefsManager::Action ZVPrefsManager::Action::setAppearance(ZVAppearance appearance) { return {SetAppearance{appearance}}; }
+
+ZVPrefsManager::Action ZVPrefsManager::Action::setChunkSize(std::uint16_t value, std::int32_t midiOut) {
+  return {SetChunkSize{value, midiOut}};
+}
+
+ZVPrefsManager::Action ZVPrefsManager::Action::setBytesPerSec(std::uint16_t value, std::int32_t midiOut) {
+  return {SetBytesPerSec{value, midiOut}};
+}
+
+ZVPrefsManager::Action ZVPrefsManager::Action::setPlay(bool value, std::int32_t midiIn) { return {SetPlay{value, midiIn}}; }
+
+ZVPrefsManager::Action ZVPrefsManager::Action::setCtrl(bool value, std::int32_t midiIn, bool withNRPN) {
+  return {SetCtrl{value, midiIn, withNRPN}};
+}
+
+ZVPrefsManager::Event ZVPrefsManager::Event::fileStorageURLChanged(bool iCloud, std::filesystem::path url) {
+  return {FileStorageURLChanged{iCloud, std::move(url)}};
+}
+
+ZVPrefsManager::Event ZVPrefsManager::Event::appearanceChanged(ZVAppearance appearance) { return {AppearanceChanged{appearance}}; }
+
+ZVPrefsManager::Event ZVPrefsManager::Event::midiDestPrefChanged(ZVMidiDestPref pref) { return {MidiDestPrefChanged{pref}}; }
+
+ZVPrefsManager::Event ZVPrefsManager::Event::midiSrcPrefChanged(ZVMidiSrcPref pref) { return {MidiSrcPrefChanged{pref}}; }
+
+ZVPrefsManager::Event ZVPrefsManager::Event::initialized() { return {Initialized{}}; }
+
+ZVPrefsManager::Event ZVPrefsManager::Event::loaded() { return {Loaded{}}; }
+
+bool ZVPrefsManager::Event::operator==(const ZVPrefsManager::Event&) const = default;
+
 }  // namespace zv

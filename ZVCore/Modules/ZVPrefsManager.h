@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "ZVAPI/OutOfLineMembers.h"
 #include "ZVCore/Kernel/Disposable.h"
 #include "ZVCore/Kernel/Executor.h"
 #include "ZVCore/Kernel/Observable.h"
@@ -55,15 +56,19 @@ class ZVPrefsManager {
       std::int32_t midiIn;
       bool withNRPN;
     };
-    std::variant<SetUseICloud, SetFileStorage, SetAppearance, SetChunkSize, SetBytesPerSec, SetPlay, SetCtrl> value;
+    using Case = std::variant<SetUseICloud, SetFileStorage, SetAppearance, SetChunkSize, SetBytesPerSec, SetPlay, SetCtrl>;
+    Case value;
 
-    static Action setUseICloud(bool value) { return {SetUseICloud{value}}; }
-    static Action setFileStorage(std::filesystem::path url) { return {SetFileStorage{std::move(url)}}; }
-    static Action setAppearance(ZVAppearance appearance) { return {SetAppearance{appearance}}; }
-    static Action setChunkSize(std::uint16_t value, std::int32_t midiOut) { return {SetChunkSize{value, midiOut}}; }
-    static Action setBytesPerSec(std::uint16_t value, std::int32_t midiOut) { return {SetBytesPerSec{value, midiOut}}; }
-    static Action setPlay(bool value, std::int32_t midiIn) { return {SetPlay{value, midiIn}}; }
-    static Action setCtrl(bool value, std::int32_t midiIn, bool withNRPN) { return {SetCtrl{value, midiIn, withNRPN}}; }
+    Action(Case value);
+    ZV_OUT_OF_LINE_MEMBERS(Action);
+
+    static Action setUseICloud(bool value);
+    static Action setFileStorage(std::filesystem::path url);
+    static Action setAppearance(ZVAppearance appearance);
+    static Action setChunkSize(std::uint16_t value, std::int32_t midiOut);
+    static Action setBytesPerSec(std::uint16_t value, std::int32_t midiOut);
+    static Action setPlay(bool value, std::int32_t midiIn);
+    static Action setCtrl(bool value, std::int32_t midiIn, bool withNRPN);
   };
 
   struct Event {
@@ -92,23 +97,24 @@ class ZVPrefsManager {
     struct Loaded {
       bool operator==(const Loaded&) const = default;
     };
-    std::variant<FileStorageURLChanged, AppearanceChanged, MidiDestPrefChanged, MidiSrcPrefChanged, Initialized, Loaded>
-        value;
+    using Case = std::variant<FileStorageURLChanged, AppearanceChanged, MidiDestPrefChanged, MidiSrcPrefChanged, Initialized, Loaded>;
+    Case value;
 
-    static Event fileStorageURLChanged(bool iCloud, std::filesystem::path url) {
-      return {FileStorageURLChanged{iCloud, std::move(url)}};
-    }
-    static Event appearanceChanged(ZVAppearance appearance) { return {AppearanceChanged{appearance}}; }
-    static Event midiDestPrefChanged(ZVMidiDestPref pref) { return {MidiDestPrefChanged{pref}}; }
-    static Event midiSrcPrefChanged(ZVMidiSrcPref pref) { return {MidiSrcPrefChanged{pref}}; }
-    static Event initialized() { return {Initialized{}}; }
-    static Event loaded() { return {Loaded{}}; }
+    Event(Case value);
+    ZV_OUT_OF_LINE_MEMBERS(Event);
+
+    static Event fileStorageURLChanged(bool iCloud, std::filesystem::path url);
+    static Event appearanceChanged(ZVAppearance appearance);
+    static Event midiDestPrefChanged(ZVMidiDestPref pref);
+    static Event midiSrcPrefChanged(ZVMidiSrcPref pref);
+    static Event initialized();
+    static Event loaded();
 
     template <class Case>
     const Case* as() const {
       return std::get_if<Case>(&value);
     }
-    bool operator==(const Event&) const = default;
+    bool operator==(const Event&) const;
   };
 
   /// One published pair.

@@ -709,4 +709,15 @@ void PatchEditorController::performAction(const std::string& action, QObject* se
   }
 }
 
+// ---- Defined here, so that the files using these types do not instantiate their variants ----
+
+PatchEditorEvent::PatchEditorEvent(Kind v) : kind(std::move(v)) {}
+ZV_DEFAULT_OUT_OF_LINE_MEMBERS(PatchEditorEvent, PatchEditorEvent, kind);
+
+PatchEditorEvent PatchEditorEvent::midiMapChanged(MidiMapSetup::Event event) { return {MidiMapChanged{std::move(event)}}; }
+
+PatchEditorEvent PatchEditorEvent::initialized() { return {Initialized{}}; }
+
+PatchEditorEvent PatchEditorEvent::ctrlStateChanged() { return {CtrlStateChanged{}}; }
+
 }  // namespace zv

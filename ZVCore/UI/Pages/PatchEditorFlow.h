@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "ZVAPI/OutOfLineMembers.h"
 #include "ZVAPI/PatchControllerState.h"
 #include "ZVCore/Kernel/Observable.h"
 #include "ZVCore/Modules/MidiMapSetup.h"
@@ -34,11 +35,14 @@ struct PatchEditorEvent {
   };
   struct Initialized {};
   struct CtrlStateChanged {};
-  std::variant<MidiMapChanged, Initialized, CtrlStateChanged> kind = Initialized{};
+  using Kind = std::variant<MidiMapChanged, Initialized, CtrlStateChanged>;
+  Kind kind = Initialized{};
+  PatchEditorEvent(Kind kind);
+  ZV_OUT_OF_LINE_MEMBERS(PatchEditorEvent);
 
-  static PatchEditorEvent midiMapChanged(MidiMapSetup::Event event) { return {MidiMapChanged{std::move(event)}}; }
-  static PatchEditorEvent initialized() { return {Initialized{}}; }
-  static PatchEditorEvent ctrlStateChanged() { return {CtrlStateChanged{}}; }
+  static PatchEditorEvent midiMapChanged(MidiMapSetup::Event event);
+  static PatchEditorEvent initialized();
+  static PatchEditorEvent ctrlStateChanged();
   template <class T>
   bool is() const {
     return std::holds_alternative<T>(kind);
