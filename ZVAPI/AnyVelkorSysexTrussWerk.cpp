@@ -3,8 +3,8 @@
 #include <map>
 #include <optional>
 
-#include "ZVAPI/APIError.h"
-#include "ZVAPI/Overloaded.h"
+#include "ZVAPI/Vocabulary/APIError.h"
+#include "ZVAPI/Vocabulary/Overloaded.h"
 
 namespace zv {
 namespace {

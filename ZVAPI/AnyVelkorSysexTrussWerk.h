@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "ZVAPI/MidiMessage.h"
-#include "ZVAPI/SynthPathItem.h"
-#include "ZVAPI/SysexBodyData.h"
-#include "ZVAPI/VelkorAddress.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
+#include "ZVAPI/Vocabulary/SysexBodyData.h"
+#include "ZVAPI/Vocabulary/VelkorAddress.h"
 
 namespace zv {
 

@@ -7,12 +7,12 @@
 #include <variant>
 #include <vector>
 
-#include "ZVAPI/AnyZevudedov.h"
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/EditorCommand.h"
-#include "ZVAPI/Manufacturer.h"
-#include "ZVAPI/OutOfLineMembers.h"
 #include "ZVAPI/PatchController.h"
+#include "ZVAPI/Vocabulary/AnyZevudedov.h"
+#include "ZVAPI/Vocabulary/Manufacturer.h"
+#include "ZVAPI/Vocabulary/OutOfLineMembers.h"
 
 namespace zv {
 

@@ -3,8 +3,8 @@
 #include <plist/plist.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <iterator>
@@ -13,9 +13,9 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
-#include "ZVAPI/APIError.h"
-#include "ZVAPI/Console.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Vocabulary/APIError.h"
+#include "ZVAPI/Vocabulary/Console.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 
 namespace zv {
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/Bytes.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
 
 namespace zv {
 

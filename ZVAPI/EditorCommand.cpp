@@ -1,7 +1,7 @@
 #include "ZVAPI/EditorCommand.h"
 
-#include "ZVAPI/Console.h"
-#include "ZVAPI/Overloaded.h"
+#include "ZVAPI/Vocabulary/Console.h"
+#include "ZVAPI/Vocabulary/Overloaded.h"
 
 namespace zv {
 namespace {

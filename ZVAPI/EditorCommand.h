@@ -5,9 +5,9 @@
 #include <variant>
 #include <vector>
 
-#include "ZVAPI/AnyZevudedov.h"
-#include "ZVAPI/OutOfLineMembers.h"
 #include "ZVAPI/PatchChange.h"
+#include "ZVAPI/Vocabulary/AnyZevudedov.h"
+#include "ZVAPI/Vocabulary/OutOfLineMembers.h"
 
 namespace zv {
 

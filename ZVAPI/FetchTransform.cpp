@@ -1,7 +1,7 @@
 #include "ZVAPI/FetchTransform.h"
 
 #include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/Overloaded.h"
+#include "ZVAPI/Vocabulary/Overloaded.h"
 
 namespace zv {
 namespace {

@@ -7,11 +7,11 @@
 #include <variant>
 #include <vector>
 
-#include "ZVAPI/AnyZevudedov.h"
-#include "ZVAPI/EditorValueTransform.h"
-#include "ZVAPI/OutOfLineMembers.h"
 #include "ZVAPI/RxMidi.h"
 #include "ZVAPI/ToMidiFn.h"
+#include "ZVAPI/Vocabulary/AnyZevudedov.h"
+#include "ZVAPI/Vocabulary/EditorValueTransform.h"
+#include "ZVAPI/Vocabulary/OutOfLineMembers.h"
 
 namespace zv {
 

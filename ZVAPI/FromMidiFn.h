@@ -8,9 +8,9 @@
 #include <variant>
 #include <vector>
 
-#include "ZVAPI/ByteTransform.h"
-#include "ZVAPI/Console.h"
 #include "ZVAPI/ToMidiFn.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
+#include "ZVAPI/Vocabulary/Console.h"
 
 namespace zv {
 

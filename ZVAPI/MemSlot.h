@@ -5,8 +5,8 @@
 #include <variant>
 #include <vector>
 
-#include "ZVAPI/OutOfLineMembers.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Vocabulary/OutOfLineMembers.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 
 namespace zv {
 

@@ -1,7 +1,7 @@
 #include "ZVAPI/MidiChannelTransform.h"
 
-#include "ZVAPI/APIError.h"
-#include "ZVAPI/Overloaded.h"
+#include "ZVAPI/Vocabulary/APIError.h"
+#include "ZVAPI/Vocabulary/Overloaded.h"
 
 namespace zv {
 namespace {

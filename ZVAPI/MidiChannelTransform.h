@@ -8,13 +8,13 @@
 #include <variant>
 #include <vector>
 
-#include "ZVAPI/AnyZevudedov.h"
 #include "ZVAPI/EditorCommand.h"
 #include "ZVAPI/MemSlot.h"
 #include "ZVAPI/MidiMessage.h"
-#include "ZVAPI/OutOfLineMembers.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/PatchChange.h"
+#include "ZVAPI/Vocabulary/AnyZevudedov.h"
+#include "ZVAPI/Vocabulary/OutOfLineMembers.h"
 
 namespace zv {
 

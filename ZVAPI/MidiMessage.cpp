@@ -2,8 +2,8 @@
 
 #include <type_traits>
 
-#include "ZVAPI/Overloaded.h"
 #include "ZVAPI/SysexParser.h"
+#include "ZVAPI/Vocabulary/Overloaded.h"
 
 namespace zv {
 namespace {

@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "ZVAPI/Bytes.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
 
 namespace zv {
 

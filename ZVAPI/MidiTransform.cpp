@@ -1,6 +1,6 @@
 #include "ZVAPI/MidiTransform.h"
 
-#include "ZVAPI/Overloaded.h"
+#include "ZVAPI/Vocabulary/Overloaded.h"
 
 namespace zv {
 namespace {

@@ -10,10 +10,10 @@
 
 #include "ZVAPI/JSONPatchTruss.h"
 #include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/OutOfLineMembers.h"
 #include "ZVAPI/PatchChange.h"
 #include "ZVAPI/RxMidi.h"
 #include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Vocabulary/OutOfLineMembers.h"
 
 namespace zv {
 

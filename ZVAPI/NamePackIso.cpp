@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "ZVAPI/Console.h"
-#include "ZVAPI/Utf8.h"
+#include "ZVAPI/Vocabulary/Console.h"
+#include "ZVAPI/Vocabulary/Utf8.h"
 
 namespace zv {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "ZVAPI/Bytes.h"
-#include "ZVAPI/Iso.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
+#include "ZVAPI/Vocabulary/Iso.h"
 
 namespace zv {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "ZVAPI/Overloaded.h"
 #include "ZVAPI/Parm.h"
-#include "ZVAPI/VelkorAddress.h"
+#include "ZVAPI/Vocabulary/Overloaded.h"
+#include "ZVAPI/Vocabulary/VelkorAddress.h"
 
 namespace zv {
 namespace {

@@ -6,9 +6,9 @@
 #include <variant>
 #include <vector>
 
-#include "ZVAPI/Bytes.h"
-#include "ZVAPI/ClosedRange.h"
-#include "ZVAPI/Iso.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
+#include "ZVAPI/Vocabulary/ClosedRange.h"
+#include "ZVAPI/Vocabulary/Iso.h"
 
 namespace zv {
 

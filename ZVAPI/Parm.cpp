@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "ZVAPI/Overloaded.h"
-#include "ZVAPI/Random.h"
+#include "ZVAPI/Vocabulary/Overloaded.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace zv {
 

@@ -12,11 +12,11 @@
 #include <variant>
 #include <vector>
 
-#include "ZVAPI/ClosedRange.h"
-#include "ZVAPI/Iso.h"
 #include "ZVAPI/PackIso.h"
-#include "ZVAPI/SynthPathItem.h"
-#include "ZVAPI/VelkorAddress.h"
+#include "ZVAPI/Vocabulary/ClosedRange.h"
+#include "ZVAPI/Vocabulary/Iso.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
+#include "ZVAPI/Vocabulary/VelkorAddress.h"
 
 namespace zv {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ZVAPI/Overloaded.h"
+#include "ZVAPI/Vocabulary/Overloaded.h"
 
 namespace zv {
 

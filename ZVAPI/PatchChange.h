@@ -8,9 +8,9 @@
 #include <variant>
 #include <vector>
 
-#include "ZVAPI/AnyZevudedov.h"
-#include "ZVAPI/OutOfLineMembers.h"
-#include "ZVAPI/SynthPathTree.h"
+#include "ZVAPI/Vocabulary/AnyZevudedov.h"
+#include "ZVAPI/Vocabulary/OutOfLineMembers.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace zv {
 

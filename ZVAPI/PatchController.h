@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "ZVAPI/DXAlgorithm.h"
-#include "ZVAPI/OutOfLineMembers.h"
 #include "ZVAPI/PanelItemRecord.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/PatchControllerConstraint.h"
 #include "ZVAPI/PatchControllerDisplay.h"
 #include "ZVAPI/PatchControllerEffect.h"
+#include "ZVAPI/Vocabulary/OutOfLineMembers.h"
 
 // The declarative description of an editor page. Instrument libraries build these values once
 // and the user interface turns them into views; nothing here draws or keeps state. Paths named

@@ -1,6 +1,6 @@
 #include "ZVAPI/PatchControllerAttrChange.h"
 
-#include "ZVAPI/Overloaded.h"
+#include "ZVAPI/Vocabulary/Overloaded.h"
 
 namespace zv {
 

@@ -7,10 +7,10 @@
 #include <variant>
 
 #include "ZVAPI/MidiMessage.h"
-#include "ZVAPI/OutOfLineMembers.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/PatchChange.h"
 #include "ZVAPI/PatchControllerState.h"
+#include "ZVAPI/Vocabulary/OutOfLineMembers.h"
 
 namespace zv {
 

@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "ZVAPI/OutOfLineMembers.h"
+#include "ZVAPI/Vocabulary/OutOfLineMembers.h"
 
 namespace zv {
 

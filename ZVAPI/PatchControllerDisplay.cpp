@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "ZVAPI/Overloaded.h"
+#include "ZVAPI/Vocabulary/Overloaded.h"
 
 namespace zv {
 

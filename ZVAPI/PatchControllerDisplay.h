@@ -5,8 +5,8 @@
 #include <variant>
 #include <vector>
 
-#include "ZVAPI/OutOfLineMembers.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Vocabulary/OutOfLineMembers.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 
 // Drawings on a page, described in the unit square: x from 0 (left) to 1 (right), y from 0
 // (bottom) to 1 (top). Points outside the square are drawn outside the display's bounds.

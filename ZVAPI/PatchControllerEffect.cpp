@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "ZVAPI/Overloaded.h"
+#include "ZVAPI/Vocabulary/Overloaded.h"
 
 namespace zv {
 

@@ -7,8 +7,8 @@
 #include <variant>
 #include <vector>
 
-#include "ZVAPI/OutOfLineMembers.h"
 #include "ZVAPI/PatchControllerAttrChange.h"
+#include "ZVAPI/Vocabulary/OutOfLineMembers.h"
 
 // Effects keep no state: each reads the page state and the control values it is handed and
 // answers attribute changes. Optional callables are empty std::function values.

@@ -7,10 +7,10 @@
 #include <variant>
 #include <vector>
 
-#include "ZVAPI/OutOfLineMembers.h"
 #include "ZVAPI/Parm.h"
-#include "ZVAPI/SynthPathItem.h"
-#include "ZVAPI/SynthPathTree.h"
+#include "ZVAPI/Vocabulary/OutOfLineMembers.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace zv {
 

@@ -9,10 +9,10 @@
 #include <variant>
 #include <vector>
 
-#include "ZVAPI/Bytes.h"
 #include "ZVAPI/MidiMessage.h"
-#include "ZVAPI/OutOfLineMembers.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
+#include "ZVAPI/Vocabulary/OutOfLineMembers.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 
 namespace zv {
 

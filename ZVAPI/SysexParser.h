@@ -6,8 +6,8 @@
 #include <span>
 #include <vector>
 
-#include "ZVAPI/Bytes.h"
 #include "ZVAPI/MidiMessage.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
 
 namespace zv {
 

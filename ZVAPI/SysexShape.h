@@ -4,8 +4,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "ZVAPI/Bytes.h"
 #include "ZVAPI/ValidBundle.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
 
 namespace zv {
 

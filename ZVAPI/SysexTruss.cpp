@@ -3,8 +3,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "ZVAPI/AnyZevudedov.h"
-#include "ZVAPI/Overloaded.h"
+#include "ZVAPI/Vocabulary/AnyZevudedov.h"
+#include "ZVAPI/Vocabulary/Overloaded.h"
 
 namespace zv {
 

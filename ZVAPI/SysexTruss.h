@@ -12,16 +12,16 @@
 #include <variant>
 #include <vector>
 
-#include "ZVAPI/APIError.h"
-#include "ZVAPI/Console.h"
 #include "ZVAPI/FromMidiFn.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/RxMidi.h"
-#include "ZVAPI/SynthPathTree.h"
-#include "ZVAPI/SysexBodyData.h"
 #include "ZVAPI/SysexParser.h"
 #include "ZVAPI/ToMidiFn.h"
 #include "ZVAPI/ValidBundle.h"
+#include "ZVAPI/Vocabulary/APIError.h"
+#include "ZVAPI/Vocabulary/Console.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
+#include "ZVAPI/Vocabulary/SysexBodyData.h"
 
 namespace zv {
 

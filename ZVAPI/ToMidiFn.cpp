@@ -1,6 +1,6 @@
 #include "ZVAPI/ToMidiFn.h"
 
-#include "ZVAPI/AnyZevudedov.h"
+#include "ZVAPI/Vocabulary/AnyZevudedov.h"
 
 namespace zv {
 

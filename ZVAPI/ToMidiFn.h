@@ -7,11 +7,11 @@
 #include <variant>
 #include <vector>
 
-#include "ZVAPI/ByteTransform.h"
-#include "ZVAPI/Bytes.h"
-#include "ZVAPI/EditorValueTransform.h"
 #include "ZVAPI/MidiMessage.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
+#include "ZVAPI/Vocabulary/EditorValueTransform.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 
 namespace zv {
 

@@ -4,8 +4,8 @@
 #include <variant>
 #include <vector>
 
-#include "ZVAPI/Bytes.h"
-#include "ZVAPI/OutOfLineMembers.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
+#include "ZVAPI/Vocabulary/OutOfLineMembers.h"
 
 namespace zv {
 

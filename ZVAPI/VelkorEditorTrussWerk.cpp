@@ -4,13 +4,13 @@
 #include <set>
 #include <string>
 
-#include "ZVAPI/APIError.h"
 #include "ZVAPI/BackupTruss.h"
 #include "ZVAPI/VelkorMultiBankTrussWerk.h"
 #include "ZVAPI/VelkorMultiPatchTrussWerk.h"
 #include "ZVAPI/VelkorMultiSysexTrussWerk.h"
 #include "ZVAPI/VelkorSingleBankTrussWerk.h"
 #include "ZVAPI/VelkorSinglePatchTrussWerk.h"
+#include "ZVAPI/Vocabulary/APIError.h"
 
 namespace zv {
 namespace {

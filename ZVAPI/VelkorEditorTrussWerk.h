@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "ZVAPI/AnyVelkorSysexTrussWerk.h"
-#include "ZVAPI/EditorValueTransform.h"
 #include "ZVAPI/FetchTransform.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/VelkorSysexTrussWerk.h"
+#include "ZVAPI/Vocabulary/EditorValueTransform.h"
 
 namespace zv {
 

@@ -1,6 +1,6 @@
 #include "ZVAPI/VelkorEnvController.h"
 
-#include "ZVAPI/Random.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace zv {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "ZVAPI/PackIso.h"
-#include "ZVAPI/VelkorAddress.h"
+#include "ZVAPI/Vocabulary/VelkorAddress.h"
 
 namespace zv {
 

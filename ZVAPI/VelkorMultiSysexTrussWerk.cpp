@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <utility>
 
-#include "ZVAPI/APIError.h"
 #include "ZVAPI/BackupTruss.h"
 #include "ZVAPI/VelkorMultiBankTrussWerk.h"
 #include "ZVAPI/VelkorMultiPatchTrussWerk.h"
 #include "ZVAPI/VelkorSingleBankTrussWerk.h"
 #include "ZVAPI/VelkorSinglePatchTrussWerk.h"
 #include "ZVAPI/VelkorSysexTrussWerk.h"
+#include "ZVAPI/Vocabulary/APIError.h"
 
 namespace zv {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "ZVAPI/VelkorAddress.h"
+#include "ZVAPI/Vocabulary/VelkorAddress.h"
 
 namespace zv {
 

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "ZVAPI/AnyVelkorSysexTrussWerk.h"
-#include "ZVAPI/EditorValueTransform.h"
+#include "ZVAPI/Vocabulary/EditorValueTransform.h"
 
 namespace zv {
 

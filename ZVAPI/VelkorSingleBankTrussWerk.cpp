@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "ZVAPI/APIError.h"
 #include "ZVAPI/VelkorWerkData.h"
+#include "ZVAPI/Vocabulary/APIError.h"
 
 namespace zv {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ZVAPI/APIError.h"
+#include "ZVAPI/Vocabulary/APIError.h"
 
 namespace zv {
 

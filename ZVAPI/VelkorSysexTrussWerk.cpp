@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "ZVAPI/APIError.h"
 #include "ZVAPI/NamePackIso.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/SysexShape.h"
 #include "ZVAPI/VelkorWerkData.h"
+#include "ZVAPI/Vocabulary/APIError.h"
 
 namespace zv {
 namespace {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "ZVAPI/Bytes.h"
-#include "ZVAPI/EditorValueTransform.h"
 #include "ZVAPI/MidiMessage.h"
 #include "ZVAPI/ToMidiFn.h"
-#include "ZVAPI/VelkorAddress.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
+#include "ZVAPI/Vocabulary/EditorValueTransform.h"
+#include "ZVAPI/Vocabulary/VelkorAddress.h"
 
 namespace zv {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "ZVAPI/APIError.h"
 #include "ZVAPI/SysexParser.h"
+#include "ZVAPI/Vocabulary/APIError.h"
 
 namespace zv {
 

@@ -4,10 +4,10 @@
 #include <span>
 #include <vector>
 
-#include "ZVAPI/Bytes.h"
 #include "ZVAPI/MidiMessage.h"
-#include "ZVAPI/VelkorAddress.h"
 #include "ZVAPI/VelkorSysexTrussWerk.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
+#include "ZVAPI/Vocabulary/VelkorAddress.h"
 
 namespace zv {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ZVAPI/MidiMessage.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 #include "ZVCore/Midi/MidiControl.h"
 
 namespace zv {

@@ -12,8 +12,8 @@
 #include "Omberly/Op4/Op4Werk.h"
 #include "ToolMain.h"
 #include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/Random.h"
 #include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 // Names of this file stay its own where the tools are compiled together.
 namespace OmberlyOp4Benchmark {

@@ -16,8 +16,6 @@
 
 #include "VelkorResourcesJD990.h"
 
-#include "ChoicePicture.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -26,11 +24,12 @@
 #include <utility>
 #include <vector>
 
+#include "ChoicePicture.h"
 #include "Velkor/JD990/JD990.h"
 #include "ZVAPI/JSONPatchTruss.h"
-#include "ZVAPI/Miso.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 
 // Names of this file stay its own where the tools are compiled together.
 namespace VelkorResourcesJD990 {

@@ -5,7 +5,7 @@
 
 #include "Access/VirusTI/VirusTI.h"
 #include "ZVAPI/PatchController.h"
-#include "ZVAPI/Random.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace Access::VirusTI {
 

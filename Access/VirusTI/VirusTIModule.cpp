@@ -12,11 +12,11 @@
 #include "Access/VirusTI/VirusTIMulti.h"
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/ByteTransform.h"
 #include "ZVAPI/FetchTransform.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
 
 namespace Access::VirusTI {
 

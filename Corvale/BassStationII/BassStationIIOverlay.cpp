@@ -13,10 +13,8 @@
 #include <vector>
 
 #include "Corvale/BassStationII/BassStationII.h"
-#include "ZVAPI/ByteTransform.h"
 #include "ZVAPI/FromMidiFn.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/Miso.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/NamePackIso.h"
 #include "ZVAPI/Parm.h"
@@ -24,6 +22,8 @@
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/SysexParser.h"
 #include "ZVAPI/SysexShape.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Corvale::BassStationII::Overlay {
 

@@ -12,7 +12,7 @@
 #include "Corvale/BassStationII/BassStationII.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/PatchControllerState.h"
-#include "ZVAPI/Random.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace Corvale::BassStationII::Voice {
 

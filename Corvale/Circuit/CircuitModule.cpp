@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "Corvale/Circuit/Circuit.h"
-#include "ZVAPI/AnyZevudedov.h"
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/EditorCommand.h"
@@ -17,6 +16,7 @@
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/AnyZevudedov.h"
 
 namespace Corvale::Circuit {
 

@@ -11,7 +11,6 @@
 
 #include "Corvale/Circuit/Circuit.h"
 #include "Corvale/Rsrc.h"
-#include "ZVAPI/ByteTransform.h"
 #include "ZVAPI/FromMidiFn.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/NamePackIso.h"
@@ -19,6 +18,7 @@
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/SysexShape.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
 
 namespace Corvale::Circuit {
 

@@ -6,7 +6,7 @@
 
 #include "Drell/Microdrell/Microdrell.h"
 #include "ZVAPI/PatchController.h"
-#include "ZVAPI/Random.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace Drell::Microdrell {
 

@@ -8,13 +8,13 @@
 #include "Drell/Microdrell/Microdrell.h"
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/ByteTransform.h"
 #include "ZVAPI/FetchTransform.h"
 #include "ZVAPI/MidiChannelTransform.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
 
 namespace Drell::Microdrell {
 

@@ -11,13 +11,13 @@
 #include "Drell/Minilogue/Minilogue.h"
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/ByteTransform.h"
 #include "ZVAPI/FetchTransform.h"
 #include "ZVAPI/MidiChannelTransform.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
 
 namespace Drell::Minilogue {
 

@@ -10,7 +10,6 @@
 #include "Drell/Prophecy/Prophecy.h"
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/ByteTransform.h"
 #include "ZVAPI/FetchTransform.h"
 #include "ZVAPI/MemSlot.h"
 #include "ZVAPI/MidiChannelTransform.h"
@@ -19,6 +18,7 @@
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
 
 namespace Drell::Prophecy {
 

@@ -11,7 +11,6 @@
 #include "ZVAPI/BackupTruss.h"
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/ByteTransform.h"
 #include "ZVAPI/FetchTransform.h"
 #include "ZVAPI/FullRefTruss.h"
 #include "ZVAPI/JSONPatchTruss.h"
@@ -20,6 +19,7 @@
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
 
 namespace Drell::VolcaFM2::Module {
 

@@ -10,15 +10,15 @@
 #include "Drell/DrellSysex.h"
 #include "Drell/Rsrc.h"
 #include "Drell/VolcaFM/VolcaFM2.h"
-#include "ZVAPI/AnyZevudedov.h"
-#include "ZVAPI/EditorValueTransform.h"
 #include "ZVAPI/FullRefTruss.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/Miso.h"
-#include "ZVAPI/NumberFormat.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/AnyZevudedov.h"
+#include "ZVAPI/Vocabulary/EditorValueTransform.h"
+#include "ZVAPI/Vocabulary/Miso.h"
+#include "ZVAPI/Vocabulary/NumberFormat.h"
 
 namespace Drell::VolcaFM2::Sequence {
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/Iso.h"
 #include "ZVAPI/MidiChannelTransform.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/PatchController.h"
+#include "ZVAPI/Vocabulary/Iso.h"
 
 namespace Fennix::MicroQ {
 

@@ -6,7 +6,7 @@
 #include "Fennix/Blofeld/Blofeld.h"
 #include "Fennix/MicroQ/MicroQPanels.h"
 #include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/Random.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace Fennix::MicroQ {
 

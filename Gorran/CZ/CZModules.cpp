@@ -9,7 +9,7 @@
 #include "Gorran/CZ/CZ.h"
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/Manufacturer.h"
+#include "ZVAPI/Vocabulary/Manufacturer.h"
 
 namespace Gorran::CZ101 {
 

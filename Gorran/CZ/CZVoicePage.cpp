@@ -10,7 +10,7 @@
 
 #include "Gorran/CZ/CZ.h"
 #include "ZVAPI/PatchController.h"
-#include "ZVAPI/Random.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace Gorran::CZ101 {
 

@@ -9,11 +9,11 @@
 
 #include "Mistrel/NordLead2/NordLead2.h"
 #include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/ByteTransform.h"
 #include "ZVAPI/FetchTransform.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
 
 namespace Mistrel::NordLead2 {
 

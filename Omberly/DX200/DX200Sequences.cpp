@@ -7,7 +7,7 @@
 #include "Omberly/DX200/DX200.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SynthPathTree.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace Omberly::DX200 {
 namespace {

@@ -6,9 +6,9 @@
 #include "Omberly/OmberlySysex.h"
 #include "Omberly/Rsrc.h"
 #include "ZVAPI/DXAlgorithm.h"
-#include "ZVAPI/NumberFormat.h"
-#include "ZVAPI/Random.h"
 #include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Vocabulary/NumberFormat.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace Omberly::DX7 {
 

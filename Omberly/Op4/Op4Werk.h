@@ -16,8 +16,8 @@
 #include "ZVAPI/FetchTransform.h"
 #include "ZVAPI/MidiChannelTransform.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/SynthWerk.h"
 #include "ZVAPI/SysexShape.h"
+#include "ZVAPI/Vocabulary/SynthWerk.h"
 
 namespace zv {
 class BackupTruss;

@@ -17,8 +17,6 @@
 
 #include "Omberly/RefaceDX/RefaceDX.h"
 #include "Omberly/Rsrc.h"
-#include "ZVAPI/APIError.h"
-#include "ZVAPI/AnyZevudedov.h"
 #include "ZVAPI/FromMidiFn.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/MultiPatchTruss.h"
@@ -27,6 +25,8 @@
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/SysexParser.h"
 #include "ZVAPI/SysexShape.h"
+#include "ZVAPI/Vocabulary/APIError.h"
+#include "ZVAPI/Vocabulary/AnyZevudedov.h"
 
 namespace Omberly::RefaceDX {
 

@@ -10,10 +10,10 @@
 #include "Omberly/TG33/TG33Pages.h"
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/Bytes.h"
 #include "ZVAPI/MemSlot.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
 
 namespace Omberly::TG33 {
 

@@ -6,7 +6,7 @@
 #include "Omberly/TG33/TG33.h"
 #include "Omberly/TG33/TG33Midi.h"
 #include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/VelkorAddress.h"
+#include "ZVAPI/Vocabulary/VelkorAddress.h"
 
 namespace Omberly::TG33::Multi {
 

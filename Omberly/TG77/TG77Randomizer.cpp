@@ -11,8 +11,8 @@
 #include "Omberly/TG77/TG77Voice.h"
 #include "ZVAPI/DXAlgorithm.h"
 #include "ZVAPI/Parm.h"
-#include "ZVAPI/Random.h"
 #include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace Omberly::TG77 {
 namespace {

@@ -14,9 +14,9 @@
 #include "Omberly/TG77/TG77Algorithms.h"
 #include "Omberly/TG77/TG77Multi.h"
 #include "ZVAPI/FromMidiFn.h"
-#include "ZVAPI/NumberFormat.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Vocabulary/NumberFormat.h"
 
 namespace Omberly::TG77 {
 

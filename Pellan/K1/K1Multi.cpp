@@ -16,12 +16,12 @@
 #include "Pellan/K1/K1.h"
 #include "Pellan/Rsrc.h"
 #include "ZVAPI/FromMidiFn.h"
-#include "ZVAPI/Iso.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/PackIso.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/Iso.h"
 
 namespace Pellan::K1 {
 

@@ -10,7 +10,7 @@
 
 #include "Pellan/K1/K1.h"
 #include "ZVAPI/SysexShape.h"
-#include "ZVAPI/Utf8.h"
+#include "ZVAPI/Vocabulary/Utf8.h"
 
 namespace Pellan::K1 {
 

@@ -9,15 +9,15 @@
 #include "Sablo/P2K/P2K.h"
 #include "Sablo/P2K/P2KOptionRecords.h"
 #include "Sablo/Rsrc.h"
-#include "ZVAPI/ByteTransform.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/Miso.h"
 #include "ZVAPI/NamePackIso.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/SysexParser.h"
 #include "ZVAPI/SysexShape.h"
 #include "ZVAPI/ValidBundle.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Sablo::P2K {
 

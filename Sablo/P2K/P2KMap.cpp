@@ -8,12 +8,12 @@
 #include "Sablo/P2K/P2K.h"
 #include "Sablo/P2K/P2KOptionRecords.h"
 #include "Sablo/Rsrc.h"
-#include "ZVAPI/ByteTransform.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SysexShape.h"
 #include "ZVAPI/ValidBundle.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
 
 namespace Sablo::P2K::Map {
 

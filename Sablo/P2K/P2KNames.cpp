@@ -12,7 +12,7 @@
 #include "Sablo/Rsrc.h"
 #include "ZVAPI/MidiChannelTransform.h"
 #include "ZVAPI/PatchControllerEffect.h"
-#include "ZVAPI/Utf8.h"
+#include "ZVAPI/Vocabulary/Utf8.h"
 
 namespace Sablo::P2K {
 

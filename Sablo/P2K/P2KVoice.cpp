@@ -13,12 +13,12 @@
 #include "Sablo/Rsrc.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/NamePackIso.h"
-#include "ZVAPI/Random.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/SysexParser.h"
 #include "ZVAPI/SysexShape.h"
 #include "ZVAPI/ValidBundle.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace Sablo::P2K::Voice {
 

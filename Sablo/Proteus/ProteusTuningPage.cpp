@@ -8,7 +8,7 @@
 #include "Sablo/Proteus/Proteus.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/PatchControllerConstraint.h"
-#include "ZVAPI/Random.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace Sablo::Proteus::Tuning::Controller {
 

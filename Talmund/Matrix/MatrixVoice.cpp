@@ -10,10 +10,10 @@
 #include "Talmund/Rsrc.h"
 #include "ZVAPI/NamePackIso.h"
 #include "ZVAPI/Parm.h"
-#include "ZVAPI/Random.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/SysexShape.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace Talmund::Matrix6 {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "ZVAPI/ToMidiFn.h"
-#include "ZVAPI/VelkorAddress.h"
+#include "ZVAPI/Vocabulary/VelkorAddress.h"
 
 namespace zv {
 struct Parms;

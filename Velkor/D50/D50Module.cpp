@@ -11,7 +11,6 @@
 
 #include "Velkor/D50/D50.h"
 #include "Velkor/D50/D50Pages.h"
-#include "ZVAPI/APIError.h"
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/JSONPatchTruss.h"
@@ -22,6 +21,7 @@
 #include "ZVAPI/VelkorMultiBankTrussWerk.h"
 #include "ZVAPI/VelkorMultiPatchTrussWerk.h"
 #include "ZVAPI/VelkorSysexTrussWerk.h"
+#include "ZVAPI/Vocabulary/APIError.h"
 
 namespace Velkor::D50 {
 

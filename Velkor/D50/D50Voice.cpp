@@ -9,9 +9,9 @@
 #include "Velkor/Rsrc.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/NamePackIso.h"
-#include "ZVAPI/Random.h"
-#include "ZVAPI/SynthPathTree.h"
 #include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/Vocabulary/Random.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace Velkor::D50 {
 

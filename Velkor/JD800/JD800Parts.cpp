@@ -11,9 +11,9 @@
 #include "Velkor/Rsrc.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/Parm.h"
-#include "ZVAPI/SynthPathTree.h"
 #include "ZVAPI/VelkorWerkData.h"
 #include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace Velkor::JD800 {
 namespace {

@@ -8,8 +8,8 @@
 #include "Velkor/JD800Shared.h"
 #include "ZVAPI/PackIso.h"
 #include "ZVAPI/Parm.h"
-#include "ZVAPI/SynthPathTree.h"
 #include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace Velkor::JD800 {
 namespace {

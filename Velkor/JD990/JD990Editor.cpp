@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "Velkor/JD990/JD990.h"
-#include "ZVAPI/AnyZevudedov.h"
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/JSONPatchTruss.h"
 #include "ZVAPI/MidiChannelTransform.h"
@@ -19,6 +18,7 @@
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/VelkorBoard.h"
 #include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/Vocabulary/AnyZevudedov.h"
 
 namespace Velkor::JD990 {
 namespace {

@@ -9,7 +9,7 @@
 #include "Velkor/JD990/JD990Pages.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/PatchControllerState.h"
-#include "ZVAPI/SynthPathTree.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace Velkor::JD990 {
 

@@ -10,8 +10,8 @@
 #include "Velkor/VelkorRsrcFolder.h"
 #include "ZVAPI/NamePackIso.h"
 #include "ZVAPI/Parm.h"
-#include "ZVAPI/SynthPathTree.h"
 #include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace Velkor::JD990 {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/PatchControllerDisplay.h"
-#include "ZVAPI/SynthPathTree.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace Velkor::JDXi {
 

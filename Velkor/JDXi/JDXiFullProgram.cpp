@@ -10,9 +10,9 @@
 #include "Velkor/JDXi/JDXiProgram.h"
 #include "ZVAPI/FullRefTruss.h"
 #include "ZVAPI/MemSlot.h"
-#include "ZVAPI/SynthPathTree.h"
 #include "ZVAPI/VelkorMultiSysexTrussWerk.h"
 #include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace Velkor::JDXi {
 namespace {

@@ -10,12 +10,12 @@
 
 #include "Velkor/JDXi/JDXiRecords.h"
 #include "Velkor/Rsrc.h"
-#include "ZVAPI/Miso.h"
 #include "ZVAPI/PanelItemRecord.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/VelkorMsbMultiPackIso.h"
 #include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Velkor::JDXi {
 namespace {

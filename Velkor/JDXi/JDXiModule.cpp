@@ -14,7 +14,7 @@
 #include "Velkor/JDXi/JDXiProgramPages.h"
 #include "Velkor/JDXi/JDXiTonePages.h"
 #include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/Manufacturer.h"
+#include "ZVAPI/Vocabulary/Manufacturer.h"
 
 namespace Velkor::JDXi {
 

@@ -12,7 +12,7 @@
 #include "Velkor/XV/XVFxPages.h"
 #include "ZVAPI/PanelItemRecord.h"
 #include "ZVAPI/PatchChange.h"
-#include "ZVAPI/SynthPathTree.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace Velkor::JDXi {
 

@@ -10,7 +10,7 @@
 #include "Velkor/JDXi/JDXiProgramEffects.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/PatchControllerEffect.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 
 namespace Velkor::JDXi {
 

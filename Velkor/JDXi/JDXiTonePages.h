@@ -5,7 +5,7 @@
 // two digital synth parts never share a page.
 
 #include "ZVAPI/PatchController.h"
-#include "ZVAPI/SynthPathTree.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace Velkor::JDXi {
 

@@ -15,10 +15,10 @@
 #include "Velkor/Rsrc.h"
 #include "ZVAPI/NamePackIso.h"
 #include "ZVAPI/Parm.h"
-#include "ZVAPI/Random.h"
-#include "ZVAPI/SynthPathTree.h"
 #include "ZVAPI/VelkorMsbMultiPackIso.h"
 #include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/Vocabulary/Random.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace Velkor::JV1080 {
 namespace {

@@ -12,9 +12,9 @@
 #include "Velkor/Rsrc.h"
 #include "ZVAPI/NamePackIso.h"
 #include "ZVAPI/Parm.h"
-#include "ZVAPI/SynthPathTree.h"
 #include "ZVAPI/VelkorMsbMultiPackIso.h"
 #include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace Velkor::JV1080 {
 namespace {

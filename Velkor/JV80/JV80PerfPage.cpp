@@ -11,7 +11,7 @@
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/PatchChange.h"
 #include "ZVAPI/PatchControllerState.h"
-#include "ZVAPI/SynthPathTree.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace Velkor::JV80 {
 

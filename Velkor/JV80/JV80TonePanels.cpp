@@ -13,8 +13,8 @@
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/PatchChange.h"
 #include "ZVAPI/PatchControllerState.h"
-#include "ZVAPI/SynthPathTree.h"
 #include "ZVAPI/VelkorBoard.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace Velkor::JV80 {
 

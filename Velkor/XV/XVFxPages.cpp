@@ -4,8 +4,8 @@
 
 #include "Velkor/XV/XVFX.h"
 #include "ZVAPI/PatchControllerEffect.h"
-#include "ZVAPI/SynthPathTree.h"
 #include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace Velkor::XV {
 

@@ -7,8 +7,8 @@
 #include "Velkor/XV/XVPages.h"
 #include "ZVAPI/PatchChange.h"
 #include "ZVAPI/PatchControllerState.h"
-#include "ZVAPI/SynthPathTree.h"
 #include "ZVAPI/VelkorBoard.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace Velkor::XV {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ZVAPI/MemSlot.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 
 namespace zv {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/OutOfLineMembers.h"
+#include "ZVAPI/Vocabulary/OutOfLineMembers.h"
 #include "ZVCore/Kernel/Disposable.h"
 #include "ZVCore/Kernel/Executor.h"
 #include "ZVCore/Kernel/Observable.h"

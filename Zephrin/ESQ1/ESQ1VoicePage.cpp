@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ZVAPI/PatchController.h"
-#include "ZVAPI/Random.h"
+#include "ZVAPI/Vocabulary/Random.h"
 #include "Zephrin/ESQ1/ESQ1.h"
 
 namespace Zephrin::ESQ1 {

@@ -20,9 +20,9 @@
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/FullRefTruss.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/Random.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace VirusBTests {

@@ -10,8 +10,8 @@
 #include "Fixtures/SeededRandom.h"
 #include "Omberly/PageEffectsFixture.h"
 #include "ZVAPI/PatchControllerState.h"
-#include "ZVAPI/Random.h"
 #include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace M1EditorPagesTests {

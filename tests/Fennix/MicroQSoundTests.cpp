@@ -17,9 +17,9 @@
 #include "ZVAPI/MidiMessage.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/PatchChange.h"
-#include "ZVAPI/Random.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace MicroQSoundTests {

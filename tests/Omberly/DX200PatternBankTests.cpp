@@ -14,17 +14,17 @@
 #include "Omberly/DX7/TX802Midi.h"
 #include "Omberly/OmberlySysex.h"
 #include "Omberly/Rsrc.h"
-#include "ZVAPI/Bytes.h"
-#include "ZVAPI/EditorValueTransform.h"
 #include "ZVAPI/FetchTransform.h"
 #include "ZVAPI/MidiMessage.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/RxMidi.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/SynthPathItem.h"
 #include "ZVAPI/ToMidiFn.h"
-#include "ZVAPI/VelkorAddress.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
+#include "ZVAPI/Vocabulary/EditorValueTransform.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
+#include "ZVAPI/Vocabulary/VelkorAddress.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace DX200PatternBankTests {

@@ -10,17 +10,17 @@
 #include "Omberly/DX200/DX200.h"
 #include "Omberly/DX200/DX200Pattern.h"
 #include "Omberly/DX7/DX7.h"
-#include "ZVAPI/Bytes.h"
 #include "ZVAPI/FetchTransform.h"
 #include "ZVAPI/MidiMessage.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/RxMidi.h"
 #include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SynthPathItem.h"
-#include "ZVAPI/SynthPathTree.h"
 #include "ZVAPI/ToMidiFn.h"
-#include "ZVAPI/VelkorAddress.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
+#include "ZVAPI/Vocabulary/VelkorAddress.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace DX200PatternTests {

@@ -9,9 +9,9 @@
 
 #include "Omberly/DX200/DX200.h"
 #include "ZVAPI/Parm.h"
-#include "ZVAPI/Random.h"
 #include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SynthPathTree.h"
+#include "ZVAPI/Vocabulary/Random.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace DX200RandomizeTests {

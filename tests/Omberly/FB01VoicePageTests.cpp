@@ -12,7 +12,7 @@
 #include "Omberly/FB01/FB01Pages.h"
 #include "PageEffectsFixture.h"
 #include "ZVAPI/PatchController.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace FB01VoicePageTests {

@@ -12,7 +12,7 @@
 
 #include "Fixtures/AttrChangeText.h"
 #include "ZVAPI/PatchController.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 
 namespace PageEffects {
 

@@ -10,8 +10,8 @@
 #include "ZVAPI/PatchChange.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/SysexBodyData.h"
 #include "ZVAPI/SysexParser.h"
+#include "ZVAPI/Vocabulary/SysexBodyData.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace TG77MultiTests {

@@ -12,8 +12,8 @@
 #include "Omberly/TG77/TG77Voice.h"
 #include "ZVAPI/DXAlgorithm.h"
 #include "ZVAPI/Parm.h"
-#include "ZVAPI/Random.h"
 #include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace TG77RandomizerTests {

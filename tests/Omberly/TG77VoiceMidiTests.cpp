@@ -10,7 +10,7 @@
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/PatchChange.h"
 #include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SysexBodyData.h"
+#include "ZVAPI/Vocabulary/SysexBodyData.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace TG77VoiceMidiTests {

@@ -12,12 +12,12 @@
 #include "Omberly/DX7/TX802.h"
 #include "Omberly/DX7/TX802Midi.h"
 #include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/Bytes.h"
 #include "ZVAPI/EditorCommand.h"
-#include "ZVAPI/PatchChange.h"
 #include "ZVAPI/MultiPatchTruss.h"
+#include "ZVAPI/PatchChange.h"
 #include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace TX802ModuleTests {

@@ -12,7 +12,7 @@
 #include "Omberly/DX7/TX802.h"
 #include "Omberly/DX7/TX802Pages.h"
 #include "ZVAPI/PatchController.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace TX802PageTests {

@@ -12,8 +12,8 @@
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/PatchControllerConstraint.h"
 #include "ZVAPI/PatchControllerDisplay.h"
-#include "ZVAPI/Random.h"
 #include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace ProteusVoicePageTests {

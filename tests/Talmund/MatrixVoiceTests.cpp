@@ -14,10 +14,10 @@
 #include "Fixtures/SeededRandom.h"
 #include "Talmund/Matrix/Matrix.h"
 #include "ZVAPI/Parm.h"
-#include "ZVAPI/Random.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/SysexParser.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace MatrixVoiceTests {

@@ -14,7 +14,6 @@
 #include "Omberly/PageEffectsFixture.h"
 #include "Velkor/LA/D110.h"
 #include "Velkor/LA/LA.h"
-#include "ZVAPI/APIError.h"
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/JSONPatchTruss.h"
@@ -23,6 +22,7 @@
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/VelkorMultiPatchTrussWerk.h"
 #include "ZVAPI/VelkorSinglePatchTrussWerk.h"
+#include "ZVAPI/Vocabulary/APIError.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace D110ModuleTests {

@@ -11,7 +11,7 @@
 #include "Velkor/Rsrc.h"
 #include "ZVAPI/JSONPatchTruss.h"
 #include "ZVAPI/Parm.h"
-#include "ZVAPI/SynthPathTree.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace JD800SettingsTests {

@@ -5,10 +5,10 @@
 #include "Fixtures/SeededRandom.h"
 #include "Velkor/JD800/JD800.h"
 #include "ZVAPI/Parm.h"
-#include "ZVAPI/Random.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SysexParser.h"
 #include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace JD800SystemTests {

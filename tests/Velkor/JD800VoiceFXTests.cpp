@@ -10,7 +10,6 @@
 #include "Fixtures/ParmText.h"
 #include "Fixtures/VelkorWerkFixtures.h"
 #include "Velkor/JD800/JD800.h"
-#include "ZVAPI/Iso.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
@@ -18,6 +17,7 @@
 #include "ZVAPI/VelkorMultiPatchTrussWerk.h"
 #include "ZVAPI/VelkorSinglePatchTrussWerk.h"
 #include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/Vocabulary/Iso.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace JD800VoiceFXTests {

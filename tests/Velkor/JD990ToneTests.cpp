@@ -14,15 +14,15 @@
 #include "Fixtures/SeededRandom.h"
 #include "Velkor/JD990/JD990.h"
 #include "Velkor/VelkorRsrcFolder.h"
-#include "ZVAPI/Iso.h"
 #include "ZVAPI/PackIso.h"
 #include "ZVAPI/Parm.h"
-#include "ZVAPI/Random.h"
 #include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SynthPathTree.h"
 #include "ZVAPI/VelkorSinglePatchTrussWerk.h"
 #include "ZVAPI/VelkorSysexTrussWerk.h"
 #include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/Vocabulary/Iso.h"
+#include "ZVAPI/Vocabulary/Random.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace JD990ToneTests {

@@ -12,9 +12,9 @@
 #include "Velkor/JD990/JD990Pages.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/Parm.h"
-#include "ZVAPI/Random.h"
-#include "ZVAPI/SynthPathTree.h"
 #include "ZVAPI/VelkorMultiPatchTrussWerk.h"
+#include "ZVAPI/Vocabulary/Random.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace JD990VoiceEditorTests {

@@ -8,19 +8,17 @@
 #include <variant>
 #include <vector>
 
+#include "Fixtures/FakeEditor.h"
 #include "Fixtures/ParmText.h"
 #include "Fixtures/SeededRandom.h"
-#include "Fixtures/FakeEditor.h"
 #include "Fixtures/VelkorPrinters.h"
 #include "Velkor/JD990/JD990.h"
 #include "Velkor/Rsrc.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/Parm.h"
-#include "ZVAPI/Random.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/SynthPathTree.h"
 #include "ZVAPI/SysexParser.h"
 #include "ZVAPI/VelkorEditorTrussWerk.h"
 #include "ZVAPI/VelkorMultiBankTrussWerk.h"
@@ -28,6 +26,8 @@
 #include "ZVAPI/VelkorSinglePatchTrussWerk.h"
 #include "ZVAPI/VelkorSysexTrussWerk.h"
 #include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/Vocabulary/Random.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace JD990VoiceTests {

@@ -10,7 +10,7 @@
 #include "Velkor/JDXi/JDXiDrumPages.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/PatchControllerState.h"
-#include "ZVAPI/SynthPathTree.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace JDXiDrumPageTests {

@@ -13,8 +13,8 @@
 #include "Velkor/JDXi/JDXiProgramPages.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/Parm.h"
-#include "ZVAPI/SynthPathTree.h"
 #include "ZVAPI/VelkorMultiPatchTrussWerk.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace JDXiProgramPageTests {

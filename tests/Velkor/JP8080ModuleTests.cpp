@@ -15,7 +15,6 @@
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/JSONPatchTruss.h"
-#include "ZVAPI/Manufacturer.h"
 #include "ZVAPI/MidiChannelTransform.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/MultiPatchTruss.h"
@@ -27,6 +26,7 @@
 #include "ZVAPI/VelkorMultiPatchTrussWerk.h"
 #include "ZVAPI/VelkorSingleBankTrussWerk.h"
 #include "ZVAPI/VelkorSinglePatchTrussWerk.h"
+#include "ZVAPI/Vocabulary/Manufacturer.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace JP8080ModuleTests {

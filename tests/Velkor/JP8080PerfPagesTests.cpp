@@ -13,7 +13,7 @@
 #include "Velkor/JP8080/JP8080VoicePages.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/PatchControllerState.h"
-#include "ZVAPI/SynthPathTree.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace JP8080PerfPagesTests {

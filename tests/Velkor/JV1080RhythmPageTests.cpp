@@ -15,9 +15,9 @@
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/PatchControllerState.h"
 #include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SynthPathTree.h"
 #include "ZVAPI/VelkorBoard.h"
 #include "ZVAPI/VelkorSinglePatchTrussWerk.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace JV1080RhythmPageTests {

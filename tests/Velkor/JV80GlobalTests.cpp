@@ -14,8 +14,8 @@
 #include "Velkor/Rsrc.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/Parm.h"
-#include "ZVAPI/SynthPathTree.h"
 #include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace JV80GlobalTests {

@@ -16,13 +16,13 @@
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/JSONPatchTruss.h"
-#include "ZVAPI/Manufacturer.h"
 #include "ZVAPI/MidiChannelTransform.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SynthPathTree.h"
 #include "ZVAPI/VelkorSinglePatchTrussWerk.h"
+#include "ZVAPI/Vocabulary/Manufacturer.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace LAKeyboardTests {

@@ -18,15 +18,15 @@
 #include "Velkor/XV/XVModule.h"
 #include "Velkor/XV/XVPerf.h"
 #include "Velkor/XV/XVRhythm.h"
-#include "ZVAPI/APIError.h"
 #include "ZVAPI/BackupTruss.h"
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/FullRefTruss.h"
 #include "ZVAPI/JSONPatchTruss.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/SynthPathTree.h"
 #include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/Vocabulary/APIError.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace XVEditorTests {

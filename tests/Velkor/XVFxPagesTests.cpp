@@ -9,9 +9,9 @@
 #include "Velkor/XV/XVPerf.h"
 #include "ZVAPI/PatchControllerEffect.h"
 #include "ZVAPI/PatchControllerState.h"
-#include "ZVAPI/SynthPathTree.h"
 #include "ZVAPI/SysexTruss.h"
 #include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace XVFxPagesTests {

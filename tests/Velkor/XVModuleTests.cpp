@@ -16,7 +16,7 @@
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/EditorCommand.h"
-#include "ZVAPI/Manufacturer.h"
+#include "ZVAPI/Vocabulary/Manufacturer.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace XVModuleTests {

@@ -12,8 +12,8 @@
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/PatchControllerState.h"
 #include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SynthPathTree.h"
 #include "ZVAPI/VelkorBoard.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace XVPerfEditorTests {

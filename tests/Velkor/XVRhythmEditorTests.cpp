@@ -10,7 +10,7 @@
 #include "Velkor/XV/XVRhythm.h"
 #include "Velkor/XV/XVRhythmEditor.h"
 #include "ZVAPI/PatchControllerState.h"
-#include "ZVAPI/SynthPathTree.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace XVRhythmEditorTests {

@@ -18,11 +18,11 @@
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/Parm.h"
-#include "ZVAPI/Random.h"
 #include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/SynthPathTree.h"
 #include "ZVAPI/SysexParser.h"
 #include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/Vocabulary/Random.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace XVRhythmTests {

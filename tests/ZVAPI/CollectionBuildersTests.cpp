@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ZVAPI/CollectionBuilders.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace CollectionBuildersTests {

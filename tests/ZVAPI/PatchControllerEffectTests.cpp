@@ -2,7 +2,7 @@
 
 #include "Fixtures/AttrChangeText.h"
 #include "ZVAPI/PatchControllerEffect.h"
-#include "ZVAPI/Random.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace PatchControllerEffectTests {

@@ -9,19 +9,19 @@
 #include "Fixtures/FakeEditor.h"
 #include "Fixtures/VelkorPrinters.h"
 #include "Fixtures/VelkorWerkFixtures.h"
-#include "ZVAPI/APIError.h"
 #include "ZVAPI/FetchTransform.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/NamePackIso.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/PatchChange.h"
-#include "ZVAPI/SysexBodyData.h"
 #include "ZVAPI/VelkorEditorTrussWerk.h"
 #include "ZVAPI/VelkorMultiBankTrussWerk.h"
 #include "ZVAPI/VelkorMultiPatchTrussWerk.h"
 #include "ZVAPI/VelkorSingleBankTrussWerk.h"
 #include "ZVAPI/VelkorSinglePatchTrussWerk.h"
 #include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/Vocabulary/APIError.h"
+#include "ZVAPI/Vocabulary/SysexBodyData.h"
 
 namespace VelkorEditorTrussWerkTests {
 

@@ -14,8 +14,8 @@
 #include "ZVAPI/NamePackIso.h"
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/PatchChange.h"
-#include "ZVAPI/SysexBodyData.h"
 #include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/Vocabulary/SysexBodyData.h"
 
 namespace VelkorWerkFactoriesTests {
 

@@ -12,10 +12,10 @@
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/JSONPatchTruss.h"
-#include "ZVAPI/Manufacturer.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/Manufacturer.h"
 #include "Zephrin/ESQ1/ESQ1.h"
 
 // Names of this file stay its own where test files are compiled together.

@@ -13,8 +13,8 @@
 #include "ZVAPI/Parm.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/PatchControllerState.h"
-#include "ZVAPI/Random.h"
 #include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Vocabulary/Random.h"
 #include "Zephrin/ESQ1/ESQ1.h"
 
 // Names of this file stay its own where test files are compiled together.

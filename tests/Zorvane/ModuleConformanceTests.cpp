@@ -27,7 +27,7 @@
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/FullRefTruss.h"
 #include "ZVAPI/JSONPatchTruss.h"
-#include "ZVAPI/Random.h"
+#include "ZVAPI/Vocabulary/Random.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Kernel/VirtualScheduler.h"
 #include "Zorvane/ModuleProviders.h"

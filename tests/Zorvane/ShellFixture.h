@@ -16,7 +16,7 @@
 
 #include "Fixtures/TempHome.h"
 #include "ZVAPI/MidiMessage.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 #include "ZVCore/Kernel/Qt/MainThreadExecutor.h"
 #include "ZVCore/Kernel/VirtualScheduler.h"
 #include "ZVCore/Midi/FakeMidiService.h"

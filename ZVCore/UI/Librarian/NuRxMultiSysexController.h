@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "ZVAPI/PatchChange.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 #include "ZVCore/Kernel/Observable.h"
 
 namespace zv {

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "ZVAPI/MemSlot.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 #include "ZVCore/UI/Library/ZevudedovOutlineController.h"
 
 namespace zv {

@@ -24,9 +24,9 @@
 
 #include "ZVAPI/BackupTruss.h"
 #include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/Console.h"
 #include "ZVAPI/PatchChange.h"
 #include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Editor/CompositeStateManager.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/TrussExtensions.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 #include "ZVCore/Kernel/Observable.h"
 #include "ZVCore/Modules/PatchManager.h"
 #include "ZVCore/UI/ModulesWindow/ModuleWindows.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 #include "ZVCore/Kernel/Disposable.h"
 #include "ZVCore/Kernel/Executor.h"
 

@@ -8,7 +8,7 @@
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/PatchChange.h"
 #include "ZVAPI/PatchControllerState.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 #include "ZVCore/Kernel/Observable.h"
 #include "ZVCore/UI/Librarian/NuRxMultiSysexController.h"
 #include "ZVCore/UI/Pages/PatchEditorFlow.h"

@@ -1,12 +1,12 @@
-#include "ZVAPI/ByteTransform.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
 
 #include <algorithm>
 
-#include "ZVAPI/APIError.h"
-#include "ZVAPI/AnyZevudedov.h"
-#include "ZVAPI/Bytes.h"
-#include "ZVAPI/Overloaded.h"
-#include "ZVAPI/VelkorAddress.h"
+#include "ZVAPI/Vocabulary/APIError.h"
+#include "ZVAPI/Vocabulary/AnyZevudedov.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
+#include "ZVAPI/Vocabulary/Overloaded.h"
+#include "ZVAPI/Vocabulary/VelkorAddress.h"
 
 namespace zv {
 namespace {

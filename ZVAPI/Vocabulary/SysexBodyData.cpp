@@ -1,6 +1,6 @@
-#include "ZVAPI/SysexBodyData.h"
+#include "ZVAPI/Vocabulary/SysexBodyData.h"
 
-#include "ZVAPI/Overloaded.h"
+#include "ZVAPI/Vocabulary/Overloaded.h"
 
 namespace zv {
 

@@ -9,8 +9,8 @@
 #include <variant>
 #include <vector>
 
-#include "ZVAPI/ClosedRange.h"
-#include "ZVAPI/Iso.h"
+#include "ZVAPI/Vocabulary/ClosedRange.h"
+#include "ZVAPI/Vocabulary/Iso.h"
 
 /// Ready-made mappings from a parameter's value (a float) to a displayed number or text.
 /// Chains are written left to right: Miso::m(2) >> Miso::a(1) >> Miso::str("%g dB").

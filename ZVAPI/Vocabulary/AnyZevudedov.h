@@ -6,11 +6,11 @@
 #include <variant>
 #include <vector>
 
-#include "ZVAPI/Bytes.h"
-#include "ZVAPI/EditorValueTransform.h"
-#include "ZVAPI/SynthPathItem.h"
-#include "ZVAPI/SynthPathTree.h"
-#include "ZVAPI/SysexBodyData.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
+#include "ZVAPI/Vocabulary/EditorValueTransform.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
+#include "ZVAPI/Vocabulary/SysexBodyData.h"
 
 // The only window through which descriptions see live objects. The application library
 // implements these; descriptions keep no reference beyond the call that hands them one.

@@ -1,4 +1,4 @@
-#include "ZVAPI/Random.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 #include <mutex>
 #include <random>

@@ -4,7 +4,7 @@
 // ([rate, i(0)] … [rate, i(3)]) build each path from its word and index. Kept out of
 // SynthPathItem.h, which every unit includes.
 
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 
 namespace zv {
 

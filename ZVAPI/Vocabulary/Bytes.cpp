@@ -1,10 +1,10 @@
-#include "ZVAPI/Bytes.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "ZVAPI/NumberFormat.h"
-#include "ZVAPI/Utf8.h"
+#include "ZVAPI/Vocabulary/NumberFormat.h"
+#include "ZVAPI/Vocabulary/Utf8.h"
 
 namespace zv {
 

@@ -1,4 +1,4 @@
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 
 #include <cctype>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "ZVAPI/Utf8.h"
+#include "ZVAPI/Vocabulary/Utf8.h"
 
 #include <locale.h>
 #include <wctype.h>

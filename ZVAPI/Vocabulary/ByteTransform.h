@@ -5,9 +5,9 @@
 #include <variant>
 #include <vector>
 
-#include "ZVAPI/Bytes.h"
-#include "ZVAPI/EditorValueTransform.h"
-#include "ZVAPI/OutOfLineMembers.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
+#include "ZVAPI/Vocabulary/EditorValueTransform.h"
+#include "ZVAPI/Vocabulary/OutOfLineMembers.h"
 
 namespace zv {
 

@@ -1,8 +1,8 @@
-#include "ZVAPI/EditorValueTransform.h"
+#include "ZVAPI/Vocabulary/EditorValueTransform.h"
 
-#include "ZVAPI/APIError.h"
-#include "ZVAPI/AnyZevudedov.h"
-#include "ZVAPI/Overloaded.h"
+#include "ZVAPI/Vocabulary/APIError.h"
+#include "ZVAPI/Vocabulary/AnyZevudedov.h"
+#include "ZVAPI/Vocabulary/Overloaded.h"
 
 namespace zv {
 

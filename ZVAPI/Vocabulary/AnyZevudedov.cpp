@@ -1,6 +1,6 @@
-#include "ZVAPI/AnyZevudedov.h"
+#include "ZVAPI/Vocabulary/AnyZevudedov.h"
 
-#include "ZVAPI/Overloaded.h"
+#include "ZVAPI/Vocabulary/Overloaded.h"
 
 namespace zv {
 

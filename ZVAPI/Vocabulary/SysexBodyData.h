@@ -5,8 +5,8 @@
 #include <variant>
 #include <vector>
 
-#include "ZVAPI/Bytes.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 
 namespace zv {
 

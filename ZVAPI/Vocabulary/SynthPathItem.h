@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/APIError.h"
-#include "ZVAPI/SynthPathWords.inc"
+#include "ZVAPI/Vocabulary/APIError.h"
+#include "ZVAPI/Vocabulary/SynthPathWords.inc"
 
 namespace zv {
 

@@ -1,9 +1,9 @@
-#include "ZVAPI/Miso.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 
 #include <cmath>
 
-#include "ZVAPI/NumberFormat.h"
-#include "ZVAPI/Utf8.h"
+#include "ZVAPI/Vocabulary/NumberFormat.h"
+#include "ZVAPI/Vocabulary/Utf8.h"
 
 namespace zv::Miso {
 

@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/ClosedRange.h"
-#include "ZVAPI/Random.h"
+#include "ZVAPI/Vocabulary/ClosedRange.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace zv {
 

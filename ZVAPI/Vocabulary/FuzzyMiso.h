@@ -9,8 +9,8 @@
 #include <variant>
 #include <vector>
 
-#include "ZVAPI/ClosedRange.h"
-#include "ZVAPI/Iso.h"
+#include "ZVAPI/Vocabulary/ClosedRange.h"
+#include "ZVAPI/Vocabulary/Iso.h"
 
 namespace zv {
 

@@ -1,11 +1,11 @@
-#include "ZVAPI/NumberFormat.h"
+#include "ZVAPI/Vocabulary/NumberFormat.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 
-#include "ZVAPI/Utf8.h"
+#include "ZVAPI/Vocabulary/Utf8.h"
 
 namespace zv {
 namespace {

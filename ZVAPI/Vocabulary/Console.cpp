@@ -1,4 +1,4 @@
-#include "ZVAPI/Console.h"
+#include "ZVAPI/Vocabulary/Console.h"
 
 #include <cstdio>
 #include <mutex>

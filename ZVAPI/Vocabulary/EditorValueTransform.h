@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <variant>
 
-#include "ZVAPI/OutOfLineMembers.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Vocabulary/OutOfLineMembers.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 
 namespace zv {
 

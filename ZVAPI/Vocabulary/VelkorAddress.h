@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "ZVAPI/Bytes.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
 
 namespace zv {
 

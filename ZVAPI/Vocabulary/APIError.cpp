@@ -1,8 +1,8 @@
-#include "ZVAPI/APIError.h"
+#include "ZVAPI/Vocabulary/APIError.h"
 
 #include <cstdlib>
 
-#include "ZVAPI/Console.h"
+#include "ZVAPI/Vocabulary/Console.h"
 
 namespace zv {
 

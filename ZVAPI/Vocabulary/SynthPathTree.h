@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/Console.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Vocabulary/Console.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 
 namespace zv {
 

@@ -1,12 +1,11 @@
-#include "ZVAPI/Iso.h"
+#include "ZVAPI/Vocabulary/Iso.h"
 
 #include <algorithm>
-
 #include <array>
 #include <cmath>
 
-#include "ZVAPI/NumberFormat.h"
-#include "ZVAPI/Utf8.h"
+#include "ZVAPI/Vocabulary/NumberFormat.h"
+#include "ZVAPI/Vocabulary/Utf8.h"
 
 namespace zv {
 

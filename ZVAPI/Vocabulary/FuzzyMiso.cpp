@@ -1,4 +1,4 @@
-#include "ZVAPI/FuzzyMiso.h"
+#include "ZVAPI/Vocabulary/FuzzyMiso.h"
 
 namespace zv::FuzzyMiso {
 

@@ -1,6 +1,6 @@
-#include "ZVAPI/VelkorAddress.h"
+#include "ZVAPI/Vocabulary/VelkorAddress.h"
 
-#include "ZVAPI/APIError.h"
+#include "ZVAPI/Vocabulary/APIError.h"
 
 namespace zv {
 

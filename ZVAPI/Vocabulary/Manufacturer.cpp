@@ -1,4 +1,4 @@
-#include "ZVAPI/Manufacturer.h"
+#include "ZVAPI/Vocabulary/Manufacturer.h"
 
 namespace zv {
 namespace {
