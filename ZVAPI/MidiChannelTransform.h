@@ -11,7 +11,7 @@
 #include "ZVAPI/EditorCommand.h"
 #include "ZVAPI/MemSlot.h"
 #include "ZVAPI/MidiMessage.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchChange.h"
 #include "ZVAPI/Vocabulary/AnyZevudedov.h"
 #include "ZVAPI/Vocabulary/OutOfLineMembers.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace zv {
 

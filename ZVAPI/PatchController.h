@@ -14,7 +14,7 @@
 
 #include "ZVAPI/DXAlgorithm.h"
 #include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchControllerConstraint.h"
 #include "ZVAPI/PatchControllerDisplay.h"
 #include "ZVAPI/PatchControllerEffect.h"

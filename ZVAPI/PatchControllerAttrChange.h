@@ -7,7 +7,7 @@
 #include <variant>
 
 #include "ZVAPI/MidiMessage.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchChange.h"
 #include "ZVAPI/PatchControllerState.h"
 #include "ZVAPI/Vocabulary/OutOfLineMembers.h"

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Vocabulary/OutOfLineMembers.h"
 #include "ZVAPI/Vocabulary/SynthPathItem.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "ZVAPI/NamePackIso.h"
-#include "ZVAPI/PackIso.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/NamePackIso.h"
+#include "ZVAPI/Parameters/PackIso.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SysexTruss.h"
 
 namespace zv {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "ZVAPI/FromMidiFn.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/RxMidi.h"
 #include "ZVAPI/SysexParser.h"
 #include "ZVAPI/ToMidiFn.h"

@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/VelkorBoardNames.h"
 
 namespace zv {

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-#include "ZVAPI/PackIso.h"
+#include "ZVAPI/Parameters/PackIso.h"
 #include "ZVAPI/Vocabulary/VelkorAddress.h"
 
 namespace zv {

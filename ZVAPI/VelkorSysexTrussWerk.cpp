@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "ZVAPI/NamePackIso.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/NamePackIso.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SysexShape.h"
 #include "ZVAPI/VelkorWerkData.h"
 #include "ZVAPI/Vocabulary/APIError.h"

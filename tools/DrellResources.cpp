@@ -80,7 +80,7 @@
 #include "ResourceFile.h"
 #include "SpanFit.h"
 #include "ToolMain.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 

@@ -33,7 +33,7 @@
 #include "Fennix/MicroQ/MicroQ.h"
 #include "ResourceFile.h"
 #include "ToolMain.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 

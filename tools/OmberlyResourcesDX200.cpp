@@ -16,7 +16,7 @@
 #include "Omberly/DX200/DX200FX.h"
 #include "Omberly/DX200/DX200Pages.h"
 #include "Omberly/DX200/DX200Pattern.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 

@@ -10,7 +10,7 @@
 #include <set>
 #include <vector>
 
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 
 namespace spanfit {

@@ -25,7 +25,7 @@
 #include "Velkor/D50/D50.h"
 #include "ZVAPI/FromMidiFn.h"
 #include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/VelkorMultiBankTrussWerk.h"
 #include "ZVAPI/VelkorMultiPatchTrussWerk.h"
 #include "ZVAPI/VelkorSinglePatchTrussWerk.h"

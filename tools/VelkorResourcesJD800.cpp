@@ -21,7 +21,7 @@
 #include "Velkor/JD800/JD800.h"
 #include "ZVAPI/JSONPatchTruss.h"
 #include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 

@@ -26,7 +26,7 @@
 #include "Velkor/XV/XVPerf.h"
 #include "Velkor/XV/XVRhythm.h"
 #include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 

@@ -19,7 +19,7 @@
 
 #include "ZVAPI/FromMidiFn.h"
 #include "ZVAPI/FullRefTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchControllerAttrChange.h"
 #include "ZVAPI/ToMidiFn.h"
 #include "ZVAPI/Vocabulary/Bytes.h"

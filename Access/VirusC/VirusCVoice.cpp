@@ -14,7 +14,7 @@
 #include "Access/VirusA/VirusA.h"
 #include "Access/VirusC/VirusC.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/NamePackIso.h"
+#include "ZVAPI/Parameters/NamePackIso.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/SysexShape.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "ZVAPI/FromMidiFn.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchControllerAttrChange.h"
 #include "ZVAPI/ToMidiFn.h"
 #include "ZVAPI/Vocabulary/Bytes.h"

@@ -15,7 +15,7 @@
 #include "Access/Virus.h"
 #include "Access/VirusC/VirusC.h"
 #include "Access/VirusTI/VirusTIMulti.h"
-#include "ZVAPI/NamePackIso.h"
+#include "ZVAPI/Parameters/NamePackIso.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/SysexShape.h"

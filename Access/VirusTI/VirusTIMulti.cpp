@@ -10,7 +10,7 @@
 #include "Access/Rsrc.h"
 #include "Access/Virus.h"
 #include "Access/VirusA/VirusA.h"
-#include "ZVAPI/NamePackIso.h"
+#include "ZVAPI/Parameters/NamePackIso.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SysexShape.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"

@@ -11,7 +11,7 @@
 #include "Access/VirusC/VirusC.h"
 #include "Access/VirusTI/VirusTI.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/NamePackIso.h"
+#include "ZVAPI/Parameters/NamePackIso.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/SysexShape.h"

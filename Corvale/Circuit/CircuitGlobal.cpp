@@ -5,7 +5,7 @@
 #include "Corvale/Circuit/Circuit.h"
 #include "Corvale/Rsrc.h"
 #include "ZVAPI/JSONPatchTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Corvale::Circuit::Global {
 

@@ -13,7 +13,7 @@
 #include "Drell/DrellSysex.h"
 #include "Drell/Rsrc.h"
 #include "ZVAPI/FromMidiFn.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"

@@ -20,7 +20,7 @@
 
 #include "ZVAPI/FromMidiFn.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/ToMidiFn.h"
 #include "ZVAPI/Vocabulary/Bytes.h"
 #include "ZVAPI/Vocabulary/EditorValueTransform.h"

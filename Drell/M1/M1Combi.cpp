@@ -11,7 +11,7 @@
 #include "Drell/DrellSysex.h"
 #include "Drell/M1/M1.h"
 #include "Drell/Rsrc.h"
-#include "ZVAPI/NamePackIso.h"
+#include "ZVAPI/Parameters/NamePackIso.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"

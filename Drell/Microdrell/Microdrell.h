@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "ZVAPI/FromMidiFn.h"
-#include "ZVAPI/PackIso.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/PackIso.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/ToMidiFn.h"
 #include "ZVAPI/ValidBundle.h"
 #include "ZVAPI/Vocabulary/Bytes.h"

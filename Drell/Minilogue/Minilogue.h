@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "ZVAPI/FromMidiFn.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/ToMidiFn.h"
 #include "ZVAPI/Vocabulary/Bytes.h"
 #include "ZVAPI/Vocabulary/Iso.h"

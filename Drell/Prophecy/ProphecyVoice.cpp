@@ -8,7 +8,7 @@
 #include "Drell/Prophecy/Prophecy.h"
 #include "Drell/Prophecy/ProphecyPages.h"
 #include "Drell/Rsrc.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"

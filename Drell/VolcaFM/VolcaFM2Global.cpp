@@ -5,7 +5,7 @@
 
 #include "Drell/VolcaFM/VolcaFM2.h"
 #include "ZVAPI/JSONPatchTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchController.h"
 
 namespace Drell::VolcaFM2 {

@@ -12,7 +12,7 @@
 #include "Drell/VolcaFM/VolcaFM2.h"
 #include "ZVAPI/FullRefTruss.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/Vocabulary/AnyZevudedov.h"

@@ -5,7 +5,7 @@
 
 #include "Drell/VolcaFM/VolcaFM.h"
 #include "Omberly/DX7/DX7Pages.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/SinglePatchTruss.h"
 

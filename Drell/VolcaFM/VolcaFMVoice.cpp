@@ -10,7 +10,7 @@
 #include "Omberly/OmberlySysex.h"
 #include "ZVAPI/FromMidiFn.h"
 #include "ZVAPI/MidiMessage.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"

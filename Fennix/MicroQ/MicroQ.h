@@ -17,7 +17,7 @@
 #include <string_view>
 #include <utility>
 
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SysexShape.h"
 #include "ZVAPI/ToMidiFn.h"
 #include "ZVAPI/Vocabulary/Bytes.h"

@@ -11,7 +11,7 @@
 
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/MidiChannelTransform.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/Vocabulary/Iso.h"
 

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchController.h"
 
 namespace Fennix::MicroQ {

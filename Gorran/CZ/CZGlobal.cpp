@@ -9,7 +9,7 @@
 #include "Gorran/Rsrc.h"
 #include "ZVAPI/JSONPatchTruss.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchController.h"
 
 namespace Gorran::CZ101 {

@@ -9,7 +9,7 @@
 #include "Gorran/CZ/CZ.h"
 #include "Gorran/CZ/CZBank.h"
 #include "Gorran/Rsrc.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/SysexParser.h"

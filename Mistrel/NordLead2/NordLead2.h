@@ -17,7 +17,7 @@
 
 #include "ZVAPI/FromMidiFn.h"
 #include "ZVAPI/MemSlot.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/ToMidiFn.h"
 #include "ZVAPI/Vocabulary/Bytes.h"
 #include "ZVAPI/Vocabulary/EditorValueTransform.h"

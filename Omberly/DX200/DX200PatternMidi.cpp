@@ -8,7 +8,7 @@
 #include "Omberly/DX7/TX802.h"
 #include "Omberly/DX7/TX802Midi.h"
 #include "ZVAPI/MidiMessage.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/AnyZevudedov.h"
 #include "ZVAPI/Vocabulary/EditorValueTransform.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "Omberly/DX200/DX200.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 

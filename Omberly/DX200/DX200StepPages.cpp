@@ -8,7 +8,7 @@
 
 #include "Omberly/DX200/DX200.h"
 #include "Omberly/DX200/DX200Pages.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchController.h"
 
 namespace Omberly::DX200 {

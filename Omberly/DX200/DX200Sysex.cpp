@@ -5,7 +5,7 @@
 #include "Omberly/DX200/DX200.h"
 #include "ZVAPI/FromMidiFn.h"
 #include "ZVAPI/MidiMessage.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/ToMidiFn.h"
 #include "ZVAPI/Vocabulary/APIError.h"

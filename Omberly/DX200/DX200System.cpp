@@ -13,7 +13,7 @@
 #include "Omberly/Rsrc.h"
 #include "ZVAPI/FromMidiFn.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/ToMidiFn.h"

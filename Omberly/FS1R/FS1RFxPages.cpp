@@ -9,7 +9,7 @@
 
 #include "Omberly/FS1R/FS1RFx.h"
 #include "Omberly/FS1R/FS1RPages.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Vocabulary/NumberFormat.h"
 
 namespace Omberly::FS1R {

@@ -10,7 +10,7 @@
 
 #include "Omberly/FS1R/FS1R.h"
 #include "Omberly/FS1R/FS1RFx.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Vocabulary/APIError.h"
 #include "ZVAPI/Vocabulary/NumberFormat.h"
 

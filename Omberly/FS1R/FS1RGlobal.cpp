@@ -7,7 +7,7 @@
 #include "Omberly/FS1R/FS1R.h"
 #include "Omberly/Rsrc.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 
 namespace Omberly::FS1R {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Omberly/FS1R/FS1RPages.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Vocabulary/ItemIndexPath.h"
 
 namespace Omberly::FS1R {

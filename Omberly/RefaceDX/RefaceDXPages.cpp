@@ -16,7 +16,7 @@
 #include "Omberly/Rsrc.h"
 #include "ZVAPI/DXAlgorithm.h"
 #include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Vocabulary/ItemIndexPath.h"
 #include "ZVAPI/Vocabulary/Miso.h"
 #include "ZVAPI/Vocabulary/NumberFormat.h"

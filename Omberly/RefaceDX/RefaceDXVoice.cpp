@@ -20,7 +20,7 @@
 #include "ZVAPI/FromMidiFn.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/NamePackIso.h"
+#include "ZVAPI/Parameters/NamePackIso.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/SysexParser.h"

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "Omberly/TG33/TG33.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/Miso.h"
 

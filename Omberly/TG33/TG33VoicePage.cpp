@@ -8,7 +8,7 @@
 
 #include "Omberly/TG33/TG33.h"
 #include "Omberly/TG33/TG33Pages.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/PatchControllerDisplay.h"
 

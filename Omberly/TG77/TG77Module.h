@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ZVAPI/EditorCommand.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/ToMidiFn.h"
 #include "ZVAPI/Vocabulary/Bytes.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"

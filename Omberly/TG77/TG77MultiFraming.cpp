@@ -8,7 +8,7 @@
 
 #include "Omberly/OmberlySysex.h"
 #include "Omberly/TG77/TG77Multi.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/APIError.h"
 

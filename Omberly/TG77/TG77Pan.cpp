@@ -11,7 +11,7 @@
 #include "Omberly/TG77/TG77ParmRecords.h"
 #include "ZVAPI/FromMidiFn.h"
 #include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 

@@ -10,7 +10,7 @@
 #include "Omberly/TG77/TG77Algorithms.h"
 #include "Omberly/TG77/TG77Voice.h"
 #include "ZVAPI/DXAlgorithm.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/Random.h"
 

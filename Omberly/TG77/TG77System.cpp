@@ -7,7 +7,7 @@
 #include "Omberly/Rsrc.h"
 #include "Omberly/TG77/TG77Multi.h"
 #include "ZVAPI/FromMidiFn.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 
 namespace Omberly::TG77::System {

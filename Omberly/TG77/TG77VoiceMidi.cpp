@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Omberly/TG77/TG77Voice.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/APIError.h"
 #include "ZVAPI/Vocabulary/AnyZevudedov.h"

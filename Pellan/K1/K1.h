@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/NamePackIso.h"
+#include "ZVAPI/Parameters/NamePackIso.h"
 #include "ZVAPI/ToMidiFn.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
 #include "ZVAPI/Vocabulary/Bytes.h"

@@ -8,7 +8,7 @@
 #include "Pellan/K1/K1.h"
 #include "Pellan/Rsrc.h"
 #include "ZVAPI/JSONPatchTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchController.h"
 
 namespace Pellan::K1 {

@@ -12,7 +12,7 @@
 #include "Pellan/Rsrc.h"
 #include "ZVAPI/FromMidiFn.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Pellan/K1/K1.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/Vocabulary/Bytes.h"
 

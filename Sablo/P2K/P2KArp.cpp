@@ -10,7 +10,7 @@
 #include "Sablo/P2K/P2KOptionRecords.h"
 #include "Sablo/Rsrc.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/NamePackIso.h"
+#include "ZVAPI/Parameters/NamePackIso.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/SysexParser.h"

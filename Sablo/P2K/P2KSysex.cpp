@@ -9,7 +9,7 @@
 
 #include "Sablo/P2K/P2K.h"
 #include "Sablo/Proteus/Proteus.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SysexShape.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
 

@@ -20,9 +20,9 @@
 
 #include "ZVAPI/FetchTransform.h"
 #include "ZVAPI/FromMidiFn.h"
-#include "ZVAPI/NamePackIso.h"
-#include "ZVAPI/PackIso.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/NamePackIso.h"
+#include "ZVAPI/Parameters/PackIso.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/RxMidi.h"
 #include "ZVAPI/SysexTruss.h"
 #include "ZVAPI/ToMidiFn.h"

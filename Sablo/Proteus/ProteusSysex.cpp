@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "Sablo/Proteus/Proteus.h"
-#include "ZVAPI/PackIso.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/PackIso.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SysexShape.h"
 #include "ZVAPI/Vocabulary/AnyZevudedov.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"

@@ -6,7 +6,7 @@
 
 #include "Talmund/Matrix/Matrix.h"
 #include "ZVAPI/JSONPatchTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchController.h"
 
 namespace Talmund::Matrix6 {

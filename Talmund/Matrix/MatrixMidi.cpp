@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "Talmund/Matrix/Matrix.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 
 namespace Talmund::Matrix6 {

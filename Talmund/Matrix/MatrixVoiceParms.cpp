@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "Talmund/Matrix/Matrix.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Talmund::Matrix6 {

@@ -15,7 +15,7 @@
 #include "Velkor/Rsrc.h"
 #include "Velkor/VelkorRsrcFolder.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/SysexShape.h"

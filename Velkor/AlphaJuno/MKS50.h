@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Vocabulary/Bytes.h"
 
 namespace zv {

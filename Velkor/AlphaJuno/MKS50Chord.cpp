@@ -11,7 +11,7 @@
 #include "Velkor/AlphaJuno/MKS50.h"
 #include "Velkor/Rsrc.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/SysexShape.h"

@@ -16,7 +16,7 @@
 #include "Velkor/AlphaJuno/AlphaJunoTone.h"
 #include "Velkor/Rsrc.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/SysexShape.h"

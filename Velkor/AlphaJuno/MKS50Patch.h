@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "ZVAPI/NamePackIso.h"
+#include "ZVAPI/Parameters/NamePackIso.h"
 #include "ZVAPI/Vocabulary/Bytes.h"
 
 namespace zv {

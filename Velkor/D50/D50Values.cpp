@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Velkor/D50/D50.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Velkor::D50 {

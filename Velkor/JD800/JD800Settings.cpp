@@ -7,7 +7,7 @@
 #include "Velkor/JD800Shared.h"
 #include "Velkor/Rsrc.h"
 #include "ZVAPI/JSONPatchTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Velkor::JD800 {
 

@@ -6,8 +6,8 @@
 
 #include "Velkor/JD800/JD800.h"
 #include "Velkor/JD800Shared.h"
-#include "ZVAPI/NamePackIso.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/NamePackIso.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/Miso.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"

@@ -10,7 +10,7 @@
 
 #include "Velkor/JD800/JD800.h"
 #include "Velkor/JD800Shared.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 
 namespace Velkor::JD800 {

@@ -15,7 +15,7 @@
 #include "ZVAPI/JSONPatchTruss.h"
 #include "ZVAPI/MidiChannelTransform.h"
 #include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/VelkorBoard.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/AnyZevudedov.h"

@@ -10,7 +10,7 @@
 #include "Velkor/JD990/JD990Pages.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchControllerState.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/VelkorMultiPatchTrussWerk.h"

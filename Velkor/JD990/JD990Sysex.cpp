@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "Velkor/JD990/JD990.h"
-#include "ZVAPI/PackIso.h"
+#include "ZVAPI/Parameters/PackIso.h"
 #include "ZVAPI/VelkorSinglePatchTrussWerk.h"
 #include "ZVAPI/VelkorSysexTrussWerk.h"
 #include "ZVAPI/VelkorWerkData.h"

@@ -9,7 +9,7 @@
 
 #include "Velkor/JD990/JD990.h"
 #include "Velkor/VelkorRsrcFolder.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/Random.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"

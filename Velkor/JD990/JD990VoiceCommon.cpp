@@ -8,8 +8,8 @@
 #include "Velkor/JD990/JD990.h"
 #include "Velkor/JD990/JD990Records.h"
 #include "Velkor/VelkorRsrcFolder.h"
-#include "ZVAPI/NamePackIso.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/NamePackIso.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 

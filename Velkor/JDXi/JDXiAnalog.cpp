@@ -8,7 +8,7 @@
 #include "Velkor/JDXi/JDXi.h"
 #include "Velkor/JDXi/JDXiRecords.h"
 #include "Velkor/Rsrc.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 
 namespace Velkor::JDXi {

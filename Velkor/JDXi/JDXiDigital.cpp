@@ -10,7 +10,7 @@
 #include "Velkor/JDXi/JDXiRecords.h"
 #include "Velkor/Rsrc.h"
 #include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SysexShape.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 

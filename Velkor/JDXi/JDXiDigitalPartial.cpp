@@ -9,7 +9,7 @@
 
 #include "Velkor/JDXi/JDXi.h"
 #include "Velkor/JDXi/JDXiRecords.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/VelkorMsbMultiPackIso.h"
 
 namespace Velkor::JDXi {

@@ -13,7 +13,7 @@
 
 #include "Velkor/JDXi/JDXiRecords.h"
 #include "Velkor/Rsrc.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/VelkorMsbMultiPackIso.h"
 #include "ZVAPI/VelkorOffsetAddressIso.h"
 #include "ZVAPI/VelkorWerkFactories.h"

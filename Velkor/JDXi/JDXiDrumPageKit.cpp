@@ -8,7 +8,7 @@
 
 #include "Velkor/JDXi/JDXiDrum.h"
 #include "Velkor/JDXi/JDXiDrumPages.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchControllerState.h"
 
 namespace Velkor::JDXi {

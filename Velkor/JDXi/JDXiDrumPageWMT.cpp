@@ -7,7 +7,7 @@
 #include "Velkor/JDXi/JDXiDrum.h"
 #include "Velkor/JDXi/JDXiDrumPages.h"
 #include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Velkor::JDXi {
 

@@ -11,7 +11,7 @@
 #include "Velkor/JDXi/JDXiRecords.h"
 #include "Velkor/Rsrc.h"
 #include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/VelkorMsbMultiPackIso.h"
 #include "ZVAPI/VelkorWerkFactories.h"

@@ -10,8 +10,8 @@
 
 #include "Velkor/JDXi/JDXiProgramBlocks.h"
 #include "Velkor/JDXi/JDXiRecords.h"
-#include "ZVAPI/NamePackIso.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/NamePackIso.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/VelkorMsbMultiPackIso.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 

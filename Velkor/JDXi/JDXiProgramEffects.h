@@ -8,7 +8,7 @@
 
 #include "Velkor/JDXi/JDXi.h"
 #include "Velkor/XV/XVFX.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Vocabulary/Iso.h"
 
 namespace Velkor::JDXi {

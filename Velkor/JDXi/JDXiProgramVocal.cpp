@@ -7,7 +7,7 @@
 
 #include "Velkor/JDXi/JDXiProgramBlocks.h"
 #include "Velkor/JDXi/JDXiRecords.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 
 namespace Velkor::JDXi {

@@ -10,7 +10,7 @@
 #include "Velkor/JDXi/JDXiTonePageRecords.h"
 #include "Velkor/JDXi/JDXiTonePages.h"
 #include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/VelkorEnvController.h"
 
 namespace Velkor::JDXi {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/Vocabulary/FuzzyMiso.h"
 

@@ -12,7 +12,7 @@
 #include "Velkor/JP8080/JP8080.h"
 #include "Velkor/JP8080/JP8080PerfPages.h"
 #include "Velkor/JP8080/JP8080VoicePages.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchChange.h"
 
 namespace Velkor::JP8080 {

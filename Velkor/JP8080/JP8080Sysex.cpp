@@ -1,7 +1,7 @@
 // The JP-8080's framing and the packing of its 8-bit values over two 7-bit bytes.
 
 #include "Velkor/JP8080/JP8080.h"
-#include "ZVAPI/PackIso.h"
+#include "ZVAPI/Parameters/PackIso.h"
 #include "ZVAPI/VelkorSysexTrussWerk.h"
 
 namespace Velkor::JP8080 {

@@ -13,7 +13,7 @@
 
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/JSONPatchTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/VelkorEditorTrussWerk.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/EditorValueTransform.h"

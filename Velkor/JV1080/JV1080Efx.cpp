@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Velkor/JV1080/JV1080.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Vocabulary/APIError.h"
 #include "ZVAPI/Vocabulary/Miso.h"
 

@@ -11,7 +11,7 @@
 
 #include "Velkor/JV1080/JV1080.h"
 #include "Velkor/Rsrc.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/VelkorMsbMultiPackIso.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 

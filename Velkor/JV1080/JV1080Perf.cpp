@@ -13,8 +13,8 @@
 
 #include "Velkor/JV1080/JV1080.h"
 #include "Velkor/Rsrc.h"
-#include "ZVAPI/NamePackIso.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/NamePackIso.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/VelkorMsbMultiPackIso.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/Random.h"

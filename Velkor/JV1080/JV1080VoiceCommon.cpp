@@ -9,7 +9,7 @@
 
 #include "Velkor/JV1080/JV1080.h"
 #include "Velkor/VelkorRsrcFolder.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/VelkorMsbMultiPackIso.h"
 
 namespace Velkor::JV1080 {

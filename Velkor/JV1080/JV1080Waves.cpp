@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Velkor/JV1080/JV1080.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/VelkorBoard.h"
 
 namespace Velkor::JV1080 {

@@ -9,7 +9,7 @@
 #include "Velkor/JD800Shared.h"
 #include "Velkor/JV80/JV80.h"
 #include "Velkor/Rsrc.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 
 namespace Velkor::JV80 {

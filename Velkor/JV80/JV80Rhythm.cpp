@@ -12,7 +12,7 @@
 #include "Velkor/JV80/JV80.h"
 #include "Velkor/JV80/JV80Lists.h"
 #include "Velkor/Rsrc.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/VelkorMsbMultiPackIso.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/Iso.h"

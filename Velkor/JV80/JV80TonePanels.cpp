@@ -10,7 +10,7 @@
 
 #include "Velkor/JV80/JV80.h"
 #include "Velkor/JV80/JV80Pages.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchChange.h"
 #include "ZVAPI/PatchControllerState.h"
 #include "ZVAPI/VelkorBoard.h"

@@ -13,8 +13,8 @@
 
 #include "Velkor/Rsrc.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/NamePackIso.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/NamePackIso.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/SysexShape.h"

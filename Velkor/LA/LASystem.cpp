@@ -3,7 +3,7 @@
 
 #include "Velkor/LA/LA.h"
 #include "Velkor/Rsrc.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/Miso.h"
 

@@ -14,7 +14,7 @@
 #include "Velkor/Rsrc.h"
 #include "Velkor/VelkorRsrcFolder.h"
 #include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SysexShape.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 

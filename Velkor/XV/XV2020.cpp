@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Velkor/XV/XVModels.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 
 namespace Velkor::XV2020 {

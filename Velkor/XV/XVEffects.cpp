@@ -10,7 +10,7 @@
 #include "Velkor/Rsrc.h"
 #include "Velkor/XV/XV.h"
 #include "Velkor/XV/XVFX.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/VelkorMsbMultiPackIso.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/Random.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "Velkor/XV/XVGlobal.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/VelkorMsbMultiPackIso.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 

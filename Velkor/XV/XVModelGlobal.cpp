@@ -9,7 +9,7 @@
 #include "Velkor/Rsrc.h"
 #include "Velkor/XV/XVGlobal.h"
 #include "Velkor/XV/XVModels.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 
 namespace Velkor::XV5050 {

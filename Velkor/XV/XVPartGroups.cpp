@@ -9,7 +9,7 @@
 
 #include "Velkor/XV/XVModels.h"
 #include "Velkor/XV/XVPerf.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/VelkorBoard.h"
 
 namespace Velkor::XV {

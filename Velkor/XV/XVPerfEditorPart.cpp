@@ -13,7 +13,7 @@
 #include "Velkor/XV/XVPerf.h"
 #include "Velkor/XV/XVPerfEditor.h"
 #include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchChange.h"
 #include "ZVAPI/SysexTruss.h"
 #include "ZVAPI/VelkorBoard.h"

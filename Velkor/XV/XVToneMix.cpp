@@ -8,7 +8,7 @@
 #include "Velkor/Rsrc.h"
 #include "Velkor/VelkorRsrcFolder.h"
 #include "Velkor/XV/XV.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/VelkorBoard.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/Iso.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Velkor/XV/XV.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/VelkorMsbMultiPackIso.h"
 
 namespace Velkor::XV {

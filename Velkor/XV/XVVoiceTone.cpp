@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Velkor/XV/XV.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/VelkorMsbMultiPackIso.h"
 #include "ZVAPI/Vocabulary/Iso.h"
 #include "ZVAPI/Vocabulary/Miso.h"

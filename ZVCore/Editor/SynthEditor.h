@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchChange.h"
 #include "ZVAPI/RxMidi.h"
 #include "ZVCore/Editor/SysexStateManager.h"

@@ -9,7 +9,7 @@
 
 #include "Corvale/BassStationII/BassStationII.h"
 #include "Omberly/PageEffectsFixture.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/PatchControllerState.h"
 

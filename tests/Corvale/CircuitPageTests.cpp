@@ -11,7 +11,7 @@
 
 #include "Corvale/Circuit/Circuit.h"
 #include "Omberly/PageEffectsFixture.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/PatchControllerState.h"
 

@@ -9,7 +9,7 @@
 
 #include "Drell/DW8000/DW8000.h"
 #include "Omberly/PageEffectsFixture.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/PatchControllerState.h"
 #include "ZVAPI/SinglePatchTruss.h"

@@ -16,7 +16,7 @@
 #include "Omberly/PageEffectsFixture.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
 

@@ -15,7 +15,7 @@
 #include "Drell/Rsrc.h"
 #include "Fixtures/FakeEditor.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 

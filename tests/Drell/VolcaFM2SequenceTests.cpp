@@ -11,7 +11,7 @@
 #include "Fixtures/FakeEditor.h"
 #include "ZVAPI/FullRefTruss.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 

@@ -10,7 +10,7 @@
 #include "Fixtures/FakeEditor.h"
 #include "Omberly/PageEffectsFixture.h"
 #include "ZVAPI/JSONPatchTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace VolcaFM2SysexTests {

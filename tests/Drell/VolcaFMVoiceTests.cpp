@@ -19,7 +19,7 @@
 #include "Omberly/OmberlySysex.h"
 #include "Omberly/Op4/Op4.h"
 #include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 

@@ -11,7 +11,7 @@
 #include <set>
 
 #include "Fixtures/FakeEditor.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/Bytes.h"

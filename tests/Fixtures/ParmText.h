@@ -8,8 +8,8 @@
 #include <variant>
 
 #include "ZVAPI/MidiMessage.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/ToMidiFn.h"
-#include "ZVAPI/Parm.h"
 
 namespace zv::testing {
 

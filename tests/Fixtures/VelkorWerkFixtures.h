@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ZVAPI/MidiMessage.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/VelkorMultiPatchTrussWerk.h"
 #include "ZVAPI/VelkorOffsetAddressIso.h"
 #include "ZVAPI/VelkorSinglePatchTrussWerk.h"

@@ -13,7 +13,7 @@
 #include "Omberly/PageEffectsFixture.h"
 #include "ZVAPI/JSONPatchTruss.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchController.h"
 
 // Names of this file stay its own where test files are compiled together.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Gorran/CZ/CZ.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 
 // Names of this file stay its own where test files are compiled together.

@@ -11,7 +11,7 @@
 
 #include "Gorran/CZ/CZ.h"
 #include "Gorran/Rsrc.h"
-#include "ZVAPI/NamePackIso.h"
+#include "ZVAPI/Parameters/NamePackIso.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 

@@ -12,7 +12,7 @@
 #include "Omberly/DX200/DX200.h"
 #include "Omberly/DX200/DX200FX.h"
 #include "Omberly/DX200/DX200Pages.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchChange.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/PatchControllerDisplay.h"

@@ -8,7 +8,7 @@
 #include "Fixtures/FakeEditor.h"
 #include "Omberly/DX200/DX200.h"
 #include "ZVAPI/MidiMessage.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/ToMidiFn.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"

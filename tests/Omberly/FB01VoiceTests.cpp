@@ -13,7 +13,7 @@
 #include "Omberly/FB01/FB01.h"
 #include "Omberly/FB01/FB01Midi.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/NamePackIso.h"
+#include "ZVAPI/Parameters/NamePackIso.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/APIError.h"
 

@@ -10,7 +10,7 @@
 #include "Omberly/FS1R/FS1R.h"
 #include "Omberly/Rsrc.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/SysexParser.h"

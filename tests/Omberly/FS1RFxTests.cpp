@@ -13,7 +13,7 @@
 #include "Fixtures/DecimalCommaLocale.h"
 #include "Omberly/FS1R/FS1R.h"
 #include "Omberly/FS1R/FS1RFx.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Vocabulary/Console.h"
 
 // Names of this file stay its own where test files are compiled together.

@@ -13,7 +13,7 @@
 #include "Omberly/FS1R/FS1R.h"
 #include "Omberly/FS1R/FS1RPages.h"
 #include "PageEffectsFixture.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/Random.h"
 

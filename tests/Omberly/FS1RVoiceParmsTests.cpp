@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "Omberly/FS1R/FS1R.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 
 // Names of this file stay its own where test files are compiled together.

@@ -14,7 +14,7 @@
 #include "Omberly/RefaceDX/RefaceDXPages.h"
 #include "PageEffectsFixture.h"
 #include "ZVAPI/DXAlgorithm.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchController.h"
 
 // Names of this file stay its own where test files are compiled together.

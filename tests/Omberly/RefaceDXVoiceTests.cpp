@@ -13,7 +13,7 @@
 #include "Omberly/RefaceDX/RefaceDX.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/RxMidi.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"

@@ -12,7 +12,7 @@
 #include "Omberly/TG33/TG33.h"
 #include "Omberly/TG33/TG33Midi.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SomeBankTruss.h"
 
 // Names of this file stay its own where test files are compiled together.

@@ -7,7 +7,7 @@
 
 #include "Omberly/Rsrc.h"
 #include "Omberly/TG33/TG33.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/Bytes.h"
 

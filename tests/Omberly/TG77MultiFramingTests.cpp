@@ -6,7 +6,7 @@
 
 #include "Fixtures/FakeEditor.h"
 #include "Omberly/TG77/TG77Multi.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/Vocabulary/APIError.h"
 

@@ -13,7 +13,7 @@
 #include "Fixtures/FakeEditor.h"
 #include "Omberly/TG77/TG77.h"
 #include "Omberly/TG77/TG77Voice.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 
 // Names of this file stay its own where test files are compiled together.

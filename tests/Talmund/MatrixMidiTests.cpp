@@ -11,7 +11,7 @@
 #include "Talmund/Matrix/Matrix.h"
 #include "ZVAPI/JSONPatchTruss.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"

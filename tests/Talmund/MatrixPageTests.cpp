@@ -9,7 +9,7 @@
 
 #include "Omberly/PageEffectsFixture.h"
 #include "Talmund/Matrix/Matrix.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/PatchControllerState.h"
 

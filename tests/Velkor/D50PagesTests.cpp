@@ -10,7 +10,7 @@
 #include "Omberly/PageEffectsFixture.h"
 #include "Velkor/D50/D50.h"
 #include "Velkor/D50/D50Pages.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchControllerDisplay.h"
 #include "ZVAPI/Vocabulary/NumberFormat.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"

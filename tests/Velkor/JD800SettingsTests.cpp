@@ -10,7 +10,7 @@
 #include "Velkor/JD800Shared.h"
 #include "Velkor/Rsrc.h"
 #include "ZVAPI/JSONPatchTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 // Names of this file stay its own where test files are compiled together.

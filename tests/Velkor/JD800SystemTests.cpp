@@ -4,7 +4,7 @@
 
 #include "Fixtures/SeededRandom.h"
 #include "Velkor/JD800/JD800.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SysexParser.h"
 #include "ZVAPI/VelkorWerkFactories.h"

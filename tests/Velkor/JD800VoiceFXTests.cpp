@@ -11,7 +11,7 @@
 #include "Fixtures/VelkorWerkFixtures.h"
 #include "Velkor/JD800/JD800.h"
 #include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SysexParser.h"
 #include "ZVAPI/VelkorMultiPatchTrussWerk.h"

@@ -12,7 +12,7 @@
 #include "Velkor/JD990/JD990.h"
 #include "Velkor/JD990/JD990Pages.h"
 #include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchControllerState.h"
 #include "ZVAPI/VelkorMultiPatchTrussWerk.h"
 #include "ZVAPI/Vocabulary/Random.h"

@@ -15,7 +15,7 @@
 #include "Velkor/JD990/JD990.h"
 #include "Velkor/Rsrc.h"
 #include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/VelkorMultiBankTrussWerk.h"

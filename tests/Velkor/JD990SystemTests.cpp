@@ -14,7 +14,7 @@
 #include "Velkor/JD990/JD990.h"
 #include "Velkor/Rsrc.h"
 #include "ZVAPI/JSONPatchTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/PatchControllerConstraint.h"
 #include "ZVAPI/SinglePatchTruss.h"

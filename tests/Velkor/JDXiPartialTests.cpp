@@ -8,7 +8,7 @@
 #include "Fixtures/ParmText.h"
 #include "Fixtures/VelkorPrinters.h"
 #include "Velkor/JDXi/JDXi.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/VelkorEditorTrussWerk.h"
 #include "ZVAPI/VelkorMultiPatchTrussWerk.h"

@@ -17,7 +17,7 @@
 #include "Fixtures/VelkorWerkFixtures.h"
 #include "Velkor/JDXi/JDXiProgramEffects.h"
 #include "Velkor/XV/XV.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 

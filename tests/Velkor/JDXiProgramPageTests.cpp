@@ -12,7 +12,7 @@
 #include "Velkor/JDXi/JDXiProgram.h"
 #include "Velkor/JDXi/JDXiProgramPages.h"
 #include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/VelkorMultiPatchTrussWerk.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 

@@ -13,7 +13,7 @@
 #include "Velkor/JP8080/JP8080.h"
 #include "ZVAPI/MidiMessage.h"
 #include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SysexParser.h"
 #include "ZVAPI/VelkorMultiPatchTrussWerk.h"

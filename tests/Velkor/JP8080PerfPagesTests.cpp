@@ -11,7 +11,7 @@
 #include "Velkor/JP8080/JP8080.h"
 #include "Velkor/JP8080/JP8080PerfPages.h"
 #include "Velkor/JP8080/JP8080VoicePages.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchControllerState.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 

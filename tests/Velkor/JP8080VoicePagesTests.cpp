@@ -10,7 +10,7 @@
 #include "Omberly/PageEffectsFixture.h"
 #include "Velkor/JP8080/JP8080.h"
 #include "Velkor/JP8080/JP8080VoicePages.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchControllerState.h"
 #include "ZVAPI/VelkorEnvController.h"
 #include "ZVAPI/Vocabulary/NumberFormat.h"

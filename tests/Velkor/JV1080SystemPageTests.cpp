@@ -8,7 +8,7 @@
 
 #include "Velkor/JV1080/JV1080.h"
 #include "Velkor/JV1080/JV1080Pages.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/VelkorSinglePatchTrussWerk.h"

@@ -12,7 +12,7 @@
 #include "Omberly/PageEffectsFixture.h"
 #include "Velkor/JV1080/JV1080.h"
 #include "Velkor/JV1080/JV1080Pages.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchChange.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/PatchControllerState.h"

@@ -14,7 +14,7 @@
 #include "Velkor/JV1080/JV1080.h"
 #include "Velkor/Rsrc.h"
 #include "Velkor/VelkorRsrcFolder.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/VelkorEditorTrussWerk.h"
 #include "ZVAPI/VelkorSysexTrussWerk.h"
 #include "ZVAPI/VelkorWerkFactories.h"

@@ -16,7 +16,7 @@
 #include "Velkor/JV1080/JV1080.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/NamePackIso.h"
+#include "ZVAPI/Parameters/NamePackIso.h"
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/SysexParser.h"
 #include "ZVAPI/VelkorEditorTrussWerk.h"

@@ -12,7 +12,7 @@
 #include "Fixtures/VelkorWerkFixtures.h"
 #include "Velkor/JV1080/JV1080.h"
 #include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/SysexParser.h"
 #include "ZVAPI/VelkorWerkFactories.h"

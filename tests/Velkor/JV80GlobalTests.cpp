@@ -13,7 +13,7 @@
 #include "Velkor/JV80/JV80.h"
 #include "Velkor/Rsrc.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 

@@ -17,7 +17,7 @@
 #include "ZVAPI/JSONPatchTruss.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchControllerState.h"
 #include "ZVAPI/VelkorBoard.h"
 #include "ZVAPI/VelkorWerkFactories.h"

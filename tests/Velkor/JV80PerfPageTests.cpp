@@ -11,7 +11,7 @@
 #include "Velkor/JV80/JV80.h"
 #include "Velkor/JV80/JV80Pages.h"
 #include "Velkor/JV80PageFixture.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/PatchControllerState.h"
 

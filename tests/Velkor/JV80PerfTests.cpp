@@ -12,7 +12,7 @@
 #include "Velkor/JV80/JV80.h"
 #include "Velkor/Rsrc.h"
 #include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/SysexParser.h"
 #include "ZVAPI/VelkorWerkFactories.h"

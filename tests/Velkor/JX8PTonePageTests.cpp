@@ -7,7 +7,7 @@
 #include "Omberly/PageEffectsFixture.h"
 #include "Velkor/JX8P/JX8P.h"
 #include "Velkor/JX8P/JX8PTone.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchControllerState.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/NumberFormat.h"

@@ -18,7 +18,7 @@
 #include "ZVAPI/JSONPatchTruss.h"
 #include "ZVAPI/MidiChannelTransform.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/VelkorSinglePatchTrussWerk.h"
 #include "ZVAPI/Vocabulary/Manufacturer.h"

@@ -10,7 +10,7 @@
 #include "Fixtures/VelkorWerkFixtures.h"
 #include "Velkor/LA/LA.h"
 #include "Velkor/Rsrc.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/VelkorEditorTrussWerk.h"
 #include "ZVAPI/VelkorWerkFactories.h"

@@ -10,7 +10,7 @@
 #include "Fixtures/ParmText.h"
 #include "Fixtures/VelkorWerkFixtures.h"
 #include "Velkor/LA/LA.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 #include "ZVAPI/SysexParser.h"

@@ -10,7 +10,7 @@
 #include "Velkor/AlphaJuno/MKS50.h"
 #include "Velkor/AlphaJuno/MKS50Patch.h"
 #include "ZVAPI/MidiChannelTransform.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/PatchControllerState.h"
 #include "ZVAPI/SinglePatchTruss.h"

@@ -6,7 +6,7 @@
 
 #include "Velkor/XV/XV.h"
 #include "Velkor/XV/XVFX.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Vocabulary/ClosedRange.h"
 #include "ZVAPI/Vocabulary/Iso.h"
 

@@ -13,7 +13,7 @@
 
 #include "Fixtures/DecimalCommaLocale.h"
 #include "Velkor/XV/XVFX.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Vocabulary/ClosedRange.h"
 #include "ZVAPI/Vocabulary/Iso.h"
 

@@ -15,7 +15,7 @@
 #include "Velkor/XV/XVGlobal.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/PatchControllerEffect.h"
 #include "ZVAPI/SysexParser.h"

@@ -14,7 +14,7 @@
 #include "Velkor/XV/XVRhythm.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SysexParser.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"

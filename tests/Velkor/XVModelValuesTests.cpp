@@ -9,7 +9,7 @@
 
 #include "Velkor/XV/XVFX.h"
 #include "Velkor/XV/XVModels.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 
 // Names of this file stay its own where test files are compiled together.

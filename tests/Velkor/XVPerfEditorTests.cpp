@@ -9,7 +9,7 @@
 #include "Fixtures/AttrChangeText.h"
 #include "Velkor/XV/XVPerf.h"
 #include "Velkor/XV/XVPerfEditor.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchControllerState.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/VelkorBoard.h"

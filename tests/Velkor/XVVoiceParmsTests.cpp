@@ -13,7 +13,7 @@
 #include "Fixtures/SeededRandom.h"
 #include "Velkor/XV/XV.h"
 #include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/VelkorBoard.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/ClosedRange.h"

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "ZVAPI/CollectionBuilders.h"
+#include "ZVAPI/Parameters/CollectionBuilders.h"
 #include "ZVAPI/Vocabulary/SynthPathItem.h"
 
 // Names of this file stay its own where test files are compiled together.

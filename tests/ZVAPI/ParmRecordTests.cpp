@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Vocabulary/Miso.h"
 
 // Names of this file stay its own where test files are compiled together.

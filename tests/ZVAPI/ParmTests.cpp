@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Vocabulary/Miso.h"
 #include "ZVAPI/Vocabulary/Random.h"
 

@@ -12,7 +12,7 @@
 #include "ZVAPI/BackupTruss.h"
 #include "ZVAPI/FromMidiFn.h"
 #include "ZVAPI/FullRefTruss.h"
-#include "ZVAPI/NamePackIso.h"
+#include "ZVAPI/Parameters/NamePackIso.h"
 #include "ZVAPI/VelkorMultiSysexTrussWerk.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/APIError.h"

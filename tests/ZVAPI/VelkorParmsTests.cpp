@@ -3,7 +3,7 @@
 #include <array>
 
 #include "Fixtures/VelkorPrinters.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/VelkorMsbMultiPackIso.h"
 
 // Names of this file stay its own where test files are compiled together.

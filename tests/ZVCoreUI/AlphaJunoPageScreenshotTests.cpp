@@ -12,7 +12,7 @@
 #include "Velkor/AlphaJuno/AlphaJuno.h"
 #include "Velkor/AlphaJuno/AlphaJunoTone.h"
 #include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVCore/UI/Pages/PatchEditorController.h"
 #include "ZVCore/UI/RxColorManager.h"

@@ -16,7 +16,7 @@
 #include "Screenshot.h"
 #include "ZVAPI/JSONPatchTruss.h"
 #include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVCore/UI/LabeledViews.h"
 #include "ZVCore/UI/Pages/PageContainers.h"

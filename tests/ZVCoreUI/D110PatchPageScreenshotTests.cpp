@@ -15,7 +15,7 @@
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/MemSlot.h"
 #include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/VelkorMultiPatchTrussWerk.h"
 #include "ZVCore/UI/Pages/PatchEditorController.h"
 #include "ZVCore/UI/RxColorManager.h"

@@ -14,7 +14,7 @@
 #include "Screenshot.h"
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/MidiChannelTransform.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVCore/UI/RxColorManager.h"
 #include "ZVCore/UI/ZVLabel.h"

@@ -15,7 +15,7 @@
 #include "Screenshot.h"
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/DXAlgorithm.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVCore/UI/FMAlgorithmControl.h"
 #include "ZVCore/UI/RxColorManager.h"

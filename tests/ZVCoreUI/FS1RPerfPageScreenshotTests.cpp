@@ -14,7 +14,7 @@
 #include "Omberly/FS1R/FS1RPages.h"
 #include "PageFixture.h"
 #include "Screenshot.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVCore/UI/Pages/PageContainers.h"
 #include "ZVCore/UI/RxColorManager.h"

@@ -11,7 +11,7 @@
 #include "Omberly/FS1R/FS1RPages.h"
 #include "PageFixture.h"
 #include "Screenshot.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVCore/UI/FMAlgorithmControl.h"
 #include "ZVCore/UI/Pages/PageContainers.h"

@@ -13,7 +13,7 @@
 #include "Velkor/JD800/JD800.h"
 #include "Velkor/JD800/JD800Pages.h"
 #include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVCore/UI/Pages/PageContainers.h"

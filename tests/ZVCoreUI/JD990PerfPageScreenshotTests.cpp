@@ -17,7 +17,7 @@
 #include "Velkor/JD990/JD990Pages.h"
 #include "ZVAPI/JSONPatchTruss.h"
 #include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/VelkorBoard.h"
 #include "ZVAPI/VelkorMultiPatchTrussWerk.h"
 #include "ZVCore/UI/Pages/PageContainers.h"

@@ -16,7 +16,7 @@
 #include "Velkor/JD990/JD990.h"
 #include "Velkor/JD990/JD990Pages.h"
 #include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/VelkorMultiPatchTrussWerk.h"
 #include "ZVCore/UI/Pages/PageContainers.h"
 #include "ZVCore/UI/RxColorManager.h"

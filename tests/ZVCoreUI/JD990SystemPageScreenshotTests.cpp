@@ -12,7 +12,7 @@
 #include "PageFixture.h"
 #include "Screenshot.h"
 #include "Velkor/JD990/JD990.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/VelkorSinglePatchTrussWerk.h"

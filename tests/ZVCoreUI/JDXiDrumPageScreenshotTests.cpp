@@ -14,7 +14,7 @@
 #include "Velkor/JDXi/JDXiDrum.h"
 #include "Velkor/JDXi/JDXiDrumPages.h"
 #include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/VelkorMultiPatchTrussWerk.h"
 #include "ZVAPI/VelkorSinglePatchTrussWerk.h"

@@ -17,7 +17,7 @@
 #include "Screenshot.h"
 #include "Velkor/JDXi/JDXiGlobal.h"
 #include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/VelkorMultiPatchTrussWerk.h"
 #include "ZVCore/UI/RxColorManager.h"

@@ -14,7 +14,7 @@
 #include "Velkor/JDXi/JDXiProgram.h"
 #include "Velkor/JDXi/JDXiProgramPages.h"
 #include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/VelkorMultiPatchTrussWerk.h"
 #include "ZVAPI/VelkorSinglePatchTrussWerk.h"

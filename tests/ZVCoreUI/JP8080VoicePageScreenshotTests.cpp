@@ -13,7 +13,7 @@
 #include "Screenshot.h"
 #include "Velkor/JP8080/JP8080.h"
 #include "Velkor/JP8080/JP8080VoicePages.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/VelkorSinglePatchTrussWerk.h"
 #include "ZVCore/UI/LabeledViews.h"

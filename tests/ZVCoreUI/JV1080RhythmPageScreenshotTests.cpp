@@ -13,7 +13,7 @@
 #include "Velkor/JV1080/JV1080.h"
 #include "Velkor/JV1080/JV1080Pages.h"
 #include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVCore/UI/RxColorManager.h"

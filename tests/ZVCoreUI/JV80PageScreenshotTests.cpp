@@ -15,7 +15,7 @@
 #include "Velkor/JV80/JV80.h"
 #include "Velkor/JV80/JV80Pages.h"
 #include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVCore/UI/Pages/PageContainers.h"

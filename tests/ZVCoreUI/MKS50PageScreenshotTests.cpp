@@ -14,7 +14,7 @@
 #include "Velkor/AlphaJuno/MKS50Patch.h"
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/MidiChannelTransform.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVCore/UI/Pages/PatchEditorController.h"
 #include "ZVCore/UI/RxColorManager.h"

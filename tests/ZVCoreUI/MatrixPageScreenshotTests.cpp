@@ -11,7 +11,7 @@
 #include "Screenshot.h"
 #include "Talmund/Matrix/Matrix.h"
 #include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVCore/UI/Pages/PatchEditorController.h"
 #include "ZVCore/UI/RxColorManager.h"

@@ -14,7 +14,7 @@
 #include "PageFixture.h"
 #include "Screenshot.h"
 #include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVCore/UI/Pages/PageContainers.h"
 #include "ZVCore/UI/Pages/PatchEditorController.h"

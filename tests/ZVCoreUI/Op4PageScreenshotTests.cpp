@@ -17,7 +17,7 @@
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/DXAlgorithm.h"
 #include "ZVAPI/MidiChannelTransform.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVCore/UI/FMAlgorithmControl.h"
 #include "ZVCore/UI/RxColorManager.h"

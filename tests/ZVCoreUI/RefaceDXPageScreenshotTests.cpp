@@ -16,7 +16,7 @@
 #include "Screenshot.h"
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVCore/UI/FMAlgorithmControl.h"
 #include "ZVCore/UI/RxColorManager.h"
 #include "ZVCore/UI/ZVKnob.h"

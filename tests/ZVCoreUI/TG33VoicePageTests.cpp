@@ -14,7 +14,7 @@
 #include "Omberly/TG33/TG33Pages.h"
 #include "PageFixture.h"
 #include "Screenshot.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/PatchControllerDisplay.h"
 #include "ZVAPI/SinglePatchTruss.h"

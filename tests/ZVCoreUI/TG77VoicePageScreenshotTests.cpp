@@ -12,7 +12,7 @@
 #include "Omberly/TG77/TG77Voice.h"
 #include "PageFixture.h"
 #include "Screenshot.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVCore/UI/Pages/PageContainers.h"
 #include "ZVCore/UI/RxColorManager.h"

@@ -11,7 +11,7 @@
 #include "Screenshot.h"
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/JSONPatchTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVCore/UI/FMAlgorithmControl.h"
 #include "ZVCore/UI/RxColorManager.h"

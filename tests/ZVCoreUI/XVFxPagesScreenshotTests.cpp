@@ -13,7 +13,7 @@
 #include "Velkor/XV/XV.h"
 #include "Velkor/XV/XVFxPages.h"
 #include "Velkor/XV/XVPerf.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/VelkorSinglePatchTrussWerk.h"
 #include "ZVCore/UI/Pages/PatchEditorController.h"

@@ -13,14 +13,14 @@
 #include "Screenshot.h"
 #include "Velkor/XV/XVGlobal.h"
 #include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVCore/UI/Pages/PatchEditorController.h"
 #include "ZVCore/UI/RxColorManager.h"
 #include "ZVCore/UI/ZVCheckbox.h"
-#include "ZVCore/UI/ZVKnob.h"
 #include "ZVCore/UI/ZVGridSelectControl.h"
+#include "ZVCore/UI/ZVKnob.h"
 #include "ZVCore/UI/ZVSwitch.h"
 
 // Names of this file stay its own where test files are compiled together.

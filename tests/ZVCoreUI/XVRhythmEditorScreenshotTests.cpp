@@ -15,7 +15,7 @@
 #include "Velkor/XV/XVRhythm.h"
 #include "Velkor/XV/XVRhythmEditor.h"
 #include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/VelkorMultiPatchTrussWerk.h"
 #include "ZVCore/UI/Pages/PageContainers.h"
 #include "ZVCore/UI/RxColorManager.h"

@@ -12,7 +12,7 @@
 #include "Screenshot.h"
 #include "Velkor/XV/XVPages.h"
 #include "Velkor/XV/XVPerf.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SysexTruss.h"
 #include "ZVCore/UI/Pages/PageContainers.h"
 #include "ZVCore/UI/RxColorManager.h"

@@ -10,7 +10,7 @@
 
 #include "Fixtures/SeededRandom.h"
 #include "Omberly/PageEffectsFixture.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/PatchControllerState.h"
 #include "ZVAPI/SinglePatchTruss.h"

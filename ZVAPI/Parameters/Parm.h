@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "ZVAPI/PackIso.h"
+#include "ZVAPI/Parameters/PackIso.h"
 #include "ZVAPI/Vocabulary/ClosedRange.h"
 #include "ZVAPI/Vocabulary/Iso.h"
 #include "ZVAPI/Vocabulary/SynthPathItem.h"

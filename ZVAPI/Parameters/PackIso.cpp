@@ -1,8 +1,8 @@
-#include "ZVAPI/PackIso.h"
+#include "ZVAPI/Parameters/PackIso.h"
 
 #include <algorithm>
 
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Vocabulary/Overloaded.h"
 #include "ZVAPI/Vocabulary/VelkorAddress.h"
 

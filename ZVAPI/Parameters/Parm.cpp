@@ -1,4 +1,4 @@
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 #include <algorithm>
 #include <limits>

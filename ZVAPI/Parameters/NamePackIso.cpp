@@ -1,4 +1,4 @@
-#include "ZVAPI/NamePackIso.h"
+#include "ZVAPI/Parameters/NamePackIso.h"
 
 #include <algorithm>
 
