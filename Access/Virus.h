@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "ZVAPI/Midi/ToMidiFn.h"
 #include "ZVAPI/Parameters/NamePackIso.h"
 #include "ZVAPI/PatchControllerAttrChange.h"
-#include "ZVAPI/ToMidiFn.h"
 #include "ZVAPI/Vocabulary/Bytes.h"
 #include "ZVAPI/Vocabulary/EditorValueTransform.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"

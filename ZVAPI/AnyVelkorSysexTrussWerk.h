@@ -5,7 +5,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "ZVAPI/MidiMessage.h"
+#include "ZVAPI/Midi/MidiMessage.h"
 #include "ZVAPI/Vocabulary/SynthPathItem.h"
 #include "ZVAPI/Vocabulary/SysexBodyData.h"
 #include "ZVAPI/Vocabulary/VelkorAddress.h"

@@ -3,7 +3,7 @@
 #include <iterator>
 #include <set>
 
-#include "ZVAPI/SysexParser.h"
+#include "ZVAPI/Midi/SysexParser.h"
 #include "ZVAPI/SysexShape.h"
 
 namespace zv {

@@ -8,7 +8,7 @@
 
 #include "ZVAPI/EditorCommand.h"
 #include "ZVAPI/FetchTransform.h"
-#include "ZVAPI/MemSlot.h"
+#include "ZVAPI/Midi/MemSlot.h"
 #include "ZVAPI/MidiChannelTransform.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/SysexTruss.h"

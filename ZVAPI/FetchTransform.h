@@ -7,8 +7,8 @@
 #include <variant>
 #include <vector>
 
-#include "ZVAPI/RxMidi.h"
-#include "ZVAPI/ToMidiFn.h"
+#include "ZVAPI/Midi/RxMidi.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
 #include "ZVAPI/Vocabulary/AnyZevudedov.h"
 #include "ZVAPI/Vocabulary/EditorValueTransform.h"
 #include "ZVAPI/Vocabulary/OutOfLineMembers.h"

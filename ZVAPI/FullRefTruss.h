@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/MemSlot.h"
+#include "ZVAPI/Midi/MemSlot.h"
 #include "ZVAPI/SysexTruss.h"
 
 namespace zv {

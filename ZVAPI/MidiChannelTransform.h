@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "ZVAPI/EditorCommand.h"
-#include "ZVAPI/MemSlot.h"
-#include "ZVAPI/MidiMessage.h"
+#include "ZVAPI/Midi/MemSlot.h"
+#include "ZVAPI/Midi/MidiMessage.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchChange.h"
 #include "ZVAPI/Vocabulary/AnyZevudedov.h"

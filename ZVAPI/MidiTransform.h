@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "ZVAPI/JSONPatchTruss.h"
+#include "ZVAPI/Midi/RxMidi.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/PatchChange.h"
-#include "ZVAPI/RxMidi.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/OutOfLineMembers.h"
 

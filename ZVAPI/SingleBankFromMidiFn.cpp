@@ -1,6 +1,6 @@
 #include <map>
 
-#include "ZVAPI/FromMidiFn.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
 #include "ZVAPI/SomeBankTruss.h"
 
 namespace zv::frommididetail {

@@ -1,5 +1,5 @@
+#include "ZVAPI/Midi/ToMidiFn.h"
 #include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/ToMidiFn.h"
 
 namespace zv::tomididetail {
 

@@ -12,11 +12,11 @@
 #include <variant>
 #include <vector>
 
-#include "ZVAPI/FromMidiFn.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
+#include "ZVAPI/Midi/RxMidi.h"
+#include "ZVAPI/Midi/SysexParser.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/RxMidi.h"
-#include "ZVAPI/SysexParser.h"
-#include "ZVAPI/ToMidiFn.h"
 #include "ZVAPI/ValidBundle.h"
 #include "ZVAPI/Vocabulary/APIError.h"
 #include "ZVAPI/Vocabulary/Console.h"

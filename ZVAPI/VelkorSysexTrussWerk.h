@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ZVAPI/MidiMessage.h"
-#include "ZVAPI/ToMidiFn.h"
+#include "ZVAPI/Midi/MidiMessage.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
 #include "ZVAPI/Vocabulary/Bytes.h"
 #include "ZVAPI/Vocabulary/EditorValueTransform.h"
 #include "ZVAPI/Vocabulary/VelkorAddress.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "ZVAPI/SysexParser.h"
+#include "ZVAPI/Midi/SysexParser.h"
 #include "ZVAPI/Vocabulary/APIError.h"
 
 namespace zv {

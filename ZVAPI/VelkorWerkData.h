@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "ZVAPI/MidiMessage.h"
+#include "ZVAPI/Midi/MidiMessage.h"
 #include "ZVAPI/VelkorSysexTrussWerk.h"
 #include "ZVAPI/Vocabulary/Bytes.h"
 #include "ZVAPI/Vocabulary/VelkorAddress.h"

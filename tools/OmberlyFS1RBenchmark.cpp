@@ -10,8 +10,8 @@
 
 #include "Omberly/FS1R/FS1R.h"
 #include "ToolMain.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
 #include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/ToMidiFn.h"
 
 // Names of this file stay its own where the tools are compiled together.
 namespace OmberlyFS1RBenchmark {

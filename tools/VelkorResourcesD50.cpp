@@ -23,7 +23,7 @@
 #include "PngSketch.h"
 #include "ResourceFile.h"
 #include "Velkor/D50/D50.h"
-#include "ZVAPI/FromMidiFn.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/VelkorMultiBankTrussWerk.h"

@@ -13,9 +13,9 @@
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/JSONPatchTruss.h"
+#include "ZVAPI/Midi/RxMidi.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/RxMidi.h"
 
 namespace Access::VirusTI {
 

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/FromMidiFn.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/ToMidiFn.h"
 #include "ZVAPI/Vocabulary/EditorValueTransform.h"
 
 namespace zv {

@@ -12,7 +12,7 @@
 #include "Drell/DW8000/DW8000.h"
 #include "Drell/DrellSysex.h"
 #include "Drell/Rsrc.h"
-#include "ZVAPI/FromMidiFn.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"

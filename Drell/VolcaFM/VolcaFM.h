@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "ZVAPI/ToMidiFn.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
 #include "ZVAPI/Vocabulary/Bytes.h"
 
 namespace zv {

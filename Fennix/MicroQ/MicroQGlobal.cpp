@@ -8,7 +8,7 @@
 
 #include "Fennix/MicroQ/MicroQ.h"
 #include "Fennix/Rsrc.h"
-#include "ZVAPI/FromMidiFn.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/PanelItemRecord.h"
 #include "ZVAPI/PatchController.h"

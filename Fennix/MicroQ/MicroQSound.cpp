@@ -10,7 +10,7 @@
 
 #include "Fennix/MicroQ/MicroQ.h"
 #include "Fennix/Rsrc.h"
-#include "ZVAPI/FromMidiFn.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/Parameters/NamePackIso.h"
 #include "ZVAPI/SinglePatchTruss.h"

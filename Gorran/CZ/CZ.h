@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/FromMidiFn.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
+#include "ZVAPI/Midi/RxMidi.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
 #include "ZVAPI/PatchController.h"
-#include "ZVAPI/RxMidi.h"
-#include "ZVAPI/ToMidiFn.h"
 #include "ZVAPI/Vocabulary/Bytes.h"
 
 namespace zv {

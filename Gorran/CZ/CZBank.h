@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "ZVAPI/FromMidiFn.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
 #include "ZVAPI/SysexShape.h"
-#include "ZVAPI/ToMidiFn.h"
 #include "ZVAPI/Vocabulary/Bytes.h"
 
 namespace Gorran {

@@ -9,10 +9,10 @@
 #include "Gorran/CZ/CZ.h"
 #include "Gorran/CZ/CZBank.h"
 #include "Gorran/Rsrc.h"
+#include "ZVAPI/Midi/SysexParser.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/SysexParser.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
 
 namespace Gorran {

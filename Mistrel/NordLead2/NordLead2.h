@@ -15,10 +15,10 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/FromMidiFn.h"
-#include "ZVAPI/MemSlot.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
+#include "ZVAPI/Midi/MemSlot.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/ToMidiFn.h"
 #include "ZVAPI/Vocabulary/Bytes.h"
 #include "ZVAPI/Vocabulary/EditorValueTransform.h"
 

@@ -8,8 +8,8 @@
 #include "Omberly/DX7/TX802.h"
 #include "Omberly/OmberlySysex.h"
 #include "Omberly/Rsrc.h"
-#include "ZVAPI/FromMidiFn.h"
-#include "ZVAPI/MidiMessage.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
+#include "ZVAPI/Midi/MidiMessage.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
 

@@ -10,10 +10,10 @@
 
 #include "Omberly/DX200/DX200.h"
 #include "ZVAPI/FetchTransform.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/SysexShape.h"
-#include "ZVAPI/ToMidiFn.h"
 
 namespace Omberly::DX200 {
 

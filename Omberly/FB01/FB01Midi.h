@@ -10,10 +10,10 @@
 #include <initializer_list>
 #include <vector>
 
-#include "ZVAPI/FromMidiFn.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/SysexShape.h"
-#include "ZVAPI/ToMidiFn.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
 #include "ZVAPI/Vocabulary/EditorValueTransform.h"
 

@@ -1,7 +1,7 @@
 // The three message forms every FS1R description builds on.
 
 #include "Omberly/FS1R/FS1R.h"
-#include "ZVAPI/ToMidiFn.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
 
 namespace Omberly::FS1R {

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/ToMidiFn.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
 
 namespace zv {

@@ -14,7 +14,7 @@
 #include "Omberly/TG77/TG77Multi.h"
 #include "Omberly/TG77/TG77Voice.h"
 #include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/MemSlot.h"
+#include "ZVAPI/Midi/MemSlot.h"
 #include "ZVAPI/MidiChannelTransform.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/PatchChange.h"

@@ -15,8 +15,8 @@
 
 #include "Omberly/TG77/TG77Voice.h"
 #include "ZVAPI/FetchTransform.h"
+#include "ZVAPI/Midi/RxMidi.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/RxMidi.h"
 #include "ZVAPI/SysexShape.h"
 
 namespace zv {

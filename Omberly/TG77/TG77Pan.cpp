@@ -9,7 +9,7 @@
 #include "Omberly/Rsrc.h"
 #include "Omberly/TG77/TG77Multi.h"
 #include "Omberly/TG77/TG77ParmRecords.h"
-#include "ZVAPI/FromMidiFn.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"

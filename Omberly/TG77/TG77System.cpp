@@ -6,7 +6,7 @@
 
 #include "Omberly/Rsrc.h"
 #include "Omberly/TG77/TG77Multi.h"
-#include "ZVAPI/FromMidiFn.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 

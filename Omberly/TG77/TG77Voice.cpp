@@ -13,7 +13,7 @@
 #include "Omberly/Rsrc.h"
 #include "Omberly/TG77/TG77Algorithms.h"
 #include "Omberly/TG77/TG77Multi.h"
-#include "ZVAPI/FromMidiFn.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/NumberFormat.h"

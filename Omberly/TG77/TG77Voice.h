@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "Omberly/TG77/TG77.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/SysexShape.h"
-#include "ZVAPI/ToMidiFn.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
 #include "ZVAPI/Vocabulary/SynthPathItem.h"
 

@@ -18,8 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "ZVAPI/Midi/ToMidiFn.h"
 #include "ZVAPI/Parameters/NamePackIso.h"
-#include "ZVAPI/ToMidiFn.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
 #include "ZVAPI/Vocabulary/Bytes.h"
 #include "ZVAPI/Vocabulary/EditorValueTransform.h"

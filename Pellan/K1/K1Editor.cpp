@@ -14,7 +14,7 @@
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/FetchTransform.h"
 #include "ZVAPI/JSONPatchTruss.h"
-#include "ZVAPI/MemSlot.h"
+#include "ZVAPI/Midi/MemSlot.h"
 #include "ZVAPI/MidiChannelTransform.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/SinglePatchTruss.h"

@@ -15,7 +15,7 @@
 
 #include "Pellan/K1/K1.h"
 #include "Pellan/Rsrc.h"
-#include "ZVAPI/FromMidiFn.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/Parameters/PackIso.h"
 #include "ZVAPI/Parameters/Parm.h"

@@ -9,10 +9,10 @@
 #include "Sablo/P2K/P2K.h"
 #include "Sablo/Proteus/Proteus.h"
 #include "Sablo/Rsrc.h"
+#include "ZVAPI/Midi/SysexParser.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/SysexParser.h"
 #include "ZVAPI/SysexShape.h"
 #include "ZVAPI/ValidBundle.h"
 

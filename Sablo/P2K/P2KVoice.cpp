@@ -11,11 +11,11 @@
 
 #include "Sablo/P2K/P2K.h"
 #include "Sablo/Rsrc.h"
+#include "ZVAPI/Midi/SysexParser.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/Parameters/NamePackIso.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/SysexParser.h"
 #include "ZVAPI/SysexShape.h"
 #include "ZVAPI/ValidBundle.h"
 #include "ZVAPI/Vocabulary/Random.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "ZVAPI/Midi/ToMidiFn.h"
 #include "ZVAPI/Parameters/NamePackIso.h"
-#include "ZVAPI/ToMidiFn.h"
 #include "ZVAPI/Vocabulary/Bytes.h"
 
 namespace zv {

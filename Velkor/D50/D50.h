@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ZVAPI/ToMidiFn.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
 #include "ZVAPI/Vocabulary/VelkorAddress.h"
 
 namespace zv {

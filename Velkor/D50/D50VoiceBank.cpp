@@ -11,8 +11,8 @@
 
 #include "Velkor/D50/D50.h"
 #include "Velkor/Rsrc.h"
+#include "ZVAPI/Midi/SysexParser.h"
 #include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/SysexParser.h"
 #include "ZVAPI/VelkorWerkData.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/APIError.h"

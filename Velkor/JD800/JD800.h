@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/ToMidiFn.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
 #include "ZVAPI/Vocabulary/SynthPathItem.h"
 #include "ZVAPI/Vocabulary/VelkorAddress.h"
 

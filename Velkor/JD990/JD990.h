@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "Velkor/JD800Shared.h"
-#include "ZVAPI/ToMidiFn.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
 #include "ZVAPI/Vocabulary/VelkorAddress.h"
 
 namespace zv {

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ZVAPI/ToMidiFn.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
 #include "ZVAPI/Vocabulary/Bytes.h"
 #include "ZVAPI/Vocabulary/SynthPathItem.h"
 #include "ZVAPI/Vocabulary/VelkorAddress.h"

@@ -13,7 +13,7 @@
 #include "Velkor/XV/XV.h"
 #include "ZVAPI/AnyVelkorSysexTrussWerk.h"
 #include "ZVAPI/FullRefTruss.h"
-#include "ZVAPI/MemSlot.h"
+#include "ZVAPI/Midi/MemSlot.h"
 
 namespace zv {
 class AnySynthEditor;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ZVAPI/FullRefTruss.h"
-#include "ZVAPI/MemSlot.h"
+#include "ZVAPI/Midi/MemSlot.h"
 #include "ZVCore/Editor/Zevudedov.h"
 
 namespace zv {

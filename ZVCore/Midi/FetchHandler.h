@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/MidiMessage.h"
-#include "ZVAPI/RxMidi.h"
+#include "ZVAPI/Midi/MidiMessage.h"
+#include "ZVAPI/Midi/RxMidi.h"
 #include "ZVAPI/Vocabulary/Bytes.h"
 #include "ZVAPI/Vocabulary/SynthPathItem.h"
 

@@ -5,8 +5,8 @@
 #include <span>
 #include <vector>
 
-#include "ZVAPI/MidiMessage.h"
-#include "ZVAPI/SysexParser.h"
+#include "ZVAPI/Midi/MidiMessage.h"
+#include "ZVAPI/Midi/SysexParser.h"
 #include "ZVAPI/Vocabulary/Bytes.h"
 
 namespace zv {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "ZVAPI/MidiMessage.h"
+#include "ZVAPI/Midi/MidiMessage.h"
 #include "ZVAPI/Vocabulary/Bytes.h"
 #include "ZVCore/Kernel/Clock.h"
 #include "ZVCore/Kernel/Executor.h"

@@ -5,7 +5,7 @@
 #include <variant>
 #include <vector>
 
-#include "ZVAPI/MemSlot.h"
+#include "ZVAPI/Midi/MemSlot.h"
 #include "ZVAPI/Vocabulary/SynthPathItem.h"
 
 namespace zv {

@@ -1,6 +1,6 @@
 #include "ZVCore/Modules/ZVLogger.h"
 
-#include "ZVAPI/RxMidi.h"
+#include "ZVAPI/Midi/RxMidi.h"
 #include "ZVAPI/Vocabulary/APIError.h"
 #include "ZVCore/Editor/SynthEditor.h"
 

@@ -16,10 +16,10 @@
 #include "Fixtures/SentMessages.h"
 #include "VirusTestData.h"
 #include "ZVAPI/FullRefTruss.h"
+#include "ZVAPI/Midi/SysexParser.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/SysexParser.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
 
 // Names of this file stay its own where test files are compiled together.

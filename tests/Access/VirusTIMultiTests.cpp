@@ -20,10 +20,10 @@
 #include "Fixtures/ParmText.h"
 #include "Omberly/PageEffectsFixture.h"
 #include "VirusTestData.h"
+#include "ZVAPI/Midi/SysexParser.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/SysexParser.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
 
 // Names of this file stay its own where test files are compiled together.

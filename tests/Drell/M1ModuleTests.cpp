@@ -14,9 +14,9 @@
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/JSONPatchTruss.h"
+#include "ZVAPI/Midi/SysexParser.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/SysexParser.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace M1ModuleTests {

@@ -14,9 +14,9 @@
 #include "Drell/Minilogue/Minilogue.h"
 #include "Drell/Rsrc.h"
 #include "Fixtures/FakeEditor.h"
+#include "ZVAPI/Midi/SysexParser.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/SysexParser.h"
 #include "ZVAPI/Vocabulary/NumberFormat.h"
 
 // Names of this file stay its own where test files are compiled together.

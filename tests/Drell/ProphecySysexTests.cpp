@@ -8,7 +8,7 @@
 
 #include "Drell/Prophecy/Prophecy.h"
 #include "Fixtures/FakeEditor.h"
-#include "ZVAPI/FromMidiFn.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
 
 // Names of this file stay its own where test files are compiled together.

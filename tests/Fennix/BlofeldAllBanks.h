@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Fennix/Blofeld/Blofeld.h"
-#include "ZVAPI/FromMidiFn.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/Bytes.h"
 

@@ -12,7 +12,7 @@
 #include "Fennix/Blofeld/Blofeld.h"
 #include "Fennix/Rsrc.h"
 #include "Fixtures/FakeEditor.h"
-#include "ZVAPI/MidiMessage.h"
+#include "ZVAPI/Midi/MidiMessage.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/PatchChange.h"
 #include "ZVAPI/SinglePatchTruss.h"

@@ -11,7 +11,7 @@
 #include "Fennix/Rsrc.h"
 #include "Fixtures/ParmText.h"
 #include "Fixtures/SentMessages.h"
-#include "ZVAPI/MidiMessage.h"
+#include "ZVAPI/Midi/MidiMessage.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/PatchChange.h"
 #include "ZVAPI/PatchController.h"

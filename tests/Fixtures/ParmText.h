@@ -7,9 +7,9 @@
 #include <string>
 #include <variant>
 
-#include "ZVAPI/MidiMessage.h"
+#include "ZVAPI/Midi/MidiMessage.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/ToMidiFn.h"
 
 namespace zv::testing {
 

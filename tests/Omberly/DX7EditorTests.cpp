@@ -9,9 +9,9 @@
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/EditorCommand.h"
 #include "ZVAPI/JSONPatchTruss.h"
-#include "ZVAPI/MidiMessage.h"
+#include "ZVAPI/Midi/MidiMessage.h"
+#include "ZVAPI/Midi/RxMidi.h"
 #include "ZVAPI/PatchChange.h"
-#include "ZVAPI/RxMidi.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace DX7EditorTests {

@@ -7,9 +7,9 @@
 
 #include "Omberly/FS1R/FS1R.h"
 #include "ZVAPI/BackupTruss.h"
+#include "ZVAPI/Midi/SysexParser.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/SysexParser.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace FS1RBackupTests {

@@ -10,12 +10,12 @@
 #include "Omberly/FS1R/FS1R.h"
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/EditorCommand.h"
-#include "ZVAPI/MemSlot.h"
+#include "ZVAPI/Midi/MemSlot.h"
+#include "ZVAPI/Midi/MidiMessage.h"
+#include "ZVAPI/Midi/RxMidi.h"
 #include "ZVAPI/MidiChannelTransform.h"
-#include "ZVAPI/MidiMessage.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/PatchChange.h"
-#include "ZVAPI/RxMidi.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace FS1REditorTests {

@@ -13,11 +13,11 @@
 #include "Omberly/FS1R/FS1R.h"
 #include "Omberly/Rsrc.h"
 #include "ZVAPI/FullRefTruss.h"
+#include "ZVAPI/Midi/SysexParser.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/SysexParser.h"
 #include "ZVAPI/Vocabulary/Console.h"
 
 // Names of this file stay its own where test files are compiled together.

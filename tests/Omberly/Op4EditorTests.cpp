@@ -16,10 +16,10 @@
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/EditorCommand.h"
 #include "ZVAPI/JSONPatchTruss.h"
+#include "ZVAPI/Midi/RxMidi.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/PatchChange.h"
-#include "ZVAPI/RxMidi.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 

@@ -15,10 +15,10 @@
 #include "Omberly/RefaceDX/RefaceDX.h"
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/MemSlot.h"
+#include "ZVAPI/Midi/MemSlot.h"
+#include "ZVAPI/Midi/RxMidi.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/PatchChange.h"
-#include "ZVAPI/RxMidi.h"
 #include "ZVAPI/SomeBankTruss.h"
 
 // Names of this file stay its own where test files are compiled together.

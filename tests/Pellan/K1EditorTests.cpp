@@ -12,11 +12,11 @@
 #include "ZVAPI/BackupTruss.h"
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/JSONPatchTruss.h"
+#include "ZVAPI/Midi/SysexParser.h"
 #include "ZVAPI/MidiChannelTransform.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/SysexParser.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace K1EditorTests {

@@ -11,7 +11,7 @@
 #include "Fixtures/FakeEditor.h"
 #include "Fixtures/SeededRandom.h"
 #include "Sablo/P2K/P2K.h"
-#include "ZVAPI/FromMidiFn.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
 

@@ -15,10 +15,10 @@
 #include "Fixtures/SentMessages.h"
 #include "Sablo/Proteus/Proteus.h"
 #include "Sablo/Rsrc.h"
+#include "ZVAPI/Midi/SysexParser.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/SysexParser.h"
 #include "ZVAPI/Vocabulary/APIError.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
 

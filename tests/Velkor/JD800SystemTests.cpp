@@ -4,9 +4,9 @@
 
 #include "Fixtures/SeededRandom.h"
 #include "Velkor/JD800/JD800.h"
+#include "ZVAPI/Midi/SysexParser.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SysexParser.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/Random.h"
 

@@ -7,7 +7,7 @@
 
 #include "Fixtures/VelkorWerkFixtures.h"
 #include "Velkor/JD990/JD990.h"
-#include "ZVAPI/MidiMessage.h"
+#include "ZVAPI/Midi/MidiMessage.h"
 #include "ZVAPI/Parameters/PackIso.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/VelkorEditorTrussWerk.h"

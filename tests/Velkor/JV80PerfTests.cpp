@@ -11,10 +11,10 @@
 #include "Fixtures/VelkorWerkFixtures.h"
 #include "Velkor/JV80/JV80.h"
 #include "Velkor/Rsrc.h"
+#include "ZVAPI/Midi/SysexParser.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/SysexParser.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 
 // Names of this file stay its own where test files are compiled together.

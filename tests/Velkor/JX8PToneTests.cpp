@@ -10,11 +10,11 @@
 #include "Fixtures/SevenBit.h"
 #include "Velkor/JX8P/JX8PTone.h"
 #include "Velkor/Rsrc.h"
+#include "ZVAPI/Midi/SysexParser.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/SysexParser.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace JX8PToneTests {

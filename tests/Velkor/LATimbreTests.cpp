@@ -10,10 +10,10 @@
 #include "Fixtures/ParmText.h"
 #include "Fixtures/VelkorWerkFixtures.h"
 #include "Velkor/LA/LA.h"
+#include "ZVAPI/Midi/SysexParser.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/SysexParser.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 
 // Names of this file stay its own where test files are compiled together.

@@ -12,10 +12,10 @@
 #include "Velkor/AlphaJuno/AlphaJunoTone.h"
 #include "Velkor/AlphaJuno/MKS50Patch.h"
 #include "Velkor/Rsrc.h"
+#include "ZVAPI/Midi/SysexParser.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/SinglePatchTruss.h"
 #include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/SysexParser.h"
 #include "ZVAPI/Vocabulary/Console.h"
 #include "ZVAPI/Vocabulary/Random.h"
 

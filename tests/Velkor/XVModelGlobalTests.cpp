@@ -12,10 +12,10 @@
 #include "Fixtures/VelkorWerkFixtures.h"
 #include "Velkor/XV/XVGlobal.h"
 #include "Velkor/XV/XVModels.h"
+#include "ZVAPI/Midi/SysexParser.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/SysexParser.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 

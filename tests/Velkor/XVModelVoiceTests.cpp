@@ -12,11 +12,11 @@
 #include "Fixtures/FakeEditor.h"
 #include "Fixtures/VelkorWerkFixtures.h"
 #include "Velkor/XV/XVModels.h"
+#include "ZVAPI/Midi/SysexParser.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/SysexParser.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 

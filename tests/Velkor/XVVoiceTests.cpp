@@ -13,11 +13,11 @@
 #include "Fixtures/VelkorWerkFixtures.h"
 #include "Velkor/Rsrc.h"
 #include "Velkor/XV/XV.h"
+#include "ZVAPI/Midi/SysexParser.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/SysexParser.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 

@@ -3,7 +3,7 @@
 #include "Fixtures/FakeEditor.h"
 #include "Fixtures/VoiceTrussFixture.h"
 #include "ZVAPI/FetchTransform.h"
-#include "ZVAPI/MemSlot.h"
+#include "ZVAPI/Midi/MemSlot.h"
 #include "ZVAPI/MidiChannelTransform.h"
 #include "ZVAPI/MultiPatchTruss.h"
 

@@ -9,7 +9,7 @@
 #include "Fixtures/VelkorPrinters.h"
 #include "Fixtures/VelkorWerkFixtures.h"
 #include "ZVAPI/BackupTruss.h"
-#include "ZVAPI/FromMidiFn.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/Parameters/NamePackIso.h"
 #include "ZVAPI/Parameters/Parm.h"

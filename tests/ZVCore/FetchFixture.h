@@ -9,7 +9,7 @@
 #include <string>
 
 #include "ZVAPI/FullRefTruss.h"
-#include "ZVAPI/RxMidi.h"
+#include "ZVAPI/Midi/RxMidi.h"
 #include "ZVAPI/Vocabulary/AnyZevudedov.h"
 #include "ZVCore/StoredObjectFixture.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "TestPaths.h"
-#include "ZVAPI/SysexParser.h"
+#include "ZVAPI/Midi/SysexParser.h"
 #include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Midi/SysexAccumulator.h"
 

@@ -13,7 +13,7 @@
 #include "Velkor/LA/D110.h"
 #include "Velkor/LA/LA.h"
 #include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/MemSlot.h"
+#include "ZVAPI/Midi/MemSlot.h"
 #include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/VelkorMultiPatchTrussWerk.h"

@@ -13,7 +13,7 @@
 #include "Pellan/K1/K1.h"
 #include "Screenshot.h"
 #include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/MemSlot.h"
+#include "ZVAPI/Midi/MemSlot.h"
 #include "ZVAPI/MidiChannelTransform.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/SinglePatchTruss.h"

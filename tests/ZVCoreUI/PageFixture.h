@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "ZVAPI/Midi/RxMidi.h"
 #include "ZVAPI/PatchChange.h"
-#include "ZVAPI/RxMidi.h"
 #include "ZVAPI/SysexTruss.h"
 #include "ZVCore/Kernel/Subject.h"
 #include "ZVCore/Kernel/VirtualScheduler.h"

@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "ZVAPI/Midi/RxMidi.h"
 #include "ZVAPI/PatchChange.h"
-#include "ZVAPI/RxMidi.h"
 #include "ZVCore/UI/SynthPathParamController.h"
 #include "ZVCore/UI/ViewController.h"
 

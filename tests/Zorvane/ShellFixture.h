@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "Fixtures/TempHome.h"
-#include "ZVAPI/MidiMessage.h"
+#include "ZVAPI/Midi/MidiMessage.h"
 #include "ZVAPI/Vocabulary/SynthPathItem.h"
 #include "ZVCore/Kernel/Qt/MainThreadExecutor.h"
 #include "ZVCore/Kernel/VirtualScheduler.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "ZVAPI/MemSlot.h"
+#include "ZVAPI/Midi/MemSlot.h"
 #include "ZVAPI/Vocabulary/SynthPathItem.h"
 #include "ZVCore/UI/Library/ZevudedovOutlineController.h"
 

@@ -2,7 +2,7 @@
 
 #include <QGraphicsOpacityEffect>
 
-#include "ZVAPI/RxMidi.h"
+#include "ZVAPI/Midi/RxMidi.h"
 #include "ZVAPI/SysexTruss.h"
 #include "ZVAPI/Vocabulary/Overloaded.h"
 #include "ZVCore/Kernel/Executor.h"

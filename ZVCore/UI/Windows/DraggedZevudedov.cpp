@@ -5,7 +5,7 @@
 #include <exception>
 #include <system_error>
 
-#include "ZVAPI/SysexParser.h"
+#include "ZVAPI/Midi/SysexParser.h"
 #include "ZVAPI/SysexTruss.h"
 #include "ZVAPI/Vocabulary/AnyZevudedov.h"
 #include "ZVCore/Editor/OpenedZevudedov.h"

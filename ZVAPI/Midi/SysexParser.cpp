@@ -1,4 +1,4 @@
-#include "ZVAPI/SysexParser.h"
+#include "ZVAPI/Midi/SysexParser.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "ZVAPI/FromMidiFn.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ZVAPI/ToMidiFn.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
 
 #include "ZVAPI/Vocabulary/AnyZevudedov.h"
 

@@ -1,4 +1,4 @@
-#include "ZVAPI/MemSlot.h"
+#include "ZVAPI/Midi/MemSlot.h"
 
 namespace zv {
 

@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "ZVAPI/MidiMessage.h"
+#include "ZVAPI/Midi/MidiMessage.h"
 #include "ZVAPI/Vocabulary/Bytes.h"
 #include "ZVAPI/Vocabulary/OutOfLineMembers.h"
 #include "ZVAPI/Vocabulary/SynthPathItem.h"

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "ZVAPI/MidiMessage.h"
+#include "ZVAPI/Midi/MidiMessage.h"
 #include "ZVAPI/Vocabulary/Bytes.h"
 
 namespace zv {

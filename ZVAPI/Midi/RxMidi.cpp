@@ -1,4 +1,4 @@
-#include "ZVAPI/RxMidi.h"
+#include "ZVAPI/Midi/RxMidi.h"
 
 #include <algorithm>
 

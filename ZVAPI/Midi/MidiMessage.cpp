@@ -1,8 +1,8 @@
-#include "ZVAPI/MidiMessage.h"
+#include "ZVAPI/Midi/MidiMessage.h"
 
 #include <type_traits>
 
-#include "ZVAPI/SysexParser.h"
+#include "ZVAPI/Midi/SysexParser.h"
 #include "ZVAPI/Vocabulary/Overloaded.h"
 
 namespace zv {
