@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ZVAPI/FullRefTruss.h"
+#include "ZVAPI/Trusses/FullRefTruss.h"
 
 namespace zv {
 

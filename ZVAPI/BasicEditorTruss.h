@@ -11,7 +11,7 @@
 #include "ZVAPI/Midi/MemSlot.h"
 #include "ZVAPI/MidiChannelTransform.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
 
 namespace zv {
 

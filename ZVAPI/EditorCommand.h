@@ -5,7 +5,7 @@
 #include <variant>
 #include <vector>
 
-#include "ZVAPI/PatchChange.h"
+#include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVAPI/Vocabulary/AnyZevudedov.h"
 #include "ZVAPI/Vocabulary/OutOfLineMembers.h"
 

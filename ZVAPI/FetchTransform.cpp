@@ -1,6 +1,6 @@
 #include "ZVAPI/FetchTransform.h"
 
-#include "ZVAPI/MultiPatchTruss.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/Vocabulary/Overloaded.h"
 
 namespace zv {

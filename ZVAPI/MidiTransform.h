@@ -8,11 +8,11 @@
 #include <variant>
 #include <vector>
 
-#include "ZVAPI/JSONPatchTruss.h"
 #include "ZVAPI/Midi/RxMidi.h"
-#include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/PatchChange.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/JSONPatchTruss.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/OutOfLineMembers.h"
 
 namespace zv {

@@ -8,8 +8,8 @@
 
 #include "ZVAPI/Midi/MidiMessage.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/PatchChange.h"
 #include "ZVAPI/PatchControllerState.h"
+#include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVAPI/Vocabulary/OutOfLineMembers.h"
 
 namespace zv {

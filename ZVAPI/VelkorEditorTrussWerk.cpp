@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "ZVAPI/BackupTruss.h"
+#include "ZVAPI/Trusses/BackupTruss.h"
 #include "ZVAPI/VelkorMultiBankTrussWerk.h"
 #include "ZVAPI/VelkorMultiPatchTrussWerk.h"
 #include "ZVAPI/VelkorMultiSysexTrussWerk.h"

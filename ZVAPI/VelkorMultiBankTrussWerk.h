@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "ZVAPI/MultiPatchTruss.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/VelkorMultiPatchTrussWerk.h"
 #include "ZVAPI/VelkorOffsetAddressIso.h"
 

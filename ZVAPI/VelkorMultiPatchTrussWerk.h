@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "ZVAPI/MultiPatchTruss.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/VelkorPatchTrussWerk.h"
 #include "ZVAPI/VelkorSinglePatchTrussWerk.h"
 

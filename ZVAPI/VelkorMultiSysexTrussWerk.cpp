@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "ZVAPI/BackupTruss.h"
+#include "ZVAPI/Trusses/BackupTruss.h"
 #include "ZVAPI/VelkorMultiBankTrussWerk.h"
 #include "ZVAPI/VelkorMultiPatchTrussWerk.h"
 #include "ZVAPI/VelkorSingleBankTrussWerk.h"

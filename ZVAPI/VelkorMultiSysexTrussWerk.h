@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ZVAPI/AnyVelkorSysexTrussWerk.h"
-#include "ZVAPI/FullRefTruss.h"
+#include "ZVAPI/Trusses/FullRefTruss.h"
 
 namespace zv {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 #include "ZVAPI/VelkorOffsetAddressIso.h"
 #include "ZVAPI/VelkorSinglePatchTrussWerk.h"
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/VelkorPatchTrussWerk.h"
 #include "ZVAPI/VelkorSysexTrussWerk.h"
 

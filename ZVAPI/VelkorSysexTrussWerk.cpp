@@ -6,7 +6,7 @@
 
 #include "ZVAPI/Parameters/NamePackIso.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/SysexShape.h"
+#include "ZVAPI/Trusses/SysexShape.h"
 #include "ZVAPI/VelkorWerkData.h"
 #include "ZVAPI/Vocabulary/APIError.h"
 

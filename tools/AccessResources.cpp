@@ -53,8 +53,8 @@
 #include "Access/VirusTI/VirusTIMulti.h"
 #include "ResourceFile.h"
 #include "ToolMain.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 // Names of this file stay its own where the tools are compiled together.
 namespace AccessResources {

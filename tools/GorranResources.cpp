@@ -21,7 +21,7 @@
 #include "PngSketch.h"
 #include "ResourceFile.h"
 #include "ToolMain.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 // Names of this file stay its own where the tools are compiled together.
 namespace GorranResources {

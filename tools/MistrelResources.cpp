@@ -23,7 +23,7 @@
 #include "Mistrel/NordLead2/NordLead2.h"
 #include "ResourceFile.h"
 #include "ToolMain.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 // Names of this file stay its own where the tools are compiled together.
 namespace MistrelResources {

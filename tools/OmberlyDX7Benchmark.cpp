@@ -14,7 +14,7 @@
 #include "Omberly/DX7/DX7.h"
 #include "Omberly/OmberlySysex.h"
 #include "ToolMain.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 // Names of this file stay its own where the tools are compiled together.
 namespace OmberlyDX7Benchmark {

@@ -11,7 +11,7 @@
 #include "Omberly/FS1R/FS1R.h"
 #include "ToolMain.h"
 #include "ZVAPI/Midi/ToMidiFn.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 // Names of this file stay its own where the tools are compiled together.
 namespace OmberlyFS1RBenchmark {

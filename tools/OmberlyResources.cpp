@@ -28,8 +28,8 @@
 #include "OmberlyResourcesTG77.h"
 #include "OmberlyResourcesTG77Multi.h"
 #include "ToolMain.h"
-#include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 // Names of this file stay its own where the tools are compiled together.
 namespace OmberlyResources {

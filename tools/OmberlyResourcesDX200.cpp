@@ -17,8 +17,8 @@
 #include "Omberly/DX200/DX200Pages.h"
 #include "Omberly/DX200/DX200Pattern.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 // Names of this file stay its own where the tools are compiled together.
 namespace OmberlyResourcesDX200 {

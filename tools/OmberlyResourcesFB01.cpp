@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 #include "Omberly/FB01/FB01.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 // Names of this file stay its own where the tools are compiled together.
 namespace OmberlyResourcesFB01 {

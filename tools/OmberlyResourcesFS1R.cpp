@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "AlgorithmPicture.h"
 #include "Omberly/FS1R/FS1R.h"
 #include "Omberly/FS1R/FS1RPages.h"
-#include "AlgorithmPicture.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 // Names of this file stay its own where the tools are compiled together.
 namespace OmberlyResourcesFS1R {

@@ -20,7 +20,7 @@
 #include <string>
 
 #include "Omberly/TG33/TG33.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 // Names of this file stay its own where the tools are compiled together.
 namespace OmberlyResourcesTG33 {

@@ -12,17 +12,17 @@
 #include "OmberlyResourcesTG77.h"
 
 #include <fstream>
-#include <string>
 #include <iostream>
 #include <stdexcept>
+#include <string>
 
 #include "AlgorithmPicture.h"
 #include "ChoicePicture.h"
-#include "PngSketch.h"
 #include "Omberly/TG77/TG77Algorithms.h"
-#include "ZVAPI/DXAlgorithm.h"
 #include "Omberly/TG77/TG77Voice.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "PngSketch.h"
+#include "ZVAPI/DXAlgorithm.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 // Names of this file stay its own where the tools are compiled together.
 namespace OmberlyResourcesTG77 {

@@ -16,8 +16,8 @@
 #include <string>
 
 #include "Omberly/TG77/TG77Multi.h"
-#include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 // Names of this file stay its own where the tools are compiled together.
 namespace OmberlyResourcesTG77Multi {

@@ -21,10 +21,10 @@
 #include "Pellan/K1/K1.h"
 #include "ResourceFile.h"
 #include "ToolMain.h"
-#include "ZVAPI/JSONPatchTruss.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/JSONPatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 // Names of this file stay its own where the tools are compiled together.
 namespace PellanResources {

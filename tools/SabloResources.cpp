@@ -44,8 +44,8 @@
 #include "Sablo/Proteus/Proteus1.h"
 #include "Sablo/Proteus/Proteus2.h"
 #include "ToolMain.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 // Names of this file stay its own where the tools are compiled together.
 namespace SabloResources {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 namespace spanfit {
 

@@ -16,8 +16,8 @@
 #include "ResourceFile.h"
 #include "Talmund/Matrix/Matrix.h"
 #include "ToolMain.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 // Names of this file stay its own where the tools are compiled together.
 namespace TalmundResources {

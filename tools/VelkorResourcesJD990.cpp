@@ -26,8 +26,8 @@
 
 #include "ChoicePicture.h"
 #include "Velkor/JD990/JD990.h"
-#include "ZVAPI/JSONPatchTruss.h"
-#include "ZVAPI/MultiPatchTruss.h"
+#include "ZVAPI/Trusses/JSONPatchTruss.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/Miso.h"
 

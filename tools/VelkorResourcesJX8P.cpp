@@ -12,8 +12,8 @@
 
 #include "ResourceFile.h"
 #include "Velkor/JX8P/JX8PTone.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 // Names of this file stay its own where the tools are compiled together.
 namespace VelkorResourcesJX8P {

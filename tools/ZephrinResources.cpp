@@ -14,8 +14,8 @@
 
 #include "ResourceFile.h"
 #include "ToolMain.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 #include "Zephrin/ESQ1/ESQ1.h"
 
 // Names of this file stay its own where the tools are compiled together.

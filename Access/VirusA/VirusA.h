@@ -17,11 +17,11 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/FullRefTruss.h"
 #include "ZVAPI/Midi/FromMidiFn.h"
 #include "ZVAPI/Midi/ToMidiFn.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchControllerAttrChange.h"
+#include "ZVAPI/Trusses/FullRefTruss.h"
 #include "ZVAPI/Vocabulary/Bytes.h"
 #include "ZVAPI/Vocabulary/Iso.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"

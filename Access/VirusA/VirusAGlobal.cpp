@@ -15,8 +15,8 @@
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/PanelItemRecord.h"
 #include "ZVAPI/PatchController.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SysexShape.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SysexShape.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
 #include "ZVAPI/Vocabulary/Miso.h"
 

@@ -8,7 +8,7 @@
 #include "Access/VirusC/VirusC.h"
 #include "ZVAPI/PanelItemRecord.h"
 #include "ZVAPI/PatchController.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 namespace Access::VirusC {
 

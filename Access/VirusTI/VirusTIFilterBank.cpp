@@ -6,7 +6,7 @@
 #include "Access/VirusTI/VirusTI.h"
 #include "ZVAPI/PanelItemRecord.h"
 #include "ZVAPI/PatchController.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Access::VirusTI {

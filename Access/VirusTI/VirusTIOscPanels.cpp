@@ -7,7 +7,7 @@
 #include "Access/VirusTI/VirusTI.h"
 #include "ZVAPI/PanelItemRecord.h"
 #include "ZVAPI/PatchController.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 namespace Access::VirusTI {
 

@@ -10,7 +10,7 @@
 #include "Corvale/BassStationII/BassStationII.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/PatchControllerState.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 namespace Corvale::BassStationII::Overlay {
 

@@ -11,11 +11,11 @@
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/EditorCommand.h"
 #include "ZVAPI/FetchTransform.h"
-#include "ZVAPI/JSONPatchTruss.h"
 #include "ZVAPI/MidiChannelTransform.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/JSONPatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 #include "ZVAPI/Vocabulary/AnyZevudedov.h"
 
 namespace Corvale::Circuit {

@@ -11,8 +11,8 @@
 #include "Drell/M1/M1.h"
 #include "Drell/Rsrc.h"
 #include "ZVAPI/Parameters/NamePackIso.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
 #include "ZVAPI/Vocabulary/Random.h"
 

@@ -14,7 +14,7 @@
 #include "ZVAPI/Midi/ToMidiFn.h"
 #include "ZVAPI/Parameters/PackIso.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/ValidBundle.h"
+#include "ZVAPI/Trusses/ValidBundle.h"
 #include "ZVAPI/Vocabulary/Bytes.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 

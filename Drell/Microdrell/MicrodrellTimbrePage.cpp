@@ -10,7 +10,7 @@
 #include "ZVAPI/PanelItemRecord.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/PatchControllerState.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 namespace Drell::Microdrell {
 

@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "Drell/VolcaFM/VolcaFM2.h"
-#include "ZVAPI/BackupTruss.h"
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/FetchTransform.h"
-#include "ZVAPI/FullRefTruss.h"
-#include "ZVAPI/JSONPatchTruss.h"
 #include "ZVAPI/Midi/MemSlot.h"
 #include "ZVAPI/MidiChannelTransform.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/BackupTruss.h"
+#include "ZVAPI/Trusses/FullRefTruss.h"
+#include "ZVAPI/Trusses/JSONPatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
 
 namespace Drell::VolcaFM2::Module {

@@ -7,7 +7,7 @@
 #include "Omberly/DX7/DX7Pages.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchController.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 namespace Drell::VolcaFM::Voice {
 

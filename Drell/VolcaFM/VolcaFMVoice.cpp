@@ -11,8 +11,8 @@
 #include "ZVAPI/Midi/FromMidiFn.h"
 #include "ZVAPI/Midi/MidiMessage.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
 
 namespace Drell::VolcaFM::Voice {

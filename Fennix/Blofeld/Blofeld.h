@@ -16,7 +16,7 @@
 
 #include "ZVAPI/Midi/ToMidiFn.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/SysexShape.h"
+#include "ZVAPI/Trusses/SysexShape.h"
 #include "ZVAPI/Vocabulary/Bytes.h"
 #include "ZVAPI/Vocabulary/EditorValueTransform.h"
 #include "ZVAPI/Vocabulary/Iso.h"

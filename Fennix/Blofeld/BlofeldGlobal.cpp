@@ -8,7 +8,7 @@
 #include "Fennix/Rsrc.h"
 #include "ZVAPI/Midi/FromMidiFn.h"
 #include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
 #include "ZVAPI/Vocabulary/Miso.h"
 

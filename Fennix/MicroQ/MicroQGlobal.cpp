@@ -12,7 +12,7 @@
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/PanelItemRecord.h"
 #include "ZVAPI/PatchController.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
 #include "ZVAPI/Vocabulary/Miso.h"
 

@@ -7,7 +7,7 @@
 
 #include "ZVAPI/Midi/FromMidiFn.h"
 #include "ZVAPI/Midi/ToMidiFn.h"
-#include "ZVAPI/SysexShape.h"
+#include "ZVAPI/Trusses/SysexShape.h"
 #include "ZVAPI/Vocabulary/Bytes.h"
 
 namespace Gorran {

@@ -13,7 +13,7 @@
 #include "Mistrel/NordLead2/NordLead2.h"
 #include "Mistrel/Rsrc.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
 #include "ZVAPI/Vocabulary/Miso.h"
 

@@ -6,7 +6,7 @@
 
 #include "Mistrel/NordLead2/NordLead2.h"
 #include "ZVAPI/FetchTransform.h"
-#include "ZVAPI/SysexShape.h"
+#include "ZVAPI/Trusses/SysexShape.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
 
 namespace Mistrel::NordLead2 {

@@ -6,7 +6,7 @@
 
 #include "Mistrel/NordLead2/NordLead2.h"
 #include "ZVAPI/PatchControllerEffect.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 namespace Mistrel::NordLead2::Voice {
 

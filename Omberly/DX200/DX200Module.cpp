@@ -13,9 +13,9 @@
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/EditorCommand.h"
 #include "ZVAPI/Midi/MemSlot.h"
-#include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 namespace Omberly::DX200 {
 

@@ -10,10 +10,10 @@
 #include "Omberly/DX200/DX200FX.h"
 #include "Omberly/DX7/TX802.h"
 #include "Omberly/DX7/TX802Pages.h"
-#include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/PatchControllerDisplay.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
 
 namespace Omberly::DX200 {
 

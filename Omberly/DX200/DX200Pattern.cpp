@@ -10,7 +10,7 @@
 #include "Omberly/Rsrc.h"
 #include "ZVAPI/Midi/FromMidiFn.h"
 #include "ZVAPI/Midi/MidiMessage.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
 
 namespace Omberly::DX200 {

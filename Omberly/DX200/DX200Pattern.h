@@ -12,8 +12,8 @@
 #include "ZVAPI/FetchTransform.h"
 #include "ZVAPI/Midi/ToMidiFn.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/SysexShape.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
+#include "ZVAPI/Trusses/SysexShape.h"
 
 namespace Omberly::DX200 {
 

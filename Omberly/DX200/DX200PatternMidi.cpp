@@ -9,7 +9,7 @@
 #include "Omberly/DX7/TX802Midi.h"
 #include "ZVAPI/Midi/MidiMessage.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/AnyZevudedov.h"
 #include "ZVAPI/Vocabulary/EditorValueTransform.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"

@@ -6,7 +6,7 @@
 
 #include "Omberly/DX200/DX200.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/NumberFormat.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 

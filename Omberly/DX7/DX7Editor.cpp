@@ -6,10 +6,10 @@
 #include "Omberly/OmberlySysex.h"
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/EditorCommand.h"
-#include "ZVAPI/PatchChange.h"
-#include "ZVAPI/JSONPatchTruss.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/JSONPatchTruss.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 namespace Omberly::DX7 {
 

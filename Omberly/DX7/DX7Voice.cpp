@@ -6,7 +6,7 @@
 #include "Omberly/OmberlySysex.h"
 #include "Omberly/Rsrc.h"
 #include "ZVAPI/DXAlgorithm.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/NumberFormat.h"
 #include "ZVAPI/Vocabulary/Random.h"
 

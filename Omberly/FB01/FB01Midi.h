@@ -13,7 +13,7 @@
 #include "ZVAPI/Midi/FromMidiFn.h"
 #include "ZVAPI/Midi/ToMidiFn.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/SysexShape.h"
+#include "ZVAPI/Trusses/SysexShape.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
 #include "ZVAPI/Vocabulary/EditorValueTransform.h"
 

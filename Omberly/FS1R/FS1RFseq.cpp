@@ -7,7 +7,7 @@
 #include "Omberly/Rsrc.h"
 #include "ZVAPI/Midi/SysexParser.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 namespace Omberly::FS1R {
 

@@ -8,7 +8,7 @@
 #include "Omberly/Rsrc.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 namespace Omberly::FS1R {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Omberly/FS1R/FS1RPages.h"
-#include "ZVAPI/PatchChange.h"
+#include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVAPI/Vocabulary/NumberFormat.h"
 
 namespace Omberly::FS1R {

@@ -9,7 +9,7 @@
 #include "Omberly/Op4/Op4Werk.h"
 #include "Omberly/Rsrc.h"
 #include "ZVAPI/DXAlgorithm.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/Random.h"
 
 namespace Omberly::Op4 {

@@ -16,7 +16,7 @@
 #include "ZVAPI/FetchTransform.h"
 #include "ZVAPI/MidiChannelTransform.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/SysexShape.h"
+#include "ZVAPI/Trusses/SysexShape.h"
 #include "ZVAPI/Vocabulary/SynthWerk.h"
 
 namespace zv {

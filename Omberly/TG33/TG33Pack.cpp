@@ -3,7 +3,7 @@
 
 #include "Omberly/TG33/TG33.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Omberly::TG33 {

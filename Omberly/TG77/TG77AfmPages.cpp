@@ -10,8 +10,8 @@
 #include "Omberly/TG77/TG77Pages.h"
 #include "Omberly/TG77/TG77Voice.h"
 #include "ZVAPI/DXAlgorithm.h"
-#include "ZVAPI/PatchChange.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 namespace Omberly::TG77 {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "ZVAPI/DXAlgorithm.h"
-#include "ZVAPI/PatchChange.h"
+#include "ZVAPI/Trusses/PatchChange.h"
 
 namespace Omberly {
 namespace {

@@ -8,7 +8,7 @@
 #include "Omberly/TG77/TG77Pages.h"
 #include "Omberly/TG77/TG77Voice.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 namespace Omberly::TG77 {
 

@@ -17,7 +17,7 @@
 #include "ZVAPI/FetchTransform.h"
 #include "ZVAPI/Midi/RxMidi.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/SysexShape.h"
+#include "ZVAPI/Trusses/SysexShape.h"
 
 namespace zv {
 struct PatchController;

@@ -9,7 +9,7 @@
 #include "Omberly/OmberlySysex.h"
 #include "Omberly/TG77/TG77Multi.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/APIError.h"
 
 namespace Omberly::TG77 {

@@ -11,7 +11,7 @@
 #include "Omberly/TG77/TG77Voice.h"
 #include "ZVAPI/DXAlgorithm.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/Random.h"
 
 namespace Omberly::TG77 {

@@ -15,7 +15,7 @@
 #include "Omberly/TG77/TG77Multi.h"
 #include "ZVAPI/Midi/FromMidiFn.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/NumberFormat.h"
 
 namespace Omberly::TG77 {

@@ -15,7 +15,7 @@
 #include "Omberly/TG77/TG77.h"
 #include "ZVAPI/Midi/ToMidiFn.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/SysexShape.h"
+#include "ZVAPI/Trusses/SysexShape.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
 #include "ZVAPI/Vocabulary/SynthPathItem.h"
 

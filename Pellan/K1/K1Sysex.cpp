@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "Pellan/K1/K1.h"
-#include "ZVAPI/SysexShape.h"
+#include "ZVAPI/Trusses/SysexShape.h"
 #include "ZVAPI/Vocabulary/Utf8.h"
 
 namespace Pellan::K1 {

@@ -10,8 +10,8 @@
 #include "Sablo/Proteus/Proteus.h"
 #include "Sablo/Rsrc.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SysexShape.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SysexShape.h"
 #include "ZVAPI/Vocabulary/APIError.h"
 
 namespace Sablo::Proteus::Global {

@@ -9,8 +9,8 @@
 #include "Sablo/Rsrc.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/PatchController.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SysexShape.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SysexShape.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
 
 namespace Sablo::Proteus1::Map {

@@ -11,8 +11,8 @@
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/PatchController.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 namespace Sablo::Proteus {
 

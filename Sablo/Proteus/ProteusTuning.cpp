@@ -7,8 +7,8 @@
 #include "Sablo/Proteus/Proteus.h"
 #include "Sablo/Rsrc.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SysexShape.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SysexShape.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
 
 namespace Sablo::Proteus::Tuning {

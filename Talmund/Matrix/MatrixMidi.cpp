@@ -9,7 +9,7 @@
 
 #include "Talmund/Matrix/Matrix.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 namespace Talmund::Matrix6 {
 

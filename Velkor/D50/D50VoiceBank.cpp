@@ -12,7 +12,7 @@
 #include "Velkor/D50/D50.h"
 #include "Velkor/Rsrc.h"
 #include "ZVAPI/Midi/SysexParser.h"
-#include "ZVAPI/MultiPatchTruss.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/VelkorWerkData.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/APIError.h"

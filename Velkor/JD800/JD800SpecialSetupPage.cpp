@@ -9,7 +9,7 @@
 #include "Velkor/JD800/JD800.h"
 #include "Velkor/JD800/JD800Pages.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/VelkorSinglePatchTrussWerk.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 

@@ -8,11 +8,11 @@
 #include "Velkor/JD800/JD800Pages.h"
 #include "Velkor/JD990/JD990.h"
 #include "Velkor/JD990/JD990Pages.h"
-#include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/PanelItemRecord.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchControllerState.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/VelkorMultiPatchTrussWerk.h"
 #include "ZVAPI/VelkorSinglePatchTrussWerk.h"
 

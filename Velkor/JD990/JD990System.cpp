@@ -6,8 +6,8 @@
 
 #include "Velkor/JD990/JD990.h"
 #include "Velkor/Rsrc.h"
-#include "ZVAPI/JSONPatchTruss.h"
 #include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/JSONPatchTruss.h"
 #include "ZVAPI/VelkorBoard.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/Miso.h"

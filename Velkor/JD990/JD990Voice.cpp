@@ -6,7 +6,7 @@
 
 #include "Velkor/JD990/JD990.h"
 #include "Velkor/Rsrc.h"
-#include "ZVAPI/MultiPatchTruss.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 
 namespace Velkor::JD990 {

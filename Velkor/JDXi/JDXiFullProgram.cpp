@@ -8,8 +8,8 @@
 
 #include "Velkor/JDXi/JDXiDrum.h"
 #include "Velkor/JDXi/JDXiProgram.h"
-#include "ZVAPI/FullRefTruss.h"
 #include "ZVAPI/Midi/MemSlot.h"
+#include "ZVAPI/Trusses/FullRefTruss.h"
 #include "ZVAPI/VelkorMultiSysexTrussWerk.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"

@@ -9,7 +9,7 @@
 #include "Velkor/JDXi/JDXiProgramBlocks.h"
 #include "Velkor/JDXi/JDXiProgramEffects.h"
 #include "Velkor/Rsrc.h"
-#include "ZVAPI/ValidBundle.h"
+#include "ZVAPI/Trusses/ValidBundle.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 
 namespace Velkor::JDXi {

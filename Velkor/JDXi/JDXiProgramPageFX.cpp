@@ -11,7 +11,7 @@
 #include "Velkor/JDXi/JDXiProgramPages.h"
 #include "Velkor/XV/XVFxPages.h"
 #include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/PatchChange.h"
+#include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace Velkor::JDXi {

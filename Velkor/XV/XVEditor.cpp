@@ -14,10 +14,10 @@
 #include "Velkor/XV/XVModels.h"
 #include "Velkor/XV/XVModule.h"
 #include "Velkor/XV/XVRhythm.h"
-#include "ZVAPI/BackupTruss.h"
 #include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/JSONPatchTruss.h"
 #include "ZVAPI/MidiChannelTransform.h"
+#include "ZVAPI/Trusses/BackupTruss.h"
+#include "ZVAPI/Trusses/JSONPatchTruss.h"
 #include "ZVAPI/VelkorEditorTrussWerk.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 

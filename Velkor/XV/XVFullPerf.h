@@ -12,8 +12,8 @@
 
 #include "Velkor/XV/XV.h"
 #include "ZVAPI/AnyVelkorSysexTrussWerk.h"
-#include "ZVAPI/FullRefTruss.h"
 #include "ZVAPI/Midi/MemSlot.h"
+#include "ZVAPI/Trusses/FullRefTruss.h"
 
 namespace zv {
 class AnySynthEditor;

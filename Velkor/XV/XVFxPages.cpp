@@ -4,7 +4,7 @@
 
 #include "Velkor/XV/XVFX.h"
 #include "ZVAPI/PatchControllerEffect.h"
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace Velkor::XV {

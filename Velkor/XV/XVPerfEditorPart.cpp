@@ -14,8 +14,8 @@
 #include "Velkor/XV/XVPerfEditor.h"
 #include "ZVAPI/PanelItemRecord.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/PatchChange.h"
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
 #include "ZVAPI/VelkorBoard.h"
 
 namespace Velkor::XV {

@@ -2,7 +2,7 @@
 // model's performance.
 
 #include "Velkor/XV/XV.h"
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
 #include "ZVAPI/VelkorSysexTrussWerk.h"
 
 namespace Velkor::XV {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "Velkor/XV/XVPages.h"
-#include "ZVAPI/PatchChange.h"
 #include "ZVAPI/PatchControllerState.h"
+#include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVAPI/VelkorBoard.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 

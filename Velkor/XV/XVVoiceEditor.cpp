@@ -11,7 +11,7 @@
 #include "Velkor/XV/XVPages.h"
 #include "Velkor/XV/XVRhythmEditor.h"
 #include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
 
 namespace Velkor::XV {
 

@@ -11,7 +11,7 @@
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/Midi/RxMidi.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/PatchChange.h"
+#include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVCore/Editor/SysexStateManager.h"
 #include "ZVCore/Kernel/Disposable.h"
 #include "ZVCore/Kernel/Executor.h"

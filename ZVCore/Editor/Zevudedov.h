@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
 #include "ZVAPI/Vocabulary/AnyZevudedov.h"
 
 // The runtime's stored objects are values: a truss, a body of that truss's kind and a name.

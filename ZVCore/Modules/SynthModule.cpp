@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "ZVAPI/BackupTruss.h"
-#include "ZVAPI/FullRefTruss.h"
+#include "ZVAPI/Trusses/BackupTruss.h"
+#include "ZVAPI/Trusses/FullRefTruss.h"
 #include "ZVAPI/Vocabulary/APIError.h"
 #include "ZVAPI/Vocabulary/Overloaded.h"
 #include "ZVCore/Editor/SynthEditor.h"

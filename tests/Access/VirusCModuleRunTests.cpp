@@ -10,8 +10,8 @@
 #include "Access/VirusC/VirusC.h"
 #include "Omberly/ModuleRunFixture.h"
 #include "ZVAPI/Midi/SysexParser.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace VirusCModuleRunTests {

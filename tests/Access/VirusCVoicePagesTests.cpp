@@ -13,7 +13,7 @@
 #include "Fixtures/ParmText.h"
 #include "Omberly/PageEffectsFixture.h"
 #include "ZVAPI/PatchController.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace VirusCVoicePagesTests {

@@ -11,7 +11,7 @@
 #include "Access/VirusA/VirusA.h"
 #include "Fixtures/FakeEditor.h"
 #include "ZVAPI/FetchTransform.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
 
 // Names of this file stay its own where test files are compiled together.

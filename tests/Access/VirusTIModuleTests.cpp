@@ -18,8 +18,8 @@
 #include "Omberly/ModuleRunFixture.h"
 #include "Omberly/PageEffectsFixture.h"
 #include "ZVAPI/Midi/SysexParser.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace VirusTIModuleTests {

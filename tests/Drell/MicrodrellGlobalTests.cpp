@@ -16,7 +16,7 @@
 #include "Omberly/PageEffectsFixture.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/PatchController.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace MicrodrellGlobalTests {

@@ -16,7 +16,7 @@
 #include "Fixtures/FakeEditor.h"
 #include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace ProphecyGlobalTests {

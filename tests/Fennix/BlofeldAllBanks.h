@@ -10,7 +10,7 @@
 
 #include "Fennix/Blofeld/Blofeld.h"
 #include "ZVAPI/Midi/FromMidiFn.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/Bytes.h"
 
 namespace BlofeldAllBanks {

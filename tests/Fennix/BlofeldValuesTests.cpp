@@ -11,7 +11,7 @@
 #include "Fennix/Rsrc.h"
 #include "Fixtures/FakeEditor.h"
 #include "ZVAPI/Midi/MidiMessage.h"
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace BlofeldValuesTests {

@@ -13,7 +13,7 @@
 #include "Fixtures/FakeEditor.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchController.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/Bytes.h"
 
 namespace MicroQFixture {

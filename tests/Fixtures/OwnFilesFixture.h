@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/FullRefTruss.h"
-#include "ZVAPI/JSONPatchTruss.h"
+#include "ZVAPI/Trusses/FullRefTruss.h"
+#include "ZVAPI/Trusses/JSONPatchTruss.h"
 
 namespace zv::testing {
 

@@ -13,7 +13,7 @@
 #include "Fixtures/ParmText.h"
 #include "Mistrel/NordLead2/NordLead2.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace NordLead2PerfTests {

@@ -10,7 +10,7 @@
 #include "ZVAPI/Midi/MidiMessage.h"
 #include "ZVAPI/Midi/ToMidiFn.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 

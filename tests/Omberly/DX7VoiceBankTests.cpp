@@ -8,7 +8,7 @@
 #include "Fixtures/SevenBit.h"
 #include "Omberly/DX7/DX7.h"
 #include "Omberly/OmberlySysex.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 #include "ZVAPI/Vocabulary/Console.h"
 #include "ZVAPI/Vocabulary/Random.h"
 

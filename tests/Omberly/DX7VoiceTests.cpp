@@ -6,7 +6,7 @@
 #include "Fixtures/FakeEditor.h"
 #include "Omberly/DX7/DX7.h"
 #include "ZVAPI/DXAlgorithm.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/Random.h"
 
 // Names of this file stay its own where test files are compiled together.

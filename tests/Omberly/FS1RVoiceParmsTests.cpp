@@ -9,7 +9,7 @@
 
 #include "Omberly/FS1R/FS1R.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace FS1RVoiceParmsTests {

@@ -13,7 +13,7 @@
 #include "ZVAPI/EditorCommand.h"
 #include "ZVAPI/FetchTransform.h"
 #include "ZVAPI/MidiChannelTransform.h"
-#include "ZVAPI/PatchChange.h"
+#include "ZVAPI/Trusses/PatchChange.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace Op4FramingTests {

@@ -10,7 +10,7 @@
 #include "Omberly/Op4/Op4Werk.h"
 #include "ZVAPI/DXAlgorithm.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/Random.h"
 
 // Names of this file stay its own where test files are compiled together.

@@ -17,9 +17,9 @@
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/Midi/MemSlot.h"
 #include "ZVAPI/Midi/RxMidi.h"
-#include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/PatchChange.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace RefaceDXModuleTests {

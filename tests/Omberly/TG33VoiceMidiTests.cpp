@@ -10,7 +10,7 @@
 #include "Omberly/TG33/TG33.h"
 #include "Omberly/TG33/TG33Midi.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace TG33VoiceMidiTests {

@@ -8,7 +8,7 @@
 #include "Omberly/Rsrc.h"
 #include "Omberly/TG33/TG33.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/Bytes.h"
 
 // Names of this file stay its own where test files are compiled together.

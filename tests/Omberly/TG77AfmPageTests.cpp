@@ -13,7 +13,7 @@
 #include "PageEffectsFixture.h"
 #include "ZVAPI/DXAlgorithm.h"
 #include "ZVAPI/PatchController.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace TG77AfmPageTests {

@@ -13,9 +13,9 @@
 #include "Omberly/DX7/TX802Midi.h"
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/EditorCommand.h"
-#include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/PatchChange.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 #include "ZVAPI/Vocabulary/Bytes.h"
 #include "ZVAPI/Vocabulary/SynthPathItem.h"
 

@@ -12,8 +12,8 @@
 #include "Fixtures/SeededRandom.h"
 #include "Sablo/P2K/P2K.h"
 #include "ZVAPI/Midi/FromMidiFn.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace P2KSysexTests {

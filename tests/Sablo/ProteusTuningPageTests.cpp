@@ -11,7 +11,7 @@
 #include "Sablo/Proteus/Proteus.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/PatchControllerConstraint.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/Random.h"
 
 // Names of this file stay its own where test files are compiled together.

@@ -9,10 +9,10 @@
 #include "Fixtures/VelkorWerkFixtures.h"
 #include "Velkor/LA/LA.h"
 #include "ZVAPI/Midi/SysexParser.h"
-#include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 
 // Names of this file stay its own where test files are compiled together.

@@ -10,8 +10,8 @@
 #include "Velkor/JD800/JD800Pages.h"
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/PatchControllerState.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 

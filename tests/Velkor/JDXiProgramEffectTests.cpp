@@ -18,7 +18,7 @@
 #include "Velkor/JDXi/JDXiProgramEffects.h"
 #include "Velkor/XV/XV.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 
 // Names of this file stay its own where test files are compiled together.

@@ -11,8 +11,8 @@
 #include "Omberly/PageEffectsFixture.h"
 #include "Velkor/JDXi/JDXiProgram.h"
 #include "Velkor/JDXi/JDXiProgramPages.h"
-#include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/VelkorMultiPatchTrussWerk.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 

@@ -13,9 +13,9 @@
 #include "Velkor/JV1080/JV1080.h"
 #include "Velkor/JV1080/JV1080Pages.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/PatchChange.h"
 #include "ZVAPI/PatchController.h"
 #include "ZVAPI/PatchControllerState.h"
+#include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVAPI/VelkorBoard.h"
 
 // Names of this file stay its own where test files are compiled together.

@@ -10,7 +10,7 @@
 #include "Velkor/JV1080/JV1080Pages.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchController.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/VelkorSinglePatchTrussWerk.h"
 
 // Names of this file stay its own where test files are compiled together.

@@ -11,7 +11,7 @@
 #include "Fixtures/VelkorPrinters.h"
 #include "Velkor/JV1080/JV1080.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/Random.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"

@@ -9,7 +9,7 @@
 #include "Velkor/JX8P/JX8PTone.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchControllerState.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/NumberFormat.h"
 
 // Names of this file stay its own where test files are compiled together.

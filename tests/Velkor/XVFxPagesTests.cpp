@@ -9,7 +9,7 @@
 #include "Velkor/XV/XVPerf.h"
 #include "ZVAPI/PatchControllerEffect.h"
 #include "ZVAPI/PatchControllerState.h"
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 

@@ -14,8 +14,8 @@
 #include "Velkor/XV/XVModels.h"
 #include "ZVAPI/Midi/SysexParser.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 

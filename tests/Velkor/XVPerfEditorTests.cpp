@@ -11,7 +11,7 @@
 #include "Velkor/XV/XVPerfEditor.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchControllerState.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/VelkorBoard.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 

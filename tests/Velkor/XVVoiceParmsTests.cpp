@@ -12,8 +12,8 @@
 
 #include "Fixtures/SeededRandom.h"
 #include "Velkor/XV/XV.h"
-#include "ZVAPI/MultiPatchTruss.h"
 #include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/VelkorBoard.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/ClosedRange.h"

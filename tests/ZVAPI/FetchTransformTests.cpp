@@ -5,7 +5,7 @@
 #include "ZVAPI/FetchTransform.h"
 #include "ZVAPI/Midi/MemSlot.h"
 #include "ZVAPI/MidiChannelTransform.h"
-#include "ZVAPI/MultiPatchTruss.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace FetchTransformTests {

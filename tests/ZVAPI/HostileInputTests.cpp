@@ -7,7 +7,7 @@
 #include "Fixtures/SevenBit.h"
 #include "Fixtures/VoiceTrussFixture.h"
 #include "ZVAPI/DXAlgorithm.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace HostileInputTests {

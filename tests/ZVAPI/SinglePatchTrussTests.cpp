@@ -5,7 +5,7 @@
 #include <random>
 
 #include "Fixtures/VoiceTrussFixture.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/Console.h"
 #include "ZVAPI/Vocabulary/Random.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Fixtures/VoiceTrussFixture.h"
-#include "ZVAPI/BackupTruss.h"
 #include "ZVAPI/BasicEditorTruss.h"
+#include "ZVAPI/Trusses/BackupTruss.h"
 #include "ZVAPI/Vocabulary/APIError.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/Kernel/Observable.h"

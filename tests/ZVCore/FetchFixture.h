@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "ZVAPI/FullRefTruss.h"
 #include "ZVAPI/Midi/RxMidi.h"
+#include "ZVAPI/Trusses/FullRefTruss.h"
 #include "ZVAPI/Vocabulary/AnyZevudedov.h"
 #include "ZVCore/StoredObjectFixture.h"
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "ZVAPI/FullRefTruss.h"
+#include "ZVAPI/Trusses/FullRefTruss.h"
 #include "ZVAPI/Vocabulary/APIError.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/SysexPatchBank.h"

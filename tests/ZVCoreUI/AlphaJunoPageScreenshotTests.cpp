@@ -13,7 +13,7 @@
 #include "Velkor/AlphaJuno/AlphaJunoTone.h"
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVCore/UI/Pages/PatchEditorController.h"
 #include "ZVCore/UI/RxColorManager.h"
 #include "ZVCore/UI/ZVImageSelect.h"

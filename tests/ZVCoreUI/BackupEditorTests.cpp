@@ -11,7 +11,7 @@
 
 #include "LibrarianFixture.h"
 #include "Screenshot.h"
-#include "ZVAPI/PatchChange.h"
+#include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVAPI/Vocabulary/AnyZevudedov.h"
 #include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Editor/MultiZevudedov.h"

@@ -15,7 +15,7 @@
 #include "Omberly/OmberlySysex.h"
 #include "Screenshot.h"
 #include "ZVAPI/Midi/MemSlot.h"
-#include "ZVAPI/PatchChange.h"
+#include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVAPI/Vocabulary/AnyZevudedov.h"
 #include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Editor/SynthEditor.h"

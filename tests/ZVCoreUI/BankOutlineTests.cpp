@@ -17,7 +17,7 @@
 #include "Omberly/DX7/DX7.h"
 #include "Omberly/OmberlySysex.h"
 #include "Screenshot.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 #include "ZVAPI/Vocabulary/AnyZevudedov.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/UI/ActionDispatch.h"

@@ -14,7 +14,7 @@
 #include "Velkor/JD990/ChordNotesPage.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/PatchController.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVCore/UI/RxColorManager.h"
 #include "ZVCore/UI/ZVKnob.h"
 

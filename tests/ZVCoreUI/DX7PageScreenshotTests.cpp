@@ -18,7 +18,7 @@
 #include "ZVAPI/BasicModuleTruss.h"
 #include "ZVAPI/DXAlgorithm.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVCore/UI/ColorGuide.h"
 #include "ZVCore/UI/FMAlgorithmControl.h"
 #include "ZVCore/UI/RxColorManager.h"

@@ -14,7 +14,7 @@
 #include "Velkor/JP8080/JP8080.h"
 #include "Velkor/JP8080/JP8080VoicePages.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/VelkorSinglePatchTrussWerk.h"
 #include "ZVCore/UI/LabeledViews.h"
 #include "ZVCore/UI/Pages/PatchEditorController.h"

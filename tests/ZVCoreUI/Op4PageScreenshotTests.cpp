@@ -18,7 +18,7 @@
 #include "ZVAPI/DXAlgorithm.h"
 #include "ZVAPI/MidiChannelTransform.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVCore/UI/FMAlgorithmControl.h"
 #include "ZVCore/UI/RxColorManager.h"
 #include "ZVCore/UI/ZVKnob.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "ZVAPI/Midi/RxMidi.h"
-#include "ZVAPI/PatchChange.h"
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
 #include "ZVCore/Kernel/Subject.h"
 #include "ZVCore/Kernel/VirtualScheduler.h"
 #include "ZVCore/UI/Pages/PageContainers.h"

@@ -19,7 +19,7 @@
 #include "Omberly/OmberlySysex.h"
 #include "PageFixture.h"
 #include "ZVAPI/DXAlgorithm.h"
-#include "ZVAPI/PatchChange.h"
+#include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/Kernel/VirtualScheduler.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "ZVAPI/Midi/RxMidi.h"
-#include "ZVAPI/PatchChange.h"
+#include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVCore/UI/SynthPathParamController.h"
 #include "ZVCore/UI/ViewController.h"
 

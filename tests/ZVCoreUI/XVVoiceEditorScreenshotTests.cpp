@@ -13,7 +13,7 @@
 #include "Velkor/XV/XVPages.h"
 #include "Velkor/XV/XVPerf.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
 #include "ZVCore/UI/Pages/PageContainers.h"
 #include "ZVCore/UI/RxColorManager.h"
 #include "ZVCore/UI/ZVImageSelect.h"

@@ -6,9 +6,9 @@
 #include <QPropertyAnimation>
 #include <exception>
 
-#include "ZVAPI/BackupTruss.h"
 #include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Trusses/BackupTruss.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
 #include "ZVAPI/Vocabulary/AnyZevudedov.h"
 #include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Editor/CompositeStateManager.h"

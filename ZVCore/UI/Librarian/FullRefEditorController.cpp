@@ -8,8 +8,8 @@
 #include <exception>
 
 #include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/FullRefTruss.h"
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Trusses/FullRefTruss.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
 #include "ZVAPI/Vocabulary/AnyZevudedov.h"
 #include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Editor/CompositeStateManager.h"

@@ -15,9 +15,9 @@
 #include <map>
 #include <numeric>
 
-#include "ZVAPI/FullRefTruss.h"
-#include "ZVAPI/PatchChange.h"
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Trusses/FullRefTruss.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
 #include "ZVAPI/Vocabulary/APIError.h"
 #include "ZVAPI/Vocabulary/AnyZevudedov.h"
 #include "ZVAPI/Vocabulary/Console.h"

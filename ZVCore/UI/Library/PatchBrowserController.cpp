@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/UI/Librarian/BankOutlineController.h"

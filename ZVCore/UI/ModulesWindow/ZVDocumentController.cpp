@@ -11,7 +11,7 @@
 #include <set>
 #include <system_error>
 
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
 #include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Editor/OpenedZevudedov.h"
 #include "ZVCore/Editor/SynthEditor.h"

@@ -3,7 +3,7 @@
 #include <QGraphicsOpacityEffect>
 
 #include "ZVAPI/Midi/RxMidi.h"
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
 #include "ZVAPI/Vocabulary/Overloaded.h"
 #include "ZVCore/Kernel/Executor.h"
 #include "ZVCore/UI/LabeledViews.h"

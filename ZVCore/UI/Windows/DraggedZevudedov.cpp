@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "ZVAPI/Midi/SysexParser.h"
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
 #include "ZVAPI/Vocabulary/AnyZevudedov.h"
 #include "ZVCore/Editor/OpenedZevudedov.h"
 #include "ZVCore/Editor/TrussExtensions.h"

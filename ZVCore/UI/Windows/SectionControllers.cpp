@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ZVAPI/PatchControllerState.h"
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
 #include "ZVAPI/Vocabulary/Console.h"
 #include "ZVAPI/Vocabulary/Overloaded.h"
 #include "ZVCore/Editor/CompositeStateManager.h"

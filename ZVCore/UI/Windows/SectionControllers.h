@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/PatchChange.h"
 #include "ZVAPI/PatchControllerState.h"
+#include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVAPI/Vocabulary/SynthPathItem.h"
 #include "ZVCore/Kernel/Observable.h"
 #include "ZVCore/UI/Librarian/NuRxMultiSysexController.h"

@@ -1,5 +1,5 @@
 #include "ZVAPI/Midi/ToMidiFn.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 namespace zv::tomididetail {
 

@@ -1,4 +1,4 @@
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 #include <algorithm>
 #include <map>

@@ -17,7 +17,7 @@
 #include "ZVAPI/Midi/SysexParser.h"
 #include "ZVAPI/Midi/ToMidiFn.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/ValidBundle.h"
+#include "ZVAPI/Trusses/ValidBundle.h"
 #include "ZVAPI/Vocabulary/APIError.h"
 #include "ZVAPI/Vocabulary/Console.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ZVAPI/Midi/MemSlot.h"
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
 
 namespace zv {
 

@@ -1,4 +1,4 @@
-#include "ZVAPI/JSONPatchTruss.h"
+#include "ZVAPI/Trusses/JSONPatchTruss.h"
 
 #include <cmath>
 #include <limits>

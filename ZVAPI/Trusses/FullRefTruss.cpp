@@ -1,4 +1,4 @@
-#include "ZVAPI/FullRefTruss.h"
+#include "ZVAPI/Trusses/FullRefTruss.h"
 
 #include <iterator>
 

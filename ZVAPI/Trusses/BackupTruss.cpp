@@ -1,10 +1,10 @@
-#include "ZVAPI/BackupTruss.h"
+#include "ZVAPI/Trusses/BackupTruss.h"
 
 #include <iterator>
 #include <set>
 
 #include "ZVAPI/Midi/SysexParser.h"
-#include "ZVAPI/SysexShape.h"
+#include "ZVAPI/Trusses/SysexShape.h"
 
 namespace zv {
 

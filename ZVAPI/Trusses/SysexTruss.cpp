@@ -1,4 +1,4 @@
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
 
 #include <fstream>
 #include <iterator>

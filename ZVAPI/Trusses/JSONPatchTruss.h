@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
 
 namespace zv {
 

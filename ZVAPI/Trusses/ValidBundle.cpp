@@ -1,4 +1,4 @@
-#include "ZVAPI/ValidBundle.h"
+#include "ZVAPI/Trusses/ValidBundle.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include <map>
 
 #include "ZVAPI/Midi/FromMidiFn.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 namespace zv::frommididetail {
 namespace {

@@ -9,7 +9,7 @@
 #include "ZVAPI/Parameters/NamePackIso.h"
 #include "ZVAPI/Parameters/PackIso.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
 
 namespace zv {
 

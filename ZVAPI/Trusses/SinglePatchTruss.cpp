@@ -1,4 +1,4 @@
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 #include <algorithm>
 

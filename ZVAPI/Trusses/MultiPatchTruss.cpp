@@ -1,4 +1,4 @@
-#include "ZVAPI/MultiPatchTruss.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
 
 namespace zv {
 

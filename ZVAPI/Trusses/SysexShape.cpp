@@ -1,4 +1,4 @@
-#include "ZVAPI/SysexShape.h"
+#include "ZVAPI/Trusses/SysexShape.h"
 
 #include <algorithm>
 

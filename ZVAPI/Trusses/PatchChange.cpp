@@ -1,4 +1,4 @@
-#include "ZVAPI/PatchChange.h"
+#include "ZVAPI/Trusses/PatchChange.h"
 
 #include <algorithm>
 

@@ -7,8 +7,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
 
 namespace zv {
 

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "ZVAPI/ValidBundle.h"
+#include "ZVAPI/Trusses/ValidBundle.h"
 #include "ZVAPI/Vocabulary/Bytes.h"
 
 namespace zv {
