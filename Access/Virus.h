@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "ZVAPI/Midi/ToMidiFn.h"
+#include "ZVAPI/Pages/PatchControllerAttrChange.h"
 #include "ZVAPI/Parameters/NamePackIso.h"
-#include "ZVAPI/PatchControllerAttrChange.h"
 #include "ZVAPI/Vocabulary/Bytes.h"
 #include "ZVAPI/Vocabulary/EditorValueTransform.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"

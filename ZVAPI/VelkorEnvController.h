@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace zv {
 

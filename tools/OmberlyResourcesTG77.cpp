@@ -21,7 +21,7 @@
 #include "Omberly/TG77/TG77Algorithms.h"
 #include "Omberly/TG77/TG77Voice.h"
 #include "PngSketch.h"
-#include "ZVAPI/DXAlgorithm.h"
+#include "ZVAPI/Pages/DXAlgorithm.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 // Names of this file stay its own where the tools are compiled together.

@@ -16,8 +16,8 @@
 
 #include "ZVAPI/Midi/FromMidiFn.h"
 #include "ZVAPI/Midi/ToMidiFn.h"
+#include "ZVAPI/Pages/PatchControllerAttrChange.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/PatchControllerAttrChange.h"
 #include "ZVAPI/Vocabulary/Bytes.h"
 #include "ZVAPI/Vocabulary/Iso.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Corvale/BassStationII/BassStationII.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/PatchControllerState.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 namespace Corvale::BassStationII::Overlay {

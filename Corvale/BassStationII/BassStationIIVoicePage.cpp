@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "Corvale/BassStationII/BassStationII.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/PatchControllerState.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
 #include "ZVAPI/Vocabulary/Random.h"
 
 namespace Corvale::BassStationII::Voice {

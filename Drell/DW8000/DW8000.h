@@ -16,7 +16,7 @@
 
 #include "ZVAPI/Midi/FromMidiFn.h"
 #include "ZVAPI/Midi/ToMidiFn.h"
-#include "ZVAPI/PatchControllerDisplay.h"
+#include "ZVAPI/Pages/PatchControllerDisplay.h"
 #include "ZVAPI/Vocabulary/Bytes.h"
 
 namespace zv {

@@ -10,7 +10,7 @@
 #include "Drell/Minilogue/Minilogue.h"
 #include "Drell/Rsrc.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
 #include "ZVAPI/Vocabulary/Miso.h"

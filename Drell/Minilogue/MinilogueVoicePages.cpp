@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "Drell/Minilogue/Minilogue.h"
-#include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/PatchControllerState.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
 #include "ZVAPI/Vocabulary/Random.h"
 
 namespace Drell::Minilogue::Voice {

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "Drell/VolcaFM/VolcaFM2.h"
+#include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/PatchController.h"
 #include "ZVAPI/Trusses/JSONPatchTruss.h"
 
 namespace Drell::VolcaFM2 {

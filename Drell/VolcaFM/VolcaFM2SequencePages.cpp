@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Drell/VolcaFM/VolcaFM2.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Vocabulary/Random.h"
 
 namespace Drell::VolcaFM2::Sequence {

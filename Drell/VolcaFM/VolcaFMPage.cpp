@@ -5,8 +5,8 @@
 
 #include "Drell/VolcaFM/VolcaFM.h"
 #include "Omberly/DX7/DX7Pages.h"
+#include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/PatchController.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 namespace Drell::VolcaFM::Voice {

@@ -7,7 +7,7 @@
 #include "Fennix/Blofeld/BlofeldPages.h"
 #include "Fennix/Rsrc.h"
 #include "ZVAPI/Midi/FromMidiFn.h"
-#include "ZVAPI/PanelItemRecord.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
 #include "ZVAPI/Vocabulary/Miso.h"

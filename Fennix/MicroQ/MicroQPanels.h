@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/PatchController.h"
 
 namespace Fennix::MicroQ {
 

@@ -5,7 +5,7 @@
 
 #include "Fennix/Blofeld/Blofeld.h"
 #include "Fennix/MicroQ/MicroQPanels.h"
-#include "ZVAPI/PanelItemRecord.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
 #include "ZVAPI/Vocabulary/Random.h"
 
 namespace Fennix::MicroQ {

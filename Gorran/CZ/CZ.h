@@ -16,7 +16,7 @@
 #include "ZVAPI/Midi/FromMidiFn.h"
 #include "ZVAPI/Midi/RxMidi.h"
 #include "ZVAPI/Midi/ToMidiFn.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Vocabulary/Bytes.h"
 
 namespace zv {

@@ -8,8 +8,8 @@
 #include "Gorran/CZ/CZ.h"
 #include "Gorran/Rsrc.h"
 #include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/PatchController.h"
 #include "ZVAPI/Trusses/JSONPatchTruss.h"
 
 namespace Gorran::CZ101 {

@@ -7,7 +7,7 @@
 
 #include "Mistrel/NordLead2/NordLead2.h"
 #include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 namespace Mistrel::NordLead2 {

@@ -10,9 +10,9 @@
 #include "Omberly/DX200/DX200FX.h"
 #include "Omberly/DX7/TX802.h"
 #include "Omberly/DX7/TX802Pages.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Pages/PatchControllerDisplay.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/PatchControllerDisplay.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 
 namespace Omberly::DX200 {

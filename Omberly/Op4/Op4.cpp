@@ -8,7 +8,7 @@
 #include "Omberly/OmberlySysex.h"
 #include "Omberly/Op4/Op4Werk.h"
 #include "Omberly/Rsrc.h"
-#include "ZVAPI/DXAlgorithm.h"
+#include "ZVAPI/Pages/DXAlgorithm.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 
 namespace Omberly::Op4 {

@@ -14,8 +14,8 @@
 
 #include "Omberly/RefaceDX/RefaceDX.h"
 #include "Omberly/Rsrc.h"
-#include "ZVAPI/DXAlgorithm.h"
-#include "ZVAPI/PanelItemRecord.h"
+#include "ZVAPI/Pages/DXAlgorithm.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Vocabulary/ItemIndexPath.h"
 #include "ZVAPI/Vocabulary/Miso.h"

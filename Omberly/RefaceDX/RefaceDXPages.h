@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Vocabulary/Iso.h"
 
 namespace Omberly::RefaceDX::Voice {

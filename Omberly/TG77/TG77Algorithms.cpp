@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-#include "ZVAPI/DXAlgorithm.h"
+#include "ZVAPI/Pages/DXAlgorithm.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 
 namespace Omberly {

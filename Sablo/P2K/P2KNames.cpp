@@ -11,7 +11,7 @@
 #include "Sablo/P2K/P2K.h"
 #include "Sablo/Rsrc.h"
 #include "ZVAPI/MidiChannelTransform.h"
-#include "ZVAPI/PatchControllerEffect.h"
+#include "ZVAPI/Pages/PatchControllerEffect.h"
 #include "ZVAPI/Vocabulary/Utf8.h"
 
 namespace Sablo::P2K {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Sablo/Proteus/Proteus.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/PatchControllerConstraint.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Pages/PatchControllerConstraint.h"
 #include "ZVAPI/Vocabulary/Random.h"
 
 namespace Sablo::Proteus::Tuning::Controller {

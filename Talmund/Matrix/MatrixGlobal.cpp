@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "Talmund/Matrix/Matrix.h"
+#include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/PatchController.h"
 #include "ZVAPI/Trusses/JSONPatchTruss.h"
 
 namespace Talmund::Matrix6 {

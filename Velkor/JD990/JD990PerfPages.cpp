@@ -7,8 +7,8 @@
 
 #include "Velkor/JD990/JD990.h"
 #include "Velkor/JD990/JD990Pages.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/PatchControllerState.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace Velkor::JD990 {

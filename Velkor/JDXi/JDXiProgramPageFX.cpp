@@ -10,7 +10,7 @@
 
 #include "Velkor/JDXi/JDXiProgramPages.h"
 #include "Velkor/XV/XVFxPages.h"
-#include "ZVAPI/PanelItemRecord.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Velkor/JDXi/JDXiTonePages.h"
-#include "ZVAPI/PanelItemRecord.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
 #include "ZVAPI/VelkorEnvController.h"
 
 namespace Velkor::JDXi {

@@ -8,7 +8,7 @@
 
 #include "Velkor/JDXi/JDXiTonePageRecords.h"
 #include "Velkor/JDXi/JDXiTonePages.h"
-#include "ZVAPI/PanelItemRecord.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
 #include "ZVAPI/VelkorEnvController.h"
 
 namespace Velkor::JDXi {

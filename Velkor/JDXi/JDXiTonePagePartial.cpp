@@ -9,7 +9,7 @@
 #include "Velkor/JDXi/JDXi.h"
 #include "Velkor/JDXi/JDXiTonePageRecords.h"
 #include "Velkor/JDXi/JDXiTonePages.h"
-#include "ZVAPI/PanelItemRecord.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/VelkorEnvController.h"
 

@@ -4,7 +4,7 @@
 // and palette pages, and the analog synth page. Every call builds a new description, so the
 // two digital synth parts never share a page.
 
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace Velkor::JDXi {

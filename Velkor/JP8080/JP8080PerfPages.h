@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/PatchController.h"
 #include "ZVAPI/Vocabulary/FuzzyMiso.h"
 
 namespace Velkor::JP8080::Perf::Controller {

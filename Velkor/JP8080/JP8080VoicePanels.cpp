@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Velkor/JP8080/JP8080VoicePages.h"
-#include "ZVAPI/PanelItemRecord.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
 #include "ZVAPI/VelkorEnvController.h"
 
 namespace Velkor::JP8080 {

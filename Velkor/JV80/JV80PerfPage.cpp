@@ -8,8 +8,8 @@
 
 #include "Velkor/JV80/JV80.h"
 #include "Velkor/JV80/JV80Pages.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/PatchControllerState.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 

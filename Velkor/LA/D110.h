@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace zv {
 class AnySynthEditor;

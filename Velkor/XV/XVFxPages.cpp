@@ -3,7 +3,7 @@
 #include "Velkor/XV/XVFxPages.h"
 
 #include "Velkor/XV/XVFX.h"
-#include "ZVAPI/PatchControllerEffect.h"
+#include "ZVAPI/Pages/PatchControllerEffect.h"
 #include "ZVAPI/Trusses/SysexTruss.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 

@@ -11,8 +11,8 @@
 
 #include "Velkor/XV/XVPages.h"
 #include "Velkor/XV/XVRhythm.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/PatchControllerState.h"
 
 namespace Velkor::XV {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Velkor/XV/XVPages.h"
-#include "ZVAPI/PatchControllerState.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVAPI/VelkorBoard.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"

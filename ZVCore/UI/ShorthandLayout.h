@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/PatchControllerConstraint.h"
+#include "ZVAPI/Pages/PatchControllerConstraint.h"
 #include "ZVAPI/Vocabulary/SynthPathItem.h"
 #include "ZVCore/UI/LayoutConstraint.h"
 

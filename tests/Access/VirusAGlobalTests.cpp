@@ -14,7 +14,7 @@
 #include "Fixtures/SentMessages.h"
 #include "Omberly/PageEffectsFixture.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 // Names of this file stay its own where test files are compiled together.

@@ -12,7 +12,7 @@
 #include "Fixtures/AttrChangeText.h"
 #include "Fixtures/ParmText.h"
 #include "Omberly/PageEffectsFixture.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 // Names of this file stay its own where test files are compiled together.

@@ -21,7 +21,7 @@
 #include "Omberly/PageEffectsFixture.h"
 #include "VirusTestData.h"
 #include "ZVAPI/Midi/SysexParser.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"

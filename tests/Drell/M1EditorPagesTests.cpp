@@ -9,7 +9,7 @@
 #include "Drell/M1/M1Pages.h"
 #include "Fixtures/SeededRandom.h"
 #include "Omberly/PageEffectsFixture.h"
-#include "ZVAPI/PatchControllerState.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/Random.h"
 

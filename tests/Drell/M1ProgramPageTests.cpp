@@ -10,7 +10,7 @@
 #include "Drell/M1/M1Pages.h"
 #include "Fixtures/SeededRandom.h"
 #include "Omberly/PageEffectsFixture.h"
-#include "ZVAPI/PatchControllerState.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
 #include "ZVAPI/Vocabulary/NumberFormat.h"
 #include "ZVAPI/Vocabulary/Random.h"
 

@@ -8,8 +8,8 @@
 
 #include "Drell/Microdrell/Microdrell.h"
 #include "Omberly/PageEffectsFixture.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/PatchControllerState.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
 #include "ZVAPI/Vocabulary/NumberFormat.h"
 #include "ZVAPI/Vocabulary/Random.h"
 

@@ -11,8 +11,8 @@
 #include <set>
 
 #include "Fixtures/FakeEditor.h"
+#include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/PatchController.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/Bytes.h"
 

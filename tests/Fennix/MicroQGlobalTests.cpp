@@ -13,7 +13,7 @@
 #include "Fixtures/SentMessages.h"
 #include "ZVAPI/Midi/MidiMessage.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 

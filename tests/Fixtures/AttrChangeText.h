@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ZVAPI/PatchControllerEffect.h"
+#include "ZVAPI/Pages/PatchControllerEffect.h"
 #include "ZVAPI/Vocabulary/NumberFormat.h"
 #include "ZVAPI/Vocabulary/Overloaded.h"
 

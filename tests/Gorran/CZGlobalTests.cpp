@@ -12,8 +12,8 @@
 #include "Gorran/CZ/CZ.h"
 #include "Omberly/PageEffectsFixture.h"
 #include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/PatchController.h"
 #include "ZVAPI/Trusses/JSONPatchTruss.h"
 
 // Names of this file stay its own where test files are compiled together.

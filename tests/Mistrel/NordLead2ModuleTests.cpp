@@ -10,7 +10,7 @@
 #include "Omberly/PageEffectsFixture.h"
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace NordLead2ModuleTests {

@@ -5,7 +5,7 @@
 
 #include "Fixtures/FakeEditor.h"
 #include "Omberly/DX7/DX7.h"
-#include "ZVAPI/DXAlgorithm.h"
+#include "ZVAPI/Pages/DXAlgorithm.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/Random.h"
 

@@ -12,7 +12,7 @@
 #include "Omberly/Op4/Op4Werk.h"
 #include "PageEffectsFixture.h"
 #include "ZVAPI/MidiChannelTransform.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Vocabulary/SynthPathItem.h"
 
 // Names of this file stay its own where test files are compiled together.

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Fixtures/AttrChangeText.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Vocabulary/SynthPathItem.h"
 
 namespace PageEffects {

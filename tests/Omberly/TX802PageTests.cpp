@@ -11,7 +11,7 @@
 #include "Fixtures/AttrChangeText.h"
 #include "Omberly/DX7/TX802.h"
 #include "Omberly/DX7/TX802Pages.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Vocabulary/SynthPathItem.h"
 
 // Names of this file stay its own where test files are compiled together.

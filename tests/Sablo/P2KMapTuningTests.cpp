@@ -11,7 +11,7 @@
 #include "Fixtures/FakeEditor.h"
 #include "Fixtures/SentMessages.h"
 #include "Sablo/P2K/P2K.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
 

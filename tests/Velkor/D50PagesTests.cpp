@@ -10,8 +10,8 @@
 #include "Omberly/PageEffectsFixture.h"
 #include "Velkor/D50/D50.h"
 #include "Velkor/D50/D50Pages.h"
+#include "ZVAPI/Pages/PatchControllerDisplay.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/PatchControllerDisplay.h"
 #include "ZVAPI/Vocabulary/NumberFormat.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 

@@ -11,7 +11,7 @@
 #include "Velkor/JD800/JD800Pages.h"
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/PatchControllerState.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
 #include "ZVAPI/Vocabulary/Manufacturer.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 

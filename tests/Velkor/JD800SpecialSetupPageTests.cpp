@@ -10,7 +10,7 @@
 #include "Velkor/JD800/JD800Pages.h"
 #include "ZVAPI/BasicEditorTruss.h"
 #include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/PatchControllerState.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"

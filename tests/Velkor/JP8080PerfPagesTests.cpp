@@ -11,8 +11,8 @@
 #include "Velkor/JP8080/JP8080.h"
 #include "Velkor/JP8080/JP8080PerfPages.h"
 #include "Velkor/JP8080/JP8080VoicePages.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/PatchControllerState.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 // Names of this file stay its own where test files are compiled together.

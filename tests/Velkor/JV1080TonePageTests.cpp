@@ -12,9 +12,9 @@
 #include "Omberly/PageEffectsFixture.h"
 #include "Velkor/JV1080/JV1080.h"
 #include "Velkor/JV1080/JV1080Pages.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/PatchControllerState.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVAPI/Vocabulary/Overloaded.h"
 

@@ -14,9 +14,9 @@
 #include "Velkor/JV1080/JV1080.h"
 #include "Velkor/JV1080/JV1080Efx.h"
 #include "Velkor/JV1080/JV1080Pages.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/PatchControllerState.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 
 // Names of this file stay its own where test files are compiled together.

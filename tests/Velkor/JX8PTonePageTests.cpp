@@ -7,8 +7,8 @@
 #include "Omberly/PageEffectsFixture.h"
 #include "Velkor/JX8P/JX8P.h"
 #include "Velkor/JX8P/JX8PTone.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/PatchControllerState.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/NumberFormat.h"
 

@@ -7,7 +7,7 @@
 
 #include "Fixtures/AttrChangeText.h"
 #include "Velkor/XV/XVPages.h"
-#include "ZVAPI/PatchControllerState.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
 #include "ZVAPI/VelkorBoard.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 

@@ -9,7 +9,7 @@
 #include "Fixtures/AttrChangeText.h"
 #include "Velkor/XV/XVPages.h"
 #include "Velkor/XV/XVPerf.h"
-#include "ZVAPI/PatchControllerState.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
 #include "ZVAPI/Trusses/SysexTruss.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 

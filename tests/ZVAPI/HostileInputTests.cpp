@@ -6,7 +6,7 @@
 
 #include "Fixtures/SevenBit.h"
 #include "Fixtures/VoiceTrussFixture.h"
-#include "ZVAPI/DXAlgorithm.h"
+#include "ZVAPI/Pages/DXAlgorithm.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
 
 // Names of this file stay its own where test files are compiled together.

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ZVAPI/PatchControllerConstraint.h"
+#include "ZVAPI/Pages/PatchControllerConstraint.h"
 #include "ZVAPI/Vocabulary/NumberFormat.h"
 #include "ZVAPI/Vocabulary/Overloaded.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "ZVAPI/PatchControllerDisplay.h"
+#include "ZVAPI/Pages/PatchControllerDisplay.h"
 #include "ZVAPI/Vocabulary/NumberFormat.h"
 #include "ZVAPI/Vocabulary/Overloaded.h"
 

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "Fixtures/AttrChangeText.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Vocabulary/NumberFormat.h"
 
 // Names of this file stay its own where test files are compiled together.

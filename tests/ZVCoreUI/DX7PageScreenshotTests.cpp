@@ -16,7 +16,7 @@
 #include "PageFixture.h"
 #include "Screenshot.h"
 #include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/DXAlgorithm.h"
+#include "ZVAPI/Pages/DXAlgorithm.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVCore/UI/ColorGuide.h"

@@ -13,7 +13,7 @@
 #include "Mistrel/NordLead2/NordLead2.h"
 #include "PageFixture.h"
 #include "Screenshot.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVCore/UI/Pages/PatchEditorController.h"
 #include "ZVCore/UI/RxColorManager.h"

@@ -11,7 +11,7 @@
 #include "PageFixture.h"
 #include "Sablo/P2K/P2K.h"
 #include "Screenshot.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/Random.h"
 #include "ZVCore/UI/Pages/PageContainers.h"

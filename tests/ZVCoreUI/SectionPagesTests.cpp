@@ -18,7 +18,7 @@
 #include "Omberly/ModuleRunFixture.h"
 #include "Omberly/OmberlySysex.h"
 #include "PageFixture.h"
-#include "ZVAPI/DXAlgorithm.h"
+#include "ZVAPI/Pages/DXAlgorithm.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/TrussExtensions.h"

@@ -9,7 +9,7 @@
 #include "Omberly/TG33/TG33.h"
 #include "PageFixture.h"
 #include "Screenshot.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVCore/UI/LabeledViews.h"
 #include "ZVCore/UI/RxColorManager.h"

@@ -20,7 +20,7 @@
 #include "Access/VirusTI/VirusTIMulti.h"
 #include "PageFixture.h"
 #include "Screenshot.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVCore/UI/Pages/PageContainers.h"

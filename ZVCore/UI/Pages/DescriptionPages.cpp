@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ZVAPI/PatchControllerState.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
 #include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/UI/FMAlgorithmControl.h"
 #include "ZVCore/UI/Pages/PageContainers.h"

@@ -1,4 +1,4 @@
-#include "ZVAPI/PatchControllerState.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "ZVAPI/PatchControllerAttrChange.h"
+#include "ZVAPI/Pages/PatchControllerAttrChange.h"
 #include "ZVAPI/Vocabulary/OutOfLineMembers.h"
 
 // Effects keep no state: each reads the page state and the control values it is handed and

@@ -1,4 +1,4 @@
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 #include <cctype>
 

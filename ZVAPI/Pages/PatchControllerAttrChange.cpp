@@ -1,4 +1,4 @@
-#include "ZVAPI/PatchControllerAttrChange.h"
+#include "ZVAPI/Pages/PatchControllerAttrChange.h"
 
 #include "ZVAPI/Vocabulary/Overloaded.h"
 

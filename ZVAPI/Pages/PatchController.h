@@ -12,12 +12,12 @@
 #include <variant>
 #include <vector>
 
-#include "ZVAPI/DXAlgorithm.h"
-#include "ZVAPI/PanelItemRecord.h"
+#include "ZVAPI/Pages/DXAlgorithm.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
+#include "ZVAPI/Pages/PatchControllerConstraint.h"
+#include "ZVAPI/Pages/PatchControllerDisplay.h"
+#include "ZVAPI/Pages/PatchControllerEffect.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/PatchControllerConstraint.h"
-#include "ZVAPI/PatchControllerDisplay.h"
-#include "ZVAPI/PatchControllerEffect.h"
 #include "ZVAPI/Vocabulary/OutOfLineMembers.h"
 
 // The declarative description of an editor page. Instrument libraries build these values once

@@ -7,8 +7,8 @@
 #include <variant>
 
 #include "ZVAPI/Midi/MidiMessage.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/PatchControllerState.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVAPI/Vocabulary/OutOfLineMembers.h"
 

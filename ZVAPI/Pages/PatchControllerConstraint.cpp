@@ -1,4 +1,4 @@
-#include "ZVAPI/PatchControllerConstraint.h"
+#include "ZVAPI/Pages/PatchControllerConstraint.h"
 
 #include <cmath>
 

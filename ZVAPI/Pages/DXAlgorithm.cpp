@@ -1,4 +1,4 @@
-#include "ZVAPI/DXAlgorithm.h"
+#include "ZVAPI/Pages/DXAlgorithm.h"
 
 #include <plist/plist.h>
 

@@ -1,4 +1,4 @@
-#include "ZVAPI/PatchControllerEffect.h"
+#include "ZVAPI/Pages/PatchControllerEffect.h"
 
 #include <algorithm>
 #include <cstdint>

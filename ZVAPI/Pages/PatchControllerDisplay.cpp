@@ -1,4 +1,4 @@
-#include "ZVAPI/PatchControllerDisplay.h"
+#include "ZVAPI/Pages/PatchControllerDisplay.h"
 
 #include <cmath>
 #include <limits>

@@ -2,7 +2,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "ZVAPI/PatchControllerEffect.h"
+#include "ZVAPI/Pages/PatchControllerEffect.h"
 
 namespace zv {
 
