@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Access/Virus.h"
-#include "ZVAPI/FetchTransform.h"
+#include "ZVAPI/Editors/FetchTransform.h"
 #include "ZVAPI/Vocabulary/APIError.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
 

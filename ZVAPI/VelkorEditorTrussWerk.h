@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "ZVAPI/AnyVelkorSysexTrussWerk.h"
-#include "ZVAPI/FetchTransform.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/FetchTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/VelkorSysexTrussWerk.h"
 #include "ZVAPI/Vocabulary/EditorValueTransform.h"
 

@@ -14,7 +14,7 @@
 #include <array>
 #include <string_view>
 
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Vocabulary/Overloaded.h"
 #include "ZVCore/Kernel/Executor.h"
 #include "ZVCore/Kernel/ThreadExecutor.h"

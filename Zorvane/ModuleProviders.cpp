@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Vocabulary/AnyZevudedov.h"
 #include "ZVCore/Modules/LazyModuleProvider.h"
 

@@ -27,7 +27,7 @@
 #include "Omberly/TG33/TG33.h"
 #include "Omberly/TG77/TG77Module.h"
 #include "ToolMain.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 
 // Names of this file stay its own where the tools are compiled together.
 namespace OmberlyModulesBenchmark {

@@ -11,7 +11,7 @@
 
 #include "ToolMain.h"
 #include "Velkor/JD800/JD800Module.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 
 // Names of this file stay its own where the tools are compiled together.
 namespace VelkorJD800Benchmark {

@@ -11,8 +11,8 @@
 
 #include "ToolMain.h"
 #include "Velkor/JV80/JV80Module.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 
 // Names of this file stay its own where the tools are compiled together.
 namespace VelkorJV80Benchmark {

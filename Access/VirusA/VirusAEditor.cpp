@@ -11,7 +11,7 @@
 
 #include "Access/Virus.h"
 #include "Access/VirusA/VirusA.h"
-#include "ZVAPI/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
 #include "ZVAPI/Trusses/BackupTruss.h"
 #include "ZVAPI/Trusses/FullRefTruss.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"

@@ -12,7 +12,7 @@
 #include "Access/Virus.h"
 #include "Access/VirusA/VirusA.h"
 #include "Access/VirusA/VirusATexts.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Pages/PanelItemRecord.h"
 #include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"

@@ -15,7 +15,7 @@
 #include "Access/Virus.h"
 #include "Access/VirusA/VirusA.h"
 #include "Access/VirusA/VirusATexts.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
 #include "ZVAPI/Trusses/SysexShape.h"

@@ -11,7 +11,7 @@
 #include "Access/Rsrc.h"
 #include "Access/Virus.h"
 #include "Access/VirusA/VirusA.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
 #include "ZVAPI/Trusses/SysexShape.h"

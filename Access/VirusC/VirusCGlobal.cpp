@@ -14,7 +14,7 @@
 #include "Access/VirusA/VirusA.h"
 #include "Access/VirusC/VirusC.h"
 #include "Access/VirusC/VirusCTexts.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Pages/PanelItemRecord.h"
 #include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"

@@ -13,7 +13,7 @@
 #include "Access/Virus.h"
 #include "Access/VirusA/VirusA.h"
 #include "Access/VirusC/VirusC.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Parameters/NamePackIso.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "Access/VirusTI/VirusTI.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Midi/RxMidi.h"
-#include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/Trusses/JSONPatchTruss.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 

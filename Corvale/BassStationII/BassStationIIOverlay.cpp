@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "Corvale/BassStationII/BassStationII.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Midi/FromMidiFn.h"
 #include "ZVAPI/Midi/SysexParser.h"
-#include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/Parameters/NamePackIso.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"

@@ -14,8 +14,8 @@
 
 #include "Corvale/BassStationII/BassStationII.h"
 #include "Corvale/Rsrc.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Midi/FromMidiFn.h"
-#include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/Parameters/NamePackIso.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"

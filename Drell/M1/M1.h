@@ -18,9 +18,9 @@
 #include <utility>
 #include <vector>
 
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Midi/FromMidiFn.h"
 #include "ZVAPI/Midi/ToMidiFn.h"
-#include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Vocabulary/Bytes.h"
 #include "ZVAPI/Vocabulary/EditorValueTransform.h"

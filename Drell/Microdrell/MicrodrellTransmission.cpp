@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "Drell/Microdrell/Microdrell.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
 

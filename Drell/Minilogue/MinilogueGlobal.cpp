@@ -9,7 +9,7 @@
 #include "Drell/DrellSysex.h"
 #include "Drell/Minilogue/Minilogue.h"
 #include "Drell/Rsrc.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"

@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Midi/FromMidiFn.h"
 #include "ZVAPI/Midi/ToMidiFn.h"
-#include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/Vocabulary/Bytes.h"
 #include "ZVAPI/Vocabulary/Iso.h"
 

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "Drell/VolcaFM/VolcaFM2.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/FetchTransform.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Editors/FetchTransform.h"
+#include "ZVAPI/Editors/MidiChannelTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Midi/MemSlot.h"
-#include "ZVAPI/MidiChannelTransform.h"
-#include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/Trusses/BackupTruss.h"
 #include "ZVAPI/Trusses/FullRefTruss.h"
 #include "ZVAPI/Trusses/JSONPatchTruss.h"

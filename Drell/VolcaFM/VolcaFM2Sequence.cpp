@@ -10,7 +10,7 @@
 #include "Drell/DrellSysex.h"
 #include "Drell/Rsrc.h"
 #include "Drell/VolcaFM/VolcaFM2.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/FullRefTruss.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"

@@ -9,7 +9,7 @@
 #include "Drell/VolcaFM/VolcaFM2.h"
 #include "Omberly/DX7/DX7.h"
 #include "Omberly/DX7/TX802.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Pages/DXAlgorithm.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"

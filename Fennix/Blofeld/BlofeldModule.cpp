@@ -8,9 +8,9 @@
 
 #include "Fennix/Blofeld/Blofeld.h"
 #include "Fennix/Blofeld/BlofeldPages.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/MidiChannelTransform.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Editors/MidiChannelTransform.h"
 #include "ZVAPI/Trusses/BackupTruss.h"
 #include "ZVAPI/Trusses/FullRefTruss.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"

@@ -10,8 +10,8 @@
 
 #include "Fennix/Blofeld/Blofeld.h"
 #include "Fennix/Rsrc.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Midi/FromMidiFn.h"
-#include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/Parameters/NamePackIso.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"

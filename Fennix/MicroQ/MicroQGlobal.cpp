@@ -8,8 +8,8 @@
 
 #include "Fennix/MicroQ/MicroQ.h"
 #include "Fennix/Rsrc.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Midi/FromMidiFn.h"
-#include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/Pages/PanelItemRecord.h"
 #include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/MidiChannelTransform.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Editors/MidiChannelTransform.h"
 #include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Vocabulary/Iso.h"

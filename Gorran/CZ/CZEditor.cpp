@@ -5,8 +5,8 @@
 #include <string>
 
 #include "Gorran/CZ/CZ.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Trusses/JSONPatchTruss.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"

@@ -7,7 +7,7 @@
 
 #include "Gorran/CZ/CZ.h"
 #include "Gorran/Rsrc.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/JSONPatchTruss.h"

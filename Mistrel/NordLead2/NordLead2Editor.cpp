@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "Mistrel/NordLead2/NordLead2.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/FetchTransform.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/FetchTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"

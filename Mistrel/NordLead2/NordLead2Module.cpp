@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Mistrel/NordLead2/NordLead2.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 

@@ -10,8 +10,8 @@
 
 #include "Mistrel/NordLead2/NordLead2.h"
 #include "Mistrel/Rsrc.h"
-#include "ZVAPI/FetchTransform.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/FetchTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"

@@ -12,7 +12,7 @@
 
 #include "Mistrel/NordLead2/NordLead2.h"
 #include "Mistrel/Rsrc.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
 #include "ZVAPI/Vocabulary/Miso.h"

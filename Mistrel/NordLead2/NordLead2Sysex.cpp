@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Mistrel/NordLead2/NordLead2.h"
-#include "ZVAPI/FetchTransform.h"
+#include "ZVAPI/Editors/FetchTransform.h"
 #include "ZVAPI/Trusses/SysexShape.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "Omberly/DX200/DX200.h"
-#include "ZVAPI/FetchTransform.h"
+#include "ZVAPI/Editors/FetchTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Midi/ToMidiFn.h"
-#include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/Trusses/SysexShape.h"
 

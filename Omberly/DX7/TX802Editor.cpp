@@ -10,7 +10,7 @@
 #include "Omberly/DX7/DX7VoiceMidi.h"
 #include "Omberly/DX7/TX802.h"
 #include "Omberly/DX7/TX802Midi.h"
-#include "ZVAPI/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
 #include "ZVAPI/Trusses/JSONPatchTruss.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"

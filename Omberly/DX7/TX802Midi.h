@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Midi/MidiMessage.h"
 #include "ZVAPI/Midi/RxMidi.h"
 #include "ZVAPI/Midi/ToMidiFn.h"
-#include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
 
 namespace Omberly::TX802 {

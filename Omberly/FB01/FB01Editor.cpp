@@ -9,7 +9,7 @@
 
 #include "Omberly/FB01/FB01.h"
 #include "Omberly/FB01/FB01Midi.h"
-#include "ZVAPI/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
 

@@ -10,9 +10,9 @@
 #include <initializer_list>
 #include <vector>
 
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Midi/FromMidiFn.h"
 #include "ZVAPI/Midi/ToMidiFn.h"
-#include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/Trusses/SysexShape.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
 #include "ZVAPI/Vocabulary/EditorValueTransform.h"

@@ -5,8 +5,8 @@
 
 #include "Omberly/FS1R/FS1R.h"
 #include "Omberly/Rsrc.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Midi/SysexParser.h"
-#include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
 
 namespace Omberly::FS1R {

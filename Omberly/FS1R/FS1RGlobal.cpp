@@ -6,7 +6,7 @@
 
 #include "Omberly/FS1R/FS1R.h"
 #include "Omberly/Rsrc.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 

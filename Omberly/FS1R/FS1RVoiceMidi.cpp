@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Omberly/FS1R/FS1R.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Vocabulary/APIError.h"
 #include "ZVAPI/Vocabulary/Console.h"
 

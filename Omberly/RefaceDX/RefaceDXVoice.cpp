@@ -17,9 +17,9 @@
 
 #include "Omberly/RefaceDX/RefaceDX.h"
 #include "Omberly/Rsrc.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Midi/FromMidiFn.h"
 #include "ZVAPI/Midi/SysexParser.h"
-#include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/Parameters/NamePackIso.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"

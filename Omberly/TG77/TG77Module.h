@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/EditorCommand.h"
+#include "ZVAPI/Editors/EditorCommand.h"
 #include "ZVAPI/Midi/ToMidiFn.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Vocabulary/Bytes.h"

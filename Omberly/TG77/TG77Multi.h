@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "Omberly/TG77/TG77Voice.h"
-#include "ZVAPI/FetchTransform.h"
+#include "ZVAPI/Editors/FetchTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Midi/RxMidi.h"
-#include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/Trusses/SysexShape.h"
 
 namespace zv {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "Omberly/TG77/TG77.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Midi/ToMidiFn.h"
-#include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/Trusses/SysexShape.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
 #include "ZVAPI/Vocabulary/SynthPathItem.h"

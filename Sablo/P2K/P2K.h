@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/FetchTransform.h"
+#include "ZVAPI/Editors/FetchTransform.h"
 #include "ZVAPI/Midi/FromMidiFn.h"
 #include "ZVAPI/Midi/MidiMessage.h"
 #include "ZVAPI/Midi/ToMidiFn.h"

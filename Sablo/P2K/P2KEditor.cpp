@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "Sablo/P2K/P2K.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/MidiChannelTransform.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/MidiChannelTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
 

@@ -10,7 +10,7 @@
 
 #include "Sablo/P2K/P2K.h"
 #include "Sablo/Rsrc.h"
-#include "ZVAPI/MidiChannelTransform.h"
+#include "ZVAPI/Editors/MidiChannelTransform.h"
 #include "ZVAPI/Pages/PatchControllerEffect.h"
 #include "ZVAPI/Vocabulary/Utf8.h"
 

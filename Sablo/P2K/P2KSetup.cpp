@@ -8,7 +8,7 @@
 #include "Sablo/P2K/P2K.h"
 #include "Sablo/P2K/P2KOptionRecords.h"
 #include "Sablo/Rsrc.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Parameters/NamePackIso.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SysexShape.h"

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/FetchTransform.h"
+#include "ZVAPI/Editors/FetchTransform.h"
 #include "ZVAPI/Midi/FromMidiFn.h"
 #include "ZVAPI/Midi/RxMidi.h"
 #include "ZVAPI/Midi/ToMidiFn.h"

@@ -6,7 +6,7 @@
 
 #include "Sablo/Proteus/Proteus.h"
 #include "Sablo/Rsrc.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SysexShape.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"

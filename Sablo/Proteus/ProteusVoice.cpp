@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "Sablo/Proteus/Proteus.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Midi/SysexParser.h"
-#include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
 #include "ZVAPI/Trusses/SysexShape.h"

@@ -14,7 +14,7 @@
 #include "Velkor/JD990/JD990.h"
 #include "Velkor/Rsrc.h"
 #include "Velkor/VelkorRsrcFolder.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"

@@ -11,10 +11,10 @@
 
 #include "Velkor/D50/D50.h"
 #include "Velkor/D50/D50Pages.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Editors/MidiChannelTransform.h"
 #include "ZVAPI/Midi/MemSlot.h"
-#include "ZVAPI/MidiChannelTransform.h"
 #include "ZVAPI/Trusses/JSONPatchTruss.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/VelkorEditorTrussWerk.h"

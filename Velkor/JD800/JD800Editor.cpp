@@ -9,8 +9,8 @@
 
 #include "Velkor/JD800/JD800.h"
 #include "Velkor/JD800Shared.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/MidiChannelTransform.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/MidiChannelTransform.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/JSONPatchTruss.h"
 #include "ZVAPI/VelkorWerkFactories.h"

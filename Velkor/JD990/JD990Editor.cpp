@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "Velkor/JD990/JD990.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/MidiChannelTransform.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/MidiChannelTransform.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/JSONPatchTruss.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"

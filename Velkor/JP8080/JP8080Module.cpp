@@ -12,9 +12,9 @@
 
 #include "Velkor/JP8080/JP8080.h"
 #include "Velkor/JP8080/JP8080PerfPages.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/MidiChannelTransform.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Editors/MidiChannelTransform.h"
 #include "ZVAPI/Trusses/JSONPatchTruss.h"
 #include "ZVAPI/VelkorEditorTrussWerk.h"
 #include "ZVAPI/VelkorMultiBankTrussWerk.h"

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/JSONPatchTruss.h"
 #include "ZVAPI/VelkorEditorTrussWerk.h"

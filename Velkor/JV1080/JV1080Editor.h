@@ -11,7 +11,7 @@
 
 #include "Velkor/JV1080/JV1080.h"
 #include "ZVAPI/AnyVelkorSysexTrussWerk.h"
-#include "ZVAPI/MidiChannelTransform.h"
+#include "ZVAPI/Editors/MidiChannelTransform.h"
 
 namespace zv {
 class EditorTruss;

@@ -10,8 +10,8 @@
 
 #include "Velkor/JV1080/JV1080Editor.h"
 #include "Velkor/JV1080/JV1080Pages.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Vocabulary/Manufacturer.h"
 
 namespace Velkor::JV1080 {

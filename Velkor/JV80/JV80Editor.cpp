@@ -10,8 +10,8 @@
 
 #include "Velkor/JV80/JV80.h"
 #include "Velkor/Rsrc.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/MidiChannelTransform.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/MidiChannelTransform.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/JSONPatchTruss.h"
 #include "ZVAPI/VelkorBoard.h"

@@ -6,8 +6,8 @@
 
 #include "Velkor/JX8P/JX8P.h"
 #include "Velkor/JX8P/JX8PTone.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Trusses/JSONPatchTruss.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"

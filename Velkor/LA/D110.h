@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Pages/PatchController.h"
 
 namespace zv {

@@ -16,7 +16,7 @@
 #include "Velkor/XV/XVPerf.h"
 #include "Velkor/XV/XVPerfEditor.h"
 #include "Velkor/XV/XVRhythmEditor.h"
-#include "ZVAPI/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
 #include "ZVAPI/Vocabulary/Manufacturer.h"
 
 namespace Velkor::XV {

@@ -12,7 +12,7 @@
 
 #include "Velkor/XV/XV.h"
 #include "ZVAPI/AnyVelkorSysexTrussWerk.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 
 namespace zv {
 class EditorTruss;

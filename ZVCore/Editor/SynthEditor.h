@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
 #include "ZVAPI/Midi/RxMidi.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/PatchChange.h"

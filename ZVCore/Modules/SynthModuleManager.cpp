@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <set>
 
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Vocabulary/APIError.h"
 #include "ZVAPI/Vocabulary/Overloaded.h"
 #include "ZVCore/Modules/LazyModuleProvider.h"

@@ -13,7 +13,7 @@
 #include "Fixtures/FakeEditor.h"
 #include "Fixtures/ParmText.h"
 #include "Fixtures/SentMessages.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 

@@ -10,7 +10,7 @@
 #include "Access/Virus.h"
 #include "Access/VirusA/VirusA.h"
 #include "Fixtures/FakeEditor.h"
-#include "ZVAPI/FetchTransform.h"
+#include "ZVAPI/Editors/FetchTransform.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
 

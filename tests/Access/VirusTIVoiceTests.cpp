@@ -17,8 +17,8 @@
 #include "Fixtures/ParmText.h"
 #include "Fixtures/SentMessages.h"
 #include "VirusTestData.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Midi/SysexParser.h"
-#include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
 

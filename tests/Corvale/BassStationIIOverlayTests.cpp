@@ -12,8 +12,8 @@
 
 #include "Corvale/BassStationII/BassStationII.h"
 #include "Fixtures/FakeEditor.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Midi/SysexParser.h"
-#include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"

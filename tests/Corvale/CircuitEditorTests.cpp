@@ -9,9 +9,9 @@
 
 #include "Corvale/Circuit/Circuit.h"
 #include "Fixtures/FakeEditor.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/EditorCommand.h"
-#include "ZVAPI/FetchTransform.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/EditorCommand.h"
+#include "ZVAPI/Editors/FetchTransform.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
 

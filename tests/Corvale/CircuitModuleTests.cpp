@@ -11,7 +11,7 @@
 
 #include "Corvale/Circuit/Circuit.h"
 #include "Omberly/ModuleRunFixture.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"

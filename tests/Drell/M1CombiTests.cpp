@@ -15,7 +15,7 @@
 #include "Drell/Rsrc.h"
 #include "Fixtures/FakeEditor.h"
 #include "Fixtures/SentMessages.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
 

@@ -14,7 +14,7 @@
 
 #include "Drell/Microdrell/Microdrell.h"
 #include "Fixtures/FakeEditor.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"

@@ -13,8 +13,8 @@
 #include "Drell/Rsrc.h"
 #include "Fixtures/FakeEditor.h"
 #include "Omberly/PageEffectsFixture.h"
-#include "ZVAPI/MidiChannelTransform.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/MidiChannelTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 

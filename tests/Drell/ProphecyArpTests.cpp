@@ -14,7 +14,7 @@
 #include "Drell/Rsrc.h"
 #include "Fixtures/FakeEditor.h"
 #include "Omberly/PageEffectsFixture.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"

@@ -9,7 +9,7 @@
 
 #include "Drell/VolcaFM/VolcaFM2.h"
 #include "Fixtures/FakeEditor.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/FullRefTruss.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"

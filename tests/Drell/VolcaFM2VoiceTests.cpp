@@ -15,7 +15,7 @@
 #include "Omberly/DX7/DX7.h"
 #include "Omberly/DX7/TX802.h"
 #include "Omberly/OmberlySysex.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Pages/DXAlgorithm.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"

@@ -18,7 +18,7 @@
 #include "Omberly/DX7/TX802.h"
 #include "Omberly/OmberlySysex.h"
 #include "Omberly/Op4/Op4.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"

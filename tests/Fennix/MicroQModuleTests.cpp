@@ -13,8 +13,8 @@
 #include "Fennix/MicroQFixture.h"
 #include "Fixtures/SentMessages.h"
 #include "Omberly/ModuleRunFixture.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
 

@@ -12,7 +12,7 @@
 #include "Fennix/Rsrc.h"
 #include "Fixtures/ParmText.h"
 #include "Fixtures/SentMessages.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"

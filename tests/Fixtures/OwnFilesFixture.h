@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Trusses/FullRefTruss.h"
 #include "ZVAPI/Trusses/JSONPatchTruss.h"
 

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Vocabulary/AnyZevudedov.h"
 
 namespace zv::testing {

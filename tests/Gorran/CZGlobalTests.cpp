@@ -11,7 +11,7 @@
 #include "Fixtures/FakeEditor.h"
 #include "Gorran/CZ/CZ.h"
 #include "Omberly/PageEffectsFixture.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/JSONPatchTruss.h"

@@ -9,8 +9,8 @@
 
 #include "Fixtures/FakeEditor.h"
 #include "Mistrel/NordLead2/NordLead2.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
 

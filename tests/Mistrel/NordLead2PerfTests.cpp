@@ -12,7 +12,7 @@
 #include "Fixtures/FakeEditor.h"
 #include "Fixtures/ParmText.h"
 #include "Mistrel/NordLead2/NordLead2.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 // Names of this file stay its own where test files are compiled together.

@@ -8,7 +8,7 @@
 
 #include "Fixtures/FakeEditor.h"
 #include "Mistrel/NordLead2/NordLead2.h"
-#include "ZVAPI/FetchTransform.h"
+#include "ZVAPI/Editors/FetchTransform.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
 

@@ -12,8 +12,8 @@
 #include "Fixtures/FakeEditor.h"
 #include "Fixtures/ParmText.h"
 #include "Mistrel/NordLead2/NordLead2.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Midi/SysexParser.h"
-#include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
 

@@ -14,7 +14,7 @@
 #include "Omberly/DX7/TX802Midi.h"
 #include "Omberly/OmberlySysex.h"
 #include "Omberly/Rsrc.h"
-#include "ZVAPI/FetchTransform.h"
+#include "ZVAPI/Editors/FetchTransform.h"
 #include "ZVAPI/Midi/MidiMessage.h"
 #include "ZVAPI/Midi/RxMidi.h"
 #include "ZVAPI/Midi/ToMidiFn.h"

@@ -6,8 +6,8 @@
 
 #include "Fixtures/FakeEditor.h"
 #include "Omberly/DX7/DX7.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/EditorCommand.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/EditorCommand.h"
 #include "ZVAPI/Midi/MidiMessage.h"
 #include "ZVAPI/Midi/RxMidi.h"
 #include "ZVAPI/Trusses/JSONPatchTruss.h"

@@ -19,7 +19,7 @@
 #include "Omberly/DX7/DX7.h"
 #include "Omberly/DX7/TX802.h"
 #include "Omberly/OmberlySysex.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"

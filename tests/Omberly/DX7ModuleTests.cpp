@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Omberly/DX7/DX7.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Vocabulary/SynthPathItem.h"
 

@@ -14,7 +14,7 @@
 #include "ModuleRunFixture.h"
 #include "Omberly/FB01/FB01.h"
 #include "Omberly/FB01/FB01Midi.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"

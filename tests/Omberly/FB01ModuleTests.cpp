@@ -11,8 +11,8 @@
 
 #include "Fixtures/FakeEditor.h"
 #include "Omberly/FB01/FB01.h"
-#include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
 #include "ZVAPI/Vocabulary/Bytes.h"

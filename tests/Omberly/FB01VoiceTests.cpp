@@ -12,7 +12,7 @@
 #include "Fixtures/SevenBit.h"
 #include "Omberly/FB01/FB01.h"
 #include "Omberly/FB01/FB01Midi.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Parameters/NamePackIso.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/APIError.h"

@@ -6,8 +6,8 @@
 
 #include "Fixtures/FakeEditor.h"
 #include "Omberly/FS1R/FS1R.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Midi/ToMidiFn.h"
-#include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"

@@ -13,7 +13,7 @@
 #include "Omberly/FS1R/FS1R.h"
 #include "Omberly/FS1R/FS1RModule.h"
 #include "Omberly/FS1R/FS1RPages.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Trusses/BackupTruss.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"

@@ -9,9 +9,9 @@
 #include "Fixtures/FakeEditor.h"
 #include "Omberly/Op4/Op4.h"
 #include "Omberly/Op4/Op4Werk.h"
-#include "ZVAPI/EditorCommand.h"
-#include "ZVAPI/FetchTransform.h"
-#include "ZVAPI/MidiChannelTransform.h"
+#include "ZVAPI/Editors/EditorCommand.h"
+#include "ZVAPI/Editors/FetchTransform.h"
+#include "ZVAPI/Editors/MidiChannelTransform.h"
 #include "ZVAPI/Pages/DXAlgorithm.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 

@@ -14,7 +14,7 @@
 #include "ModuleRunFixture.h"
 #include "Omberly/Op4/Op4.h"
 #include "Omberly/Op4/Op4Werk.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"

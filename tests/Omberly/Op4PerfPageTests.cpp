@@ -11,7 +11,7 @@
 #include "Omberly/Op4/Op4Pages.h"
 #include "Omberly/Op4/Op4Werk.h"
 #include "PageEffectsFixture.h"
-#include "ZVAPI/MidiChannelTransform.h"
+#include "ZVAPI/Editors/MidiChannelTransform.h"
 #include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Vocabulary/SynthPathItem.h"
 

@@ -8,7 +8,7 @@
 #include "Fixtures/FakeEditor.h"
 #include "Omberly/Op4/Op4.h"
 #include "Omberly/Op4/Op4Werk.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
 #include "ZVAPI/Vocabulary/Random.h"

@@ -13,7 +13,7 @@
 #include "Omberly/Op4/Op4.h"
 #include "Omberly/Op4/Op4Werk.h"
 #include "Omberly/Rsrc.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"

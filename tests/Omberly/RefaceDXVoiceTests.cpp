@@ -11,9 +11,9 @@
 
 #include "Fixtures/FakeEditor.h"
 #include "Omberly/RefaceDX/RefaceDX.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Midi/RxMidi.h"
 #include "ZVAPI/Midi/SysexParser.h"
-#include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"

@@ -11,7 +11,7 @@
 #include "Fixtures/SevenBit.h"
 #include "Omberly/TG33/TG33.h"
 #include "Omberly/TG33/TG33Midi.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
 

@@ -7,7 +7,7 @@
 
 #include "Fixtures/FakeEditor.h"
 #include "Omberly/TG77/TG77Voice.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/SysexBodyData.h"

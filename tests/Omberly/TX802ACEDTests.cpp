@@ -6,7 +6,7 @@
 #include "Omberly/DX7/TX802.h"
 #include "Omberly/DX7/TX802Midi.h"
 #include "Omberly/OmberlySysex.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
 #include "ZVAPI/Vocabulary/Console.h"
 #include "ZVAPI/Vocabulary/Random.h"

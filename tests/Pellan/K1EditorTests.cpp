@@ -9,10 +9,10 @@
 
 #include "Fixtures/FakeEditor.h"
 #include "Pellan/K1/K1.h"
-#include "ZVAPI/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/MidiChannelTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Midi/SysexParser.h"
-#include "ZVAPI/MidiChannelTransform.h"
-#include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/Trusses/BackupTruss.h"
 #include "ZVAPI/Trusses/JSONPatchTruss.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"

@@ -8,8 +8,8 @@
 
 #include "Fixtures/FakeEditor.h"
 #include "Pellan/K1/K1.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Midi/SysexParser.h"
-#include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"

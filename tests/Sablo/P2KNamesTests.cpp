@@ -12,7 +12,7 @@
 
 #include "Fixtures/AttrChangeText.h"
 #include "Sablo/P2K/P2K.h"
-#include "ZVAPI/MidiChannelTransform.h"
+#include "ZVAPI/Editors/MidiChannelTransform.h"
 #include "ZVAPI/Pages/PatchControllerEffect.h"
 
 // Names of this file stay its own where test files are compiled together.

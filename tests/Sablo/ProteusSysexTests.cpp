@@ -9,7 +9,7 @@
 #include "Fixtures/FakeEditor.h"
 #include "Sablo/Proteus/Proteus.h"
 #include "Sablo/Proteus/Proteus1.h"
-#include "ZVAPI/FetchTransform.h"
+#include "ZVAPI/Editors/FetchTransform.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
 #include "ZVAPI/Vocabulary/APIError.h"

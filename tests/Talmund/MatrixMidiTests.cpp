@@ -9,7 +9,7 @@
 
 #include "Fixtures/FakeEditor.h"
 #include "Talmund/Matrix/Matrix.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/JSONPatchTruss.h"

@@ -10,7 +10,7 @@
 #include "Fixtures/VelkorPrinters.h"
 #include "Fixtures/VelkorWerkFixtures.h"
 #include "Velkor/JD800/JD800.h"
-#include "ZVAPI/FetchTransform.h"
+#include "ZVAPI/Editors/FetchTransform.h"
 #include "ZVAPI/Midi/MidiMessage.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/VelkorEditorTrussWerk.h"

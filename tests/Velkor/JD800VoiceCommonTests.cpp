@@ -16,7 +16,7 @@
 #include "Fixtures/SeededRandom.h"
 #include "Fixtures/VelkorPrinters.h"
 #include "Velkor/JD800/JD800.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"

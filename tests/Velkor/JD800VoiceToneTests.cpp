@@ -14,7 +14,7 @@
 #include "Fixtures/ParmText.h"
 #include "Fixtures/SeededRandom.h"
 #include "Velkor/JD800/JD800.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Parameters/PackIso.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"

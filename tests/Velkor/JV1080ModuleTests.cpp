@@ -15,8 +15,8 @@
 #include "Velkor/JV1080/JV1080Editor.h"
 #include "Velkor/JV1080/JV1080Module.h"
 #include "Velkor/JV1080/JV1080Pages.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Pages/PatchControllerState.h"
 #include "ZVAPI/Vocabulary/Manufacturer.h"
 

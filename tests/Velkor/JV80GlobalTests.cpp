@@ -12,7 +12,7 @@
 #include "Fixtures/VelkorPrinters.h"
 #include "Velkor/JV80/JV80.h"
 #include "Velkor/Rsrc.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"

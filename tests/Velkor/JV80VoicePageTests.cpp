@@ -15,7 +15,7 @@
 #include "Velkor/JV80/JV80.h"
 #include "Velkor/JV80/JV80Pages.h"
 #include "Velkor/JV80PageFixture.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Pages/PatchControllerState.h"
 #include "ZVAPI/Parameters/Parm.h"

@@ -9,7 +9,7 @@
 #include "Omberly/PageEffectsFixture.h"
 #include "Velkor/AlphaJuno/MKS50.h"
 #include "Velkor/AlphaJuno/MKS50Patch.h"
-#include "ZVAPI/MidiChannelTransform.h"
+#include "ZVAPI/Editors/MidiChannelTransform.h"
 #include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Pages/PatchControllerState.h"
 #include "ZVAPI/Parameters/Parm.h"

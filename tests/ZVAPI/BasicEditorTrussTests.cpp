@@ -2,7 +2,7 @@
 
 #include "Fixtures/FakeEditor.h"
 #include "Fixtures/VoiceTrussFixture.h"
-#include "ZVAPI/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
 #include "ZVAPI/Trusses/BackupTruss.h"
 #include "ZVAPI/Trusses/FullRefTruss.h"
 

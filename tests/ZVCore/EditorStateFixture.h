@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Fixtures/VoiceTrussFixture.h"
-#include "ZVAPI/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
 #include "ZVAPI/Trusses/BackupTruss.h"
 #include "ZVAPI/Vocabulary/APIError.h"
 #include "ZVCore/Editor/TrussExtensions.h"

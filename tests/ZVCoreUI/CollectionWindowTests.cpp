@@ -13,7 +13,7 @@
 
 #include "Fixtures/TempHome.h"
 #include "Omberly/ModuleRunFixture.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVCore/Editor/CompositeStateManager.h"
 #include "ZVCore/Editor/SynthEditor.h"

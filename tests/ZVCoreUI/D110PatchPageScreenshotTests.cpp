@@ -12,7 +12,7 @@
 #include "Screenshot.h"
 #include "Velkor/LA/D110.h"
 #include "Velkor/LA/LA.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Midi/MemSlot.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"

@@ -10,7 +10,7 @@
 #include "Drell/DW8000/DW8000.h"
 #include "PageFixture.h"
 #include "Screenshot.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVCore/UI/Pages/PatchEditorController.h"

@@ -15,7 +15,7 @@
 #include "Omberly/DX7/TX802Pages.h"
 #include "PageFixture.h"
 #include "Screenshot.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Pages/DXAlgorithm.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"

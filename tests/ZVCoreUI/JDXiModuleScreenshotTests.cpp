@@ -18,7 +18,7 @@
 #include "Velkor/JDXi/JDXiGlobal.h"
 #include "Velkor/JDXi/JDXiModule.h"
 #include "Velkor/JDXi/JDXiProgram.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"

@@ -11,7 +11,7 @@
 #include "Screenshot.h"
 #include "Velkor/JX8P/JX8P.h"
 #include "Velkor/JX8P/JX8PTone.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVCore/UI/Pages/PatchEditorController.h"

@@ -10,10 +10,10 @@
 
 #include "Fixtures/TempHome.h"
 #include "Fixtures/VoiceTrussFixture.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Editors/MidiChannelTransform.h"
 #include "ZVAPI/Midi/MemSlot.h"
-#include "ZVAPI/MidiChannelTransform.h"
 #include "ZVAPI/Trusses/BackupTruss.h"
 #include "ZVAPI/Trusses/FullRefTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"

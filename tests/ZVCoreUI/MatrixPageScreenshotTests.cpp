@@ -10,7 +10,7 @@
 #include "PageFixture.h"
 #include "Screenshot.h"
 #include "Talmund/Matrix/Matrix.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVCore/UI/Pages/PatchEditorController.h"

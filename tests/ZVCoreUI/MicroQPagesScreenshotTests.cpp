@@ -13,7 +13,7 @@
 #include "PageFixture.h"
 #include "PageShow.h"
 #include "Screenshot.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVCore/UI/Pages/PageContainers.h"

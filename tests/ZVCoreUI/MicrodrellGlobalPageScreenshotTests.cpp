@@ -13,7 +13,7 @@
 #include "Drell/Microdrell/Microdrell.h"
 #include "PageFixture.h"
 #include "Screenshot.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVCore/UI/Pages/PageContainers.h"

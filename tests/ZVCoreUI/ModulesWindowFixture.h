@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "Fixtures/VoiceTrussFixture.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Vocabulary/AnyZevudedov.h"
 #include "ZVCore/ModuleManagerFixture.h"
 #include "ZVCore/Modules/SynthModule.h"

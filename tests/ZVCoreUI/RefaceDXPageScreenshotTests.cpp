@@ -14,7 +14,7 @@
 #include "Omberly/RefaceDX/RefaceDXPages.h"
 #include "PageFixture.h"
 #include "Screenshot.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVCore/UI/FMAlgorithmControl.h"

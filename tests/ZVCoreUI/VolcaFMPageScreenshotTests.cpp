@@ -9,7 +9,7 @@
 #include "Drell/VolcaFM/VolcaFM.h"
 #include "PageFixture.h"
 #include "Screenshot.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVCore/UI/FMAlgorithmControl.h"

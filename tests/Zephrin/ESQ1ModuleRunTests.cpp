@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Omberly/ModuleRunFixture.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "Zephrin/ESQ1/ESQ1.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Fixtures/FakeEditor.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
 #include "Zephrin/ESQ1/ESQ1.h"

@@ -6,7 +6,7 @@
 #include <QPropertyAnimation>
 #include <exception>
 
-#include "ZVAPI/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
 #include "ZVAPI/Trusses/BackupTruss.h"
 #include "ZVAPI/Trusses/SysexTruss.h"
 #include "ZVAPI/Vocabulary/AnyZevudedov.h"

@@ -15,7 +15,7 @@
 #include <cmath>
 #include <exception>
 
-#include "ZVAPI/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
 #include "ZVAPI/Trusses/SysexTruss.h"
 #include "ZVAPI/Vocabulary/AnyZevudedov.h"
 #include "ZVAPI/Vocabulary/Console.h"

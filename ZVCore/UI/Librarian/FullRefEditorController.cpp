@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
-#include "ZVAPI/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
 #include "ZVAPI/Trusses/FullRefTruss.h"
 #include "ZVAPI/Trusses/SysexTruss.h"
 #include "ZVAPI/Vocabulary/AnyZevudedov.h"

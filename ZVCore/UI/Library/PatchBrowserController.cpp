@@ -3,7 +3,7 @@
 #include <QTabWidget>
 #include <algorithm>
 
-#include "ZVAPI/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
 #include "ZVAPI/Trusses/SysexTruss.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Modules/SynthModule.h"

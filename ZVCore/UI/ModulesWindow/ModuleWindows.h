@@ -10,7 +10,7 @@
 #include <tuple>
 #include <vector>
 
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Vocabulary/SynthPathItem.h"
 #include "ZVCore/Kernel/Disposable.h"
 

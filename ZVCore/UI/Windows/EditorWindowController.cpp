@@ -22,7 +22,7 @@
 #include <exception>
 #include <system_error>
 
-#include "ZVAPI/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
 #include "ZVAPI/Trusses/BackupTruss.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVAPI/Trusses/SysexTruss.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Vocabulary/SynthPathItem.h"
 #include "ZVCore/Kernel/Observable.h"
 #include "ZVCore/Modules/PatchManager.h"

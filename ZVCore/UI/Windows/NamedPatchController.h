@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Vocabulary/SynthPathItem.h"
 #include "ZVCore/Kernel/Disposable.h"
 #include "ZVCore/Kernel/Executor.h"

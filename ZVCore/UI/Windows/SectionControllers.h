@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Pages/PatchControllerState.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVAPI/Vocabulary/SynthPathItem.h"

@@ -1,4 +1,4 @@
-#include "ZVAPI/FetchTransform.h"
+#include "ZVAPI/Editors/FetchTransform.h"
 
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/Vocabulary/Overloaded.h"

@@ -1,4 +1,4 @@
-#include "ZVAPI/MidiChannelTransform.h"
+#include "ZVAPI/Editors/MidiChannelTransform.h"
 
 #include "ZVAPI/Vocabulary/APIError.h"
 #include "ZVAPI/Vocabulary/Overloaded.h"

@@ -1,4 +1,4 @@
-#include "ZVAPI/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
 
 #include <algorithm>
 

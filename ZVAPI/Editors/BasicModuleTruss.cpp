@@ -1,4 +1,4 @@
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 
 #include "ZVAPI/Vocabulary/Overloaded.h"
 

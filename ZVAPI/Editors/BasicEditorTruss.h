@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/EditorCommand.h"
-#include "ZVAPI/FetchTransform.h"
+#include "ZVAPI/Editors/EditorCommand.h"
+#include "ZVAPI/Editors/FetchTransform.h"
+#include "ZVAPI/Editors/MidiChannelTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Midi/MemSlot.h"
-#include "ZVAPI/MidiChannelTransform.h"
-#include "ZVAPI/MidiTransform.h"
 #include "ZVAPI/Trusses/SysexTruss.h"
 
 namespace zv {

@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "ZVAPI/EditorCommand.h"
+#include "ZVAPI/Editors/EditorCommand.h"
 #include "ZVAPI/Midi/MemSlot.h"
 #include "ZVAPI/Midi/MidiMessage.h"
 #include "ZVAPI/Parameters/Parm.h"

@@ -1,4 +1,4 @@
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 
 #include "ZVAPI/Vocabulary/Overloaded.h"
 

@@ -1,4 +1,4 @@
-#include "ZVAPI/EditorCommand.h"
+#include "ZVAPI/Editors/EditorCommand.h"
 
 #include "ZVAPI/Vocabulary/Console.h"
 #include "ZVAPI/Vocabulary/Overloaded.h"

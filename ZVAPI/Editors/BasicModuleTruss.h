@@ -7,8 +7,8 @@
 #include <variant>
 #include <vector>
 
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/EditorCommand.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/EditorCommand.h"
 #include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Vocabulary/AnyZevudedov.h"
 #include "ZVAPI/Vocabulary/Manufacturer.h"
