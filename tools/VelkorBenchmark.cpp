@@ -18,9 +18,9 @@
 #include "Velkor/JDXi/JDXiDrum.h"
 #include "Velkor/XV/XVFX.h"
 #include "Velkor/XV/XVRhythm.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
-#include "ZVAPI/VelkorWerkFactories.h"
 
 // Names of this file stay its own where the tools are compiled together.
 namespace VelkorBenchmark {

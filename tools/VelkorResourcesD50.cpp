@@ -23,12 +23,12 @@
 #include "PngSketch.h"
 #include "ResourceFile.h"
 #include "Velkor/D50/D50.h"
+#include "ZVAPI/AddressMap/VelkorMultiBankTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorMultiPatchTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorSinglePatchTrussWerk.h"
 #include "ZVAPI/Midi/FromMidiFn.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
-#include "ZVAPI/VelkorMultiBankTrussWerk.h"
-#include "ZVAPI/VelkorMultiPatchTrussWerk.h"
-#include "ZVAPI/VelkorSinglePatchTrussWerk.h"
 
 // Names of this file stay its own where the tools are compiled together.
 namespace VelkorResourcesD50 {

@@ -26,9 +26,9 @@
 
 #include "ChoicePicture.h"
 #include "Velkor/JD990/JD990.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Trusses/JSONPatchTruss.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
-#include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/Miso.h"
 
 // Names of this file stay its own where the tools are compiled together.

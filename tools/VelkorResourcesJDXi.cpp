@@ -32,9 +32,9 @@
 #include "Velkor/JDXi/JDXiDrum.h"
 #include "Velkor/JDXi/JDXiGlobal.h"
 #include "Velkor/JDXi/JDXiProgram.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
-#include "ZVAPI/VelkorWerkFactories.h"
 
 // Names of this file stay its own where the tools are compiled together.
 namespace VelkorResourcesJDXi {

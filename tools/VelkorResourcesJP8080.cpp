@@ -23,12 +23,12 @@
 
 #include "ResourceFile.h"
 #include "Velkor/JP8080/JP8080.h"
+#include "ZVAPI/AddressMap/VelkorMultiPatchTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorSingleBankTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorSinglePatchTrussWerk.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
-#include "ZVAPI/VelkorMultiPatchTrussWerk.h"
-#include "ZVAPI/VelkorSingleBankTrussWerk.h"
-#include "ZVAPI/VelkorSinglePatchTrussWerk.h"
 
 // Names of this file stay its own where the tools are compiled together.
 namespace VelkorResourcesJP8080 {

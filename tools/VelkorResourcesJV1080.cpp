@@ -30,9 +30,9 @@
 #include <vector>
 
 #include "Velkor/JV1080/JV1080.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
-#include "ZVAPI/VelkorWerkFactories.h"
 
 // Names of this file stay its own where the tools are compiled together.
 namespace VelkorResourcesJV1080 {

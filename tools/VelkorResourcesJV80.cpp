@@ -23,10 +23,10 @@
 #include <vector>
 
 #include "Velkor/JV80/JV80.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Trusses/JSONPatchTruss.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
-#include "ZVAPI/VelkorWerkFactories.h"
 
 // Names of this file stay its own where the tools are compiled together.
 namespace VelkorResourcesJV80 {

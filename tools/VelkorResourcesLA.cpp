@@ -30,13 +30,13 @@
 #include "PngSketch.h"
 #include "ResourceFile.h"
 #include "Velkor/LA/LA.h"
+#include "ZVAPI/AddressMap/VelkorMultiBankTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorMultiPatchTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorSingleBankTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorSinglePatchTrussWerk.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
-#include "ZVAPI/VelkorMultiBankTrussWerk.h"
-#include "ZVAPI/VelkorMultiPatchTrussWerk.h"
-#include "ZVAPI/VelkorSingleBankTrussWerk.h"
-#include "ZVAPI/VelkorSinglePatchTrussWerk.h"
 
 // Names of this file stay its own where the tools are compiled together.
 namespace VelkorResourcesLA {

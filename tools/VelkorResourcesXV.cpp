@@ -25,10 +25,10 @@
 #include "Velkor/XV/XVModels.h"
 #include "Velkor/XV/XVPerf.h"
 #include "Velkor/XV/XVRhythm.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
-#include "ZVAPI/VelkorWerkFactories.h"
 
 // Names of this file stay its own where the tools are compiled together.
 namespace VelkorResourcesXV {

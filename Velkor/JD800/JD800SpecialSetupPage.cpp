@@ -8,9 +8,9 @@
 
 #include "Velkor/JD800/JD800.h"
 #include "Velkor/JD800/JD800Pages.h"
+#include "ZVAPI/AddressMap/VelkorSinglePatchTrussWerk.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
-#include "ZVAPI/VelkorSinglePatchTrussWerk.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace Velkor::JD800 {

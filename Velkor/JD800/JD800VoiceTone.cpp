@@ -6,9 +6,9 @@
 
 #include "Velkor/JD800/JD800.h"
 #include "Velkor/JD800Shared.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Parameters/PackIso.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace Velkor::JD800 {

@@ -11,10 +11,10 @@
 #include "Velkor/JD990/JD990.h"
 #include "Velkor/JD990/JD990Records.h"
 #include "Velkor/Rsrc.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Parameters/NamePackIso.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
-#include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Velkor::JD990 {

@@ -6,10 +6,10 @@
 
 #include "Velkor/JD990/JD990.h"
 #include "Velkor/Rsrc.h"
+#include "ZVAPI/AddressMap/VelkorBoard.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/JSONPatchTruss.h"
-#include "ZVAPI/VelkorBoard.h"
-#include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Velkor::JD990 {

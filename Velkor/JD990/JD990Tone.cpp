@@ -9,8 +9,8 @@
 
 #include "Velkor/JD990/JD990.h"
 #include "Velkor/VelkorRsrcFolder.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/Random.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 

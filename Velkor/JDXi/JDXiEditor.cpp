@@ -16,11 +16,11 @@
 #include "Velkor/JDXi/JDXiGlobal.h"
 #include "Velkor/JDXi/JDXiProgram.h"
 #include "Velkor/JDXi/JDXiProgramBlocks.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Editors/BasicEditorTruss.h"
 #include "ZVAPI/Editors/MidiChannelTransform.h"
 #include "ZVAPI/Trusses/BackupTruss.h"
 #include "ZVAPI/Trusses/FullRefTruss.h"
-#include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/APIError.h"
 #include "ZVAPI/Vocabulary/EditorValueTransform.h"
 

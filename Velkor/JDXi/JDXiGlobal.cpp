@@ -10,11 +10,11 @@
 
 #include "Velkor/JDXi/JDXiRecords.h"
 #include "Velkor/Rsrc.h"
+#include "ZVAPI/AddressMap/VelkorMsbMultiPackIso.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Pages/PanelItemRecord.h"
 #include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/VelkorMsbMultiPackIso.h"
-#include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Velkor::JDXi {

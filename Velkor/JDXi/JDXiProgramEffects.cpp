@@ -14,8 +14,8 @@
 
 #include "Velkor/JDXi/JDXiProgramBlocks.h"
 #include "Velkor/JDXi/JDXiRecords.h"
-#include "ZVAPI/VelkorMsbMultiPackIso.h"
-#include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/AddressMap/VelkorMsbMultiPackIso.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Velkor::JDXi {

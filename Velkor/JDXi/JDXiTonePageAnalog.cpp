@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Velkor/JDXi/JDXiTonePages.h"
+#include "ZVAPI/AddressMap/VelkorEnvController.h"
 #include "ZVAPI/Pages/PanelItemRecord.h"
-#include "ZVAPI/VelkorEnvController.h"
 
 namespace Velkor::JDXi {
 

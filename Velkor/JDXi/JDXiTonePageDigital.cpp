@@ -8,8 +8,8 @@
 
 #include "Velkor/JDXi/JDXiTonePageRecords.h"
 #include "Velkor/JDXi/JDXiTonePages.h"
+#include "ZVAPI/AddressMap/VelkorEnvController.h"
 #include "ZVAPI/Pages/PanelItemRecord.h"
-#include "ZVAPI/VelkorEnvController.h"
 
 namespace Velkor::JDXi {
 

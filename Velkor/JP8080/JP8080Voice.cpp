@@ -7,9 +7,9 @@
 
 #include "Velkor/JP8080/JP8080.h"
 #include "Velkor/Rsrc.h"
+#include "ZVAPI/AddressMap/VelkorWerkData.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Midi/SysexParser.h"
-#include "ZVAPI/VelkorWerkData.h"
-#include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Velkor::JP8080 {

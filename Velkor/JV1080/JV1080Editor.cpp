@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "ZVAPI/AddressMap/VelkorEditorTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Editors/BasicEditorTruss.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/JSONPatchTruss.h"
-#include "ZVAPI/VelkorEditorTrussWerk.h"
-#include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/EditorValueTransform.h"
 
 namespace Velkor::JV1080 {

@@ -6,9 +6,9 @@
 
 #include "Velkor/JV1080/JV1080.h"
 #include "Velkor/JV1080/JV1080Pages.h"
+#include "ZVAPI/AddressMap/VelkorBoard.h"
 #include "ZVAPI/Pages/PatchControllerState.h"
 #include "ZVAPI/Trusses/PatchChange.h"
-#include "ZVAPI/VelkorBoard.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace Velkor::JV1080 {

@@ -13,16 +13,16 @@
 #include "Velkor/LA/LA.h"
 #include "Velkor/LA/LAKeyboard.h"
 #include "Velkor/LA/LATonePages.h"
+#include "ZVAPI/AddressMap/VelkorEditorTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorMultiBankTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorMultiPatchTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorPatchTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorSinglePatchTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorSysexTrussWerk.h"
 #include "ZVAPI/Editors/BasicEditorTruss.h"
 #include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Editors/MidiChannelTransform.h"
 #include "ZVAPI/Trusses/JSONPatchTruss.h"
-#include "ZVAPI/VelkorEditorTrussWerk.h"
-#include "ZVAPI/VelkorMultiBankTrussWerk.h"
-#include "ZVAPI/VelkorMultiPatchTrussWerk.h"
-#include "ZVAPI/VelkorPatchTrussWerk.h"
-#include "ZVAPI/VelkorSinglePatchTrussWerk.h"
-#include "ZVAPI/VelkorSysexTrussWerk.h"
 
 namespace Velkor::D110 {
 

@@ -3,8 +3,8 @@
 
 #include "Velkor/LA/LA.h"
 #include "Velkor/Rsrc.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Velkor::LA {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Velkor/XV/XVModels.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/VelkorWerkFactories.h"
 
 namespace Velkor::XV5050 {
 namespace {

@@ -10,9 +10,9 @@
 #include "Velkor/Rsrc.h"
 #include "Velkor/XV/XV.h"
 #include "Velkor/XV/XVFX.h"
+#include "ZVAPI/AddressMap/VelkorMsbMultiPackIso.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/VelkorMsbMultiPackIso.h"
-#include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/Random.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 

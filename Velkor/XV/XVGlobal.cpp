@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Velkor/Rsrc.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/VelkorWerkFactories.h"
 
 namespace Velkor::XV {
 namespace {

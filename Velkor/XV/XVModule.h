@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Velkor/XV/XV.h"
-#include "ZVAPI/AnyVelkorSysexTrussWerk.h"
+#include "ZVAPI/AddressMap/AnyVelkorSysexTrussWerk.h"
 #include "ZVAPI/Editors/BasicModuleTruss.h"
 
 namespace zv {

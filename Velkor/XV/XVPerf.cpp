@@ -10,10 +10,10 @@
 
 #include "Velkor/Rsrc.h"
 #include "Velkor/XV/XVModels.h"
+#include "ZVAPI/AddressMap/VelkorMsbMultiPackIso.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Parameters/NamePackIso.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/VelkorMsbMultiPackIso.h"
-#include "ZVAPI/VelkorWerkFactories.h"
 
 namespace Velkor::XV {
 namespace {

@@ -12,11 +12,11 @@
 
 #include "Velkor/XV/XVPerf.h"
 #include "Velkor/XV/XVPerfEditor.h"
+#include "ZVAPI/AddressMap/VelkorBoard.h"
 #include "ZVAPI/Pages/PanelItemRecord.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVAPI/Trusses/SysexTruss.h"
-#include "ZVAPI/VelkorBoard.h"
 
 namespace Velkor::XV {
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "Velkor/XV/XVPages.h"
+#include "ZVAPI/AddressMap/VelkorBoard.h"
 #include "ZVAPI/Pages/PatchControllerState.h"
 #include "ZVAPI/Trusses/PatchChange.h"
-#include "ZVAPI/VelkorBoard.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace Velkor::XV {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Velkor/XV/XV.h"
+#include "ZVAPI/AddressMap/VelkorMsbMultiPackIso.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/VelkorMsbMultiPackIso.h"
 
 namespace Velkor::XV {
 namespace {

@@ -14,14 +14,14 @@
 #include "Omberly/PageEffectsFixture.h"
 #include "Velkor/LA/D110.h"
 #include "Velkor/LA/LA.h"
+#include "ZVAPI/AddressMap/VelkorMultiPatchTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorSinglePatchTrussWerk.h"
 #include "ZVAPI/Editors/BasicEditorTruss.h"
 #include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Editors/MidiChannelTransform.h"
 #include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Trusses/JSONPatchTruss.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
-#include "ZVAPI/VelkorMultiPatchTrussWerk.h"
-#include "ZVAPI/VelkorSinglePatchTrussWerk.h"
 #include "ZVAPI/Vocabulary/APIError.h"
 
 // Names of this file stay its own where test files are compiled together.

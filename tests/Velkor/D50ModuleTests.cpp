@@ -12,15 +12,15 @@
 #include "Velkor/D50/D50.h"
 #include "Velkor/D50/D50Module.h"
 #include "Velkor/D50/D50Pages.h"
+#include "ZVAPI/AddressMap/VelkorMultiBankTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorMultiPatchTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorSysexTrussWerk.h"
 #include "ZVAPI/Editors/BasicEditorTruss.h"
 #include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Trusses/JSONPatchTruss.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
-#include "ZVAPI/VelkorMultiBankTrussWerk.h"
-#include "ZVAPI/VelkorMultiPatchTrussWerk.h"
-#include "ZVAPI/VelkorSysexTrussWerk.h"
 #include "ZVAPI/Vocabulary/Manufacturer.h"
 
 // Names of this file stay its own where test files are compiled together.

@@ -11,11 +11,11 @@
 #include "Fixtures/VelkorPictures.h"
 #include "Velkor/D50/D50.h"
 #include "Velkor/VelkorRsrcFolder.h"
+#include "ZVAPI/AddressMap/VelkorEditorTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorSysexTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Parameters/PackIso.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/VelkorEditorTrussWerk.h"
-#include "ZVAPI/VelkorSysexTrussWerk.h"
-#include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/Iso.h"
 
 // Names of this file stay its own where test files are compiled together.

@@ -9,10 +9,10 @@
 #include "Fixtures/SeededRandom.h"
 #include "Fixtures/VelkorPrinters.h"
 #include "Velkor/JD800/JD800.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Midi/SysexParser.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
-#include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/Random.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 

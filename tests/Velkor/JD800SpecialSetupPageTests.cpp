@@ -8,11 +8,11 @@
 #include "Omberly/PageEffectsFixture.h"
 #include "Velkor/JD800/JD800.h"
 #include "Velkor/JD800/JD800Pages.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Editors/BasicEditorTruss.h"
 #include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Pages/PatchControllerState.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
-#include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 // Names of this file stay its own where test files are compiled together.

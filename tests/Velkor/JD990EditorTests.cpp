@@ -13,7 +13,9 @@
 #include "Fixtures/FakeEditor.h"
 #include "Fixtures/VelkorPrinters.h"
 #include "Velkor/JD990/JD990.h"
-#include "ZVAPI/AnyVelkorSysexTrussWerk.h"
+#include "ZVAPI/AddressMap/AnyVelkorSysexTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorBoard.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Editors/BasicEditorTruss.h"
 #include "ZVAPI/Editors/MidiChannelTransform.h"
 #include "ZVAPI/Editors/MidiTransform.h"
@@ -22,8 +24,6 @@
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
-#include "ZVAPI/VelkorBoard.h"
-#include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 // Names of this file stay its own where test files are compiled together.

@@ -11,10 +11,10 @@
 #include "Omberly/PageEffectsFixture.h"
 #include "Velkor/JD990/JD990.h"
 #include "Velkor/JD990/JD990Pages.h"
+#include "ZVAPI/AddressMap/VelkorMultiPatchTrussWerk.h"
 #include "ZVAPI/Pages/PatchControllerState.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
-#include "ZVAPI/VelkorMultiPatchTrussWerk.h"
 #include "ZVAPI/Vocabulary/Random.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 

@@ -10,9 +10,9 @@
 #include "Velkor/JD800/JD800Pages.h"
 #include "Velkor/JD990/JD990.h"
 #include "Velkor/JD990/JD990Pages.h"
+#include "ZVAPI/AddressMap/VelkorMultiPatchTrussWerk.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
-#include "ZVAPI/VelkorMultiPatchTrussWerk.h"
 #include "ZVAPI/Vocabulary/Random.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 

@@ -12,12 +12,12 @@
 #include "Fixtures/VelkorWerkFixtures.h"
 #include "Velkor/JDXi/JDXiDrum.h"
 #include "Velkor/Rsrc.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Midi/SysexParser.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
-#include "ZVAPI/VelkorWerkFactories.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace JDXiDrumTests {

@@ -19,13 +19,13 @@
 #include "Velkor/JDXi/JDXiGlobal.h"
 #include "Velkor/JDXi/JDXiProgram.h"
 #include "Velkor/JDXi/JDXiProgramBlocks.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Editors/BasicEditorTruss.h"
 #include "ZVAPI/Editors/MidiChannelTransform.h"
 #include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Trusses/BackupTruss.h"
 #include "ZVAPI/Trusses/FullRefTruss.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
-#include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 // Names of this file stay its own where test files are compiled together.

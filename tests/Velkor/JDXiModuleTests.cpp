@@ -25,12 +25,12 @@
 #include "Velkor/JDXi/JDXiModule.h"
 #include "Velkor/JDXi/JDXiProgram.h"
 #include "Velkor/JDXi/JDXiProgramPages.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Editors/BasicEditorTruss.h"
 #include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/Trusses/PatchChange.h"
-#include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/Manufacturer.h"
 
 // Names of this file stay its own where test files are compiled together.

@@ -17,9 +17,9 @@
 #include "Fixtures/VelkorWerkFixtures.h"
 #include "Velkor/JDXi/JDXiProgramEffects.h"
 #include "Velkor/XV/XV.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
-#include "ZVAPI/VelkorWerkFactories.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace JDXiProgramEffectTests {

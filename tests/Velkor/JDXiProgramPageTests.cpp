@@ -11,9 +11,9 @@
 #include "Omberly/PageEffectsFixture.h"
 #include "Velkor/JDXi/JDXiProgram.h"
 #include "Velkor/JDXi/JDXiProgramPages.h"
+#include "ZVAPI/AddressMap/VelkorMultiPatchTrussWerk.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
-#include "ZVAPI/VelkorMultiPatchTrussWerk.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 // Names of this file stay its own where test files are compiled together.

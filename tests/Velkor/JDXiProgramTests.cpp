@@ -12,11 +12,11 @@
 #include "Fixtures/VelkorWerkFixtures.h"
 #include "Velkor/JDXi/JDXiDrum.h"
 #include "Velkor/JDXi/JDXiProgram.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Midi/MemSlot.h"
 #include "ZVAPI/Trusses/FullRefTruss.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
-#include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 // Names of this file stay its own where test files are compiled together.

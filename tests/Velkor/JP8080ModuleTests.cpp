@@ -12,6 +12,11 @@
 #include "Fixtures/VelkorPrinters.h"
 #include "Velkor/JP8080/JP8080.h"
 #include "Velkor/JP8080/JP8080Module.h"
+#include "ZVAPI/AddressMap/VelkorEditorTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorMultiBankTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorMultiPatchTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorSingleBankTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorSinglePatchTrussWerk.h"
 #include "ZVAPI/Editors/BasicEditorTruss.h"
 #include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Editors/MidiChannelTransform.h"
@@ -21,11 +26,6 @@
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
-#include "ZVAPI/VelkorEditorTrussWerk.h"
-#include "ZVAPI/VelkorMultiBankTrussWerk.h"
-#include "ZVAPI/VelkorMultiPatchTrussWerk.h"
-#include "ZVAPI/VelkorSingleBankTrussWerk.h"
-#include "ZVAPI/VelkorSinglePatchTrussWerk.h"
 #include "ZVAPI/Vocabulary/Manufacturer.h"
 
 // Names of this file stay its own where test files are compiled together.

@@ -12,17 +12,17 @@
 #include "Fixtures/VelkorWerkFixtures.h"
 #include "Velkor/JP8080/JP8080.h"
 #include "Velkor/Rsrc.h"
+#include "ZVAPI/AddressMap/VelkorMultiBankTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorMultiPatchTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorSinglePatchTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorWerkData.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Midi/MidiMessage.h"
 #include "ZVAPI/Midi/SysexParser.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
-#include "ZVAPI/VelkorMultiBankTrussWerk.h"
-#include "ZVAPI/VelkorMultiPatchTrussWerk.h"
-#include "ZVAPI/VelkorSinglePatchTrussWerk.h"
-#include "ZVAPI/VelkorWerkData.h"
-#include "ZVAPI/VelkorWerkFactories.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace JP8080PerfTests {

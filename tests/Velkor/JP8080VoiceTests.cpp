@@ -11,6 +11,10 @@
 #include "Fixtures/VelkorWerkFixtures.h"
 #include "Velkor/JP8080/JP8080.h"
 #include "Velkor/Rsrc.h"
+#include "ZVAPI/AddressMap/VelkorEditorTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorSingleBankTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorSinglePatchTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Midi/MidiMessage.h"
 #include "ZVAPI/Midi/SysexParser.h"
 #include "ZVAPI/Parameters/PackIso.h"
@@ -18,10 +22,6 @@
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
-#include "ZVAPI/VelkorEditorTrussWerk.h"
-#include "ZVAPI/VelkorSingleBankTrussWerk.h"
-#include "ZVAPI/VelkorSinglePatchTrussWerk.h"
-#include "ZVAPI/VelkorWerkFactories.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace JP8080VoiceTests {

@@ -10,9 +10,9 @@
 #include "Fixtures/SeededRandom.h"
 #include "Fixtures/VelkorPrinters.h"
 #include "Velkor/JV1080/JV1080.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
-#include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/Random.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 

@@ -12,6 +12,8 @@
 #include "Velkor/JV80/JV80Module.h"
 #include "Velkor/JV80/JV80Pages.h"
 #include "Velkor/JV80PageFixture.h"
+#include "ZVAPI/AddressMap/VelkorBoard.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Editors/BasicEditorTruss.h"
 #include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Editors/MidiTransform.h"
@@ -19,8 +21,6 @@
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/JSONPatchTruss.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
-#include "ZVAPI/VelkorBoard.h"
-#include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/Manufacturer.h"
 
 // Names of this file stay its own where test files are compiled together.

@@ -15,6 +15,8 @@
 #include "Velkor/JV80/JV80.h"
 #include "Velkor/JV80/JV80Pages.h"
 #include "Velkor/JV80PageFixture.h"
+#include "ZVAPI/AddressMap/VelkorBoard.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Pages/PatchControllerState.h"
@@ -22,8 +24,6 @@
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
-#include "ZVAPI/VelkorBoard.h"
-#include "ZVAPI/VelkorWerkFactories.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace JV80VoicePageTests {

@@ -12,7 +12,8 @@
 #include "Omberly/PageEffectsFixture.h"
 #include "Velkor/LA/LA.h"
 #include "Velkor/LA/LAKeyboard.h"
-#include "ZVAPI/AnyVelkorSysexTrussWerk.h"
+#include "ZVAPI/AddressMap/AnyVelkorSysexTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorSinglePatchTrussWerk.h"
 #include "ZVAPI/Editors/BasicEditorTruss.h"
 #include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Editors/MidiChannelTransform.h"
@@ -20,7 +21,6 @@
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/JSONPatchTruss.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
-#include "ZVAPI/VelkorSinglePatchTrussWerk.h"
 #include "ZVAPI/Vocabulary/Manufacturer.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 

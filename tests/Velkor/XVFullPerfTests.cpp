@@ -14,8 +14,8 @@
 #include "Velkor/XV/XVFullPerf.h"
 #include "Velkor/XV/XVPerf.h"
 #include "Velkor/XV/XVRhythm.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
-#include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/APIError.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 

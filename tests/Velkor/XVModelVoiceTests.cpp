@@ -12,12 +12,12 @@
 #include "Fixtures/FakeEditor.h"
 #include "Fixtures/VelkorWerkFixtures.h"
 #include "Velkor/XV/XVModels.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Midi/SysexParser.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
-#include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 // Names of this file stay its own where test files are compiled together.

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "Velkor/XV/XVPerf.h"
-#include "ZVAPI/VelkorBoard.h"
+#include "ZVAPI/AddressMap/VelkorBoard.h"
 #include "ZVAPI/Vocabulary/SynthPathItem.h"
 
 // Names of this file stay its own where test files are compiled together.

@@ -7,8 +7,8 @@
 
 #include "Fixtures/AttrChangeText.h"
 #include "Velkor/XV/XVPages.h"
+#include "ZVAPI/AddressMap/VelkorBoard.h"
 #include "ZVAPI/Pages/PatchControllerState.h"
-#include "ZVAPI/VelkorBoard.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 // Names of this file stay its own where test files are compiled together.

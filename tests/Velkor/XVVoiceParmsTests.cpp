@@ -12,10 +12,10 @@
 
 #include "Fixtures/SeededRandom.h"
 #include "Velkor/XV/XV.h"
+#include "ZVAPI/AddressMap/VelkorBoard.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
-#include "ZVAPI/VelkorBoard.h"
-#include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/ClosedRange.h"
 #include "ZVAPI/Vocabulary/Random.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Fixtures/AttrChangeText.h"
-#include "ZVAPI/VelkorEnvController.h"
+#include "ZVAPI/AddressMap/VelkorEnvController.h"
 #include "ZVAPI/Vocabulary/Random.h"
 
 // Names of this file stay its own where test files are compiled together.

@@ -6,8 +6,8 @@
 
 #include "Fixtures/VelkorPrinters.h"
 #include "Fixtures/VelkorWerkFixtures.h"
-#include "ZVAPI/VelkorMultiBankTrussWerk.h"
-#include "ZVAPI/VelkorMultiPatchTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorMultiBankTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorMultiPatchTrussWerk.h"
 #include "ZVAPI/Vocabulary/Console.h"
 #include "ZVAPI/Vocabulary/SysexBodyData.h"
 

@@ -4,7 +4,7 @@
 
 #include "Fixtures/VelkorPrinters.h"
 #include "Fixtures/VelkorWerkFixtures.h"
-#include "ZVAPI/VelkorSingleBankTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorSingleBankTrussWerk.h"
 #include "ZVAPI/Vocabulary/SysexBodyData.h"
 
 namespace VelkorSingleBankTrussWerkTests {

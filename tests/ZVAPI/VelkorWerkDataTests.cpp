@@ -4,7 +4,7 @@
 #include <random>
 
 #include "Fixtures/VelkorPrinters.h"
-#include "ZVAPI/VelkorWerkData.h"
+#include "ZVAPI/AddressMap/VelkorWerkData.h"
 #include "ZVAPI/Vocabulary/APIError.h"
 
 // Names of this file stay its own where test files are compiled together.

@@ -8,13 +8,13 @@
 #include "Fixtures/FakeEditor.h"
 #include "Fixtures/VelkorPrinters.h"
 #include "Fixtures/VelkorWerkFixtures.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Midi/FromMidiFn.h"
 #include "ZVAPI/Parameters/NamePackIso.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/BackupTruss.h"
 #include "ZVAPI/Trusses/PatchChange.h"
-#include "ZVAPI/VelkorWerkFactories.h"
 #include "ZVAPI/Vocabulary/SysexBodyData.h"
 
 namespace VelkorWerkFactoriesTests {

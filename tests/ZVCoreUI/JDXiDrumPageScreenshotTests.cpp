@@ -13,11 +13,11 @@
 #include "Screenshot.h"
 #include "Velkor/JDXi/JDXiDrum.h"
 #include "Velkor/JDXi/JDXiDrumPages.h"
+#include "ZVAPI/AddressMap/VelkorMultiPatchTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorSinglePatchTrussWerk.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
-#include "ZVAPI/VelkorMultiPatchTrussWerk.h"
-#include "ZVAPI/VelkorSinglePatchTrussWerk.h"
 #include "ZVCore/UI/Pages/PageContainers.h"
 #include "ZVCore/UI/RxColorManager.h"
 

@@ -1,4 +1,4 @@
-#include "ZVAPI/VelkorMsbMultiPackIso.h"
+#include "ZVAPI/AddressMap/VelkorMsbMultiPackIso.h"
 
 #include <vector>
 

@@ -1,14 +1,14 @@
-#include "ZVAPI/VelkorMultiSysexTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorMultiSysexTrussWerk.h"
 
 #include <algorithm>
 #include <utility>
 
+#include "ZVAPI/AddressMap/VelkorMultiBankTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorMultiPatchTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorSingleBankTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorSinglePatchTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorSysexTrussWerk.h"
 #include "ZVAPI/Trusses/BackupTruss.h"
-#include "ZVAPI/VelkorMultiBankTrussWerk.h"
-#include "ZVAPI/VelkorMultiPatchTrussWerk.h"
-#include "ZVAPI/VelkorSingleBankTrussWerk.h"
-#include "ZVAPI/VelkorSinglePatchTrussWerk.h"
-#include "ZVAPI/VelkorSysexTrussWerk.h"
 #include "ZVAPI/Vocabulary/APIError.h"
 
 namespace zv {

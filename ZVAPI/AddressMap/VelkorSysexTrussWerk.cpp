@@ -1,13 +1,13 @@
-#include "ZVAPI/VelkorSysexTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorSysexTrussWerk.h"
 
 #include <algorithm>
 #include <optional>
 #include <string>
 
+#include "ZVAPI/AddressMap/VelkorWerkData.h"
 #include "ZVAPI/Parameters/NamePackIso.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/SysexShape.h"
-#include "ZVAPI/VelkorWerkData.h"
 #include "ZVAPI/Vocabulary/APIError.h"
 
 namespace zv {

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/AnyVelkorSysexTrussWerk.h"
+#include "ZVAPI/AddressMap/AnyVelkorSysexTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorSysexTrussWerk.h"
 #include "ZVAPI/Editors/FetchTransform.h"
 #include "ZVAPI/Editors/MidiTransform.h"
-#include "ZVAPI/VelkorSysexTrussWerk.h"
 #include "ZVAPI/Vocabulary/EditorValueTransform.h"
 
 namespace zv {

@@ -1,4 +1,4 @@
-#include "ZVAPI/VelkorEnvController.h"
+#include "ZVAPI/AddressMap/VelkorEnvController.h"
 
 #include "ZVAPI/Vocabulary/Random.h"
 

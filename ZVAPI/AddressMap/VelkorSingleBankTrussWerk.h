@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "ZVAPI/AddressMap/VelkorOffsetAddressIso.h"
+#include "ZVAPI/AddressMap/VelkorSinglePatchTrussWerk.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
-#include "ZVAPI/VelkorOffsetAddressIso.h"
-#include "ZVAPI/VelkorSinglePatchTrussWerk.h"
 
 namespace zv {
 

@@ -1,4 +1,4 @@
-#include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 
 #include <utility>
 

@@ -1,9 +1,9 @@
-#include "ZVAPI/VelkorMultiPatchTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorMultiPatchTrussWerk.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "ZVAPI/VelkorWerkData.h"
+#include "ZVAPI/AddressMap/VelkorWerkData.h"
 
 namespace zv {
 

@@ -1,4 +1,4 @@
-#include "ZVAPI/VelkorSinglePatchTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorSinglePatchTrussWerk.h"
 
 #include <cstdint>
 #include <string>

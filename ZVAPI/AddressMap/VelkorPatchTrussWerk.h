@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "ZVAPI/AnyVelkorSysexTrussWerk.h"
+#include "ZVAPI/AddressMap/AnyVelkorSysexTrussWerk.h"
 #include "ZVAPI/Vocabulary/EditorValueTransform.h"
 
 namespace zv {

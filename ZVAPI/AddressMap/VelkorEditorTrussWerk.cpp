@@ -1,15 +1,15 @@
-#include "ZVAPI/VelkorEditorTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorEditorTrussWerk.h"
 
 #include <algorithm>
 #include <set>
 #include <string>
 
+#include "ZVAPI/AddressMap/VelkorMultiBankTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorMultiPatchTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorMultiSysexTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorSingleBankTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorSinglePatchTrussWerk.h"
 #include "ZVAPI/Trusses/BackupTruss.h"
-#include "ZVAPI/VelkorMultiBankTrussWerk.h"
-#include "ZVAPI/VelkorMultiPatchTrussWerk.h"
-#include "ZVAPI/VelkorMultiSysexTrussWerk.h"
-#include "ZVAPI/VelkorSingleBankTrussWerk.h"
-#include "ZVAPI/VelkorSinglePatchTrussWerk.h"
 #include "ZVAPI/Vocabulary/APIError.h"
 
 namespace zv {

@@ -1,4 +1,4 @@
-#include "ZVAPI/VelkorBoardNames.h"
+#include "ZVAPI/AddressMap/VelkorBoardNames.h"
 
 // The name lists of the expansion boards, in number order. A name that is not known here yet
 // stands as its list's word and its 1-based number ("Wave 17", "Patch 17", "Rhythm 3"), so

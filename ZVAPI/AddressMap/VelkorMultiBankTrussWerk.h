@@ -4,9 +4,9 @@
 #include <memory>
 #include <optional>
 
+#include "ZVAPI/AddressMap/VelkorMultiPatchTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorOffsetAddressIso.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
-#include "ZVAPI/VelkorMultiPatchTrussWerk.h"
-#include "ZVAPI/VelkorOffsetAddressIso.h"
 
 namespace zv {
 

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "ZVAPI/AddressMap/VelkorPatchTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorSinglePatchTrussWerk.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
-#include "ZVAPI/VelkorPatchTrussWerk.h"
-#include "ZVAPI/VelkorSinglePatchTrussWerk.h"
 
 namespace zv {
 

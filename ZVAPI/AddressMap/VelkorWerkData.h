@@ -4,8 +4,8 @@
 #include <span>
 #include <vector>
 
+#include "ZVAPI/AddressMap/VelkorSysexTrussWerk.h"
 #include "ZVAPI/Midi/MidiMessage.h"
-#include "ZVAPI/VelkorSysexTrussWerk.h"
 #include "ZVAPI/Vocabulary/Bytes.h"
 #include "ZVAPI/Vocabulary/VelkorAddress.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ZVAPI/AnyVelkorSysexTrussWerk.h"
+#include "ZVAPI/AddressMap/AnyVelkorSysexTrussWerk.h"
 #include "ZVAPI/Trusses/FullRefTruss.h"
 
 namespace zv {

@@ -1,4 +1,4 @@
-#include "ZVAPI/VelkorWerkData.h"
+#include "ZVAPI/AddressMap/VelkorWerkData.h"
 
 #include <algorithm>
 #include <string>

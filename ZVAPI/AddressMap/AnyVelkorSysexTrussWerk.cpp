@@ -1,4 +1,4 @@
-#include "ZVAPI/AnyVelkorSysexTrussWerk.h"
+#include "ZVAPI/AddressMap/AnyVelkorSysexTrussWerk.h"
 
 #include <map>
 #include <optional>

@@ -1,9 +1,9 @@
-#include "ZVAPI/VelkorMultiBankTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorMultiBankTrussWerk.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "ZVAPI/VelkorSingleBankTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorSingleBankTrussWerk.h"
 
 namespace zv {
 

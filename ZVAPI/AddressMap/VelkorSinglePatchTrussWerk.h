@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "ZVAPI/AddressMap/VelkorPatchTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorSysexTrussWerk.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
-#include "ZVAPI/VelkorPatchTrussWerk.h"
-#include "ZVAPI/VelkorSysexTrussWerk.h"
 
 namespace zv {
 

@@ -1,11 +1,11 @@
-#include "ZVAPI/VelkorBoard.h"
+#include "ZVAPI/AddressMap/VelkorBoard.h"
 
 #include <array>
 #include <span>
 #include <string_view>
 
+#include "ZVAPI/AddressMap/VelkorBoardNames.h"
 #include "ZVAPI/Parameters/Parm.h"
-#include "ZVAPI/VelkorBoardNames.h"
 
 namespace zv {
 namespace {

@@ -1,10 +1,10 @@
-#include "ZVAPI/VelkorSingleBankTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorSingleBankTrussWerk.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "ZVAPI/VelkorWerkData.h"
+#include "ZVAPI/AddressMap/VelkorWerkData.h"
 #include "ZVAPI/Vocabulary/APIError.h"
 
 namespace zv {
