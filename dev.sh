@@ -106,9 +106,11 @@ format_base() {
 }
 
 # clang-format's --lines for the lines of a file that are new or changed since the base. Lines
-# that were only deleted leave none: the lines around them are as old as they were.
+# that were only deleted leave none: the lines around them are as old as they were. A file the
+# branch moved is compared with its old path (the third argument), so that the move alone asks
+# for no formatting of lines nobody touched.
 changed_lines() {
-  git diff -U0 --no-color --no-ext-diff "$1" -- "$2" | awk '/^@@ / {
+  git diff -U0 -M --no-color --no-ext-diff "$1" -- "$2" ${3:+"$3"} | awk '/^@@ / {
     split($3, range, ","); start = substr(range[1], 2) + 0; count = (2 in range) ? range[2] + 0 : 1
     if (count > 0) printf "--lines=%d:%d\n", start, start + count - 1 }'
 }
@@ -139,12 +141,18 @@ format_cxx() {
     echo "No main branch to compare with: the format of the changes is not checked."
     return 0
   else
-    while IFS= read -r -d '' file; do
+    local status old
+    while IFS= read -r -d '' status && IFS= read -r -d '' file; do
+      old=""
+      if [[ "$status" == R* ]]; then
+        old="$file"
+        IFS= read -r -d '' file
+      fi
       [ -f "$file" ] || continue
-      mapfile -t lines < <(changed_lines "$base" "$file")
+      mapfile -t lines < <(changed_lines "$base" "$file" "$old")
       [ ${#lines[@]} -gt 0 ] || continue
       format_file "$check" "$file" "${lines[@]}" || unformatted+=("$file")
-    done < <(git diff --name-only -z --diff-filter=d "$base" -- "${cxx_patterns[@]}")
+    done < <(git diff --name-status -z -M --diff-filter=d "$base" -- "${cxx_patterns[@]}")
     while IFS= read -r -d '' file; do
       format_file "$check" "$file" || unformatted+=("$file")
     done < <(git ls-files -z --others --exclude-standard -- "${cxx_patterns[@]}")

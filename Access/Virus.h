@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "ZVAPI/Bytes.h"
-#include "ZVAPI/EditorValueTransform.h"
-#include "ZVAPI/NamePackIso.h"
-#include "ZVAPI/PatchControllerAttrChange.h"
-#include "ZVAPI/SynthPathTree.h"
-#include "ZVAPI/ToMidiFn.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
+#include "ZVAPI/Pages/PatchControllerAttrChange.h"
+#include "ZVAPI/Parameters/NamePackIso.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
+#include "ZVAPI/Vocabulary/EditorValueTransform.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace zv {
 struct ByteTransform;

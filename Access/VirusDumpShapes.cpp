@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Access/Virus.h"
-#include "ZVAPI/SysexShape.h"
+#include "ZVAPI/Trusses/SysexShape.h"
 
 namespace Access {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "Access/Virus.h"
-#include "ZVAPI/APIError.h"
-#include "ZVAPI/ByteTransform.h"
-#include "ZVAPI/FetchTransform.h"
+#include "ZVAPI/Editors/FetchTransform.h"
+#include "ZVAPI/Vocabulary/APIError.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
 
 namespace Access {
 

@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "ZVAPI/SysexShape.h"
+#include "ZVAPI/Trusses/SysexShape.h"
 
 namespace Drell {
 

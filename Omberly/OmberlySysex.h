@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "ZVAPI/Bytes.h"
-#include "ZVAPI/SysexShape.h"
-#include "ZVAPI/ValidBundle.h"
+#include "ZVAPI/Trusses/SysexShape.h"
+#include "ZVAPI/Trusses/ValidBundle.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
 
 namespace Omberly {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Velkor {
 

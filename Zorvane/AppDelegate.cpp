@@ -14,8 +14,8 @@
 #include <array>
 #include <string_view>
 
-#include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/Overloaded.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Vocabulary/Overloaded.h"
 #include "ZVCore/Kernel/Executor.h"
 #include "ZVCore/Kernel/ThreadExecutor.h"
 #include "ZVCore/Midi/RtMidiService.h"
@@ -26,8 +26,8 @@
 #include "ZVCore/Modules/ZVOptions.h"
 #include "ZVCore/Modules/ZVPrefsManager.h"
 #include "ZVCore/UI/RxColorManager.h"
-#include "Zorvane/EditorSetupMenu.h"
 #include "Zorvane/DocumentWindows.h"
+#include "Zorvane/EditorSetupMenu.h"
 #include "Zorvane/ModuleProviders.h"
 #include "Zorvane/TransmitSpeedPrefController.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ZVAPI/MidiMessage.h"
+#include "ZVAPI/Midi/MidiMessage.h"
 #include "ZVCore/Kernel/Disposable.h"
 #include "ZVCore/Midi/MidiControl.h"
 #include "ZVCore/Modules/SynthModuleManager.h"

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "ZVAPI/AnyZevudedov.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Vocabulary/AnyZevudedov.h"
 #include "ZVCore/Modules/LazyModuleProvider.h"
 
 #ifdef ZV_HAS_OMBERLY

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ZVAPI/MidiMessage.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Midi/MidiMessage.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 #include "ZVCore/Midi/MidiControl.h"
 
 namespace zv {

@@ -1,11 +1,12 @@
+#include <unistd.h>
+
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <csignal>
 #include <cstdlib>
-#include <unistd.h>
 
-#include "ZVAPI/Console.h"
+#include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Kernel/Qt/MainThreadExecutor.h"
 #include "Zorvane/AppDelegate.h"
 #include "Zorvane/ModuleProviders.h"

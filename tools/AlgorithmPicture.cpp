@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "PngSketch.h"
-#include "ZVAPI/DXAlgorithm.h"
+#include "ZVAPI/Pages/DXAlgorithm.h"
 
 using zv::Bytes;
 using zv::DXAlgorithm;

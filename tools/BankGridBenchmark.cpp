@@ -12,9 +12,9 @@
 #include <string>
 
 #include "ToolMain.h"
-#include "ZVAPI/PatchChange.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/Kernel/Subject.h"
 #include "ZVCore/UI/Librarian/BankController.h"

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "ZVAPI/Bytes.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
 
 /// A width × height PNG of one numbered choice whose drawing the instrument maker publishes
 /// and we do not have (a tone structure, a velocity curve, an operator wave): a frame and,

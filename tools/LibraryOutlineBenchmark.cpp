@@ -15,7 +15,7 @@
 #include <string>
 
 #include "ToolMain.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVCore/Library/ZevudedovOutlineManager.h"
 
 // Names of this file stay its own where the tools are compiled together.

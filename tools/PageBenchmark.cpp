@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "ToolMain.h"
-#include "ZVAPI/PatchChange.h"
+#include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVCore/Kernel/Subject.h"
 #include "ZVCore/UI/Pages/PageContainers.h"
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "ZVAPI/Bytes.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
 
 /// Writes the bytes as the file and says so with its size; false, with a line saying which file,
 /// when it cannot be written.

@@ -10,9 +10,9 @@
 
 #include "Access/Virus.h"
 #include "Access/VirusA/VirusA.h"
-#include "ZVAPI/ByteTransform.h"
-#include "ZVAPI/FullRefTruss.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/FullRefTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
 
 namespace Access::VirusA {
 

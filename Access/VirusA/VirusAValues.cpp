@@ -6,7 +6,7 @@
 
 #include "Access/VirusA/VirusA.h"
 #include "Access/VirusA/VirusATexts.h"
-#include "ZVAPI/Miso.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Access::VirusA {
 

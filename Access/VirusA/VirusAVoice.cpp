@@ -11,12 +11,12 @@
 #include "Access/Rsrc.h"
 #include "Access/Virus.h"
 #include "Access/VirusA/VirusA.h"
-#include "ZVAPI/ByteTransform.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/Random.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/SysexShape.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SysexShape.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace Access::VirusA {
 

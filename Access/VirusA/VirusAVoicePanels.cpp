@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "Access/VirusA/VirusA.h"
-#include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace Access::VirusA {
 

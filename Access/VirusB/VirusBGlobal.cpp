@@ -11,9 +11,9 @@
 #include "Access/VirusA/VirusATexts.h"
 #include "Access/VirusB/VirusB.h"
 #include "Access/VirusB/VirusBTexts.h"
-#include "ZVAPI/Miso.h"
-#include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Access::VirusB {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "Access/VirusB/VirusB.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace Access::VirusB {
 

@@ -11,8 +11,8 @@
 #include "Access/VirusA/VirusATexts.h"
 #include "Access/VirusB/VirusB.h"
 #include "Access/VirusB/VirusBTexts.h"
-#include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace Access::VirusB {
 

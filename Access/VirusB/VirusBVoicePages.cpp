@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Access/VirusB/VirusB.h"
-#include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace Access::VirusB {
 

@@ -14,13 +14,13 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/Bytes.h"
-#include "ZVAPI/FromMidiFn.h"
-#include "ZVAPI/Iso.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/PatchControllerAttrChange.h"
-#include "ZVAPI/SynthPathTree.h"
-#include "ZVAPI/ToMidiFn.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
+#include "ZVAPI/Pages/PatchControllerAttrChange.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
+#include "ZVAPI/Vocabulary/Iso.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace zv {
 class BasicEditorTruss;

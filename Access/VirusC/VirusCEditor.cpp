@@ -7,9 +7,9 @@
 
 #include "Access/Virus.h"
 #include "Access/VirusC/VirusC.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 namespace Access::VirusC {
 

@@ -14,13 +14,13 @@
 #include "Access/VirusA/VirusA.h"
 #include "Access/VirusC/VirusC.h"
 #include "Access/VirusC/VirusCTexts.h"
-#include "ZVAPI/ByteTransform.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/Miso.h"
-#include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SysexShape.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SysexShape.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Access::VirusC {
 

@@ -8,7 +8,7 @@
 #include "Access/VirusC/VirusC.h"
 #include "Access/VirusC/VirusCTexts.h"
 #include "Access/VirusTI/VirusTI.h"
-#include "ZVAPI/Miso.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Access::VirusC {
 

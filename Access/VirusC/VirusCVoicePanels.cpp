@@ -11,8 +11,8 @@
 #include "Access/VirusB/VirusB.h"
 #include "Access/VirusC/VirusC.h"
 #include "Access/VirusTI/VirusTI.h"
-#include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace Access::VirusC {
 

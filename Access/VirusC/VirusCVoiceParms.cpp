@@ -9,7 +9,7 @@
 #include "Access/VirusC/VirusCTexts.h"
 #include "Access/VirusTI/VirusTI.h"
 #include "Access/VirusTI/VirusTITexts.h"
-#include "ZVAPI/Miso.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Access::VirusC {
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "Access/VirusTI/VirusTI.h"
-#include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/Random.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace Access::VirusTI {
 

@@ -6,7 +6,7 @@
 
 #include "Access/VirusTI/VirusTI.h"
 #include "Access/VirusTI/VirusTITexts.h"
-#include "ZVAPI/Miso.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Access::VirusTI {
 

@@ -15,12 +15,12 @@
 #include "Access/Virus.h"
 #include "Access/VirusC/VirusC.h"
 #include "Access/VirusTI/VirusTIMulti.h"
-#include "ZVAPI/AnyZevudedov.h"
-#include "ZVAPI/ByteTransform.h"
-#include "ZVAPI/NamePackIso.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/SysexShape.h"
+#include "ZVAPI/Parameters/NamePackIso.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SysexShape.h"
+#include "ZVAPI/Vocabulary/AnyZevudedov.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
 
 namespace Access::VirusTI {
 

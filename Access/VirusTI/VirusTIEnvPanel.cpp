@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "Access/VirusTI/VirusTI.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/Random.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace Access::VirusTI {
 

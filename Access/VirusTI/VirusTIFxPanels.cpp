@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "Access/VirusTI/VirusTI.h"
-#include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace Access::VirusTI {
 

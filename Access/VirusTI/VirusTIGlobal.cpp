@@ -6,9 +6,9 @@
 #include "Access/Rsrc.h"
 #include "Access/VirusA/VirusA.h"
 #include "Access/VirusTI/VirusTIMulti.h"
-#include "ZVAPI/Miso.h"
-#include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Access::VirusTI {
 

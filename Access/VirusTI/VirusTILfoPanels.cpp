@@ -5,8 +5,8 @@
 
 #include "Access/Virus.h"
 #include "Access/VirusTI/VirusTI.h"
-#include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace Access::VirusTI {
 

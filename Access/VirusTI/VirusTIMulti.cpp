@@ -10,11 +10,11 @@
 #include "Access/Rsrc.h"
 #include "Access/Virus.h"
 #include "Access/VirusA/VirusA.h"
-#include "ZVAPI/ByteTransform.h"
-#include "ZVAPI/Miso.h"
-#include "ZVAPI/NamePackIso.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SysexShape.h"
+#include "ZVAPI/Parameters/NamePackIso.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SysexShape.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Access::VirusTI {
 

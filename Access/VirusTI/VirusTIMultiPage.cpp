@@ -8,8 +8,8 @@
 
 #include "Access/VirusTI/VirusTI.h"
 #include "Access/VirusTI/VirusTIMulti.h"
-#include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace Access::VirusTI {
 

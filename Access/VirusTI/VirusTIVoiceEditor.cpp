@@ -1,7 +1,7 @@
 // The Virus TI voice editor: four pages under one switcher.
 
 #include "Access/VirusTI/VirusTI.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace Access::VirusTI {
 

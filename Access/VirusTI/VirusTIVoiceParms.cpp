@@ -10,7 +10,7 @@
 #include "Access/VirusC/VirusC.h"
 #include "Access/VirusTI/VirusTI.h"
 #include "Access/VirusTI/VirusTITexts.h"
-#include "ZVAPI/Miso.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Access::VirusTI {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "Corvale/BassStationII/BassStationII.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/PatchControllerState.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 namespace Corvale::BassStationII::Overlay {
 

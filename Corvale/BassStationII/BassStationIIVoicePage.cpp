@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "Corvale/BassStationII/BassStationII.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/PatchControllerState.h"
-#include "ZVAPI/Random.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace Corvale::BassStationII::Voice {
 

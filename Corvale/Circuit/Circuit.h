@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/EditorValueTransform.h"
-#include "ZVAPI/FromMidiFn.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/ToMidiFn.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/EditorValueTransform.h"
 
 namespace zv {
 class JSONPatchTruss;

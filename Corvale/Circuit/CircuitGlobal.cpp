@@ -4,8 +4,8 @@
 
 #include "Corvale/Circuit/Circuit.h"
 #include "Corvale/Rsrc.h"
-#include "ZVAPI/JSONPatchTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/JSONPatchTruss.h"
 
 namespace Corvale::Circuit::Global {
 

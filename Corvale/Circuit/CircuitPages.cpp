@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Corvale/Circuit/Circuit.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace Corvale::Circuit {
 

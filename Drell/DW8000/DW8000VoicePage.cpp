@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Drell/DW8000/DW8000.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace Drell::DW8K {
 

@@ -18,13 +18,13 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/Bytes.h"
-#include "ZVAPI/EditorValueTransform.h"
-#include "ZVAPI/FromMidiFn.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/SynthPathTree.h"
-#include "ZVAPI/ToMidiFn.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
+#include "ZVAPI/Vocabulary/EditorValueTransform.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace zv {
 class SinglePatchTruss;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Drell/M1/M1Pages.h"
-#include "ZVAPI/Bytes.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
 
 namespace Drell::M1 {
 

@@ -10,9 +10,9 @@
 #include "Drell/DrellSysex.h"
 #include "Drell/M1/M1.h"
 #include "Drell/Rsrc.h"
-#include "ZVAPI/ByteTransform.h"
-#include "ZVAPI/Miso.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Drell::M1 {
 

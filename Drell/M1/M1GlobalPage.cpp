@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Drell/M1/M1Pages.h"
-#include "ZVAPI/Random.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace Drell::M1 {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Drell/M1/M1.h"
-#include "ZVAPI/EditorCommand.h"
+#include "ZVAPI/Editors/EditorCommand.h"
 
 namespace zv {
 class BackupTruss;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Drell/M1/M1.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace Drell::M1 {
 

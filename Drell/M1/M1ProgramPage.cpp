@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Drell/M1/M1Pages.h"
-#include "ZVAPI/Random.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace Drell::M1 {
 

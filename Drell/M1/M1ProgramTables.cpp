@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Drell/M1/M1.h"
-#include "ZVAPI/Miso.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Drell::M1 {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Drell/M1/M1.h"
-#include "ZVAPI/ByteTransform.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
 
 namespace Drell::M1 {
 

@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/Bytes.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/SynthPathTree.h"
-#include "ZVAPI/ToMidiFn.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace zv {
 class BasicEditorTruss;

@@ -7,10 +7,10 @@
 
 #include "Drell/MS2K/MS2K.h"
 #include "Drell/Microdrell/Microdrell.h"
-#include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/PatchControllerState.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 namespace Drell::MS2K {
 

@@ -3,7 +3,7 @@
 // How the MS2000's timbre and vocoder tables write their rows: bytes relative to their block,
 // parameter numbers relative to their block's first.
 
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Drell::MS2K {
 

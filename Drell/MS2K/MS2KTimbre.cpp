@@ -11,7 +11,7 @@
 #include "Drell/MS2K/MS2K.h"
 #include "Drell/MS2K/MS2KRecords.h"
 #include "Drell/Microdrell/Microdrell.h"
-#include "ZVAPI/Miso.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Drell::MS2K {
 

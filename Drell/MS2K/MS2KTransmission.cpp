@@ -5,8 +5,8 @@
 
 #include "Drell/MS2K/MS2K.h"
 #include "Drell/Microdrell/Microdrell.h"
-#include "ZVAPI/ByteTransform.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
 
 namespace Drell::MS2K::Voice {
 

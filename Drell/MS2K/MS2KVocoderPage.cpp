@@ -7,8 +7,8 @@
 
 #include "Drell/MS2K/MS2K.h"
 #include "Drell/Microdrell/Microdrell.h"
-#include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace Drell::MS2K {
 

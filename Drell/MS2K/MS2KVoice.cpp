@@ -8,9 +8,9 @@
 #include "Drell/MS2K/MS2K.h"
 #include "Drell/Microdrell/Microdrell.h"
 #include "Drell/Rsrc.h"
-#include "ZVAPI/Random.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace Drell::MS2K::Voice {
 

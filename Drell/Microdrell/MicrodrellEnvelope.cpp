@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "Drell/Microdrell/Microdrell.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/Random.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace Drell::Microdrell {
 

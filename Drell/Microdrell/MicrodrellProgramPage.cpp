@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Drell/Microdrell/Microdrell.h"
-#include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace Drell::Microdrell {
 

@@ -8,10 +8,10 @@
 #include "Drell/DrellSysex.h"
 #include "Drell/Microdrell/Microdrell.h"
 #include "Drell/Rsrc.h"
-#include "ZVAPI/ByteTransform.h"
-#include "ZVAPI/Random.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace Drell::Microdrell {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Drell/Microdrell/Microdrell.h"
-#include "ZVAPI/Miso.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Drell::Microdrell::Voice {
 

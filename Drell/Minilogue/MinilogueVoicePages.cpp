@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "Drell/Minilogue/Minilogue.h"
-#include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/PatchControllerState.h"
-#include "ZVAPI/Random.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace Drell::Minilogue::Voice {
 

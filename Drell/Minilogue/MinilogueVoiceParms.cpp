@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Drell/Minilogue/Minilogue.h"
-#include "ZVAPI/Miso.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Drell::Minilogue::Voice {
 

@@ -9,7 +9,7 @@
 
 #include "Drell/Prophecy/Prophecy.h"
 #include "Drell/Prophecy/ProphecyRecords.h"
-#include "ZVAPI/Miso.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Drell::Prophecy::Voice {
 

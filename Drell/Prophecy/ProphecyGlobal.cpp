@@ -12,9 +12,9 @@
 #include "Drell/Prophecy/Prophecy.h"
 #include "Drell/Prophecy/ProphecyRecords.h"
 #include "Drell/Rsrc.h"
-#include "ZVAPI/ByteTransform.h"
-#include "ZVAPI/Miso.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Drell::Prophecy::Global {
 

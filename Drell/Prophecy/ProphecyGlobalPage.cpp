@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Drell/Prophecy/Prophecy.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/PatchControllerConstraint.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Pages/PatchControllerConstraint.h"
 
 namespace Drell::Prophecy::Global {
 

@@ -7,7 +7,7 @@
 
 #include "Drell/Prophecy/Prophecy.h"
 #include "Drell/Prophecy/ProphecyRecords.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Drell::Prophecy::Voice {
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace Drell::Prophecy::Voice {
 

@@ -3,7 +3,7 @@
 // What the Prophecy voice's parameter tables share: the record builder and the value lists
 // several tables name.
 
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Drell::Prophecy::Voice {
 

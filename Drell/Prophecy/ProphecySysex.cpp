@@ -1,8 +1,8 @@
 // The Prophecy's message frame and its parameter-change message.
 
 #include "Drell/Prophecy/Prophecy.h"
-#include "ZVAPI/ByteTransform.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
 
 namespace Drell::Prophecy {
 

@@ -8,10 +8,10 @@
 #include "Drell/Prophecy/Prophecy.h"
 #include "Drell/Prophecy/ProphecyPages.h"
 #include "Drell/Rsrc.h"
-#include "ZVAPI/ByteTransform.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
 
 namespace Drell::Prophecy::Voice {
 

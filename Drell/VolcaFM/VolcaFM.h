@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "ZVAPI/Bytes.h"
-#include "ZVAPI/ToMidiFn.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
 
 namespace zv {
 struct Parms;

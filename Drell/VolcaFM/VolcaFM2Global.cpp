@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "Drell/VolcaFM/VolcaFM2.h"
-#include "ZVAPI/JSONPatchTruss.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/JSONPatchTruss.h"
 
 namespace Drell::VolcaFM2 {
 

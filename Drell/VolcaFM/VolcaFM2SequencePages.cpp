@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "Drell/VolcaFM/VolcaFM2.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/Random.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace Drell::VolcaFM2::Sequence {
 

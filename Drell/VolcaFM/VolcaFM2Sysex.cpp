@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "Drell/VolcaFM/VolcaFM2.h"
-#include "ZVAPI/ByteTransform.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
 
 namespace Drell::VolcaFM2 {
 

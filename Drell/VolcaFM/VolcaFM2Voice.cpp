@@ -9,11 +9,11 @@
 #include "Drell/VolcaFM/VolcaFM2.h"
 #include "Omberly/DX7/DX7.h"
 #include "Omberly/DX7/TX802.h"
-#include "ZVAPI/DXAlgorithm.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Pages/DXAlgorithm.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 namespace Drell::VolcaFM2::Voice {
 

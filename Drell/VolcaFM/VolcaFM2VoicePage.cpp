@@ -7,7 +7,7 @@
 #include "Drell/VolcaFM/VolcaFM2.h"
 #include "Omberly/DX7/DX7.h"
 #include "Omberly/DX7/DX7Pages.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace Drell::VolcaFM2::Voice {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "Drell/VolcaFM/VolcaFM2.h"
-#include "ZVAPI/Miso.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Drell::VolcaFM2::Voice {
 

@@ -5,9 +5,9 @@
 
 #include "Drell/VolcaFM/VolcaFM.h"
 #include "Omberly/DX7/DX7Pages.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 namespace Drell::VolcaFM::Voice {
 

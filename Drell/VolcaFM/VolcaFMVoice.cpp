@@ -8,12 +8,12 @@
 #include "Drell/VolcaFM/VolcaFM.h"
 #include "Omberly/DX7/DX7.h"
 #include "Omberly/OmberlySysex.h"
-#include "ZVAPI/ByteTransform.h"
-#include "ZVAPI/FromMidiFn.h"
-#include "ZVAPI/MidiMessage.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
+#include "ZVAPI/Midi/MidiMessage.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
 
 namespace Drell::VolcaFM::Voice {
 

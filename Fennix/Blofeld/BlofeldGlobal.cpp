@@ -6,11 +6,11 @@
 #include "Fennix/Blofeld/Blofeld.h"
 #include "Fennix/Blofeld/BlofeldPages.h"
 #include "Fennix/Rsrc.h"
-#include "ZVAPI/ByteTransform.h"
-#include "ZVAPI/FromMidiFn.h"
-#include "ZVAPI/Miso.h"
-#include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Fennix::Blofeld {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Fennix/MicroQ/MicroQPanels.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace Fennix::Blofeld {
 

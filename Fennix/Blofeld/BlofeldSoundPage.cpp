@@ -5,7 +5,7 @@
 
 #include "Fennix/Blofeld/Blofeld.h"
 #include "Fennix/Blofeld/BlofeldPages.h"
-#include "ZVAPI/PanelItemRecord.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
 
 namespace Fennix::Blofeld {
 

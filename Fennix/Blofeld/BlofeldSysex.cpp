@@ -1,5 +1,5 @@
 #include "Fennix/Blofeld/Blofeld.h"
-#include "ZVAPI/ByteTransform.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
 
 namespace Fennix::Blofeld {
 

@@ -1,7 +1,7 @@
 #include <cstddef>
 
 #include "Fennix/Blofeld/Blofeld.h"
-#include "ZVAPI/Miso.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Fennix::Blofeld {
 

@@ -3,7 +3,7 @@
 // fade to a quarter.
 
 #include "Fennix/MicroQ/MicroQPanels.h"
-#include "ZVAPI/PanelItemRecord.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
 
 namespace Fennix::MicroQ {
 

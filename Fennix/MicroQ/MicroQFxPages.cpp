@@ -7,7 +7,7 @@
 
 #include "Fennix/MicroQ/MicroQ.h"
 #include "Fennix/MicroQ/MicroQPages.h"
-#include "ZVAPI/Miso.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Fennix::MicroQ {
 

@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/Iso.h"
-#include "ZVAPI/MidiChannelTransform.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Editors/MidiChannelTransform.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/Iso.h"
 
 namespace Fennix::MicroQ {
 

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Fennix::MicroQ {
 

@@ -5,8 +5,8 @@
 
 #include "Fennix/Blofeld/Blofeld.h"
 #include "Fennix/MicroQ/MicroQPanels.h"
-#include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/Random.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace Fennix::MicroQ {
 

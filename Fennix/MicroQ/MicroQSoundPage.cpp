@@ -9,7 +9,7 @@
 #include "Fennix/MicroQ/MicroQ.h"
 #include "Fennix/MicroQ/MicroQPages.h"
 #include "Fennix/MicroQ/MicroQPanels.h"
-#include "ZVAPI/PanelItemRecord.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
 
 namespace Fennix::MicroQ {
 

@@ -6,7 +6,7 @@
 
 #include "Fennix/Blofeld/Blofeld.h"
 #include "Fennix/MicroQ/MicroQ.h"
-#include "ZVAPI/Miso.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Fennix::MicroQ {
 

@@ -1,5 +1,5 @@
 #include "Fennix/MicroQ/MicroQ.h"
-#include "ZVAPI/ByteTransform.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
 
 namespace Fennix::MicroQ {
 

@@ -1,5 +1,5 @@
 #include "Fennix/MicroQ/MicroQ.h"
-#include "ZVAPI/Miso.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Fennix::MicroQ {
 

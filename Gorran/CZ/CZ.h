@@ -13,11 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/Bytes.h"
-#include "ZVAPI/FromMidiFn.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/RxMidi.h"
-#include "ZVAPI/ToMidiFn.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
+#include "ZVAPI/Midi/RxMidi.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
 
 namespace zv {
 struct Parm;

@@ -7,11 +7,11 @@
 #include "Gorran/CZ/CZ.h"
 #include "Gorran/CZ/CZBank.h"
 #include "Gorran/Rsrc.h"
-#include "ZVAPI/Console.h"
-#include "ZVAPI/NamePackIso.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Parameters/NamePackIso.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/Console.h"
 
 namespace Gorran::CZ1::Voice {
 

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "ZVAPI/Bytes.h"
-#include "ZVAPI/FromMidiFn.h"
-#include "ZVAPI/SysexShape.h"
-#include "ZVAPI/ToMidiFn.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
+#include "ZVAPI/Trusses/SysexShape.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
 
 namespace Gorran {
 

@@ -7,10 +7,10 @@
 
 #include "Gorran/CZ/CZ.h"
 #include "Gorran/Rsrc.h"
-#include "ZVAPI/JSONPatchTruss.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/JSONPatchTruss.h"
 
 namespace Gorran::CZ101 {
 

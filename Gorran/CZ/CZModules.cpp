@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "Gorran/CZ/CZ.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/Manufacturer.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Vocabulary/Manufacturer.h"
 
 namespace Gorran::CZ101 {
 

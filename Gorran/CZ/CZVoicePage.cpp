@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Gorran/CZ/CZ.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/Random.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace Gorran::CZ101 {
 

@@ -11,8 +11,8 @@
 
 #include "Gorran/CZ/CZ.h"
 #include "Gorran/Rsrc.h"
-#include "ZVAPI/PackIso.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/PackIso.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Gorran::CZ101::Voice {
 

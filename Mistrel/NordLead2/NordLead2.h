@@ -15,12 +15,12 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/Bytes.h"
-#include "ZVAPI/EditorValueTransform.h"
-#include "ZVAPI/FromMidiFn.h"
-#include "ZVAPI/MemSlot.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/ToMidiFn.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
+#include "ZVAPI/Midi/MemSlot.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
+#include "ZVAPI/Vocabulary/EditorValueTransform.h"
 
 namespace zv {
 struct ByteTransform;

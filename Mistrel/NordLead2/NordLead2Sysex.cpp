@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "Mistrel/NordLead2/NordLead2.h"
-#include "ZVAPI/ByteTransform.h"
-#include "ZVAPI/FetchTransform.h"
-#include "ZVAPI/SysexShape.h"
+#include "ZVAPI/Editors/FetchTransform.h"
+#include "ZVAPI/Trusses/SysexShape.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
 
 namespace Mistrel::NordLead2 {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "Mistrel/NordLead2/NordLead2.h"
-#include "ZVAPI/PatchControllerEffect.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Pages/PatchControllerEffect.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 namespace Mistrel::NordLead2::Voice {
 

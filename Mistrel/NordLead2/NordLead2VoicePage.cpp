@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "Mistrel/NordLead2/NordLead2.h"
-#include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace Mistrel::NordLead2::Voice {
 

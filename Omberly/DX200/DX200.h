@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ZVAPI/SynthPathItem.h"
-#include "ZVAPI/VelkorAddress.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
+#include "ZVAPI/Vocabulary/VelkorAddress.h"
 
 namespace zv {
 struct Parm;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Omberly/DX200/DX200.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Omberly::DX200::Rhythm::FX {
 

@@ -9,13 +9,13 @@
 #include "Omberly/DX200/DX200Pages.h"
 #include "Omberly/DX200/DX200Pattern.h"
 #include "Omberly/DX7/TX802.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/EditorCommand.h"
-#include "ZVAPI/MemSlot.h"
-#include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Editors/EditorCommand.h"
+#include "ZVAPI/Midi/MemSlot.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 namespace Omberly::DX200 {
 

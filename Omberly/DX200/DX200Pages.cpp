@@ -1,18 +1,19 @@
 // The DX200 pattern editor: a strip with the voice's file button, the page switch, tempo,
 // swing, scene and the rhythm effect, over the voice, common, free EG and sequencer pages.
 
+#include "Omberly/DX200/DX200Pages.h"
+
 #include <string>
 #include <vector>
 
 #include "Omberly/DX200/DX200.h"
 #include "Omberly/DX200/DX200FX.h"
-#include "Omberly/DX200/DX200Pages.h"
 #include "Omberly/DX7/TX802.h"
 #include "Omberly/DX7/TX802Pages.h"
-#include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/PatchControllerDisplay.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Pages/PatchControllerDisplay.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
 
 namespace Omberly::DX200 {
 

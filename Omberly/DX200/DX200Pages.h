@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Omberly/DX200/DX200.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace zv {
 class BasicEditorTruss;

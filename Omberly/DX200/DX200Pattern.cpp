@@ -8,10 +8,10 @@
 #include "Omberly/DX7/TX802.h"
 #include "Omberly/OmberlySysex.h"
 #include "Omberly/Rsrc.h"
-#include "ZVAPI/ByteTransform.h"
-#include "ZVAPI/FromMidiFn.h"
-#include "ZVAPI/MidiMessage.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
+#include "ZVAPI/Midi/MidiMessage.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
 
 namespace Omberly::DX200 {
 

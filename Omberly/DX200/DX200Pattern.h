@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "Omberly/DX200/DX200.h"
-#include "ZVAPI/FetchTransform.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/SysexShape.h"
-#include "ZVAPI/ToMidiFn.h"
+#include "ZVAPI/Editors/FetchTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
+#include "ZVAPI/Trusses/SysexShape.h"
 
 namespace Omberly::DX200 {
 

@@ -7,12 +7,12 @@
 #include "Omberly/DX7/DX7VoiceMidi.h"
 #include "Omberly/DX7/TX802.h"
 #include "Omberly/DX7/TX802Midi.h"
-#include "ZVAPI/AnyZevudedov.h"
-#include "ZVAPI/EditorValueTransform.h"
-#include "ZVAPI/MidiMessage.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SynthPathTree.h"
+#include "ZVAPI/Midi/MidiMessage.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Vocabulary/AnyZevudedov.h"
+#include "ZVAPI/Vocabulary/EditorValueTransform.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace Omberly::DX200 {
 

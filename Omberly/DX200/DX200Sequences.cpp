@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "Omberly/DX200/DX200.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SynthPathTree.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace Omberly::DX200 {
 namespace {

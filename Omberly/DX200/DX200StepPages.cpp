@@ -8,8 +8,8 @@
 
 #include "Omberly/DX200/DX200.h"
 #include "Omberly/DX200/DX200Pages.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Omberly::DX200 {
 

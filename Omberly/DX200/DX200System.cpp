@@ -11,13 +11,13 @@
 #include "Omberly/DX200/DX200Pages.h"
 #include "Omberly/OmberlySysex.h"
 #include "Omberly/Rsrc.h"
-#include "ZVAPI/ByteTransform.h"
-#include "ZVAPI/FromMidiFn.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/ToMidiFn.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
 
 namespace Omberly::DX200 {
 

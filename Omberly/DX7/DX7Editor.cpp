@@ -4,12 +4,12 @@
 #include "Omberly/DX7/DX7.h"
 #include "Omberly/DX7/DX7VoiceMidi.h"
 #include "Omberly/OmberlySysex.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/EditorCommand.h"
-#include "ZVAPI/PatchChange.h"
-#include "ZVAPI/JSONPatchTruss.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/EditorCommand.h"
+#include "ZVAPI/Trusses/JSONPatchTruss.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 namespace Omberly::DX7 {
 

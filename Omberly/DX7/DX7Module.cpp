@@ -4,7 +4,7 @@
 
 #include "Omberly/DX7/DX7.h"
 #include "Omberly/DX7/DX7Pages.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 
 namespace Omberly::DX7 {
 

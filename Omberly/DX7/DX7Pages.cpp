@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Omberly/DX7/DX7.h"
-#include "ZVAPI/Random.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace Omberly::DX7 {
 

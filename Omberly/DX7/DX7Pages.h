@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace Omberly::DX7 {
 

@@ -5,10 +5,10 @@
 #include "Omberly/DX7/DX7.h"
 #include "Omberly/OmberlySysex.h"
 #include "Omberly/Rsrc.h"
-#include "ZVAPI/DXAlgorithm.h"
-#include "ZVAPI/NumberFormat.h"
-#include "ZVAPI/Random.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Pages/DXAlgorithm.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Vocabulary/NumberFormat.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace Omberly::DX7 {
 

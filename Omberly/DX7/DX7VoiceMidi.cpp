@@ -3,9 +3,9 @@
 #include <string>
 
 #include "Omberly/DX7/DX7.h"
-#include "ZVAPI/AnyZevudedov.h"
-#include "ZVAPI/Console.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/AnyZevudedov.h"
+#include "ZVAPI/Vocabulary/Console.h"
 
 namespace Omberly::DX7::Voice {
 namespace {

@@ -3,8 +3,8 @@
 // The pieces of the DX7 voice's MIDI output that other voice formats built on the DX7 voice
 // reuse with their own prefix.
 
-#include "ZVAPI/EditorCommand.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/EditorCommand.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 
 namespace Omberly::DX7::Voice {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "Omberly/DX7/DX7.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Omberly::DX7::Voice {
 namespace {

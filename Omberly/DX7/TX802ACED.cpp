@@ -2,7 +2,7 @@
 #include "Omberly/DX7/TX802Midi.h"
 #include "Omberly/OmberlySysex.h"
 #include "Omberly/Rsrc.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 namespace Omberly::TX802::ACED {
 

@@ -10,11 +10,11 @@
 #include "Omberly/DX7/DX7VoiceMidi.h"
 #include "Omberly/DX7/TX802.h"
 #include "Omberly/DX7/TX802Midi.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/JSONPatchTruss.h"
-#include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Trusses/JSONPatchTruss.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 namespace Omberly::TX802 {
 

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "ZVAPI/ByteTransform.h"
-#include "ZVAPI/MidiMessage.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/RxMidi.h"
-#include "ZVAPI/ToMidiFn.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Midi/MidiMessage.h"
+#include "ZVAPI/Midi/RxMidi.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
 
 namespace Omberly::TX802 {
 

@@ -6,7 +6,7 @@
 
 #include "Omberly/DX7/TX802.h"
 #include "Omberly/DX7/TX802Pages.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 
 namespace Omberly::TX802 {
 

@@ -3,7 +3,7 @@
 // The editor pages of the VCED+ACED voices (TX802, DX7II) and of the TX802's performance.
 // Each value without arguments is built once, on first use, and shared.
 
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace Omberly::TX802 {
 

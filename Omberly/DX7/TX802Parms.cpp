@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "Omberly/DX7/TX802.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Omberly {
 namespace {

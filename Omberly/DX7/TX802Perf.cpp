@@ -4,7 +4,7 @@
 #include "Omberly/DX7/TX802Midi.h"
 #include "Omberly/OmberlySysex.h"
 #include "Omberly/Rsrc.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 namespace Omberly::TX802::Perf {
 

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "Omberly/DX7/TX802.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Omberly::TX802 {
 

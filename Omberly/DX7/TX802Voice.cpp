@@ -8,11 +8,11 @@
 #include "Omberly/DX7/TX802Midi.h"
 #include "Omberly/OmberlySysex.h"
 #include "Omberly/Rsrc.h"
-#include "ZVAPI/AnyZevudedov.h"
-#include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/SysexParser.h"
-#include "ZVAPI/SysexShape.h"
-#include "ZVAPI/ValidBundle.h"
+#include "ZVAPI/Midi/SysexParser.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
+#include "ZVAPI/Trusses/SysexShape.h"
+#include "ZVAPI/Trusses/ValidBundle.h"
+#include "ZVAPI/Vocabulary/AnyZevudedov.h"
 
 namespace Omberly::TX802::Voice {
 

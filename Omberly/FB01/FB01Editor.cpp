@@ -9,9 +9,9 @@
 
 #include "Omberly/FB01/FB01.h"
 #include "Omberly/FB01/FB01Midi.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 namespace Omberly::FB01 {
 

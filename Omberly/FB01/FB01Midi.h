@@ -10,12 +10,12 @@
 #include <initializer_list>
 #include <vector>
 
-#include "ZVAPI/ByteTransform.h"
-#include "ZVAPI/EditorValueTransform.h"
-#include "ZVAPI/FromMidiFn.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/SysexShape.h"
-#include "ZVAPI/ToMidiFn.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
+#include "ZVAPI/Trusses/SysexShape.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
+#include "ZVAPI/Vocabulary/EditorValueTransform.h"
 
 namespace Omberly::FB01 {
 

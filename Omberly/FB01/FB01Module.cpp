@@ -6,7 +6,7 @@
 
 #include "Omberly/FB01/FB01.h"
 #include "Omberly/FB01/FB01Pages.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 
 namespace Omberly::FB01 {
 

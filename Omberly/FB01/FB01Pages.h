@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace Omberly::FB01 {
 

@@ -7,7 +7,7 @@
 
 #include "Omberly/FB01/FB01.h"
 #include "Omberly/FB01/FB01Pages.h"
-#include "ZVAPI/PanelItemRecord.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
 
 namespace Omberly::FB01::Perf {
 

@@ -3,8 +3,8 @@
 #include "Omberly/FB01/FB01.h"
 #include "Omberly/FB01/FB01Midi.h"
 #include "Omberly/Rsrc.h"
-#include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/SysexShape.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SysexShape.h"
 
 namespace Omberly::FB01::Voice {
 

@@ -9,7 +9,7 @@
 #include "Omberly/FB01/FB01Pages.h"
 #include "Omberly/Op4/Op4.h"
 #include "Omberly/Op4/Op4Pages.h"
-#include "ZVAPI/NumberFormat.h"
+#include "ZVAPI/Vocabulary/NumberFormat.h"
 
 namespace Omberly::FB01::Voice {
 

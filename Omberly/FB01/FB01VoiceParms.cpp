@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "Omberly/FB01/FB01.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Omberly::FB01::Voice {
 namespace {

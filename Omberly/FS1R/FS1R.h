@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/SysexShape.h"
+#include "ZVAPI/Trusses/SysexShape.h"
 
 namespace zv {
 struct Parm;

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "Omberly/FS1R/FS1R.h"
-#include "ZVAPI/BackupTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/BackupTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 namespace Omberly::FS1R {
 

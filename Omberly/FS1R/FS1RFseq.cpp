@@ -5,9 +5,9 @@
 
 #include "Omberly/FS1R/FS1R.h"
 #include "Omberly/Rsrc.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/SysexParser.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Midi/SysexParser.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 namespace Omberly::FS1R {
 

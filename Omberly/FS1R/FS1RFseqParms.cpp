@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "Omberly/FS1R/FS1R.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Omberly::FS1R {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "Omberly/FS1R/FS1RFx.h"
 #include "Omberly/FS1R/FS1RPages.h"
-#include "ZVAPI/NumberFormat.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/NumberFormat.h"
 
 namespace Omberly::FS1R {
 

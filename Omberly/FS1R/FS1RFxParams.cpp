@@ -10,9 +10,9 @@
 
 #include "Omberly/FS1R/FS1R.h"
 #include "Omberly/FS1R/FS1RFx.h"
-#include "ZVAPI/APIError.h"
-#include "ZVAPI/NumberFormat.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/APIError.h"
+#include "ZVAPI/Vocabulary/NumberFormat.h"
 
 namespace Omberly::FS1R {
 

@@ -6,7 +6,7 @@
 
 #include "Omberly/FS1R/FS1R.h"
 #include "Omberly/FS1R/FS1RFx.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Omberly::FS1R {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "Omberly/FS1R/FS1R.h"
 #include "Omberly/Rsrc.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 namespace Omberly::FS1R {
 namespace {

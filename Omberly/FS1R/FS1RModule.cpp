@@ -7,7 +7,7 @@
 
 #include "Omberly/FS1R/FS1R.h"
 #include "Omberly/FS1R/FS1RPages.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 
 namespace Omberly::FS1R {
 

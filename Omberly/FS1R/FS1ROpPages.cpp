@@ -9,8 +9,8 @@
 
 #include "Omberly/FS1R/FS1R.h"
 #include "Omberly/FS1R/FS1RPages.h"
-#include "ZVAPI/Random.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace Omberly::FS1R {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "Omberly/FS1R/FS1RPages.h"
-#include "ZVAPI/NumberFormat.h"
-#include "ZVAPI/PatchChange.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Vocabulary/NumberFormat.h"
 
 namespace Omberly::FS1R {
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "Omberly/FS1R/FS1R.h"
-#include "ZVAPI/DXAlgorithm.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/DXAlgorithm.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace Omberly::FS1R {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Omberly/FS1R/FS1RPages.h"
-#include "ZVAPI/ItemIndexPath.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/ItemIndexPath.h"
 
 namespace Omberly::FS1R {
 

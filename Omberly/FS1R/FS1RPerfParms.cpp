@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "Omberly/FS1R/FS1R.h"
-#include "ZVAPI/NumberFormat.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/NumberFormat.h"
 
 namespace Omberly::FS1R {
 namespace {

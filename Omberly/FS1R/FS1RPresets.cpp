@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "Omberly/FS1R/FS1R.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Omberly::FS1R {
 namespace {

@@ -1,8 +1,8 @@
 // The three message forms every FS1R description builds on.
 
 #include "Omberly/FS1R/FS1R.h"
-#include "ZVAPI/ByteTransform.h"
-#include "ZVAPI/ToMidiFn.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
 
 namespace Omberly::FS1R {
 

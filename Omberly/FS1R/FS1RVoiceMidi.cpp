@@ -4,9 +4,9 @@
 #include <string>
 
 #include "Omberly/FS1R/FS1R.h"
-#include "ZVAPI/APIError.h"
-#include "ZVAPI/Console.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Vocabulary/APIError.h"
+#include "ZVAPI/Vocabulary/Console.h"
 
 namespace Omberly::FS1R {
 

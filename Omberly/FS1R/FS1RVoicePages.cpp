@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Omberly/FS1R/FS1RPages.h"
-#include "ZVAPI/Random.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace Omberly::FS1R {
 

@@ -1,15 +1,15 @@
 #include "Omberly/Op4/Op4.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
-#include "Omberly/Op4/Op4Werk.h"
 #include "Omberly/OmberlySysex.h"
+#include "Omberly/Op4/Op4Werk.h"
 #include "Omberly/Rsrc.h"
-#include "ZVAPI/DXAlgorithm.h"
-#include "ZVAPI/PatchChange.h"
+#include "ZVAPI/Pages/DXAlgorithm.h"
+#include "ZVAPI/Trusses/PatchChange.h"
 
 namespace Omberly::Op4 {
 

@@ -8,7 +8,7 @@
 #include "Omberly/Op4/Op4.h"
 #include "Omberly/Op4/Op4Werk.h"
 #include "Omberly/Rsrc.h"
-#include "ZVAPI/Console.h"
+#include "ZVAPI/Vocabulary/Console.h"
 
 namespace Omberly::Op4::Micro {
 

@@ -7,8 +7,8 @@
 #include "Omberly/Op4/Op4.h"
 #include "Omberly/Op4/Op4Pages.h"
 #include "Omberly/Op4/Op4Werk.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 
 namespace Omberly {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace Omberly::Op4 {
 

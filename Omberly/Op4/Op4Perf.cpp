@@ -6,8 +6,8 @@
 #include "Omberly/Op4/Op4.h"
 #include "Omberly/Op4/Op4Werk.h"
 #include "Omberly/Rsrc.h"
-#include "ZVAPI/Console.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/Console.h"
 
 namespace Omberly {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "Omberly/Op4/Op4.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Omberly {
 namespace {

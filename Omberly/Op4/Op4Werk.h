@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "Omberly/Op4/Op4.h"
-#include "ZVAPI/EditorCommand.h"
-#include "ZVAPI/FetchTransform.h"
-#include "ZVAPI/MidiChannelTransform.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/SynthWerk.h"
-#include "ZVAPI/SysexShape.h"
+#include "ZVAPI/Editors/EditorCommand.h"
+#include "ZVAPI/Editors/FetchTransform.h"
+#include "ZVAPI/Editors/MidiChannelTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Trusses/SysexShape.h"
+#include "ZVAPI/Vocabulary/SynthWerk.h"
 
 namespace zv {
 class BackupTruss;

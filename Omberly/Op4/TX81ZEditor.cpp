@@ -6,15 +6,15 @@
 #include <string>
 #include <utility>
 
+#include "Omberly/OmberlySysex.h"
 #include "Omberly/Op4/Op4.h"
 #include "Omberly/Op4/Op4Werk.h"
-#include "Omberly/OmberlySysex.h"
-#include "ZVAPI/BackupTruss.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/JSONPatchTruss.h"
-#include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Trusses/BackupTruss.h"
+#include "ZVAPI/Trusses/JSONPatchTruss.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 namespace Omberly::TX81Z {
 

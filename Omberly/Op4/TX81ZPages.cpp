@@ -8,7 +8,7 @@
 
 #include "Omberly/Op4/Op4.h"
 #include "Omberly/Op4/Op4Pages.h"
-#include "ZVAPI/NumberFormat.h"
+#include "ZVAPI/Vocabulary/NumberFormat.h"
 
 namespace Omberly {
 

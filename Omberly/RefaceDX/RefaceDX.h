@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/ByteTransform.h"
-#include "ZVAPI/ToMidiFn.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
 
 namespace zv {
 struct Parm;

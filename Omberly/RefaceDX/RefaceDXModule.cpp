@@ -7,14 +7,14 @@
 
 #include "Omberly/RefaceDX/RefaceDX.h"
 #include "Omberly/RefaceDX/RefaceDXPages.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/FetchTransform.h"
-#include "ZVAPI/MemSlot.h"
-#include "ZVAPI/MidiChannelTransform.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Editors/FetchTransform.h"
+#include "ZVAPI/Editors/MidiChannelTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Midi/MemSlot.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 namespace Omberly::RefaceDX {
 

@@ -3,6 +3,8 @@
 // feedback parameters and each side's level-scaling depth and curve are shown through
 // combined controls that stand for both.
 
+#include "Omberly/RefaceDX/RefaceDXPages.h"
+
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -11,14 +13,13 @@
 #include <vector>
 
 #include "Omberly/RefaceDX/RefaceDX.h"
-#include "Omberly/RefaceDX/RefaceDXPages.h"
 #include "Omberly/Rsrc.h"
-#include "ZVAPI/DXAlgorithm.h"
-#include "ZVAPI/ItemIndexPath.h"
-#include "ZVAPI/Miso.h"
-#include "ZVAPI/NumberFormat.h"
-#include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Pages/DXAlgorithm.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/ItemIndexPath.h"
+#include "ZVAPI/Vocabulary/Miso.h"
+#include "ZVAPI/Vocabulary/NumberFormat.h"
 
 namespace Omberly::RefaceDX::Voice {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ZVAPI/Iso.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Vocabulary/Iso.h"
 
 namespace Omberly::RefaceDX::Voice {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "Omberly/RefaceDX/RefaceDX.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Omberly::RefaceDX::Voice {
 namespace {

@@ -2,9 +2,9 @@
 
 // The TG33 voice's and multi's message builders and parsers, for the editor and the tests.
 
-#include "ZVAPI/FromMidiFn.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/ToMidiFn.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
 
 namespace Omberly::TG33::Voice {
 

@@ -5,8 +5,8 @@
 #include "Omberly/Rsrc.h"
 #include "Omberly/TG33/TG33.h"
 #include "Omberly/TG33/TG33Midi.h"
-#include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/VelkorAddress.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/VelkorAddress.h"
 
 namespace Omberly::TG33::Multi {
 

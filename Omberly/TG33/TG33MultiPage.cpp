@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Omberly/TG33/TG33.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace Omberly::TG33::Multi {
 namespace {

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "Omberly/TG33/TG33.h"
-#include "ZVAPI/Miso.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Omberly::TG33::Multi {
 namespace {

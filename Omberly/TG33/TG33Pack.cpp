@@ -2,9 +2,9 @@
 #include <vector>
 
 #include "Omberly/TG33/TG33.h"
-#include "ZVAPI/Miso.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Omberly::TG33 {
 

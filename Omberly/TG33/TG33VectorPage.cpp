@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Omberly/TG33/TG33Pages.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace Omberly::TG33 {
 

@@ -4,7 +4,7 @@
 #include "Omberly/Rsrc.h"
 #include "Omberly/TG33/TG33.h"
 #include "Omberly/TG33/TG33Midi.h"
-#include "ZVAPI/VelkorAddress.h"
+#include "ZVAPI/Vocabulary/VelkorAddress.h"
 
 namespace Omberly::TG33::Voice {
 

@@ -8,9 +8,9 @@
 
 #include "Omberly/TG33/TG33.h"
 #include "Omberly/TG33/TG33Pages.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/PatchControllerDisplay.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Pages/PatchControllerDisplay.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Omberly::TG33 {
 

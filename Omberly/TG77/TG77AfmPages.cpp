@@ -9,9 +9,9 @@
 #include "Omberly/TG77/TG77Algorithms.h"
 #include "Omberly/TG77/TG77Pages.h"
 #include "Omberly/TG77/TG77Voice.h"
-#include "ZVAPI/DXAlgorithm.h"
-#include "ZVAPI/PatchChange.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Pages/DXAlgorithm.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 namespace Omberly::TG77 {
 

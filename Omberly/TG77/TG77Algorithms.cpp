@@ -6,8 +6,8 @@
 #include <array>
 #include <string_view>
 
-#include "ZVAPI/DXAlgorithm.h"
-#include "ZVAPI/PatchChange.h"
+#include "ZVAPI/Pages/DXAlgorithm.h"
+#include "ZVAPI/Trusses/PatchChange.h"
 
 namespace Omberly {
 namespace {

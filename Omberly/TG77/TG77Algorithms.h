@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
-#include "ZVAPI/Bytes.h"
-#include "ZVAPI/SynthPathItem.h"
-#include "ZVAPI/SynthPathTree.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace zv {
 struct DXAlgorithm;

@@ -6,7 +6,7 @@
 
 #include "Omberly/TG77/TG77Pages.h"
 #include "Omberly/TG77/TG77Voice.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 namespace Omberly::TG77 {
 

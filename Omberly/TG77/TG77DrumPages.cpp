@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Omberly/TG77/TG77Pages.h"
-#include "ZVAPI/Miso.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Omberly::TG77 {
 

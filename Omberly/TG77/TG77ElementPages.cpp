@@ -6,9 +6,9 @@
 
 #include "Omberly/TG77/TG77.h"
 #include "Omberly/TG77/TG77Pages.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
 #include "Omberly/TG77/TG77Voice.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 namespace Omberly::TG77 {
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace zv {
 struct PatchController;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Omberly/TG77/TG77Fx.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace Omberly::TG77 {
 

@@ -2,15 +2,16 @@
 // banks, the library folders and the colours. The two differ only in their multi and the
 // voice page's individual outputs.
 
+#include "Omberly/TG77/TG77Module.h"
+
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "Omberly/TG77/TG77Module.h"
 #include "Omberly/TG77/TG77Multi.h"
 #include "Omberly/TG77/TG77Pages.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 
 namespace Omberly {
 

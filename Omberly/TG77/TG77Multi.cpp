@@ -1,16 +1,17 @@
 // The SY77/TG77 multi as data: the common part (the SY77's whole multi), the TG77's Multi
 // Extra, the TG77 multi made of both, their 16-multi banks, and the messages that carry edits.
 
+#include "Omberly/TG77/TG77Multi.h"
+
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "Omberly/Rsrc.h"
-#include "Omberly/TG77/TG77Multi.h"
-#include "ZVAPI/FromMidiFn.h"
-#include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 namespace Omberly::TG77::Multi {
 

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "Omberly/TG77/TG77Voice.h"
-#include "ZVAPI/FetchTransform.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/RxMidi.h"
-#include "ZVAPI/SysexShape.h"
+#include "ZVAPI/Editors/FetchTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Midi/RxMidi.h"
+#include "ZVAPI/Trusses/SysexShape.h"
 
 namespace zv {
 struct PatchController;

@@ -8,9 +8,9 @@
 
 #include "Omberly/OmberlySysex.h"
 #include "Omberly/TG77/TG77Multi.h"
-#include "ZVAPI/APIError.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Vocabulary/APIError.h"
 
 namespace Omberly::TG77 {
 

@@ -10,7 +10,7 @@
 
 #include "Omberly/TG77/TG77Fx.h"
 #include "Omberly/TG77/TG77Multi.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace Omberly::TG77::Multi {
 

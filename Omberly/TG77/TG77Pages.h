@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/PatchControllerDisplay.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Pages/PatchControllerDisplay.h"
 
 namespace Omberly::TG77 {
 

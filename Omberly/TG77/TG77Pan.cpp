@@ -9,11 +9,11 @@
 #include "Omberly/Rsrc.h"
 #include "Omberly/TG77/TG77Multi.h"
 #include "Omberly/TG77/TG77ParmRecords.h"
-#include "ZVAPI/FromMidiFn.h"
-#include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 namespace Omberly::TG77 {
 

@@ -7,7 +7,7 @@
 
 #include "Omberly/TG77/TG77Multi.h"
 #include "Omberly/TG77/TG77Pages.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace Omberly::TG77::Pan {
 

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Omberly::TG77::records {
 

@@ -9,10 +9,10 @@
 #include "Omberly/Rsrc.h"
 #include "Omberly/TG77/TG77Algorithms.h"
 #include "Omberly/TG77/TG77Voice.h"
-#include "ZVAPI/DXAlgorithm.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/Random.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Pages/DXAlgorithm.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace Omberly::TG77 {
 namespace {

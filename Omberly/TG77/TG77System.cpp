@@ -6,9 +6,9 @@
 
 #include "Omberly/Rsrc.h"
 #include "Omberly/TG77/TG77Multi.h"
-#include "ZVAPI/FromMidiFn.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 namespace Omberly::TG77::System {
 

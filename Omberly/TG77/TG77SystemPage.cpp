@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Omberly/TG77/TG77Multi.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace Omberly::TG77::System {
 

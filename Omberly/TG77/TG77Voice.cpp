@@ -13,10 +13,10 @@
 #include "Omberly/Rsrc.h"
 #include "Omberly/TG77/TG77Algorithms.h"
 #include "Omberly/TG77/TG77Multi.h"
-#include "ZVAPI/FromMidiFn.h"
-#include "ZVAPI/NumberFormat.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Vocabulary/NumberFormat.h"
 
 namespace Omberly::TG77 {
 

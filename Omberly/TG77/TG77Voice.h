@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "Omberly/TG77/TG77.h"
-#include "ZVAPI/ByteTransform.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/SynthPathItem.h"
-#include "ZVAPI/SysexShape.h"
-#include "ZVAPI/ToMidiFn.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
+#include "ZVAPI/Trusses/SysexShape.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 
 namespace zv {
 struct Parm;

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "Omberly/TG77/TG77Voice.h"
-#include "ZVAPI/APIError.h"
-#include "ZVAPI/AnyZevudedov.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Vocabulary/APIError.h"
+#include "ZVAPI/Vocabulary/AnyZevudedov.h"
 
 namespace Omberly::TG77 {
 

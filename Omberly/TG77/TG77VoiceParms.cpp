@@ -8,7 +8,7 @@
 
 #include "Omberly/TG77/TG77.h"
 #include "Omberly/TG77/TG77ParmRecords.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Omberly::TG77 {
 namespace {

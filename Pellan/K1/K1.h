@@ -18,13 +18,13 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/ByteTransform.h"
-#include "ZVAPI/Bytes.h"
-#include "ZVAPI/EditorValueTransform.h"
-#include "ZVAPI/NamePackIso.h"
-#include "ZVAPI/SynthPathTree.h"
-#include "ZVAPI/SysexBodyData.h"
-#include "ZVAPI/ToMidiFn.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
+#include "ZVAPI/Parameters/NamePackIso.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
+#include "ZVAPI/Vocabulary/EditorValueTransform.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
+#include "ZVAPI/Vocabulary/SysexBodyData.h"
 
 namespace zv {
 struct Parm;

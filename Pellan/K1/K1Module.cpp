@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Pellan/K1/K1.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 
 namespace Pellan::K1 {
 

@@ -15,13 +15,13 @@
 
 #include "Pellan/K1/K1.h"
 #include "Pellan/Rsrc.h"
-#include "ZVAPI/FromMidiFn.h"
-#include "ZVAPI/Iso.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/PackIso.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
+#include "ZVAPI/Parameters/PackIso.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/Iso.h"
 
 namespace Pellan::K1 {
 

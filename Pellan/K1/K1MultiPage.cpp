@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Pellan/K1/K1.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace Pellan::K1 {
 

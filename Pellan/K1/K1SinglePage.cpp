@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "Pellan/K1/K1.h"
-#include "ZVAPI/Bytes.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
 
 namespace Pellan::K1 {
 

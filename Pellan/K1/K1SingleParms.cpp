@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "Pellan/K1/K1.h"
-#include "ZVAPI/Iso.h"
-#include "ZVAPI/PackIso.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/PackIso.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/Iso.h"
 
 namespace Pellan::K1 {
 

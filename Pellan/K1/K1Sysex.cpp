@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "Pellan/K1/K1.h"
-#include "ZVAPI/SysexShape.h"
-#include "ZVAPI/Utf8.h"
+#include "ZVAPI/Trusses/SysexShape.h"
+#include "ZVAPI/Vocabulary/Utf8.h"
 
 namespace Pellan::K1 {
 

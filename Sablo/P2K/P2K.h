@@ -23,15 +23,15 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/Bytes.h"
-#include "ZVAPI/EditorValueTransform.h"
-#include "ZVAPI/FetchTransform.h"
-#include "ZVAPI/FromMidiFn.h"
-#include "ZVAPI/Iso.h"
-#include "ZVAPI/MidiMessage.h"
-#include "ZVAPI/PackIso.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/ToMidiFn.h"
+#include "ZVAPI/Editors/FetchTransform.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
+#include "ZVAPI/Midi/MidiMessage.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
+#include "ZVAPI/Parameters/PackIso.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
+#include "ZVAPI/Vocabulary/EditorValueTransform.h"
+#include "ZVAPI/Vocabulary/Iso.h"
 
 namespace zv {
 class BasicEditorTruss;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "Sablo/P2K/P2K.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/PatchControllerConstraint.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Pages/PatchControllerConstraint.h"
 
 namespace Sablo::P2K::ArpPattern::Controller {
 

@@ -9,7 +9,7 @@
 
 #include "Sablo/P2K/P2K.h"
 #include "Sablo/P2K/P2KOptionRecords.h"
-#include "ZVAPI/Miso.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Sablo::P2K::Isos {
 

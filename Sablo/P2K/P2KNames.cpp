@@ -10,9 +10,9 @@
 
 #include "Sablo/P2K/P2K.h"
 #include "Sablo/Rsrc.h"
-#include "ZVAPI/MidiChannelTransform.h"
-#include "ZVAPI/PatchControllerEffect.h"
-#include "ZVAPI/Utf8.h"
+#include "ZVAPI/Editors/MidiChannelTransform.h"
+#include "ZVAPI/Pages/PatchControllerEffect.h"
+#include "ZVAPI/Vocabulary/Utf8.h"
 
 namespace Sablo::P2K {
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Sablo::P2K {
 

@@ -8,11 +8,11 @@
 #include "Sablo/P2K/P2K.h"
 #include "Sablo/P2K/P2KOptionRecords.h"
 #include "Sablo/Rsrc.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/NamePackIso.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SysexShape.h"
-#include "ZVAPI/ValidBundle.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Parameters/NamePackIso.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SysexShape.h"
+#include "ZVAPI/Trusses/ValidBundle.h"
 
 namespace Sablo::P2K::Setup {
 

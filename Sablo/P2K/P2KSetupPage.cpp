@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "Sablo/P2K/P2K.h"
-#include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/PatchControllerConstraint.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Pages/PatchControllerConstraint.h"
 
 // The records live outside the page namespace, whose function names (common, part) would hide
 // the path words.

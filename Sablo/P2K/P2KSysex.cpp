@@ -9,9 +9,9 @@
 
 #include "Sablo/P2K/P2K.h"
 #include "Sablo/Proteus/Proteus.h"
-#include "ZVAPI/ByteTransform.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/SysexShape.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/SysexShape.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
 
 namespace Sablo::P2K {
 

@@ -9,12 +9,12 @@
 #include "Sablo/P2K/P2K.h"
 #include "Sablo/Proteus/Proteus.h"
 #include "Sablo/Rsrc.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/SysexParser.h"
-#include "ZVAPI/SysexShape.h"
-#include "ZVAPI/ValidBundle.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Midi/SysexParser.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SysexShape.h"
+#include "ZVAPI/Trusses/ValidBundle.h"
 
 namespace Sablo::P2K::Tuning {
 

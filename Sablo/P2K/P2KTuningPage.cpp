@@ -8,8 +8,8 @@
 
 #include "Sablo/P2K/P2K.h"
 #include "Sablo/Proteus/Proteus.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/PatchControllerConstraint.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Pages/PatchControllerConstraint.h"
 
 namespace Sablo::P2K::Tuning::Controller {
 

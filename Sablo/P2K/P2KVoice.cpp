@@ -11,14 +11,14 @@
 
 #include "Sablo/P2K/P2K.h"
 #include "Sablo/Rsrc.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/NamePackIso.h"
-#include "ZVAPI/Random.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/SysexParser.h"
-#include "ZVAPI/SysexShape.h"
-#include "ZVAPI/ValidBundle.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Midi/SysexParser.h"
+#include "ZVAPI/Parameters/NamePackIso.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SysexShape.h"
+#include "ZVAPI/Trusses/ValidBundle.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace Sablo::P2K::Voice {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Sablo/P2K/P2K.h"
-#include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 // The records live outside the namespace of the pages, whose names (arp, fx, link, ...) would
 // hide the path words.

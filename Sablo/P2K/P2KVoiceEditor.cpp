@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Sablo/P2K/P2K.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace Sablo::P2K::Voice::Controller {
 

@@ -18,17 +18,17 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/Bytes.h"
-#include "ZVAPI/EditorValueTransform.h"
-#include "ZVAPI/FetchTransform.h"
-#include "ZVAPI/FromMidiFn.h"
-#include "ZVAPI/Miso.h"
-#include "ZVAPI/NamePackIso.h"
-#include "ZVAPI/PackIso.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/RxMidi.h"
-#include "ZVAPI/SysexTruss.h"
-#include "ZVAPI/ToMidiFn.h"
+#include "ZVAPI/Editors/FetchTransform.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
+#include "ZVAPI/Midi/RxMidi.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
+#include "ZVAPI/Parameters/NamePackIso.h"
+#include "ZVAPI/Parameters/PackIso.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
+#include "ZVAPI/Vocabulary/EditorValueTransform.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 
 namespace zv {
 class AnySysexPatchBank;

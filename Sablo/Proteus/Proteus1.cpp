@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "Sablo/Rsrc.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 
 namespace Sablo::Proteus1 {
 

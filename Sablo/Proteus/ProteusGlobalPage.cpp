@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "Sablo/Proteus/Proteus.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/PatchControllerConstraint.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Pages/PatchControllerConstraint.h"
 
 namespace Sablo::Proteus::Global::Controller {
 

@@ -7,11 +7,11 @@
 
 #include "Sablo/Proteus/Proteus.h"
 #include "Sablo/Rsrc.h"
-#include "ZVAPI/ByteTransform.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SysexShape.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SysexShape.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
 
 namespace Sablo::Proteus1::Map {
 

@@ -5,11 +5,11 @@
 #include <optional>
 
 #include "Sablo/Proteus/Proteus.h"
-#include "ZVAPI/AnyZevudedov.h"
-#include "ZVAPI/ByteTransform.h"
-#include "ZVAPI/PackIso.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/SysexShape.h"
+#include "ZVAPI/Parameters/PackIso.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/SysexShape.h"
+#include "ZVAPI/Vocabulary/AnyZevudedov.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
 
 namespace Sablo::Proteus {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "Sablo/Proteus/Proteus.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/PatchControllerConstraint.h"
-#include "ZVAPI/Random.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Pages/PatchControllerConstraint.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace Sablo::Proteus::Tuning::Controller {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "Sablo/Proteus/Proteus.h"
-#include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/PatchControllerConstraint.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Pages/PatchControllerConstraint.h"
 
 namespace Sablo::Proteus::Voice::Controller {
 

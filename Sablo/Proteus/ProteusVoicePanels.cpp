@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "Sablo/Proteus/Proteus.h"
-#include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/PatchControllerDisplay.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Pages/PatchControllerDisplay.h"
 
 namespace Sablo::Proteus::Voice::Controller {
 

@@ -16,13 +16,13 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/ByteTransform.h"
-#include "ZVAPI/Bytes.h"
-#include "ZVAPI/EditorValueTransform.h"
-#include "ZVAPI/FromMidiFn.h"
-#include "ZVAPI/Iso.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/ToMidiFn.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
+#include "ZVAPI/Vocabulary/EditorValueTransform.h"
+#include "ZVAPI/Vocabulary/Iso.h"
 
 namespace zv {
 struct Parm;

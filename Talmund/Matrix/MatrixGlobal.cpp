@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "Talmund/Matrix/Matrix.h"
-#include "ZVAPI/JSONPatchTruss.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/JSONPatchTruss.h"
 
 namespace Talmund::Matrix6 {
 

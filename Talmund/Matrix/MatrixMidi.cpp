@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "Talmund/Matrix/Matrix.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 namespace Talmund::Matrix6 {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Talmund/Matrix/Matrix.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace Talmund::Matrix6 {
 

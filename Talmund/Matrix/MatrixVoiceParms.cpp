@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "Talmund/Matrix/Matrix.h"
-#include "ZVAPI/Miso.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Talmund::Matrix6 {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ZVAPI/PatchControllerDisplay.h"
+#include "ZVAPI/Pages/PatchControllerDisplay.h"
 
 namespace zv {
 struct PatchController;

@@ -13,9 +13,9 @@
 #include <string>
 #include <string_view>
 
-#include "ZVAPI/Bytes.h"
-#include "ZVAPI/NamePackIso.h"
-#include "ZVAPI/ToMidiFn.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
+#include "ZVAPI/Parameters/NamePackIso.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
 
 namespace zv {
 struct Parm;

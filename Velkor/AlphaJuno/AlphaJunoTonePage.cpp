@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Velkor/AlphaJuno/AlphaJuno.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace Velkor {
 

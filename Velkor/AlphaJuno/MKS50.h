@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ZVAPI/Bytes.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
 
 namespace zv {
 struct PatchController;

@@ -15,12 +15,12 @@
 
 #include "Velkor/AlphaJuno/AlphaJunoTone.h"
 #include "Velkor/Rsrc.h"
-#include "ZVAPI/Console.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/SysexShape.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SysexShape.h"
+#include "ZVAPI/Vocabulary/Console.h"
 
 namespace Velkor::MKS50Patch {
 

@@ -11,8 +11,8 @@
 #include <optional>
 #include <vector>
 
-#include "ZVAPI/Bytes.h"
-#include "ZVAPI/NamePackIso.h"
+#include "ZVAPI/Parameters/NamePackIso.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
 
 namespace zv {
 struct Parm;

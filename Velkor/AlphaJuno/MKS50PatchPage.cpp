@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "Velkor/AlphaJuno/MKS50.h"
-#include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/PatchControllerState.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
 
 namespace Velkor {
 

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ZVAPI/ToMidiFn.h"
-#include "ZVAPI/VelkorAddress.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
+#include "ZVAPI/Vocabulary/VelkorAddress.h"
 
 namespace zv {
 struct Parms;

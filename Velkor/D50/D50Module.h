@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 
 namespace zv {
 class BasicEditorTruss;

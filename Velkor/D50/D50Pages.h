@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/PatchControllerEffect.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Pages/PatchControllerEffect.h"
 
 namespace Velkor::D50 {
 

@@ -8,7 +8,7 @@
 #include "Velkor/D50/D50.h"
 #include "Velkor/PartialLists.h"
 #include "Velkor/VelkorRsrcFolder.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Velkor::D50 {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "Velkor/D50/D50.h"
 #include "Velkor/D50/D50Pages.h"
-#include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/PatchControllerDisplay.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
+#include "ZVAPI/Pages/PatchControllerDisplay.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Velkor::D50 {
 

@@ -9,8 +9,8 @@
 
 #include "Velkor/D50/D50.h"
 #include "Velkor/D50/D50Pages.h"
-#include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/PatchControllerDisplay.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
+#include "ZVAPI/Pages/PatchControllerDisplay.h"
 
 namespace Velkor::D50 {
 

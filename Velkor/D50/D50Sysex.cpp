@@ -2,7 +2,7 @@
 // module's basic channel; the editor supplies it with each message.
 
 #include "Velkor/D50/D50.h"
-#include "ZVAPI/VelkorSysexTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorSysexTrussWerk.h"
 
 namespace Velkor::D50 {
 

@@ -8,8 +8,8 @@
 
 #include "Velkor/D50/D50.h"
 #include "Velkor/D50/D50Pages.h"
-#include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Velkor::D50 {
 

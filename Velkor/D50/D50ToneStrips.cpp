@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Velkor/D50/D50Pages.h"
-#include "ZVAPI/PanelItemRecord.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
 
 namespace Velkor::D50 {
 

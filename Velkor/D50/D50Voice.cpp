@@ -7,11 +7,11 @@
 
 #include "Velkor/D50/D50.h"
 #include "Velkor/Rsrc.h"
-#include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/NamePackIso.h"
-#include "ZVAPI/Random.h"
-#include "ZVAPI/SynthPathTree.h"
-#include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
+#include "ZVAPI/Parameters/NamePackIso.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
+#include "ZVAPI/Vocabulary/Random.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace Velkor::D50 {
 

@@ -11,11 +11,11 @@
 
 #include "Velkor/D50/D50.h"
 #include "Velkor/Rsrc.h"
-#include "ZVAPI/APIError.h"
-#include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/SysexParser.h"
-#include "ZVAPI/VelkorWerkData.h"
-#include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/AddressMap/VelkorWerkData.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
+#include "ZVAPI/Midi/SysexParser.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
+#include "ZVAPI/Vocabulary/APIError.h"
 
 namespace Velkor::D50 {
 

@@ -16,9 +16,9 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/SynthPathItem.h"
-#include "ZVAPI/ToMidiFn.h"
-#include "ZVAPI/VelkorAddress.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
+#include "ZVAPI/Vocabulary/VelkorAddress.h"
 
 namespace zv {
 struct Parms;

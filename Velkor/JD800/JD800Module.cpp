@@ -1,14 +1,15 @@
 // The JD-800 module: its sidebar, colours and folders over the editor description.
 
+#include "Velkor/JD800/JD800Module.h"
+
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Velkor/JD800/JD800.h"
-#include "Velkor/JD800/JD800Module.h"
 #include "Velkor/JD800/JD800Pages.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 
 namespace Velkor::JD800 {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/PatchControllerEffect.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Pages/PatchControllerEffect.h"
 
 namespace Velkor::JD800 {
 

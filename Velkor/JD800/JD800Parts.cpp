@@ -9,11 +9,11 @@
 #include "Velkor/JD800/JD800.h"
 #include "Velkor/JD800Shared.h"
 #include "Velkor/Rsrc.h"
-#include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/SynthPathTree.h"
-#include "ZVAPI/VelkorWerkData.h"
-#include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/AddressMap/VelkorWerkData.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace Velkor::JD800 {
 namespace {

@@ -6,8 +6,8 @@
 #include "Velkor/JD800/JD800.h"
 #include "Velkor/JD800Shared.h"
 #include "Velkor/Rsrc.h"
-#include "ZVAPI/JSONPatchTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/JSONPatchTruss.h"
 
 namespace Velkor::JD800 {
 

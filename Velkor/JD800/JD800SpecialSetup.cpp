@@ -8,13 +8,13 @@
 #include "Velkor/JD800/JD800.h"
 #include "Velkor/JD800Shared.h"
 #include "Velkor/Rsrc.h"
-#include "ZVAPI/Miso.h"
-#include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/NamePackIso.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/SynthPathTree.h"
-#include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
+#include "ZVAPI/Parameters/NamePackIso.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/Miso.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace Velkor::JD800 {
 namespace {

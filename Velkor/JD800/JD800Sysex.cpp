@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "Velkor/JD800/JD800.h"
-#include "ZVAPI/VelkorSinglePatchTrussWerk.h"
-#include "ZVAPI/VelkorSysexTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorSinglePatchTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorSysexTrussWerk.h"
 
 namespace Velkor::JD800 {
 

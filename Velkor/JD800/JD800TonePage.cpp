@@ -8,7 +8,7 @@
 
 #include "Velkor/JD800/JD800.h"
 #include "Velkor/JD800/JD800Pages.h"
-#include "ZVAPI/PatchControllerDisplay.h"
+#include "ZVAPI/Pages/PatchControllerDisplay.h"
 
 namespace Velkor::JD800 {
 

@@ -8,9 +8,9 @@
 
 #include "Velkor/JD800/JD800.h"
 #include "Velkor/Rsrc.h"
-#include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/VelkorWerkData.h"
-#include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/AddressMap/VelkorWerkData.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
 
 namespace Velkor::JD800 {
 namespace {

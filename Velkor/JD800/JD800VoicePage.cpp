@@ -9,7 +9,7 @@
 #include "Velkor/JD800/JD800.h"
 #include "Velkor/JD800/JD800Pages.h"
 #include "Velkor/JD800Shared.h"
-#include "ZVAPI/SynthPathTree.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace Velkor::JD800 {
 

@@ -6,10 +6,10 @@
 
 #include "Velkor/JD800/JD800.h"
 #include "Velkor/JD800Shared.h"
-#include "ZVAPI/PackIso.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/SynthPathTree.h"
-#include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
+#include "ZVAPI/Parameters/PackIso.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace Velkor::JD800 {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "Velkor/JD800/JD800Pages.h"
 #include "Velkor/JD990/JD990Pages.h"
-#include "ZVAPI/PanelItemRecord.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
 
 namespace Velkor::JD990 {
 

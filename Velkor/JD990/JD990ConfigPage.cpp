@@ -2,8 +2,8 @@
 
 #include "Velkor/JD990/JD990ConfigPage.h"
 
-#include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace Velkor::JD990 {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "Velkor/JD990/JD990.h"
-#include "ZVAPI/Miso.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Velkor::JD990 {
 

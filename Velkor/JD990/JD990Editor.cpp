@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "Velkor/JD990/JD990.h"
-#include "ZVAPI/AnyZevudedov.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/JSONPatchTruss.h"
-#include "ZVAPI/MidiChannelTransform.h"
-#include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/VelkorBoard.h"
-#include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/AddressMap/VelkorBoard.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/MidiChannelTransform.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/JSONPatchTruss.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
+#include "ZVAPI/Vocabulary/AnyZevudedov.h"
 
 namespace Velkor::JD990 {
 namespace {

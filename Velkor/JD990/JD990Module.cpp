@@ -1,15 +1,16 @@
 // The JD-990 module: its sidebar, colours and folders over the editor description.
 
+#include "Velkor/JD990/JD990Module.h"
+
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Velkor/JD990/JD990.h"
 #include "Velkor/JD990/JD990ConfigPage.h"
-#include "Velkor/JD990/JD990Module.h"
 #include "Velkor/JD990/JD990Pages.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 
 namespace Velkor::JD990 {
 

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/PatchControllerEffect.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Pages/PatchControllerEffect.h"
 
 namespace Velkor::JD990 {
 

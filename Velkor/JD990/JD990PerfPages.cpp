@@ -7,9 +7,9 @@
 
 #include "Velkor/JD990/JD990.h"
 #include "Velkor/JD990/JD990Pages.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/PatchControllerState.h"
-#include "ZVAPI/SynthPathTree.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace Velkor::JD990 {
 

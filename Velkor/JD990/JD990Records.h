@@ -5,7 +5,7 @@
 
 #include <span>
 
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Velkor::JD990::records {
 

@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "Velkor/JD990/JD990.h"
-#include "ZVAPI/PackIso.h"
-#include "ZVAPI/VelkorSinglePatchTrussWerk.h"
-#include "ZVAPI/VelkorSysexTrussWerk.h"
-#include "ZVAPI/VelkorWerkData.h"
+#include "ZVAPI/AddressMap/VelkorSinglePatchTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorSysexTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorWerkData.h"
+#include "ZVAPI/Parameters/PackIso.h"
 
 namespace Velkor::JD990 {
 

@@ -6,11 +6,11 @@
 
 #include "Velkor/JD990/JD990.h"
 #include "Velkor/Rsrc.h"
-#include "ZVAPI/JSONPatchTruss.h"
-#include "ZVAPI/Miso.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/VelkorBoard.h"
-#include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/AddressMap/VelkorBoard.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/JSONPatchTruss.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Velkor::JD990 {
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "Velkor/JD990/JD990.h"
-#include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace Velkor::JD990 {
 namespace {

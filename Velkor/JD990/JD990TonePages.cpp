@@ -9,7 +9,7 @@
 #include "Velkor/JD800/JD800Pages.h"
 #include "Velkor/JD990/JD990.h"
 #include "Velkor/JD990/JD990Pages.h"
-#include "ZVAPI/PatchControllerDisplay.h"
+#include "ZVAPI/Pages/PatchControllerDisplay.h"
 
 namespace Velkor {
 

@@ -6,8 +6,8 @@
 
 #include "Velkor/JD990/JD990.h"
 #include "Velkor/Rsrc.h"
-#include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
 
 namespace Velkor::JD990 {
 

@@ -7,10 +7,10 @@
 #include "Velkor/JD800/JD800Pages.h"
 #include "Velkor/JD990/JD990.h"
 #include "Velkor/JD990/JD990Pages.h"
-#include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/VelkorMultiPatchTrussWerk.h"
-#include "ZVAPI/VelkorSinglePatchTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorMultiPatchTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorSinglePatchTrussWerk.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 namespace Velkor::JD990 {
 

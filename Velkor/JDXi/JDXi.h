@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "ZVAPI/VelkorAddress.h"
+#include "ZVAPI/Vocabulary/VelkorAddress.h"
 
 namespace zv {
 struct Parms;

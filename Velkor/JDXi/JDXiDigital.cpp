@@ -9,10 +9,10 @@
 #include "Velkor/JDXi/JDXi.h"
 #include "Velkor/JDXi/JDXiRecords.h"
 #include "Velkor/Rsrc.h"
-#include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/SysexShape.h"
-#include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
+#include "ZVAPI/Trusses/SysexShape.h"
 
 namespace Velkor::JDXi {
 namespace {

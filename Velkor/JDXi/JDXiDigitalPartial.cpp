@@ -9,8 +9,8 @@
 
 #include "Velkor/JDXi/JDXi.h"
 #include "Velkor/JDXi/JDXiRecords.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/VelkorMsbMultiPackIso.h"
+#include "ZVAPI/AddressMap/VelkorMsbMultiPackIso.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Velkor::JDXi {
 namespace {

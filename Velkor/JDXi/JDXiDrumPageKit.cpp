@@ -8,8 +8,8 @@
 
 #include "Velkor/JDXi/JDXiDrum.h"
 #include "Velkor/JDXi/JDXiDrumPages.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/PatchControllerState.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Velkor::JDXi {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/PatchControllerDisplay.h"
-#include "ZVAPI/SynthPathTree.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Pages/PatchControllerDisplay.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace Velkor::JDXi {
 

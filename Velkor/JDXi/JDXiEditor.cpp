@@ -16,13 +16,13 @@
 #include "Velkor/JDXi/JDXiGlobal.h"
 #include "Velkor/JDXi/JDXiProgram.h"
 #include "Velkor/JDXi/JDXiProgramBlocks.h"
-#include "ZVAPI/APIError.h"
-#include "ZVAPI/BackupTruss.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/EditorValueTransform.h"
-#include "ZVAPI/FullRefTruss.h"
-#include "ZVAPI/MidiChannelTransform.h"
-#include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/MidiChannelTransform.h"
+#include "ZVAPI/Trusses/BackupTruss.h"
+#include "ZVAPI/Trusses/FullRefTruss.h"
+#include "ZVAPI/Vocabulary/APIError.h"
+#include "ZVAPI/Vocabulary/EditorValueTransform.h"
 
 namespace Velkor::JDXi {
 namespace {

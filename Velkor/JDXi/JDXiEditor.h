@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Velkor/JDXi/JDXi.h"
-#include "ZVAPI/AnyVelkorSysexTrussWerk.h"
+#include "ZVAPI/AddressMap/AnyVelkorSysexTrussWerk.h"
 
 namespace zv {
 class BackupTruss;

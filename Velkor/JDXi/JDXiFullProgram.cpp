@@ -8,11 +8,11 @@
 
 #include "Velkor/JDXi/JDXiDrum.h"
 #include "Velkor/JDXi/JDXiProgram.h"
-#include "ZVAPI/FullRefTruss.h"
-#include "ZVAPI/MemSlot.h"
-#include "ZVAPI/SynthPathTree.h"
-#include "ZVAPI/VelkorMultiSysexTrussWerk.h"
-#include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/AddressMap/VelkorMultiSysexTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
+#include "ZVAPI/Midi/MemSlot.h"
+#include "ZVAPI/Trusses/FullRefTruss.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace Velkor::JDXi {
 namespace {

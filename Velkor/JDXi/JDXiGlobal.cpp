@@ -10,12 +10,12 @@
 
 #include "Velkor/JDXi/JDXiRecords.h"
 #include "Velkor/Rsrc.h"
-#include "ZVAPI/Miso.h"
-#include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/VelkorMsbMultiPackIso.h"
-#include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/AddressMap/VelkorMsbMultiPackIso.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Velkor::JDXi {
 namespace {

@@ -13,8 +13,8 @@
 #include "Velkor/JDXi/JDXiGlobal.h"
 #include "Velkor/JDXi/JDXiProgramPages.h"
 #include "Velkor/JDXi/JDXiTonePages.h"
-#include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/Manufacturer.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Vocabulary/Manufacturer.h"
 
 namespace Velkor::JDXi {
 

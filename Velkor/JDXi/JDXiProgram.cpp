@@ -9,8 +9,8 @@
 #include "Velkor/JDXi/JDXiProgramBlocks.h"
 #include "Velkor/JDXi/JDXiProgramEffects.h"
 #include "Velkor/Rsrc.h"
-#include "ZVAPI/ValidBundle.h"
-#include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
+#include "ZVAPI/Trusses/ValidBundle.h"
 
 namespace Velkor::JDXi {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Velkor/JDXi/JDXi.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 
 namespace zv {
 class FullRefTruss;

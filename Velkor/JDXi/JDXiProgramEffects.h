@@ -8,8 +8,8 @@
 
 #include "Velkor/JDXi/JDXi.h"
 #include "Velkor/XV/XVFX.h"
-#include "ZVAPI/Iso.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/Iso.h"
 
 namespace Velkor::JDXi {
 

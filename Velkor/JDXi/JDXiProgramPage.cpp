@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Velkor/JDXi/JDXiProgramPages.h"
-#include "ZVAPI/PanelItemRecord.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
 
 namespace Velkor::JDXi {
 

@@ -10,9 +10,9 @@
 
 #include "Velkor/JDXi/JDXiProgramPages.h"
 #include "Velkor/XV/XVFxPages.h"
-#include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/PatchChange.h"
-#include "ZVAPI/SynthPathTree.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace Velkor::JDXi {
 

@@ -8,9 +8,9 @@
 
 #include "Velkor/JDXi/JDXiProgramBlocks.h"
 #include "Velkor/JDXi/JDXiProgramEffects.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/PatchControllerEffect.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Pages/PatchControllerEffect.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 
 namespace Velkor::JDXi {
 

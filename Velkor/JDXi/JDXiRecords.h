@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Velkor::JDXi::records {
 

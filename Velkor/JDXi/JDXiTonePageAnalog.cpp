@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Velkor/JDXi/JDXiTonePages.h"
-#include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/VelkorEnvController.h"
+#include "ZVAPI/AddressMap/VelkorEnvController.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
 
 namespace Velkor::JDXi {
 

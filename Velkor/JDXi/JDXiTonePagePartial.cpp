@@ -9,9 +9,9 @@
 #include "Velkor/JDXi/JDXi.h"
 #include "Velkor/JDXi/JDXiTonePageRecords.h"
 #include "Velkor/JDXi/JDXiTonePages.h"
-#include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/VelkorEnvController.h"
+#include "ZVAPI/AddressMap/VelkorEnvController.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Velkor::JDXi {
 

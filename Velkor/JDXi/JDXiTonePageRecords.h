@@ -8,8 +8,8 @@
 #include <span>
 #include <vector>
 
-#include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace Velkor::JDXi::tonePageRecords {
 

@@ -4,8 +4,8 @@
 // and palette pages, and the analog synth page. Every call builds a new description, so the
 // two digital synth parts never share a page.
 
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/SynthPathTree.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace Velkor::JDXi {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ZVAPI/VelkorAddress.h"
+#include "ZVAPI/Vocabulary/VelkorAddress.h"
 
 namespace zv {
 struct Parms;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Velkor/JP8080/JP8080Module.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace Velkor::JP8080 {
 

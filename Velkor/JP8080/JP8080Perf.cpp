@@ -14,11 +14,11 @@
 
 #include "Velkor/JP8080/JP8080.h"
 #include "Velkor/Rsrc.h"
-#include "ZVAPI/Miso.h"
-#include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/NamePackIso.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
+#include "ZVAPI/Parameters/NamePackIso.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Velkor::JP8080 {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "ZVAPI/FuzzyMiso.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/FuzzyMiso.h"
 
 namespace Velkor::JP8080::Perf::Controller {
 

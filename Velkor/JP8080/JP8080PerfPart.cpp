@@ -12,8 +12,8 @@
 #include "Velkor/JP8080/JP8080.h"
 #include "Velkor/JP8080/JP8080PerfPages.h"
 #include "Velkor/JP8080/JP8080VoicePages.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/PatchChange.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/PatchChange.h"
 
 namespace Velkor::JP8080 {
 

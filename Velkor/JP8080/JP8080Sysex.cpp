@@ -1,8 +1,8 @@
 // The JP-8080's framing and the packing of its 8-bit values over two 7-bit bytes.
 
 #include "Velkor/JP8080/JP8080.h"
-#include "ZVAPI/PackIso.h"
-#include "ZVAPI/VelkorSysexTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorSysexTrussWerk.h"
+#include "ZVAPI/Parameters/PackIso.h"
 
 namespace Velkor::JP8080 {
 

@@ -7,10 +7,10 @@
 
 #include "Velkor/JP8080/JP8080.h"
 #include "Velkor/Rsrc.h"
-#include "ZVAPI/Miso.h"
-#include "ZVAPI/SysexParser.h"
-#include "ZVAPI/VelkorWerkData.h"
-#include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/AddressMap/VelkorWerkData.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
+#include "ZVAPI/Midi/SysexParser.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Velkor::JP8080 {
 

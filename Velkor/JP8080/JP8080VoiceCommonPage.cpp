@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Velkor/JP8080/JP8080VoicePages.h"
-#include "ZVAPI/PanelItemRecord.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
 
 namespace Velkor::JP8080 {
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace Velkor::JP8080::Voice::Controller {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "Velkor/JP8080/JP8080VoicePages.h"
-#include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/VelkorEnvController.h"
+#include "ZVAPI/AddressMap/VelkorEnvController.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
 
 namespace Velkor::JP8080 {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "Velkor/JP8080/JP8080.h"
-#include "ZVAPI/Iso.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/Iso.h"
 
 namespace Velkor::JP8080 {
 

@@ -2,6 +2,8 @@
 // the werks at its places and in whether the device id can be chosen, so one builder makes all
 // seven from a row of a table.
 
+#include "Velkor/JV1080/JV1080Editor.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -9,13 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "Velkor/JV1080/JV1080Editor.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/EditorValueTransform.h"
-#include "ZVAPI/JSONPatchTruss.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/VelkorEditorTrussWerk.h"
-#include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/AddressMap/VelkorEditorTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/JSONPatchTruss.h"
+#include "ZVAPI/Vocabulary/EditorValueTransform.h"
 
 namespace Velkor::JV1080 {
 namespace {

@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "Velkor/JV1080/JV1080.h"
-#include "ZVAPI/AnyVelkorSysexTrussWerk.h"
-#include "ZVAPI/MidiChannelTransform.h"
+#include "ZVAPI/AddressMap/AnyVelkorSysexTrussWerk.h"
+#include "ZVAPI/Editors/MidiChannelTransform.h"
 
 namespace zv {
 class EditorTruss;

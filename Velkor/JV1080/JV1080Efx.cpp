@@ -2,6 +2,8 @@
 // displays. Tables name their spans, so every table holds the one value of a display and the
 // long lists exist once in the process.
 
+#include "Velkor/JV1080/JV1080Efx.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -10,10 +12,9 @@
 #include <vector>
 
 #include "Velkor/JV1080/JV1080.h"
-#include "Velkor/JV1080/JV1080Efx.h"
-#include "ZVAPI/APIError.h"
-#include "ZVAPI/Miso.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/APIError.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Velkor::JV1080 {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Velkor/JV1080/JV1080.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Velkor::JV1080 {
 

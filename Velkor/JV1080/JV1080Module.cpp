@@ -1,17 +1,18 @@
 // The seven JV/XP models as modules: one sidebar for all of them, told apart by the editor they
 // wrap, the flags their voice and performance pages take and the names their parts choose from.
 
+#include "Velkor/JV1080/JV1080Module.h"
+
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "Velkor/JV1080/JV1080Editor.h"
-#include "Velkor/JV1080/JV1080Module.h"
 #include "Velkor/JV1080/JV1080Pages.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/Manufacturer.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Vocabulary/Manufacturer.h"
 
 namespace Velkor::JV1080 {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Velkor/JV1080/JV1080.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 
 namespace Velkor::JV1080 {
 

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "Velkor/JV1080/JV1080.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace Velkor::JV1080 {
 

@@ -1,7 +1,7 @@
 // The one framing every JV-1080 family message is made with.
 
 #include "Velkor/JV1080/JV1080.h"
-#include "ZVAPI/VelkorSysexTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorSysexTrussWerk.h"
 
 namespace Velkor::JV1080 {
 

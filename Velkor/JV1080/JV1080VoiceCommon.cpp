@@ -9,8 +9,8 @@
 
 #include "Velkor/JV1080/JV1080.h"
 #include "Velkor/VelkorRsrcFolder.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/VelkorMsbMultiPackIso.h"
+#include "ZVAPI/AddressMap/VelkorMsbMultiPackIso.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Velkor::JV1080 {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Velkor/JV1080/JV1080.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/VelkorBoard.h"
+#include "ZVAPI/AddressMap/VelkorBoard.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Velkor::JV1080 {
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 
 namespace zv {
 struct Parm;

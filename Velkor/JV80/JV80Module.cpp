@@ -2,15 +2,16 @@
 // descriptions. The two differ in their editor, global and performance pages and in the flag
 // that hides what the JV-80 lacks.
 
+#include "Velkor/JV80/JV80Module.h"
+
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Velkor/JV80/JV80.h"
-#include "Velkor/JV80/JV80Module.h"
 #include "Velkor/JV80/JV80Pages.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 
 namespace Velkor::JV80 {
 

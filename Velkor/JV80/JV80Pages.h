@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace Velkor::JV80 {
 

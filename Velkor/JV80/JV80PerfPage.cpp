@@ -8,10 +8,10 @@
 
 #include "Velkor/JV80/JV80.h"
 #include "Velkor/JV80/JV80Pages.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/PatchChange.h"
-#include "ZVAPI/PatchControllerState.h"
-#include "ZVAPI/SynthPathTree.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace Velkor::JV80 {
 

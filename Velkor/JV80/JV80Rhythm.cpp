@@ -12,10 +12,10 @@
 #include "Velkor/JV80/JV80.h"
 #include "Velkor/JV80/JV80Lists.h"
 #include "Velkor/Rsrc.h"
-#include "ZVAPI/Iso.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/VelkorMsbMultiPackIso.h"
-#include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/AddressMap/VelkorMsbMultiPackIso.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/Iso.h"
 
 namespace Velkor::JV80 {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "Velkor/JV80/JV80.h"
 #include "Velkor/JV80/JV80Pages.h"
-#include "ZVAPI/Miso.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Velkor::JV80 {
 

@@ -1,7 +1,7 @@
 // The one framing every JV-80 and JV-880 message is made with.
 
 #include "Velkor/JV80/JV80.h"
-#include "ZVAPI/VelkorSysexTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorSysexTrussWerk.h"
 
 namespace Velkor::JV80 {
 

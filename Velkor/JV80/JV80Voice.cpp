@@ -10,11 +10,11 @@
 #include "Velkor/JV80/JV80.h"
 #include "Velkor/JV80/JV80Lists.h"
 #include "Velkor/Rsrc.h"
-#include "ZVAPI/NamePackIso.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/SynthPathTree.h"
-#include "ZVAPI/VelkorMsbMultiPackIso.h"
-#include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/AddressMap/VelkorMsbMultiPackIso.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
+#include "ZVAPI/Parameters/NamePackIso.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace Velkor::JV80 {
 namespace {

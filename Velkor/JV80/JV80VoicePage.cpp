@@ -8,7 +8,7 @@
 
 #include "Velkor/JV80/JV80.h"
 #include "Velkor/JV80/JV80Pages.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Velkor::JV80 {
 

@@ -9,7 +9,7 @@
 #include "Velkor/JD800Shared.h"
 #include "Velkor/JV80/JV80.h"
 #include "Velkor/JV80/JV80Lists.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Velkor::JV80 {
 namespace {

@@ -14,9 +14,9 @@
 #include <optional>
 #include <string>
 
-#include "ZVAPI/Bytes.h"
-#include "ZVAPI/Iso.h"
-#include "ZVAPI/ToMidiFn.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
+#include "ZVAPI/Vocabulary/Iso.h"
 
 namespace zv {
 struct Parm;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Velkor/JX8P/JX8P.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace Velkor {
 

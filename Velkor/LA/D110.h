@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace zv {
 class AnySynthEditor;

@@ -15,10 +15,10 @@
 #include <string_view>
 #include <vector>
 
-#include "ZVAPI/Bytes.h"
-#include "ZVAPI/SynthPathItem.h"
-#include "ZVAPI/ToMidiFn.h"
-#include "ZVAPI/VelkorAddress.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
+#include "ZVAPI/Vocabulary/VelkorAddress.h"
 
 namespace zv {
 struct Parms;

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace zv {
 class BasicEditorTruss;

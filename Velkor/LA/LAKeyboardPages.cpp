@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Velkor/LA/LAKeyboard.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Velkor::LA {
 

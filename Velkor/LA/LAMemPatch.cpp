@@ -9,9 +9,9 @@
 
 #include "Velkor/LA/LA.h"
 #include "Velkor/Rsrc.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/VelkorWerkData.h"
-#include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/AddressMap/VelkorWerkData.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Velkor::LA {
 

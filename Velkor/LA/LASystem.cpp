@@ -3,9 +3,9 @@
 
 #include "Velkor/LA/LA.h"
 #include "Velkor/Rsrc.h"
-#include "ZVAPI/Miso.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Velkor::LA {
 

@@ -13,10 +13,10 @@
 #include "Velkor/PartialLists.h"
 #include "Velkor/Rsrc.h"
 #include "Velkor/VelkorRsrcFolder.h"
-#include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/SysexShape.h"
-#include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
+#include "ZVAPI/Trusses/SysexShape.h"
 
 namespace Velkor::LA {
 

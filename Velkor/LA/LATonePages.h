@@ -9,7 +9,7 @@
 #include <optional>
 #include <utility>
 
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace Velkor::LA {
 

@@ -10,7 +10,7 @@
 
 #include "Velkor/LA/LA.h"
 #include "Velkor/LA/LATonePages.h"
-#include "ZVAPI/PanelItemRecord.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
 
 namespace Velkor::LA {
 

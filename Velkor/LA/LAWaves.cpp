@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Velkor/LA/LA.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Velkor::LA {
 

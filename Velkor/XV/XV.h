@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 
 namespace zv {
 struct Parm;

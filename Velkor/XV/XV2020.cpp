@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Velkor/XV/XVModels.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Velkor::XV2020 {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Velkor/XV/XVModels.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Velkor::XV2020 {
 namespace {

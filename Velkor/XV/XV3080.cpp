@@ -8,8 +8,8 @@
 
 #include "Velkor/XV/XVFX.h"
 #include "Velkor/XV/XVModels.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Velkor::XV {
 

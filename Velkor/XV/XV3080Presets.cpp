@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Velkor/XV/XVModels.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Velkor::XV3080 {
 namespace {

@@ -4,7 +4,7 @@
 #include "Velkor/XV/XVModels.h"
 #include "Velkor/XV/XVModule.h"
 #include "Velkor/XV/XVPerf.h"
-#include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 
 namespace Velkor::XV {
 

@@ -14,12 +14,12 @@
 #include "Velkor/XV/XVModels.h"
 #include "Velkor/XV/XVModule.h"
 #include "Velkor/XV/XVRhythm.h"
-#include "ZVAPI/BackupTruss.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/JSONPatchTruss.h"
-#include "ZVAPI/MidiChannelTransform.h"
-#include "ZVAPI/VelkorEditorTrussWerk.h"
-#include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/AddressMap/VelkorEditorTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/MidiChannelTransform.h"
+#include "ZVAPI/Trusses/BackupTruss.h"
+#include "ZVAPI/Trusses/JSONPatchTruss.h"
 
 namespace Velkor::XV {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "Velkor/XV/XVFXRecords.h"
-#include "ZVAPI/Iso.h"
-#include "ZVAPI/Miso.h"
+#include "ZVAPI/Vocabulary/Iso.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Velkor::XV {
 

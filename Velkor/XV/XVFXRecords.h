@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "Velkor/XV/XVFX.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Velkor::XV {
 

@@ -8,7 +8,7 @@
 
 #include "Velkor/XV/XVFX.h"
 #include "Velkor/XV/XVFXRecords.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Velkor::XV {
 

@@ -8,8 +8,8 @@
 
 #include "Velkor/XV/XVFX.h"
 #include "Velkor/XV/XVFXRecords.h"
-#include "ZVAPI/Miso.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Velkor::XV {
 

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "Velkor/XV/XVPerf.h"
-#include "ZVAPI/APIError.h"
-#include "ZVAPI/SynthPathTree.h"
-#include "ZVAPI/VelkorMultiSysexTrussWerk.h"
-#include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/AddressMap/VelkorMultiSysexTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
+#include "ZVAPI/Vocabulary/APIError.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace Velkor::XV {
 namespace {

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "Velkor/XV/XV.h"
-#include "ZVAPI/AnyVelkorSysexTrussWerk.h"
-#include "ZVAPI/FullRefTruss.h"
-#include "ZVAPI/MemSlot.h"
+#include "ZVAPI/AddressMap/AnyVelkorSysexTrussWerk.h"
+#include "ZVAPI/Midi/MemSlot.h"
+#include "ZVAPI/Trusses/FullRefTruss.h"
 
 namespace zv {
 class AnySynthEditor;

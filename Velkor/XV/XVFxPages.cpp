@@ -3,9 +3,9 @@
 #include "Velkor/XV/XVFxPages.h"
 
 #include "Velkor/XV/XVFX.h"
-#include "ZVAPI/PatchControllerEffect.h"
-#include "ZVAPI/SynthPathTree.h"
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Pages/PatchControllerEffect.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace Velkor::XV {
 

@@ -1,14 +1,15 @@
 // The XV-5080's system settings: the XV-3080's common and part blocks with an eight-band output
 // EQ between them.
 
+#include "Velkor/XV/XVGlobal.h"
+
 #include <memory>
 #include <string_view>
 #include <vector>
 
 #include "Velkor/Rsrc.h"
-#include "Velkor/XV/XVGlobal.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Velkor::XV {
 namespace {

@@ -5,7 +5,7 @@
 // built once, on first use, and shared; any thread may read it.
 
 #include "Velkor/XV/XV.h"
-#include "ZVAPI/VelkorAddress.h"
+#include "ZVAPI/Vocabulary/VelkorAddress.h"
 
 namespace zv {
 struct PatchController;

@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "Velkor/XV/XVGlobal.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/VelkorMsbMultiPackIso.h"
-#include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/AddressMap/VelkorMsbMultiPackIso.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Velkor::XV3080 {
 namespace {

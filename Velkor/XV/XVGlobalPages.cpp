@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "Velkor/XV/XVGlobal.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/PatchControllerEffect.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Pages/PatchControllerEffect.h"
 
 namespace Velkor::XV {
 

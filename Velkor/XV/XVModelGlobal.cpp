@@ -9,8 +9,8 @@
 #include "Velkor/Rsrc.h"
 #include "Velkor/XV/XVGlobal.h"
 #include "Velkor/XV/XVModels.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Velkor::XV5050 {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "Velkor/XV/XVModels.h"
 #include "Velkor/XV/XVRhythm.h"
-#include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 
 namespace Velkor {
 

@@ -2,6 +2,8 @@
 // and the rule that shows a part's voice page or rhythm page by what the performance gives
 // the part.
 
+#include "Velkor/XV/XVModule.h"
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -10,13 +12,12 @@
 #include "Velkor/XV/XVFullPerf.h"
 #include "Velkor/XV/XVGlobal.h"
 #include "Velkor/XV/XVModels.h"
-#include "Velkor/XV/XVModule.h"
 #include "Velkor/XV/XVPages.h"
 #include "Velkor/XV/XVPerf.h"
 #include "Velkor/XV/XVPerfEditor.h"
 #include "Velkor/XV/XVRhythmEditor.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/Manufacturer.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Vocabulary/Manufacturer.h"
 
 namespace Velkor::XV {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "Velkor/XV/XV.h"
-#include "ZVAPI/AnyVelkorSysexTrussWerk.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/AddressMap/AnyVelkorSysexTrussWerk.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 
 namespace zv {
 class EditorTruss;

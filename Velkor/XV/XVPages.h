@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Velkor/XV/XV.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace Velkor::XV {
 

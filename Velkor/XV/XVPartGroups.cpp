@@ -9,8 +9,8 @@
 
 #include "Velkor/XV/XVModels.h"
 #include "Velkor/XV/XVPerf.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/VelkorBoard.h"
+#include "ZVAPI/AddressMap/VelkorBoard.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Velkor::XV {
 namespace {

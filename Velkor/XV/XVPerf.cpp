@@ -1,6 +1,8 @@
 // The XV performance: the blocks all models share (common, MIDI, part), the XV-5080's own
 // common and part lists for 32 parts, its performance and its bank of 64.
 
+#include "Velkor/XV/XVPerf.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,11 +10,10 @@
 
 #include "Velkor/Rsrc.h"
 #include "Velkor/XV/XVModels.h"
-#include "Velkor/XV/XVPerf.h"
-#include "ZVAPI/NamePackIso.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/VelkorMsbMultiPackIso.h"
-#include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/AddressMap/VelkorMsbMultiPackIso.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
+#include "ZVAPI/Parameters/NamePackIso.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Velkor::XV {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "Velkor/XV/XVFxPages.h"
 #include "Velkor/XV/XVPages.h"
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
 
 namespace Velkor::XV {
 

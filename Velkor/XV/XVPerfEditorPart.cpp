@@ -12,11 +12,11 @@
 
 #include "Velkor/XV/XVPerf.h"
 #include "Velkor/XV/XVPerfEditor.h"
-#include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/PatchChange.h"
-#include "ZVAPI/SysexTruss.h"
-#include "ZVAPI/VelkorBoard.h"
+#include "ZVAPI/AddressMap/VelkorBoard.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
 
 namespace Velkor::XV {
 

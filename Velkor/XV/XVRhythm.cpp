@@ -2,6 +2,8 @@
 // four-set bank and the XV-5080's set and bank. The tone list is records; every one of the 88
 // tone blocks of a set is made from the one runtime list built from them.
 
+#include "Velkor/XV/XVRhythm.h"
+
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -10,13 +12,12 @@
 #include <vector>
 
 #include "Velkor/Rsrc.h"
-#include "Velkor/XV/XVRhythm.h"
-#include "ZVAPI/NamePackIso.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/Random.h"
-#include "ZVAPI/SynthPathTree.h"
-#include "ZVAPI/VelkorMsbMultiPackIso.h"
-#include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/AddressMap/VelkorMsbMultiPackIso.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
+#include "ZVAPI/Parameters/NamePackIso.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/Random.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace Velkor::XV {
 namespace {

@@ -2,6 +2,8 @@
 // octave at a time (and play it), the tone name, and the tone pages' frame with its switches and
 // copy button. Tone t sounds on note t + 21, A0 to C8.
 
+#include "Velkor/XV/XVRhythmEditor.h"
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -9,9 +11,8 @@
 
 #include "Velkor/XV/XVPages.h"
 #include "Velkor/XV/XVRhythm.h"
-#include "Velkor/XV/XVRhythmEditor.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/PatchControllerState.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Velkor::XV {
 

@@ -8,7 +8,7 @@
 #include "Velkor/XV/XVPages.h"
 #include "Velkor/XV/XVRhythm.h"
 #include "Velkor/XV/XVRhythmEditor.h"
-#include "ZVAPI/PanelItemRecord.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
 
 namespace Velkor::XV {
 

@@ -2,8 +2,8 @@
 // model's performance.
 
 #include "Velkor/XV/XV.h"
-#include "ZVAPI/SysexTruss.h"
-#include "ZVAPI/VelkorSysexTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorSysexTrussWerk.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
 
 namespace Velkor::XV {
 

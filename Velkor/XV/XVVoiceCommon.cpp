@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Velkor/XV/XV.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/VelkorMsbMultiPackIso.h"
+#include "ZVAPI/AddressMap/VelkorMsbMultiPackIso.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Velkor::XV {
 namespace {

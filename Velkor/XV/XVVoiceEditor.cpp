@@ -10,8 +10,8 @@
 #include "Velkor/XV/XVFxPages.h"
 #include "Velkor/XV/XVPages.h"
 #include "Velkor/XV/XVRhythmEditor.h"
-#include "ZVAPI/PanelItemRecord.h"
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
 
 namespace Velkor::XV {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Velkor/XV/XVPages.h"
-#include "ZVAPI/PanelItemRecord.h"
+#include "ZVAPI/Pages/PanelItemRecord.h"
 
 namespace Velkor::XV {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "Velkor/XV/XV.h"
-#include "ZVAPI/Iso.h"
-#include "ZVAPI/Miso.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/VelkorMsbMultiPackIso.h"
+#include "ZVAPI/AddressMap/VelkorMsbMultiPackIso.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/Iso.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Velkor::XV {
 namespace {

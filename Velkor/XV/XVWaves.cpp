@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Velkor/XV/XV.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace Velkor::XV {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "ZVAPI/Overloaded.h"
+#include "ZVAPI/Vocabulary/Overloaded.h"
 #include "ZVCore/Editor/SysexPatchBank.h"
 #include "ZVCore/Editor/Zevudedov.h"
 

@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/Overloaded.h"
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
+#include "ZVAPI/Vocabulary/Overloaded.h"
 #include "ZVCore/Editor/BankStateManager.h"
 #include "ZVCore/Editor/PatchStateManager.h"
 #include "ZVCore/Editor/Zevudedov.h"

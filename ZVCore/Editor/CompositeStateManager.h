@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "ZVAPI/PatchChange.h"
+#include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVCore/Editor/SysexStateManager.h"
 #include "ZVCore/Kernel/Disposable.h"
 #include "ZVCore/Kernel/Executor.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "ZVAPI/Bytes.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
 #include "ZVCore/Kernel/Qt/UnreadableFile.h"
 
 // "state.json", the saved state of a module's editor: a JSON object from the layout key of

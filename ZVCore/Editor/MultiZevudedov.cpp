@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "ZVAPI/BackupTruss.h"
-#include "ZVAPI/FullRefTruss.h"
-#include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/BackupTruss.h"
+#include "ZVAPI/Trusses/FullRefTruss.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVCore/Editor/OpenedZevudedov.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ZVAPI/FullRefTruss.h"
-#include "ZVAPI/MemSlot.h"
+#include "ZVAPI/Midi/MemSlot.h"
+#include "ZVAPI/Trusses/FullRefTruss.h"
 #include "ZVCore/Editor/Zevudedov.h"
 
 namespace zv {

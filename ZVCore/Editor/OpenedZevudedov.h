@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ZVAPI/AnyZevudedov.h"
+#include "ZVAPI/Vocabulary/AnyZevudedov.h"
 
 namespace zv {
 

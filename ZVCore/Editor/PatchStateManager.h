@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "ZVAPI/PatchChange.h"
+#include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVCore/Editor/SysexStateManager.h"
 #include "ZVCore/Editor/UndoManager.h"
 #include "ZVCore/Kernel/Disposable.h"

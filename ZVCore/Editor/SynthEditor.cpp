@@ -2,8 +2,8 @@
 
 #include <system_error>
 
-#include "ZVAPI/APIError.h"
-#include "ZVAPI/Console.h"
+#include "ZVAPI/Vocabulary/APIError.h"
+#include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Editor/BankStateManager.h"
 #include "ZVCore/Editor/PatchStateManager.h"
 #include "ZVCore/Editor/SynthEditorDocument.h"

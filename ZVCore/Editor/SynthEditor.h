@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/PatchChange.h"
-#include "ZVAPI/RxMidi.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Midi/RxMidi.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVCore/Editor/SysexStateManager.h"
 #include "ZVCore/Kernel/Disposable.h"
 #include "ZVCore/Kernel/Executor.h"

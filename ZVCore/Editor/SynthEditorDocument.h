@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "ZVAPI/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
 #include "ZVCore/Editor/SysexStateManager.h"
 #include "ZVCore/Editor/UndoManager.h"
 #include "ZVCore/Kernel/Disposable.h"

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "ZVAPI/APIError.h"
-#include "ZVAPI/Console.h"
-#include "ZVAPI/Overloaded.h"
+#include "ZVAPI/Vocabulary/APIError.h"
+#include "ZVAPI/Vocabulary/Console.h"
+#include "ZVAPI/Vocabulary/Overloaded.h"
 #include "ZVCore/Editor/BankStateManager.h"
 #include "ZVCore/Editor/CompositeStateManager.h"
 #include "ZVCore/Editor/PatchStateManager.h"

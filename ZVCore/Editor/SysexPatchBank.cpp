@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "ZVAPI/SysexParser.h"
+#include "ZVAPI/Midi/SysexParser.h"
 
 namespace zv {
 

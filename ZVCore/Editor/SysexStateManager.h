@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "ZVAPI/AnyZevudedov.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Vocabulary/AnyZevudedov.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 
 namespace zv {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
 #include "ZVCore/Editor/MultiZevudedov.h"
 #include "ZVCore/Editor/SysexPatch.h"
 #include "ZVCore/Editor/SysexPatchBank.h"

@@ -1,6 +1,6 @@
 #include "ZVCore/Editor/Zevudedov.h"
 
-#include "ZVAPI/Utf8.h"
+#include "ZVAPI/Vocabulary/Utf8.h"
 #include "ZVCore/Editor/MultiZevudedov.h"
 #include "ZVCore/Editor/SysexPatchBank.h"
 

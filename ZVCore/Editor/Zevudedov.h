@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "ZVAPI/AnyZevudedov.h"
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
+#include "ZVAPI/Vocabulary/AnyZevudedov.h"
 
 // The runtime's stored objects are values: a truss, a body of that truss's kind and a name.
 // Copying one (its copy constructor, or `clone()` through the interface) copies all three, and

@@ -5,8 +5,8 @@
 #include <exception>
 #include <mutex>
 
-#include "ZVAPI/APIError.h"
-#include "ZVAPI/Console.h"
+#include "ZVAPI/Vocabulary/APIError.h"
+#include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Kernel/TaskQueue.h"
 
 namespace zv {

@@ -3,8 +3,8 @@
 #include <QString>
 #include <algorithm>
 
-#include "ZVAPI/APIError.h"
-#include "ZVAPI/Utf8.h"
+#include "ZVAPI/Vocabulary/APIError.h"
+#include "ZVAPI/Vocabulary/Utf8.h"
 
 namespace zv {
 

@@ -1,4 +1,3 @@
-#include "ZVCore/Kernel/Qt/QtPath.h"
 #include "ZVCore/Library/ZevudedovOutlineManager.h"
 
 #include <fcntl.h>
@@ -16,10 +15,11 @@
 #include <system_error>
 #include <utility>
 
-#include "ZVAPI/Console.h"
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
+#include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/Editor/Zevudedov.h"
+#include "ZVCore/Kernel/Qt/QtPath.h"
 
 namespace zv {
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "ZVAPI/APIError.h"
-#include "ZVAPI/Console.h"
-#include "ZVAPI/Overloaded.h"
-#include "ZVAPI/SysexParser.h"
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Midi/SysexParser.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
+#include "ZVAPI/Vocabulary/APIError.h"
+#include "ZVAPI/Vocabulary/Console.h"
+#include "ZVAPI/Vocabulary/Overloaded.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/Midi/SysexAccumulator.h"
 

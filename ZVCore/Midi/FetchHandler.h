@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/Bytes.h"
-#include "ZVAPI/MidiMessage.h"
-#include "ZVAPI/RxMidi.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Midi/MidiMessage.h"
+#include "ZVAPI/Midi/RxMidi.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 
 namespace zv {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <variant>
 
-#include "ZVAPI/OutOfLineMembers.h"
+#include "ZVAPI/Vocabulary/OutOfLineMembers.h"
 
 namespace zv {
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <optional>
 
-#include "ZVAPI/MidiMessage.h"
+#include "ZVAPI/Midi/MidiMessage.h"
 #include "ZVCore/Kernel/Clock.h"
 #include "ZVCore/Kernel/Executor.h"
 #include "ZVCore/Kernel/Observable.h"

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ZVAPI/APIError.h"
-#include "ZVAPI/Bytes.h"
+#include "ZVAPI/Vocabulary/APIError.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
 
 namespace zv {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <utility>
 
-#include "ZVAPI/APIError.h"
-#include "ZVAPI/Console.h"
-#include "ZVAPI/Overloaded.h"
+#include "ZVAPI/Vocabulary/APIError.h"
+#include "ZVAPI/Vocabulary/Console.h"
+#include "ZVAPI/Vocabulary/Overloaded.h"
 #include "ZVCore/Kernel/ThreadExecutor.h"
 #include "ZVCore/Midi/FetchHandler.h"
 

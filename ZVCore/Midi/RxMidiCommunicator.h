@@ -4,8 +4,8 @@
 #include <memory>
 #include <optional>
 
-#include "ZVAPI/MidiMessage.h"
-#include "ZVAPI/RxMidi.h"
+#include "ZVAPI/Midi/MidiMessage.h"
+#include "ZVAPI/Midi/RxMidi.h"
 #include "ZVCore/Kernel/Clock.h"
 #include "ZVCore/Kernel/Disposable.h"
 #include "ZVCore/Kernel/Executor.h"

@@ -1,10 +1,10 @@
 #include "ZVCore/Midi/SysexAccumulator.h"
 
-#include "ZVAPI/Console.h"
-
 #include <optional>
 #include <string>
 #include <utility>
+
+#include "ZVAPI/Vocabulary/Console.h"
 
 namespace zv {
 namespace {

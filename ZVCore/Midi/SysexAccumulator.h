@@ -5,9 +5,9 @@
 #include <span>
 #include <vector>
 
-#include "ZVAPI/Bytes.h"
-#include "ZVAPI/MidiMessage.h"
-#include "ZVAPI/SysexParser.h"
+#include "ZVAPI/Midi/MidiMessage.h"
+#include "ZVAPI/Midi/SysexParser.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
 
 namespace zv {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "ZVAPI/Console.h"
+#include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Kernel/Subject.h"
 #include "ZVCore/Midi/Queue.h"
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <memory>
 
-#include "ZVAPI/Bytes.h"
-#include "ZVAPI/MidiMessage.h"
+#include "ZVAPI/Midi/MidiMessage.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
 #include "ZVCore/Kernel/Clock.h"
 #include "ZVCore/Kernel/Executor.h"
 #include "ZVCore/Kernel/Observable.h"

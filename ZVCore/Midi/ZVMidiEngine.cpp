@@ -7,8 +7,8 @@
 #include <set>
 #include <utility>
 
-#include "ZVAPI/Console.h"
-#include "ZVAPI/Overloaded.h"
+#include "ZVAPI/Vocabulary/Console.h"
+#include "ZVAPI/Vocabulary/Overloaded.h"
 #include "ZVCore/Kernel/ThreadExecutor.h"
 #include "ZVCore/Midi/RtMidiService.h"
 #include "ZVCore/Midi/SysexAccumulator.h"

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <memory>
 
-#include "ZVAPI/MidiMessage.h"
+#include "ZVAPI/Midi/MidiMessage.h"
 #include "ZVCore/Kernel/Disposable.h"
 #include "ZVCore/Kernel/Executor.h"
 #include "ZVCore/Kernel/Observable.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/AnyZevudedov.h"
+#include "ZVAPI/Vocabulary/AnyZevudedov.h"
 
 namespace zv {
 

@@ -4,8 +4,8 @@
 #include <nlohmann/json_fwd.hpp>
 #include <variant>
 
-#include "ZVAPI/ClosedRange.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Vocabulary/ClosedRange.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 #include "ZVCore/Midi/MidiControl.h"
 
 namespace zv {

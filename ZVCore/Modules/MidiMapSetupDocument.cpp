@@ -1,4 +1,3 @@
-#include "ZVCore/Kernel/Qt/QtPath.h"
 #include "ZVCore/Modules/MidiMapSetupDocument.h"
 
 #include <QByteArray>
@@ -11,8 +10,9 @@
 #include <optional>
 #include <system_error>
 
-#include "ZVAPI/APIError.h"
-#include "ZVAPI/Console.h"
+#include "ZVAPI/Vocabulary/APIError.h"
+#include "ZVAPI/Vocabulary/Console.h"
+#include "ZVCore/Kernel/Qt/QtPath.h"
 #include "ZVCore/Kernel/Qt/UnreadableFile.h"
 
 namespace zv {

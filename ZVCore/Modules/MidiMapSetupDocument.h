@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 #include "ZVCore/Kernel/Disposable.h"
 #include "ZVCore/Modules/MidiMapSetup.h"
 

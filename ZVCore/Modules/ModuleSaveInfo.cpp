@@ -2,7 +2,7 @@
 
 #include "ZVCore/Modules/ModuleSaveInfo.h"
 
-#include "ZVAPI/FullRefTruss.h"
+#include "ZVAPI/Trusses/FullRefTruss.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Modules/SynthModule.h"
 

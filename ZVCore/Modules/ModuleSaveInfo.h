@@ -5,8 +5,8 @@
 #include <variant>
 #include <vector>
 
-#include "ZVAPI/MemSlot.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Midi/MemSlot.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 
 namespace zv {
 

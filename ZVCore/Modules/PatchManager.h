@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-#include "ZVAPI/OutOfLineMembers.h"
+#include "ZVAPI/Vocabulary/OutOfLineMembers.h"
 #include "ZVCore/Kernel/Disposable.h"
 #include "ZVCore/Kernel/Observable.h"
 #include "ZVCore/Modules/ZVPrefsManager.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "ZVAPI/APIError.h"
-#include "ZVAPI/BackupTruss.h"
-#include "ZVAPI/FullRefTruss.h"
-#include "ZVAPI/Overloaded.h"
+#include "ZVAPI/Trusses/BackupTruss.h"
+#include "ZVAPI/Trusses/FullRefTruss.h"
+#include "ZVAPI/Vocabulary/APIError.h"
+#include "ZVAPI/Vocabulary/Overloaded.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Modules/MidiMapSetupDocument.h"
 #include "ZVCore/Modules/PatchManager.h"

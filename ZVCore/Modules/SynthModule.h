@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
-#include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/OutOfLineMembers.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Vocabulary/OutOfLineMembers.h"
 #include "ZVCore/Kernel/Disposable.h"
 #include "ZVCore/Kernel/Executor.h"
 #include "ZVCore/Kernel/Observable.h"

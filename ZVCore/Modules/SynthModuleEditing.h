@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 
 namespace zv {
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <set>
 
-#include "ZVAPI/APIError.h"
-#include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/Overloaded.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Vocabulary/APIError.h"
+#include "ZVAPI/Vocabulary/Overloaded.h"
 #include "ZVCore/Modules/LazyModuleProvider.h"
 
 namespace zv {

@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
-#include "ZVAPI/AnyZevudedov.h"
-#include "ZVAPI/OutOfLineMembers.h"
+#include "ZVAPI/Vocabulary/AnyZevudedov.h"
+#include "ZVAPI/Vocabulary/OutOfLineMembers.h"
 #include "ZVCore/Kernel/Executor.h"
 #include "ZVCore/Kernel/Observable.h"
 #include "ZVCore/Modules/SynthModule.h"

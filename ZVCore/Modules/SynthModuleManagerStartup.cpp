@@ -13,8 +13,8 @@
 #include <QUuid>
 #include <system_error>
 
-#include "ZVAPI/APIError.h"
-#include "ZVAPI/Console.h"
+#include "ZVAPI/Vocabulary/APIError.h"
+#include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Kernel/Qt/QtPath.h"
 #include "ZVCore/Kernel/Qt/UnreadableFile.h"
 #include "ZVCore/Kernel/Subject.h"

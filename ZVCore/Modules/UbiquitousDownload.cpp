@@ -4,7 +4,7 @@
 #include <cmath>
 #include <system_error>
 
-#include "ZVAPI/Console.h"
+#include "ZVAPI/Vocabulary/Console.h"
 
 namespace zv {
 

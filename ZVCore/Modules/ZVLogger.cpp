@@ -1,7 +1,7 @@
 #include "ZVCore/Modules/ZVLogger.h"
 
-#include "ZVAPI/APIError.h"
-#include "ZVAPI/RxMidi.h"
+#include "ZVAPI/Midi/RxMidi.h"
+#include "ZVAPI/Vocabulary/APIError.h"
 #include "ZVCore/Editor/SynthEditor.h"
 
 namespace zv {

@@ -1,4 +1,3 @@
-#include "ZVCore/Kernel/Qt/QtPath.h"
 #include "ZVCore/Modules/ZVPrefsManager.h"
 
 #include <QCoreApplication>
@@ -8,9 +7,10 @@
 #include <mutex>
 #include <system_error>
 
-#include "ZVAPI/Console.h"
-#include "ZVAPI/Overloaded.h"
+#include "ZVAPI/Vocabulary/Console.h"
+#include "ZVAPI/Vocabulary/Overloaded.h"
 #include "ZVCore/Kernel/Qt/MainThreadExecutor.h"
+#include "ZVCore/Kernel/Qt/QtPath.h"
 #include "ZVCore/Kernel/Qt/UnreadableFile.h"
 #include "ZVCore/Kernel/ThreadExecutor.h"
 

@@ -1,13 +1,12 @@
 #pragma once
 
+#include <QPainterPath>
+#include <QRectF>
 #include <array>
 #include <optional>
 #include <vector>
 
-#include <QPainterPath>
-#include <QRectF>
-
-#include "ZVAPI/DXAlgorithm.h"
+#include "ZVAPI/Pages/DXAlgorithm.h"
 #include "ZVCore/UI/ZVLabeledControl.h"
 
 namespace zv {

@@ -1,6 +1,6 @@
 // Apart from the rest of the colour manager: the module description's header is costly to
 // parse, and only this constructor needs it.
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVCore/UI/RxColorManager.h"
 
 namespace zv {

@@ -7,8 +7,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "ZVAPI/Console.h"
-#include "ZVAPI/Overloaded.h"
+#include "ZVAPI/Vocabulary/Console.h"
+#include "ZVAPI/Vocabulary/Overloaded.h"
 #include "ZVCore/UI/ConstraintSolver.h"
 
 namespace zv {

@@ -1,17 +1,16 @@
 #pragma once
 
+#include <QLayout>
+#include <QPointer>
+#include <QRectF>
 #include <map>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <QLayout>
-#include <QPointer>
-#include <QRectF>
-
-#include "ZVAPI/PatchControllerConstraint.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Pages/PatchControllerConstraint.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 #include "ZVCore/UI/LayoutConstraint.h"
 
 namespace zv {

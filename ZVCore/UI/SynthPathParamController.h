@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 #include "ZVCore/Modules/SynthModuleEditing.h"
 
 namespace zv {

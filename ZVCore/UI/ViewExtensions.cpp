@@ -12,7 +12,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "ZVAPI/Console.h"
+#include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Kernel/Executor.h"
 #include "ZVCore/UI/Animation.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ZVAPI/Random.h"
+#include "ZVAPI/Vocabulary/Random.h"
 #include "ZVCore/UI/ViewExtensions.h"
 
 namespace zv {

@@ -1,13 +1,12 @@
 #pragma once
 
+#include <QPainterPath>
+#include <QTransform>
 #include <optional>
 #include <utility>
 #include <vector>
 
-#include <QPainterPath>
-#include <QTransform>
-
-#include "ZVAPI/ClosedRange.h"
+#include "ZVAPI/Vocabulary/ClosedRange.h"
 #include "ZVCore/UI/ZVLabeledControl.h"
 
 class QMouseEvent;

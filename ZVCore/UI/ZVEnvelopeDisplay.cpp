@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
-#include "ZVAPI/Overloaded.h"
+#include "ZVAPI/Vocabulary/Overloaded.h"
 #include "ZVCore/UI/Animation.h"
 #include "ZVCore/UI/ViewExtensions.h"
 

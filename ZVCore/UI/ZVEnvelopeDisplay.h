@@ -1,16 +1,15 @@
 #pragma once
 
+#include <QPainterPath>
+#include <QPointer>
+#include <QTransform>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
-#include <QPainterPath>
-#include <QPointer>
-#include <QTransform>
-
-#include "ZVAPI/PatchControllerDisplay.h"
+#include "ZVAPI/Pages/PatchControllerDisplay.h"
 #include "ZVCore/UI/ZVLabeledControl.h"
 
 class QVariantAnimation;

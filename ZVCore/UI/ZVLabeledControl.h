@@ -1,17 +1,16 @@
 #pragma once
 
+#include <QPainterPath>
+#include <QWidget>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <QPainterPath>
-#include <QWidget>
-
-#include "ZVAPI/SynthPathItem.h"
-#include "ZVCore/UI/Color.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 #include "ZVCore/Midi/MidiControl.h"
+#include "ZVCore/UI/Color.h"
 #include "ZVCore/UI/RxColorManager.h"
 #include "ZVCore/UI/ShorthandLayout.h"
 #include "ZVCore/UI/ZVLabel.h"

@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/Bytes.h"
-#include "ZVAPI/FromMidiFn.h"
-#include "ZVAPI/ToMidiFn.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
 
 namespace zv {
 struct Parm;

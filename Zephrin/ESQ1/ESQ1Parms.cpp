@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ZVAPI/PackIso.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/PackIso.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "Zephrin/ESQ1/ESQ1.h"
 
 namespace Zephrin::ESQ1 {

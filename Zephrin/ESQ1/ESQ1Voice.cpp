@@ -11,14 +11,14 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/ByteTransform.h"
-#include "ZVAPI/Iso.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/NamePackIso.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/SysexShape.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Parameters/NamePackIso.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SysexShape.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
+#include "ZVAPI/Vocabulary/Iso.h"
 #include "Zephrin/ESQ1/ESQ1.h"
 #include "Zephrin/Rsrc.h"
 

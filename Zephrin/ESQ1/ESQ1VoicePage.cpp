@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/Random.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Vocabulary/Random.h"
 #include "Zephrin/ESQ1/ESQ1.h"
 
 namespace Zephrin::ESQ1 {

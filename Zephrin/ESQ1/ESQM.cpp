@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "Zephrin/ESQ1/ESQ1.h"
 
 namespace Zephrin::ESQM {

@@ -9,7 +9,7 @@
 
 #include "Access/VirusA/VirusA.h"
 #include "Omberly/ModuleRunFixture.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace VirusAModuleRunTests {

@@ -12,8 +12,8 @@
 #include "Fixtures/AttrChangeText.h"
 #include "Fixtures/ParmText.h"
 #include "Omberly/PageEffectsFixture.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace VirusAVoicePagesTests {

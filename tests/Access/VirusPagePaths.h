@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Omberly/PageEffectsFixture.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace VirusPagePaths {
 

@@ -10,9 +10,9 @@
 #include "Access/Virus.h"
 #include "Access/VirusA/VirusA.h"
 #include "Fixtures/FakeEditor.h"
-#include "ZVAPI/ByteTransform.h"
-#include "ZVAPI/FetchTransform.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Editors/FetchTransform.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace VirusSysexTests {

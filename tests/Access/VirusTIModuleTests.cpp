@@ -17,9 +17,9 @@
 #include "Fixtures/SentMessages.h"
 #include "Omberly/ModuleRunFixture.h"
 #include "Omberly/PageEffectsFixture.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/SysexParser.h"
+#include "ZVAPI/Midi/SysexParser.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace VirusTIModuleTests {

@@ -20,11 +20,11 @@
 #include "Fixtures/ParmText.h"
 #include "Omberly/PageEffectsFixture.h"
 #include "VirusTestData.h"
-#include "ZVAPI/ByteTransform.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/SysexParser.h"
+#include "ZVAPI/Midi/SysexParser.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace VirusTIMultiTests {

@@ -15,9 +15,9 @@
 #include "Fixtures/AttrChangeText.h"
 #include "Fixtures/ParmText.h"
 #include "Omberly/PageEffectsFixture.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/Random.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace VirusTIPagesTests {

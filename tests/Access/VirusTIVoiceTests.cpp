@@ -17,10 +17,10 @@
 #include "Fixtures/ParmText.h"
 #include "Fixtures/SentMessages.h"
 #include "VirusTestData.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/SysexParser.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Midi/SysexParser.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace VirusTIVoiceTests {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "Access/Rsrc.h"
-#include "ZVAPI/Bytes.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
 
 // What the Virus tests read: seeded 7-bit bodies of any size and the library's own files.
 namespace VirusTestData {

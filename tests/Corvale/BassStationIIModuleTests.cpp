@@ -13,13 +13,13 @@
 #include "Corvale/BassStationII/BassStationII.h"
 #include "Fixtures/FakeEditor.h"
 #include "Omberly/ModuleRunFixture.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/FetchTransform.h"
-#include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/PatchChange.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Editors/FetchTransform.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace BassStationIIModuleTests {

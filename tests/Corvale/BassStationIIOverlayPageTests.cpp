@@ -11,10 +11,10 @@
 
 #include "Corvale/BassStationII/BassStationII.h"
 #include "Omberly/PageEffectsFixture.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/PatchControllerState.h"
-#include "ZVAPI/Random.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace BassStationIIOverlayPageTests {

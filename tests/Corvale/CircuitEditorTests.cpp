@@ -9,11 +9,11 @@
 
 #include "Corvale/Circuit/Circuit.h"
 #include "Fixtures/FakeEditor.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/EditorCommand.h"
-#include "ZVAPI/FetchTransform.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/EditorCommand.h"
+#include "ZVAPI/Editors/FetchTransform.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace CircuitEditorTests {

@@ -6,8 +6,8 @@
 
 #include "Corvale/Circuit/Circuit.h"
 #include "Fixtures/FakeEditor.h"
-#include "ZVAPI/JSONPatchTruss.h"
-#include "ZVAPI/ToMidiFn.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
+#include "ZVAPI/Trusses/JSONPatchTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace CircuitGlobalTests {

@@ -11,10 +11,10 @@
 
 #include "Corvale/Circuit/Circuit.h"
 #include "Omberly/ModuleRunFixture.h"
-#include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/PatchChange.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace CircuitModuleTests {

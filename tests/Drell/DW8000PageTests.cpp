@@ -9,11 +9,11 @@
 
 #include "Drell/DW8000/DW8000.h"
 #include "Omberly/PageEffectsFixture.h"
-#include "ZVAPI/NumberFormat.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/PatchControllerState.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Vocabulary/NumberFormat.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace DW8000PageTests {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Drell/M1/M1.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace M1FxTests {

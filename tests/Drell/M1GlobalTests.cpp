@@ -13,9 +13,9 @@
 #include "Drell/M1/M1.h"
 #include "Drell/Rsrc.h"
 #include "Fixtures/FakeEditor.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SysexParser.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Midi/SysexParser.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace M1GlobalTests {

@@ -10,9 +10,9 @@
 #include "Drell/M1/M1Pages.h"
 #include "Fixtures/SeededRandom.h"
 #include "Omberly/PageEffectsFixture.h"
-#include "ZVAPI/NumberFormat.h"
-#include "ZVAPI/PatchControllerState.h"
-#include "ZVAPI/Random.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
+#include "ZVAPI/Vocabulary/NumberFormat.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace M1ProgramPageTests {

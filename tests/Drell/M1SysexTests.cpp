@@ -11,7 +11,7 @@
 
 #include "Drell/M1/M1.h"
 #include "Fixtures/FakeEditor.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace M1SysexTests {

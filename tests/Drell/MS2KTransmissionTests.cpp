@@ -8,8 +8,8 @@
 #include "Drell/MS2K/MS2K.h"
 #include "Fixtures/FakeEditor.h"
 #include "Fixtures/SentMessages.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace MS2KTransmissionTests {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Drell/Microdrell/Microdrell.h"
-#include "ZVAPI/NumberFormat.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/NumberFormat.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace MicrodrellCommonTests {

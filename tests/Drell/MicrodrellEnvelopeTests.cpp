@@ -8,10 +8,10 @@
 
 #include "Drell/Microdrell/Microdrell.h"
 #include "Omberly/PageEffectsFixture.h"
-#include "ZVAPI/NumberFormat.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/PatchControllerState.h"
-#include "ZVAPI/Random.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
+#include "ZVAPI/Vocabulary/NumberFormat.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace MicrodrellEnvelopeTests {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Drell/Microdrell/Microdrell.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace MicrodrellTimbreTests {

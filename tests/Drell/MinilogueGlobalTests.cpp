@@ -13,10 +13,10 @@
 #include "Drell/Rsrc.h"
 #include "Fixtures/FakeEditor.h"
 #include "Omberly/PageEffectsFixture.h"
-#include "ZVAPI/MidiChannelTransform.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Editors/MidiChannelTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace MinilogueGlobalTests {

@@ -11,9 +11,9 @@
 
 #include "Drell/Minilogue/Minilogue.h"
 #include "Omberly/ModuleRunFixture.h"
-#include "ZVAPI/PatchChange.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace MinilogueModuleRunTests {

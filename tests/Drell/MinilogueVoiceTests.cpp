@@ -14,10 +14,10 @@
 #include "Drell/Minilogue/Minilogue.h"
 #include "Drell/Rsrc.h"
 #include "Fixtures/FakeEditor.h"
-#include "ZVAPI/NumberFormat.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/SysexParser.h"
+#include "ZVAPI/Midi/SysexParser.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/NumberFormat.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace MinilogueVoiceTests {

@@ -9,7 +9,7 @@
 
 #include "Drell/Prophecy/Prophecy.h"
 #include "Omberly/PageEffectsFixture.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace ProphecyGlobalPageTests {

@@ -14,9 +14,9 @@
 #include "Drell/Prophecy/Prophecy.h"
 #include "Drell/Rsrc.h"
 #include "Fixtures/FakeEditor.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace ProphecyGlobalTests {

@@ -10,11 +10,11 @@
 
 #include "Drell/Prophecy/Prophecy.h"
 #include "Omberly/ModuleRunFixture.h"
-#include "ZVAPI/ByteTransform.h"
-#include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/PatchChange.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
 #include "ZVCore/Editor/UndoManager.h"
 
 // Names of this file stay its own where test files are compiled together.

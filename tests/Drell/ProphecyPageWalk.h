@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Omberly/PageEffectsFixture.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace ProphecyPageWalk {
 

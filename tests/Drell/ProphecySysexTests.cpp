@@ -8,8 +8,8 @@
 
 #include "Drell/Prophecy/Prophecy.h"
 #include "Fixtures/FakeEditor.h"
-#include "ZVAPI/ByteTransform.h"
-#include "ZVAPI/FromMidiFn.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace ProphecySysexTests {

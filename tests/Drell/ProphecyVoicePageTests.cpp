@@ -14,7 +14,7 @@
 #include "Drell/ProphecyPageWalk.h"
 #include "Drell/Rsrc.h"
 #include "Omberly/PageEffectsFixture.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace ProphecyVoicePageTests {

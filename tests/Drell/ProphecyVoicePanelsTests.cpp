@@ -11,7 +11,7 @@
 #include "Drell/Prophecy/ProphecyPages.h"
 #include "Drell/ProphecyPageWalk.h"
 #include "Omberly/PageEffectsFixture.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace ProphecyVoicePanelsTests {

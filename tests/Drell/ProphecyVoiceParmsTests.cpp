@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "Drell/Prophecy/Prophecy.h"
-#include "ZVAPI/PackIso.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/PackIso.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace ProphecyVoiceParmsTests {

@@ -9,11 +9,11 @@
 
 #include "Drell/VolcaFM/VolcaFM2.h"
 #include "Fixtures/FakeEditor.h"
-#include "ZVAPI/FullRefTruss.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/FullRefTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace VolcaFM2SequenceTests {

@@ -9,8 +9,8 @@
 #include "Drell/VolcaFM/VolcaFM2.h"
 #include "Fixtures/FakeEditor.h"
 #include "Omberly/PageEffectsFixture.h"
-#include "ZVAPI/JSONPatchTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/JSONPatchTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace VolcaFM2SysexTests {

@@ -11,8 +11,8 @@
 #include "Drell/VolcaFM/VolcaFM.h"
 #include "Omberly/DX7/DX7Pages.h"
 #include "Omberly/PageEffectsFixture.h"
-#include "ZVAPI/Overloaded.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Vocabulary/Overloaded.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace VolcaFMPageTests {

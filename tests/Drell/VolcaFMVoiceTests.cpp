@@ -18,10 +18,10 @@
 #include "Omberly/DX7/TX802.h"
 #include "Omberly/OmberlySysex.h"
 #include "Omberly/Op4/Op4.h"
-#include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace VolcaFMVoiceTests {

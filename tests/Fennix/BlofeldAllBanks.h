@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "Fennix/Blofeld/Blofeld.h"
-#include "ZVAPI/Bytes.h"
-#include "ZVAPI/FromMidiFn.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
 
 namespace BlofeldAllBanks {
 

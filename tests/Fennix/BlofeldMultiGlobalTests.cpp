@@ -8,10 +8,10 @@
 
 #include "Fennix/Blofeld/Blofeld.h"
 #include "Fixtures/FakeEditor.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/FullRefTruss.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Trusses/FullRefTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace BlofeldMultiGlobalTests {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Fennix/Blofeld/Blofeld.h"
-#include "ZVAPI/PackIso.h"
+#include "ZVAPI/Parameters/PackIso.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace BlofeldSoundParmsTests {

@@ -12,11 +12,11 @@
 #include "Fennix/Blofeld/Blofeld.h"
 #include "Fennix/Rsrc.h"
 #include "Fixtures/FakeEditor.h"
-#include "ZVAPI/MidiMessage.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/PatchChange.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Midi/MidiMessage.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace BlofeldSoundTests {

@@ -10,8 +10,8 @@
 #include "Fennix/MicroQ/MicroQ.h"
 #include "Fennix/Rsrc.h"
 #include "Fixtures/FakeEditor.h"
-#include "ZVAPI/MidiMessage.h"
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Midi/MidiMessage.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace BlofeldValuesTests {

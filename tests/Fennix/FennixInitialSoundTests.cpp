@@ -8,8 +8,8 @@
 
 #include "Fennix/Blofeld/Blofeld.h"
 #include "Fennix/MicroQ/MicroQ.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace FennixInitialSoundTests {

@@ -11,10 +11,10 @@
 #include <set>
 
 #include "Fixtures/FakeEditor.h"
-#include "ZVAPI/Bytes.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
 
 namespace MicroQFixture {
 

@@ -11,11 +11,11 @@
 #include "Fennix/Rsrc.h"
 #include "Fixtures/ParmText.h"
 #include "Fixtures/SentMessages.h"
-#include "ZVAPI/MidiMessage.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/PatchChange.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Midi/MidiMessage.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace MicroQGlobalTests {

@@ -12,10 +12,10 @@
 #include "Fennix/Rsrc.h"
 #include "Fixtures/ParmText.h"
 #include "Fixtures/SentMessages.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/PatchChange.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace MicroQMultiTests {

@@ -11,7 +11,7 @@
 #include "Fennix/MicroQ/MicroQ.h"
 #include "Fennix/MicroQ/MicroQPanels.h"
 #include "Omberly/PageEffectsFixture.h"
-#include "ZVAPI/NumberFormat.h"
+#include "ZVAPI/Vocabulary/NumberFormat.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace MicroQPanelsTests {

@@ -11,7 +11,7 @@
 #include "Fennix/Blofeld/Blofeld.h"
 #include "Fennix/MicroQ/MicroQ.h"
 #include "Fixtures/ParmText.h"
-#include "ZVAPI/PackIso.h"
+#include "ZVAPI/Parameters/PackIso.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace MicroQSoundParmsTests {

@@ -14,12 +14,12 @@
 #include "Fixtures/ParmText.h"
 #include "Fixtures/SeededRandom.h"
 #include "Fixtures/SentMessages.h"
-#include "ZVAPI/MidiMessage.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/PatchChange.h"
-#include "ZVAPI/Random.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Midi/MidiMessage.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace MicroQSoundTests {

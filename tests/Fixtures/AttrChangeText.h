@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "ZVAPI/NumberFormat.h"
-#include "ZVAPI/Overloaded.h"
-#include "ZVAPI/PatchControllerEffect.h"
+#include "ZVAPI/Pages/PatchControllerEffect.h"
+#include "ZVAPI/Vocabulary/NumberFormat.h"
+#include "ZVAPI/Vocabulary/Overloaded.h"
 
 namespace zv::testing {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ZVAPI/AnyZevudedov.h"
+#include "ZVAPI/Vocabulary/AnyZevudedov.h"
 
 namespace zv::testing {
 

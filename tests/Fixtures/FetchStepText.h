@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-#include "ZVAPI/RxMidi.h"
+#include "ZVAPI/Midi/RxMidi.h"
 
 namespace zv::testing {
 

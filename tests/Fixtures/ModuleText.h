@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "Fixtures/FetchStepText.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 
 namespace zv::testing {
 

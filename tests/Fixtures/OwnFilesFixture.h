@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/FullRefTruss.h"
-#include "ZVAPI/JSONPatchTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Trusses/FullRefTruss.h"
+#include "ZVAPI/Trusses/JSONPatchTruss.h"
 
 namespace zv::testing {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <variant>
 
-#include "ZVAPI/MidiMessage.h"
-#include "ZVAPI/ToMidiFn.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Midi/MidiMessage.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace zv::testing {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "ZVAPI/Random.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace zv::testing {
 

@@ -7,8 +7,8 @@
 #include <variant>
 #include <vector>
 
-#include "ZVAPI/AnyZevudedov.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Vocabulary/AnyZevudedov.h"
 
 namespace zv::testing {
 

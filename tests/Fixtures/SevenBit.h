@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ZVAPI/Bytes.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
 
 namespace zv::testing {
 

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "ZVAPI/VelkorAddress.h"
+#include "ZVAPI/Vocabulary/VelkorAddress.h"
 
 namespace zv {
 

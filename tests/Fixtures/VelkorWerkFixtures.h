@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "ZVAPI/MidiMessage.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/VelkorMultiPatchTrussWerk.h"
-#include "ZVAPI/VelkorOffsetAddressIso.h"
-#include "ZVAPI/VelkorSinglePatchTrussWerk.h"
-#include "ZVAPI/VelkorSysexTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorMultiPatchTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorOffsetAddressIso.h"
+#include "ZVAPI/AddressMap/VelkorSinglePatchTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorSysexTrussWerk.h"
+#include "ZVAPI/Midi/MidiMessage.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 namespace zv::testing {
 

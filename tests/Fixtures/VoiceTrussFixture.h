@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 namespace zv::testing {
 

@@ -9,11 +9,11 @@
 
 #include "Fixtures/FakeEditor.h"
 #include "Gorran/CZ/CZ.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/JSONPatchTruss.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Trusses/JSONPatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace CZEditorTests {

@@ -11,10 +11,10 @@
 #include "Fixtures/FakeEditor.h"
 #include "Gorran/CZ/CZ.h"
 #include "Omberly/PageEffectsFixture.h"
-#include "ZVAPI/JSONPatchTruss.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/JSONPatchTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace CZGlobalTests {

@@ -10,8 +10,8 @@
 
 #include "Gorran/CZ/CZ.h"
 #include "Omberly/PageEffectsFixture.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/PatchControllerState.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace CZVoicePageTests {

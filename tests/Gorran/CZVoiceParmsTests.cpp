@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "Gorran/CZ/CZ.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace CZVoiceParmsTests {

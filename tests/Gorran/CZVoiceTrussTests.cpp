@@ -11,9 +11,9 @@
 
 #include "Gorran/CZ/CZ.h"
 #include "Gorran/Rsrc.h"
-#include "ZVAPI/NamePackIso.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Parameters/NamePackIso.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace CZVoiceTrussTests {

@@ -8,9 +8,9 @@
 
 #include "Mistrel/NordLead2/NordLead2.h"
 #include "Omberly/PageEffectsFixture.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace NordLead2ModuleTests {

@@ -8,9 +8,9 @@
 
 #include "Fixtures/FakeEditor.h"
 #include "Mistrel/NordLead2/NordLead2.h"
-#include "ZVAPI/FetchTransform.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Editors/FetchTransform.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace NordLead2SysexTests {

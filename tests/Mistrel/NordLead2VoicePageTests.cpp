@@ -9,8 +9,8 @@
 
 #include "Mistrel/NordLead2/NordLead2.h"
 #include "Omberly/PageEffectsFixture.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/PatchControllerState.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace NordLead2VoicePageTests {

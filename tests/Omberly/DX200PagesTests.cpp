@@ -12,10 +12,10 @@
 #include "Omberly/DX200/DX200.h"
 #include "Omberly/DX200/DX200FX.h"
 #include "Omberly/DX200/DX200Pages.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/PatchChange.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/PatchControllerDisplay.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Pages/PatchControllerDisplay.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/PatchChange.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace DX200PagesTests {

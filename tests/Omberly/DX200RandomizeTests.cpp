@@ -8,10 +8,10 @@
 #include <utility>
 
 #include "Omberly/DX200/DX200.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/Random.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SynthPathTree.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Vocabulary/Random.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace DX200RandomizeTests {

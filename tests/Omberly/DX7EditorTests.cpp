@@ -6,12 +6,12 @@
 
 #include "Fixtures/FakeEditor.h"
 #include "Omberly/DX7/DX7.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/EditorCommand.h"
-#include "ZVAPI/JSONPatchTruss.h"
-#include "ZVAPI/MidiMessage.h"
-#include "ZVAPI/PatchChange.h"
-#include "ZVAPI/RxMidi.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/EditorCommand.h"
+#include "ZVAPI/Midi/MidiMessage.h"
+#include "ZVAPI/Midi/RxMidi.h"
+#include "ZVAPI/Trusses/JSONPatchTruss.h"
+#include "ZVAPI/Trusses/PatchChange.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace DX7EditorTests {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "Omberly/DX7/DX7.h"
-#include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace DX7ModuleTests {

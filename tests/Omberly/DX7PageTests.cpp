@@ -10,8 +10,8 @@
 
 #include "Fixtures/AttrChangeText.h"
 #include "Omberly/DX7/DX7Pages.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace DX7PageTests {

@@ -8,9 +8,9 @@
 #include "Fixtures/SevenBit.h"
 #include "Omberly/DX7/DX7.h"
 #include "Omberly/OmberlySysex.h"
-#include "ZVAPI/Console.h"
-#include "ZVAPI/Random.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/Console.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace DX7VoiceBankTests {

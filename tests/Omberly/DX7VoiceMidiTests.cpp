@@ -3,8 +3,8 @@
 #include "Fixtures/FakeEditor.h"
 #include "Omberly/DX7/DX7.h"
 #include "Omberly/DX7/DX7VoiceMidi.h"
-#include "ZVAPI/Console.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/Console.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace DX7VoiceMidiTests {

@@ -5,9 +5,9 @@
 
 #include "Fixtures/FakeEditor.h"
 #include "Omberly/DX7/DX7.h"
-#include "ZVAPI/DXAlgorithm.h"
-#include "ZVAPI/Random.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Pages/DXAlgorithm.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace DX7VoiceTests {

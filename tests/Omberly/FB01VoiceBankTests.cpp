@@ -7,7 +7,7 @@
 #include "Fixtures/SevenBit.h"
 #include "Omberly/FB01/FB01.h"
 #include "Omberly/FB01/FB01Midi.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace FB01VoiceBankTests {

@@ -11,8 +11,8 @@
 #include "Omberly/FB01/FB01.h"
 #include "Omberly/FB01/FB01Pages.h"
 #include "PageEffectsFixture.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace FB01VoicePageTests {

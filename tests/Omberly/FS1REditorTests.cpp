@@ -8,14 +8,14 @@
 
 #include "Fixtures/FakeEditor.h"
 #include "Omberly/FS1R/FS1R.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/EditorCommand.h"
-#include "ZVAPI/MemSlot.h"
-#include "ZVAPI/MidiChannelTransform.h"
-#include "ZVAPI/MidiMessage.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/PatchChange.h"
-#include "ZVAPI/RxMidi.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/EditorCommand.h"
+#include "ZVAPI/Editors/MidiChannelTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Midi/MemSlot.h"
+#include "ZVAPI/Midi/MidiMessage.h"
+#include "ZVAPI/Midi/RxMidi.h"
+#include "ZVAPI/Trusses/PatchChange.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace FS1REditorTests {

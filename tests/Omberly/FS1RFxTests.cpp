@@ -13,8 +13,8 @@
 #include "Fixtures/DecimalCommaLocale.h"
 #include "Omberly/FS1R/FS1R.h"
 #include "Omberly/FS1R/FS1RFx.h"
-#include "ZVAPI/Console.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/Console.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace FS1RFxTests {

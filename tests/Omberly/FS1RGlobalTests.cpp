@@ -6,11 +6,11 @@
 
 #include "Fixtures/FakeEditor.h"
 #include "Omberly/FS1R/FS1R.h"
-#include "ZVAPI/ByteTransform.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/ToMidiFn.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace FS1RGlobalTests {

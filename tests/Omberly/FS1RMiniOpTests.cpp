@@ -13,9 +13,9 @@
 #include "Omberly/FS1R/FS1R.h"
 #include "Omberly/FS1R/FS1RPages.h"
 #include "PageEffectsFixture.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/Random.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace FS1RMiniOpTests {

@@ -13,8 +13,8 @@
 #include "Omberly/FS1R/FS1RPages.h"
 #include "Omberly/Rsrc.h"
 #include "PageEffectsFixture.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace FS1ROpPagesTests {

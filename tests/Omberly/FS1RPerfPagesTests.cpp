@@ -12,7 +12,7 @@
 #include "Omberly/FS1R/FS1R.h"
 #include "Omberly/FS1R/FS1RPages.h"
 #include "PageEffectsFixture.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace FS1RPerfPagesTests {

@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "Omberly/FS1R/FS1R.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace FS1RVoiceParmsTests {

@@ -2,7 +2,7 @@
 
 #include "Omberly/OmberlySysex.h"
 #include "Omberly/Rsrc.h"
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace OmberlySysexTests {

@@ -11,9 +11,9 @@
 #include "Omberly/Op4/Op4.h"
 #include "Omberly/Op4/Op4Pages.h"
 #include "PageEffectsFixture.h"
-#include "ZVAPI/DXAlgorithm.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Pages/DXAlgorithm.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace Op4PanelTests {

@@ -11,9 +11,9 @@
 #include "Omberly/Op4/Op4Pages.h"
 #include "Omberly/Op4/Op4Werk.h"
 #include "PageEffectsFixture.h"
-#include "ZVAPI/MidiChannelTransform.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Editors/MidiChannelTransform.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace Op4PerfPageTests {

@@ -13,12 +13,12 @@
 #include "Omberly/Op4/Op4.h"
 #include "Omberly/Op4/Op4Werk.h"
 #include "Omberly/Rsrc.h"
-#include "ZVAPI/Console.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/Random.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/Console.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace Op4VoiceBankTests {

@@ -12,8 +12,8 @@
 #include "Fixtures/DecimalCommaLocale.h"
 #include "Omberly/Op4/Op4Pages.h"
 #include "PageEffectsFixture.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace Op4VoicePageTests {

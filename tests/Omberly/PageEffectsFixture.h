@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "Fixtures/AttrChangeText.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 
 namespace PageEffects {
 

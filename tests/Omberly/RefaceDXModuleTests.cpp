@@ -13,13 +13,13 @@
 #include "Fixtures/FakeEditor.h"
 #include "ModuleRunFixture.h"
 #include "Omberly/RefaceDX/RefaceDX.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/MemSlot.h"
-#include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/PatchChange.h"
-#include "ZVAPI/RxMidi.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Midi/MemSlot.h"
+#include "ZVAPI/Midi/RxMidi.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace RefaceDXModuleTests {

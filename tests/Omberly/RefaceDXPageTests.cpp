@@ -13,9 +13,9 @@
 #include "Omberly/RefaceDX/RefaceDX.h"
 #include "Omberly/RefaceDX/RefaceDXPages.h"
 #include "PageEffectsFixture.h"
-#include "ZVAPI/DXAlgorithm.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/DXAlgorithm.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace RefaceDXPageTests {

@@ -11,13 +11,13 @@
 
 #include "Fixtures/FakeEditor.h"
 #include "Omberly/RefaceDX/RefaceDX.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/RxMidi.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/SysexParser.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Midi/RxMidi.h"
+#include "ZVAPI/Midi/SysexParser.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace RefaceDXVoiceTests {

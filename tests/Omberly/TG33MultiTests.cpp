@@ -11,9 +11,9 @@
 #include "Fixtures/SevenBit.h"
 #include "Omberly/TG33/TG33.h"
 #include "Omberly/TG33/TG33Midi.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace TG33MultiTests {

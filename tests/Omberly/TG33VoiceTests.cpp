@@ -7,9 +7,9 @@
 
 #include "Omberly/Rsrc.h"
 #include "Omberly/TG33/TG33.h"
-#include "ZVAPI/Bytes.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace TG33VoiceTests {

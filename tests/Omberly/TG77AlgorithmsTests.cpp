@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "Omberly/TG77/TG77Algorithms.h"
-#include "ZVAPI/DXAlgorithm.h"
-#include "ZVAPI/PatchChange.h"
+#include "ZVAPI/Pages/DXAlgorithm.h"
+#include "ZVAPI/Trusses/PatchChange.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace TG77AlgorithmsTests {

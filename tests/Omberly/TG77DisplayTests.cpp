@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Omberly/TG77/TG77Pages.h"
-#include "ZVAPI/PatchControllerDisplay.h"
+#include "ZVAPI/Pages/PatchControllerDisplay.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace TG77DisplayTests {

@@ -10,8 +10,8 @@
 #include "Omberly/TG77/TG77Pages.h"
 #include "Omberly/TG77/TG77Voice.h"
 #include "PageEffectsFixture.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace TG77ElementPageTests {

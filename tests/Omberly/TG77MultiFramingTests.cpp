@@ -6,9 +6,9 @@
 
 #include "Fixtures/FakeEditor.h"
 #include "Omberly/TG77/TG77Multi.h"
-#include "ZVAPI/APIError.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/APIError.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace TG77MultiFramingTests {

@@ -6,12 +6,12 @@
 
 #include "Fixtures/FakeEditor.h"
 #include "Omberly/TG77/TG77Multi.h"
-#include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/PatchChange.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/SysexBodyData.h"
-#include "ZVAPI/SysexParser.h"
+#include "ZVAPI/Midi/SysexParser.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/SysexBodyData.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace TG77MultiTests {

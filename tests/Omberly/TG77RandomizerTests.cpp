@@ -10,10 +10,10 @@
 #include "Fixtures/SeededRandom.h"
 #include "Omberly/TG77/TG77Algorithms.h"
 #include "Omberly/TG77/TG77Voice.h"
-#include "ZVAPI/DXAlgorithm.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/Random.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Pages/DXAlgorithm.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace TG77RandomizerTests {

@@ -13,7 +13,7 @@
 #include "Omberly/TG77/TG77Multi.h"
 #include "Omberly/TG77/TG77Pages.h"
 #include "PageEffectsFixture.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace TG77VoiceEditorTests {

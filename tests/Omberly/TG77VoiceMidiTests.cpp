@@ -7,10 +7,10 @@
 
 #include "Fixtures/FakeEditor.h"
 #include "Omberly/TG77/TG77Voice.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/PatchChange.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SysexBodyData.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Vocabulary/SysexBodyData.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace TG77VoiceMidiTests {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Omberly/TG77/TG77.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace TG77VoiceParmsTests {

@@ -13,8 +13,8 @@
 #include "Fixtures/FakeEditor.h"
 #include "Omberly/TG77/TG77.h"
 #include "Omberly/TG77/TG77Voice.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace TG77VoiceTests {

@@ -11,13 +11,13 @@
 #include "Fixtures/FakeEditor.h"
 #include "Omberly/DX7/TX802.h"
 #include "Omberly/DX7/TX802Midi.h"
-#include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/Bytes.h"
-#include "ZVAPI/EditorCommand.h"
-#include "ZVAPI/PatchChange.h"
-#include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Editors/EditorCommand.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace TX802ModuleTests {

@@ -11,8 +11,8 @@
 #include "Fixtures/AttrChangeText.h"
 #include "Omberly/DX7/TX802.h"
 #include "Omberly/DX7/TX802Pages.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace TX802PageTests {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Pellan/K1/K1.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace K1ModuleTests {

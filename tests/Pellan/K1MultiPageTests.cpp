@@ -5,7 +5,7 @@
 
 #include "Omberly/PageEffectsFixture.h"
 #include "Pellan/K1/K1.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace K1MultiPageTests {

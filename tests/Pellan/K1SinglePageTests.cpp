@@ -5,8 +5,8 @@
 
 #include "Omberly/PageEffectsFixture.h"
 #include "Pellan/K1/K1.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace K1SinglePageTests {

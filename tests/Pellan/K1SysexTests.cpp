@@ -6,8 +6,8 @@
 #include "Fixtures/FakeEditor.h"
 #include "Omberly/PageEffectsFixture.h"
 #include "Pellan/K1/K1.h"
-#include "ZVAPI/JSONPatchTruss.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/JSONPatchTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace K1SysexTests {

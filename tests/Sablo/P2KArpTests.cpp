@@ -12,9 +12,9 @@
 #include "Fixtures/SeededRandom.h"
 #include "Fixtures/SentMessages.h"
 #include "Sablo/P2K/P2K.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/ValidBundle.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Trusses/ValidBundle.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace P2KArpTests {

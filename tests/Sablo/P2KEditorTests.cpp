@@ -9,9 +9,9 @@
 
 #include "Fixtures/FakeEditor.h"
 #include "Sablo/P2K/P2K.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/MidiChannelTransform.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/MidiChannelTransform.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace P2KEditorTests {

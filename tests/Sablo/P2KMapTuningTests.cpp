@@ -11,9 +11,9 @@
 #include "Fixtures/FakeEditor.h"
 #include "Fixtures/SentMessages.h"
 #include "Sablo/P2K/P2K.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace P2KMapTuningTests {

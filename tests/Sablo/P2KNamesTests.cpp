@@ -12,8 +12,8 @@
 
 #include "Fixtures/AttrChangeText.h"
 #include "Sablo/P2K/P2K.h"
-#include "ZVAPI/MidiChannelTransform.h"
-#include "ZVAPI/PatchControllerEffect.h"
+#include "ZVAPI/Editors/MidiChannelTransform.h"
+#include "ZVAPI/Pages/PatchControllerEffect.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace P2KNamesTests {

@@ -9,7 +9,7 @@
 #include "Fixtures/FakeEditor.h"
 #include "Fixtures/SentMessages.h"
 #include "Sablo/P2K/P2K.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace P2KSetupTests {

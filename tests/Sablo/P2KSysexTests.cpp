@@ -11,9 +11,9 @@
 #include "Fixtures/FakeEditor.h"
 #include "Fixtures/SeededRandom.h"
 #include "Sablo/P2K/P2K.h"
-#include "ZVAPI/FromMidiFn.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace P2KSysexTests {

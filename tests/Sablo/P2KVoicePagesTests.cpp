@@ -11,8 +11,8 @@
 
 #include "Fixtures/AttrChangeText.h"
 #include "Sablo/P2K/P2K.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/PatchControllerDisplay.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Pages/PatchControllerDisplay.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace P2KVoicePagesTests {

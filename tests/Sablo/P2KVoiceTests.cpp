@@ -13,11 +13,11 @@
 #include "Fixtures/SeededRandom.h"
 #include "Fixtures/SentMessages.h"
 #include "Sablo/P2K/P2K.h"
-#include "ZVAPI/ByteTransform.h"
-#include "ZVAPI/Random.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/ValidBundle.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Trusses/ValidBundle.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace P2KVoiceTests {

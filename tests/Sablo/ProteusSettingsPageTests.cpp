@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "Sablo/Proteus/Proteus.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/PatchControllerConstraint.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Pages/PatchControllerConstraint.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace ProteusSettingsPageTests {

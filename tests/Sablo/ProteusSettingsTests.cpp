@@ -11,9 +11,9 @@
 #include "Fixtures/SentMessages.h"
 #include "Sablo/Proteus/Proteus.h"
 #include "Sablo/Rsrc.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SysexParser.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Midi/SysexParser.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace ProteusSettingsTests {

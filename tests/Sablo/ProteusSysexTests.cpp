@@ -9,10 +9,10 @@
 #include "Fixtures/FakeEditor.h"
 #include "Sablo/Proteus/Proteus.h"
 #include "Sablo/Proteus/Proteus1.h"
-#include "ZVAPI/APIError.h"
-#include "ZVAPI/FetchTransform.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Editors/FetchTransform.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/APIError.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace ProteusSysexTests {

@@ -9,11 +9,11 @@
 #include "Fixtures/AttrChangeText.h"
 #include "Fixtures/SeededRandom.h"
 #include "Sablo/Proteus/Proteus.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/PatchControllerConstraint.h"
-#include "ZVAPI/PatchControllerDisplay.h"
-#include "ZVAPI/Random.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Pages/PatchControllerConstraint.h"
+#include "ZVAPI/Pages/PatchControllerDisplay.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace ProteusVoicePageTests {

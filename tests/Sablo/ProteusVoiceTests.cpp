@@ -15,12 +15,12 @@
 #include "Fixtures/SentMessages.h"
 #include "Sablo/Proteus/Proteus.h"
 #include "Sablo/Rsrc.h"
-#include "ZVAPI/APIError.h"
-#include "ZVAPI/ByteTransform.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/SysexParser.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Midi/SysexParser.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/APIError.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace ProteusVoiceTests {

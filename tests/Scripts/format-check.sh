@@ -34,6 +34,13 @@ printf 'int   first(int a){return a;}\n\nint   second(int a){return a;}\n' >"$re
 printf 'int   gone(int a){return a;}\n' >"$repo/lib/Gone.h"
 printf 'int   one = 1;\nint   two = 2;\nint   three = 3;\n' >"$repo/lib/Trimmed.cpp"
 printf 'notes\n' >"$repo/notes.txt"
+long='int   one(int a){return a;}
+int   two(int a){return a;}
+int   three(int a){return a;}
+int   four(int a){return a;}
+int   five(int a){return a;}
+int   six(int a){return a;}'
+printf '%s\n' "$long" >"$repo/lib/Long.cpp"
 git -C "$repo" add -A
 git -C "$repo" commit -q -m base
 old_before="$(cat "$repo/lib/Old.cpp")"
@@ -91,6 +98,29 @@ out="$("$repo/dev.sh" format --check lib/Old.cpp 2>&1)" && failed "a given file 
 grep -qxF 'Fix: ./dev.sh format lib/Old.cpp' <<<"$out" || failed "the check of a given file gives no fix: $out"
 "$repo/dev.sh" format lib/Old.cpp >/dev/null
 [ "$(head -1 "$repo/lib/Old.cpp")" = 'int first(int a) { return a; }' ] || failed "a given file is not formatted whole"
+
+# A file moved to another folder is checked in the lines the move changed, not as a new file:
+# an older file moved with one line rewritten keeps its bytes, and a line the move spoils is
+# named and formatted alone.
+git clone -q -b main "$repo" "$work/move"
+move="$work/move"
+git -C "$move" switch -q -c moving
+mkdir -p "$move/lib/moved"
+git -C "$move" mv lib/Long.cpp lib/moved/Long.cpp
+sed -i '1s/.*/int one(int a) { return a; }/' "$move/lib/moved/Long.cpp"
+git -C "$move" commit -q -am move
+moved_before="$(cat "$move/lib/moved/Long.cpp")"
+check "$move"
+[ "$status" -eq 0 ] || failed "a moved older file is checked whole: $out"
+(cd "$move" && ./dev.sh format >/dev/null)
+[ "$(cat "$move/lib/moved/Long.cpp")" = "$moved_before" ] || failed "formatting reformats a moved file whole: $(cat "$move/lib/moved/Long.cpp")"
+sed -i '2s/.*/int   two(int a){return a+1;}/' "$move/lib/moved/Long.cpp"
+check "$move"
+[ "$status" -ne 0 ] && grep -qxF '  lib/moved/Long.cpp' <<<"$out" || failed "a line changed in a moved file is not checked: $out"
+(cd "$move" && ./dev.sh format >/dev/null)
+expected_moved="$(printf '%s\n' "$long" | sed '1s/.*/int one(int a) { return a; }/; 2s/.*/int two(int a) { return a + 1; }/')"
+[ "$(cat "$move/lib/moved/Long.cpp")" = "$expected_moved" ] ||
+  failed "a moved file is not formatted in exactly its changed lines: $(cat "$move/lib/moved/Long.cpp")"
 
 [ "$fail" -eq 0 ] || exit 1
 echo "the check names unformatted changes and passes once ./dev.sh format has run; older lines stay"

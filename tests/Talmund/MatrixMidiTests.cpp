@@ -9,12 +9,12 @@
 
 #include "Fixtures/FakeEditor.h"
 #include "Talmund/Matrix/Matrix.h"
-#include "ZVAPI/JSONPatchTruss.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/JSONPatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace MatrixMidiTests {

@@ -10,8 +10,8 @@
 
 #include "Omberly/ModuleRunFixture.h"
 #include "Talmund/Matrix/Matrix.h"
-#include "ZVAPI/PatchChange.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace MatrixModuleRunTests {

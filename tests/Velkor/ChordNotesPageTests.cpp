@@ -5,8 +5,8 @@
 
 #include "Omberly/PageEffectsFixture.h"
 #include "Velkor/JD990/ChordNotesPage.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/PatchControllerConstraint.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Pages/PatchControllerConstraint.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace ChordNotesPageTests {

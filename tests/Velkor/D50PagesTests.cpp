@@ -10,10 +10,10 @@
 #include "Omberly/PageEffectsFixture.h"
 #include "Velkor/D50/D50.h"
 #include "Velkor/D50/D50Pages.h"
-#include "ZVAPI/NumberFormat.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/PatchControllerDisplay.h"
-#include "ZVAPI/SynthPathTree.h"
+#include "ZVAPI/Pages/PatchControllerDisplay.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/NumberFormat.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace D50PagesTests {

@@ -9,9 +9,9 @@
 #include "Velkor/JD800/JD800.h"
 #include "Velkor/JD800Shared.h"
 #include "Velkor/Rsrc.h"
-#include "ZVAPI/JSONPatchTruss.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/SynthPathTree.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/JSONPatchTruss.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace JD800SettingsTests {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "Velkor/JD800Shared.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace JD800SharedTests {

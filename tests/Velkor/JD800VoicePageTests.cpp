@@ -7,8 +7,8 @@
 #include "Omberly/PageEffectsFixture.h"
 #include "Velkor/JD800/JD800.h"
 #include "Velkor/JD800/JD800Pages.h"
-#include "ZVAPI/PatchControllerState.h"
-#include "ZVAPI/SynthPathTree.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace JD800VoicePageTests {

@@ -9,8 +9,8 @@
 #include "Omberly/PageEffectsFixture.h"
 #include "Velkor/JD990/JD990.h"
 #include "Velkor/JD990/JD990Pages.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/SynthPathTree.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace JD990CommonPageTests {

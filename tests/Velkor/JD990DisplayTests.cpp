@@ -9,8 +9,8 @@
 #include "Fixtures/VelkorPictures.h"
 #include "Velkor/JD990/JD990.h"
 #include "Velkor/VelkorRsrcFolder.h"
-#include "ZVAPI/Iso.h"
-#include "ZVAPI/Miso.h"
+#include "ZVAPI/Vocabulary/Iso.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace JD990DisplayTests {

@@ -9,9 +9,9 @@
 #include "Velkor/JD990/JD990ConfigPage.h"
 #include "Velkor/JD990/JD990Module.h"
 #include "Velkor/JD990/JD990Pages.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/Manufacturer.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Vocabulary/Manufacturer.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace JD990ModuleTests {

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "Fixtures/AttrChangeText.h"
-#include "ZVAPI/NumberFormat.h"
-#include "ZVAPI/Overloaded.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/PatchControllerState.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
+#include "ZVAPI/Vocabulary/NumberFormat.h"
+#include "ZVAPI/Vocabulary/Overloaded.h"
 
 namespace JD990PagesFixture {
 

@@ -12,12 +12,12 @@
 #include "Fixtures/VelkorWerkFixtures.h"
 #include "Velkor/JDXi/JDXiDrum.h"
 #include "Velkor/JDXi/JDXiProgram.h"
-#include "ZVAPI/FullRefTruss.h"
-#include "ZVAPI/MemSlot.h"
-#include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/SynthPathTree.h"
-#include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
+#include "ZVAPI/Midi/MemSlot.h"
+#include "ZVAPI/Trusses/FullRefTruss.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace JDXiProgramTests {

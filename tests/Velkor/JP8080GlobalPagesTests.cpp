@@ -7,11 +7,11 @@
 
 #include "Velkor/JP8080/JP8080.h"
 #include "Velkor/JP8080/JP8080Module.h"
-#include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/VelkorMultiPatchTrussWerk.h"
-#include "ZVAPI/VelkorSinglePatchTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorMultiPatchTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorSinglePatchTrussWerk.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace JP8080GlobalPagesTests {

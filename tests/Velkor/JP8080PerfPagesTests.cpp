@@ -11,9 +11,9 @@
 #include "Velkor/JP8080/JP8080.h"
 #include "Velkor/JP8080/JP8080PerfPages.h"
 #include "Velkor/JP8080/JP8080VoicePages.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/PatchControllerState.h"
-#include "ZVAPI/SynthPathTree.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace JP8080PerfPagesTests {

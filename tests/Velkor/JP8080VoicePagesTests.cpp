@@ -10,12 +10,12 @@
 #include "Omberly/PageEffectsFixture.h"
 #include "Velkor/JP8080/JP8080.h"
 #include "Velkor/JP8080/JP8080VoicePages.h"
-#include "ZVAPI/NumberFormat.h"
-#include "ZVAPI/Overloaded.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/PatchControllerState.h"
-#include "ZVAPI/SynthPathTree.h"
-#include "ZVAPI/VelkorEnvController.h"
+#include "ZVAPI/AddressMap/VelkorEnvController.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/NumberFormat.h"
+#include "ZVAPI/Vocabulary/Overloaded.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace JP8080VoicePagesTests {

@@ -12,7 +12,7 @@
 #include "Fixtures/DecimalCommaLocale.h"
 #include "Velkor/JV1080/JV1080.h"
 #include "Velkor/JV1080/JV1080Efx.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace JV1080EfxTests {

@@ -15,10 +15,10 @@
 #include "Velkor/JV1080/JV1080Editor.h"
 #include "Velkor/JV1080/JV1080Module.h"
 #include "Velkor/JV1080/JV1080Pages.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/Manufacturer.h"
-#include "ZVAPI/PatchControllerState.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
+#include "ZVAPI/Vocabulary/Manufacturer.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace JV1080ModuleTests {

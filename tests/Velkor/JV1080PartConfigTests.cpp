@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Velkor/JV1080/JV1080.h"
-#include "ZVAPI/VelkorBoard.h"
+#include "ZVAPI/AddressMap/VelkorBoard.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace JV1080PartConfigTests {

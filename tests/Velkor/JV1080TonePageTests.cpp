@@ -12,11 +12,11 @@
 #include "Omberly/PageEffectsFixture.h"
 #include "Velkor/JV1080/JV1080.h"
 #include "Velkor/JV1080/JV1080Pages.h"
-#include "ZVAPI/Overloaded.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/PatchChange.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/PatchControllerState.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Vocabulary/Overloaded.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace JV1080TonePageTests {

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "Omberly/PageEffectsFixture.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 
 namespace JV80PageFixture {
 

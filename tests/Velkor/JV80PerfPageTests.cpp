@@ -11,9 +11,9 @@
 #include "Velkor/JV80/JV80.h"
 #include "Velkor/JV80/JV80Pages.h"
 #include "Velkor/JV80PageFixture.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/PatchControllerState.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace JV80PerfPageTests {

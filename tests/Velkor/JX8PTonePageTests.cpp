@@ -7,10 +7,10 @@
 #include "Omberly/PageEffectsFixture.h"
 #include "Velkor/JX8P/JX8P.h"
 #include "Velkor/JX8P/JX8PTone.h"
-#include "ZVAPI/NumberFormat.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/PatchControllerState.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Vocabulary/NumberFormat.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace JX8PTonePageTests {

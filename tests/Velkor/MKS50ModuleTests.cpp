@@ -13,13 +13,13 @@
 #include "Velkor/AlphaJuno/MKS50.h"
 #include "Velkor/AlphaJuno/MKS50Patch.h"
 #include "Velkor/JX8P/JX8PTone.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/JSONPatchTruss.h"
-#include "ZVAPI/Manufacturer.h"
-#include "ZVAPI/MidiChannelTransform.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Editors/MidiChannelTransform.h"
+#include "ZVAPI/Trusses/JSONPatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/Manufacturer.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace MKS50ModuleTests {

@@ -9,11 +9,11 @@
 #include "Omberly/PageEffectsFixture.h"
 #include "Velkor/AlphaJuno/MKS50.h"
 #include "Velkor/AlphaJuno/MKS50Patch.h"
-#include "ZVAPI/MidiChannelTransform.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/PatchControllerState.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Editors/MidiChannelTransform.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace MKS50PatchPageTests {

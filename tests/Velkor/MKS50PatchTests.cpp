@@ -12,12 +12,12 @@
 #include "Velkor/AlphaJuno/AlphaJunoTone.h"
 #include "Velkor/AlphaJuno/MKS50Patch.h"
 #include "Velkor/Rsrc.h"
-#include "ZVAPI/Console.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/Random.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/SysexParser.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Midi/SysexParser.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/Console.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace MKS50PatchTests {

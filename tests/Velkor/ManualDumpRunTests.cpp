@@ -15,8 +15,8 @@
 #include "Velkor/AlphaJuno/MKS50.h"
 #include "Velkor/JX8P/JX8P.h"
 #include "Velkor/JX8P/JX8PTone.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace ManualDumpRunTests {

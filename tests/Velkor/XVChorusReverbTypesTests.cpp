@@ -6,9 +6,9 @@
 
 #include "Velkor/XV/XV.h"
 #include "Velkor/XV/XVFX.h"
-#include "ZVAPI/ClosedRange.h"
-#include "ZVAPI/Iso.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/ClosedRange.h"
+#include "ZVAPI/Vocabulary/Iso.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace XVChorusReverbTypesTests {

@@ -17,12 +17,12 @@
 #include "Velkor/XV/XV.h"
 #include "Velkor/XV/XVFX.h"
 #include "Velkor/XV/XVModels.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/Random.h"
-#include "ZVAPI/SynthPathTree.h"
-#include "ZVAPI/SysexParser.h"
-#include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Midi/SysexParser.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/Random.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace XVEffectBlocksTests {

@@ -14,10 +14,10 @@
 #include "Velkor/XV/XVFullPerf.h"
 #include "Velkor/XV/XVPerf.h"
 #include "Velkor/XV/XVRhythm.h"
-#include "ZVAPI/APIError.h"
-#include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/SynthPathTree.h"
-#include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
+#include "ZVAPI/Vocabulary/APIError.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace XVFullPerfTests {

@@ -7,11 +7,11 @@
 #include "Velkor/XV/XVFX.h"
 #include "Velkor/XV/XVFxPages.h"
 #include "Velkor/XV/XVPerf.h"
-#include "ZVAPI/PatchControllerEffect.h"
-#include "ZVAPI/PatchControllerState.h"
-#include "ZVAPI/SynthPathTree.h"
-#include "ZVAPI/SysexTruss.h"
-#include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
+#include "ZVAPI/Pages/PatchControllerEffect.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace XVFxPagesTests {

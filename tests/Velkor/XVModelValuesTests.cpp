@@ -9,8 +9,8 @@
 
 #include "Velkor/XV/XVFX.h"
 #include "Velkor/XV/XVModels.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace XVModelValuesTests {

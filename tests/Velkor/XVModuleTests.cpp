@@ -13,10 +13,10 @@
 #include "Velkor/XV/XVPages.h"
 #include "Velkor/XV/XVPerfEditor.h"
 #include "Velkor/XV/XVRhythmEditor.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/EditorCommand.h"
-#include "ZVAPI/Manufacturer.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Editors/EditorCommand.h"
+#include "ZVAPI/Vocabulary/Manufacturer.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace XVModuleTests {

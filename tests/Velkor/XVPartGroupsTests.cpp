@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "Velkor/XV/XVPerf.h"
-#include "ZVAPI/SynthPathItem.h"
-#include "ZVAPI/VelkorBoard.h"
+#include "ZVAPI/AddressMap/VelkorBoard.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace XVPartGroupsTests {

@@ -9,8 +9,8 @@
 #include "Velkor/XV/XVPerf.h"
 #include "Velkor/XV/XVRhythm.h"
 #include "Velkor/XV/XVRhythmEditor.h"
-#include "ZVAPI/PatchControllerState.h"
-#include "ZVAPI/SynthPathTree.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace XVRhythmEditorTests {

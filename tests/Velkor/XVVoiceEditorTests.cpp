@@ -9,9 +9,9 @@
 #include "Fixtures/AttrChangeText.h"
 #include "Velkor/XV/XVPages.h"
 #include "Velkor/XV/XVPerf.h"
-#include "ZVAPI/PatchControllerState.h"
-#include "ZVAPI/SynthPathTree.h"
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace XVVoiceEditorTests {

@@ -13,13 +13,13 @@
 #include "Fixtures/VelkorWerkFixtures.h"
 #include "Velkor/Rsrc.h"
 #include "Velkor/XV/XV.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/SynthPathTree.h"
-#include "ZVAPI/SysexParser.h"
-#include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Midi/SysexParser.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace XVVoiceTests {

@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "ZVAPI/APIError.h"
-#include "ZVAPI/AnyVelkorSysexTrussWerk.h"
-#include "ZVAPI/VelkorSysexTrussWerk.h"
+#include "ZVAPI/AddressMap/AnyVelkorSysexTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorSysexTrussWerk.h"
+#include "ZVAPI/Vocabulary/APIError.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace AnyVelkorSysexTrussWerkTests {

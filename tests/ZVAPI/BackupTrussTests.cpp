@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Fixtures/VoiceTrussFixture.h"
-#include "ZVAPI/BackupTruss.h"
-#include "ZVAPI/SysexShape.h"
+#include "ZVAPI/Trusses/BackupTruss.h"
+#include "ZVAPI/Trusses/SysexShape.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace BackupTrussTests {

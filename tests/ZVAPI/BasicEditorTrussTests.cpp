@@ -2,9 +2,9 @@
 
 #include "Fixtures/FakeEditor.h"
 #include "Fixtures/VoiceTrussFixture.h"
-#include "ZVAPI/BackupTruss.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/FullRefTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Trusses/BackupTruss.h"
+#include "ZVAPI/Trusses/FullRefTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace BasicEditorTrussTests {

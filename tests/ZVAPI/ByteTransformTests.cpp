@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Fixtures/FakeEditor.h"
-#include "ZVAPI/APIError.h"
-#include "ZVAPI/ByteTransform.h"
+#include "ZVAPI/Vocabulary/APIError.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace ByteTransformTests {

@@ -3,7 +3,7 @@
 #include <map>
 #include <optional>
 
-#include "ZVAPI/Bytes.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace BytesTests {

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "ZVAPI/CollectionBuilders.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Parameters/CollectionBuilders.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace CollectionBuildersTests {

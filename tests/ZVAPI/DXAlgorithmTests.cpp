@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <thread>
-#include <unistd.h>
 
-#include "ZVAPI/APIError.h"
-#include "ZVAPI/Console.h"
-#include "ZVAPI/DXAlgorithm.h"
+#include "ZVAPI/Pages/DXAlgorithm.h"
+#include "ZVAPI/Vocabulary/APIError.h"
+#include "ZVAPI/Vocabulary/Console.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace DXAlgorithmTests {

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "Fixtures/DecimalCommaLocale.h"
-#include "ZVAPI/Bytes.h"
-#include "ZVAPI/Miso.h"
-#include "ZVAPI/NumberFormat.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
+#include "ZVAPI/Vocabulary/Miso.h"
+#include "ZVAPI/Vocabulary/NumberFormat.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace DecimalCommaLocaleTests {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Fixtures/FakeEditor.h"
-#include "ZVAPI/Console.h"
-#include "ZVAPI/EditorCommand.h"
+#include "ZVAPI/Editors/EditorCommand.h"
+#include "ZVAPI/Vocabulary/Console.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace EditorCommandTests {

@@ -3,8 +3,8 @@
 #include <unordered_map>
 
 #include "Fixtures/FakeEditor.h"
-#include "ZVAPI/APIError.h"
-#include "ZVAPI/EditorValueTransform.h"
+#include "ZVAPI/Vocabulary/APIError.h"
+#include "ZVAPI/Vocabulary/EditorValueTransform.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace EditorValueTransformTests {

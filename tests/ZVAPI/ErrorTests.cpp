@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "ZVAPI/APIError.h"
-#include "ZVAPI/SynthWerk.h"
+#include "ZVAPI/Vocabulary/APIError.h"
+#include "ZVAPI/Vocabulary/SynthWerk.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace ErrorTests {

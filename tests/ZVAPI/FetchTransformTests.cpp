@@ -2,10 +2,10 @@
 
 #include "Fixtures/FakeEditor.h"
 #include "Fixtures/VoiceTrussFixture.h"
-#include "ZVAPI/FetchTransform.h"
-#include "ZVAPI/MemSlot.h"
-#include "ZVAPI/MidiChannelTransform.h"
-#include "ZVAPI/MultiPatchTruss.h"
+#include "ZVAPI/Editors/FetchTransform.h"
+#include "ZVAPI/Editors/MidiChannelTransform.h"
+#include "ZVAPI/Midi/MemSlot.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace FetchTransformTests {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "Fixtures/VoiceTrussFixture.h"
-#include "ZVAPI/FullRefTruss.h"
+#include "ZVAPI/Trusses/FullRefTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace FullRefTrussTests {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ZVAPI/FuzzyMiso.h"
+#include "ZVAPI/Vocabulary/FuzzyMiso.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace FuzzyMisoTests {

@@ -6,8 +6,8 @@
 
 #include "Fixtures/SevenBit.h"
 #include "Fixtures/VoiceTrussFixture.h"
-#include "ZVAPI/DXAlgorithm.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Pages/DXAlgorithm.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace HostileInputTests {

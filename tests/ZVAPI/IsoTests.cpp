@@ -4,7 +4,7 @@
 #include <limits>
 #include <thread>
 
-#include "ZVAPI/Iso.h"
+#include "ZVAPI/Vocabulary/Iso.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace IsoTests {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ZVAPI/Console.h"
-#include "ZVAPI/JSONPatchTruss.h"
+#include "ZVAPI/Trusses/JSONPatchTruss.h"
+#include "ZVAPI/Vocabulary/Console.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace JSONPatchTrussTests {

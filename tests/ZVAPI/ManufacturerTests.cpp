@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "ZVAPI/Manufacturer.h"
+#include "ZVAPI/Vocabulary/Manufacturer.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace ManufacturerTests {

@@ -2,7 +2,7 @@
 
 #include "Fixtures/FakeEditor.h"
 #include "Fixtures/VoiceTrussFixture.h"
-#include "ZVAPI/MidiTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace MidiTransformTests {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "ZVAPI/Miso.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace MisoTests {

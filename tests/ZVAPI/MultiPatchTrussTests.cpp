@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ZVAPI/MultiPatchTruss.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace MultiPatchTrussTests {

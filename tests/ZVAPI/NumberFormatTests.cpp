@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "ZVAPI/NumberFormat.h"
+#include "ZVAPI/Vocabulary/NumberFormat.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace NumberFormatTests {

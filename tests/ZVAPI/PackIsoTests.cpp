@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ZVAPI/PackIso.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/PackIso.h"
+#include "ZVAPI/Parameters/Parm.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace PackIsoTests {

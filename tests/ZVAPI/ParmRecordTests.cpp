@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "ZVAPI/Miso.h"
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace ParmRecordTests {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Fixtures/FakeEditor.h"
-#include "ZVAPI/PatchChange.h"
+#include "ZVAPI/Trusses/PatchChange.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace PatchChangeTests {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "ZVAPI/NumberFormat.h"
-#include "ZVAPI/Overloaded.h"
-#include "ZVAPI/PatchControllerConstraint.h"
+#include "ZVAPI/Pages/PatchControllerConstraint.h"
+#include "ZVAPI/Vocabulary/NumberFormat.h"
+#include "ZVAPI/Vocabulary/Overloaded.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace PatchControllerConstraintTests {

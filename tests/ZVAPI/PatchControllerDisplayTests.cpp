@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "ZVAPI/NumberFormat.h"
-#include "ZVAPI/Overloaded.h"
-#include "ZVAPI/PatchControllerDisplay.h"
+#include "ZVAPI/Pages/PatchControllerDisplay.h"
+#include "ZVAPI/Vocabulary/NumberFormat.h"
+#include "ZVAPI/Vocabulary/Overloaded.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace PatchControllerDisplayTests {

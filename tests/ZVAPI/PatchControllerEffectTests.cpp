@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Fixtures/AttrChangeText.h"
-#include "ZVAPI/PatchControllerEffect.h"
-#include "ZVAPI/Random.h"
+#include "ZVAPI/Pages/PatchControllerEffect.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace PatchControllerEffectTests {

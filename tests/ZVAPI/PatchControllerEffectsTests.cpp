@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Fixtures/AttrChangeText.h"
-#include "ZVAPI/PatchControllerEffect.h"
+#include "ZVAPI/Pages/PatchControllerEffect.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace PatchControllerEffectsTests {

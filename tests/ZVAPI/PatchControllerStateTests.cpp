@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ZVAPI/PatchControllerState.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace PatchControllerStateTests {

@@ -4,8 +4,8 @@
 #include <array>
 
 #include "Fixtures/AttrChangeText.h"
-#include "ZVAPI/NumberFormat.h"
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Vocabulary/NumberFormat.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace PatchControllerTests {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ZVAPI/Random.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace RandomTests {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ZVAPI/APIError.h"
-#include "ZVAPI/RxMidi.h"
+#include "ZVAPI/Midi/RxMidi.h"
+#include "ZVAPI/Vocabulary/APIError.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace RxMidiTests {

@@ -5,9 +5,9 @@
 #include <random>
 
 #include "Fixtures/VoiceTrussFixture.h"
-#include "ZVAPI/Console.h"
-#include "ZVAPI/Random.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Vocabulary/Console.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace SinglePatchTrussTests {

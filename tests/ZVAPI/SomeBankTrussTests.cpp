@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "Fixtures/VoiceTrussFixture.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace SomeBankTrussTests {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ZVAPI/SynthPathTree.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace SynthPathTreeTests {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ZVAPI/MidiMessage.h"
-#include "ZVAPI/SysexParser.h"
+#include "ZVAPI/Midi/MidiMessage.h"
+#include "ZVAPI/Midi/SysexParser.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace SysexAndMidiTests {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ZVAPI/SysexShape.h"
+#include "ZVAPI/Trusses/SysexShape.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace SysexShapeTests {

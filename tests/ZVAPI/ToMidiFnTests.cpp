@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "Fixtures/FakeEditor.h"
-#include "ZVAPI/APIError.h"
-#include "ZVAPI/FromMidiFn.h"
-#include "ZVAPI/ToMidiFn.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
+#include "ZVAPI/Midi/ToMidiFn.h"
+#include "ZVAPI/Vocabulary/APIError.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace ToMidiFnTests {

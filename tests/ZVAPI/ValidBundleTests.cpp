@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ZVAPI/ValidBundle.h"
+#include "ZVAPI/Trusses/ValidBundle.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace ValidBundleTests {

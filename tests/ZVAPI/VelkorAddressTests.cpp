@@ -7,8 +7,8 @@
 #include <unordered_set>
 
 #include "Fixtures/VelkorPrinters.h"
-#include "ZVAPI/Console.h"
-#include "ZVAPI/VelkorAddress.h"
+#include "ZVAPI/Vocabulary/Console.h"
+#include "ZVAPI/Vocabulary/VelkorAddress.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace VelkorAddressTests {

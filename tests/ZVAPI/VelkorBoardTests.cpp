@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ZVAPI/VelkorBoard.h"
+#include "ZVAPI/AddressMap/VelkorBoard.h"
 
 namespace VelkorBoardTests {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Fixtures/AttrChangeText.h"
-#include "ZVAPI/Random.h"
-#include "ZVAPI/VelkorEnvController.h"
+#include "ZVAPI/AddressMap/VelkorEnvController.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace VelkorEnvControllerTests {

@@ -9,14 +9,14 @@
 #include "Fixtures/FakeEditor.h"
 #include "Fixtures/VelkorPrinters.h"
 #include "Fixtures/VelkorWerkFixtures.h"
-#include "ZVAPI/APIError.h"
-#include "ZVAPI/BackupTruss.h"
-#include "ZVAPI/FromMidiFn.h"
-#include "ZVAPI/FullRefTruss.h"
-#include "ZVAPI/NamePackIso.h"
-#include "ZVAPI/SysexBodyData.h"
-#include "ZVAPI/VelkorMultiSysexTrussWerk.h"
-#include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/AddressMap/VelkorMultiSysexTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
+#include "ZVAPI/Parameters/NamePackIso.h"
+#include "ZVAPI/Trusses/BackupTruss.h"
+#include "ZVAPI/Trusses/FullRefTruss.h"
+#include "ZVAPI/Vocabulary/APIError.h"
+#include "ZVAPI/Vocabulary/SysexBodyData.h"
 
 namespace VelkorMultiSysexTrussWerkTests {
 

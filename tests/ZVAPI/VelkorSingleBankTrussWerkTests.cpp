@@ -4,8 +4,8 @@
 
 #include "Fixtures/VelkorPrinters.h"
 #include "Fixtures/VelkorWerkFixtures.h"
-#include "ZVAPI/SysexBodyData.h"
-#include "ZVAPI/VelkorSingleBankTrussWerk.h"
+#include "ZVAPI/AddressMap/VelkorSingleBankTrussWerk.h"
+#include "ZVAPI/Vocabulary/SysexBodyData.h"
 
 namespace VelkorSingleBankTrussWerkTests {
 

@@ -4,8 +4,8 @@
 #include <random>
 
 #include "Fixtures/VelkorPrinters.h"
-#include "ZVAPI/APIError.h"
-#include "ZVAPI/VelkorWerkData.h"
+#include "ZVAPI/AddressMap/VelkorWerkData.h"
+#include "ZVAPI/Vocabulary/APIError.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace VelkorWerkDataTests {

@@ -8,14 +8,14 @@
 #include "Fixtures/FakeEditor.h"
 #include "Fixtures/VelkorPrinters.h"
 #include "Fixtures/VelkorWerkFixtures.h"
-#include "ZVAPI/BackupTruss.h"
-#include "ZVAPI/FromMidiFn.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/NamePackIso.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/PatchChange.h"
-#include "ZVAPI/SysexBodyData.h"
-#include "ZVAPI/VelkorWerkFactories.h"
+#include "ZVAPI/AddressMap/VelkorWerkFactories.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
+#include "ZVAPI/Parameters/NamePackIso.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/BackupTruss.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Vocabulary/SysexBodyData.h"
 
 namespace VelkorWerkFactoriesTests {
 

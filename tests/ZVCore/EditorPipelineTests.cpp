@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <map>
 
-#include "ZVAPI/Console.h"
+#include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Editor/BankStateManager.h"
 #include "ZVCore/Editor/CompositeStateManager.h"
 #include "ZVCore/Editor/PatchStateManager.h"

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "TestPaths.h"
-#include "ZVAPI/Random.h"
+#include "ZVAPI/Vocabulary/Random.h"
 #include "ZVCore/Helpers/StateVersions.h"
 #include "ZVCore/StoredObjectFixture.h"
 

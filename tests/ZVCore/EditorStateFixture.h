@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "Fixtures/VoiceTrussFixture.h"
-#include "ZVAPI/APIError.h"
-#include "ZVAPI/BackupTruss.h"
-#include "ZVAPI/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Trusses/BackupTruss.h"
+#include "ZVAPI/Vocabulary/APIError.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/Kernel/Observable.h"
 #include "ZVCore/Kernel/VirtualScheduler.h"

@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "ZVAPI/AnyZevudedov.h"
-#include "ZVAPI/FullRefTruss.h"
-#include "ZVAPI/RxMidi.h"
+#include "ZVAPI/Midi/RxMidi.h"
+#include "ZVAPI/Trusses/FullRefTruss.h"
+#include "ZVAPI/Vocabulary/AnyZevudedov.h"
 #include "ZVCore/StoredObjectFixture.h"
 
 namespace zv::testing {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "ZVAPI/Console.h"
+#include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/FetchFixture.h"
 #include "ZVCore/Midi/FetchHandler.h"
 

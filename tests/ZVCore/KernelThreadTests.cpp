@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "ZVAPI/Console.h"
+#include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Kernel/Observable.h"
 #include "ZVCore/Kernel/Subject.h"
 #include "ZVCore/Kernel/ThreadExecutor.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Fixtures/TempHome.h"
-#include "ZVAPI/Console.h"
+#include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Kernel/Qt/MainThreadExecutor.h"
 
 // Names of this file stay its own where test files are compiled together.

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Fixtures/TempHome.h"
-#include "ZVAPI/Console.h"
+#include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Modules/MidiMapSetupDocument.h"
 
 // Names of this file stay its own where test files are compiled together.

@@ -14,8 +14,8 @@
 
 #include "Fixtures/TempHome.h"
 #include "Fixtures/VoiceTrussFixture.h"
-#include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/Overloaded.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Vocabulary/Overloaded.h"
 #include "ZVCore/Kernel/VirtualScheduler.h"
 #include "ZVCore/Midi/FakeMidiService.h"
 #include "ZVCore/Midi/RxMidiCommunicator.h"

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "ZVAPI/APIError.h"
-#include "ZVAPI/FullRefTruss.h"
+#include "ZVAPI/Trusses/FullRefTruss.h"
+#include "ZVAPI/Vocabulary/APIError.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/SysexPatchBank.h"
 #include "ZVCore/EditorStateFixture.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Fixtures/VoiceTrussFixture.h"
-#include "ZVAPI/BackupTruss.h"
-#include "ZVAPI/FullRefTruss.h"
+#include "ZVAPI/Trusses/BackupTruss.h"
+#include "ZVAPI/Trusses/FullRefTruss.h"
 #include "ZVCore/Editor/OpenedZevudedov.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/StoredObjectFixture.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ZVAPI/Console.h"
+#include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Kernel/VirtualScheduler.h"
 #include "ZVCore/Midi/RtMidiService.h"
 #include "ZVCore/Midi/ZVMidiEngine.h"

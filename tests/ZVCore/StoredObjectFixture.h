@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "ZVAPI/JSONPatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/JSONPatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 namespace zv::testing {
 

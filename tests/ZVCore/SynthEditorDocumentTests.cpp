@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "ZVAPI/Console.h"
+#include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Editor/BankStateManager.h"
 #include "ZVCore/Editor/CompositeStateManager.h"
 #include "ZVCore/Editor/EditorStateFile.h"

@@ -6,7 +6,7 @@
 
 #include <QRegularExpression>
 
-#include "ZVAPI/Console.h"
+#include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/ModuleManagerFixture.h"
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/Modules/UbiquitousDownload.h"

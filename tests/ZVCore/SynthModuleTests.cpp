@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "Fixtures/TempHome.h"
-#include "ZVAPI/Console.h"
+#include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/EditorStateFixture.h"
 #include "ZVCore/Midi/FakeMidiService.h"

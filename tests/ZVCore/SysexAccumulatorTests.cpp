@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "TestPaths.h"
-#include "ZVAPI/Console.h"
-#include "ZVAPI/SysexParser.h"
+#include "ZVAPI/Midi/SysexParser.h"
+#include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Midi/SysexAccumulator.h"
 
 // Names of this file stay its own where test files are compiled together.

@@ -2,7 +2,7 @@
 
 #include <tuple>
 
-#include "ZVAPI/Console.h"
+#include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Editor/SysexPatchBank.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/StoredObjectFixture.h"

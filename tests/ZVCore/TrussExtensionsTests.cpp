@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "Fixtures/VoiceTrussFixture.h"
-#include "ZVAPI/BackupTruss.h"
+#include "ZVAPI/Trusses/BackupTruss.h"
 #include "ZVCore/Editor/MultiZevudedov.h"
 #include "ZVCore/Editor/SysexPatchBank.h"
 #include "ZVCore/Editor/TrussExtensions.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ZVAPI/Console.h"
+#include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Library/URLTree.h"
 
 // Names of this file stay its own where test files are compiled together.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ZVAPI/Console.h"
+#include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/EditorStateFixture.h"
 #include "ZVCore/Kernel/VirtualScheduler.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "ZVAPI/Console.h"
-#include "ZVAPI/Overloaded.h"
+#include "ZVAPI/Vocabulary/Console.h"
+#include "ZVAPI/Vocabulary/Overloaded.h"
 #include "ZVCore/Kernel/Subject.h"
 #include "ZVCore/Kernel/VirtualScheduler.h"
 #include "ZVCore/Midi/FakeMidiService.h"

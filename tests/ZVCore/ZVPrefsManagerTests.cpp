@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Fixtures/TempHome.h"
-#include "ZVAPI/Console.h"
+#include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Kernel/VirtualScheduler.h"
 #include "ZVCore/Midi/FakeMidiService.h"
 #include "ZVCore/Midi/ZVMidiEngine.h"

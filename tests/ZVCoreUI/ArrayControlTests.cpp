@@ -6,7 +6,7 @@
 
 #include "ControlSpy.h"
 #include "Screenshot.h"
-#include "ZVAPI/Random.h"
+#include "ZVAPI/Vocabulary/Random.h"
 #include "ZVCore/UI/ColorGuide.h"
 #include "ZVCore/UI/RxColorManager.h"
 #include "ZVCore/UI/ViewExtensions.h"

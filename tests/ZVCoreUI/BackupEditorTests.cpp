@@ -1,27 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <QMimeData>
 #include <QPalette>
 #include <QVBoxLayout>
 #include <QWidget>
-
 #include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include <QMimeData>
-
 #include "LibrarianFixture.h"
 #include "Screenshot.h"
-#include "ZVAPI/AnyZevudedov.h"
-#include "ZVAPI/Console.h"
-#include "ZVAPI/PatchChange.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Vocabulary/AnyZevudedov.h"
+#include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Editor/MultiZevudedov.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/TrussExtensions.h"
-#include "ZVCore/UI/ViewExtensions.h"
 #include "ZVCore/UI/ColorGuide.h"
 #include "ZVCore/UI/Librarian/BackupEditorController.h"
+#include "ZVCore/UI/ViewExtensions.h"
 #include "ZVCore/UI/ZVLabel.h"
 
 // Names of this file stay its own where test files are compiled together.

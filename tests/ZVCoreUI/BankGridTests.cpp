@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QMimeData>
+#include <QUrl>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -7,18 +9,15 @@
 #include <optional>
 #include <string>
 
-#include <QMimeData>
-#include <QUrl>
-
 #include "Fixtures/TempHome.h"
 #include "ModuleFixture.h"
 #include "Omberly/DX7/DX7.h"
 #include "Omberly/OmberlySysex.h"
 #include "Screenshot.h"
-#include "ZVAPI/AnyZevudedov.h"
-#include "ZVAPI/Console.h"
-#include "ZVAPI/MemSlot.h"
-#include "ZVAPI/PatchChange.h"
+#include "ZVAPI/Midi/MemSlot.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Vocabulary/AnyZevudedov.h"
+#include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/Kernel/Subject.h"

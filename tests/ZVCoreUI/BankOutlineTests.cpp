@@ -5,21 +5,20 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
-#include <vector>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Fixtures/TempHome.h"
 #include "Omberly/DX7/DX7.h"
 #include "Omberly/OmberlySysex.h"
 #include "Screenshot.h"
-#include "ZVAPI/AnyZevudedov.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/AnyZevudedov.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/UI/ActionDispatch.h"
 #include "ZVCore/UI/Librarian/BankController.h"

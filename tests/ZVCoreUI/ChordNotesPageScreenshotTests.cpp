@@ -12,9 +12,9 @@
 #include "Screenshot.h"
 #include "Velkor/AlphaJuno/MKS50.h"
 #include "Velkor/JD990/ChordNotesPage.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/PatchController.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Pages/PatchController.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVCore/UI/RxColorManager.h"
 #include "ZVCore/UI/ZVKnob.h"
 

@@ -13,8 +13,8 @@
 
 #include "Fixtures/TempHome.h"
 #include "Omberly/ModuleRunFixture.h"
-#include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/PatchChange.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVCore/Editor/CompositeStateManager.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/TrussExtensions.h"

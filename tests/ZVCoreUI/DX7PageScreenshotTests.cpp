@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <algorithm>
 #include <set>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "Omberly/DX7/DX7.h"
 #include "Omberly/DX7/DX7Pages.h"
@@ -15,10 +15,10 @@
 #include "Omberly/DX7/TX802Pages.h"
 #include "PageFixture.h"
 #include "Screenshot.h"
-#include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/DXAlgorithm.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Pages/DXAlgorithm.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVCore/UI/ColorGuide.h"
 #include "ZVCore/UI/FMAlgorithmControl.h"
 #include "ZVCore/UI/RxColorManager.h"

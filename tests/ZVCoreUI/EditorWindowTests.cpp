@@ -1,5 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolBar>
+#include <QUrl>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -9,21 +20,9 @@
 #include <string>
 #include <vector>
 
-#include <QDragEnterEvent>
-#include <QGuiApplication>
-#include <QDropEvent>
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QMenu>
-#include <QMimeData>
-#include <QPushButton>
-#include <QScreen>
-#include <QToolBar>
-#include <QUrl>
-
 #include "ModuleFixture.h"
 #include "WindowFixture.h"
-#include "ZVAPI/PatchChange.h"
+#include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/Editor/UndoManager.h"
 #include "ZVCore/Kernel/Subject.h"

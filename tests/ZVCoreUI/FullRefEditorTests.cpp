@@ -3,7 +3,6 @@
 #include <QPalette>
 #include <QVBoxLayout>
 #include <QWidget>
-
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -12,18 +11,18 @@
 
 #include "LibrarianFixture.h"
 #include "Screenshot.h"
-#include "ZVAPI/AnyZevudedov.h"
-#include "ZVAPI/Console.h"
-#include "ZVAPI/PatchChange.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Vocabulary/AnyZevudedov.h"
+#include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Editor/CompositeStateManager.h"
 #include "ZVCore/Editor/MultiZevudedov.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/Kernel/Subject.h"
-#include "ZVCore/UI/ViewExtensions.h"
 #include "ZVCore/UI/ColorGuide.h"
 #include "ZVCore/UI/Librarian/FullRefEditorController.h"
 #include "ZVCore/UI/Pages/PageContainers.h"
+#include "ZVCore/UI/ViewExtensions.h"
 #include "ZVCore/UI/ZVLabel.h"
 
 // Names of this file stay its own where test files are compiled together.

@@ -14,7 +14,7 @@
 #include "Fixtures/TempHome.h"
 #include "Fixtures/VoiceTrussFixture.h"
 #include "Screenshot.h"
-#include "ZVAPI/Console.h"
+#include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/Kernel/Subject.h"
 #include "ZVCore/UI/ActionDispatch.h"

@@ -12,7 +12,7 @@
 #include "Drell/M1/M1Pages.h"
 #include "PageFixture.h"
 #include "Screenshot.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVCore/UI/Pages/PageContainers.h"
 #include "ZVCore/UI/Pages/PatchEditorController.h"
 #include "ZVCore/UI/RxColorManager.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "Fixtures/TempHome.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/FetchTransform.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/MidiChannelTransform.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/FetchTransform.h"
+#include "ZVAPI/Editors/MidiChannelTransform.h"
+#include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/EditorStateFixture.h"
 #include "ZVCore/Kernel/VirtualScheduler.h"

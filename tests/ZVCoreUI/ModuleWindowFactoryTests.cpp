@@ -27,7 +27,7 @@
 #include "Omberly/ModuleRunFixture.h"
 #include "Omberly/OmberlySysex.h"
 #include "Screenshot.h"
-#include "ZVAPI/PatchChange.h"
+#include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/Modules/ModuleWindowResponder.h"

@@ -5,20 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QWidget>
 #include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <QWidget>
-
 #include "Fixtures/VoiceTrussFixture.h"
-#include "ZVAPI/AnyZevudedov.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/BasicModuleTruss.h"
-#include "ZVCore/Modules/SynthModule.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Vocabulary/AnyZevudedov.h"
 #include "ZVCore/ModuleManagerFixture.h"
+#include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/UI/ModulesWindow/ModuleWindows.h"
 
 namespace zv::testing {

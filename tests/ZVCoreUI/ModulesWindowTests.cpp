@@ -16,7 +16,7 @@
 
 #include "ModulesWindowFixture.h"
 #include "Screenshot.h"
-#include "ZVAPI/Console.h"
+#include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Editor/SysexPatch.h"
 #include "ZVCore/Modules/ZVAppearance.h"
 #include "ZVCore/UI/ModulesWindow/ModuleListController.h"

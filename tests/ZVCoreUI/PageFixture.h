@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/PatchChange.h"
-#include "ZVAPI/RxMidi.h"
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Midi/RxMidi.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
 #include "ZVCore/Kernel/Subject.h"
 #include "ZVCore/Kernel/VirtualScheduler.h"
 #include "ZVCore/UI/Pages/PageContainers.h"

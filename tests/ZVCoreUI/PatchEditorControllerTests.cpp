@@ -5,7 +5,7 @@
 #include <regex>
 
 #include "PageFixture.h"
-#include "ZVAPI/Miso.h"
+#include "ZVAPI/Vocabulary/Miso.h"
 #include "ZVCore/UI/LabeledViews.h"
 #include "ZVCore/UI/ZVKnob.h"
 #include "ZVCore/UI/ZVSelect.h"

@@ -9,14 +9,14 @@
 #include "ControlSpy.h"
 #include "PageFixture.h"
 #include "Screenshot.h"
-#include "ZVAPI/VelkorEnvController.h"
+#include "ZVAPI/AddressMap/VelkorEnvController.h"
 #include "ZVCore/Editor/SysexPatch.h"
 #include "ZVCore/Editor/TrussExtensions.h"
+#include "ZVCore/StoredObjectFixture.h"
 #include "ZVCore/UI/LabeledViews.h"
 #include "ZVCore/UI/ViewExtensions.h"
 #include "ZVCore/UI/ZVEnvelopeDisplay.h"
 #include "ZVCore/UI/ZVKnob.h"
-#include "ZVCore/StoredObjectFixture.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace PatchEditorMenuTests {

@@ -11,8 +11,8 @@
 
 #include "Fixtures/TempHome.h"
 #include "Screenshot.h"
-#include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/StoredObjectFixture.h"
 #include "ZVCore/UI/ActionDispatch.h"

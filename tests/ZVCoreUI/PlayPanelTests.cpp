@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Screenshot.h"
-#include "ZVAPI/RxMidi.h"
+#include "ZVAPI/Midi/RxMidi.h"
 #include "ZVCore/Kernel/Subject.h"
 #include "ZVCore/Kernel/VirtualScheduler.h"
 #include "ZVCore/UI/Windows/BasicKeysControl.h"

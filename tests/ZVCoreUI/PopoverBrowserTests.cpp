@@ -12,8 +12,8 @@
 
 #include "LibrarianFixture.h"
 #include "Screenshot.h"
-#include "ZVAPI/AnyZevudedov.h"
-#include "ZVAPI/Console.h"
+#include "ZVAPI/Vocabulary/AnyZevudedov.h"
+#include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/UI/Librarian/PopoverPatchBrowserController.h"
 #include "ZVCore/UI/Library/ZevudedovOutlineController.h"

@@ -14,9 +14,9 @@
 #include "Drell/Prophecy/ProphecyPages.h"
 #include "PageFixture.h"
 #include "Screenshot.h"
-#include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVCore/UI/Pages/PatchEditorController.h"
 #include "ZVCore/UI/RxColorManager.h"
 

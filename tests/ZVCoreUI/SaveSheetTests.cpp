@@ -18,7 +18,7 @@
 #include "LibrarianFixture.h"
 #include "Omberly/ModuleRunFixture.h"
 #include "Screenshot.h"
-#include "ZVAPI/APIError.h"
+#include "ZVAPI/Vocabulary/APIError.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/UI/Librarian/SaveToSynth.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "Screenshot.h"
-#include "ZVAPI/Console.h"
+#include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/UI/ConstraintSolver.h"
 #include "ZVCore/UI/ShorthandLayout.h"
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "ZVAPI/PatchChange.h"
-#include "ZVAPI/RxMidi.h"
+#include "ZVAPI/Midi/RxMidi.h"
+#include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVCore/UI/SynthPathParamController.h"
 #include "ZVCore/UI/ViewController.h"
 

@@ -12,8 +12,8 @@
 #include "Screenshot.h"
 #include "Velkor/XV/XVPerf.h"
 #include "Velkor/XV/XVPerfEditor.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
 #include "ZVCore/UI/Pages/PageContainers.h"
 #include "ZVCore/UI/RxColorManager.h"
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "Omberly/ModuleRunFixture.h"
-#include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/PatchChange.h"
-#include "ZVAPI/SinglePatchTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "Zephrin/ESQ1/ESQ1.h"
 
 // Names of this file stay its own where test files are compiled together.

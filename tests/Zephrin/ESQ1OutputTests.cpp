@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "Fixtures/FakeEditor.h"
-#include "ZVAPI/MidiTransform.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 #include "Zephrin/ESQ1/ESQ1.h"
 
 // Names of this file stay its own where test files are compiled together.

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "Fixtures/SeededRandom.h"
-#include "ZVAPI/Parm.h"
-#include "ZVAPI/Random.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
-#include "ZVAPI/SysexParser.h"
+#include "ZVAPI/Midi/SysexParser.h"
+#include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/Random.h"
 #include "Zephrin/ESQ1/ESQ1.h"
 
 // Names of this file stay its own where test files are compiled together.

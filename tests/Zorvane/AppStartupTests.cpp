@@ -17,7 +17,7 @@
 #include "Fixtures/TempHome.h"
 #include "ShellFixture.h"
 #include "TestPaths.h"
-#include "ZVAPI/Console.h"
+#include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Modules/LazyModuleProvider.h"
 #include "ZVCore/Modules/ZVPrefs.h"
 #include "ZVCore/Modules/ZVPrefsManager.h"

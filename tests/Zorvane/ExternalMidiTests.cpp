@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "Fixtures/TempHome.h"
-#include "ZVAPI/MidiMessage.h"
+#include "ShellFixture.h"
+#include "ZVAPI/Midi/MidiMessage.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Midi/MidiControl.h"
 #include "ZVCore/Modules/MidiMap.h"
 #include "ZVCore/Modules/MidiMapSetup.h"
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/Modules/ZVPrefsManager.h"
-#include "ShellFixture.h"
 
 namespace ExternalMidiTests {
 

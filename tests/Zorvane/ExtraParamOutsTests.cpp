@@ -13,9 +13,9 @@
 #include <variant>
 #include <vector>
 
-#include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/MidiChannelTransform.h"
-#include "ZVAPI/PatchChange.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Editors/MidiChannelTransform.h"
+#include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Kernel/VirtualScheduler.h"
 #include "Zorvane/ModuleProviders.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Fixtures/TempHome.h"
-#include "ZVAPI/Console.h"
+#include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Kernel/VirtualScheduler.h"
 #include "ZVCore/Modules/PatchManager.h"
 #include "ZVCore/Modules/ZVPrefsManager.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "Omberly/ModuleRunFixture.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVCore/UI/Pages/PageContainers.h"
 #include "ZVCore/UI/ViewController.h"
 #include "ZVCore/UI/Windows/SectionControllers.h"

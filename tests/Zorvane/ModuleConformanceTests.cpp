@@ -23,11 +23,11 @@
 #include <utility>
 #include <vector>
 
-#include "ZVAPI/BackupTruss.h"
-#include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/FullRefTruss.h"
-#include "ZVAPI/JSONPatchTruss.h"
-#include "ZVAPI/Random.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Trusses/BackupTruss.h"
+#include "ZVAPI/Trusses/FullRefTruss.h"
+#include "ZVAPI/Trusses/JSONPatchTruss.h"
+#include "ZVAPI/Vocabulary/Random.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Kernel/VirtualScheduler.h"
 #include "Zorvane/ModuleProviders.h"

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVCore/Modules/LazyModuleProvider.h"
 #include "Zorvane/ModuleProviders.h"
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "Fixtures/TempHome.h"
-#include "ZVAPI/MidiMessage.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Midi/MidiMessage.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 #include "ZVCore/Kernel/Qt/MainThreadExecutor.h"
 #include "ZVCore/Kernel/VirtualScheduler.h"
 #include "ZVCore/Midi/FakeMidiService.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "FuzzTarget.h"
-#include "ZVAPI/DXAlgorithm.h"
+#include "ZVAPI/Pages/DXAlgorithm.h"
 
 namespace zv::fuzz {
 

@@ -11,8 +11,8 @@
 #include "Fixtures/SevenBit.h"
 #include "Fixtures/VoiceTrussFixture.h"
 #include "FuzzTarget.h"
-#include "ZVAPI/BackupTruss.h"
-#include "ZVAPI/MultiPatchTruss.h"
+#include "ZVAPI/Trusses/BackupTruss.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
 
 namespace zv::fuzz {
 

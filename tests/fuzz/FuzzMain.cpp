@@ -8,7 +8,7 @@
 #include <string>
 
 #include "FuzzTarget.h"
-#include "ZVAPI/Console.h"
+#include "ZVAPI/Vocabulary/Console.h"
 
 namespace zv::fuzz {
 

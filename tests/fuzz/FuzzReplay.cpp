@@ -10,7 +10,7 @@
 
 #include "FuzzTarget.h"
 #include "TestPaths.h"
-#include "ZVAPI/Console.h"
+#include "ZVAPI/Vocabulary/Console.h"
 
 namespace zv::fuzz {
 namespace {

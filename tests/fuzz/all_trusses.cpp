@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "FuzzFixtures.h"
-#include "ZVAPI/APIError.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Vocabulary/APIError.h"
 #include "Zorvane/ModuleProviders.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // derived fields are consistent.
 
 #include "AlgorithmChecks.h"
-#include "ZVAPI/APIError.h"
+#include "ZVAPI/Vocabulary/APIError.h"
 
 ZV_FUZZ_TARGET(json_algorithms) {
   std::vector<zv::DXAlgorithm> algorithms;

@@ -2,7 +2,7 @@
 // integers), and what it writes reads back to the same settings.
 
 #include "FuzzTarget.h"
-#include "ZVAPI/JSONPatchTruss.h"
+#include "ZVAPI/Trusses/JSONPatchTruss.h"
 
 ZV_FUZZ_TARGET(json_settings) {
   const auto& truss = *zv::ChannelSettingsTruss();

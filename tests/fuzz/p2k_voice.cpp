@@ -5,8 +5,8 @@
 
 #include "FuzzFixtures.h"
 #include "Sablo/P2K/P2K.h"
-#include "ZVAPI/SinglePatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 ZV_FUZZ_TARGET(p2k_voice) {
   namespace Voice = Sablo::P2K::Voice;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "AlgorithmChecks.h"
-#include "ZVAPI/APIError.h"
+#include "ZVAPI/Vocabulary/APIError.h"
 
 ZV_FUZZ_TARGET(plist_algorithms) {
   std::optional<std::vector<zv::DXAlgorithm>> algorithms;

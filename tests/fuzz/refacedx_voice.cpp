@@ -6,8 +6,8 @@
 
 #include "FuzzFixtures.h"
 #include "Omberly/RefaceDX/RefaceDX.h"
-#include "ZVAPI/MultiPatchTruss.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "FuzzTarget.h"
-#include "ZVAPI/SysexParser.h"
+#include "ZVAPI/Midi/SysexParser.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "Access/VirusTI/VirusTIMulti.h"
 #include "FuzzFixtures.h"
-#include "ZVAPI/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SomeBankTruss.h"
 
 namespace {
 

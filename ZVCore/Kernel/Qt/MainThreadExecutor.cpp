@@ -11,8 +11,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "ZVAPI/APIError.h"
-#include "ZVAPI/Console.h"
+#include "ZVAPI/Vocabulary/APIError.h"
+#include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Kernel/TaskQueue.h"
 
 namespace zv {

@@ -1,17 +1,16 @@
 #include "ZVCore/UI/Librarian/BackupEditorController.h"
 
-#include <exception>
-
 #include <QHBoxLayout>
 #include <QMimeData>
 #include <QPainter>
 #include <QPropertyAnimation>
+#include <exception>
 
-#include "ZVAPI/AnyZevudedov.h"
-#include "ZVAPI/BackupTruss.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/Console.h"
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Trusses/BackupTruss.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
+#include "ZVAPI/Vocabulary/AnyZevudedov.h"
+#include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Editor/CompositeStateManager.h"
 #include "ZVCore/Editor/MultiZevudedov.h"
 #include "ZVCore/Editor/SynthEditor.h"

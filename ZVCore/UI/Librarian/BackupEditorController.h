@@ -1,21 +1,20 @@
 #pragma once
 
+#include <QFont>
+#include <QPointer>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <utility>
 
-#include <QFont>
-#include <QPointer>
-
-#include "ZVAPI/MemSlot.h"
-#include "ZVAPI/PatchChange.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Midi/MemSlot.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 #include "ZVCore/Kernel/Disposable.h"
 #include "ZVCore/Kernel/Observable.h"
-#include "ZVCore/UI/Librarian/NuRxMultiSysexController.h"
 #include "ZVCore/UI/Librarian/BankController.h"
+#include "ZVCore/UI/Librarian/NuRxMultiSysexController.h"
 
 namespace zv {
 

@@ -15,10 +15,10 @@
 #include <cmath>
 #include <exception>
 
-#include "ZVAPI/AnyZevudedov.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/Console.h"
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
+#include "ZVAPI/Vocabulary/AnyZevudedov.h"
+#include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/Modules/SynthModule.h"

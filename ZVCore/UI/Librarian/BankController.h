@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QSize>
 #include <functional>
 #include <map>
 #include <memory>
@@ -7,14 +11,9 @@
 #include <string>
 #include <utility>
 
-#include <QObject>
-#include <QPoint>
-#include <QPointer>
-#include <QSize>
-
-#include "ZVAPI/MemSlot.h"
-#include "ZVAPI/PatchChange.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Midi/MemSlot.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 #include "ZVCore/Kernel/Disposable.h"
 #include "ZVCore/Kernel/Observable.h"
 #include "ZVCore/UI/CellGridView.h"

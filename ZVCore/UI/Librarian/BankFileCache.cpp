@@ -3,8 +3,8 @@
 #include <exception>
 #include <system_error>
 
-#include "ZVAPI/AnyZevudedov.h"
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
+#include "ZVAPI/Vocabulary/AnyZevudedov.h"
 #include "ZVCore/Editor/SysexPatchBank.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/UI/Windows/DraggedZevudedov.h"

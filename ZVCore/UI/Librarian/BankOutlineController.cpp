@@ -4,8 +4,8 @@
 #include <QItemSelectionModel>
 #include <QStyle>
 
-#include "ZVAPI/AnyZevudedov.h"
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
+#include "ZVAPI/Vocabulary/AnyZevudedov.h"
 #include "ZVCore/UI/ActionDispatch.h"
 #include "ZVCore/UI/Librarian/BankController.h"
 

@@ -1,18 +1,17 @@
 #include "ZVCore/UI/Librarian/FullRefEditorController.h"
 
-#include <exception>
-
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QMimeData>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <exception>
 
-#include "ZVAPI/AnyZevudedov.h"
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/Console.h"
-#include "ZVAPI/FullRefTruss.h"
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Trusses/FullRefTruss.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
+#include "ZVAPI/Vocabulary/AnyZevudedov.h"
+#include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Editor/CompositeStateManager.h"
 #include "ZVCore/Editor/MultiZevudedov.h"
 #include "ZVCore/Editor/SynthEditor.h"

@@ -1,22 +1,21 @@
 #pragma once
 
+#include <QFont>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
-#include <QFont>
-#include <QPointer>
-
-#include "ZVAPI/PatchChange.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 #include "ZVCore/Kernel/Disposable.h"
 #include "ZVCore/Kernel/Observable.h"
-#include "ZVCore/UI/Librarian/NuRxMultiSysexController.h"
 #include "ZVCore/Modules/ModuleSaveInfo.h"
 #include "ZVCore/UI/Librarian/BackupEditorController.h"
 #include "ZVCore/UI/Librarian/InfoItemProvider.h"
+#include "ZVCore/UI/Librarian/NuRxMultiSysexController.h"
 
 class QGraphicsOpacityEffect;
 

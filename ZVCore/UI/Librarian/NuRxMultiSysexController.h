@@ -4,8 +4,8 @@
 #include <optional>
 #include <utility>
 
-#include "ZVAPI/PatchChange.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 #include "ZVCore/Kernel/Observable.h"
 
 namespace zv {

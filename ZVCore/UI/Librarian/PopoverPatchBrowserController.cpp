@@ -1,14 +1,13 @@
 #include "ZVCore/UI/Librarian/PopoverPatchBrowserController.h"
 
-#include <exception>
-#include <vector>
-
 #include <QApplication>
 #include <QKeyEvent>
 #include <QVBoxLayout>
+#include <exception>
+#include <vector>
 
-#include "ZVAPI/AnyZevudedov.h"
-#include "ZVAPI/Console.h"
+#include "ZVAPI/Vocabulary/AnyZevudedov.h"
+#include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Modules/SynthModule.h"
 
 namespace zv {

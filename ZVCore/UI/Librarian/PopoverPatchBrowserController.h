@@ -1,13 +1,12 @@
 #pragma once
 
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include <QPointer>
-
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 #include "ZVCore/UI/ActionDispatch.h"
 #include "ZVCore/UI/Library/PatchBrowserController.h"
 #include "ZVCore/UI/Library/ZevudedovBrowser.h"

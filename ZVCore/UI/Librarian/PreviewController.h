@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 #include "ZVCore/Kernel/Observable.h"
 #include "ZVCore/UI/ActionDispatch.h"
 #include "ZVCore/UI/ColorGuide.h"

@@ -1,18 +1,17 @@
 #pragma once
 
+#include <QDialog>
+#include <QMessageBox>
+#include <QPointer>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <QDialog>
-#include <QMessageBox>
-#include <QPointer>
-
-#include "ZVAPI/MemSlot.h"
-#include "ZVCore/UI/Librarian/InfoItemProvider.h"
+#include "ZVAPI/Midi/MemSlot.h"
 #include "ZVCore/Modules/ModuleSaveInfo.h"
+#include "ZVCore/UI/Librarian/InfoItemProvider.h"
 
 class QComboBox;
 class QLabel;

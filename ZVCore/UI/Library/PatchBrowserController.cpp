@@ -3,8 +3,8 @@
 #include <QTabWidget>
 #include <algorithm>
 
-#include "ZVAPI/BasicEditorTruss.h"
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/UI/Librarian/BankOutlineController.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+#include <QString>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -7,11 +9,8 @@
 #include <string>
 #include <vector>
 
-#include <QPointer>
-#include <QString>
-
-#include "ZVAPI/MemSlot.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Midi/MemSlot.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 #include "ZVCore/Kernel/Disposable.h"
 #include "ZVCore/Kernel/Executor.h"
 #include "ZVCore/Kernel/Observable.h"

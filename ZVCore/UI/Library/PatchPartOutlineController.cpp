@@ -5,8 +5,8 @@
 #include <QStyle>
 #include <exception>
 
-#include "ZVAPI/AnyZevudedov.h"
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
+#include "ZVAPI/Vocabulary/AnyZevudedov.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/Editor/Zevudedov.h"
 

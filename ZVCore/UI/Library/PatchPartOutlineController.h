@@ -6,8 +6,8 @@
 #include <memory>
 #include <optional>
 
-#include "ZVAPI/MemSlot.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Midi/MemSlot.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 #include "ZVCore/UI/Library/ZevudedovOutlineController.h"
 
 namespace zv {

@@ -1,22 +1,22 @@
 #include "ZVCore/UI/Library/ZevudedovOutlineController.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QMouseEvent>
-#include <QAction>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QUrl>
 #include <QPalette>
 #include <QStyle>
+#include <QUrl>
 #include <algorithm>
 #include <exception>
 
-#include "ZVAPI/Console.h"
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
+#include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Editor/OpenedZevudedov.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/UI/ActionDispatch.h"

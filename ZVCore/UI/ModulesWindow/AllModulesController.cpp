@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <set>
 
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVCore/Kernel/Executor.h"
 #include "ZVCore/Kernel/Subject.h"
 #include "ZVCore/Modules/LazyModuleProvider.h"

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <functional>
 #include <map>
 #include <memory>
@@ -7,11 +10,7 @@
 #include <string>
 #include <vector>
 
-#include <QPointer>
-#include <QLineEdit>
-#include <QPushButton>
-
-#include "ZVAPI/AnyZevudedov.h"
+#include "ZVAPI/Vocabulary/AnyZevudedov.h"
 #include "ZVCore/Kernel/Disposable.h"
 #include "ZVCore/Kernel/Observable.h"
 #include "ZVCore/UI/ActionDispatch.h"

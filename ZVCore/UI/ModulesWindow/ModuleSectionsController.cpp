@@ -7,7 +7,7 @@
 #include <QPainterPath>
 #include <cmath>
 
-#include "ZVAPI/BasicModuleTruss.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVCore/Kernel/Executor.h"
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/Modules/SynthModuleManager.h"

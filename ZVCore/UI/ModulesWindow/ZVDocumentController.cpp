@@ -11,10 +11,10 @@
 #include <set>
 #include <system_error>
 
-#include "ZVAPI/Console.h"
-#include "ZVAPI/SysexTruss.h"
-#include "ZVCore/Editor/SynthEditor.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
+#include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Editor/OpenedZevudedov.h"
+#include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/Kernel/Executor.h"
 #include "ZVCore/Modules/SynthModule.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "ZVAPI/Console.h"
-#include "ZVAPI/PatchControllerState.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
+#include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/UI/FMAlgorithmControl.h"
 #include "ZVCore/UI/Pages/PageContainers.h"
 #include "ZVCore/UI/ShorthandLayout.h"

@@ -4,7 +4,7 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 
-#include "ZVAPI/Overloaded.h"
+#include "ZVAPI/Vocabulary/Overloaded.h"
 #include "ZVCore/UI/ControllerBases.h"
 #include "ZVCore/UI/FMAlgorithmControl.h"
 #include "ZVCore/UI/ShorthandLayout.h"

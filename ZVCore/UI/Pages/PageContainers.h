@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 #include "ZVCore/UI/ModuleNavRequestor.h"
 #include "ZVCore/UI/Pages/PatchEditorController.h"
 

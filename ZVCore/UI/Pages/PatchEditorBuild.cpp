@@ -4,10 +4,12 @@
 #include <QPushButton>
 #include <cmath>
 
-#include "ZVAPI/Miso.h"
-#include "ZVAPI/NumberFormat.h"
-#include "ZVAPI/Overloaded.h"
+#include "ZVAPI/Vocabulary/Miso.h"
+#include "ZVAPI/Vocabulary/NumberFormat.h"
+#include "ZVAPI/Vocabulary/Overloaded.h"
 #include "ZVCore/UI/LabeledViews.h"
+#include "ZVCore/UI/Pages/PageContainers.h"
+#include "ZVCore/UI/Pages/PatchEditorController.h"
 #include "ZVCore/UI/ViewExtensions.h"
 #include "ZVCore/UI/ZVArrayControl.h"
 #include "ZVCore/UI/ZVCheckbox.h"
@@ -18,8 +20,6 @@
 #include "ZVCore/UI/ZVLabeledValue.h"
 #include "ZVCore/UI/ZVModeKnob.h"
 #include "ZVCore/UI/ZVSwitch.h"
-#include "ZVCore/UI/Pages/PageContainers.h"
-#include "ZVCore/UI/Pages/PatchEditorController.h"
 
 namespace zv {
 

@@ -10,12 +10,12 @@
 #include <algorithm>
 #include <limits>
 
-#include "ZVAPI/Overloaded.h"
+#include "ZVAPI/Vocabulary/Overloaded.h"
 #include "ZVCore/Kernel/Qt/MainThreadExecutor.h"
 #include "ZVCore/UI/LabeledViews.h"
+#include "ZVCore/UI/Pages/PageContainers.h"
 #include "ZVCore/UI/ViewExtensions.h"
 #include "ZVCore/UI/ZVLabeledControl.h"
-#include "ZVCore/UI/Pages/PageContainers.h"
 
 namespace zv {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QLineEdit>
+#include <QPointer>
 #include <any>
 #include <functional>
 #include <map>
@@ -9,18 +11,15 @@
 #include <utility>
 #include <vector>
 
-#include <QLineEdit>
-#include <QPointer>
-
-#include "ZVAPI/PatchController.h"
+#include "ZVAPI/Pages/PatchController.h"
 #include "ZVCore/Kernel/Disposable.h"
 #include "ZVCore/Kernel/Subject.h"
 #include "ZVCore/UI/ActionDispatch.h"
+#include "ZVCore/UI/Pages/PatchEditorFlow.h"
 #include "ZVCore/UI/RxColorManager.h"
 #include "ZVCore/UI/ShorthandLayout.h"
 #include "ZVCore/UI/SynthPathParamController.h"
 #include "ZVCore/UI/ViewController.h"
-#include "ZVCore/UI/Pages/PatchEditorFlow.h"
 
 class QAbstractButton;
 class QKeyEvent;

@@ -2,15 +2,15 @@
 
 #include <QGraphicsOpacityEffect>
 
-#include "ZVAPI/Overloaded.h"
-#include "ZVAPI/RxMidi.h"
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Midi/RxMidi.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
+#include "ZVAPI/Vocabulary/Overloaded.h"
 #include "ZVCore/Kernel/Executor.h"
 #include "ZVCore/UI/LabeledViews.h"
-#include "ZVCore/UI/ViewExtensions.h"
-#include "ZVCore/UI/ZVLabeledControl.h"
 #include "ZVCore/UI/Pages/PageContainers.h"
 #include "ZVCore/UI/Pages/PatchEditorController.h"
+#include "ZVCore/UI/ViewExtensions.h"
+#include "ZVCore/UI/ZVLabeledControl.h"
 
 namespace zv {
 

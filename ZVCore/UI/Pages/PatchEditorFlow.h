@@ -7,8 +7,8 @@
 #include <variant>
 #include <vector>
 
-#include "ZVAPI/OutOfLineMembers.h"
-#include "ZVAPI/PatchControllerState.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
+#include "ZVAPI/Vocabulary/OutOfLineMembers.h"
 #include "ZVCore/Kernel/Observable.h"
 #include "ZVCore/Modules/MidiMapSetup.h"
 

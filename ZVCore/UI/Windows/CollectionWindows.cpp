@@ -1,9 +1,8 @@
 #include "ZVCore/UI/Windows/CollectionWindows.h"
 
-
-#include "ZVAPI/AnyZevudedov.h"
-#include "ZVAPI/BackupTruss.h"
-#include "ZVAPI/PatchChange.h"
+#include "ZVAPI/Trusses/BackupTruss.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Vocabulary/AnyZevudedov.h"
 #include "ZVCore/Editor/CompositeStateManager.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Modules/SynthModule.h"

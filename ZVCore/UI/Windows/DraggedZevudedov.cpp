@@ -1,14 +1,13 @@
 #include "ZVCore/UI/Windows/DraggedZevudedov.h"
 
+#include <QMimeData>
+#include <QUrl>
 #include <exception>
 #include <system_error>
 
-#include <QMimeData>
-#include <QUrl>
-
-#include "ZVAPI/AnyZevudedov.h"
-#include "ZVAPI/SysexParser.h"
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Midi/SysexParser.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
+#include "ZVAPI/Vocabulary/AnyZevudedov.h"
 #include "ZVCore/Editor/OpenedZevudedov.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 

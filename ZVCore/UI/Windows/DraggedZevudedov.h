@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "ZVAPI/SysexBodyData.h"
+#include "ZVAPI/Vocabulary/SysexBodyData.h"
 
 class QMimeData;
 

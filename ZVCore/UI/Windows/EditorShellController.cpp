@@ -1,15 +1,14 @@
 #include "ZVCore/UI/Windows/EditorShellController.h"
 
-#include <chrono>
-
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSettings>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <chrono>
 
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/Modules/ZVOptions.h"

@@ -1,15 +1,14 @@
 #pragma once
 
+#include <QPointer>
 #include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include <QPointer>
-
-#include "ZVAPI/RxMidi.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Midi/RxMidi.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 #include "ZVCore/Kernel/Disposable.h"
 #include "ZVCore/Kernel/Executor.h"
 #include "ZVCore/Kernel/Observable.h"

@@ -1,12 +1,11 @@
 #pragma once
 
+#include <QWidget>
 #include <functional>
 #include <memory>
 #include <optional>
 
-#include <QWidget>
-
-#include "ZVAPI/RxMidi.h"
+#include "ZVAPI/Midi/RxMidi.h"
 #include "ZVCore/Kernel/Disposable.h"
 #include "ZVCore/Kernel/Executor.h"
 #include "ZVCore/Kernel/Observable.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "ZVAPI/BackupTruss.h"
-#include "ZVAPI/Console.h"
-#include "ZVAPI/FullRefTruss.h"
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Trusses/BackupTruss.h"
+#include "ZVAPI/Trusses/FullRefTruss.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
+#include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/UI/Librarian/SaveToSynth.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 #include "ZVCore/Kernel/Observable.h"
 #include "ZVCore/Modules/PatchManager.h"
 #include "ZVCore/UI/ModulesWindow/ModuleWindows.h"

@@ -2,8 +2,8 @@
 
 #include <QLineEdit>
 
-#include "ZVAPI/PatchChange.h"
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
 #include "ZVCore/Editor/CompositeStateManager.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Modules/SynthModule.h"

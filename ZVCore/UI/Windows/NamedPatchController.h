@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 #include "ZVCore/Kernel/Disposable.h"
 #include "ZVCore/Kernel/Executor.h"
 

@@ -1,11 +1,10 @@
 #include "ZVCore/UI/Windows/PatchEditorWindowController.h"
 
-#include <algorithm>
-
 #include <QAction>
 #include <QToolBar>
+#include <algorithm>
 
-#include "ZVAPI/PatchChange.h"
+#include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/UI/LabeledViews.h"

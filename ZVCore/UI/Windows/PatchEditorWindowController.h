@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ZVAPI/MidiMessage.h"
+#include "ZVAPI/Midi/MidiMessage.h"
 #include "ZVCore/Midi/MidiControl.h"
 #include "ZVCore/UI/Windows/EditorWindowController.h"
 #include "ZVCore/UI/Windows/PatchWindowModes.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Midi/ZVMidiEngine.h"
 #include "ZVCore/Modules/MidiMapSetup.h"

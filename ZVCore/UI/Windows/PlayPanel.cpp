@@ -1,24 +1,23 @@
 #include "ZVCore/UI/Windows/PlayPanel.h"
 
-#include <chrono>
-
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPushButton>
+#include <chrono>
 
-#include "ZVAPI/Parm.h"
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Midi/ZVMidiEngine.h"
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/UI/Pages/PatchEditorController.h"
 #include "ZVCore/UI/ViewExtensions.h"
 #include "ZVCore/UI/ZVLabel.h"
+#include "ZVCore/UI/ZVLabeledControl.h"
 #include "ZVCore/UI/ZVSelect.h"
 #include "ZVCore/UI/ZVSwitch.h"
-#include "ZVCore/UI/ZVLabeledControl.h"
 
 namespace zv {
 

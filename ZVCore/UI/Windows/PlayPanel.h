@@ -1,17 +1,16 @@
 #pragma once
 
+#include <QColor>
+#include <QIcon>
+#include <QPointer>
 #include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 
-#include <QColor>
-#include <QIcon>
-#include <QPointer>
-
-#include "ZVAPI/MidiMessage.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Midi/MidiMessage.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 #include "ZVCore/Kernel/Disposable.h"
 #include "ZVCore/Kernel/Executor.h"
 #include "ZVCore/UI/ActionDispatch.h"

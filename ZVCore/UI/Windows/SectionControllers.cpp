@@ -1,13 +1,12 @@
 #include "ZVCore/UI/Windows/SectionControllers.h"
 
+#include <QPointer>
 #include <vector>
 
-#include <QPointer>
-
-#include "ZVAPI/Console.h"
-#include "ZVAPI/Overloaded.h"
-#include "ZVAPI/PatchControllerState.h"
-#include "ZVAPI/SysexTruss.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
+#include "ZVAPI/Vocabulary/Console.h"
+#include "ZVAPI/Vocabulary/Overloaded.h"
 #include "ZVCore/Editor/CompositeStateManager.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Modules/SynthModule.h"

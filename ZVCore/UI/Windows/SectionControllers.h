@@ -5,10 +5,10 @@
 #include <optional>
 #include <utility>
 
-#include "ZVAPI/BasicModuleTruss.h"
-#include "ZVAPI/PatchChange.h"
-#include "ZVAPI/PatchControllerState.h"
-#include "ZVAPI/SynthPathItem.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Pages/PatchControllerState.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
 #include "ZVCore/Kernel/Observable.h"
 #include "ZVCore/UI/Librarian/NuRxMultiSysexController.h"
 #include "ZVCore/UI/Pages/PatchEditorFlow.h"

@@ -1,0 +1,71 @@
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+
+#include <algorithm>
+
+#include "ZVAPI/Trusses/FullRefTruss.h"
+
+namespace zv {
+
+EditorTrussCore::EditorTrussCore(std::string displayId, const TrussList& trusses) : displayId_(std::move(displayId)) {
+  for (const auto& [path, truss] : trusses) {
+    trussMap_.insert_or_assign(path, truss);
+    if (auto multi = std::dynamic_pointer_cast<const MultiSysexTruss>(truss)) {
+      compositeMap_.insert_or_assign(path, multi);
+    } else {
+      sysexMap_.insert_or_assign(path, truss);
+    }
+  }
+  // In the order the description lists them, which is the order an editor shows and keeps them.
+  for (const auto& [path, truss] : trusses) {
+    if (sysexMap_.count(path) && std::find(paths_.begin(), paths_.end(), path) == paths_.end()) paths_.push_back(path);
+  }
+}
+
+std::vector<std::shared_ptr<const FullRefTruss>> EditorTruss::refTrusses() const {
+  std::vector<std::shared_ptr<const FullRefTruss>> out;
+  for (const auto& [path, truss] : core().trussMap()) {
+    if (auto ref = std::dynamic_pointer_cast<const FullRefTruss>(truss)) out.push_back(ref);
+  }
+  return out;
+}
+
+std::shared_ptr<const FullRefTruss> EditorTruss::refTruss(const PatchTruss& basedOn) const {
+  for (const auto& ref : refTrusses()) {
+    if (ref->refTruss && ref->refTruss->displayId() == basedOn.displayId()) return ref;
+  }
+  return nullptr;
+}
+
+std::optional<FetchSteps> EditorTruss::fetchSteps(const SynthPath& path, const AnySynthEditor& editor) const {
+  auto it = fetchTransforms().find(path);
+  if (it == fetchTransforms().end()) return std::nullopt;
+  return zv::fetchSteps(it->second, editor, path);
+}
+
+std::optional<RxMidi::Command> EditorTruss::fetchCommand(const SynthPath& path, const AnySynthEditor& editor) const {
+  const auto mapped = editor.map(path);
+  if (!mapped) return std::nullopt;
+  const auto truss = editor.truss(*mapped);
+  if (!truss) return std::nullopt;
+  if (auto composite = std::dynamic_pointer_cast<const MultiSysexTruss>(truss)) {
+    std::vector<std::pair<SynthPath, FetchSteps>> parts;
+    for (const auto& partPath : composite->trussPaths()) {
+      FetchSteps steps;
+      if (const auto partMapped = editor.map(partPath)) steps = fetchSteps(*partMapped, editor).value_or(FetchSteps{});
+      if (auto wait = waitStep(compositeFetchWaitInterval())) steps.push_back(*wait);
+      parts.emplace_back(partPath, std::move(steps));
+    }
+    return RxMidi::Command::compositeFetch(std::move(parts), *mapped, composite);
+  }
+  auto steps = fetchSteps(*mapped, editor);
+  if (!steps) return std::nullopt;
+  return RxMidi::Command::nufetch(std::move(*steps), *mapped, truss);
+}
+
+int EditorTruss::channel(const SynthPath& path, const AnySynthEditor& editor, int perfChannel) const {
+  auto it = midiChannels().find(path);
+  if (it == midiChannels().end()) return 0;
+  return it->second.evaluate(editor, perfChannel);
+}
+
+}  // namespace zv

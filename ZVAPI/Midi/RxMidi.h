@@ -1,0 +1,214 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "ZVAPI/Midi/MidiMessage.h"
+#include "ZVAPI/Vocabulary/Bytes.h"
+#include "ZVAPI/Vocabulary/OutOfLineMembers.h"
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
+
+namespace zv {
+
+class SysexTruss;
+class MultiSysexTruss;
+class AnyZevudedov;
+
+/// The vocabulary of the traffic between an editor and its command runner.
+namespace RxMidi {
+
+/// What an awaited reply must satisfy.
+struct FetchIntent {
+  struct Eq { int count; };
+  struct GtEq { int count; };
+  struct Dynamic {
+    int floor;
+    std::function<bool(const Bytes&)> isComplete;
+  };
+  using Kind = std::variant<Eq, GtEq, Dynamic>;
+  Kind kind;
+
+  FetchIntent(Kind kind);
+  ZV_OUT_OF_LINE_MEMBERS(FetchIntent);
+
+  static FetchIntent eq(int n);
+  static FetchIntent gtEq(int n);
+  static FetchIntent dynamic(int floor, std::function<bool(const Bytes&)> isComplete);
+
+  bool isExact() const { return std::holds_alternative<Eq>(kind); }
+  /// The byte count the intent expects: n for `eq` and `gtEq`, the floor for `dynamic`.
+  int count() const;
+};
+
+struct Subcommand;
+
+/// One step of a fetch.
+struct FetchCommand {
+  struct Wait { double seconds; };
+  struct SendMsg { MidiMessage message; };
+  struct RequestMsg {
+    MidiMessage message;
+    std::optional<FetchIntent> intent;
+  };
+  using Kind = std::variant<Wait, SendMsg, RequestMsg>;
+  Kind kind;
+
+  FetchCommand(Kind kind);
+  ZV_OUT_OF_LINE_MEMBERS(FetchCommand);
+
+  static FetchCommand wait(double seconds);
+  static FetchCommand sendMsg(MidiMessage m);
+  static FetchCommand requestMsg(MidiMessage m, std::optional<FetchIntent> intent);
+};
+
+/// A command's list of steps or messages, shared by the command's copies. The runner keeps the
+/// command beside each of its steps and statuses, and a bank's fetch or send has thousands of
+/// them: copied by value, each step would copy the whole list again.
+template <class T>
+class SharedList {
+ public:
+  SharedList() : items_(std::make_shared<const std::vector<T>>()) {}
+  SharedList(std::vector<T> items) : items_(std::make_shared<const std::vector<T>>(std::move(items))) {}
+  SharedList(std::initializer_list<T> items) : SharedList(std::vector<T>(items)) {}
+
+  const std::vector<T>& items() const { return *items_; }
+  operator const std::vector<T>&() const { return *items_; }
+  auto begin() const { return items_->begin(); }
+  auto end() const { return items_->end(); }
+  std::size_t size() const { return items_->size(); }
+  bool empty() const { return items_->empty(); }
+  const T& operator[](std::size_t i) const { return (*items_)[i]; }
+  const T& at(std::size_t i) const { return items_->at(i); }
+  const T& front() const { return items_->front(); }
+  const T& back() const { return items_->back(); }
+
+ private:
+  std::shared_ptr<const std::vector<T>> items_;
+};
+
+struct Command;
+
+/// The subcommands of a fetch step that belongs to `cmd`. An empty system exclusive message
+/// (F0 F7) is never sent: a request made of one only awaits the reply.
+std::vector<Subcommand> decompose(const FetchCommand& step, const Command& cmd);
+/// F0 F7: a system exclusive message that carries nothing.
+bool isEmptySysex(const MidiMessage& message);
+
+/// A command for the command runner.
+struct Command {
+  struct Nufetch {
+    SharedList<FetchCommand> steps;
+    SynthPath path;
+    std::shared_ptr<const SysexTruss> truss;
+  };
+  struct CompositeFetch {
+    SharedList<std::pair<SynthPath, std::vector<FetchCommand>>> parts;
+    SynthPath path;
+    std::shared_ptr<const MultiSysexTruss> truss;
+  };
+  struct SendMsg { MidiMessage message; };
+  struct SendMulti {
+    SharedList<std::pair<MidiMessage, double>> messages;
+  };
+  using Kind = std::variant<Nufetch, CompositeFetch, SendMsg, SendMulti>;
+  Kind kind;
+
+  Command(Kind kind);
+  ZV_OUT_OF_LINE_MEMBERS(Command);
+
+  static Command nufetch(std::vector<FetchCommand> steps, SynthPath path, std::shared_ptr<const SysexTruss> truss);
+  static Command compositeFetch(std::vector<std::pair<SynthPath, std::vector<FetchCommand>>> parts, SynthPath path,
+                                std::shared_ptr<const MultiSysexTruss> truss);
+  static Command sendMsg(MidiMessage m);
+  static Command sendMulti(std::vector<std::pair<MidiMessage, double>> messages);
+
+  bool isFetch() const;
+  /// A fetch whose every request expects an exact size (or none).
+  bool isExactFetch() const;
+  /// A fetch of an instrument that cannot be asked: its requests are all empty, so the data
+  /// comes only when the musician starts the dump on the instrument.
+  bool asksNothing() const;
+  /// Whether a fetch names the size it expects in at least one request; send commands do.
+  bool namesExpectedSize() const;
+  /// The bytes the command moves. A fetch that names no expected size counts 0; the runner
+  /// reports it as an error rather than waiting without end.
+  int totalBytes() const;
+  /// The estimated duration in seconds.
+  double totalTime() const;
+};
+
+struct Progress {
+  int completed = 0;
+  int total = 0;
+  /// completed / total, at most 1; 0 for a total of 0 or less.
+  float fraction() const;
+};
+
+/// The progress of the command runner.
+struct Status {
+  struct Started { Command command; int remaining; };
+  struct Updated { Command command; int bytes; int remaining; };
+  struct Progressed { Command command; Progress progress; };
+  struct Nufinished {
+    Command command;
+    std::shared_ptr<AnyZevudedov> object;
+    int remaining;
+  };
+  struct Error { std::exception_ptr error; };
+  struct Idle {};
+  struct Failed {};
+  struct Canceled {};
+  using Kind = std::variant<Started, Updated, Progressed, Nufinished, Error, Idle, Failed, Canceled>;
+  Kind kind;
+
+  Status(Kind kind);
+  ZV_OUT_OF_LINE_MEMBERS(Status);
+
+  static Status started(Command c, int remaining);
+  static Status updated(Command c, int bytes, int remaining);
+  static Status progressed(Command c, Progress p);
+  static Status nufinished(Command c, std::shared_ptr<AnyZevudedov> object, int remaining);
+  static Status error(std::exception_ptr e);
+  static Status idle();
+  static Status failed();
+  static Status canceled();
+
+  bool isTerminal() const;
+  Status updateRemaining(int remaining) const;
+};
+
+/// A step of the command runner.
+struct Subcommand {
+  struct StatusChange { Status status; };
+  struct Wait { double seconds; };
+  struct SendMsg { MidiMessage message; };
+  struct BeginFetch { Command command; };
+  struct AwaitMsg {
+    std::optional<FetchIntent> intent;
+    Command command;
+  };
+  struct AwaitDrain { Command command; };
+  using Kind = std::variant<StatusChange, Wait, SendMsg, BeginFetch, AwaitMsg, AwaitDrain>;
+  Kind kind;
+
+  Subcommand(Kind kind);
+  ZV_OUT_OF_LINE_MEMBERS(Subcommand);
+
+  static Subcommand statusChange(Status s);
+  static Subcommand wait(double seconds);
+  static Subcommand sendMsg(MidiMessage m);
+  static Subcommand beginFetch(Command c);
+  static Subcommand awaitMsg(std::optional<FetchIntent> intent, Command c);
+  static Subcommand awaitDrain(Command c);
+
+  int byteCount() const;
+};
+
+}  // namespace RxMidi
+}  // namespace zv

@@ -1,0 +1,163 @@
+#include "ZVAPI/Trusses/FullRefTruss.h"
+
+#include <iterator>
+
+namespace zv {
+
+namespace {
+
+using Body = FullRefTruss::Body;
+using AnyTrussMap = FullRefTruss::AnyTrussMap;
+
+/// The reference part of a description with fixed parts: the first part at `refPath`, which
+/// must be a patch truss.
+std::shared_ptr<const PatchTruss> referencePart(const std::string& displayId, const AnyTrussMap& map, const SynthPath& refPath) {
+  for (const auto& [path, truss] : map) {
+    if (path != refPath) continue;
+    auto patch = std::dynamic_pointer_cast<const PatchTruss>(truss);
+    if (!patch) fatal("Full-reference truss " + displayId + ": the part at " + refPath.stringPath() + " is not a patch truss");
+    return patch;
+  }
+  fatal("Full-reference truss " + displayId + " has no part at its reference path " + refPath.stringPath());
+}
+
+FullRefTruss::Options fixedParts(const std::string& displayId, AnyTrussMap map, SynthPath refPath, SynthPathMap<FullRefTruss::Iso> isos,
+                                 FullRefTruss::Sections sections, std::optional<InitURL> initURL,
+                                 std::optional<std::string> defaultName, FromMidiFn<Body> fromMidi, ToMidiFn<Body> toMidi) {
+  FullRefTruss::Options o{
+      .refPath = std::move(refPath),
+      .isos = std::move(isos),
+      .sections = std::move(sections),
+      .initURL = std::move(initURL),
+      .defaultName = std::move(defaultName),
+      .fromMidi = std::move(fromMidi),
+      .toMidi = std::move(toMidi),
+  };
+  o.refTruss = referencePart(displayId, map, o.refPath);
+  for (const auto& [path, truss] : map) {
+    o.trussPaths.push_back(path);
+    o.fileDataCount += truss->fileDataCount();
+  }
+  // The parts are known up front, so no head body is needed to find them.
+  o.parseMapHeadData = [](const MidiMessages&) -> std::optional<SysexBodyData> { return SysexBodyData::single({}); };
+  o.trussMapFn = [map = std::move(map)](const SysexBodyData&) { return map; };
+  return o;
+}
+
+}  // namespace
+
+FullRefTruss::FullRefTruss(std::string displayId, Options o)
+    : TrussBase(std::move(o.toMidi), std::move(o.fromMidi)),
+      parseMapHeadData(std::move(o.parseMapHeadData)),
+      trussMapFn(std::move(o.trussMapFn)),
+      refPath(std::move(o.refPath)),
+      isos(std::move(o.isos)),
+      sections(std::move(o.sections)),
+      refTruss(std::move(o.refTruss)),
+      trussPaths_(std::move(o.trussPaths)) {
+  if (!refTruss) fatal("Full-reference truss " + displayId + " has no reference truss");
+  if (!parseMapHeadData || !trussMapFn) fatal("Full-reference truss " + displayId + " cannot tell its parts");
+  Body init = createInitBodyData(o.initURL, fromMidiFn, displayId);
+  core = SysexTrussCore<Body>::make(std::move(displayId), std::move(init), refTruss->maxNameCount(), o.fileDataCount,
+                                    std::move(o.defaultName), ValidBundle::const_(true));
+}
+
+FullRefTruss::FullRefTruss(std::string displayId, AnyTrussMap trussMap, FixedOptions o)
+    : FullRefTruss(displayId, fixedParts(displayId, std::move(trussMap), std::move(o.refPath), std::move(o.isos),
+                                         std::move(o.sections), std::move(o.initURL), std::move(o.defaultName),
+                                         std::move(o.fromMidi), std::move(o.toMidi))) {}
+
+FullRefTruss::FullRefTruss(std::string displayId, AnyTrussMap trussMap, SortedOptions o)
+    : FullRefTruss(displayId,
+                   fixedParts(displayId, trussMap, std::move(o.refPath), std::move(o.isos), std::move(o.sections),
+                              std::move(o.initURL), std::move(o.defaultName),
+                              FromMidiFn<Body>::fn([trussMap, pathForData = std::move(o.pathForData)](const MidiMessages& msgs) {
+                                return zevudedovs(msgs, trussMap, pathForData);
+                              }),
+                              std::move(o.toMidi))) {}
+
+Body FullRefTruss::zevudedovs(const MidiMessages& msgs, const AnyTrussMap& trussMap, const PathForDataFn& pathForData) {
+  SynthPathMap<Bytes> gathered;
+  for (const auto& m : msgs) {
+    Bytes bytes = m.bytes();
+    auto path = pathForData(bytes);
+    if (!path) continue;
+    Bytes& part = gathered[*path];
+    part.insert(part.end(), bytes.begin(), bytes.end());
+  }
+  Body out;
+  for (const auto& [path, bytes] : gathered) parseSubBodyData(path, bytes, out, trussMap);
+  return out;
+}
+
+void FullRefTruss::parseSubBodyData(const SynthPath& path, const Bytes& msgs, Body& into, const AnyTrussMap& trussMap) {
+  for (const auto& [p, truss] : trussMap) {
+    if (p != path) continue;
+    into.insert_or_assign(path, truss->parseAnyBodyData(msgs));
+    return;
+  }
+}
+
+ToMidiFn<Body> FullRefTruss::defaultToMidi(AnyTrussMap trussMap) {
+  return ToMidiFn<Body>::b([trussMap = std::move(trussMap)](const Body& body) {
+    MidiMessages out;
+    for (const auto& [path, truss] : trussMap) {
+      auto entry = body.find(path);
+      if (entry == body.end()) continue;
+      auto part = truss->toMidi(entry->second, nullptr);
+      out.insert(out.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
+    }
+    return out;
+  });
+}
+
+FullRefTruss::Sections FullRefTruss::defaultPerfSections(int partCount, const SynthPath& refPath) {
+  std::vector<SynthPath> parts;
+  for (int k = 0; k < partCount; ++k) parts.push_back(SynthPath{sp::part, sp::i(k)});
+  return {{"Performance", {refPath}}, {"Parts", std::move(parts)}};
+}
+
+std::optional<AnyTrussMap> FullRefTruss::trussMap(const MidiMessages& msgs) const {
+  auto head = parseMapHeadData(msgs);
+  if (!head) return std::nullopt;
+  return trussMapFn(*head);
+}
+
+std::optional<AnyTrussMap> FullRefTruss::trussMap(const SysexBodyData& body) const {
+  const auto* parts = body.get<Body>();
+  if (!parts) return std::nullopt;
+  auto ref = parts->find(refPath);
+  if (ref == parts->end()) return std::nullopt;
+  return trussMapFn(ref->second);
+}
+
+FullRefTruss::Iso FullRefTruss::Iso::basic(SynthPath path, SynthPath location, std::vector<SynthPath> pathMap,
+                                           std::function<MemSlot(const MemSlot&, const MemSlot&)> remap) {
+  Iso iso;
+  iso.paramPaths = {path, location};
+  iso.values = [path, location, pathMap](const MemSlot& slot) {
+    int index = 0;
+    for (std::size_t k = 0; k < pathMap.size(); ++k) {
+      if (pathMap[k] == slot.path) {
+        index = static_cast<int>(k);
+        break;
+      }
+    }
+    SynthPathInts out;
+    out.set(path, index);
+    out.set(location, slot.location);
+    return out;
+  };
+  iso.memSlot = [path = std::move(path), location = std::move(location), pathMap = std::move(pathMap),
+                 remap = std::move(remap)](const SynthPathInts& values, const MemSlot& slot) -> std::optional<MemSlot> {
+    const int index = values[path].value_or(0);
+    // The bank index comes from patch data, which may hold anything.
+    if (index < 0 || static_cast<std::size_t>(index) >= pathMap.size()) return std::nullopt;
+    MemSlot found{pathMap[static_cast<std::size_t>(index)], values[location].value_or(0)};
+    if (remap) return remap(slot, found);
+    return found;
+  };
+  return iso;
+}
+
+}  // namespace zv
