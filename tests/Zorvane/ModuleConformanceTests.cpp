@@ -469,13 +469,17 @@ std::map<const SysexTruss*, InitialFile> initialFiles(const std::vector<Row>& ro
 
 /// What a truss's check makes of another truss's file: nothing when it refuses it. A check that
 /// throws has not refused it either: the caller would not know what to make of the file.
-std::optional<std::string> takes(const SysexTruss& truss, const InitialFile& other) {
+std::optional<std::string> takes(const SysexTruss& truss, const Bytes& file, const std::string& what) {
   try {
-    if (!truss.isValidFileData(other.file)) return std::nullopt;
-    return "takes the initial file of " + other.place + ", " + std::to_string(other.file.size()) + " bytes";
+    if (!truss.isValidFileData(file)) return std::nullopt;
+    return "takes " + what;
   } catch (...) {
-    return "throws on the initial file of " + other.place + ": " + errorText(std::current_exception());
+    return "throws on " + what + ": " + errorText(std::current_exception());
   }
+}
+
+std::optional<std::string> takes(const SysexTruss& truss, const InitialFile& other) {
+  return takes(truss, other.file, "the initial file of " + other.place + ", " + std::to_string(other.file.size()) + " bytes");
 }
 
 /// Trusses that accept any bytes by design: the full-reference objects, and the settings
@@ -643,15 +647,10 @@ TEST(ModuleConformance, NoTrussTakesItsOwnFileUnderAnotherMakersIdOrWithoutSysex
       if (otherMaker[k] == 0xF0) otherMaker[k + 1] = otherMaker[k + 1] == 0x7D ? 0x7C : 0x7D;
     }
     ++checked;
-    const auto offer = [&](const Bytes& file, const std::string& what) {
-      try {
-        if (row.truss->isValidFileData(file)) failures.push_back(rowPlace(row) + " takes " + what);
-      } catch (...) {
-        failures.push_back(rowPlace(row) + " throws on " + what + ": " + errorText(std::current_exception()));
-      }
-    };
-    offer(otherMaker, "its own file under another maker's id");
-    offer(Bytes(own.size(), 0x00), std::to_string(own.size()) + " zero bytes");
+    for (const auto& [file, what] : {std::pair{otherMaker, std::string("its own file under another maker's id")},
+                                     std::pair{Bytes(own.size(), 0x00), std::to_string(own.size()) + " zero bytes"}}) {
+      if (auto taken = takes(*row.truss, file, what)) failures.push_back(rowPlace(row) + " " + *taken);
+    }
   }
   std::cout << "[ conformance ] own files under another id: " << checked << " trusses, " << failures.size() << " take them\n";
   EXPECT_GT(checked, 0);
