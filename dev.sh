@@ -25,10 +25,11 @@ cd "$(dirname "$0")"
 # monitor, jack_midi_dump, comes with jackd2.
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev librtmidi-dev nlohmann-json3-dev
   googletest libgtest-dev libplist-dev hexter fonts-dejavu-core xvfb xauth ccache locales
-  jackd2 libjack-jackd2-dev mold openbox xdotool x11-apps netpbm clang-format-14)
+  jackd2 libjack-jackd2-dev mold openbox xdotool x11-apps netpbm clang-format-14 clang-14)
 
-# Only the fuzz command needs clang and its libFuzzer runtime.
-fuzz_packages=(clang-14 libclang-rt-14-dev)
+# The tests compile ZVAPI's headers with clang as well (the fuzz build's compiler); only the fuzz
+# command needs clang's libFuzzer runtime.
+fuzz_packages=(libclang-rt-14-dev)
 
 install_missing() {
   install_packages "${packages[@]}" "$@"

@@ -8,6 +8,7 @@
 
 #include "ZVAPI/Midi/MidiMessage.h"
 #include "ZVAPI/Midi/ToMidiFn.h"
+#include "ZVAPI/Trusses/SysexShape.h"
 #include "ZVAPI/Vocabulary/Bytes.h"
 #include "ZVAPI/Vocabulary/EditorValueTransform.h"
 #include "ZVAPI/Vocabulary/VelkorAddress.h"
@@ -32,10 +33,6 @@ struct VelkorSinglePatchWerkOptions;
 struct VelkorMultiPatchWerkOptions;
 struct VelkorBankWerkOptions;
 struct VelkorCompactBankWerkOptions;
-class SysexByte;
-struct SysexMessageShape;
-struct SysexFileShape;
-struct ValidBundle;
 
 /// The data-set framing of one family of address-map instruments, and the root of all its
 /// werks: F0 41, device id, model id, 12, address, data, checksum, F7.
