@@ -3,7 +3,10 @@
 # some things clang rejects (a default argument that needs a type only declared there, say); the
 # fuzz build compiles ZVAPI with clang, and every fuzz target includes it, so such a header would
 # first show as a fuzz build that stops. Each header is parsed alone (-fsyntax-only), as the only
-# thing in its unit, so a header that leans on what another one brought in fails too.
+# thing in its unit, so a header that leans on a type of ours that another one brought in fails
+# too. The standard headers that ZVAPI includes come precompiled, once: parsing them again for
+# each header was half the check's time, and a standard header left out is no difference between
+# the two compilers (both use the same standard library), so it is not what this check is for.
 #   zvapi-headers-clang.sh <source folder> [clang++]
 # Before the tree, the check runs on two made-up headers, one whole and one with that fault, so
 # that a check that has stopped seeing anything fails.
@@ -17,20 +20,25 @@ if ! command -v "$cxx" >/dev/null; then
   exit 1
 fi
 
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+grep -rhoE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<[a-z_]+>' "$source_dir/ZVAPI" --include='*.h' |
+  sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*/#include /' | sort -u >"$work/std.h"
+"$cxx" -std=c++20 -x c++-header "$work/std.h" -o "$work/std.pch"
+
 # Prints the first error of each header of <root>/ZVAPI that does not compile alone; its status
 # says whether any did not.
 check_headers() {
   local root="$1" out
   out="$(cd "$root" && find ZVAPI -name '*.h' -print0 | sort -z |
     xargs -0 -P "$jobs" -I{} sh -c '"$1" -std=c++20 -fsyntax-only -Wno-pragma-once-outside-header \
-      -I. -x c++ "$2" 2>&1 >/dev/null | grep -m1 "error:" | sed "s|^|$2: |"' sh "$cxx" {})"
+      -include-pch "$2" -I. -x c++ "$3" 2>&1 >/dev/null | grep -m1 "error:" | sed "s|^|$3: |"' \
+      sh "$cxx" "$work/std.pch" {})"
   [ -z "$out" ] && return 0
   echo "$out"
   return 1
 }
 
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/ZVAPI/Low"
 printf '#pragma once\n#include <vector>\nnamespace t {\nstruct Item { int v; };\n}\n' >"$work/ZVAPI/Low/Item.h"
 printf '#pragma once\n#include "ZVAPI/Low/Item.h"\nnamespace t {\nint count(std::vector<Item> items = {});\n}\n' \
