@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Fixtures/TempHome.h"
 #include "Omberly/DX7/DX7.h"
 #include "Omberly/DX7/TX802.h"
 #include "Omberly/DX7/TX802Midi.h"
@@ -14,6 +15,7 @@
 #include "ZVAPI/Midi/SysexParser.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVCore/Library/ZevudedovOutlineManager.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace DX7IIFullDumpTests {
@@ -165,6 +167,21 @@ TEST(DX7IIFullDump, APartOpensOnlyWhereItIsWhole) {
     SCOPED_TRACE(file.size());
     EXPECT_FALSE(window(0).isValidFileData(file));
     EXPECT_FALSE(window(1).isValidFileData(file));
+  }
+}
+
+// The library of either window lists the file as its own data, where it was greyed out.
+TEST(DX7IIFullDump, TheLibraryOfEachWindowListsIt) {
+  zv::testing::testApplication();
+  zv::testing::TempHome home;
+  const Bytes file = FullDump().file();
+  zv::testing::writeFile(home.root() / "Lib" / "All.syx", std::string(file.begin(), file.end()));
+  for (int m : {0, 1}) {
+    ZevudedovOutlineManager manager;
+    manager.setURL(home.root() / "Lib", Omberly::DX7ii::editorTruss()->sysexMap().at({bank, i(m)}), nullptr);
+    const URLTree* node = manager.rootItemTree()->subtree({"All.syx"});
+    ASSERT_TRUE(node) << m;
+    EXPECT_EQ(node->type, URLTree::FileType::zevudedov) << m;
   }
 }
 

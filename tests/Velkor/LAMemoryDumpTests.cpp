@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Fixtures/TempHome.h"
+#include "Velkor/LA/D110.h"
 #include "Velkor/LA/LA.h"
 #include "Velkor/LA/LAKeyboard.h"
 #include "ZVAPI/AddressMap/VelkorWerkFactories.h"
@@ -16,6 +18,7 @@
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVCore/Library/ZevudedovOutlineManager.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace LAMemoryDumpTests {
@@ -257,6 +260,25 @@ TEST(LAMemoryDump, SomeAreasOpenInTheirWindowsAndNothingElseOfTheseSizesDoes) {
     for (const auto& path : memoryWindows()) EXPECT_FALSE(takes(path, file)) << path.stringPath();
   }
   for (const auto& path : memoryWindows()) EXPECT_FALSE(windowOf(d10, path)->isValidSize(24359)) << path.stringPath();
+}
+
+// The library of each window lists the file as its own data; the D-110's tone bank, the same
+// bank, does too.
+TEST(LAMemoryDump, TheLibraryOfEachWindowListsIt) {
+  zv::testing::testApplication();
+  zv::testing::TempHome home;
+  const Bytes file = MemoryDump().file();
+  zv::testing::writeFile(home.root() / "Lib" / "Memory.syx", std::string(file.begin(), file.end()));
+  std::vector<std::shared_ptr<const SysexTruss>> windows;
+  for (const auto& path : memoryWindows()) windows.push_back(windowOf(*Velkor::D5::moduleTruss(), path));
+  windows.push_back(windowOf(*Velkor::D110::moduleTruss(), {bank, tone}));
+  for (const auto& truss : windows) {
+    ZevudedovOutlineManager manager;
+    manager.setURL(home.root() / "Lib", truss, nullptr);
+    const URLTree* node = manager.rootItemTree()->subtree({"Memory.syx"});
+    ASSERT_TRUE(node) << truss->displayId();
+    EXPECT_EQ(node->type, URLTree::FileType::zevudedov) << truss->displayId();
+  }
 }
 
 }  // namespace LAMemoryDumpTests
