@@ -35,6 +35,8 @@ using MultiBankRef = std::shared_ptr<const zv::SomeBankTruss<zv::MultiPatchTruss
 /// [bank, i(0)] and [bank, i(1)] the two internal voice banks, [perf] and [perf, bank]. Each
 /// call builds a fresh one.
 std::shared_ptr<const zv::BasicEditorTruss> editorTruss(const MultiTrussRef& voice, const MultiBankRef& bank);
+/// The same with a bank truss of its own for each voice memory.
+std::shared_ptr<const zv::BasicEditorTruss> editorTruss(const MultiTrussRef& voice, const MultiBankRef& bank0, const MultiBankRef& bank1);
 /// The TX802's editor, built on first use.
 const std::shared_ptr<const zv::BasicEditorTruss>& editor();
 /// Global, Voice and Performance, then the two voice banks and the performance bank.
@@ -71,6 +73,10 @@ const MultiTrussRef& patchTruss();
 /// 32 voices: a bank flag message, the ACED bank and the DX7 bank (5239 bytes).
 MultiBankRef createBankTruss(const MultiTrussRef& patchTruss);
 const MultiBankRef& bankTruss();
+/// The bank as the window of voice memory `memory` (0: voices 1-32, 1: 33-64) keeps it: what
+/// `createBankTruss` takes, written the same, and of the instrument's dump of both memories
+/// (each after its bank flag, beside the other dumps it makes) this memory's banks alone.
+MultiBankRef createMemoryBankTruss(const MultiTrussRef& patchTruss, int memory);
 /// Single parameter changes of either half, or the whole voice.
 const zv::MidiTransform& midiTransform();
 
@@ -101,6 +107,9 @@ const TX802::SingleTrussRef& acedTruss();
 const TX802::SingleBankRef& acedBankTruss();
 const TX802::MultiTrussRef& voiceTruss();
 const TX802::MultiBankRef& bankTruss();
+/// The bank of the "Voices (1-32)" window (0) or of "Voices (33-64)" (1): `bankTruss`, and of
+/// the instrument's full dump the voice memory of that window.
+const TX802::MultiBankRef& memoryBankTruss(int memory);
 /// Global and Voice, then the two voice banks.
 const std::vector<zv::ModuleTrussSection>& sections();
 /// The TX802's editor over the DX7II's voices.

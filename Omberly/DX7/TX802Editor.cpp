@@ -60,11 +60,16 @@ std::vector<RxMidi::FetchCommand> bankFetchCommands(std::uint8_t deviceId, int b
 }
 
 std::shared_ptr<const BasicEditorTruss> editorTruss(const MultiTrussRef& voiceTruss, const MultiBankRef& voiceBank) {
+  return editorTruss(voiceTruss, voiceBank, voiceBank);
+}
+
+std::shared_ptr<const BasicEditorTruss> editorTruss(const MultiTrussRef& voiceTruss, const MultiBankRef& voiceBank0,
+                                                    const MultiBankRef& voiceBank1) {
   const SynthPath bank0{bank, i(0)}, bank1{bank, i(1)}, perfBank{perf, bank};
   auto t = std::make_shared<BasicEditorTruss>("TX802", TrussList{{{global}, ChannelSettingsTruss()},
                                                                  {{patch}, voiceTruss},
-                                                                 {bank0, voiceBank},
-                                                                 {bank1, voiceBank},
+                                                                 {bank0, voiceBank0},
+                                                                 {bank1, voiceBank1},
                                                                  {{perf}, Perf::patchTruss()},
                                                                  {perfBank, Perf::bankTruss()}});
   t->fetchTransforms()[{patch}] = FetchTransform::multiFetch({{{extra}, editBufferRequest(0x05)}, {{voice}, editBufferRequest(0x00)}}, 0);

@@ -69,7 +69,7 @@ const std::vector<ModuleTrussSection>& sections() {
 }
 
 const std::shared_ptr<const BasicEditorTruss>& editorTruss() {
-  static const auto truss = TX802::editorTruss(voiceTruss(), bankTruss());
+  static const auto truss = TX802::editorTruss(voiceTruss(), memoryBankTruss(0), memoryBankTruss(1));
   return truss;
 }
 

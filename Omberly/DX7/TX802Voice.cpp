@@ -1,5 +1,9 @@
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <iterator>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "Omberly/DX7/DX7.h"
@@ -12,6 +16,7 @@
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/Trusses/SysexShape.h"
 #include "ZVAPI/Trusses/ValidBundle.h"
+#include "ZVAPI/Vocabulary/APIError.h"
 #include "ZVAPI/Vocabulary/AnyZevudedov.h"
 
 namespace Omberly::TX802::Voice {
@@ -59,29 +64,87 @@ const SysexFileShape& bankShape() {
   return shape;
 }
 
-/// The bank among other dumps of the instrument, as its own librarian saves it: every message
-/// the bank flag or one of this maker's bulk dumps, one DX7 bank among them and at most one bank
-/// of additional data. The halves are picked out by their sizes when the bank is read, so every
-/// message of either size must be that half: a second voice bank, or another bank of the same
-/// length, would take the place of the voices.
-bool holdsTheBankAmongOtherDumps(const Bytes& data) {
-  static const SysexFileShape dumps{.kinds = {{.header = {0xF0, 0x43, SysexByte::highNibble(0x10), 0x19, 0x4D}, .sizes = {7}},
-                                              {.header = {0xF0, 0x43, SysexByte::highNibble(0x00)}}}};
+const SysexMessageShape& bankFlagKind() {
+  static const SysexMessageShape kind{.header = {0xF0, 0x43, SysexByte::highNibble(0x10), 0x19, 0x4D}, .sizes = {7}};
+  return kind;
+}
+
+/// Every message the bank flag or one of this maker's bulk dumps, and nothing between them.
+const SysexFileShape& instrumentDumps() {
+  static const SysexFileShape dumps{.kinds = {bankFlagKind(), {.header = {0xF0, 0x43, SysexByte::highNibble(0x00)}}}};
+  return dumps;
+}
+
+bool isBankSized(ByteSpan message) { return message.size() == voiceBankSize || message.size() == acedBankSize; }
+
+struct BankCount {
+  int voices = 0;
+  int additional = 0;
+  /// Every message of either bank's size is that bank.
+  bool ofTheirKind = true;
+};
+
+BankCount countBanks(const std::vector<ByteSpan>& messages) {
   static const SysexMessageShape voices{.header = {0xF0, 0x43, SysexByte::highNibble(0x00), 0x09, 0x20, 0x00}};
   static const SysexMessageShape additional{.header = {0xF0, 0x43, SysexByte::highNibble(0x00), 0x06, 0x08, 0x60}};
-  if (!dumps.matches(data)) return false;
-  int voiceBanks = 0;
-  int additionalBanks = 0;
-  for (const ByteSpan message : sysexMessageViews(data)) {
+  BankCount out;
+  for (const ByteSpan message : messages) {
     if (message.size() == voiceBankSize) {
-      if (!voices.matches(message)) return false;
-      ++voiceBanks;
+      out.ofTheirKind = out.ofTheirKind && voices.matches(message);
+      ++out.voices;
     } else if (message.size() == acedBankSize) {
-      if (!additional.matches(message)) return false;
-      ++additionalBanks;
+      out.ofTheirKind = out.ofTheirKind && additional.matches(message);
+      ++out.additional;
     }
   }
-  return voiceBanks == 1 && additionalBanks <= 1;
+  return out;
+}
+
+/// One DX7 bank among the messages and at most one bank of additional data. The halves are
+/// picked out by their sizes when the bank is read, so every message of either size must be that
+/// half: a second voice bank, or another bank of the same length, would take the place of the
+/// voices.
+bool holdsOneBank(const std::vector<ByteSpan>& messages) {
+  const BankCount count = countBanks(messages);
+  return count.ofTheirKind && count.voices == 1 && count.additional <= 1;
+}
+
+/// The bank among other dumps of the instrument, as its own librarian saves it.
+bool holdsTheBankAmongOtherDumps(const Bytes& data) { return instrumentDumps().matches(data) && holdsOneBank(sysexMessageViews(data)); }
+
+constexpr int voiceMemoryCount = 2;
+using MemoryMessages = std::array<std::vector<std::size_t>, voiceMemoryCount>;
+
+/// The messages of each voice memory in a dump of both: what follows the memory's bank flag up
+/// to the next flag (the dumps after the second memory, performances and system, fall in with
+/// it and are passed over). Nothing when the messages are not such a dump: each flag must name
+/// a memory, once, and no bank may stand before the first flag, where no memory claims it.
+std::optional<MemoryMessages> memoryMessages(const std::vector<ByteSpan>& messages) {
+  MemoryMessages out;
+  std::array<bool, voiceMemoryCount> flagged{};
+  int current = -1;
+  for (std::size_t k = 0; k < messages.size(); ++k) {
+    const ByteSpan message = messages[k];
+    if (bankFlagKind().matches(message)) {
+      const int memory = message[5];
+      if (memory >= voiceMemoryCount || flagged[static_cast<std::size_t>(memory)]) return std::nullopt;
+      flagged[static_cast<std::size_t>(memory)] = true;
+      current = memory;
+    } else if (current >= 0) {
+      out[static_cast<std::size_t>(current)].push_back(k);
+    } else if (isBankSized(message)) {
+      return std::nullopt;
+    }
+  }
+  if (!flagged[0] || !flagged[1]) return std::nullopt;
+  return out;
+}
+
+std::vector<ByteSpan> messagesAt(const std::vector<ByteSpan>& messages, const std::vector<std::size_t>& indexes) {
+  std::vector<ByteSpan> out;
+  out.reserve(indexes.size());
+  for (std::size_t k : indexes) out.push_back(messages[k]);
+  return out;
 }
 
 ValidBundle bankValidity() {
@@ -93,6 +156,41 @@ ValidBundle bankValidity() {
             return (bankSize && bankShape().matches(data)) || holdsTheBankAmongOtherDumps(data);
           }),
           validDataWithShape(ValidDataFn::sizes(sizes), bankShape())};
+}
+
+/// A memory's window: of a dump of both memories its own memory alone, any other file as the
+/// bank reads it.
+ValidBundle memoryBankValidity(int memory) {
+  ValidBundle own = bankValidity();
+  ValidDataFn data = ValidDataFn::fn([ownData = own.validData, memory](const Bytes& bytes) {
+    if (!instrumentDumps().matches(bytes)) return ownData.check(bytes);
+    const std::vector<ByteSpan> messages = sysexMessageViews(bytes);
+    const auto memories = memoryMessages(messages);
+    if (!memories) return ownData.check(bytes);
+    // Each memory holds at most one bank of each half, this one its voices: the other memory's
+    // bank must not make up for a part that lacks its own.
+    for (std::size_t m = 0; m < memories->size(); ++m) {
+      const BankCount count = countBanks(messagesAt(messages, (*memories)[m]));
+      if (!count.ofTheirKind || count.voices > 1 || count.additional > 1) return false;
+      if (static_cast<int>(m) == memory && count.voices != 1) return false;
+    }
+    return true;
+  });
+  return {std::move(own.validSize), std::move(data), std::move(own.completeFetch)};
+}
+
+FromMidiFn<MultiBankBody> memoryFromMidi(int memory) {
+  return FromMidiFn<MultiBankBody>::fn([memory, whole = FromMidiFn<MultiBankBody>::from(bankMap())](const MidiMessages& messages) {
+    std::vector<Bytes> bytes;
+    bytes.reserve(messages.size());
+    for (const auto& m : messages) bytes.push_back(m.bytes());
+    const std::vector<ByteSpan> views(bytes.begin(), bytes.end());
+    const auto memories = memoryMessages(views);
+    if (!memories) return whole.call(messages);
+    MidiMessages own;
+    for (std::size_t k : (*memories)[static_cast<std::size_t>(memory)]) own.push_back(messages[k]);
+    return whole.call(own);
+  });
 }
 
 }  // namespace
@@ -157,6 +255,18 @@ const MultiBankRef& bankTruss() {
   return truss;
 }
 
+MultiBankRef createMemoryBankTruss(const MultiTrussRef& truss, int memory) {
+  if (memory < 0 || memory >= voiceMemoryCount) fatal("Voice memory " + std::to_string(memory) + " does not exist");
+  return std::make_shared<const MultiBankTruss>(truss, 32,
+                                                SomeBankTrussOptions<MultiPatchTruss>{
+                                                    .toMidi = bankToMidi(0),
+                                                    .fromMidi = memoryFromMidi(memory),
+                                                    .initURL = Rsrc::syx("tx802-voice-bank"),
+                                                    .fileDataCount = 5232,
+                                                    .valid = memoryBankValidity(memory),
+                                                });
+}
+
 const MidiTransform& midiTransform() {
   using Fn = MidiTransformFn<MultiPatchTruss>;
   static const MidiTransform transform = MidiTransform::multi(
@@ -177,6 +287,14 @@ const TX802::MultiTrussRef& voiceTruss() {
 const TX802::MultiBankRef& bankTruss() {
   static const TX802::MultiBankRef truss = TX802::Voice::createBankTruss(voiceTruss());
   return truss;
+}
+
+const TX802::MultiBankRef& memoryBankTruss(int memory) {
+  static const std::array<TX802::MultiBankRef, 2> trusses{TX802::Voice::createMemoryBankTruss(voiceTruss(), 0),
+                                                          TX802::Voice::createMemoryBankTruss(voiceTruss(), 1)};
+  if (memory < 0 || memory >= static_cast<int>(trusses.size()))
+    zv::fatal("DX7II voice memory " + std::to_string(memory) + " does not exist");
+  return trusses[static_cast<std::size_t>(memory)];
 }
 
 }  // namespace Omberly::DX7ii

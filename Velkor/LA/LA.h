@@ -22,6 +22,7 @@
 
 namespace zv {
 struct Parms;
+struct ValidBundle;
 struct VelkorSysexTrussWerk;
 class VelkorSinglePatchTrussWerk;
 class VelkorSingleBankTrussWerk;
@@ -212,5 +213,24 @@ std::string laToneSlotName(int slot);
 /// The 64 tones of the tone memory, one tone (five data sets) a slot; reads the instrument's
 /// own dump in any data-set size too.
 const zv::VelkorMultiBankTrussWerk& laToneBankWerk();
+
+// ---- The keyboards' whole memory ----
+
+/// The areas a keyboard sends when all its memory is dumped, in the order it sends them, each
+/// cut into data sets of 256 bytes: the timbre memory (05 00 00, 4 data sets), the patch memory
+/// (07 00 00, 19), the tone memory (08 00 00, 64), the rhythm setup (09 00 00, 2), the reverb
+/// and part data (0D 00 00, 3) and the system (10 00 00, 1): 93 data sets, 24,360 bytes.
+enum class LAMemoryArea { timbres, patches, tones, rhythm, partData, system };
+/// The sizes of a file of some of the areas as the instrument dumps them, `area` among them:
+/// 32 sizes, the whole memory's 24,360 the largest.
+std::vector<int> laMemoryDumpSizes(LAMemoryArea area);
+/// Whether every message of the data is a data set to a place inside one of the areas, and
+/// together they write each of the `size` bytes from the start of `area`.
+bool laMemoryDumpHolds(const zv::Bytes& data, LAMemoryArea area, zv::VelkorAddress size);
+/// Of a dump of the memory areas, the messages to `area`; any other messages as they are.
+zv::MidiMessages laMemoryAreaMessages(const zv::MidiMessages& messages, LAMemoryArea area);
+/// What `own` takes, and a dump of areas of one of `laMemoryDumpSizes(area)` that holds the
+/// `size` bytes from the start of `area`. A fetch is still the window's own data alone.
+zv::ValidBundle laMemoryDumpValidity(zv::ValidBundle own, LAMemoryArea area, zv::VelkorAddress size);
 
 }  // namespace Velkor::LA

@@ -98,13 +98,21 @@ std::uint8_t laKeyboardPatchSlotIndex(zv::VelkorAddress address) {
 }
 
 const zv::VelkorSingleBankTrussWerk& laKeyboardPatchBankWerk() {
-  // One data set per patch (128 × 48), or the memory's 4864 bytes as 19 data sets of 256.
-  static const zv::VelkorSingleBankTrussWerk werk = laSysexWerk().compactSingleBankWerk(
+  // One data set per patch (128 × 48), or the memory's 4864 bytes as 19 data sets of 256, alone
+  // or in a dump of the whole memory.
+  static const zv::VelkorSingleBankTrussWerk werk(
       laKeyboardPatchWerk(), laKeyboardPatchBankCount,
       {.start = laKeyboardPatchMemoryStart,
        .initURL = Rsrc::syx("la-patch-bank"),
        .iso = zv::VelkorOffsetAddressIso{&laKeyboardPatchSlotOffset, &laKeyboardPatchSlotIndex},
-       .valid = zv::ValidBundle::sizes({6144, 5054})});
+       .parseBodyFn =
+           [](const zv::MidiMessages& messages, const zv::VelkorOffsetAddressIso& iso, const zv::VelkorSinglePatchTrussWerk& patchWerk,
+              int count) {
+             return zv::VelkorSingleBankTrussWerk::defaultParseCompactBodyData(laMemoryAreaMessages(messages, LAMemoryArea::patches), iso,
+                                                                               patchWerk, count);
+           },
+       .validBundle = laMemoryDumpValidity(zv::ValidBundle::sizes({6144, 5054}), LAMemoryArea::patches,
+                                           zv::VelkorAddress::fromInt(laKeyboardPatchBankCount * laKbdPatchSize))});
   return werk;
 }
 

@@ -1,10 +1,14 @@
 // The LA family's framing (model id 16, three address bytes), its value texts, and the system
 // areas: the keyboards' 50 bytes at 10 00 00 and the D-110's master tune.
 
+#include <cstddef>
+
 #include "Velkor/LA/LA.h"
 #include "Velkor/Rsrc.h"
 #include "ZVAPI/AddressMap/VelkorWerkFactories.h"
+#include "ZVAPI/Midi/FromMidiFn.h"
 #include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/ValidBundle.h"
 #include "ZVAPI/Vocabulary/Miso.h"
 
 namespace Velkor::LA {
@@ -39,6 +43,9 @@ constexpr ParmRecord laSysPartMix[] = {
     {.path = {level}, .b = 33, .span = zv::maxRecord(100)},
     {.path = {pan}, .b = 42, .span = zv::maxRecord(14, -7)},
 };
+/// The keyboards' system: bytes 00-31 hex of 10 00 00.
+constexpr zv::VelkorAddress laSystemSize(0x32);
+
 constexpr ParmRecord laSysRhythmMix[] = {{.path = {part, rhythm, level}, .b = 41, .span = zv::maxRecord(100)}};
 
 }  // namespace
@@ -81,8 +88,27 @@ const zv::Parms& laKeyboardSystemParms() {
 }
 
 const zv::VelkorSinglePatchTrussWerk& laSystemWerk() {
+  // The system's own data set, or the system among the rest of a keyboard's memory: its bytes
+  // from the start of the first data set to the system.
   static const zv::VelkorSinglePatchTrussWerk werk = laSysexWerk().singlePatchWerk(
-      "System", laKeyboardSystemParms(), {.size = zv::VelkorAddress(0x32), .start = laSystemStart, .initURL = Rsrc::syx("d10-system")});
+      "System", laKeyboardSystemParms(),
+      {.size = laSystemSize,
+       .start = laSystemStart,
+       .initURL = Rsrc::syx("d10-system"),
+       .parse = zv::FromMidiFn<zv::Bytes>::fn([](const zv::MidiMessages& messages) {
+         const auto offset = static_cast<std::size_t>(laSysexWerk().parseOffset);
+         zv::Bytes all;
+         for (const auto& m : laMemoryAreaMessages(messages, LAMemoryArea::system)) {
+           const zv::Bytes b = m.bytes();
+           all.insert(all.end(), b.begin(), b.end());
+         }
+         zv::Bytes out(static_cast<std::size_t>(laSystemSize.intValue()), 0);
+         for (std::size_t k = 0; k < out.size(); ++k) {
+           if (offset + k < all.size()) out[k] = all[offset + k];
+         }
+         return out;
+       }),
+       .valid = laMemoryDumpValidity(zv::ValidBundle::sizes({laSystemSize.intValue() + 10}), LAMemoryArea::system, laSystemSize)});
   return werk;
 }
 

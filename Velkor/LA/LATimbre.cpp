@@ -7,6 +7,7 @@
 #include "Velkor/Rsrc.h"
 #include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/ValidBundle.h"
 
 namespace Velkor::LA {
 
@@ -69,13 +70,21 @@ std::uint8_t laTimbreSlotIndex(zv::VelkorAddress address) {
 }
 
 const zv::VelkorSingleBankTrussWerk& laTimbreBankWerk() {
-  // One data set per timbre (128 × 18), or the memory's 1024 bytes as 4 data sets of 256.
-  static const zv::VelkorSingleBankTrussWerk werk = laSysexWerk().compactSingleBankWerk(
+  // One data set per timbre (128 × 18), or the memory's 1024 bytes as 4 data sets of 256, alone
+  // or in a dump of the whole memory.
+  static const zv::VelkorSingleBankTrussWerk werk(
       laTimbreWerk(), laTimbreBankCount,
       {.start = laTimbreMemoryStart,
        .initURL = Rsrc::syx("la-timbre-bank"),
        .iso = zv::VelkorOffsetAddressIso{&laTimbreSlotOffset, &laTimbreSlotIndex},
-       .valid = zv::ValidBundle::sizes({2304, 1064})});
+       .parseBodyFn =
+           [](const zv::MidiMessages& messages, const zv::VelkorOffsetAddressIso& iso, const zv::VelkorSinglePatchTrussWerk& patchWerk,
+              int count) {
+             return zv::VelkorSingleBankTrussWerk::defaultParseCompactBodyData(laMemoryAreaMessages(messages, LAMemoryArea::timbres), iso,
+                                                                               patchWerk, count);
+           },
+       .validBundle = laMemoryDumpValidity(zv::ValidBundle::sizes({2304, 1064}), LAMemoryArea::timbres,
+                                           zv::VelkorAddress::fromInt(laTimbreBankCount * laTimbreSize))});
   return werk;
 }
 

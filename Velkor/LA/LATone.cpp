@@ -198,14 +198,24 @@ const zv::VelkorMultiBankTrussWerk& laToneBankWerk() {
   // 17014), 14407 and 17067. The instruments themselves send each slot whole with its spare
   // bytes, 64 data sets of 256 (17024); that size is taken only when it is those 64 messages, to
   // the tone memory, of this family.
-  static const zv::VelkorMultiBankTrussWerk werk = laSysexWerk().compactMultiBankWerk(
+  // A keyboard's dump of its whole memory holds the tone memory as those 64 data sets.
+  static const zv::VelkorMultiBankTrussWerk werk(
       laToneWerk(), laToneBankCount,
       {.start = laToneMemoryStart,
        .iso = zv::VelkorOffsetAddressIso{&laToneSlotOffset, &laToneSlotIndex},
-       .valid = zv::validBundleOrShape(
-           zv::MultiBankTruss::fileDataCountBundle(*laToneWerk().truss(), laToneBankCount, {14407, 16384, 17014, 17067}, true),
-           {laToneBankCount * 266},
-           zv::sysexFileShape({0xF0, 0x41, zv::SysexByte::anyData(), 0x16, 0x12, 0x08}, {laToneBankCount}, {266}))});
+       .createFileFn = &zv::VelkorMultiBankTrussWerk::defaultCreateFileData,
+       .parseBodyFn =
+           [](const zv::MidiMessages& messages, const zv::VelkorOffsetAddressIso& iso, const zv::VelkorMultiPatchTrussWerk& patchWerk,
+              int count) {
+             return zv::VelkorMultiBankTrussWerk::defaultParseCompactBodyData(laMemoryAreaMessages(messages, LAMemoryArea::tones), iso,
+                                                                              patchWerk, count);
+           },
+       .validBundle = laMemoryDumpValidity(
+           zv::validBundleOrShape(
+               zv::MultiBankTruss::fileDataCountBundle(*laToneWerk().truss(), laToneBankCount, {14407, 16384, 17014, 17067}, true),
+               {laToneBankCount * 266},
+               zv::sysexFileShape({0xF0, 0x41, zv::SysexByte::anyData(), 0x16, 0x12, 0x08}, {laToneBankCount}, {266})),
+           LAMemoryArea::tones, laToneSlotOffset(laToneBankCount - 1) + laToneSize)});
   return werk;
 }
 

@@ -408,6 +408,9 @@ const std::vector<IntendedRead>& intendedReads() {
       {{"TX802", "/bank/0"}, {"VolcaFM2", "/bank"}},
       {{"DX7ii", "/patch"}, {"VolcaFM2", "/patch"}},
       {{"DX7ii", "/bank/0"}, {"VolcaFM2", "/bank"}},
+      // The DX200's voice bank is the DX7II's bank (the DX7II's own windows each keep a bank
+      // of their voice memory beside it), written the same.
+      {{"DX200", "/voice/bank"}, {"VolcaFM2", "/bank"}},
       // The TX802 and the DX7II open a DX7 voice with initial additional data, and a DX7 bank.
       {{"DX7", "/patch"}, {"TX802", "/patch"}},
       {{"DX7", "/bank"}, {"TX802", "/bank/0"}},
