@@ -17,12 +17,16 @@
 
 #include "Omberly/ModuleRunFixture.h"
 #include "Omberly/Op4/Op4.h"
+#include "Screenshot.h"
+#include "Velkor/XV/XVModule.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/UI/Library/ZevudedovOutlineController.h"
 #include "ZVCore/UI/ModulesWindow/ModuleWindows.h"
 #include "ZVCore/UI/Windows/EditorShellController.h"
+#include "ZVCore/UI/Windows/MidiCommViewController.h"
 #include "ZVCore/UI/Windows/ModuleWindowFactory.h"
 
 namespace WindowsDuringTransfersTests {
@@ -86,6 +90,46 @@ void click(QWidget* window, QToolButton* button) {
 }
 
 }  // namespace
+
+// The XV-5080's rhythm set goes out in 92 messages over about six seconds. Init pressed while
+// they leave is applied at once and goes out after them; Send afterwards sends the initial set.
+TEST(WindowsDuringTransfers, InitPressedDuringALongSendIsAppliedAndGoesOutAfterIt) {
+  Windows w(Velkor::XV5080::moduleTruss(), "2B7D9E14-5C3A-4F81-B6E0-9A1D2C3E4F57");
+  EditorWindowController& window = w.open({rhythm});
+  QMainWindow* shown = window.window();
+  QToolButton* randomButton = toolbarButton(shown, "Random");
+  QToolButton* initButton = toolbarButton(shown, "Init");
+  QToolButton* sendButton = toolbarButton(shown, "Send");
+  ASSERT_TRUE(randomButton && initButton && sendButton);
+  const auto initial = createPatch(std::dynamic_pointer_cast<const PatchTruss>(w.run.editor().truss({rhythm})));
+  ASSERT_TRUE(initial);
+
+  std::size_t from = w.run.mark();
+  click(shown, randomButton);
+  w.pass(1500ms);
+  ASSERT_NE(window.shellController()->transferSheet(), nullptr) << "a long send shows its sheet";
+  EXPECT_TRUE(saveScreenshot(*window.shellController()->transferSheet(), "xv5080-rhythm-random-sending"));
+  ASSERT_FALSE(w.run.editor().patch({rhythm})->fileData() == initial->fileData()) << "the random set is in the window";
+  click(shown, initButton);
+  EXPECT_TRUE(w.run.editor().patch({rhythm})->fileData() == initial->fileData()) << "Init is applied while the send runs";
+  w.pass(16000ms);
+  const auto both = w.run.sent(from);
+  ASSERT_GE(both.size(), 2u);
+  ASSERT_EQ(both.size() % 2, 0u) << both.size();
+  const std::size_t n = both.size() / 2;
+  EXPECT_GT(n, 50u);
+  const std::vector<Bytes> randomSet(both.begin(), both.begin() + static_cast<std::ptrdiff_t>(n));
+  const std::vector<Bytes> initSet(both.begin() + static_cast<std::ptrdiff_t>(n), both.end());
+  EXPECT_FALSE(randomSet == initSet);
+  EXPECT_EQ(window.shellController()->transferSheet(), nullptr) << "the sheet goes once the sends are done";
+  EXPECT_TRUE(saveScreenshot(*shown, "xv5080-rhythm-after-init"));
+
+  from = w.run.mark();
+  click(shown, sendButton);
+  w.pass(9000ms);
+  EXPECT_TRUE(w.run.sent(from) == initSet) << "what Init sent is what the window holds";
+  shown->close();
+}
 
 // The TX81Z's performance is fetched and the instrument never answers. Closing the window
 // cancels the fetch: the module's other windows open without its sheet, and their edits leave.
