@@ -141,6 +141,8 @@ TEST(WindowsDuringTransfers, ClosingTheWindowOfAWaitingFetchCancelsIt) {
   click(perf.window(), fetchButton);
   w.pass(3000ms);
   ASSERT_NE(perf.shellController()->transferSheet(), nullptr) << "the fetch waits under its sheet";
+  // What a fetch brings replaces the window's data: its sheet holds the window meanwhile.
+  EXPECT_EQ(perf.shellController()->presented()->windowModality(), Qt::WindowModal);
   perf.window()->close();
   w.pass(500ms);
 
