@@ -132,31 +132,37 @@ TEST(WindowsDuringTransfers, InitPressedDuringALongSendIsAppliedAndGoesOutAfterI
 }
 
 // The TX81Z's performance is fetched and the instrument never answers. Closing the window
-// cancels the fetch: the module's other windows open without its sheet, and their edits leave.
+// cancels the fetch, before its sheet shows and under it: the module's other windows open
+// without the sheet, and their edits leave.
 TEST(WindowsDuringTransfers, ClosingTheWindowOfAWaitingFetchCancelsIt) {
   Windows w(Omberly::TX81Z::Module::truss(), "8E3C1A70-4D2B-4B9F-A6C5-1F0E9D8C7B62");
-  EditorWindowController& perf = w.open({sp::perf});
-  QToolButton* fetchButton = toolbarButton(perf.window(), "Fetch");
-  ASSERT_TRUE(fetchButton);
-  click(perf.window(), fetchButton);
-  w.pass(3000ms);
-  ASSERT_NE(perf.shellController()->transferSheet(), nullptr) << "the fetch waits under its sheet";
-  // What a fetch brings replaces the window's data: its sheet holds the window meanwhile.
-  EXPECT_EQ(perf.shellController()->presented()->windowModality(), Qt::WindowModal);
-  perf.window()->close();
-  w.pass(500ms);
+  for (const auto closedAfter : {1000ms, 3000ms}) {
+    EditorWindowController& perf = w.open({sp::perf});
+    QToolButton* fetchButton = toolbarButton(perf.window(), "Fetch");
+    ASSERT_TRUE(fetchButton);
+    click(perf.window(), fetchButton);
+    w.pass(closedAfter);
+    if (closedAfter > 2000ms) {
+      ASSERT_NE(perf.shellController()->transferSheet(), nullptr) << "the fetch waits under its sheet";
+      // What a fetch brings replaces the window's data: its sheet holds the window meanwhile.
+      EXPECT_EQ(perf.shellController()->presented()->windowModality(), Qt::WindowModal);
+    }
+    perf.window()->close();
+    w.pass(500ms);
 
-  for (const SynthPath& path : {SynthPath{micro, key}, SynthPath{backup}, SynthPath{micro, octave}}) {
-    EditorWindowController& other = w.open(path);
-    w.pass(3000ms);
-    EXPECT_EQ(other.shellController()->transferSheet(), nullptr) << path.stringPath();
-    EXPECT_EQ(other.shellController()->presented(), nullptr) << path.stringPath();
-    other.window()->close();
+    for (const SynthPath& path : {SynthPath{micro, key}, SynthPath{backup}, SynthPath{micro, octave}}) {
+      EditorWindowController& other = w.open(path);
+      w.pass(3000ms);
+      EXPECT_EQ(other.shellController()->transferSheet(), nullptr) << path.stringPath() << " " << closedAfter.count();
+      EXPECT_EQ(other.shellController()->presented(), nullptr) << path.stringPath() << " " << closedAfter.count();
+      other.window()->close();
+    }
+    const auto from = w.run.mark();
+    w.run.module->changePatch({micro, octave}, PatchChange::paramsChange(SynthPathInts{{{i(2), fine}, 5 + closedAfter.count() / 1000}}),
+                              true);
+    w.pass(500ms);
+    EXPECT_EQ(w.run.sent(from).size(), 1u) << "nothing waits behind the fetch any more";
   }
-  const auto from = w.run.mark();
-  w.run.module->changePatch({micro, octave}, PatchChange::paramsChange(SynthPathInts{{{i(2), fine}, 5}}), true);
-  w.pass(500ms);
-  EXPECT_EQ(w.run.sent(from).size(), 1u) << "nothing waits behind the fetch any more";
 }
 
 }  // namespace WindowsDuringTransfersTests
