@@ -3,8 +3,10 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Omberly/OmberlySysex.h"
 #include "Omberly/Op4/Op4.h"
@@ -72,7 +74,20 @@ std::optional<SynthPath> backupPath(const Bytes& message) {
 }
 
 MidiTransform microTransform(const Op4::Micro::Werk& werk) {
-  return MidiTransform::single(microThrottle, SingleFn::patch(microCoalesce, werk.paramMsg(), werk.patchWerk.patchTransform));
+  // Each key's message carries its note and its fine together: a change of both (the pages
+  // store both for one turn of a knob) is one message for the key, not one per value.
+  SingleFn::Params perKey{[param = werk.paramMsg(), whole = werk.patchWerk.patchTransform](const AnySynthEditor& editor, const Bytes& body,
+                                                                                           const SynthPathInts& values) -> TimedMessages {
+    if (static_cast<int>(values.count()) >= microCoalesce) return whole.fn(editor, body);
+    std::vector<std::pair<MidiMessage, int>> out;
+    std::set<std::int64_t> keys;
+    for (const auto& [path, value] : values) {
+      if (!path.empty() && path.front().isIndex() && !keys.insert(path.front().index()).second) continue;
+      if (const auto messages = param.fn(editor, body, path, nullptr, value)) out.insert(out.end(), messages->begin(), messages->end());
+    }
+    return out;
+  }};
+  return MidiTransform::single(microThrottle, SingleFn::multiPatch(std::move(perKey), werk.patchWerk.patchTransform));
 }
 
 void setSharedValues(BasicEditorTruss& t) {

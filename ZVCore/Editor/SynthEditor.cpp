@@ -8,6 +8,7 @@
 #include "ZVCore/Editor/PatchStateManager.h"
 #include "ZVCore/Editor/SynthEditorDocument.h"
 #include "ZVCore/Editor/TrussExtensions.h"
+#include "ZVCore/Kernel/ThrottleWhileBusy.h"
 #include "ZVCore/Midi/RxMidiCommunicator.h"
 
 namespace zv {
@@ -39,7 +40,8 @@ SynthEditor::SynthEditor(Passkey, const Options& options)
       loaded_(std::make_shared<BehaviorRelay<bool>>(false)),
       editorTruss_(options.editorTruss),
       commands_(std::make_shared<PublishSubject<EditorCommand>>()),
-      midiOutCommands_(std::make_shared<PublishSubject<RxMidi::Command>>()) {
+      midiOutCommands_(std::make_shared<PublishSubject<RxMidi::Command>>()),
+      heldEdits_(std::make_shared<HeldInOrder>()) {
   if (!editorTruss_) fatal("SynthEditor: no editor truss");
   extraValues_ = editorTruss_->extraValues();
 
@@ -88,19 +90,6 @@ void SynthEditor::documentDidLoad() {
   mainExecutor_.postAfter(transmitDelay, [weak] {
     if (auto editor = weak.lock()) editor->midiTransmit_->accept(true);
   });
-}
-
-void SynthEditor::setupMidiOuts() {
-  std::vector<Observable<std::optional<RxMidi::Command>>> pathCommands;
-  for (const auto& [path, transform] : editorTruss_->midiOuts()) {
-    try {
-      pathCommands.push_back(commandStream(transform, path));
-    } catch (...) {
-      fatal("The MIDI output of " + path.stringPath() + " cannot be wired: " + describeError(std::current_exception()));
-    }
-  }
-  const auto gated = transmitGate(Observable<std::optional<RxMidi::Command>>::merge(std::move(pathCommands)), midiTransmit_->asObservable());
-  midiComm_->observeCommands(merge(gated, midiOutCommands_->asObservable()));
 }
 
 void SynthEditor::load(std::function<void()> handler) {

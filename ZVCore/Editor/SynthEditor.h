@@ -21,6 +21,7 @@
 
 namespace zv {
 
+class HeldInOrder;
 class RxMidiCommunicator;
 class SynthEditorDocument;
 class UndoManager;
@@ -183,8 +184,10 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
 
   /// The commands of one `midiOuts` entry, absent where a change sends nothing. Patch paths
   /// send a change at once when no window is open, the runner is idle and nothing waits;
-  /// otherwise changes combine until the window ends with the runner idle. Bank paths combine
-  /// within windows only. A builder that fails drops its element with one console line.
+  /// otherwise changes combine until the window ends with the runner idle, or until another
+  /// command (a bank edit, a fetch, a single message) is handed to the runner while the gate
+  /// is open: then what waits goes ahead of it, oldest first. Bank paths combine within
+  /// windows only. A builder that fails drops its element with one console line.
   /// Throws "Bad sysex type" without a state manager of the transform's kind at the path.
   Observable<std::optional<RxMidi::Command>> commandStream(const MidiTransform& transform, const SynthPath& path) const;
   /// The parameter descriptions of an extra parameter output as its source path changes.
@@ -249,6 +252,8 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   const std::shared_ptr<PublishSubject<EditorCommand>> commands_;
   /// Commands sent past the transmit gate.
   const std::shared_ptr<PublishSubject<RxMidi::Command>> midiOutCommands_;
+  /// The patch edits that wait for the runner, in the order they began to wait.
+  const std::shared_ptr<HeldInOrder> heldEdits_;
   SynthPathMap<SynthPathMap<int>> extraValues_;
   std::uint8_t perfChannel_ = 0;
   std::optional<Observable<MidiMessage>> midiInput_;

@@ -130,6 +130,31 @@ struct HeardCommand {
 
 // ---- MIDI out ----
 
+void SynthEditor::setupMidiOuts() {
+  std::vector<Observable<std::optional<RxMidi::Command>>> patchCommands;
+  std::vector<Observable<std::optional<RxMidi::Command>>> otherCommands;
+  for (const auto& [path, transform] : editorTruss_->midiOuts()) {
+    try {
+      (sendsPatches(transform) ? patchCommands : otherCommands).push_back(commandStream(transform, path));
+    } catch (...) {
+      fatal("The MIDI output of " + path.stringPath() + " cannot be wired: " + describeError(std::current_exception()));
+    }
+  }
+  const auto gate = midiTransmit_->asObservable();
+  // Patch edits wait while the runner is busy; bank edits, fetches and single messages join its
+  // queue at once. Whatever joins it lets the edits that wait go first, so that the instrument
+  // hears them in the order they were made (edits behind a fetch that is cancelled among them).
+  // Not while the gate is closed: there the edits would be dropped.
+  const auto others = merge(transmitGate(Observable<std::optional<RxMidi::Command>>::merge(std::move(otherCommands)), gate),
+                            midiOutCommands_->asObservable())
+                          .map([held = heldEdits_, transmit = midiTransmit_](const RxMidi::Command& command) {
+                            if (transmit->value()) held->releaseAll();
+                            return command;
+                          });
+  midiComm_->observeCommands(
+      merge(transmitGate(Observable<std::optional<RxMidi::Command>>::merge(std::move(patchCommands)), gate), others));
+}
+
 Observable<std::optional<RxMidi::Command>> SynthEditor::commandStream(const MidiTransform& transform, const SynthPath& path) const {
   const Duration interval = std::chrono::milliseconds(transform.throttle());
   const std::weak_ptr<const SynthEditor> weak = weak_from_this();
@@ -143,7 +168,7 @@ Observable<std::optional<RxMidi::Command>> SynthEditor::commandStream(const Midi
     const auto busy = midiComm_->busy().observeOn(mainExecutor_);
     // Every element that comes out, sent or not, leaves the instrument with its patch: the
     // first is the manager's current patch, and a fetched one is the instrument's own.
-    return throttleWhileBusy(changes, interval, busy, mainExecutor_, mergePending<PendingPatchChange, PatchChange::Replace>)
+    return throttleWhileBusy(changes, interval, busy, mainExecutor_, mergePending<PendingPatchChange, PatchChange::Replace>, heldEdits_)
         .scan(HeardCommand{},
               [weak, transform, path](const HeardCommand& before, const PendingPatchChange& pending) {
                 HeardCommand out{pending.object ? pending.object : before.heard, std::nullopt};

@@ -1,33 +1,105 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "ZVCore/Kernel/Observable.h"
 
 namespace zv {
 
+/// Shared by throttles whose elements go to one consumer, so that what they hold leaves in the
+/// order they began to hold it: each registers as it begins to hold an element, and
+/// `releaseAll` lets every registered element pass, oldest first.
+class HeldInOrder {
+ public:
+  /// `stillHeld` tells whether the element has not gone by itself meanwhile (at the end of
+  /// its window); `release` lets it go. Neither is called with a lock of the caller's held.
+  void hold(std::function<bool()> stillHeld, std::function<void()> release) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(held_, [](const Entry& entry) { return !entry.stillHeld(); });
+    held_.push_back({std::move(stillHeld), std::move(release)});
+  }
+  void releaseAll() {
+    std::vector<Entry> due;
+    {
+      std::lock_guard lock(mutex_);
+      due.swap(held_);
+    }
+    // Without the lock: a release delivers, and what it starts may hold again.
+    for (const auto& entry : due) entry.release();
+  }
+
+ private:
+  struct Entry {
+    std::function<bool()> stillHeld;
+    std::function<void()> release;
+  };
+  std::mutex mutex_;
+  std::vector<Entry> held_;
+};
+
 namespace detail {
 
 template <class T>
 struct ThrottleWhileBusyState : std::enable_shared_from_this<ThrottleWhileBusyState<T>> {
-  ThrottleWhileBusyState(Executor& executor, Duration interval, std::function<T(const T&, const T&)> merge, Observer<T> observer)
-      : executor(executor), interval(interval), merge(std::move(merge)), observer(std::move(observer)) {}
+  ThrottleWhileBusyState(Executor& executor, Duration interval, std::function<T(const T&, const T&)> merge, Observer<T> observer,
+                         std::shared_ptr<HeldInOrder> order)
+      : executor(executor), interval(interval), merge(std::move(merge)), observer(std::move(observer)), order(std::move(order)) {}
 
   void onNext(const T& value) {
+    std::optional<std::uint64_t> newHold;
     {
       std::lock_guard lock(mutex);
       if (ended) return;
-      if (windowOpen || busy || pending) {
-        pending = pending ? merge(*pending, value) : value;
+      if (pending) {
+        pending = merge(*pending, value);
         return;
       }
-      openWindow();
+      if (windowOpen || busy) {
+        pending = value;
+        newHold = ++holdId;
+      } else {
+        openWindow();
+      }
+    }
+    if (newHold) {
+      if (order) {
+        const std::weak_ptr<ThrottleWhileBusyState> weak = this->weak_from_this();
+        order->hold(
+            [weak, id = *newHold] {
+              auto self = weak.lock();
+              return self && self->holds(id);
+            },
+            [weak, id = *newHold] {
+              if (auto self = weak.lock()) self->release(id);
+            });
+      }
+      return;
     }
     observer(value);
+  }
+
+  bool holds(std::uint64_t id) {
+    std::lock_guard lock(mutex);
+    return !ended && pending && holdId == id;
+  }
+
+  // The element held since hold `id`, unless it has gone already.
+  void release(std::uint64_t id) {
+    std::optional<T> out;
+    {
+      std::lock_guard lock(mutex);
+      if (ended || !pending || holdId != id) return;
+      out.swap(pending);
+      openWindow();
+    }
+    observer(*out);
   }
 
   void windowEnds() {
@@ -50,10 +122,14 @@ struct ThrottleWhileBusyState : std::enable_shared_from_this<ThrottleWhileBusySt
       if (ended) return;
       busy = isBusy;
       if (busy || windowOpen || !pending) return;
-      out.swap(pending);
-      openWindow();
+      if (!order) {
+        out.swap(pending);
+        openWindow();
+      }
     }
-    observer(*out);
+    // The first to find the consumer idle lets everything held go, in order.
+    if (order) order->releaseAll();
+    else observer(*out);
   }
 
   // Called with the lock held; replaces (and so cancels) the window's earlier end.
@@ -75,7 +151,9 @@ struct ThrottleWhileBusyState : std::enable_shared_from_this<ThrottleWhileBusySt
   const Duration interval;
   const std::function<T(const T&, const T&)> merge;
   const Observer<T> observer;
+  const std::shared_ptr<HeldInOrder> order;
   std::mutex mutex;
+  std::uint64_t holdId = 0;
   std::optional<T> pending;
   bool windowOpen = false;
   bool busy = false;
@@ -91,14 +169,18 @@ struct ThrottleWhileBusyState : std::enable_shared_from_this<ThrottleWhileBusySt
 /// element passes when the window ends with the consumer idle, or when `busy` turns false with
 /// no window open; either opens the next window. A non-positive interval opens no windows.
 ///
+/// Throttles that share an `order` let what they hold go together, oldest first: when one of
+/// them finds the consumer idle, and when the owner of `order` releases it (before it hands
+/// the consumer something else).
+///
 /// `source` and `busy` must deliver on `executor` (move them there with `observeOn`), which
 /// also times the windows; `busy` is subscribed first, so a value it replays counts. The state
 /// belongs to each subscription.
 template <class T, class Merge>
 Observable<T> throttleWhileBusy(const Observable<T>& source, Duration interval, const Observable<bool>& busy, Executor& executor,
-                                Merge merge) {
-  return Observable<T>([source, interval, busy, target = &executor, merge](Observer<T> observer) {
-    auto state = std::make_shared<detail::ThrottleWhileBusyState<T>>(*target, interval, merge, std::move(observer));
+                                Merge merge, std::shared_ptr<HeldInOrder> order = nullptr) {
+  return Observable<T>([source, interval, busy, target = &executor, merge, order](Observer<T> observer) {
+    auto state = std::make_shared<detail::ThrottleWhileBusyState<T>>(*target, interval, merge, std::move(observer), order);
     std::vector<Disposable> parts;
     parts.push_back(busy.subscribe([state](bool isBusy) { state->onBusy(isBusy); }));
     parts.push_back(source.subscribe([state](const T& value) { state->onNext(value); }));

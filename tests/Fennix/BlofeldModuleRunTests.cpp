@@ -248,7 +248,7 @@ TEST(BlofeldModuleRun, TheSoundBanksAloneOpenedAsTheBackupSendOnlyTheSounds) {
   EXPECT_EQ(run.editor().bank({perf, bank})->patch(9)->name(), "Multi 10");
 }
 
-TEST(BlofeldModuleRun, EditsOfOtherWindowsWhileAFetchWaitsLeaveOnceItIsCanceled) {
+TEST(BlofeldModuleRun, EditsOfOtherWindowsWhileAFetchWaitsLeaveInTheOrderTheyWereMadeOnceItIsCanceled) {
   BlofeldRun run;
   // The instrument does not answer the fetch of part 1's sound.
   const auto answers = run.instrument;
@@ -261,8 +261,12 @@ TEST(BlofeldModuleRun, EditsOfOtherWindowsWhileAFetchWaitsLeaveOnceItIsCanceled)
   ASSERT_EQ(heard.size(), 1u);
   EXPECT_EQ(heard[0].bytes, (Bytes{0xF0, 0x3E, 0x13, 0x00, 0x00, 0x7F, 0x00, 0xF7}));
 
-  // Meanwhile part 2's window turns a knob and bank A's window takes a sound into slot A4.
+  // Meanwhile part 2's window turns a knob, the Multi window its volume, and then bank A's
+  // window takes a sound into slot A4.
   run.module->changePatch({part, i(1)}, PatchChange::paramsChange(SynthPathInts{{{filter, i(0), cutoff}, 20}}), true);
+  run.listen(100ms);
+  run.module->changePatch({perf}, PatchChange::paramsChange(SynthPathInts{{{volume}, 90}}), true);
+  run.listen(100ms);
   std::shared_ptr<AnySysexPatch> sound = createPatch(Blofeld::soundTruss());
   sound->setName("Kept");
   run.editor().changeBank({bank, i(0)}, BankChange::patchChange({{3, sound}}), true);
@@ -270,12 +274,15 @@ TEST(BlofeldModuleRun, EditsOfOtherWindowsWhileAFetchWaitsLeaveOnceItIsCanceled)
   EXPECT_TRUE(heard.empty()) << "nothing overtakes the waiting fetch";
 
   run.editor().cancel();
-  heard = run.listen(2000ms);
-  ASSERT_EQ(heard.size(), 2u);
-  EXPECT_EQ(heard[0].bytes.size(), 392u);
-  EXPECT_EQ(Bytes(heard[0].bytes.begin() + 4, heard[0].bytes.begin() + 7), (Bytes{0x10, 0x00, 0x03}));
-  EXPECT_EQ(Blofeld::soundTruss()->getName(Blofeld::soundTruss()->bodyData(heard[0].bytes)), "Kept");
-  EXPECT_EQ(heard[1].bytes, (Bytes{0xF0, 0x3E, 0x13, 0x00, 0x20, 0x01, 0x00, 78, 20, 0xF7}));
+  heard = run.listen(3000ms);
+  ASSERT_EQ(heard.size(), 3u);
+  EXPECT_EQ(heard[0].bytes, (Bytes{0xF0, 0x3E, 0x13, 0x00, 0x20, 0x01, 0x00, 78, 20, 0xF7}));
+  ASSERT_EQ(heard[1].bytes.size(), 425u);
+  EXPECT_EQ(Bytes(heard[1].bytes.begin() + 4, heard[1].bytes.begin() + 7), (Bytes{0x11, 0x7F, 0x00}));
+  EXPECT_EQ(heard[1].bytes[7 + 17], 90);
+  ASSERT_EQ(heard[2].bytes.size(), 392u);
+  EXPECT_EQ(Bytes(heard[2].bytes.begin() + 4, heard[2].bytes.begin() + 7), (Bytes{0x10, 0x00, 0x03}));
+  EXPECT_EQ(Blofeld::soundTruss()->getName(Blofeld::soundTruss()->bodyData(heard[2].bytes)), "Kept");
 }
 
 }  // namespace BlofeldModuleRunTests

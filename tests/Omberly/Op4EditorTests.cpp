@@ -295,15 +295,24 @@ TEST(Op4Editor, OutputsOfTheFullModels) {
                                      std::pair{SynthPath{micro, key}, &Op4::Micro::fullWerk()}}) {
       const auto& transform = outAt(*t, path);
       EXPECT_EQ(transform.throttle(), 100) << id;
-      const auto& fn = std::get<SingleFn::PatchCase>(std::get<MidiTransform::Single>(transform.kind).fn.kind);
-      EXPECT_EQ(fn.coalesce, 10);
+      const auto& fn = std::get<SingleFn::MultiPatchCase>(std::get<MidiTransform::Single>(transform.kind).fn.kind);
       EXPECT_FALSE(fn.name);
-      ASSERT_TRUE(fn.param);
       Bytes table = werk->patchWerk.truss->core.initBodyData;
       table[6] = 61;
       table[7] = 20;
-      EXPECT_EQ(bytesOf(fn.param->fn(editor, table, {i(3), fine}, nullptr, 20)),
-                (Messages{{0xF0, 0x43, 0x12, 0x10, werk->subCmdByte, 0x03, 61, 20, 0xF7}}));
+      table[8] = 62;
+      const Messages key3{{0xF0, 0x43, 0x12, 0x10, werk->subCmdByte, 0x03, 61, 20, 0xF7}};
+      EXPECT_EQ(bytesOf(fn.params.fn(editor, table, SynthPathInts{{{i(3), fine}, 20}})), key3);
+      // Both values of a key are one message; each further key one more.
+      EXPECT_EQ(bytesOf(fn.params.fn(editor, table, SynthPathInts{{{i(3), note}, 61}, {{i(3), fine}, 20}})), key3);
+      EXPECT_EQ(bytesOf(fn.params.fn(editor, table, SynthPathInts{{{i(3), note}, 61}, {{i(3), fine}, 20}, {{i(4), note}, 62}})),
+                (Messages{key3[0], {0xF0, 0x43, 0x12, 0x10, werk->subCmdByte, 0x04, 62, table[9], 0xF7}}));
+      SynthPathInts ten;
+      for (int k = 0; k < 5; ++k) {
+        ten.set({i(k), note}, table[static_cast<std::size_t>(2 * k)]);
+        ten.set({i(k), fine}, table[static_cast<std::size_t>(2 * k + 1)]);
+      }
+      EXPECT_EQ(bytesOf(fn.params.fn(editor, table, ten)), bytesOf(fn.patch.fn(editor, table))) << "ten values send the whole table";
       const auto whole = fn.patch.fn(FakeEditor{}, table);
       ASSERT_TRUE(whole);
       ASSERT_EQ(whole->size(), 1u);

@@ -13,6 +13,7 @@
 #include "Fixtures/TempHome.h"
 #include "ModuleRunFixture.h"
 #include "Omberly/Op4/Op4.h"
+#include "Omberly/Op4/Op4Pages.h"
 #include "Omberly/Op4/Op4Werk.h"
 #include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
@@ -99,6 +100,29 @@ TEST(Op4ModuleRun, EditsAreGatheredForAHundredMilliseconds) {
   EXPECT_EQ(run.sent(from).size(), 1u);
   run.play(100ms);
   EXPECT_EQ(run.sent(from), (Messages{{0xF0, 0x43, 0x10, 0x12, 0x31, 50, 0xF7}, {0xF0, 0x43, 0x10, 0x12, 0x31, 0x63, 0xF7}}));
+}
+
+// The tuning pages store a key's note and fine together for one turn of a knob; the key goes
+// out as one message either way, in the octave table and in the full one.
+TEST(Op4ModuleRun, OneTurnOfATuningKnobSendsOneMessageForItsKey) {
+  ModuleRun run(Omberly::TX81Z::Module::truss());
+  struct Case {
+    SynthPath table;
+    std::uint8_t subCmd;
+    int key;
+  };
+  for (const auto& c : {Case{{micro, octave}, 0x7D, 3}, Case{{micro, key}, 0x7E, 100}}) {
+    // Fine turned from 0 to -1 on Note 60: note 59 and fine 63 are stored.
+    const auto [note, fine] = Omberly::Op4::Micro::keyChange(60, -1);
+    ASSERT_EQ(note, 59);
+    ASSERT_EQ(fine, 63);
+    const auto from = run.mark();
+    run.module->changePatch(c.table, PatchChange::paramsChange(SynthPathInts{{{i(c.key), sp::note}, note}, {{i(c.key), sp::fine}, fine}}),
+                            true);
+    run.play(300ms);
+    EXPECT_EQ(run.sent(from), (Messages{{0xF0, 0x43, 0x10, 0x10, c.subCmd, static_cast<std::uint8_t>(c.key), 59, 63, 0xF7}}))
+        << c.table.stringPath();
+  }
 }
 
 TEST(Op4ModuleRun, ABankEditSendsTheWholeBank) {

@@ -229,6 +229,42 @@ TEST(ThrottleWhileBusy, CombinesWhileAWindowIsOpenOrTheConsumerIsBusy) {
   EXPECT_EQ(passed.elements(), (std::vector<std::pair<Duration, int>>{{0ms, 1}, {30ms, 5}, {170ms, 9}, {200ms, 6}}));
 }
 
+// Two throttles on one consumer: what they hold leaves in the order it began to wait, when the
+// consumer is idle again (whichever throttle hears it first) and when the owner releases it.
+TEST(ThrottleWhileBusy, ThrottlesSharingAnOrderLetTheirHeldElementsGoOldestFirst) {
+  VirtualScheduler clock;
+  Executor& main = clock.executor("main");
+  PublishSubject<int> first, second;
+  BehaviorSubject<bool> busy(true);
+  auto order = std::make_shared<HeldInOrder>();
+  const auto latest = [](const int&, const int& b) { return b; };
+  std::vector<int> passed;
+  // The later-made edits come from the throttle subscribed first.
+  Disposable a = throttleWhileBusy(second.asObservable(), 30ms, busy.asObservable(), main, latest, order).subscribe([&](int v) {
+    passed.push_back(v);
+  });
+  Disposable b = throttleWhileBusy(first.asObservable(), 30ms, busy.asObservable(), main, latest, order).subscribe([&](int v) {
+    passed.push_back(v);
+  });
+  first.onNext(1);
+  second.onNext(2);
+  first.onNext(3);  // joins what waits since 1
+  busy.onNext(false);
+  EXPECT_EQ(passed, (std::vector<int>{3, 2}));
+
+  busy.onNext(true);
+  clock.advanceBy(50ms);
+  first.onNext(4);
+  second.onNext(5);
+  order->releaseAll();  // busy still: they go all the same, in their order
+  EXPECT_EQ(passed, (std::vector<int>{3, 2, 4, 5}));
+  busy.onNext(false);
+  clock.advanceBy(100ms);
+  EXPECT_EQ(passed.size(), 4u) << "nothing is sent twice";
+  a.dispose();
+  b.dispose();
+}
+
 TEST(ThrottleWhileBusy, DisposingDropsThePendingElementAndItsTimer) {
   VirtualScheduler clock;
   Executor& main = clock.executor("main");

@@ -43,6 +43,22 @@ class ShellSplitter : public QSplitter {
   QPointer<EditorShellController> shell_;
 };
 
+// The command of a status that runs one: started, updated or progressed.
+const RxMidi::Command& commandOf(const RxMidi::Status& running) {
+  return std::visit(
+      [](const auto& k) -> const RxMidi::Command& {
+        using K = std::decay_t<decltype(k)>;
+        if constexpr (std::is_same_v<K, RxMidi::Status::Started> || std::is_same_v<K, RxMidi::Status::Updated> ||
+                      std::is_same_v<K, RxMidi::Status::Progressed>) {
+          return k.command;
+        } else {
+          static const RxMidi::Command none = RxMidi::Command::sendMulti({});
+          return none;
+        }
+      },
+      running.kind);
+}
+
 }  // namespace
 
 EditorShellController::EditorShellController(Executor& main, ViewController* browser) : main_(main), browser_(browser) {
@@ -255,14 +271,21 @@ void EditorShellController::showMidiProgress() {
   if (!running) return;
   if (presented_) presented_->deleteLater();
   auto* dialog = new QDialog(view());
-  dialog->setWindowModality(Qt::WindowModal);
   auto* layout = new QVBoxLayout(dialog);
   auto* sheet = new MidiCommViewController(dialog);
   layout->addWidget(sheet);
   sheet->setSynthEditor(module_ ? module_->synthEditor() : nullptr, main_);
   presented_ = dialog;
   sheet_ = sheet;
-  dialog->open();
+  // While data is sent the window stays in use: what the user does meanwhile waits for the
+  // send and goes out after it. A fetch holds the window, since what it brings replaces the
+  // window's data.
+  if (commandOf(*latestStatus_).isFetch()) {
+    dialog->open();
+  } else {
+    dialog->setWindowModality(Qt::NonModal);
+    dialog->show();
+  }
 }
 
 void EditorShellController::showFetchComplete() {

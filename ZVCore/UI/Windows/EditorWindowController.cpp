@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -27,6 +28,7 @@
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVAPI/Trusses/SysexTruss.h"
 #include "ZVAPI/Vocabulary/Console.h"
+#include "ZVAPI/Vocabulary/Overloaded.h"
 #include "ZVCore/Editor/CompositeStateManager.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/TrussExtensions.h"
@@ -193,6 +195,11 @@ void EditorWindow::dropEvent(QDropEvent* event) {
 void EditorWindow::hideEvent(QHideEvent* event) {
   if (controller_) controller_->saveFrame();
   QMainWindow::hideEvent(event);
+}
+
+void EditorWindow::closeEvent(QCloseEvent* event) {
+  if (controller_) controller_->windowWillClose();
+  QMainWindow::closeEvent(event);
 }
 
 // ---- EditorWindowController ----
@@ -569,7 +576,39 @@ void EditorWindowController::toggle(int index, bool on) {
 // ---- Actions ----
 
 void EditorWindowController::fetch() {
-  if (auto* editor = synthEditor(); editor && path_) editor->fetch(*path_);
+  auto* editor = synthEditor();
+  if (!editor || !path_) return;
+  editor->fetch(*path_);
+  fetchAsked_ = true;
+}
+
+void EditorWindowController::windowWillClose() {
+  if (!fetchAsked_) return;
+  fetchAsked_ = false;
+  auto* editor = synthEditor();
+  const auto& status = shell_ ? shell_->latestStatus() : std::nullopt;
+  if (!editor || !path_ || !status) return;
+  const RxMidi::Command* running = std::visit(
+      [](const auto& k) -> const RxMidi::Command* {
+        using K = std::decay_t<decltype(k)>;
+        if constexpr (std::is_same_v<K, RxMidi::Status::Started> || std::is_same_v<K, RxMidi::Status::Updated> ||
+                      std::is_same_v<K, RxMidi::Status::Progressed>) {
+          return &k.command;
+        } else {
+          return nullptr;
+        }
+      },
+      status->kind);
+  if (!running) return;
+  // The command carries the path the fetch was asked for, or where that path led then.
+  const SynthPath* fetched = std::visit(Overloaded{
+                                            [](const RxMidi::Command::Nufetch& c) -> const SynthPath* { return &c.path; },
+                                            [](const RxMidi::Command::CompositeFetch& c) -> const SynthPath* { return &c.path; },
+                                            [](const auto&) -> const SynthPath* { return nullptr; },
+                                        },
+                                        running->kind);
+  if (!fetched || (*fetched != *path_ && editor->map(*path_) != *fetched)) return;
+  editor->cancel();
 }
 
 void EditorWindowController::send() {

@@ -111,6 +111,7 @@ class EditorWindow : public QMainWindow {
   void dragLeaveEvent(QDragLeaveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   QPointer<EditorWindowController> controller_;
@@ -202,6 +203,9 @@ class EditorWindowController : public QObject,
 
   // ---- Actions ----
   void fetch();
+  /// The window is closing: a fetch it started that still waits is cancelled, for nothing would
+  /// show it any more and it holds every later command of the module behind it.
+  void windowWillClose();
   virtual void send();
   void initialize();
   void randomize();
@@ -283,6 +287,8 @@ class EditorWindowController : public QObject,
   std::vector<std::string> filteredToolbarIds_;
   std::shared_ptr<RxColorManager> colorManager_;
   std::optional<std::filesystem::path> url_;
+  /// Whether a fetch this window asked for may still be running.
+  bool fetchAsked_ = false;
 };
 
 }  // namespace zv
