@@ -6,13 +6,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -21,12 +24,14 @@
 
 #include "ShellFixture.h"
 #include "TestPaths.h"
+#include "ZVAPI/Midi/RxMidi.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/Modules/SynthModuleManager.h"
 #include "ZVCore/UI/Librarian/BankController.h"
 #include "ZVCore/UI/Library/ZevudedovOutlineController.h"
 #include "ZVCore/UI/Pages/PageContainers.h"
+#include "ZVCore/UI/Pages/PatchEditorController.h"
 #include "ZVCore/UI/ViewController.h"
 #include "ZVCore/UI/Windows/CollectionWindows.h"
 #include "ZVCore/UI/Windows/EditorShellController.h"
@@ -34,6 +39,7 @@
 #include "ZVCore/UI/ZVLabel.h"
 #include "ZVCore/UI/ZVLabeledControl.h"
 #include "Zorvane/AppDelegate.h"
+#include "Zorvane/EditorSetupMenu.h"
 
 namespace DesktopWindowsTests {
 
@@ -340,6 +346,100 @@ TEST(DesktopWindows, ALeftClickOpensAMenuButtonsMenu) {
     menu->close();
     settle();
   }
+  window->close();
+}
+
+// A sheet or dialog of a module's window leaves the user working with that module: the menu
+// titled after it keeps its name while the fetch sheet of the M1's Program window, or
+// the "Overwrite Bank?" alert of its Program Bank window, is the key window.
+TEST(DesktopWindows, TheModuleMenuKeepsItsTitleWhileAWindowsDialogIsKey) {
+  Desktop desk("Studio M1", "drell.m1");
+  QMenu* menu = desk.d.editorSetupMenu();
+  const auto keyDialog = [](QWidget* window) -> QWidget* {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w != window && w->isVisible() && qobject_cast<QDialog*>(w)) return w;
+    }
+    return nullptr;
+  };
+  struct Case {
+    const char* item;
+    const char* button;
+  };
+  for (const Case& c : {Case{"Program", "Fetch"}, Case{"Program Bank", "Send"}}) {
+    SCOPED_TRACE(c.item);
+    QMainWindow* window = desk.open(c.item, std::string(c.item) + " \u2014 Studio M1");
+    ASSERT_TRUE(window);
+    window->activateWindow();
+    ASSERT_TRUE(processEventsUntil([&] { return QApplication::activeWindow() == window && menu->title() == "Studio M1"; }));
+    QToolButton* button = toolbarButton(window, c.button);
+    ASSERT_TRUE(button);
+    button->click();
+    QWidget* dialog = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (dialog = keyDialog(window)) != nullptr; }));
+    dialog->activateWindow();
+    ASSERT_TRUE(processEventsUntil([&] { return QApplication::activeWindow() == dialog; }));
+    desk.d.keyWindowChanged();
+    desk.f.turn();
+    desk.f.turn();
+    desk.f.turn();
+    EXPECT_EQ(menu->title().toStdString(), "Studio M1");
+    dialog->close();
+    window->close();
+    settle();
+  }
+}
+
+// Opening the overlay window plays nothing: the note of a key sounds when the user chooses
+// that key, its note-on first and its note-off after it.
+TEST(DesktopWindows, OpeningTheOverlayWindowSendsNothing) {
+  Desktop desk("Bass", "corvale.bassstationii");
+  const auto synth = desk.f.fake.addDestination("Bass Station", 4711);
+  desk.module()->setMidiOut(4711);
+  // The module reaches the instrument before the window opens: what it sends while the
+  // connection is made is lost, so a probe goes out now and then until one arrives. Probes
+  // are left out of what the window sends.
+  const zv::Bytes probe{0x80, 0x00, 0x00};
+  const auto sent = [&] {
+    std::vector<zv::Bytes> out;
+    for (const auto& packet : desk.f.fake.sentPackets()) {
+      if (packet.destination == synth && packet.bytes != probe) out.push_back(packet.bytes);
+    }
+    return out;
+  };
+  const auto probeArrived = [&] {
+    for (const auto& packet : desk.f.fake.sentPackets()) {
+      if (packet.destination == synth && packet.bytes == probe) return true;
+    }
+    return false;
+  };
+  QElapsedTimer sinceProbe;
+  ASSERT_TRUE(processEventsUntil([&] {
+    if (probeArrived()) return true;
+    if (!sinceProbe.isValid() || sinceProbe.elapsed() > 200) {
+      sinceProbe.start();
+      desk.module()->handleMidiCommand({zv::sp::patch}, zv::RxMidi::Command::sendMsg(zv::MidiMessage::noteOff(0, 0, 0)));
+    }
+    return false;
+  }));
+  QMainWindow* window = desk.open("Overlay", "Overlay \u2014 Bass");
+  ASSERT_TRUE(window);
+  settle();
+  zv::PatchEditorController* page = nullptr;
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    auto* c = dynamic_cast<zv::PatchEditorController*>(zv::ViewController::controllerOf(w));
+    if (c && c->switchCtrl()) page = c;
+  }
+  ASSERT_TRUE(page);
+  // Key "13", chosen as a click on the selector chooses it.
+  page->selectSwitchIndex(12);
+  page->selectIndex(page->switchCtrl());
+  const zv::Bytes on{0x90, 0x3C, 0x64}, off{0x80, 0x3C, 0x64};
+  // Whatever the opening had scheduled comes before the chosen key's note-off.
+  EXPECT_TRUE(processEventsUntil([&] {
+    const auto s = sent();
+    return std::find(s.begin(), s.end(), off) != s.end();
+  }));
+  EXPECT_EQ(sent(), (std::vector<zv::Bytes>{on, off}));
   window->close();
 }
 
