@@ -38,6 +38,7 @@
 #include "ZVCore/UI/ZVEnvelopeDisplay.h"
 #include "ZVCore/UI/ZVLabel.h"
 #include "ZVCore/UI/ZVLabeledControl.h"
+#include "ZVCore/UI/ZVSelect.h"
 #include "Zorvane/AppDelegate.h"
 #include "Zorvane/EditorSetupMenu.h"
 
@@ -255,8 +256,8 @@ TEST(DesktopWindows, ToolbarsShowOnlyButtonsThatAct) {
 }
 
 // At the size a window opens at, an envelope display is as tall as the knobs of its row, and
-// the shape of an envelope that rises, falls and is released fills it from its bottom to its top,
-// under its title too. (The displays of initial patches, whose times are all 0, draw only the
+// the shape of an envelope that rises, falls and is released fills it from its bottom to the
+// foot of its title, which it never draws over. (The displays of initial patches, whose times are all 0, draw only the
 // plateau of the sustain: a narrow bar at their left.)
 TEST(DesktopWindows, EnvelopeDisplaysTakeTheHeightOfTheirRow) {
   struct Case {
@@ -302,7 +303,7 @@ TEST(DesktopWindows, EnvelopeDisplaysTakeTheHeightOfTheirRow) {
         display->setDisplayValue(zv::SynthPath{zv::sp::level, zv::sp::i(1)}, -1);
       }
       const QRectF shape = display->shownPath().boundingRect().intersected(QRectF(display->rect()));
-      EXPECT_NEAR(shape.top(), 0, 1);
+      EXPECT_NEAR(shape.top(), display->preferredLabelHeight(), 1) << "the shape starts below the title";
       EXPECT_NEAR(shape.bottom(), display->height(), 1);
     }
     screenshot(*window, std::string("desktop-") + c.moduleId + "-envelopes");
@@ -347,6 +348,58 @@ TEST(DesktopWindows, ALeftClickOpensAMenuButtonsMenu) {
     settle();
   }
   window->close();
+}
+
+// Every caption of the named windows at the default window size, whole and readable: the labels
+// of the controls and the page's own captions draw each of their lines within their width at
+// no less than three quarters of their nominal size, wrapping onto a second line where one
+// would not do, and the values of selects likewise.
+TEST(DesktopWindows, LabelsAreWholeAndReadableAtTheDefaultSize) {
+  const auto lineFits = [](const QFont& font, const QString& line, double width) {
+    return QFontMetricsF(font).horizontalAdvance(line) <= width;
+  };
+  struct Case {
+    const char* moduleId;
+    const char* item;
+  };
+  for (const Case& c :
+       {Case{"velkor.xv5080", "Global"}, Case{"velkor.xv5080", "Rhythm"}, Case{"velkor.jd990", "Patch"}, Case{"velkor.jv2080", "Patch"},
+        Case{"zephrin.sq80", "Voice"}, Case{"omberly.dx21", "Voice"}, Case{"omberly.sy77", "Voice"}, Case{"talmund.matrix6", "Voice"}}) {
+    SCOPED_TRACE(std::string(c.moduleId) + " " + c.item);
+    Desktop desk("Labels", c.moduleId);
+    QMainWindow* window = desk.open(c.item, std::string(c.item) + " \u2014 Labels");
+    ASSERT_TRUE(window);
+    window->resize(1280, 800);
+    settle();
+    int labels = 0;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+      auto* label = dynamic_cast<zv::ZVLabel*>(w);
+      if (!label || !label->isVisibleTo(window) || !label->text() || label->text()->empty()) continue;
+      ++labels;
+      const double nominal = label->font().pixelSize();
+      EXPECT_GE(label->usedFontSize(), zv::readableFontSize(nominal)) << *label->text() << " in " << label->width() << " px";
+      for (const QString& line : label->lines()) {
+        EXPECT_TRUE(lineFits(label->drawnFont(), line, label->width()))
+            << *label->text() << ": " << line.toStdString() << " in " << label->width() << " px";
+      }
+      EXPECT_LE(static_cast<double>(label->lines().size()) * zv::wrappedLineHeight(label->usedFontSize()),
+                std::max<double>(label->height(), zv::wrappedLineHeight(label->usedFontSize())))
+          << *label->text() << ": its lines in its height";
+    }
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+      auto* select = dynamic_cast<zv::ZVSelect*>(w);
+      if (!select || !select->isVisibleTo(window)) continue;
+      const zv::ZVAutoTextLayer& value = select->valueLabelLayer();
+      if (value.string.empty()) continue;
+      const std::vector<QString> lines = value.linesFor == value.string ? value.lines
+                                                                        : std::vector<QString>{QString::fromStdString(value.string)};
+      EXPECT_GE(value.usedFontSize, zv::readableFontSize(value.font.pixelSize())) << value.string;
+      for (const QString& line : lines) EXPECT_TRUE(lineFits(value.drawnFont(), line, value.frame.width())) << value.string;
+    }
+    EXPECT_GT(labels, 20);
+    screenshot(*window, std::string("desktop-labels-") + c.moduleId + "-" + c.item);
+    window->close();
+  }
 }
 
 // A sheet or dialog of a module's window leaves the user working with that module: the menu
