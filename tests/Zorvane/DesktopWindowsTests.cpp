@@ -371,33 +371,43 @@ TEST(DesktopWindows, LabelsAreWholeAndReadableAtTheDefaultSize) {
     ASSERT_TRUE(window);
     window->resize(1280, 800);
     settle();
-    int labels = 0;
-    for (QWidget* w : window->findChildren<QWidget*>()) {
-      auto* label = dynamic_cast<zv::ZVLabel*>(w);
-      if (!label || !label->isVisibleTo(window) || !label->text() || label->text()->empty()) continue;
-      ++labels;
-      const double nominal = label->font().pixelSize();
-      EXPECT_GE(label->usedFontSize(), zv::readableFontSize(nominal)) << *label->text() << " in " << label->width() << " px";
-      for (const QString& line : label->lines()) {
-        EXPECT_TRUE(lineFits(label->drawnFont(), line, label->width()))
-            << *label->text() << ": " << line.toStdString() << " in " << label->width() << " px";
+    // The initial patch, then a random one: effect types name their knobs, options are long.
+    for (const bool randomized : {false, true}) {
+      SCOPED_TRACE(randomized ? "random" : "initial");
+      if (randomized) {
+        QToolButton* random = toolbarButton(window, "Random");
+        if (!random) continue;
+        random->click();
+        settle();
       }
-      EXPECT_LE(static_cast<double>(label->lines().size()) * zv::wrappedLineHeight(label->usedFontSize()),
-                std::max<double>(label->height(), zv::wrappedLineHeight(label->usedFontSize())))
-          << *label->text() << ": its lines in its height";
+      int labels = 0;
+      for (QWidget* w : window->findChildren<QWidget*>()) {
+        auto* label = dynamic_cast<zv::ZVLabel*>(w);
+        if (!label || !label->isVisibleTo(window) || !label->text() || label->text()->empty()) continue;
+        ++labels;
+        const double nominal = label->font().pixelSize();
+        EXPECT_GE(label->usedFontSize(), zv::readableFontSize(nominal)) << *label->text() << " in " << label->width() << " px";
+        for (const QString& line : label->lines()) {
+          EXPECT_TRUE(lineFits(label->drawnFont(), line, label->width()))
+              << *label->text() << ": " << line.toStdString() << " in " << label->width() << " px";
+        }
+        EXPECT_LE(static_cast<double>(label->lines().size()) * zv::wrappedLineHeight(label->usedFontSize()),
+                  std::max<double>(label->height(), zv::wrappedLineHeight(label->usedFontSize())))
+            << *label->text() << ": its lines in its height";
+      }
+      for (QWidget* w : window->findChildren<QWidget*>()) {
+        auto* select = dynamic_cast<zv::ZVSelect*>(w);
+        if (!select || !select->isVisibleTo(window)) continue;
+        const zv::ZVAutoTextLayer& value = select->valueLabelLayer();
+        if (value.string.empty()) continue;
+        const std::vector<QString> lines = value.linesFor == value.string ? value.lines
+                                                                          : std::vector<QString>{QString::fromStdString(value.string)};
+        EXPECT_GE(value.usedFontSize, zv::readableFontSize(value.font.pixelSize())) << value.string;
+        for (const QString& line : lines) EXPECT_TRUE(lineFits(value.drawnFont(), line, value.frame.width())) << value.string;
+      }
+      EXPECT_GT(labels, 20);
+      screenshot(*window, std::string("desktop-labels-") + c.moduleId + "-" + c.item + (randomized ? "-random" : ""));
     }
-    for (QWidget* w : window->findChildren<QWidget*>()) {
-      auto* select = dynamic_cast<zv::ZVSelect*>(w);
-      if (!select || !select->isVisibleTo(window)) continue;
-      const zv::ZVAutoTextLayer& value = select->valueLabelLayer();
-      if (value.string.empty()) continue;
-      const std::vector<QString> lines = value.linesFor == value.string ? value.lines
-                                                                        : std::vector<QString>{QString::fromStdString(value.string)};
-      EXPECT_GE(value.usedFontSize, zv::readableFontSize(value.font.pixelSize())) << value.string;
-      for (const QString& line : lines) EXPECT_TRUE(lineFits(value.drawnFont(), line, value.frame.width())) << value.string;
-    }
-    EXPECT_GT(labels, 20);
-    screenshot(*window, std::string("desktop-labels-") + c.moduleId + "-" + c.item);
     window->close();
   }
 }
