@@ -59,7 +59,11 @@ ShellEditorWindow* DocumentShellWindows::keyEditorWindow() const {
 std::optional<std::string> DocumentShellWindows::keyModulesWindowSelection() const {
   if (!document_) return std::nullopt;
   const zv::MyModulesWindowController* modules = document_->existingMyModulesWindowController();
-  if (!modules || QApplication::activeWindow() != modules->window()) return std::nullopt;
+  if (!modules) return std::nullopt;
+  // The modules window is key, or a dialog shown over it is.
+  const QWidget* key = QApplication::activeWindow();
+  while (key && key != modules->window()) key = key->parentWidget() ? key->parentWidget()->window() : nullptr;
+  if (!key) return std::nullopt;
   return modules->splitController()->uuid();
 }
 

@@ -200,6 +200,9 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   /// the result replaces the data there without being sent back. Nothing when the path cannot
   /// be fetched; a fetch whose commands fail to build prints one line.
   void fetch(const SynthPath& forPath);
+  /// Whether the instrument can be asked for the path's data: the mapped path has a fetch of its
+  /// own, or data made of parts has one for a part.
+  bool canFetch(const SynthPath& forPath) const;
 
   // ---- MIDI in ----
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "ZVAPI/Trusses/SysexTruss.h"
 #include "ZVAPI/Vocabulary/APIError.h"
 #include "ZVAPI/Vocabulary/Console.h"
 #include "ZVAPI/Vocabulary/Overloaded.h"
@@ -276,6 +277,19 @@ void SynthEditor::fetch(const SynthPath& forPath) {
     return;
   }
   if (command) midiOutCommands_->onNext(std::move(*command));
+}
+
+bool SynthEditor::canFetch(const SynthPath& forPath) const {
+  const auto mapped = map(forPath);
+  if (!mapped) return false;
+  const auto& fetches = editorTruss_->fetchTransforms();
+  if (fetches.count(*mapped)) return true;
+  const auto composite = std::dynamic_pointer_cast<const MultiSysexTruss>(truss(*mapped));
+  if (!composite) return false;
+  return std::any_of(composite->trussPaths().begin(), composite->trussPaths().end(), [&](const SynthPath& part) {
+    const auto partMapped = map(part);
+    return partMapped && fetches.count(*partMapped);
+  });
 }
 
 void SynthEditor::subscribeToStatus() {

@@ -187,6 +187,8 @@ void LabeledTextField::resizeEvent(QResizeEvent*) { layoutLabeledView(*this, *la
 LabelItem::LabelItem(const std::optional<std::string>& text, double gridWidth, Qt::Alignment textAlignment, QWidget* parent)
     : ZVLabel(parent), wantsGridWidth_(gridWidth) {
   setFont(systemFont(13, true));
+  // A caption has its cell's height: a long one wraps rather than shrink out of reading.
+  setMaximumLineCount(2);
   setText(text);
   setTextAlignment(textAlignment);
 }

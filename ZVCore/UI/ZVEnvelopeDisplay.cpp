@@ -52,11 +52,17 @@ void paintShape(QPainter& painter, const QPainterPath& path, const Rgba& stroke,
   if (width > 0) painter.strokePath(path, strokePen(stroke, width, dashes));
 }
 
-QPainterPath viewPath(const Display::PathFn& fn, const DisplayValues& values, double w, double h) {
+QPainterPath viewPath(const Display::PathFn& fn, const DisplayValues& values, const QRectF& area) {
   QPainterPath path;
   path.setFillRule(Qt::WindingFill);
   if (fn) drawCommands(path, fn(values));
-  return unitToView(w, h).map(path);
+  return (unitToView(area.width(), area.height()) * QTransform::fromTranslate(area.left(), area.top())).map(path);
+}
+
+/// Where a display draws its graph: below its title, so that the title stays readable.
+QRectF graphArea(const ZVLabeledControl& display) {
+  const double top = std::min(display.preferredLabelHeight(), static_cast<double>(display.height()));
+  return QRectF(0, top, display.width(), display.height() - top);
 }
 
 }  // namespace
@@ -142,7 +148,7 @@ ZVEnvelopeDisplay::ZVEnvelopeDisplay(const std::optional<std::string>& label, QW
 void ZVEnvelopeDisplay::setValue(int value, const SynthPath& path) { setDisplayValue(path, value); }
 
 void ZVEnvelopeDisplay::redraw() {
-  envelopePath_ = viewPath(pathFn_, pathValues(), width(), height());
+  envelopePath_ = viewPath(pathFn_, pathValues(), graphArea(*this));
   shown_.setPath(envelopePath_, this);
 }
 
@@ -194,7 +200,7 @@ Rgba ZVFlexDisplay::colorOf(Display::Color role) const {
 
 void ZVFlexDisplay::redraw() {
   for (auto& l : layers_) {
-    l.path = viewPath(l.pathFn, pathValues(), width(), height());
+    l.path = viewPath(l.pathFn, pathValues(), graphArea(*this));
     l.shown->setPath(l.path, this);
   }
   update();

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <optional>
-#include <string>
-
 #include <QFont>
 #include <QRectF>
 #include <QWidget>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "ZVCore/UI/Color.h"
 
@@ -24,6 +25,39 @@ int fittedFontSize(const QFont& font, const QString& text, double width, double 
 /// in use. Rounded halves go away from zero.
 double textYOffset(double nominalSize, double usedSize, double height);
 
+/// The smallest pixel size at which text of a nominal size still reads: three quarters of it,
+/// rounded up, never above the nominal size.
+int readableFontSize(double nominalSize);
+
+/// The distance from one line of wrapped text to the next at a pixel size.
+double wrappedLineHeight(double size);
+
+/// Text fitted to a width on at most a number of lines, each line whole.
+struct FittedText {
+  int size = 13;
+  std::vector<QString> lines;
+  /// Whether every line is at most the width at that size.
+  bool fits = true;
+  /// The width of the letters in percent, below 100 for a word too long to read otherwise.
+  int stretch = 100;
+};
+
+/// The narrowest letters a text is drawn in to keep a readable size.
+inline constexpr int minimumStretch = 70;
+
+/// One line at the size `fittedFontSize` gives; with no lines allowed, always so. Otherwise,
+/// while that size is not readable: with more than one line allowed, the text broken after a
+/// blank, "/", "-", "+" or an arrow into two lines, when that draws it larger (the largest size
+/// from the nominal one down to the smallest at which both lines fit); and when neither keeps
+/// the text readable, the text on one line, or the same two lines, at the readable size in
+/// letters narrowed as far as `minimumStretch`; the smaller size otherwise.
+/// Two lines take no more than `height`.
+FittedText fitText(const QFont& font, const QString& text, double width, double minimumScaleFactor, int maximumLines,
+                   double height = std::numeric_limits<double>::infinity());
+
+/// The font a fitted text is drawn in: the face of `font` at the size and letter width.
+QFont drawnFont(const QFont& font, double size, int stretch);
+
 /// One line of text that can shrink its font to its width.
 class ZVLabel : public QWidget {
  public:
@@ -35,6 +69,15 @@ class ZVLabel : public QWidget {
   void setAdjustsFontSizeToFitWidth(bool on);
   double minimumScaleFactor() const { return minimumScaleFactor_; }
   void setMinimumScaleFactor(double factor);
+  /// 0, as unless set: the text fits by its size alone. 1: it also keeps a readable size in
+  /// narrower letters. More: a text too wide to read on one line may take that many lines, as
+  /// far as the height holds them.
+  int maximumLineCount() const { return maximumLineCount_; }
+  void setMaximumLineCount(int count);
+  /// The lines drawn, in order: the text as one line unless it was wrapped.
+  const std::vector<QString>& lines() const { return lines_; }
+  /// The font the lines are drawn in.
+  QFont drawnFont() const { return zv::drawnFont(font_, usedSize_, stretch_); }
   Qt::Alignment textAlignment() const { return alignment_; }
   void setTextAlignment(Qt::Alignment alignment);
   const std::optional<std::string>& text() const { return text_; }
@@ -59,6 +102,9 @@ class ZVLabel : public QWidget {
   QFont font_;
   bool adjusts_ = false;
   double minimumScaleFactor_ = 0.5;
+  int maximumLineCount_ = 0;
+  std::vector<QString> lines_;
+  int stretch_ = 100;
   std::optional<std::string> text_;
   Rgba textColor_ = Rgba::black();
   Qt::Alignment alignment_ = Qt::AlignLeft;
@@ -76,6 +122,15 @@ struct ZVAutoTextLayer {
   double usedFontSize = 13;
   double minimumScaleFactor = 0.5;
   bool adjustsFontSizeToFitWidth = true;
+  /// As for `ZVLabel`: 0 fits by size alone; 1 and more keep the text readable, wrapping
+  /// onto as many lines as the frame's height holds.
+  int maximumLineCount = 0;
+  std::vector<QString> lines;
+  /// The string `lines` were fitted for.
+  std::string linesFor;
+  int stretch = 100;
+  /// The font the lines are drawn in.
+  QFont drawnFont() const { return zv::drawnFont(font, usedFontSize, linesFor == string ? stretch : 100); }
   Qt::Alignment alignment = Qt::AlignLeft;
   std::optional<Rgba> foregroundColor;
   std::optional<Rgba> backgroundColor;

@@ -136,12 +136,22 @@ void ZVLabeledControl::colorItem(const ColorGuide& colorGuide, int level, bool c
 
 double ZVLabeledControl::preferredLabelHeight() const {
   if (!label_ || label_->empty()) return 0;
+  if (labelLineCount_ > 1) return static_cast<double>(labelLineCount_) * wrappedLineHeight(13);
   return height() <= labelShrinkHeight ? 13 : 17;
 }
 
 void ZVLabeledControl::layoutSubviews() {
   ZVBaseControl::layoutSubviews();
-  labelView_->setFont(systemFont(height() <= labelShrinkHeight ? 11 : 13, bold_));
+  const QFont font = systemFont(height() <= labelShrinkHeight ? 11 : 13, bold_);
+  // A label too wide to read on one line takes a second one where the control has the height
+  // to give it; the control itself moves down by that line.
+  const int allowed = label_ && !label_->empty() && height() >= labelWrapHeight ? 2 : 1;
+  labelLineCount_ = allowed > 1
+                        ? static_cast<int>(
+                              fitText(font, QString::fromStdString(*label_), width(), 0.5, allowed, 2 * wrappedLineHeight(13)).lines.size())
+                        : 1;
+  labelView_->setMaximumLineCount(allowed);
+  labelView_->setFont(font);
   labelView_->setGeometry(0, 0, width(), static_cast<int>(preferredLabelHeight()));
   overlay_->setGeometry(rect());
   overlay_->raise();

@@ -90,6 +90,8 @@ class ZVLabeledControl : public ZVBaseControl, public ShorthandLayoutItem, publi
 
   // ---- Layout ----
   static constexpr double labelShrinkHeight = 35;
+  /// The least height at which a label may wrap onto a second line.
+  static constexpr double labelWrapHeight = 60;
   static constexpr double radius = 5;
   double wantsGridWidth() const override { return wantsGridWidth_; }
   void setWantsGridWidth(double width) override { wantsGridWidth_ = width; }
@@ -148,6 +150,7 @@ class ZVLabeledControl : public ZVBaseControl, public ShorthandLayoutItem, publi
 
  private:
   std::optional<std::string> label_;
+  int labelLineCount_ = 1;
   ZVLabel* labelView_;
   QWidget* overlay_ = nullptr;
   Rgba labelColor_, valueColor_, valueBackgroundColor_;

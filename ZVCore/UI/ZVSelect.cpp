@@ -134,6 +134,7 @@ ZVSelect::ZVSelect(const std::optional<std::string>& label, QWidget* parent) : Z
   valueLabelLayer_.alignment = Qt::AlignHCenter;
   valueLabelLayer_.cornerRadius = 3;
   valueLabelLayer_.adjustsFontSizeToFitWidth = true;
+  valueLabelLayer_.maximumLineCount = 2;
   valueLabelLayer_.setFont(systemFont(13));
   ZVSelect::updateColors();
   ZVSelect::updatePopupButton();

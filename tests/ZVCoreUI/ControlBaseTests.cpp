@@ -186,6 +186,78 @@ TEST(ZVLabel, PlacementAndFitting) {
   EXPECT_EQ(fresh.textColor(), Rgba::black());
 }
 
+// A label that keeps its text readable never draws below three quarters of its size: a text
+// too wide wraps after a blank or an arrow where two lines are allowed, a single word narrows
+// its letters; a plain label fits by its size alone.
+TEST(ZVLabel, AReadableLabelWrapsOrNarrowsItsLettersBeforeItShrinks) {
+  struct Case {
+    const char* text;
+    int width, lines;
+    std::vector<QString> drawn;
+  };
+  const QFont font = systemFont(13);
+  for (const Case& c : {Case{"Chorus Level", 43, 2, {"Chorus", "Level"}}, Case{"Breath\u2192EG Bias", 55, 2, {"Breath\u2192", "EG Bias"}},
+                        Case{"Feedback", 36, 2, {"Feedback"}}, Case{"Humanize", 40, 1, {"Humanize"}}, Case{"Level", 43, 2, {"Level"}}}) {
+    SCOPED_TRACE(c.text);
+    const FittedText fitted = fitText(font, QString::fromUtf8(c.text), c.width, 0.5, c.lines);
+    EXPECT_EQ(fitted.lines, c.drawn);
+    EXPECT_TRUE(fitted.fits);
+    EXPECT_GE(fitted.size, readableFontSize(13));
+    EXPECT_GE(fitted.stretch, minimumStretch);
+    for (const QString& line : fitted.lines) {
+      EXPECT_LE(QFontMetricsF(drawnFont(font, fitted.size, fitted.stretch)).horizontalAdvance(line), c.width) << line.toStdString();
+    }
+  }
+  EXPECT_EQ(readableFontSize(13), 10);
+  EXPECT_EQ(readableFontSize(11), 9);
+  // A short text keeps its size and its letters.
+  const FittedText level = fitText(font, "Level", 43, 0.5, 2);
+  EXPECT_EQ(std::make_pair(level.size, level.stretch), std::make_pair(13, 100));
+  // Nothing allowed: the size alone, however small.
+  const FittedText plain = fitText(font, "Chorus Level", 43, 0.5, 0);
+  EXPECT_EQ(plain.size, fittedFontSize(font, "Chorus Level", 43, 0.5));
+  EXPECT_LT(plain.size, readableFontSize(13));
+  EXPECT_EQ(plain.stretch, 100);
+
+  // A label of two lines draws them in its height; with room for one line only, a word too
+  // wide for it narrows its letters.
+  ZVLabel label;
+  label.setFont(font);
+  label.setAdjustsFontSizeToFitWidth(true);
+  label.setMaximumLineCount(2);
+  showActive(label, 43, 30);
+  label.setText("Chorus Level");
+  EXPECT_EQ(label.lines(), (std::vector<QString>{"Chorus", "Level"}));
+  label.resize(43, 17);
+  QApplication::processEvents();
+  label.setText("Feedback");
+  EXPECT_EQ(label.lines(), (std::vector<QString>{"Feedback"}));
+  EXPECT_GE(label.usedFontSize(), readableFontSize(13));
+  EXPECT_LE(QFontMetricsF(label.drawnFont()).horizontalAdvance("Feedback"), 43);
+}
+
+// A control's label that would not read on one line takes two where the control is tall
+// enough, and the control's own drawing starts below them.
+TEST(ZVLabeledControl, ALongLabelTakesASecondLineInATallControl) {
+  CountingRange tall("Chorus Level");
+  showActive(tall, 43, 96);
+  EXPECT_EQ(tall.labelView()->lines(), (std::vector<QString>{"Chorus", "Level"}));
+  EXPECT_EQ(tall.preferredLabelHeight(), 2 * wrappedLineHeight(13));
+  EXPECT_EQ(tall.labelView()->height(), static_cast<int>(tall.preferredLabelHeight()));
+  EXPECT_GE(tall.labelView()->usedFontSize(), readableFontSize(13));
+  CountingRange wide("Chorus Level");
+  showActive(wide, 120, 96);
+  EXPECT_EQ(wide.labelView()->lines().size(), 1u);
+  EXPECT_EQ(wide.preferredLabelHeight(), 17);
+  // A short control keeps one line, in narrower letters.
+  CountingRange low("Feedback");
+  showActive(low, 36, 50);
+  EXPECT_EQ(low.labelView()->lines().size(), 1u);
+  EXPECT_EQ(low.preferredLabelHeight(), 17);
+  EXPECT_GE(low.labelView()->usedFontSize(), readableFontSize(13));
+  EXPECT_LE(QFontMetricsF(low.labelView()->drawnFont()).horizontalAdvance("Feedback"), 36);
+}
+
 TEST(ScalingTextField, FitsIntoWidthLessTen) {
   ScalingTextField field;
   field.setFont(systemFont(13));

@@ -123,6 +123,13 @@ TEST(EnvelopeDisplay, DrawsItsFunctionOfTheValuesScaledToItsBounds) {
   display->setPathFn(fixed({}));
   (*display)[{level}] = 1;
   EXPECT_TRUE(display->envelopePath().isEmpty());
+
+  // A titled display draws its graph below the title, never over it.
+  display->setPathFn(fixed({Cmd::move({0, 0}), Cmd::addLine({1, 1})}));
+  display->setLabel("Env 1 (VCF Freq)");
+  display->resize(100, 67);
+  ASSERT_EQ(display->preferredLabelHeight(), 17);
+  expectPoints(display->envelopePath(), {{0, 67}, {100, 17}}, "titled");
 }
 
 TEST(EnvelopeDisplay, StrokesInTheActiveValueColourAndFillsAtHalfAlpha) {

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QMenu>
 #include <QMouseEvent>
@@ -10,6 +11,7 @@
 #include <QTest>
 
 #include "ControlSpy.h"
+#include "Screenshot.h"
 #include "ZVCore/UI/LabeledViews.h"
 #include "ZVCore/UI/ViewExtensions.h"
 #include "ZVCore/UI/ZVGridSelectControl.h"
@@ -31,6 +33,26 @@ std::vector<std::string> titles(QMenu* menu) {
 }
 
 }  // namespace
+
+// A long option in a narrow select reads whole: on two lines of a readable size, drawn inside
+// the value's box.
+TEST(ZVSelect, ALongOptionWrapsInsteadOfShrinkingOutOfReading) {
+  QWidget window;
+  auto* select = new ZVSelect("Microtune", &window);
+  select->setGeometry(0, 0, 70, 60);
+  showActive(window, 70, 60);
+  select->setOptions({{0, "Internal 1"}, {39, "39. Pythago D\u266D"}});
+  select->setValue(39);
+  const ZVAutoTextLayer& value = select->valueLabelLayer();
+  ASSERT_EQ(value.linesFor, value.string);
+  EXPECT_EQ(value.lines, (std::vector<QString>{"39.", "Pythago D\u266D"}));
+  EXPECT_GE(value.usedFontSize, readableFontSize(13));
+  for (const QString& line : value.lines) EXPECT_LE(QFontMetricsF(value.drawnFont()).horizontalAdvance(line), value.frame.width());
+  EXPECT_LE(2 * wrappedLineHeight(value.usedFontSize), value.frame.height());
+  EXPECT_TRUE(saveScreenshot(window, "select-long-option"));
+  select->setValue(0);
+  EXPECT_EQ(value.lines, (std::vector<QString>{"Internal 1"}));
+}
 
 TEST(ZVSelect, OptionsSortedByValueAndStepping) {
   QWidget window;

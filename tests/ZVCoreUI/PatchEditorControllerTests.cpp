@@ -245,6 +245,31 @@ TEST(PatchEditorController, AttributeChangesDimEnableAndIndex) {
   EXPECT_EQ(segments->selectedSegment(), 1);  // the switch shows what the user chose
 }
 
+// An index effect's note sounds when the page turns to another index: showing the page, or
+// showing the same index again, plays nothing; the effect's other changes apply every time.
+TEST(PatchEditorController, AnIndexEffectPlaysItsNoteOnlyForAnotherIndex) {
+  Page page(
+      PC::patch(Prefix::index({voice}), std::nullopt, std::nullopt, {},
+                {E::indexChange(E::IndexFn([](int index) { return PatchControllerAttrChanges{AC::midiNote(0, 48 + index, 100, 750)}; }))}));
+  auto notes = [&] {
+    std::vector<MidiMessage> out;
+    for (const auto& [path, command] : page.module->commands) {
+      if (const auto* send = std::get_if<RxMidi::Command::SendMsg>(&command.kind)) out.push_back(send->message);
+    }
+    return out;
+  };
+  page.flow.replace(SynthPathInts{{{voice, i(0), x}, 1}});
+  page.scheduler.advanceBy(std::chrono::seconds(1));
+  EXPECT_TRUE(notes().empty()) << "the page's first index";
+  page.root->setIndex(12);
+  page.scheduler.advanceBy(std::chrono::seconds(1));
+  EXPECT_EQ(notes(), (std::vector<MidiMessage>{MidiMessage::noteOn(0, 60, 100), MidiMessage::noteOff(0, 60, 100)}));
+  page.root->setIndex(12);
+  page.flow.replace(SynthPathInts{{{voice, i(12), x}, 2}});
+  page.scheduler.advanceBy(std::chrono::seconds(1));
+  EXPECT_EQ(notes().size(), 2u) << "the same index again";
+}
+
 TEST(PatchEditorController, NotesGoOutNowAndEndAfterTheirLength) {
   Page page(PC::patch(std::nullopt, std::nullopt, std::nullopt, {}));
   auto notes = [&] {

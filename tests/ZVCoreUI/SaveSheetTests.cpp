@@ -15,6 +15,7 @@
 #include "Drell/M1/M1.h"
 #include "Drell/M1/M1Module.h"
 #include "Drell/Minilogue/Minilogue.h"
+#include "Drell/VolcaFM/VolcaFM.h"
 #include "LibrarianFixture.h"
 #include "Omberly/ModuleRunFixture.h"
 #include "Screenshot.h"
@@ -215,6 +216,33 @@ TEST(SaveSheet, ABankTheInstrumentTakesOnlyWholeIsFetchedBeforeOneSlotIsSaved) {
   slotBySlot.set(f.module, twoRows());
   EXPECT_FALSE(slotBySlot.noteLabel()->isVisibleTo(&slotBySlot));
   EXPECT_FALSE(slotBySlot.delegate()->refusal());
+}
+
+// An instrument that cannot be asked for its bank is given it from a file: the refusal names
+// what the module offers, never a Fetch it lacks.
+TEST(SaveSheet, TheRefusalOfABankThatCannotBeFetchedAsksForABankFile) {
+  OmberlyFixtures::ModuleRun run(Drell::VolcaFM::moduleTruss(), "5C1E8A37-2F94-4B0D-9A63-E7D2B48F1C05", 64);
+  const SynthPath bankPath{sp::bank};
+  ASSERT_FALSE(run.editor().canFetch(bankPath));
+  ASSERT_FALSE(run.editor().canFetch({sp::patch}));
+  BasicSynthSaveController sheet;
+  sheet.set(run.module,
+            {{.title = "Voice", .srcPath = {sp::patch}, .patch = createPatch(Drell::VolcaFM::Voice::patchTruss()), .dest = {bankPath, 3}}});
+  const auto refusal = sheet.delegate()->refusal();
+  ASSERT_TRUE(refusal);
+  EXPECT_EQ(refusal->rfind("Voice Bank was never fetched or opened in this module.", 0), 0u) << *refusal;
+  EXPECT_NE(refusal->find("Open a bank file first, then save again."), std::string::npos) << *refusal;
+  EXPECT_EQ(refusal->find("Fetch"), std::string::npos) << *refusal;
+
+  // The M1 answers a request for its programs: its refusal asks for a fetch.
+  M1WithItsPrograms m1;
+  ASSERT_TRUE(m1.editor().canFetch(bankPath));
+  BasicSynthSaveController m1Sheet;
+  m1Sheet.set(m1.module,
+              {{.title = "Program", .srcPath = {sp::patch}, .patch = createPatch(Drell::M1::m1ProgramTruss()), .dest = {bankPath, 5}}});
+  const auto m1Refusal = m1Sheet.delegate()->refusal();
+  ASSERT_TRUE(m1Refusal);
+  EXPECT_NE(m1Refusal->find("Fetch the bank first, then save again."), std::string::npos) << *m1Refusal;
 }
 
 TEST(SaveSheet, DestinationsOfABankWithoutSlotNamesAreNumberedWithTheirPrograms) {

@@ -6,13 +6,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -21,19 +24,23 @@
 
 #include "ShellFixture.h"
 #include "TestPaths.h"
+#include "ZVAPI/Midi/RxMidi.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/Modules/SynthModuleManager.h"
 #include "ZVCore/UI/Librarian/BankController.h"
 #include "ZVCore/UI/Library/ZevudedovOutlineController.h"
 #include "ZVCore/UI/Pages/PageContainers.h"
+#include "ZVCore/UI/Pages/PatchEditorController.h"
 #include "ZVCore/UI/ViewController.h"
 #include "ZVCore/UI/Windows/CollectionWindows.h"
 #include "ZVCore/UI/Windows/EditorShellController.h"
 #include "ZVCore/UI/ZVEnvelopeDisplay.h"
 #include "ZVCore/UI/ZVLabel.h"
 #include "ZVCore/UI/ZVLabeledControl.h"
+#include "ZVCore/UI/ZVSelect.h"
 #include "Zorvane/AppDelegate.h"
+#include "Zorvane/EditorSetupMenu.h"
 
 namespace DesktopWindowsTests {
 
@@ -249,8 +256,8 @@ TEST(DesktopWindows, ToolbarsShowOnlyButtonsThatAct) {
 }
 
 // At the size a window opens at, an envelope display is as tall as the knobs of its row, and
-// the shape of an envelope that rises, falls and is released fills it from its bottom to its top,
-// under its title too. (The displays of initial patches, whose times are all 0, draw only the
+// the shape of an envelope that rises, falls and is released fills it from its bottom to the
+// foot of its title, which it never draws over. (The displays of initial patches, whose times are all 0, draw only the
 // plateau of the sustain: a narrow bar at their left.)
 TEST(DesktopWindows, EnvelopeDisplaysTakeTheHeightOfTheirRow) {
   struct Case {
@@ -296,7 +303,7 @@ TEST(DesktopWindows, EnvelopeDisplaysTakeTheHeightOfTheirRow) {
         display->setDisplayValue(zv::SynthPath{zv::sp::level, zv::sp::i(1)}, -1);
       }
       const QRectF shape = display->shownPath().boundingRect().intersected(QRectF(display->rect()));
-      EXPECT_NEAR(shape.top(), 0, 1);
+      EXPECT_NEAR(shape.top(), display->preferredLabelHeight(), 1) << "the shape starts below the title";
       EXPECT_NEAR(shape.bottom(), display->height(), 1);
     }
     screenshot(*window, std::string("desktop-") + c.moduleId + "-envelopes");
@@ -340,6 +347,162 @@ TEST(DesktopWindows, ALeftClickOpensAMenuButtonsMenu) {
     menu->close();
     settle();
   }
+  window->close();
+}
+
+// Every caption of the named windows at the default window size, whole and readable: the labels
+// of the controls and the page's own captions draw each of their lines within their width at
+// no less than three quarters of their nominal size, wrapping onto a second line where one
+// would not do, and the values of selects likewise.
+TEST(DesktopWindows, LabelsAreWholeAndReadableAtTheDefaultSize) {
+  const auto lineFits = [](const QFont& font, const QString& line, double width) {
+    return QFontMetricsF(font).horizontalAdvance(line) <= width;
+  };
+  struct Case {
+    const char* moduleId;
+    const char* item;
+  };
+  for (const Case& c :
+       {Case{"velkor.xv5080", "Global"}, Case{"velkor.xv5080", "Rhythm"}, Case{"velkor.jd990", "Patch"}, Case{"velkor.jv2080", "Patch"},
+        Case{"zephrin.sq80", "Voice"}, Case{"omberly.dx21", "Voice"}, Case{"omberly.sy77", "Voice"}, Case{"talmund.matrix6", "Voice"}}) {
+    SCOPED_TRACE(std::string(c.moduleId) + " " + c.item);
+    Desktop desk("Labels", c.moduleId);
+    QMainWindow* window = desk.open(c.item, std::string(c.item) + " \u2014 Labels");
+    ASSERT_TRUE(window);
+    window->resize(1280, 800);
+    settle();
+    // The initial patch, then a random one: effect types name their knobs, options are long.
+    for (const bool randomized : {false, true}) {
+      SCOPED_TRACE(randomized ? "random" : "initial");
+      if (randomized) {
+        QToolButton* random = toolbarButton(window, "Random");
+        if (!random) continue;
+        random->click();
+        settle();
+      }
+      int labels = 0;
+      for (QWidget* w : window->findChildren<QWidget*>()) {
+        auto* label = dynamic_cast<zv::ZVLabel*>(w);
+        if (!label || !label->isVisibleTo(window) || !label->text() || label->text()->empty()) continue;
+        ++labels;
+        const double nominal = label->font().pixelSize();
+        EXPECT_GE(label->usedFontSize(), zv::readableFontSize(nominal)) << *label->text() << " in " << label->width() << " px";
+        for (const QString& line : label->lines()) {
+          EXPECT_TRUE(lineFits(label->drawnFont(), line, label->width()))
+              << *label->text() << ": " << line.toStdString() << " in " << label->width() << " px";
+        }
+        EXPECT_LE(static_cast<double>(label->lines().size()) * zv::wrappedLineHeight(label->usedFontSize()),
+                  std::max<double>(label->height(), zv::wrappedLineHeight(label->usedFontSize())))
+            << *label->text() << ": its lines in its height";
+      }
+      for (QWidget* w : window->findChildren<QWidget*>()) {
+        auto* select = dynamic_cast<zv::ZVSelect*>(w);
+        if (!select || !select->isVisibleTo(window)) continue;
+        const zv::ZVAutoTextLayer& value = select->valueLabelLayer();
+        if (value.string.empty()) continue;
+        const std::vector<QString> lines = value.linesFor == value.string ? value.lines
+                                                                          : std::vector<QString>{QString::fromStdString(value.string)};
+        EXPECT_GE(value.usedFontSize, zv::readableFontSize(value.font.pixelSize())) << value.string;
+        for (const QString& line : lines) EXPECT_TRUE(lineFits(value.drawnFont(), line, value.frame.width())) << value.string;
+      }
+      EXPECT_GT(labels, 20);
+      screenshot(*window, std::string("desktop-labels-") + c.moduleId + "-" + c.item + (randomized ? "-random" : ""));
+    }
+    window->close();
+  }
+}
+
+// A sheet or dialog of a module's window leaves the user working with that module: the menu
+// titled after it keeps its name while the fetch sheet of the M1's Program window, or
+// the "Overwrite Bank?" alert of its Program Bank window, is the key window.
+TEST(DesktopWindows, TheModuleMenuKeepsItsTitleWhileAWindowsDialogIsKey) {
+  Desktop desk("Studio M1", "drell.m1");
+  QMenu* menu = desk.d.editorSetupMenu();
+  const auto keyDialog = [](QWidget* window) -> QWidget* {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w != window && w->isVisible() && qobject_cast<QDialog*>(w)) return w;
+    }
+    return nullptr;
+  };
+  struct Case {
+    const char* item;
+    const char* button;
+  };
+  for (const Case& c : {Case{"Program", "Fetch"}, Case{"Program Bank", "Send"}}) {
+    SCOPED_TRACE(c.item);
+    QMainWindow* window = desk.open(c.item, std::string(c.item) + " \u2014 Studio M1");
+    ASSERT_TRUE(window);
+    window->activateWindow();
+    ASSERT_TRUE(processEventsUntil([&] { return QApplication::activeWindow() == window && menu->title() == "Studio M1"; }));
+    QToolButton* button = toolbarButton(window, c.button);
+    ASSERT_TRUE(button);
+    button->click();
+    QWidget* dialog = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (dialog = keyDialog(window)) != nullptr; }));
+    dialog->activateWindow();
+    ASSERT_TRUE(processEventsUntil([&] { return QApplication::activeWindow() == dialog; }));
+    desk.d.keyWindowChanged();
+    desk.f.turn();
+    desk.f.turn();
+    desk.f.turn();
+    EXPECT_EQ(menu->title().toStdString(), "Studio M1");
+    dialog->close();
+    window->close();
+    settle();
+  }
+}
+
+// Opening the overlay window plays nothing: the note of a key sounds when the user chooses
+// that key, its note-on first and its note-off after it.
+TEST(DesktopWindows, OpeningTheOverlayWindowSendsNothing) {
+  Desktop desk("Bass", "corvale.bassstationii");
+  const auto synth = desk.f.fake.addDestination("Bass Station", 4711);
+  desk.module()->setMidiOut(4711);
+  // The module reaches the instrument before the window opens: what it sends while the
+  // connection is made is lost, so a probe goes out now and then until one arrives. Probes
+  // are left out of what the window sends.
+  const zv::Bytes probe{0x80, 0x00, 0x00};
+  const auto sent = [&] {
+    std::vector<zv::Bytes> out;
+    for (const auto& packet : desk.f.fake.sentPackets()) {
+      if (packet.destination == synth && packet.bytes != probe) out.push_back(packet.bytes);
+    }
+    return out;
+  };
+  const auto probeArrived = [&] {
+    for (const auto& packet : desk.f.fake.sentPackets()) {
+      if (packet.destination == synth && packet.bytes == probe) return true;
+    }
+    return false;
+  };
+  QElapsedTimer sinceProbe;
+  ASSERT_TRUE(processEventsUntil([&] {
+    if (probeArrived()) return true;
+    if (!sinceProbe.isValid() || sinceProbe.elapsed() > 200) {
+      sinceProbe.start();
+      desk.module()->handleMidiCommand({zv::sp::patch}, zv::RxMidi::Command::sendMsg(zv::MidiMessage::noteOff(0, 0, 0)));
+    }
+    return false;
+  }));
+  QMainWindow* window = desk.open("Overlay", "Overlay \u2014 Bass");
+  ASSERT_TRUE(window);
+  settle();
+  zv::PatchEditorController* page = nullptr;
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    auto* c = dynamic_cast<zv::PatchEditorController*>(zv::ViewController::controllerOf(w));
+    if (c && c->switchCtrl()) page = c;
+  }
+  ASSERT_TRUE(page);
+  // Key "13", chosen as a click on the selector chooses it.
+  page->selectSwitchIndex(12);
+  page->selectIndex(page->switchCtrl());
+  const zv::Bytes on{0x90, 0x3C, 0x64}, off{0x80, 0x3C, 0x64};
+  // Whatever the opening had scheduled comes before the chosen key's note-off.
+  EXPECT_TRUE(processEventsUntil([&] {
+    const auto s = sent();
+    return std::find(s.begin(), s.end(), off) != s.end();
+  }));
+  EXPECT_EQ(sent(), (std::vector<zv::Bytes>{on, off}));
   window->close();
 }
 

@@ -144,9 +144,10 @@ std::optional<std::string> BasicSynthSaveDelegate::refusal() const {
     if (!module->synthEditor()->holdsInitialBank(path)) continue;
     const auto truss = std::dynamic_pointer_cast<const BankTruss>(module->synthEditor()->truss(path));
     const std::string others = truss ? "its other " + std::to_string(truss->patchCount() - 1) + " slots" : "its other slots";
+    // An instrument that answers no request can only be given the bank from a file.
+    const std::string remedy = module->synthEditor()->canFetch(path) ? "Fetch the bank first" : "Open a bank file first";
     return bankTitle(path) + " was never fetched or opened in this module. The instrument takes this bank only whole, so saving " +
-           "one slot would also replace " + others + " on the instrument with this module's initial data. Fetch the bank first, " +
-           "then save again.";
+           "one slot would also replace " + others + " on the instrument with this module's initial data. " + remedy + ", then save again.";
   }
   return std::nullopt;
 }

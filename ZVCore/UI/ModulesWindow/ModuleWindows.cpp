@@ -48,6 +48,13 @@ ModuleEditorWindow* ModuleWindows::controllerOf(const QWidget* window) const {
   return nullptr;
 }
 
+ModuleEditorWindow* ModuleWindows::controllerOwning(const QWidget* window) const {
+  for (const QWidget* w = window; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
+    if (ModuleEditorWindow* controller = controllerOf(w)) return controller;
+  }
+  return nullptr;
+}
+
 void ModuleWindows::retainOnly(const std::set<std::string>& liveUUIDs) {
   for (auto it = rebuilds_.begin(); it != rebuilds_.end();) {
     if (liveUUIDs.contains(it->first)) {

@@ -60,6 +60,9 @@ class ModuleWindows {
   ModuleEditorWindow* windowController(const std::shared_ptr<SynthModule>& module, const IndexPath& indexPath);
   /// The kept window whose widget this is, or null.
   ModuleEditorWindow* controllerOf(const QWidget* window) const;
+  /// The kept window whose widget this is, or the one that a dialog or sheet shown over it
+  /// belongs to (through the dialog's owners); null for any other window.
+  ModuleEditorWindow* controllerOwning(const QWidget* window) const;
   /// Drops the windows of modules that no longer run.
   void retainOnly(const std::set<std::string>& liveUUIDs);
   /// The identifiers of the kept windows that are shown.

@@ -91,7 +91,8 @@ MyModulesWindowController* ZVDocumentController::myModulesWindowController() {
 
 void ZVDocumentController::showMyModulesWindow() { myModulesWindowController()->showWindow(); }
 
-ModuleEditorWindow* ZVDocumentController::keyEditorWindow() const { return windows_.controllerOf(options_.keyWindow()); }
+// A sheet or dialog of an editor window leaves the user working with that window's module.
+ModuleEditorWindow* ZVDocumentController::keyEditorWindow() const { return windows_.controllerOwning(options_.keyWindow()); }
 
 bool ZVDocumentController::validateAction(const std::string& action) const {
   if (action == openDocumentAction) return keyEditorWindow() != nullptr;

@@ -57,7 +57,8 @@ class ZVDocumentController : public QObject, public ActionResponder {
   MyModulesWindowController* existingMyModulesWindowController() const { return myModulesWindowController_.get(); }
   void showMyModulesWindow();
 
-  /// The editor window the user works in, if the key window is one.
+  /// The editor window the user works in: the key window, or the window a key dialog or sheet
+  /// belongs to.
   ModuleEditorWindow* keyEditorWindow() const;
   /// Loads a chosen file into the key editor window: a file of a size and kind the window's
   /// data takes replaces its object, any other gets the alert "Invalid Sysex File", and a file

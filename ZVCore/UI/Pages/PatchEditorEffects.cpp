@@ -163,11 +163,23 @@ void PatchEditorController::apply(const PatchControllerEffect& effect) {
           },
           [&](const E::IndexChange& e) {
             const auto fn = e.fn;
-            addChangeBlock([self, fn](const PatchControllerState& state, const Controls&) {
+            // The index the page last showed, none before it first shows.
+            auto shown = std::make_shared<std::optional<int>>();
+            addChangeBlock([self, fn, shown](const PatchControllerState& state, const Controls&) {
               if (!self) return;
-              if (state.event.is<PatchControllerState::Event::Initialize>() || state.event.is<PatchControllerState::Event::PrefixChange>()) {
-                self->apply(fn(state.index));
+              if (!state.event.is<PatchControllerState::Event::Initialize>() &&
+                  !state.event.is<PatchControllerState::Event::PrefixChange>()) {
+                return;
               }
+              AttrChanges changes = fn(state.index);
+              // A note sounds when the user turns the page to another index: showing the page,
+              // or the same index again, plays nothing the user did not ask for.
+              if (!shown->has_value() || **shown == state.index) {
+                std::erase_if(changes,
+                              [](const PatchControllerAttrChange& c) { return c.get<PatchControllerAttrChange::MidiNote>() != nullptr; });
+              }
+              *shown = state.index;
+              self->apply(changes);
             });
           },
           [&](const E::ControlChange& e) {

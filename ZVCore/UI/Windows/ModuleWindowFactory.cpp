@@ -32,21 +32,6 @@ class NonbankableEditorWindowController : public PatchEditorWindowController {
   }
 };
 
-/// Whether the instrument can be asked for the path's data: the path has a fetch of its own, or
-/// data made of parts has one for a part.
-bool canFetch(const SynthEditor& editor, const SynthPath& path) {
-  const auto mapped = editor.map(path);
-  if (!mapped) return false;
-  const auto& fetches = editor.editorTruss()->fetchTransforms();
-  if (fetches.count(*mapped)) return true;
-  const auto composite = std::dynamic_pointer_cast<const MultiSysexTruss>(editor.truss(*mapped));
-  if (!composite) return false;
-  return std::any_of(composite->trussPaths().begin(), composite->trussPaths().end(), [&](const SynthPath& part) {
-    const auto partMapped = editor.map(part);
-    return partMapped && fetches.count(*partMapped);
-  });
-}
-
 }  // namespace
 
 std::string windowClassName(EditorWindowKind kind) {
@@ -78,7 +63,7 @@ std::vector<std::string> filteredToolbarIdentifiers(const SynthModule& module, c
   if (!module.truss().viewController(module, indexPath).hasKeyboard()) out.push_back("keys");
   if (!module.midiMapSetup(*path)) out.push_back("midimap");
   // A Fetch that can ask for nothing would look as if the instrument had answered.
-  if (!canFetch(*module.synthEditor(), *path)) out.push_back("fetch");
+  if (!module.synthEditor()->canFetch(*path)) out.push_back("fetch");
   return out;
 }
 
