@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "Fixtures/SeededRandom.h"
 #include "ShellFixture.h"
 #include "TestPaths.h"
 #include "ZVAPI/Midi/RxMidi.h"
@@ -377,6 +378,8 @@ TEST(DesktopWindows, LabelsAreWholeAndReadableAtTheDefaultSize) {
       if (randomized) {
         QToolButton* random = toolbarButton(window, "Random");
         if (!random) continue;
+        // The same random patch in every run, so that a label this finds can be looked at again.
+        const zv::ScopedRandomSource seeded(zv::testing::seeded(246));
         random->click();
         settle();
       }
