@@ -73,7 +73,16 @@ struct Case {
   SynthPath path;
   SynthPath param;
   std::function<Bytes(int channel, int value)> message;
+  /// The first request of the path's fetch.
+  std::function<Bytes(int channel)> request;
 };
+
+Bytes ask(int n, Bytes tail) {
+  Bytes out{0xF0, 0x43, std::uint8_t(0x20 + n)};
+  out.insert(out.end(), tail.begin(), tail.end());
+  out.push_back(0xF7);
+  return out;
+}
 
 // Each message as the model's own description gives it, n the module's channel.
 const std::vector<Case>& cases() {
@@ -82,40 +91,51 @@ const std::vector<Case>& cases() {
        [] { return Omberly::DX21::Module::truss(); },
        {patch},
        {voice, op, i(0), level},
-       [](int n, int v) { return Bytes{0xF0, 0x43, std::uint8_t(0x10 + n), 0x12, 0x31, std::uint8_t(v), 0xF7}; }},
+       [](int n, int v) { return Bytes{0xF0, 0x43, std::uint8_t(0x10 + n), 0x12, 0x31, std::uint8_t(v), 0xF7}; },
+       [](int n) { return ask(n, {0x03}); }},
       {"FB-01",
        [] { return Omberly::FB01::moduleTruss(); },
        {part, i(0)},
        {lfo, load},
        // The load switch is bit 7 of voice byte 9, sent low nibble first.
-       [](int n, int v) { return Bytes{0xF0, 0x43, 0x75, std::uint8_t(n), 0x18, 0x49, 0x00, std::uint8_t(v << 3), 0xF7}; }},
+       [](int n, int v) { return Bytes{0xF0, 0x43, 0x75, std::uint8_t(n), 0x18, 0x49, 0x00, std::uint8_t(v << 3), 0xF7}; },
+       [](int n) { return Bytes{0xF0, 0x43, 0x75, std::uint8_t(n), 0x28, 0x00, 0x00, 0xF7}; }},
       {"TG33",
        [] { return Omberly::TG33::moduleTruss(); },
        {patch},
        {common, fx, type},
        [](int n, int v) {
          return Bytes{0xF0, 0x43, std::uint8_t(0x10 + n), 0x26, 0x00, 0x01, 0x00, 0x00, 0x01, 0x01, 0x7F, 0x00, std::uint8_t(v), 0xF7};
+       },
+       [](int n) {
+         return ask(n, {0x7E, 'L', 'M', ' ', ' ', '0', '0', '1', '2', 'V', 'E'});
        }},
       {"DX200",
        [] { return Omberly::DX200::moduleTruss(); },
        {patch},
        {voice, voice, voice, op, i(0), level},
-       [](int n, int v) { return Bytes{0xF0, 0x43, std::uint8_t(0x10 + n), 0x00, 0x79, std::uint8_t(v), 0xF7}; }},
+       [](int n, int v) { return Bytes{0xF0, 0x43, std::uint8_t(0x10 + n), 0x00, 0x79, std::uint8_t(v), 0xF7}; },
+       [](int n) { return ask(n, {0x05}); }},
       {"reface DX",
        [] { return Omberly::RefaceDX::moduleTruss(); },
        {patch},
        {op, i(3), coarse},
-       [](int n, int v) { return Bytes{0xF0, 0x43, std::uint8_t(0x10 + n), 0x7F, 0x1C, 0x05, 0x31, 0x03, 0x16, std::uint8_t(v), 0xF7}; }},
+       [](int n, int v) { return Bytes{0xF0, 0x43, std::uint8_t(0x10 + n), 0x7F, 0x1C, 0x05, 0x31, 0x03, 0x16, std::uint8_t(v), 0xF7}; },
+       [](int n) {
+         return ask(n, {0x7F, 0x1C, 0x05, 0x0E, 0x0F, 0x00});
+       }},
       {"TX802",
        [] { return Omberly::TX802::moduleTruss(); },
        {patch},
        {voice, op, i(0), level},
-       [](int n, int v) { return Bytes{0xF0, 0x43, std::uint8_t(0x10 + n), 0x00, 0x79, std::uint8_t(v), 0xF7}; }},
+       [](int n, int v) { return Bytes{0xF0, 0x43, std::uint8_t(0x10 + n), 0x00, 0x79, std::uint8_t(v), 0xF7}; },
+       [](int n) { return ask(n, {0x05}); }},
       {"DX7II",
        [] { return Omberly::DX7ii::moduleTruss(); },
        {patch},
        {voice, op, i(0), level},
-       [](int n, int v) { return Bytes{0xF0, 0x43, std::uint8_t(0x10 + n), 0x00, 0x79, std::uint8_t(v), 0xF7}; }},
+       [](int n, int v) { return Bytes{0xF0, 0x43, std::uint8_t(0x10 + n), 0x00, 0x79, std::uint8_t(v), 0xF7}; },
+       [](int n) { return ask(n, {0x05}); }},
   };
   return list;
 }
@@ -140,6 +160,15 @@ TEST(GlobalWindow, TheNextEditGoesWhereTheWindowSaysAndInitBringsBackChannelOne)
     w.run.module->changePatch(c.path, PatchChange::paramsChange(SynthPathInts{{c.param, 1}}), true);
     w.run.play(300ms);
     EXPECT_EQ(w.run.sent(from), std::vector<Bytes>{c.message(11, 1)});
+    // Fetch asks there too; the instrument here never answers, so the fetch is cancelled.
+    from = w.run.mark();
+    w.run.editor().fetch(c.path);
+    w.run.play(300ms);
+    const auto asked = w.run.sent(from);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.front(), c.request(11));
+    w.run.editor().cancel();
+    w.run.play(300ms);
 
     global.performAction("initialize:", nullptr);
     w.run.play(300ms);
