@@ -38,8 +38,14 @@ SynthPathInts shownValues(const AnySysexPatch& patch) {
   SynthPathInts values = patch.allValues();
   if (const auto* settings = dynamic_cast<const JSONPatchTruss*>(patch.patchTruss().get())) {
     for (const auto& [path, parm] : settings->parms) {
+      if (values[path]) continue;
       const auto range = parm.span.range();
-      if (!values[path]) values.set(path, std::clamp(0, range.lo, range.hi));
+      int shown = std::clamp(0, range.lo, range.hi);
+      if (const auto* options = std::get_if<Parm::Span::Options>(&parm.span.kind);
+          options && options->map && !options->map->empty() && !options->map->count(shown)) {
+        shown = options->map->begin()->first;
+      }
+      values.set(path, shown);
     }
   }
   return values;
