@@ -21,7 +21,6 @@
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -936,7 +935,8 @@ ZVLabeledControl* controlOf(EditorWindowController& window, const SynthPath& par
 }
 
 /// Everything a model does wrong in the sends row, by the display id of the truss it concerns.
-std::map<std::string, std::vector<std::string>> sendFaults(const Model& model, int& checkedPaths, int& checkedSettings) {
+std::map<std::string, std::vector<std::string>> sendFaults(const Model& model, int& checkedPaths, int& checkedSettings,
+                                                           int& checkedWindows) {
   std::map<std::string, std::vector<std::string>> faults;
   RunningModel run(model.truss);
   const auto& editorTruss = dynamic_cast<const BasicEditorTruss&>(*model.truss->editorTruss());
@@ -1028,6 +1028,7 @@ std::map<std::string, std::vector<std::string>> sendFaults(const Model& model, i
 
     // Init of the setting's window: the first value again, in the editor and on the page.
     if (!window) continue;
+    if (control) ++checkedWindows;
     window->performAction("initialize:", nullptr);
     run.settle();
     QApplication::processEvents();
@@ -1049,6 +1050,16 @@ std::map<std::string, std::vector<std::string>> sendFaults(const Model& model, i
 
 }  // namespace
 
+/// The models whose channel or device ID is a value of their own global dump (a sysex patch the
+/// instrument holds, edited on a Global page of many values), or only the performance channel:
+/// the row does not move those yet, so of these models it checks that every edit is sent.
+constexpr std::string_view channelInAGlobalDump[] = {
+    "VirusA",       "VirusB",   "VirusC",     "VirusClassic", "VirusIndigo", "VirusKB",     "Circuit",    "Microdrell",
+    "Minilogue",    "Prophecy", "Blofeld",    "MicroQ",       "NordLead2",   "NordLead2X",  "FS1R",       "TG77",
+    "SY77",         "Proteus1", "Proteus2",   "Proteus2000",  "Proteus1000", "XtremeLead1", "MoPhatt",    "PlanetEarth",
+    "Virtuoso2000", "Orbit3",   "VintagePro", "B3",           "B3Turbo",     "XL1Turbo",    "TurboPhatt", "JDXi",
+};
+
 /// One library at a time: each runs every one of its models as a module.
 class ModuleSends : public ::testing::TestWithParam<std::string> {};
 
@@ -1062,13 +1073,21 @@ TEST_P(ModuleSends, EveryEditReachesTheInstrumentWhereItListens) {
   std::map<RowKey, RowFailure> failures;
   int paths = 0;
   int settings = 0;
+  int windows = 0;
   for (const auto& model : models) {
     std::map<std::string, std::vector<std::string>> faults;
     try {
-      faults = sendFaults(model, paths, settings);
+      faults = sendFaults(model, paths, settings, windows);
 
     } catch (...) {
       faults["module"].push_back("running it failed: " + errorText(std::current_exception()));
+    }
+    const bool listed = std::count(std::begin(channelInAGlobalDump), std::end(channelInAGlobalDump), model.name) > 0;
+    if (settingsOf(dynamic_cast<const BasicEditorTruss&>(*model.truss->editorTruss())).empty() != listed) {
+      failures[{model.name, "module"}] = {
+          model.library + " " + model.name,
+          {listed ? "keeps its channel in a settings object now: take it off the list of those that do not"
+                  : "keeps no channel or device ID in a settings object and is not listed as keeping it elsewhere"}};
     }
     for (auto& [displayId, details] : faults) {
       failures[{model.name, displayId}] = {model.library + " " + model.name + " (" + displayId + ")", std::move(details)};
@@ -1078,7 +1097,8 @@ TEST_P(ModuleSends, EveryEditReachesTheInstrumentWhereItListens) {
   for (const auto& model : models) offered.insert(model.name);
   const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::cout << "[ conformance ] sends of " << GetParam() << ": " << models.size() << " models, " << paths << " paths edited, " << settings
-            << " channel settings moved; " << failures.size() << " trusses fail, " << seconds << " s\n";
+            << " channel settings moved, " << windows << " of them in their window and back with Init; " << failures.size()
+            << " trusses fail, " << seconds << " s\n";
   expectOnlyKnownFaults(ConformanceRow::sends, failures, offered);
 }
 
