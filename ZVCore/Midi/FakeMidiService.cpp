@@ -64,6 +64,11 @@ std::vector<FakeMidiService::SentPacket> FakeMidiService::sentPackets() const {
   return sent_;
 }
 
+std::size_t FakeMidiService::sentPacketCount() const {
+  std::lock_guard lock(mutex_);
+  return sent_.size();
+}
+
 std::set<MidiService::Ref> FakeMidiService::connectedSources() const {
   std::lock_guard lock(mutex_);
   return connected_;

@@ -45,6 +45,8 @@ class FakeMidiService final : public MidiService {
   // What the test looks at.
 
   std::vector<SentPacket> sentPackets() const;
+  /// How many packets were sent, without copying them: for tests that wait for a send to end.
+  std::size_t sentPacketCount() const;
   /// The sources connected to the input port now.
   std::set<Ref> connectedSources() const;
   bool isDisposed() const;

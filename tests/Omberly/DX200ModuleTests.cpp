@@ -21,6 +21,7 @@
 #include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Editors/EditorCommand.h"
 #include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Midi/RxMidi.h"
 #include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/Trusses/PatchChange.h"
@@ -28,6 +29,7 @@
 #include "ZVAPI/Trusses/SomeBankTruss.h"
 #include "ZVAPI/Vocabulary/Bytes.h"
 #include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/Modules/SynthModule.h"
 
 // Names of this file stay its own where test files are compiled together.
@@ -291,6 +293,95 @@ TEST(DX200ModuleRun, BankFetchCompletes) {
   ASSERT_TRUE(last);
   EXPECT_EQ(DX200::patternTruss()->getValue(*last, {voice, common, dist, amt}), 99);
   EXPECT_GT(replyBytes, 0u);
+}
+
+// What the pattern window does reaches a DX200 on device 4: a voice value, an operator key
+// sync switch and the tempo as parameter changes, Send and Init as the whole pattern, Fetch as
+// one request a block, each on that device.
+TEST(DX200ModuleRun, ThePatternsEditsSendAndFetchGoToItsDevice) {
+  ModuleRun run;
+  constexpr int device = 4;
+  run.module->changePatch({global}, PatchChange::paramsChange(SynthPathInts{{{channel}, device}}), true);
+  run.play(300ms);
+
+  auto from = run.mark();
+  for (const auto& [param, value] : std::vector<std::pair<SynthPath, int>>{
+           {{voice, voice, voice, feedback}, 3}, {{voice, voice, voice, osc, sp::sync}, 0}, {{common, extra, tempo}, 140}}) {
+    run.module->changePatch({patch}, PatchChange::paramsChange(SynthPathInts{{param, value}}), true);
+    run.play(300ms);
+  }
+  EXPECT_EQ(run.sent(from), (std::vector<Bytes>{{0xF0, 0x43, 0x14, 0x01, 0x07, 0x03, 0xF7},
+                                                {0xF0, 0x43, 0x14, 0x01, 0x08, 0x00, 0xF7},
+                                                {0xF0, 0x43, 0x14, 0x62, 0x10, 0x01, 0x02, 0x01, 0x0C, 0xF7}}));
+
+  // Send, then Init: the 16 block dumps of the pattern as it stands, with the device in byte 2.
+  const auto& pattern = *DX200::patternTruss();
+  for (const auto& change : {PatchChange::push(), PatchChange::replace(createPatch(DX200::patternTruss()))}) {
+    const auto edited = run.editor().patch({patch});
+    from = run.mark();
+    run.editor().changePatch({patch}, change, true);
+    run.play(2000ms);
+    const auto sent = run.sent(from);
+    ASSERT_EQ(sent.size(), 16u);
+    for (const auto& m : sent) EXPECT_EQ(m[2], device) << "a block dump to device 0x0" << int(m[2]);
+    EXPECT_EQ(sent.front(),
+              pattern.toMidiFn.call(*run.editor().patch({patch})->anyBodyData().get<MultiBody>(), &run.editor()).front().bytes());
+  }
+  EXPECT_EQ(run.editor().parameter({patch}, {common, extra, tempo}),
+            pattern.getValue(SysexBodyData::multi(pattern.core.initBodyData), {common, extra, tempo}));
+
+  // Fetch: one request a block, each to device 4, and the pattern the instrument holds comes in.
+  MultiBody peer = pattern.core.initBodyData;
+  pattern.setName(peer, "DEVICE 4");
+  answerWith(run.answers, pattern.toMidiFn.call(peer, nullptr), device);
+  from = run.mark();
+  run.editor().fetch({patch});
+  run.play(5000ms);
+  const auto asked = run.sent(from);
+  ASSERT_EQ(asked.size(), 16u);
+  for (const auto& m : asked) EXPECT_EQ(m[2], 0x20 + device);
+  EXPECT_EQ(run.editor().patch({patch})->name(), "DEVICE 4");
+}
+
+// The pattern bank's fetch on device 4: the voice groups' flag and bank requests, then a
+// request a block, and a fetch that waits for the whole bank (312128 bytes), not for a System
+// dump.
+TEST(DX200ModuleRun, ThePatternBankFetchAsksItsDeviceForTheWholeBank) {
+  ModuleRun run;
+  constexpr int device = 4;
+  run.module->changePatch({global}, PatchChange::paramsChange(SynthPathInts{{{channel}, device}}), true);
+  run.play(300ms);
+  std::vector<int> waitsFor;
+  auto watch = run.editor().status().subscribe([&waitsFor](const RxMidi::Status& status) {
+    if (const auto* started = std::get_if<RxMidi::Status::Started>(&status.kind)) waitsFor.push_back(started->command.totalBytes());
+  });
+  const auto from = run.mark();
+  run.editor().fetch({sp::bank});
+  run.play(2000ms);
+  watch.dispose();
+  const auto asked = run.sent(from);
+  ASSERT_GE(asked.size(), 3u);
+  EXPECT_EQ(asked[0], (Bytes{0xF0, 0x43, 0x14, 0x19, 0x4C, 0x00, 0xF7}));
+  EXPECT_EQ(asked[1], (Bytes{0xF0, 0x43, 0x14, 0x19, 0x4D, 0x00, 0xF7}));
+  EXPECT_EQ(asked[2], (Bytes{0xF0, 0x43, 0x24, 0x06, 0xF7})) << "the first voice group's ACED bank";
+  EXPECT_EQ(waitsFor, std::vector<int>{312128});
+}
+
+// A fetch the instrument never answers (the System's, 21 bytes) keeps the pattern's edits
+// waiting behind it, until it is cancelled; then they go out.
+TEST(DX200ModuleRun, AnUnansweredFetchHoldsThePatternsEditsUntilCancelled) {
+  ModuleRun run;
+  auto from = run.mark();
+  run.editor().fetch({sp::system});
+  run.play(1000ms);
+  run.module->changePatch({patch}, PatchChange::paramsChange(SynthPathInts{{{voice, voice, voice, feedback}, 3}}), true);
+  run.play(10000ms, 100ms);
+  EXPECT_EQ(run.sent(from), (std::vector<Bytes>{{0xF0, 0x43, 0x20, 0x6D, 0x00, 0x00, 0x00, 0xF7}}));
+
+  from = run.mark();
+  run.editor().cancel();
+  run.play(1000ms);
+  EXPECT_EQ(run.sent(from), (std::vector<Bytes>{{0xF0, 0x43, 0x10, 0x01, 0x07, 0x03, 0xF7}}));
 }
 
 }  // namespace DX200ModuleTests

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -23,13 +24,24 @@
 #include <utility>
 #include <vector>
 
+#include "Omberly/ModuleRunFixture.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
 #include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Trusses/BackupTruss.h"
 #include "ZVAPI/Trusses/FullRefTruss.h"
 #include "ZVAPI/Trusses/JSONPatchTruss.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/Random.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Kernel/VirtualScheduler.h"
+#include "ZVCore/Modules/SynthModule.h"
+#include "ZVCore/UI/ModulesWindow/ModuleWindows.h"
+#include "ZVCore/UI/Pages/PatchEditorController.h"
+#include "ZVCore/UI/Windows/EditorWindowController.h"
+#include "ZVCore/UI/Windows/ModuleWindowFactory.h"
+#include "ZVCore/UI/ZVDragControl.h"
+#include "ZVCore/UI/ZVLabeledControl.h"
 #include "Zorvane/ModuleProviders.h"
 
 namespace ModuleConformanceTests {
@@ -317,7 +329,7 @@ TEST(ModuleConformance, EverySidebarItemOfEveryOfferedModelBuildsWhatItOpens) {
 namespace {
 
 /// The rows whose faults are still being mended library by library.
-enum class ConformanceRow { foreignFiles, initialSpans };
+enum class ConformanceRow { foreignFiles, initialSpans, sends };
 
 /// A truss of a model that breaks a row today.
 struct KnownFault {
@@ -343,7 +355,14 @@ struct RowFailure {
   std::vector<std::string> details;
 };
 
-std::string rowName(ConformanceRow row) { return row == ConformanceRow::foreignFiles ? "foreignFiles" : "initialSpans"; }
+std::string rowName(ConformanceRow row) {
+  switch (row) {
+    case ConformanceRow::foreignFiles: return "foreignFiles";
+    case ConformanceRow::initialSpans: return "initialSpans";
+    case ConformanceRow::sends: return "sends";
+  }
+  return "";
+}
 
 std::string rowPlace(const Row& row) {
   return row.library + " " + row.model + " " + row.path.stringPath() + " (" + row.truss->displayId() + ")";
@@ -708,5 +727,391 @@ TEST(ModuleConformance, EveryInitialValueLiesInsideItsSpan) {
             << failures.size() << " trusses\n";
   expectOnlyKnownFaults(ConformanceRow::initialSpans, failures, offered);
 }
+
+namespace {
+
+/// A change of one value of a patch: the parameter, the value it has and another inside its span.
+struct OneEdit {
+  SynthPath param;
+  int from = 0;
+  int to = 0;
+};
+
+/// Another value of a span than `value`: its lowest, or the next one up when that is the value.
+std::optional<int> otherValue(const Parm::Span& span, int value) {
+  if (const auto* options = std::get_if<Parm::Span::Options>(&span.kind)) {
+    if (!options->map) return std::nullopt;
+    for (const auto& [key, text] : *options->map) {
+      if (key != value) return key;
+    }
+    return std::nullopt;
+  }
+  const auto range = span.range();
+  if (range.hi <= range.lo) return std::nullopt;
+  return value == range.lo ? range.lo + 1 : range.lo;
+}
+
+/// The first value of a body that a user can turn to another value.
+std::optional<OneEdit> firstEdit(const PatchTruss& truss, const SysexBodyData& body) {
+  // A setting not stored yet is at its lowest value.
+  if (const auto* json = dynamic_cast<const JSONPatchTruss*>(&truss)) {
+    const auto* map = body.get<JsonBody>();
+    for (const auto& [path, parm] : json->parms) {
+      const int value = map ? json->getValue(*map, path).value_or(parm.span.range().lo) : parm.span.range().lo;
+      if (const auto other = otherValue(parm.span, value)) return OneEdit{path, value, *other};
+    }
+    return std::nullopt;
+  }
+  const auto* single = dynamic_cast<const SinglePatchTruss*>(&truss);
+  const auto* bytes = body.get<Bytes>();
+  for (const auto& [path, value] : truss.allValues(body)) {
+    if (single && bytes && !single->parmInUse(*bytes, path)) continue;
+    const Parm* parm = truss.parm(path);
+    if (!parm) continue;
+    if (const auto other = otherValue(parm->span, value)) return OneEdit{path, value, *other};
+  }
+  return std::nullopt;
+}
+
+/// A value of the editor that says where the instrument listens: the channel or the device
+/// number a model keeps in a settings object of its own (its Global or Device ID window).
+struct Setting {
+  SynthPath patch;
+  SynthPath param;
+};
+
+std::vector<Setting> settingsOf(const BasicEditorTruss& editor) {
+  std::vector<Setting> out;
+  for (const auto& [path, truss] : editor.core().trussMap()) {
+    const auto* json = dynamic_cast<const JSONPatchTruss*>(truss.get());
+    if (!json) continue;
+    for (const SynthPath& param : {SynthPath{sp::channel}, SynthPath{sp::deviceId}}) {
+      if (json->parms.count(param)) out.push_back({path, param});
+    }
+  }
+  return out;
+}
+
+/// A running module of a model as the program runs it, its MIDI out on a fake instrument that
+/// never answers.
+struct RunningModel : OmberlyFixtures::ModuleRun {
+  explicit RunningModel(std::shared_ptr<const BasicModuleTruss> truss)
+      : OmberlyFixtures::ModuleRun(std::move(truss), "9B3E6A1C-4D2F-4E8A-B7C5-1F0D3A6E9C42", 61) {}
+
+  /// Lets virtual time pass until what an edit sent has gone out: 300 ms after the last packet,
+  /// or 1.5 s when nothing goes out. Short waits keep the editor's debounced saves of its whole
+  /// state from running after every edit.
+  void settle() {
+    std::size_t count = fake.sentPacketCount();
+    const std::size_t first = count;
+    int quiet = 0;
+    for (int step = 0; step < 100000; ++step) {
+      clock.advanceBy(std::chrono::milliseconds(50));
+      const std::size_t now = fake.sentPacketCount();
+      quiet = now == count ? quiet + 50 : 0;
+      count = now;
+      if (quiet >= (count == first ? 1500 : 300)) return;
+    }
+  }
+};
+
+/// How a path of a running module is edited: one value of its patch, or of the first slot of its bank.
+struct PathEdit {
+  SynthPath path;
+  OneEdit edit;
+  bool bank = false;
+
+  void apply(RunningModel& run, int value) const {
+    if (!bank) {
+      run.module->changePatch(path, PatchChange::paramsChange(SynthPathInts{{edit.param, value}}), true);
+      return;
+    }
+    auto slot = run.editor().bank(path)->patch(0);
+    slot->setValue(edit.param, value);
+    run.editor().changeBank(path, BankChange::patchChange({{0, slot}}), true);
+  }
+};
+
+std::optional<PathEdit> pathEdit(RunningModel& run, const SynthPath& path) {
+  if (auto patch = run.editor().patch(path)) {
+    const auto truss = std::dynamic_pointer_cast<const PatchTruss>(patch->patchTruss());
+    if (!truss) return std::nullopt;
+    if (auto edit = firstEdit(*truss, patch->anyBodyData())) return PathEdit{path, *edit, false};
+    return std::nullopt;
+  }
+  if (auto bank = run.editor().bank(path)) {
+    auto slot = bank->patch(0);
+    const auto truss = slot ? std::dynamic_pointer_cast<const PatchTruss>(slot->patchTruss()) : nullptr;
+    if (!truss) return std::nullopt;
+    if (auto edit = firstEdit(*truss, slot->anyBodyData())) return PathEdit{path, *edit, true};
+  }
+  return std::nullopt;
+}
+
+std::string hexBytes(const Bytes& bytes, std::size_t most = 12) {
+  std::string out;
+  for (std::size_t k = 0; k < bytes.size() && k < most; ++k) out += (k ? " " : "") + hex(bytes[k]);
+  if (bytes.size() > most) out += " … (" + std::to_string(bytes.size()) + " bytes)";
+  return out;
+}
+
+/// Messages whose Parts give them no byte for the module's MIDI channel: a change of the channel
+/// setting moves only the channel messages among them. A path of "" stands for every path.
+struct WithoutChannel {
+  std::string_view model;
+  std::string_view path;
+};
+
+constexpr WithoutChannel sysexWithoutChannel[] = {
+    // The Virus sysex carry the device ID, a setting of its own beside the channel.
+    {"VirusA", ""},
+    {"VirusB", ""},
+    {"VirusC", ""},
+    {"VirusClassic", ""},
+    {"VirusIndigo", ""},
+    {"VirusKB", ""},
+    {"VirusTI", ""},
+    {"VirusTISnow", ""},
+    // So do the JD-800's, whose channel is that of its voice's channel messages.
+    {"JD800", ""},
+    // The Bass Station II and the Matrix sysex carry no channel and no device number at all.
+    {"BassStationII", ""},
+    {"Matrix1000", ""},
+    {"Matrix6", ""},
+    {"Matrix6r", ""},
+    // The volca FM's bank dump has 00 in the place of the channel, whatever the channel.
+    {"VolcaFM", "/bank"},
+};
+
+bool carriesNoChannel(const std::string& model, const SynthPath& path) {
+  return std::any_of(std::begin(sysexWithoutChannel), std::end(sysexWithoutChannel), [&](const WithoutChannel& entry) {
+    return entry.model == model && (entry.path.empty() || entry.path == path.stringPath());
+  });
+}
+
+/// What is wrong with `after` as `before` sent to an instrument whose channel or device number
+/// moved by `delta`: the same messages, each byte as it was except the bytes that carry where
+/// the instrument listens (moved by `delta`) and the checksums of sysex. Where `sysexMove` is
+/// false, only the channel messages carry it.
+std::optional<std::string> movedFault(const std::vector<Bytes>& before, const std::vector<Bytes>& after, int delta, bool sysexMove) {
+  if (after.size() != before.size()) {
+    return std::to_string(after.size()) + " messages, not " + std::to_string(before.size()) + " as before";
+  }
+  bool moved = false;
+  bool mustMove = false;
+  for (std::size_t m = 0; m < before.size(); ++m) {
+    const Bytes& a = before[m];
+    const Bytes& b = after[m];
+    if (a.size() != b.size())
+      return "message " + std::to_string(m + 1) + " has " + std::to_string(b.size()) + " bytes, not " + std::to_string(a.size());
+    const bool sysex = !a.empty() && a.front() == 0xF0;
+    const bool carries = !sysex || sysexMove;
+    mustMove = mustMove || carries;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+      if (a[k] == b[k]) continue;
+      const bool placeByte = carries && static_cast<int>(b[k]) - static_cast<int>(a[k]) == delta;
+      const bool checksum = sysex && k + 2 == a.size();
+      if (placeByte) moved = true;
+      else if (!checksum)
+        return "byte " + std::to_string(k) + " of message " + std::to_string(m + 1) + " went from " + hex(a[k]) + " to " + hex(b[k]);
+    }
+  }
+  if (mustMove && !moved) return "went out as before: " + (before.empty() ? std::string("nothing") : hexBytes(before.front()));
+  return std::nullopt;
+}
+
+/// The channel a path's messages go to as the editor says: its own rule's, else the basic channel.
+int expectedChannel(const SynthEditor& editor, const BasicEditorTruss& truss, const SynthPath& path) {
+  return truss.midiChannels().count(path) ? editor.midiChannel(path) : editor.basicChannel();
+}
+
+/// The control of a settings window that shows a value, on every page it holds.
+ZVLabeledControl* controlOf(EditorWindowController& window, const SynthPath& param) {
+  ViewController* contained = window.containedController();
+  if (!contained) return nullptr;
+  auto pages = contained->firstTypedChildren<PatchEditorController>();
+  if (auto* page = dynamic_cast<PatchEditorController*>(contained)) pages.insert(pages.begin(), page);
+  for (auto* page : pages) {
+    if (auto* control = dynamic_cast<ZVLabeledControl*>(page->item(param))) return control;
+  }
+  return nullptr;
+}
+
+/// Everything a model does wrong in the sends row, by the display id of the truss it concerns.
+std::map<std::string, std::vector<std::string>> sendFaults(const Model& model, int& checkedPaths, int& checkedSettings,
+                                                           int& checkedWindows) {
+  std::map<std::string, std::vector<std::string>> faults;
+  RunningModel run(model.truss);
+  const auto& editorTruss = dynamic_cast<const BasicEditorTruss&>(*model.truss->editorTruss());
+  const auto displayId = [&](const SynthPath& path) {
+    const auto truss = run.editor().truss(path);
+    return truss ? truss->displayId() : path.stringPath();
+  };
+
+  // Every path that sends: one edit, and what it sent.
+  std::map<SynthPath, std::pair<PathEdit, std::vector<Bytes>>> sentBefore;
+  for (const auto& [path, transform] : editorTruss.midiOuts()) {
+    const auto edit = pathEdit(run, path);
+    if (!edit) {
+      faults[displayId(path)].push_back(path.stringPath() + ": no value to edit");
+      continue;
+    }
+    ++checkedPaths;
+    const auto from = run.mark();
+    edit->apply(run, edit->edit.to);
+    run.settle();
+    auto sent = run.sent(from);
+    if (sent.empty()) {
+      faults[displayId(path)].push_back(path.stringPath() + ": " + edit->edit.param.stringPath() + " set to " +
+                                        std::to_string(edit->edit.to) + " sent nothing");
+      continue;
+    }
+    sentBefore.insert_or_assign(path, std::make_pair(*edit, std::move(sent)));
+  }
+
+  ModuleWindows windows(moduleWindowFactory({.main = run.main,
+                                             .engine = *run.engine,
+                                             .moduleName = [](const std::string&) { return std::optional<std::string>("Conformance"); },
+                                             .showWindow = [](const std::shared_ptr<SynthModule>&, const IndexPath&) {}}));
+  for (const auto& setting : settingsOf(editorTruss)) {
+    const std::string where = setting.patch.stringPath() + " " + setting.param.stringPath();
+    auto& fault = faults[displayId(setting.patch)];
+    const auto truss = std::dynamic_pointer_cast<const PatchTruss>(run.editor().truss(setting.patch));
+    const Parm* parm = truss ? truss->parm(setting.param) : nullptr;
+    if (!parm) {
+      fault.push_back(where + ": no such parameter");
+      continue;
+    }
+    ++checkedSettings;
+    // The window of the setting, where the sidebar has one: the user turns its control.
+    EditorWindowController* window = nullptr;
+    if (const auto at = model.truss->indexPath(setting.patch)) {
+      if (auto* held = dynamic_cast<EditorModuleWindow*>(windows.windowController(run.module, *at))) window = &held->controller();
+    }
+    QApplication::processEvents();
+    ZVLabeledControl* control = window ? controlOf(*window, setting.param) : nullptr;
+    const int shownFirst = control ? control->value() : 0;
+
+    std::map<SynthPath, int> channelsBefore;
+    for (const auto& [path, sent] : sentBefore) channelsBefore[path] = expectedChannel(run.editor(), editorTruss, path);
+    const auto range = parm->span.range();
+    const int first = run.editor().parameter(setting.patch, setting.param).value_or(control ? shownFirst : range.lo);
+    const int moved = first + 3 <= range.hi ? first + 3 : first - 3;
+    if (auto* drag = dynamic_cast<ZVDragControl*>(control)) {
+      drag->valueChange(moved);
+    } else {
+      run.module->changePatch(setting.patch, PatchChange::paramsChange(SynthPathInts{{setting.param, moved}}), true);
+    }
+    run.settle();
+    if (run.editor().parameter(setting.patch, setting.param) != moved) {
+      fault.push_back(where + ": set to " + std::to_string(moved) + " reads " +
+                      std::to_string(run.editor().parameter(setting.patch, setting.param).value_or(-1)));
+      continue;
+    }
+
+    for (const auto& [path, before] : sentBefore) {
+      if (path == setting.patch) continue;
+      // A device number moves every message's device byte; a channel, those of the paths
+      // whose channel rule reads it.
+      const int delta = setting.param == SynthPath{sp::deviceId} ? moved - first
+                                                                 : expectedChannel(run.editor(), editorTruss, path) - channelsBefore[path];
+      if (delta == 0) continue;
+      const auto& [edit, messages] = before;
+      edit.apply(run, edit.edit.from);
+      run.settle();
+      const auto from = run.mark();
+      edit.apply(run, edit.edit.to);
+      run.settle();
+      const bool sysexMove = setting.param == SynthPath{sp::deviceId} || !carriesNoChannel(model.name, path);
+      if (const auto wrong = movedFault(messages, run.sent(from), delta, sysexMove)) {
+        faults[displayId(path)].push_back(path.stringPath() + " after " + where + " moved by " + std::to_string(moved - first) + ": " +
+                                          *wrong);
+      }
+    }
+
+    // Init of the setting's window: the first value again, in the editor and on the page.
+    if (!window) continue;
+    if (control) ++checkedWindows;
+    window->performAction("initialize:", nullptr);
+    run.settle();
+    QApplication::processEvents();
+    for (const auto& [path, before] : channelsBefore) {
+      if (expectedChannel(run.editor(), editorTruss, path) != before) {
+        fault.push_back(where + ": after Init " + path.stringPath() + " is on channel " +
+                        std::to_string(expectedChannel(run.editor(), editorTruss, path)) + ", not " + std::to_string(before) +
+                        " as at first");
+      }
+    }
+    if (control && control->value() != shownFirst) {
+      fault.push_back(where + ": after Init the window shows " + std::to_string(control->value()) + ", not " + std::to_string(shownFirst) +
+                      " as at first");
+    }
+  }
+  for (auto it = faults.begin(); it != faults.end();) it = it->second.empty() ? faults.erase(it) : std::next(it);
+  return faults;
+}
+
+}  // namespace
+
+/// The models whose channel or device ID is a value of their own global dump (a sysex patch the
+/// instrument holds, edited on a Global page of many values), or only the performance channel:
+/// the row does not move those yet, so of these models it checks that every edit is sent.
+constexpr std::string_view channelInAGlobalDump[] = {
+    "VirusA",       "VirusB",   "VirusC",     "VirusClassic", "VirusIndigo", "VirusKB",     "Circuit",    "Microdrell",
+    "Minilogue",    "Prophecy", "Blofeld",    "MicroQ",       "NordLead2",   "NordLead2X",  "FS1R",       "TG77",
+    "SY77",         "Proteus1", "Proteus2",   "Proteus2000",  "Proteus1000", "XtremeLead1", "MoPhatt",    "PlanetEarth",
+    "Virtuoso2000", "Orbit3",   "VintagePro", "B3",           "B3Turbo",     "XL1Turbo",    "TurboPhatt", "JDXi",
+};
+
+/// One library at a time: each runs every one of its models as a module.
+class ModuleSends : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ModuleSends, EveryEditReachesTheInstrumentWhereItListens) {
+  const auto started = std::chrono::steady_clock::now();
+  std::vector<Model> models;
+  for (auto& model : offeredModels()) {
+    if (model.library == GetParam()) models.push_back(std::move(model));
+  }
+  ASSERT_FALSE(models.empty());
+  std::map<RowKey, RowFailure> failures;
+  int paths = 0;
+  int settings = 0;
+  int windows = 0;
+  for (const auto& model : models) {
+    std::map<std::string, std::vector<std::string>> faults;
+    try {
+      faults = sendFaults(model, paths, settings, windows);
+
+    } catch (...) {
+      faults["module"].push_back("running it failed: " + errorText(std::current_exception()));
+    }
+    const bool listed = std::count(std::begin(channelInAGlobalDump), std::end(channelInAGlobalDump), model.name) > 0;
+    if (settingsOf(dynamic_cast<const BasicEditorTruss&>(*model.truss->editorTruss())).empty() != listed) {
+      failures[{model.name, "module"}] = {
+          model.library + " " + model.name,
+          {listed ? "keeps its channel in a settings object now: take it off the list of those that do not"
+                  : "keeps no channel or device ID in a settings object and is not listed as keeping it elsewhere"}};
+    }
+    for (auto& [displayId, details] : faults) {
+      failures[{model.name, displayId}] = {model.library + " " + model.name + " (" + displayId + ")", std::move(details)};
+    }
+  }
+  std::set<std::string> offered;
+  for (const auto& model : models) offered.insert(model.name);
+  const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::cout << "[ conformance ] sends of " << GetParam() << ": " << models.size() << " models, " << paths << " paths edited, " << settings
+            << " channel settings moved, " << windows << " of them in their window and back with Init; " << failures.size()
+            << " trusses fail, " << seconds << " s\n";
+  expectOnlyKnownFaults(ConformanceRow::sends, failures, offered);
+}
+
+INSTANTIATE_TEST_SUITE_P(ModuleConformance, ModuleSends, ::testing::ValuesIn([] {
+                           std::set<std::string> libraries;
+                           for (const auto& entry : Zorvane::moduleProviderTable()) {
+                             if (entry.accessor) libraries.insert(std::string(entry.library));
+                           }
+                           return std::vector<std::string>(libraries.begin(), libraries.end());
+                         }()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace ModuleConformanceTests

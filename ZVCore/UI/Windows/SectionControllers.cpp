@@ -1,9 +1,11 @@
 #include "ZVCore/UI/Windows/SectionControllers.h"
 
 #include <QPointer>
+#include <algorithm>
 #include <vector>
 
 #include "ZVAPI/Pages/PatchControllerState.h"
+#include "ZVAPI/Trusses/JSONPatchTruss.h"
 #include "ZVAPI/Trusses/SysexTruss.h"
 #include "ZVAPI/Vocabulary/Console.h"
 #include "ZVAPI/Vocabulary/Overloaded.h"
@@ -28,11 +30,32 @@ CtrlState pageState(CtrlEvent event, SynthPathInts values, SynthPathMap<std::str
   return CtrlState(std::move(event), std::nullopt, std::move(params), std::move(values), std::move(names), {});
 }
 
+/// What a page shows of a whole patch. A settings object holds a setting only once it has been
+/// edited (an initialised one holds none); the program reads one it does not hold as the value
+/// nearest 0 in its span (channel 1, the first device ID), and the page shows that value, not
+/// the one it showed before.
+SynthPathInts shownValues(const AnySysexPatch& patch) {
+  SynthPathInts values = patch.allValues();
+  if (const auto* settings = dynamic_cast<const JSONPatchTruss*>(patch.patchTruss().get())) {
+    for (const auto& [path, parm] : settings->parms) {
+      if (values[path]) continue;
+      const auto range = parm.span.range();
+      int shown = std::clamp(0, range.lo, range.hi);
+      if (const auto* options = std::get_if<Parm::Span::Options>(&parm.span.kind);
+          options && options->map && !options->map->empty() && !options->map->count(shown)) {
+        shown = options->map->begin()->first;
+      }
+      values.set(path, shown);
+    }
+  }
+  return values;
+}
+
 std::optional<CtrlState> stateOfChange(const SynthEditor::PatchChangeOutput& output) {
   const PatchChange& change = output.first;
   if (const auto* replace = change.get<PatchChange::Replace>()) {
     if (!replace->patch) return std::nullopt;
-    return pageState(CtrlEvent::patchReplace(), replace->patch->allValues(), replace->patch->allNames());
+    return pageState(CtrlEvent::patchReplace(), shownValues(*replace->patch), replace->patch->allNames());
   }
   if (const auto* name = change.get<PatchChange::NameChange>()) {
     return pageState(CtrlEvent::nameChange(name->path), {}, {{name->path, name->name}});
@@ -141,7 +164,7 @@ std::optional<PatchEditorFlow> patchPageStates(const std::shared_ptr<SynthModule
     auto m = weak.lock();
     auto patch = m ? m->synthEditor()->patch(path) : nullptr;
     if (!patch) return Disposable();
-    SynthPathInts values = patch->allValues();
+    SynthPathInts values = shownValues(*patch);
     if (const auto extra = m->synthEditor()->getExtra(path)) {
       for (const auto& [param, value] : *extra) values.set(param, value);
     }

@@ -1,0 +1,188 @@
+// The Global window of the models whose MIDI channel (or device number) is a setting of the
+// module: what it shows is where the next edit goes, and Init brings back the first channel.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Omberly/DX200/DX200Pages.h"
+#include "Omberly/DX7/TX802.h"
+#include "Omberly/FB01/FB01.h"
+#include "Omberly/ModuleRunFixture.h"
+#include "Omberly/Op4/Op4.h"
+#include "Omberly/RefaceDX/RefaceDX.h"
+#include "Omberly/TG33/TG33.h"
+#include "Screenshot.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Modules/SynthModule.h"
+#include "ZVCore/UI/ModulesWindow/ModuleWindows.h"
+#include "ZVCore/UI/Pages/PatchEditorController.h"
+#include "ZVCore/UI/Windows/EditorWindowController.h"
+#include "ZVCore/UI/Windows/ModuleWindowFactory.h"
+#include "ZVCore/UI/ZVDragControl.h"
+
+namespace GlobalWindowTests {
+
+using namespace zv;
+using namespace zv::sp;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Windows {
+  OmberlyFixtures::ModuleRun run;
+  ModuleWindows windows;
+
+  explicit Windows(std::shared_ptr<const BasicModuleTruss> truss)
+      : run(std::move(truss), "6F1B3D8A-2C4E-4B7F-9A05-E3D2C1B0A987", 33),
+        windows(moduleWindowFactory({.main = run.main,
+                                     .engine = *run.engine,
+                                     .moduleName = [](const std::string&) { return std::optional<std::string>("Studio"); },
+                                     .showWindow = [](const std::shared_ptr<SynthModule>&, const IndexPath&) {}})) {}
+
+  EditorWindowController& controller(const SynthPath& path) {
+    const auto at = run.module->truss().indexPath(path);
+    auto* held = at ? dynamic_cast<EditorModuleWindow*>(windows.windowController(run.module, *at)) : nullptr;
+    if (!held) throw std::runtime_error("no window for " + path.stringPath());
+    return held->controller();
+  }
+};
+
+ZVDragControl* knobAt(EditorWindowController& window, const SynthPath& param) {
+  ViewController* contained = window.containedController();
+  if (!contained) return nullptr;
+  auto pages = contained->firstTypedChildren<PatchEditorController>();
+  if (auto* page = dynamic_cast<PatchEditorController*>(contained)) pages.insert(pages.begin(), page);
+  for (auto* page : pages) {
+    if (auto* knob = dynamic_cast<ZVDragControl*>(page->item(param))) return knob;
+  }
+  return nullptr;
+}
+
+/// A model, one value of one of its patches, and the message that value goes out as on a channel.
+struct Case {
+  std::string model;
+  std::function<std::shared_ptr<const BasicModuleTruss>()> truss;
+  SynthPath path;
+  SynthPath param;
+  std::function<Bytes(int channel, int value)> message;
+  /// The first request of the path's fetch.
+  std::function<Bytes(int channel)> request;
+};
+
+Bytes ask(int n, Bytes tail) {
+  Bytes out{0xF0, 0x43, std::uint8_t(0x20 + n)};
+  out.insert(out.end(), tail.begin(), tail.end());
+  out.push_back(0xF7);
+  return out;
+}
+
+// Each message as the model's own description gives it, n the module's channel.
+const std::vector<Case>& cases() {
+  static const std::vector<Case> list{
+      {"DX21",
+       [] { return Omberly::DX21::Module::truss(); },
+       {patch},
+       {voice, op, i(0), level},
+       [](int n, int v) { return Bytes{0xF0, 0x43, std::uint8_t(0x10 + n), 0x12, 0x31, std::uint8_t(v), 0xF7}; },
+       [](int n) { return ask(n, {0x03}); }},
+      {"FB-01",
+       [] { return Omberly::FB01::moduleTruss(); },
+       {part, i(0)},
+       {lfo, load},
+       // The load switch is bit 7 of voice byte 9, sent low nibble first.
+       [](int n, int v) { return Bytes{0xF0, 0x43, 0x75, std::uint8_t(n), 0x18, 0x49, 0x00, std::uint8_t(v << 3), 0xF7}; },
+       [](int n) { return Bytes{0xF0, 0x43, 0x75, std::uint8_t(n), 0x28, 0x00, 0x00, 0xF7}; }},
+      {"TG33",
+       [] { return Omberly::TG33::moduleTruss(); },
+       {patch},
+       {common, fx, type},
+       [](int n, int v) {
+         return Bytes{0xF0, 0x43, std::uint8_t(0x10 + n), 0x26, 0x00, 0x01, 0x00, 0x00, 0x01, 0x01, 0x7F, 0x00, std::uint8_t(v), 0xF7};
+       },
+       [](int n) {
+         return ask(n, {0x7E, 'L', 'M', ' ', ' ', '0', '0', '1', '2', 'V', 'E'});
+       }},
+      {"DX200",
+       [] { return Omberly::DX200::moduleTruss(); },
+       {patch},
+       {voice, voice, voice, op, i(0), level},
+       [](int n, int v) { return Bytes{0xF0, 0x43, std::uint8_t(0x10 + n), 0x00, 0x79, std::uint8_t(v), 0xF7}; },
+       [](int n) { return ask(n, {0x05}); }},
+      {"reface DX",
+       [] { return Omberly::RefaceDX::moduleTruss(); },
+       {patch},
+       {op, i(3), coarse},
+       [](int n, int v) { return Bytes{0xF0, 0x43, std::uint8_t(0x10 + n), 0x7F, 0x1C, 0x05, 0x31, 0x03, 0x16, std::uint8_t(v), 0xF7}; },
+       [](int n) {
+         return ask(n, {0x7F, 0x1C, 0x05, 0x0E, 0x0F, 0x00});
+       }},
+      {"TX802",
+       [] { return Omberly::TX802::moduleTruss(); },
+       {patch},
+       {voice, op, i(0), level},
+       [](int n, int v) { return Bytes{0xF0, 0x43, std::uint8_t(0x10 + n), 0x00, 0x79, std::uint8_t(v), 0xF7}; },
+       [](int n) { return ask(n, {0x05}); }},
+      {"DX7II",
+       [] { return Omberly::DX7ii::moduleTruss(); },
+       {patch},
+       {voice, op, i(0), level},
+       [](int n, int v) { return Bytes{0xF0, 0x43, std::uint8_t(0x10 + n), 0x00, 0x79, std::uint8_t(v), 0xF7}; },
+       [](int n) { return ask(n, {0x05}); }},
+  };
+  return list;
+}
+
+}  // namespace
+
+// Turned to channel 12 (the knob shows 12, the module keeps 11), the Global window moves the
+// next voice edit there; Init shows channel 1 again and the next edit goes to channel 1.
+TEST(GlobalWindow, TheNextEditGoesWhereTheWindowSaysAndInitBringsBackChannelOne) {
+  for (const auto& c : cases()) {
+    SCOPED_TRACE(c.model);
+    Windows w(c.truss());
+    EditorWindowController& global = w.controller({sp::global});
+    QApplication::processEvents();
+    ZVDragControl* knob = knobAt(global, {channel});
+    ASSERT_TRUE(knob);
+    EXPECT_EQ(knob->value(), 0);
+
+    knob->valueChange(11);
+    w.run.play(300ms);
+    auto from = w.run.mark();
+    w.run.module->changePatch(c.path, PatchChange::paramsChange(SynthPathInts{{c.param, 1}}), true);
+    w.run.play(300ms);
+    EXPECT_EQ(w.run.sent(from), std::vector<Bytes>{c.message(11, 1)});
+    // Fetch asks there too; the instrument here never answers, so the fetch is cancelled.
+    from = w.run.mark();
+    w.run.editor().fetch(c.path);
+    w.run.play(300ms);
+    const auto asked = w.run.sent(from);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.front(), c.request(11));
+    w.run.editor().cancel();
+    w.run.play(300ms);
+
+    global.performAction("initialize:", nullptr);
+    w.run.play(300ms);
+    QApplication::processEvents();
+    EXPECT_EQ(knob->value(), 0) << "the window still shows the channel Init replaced";
+    from = w.run.mark();
+    w.run.module->changePatch(c.path, PatchChange::paramsChange(SynthPathInts{{c.param, 0}}), true);
+    w.run.play(300ms);
+    EXPECT_EQ(w.run.sent(from), std::vector<Bytes>{c.message(0, 0)});
+    if (c.model == "DX200") {
+      global.window()->resize(320, 200);
+      EXPECT_TRUE(saveScreenshot(*global.window(), "dx200-global-after-init"));
+    }
+  }
+}
+
+}  // namespace GlobalWindowTests
