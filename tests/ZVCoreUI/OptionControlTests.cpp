@@ -310,6 +310,18 @@ TEST(ZVSwitch, DotsAndSteps) {
   EXPECT_EQ(sw->dotRebuilds(), 1);
   sw->setDotRadius(4);
   EXPECT_EQ(sw->optionLayers()[0].center.y(), 36);
+  // A tall cell (a page of few controls): text and dots stay just under the label, where a
+  // dropdown's value and a knob's ring beside it are.
+  sw->setGeometry(0, 0, 100, 400);
+  const double area = ZVLabeledControl::kindAreaHeight;
+  EXPECT_EQ(sw->optionLayers()[0].center.y(), 17 + area - 4);
+  EXPECT_EQ(sw->valueLabelLayer().frame, QRectF(0, 17 + (area - 23) / 2, 100, 23));
+  auto* select = new ZVSelect("Wave", &window);
+  select->show();
+  select->setGeometry(0, 0, 100, 400);
+  EXPECT_EQ(*select->valueLayerFrame(), sw->valueLabelLayer().frame);
+  sw->setGeometry(0, 0, 100, 40);
+  sw->setDotRadius(3);
 
   ActionSpy spy;
   sw->setTarget(&spy);
