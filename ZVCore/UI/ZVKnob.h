@@ -29,7 +29,7 @@ class ZVKnob : public ZVDragControl {
   explicit ZVKnob(const std::optional<std::string>& label = "", QWidget* parent = nullptr);
 
   /// The largest outer diameter a knob is drawn at, however large its cell.
-  static constexpr double kindDiameter = 80;
+  static constexpr double kindDiameter = 64;
 
   double knobStrokeWidth() const { return knobStrokeWidth_; }
   void setKnobStrokeWidth(double w) { knobStrokeWidth_ = w; }

@@ -98,7 +98,7 @@ class ZVLabeledControl : public ZVBaseControl, public ShorthandLayoutItem, publi
   /// value, a box, a dropdown's line with its dots. A taller cell (a page of few controls in a
   /// large window) keeps the control just under its label and leaves the rest empty, so the
   /// controls of a row stay in line with one another.
-  static constexpr double kindAreaHeight = 88;
+  static constexpr double kindAreaHeight = 72;
   /// The room under the label that the control draws in: its height below the label, at most
   /// `kindAreaHeight`.
   double controlAreaHeight() const;

@@ -293,8 +293,9 @@ TEST(ZVModeKnob, RingsAmountsAndColours) {
   // a click does.
   QTest::keyClick(&knob, Qt::Key_Return);
   EXPECT_FALSE(knob.isEditingText());
-  mouse.press({30, 50});
-  mouse.release({30, 50});
+  const QPointF onValue = knob.textField()->geometry().center();
+  mouse.press(onValue);
+  mouse.release(onValue);
   ASSERT_TRUE(knob.isEditingText());
   knob.textField()->setText("10");
   QTest::keyClick(knob.textField(), Qt::Key_Return);
