@@ -569,7 +569,7 @@ TEST(DesktopWindows, ControlsKeepTheirKindsSizeAndStayByTheirLabels) {
         for (auto* knob : shownIn<zv::ZVKnob>(window)) {
           if (knob->label() != "Note" && knob->label() != "Fine") continue;
           ++knobs;
-          EXPECT_FALSE(knob->ringHidden());
+          EXPECT_GE(2 * knob->knobRadius() + knob->knobStrokeWidth(), 40) << "a knob a musician can turn";
         }
         EXPECT_EQ(knobs, 24);
       }
