@@ -177,13 +177,15 @@ const PatchController& lfoController() {
   return page;
 }
 
+// The levels run from -99 to +99: drawn about the middle, a level of 0 is a line across the
+// display's middle and a falling envelope stays inside it.
 const PatchControllerPanelItem& envDisplay() {
   static const PatchControllerPanelItem item = [] {
     std::vector<PanelsMap> maps;
     for (std::size_t k = 0; k < prophecyEnvMenuPaths().size(); ++k) {
       maps.push_back(PanelsMap::unit(prophecyEnvMenuPaths()[k], prophecyEnvDisplayKeys()[k], 99));
     }
-    return PatchControllerPanelItem::display(PatchControllerDisplay::timeLevelEnv(4, 2, false), "?", std::move(maps), SynthPath{env}, 4);
+    return PatchControllerPanelItem::display(PatchControllerDisplay::timeLevelEnv(4, 2, true), "?", std::move(maps), SynthPath{env}, 4);
   }();
   return item;
 }

@@ -68,9 +68,15 @@ std::pair<int, int> keyChange(int noteShown, int fineShown) {
 int fullKeyIndex(int switchIndex, int child) { return 12 * switchIndex + child; }
 
 PatchController keyController(bool showOctave) {
-  const Builder grid = Builder::grid(std::nullopt, 1, false,
-                                     {{Item::label("?", ZVTextAlignment::center, 13, true, SynthPath{id}), Item::knob("Note", SynthPath{note}),
-                                       Item::knob("Fine", SynthPath{fine})}});
+  // Twelve keys share the window's width: beside the key's name, or even beside each other, the
+  // knobs would get too narrow a share of the column to draw a ring a musician can turn. The
+  // name stands above them in a short row of its own, and each knob takes the column's width.
+  const Builder grid{Builder::Grid{std::nullopt,
+                                   1,
+                                   false,
+                                   {{{Item::label("?", ZVTextAlignment::center, 13, true, SynthPath{id})}, 1},
+                                    {{Item::knob("Note", SynthPath{note})}, 3},
+                                    {{Item::knob("Fine", SynthPath{fine})}, 3}}}};
   PatchControllerEffects effects{
       Effect::indexChange(Effect::IndexFn([showOctave](int k) -> AttrChanges {
         // Past the table a key is shown for the octave's sake but can never be edited.

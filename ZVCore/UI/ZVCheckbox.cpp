@@ -17,19 +17,13 @@ void ZVCheckbox::setChecked(bool checked) {
   updateCheck();
 }
 
-namespace {
-constexpr double checkboxMaxSide = 64;
-}  // namespace
-
 void ZVCheckbox::layoutSubviews() {
   ZVLabeledControl::layoutSubviews();
   const double label = preferredLabelHeight(), w = width(), h = height();
-  // As a knob does, a box in a page's large cell keeps a box's size, just under its label, where
-  // the knobs beside it sit too.
-  const double side = std::min(h - label, w);
-  const bool capped = side > checkboxMaxSide;
-  const QPointF c(w / 2, capped ? label + 4 + checkboxMaxSide / 2 : label + (h - label) / 2);
-  const double size = (std::min(side, checkboxMaxSide) - boxStrokeWidth_) / 2;
+  // As a knob does, a box in a page's large cell keeps its kind's size, just under its label,
+  // level with the knobs beside it.
+  const QPointF c(w / 2, label + controlAreaHeight() / 2);
+  const double size = (std::min({h - label, w, kindSide}) - boxStrokeWidth_) / 2;
   boxCenter_ = c;
   boxSize_ = size;
   boxPath_ = QPainterPath();

@@ -15,6 +15,9 @@ class ZVCheckbox : public ZVLabeledControl {
  public:
   explicit ZVCheckbox(const std::optional<std::string>& label = "", QWidget* parent = nullptr);
 
+  /// The largest side a box is drawn at, however large its cell.
+  static constexpr double kindSide = 40;
+
   bool checked() const { return checked_; }
   void setChecked(bool checked);
   double boxStrokeWidth() const { return boxStrokeWidth_; }

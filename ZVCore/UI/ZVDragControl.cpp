@@ -82,7 +82,7 @@ void ZVDragControl::updateColors() {
 void ZVDragControl::layoutSubviews() {
   ZVBaseRangeControl::layoutSubviews();
   const double label = preferredLabelHeight();
-  textField_->setGeometry(0, static_cast<int>(label), width(), static_cast<int>(height() - label));
+  textField_->setGeometry(0, static_cast<int>(label), width(), static_cast<int>(controlAreaHeight()));
 }
 
 void ZVDragControl::valueChange(int v) {

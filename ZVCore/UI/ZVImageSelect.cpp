@@ -38,6 +38,21 @@ std::vector<ZVImageSelect::ImageSource>& imageSources() {
   return sources;
 }
 
+// Pictures are drawn as templates, in a colour wherever they are opaque. One without an alpha
+// channel is opaque everywhere and would draw as a solid block: its darkness stands for its
+// coverage instead, so dark strokes on a light ground show as strokes.
+QImage templateOf(const QImage& image) {
+  if (image.isNull() || image.hasAlphaChannel()) return image;
+  const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+  QImage out(grey.size(), QImage::Format_ARGB32);
+  for (int y = 0; y < grey.height(); ++y) {
+    const uchar* from = grey.constScanLine(y);
+    auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < grey.width(); ++x) to[x] = qRgba(0, 0, 0, 255 - from[x]);
+  }
+  return out;
+}
+
 }  // namespace
 
 void ZVImageSelect::addImageSource(ImageSource source) {
@@ -107,7 +122,7 @@ void ZVImageSelect::addOptionsMenuItems() {
 void ZVImageSelect::updatePopupButton() {
   auto it = options().find(value());
   // A value that is not an option leaves the last picture on show.
-  if (it != options().end()) valueImage_ = filled(img(it->second), activeLabelColor());
+  if (it != options().end()) valueImage_ = filled(templateOf(img(it->second)), activeLabelColor());
   update();
 }
 
@@ -158,7 +173,7 @@ void ZVImageDropdownMenuView::setTemplateImage(const QImage& image) {
     setPixmap(QPixmap());
     return;
   }
-  const QImage tinted = filled(image, fromQColor(palette().color(QPalette::WindowText)));
+  const QImage tinted = filled(templateOf(image), fromQColor(palette().color(QPalette::WindowText)));
   setPixmap(QPixmap::fromImage(tinted.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 

@@ -79,18 +79,13 @@ void ZVKnob::updateValuePath() {
   animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-namespace {
-constexpr double knobMaxDiameter = 110;
-}  // namespace
-
 void ZVKnob::layoutSubviews() {
   ZVDragControl::layoutSubviews();
   const double label = preferredLabelHeight(), w = width(), h = height();
-  // A page of a few controls gives each a large cell: the knob keeps a knob's size inside it
+  // A page of a few controls gives each a large cell: the knob keeps its kind's size inside it
   // rather than growing with the window, just under its label.
-  const double diameter = std::min({1.1 * (h - label), w, knobMaxDiameter});
-  const bool capped = diameter < std::min(1.1 * (h - label), w);
-  knobCenter_ = QPointF(w / 2, capped ? label + 0.55 * diameter : label + 0.55 * (h - label));
+  const double diameter = std::min({1.1 * (h - label), w, kindDiameter});
+  knobCenter_ = QPointF(w / 2, label + 0.55 * controlAreaHeight());
   knobRadius_ = (diameter - knobStrokeWidth_) / 2;
   const double fieldWidth = knobRadius_ < 10 ? w : 2 * (knobRadius_ + 4 - knobStrokeWidth_);
   const double fieldHeight = textField()->font().pixelSize() + 11;

@@ -28,6 +28,9 @@ class ZVKnob : public ZVDragControl {
  public:
   explicit ZVKnob(const std::optional<std::string>& label = "", QWidget* parent = nullptr);
 
+  /// The largest outer diameter a knob is drawn at, however large its cell.
+  static constexpr double kindDiameter = 64;
+
   double knobStrokeWidth() const { return knobStrokeWidth_; }
   void setKnobStrokeWidth(double w) { knobStrokeWidth_ = w; }
   double knobRadius() const { return knobRadius_; }

@@ -159,6 +159,8 @@ void ZVLabeledControl::layoutSubviews() {
   if (learnLabelLayer_) learnLabelLayer_->setFrame(QRectF(2, height() * 0.5 - 11, width() - 4, 22));
 }
 
+double ZVLabeledControl::controlAreaHeight() const { return std::clamp(height() - preferredLabelHeight(), 0.0, kindAreaHeight); }
+
 QSize ZVLabeledControl::sizeHint() const { return {30, label_ && !label_->empty() ? 48 : 31}; }
 
 void ZVLabeledControl::setBold(bool bold) {

@@ -96,6 +96,14 @@ class ZVLabeledControl : public ZVBaseControl, public ShorthandLayoutItem, publi
   double wantsGridWidth() const override { return wantsGridWidth_; }
   void setWantsGridWidth(double width) override { wantsGridWidth_ = width; }
   double preferredLabelHeight() const;
+  /// The most room under its label that a control draws in: a knob of its kind's size with its
+  /// value, a box, a dropdown's line with its dots. A taller cell (a page of few controls in a
+  /// large window) keeps the control just under its label and leaves the rest empty, so the
+  /// controls of a row stay in line with one another.
+  static constexpr double kindAreaHeight = 72;
+  /// The room under the label that the control draws in: its height below the label, at most
+  /// `kindAreaHeight`.
+  double controlAreaHeight() const;
   void layoutSubviews() override;
   QSize sizeHint() const override;
 

@@ -32,10 +32,11 @@ void ZVLabeledValue::updateColors() {
 
 void ZVLabeledValue::layoutSubviews() {
   ZVLabeledControl::layoutSubviews();
-  const double label = preferredLabelHeight(), w = width(), h = height();
-  knobCenter_ = QPointF(w * 0.5, label + (h - label) * 0.5 * 1.1);
+  const double label = preferredLabelHeight(), w = width();
+  const double area = controlAreaHeight();
+  knobCenter_ = QPointF(w * 0.5, label + area * 0.5 * 1.1);
   const QPointF c = valueLabelCenter();
-  valueFrame_ = QRectF(c.x() - w / 2, c.y() - (h - label) / 2, w, h - label);
+  valueFrame_ = QRectF(c.x() - w / 2, c.y() - area / 2, w, area);
   valueLabel_->setGeometry(static_cast<int>(std::lround(valueFrame_.x())), static_cast<int>(std::lround(valueFrame_.y())),
                            static_cast<int>(std::lround(valueFrame_.width())), static_cast<int>(std::lround(valueFrame_.height())));
 }

@@ -159,9 +159,10 @@ void ZVSelect::updateColors() {
 
 void ZVSelect::layoutSubviews() {
   ZVBaseDropdown::layoutSubviews();
-  const double h = height(), label = preferredLabelHeight();
-  const double line = std::min(23.0, h - label);
-  valueLabelLayer_.setFrame(QRectF(0, label + (h - label - line) / 2, width(), line));
+  // In a tall cell the value stays just under the label, level with the knobs beside it.
+  const double label = preferredLabelHeight(), area = controlAreaHeight();
+  const double line = std::min(23.0, area);
+  valueLabelLayer_.setFrame(QRectF(0, label + (area - line) / 2, width(), line));
 }
 
 void ZVSelect::paintControl(QPainter& painter) {

@@ -103,13 +103,15 @@ void ZVSwitch::updateColors() {
 void ZVSwitch::layoutSubviews() {
   ZVLabeledControl::layoutSubviews();
   const double h = height(), w = width(), label = preferredLabelHeight();
-  const double line = std::min(23.0, h - label);
-  valueLabelLayer_.setFrame(QRectF(0, label + (h - label - line) / 2, w, line));
+  // In a tall cell the text and its dots stay just under the label, as a knob beside it does.
+  const double area = controlAreaHeight();
+  const double line = std::min(23.0, area);
+  valueLabelLayer_.setFrame(QRectF(0, label + (area - line) / 2, w, line));
   const double r = dotRadius_, s = dotSpacing_;
   const double n = static_cast<double>(dots_.size());
   double x = (w - ((2 * r + s) * n - s)) / 2 + r;
   for (Dot& dot : dots_) {
-    dot.center = QPointF(x, h - r);
+    dot.center = QPointF(x, std::min(h, label + area) - r);
     x += 2 * r + s;
   }
   update();

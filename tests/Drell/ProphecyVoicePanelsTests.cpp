@@ -116,6 +116,11 @@ TEST(ProphecyVoicePanels, EnvelopeMenuAndDrawing) {
     EXPECT_DOUBLE_EQ(src->fn(99), 1.0);
     EXPECT_DOUBLE_EQ(src->fn(49.5), 0.5);
   }
+  // The levels are signed: the drawing is moved about the middle, so a level of 0 is no line
+  // along the bottom edge and -99 stays inside.
+  const auto commands = display->display.commands({});
+  ASSERT_FALSE(commands.empty());
+  EXPECT_TRUE(commands.back().get<PatchControllerDisplay::PathCommand::Apply>()) << "drawn about the middle";
 
   // EG1's negative levels pasted on the amp EG stop at its floor, and what the amp EG lacks is
   // left alone; on another bipolar envelope they stay as copied.

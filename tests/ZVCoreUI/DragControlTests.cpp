@@ -240,10 +240,16 @@ TEST(ZVKnob, GeometryAndArc) {
   EXPECT_TRUE(knob.ringHidden());
   EXPECT_EQ(knob.textField()->width(), 20);
 
-  // The cell of a page with one or two controls: the knob keeps a knob's size.
+  // The cell of a page with one or two controls: the knob keeps its kind's size, just under
+  // its label, its value in the ring.
   knob.resize(780, 700);
-  EXPECT_LT(knob.knobRadius(), 56);
-  EXPECT_GT(knob.knobRadius(), 40);
+  EXPECT_EQ(knob.knobRadius(), (ZVKnob::kindDiameter - 3) / 2);
+  EXPECT_EQ(knob.knobCenter(), QPointF(390, 17 + 0.55 * ZVLabeledControl::kindAreaHeight));
+  EXPECT_NEAR(knob.textField()->geometry().center().y(), knob.knobCenter().y() - 2, 2);
+  // Narrow and tall: as wide as it is, still under its label.
+  knob.resize(40, 700);
+  EXPECT_EQ(knob.knobRadius(), 18.5);
+  EXPECT_EQ(knob.knobCenter().y(), 17 + 0.55 * ZVLabeledControl::kindAreaHeight);
 }
 
 TEST(ZVModeKnob, RingsAmountsAndColours) {
@@ -287,8 +293,9 @@ TEST(ZVModeKnob, RingsAmountsAndColours) {
   // a click does.
   QTest::keyClick(&knob, Qt::Key_Return);
   EXPECT_FALSE(knob.isEditingText());
-  mouse.press({30, 50});
-  mouse.release({30, 50});
+  const QPointF onValue = knob.textField()->geometry().center();
+  mouse.press(onValue);
+  mouse.release(onValue);
   ASSERT_TRUE(knob.isEditingText());
   knob.textField()->setText("10");
   QTest::keyClick(knob.textField(), Qt::Key_Return);
@@ -361,10 +368,11 @@ TEST(ZVCheckbox, GeometryAndToggling) {
   EXPECT_TRUE(box->boxHidden());
   EXPECT_EQ(*box->boxSize(), 8);
 
-  // The cell of a page with few controls: the box keeps a box's size, just under its label.
+  // The cell of a page with few controls: the box keeps its kind's size, just under its label,
+  // level with the knobs beside it.
   box->setGeometry(0, 0, 300, 500);
-  EXPECT_EQ(*box->boxSize(), 30.5);
-  EXPECT_EQ(*box->boxCenter(), QPointF(150, 17 + 4 + 32));
+  EXPECT_EQ(*box->boxSize(), (ZVCheckbox::kindSide - 3) / 2);
+  EXPECT_EQ(*box->boxCenter(), QPointF(150, 17 + ZVLabeledControl::kindAreaHeight / 2));
   EXPECT_TRUE(box->boxPath().boundingRect().top() > 17);
 }
 

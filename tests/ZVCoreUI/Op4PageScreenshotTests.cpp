@@ -205,6 +205,24 @@ TEST(Op4PageScreenshot, MicroTuningPages) {
     auto* fineKnob = page.item<ZVKnob>({fine}, page.root->child("p1"));
     ASSERT_NE(fineKnob, nullptr);
     EXPECT_EQ(fineKnob->value(), -24);
+    // Twelve columns across the window that opens at 1280 wide: every key draws both knobs at a
+    // size a musician can turn, under the key's name.
+    page.root->view()->resize(1280, 700);
+    QApplication::processEvents();
+    for (int k = 0; k < 12; ++k) {
+      auto* key = page.root->child("p" + std::to_string(k));
+      auto* name = page.item({id}, key);
+      ASSERT_TRUE(name);
+      for (SynthPathItem item : {note, fine}) {
+        auto* knob = page.item<ZVKnob>({item}, key);
+        ASSERT_TRUE(knob);
+        EXPECT_FALSE(knob->ringHidden()) << k;
+        EXPECT_GE(2 * knob->knobRadius(), 40) << k;
+        EXPECT_GE(knob->geometry().top(), name->geometry().bottom()) << k;
+      }
+    }
+    page.root->view()->resize(1400, 200);
+    QApplication::processEvents();
     EXPECT_TRUE(saveScreenshot(*page.root->view(), "tx81z-micro-octave-page"));
   }
   Page page(Omberly::Op4::Micro::fullController());
@@ -227,6 +245,8 @@ TEST(Op4PageScreenshot, MicroTuningPages) {
   ASSERT_TRUE(noteKnob && fineKnob);
   EXPECT_EQ(noteKnob->value(), 61);
   EXPECT_EQ(fineKnob->value(), -14);
+  EXPECT_FALSE(noteKnob->ringHidden());
+  EXPECT_FALSE(fineKnob->ringHidden());
   EXPECT_TRUE(saveScreenshot(*page.root->view(), "tx81z-micro-full-page"));
 
   // The top octave reaches past the table: those keys cannot be touched.

@@ -186,6 +186,55 @@ TEST(ZVImageSelect, LibraryDrawingsStandInForTheirVectorFiles) {
   EXPECT_EQ(select.img("tx81z-wave-1.pdf").size(), QSize(7, 5));
 }
 
+// The control draws its picture in its own colour where the picture is opaque: the ground of
+// every picture shows through, and a picture that has no alpha at all shows its dark strokes
+// rather than a solid block (the TG33's scaling curves once did).
+TEST(ZVImageSelect, APictureShowsItsStrokesNotABlock) {
+  const auto coverage = [](const QImage& image) {
+    int clear = 0, solid = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const int a = image.pixelColor(x, y).alpha();
+        clear += a == 0;
+        solid += a == 255;
+      }
+    }
+    return std::pair{clear, solid};
+  };
+  ZVImageSelect select("Scale");
+  showActive(select, 100, 80);
+  OptionsMap pictures;
+  for (int k = 1; k <= 16; ++k) pictures[k] = "tg33-ls-" + std::to_string(k) + ".pdf";
+  for (int k = 1; k <= 8; ++k) pictures[100 + k] = "tg33-rs-" + std::to_string(k) + ".pdf";
+  pictures[200] = "tg77-fx-mode-0.pdf";
+  pictures[201] = "tx81z-wave-1.pdf";
+  select.setOptions(pictures);
+  for (const auto& [value, name] : pictures) {
+    SCOPED_TRACE(name);
+    select.setValue(value);
+    ASSERT_FALSE(select.valueImage().isNull());
+    const auto [clear, solid] = coverage(select.valueImage());
+    const int all = select.valueImage().width() * select.valueImage().height();
+    EXPECT_GT(clear, all / 2) << "the ground shows through";
+    EXPECT_GT(solid, 0) << "the strokes are drawn";
+  }
+
+  QTemporaryDir folder;
+  QImage opaque(40, 20, QImage::Format_Grayscale8);
+  opaque.fill(255);
+  QPainter(&opaque).fillRect(0, 8, 40, 3, Qt::black);
+  ASSERT_TRUE(opaque.save(folder.filePath("line"), "PNG"));
+  select.setImageBaseURL(folder.path().toStdString());
+  select.setOptions({{0, "line"}});
+  select.setValue(0);
+  ASSERT_FALSE(select.valueImage().isNull());
+  EXPECT_EQ(select.valueImage().pixelColor(5, 2).alpha(), 0);
+  EXPECT_EQ(fromQColor(select.valueImage().pixelColor(5, 9)).toHexString(), select.activeLabelColor().toHexString());
+  EXPECT_EQ(coverage(select.valueImage()), std::pair(40 * 17, 40 * 3));
+  ASSERT_EQ(select.itemViews().size(), 1u);
+  EXPECT_EQ(select.itemViews()[0]->pixmap().toImage().pixelColor(5, 2).alpha(), 0);
+}
+
 TEST(ZVGridSelectControl, PreviewOnPressCommitOnRelease) {
   QWidget window;
   auto* grid = new ZVGridSelectControl("", &window);
@@ -283,6 +332,18 @@ TEST(ZVSwitch, DotsAndSteps) {
   EXPECT_EQ(sw->dotRebuilds(), 1);
   sw->setDotRadius(4);
   EXPECT_EQ(sw->optionLayers()[0].center.y(), 36);
+  // A tall cell (a page of few controls): text and dots stay just under the label, where a
+  // dropdown's value and a knob's ring beside it are.
+  sw->setGeometry(0, 0, 100, 400);
+  const double area = ZVLabeledControl::kindAreaHeight;
+  EXPECT_EQ(sw->optionLayers()[0].center.y(), 17 + area - 4);
+  EXPECT_EQ(sw->valueLabelLayer().frame, QRectF(0, 17 + (area - 23) / 2, 100, 23));
+  auto* select = new ZVSelect("Wave", &window);
+  select->show();
+  select->setGeometry(0, 0, 100, 400);
+  EXPECT_EQ(*select->valueLayerFrame(), sw->valueLabelLayer().frame);
+  sw->setGeometry(0, 0, 100, 40);
+  sw->setDotRadius(3);
 
   ActionSpy spy;
   sw->setTarget(&spy);

@@ -16,6 +16,7 @@
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVCore/UI/Pages/PageContainers.h"
 #include "ZVCore/UI/RxColorManager.h"
+#include "ZVCore/UI/ZVImageSelect.h"
 #include "ZVCore/UI/ZVKnob.h"
 
 // Names of this file stay its own where test files are compiled together.
@@ -163,6 +164,27 @@ TEST(TG77VoicePageScreenshot, VoiceEditorCommonPageAndOneElementPage) {
   ASSERT_NE(indivOut, nullptr);
   EXPECT_EQ(alpha(indivOut), 1.0) << "the TG77 has individual outputs";
   EXPECT_TRUE(saveScreenshot(*page.root->view(), "tg77-voice-common"));
+
+  // The effect mode shows its picture, a number and a name, large enough to read at the size
+  // the window opens at, and choosing another mode stores it.
+  page.root->view()->resize(1280, 760);
+  QApplication::processEvents();
+  auto* fxMode = page.item<ZVImageSelect>({fx, sp::mode}, commonPage);
+  ASSERT_NE(fxMode, nullptr);
+  EXPECT_EQ(fxMode->options().size(), 4u);
+  EXPECT_EQ(fxMode->value(), 2);
+  EXPECT_FALSE(fxMode->valueImage().isNull());
+  EXPECT_GE(fxMode->valueImageFrame().height(), 40);
+  EXPECT_GE(fxMode->valueImageFrame().width(), 4 * fxMode->valueImageFrame().height());
+  ASSERT_EQ(fxMode->itemViews().size(), 4u);
+  for (auto* item : fxMode->itemViews()) EXPECT_FALSE(item->templateImage().isNull());
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "tg77-voice-common-1280"));
+  page.module->changes.clear();
+  fxMode->menuItemSelected(3);
+  ASSERT_EQ(page.module->paramValues().size(), 1u);
+  EXPECT_EQ(page.module->paramValues()[0][SynthPath({fx, sp::mode})], 3);
+  page.root->view()->resize(1600, 900);
+  QApplication::processEvents();
 
   // "Elem 3" then "Elem 1": one element page, rebound, showing each element's kind.
   paged.setIndex(3);

@@ -36,10 +36,14 @@
 #include "ZVCore/UI/ViewController.h"
 #include "ZVCore/UI/Windows/CollectionWindows.h"
 #include "ZVCore/UI/Windows/EditorShellController.h"
+#include "ZVCore/UI/ZVCheckbox.h"
 #include "ZVCore/UI/ZVEnvelopeDisplay.h"
+#include "ZVCore/UI/ZVImageSelect.h"
+#include "ZVCore/UI/ZVKnob.h"
 #include "ZVCore/UI/ZVLabel.h"
 #include "ZVCore/UI/ZVLabeledControl.h"
 #include "ZVCore/UI/ZVSelect.h"
+#include "ZVCore/UI/ZVSwitch.h"
 #include "Zorvane/AppDelegate.h"
 #include "Zorvane/EditorSetupMenu.h"
 
@@ -660,6 +664,100 @@ TEST(DesktopWindows, BankPreviewsShowLongNamesWhole) {
     EXPECT_GE(cells, static_cast<int>(c.names.size()));
     screenshot(*pane.view(), std::string("desktop-") + c.moduleId + "-bank-preview");
     pane.view()->hide();
+    window->close();
+  }
+}
+
+namespace {
+
+struct WindowCase {
+  const char* moduleId;
+  const char* item;
+  const char* shot;
+};
+
+const WindowCase sizedWindows[] = {
+    {"omberly.tx81z", "Micro Oct", "tx81z-micro-oct"},
+    {"omberly.tx81z", "Micro Full", "tx81z-micro-full"},
+    {"omberly.dx11", "Micro Oct", "dx11-micro-oct"},
+    {"omberly.tg33", "Voice", "tg33-voice"},
+    {"omberly.sy77", "Voice", "sy77-voice"},
+    {"omberly.tg77", "Voice", "tg77-voice"},
+    {"fennix.blofeld", "Temp Voice", "blofeld-sound"},
+    {"velkor.jx8p", "Tone", "jx8p-tone"},
+    {"access.virusti", "Global", "virusti-global"},
+    {"sablo.proteus2", "Global", "proteus2-global"},
+    {"drell.prophecy", "Voice", "prophecy-voice"},
+    {"omberly.dx200", "System", "dx200-system"},
+    {"drell.microdrell", "Global", "microdrell-global"},
+};
+
+template <class T>
+std::vector<T*> shownIn(QWidget* window) {
+  std::vector<T*> out;
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (auto* t = dynamic_cast<T*>(w); t && w->isVisibleTo(window)) out.push_back(t);
+  }
+  return out;
+}
+
+}  // namespace
+
+// The windows a walk of the desktop found at fault, at the size a window opens at and
+// enlarged: knobs and boxes keep their kind's size, every key of a micro-tuning table draws
+// its two knobs, a switch's dots sit just under its label however tall its cell, the TG33's
+// scaling pictures and the SY77's and TG77's effect mode show what they are. The screens are
+// kept for a reader.
+TEST(DesktopWindows, ControlsKeepTheirKindsSizeAndStayByTheirLabels) {
+  for (const WindowCase& c : sizedWindows) {
+    SCOPED_TRACE(std::string(c.moduleId) + " " + c.item);
+    Desktop desk("Size", c.moduleId);
+    QMainWindow* window = desk.open(c.item, std::string(c.item) + " \u2014 Size");
+    ASSERT_TRUE(window);
+    for (const QSize size : {QSize(1280, 800), QSize(1920, 1200)}) {
+      SCOPED_TRACE(size.width());
+      window->resize(size);
+      settle();
+      for (auto* knob : shownIn<zv::ZVKnob>(window)) {
+        EXPECT_LE(2 * knob->knobRadius() + knob->knobStrokeWidth(), zv::ZVKnob::kindDiameter + 0.01) << knob->label().value_or("");
+      }
+      for (auto* box : shownIn<zv::ZVCheckbox>(window)) {
+        EXPECT_LE(2 * box->boxSize().value_or(0) + box->boxStrokeWidth(), zv::ZVCheckbox::kindSide + 0.01) << box->label().value_or("");
+      }
+      for (auto* sw : shownIn<zv::ZVSwitch>(window)) {
+        for (const auto& dot : sw->optionLayers()) {
+          EXPECT_LE(dot.center.y(), sw->preferredLabelHeight() + zv::ZVLabeledControl::kindAreaHeight) << sw->label().value_or("");
+        }
+      }
+      const std::string model = c.moduleId;
+      if (std::string(c.item).rfind("Micro", 0) == 0) {
+        int knobs = 0;
+        for (auto* knob : shownIn<zv::ZVKnob>(window)) {
+          if (knob->label() != "Note" && knob->label() != "Fine") continue;
+          ++knobs;
+          EXPECT_GE(2 * knob->knobRadius() + knob->knobStrokeWidth(), 40) << "a knob a musician can turn";
+        }
+        EXPECT_EQ(knobs, 24);
+      }
+      if (model == "omberly.tg33" || model == "omberly.sy77" || model == "omberly.tg77") {
+        int pictures = 0;
+        for (auto* select : shownIn<zv::ZVImageSelect>(window)) {
+          const std::string label = select->label().value_or("");
+          if (label != "Level Scale" && label != "Rate Scale" && label != "FX Mode") continue;
+          ++pictures;
+          const QImage& image = select->valueImage();
+          ASSERT_FALSE(image.isNull()) << label;
+          int clear = 0;
+          for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) clear += image.pixelColor(x, y).alpha() == 0;
+          }
+          EXPECT_GT(clear, image.width() * image.height() / 2) << label << ": the picture's ground shows through";
+          if (label == "FX Mode") EXPECT_GE(select->valueImageFrame().height(), 30);
+        }
+        EXPECT_EQ(pictures, model == "omberly.tg33" ? 6 : 1);
+      }
+      screenshot(*window, std::string("desktop-size-") + c.shot + (size.width() > 1280 ? "-enlarged" : ""));
+    }
     window->close();
   }
 }

@@ -5,8 +5,10 @@
 //   tg33-multi-bank.syx  16 multis in one 3346-byte bank message
 //   tg33-ls-1.png ...16  the level scaling curves, as the option lists name them
 //   tg33-rs-1.png ...8   the rate scaling slopes
-// The pictures are our own schematic drawings: 64 x 32 grey-scale images, the key range from
-// left to right, written by the small PNG writer below (stored deflate blocks, no library).
+// The pictures are our own schematic drawings: 64 x 32 images, the key range from left to
+// right, written by the small PNG writer below (stored deflate blocks, no library). The editor
+// draws them as templates, in its own colour wherever they are opaque, so they carry their ink
+// in alpha over a transparent ground.
 
 #include "OmberlyResourcesTG33.h"
 
@@ -115,11 +117,15 @@ constexpr int width = 64;
 constexpr int height = 32;
 using Image = std::array<std::array<std::uint8_t, width>, height>;
 
+// The drawing's grey (0 ink, 255 ground) becomes coverage: black at the ink's opacity.
 Bytes png(const Image& image) {
   Bytes raw;
   for (const auto& row : image) {
     raw.push_back(0);  // no filter
-    raw.insert(raw.end(), row.begin(), row.end());
+    for (const std::uint8_t grey : row) {
+      raw.push_back(0);
+      raw.push_back(static_cast<std::uint8_t>(255 - grey));
+    }
   }
   // zlib: one stored block (the image is far below 64 KiB), then the Adler-32 of the data.
   Bytes z{0x78, 0x01, 0x01, static_cast<std::uint8_t>(raw.size() & 0xFF), static_cast<std::uint8_t>(raw.size() >> 8),
@@ -136,7 +142,7 @@ Bytes png(const Image& image) {
   Bytes header;
   put32(header, width);
   put32(header, height);
-  header.insert(header.end(), {8, 0, 0, 0, 0});  // 8-bit grey, no interlace
+  header.insert(header.end(), {8, 4, 0, 0, 0});  // 8-bit grey with alpha, no interlace
   chunk(out, "IHDR", header);
   chunk(out, "IDAT", z);
   chunk(out, "IEND", {});

@@ -3,7 +3,7 @@
 //   tg77a-1.syx ... -45   the initial voice with element 0 set to algorithm 1-45 and that
 //                         algorithm's default operator routing, every used input at full level
 //   tg77-algo-1.png ... -45   the algorithm pictures, drawn from the algorithm table
-//   tg77-fx-mode-0.png ... -3  the effect mode pictures: the mode's number, large, in a frame
+//   tg77-fx-mode-0.png ... -3  the effect mode pictures: the mode's number and name in a frame
 //   tg77-fm-wave-1.png ... -16  the operator wave pictures, at their select's size (55 x 48):
 //                         the wave's number (numberedChoicePicture)
 // One AFM element with only operator 1 sounding, a plain sine at ratio 1.00 with an organ-like
@@ -116,13 +116,15 @@ Bytes templateVoice(const Bytes& init, int a) {
   return body;
 }
 
-// What each effect mode routes where is not ours to draw: the picture names the mode, in
-// digits eight times the size of the algorithm pictures' numbers.
+// What each effect mode routes where is not ours to draw: the picture names the mode, its
+// number and name large enough to read where the select shows it at a quarter of this size.
 Bytes fxModePicture(int mode) {
-  constexpr int width = 280, height = 60, scale = 8;
+  static constexpr const char* names[] = {"OFF", "SERIAL", "PARALLEL", "INDIVIDUAL"};
+  constexpr int width = 280, height = 60, scale = 5;
   PngSketch::Canvas canvas(width, height);
   canvas.rect(0, 0, width, height);
-  canvas.text(std::to_string(mode), (width - 3 * scale) / 2, (height - 5 * scale) / 2, scale);
+  const std::string text = std::to_string(mode) + " " + names[mode];
+  canvas.text(text, (width - PngSketch::Canvas::textWidth(text, scale)) / 2, (height - 5 * scale) / 2, scale);
   return PngSketch::png(canvas);
 }
 

@@ -1,0 +1,181 @@
+// The pages of every offered model at the size a window opens at and enlarged: knobs and
+// checkboxes keep the size of their kind however large the window, every page of a paged
+// editor and of its nested pages included.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVCore/Kernel/VirtualScheduler.h"
+#include "ZVCore/UI/Pages/PageContainers.h"
+#include "ZVCore/UI/Pages/PatchEditorController.h"
+#include "ZVCore/UI/ViewController.h"
+#include "ZVCore/UI/ZVCheckbox.h"
+#include "ZVCore/UI/ZVKnob.h"
+#include "ZVCoreUI/PageFixture.h"
+#include "Zorvane/ModuleProviders.h"
+
+// Names of this file stay its own where test files are compiled together.
+namespace PageSizesTests {
+
+using namespace zv;
+
+namespace {
+
+/// A sidebar page of a model, once per kind of item: the parts of a performance share one.
+struct SidebarPage {
+  std::string where;
+  const PatchController* page;
+};
+
+std::vector<SidebarPage> sidebarPages(const std::string& model, const BasicModuleTruss& truss,
+                                      std::vector<std::shared_ptr<ModuleTrussSection::Item>>& keep) {
+  std::vector<SidebarPage> out;
+  std::set<std::string> seen;
+  for (const auto& section : truss.sections()) {
+    for (const auto& item : section.items()) {
+      if (!item.controller.page()) continue;
+      SynthPath kind;
+      for (const auto& p : item.path) {
+        if (!p.isIndex()) kind.push_back(p);
+      }
+      if (!seen.insert(kind.stringPath()).second) continue;
+      keep.push_back(std::make_shared<ModuleTrussSection::Item>(item));
+      out.push_back({model + " \"" + item.title + "\"", keep.back()->controller.page()});
+    }
+  }
+  return out;
+}
+
+/// Every paged editor shown in the page is turned to each of its pages in turn, those nested
+/// in its pages too; `check` runs on every combination reached.
+void walkPages(PatchEditorController& root, const std::function<void()>& check, std::set<const void*>& seen) {
+  check();
+  for (;;) {
+    PagedEditorController* next = nullptr;
+    std::vector<QWidget*> views{root.view()};
+    for (QWidget* w : root.view()->findChildren<QWidget*>()) views.push_back(w);
+    for (QWidget* w : views) {
+      auto* paged = dynamic_cast<PagedEditorController*>(ViewController::controllerOf(w));
+      if (paged && paged->view() == w && (w == root.view() || w->isVisibleTo(root.view())) && !seen.count(paged)) {
+        next = paged;
+        break;
+      }
+    }
+    if (!next) return;
+    seen.insert(next);
+    for (std::size_t k = 0; k < next->indexMap().size(); ++k) {
+      next->setIndex(static_cast<int>(k));
+      QApplication::processEvents();
+      // Pages told apart only by an index (the parts of a multi, the keys of a scale) are one
+      // page laid out alike: it is looked at once.
+      if (!seen.insert(next->pageController().viewController()).second) continue;
+      walkPages(root, check, seen);
+    }
+  }
+}
+
+/// What is drawn larger than its kind in the page as it is laid out now.
+void oversized(QWidget* page, const std::string& where, std::set<std::string>& faults, int& controls) {
+  for (QWidget* w : page->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(page)) continue;
+    if (auto* knob = dynamic_cast<ZVKnob*>(w)) {
+      ++controls;
+      const double diameter = 2 * knob->knobRadius() + knob->knobStrokeWidth();
+      if (diameter > ZVKnob::kindDiameter + 0.01) {
+        faults.insert(where + ": knob \"" + knob->label().value_or("") + "\" " + std::to_string(diameter) + " px");
+      }
+    } else if (auto* box = dynamic_cast<ZVCheckbox*>(w)) {
+      ++controls;
+      const double side = box->boxSize() ? 2 * *box->boxSize() + box->boxStrokeWidth() : 0;
+      if (side > ZVCheckbox::kindSide + 0.01) {
+        faults.insert(where + ": checkbox \"" + box->label().value_or("") + "\" " + std::to_string(side) + " px");
+      }
+    }
+  }
+}
+
+std::string joined(const std::set<std::string>& lines) {
+  std::ostringstream out;
+  for (const auto& line : lines) out << "\n  " << line;
+  return out.str();
+}
+
+}  // namespace
+
+std::vector<std::string> libraries() {
+  std::vector<std::string> out;
+  for (const auto& entry : Zorvane::moduleProviderTable()) {
+    if (entry.accessor && std::find(out.begin(), out.end(), entry.library) == out.end()) out.emplace_back(entry.library);
+  }
+  return out;
+}
+
+class PageSizes : public ::testing::TestWithParam<std::string> {};
+
+// At 1280 by 800, the size a window opens at, the page has at most the window's room; at 2560
+// by 1440 the cells of every page are far larger than any control needs. One library's models
+// at a time.
+TEST_P(PageSizes, NoKnobOrCheckboxOfAnyOfferedModelsPagesGrowsPastItsKind) {
+  const auto started = std::chrono::steady_clock::now();
+  std::set<std::string> faults;
+  std::vector<std::string> broken;
+  int models = 0, pages = 0, controls = 0;
+  std::vector<std::shared_ptr<ModuleTrussSection::Item>> keep;
+  for (const auto& entry : Zorvane::moduleProviderTable()) {
+    if (!entry.accessor || entry.library != GetParam()) continue;
+    ++models;
+    const auto truss = entry.accessor();
+    for (const SidebarPage& sidebar : sidebarPages(std::string(entry.model), *truss, keep)) {
+      try {
+        PageFixtures::Page page(*sidebar.page, false);
+        QWidget* view = page.root->view();
+        // Laid out as shown, never painted: drawing is not what is looked at.
+        view->setUpdatesEnabled(false);
+        view->resize(1280, 800);
+        view->show();
+        QApplication::processEvents();
+        std::set<const void*> seen;
+        walkPages(
+            *page.root,
+            [&] {
+              ++pages;
+              for (const QSize size : {QSize(1280, 800), QSize(2560, 1440)}) {
+                view->resize(size);
+                QApplication::processEvents();
+                oversized(view, sidebar.where + " at " + std::to_string(size.width()) + "x" + std::to_string(size.height()), faults,
+                          controls);
+              }
+            },
+            seen);
+      } catch (...) {
+        broken.push_back(sidebar.where);
+      }
+    }
+  }
+  ASSERT_GT(models, 0);
+  EXPECT_GT(pages, models);
+  EXPECT_GT(controls, 10 * pages);
+  EXPECT_TRUE(broken.empty()) << broken.size() << " pages did not build";
+  EXPECT_TRUE(faults.empty()) << faults.size() << " controls larger than their kind:" << joined(faults);
+  const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::cout << "[ page sizes ] " << GetParam() << ": " << models << " models, " << pages << " pages, " << controls
+            << " controls looked at, " << seconds << " s\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLibrary, PageSizes, ::testing::ValuesIn(libraries()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+}  // namespace PageSizesTests
