@@ -150,9 +150,15 @@ SynthPathInts xvMFXRandomize() {
   values.set({dry}, between(64, 127));
   values.set({chorus}, between(64, 127));
   values.set({reverb}, between(64, 127));
-  for (int k = 0; k < 4; ++k) values.set({ctrl, i(k), amt}, 64);
+  const FX& fx = FX::all().at(static_cast<std::size_t>(t));
+  for (int k = 0; k < 4; ++k) {
+    values.set({ctrl, i(k), amt}, 64);
+    // A control moves one of what the type lets a controller move ("Off" or one of its
+    // destinations), never a destination the type does not have.
+    values.set({ctrl, i(k), assign}, between(0, static_cast<int>(fx.dests.size())));
+  }
   // A slot the type leaves undefined keeps the block's own random value.
-  for (const auto& [slot, p] : FX::all().at(static_cast<std::size_t>(t)).params) {
+  for (const auto& [slot, p] : fx.params) {
     const IntRange range = p.span.range();
     values.set({param, i(slot)}, between(range.lo, range.hi));
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <set>
 #include <span>
 #include <stdexcept>
@@ -263,9 +264,14 @@ TEST(XVEffectMenus, TypesSourcesAndAssigns) {
 }
 
 TEST(XVEffectRandomize, MultiEffect) {
-  ScopedRandomSource source(seeded(5));
+  // A generator whose draws do not fall into step with the number of draws per block.
+  std::mt19937 generator(5);
+  ScopedRandomSource source([&generator](std::uint32_t bound) {
+    return bound == 0 ? 0u : std::uniform_int_distribution<std::uint32_t>(0, bound - 1)(generator);
+  });
   const auto& truss = *xv5080FXWerk()->truss();
   std::set<int> types;
+  int destinationsUsed = 0;
   for (int draw = 0; draw < 1000; ++draw) {
     const auto values = truss.randomize();
     const int t = values[at("type")].value_or(-1);
@@ -277,6 +283,13 @@ TEST(XVEffectRandomize, MultiEffect) {
       ASSERT_TRUE(v >= 64 && v <= 127) << send << " " << v;
     }
     for (int k = 0; k < 4; ++k) ASSERT_EQ((values[SynthPath{sp::ctrl, sp::i(k), sp::amt}]), 64);
+    // Each control's destination is "Off" or one the type has.
+    const auto& dests = FX::all()[static_cast<std::size_t>(t)].destOptions;
+    for (int k = 0; k < 4; ++k) {
+      const int d = values[SynthPath{sp::ctrl, sp::i(k), sp::assign}].value_or(-1);
+      ASSERT_TRUE(dests.count(d)) << "type " << t << " ctrl " << k << " destination " << d;
+      if (d > 0) ++destinationsUsed;
+    }
     const auto& params = FX::all()[static_cast<std::size_t>(t)].params;
     for (int slot = 0; slot < 32; ++slot) {
       const int v = values[SynthPath{sp::param, sp::i(slot)}].value_or(-1);
@@ -286,6 +299,7 @@ TEST(XVEffectRandomize, MultiEffect) {
     }
   }
   EXPECT_EQ(types.size(), 64u);
+  EXPECT_GT(destinationsUsed, 1000);
 }
 
 TEST(XVEffectRandomize, ChorusAndReverbKeepLevelAndOutput) {
