@@ -131,12 +131,26 @@ SingleWerkRef xvFXWerk(const Parms& parms) {
       {.size = VelkorAddress(0x0111), .start = VelkorAddress(0x0200), .initURL = Rsrc::syx("xv-fx"), .randomize = &xvMFXRandomize}));
 }
 
+namespace {
+
+/// The fixed values, a type of the table and, for each slot the type uses, a value its span
+/// holds: the block's own generic span would give the type's controls values they cannot show.
+SynthPathInts typedBlockRandomize(const std::vector<FXParams>& table) {
+  SynthPathInts values = xvChorusReverbRandomize();
+  const int t = static_cast<int>(randomUniform(static_cast<std::uint32_t>(table.size())));
+  values.set({type}, t);
+  for (const auto& [slot, p] : table.at(static_cast<std::size_t>(t))) values.set({param, i(slot)}, p.span.randomize());
+  return values;
+}
+
+}  // namespace
+
 SingleWerkRef xvChorusWerk(const Parms& parms) {
-  return sharedWerk(xvEffectBlockWerk(parms, 0x34, 0x0400, "Chorus", &xvChorusReverbRandomize));
+  return sharedWerk(xvEffectBlockWerk(parms, 0x34, 0x0400, "Chorus", [] { return typedBlockRandomize(xvChorusTypeParams()); }));
 }
 
 SingleWerkRef xvReverbWerk(const Parms& parms) {
-  return sharedWerk(xvEffectBlockWerk(parms, 0x53, 0x0600, "Reverb", &xvChorusReverbRandomize));
+  return sharedWerk(xvEffectBlockWerk(parms, 0x53, 0x0600, "Reverb", [] { return typedBlockRandomize(xvReverbTypeParams()); }));
 }
 
 // ---- Randomizers ----

@@ -308,13 +308,22 @@ TEST(XVEffectRandomize, ChorusAndReverbKeepLevelAndOutput) {
   EXPECT_EQ(fixed[at("level")], 127);
   EXPECT_EQ(fixed[at("out/assign")], 0);
   ScopedRandomSource source(seeded(9));
-  for (const auto* werk : {&xv5080ChorusWerk(), &xv5080ReverbWerk()}) {
+  for (const auto& [werk, table] :
+       {std::pair{&xv5080ChorusWerk(), &xvChorusTypeParams()}, std::pair{&xv5080ReverbWerk(), &xvReverbTypeParams()}}) {
     std::set<int> types;
     for (int draw = 0; draw < 200; ++draw) {
       const auto values = (*werk)->truss()->randomize();
       ASSERT_EQ(values[at("level")], 127);
       ASSERT_EQ(values[at("out/assign")], 0);
-      types.insert(values[at("type")].value_or(-1));
+      const int t = values[at("type")].value_or(-1);
+      types.insert(t);
+      // The slots the type uses hold values their controls show.
+      ASSERT_TRUE(t >= 0 && t < static_cast<int>(table->size())) << t;
+      for (const auto& [slot, p] : (*table)[static_cast<std::size_t>(t)]) {
+        const int v = values[SynthPath{sp::param, sp::i(slot)}].value_or(-1);
+        const bool inside = p.span.isOptions() ? p.span.options().count(v) > 0 : p.span.range().contains(v);
+        ASSERT_TRUE(inside) << "type " << t << " slot " << slot << " (" << p.label << ") = " << v;
+      }
     }
     // Everything else stays random.
     EXPECT_GT(types.size(), 3u);
