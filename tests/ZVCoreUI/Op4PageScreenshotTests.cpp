@@ -193,7 +193,9 @@ TEST(Op4PageScreenshot, PerformancePage) {
 // shows its own Max Notes, and exactly the instruments with none are dimmed.
 TEST(Op4PageScreenshot, PerformancePageAfterRandomShowsEveryReserveAndDimsTheSilentOnes) {
   Page page(Omberly::TX81Z::perfController(Omberly::TX81Z::presetVoiceNames()));
-  page.flow.params(parmsUnder({}, Omberly::TX81Z::perfParms()));
+  auto params = parmsUnder({}, Omberly::TX81Z::perfParms());
+  params.insert_or_assign({patch, name}, bankNamesParm(std::vector<std::string>(32, "INIT VOICE"), Omberly::Op4::bankNameLabel, nullptr));
+  page.flow.params(params);
   SynthPathInts values;
   for (const auto& p : Omberly::TX81Z::perfParms()) values.set(p.path, 0);
   values.set({part, i(0), voice, reserve}, 8);
