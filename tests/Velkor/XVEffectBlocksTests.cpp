@@ -330,6 +330,35 @@ TEST(XVEffectRandomize, ChorusAndReverbKeepLevelAndOutput) {
   }
 }
 
+// Each model draws its effect types among its own: the XV-2020 has 41 multi-effect types and
+// one chorus and one reverb type besides Off.
+TEST(XVEffectRandomize, EveryModelDrawsTypesItHas) {
+  ScopedRandomSource source(seeded(13));
+  const std::pair<const char*, const SingleWerkRef*> werks[] = {
+      {"XV-5080 FX", &xv5080FXWerk()},
+      {"XV-5080 Chorus", &xv5080ChorusWerk()},
+      {"XV-5080 Reverb", &xv5080ReverbWerk()},
+      {"XV-5050 FX", &Velkor::XV5050::fxWerk()},
+      {"XV-5050 Chorus", &Velkor::XV5050::chorusWerk()},
+      {"XV-3080 FX", &Velkor::XV3080::fxWerk()},
+      {"XV-3080 Reverb", &Velkor::XV3080::reverbWerk()},
+      {"XV-2020 FX", &Velkor::XV2020::fxWerk()},
+      {"XV-2020 Chorus", &Velkor::XV2020::chorusWerk()},
+      {"XV-2020 Reverb", &Velkor::XV2020::reverbWerk()},
+  };
+  for (const auto& [name, werk] : werks) {
+    const auto& truss = *(*werk)->truss();
+    const auto offered = truss.parm(SynthPath{sp::type})->span.options();
+    std::set<int> drawn;
+    for (int draw = 0; draw < 300; ++draw) {
+      const int t = truss.randomize()[at("type")].value_or(-1);
+      ASSERT_TRUE(offered.count(t)) << name << " type " << t;
+      drawn.insert(t);
+    }
+    EXPECT_GT(drawn.size(), 1u) << name;
+  }
+}
+
 // A new multi-effect block of every model passes the sound through: dry at full level, no
 // sends, no control depth, every slot at its neutral value.
 TEST(XVEffectBlocks, ANewMultiEffectBlockPassesTheSoundThrough) {
