@@ -272,7 +272,7 @@ void PatchEditorController::bindControl(ZVLabeledControl& control, const SynthPa
     if (!ctrl || ctrl->isTracking()) return;
     auto value = state.updatedValue(path);
     if (!value) return;
-    if (self) self->askedValues_[ctrl.data()] = *value;
+    if (self) self->setAskedValue(*ctrl, *value);
     // A control already showing the value has nothing to redraw.
     if (*value != ctrl->value()) ctrl->setValue(*value);
   });
@@ -301,11 +301,14 @@ void PatchEditorController::addControlledPath(const SynthPath& path) {
 
 std::optional<int> PatchEditorController::askedValue(const ZVLabeledControl& control) const {
   auto it = askedValues_.find(&control);
-  return it == askedValues_.end() ? std::nullopt : std::optional<int>(it->second);
+  if (it == askedValues_.end() || it->second.control.data() != &control) return std::nullopt;
+  return it->second.value;
 }
 
+void PatchEditorController::setAskedValue(ZVLabeledControl& control, int value) { askedValues_[&control] = {&control, value}; }
+
 void PatchEditorController::controlChange(ZVLabeledControl& control) {
-  askedValues_[&control] = control.value();
+  setAskedValue(control, control.value());
   if (auto it = controlPaths_.find(&control); it != controlPaths_.end()) {
     controlValues_[it->second] = control.value();
     if (auto extra = control.extraValues()) {
@@ -325,7 +328,7 @@ void PatchEditorController::setValue(const SynthPath& path, int value, const std
     if (subpath) {
       control->setValue(value, *subpath);
     } else {
-      askedValues_[control] = value;
+      setAskedValue(*control, value);
       control->setValue(value);
     }
   }

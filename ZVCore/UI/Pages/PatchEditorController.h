@@ -326,7 +326,14 @@ class PatchEditorController : public ViewController,
   std::map<const ZVLabeledControl*, ControlChangeBlock> controlChangeBlocks_;
   std::map<const ZVLabeledControl*, SynthPath> controlPaths_;
   Controls controlValues_;
-  std::map<const ZVLabeledControl*, int> askedValues_;
+  /// A control's asked value, kept with a guard: a control made later at the same address
+  /// inherits nothing.
+  struct AskedValue {
+    QPointer<ZVLabeledControl> control;
+    int value = 0;
+  };
+  std::map<const ZVLabeledControl*, AskedValue> askedValues_;
+  void setAskedValue(ZVLabeledControl& control, int value);
   std::vector<SynthPath> controlledPaths_;
   std::map<const QObject*, CommandBlock> commandBlocks_;
   SynthPathMap<ControlChangeBlock> actions_;
