@@ -144,6 +144,10 @@ const OptionMap& jv2080VoiceCategoryOptions();
 /// Laid over a randomized common block: level 127, pan 64, effect to the mix at a level of
 /// 90-127, no velocity range, clock source and category 0 where the block has them.
 SynthPathInts jv1080CommonRandomize();
+/// A random wave of the internal group: its group, group id and a number among that group's.
+SynthPathInts jvRandomInternalWave();
+/// A random effect type with each knob it uses inside the span the type gives it.
+SynthPathInts jvFxRandomize();
 
 /// "Voice Common": 72, 73 and 74 bytes, named in bytes 0-11.
 const SingleWerkRef& jv1080VoiceCommonWerk();

@@ -164,16 +164,11 @@ const Parms& jv1080RhythmNoteParms() {
 }
 
 SynthPathInts jv1080RhythmNoteRandomize() {
-  return SynthPathInts{
-      {{on}, 1},
-      {{wave, group}, 0},
-      {{wave, group, id}, static_cast<int>(randomUniform(2)) + 1},
-      {{tone, level}, 127},
-      {{pan}, 64},
-      {{out, assign}, 0},
-      {{out, level}, 127},
-      {{sp::random, pitch}, 0},
+  SynthPathInts fixed{
+      {{on}, 1}, {{tone, level}, 127}, {{pan}, 64}, {{out, assign}, 0}, {{out, level}, 127}, {{sp::random, pitch}, 0},
   };
+  fixed.merge(jvRandomInternalWave());
+  return fixed;
 }
 
 const SingleWerkRef& jv1080RhythmCommonWerk() {

@@ -3,6 +3,7 @@
 // from them once, on first use.
 
 #include <array>
+#include <iterator>
 #include <memory>
 #include <span>
 #include <string>
@@ -235,24 +236,26 @@ const Parms& jv1080VoiceToneParms() {
   return list;
 }
 
+SynthPathInts jvRandomInternalWave() {
+  // A wave of the internal group drawn: the wave number means a wave of that group only.
+  const int groupId = static_cast<int>(randomUniform(2)) + 1;
+  const OptionMap& waves = jv1080WaveOptions(0, groupId);
+  SynthPathInts out;
+  out.set({wave, group}, 0);
+  out.set({wave, group, id}, groupId);
+  if (!waves.empty()) out.set({wave, number}, std::next(waves.begin(), randomUniform(static_cast<std::uint32_t>(waves.size())))->first);
+  return out;
+}
+
 SynthPathInts jv1080VoiceToneRandomize() {
-  return SynthPathInts{
-      {{wave, group}, 0},
-      {{wave, group, id}, static_cast<int>(randomUniform(2)) + 1},
-      {{delay, mode}, 0},
-      {{delay, sp::time}, 0},
-      {{tone, level}, 127},
-      {{pan}, 63},
-      {{out, assign}, 0},
-      {{out, level}, 127},
-      {{sp::random, pitch}, 0},
-      {{pitch, keyTrk}, 12},
-      {{velo, fade, depth}, 0},
-      {{velo, range, lo}, 1},
-      {{velo, range, hi}, 127},
-      {{key, range, lo}, 0},
+  SynthPathInts fixed{
+      {{delay, mode}, 0},       {{delay, sp::time}, 0}, {{tone, level}, 127},     {{pan}, 63},
+      {{out, assign}, 0},       {{out, level}, 127},    {{sp::random, pitch}, 0}, {{pitch, keyTrk}, 12},
+      {{velo, fade, depth}, 0}, {{velo, range, lo}, 1}, {{velo, range, hi}, 127}, {{key, range, lo}, 0},
       {{key, range, hi}, 127},
   };
+  fixed.merge(jvRandomInternalWave());
+  return fixed;
 }
 
 const SingleWerkRef& jv1080VoiceToneWerk() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Velkor/JV1080/JV1080.h"
+#include "Velkor/JV1080/JV1080Efx.h"
 #include "Velkor/Rsrc.h"
 #include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Parameters/NamePackIso.h"
@@ -78,16 +79,25 @@ const OptionMap& jv2080VoiceCategoryOptions() {
   return map;
 }
 
+SynthPathInts jvFxRandomize() {
+  // A knob means what the effect type makes of it: each one the type uses gets a value of its
+  // span under that type, the others keep the block's own random byte.
+  const int t = static_cast<int>(randomUniform(static_cast<std::uint32_t>(jv1080EfxParams().size())));
+  SynthPathInts out;
+  out.set({fx, type}, t);
+  if (const EfxParamsRef table = jv1080EfxParams(t)) {
+    for (const auto& [n, p] : *table) out.set({fx, param, i(n)}, p.span.randomize());
+  }
+  return out;
+}
+
 SynthPathInts jv1080CommonRandomize() {
-  return SynthPathInts{
-      {{level}, 127},
-      {{pan}, 64},
-      {{fx, out, assign}, 0},
-      {{fx, out, level}, 90 + static_cast<int>(randomUniform(38))},
-      {{velo, range, on}, 0},
-      {{sp::clock, src}, 0},
-      {{category}, 0},
+  SynthPathInts fixed{
+      {{level}, 127},         {{pan}, 64},           {{fx, out, assign}, 0}, {{fx, out, level}, 90 + static_cast<int>(randomUniform(38))},
+      {{velo, range, on}, 0}, {{sp::clock, src}, 0}, {{category}, 0},
   };
+  fixed.merge(jvFxRandomize());
+  return fixed;
 }
 
 const SingleWerkRef& jv1080VoiceCommonWerk() {
@@ -101,8 +111,9 @@ const SingleWerkRef& xp80VoiceCommonWerk() {
 }
 
 const SingleWerkRef& jv2080VoiceCommonWerk() {
-  // Every parameter drawn at random, its clock source and category too.
-  static const SingleWerkRef werk = commonWerk(jv2080VoiceCommonParms(), 0x4A, nullptr);
+  // Every parameter drawn at random, its clock source and category too; the effect's knobs
+  // inside what its type gives them.
+  static const SingleWerkRef werk = commonWerk(jv2080VoiceCommonParms(), 0x4A, &jvFxRandomize);
   return werk;
 }
 

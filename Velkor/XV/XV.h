@@ -105,6 +105,8 @@ inline const OptionMap& xvFXTypeOptionsSubset() { return xvMFXBCTypeOptions(); }
 /// The fixed part of a randomized multi-effect: a type of the first 64, output A, sends of
 /// 64-127, no control depth, and each slot the type defines inside that slot's range.
 SynthPathInts xvMFXRandomize();
+/// The same, drawing the type among `types`.
+SynthPathInts xvMFXRandomize(const std::vector<int>& types);
 /// A randomized chorus or reverb sounds at full level on output A.
 SynthPathInts xvChorusReverbRandomize();
 

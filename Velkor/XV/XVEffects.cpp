@@ -123,36 +123,92 @@ VelkorSinglePatchTrussWerk xvEffectBlockWerk(const Parms& parms, int size, int s
       name, parms, {.size = VelkorAddress(size), .start = VelkorAddress(start), .randomize = std::move(randomize)});
 }
 
+namespace {
+
+/// The types a block's list offers below `limit`: a model with fewer types than the tables
+/// has no others to draw.
+std::vector<int> offeredTypes(const Parms& parms, int limit) {
+  std::vector<int> out;
+  const auto all = parms.parms();
+  const auto found = all.find(SynthPath{type});
+  if (found == all.end()) return out;
+  const ParmSpan& span = found->second.span;
+  if (span.isOptions()) {
+    for (const auto& [t, name] : span.options()) {
+      if (t >= 0 && t < limit) out.push_back(t);
+    }
+  } else {
+    const IntRange range = span.range();
+    for (int t = std::max(range.lo, 0); t <= range.hi && t < limit; ++t) out.push_back(t);
+  }
+  return out;
+}
+
+/// The fixed values, a type the block offers and, for each slot the type uses, a value its
+/// span holds: the block's own generic span would give the type's controls values they cannot
+/// show.
+SynthPathInts typedBlockRandomize(const std::vector<int>& types, const std::vector<FXParams>& table) {
+  SynthPathInts values = xvChorusReverbRandomize();
+  if (types.empty()) return values;
+  const int t = types[randomUniform(static_cast<std::uint32_t>(types.size()))];
+  values.set({type}, t);
+  for (const auto& [slot, p] : table.at(static_cast<std::size_t>(t))) values.set({param, i(slot)}, p.span.randomize());
+  return values;
+}
+
+}  // namespace
+
 SingleWerkRef xvFXWerk(const Parms& parms) {
   // Alone, a new block passes the sound through untouched; its blank bytes would set every
   // control depth and effect value at the far end of its span.
-  return sharedWerk(sysexWerk().singlePatchWerk(
-      "FX", parms,
-      {.size = VelkorAddress(0x0111), .start = VelkorAddress(0x0200), .initURL = Rsrc::syx("xv-fx"), .randomize = &xvMFXRandomize}));
+  return sharedWerk(sysexWerk().singlePatchWerk("FX", parms,
+                                                {.size = VelkorAddress(0x0111),
+                                                 .start = VelkorAddress(0x0200),
+                                                 .initURL = Rsrc::syx("xv-fx"),
+                                                 .randomize = [types = offeredTypes(parms, 64)] { return xvMFXRandomize(types); }}));
 }
 
 SingleWerkRef xvChorusWerk(const Parms& parms) {
-  return sharedWerk(xvEffectBlockWerk(parms, 0x34, 0x0400, "Chorus", &xvChorusReverbRandomize));
+  const auto types = offeredTypes(parms, static_cast<int>(xvChorusTypeParams().size()));
+  return sharedWerk(xvEffectBlockWerk(parms, 0x34, 0x0400, "Chorus", [types] { return typedBlockRandomize(types, xvChorusTypeParams()); }));
 }
 
 SingleWerkRef xvReverbWerk(const Parms& parms) {
-  return sharedWerk(xvEffectBlockWerk(parms, 0x53, 0x0600, "Reverb", &xvChorusReverbRandomize));
+  const auto types = offeredTypes(parms, static_cast<int>(xvReverbTypeParams().size()));
+  return sharedWerk(xvEffectBlockWerk(parms, 0x53, 0x0600, "Reverb", [types] { return typedBlockRandomize(types, xvReverbTypeParams()); }));
 }
 
 // ---- Randomizers ----
 
 SynthPathInts xvMFXRandomize() {
-  // The first 64 types are the ones every model from the XV-3080 up offers.
-  const int t = static_cast<int>(randomUniform(64));
+  static const std::vector<int> first64 = [] {
+    std::vector<int> out(64);
+    for (int t = 0; t < 64; ++t) out[static_cast<std::size_t>(t)] = t;
+    return out;
+  }();
+  return xvMFXRandomize(first64);
+}
+
+SynthPathInts xvMFXRandomize(const std::vector<int>& types) {
+  // The first 64 types are the ones every model from the XV-3080 up offers; a model with fewer
+  // draws among its own.
+  if (types.empty()) return {};
+  const int t = types[randomUniform(static_cast<std::uint32_t>(types.size()))];
   SynthPathInts values;
   values.set({out}, 0);
   values.set({type}, t);
   values.set({dry}, between(64, 127));
   values.set({chorus}, between(64, 127));
   values.set({reverb}, between(64, 127));
-  for (int k = 0; k < 4; ++k) values.set({ctrl, i(k), amt}, 64);
+  const FX& fx = FX::all().at(static_cast<std::size_t>(t));
+  for (int k = 0; k < 4; ++k) {
+    values.set({ctrl, i(k), amt}, 64);
+    // A control moves one of what the type lets a controller move ("Off" or one of its
+    // destinations), never a destination the type does not have.
+    values.set({ctrl, i(k), assign}, between(0, static_cast<int>(fx.dests.size())));
+  }
   // A slot the type leaves undefined keeps the block's own random value.
-  for (const auto& [slot, p] : FX::all().at(static_cast<std::size_t>(t)).params) {
+  for (const auto& [slot, p] : fx.params) {
     const IntRange range = p.span.range();
     values.set({param, i(slot)}, between(range.lo, range.hi));
   }

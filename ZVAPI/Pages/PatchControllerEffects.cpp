@@ -132,7 +132,9 @@ Effects Effects::voiceReserve(std::vector<SynthPath> paths, int total, std::vect
     Changes changes;
     for (const auto& x : ctrls) {
       const int v = state.prefixedValue(x).value_or(0);
-      const std::int64_t upper = std::clamp<std::int64_t>(std::int64_t{total} - (sum - v), 0, INT_MAX);
+      // Parts that reserve more than there is between them (a random patch, a file) still show
+      // what each reserves: a part may give voices back then, not take more.
+      const std::int64_t upper = std::clamp<std::int64_t>(std::max<std::int64_t>(std::int64_t{total} - (sum - v), v), 0, INT_MAX);
       changes.push_back(AttrChange::configCtrl(x, ConfigParam::span(ParmSpan::rng(IntRange{0, static_cast<int>(upper)}, 0))));
       changes.push_back(AttrChange::setValue(x, v));
     }

@@ -272,7 +272,8 @@ TEST(JV1080PerfPage, VoiceReserveKnobsShareSixtyFourVoices) {
 
   std::vector<int> full(15, 5);  // 75 voices asked of the others
   full.push_back(2);
-  EXPECT_EQ(reserveRanges(reserves(full)).at(15), rangeText(15, 0));
+  // No room to take more, and the part still shows the 2 it reserves.
+  EXPECT_EQ(reserveRanges(reserves(full)).at(15), rangeText(15, 2));
   std::vector<int> exactly{64, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   EXPECT_EQ(reserveRanges(reserves(exactly)).at(15), rangeText(15, 0));
   EXPECT_EQ(reserveRanges(reserves(exactly)).at(0), rangeText(0, 64));

@@ -159,7 +159,11 @@ TEST(JV1080RhythmNote, Randomize) {
     ASSERT_EQ(values[at("out/assign")], 0);
     ASSERT_EQ(values[at("out/level")], 127);
     ASSERT_EQ(values[at("random/pitch")], 0);
-    ids.insert(values[at("wave/group/id")].value_or(-1));
+    const int id = values[at("wave/group/id")].value_or(-1);
+    ids.insert(id);
+    // The wave is one of the drawn group's.
+    const int number = values[at("wave/number")].value_or(-1);
+    ASSERT_TRUE(jv1080WaveOptions(0, id).count(number)) << "group id " << id << " wave " << number;
   }
   EXPECT_EQ(ids, (std::set<int>{1, 2}));
 }

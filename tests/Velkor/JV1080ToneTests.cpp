@@ -180,6 +180,8 @@ TEST(JV1080Tone, RandomizedTonesKeepTheirFixedValues) {
     const auto id = values[SynthPath::parsePath("wave/group/id")];
     ASSERT_TRUE(id == 1 || id == 2) << draw;
     ids.insert(*id);
+    const int number = values[SynthPath::parsePath("wave/number")].value_or(-1);
+    ASSERT_TRUE(jv1080WaveOptions(0, *id).count(number)) << "group id " << *id << " wave " << number;
     cutoffs.insert(values[SynthPath::parsePath("cutoff")].value_or(-1));
   }
   EXPECT_EQ(ids, (std::set<int>{1, 2}));

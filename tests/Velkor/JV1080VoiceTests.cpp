@@ -14,6 +14,7 @@
 #include "Fixtures/VelkorPrinters.h"
 #include "Fixtures/VelkorWerkFixtures.h"
 #include "Velkor/JV1080/JV1080.h"
+#include "Velkor/JV1080/JV1080Efx.h"
 #include "Velkor/Rsrc.h"
 #include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Editors/MidiTransform.h"
@@ -165,6 +166,24 @@ TEST(JV1080Voice, CommonRandomize) {
   }
   EXPECT_EQ(clocks, (std::set<int>{0, 1}));
   EXPECT_GT(categories.size(), 20u);
+
+  // The effect's knobs take values their type shows, on every model of the family.
+  for (const auto* truss : {&jv1080, &jv2080, &*xp80VoiceCommonWerk()->truss()}) {
+    std::set<int> types;
+    for (int draw = 0; draw < 300; ++draw) {
+      const auto values = truss->randomize();
+      const int t = values[at("fx/type")].value_or(-1);
+      const auto table = jv1080EfxParams(t);
+      ASSERT_TRUE(table) << t;
+      types.insert(t);
+      for (const auto& [n, p] : *table) {
+        const int v = values[SynthPath{sp::fx, sp::param, sp::i(n)}].value_or(-1);
+        const bool inside = p.span.isOptions() ? p.span.options().count(v) > 0 : p.span.range().contains(v);
+        ASSERT_TRUE(inside) << "type " << t << " knob " << n << " (" << p.label << ") = " << v;
+      }
+    }
+    EXPECT_GT(types.size(), 30u);
+  }
   EXPECT_LE(*categories.rbegin(), 38);
   EXPECT_GT(levels.size(), 20u);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <set>
 #include <span>
 #include <stdexcept>
@@ -263,9 +264,14 @@ TEST(XVEffectMenus, TypesSourcesAndAssigns) {
 }
 
 TEST(XVEffectRandomize, MultiEffect) {
-  ScopedRandomSource source(seeded(5));
+  // A generator whose draws do not fall into step with the number of draws per block.
+  std::mt19937 generator(5);
+  ScopedRandomSource source([&generator](std::uint32_t bound) {
+    return bound == 0 ? 0u : std::uniform_int_distribution<std::uint32_t>(0, bound - 1)(generator);
+  });
   const auto& truss = *xv5080FXWerk()->truss();
   std::set<int> types;
+  int destinationsUsed = 0;
   for (int draw = 0; draw < 1000; ++draw) {
     const auto values = truss.randomize();
     const int t = values[at("type")].value_or(-1);
@@ -277,6 +283,13 @@ TEST(XVEffectRandomize, MultiEffect) {
       ASSERT_TRUE(v >= 64 && v <= 127) << send << " " << v;
     }
     for (int k = 0; k < 4; ++k) ASSERT_EQ((values[SynthPath{sp::ctrl, sp::i(k), sp::amt}]), 64);
+    // Each control's destination is "Off" or one the type has.
+    const auto& dests = FX::all()[static_cast<std::size_t>(t)].destOptions;
+    for (int k = 0; k < 4; ++k) {
+      const int d = values[SynthPath{sp::ctrl, sp::i(k), sp::assign}].value_or(-1);
+      ASSERT_TRUE(dests.count(d)) << "type " << t << " ctrl " << k << " destination " << d;
+      if (d > 0) ++destinationsUsed;
+    }
     const auto& params = FX::all()[static_cast<std::size_t>(t)].params;
     for (int slot = 0; slot < 32; ++slot) {
       const int v = values[SynthPath{sp::param, sp::i(slot)}].value_or(-1);
@@ -286,6 +299,7 @@ TEST(XVEffectRandomize, MultiEffect) {
     }
   }
   EXPECT_EQ(types.size(), 64u);
+  EXPECT_GT(destinationsUsed, 1000);
 }
 
 TEST(XVEffectRandomize, ChorusAndReverbKeepLevelAndOutput) {
@@ -294,16 +308,54 @@ TEST(XVEffectRandomize, ChorusAndReverbKeepLevelAndOutput) {
   EXPECT_EQ(fixed[at("level")], 127);
   EXPECT_EQ(fixed[at("out/assign")], 0);
   ScopedRandomSource source(seeded(9));
-  for (const auto* werk : {&xv5080ChorusWerk(), &xv5080ReverbWerk()}) {
+  for (const auto& [werk, table] :
+       {std::pair{&xv5080ChorusWerk(), &xvChorusTypeParams()}, std::pair{&xv5080ReverbWerk(), &xvReverbTypeParams()}}) {
     std::set<int> types;
     for (int draw = 0; draw < 200; ++draw) {
       const auto values = (*werk)->truss()->randomize();
       ASSERT_EQ(values[at("level")], 127);
       ASSERT_EQ(values[at("out/assign")], 0);
-      types.insert(values[at("type")].value_or(-1));
+      const int t = values[at("type")].value_or(-1);
+      types.insert(t);
+      // The slots the type uses hold values their controls show.
+      ASSERT_TRUE(t >= 0 && t < static_cast<int>(table->size())) << t;
+      for (const auto& [slot, p] : (*table)[static_cast<std::size_t>(t)]) {
+        const int v = values[SynthPath{sp::param, sp::i(slot)}].value_or(-1);
+        const bool inside = p.span.isOptions() ? p.span.options().count(v) > 0 : p.span.range().contains(v);
+        ASSERT_TRUE(inside) << "type " << t << " slot " << slot << " (" << p.label << ") = " << v;
+      }
     }
     // Everything else stays random.
     EXPECT_GT(types.size(), 3u);
+  }
+}
+
+// Each model draws its effect types among its own: the XV-2020 has 41 multi-effect types and
+// one chorus and one reverb type besides Off.
+TEST(XVEffectRandomize, EveryModelDrawsTypesItHas) {
+  ScopedRandomSource source(seeded(13));
+  const std::pair<const char*, const SingleWerkRef*> werks[] = {
+      {"XV-5080 FX", &xv5080FXWerk()},
+      {"XV-5080 Chorus", &xv5080ChorusWerk()},
+      {"XV-5080 Reverb", &xv5080ReverbWerk()},
+      {"XV-5050 FX", &Velkor::XV5050::fxWerk()},
+      {"XV-5050 Chorus", &Velkor::XV5050::chorusWerk()},
+      {"XV-3080 FX", &Velkor::XV3080::fxWerk()},
+      {"XV-3080 Reverb", &Velkor::XV3080::reverbWerk()},
+      {"XV-2020 FX", &Velkor::XV2020::fxWerk()},
+      {"XV-2020 Chorus", &Velkor::XV2020::chorusWerk()},
+      {"XV-2020 Reverb", &Velkor::XV2020::reverbWerk()},
+  };
+  for (const auto& [name, werk] : werks) {
+    const auto& truss = *(*werk)->truss();
+    const auto offered = truss.parm(SynthPath{sp::type})->span.options();
+    std::set<int> drawn;
+    for (int draw = 0; draw < 300; ++draw) {
+      const int t = truss.randomize()[at("type")].value_or(-1);
+      ASSERT_TRUE(offered.count(t)) << name << " type " << t;
+      drawn.insert(t);
+    }
+    EXPECT_GT(drawn.size(), 1u) << name;
   }
 }
 

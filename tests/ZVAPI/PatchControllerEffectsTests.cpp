@@ -168,9 +168,12 @@ TEST(PatchControllerEffects, VoiceReserveSharesTheTotal) {
   EXPECT_TRUE(effects[5].get<Effect::Change>());
   EXPECT_TRUE(effects[6].get<Effect::ControlChange>());
 
-  // The others reserving more than the total leave nothing, not a negative range.
+  // The others reserving more than the total leave no room to grow, not a negative range, and
+  // a part keeps showing what it reserves itself.
   const SynthPathInts greedy{{paths[0], 2}, {paths[1], 20}, {paths[2], 20}};
-  EXPECT_EQ(answer(effects[0], stateWith(Event::valuesChange({paths[0]}), greedy))[0], "configCtrl(_part_0_reserve, span 0...0+0)");
+  EXPECT_EQ(answer(effects[0], stateWith(Event::valuesChange({paths[0]}), greedy))[0], "configCtrl(_part_0_reserve, span 0...2+0)");
+  const SynthPathInts crowded{{paths[0], 0}, {paths[1], 20}, {paths[2], 20}};
+  EXPECT_EQ(answer(effects[0], stateWith(Event::valuesChange({paths[0]}), crowded))[0], "configCtrl(_part_0_reserve, span 0...0+0)");
   const SynthPathInts huge{{paths[0], 0}, {paths[1], -0x7FFFFFFF}, {paths[2], -0x7FFFFFFF}};
   EXPECT_EQ(answer(effects[0], stateWith(Event::valuesChange({paths[0]}), huge))[0],
             "configCtrl(_part_0_reserve, span 0...2147483647+0)");

@@ -101,6 +101,33 @@ TEST(JV1080VoicePageScreenshot, EffectKnobsFollowTheTypeAndSendUnderTheCommonBlo
   EXPECT_EQ(v.page.module->paramValues().back(), (SynthPathInts{{{common, fx, param, i(0)}, 5}}));
 }
 
+// A patch opened after Init (Stereo-eq) whose effect is the feedback pitch shifter: the
+// knobs show the patch's values at once, in the ranges of the new type, with no tab switch.
+TEST(JV1080VoicePageScreenshot, EffectKnobsShowAnOpenedPatchWhoseTypeDiffers) {
+  VoicePage v(jv1080VoiceController(true, true, 0, true));
+  v.paged().setIndex(0);
+  QApplication::processEvents();
+  SynthPathInts values = sampleVoice();
+  values.set({common, fx, type}, 0);
+  v.page.flow.replace(values);
+  const int held[] = {0x03, 0x1F, 0x32, 0x7E, 0x4B, 0x40, 0x19, 0x0F, 0x32, 0x7F};
+  values.set({common, fx, type}, 22);
+  for (int n = 0; n < 10; ++n) values.set({common, fx, param, i(n)}, held[n]);
+  v.page.flow.replace(values);
+  QApplication::processEvents();
+  PatchEditorController* fxPage = v.shown()->child("fx");
+  ASSERT_NE(fxPage, nullptr);
+  const char* labels[] = {"Mode", "Coarse", "Fine", "Pre-Delay", "Feedback", "Pan", "Low-Gain", "High-Gain", "Balance", "Level"};
+  for (int n = 0; n < 10; ++n) {
+    auto* knob = v.page.item<ZVKnob>({param, i(n)}, fxPage);
+    ASSERT_NE(knob, nullptr);
+    EXPECT_EQ(knob->label(), labels[n]);
+    EXPECT_EQ(knob->value(), held[n]) << labels[n];
+  }
+  EXPECT_EQ(alpha(v.page.item<ZVKnob>({param, i(10)}, fxPage)), 0.0);
+  EXPECT_TRUE(saveScreenshot(*v.page.root->view(), "jv2080-patch-fx-after-opening-a-patch"));
+}
+
 TEST(JV1080VoicePageScreenshot, PartPageFollowsThePerformancesEffectSource) {
   VoicePage v(jv1080VoiceController(false, true, 4, false));
   v.paged().setIndex(0);

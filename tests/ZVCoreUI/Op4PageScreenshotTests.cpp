@@ -189,6 +189,33 @@ TEST(Op4PageScreenshot, PerformancePage) {
   EXPECT_TRUE(saveScreenshot(*page.root->view(), "tx81z-perf-page"));
 }
 
+// A random performance reserves more notes than the eight there are: each instrument still
+// shows its own Max Notes, and exactly the instruments with none are dimmed.
+TEST(Op4PageScreenshot, PerformancePageAfterRandomShowsEveryReserveAndDimsTheSilentOnes) {
+  Page page(Omberly::TX81Z::perfController(Omberly::TX81Z::presetVoiceNames()));
+  auto params = parmsUnder({}, Omberly::TX81Z::perfParms());
+  params.insert_or_assign({patch, name}, bankNamesParm(std::vector<std::string>(32, "INIT VOICE"), Omberly::Op4::bankNameLabel, nullptr));
+  page.flow.params(params);
+  SynthPathInts values;
+  for (const auto& p : Omberly::TX81Z::perfParms()) values.set(p.path, 0);
+  values.set({part, i(0), voice, reserve}, 8);
+  page.flow.replace(values);
+  const int reserves[] = {4, 4, 0, 6, 8, 1, 0, 3};
+  for (int k = 0; k < 8; ++k) values.set({part, i(k), voice, reserve}, reserves[k]);
+  page.flow.replace(values);
+  std::shared_ptr<RxColorManager> colours;
+  show(page, *Omberly::TX81Z::Module::truss(), colours, 1400, 620);
+  for (int k = 0; k < 8; ++k) {
+    auto* inst = page.root->child("part" + std::to_string(k));
+    ASSERT_TRUE(inst);
+    auto* notes = page.item<ZVLabeledControl>({voice, reserve}, inst);
+    ASSERT_TRUE(notes);
+    EXPECT_EQ(notes->value(), reserves[k]) << "Inst " << k + 1;
+    EXPECT_EQ(alpha(inst->view()) < 1, reserves[k] == 0) << "Inst " << k + 1;
+  }
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "tx81z-performance-after-random"));
+}
+
 TEST(Op4PageScreenshot, MicroTuningPages) {
   {
     Page page(Omberly::Op4::Micro::octaveController());

@@ -206,6 +206,35 @@ TEST(PatchEditorController, ParametersGiveRangesOptionsAndTexts) {
   EXPECT_EQ(select.options().at(1), "Square");
 }
 
+// A knob whose range a type gives: a new patch's value and its type reach the page in one
+// replace, and the knob shows the value whichever of the two effects runs first.
+TEST(PatchEditorController, AValueShowsOnceTheRangeThatHoldsItArrives) {
+  const auto rangeOfType = E::patchChange(
+      SynthPath{type}, E::ValueFn([](int t) -> PatchControllerAttrChanges {
+        return {AC::configCtrl({x}, PatchControllerConfigParam::span(ParmSpan::rng(IntRange{0, t == 0 ? 10 : 200})))};
+      }));
+  for (const bool valueFirst : {true, false}) {
+    const PatchControllerEffects effects = valueFirst ? PatchControllerEffects{E::basicPatchChange({x}), rangeOfType}
+                                                      : PatchControllerEffects{rangeOfType, E::basicPatchChange({x})};
+    Page page(
+        PC::patch(std::nullopt, std::nullopt, std::nullopt, {B::grid({{Item::knob(std::nullopt, std::nullopt, SynthPath{x})}})}, effects));
+    auto* knob = page.item<ZVKnob>({x});
+    ASSERT_NE(knob, nullptr);
+    page.flow.replace({{{type}, 0}, {{x}, 4}});
+    EXPECT_EQ(knob->value(), 4) << valueFirst;
+    // Out of the old range, inside the new one.
+    page.flow.replace({{{type}, 1}, {{x}, 150}});
+    EXPECT_EQ(knob->maximumValue(), 200) << valueFirst;
+    EXPECT_EQ(knob->value(), 150) << valueFirst;
+    // Back: the old range cannot hold the value it held, and the new value shows.
+    page.flow.replace({{{type}, 0}, {{x}, 7}});
+    EXPECT_EQ(knob->value(), 7) << valueFirst;
+    // A value no range holds is refused, as ever.
+    page.flow.values({{{x}, 90}});
+    EXPECT_EQ(knob->value(), 7) << valueFirst;
+  }
+}
+
 TEST(PatchEditorController, AttributeChangesDimEnableAndIndex) {
   auto description = PC::patch(std::nullopt, std::nullopt, std::nullopt,
                                 {B::switcher("Part", {"1", "2", "3"}), B::grid({{Item::knob(SynthPath{x})}}),

@@ -262,13 +262,19 @@ void PatchEditorController::bindControl(ZVLabeledControl& control, const SynthPa
       acts = std::find(change->paths.begin(), change->paths.end(), full) != change->paths.end();
     }
     if (!acts) return;
-    if (auto it = state.params.find(full); it != state.params.end()) self->configure(*ctrl, it->second);
+    if (auto it = state.params.find(full); it != state.params.end()) {
+      self->configure(*ctrl, it->second);
+      self->showAskedValue(*ctrl);
+    }
   });
   // Values from the patch, except while the user holds the control.
-  addChangeBlock([ctrl, path](const PatchControllerState& state, const Controls&) {
+  addChangeBlock([ctrl, self, path](const PatchControllerState& state, const Controls&) {
     if (!ctrl || ctrl->isTracking()) return;
+    auto value = state.updatedValue(path);
+    if (!value) return;
+    if (self) self->setAskedValue(*ctrl, *value);
     // A control already showing the value has nothing to redraw.
-    if (auto value = state.updatedValue(path); value && *value != ctrl->value()) ctrl->setValue(*value);
+    if (*value != ctrl->value()) ctrl->setValue(*value);
   });
   addControlChangeBlock(control, [ctrl, path](const PatchControllerState&, const Controls&) -> AttrChanges {
     SynthPathInts values;
@@ -293,7 +299,16 @@ void PatchEditorController::addControlledPath(const SynthPath& path) {
   if (std::find(controlledPaths_.begin(), controlledPaths_.end(), path) == controlledPaths_.end()) controlledPaths_.push_back(path);
 }
 
+std::optional<int> PatchEditorController::askedValue(const ZVLabeledControl& control) const {
+  auto it = askedValues_.find(&control);
+  if (it == askedValues_.end() || it->second.control.data() != &control) return std::nullopt;
+  return it->second.value;
+}
+
+void PatchEditorController::setAskedValue(ZVLabeledControl& control, int value) { askedValues_[&control] = {&control, value}; }
+
 void PatchEditorController::controlChange(ZVLabeledControl& control) {
+  setAskedValue(control, control.value());
   if (auto it = controlPaths_.find(&control); it != controlPaths_.end()) {
     controlValues_[it->second] = control.value();
     if (auto extra = control.extraValues()) {
@@ -313,6 +328,7 @@ void PatchEditorController::setValue(const SynthPath& path, int value, const std
     if (subpath) {
       control->setValue(value, *subpath);
     } else {
+      setAskedValue(*control, value);
       control->setValue(value);
     }
   }
@@ -341,7 +357,16 @@ void PatchEditorController::configure(ZVLabeledControl& control, const PatchCont
                                },
                                configParam.kind);
   if (!done) return;
+  showAskedValue(control);
   if (auto it = controlPaths_.find(&control); it != controlPaths_.end()) controlValues_[it->second] = control.value();
+}
+
+void PatchEditorController::showAskedValue(ZVLabeledControl& control) {
+  // The values of a patch and the value spaces they are read in (an effect type and its
+  // parameters) reach a page in either order: a value the old space refused, or that the new
+  // one clamped, shows once the space that holds it is there.
+  const auto asked = askedValue(control);
+  if (asked && *asked != control.value() && !control.isTracking()) control.setValue(*asked);
 }
 
 // ---- Commands, listeners, extra state ----

@@ -164,6 +164,9 @@ class PatchEditorController : public ViewController,
   /// The current patch state and the control values.
   std::pair<PatchControllerState, Controls> latestState() const;
   const Controls& controlValues() const { return controlValues_; }
+  /// The value the page last gave the control to show (from the patch, from an effect or from
+  /// the user), whether or not the control's range took it.
+  std::optional<int> askedValue(const ZVLabeledControl& control) const;
   const std::vector<SynthPath>& ownControlledPaths() const { return controlledPaths_; }
   bool hasControlChangeBlock(const ZVLabeledControl& control) const { return controlChangeBlocks_.count(&control) > 0; }
 
@@ -289,6 +292,8 @@ class PatchEditorController : public ViewController,
 
  private:
   void subscribeChangeBlock(const ChangeBlock& block);
+  /// Gives a control the value it was last asked to show, once a new value space may take it.
+  void showAskedValue(ZVLabeledControl& control);
   void observeMidiLearn();
   void refreshMidiLearn(const PatchEditorState& state);
   void addNameBlock();
@@ -321,6 +326,14 @@ class PatchEditorController : public ViewController,
   std::map<const ZVLabeledControl*, ControlChangeBlock> controlChangeBlocks_;
   std::map<const ZVLabeledControl*, SynthPath> controlPaths_;
   Controls controlValues_;
+  /// A control's asked value, kept with a guard: a control made later at the same address
+  /// inherits nothing.
+  struct AskedValue {
+    QPointer<ZVLabeledControl> control;
+    int value = 0;
+  };
+  std::map<const ZVLabeledControl*, AskedValue> askedValues_;
+  void setAskedValue(ZVLabeledControl& control, int value);
   std::vector<SynthPath> controlledPaths_;
   std::map<const QObject*, CommandBlock> commandBlocks_;
   SynthPathMap<ControlChangeBlock> actions_;

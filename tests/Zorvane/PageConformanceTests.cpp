@@ -1,0 +1,372 @@
+// Every offered model's patch pages, built off screen over a running module: what a window
+// shows must be what the patch holds, whatever came before. Each page sees its initial patch,
+// then a random one, then its initial one again. At each step every control shows the value its
+// page gave it (the patch's value, or what an effect made of it) and an option control shows one
+// of its options; back at the initial patch the page looks as it looked when it was first built
+// (values, labels, what is dimmed or hidden).
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "Fixtures/TempHome.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
+#include "ZVAPI/Vocabulary/Random.h"
+#include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Editor/TrussExtensions.h"
+#include "ZVCore/Kernel/VirtualScheduler.h"
+#include "ZVCore/Midi/FakeMidiService.h"
+#include "ZVCore/Midi/RxMidiCommunicator.h"
+#include "ZVCore/Midi/ZVMidiEngine.h"
+#include "ZVCore/Modules/PatchManager.h"
+#include "ZVCore/Modules/SynthModule.h"
+#include "ZVCore/Modules/ZVPrefsManager.h"
+#include "ZVCore/UI/Pages/PatchEditorController.h"
+#include "ZVCore/UI/Windows/SectionControllers.h"
+#include "ZVCore/UI/ZVCheckbox.h"
+#include "ZVCore/UI/ZVLabeledControl.h"
+#include "ZVCore/UI/ZVSelect.h"
+#include "ZVCoreUI/Screenshot.h"
+#include "Zorvane/ModuleProviders.h"
+
+namespace PageConformanceTests {
+
+using namespace zv;
+using namespace std::chrono_literals;
+
+namespace {
+
+/// A running module of one model over a fake MIDI system on virtual time.
+struct RunningModule {
+  zv::testing::TempHome home;
+  VirtualScheduler clock;
+  Executor& main = clock.executor("main");
+  Executor& io = clock.executor("io");
+  Executor& cmd = clock.executor(RxMidiCommunicator::queueName);
+  FakeMidiService fake;
+  std::unique_ptr<ZVPrefsManager> prefs = std::make_unique<ZVPrefsManager>(
+      ZVPrefsManager::Options{.folder = ZVPrefsManager::defaultFolder(), .main = main, .io = io});
+  std::unique_ptr<PatchManager> patchManager = std::make_unique<PatchManager>(PatchManager::Options{.prefs = prefs->output()});
+  std::unique_ptr<ZVMidiEngine> engine = std::make_unique<ZVMidiEngine>(fake, clock.executor("ZVMidiEngine.actions"),
+                                                                        clock.executor("timer"));
+  std::shared_ptr<SynthModule> module;
+
+  explicit RunningModule(std::shared_ptr<const BasicModuleTruss> truss) {
+    module = initModule(
+        std::move(truss), "5B1E0C7A-2F4D-4A8B-9E63-1D7C0A5F3B92",
+        {.midiEngine = *engine, .patchManager = *patchManager, .mainExecutor = main, .ioExecutor = io, .commandExecutor = &cmd});
+    settle();
+  }
+  ~RunningModule() {
+    module.reset();
+    clock.advanceBy(5s);
+    engine.reset();
+  }
+  void settle() { clock.advanceBy(0s); }
+};
+
+/// How one item of a page looks.
+struct Look {
+  std::optional<int> value;
+  std::string text;
+  std::string label;
+  double alpha = 1;
+  bool hidden = false;
+
+  bool operator==(const Look&) const = default;
+};
+
+std::string lookText(const Look& look) {
+  std::ostringstream out;
+  if (look.value) out << "value " << *look.value << " \"" << look.text << "\" ";
+  out << "label \"" << look.label << "\" alpha " << look.alpha << (look.hidden ? " hidden" : "");
+  return out.str();
+}
+
+/// The value as the control's display gives it.
+std::string shownText(const ZVLabeledControl& control) {
+  if (const auto* range = dynamic_cast<const ZVBaseRangeControl*>(&control)) return range->valueText();
+  if (const auto* options = dynamic_cast<const OptionsControl*>(&control)) return optionText(options->options(), control.value());
+  return std::to_string(control.value());
+}
+
+Look lookOf(QWidget* view) {
+  Look look;
+  look.alpha = alpha(view);
+  look.hidden = view->isHidden();
+  if (auto* control = dynamic_cast<ZVLabeledControl*>(view)) {
+    look.value = control->value();
+    look.text = shownText(*control);
+    look.label = control->label().value_or("");
+  }
+  return look;
+}
+
+void pageControllers(ViewController& controller, const std::string& where,
+                     std::vector<std::pair<std::string, PatchEditorController*>>& out) {
+  if (auto* page = dynamic_cast<PatchEditorController*>(&controller)) out.emplace_back(where, page);
+  const auto& children = controller.childControllers();
+  for (std::size_t k = 0; k < children.size(); ++k) {
+    if (children[k]) pageControllers(*children[k], where + "/" + std::to_string(k), out);
+  }
+}
+
+/// Every item, panel and page view of a page, by where it sits.
+std::map<std::string, Look> looks(ViewController& root) {
+  std::vector<std::pair<std::string, PatchEditorController*>> pages;
+  pageControllers(root, "", pages);
+  std::map<std::string, Look> out;
+  for (const auto& [where, page] : pages) {
+    if (page->isViewLoaded()) out[where + " view"] = lookOf(page->view());
+    for (const auto& id : page->orderedPanelKeys()) {
+      if (QWidget* panel = page->panel(id)) out[where + " panel " + id] = lookOf(panel);
+    }
+    for (const auto& [path, view] : page->items()) {
+      if (view) out[where + " " + path.stringPath()] = lookOf(view);
+    }
+  }
+  return out;
+}
+
+bool unseen(QWidget* view) { return view->isHidden() || alpha(view) == 0; }
+
+/// The controls that show something other than what their page gave them to show (the patch's
+/// value, or what an effect made of it), and the option controls that show none of their options.
+std::vector<std::string> untruths(ViewController& root) {
+  std::vector<std::pair<std::string, PatchEditorController*>> pages;
+  pageControllers(root, "", pages);
+  std::vector<std::string> out;
+  for (const auto& [where, page] : pages) {
+    for (const auto& [path, view] : page->items()) {
+      auto* control = dynamic_cast<ZVLabeledControl*>(view.data());
+      if (!control || unseen(control)) continue;
+      const std::string place = where + " " + path.stringPath() + " (\"" + control->label().value_or("") + "\")";
+      const auto asked = page->askedValue(*control);
+      // A checkbox shows any value but 0 as on.
+      const bool shows = !asked ||
+                         (dynamic_cast<ZVCheckbox*>(control) ? (*asked != 0) == (control->value() != 0) : *asked == control->value());
+      if (!shows) {
+        out.push_back(place + " shows " + std::to_string(control->value()) + " \"" + shownText(*control) + "\" where its page gave it " +
+                      std::to_string(*asked));
+      }
+      if (auto* options = dynamic_cast<OptionsControl*>(control); options && !options->options().empty()) {
+        if (!options->options().count(control->value())) {
+          out.push_back(place + " shows " + std::to_string(control->value()) + ", none of its options (\"" + shownText(*control) + "\")");
+        }
+      }
+    }
+  }
+  return out;
+}
+
+/// Where the page looks other than it did.
+std::vector<std::string> differences(const std::map<std::string, Look>& shown, const std::map<std::string, Look>& fresh) {
+  std::vector<std::string> out;
+  for (const auto& [where, look] : shown) {
+    auto it = fresh.find(where);
+    if (it == fresh.end() || it->second == look) continue;
+    // What neither page shows cannot differ to the eye.
+    const auto hidden = [](const Look& l) { return l.hidden || l.alpha == 0; };
+    if (hidden(look) && hidden(it->second)) continue;
+    out.push_back(where + ": " + lookText(look) + ", when first built: " + lookText(it->second));
+  }
+  return out;
+}
+
+struct PageRow {
+  std::string model;
+  std::string title;
+  IndexPath at;
+  SynthPath path;
+};
+
+/// The patch pages of a module's sidebar; of the items that show one kind of data (the parts of
+/// a multi-part instrument, its tones), the first: they are the same page at another path.
+std::vector<PageRow> patchPages(const std::string& model, const SynthModule& module) {
+  std::vector<PageRow> out;
+  std::set<const SysexTruss*> seen;
+  const auto& truss = module.truss();
+  const auto& editor = *truss.editorTruss();
+  for (int s = 0; s < truss.numberOfSections(); ++s) {
+    for (int r = 0; r < truss.numberOfRows(s); ++r) {
+      const IndexPath at{s, r};
+      const auto path = truss.synthPath(at);
+      if (!path || !truss.viewController(module, at).page()) continue;
+      const auto held = editor.core().trussMap().find(*path);
+      if (held == editor.core().trussMap().end() || !std::dynamic_pointer_cast<const PatchTruss>(held->second)) continue;
+      if (!seen.insert(held->second.get()).second) continue;
+      out.push_back({model, truss.title(at), at, *path});
+    }
+  }
+  return out;
+}
+
+struct BuiltPage {
+  QPointer<ViewController> controller;
+  explicit BuiltPage(RunningModule& running, const PageRow& row, ZVMidiEngine& engine) {
+    controller = sectionViewController(running.module, row.path, row.at, {.engine = engine, .main = running.main});
+    if (!controller) return;
+    // Off screen and never painted: what the page holds is read from its controls.
+    controller->view()->resize(1280, 800);
+    running.settle();
+  }
+  ~BuiltPage() { delete controller.data(); }
+};
+
+void replacePatch(RunningModule& running, const PageRow& row, bool random) {
+  auto truss = std::dynamic_pointer_cast<const PatchTruss>(running.module->synthEditor()->truss(row.path));
+  auto patch = running.module->createPatch(truss);
+  if (random) patch->randomize();
+  running.module->synthEditor()->changePatch(row.path, PatchChange::replace(patch), false);
+  running.settle();
+}
+
+std::string joined(const std::vector<std::string>& lines, std::size_t most = 12) {
+  std::ostringstream out;
+  for (std::size_t k = 0; k < lines.size() && k < most; ++k) out << "\n    " << lines[k];
+  if (lines.size() > most) out << "\n    ... " << lines.size() - most << " more";
+  return out.str();
+}
+
+struct Offered {
+  std::string name;
+  std::shared_ptr<const BasicModuleTruss> truss;
+};
+
+/// The models a library offers in this build.
+std::vector<Offered> offeredModels(const std::string& library) {
+  std::vector<Offered> out;
+  for (const auto& entry : Zorvane::moduleProviderTable()) {
+    if (entry.accessor && entry.library == library) out.push_back({std::string(entry.model), entry.accessor()});
+  }
+  return out;
+}
+
+/// Every library that offers a model in this build.
+std::vector<std::string> offeringLibraries() {
+  std::vector<std::string> out;
+  for (const auto& entry : Zorvane::moduleProviderTable()) {
+    if (entry.accessor && std::find(out.begin(), out.end(), entry.library) == out.end()) out.emplace_back(entry.library);
+  }
+  return out;
+}
+
+/// A page that breaks the row today.
+struct KnownFault {
+  std::string_view model;
+  std::string_view title;
+  std::string_view what;
+};
+
+const std::vector<KnownFault>& knownFaults() {
+  static const std::vector<KnownFault> list{
+#include "Zorvane/PageConformanceKnownFaults.inc"
+  };
+  return list;
+}
+
+/// The pages whose look after Random is written to build/screenshots/, for anyone to look at.
+std::optional<std::string> screenshotName(const std::string& model, const std::string& title) {
+  if (model == "JV2080" && title == "Patch") return "page-row-jv2080-patch";
+  if (model == "TX81Z" && title == "Performance") return "page-row-tx81z-performance";
+  return std::nullopt;
+}
+
+/// The same draws for a page in every run, whatever pages come before it.
+std::uint32_t seedOf(const std::string& text) {
+  std::uint32_t hash = 2166136261u;
+  for (unsigned char c : text) hash = (hash ^ c) * 16777619u;
+  return hash;
+}
+
+}  // namespace
+
+// One row per instrument library, so that each runs on its own and names its own pages.
+class PageConformance : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(PageConformance, EveryPageShowsWhatThePatchHoldsAfterARandomAndThenTheInitialPatch) {
+  const std::clock_t cpuStarted = std::clock();
+  const auto models = offeredModels(GetParam());
+  ASSERT_FALSE(models.empty()) << GetParam() << " offers no model";
+  std::map<std::pair<std::string, std::string>, std::vector<std::string>> failures;
+  int pages = 0;
+  for (const auto& model : models) {
+    RunningModule running(model.truss);
+    for (const auto& row : patchPages(model.name, *running.module)) {
+      ++pages;
+      const std::string where = model.name + " \"" + row.title + "\" " + row.path.stringPath();
+      std::mt19937 generator(seedOf(where));
+      ScopedRandomSource source(
+          [&generator](std::uint32_t upperBound) { return std::uniform_int_distribution<std::uint32_t>(0, upperBound - 1)(generator); });
+      const auto report = [&](const std::string& step, const std::vector<std::string>& problems) {
+        if (!problems.empty()) failures[{model.name, row.title}].push_back(where + ", " + step + ":" + joined(problems));
+      };
+      BuiltPage shown(running, row, *running.engine);
+      if (!shown.controller) {
+        failures[{model.name, row.title}].push_back(where + ": no page");
+        continue;
+      }
+      report("initial patch", untruths(*shown.controller));
+      const auto initialLooks = looks(*shown.controller);
+
+      replacePatch(running, row, true);
+      report("after Random", untruths(*shown.controller));
+      if (const auto shot = screenshotName(model.name, row.title)) {
+        QWidget* view = shown.controller->view();
+        view->show();
+        QApplication::processEvents();
+        EXPECT_TRUE(saveScreenshot(*view, *shot + "-after-random")) << where;
+        view->hide();
+      }
+
+      replacePatch(running, row, false);
+      report("after Random and Init", untruths(*shown.controller));
+      report("after Random and Init, compared with the page as first built", differences(looks(*shown.controller), initialLooks));
+    }
+  }
+  const double cpu = static_cast<double>(std::clock() - cpuStarted) / CLOCKS_PER_SEC;
+  std::cout << "[ page conformance ] " << GetParam() << ": " << models.size() << " models, " << pages << " pages, " << cpu << " s of CPU\n";
+  EXPECT_GT(pages, 0);
+
+  std::set<std::pair<std::string, std::string>> listed;
+  std::set<std::string> offered;
+  for (const auto& model : models) offered.insert(model.name);
+  std::vector<std::string> unlisted, mended;
+  for (const auto& fault : knownFaults()) {
+    const std::pair<std::string, std::string> key{std::string(fault.model), std::string(fault.title)};
+    listed.insert(key);
+    // Another library's model, or one this build does not offer, is not judged here.
+    if (!offered.count(key.first)) continue;
+    if (!failures.count(key)) {
+      mended.push_back(key.first + " \"" + key.second + "\"");
+      continue;
+    }
+    std::cout << "[ known fault ] " << key.first << " \"" << key.second << "\": " << fault.what << "\n";
+  }
+  for (const auto& [key, lines] : failures) {
+    if (!listed.count(key)) unlisted.insert(unlisted.end(), lines.begin(), lines.end());
+  }
+  EXPECT_TRUE(unlisted.empty()) << unlisted.size() << " page steps broke:" << joined(unlisted, 400);
+  EXPECT_TRUE(mended.empty()) << mended.size() << " pages listed as known faults pass now; remove their lines:" << joined(mended, 400);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryOfferedModel, PageConformance, ::testing::ValuesIn(offeringLibraries()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+}  // namespace PageConformanceTests
