@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "ZVCore/Modules/SynthModuleManager.h"
 #include "ZVCore/UI/Librarian/BankController.h"
 #include "ZVCore/UI/Library/ZevudedovOutlineController.h"
+#include "ZVCore/UI/PageScrollArea.h"
 #include "ZVCore/UI/Pages/PageContainers.h"
 #include "ZVCore/UI/Pages/PatchEditorController.h"
 #include "ZVCore/UI/ViewController.h"
@@ -760,6 +762,117 @@ TEST(DesktopWindows, ControlsKeepTheirKindsSizeAndStayByTheirLabels) {
     }
     window->close();
   }
+}
+
+}  // namespace DesktopWindowsTests
+
+namespace DesktopWindowsTests {
+
+namespace {
+
+/// A visible control of the window that the window does not show whole, and cannot scroll to.
+std::vector<std::string> unreachable(QMainWindow* window, zv::PageScrollArea* area) {
+  std::vector<std::string> out;
+  QWidget* page = area->page();
+  for (auto* control : shownIn<zv::ZVLabeledControl>(page)) {
+    const std::string name = control->label().value_or("?");
+    const QRect at(control->mapTo(page, QPoint(0, 0)), control->size());
+    if (!page->rect().contains(at)) out.push_back(name + ": past the page's edge");
+    const QSize need = control->sizeHint() - QSize(zv::PageScrollArea::slack, zv::PageScrollArea::slack);
+    if (!dynamic_cast<zv::ZVDisplayable*>(control) && (control->height() < need.height() || control->width() < need.width())) {
+      out.push_back(name + ": squeezed to " + std::to_string(control->width()) + "x" + std::to_string(control->height()));
+    }
+    // Scrolled to, it is in sight in the window.
+    area->ensureWidgetVisible(control, 0, 0);
+    const QRect shown(control->mapTo(window, QPoint(0, 0)), control->size());
+    const QRect room(area->viewport()->mapTo(window, QPoint(0, 0)), area->viewport()->size());
+    if (!room.contains(shown)) out.push_back(name + ": not in sight when scrolled to");
+  }
+  return out;
+}
+
+}  // namespace
+
+// A page whose controls cannot have their room in the window scrolls to them: at the size a
+// window opens at and smaller, every control of the page is whole, of its usable size and in
+// sight once scrolled to; a page that fits shows no scroll bar and fills the window as before.
+TEST(DesktopWindows, APageFitsItsWindowOrScrollsToEveryControl) {
+  struct Case {
+    const char* moduleId;
+    const char* item;
+    const char* shot;
+  };
+  for (const Case& c : {Case{"velkor.jv2080", "Patch", "jv2080-patch"}, Case{"fennix.blofeld", "Temp Voice", "blofeld-sound"}}) {
+    SCOPED_TRACE(c.moduleId);
+    Desktop desk("Fit", c.moduleId);
+    QMainWindow* window = desk.open(c.item, std::string(c.item) + " \u2014 Fit");
+    ASSERT_TRUE(window);
+    auto* area = window->findChild<zv::PageScrollArea*>();
+    ASSERT_TRUE(area && area->page());
+    for (const QSize size : {QSize(1280, 800), QSize(1280, 480), QSize(800, 800)}) {
+      SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+      window->resize(size);
+      settle();
+      const bool scrolls = area->page()->height() > area->viewport()->height() || area->page()->width() > area->viewport()->width();
+      if (size == QSize(1280, 800)) {
+        // Roomy enough here: the page is laid out in the window's room, as it always was.
+        EXPECT_FALSE(scrolls);
+        EXPECT_EQ(area->page()->size(), area->viewport()->size());
+      } else {
+        EXPECT_TRUE(scrolls) << "the window is too small for this page's controls";
+      }
+      const auto faults = unreachable(window, area);
+      EXPECT_TRUE(faults.empty()) << faults.size() << " controls:" << [&] {
+        std::string all;
+        for (const auto& f : faults) all += "\n  " + f;
+        return all;
+      }();
+      area->ensureVisible(0, area->page()->height() - 1, 0, 0);
+      settle();
+      screenshot(*window, std::string("desktop-fit-") + c.shot + "-" + std::to_string(size.width()) + "x" + std::to_string(size.height()));
+      area->ensureVisible(0, 0, 0, 0);
+    }
+    window->close();
+  }
+}
+
+// The Blofeld sound's filter and amp envelopes at the size a window opens at: each display has
+// its share of its row, and its shape is drawn over the whole cell it has: a short envelope
+// takes the part of the width its times give, the longest one the whole width.
+TEST(DesktopWindows, TheBlofeldSoundsEnvelopeDisplaysDrawOverTheirCells) {
+  Desktop desk("Env", "fennix.blofeld");
+  QMainWindow* window = desk.open("Temp Voice", "Temp Voice \u2014 Env");
+  ASSERT_TRUE(window);
+  window->resize(1280, 800);
+  settle();
+  std::map<std::string, zv::ZVEnvelopeDisplay*> displays;
+  for (auto* d : shownIn<zv::ZVEnvelopeDisplay>(window)) displays[d->label().value_or("")] = d;
+  ASSERT_TRUE(displays.count("Filter") && displays.count("Amp"));
+  for (const auto& [name, display] : displays) {
+    SCOPED_TRACE(name);
+    // Wider than the knobs beside it and as tall as its row's controls: no strip.
+    EXPECT_GE(display->width(), 70);
+    EXPECT_GE(display->height(), 60);
+    const double graphTop = std::min(display->preferredLabelHeight(), double(display->height()));
+    // Mode 0 with no attack or decay: the sustain plateau is a quarter of the width and the
+    // release (16 of 127) an eighth of a quarter more.
+    for (const auto& [path, value] : std::vector<std::pair<zv::SynthPath, double>>{
+             {{zv::sp::mode}, 0}, {{zv::sp::attack}, 0}, {{zv::sp::decay}, 0}, {{zv::sp::sustain}, 1}, {{zv::sp::release}, 16 / 127.0}}) {
+      display->setDisplayValue(path, value);
+    }
+    const double w = display->width();
+    EXPECT_NEAR(display->envelopePath().boundingRect().width(), w * (0.25 + 0.25 * 16 / 127.0), 1.0);
+    EXPECT_NEAR(display->envelopePath().boundingRect().top(), graphTop, 1.0);
+    EXPECT_NEAR(display->envelopePath().boundingRect().bottom(), display->height(), 1.0);
+    for (const auto& path : {zv::SynthPath{zv::sp::attack}, zv::SynthPath{zv::sp::decay}, zv::SynthPath{zv::sp::release}}) {
+      display->setDisplayValue(path, 1);
+    }
+    EXPECT_NEAR(display->envelopePath().boundingRect().left(), 0, 0.5);
+    EXPECT_NEAR(display->envelopePath().boundingRect().width(), w, 1.0);
+  }
+  settle();
+  screenshot(*window, "desktop-blofeld-sound-envelopes");
+  window->close();
 }
 
 }  // namespace DesktopWindowsTests

@@ -7,6 +7,7 @@
 #include "ZVAPI/Vocabulary/Overloaded.h"
 #include "ZVCore/UI/ControllerBases.h"
 #include "ZVCore/UI/FMAlgorithmControl.h"
+#include "ZVCore/UI/PageScrollArea.h"
 #include "ZVCore/UI/ShorthandLayout.h"
 #include "ZVCore/UI/ViewExtensions.h"
 
@@ -46,6 +47,8 @@ void NuRxPatchPageController::setViewControllers(const std::optional<std::vector
   fill(view(), page->view());
   addChild(page);
   page->view()->show();
+  // The new page may need other room than the one it replaces.
+  PageScrollArea::refitAround(view());
   if (completion) completion(true);
 }
 

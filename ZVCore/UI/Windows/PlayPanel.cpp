@@ -12,6 +12,7 @@
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Midi/ZVMidiEngine.h"
 #include "ZVCore/Modules/SynthModule.h"
+#include "ZVCore/UI/PageScrollArea.h"
 #include "ZVCore/UI/Pages/PatchEditorController.h"
 #include "ZVCore/UI/ViewExtensions.h"
 #include "ZVCore/UI/ZVLabel.h"
@@ -126,6 +127,8 @@ QWidget* AdornedViewController::loadView() {
 void AdornedViewController::viewDidLoad() {
   QWidget* root = viewIfLoaded();
   mainView_ = new QWidget(root);
+  pageArea_ = new PageScrollArea;
+  fillHost(mainView_, pageArea_);
   for (auto s : kSections) {
     auto* c = new QWidget(root);
     c->setAttribute(Qt::WA_NoSystemBackground);
@@ -147,7 +150,7 @@ void AdornedViewController::viewDidLoad() {
     if (isHorizontal(s)) containers_[s]->setFixedHeight(0);
     else containers_[s]->setFixedWidth(0);
   }
-  if (main_) fillHost(mainView_, main_->view());
+  if (main_) pageArea_->setPage(main_->view());
   for (auto s : kSections)
     if (auto* c = controllers_[s].data()) fillHost(containers_[s], c->view());
 }
@@ -188,13 +191,14 @@ void AdornedViewController::updateContainerSize(Section s) {
 void AdornedViewController::setMainController(ViewController* controller) {
   if (auto* old = main_.data()) {
     old->removeFromParent();
+    if (pageArea_ && pageArea_->page() == old->viewIfLoaded()) pageArea_->takeWidget();
     if (auto* v = old->viewIfLoaded()) v->setParent(nullptr);
     old->deleteLater();
   }
   main_ = controller;
   if (!controller) return;
   addChild(controller);
-  if (isViewLoaded()) fillHost(mainView_, controller->view());
+  if (isViewLoaded()) pageArea_->setPage(controller->view());
 }
 
 // ---- PlayAdornedController ----

@@ -15,6 +15,7 @@
 #include "ZVCore/Kernel/Executor.h"
 #include "ZVCore/UI/ActionDispatch.h"
 #include "ZVCore/UI/ColorGuide.h"
+#include "ZVCore/UI/PageScrollArea.h"
 #include "ZVCore/UI/Pages/PatchEditorFlow.h"
 #include "ZVCore/UI/RxColorManager.h"
 #include "ZVCore/UI/ViewController.h"
@@ -83,6 +84,8 @@ class AdornedViewController : public ViewController {
   std::map<Section, std::optional<double>> constraints_;
   QPointer<ViewController> main_;
   QPointer<QWidget> mainView_;
+  /// The main view's page, which scrolls where the window is too small for its controls.
+  QPointer<PageScrollArea> pageArea_;
 };
 
 /// Where the notes of a module section go: the engine, the module's output and the path's
