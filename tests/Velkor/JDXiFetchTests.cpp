@@ -54,7 +54,8 @@ int digits(const Bytes& message, std::size_t from) {
 struct FakeJDXi {
   /// Data set messages by the linear value of their address.
   std::map<int, Bytes> memory;
-  std::vector<Bytes> requests;
+  /// Requests the instrument would not take: another device, a wrong checksum or framing.
+  int refused = 0;
   std::size_t answeredBytes = 0;
 
   void hold(const std::vector<Bytes>& blocks) {
@@ -62,14 +63,14 @@ struct FakeJDXi {
   }
 
   std::vector<Bytes> operator()(const Bytes& m) {
-    if (m.size() != 18 || m[0] != 0xF0 || m[1] != 0x41 || m[3] != 0 || m[4] != 0 || m[5] != 0 || m[6] != 0x0E || m[7] != 0x11 ||
-        m[17] != 0xF7) {
+    if (m.size() < 8 || m[7] != 0x11) return {};
+    int sum = 0;
+    for (std::size_t k = 8; k + 1 < m.size(); ++k) sum += m[k];
+    if (m.size() != 18 || m[0] != 0xF0 || m[1] != 0x41 || m[2] != 0x10 || m[3] != 0 || m[4] != 0 || m[5] != 0 || m[6] != 0x0E ||
+        m[17] != 0xF7 || sum % 128 != 0) {
+      ++refused;
       return {};
     }
-    requests.push_back(m);
-    int sum = 0;
-    for (std::size_t k = 8; k < 17; ++k) sum += m[k];
-    if (m[2] != 0x10 || sum % 128 != 0) return {};
     const int from = digits(m, 8);
     const int end = from + digits(m, 12);
     std::vector<Bytes> out;
@@ -142,7 +143,7 @@ struct FetchRun : OmberlyFixtures::ModuleRun {
   /// Fetches `path` from what the instrument holds now and lets time pass until the fetch has
   /// ended or `limit` has passed.
   void fetch(const SynthPath& path, std::chrono::milliseconds limit) {
-    peer.requests.clear();
+    peer.refused = 0;
     peer.answeredBytes = 0;
     watch = {};
     editor().fetch(path);
@@ -196,6 +197,7 @@ TEST(JDXiFetch, EveryPartCompletesOnTheInstrumentsOwnAnswer) {
 
     EXPECT_EQ(jdxi.watch.finished, 1);
     EXPECT_EQ(jdxi.watch.failed, 0);
+    EXPECT_EQ(jdxi.peer.refused, 0);
     EXPECT_GT(jdxi.peer.answeredBytes, 0u);
     EXPECT_LE(jdxi.watch.largestTotal, static_cast<int>(jdxi.peer.answeredBytes));
     const auto fetched = jdxi.editor().patch(at(c.path));
@@ -237,6 +239,7 @@ TEST(JDXiFetch, EveryBankCompletesWithAllItsNames) {
 
     EXPECT_EQ(jdxi.watch.finished, 1);
     EXPECT_EQ(jdxi.watch.failed, 0);
+    EXPECT_EQ(jdxi.peer.refused, 0);
     EXPECT_LE(jdxi.watch.largestTotal, static_cast<int>(jdxi.peer.answeredBytes));
     const auto fetched = jdxi.editor().bank(at(c.path));
     ASSERT_TRUE(fetched);
@@ -327,6 +330,7 @@ TEST(JDXiFetch, TheFullProgramCompletesOnTheInstrumentsOwnAnswers) {
   jdxi.fetch({extra, perf}, 20s);
   EXPECT_EQ(jdxi.watch.finished, 1);
   EXPECT_EQ(jdxi.watch.failed, 0);
+  EXPECT_EQ(jdxi.peer.refused, 0);
   EXPECT_LE(jdxi.watch.largestTotal, static_cast<int>(jdxi.peer.answeredBytes));
   const auto full = std::dynamic_pointer_cast<AnyMultiZevudedov>(jdxi.editor().zevudedov({extra, perf}));
   ASSERT_TRUE(full);
@@ -372,6 +376,7 @@ TEST(JDXiFetch, TheBackupCompletesOnTheInstrumentsOwnAnswers) {
   EXPECT_EQ(jdxi.peer.answeredBytes, 2988601u);
   EXPECT_EQ(jdxi.watch.finished, 1);
   EXPECT_EQ(jdxi.watch.failed, 0);
+  EXPECT_EQ(jdxi.peer.refused, 0);
   EXPECT_LE(jdxi.watch.largestTotal, static_cast<int>(jdxi.peer.answeredBytes));
   const auto backupHeld = std::dynamic_pointer_cast<AnyMultiZevudedov>(jdxi.editor().zevudedov({backup}));
   ASSERT_TRUE(backupHeld);
