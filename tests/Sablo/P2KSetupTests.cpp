@@ -192,6 +192,8 @@ TEST(P2KSetup, RandomKeepsToTheModelsChannelsAndThePartsROMs) {
     std::map<int, ParmSpan> spans;
     for (int round = 0; round < 200; ++round) {
       const SynthPathInts values = truss->randomize();
+      // The instrument keeps answering the program: its device ID stays.
+      ASSERT_FALSE(values[{deviceId}].has_value());
       for (const SynthPath& path : {SynthPath{channel}, SynthPath{tempo, channel}, SynthPath{fx, channel}}) {
         const int v = values[path].value_or(-99);
         EXPECT_GE(v, path.front() == fx ? -1 : 0) << path.stringPath();
