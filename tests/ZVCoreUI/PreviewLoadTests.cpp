@@ -1,6 +1,6 @@
 // A bank or backup chosen in a window's library and loaded from its preview, in real models'
-// windows: Load puts it into the window, the grid shows it at once, and only Send, after its
-// question, overwrites the instrument's memory with it.
+// windows: Load puts it into the window and closes the preview, the grid shows it at once, and
+// only Send, after its question, overwrites the instrument's memory with it.
 
 #include <gtest/gtest.h>
 
@@ -157,6 +157,7 @@ TEST(PreviewLoad, LoadPutsTheBankIntoTheWindowAndSendSendsItAfterAsking) {
     const auto quiet = w.run.mark();
     clickLoad(window.presentedPreviewer());
     EXPECT_FALSE(window.presentedAlert()) << "Load asked: " << window.presentedAlert()->text().toStdString();
+    EXPECT_FALSE(window.presentedPreviewer()->view()->isVisible()) << "the preview still covers the grid";
     w.run.play(2000ms);
     EXPECT_TRUE(w.run.sent(quiet).empty()) << "Load sent the bank";
     EXPECT_EQ(names(*w.run.editor().bank(c.path)), loaded);
@@ -213,6 +214,7 @@ TEST(PreviewLoad, LoadPutsTheBackupIntoTheWindowAndSendsNothing) {
   const auto quiet = w.run.mark();
   clickLoad(window.presentedPreviewer());
   EXPECT_FALSE(window.presentedAlert());
+  EXPECT_FALSE(window.presentedPreviewer()->view()->isVisible());
   w.run.play(3000ms);
   EXPECT_TRUE(w.run.sent(quiet).empty()) << "Load sent the backup";
   EXPECT_EQ(names(*w.run.editor().bank(voices)), names(*renamed));

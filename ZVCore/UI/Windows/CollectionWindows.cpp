@@ -60,7 +60,10 @@ void BankEditorWindowController::zevudedovSelected(QObject* sender) {
   // instrument is overwritten, so nothing is asked; Send asks before it sends what the grid shows.
   auto bank = std::dynamic_pointer_cast<AnySysexPatchBank>(previewer_->zevudedov());
   auto* editor = synthEditor();
-  if (bank && editor && synthPath()) editor->changeBank(*synthPath(), BankChange::replace(bank), false);
+  if (!bank || !editor || !synthPath()) return;
+  editor->changeBank(*synthPath(), BankChange::replace(bank), false);
+  // Its work done, the preview gives the grid it covered back to the bank it loaded.
+  if (previewer_->isViewLoaded()) previewer_->view()->hide();
 }
 
 void BankEditorWindowController::copy() {
@@ -130,8 +133,9 @@ void BackupEditorWindowController::zevudedovSelected(QObject* sender) {
     return;
   }
   // As in the bank window, Load only puts the backup into the window.
-  if (isBackup(previewer_->zevudedov()))
-    pushMulti(*this, MultiSysexChange::replace(std::dynamic_pointer_cast<AnyMultiZevudedov>(previewer_->zevudedov())), false);
+  if (!isBackup(previewer_->zevudedov())) return;
+  pushMulti(*this, MultiSysexChange::replace(std::dynamic_pointer_cast<AnyMultiZevudedov>(previewer_->zevudedov())), false);
+  if (previewer_->isViewLoaded()) previewer_->view()->hide();
 }
 
 // ---- Full-reference window ----
