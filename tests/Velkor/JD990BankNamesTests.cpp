@@ -12,8 +12,8 @@
 #include "Velkor/Rsrc.h"
 #include "ZVAPI/AddressMap/VelkorMultiBankTrussWerk.h"
 #include "ZVAPI/AddressMap/VelkorMultiPatchTrussWerk.h"
-#include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/Vocabulary/AnyZevudedov.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 
@@ -64,7 +64,8 @@ TEST(JD990BankNames, ANewBankHoldsTheNewRecordInEverySlotNamedAsItIs) {
         << "a slot differs from the new record";
   }
   // The files are the banks' own compact form, read back and written again unchanged.
-  for (const auto& [file, werk] : {std::pair{"jd990-perf-bank", jd990PerfBankWerk()}, std::pair{"jd990-rhythm-bank", jd990RhythmBankWerk()}}) {
+  for (const auto& [file, werk] :
+       {std::pair{"jd990-perf-bank", jd990PerfBankWerk()}, std::pair{"jd990-rhythm-bank", jd990RhythmBankWerk()}}) {
     SCOPED_TRACE(file);
     const auto data = Velkor::Rsrc::find(file, "syx");
     ASSERT_TRUE(data);

@@ -45,14 +45,13 @@ struct LibraryWindows {
 
   explicit LibraryWindows(std::shared_ptr<const BasicModuleTruss> truss)
       : run(std::move(truss), "7A1C3E5B-2D4F-4A86-9B0E-6C8D2F4A1B37", 41),
-        windows(moduleWindowFactory(
-            {.main = run.main,
-             .engine = *run.engine,
-             .moduleName = [](const std::string&) { return std::optional<std::string>("Rack"); },
-             .makeBrowser = []() -> ViewController* {
-               return new ZevudedovOutlineController({.computerKeyboardOption = Observable<bool>::just(false)});
-             },
-             .backupEditor = []() -> ViewController* { return new BackupEditorController; }})) {}
+        windows(moduleWindowFactory({.main = run.main,
+                                     .engine = *run.engine,
+                                     .moduleName = [](const std::string&) { return std::optional<std::string>("Rack"); },
+                                     .makeBrowser = []() -> ViewController* {
+                                       return new ZevudedovOutlineController({.computerKeyboardOption = Observable<bool>::just(false)});
+                                     },
+                                     .backupEditor = []() -> ViewController* { return new BackupEditorController; }})) {}
 
   EditorWindowController& window(const SynthPath& path) {
     const auto at = run.module->moduleTruss()->indexPath(path);
@@ -112,8 +111,9 @@ BankController* gridOf(EditorWindowController& window) { return dynamic_cast<Ban
 void clickLoad(ViewController* previewer) {
   auto* bankPane = dynamic_cast<BankPreviewController*>(previewer);
   auto* backupPane = dynamic_cast<BackupPreviewController*>(previewer);
-  QAbstractButton* load = bankPane ? static_cast<QAbstractButton*>(bankPane->button())
-                                   : backupPane ? static_cast<QAbstractButton*>(backupPane->button()) : nullptr;
+  QAbstractButton* load = bankPane     ? static_cast<QAbstractButton*>(bankPane->button())
+                          : backupPane ? static_cast<QAbstractButton*>(backupPane->button())
+                                       : nullptr;
   ASSERT_TRUE(load);
   EXPECT_EQ(load->text(), "Load");
   load->click();
