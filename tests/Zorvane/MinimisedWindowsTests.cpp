@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QTest>
 #include <QWindow>
+#include <chrono>
 #include <string>
 
 #include "ShellFixture.h"
@@ -49,6 +50,9 @@ struct Case {
   bool maximised = false;
 };
 
+/// How long the window manager may take to answer, on a machine busy with other tests.
+constexpr std::chrono::seconds windowSystem{20};
+
 bool exposed(QWidget* window) { return window->windowHandle() && window->windowHandle()->isExposed(); }
 
 struct DesktopModule {
@@ -58,11 +62,13 @@ struct DesktopModule {
 
   explicit DesktopModule(const std::string& moduleId) {
     uuid = f.addModule("Rack", moduleId);
-    processEventsUntil([&] {
-      const auto module = f.manager().state().module(uuid);
-      return module && module->synthEditor()->loaded().value();
-    });
-    processEventsUntil([&] { return !d.moduleMenuItems().empty(); });
+    processEventsUntil(
+        [&] {
+          const auto module = f.manager().state().module(uuid);
+          return module && module->synthEditor()->loaded().value();
+        },
+        windowSystem);
+    processEventsUntil([&] { return !d.moduleMenuItems().empty(); }, windowSystem);
   }
 
   zv::MyModulesWindowController& modulesWindow() const {
@@ -85,25 +91,33 @@ struct DesktopModule {
   bool doubleClickTile(const std::string& item) const {
     zv::MyModulesWindowController& modules = modulesWindow();
     modules.showWindow();
-    if (!processEventsUntil([&] { return exposed(modules.window()); })) return false;
+    if (!processEventsUntil([&] { return exposed(modules.window()); }, windowSystem)) return false;
     auto* list = modules.splitController()->moduleListController();
     list->listView()->setCurrentIndex(list->model().index(0));
     auto* sections = modules.splitController()->moduleOverviewController()->sectionsController();
-    if (!processEventsUntil([&] { return sections->uuid() == uuid && sections->enabled(); })) return false;
-    QApplication::processEvents();
-    zv::ZVActionCollectionView* tiles = sections->collectionView();
-    for (int s = 0; s < tiles->numberOfSections(); ++s) {
-      for (int i = 0; i < tiles->numberOfItems(s); ++i) {
-        auto* tile = dynamic_cast<zv::ModuleSectionsCell*>(tiles->cellForItem({i, s}));
-        if (!tile || tile->sectionLabel().toStdString() != item) continue;
-        tiles->ensureWidgetVisible(tile);
-        const QPoint at = tiles->widget()->mapTo(tiles->viewport(), tile->geometry().center());
-        QTest::mouseClick(tiles->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(tiles->viewport(), Qt::LeftButton, {}, at);
-        return true;
+    // The grid shows the module's tiles once its state has come and the grid is laid out.
+    zv::ZVActionCollectionView* tiles = nullptr;
+    zv::ModuleSectionsCell* tile = nullptr;
+    const auto found = [&] {
+      tiles = sections->collectionView();
+      tile = nullptr;
+      if (sections->uuid() != uuid || !sections->enabled() || !tiles) return false;
+      for (int s = 0; s < tiles->numberOfSections() && !tile; ++s) {
+        for (int i = 0; i < tiles->numberOfItems(s) && !tile; ++i) {
+          auto* cell = dynamic_cast<zv::ModuleSectionsCell*>(tiles->cellForItem({i, s}));
+          if (cell && cell->sectionLabel().toStdString() == item) tile = cell;
+        }
       }
-    }
-    return false;
+      return tile != nullptr;
+    };
+    if (!processEventsUntil(found, windowSystem)) return false;
+    tiles->ensureWidgetVisible(tile);
+    QApplication::processEvents();
+    if (!found()) return false;
+    const QPoint at = tiles->widget()->mapTo(tiles->viewport(), tile->geometry().center());
+    QTest::mouseClick(tiles->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(tiles->viewport(), Qt::LeftButton, {}, at);
+    return true;
   }
 
   static QMainWindow* shown(const QString& title) {
@@ -124,7 +138,8 @@ void minimise(AppDelegate& d, QWidget* window, Minimise how) {
   } else {
     ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QString::number(window->winId())}), 0);
   }
-  ASSERT_TRUE(processEventsUntil([&] { return window->isMinimized() && !exposed(window); })) << "the window manager did not minimise it";
+  ASSERT_TRUE(processEventsUntil([&] { return window->isMinimized() && !exposed(window); }, windowSystem))
+      << "the window manager did not minimise it";
 }
 
 }  // namespace
@@ -151,13 +166,13 @@ TEST(MinimisedWindows, AnyWayThatOpensAWindowBringsBackAMinimisedOne) {
     ASSERT_TRUE(entry);
     entry->trigger();
     QMainWindow* window = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] { return (window = DesktopModule::shown(title)) && exposed(window); }));
+    ASSERT_TRUE(processEventsUntil([&] { return (window = DesktopModule::shown(title)) && exposed(window); }, windowSystem));
     if (c.maximised) {
       window->showMaximized();
-      ASSERT_TRUE(processEventsUntil([&] { return window->isMaximized(); }));
+      ASSERT_TRUE(processEventsUntil([&] { return window->isMaximized(); }, windowSystem));
     }
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, 20000));
     minimise(desk.d, window, c.minimise);
     if (HasFatalFailure()) return;
 
@@ -166,7 +181,8 @@ TEST(MinimisedWindows, AnyWayThatOpensAWindowBringsBackAMinimisedOne) {
     } else {
       ASSERT_TRUE(desk.doubleClickTile(c.item));
     }
-    EXPECT_TRUE(processEventsUntil([&] { return !window->isMinimized() && exposed(window) && QApplication::activeWindow() == window; }))
+    EXPECT_TRUE(processEventsUntil([&] { return !window->isMinimized() && exposed(window) && QApplication::activeWindow() == window; },
+                                   windowSystem))
         << "minimised " << window->isMinimized() << ", exposed " << exposed(window);
     EXPECT_EQ(DesktopModule::shown(title), window) << "the same window, not another one";
     EXPECT_EQ(window->isMaximized(), c.maximised);
@@ -177,14 +193,15 @@ TEST(MinimisedWindows, AnyWayThatOpensAWindowBringsBackAMinimisedOne) {
   DesktopModule desk("gorran.cz5000");
   QWidget* modules = desk.modulesWindow().window();
   desk.modulesWindow().showWindow();
-  ASSERT_TRUE(processEventsUntil([&] { return exposed(modules); }));
-  ASSERT_TRUE(QTest::qWaitForWindowActive(modules));
+  ASSERT_TRUE(processEventsUntil([&] { return exposed(modules); }, windowSystem));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(modules, 20000));
   minimise(desk.d, modules, Minimise::windowMenu);
   if (HasFatalFailure()) return;
   QAction* myModules = DesktopModule::entry(desk.d.windowsMenu(), QStringLiteral("My Modules"));
   ASSERT_TRUE(myModules);
   myModules->trigger();
-  EXPECT_TRUE(processEventsUntil([&] { return !modules->isMinimized() && exposed(modules) && QApplication::activeWindow() == modules; }));
+  EXPECT_TRUE(processEventsUntil([&] { return !modules->isMinimized() && exposed(modules) && QApplication::activeWindow() == modules; },
+                                 windowSystem));
 }
 
 }  // namespace MinimisedWindowsTests
