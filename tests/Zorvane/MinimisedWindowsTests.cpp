@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QProcess>
+#include <QScreen>
 #include <QTest>
 #include <QWindow>
 #include <chrono>
@@ -87,12 +88,15 @@ struct DesktopModule {
     return d.moduleMenuItems().empty() ? nullptr : entry(d.moduleMenuItems().front()->menu(), QString::fromStdString(item));
   }
 
-  /// Double-clicks the item's tile in My Modules, the module chosen in its list.
-  bool doubleClickTile(const std::string& item) const {
+  /// Double-clicks the item's tile in My Modules, the module chosen in its list; what was
+  /// missing when it could not.
+  std::string doubleClickTile(const std::string& item) const {
     zv::MyModulesWindowController& modules = modulesWindow();
     modules.showWindow();
-    if (!processEventsUntil([&] { return exposed(modules.window()); }, windowSystem)) return false;
+    if (!processEventsUntil([&] { return exposed(modules.window()); }, windowSystem)) return "My Modules is not on the screen";
+    // The module, once the list shows it, chosen as a click on its row chooses it.
     auto* list = modules.splitController()->moduleListController();
+    if (!processEventsUntil([&] { return list->model().rowCount() > 0; }, windowSystem)) return "the list shows no module";
     list->listView()->setCurrentIndex(list->model().index(0));
     auto* sections = modules.splitController()->moduleOverviewController()->sectionsController();
     // The grid shows the module's tiles once its state has come and the grid is laid out.
@@ -110,14 +114,16 @@ struct DesktopModule {
       }
       return tile != nullptr;
     };
-    if (!processEventsUntil(found, windowSystem)) return false;
+    if (!processEventsUntil(found, windowSystem)) {
+      return sections->uuid() != uuid ? "the tiles are not the module's" : "no tile \"" + item + "\" among the tiles";
+    }
     tiles->ensureWidgetVisible(tile);
     QApplication::processEvents();
-    if (!found()) return false;
+    if (!found()) return "the tile went when scrolled to";
     const QPoint at = tiles->widget()->mapTo(tiles->viewport(), tile->geometry().center());
     QTest::mouseClick(tiles->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(tiles->viewport(), Qt::LeftButton, {}, at);
-    return true;
+    return {};
   }
 
   static QMainWindow* shown(const QString& title) {
@@ -169,7 +175,10 @@ TEST(MinimisedWindows, AnyWayThatOpensAWindowBringsBackAMinimisedOne) {
     ASSERT_TRUE(processEventsUntil([&] { return (window = DesktopModule::shown(title)) && exposed(window); }, windowSystem));
     if (c.maximised) {
       window->showMaximized();
-      ASSERT_TRUE(processEventsUntil([&] { return window->isMaximized(); }, windowSystem));
+      // Maximised as the window manager has it: the window spans the screen.
+      const int screenWidth = window->screen()->availableGeometry().width();
+      ASSERT_TRUE(
+          processEventsUntil([&] { return window->isMaximized() && window->frameGeometry().width() >= screenWidth - 8; }, windowSystem));
     }
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window, 20000));
@@ -179,13 +188,16 @@ TEST(MinimisedWindows, AnyWayThatOpensAWindowBringsBackAMinimisedOne) {
     if (c.reopen == Reopen::windowMenu) {
       entry->trigger();
     } else {
-      ASSERT_TRUE(desk.doubleClickTile(c.item));
+      ASSERT_EQ(desk.doubleClickTile(c.item), "");
     }
-    EXPECT_TRUE(processEventsUntil([&] { return !window->isMinimized() && exposed(window) && QApplication::activeWindow() == window; },
-                                   windowSystem))
-        << "minimised " << window->isMinimized() << ", exposed " << exposed(window);
+    EXPECT_TRUE(processEventsUntil(
+        [&] {
+          return !window->isMinimized() && exposed(window) && QApplication::activeWindow() == window &&
+                 window->isMaximized() == c.maximised;
+        },
+        windowSystem))
+        << "minimised " << window->isMinimized() << ", exposed " << exposed(window) << ", maximised " << window->isMaximized();
     EXPECT_EQ(DesktopModule::shown(title), window) << "the same window, not another one";
-    EXPECT_EQ(window->isMaximized(), c.maximised);
     window->close();
   }
 

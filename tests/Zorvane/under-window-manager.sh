@@ -22,18 +22,28 @@ stop_all() {
 }
 trap stop_all EXIT
 
-# A display nobody uses: no socket and no lock file.
+# A display nobody uses: no socket and no lock file. Another server may take the same number
+# between the look and the start, so a server that does not come up leaves room for the next.
 display=""
 for n in $(seq 200 299); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+  [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ] || continue
+  Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb=$!
+  for _ in $(seq 100); do
+    kill -0 "$xvfb" 2>/dev/null || break
+    DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1 && { display=":$n"; break; }
+    sleep 0.1
+  done
+  if [ -n "$display" ]; then
+    pids+=("$xvfb")
+    break
+  fi
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
 done
-[ -n "$display" ] || { echo "no free X display between :200 and :299"; exit 1; }
+[ -n "$display" ] || { cat "$work/xvfb.log"; echo "no X server came up on a free display between :200 and :299"; exit 1; }
 export DISPLAY="$display"
 unset WAYLAND_DISPLAY
-Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-xdotool getdisplaygeometry >/dev/null 2>&1 || { cat "$work/xvfb.log"; echo "Xvfb did not start on $display"; exit 1; }
 openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
 # The manager has taken the screen when it names itself on the root window (xprop, where
@@ -46,4 +56,5 @@ fi
 
 status=0
 QT_QPA_PLATFORM=xcb "$@" || status=$?
+[ "$status" -eq 0 ] || echo "$1 ended with status $status on $display"
 exit "$status"
