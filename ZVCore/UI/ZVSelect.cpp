@@ -49,11 +49,21 @@ void ZVBaseDropdown::setOptions(const OptionsMap& options) {
     sortedValues_.push_back(v);
     sortedOptionKeys_.push_back(text);
   }
-  optionsMenu_->clear();
-  ++menuRebuilds_;
-  addOptionsMenuItems();
+  // A page sets the options of every select it shows on each new patch or index; the menu is
+  // made only when someone opens or reads it.
+  menuOutdated_ = true;
   updatePopupButton();
   updateAccessibility();
+}
+
+QMenu* ZVBaseDropdown::optionsMenu() const {
+  if (menuOutdated_) {
+    menuOutdated_ = false;
+    optionsMenu_->clear();
+    ++menuRebuilds_;
+    const_cast<ZVBaseDropdown*>(this)->addOptionsMenuItems();
+  }
+  return optionsMenu_;
 }
 
 void ZVBaseDropdown::setValue(int v) {
@@ -84,7 +94,7 @@ std::optional<int> ZVBaseDropdown::valueForKey(const std::string& text) const {
 QAction* ZVBaseDropdown::positioningItem() const {
   auto it = options_.find(value());
   if (it == options_.end()) return nullptr;
-  for (QAction* item : optionsMenu_->actions()) {
+  for (QAction* item : optionsMenu()->actions()) {
     if (item->text().toStdString() == it->second) return item;
   }
   return nullptr;
@@ -93,7 +103,7 @@ QAction* ZVBaseDropdown::positioningItem() const {
 void ZVBaseDropdown::showMenu() {
   const auto frame = valueLayerFrame();
   if (!isEnabled() || !frame) return;
-  optionsMenu_->popup(mapToGlobal(frame->topLeft().toPoint()), positioningItem());
+  optionsMenu()->popup(mapToGlobal(frame->topLeft().toPoint()), positioningItem());
 }
 
 QAction* ZVBaseDropdown::addMenuItem(const std::string& title) {

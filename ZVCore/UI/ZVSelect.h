@@ -42,7 +42,8 @@ class ZVBaseDropdown : public ZVLabeledControl, public OptionsControl {
   explicit ZVBaseDropdown(const std::optional<std::string>& label = "", QWidget* parent = nullptr);
   ~ZVBaseDropdown() override;
 
-  QMenu* optionsMenu() const { return optionsMenu_; }
+  /// The menu of the options, made from them when it is first wanted after they changed.
+  QMenu* optionsMenu() const;
   const std::vector<std::string>& sortedOptionKeys() const { return sortedOptionKeys_; }
   const std::vector<int>& sortedValues() const { return sortedValues_; }
   const OptionsMap& options() const override { return options_; }
@@ -76,10 +77,11 @@ class ZVBaseDropdown : public ZVLabeledControl, public OptionsControl {
 
  private:
   QMenu* optionsMenu_;
+  mutable bool menuOutdated_ = false;
   std::vector<std::string> sortedOptionKeys_;
   std::vector<int> sortedValues_;
   OptionsMap options_;
-  int menuRebuilds_ = 0;
+  mutable int menuRebuilds_ = 0;
 };
 
 /// The text dropdown.
