@@ -71,7 +71,10 @@ void ZVBaseDropdown::selectValue(int v) {
 void ZVBaseDropdown::menuItemSelected(int position) {
   if (position < 0 || position >= static_cast<int>(sortedOptionKeys_.size())) return;
   // By position: options that share a text still give their own value.
-  selectValue(sortedValues_[static_cast<std::size_t>(position)]);
+  const int chosen = sortedValues_[static_cast<std::size_t>(position)];
+  // The option already shown, chosen again, changes nothing and sends nothing.
+  if (chosen == value()) return;
+  selectValue(chosen);
 }
 
 std::optional<int> ZVBaseDropdown::valueForKey(const std::string& text) const {
