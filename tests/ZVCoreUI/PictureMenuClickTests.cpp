@@ -47,9 +47,7 @@ QMenu* openMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget(
 /// A press, or a release, where the window system puts it: on whatever window is under the
 /// pointer, or on the open menu, which takes every event while it is up.
 void press(QWidget* on, QPoint at) { QTest::mousePress(on->window()->windowHandle(), Qt::LeftButton, {}, on->mapTo(on->window(), at)); }
-void release(QWidget* on, QPoint at) {
-  QTest::mouseRelease(on->window()->windowHandle(), Qt::LeftButton, {}, on->mapTo(on->window(), at));
-}
+void release(QWidget* on, QPoint at) { QTest::mouseRelease(on->window()->windowHandle(), Qt::LeftButton, {}, on->mapTo(on->window(), at)); }
 void moveTo(QWidget* on, QPoint at) { QTest::mouseMove(on->window()->windowHandle(), on->mapTo(on->window(), at)); }
 
 void settle() {
