@@ -158,7 +158,12 @@ void ZVImageSelect::paintControl(QPainter& painter) {
 ZVImageDropdownMenuView::ZVImageDropdownMenuView(QWidget* parent) : QLabel(parent) {
   setAlignment(Qt::AlignCenter);
   setAutoFillBackground(false);
+  // A move with no button held reaches a widget only while it tracks the mouse: this one takes
+  // it and passes it on to the menu, which then highlights the picture under the pointer.
+  setMouseTracking(true);
 }
+
+void ZVImageDropdownMenuView::mouseMoveEvent(QMouseEvent* event) { event->ignore(); }
 
 void ZVImageDropdownMenuView::setHighlighted(bool highlighted) {
   highlighted_ = highlighted;

@@ -104,6 +104,8 @@ TEST(PictureMenuClick, AClickOpensTheMenuAndASecondClickChooses) {
     auto* other = select->itemViews()[0];
     const QPoint onOther = other->rect().center();
     moveTo(other, onOther);
+    EXPECT_TRUE(other->isHighlighted()) << "the picture under the pointer shows it is the one a click takes";
+    EXPECT_FALSE(current->isHighlighted());
     press(other, onOther);
     release(other, onOther);
     settle();
