@@ -150,7 +150,8 @@ struct ShownWindow {
       instrument.hear(message);
       return std::vector<Bytes>{};
     };
-    if (const auto at = run.module->truss().indexPath(path)) held = dynamic_cast<EditorModuleWindow*>(windows.windowController(run.module, *at));
+    if (const auto at = run.module->truss().indexPath(path))
+      held = dynamic_cast<EditorModuleWindow*>(windows.windowController(run.module, *at));
     if (!held) return;
     held->window()->resize(1280, 800);
     held->window()->show();
@@ -177,10 +178,11 @@ TEST(LASystemWindow, TheKnobUnderThePointerIsTheOneThatMoves) {
       auto* knob = dynamic_cast<ZVDragControl*>(widget);
       if (!knob || !knob->isVisible()) continue;
       ++knobs;
-      const QPoint point = knob->mapTo(top, QPoint(knob->width() / 2, static_cast<int>((knob->height() + knob->preferredLabelHeight()) / 2)));
+      const QPoint point = knob->mapTo(top,
+                                       QPoint(knob->width() / 2, static_cast<int>((knob->height() + knob->preferredLabelHeight()) / 2)));
       QWidget* hit = top->childAt(point);
       EXPECT_TRUE(hit == knob || knob->isAncestorOf(hit)) << model << " \"" << knob->label().value_or("") << "\": the pointer reaches "
-                                                            << (hit ? hit->metaObject()->className() : "nothing");
+                                                          << (hit ? hit->metaObject()->className() : "nothing");
     }
     EXPECT_GE(knobs, 26) << model;
     if (model == "D-5") continue;
@@ -236,14 +238,31 @@ TEST_P(ControlPastItsEnd, TheInstrumentHearsEachValueOnceAndNothingPastTheEnd) {
   EXPECT_EQ(instrument.ignored, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Models, ControlPastItsEnd,
-    ::testing::Values(Case{"D10SystemLevelUp", [] { return Velkor::D10::moduleTruss(); }, {global}, {reverb, level}, true, {0x16}, 3,
-                           address7({0x10, 0x00, 0x03})},
-                      Case{"JDXiGlobalLevelUp", [] { return Velkor::JDXi::moduleTruss(); }, {global}, {common, level}, true,
-                           {0x00, 0x00, 0x00, 0x0E}, 4, address7({0x02, 0x00, 0x00, 0x05})},
-                      Case{"JDXiDigital1DelayDown", [] { return Velkor::JDXi::moduleTruss(); }, {perf}, {digital, i(0), delay}, false,
-                           {0x00, 0x00, 0x00, 0x0E}, 4, address7({0x18, 0x00, 0x20, 0x2B})}),
-    [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Models, ControlPastItsEnd,
+                         ::testing::Values(Case{"D10SystemLevelUp",
+                                                [] { return Velkor::D10::moduleTruss(); },
+                                                {global},
+                                                {reverb, level},
+                                                true,
+                                                {0x16},
+                                                3,
+                                                address7({0x10, 0x00, 0x03})},
+                                           Case{"JDXiGlobalLevelUp",
+                                                [] { return Velkor::JDXi::moduleTruss(); },
+                                                {global},
+                                                {common, level},
+                                                true,
+                                                {0x00, 0x00, 0x00, 0x0E},
+                                                4,
+                                                address7({0x02, 0x00, 0x00, 0x05})},
+                                           Case{"JDXiDigital1DelayDown",
+                                                [] { return Velkor::JDXi::moduleTruss(); },
+                                                {perf},
+                                                {digital, i(0), delay},
+                                                false,
+                                                {0x00, 0x00, 0x00, 0x0E},
+                                                4,
+                                                address7({0x18, 0x00, 0x20, 0x2B})}),
+                         [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 }  // namespace KnobDragsTests
