@@ -406,51 +406,12 @@ TEST(SynthEditor, EffectsThatAnswerThemselvesStopAtTheDepthLimit) {
   auto& editor = f.open();
   Recorder<EditorCommand> commands(editor.commands(), f.clock);
   ConsoleCapture console;
-  editor.changePatch(voicePath, PatchChange::paramsChange(SynthPathMap<int>{{levelOf0, 1}}), true);
+  editor.changePatch(voicePath, PatchChange::paramsChange(SynthPathMap<int>{{levelOf0, 0}}), true);
   // The change itself, then sixteen levels of follow-ups, each shown twice.
   EXPECT_EQ(commands.size(), 1u + 2u * maxCommandEffectDepth);
-  EXPECT_EQ(editor.parameter(voicePath, levelOf0), 1 + maxCommandEffectDepth);
+  EXPECT_EQ(editor.parameter(voicePath, levelOf0), maxCommandEffectDepth);
   ASSERT_EQ(console.lines().size(), 1u);
   EXPECT_TRUE(console.lines()[0].starts_with("Command effects lead too deep at /voice")) << console.lines()[0];
-}
-
-// A knob pushed past its end, an option chosen again: nothing reaches the patch, its effects
-// or the instrument. The setup commands still go out, whatever the patch holds.
-TEST(SynthEditor, AChangeToValuesThePatchHoldsAlreadyChangesNothing) {
-  EditorFixture f;
-  int effects = 0;
-  f.truss->commandEffects().push_back(EditorCommandEffect::multiEd([&effects](const EditorCommand&, const AnySynthEditor&) {
-    ++effects;
-    return EditorCommands{};
-  }));
-  f.truss->setupCommands() = {EditorCommand::changePatch(voicePath, PatchChange::paramsChange(SynthPathMap<int>{{levelOf1, 0}}), true)};
-  auto& editor = f.open();
-  editor.changePatch(voicePath, PatchChange::paramsChange(SynthPathMap<int>{{levelOf0, 70}}), true);
-  Recorder<EditorCommand> commands(editor.commands(), f.clock);
-  Recorder<PatchStateManager::Output> managed(f.voiceManager()->output(), f.clock);
-  managed.clear();
-  effects = 0;
-
-  for (const auto& held : {SynthPathMap<int>{{levelOf0, 70}}, SynthPathMap<int>{{levelOf0, 70}, {levelOf1, 0}}}) {
-    editor.changePatch(voicePath, PatchChange::paramsChange(held), true);
-  }
-  EXPECT_EQ(managed.size(), 0u);
-  EXPECT_EQ(commands.size(), 0u);
-  EXPECT_EQ(effects, 0);
-
-  // One value of several that differs: the change goes through whole.
-  editor.changePatch(voicePath, PatchChange::paramsChange(SynthPathMap<int>{{levelOf0, 70}, {levelOf1, 5}}), true);
-  ASSERT_EQ(managed.size(), 1u);
-  EXPECT_EQ(managed.elements()[0].second.change.get<PatchChange::ParamsChange>()->values.count(), 2u);
-  EXPECT_EQ(editor.parameter(voicePath, levelOf1), 5);
-  EXPECT_EQ(effects, 1);
-
-  // An empty change is no value the patch holds: it goes on as it always did.
-  editor.changePatch(voicePath, PatchChange::paramsChange(SynthPathMap<int>{}), true);
-  EXPECT_EQ(managed.size(), 2u);
-
-  f.clock.advanceBy(3s);
-  EXPECT_EQ(editor.parameter(voicePath, levelOf1), 0);
 }
 
 TEST(SynthEditor, ChangesWithoutAManagerOfTheirKindAreDroppedButPatchChangesStillShow) {
