@@ -142,12 +142,4 @@ PatchStateManager::~PatchStateManager() = default;
 
 std::shared_ptr<AnySysexPatch> PatchStateManager::patch() const { return clone(*state_->patch); }
 
-bool PatchStateManager::holds(const SynthPathInts& values) const {
-  if (values.empty()) return false;
-  for (const auto& [path, value] : values) {
-    if (state_->patch->value(path) != std::optional<int>(value)) return false;
-  }
-  return true;
-}
-
 }  // namespace zv

@@ -37,8 +37,6 @@ class PatchStateManager final : public SysexStateManager {
   std::shared_ptr<AnyZevudedov> zevudedov() const override { return patch(); }
   /// A copy of the current patch.
   std::shared_ptr<AnySysexPatch> patch() const;
-  /// Whether the patch holds every one of these values already; false for none at all.
-  bool holds(const SynthPathInts& values) const;
 
   /// Where changes go in; a push applies the change before it returns (unless the push comes
   /// from inside this manager's own delivery, when it follows right after).

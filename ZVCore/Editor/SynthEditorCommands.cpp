@@ -53,13 +53,6 @@ int SynthEditor::basicChannel(const AnySynthEditor& values) const {
 // ---- Changes and commands ----
 
 void SynthEditor::changePatch(const SynthPath& forPath, const PatchChange& change, bool transmit) {
-  // Values the patch holds already change nothing: a control pushed past its end, an option
-  // chosen again. The instrument hears nothing, no undo step is made and no effect follows.
-  // (The setup commands and the effects' own changes go out as they are: they are meant for
-  // the instrument, whatever the patch holds.)
-  if (const auto* params = change.get<PatchChange::ParamsChange>()) {
-    if (auto manager = stateManager<PatchStateManager>(forPath); manager && manager->holds(params->values)) return;
-  }
   applyPatchChange(forPath, change, transmit, 0);
 }
 
