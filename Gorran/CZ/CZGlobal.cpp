@@ -81,8 +81,9 @@ const MidiTransform& globalTransform() {
       100, CZGlobalFn::patch(8,
                              CZGlobalFn::Param{[](const AnySynthEditor& editor, const JsonBody&, const SynthPath&, const Parm* parm,
                                                   int value) { return globalParamMessages(editor, parm, value); }},
-                             // Loading or replacing the settings sends nothing.
-                             CZGlobalFn::Whole{[](const AnySynthEditor&, const JsonBody&) -> TimedMessages { return std::nullopt; }}));
+                             // No whole function: loading, replacing or pushing the settings
+                             // sends nothing, for the instrument takes them one at a time.
+                             CZGlobalFn::Whole{}));
   return transform;
 }
 
