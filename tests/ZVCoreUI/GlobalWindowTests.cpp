@@ -190,8 +190,8 @@ TEST(GlobalWindow, TheNextEditGoesWhereTheWindowSaysAndInitBringsBackChannelOne)
 // change one above the centre, not one above the lowest, and Init brings 0 back.
 TEST(GlobalWindow, ACZModuleStartsInTune) {
   const std::shared_ptr<const BasicModuleTruss> models[] = {Gorran::CZ101::moduleTruss(), Gorran::CZ1000::moduleTruss(),
-                                                             Gorran::CZ3000::moduleTruss(), Gorran::CZ5000::moduleTruss(),
-                                                             Gorran::CZ1::moduleTruss()};
+                                                            Gorran::CZ3000::moduleTruss(), Gorran::CZ5000::moduleTruss(),
+                                                            Gorran::CZ1::moduleTruss()};
   for (const auto& model : models) {
     SCOPED_TRACE(model->model());
     Windows w(model);

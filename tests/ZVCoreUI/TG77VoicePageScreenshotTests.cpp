@@ -160,7 +160,8 @@ TEST(TG77VoicePageScreenshot, AfmAlgorithmPageOfTheInitialVoice) {
       auto* source = page.item<ZVSelect>({src, i(n)}, inputs);
       ASSERT_NE(source, nullptr);
       const bool modulated = n == 0 && k < 5;
-      EXPECT_EQ(source->valueLabelLayer().string, modulated ? "Op" + std::to_string(k + 2) : "Off") << "operator " << k + 1 << " input " << n + 1;
+      EXPECT_EQ(source->valueLabelLayer().string, modulated ? "Op" + std::to_string(k + 2) : "Off")
+          << "operator " << k + 1 << " input " << n + 1;
       EXPECT_EQ(source->isEnabled(), !modulated) << "operator " << k + 1 << " input " << n + 1;
       // The level of a modulator's input is shown where it has one.
       auto* level = page.item<QWidget>({src, i(n), shift}, inputs);
