@@ -88,8 +88,9 @@ void ZVDragControl::layoutSubviews() {
 }
 
 void ZVDragControl::valueChange(int v) {
+  const int before = value();
   setValue(std::clamp(v, minimumValue(), maximumValue()));
-  sendAction();
+  sendChange(value() != before);
 }
 
 bool ZVDragControl::isAtRail(int direction) const {

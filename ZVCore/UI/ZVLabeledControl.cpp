@@ -56,6 +56,10 @@ void ZVBaseControl::setNeedsLayout() {
 
 bool ZVBaseControl::sendAction() { return ActionDispatch::sendAction(action_, target_, this, this); }
 
+void ZVBaseControl::sendChange(bool changed) {
+  if (changed || action_ == "doCommand:") sendAction();
+}
+
 void ZVBaseControl::resizeEvent(QResizeEvent*) { layoutSubviews(); }
 
 // ---- ZVLabeledControl ----

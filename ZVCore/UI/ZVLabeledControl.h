@@ -41,6 +41,10 @@ class ZVBaseControl : public QWidget {
   void setAction(std::string action) { action_ = std::move(action); }
   /// Answers whether someone took the action.
   bool sendAction();
+  /// The action of a user's change, sent when it changed the value: a knob pushed past its end,
+  /// or the option it shows chosen again, is no edit the instrument should hear again. A control
+  /// that runs a command runs it on every choice.
+  void sendChange(bool changed);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -64,17 +64,15 @@ void ZVBaseDropdown::setValue(int v) {
 }
 
 void ZVBaseDropdown::selectValue(int v) {
+  const int before = value();
   setValue(v);
-  sendAction();
+  sendChange(value() != before);
 }
 
 void ZVBaseDropdown::menuItemSelected(int position) {
   if (position < 0 || position >= static_cast<int>(sortedOptionKeys_.size())) return;
   // By position: options that share a text still give their own value.
-  const int chosen = sortedValues_[static_cast<std::size_t>(position)];
-  // The option already shown, chosen again, changes nothing and sends nothing.
-  if (chosen == value()) return;
-  selectValue(chosen);
+  selectValue(sortedValues_[static_cast<std::size_t>(position)]);
 }
 
 std::optional<int> ZVBaseDropdown::valueForKey(const std::string& text) const {

@@ -57,8 +57,7 @@ class ZVBaseDropdown : public ZVLabeledControl, public OptionsControl {
   virtual void updatePopupButton() {}
   virtual void addOptionsMenuItems() {}
   void selectValue(int value);
-  /// The action of the menu's items, by the chosen item's position; the current option chosen
-  /// again is no change.
+  /// The action of the menu's items, by the chosen item's position.
   void menuItemSelected(int position);
   int nextValue() const { return steppedValue(sortedValues_, value(), 1); }
   int prevValue() const { return steppedValue(sortedValues_, value(), -1); }

@@ -129,8 +129,9 @@ void ZVSwitch::paintControl(QPainter& painter) {
 }
 
 void ZVSwitch::step(int next) {
+  const int before = value();
   setValue(next);
-  sendAction();
+  sendChange(value() != before);
 }
 
 void ZVSwitch::mousePressEvent(QMouseEvent* event) {

@@ -105,6 +105,8 @@ class EditorShellController : public ViewController, public ActionResponder {
   void showFetchComplete();
   void finalDismiss();
   bool isKeyWindow() const;
+  /// Whether the command is a fetch of this window's data, which its sheet holds the window for.
+  bool holdsWindow(const RxMidi::Command& command) const;
   std::optional<int> keyIndex(const QKeyEvent& event) const;
   QSplitter* splitter() const;
 
