@@ -384,8 +384,9 @@ TEST(TG77Voice, TheInitialVoicesElementsAreRoutedByTheirAlgorithm) {
     for (int m = 0; m < 6; ++m) {
       for (int n = 0; n < 2; ++n) {
         const SynthPath source = ops + SynthPath{i(m), src, i(n)};
-        if (voice().getValue(init, source).value_or(0) != 0)
+        if (voice().getValue(init, source).value_or(0) != 0) {
           EXPECT_GT(voice().getValue(init, source + SynthPath{shift}).value_or(0), 0) << source.stringPath();
+        }
       }
     }
   }
