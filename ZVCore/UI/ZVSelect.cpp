@@ -49,21 +49,25 @@ void ZVBaseDropdown::setOptions(const OptionsMap& options) {
     sortedValues_.push_back(v);
     sortedOptionKeys_.push_back(text);
   }
-  // A page sets the options of every select it shows on each new patch or index; the menu is
-  // made only when someone opens or reads it.
-  menuOutdated_ = true;
+  // A page holds hundreds of dropdowns, some of a thousand options, and few are ever opened:
+  // the items wait until the menu is asked for, unless it is open now.
+  menuStale_ = true;
+  if (optionsMenu_->isVisible()) rebuildMenu();
   updatePopupButton();
   updateAccessibility();
 }
 
 QMenu* ZVBaseDropdown::optionsMenu() const {
-  if (menuOutdated_) {
-    menuOutdated_ = false;
-    optionsMenu_->clear();
-    ++menuRebuilds_;
-    const_cast<ZVBaseDropdown*>(this)->addOptionsMenuItems();
-  }
+  // Making the items changes the menu, not what the dropdown shows.
+  if (menuStale_) const_cast<ZVBaseDropdown*>(this)->rebuildMenu();
   return optionsMenu_;
+}
+
+void ZVBaseDropdown::rebuildMenu() {
+  menuStale_ = false;
+  optionsMenu_->clear();
+  ++menuRebuilds_;
+  addOptionsMenuItems();
 }
 
 void ZVBaseDropdown::setValue(int v) {

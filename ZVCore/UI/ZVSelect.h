@@ -42,7 +42,8 @@ class ZVBaseDropdown : public ZVLabeledControl, public OptionsControl {
   explicit ZVBaseDropdown(const std::optional<std::string>& label = "", QWidget* parent = nullptr);
   ~ZVBaseDropdown() override;
 
-  /// The menu of the options, made from them when it is first wanted after they changed.
+  /// The menu of the options, its items made when it is first asked for after the options
+  /// changed.
   QMenu* optionsMenu() const;
   const std::vector<std::string>& sortedOptionKeys() const { return sortedOptionKeys_; }
   const std::vector<int>& sortedValues() const { return sortedValues_; }
@@ -76,12 +77,14 @@ class ZVBaseDropdown : public ZVLabeledControl, public OptionsControl {
   std::string accessibleValueText() const override;
 
  private:
+  void rebuildMenu();
+
   QMenu* optionsMenu_;
-  mutable bool menuOutdated_ = false;
+  bool menuStale_ = false;
   std::vector<std::string> sortedOptionKeys_;
   std::vector<int> sortedValues_;
   OptionsMap options_;
-  mutable int menuRebuilds_ = 0;
+  int menuRebuilds_ = 0;
 };
 
 /// The text dropdown.
