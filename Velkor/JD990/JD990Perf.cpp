@@ -158,11 +158,10 @@ const SingleWerkRef& jd990PerfPartWerk() {
 const SingleWerkRef& jd990PerfRhythmPartWerk() {
   // The rhythm part plays a rhythm set, not a patch: bank A or the internal set at 0, bank B or
   // the card's at 64, as its page offers them.
-  static const SingleWerkRef werk = std::make_shared<const VelkorSinglePatchTrussWerk>(
-      jd990SysexWerk().singlePatchWerk("Perf Part", jd990PerfPartParms(),
-                                       {.size = VelkorAddress(0x0C), .start = VelkorAddress(0x30), .randomize = [] {
-                                          return SynthPathInts{{{pgm, number}, randomUniform(2) == 0 ? 0 : 64}};
-                                        }}));
+  static const SingleWerkRef werk = std::make_shared<const VelkorSinglePatchTrussWerk>(jd990SysexWerk().singlePatchWerk(
+      "Perf Part", jd990PerfPartParms(), {.size = VelkorAddress(0x0C), .start = VelkorAddress(0x30), .randomize = [] {
+                                            return SynthPathInts{{{pgm, number}, randomUniform(2) == 0 ? 0 : 64}};
+                                          }}));
   return werk;
 }
 

@@ -361,9 +361,9 @@ TEST(PagedEditor, APageOffShowDoesNoWorkAndShowsTheLatestPatchOnItsReturn) {
                                return Changes{};
                              })});
   auto commonPage = PC::patch(Prefix::fixed({common}), std::nullopt, std::nullopt, {B::grid({{Item::knob(SynthPath{x})}})});
-  auto description = PC::paged(std::nullopt, std::nullopt, std::nullopt, {B::switcher("Part", {"1", "2", "C"})}, {}, {},
-                               PatchControllerPageSetup::map({{voice, i(0)}, {voice, i(1)}, {common}},
-                                                             {{{voice}, voicePage}, {{common}, commonPage}}));
+  auto description = PC::paged(
+      std::nullopt, std::nullopt, std::nullopt, {B::switcher("Part", {"1", "2", "C"})}, {}, {},
+      PatchControllerPageSetup::map({{voice, i(0)}, {voice, i(1)}, {common}}, {{{voice}, voicePage}, {{common}, commonPage}}));
   Page page(description);
   auto* paged = dynamic_cast<PagedEditorController*>(page.root.get());
   ASSERT_NE(paged, nullptr);

@@ -151,9 +151,9 @@ zv::MultiBody initPerf() {
   const auto& partTruss = *jd990PerfPartWerk()->truss();
   for (int n = 0; n < 8; ++n) {
     // Part 8 plays the rhythm set: the internal one, at 0.
-    body[{part, i(n)}] = neutralBody(partTruss, jd990PerfPartParms(),
-                                     Values{{{on}, 1}, {{channel}, n}, {{pgm, number}, n == 7 ? 0 : n}, {{level}, 100}, {{pan}, 50},
-                                            {{coarse}, 48}, {{fine}, 50}});
+    body[{part, i(n)}] = neutralBody(
+        partTruss, jd990PerfPartParms(),
+        Values{{{on}, 1}, {{channel}, n}, {{pgm, number}, n == 7 ? 0 : n}, {{level}, 100}, {{pan}, 50}, {{coarse}, 48}, {{fine}, 50}});
   }
   return body;
 }
