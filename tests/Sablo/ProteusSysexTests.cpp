@@ -159,7 +159,8 @@ TEST(ProteusTuning, ARandomTableReadsBackAsDrawn) {
   ScopedRandomSource source(zv::testing::seeded(22));
   const auto& truss = *Proteus::Tuning::patchTruss();
   int highest = 0;
-  for (int draw = 0; draw < 20; ++draw) {
+  // Enough keys that a range reaching 8192 draws it (about one key in 8193).
+  for (int draw = 0; draw < 400; ++draw) {
     const SynthPathInts drawn = truss.randomize();
     Bytes body = truss.blankBody();
     for (const auto& [path, value] : drawn) truss.setValue(body, path, value);
