@@ -236,19 +236,23 @@ MidiTransform VelkorEditorTrussWerk::singleBundle(const VelkorSinglePatchTrussWe
 MidiTransform VelkorEditorTrussWerk::multiBundle(const VelkorMultiPatchTrussWerk& werk, VelkorAddress address) const {
   const auto w = std::make_shared<const VelkorMultiPatchTrussWerk>(werk);
   const auto deviceId = deviceId_;
-  VelkorEditorMultiFn::Params params{[w, deviceId, address](const AnySynthEditor& editor, const MultiBody& body,
-                                                const SynthPathInts& changes) -> TimedMessages {
+  // Sub-patches in map order, so that one edit always sends its messages in one order.
+  std::vector<SynthPath> paths;
+  std::set<SynthPath> seen;
+  for (const auto& entry : w->map()) {
+    if (seen.insert(entry.path).second) paths.push_back(entry.path);
+  }
+  const auto order = std::make_shared<const std::vector<SynthPath>>(std::move(paths));
+  VelkorEditorMultiFn::Params params{[w, order, deviceId, address](const AnySynthEditor& editor, const MultiBody& body,
+                                                       const SynthPathInts& changes) -> TimedMessages {
     const int d = velkorDeviceId(deviceId, &editor);
-    // Sub-patches in map order, so that one edit always sends its messages in one order.
-    std::vector<SynthPath> order;
-    std::set<SynthPath> seen;
-    for (const auto& entry : w->map()) {
-      if (seen.insert(entry.path).second) order.push_back(entry.path);
-    }
+    // Read once: a performance has dozens of sub-patches, and an edit names a value or two.
+    std::vector<SynthPathInts::Element> changed;
+    for (const auto& entry : changes) changed.push_back(entry);
     VelkorEditorTimedList out;
-    for (const auto& subPath : order) {
+    for (const auto& subPath : *order) {
       SynthPathInts sub;
-      for (const auto& [leaf, value] : changes) {
+      for (const auto& [leaf, value] : changed) {
         if (leaf.starts(subPath)) sub.set(leaf.subpath(static_cast<std::ptrdiff_t>(subPath.size())), value);
       }
       if (sub.count() == 0) continue;
