@@ -56,7 +56,9 @@ const Parms& globalParms() {
 }
 
 const std::shared_ptr<const JSONPatchTruss>& globalTruss() {
-  static const auto truss = std::make_shared<const JSONPatchTruss>("cz101.global", globalParms().parms(), Rsrc::syx(""));
+  // A new module starts in tune: read as nothing, "Tune" would show its lowest, and the first
+  // step of its knob would send the instrument one above that.
+  static const auto truss = std::make_shared<const JSONPatchTruss>("cz101.global", globalParms().parms(), Rsrc::syx("cz101-global"));
   return truss;
 }
 

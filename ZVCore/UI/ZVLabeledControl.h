@@ -227,7 +227,9 @@ class ZVBaseRangeControl : public ZVLabeledControl, public RangeControl {
   void setValue(int value) override;
   /// Runs after every accepted value and every change of range or texts.
   virtual void updateValueDisplay();
-  std::string valueText() const;
+  std::string valueText() const { return valueText(value()); }
+  /// The text a value would show.
+  std::string valueText(int value) const;
 
  protected:
   std::string accessibleValueText() const override { return valueText(); }

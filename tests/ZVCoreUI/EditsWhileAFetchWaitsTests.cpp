@@ -218,7 +218,9 @@ TEST(EditsWhileAFetchWaits, ThePerformanceWindowsTurnSendAndFetchLeaveOnceTheVoi
     // The module's fetch is shown there too, over a window it leaves in use.
     ASSERT_NE(perf.shellController()->transferSheet(), nullptr);
     EXPECT_FALSE(holds(perf));
-    if (end == End::canceled) EXPECT_TRUE(saveScreenshot(*perf.shellController()->transferSheet(), "fb01-perf-while-voice-fetch-waits"));
+    if (end == End::canceled) {
+      EXPECT_TRUE(saveScreenshot(*perf.shellController()->transferSheet(), "fb01-perf-while-voice-fetch-waits"));
+    }
     ZVKnob* speed = knobLabeled(perfWindow, "Speed");
     QToolButton* perfSend = toolbarButton(perfWindow, "Send");
     QToolButton* perfFetch = toolbarButton(perfWindow, "Fetch");

@@ -97,7 +97,9 @@ TEST_P(EverySend, AWindowShowsSendOnlyWhereItSendsAMessage) {
       run.settle();
       if (!run.sent(from).empty()) continue;
       ++quiet;
-      if (const auto toolbar = toolbarOf(run, windows, path)) EXPECT_FALSE(has(*toolbar, "send")) << path.stringPath() << " sends nothing";
+      if (const auto toolbar = toolbarOf(run, windows, path)) {
+        EXPECT_FALSE(has(*toolbar, "send")) << path.stringPath() << " sends nothing";
+      }
     }
   }
   std::cout << "[ sends ] " << GetParam() << ": " << paths << " paths pushed, " << quiet << " of them send nothing\n";
