@@ -169,9 +169,9 @@ struct FitKey {
 struct FitKeyHash {
   std::size_t operator()(const FitKey& k) const {
     std::size_t h = qHash(k.font);
-    for (const std::size_t part : {static_cast<std::size_t>(qHash(k.text)), std::hash<double>{}(k.width),
-                                   std::hash<double>{}(k.minimumScaleFactor), std::hash<int>{}(k.maximumLines),
-                                   std::hash<double>{}(k.height)}) {
+    for (const std::size_t part :
+         {static_cast<std::size_t>(qHash(k.text)), std::hash<double>{}(k.width), std::hash<double>{}(k.minimumScaleFactor),
+          std::hash<int>{}(k.maximumLines), std::hash<double>{}(k.height)}) {
       h = h * 31 + part;
     }
     return h;

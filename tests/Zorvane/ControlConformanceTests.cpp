@@ -26,8 +26,8 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <typeinfo>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -588,9 +588,9 @@ std::string pageSignature(RunningModel& run, const PageRow& row, PatchEditorCont
       const Parm* parm = truss->parm(key);
       if (!parm) continue;
       const auto range = parm->span.range();
-      out << key.stringPath() << ' ' << parm->b.value_or(-1) << ' ' << parm->p.value_or(-1) << ' '
-          << (parm->bits ? parm->bits->lo : -1) << '-' << (parm->bits ? parm->bits->hi : -1) << ' ' << parm->extra.size() << ' '
-          << parm->packIso.has_value() << ' ' << range.lo << '-' << range.hi << ' ' << patch->value(key).value_or(-1) << '\n';
+      out << key.stringPath() << ' ' << parm->b.value_or(-1) << ' ' << parm->p.value_or(-1) << ' ' << (parm->bits ? parm->bits->lo : -1)
+          << '-' << (parm->bits ? parm->bits->hi : -1) << ' ' << parm->extra.size() << ' ' << parm->packIso.has_value() << ' ' << range.lo
+          << '-' << range.hi << ' ' << patch->value(key).value_or(-1) << '\n';
     }
   } else {
     out << "no patch\n";
@@ -630,7 +630,8 @@ std::string pageSignature(RunningModel& run, const PageRow& row, PatchEditorCont
     if (const auto* options = dynamic_cast<const OptionsControl*>(control)) {
       for (const auto& [value, text] : options->options()) out << ' ' << value << ':' << text;
     }
-    if (const auto* range = dynamic_cast<const RangeControl*>(control)) out << " [" << range->minimumValue() << ',' << range->maximumValue() << ']';
+    if (const auto* range = dynamic_cast<const RangeControl*>(control))
+      out << " [" << range->minimumValue() << ',' << range->maximumValue() << ']';
     if (const auto* dragged = dynamic_cast<const ZVDragControl*>(control)) {
       out << " d" << dragged->pixelsPerUnit() << dragged->isAtRail(1) << dragged->isAtRail(-1) << dragged->draggableValue();
     }
