@@ -1,6 +1,9 @@
 // The Virus TI's chorus, phaser, distortion, vocoder and character panels.
 
+#include <algorithm>
+#include <functional>
 #include <span>
+#include <tuple>
 #include <vector>
 
 #include "Access/VirusTI/VirusTI.h"
@@ -94,16 +97,19 @@ const PatchControllerEffects& vocoderControlEffects() {
     using C = PatchControllerConfigParam;
     const Parm::Span centred = Parm::Span::rng(std::nullopt, -64);
     const Parm::Span plain = Parm::Span::rng();
+    const Parm::Span bands = Parm::Span::max(31, 1);
+    // The band count shares its byte with the filter envelope's release, which holds up to 127
+    // while the vocoder is off: a longer release shows as the most bands, and the byte keeps its
+    // value until the knob itself is turned.
+    const auto bandsShown = [top = bands.range().hi](int v) { return std::clamp(v, 0, top); };
     PatchControllerEffects out;
-    const std::pair<SynthPath, Parm::Span> blocks[] = {
-        {{filter, i(0), cutoff}, centred},
-        {{filter, balance}, plain},
-        {{filter, i(1), cutoff}, centred},
-        {{filter, env, sustain, slop}, plain},
-        {{filter, env, release}, Parm::Span::max(31, 1)},
+    const std::tuple<SynthPath, Parm::Span, std::function<int(int)>> blocks[] = {
+        {{filter, i(0), cutoff}, centred, nullptr},  {{filter, balance}, plain, nullptr},
+        {{filter, i(1), cutoff}, centred, nullptr},  {{filter, env, sustain, slop}, plain, nullptr},
+        {{filter, env, release}, bands, bandsShown},
     };
-    for (const auto& [path, span] : blocks) {
-      const auto group = PatchControllerEffects::ctrlBlocks(path, nullptr, nullptr, C::span(span));
+    for (const auto& [path, span, shown] : blocks) {
+      const auto group = PatchControllerEffects::ctrlBlocks(path, shown, nullptr, C::span(span));
       out.insert(out.end(), group.begin(), group.end());
     }
     return out;

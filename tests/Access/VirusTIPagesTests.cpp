@@ -358,6 +358,39 @@ TEST(VirusTIPages, EffectPanelsDimWhileOff) {
   EXPECT_EQ(sent, (std::vector<std::string>{describe(A::paramsChange(SynthPathInts{{p("filter/0/cutoff"), 74}}))}));
 }
 
+TEST(VirusTIPages, BandsKnobKeepsToItsBandsWhateverTheReleaseHolds) {
+  // With the vocoder off the release byte holds the filter envelope's 0-127.
+  const auto& page = TI::vocoderController();
+  const SynthPath release = p("filter/env/release");
+  std::optional<Parm::Span> bands;
+  for (const auto& effect : PageEffects::fields(page).effects) {
+    const auto* setup = effect.get<PatchControllerEffect::Setup>();
+    if (!setup) continue;
+    const auto& config = std::get<A::ConfigCtrl>(setup->changes.at(0).kind);
+    if (config.path == release) bands = std::get<PatchControllerConfigParam::Span>(config.param.kind).span;
+  }
+  ASSERT_TRUE(bands);
+  const std::pair<int, const char*> cases[] = {{0, "1"}, {31, "32"}, {32, "32"}, {127, "32"}};
+  for (const auto& [stored, text] : cases) {
+    std::vector<int> shown;
+    for (const auto& c : PageEffects::onState(page, PageEffects::replaced(SynthPathInts{{p("vocoder/mode"), 0}, {release, stored}}))) {
+      EXPECT_FALSE(std::holds_alternative<A::PatchChangeRequest>(c.kind) || std::holds_alternative<A::UnprefixedPatchChange>(c.kind))
+          << stored << ": showing the patch changed it";
+      if (const auto* set = std::get_if<A::SetValue>(&c.kind); set && set->path == release) shown.push_back(set->value);
+    }
+    ASSERT_EQ(shown.size(), 1u) << stored;
+    EXPECT_GE(shown[0], bands->range().lo) << stored;
+    EXPECT_LE(shown[0], bands->range().hi) << stored;
+    EXPECT_EQ(zv::testing::shown(*bands, shown[0]), text) << stored;
+  }
+  // Turning the knob stores its own value over a long release.
+  for (int turned : {0, 17, 31}) {
+    EXPECT_EQ(PageEffects::onControl(page, release, PageEffects::replaced(SynthPathInts{{release, 127}}), {{release, turned}}),
+              (std::vector<std::string>{describe(A::paramsChange(SynthPathInts{{release, turned}}))}))
+        << turned;
+  }
+}
+
 TEST(VirusTIPages, DelayAndReverbRules) {
   // What shows, and how "Color" and "Feedbk" read: the color at 0, the feedback at 127.
   const auto summary = [](int type, int mode, int clock) {
