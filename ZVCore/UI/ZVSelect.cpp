@@ -1,10 +1,12 @@
 #include "ZVCore/UI/ZVSelect.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <algorithm>
 
 #include "ZVCore/UI/ViewExtensions.h"
@@ -32,9 +34,35 @@ std::string optionText(const OptionsMap& options, int value) {
 
 // ---- ZVBaseDropdown ----
 
+namespace {
+
+/// The application's style, but a menu taller than its screen scrolls.
+class ScrollingMenuStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* returnData) const override {
+    if (hint == SH_Menu_Scrollable) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
+
+// A menu taller than the screen otherwise lays its items out in columns side by side: a list of
+// hundreds of options (six hundred numbered riffs) runs past the screen's right edge, and the
+// options there cannot be chosen. One column that scrolls reaches every option.
+void scrollWhenTall(QMenu* menu) {
+  static QPointer<QStyle> style;
+  if (!style) {
+    style = new ScrollingMenuStyle;
+    style->setParent(qApp);
+  }
+  menu->setStyle(style);
+}
+
+}  // namespace
+
 ZVBaseDropdown::ZVBaseDropdown(const std::optional<std::string>& label, QWidget* parent)
     : ZVLabeledControl(label, parent), optionsMenu_(new QMenu("Options", this)) {
   optionsMenu_->setFont(systemFont(13));
+  scrollWhenTall(optionsMenu_);
   setWantsGridWidth(3);
 }
 
