@@ -133,7 +133,7 @@ std::vector<PatchControllerDisplay::PathCommand> envPath(const DisplayValues& va
 }
 
 std::pair<PatchControllerPanelItem, PatchControllerEffect> envDisplay(std::optional<std::string> label, const SynthPath& prefix,
-                                                                      const SynthPath& id) {
+                                                                      const SynthPath& id, double width) {
   std::vector<PatchControllerDisplayMap> maps{PatchControllerDisplayMap::ident({mode}).srcPrefix(prefix)};
   for (const SynthPath& stage : std::vector<SynthPath>{{attack, level}, {attack}, {decay}, {sustain}, {decay2}, {sustain2}, {release}}) {
     maps.push_back(PatchControllerDisplayMap::unit(stage, std::nullopt, 127).srcPrefix(prefix));
@@ -144,7 +144,7 @@ std::pair<PatchControllerPanelItem, PatchControllerEffect> envDisplay(std::optio
     paths.push_back(prefix + path);
     init.push_back(value);
   }
-  return {SharedItem::display(PatchControllerDisplay::env(&envPath), std::move(label), std::move(maps), id),
+  return {SharedItem::display(PatchControllerDisplay::env(&envPath), std::move(label), std::move(maps), id, width),
           SharedEffect::editMenu(id, std::move(paths), "MicroQEnvelope", std::move(init), [] {
             std::vector<int> values{static_cast<int>(randomUniform(5))};
             for (int k = 0; k < 7; ++k) values.push_back(static_cast<int>(randomUniform(128)));
@@ -154,7 +154,9 @@ std::pair<PatchControllerPanelItem, PatchControllerEffect> envDisplay(std::optio
 
 PatchController envPanel(bool all) {
   const auto knobs = envKnobs({});
-  const auto display = envDisplay(std::nullopt, {}, {env});
+  // Each stage takes a quarter of the drawing at most: at a display's usual share of its row,
+  // beside the switcher, the Mode select and the Trigger switch, a short envelope was a sliver.
+  const auto display = envDisplay(std::nullopt, {}, {env}, 9);
   std::vector<SharedItem> second{
       SharedItem::switcher("Envelope",
                            all ? std::vector<std::string>{"Filter", "Amp", "3", "4"} : std::vector<std::string>{"Amp", "3", "4"},
@@ -204,7 +206,9 @@ PatchController soundMainPage(const MainPageParts& parts) {
   const SynthPath env0{env, i(0)};
   const auto knobs = envKnobs(env0);
   const auto& k = knobs.first;  // AL, A, D1, S1, D2, S2, R
-  const auto display = envDisplay("Filter", env0, env0);
+  // The filter envelope's drawing shares its row with the Mode select alone: it takes most of
+  // the row, which the window's first size leaves narrow.
+  const auto display = envDisplay("Filter", env0, env0, 7);
   const auto pitchMod = modSrcRow("Pitch Mod", {pitch});
   PatchControllerEffects effects{knobs.second, display.second};
   if (parts.pitchDims) effects.insert(effects.begin(), pitchMod.second);
@@ -236,7 +240,9 @@ PatchController soundMainPage(const MainPageParts& parts) {
       {
           Constraint::row({{"mix", 2}, {"osc0", parts.oscWeight}}, {Opt::alignAllTop}),
           Constraint::rowPart({{"noise", parts.noiseWeight}, {"route", 1}, {"filter0", 5.5}, {"filter1", 5.5}}, {Opt::alignAllTop}),
-          Constraint::rowPart({{"fEnv", 3}, {"fEnvX", 2}}, {Opt::alignAllTop}),
+          // The second decay and sustain need no more than their two knobs' room; the rest goes
+          // to the panel that holds the drawing.
+          Constraint::rowPart({{"fEnv", 2}, {"fEnvX", 1}}, {Opt::alignAllTop}),
           Constraint::rowPart({{"env", 7}, {"lfo", 6}}, {Opt::alignAllTop, Opt::alignAllBottom}),
           Constraint::col({{"mix", 5}, {"fEnv", 3}}, {Opt::alignAllLeading}),
           Constraint::col({{"osc0", 1}, {"osc1", 1}, {"osc2", 1}, {"filter1", 3}, {"lfo", 2}}, {Opt::alignAllTrailing}),
