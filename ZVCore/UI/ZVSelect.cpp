@@ -45,6 +45,26 @@ class ScrollingMenuStyle : public QProxyStyle {
   }
 };
 
+/// A notch of the wheel scrolls a menu by as many lines as it scrolls any list; the menu alone
+/// moves one.
+class WheelLines : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Wheel && !replaying_) {
+      replaying_ = true;
+      for (int line = 1; line < QApplication::wheelScrollLines(); ++line) QApplication::sendEvent(watched, event);
+      replaying_ = false;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  bool replaying_ = false;
+};
+
 // A menu taller than the screen otherwise lays its items out in columns side by side: a list of
 // hundreds of options (six hundred numbered riffs) runs past the screen's right edge, and the
 // options there cannot be chosen. One column that scrolls reaches every option.
@@ -55,6 +75,7 @@ void scrollWhenTall(QMenu* menu) {
     style->setParent(qApp);
   }
   menu->setStyle(style);
+  menu->installEventFilter(new WheelLines(menu));
 }
 
 }  // namespace

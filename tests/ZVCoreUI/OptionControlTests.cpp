@@ -57,8 +57,9 @@ TEST(ZVSelect, ALongOptionWrapsInsteadOfShrinkingOutOfReading) {
 }
 
 // A list taller than the screen (six hundred numbered riffs) is one column that scrolls: the
-// menu stays on the screen, and the wheel brings the last option into sight, where a click
-// chooses it. Laid out in columns instead, it ran past the screen's right edge.
+// menu stays on the screen, and the wheel (as many lines a notch as any list) brings the last
+// option into sight, where a click chooses it. Laid out in columns instead, it ran past the
+// screen's right edge.
 TEST(ZVSelect, AMenuTallerThanTheScreenScrollsToEveryOption) {
   QWidget window;
   auto* select = new ZVSelect("Riff", &window);
@@ -82,10 +83,17 @@ TEST(ZVSelect, AMenuTallerThanTheScreenScrollsToEveryOption) {
   for (QAction* item : actions) ASSERT_EQ(menu->actionGeometry(item).x(), menu->actionGeometry(actions.front()).x()) << "one column";
   QAction* last = actions.back();
   const QPoint inside = menu->rect().center();
-  for (int k = 0; k < 2000 && !menu->rect().contains(menu->actionGeometry(last)); ++k) {
+  const auto notch = [&] {
     QWheelEvent wheel(inside, menu->mapToGlobal(inside), {}, {0, -120}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
     QApplication::sendEvent(menu, &wheel);
-  }
+  };
+  // A notch moves the list by the lines any list scrolls, not by one option (the first notch
+  // also makes room for the upper scroll arrow).
+  notch();
+  const int top = menu->actionGeometry(actions.front()).y();
+  notch();
+  EXPECT_EQ(top - menu->actionGeometry(actions.front()).y(), QApplication::wheelScrollLines() * menu->actionGeometry(last).height());
+  for (int k = 0; k < 2000 && !menu->rect().contains(menu->actionGeometry(last)); ++k) notch();
   ASSERT_TRUE(menu->rect().contains(menu->actionGeometry(last)));
   EXPECT_TRUE(saveScreenshot(*menu, "select-long-list-scrolled"));
   QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(last).center());
