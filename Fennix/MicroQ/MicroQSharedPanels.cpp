@@ -206,9 +206,9 @@ PatchController soundMainPage(const MainPageParts& parts) {
   const SynthPath env0{env, i(0)};
   const auto knobs = envKnobs(env0);
   const auto& k = knobs.first;  // AL, A, D1, S1, D2, S2, R
-  // The filter envelope's drawing shares its row with the Mode select alone: it takes most of
-  // the row, which the window's first size leaves narrow.
-  const auto display = envDisplay("Filter", env0, env0, 7);
+  // The filter envelope's drawing shares its narrow row with the Mode select alone: it takes
+  // all of the row the select leaves.
+  const auto display = envDisplay("Filter", env0, env0, 6);
   const auto pitchMod = modSrcRow("Pitch Mod", {pitch});
   PatchControllerEffects effects{knobs.second, display.second};
   if (parts.pitchDims) effects.insert(effects.begin(), pitchMod.second);
@@ -240,9 +240,7 @@ PatchController soundMainPage(const MainPageParts& parts) {
       {
           Constraint::row({{"mix", 2}, {"osc0", parts.oscWeight}}, {Opt::alignAllTop}),
           Constraint::rowPart({{"noise", parts.noiseWeight}, {"route", 1}, {"filter0", 5.5}, {"filter1", 5.5}}, {Opt::alignAllTop}),
-          // The second decay and sustain need no more than their two knobs' room; the rest goes
-          // to the panel that holds the drawing.
-          Constraint::rowPart({{"fEnv", 2}, {"fEnvX", 1}}, {Opt::alignAllTop}),
+          Constraint::rowPart({{"fEnv", 3}, {"fEnvX", 2}}, {Opt::alignAllTop}),
           Constraint::rowPart({{"env", 7}, {"lfo", 6}}, {Opt::alignAllTop, Opt::alignAllBottom}),
           Constraint::col({{"mix", 5}, {"fEnv", 3}}, {Opt::alignAllLeading}),
           Constraint::col({{"osc0", 1}, {"osc1", 1}, {"osc2", 1}, {"filter1", 3}, {"lfo", 2}}, {Opt::alignAllTrailing}),

@@ -856,7 +856,7 @@ TEST(DesktopWindows, TheBlofeldSoundsEnvelopeDisplaysDrawOverTheirCells) {
     // A short envelope draws in a part of the width (the initial sound's, a quarter and a bit):
     // the filter's drawing takes its row but for the Mode select, the amp's is the widest item
     // of its row, so that even the initial sound's curve reads. As tall as its row's controls.
-    EXPECT_GE(display->width(), name == "Filter" ? 100 : 180);
+    EXPECT_GE(display->width(), name == "Filter" ? 80 : 180);
     EXPECT_GE(display->height(), 60);
     const double graphTop = std::min(display->preferredLabelHeight(), double(display->height()));
     // Mode 0 with no attack or decay: the sustain plateau is a quarter of the width and the
