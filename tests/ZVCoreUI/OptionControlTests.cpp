@@ -7,8 +7,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 
