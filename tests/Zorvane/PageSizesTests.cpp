@@ -20,6 +20,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "TextChecks.h"
@@ -117,11 +119,14 @@ void oversized(QWidget* page, const std::string& where, std::set<std::string>& f
 
 /// The selects of the page whose menu, as it would open on the screen, leaves options where the
 /// mouse cannot reach them: in a column past the screen's right edge, or below its bottom in a
-/// menu that does not scroll. Each select once.
-void unreachableOptions(QWidget* page, const std::string& where, std::set<const QWidget*>& looked, std::set<std::string>& faults) {
+/// menu that does not scroll. Each select once, and each list of options once for each kind of
+/// select: laying out a menu of a thousand presets is what costs.
+void unreachableOptions(QWidget* page, const std::string& where, std::set<const QWidget*>& looked,
+                        std::set<std::pair<std::string, OptionsMap>>& lists, std::set<std::string>& faults) {
   for (QWidget* w : page->findChildren<QWidget*>()) {
     auto* select = dynamic_cast<ZVBaseDropdown*>(w);
     if (!select || !select->isVisibleTo(page) || !looked.insert(select).second) continue;
+    if (!lists.emplace(typeid(*select).name(), select->options()).second) continue;
     QMenu* menu = select->optionsMenu();
     const QRect screen = menu->screen()->availableGeometry();
     const bool scrolls = menu->style()->styleHint(QStyle::SH_Menu_Scrollable, nullptr, menu) != 0;
@@ -164,6 +169,7 @@ class PageSizes : public ::testing::TestWithParam<std::string> {};
 TEST_P(PageSizes, NoKnobOrCheckboxOfAnyOfferedModelsPagesGrowsPastItsKind) {
   const auto started = std::chrono::steady_clock::now();
   std::set<std::string> faults, menuFaults;
+  std::set<std::pair<std::string, OptionsMap>> optionLists;
   TextChecks::Faults texts;
   std::vector<std::string> broken;
   int models = 0, pages = 0, controls = 0, looked = 0;
@@ -194,7 +200,7 @@ TEST_P(PageSizes, NoKnobOrCheckboxOfAnyOfferedModelsPagesGrowsPastItsKind) {
               area.scheduleFit();
               QApplication::processEvents();
               TextChecks::checkTexts(view, sidebar.where, TextChecks::Values::widest, texts, looked);
-              unreachableOptions(view, sidebar.where, selectsLooked, menuFaults);
+              unreachableOptions(view, sidebar.where, selectsLooked, optionLists, menuFaults);
               for (const QSize size : {QSize(1280, 800), QSize(2560, 1440)}) {
                 view->resize(size);
                 QApplication::processEvents();
