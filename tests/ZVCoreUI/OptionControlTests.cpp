@@ -36,6 +36,23 @@ std::vector<std::string> titles(QMenu* menu) {
 
 }  // namespace
 
+// A page gives a select its options again on every new patch and index: the menu is made once,
+// from the latest options, when it is wanted.
+TEST(ZVSelect, TheMenuIsMadeFromTheLatestOptionsWhenItIsWanted) {
+  ZVSelect select("Wave");
+  for (int k = 0; k < 5; ++k) select.setOptions({{0, "a" + std::to_string(k)}, {1, "b"}});
+  select.setValue(1);
+  EXPECT_EQ(select.menuRebuilds(), 0);
+  EXPECT_EQ(select.valueLabelLayer().string, "b");
+  ASSERT_NE(select.positioningItem(), nullptr);
+  EXPECT_EQ(select.positioningItem()->text(), "b");
+  EXPECT_EQ(titles(select.optionsMenu()), (std::vector<std::string>{"a4", "b"}));
+  EXPECT_EQ(select.menuRebuilds(), 1);
+  select.setOptions({{0, "c"}});
+  EXPECT_EQ(titles(select.optionsMenu()), (std::vector<std::string>{"c"}));
+  EXPECT_EQ(select.menuRebuilds(), 2);
+}
+
 // A long option in a narrow select reads whole: on two lines of a readable size, drawn inside
 // the value's box.
 TEST(ZVSelect, ALongOptionWrapsInsteadOfShrinkingOutOfReading) {

@@ -175,7 +175,12 @@ void PatchEditorController::selectSwitchIndex(int index) {
 // ---- State flow ----
 
 std::optional<PatchEditorFlow> PatchEditorController::connect(const std::optional<PatchEditorFlow>& parentFlow) {
-  if (!parentFlow) return std::nullopt;
+  if (!parentFlow) {
+    // Offered no flow, the page stops following the one it had: a page put away does no work
+    // for a patch nobody sees, and shows the patch again when it is connected again.
+    patchStateDisposeBag_ = DisposeBag();
+    return std::nullopt;
+  }
   const auto prefixes = prefixSubject_->asObservable();
   auto fromParent = parentFlow->withLatestFrom(prefixes, [](const Flow& v, const IndexPrefix& ip) { return childView(v, ip, false); });
   auto fromPrefix = prefixes.withLatestFrom(*parentFlow, [](const IndexPrefix& ip, const Flow& v) { return childView(v, ip, true); });
@@ -407,6 +412,10 @@ void PatchEditorController::addControlCommand(QWidget* control, bool click, Comm
 void PatchEditorController::doCommand(QObject* sender) {
   auto it = commandBlocks_.find(sender);
   if (it == commandBlocks_.end()) return;
+  // What a command control shows is a control value like any other: effects read it later.
+  if (auto* control = dynamic_cast<ZVLabeledControl*>(sender)) {
+    if (auto path = controlPaths_.find(control); path != controlPaths_.end()) controlValues_[path->second] = control->value();
+  }
   const auto block = it->second;
   block(flow_->value().first.ctrl());
 }
