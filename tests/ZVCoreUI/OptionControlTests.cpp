@@ -147,6 +147,12 @@ TEST(ZVSelect, OptionsSortedByValueAndStepping) {
   EXPECT_EQ(select->valueLabelLayer().string, "Off");
   EXPECT_EQ(select->accessibleDescription(), "Off");
 
+  // Options changed after the menu was made: its items are the new ones, and choose them.
+  select->setOptions({{0, "Off"}, {1, "On"}, {2, "Auto"}});
+  EXPECT_EQ(titles(select->optionsMenu()), (std::vector<std::string>{"Off", "On", "Auto"}));
+  select->optionsMenu()->actions()[2]->trigger();
+  EXPECT_EQ(select->value(), 2);
+
   // Choosing goes by position, so two options with one text keep their own values.
   select->setOptions({{3, "same"}, {5, "same"}});
   select->menuItemSelected(1);
