@@ -49,9 +49,10 @@ const ItemsAndEffect& fmRow();
 /// The seven envelope knobs; the effect, watching `prefix/mode`, names D and S and hides the
 /// attack level and second decay and sustain in the modes without them (0 and 2).
 ItemsAndEffect envKnobs(const zv::SynthPath& prefix);
-/// The envelope drawing, reading the envelope under `prefix`, and its edit menu.
+/// The envelope drawing, reading the envelope under `prefix`, and its edit menu; `width` is its
+/// share of its row.
 std::pair<zv::PatchControllerPanelItem, zv::PatchControllerEffect> envDisplay(std::optional<std::string> label, const zv::SynthPath& prefix,
-                                                                              const zv::SynthPath& id);
+                                                                              const zv::SynthPath& id, double width);
 /// The outline of an envelope in a unit square; mode as stored, the rest 0...1.
 std::vector<zv::PatchControllerDisplay::PathCommand> envPath(const zv::DisplayValues& values);
 /// One envelope at a time under a switcher: all four, or (`all` false) the three after the filter

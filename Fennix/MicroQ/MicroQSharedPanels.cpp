@@ -133,7 +133,7 @@ std::vector<PatchControllerDisplay::PathCommand> envPath(const DisplayValues& va
 }
 
 std::pair<PatchControllerPanelItem, PatchControllerEffect> envDisplay(std::optional<std::string> label, const SynthPath& prefix,
-                                                                      const SynthPath& id) {
+                                                                      const SynthPath& id, double width) {
   std::vector<PatchControllerDisplayMap> maps{PatchControllerDisplayMap::ident({mode}).srcPrefix(prefix)};
   for (const SynthPath& stage : std::vector<SynthPath>{{attack, level}, {attack}, {decay}, {sustain}, {decay2}, {sustain2}, {release}}) {
     maps.push_back(PatchControllerDisplayMap::unit(stage, std::nullopt, 127).srcPrefix(prefix));
@@ -144,7 +144,7 @@ std::pair<PatchControllerPanelItem, PatchControllerEffect> envDisplay(std::optio
     paths.push_back(prefix + path);
     init.push_back(value);
   }
-  return {SharedItem::display(PatchControllerDisplay::env(&envPath), std::move(label), std::move(maps), id),
+  return {SharedItem::display(PatchControllerDisplay::env(&envPath), std::move(label), std::move(maps), id, width),
           SharedEffect::editMenu(id, std::move(paths), "MicroQEnvelope", std::move(init), [] {
             std::vector<int> values{static_cast<int>(randomUniform(5))};
             for (int k = 0; k < 7; ++k) values.push_back(static_cast<int>(randomUniform(128)));
@@ -154,7 +154,9 @@ std::pair<PatchControllerPanelItem, PatchControllerEffect> envDisplay(std::optio
 
 PatchController envPanel(bool all) {
   const auto knobs = envKnobs({});
-  const auto display = envDisplay(std::nullopt, {}, {env});
+  // Each stage takes a quarter of the drawing at most: at a display's usual share of its row,
+  // beside the switcher, the Mode select and the Trigger switch, a short envelope was a sliver.
+  const auto display = envDisplay(std::nullopt, {}, {env}, 9);
   std::vector<SharedItem> second{
       SharedItem::switcher("Envelope",
                            all ? std::vector<std::string>{"Filter", "Amp", "3", "4"} : std::vector<std::string>{"Amp", "3", "4"},
@@ -204,7 +206,9 @@ PatchController soundMainPage(const MainPageParts& parts) {
   const SynthPath env0{env, i(0)};
   const auto knobs = envKnobs(env0);
   const auto& k = knobs.first;  // AL, A, D1, S1, D2, S2, R
-  const auto display = envDisplay("Filter", env0, env0);
+  // The filter envelope's drawing shares its narrow row with the Mode select alone: it takes
+  // all of the row the select leaves.
+  const auto display = envDisplay("Filter", env0, env0, 6);
   const auto pitchMod = modSrcRow("Pitch Mod", {pitch});
   PatchControllerEffects effects{knobs.second, display.second};
   if (parts.pitchDims) effects.insert(effects.begin(), pitchMod.second);

@@ -1,5 +1,6 @@
 // The TX81Z's and DX11's performance: the single performance, its messages and the bank.
 
+#include <algorithm>
 #include <cstdint>
 
 #include "Omberly/OmberlySysex.h"
@@ -30,6 +31,7 @@ constexpr int packedSize = 76;
 constexpr int perfInstruments = 8;
 // Notes the instrument plays at once, shared out among the instruments by their max notes.
 constexpr int perfVoices = 8;
+constexpr std::uint32_t perfNotes = 128;
 
 Op4::SingleBankRef perfBank(const Op4::PatchWerk& werk, int count) {
   return std::make_shared<const SingleBankTruss>(
@@ -51,13 +53,21 @@ MidiTransform perfTransform(const Op4::PatchWerk& werk) {
 
 namespace TX81Z {
 
-SynthPathInts randomPerfReserves() {
+SynthPathInts randomPerfLimits() {
   // Each value drawn on its own would sum to 32 on average, far more than the instrument plays:
   // the eight notes are dealt out one by one, to whichever instrument the draw names.
   int reserves[perfInstruments] = {};
   for (int note = 0; note < perfVoices; ++note) ++reserves[randomUniform(perfInstruments)];
   SynthPathInts out;
-  for (int k = 0; k < perfInstruments; ++k) out.set({part, i(k), voice, reserve}, reserves[k]);
+  for (int k = 0; k < perfInstruments; ++k) {
+    out.set({part, i(k), voice, reserve}, reserves[k]);
+    // A low note above the high note leaves the instrument no key to play: two notes drawn
+    // each over the whole keyboard make its range, the lower one its low note.
+    const auto a = static_cast<int>(randomUniform(perfNotes));
+    const auto b = static_cast<int>(randomUniform(perfNotes));
+    out.set({part, i(k), note, lo}, std::min(a, b));
+    out.set({part, i(k), note, hi}, std::max(a, b));
+  }
   return out;
 }
 
@@ -83,7 +93,7 @@ Op4::PatchWerk makePerfWerk(const Parms& parms, const Parms& compactParms) {
                                                             .name = NamePackIso::basic({100, 110}),
                                                             .initURL = Rsrc::syx("tx81z-perf"),
                                                             .valid = oneMessageValidity(perfDump()),
-                                                            .randomize = Randomizer::all(&randomPerfReserves),
+                                                            .randomize = Randomizer::all(&randomPerfLimits),
                                                             .checksum = ChecksumCheck::omb(6),
                                                         });
   auto compact = std::make_shared<const SinglePatchTruss>(

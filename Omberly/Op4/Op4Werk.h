@@ -159,9 +159,10 @@ const Op4::MultiBankRef& bankTruss();
 const zv::MidiTransform& bankTransform();
 }  // namespace Voice
 
-/// The max notes of a random performance: the instrument's eight notes shared out among the
-/// eight instruments.
-zv::SynthPathInts randomPerfReserves();
+/// The values a random performance holds to what the instrument plays: the eight notes shared
+/// out among the eight instruments by their max notes, and each instrument's low note at or
+/// below its high note.
+zv::SynthPathInts randomPerfLimits();
 /// The performance format over two parameter lists.
 Op4::PatchWerk makePerfWerk(const zv::Parms& parms, const zv::Parms& compactParms);
 const Op4::PatchWerk& perfWerk();

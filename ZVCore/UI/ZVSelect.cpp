@@ -1,10 +1,12 @@
 #include "ZVCore/UI/ZVSelect.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <algorithm>
 
 #include "ZVCore/UI/ViewExtensions.h"
@@ -32,9 +34,56 @@ std::string optionText(const OptionsMap& options, int value) {
 
 // ---- ZVBaseDropdown ----
 
+namespace {
+
+/// The application's style, but a menu taller than its screen scrolls.
+class ScrollingMenuStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* returnData) const override {
+    if (hint == SH_Menu_Scrollable) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
+
+/// A notch of the wheel scrolls a menu by as many lines as it scrolls any list; the menu alone
+/// moves one.
+class WheelLines : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Wheel && !replaying_) {
+      replaying_ = true;
+      for (int line = 1; line < QApplication::wheelScrollLines(); ++line) QApplication::sendEvent(watched, event);
+      replaying_ = false;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  bool replaying_ = false;
+};
+
+// A menu taller than the screen otherwise lays its items out in columns side by side: a list of
+// hundreds of options (six hundred numbered riffs) runs past the screen's right edge, and the
+// options there cannot be chosen. One column that scrolls reaches every option.
+void scrollWhenTall(QMenu* menu) {
+  static QPointer<QStyle> style;
+  if (!style) {
+    style = new ScrollingMenuStyle;
+    style->setParent(qApp);
+  }
+  menu->setStyle(style);
+  menu->installEventFilter(new WheelLines(menu));
+}
+
+}  // namespace
+
 ZVBaseDropdown::ZVBaseDropdown(const std::optional<std::string>& label, QWidget* parent)
     : ZVLabeledControl(label, parent), optionsMenu_(new QMenu("Options", this)) {
   optionsMenu_->setFont(systemFont(13));
+  scrollWhenTall(optionsMenu_);
   setWantsGridWidth(3);
 }
 

@@ -168,7 +168,7 @@ TEST(MicroQEnvelope, KnobsNameAndHideStagesByMode) {
 }
 
 TEST(MicroQEnvelope, EditMenuCopiesInitializesAndRandomizesTheEightValues) {
-  const auto display = MicroQ::envDisplay("Filter", {env, i(0)}, {env, i(0)});
+  const auto display = MicroQ::envDisplay("Filter", {env, i(0)}, {env, i(0)}, 4);
   const auto* item = display.first.get<PatchControllerPanelItem::DisplayItem>();
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->label, "Filter");

@@ -196,7 +196,8 @@ TEST(Op4Perf, PresetVoiceNames) {
 }
 
 // The instrument plays eight notes at once: a random performance shares them out among its
-// eight instruments, and everything else stays a random value of its own span.
+// eight instruments, gives each instrument a key range it can play (low note at or below high
+// note), and everything else stays a random value of its own span.
 TEST(Op4Perf, RandomAsksForNoMoreNotesThanTheInstrumentPlays) {
   for (const SinglePatchTruss* truss : {&perf(), DX11::perfWerk().truss.get()}) {
     SCOPED_TRACE(truss->displayId());
@@ -209,6 +210,12 @@ TEST(Op4Perf, RandomAsksForNoMoreNotesThanTheInstrumentPlays) {
       int total = 0;
       for (int k = 0; k < 8; ++k) total += truss->getValue(body, {part, i(k), voice, reserve}).value_or(99);
       ASSERT_LE(total, 8) << "round " << round;
+      for (int k = 0; k < 8; ++k) {
+        const auto low = truss->getValue(body, {part, i(k), note, lo});
+        const auto high = truss->getValue(body, {part, i(k), note, hi});
+        ASSERT_TRUE(low && high);
+        ASSERT_LE(*low, *high) << "instrument " << k + 1 << " in round " << round;
+      }
       for (const auto& [path, parm] : truss->parms) {
         const auto v = truss->getValue(body, path);
         ASSERT_TRUE(v) << path.stringPath();
@@ -224,6 +231,11 @@ TEST(Op4Perf, RandomAsksForNoMoreNotesThanTheInstrumentPlays) {
     const auto& fourth = drawn[SynthPath{part, i(3), voice, reserve}];
     EXPECT_TRUE(fourth.count(0));
     EXPECT_GE(*fourth.rbegin(), 3);
+    // A range may still lie anywhere on the keyboard: high in the treble, low in the bass.
+    const auto& sixthLow = drawn[SynthPath{part, i(5), note, lo}];
+    const auto& sixthHigh = drawn[SynthPath{part, i(5), note, hi}];
+    EXPECT_GE(*sixthLow.rbegin(), 96);
+    EXPECT_LE(*sixthHigh.begin(), 31);
   }
 }
 

@@ -7,8 +7,10 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "ControlSpy.h"
 #include "Screenshot.h"
@@ -69,6 +71,52 @@ TEST(ZVSelect, ALongOptionWrapsInsteadOfShrinkingOutOfReading) {
   EXPECT_TRUE(saveScreenshot(window, "select-long-option"));
   select->setValue(0);
   EXPECT_EQ(value.lines, (std::vector<QString>{"Internal 1"}));
+}
+
+// A list taller than the screen (six hundred numbered riffs) is one column that scrolls: the
+// menu stays on the screen, and the wheel (as many lines a notch as any list) brings the last
+// option into sight, where a click chooses it. Laid out in columns instead, it ran past the
+// screen's right edge.
+TEST(ZVSelect, AMenuTallerThanTheScreenScrollsToEveryOption) {
+  QWidget window;
+  auto* select = new ZVSelect("Riff", &window);
+  select->setGeometry(0, 0, 60, 60);
+  showActive(window, 60, 60);
+  select->setFormatter([](int v) { return std::to_string(v); }, -1, 639);
+  select->setValue(-1);
+  select->showMenu();
+  QApplication::processEvents();
+  QMenu* menu = select->optionsMenu();
+  ASSERT_TRUE(menu->isVisible());
+  const QRect screen = menu->screen()->availableGeometry();
+  // Across, the menu is whole on the screen; down, it is no taller than the screen, from a top
+  // on it (the window system may let its lowest pixel of frame pass the edge).
+  const QRect at = menu->geometry();
+  EXPECT_TRUE(at.left() >= screen.left() && at.right() <= screen.right()) << at.x() << "+" << at.width();
+  EXPECT_TRUE(at.top() >= screen.top() && at.height() <= screen.height()) << at.y() << "+" << at.height();
+  const auto actions = menu->actions();
+  ASSERT_EQ(actions.size(), 641);
+  ASSERT_GT(actions.size() * menu->actionGeometry(actions.front()).height(), screen.height()) << "a list longer than the screen";
+  for (QAction* item : actions) ASSERT_EQ(menu->actionGeometry(item).x(), menu->actionGeometry(actions.front()).x()) << "one column";
+  QAction* last = actions.back();
+  const QPoint inside = menu->rect().center();
+  const auto notch = [&] {
+    QWheelEvent wheel(inside, menu->mapToGlobal(inside), {}, {0, -120}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(menu, &wheel);
+  };
+  // A notch moves the list by the lines any list scrolls, not by one option (the first notch
+  // also makes room for the upper scroll arrow).
+  notch();
+  const int top = menu->actionGeometry(actions.front()).y();
+  notch();
+  EXPECT_EQ(top - menu->actionGeometry(actions.front()).y(), QApplication::wheelScrollLines() * menu->actionGeometry(last).height());
+  for (int k = 0; k < 2000 && !menu->rect().contains(menu->actionGeometry(last)); ++k) notch();
+  ASSERT_TRUE(menu->rect().contains(menu->actionGeometry(last)));
+  EXPECT_TRUE(saveScreenshot(*menu, "select-long-list-scrolled"));
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(last).center());
+  QApplication::processEvents();
+  EXPECT_FALSE(menu->isVisible());
+  EXPECT_EQ(select->value(), 639);
 }
 
 TEST(ZVSelect, OptionsSortedByValueAndStepping) {

@@ -838,43 +838,54 @@ TEST(DesktopWindows, APageFitsItsWindowOrScrollsToEveryControl) {
   }
 }
 
-// The Blofeld sound's filter and amp envelopes at the size a window opens at: each display has
-// its share of its row, and its shape is drawn over the whole cell it has: a short envelope
-// takes the part of the width its times give, the longest one the whole width.
-TEST(DesktopWindows, TheBlofeldSoundsEnvelopeDisplaysDrawOverTheirCells) {
-  Desktop desk("Env", "fennix.blofeld");
-  QMainWindow* window = desk.open("Temp Voice", "Temp Voice \u2014 Env");
-  ASSERT_TRUE(window);
-  window->resize(1280, 800);
-  settle();
-  std::map<std::string, zv::ZVEnvelopeDisplay*> displays;
-  for (auto* d : shownIn<zv::ZVEnvelopeDisplay>(window)) displays[d->label().value_or("")] = d;
-  ASSERT_TRUE(displays.count("Filter") && displays.count("Amp"));
-  for (const auto& [name, display] : displays) {
-    SCOPED_TRACE(name);
-    // Wider than the knobs beside it and as tall as its row's controls: no strip.
-    EXPECT_GE(display->width(), 70);
-    EXPECT_GE(display->height(), 60);
-    const double graphTop = std::min(display->preferredLabelHeight(), double(display->height()));
-    // Mode 0 with no attack or decay: the sustain plateau is a quarter of the width and the
-    // release (16 of 127) an eighth of a quarter more.
-    for (const auto& [path, value] : std::vector<std::pair<zv::SynthPath, double>>{
-             {{zv::sp::mode}, 0}, {{zv::sp::attack}, 0}, {{zv::sp::decay}, 0}, {{zv::sp::sustain}, 1}, {{zv::sp::release}, 16 / 127.0}}) {
-      display->setDisplayValue(path, value);
+// The Blofeld's and the microQ's sound: the filter and amp envelopes at the size a window opens
+// at. Each display has its share of its row, and its shape is drawn over the whole cell it has:
+// a short envelope takes the part of the width its times give, the longest one the whole width.
+TEST(DesktopWindows, ASoundsEnvelopeDisplaysDrawOverTheirCells) {
+  struct Case {
+    const char* moduleId;
+    const char* item;
+    const char* shot;
+  };
+  for (const Case& c : {Case{"fennix.blofeld", "Temp Voice", "blofeld-sound"}, Case{"fennix.microq", "Voice", "microq-sound"}}) {
+    SCOPED_TRACE(c.moduleId);
+    Desktop desk("Env", c.moduleId);
+    QMainWindow* window = desk.open(c.item, std::string(c.item) + " \u2014 Env");
+    ASSERT_TRUE(window);
+    window->resize(1280, 800);
+    settle();
+    std::map<std::string, zv::ZVEnvelopeDisplay*> displays;
+    for (auto* d : shownIn<zv::ZVEnvelopeDisplay>(window)) displays[d->label().value_or("")] = d;
+    ASSERT_TRUE(displays.count("Filter") && displays.count("Amp"));
+    screenshot(*window, std::string("desktop-") + c.shot + "-envelopes-initial");
+    for (const auto& [name, display] : displays) {
+      SCOPED_TRACE(name);
+      // A short envelope draws in a part of the width (the initial sound's, a quarter and a bit):
+      // the filter's drawing takes its row but for the Mode select, the amp's is the widest item
+      // of its row, so that even the initial sound's curve reads. As tall as its row's controls.
+      EXPECT_GE(display->width(), name == "Filter" ? 80 : 180);
+      EXPECT_GE(display->height(), 60);
+      const double graphTop = std::min(display->preferredLabelHeight(), double(display->height()));
+      // Mode 0 with no attack or decay: the sustain plateau is a quarter of the width and the
+      // release (16 of 127) an eighth of a quarter more.
+      for (const auto& [path, value] : std::vector<std::pair<zv::SynthPath, double>>{
+               {{zv::sp::mode}, 0}, {{zv::sp::attack}, 0}, {{zv::sp::decay}, 0}, {{zv::sp::sustain}, 1}, {{zv::sp::release}, 16 / 127.0}}) {
+        display->setDisplayValue(path, value);
+      }
+      const double w = display->width();
+      EXPECT_NEAR(display->envelopePath().boundingRect().width(), w * (0.25 + 0.25 * 16 / 127.0), 1.0);
+      EXPECT_NEAR(display->envelopePath().boundingRect().top(), graphTop, 1.0);
+      EXPECT_NEAR(display->envelopePath().boundingRect().bottom(), display->height(), 1.0);
+      for (const auto& path : {zv::SynthPath{zv::sp::attack}, zv::SynthPath{zv::sp::decay}, zv::SynthPath{zv::sp::release}}) {
+        display->setDisplayValue(path, 1);
+      }
+      EXPECT_NEAR(display->envelopePath().boundingRect().left(), 0, 0.5);
+      EXPECT_NEAR(display->envelopePath().boundingRect().width(), w, 1.0);
     }
-    const double w = display->width();
-    EXPECT_NEAR(display->envelopePath().boundingRect().width(), w * (0.25 + 0.25 * 16 / 127.0), 1.0);
-    EXPECT_NEAR(display->envelopePath().boundingRect().top(), graphTop, 1.0);
-    EXPECT_NEAR(display->envelopePath().boundingRect().bottom(), display->height(), 1.0);
-    for (const auto& path : {zv::SynthPath{zv::sp::attack}, zv::SynthPath{zv::sp::decay}, zv::SynthPath{zv::sp::release}}) {
-      display->setDisplayValue(path, 1);
-    }
-    EXPECT_NEAR(display->envelopePath().boundingRect().left(), 0, 0.5);
-    EXPECT_NEAR(display->envelopePath().boundingRect().width(), w, 1.0);
+    settle();
+    screenshot(*window, std::string("desktop-") + c.shot + "-envelopes");
+    window->close();
   }
-  settle();
-  screenshot(*window, "desktop-blofeld-sound-envelopes");
-  window->close();
 }
 
 }  // namespace DesktopWindowsTests

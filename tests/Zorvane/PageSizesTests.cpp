@@ -1,11 +1,15 @@
 // The pages of every offered model at the size a window opens at and enlarged: knobs and
 // checkboxes keep the size of their kind however large the window, and in the room the window
 // gives its page every caption and value reads whole at no less than three quarters of its
-// size; every page of a paged editor and of its nested pages included.
+// size; and every select's menu shows all its options on the screen or scrolls to them; every
+// page of a paged editor and of its nested pages included.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QStyle>
 #include <QWidget>
 #include <algorithm>
 #include <chrono>
@@ -16,6 +20,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "TextChecks.h"
@@ -27,6 +33,7 @@
 #include "ZVCore/UI/ViewController.h"
 #include "ZVCore/UI/ZVCheckbox.h"
 #include "ZVCore/UI/ZVKnob.h"
+#include "ZVCore/UI/ZVSelect.h"
 #include "ZVCoreUI/PageFixture.h"
 #include "Zorvane/ModuleProviders.h"
 
@@ -110,6 +117,31 @@ void oversized(QWidget* page, const std::string& where, std::set<std::string>& f
   }
 }
 
+/// The selects of the page whose menu, as it would open on the screen, leaves options where the
+/// mouse cannot reach them: in a column past the screen's right edge, or below its bottom in a
+/// menu that does not scroll. Each select once, and each list of options once for each kind of
+/// select: laying out a menu of a thousand presets is what costs.
+void unreachableOptions(QWidget* page, const std::string& where, std::set<const QWidget*>& looked,
+                        std::set<std::pair<std::string, OptionsMap>>& lists, std::set<std::string>& faults) {
+  for (QWidget* w : page->findChildren<QWidget*>()) {
+    auto* select = dynamic_cast<ZVBaseDropdown*>(w);
+    if (!select || !select->isVisibleTo(page) || !looked.insert(select).second) continue;
+    if (!lists.emplace(typeid(*select).name(), select->options()).second) continue;
+    QMenu* menu = select->optionsMenu();
+    const QRect screen = menu->screen()->availableGeometry();
+    const bool scrolls = menu->style()->styleHint(QStyle::SH_Menu_Scrollable, nullptr, menu) != 0;
+    int lost = 0;
+    for (QAction* item : menu->actions()) {
+      const QRect at = menu->actionGeometry(item);
+      if (at.right() >= screen.width() || (!scrolls && at.bottom() >= screen.height())) ++lost;
+    }
+    if (lost > 0) {
+      faults.insert(where + ": select \"" + select->label().value_or("") + "\" " + std::to_string(lost) + " of " +
+                    std::to_string(menu->actions().size()) + " options off the screen");
+    }
+  }
+}
+
 std::string joined(const std::set<std::string>& lines) {
   std::ostringstream out;
   for (const auto& line : lines) out << "\n  " << line;
@@ -132,13 +164,16 @@ class PageSizes : public ::testing::TestWithParam<std::string> {};
 // by 1440 the cells of every page are far larger than any control needs. In the room a window
 // of its first size gives its page beside the sidebar, scrolled where it needs more, as the
 // window holds it: every caption, and of each control the widest value it can show and the
-// widest that cannot wrap, read whole. One library's models at a time.
+// widest that cannot wrap, read whole. Every select's menu reaches all its options on a screen
+// no larger than the 1280 by 800 one. One library's models at a time.
 TEST_P(PageSizes, NoKnobOrCheckboxOfAnyOfferedModelsPagesGrowsPastItsKind) {
   const auto started = std::chrono::steady_clock::now();
-  std::set<std::string> faults;
+  std::set<std::string> faults, menuFaults;
+  std::set<std::pair<std::string, OptionsMap>> optionLists;
   TextChecks::Faults texts;
   std::vector<std::string> broken;
   int models = 0, pages = 0, controls = 0, looked = 0;
+  std::size_t selects = 0;
   std::vector<std::shared_ptr<ModuleTrussSection::Item>> keep;
   for (const auto& entry : Zorvane::moduleProviderTable()) {
     if (!entry.accessor || entry.library != GetParam()) continue;
@@ -156,6 +191,7 @@ TEST_P(PageSizes, NoKnobOrCheckboxOfAnyOfferedModelsPagesGrowsPastItsKind) {
         area.show();
         QApplication::processEvents();
         std::set<const void*> seen;
+        std::set<const QWidget*> selectsLooked;
         walkPages(
             *page.root,
             [&] {
@@ -164,6 +200,7 @@ TEST_P(PageSizes, NoKnobOrCheckboxOfAnyOfferedModelsPagesGrowsPastItsKind) {
               area.scheduleFit();
               QApplication::processEvents();
               TextChecks::checkTexts(view, sidebar.where, TextChecks::Values::widest, texts, looked);
+              unreachableOptions(view, sidebar.where, selectsLooked, optionLists, menuFaults);
               for (const QSize size : {QSize(1280, 800), QSize(2560, 1440)}) {
                 view->resize(size);
                 QApplication::processEvents();
@@ -172,6 +209,7 @@ TEST_P(PageSizes, NoKnobOrCheckboxOfAnyOfferedModelsPagesGrowsPastItsKind) {
               }
             },
             seen);
+        selects += selectsLooked.size();
         area.takeWidget();
       } catch (...) {
         broken.push_back(sidebar.where);
@@ -185,9 +223,13 @@ TEST_P(PageSizes, NoKnobOrCheckboxOfAnyOfferedModelsPagesGrowsPastItsKind) {
   EXPECT_TRUE(faults.empty()) << faults.size() << " controls larger than their kind:" << joined(faults);
   EXPECT_GT(looked, 10 * pages);
   EXPECT_TRUE(texts.lines.empty()) << texts.lines.size() << " texts not read whole in the room of a window:" << texts.text();
+  const QSize screen = QApplication::primaryScreen()->availableGeometry().size();
+  ASSERT_TRUE(screen.width() <= 1280 && screen.height() <= 800) << "menus are laid out on a screen larger than the smallest asked for";
+  EXPECT_GT(selects, 0u);
+  EXPECT_TRUE(menuFaults.empty()) << menuFaults.size() << " selects whose options the mouse cannot reach:" << joined(menuFaults);
   const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::cout << "[ page sizes ] " << GetParam() << ": " << models << " models, " << pages << " pages, " << controls << " controls and "
-            << looked << " texts looked at, " << seconds << " s\n";
+  std::cout << "[ page sizes ] " << GetParam() << ": " << models << " models, " << pages << " pages, " << controls << " controls, "
+            << looked << " texts and " << selects << " selects looked at, " << seconds << " s\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLibrary, PageSizes, ::testing::ValuesIn(libraries()),
