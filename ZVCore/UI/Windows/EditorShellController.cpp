@@ -244,8 +244,12 @@ void EditorShellController::statusArrived(const RxMidi::Status& status) {
           if (k.remaining != 0) return;
           if (std::holds_alternative<RxMidi::Command::Nufetch>(k.command.kind) && !presented_) showFetchComplete();
           scheduleDismiss();
-        } else if constexpr (std::is_same_v<K, RxMidi::Status::Error> || std::is_same_v<K, RxMidi::Status::Failed> ||
-                             std::is_same_v<K, RxMidi::Status::Canceled>) {
+        } else if constexpr (std::is_same_v<K, RxMidi::Status::Failed>) {
+          slowFetchTimer_.dispose();
+          // A fetch that brought the wrong data, or none, says so until the musician has read it.
+          if (k.reason.empty()) scheduleDismiss();
+          else showFailure(latestStatus_.value());
+        } else if constexpr (std::is_same_v<K, RxMidi::Status::Error> || std::is_same_v<K, RxMidi::Status::Canceled>) {
           slowFetchTimer_.dispose();
           scheduleDismiss();
         }
@@ -269,23 +273,40 @@ void EditorShellController::showMidiProgress() {
                        std::holds_alternative<RxMidi::Status::Updated>(latestStatus_->kind) ||
                        std::holds_alternative<RxMidi::Status::Progressed>(latestStatus_->kind);
   if (!running) return;
-  if (presented_) presented_->deleteLater();
-  auto* dialog = new QDialog(view());
-  auto* layout = new QVBoxLayout(dialog);
-  auto* sheet = new MidiCommViewController(dialog);
-  layout->addWidget(sheet);
+  auto* sheet = presentSheet();
   sheet->setSynthEditor(module_ ? module_->synthEditor() : nullptr, main_);
-  presented_ = dialog;
-  sheet_ = sheet;
   // While data is sent the window stays in use: what the user does meanwhile waits for the
   // send and goes out after it. A fetch holds the window, since what it brings replaces the
   // window's data.
+  auto* dialog = static_cast<QDialog*>(presented_.data());
   if (commandOf(*latestStatus_).isFetch()) {
     dialog->open();
   } else {
     dialog->setWindowModality(Qt::NonModal);
     dialog->show();
   }
+}
+
+MidiCommViewController* EditorShellController::presentSheet() {
+  if (presented_) presented_->deleteLater();
+  auto* dialog = new QDialog(view());
+  auto* layout = new QVBoxLayout(dialog);
+  auto* sheet = new MidiCommViewController(dialog);
+  layout->addWidget(sheet);
+  sheet->setDismiss([self = QPointer<EditorShellController>(this)] {
+    if (self) self->finalDismiss(true);
+  });
+  presented_ = dialog;
+  sheet_ = sheet;
+  return sheet;
+}
+
+void EditorShellController::showFailure(const RxMidi::Status& failure) {
+  // The sheet that showed the fetch shows its failure too; a fetch that failed at once gets one.
+  if (transferSheet() || !isKeyWindow()) return;
+  presentSheet()->showStatus(failure);
+  presented_->setWindowModality(Qt::WindowModal);
+  static_cast<QDialog*>(presented_.data())->open();
 }
 
 void EditorShellController::showFetchComplete() {
@@ -298,8 +319,10 @@ void EditorShellController::showFetchComplete() {
   dialog->open();
 }
 
-void EditorShellController::finalDismiss() {
+void EditorShellController::finalDismiss(bool evenAFailure) {
   if (!presented_) return;
+  // Only the musician dismisses a failure, once it has been read.
+  if (!evenAFailure && transferSheet() && transferSheet()->holdsFailure()) return;
   presented_->hide();
   presented_->deleteLater();
   presented_ = nullptr;

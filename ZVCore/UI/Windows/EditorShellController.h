@@ -103,7 +103,11 @@ class EditorShellController : public ViewController, public ActionResponder {
   void statusArrived(const RxMidi::Status& status);
   void scheduleDismiss();
   void showFetchComplete();
-  void finalDismiss();
+  /// The transfer sheet over the window, empty, in place of what was presented.
+  MidiCommViewController* presentSheet();
+  /// Shows a failed fetch's reason in the sheet, which stays until the musician dismisses it.
+  void showFailure(const RxMidi::Status& failure);
+  void finalDismiss(bool evenAFailure = false);
   bool isKeyWindow() const;
   std::optional<int> keyIndex(const QKeyEvent& event) const;
   QSplitter* splitter() const;
