@@ -64,6 +64,12 @@ std::vector<FakeMidiService::SentPacket> FakeMidiService::sentPackets() const {
   return sent_;
 }
 
+std::vector<FakeMidiService::SentPacket> FakeMidiService::sentPackets(std::size_t from) const {
+  std::lock_guard lock(mutex_);
+  if (from >= sent_.size()) return {};
+  return {sent_.begin() + static_cast<std::ptrdiff_t>(from), sent_.end()};
+}
+
 std::size_t FakeMidiService::sentPacketCount() const {
   std::lock_guard lock(mutex_);
   return sent_.size();

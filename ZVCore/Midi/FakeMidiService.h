@@ -45,6 +45,9 @@ class FakeMidiService final : public MidiService {
   // What the test looks at.
 
   std::vector<SentPacket> sentPackets() const;
+  /// The packets sent since the first `from`: a long run looks at what is new without copying
+  /// everything before it.
+  std::vector<SentPacket> sentPackets(std::size_t from) const;
   /// How many packets were sent, without copying them: for tests that wait for a send to end.
   std::size_t sentPacketCount() const;
   /// The sources connected to the input port now.
