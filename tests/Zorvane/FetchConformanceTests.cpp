@@ -124,11 +124,23 @@ struct Reply {
   std::vector<Bytes> messages;
 };
 
+/// Where the command byte (11) of a request by address and size stands: F0 41, a device number,
+/// the model's bytes, 11, the address and the size in as many digits, a checksum, F7.
+std::optional<std::size_t> addressRequestCommand(const Bytes& request) {
+  if (request.size() < 8 || request[0] != 0xF0 || request[1] != 0x41 || request.back() != 0xF7) return std::nullopt;
+  for (std::size_t at = 3; at + 4 < request.size(); ++at) {
+    const std::size_t rest = request.size() - at - 3;  // command, checksum, F7
+    if (request[at] == 0x11 && rest % 2 == 0 && rest >= 6 && rest <= 8) return at;
+  }
+  return std::nullopt;
+}
+
 /// `messages` cut into the answers of `requests`: each request takes a run of messages not yet
 /// sent that is what it awaits (as many bytes as it names, or what its test takes), the first
 /// such run after the last one taken, else the first from the start (a pattern whose parts are
 /// asked for in another order than its file keeps them); a message that repeats the request
-/// but for its command byte first of all. A message no request takes is one the
+/// but for its command byte first of all. An instrument asked by address that holds less than a
+/// request awaits sends what it holds there. A message no request takes is one the
 /// program writes and the instrument does not send in reply (a bank select before a bank, say).
 /// The last request gets all that is left when nothing answers it as it awaits: the instrument
 /// sends what it holds. Absent, with the reason, when an earlier request finds no such run.
@@ -176,6 +188,29 @@ std::optional<std::vector<Reply>> sliced(const std::vector<Request>& requests, c
       const std::size_t first = (next + tried) % messages.size();
       if (sent[first]) continue;
       if (const auto end = runFrom(first)) run = std::make_pair(first, *end);
+    }
+    if (const auto command = addressRequestCommand(request.message); !run && command) {
+      // An instrument asked by address sends what it holds there, however much the request
+      // awaits: the data sets whose address lies in the range asked for.
+      const std::size_t digits = (request.message.size() - *command - 3) / 2;
+      const auto number = [&](const Bytes& m, std::size_t at) {
+        std::uint64_t out = 0;
+        for (std::size_t k = 0; k < digits; ++k) out = out * 128 + m[at + k];
+        return out;
+      };
+      const std::uint64_t from = number(request.message, *command + 1);
+      const std::uint64_t to = from + number(request.message, *command + 1 + digits);
+      const auto there = [&](std::size_t k) {
+        const Bytes& m = messages[k];
+        if (sent[k] || m.size() < *command + digits + 3 || m[*command] != 0x12) return false;
+        const std::uint64_t address = number(m, *command + 1);
+        return address >= from && address < to;
+      };
+      std::size_t first = 0;
+      while (first < messages.size() && !there(first)) ++first;
+      std::size_t end = first;
+      while (end < messages.size() && there(end)) ++end;
+      if (end > first) run = std::make_pair(first, end);
     }
     if (!run && &request == &requests.back()) {
       // The instrument sends all it holds for the last request, even if that is not what
@@ -255,13 +290,9 @@ class AddressMemory {
  public:
   /// Absent unless the request is one of an address and a size.
   static std::optional<AddressMemory> forRequest(const Bytes& request) {
-    if (request.size() < 8 || request[0] != 0xF0 || request[1] != 0x41 || request.back() != 0xF7) return std::nullopt;
-    for (std::size_t at = 3; at + 4 < request.size(); ++at) {
-      const std::size_t rest = request.size() - at - 3;  // command, checksum, F7
-      if (request[at] == 0x11 && rest % 2 == 0 && rest >= 6 && rest <= 8)
-        return AddressMemory(Bytes(request.begin(), request.begin() + static_cast<std::ptrdiff_t>(at)), rest / 2);
-    }
-    return std::nullopt;
+    const auto at = addressRequestCommand(request);
+    if (!at) return std::nullopt;
+    return AddressMemory(Bytes(request.begin(), request.begin() + static_cast<std::ptrdiff_t>(*at)), (request.size() - *at - 3) / 2);
   }
 
   bool fits(const Bytes& request) const {
@@ -352,6 +383,39 @@ SysexBodyData fetchedBody(const std::shared_ptr<const SysexTruss>& truss, const 
   return object->anyBodyData();
 }
 
+/// A part's data sets moved to where a request by address asks for them: a part's own file
+/// writes it where its truss starts (the first of two digital parts), the instrument keeps it in
+/// the part's own place. Other messages are as they were.
+std::vector<Bytes> relocated(std::vector<Bytes> messages, const Bytes& request) {
+  const auto command = addressRequestCommand(request);
+  if (!command) return messages;
+  const std::size_t digits = (request.size() - *command - 3) / 2;
+  const auto number = [&](const Bytes& m) {
+    std::uint64_t out = 0;
+    for (std::size_t k = 0; k < digits; ++k) out = out * 128 + m[*command + 1 + k];
+    return out;
+  };
+  const auto isDataSet = [&](const Bytes& m) { return m.size() >= *command + digits + 3 && m[*command] == 0x12; };
+  std::optional<std::uint64_t> lowest;
+  for (const auto& m : messages) {
+    if (isDataSet(m)) lowest = std::min(lowest.value_or(number(m)), number(m));
+  }
+  if (!lowest) return messages;
+  const std::uint64_t first = number(request);
+  for (auto& m : messages) {
+    if (!isDataSet(m)) continue;
+    std::uint64_t address = number(m) - *lowest + first;
+    for (std::size_t k = digits; k-- > 0;) {
+      m[*command + 1 + k] = static_cast<std::uint8_t>(address % 128);
+      address /= 128;
+    }
+    int sum = 0;
+    for (std::size_t k = *command + 1; k + 2 < m.size(); ++k) sum += m[k];
+    m[m.size() - 2] = static_cast<std::uint8_t>((128 - sum % 128) % 128);
+  }
+  return messages;
+}
+
 /// The answers of a fetch by an instrument that holds `truss`'s initial data: each request gets
 /// its part. A bank whose file does not come apart by its requests is asked for slot by slot,
 /// and each slot comes as the bank's patch truss writes it. A multi-part object answers each
@@ -408,7 +472,8 @@ std::optional<std::vector<Reply>> ownReplies(const std::string& model, const Syn
         why = "its initial data holds no part " + part.stringPath();
         return std::nullopt;
       }
-      const auto messages = instrumentFraming(model, *truss->second, messagesOf(truss->second->fileData(data->second)));
+      auto messages = instrumentFraming(model, *truss->second, messagesOf(truss->second->fileData(data->second)));
+      if (!partRequests.empty()) messages = relocated(std::move(messages), partRequests.front().message);
       std::string partWhy;
       auto replies = sliced(partRequests, messages, partWhy);
       if (!replies) {

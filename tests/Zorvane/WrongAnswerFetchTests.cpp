@@ -124,7 +124,9 @@ TEST(WrongAnswerFetch, EachEndsWithItsMessageAndTheWindowUnchanged) {
     // As long as its requests take, answered at once, and the patience of one silent reply.
     EXPECT_LE(*failedAt, RxMidiCommunicator::replyPatience + 10s);
     for (const auto& s : statuses) {
-      if (const auto* p = std::get_if<RxMidi::Status::Progressed>(&s.kind)) EXPECT_LE(p->progress.completed, p->progress.total);
+      if (const auto* p = std::get_if<RxMidi::Status::Progressed>(&s.kind)) {
+        EXPECT_LE(p->progress.completed, p->progress.total);
+      }
       EXPECT_FALSE(std::holds_alternative<RxMidi::Status::Nufinished>(s.kind) && std::get<RxMidi::Status::Nufinished>(s.kind).object)
           << "the window took it";
     }
