@@ -22,10 +22,11 @@ cd "$(dirname "$0")"
 # jackd2 runs the MIDI integration test's server; its development files must come with it, or
 # apt resolves the JACK library conflict by removing librtmidi-dev.
 # openbox, xdotool, x11-apps (xwd) and netpbm (xwd to PNG) are for tools/try-desktop, whose MIDI
-# monitor, jack_midi_dump, comes with jackd2.
+# monitor, jack_midi_dump, comes with jackd2; imagemagick (import) and x11-utils (xwininfo) for
+# tools/try-fetches, whose screens of sheets xwd takes black.
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev librtmidi-dev nlohmann-json3-dev
   googletest libgtest-dev libplist-dev hexter fonts-dejavu-core xvfb xauth ccache locales
-  jackd2 libjack-jackd2-dev mold openbox xdotool x11-apps netpbm clang-format-14 clang-14)
+  jackd2 libjack-jackd2-dev mold openbox xdotool x11-apps netpbm imagemagick x11-utils clang-format-14 clang-14)
 
 # The tests compile ZVAPI's headers with clang as well (the fuzz build's compiler); only the fuzz
 # command needs clang's libFuzzer runtime.

@@ -72,7 +72,7 @@ const std::map<std::string, std::uint8_t>& virusNameByteMap();
 /// Writes the name into the half-open range: characters without a byte are dropped, the rest
 /// cut or padded with spaces to the range. A range outside the body leaves it unchanged.
 void virusPackName(zv::Bytes& body, const std::string& name, zv::NamePackIso::Range range);
-/// The name in the half-open range, trimmed; "" for a range outside the body.
+/// The name in the half-open range without the spaces after it; "" for a range outside the body.
 std::string virusUnpackName(const zv::Bytes& body, zv::NamePackIso::Range range);
 /// The name field over the half-open range, written and read as above.
 zv::NamePackIso virusNamePackIso(zv::NamePackIso::Range range);

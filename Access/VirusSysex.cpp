@@ -228,7 +228,7 @@ std::string virusUnpackName(const Bytes& body, NamePackIso::Range range) {
       out += static_cast<char>(b);
     }
   }
-  return NamePackIso::trimmed(out);
+  return NamePackIso::trailingTrimmed(out);
 }
 
 NamePackIso virusNamePackIso(NamePackIso::Range range) {

@@ -26,6 +26,7 @@
 #include "ZVCore/Modules/ZVOptions.h"
 #include "ZVCore/Modules/ZVPrefsManager.h"
 #include "ZVCore/UI/RxColorManager.h"
+#include "ZVCore/UI/ViewExtensions.h"
 #include "Zorvane/DocumentWindows.h"
 #include "Zorvane/EditorSetupMenu.h"
 #include "Zorvane/ModuleProviders.h"
@@ -321,9 +322,7 @@ void AppDelegate::showPrefs() {
     prefsWC_ = new PrefsWindow(TransmitSpeedPrefController::Options{.midiEngine = *midiEngine_, .prefs = *prefs_, .main = main_},
                                *patchManager_);
   }
-  prefsWC_->show();
-  prefsWC_->raise();
-  prefsWC_->activateWindow();
+  zv::showWindowInFront(prefsWC_);
 }
 
 PrefsWindow* AppDelegate::prefsWindow() const { return prefsWC_.data(); }

@@ -15,6 +15,7 @@
 #include "ZVAPI/Trusses/SomeBankTruss.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
 #include "ZVAPI/Vocabulary/Miso.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace Fennix::MicroQ {
 
@@ -98,6 +99,22 @@ const Parms& multiParms() {
   return list;
 }
 
+namespace {
+
+SynthPathInts randomMultiSounds() {
+  // A part plays a sound of one of the three sound banks, or one of the 20 drum maps as bank
+  // "D": its number stays among those the chosen bank has.
+  SynthPathInts out;
+  for (int n = 0; n < 16; ++n) {
+    const int bankValue = optsRecord(multiSoundBanks).span().randomize();
+    out.set({part, i(n), bank}, bankValue);
+    out.set({part, i(n), number}, static_cast<int>(randomUniform(bankValue == 4 ? drumBankCount : soundBankCount)));
+  }
+  return out;
+}
+
+}  // namespace
+
 const std::shared_ptr<const SinglePatchTruss>& multiTruss() {
   static const auto truss = std::make_shared<const SinglePatchTruss>(
       "Multi", multiParms(),
@@ -107,6 +124,7 @@ const std::shared_ptr<const SinglePatchTruss>& multiTruss() {
           .name = NamePackIso::basic({multiNameStart, multiNameStart + 16}),
           .initURL = Rsrc::syx("microq-multi"),
           .valid = dumpBundle(multiDump, multiDumpCount, 1),
+          .randomize = Randomizer::all(&randomMultiSounds),
       });
   return truss;
 }

@@ -42,7 +42,7 @@ const NamePackIso& namePack() {
                                     Bytes chars;
                                     for (int k = 0; k < cz1NameCount; ++k)
                                       chars.push_back(static_cast<std::uint8_t>(CZ101::Voice::dataByte(body, cz1NameData + k)));
-                                    return NamePackIso::trimmed(NamePackIso::cleanBytesToString(chars));
+                                    return NamePackIso::trailingTrimmed(NamePackIso::cleanBytesToString(chars));
                                   },
                                   {cz1NameData, cz1NameData + cz1NameCount}};
   return packer;

@@ -56,7 +56,9 @@ const Parms& globalParms() {
 }
 
 const std::shared_ptr<const JSONPatchTruss>& globalTruss() {
-  static const auto truss = std::make_shared<const JSONPatchTruss>("cz101.global", globalParms().parms(), Rsrc::syx(""));
+  // A new module starts in tune: read as nothing, "Tune" would show its lowest, and the first
+  // step of its knob would send the instrument one above that.
+  static const auto truss = std::make_shared<const JSONPatchTruss>("cz101.global", globalParms().parms(), Rsrc::syx("cz101-global"));
   return truss;
 }
 
@@ -81,8 +83,9 @@ const MidiTransform& globalTransform() {
       100, CZGlobalFn::patch(8,
                              CZGlobalFn::Param{[](const AnySynthEditor& editor, const JsonBody&, const SynthPath&, const Parm* parm,
                                                   int value) { return globalParamMessages(editor, parm, value); }},
-                             // Loading or replacing the settings sends nothing.
-                             CZGlobalFn::Whole{[](const AnySynthEditor&, const JsonBody&) -> TimedMessages { return std::nullopt; }}));
+                             // No whole function: loading, replacing or pushing the settings
+                             // sends nothing, for the instrument takes them one at a time.
+                             CZGlobalFn::Whole{}));
   return transform;
 }
 

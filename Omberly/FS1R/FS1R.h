@@ -108,7 +108,7 @@ const zv::Parms& voiceParms();
 /// "Voice": one 619-byte dump to 40 00 00.
 const SingleTrussRef& voiceTruss();
 /// A bank of `patchCount` voices, one dump per slot to 51 00 slot. Either bank reads a file of
-/// 128 or of 64 voices.
+/// 128 or of 64 voices, and the voice memory of a factory set (below).
 SingleBankRef makeVoiceBankTruss(int patchCount);
 const SingleBankRef& voiceBankTruss();
 const SingleBankRef& voiceBank64Truss();
@@ -197,7 +197,8 @@ const zv::MidiTransform& perfMidiTransform();
 
 /// One performance as a dump to 11 00 location.
 zv::ToMidiFn<Bytes> perfBankBulk(int location);
-/// The 128 internal performances, one dump each.
+/// The 128 internal performances, one dump each; of a file of several memories (below), the
+/// performance memory.
 const SingleBankRef& perfBankTruss();
 const zv::MidiTransform& perfBankMidiTransform();
 
@@ -223,6 +224,26 @@ std::optional<zv::SynthPath> backupPath(const Bytes& message);
 const std::shared_ptr<const zv::BackupTruss>& backupTruss();
 /// The 64-voice memory with six sequences of any lengths; its voices are under [bank, voice].
 const std::shared_ptr<const zv::BackupTruss>& fseqBackupTruss();
+
+// ---- Several memories in one file ----
+//
+// The instrument's dumps of more than one memory, saved as one file: the factory set (the 128
+// performances at 11 00 pp, then the 128 voices at 51 00 vv: a backup without its system block,
+// 131,840 bytes), and the performance edit buffer with its four part voices followed by the 128
+// performances (55,495 bytes). A bank window takes such a file when its own memory is in it and
+// reads its own dumps alone.
+
+/// The sizes of those files that hold the memory whose dumps go to `address` (11 or 51).
+std::vector<int> memoryDumpSizes(std::uint8_t address);
+/// Whether the data is one of those files, every dump in it where the file's layout puts it and
+/// each memory whole (each slot once), the memory at `address` among them.
+bool isMemoryDumpWith(const Bytes& data, std::uint8_t address);
+/// What `own` takes, and those files with the memory at `address`. A fetch is still the bank's
+/// own dumps alone.
+zv::ValidBundle withMemoryDumps(zv::ValidBundle own, std::uint8_t address);
+/// A bank slot as `slot` reads it, but none for a dump to another address than `address`: a bank
+/// read from a file of several memories passes over the others' dumps.
+zv::ByteTransform slotOfDumpTo(std::uint8_t address, zv::ByteTransform slot);
 
 // ---- Editor ----
 

@@ -148,7 +148,11 @@ float operatorFrequency(bool ratio, int coarse, int fine) {
 }
 
 std::string frequencyText(bool ratio, int coarse, int fine) {
-  return formatNumber("%5.3f", static_cast<double>(operatorFrequency(ratio, coarse, fine))).substr(0, 5);
+  std::string text = formatNumber("%5.3f", static_cast<double>(operatorFrequency(ratio, coarse, fine))).substr(0, 5);
+  // Five characters of a frequency from 1000 to 9999 Hz end in the decimal point, which reads
+  // as a number cut short.
+  if (text.back() == '.') text.pop_back();
+  return text;
 }
 
 PatchController opGridController(const PatchController& panel) {

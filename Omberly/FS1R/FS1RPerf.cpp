@@ -151,9 +151,11 @@ const SingleBankRef& perfBankTruss() {
         perfT, bankCount,
         SomeBankTrussOptions<SinglePatchTruss>{
             .toMidi = ToMidiFn<BankBody>::basic(perfBankBulk),
-            .fromMidi = FromMidiFn<BankBody>::basic(perfT, bankCount, FromMidiFn<Bytes>::bt(perfSlotByte())),
-            .valid = validBundleWithShape(ValidBundle::size(bankCount * perfDumpSize),
-                                          {.kinds = {dumpShape({0x03, 0x10, 0x11, 0x00}, {perfDumpSize})}, .messageCounts = {bankCount}}),
+            .fromMidi = FromMidiFn<BankBody>::basic(perfT, bankCount, FromMidiFn<Bytes>::bt(slotOfDumpTo(0x11, perfSlotByte()))),
+            .valid = withMemoryDumps(
+                validBundleWithShape(ValidBundle::size(bankCount * perfDumpSize),
+                                     {.kinds = {dumpShape({0x03, 0x10, 0x11, 0x00}, {perfDumpSize})}, .messageCounts = {bankCount}}),
+                0x11),
         });
   }();
   return truss;

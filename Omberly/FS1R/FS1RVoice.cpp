@@ -47,8 +47,9 @@ SingleBankRef makeVoiceBankTruss(int patchCount) {
       SomeBankTrussOptions<SinglePatchTruss>{
           .toMidi = ToMidiFn<BankBody>::basic(voiceSlotToMidi),
           // The slot is the dump's last address byte.
-          .fromMidi = FromMidiFn<BankBody>::basic(voice, patchCount, FromMidiFn<Bytes>::bt(T::byte(8))),
-          .valid = validBundleWithShape(ValidBundle::sizes({128 * dumpSize, 64 * dumpSize}), {.kinds = {storedVoiceDump()}}),
+          .fromMidi = FromMidiFn<BankBody>::basic(voice, patchCount, FromMidiFn<Bytes>::bt(slotOfDumpTo(0x51, T::byte(8)))),
+          .valid = withMemoryDumps(
+              validBundleWithShape(ValidBundle::sizes({128 * dumpSize, 64 * dumpSize}), {.kinds = {storedVoiceDump()}}), 0x51),
       });
 }
 

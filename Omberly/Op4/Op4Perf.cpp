@@ -8,6 +8,7 @@
 #include "Omberly/Rsrc.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
 #include "ZVAPI/Vocabulary/Console.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace Omberly {
 
@@ -26,6 +27,9 @@ constexpr int throttle = 30;
 constexpr int coalesce = 8;
 constexpr int bankFileSize = 2450;
 constexpr int packedSize = 76;
+constexpr int perfInstruments = 8;
+// Notes the instrument plays at once, shared out among the instruments by their max notes.
+constexpr int perfVoices = 8;
 
 Op4::SingleBankRef perfBank(const Op4::PatchWerk& werk, int count) {
   return std::make_shared<const SingleBankTruss>(
@@ -46,6 +50,16 @@ MidiTransform perfTransform(const Op4::PatchWerk& werk) {
 }  // namespace
 
 namespace TX81Z {
+
+SynthPathInts randomPerfReserves() {
+  // Each value drawn on its own would sum to 32 on average, far more than the instrument plays:
+  // the eight notes are dealt out one by one, to whichever instrument the draw names.
+  int reserves[perfInstruments] = {};
+  for (int note = 0; note < perfVoices; ++note) ++reserves[randomUniform(perfInstruments)];
+  SynthPathInts out;
+  for (int k = 0; k < perfInstruments; ++k) out.set({part, i(k), voice, reserve}, reserves[k]);
+  return out;
+}
 
 const ToMidiFn<Bytes>& perfToMidi() {
   static const auto fn = ToMidiFn<Bytes>::ombCmd(T::chan(0) + T::const_({0x7E, 0x00, 0x78}), T::enc("LM  8976PE") + T::ident());
@@ -69,7 +83,7 @@ Op4::PatchWerk makePerfWerk(const Parms& parms, const Parms& compactParms) {
                                                             .name = NamePackIso::basic({100, 110}),
                                                             .initURL = Rsrc::syx("tx81z-perf"),
                                                             .valid = oneMessageValidity(perfDump()),
-                                                            .randomize = Randomizer::all([] { return SynthPathInts{}; }),
+                                                            .randomize = Randomizer::all(&randomPerfReserves),
                                                             .checksum = ChecksumCheck::omb(6),
                                                         });
   auto compact = std::make_shared<const SinglePatchTruss>(

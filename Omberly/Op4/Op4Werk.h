@@ -159,6 +159,9 @@ const Op4::MultiBankRef& bankTruss();
 const zv::MidiTransform& bankTransform();
 }  // namespace Voice
 
+/// The max notes of a random performance: the instrument's eight notes shared out among the
+/// eight instruments.
+zv::SynthPathInts randomPerfReserves();
 /// The performance format over two parameter lists.
 Op4::PatchWerk makePerfWerk(const zv::Parms& parms, const zv::Parms& compactParms);
 const Op4::PatchWerk& perfWerk();

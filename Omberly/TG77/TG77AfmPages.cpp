@@ -136,7 +136,7 @@ Effects sourceEffects(int input) {
 
 SynthPath feedbackId(int s) { return {feedback, i(s)}; }
 
-Changes feedbackRefresh(const State& state, const Controls& controls) {
+Changes feedbackRefresh(const State& state, const Controls&) {
   std::vector<SynthPath> watched{{common, algo}};
   for (int m = 0; m < 6; ++m) watched.push_back(opDest(m));
   const auto values = state.updatedValues(watched);
@@ -149,14 +149,16 @@ Changes feedbackRefresh(const State& state, const Controls& controls) {
   Changes out;
   for (int s = 0; s < 3; ++s) {
     const SynthPath id = feedbackId(s);
-    const auto shown = controls.find(id);
-    const int x = shown == controls.end() ? 0 : shown->second;
-    // An operator that feeds back into itself in this algorithm keeps its slot.
+    // An operator that feeds back into itself in this algorithm keeps its slot. The slot is
+    // judged by the operator it is given now: the one it showed before may have left it.
+    const int x = feeders[static_cast<std::size_t>(s)];
     const bool fixed = algorithm.feedbackSrcOps.count(x) > 0;
     OptionMap options;
     if (fixed) {
       options[x] = opName(x + 1);
     } else {
+      // A slot no operator feeds shows so, and choosing it takes the slot from its operator.
+      options[-1] = "Off";
       for (int m = 0; m < 6; ++m) {
         bool other = false;
         for (int j = 0; j < 3; ++j) other = other || (j != s && feeders[static_cast<std::size_t>(j)] == m);

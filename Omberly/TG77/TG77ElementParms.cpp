@@ -1,7 +1,10 @@
 // The SY77/TG77 element tables: the AFM operator block, the AWM element and the element
 // filters. Records only; the runtime parameters are made from them once, on first use.
 
+#include <map>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "Omberly/TG77/TG77.h"
 #include "Omberly/TG77/TG77ParmRecords.h"
@@ -170,7 +173,14 @@ constexpr ParmRecord filterCommonRecords[] = {
 Parms opParms(int op) {
   // Shared by every operator: the wave pictures and the input sources' texts.
   static const ParmSpan waves = ParmSpan::opts(fmWaveImages(), pictureFolder());
-  static const ParmSpan sources = ParmSpan::options(opSrcOptions());
+  // The sources also hold the operator connections the algorithm gives an input (1, 3, 4, 5, 9):
+  // every algorithm's own routing stores them, so a voice as the instrument keeps it lies inside
+  // its spans. The algorithm page names each by the operator it connects; here they read alike.
+  static const ParmSpan sources = [] {
+    std::map<int, std::string> options = opSrcOptions();
+    for (const int connection : {1, 3, 4, 5, 9}) options[connection] = "Operator";
+    return ParmSpan::options(std::move(options));
+  }();
   // Operator 6 comes first in the element, and has the lowest address.
   const int address = 0x600 + 0x1000 * (5 - op);
   Parms out = parmsFromRecords(opRecords);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace zv {
 struct PatchController;
@@ -28,6 +29,9 @@ const std::vector<TypeParams>& chorusParams();
 const std::vector<TypeParams>& reverbParams();
 /// The entry of a stored type; one past the table (stored data can hold any byte) has none.
 const TypeParams& typeParams(const std::vector<TypeParams>& table, int type);
+/// Random types for the two choruses and the two reverbs under `fx`, and for each the values of
+/// the parameters its type has, drawn in that type's own spans.
+zv::SynthPathInts randomValues();
 
 }  // namespace FX
 

@@ -3,10 +3,12 @@
 
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "Omberly/TG77/TG77Fx.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace Omberly::TG77::FX {
 
@@ -139,6 +141,23 @@ const std::vector<TypeParams>& reverbParams() {
     return out;
   }();
   return table;
+}
+
+SynthPathInts randomValues() {
+  SynthPathInts out;
+  const auto draw = [&out](SynthPathItem unit, const std::vector<TypeParams>& table) {
+    for (int n = 0; n < 2; ++n) {
+      const SynthPath at{sp::fx, unit, sp::i(n)};
+      const int type = static_cast<int>(randomUniform(static_cast<std::uint32_t>(table.size())));
+      out.set(at + SynthPath{sp::type}, type);
+      // A type reads its stored parameters in spans of its own (a few steps of delay, a list of
+      // frequencies), narrower than the byte the block keeps them in.
+      for (const auto& [slot, param] : typeParams(table, type)) out.set(at + SynthPath{sp::param, sp::i(slot)}, param.second.randomize());
+    }
+  };
+  draw(sp::chorus, chorusParams());
+  draw(sp::reverb, reverbParams());
+  return out;
 }
 
 const TypeParams& typeParams(const std::vector<TypeParams>& table, int type) {

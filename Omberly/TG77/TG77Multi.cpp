@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Omberly/Rsrc.h"
+#include "Omberly/TG77/TG77Fx.h"
 #include "ZVAPI/Midi/FromMidiFn.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
@@ -63,6 +64,7 @@ const SingleTrussRef& Common::patchTruss() {
                                                                          .name = NamePackIso::basic({0, 19}),
                                                                          .initURL = Rsrc::syx("tg77-multi-common"),
                                                                          .valid = oneDumpValidity(commonHeader, commonCount),
+                                                                         .randomize = Randomizer::all(&FX::randomValues),
                                                                      });
   return truss;
 }

@@ -8,6 +8,7 @@
 
 #include "Omberly/Rsrc.h"
 #include "Omberly/TG77/TG77Algorithms.h"
+#include "Omberly/TG77/TG77Fx.h"
 #include "Omberly/TG77/TG77Voice.h"
 #include "ZVAPI/Pages/DXAlgorithm.h"
 #include "ZVAPI/Parameters/Parm.h"
@@ -170,6 +171,7 @@ SynthPathInts randomVoiceValues(TemplateVoiceFn templates) {
     if (parm.path == SynthPath{structure}) continue;
     if (voiceModeParmPath(parm, mode, count, flags)) w.set(parm.path, parm.span.randomize());
   }
+  for (const auto& [path, value] : FX::randomValues()) w.set(path, value);
   w.set({common, volume}, 127);
   w.set({common, porta}, 0);
   w.set({common, porta, sp::time}, 0);

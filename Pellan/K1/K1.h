@@ -98,7 +98,8 @@ const std::map<std::string, std::uint8_t>& byteMap();
 /// Writes the name into bytes [lo, hi) in the instrument's characters, cut or padded with
 /// spaces; a character it cannot show is dropped. Nothing when the range does not fit.
 void packName(zv::Bytes& patch, const std::string& name, zv::NamePackIso::Range range);
-/// The name in [lo, hi), trimmed; other bytes skipped. Empty when the range does not fit.
+/// The name in [lo, hi) without the spaces after it; other bytes skipped. Empty when the range
+/// does not fit.
 std::string unpackName(const zv::Bytes& patch, zv::NamePackIso::Range range);
 /// The name coding over bytes 0-9, as singles and multis keep their names.
 const zv::NamePackIso& nameIso();

@@ -124,7 +124,7 @@ std::string unpackName(const Bytes& patch, NamePackIso::Range range) {
       out.push_back(static_cast<char>(b));
     }
   }
-  return NamePackIso::trimmed(out);
+  return NamePackIso::trailingTrimmed(out);
 }
 
 const NamePackIso& nameIso() {

@@ -408,6 +408,12 @@ zv::ParmSpan instrumentSpan(int rom);
 zv::ParmSpan riffSpan(int rom);
 /// The ROM's patterns (ROM 0: the user names over them), or 0...299.
 zv::ParmSpan arpSpan(int rom, const zv::OptionMap& userNames);
+/// How many presets the menus offer from a ROM, numbered from 0 (the "Off" entry aside): the
+/// user presets of ROM 0, the ROM's names, or every number where it has none.
+int presetCount(int rom);
+/// How many patterns the menus offer from a ROM: the user bank's of ROM 0, the ROM's names, or
+/// every number where it has none.
+int arpCount(int rom);
 
 /// The names of user bank b's presets at [preset, name, i(b)], labelled by preset number.
 zv::ParamOutTransform presetBankNames(int bank);
@@ -730,6 +736,11 @@ bool isSetupDump(const zv::Bytes& bytes);
 const zv::ValidBundle& validBundle();
 /// "Setup".
 const TrussRef& patchTruss();
+/// The setup of one model, whose Random keeps to the model's channels and to the presets each
+/// part's ROM has.
+TrussRef patchTruss(const Model& model);
+/// Random values of the channels and part presets of a setup of `channelCount` channels.
+zv::SynthPathInts randomValues(int channelCount);
 /// Within 50 ms: up to 7 changes as parameter edits (a part's preset with its ROM), else the
 /// whole setup; 10 ms after each.
 const zv::MidiTransform& patchTransform();
@@ -752,6 +763,8 @@ const zv::Parms& parms();
 const zv::ToMidiFn<zv::Bytes>& dumpToMidi();
 /// The 512 bytes after F0 18 0F dd 55 16; zeros where the data ends.
 const zv::FromMidiFn<zv::Bytes>& fromMidi();
+/// A random ROM for each program and a preset it has, or "Off".
+zv::SynthPathInts randomValues();
 /// "Preset Map".
 const TrussRef& patchTruss();
 /// Every change sends the whole map: within 100 ms, once per changed entry (once for 128 or more).

@@ -29,7 +29,7 @@ std::shared_ptr<BasicEditorTruss> editorTruss(const Model& model) {
   const auto voice = Voice::patchTruss(model.stockRomId);
   const auto voiceBank = Voice::bankTruss(voice);
   TrussList trusses{
-      {{global}, Setup::patchTruss()},        {{patch}, voice},
+      {{global}, Setup::patchTruss(model)},   {{patch}, voice},
       {{preset}, Map::patchTruss()},          {{arp}, ArpPattern::patchTruss()},
       {{bank, arp}, ArpPattern::bankTruss()}, {{tune}, Tuning::patchTruss()},
       {{bank, tune}, Tuning::bankTruss()},

@@ -1,6 +1,7 @@
 // The preset map: which preset of which ROM each of the 128 program changes selects, fetched
 // and sent whole, and its page of four switchable pages of 32 programs.
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "ZVAPI/Trusses/SysexShape.h"
 #include "ZVAPI/Trusses/ValidBundle.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace Sablo::P2K::Map {
 
@@ -56,6 +58,18 @@ const FromMidiFn<Bytes>& fromMidi() {
   return fn;
 }
 
+SynthPathInts randomValues() {
+  // A preset the program's ROM has, or "Off": the page lists no other for that ROM.
+  SynthPathInts out;
+  for (int p = 0; p < programCount; ++p) {
+    const int rom = romRecord.span().randomize();
+    out.set({sp::pgm, sp::i(p), sp::bank}, rom);
+    out.set({sp::pgm, sp::i(p), sp::preset},
+            static_cast<int>(randomUniform(static_cast<std::uint32_t>(Names::presetCount(rom) + 1))) + offValue);
+  }
+  return out;
+}
+
 const TrussRef& patchTruss() {
   static const TrussRef truss = std::make_shared<const SinglePatchTruss>(
       "Preset Map", parms(),
@@ -67,6 +81,7 @@ const TrussRef& patchTruss() {
           .unpack = unpackFn(),
           .valid = validBundleWithShape(ValidBundle::size(dumpCount),
                                         {.kinds = {messageShape(Cmd::mapDump, {dumpCount})}, .messageCounts = {1}}),
+          .randomize = Randomizer::all(&randomValues),
       });
   return truss;
 }

@@ -238,6 +238,18 @@ ParmSpan arpSpan(int rom, const OptionMap& userNames) {
   return ParmSpan::options(std::move(options));
 }
 
+int presetCount(int rom) {
+  if (rom == userRomId) return userPresetCount;
+  const auto count = static_cast<int>(names(Category::preset, rom).size());
+  return count > 0 ? count : presetMax + 1;
+}
+
+int arpCount(int rom) {
+  if (rom == userRomId) return ArpPattern::bankPatchCount;
+  const auto count = static_cast<int>(names(Category::arp, rom).size());
+  return count > 0 ? count : arpMax + 1;
+}
+
 ParamOutTransform presetBankNames(int bank) {
   return ParamOutTransform::bankNames({sp::bank, sp::patch, sp::i(bank)}, presetNamePath(bank),
                                       [bank](int slot, const std::string& name) { return labelledName(slot + bank * bankSize, name); });

@@ -3,6 +3,8 @@
 // parameter (a part's edits behind its part select).
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "Sablo/P2K/P2K.h"
@@ -13,6 +15,7 @@
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SysexShape.h"
 #include "ZVAPI/Trusses/ValidBundle.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace Sablo::P2K::Setup {
 
@@ -271,18 +274,47 @@ const ValidBundle& validBundle() {
   return bundle;
 }
 
+namespace {
+
+TrussRef p2kSetupTruss(std::optional<Randomizer> randomizer) {
+  return std::make_shared<const SinglePatchTruss>("Setup", parms(),
+                                                  SinglePatchTrussOptions{
+                                                      .fromMidi = dumpFromMidi(),
+                                                      .toMidi = dumpToMidi(),
+                                                      .name = NamePackIso::basic({0, 16}),
+                                                      .initURL = Rsrc::syx("proteus2000-setup"),
+                                                      .pack = P2K::packFn(),
+                                                      .unpack = P2K::unpackFn(),
+                                                      .valid = validBundle(),
+                                                      .randomize = std::move(randomizer),
+                                                  });
+}
+
+}  // namespace
+
 const TrussRef& patchTruss() {
-  static const TrussRef truss = std::make_shared<const SinglePatchTruss>("Setup", parms(),
-                                                                         SinglePatchTrussOptions{
-                                                                             .fromMidi = dumpFromMidi(),
-                                                                             .toMidi = dumpToMidi(),
-                                                                             .name = NamePackIso::basic({0, 16}),
-                                                                             .initURL = Rsrc::syx("proteus2000-setup"),
-                                                                             .pack = P2K::packFn(),
-                                                                             .unpack = P2K::unpackFn(),
-                                                                             .valid = validBundle(),
-                                                                         });
+  static const TrussRef truss = p2kSetupTruss(std::nullopt);
   return truss;
+}
+
+SynthPathInts randomValues(int channelCount) {
+  const auto draw = [](int count) { return static_cast<int>(randomUniform(static_cast<std::uint32_t>(count))); };
+  // The channels are those of the model, as its page names them; the part presets those the
+  // part's ROM has.
+  SynthPathInts out;
+  out.set({channel}, draw(channelCount));
+  out.set({fx, channel}, draw(channelCount + 1) + offValue);
+  out.set({tempo, channel}, draw(channelCount));
+  for (int n = 0; n < maxPartCount; ++n) {
+    const int rom = romRecord.span().randomize();
+    out.set({part, i(n), preset, bank}, rom);
+    out.set({part, i(n), preset}, draw(Names::presetCount(rom)));
+  }
+  return out;
+}
+
+TrussRef patchTruss(const Model& model) {
+  return p2kSetupTruss(Randomizer::all([channels = model.channelCount] { return randomValues(channels); }));
 }
 
 const MidiTransform& patchTransform() {

@@ -229,6 +229,10 @@ SynthPathInts randomTree(int rom) {
     set({env, i(0), release, i(1), level}, 0);
   }
   tree.set({arp, on}, 0);
+  // A pattern the chosen ROM has: the user bank holds 100 of the 300 numbers.
+  const int arpRom = romSpan().randomize();
+  tree.set({arp, pattern, bank}, arpRom);
+  tree.set({arp, pattern}, random(Names::arpCount(arpRom)));
   tree.set({sp::link, i(0), preset}, offValue);
   tree.set({sp::link, i(1), preset}, offValue);
   return tree;

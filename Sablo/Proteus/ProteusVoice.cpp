@@ -273,7 +273,7 @@ const NamePackIso& namePack() {
           const std::uint8_t c = body[static_cast<std::size_t>(2 * k)];
           if (c >= 0x20 && c <= 0x7E) chars += static_cast<char>(c);
         }
-        return NamePackIso::trimmed(chars);
+        return NamePackIso::trailingTrimmed(chars);
       },
       NamePackIso::Range{0, 2 * proteusNameCount},
   };

@@ -57,6 +57,9 @@ inline constexpr int voiceCount = 100;
 inline constexpr int bankFileCount = voiceCount * voiceFileCount;
 /// Banks of this size are taken too; the parser reads them by location like any other.
 inline constexpr int longBankFileCount = 30404;
+/// An instrument's full dump: its 100 voices to memory, 80 messages of command 02 (43 bytes) and
+/// the master parameters (351 bytes). A bank reads the voices.
+inline constexpr int fullDumpFileCount = 31291;
 /// After a whole voice, before the next message.
 inline constexpr int wholeVoicePause = 100;
 /// After each voice a bank sends.
@@ -101,7 +104,8 @@ const VoiceTrussRef& voiceTruss();
 /// Slot k as the voice message to location k, in slot order (27,500 bytes).
 const zv::ToMidiFn<zv::BankBody>& bankToMidi();
 /// 100 voices, each read from the message whose location byte names its slot; 27,500 and
-/// 30,404 bytes are taken.
+/// 30,404 bytes are taken, and an instrument's full dump, whose messages beside the voices are
+/// passed over.
 VoiceBankRef makeBankTruss(VoiceTrussRef voice);
 const VoiceBankRef& bankTruss();
 

@@ -1,13 +1,18 @@
 // The Matrix voice: its frame, its message to a memory or to the Matrix-1000's edit buffer, the
 // name coding, the random voice, and the voice and bank descriptions of the three models.
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Talmund/Matrix/Matrix.h"
 #include "Talmund/Rsrc.h"
+#include "ZVAPI/Midi/SysexParser.h"
 #include "ZVAPI/Parameters/NamePackIso.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
@@ -28,6 +33,10 @@ constexpr std::uint8_t mxMaker = 0x10;
 constexpr std::uint8_t mxModel = 0x06;
 constexpr std::uint8_t mxVoiceToMemory = 0x01;
 constexpr std::uint8_t mxVoiceToEditBuffer = 0x0D;
+/// What an instrument's full dump holds beside its voices.
+constexpr std::uint8_t mxFullDumpData = 0x02;
+constexpr std::uint8_t mxMasterData = 0x03;
+constexpr int mxFullDumpDataCount = 80;
 /// Where the half-bytes of the body start in a voice message.
 constexpr int mxVoiceDataStart = 5;
 /// Where a voice message holds its location.
@@ -99,9 +108,58 @@ const ValidBundle& mxVoiceValidity() {
   return bundle;
 }
 
+namespace {
+
+/// The messages of an instrument's full dump beside its voices: 80 of command 02 and the master
+/// parameters. The bank keeps nothing of them.
+const std::array<SysexMessageShape, 2>& mxFullDumpOthers() {
+  static const std::array<SysexMessageShape, 2> kinds{SysexMessageShape{.header = {0xF0, mxMaker, mxModel, mxFullDumpData}, .sizes = {43}},
+                                                      SysexMessageShape{.header = {0xF0, mxMaker, mxModel, mxMasterData}, .sizes = {351}}};
+  return kinds;
+}
+
+/// The 100 voices to memory, each location 0-99 once, the 80 messages of command 02 and the
+/// master parameters, in any order. A location twice would leave another slot to the initial
+/// voice, which the bank written back would then put in the instrument's memory.
+bool isMxFullDump(const Bytes& data) {
+  static const SysexFileShape shape{
+      .kinds = {SysexMessageShape{.header = {0xF0, mxMaker, mxModel, mxVoiceToMemory}, .sizes = {voiceFileCount}}, mxFullDumpOthers()[0],
+                mxFullDumpOthers()[1]},
+      .messageCounts = {voiceCount + mxFullDumpDataCount + 1}};
+  if (data.size() != static_cast<std::size_t>(fullDumpFileCount) || !shape.matches(data)) return false;
+  std::vector<bool> located(static_cast<std::size_t>(voiceCount), false);
+  int others = 0;
+  for (const ByteSpan message : sysexMessageViews(data)) {
+    if (message[3] == mxFullDumpData) ++others;
+    if (message[3] != mxVoiceToMemory) continue;
+    const std::size_t location = message[mxLocationByte];
+    if (location >= located.size() || located[location]) return false;
+    located[location] = true;
+  }
+  // With those 80 counted, the messages left are the master parameters and the 100 voices.
+  return others == mxFullDumpDataCount;
+}
+
+/// A voice's slot is its location byte; the other messages of a full dump are no voice's.
+ByteTransform mxBankSlot() {
+  return MxT::b([location = MxT::byte(mxLocationByte)](const Bytes& message) {
+    const auto& others = mxFullDumpOthers();
+    if (std::any_of(others.begin(), others.end(), [&](const SysexMessageShape& kind) { return kind.matches(message); })) return Bytes{};
+    return location.call(message, nullptr);
+  });
+}
+
+}  // namespace
+
 const ValidBundle& mxBankValidity() {
-  static const ValidBundle bundle = validBundleWithShape(ValidBundle::sizes({bankFileCount, longBankFileCount}),
-                                                         sysexFileShape({0xF0, mxMaker, mxModel}));
+  static const ValidBundle bundle = [] {
+    ValidBundle own = validBundleWithShape(ValidBundle::sizes({bankFileCount, longBankFileCount}),
+                                           sysexFileShape({0xF0, mxMaker, mxModel}));
+    return ValidBundle{
+        ValidSizeFn::fn([ownSize = std::move(own.validSize)](int n) { return ownSize.check(n) || n == fullDumpFileCount; }),
+        ValidDataFn::fn([ownData = std::move(own.validData)](const Bytes& data) { return ownData.check(data) || isMxFullDump(data); }),
+        std::move(own.completeFetch)};
+  }();
   return bundle;
 }
 
@@ -128,7 +186,7 @@ const ToMidiFn<BankBody>& bankToMidi() {
 }
 
 VoiceBankRef makeBankTruss(VoiceTrussRef voice) {
-  auto parser = FromMidiFn<BankBody>::basic(voice, voiceCount, FromMidiFn<Bytes>::bt(MxT::byte(mxLocationByte)));
+  auto parser = FromMidiFn<BankBody>::basic(voice, voiceCount, FromMidiFn<Bytes>::bt(mxBankSlot()));
   return std::make_shared<const SingleBankTruss>(std::move(voice), voiceCount,
                                                  SomeBankTrussOptions<SinglePatchTruss>{
                                                      .toMidi = bankToMidi(),

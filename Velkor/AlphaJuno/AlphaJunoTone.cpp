@@ -366,7 +366,7 @@ std::string unpackName(const Bytes& body, NamePackIso::Range range) {
   if (range.lo < 0 || range.hi < range.lo || static_cast<std::size_t>(range.hi) > body.size()) return {};
   std::string text;
   for (int k = range.lo; k < range.hi; ++k) text += nameCharacters[body[static_cast<std::size_t>(k)] & 0x3F];
-  return NamePackIso::trimmed(text);
+  return NamePackIso::trailingTrimmed(text);
 }
 
 int sentValue(const Parm& parm, int value) {

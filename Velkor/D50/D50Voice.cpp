@@ -50,7 +50,7 @@ std::string d50UnpackName(const Bytes& bytes, int lo, int hi) {
     const int b = bytes[static_cast<std::size_t>(k)];
     name += b < static_cast<int>(d50Characters.size()) ? d50Characters[static_cast<std::size_t>(b)] : ' ';
   }
-  return NamePackIso::trimmed(name);
+  return NamePackIso::trailingTrimmed(name);
 }
 
 NamePackIso d50NamePackIso(int lo, int hi) {

@@ -194,8 +194,8 @@ const ValidBundle& jd990PerfBankValid() {
 }
 
 const MultiBankWerkRef& jd990PerfBankWerk() {
-  static const MultiBankWerkRef werk = std::make_shared<const VelkorMultiBankTrussWerk>(
-      jd990SysexWerk().compactMultiBankWerk(*jd990PerfWerk(), 16, {.start = VelkorAddress(0x05000000), .valid = jd990PerfBankValid()}));
+  static const MultiBankWerkRef werk = std::make_shared<const VelkorMultiBankTrussWerk>(jd990SysexWerk().compactMultiBankWerk(
+      *jd990PerfWerk(), 16, {.start = VelkorAddress(0x05000000), .initURL = Rsrc::syx("jd990-perf-bank"), .valid = jd990PerfBankValid()}));
   return werk;
 }
 

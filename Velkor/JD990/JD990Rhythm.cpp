@@ -187,8 +187,9 @@ const ValidBundle& jd990RhythmBankValid() {
 }
 
 const MultiBankWerkRef& jd990RhythmBankWerk() {
-  static const MultiBankWerkRef werk = std::make_shared<const VelkorMultiBankTrussWerk>(
-      jd990SysexWerk().compactMultiBankWerk(*jd990RhythmWerk(), 1, {.start = VelkorAddress(0x07000000), .valid = jd990RhythmBankValid()}));
+  static const MultiBankWerkRef werk = std::make_shared<const VelkorMultiBankTrussWerk>(jd990SysexWerk().compactMultiBankWerk(
+      *jd990RhythmWerk(), 1,
+      {.start = VelkorAddress(0x07000000), .initURL = Rsrc::syx("jd990-rhythm-bank"), .valid = jd990RhythmBankValid()}));
   return werk;
 }
 

@@ -5,6 +5,7 @@
 //
 // Only light headers here: the parameter tables include this one and must stay cheap to compile.
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <span>
@@ -15,6 +16,7 @@
 
 namespace zv {
 struct Parms;
+struct ValidBundle;
 struct VelkorSysexTrussWerk;
 class VelkorSinglePatchTrussWerk;
 class VelkorMultiPatchTrussWerk;
@@ -34,6 +36,11 @@ using MultiBankWerkRef = std::shared_ptr<const zv::VelkorMultiBankTrussWerk>;
 /// checksum, F7 (14 bytes around the data); requests with 11 and four size bytes. Every JD-Xi
 /// werk is made by its factories.
 const zv::VelkorSysexTrussWerk& jdxiSysexWerk();
+
+/// Our own files of a tone or a bank of tones, as `file` takes them, or what the instrument sends
+/// in their place: `messages` data sets of the `sizes` given, `dumpSize` bytes in all, the blocks
+/// it does not hold left out. Those the instrument leaves out stay initial.
+zv::ValidBundle jdxiFileOrDump(zv::ValidBundle file, int dumpSize, int messages, std::initializer_list<int> sizes);
 
 /// A block of `size` bytes on that framing, sent whole as one data set; named by its first 12
 /// bytes when `named`.
@@ -62,6 +69,10 @@ const zv::Parms& jdxiDigitalPartialParms();
 // A 64-byte common block named by its first 12 bytes, a 145-byte block the tone carries without
 // naming anything in it, three partials and a 37-byte modify block.
 
+/// What the instrument sends of a digital tone: common, the three partials and modify, five data
+/// sets of 78, 75, 75, 75 and 51 bytes. It holds no block at 02 00.
+inline constexpr int jdxiDigitalDumpSize = 354;
+
 /// 0 "None", 9 "Key", 21 "Bass", 26 "Brass", 34 "Lead", 36 "Str/Pad", 39 "FX/Other", 40 "Seq".
 const OptionMap& jdxiToneCategoryOptions();
 /// The 21 parameters of the common block after its name.
@@ -86,6 +97,10 @@ const MultiBankWerkRef& jdxiDigitalBankWerk();
 //
 // A 64-byte common block that holds the whole voice, named by its first 12 bytes, and a
 // 145-byte block carried as it is.
+
+/// What the instrument sends of an analog tone: the common block alone, one data set of 78
+/// bytes. It holds no block at 02 00.
+inline constexpr int jdxiAnalogDumpSize = 78;
 
 /// The 46 parameters of the common block after its name.
 const zv::Parms& jdxiAnalogCommonParms();

@@ -10,6 +10,8 @@
 #include "Velkor/Rsrc.h"
 #include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
+#include "ZVAPI/Trusses/ValidBundle.h"
 
 namespace Velkor::JDXi {
 namespace {
@@ -17,6 +19,8 @@ namespace {
 using namespace zv;
 using namespace zv::sp;
 using namespace records;
+
+constexpr int analogBankSlots = 128;
 
 // Shorter names than the digital partial's LFO shows.
 constexpr std::string_view analogLfoShapes[] = {"Tri", "Sin", "Saw", "Square", "S&H", "Random"};
@@ -91,15 +95,26 @@ const SingleWerkRef& jdxiAnalogExtraWerk() {
 }
 
 const MultiWerkRef& jdxiAnalogWerk() {
-  static const MultiWerkRef werk = std::make_shared<const VelkorMultiPatchTrussWerk>(jdxiSysexWerk().multiPatchWerk(
-      "Analog", {{{common}, VelkorAddress(0x0000), *jdxiAnalogCommonWerk()}, {{extra}, VelkorAddress(0x0200), *jdxiAnalogExtraWerk()}},
-      {.start = VelkorAddress(0x19420000), .initURL = Rsrc::syx("jdxi-analog")}));
+  static const MultiWerkRef werk = [] {
+    // The instrument sends the common block alone; the block we carry unread then stays initial.
+    const int fileSize = jdxiAnalogCommonWerk()->truss()->fileDataCount() + jdxiAnalogExtraWerk()->truss()->fileDataCount();
+    ValidBundle valid = jdxiFileOrDump(ValidBundle::size(fileSize), jdxiAnalogDumpSize, 1, {jdxiAnalogDumpSize});
+    return std::make_shared<const VelkorMultiPatchTrussWerk>(jdxiSysexWerk().multiPatchWerk(
+        "Analog", {{{common}, VelkorAddress(0x0000), *jdxiAnalogCommonWerk()}, {{extra}, VelkorAddress(0x0200), *jdxiAnalogExtraWerk()}},
+        {.start = VelkorAddress(0x19420000), .initURL = Rsrc::syx("jdxi-analog"), .valid = std::move(valid)}));
+  }();
   return werk;
 }
 
 const MultiBankWerkRef& jdxiAnalogBankWerk() {
-  static const MultiBankWerkRef werk = std::make_shared<const VelkorMultiBankTrussWerk>(jdxiSysexWerk().multiBankWerk(
-      *jdxiAnalogWerk(), 128, {.start = VelkorAddress(0x70000000), .initURL = Rsrc::syx("jdxi-analog-bank")}));
+  static const MultiBankWerkRef werk = [] {
+    // A bank the instrument sends holds its tones as it sends one alone.
+    ValidBundle valid = jdxiFileOrDump(ValidBundle::size(analogBankSlots * jdxiAnalogWerk()->truss()->fileDataCount()),
+                                       analogBankSlots * jdxiAnalogDumpSize, analogBankSlots, {jdxiAnalogDumpSize});
+    return std::make_shared<const VelkorMultiBankTrussWerk>(jdxiSysexWerk().multiBankWerk(
+        *jdxiAnalogWerk(), analogBankSlots,
+        {.start = VelkorAddress(0x70000000), .initURL = Rsrc::syx("jdxi-analog-bank"), .valid = std::move(valid)}));
+  }();
   return werk;
 }
 

@@ -12,7 +12,7 @@
 #include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
-#include "ZVAPI/Trusses/SysexShape.h"
+#include "ZVAPI/Trusses/ValidBundle.h"
 
 namespace Velkor::JDXi {
 namespace {
@@ -26,6 +26,9 @@ constexpr OptionRecord ringModStates[] = {{0, "Off"}, {2, "On"}};
 constexpr OptionRecord toneCategories[] = {{0, "None"}, {9, "Key"}, {21, "Bass"}, {26, "Brass"}, {34, "Lead"}, {36, "Str/Pad"}, {39, "FX/Other"}, {40, "Seq"}};
 constexpr std::string_view unisonSizes[] = {"2", "4", "6", "8"};
 constexpr std::string_view envLoopModes[] = {"Off", "Free Run", "Tempo Sync"};
+
+constexpr int digitalDumpMessages = 5;
+constexpr int digitalBankSlots = 128;
 
 // Its names are set when the list is built: the category list is shared.
 constexpr SpanRecord categoryLater = maxRecord(40);
@@ -119,11 +122,10 @@ const MultiWerkRef& jdxiDigitalWerk() {
     map.push_back({{mod}, VelkorAddress(0x5000), *jdxiDigitalModifyWerk()});
     std::vector<std::shared_ptr<const SinglePatchTruss>> blocks;
     for (const auto& entry : map) blocks.push_back(entry.werk.truss());
-    // The instrument sends a tone without the block we carry unread: common, the three partials
-    // and modify, five data sets of 78, 75, 75, 75 and 51 bytes; that block then stays initial.
-    ValidBundle valid = validBundleOrShape(
-        MultiPatchTruss::fileDataCountBundle(blocks, {}, true), {354},
-        sysexFileShape({0xF0, 0x41, SysexByte::anyData(), 0x00, 0x00, 0x00, 0x0E, 0x12}, {5}, {78, 75, 51}));
+    // The instrument sends a tone without the block we carry unread; that block then stays
+    // initial.
+    ValidBundle valid = jdxiFileOrDump(MultiPatchTruss::fileDataCountBundle(blocks, {}, true), jdxiDigitalDumpSize, digitalDumpMessages,
+                                       {78, 75, 51});
     return std::make_shared<const VelkorMultiPatchTrussWerk>(jdxiSysexWerk().multiPatchWerk(
         "Digital", std::move(map), {.start = VelkorAddress(0x19010000), .initURL = Rsrc::syx("jdxi-digital"), .valid = std::move(valid)}));
   }();
@@ -131,8 +133,14 @@ const MultiWerkRef& jdxiDigitalWerk() {
 }
 
 const MultiBankWerkRef& jdxiDigitalBankWerk() {
-  static const MultiBankWerkRef werk = std::make_shared<const VelkorMultiBankTrussWerk>(jdxiSysexWerk().multiBankWerk(
-      *jdxiDigitalWerk(), 128, {.start = VelkorAddress(0x60000000), .initURL = Rsrc::syx("jdxi-digital-bank")}));
+  static const MultiBankWerkRef werk = [] {
+    // A bank the instrument sends holds its tones as it sends one alone.
+    ValidBundle valid = jdxiFileOrDump(ValidBundle::size(digitalBankSlots * jdxiDigitalWerk()->truss()->fileDataCount()),
+                                       digitalBankSlots * jdxiDigitalDumpSize, digitalBankSlots * digitalDumpMessages, {78, 75, 51});
+    return std::make_shared<const VelkorMultiBankTrussWerk>(jdxiSysexWerk().multiBankWerk(
+        *jdxiDigitalWerk(), digitalBankSlots,
+        {.start = VelkorAddress(0x60000000), .initURL = Rsrc::syx("jdxi-digital-bank"), .valid = std::move(valid)}));
+  }();
   return werk;
 }
 

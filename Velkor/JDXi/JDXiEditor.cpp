@@ -12,10 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "Velkor/JDXi/JDXi.h"
 #include "Velkor/JDXi/JDXiDrum.h"
 #include "Velkor/JDXi/JDXiGlobal.h"
 #include "Velkor/JDXi/JDXiProgram.h"
 #include "Velkor/JDXi/JDXiProgramBlocks.h"
+#include "ZVAPI/AddressMap/VelkorMultiPatchTrussWerk.h"
 #include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Editors/BasicEditorTruss.h"
 #include "ZVAPI/Editors/MidiChannelTransform.h"
@@ -30,8 +32,9 @@ namespace {
 using namespace zv;
 using namespace zv::sp;
 
-/// A whole backup of the instrument's own dumps: global, two program banks of 55-message
-/// programs, four digital, two analog and two drum kit banks.
+/// A whole backup of the instrument's programs and of tones that carry their blocks at 02 00:
+/// global, two program banks of 55-message programs, four digital, two analog and two drum kit
+/// banks.
 constexpr int editorInstrumentBackupSize = 3110713;
 constexpr int editorFirstUserTone = 301;
 constexpr int editorSlotsInBank = 128;
@@ -59,6 +62,75 @@ MemSlot::Transform editorPresetSlots(int first, std::span<const std::string_view
   return MemSlot::Transform::preset([first](int location) { return std::to_string(location + first); }, editorNames(names));
 }
 
+/// One read request of the instrument's: `size` bytes from `address`.
+struct EditorExtent {
+  VelkorAddress address;
+  VelkorAddress size;
+};
+
+/// The extents asked for in order, only the last one's reply awaited: what the others bring
+/// comes before it and is taken in with it. The reply ends when the path's truss finds the data
+/// complete; the sheet counts towards `floor`, the least the instrument sends.
+FetchTransform editorFetch(const VelkorEditorTrussWerk& werk, const std::vector<EditorExtent>& extents, int floor,
+                           std::shared_ptr<const SysexTruss> truss) {
+  std::vector<std::function<Bytes(int)>> requests;
+  for (const auto& e : extents) requests.push_back(werk.fetchBytes(e.address, e.size, werk.sysexWerk().addressCount));
+  const auto intent = RxMidi::FetchIntent::dynamic(floor,
+                                                   [truss = std::move(truss)](const Bytes& data) { return truss->isCompleteFetch(data); });
+  return FetchTransform::custom({werk.deviceId()},
+                                [deviceId = werk.deviceId(), requests = std::move(requests), intent](
+                                    const EditorValueMap& values, const SynthPath&) -> std::optional<FetchSteps> {
+                                  const auto found = values.find(deviceId);
+                                  const int* d = found == values.end() ? nullptr : std::get_if<int>(&found->second);
+                                  if (!d) return FetchSteps{};
+                                  FetchSteps steps;
+                                  for (std::size_t k = 0; k + 1 < requests.size(); ++k)
+                                    steps.push_back(RxMidi::FetchCommand::sendMsg(MidiMessage::sysex(requests[k](*d))));
+                                  steps.push_back(RxMidi::FetchCommand::requestMsg(MidiMessage::sysex(requests.back()(*d)), intent));
+                                  return steps;
+                                });
+}
+
+/// The path's whole extent in one request, ended as its truss says, counted towards `floor`.
+FetchTransform editorWholeFetch(const VelkorEditorTrussWerk& werk, const SynthPath& path, int floor) {
+  const auto& entry = werk.dict().at(path);
+  return editorFetch(werk, {{entry.address, entry.werk->size()}}, floor, entry.werk->anyTruss());
+}
+
+/// The instrument holds no block at 02 00 of a synth tone and sends a tone or a bank without it;
+/// one of ours carries it. Each fetch ends on the instrument's own answer and reads that block
+/// when it comes.
+void editorDumpFetches(const VelkorEditorTrussWerk& werk, SynthPathMap<FetchTransform>& fetches) {
+  constexpr int slots = 128;
+  for (int n = 0; n < 2; ++n)
+    fetches.insert_or_assign(SynthPath{digital, i(n)}, editorWholeFetch(werk, {digital, i(n)}, jdxiDigitalDumpSize));
+  for (int n = 0; n < 4; ++n) {
+    fetches.insert_or_assign(SynthPath{bank, digital, i(n)}, editorWholeFetch(werk, {bank, digital, i(n)}, slots * jdxiDigitalDumpSize));
+  }
+  // The block at 02 00 lies after the analog common block: a reply that ends with the common
+  // cannot tell whether it is still to come. Asked for first, it comes before the common, which
+  // the instrument always sends, and the fetch ends on that.
+  const auto& tone = werk.dict().at({analog});
+  const auto& blocks = jdxiAnalogWerk()->dict();
+  const auto& extraBlock = blocks.at({extra});
+  const auto& commonBlock = blocks.at({common});
+  fetches.insert_or_assign(SynthPath{analog}, editorFetch(werk,
+                                                          {{tone.address + extraBlock.address, extraBlock.werk.size()},
+                                                           {tone.address + commonBlock.address, commonBlock.werk.size()}},
+                                                          jdxiAnalogDumpSize, tone.werk->anyTruss()));
+  // A bank comes in one reply, each tone's block at 02 00 before the next tone's common block:
+  // the bank's truss, which tells the two forms apart by their messages, finds a bank without
+  // those blocks complete at its 128th common block and one with them at its last tone's.
+  for (int n = 0; n < 2; ++n) {
+    fetches.insert_or_assign(SynthPath{bank, analog, i(n)}, editorWholeFetch(werk, {bank, analog, i(n)}, slots * jdxiAnalogDumpSize));
+  }
+  // Our program files are longer than the instrument's dump; the sheet counts towards the dump.
+  fetches.insert_or_assign(SynthPath{perf}, editorWholeFetch(werk, {perf}, jdxiProgramDumpSize));
+  for (int n = 0; n < 2; ++n) {
+    fetches.insert_or_assign(SynthPath{bank, perf, i(n)}, editorWholeFetch(werk, {bank, perf, i(n)}, slots * jdxiProgramDumpSize));
+  }
+}
+
 std::shared_ptr<const EditorTruss> makeJDXiEditorTruss() {
   const auto& werk = jdxiEditorWerk();
   TrussList trusses = werk.sysexMap();
@@ -79,6 +151,7 @@ std::shared_ptr<const EditorTruss> makeJDXiEditorTruss() {
   // instrument. Partials travel in their kit, each at its own place; this path keeps files.
   const SynthPath drumPartial{rhythm, partial};
   fetches.erase(drumPartial);
+  editorDumpFetches(werk, fetches);
   t->fetchTransforms() = std::move(fetches);
 
   for (const auto& [kind, count] : editorToneBanks) {
@@ -164,19 +237,27 @@ const VelkorEditorTrussWerk& jdxiEditorWerk() {
 }
 
 const std::shared_ptr<const BackupTruss>& jdxiBackupTruss() {
-  static const std::shared_ptr<const BackupTruss> truss = jdxiEditorWerk().backupTruss(jdxiSysexWerk(), VelkorAddress(0),
-                                                                                       {{global},
-                                                                                        {bank, perf, i(0)},
-                                                                                        {bank, perf, i(1)},
-                                                                                        {bank, digital, i(0)},
-                                                                                        {bank, digital, i(1)},
-                                                                                        {bank, digital, i(2)},
-                                                                                        {bank, digital, i(3)},
-                                                                                        {bank, analog, i(0)},
-                                                                                        {bank, analog, i(1)},
-                                                                                        {bank, rhythm, i(0)},
-                                                                                        {bank, rhythm, i(1)}},
-                                                                                       std::vector<int>{editorInstrumentBackupSize});
+  static const std::shared_ptr<const BackupTruss> truss = [] {
+    // What the instrument sends of all its memory: the global settings, its programs' dumps, its
+    // synth tones without the blocks at 02 00, and the kits block by block.
+    const int slots = editorSlotsInBank;
+    const int instrumentsOwn = jdxiGlobalWerk()->truss()->fileDataCount() + 2 * slots * jdxiProgramDumpSize +
+                               4 * slots * jdxiDigitalDumpSize + 2 * slots * jdxiAnalogDumpSize +
+                               2 * jdxiDrumKitBankWerk()->truss()->fileDataCount();
+    return jdxiEditorWerk().backupTruss(jdxiSysexWerk(), VelkorAddress(0),
+                                        {{global},
+                                         {bank, perf, i(0)},
+                                         {bank, perf, i(1)},
+                                         {bank, digital, i(0)},
+                                         {bank, digital, i(1)},
+                                         {bank, digital, i(2)},
+                                         {bank, digital, i(3)},
+                                         {bank, analog, i(0)},
+                                         {bank, analog, i(1)},
+                                         {bank, rhythm, i(0)},
+                                         {bank, rhythm, i(1)}},
+                                        std::vector<int>{editorInstrumentBackupSize, instrumentsOwn});
+  }();
   return truss;
 }
 

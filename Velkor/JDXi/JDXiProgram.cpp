@@ -18,9 +18,8 @@ namespace {
 using namespace zv;
 using namespace zv::sp;
 
-// A dump from the instrument is one message a block; we send the vocal effect switch once more
-// after the common block, so our own files are 15 bytes longer.
-constexpr int programDumpSize = 3123;
+// We send the vocal effect switch once more after the common block, so our own files are 15
+// bytes longer than the instrument's dump (`jdxiProgramDumpSize`).
 constexpr int programWrittenSize = 3138;
 constexpr int programsInBank = 128;
 
@@ -68,9 +67,11 @@ const MultiWerkRef& jdxiProgramWerk() {
       map.push_back({{zone, i(n)}, programZoneFirst + programBlockStride * n, *jdxiProgramZoneWerk()});
     }
     for (int n = 0; n < 16; ++n) map.push_back({{extra, i(0), i(n)}, programExtraFirst + programBlockStride * n, *jdxiProgramExtra1Werk()});
-    return std::make_shared<const VelkorMultiPatchTrussWerk>(jdxiSysexWerk().multiPatchWerk(
-        "Program", std::move(map),
-        {.start = programStart, .initURL = Rsrc::syx("jdxi-program"), .valid = ValidBundle::sizes({programDumpSize, programWrittenSize})}));
+    return std::make_shared<const VelkorMultiPatchTrussWerk>(
+        jdxiSysexWerk().multiPatchWerk("Program", std::move(map),
+                                       {.start = programStart,
+                                        .initURL = Rsrc::syx("jdxi-program"),
+                                        .valid = ValidBundle::sizes({jdxiProgramDumpSize, programWrittenSize})}));
   }();
   return werk;
 }
@@ -78,7 +79,8 @@ const MultiWerkRef& jdxiProgramWerk() {
 const MultiBankWerkRef& jdxiProgramBankWerk() {
   static const MultiBankWerkRef werk = std::make_shared<const VelkorMultiBankTrussWerk>(jdxiSysexWerk().multiBankWerk(
       *jdxiProgramWerk(), programsInBank,
-      {.start = programBankStart, .valid = ValidBundle::sizes({programsInBank * programDumpSize, programsInBank * programWrittenSize})}));
+      {.start = programBankStart,
+       .valid = ValidBundle::sizes({programsInBank * jdxiProgramDumpSize, programsInBank * programWrittenSize})}));
   return werk;
 }
 

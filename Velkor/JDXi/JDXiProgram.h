@@ -22,6 +22,9 @@ namespace Velkor::JDXi {
 /// and zone blocks lie.
 const std::vector<zv::SynthPath>& jdxiProgramPartPaths();
 
+/// What the instrument sends of a program: a data set a block, 55 messages.
+inline constexpr int jdxiProgramDumpSize = 3123;
+
 /// "Program" at 18 00 00 00: common, vocal effect, two effects, delay, reverb, arpeggio, the four
 /// parts, their zones, the twelve spare parts with their zones and sixteen one-byte blocks
 /// (2353 data bytes up to 00 00 40 0C). The instrument's dump is 55 messages, 3123 bytes; ours

@@ -1,6 +1,7 @@
 // The JD-Xi program's part and zone blocks, and the part kinds: the banks a part selects from
 // and the names of their presets.
 
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <span>
@@ -12,6 +13,7 @@
 #include "Velkor/JDXi/JDXiRecords.h"
 #include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace Velkor::JDXi {
 namespace {
@@ -105,25 +107,49 @@ SingleWerkRef progPartWerk(std::string displayId, bool drumFlag) {
       VelkorAddress(0x4C), VelkorAddress(0x2000), false);
 }
 
+/// A part of one of the four kinds the program's page shows: a random bank the part's "Bank"
+/// select offers and a program that bank has (the presets are fewer than the 128 a user bank
+/// holds).
+template <class Kind>
+SingleWerkRef progShownPartWerk(std::string displayId, bool drumFlag) {
+  VelkorSinglePatchWerkOptions options{
+      .size = VelkorAddress(0x4C),
+      .start = VelkorAddress(0x2000),
+      .randomize =
+          [] {
+            const int bankValue = ParmSpan::options(Kind::bankOptions()).randomize();
+            const int presets = static_cast<int>(Kind::presetNames().size());
+            SynthPathInts out;
+            out.set({bank, lo}, bankValue);
+            out.set({pgm}, static_cast<int>(randomUniform(static_cast<std::uint32_t>(bankValue == 64 || bankValue == 65 ? presets : 128))));
+            return out;
+          },
+  };
+  return std::make_shared<const VelkorSinglePatchTrussWerk>(jdxiSysexWerk().singlePatchWerk(
+      std::move(displayId),
+      jdxiPartParms(drumFlag, progPartPolyModes, progPartOffOnTone, progPartToneExtra, progPartOffOnTone, progPartToneExtra),
+      std::move(options)));
+}
+
 }  // namespace
 
 const SingleWerkRef& jdxiProgramDigital1Werk() {
-  static const SingleWerkRef werk = progPartWerk("Program Digital 1", false);
+  static const SingleWerkRef werk = progShownPartWerk<Program::Digital1Part>("Program Digital 1", false);
   return werk;
 }
 
 const SingleWerkRef& jdxiProgramDigital2Werk() {
-  static const SingleWerkRef werk = progPartWerk("Program Digital 2", false);
+  static const SingleWerkRef werk = progShownPartWerk<Program::Digital2Part>("Program Digital 2", false);
   return werk;
 }
 
 const SingleWerkRef& jdxiProgramAnalogWerk() {
-  static const SingleWerkRef werk = progPartWerk("Program Analog", false);
+  static const SingleWerkRef werk = progShownPartWerk<Program::AnalogPart>("Program Analog", false);
   return werk;
 }
 
 const SingleWerkRef& jdxiProgramDrumsWerk() {
-  static const SingleWerkRef werk = progPartWerk("Program Drums", true);
+  static const SingleWerkRef werk = progShownPartWerk<Program::DrumPart>("Program Drums", true);
   return werk;
 }
 

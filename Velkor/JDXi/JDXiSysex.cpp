@@ -9,6 +9,7 @@
 #include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Parameters/NamePackIso.h"
 #include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/SysexShape.h"
 
 namespace Velkor::JDXi {
 
@@ -20,6 +21,14 @@ const zv::VelkorSysexTrussWerk& jdxiSysexWerk() {
 const OptionMap& jdxiOutAssignOptions() {
   static const OptionMap map = zv::ParmSpan::makeOptions(std::vector<std::string>{"EFX1", "EFX2", "Delay", "Reverb", "Direct"});
   return map;
+}
+
+zv::ValidBundle jdxiFileOrDump(zv::ValidBundle file, int dumpSize, int messages, std::initializer_list<int> sizes) {
+  // By its bytes, not by its length alone: another model's data sets or a few stray messages may
+  // add up to the same count.
+  return zv::validBundleOrShape(
+      std::move(file), {dumpSize},
+      zv::sysexFileShape({0xF0, 0x41, zv::SysexByte::anyData(), 0x00, 0x00, 0x00, 0x0E, 0x12}, {messages}, std::vector<int>(sizes)));
 }
 
 SingleWerkRef jdxiBlockWerk(std::string displayId, const zv::Parms& parms, zv::VelkorAddress size, zv::VelkorAddress start,

@@ -219,10 +219,13 @@ const zv::VelkorMultiBankTrussWerk& laToneBankWerk();
 /// The areas a keyboard sends when all its memory is dumped, in the order it sends them, each
 /// cut into data sets of 256 bytes: the timbre memory (05 00 00, 4 data sets), the patch memory
 /// (07 00 00, 19), the tone memory (08 00 00, 64), the rhythm setup (09 00 00, 2), the reverb
-/// and part data (0D 00 00, 3) and the system (10 00 00, 1): 93 data sets, 24,360 bytes.
-enum class LAMemoryArea { timbres, patches, tones, rhythm, partData, system };
+/// and part data (0D 00 00, 3) and the system (10 00 00, 1): 93 data sets, 24,360 bytes. The
+/// keyboard with a sequencer sends its song areas too, and no reverb and part data: 0A 00 00
+/// (64 data sets), 0B 00 00 (10, the last of 128 bytes) and 0C 00 00 (2, the last of 246), 166
+/// data sets, 43,640 bytes. No window holds the song areas; they are only passed over.
+enum class LAMemoryArea { timbres, patches, tones, rhythm, partData, system, songs, songSteps, songSetup };
 /// The sizes of a file of some of the areas as the instrument dumps them, `area` among them:
-/// 32 sizes, the whole memory's 24,360 the largest.
+/// 256 sizes, all nine areas together the largest.
 std::vector<int> laMemoryDumpSizes(LAMemoryArea area);
 /// Whether every message of the data is a data set to a place inside one of the areas, and
 /// together they write each of the `size` bytes from the start of `area`.

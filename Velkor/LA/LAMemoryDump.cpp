@@ -30,8 +30,9 @@ struct LAMemoryAreaPlace {
   int dumpSize;
 };
 
-// Data sets of 256 bytes are 266 with their framing. The six add up to 24,360.
-constexpr std::array<LAMemoryAreaPlace, 6> laMemoryAreaPlaces{{
+// Data sets of 256 bytes are 266 with their framing. The first six add up to 24,360; without the
+// reverb and part data and with the three song areas, 43,640.
+constexpr std::array<LAMemoryAreaPlace, 9> laMemoryAreaPlaces{{
     {zv::VelkorAddress(0x050000), zv::VelkorAddress(0x050800), 4 * 266},
     {zv::VelkorAddress(0x070000), zv::VelkorAddress(0x072600), 19 * 266},
     {zv::VelkorAddress(0x080000), zv::VelkorAddress(0x090000), 64 * 266},
@@ -40,6 +41,11 @@ constexpr std::array<LAMemoryAreaPlace, 6> laMemoryAreaPlaces{{
     {zv::VelkorAddress(0x0D0000), zv::VelkorAddress(0x0E0000), 3 * 266},
     // The keyboards' 50 system bytes.
     {zv::VelkorAddress(0x100000), zv::VelkorAddress(0x110000), 60},
+    {zv::VelkorAddress(0x0A0000), zv::VelkorAddress(0x0B0000), 64 * 266},
+    // 2,432 bytes: nine data sets of 256 and one of 128.
+    {zv::VelkorAddress(0x0B0000), zv::VelkorAddress(0x0C0000), 9 * 266 + 138},
+    // 502 bytes: one data set of 256 and one of 246.
+    {zv::VelkorAddress(0x0C0000), zv::VelkorAddress(0x0D0000), 266 + 256},
 }};
 
 const LAMemoryAreaPlace& laPlaceOf(LAMemoryArea area) { return laMemoryAreaPlaces[static_cast<std::size_t>(area)]; }

@@ -44,7 +44,8 @@ std::optional<RxMidi::Command> patchCommand(const MidiTransformFn<T>& fn, const 
   const bool replaceOrPush = change.get<PatchChange::Replace>() || change.get<PatchChange::Push>();
   const bool noop = change.get<PatchChange::Noop>() != nullptr;
   if (const auto* p = std::get_if<typename F::PatchCase>(&fn.kind)) {
-    auto whole = [&] { return commandOf(p->patch.fn(editor, body)); };
+    // An empty whole function: data that never goes out whole, only value by value.
+    auto whole = [&] { return p->patch.fn ? commandOf(p->patch.fn(editor, body)) : std::nullopt; };
     if (!p->param) return noop ? std::nullopt : whole();
     if (replaceOrPush) return whole();
     if (const auto* n = change.get<PatchChange::NameChange>()) {
@@ -61,7 +62,7 @@ std::optional<RxMidi::Command> patchCommand(const MidiTransformFn<T>& fn, const 
     return std::nullopt;
   }
   if (const auto* m = std::get_if<typename F::MultiPatchCase>(&fn.kind)) {
-    if (replaceOrPush) return commandOf(m->patch.fn(editor, body));
+    if (replaceOrPush) return m->patch.fn ? commandOf(m->patch.fn(editor, body)) : std::nullopt;
     if (const auto* n = change.get<PatchChange::NameChange>()) {
       return m->name ? commandOf(m->name->fn(editor, body, n->path, n->name)) : std::nullopt;
     }

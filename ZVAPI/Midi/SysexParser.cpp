@@ -38,6 +38,22 @@ std::vector<ByteSpan> sysexMessageViews(ByteSpan bytes) {
   return views;
 }
 
+Bytes sysexFileMessages(ByteSpan bytes) {
+  Bytes out;
+  bool inMessage = false;
+  bool sawStart = false;
+  for (const std::uint8_t b : bytes) {
+    if (b == 0xF0) {
+      inMessage = true;
+      sawStart = true;
+    }
+    if (inMessage) out.push_back(b);
+    if (b == 0xF7) inMessage = false;
+  }
+  if (!sawStart) return Bytes(bytes.begin(), bytes.end());
+  return out;
+}
+
 std::vector<MidiMessage> SysexParser::messages() const {
   std::vector<MidiMessage> out;
   out.reserve(size());

@@ -32,6 +32,12 @@ std::vector<IndexRange> sysexMessageRanges(std::span<const std::uint8_t> bytes);
 /// The bytes of those messages where they lie in the buffer: what `SysexParser` would copy out,
 /// for readers that only look.
 std::vector<ByteSpan> sysexMessageViews(ByteSpan bytes);
+/// The bytes of a file with what lies outside every sysex message passed over: bytes before the
+/// first F0, between an F7 and the next F0, and after the last F7 (a capture of an instrument's
+/// dump often carries controller or clock bytes between its messages). A message begun and not
+/// ended keeps its bytes, so that a file cut short is still judged as it is; so does a file
+/// without any F0, which holds no message to keep.
+Bytes sysexFileMessages(ByteSpan bytes);
 
 /// Positions 0..<n over a container with `operator[]`, yielding its elements by value.
 template <class Container, class Value>

@@ -32,12 +32,23 @@ std::string NamePackIso::filteredName(std::string_view name, int count) {
   return out;
 }
 
+namespace {
+
+bool isNameSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+}  // namespace
+
 std::string NamePackIso::trimmed(std::string_view name) {
-  auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
   std::size_t lo = 0, hi = name.size();
-  while (lo < hi && isSpace(name[lo])) ++lo;
-  while (hi > lo && isSpace(name[hi - 1])) --hi;
+  while (lo < hi && isNameSpace(name[lo])) ++lo;
+  while (hi > lo && isNameSpace(name[hi - 1])) --hi;
   return std::string(name.substr(lo, hi - lo));
+}
+
+std::string NamePackIso::trailingTrimmed(std::string_view name) {
+  std::size_t hi = name.size();
+  while (hi > 0 && isNameSpace(name[hi - 1])) --hi;
+  return std::string(name.substr(0, hi));
 }
 
 NamePackIso NamePackIso::filtered(Range range, std::function<Bytes(const std::string&, int)> toBytes,
@@ -61,7 +72,9 @@ NamePackIso NamePackIso::filtered(Range range, std::function<Bytes(const std::st
       print("nameByteRange falls outside of patch byte range");
       return "";
     }
-    return trimmed(toName(Bytes(body.begin() + range.lo, body.begin() + range.hi)));
+    // Only the padding after a name goes: spaces before it are the user's, and dropping them
+    // would move every character of the name when it is written back.
+    return trailingTrimmed(toName(Bytes(body.begin() + range.lo, body.begin() + range.hi)));
   };
   return n;
 }

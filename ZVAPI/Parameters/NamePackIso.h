@@ -11,7 +11,8 @@ namespace zv {
 
 /// Where a name lives in a body, and how it is written and read there. Written names are
 /// ASCII only, padded with spaces or cut to the field; read names keep printable ASCII and
-/// lose the white space around them.
+/// lose the white space after them. Spaces before a name are part of it: a name read and
+/// written again, never edited, must go back to the instrument byte for byte.
 struct NamePackIso {
   /// Half-open: [lo, hi).
   struct Range {
@@ -37,6 +38,8 @@ struct NamePackIso {
   static std::string filteredName(std::string_view name, int count);
   /// The text without white space and line ends at either end.
   static std::string trimmed(std::string_view name);
+  /// The text without white space and line ends at its end: what a read name keeps.
+  static std::string trailingTrimmed(std::string_view name);
 };
 
 /// f's forward runs on the name before it is written; f's backward on the name read.

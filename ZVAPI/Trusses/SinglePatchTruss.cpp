@@ -265,9 +265,24 @@ SynthPathInts SinglePatchTruss::randomize() const {
 }
 
 SynthPathInts SinglePatchTruss::randomValues() const {
+  // The device ID a system block holds is the one the instrument answers to, and every later
+  // message is built with it: drawn at random, the instrument would stop hearing the program.
+  static const SynthPath answeringId{sp::deviceId};
   SynthPathInts out;
-  for (const auto& [path, p] : parms) out.set(path, p.span.randomize());
-  return out;
+  for (const auto& [path, p] : parms) {
+    if (path != answeringId) out.set(path, p.span.randomize());
+  }
+  if (!parmInUseFn) return out;
+  // Where one block of bytes is read in several ways and the body picks one, the values of the
+  // readings it leaves would land on the bytes of the one it picks: only the picked reading's
+  // values are kept, so that what the instrument reads lies inside its spans.
+  Bytes body = core.initBodyData;
+  for (const auto& [path, v] : out) setValue(body, path, v);
+  SynthPathInts read;
+  for (const auto& [path, v] : out) {
+    if (parmInUse(body, path)) read.set(path, v);
+  }
+  return read;
 }
 
 ValidBundle ValidBundle::fileDataCount(const std::vector<const SinglePatchTruss*>& trusses, const std::vector<int>& validSizes) {

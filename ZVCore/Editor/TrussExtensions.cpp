@@ -3,6 +3,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "ZVAPI/Trusses/JSONPatchTruss.h"
 #include "ZVCore/Editor/MultiZevudedov.h"
 #include "ZVCore/Editor/SysexPatchBank.h"
 #include "ZVCore/Midi/SysexAccumulator.h"
@@ -19,7 +20,8 @@ std::shared_ptr<AnyZevudedov> createZevudedov(const std::shared_ptr<const SysexT
 }
 
 std::shared_ptr<AnyZevudedov> createZevudedov(const std::shared_ptr<const SysexTruss>& truss, const std::filesystem::path& url) {
-  Bytes data = bytes(url);
+  if (!truss) fatal("createZevudedov: unknown truss type: no truss");
+  Bytes data = bytes(url, *truss);
   return createZevudedov(truss, std::optional<Bytes>(std::move(data)), nameFromURL(url));
 }
 
@@ -36,7 +38,7 @@ std::shared_ptr<SysexPatch> createPatch(const std::shared_ptr<const PatchTruss>&
 }
 
 std::shared_ptr<SysexPatch> createPatch(const std::shared_ptr<const PatchTruss>& truss, const std::filesystem::path& url) {
-  Bytes data = bytes(url);
+  Bytes data = truss ? bytes(url, *truss) : bytes(url);
   return createPatch(truss, std::optional<Bytes>(std::move(data)), nameFromURL(url));
 }
 
@@ -46,7 +48,7 @@ std::shared_ptr<SysexPatchBank> createBank(const std::shared_ptr<const BankTruss
 }
 
 std::shared_ptr<SysexPatchBank> createBank(const std::shared_ptr<const BankTruss>& truss, const std::filesystem::path& url) {
-  Bytes data = bytes(url);
+  Bytes data = truss ? bytes(url, *truss) : bytes(url);
   return createBank(truss, std::optional<Bytes>(std::move(data)), nameFromURL(url));
 }
 
@@ -79,6 +81,14 @@ Bytes bytes(const std::filesystem::path& url) {
   }
   return out;
 }
+
+Bytes trussFileData(const SysexTruss& truss, Bytes file) {
+  // A settings object's file is JSON text, whose UTF-8 may hold an F0 byte of its own.
+  if (dynamic_cast<const JSONPatchTruss*>(&truss)) return file;
+  return sysexFileMessages(file);
+}
+
+Bytes bytes(const std::filesystem::path& url, const SysexTruss& truss) { return trussFileData(truss, bytes(url)); }
 
 std::string nameFromURL(const std::filesystem::path& url) { return url.filename().stem().string(); }
 

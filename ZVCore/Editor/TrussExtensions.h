@@ -54,6 +54,12 @@ std::shared_ptr<MultiZevudedov> createMultiSysex(const std::shared_ptr<const Mul
 /// the path, when it cannot be read (missing, a folder, unreadable), and with a `ZVError`
 /// naming the file when it holds more than `maxIncomingSysexBytes`.
 Bytes bytes(const std::filesystem::path& url);
+/// What a file's bytes hold for a truss: its sysex messages, with whatever lies outside them
+/// passed over (`sysexFileMessages`); a settings object's text is taken as it is. Every file read
+/// for a truss is judged and read in this form.
+Bytes trussFileData(const SysexTruss& truss, Bytes file);
+/// The content of a file as the truss reads it: `bytes(url)` in the form `trussFileData` gives.
+Bytes bytes(const std::filesystem::path& url, const SysexTruss& truss);
 /// The file's name without its last extension: "Brass.syx" gives "Brass", "a.b.syx" "a.b".
 std::string nameFromURL(const std::filesystem::path& url);
 

@@ -52,10 +52,31 @@ std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 bool holdsDataOf(const std::filesystem::path& file, const SysexTruss& truss) {
   if (!truss.validDataReadsBytes()) return true;
   try {
-    return truss.isValidFileData(bytes(file));
+    return truss.isValidFileData(bytes(file, truss));
   } catch (const std::exception&) {
     return false;
   }
+}
+
+/// Whether a file of a size the truss does not take holds its data once the bytes between its
+/// messages are passed over: an instrument's dump captured with other MIDI among it. Only files
+/// that fail by size are read for this, so the listing of a library of the truss's own files
+/// stays as cheap as it was.
+bool holdsDataBetweenOtherBytes(const std::filesystem::path& file, std::size_t size, const SysexTruss& truss) {
+  if (size == 0 || size > maxIncomingSysexBytes) return false;
+  try {
+    Bytes raw = bytes(file);
+    const Bytes data = trussFileData(truss, raw);
+    if (data.size() == raw.size()) return false;
+    return truss.isValidSize(static_cast<int>(data.size())) && truss.isValidFileData(data);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool holdsFileOf(const std::filesystem::path& file, std::size_t size, const SysexTruss& truss) {
+  if (truss.isValidSize(static_cast<int>(size))) return holdsDataOf(file, truss);
+  return holdsDataBetweenOtherBytes(file, size, truss);
 }
 
 /// Replaces the file's content all at once: a failed write leaves the old bytes. Answers the
@@ -165,11 +186,9 @@ URLTree::FileType ZevudedovOutlineManager::fileType(const std::filesystem::path&
   // Only regular files have a size worth asking about; a device or a pipe counts as empty.
   const auto size = readable && S_ISREG(info.st_mode) ? info.st_size : 0;
   if (size > INT_MAX) return URLTree::FileType::unknown;
-  const int count = static_cast<int>(size);
-  if (truss_->isValidSize(count) && holdsDataOf(url, *truss_)) return URLTree::FileType::zevudedov;
-  if (relatedBankTruss_ && relatedBankTruss_->isValidSize(count) && holdsDataOf(url, *relatedBankTruss_)) {
-    return URLTree::FileType::relatedBank;
-  }
+  const auto count = static_cast<std::size_t>(size);
+  if (holdsFileOf(url, count, *truss_)) return URLTree::FileType::zevudedov;
+  if (relatedBankTruss_ && holdsFileOf(url, count, *relatedBankTruss_)) return URLTree::FileType::relatedBank;
   return URLTree::FileType::unknown;
 }
 
@@ -283,7 +302,7 @@ std::string ZevudedovOutlineManager::rename(URLTree& item, const std::string& to
 
 void ZevudedovOutlineManager::rewriteName(const std::filesystem::path& file, const std::string& name) {
   try {
-    const Bytes data = bytes(file);
+    const Bytes data = bytes(file, *truss_);
     const Bytes unchanged = createZevudedov(truss_, data)->fileData();
     auto renamed = createZevudedov(truss_, data, name);
     // A name given at creation gives way to one held in the body; the new one must win here.

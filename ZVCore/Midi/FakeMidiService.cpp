@@ -67,7 +67,7 @@ std::vector<FakeMidiService::SentPacket> FakeMidiService::sentPackets() const {
 std::vector<FakeMidiService::SentPacket> FakeMidiService::sentPackets(std::size_t from) const {
   std::lock_guard lock(mutex_);
   if (from >= sent_.size()) return {};
-  return {sent_.begin() + static_cast<std::ptrdiff_t>(from), sent_.end()};
+  return std::vector<SentPacket>(sent_.begin() + static_cast<std::ptrdiff_t>(from), sent_.end());
 }
 
 std::size_t FakeMidiService::sentPacketCount() const {

@@ -45,8 +45,8 @@ class FakeMidiService final : public MidiService {
   // What the test looks at.
 
   std::vector<SentPacket> sentPackets() const;
-  /// The packets sent since the first `from`: a long run looks at what is new without copying
-  /// everything before it.
+  /// The packets sent from the `from`-th on: a test that answers as it goes copies only what is
+  /// new, not every packet again each step.
   std::vector<SentPacket> sentPackets(std::size_t from) const;
   /// How many packets were sent, without copying them: for tests that wait for a send to end.
   std::size_t sentPacketCount() const;

@@ -500,9 +500,9 @@ void RxMidiCommunicator::performCancel() {
   disarmReplyTimer();
   finishedEarly_.reset();
   currentSendCommand_.reset();
-  // The command at the front is abandoned, and so are the fetches queued behind it; the sends
-  // queued behind it carry edits the user made meanwhile (a bank slot, a note), which the
-  // windows already show: they still go.
+  // Only the command at the front is abandoned. The commands queued behind it were asked for
+  // meanwhile, often in another window: sends that carry edits the windows already show, and
+  // fetches their windows wait for. They still run, each with its own sheet and its own cancel.
   Queue<Subcommand> kept;
   std::int64_t expected = 0;
   bool atFront = true;
@@ -511,7 +511,7 @@ void RxMidiCommunicator::performCancel() {
     // Every command's steps begin with its started status.
     const auto* change = std::get_if<Subcommand::StatusChange>(&step->kind);
     const auto* started = change ? std::get_if<Status::Started>(&change->status.kind) : nullptr;
-    if (started && !atFront) keeping = !started->command.isFetch();
+    if (started && !atFront) keeping = true;
     atFront = false;
     if (!keeping) continue;
     if (started) expected += started->command.totalBytes();

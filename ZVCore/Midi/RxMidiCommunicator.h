@@ -87,9 +87,9 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   /// Runs every command of the stream, for the runner's lifetime. May be called any number of
   /// times.
   void observeCommands(const Observable<RxMidi::Command>& commands);
-  /// Abandons the command in progress and the fetches queued behind it: the destination drops
-  /// what it has not sent yet and the status becomes `canceled`. Sends queued behind it run on;
-  /// without them `busy` becomes false. The current fetch gives no result afterwards.
+  /// Abandons the command in progress: the destination drops what it has not sent yet and the
+  /// status becomes `canceled`. The commands queued behind it run on; without them `busy`
+  /// becomes false. The current fetch gives no result afterwards.
   void cancel();
 
   Executor& cmdQueue() const { return *cmdQueue_; }

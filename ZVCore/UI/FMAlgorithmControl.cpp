@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ZVCore/UI/ColorGuide.h"
 #include "ZVCore/UI/ViewExtensions.h"
 
 namespace zv {
@@ -67,6 +68,11 @@ void FMAlgorithmControl::setReverseLayout(bool reverse) {
 void FMAlgorithmControl::setOpBackgroundColor(const Rgba& color) {
   opBackgroundColor_ = color;
   updateColors();
+}
+
+void FMAlgorithmControl::colorItem(const ColorGuide& colorGuide, int level, bool clearBackground) {
+  ZVLabeledControl::colorItem(colorGuide, level, clearBackground);
+  setOpBackgroundColor(colorGuide.panelBackgroundColor(level));
 }
 
 void FMAlgorithmControl::setValue(int value) {

@@ -33,6 +33,8 @@ class FMAlgorithmControl : public ZVLabeledControl {
   void setReverseLayout(bool reverse);
   const Rgba& opBackgroundColor() const { return opBackgroundColor_; }
   void setOpBackgroundColor(const Rgba& color);
+  /// As any control, and the boxes take the panel's background (never clear).
+  void colorItem(const ColorGuide& colorGuide, int level, bool clearBackground) override;
   double opWidth() const { return opWidth_; }
   double opHeight() const { return opHeight_; }
   double opMargin() const { return opMargin_; }

@@ -9,6 +9,7 @@
 
 #include "ZVCore/UI/ViewController.h"
 #include "ZVCore/UI/ViewExtensions.h"
+#include "ZVCore/UI/ZVLabel.h"
 
 namespace zv {
 
@@ -200,6 +201,11 @@ void RxColorController::colorPanel(QWidget* view, const ColorGuide& colorGuide, 
 void RxColorController::colorItem(QWidget* view, const ColorGuide& colorGuide, int level, bool clearBackground) {
   if (auto* item = dynamic_cast<ColorableItem*>(view)) {
     item->colorItem(colorGuide, level, clearBackground);
+  } else if (auto* label = dynamic_cast<ZVLabel*>(view)) {
+    // A caption takes its panel's text colour: left as it was made it stays black, unreadable
+    // on a dark panel or on the saturated fill of an operator box.
+    label->setTextColor(colorGuide.textColor(level));
+    setBackgroundColor(label, clearBackground ? Rgba::clear() : colorGuide.panelBackgroundColor(level));
   } else if (auto* button = qobject_cast<QAbstractButton*>(view)) {
     styleButton(button, colorGuide.ctrlValueColor(level));
   }

@@ -48,8 +48,9 @@ class RxColorController {
   static void styleButton(QAbstractButton* button, const Rgba& value);
   /// Background (or clear), corner radius 4, clipping, and every direct subview as an item.
   static void colorPanel(QWidget* view, const ColorGuide& colorGuide, int level, bool clearBackground);
-  /// Colours one item of a page: a control colours itself (`ColorableItem`), a button takes
-  /// the value colour as its title colour, anything else stays as it is.
+  /// Colours one item of a page: a control colours itself (`ColorableItem`), a caption takes
+  /// the text colour on the panel's background, a button takes the value colour as its title
+  /// colour, anything else stays as it is.
   static void colorItem(QWidget* view, const ColorGuide& colorGuide, int level, bool clearBackground);
 };
 

@@ -1,6 +1,11 @@
 #include "ZVCore/UI/ScalingTextField.h"
 
 #include <QFontMetricsF>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "ZVCore/UI/ZVLabel.h"
 
 namespace zv {
 
@@ -25,12 +30,18 @@ void ScalingTextField::setMinimumScaleFactor(double factor) {
   adjustFontSizeIfNeeded();
 }
 
+void ScalingTextField::setMaximumLineCount(int count) {
+  maximumLineCount_ = std::max(0, count);
+  adjustFontSizeIfNeeded();
+}
+
 void ScalingTextField::setStringValue(const QString& value) {
   if (value != text()) setText(value);
   adjustFontSizeIfNeeded();
 }
 
 void ScalingTextField::adjustFontSizeIfNeeded() {
+  lines_ = {text()};
   if (!adjusts_ || text().isNull()) return;
   // Room for the margins of the field.
   const double available = width() - 10;
@@ -40,6 +51,7 @@ void ScalingTextField::adjustFontSizeIfNeeded() {
   int taken = first;
   if (smallest < first) {
     QFont sized = font();
+    sized.setStretch(QFont::AnyStretch);
     for (int size = first;; --size) {
       if (size <= smallest) {
         taken = smallest;  // the smallest size is taken without measuring
@@ -52,9 +64,32 @@ void ScalingTextField::adjustFontSizeIfNeeded() {
       }
     }
   }
-  if (font().pixelSize() == taken) return;
+  int stretch = 100;
+  if (maximumLineCount_ > 0 && taken < readableFontSize(maxFontSize_)) {
+    // A value too wide for its field keeps a size that reads: on two lines where the field is
+    // tall enough and only shows it, else in narrower letters.
+    QFont nominal = font();
+    nominal.setPixelSize(first);
+    nominal.setStretch(QFont::AnyStretch);
+    const int lines = isReadOnly() ? maximumLineCount_ : 1;
+    const int held = lines < 2 ? lines : std::clamp(static_cast<int>(height() / wrappedLineHeight(readableFontSize(first))), 1, lines);
+    // The room the line edit itself leaves its text: a margin of 2 on either side.
+    const double room = width() - 4;
+    const FittedText fitted = fitText(nominal, text(), room, minimumScaleFactor_, held, height());
+    if (fitted.fits) {
+      taken = fitted.size;
+      stretch = fitted.stretch;
+      lines_ = fitted.lines;
+    }
+  }
+  const int shownStretch = font().stretch() > 0 ? font().stretch() : 100;
+  if (font().pixelSize() == taken && shownStretch == stretch) {
+    update();
+    return;
+  }
   QFont next = font();
   next.setPixelSize(std::max(1, taken));
+  next.setStretch(stretch == 100 ? QFont::AnyStretch : stretch);
   setFont(next);
   ++fontReplacements_;
 }
@@ -62,6 +97,24 @@ void ScalingTextField::adjustFontSizeIfNeeded() {
 void ScalingTextField::resizeEvent(QResizeEvent* event) {
   QLineEdit::resizeEvent(event);
   adjustFontSizeIfNeeded();
+}
+
+void ScalingTextField::paintEvent(QPaintEvent* event) {
+  // A line edit draws one line; a wrapped value is drawn here until it is typed into.
+  if (lines_.size() < 2 || !isReadOnly()) {
+    QLineEdit::paintEvent(event);
+    return;
+  }
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.setFont(font());
+  painter.setPen(palette().color(QPalette::Text));
+  const double step = wrappedLineHeight(font().pixelSize());
+  const double top = (height() - step * static_cast<double>(lines_.size())) / 2;
+  for (std::size_t k = 0; k < lines_.size(); ++k) {
+    const QRectF line(0, top + step * static_cast<double>(k), width(), step);
+    painter.drawText(line, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, lines_[k]);
+  }
 }
 
 }  // namespace zv

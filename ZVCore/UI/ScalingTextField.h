@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QString>
+#include <vector>
 
 namespace zv {
 
@@ -16,6 +18,13 @@ class ScalingTextField : public QLineEdit {
   void setAdjustsFontSizeToFitWidth(bool on);
   double minimumScaleFactor() const { return minimumScaleFactor_; }
   void setMinimumScaleFactor(double factor);
+  /// As for a label: 0, as unless set, fits the text by its size alone. 1: it also keeps three
+  /// quarters of `maxFontSize` in narrower letters. More: a value too wide to read on one line
+  /// may take that many lines, as far as the field's height holds them, while it only shows.
+  int maximumLineCount() const { return maximumLineCount_; }
+  void setMaximumLineCount(int count);
+  /// The lines shown: the text as one line unless it was wrapped.
+  const std::vector<QString>& lines() const { return lines_; }
 
   QString stringValue() const { return text(); }
   void setStringValue(const QString& value);
@@ -25,11 +34,14 @@ class ScalingTextField : public QLineEdit {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   double maxFontSize_ = 13;
   bool adjusts_ = true;
   double minimumScaleFactor_ = 0.5;
+  int maximumLineCount_ = 0;
+  std::vector<QString> lines_;
   int fontReplacements_ = 0;
 };
 

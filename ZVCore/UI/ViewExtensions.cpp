@@ -148,6 +148,16 @@ void setTitleKeepingColor(QAbstractButton* button, const QString& title) {
   if (color) setTitleColor(button, color);
 }
 
+void showWindowInFront(QWidget* window) {
+  if (!window) return;
+  // A minimised window counts as shown, so show() alone leaves it where it is: only leaving the
+  // state has the window system map it again.
+  if (window->isMinimized()) window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
 void setProgress(QProgressBar* bar, double fraction) {
   bar->setRange(0, 100);
   bar->setValue(static_cast<int>(std::lround(fraction * 100)));

@@ -59,6 +59,10 @@ void setTitleColor(QAbstractButton* button, const std::optional<Rgba>& color);
 std::optional<Rgba> titleColor(const QAbstractButton* button);
 void setTitleKeepingColor(QAbstractButton* button, const QString& title);
 
+/// Shows a window in front of the others and makes it the active one, a minimised window too:
+/// it comes back as it was before (a maximised one maximised).
+void showWindowInFront(QWidget* window);
+
 /// A fraction 0…1 of a bar running 0 to 100.
 void setProgress(QProgressBar* bar, double fraction);
 

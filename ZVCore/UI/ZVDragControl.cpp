@@ -31,6 +31,8 @@ ZVDragControl::ZVDragControl(const std::optional<std::string>& label, QWidget* p
   textField_->setFocusPolicy(Qt::NoFocus);
   textField_->setAttribute(Qt::WA_TransparentForMouseEvents);
   textField_->setFont(systemFont(13));
+  // A value keeps a size that reads, as labels do.
+  textField_->setMaximumLineCount(1);
   textField_->setStyleSheet("background: transparent;");
   textField_->installEventFilter(this);
   QObject::connect(textField_, &QLineEdit::editingFinished, this, [this] { endTextEntry(); });
@@ -86,8 +88,9 @@ void ZVDragControl::layoutSubviews() {
 }
 
 void ZVDragControl::valueChange(int v) {
+  const int before = value();
   setValue(std::clamp(v, minimumValue(), maximumValue()));
-  sendAction();
+  sendChange(value() != before);
 }
 
 bool ZVDragControl::isAtRail(int direction) const {

@@ -169,8 +169,9 @@ void ZVGridSelectControl::mouseReleaseEvent(QMouseEvent*) {
   pressed_ = false;
   if (selected_ && *selected_ >= 0 && *selected_ < static_cast<int>(sortedValues_.size())) {
     // By position: the cell's own value, whatever other option shares its text.
+    const int before = value();
     setValue(sortedValues_[static_cast<std::size_t>(*selected_)]);
-    sendAction();
+    sendChange(value() != before);
     return;
   }
   updateSelectedLabel();

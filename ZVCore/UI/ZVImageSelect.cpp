@@ -106,7 +106,7 @@ void ZVImageSelect::addOptionsMenuItems() {
   for (const std::string& text : sortedOptionKeys()) {
     auto* action = new QWidgetAction(optionsMenu());
     action->setText(QString::fromStdString(text));
-    auto* view = new ZVImageDropdownMenuView(action, optionsMenu());
+    auto* view = new ZVImageDropdownMenuView(optionsMenu());
     view->setFixedSize(imageSize_.toSize());
     view->setTemplateImage(img(text));
     action->setDefaultWidget(view);
@@ -155,11 +155,15 @@ void ZVImageSelect::paintControl(QPainter& painter) {
 
 // ---- ZVImageDropdownMenuView ----
 
-ZVImageDropdownMenuView::ZVImageDropdownMenuView(QAction* item, QMenu* menu, QWidget* parent)
-    : QLabel(parent), item_(item), menu_(menu) {
+ZVImageDropdownMenuView::ZVImageDropdownMenuView(QWidget* parent) : QLabel(parent) {
   setAlignment(Qt::AlignCenter);
   setAutoFillBackground(false);
+  // A move with no button held reaches a widget only while it tracks the mouse: this one takes
+  // it and passes it on to the menu, which then highlights the picture under the pointer.
+  setMouseTracking(true);
 }
+
+void ZVImageDropdownMenuView::mouseMoveEvent(QMouseEvent* event) { event->ignore(); }
 
 void ZVImageDropdownMenuView::setHighlighted(bool highlighted) {
   highlighted_ = highlighted;
@@ -177,9 +181,13 @@ void ZVImageDropdownMenuView::setTemplateImage(const QImage& image) {
   setPixmap(QPixmap::fromImage(tinted.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
-void ZVImageDropdownMenuView::mouseReleaseEvent(QMouseEvent*) {
-  if (item_) item_->trigger();
-  if (menu_) menu_->close();
+void ZVImageDropdownMenuView::mousePressEvent(QMouseEvent* event) { event->ignore(); }
+
+void ZVImageDropdownMenuView::mouseReleaseEvent(QMouseEvent* event) {
+  // The menu chooses, as it does for a text item: on the release of a press made in the menu,
+  // or of one dragged into it from the control. The release that ends the click which opened
+  // the menu lands on the picture that appeared under the pointer, and chooses nothing.
+  event->ignore();
 }
 
 }  // namespace zv

@@ -63,21 +63,21 @@ class ZVImageSelect : public ZVBaseDropdown {
   QPointer<ZVImageDropdownMenuView> highlighted_;
 };
 
-/// The view of one picture item of the menu; releasing the mouse on it chooses the item.
+/// The view of one picture item of the menu; the menu chooses its item as it does a text item's.
 class ZVImageDropdownMenuView : public QLabel {
  public:
-  ZVImageDropdownMenuView(QAction* item, QMenu* menu, QWidget* parent = nullptr);
+  explicit ZVImageDropdownMenuView(QWidget* parent = nullptr);
   bool isHighlighted() const { return highlighted_; }
   void setHighlighted(bool highlighted);
   const QImage& templateImage() const { return image_; }
   void setTemplateImage(const QImage& image);
 
  protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  QPointer<QAction> item_;
-  QPointer<QMenu> menu_;
   QImage image_;
   bool highlighted_ = false;
 };

@@ -46,6 +46,8 @@ void strokeRing(QPainter& painter, QPointF center, double radius, RingStroke str
 // ---- ZVKnob ----
 
 ZVKnob::ZVKnob(const std::optional<std::string>& label, QWidget* parent) : ZVDragControl(label, parent) {
+  // The ring holds a value of two short lines ("80%" over "S>P") at a size that reads.
+  textField()->setMaximumLineCount(2);
   ZVKnob::updateValuePath();
 }
 
@@ -88,7 +90,9 @@ void ZVKnob::layoutSubviews() {
   knobCenter_ = QPointF(w / 2, label + 0.55 * controlAreaHeight());
   knobRadius_ = (diameter - knobStrokeWidth_) / 2;
   const double fieldWidth = knobRadius_ < 10 ? w : 2 * (knobRadius_ + 4 - knobStrokeWidth_);
-  const double fieldHeight = textField()->font().pixelSize() + 11;
+  double fieldHeight = textField()->font().pixelSize() + 11;
+  // Tall enough inside the ring for a value that wraps; centred as one line would be.
+  if (knobRadius_ >= 10) fieldHeight = std::max(fieldHeight, std::min(2 * (knobRadius_ - knobStrokeWidth_), 2 * wrappedLineHeight(13)));
   const QPointF c(knobCenter_.x(), knobCenter_.y() - 2);
   textField()->setGeometry(QRectF(c.x() - fieldWidth / 2, c.y() - fieldHeight / 2, fieldWidth, fieldHeight).toRect());
   updateValuePath();

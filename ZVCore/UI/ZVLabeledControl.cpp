@@ -56,6 +56,10 @@ void ZVBaseControl::setNeedsLayout() {
 
 bool ZVBaseControl::sendAction() { return ActionDispatch::sendAction(action_, target_, this, this); }
 
+void ZVBaseControl::sendChange(bool changed) {
+  if (changed || action_ == "doCommand:") sendAction();
+}
+
 void ZVBaseControl::resizeEvent(QResizeEvent*) { layoutSubviews(); }
 
 // ---- ZVLabeledControl ----
@@ -354,11 +358,11 @@ void ZVBaseRangeControl::setValue(int v) {
 
 void ZVBaseRangeControl::updateValueDisplay() { updateAccessibility(); }
 
-std::string ZVBaseRangeControl::valueText() const {
-  if (valueFormatter_) return valueFormatter_(value());
-  const long long index = static_cast<long long>(value()) - minimumValue_;
+std::string ZVBaseRangeControl::valueText(int value) const {
+  if (valueFormatter_) return valueFormatter_(value);
+  const long long index = static_cast<long long>(value) - minimumValue_;
   if (valueMap_ && index >= 0 && index < static_cast<long long>(valueMap_->size())) return (*valueMap_)[index];
-  return std::to_string(static_cast<long long>(value()) + displayOffset_);
+  return std::to_string(static_cast<long long>(value) + displayOffset_);
 }
 
 void addCurve(QPainterPath& path, QPointF to, double w) {

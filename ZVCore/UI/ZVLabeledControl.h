@@ -41,6 +41,10 @@ class ZVBaseControl : public QWidget {
   void setAction(std::string action) { action_ = std::move(action); }
   /// Answers whether someone took the action.
   bool sendAction();
+  /// The action of a user's change, sent when it changed the value: a knob pushed past its end,
+  /// or the option it shows chosen again, is no edit the instrument should hear again. A control
+  /// that runs a command runs it on every choice.
+  void sendChange(bool changed);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -223,7 +227,9 @@ class ZVBaseRangeControl : public ZVLabeledControl, public RangeControl {
   void setValue(int value) override;
   /// Runs after every accepted value and every change of range or texts.
   virtual void updateValueDisplay();
-  std::string valueText() const;
+  std::string valueText() const { return valueText(value()); }
+  /// The text a value would show.
+  std::string valueText(int value) const;
 
  protected:
   std::string accessibleValueText() const override { return valueText(); }

@@ -90,10 +90,11 @@ void ZVModeKnob::setMode(int mode) {
 void ZVModeKnob::setModeValue(int amount) {
   ModeInfo* info = mode_ < 1 ? nullptr : ring(mode_);
   if (!info) return;
+  const int before = info->value;
   info->value = std::clamp(amount, info->lower, info->upper);
   updateValueLabel();
   updateValuePath();
-  sendAction();
+  sendChange(info->value != before);
 }
 
 void ZVModeKnob::setValue(int v, const SynthPath& path) {

@@ -64,8 +64,9 @@ void ZVBaseDropdown::setValue(int v) {
 }
 
 void ZVBaseDropdown::selectValue(int v) {
+  const int before = value();
   setValue(v);
-  sendAction();
+  sendChange(value() != before);
 }
 
 void ZVBaseDropdown::menuItemSelected(int position) {

@@ -13,6 +13,8 @@ ZVSwitch::ZVSwitch(const std::optional<std::string>& label, QWidget* parent) : Z
   valueLabelLayer_.alignment = Qt::AlignHCenter;
   valueLabelLayer_.cornerRadius = 3;
   valueLabelLayer_.adjustsFontSizeToFitWidth = true;
+  // As a select's value: a long option reads whole on two lines rather than shrink.
+  valueLabelLayer_.maximumLineCount = 2;
   valueLabelLayer_.setFont(systemFont(13));
   ZVSwitch::updateValueLabel();
   ZVSwitch::updateColors();
@@ -127,8 +129,9 @@ void ZVSwitch::paintControl(QPainter& painter) {
 }
 
 void ZVSwitch::step(int next) {
+  const int before = value();
   setValue(next);
-  sendAction();
+  sendChange(value() != before);
 }
 
 void ZVSwitch::mousePressEvent(QMouseEvent* event) {

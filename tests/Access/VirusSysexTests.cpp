@@ -164,7 +164,8 @@ TEST(VirusSysex, NamesOverTenBytes) {
     EXPECT_EQ(body[12], 0xAA);
     EXPECT_EQ(Access::virusUnpackName(body, range), c.readBack);
   }
-  EXPECT_EQ(Access::virusUnpackName(Bytes{0x00, 0x20, 0x41, 0x42, 0x20, 0x00}, {0, 6}), "AB");
+  // The spaces before a name are part of it; those after it are padding.
+  EXPECT_EQ(Access::virusUnpackName(Bytes{0x00, 0x20, 0x41, 0x42, 0x20, 0x00}, {0, 6}), " AB");
   Bytes small(8, 0x41);
   const Bytes before = small;
   Access::virusPackName(small, "abc", range);

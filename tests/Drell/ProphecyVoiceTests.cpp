@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -14,10 +15,12 @@
 #include "Drell/Prophecy/Prophecy.h"
 #include "Drell/Rsrc.h"
 #include "Fixtures/FakeEditor.h"
+#include "Fixtures/SeededRandom.h"
 #include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace ProphecyVoiceTests {
@@ -216,6 +219,25 @@ TEST(ProphecyVoice, TheOscillatorSetPicksTheModelReadInEachOscillatorsBytes) {
     const auto& span = voice().parm(path)->span;
     EXPECT_TRUE(span.isOptions() ? span.options().contains(value) : span.range().contains(value)) << path.stringPath() << " " << value;
   }
+}
+
+// Random draws the models the oscillator set picks, and only those: a value of another model's
+// reading would land on the same bytes and leave there what the picked model never reads.
+TEST(ProphecyVoice, RandomValuesOfTheModelsEachOscillatorPlays) {
+  ScopedRandomSource source(zv::testing::seeded(250));
+  std::set<int> oscSets;
+  for (int round = 0; round < 30; ++round) {
+    Bytes body = voice().core.initBodyData;
+    for (const auto& [path, v] : voice().randomize()) voice().setValue(body, path, v);
+    oscSets.insert(voice().getValue(body, {osc, sp::select}).value_or(-1));
+    for (const auto& [path, value] : voice().allValues(body)) {
+      if (!voice().parmInUse(body, path)) continue;
+      const auto& span = voice().parm(path)->span;
+      ASSERT_TRUE(span.isOptions() ? span.options().contains(value) : span.range().contains(value))
+          << path.stringPath() << " " << value << " in round " << round;
+    }
+  }
+  EXPECT_GT(oscSets.size(), 8u);
 }
 
 }  // namespace ProphecyVoiceTests

@@ -11,11 +11,13 @@
 #include "Fennix/MicroQFixture.h"
 #include "Fennix/Rsrc.h"
 #include "Fixtures/ParmText.h"
+#include "Fixtures/SeededRandom.h"
 #include "Fixtures/SentMessages.h"
 #include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace MicroQMultiTests {
@@ -164,6 +166,27 @@ TEST(MicroQMulti, OurInitialDataParses) {
   const auto bank = MicroQ::multiBankTruss()->core.initBodyData;
   ASSERT_EQ(bank.size(), 100u);
   for (const auto& b : bank) EXPECT_EQ(b, init);
+}
+
+// A part plays a sound of a bank the multi page offers: Random keeps its number among the 100
+// sounds of bank A, B or C, or the 20 drum maps of "D".
+TEST(MicroQMulti, RandomPartsPlaySoundsTheirBankHas) {
+  ScopedRandomSource source(zv::testing::seeded(250));
+  std::set<int> banks, drumNumbers;
+  for (int round = 0; round < 60; ++round) {
+    const SynthPathInts values = multi().randomize();
+    for (int n = 0; n < 16; ++n) {
+      const int bankValue = values[{part, i(n), bank}].value_or(-1);
+      const int number = values[{part, i(n), sp::number}].value_or(-1);
+      ASSERT_TRUE(MicroQ::soundBankOptions().count(bankValue)) << bankValue;
+      EXPECT_GE(number, 0);
+      EXPECT_LT(number, bankValue == 4 ? MicroQ::drumBankCount : MicroQ::soundBankCount) << "part " << n << " bank " << bankValue;
+      banks.insert(bankValue);
+      if (bankValue == 4) drumNumbers.insert(number);
+    }
+  }
+  EXPECT_EQ(banks.size(), 4u);
+  EXPECT_EQ(static_cast<int>(drumNumbers.size()), MicroQ::drumBankCount);
 }
 
 }  // namespace MicroQMultiTests

@@ -167,7 +167,7 @@ TEST(FS1RMiniOp, FrequencyLabel) {
   for (const auto& c : {Case{0, 0, 1, 0, 15, "x 1.000"}, Case{0, 0, 0, 0, 15, "x 0.500"}, Case{0, 2, 2, 50, 20, "x 3.000+5"},
                         Case{0, 2, 2, 50, 12, "x 3.000-3"}, Case{0, 7, 21, 0, 15, "14088 Hz"}, Case{1, 0, 21, 0, 20, "14088 Hz"},
                         Case{1, 0, 10, 0, 15, "6.879 Hz"}, Case{1, 0, 0, 0, 15, "0.000 Hz"}, Case{1, 0, 22, 0, 15, "14088 Hz"},
-                        Case{1, 0, 22, 64, 15, "19923 Hz"}}) {
+                        Case{1, 0, 22, 64, 15, "19923 Hz"}, Case{1, 0, 20, 0, 15, "7044 Hz"}}) {
     EXPECT_EQ(label(watched(c.m, c.f, c.c, c.t, c.d)), labelled(c.text)) << c.text;
   }
   EXPECT_EQ(label(watched(1, 0, 22, 64, 15)), label(watched(1, 0, 21, 64, 15))) << "coarse above 21 acts as 21";

@@ -82,8 +82,8 @@ TEST(FS1ROscillator, FrequencyTexts) {
     const char* text;
   };
   for (const auto& c : {Case{true, 0, 0, "0.500"}, Case{true, 1, 0, "1.000"}, Case{true, 0, 99, "0.995"}, Case{true, 31, 99, "61.69"},
-                        Case{false, 0, 0, "0.000"}, Case{false, 1, 0, "0.013"}, Case{false, 10, 64, "9.728"},
-                        Case{false, 15, 0, "220.1"}, Case{false, 21, 0, "14088"}, Case{false, 31, 0, "14088"},
+                        Case{false, 0, 0, "0.000"}, Case{false, 1, 0, "0.013"}, Case{false, 10, 64, "9.728"}, Case{false, 15, 0, "220.1"},
+                        Case{false, 20, 0, "7044"}, Case{false, 19, 127, "7005"}, Case{false, 21, 0, "14088"}, Case{false, 31, 0, "14088"},
                         Case{false, 21, 99, "24081"}}) {
     EXPECT_EQ(FS1R::frequencyText(c.ratio, c.coarse, c.fine), c.text) << c.ratio << " " << c.coarse << " " << c.fine;
     // The same through the panel's effect.

@@ -70,12 +70,14 @@ struct ModuleRun {
             std::chrono::milliseconds step = std::chrono::milliseconds(20)) {
     for (auto at = std::chrono::milliseconds(0); at < total; at += step) {
       clock.advanceBy(step);
-      const auto packets = fake.sentPackets();
-      for (; seen < packets.size(); ++seen) {
-        if (packets[seen].destination != synthIn) continue;
+      // An answer may make the program send more at once: those are heard in the next step.
+      const auto packets = fake.sentPackets(seen);
+      seen += packets.size();
+      for (const auto& packet : packets) {
+        if (packet.destination != synthIn) continue;
         if (instrument) {
-          hear(packets[seen].bytes);
-        } else if (auto it = answers.find(packets[seen].bytes); it != answers.end()) {
+          hear(packet.bytes);
+        } else if (auto it = answers.find(packet.bytes); it != answers.end()) {
           (void)fake.receive(synthOut, it->second);
         }
       }
@@ -93,14 +95,13 @@ struct ModuleRun {
     }
   }
 
-  std::size_t mark() const { return fake.sentPackets().size(); }
+  std::size_t mark() const { return fake.sentPacketCount(); }
   // What reached the instrument since `from`, cut into messages.
   std::vector<zv::Bytes> sent(std::size_t from) const {
     std::vector<zv::Bytes> out;
-    const auto packets = fake.sentPackets();
-    for (std::size_t k = from; k < packets.size(); ++k) {
-      if (packets[k].destination != synthIn) continue;
-      for (std::uint8_t byte : packets[k].bytes) {
+    for (const auto& packet : fake.sentPackets(from)) {
+      if (packet.destination != synthIn) continue;
+      for (std::uint8_t byte : packet.bytes) {
         if (byte == 0xF0 || out.empty()) out.push_back({});
         out.back().push_back(byte);
       }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -191,6 +193,38 @@ TEST(Op4Perf, PresetVoiceNames) {
   EXPECT_EQ(TX81Z::presetVoiceNames()[127], "D32. Efem Toms");
   EXPECT_EQ(DX11::presetVoiceNames()[32], "B1. DX7 EP");
   EXPECT_EQ(DX11::presetVoiceNames()[127], "D32. White Blow");
+}
+
+// The instrument plays eight notes at once: a random performance shares them out among its
+// eight instruments, and everything else stays a random value of its own span.
+TEST(Op4Perf, RandomAsksForNoMoreNotesThanTheInstrumentPlays) {
+  for (const SinglePatchTruss* truss : {&perf(), DX11::perfWerk().truss.get()}) {
+    SCOPED_TRACE(truss->displayId());
+    std::mt19937 engine(250);
+    ScopedRandomSource source([&engine](std::uint32_t n) { return std::uniform_int_distribution<std::uint32_t>(0, n - 1)(engine); });
+    std::map<SynthPath, std::set<int>> drawn;
+    for (int round = 0; round < 150; ++round) {
+      Bytes body = truss->core.initBodyData;
+      for (const auto& [path, v] : truss->randomize()) truss->setValue(body, path, v);
+      int total = 0;
+      for (int k = 0; k < 8; ++k) total += truss->getValue(body, {part, i(k), voice, reserve}).value_or(99);
+      ASSERT_LE(total, 8) << "round " << round;
+      for (const auto& [path, parm] : truss->parms) {
+        const auto v = truss->getValue(body, path);
+        ASSERT_TRUE(v) << path.stringPath();
+        const bool inSpan = parm.span.isOptions() ? parm.span.options().count(*v) > 0
+                                                  : *v >= parm.span.range().lo && *v <= parm.span.range().hi;
+        ASSERT_TRUE(inSpan) << path.stringPath() << " = " << *v << " in round " << round;
+        drawn[path].insert(*v);
+      }
+    }
+    // Every value still varies, the max notes too: from an instrument left silent to one
+    // given most of the notes.
+    for (const auto& [path, values] : drawn) EXPECT_GT(values.size(), 1u) << path.stringPath();
+    const auto& fourth = drawn[SynthPath{part, i(3), voice, reserve}];
+    EXPECT_TRUE(fourth.count(0));
+    EXPECT_GE(*fourth.rbegin(), 3);
+  }
 }
 
 }  // namespace Op4PerfTests

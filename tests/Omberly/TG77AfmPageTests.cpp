@@ -375,16 +375,30 @@ TEST(TG77AlgorithmPage, FeedbackSelects) {
   EXPECT_EQ(selectState(changes, fb1).value, 5);
   EXPECT_EQ(selectState(changes, fb2).value, 4);
   EXPECT_EQ(selectState(changes, fb3).value, 3);
-  EXPECT_EQ(selectState(changes, fb1).options, (Options{{0, "Op1"}, {1, "Op2"}, {2, "Op3"}, {5, "Op6"}}));
+  EXPECT_EQ(selectState(changes, fb1).options, (Options{{-1, "Off"}, {0, "Op1"}, {1, "Op2"}, {2, "Op3"}, {5, "Op6"}}));
   for (const auto& fb : {fb1, fb2, fb3}) EXPECT_EQ(selectState(changes, fb).enabled, true);
 
+  // A slot no operator feeds shows "Off", one of its options.
   changes = refresh(0, {{5, 1}, {3, 3}});
   EXPECT_EQ(selectState(changes, fb2).value, -1);
-  EXPECT_EQ(selectState(changes, fb2).options, (Options{{0, "Op1"}, {1, "Op2"}, {2, "Op3"}, {4, "Op5"}}));
+  EXPECT_EQ(selectState(changes, fb2).options, (Options{{-1, "Off"}, {0, "Op1"}, {1, "Op2"}, {2, "Op3"}, {4, "Op5"}}));
+  for (const auto& fb : {fb1, fb2, fb3}) {
+    const auto shown = selectState(refresh(0, {}), fb);
+    ASSERT_TRUE(shown.value);
+    EXPECT_TRUE(shown.options.count(*shown.value)) << *shown.value;
+  }
 
-  changes = refresh(18, {{5, 1}}, {{fb1, 5}});
-  EXPECT_EQ(selectState(changes, fb1).options, (Options{{5, "Op6"}}));
-  EXPECT_EQ(selectState(changes, fb1).enabled, false);
+  // Fixed by the operator the slot is given, whatever the select showed before.
+  for (const PatchControllerControls& before : {PatchControllerControls{{fb1, 5}}, PatchControllerControls{}}) {
+    changes = refresh(18, {{5, 1}}, before);
+    EXPECT_EQ(selectState(changes, fb1).options, (Options{{5, "Op6"}}));
+    EXPECT_EQ(selectState(changes, fb1).enabled, false);
+  }
+  // Once operator 6 has left it, the slot is free again.
+  changes = refresh(18, {}, {{fb1, 5}});
+  EXPECT_EQ(selectState(changes, fb1).value, -1);
+  EXPECT_EQ(selectState(changes, fb1).enabled, true);
+  EXPECT_TRUE(selectState(changes, fb1).options.count(-1));
   // A value past the table is the last algorithm, which takes no feedback from operator 6.
   changes = refresh(50, {{5, 1}}, {{fb1, 5}});
   EXPECT_EQ(selectState(changes, fb1).enabled, true);
@@ -408,6 +422,9 @@ TEST(TG77AlgorithmPage, FeedbackSelects) {
             (Strings{"patchChange(params op/0/dest=0 op/1/dest=1 op/2/dest=0 op/3/dest=3 op/4/dest=2 op/5/dest=0)"}));
   EXPECT_EQ(pick({{fb1, 4}, {fb2, -1}, {fb3, -1}}),
             (Strings{"patchChange(params op/0/dest=0 op/1/dest=0 op/2/dest=0 op/3/dest=0 op/4/dest=1 op/5/dest=0)"}));
+  // "Off" picked for FB1: the operator that fed it feeds nothing.
+  EXPECT_EQ(pick({{fb1, -1}, {fb2, 4}, {fb3, 3}}),
+            (Strings{"patchChange(params op/0/dest=0 op/1/dest=0 op/2/dest=0 op/3/dest=3 op/4/dest=2 op/5/dest=0)"}));
 }
 
 TEST(TG77OpBox, NumberFrequencyAndMenu) {

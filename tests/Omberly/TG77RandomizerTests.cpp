@@ -5,10 +5,13 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Fixtures/SeededRandom.h"
 #include "Omberly/TG77/TG77Algorithms.h"
+#include "Omberly/TG77/TG77Fx.h"
+#include "Omberly/TG77/TG77Multi.h"
 #include "Omberly/TG77/TG77Voice.h"
 #include "ZVAPI/Pages/DXAlgorithm.h"
 #include "ZVAPI/Parameters/Parm.h"
@@ -221,6 +224,39 @@ TEST(TG77Randomizer, SeededVoicesFitTheirBodies) {
     EXPECT_EQ(truss.bodyData(dump), body) << "mode " << mode;
   }
   EXPECT_EQ(modes.size(), 11u);
+}
+
+// A chorus or reverb type reads its stored parameters in spans of its own: a random voice or
+// multi gives each parameter its type has a value inside that span, as its panel shows it.
+TEST(TG77Randomizer, EffectParametersLieInsideTheirTypesSpans) {
+  ScopedRandomSource source(zv::testing::seeded(250));
+  for (const auto& truss : {voicePatchTruss(), Multi::Common::patchTruss()}) {
+    SCOPED_TRACE(truss->displayId());
+    std::set<std::pair<int, int>> typesSeen;
+    std::set<int> narrowValues;
+    for (int n = 0; n < 100; ++n) {
+      const auto v = truss->randomize();
+      for (const auto& [unit, table] : {std::pair{chorus, &FX::chorusParams()}, std::pair{reverb, &FX::reverbParams()}}) {
+        for (int b = 0; b < 2; ++b) {
+          const SynthPath at{fx, unit, i(b)};
+          const int type = v[at + SynthPath{sp::type}].value_or(-1);
+          ASSERT_TRUE(type >= 0 && type < static_cast<int>(table->size())) << at.stringPath() << " " << type;
+          typesSeen.insert({unit == chorus ? 0 : 1, type});
+          for (const auto& [slot, param] : FX::typeParams(*table, type)) {
+            const auto value = v[at + SynthPath{sp::param, i(slot)}];
+            ASSERT_TRUE(value);
+            const auto& span = param.second;
+            const bool shown = span.isOptions() ? span.options().count(*value) > 0 : *value >= span.range().lo && *value <= span.range().hi;
+            EXPECT_TRUE(shown) << at.stringPath() << " type " << type << " \"" << param.first << "\" " << *value;
+            if (span.range().hi < 100) narrowValues.insert(*value);
+          }
+        }
+      }
+    }
+    // The types vary, and the narrow spans are filled, not pinned to one end.
+    EXPECT_GT(typesSeen.size(), (FX::chorusParams().size() + FX::reverbParams().size()) * 3 / 4);
+    EXPECT_GT(narrowValues.size(), 20u);
+  }
 }
 
 }  // namespace TG77RandomizerTests

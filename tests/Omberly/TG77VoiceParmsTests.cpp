@@ -160,7 +160,9 @@ TEST(TG77VoiceParms, Elements) {
   EXPECT_EQ(at(op0 + SynthPath{level, scale, offset, i(0)}).span.range(), (IntRange{1, 255}));
   EXPECT_EQ(at(op0 + SynthPath{level, scale, offset, i(0)}).span.dispOff(), -128);
   EXPECT_EQ(text(op0 + SynthPath{src, i(1)}, 10), "Noise");
-  EXPECT_EQ(text(op0 + SynthPath{src, i(1)}, 3), "<none>");
+  // The operator connections an algorithm's routing stores read alike; other codes have no text.
+  for (const int connection : {1, 3, 4, 5, 9}) EXPECT_EQ(text(op0 + SynthPath{src, i(1)}, connection), "Operator") << connection;
+  EXPECT_EQ(text(op0 + SynthPath{src, i(0)}, 11), "<none>");
   EXPECT_EQ(text(op0 + SynthPath{wave}, 15), "tg77-fm-wave-16.pdf");
   EXPECT_EQ(at(op0 + SynthPath{wave}).span.range(), (IntRange{0, 15}));
 

@@ -12,6 +12,7 @@
 
 #include "Fixtures/FakeEditor.h"
 #include "Omberly/TG77/TG77.h"
+#include "Omberly/TG77/TG77Algorithms.h"
 #include "Omberly/TG77/TG77Voice.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
@@ -363,6 +364,33 @@ TEST(TG77Voice, Helpers) {
   ASSERT_EQ(init.size(), static_cast<std::size_t>(voiceBodyCount));
   EXPECT_EQ(voice().getName(init), "Init Voice");
   EXPECT_EQ(voice().fileData(voice().bodyData(voice().fileData(init))), voice().fileData(init));
+}
+
+// Each AFM element of the initial voice is routed as its algorithm is drawn and as choosing that
+// algorithm routes it; a modulator raised is heard through an input that is open.
+TEST(TG77Voice, TheInitialVoicesElementsAreRoutedByTheirAlgorithm) {
+  const Bytes init = voice().core.initBodyData;
+  const int mode = voice().getValue(init, {structure}).value_or(-1);
+  int afm = 0;
+  for (int e = 0; e < elementCount(mode); ++e) {
+    if (!isFMElement(e, mode)) continue;
+    ++afm;
+    const SynthPath ops{element, i(e), fm, op};
+    const int a = voice().getValue(init, {element, i(e), fm, common, algo}).value_or(-1);
+    ASSERT_TRUE(a >= 0 && a < static_cast<int>(Omberly::TG77Algorithms::opDefaults().size())) << a;
+    for (const auto& [key, value] : Omberly::TG77Algorithms::opDefaults()[static_cast<std::size_t>(a)]) {
+      EXPECT_EQ(voice().getValue(init, ops + key), value) << (ops + key).stringPath();
+    }
+    for (int m = 0; m < 6; ++m) {
+      for (int n = 0; n < 2; ++n) {
+        const SynthPath source = ops + SynthPath{i(m), src, i(n)};
+        if (voice().getValue(init, source).value_or(0) != 0) {
+          EXPECT_GT(voice().getValue(init, source + SynthPath{shift}).value_or(0), 0) << source.stringPath();
+        }
+      }
+    }
+  }
+  EXPECT_GE(afm, 1);
 }
 
 }  // namespace TG77VoiceTests

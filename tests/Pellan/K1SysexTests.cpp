@@ -69,7 +69,8 @@ TEST(K1Names, InstrumentCharactersAndSlots) {
     EXPECT_EQ(body[10], 0x00) << c.name;
     EXPECT_EQ(nameIso().unpack(body), c.readBack) << c.name;
   }
-  EXPECT_EQ(unpackName({0x20, 0x20, 0x41, 0x42, 0x20, 0x00}, {0, 6}), "AB");
+  // The spaces before a name are part of it; those after it are padding.
+  EXPECT_EQ(unpackName({0x20, 0x20, 0x41, 0x42, 0x20, 0x00}, {0, 6}), "  AB");
   // A range the body does not hold: nothing written, nothing read.
   Bytes shortBody{0x41, 0x42};
   packName(shortBody, "XYZ", {0, 10});

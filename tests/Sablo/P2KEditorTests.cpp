@@ -136,8 +136,10 @@ TEST(P2KEditor, ModelsDifferInNameAndPresetOnly) {
   EXPECT_EQ(b3->paths(), p2k.paths());
   for (const auto& path : p2k.paths()) {
     SCOPED_TRACE(path.stringPath());
-    const bool presetTruss = path == SynthPath{patch} || (path.size() == 3 && path[0] == bank && path[1] == patch);
-    EXPECT_EQ(b3->sysexMap().at(path) == p2k.sysexMap().at(path), !presetTruss);
+    // Presets randomise to their model's ROM, the setup to its channels.
+    const bool ownTruss = path == SynthPath{patch} || path == SynthPath{global} ||
+                          (path.size() == 3 && path[0] == bank && path[1] == patch);
+    EXPECT_EQ(b3->sysexMap().at(path) == p2k.sysexMap().at(path), !ownTruss);
   }
   // Their presets randomise to their own ROMs.
   const auto b3Voice = std::dynamic_pointer_cast<const SinglePatchTruss>(b3->sysexMap().at({patch}));

@@ -3,17 +3,22 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "Fixtures/AttrChangeText.h"
 #include "Fixtures/FakeEditor.h"
+#include "Fixtures/SeededRandom.h"
 #include "Fixtures/SentMessages.h"
 #include "Sablo/P2K/P2K.h"
 #include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace P2KMapTuningTests {
@@ -69,6 +74,31 @@ TEST(P2KMap, SentWhole) {
   const Bytes init = truss.core.initBodyData;
   EXPECT_EQ(truss.getValue(init, {pgm, i(100), preset}), 100);
   EXPECT_EQ(truss.getValue(init, {pgm, i(100), bank}), 0);
+}
+
+// Random gives each program a preset its ROM has, as the program's menu lists them, or "Off".
+TEST(P2KMap, RandomPresetsAreThoseTheirROMHas) {
+  const auto& truss = *Map::patchTruss();
+  ScopedRandomSource source(zv::testing::seeded(250));
+  std::set<int> roms, userPresets;
+  std::map<int, ParmSpan> spans;
+  for (int round = 0; round < 40; ++round) {
+    const SynthPathInts values = truss.randomize();
+    for (int p = 0; p < Map::programCount; ++p) {
+      const int rom = values[{pgm, i(p), bank}].value_or(-99);
+      const int number = values[{pgm, i(p), preset}].value_or(-99);
+      const auto& span = spans.count(rom) ? spans.at(rom) : spans.emplace(rom, P2K::Names::presetSpan(rom, {}, true)).first->second;
+      const auto* names = std::get_if<ParmSpan::Options>(&span.kind);
+      const bool listed = names ? names->map->count(number) > 0 : number >= span.range().lo && number <= span.range().hi;
+      ASSERT_TRUE(listed) << "program " << p << " ROM " << rom << " preset " << number;
+      roms.insert(rom);
+      if (rom == P2K::userRomId) userPresets.insert(number);
+    }
+  }
+  EXPECT_EQ(roms.size(), P2K::romOptions().size());
+  // The user memory's 512 presets are all drawn from, and nothing above them.
+  EXPECT_GT(*userPresets.rbegin(), 400);
+  EXPECT_TRUE(userPresets.count(P2K::offValue));
 }
 
 TEST(P2KMap, PageOfFourSwitchablePages) {

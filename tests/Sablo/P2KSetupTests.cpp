@@ -3,13 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "Fixtures/FakeEditor.h"
+#include "Fixtures/SeededRandom.h"
 #include "Fixtures/SentMessages.h"
 #include "Sablo/P2K/P2K.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace P2KSetupTests {
@@ -173,6 +178,39 @@ TEST(P2KSetup, EditsSent) {
   ASSERT_EQ(m.size(), 72u);
   EXPECT_EQ(hexString(Bytes(m.begin(), m.begin() + 11)), "F0 18 0F 00 55 01 20 0E 01 4C 00");
   EXPECT_EQ(hexString(Bytes(m.end() - 5, m.end())), "1D 01 20 00 F7");
+}
+
+// Random keeps to the channels the model has (its page names no others) and gives each part a
+// preset its ROM has, as the part's menu lists them.
+TEST(P2KSetup, RandomKeepsToTheModelsChannelsAndThePartsROMs) {
+  for (const int channels : {16, 32}) {
+    SCOPED_TRACE(channels);
+    const P2K::Model model{.name = "Test", .subid = "test", .stockRomId = 4, .channelCount = channels, .digitalOut = false};
+    const auto truss = Setup::patchTruss(model);
+    ScopedRandomSource source(zv::testing::seeded(static_cast<std::uint32_t>(channels)));
+    std::set<int> shown;
+    std::map<int, ParmSpan> spans;
+    for (int round = 0; round < 200; ++round) {
+      const SynthPathInts values = truss->randomize();
+      // The instrument keeps answering the program: its device ID stays.
+      ASSERT_FALSE(values[{deviceId}].has_value());
+      for (const SynthPath& path : {SynthPath{channel}, SynthPath{tempo, channel}, SynthPath{fx, channel}}) {
+        const int v = values[path].value_or(-99);
+        EXPECT_GE(v, path.front() == fx ? -1 : 0) << path.stringPath();
+        EXPECT_LT(v, channels) << path.stringPath();
+        if (path.front() == channel) shown.insert(v);
+      }
+      for (int n = 0; n < Setup::maxPartCount; ++n) {
+        const int rom = values[{part, i(n), preset, bank}].value_or(-99);
+        const int number = values[{part, i(n), preset}].value_or(-99);
+        const auto& span = spans.count(rom) ? spans.at(rom) : spans.emplace(rom, P2K::Names::presetSpan(rom, {}, false)).first->second;
+        const auto* names = std::get_if<ParmSpan::Options>(&span.kind);
+        const bool listed = names ? names->map->count(number) > 0 : number >= span.range().lo && number <= span.range().hi;
+        ASSERT_TRUE(listed) << "part " << n << " ROM " << rom << " preset " << number;
+      }
+    }
+    EXPECT_EQ(static_cast<int>(shown.size()), channels);
+  }
 }
 
 }  // namespace P2KSetupTests

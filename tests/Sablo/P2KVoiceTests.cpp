@@ -344,6 +344,9 @@ TEST(P2KVoice, RandomPresets) {
       const SynthPathInts values = truss->randomize();
       EXPECT_EQ((values[{arp, on}]), 0);
       EXPECT_EQ((values[{sp::link, i(0), preset}]), -1);
+      // A pattern its ROM has: the user memory holds 100.
+      const int arpRom = values[{arp, pattern, bank}].value_or(-99);
+      EXPECT_LT((*values[{arp, pattern}]), arpRom == P2K::userRomId ? 100 : 300) << arpRom;
       for (int n = 0; n < 4; ++n) {
         const auto at = [&values, n](SynthPath path) {
           SynthPath full{layer, i(n)};

@@ -207,14 +207,14 @@ TEST(D50Names, InstrumentCharacterCode) {
     EXPECT_EQ(common.getName(block, {}), c.readBack) << c.name;
   }
 
-  // A byte of 40 hex or above reads as a space.
+  // A byte of 40 hex or above reads as a space; a space before the name stays, those after it go.
   Bytes odd(64, 0);
   odd[0] = 0x40;
   odd[1] = 0x01;
   odd[2] = 0x7F;
   odd[3] = 0x02;
   odd[17] = 0x55;
-  EXPECT_EQ(d50UnpackName(odd, 0, 18), "A B");
+  EXPECT_EQ(d50UnpackName(odd, 0, 18), " A B");
 
   // A tone's name is ten characters and touches nothing past them.
   const auto& tone = *d50ToneCommonWerk().truss();

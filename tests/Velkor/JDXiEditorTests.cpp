@@ -64,6 +64,10 @@ std::optional<std::vector<Request>> requests(const SynthPath& path, FakeEditor e
   if (!steps) return std::nullopt;
   std::vector<Request> out;
   for (const auto& step : *steps) {
+    if (const auto* s = std::get_if<RxMidi::FetchCommand::SendMsg>(&step.kind)) {
+      out.push_back({s->message.bytes(), false});
+      continue;
+    }
     const auto* r = std::get_if<RxMidi::FetchCommand::RequestMsg>(&step.kind);
     if (!r) throw std::runtime_error("a fetch step that is no request at " + path.stringPath());
     out.push_back({r->message.bytes(), r->intent.has_value()});
@@ -171,6 +175,15 @@ TEST(JDXiEditor, FetchesWithDeviceByte10) {
   EXPECT_EQ(perfFetch->at(0).bytes,
             (Bytes{0xF0, 0x41, 0x10, 0x00, 0x00, 0x00, 0x0E, 0x11, 0x18, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x0C, 0x1C, 0xF7}));
   EXPECT_EQ(requests({global})->at(0).bytes, rq1({0x02, 0x00, 0x00, 0x00}, {0x00, 0x00, 0x00, 0x2B}));
+  // The analog tone's block at 02 00 first, its reply not awaited, then the common block, whose
+  // reply ends the fetch.
+  const auto analogFetch = requests({analog});
+  ASSERT_EQ(analogFetch->size(), 2u);
+  EXPECT_EQ(analogFetch->at(0).bytes, rq1({0x19, 0x42, 0x02, 0x00}, {0x00, 0x00, 0x01, 0x11}));
+  EXPECT_FALSE(analogFetch->at(0).awaited);
+  EXPECT_EQ(analogFetch->at(1).bytes, rq1({0x19, 0x42, 0x00, 0x00}, {0x00, 0x00, 0x00, 0x40}));
+  EXPECT_TRUE(analogFetch->at(1).awaited);
+  EXPECT_EQ(requests(at("bank/analog/1"))->size(), 1u);
   EXPECT_EQ(requests(at("bank/perf/1"))->size(), 1u);
   EXPECT_EQ(addressOf(requests(at("bank/perf/1"))->at(0).bytes), VelkorAddress(0x31000000));
 
@@ -220,7 +233,7 @@ TEST(JDXiEditor, FetchesWithDeviceByte10) {
     return out;
   };
   EXPECT_EQ(partRequests({extra, perf}), (std::vector<std::pair<SynthPath, std::size_t>>{
-                                             {{perf}, 1}, {at("digital/0"), 1}, {at("digital/1"), 1}, {{analog}, 1}, {{rhythm}, 38}}));
+                                             {{perf}, 1}, {at("digital/0"), 1}, {at("digital/1"), 1}, {{analog}, 2}, {{rhythm}, 38}}));
   const auto backupParts = partRequests({backup});
   ASSERT_EQ(backupParts.size(), 11u);
   EXPECT_EQ(backupParts.front(), (std::pair<SynthPath, std::size_t>{{global}, 1}));

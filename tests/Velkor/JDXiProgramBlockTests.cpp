@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <map>
+#include <set>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -13,12 +15,17 @@
 #include <vector>
 
 #include "Fixtures/ParmText.h"
+#include "Fixtures/SeededRandom.h"
 #include "Fixtures/VelkorPrinters.h"
 #include "Fixtures/VelkorWerkFixtures.h"
+#include "Velkor/JDXi/JDXiProgram.h"
 #include "Velkor/JDXi/JDXiProgramBlocks.h"
+#include "ZVAPI/AddressMap/VelkorMultiPatchTrussWerk.h"
 #include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace JDXiProgramBlockTests {
@@ -417,6 +424,41 @@ TEST(JDXiPartKinds, BankChoicesAndPresetNames) {
   EXPECT_EQ(typographic, (std::vector<std::string_view>{"70\xE2\x80\x99s E. Organ", "O\xE2\x80\x99Skool Hit1", "80\xE2\x80\x99s Kit 1",
                                                         "90\xE2\x80\x99s Kit 1"}));
   EXPECT_EQ(Digital2Part::presetNames()[41], "70\xE2\x80\x99s E. Organ");
+}
+
+// A random program's four parts choose a bank their "Bank" select offers and a program that
+// bank has: the analog presets are 64, the drum kits 33.
+TEST(JDXiPartKinds, RandomProgramsPlayWhatTheirBankHas) {
+  using namespace Velkor::JDXi::Program;
+  struct Part {
+    SynthPath path;
+    const OptionMap& banks;
+    int presets;
+  };
+  const Part parts[] = {{{sp::digital, sp::i(0)}, Digital1Part::bankOptions(), 128},
+                        {{sp::digital, sp::i(1)}, Digital2Part::bankOptions(), 128},
+                        {{sp::analog}, AnalogPart::bankOptions(), 64},
+                        {{sp::rhythm}, DrumPart::bankOptions(), 33}};
+  const auto& program = *jdxiProgramWerk()->truss();
+  ScopedRandomSource source(zv::testing::seeded(250));
+  std::map<std::string, std::set<int>> banksDrawn;
+  int highPresets = 0;
+  for (int round = 0; round < 40; ++round) {
+    const SynthPathInts values = program.randomize();
+    for (const auto& part : parts) {
+      const int bankValue = values[part.path + SynthPath{sp::bank, sp::lo}].value_or(-1);
+      const int number = values[part.path + SynthPath{sp::pgm}].value_or(-1);
+      ASSERT_TRUE(part.banks.count(bankValue)) << part.path.stringPath() << " bank " << bankValue;
+      banksDrawn[part.path.stringPath()].insert(bankValue);
+      const bool preset = bankValue == 64 || bankValue == 65;
+      EXPECT_LT(number, preset ? part.presets : 128) << part.path.stringPath() << " bank " << bankValue;
+      EXPECT_GE(number, 0);
+      if (!preset && number >= part.presets) ++highPresets;
+    }
+  }
+  for (const auto& part : parts) EXPECT_EQ(banksDrawn[part.path.stringPath()].size(), part.banks.size()) << part.path.stringPath();
+  // A user bank's 128 programs are all drawn from.
+  EXPECT_GT(highPresets, 0);
 }
 
 TEST(JDXiOffsetOptions, KeysStartAt32768) {

@@ -134,6 +134,20 @@ struct MemoryDump {
   Bytes file() const { return joined({timbreMemory, patchMemory, toneMemory, rhythm, partData, systemArea}); }
 };
 
+/// The bulk dump of the keyboard with a sequencer: the system first, the memories and the rhythm
+/// setup, then its three song areas, and no reverb and part data.
+struct BulkDump {
+  MemoryDump memory;
+  std::vector<Bytes> songs = dataSets(seeded(64 * 256, 7), VelkorAddress(0x0A0000));
+  std::vector<Bytes> songSteps = dataSets(seeded(9 * 256 + 128, 9), VelkorAddress(0x0B0000));
+  std::vector<Bytes> songSetup = dataSets(seeded(256 + 246, 11), VelkorAddress(0x0C0000));
+
+  Bytes file() const {
+    return joined(
+        {memory.systemArea, memory.timbreMemory, memory.patchMemory, memory.toneMemory, memory.rhythm, songs, songSteps, songSetup});
+  }
+};
+
 const std::shared_ptr<const SysexTruss>& windowOf(const BasicModuleTruss& module, const SynthPath& path) {
   return module.editorTruss()->sysexMap().at(path);
 }
@@ -262,6 +276,66 @@ TEST(LAMemoryDump, SomeAreasOpenInTheirWindowsAndNothingElseOfTheseSizesDoes) {
   for (const auto& path : memoryWindows()) EXPECT_FALSE(windowOf(d10, path)->isValidSize(24359)) << path.stringPath();
 }
 
+TEST(LAMemoryDump, TheSequencerKeyboardsBulkDumpOpensInTheSameWindows) {
+  const BulkDump dump;
+  const Bytes file = dump.file();
+  ASSERT_EQ(file.size(), 43640u);
+  ASSERT_EQ(SysexParser::midiMessages(file).size(), 166u);
+  const auto takes = [](const SysexTruss& truss, const Bytes& data) {
+    return truss.isValidSize(static_cast<int>(data.size())) && truss.isValidFileData(data);
+  };
+
+  for (const auto& module : keyboards()) {
+    SCOPED_TRACE(module->model());
+    for (const auto& path : memoryWindows()) EXPECT_TRUE(takes(*windowOf(*module, path), file)) << path.stringPath();
+
+    const auto& toneBank = dynamic_cast<const MultiBankTruss&>(*windowOf(*module, {bank, tone}));
+    const MultiBankBody readTones = toneBank.bodyData(file);
+    EXPECT_EQ(readTones, tones());
+    EXPECT_EQ(toneBank.getName(toneBank.sysexBodyData(readTones), 63), "MemTone 63");
+    EXPECT_EQ(laToneWerk().truss()->getValue(readTones[20], {tone, i(1), coarse}), 20);
+
+    const auto& patchBank = dynamic_cast<const SingleBankTruss&>(*windowOf(*module, {bank, perf}));
+    const BankBody readPatches = patchBank.bodyData(file);
+    EXPECT_EQ(readPatches, patches());
+    EXPECT_EQ(laKeyboardPatchWerk().truss()->getName(readPatches[99]), "Memory patch 99");
+
+    const auto& timbreBank = dynamic_cast<const SingleBankTruss&>(*windowOf(*module, {bank, timbre}));
+    const BankBody readTimbres = timbreBank.bodyData(file);
+    EXPECT_EQ(readTimbres, timbres());
+    EXPECT_EQ(laTimbreWerk().truss()->getValue(readTimbres[70], {tone, number}), 70 % 64);
+
+    const auto& systemTruss = dynamic_cast<const SinglePatchTruss&>(*windowOf(*module, {global}));
+    const Bytes readSystem = systemTruss.bodyData(file);
+    EXPECT_EQ(readSystem, systemBody());
+    EXPECT_EQ(systemTruss.getValue(readSystem, {part, i(2), level}), 77);
+
+    // Each writes back its own area alone, as from the memory without the song areas.
+    EXPECT_EQ(toneBank.fileData(readTones), toneBank.fileData(tones()));
+    EXPECT_EQ(patchBank.fileData(readPatches), patchBank.fileData(patches()));
+    EXPECT_EQ(timbreBank.fileData(readTimbres), timbreBank.fileData(timbres()));
+    EXPECT_EQ(systemTruss.fileData(readSystem), dump.memory.systemArea.front());
+  }
+
+  // An area cut short: the last tone data set ends ten bytes early, or a patch data set goes
+  // to the song steps' place. The window of that area refuses the file.
+  const auto& d10 = *Velkor::D10::moduleTruss();
+  BulkDump shortTones;
+  Bytes& lastTones = shortTones.memory.toneMemory.back();
+  lastTones.erase(lastTones.end() - 12, lastTones.end() - 2);
+  EXPECT_FALSE(takes(*windowOf(d10, {bank, tone}), shortTones.file()));
+  BulkDump movedPatch;
+  movedPatch.memory.patchMemory.back()[5] = 0x0B;
+  movedPatch.memory.patchMemory.back()[6] = 0x20;
+  movedPatch.memory.patchMemory.back()[7] = 0x00;
+  EXPECT_FALSE(takes(*windowOf(d10, {bank, perf}), movedPatch.file()));
+  EXPECT_TRUE(takes(*windowOf(d10, {bank, tone}), movedPatch.file()));
+  // The song areas' bytes in a place no area has (0E 00 00) make it no keyboard dump at all.
+  BulkDump stray;
+  stray.songSetup.back()[5] = 0x0E;
+  for (const auto& path : memoryWindows()) EXPECT_FALSE(takes(*windowOf(d10, path), stray.file())) << path.stringPath();
+}
+
 // The library of each window lists the file as its own data; the D-110's tone bank, the same
 // bank, does too.
 TEST(LAMemoryDump, TheLibraryOfEachWindowListsIt) {
@@ -269,15 +343,19 @@ TEST(LAMemoryDump, TheLibraryOfEachWindowListsIt) {
   zv::testing::TempHome home;
   const Bytes file = MemoryDump().file();
   zv::testing::writeFile(home.root() / "Lib" / "Memory.syx", std::string(file.begin(), file.end()));
+  const Bytes bulk = BulkDump().file();
+  zv::testing::writeFile(home.root() / "Lib" / "Bulk.syx", std::string(bulk.begin(), bulk.end()));
   std::vector<std::shared_ptr<const SysexTruss>> windows;
   for (const auto& path : memoryWindows()) windows.push_back(windowOf(*Velkor::D5::moduleTruss(), path));
   windows.push_back(windowOf(*Velkor::D110::moduleTruss(), {bank, tone}));
   for (const auto& truss : windows) {
     ZevudedovOutlineManager manager;
     manager.setURL(home.root() / "Lib", truss, nullptr);
-    const URLTree* node = manager.rootItemTree()->subtree({"Memory.syx"});
-    ASSERT_TRUE(node) << truss->displayId();
-    EXPECT_EQ(node->type, URLTree::FileType::zevudedov) << truss->displayId();
+    for (const char* name : {"Memory.syx", "Bulk.syx"}) {
+      const URLTree* node = manager.rootItemTree()->subtree({name});
+      ASSERT_TRUE(node) << truss->displayId() << " " << name;
+      EXPECT_EQ(node->type, URLTree::FileType::zevudedov) << truss->displayId() << " " << name;
+    }
   }
 }
 

@@ -26,12 +26,20 @@ TEST(NamePackIso, WritesAsciiPaddedOrCut) {
   EXPECT_EQ(body[145 + 7], ' ');
 }
 
-TEST(NamePackIso, ReadsPrintableAsciiTrimmed) {
+TEST(NamePackIso, ReadsPrintableAsciiWithoutThePaddingAfterIt) {
   const auto n = NamePackIso::basic({0, 6});
   EXPECT_EQ(n.unpack({0x41, 0x42, 0x00, 0x43, 0x20, 0x20}), "ABC");
-  EXPECT_EQ(n.unpack({0x20, 0x41, 0x20, 0x42, 0x7F, 0x80}), "A B");
+  EXPECT_EQ(n.unpack({0x20, 0x41, 0x20, 0x42, 0x7F, 0x80}), " A B");
   EXPECT_EQ(n.unpack(Bytes(6, 0x20)), "");
   EXPECT_EQ(n.unpack(Bytes(6, 0x00)), "");
+
+  // A name that starts with spaces goes back as it came, whatever fills the field after it.
+  for (const Bytes& field :
+       {Bytes{' ', '\\', ' ', 'I', 'S', ' '}, Bytes{' ', ' ', 'A', ' ', ' ', 'B'}, Bytes{' ', 'A', ' ', ' ', ' ', ' '}}) {
+    Bytes again(6, 0);
+    n.pack(again, n.unpack(field));
+    EXPECT_EQ(again, field) << "\"" << n.unpack(field) << "\"";
+  }
 }
 
 TEST(NamePackIso, RangesOutsideTheBodyChangeNothing) {

@@ -130,6 +130,16 @@ TEST(SinglePatchTruss, Randomizers) {
   EXPECT_TRUE(all[{level}].has_value());
   o.randomize = Randomizer::custom([] { return SynthPathInts{{{pan}, 77}}; });
   EXPECT_EQ(SinglePatchTruss("r", parms, o).randomize(), (SynthPathInts{{{pan}, 77}}));
+
+  // A system block's device ID is where the instrument listens: Random leaves it as it is.
+  Parms system = parms;
+  system.push_back(Parm::make(std::nullopt, {deviceId}, 1, std::nullopt, std::nullopt, {}, std::nullopt, ParmSpan::max(15)));
+  o.randomize.reset();
+  const auto drawn = SinglePatchTruss("r", system, o).randomize();
+  EXPECT_EQ(drawn.count(), 3u);
+  EXPECT_FALSE(drawn[{deviceId}].has_value());
+  o.randomize = Randomizer::all([] { return SynthPathInts{{{pan}, 77}}; });
+  EXPECT_FALSE(SinglePatchTruss("r", system, o).randomize()[{deviceId}].has_value());
 }
 
 TEST(SinglePatchTruss, CompactFormAndConversion) {

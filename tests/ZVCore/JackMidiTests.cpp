@@ -73,9 +73,9 @@ class JackServer {
   }
 
   /// Waits until the server takes clients; false, with the server's output in `why`, if it
-  /// does not within ten seconds.
+  /// does not within thirty seconds.
   bool waitUntilReady(std::string& why) {
-    const std::string command = "jack_wait -w -s '" + name_ + "' -t 10 >/dev/null 2>&1";
+    const std::string command = "jack_wait -w -s '" + name_ + "' -t 30 >/dev/null 2>&1";
     if (pid_ > 0 && std::system(command.c_str()) == 0) return true;
     std::ifstream in(log_);
     std::stringstream text;

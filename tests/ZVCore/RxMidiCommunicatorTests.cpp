@@ -512,7 +512,7 @@ TEST_F(RunnerFixture, CancelAbandonsAnAwaitedReply) {
   EXPECT_EQ(events.at(1).what, "started 10");
 }
 
-TEST_F(RunnerFixture, CancelKeepsTheSendsQueuedBehindTheFetchAndDropsTheFetches) {
+TEST_F(RunnerFixture, CancelAbandonsTheCommandInProgressAndKeepsTheOnesQueuedBehindIt) {
   give(fetchOf({FetchCommand::requestMsg(requestOf(1), FetchIntent::eq(16))}, voiceBank(2)));
   // Queued behind the waiting fetch: an edit, another fetch, another edit.
   give(Command::sendMsg(sysexOf(10)));
@@ -521,9 +521,16 @@ TEST_F(RunnerFixture, CancelKeepsTheSendsQueuedBehindTheFetchAndDropsTheFetches)
   events.clear();
   runner->cancel();
   scheduler.advanceBy(1s);
-  EXPECT_EQ(whats(), (Strings{"canceled", "started 60", "progressed 0/60", "out 10", "updated 10 50", "progressed 10/60", "nufinished - 50",
-                              "started 50", "progressed 10/60", "out 20", "updated 20 30", "out 30", "updated 30 0", "progressed 60/60",
-                              "nufinished - 0", "busy 0"}));
+  // The edit goes, then the other fetch asks and waits in its turn, the last edit behind it.
+  EXPECT_EQ(whats(), (Strings{"canceled", "started 72", "progressed 0/68", "out 10", "updated 10 62", "progressed 10/68", "nufinished - 62",
+                              "started 62", "progressed 10/68", "out 4"}));
+
+  // Its reply completes it, and the last edit follows.
+  events.clear();
+  receive(smallMessage("KEPT", 1));
+  scheduler.advanceBy(1s);
+  EXPECT_EQ(whats(), (Strings{"progressed 18/68", "nufinished KEPT 50", "started 50", "progressed 18/68", "out 20", "updated 20 30",
+                              "out 30", "updated 30 0", "progressed 68/68", "nufinished - 0", "busy 0"}));
 
   // A cancel with nothing behind the fetch empties the queue.
   give(fetchOf({FetchCommand::requestMsg(requestOf(1), FetchIntent::eq(16))}, voiceBank(2)));

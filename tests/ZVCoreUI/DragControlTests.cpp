@@ -83,13 +83,14 @@ TEST_F(DragFixture, DraggingStepsBySensitivity) {
   EXPECT_EQ(c->value(), 3);
   mouse.release({30, 30});
 
-  // Each step sends the action, also at a bound, where the value stays.
+  // At a bound the value stays, and steps past it send nothing: the value did not change.
   c->setValue(127);
   spy.values.clear();
   mouse.press({30, 50});
   mouse.move({30, 48});  // a step up
   mouse.move({30, 43.5});  // three more, in one event
-  EXPECT_EQ(spy.values, (std::vector<int>{127, 127}));
+  EXPECT_EQ(c->value(), 127);
+  EXPECT_TRUE(spy.values.empty());
   mouse.move({30, 45.5});  // straight back: one step's distance moves it
   EXPECT_EQ(c->value(), 126);
   mouse.release({30, 45.5});

@@ -92,10 +92,17 @@ TEST(DraggedData, FilesMustFitAndAreNamedAfterTheFile) {
   const auto bankTruss = zv::testing::fixtureVoiceBankTruss();
   const Bytes data = createBank(bankTruss)->fileData();
   writeFile(home.root() / "Bank A.syx", data);
+  // A byte too many inside the last message is no bank; one after it, as a recorded dump may
+  // have, is passed over.
   writeFile(home.root() / "Long.syx", [&] {
     Bytes longer = data;
-    longer.push_back(0);
+    longer.insert(longer.end() - 1, 0x00);
     return longer;
+  }());
+  writeFile(home.root() / "Recorded.syx", [&] {
+    Bytes recorded = data;
+    recorded.push_back(0);
+    return recorded;
   }());
   auto drag = [&](const std::string& name) {
     auto d = std::make_unique<QMimeData>();
@@ -110,6 +117,7 @@ TEST(DraggedData, FilesMustFitAndAreNamedAfterTheFile) {
   EXPECT_EQ(zevudedov(*drag("Missing.syx"), bankTruss), nullptr);
   EXPECT_FALSE(acceptedFileData(home.root() / "Long.syx", *bankTruss));
   EXPECT_EQ(acceptedFileData(home.root() / "Bank A.syx", *bankTruss), data);
+  EXPECT_EQ(acceptedFileData(home.root() / "Recorded.syx", *bankTruss), data);
 }
 
 }  // namespace

@@ -430,5 +430,24 @@ TEST(NameField, AnUnnamedBankTakesItsSectionsTitleWithoutSendingIt) {
   EXPECT_EQ(field->text(), "typed");
 }
 
+// A window first hears the editor's last change; one opened after a value or a bank slot was
+// edited still shows the name of what it edits.
+TEST(NameField, AWindowOpenedAfterAnEditShowsTheName) {
+  WindowFixture w;
+  w.editor().changePatch(patchPath, PatchChange::nameChange({}, "Brass 3"), false);
+  const SynthPath first = zv::testing::fixtureVoiceTruss()->parms.begin()->first;
+  w.editor().changePatch(patchPath, PatchChange::paramsChange(SynthPathInts{{first, 1}}), false);
+  w.f.clock.advanceBy(0s);
+  w.open({});
+  EXPECT_EQ(w.window->nameTextField()->text().toStdString(), "Brass 3");
+
+  WindowFixture b({.path = bankPath, .item = bankItem});
+  b.editor().changeBank(bankPath, BankChange::nameChange("Strings"), false);
+  b.editor().changeBank(bankPath, BankChange::patchChange({{3, createPatch(zv::testing::fixtureVoiceTruss())}}), false);
+  b.f.clock.advanceBy(0s);
+  b.open({.path = bankPath, .item = bankItem});
+  EXPECT_EQ(b.window->nameTextField()->text().toStdString(), "Strings");
+}
+
 }  // namespace
 }  // namespace EditorWindowTests

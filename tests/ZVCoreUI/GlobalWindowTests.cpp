@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Gorran/CZ/CZ.h"
 #include "Omberly/DX200/DX200Pages.h"
 #include "Omberly/DX7/TX802.h"
 #include "Omberly/FB01/FB01.h"
@@ -182,6 +183,40 @@ TEST(GlobalWindow, TheNextEditGoesWhereTheWindowSaysAndInitBringsBackChannelOne)
       global.window()->resize(320, 200);
       EXPECT_TRUE(saveScreenshot(*global.window(), "dx200-global-after-init"));
     }
+  }
+}
+
+// A new CZ module starts in tune: its Global window shows "Tune" 0, a step up sends the control
+// change one above the centre, not one above the lowest, and Init brings 0 back.
+TEST(GlobalWindow, ACZModuleStartsInTune) {
+  const std::shared_ptr<const BasicModuleTruss> models[] = {Gorran::CZ101::moduleTruss(), Gorran::CZ1000::moduleTruss(),
+                                                            Gorran::CZ3000::moduleTruss(), Gorran::CZ5000::moduleTruss(),
+                                                            Gorran::CZ1::moduleTruss()};
+  for (const auto& model : models) {
+    SCOPED_TRACE(model->model());
+    Windows w(model);
+    EditorWindowController& global = w.controller({sp::global});
+    QApplication::processEvents();
+    ZVDragControl* tuneKnob = knobAt(global, {tune});
+    ASSERT_TRUE(tuneKnob);
+    EXPECT_EQ(tuneKnob->value(), 63);
+    EXPECT_EQ(tuneKnob->valueText(), "0");
+    ASSERT_TRUE(w.run.editor().patch({sp::global}));
+    EXPECT_EQ(w.run.editor().patch({sp::global})->value({tune}), 63);
+    if (model == models[3]) {
+      global.window()->resize(360, 240);
+      EXPECT_TRUE(saveScreenshot(*global.window(), "cz5000-global"));
+    }
+
+    auto from = w.run.mark();
+    tuneKnob->valueChange(tuneKnob->value() + 1);
+    w.run.play(300ms);
+    EXPECT_EQ(w.run.sent(from), (std::vector<Bytes>{{0xB0, 6, 64}}));
+    global.performAction("initialize:", nullptr);
+    w.run.play(300ms);
+    QApplication::processEvents();
+    EXPECT_EQ(tuneKnob->value(), 63);
+    EXPECT_EQ(tuneKnob->valueText(), "0");
   }
 }
 

@@ -253,8 +253,8 @@ TEST_F(Browser, AFileThatDoesNotParseLoadsNothing) {
     return Bytes(155, 0);
   });
   auto strict = std::make_shared<const SinglePatchTruss>("strict-voice", fixtureVoiceParms(), options);
-  std::string twoMessages = "\xF0\x01\xF7";
-  twoMessages += std::string(158, '\x00') + "\xF0\xF7";
+  std::string twoMessages = "\xF0\x01\xF7\xF0";
+  twoMessages += std::string(158, '\x00') + "\xF7";
   writeFile(folder / "Odd.syx", twoMessages);
   browser->setURL(folder, strict, nullptr);
   ASSERT_EQ(row("Odd").data(LibraryOutlineModel::kindRole).toString(), "sysex");

@@ -195,9 +195,9 @@ TEST_F(ModulesDocumentTest, OpensAVoiceFileIntoTheKeyEditorWindowAndRefusesOther
   EXPECT_EQ(documents->presentedAlert()->informativeText(), "The selected file did not contain valid sysex data for this part of the synth.");
   documents->presentedAlert()->close();
 
-  // A voice with one byte too many: the same alert, and the file is not read.
+  // A voice with one byte too many in its message: the same alert.
   Bytes longer = voiceTruss->fileData(voiceTruss->initSysexBodyData());
-  longer.push_back(0xF7);
+  longer.insert(longer.end() - 1, 0x00);
   chosen = write("Odd.syx", longer);
   documents->openDocument();
   EXPECT_EQ(fakeWindow.replaced.size(), 1u);

@@ -253,9 +253,10 @@ TEST(ZVGridSelectControl, PreviewOnPressCommitOnRelease) {
   QTest::mouseRelease(grid, Qt::LeftButton, {}, QPoint(60, 30));
   EXPECT_EQ(grid->value(), 6);
   EXPECT_EQ(spy.values, std::vector<int>{6});
-  // Releasing on the value's cell sends again.
+  // Releasing on the value's cell changes nothing, and sends nothing.
   QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(60, 30));
-  EXPECT_EQ(spy.count(), 2u);
+  EXPECT_EQ(grid->value(), 6);
+  EXPECT_EQ(spy.count(), 1u);
   // Points outside: a little left still counts as column 0; far above selects nothing.
   grid->checkTouch(QPointF(-10, 5));
   EXPECT_EQ(grid->selectedLabelIndex(), 0);

@@ -7,6 +7,7 @@
 #include "PageFixture.h"
 #include "ZVAPI/Vocabulary/Miso.h"
 #include "ZVCore/UI/LabeledViews.h"
+#include "ZVCore/UI/ZVImageSelect.h"
 #include "ZVCore/UI/ZVKnob.h"
 #include "ZVCore/UI/ZVSelect.h"
 
@@ -204,6 +205,22 @@ TEST(PatchEditorController, ParametersGiveRangesOptionsAndTexts) {
   EXPECT_EQ(select.options(), (OptionsMap{{1, "One"}}));
   controller.configure(select, parmWith(ParmSpan::options({{0, "Saw"}, {1, "Square"}})));
   EXPECT_EQ(select.options().at(1), "Square");
+}
+
+// A list of names that falls back to plain numbers (a ROM that has no name list) reaches a
+// select as a range: the select lists its numbers in place of the names it had.
+TEST(PatchEditorController, ASelectGivenARangeListsItsNumbers) {
+  ZVSelect select;
+  select.setOptions({{0, "Riff 0"}, {1, "Riff 1"}});
+  applySpan(ParmSpan::rng(IntRange{-1, 3}), &select, std::nullopt);
+  EXPECT_EQ(select.options(), (OptionsMap{{-1, "-1"}, {0, "0"}, {1, "1"}, {2, "2"}, {3, "3"}}));
+  applySpan(ParmSpan::max(2, 1), &select, std::nullopt);
+  EXPECT_EQ(select.options(), (OptionsMap{{0, "1"}, {1, "2"}, {2, "3"}}));
+  // Pictures have no numbers to show.
+  ZVImageSelect pictures("", QSizeF(10, 10), 12);
+  pictures.setOptions({{0, "a.png"}});
+  applySpan(ParmSpan::max(3), &pictures, std::nullopt);
+  EXPECT_EQ(pictures.options(), (OptionsMap{{0, "a.png"}}));
 }
 
 // A knob whose range a type gives: a new patch's value and its type reach the page in one

@@ -156,6 +156,8 @@ TEST(TG33VoicePage, LevelsAreShownAsLevelsAndStoredAsAttenuation) {
   EXPECT_EQ(toneKnob->value(), 127);
   auto* rateKnob = v.page.item<ZVKnob>({lfo, sp::rate}, v.half("pcm"));
   ASSERT_NE(rateKnob, nullptr);
+  // From a step below the top, since a knob at its top moved there again sends nothing.
+  rateKnob->valueChange(126);
   rateKnob->valueChange(127);
   EXPECT_EQ(v.sent().back(), (SynthPathInts{{at(0, {lfo, sp::rate}), 0}}));
 }

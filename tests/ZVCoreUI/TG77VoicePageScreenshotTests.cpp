@@ -18,6 +18,7 @@
 #include "ZVCore/UI/RxColorManager.h"
 #include "ZVCore/UI/ZVImageSelect.h"
 #include "ZVCore/UI/ZVKnob.h"
+#include "ZVCore/UI/ZVSelect.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace TG77VoicePageScreenshotTests {
@@ -137,6 +138,44 @@ TEST(TG77VoicePageScreenshot, AfmAlgorithmPage) {
   ASSERT_NE(fb1, nullptr);
   EXPECT_FALSE(fb1->isEnabled());
   EXPECT_TRUE(saveScreenshot(*page.root->view(), "tg77-afm-algorithm-page"));
+}
+
+// A new voice's element is routed as its algorithm is drawn: the stack of algorithm 1, each
+// operator but the last taking its first input from the one above, operators 6, 5 and 4 on the
+// three feedback slots, as choosing that algorithm routes it.
+TEST(TG77VoicePageScreenshot, AfmAlgorithmPageOfTheInitialVoice) {
+  Page page(under({element, i(0), fm}, Omberly::TG77::afmAlgorithmController()));
+  std::shared_ptr<RxColorManager> colours;
+  show(page, colours, 1500, 900);
+  const SynthPathInts values = voiceValues(0);
+  ASSERT_EQ(values[SynthPath({element, i(0), fm, common, algo})], 0);
+  page.flow.replace(values);
+  QApplication::processEvents();
+  auto* afm = page.root->child("el");
+  ASSERT_NE(afm, nullptr);
+  for (int k = 0; k < 6; ++k) {
+    auto* inputs = afm->child("op" + std::to_string(k));
+    ASSERT_NE(inputs, nullptr);
+    for (int n = 0; n < 2; ++n) {
+      auto* source = page.item<ZVSelect>({src, i(n)}, inputs);
+      ASSERT_NE(source, nullptr);
+      const bool modulated = n == 0 && k < 5;
+      EXPECT_EQ(source->valueLabelLayer().string, modulated ? "Op" + std::to_string(k + 2) : "Off")
+          << "operator " << k + 1 << " input " << n + 1;
+      EXPECT_EQ(source->isEnabled(), !modulated) << "operator " << k + 1 << " input " << n + 1;
+      // The level of a modulator's input is shown where it has one.
+      auto* level = page.item<QWidget>({src, i(n), shift}, inputs);
+      ASSERT_NE(level, nullptr);
+      EXPECT_EQ(alpha(level), modulated ? 1.0 : 0.0);
+    }
+  }
+  const std::string fed[] = {"Op6", "Op5", "Op4"};
+  for (int s = 0; s < 3; ++s) {
+    auto* slot = page.item<ZVSelect>({feedback, i(s)}, afm);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->valueLabelLayer().string, fed[s]) << "FB" << s + 1;
+  }
+  EXPECT_TRUE(saveScreenshot(*page.root->view(), "tg77-afm-algorithm-page-init"));
 }
 
 TEST(TG77VoicePageScreenshot, VoiceEditorCommonPageAndOneElementPage) {

@@ -62,7 +62,9 @@ struct WindowFixture {
   std::shared_ptr<RecordingPrompt> prompt = std::make_shared<RecordingPrompt>();
   std::unique_ptr<PatchEditorWindowController> window;
 
-  explicit WindowFixture(WindowSetup setup = {}) {
+  explicit WindowFixture(WindowSetup setup = {}) { open(std::move(setup)); }
+  /// A new window in place of the fixture's, as the program makes one when it is asked for.
+  void open(WindowSetup setup) {
     auto content = setup.content ? setup.content : [](ZVMidiEngine& engine) -> ViewController* {
       return new PlayAdornedController(new ViewController, new BasicKeysViewController, engine);
     };

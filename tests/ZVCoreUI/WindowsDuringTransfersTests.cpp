@@ -158,8 +158,8 @@ TEST(WindowsDuringTransfers, ClosingTheWindowOfAWaitingFetchCancelsIt) {
       other.window()->close();
     }
     const auto from = w.run.mark();
-    w.run.module->changePatch({micro, octave}, PatchChange::paramsChange(SynthPathInts{{{i(2), fine}, 5 + closedAfter.count() / 1000}}),
-                              true);
+    w.run.module->changePatch(
+        {micro, octave}, PatchChange::paramsChange(SynthPathInts{{{i(2), fine}, 5 + static_cast<int>(closedAfter.count() / 1000)}}), true);
     w.pass(500ms);
     EXPECT_EQ(w.run.sent(from).size(), 1u) << "nothing waits behind the fetch any more";
   }

@@ -754,7 +754,9 @@ TEST(DesktopWindows, ControlsKeepTheirKindsSizeAndStayByTheirLabels) {
             for (int x = 0; x < image.width(); ++x) clear += image.pixelColor(x, y).alpha() == 0;
           }
           EXPECT_GT(clear, image.width() * image.height() / 2) << label << ": the picture's ground shows through";
-          if (label == "FX Mode") EXPECT_GE(select->valueImageFrame().height(), 30);
+          if (label == "FX Mode") {
+            EXPECT_GE(select->valueImageFrame().height(), 30);
+          }
         }
         EXPECT_EQ(pictures, model == "omberly.tg33" ? 6 : 1);
       }

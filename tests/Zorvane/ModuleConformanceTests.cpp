@@ -34,6 +34,7 @@
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/Random.h"
 #include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/Kernel/VirtualScheduler.h"
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/UI/ModulesWindow/ModuleWindows.h"
@@ -200,6 +201,29 @@ void checkOwnBank(const BankTruss& truss, Problems& problems) {
   }
 }
 
+/// The bank's own file as a MIDI monitor records it while the wheel moves: controller messages
+/// before its first message and between every two, a stray data byte at the end. Read as a file
+/// is read, it must be the same bank.
+void checkCapturedBank(const BankTruss& truss, Problems& problems) {
+  const Bytes file = truss.fileData(truss.initSysexBodyData());
+  Bytes capture;
+  std::uint8_t wheel = 0x7F;
+  for (const ByteSpan message : sysexMessageViews(file)) {
+    capture.insert(capture.end(), {0xB0, 0x01, wheel});
+    wheel = wheel == 0x7F ? 0x00 : 0x7F;
+    capture.insert(capture.end(), message.begin(), message.end());
+  }
+  capture.push_back(0x00);
+  const Bytes read = trussFileData(truss, capture);
+  if (!truss.isValidSize(static_cast<int>(read.size())) || !truss.isValidFileData(read)) {
+    problems.add("its own file with controller messages between its messages (" + std::to_string(capture.size()) + " bytes) is not taken");
+    return;
+  }
+  if (truss.fileData(truss.parseAnyBodyData(read)) != file) {
+    problems.add("its own file with controller messages between its messages reads as another bank");
+  }
+}
+
 /// Every check of one row; each step's error is a problem of its own.
 std::vector<std::string> problemsOf(const Row& row) {
   Problems problems;
@@ -216,6 +240,7 @@ std::vector<std::string> problemsOf(const Row& row) {
   }
   if (const auto* bank = dynamic_cast<const BankTruss*>(row.truss.get())) {
     step("reading its own bank", [&] { checkOwnBank(*bank, problems); });
+    step("reading its own bank among other MIDI", [&] { checkCapturedBank(*bank, problems); });
   }
   return problems.list();
 }

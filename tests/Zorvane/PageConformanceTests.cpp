@@ -88,6 +88,8 @@ struct Look {
   std::string label;
   double alpha = 1;
   bool hidden = false;
+  /// A panel or page around it is hidden: what it holds is not seen.
+  bool inHidden = false;
 
   bool operator==(const Look&) const = default;
 };
@@ -95,8 +97,17 @@ struct Look {
 std::string lookText(const Look& look) {
   std::ostringstream out;
   if (look.value) out << "value " << *look.value << " \"" << look.text << "\" ";
-  out << "label \"" << look.label << "\" alpha " << look.alpha << (look.hidden ? " hidden" : "");
+  out << "label \"" << look.label << "\" alpha " << look.alpha << (look.hidden ? " hidden" : "")
+      << (look.inHidden ? " in a hidden panel" : "");
   return out.str();
+}
+
+/// Whether a panel or page between the view and the page's own view is hidden.
+bool insideHidden(const QWidget* view, const QWidget* root) {
+  for (const QWidget* up = view->parentWidget(); up && up != root; up = up->parentWidget()) {
+    if (up->isHidden() || alpha(up) == 0) return true;
+  }
+  return false;
 }
 
 /// The value as the control's display gives it.
@@ -106,10 +117,11 @@ std::string shownText(const ZVLabeledControl& control) {
   return std::to_string(control.value());
 }
 
-Look lookOf(QWidget* view) {
+Look lookOf(QWidget* view, const QWidget* root) {
   Look look;
   look.alpha = alpha(view);
   look.hidden = view->isHidden();
+  look.inHidden = insideHidden(view, root);
   if (auto* control = dynamic_cast<ZVLabeledControl*>(view)) {
     look.value = control->value();
     look.text = shownText(*control);
@@ -132,19 +144,20 @@ std::map<std::string, Look> looks(ViewController& root) {
   std::vector<std::pair<std::string, PatchEditorController*>> pages;
   pageControllers(root, "", pages);
   std::map<std::string, Look> out;
+  const QWidget* top = root.isViewLoaded() ? root.view() : nullptr;
   for (const auto& [where, page] : pages) {
-    if (page->isViewLoaded()) out[where + " view"] = lookOf(page->view());
+    if (page->isViewLoaded()) out[where + " view"] = lookOf(page->view(), top);
     for (const auto& id : page->orderedPanelKeys()) {
-      if (QWidget* panel = page->panel(id)) out[where + " panel " + id] = lookOf(panel);
+      if (QWidget* panel = page->panel(id)) out[where + " panel " + id] = lookOf(panel, top);
     }
     for (const auto& [path, view] : page->items()) {
-      if (view) out[where + " " + path.stringPath()] = lookOf(view);
+      if (view) out[where + " " + path.stringPath()] = lookOf(view, top);
     }
   }
   return out;
 }
 
-bool unseen(QWidget* view) { return view->isHidden() || alpha(view) == 0; }
+bool unseen(QWidget* view, const QWidget* root) { return view->isHidden() || alpha(view) == 0 || insideHidden(view, root); }
 
 /// The controls that show something other than what their page gave them to show (the patch's
 /// value, or what an effect made of it), and the option controls that show none of their options.
@@ -152,10 +165,11 @@ std::vector<std::string> untruths(ViewController& root) {
   std::vector<std::pair<std::string, PatchEditorController*>> pages;
   pageControllers(root, "", pages);
   std::vector<std::string> out;
+  const QWidget* top = root.isViewLoaded() ? root.view() : nullptr;
   for (const auto& [where, page] : pages) {
     for (const auto& [path, view] : page->items()) {
       auto* control = dynamic_cast<ZVLabeledControl*>(view.data());
-      if (!control || unseen(control)) continue;
+      if (!control || unseen(control, top)) continue;
       const std::string place = where + " " + path.stringPath() + " (\"" + control->label().value_or("") + "\")";
       const auto asked = page->askedValue(*control);
       // A checkbox shows any value but 0 as on.
@@ -182,7 +196,7 @@ std::vector<std::string> differences(const std::map<std::string, Look>& shown, c
     auto it = fresh.find(where);
     if (it == fresh.end() || it->second == look) continue;
     // What neither page shows cannot differ to the eye.
-    const auto hidden = [](const Look& l) { return l.hidden || l.alpha == 0; };
+    const auto hidden = [](const Look& l) { return l.hidden || l.alpha == 0 || l.inHidden; };
     if (hidden(look) && hidden(it->second)) continue;
     out.push_back(where + ": " + lookText(look) + ", when first built: " + lookText(it->second));
   }

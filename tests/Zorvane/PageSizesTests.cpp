@@ -1,6 +1,7 @@
 // The pages of every offered model at the size a window opens at and enlarged: knobs and
-// checkboxes keep the size of their kind however large the window, every page of a paged
-// editor and of its nested pages included.
+// checkboxes keep the size of their kind however large the window, and in the room the window
+// gives its page every caption and value reads whole at no less than three quarters of its
+// size; every page of a paged editor and of its nested pages included.
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "TextChecks.h"
 #include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVCore/Kernel/VirtualScheduler.h"
+#include "ZVCore/UI/PageScrollArea.h"
 #include "ZVCore/UI/Pages/PageContainers.h"
 #include "ZVCore/UI/Pages/PatchEditorController.h"
 #include "ZVCore/UI/ViewController.h"
@@ -126,13 +129,16 @@ std::vector<std::string> libraries() {
 class PageSizes : public ::testing::TestWithParam<std::string> {};
 
 // At 1280 by 800, the size a window opens at, the page has at most the window's room; at 2560
-// by 1440 the cells of every page are far larger than any control needs. One library's models
-// at a time.
+// by 1440 the cells of every page are far larger than any control needs. In the room a window
+// of its first size gives its page beside the sidebar, scrolled where it needs more, as the
+// window holds it: every caption, and of each control the widest value it can show and the
+// widest that cannot wrap, read whole. One library's models at a time.
 TEST_P(PageSizes, NoKnobOrCheckboxOfAnyOfferedModelsPagesGrowsPastItsKind) {
   const auto started = std::chrono::steady_clock::now();
   std::set<std::string> faults;
+  TextChecks::Faults texts;
   std::vector<std::string> broken;
-  int models = 0, pages = 0, controls = 0;
+  int models = 0, pages = 0, controls = 0, looked = 0;
   std::vector<std::shared_ptr<ModuleTrussSection::Item>> keep;
   for (const auto& entry : Zorvane::moduleProviderTable()) {
     if (!entry.accessor || entry.library != GetParam()) continue;
@@ -142,16 +148,22 @@ TEST_P(PageSizes, NoKnobOrCheckboxOfAnyOfferedModelsPagesGrowsPastItsKind) {
       try {
         PageFixtures::Page page(*sidebar.page, false);
         QWidget* view = page.root->view();
+        PageScrollArea area;
         // Laid out as shown, never painted: drawing is not what is looked at.
-        view->setUpdatesEnabled(false);
-        view->resize(1280, 800);
-        view->show();
+        area.setUpdatesEnabled(false);
+        area.setPage(view);
+        area.resize(TextChecks::windowPageRoom);
+        area.show();
         QApplication::processEvents();
         std::set<const void*> seen;
         walkPages(
             *page.root,
             [&] {
               ++pages;
+              // As the window sizes it; then past the room, wherever the window would take it.
+              area.scheduleFit();
+              QApplication::processEvents();
+              TextChecks::checkTexts(view, sidebar.where, TextChecks::Values::widest, texts, looked);
               for (const QSize size : {QSize(1280, 800), QSize(2560, 1440)}) {
                 view->resize(size);
                 QApplication::processEvents();
@@ -160,6 +172,7 @@ TEST_P(PageSizes, NoKnobOrCheckboxOfAnyOfferedModelsPagesGrowsPastItsKind) {
               }
             },
             seen);
+        area.takeWidget();
       } catch (...) {
         broken.push_back(sidebar.where);
       }
@@ -170,9 +183,11 @@ TEST_P(PageSizes, NoKnobOrCheckboxOfAnyOfferedModelsPagesGrowsPastItsKind) {
   EXPECT_GT(controls, 10 * pages);
   EXPECT_TRUE(broken.empty()) << broken.size() << " pages did not build";
   EXPECT_TRUE(faults.empty()) << faults.size() << " controls larger than their kind:" << joined(faults);
+  EXPECT_GT(looked, 10 * pages);
+  EXPECT_TRUE(texts.lines.empty()) << texts.lines.size() << " texts not read whole in the room of a window:" << texts.text();
   const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::cout << "[ page sizes ] " << GetParam() << ": " << models << " models, " << pages << " pages, " << controls
-            << " controls looked at, " << seconds << " s\n";
+  std::cout << "[ page sizes ] " << GetParam() << ": " << models << " models, " << pages << " pages, " << controls << " controls and "
+            << looked << " texts looked at, " << seconds << " s\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLibrary, PageSizes, ::testing::ValuesIn(libraries()),

@@ -3,6 +3,8 @@
 //       envelope that opens at once and closes to a third, a plucked amplifier envelope that
 //       holds at two thirds, no pitch movement, no vibrato; one voice message to the temporary
 //       voice (264 bytes)
+//   cz101-global.syx     the settings every CZ module starts from, as JSON text: channel 0
+//       (shown 1), tune 63 (shown 0: in tune), bend 0, transpose 0 ("C")
 //   cz-wav-1.png ... cz-wav-8.png, cz-wav-off.png   the waveform choices of the voice page: one
 //       cycle of each wave drawn as a line (saw, square, pulse, double sine, saw-pulse and the
 //       three resonance waves), and a dash for "off"
@@ -21,6 +23,7 @@
 #include "PngSketch.h"
 #include "ResourceFile.h"
 #include "ToolMain.h"
+#include "ZVAPI/Trusses/JSONPatchTruss.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 // Names of this file stay its own where the tools are compiled together.
@@ -107,7 +110,9 @@ int ZV_TOOL_MAIN(int argc, char** argv) {
     return 2;
   }
   const std::filesystem::path folder = argv[1];
-  bool written = writeResourceFile(folder / "cz101-voice.syx", Gorran::CZ101::Voice::patchTruss()->fileData(czInitVoice()));
+  bool written = writeResourceFile(folder / "cz101-voice.syx", Gorran::CZ101::Voice::patchTruss()->fileData(czInitVoice())) &&
+                 writeResourceFile(folder / "cz101-global.syx",
+                                   zv::JSONPatchTruss::write(zv::JsonBody{{"channel", 0}, {"tune", 63}, {"bend", 0}, {"transpose", 0}}));
   for (const auto& [name, wave] : czWaves()) written = written && writeResourceFile(folder / (name + ".png"), czWavePicture(wave));
   return written ? 0 : 1;
 }

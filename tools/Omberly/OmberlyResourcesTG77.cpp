@@ -1,13 +1,15 @@
 // The SY77/TG77's initial voice and the randomiser's template voices:
-//   tg77-voice.syx        one 466-byte dump of a voice of mode 0 ("1AFM mono")
-//   tg77a-1.syx ... -45   the initial voice with element 0 set to algorithm 1-45 and that
+//   tg77-voice.syx        one 466-byte dump of a voice of mode 0 ("1AFM mono"), algorithm 1
+//                         routed as choosing it routes it: the stack its picture draws
+//   tg77a-1.syx ... -45   the same voice with element 0 set to algorithm 1-45 and that
 //                         algorithm's default operator routing, every used input at full level
 //   tg77-algo-1.png ... -45   the algorithm pictures, drawn from the algorithm table
 //   tg77-fx-mode-0.png ... -3  the effect mode pictures: the mode's number and name in a frame
 //   tg77-fm-wave-1.png ... -16  the operator wave pictures, at their select's size (55 x 48):
 //                         the wave's number (numberedChoicePicture)
 // One AFM element with only operator 1 sounding, a plain sine at ratio 1.00 with an organ-like
-// envelope, no filtering, no effects, both outputs on, the full key and velocity range.
+// envelope, no filtering, no effects, both outputs on, the full key and velocity range. The
+// modulators are silent but connected, so that raising one is heard as the picture shows it.
 
 #include "OmberlyResourcesTG77.h"
 
@@ -30,7 +32,8 @@ namespace OmberlyResourcesTG77 {
 using namespace zv;
 using namespace zv::sp;
 
-Bytes initVoice() {
+/// The sound every voice written here shares, its operators not yet routed.
+Bytes plainVoice() {
   const auto& truss = *Omberly::TG77::voicePatchTruss();
   Bytes body(Omberly::TG77::voiceBodyCount, 0);
   const auto set = [&](const SynthPath& path, int value) { truss.setValue(body, path, value); };
@@ -93,14 +96,13 @@ Bytes initVoice() {
       set(filterPath + SynthPath{level, scale, offset, i(k)}, 128);
     }
   }
-  truss.setName(body, "Init Voice");
   return body;
 }
 
 /// What a random AFM element of algorithm value `a` takes its routing from.
-Bytes templateVoice(const Bytes& init, int a) {
+Bytes templateVoice(const Bytes& plain, int a) {
   const auto& truss = *Omberly::TG77::voicePatchTruss();
-  Bytes body = init;
+  Bytes body = plain;
   const SynthPath fmPath{element, i(0), fm};
   truss.setValue(body, fmPath + SynthPath{common, algo}, a);
   for (const auto& [path, value] : Omberly::TG77Algorithms::opDefaults()[static_cast<std::size_t>(a)]) {
@@ -113,6 +115,13 @@ Bytes templateVoice(const Bytes& init, int a) {
     }
   }
   truss.setName(body, "Algo " + std::to_string(a + 1));
+  return body;
+}
+
+// An element left unrouted would show algorithm 1's stack while no operator reaches another.
+Bytes initVoice(const Bytes& plain) {
+  Bytes body = templateVoice(plain, 0);
+  Omberly::TG77::voicePatchTruss()->setName(body, "Init Voice");
   return body;
 }
 
@@ -139,11 +148,11 @@ void writeFile(const std::filesystem::path& file, const Bytes& bytes) {
 void writeTG77Resources(const std::filesystem::path& folder) {
   using namespace OmberlyResourcesTG77;
   const auto& truss = *Omberly::TG77::voicePatchTruss();
-  const Bytes init = initVoice();
-  const Bytes voiceFile = truss.fileData(init);
+  const Bytes plain = plainVoice();
+  const Bytes voiceFile = truss.fileData(initVoice(plain));
   writeFile(folder / "tg77-voice.syx", voiceFile);
   std::cout << "wrote tg77-voice.syx (" << voiceFile.size() << " bytes)\n";
-  for (int a = 0; a < 45; ++a) writeFile(folder / ("tg77a-" + std::to_string(a + 1) + ".syx"), truss.fileData(templateVoice(init, a)));
+  for (int a = 0; a < 45; ++a) writeFile(folder / ("tg77a-" + std::to_string(a + 1) + ".syx"), truss.fileData(templateVoice(plain, a)));
   std::cout << "wrote tg77a-1.syx ... tg77a-45.syx\n";
   const auto& algorithms = Omberly::TG77Algorithms::algorithms();
   for (std::size_t k = 0; k < algorithms.size(); ++k) {

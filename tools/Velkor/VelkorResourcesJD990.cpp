@@ -11,8 +11,10 @@
 //   jd990-settings.syx  the settings as JSON text: device ID 17 (stored 16), no card, no board
 //   jd990-rhythm.syx  "Init Rhythm": 61 keys at rest, each named by its note (C2 ... C7), in
 //       the compact form (6,821 bytes)
+//   jd990-rhythm-bank.syx  that set as the bank of one (6,821 bytes)
 //   jd990-perf.syx  "Init Perf": eight parts on channels 1-8 at full level, centred and in
 //       tune, in the compact form (166 bytes)
+//   jd990-perf-bank.syx  16 copies of that performance (2,656 bytes)
 
 #include "VelkorResourcesJD990.h"
 
@@ -178,9 +180,13 @@ bool writeJD990Resources(const std::filesystem::path& folder) {
   if (!write(folder / "jd990-voice.syx", std::string(voice.begin(), voice.end()))) return false;
   std::cout << "wrote jd990-voice.syx (" << voice.size() << " bytes)\n";
   using namespace Velkor::JD990;
+  const zv::MultiBody initialRhythm = initRhythm();
+  const zv::MultiBody initialPerf = initPerf();
   return writeBytes(folder / "jd990-voice-bank.syx", jd990VoiceBankWerk()->truss()->fileData(zv::MultiBankBody(64, initialVoice))) &&
          writeBytes(folder / "jd990-system.syx", initSystem()) &&
          writeBytes(folder / "jd990-settings.syx", zv::JSONPatchTruss::write(zv::JsonBody{{"deviceId", 16}})) &&
-         writeBytes(folder / "jd990-rhythm.syx", jd990RhythmWerk()->truss()->fileData(initRhythm())) &&
-         writeBytes(folder / "jd990-perf.syx", jd990PerfWerk()->truss()->fileData(initPerf()));
+         writeBytes(folder / "jd990-rhythm.syx", jd990RhythmWerk()->truss()->fileData(initialRhythm)) &&
+         writeBytes(folder / "jd990-rhythm-bank.syx", jd990RhythmBankWerk()->truss()->fileData(zv::MultiBankBody(1, initialRhythm))) &&
+         writeBytes(folder / "jd990-perf.syx", jd990PerfWerk()->truss()->fileData(initialPerf)) &&
+         writeBytes(folder / "jd990-perf-bank.syx", jd990PerfBankWerk()->truss()->fileData(zv::MultiBankBody(16, initialPerf)));
 }

@@ -58,7 +58,8 @@ std::shared_ptr<AnyZevudedov> PatchPartOutlineController::zevudedov(const fs::pa
   const auto& truss = manager().truss();
   std::shared_ptr<AnyZevudedov> object;
   try {
-    const Bytes data = bytes(url);
+    if (!truss) return nullptr;
+    const Bytes data = bytes(url, *truss);
     if (auto patchTruss = std::dynamic_pointer_cast<const PatchTruss>(truss)) {
       object = createPatch(patchTruss, data);
     } else if (auto bankTruss = std::dynamic_pointer_cast<const BankTruss>(truss)) {

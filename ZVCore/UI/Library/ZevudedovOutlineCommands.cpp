@@ -48,7 +48,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // A file's bytes when they are data of the truss; none for anything else.
 std::optional<Bytes> readFile(const fs::path& file, const SysexTruss& truss) {
   try {
-    Bytes data = bytes(file);
+    Bytes data = bytes(file, truss);
     if (!truss.isValidFileData(data)) return std::nullopt;
     return data;
   } catch (const std::exception&) {

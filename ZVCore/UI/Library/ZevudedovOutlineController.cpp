@@ -401,7 +401,7 @@ void ZevudedovOutlineController::open(URLTree& item) {
       if (!truss) return;
       const auto url = item.url();
       try {
-        Bytes data = bytes(url);
+        Bytes data = bytes(url, *truss);
         // The listing may be older than the file, and a file that is not this data must not
         // open as some object of it that a save would write back.
         if (!truss->isValidFileData(data)) throw SysexTrussError::incorrectSysexType("not data of " + truss->displayId());

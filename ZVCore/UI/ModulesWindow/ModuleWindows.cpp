@@ -5,16 +5,11 @@
 #include <QWidget>
 
 #include "ZVCore/Modules/SynthModule.h"
+#include "ZVCore/UI/ViewExtensions.h"
 
 namespace zv {
 
-void ModuleEditorWindow::showWindow() {
-  if (QWidget* w = window()) {
-    w->show();
-    w->raise();
-    w->activateWindow();
-  }
-}
+void ModuleEditorWindow::showWindow() { showWindowInFront(window()); }
 
 ModuleWindows::ModuleWindows(Factory factory) : factory_(std::move(factory)) {}
 

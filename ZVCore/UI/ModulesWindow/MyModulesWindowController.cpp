@@ -179,11 +179,7 @@ MyModulesWindowController::~MyModulesWindowController() {
   delete window_;
 }
 
-void MyModulesWindowController::showWindow() {
-  window_->show();
-  window_->raise();
-  window_->activateWindow();
-}
+void MyModulesWindowController::showWindow() { showWindowInFront(window_); }
 
 void MyModulesWindowController::updateSyncSheet(const SynthModuleManager::ICloudSync& sync) {
   if (!window_) return;

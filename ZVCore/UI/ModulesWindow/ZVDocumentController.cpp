@@ -140,19 +140,20 @@ void ZVDocumentController::loadFile(ModuleEditorWindow& editor, const std::files
     return;
   }
   const auto truss = editor.truss();
-  // A file of a size the data cannot have is not read at all.
-  if (!truss || size > static_cast<std::uintmax_t>(std::numeric_limits<int>::max()) || !truss->isValidSize(static_cast<int>(size))) {
+  // A file larger than any sysex data is not read at all; any other is judged by the messages
+  // it holds, whatever lies between them.
+  if (!truss || size > maxIncomingSysexBytes) {
     showInvalidFileAlert(editor.window());
     return;
   }
   Bytes data;
   try {
-    data = bytes(file);
+    data = bytes(file, *truss);
   } catch (const std::exception& e) {
     printOpenError(file, e.what());
     return;
   }
-  if (!truss->isValidFileData(data)) {
+  if (!truss->isValidSize(static_cast<int>(data.size())) || !truss->isValidFileData(data)) {
     showInvalidFileAlert(editor.window());
     return;
   }

@@ -406,6 +406,12 @@ void applySpan(const ParmSpan& span, QWidget* view, const std::optional<SynthPat
       options->setOptions(*o->map);
     } else if (auto mapping = textMapping(span); mapping.formatter) {
       options->setFormatter(mapping.formatter, bounds.lo, bounds.hi);
+    } else if (!dynamic_cast<ZVImageSelect*>(view)) {
+      // A list of names that falls back to plain numbers (a ROM without a name list) lists
+      // them: the names of the list it had before would go on standing for values they do not
+      // name.
+      const int offset = span.dispOff();
+      options->setFormatter([offset](int v) { return std::to_string(v + offset); }, bounds.lo, bounds.hi);
     }
     return;
   }

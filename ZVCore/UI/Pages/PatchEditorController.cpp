@@ -282,11 +282,20 @@ void PatchEditorController::bindControl(ZVLabeledControl& control, const SynthPa
     return {PatchControllerAttrChange::paramsChange(values)};
   });
   addControlledPath(path);
+  boundPaths_[&control] = {&control, path};
+}
+
+std::optional<SynthPath> PatchEditorController::boundPath(const ZVLabeledControl& control) const {
+  auto it = boundPaths_.find(&control);
+  // A change block of its own, given after the binding, replaces what the binding meant.
+  if (it == boundPaths_.end() || it->second.control.data() != &control) return std::nullopt;
+  return it->second.path;
 }
 
 void PatchEditorController::addControlChangeBlock(ZVLabeledControl& control, ControlChangeBlock block,
                                                   const std::optional<std::vector<SynthPath>>& controlledPaths) {
   controlChangeBlocks_[&control] = std::move(block);
+  boundPaths_.erase(&control);
   commandBlocks_.erase(&control);
   control.setTarget(this);
   control.setAction("controlChange:");
@@ -482,9 +491,12 @@ void PatchEditorController::layoutPanels(const std::function<void(ShorthandLayou
   for (const auto& id : orderedPanelKeys_) {
     QWidget* p = panel(id);
     if (!p || p->parentWidget()) continue;
+    // A panel the page's effects hid stays hidden: shown, it would take the pointer from the
+    // controls it lies over, though nothing of it is drawn.
+    const bool hidden = p->isHidden() && p->testAttribute(Qt::WA_WState_ExplicitShowHide);
     p->setParent(own);
     layout().addView(p, id);
-    p->show();
+    if (!hidden) p->show();
   }
   if (block) block(layout());
 }

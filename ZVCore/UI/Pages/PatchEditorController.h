@@ -147,6 +147,9 @@ class PatchEditorController : public ViewController,
   QWidget* item(const SynthPath& path) const;
   const SynthPathMap<QPointer<QWidget>>& items() const { return items_; }
   void bindControl(ZVLabeledControl& control, const SynthPath& path);
+  /// The parameter path a control was bound to, relative to the page's prefix; none for a
+  /// control whose change block is its own.
+  std::optional<SynthPath> boundPath(const ZVLabeledControl& control) const;
   const AutoMapper& autoMapper() const { return autoMapper_; }
   void setAutoMapper(AutoMapper mapper) { autoMapper_ = std::move(mapper); }
   void addValueBlock(const SynthPath& path, std::function<void(int)> block);
@@ -333,6 +336,11 @@ class PatchEditorController : public ViewController,
     int value = 0;
   };
   std::map<const ZVLabeledControl*, AskedValue> askedValues_;
+  struct BoundPath {
+    QPointer<ZVLabeledControl> control;
+    SynthPath path;
+  };
+  std::map<const ZVLabeledControl*, BoundPath> boundPaths_;
   void setAskedValue(ZVLabeledControl& control, int value);
   std::vector<SynthPath> controlledPaths_;
   std::map<const QObject*, CommandBlock> commandBlocks_;

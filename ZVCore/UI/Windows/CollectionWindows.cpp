@@ -56,7 +56,14 @@ void BankEditorWindowController::zevudedovSelected(QObject* sender) {
     present(previewer_, *browser);
     return;
   }
-  if (auto bank = std::dynamic_pointer_cast<AnySysexPatchBank>(previewer_->zevudedov())) replaceZevudedov(bank);
+  // Load (the preview's button) puts the bank into the window and no further: nothing of the
+  // instrument is overwritten, so nothing is asked; Send asks before it sends what the grid shows.
+  auto bank = std::dynamic_pointer_cast<AnySysexPatchBank>(previewer_->zevudedov());
+  auto* editor = synthEditor();
+  if (!bank || !editor || !synthPath()) return;
+  editor->changeBank(*synthPath(), BankChange::replace(bank), false);
+  // Its work done, the preview gives the grid it covered back to the bank it loaded.
+  if (previewer_->isViewLoaded()) previewer_->view()->hide();
 }
 
 void BankEditorWindowController::copy() {
@@ -83,8 +90,8 @@ bool isBackup(const std::shared_ptr<AnyZevudedov>& object) {
   return multi && std::dynamic_pointer_cast<const BackupTruss>(multi->multiTruss());
 }
 
-void pushMulti(EditorWindowController& window, MultiSysexChange change) {
-  if (auto manager = window.compositeStateManager()) manager->input().onNext({std::move(change), true});
+void pushMulti(EditorWindowController& window, MultiSysexChange change, bool transmit = true) {
+  if (auto manager = window.compositeStateManager()) manager->input().onNext({std::move(change), transmit});
 }
 
 }  // namespace
@@ -125,7 +132,10 @@ void BackupEditorWindowController::zevudedovSelected(QObject* sender) {
     present(previewer_, *browser);
     return;
   }
-  if (isBackup(previewer_->zevudedov())) replaceZevudedov(previewer_->zevudedov());
+  // As in the bank window, Load only puts the backup into the window.
+  if (!isBackup(previewer_->zevudedov())) return;
+  pushMulti(*this, MultiSysexChange::replace(std::dynamic_pointer_cast<AnyMultiZevudedov>(previewer_->zevudedov())), false);
+  if (previewer_->isViewLoaded()) previewer_->view()->hide();
 }
 
 // ---- Full-reference window ----

@@ -25,9 +25,9 @@ inline constexpr const char* overwriteBackupTitle = "Overwrite Synth Memory?";
 inline constexpr const char* overwriteBackupMessage =
     "Click Overwrite to send this backup to the synth. This action will overwrite the contents on your synth.";
 
-/// The window of a bank: a dropped or chosen bank replaces the instrument's bank, so it and
-/// Send ask first; a bank chosen in the library is previewed before it is loaded; Copy puts
-/// the bank's patch names on the clipboard.
+/// The window of a bank: a dropped or opened bank replaces the instrument's bank, so it and
+/// Send ask first; a bank chosen in the library is previewed, and its Load puts it into the
+/// window alone, to be sent with Send; Copy puts the bank's patch names on the clipboard.
 class BankEditorWindowController : public EditorWindowController {
  public:
   explicit BankEditorWindowController(Options options);
@@ -48,7 +48,8 @@ class BankEditorWindowController : public EditorWindowController {
 };
 
 /// The window of a backup: several kinds of the instrument's data sent together, so a
-/// replacement and Send ask first, and a library backup is previewed before it is loaded.
+/// replacement and Send ask first; a library backup is previewed, and its Load puts it into
+/// the window alone.
 class BackupEditorWindowController : public EditorWindowController {
  public:
   explicit BackupEditorWindowController(Options options);

@@ -27,10 +27,10 @@ std::optional<Bytes> acceptedFileData(const std::filesystem::path& file, const S
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
   const auto size = std::filesystem::file_size(file, ec);
-  if (ec || size > maxIncomingSysexBytes || !truss.isValidSize(static_cast<int>(size))) return std::nullopt;
+  if (ec || size > maxIncomingSysexBytes) return std::nullopt;
   try {
-    Bytes data = bytes(file);
-    if (!truss.isValidFileData(data)) return std::nullopt;
+    Bytes data = bytes(file, truss);
+    if (!truss.isValidSize(static_cast<int>(data.size())) || !truss.isValidFileData(data)) return std::nullopt;
     return data;
   } catch (const std::exception&) {
     return std::nullopt;

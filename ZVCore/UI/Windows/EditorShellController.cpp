@@ -6,9 +6,11 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <chrono>
 
 #include "ZVAPI/Trusses/SysexTruss.h"
+#include "ZVAPI/Vocabulary/Overloaded.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/Modules/ZVOptions.h"
@@ -220,9 +222,9 @@ void EditorShellController::observeStatus(const Observable<RxMidi::Status>& stat
       .disposed(disposeBag_);
 }
 
-void EditorShellController::scheduleDismiss() {
-  slowFetchTimer_ = main_.schedule(300ms, [self = QPointer<EditorShellController>(this)] {
-    if (self) self->finalDismiss();
+void EditorShellController::scheduleDismiss(bool evenAFailure) {
+  slowFetchTimer_ = main_.schedule(300ms, [self = QPointer<EditorShellController>(this), evenAFailure] {
+    if (self) self->finalDismiss(evenAFailure);
   });
 }
 
@@ -233,6 +235,13 @@ void EditorShellController::statusArrived(const RxMidi::Status& status) {
         using K = std::decay_t<decltype(k)>;
         if constexpr (std::is_same_v<K, RxMidi::Status::Started>) {
           slowFetchTimer_.dispose();
+          if (k.command.isFetch()) lastFetch_ = k.command;
+          // A sheet stays over the commands that follow its own; it holds the window only
+          // while one runs that brings the window's data.
+          if (transferSheet() && holdsWindow(k.command) != (presented_->windowModality() == Qt::WindowModal)) {
+            finalDismiss();
+            showMidiProgress();
+          }
           // A dump the musician has to start on the instrument is asked for at once.
           const auto delay = k.command.totalTime() > 2.0 || k.command.asksNothing() ? std::chrono::duration_cast<Duration>(10ms)
                                                                                     : std::chrono::duration_cast<Duration>(2s);
@@ -247,7 +256,9 @@ void EditorShellController::statusArrived(const RxMidi::Status& status) {
         } else if constexpr (std::is_same_v<K, RxMidi::Status::Failed>) {
           slowFetchTimer_.dispose();
           // A fetch that brought the wrong data, or none, says so until the musician has read it.
+          // The module's other windows let it go as they let every end go.
           if (k.reason.empty()) scheduleDismiss();
+          else if (lastFetch_ && !holdsWindow(*lastFetch_)) scheduleDismiss(true);
           else showFailure(latestStatus_.value());
         } else if constexpr (std::is_same_v<K, RxMidi::Status::Error> || std::is_same_v<K, RxMidi::Status::Canceled>) {
           slowFetchTimer_.dispose();
@@ -276,10 +287,11 @@ void EditorShellController::showMidiProgress() {
   auto* sheet = presentSheet();
   sheet->setSynthEditor(module_ ? module_->synthEditor() : nullptr, main_);
   // While data is sent the window stays in use: what the user does meanwhile waits for the
-  // send and goes out after it. A fetch holds the window, since what it brings replaces the
-  // window's data.
+  // send and goes out after it. A fetch holds the window whose data it brings, since that
+  // replaces what the user would do there; the module's other windows stay in use, and what
+  // is done in them goes out once the fetch ends.
   auto* dialog = static_cast<QDialog*>(presented_.data());
-  if (commandOf(*latestStatus_).isFetch()) {
+  if (holdsWindow(commandOf(*latestStatus_))) {
     dialog->open();
   } else {
     dialog->setWindowModality(Qt::NonModal);
@@ -307,6 +319,23 @@ void EditorShellController::showFailure(const RxMidi::Status& failure) {
   presentSheet()->showStatus(failure);
   presented_->setWindowModality(Qt::WindowModal);
   static_cast<QDialog*>(presented_.data())->open();
+}
+
+bool EditorShellController::holdsWindow(const RxMidi::Command& command) const {
+  if (!path_) return command.isFetch();
+  const auto editor = module_ ? module_->synthEditor() : nullptr;
+  const auto mapped = editor ? editor->map(*path_) : std::nullopt;
+  // The command carries the path the fetch was asked for, or where that path led then.
+  const auto isThisWindows = [&](const SynthPath& fetched) { return fetched == *path_ || (mapped && fetched == *mapped); };
+  return std::visit(Overloaded{
+                        [&](const RxMidi::Command::Nufetch& c) { return isThisWindows(c.path); },
+                        [&](const RxMidi::Command::CompositeFetch& c) {
+                          return isThisWindows(c.path) ||
+                                 std::any_of(c.parts.begin(), c.parts.end(), [&](const auto& part) { return isThisWindows(part.first); });
+                        },
+                        [](const auto&) { return false; },
+                    },
+                    command.kind);
 }
 
 void EditorShellController::showFetchComplete() {

@@ -386,6 +386,23 @@ void EditorWindowController::saveFrame() const {
 
 // ---- Toolbar ----
 
+namespace {
+
+template <class Fn>
+bool sendsWholeOf(const Fn& fn) {
+  if (const auto* p = std::get_if<typename Fn::PatchCase>(&fn.kind)) return static_cast<bool>(p->patch.fn);
+  if (const auto* m = std::get_if<typename Fn::MultiPatchCase>(&fn.kind)) return static_cast<bool>(m->patch.fn);
+  return true;
+}
+
+/// Whether the data of a path with this output goes out whole at all (on a push, as Send does):
+/// a patch output without a whole function sends its values one at a time only.
+bool sendsWhole(const MidiTransform& transform) {
+  return std::visit([](const auto& c) { return sendsWholeOf(c.fn); }, transform.kind);
+}
+
+}  // namespace
+
 const ToolbarItemTemplate* EditorWindowController::templateItem(const std::string& identifier) const {
   for (const auto& item : options_.toolbarTemplate)
     if (item.identifier == identifier) return &item;
@@ -395,7 +412,8 @@ const ToolbarItemTemplate* EditorWindowController::templateItem(const std::strin
 std::vector<std::string> EditorWindowController::toolbarIdentifiers() const {
   // A button that would do nothing for this window's data is not shown: Init and Random make
   // patches only, and a path with no request or no message of its own has nothing to fetch or
-  // send. Until the editor holds the path's data every button stays.
+  // send, as has one whose data goes out value by value only. Until the editor holds the path's
+  // data every button stays.
   auto* editor = synthEditor();
   const auto mapped = editor && path_ ? editor->map(*path_) : std::nullopt;
   const auto pathTruss = mapped ? editor->truss(*mapped) : nullptr;
@@ -412,7 +430,7 @@ std::vector<std::string> EditorWindowController::toolbarIdentifiers() const {
     if (id == "fetch") return !description.fetchTransforms().count(*mapped);
     if (id == "send") {
       const auto& outs = description.midiOuts();
-      return std::none_of(outs.begin(), outs.end(), [&](const auto& out) { return out.first == *mapped; });
+      return std::none_of(outs.begin(), outs.end(), [&](const auto& out) { return out.first == *mapped && sendsWhole(out.second); });
     }
     return false;
   };

@@ -1,6 +1,8 @@
 #include "ZVCore/UI/Windows/NamedPatchController.h"
 
 #include <QLineEdit>
+#include <memory>
+#include <utility>
 
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVAPI/Trusses/SysexTruss.h"
@@ -51,13 +53,19 @@ void NamedPatchController::subscribeToNameChanges() {
     const auto a = weak.lock();
     return a ? a->controller : nullptr;
   };
+  // The first output is the editor's last change, which may be an edit of a value: a window
+  // opened after one shows the name all the same.
+  auto heard = std::make_shared<bool>(false);
   if (const auto patches = editor.patchChangesOutput(*path)) {
-    nameChangesSubscription_ = patches->observeOn(mainExecutor()).subscribe([controller](const SynthEditor::PatchChangeOutput& out) {
+    nameChangesSubscription_ = patches->observeOn(mainExecutor()).subscribe([controller, heard](const SynthEditor::PatchChangeOutput& out) {
       auto* self = controller();
       if (!self) return;
       const auto& [change, patch] = out;
+      const bool first = !std::exchange(*heard, true);
       std::string name;
-      if (const auto* r = change.get<PatchChange::Replace>()) {
+      if (first) {
+        name = patch ? patch->name() : "";
+      } else if (const auto* r = change.get<PatchChange::Replace>()) {
         name = r->patch ? r->patch->name() : "";
       } else if (const auto* n = change.get<PatchChange::NameChange>()) {
         if (!n->path.empty()) return;
@@ -70,12 +78,15 @@ void NamedPatchController::subscribeToNameChanges() {
       self->show(name);
     });
   } else if (const auto banks = editor.bankChangesOutput(*path)) {
-    nameChangesSubscription_ = banks->observeOn(mainExecutor()).subscribe([controller](const SynthEditor::BankChangeOutput& out) {
+    nameChangesSubscription_ = banks->observeOn(mainExecutor()).subscribe([controller, heard](const SynthEditor::BankChangeOutput& out) {
       auto* self = controller();
       if (!self) return;
       const auto& [change, bank] = out;
+      const bool first = !std::exchange(*heard, true);
       std::string name;
-      if (const auto* r = change.get<BankChange::Replace>()) {
+      if (first) {
+        name = bank ? bank->name() : "";
+      } else if (const auto* r = change.get<BankChange::Replace>()) {
         name = r->bank ? r->bank->name() : "";
       } else if (const auto* p = change.get<BankChange::PatchChanges>()) {
         if (!p->patches.empty()) return;

@@ -1,0 +1,307 @@
+// What the musician does in the other windows of a module while one window's fetch waits for
+// the instrument: an FB-01 on channel 5 whose Instrument 1 voice is fetched, and whose
+// Performance window meanwhile turns a knob and presses Send and Fetch. Keys and clicks go
+// through the window system, so a window held by a sheet takes none.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+#include <QToolButton>
+#include <QWindow>
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "Omberly/FB01/FB01.h"
+#include "Omberly/FB01/FB01Midi.h"
+#include "Omberly/ModuleRunFixture.h"
+#include "Screenshot.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Modules/SynthModule.h"
+#include "ZVCore/UI/Library/ZevudedovOutlineController.h"
+#include "ZVCore/UI/ModulesWindow/ModuleWindows.h"
+#include "ZVCore/UI/Windows/EditorShellController.h"
+#include "ZVCore/UI/Windows/MidiCommViewController.h"
+#include "ZVCore/UI/Windows/ModuleWindowFactory.h"
+#include "ZVCore/UI/ZVKnob.h"
+#include "ZVCore/UI/ZVLabel.h"
+
+namespace EditsWhileAFetchWaitsTests {
+
+using namespace zv;
+using namespace zv::sp;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr std::uint8_t systemChannel = 4;
+
+/// An FB-01 that listens on its system channel only: it keeps the performance it is sent (as
+/// a dump or one parameter at a time) and answers a performance request with it, at once or
+/// when the test lets it. A voice request it leaves to the test, which answers when it chooses.
+struct FB01Instrument {
+  Bytes perfBody = Omberly::FB01::Perf::patchTruss()->core.initBodyData;
+  std::vector<Bytes> voiceRequests;
+  bool holdsPerfAnswer = false;
+  std::vector<Bytes> heldPerfAnswers;
+
+  std::vector<Bytes> hear(const Bytes& m) {
+    if (m.size() < 8 || m[1] != 0x43 || m[2] != 0x75 || m[3] != systemChannel) return {};
+    if (m.size() == 171 && Bytes(m.begin() + 4, m.begin() + 9) == (Bytes{0x00, 0x01, 0x00, 0x01, 0x20})) {
+      perfBody.assign(m.begin() + 9, m.begin() + 169);
+    } else if (m.size() == 8 && m[4] >= 0x18 && m[4] < 0x20) {
+      const int n = m[4] - 0x18;
+      if (m[5] < 0x10) perfBody.at(static_cast<std::size_t>(32 + 16 * n + m[5])) = m[6];
+      else if (n == 0 && m[5] < 0x14) perfBody.at(static_cast<std::size_t>(9 + m[5] - 0x10)) = m[6];
+      else if (n == 0 && m[5] == 0x14) perfBody.at(8) = m[6];
+    } else if (m == Bytes{0xF0, 0x43, 0x75, systemChannel, 0x20, 0x01, 0x00, 0xF7}) {
+      const Bytes answer = dump(Omberly::FB01::Perf::patchTruss()->fileData(perfBody));
+      if (!holdsPerfAnswer) return {answer};
+      heldPerfAnswers.push_back(answer);
+    } else if (m.size() == 8 && m[4] >= 0x28 && m[4] < 0x30) {
+      voiceRequests.push_back(m);
+    }
+    return {};
+  }
+
+  /// Written as the instrument sends it: on its own channel (no checksum covers that byte).
+  static Bytes dump(Bytes file) {
+    file.at(3) = systemChannel;
+    return file;
+  }
+};
+
+struct Windows {
+  OmberlyFixtures::ModuleRun run;
+  ModuleWindows windows;
+  std::shared_ptr<FB01Instrument> fb01 = std::make_shared<FB01Instrument>();
+  /// How the module's fetches ended, in order: the fetched object's name, "failed" or "canceled".
+  std::shared_ptr<std::vector<std::string>> ends = std::make_shared<std::vector<std::string>>();
+  DisposeBag bag;
+
+  Windows()
+      : run(Omberly::FB01::moduleTruss(), "5C2E8A41-9B7D-4F36-A0E2-3D6B1C9F8E74", 61),
+        windows(moduleWindowFactory({.main = run.main,
+                                     .engine = *run.engine,
+                                     .moduleName = [](const std::string&) { return std::optional<std::string>("Rack"); },
+                                     .makeBrowser = []() -> ViewController* {
+                                       return new ZevudedovOutlineController({.computerKeyboardOption = Observable<bool>::just(false)});
+                                     },
+                                     .showWindow = [](const std::shared_ptr<SynthModule>&, const IndexPath&) {}})) {
+    run.instrument = [fb01 = fb01](const Bytes& m) { return fb01->hear(m); };
+    run.editor()
+        .status()
+        .subscribe([ends = ends](const RxMidi::Status& status) {
+          if (std::holds_alternative<RxMidi::Status::Failed>(status.kind)) ends->push_back("failed");
+          if (std::holds_alternative<RxMidi::Status::Canceled>(status.kind)) ends->push_back("canceled");
+          if (const auto* done = std::get_if<RxMidi::Status::Nufinished>(&status.kind); done && done->object)
+            ends->push_back(done->object->name());
+        })
+        .disposed(bag);
+    run.module->changePatch({global}, PatchChange::paramsChange(SynthPathInts{{{channel}, systemChannel}}), true);
+    pass(200ms);
+  }
+
+  Bytes perfBody() {
+    const auto data = run.editor().patch({sp::perf})->anyBodyData();
+    const Bytes* body = data.get<Bytes>();
+    return body ? *body : Bytes{};
+  }
+
+  /// The window of the path, shown, loaded and taken for the key window.
+  EditorWindowController& open(const SynthPath& path) {
+    const auto at = run.module->truss().indexPath(path);
+    if (!at) throw std::runtime_error("no item for " + path.stringPath());
+    auto* held = dynamic_cast<EditorModuleWindow*>(windows.windowController(run.module, *at));
+    if (!held) throw std::runtime_error("no window for " + path.stringPath());
+    held->showWindow();
+    EditorWindowController& controller = held->controller();
+    controller.shellController()->setIsKeyWindow([] { return true; });
+    (void)QTest::qWaitForWindowExposed(controller.window());
+    pass(100ms);
+    controller.didBecomeKey();
+    return controller;
+  }
+
+  /// Lets time pass, the window system's events handled on the way.
+  void pass(std::chrono::milliseconds total) {
+    for (auto at = 0ms; at < total; at += 20ms) {
+      run.play(20ms, 20ms);
+      QApplication::processEvents();
+    }
+  }
+};
+
+QToolButton* toolbarButton(QWidget* window, const QString& text) {
+  for (auto* b : window->findChildren<QToolButton*>()) {
+    if (b->text() == text && b->isVisibleTo(window)) return b;
+  }
+  return nullptr;
+}
+
+ZVKnob* knobLabeled(QWidget* window, const std::string& label) {
+  // Knobs declare no meta-object of their own: Qt's lookup by type would take any widget.
+  for (auto* widget : window->findChildren<QWidget*>()) {
+    auto* k = dynamic_cast<ZVKnob*>(widget);
+    if (k && k->label() == label && k->isVisibleTo(window)) return k;
+  }
+  return nullptr;
+}
+
+/// The knob scrolled into the window's view, as the musician scrolls to it.
+void scrollTo(ZVKnob* knob) {
+  for (QWidget* up = knob->parentWidget(); up; up = up->parentWidget()) {
+    if (auto* area = dynamic_cast<QScrollArea*>(up)) area->ensureWidgetVisible(knob);
+  }
+  QApplication::processEvents();
+}
+
+/// A click as the window system delivers it: refused while a modal sheet holds the window.
+void click(QWidget* window, QWidget* target, QPoint at) {
+  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, target->mapTo(window, at));
+  QApplication::processEvents();
+}
+
+/// One turn of a knob by the arrow key, on the knob the window's focus is on.
+void turnUp(QWidget* window) {
+  QTest::keyClick(window->windowHandle(), Qt::Key_Up);
+  QApplication::processEvents();
+}
+
+/// Whether the window's sheet keeps the user out of the window.
+bool holds(EditorWindowController& window) {
+  const QWidget* sheet = window.shellController()->presented();
+  return sheet && sheet->windowModality() == Qt::WindowModal;
+}
+
+enum class End { canceled, completed, failed };
+
+}  // namespace
+
+// The Instrument 1 window's fetch gets no answer. Meanwhile the Performance window turns LFO
+// Speed to 1 and presses Send and Fetch: the window shows 1 and nothing overtakes the fetch.
+// Whether the fetch is then canceled, answered or answered with what no voice is, the
+// Performance window's Send (with Speed 1 in it) and Fetch leave after it, in the order made,
+// on the instrument's channel; the instrument and the window then agree, and the next turn
+// goes out as one parameter change.
+TEST(EditsWhileAFetchWaits, ThePerformanceWindowsTurnSendAndFetchLeaveOnceTheVoiceFetchEnds) {
+  const auto& perfTruss = *Omberly::FB01::Perf::patchTruss();
+  const auto& voiceTruss = *Omberly::FB01::Voice::patchTruss();
+  for (const End end : {End::canceled, End::completed, End::failed}) {
+    SCOPED_TRACE(static_cast<int>(end));
+    Windows w;
+    EditorWindowController& voice = w.open({part, i(0)});
+    QToolButton* voiceFetch = toolbarButton(voice.window(), "Fetch");
+    ASSERT_TRUE(voiceFetch);
+    const Bytes voiceBefore = w.run.editor().patch({part, i(0)})->fileData();
+    std::size_t from = w.run.mark();
+    click(voice.window(), voiceFetch, voiceFetch->rect().center());
+    w.pass(2500ms);
+    ASSERT_EQ(w.run.sent(from), (std::vector<Bytes>{{0xF0, 0x43, 0x75, systemChannel, 0x28, 0x00, 0x00, 0xF7}}));
+    EXPECT_EQ(w.fb01->voiceRequests.size(), 1u) << "the instrument heard the request on its channel";
+    ASSERT_NE(voice.shellController()->transferSheet(), nullptr) << "the fetch waits under its sheet";
+    EXPECT_TRUE(holds(voice)) << "the sheet holds the fetch's own window";
+
+    EditorWindowController& perf = w.open({sp::perf});
+    QMainWindow* perfWindow = perf.window();
+    w.pass(100ms);
+    // The module's fetch is shown there too, over a window it leaves in use.
+    ASSERT_NE(perf.shellController()->transferSheet(), nullptr);
+    EXPECT_FALSE(holds(perf));
+    if (end == End::canceled) {
+      EXPECT_TRUE(saveScreenshot(*perf.shellController()->transferSheet(), "fb01-perf-while-voice-fetch-waits"));
+    }
+    ZVKnob* speed = knobLabeled(perfWindow, "Speed");
+    QToolButton* perfSend = toolbarButton(perfWindow, "Send");
+    QToolButton* perfFetch = toolbarButton(perfWindow, "Fetch");
+    ASSERT_TRUE(speed && perfSend && perfFetch);
+    ASSERT_EQ(w.run.editor().parameter({sp::perf}, {lfo, sp::speed}), 0);
+    scrollTo(speed);
+    // On its label: a click on its number would open it for typing.
+    click(perfWindow, speed, speed->labelView()->geometry().center());
+    ASSERT_EQ(perfWindow->focusWidget(), speed) << "the knob takes the keys";
+    turnUp(perfWindow);
+    EXPECT_EQ(speed->value(), 1) << "the window shows the turn";
+    EXPECT_EQ(w.run.editor().parameter({sp::perf}, {lfo, sp::speed}), 1);
+    w.pass(300ms);
+    click(perfWindow, perfSend, perfSend->rect().center());
+    w.pass(300ms);
+    click(perfWindow, perfFetch, perfFetch->rect().center());
+    w.pass(1500ms);
+    EXPECT_TRUE(w.run.sent(from).size() == 1) << "nothing overtakes the waiting fetch";
+    const Bytes sentPerf = FB01Instrument::dump(perfTruss.fileData(w.perfBody()));
+    ASSERT_EQ(sentPerf.size(), 171u);
+    EXPECT_EQ(sentPerf[18], 1) << "Speed is byte 9 of the performance";
+
+    // The voice fetch ends; the instrument takes its time to answer the Performance's.
+    w.fb01->holdsPerfAnswer = true;
+    from = w.run.mark();
+    Bytes fetchedVoice = voiceTruss.core.initBodyData;
+    voiceTruss.setName(fetchedVoice, "Fetched");
+    Bytes voiceDump = FB01Instrument::dump(voiceTruss.fileData(fetchedVoice));
+    ASSERT_EQ(voiceDump.size(), 139u);
+    if (end == End::canceled) {
+      QPushButton* cancel = voice.shellController()->transferSheet()->cancelButton();
+      ASSERT_TRUE(cancel);
+      click(cancel->window(), cancel, cancel->rect().center());
+    } else if (end == End::completed) {
+      (void)w.run.fake.receive(w.run.synthOut, voiceDump);
+    } else {
+      // As long as a voice, but of no kind the FB-01 sends.
+      voiceDump[4] = 0x30;
+      (void)w.run.fake.receive(w.run.synthOut, voiceDump);
+    }
+    for (auto waited = 0ms; w.run.sent(from).size() < 2 && waited < 120s; waited += 100ms) w.pass(100ms);
+    w.pass(1000ms);
+    EXPECT_EQ(w.run.sent(from), (std::vector<Bytes>{sentPerf, {0xF0, 0x43, 0x75, systemChannel, 0x20, 0x01, 0x00, 0xF7}}))
+        << "the Send (with the turn in it), then the Fetch";
+    // Now the Performance's fetch waits: its sheet holds its window, and the voice window is
+    // free again.
+    ASSERT_NE(perf.shellController()->transferSheet(), nullptr);
+    EXPECT_TRUE(holds(perf));
+    EXPECT_FALSE(holds(voice));
+    EXPECT_TRUE(saveScreenshot(*perf.shellController()->transferSheet(),
+                               "fb01-perf-fetch-after-voice-fetch-" + std::to_string(static_cast<int>(end))));
+    ASSERT_EQ(w.fb01->heldPerfAnswers.size(), 1u);
+    w.fb01->holdsPerfAnswer = false;
+    (void)w.run.fake.receive(w.run.synthOut, w.fb01->heldPerfAnswers[0]);
+    w.pass(500ms);
+    if (end == End::failed) {
+      // How such an answer ends the voice fetch is its own matter; here only that it stores nothing.
+      EXPECT_EQ(w.ends->back(), "INIT");
+      EXPECT_EQ(std::count(w.ends->begin(), w.ends->end(), "Fetched"), 0);
+    } else {
+      EXPECT_EQ(*w.ends, (std::vector<std::string>{end == End::canceled ? "canceled" : "Fetched", "INIT"}))
+          << "the voice fetch's end, then the Performance's";
+    }
+    EXPECT_EQ(w.fb01->perfBody, w.perfBody()) << "the instrument and the window agree";
+    EXPECT_EQ(speed->value(), 1);
+    EXPECT_EQ(w.run.editor().patch({part, i(0)})->fileData() == voiceBefore, end != End::completed);
+    if (end == End::completed) {
+      EXPECT_EQ(w.run.editor().patch({part, i(0)})->name(), "Fetched");
+    }
+    w.pass(1000ms);
+    EXPECT_EQ(voice.shellController()->presented(), nullptr) << "every sheet goes once the module is done";
+    EXPECT_EQ(perf.shellController()->presented(), nullptr);
+
+    from = w.run.mark();
+    turnUp(perfWindow);
+    w.pass(300ms);
+    EXPECT_EQ(w.run.sent(from), (std::vector<Bytes>{{0xF0, 0x43, 0x75, systemChannel, 0x18, 0x10, 0x02, 0xF7}}));
+    EXPECT_EQ(w.fb01->perfBody, w.perfBody());
+    perfWindow->close();
+    voice.window()->close();
+  }
+}
+
+}  // namespace EditsWhileAFetchWaitsTests

@@ -1,0 +1,268 @@
+// Knobs dragged in their module's window as a user drags them, the instrument on the module's
+// port: the knob under the pointer is the one that moves, the instrument hears each value it
+// passes once, and nothing once the knob stands at its end.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QWindow>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Omberly/ModuleRunFixture.h"
+#include "Velkor/JDXi/JDXiModule.h"
+#include "Velkor/LA/LAKeyboard.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Modules/SynthModule.h"
+#include "ZVCore/UI/ModulesWindow/ModuleWindows.h"
+#include "ZVCore/UI/Pages/PatchEditorController.h"
+#include "ZVCore/UI/Windows/EditorWindowController.h"
+#include "ZVCore/UI/Windows/ModuleWindowFactory.h"
+#include "ZVCore/UI/ZVDragControl.h"
+
+// Names of this file stay its own where test files are compiled together.
+namespace KnobDragsTests {
+
+using namespace zv;
+using namespace zv::sp;
+using namespace std::chrono_literals;
+
+namespace {
+
+/// What an instrument of the family hears: data sets addressed to its device ID and model,
+/// checksum right, each byte written where the address says. Anything else it ignores.
+struct DataSetListener {
+  std::uint8_t device;
+  Bytes model;
+  std::size_t addressWidth;
+  std::vector<std::pair<std::uint32_t, int>> heard;
+  int ignored = 0;
+
+  void hear(const Bytes& m) {
+    const std::size_t head = 2 + 1 + model.size() + 1;
+    if (m.size() < head + addressWidth + 3 || m[0] != 0xF0 || m[1] != 0x41 || m[2] != device ||
+        !std::equal(model.begin(), model.end(), m.begin() + 3) || m[head - 1] != 0x12 || m.back() != 0xF7) {
+      ++ignored;
+      return;
+    }
+    int sum = 0;
+    for (std::size_t k = head; k + 1 < m.size(); ++k) sum += m[k];
+    if (sum % 128 != 0) {
+      ++ignored;
+      return;
+    }
+    std::uint32_t address = 0;
+    for (std::size_t k = 0; k < addressWidth; ++k) address = address << 7 | m[head + k];
+    for (std::size_t k = head + addressWidth; k + 2 < m.size(); ++k) heard.emplace_back(address++, m[k]);
+  }
+};
+
+struct Case {
+  std::string name;
+  std::function<std::shared_ptr<const BasicModuleTruss>()> truss;
+  /// The window's path and the knob's parameter in its patch.
+  SynthPath window;
+  SynthPath param;
+  bool up;
+  Bytes model;
+  std::size_t addressWidth;
+  /// Where the instrument keeps the value, as its seven-bit address reads.
+  std::uint32_t address;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+std::uint32_t address7(std::initializer_list<int> bytes) {
+  std::uint32_t out = 0;
+  for (int b : bytes) out = out << 7 | static_cast<std::uint32_t>(b);
+  return out;
+}
+
+void pagesOf(ViewController& controller, std::vector<PatchEditorController*>& out) {
+  if (auto* page = dynamic_cast<PatchEditorController*>(&controller)) out.push_back(page);
+  for (ViewController* child : controller.childControllers()) {
+    if (child) pagesOf(*child, out);
+  }
+}
+
+/// The knob of a window that stands for a parameter of its patch.
+ZVDragControl* knobOf(EditorWindowController& window, const SynthPath& param) {
+  ViewController* contained = window.containedController();
+  if (!contained) return nullptr;
+  std::vector<PatchEditorController*> pages;
+  pagesOf(*contained, pages);
+  for (auto* page : pages) {
+    for (auto* widget : page->view()->findChildren<QWidget*>()) {
+      auto* knob = dynamic_cast<ZVDragControl*>(widget);
+      if (!knob) continue;
+      const auto bound = page->boundPath(*knob);
+      if (bound && page->flow().value().first.ctrl().prefixTransform(*bound) == param && knob->isVisible()) return knob;
+    }
+  }
+  return nullptr;
+}
+
+/// Presses the knob where its value shows, moves the pointer by `steps` steps one step at a
+/// time, and lets go.
+void dragKnob(ZVDragControl& knob, bool up, int steps) {
+  QWidget* top = knob.window();
+  const QPoint from = knob.mapTo(top, QPoint(knob.width() / 2, static_cast<int>((knob.height() + knob.preferredLabelHeight()) / 2)));
+  // The pointer in the middle of the screen: a drag that reaches the screen's edge is moved back.
+  top->move(top->screen()->geometry().center() - from);
+  QWindow* window = top->windowHandle();
+  const int step = static_cast<int>(std::ceil(knob.pixelsPerUnit()));
+  QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+  QPoint at = from;
+  for (int k = 0; k < steps; ++k) {
+    at += QPoint(0, up ? -step : step);
+    QTest::mouseMove(window, at);
+  }
+  QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+}  // namespace
+
+/// A module's window, shown at the size it opens at, with an instrument listening on its port.
+struct ShownWindow {
+  OmberlyFixtures::ModuleRun run;
+  DataSetListener instrument;
+  ModuleWindows windows;
+  EditorModuleWindow* held = nullptr;
+
+  ShownWindow(std::shared_ptr<const BasicModuleTruss> truss, const SynthPath& path, Bytes model, std::size_t addressWidth)
+      : run(std::move(truss), "2E7C4A91-5B3D-4F8E-A1C6-9D0B7E3F5A24", 45),
+        instrument{0x10, std::move(model), addressWidth, {}, 0},
+        windows(moduleWindowFactory({.main = run.main,
+                                     .engine = *run.engine,
+                                     .moduleName = [](const std::string&) { return std::optional<std::string>("Studio"); },
+                                     .showWindow = [](const std::shared_ptr<SynthModule>&, const IndexPath&) {}})) {
+    run.instrument = [this](const Bytes& message) {
+      instrument.hear(message);
+      return std::vector<Bytes>{};
+    };
+    if (const auto at = run.module->truss().indexPath(path))
+      held = dynamic_cast<EditorModuleWindow*>(windows.windowController(run.module, *at));
+    if (!held) return;
+    held->window()->resize(1280, 800);
+    held->window()->show();
+    QApplication::processEvents();
+    run.play(500ms);
+    instrument.heard.clear();
+  }
+  ~ShownWindow() {
+    if (held) held->window()->close();
+  }
+};
+
+// The keyboards' system page hides its channel row (the D-5 its reverb panel): nothing hidden
+// lies over a knob that shows, and the reverb time knob edits the reverb time, byte 2 of the
+// system area.
+TEST(LASystemWindow, TheKnobUnderThePointerIsTheOneThatMoves) {
+  for (const auto& [model, truss] : std::vector<std::pair<std::string, std::shared_ptr<const BasicModuleTruss>>>{
+           {"D-10", Velkor::D10::moduleTruss()}, {"D-20", Velkor::D20::moduleTruss()}, {"D-5", Velkor::D5::moduleTruss()}}) {
+    ShownWindow shown(truss, {global}, {0x16}, 3);
+    ASSERT_NE(shown.held, nullptr) << model;
+    QWidget* top = shown.held->window();
+    int knobs = 0;
+    for (auto* widget : top->findChildren<QWidget*>()) {
+      auto* knob = dynamic_cast<ZVDragControl*>(widget);
+      if (!knob || !knob->isVisible()) continue;
+      ++knobs;
+      const QPoint point = knob->mapTo(top,
+                                       QPoint(knob->width() / 2, static_cast<int>((knob->height() + knob->preferredLabelHeight()) / 2)));
+      QWidget* hit = top->childAt(point);
+      EXPECT_TRUE(hit == knob || knob->isAncestorOf(hit)) << model << " \"" << knob->label().value_or("") << "\": the pointer reaches "
+                                                          << (hit ? hit->metaObject()->className() : "nothing");
+    }
+    EXPECT_GE(knobs, 26) << model;
+    if (model == "D-5") continue;
+
+    ZVDragControl* time = knobOf(shown.held->controller(), {reverb, zv::sp::time});
+    ASSERT_NE(time, nullptr) << model;
+    const int first = time->value();
+    ASSERT_LT(first, time->maximumValue()) << model;
+    dragKnob(*time, true, 1);
+    shown.run.play(1000ms);
+    EXPECT_EQ(time->value(), first + 1) << model;
+    EXPECT_EQ(shown.run.editor().parameter({global}, {reverb, zv::sp::time}), first + 1) << model;
+    EXPECT_EQ(shown.instrument.heard, (std::vector<std::pair<std::uint32_t, int>>{{address7({0x10, 0x00, 0x02}), first + 1}})) << model;
+    EXPECT_EQ(shown.instrument.ignored, 0) << model;
+  }
+}
+
+class ControlPastItsEnd : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ControlPastItsEnd, TheInstrumentHearsEachValueOnceAndNothingPastTheEnd) {
+  const Case& c = GetParam();
+  ShownWindow shown(c.truss(), c.window, c.model, c.addressWidth);
+  ASSERT_NE(shown.held, nullptr);
+  auto& run = shown.run;
+  auto& instrument = shown.instrument;
+  auto* held = shown.held;
+  ZVDragControl* knob = knobOf(held->controller(), c.param);
+  ASSERT_NE(knob, nullptr);
+  const int end = c.up ? knob->maximumValue() : knob->minimumValue();
+  const int near = c.up ? end - 2 : end + 2;
+
+  // Two steps from the end, as the instrument was told.
+  run.module->changePatch(c.window, PatchChange::paramsChange(SynthPathInts{{c.param, near}}), true);
+  run.play(500ms);
+  ASSERT_EQ(knob->value(), near);
+  instrument.heard.clear();
+
+  // Six steps' drag: two to the end, four past it.
+  dragKnob(*knob, c.up, 6);
+  run.play(1000ms);
+  const int passed = c.up ? end - 1 : end + 1;
+  EXPECT_EQ(instrument.heard, (std::vector<std::pair<std::uint32_t, int>>{{c.address, passed}, {c.address, end}}));
+  EXPECT_EQ(knob->value(), end);
+  EXPECT_EQ(run.editor().parameter(c.window, c.param), end);
+
+  // At the end, dragged on: nothing leaves.
+  instrument.heard.clear();
+  const std::size_t from = run.mark();
+  dragKnob(*knob, c.up, 3);
+  run.play(1000ms);
+  EXPECT_TRUE(run.sent(from).empty()) << run.sent(from).size() << " messages left";
+  EXPECT_EQ(knob->value(), end);
+  EXPECT_EQ(instrument.ignored, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, ControlPastItsEnd,
+                         ::testing::Values(Case{"D10SystemLevelUp",
+                                                [] { return Velkor::D10::moduleTruss(); },
+                                                {global},
+                                                {reverb, level},
+                                                true,
+                                                {0x16},
+                                                3,
+                                                address7({0x10, 0x00, 0x03})},
+                                           Case{"JDXiGlobalLevelUp",
+                                                [] { return Velkor::JDXi::moduleTruss(); },
+                                                {global},
+                                                {common, level},
+                                                true,
+                                                {0x00, 0x00, 0x00, 0x0E},
+                                                4,
+                                                address7({0x02, 0x00, 0x00, 0x05})},
+                                           Case{"JDXiDigital1DelayDown",
+                                                [] { return Velkor::JDXi::moduleTruss(); },
+                                                {perf},
+                                                {digital, i(0), delay},
+                                                false,
+                                                {0x00, 0x00, 0x00, 0x0E},
+                                                4,
+                                                address7({0x18, 0x00, 0x20, 0x2B})}),
+                         [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+}  // namespace KnobDragsTests

@@ -1,0 +1,224 @@
+// A bank or backup chosen in a window's library and loaded from its preview, in real models'
+// windows: Load puts it into the window and closes the preview, the grid shows it at once, and
+// only Send, after its question, overwrites the instrument's memory with it.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Omberly/DX7/TX802.h"
+#include "Omberly/ModuleRunFixture.h"
+#include "Omberly/Op4/Op4.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Editor/TrussExtensions.h"
+#include "ZVCore/Modules/SynthModule.h"
+#include "ZVCore/UI/Librarian/BackupEditorController.h"
+#include "ZVCore/UI/Librarian/BankController.h"
+#include "ZVCore/UI/Library/ZevudedovOutlineController.h"
+#include "ZVCore/UI/ModulesWindow/ModuleWindows.h"
+#include "ZVCore/UI/Windows/CollectionWindows.h"
+#include "ZVCore/UI/Windows/EditorShellController.h"
+#include "ZVCore/UI/Windows/ModuleWindowFactory.h"
+#include "ZVCore/UI/ZVLabel.h"
+
+namespace PreviewLoadTests {
+
+using namespace zv;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+/// A model's module with its windows, each with the library beside it.
+struct LibraryWindows {
+  OmberlyFixtures::ModuleRun run;
+  ModuleWindows windows;
+
+  explicit LibraryWindows(std::shared_ptr<const BasicModuleTruss> truss)
+      : run(std::move(truss), "7A1C3E5B-2D4F-4A86-9B0E-6C8D2F4A1B37", 41),
+        windows(moduleWindowFactory({.main = run.main,
+                                     .engine = *run.engine,
+                                     .moduleName = [](const std::string&) { return std::optional<std::string>("Rack"); },
+                                     .makeBrowser = []() -> ViewController* {
+                                       return new ZevudedovOutlineController({.computerKeyboardOption = Observable<bool>::just(false)});
+                                     },
+                                     .backupEditor = []() -> ViewController* { return new BackupEditorController; }})) {}
+
+  EditorWindowController& window(const SynthPath& path) {
+    const auto at = run.module->moduleTruss()->indexPath(path);
+    auto* held = at ? dynamic_cast<EditorModuleWindow*>(windows.windowController(run.module, *at)) : nullptr;
+    if (!held) throw std::runtime_error("no window for " + path.stringPath());
+    held->controller().window()->show();
+    QApplication::processEvents();
+    return held->controller();
+  }
+
+  /// Writes the object into the window's library folder and chooses it there, as a click on
+  /// its row does: the window previews it.
+  bool choose(EditorWindowController& window, const AnyZevudedov& object, const std::string& name) {
+    const auto folder = run.module->fileURL(*object.anyTruss());
+    if (!folder) return false;
+    fs::create_directories(*folder);
+    {
+      std::ofstream out(*folder / (name + ".syx"), std::ios::binary);
+      const Bytes data = object.fileData();
+      out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    }
+    auto* outline = dynamic_cast<ZevudedovOutlineController*>(window.shellController()->browser());
+    if (!outline) return false;
+    QModelIndex row;
+    for (int tries = 0; tries < 50 && !row.isValid(); ++tries) {
+      QApplication::processEvents();
+      for (int r = 0; r < outline->model().rowCount(); ++r) {
+        if (outline->model().index(r, 0).data().toString().toStdString() == name) row = outline->model().index(r, 0);
+      }
+    }
+    if (!row.isValid()) return false;
+    outline->outlineView()->setCurrentIndex(row);
+    outline->open(*outline->model().node(row));
+    QApplication::processEvents();
+    return window.presentedPreviewer() != nullptr;
+  }
+};
+
+std::vector<std::string> names(const AnySysexPatchBank& bank) {
+  std::vector<std::string> out;
+  for (int k = 0; k < bank.patchCount(); ++k) out.push_back(bank.patch(k)->name());
+  return out;
+}
+
+/// What the grid's cells show, slot by slot (empty for a slot scrolled out of sight).
+std::vector<std::string> shownNames(BankController& grid, int count) {
+  std::vector<std::string> out;
+  for (int k = 0; k < count; ++k) {
+    BankCollectionViewCell* cell = grid.editorDelegate().cell(k);
+    out.push_back(cell ? cell->nameLabel()->text().value_or("") : "");
+  }
+  return out;
+}
+
+BankController* gridOf(EditorWindowController& window) { return dynamic_cast<BankController*>(window.containedController()); }
+
+void clickLoad(ViewController* previewer) {
+  auto* bankPane = dynamic_cast<BankPreviewController*>(previewer);
+  auto* backupPane = dynamic_cast<BackupPreviewController*>(previewer);
+  QAbstractButton* load = bankPane     ? static_cast<QAbstractButton*>(bankPane->button())
+                          : backupPane ? static_cast<QAbstractButton*>(backupPane->button())
+                                       : nullptr;
+  ASSERT_TRUE(load);
+  EXPECT_EQ(load->text(), "Load");
+  load->click();
+  QApplication::processEvents();
+}
+
+}  // namespace
+
+// Load puts the chosen bank into the window with no question and sends nothing; Send then
+// asks while the grid already shows the loaded names, and what it sends is the loaded bank.
+TEST(PreviewLoad, LoadPutsTheBankIntoTheWindowAndSendSendsItAfterAsking) {
+  struct Case {
+    const char* model;
+    std::shared_ptr<const BasicModuleTruss> truss;
+    SynthPath path;
+  };
+  const Case cases[] = {
+      {"DX100", Omberly::DX100::Module::truss(), {sp::bank}},
+      {"DX11", Omberly::DX11::Module::truss(), {sp::bank}},
+      {"DX7II", Omberly::DX7ii::moduleTruss(), {sp::bank, sp::i(0)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model);
+    LibraryWindows w(c.truss);
+    auto& window = w.window(c.path);
+    ASSERT_TRUE(dynamic_cast<BankEditorWindowController*>(&window));
+    BankController* grid = gridOf(window);
+    ASSERT_TRUE(grid);
+    const auto before = names(*w.run.editor().bank(c.path));
+
+    auto file = std::dynamic_pointer_cast<AnySysexPatchBank>(createZevudedov(w.run.editor().bank(c.path)->anyTruss()));
+    for (int k = 0; k < file->patchCount(); ++k) {
+      auto voice = file->patch(k);
+      voice->setName("LOADED " + std::to_string(k + 1));
+      file->setPatch(k, voice);
+    }
+    const auto loaded = names(*file);
+    ASSERT_NE(loaded, before);
+    ASSERT_TRUE(w.choose(window, *file, "loaded"));
+
+    const auto quiet = w.run.mark();
+    clickLoad(window.presentedPreviewer());
+    EXPECT_FALSE(window.presentedAlert()) << "Load asked: " << window.presentedAlert()->text().toStdString();
+    EXPECT_FALSE(window.presentedPreviewer()->view()->isVisible()) << "the preview still covers the grid";
+    w.run.play(2000ms);
+    EXPECT_TRUE(w.run.sent(quiet).empty()) << "Load sent the bank";
+    EXPECT_EQ(names(*w.run.editor().bank(c.path)), loaded);
+
+    window.send();
+    QMessageBox* question = window.presentedAlert();
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->text().toStdString(), overwriteBankTitle);
+    // Asked whether to send it, the user sees the bank that would go.
+    const auto shown = shownNames(*grid, file->patchCount());
+    auto expected = loaded;
+    for (std::size_t k = 1; k < shown.size(); ++k) {
+      if (shown[k].empty()) expected[k].clear();
+    }
+    EXPECT_EQ(shown, expected);
+    EXPECT_TRUE(w.run.sent(quiet).empty());
+
+    const auto from = w.run.mark();
+    question->buttons().front()->click();
+    w.run.play(20000ms);
+    Bytes out;
+    for (const Bytes& message : w.run.sent(from)) out.insert(out.end(), message.begin(), message.end());
+    ASSERT_FALSE(out.empty());
+    auto sentBank = std::dynamic_pointer_cast<AnySysexPatchBank>(createZevudedov(file->anyTruss(), out));
+    ASSERT_TRUE(sentBank);
+    EXPECT_EQ(names(*sentBank), loaded);
+    window.window()->close();
+  }
+}
+
+// A backup loaded from its preview likewise goes into the window alone.
+TEST(PreviewLoad, LoadPutsTheBackupIntoTheWindowAndSendsNothing) {
+  LibraryWindows w(Omberly::TX81Z::Module::truss());
+  const SynthPath voices{sp::bank};
+  auto& window = w.window({sp::backup});
+  ASSERT_TRUE(dynamic_cast<BackupEditorWindowController*>(&window));
+
+  // A backup whose voice bank is named otherwise than the editor's.
+  const auto first = w.run.editor().bank(voices);
+  auto renamed = std::dynamic_pointer_cast<AnySysexPatchBank>(createZevudedov(first->anyTruss(), first->fileData()));
+  for (int k = 0; k < renamed->patchCount(); ++k) {
+    auto voice = renamed->patch(k);
+    voice->setName("BACKUP " + std::to_string(k + 1));
+    renamed->setPatch(k, voice);
+  }
+  w.run.editor().changeBank(voices, BankChange::replace(renamed), false);
+  const auto backup = w.run.editor().zevudedov({sp::backup});
+  ASSERT_TRUE(backup);
+  const Bytes file = backup->fileData();
+  w.run.editor().changeBank(voices, BankChange::replace(first), false);
+  ASSERT_NE(names(*w.run.editor().bank(voices)), names(*renamed));
+  ASSERT_TRUE(w.choose(window, *createZevudedov(backup->anyTruss(), file), "everything"));
+
+  const auto quiet = w.run.mark();
+  clickLoad(window.presentedPreviewer());
+  EXPECT_FALSE(window.presentedAlert());
+  EXPECT_FALSE(window.presentedPreviewer()->view()->isVisible());
+  w.run.play(3000ms);
+  EXPECT_TRUE(w.run.sent(quiet).empty()) << "Load sent the backup";
+  EXPECT_EQ(names(*w.run.editor().bank(voices)), names(*renamed));
+  window.window()->close();
+}
+
+}  // namespace PreviewLoadTests

@@ -1,0 +1,219 @@
+// Windows the user minimised, on a real X server with a window manager: there a minimised
+// window is unmapped until something maps it again, which the off-screen platform never does.
+// tests/Zorvane/under-window-manager.sh runs these tests on such a desktop; elsewhere they skip.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+#include <chrono>
+#include <string>
+
+#include "ShellFixture.h"
+#include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Modules/SynthModule.h"
+#include "ZVCore/UI/ModulesWindow/ModuleListController.h"
+#include "ZVCore/UI/ModulesWindow/ModuleOverviewController.h"
+#include "ZVCore/UI/ModulesWindow/ModuleSectionsController.h"
+#include "ZVCore/UI/ModulesWindow/MyModulesWindowController.h"
+#include "ZVCore/UI/ModulesWindow/ZVActionCollectionView.h"
+#include "ZVCore/UI/ModulesWindow/ZVDocumentController.h"
+#include "Zorvane/AppDelegate.h"
+#include "Zorvane/DocumentWindows.h"
+
+namespace MinimisedWindowsTests {
+
+using namespace Zorvane;
+using Zorvane::testing::ShellFixture;
+using zv::testing::processEventsUntil;
+
+namespace {
+
+/// Minimising through the program (the Window menu's Minimize, Ctrl+M) or through the window
+/// manager (its title bar's button, asked of it as a pager asks).
+enum class Minimise { windowMenu, titleBar };
+/// Opening a window again: its entry in the Window menu, or a double click on its tile in My
+/// Modules (the modules window's own entry in the Window menu, for that window).
+enum class Reopen { windowMenu, modulesWindowTile };
+
+struct Case {
+  const char* moduleId;
+  const char* item;
+  Minimise minimise;
+  Reopen reopen;
+  bool maximised = false;
+};
+
+/// How long the window manager may take to answer, on a machine busy with other tests.
+constexpr std::chrono::seconds windowSystem{20};
+
+bool exposed(QWidget* window) { return window->windowHandle() && window->windowHandle()->isExposed(); }
+
+struct DesktopModule {
+  ShellFixture f;
+  AppDelegate& d = f.launch(true);
+  std::string uuid;
+
+  explicit DesktopModule(const std::string& moduleId) {
+    uuid = f.addModule("Rack", moduleId);
+    processEventsUntil(
+        [&] {
+          const auto module = f.manager().state().module(uuid);
+          return module && module->synthEditor()->loaded().value();
+        },
+        windowSystem);
+    processEventsUntil([&] { return !d.moduleMenuItems().empty(); }, windowSystem);
+  }
+
+  zv::MyModulesWindowController& modulesWindow() const {
+    return *dynamic_cast<DocumentShellWindows&>(d.windows()).documentController()->myModulesWindowController();
+  }
+
+  static QAction* entry(QMenu* menu, const QString& title) {
+    for (QAction* action : menu->actions()) {
+      if (action->text() == title) return action;
+    }
+    return nullptr;
+  }
+
+  /// The module's entry for the item in the Window menu.
+  QAction* menuEntry(const std::string& item) const {
+    return d.moduleMenuItems().empty() ? nullptr : entry(d.moduleMenuItems().front()->menu(), QString::fromStdString(item));
+  }
+
+  /// Double-clicks the item's tile in My Modules, the module chosen in its list; what was
+  /// missing when it could not.
+  std::string doubleClickTile(const std::string& item) const {
+    zv::MyModulesWindowController& modules = modulesWindow();
+    modules.showWindow();
+    if (!processEventsUntil([&] { return exposed(modules.window()); }, windowSystem)) return "My Modules is not on the screen";
+    // The module, once the list shows it, chosen as a click on its row chooses it.
+    auto* list = modules.splitController()->moduleListController();
+    if (!processEventsUntil([&] { return list->model().rowCount() > 0; }, windowSystem)) return "the list shows no module";
+    list->listView()->setCurrentIndex(list->model().index(0));
+    auto* sections = modules.splitController()->moduleOverviewController()->sectionsController();
+    // The grid shows the module's tiles once its state has come and the grid is laid out.
+    zv::ZVActionCollectionView* tiles = nullptr;
+    zv::ModuleSectionsCell* tile = nullptr;
+    const auto found = [&] {
+      tiles = sections->collectionView();
+      tile = nullptr;
+      if (sections->uuid() != uuid || !sections->enabled() || !tiles) return false;
+      for (int s = 0; s < tiles->numberOfSections() && !tile; ++s) {
+        for (int i = 0; i < tiles->numberOfItems(s) && !tile; ++i) {
+          auto* cell = dynamic_cast<zv::ModuleSectionsCell*>(tiles->cellForItem({i, s}));
+          if (cell && cell->sectionLabel().toStdString() == item) tile = cell;
+        }
+      }
+      return tile != nullptr;
+    };
+    if (!processEventsUntil(found, windowSystem)) {
+      return sections->uuid() != uuid ? "the tiles are not the module's" : "no tile \"" + item + "\" among the tiles";
+    }
+    tiles->ensureWidgetVisible(tile);
+    QApplication::processEvents();
+    if (!found()) return "the tile went when scrolled to";
+    const QPoint at = tiles->widget()->mapTo(tiles->viewport(), tile->geometry().center());
+    QTest::mouseClick(tiles->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(tiles->viewport(), Qt::LeftButton, {}, at);
+    return {};
+  }
+
+  static QMainWindow* shown(const QString& title) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* main = qobject_cast<QMainWindow*>(w);
+      if (main && main->isVisible() && main->windowTitle() == title) return main;
+    }
+    return nullptr;
+  }
+};
+
+void minimise(AppDelegate& d, QWidget* window, Minimise how) {
+  if (how == Minimise::windowMenu) {
+    QAction* minimize = DesktopModule::entry(d.windowsMenu(), QStringLiteral("Minimize"));
+    ASSERT_TRUE(minimize);
+    EXPECT_EQ(minimize->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
+    minimize->trigger();
+  } else {
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QString::number(window->winId())}), 0);
+  }
+  ASSERT_TRUE(processEventsUntil([&] { return window->isMinimized() && !exposed(window); }, windowSystem))
+      << "the window manager did not minimise it";
+}
+
+}  // namespace
+
+// A minimised window comes back, shown, in front and active, by whichever way opens it: the
+// Window menu's entry or a double click on its tile in My Modules, however it was minimised. A
+// window that was maximised comes back maximised, and My Modules comes back by its own entry.
+TEST(MinimisedWindows, AnyWayThatOpensAWindowBringsBackAMinimisedOne) {
+  if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+    GTEST_SKIP() << "needs an X server with a window manager: tests/Zorvane/under-window-manager.sh runs it";
+  const Case cases[] = {
+      {"access.virusb", "Multi Bank", Minimise::windowMenu, Reopen::windowMenu},
+      {"access.virusb", "Multi Bank", Minimise::titleBar, Reopen::modulesWindowTile},
+      {"gorran.cz5000", "Temp Voice", Minimise::windowMenu, Reopen::modulesWindowTile},
+      {"gorran.cz5000", "Temp Voice", Minimise::titleBar, Reopen::windowMenu},
+      {"gorran.cz5000", "Temp Voice", Minimise::windowMenu, Reopen::windowMenu, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.moduleId) + " " + c.item + (c.minimise == Minimise::titleBar ? ", title bar" : ", Ctrl+M") +
+                 (c.reopen == Reopen::windowMenu ? ", Window menu" : ", My Modules") + (c.maximised ? ", maximised" : ""));
+    DesktopModule desk(c.moduleId);
+    const QString title = QString::fromStdString(std::string(c.item) + " \u2014 Rack");
+    QAction* entry = desk.menuEntry(c.item);
+    ASSERT_TRUE(entry);
+    entry->trigger();
+    QMainWindow* window = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (window = DesktopModule::shown(title)) && exposed(window); }, windowSystem));
+    if (c.maximised) {
+      window->showMaximized();
+      // Maximised as the window manager has it: the window spans the screen.
+      const int screenWidth = window->screen()->availableGeometry().width();
+      ASSERT_TRUE(
+          processEventsUntil([&] { return window->isMaximized() && window->frameGeometry().width() >= screenWidth - 8; }, windowSystem));
+    }
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, 20000));
+    minimise(desk.d, window, c.minimise);
+    if (HasFatalFailure()) return;
+
+    if (c.reopen == Reopen::windowMenu) {
+      entry->trigger();
+    } else {
+      ASSERT_EQ(desk.doubleClickTile(c.item), "");
+    }
+    EXPECT_TRUE(processEventsUntil(
+        [&] {
+          return !window->isMinimized() && exposed(window) && QApplication::activeWindow() == window &&
+                 window->isMaximized() == c.maximised;
+        },
+        windowSystem))
+        << "minimised " << window->isMinimized() << ", exposed " << exposed(window) << ", maximised " << window->isMaximized();
+    EXPECT_EQ(DesktopModule::shown(title), window) << "the same window, not another one";
+    window->close();
+  }
+
+  // The modules window itself, by its entry in the Window menu (Ctrl+0).
+  DesktopModule desk("gorran.cz5000");
+  QWidget* modules = desk.modulesWindow().window();
+  desk.modulesWindow().showWindow();
+  ASSERT_TRUE(processEventsUntil([&] { return exposed(modules); }, windowSystem));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(modules, 20000));
+  minimise(desk.d, modules, Minimise::windowMenu);
+  if (HasFatalFailure()) return;
+  QAction* myModules = DesktopModule::entry(desk.d.windowsMenu(), QStringLiteral("My Modules"));
+  ASSERT_TRUE(myModules);
+  myModules->trigger();
+  EXPECT_TRUE(processEventsUntil([&] { return !modules->isMinimized() && exposed(modules) && QApplication::activeWindow() == modules; },
+                                 windowSystem));
+}
+
+}  // namespace MinimisedWindowsTests

@@ -1,0 +1,105 @@
+# The desktop that tools/try-desktop and tools/try-fetches try the program on, sourced by both:
+# Xvfb with the openbox window manager on a free display, and a JACK server on the dummy driver
+# under a name of its own (JACK_DEFAULT_SERVER). Before it is sourced the script sets `program`
+# (the program to try), `out` (where the screens go, emptied here) and `needs` (the further
+# commands it runs). It defines `start_program` (the program on empty user folders with JACK
+# MIDI), the steps' helpers `shot`, `fail`, `window`, `nudge`, `click` and `alive`, and `pids`, every
+# process it starts in the order started; whatever is in `pids` is stopped, by pid, on exit.
+[ -x "$program" ] || { echo "no program at $program: build it first (./dev.sh test)"; exit 2; }
+for tool in Xvfb openbox xdotool xwd xwdtopnm pnmtopng jackd jack_wait $needs; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing: ./dev.sh test installs it"; exit 2; }
+done
+rm -rf "$out"
+mkdir -p "$out"
+work="$(mktemp -d)"
+
+pids=()
+stop_all() {
+  local pid
+  for ((k = ${#pids[@]} - 1; k >= 0; k--)); do
+    pid="${pids[$k]}"
+    kill "$pid" 2>/dev/null || true
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+trap stop_all EXIT
+
+# A display nobody uses: no socket and no lock file.
+display=""
+for n in $(seq 120 199); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || { echo "no free X display between :120 and :199"; exit 1; }
+export DISPLAY="$display"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool getdisplaygeometry >/dev/null 2>&1 || { cat "$work/xvfb.log"; echo "Xvfb did not start on $display"; exit 1; }
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+
+# The JACK server; the script puts its instrument on it.
+export JACK_DEFAULT_SERVER="zorvane-desktop-$$"
+export JACK_NO_AUDIO_RESERVATION=1
+jackd -n "$JACK_DEFAULT_SERVER" -r -d dummy -r 48000 -p 1024 >"$work/jackd.log" 2>&1 &
+pids+=($!)
+jack_wait -w -s "$JACK_DEFAULT_SERVER" -t 10 >/dev/null 2>&1 || { cat "$work/jackd.log"; echo "jackd did not start"; exit 1; }
+
+# The program, on empty user folders; its pid in zorvane_pid.
+start_program() {
+  export HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" XDG_DATA_HOME="$work/home/data"
+  unset ZORVANE_CLOUD_CONTAINER
+  mkdir -p "$HOME"
+  ZORVANE_MIDI_API=jack "$program" >"$out/zorvane.out" 2>"$out/zorvane.err" &
+  pids+=($!)
+  zorvane_pid=$!
+}
+
+step=0
+# A screen of one window, as $out/NN-<name>.png. The window's own picture: on Xvfb the root's
+# picture of a freshly mapped window stays black until it moves, the window's does not.
+shot() {
+  step=$((step + 1))
+  local file
+  file="$out/$(printf '%02d' "$step")-$1.png"
+  # xwd takes the whole screen as -root; "-id root" names no window and writes nothing.
+  local which=(-root)
+  [ "${2:-root}" = root ] || which=(-id "$2")
+  xwd "${which[@]}" -silent 2>/dev/null | xwdtopnm 2>/dev/null | pnmtopng >"$file" 2>/dev/null || true
+  echo "screen: $file"
+}
+fail() {
+  echo "FAILED: $*"
+  shot failed root
+  exit 1
+}
+# The id of the newest visible window whose title matches, waited for up to 10 s.
+window() {
+  local id=""
+  for _ in $(seq 100); do
+    id="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1)" && [ -n "$id" ] && break
+    sleep 0.1
+  done
+  [ -n "$id" ] || { echo "no window \"$1\"" >&2; return 1; }
+  echo "$id"
+}
+# A new window moved by a pixel and back, so that it paints on Xvfb.
+nudge() {
+  local x y
+  eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(X|Y)=')"
+  x=$X y=$Y
+  xdotool windowmove "$1" $((x + 1)) "$y" 2>/dev/null || true
+  sleep 0.3
+  xdotool windowmove "$1" "$x" "$y" 2>/dev/null || true
+  sleep 0.5
+}
+# A click at a point of a window's content, counted from its top left corner.
+click() {
+  xdotool mousemove --window "$1" "$2" "$3" click 1
+  sleep "${4:-0.7}"
+}
+alive() { kill -0 "$zorvane_pid" 2>/dev/null || fail "zorvane ended (see $out/zorvane.err)"; }
