@@ -242,6 +242,65 @@ TEST_F(FetchEndFixture, CancelStillEndsAWaitingFetchAndNoFailureFollowsIt) {
   scheduler.advanceBy(1min);
   EXPECT_EQ(ends(), (Strings{"canceled"}));
   EXPECT_FALSE(busy);
+
+  // Canceled while it waits for the rest of a longer reply after its last request: the edit
+  // queued behind it goes out, and neither the late time nor a late message ends it again.
+  seen.clear();
+  sent.clear();
+  give(fetchOf({FetchCommand::requestMsg(requestOf(1), FetchIntent::eq(8))}, voiceBank(2)));
+  give(Command::sendMsg(sysexOf(10)));
+  receive(smallMessage("A", 1));
+  runner->cancel();
+  scheduler.advanceBy(1s);
+  receive(smallMessage("B", 2));
+  scheduler.advanceBy(1min);
+  EXPECT_EQ(ends(), (Strings{"canceled", "nufinished - 0"}));
+  EXPECT_EQ(sent, (std::vector<std::size_t>{4, 10}));
+  EXPECT_FALSE(busy);
+}
+
+TEST_F(FetchEndFixture, AnAnswerThatCannotBeTheWindowsEndsTheFetchSayingWhatCameAndWhatWaitedRuns) {
+  // Larger than the whole reply it awaits: counted as nothing, and named when the time is up.
+  give(fetchOf({FetchCommand::requestMsg(requestOf(1), FetchIntent::eq(8))}, voiceTruss()));
+  give(Command::sendMsg(sysexOf(10)));
+  receive(sysexOf(12));
+  receive(sysexOf(10));
+  scheduler.advanceBy(RxMidiCommunicator::replyPatience + wire(8));
+  EXPECT_EQ(ends(), (Strings{"failed: What came is not this window's data: 2 messages, 22 bytes (the first F0 01 02 03 04 05 06 07 …).",
+                             "nufinished - 0"}));
+  // Neither message moves the count; the edit behind counts afresh.
+  EXPECT_EQ(counts(), (Strings{"0/8", "0/10", "10/10"}));
+  EXPECT_EQ(sent, (std::vector<std::size_t>{4, 10}));
+
+  // Complete by its size and no data of the window's: ended at once, and the edit goes.
+  seen.clear();
+  sent.clear();
+  give(fetchOf({FetchCommand::requestMsg(requestOf(1), FetchIntent::eq(10))}, neverValidTruss()));
+  give(Command::sendMsg(sysexOf(10)));
+  receive(sysexOf(10));
+  EXPECT_EQ(ends(), (Strings{"failed: What came is not this window's data: 1 message of 10 bytes (F0 01 02 03 04 05 06 07 …).",
+                             "nufinished - 0"}));
+  EXPECT_EQ(sent, (std::vector<std::size_t>{4, 10}));
+  EXPECT_FALSE(busy);
+}
+
+TEST_F(FetchEndFixture, ACompositeFetchWhosePartIsSilentEndsWithoutAskingForTheRest) {
+  const SynthPath perf{sp::perf}, part0{sp::part, sp::i(0)}, part1{sp::part, sp::i(1)};
+  const auto intent = FetchIntent::eq(16);
+  give(Command::compositeFetch({{part0, {FetchCommand::requestMsg(requestOf(1), intent)}},
+                                {perf, {FetchCommand::requestMsg(requestOf(2), intent)}},
+                                {part1, {FetchCommand::requestMsg(requestOf(3), intent)}}},
+                               perf, performanceTruss()));
+  give(Command::sendMsg(sysexOf(10)));
+  receive(smallMessage("A1", 1));
+  receive(smallMessage("A2", 2));
+  scheduler.advanceBy(RxMidiCommunicator::replyPatience + wire(16));
+  EXPECT_EQ(ends(), (Strings{"failed: The reply stopped before it was complete (48 bytes awaited): 2 messages of 8 bytes each (the first "
+                             "F0 7D 41 31 20 20 01 F7).",
+                             "nufinished - 0"}));
+  // The performance's request had no answer; the last part's never goes out, the edit does.
+  EXPECT_EQ(sent, (std::vector<std::size_t>{4, 4, 10}));
+  EXPECT_FALSE(busy);
 }
 
 }  // namespace RxMidiFetchEndTests
