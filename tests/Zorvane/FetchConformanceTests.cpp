@@ -146,7 +146,8 @@ std::optional<std::size_t> addressRequestCommand(const Bytes& request) {
 /// sends what it holds. Absent, with the reason, when an earlier request finds no such run.
 std::optional<std::vector<Reply>> sliced(const std::vector<Request>& requests, const std::vector<Bytes>& messages, std::string& why) {
   std::vector<Reply> out;
-  std::vector<bool> sent(messages.size(), false);
+  // Bytes, not bits: a bit vector is slow to index in an unoptimised build.
+  std::vector<std::uint8_t> sent(messages.size(), 0);
   std::size_t next = 0;
   for (const auto& request : requests) {
     // The end of the run of unsent messages from `first` that answers the request, if any.
@@ -231,7 +232,7 @@ std::optional<std::vector<Reply>> sliced(const std::vector<Request>& requests, c
     Reply reply{request.message, {}};
     for (std::size_t k = run->first; k < run->second; ++k) {
       reply.messages.push_back(messages[k]);
-      sent[k] = true;
+      sent[k] = 1;
     }
     out.push_back(std::move(reply));
     next = run->second;
@@ -244,20 +245,35 @@ std::optional<std::vector<Reply>> sliced(const std::vector<Request>& requests, c
 }
 
 /// The instrument's own framing of data the program writes in its own, where they differ.
-/// The JD-Xi sends a SuperNATURAL tone as five data sets: the program's 145-byte block at
-/// `02 00` of each tone, whose parameters are none, is not among them (the tones of the two
-/// digital parts at 19 01 and 19 21, those of the user banks at 60-63 pp). A CZ answers a
+/// The JD-Xi sends a synth tone without the program's 145-byte block at `02 00`, whose
+/// parameters are none: a SuperNATURAL tone as five data sets (the two digital parts at 19 01
+/// and 19 21, the user banks at 60-63 pp), an analog tone as its common block alone (the
+/// analog part at 19 42, the user banks at 70-71 pp); and a program without the vocal effect
+/// switch the program sends once more after the common block. A CZ answers a
 /// request for a voice without its location byte. A D-50 ends its bank dump with the reverb
 /// data of the whole bank, which the initial bank does not hold. A Bass Station II
 /// overlay bank is fetched key by key: the select and end messages around each overlay of its
 /// file are the answer to none of the requests.
 std::vector<Bytes> instrumentFraming(const std::string& model, const SysexTruss& truss, std::vector<Bytes> messages) {
   if (model == "JDXi") {
-    std::erase_if(messages, [](const Bytes& m) {
-      // F0 41 dev 00 00 00 0E 12, four address bytes, 145 data bytes, checksum, F7.
-      if (m.size() != 14 + 145 || m[1] != 0x41 || m[7] != 0x12 || m[10] != 0x02 || m[11] != 0x00) return false;
-      return (m[8] == 0x19 && (m[9] == 0x01 || m[9] == 0x21)) || (m[8] >= 0x60 && m[8] <= 0x63);
-    });
+    // F0 41 dev 00 00 00 0E 12, four address bytes, the data, checksum, F7.
+    const auto isDataSet = [](const Bytes& m) { return m.size() > 14 && m[1] == 0x41 && m[7] == 0x12; };
+    const auto address = [](const Bytes& m) { return ((m[8] * 128u + m[9]) * 128u + m[10]) * 128u + m[11]; };
+    std::vector<Bytes> own;
+    for (auto& m : messages) {
+      if (isDataSet(m) && m.size() == 14 + 145 && m[10] == 0x02 && m[11] == 0x00 &&
+          ((m[8] == 0x19 && (m[9] == 0x01 || m[9] == 0x21 || m[9] == 0x42)) || (m[8] >= 0x60 && m[8] <= 0x63) || m[8] == 0x70 ||
+           m[8] == 0x71)) {
+        continue;
+      }
+      // One byte again that the data set before it already set.
+      if (isDataSet(m) && m.size() == 15 && !own.empty() && isDataSet(own.back()) && address(m) >= address(own.back()) &&
+          address(m) < address(own.back()) + (own.back().size() - 14)) {
+        continue;
+      }
+      own.push_back(std::move(m));
+    }
+    messages = std::move(own);
   }
   if ((model == "D50" || model == "D550" || model == "D05") && dynamic_cast<const BankTruss*>(&truss) && !messages.empty()) {
     // F0 41 dev 14 12, the address 03 60 00, 156 bytes of reverb data (here all 0), checksum, F7.
@@ -929,9 +945,15 @@ TEST_P(ModuleFetches, EveryFetchEndsWithTheWindowsDataOrAWordOfWhatCame) {
   ASSERT_FALSE(models.empty());
   std::map<std::pair<std::string, std::string>, std::vector<std::string>> failures;
   ModelCount count;
+  // The slowest models, so that a row that grows slow says where.
+  std::vector<std::pair<double, std::string>> slow;
   for (const auto& model : models) {
+    const auto modelStarted = std::chrono::steady_clock::now();
     for (auto& [path, details] : fetchFaults(model, count)) failures[{model.name, path}] = std::move(details);
+    slow.emplace_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - modelStarted).count(), model.name);
   }
+  std::sort(slow.rbegin(), slow.rend());
+  slow.resize(std::min<std::size_t>(slow.size(), 3));
 
   std::set<std::pair<std::string, std::string>> listed;
   std::set<std::string> offered;
@@ -954,7 +976,9 @@ TEST_P(ModuleFetches, EveryFetchEndsWithTheWindowsDataOrAWordOfWhatCame) {
   const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::cout << "[ conformance ] fetches of " << GetParam() << ": " << models.size() << " models, " << count.paths << " paths, " << count.own
             << " answered with their own data, " << count.other << " with other data; " << failures.size() << " paths fail, " << seconds
-            << " s\n";
+            << " s (slowest:";
+  for (const auto& [time, name] : slow) std::cout << " " << name << " " << time << " s";
+  std::cout << ")\n";
   EXPECT_TRUE(unlisted.empty()) << unlisted.size() << " paths break the row and are not among its known faults:\n  " << [&] {
     std::string all;
     for (const auto& line : unlisted) all += line + "\n  ";
