@@ -278,8 +278,8 @@ TEST_F(FetchEndFixture, AnAnswerThatCannotBeTheWindowsEndsTheFetchSayingWhatCame
   give(fetchOf({FetchCommand::requestMsg(requestOf(1), FetchIntent::eq(10))}, neverValidTruss()));
   give(Command::sendMsg(sysexOf(10)));
   receive(sysexOf(10));
-  EXPECT_EQ(ends(), (Strings{"failed: What came is not this window's data: 1 message of 10 bytes (F0 01 02 03 04 05 06 07 …).",
-                             "nufinished - 0"}));
+  EXPECT_EQ(ends(),
+            (Strings{"failed: What came is not this window's data: 1 message of 10 bytes (F0 01 02 03 04 05 06 07 …).", "nufinished - 0"}));
   EXPECT_EQ(sent, (std::vector<std::size_t>{4, 10}));
   EXPECT_FALSE(busy);
 }
