@@ -308,6 +308,8 @@ MidiCommViewController* EditorShellController::presentSheet() {
   sheet->setDismiss([self = QPointer<EditorShellController>(this)] {
     if (self) self->finalDismiss(true);
   });
+  sheet->setKeepsFailure(
+      [self = QPointer<EditorShellController>(this)] { return self && self->lastFetch_ && self->holdsWindow(*self->lastFetch_); });
   presented_ = dialog;
   sheet_ = sheet;
   return sheet;

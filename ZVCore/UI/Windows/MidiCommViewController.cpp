@@ -81,15 +81,14 @@ void MidiCommViewController::setStatusSource(std::optional<Observable<RxMidi::St
 
 void MidiCommViewController::showStatus(const RxMidi::Status& status) {
   latestStatus_ = status;
+  const auto* failed = std::get_if<RxMidi::Status::Failed>(&status.kind);
+  keptFailure_ = failed && !failed->reason.empty() && (!keepsFailure_ || keepsFailure_());
   updateStatusView();
   // What the next command reports must not take the reason away before it was read.
   if (holdsFailure()) statusSubscription_.dispose();
 }
 
-bool MidiCommViewController::holdsFailure() const {
-  const auto* failed = latestStatus_ ? std::get_if<RxMidi::Status::Failed>(&latestStatus_->kind) : nullptr;
-  return failed && !failed->reason.empty();
-}
+bool MidiCommViewController::holdsFailure() const { return keptFailure_; }
 
 void MidiCommViewController::cancel() {
   if (holdsFailure()) {

@@ -37,6 +37,10 @@ class MidiCommViewController : public QWidget {
 
   /// What the button does once a failure is shown: the presenter's dismissal.
   void setDismiss(std::function<void()> dismiss) { dismiss_ = std::move(dismiss); }
+  /// Whether a failure that comes now is one this sheet keeps until it is dismissed; without
+  /// it, every failure with a reason is. A sheet over another window than the failed fetch's
+  /// lets the failure go, as it lets every end go, and follows the next command.
+  void setKeepsFailure(std::function<bool()> keeps) { keepsFailure_ = std::move(keeps); }
   /// Shows one status as if the editor had reported it.
   void showStatus(const RxMidi::Status& status);
 
@@ -69,6 +73,8 @@ class MidiCommViewController : public QWidget {
   Disposable statusSubscription_;
   std::function<void()> cancel_;
   std::function<void()> dismiss_;
+  std::function<bool()> keepsFailure_;
+  bool keptFailure_ = false;
   std::optional<RxMidi::Status> latestStatus_;
 };
 
