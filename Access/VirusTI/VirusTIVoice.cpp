@@ -16,6 +16,7 @@
 #include "ZVAPI/Trusses/SomeBankTruss.h"
 #include "ZVAPI/Trusses/SysexShape.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace Access::VirusTI {
 
@@ -59,6 +60,21 @@ const ToMidiFn<Bytes>& voiceToMidi() {
   return fn;
 }
 
+namespace {
+
+// In vocoder mode the filter envelope's release is the vocoder's band count, 1 to 32 stored as
+// 0 to 31: a random vocoder voice keeps it there, where a release drawn over 0-127 names no
+// band count. A voice with the vocoder off keeps the release it drew.
+SynthPathInts vocoderRandom() {
+  SynthPathInts out;
+  const int chosen = static_cast<int>(randomUniform(static_cast<std::uint32_t>(vocoderModes().size())));
+  out.set({vocoder, mode}, chosen);
+  if (chosen > 0) out.set({filter, env, release}, static_cast<int>(randomUniform(32)));
+  return out;
+}
+
+}  // namespace
+
 TrussRef voiceTruss(const Parms& parms) {
   return std::make_shared<const SinglePatchTruss>(
       "Voice", parms,
@@ -70,6 +86,7 @@ TrussRef voiceTruss(const Parms& parms) {
           .pack = PackFn{&tiPack},
           .unpack = UnpackFn{&tiUnpack},
           .valid = virusDumpsValidity(voiceFileCount, 1, {virusDumpShape(0x10, voiceFileCount)}),
+          .randomize = Randomizer::all(&vocoderRandom),
       });
 }
 

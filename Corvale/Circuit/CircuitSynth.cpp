@@ -1,6 +1,7 @@
 // The Circuit synth patch: its 340-byte body in a 350-byte dump, its 310 parameters with the
 // controller (CC or NRPN) that changes each live on the part's channel, and the bank of 64.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "ZVAPI/Trusses/SomeBankTruss.h"
 #include "ZVAPI/Trusses/SysexShape.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace Corvale::Circuit {
 
@@ -344,6 +346,22 @@ const FromMidiFn<Bytes>& fromMidi() {
   return fn;
 }
 
+// A macro's page keeps each destination's End at or above its Start; a random patch does too,
+// so that the page can show what it holds.
+SynthPathInts macroRangesRandom() {
+  SynthPathInts out;
+  for (int knob = 0; knob < 8; ++knob) {
+    for (int part = 0; part < 4; ++part) {
+      const int a = static_cast<int>(randomUniform(128));
+      const int b = static_cast<int>(randomUniform(128));
+      const SynthPath at{macro, i(knob), sp::part, i(part)};
+      out.set(at + SynthPath{start}, std::min(a, b));
+      out.set(at + SynthPath{end}, std::max(a, b));
+    }
+  }
+  return out;
+}
+
 const TrussRef& patchTruss() {
   static const auto truss = std::make_shared<const SinglePatchTruss>("Synth", parms(),
                                                                      SinglePatchTrussOptions{
@@ -352,6 +370,7 @@ const TrussRef& patchTruss() {
                                                                          .name = NamePackIso::basic({0, 16}),
                                                                          .initURL = Rsrc::syx("circuit-synth"),
                                                                          .valid = circuitPatchValidity(1),
+                                                                         .randomize = Randomizer::all(&macroRangesRandom),
                                                                      });
   return truss;
 }

@@ -213,6 +213,9 @@ const zv::MidiTransform& m1ProgramMidiTransform();
 const zv::MidiTransform& m1ProgramBankMidiTransform();
 /// What a random program fixes or narrows over fully random values.
 zv::SynthPathInts m1ProgramRandom();
+/// Both effects of a program or combination on, of random types, each slot at its type's
+/// default: a slot drawn over its own span would hold values the type's controls cannot show.
+zv::SynthPathInts m1FxRandom();
 
 // ---- Combinations ----
 

@@ -150,6 +150,7 @@ const std::shared_ptr<const SinglePatchTruss>& m1CombiTruss() {
           .name = NamePackIso::basic({0, 10}),
           .initURL = Rsrc::syx("m1-combi"),
           .valid = oneMessageValidity(messageShape({0x19, 0x49}, {m1CombiMessageCount})),
+          .randomize = Randomizer::all(&m1FxRandom),
       });
   return truss;
 }

@@ -163,6 +163,12 @@ SynthPathInts m1ProgramRandom() {
     out.set(o + SynthPath{amp, env, release}, m1ProgDraw(5, 70));
   }
 
+  out.merge(m1FxRandom());
+  return out;
+}
+
+SynthPathInts m1FxRandom() {
+  SynthPathInts out;
   for (int n = 0; n < 2; ++n) {
     const int type = m1ProgDraw(0, static_cast<int>(m1FxTypeNames().size()) - 1);
     // The stored byte that selects type index `type` ("Thru" is 0).

@@ -114,6 +114,20 @@ std::function<std::optional<std::pair<ToMidiFn<Bytes>, int>>(const SynthPath&, c
   };
 }
 
+namespace {
+
+// A random sound keeps the effects it has: their slots mean what the effect type makes of them,
+// and a slot drawn over its own span shows none of it.
+SynthPathInts soundRandomValues() {
+  SynthPathInts out;
+  for (const auto& parm : soundParms()) {
+    if (!parm.path.starts(SynthPath{sp::fx})) out.set(parm.path, parm.span.randomize());
+  }
+  return out;
+}
+
+}  // namespace
+
 const std::shared_ptr<const SinglePatchTruss>& soundTruss() {
   static const auto truss = std::make_shared<const SinglePatchTruss>(
       "blofeld.Voice", soundParms(),
@@ -123,6 +137,7 @@ const std::shared_ptr<const SinglePatchTruss>& soundTruss() {
           .name = NamePackIso::basic({blofeldNameStart, blofeldNameStart + 16}),
           .initURL = Rsrc::syx("blofeld-voice"),
           .valid = dumpBundle(blofeldSoundDump, soundDumpCount, 1),
+          .randomize = Randomizer::custom(soundRandomValues),
       });
   return truss;
 }

@@ -64,6 +64,20 @@ const Parms& drumParms() {
   return list;
 }
 
+namespace {
+
+// As a random sound does, a random drum map keeps the effects it has: their slots mean what the
+// effect type makes of them, and a slot drawn over its own span shows none of it.
+SynthPathInts drumRandomValues() {
+  SynthPathInts out;
+  for (const auto& parm : drumParms()) {
+    if (!parm.path.starts(SynthPath{fx})) out.set(parm.path, parm.span.randomize());
+  }
+  return out;
+}
+
+}  // namespace
+
 const std::shared_ptr<const SinglePatchTruss>& drumTruss() {
   static const auto truss = std::make_shared<const SinglePatchTruss>(
       "Drum", drumParms(),
@@ -73,6 +87,7 @@ const std::shared_ptr<const SinglePatchTruss>& drumTruss() {
           .name = NamePackIso::basic({drumNameStart, drumNameStart + 16}),
           .initURL = Rsrc::syx("microq-drum"),
           .valid = dumpBundle(drumDump, drumDumpCount, 1),
+          .randomize = Randomizer::custom(drumRandomValues),
       });
   return truss;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Omberly/FS1R/FS1R.h"
+#include "Omberly/FS1R/FS1RFx.h"
 #include "Omberly/Rsrc.h"
 #include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Trusses/FullRefTruss.h"
@@ -89,6 +90,27 @@ ToMidiFn<Bytes> dumpRequest(const Bytes& address) {
   return ToMidiFn<Bytes>::ombFetch(deviceByte(), T::const_(std::move(payload)));
 }
 
+// A random effect's slots follow its random type: each slot the type uses draws among what the
+// type's control for it shows; a slot's own span reaches past most of them.
+SynthPathInts typedEffectsRandom() {
+  SynthPathInts out;
+  const struct {
+    SynthPathItem block;
+    const OptionMap& types;
+    const FxTypeTable& table;
+  } blocks[] = {{reverb, reverbTypeOptions(), reverbTypeParams()},
+                {vary, variationTypeOptions(), variationTypeParams()},
+                {insert, insertTypeOptions(), insertTypeParams()}};
+  for (const auto& b : blocks) {
+    const int t = ParmSpan::options(b.types).randomize();
+    out.set({b.block, type}, t);
+    if (const FxParamsRef params = typeParams(b.table, t)) {
+      for (const auto& [slot, p] : *params) out.set({b.block, i(slot)}, p.span.randomize());
+    }
+  }
+  return out;
+}
+
 const SingleTrussRef& perfTruss() {
   static const SingleTrussRef truss = std::make_shared<const SinglePatchTruss>(
       "Perf", perfParms(),
@@ -102,6 +124,7 @@ const SingleTrussRef& perfTruss() {
               ValidBundle::size(perfDumpSize),
               {.kinds = {dumpShape({0x03, 0x10, 0x10, 0x00, 0x00}, {perfDumpSize}), dumpShape({0x03, 0x10, 0x11, 0x00}, {perfDumpSize})},
                .messageCounts = {1}}),
+          .randomize = Randomizer::all(&typedEffectsRandom),
       });
   return truss;
 }

@@ -10,6 +10,7 @@
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SysexShape.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace Sablo::Proteus::Tuning {
 
@@ -40,6 +41,14 @@ const FromMidiFn<Bytes>& fromMidi() {
   return fn;
 }
 
+// Every key draws among the values its two bytes carry: the range's top, 8192, is written 00 40
+// and comes back as -8192.
+SynthPathInts randomKeys() {
+  SynthPathInts out;
+  for (int n = 0; n < keyCount; ++n) out.set(keyPath(n), static_cast<int>(randomUniform(8192)));
+  return out;
+}
+
 const std::shared_ptr<const SinglePatchTruss>& patchTruss() {
   static const auto truss = std::make_shared<const SinglePatchTruss>(
       "Tuning", parms(),
@@ -50,6 +59,7 @@ const std::shared_ptr<const SinglePatchTruss>& patchTruss() {
           .pack = packByNumber(0),
           .unpack = unpackByNumber(0),
           .valid = framedValidity({dumpSize}, {frameShape(dumpCommand, dumpSize)}),
+          .randomize = Randomizer::custom(&randomKeys),
       });
   return truss;
 }

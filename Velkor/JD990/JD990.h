@@ -239,6 +239,8 @@ const zv::Parms& jd990PerfCommonParms();
 const zv::Parms& jd990PerfPartParms();
 const SingleWerkRef& jd990PerfCommonWerk();
 const SingleWerkRef& jd990PerfPartWerk();
+/// Part 8's block: the same layout, its Random drawing a rhythm set in place of a patch.
+const SingleWerkRef& jd990PerfRhythmPartWerk();
 /// Part n at 0x30 + 12 × n bytes.
 BlockMap::value_type jd990PerfPartMapEntry(int n);
 const BlockMap& jd990PerfMap();

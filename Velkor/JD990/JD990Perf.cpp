@@ -15,6 +15,7 @@
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/Vocabulary/Miso.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace Velkor::JD990 {
 
@@ -154,8 +155,19 @@ const SingleWerkRef& jd990PerfPartWerk() {
   return werk;
 }
 
+const SingleWerkRef& jd990PerfRhythmPartWerk() {
+  // The rhythm part plays a rhythm set, not a patch: bank A or the internal set at 0, bank B or
+  // the card's at 64, as its page offers them.
+  static const SingleWerkRef werk = std::make_shared<const VelkorSinglePatchTrussWerk>(jd990SysexWerk().singlePatchWerk(
+      "Perf Part", jd990PerfPartParms(), {.size = VelkorAddress(0x0C), .start = VelkorAddress(0x30), .randomize = [] {
+                                            return SynthPathInts{{{pgm, number}, randomUniform(2) == 0 ? 0 : 64}};
+                                          }}));
+  return werk;
+}
+
 BlockMap::value_type jd990PerfPartMapEntry(int n) {
-  return {{part, i(n)}, VelkorAddress(0x30) + VelkorAddress(0x0C) * n, *jd990PerfPartWerk()};
+  const auto& werk = n == partCount - 1 ? jd990PerfRhythmPartWerk() : jd990PerfPartWerk();
+  return {{part, i(n)}, VelkorAddress(0x30) + VelkorAddress(0x0C) * n, *werk};
 }
 
 const BlockMap& jd990PerfMap() {

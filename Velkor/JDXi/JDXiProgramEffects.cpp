@@ -100,6 +100,25 @@ SingleWerkRef progFxIndexedWerk(std::string name, std::span<const ParmRecord> he
   return jdxiBlockWerk(std::move(name), parmsFromRecords(head) << rows, size, start, false);
 }
 
+/// A block whose random slots follow the random type: each slot the type uses draws among what
+/// the type's control for it shows, where the slot's own wide span would give values no page
+/// can show.
+SingleWerkRef progFxTypedWerk(std::string name, const Parms& parms, const JDXiFXParamsByType& (*table)(), VelkorAddress start) {
+  const ParmSpan types = parms.parms().at(SynthPath{type}).span;
+  return std::make_shared<const VelkorSinglePatchTrussWerk>(
+      jdxiSysexWerk().singlePatchWerk(std::move(name), parms, {.size = VelkorAddress(0x0111), .start = start, .randomize = [types, table] {
+                                                                 SynthPathInts out;
+                                                                 const int t = types.randomize();
+                                                                 out.set({type}, t);
+                                                                 const auto& byType = table();
+                                                                 if (auto found = byType.find(t); found != byType.end()) {
+                                                                   for (const auto& [slot, p] : found->second)
+                                                                     out.set({param, i(slot)}, p.span.randomize());
+                                                                 }
+                                                                 return out;
+                                                               }}));
+}
+
 }  // namespace
 
 // ---- Shared displays ----
@@ -122,14 +141,14 @@ const Iso<float, std::string>& hfDampIso() {
 // ---- The werks ----
 
 const SingleWerkRef& jdxiProgramFx1Werk() {
-  static const SingleWerkRef werk = jdxiBlockWerk("Program Effect 1", parmsFromRecords(progFx1HeadRecords) << progFxSlotRows(),
-                                                  VelkorAddress(0x0111), VelkorAddress(0x0200), false);
+  static const SingleWerkRef werk = progFxTypedWerk("Program Effect 1", parmsFromRecords(progFx1HeadRecords) << progFxSlotRows(),
+                                                    &fx1ParamsByType, VelkorAddress(0x0200));
   return werk;
 }
 
 const SingleWerkRef& jdxiProgramFx2Werk() {
-  static const SingleWerkRef werk = jdxiBlockWerk("Program Effect 2", parmsFromRecords(progFx2HeadRecords) << progFxSlotRows(),
-                                                  VelkorAddress(0x0111), VelkorAddress(0x0400), false);
+  static const SingleWerkRef werk = progFxTypedWerk("Program Effect 2", parmsFromRecords(progFx2HeadRecords) << progFxSlotRows(),
+                                                    &fx2ParamsByType, VelkorAddress(0x0400));
   return werk;
 }
 

@@ -208,11 +208,17 @@ std::function<SynthPathInts()> jv1080PerfCommonRandomize(const zv::Parms& parms)
 /// What a randomized part always plays: an internal patch among the first 128, user patches
 /// twice as often as each preset group.
 SynthPathInts jv1080PerfPartRandomize();
+/// Part 10, which plays a rhythm set: the same, among the two sets every group holds.
+SynthPathInts jv1080PerfRhythmPartRandomize();
+/// Part 10's place among the parts (0-15).
+constexpr int jv1080PerfRhythmPart = 9;
 
 /// "Perf Common": 64 bytes, named in bytes 0-11.
 const SingleWerkRef& jv1080PerfCommonWerk();
 /// "Perf Part": 19 bytes.
 const SingleWerkRef& jv1080PerfPartWerk();
+/// Part 10's "Perf Part": the same block, drawn by `jv1080PerfRhythmPartRandomize`.
+const SingleWerkRef& jv1080PerfRhythmPartWerk();
 /// The map entry of part n (0-15): path part/n at 10+n 00.
 zv::VelkorAddressMapEntry<zv::VelkorSinglePatchTrussWerk> jv1080PerfPartEntry(int n, const zv::VelkorSinglePatchTrussWerk& werk);
 /// "Perf": the common block, then the 16 parts.
@@ -226,6 +232,7 @@ const zv::Parms& xpPerfPartParms();
 /// "Perf Common" of 66 bytes and "Perf Part" of 25, randomized as the JV-1080's blocks are.
 const SingleWerkRef& xpPerfCommonWerk();
 const SingleWerkRef& xpPerfPartWerk();
+const SingleWerkRef& xpPerfRhythmPartWerk();
 /// "Perf": the XP-80, XP-60, XP-50, XP-30 and JV-1010 performance, no initial file of its own.
 const MultiWerkRef& xpPerfWerk();
 /// 32 of them at 10 00 00 00, starting from "xp80-perf-bank".
@@ -243,6 +250,7 @@ const zv::Parms& jv2080PerfCommonParms();
 const zv::Parms& jv2080PerfPartParms();
 const SingleWerkRef& jv2080PerfCommonWerk();
 const SingleWerkRef& jv2080PerfPartWerk();
+const SingleWerkRef& jv2080PerfRhythmPartWerk();
 const MultiWerkRef& jv2080PerfWerk();
 const MultiBankWerkRef& jv2080PerfBankWerk();
 

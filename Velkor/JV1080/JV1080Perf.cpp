@@ -162,6 +162,14 @@ SynthPathInts jv1080PerfPartRandomize() {
   };
 }
 
+SynthPathInts jv1080PerfRhythmPartRandomize() {
+  SynthPathInts out = jv1080PerfPartRandomize();
+  // Each group holds two rhythm sets, the user's too: a number beyond them plays nothing the
+  // part's page can name.
+  out.set({patch, number}, static_cast<int>(randomUniform(2)));
+  return out;
+}
+
 const SingleWerkRef& jv1080PerfCommonWerk() {
   static const SingleWerkRef werk = [] {
     const auto& parms = jv1080PerfCommonParms();
@@ -179,6 +187,13 @@ const SingleWerkRef& jv1080PerfPartWerk() {
   return werk;
 }
 
+const SingleWerkRef& jv1080PerfRhythmPartWerk() {
+  static const SingleWerkRef werk = std::make_shared<const VelkorSinglePatchTrussWerk>(jvFamilySysexWerk().singlePatchWerk(
+      "Perf Part", jv1080PerfPartParms(),
+      {.size = VelkorAddress(0x13), .start = VelkorAddress(0x1000), .randomize = &jv1080PerfRhythmPartRandomize}));
+  return werk;
+}
+
 VelkorAddressMapEntry<VelkorSinglePatchTrussWerk> jv1080PerfPartEntry(int n, const VelkorSinglePatchTrussWerk& werk) {
   return {{part, i(n)}, VelkorAddress(Bytes{static_cast<std::uint8_t>(0x10 + n), 0x00}), werk};
 }
@@ -186,7 +201,9 @@ VelkorAddressMapEntry<VelkorSinglePatchTrussWerk> jv1080PerfPartEntry(int n, con
 const MultiWerkRef& jv1080PerfWerk() {
   static const MultiWerkRef werk = [] {
     std::vector<VelkorAddressMapEntry<VelkorSinglePatchTrussWerk>> map{{{common}, VelkorAddress(0), *jv1080PerfCommonWerk()}};
-    for (int n = 0; n < 16; ++n) map.push_back(jv1080PerfPartEntry(n, *jv1080PerfPartWerk()));
+    for (int n = 0; n < 16; ++n) {
+      map.push_back(jv1080PerfPartEntry(n, n == jv1080PerfRhythmPart ? *jv1080PerfRhythmPartWerk() : *jv1080PerfPartWerk()));
+    }
     return std::make_shared<const VelkorMultiPatchTrussWerk>(
         jvFamilySysexWerk().multiPatchWerk("Perf", std::move(map), {.start = perfStart, .initURL = Rsrc::syx("jv1080-perf")}));
   }();

@@ -90,6 +90,13 @@ const SingleWerkRef& xpPerfCommonWerk() {
   return werk;
 }
 
+const SingleWerkRef& xpPerfRhythmPartWerk() {
+  static const SingleWerkRef werk = std::make_shared<const VelkorSinglePatchTrussWerk>(jvFamilySysexWerk().singlePatchWerk(
+      "Perf Part", xpPerfPartParms(),
+      {.size = VelkorAddress(0x19), .start = VelkorAddress(0x1000), .randomize = &jv1080PerfRhythmPartRandomize}));
+  return werk;
+}
+
 const SingleWerkRef& xpPerfPartWerk() {
   static const SingleWerkRef werk = std::make_shared<const VelkorSinglePatchTrussWerk>(jvFamilySysexWerk().singlePatchWerk(
       "Perf Part", xpPerfPartParms(), {.size = VelkorAddress(0x19), .start = VelkorAddress(0x1000), .randomize = &jv1080PerfPartRandomize}));
@@ -99,7 +106,9 @@ const SingleWerkRef& xpPerfPartWerk() {
 const MultiWerkRef& xpPerfWerk() {
   static const MultiWerkRef werk = [] {
     std::vector<VelkorAddressMapEntry<VelkorSinglePatchTrussWerk>> map{{{common}, VelkorAddress(0), *xpPerfCommonWerk()}};
-    for (int n = 0; n < 16; ++n) map.push_back(jv1080PerfPartEntry(n, *xpPerfPartWerk()));
+    for (int n = 0; n < 16; ++n) {
+      map.push_back(jv1080PerfPartEntry(n, n == jv1080PerfRhythmPart ? *xpPerfRhythmPartWerk() : *xpPerfPartWerk()));
+    }
     return std::make_shared<const VelkorMultiPatchTrussWerk>(
         jvFamilySysexWerk().multiPatchWerk("Perf", std::move(map), {.start = perfStart, .initURL = Rsrc::syx("xp80-perf")}));
   }();
@@ -140,6 +149,13 @@ const SingleWerkRef& jv2080PerfCommonWerk() {
   return werk;
 }
 
+const SingleWerkRef& jv2080PerfRhythmPartWerk() {
+  static const SingleWerkRef werk = std::make_shared<const VelkorSinglePatchTrussWerk>(jvFamilySysexWerk().singlePatchWerk(
+      "Perf Part", jv2080PerfPartParms(),
+      {.size = VelkorAddress(0x1A), .start = VelkorAddress(0x1000), .randomize = &jv1080PerfRhythmPartRandomize}));
+  return werk;
+}
+
 const SingleWerkRef& jv2080PerfPartWerk() {
   static const SingleWerkRef werk = std::make_shared<const VelkorSinglePatchTrussWerk>(jvFamilySysexWerk().singlePatchWerk(
       "Perf Part", jv2080PerfPartParms(), {.size = VelkorAddress(0x1A), .start = VelkorAddress(0x1000), .randomize = &jv1080PerfPartRandomize}));
@@ -149,7 +165,9 @@ const SingleWerkRef& jv2080PerfPartWerk() {
 const MultiWerkRef& jv2080PerfWerk() {
   static const MultiWerkRef werk = [] {
     std::vector<VelkorAddressMapEntry<VelkorSinglePatchTrussWerk>> map{{{common}, VelkorAddress(0), *jv2080PerfCommonWerk()}};
-    for (int n = 0; n < 16; ++n) map.push_back(jv1080PerfPartEntry(n, *jv2080PerfPartWerk()));
+    for (int n = 0; n < 16; ++n) {
+      map.push_back(jv1080PerfPartEntry(n, n == jv1080PerfRhythmPart ? *jv2080PerfRhythmPartWerk() : *jv2080PerfPartWerk()));
+    }
     return std::make_shared<const VelkorMultiPatchTrussWerk>(
         jvFamilySysexWerk().multiPatchWerk("Perf", std::move(map), {.start = perfStart, .initURL = Rsrc::syx("jv2080-perf")}));
   }();

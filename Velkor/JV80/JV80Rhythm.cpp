@@ -16,6 +16,7 @@
 #include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Vocabulary/Iso.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace Velkor::JV80 {
 namespace {
@@ -118,9 +119,16 @@ VelkorOffsetAddressIso internalSetIso() {
           }};
 }
 
+// A random note plays an internal wave, as a random tone does: the numbers of an expansion
+// board's waves depend on the board installed, and a number past the internal list names none.
+SynthPathInts noteRandom() {
+  return SynthPathInts{{{wave, group}, 0},
+                       {{wave, number}, static_cast<int>(randomUniform(static_cast<std::uint32_t>(jv80InternalWaveOptions().size())))}};
+}
+
 SingleWerkRef noteWerk(const Parms& parms, int size) {
-  return std::make_shared<const VelkorSinglePatchTrussWerk>(
-      jv80SysexWerk().singlePatchWerk("Rhythm Note", parms, {.size = VelkorAddress(size), .start = VelkorAddress(0)}));
+  return std::make_shared<const VelkorSinglePatchTrussWerk>(jv80SysexWerk().singlePatchWerk(
+      "Rhythm Note", parms, {.size = VelkorAddress(size), .start = VelkorAddress(0), .randomize = &noteRandom}));
 }
 
 MultiBankWerkRef rhythmSetBankWerk(const MultiWerkRef& set, std::string_view initFile) {

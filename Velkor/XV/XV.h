@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ZVAPI/Vocabulary/SynthPathItem.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 namespace zv {
 struct Parm;
@@ -115,6 +116,8 @@ SynthPathInts xvChorusReverbRandomize();
 zv::VelkorSinglePatchTrussWerk xvEffectBlockWerk(const zv::Parms& parms, int size, int start, const std::string& name,
                                                  std::function<SynthPathInts()> randomize);
 SingleWerkRef xvFXWerk(const zv::Parms& parms);
+/// The same, drawing its random type among `types`.
+SingleWerkRef xvFXWerk(const zv::Parms& parms, std::vector<int> types);
 SingleWerkRef xvChorusWerk(const zv::Parms& parms);
 SingleWerkRef xvReverbWerk(const zv::Parms& parms);
 
@@ -228,6 +231,9 @@ const zv::Parms& fxParms();
 const zv::Parms& chorusParms();
 const zv::Parms& reverbParms();
 const XV::SingleWerkRef& fxWerk();
+/// A performance's multi-effects B and C: the same block, drawing its random type among the
+/// types they offer.
+const XV::SingleWerkRef& fxBCWerk();
 const XV::SingleWerkRef& chorusWerk();
 const XV::SingleWerkRef& reverbWerk();
 inline const XV::OptionMap& fxTypeOptions() { return XV::xvMFXTypeOptions(); }

@@ -182,8 +182,8 @@ const Parms& perfPartParms() {
 }
 
 const XV::SingleWerkRef& perfPartWerk() {
-  static const XV::SingleWerkRef werk = std::make_shared<const VelkorSinglePatchTrussWerk>(
-      XV::sysexWerk().singlePatchWerk("Perf Part", perfPartParms(), {.size = VelkorAddress(0x31), .start = VelkorAddress(0x2000)}));
+  static const XV::SingleWerkRef werk = std::make_shared<const VelkorSinglePatchTrussWerk>(XV::sysexWerk().singlePatchWerk(
+      "Perf Part", perfPartParms(), {.size = VelkorAddress(0x31), .start = VelkorAddress(0x2000), .randomize = &XV::xvPerfPartRandomize}));
   return werk;
 }
 

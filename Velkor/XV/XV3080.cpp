@@ -104,8 +104,8 @@ const XV::MultiBankWerkRef& voiceBankWerk() {
 }
 
 const XV::SingleWerkRef& perfPartWerk() {
-  static const XV::SingleWerkRef werk = std::make_shared<const VelkorSinglePatchTrussWerk>(
-      XV::sysexWerk().singlePatchWerk("Perf Part", perfPartParms(), {.size = VelkorAddress(0x21), .start = VelkorAddress(0x2000)}));
+  static const XV::SingleWerkRef werk = std::make_shared<const VelkorSinglePatchTrussWerk>(XV::sysexWerk().singlePatchWerk(
+      "Perf Part", perfPartParms(), {.size = VelkorAddress(0x21), .start = VelkorAddress(0x2000), .randomize = &XV::xvPerfPartRandomize}));
   return werk;
 }
 

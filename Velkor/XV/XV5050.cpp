@@ -74,8 +74,8 @@ const Parms& perfPartParms() {
 }
 
 const XV::SingleWerkRef& perfPartWerk() {
-  static const XV::SingleWerkRef werk = std::make_shared<const VelkorSinglePatchTrussWerk>(
-      XV::sysexWerk().singlePatchWerk("Perf Part", perfPartParms(), {.size = VelkorAddress(0x31), .start = VelkorAddress(0x2000)}));
+  static const XV::SingleWerkRef werk = std::make_shared<const VelkorSinglePatchTrussWerk>(XV::sysexWerk().singlePatchWerk(
+      "Perf Part", perfPartParms(), {.size = VelkorAddress(0x31), .start = VelkorAddress(0x2000), .randomize = &XV::xvPerfPartRandomize}));
   return werk;
 }
 
@@ -131,9 +131,9 @@ const XV::MultiWerkRef& perfWerk() {
   // Its second and third multi-effect lie below the parts but come after them in the map. The
   // initial file is its own: "xv5050-perf" holds the XV-5080's layout, with 33-byte parts and
   // one multi-effect, and would leave this one's longer parts and two effects at zero.
-  static const XV::MultiWerkRef werk = XV::xvPerfWerk(*perfCommonWerk(), *fxWerk(), *chorusWerk(), *reverbWerk(), *perfPartWerk(), 16,
-                                                      "xv5050-perf16",
-                                                      {{{fx, i(1)}, VelkorAddress(0x0800), *fxWerk()}, {{fx, i(2)}, VelkorAddress(0x0A00), *fxWerk()}});
+  static const XV::MultiWerkRef werk = XV::xvPerfWerk(
+      *perfCommonWerk(), *fxWerk(), *chorusWerk(), *reverbWerk(), *perfPartWerk(), 16, "xv5050-perf16",
+      {{{fx, i(1)}, VelkorAddress(0x0800), *fxBCWerk()}, {{fx, i(2)}, VelkorAddress(0x0A00), *fxBCWerk()}});
   return werk;
 }
 

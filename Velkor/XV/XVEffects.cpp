@@ -158,14 +158,16 @@ SynthPathInts typedBlockRandomize(const std::vector<int>& types, const std::vect
 
 }  // namespace
 
-SingleWerkRef xvFXWerk(const Parms& parms) {
+SingleWerkRef xvFXWerk(const Parms& parms) { return xvFXWerk(parms, offeredTypes(parms, 64)); }
+
+SingleWerkRef xvFXWerk(const Parms& parms, std::vector<int> types) {
   // Alone, a new block passes the sound through untouched; its blank bytes would set every
   // control depth and effect value at the far end of its span.
   return sharedWerk(sysexWerk().singlePatchWerk("FX", parms,
                                                 {.size = VelkorAddress(0x0111),
                                                  .start = VelkorAddress(0x0200),
                                                  .initURL = Rsrc::syx("xv-fx"),
-                                                 .randomize = [types = offeredTypes(parms, 64)] { return xvMFXRandomize(types); }}));
+                                                 .randomize = [types = std::move(types)] { return xvMFXRandomize(types); }}));
 }
 
 SingleWerkRef xvChorusWerk(const Parms& parms) {
@@ -293,6 +295,11 @@ const Parms& XV5050::chorusParms() {
 
 const XV::SingleWerkRef& XV5050::fxWerk() {
   static const XV::SingleWerkRef werk = XV::xvFXWerk(fxParms());
+  return werk;
+}
+
+const XV::SingleWerkRef& XV5050::fxBCWerk() {
+  static const XV::SingleWerkRef werk = XV::xvFXWerk(fxParms(), {XV::xvMFXBCTypes().begin(), XV::xvMFXBCTypes().end()});
   return werk;
 }
 

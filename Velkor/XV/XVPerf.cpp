@@ -14,6 +14,7 @@
 #include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Parameters/NamePackIso.h"
 #include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace Velkor::XV {
 namespace {
@@ -191,6 +192,13 @@ const SingleWerkRef& xvPerfMidiWerk() {
 
 PerfMapEntry xvPerfMidiEntry(int n) { return {{midi, i(n)}, VelkorAddress(0x1000) + VelkorAddress(0x100) * n, *xvPerfMidiWerk()}; }
 
+SynthPathInts xvPerfPartRandomize() {
+  // Three random bank bytes mostly name no group, or a bank beyond the group's last: the part's
+  // page could name nothing it plays.
+  const auto [msb, lsb] = xvPartBankSelect({int_, user});
+  return SynthPathInts{{{bank, hi}, msb + 1}, {{bank, lo}, lsb}, {{pgm, number}, static_cast<int>(randomUniform(128))}};
+}
+
 const Parms& xvPerfPartParms() { return XV3080::perfPartParms(); }
 
 PerfMapEntry xvPerfPartEntry(int n, const VelkorSinglePatchTrussWerk& werk) {
@@ -264,7 +272,8 @@ const Parms& xv5080PerfPartParms() {
 
 const SingleWerkRef& xv5080PerfPartWerk() {
   static const SingleWerkRef werk = std::make_shared<const VelkorSinglePatchTrussWerk>(
-      sysexWerk().singlePatchWerk("Perf Part", xv5080PerfPartParms(), {.size = VelkorAddress(0x21), .start = VelkorAddress(0x2000)}));
+      sysexWerk().singlePatchWerk("Perf Part", xv5080PerfPartParms(),
+                                  {.size = VelkorAddress(0x21), .start = VelkorAddress(0x2000), .randomize = &xvPerfPartRandomize}));
   return werk;
 }
 

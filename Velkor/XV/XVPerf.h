@@ -47,6 +47,10 @@ const SingleWerkRef& xvPerfMidiWerk();
 /// `midi/n` at 10 00 + n × 01 00.
 PerfMapEntry xvPerfMidiEntry(int n);
 
+/// What a randomized part always plays: one of the 128 patches of the user memory, whose bank
+/// select every model and page knows.
+zv::SynthPathInts xvPerfPartRandomize();
+
 /// The family's part list: 32 parameters over 33 bytes, the portamento time in two nibbles.
 const zv::Parms& xvPerfPartParms();
 /// `part/n` at 20 00 + n × 01 00.

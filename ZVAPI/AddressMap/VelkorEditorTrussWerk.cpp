@@ -236,39 +236,43 @@ MidiTransform VelkorEditorTrussWerk::singleBundle(const VelkorSinglePatchTrussWe
 MidiTransform VelkorEditorTrussWerk::multiBundle(const VelkorMultiPatchTrussWerk& werk, VelkorAddress address) const {
   const auto w = std::make_shared<const VelkorMultiPatchTrussWerk>(werk);
   const auto deviceId = deviceId_;
-  VelkorEditorMultiFn::Params params{[w, deviceId, address](const AnySynthEditor& editor, const MultiBody& body,
-                                                const SynthPathInts& changes) -> TimedMessages {
-    const int d = velkorDeviceId(deviceId, &editor);
-    // Sub-patches in map order, so that one edit always sends its messages in one order.
-    std::vector<SynthPath> order;
-    std::set<SynthPath> seen;
-    for (const auto& entry : w->map()) {
-      if (seen.insert(entry.path).second) order.push_back(entry.path);
-    }
-    VelkorEditorTimedList out;
-    for (const auto& subPath : order) {
-      SynthPathInts sub;
-      for (const auto& [leaf, value] : changes) {
-        if (leaf.starts(subPath)) sub.set(leaf.subpath(static_cast<std::ptrdiff_t>(subPath.size())), value);
-      }
-      if (sub.count() == 0) continue;
-      const auto bodyIt = body.find(subPath);
-      const auto entryIt = w->dict().find(subPath);
-      if (bodyIt == body.end() || entryIt == w->dict().end()) continue;
-      const auto& subWerk = entryIt->second.werk;
-      const auto target = address + entryIt->second.address;
-      if (sub.count() >= velkorEditorMultiWholeCount) {
-        velkorEditorAppend(out, subWerk.sysexDataFn()(bodyIt->second, d, target));
-        continue;
-      }
-      for (const auto& [leaf, value] : sub) {
-        const Parm* parm = subWerk.truss()->parm(leaf);
-        if (!parm) continue;
-        velkorEditorAppend(out, subWerk.werk().paramSetData(bodyIt->second, d, target, *parm));
-      }
-    }
-    return out;
-  }};
+  // Sub-patches in map order, so that one edit always sends its messages in one order.
+  std::vector<SynthPath> paths;
+  std::set<SynthPath> seen;
+  for (const auto& entry : w->map()) {
+    if (seen.insert(entry.path).second) paths.push_back(entry.path);
+  }
+  const auto order = std::make_shared<const std::vector<SynthPath>>(std::move(paths));
+  VelkorEditorMultiFn::Params params{
+      [w, order, deviceId, address](const AnySynthEditor& editor, const MultiBody& body, const SynthPathInts& changes) -> TimedMessages {
+        const int d = velkorDeviceId(deviceId, &editor);
+        // Read once: a performance has dozens of sub-patches, and an edit names a value or two.
+        std::vector<SynthPathInts::Element> changed;
+        for (const auto& entry : changes) changed.push_back(entry);
+        VelkorEditorTimedList out;
+        for (const auto& subPath : *order) {
+          SynthPathInts sub;
+          for (const auto& [leaf, value] : changed) {
+            if (leaf.starts(subPath)) sub.set(leaf.subpath(static_cast<std::ptrdiff_t>(subPath.size())), value);
+          }
+          if (sub.count() == 0) continue;
+          const auto bodyIt = body.find(subPath);
+          const auto entryIt = w->dict().find(subPath);
+          if (bodyIt == body.end() || entryIt == w->dict().end()) continue;
+          const auto& subWerk = entryIt->second.werk;
+          const auto target = address + entryIt->second.address;
+          if (sub.count() >= velkorEditorMultiWholeCount) {
+            velkorEditorAppend(out, subWerk.sysexDataFn()(bodyIt->second, d, target));
+            continue;
+          }
+          for (const auto& [leaf, value] : sub) {
+            const Parm* parm = subWerk.truss()->parm(leaf);
+            if (!parm) continue;
+            velkorEditorAppend(out, subWerk.werk().paramSetData(bodyIt->second, d, target, *parm));
+          }
+        }
+        return out;
+      }};
   VelkorEditorMultiFn::Whole whole{[w, deviceId, address](const AnySynthEditor& editor, const MultiBody& body) -> TimedMessages {
     return velkorEditorTimed(w->sysexDataFn()(body, velkorDeviceId(deviceId, &editor), address));
   }};

@@ -55,7 +55,27 @@ std::optional<int> PatchControllerState::updatedValueForFullPath(const SynthPath
   return values[fullPath];
 }
 
+namespace {
+
+/// Whether a full path is the prefix followed by a local path, without joining the two.
+bool joins(const SynthPath& full, const std::optional<SynthPath>& prefix, const SynthPath& local) {
+  const std::size_t lead = prefix ? prefix->size() : 0;
+  if (full.size() != lead + local.size()) return false;
+  if (prefix && !std::equal(prefix->begin(), prefix->end(), full.begin())) return false;
+  return std::equal(local.begin(), local.end(), full.begin() + static_cast<std::ptrdiff_t>(lead));
+}
+
+}  // namespace
+
 std::optional<int> PatchControllerState::updatedValue(const SynthPath& path) const {
+  // Every control of a page asks at every change, and a change names a path or two: the
+  // others are turned away before anything is built.
+  if (const auto* change = event.get<Event::ValuesChange>()) {
+    for (const auto& full : change->paths) {
+      if (joins(full, prefix, path)) return values[full];
+    }
+    return std::nullopt;
+  }
   return updatedValueForFullPath(prefixTransform(path));
 }
 
@@ -79,6 +99,12 @@ std::optional<SynthPathInts> PatchControllerState::updatedValuesForFullPaths(con
 }
 
 std::optional<SynthPathInts> PatchControllerState::updatedValues(const std::vector<SynthPath>& paths) const {
+  if (const auto* change = event.get<Event::ValuesChange>()) {
+    const bool named = std::any_of(change->paths.begin(), change->paths.end(), [&](const SynthPath& full) {
+      return values[full] && std::any_of(paths.begin(), paths.end(), [&](const SynthPath& path) { return joins(full, prefix, path); });
+    });
+    if (!named) return std::nullopt;
+  }
   auto tree = updatedValuesForFullPaths(zv::prefixed(paths, prefix));
   if (!tree) return std::nullopt;
   return tree->filtered(prefix);

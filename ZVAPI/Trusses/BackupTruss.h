@@ -66,6 +66,7 @@ class BackupTruss : public TrussBase<SysexBodyData::MultiSysex, MultiSysexTruss>
   const std::vector<SynthPath>& trussPaths() const override { return trussPaths_; }
   std::optional<AnyTrussMap> trussMap(const MidiMessages&) const override { return trussMap_; }
   std::optional<AnyTrussMap> trussMap(const SysexBodyData&) const override { return trussMap_; }
+  std::optional<AnyTrussMap> trussMapOfParts(const Body&) const override { return trussMap_; }
 
  private:
   static TrussDict dictOf(const AnyTrussMap& map);

@@ -126,8 +126,12 @@ std::optional<AnyTrussMap> FullRefTruss::trussMap(const MidiMessages& msgs) cons
 std::optional<AnyTrussMap> FullRefTruss::trussMap(const SysexBodyData& body) const {
   const auto* parts = body.get<Body>();
   if (!parts) return std::nullopt;
-  auto ref = parts->find(refPath);
-  if (ref == parts->end()) return std::nullopt;
+  return trussMapOfParts(*parts);
+}
+
+std::optional<AnyTrussMap> FullRefTruss::trussMapOfParts(const Body& parts) const {
+  auto ref = parts.find(refPath);
+  if (ref == parts.end()) return std::nullopt;
   return trussMapFn(ref->second);
 }
 

@@ -116,6 +116,7 @@ class FullRefTruss : public TrussBase<SysexBodyData::MultiSysex, MultiSysexTruss
   const std::vector<SynthPath>& trussPaths() const override { return trussPaths_; }
   std::optional<AnyTrussMap> trussMap(const MidiMessages& msgs) const override;
   std::optional<AnyTrussMap> trussMap(const SysexBodyData& body) const override;
+  std::optional<AnyTrussMap> trussMapOfParts(const Body& parts) const override;
 
  private:
   std::vector<SynthPath> trussPaths_;

@@ -145,6 +145,12 @@ class MultiSysexTruss : public SysexTruss {
       const MidiMessages& messages) const = 0;
   virtual std::optional<std::vector<std::pair<SynthPath, std::shared_ptr<const SysexTruss>>>> trussMap(
       const SysexBodyData& body) const = 0;
+  /// `trussMap` of a body made of `parts`, read in place: a body of whole banks is large, and
+  /// the parts are asked for at every edit of one of them.
+  virtual std::optional<std::vector<std::pair<SynthPath, std::shared_ptr<const SysexTruss>>>> trussMapOfParts(
+      const SysexBodyData::MultiSysex& parts) const {
+    return trussMap(SysexBodyData::multiSysex(parts));
+  }
 
   /// The part path of a section index, or nothing outside the list.
   std::optional<SynthPath> synthPath(int forSection) const {

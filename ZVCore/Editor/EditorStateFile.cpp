@@ -35,13 +35,21 @@ EditorStateEntries decodeEditorState(std::string_view text) {
 }
 
 std::string encodeEditorState(const EditorStateEntries& entries) {
-  nlohmann::json json = nlohmann::json::object();
+  // The text the library's compact form gives, written directly: a state holds whole banks,
+  // and the library escapes its long strings a character at a time. Base64 needs no escaping;
+  // the keys are escaped by the library.
+  std::string text = "{";
   for (const auto& [key, bytes] : entries) {
+    if (text.size() > 1) text += ',';
+    text += nlohmann::json(key).dump();
+    text += ":\"";
     const QByteArray base64 =
         QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())).toBase64();
-    json[key] = base64.toStdString();
+    text.append(base64.constData(), static_cast<std::size_t>(base64.size()));
+    text += '"';
   }
-  return json.dump();
+  text += '}';
+  return text;
 }
 
 std::optional<EditorStateEntries> readEditorState(const std::filesystem::path& file) {

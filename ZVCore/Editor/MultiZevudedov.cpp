@@ -47,7 +47,7 @@ void MultiZevudedov::setAnyBodyData(const SysexBodyData& body) {
 }
 
 std::shared_ptr<const SysexTruss> MultiZevudedov::partTruss(const SynthPath& path) const {
-  const auto parts = truss_->trussMap(anyBodyData());
+  const auto parts = truss_->trussMapOfParts(body_);
   if (!parts) throw MultiPartError(MultiPartError::Kind::noPartList);
   for (const auto& [p, truss] : *parts) {
     if (p == path && truss) return truss;

@@ -64,6 +64,10 @@ struct SynthEditorDocument::Saver {
   std::optional<std::string> blocked;
 
   std::mutex writeMutex;
+  /// The file data last written of each entry, with the object it was made of: a save mostly
+  /// follows an edit of one patch, and the state holds every bank. Objects are never changed
+  /// once they are in `state`. Under `writeMutex`.
+  SynthPathMap<std::pair<std::shared_ptr<AnyZevudedov>, Bytes>> written;
 
   void changed(const SavedPair& pair) {
     std::lock_guard lock(mutex);
@@ -87,7 +91,14 @@ struct SynthEditorDocument::Saver {
     }
     EditorStateEntries entries;
     try {
-      for (const auto& [path, object] : snapshot) entries.emplace(path.layoutKey(), object->fileData());
+      for (const auto& [path, object] : snapshot) {
+        auto& [madeOf, data] = written[path];
+        if (madeOf != object) {
+          data = object->fileData();
+          madeOf = object;
+        }
+        entries.emplace(path.layoutKey(), data);
+      }
     } catch (const std::exception& e) {
       print(saveFailed + causeOf(e));
       return;
@@ -196,7 +207,9 @@ void SynthEditorDocument::build() {
   for (const auto& [path, manager] : managers_) saver_->state.emplace(path, manager->zevudedov());
 
   // Each change is taken into the saved state at once; the write follows a quiet 500 ms.
-  const auto changes = Observable<SavedPair>::merge(std::move(pairs));
+  // One subscription for both: each subscriber of a manager's output is handed a copy of the
+  // whole patch or bank at every change.
+  const auto changes = Observable<SavedPair>::merge(std::move(pairs)).shareReplay(0);
   changes.subscribe([saver = saver_](const SavedPair& pair) { saver->changed(pair); }).disposed(disposeBag_);
   changes.debounce(saveDebounce, mainExecutor_)
       .subscribe([saver = std::weak_ptr<Saver>(saver_), io = &ioExecutor_](const SavedPair&) {

@@ -37,8 +37,10 @@ class Observable {
 
   /// Delivers `value` to each observer as it subscribes.
   static Observable just(T value) {
-    return Observable([value](Observer<T> observer) {
-      observer(value);
+    // Held once for every copy of the stream: operators copy their sources, and a stream of a
+    // patch's parameter table is copied many times over as a page connects.
+    return Observable([value = std::make_shared<const T>(std::move(value))](Observer<T> observer) {
+      observer(*value);
       return Disposable();
     });
   }

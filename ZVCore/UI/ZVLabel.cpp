@@ -6,7 +6,9 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
+#include <unordered_map>
 
 #include "ZVCore/UI/ViewExtensions.h"
 
@@ -91,7 +93,9 @@ void drawLines(QPainter& painter, const QRectF& frame, const QFont& font, double
 
 }  // namespace
 
-FittedText fitText(const QFont& font, const QString& text, double width, double minimumScaleFactor, int maximumLines, double height) {
+namespace {
+
+FittedText fitTextAnew(const QFont& font, const QString& text, double width, double minimumScaleFactor, int maximumLines, double height) {
   const double nominal = nominalSize(font);
   FittedText one;
   one.size = fittedFontSize(font, text, width, minimumScaleFactor);
@@ -150,6 +154,40 @@ FittedText fitText(const QFont& font, const QString& text, double width, double 
     }
   }
   return chosen;
+}
+
+struct FitKey {
+  QString font;
+  QString text;
+  double width;
+  double minimumScaleFactor;
+  int maximumLines;
+  double height;
+  bool operator==(const FitKey&) const = default;
+};
+
+struct FitKeyHash {
+  std::size_t operator()(const FitKey& k) const {
+    std::size_t h = qHash(k.font);
+    for (const std::size_t part :
+         {static_cast<std::size_t>(qHash(k.text)), std::hash<double>{}(k.width), std::hash<double>{}(k.minimumScaleFactor),
+          std::hash<int>{}(k.maximumLines), std::hash<double>{}(k.height)}) {
+      h = h * 31 + part;
+    }
+    return h;
+  }
+};
+
+}  // namespace
+
+FittedText fitText(const QFont& font, const QString& text, double width, double minimumScaleFactor, int maximumLines, double height) {
+  // The same few texts are fitted into the same cells over and over (a value shown again, a
+  // control laid out anew, every page of a kind), and one fit measures the text many times.
+  thread_local std::unordered_map<FitKey, FittedText, FitKeyHash> fitted;
+  FitKey key{font.key(), text, width, minimumScaleFactor, maximumLines, height};
+  if (const auto it = fitted.find(key); it != fitted.end()) return it->second;
+  if (fitted.size() >= 8192) fitted.clear();
+  return fitted.emplace(std::move(key), fitTextAnew(font, text, width, minimumScaleFactor, maximumLines, height)).first->second;
 }
 
 QFont drawnFont(const QFont& font, double size, int stretch) {

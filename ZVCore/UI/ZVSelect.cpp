@@ -49,11 +49,25 @@ void ZVBaseDropdown::setOptions(const OptionsMap& options) {
     sortedValues_.push_back(v);
     sortedOptionKeys_.push_back(text);
   }
+  // A page holds hundreds of dropdowns, some of a thousand options, and few are ever opened:
+  // the items wait until the menu is asked for, unless it is open now.
+  menuStale_ = true;
+  if (optionsMenu_->isVisible()) rebuildMenu();
+  updatePopupButton();
+  updateAccessibility();
+}
+
+QMenu* ZVBaseDropdown::optionsMenu() const {
+  // Making the items changes the menu, not what the dropdown shows.
+  if (menuStale_) const_cast<ZVBaseDropdown*>(this)->rebuildMenu();
+  return optionsMenu_;
+}
+
+void ZVBaseDropdown::rebuildMenu() {
+  menuStale_ = false;
   optionsMenu_->clear();
   ++menuRebuilds_;
   addOptionsMenuItems();
-  updatePopupButton();
-  updateAccessibility();
 }
 
 void ZVBaseDropdown::setValue(int v) {
@@ -85,7 +99,7 @@ std::optional<int> ZVBaseDropdown::valueForKey(const std::string& text) const {
 QAction* ZVBaseDropdown::positioningItem() const {
   auto it = options_.find(value());
   if (it == options_.end()) return nullptr;
-  for (QAction* item : optionsMenu_->actions()) {
+  for (QAction* item : optionsMenu()->actions()) {
     if (item->text().toStdString() == it->second) return item;
   }
   return nullptr;
@@ -94,7 +108,7 @@ QAction* ZVBaseDropdown::positioningItem() const {
 void ZVBaseDropdown::showMenu() {
   const auto frame = valueLayerFrame();
   if (!isEnabled() || !frame) return;
-  optionsMenu_->popup(mapToGlobal(frame->topLeft().toPoint()), positioningItem());
+  optionsMenu()->popup(mapToGlobal(frame->topLeft().toPoint()), positioningItem());
 }
 
 QAction* ZVBaseDropdown::addMenuItem(const std::string& title) {

@@ -42,7 +42,9 @@ class ZVBaseDropdown : public ZVLabeledControl, public OptionsControl {
   explicit ZVBaseDropdown(const std::optional<std::string>& label = "", QWidget* parent = nullptr);
   ~ZVBaseDropdown() override;
 
-  QMenu* optionsMenu() const { return optionsMenu_; }
+  /// The menu of the options, its items made when it is first asked for after the options
+  /// changed.
+  QMenu* optionsMenu() const;
   const std::vector<std::string>& sortedOptionKeys() const { return sortedOptionKeys_; }
   const std::vector<int>& sortedValues() const { return sortedValues_; }
   const OptionsMap& options() const override { return options_; }
@@ -75,7 +77,10 @@ class ZVBaseDropdown : public ZVLabeledControl, public OptionsControl {
   std::string accessibleValueText() const override;
 
  private:
+  void rebuildMenu();
+
   QMenu* optionsMenu_;
+  bool menuStale_ = false;
   std::vector<std::string> sortedOptionKeys_;
   std::vector<int> sortedValues_;
   OptionsMap options_;

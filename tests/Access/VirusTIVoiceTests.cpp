@@ -15,12 +15,14 @@
 #include "Access/VirusTI/VirusTI.h"
 #include "Fixtures/FakeEditor.h"
 #include "Fixtures/ParmText.h"
+#include "Fixtures/SeededRandom.h"
 #include "Fixtures/SentMessages.h"
 #include "VirusTestData.h"
 #include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Midi/SysexParser.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace VirusTIVoiceTests {
@@ -160,6 +162,29 @@ TEST(VirusTIVoice, DumpsReadAndWriteBack) {
     EXPECT_EQ(hexString(Bytes{message[522]}), hexString(Bytes{c.checksum2}));
     EXPECT_EQ(message[523], 0xF7);
   }
+}
+
+// In vocoder mode the filter envelope's release is the band count, 0 to 31: a random vocoder
+// voice keeps it there, and a voice with the vocoder off keeps a release over the whole range.
+TEST(VirusTIVoice, ARandomVocoderVoiceHasABandCount) {
+  ScopedRandomSource source(zv::testing::seeded(42));
+  std::set<int> modes, bands;
+  int highReleases = 0;
+  for (int draw = 0; draw < 400; ++draw) {
+    const auto values = TI::voicePatchTruss()->randomize();
+    const int chosen = values[SynthPath{vocoder, mode}].value_or(-1);
+    const int stored = values[SynthPath{filter, env, release}].value_or(-1);
+    modes.insert(chosen);
+    if (chosen > 0) {
+      ASSERT_TRUE(stored >= 0 && stored <= 31) << "mode " << chosen << " release " << stored;
+      bands.insert(stored);
+    } else if (stored > 31) {
+      ++highReleases;
+    }
+  }
+  EXPECT_EQ(modes.size(), TI::vocoderModes().size());
+  EXPECT_EQ(bands.size(), 32u);
+  EXPECT_GT(highReleases, 20);
 }
 
 TEST(VirusTIVoice, ArpModeAndName) {

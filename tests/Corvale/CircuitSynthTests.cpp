@@ -12,11 +12,13 @@
 
 #include "Corvale/Circuit/Circuit.h"
 #include "Fixtures/FakeEditor.h"
+#include "Fixtures/SeededRandom.h"
 #include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Midi/SysexParser.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace CircuitSynthTests {
@@ -139,6 +141,32 @@ TEST(CircuitSynth, ParameterTable) {
       EXPECT_EQ(synth().getValue(body, path), v) << path.stringPath();
     }
   }
+}
+
+// Each macro destination's range runs upward, as its page keeps it, and reaches both ends; the
+// rest of the patch is random as before.
+TEST(CircuitSynth, ARandomPatchKeepsEveryMacroRangeUpward) {
+  ScopedRandomSource source(zv::testing::seeded(31));
+  const auto& truss = *Synth::patchTruss();
+  std::set<int> starts, ends, levels;
+  for (int draw = 0; draw < 10; ++draw) {
+    const SynthPathInts values = truss.randomize();
+    for (int knob = 0; knob < 8; ++knob) {
+      levels.insert(values[SynthPath{macro, i(knob), level}].value_or(-1));
+      for (int n = 0; n < 4; ++n) {
+        const SynthPath at{macro, i(knob), part, i(n)};
+        const auto lo = values[at + SynthPath{start}];
+        const auto hi = values[at + SynthPath{end}];
+        ASSERT_TRUE(lo && hi) << at.stringPath();
+        ASSERT_LE(*lo, *hi) << at.stringPath();
+        starts.insert(*lo);
+        ends.insert(*hi);
+      }
+    }
+  }
+  EXPECT_GT(starts.size(), 60u);
+  EXPECT_GT(ends.size(), 60u);
+  EXPECT_GT(levels.size(), 30u);
 }
 
 TEST(CircuitSynth, EditsGoOutOnThePartsChannel) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <variant>
@@ -14,10 +15,13 @@
 #include "Drell/M1/M1.h"
 #include "Drell/Rsrc.h"
 #include "Fixtures/FakeEditor.h"
+#include "Fixtures/SeededRandom.h"
 #include "Fixtures/SentMessages.h"
 #include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/Random.h"
+#include "ZVCore/Editor/SysexPatch.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace M1CombiTests {
@@ -84,6 +88,33 @@ TEST(M1Combi, EightTimbresFollowTheTypeAndTheEffects) {
   EXPECT_EQ(combi().parm(timbre(5, {zone, key, hi}))->span.options().at(0), "C-1");
   EXPECT_EQ(combi().parm(timbre(5, {sp::channel}))->span.dispOff(), 1);
   EXPECT_EQ(combi().parm({sp::type})->span.options().at(3), "Vel SW");
+}
+
+// A random combination's effects are on, of a type that selects a table, with that type's own
+// values, as a random program's are; the rest stays random.
+TEST(M1Combi, ARandomCombinationsEffectsHoldTheirTypesValues) {
+  ScopedRandomSource source(zv::testing::seeded(49));
+  std::set<int> types, levels;
+  for (int round = 0; round < 100; ++round) {
+    SCOPED_TRACE(round);
+    SysexPatch patch(m1CombiTruss(), SysexBodyData::single(combi().core.initBodyData));
+    patch.randomize();
+    const Bytes body = std::get<Bytes>(patch.anyBodyData().value);
+    const auto value = [&](const SynthPath& path) { return combi().getValue(body, path).value_or(-999); };
+    for (int n = 0; n < 2; ++n) {
+      EXPECT_EQ(value({fx, i(n), on}), 1);
+      const int stored = value({fx, i(n), sp::type});
+      ASSERT_GE(stored, 1);
+      ASSERT_LE(stored, 33);
+      types.insert(stored);
+      const auto defaults = m1FxDefaultValues(n, stored - 1);
+      ASSERT_TRUE(defaults);
+      for (const auto& [path, v] : *defaults) EXPECT_EQ(value(path), v) << path.stringPath();
+    }
+    levels.insert(value(timbre(0, {level})));
+  }
+  EXPECT_GT(types.size(), 20u);
+  EXPECT_GT(levels.size(), 30u);
 }
 
 TEST(M1Combi, CombinationAndBankMessagesRoundTrip) {

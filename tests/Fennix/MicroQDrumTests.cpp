@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,11 +12,13 @@
 #include "Fennix/MicroQFixture.h"
 #include "Fennix/Rsrc.h"
 #include "Fixtures/ParmText.h"
+#include "Fixtures/SeededRandom.h"
 #include "Fixtures/SentMessages.h"
 #include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace MicroQDrumTests {
@@ -114,6 +117,27 @@ TEST(MicroQDrum, WhatTheValuesShow) {
   ASSERT_EQ(keys.size(), 32u);
   EXPECT_EQ(keys.at(0), "1");
   EXPECT_EQ(keys.at(31), "32");
+}
+
+// A random drum map keeps the effects it has, as a random sound does: their slots mean what the
+// effect type makes of them. Everything else is drawn inside its span.
+TEST(MicroQDrum, ARandomDrawKeepsTheEffects) {
+  const auto& truss = drum();
+  std::size_t others = 0;
+  for (const auto& [path, parm] : truss.parms) others += path.starts(SynthPath{fx}) ? 0 : 1;
+  std::set<int> firstValues;
+  for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+    const ScopedRandomSource source(zv::testing::seeded(seed));
+    const auto values = truss.randomize();
+    ASSERT_EQ(values.count(), others) << seed;
+    for (const auto& [path, value] : values) {
+      ASSERT_FALSE(path.starts(SynthPath{fx})) << path.stringPath();
+      const auto& span = truss.parms.at(path).span;
+      ASSERT_TRUE(span.isOptions() ? span.options().count(value) > 0 : span.range().contains(value)) << path.stringPath() << " " << value;
+    }
+    firstValues.insert(values[SynthPath{part, i(0), volume}].value_or(-1));
+  }
+  EXPECT_GT(firstValues.size(), 5u);
 }
 
 TEST(MicroQDrum, BankOfTwenty) {

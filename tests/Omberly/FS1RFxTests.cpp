@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "Fixtures/DecimalCommaLocale.h"
+#include "Fixtures/SeededRandom.h"
 #include "Omberly/FS1R/FS1R.h"
 #include "Omberly/FS1R/FS1RFx.h"
 #include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/Console.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace FS1RFxTests {
@@ -317,6 +320,36 @@ TEST(FS1RFxParams, Displays) {
   EXPECT_EQ(eqQOptions().at(1), "0.1");
   EXPECT_EQ(eqQOptions().at(120), "12.0");
   EXPECT_FALSE(eqQOptions().contains(0));
+}
+
+// A random performance's effects hold what their types' controls show in every slot the type
+// uses; the slots' own spans reach past most of them.
+TEST(FS1RFxRandomize, EachBlockFillsTheSlotsItsTypeUses) {
+  ScopedRandomSource source(zv::testing::seeded(18));
+  const struct {
+    const char* name;
+    zv::SynthPathItem block;
+    const FxTypeTable& table;
+    std::size_t types;
+  } blocks[] = {{"reverb", sp::reverb, reverbTypeParams(), reverbTypeOptions().size()},
+                {"variation", sp::vary, variationTypeParams(), variationTypeOptions().size()},
+                {"insertion", sp::insert, insertTypeParams(), insertTypeOptions().size()}};
+  std::map<std::string, std::set<int>> drawn;
+  for (int draw = 0; draw < 300; ++draw) {
+    const auto values = perfTruss()->randomize();
+    for (const auto& b : blocks) {
+      const int t = values[SynthPath{b.block, sp::type}].value_or(-1);
+      drawn[b.name].insert(t);
+      const auto params = typeParams(b.table, t);
+      if (!params) continue;
+      for (const auto& [slot, p] : *params) {
+        const int v = values[SynthPath{b.block, sp::i(slot)}].value_or(-1);
+        const bool inside = p.span.isOptions() ? p.span.options().count(v) > 0 : p.span.range().contains(v);
+        ASSERT_TRUE(inside) << b.name << " type " << t << " slot " << slot << " (" << p.label << ") = " << v;
+      }
+    }
+  }
+  for (const auto& b : blocks) EXPECT_EQ(drawn[b.name].size(), b.types) << b.name;
 }
 
 TEST(FS1RFxDeathTest, TextSubrange) {

@@ -3,16 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <variant>
 
 #include "Fixtures/FakeEditor.h"
+#include "Fixtures/SeededRandom.h"
 #include "Sablo/Proteus/Proteus.h"
 #include "Sablo/Proteus/Proteus1.h"
 #include "ZVAPI/Editors/FetchTransform.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
 #include "ZVAPI/Vocabulary/APIError.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace ProteusSysexTests {
@@ -144,6 +147,31 @@ TEST(ProteusSysex, EachTrussTakesOnlyTheFamilysOwnMessages) {
       {"tuning: a map dump of its size", tuning, fileOf(map), false},
   };
   for (const auto& c : cases) EXPECT_EQ(c.truss.isValidFileData(c.file), c.taken) << c.what;
+}
+
+}  // namespace ProteusSysexTests
+
+namespace ProteusSysexTests {
+
+// A random tuning is written and read back as drawn: a key's two bytes carry 0 to 8191, and the
+// range's top, 8192, would come back as -8192.
+TEST(ProteusTuning, ARandomTableReadsBackAsDrawn) {
+  ScopedRandomSource source(zv::testing::seeded(22));
+  const auto& truss = *Proteus::Tuning::patchTruss();
+  int highest = 0;
+  // Enough keys that a range reaching 8192 draws it (about one key in 8193).
+  for (int draw = 0; draw < 400; ++draw) {
+    const SynthPathInts drawn = truss.randomize();
+    Bytes body = truss.blankBody();
+    for (const auto& [path, value] : drawn) truss.setValue(body, path, value);
+    for (int key = 0; key < Proteus::Tuning::keyCount; ++key) {
+      const auto value = drawn[Proteus::Tuning::keyPath(key)];
+      ASSERT_TRUE(value) << key;
+      ASSERT_EQ(truss.getValue(body, Proteus::Tuning::keyPath(key)), *value) << key;
+      highest = std::max(highest, *value);
+    }
+  }
+  EXPECT_GT(highest, 8100);
 }
 
 }  // namespace ProteusSysexTests

@@ -225,7 +225,26 @@ TEST(JD990Perf, InitialPerformanceFromOurGenerator) {
     EXPECT_EQ(partTruss.getValue(part, {sp::pan}), 50);
     EXPECT_EQ(partTruss.getValue(part, {sp::coarse}), 48);
     EXPECT_EQ(partTruss.getValue(part, {sp::fine}), 50);
+    // Part 8 plays the internal rhythm set, the others patches I11 ... I17.
+    EXPECT_EQ(partTruss.getValue(part, {sp::pgm, sp::number}), n == 7 ? 0 : n);
   }
+}
+
+// The rhythm part's page offers the two sets of its bank, at 0 and 64: Random gives it one of
+// them, and the other parts any of their 128 patches.
+TEST(JD990Perf, RandomGivesTheRhythmPartASetItsPageOffers) {
+  const auto& truss = *jd990PerfWerk()->truss();
+  ScopedRandomSource source(seeded(990));
+  std::set<int> rhythmSets, patches;
+  for (int round = 0; round < 40; ++round) {
+    const SynthPathInts values = truss.randomize();
+    rhythmSets.insert(values[SynthPath{sp::part, sp::i(7), sp::pgm, sp::number}].value_or(-1));
+    for (int n = 0; n < 7; ++n) patches.insert(values[SynthPath{sp::part, sp::i(n), sp::pgm, sp::number}].value_or(-1));
+  }
+  EXPECT_EQ(rhythmSets, (std::set<int>{0, 64}));
+  EXPECT_GT(patches.size(), 64u);
+  EXPECT_GE(*patches.begin(), 0);
+  EXPECT_LE(*patches.rbegin(), 127);
 }
 
 }  // namespace JD990PerfTests

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -13,6 +14,7 @@
 
 #include "Fixtures/DecimalCommaLocale.h"
 #include "Fixtures/ParmText.h"
+#include "Fixtures/SeededRandom.h"
 #include "Fixtures/VelkorPrinters.h"
 #include "Fixtures/VelkorWerkFixtures.h"
 #include "Velkor/JDXi/JDXiProgramEffects.h"
@@ -20,6 +22,7 @@
 #include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace JDXiProgramEffectTests {
@@ -385,6 +388,34 @@ TEST(JDXiProgramEffects, UnnamedBytesKeptAndSeededBodiesComeBack) {
     truss.setValue(body, firstByte, received[0] == 1 ? 0 : 1);
     for (const std::size_t b : c.unnamed) EXPECT_EQ(body[b], received[b]) << truss.displayId() << " byte " << b;
     EXPECT_EQ(truss.bodyData(truss.fileData(body)), body) << truss.displayId();
+  }
+}
+
+// A random effect's slots hold what its type's controls show: the slot's own span reaches far
+// past a compressor's ratio or a slicer's pattern.
+TEST(JDXiProgramEffects, ARandomBlockFillsTheSlotsItsTypeUses) {
+  ScopedRandomSource source(zv::testing::seeded(7));
+  const struct {
+    const char* name;
+    const SingleWerkRef& werk;
+    const JDXiFXParamsByType& table;
+  } blocks[] = {{"Effect 1", jdxiProgramFx1Werk(), fx1ParamsByType()}, {"Effect 2", jdxiProgramFx2Werk(), fx2ParamsByType()}};
+  for (const auto& block : blocks) {
+    std::set<int> types;
+    for (int draw = 0; draw < 200; ++draw) {
+      const auto values = block.werk->truss()->randomize();
+      const int t = values[SynthPath{sp::type}].value_or(-1);
+      ASSERT_TRUE(block.werk->truss()->parm(SynthPath{sp::type})->span.options().count(t)) << block.name << " type " << t;
+      types.insert(t);
+      const auto found = block.table.find(t);
+      if (found == block.table.end()) continue;
+      for (const auto& [slot, p] : found->second) {
+        const int v = values[SynthPath{sp::param, sp::i(slot)}].value_or(-1);
+        const bool inside = p.span.isOptions() ? p.span.options().count(v) > 0 : p.span.range().contains(v);
+        ASSERT_TRUE(inside) << block.name << " type " << t << " slot " << slot << " (" << p.label << ") = " << v;
+      }
+    }
+    EXPECT_EQ(types.size(), 5u) << block.name;
   }
 }
 

@@ -275,6 +275,25 @@ TEST(JV1080PerfRandomize, PartsPlayInternalPatchesAndTheCommonKeepsTheEffectFixe
   EXPECT_TRUE(levels.count(90) && levels.count(127));
 }
 
+// Part 10 plays a rhythm set, and every group holds two: a random performance of each model
+// gives it one of them, and the other parts any of their 128 patches.
+TEST(JV1080PerfRandomize, PartTenPlaysARhythmSetItsGroupHolds) {
+  ScopedRandomSource source(seeded(10));
+  const std::pair<const char*, const MultiWerkRef*> perfs[] = {
+      {"JV-1080", &jv1080PerfWerk()}, {"XP", &xpPerfWerk()}, {"JV-2080", &jv2080PerfWerk()}};
+  for (const auto& [model, werk] : perfs) {
+    std::set<int> rhythmSets, patches;
+    for (int draw = 0; draw < 60; ++draw) {
+      const auto values = (*werk)->truss()->randomize();
+      rhythmSets.insert(values[at("part/9/patch/number")].value_or(-1));
+      for (int n : {0, 8, 10, 15}) patches.insert(values[at(("part/" + std::to_string(n) + "/patch/number").c_str())].value_or(-1));
+      ASSERT_EQ(values[at("part/9/patch/group")], 0) << model;
+    }
+    EXPECT_EQ(rhythmSets, (std::set<int>{0, 1})) << model;
+    EXPECT_GT(patches.size(), 100u) << model;
+  }
+}
+
 namespace {
 
 /// Every value of a block inside its parameter's span.

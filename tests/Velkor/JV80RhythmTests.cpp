@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Fixtures/SeededRandom.h"
 #include "Fixtures/VelkorPrinters.h"
 #include "Fixtures/VelkorWerkFixtures.h"
 #include "Velkor/JV80/JV80.h"
@@ -16,6 +17,7 @@
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace JV80RhythmTests {
@@ -120,6 +122,23 @@ TEST(JV80RhythmNote, StoredAndShownValues) {
     const auto& span = noteParm(s.path).span;
     EXPECT_EQ(s.stored + span.dispOff(), s.shown) << s.path;
     EXPECT_TRUE(span.range().lo <= s.stored && s.stored <= span.range().hi) << s.path;
+  }
+}
+
+// A random note's wave is one the note's page can name: an internal one, not a number past the
+// internal list or an expansion board's wave that depends on the board installed.
+TEST(JV80RhythmNote, RandomPlaysAnInternalWave) {
+  ScopedRandomSource source(zv::testing::seeded(80));
+  for (const auto* werk : {&jv80RhythmNoteWerk(), &jv880RhythmNoteWerk()}) {
+    std::set<int> waves;
+    for (int draw = 0; draw < 200; ++draw) {
+      const auto values = (*werk)->truss()->randomize();
+      ASSERT_EQ(values[at("wave/group")], 0);
+      const int wave = values[at("wave/number")].value_or(-1);
+      ASSERT_TRUE(jv80InternalWaveOptions().count(wave)) << wave;
+      waves.insert(wave);
+    }
+    EXPECT_GT(waves.size(), 60u);
   }
 }
 

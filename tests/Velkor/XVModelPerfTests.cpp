@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Fixtures/FakeEditor.h"
+#include "Fixtures/SeededRandom.h"
 #include "Fixtures/VelkorWerkFixtures.h"
 #include "Velkor/Rsrc.h"
 #include "Velkor/XV/XVModels.h"
@@ -21,6 +22,7 @@
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/Random.h"
 #include "ZVAPI/Vocabulary/SynthPathTree.h"
 
 // Names of this file stay its own where test files are compiled together.
@@ -103,6 +105,46 @@ Bytes resource(const char* name) {
 }
 
 }  // namespace
+
+// A random performance of every model gives each part a patch its page can name (one of the
+// user memory's 128: three random bank bytes mostly named no group, or a bank past the
+// group's last), and the XV-5050's multi-effects B and C types they offer.
+TEST(XVModelPerfRandomize, PartsPlayUserPatchesAndEffectsBAndCTheirOwnTypes) {
+  ScopedRandomSource source(zv::testing::seeded(26));
+  const struct {
+    const char* model;
+    const XV::MultiWerkRef& werk;
+    int parts;
+  } perfs[] = {{"XV-2020", XV2020::perfWerk(), 16},
+               {"XV-3080", XV3080::perfWerk(), 16},
+               {"XV-5050", XV5050::perfWerk(), 16},
+               {"XV-5080", XV::xv5080PerfWerk(), 32}};
+  for (const auto& perf : perfs) {
+    std::set<int> numbers, effectTypes;
+    for (int draw = 0; draw < 10; ++draw) {
+      const auto values = perf.werk->truss()->randomize();
+      for (int n = 0; n < perf.parts; ++n) {
+        const SynthPath part{sp::part, sp::i(n)};
+        const int msb = values[part + SynthPath{sp::bank, sp::hi}].value_or(-1);
+        const int lsb = values[part + SynthPath{sp::bank, sp::lo}].value_or(-1);
+        ASSERT_EQ(XV::xvPartGroupPath(msb, lsb), (SynthPath{sp::int_, sp::user})) << perf.model << " part " << n;
+        ASSERT_EQ(msb % 2, 1) << perf.model << " part " << n << " plays a rhythm set";
+        const int number = values[part + SynthPath{sp::pgm, sp::number}].value_or(-1);
+        ASSERT_TRUE(number >= 0 && number <= 127) << perf.model << " part " << n;
+        numbers.insert(number);
+      }
+      if (std::string(perf.model) == "XV-5050") {
+        for (int fx = 1; fx <= 2; ++fx) {
+          const int t = values[SynthPath{sp::fx, sp::i(fx), sp::type}].value_or(-1);
+          ASSERT_TRUE(XV::xvMFXBCTypes().count(t)) << "MFX " << fx << " type " << t;
+          effectTypes.insert(t);
+        }
+      }
+    }
+    EXPECT_GT(numbers.size(), 80u) << perf.model;
+    if (std::string(perf.model) == "XV-5050") EXPECT_GT(effectTypes.size(), 5u);
+  }
+}
 
 TEST(XVModelPerfPart, OutputsAndTheXV5050Additions) {
   const auto& part5050 = *XV5050::perfPartWerk()->truss();

@@ -123,6 +123,27 @@ TEST(SynthEditorDocument, WritesOnceHalfASecondAfterTheLastChangeOfABurst) {
   EXPECT_EQ(keys, (std::vector<std::string>{"_bank_1", "_global", "_voice"}));
 }
 
+TEST(SynthEditorDocument, EachWriteHoldsEveryPathAsItIsNowWhicheverChanged) {
+  DocFixture f;
+  f.open();
+  const Bytes initialBank = f.bankManager()->bank()->fileData();
+  f.rename("FIRST");
+  f.clock.advanceBy(500ms);
+  ASSERT_TRUE(std::filesystem::exists(f.file));
+  EXPECT_EQ(f.saved().at("_bank_1"), initialBank);
+  // Then only the bank, then only the voice: each write has both as they stand.
+  for (const bool bank : {true, false}) {
+    if (bank) f.bankManager()->bankChangesInput().onNext({BankChange::patchChange({{3, zv::testing::voiceNamed("THREE")}}), true});
+    else f.rename("THIRD");
+    f.clock.advanceBy(500ms);
+    const auto entries = f.saved();
+    EXPECT_EQ(entries.at("_voice"), f.voiceManager()->patch()->fileData()) << (bank ? "after the bank" : "after the voice");
+    EXPECT_EQ(entries.at("_bank_1"), f.bankManager()->bank()->fileData()) << (bank ? "after the bank" : "after the voice");
+  }
+  EXPECT_NE(f.saved().at("_bank_1"), initialBank);
+  EXPECT_EQ(createPatch(fixtureVoiceTruss(), std::optional<Bytes>(f.saved().at("_voice")))->name(), "THIRD");
+}
+
 TEST(SynthEditorDocument, ADraggedControlIsWrittenOnceAfterItStops) {
   DocFixture f;
   f.open();

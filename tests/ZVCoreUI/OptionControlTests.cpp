@@ -34,6 +34,23 @@ std::vector<std::string> titles(QMenu* menu) {
 
 }  // namespace
 
+// A page gives a select its options again on every new patch and index: the menu is made once,
+// from the latest options, when it is wanted.
+TEST(ZVSelect, TheMenuIsMadeFromTheLatestOptionsWhenItIsWanted) {
+  ZVSelect select("Wave");
+  for (int k = 0; k < 5; ++k) select.setOptions({{0, "a" + std::to_string(k)}, {1, "b"}});
+  select.setValue(1);
+  EXPECT_EQ(select.menuRebuilds(), 0);
+  EXPECT_EQ(select.valueLabelLayer().string, "b");
+  ASSERT_NE(select.positioningItem(), nullptr);
+  EXPECT_EQ(select.positioningItem()->text(), "b");
+  EXPECT_EQ(titles(select.optionsMenu()), (std::vector<std::string>{"a4", "b"}));
+  EXPECT_EQ(select.menuRebuilds(), 1);
+  select.setOptions({{0, "c"}});
+  EXPECT_EQ(titles(select.optionsMenu()), (std::vector<std::string>{"c"}));
+  EXPECT_EQ(select.menuRebuilds(), 2);
+}
+
 // A long option in a narrow select reads whole: on two lines of a readable size, drawn inside
 // the value's box.
 TEST(ZVSelect, ALongOptionWrapsInsteadOfShrinkingOutOfReading) {
@@ -81,6 +98,12 @@ TEST(ZVSelect, OptionsSortedByValueAndStepping) {
   EXPECT_EQ(spy.values, (std::vector<int>{0, 1, 0}));
   EXPECT_EQ(select->valueLabelLayer().string, "Off");
   EXPECT_EQ(select->accessibleDescription(), "Off");
+
+  // Options changed after the menu was made: its items are the new ones, and choose them.
+  select->setOptions({{0, "Off"}, {1, "On"}, {2, "Auto"}});
+  EXPECT_EQ(titles(select->optionsMenu()), (std::vector<std::string>{"Off", "On", "Auto"}));
+  select->optionsMenu()->actions()[2]->trigger();
+  EXPECT_EQ(select->value(), 2);
 
   // Choosing goes by position, so two options with one text keep their own values.
   select->setOptions({{3, "same"}, {5, "same"}});

@@ -352,6 +352,50 @@ TEST(PagedEditor, PagesAreMadeOnceAndServeTheirSubIndexes) {
   EXPECT_EQ(page.module->paramValues().back(), (SynthPathInts{{{voice, i(0), x}, 12}}));
 }
 
+// A page off show follows no patch; it shows the latest one when it comes back, drawn once.
+TEST(PagedEditor, APageOffShowDoesNoWorkAndShowsTheLatestPatchOnItsReturn) {
+  auto voiceDraws = std::make_shared<int>(0);
+  auto voicePage = PC::patch(Prefix::index({voice}), std::nullopt, std::nullopt, {B::grid({{Item::knob(SynthPath{x})}})},
+                             {E::change([voiceDraws](const PatchControllerState&, const PatchControllerControls&) {
+                               ++*voiceDraws;
+                               return Changes{};
+                             })});
+  auto commonPage = PC::patch(Prefix::fixed({common}), std::nullopt, std::nullopt, {B::grid({{Item::knob(SynthPath{x})}})});
+  auto description = PC::paged(
+      std::nullopt, std::nullopt, std::nullopt, {B::switcher("Part", {"1", "2", "C"})}, {}, {},
+      PatchControllerPageSetup::map({{voice, i(0)}, {voice, i(1)}, {common}}, {{{voice}, voicePage}, {{common}, commonPage}}));
+  Page page(description);
+  auto* paged = dynamic_cast<PagedEditorController*>(page.root.get());
+  ASSERT_NE(paged, nullptr);
+  auto shown = [&] { return dynamic_cast<PatchEditorController*>(paged->pageController().viewController()); };
+  page.flow.replace(SynthPathInts{{{voice, i(0), x}, 10}, {{voice, i(1), x}, 11}, {{common, x}, 20}});
+  auto* voiceCtrl = shown();
+  auto* voiceKnob = page.item<ZVKnob>({x}, voiceCtrl);
+  ASSERT_NE(voiceKnob, nullptr);
+  EXPECT_EQ(voiceKnob->value(), 10);
+
+  int drawn = *voiceDraws;
+  paged->setIndex(2);
+  auto* commonKnob = page.item<ZVKnob>({x}, shown());
+  ASSERT_NE(commonKnob, nullptr);
+  EXPECT_EQ(commonKnob->value(), 20);
+  EXPECT_EQ(*voiceDraws, drawn) << "the page put away was drawn for an index it no longer shows";
+  page.flow.replace(SynthPathInts{{{voice, i(0), x}, 40}, {{voice, i(1), x}, 41}, {{common, x}, 50}});
+  EXPECT_EQ(commonKnob->value(), 50);
+  EXPECT_EQ(*voiceDraws, drawn) << "the page put away followed the patch";
+  EXPECT_EQ(voiceKnob->value(), 10);
+
+  paged->setIndex(1);
+  EXPECT_EQ(shown(), voiceCtrl);
+  EXPECT_EQ(voiceKnob->value(), 41);
+  EXPECT_EQ(*voiceDraws, drawn + 1);
+  // The same page at another index: drawn once, at that index.
+  paged->setIndex(0);
+  EXPECT_EQ(voiceKnob->value(), 40);
+  EXPECT_EQ(*voiceDraws, drawn + 2);
+  EXPECT_EQ(commonKnob->value(), 50);
+}
+
 TEST(PageContainers, AnEmptyPageListKeepsThePageAndNavButtonsNameTheirPath) {
   NuRxPatchPageController container;
   EXPECT_FALSE(container.viewControllers().has_value());

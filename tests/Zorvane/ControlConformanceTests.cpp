@@ -27,6 +27,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -570,6 +571,82 @@ std::vector<std::string> controlFaults(RunningModel& run, const PageRow& row, co
   return out;
 }
 
+/// What a page's judgement rests on, as it opens and before any control is moved: the truss of
+/// its patch and the pages its description is made of, every control as built (its kind, path,
+/// label, where it is drawn, what it shows, offers and reaches), and the message the path's output
+/// makes of each value shown. Models that share a page (a family's voice page, its arpeggio and
+/// tuning pages) open it alike, and it is judged once, on the first of them.
+std::string pageSignature(RunningModel& run, const PageRow& row, PatchEditorController& root, const MidiTransform* transform) {
+  std::ostringstream out;
+  const auto& module = *run.module;
+  out << row.title << '|' << row.path.stringPath() << '\n';
+  // The patch as its truss lays it out (the models of a family keep trusses of their own, alike
+  // but for their stock data) and as it opens.
+  const auto patch = run.editor().patch(row.path);
+  if (const auto truss = patch ? patch->patchTruss() : nullptr) {
+    for (const auto& key : truss->allParmKeys()) {
+      const Parm* parm = truss->parm(key);
+      if (!parm) continue;
+      const auto range = parm->span.range();
+      out << key.stringPath() << ' ' << parm->b.value_or(-1) << ' ' << parm->p.value_or(-1) << ' ' << (parm->bits ? parm->bits->lo : -1)
+          << '-' << (parm->bits ? parm->bits->hi : -1) << ' ' << parm->extra.size() << ' ' << parm->packIso.has_value() << ' ' << range.lo
+          << '-' << range.hi << ' ' << patch->value(key).value_or(-1) << '\n';
+    }
+  } else {
+    out << "no patch\n";
+  }
+  // The pages a description is made of are held once by the library; a description built anew
+  // for each model holds pages of its own, and is judged on each.
+  const auto item = module.truss().viewController(module, row.at);
+  if (const PatchController* page = item.page()) {
+    const auto builders = [&out](const PatchController::Builders& list) {
+      for (const auto& builder : list) {
+        if (const auto* child = builder.get<PatchControllerBuilder::Child>()) out << 'c' << child->child.get();
+        if (const auto* children = builder.get<PatchControllerBuilder::Children>()) out << 'n' << children->child.get() << children->count;
+      }
+    };
+    out << 'k' << page->kind.index();
+    if (const auto* patch = std::get_if<PatchController::Patch>(&page->kind)) {
+      builders(patch->builders);
+      out << 'e' << patch->effects.size();
+    } else if (const auto* paged = std::get_if<PatchController::Paged>(&page->kind)) {
+      builders(paged->builders);
+      out << 'e' << paged->effects.size() << 'p';
+      for (std::size_t k = 0; k < paged->pages.count(); ++k) out << paged->pages.page(static_cast<int>(k)).get() << ',';
+    }
+  }
+  out << '\n';
+  std::vector<Probe> probes;
+  std::set<const QObject*> listed;
+  probesOf(root, probes, listed);
+  for (const auto& probe : probes) {
+    ZVLabeledControl* control = probe.control.data();
+    if (!control) continue;
+    const QPoint at = control->mapTo(control->window(), QPoint(0, 0));
+    out << typeid(*control).name() << ' ' << probe.key.stringPath() << " \"" << control->label().value_or("") << "\" " << at.x() << ','
+        << at.y() << ' ' << control->width() << 'x' << control->height() << ' ' << reachable(control) << " =" << control->value();
+    const auto bound = probe.page ? probe.page->boundPath(*control) : std::nullopt;
+    out << (bound ? " b" : " u");
+    if (const auto* options = dynamic_cast<const OptionsControl*>(control)) {
+      for (const auto& [value, text] : options->options()) out << ' ' << value << ':' << text;
+    }
+    if (const auto* range = dynamic_cast<const RangeControl*>(control))
+      out << " [" << range->minimumValue() << ',' << range->maximumValue() << ']';
+    if (const auto* dragged = dynamic_cast<const ZVDragControl*>(control)) {
+      out << " d" << dragged->pixelsPerUnit() << dragged->isAtRail(1) << dragged->isAtRail(-1) << dragged->draggableValue();
+    }
+    if (bound && transform && patch && patch->patchTruss()->parm(probe.key)) {
+      SynthPathInts change;
+      change.set(probe.key, control->value());
+      if (const auto sent = expectedMessages(run, *transform, row.path, PatchChange::paramsChange(change), *patch)) {
+        for (const auto& message : *sent) out << ' ' << hexBytes(message, message.size());
+      }
+    }
+    out << '\n';
+  }
+  return out.str();
+}
+
 struct Offered {
   std::string name;
   std::shared_ptr<const BasicModuleTruss> truss;
@@ -624,7 +701,11 @@ TEST_P(ControlConformance, EveryControlEditsItsOwnValueSendsItsMessageAndNothing
   ASSERT_FALSE(models.empty()) << GetParam() << " offers no model";
   // By model, page title and path.
   std::map<std::tuple<std::string, std::string, std::string>, std::vector<std::string>> failures;
-  int pages = 0, moved = 0;
+  int pages = 0, moved = 0, twins = 0;
+  // A page by what its judgement rests on, with the model it was judged on; and the pages of
+  // later models that open alike, each with the model whose judgement it shares.
+  std::map<std::string, std::string> judgedOn;
+  std::vector<std::tuple<std::string, std::string, std::string>> sharing;
   for (const auto& model : models) {
     const std::clock_t modelStarted = std::clock();
     const int movedBefore = moved;
@@ -653,6 +734,13 @@ TEST_P(ControlConformance, EveryControlEditsItsOwnValueSendsItsMessageAndNothing
       view->show();
       QApplication::processEvents();
       run.settle();
+      if (const auto [first, added] = judgedOn.try_emplace(pageSignature(run, row, *root, transform), model.name); !added) {
+        sharing.emplace_back(model.name, row.title, first->second);
+        ++twins;
+        delete controller.data();
+        QApplication::processEvents();
+        continue;
+      }
       std::set<const QObject*> tried;
       std::set<const void*> seen;
       walkPages(
@@ -678,9 +766,17 @@ TEST_P(ControlConformance, EveryControlEditsItsOwnValueSendsItsMessageAndNothing
     std::cout << "[ control conformance ] " << model.name << ": " << moved - movedBefore << " controls, "
               << static_cast<double>(std::clock() - modelStarted) / CLOCKS_PER_SEC << " s of CPU\n";
   }
+  // A page shared with an earlier model has that model's judgement, under its own name.
+  for (const auto& [model, title, first] : sharing) {
+    for (const auto& [key, lines] : std::map(failures)) {
+      if (std::get<0>(key) != first || std::get<1>(key) != title) continue;
+      auto& own = failures[{model, title, std::get<2>(key)}];
+      for (const auto& line : lines) own.push_back(model + " \"" + title + "\", the page of " + first + ", judged there: " + line);
+    }
+  }
   const double cpu = static_cast<double>(std::clock() - cpuStarted) / CLOCKS_PER_SEC;
-  std::cout << "[ control conformance ] " << GetParam() << ": " << models.size() << " models, " << pages << " pages, " << moved
-            << " controls moved, " << cpu << " s of CPU\n";
+  std::cout << "[ control conformance ] " << GetParam() << ": " << models.size() << " models, " << pages << " pages (" << twins
+            << " opened as an earlier model's and judged there), " << moved << " controls moved, " << cpu << " s of CPU\n";
   EXPECT_GT(moved, 0);
 
   std::set<std::string> offered;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -37,6 +38,7 @@
 #include "ZVCore/Modules/PatchManager.h"
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/Modules/ZVPrefsManager.h"
+#include "ZVCore/UI/LabeledViews.h"
 #include "ZVCore/UI/Pages/PatchEditorController.h"
 #include "ZVCore/UI/Windows/SectionControllers.h"
 #include "ZVCore/UI/ZVCheckbox.h"
@@ -203,6 +205,86 @@ std::vector<std::string> differences(const std::map<std::string, Look>& shown, c
   return out;
 }
 
+/// A control that picks which of a page's tabs shows, and the page it belongs to.
+struct TabSwitch {
+  PatchEditorController* page = nullptr;
+  std::string where;
+};
+
+/// How many tabs a switch offers, and whether a user can pick one of them now.
+int tabCount(const QWidget* control) {
+  if (const auto* segmented = dynamic_cast<const ZVSegmentedControl*>(control)) return segmented->segmentCount();
+  if (const auto* options = dynamic_cast<const OptionsControl*>(control)) return static_cast<int>(options->options().size());
+  return 0;
+}
+
+bool tabEnabled(const QWidget* control, int tab) {
+  if (const auto* segmented = dynamic_cast<const ZVSegmentedControl*>(control)) return segmented->isSegmentEnabled(tab);
+  if (const auto* options = dynamic_cast<const OptionsControl*>(control)) return options->options().count(tab) > 0;
+  return false;
+}
+
+std::string tabName(const QWidget* control, int tab) {
+  if (const auto* segmented = dynamic_cast<const ZVSegmentedControl*>(control)) return segmented->label(tab).toStdString();
+  if (const auto* options = dynamic_cast<const OptionsControl*>(control)) return optionText(options->options(), tab);
+  return std::to_string(tab);
+}
+
+int chosenTab(const QWidget* control) {
+  if (const auto* segmented = dynamic_cast<const ZVSegmentedControl*>(control)) return segmented->selectedSegment();
+  if (const auto* labeled = dynamic_cast<const ZVLabeledControl*>(control)) return labeled->value();
+  return 0;
+}
+
+/// Picks a tab as a user's click does.
+void chooseTab(QWidget* control, int tab) {
+  if (auto* segmented = dynamic_cast<ZVSegmentedControl*>(control)) {
+    segmented->clickSegment(tab);
+  } else if (auto* labeled = dynamic_cast<ZVLabeledControl*>(control)) {
+    labeled->setValue(tab);
+    labeled->sendAction();
+  }
+}
+
+/// The tab switches a user sees now, in the order of the page's controllers.
+std::vector<TabSwitch> seenSwitches(ViewController& root) {
+  std::vector<std::pair<std::string, PatchEditorController*>> pages;
+  pageControllers(root, "", pages);
+  std::vector<TabSwitch> out;
+  const QWidget* top = root.isViewLoaded() ? root.view() : nullptr;
+  for (const auto& [where, page] : pages) {
+    QWidget* control = page->switchCtrl();
+    if (control && tabCount(control) > 1 && !unseen(control, top)) out.push_back({page, where});
+  }
+  return out;
+}
+
+/// Visits every tab a user can reach, tabs within tabs as well, and calls `judge` on each with
+/// the tabs chosen on the way; every switch is put back on the tab it showed.
+void everyTab(ViewController& root, RunningModule& running, const std::function<void(const std::string&, const std::string&)>& judge,
+              std::set<const PatchEditorController*> chosen = {}, const std::string& tabs = "", const std::string& key = "") {
+  for (const auto& tab : seenSwitches(root)) {
+    if (chosen.count(tab.page)) continue;
+    QWidget* control = tab.page->switchCtrl();
+    chosen.insert(tab.page);
+    const int opened = chosenTab(control);
+    const int count = tabCount(control);
+    for (int k = 0; k < count; ++k) {
+      if (!tabEnabled(control, k)) continue;
+      chooseTab(control, k);
+      running.settle();
+      everyTab(root, running, judge, chosen, tabs + (k == opened ? "" : ", tab \"" + tabName(control, k) + "\""),
+               key + tab.where + ":" + std::to_string(k) + " ");
+    }
+    if (chosenTab(control) != opened) {
+      chooseTab(control, opened);
+      running.settle();
+    }
+    return;
+  }
+  judge(tabs, key);
+}
+
 struct PageRow {
   std::string model;
   std::string title;
@@ -319,7 +401,7 @@ TEST_P(PageConformance, EveryPageShowsWhatThePatchHoldsAfterARandomAndThenTheIni
   const auto models = offeredModels(GetParam());
   ASSERT_FALSE(models.empty()) << GetParam() << " offers no model";
   std::map<std::pair<std::string, std::string>, std::vector<std::string>> failures;
-  int pages = 0;
+  int pages = 0, tabsVisited = 0;
   for (const auto& model : models) {
     RunningModule running(model.truss);
     for (const auto& row : patchPages(model.name, *running.module)) {
@@ -336,11 +418,17 @@ TEST_P(PageConformance, EveryPageShowsWhatThePatchHoldsAfterARandomAndThenTheIni
         failures[{model.name, row.title}].push_back(where + ": no page");
         continue;
       }
-      report("initial patch", untruths(*shown.controller));
-      const auto initialLooks = looks(*shown.controller);
+      // Every tab is judged at each step: a tab's controls are made the first time it shows, and
+      // each step only switches among them.
+      std::map<std::string, std::map<std::string, Look>> initialLooks;
+      everyTab(*shown.controller, running, [&](const std::string& tabs, const std::string& key) {
+        report("initial patch" + tabs, untruths(*shown.controller));
+        initialLooks[key] = looks(*shown.controller);
+      });
 
       replacePatch(running, row, true);
-      report("after Random", untruths(*shown.controller));
+      everyTab(*shown.controller, running,
+               [&](const std::string& tabs, const std::string&) { report("after Random" + tabs, untruths(*shown.controller)); });
       if (const auto shot = screenshotName(model.name, row.title)) {
         QWidget* view = shown.controller->view();
         view->show();
@@ -350,12 +438,26 @@ TEST_P(PageConformance, EveryPageShowsWhatThePatchHoldsAfterARandomAndThenTheIni
       }
 
       replacePatch(running, row, false);
-      report("after Random and Init", untruths(*shown.controller));
-      report("after Random and Init, compared with the page as first built", differences(looks(*shown.controller), initialLooks));
+      std::set<std::string> tabsAgain;
+      everyTab(*shown.controller, running, [&](const std::string& tabs, const std::string& key) {
+        tabsAgain.insert(key);
+        report("after Random and Init" + tabs, untruths(*shown.controller));
+        if (auto first = initialLooks.find(key); first != initialLooks.end()) {
+          report("after Random and Init" + tabs + ", compared with the page as first built",
+                 differences(looks(*shown.controller), first->second));
+        } else {
+          report("after Random and Init" + tabs, {"a tab that could not be reached when the page was first built"});
+        }
+      });
+      for (const auto& [key, look] : initialLooks) {
+        if (!tabsAgain.count(key)) report("after Random and Init", {"the tab reached by " + key + "can no longer be reached"});
+      }
+      tabsVisited += static_cast<int>(initialLooks.size());
     }
   }
   const double cpu = static_cast<double>(std::clock() - cpuStarted) / CLOCKS_PER_SEC;
-  std::cout << "[ page conformance ] " << GetParam() << ": " << models.size() << " models, " << pages << " pages, " << cpu << " s of CPU\n";
+  std::cout << "[ page conformance ] " << GetParam() << ": " << models.size() << " models, " << pages << " pages, " << tabsVisited
+            << " tabs, " << cpu << " s of CPU\n";
   EXPECT_GT(pages, 0);
 
   std::set<std::pair<std::string, std::string>> listed;

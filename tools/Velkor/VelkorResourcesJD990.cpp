@@ -13,7 +13,7 @@
 //       the compact form (6,821 bytes)
 //   jd990-rhythm-bank.syx  that set as the bank of one (6,821 bytes)
 //   jd990-perf.syx  "Init Perf": eight parts on channels 1-8 at full level, centred and in
-//       tune, in the compact form (166 bytes)
+//       tune, part 8 on the internal rhythm set, in the compact form (166 bytes)
 //   jd990-perf-bank.syx  16 copies of that performance (2,656 bytes)
 
 #include "VelkorResourcesJD990.h"
@@ -150,9 +150,10 @@ zv::MultiBody initPerf() {
   commonTruss.setName(body[{common}], {}, "Init Perf");
   const auto& partTruss = *jd990PerfPartWerk()->truss();
   for (int n = 0; n < 8; ++n) {
-    body[{part, i(n)}] = neutralBody(partTruss, jd990PerfPartParms(),
-                                     Values{{{on}, 1}, {{channel}, n}, {{pgm, number}, n}, {{level}, 100}, {{pan}, 50},
-                                            {{coarse}, 48}, {{fine}, 50}});
+    // Part 8 plays the rhythm set: the internal one, at 0.
+    body[{part, i(n)}] = neutralBody(
+        partTruss, jd990PerfPartParms(),
+        Values{{{on}, 1}, {{channel}, n}, {{pgm, number}, n == 7 ? 0 : n}, {{level}, 100}, {{pan}, 50}, {{coarse}, 48}, {{fine}, 50}});
   }
   return body;
 }

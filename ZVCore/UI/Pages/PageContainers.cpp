@@ -30,17 +30,10 @@ void NuRxPatchPageController::setViewControllers(const std::optional<std::vector
   if (!controllers || controllers->empty() || !controllers->front()) return;
   ViewController* page = controllers->front();
   lastDirection_ = direction;
-  if (viewController_) {
-    ViewController* shown = viewController_.data();
-    // A page put away keeps a parent that is never shown: a view without a parent becomes a
-    // window of its own when anything shows it (an effect undimming the page, a program load).
-    if (shown->isViewLoaded()) {
-      shown->view()->hide();
-      shown->view()->setParent(shelf());
-    }
-    shown->removeFromParent();
-    // Still ours to keep: pages live as long as the paged page that made them.
-    if (shown != page) shown->setParent(this);
+  if (viewController_ == page) {
+    viewController_->removeFromParent();
+  } else {
+    putAway();
   }
   viewController_ = page;
   // In place before it is connected, so that what the connection shows lands inside.
@@ -50,6 +43,22 @@ void NuRxPatchPageController::setViewControllers(const std::optional<std::vector
   // The new page may need other room than the one it replaces.
   PageScrollArea::refitAround(view());
   if (completion) completion(true);
+}
+
+void NuRxPatchPageController::putAway() {
+  if (!viewController_) return;
+  ViewController* shown = viewController_.data();
+  viewController_ = nullptr;
+  // A page put away keeps a parent that is never shown: a view without a parent becomes a
+  // window of its own when anything shows it (an effect undimming the page, a program load).
+  if (shown->isViewLoaded()) {
+    shown->view()->hide();
+    shown->view()->setParent(shelf());
+  }
+  shown->removeFromParent();
+  // Still ours to keep: pages live as long as the paged page that made them.
+  shown->setParent(this);
+  if (auto* patchPage = dynamic_cast<NuRxPatchController*>(shown)) addRxPatchChild(*patchPage, std::nullopt);
 }
 
 std::optional<std::vector<ViewController*>> NuRxPatchPageController::viewControllers() const {
@@ -70,6 +79,9 @@ PagedEditorController::PagedEditorController() : pageController_(new NuRxPatchPa
 
 void PagedEditorController::setIndex(int index) {
   const int previous = this->index();
+  // The page on show goes before the new index reaches it, so that it is not redrawn for an
+  // index it no longer shows; the page the index names is drawn once, when it comes back.
+  if (pageFor(index)) pageController_->putAway();
   PatchEditorController::setIndex(index);
   showPage(previous);
 }
@@ -109,26 +121,26 @@ void PagedEditorController::configure(const PatchControllerPageSetup& pageSetup)
   }
 }
 
+PatchEditorController* PagedEditorController::pageFor(int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= indexMap_.size()) return nullptr;
+  SynthPath key = indexMap_[static_cast<std::size_t>(index)];
+  if (!key.empty() && key.back().isIndex()) key.pop_back();
+  if (auto it = controllers_.find(key); it != controllers_.end()) return it->second;
+  auto block = vcBlockDict_.find(key);
+  if (block == vcBlockDict_.end() || !block->second) return nullptr;
+  PatchEditorController* page = block->second();
+  if (!page) return nullptr;
+  page->setParent(pageController_.data());
+  controllers_[key] = page;
+  return page;
+}
+
 void PagedEditorController::showPage(int previousIndex) {
   const int at = index();
-  if (at < 0 || static_cast<std::size_t>(at) >= indexMap_.size()) return;
-  SynthPath key = indexMap_[static_cast<std::size_t>(at)];
-  std::optional<int> subIndex;
-  if (!key.empty() && key.back().isIndex()) {
-    subIndex = static_cast<int>(key.back().index());
-    key.pop_back();
-  }
-  PatchEditorController* page = nullptr;
-  if (auto it = controllers_.find(key); it != controllers_.end()) {
-    page = it->second;
-  } else if (auto block = vcBlockDict_.find(key); block != vcBlockDict_.end() && block->second) {
-    page = block->second();
-    if (!page) return;
-    page->setParent(pageController_.data());
-    controllers_[key] = page;
-  }
+  PatchEditorController* page = pageFor(at);
   if (!page) return;
-  if (subIndex) page->setIndex(*subIndex);
+  const SynthPath& key = indexMap_[static_cast<std::size_t>(at)];
+  if (!key.empty() && key.back().isIndex()) page->setIndex(static_cast<int>(key.back().index()));
   selectSwitchIndex(at);
   if (pageController_->viewController() == page) return;
   pageController_->setViewControllers(std::vector<ViewController*>{page},

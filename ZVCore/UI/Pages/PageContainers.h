@@ -33,6 +33,8 @@ class NuRxPatchPageController : public ViewController,
   void setViewControllers(const std::optional<std::vector<ViewController*>>& controllers, NavigationDirection direction,
                           bool animated, const std::function<void(bool)>& completion = {});
   std::optional<std::vector<ViewController*>> viewControllers() const;
+  /// Puts the page on show away, unconnected, until it is shown again.
+  void putAway();
   std::vector<SynthPath> controlledPaths() const override;
   std::optional<PatchEditorFlow> connect(const std::optional<PatchEditorFlow>& parentFlow) override { return parentFlow; }
   void subscribeToMidiLearn(const Observable<bool>& learn) override { passMidiLearnToChildren(*this, learn); }
@@ -66,6 +68,9 @@ class PagedEditorController : public PatchEditorController {
 
   void setIndex(int index) override;
   void showPage(int previousIndex);
+  /// The page an index shows, made the first time it is asked for; null for an index beyond
+  /// the map or a page that cannot be made.
+  PatchEditorController* pageFor(int index);
   using PatchEditorController::set;
   void set(SynthPathMap<PageBlock> vcBlockDict, std::vector<SynthPath> indexMap);
   void set(std::vector<PageBlock> pageBlocks);

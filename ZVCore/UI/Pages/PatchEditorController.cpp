@@ -54,6 +54,9 @@ std::optional<SynthPath> joined(const std::optional<SynthPath>& parent, const st
 
 // The parent's state as a child sees it: its own index and the prefixes joined.
 Flow childView(const Flow& parent, const IndexPrefix& indexPrefix, bool prefixChange) {
+  // A child at the parent's index with no prefix of its own sees the parent's state as it is:
+  // it shares it rather than copying every value of the patch for each change.
+  if (!prefixChange && !indexPrefix.second && parent.first.ctrl().index == indexPrefix.first) return parent;
   auto state = std::make_shared<PatchControllerState>(parent.first.ctrl());
   state->index = indexPrefix.first;
   state->prefix = joined(parent.first.ctrl().prefix, indexPrefix.second);
@@ -175,10 +178,18 @@ void PatchEditorController::selectSwitchIndex(int index) {
 // ---- State flow ----
 
 std::optional<PatchEditorFlow> PatchEditorController::connect(const std::optional<PatchEditorFlow>& parentFlow) {
-  if (!parentFlow) return std::nullopt;
+  if (!parentFlow) {
+    // Offered no flow, the page stops following the one it had: a page put away does no work
+    // for a patch nobody sees, and shows the patch again when it is connected again.
+    patchStateDisposeBag_ = DisposeBag();
+    return std::nullopt;
+  }
   const auto prefixes = prefixSubject_->asObservable();
-  auto fromParent = parentFlow->withLatestFrom(prefixes, [](const Flow& v, const IndexPrefix& ip) { return childView(v, ip, false); });
-  auto fromPrefix = prefixes.withLatestFrom(*parentFlow, [](const IndexPrefix& ip, const Flow& v) { return childView(v, ip, true); });
+  // One subscription to the parent's flow for both uses: a page's own flow is made anew for
+  // each subscriber, reading the whole patch and folding every change once more.
+  const auto parent = parentFlow->shareReplay(1);
+  auto fromParent = parent.withLatestFrom(prefixes, [](const Flow& v, const IndexPrefix& ip) { return childView(v, ip, false); });
+  auto fromPrefix = prefixes.withLatestFrom(parent, [](const IndexPrefix& ip, const Flow& v) { return childView(v, ip, true); });
   patchStateDisposeBag_ = DisposeBag();
   Observable<Flow>::merge({fromParent, fromPrefix}).subscribe([flow = flow_](const Flow& v) { flow->onNext(v); }).disposed(patchStateDisposeBag_);
   for (const auto& block : changeBlocks_) subscribeChangeBlock(block);
@@ -256,12 +267,11 @@ void PatchEditorController::bindControl(ZVLabeledControl& control, const SynthPa
   // New parameter descriptions (or a new prefix) reconfigure the control.
   addChangeBlock([ctrl, self, path](const PatchControllerState& state, const Controls&) {
     if (!ctrl || !self) return;
+    // Most changes are of values: this block runs at each of them for every control.
+    const auto* change = state.event.get<PatchControllerState::Event::ParamsChange>();
+    if (!change && !state.event.is<PatchControllerState::Event::PrefixChange>()) return;
     const auto full = state.prefixTransform(path);
-    bool acts = state.event.is<PatchControllerState::Event::PrefixChange>();
-    if (const auto* change = state.event.get<PatchControllerState::Event::ParamsChange>()) {
-      acts = std::find(change->paths.begin(), change->paths.end(), full) != change->paths.end();
-    }
-    if (!acts) return;
+    if (change && std::find(change->paths.begin(), change->paths.end(), full) == change->paths.end()) return;
     if (auto it = state.params.find(full); it != state.params.end()) {
       self->configure(*ctrl, it->second);
       self->showAskedValue(*ctrl);
@@ -407,6 +417,10 @@ void PatchEditorController::addControlCommand(QWidget* control, bool click, Comm
 void PatchEditorController::doCommand(QObject* sender) {
   auto it = commandBlocks_.find(sender);
   if (it == commandBlocks_.end()) return;
+  // What a command control shows is a control value like any other: effects read it later.
+  if (auto* control = dynamic_cast<ZVLabeledControl*>(sender)) {
+    if (auto path = controlPaths_.find(control); path != controlPaths_.end()) controlValues_[path->second] = control->value();
+  }
   const auto block = it->second;
   block(flow_->value().first.ctrl());
 }

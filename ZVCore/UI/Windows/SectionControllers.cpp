@@ -78,7 +78,12 @@ CtrlState foldedPageState(const CtrlState& soFar, const CtrlState& next) {
   CtrlState out = soFar;
   out.event = next.event;
   for (const auto& [path, name] : next.names) out.names.insert_or_assign(path, name);
-  for (const auto& [path, parm] : next.params) out.params.insert_or_assign(path, parm);
+  // The first table a page gets is shared as it is, not copied entry by entry.
+  if (out.params.empty()) {
+    out.params = next.params;
+  } else {
+    for (const auto& [path, parm] : next.params) out.params.insert_or_assign(path, parm);
+  }
   out.values.merge(next.values);
   return out;
 }
@@ -86,7 +91,7 @@ CtrlState foldedPageState(const CtrlState& soFar, const CtrlState& next) {
 namespace {
 
 struct PageItem {
-  std::optional<CtrlState> pc;
+  std::shared_ptr<const CtrlState> pc;
   std::optional<MidiMapSetupState> mm;
   PatchEditorEvent evt;
 };
@@ -171,13 +176,19 @@ std::optional<PatchEditorFlow> patchPageStates(const std::shared_ptr<SynthModule
     observer(pageState(CtrlEvent::patchReplace(), std::move(values), patch->allNames()));
     return Disposable();
   });
+  // Each state is made once and then shared by the page's controllers, who never change it: a
+  // patch's state holds every value, and changes come at the pace of a dragged knob.
+  using Shared = std::shared_ptr<const CtrlState>;
   const auto running = merge(changes->compactMap(stateOfChange), params->map(stateOfParams), initial)
-                           .scan(pageState(CtrlEvent::initialize(), {}, {}), foldedPageState);
-  const auto pcItems = running.map([](const CtrlState& state) { return PageItem{state, std::nullopt, PatchEditorEvent::ctrlStateChanged()}; });
+                           .scan(std::make_shared<const CtrlState>(pageState(CtrlEvent::initialize(), {}, {})),
+                                 [](const Shared& soFar, const CtrlState& next) -> Shared {
+                                   return std::make_shared<const CtrlState>(foldedPageState(*soFar, next));
+                                 });
+  const auto pcItems = running.map([](const Shared& state) { return PageItem{state, std::nullopt, PatchEditorEvent::ctrlStateChanged()}; });
   const auto setupOutput = setup->output();
   const auto mmItems = Observable<PageItem>::create([setupOutput](Observer<PageItem> observer) {
     return setupOutput.subscribe([observer](const MidiMapSetup::Output& output) {
-      for (const auto& event : output.events) observer(PageItem{std::nullopt, output.state, PatchEditorEvent::midiMapChanged(event)});
+      for (const auto& event : output.events) observer(PageItem{nullptr, output.state, PatchEditorEvent::midiMapChanged(event)});
     });
   });
   return merge(pcItems, mmItems)
@@ -185,7 +196,7 @@ std::optional<PatchEditorFlow> patchPageStates(const std::shared_ptr<SynthModule
             [](const PatchEditorFlowValue& soFar, const PageItem& item) {
               PatchEditorFlowValue out = soFar;
               out.second = item.evt;
-              if (item.pc) out.first.ctrlState = std::make_shared<const CtrlState>(*item.pc);
+              if (item.pc) out.first.ctrlState = item.pc;
               if (item.mm) out.first.midiMapSetup = std::make_shared<const MidiMapSetupState>(*item.mm);
               return out;
             });
