@@ -139,7 +139,8 @@ std::optional<std::size_t> addressRequestCommand(const Bytes& request) {
 /// sent that is what it awaits (as many bytes as it names, or what its test takes), the first
 /// such run after the last one taken, else the first from the start (a pattern whose parts are
 /// asked for in another order than its file keeps them); a message that repeats the request
-/// but for its command byte first of all. An instrument asked by address that holds less than a
+/// but for its command byte first of all, then the dump at the address a request names. An
+/// instrument asked by address that holds less than a
 /// request awaits sends what it holds there. A message no request takes is one the
 /// program writes and the instrument does not send in reply (a bank select before a bank, say).
 /// The last request gets all that is left when nothing answers it as it awaits: the instrument
@@ -180,9 +181,21 @@ std::optional<std::vector<Reply>> sliced(const std::vector<Request>& requests, c
       for (std::size_t b = 0; b + 1 < r.size() && differ < 2; ++b) differ += m[b] != r[b];
       return differ == 1;
     };
+    // An instrument asked for the dump at an address (F0 43 2n, the model byte, three address
+    // bytes, F7) sends the dump it keeps there (F0 43 0n, the model byte, two count bytes, the
+    // same address), whatever order its file writes its dumps in.
+    const auto atAddress = [&](const Bytes& m) {
+      const Bytes& r = request.message;
+      return r.size() == 8 && r[0] == 0xF0 && r[1] == 0x43 && (r[2] & 0xF0) == 0x20 && r[7] == 0xF7 && m.size() > 11 && m[0] == 0xF0 &&
+             m[1] == 0x43 && (m[2] & 0xF0) == 0x00 && m[3] == r[3] && std::equal(r.begin() + 4, r.begin() + 7, m.begin() + 6);
+    };
     std::optional<std::pair<std::size_t, std::size_t>> run;
     for (std::size_t k = 0; k < messages.size() && !run; ++k) {
       if (sent[k] || !repeats(messages[k])) continue;
+      if (const auto end = runFrom(k)) run = std::make_pair(k, *end);
+    }
+    for (std::size_t k = 0; k < messages.size() && !run; ++k) {
+      if (sent[k] || !atAddress(messages[k])) continue;
       if (const auto end = runFrom(k)) run = std::make_pair(k, *end);
     }
     for (std::size_t tried = 0; tried < messages.size() && !run; ++tried) {
