@@ -650,6 +650,8 @@ struct FetchRun : OmberlyFixtures::ModuleRun {
   DisposeBag bag;
   /// The transfer sheet, one for each fetch as the window presents one for each.
   std::unique_ptr<MidiCommViewController> sheet;
+  /// What the sheet showed once the fetch had ended and settled, or had run out of time.
+  std::string shown;
 
   explicit FetchRun(std::shared_ptr<const BasicModuleTruss> truss)
       : OmberlyFixtures::ModuleRun(std::move(truss), "3F6A2D1E-8B4C-4E7A-9D05-6C2B1A0E7F38", 62) {
@@ -702,6 +704,8 @@ struct FetchRun : OmberlyFixtures::ModuleRun {
     }
     took = (endedAt ? *endedAt : clock.elapsed()) - start;
     QApplication::processEvents();
+    // What the musician sees before pressing Cancel, for a fetch that has not ended.
+    shown = sheetText();
     if (!endedAt) {
       // As the musician would: what follows must not wait behind it.
       editor().cancel();
@@ -894,7 +898,7 @@ std::map<std::string, std::vector<std::string>> fetchFaults(const Model& model, 
       const Duration limit = timeLimit(command);
       const bool ended = run.runFetch(path, sameReplies(command, messages), limit, settle, took);
       const std::string seenAs = "answered with " + name + " (" + hexOf(messages.front(), 8) + " …)";
-      const std::string text = run.sheetText();
+      const std::string text = run.shown;
       if (!ended) {
         fault.push_back(seenAs + ": the fetch has not ended; the sheet shows \"" + text + "\"");
       } else if (took > limit) {
@@ -929,11 +933,11 @@ std::map<std::string, std::vector<std::string>> fetchFaults(const Model& model, 
     if (!ended) {
       fault.push_back("its own data: the fetch has not ended after " +
                       std::to_string(std::chrono::duration_cast<std::chrono::seconds>(took).count()) + " s; the sheet shows \"" +
-                      run.sheetText() + "\"");
+                      run.shown + "\"");
     } else if (!run.fetched()) {
-      fault.push_back("its own data: the fetch ended without it: \"" + run.sheetText() + "\"");
+      fault.push_back("its own data: the fetch ended without it: \"" + run.shown + "\"");
     } else if (const auto wrong = heldFault(run.held(path, *truss), expected)) {
-      fault.push_back("its own data: the fetch ended (\"" + run.sheetText() + "\") and " + *wrong);
+      fault.push_back("its own data: the fetch ended (\"" + run.shown + "\") and " + *wrong);
     }
     if (const auto past = run.countPastTotal()) fault.push_back("its own data: " + *past);
   }
