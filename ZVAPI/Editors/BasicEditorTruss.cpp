@@ -2,9 +2,41 @@
 
 #include <algorithm>
 
+#include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/FullRefTruss.h"
+#include "ZVAPI/Trusses/SysexTruss.h"
 
 namespace zv {
+
+namespace {
+
+/// The path whose fetch brings a part of a multi-part object. A backup that a setting of the
+/// instrument chooses (a memory mode) holds its parts as of that setting, whatever the setting
+/// is now, as the document keeps them: a part whose path follows the same setting is asked for
+/// at the path that the backup's own value gives. Any other part is asked for as the editor
+/// maps it.
+std::optional<SynthPath> partFetchPath(const EditorTruss& truss, const SynthPath& composite, const SynthPath& part,
+                                       const AnySynthEditor& editor) {
+  const auto& transforms = truss.pathTransforms();
+  const auto partTransform = transforms.find(part);
+  if (partTransform == transforms.end() || !partTransform->second.patchParam.fn) return editor.map(part);
+  const auto& rule = partTransform->second.patchParam;
+  const auto source = truss.sysexMap().find(rule.patch);
+  const auto* patchTruss = source == truss.sysexMap().end() ? nullptr : dynamic_cast<const PatchTruss*>(source->second.get());
+  const Parm* parm = patchTruss ? patchTruss->parm(rule.param) : nullptr;
+  if (!parm) return editor.map(part);
+  for (const auto& [from, transform] : transforms) {
+    const auto& selecting = transform.patchParam;
+    if (!selecting.fn || selecting.patch != rule.patch || selecting.param != rule.param) continue;
+    const auto range = parm->span.range();
+    for (int value = range.lo; value <= range.hi; ++value) {
+      if (selecting.fn(value) == composite) return rule.fn(value);
+    }
+  }
+  return editor.map(part);
+}
+
+}  // namespace
 
 EditorTrussCore::EditorTrussCore(std::string displayId, const TrussList& trusses) : displayId_(std::move(displayId)) {
   for (const auto& [path, truss] : trusses) {
@@ -51,7 +83,8 @@ std::optional<RxMidi::Command> EditorTruss::fetchCommand(const SynthPath& path, 
     std::vector<std::pair<SynthPath, FetchSteps>> parts;
     for (const auto& partPath : composite->trussPaths()) {
       FetchSteps steps;
-      if (const auto partMapped = editor.map(partPath)) steps = fetchSteps(*partMapped, editor).value_or(FetchSteps{});
+      if (const auto partMapped = partFetchPath(*this, *mapped, partPath, editor))
+        steps = fetchSteps(*partMapped, editor).value_or(FetchSteps{});
       if (auto wait = waitStep(compositeFetchWaitInterval())) steps.push_back(*wait);
       parts.emplace_back(partPath, std::move(steps));
     }

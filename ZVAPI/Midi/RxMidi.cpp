@@ -49,7 +49,8 @@ std::vector<Subcommand> decompose(const FetchCommand& step, const Command& cmd) 
 
 bool isEmptySysex(const MidiMessage& message) {
   const Bytes* bytes = message.sysexBytes();
-  return bytes && bytes->size() == 2 && (*bytes)[0] == 0xF0 && (*bytes)[1] == 0xF7;
+  // No bytes at all carry nothing either: a description that has no request writes none.
+  return bytes && (bytes->empty() || (bytes->size() == 2 && (*bytes)[0] == 0xF0 && (*bytes)[1] == 0xF7));
 }
 
 bool Command::isFetch() const {
@@ -215,7 +216,7 @@ Status Status::error(std::exception_ptr e) { return {Error{std::move(e)}}; }
 
 Status Status::idle() { return {Idle{}}; }
 
-Status Status::failed() { return {Failed{}}; }
+Status Status::failed(std::string reason) { return {Failed{std::move(reason)}}; }
 
 Status Status::canceled() { return {Canceled{}}; }
 
@@ -230,5 +231,7 @@ Subcommand Subcommand::beginFetch(Command c) { return {BeginFetch{std::move(c)}}
 Subcommand Subcommand::awaitMsg(std::optional<FetchIntent> intent, Command c) { return {AwaitMsg{std::move(intent), std::move(c)}}; }
 
 Subcommand Subcommand::awaitDrain(Command c) { return {AwaitDrain{std::move(c)}}; }
+
+Subcommand Subcommand::endFetch(Command c) { return {EndFetch{std::move(c)}}; }
 
 }  // namespace zv::RxMidi

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -95,9 +96,9 @@ class SharedList {
 struct Command;
 
 /// The subcommands of a fetch step that belongs to `cmd`. An empty system exclusive message
-/// (F0 F7) is never sent: a request made of one only awaits the reply.
+/// (F0 F7, or no bytes) is never sent: a request made of one only awaits the reply.
 std::vector<Subcommand> decompose(const FetchCommand& step, const Command& cmd);
-/// F0 F7: a system exclusive message that carries nothing.
+/// F0 F7, or no bytes at all: a system exclusive message that carries nothing.
 bool isEmptySysex(const MidiMessage& message);
 
 /// A command for the command runner.
@@ -162,7 +163,10 @@ struct Status {
   };
   struct Error { std::exception_ptr error; };
   struct Idle {};
-  struct Failed {};
+  /// The fetch ended without the window's data; the reason says what came, for the musician.
+  struct Failed {
+    std::string reason;
+  };
   struct Canceled {};
   using Kind = std::variant<Started, Updated, Progressed, Nufinished, Error, Idle, Failed, Canceled>;
   Kind kind;
@@ -176,7 +180,7 @@ struct Status {
   static Status nufinished(Command c, std::shared_ptr<AnyZevudedov> object, int remaining);
   static Status error(std::exception_ptr e);
   static Status idle();
-  static Status failed();
+  static Status failed(std::string reason = {});
   static Status canceled();
 
   bool isTerminal() const;
@@ -194,7 +198,11 @@ struct Subcommand {
     Command command;
   };
   struct AwaitDrain { Command command; };
-  using Kind = std::variant<StatusChange, Wait, SendMsg, BeginFetch, AwaitMsg, AwaitDrain>;
+  /// The last step of a fetch: it ends the fetch that has given no result by then.
+  struct EndFetch {
+    Command command;
+  };
+  using Kind = std::variant<StatusChange, Wait, SendMsg, BeginFetch, AwaitMsg, AwaitDrain, EndFetch>;
   Kind kind;
 
   Subcommand(Kind kind);
@@ -206,6 +214,7 @@ struct Subcommand {
   static Subcommand beginFetch(Command c);
   static Subcommand awaitMsg(std::optional<FetchIntent> intent, Command c);
   static Subcommand awaitDrain(Command c);
+  static Subcommand endFetch(Command c);
 
   int byteCount() const;
 };

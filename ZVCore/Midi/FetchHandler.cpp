@@ -1,5 +1,6 @@
 #include "ZVCore/Midi/FetchHandler.h"
 
+#include <algorithm>
 #include <string>
 
 #include "ZVAPI/Midi/SysexParser.h"
@@ -29,6 +30,20 @@ bool replyDone(const RxMidi::FetchIntent& intent, int awaitedCount, const Bytes&
                     intent.kind);
 }
 
+/// How many bytes of a message the account of what came shows: a header and the kind of dump.
+constexpr std::size_t shownHeadBytes = 8;
+
+std::string hexHead(const Bytes& bytes) {
+  static const char* digits = "0123456789ABCDEF";
+  std::string out;
+  for (std::uint8_t b : bytes) {
+    if (!out.empty()) out += ' ';
+    out += digits[b >> 4];
+    out += digits[b & 0x0F];
+  }
+  return out;
+}
+
 }  // namespace
 
 // ---- FetchHandler ----
@@ -42,8 +57,64 @@ std::size_t FetchHandler::maxFetchedBytes() { return maxIncomingSysexBytes; }
 
 void FetchHandler::resetAwaited() { doResetAwaited(); }
 
+void FetchHandler::noteReceived(const Bytes& bytes) {
+  if (receivedCount_ == 0) {
+    firstSize_ = bytes.size();
+    firstHead_.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), shownHeadBytes)));
+  }
+  sameSize_ = sameSize_ && bytes.size() == firstSize_;
+  ++receivedCount_;
+  receivedBytes_ += bytes.size();
+}
+
+void FetchHandler::noteForeign(const Bytes& bytes) {
+  if (!sealed_) noteReceived(bytes);
+}
+
+std::string FetchHandler::receivedSummary() const {
+  if (receivedCount_ == 0) return "nothing";
+  const std::string head = hexHead(firstHead_) + (firstSize_ > firstHead_.size() ? " …" : "");
+  if (receivedCount_ == 1) return "1 message of " + std::to_string(firstSize_) + " bytes (" + head + ")";
+  const std::string count = std::to_string(receivedCount_) + " messages";
+  if (sameSize_) return count + " of " + std::to_string(firstSize_) + " bytes each (the first " + head + ")";
+  return count + ", " + std::to_string(receivedBytes_) + " bytes (the first " + head + ")";
+}
+
+bool FetchHandler::isComplete() {
+  if (!completeFor_ || completeFor_->first != fetchedData_.size()) {
+    completeFor_ = std::make_pair(fetchedData_.size(), resultTruss_->isCompleteFetch(fetchedData_));
+  }
+  return completeFor_->second;
+}
+
+RxMidi::Status FetchHandler::failed(const std::string& reason) const {
+  const SynthPath* path = std::visit(Overloaded{
+                                         [](const RxMidi::Command::Nufetch& c) { return &c.path; },
+                                         [](const RxMidi::Command::CompositeFetch& c) { return &c.path; },
+                                         [](const auto&) -> const SynthPath* { return nullptr; },
+                                     },
+                                     fetchCommand_.kind);
+  print("Fetch of " + (path ? path->stringPath() : std::string()) + " failed: " + reason);
+  return RxMidi::Status::failed(reason);
+}
+
+RxMidi::Status FetchHandler::giveUp(Shortfall why) {
+  seal();
+  if (why == Shortfall::silent && receivedCount_ == 0) {
+    // Nothing to ask for such an instrument: the musician starts its dump, or did not.
+    return failed(fetchCommand_.asksNothing() ? "No dump came from the instrument." : "No reply came from the instrument.");
+  }
+  if (why == Shortfall::silent && !fetchedData_.empty()) {
+    const std::string awaited = std::to_string(fetchCommand_.totalBytes()) + (fetchCommand_.isExactFetch() ? "" : "+");
+    return failed("The reply stopped before it was complete (" + awaited + " bytes awaited): " + receivedSummary() + ".");
+  }
+  return failed("What came is not this window's data: " + receivedSummary() + ".");
+}
+
 void FetchHandler::append(const Bytes& bytes) {
-  if (sealed_ || overflowed_) return;
+  if (sealed_) return;
+  noteReceived(bytes);
+  if (overflowed_) return;
   if (bytes.size() > maxFetchedBytes() - fetchedData_.size()) {
     // A device that never stops sending would otherwise take all memory.
     overflowed_ = true;
@@ -65,14 +136,14 @@ std::optional<RxMidi::Status> FetchHandler::result() {
   if (sealed_) return std::nullopt;
   if (overflowed_) {
     seal();
-    return RxMidi::Status::failed();
+    return RxMidi::Status::failed("More came than a fetch takes: over " + std::to_string(maxFetchedBytes()) + " bytes.");
   }
-  if (!mayFinish() || !resultTruss_->isCompleteFetch(fetchedData_)) return std::nullopt;
+  if (!mayFinish() || !isComplete()) return std::nullopt;
   seal();
   const std::string length = std::to_string(fetchedData_.size());
   if (!resultTruss_->isValidFileData(fetchedData_)) {
     print("Received sysex does not resemble patch (len: " + length + ")");
-    return RxMidi::Status::failed();
+    return RxMidi::Status::failed("What came is not this window's data: " + receivedSummary() + ".");
   }
   std::shared_ptr<AnyZevudedov> object;
   try {
@@ -81,11 +152,11 @@ std::optional<RxMidi::Status> FetchHandler::result() {
     // Data that passes the size rules but not the parser is no object: the editor must keep
     // what it has, and the user must hear of it.
     print("Received sysex could not be read (len: " + length + "): " + describeError(std::current_exception()));
-    return RxMidi::Status::failed();
+    return RxMidi::Status::failed("What came could not be read: " + receivedSummary() + ".");
   }
   if (!object) {
     print("Received sysex could not be read (len: " + length + ")");
-    return RxMidi::Status::failed();
+    return RxMidi::Status::failed("What came could not be read: " + receivedSummary() + ".");
   }
   if (object->name().empty()) object->setName("Untitled");
   return RxMidi::Status::nufinished(fetchCommand_, std::move(object), 0);
@@ -108,7 +179,7 @@ void NuFetchHandler::doAppend(const Bytes& bytes) {
 
 bool NuFetchHandler::doIsAwaiting(const std::optional<RxMidi::FetchIntent>& intent) {
   // Data that is already complete needs nothing more, whatever the step still expects.
-  if (truss_->isCompleteFetch(fetchedData_)) return false;
+  if (isComplete()) return false;
   if (!intent) return false;
   return !replyDone(*intent, awaitedCount_, awaitedData_);
 }

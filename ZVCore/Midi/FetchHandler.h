@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -24,9 +25,20 @@ class MultiSysexTruss;
 /// A handler gives at most one result. After it (and after `seal()`, which a cancel calls) it
 /// takes no more bytes and awaits nothing: a late or repeated reply must never produce a
 /// second object that would overwrite what the editor stored from the first.
+///
+/// A fetch that ends without the window's data says what came instead, in words a musician
+/// can read beside the instrument: how many messages, how large, and how the first begins.
 class FetchHandler {
  public:
   virtual ~FetchHandler() = default;
+
+  /// Why a fetch ends without its data.
+  enum class Shortfall {
+    /// The instrument went quiet before the data was complete.
+    silent,
+    /// Every reply has come, and what came is not the data of the window.
+    notThisData,
+  };
 
   /// Forgets the bytes counted for the reply now awaited.
   void resetAwaited();
@@ -42,6 +54,15 @@ class FetchHandler {
 
   void seal() { sealed_ = true; }
   bool isSealed() const { return sealed_; }
+
+  /// Keeps account of a message that came during the fetch but cannot be part of its reply;
+  /// its bytes are not fetched data.
+  void noteForeign(const Bytes& bytes);
+  /// Ends the fetch without its data: seals the handler, prints a line, and answers `failed`
+  /// with the reason.
+  RxMidi::Status giveUp(Shortfall why);
+  /// What came so far, counted or not: "1 message of 350 bytes (F0 00 20 29 01 64 00 00 …)".
+  std::string receivedSummary() const;
 
   const RxMidi::Command& fetchCommand() const { return fetchCommand_; }
   const Bytes& fetchedData() const { return fetchedData_; }
@@ -61,13 +82,27 @@ class FetchHandler {
   /// Drops what the handler keeps besides `fetchedData_`.
   virtual void dropData() = 0;
 
+  /// Whether the truss finds all fetched data complete. Asked more than once for each message,
+  /// and a bank's test reads every message so far: the answer is kept until more data comes.
+  bool isComplete();
+
   const RxMidi::Command fetchCommand_;
   Bytes fetchedData_;
 
  private:
+  void noteReceived(const Bytes& bytes);
+  RxMidi::Status failed(const std::string& reason) const;
+
   std::shared_ptr<const SysexTruss> resultTruss_;
+  std::optional<std::pair<std::size_t, bool>> completeFor_;
   bool sealed_ = false;
   bool overflowed_ = false;
+  // The account of every message that came, fetched or foreign.
+  std::size_t receivedCount_ = 0;
+  std::size_t receivedBytes_ = 0;
+  std::size_t firstSize_ = 0;
+  bool sameSize_ = true;
+  Bytes firstHead_;
 };
 
 /// The handler of a `nufetch` of one truss: a patch, a bank or any single truss.

@@ -168,6 +168,7 @@ void RxMidiCommunicator::expand(const Command& command) {
                    for (const auto& step : n.steps) {
                      for (auto& sub : RxMidi::decompose(step, command)) subcmds_.enqueue(std::move(sub));
                    }
+                   subcmds_.enqueue(Subcommand::endFetch(command));
                  },
                  [&](const Command::CompositeFetch& c) {
                    subcmds_.enqueue(Subcommand::beginFetch(command));
@@ -176,6 +177,7 @@ void RxMidiCommunicator::expand(const Command& command) {
                        for (auto& sub : RxMidi::decompose(step, command)) subcmds_.enqueue(std::move(sub));
                      }
                    }
+                   subcmds_.enqueue(Subcommand::endFetch(command));
                  },
                  [&](const Command::SendMsg& s) {
                    subcmds_.enqueue(Subcommand::sendMsg(s.message));
@@ -218,11 +220,12 @@ void RxMidiCommunicator::runNext() {
                  [&](const Subcommand::SendMsg& s) { runSendMsg(s.message); },
                  [&](const Subcommand::BeginFetch& b) {
                    fetchHandler_ = makeFetchHandler(b.command);
+                   fetchPatience_ = b.command.asksNothing() ? manualDumpPatience : replyPatience;
                    advance();
                  },
-                 [&](const Subcommand::AwaitMsg&) {
-                   // Stays at the front until `handleIncoming` ends it.
-                   if (!started && fetchHandler_) fetchHandler_->resetAwaited();
+                 [&](const Subcommand::AwaitMsg& a) {
+                   // Stays at the front until `handleIncoming` ends it, or its time runs out.
+                   if (!started) beginAwait(a);
                  },
                  [&](const Subcommand::AwaitDrain&) {
                    // Stays at the front until `bytesSent` has booked every outstanding byte.
@@ -232,8 +235,88 @@ void RxMidiCommunicator::runNext() {
                      advance();
                    }
                  },
+                 [&](const Subcommand::EndFetch& e) { runEndFetch(e, started); },
              },
              step.kind);
+}
+
+void RxMidiCommunicator::beginAwait(const Subcommand::AwaitMsg& step) {
+  if (fetchHandler_) fetchHandler_->resetAwaited();
+  stepShare_ = step.intent ? std::max(0, step.intent->count()) : 0;
+  stepCredited_ = 0;
+  armReplyTimer(stepShare_);
+}
+
+void RxMidiCommunicator::runEndFetch(const Subcommand::EndFetch& step, bool started) {
+  if (!fetchHandler_ || fetchHandler_->isSealed()) {
+    closeFinished();
+    advance();
+    return;
+  }
+  if (started) return;
+  // Replies still coming are this fetch's: a reply longer than it was awaited goes on after
+  // its step has ended.
+  lastFetchCommand_ = step.command;
+  armLateReplyTimer();
+}
+
+void RxMidiCommunicator::armLateReplyTimer() { armReplyTimer(std::max<std::int64_t>(0, expectedBytes_ - completedBytes_), latePatience); }
+
+void RxMidiCommunicator::armReplyTimer(std::int64_t toCome, std::optional<Duration> silence) {
+  replyTimer_.dispose();
+  const Duration patience = silence.value_or(fetchPatience_);
+  const auto onTheWire = std::chrono::duration<double>(static_cast<double>(std::max<std::int64_t>(0, toCome)) / midiBytesPerSecond);
+  replyTimer_ = cmdQueue_->schedule(patience + std::chrono::duration_cast<Duration>(onTheWire),
+                                    [weak = weak_from_this(), token = ++replyToken_] {
+                                      auto self = weak.lock();
+                                      if (!self || self->replyToken_ != token) return;
+                                      const Subcommand* front = self->subcmds_.front();
+                                      if (!front) return;
+                                      if (std::holds_alternative<Subcommand::AwaitMsg>(front->kind)) self->giveUp(true);
+                                      else if (std::holds_alternative<Subcommand::EndFetch>(front->kind)) self->giveUp(false);
+                                    });
+}
+
+void RxMidiCommunicator::disarmReplyTimer() {
+  ++replyToken_;
+  replyTimer_.dispose();
+}
+
+void RxMidiCommunicator::giveUp(bool silent) {
+  disarmReplyTimer();
+  // The rest of the fetch goes: a request after one that got no answer would only wait as long.
+  while (const Subcommand* front = subcmds_.front()) {
+    const bool last = std::holds_alternative<Subcommand::EndFetch>(front->kind);
+    subcmds_.dequeue();
+    if (last) break;
+  }
+  frontStarted_ = false;
+  lastFetchCommand_.reset();
+  std::optional<Status> failure;
+  if (fetchHandler_ && !fetchHandler_->isSealed()) {
+    failure = fetchHandler_->giveUp(silent ? FetchHandler::Shortfall::silent : FetchHandler::Shortfall::notThisData);
+  }
+  recountQueued();
+  if (failure) status_.onNext(*failure);
+  closeFinished();
+  post(&RxMidiCommunicator::runNext);
+}
+
+void RxMidiCommunicator::closeFinished() {
+  // The object went to the window when its data was complete; the fetch is over only now.
+  if (auto command = std::exchange(finishedEarly_, std::nullopt)) status_.onNext(Status::nufinished(*command, nullptr, 0));
+}
+
+void RxMidiCommunicator::recountQueued() {
+  if (subcmds_.isEmpty()) return;
+  std::int64_t expected = 0;
+  for (const auto& step : subcmds_) {
+    const auto* change = std::get_if<Subcommand::StatusChange>(&step.kind);
+    const auto* started = change ? std::get_if<Status::Started>(&change->status.kind) : nullptr;
+    if (started) expected += started->command.totalBytes();
+  }
+  completedBytes_ = 0;
+  expectedBytes_ = expected;
 }
 
 void RxMidiCommunicator::advance() {
@@ -322,14 +405,20 @@ void RxMidiCommunicator::handleIncoming(const MidiMessage& message) {
   const Bytes* bytes = message.sysexBytes();
   if (!bytes) return;
   std::optional<RxMidi::FetchIntent> intent;
-  if (const Subcommand* front = subcmds_.front()) {
-    // A reply counts only while a step awaits one.
-    const auto* await = std::get_if<Subcommand::AwaitMsg>(&front->kind);
-    if (!await) return;
-    intent = await->intent;
-    lastFetchCommand_ = await->command;
-    // A reply that overtakes the step's own start still begins from nothing.
-    if (!std::exchange(frontStarted_, true) && fetchHandler_) fetchHandler_->resetAwaited();
+  const Subcommand* front = subcmds_.front();
+  const auto* await = front ? std::get_if<Subcommand::AwaitMsg>(&front->kind) : nullptr;
+  const auto* end = front ? std::get_if<Subcommand::EndFetch>(&front->kind) : nullptr;
+  if (front) {
+    // A reply counts only while a step awaits one, or while the fetch's end waits for what is late.
+    if (!await && !end) return;
+    if (await) {
+      intent = await->intent;
+      lastFetchCommand_ = await->command;
+      // A reply that overtakes the step's own start still begins from nothing.
+      if (!std::exchange(frontStarted_, true)) beginAwait(*await);
+    } else {
+      lastFetchCommand_ = end->command;
+    }
   }
   // With an empty queue the message is credited to the last fetch, whose reply may go on after
   // its last step.
@@ -338,31 +427,69 @@ void RxMidiCommunicator::handleIncoming(const MidiMessage& message) {
   if (fetchHandler_ && fetchHandler_->isSealed()) {
     // The fetch has given its result or was canceled: nothing more is reported for it, but a
     // step that still awaits a reply ends, so that the queue goes on.
-    if (!subcmds_.isEmpty()) advance();
+    if (front) {
+      if (await) disarmReplyTimer();
+      advance();
+    }
+    return;
+  }
+
+  const auto size = static_cast<std::int64_t>(bytes->size());
+  if (await && intent && intent->isExact() && size > stepShare_) {
+    // A reply of an exact size holds no message larger than the whole reply: this one answers
+    // something else. It is no part of the data, and the step's time runs on.
+    if (fetchHandler_) fetchHandler_->noteForeign(*bytes);
     return;
   }
 
   if (fetchHandler_) fetchHandler_->append(*bytes);
-  completedBytes_ += static_cast<std::int64_t>(bytes->size());
+  // The count shows the awaited replies, each at most as large as it was awaited: what comes
+  // beyond them stays in the data, but the sheet never counts past its total.
+  if (await) {
+    const std::int64_t credit = std::min(size, std::max<std::int64_t>(0, stepShare_ - stepCredited_));
+    stepCredited_ += credit;
+    completedBytes_ += credit;
+  }
   // Asked before the result: a composite fetch makes its object only once its last awaited
   // reply has ended, which this answer tells it.
-  const bool awaiting = fetchHandler_ && fetchHandler_->isAwaiting(intent);
+  const bool stepEnds = await && !(fetchHandler_ && fetchHandler_->isAwaiting(intent));
   const std::optional<Status> result = fetchHandler_ ? fetchHandler_->result() : std::nullopt;
-  if (!awaiting && !subcmds_.isEmpty()) {
+  if (stepEnds) {
+    disarmReplyTimer();
     subcmds_.dequeue();
     frontStarted_ = false;
+  } else if (await) {
+    armReplyTimer(stepShare_ - stepCredited_);
+  } else if (end && !result) {
+    armLateReplyTimer();
   }
   emitProgress(*lastFetchCommand_, false);
   if (result) {
     if (std::holds_alternative<Status::Nufinished>(result->kind)) {
-      const std::int64_t remaining = subcmds_.isEmpty() ? 0 : std::max<std::int64_t>(0, expectedBytes_ - completedBytes_);
+      // The end of this fetch is no more work.
+      const bool nothingLeft = subcmds_.isEmpty() ||
+                               (subcmds_.count() == 1 && std::holds_alternative<Subcommand::EndFetch>(subcmds_.front()->kind));
+      const std::int64_t remaining = nothingLeft ? 0 : std::max<std::int64_t>(0, expectedBytes_ - completedBytes_);
+      // Requests of its own still to be answered: the fetch reports its end once they are.
+      for (const auto& step : subcmds_) {
+        if (std::holds_alternative<Subcommand::EndFetch>(step.kind)) break;
+        if (std::holds_alternative<Subcommand::AwaitMsg>(step.kind)) {
+          finishedEarly_ = *lastFetchCommand_;
+          break;
+        }
+      }
       status_.onNext(result->updateRemaining(clampedInt(remaining)));
     } else {
       status_.onNext(*result);
     }
     lastFetchCommand_.reset();
   }
-  if (!awaiting) post(&RxMidiCommunicator::runNext);
+  if (stepEnds) {
+    post(&RxMidiCommunicator::runNext);
+  } else if (end && result) {
+    disarmReplyTimer();
+    advance();
+  }
 }
 
 void RxMidiCommunicator::performCancel() {
@@ -370,6 +497,8 @@ void RxMidiCommunicator::performCancel() {
   outstandingBytes_ = 0;
   ++drainToken_;
   drainFallback_.dispose();
+  disarmReplyTimer();
+  finishedEarly_.reset();
   currentSendCommand_.reset();
   // Only the command at the front is abandoned. The commands queued behind it were asked for
   // meanwhile, often in another window: sends that carry edits the windows already show, and

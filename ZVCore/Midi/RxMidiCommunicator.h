@@ -26,8 +26,14 @@ class ThreadExecutor;
 /// sender reports its bytes gone; a fetch collects incoming sysex through a fetch handler until
 /// its truss finds the data complete. Everything is reported on `status` and `busy`.
 ///
-/// There is no time-out for awaited replies: only `cancel()` abandons a command that waits
-/// forever.
+/// No fetch waits forever. An awaited reply may keep silent for `replyPatience`, and then take
+/// the time the bytes it still awaits need at MIDI speed; every message it brings starts that
+/// time again. A dump the musician has to start on the instrument gets `manualDumpPatience`.
+/// When the time runs out the fetch ends as `failed`, with a reason that says what came, and
+/// whatever was queued behind it runs on. After its last request a fetch that has no result
+/// waits `latePatience` more for the rest of a reply longer than it was awaited; what has come
+/// by then and does not make the window's data ends it the same way. `cancel()` ends a fetch
+/// sooner.
 ///
 /// All state lives on the runner's executor. The public operations may be called from any
 /// thread: they subscribe on the caller's thread and hand every element to the executor. The
@@ -43,6 +49,17 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   static constexpr Duration drainFallbackDelay = std::chrono::seconds(5);
   /// Progress from sent counts is reported at most this often.
   static constexpr Duration progressInterval = std::chrono::milliseconds(100);
+  /// How long an awaited reply may keep silent, besides the time its bytes take on the wire:
+  /// long enough for an instrument to begin a dump, short enough that a musician waits for no
+  /// answer that will never come.
+  static constexpr Duration replyPatience = std::chrono::seconds(5);
+  /// The same for a dump that nothing can ask for, which the musician starts on the instrument.
+  static constexpr Duration manualDumpPatience = std::chrono::seconds(60);
+  /// How long a reply that has begun may pause once every request of its fetch has been
+  /// answered: an instrument sends the rest of a dump without such gaps.
+  static constexpr Duration latePatience = std::chrono::seconds(1);
+  /// MIDI's own speed, 31250 baud of ten bits a byte: no instrument sends faster over a cable.
+  static constexpr double midiBytesPerSecond = 3125;
 
   /// A runner on an executor of its own (a thread named `queueName`).
   static std::shared_ptr<RxMidiCommunicator> create();
@@ -91,6 +108,22 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   void bytesSent(std::int64_t count);
   void scheduleDrainFallback();
   void handleIncoming(const MidiMessage& message);
+  /// The awaited step at the front begins: its reply counts from nothing, its time runs.
+  void beginAwait(const RxMidi::Subcommand::AwaitMsg& step);
+  void runEndFetch(const RxMidi::Subcommand::EndFetch& step, bool started);
+  /// Starts the time the front step may wait for more, `toCome` bytes still awaited, after a
+  /// silence of `silence` (the fetch's patience by default).
+  void armReplyTimer(std::int64_t toCome, std::optional<Duration> silence = std::nullopt);
+  /// The time the end of a fetch waits for the rest of a reply that has begun.
+  void armLateReplyTimer();
+  void disarmReplyTimer();
+  /// The fetch at the front has waited its time (`silent`), or has all it will get: it ends
+  /// as `failed` (once, if it has not given its result yet) and the next command runs.
+  void giveUp(bool silent);
+  /// A fetch that gave its object before its last steps reports its end once they have run.
+  void closeFinished();
+  /// What the commands still queued move, counted afresh as an idle runner counts them.
+  void recountQueued();
   void performCancel();
   void attachSendChannel(std::optional<ZVMidiSendChannel> channel);
 
@@ -119,6 +152,16 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   std::optional<RxMidi::Command> currentSendCommand_;
   std::unique_ptr<FetchHandler> fetchHandler_;
   std::optional<RxMidi::Command> lastFetchCommand_;
+  /// Bytes the awaited step at the front expects, and those of its reply counted so far.
+  std::int64_t stepShare_ = 0;
+  std::int64_t stepCredited_ = 0;
+  /// A fetch whose object came while steps of it were still to run: its end is still to report.
+  std::optional<RxMidi::Command> finishedEarly_;
+  /// How long the fetch in progress waits for a silent instrument.
+  Duration fetchPatience_ = replyPatience;
+  /// The time of the step at the front; every arming and disarming makes the last one stale.
+  Disposable replyTimer_;
+  std::int64_t replyToken_ = 0;
 };
 
 }  // namespace zv

@@ -368,14 +368,14 @@ TEST(DX200ModuleRun, ThePatternBankFetchAsksItsDeviceForTheWholeBank) {
 }
 
 // A fetch the instrument never answers (the System's, 21 bytes) keeps the pattern's edits
-// waiting behind it, until it is cancelled; then they go out.
+// waiting behind it, until it is cancelled (before its time runs out); then they go out.
 TEST(DX200ModuleRun, AnUnansweredFetchHoldsThePatternsEditsUntilCancelled) {
   ModuleRun run;
   auto from = run.mark();
   run.editor().fetch({sp::system});
   run.play(1000ms);
   run.module->changePatch({patch}, PatchChange::paramsChange(SynthPathInts{{{voice, voice, voice, feedback}, 3}}), true);
-  run.play(10000ms, 100ms);
+  run.play(3000ms, 100ms);
   EXPECT_EQ(run.sent(from), (std::vector<Bytes>{{0xF0, 0x43, 0x20, 0x6D, 0x00, 0x00, 0x00, 0xF7}}));
 
   from = run.mark();

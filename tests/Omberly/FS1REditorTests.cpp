@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -127,6 +128,35 @@ TEST(FS1REditor, Fetches) {
   for (const SynthPath& p : {SynthPath{backup}, SynthPath{backup, extra}, SynthPath{extra, perf}}) {
     EXPECT_FALSE(fs1r().fetchTransforms().contains(p)) << p.stringPath();
     for (const auto& [out, transform] : fs1r().midiOuts()) EXPECT_NE(out, p);
+  }
+}
+
+TEST(FS1REditor, EachBackupFetchesTheVoiceBankOfItsOwnMemoryMode) {
+  // Whatever the memory setting, a backup asks for the voices it holds: its voice part is
+  // [bank, voice] in both, but only the 128-voice backup's is the 128-voice bank.
+  struct Case {
+    int memory;
+    SynthPath window;
+    std::size_t voices;
+  };
+  const Case cases[] = {{0, {backup}, 128}, {0, {backup, extra}, 64}, {1, {backup}, 64}, {1, {backup, extra}, 64}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("memory " + std::to_string(c.memory) + ", " + c.window.stringPath());
+    FakeEditor editor = editorWithTrusses();
+    for (const auto& [from, transform] : fs1r().pathTransforms()) {
+      if (const auto to = transform.patchParam.fn(c.memory)) editor.pathMap[from] = *to;
+    }
+    const auto command = fs1r().fetchCommand(c.window, editor);
+    ASSERT_TRUE(command);
+    const auto& parts = std::get<RxMidi::Command::CompositeFetch>(command->kind).parts;
+    const auto voices = std::find_if(parts.begin(), parts.end(), [](const auto& part) { return part.first == SynthPath{bank, voice}; });
+    ASSERT_NE(voices, parts.end());
+    std::vector<Bytes> requests;
+    for (const auto& step : voices->second) {
+      if (const auto* r = std::get_if<RxMidi::FetchCommand::RequestMsg>(&step.kind)) requests.push_back(r->message.bytes());
+    }
+    ASSERT_EQ(requests.size(), c.voices);
+    EXPECT_EQ(requests.back(), (Bytes{0xF0, 0x43, 0x20, 0x5E, 0x51, 0x00, static_cast<std::uint8_t>(c.voices - 1), 0xF7}));
   }
 }
 

@@ -410,10 +410,11 @@ TEST_F(RunnerFixture, RequestWithoutIntentEndsOnItsFirstMessage) {
                voiceBank(2)));
   EXPECT_EQ(whats(), (Strings{"busy 1", "started 24", "progressed 0/8", "out 4"}));
   events.clear();
+  // A reply that was awaited without a size is no part of the total, nor of the count.
   receive(smallMessage("A", 1));
-  EXPECT_EQ(whats(), (Strings{"progressed 8/8", "out 4"}));
+  EXPECT_EQ(whats(), (Strings{"progressed 0/8", "out 4"}));
   receive(smallMessage("B", 2));
-  EXPECT_EQ(whats(), (Strings{"progressed 8/8", "out 4", "progressed 16/8", "nufinished Untitled 0", "busy 0"}));
+  EXPECT_EQ(whats(), (Strings{"progressed 0/8", "out 4", "progressed 8/8", "nufinished Untitled 0", "busy 0"}));
 }
 
 TEST_F(RunnerFixture, CompositeFetchMakesItsObjectAfterItsLastPart) {
@@ -547,11 +548,12 @@ TEST_F(RunnerFixture, LateAndRepeatedRepliesGiveNoSecondResult) {
   events.clear();
   receive(smallMessage("SOLO", 1));
   EXPECT_EQ(whats(), (Strings{"progressed 8/16", "nufinished SOLO 8", "out 4"}));
+  // Its end comes once the last step has run: without it the sheet would wait for it forever.
   events.clear();
   receive(smallMessage("SOLO", 2));
-  EXPECT_EQ(whats(), (Strings{"busy 0"}));
+  EXPECT_EQ(whats(), (Strings{"nufinished - 0", "busy 0"}));
   receive(smallMessage("SOLO", 3));
-  EXPECT_EQ(whats(), (Strings{"busy 0"}));
+  EXPECT_EQ(whats(), (Strings{"nufinished - 0", "busy 0"}));
 }
 
 TEST_F(RunnerFixture, OtherMessagesAndRepliesToNothingAreDropped) {

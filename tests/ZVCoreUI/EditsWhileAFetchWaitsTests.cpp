@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QScrollArea>
@@ -265,6 +266,15 @@ TEST(EditsWhileAFetchWaits, ThePerformanceWindowsTurnSendAndFetchLeaveOnceTheVoi
     w.pass(1000ms);
     EXPECT_EQ(w.run.sent(from), (std::vector<Bytes>{sentPerf, {0xF0, 0x43, 0x75, systemChannel, 0x20, 0x01, 0x00, 0xF7}}))
         << "the Send (with the turn in it), then the Fetch";
+    if (end == End::failed) {
+      // The voice window says why its fetch failed until the musician has read it and pressed OK.
+      MidiCommViewController* failed = voice.shellController()->transferSheet();
+      ASSERT_NE(failed, nullptr);
+      EXPECT_TRUE(failed->holdsFailure());
+      EXPECT_NE(failed->detailLabel()->text().toStdString().find("F0 43 75"), std::string::npos);
+      EXPECT_FALSE(perf.shellController()->transferSheet()->holdsFailure()) << "the Performance window's sheet follows its own fetch";
+      click(failed->window(), failed->cancelButton(), failed->cancelButton()->rect().center());
+    }
     // Now the Performance's fetch waits: its sheet holds its window, and the voice window is
     // free again.
     ASSERT_NE(perf.shellController()->transferSheet(), nullptr);

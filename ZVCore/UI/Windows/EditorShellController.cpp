@@ -222,9 +222,9 @@ void EditorShellController::observeStatus(const Observable<RxMidi::Status>& stat
       .disposed(disposeBag_);
 }
 
-void EditorShellController::scheduleDismiss() {
-  slowFetchTimer_ = main_.schedule(300ms, [self = QPointer<EditorShellController>(this)] {
-    if (self) self->finalDismiss();
+void EditorShellController::scheduleDismiss(bool evenAFailure) {
+  slowFetchTimer_ = main_.schedule(300ms, [self = QPointer<EditorShellController>(this), evenAFailure] {
+    if (self) self->finalDismiss(evenAFailure);
   });
 }
 
@@ -235,6 +235,7 @@ void EditorShellController::statusArrived(const RxMidi::Status& status) {
         using K = std::decay_t<decltype(k)>;
         if constexpr (std::is_same_v<K, RxMidi::Status::Started>) {
           slowFetchTimer_.dispose();
+          if (k.command.isFetch()) lastFetch_ = k.command;
           // A sheet stays over the commands that follow its own; it holds the window only
           // while one runs that brings the window's data.
           if (transferSheet() && holdsWindow(k.command) != (presented_->windowModality() == Qt::WindowModal)) {
@@ -252,8 +253,14 @@ void EditorShellController::statusArrived(const RxMidi::Status& status) {
           if (k.remaining != 0) return;
           if (std::holds_alternative<RxMidi::Command::Nufetch>(k.command.kind) && !presented_) showFetchComplete();
           scheduleDismiss();
-        } else if constexpr (std::is_same_v<K, RxMidi::Status::Error> || std::is_same_v<K, RxMidi::Status::Failed> ||
-                             std::is_same_v<K, RxMidi::Status::Canceled>) {
+        } else if constexpr (std::is_same_v<K, RxMidi::Status::Failed>) {
+          slowFetchTimer_.dispose();
+          // A fetch that brought the wrong data, or none, says so until the musician has read it.
+          // The module's other windows let it go as they let every end go.
+          if (k.reason.empty()) scheduleDismiss();
+          else if (lastFetch_ && !holdsWindow(*lastFetch_)) scheduleDismiss(true);
+          else showFailure(latestStatus_.value());
+        } else if constexpr (std::is_same_v<K, RxMidi::Status::Error> || std::is_same_v<K, RxMidi::Status::Canceled>) {
           slowFetchTimer_.dispose();
           scheduleDismiss();
         }
@@ -277,24 +284,43 @@ void EditorShellController::showMidiProgress() {
                        std::holds_alternative<RxMidi::Status::Updated>(latestStatus_->kind) ||
                        std::holds_alternative<RxMidi::Status::Progressed>(latestStatus_->kind);
   if (!running) return;
-  if (presented_) presented_->deleteLater();
-  auto* dialog = new QDialog(view());
-  auto* layout = new QVBoxLayout(dialog);
-  auto* sheet = new MidiCommViewController(dialog);
-  layout->addWidget(sheet);
+  auto* sheet = presentSheet();
   sheet->setSynthEditor(module_ ? module_->synthEditor() : nullptr, main_);
-  presented_ = dialog;
-  sheet_ = sheet;
   // While data is sent the window stays in use: what the user does meanwhile waits for the
   // send and goes out after it. A fetch holds the window whose data it brings, since that
   // replaces what the user would do there; the module's other windows stay in use, and what
   // is done in them goes out once the fetch ends.
+  auto* dialog = static_cast<QDialog*>(presented_.data());
   if (holdsWindow(commandOf(*latestStatus_))) {
     dialog->open();
   } else {
     dialog->setWindowModality(Qt::NonModal);
     dialog->show();
   }
+}
+
+MidiCommViewController* EditorShellController::presentSheet() {
+  if (presented_) presented_->deleteLater();
+  auto* dialog = new QDialog(view());
+  auto* layout = new QVBoxLayout(dialog);
+  auto* sheet = new MidiCommViewController(dialog);
+  layout->addWidget(sheet);
+  sheet->setDismiss([self = QPointer<EditorShellController>(this)] {
+    if (self) self->finalDismiss(true);
+  });
+  sheet->setKeepsFailure(
+      [self = QPointer<EditorShellController>(this)] { return self && self->lastFetch_ && self->holdsWindow(*self->lastFetch_); });
+  presented_ = dialog;
+  sheet_ = sheet;
+  return sheet;
+}
+
+void EditorShellController::showFailure(const RxMidi::Status& failure) {
+  // The sheet that showed the fetch shows its failure too; a fetch that failed at once gets one.
+  if (transferSheet() || !isKeyWindow()) return;
+  presentSheet()->showStatus(failure);
+  presented_->setWindowModality(Qt::WindowModal);
+  static_cast<QDialog*>(presented_.data())->open();
 }
 
 bool EditorShellController::holdsWindow(const RxMidi::Command& command) const {
@@ -324,8 +350,10 @@ void EditorShellController::showFetchComplete() {
   dialog->open();
 }
 
-void EditorShellController::finalDismiss() {
+void EditorShellController::finalDismiss(bool evenAFailure) {
   if (!presented_) return;
+  // Only the musician dismisses a failure, once it has been read.
+  if (!evenAFailure && transferSheet() && transferSheet()->holdsFailure()) return;
   presented_->hide();
   presented_->deleteLater();
   presented_ = nullptr;

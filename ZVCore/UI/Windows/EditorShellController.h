@@ -101,9 +101,13 @@ class EditorShellController : public ViewController, public ActionResponder {
  private:
   void midiObservation();
   void statusArrived(const RxMidi::Status& status);
-  void scheduleDismiss();
+  void scheduleDismiss(bool evenAFailure = false);
   void showFetchComplete();
-  void finalDismiss();
+  /// The transfer sheet over the window, empty, in place of what was presented.
+  MidiCommViewController* presentSheet();
+  /// Shows a failed fetch's reason in the sheet, which stays until the musician dismisses it.
+  void showFailure(const RxMidi::Status& failure);
+  void finalDismiss(bool evenAFailure = false);
   bool isKeyWindow() const;
   /// Whether the command is a fetch of this window's data, which its sheet holds the window for.
   bool holdsWindow(const RxMidi::Command& command) const;
@@ -121,6 +125,8 @@ class EditorShellController : public ViewController, public ActionResponder {
   DisposeBag disposeBag_;
   Disposable slowFetchTimer_;
   std::optional<RxMidi::Status> latestStatus_;
+  /// The fetch that started last: the one a failure is about.
+  std::optional<RxMidi::Command> lastFetch_;
   QPointer<QWidget> presented_;
   QPointer<MidiCommViewController> sheet_;
   std::string autosaveName_;

@@ -1,5 +1,6 @@
 #include "ZVCore/UI/Windows/MidiCommViewController.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -31,6 +32,7 @@ std::string progressText(const RxMidi::Command& command, const RxMidi::Progress&
 MidiCommViewController::MidiCommViewController(QWidget* parent)
     : QWidget(parent),
       statusLabel_(new ZVLabel(this)),
+      detailLabel_(new QLabel(this)),
       progressView_(new QProgressBar(this)),
       cancelButton_(new QPushButton(QStringLiteral("Cancel"), this)) {
   QFont font = systemFont(13);
@@ -38,10 +40,16 @@ MidiCommViewController::MidiCommViewController(QWidget* parent)
   statusLabel_->setFont(font);
   statusLabel_->setTextAlignment(Qt::AlignCenter);
   statusLabel_->setMinimumSize(360, 20);
+  detailLabel_->setWordWrap(true);
+  detailLabel_->setAlignment(Qt::AlignCenter);
+  detailLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  detailLabel_->setMaximumWidth(480);
+  detailLabel_->hide();
   progressView_->setRange(0, kBarSteps);
   progressView_->setTextVisible(false);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(statusLabel_);
+  layout->addWidget(detailLabel_);
   layout->addWidget(progressView_);
   layout->addWidget(cancelButton_, 0, Qt::AlignRight);
   QObject::connect(cancelButton_, &QPushButton::clicked, this, [this] { cancel(); });
@@ -67,13 +75,26 @@ void MidiCommViewController::setStatusSource(std::optional<Observable<RxMidi::St
   cancel_ = std::move(cancel);
   if (!status) return;
   statusSubscription_ = status->observeOn(main).subscribe([self = QPointer<MidiCommViewController>(this)](const RxMidi::Status& s) {
-    if (!self) return;
-    self->latestStatus_ = s;
-    self->updateStatusView();
+    if (self) self->showStatus(s);
   });
 }
 
+void MidiCommViewController::showStatus(const RxMidi::Status& status) {
+  latestStatus_ = status;
+  const auto* failed = std::get_if<RxMidi::Status::Failed>(&status.kind);
+  keptFailure_ = failed && !failed->reason.empty() && (!keepsFailure_ || keepsFailure_());
+  updateStatusView();
+  // What the next command reports must not take the reason away before it was read.
+  if (holdsFailure()) statusSubscription_.dispose();
+}
+
+bool MidiCommViewController::holdsFailure() const { return keptFailure_; }
+
 void MidiCommViewController::cancel() {
+  if (holdsFailure()) {
+    if (dismiss_) dismiss_();
+    return;
+  }
   if (cancel_) cancel_();
 }
 
@@ -83,6 +104,9 @@ void MidiCommViewController::setProgress(double percent) {
 }
 
 void MidiCommViewController::updateStatusView() {
+  const bool failure = holdsFailure();
+  detailLabel_->setVisible(failure);
+  cancelButton_->setText(failure ? QStringLiteral("OK") : QStringLiteral("Cancel"));
   if (!latestStatus_) {
     statusLabel_->setText("Canceled.");
     return;
@@ -103,6 +127,7 @@ void MidiCommViewController::updateStatusView() {
         } else if constexpr (std::is_same_v<K, RxMidi::Status::Failed>) {
           setProgress(0);
           statusLabel_->setText("Failed.");
+          detailLabel_->setText(QString::fromStdString(k.reason));
         } else if constexpr (std::is_same_v<K, RxMidi::Status::Canceled>) {
           statusLabel_->setText("Canceled.");
         }

@@ -1,0 +1,143 @@
+// Fetches answered with data the window cannot read, as musicians have met them: the instrument
+// in another mode, or a sibling model, answers every request with its own current patch. Each
+// fetch ends within its time with a message in the transfer sheet that says what came; its
+// count never passes its total, and the window keeps what it had.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <chrono>
+#include <iostream>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Omberly/ModuleRunFixture.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Midi/SysexParser.h"
+#include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/UI/Windows/MidiCommViewController.h"
+#include "ZVCore/UI/ZVLabel.h"
+#include "Zorvane/ModuleProviders.h"
+
+namespace WrongAnswerFetchTests {
+
+using namespace zv;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::shared_ptr<const BasicModuleTruss> modelTruss(std::string_view model) {
+  for (const auto& entry : Zorvane::moduleProviderTable()) {
+    if (entry.model == model && entry.accessor) return entry.accessor();
+  }
+  return nullptr;
+}
+
+std::string hexHead(const Bytes& bytes) {
+  static const char* digits = "0123456789ABCDEF";
+  std::string out;
+  for (std::size_t k = 0; k < 8 && k < bytes.size(); ++k) {
+    if (k) out += ' ';
+    out += digits[bytes[k] >> 4];
+    out += digits[bytes[k] & 0x0F];
+  }
+  return out;
+}
+
+/// What an instrument answers: the initial file of the truss at `path` of the same module,
+/// with bytes set by hand.
+struct Answer {
+  SynthPath path;
+  std::vector<std::pair<std::size_t, std::uint8_t>> setBytes;
+};
+
+struct Case {
+  std::string model;
+  SynthPath fetched;
+  Answer answer;
+  std::string what;
+};
+
+}  // namespace
+
+TEST(WrongAnswerFetch, EachEndsWithItsMessageAndTheWindowUnchanged) {
+  const std::vector<Case> cases = {
+      // The Circuit's own synth dump under the product byte of the Circuit Tracks, 64 hex.
+      {"Circuit", {sp::patch, sp::i(0)}, {{sp::patch, sp::i(0)}, {{5, 0x64}}}, "Circuit Synth 1 answered by a Circuit Tracks patch"},
+      {"Circuit", {sp::bank, sp::patch}, {{sp::patch, sp::i(0)}, {{5, 0x64}}}, "Circuit Voice Bank answered by Circuit Tracks patches"},
+      {"VirusTISnow", {sp::multi}, {{sp::patch}, {}}, "Virus TI Snow Multi answered with a single"},
+      {"JP8080", {sp::perf}, {{sp::patch}, {}}, "JP-8080 Performance answered with a patch"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto truss = modelTruss(c.model);
+    if (!truss) GTEST_SKIP() << c.model << " is not built";
+    OmberlyFixtures::ModuleRun run(truss, "6C1F3E2A-9B4D-4F7E-8A05-2D6B3C1E0F49", 63);
+    auto& editor = run.editor();
+    const auto& editorTruss = dynamic_cast<const BasicEditorTruss&>(*truss->editorTruss());
+
+    const auto answerTruss = editor.truss(c.answer.path);
+    ASSERT_NE(answerTruss, nullptr);
+    Bytes file = answerTruss->fileData(answerTruss->initSysexBodyData());
+    for (const auto& [at, value] : c.answer.setBytes) file.at(at) = value;
+    const auto answer = SysexParser::midiMessages(file);
+    std::set<Bytes> requests;
+    const auto command = editorTruss.fetchCommand(c.fetched, editor);
+    ASSERT_TRUE(command);
+    const auto collect = [&](const std::vector<RxMidi::FetchCommand>& steps) {
+      for (const auto& step : steps) {
+        if (const auto* r = std::get_if<RxMidi::FetchCommand::RequestMsg>(&step.kind)) requests.insert(r->message.bytes());
+      }
+    };
+    if (const auto* n = std::get_if<RxMidi::Command::Nufetch>(&command->kind)) collect(n->steps.items());
+    ASSERT_FALSE(requests.empty());
+    run.instrument = [&](const Bytes& message) {
+      std::vector<Bytes> out;
+      if (requests.count(message)) {
+        for (const auto& m : answer) out.push_back(m.bytes());
+      }
+      return out;
+    };
+
+    std::vector<RxMidi::Status> statuses;
+    DisposeBag bag;
+    editor.status().subscribe([&](const RxMidi::Status& s) { statuses.push_back(s); }).disposed(bag);
+    const Bytes before = editor.zevudedov(c.fetched)->fileData();
+    const auto start = run.clock.elapsed();
+    editor.fetch(c.fetched);
+    MidiCommViewController sheet;
+    run.clock.advanceBy(20ms);
+    sheet.setSynthEditor(run.module->synthEditor(), run.main);
+    std::optional<Duration> failedAt;
+    for (int step = 0; step < 1000 && !failedAt; ++step) {
+      run.play(100ms, 20ms);
+      for (const auto& s : statuses) {
+        if (std::holds_alternative<RxMidi::Status::Failed>(s.kind)) failedAt = run.clock.elapsed() - start;
+      }
+    }
+    QApplication::processEvents();
+
+    ASSERT_TRUE(failedAt) << "the fetch has not ended";
+    // As long as its requests take, answered at once, and the patience of one silent reply.
+    EXPECT_LE(*failedAt, RxMidiCommunicator::replyPatience + 10s);
+    for (const auto& s : statuses) {
+      if (const auto* p = std::get_if<RxMidi::Status::Progressed>(&s.kind)) {
+        EXPECT_LE(p->progress.completed, p->progress.total);
+      }
+      EXPECT_FALSE(std::holds_alternative<RxMidi::Status::Nufinished>(s.kind) && std::get<RxMidi::Status::Nufinished>(s.kind).object)
+          << "the window took it";
+    }
+    EXPECT_EQ(sheet.statusLabel()->text(), std::optional<std::string>("Failed."));
+    const std::string detail = sheet.detailLabel()->text().toStdString();
+    EXPECT_NE(detail.find(hexHead(answer.front().bytes())), std::string::npos) << detail;
+    EXPECT_FALSE(sheet.detailLabel()->isHidden());
+    EXPECT_EQ(editor.zevudedov(c.fetched)->fileData(), before);
+    std::cout << "[ wrong answer ] " << c.what << ": ended after " << std::chrono::duration<double>(*failedAt).count() << " s: " << detail
+              << "\n";
+  }
+}
+
+}  // namespace WrongAnswerFetchTests
