@@ -142,7 +142,9 @@ TEST(XVModelPerfRandomize, PartsPlayUserPatchesAndEffectsBAndCTheirOwnTypes) {
       }
     }
     EXPECT_GT(numbers.size(), 80u) << perf.model;
-    if (std::string(perf.model) == "XV-5050") EXPECT_GT(effectTypes.size(), 5u);
+    if (std::string(perf.model) == "XV-5050") {
+      EXPECT_GT(effectTypes.size(), 5u);
+    }
   }
 }
 
