@@ -119,8 +119,10 @@ struct Windows {
     return body ? *body : Bytes{};
   }
 
-  /// The window of the path, shown, loaded and taken for the key window.
-  EditorWindowController& open(const SynthPath& path) {
+  /// The window of the path, shown, loaded and taken for the key window. On a desktop a window
+  /// may become key before the module's status reaches it: `keyBeforeStatus` leaves out the
+  /// key window's own look at the status, as it comes then.
+  EditorWindowController& open(const SynthPath& path, bool keyBeforeStatus = false) {
     const auto at = run.module->truss().indexPath(path);
     if (!at) throw std::runtime_error("no item for " + path.stringPath());
     auto* held = dynamic_cast<EditorModuleWindow*>(windows.windowController(run.module, *at));
@@ -129,6 +131,11 @@ struct Windows {
     EditorWindowController& controller = held->controller();
     controller.shellController()->setIsKeyWindow([] { return true; });
     (void)QTest::qWaitForWindowExposed(controller.window());
+    if (keyBeforeStatus) {
+      controller.didBecomeKey();
+      pass(100ms);
+      return controller;
+    }
     pass(100ms);
     controller.didBecomeKey();
     return controller;
@@ -312,6 +319,44 @@ TEST(EditsWhileAFetchWaits, ThePerformanceWindowsTurnSendAndFetchLeaveOnceTheVoi
     perfWindow->close();
     voice.window()->close();
   }
+}
+
+// A window opened while another window's fetch waits did not see that fetch begin. When the
+// fetch's time runs out, the failure is said over the fetch's own window alone: the window
+// opened meanwhile is not held by it, and its turn goes out at once.
+TEST(EditsWhileAFetchWaits, AWindowOpenedDuringAnotherWindowsFetchIsNotHeldByItsFailure) {
+  Windows w;
+  EditorWindowController& voice = w.open({part, i(0)});
+  QToolButton* voiceFetch = toolbarButton(voice.window(), "Fetch");
+  ASSERT_TRUE(voiceFetch);
+  click(voice.window(), voiceFetch, voiceFetch->rect().center());
+  w.pass(4000ms);
+  ASSERT_TRUE(w.ends->empty());
+  ASSERT_NE(voice.shellController()->transferSheet(), nullptr) << "the fetch waits under its sheet";
+  // The musician goes to the Performance window: it is the key window from now on.
+  auto voiceIsKey = std::make_shared<bool>(false);
+  voice.shellController()->setIsKeyWindow([voiceIsKey] { return *voiceIsKey; });
+  EditorWindowController& perf = w.open({sp::perf}, true);
+  QMainWindow* perfWindow = perf.window();
+  for (auto waited = 0ms; w.ends->empty() && waited < 30s; waited += 100ms) w.pass(100ms);
+  ASSERT_EQ(*w.ends, (std::vector<std::string>{"failed"})) << "the unanswered voice fetch ends";
+  w.pass(1000ms);
+  MidiCommViewController* failed = voice.shellController()->transferSheet();
+  ASSERT_NE(failed, nullptr);
+  EXPECT_TRUE(failed->holdsFailure()) << "the voice window says why";
+  EXPECT_FALSE(holds(perf)) << "the Performance window is not held by another window's failure";
+
+  ZVKnob* speed = knobLabeled(perfWindow, "Speed");
+  ASSERT_TRUE(speed);
+  scrollTo(speed);
+  const std::size_t from = w.run.mark();
+  click(perfWindow, speed, speed->labelView()->geometry().center());
+  ASSERT_EQ(perfWindow->focusWidget(), speed);
+  turnUp(perfWindow);
+  w.pass(300ms);
+  EXPECT_EQ(w.run.sent(from), (std::vector<Bytes>{{0xF0, 0x43, 0x75, systemChannel, 0x18, 0x10, 0x01, 0xF7}}));
+  perfWindow->close();
+  voice.window()->close();
 }
 
 }  // namespace EditsWhileAFetchWaitsTests

@@ -256,9 +256,11 @@ void EditorShellController::statusArrived(const RxMidi::Status& status) {
         } else if constexpr (std::is_same_v<K, RxMidi::Status::Failed>) {
           slowFetchTimer_.dispose();
           // A fetch that brought the wrong data, or none, says so until the musician has read it.
-          // The module's other windows let it go as they let every end go.
+          // The module's other windows let it go as they let every end go, and so does a window
+          // opened after the fetch began: it cannot tell the fetch was its own, and a sheet there
+          // would hold a window the musician went to in order to work on.
           if (k.reason.empty()) scheduleDismiss();
-          else if (lastFetch_ && !holdsWindow(*lastFetch_)) scheduleDismiss(true);
+          else if (!lastFetch_ || !holdsWindow(*lastFetch_)) scheduleDismiss(true);
           else showFailure(latestStatus_.value());
         } else if constexpr (std::is_same_v<K, RxMidi::Status::Error> || std::is_same_v<K, RxMidi::Status::Canceled>) {
           slowFetchTimer_.dispose();
