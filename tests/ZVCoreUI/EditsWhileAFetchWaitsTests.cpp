@@ -359,4 +359,41 @@ TEST(EditsWhileAFetchWaits, AWindowOpenedDuringAnotherWindowsFetchIsNotHeldByIts
   voice.window()->close();
 }
 
+// The musician presses Fetch and goes to another window before the sheet comes. The fetch's
+// time runs out meanwhile: nothing holds the window they are in, and the fetch's own window says
+// why once they come back to it, until OK.
+TEST(EditsWhileAFetchWaits, AFetchThatFailedWhileTheMusicianWasElsewhereSaysSoOnTheirReturn) {
+  Windows w;
+  EditorWindowController& voice = w.open({part, i(0)});
+  QToolButton* voiceFetch = toolbarButton(voice.window(), "Fetch");
+  ASSERT_TRUE(voiceFetch);
+  click(voice.window(), voiceFetch, voiceFetch->rect().center());
+  w.pass(300ms);
+  auto voiceIsKey = std::make_shared<bool>(false);
+  voice.shellController()->setIsKeyWindow([voiceIsKey] { return *voiceIsKey; });
+  EditorWindowController& perf = w.open({sp::perf}, true);
+  for (auto waited = 0ms; w.ends->empty() && waited < 30s; waited += 100ms) w.pass(100ms);
+  ASSERT_EQ(*w.ends, (std::vector<std::string>{"failed"}));
+  w.pass(1000ms);
+  EXPECT_EQ(voice.shellController()->presented(), nullptr) << "no sheet over a window the musician is not in";
+  EXPECT_FALSE(holds(perf));
+
+  *voiceIsKey = true;
+  voice.didBecomeKey();
+  w.pass(100ms);
+  MidiCommViewController* failed = voice.shellController()->transferSheet();
+  ASSERT_NE(failed, nullptr) << "back in the fetch's window, the failure is said";
+  EXPECT_TRUE(failed->holdsFailure());
+  EXPECT_TRUE(holds(voice));
+  EXPECT_EQ(failed->detailLabel()->text().toStdString(), "No reply came from the instrument.");
+  click(failed->window(), failed->cancelButton(), failed->cancelButton()->rect().center());
+  w.pass(500ms);
+  EXPECT_EQ(voice.shellController()->presented(), nullptr);
+  voice.didBecomeKey();
+  w.pass(100ms);
+  EXPECT_EQ(voice.shellController()->presented(), nullptr) << "said once";
+  perf.window()->close();
+  voice.window()->close();
+}
+
 }  // namespace EditsWhileAFetchWaitsTests

@@ -236,6 +236,8 @@ void EditorShellController::statusArrived(const RxMidi::Status& status) {
         if constexpr (std::is_same_v<K, RxMidi::Status::Started>) {
           slowFetchTimer_.dispose();
           if (k.command.isFetch()) lastFetch_ = k.command;
+          // A new fetch of this window's data has its own end to tell.
+          if (k.command.isFetch() && holdsWindow(k.command)) unreadFailure_.reset();
           // A sheet stays over the commands that follow its own; it holds the window only
           // while one runs that brings the window's data.
           if (transferSheet() && holdsWindow(k.command) != (presented_->windowModality() == Qt::WindowModal)) {
@@ -281,6 +283,11 @@ MidiCommViewController* EditorShellController::transferSheet() const {
 }
 
 void EditorShellController::showMidiProgress() {
+  if (unreadFailure_ && !presented_ && isKeyWindow()) {
+    const RxMidi::Status failure = *unreadFailure_;
+    showFailure(failure);
+    return;
+  }
   if (transferSheet() || !latestStatus_ || !isKeyWindow()) return;
   const bool running = std::holds_alternative<RxMidi::Status::Started>(latestStatus_->kind) ||
                        std::holds_alternative<RxMidi::Status::Updated>(latestStatus_->kind) ||
@@ -319,7 +326,12 @@ MidiCommViewController* EditorShellController::presentSheet() {
 
 void EditorShellController::showFailure(const RxMidi::Status& failure) {
   // The sheet that showed the fetch shows its failure too; a fetch that failed at once gets one.
-  if (transferSheet() || !isKeyWindow()) return;
+  if (transferSheet()) return;
+  if (!isKeyWindow()) {
+    unreadFailure_ = failure;
+    return;
+  }
+  unreadFailure_.reset();
   presentSheet()->showStatus(failure);
   presented_->setWindowModality(Qt::WindowModal);
   static_cast<QDialog*>(presented_.data())->open();

@@ -81,7 +81,8 @@ class EditorShellController : public ViewController, public ActionResponder {
   /// Points the browser anew whenever the storage location changes; the events may come from
   /// any thread and are taken on the main executor.
   void followStorageEvents(const Observable<PatchManagerEvent>& events);
-  /// Shows the transfer sheet when a command is running and this is the key window.
+  /// Shows the transfer sheet when a command is running and this is the key window, or the
+  /// failure of this window's fetch that came while the window was not the key window.
   void showMidiProgress();
   /// Keeps the split's sizes in the settings under this name, restoring them now.
   void setAutosaveName(const std::string& name);
@@ -127,6 +128,9 @@ class EditorShellController : public ViewController, public ActionResponder {
   std::optional<RxMidi::Status> latestStatus_;
   /// The fetch that started last: the one a failure is about.
   std::optional<RxMidi::Command> lastFetch_;
+  /// This window's fetch failed while the musician was in another window: it is said when the
+  /// window is next the key window.
+  std::optional<RxMidi::Status> unreadFailure_;
   QPointer<QWidget> presented_;
   QPointer<MidiCommViewController> sheet_;
   std::string autosaveName_;
