@@ -45,6 +45,7 @@
 #include "ZVCore/UI/ZVCheckbox.h"
 #include "ZVCore/UI/ZVDragControl.h"
 #include "ZVCore/UI/ZVGridSelectControl.h"
+#include "ZVCore/UI/LabeledViews.h"
 #include "ZVCore/UI/ZVLabeledControl.h"
 #include "ZVCore/UI/ZVSelect.h"
 #include "ZVCore/UI/ZVSwitch.h"
@@ -158,8 +159,8 @@ void probesOf(ViewController& controller, std::vector<Probe>& out, std::set<cons
   }
 }
 
-/// Every paged editor of the page turned to each of its pages in turn, nested ones too; `visit`
-/// runs on every combination reached. Pages told apart only by an index are visited once.
+/// Every paged editor of the page turned to each of its pages a user can turn to, nested ones
+/// too; `visit` runs on every combination reached. Pages told apart only by an index are visited once.
 void walkPages(PatchEditorController& root, const std::function<void()>& visit, std::set<const void*>& seen) {
   visit();
   for (;;) {
@@ -182,6 +183,11 @@ void walkPages(PatchEditorController& root, const std::function<void()>& visit, 
       std::string kind;
       for (const auto& item : next->indexMap()[k]) kind += item.isIndex() ? std::string("#/") : SynthPath{item}.stringPath();
       if (!kinds.insert(kind).second) continue;
+      // A tab its switch offers disabled is one the user cannot turn to.
+      if (const auto* tabs = dynamic_cast<const ZVSegmentedControl*>(next->switchCtrl());
+          tabs && static_cast<int>(k) < tabs->segmentCount() && !tabs->isSegmentEnabled(static_cast<int>(k))) {
+        continue;
+      }
       next->setIndex(static_cast<int>(k));
       QApplication::processEvents();
       if (!seen.insert(next->pageController().viewController()).second) continue;
