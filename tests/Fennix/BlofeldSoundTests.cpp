@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <random>
-#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -14,7 +13,7 @@
 #include "Fennix/Blofeld/Blofeld.h"
 #include "Fennix/Rsrc.h"
 #include "Fixtures/FakeEditor.h"
-#include "Fixtures/SeededRandom.h"
+#include "Fixtures/RandomKeeps.h"
 #include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Midi/MidiMessage.h"
 #include "ZVAPI/Trusses/PatchChange.h"
@@ -257,23 +256,6 @@ TEST(BlofeldSound, AFileOfAllEightBanksOpensEachBankFromIt) {
 
 // A random sound keeps the effects it has, as a random sound does: their slots mean what the
 // effect type makes of them. Everything else is drawn inside its span.
-TEST(BlofeldSound, ARandomDrawKeepsTheEffects) {
-  const auto& truss = sound();
-  std::size_t others = 0;
-  for (const auto& [path, parm] : truss.parms) others += path.starts(SynthPath{fx}) ? 0 : 1;
-  std::set<int> firstValues;
-  for (std::uint32_t seed = 1; seed <= 20; ++seed) {
-    const ScopedRandomSource source(zv::testing::seeded(seed));
-    const auto values = truss.randomize();
-    ASSERT_EQ(values.count(), others) << seed;
-    for (const auto& [path, value] : values) {
-      ASSERT_FALSE(path.starts(SynthPath{fx})) << path.stringPath();
-      const auto& span = truss.parms.at(path).span;
-      ASSERT_TRUE(span.isOptions() ? span.options().count(value) > 0 : span.range().contains(value)) << path.stringPath() << " " << value;
-    }
-    firstValues.insert(values[SynthPath{osc, i(0), octave}].value_or(-1));
-  }
-  EXPECT_GT(firstValues.size(), 5u);
-}
+TEST(BlofeldSound, ARandomDrawKeepsTheEffects) { zv::testing::expectRandomKeeps(sound(), SynthPath{fx}, SynthPath{osc, i(0), octave}); }
 
 }  // namespace BlofeldSoundTests

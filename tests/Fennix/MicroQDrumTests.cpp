@@ -12,7 +12,7 @@
 #include "Fennix/MicroQFixture.h"
 #include "Fennix/Rsrc.h"
 #include "Fixtures/ParmText.h"
-#include "Fixtures/SeededRandom.h"
+#include "Fixtures/RandomKeeps.h"
 #include "Fixtures/SentMessages.h"
 #include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Trusses/PatchChange.h"
@@ -121,24 +121,7 @@ TEST(MicroQDrum, WhatTheValuesShow) {
 
 // A random drum map keeps the effects it has, as a random sound does: their slots mean what the
 // effect type makes of them. Everything else is drawn inside its span.
-TEST(MicroQDrum, ARandomDrawKeepsTheEffects) {
-  const auto& truss = drum();
-  std::size_t others = 0;
-  for (const auto& [path, parm] : truss.parms) others += path.starts(SynthPath{fx}) ? 0 : 1;
-  std::set<int> firstValues;
-  for (std::uint32_t seed = 1; seed <= 20; ++seed) {
-    const ScopedRandomSource source(zv::testing::seeded(seed));
-    const auto values = truss.randomize();
-    ASSERT_EQ(values.count(), others) << seed;
-    for (const auto& [path, value] : values) {
-      ASSERT_FALSE(path.starts(SynthPath{fx})) << path.stringPath();
-      const auto& span = truss.parms.at(path).span;
-      ASSERT_TRUE(span.isOptions() ? span.options().count(value) > 0 : span.range().contains(value)) << path.stringPath() << " " << value;
-    }
-    firstValues.insert(values[SynthPath{part, i(0), volume}].value_or(-1));
-  }
-  EXPECT_GT(firstValues.size(), 5u);
-}
+TEST(MicroQDrum, ARandomDrawKeepsTheEffects) { zv::testing::expectRandomKeeps(drum(), SynthPath{fx}, SynthPath{part, i(0), volume}); }
 
 TEST(MicroQDrum, BankOfTwenty) {
   const auto& bank = *MicroQ::drumBankTruss();
