@@ -17,26 +17,31 @@ namespace {
 /// maps it.
 std::optional<SynthPath> partFetchPath(const EditorTruss& truss, const SynthPath& composite, const SynthPath& part,
                                        const AnySynthEditor& editor) {
-  const auto& transforms = truss.pathTransforms();
-  const auto partTransform = transforms.find(part);
-  if (partTransform == transforms.end() || !partTransform->second.patchParam.fn) return editor.map(part);
+  const auto partTransform = truss.pathTransforms().find(part);
+  if (partTransform == truss.pathTransforms().end() || !partTransform->second.patchParam.fn) return editor.map(part);
   const auto& rule = partTransform->second.patchParam;
-  const auto source = truss.sysexMap().find(rule.patch);
-  const auto* patchTruss = source == truss.sysexMap().end() ? nullptr : dynamic_cast<const PatchTruss*>(source->second.get());
-  const Parm* parm = patchTruss ? patchTruss->parm(rule.param) : nullptr;
-  if (!parm) return editor.map(part);
-  for (const auto& [from, transform] : transforms) {
-    const auto& selecting = transform.patchParam;
-    if (!selecting.fn || selecting.patch != rule.patch || selecting.param != rule.param) continue;
-    const auto range = parm->span.range();
-    for (int value = range.lo; value <= range.hi; ++value) {
-      if (selecting.fn(value) == composite) return rule.fn(value);
-    }
-  }
-  return editor.map(part);
+  const auto selector = truss.selectorOf(composite);
+  if (!selector || rule.patch != selector->patch || rule.param != selector->param) return editor.map(part);
+  return rule.fn(selector->value);
 }
 
 }  // namespace
+
+std::optional<EditorTruss::PathSelector> EditorTruss::selectorOf(const SynthPath& composite) const {
+  for (const auto& [from, transform] : pathTransforms()) {
+    const auto& rule = transform.patchParam;
+    if (!rule.fn) continue;
+    const auto source = sysexMap().find(rule.patch);
+    const auto* truss = source == sysexMap().end() ? nullptr : dynamic_cast<const PatchTruss*>(source->second.get());
+    const Parm* parm = truss ? truss->parm(rule.param) : nullptr;
+    if (!parm) continue;
+    const auto range = parm->span.range();
+    for (int value = range.lo; value <= range.hi; ++value) {
+      if (rule.fn(value) == composite) return PathSelector{rule.patch, rule.param, value};
+    }
+  }
+  return std::nullopt;
+}
 
 EditorTrussCore::EditorTrussCore(std::string displayId, const TrussList& trusses) : displayId_(std::move(displayId)) {
   for (const auto& [path, truss] : trusses) {

@@ -84,6 +84,16 @@ class EditorTruss {
   SynthPathMap<EditorPathTransform>& pathTransforms() { return core().pathTransforms; }
   const SynthPathMap<EditorPathTransform>& pathTransforms() const { return core().pathTransforms; }
 
+  /// The setting that chooses a multi-part object's path (a memory mode choosing a backup): the
+  /// patch and parameter whose path rule leads there, and the value of it that does.
+  struct PathSelector {
+    SynthPath patch;
+    SynthPath param;
+    int value = 0;
+  };
+  /// Absent when no path rule leads to the path.
+  std::optional<PathSelector> selectorOf(const SynthPath& composite) const;
+
   /// Every full-reference truss among the editor's trusses.
   std::vector<std::shared_ptr<const FullRefTruss>> refTrusses() const;
   /// The full-reference truss whose reference part is of this patch truss's kind.

@@ -240,20 +240,7 @@ void SynthEditorDocument::build() {
 }
 
 std::optional<SynthEditorDocument::Selector> SynthEditorDocument::selectorOf(const SynthPath& composite) const {
-  for (const auto& [from, transform] : editorTruss_->pathTransforms()) {
-    const auto& rule = transform.patchParam;
-    if (!rule.fn) continue;
-    const auto source = editorTruss_->sysexMap().find(rule.patch);
-    if (source == editorTruss_->sysexMap().end()) continue;
-    const auto truss = std::dynamic_pointer_cast<const PatchTruss>(source->second);
-    const Parm* parm = truss ? truss->parm(rule.param) : nullptr;
-    if (!parm) continue;
-    const auto range = parm->span.range();
-    for (int value = range.lo; value <= range.hi; ++value) {
-      if (rule.fn(value) == composite) return Selector{rule.patch, rule.param, value};
-    }
-  }
-  return std::nullopt;
+  return editorTruss_->selectorOf(composite);
 }
 
 std::shared_ptr<SysexStateManager> SynthEditorDocument::partStateManager(const SynthPath& composite, const SynthPath& part) const {

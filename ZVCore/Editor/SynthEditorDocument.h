@@ -70,11 +70,7 @@ class SynthEditorDocument final : public SynthDoc, public std::enable_shared_fro
  private:
   struct Saver;
   /// A setting at the value that selects a multi-part object.
-  struct Selector {
-    SynthPath patch;
-    SynthPath param;
-    int value = 0;
-  };
+  using Selector = EditorTruss::PathSelector;
   SynthEditorDocument(const Options& options);
   void build();
   std::optional<Selector> selectorOf(const SynthPath& composite) const;
