@@ -201,10 +201,18 @@ std::shared_ptr<const FullRefTruss> xvFullPerfTruss(const FullPerfWerks& werks) 
       .sections = FullRefTruss::defaultPerfSections(werks.count, xvFullPerfHeadPath()),
       .fromMidi = FromMidiFn<SysexBodyData::MultiSysex>::fn(
           [werks](const MidiMessages& messages) { return xvFullPerfParseBodyData(messages, werks); }),
-      .toMidi = ToMidiFn<SysexBodyData::MultiSysex>::fn(
-          [werks](const SysexBodyData::MultiSysex& body, const AnySynthEditor* editor) { return xvFullPerfSysexData(body, editor, werks); }),
+      .toMidi = ToMidiFn<SysexBodyData::MultiSysex>::fn([werks](const SysexBodyData::MultiSysex& body, const AnySynthEditor* editor) {
+        return xvFullPerfSysexData(body, editor, werks);
+      }),
       // Every part counted as a voice: a part's kind is known only from its performance.
       .fileDataCount = werks.perf->truss()->fileDataCount() + werks.count * werks.voice->truss()->fileDataCount(),
+      // Sorted as the parse sorts them, from the lowest address, over the parts the
+      // performance's own bank selects name.
+      .partsOfMessages = [werks](const MidiMessages& messages) -> std::optional<SynthPathMap<Bytes>> {
+        const auto head = xvFullPerfHeadData(messages, werks);
+        if (!head) return std::nullopt;
+        return VelkorMultiSysexTrussWerk::partsOfMessages(messages, std::nullopt, sysexWerk(), xvFullPerfMap(*head, werks));
+      },
   };
   return std::make_shared<const FullRefTruss>("Full Perf", std::move(options));
 }

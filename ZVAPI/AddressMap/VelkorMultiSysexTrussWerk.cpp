@@ -72,6 +72,33 @@ std::optional<SynthPath> VelkorMultiSysexTrussWerk::path(const Bytes& forData, V
   return map[*index].path;
 }
 
+std::optional<SynthPathMap<Bytes>> VelkorMultiSysexTrussWerk::partsOfMessages(const MidiMessages& messages,
+                                                                              std::optional<VelkorAddress> start,
+                                                                              const VelkorSysexTrussWerk& sysexWerk, const Map& map) {
+  for (const auto& message : messages) {
+    const Bytes bytes = message.bytes();
+    if (!velkorMultiSysexHoldsAddress(bytes, sysexWerk)) return std::nullopt;
+    const auto a = sysexWerk.address(bytes);
+    if (!start || a < *start) start = a;
+  }
+  if (!start) return std::nullopt;
+  SynthPathMap<Bytes> parts;
+  for (const auto& message : messages) {
+    const Bytes bytes = message.bytes();
+    const VelkorAddress at = sysexWerk.address(bytes) - *start;
+    auto index = mapIndex(at, bytes, map);
+    // A message inside an entry's extent that fits none of its blocks (a value our own files
+    // send again after its block) is the entry's: its truss judges whether it belongs there.
+    for (std::size_t k = 0; !index && k < map.size(); ++k) {
+      if (at - map[k].address < map[k].werk->size()) index = k;
+    }
+    if (!index) return std::nullopt;
+    Bytes& into = parts[map[*index].path];
+    into.insert(into.end(), bytes.begin(), bytes.end());
+  }
+  return parts;
+}
+
 VelkorMsBody VelkorMultiSysexTrussWerk::parseMessages(const MidiMessages& messages, VelkorAddress start,
                                                         const VelkorSysexTrussWerk& sysexWerk, const Map& map) {
   SynthPathMap<Bytes> gathered;
@@ -153,10 +180,10 @@ std::shared_ptr<const FullRefTruss> VelkorMultiSysexTrussWerk::createFullRefTrus
       .isos = std::move(o.isos),
       .sections = std::move(o.sections),
       .initURL = std::move(o.initURL),
-      .fromMidi = FromMidiFn<Body>::fn([sysexWerk, start, map](const MidiMessages& messages) {
-        return parseMessages(messages, start, sysexWerk, map);
-      }),
+      .fromMidi = FromMidiFn<Body>::fn(
+          [sysexWerk, start, map](const MidiMessages& messages) { return parseMessages(messages, start, sysexWerk, map); }),
       .toMidi = ToMidiFn<Body>::b([start, map](const Body& body) { return fileData(body, start, map); }),
+      .partsOfMessages = [sysexWerk, start, map](const MidiMessages& messages) { return partsOfMessages(messages, start, sysexWerk, map); },
   };
   for (const auto& [p, truss] : trussMap) {
     options.trussPaths.push_back(p);

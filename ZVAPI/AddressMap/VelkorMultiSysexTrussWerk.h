@@ -50,6 +50,11 @@ struct VelkorMultiSysexTrussWerk {
   /// single patch at exactly its address with a length its truss accepts, a multi patch
   /// through its sub-patches, a bank anywhere within its extent.
   static std::optional<std::size_t> mapIndex(VelkorAddress address, const Bytes& sysex, const Map& map);
+  /// Each entry's messages, joined in arrival order, with addresses taken relative to `start`
+  /// (the lowest address among them when none is given); none when a message holds no address
+  /// or no entry claims it.
+  static std::optional<SynthPathMap<Bytes>> partsOfMessages(const MidiMessages& messages, std::optional<VelkorAddress> start,
+                                                            const VelkorSysexTrussWerk& sysexWerk, const Map& map);
   /// The path of the entry a message belongs to, its address taken relative to `start`.
   static std::optional<SynthPath> path(const Bytes& forData, VelkorAddress start, const VelkorSysexTrussWerk& sysexWerk,
                                        const Map& map);

@@ -1,5 +1,7 @@
 #include "ZVAPI/Trusses/FullRefTruss.h"
 
+#include <algorithm>
+#include <exception>
 #include <iterator>
 
 namespace zv {
@@ -22,8 +24,8 @@ std::shared_ptr<const PatchTruss> referencePart(const std::string& displayId, co
 }
 
 FullRefTruss::Options fixedParts(const std::string& displayId, AnyTrussMap map, SynthPath refPath, SynthPathMap<FullRefTruss::Iso> isos,
-                                 FullRefTruss::Sections sections, std::optional<InitURL> initURL,
-                                 std::optional<std::string> defaultName, FromMidiFn<Body> fromMidi, ToMidiFn<Body> toMidi) {
+                                 FullRefTruss::Sections sections, std::optional<InitURL> initURL, std::optional<std::string> defaultName,
+                                 FromMidiFn<Body> fromMidi, ToMidiFn<Body> toMidi, FullRefTruss::PartsOfMessagesFn partsOfMessages) {
   FullRefTruss::Options o{
       .refPath = std::move(refPath),
       .isos = std::move(isos),
@@ -32,6 +34,7 @@ FullRefTruss::Options fixedParts(const std::string& displayId, AnyTrussMap map, 
       .defaultName = std::move(defaultName),
       .fromMidi = std::move(fromMidi),
       .toMidi = std::move(toMidi),
+      .partsOfMessages = std::move(partsOfMessages),
   };
   o.refTruss = referencePart(displayId, map, o.refPath);
   for (const auto& [path, truss] : map) {
@@ -44,6 +47,34 @@ FullRefTruss::Options fixedParts(const std::string& displayId, AnyTrussMap map, 
   return o;
 }
 
+/// Whether file data is a full object: nothing but sysex messages, each of a part, the
+/// reference part among them, and every part's messages valid data of its own truss. Parsing
+/// alone decides nothing: a parser placed by a byte or two reads another instrument's dump as
+/// some object, which a send would then write into this instrument's memory.
+bool holdsParts(const Bytes& fileData, const SynthPath& refPath, const FullRefTruss::ParseMapHeadDataFn& parseMapHeadData,
+                const FullRefTruss::TrussMapFn& trussMapFn, const FullRefTruss::PartsOfMessagesFn& partsOfMessages) {
+  try {
+    const SysexParser parser(fileData);
+    std::size_t inMessages = 0;
+    for (const auto& range : parser.messageRanges()) inMessages += range.size();
+    if (parser.empty() || inMessages != fileData.size()) return false;
+    const MidiMessages messages(parser.begin(), parser.end());
+    const auto head = parseMapHeadData(messages);
+    if (!head) return false;
+    const AnyTrussMap trusses = trussMapFn(*head);
+    const auto parts = partsOfMessages(messages);
+    if (!parts || !parts->count(refPath)) return false;
+    for (const auto& [path, bytes] : *parts) {
+      const auto truss = std::find_if(trusses.begin(), trusses.end(), [&path = path](const auto& t) { return t.first == path; });
+      if (truss == trusses.end() || !truss->second) return false;
+      if (!truss->second->isValidSize(static_cast<int>(bytes.size())) || !truss->second->isValidFileData(bytes)) return false;
+    }
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 }  // namespace
 
 FullRefTruss::FullRefTruss(std::string displayId, Options o)
@@ -54,27 +85,35 @@ FullRefTruss::FullRefTruss(std::string displayId, Options o)
       isos(std::move(o.isos)),
       sections(std::move(o.sections)),
       refTruss(std::move(o.refTruss)),
+      partsOfMessages(std::move(o.partsOfMessages)),
       trussPaths_(std::move(o.trussPaths)) {
   if (!refTruss) fatal("Full-reference truss " + displayId + " has no reference truss");
   if (!parseMapHeadData || !trussMapFn) fatal("Full-reference truss " + displayId + " cannot tell its parts");
+  if (!partsOfMessages) partsOfMessages = partsByOwnData(parseMapHeadData, trussMapFn);
   Body init = createInitBodyData(o.initURL, fromMidiFn, displayId);
+  // A count alone cannot say whether bytes are a full object, and a fetch of one ends by its
+  // parts' own fetches; only the data check looks.
+  ValidBundle valid = ValidBundle::const_(true);
+  valid.validData = ValidDataFn::fn([refPath = refPath, parseMapHeadData = parseMapHeadData, trussMapFn = trussMapFn,
+                                     partsOfMessages = partsOfMessages](const Bytes& data) {
+    return holdsParts(data, refPath, parseMapHeadData, trussMapFn, partsOfMessages);
+  });
   core = SysexTrussCore<Body>::make(std::move(displayId), std::move(init), refTruss->maxNameCount(), o.fileDataCount,
-                                    std::move(o.defaultName), ValidBundle::const_(true));
+                                    std::move(o.defaultName), std::move(valid));
 }
 
 FullRefTruss::FullRefTruss(std::string displayId, AnyTrussMap trussMap, FixedOptions o)
-    : FullRefTruss(displayId, fixedParts(displayId, std::move(trussMap), std::move(o.refPath), std::move(o.isos),
-                                         std::move(o.sections), std::move(o.initURL), std::move(o.defaultName),
-                                         std::move(o.fromMidi), std::move(o.toMidi))) {}
+    : FullRefTruss(displayId, fixedParts(displayId, std::move(trussMap), std::move(o.refPath), std::move(o.isos), std::move(o.sections),
+                                         std::move(o.initURL), std::move(o.defaultName), std::move(o.fromMidi), std::move(o.toMidi),
+                                         std::move(o.partsOfMessages))) {}
 
 FullRefTruss::FullRefTruss(std::string displayId, AnyTrussMap trussMap, SortedOptions o)
-    : FullRefTruss(displayId,
-                   fixedParts(displayId, trussMap, std::move(o.refPath), std::move(o.isos), std::move(o.sections),
-                              std::move(o.initURL), std::move(o.defaultName),
-                              FromMidiFn<Body>::fn([trussMap, pathForData = std::move(o.pathForData)](const MidiMessages& msgs) {
-                                return zevudedovs(msgs, trussMap, pathForData);
-                              }),
-                              std::move(o.toMidi))) {}
+    : FullRefTruss(displayId, fixedParts(displayId, trussMap, std::move(o.refPath), std::move(o.isos), std::move(o.sections),
+                                         std::move(o.initURL), std::move(o.defaultName),
+                                         FromMidiFn<Body>::fn([trussMap, pathForData = o.pathForData](const MidiMessages& msgs) {
+                                           return zevudedovs(msgs, trussMap, pathForData);
+                                         }),
+                                         std::move(o.toMidi), partsByPath(o.pathForData))) {}
 
 Body FullRefTruss::zevudedovs(const MidiMessages& msgs, const AnyTrussMap& trussMap, const PathForDataFn& pathForData) {
   SynthPathMap<Bytes> gathered;
@@ -109,6 +148,42 @@ ToMidiFn<Body> FullRefTruss::defaultToMidi(AnyTrussMap trussMap) {
     }
     return out;
   });
+}
+
+FullRefTruss::PartsOfMessagesFn FullRefTruss::partsByPath(PathForDataFn pathForData) {
+  return [pathForData = std::move(pathForData)](const MidiMessages& msgs) -> std::optional<SynthPathMap<Bytes>> {
+    SynthPathMap<Bytes> parts;
+    for (const auto& m : msgs) {
+      const Bytes bytes = m.bytes();
+      const auto path = pathForData(bytes);
+      if (!path) return std::nullopt;
+      Bytes& part = parts[*path];
+      part.insert(part.end(), bytes.begin(), bytes.end());
+    }
+    return parts;
+  };
+}
+
+FullRefTruss::PartsOfMessagesFn FullRefTruss::partsByOwnData(ParseMapHeadDataFn parseMapHeadData, TrussMapFn trussMapFn) {
+  return [parseMapHeadData = std::move(parseMapHeadData),
+          trussMapFn = std::move(trussMapFn)](const MidiMessages& msgs) -> std::optional<SynthPathMap<Bytes>> {
+    const auto head = parseMapHeadData(msgs);
+    if (!head) return std::nullopt;
+    const AnyTrussMap trusses = trussMapFn(*head);
+    SynthPathMap<Bytes> parts;
+    for (const auto& m : msgs) {
+      const Bytes bytes = m.bytes();
+      // Parts of one kind (the voices of a multi's parts) take their messages in turn.
+      const auto owner = std::find_if(trusses.begin(), trusses.end(), [&bytes, &parts](const auto& t) {
+        return t.second && !parts.count(t.first) && t.second->isValidSize(static_cast<int>(bytes.size())) &&
+               t.second->isValidFileData(bytes);
+      });
+      if (owner == trusses.end()) return std::nullopt;
+      Bytes& part = parts[owner->first];
+      part.insert(part.end(), bytes.begin(), bytes.end());
+    }
+    return parts;
+  };
 }
 
 FullRefTruss::Sections FullRefTruss::defaultPerfSections(int partCount, const SynthPath& refPath) {

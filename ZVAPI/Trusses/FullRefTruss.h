@@ -13,7 +13,9 @@
 namespace zv {
 
 /// A reference part (such as a performance) kept, stored and sent together with the patches it
-/// points at through memory slots. Any size and any data are accepted.
+/// points at through memory slots. Data is taken only when every message of it belongs to a
+/// part, the reference part is among them, and each part's messages are that part's own data;
+/// a byte count alone tells nothing, since the parts a file holds may vary.
 class FullRefTruss : public TrussBase<SysexBodyData::MultiSysex, MultiSysexTruss> {
  public:
   using Body = SysexBodyData::MultiSysex;
@@ -24,6 +26,9 @@ class FullRefTruss : public TrussBase<SysexBodyData::MultiSysex, MultiSysexTruss
   using PathForDataFn = std::function<std::optional<SynthPath>(const Bytes&)>;
   using ParseMapHeadDataFn = std::function<std::optional<SysexBodyData>(const MidiMessages&)>;
   using TrussMapFn = std::function<AnyTrussMap(const SysexBodyData&)>;
+  /// The bytes of each part that messages hold (a part's messages joined in arrival order);
+  /// none when a message belongs to no part.
+  using PartsOfMessagesFn = std::function<std::optional<SynthPathMap<Bytes>>(const MidiMessages&)>;
 
   /// How the reference part's values at one referring position name a memory slot.
   struct Iso {
@@ -55,6 +60,8 @@ class FullRefTruss : public TrussBase<SysexBodyData::MultiSysex, MultiSysexTruss
     FromMidiFn<Body> fromMidi;
     ToMidiFn<Body> toMidi;
     int fileDataCount = 0;
+    /// Where each message belongs; without it, see `partsByOwnData`.
+    PartsOfMessagesFn partsOfMessages;
   };
   /// Fixed parts with a parser of their own.
   struct FixedOptions {
@@ -65,6 +72,8 @@ class FullRefTruss : public TrussBase<SysexBodyData::MultiSysex, MultiSysexTruss
     std::optional<std::string> defaultName;
     FromMidiFn<Body> fromMidi;
     ToMidiFn<Body> toMidi;
+    /// As in `Options`.
+    PartsOfMessagesFn partsOfMessages;
   };
   /// Fixed parts, messages sorted to them by `pathForData` (see `zevudedovs`).
   struct SortedOptions {
@@ -83,6 +92,7 @@ class FullRefTruss : public TrussBase<SysexBodyData::MultiSysex, MultiSysexTruss
   SynthPathMap<Iso> isos;
   Sections sections;
   std::shared_ptr<const PatchTruss> refTruss;
+  PartsOfMessagesFn partsOfMessages;
 
   FullRefTruss(std::string displayId, Options o);
   FullRefTruss(std::string displayId, AnyTrussMap trussMap, FixedOptions o);
@@ -99,6 +109,11 @@ class FullRefTruss : public TrussBase<SysexBodyData::MultiSysex, MultiSysexTruss
   static ToMidiFn<Body> defaultToMidi(AnyTrussMap trussMap);
   /// "Performance" with the reference path, then "Parts" with [part, 0] ... [part, n-1].
   static Sections defaultPerfSections(int partCount, const SynthPath& refPath);
+  /// Messages sorted to parts by `pathForData`; none when it places a message nowhere.
+  static PartsOfMessagesFn partsByPath(PathForDataFn pathForData);
+  /// Each message at the first part (of those the messages decide) still without one whose
+  /// truss takes it alone.
+  static PartsOfMessagesFn partsByOwnData(ParseMapHeadDataFn parseMapHeadData, TrussMapFn trussMapFn);
 
   // ---- The general interface ----
 

@@ -1,5 +1,6 @@
 #include "ZVCore/Editor/TrussExtensions.h"
 
+#include <exception>
 #include <fstream>
 #include <system_error>
 
@@ -86,6 +87,14 @@ Bytes trussFileData(const SysexTruss& truss, Bytes file) {
   // A settings object's file is JSON text, whose UTF-8 may hold an F0 byte of its own.
   if (dynamic_cast<const JSONPatchTruss*>(&truss)) return file;
   return sysexFileMessages(file);
+}
+
+bool holdsFileData(const SysexTruss& truss, const Bytes& fileData) {
+  try {
+    return truss.isValidSize(static_cast<int>(fileData.size())) && truss.isValidFileData(fileData);
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 Bytes bytes(const std::filesystem::path& url, const SysexTruss& truss) { return trussFileData(truss, bytes(url)); }

@@ -58,6 +58,10 @@ Bytes bytes(const std::filesystem::path& url);
 /// passed over (`sysexFileMessages`); a settings object's text is taken as it is. Every file read
 /// for a truss is judged and read in this form.
 Bytes trussFileData(const SysexTruss& truss, Bytes file);
+/// Whether file data (in the form `trussFileData` gives) is data of the truss: the one check a
+/// window asks before it lists, opens, takes a drop of or previews a file. A check that fails
+/// on the bytes counts as a refusal.
+bool holdsFileData(const SysexTruss& truss, const Bytes& fileData);
 /// The content of a file as the truss reads it: `bytes(url)` in the form `trussFileData` gives.
 Bytes bytes(const std::filesystem::path& url, const SysexTruss& truss);
 /// The file's name without its last extension: "Brass.syx" gives "Brass", "a.b.syx" "a.b".

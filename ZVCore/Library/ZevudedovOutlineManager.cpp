@@ -52,7 +52,7 @@ std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 bool holdsDataOf(const std::filesystem::path& file, const SysexTruss& truss) {
   if (!truss.validDataReadsBytes()) return true;
   try {
-    return truss.isValidFileData(bytes(file, truss));
+    return holdsFileData(truss, bytes(file, truss));
   } catch (const std::exception&) {
     return false;
   }
@@ -68,7 +68,7 @@ bool holdsDataBetweenOtherBytes(const std::filesystem::path& file, std::size_t s
     Bytes raw = bytes(file);
     const Bytes data = trussFileData(truss, raw);
     if (data.size() == raw.size()) return false;
-    return truss.isValidSize(static_cast<int>(data.size())) && truss.isValidFileData(data);
+    return holdsFileData(truss, data);
   } catch (const std::exception&) {
     return false;
   }

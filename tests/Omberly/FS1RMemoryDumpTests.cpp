@@ -195,10 +195,13 @@ TEST(FS1RMemoryDump, TheEditBufferWithThePerformanceMemory) {
   // The part voices are no voice memory.
   for (const SynthPath& path : {voiceBankPath, voice64BankPath}) EXPECT_FALSE(bankWindow(path).isValidFileData(file)) << path.stringPath();
 
-  // The full performance reads the edit buffer and its voices, and nothing of the memory.
+  // The full performance takes the edit buffer and its voices alone: beside them the file holds
+  // a memory, which is the performance bank's to read.
   const auto& full = *fullPerfTruss();
-  ASSERT_TRUE(full.isValidFileData(file));
-  const auto body = full.bodyData(file);
+  EXPECT_FALSE(full.isValidFileData(file));
+  const Bytes editBuffer = joined({edit.dumps});
+  ASSERT_TRUE(full.isValidFileData(editBuffer));
+  const auto body = full.bodyData(editBuffer);
   ASSERT_EQ(body.size(), 5u);
   EXPECT_EQ(*body.at({perf}).get<Bytes>(), edit.perfBody);
   EXPECT_EQ(perfTruss()->getName(*body.at({perf}).get<Bytes>()), "Edit Perf");

@@ -68,10 +68,8 @@ TEST(FullRefTruss, FixedParts) {
   EXPECT_EQ(t.sections.size(), 2u);
   EXPECT_TRUE(t.createEmptyBodyData().empty());
 
-  // Any size and any data.
+  // A count alone tells nothing: the parts a file holds may vary.
   for (int n : {0, 1, 438, 439, 100000}) EXPECT_TRUE(t.isValidSize(n)) << n;
-  EXPECT_TRUE(t.isValidFileData({}));
-  EXPECT_TRUE(t.isValidFileData(Bytes(5000, 0x42)));
   EXPECT_TRUE(t.isCompleteFetch({0xF0}));
 
   // The parts do not depend on the data.
@@ -88,6 +86,62 @@ TEST(FullRefTruss, FixedParts) {
                                                       .toMidi = ToMidiFn<Body>::const_({})});
   EXPECT_EQ(named.multiDefaultName(), "Combi");
   EXPECT_EQ(named.maxNameCount(), 32);
+}
+
+namespace {
+
+/// One message of `size` bytes, F0 and F7 included, whose first data byte is `tag`.
+Bytes dump(std::uint8_t tag, std::size_t size) {
+  Bytes b(size, 0x01);
+  b.front() = 0xF0;
+  b[1] = tag;
+  b.back() = 0xF7;
+  return b;
+}
+
+Bytes joined(std::initializer_list<Bytes> parts) {
+  Bytes out;
+  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+}  // namespace
+
+TEST(FullRefTruss, TakesOnlyDataWhosePartsAreTheirOwn) {
+  // Whatever a parser would make of them, bytes are a full object only when every message is
+  // a part's own data and the reference part is there: otherwise a send would write another
+  // instrument's bytes into this one's memory.
+  const auto parts = perfParts();
+  const FullRefTruss t("sorted", parts, FullRefTruss::SortedOptions{.refPath = {perf}, .pathForData = byTag});
+  const Bytes perfDump = dump(1, 155), voiceDump = dump(2, 155), packedDump = dump(3, 128);
+  const std::pair<const char*, Bytes> taken[] = {
+      {"the performance and both parts", joined({perfDump, voiceDump, packedDump})},
+      {"the performance alone: parts that play what the file does not hold", perfDump},
+  };
+  for (const auto& [what, data] : taken) EXPECT_TRUE(t.isValidFileData(data)) << what;
+  const std::pair<const char*, Bytes> refused[] = {
+      {"parts without their performance", joined({voiceDump, packedDump})},
+      {"a message of a path with no part", joined({perfDump, dump(4, 155)})},
+      {"a message of no path", joined({perfDump, dump(9, 128)})},
+      {"a part of a size its truss refuses", joined({perfDump, dump(2, 154)})},
+      {"a part given twice", joined({perfDump, voiceDump, voiceDump})},
+      {"a byte outside the messages", joined({perfDump, {0x42}, voiceDump})},
+      {"nothing", {}},
+      {"no sysex at all", Bytes(5000, 0x42)},
+  };
+  for (const auto& [what, data] : refused) EXPECT_FALSE(t.isValidFileData(data)) << what;
+
+  // Without a sort of its own, each message goes to the first part still without one whose
+  // truss takes it alone.
+  const FullRefTruss byOwnData(
+      "by own data", parts,
+      FullRefTruss::FixedOptions{
+          .refPath = {perf}, .fromMidi = FromMidiFn<Body>::const_({}), .toMidi = FullRefTruss::defaultToMidi(parts)});
+  EXPECT_TRUE(byOwnData.isValidFileData(joined({perfDump, voiceDump, packedDump})));
+  EXPECT_TRUE(byOwnData.isValidFileData(joined({perfDump, packedDump})));
+  EXPECT_FALSE(byOwnData.isValidFileData(packedDump));
+  EXPECT_FALSE(byOwnData.isValidFileData(joined({perfDump, packedDump, packedDump})));
+  EXPECT_FALSE(byOwnData.isValidFileData(joined({perfDump, dump(1, 100)})));
 }
 
 TEST(FullRefTruss, PartsDecidedByAHeadBody) {

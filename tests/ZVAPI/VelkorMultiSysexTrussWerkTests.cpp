@@ -227,7 +227,7 @@ TEST(VelkorMultiSysexTrussWerk, APartThatCannotBeParsedFailsTheWholeParse) {
   EXPECT_NO_THROW(backup->fromMidi({parts.front()}));
 }
 
-TEST(VelkorMultiSysexTrussWerk, AFullReferenceObjectWithoutInitialFileIsEmptyAndTakesAnySize) {
+TEST(VelkorMultiSysexTrussWerk, AFullReferenceObjectWithoutInitialFileIsEmptyAndTakesItsPartsData) {
   const BackupMap m;
   const auto map = m.entries();
   const auto truss = Werk::createFullRefTruss(
@@ -240,7 +240,7 @@ TEST(VelkorMultiSysexTrussWerk, AFullReferenceObjectWithoutInitialFileIsEmptyAnd
   EXPECT_EQ(truss->maxNameCount(), m.multi->truss()->maxNameCount());
   EXPECT_EQ(truss->sections.size(), 2u);
   for (const int size : {0, 1, 75, 123456}) EXPECT_TRUE(truss->isValidSize(size));
-  EXPECT_TRUE(truss->isValidFileData(Bytes{1, 2, 3}));
+  EXPECT_FALSE(truss->isValidFileData(Bytes{1, 2, 3}));
   int sum = 0;
   for (const auto& entry : map) sum += entry.werk->anyTruss()->fileDataCount();
   EXPECT_EQ(truss->fileDataCount(), sum);
@@ -253,6 +253,23 @@ TEST(VelkorMultiSysexTrussWerk, AFullReferenceObjectWithoutInitialFileIsEmptyAnd
   // Parts that got no message are absent, not initial.
   const auto onlyRef = truss->fromMidi(Werk::defaultSysexData({{{sp::perf}, body.at({sp::perf})}}, 16, start, map));
   EXPECT_EQ(onlyRef, SysexBodyData::multiSysex({{{sp::perf}, body.at({sp::perf})}}));
+
+  // Taken: what it writes, also with the reference part alone; refused: parts without it, and
+  // a message at an address no part claims.
+  const auto fileOf = [](const MidiMessages& list) {
+    Bytes out;
+    for (const auto& m : list) {
+      const Bytes b = m.bytes();
+      out.insert(out.end(), b.begin(), b.end());
+    }
+    return out;
+  };
+  EXPECT_TRUE(truss->isValidFileData(fileOf(messages)));
+  EXPECT_TRUE(truss->isValidFileData(fileOf(Werk::defaultSysexData({{{sp::perf}, body.at({sp::perf})}}, 16, start, map))));
+  Werk::Body withoutRef = body;
+  withoutRef.erase(SynthPath{sp::perf});
+  EXPECT_FALSE(truss->isValidFileData(fileOf(Werk::defaultSysexData(withoutRef, 16, start, map))));
+  EXPECT_FALSE(truss->isValidFileData(fileOf(Werk::defaultSysexData(body, 16, start + VelkorAddress(0x00700000), map))));
 }
 
 }  // namespace VelkorMultiSysexTrussWerkTests

@@ -59,13 +59,16 @@ inline std::shared_ptr<const SinglePatchTruss> unreadableTruss() {
 }
 
 /// A performance at [perf] and voices at [part, 0] and [part, 1], told apart by the first name
-/// letter of each message ("P", "A", "B"). The parts are known only once a performance message
-/// has arrived; like every full-reference truss, it takes any data as complete and valid.
+/// letter of each message ("P", "A", "B"); the voice of [part, 0] may come in one message or
+/// two. The parts are known only once a performance message has arrived; like every
+/// full-reference truss, it takes any data as complete, and as data only its parts' own.
 inline std::shared_ptr<const FullRefTruss> performanceTruss() {
   using Body = FullRefTruss::Body;
   const SynthPath perfPath{sp::perf}, part0{sp::part, sp::i(0)}, part1{sp::part, sp::i(1)};
   const auto perf = smallTruss("perf", true);
-  const FullRefTruss::AnyTrussMap parts{{perfPath, perf}, {part0, voiceTruss()}, {part1, voiceTruss()}};
+  auto longVoice = std::make_shared<SinglePatchTruss>(*voiceTruss());
+  longVoice->core.valid = ValidBundle::sizes({8, 16});
+  const FullRefTruss::AnyTrussMap parts{{perfPath, perf}, {part0, longVoice}, {part1, voiceTruss()}};
   auto pathForData = [=](const Bytes& b) -> std::optional<SynthPath> {
     if (b.size() < 3) return std::nullopt;
     if (b[2] == 'P') return perfPath;
@@ -73,25 +76,26 @@ inline std::shared_ptr<const FullRefTruss> performanceTruss() {
     if (b[2] == 'B') return part1;
     return std::nullopt;
   };
-  return std::make_shared<const FullRefTruss>(
-      "perf",
-      FullRefTruss::Options{
-          .trussMapFn = [parts](const SysexBodyData&) { return parts; },
-          .trussPaths = {perfPath, part0, part1},
-          .parseMapHeadData = [](const MidiMessages& messages) -> std::optional<SysexBodyData> {
-            for (const auto& m : messages) {
-              const Bytes b = m.bytes();
-              if (b.size() == 8 && b[2] == 'P') return SysexBodyData::single(Bytes(b.begin() + 2, b.end() - 1));
-            }
-            return std::nullopt;
-          },
-          .refPath = perfPath,
-          .refTruss = perf,
-          .fromMidi = FromMidiFn<Body>::fn([parts, pathForData](const MidiMessages& messages) {
-            return FullRefTruss::zevudedovs(messages, parts, pathForData);
-          }),
-          .toMidi = FullRefTruss::defaultToMidi(parts),
-      });
+  return std::make_shared<const FullRefTruss>("perf",
+                                              FullRefTruss::Options{
+                                                  .trussMapFn = [parts](const SysexBodyData&) { return parts; },
+                                                  .trussPaths = {perfPath, part0, part1},
+                                                  .parseMapHeadData = [](const MidiMessages& messages) -> std::optional<SysexBodyData> {
+                                                    for (const auto& m : messages) {
+                                                      const Bytes b = m.bytes();
+                                                      if (b.size() == 8 && b[2] == 'P')
+                                                        return SysexBodyData::single(Bytes(b.begin() + 2, b.end() - 1));
+                                                    }
+                                                    return std::nullopt;
+                                                  },
+                                                  .refPath = perfPath,
+                                                  .refTruss = perf,
+                                                  .fromMidi = FromMidiFn<Body>::fn([parts, pathForData](const MidiMessages& messages) {
+                                                    return FullRefTruss::zevudedovs(messages, parts, pathForData);
+                                                  }),
+                                                  .toMidi = FullRefTruss::defaultToMidi(parts),
+                                                  .partsOfMessages = FullRefTruss::partsByPath(pathForData),
+                                              });
 }
 
 }  // namespace zv::testing

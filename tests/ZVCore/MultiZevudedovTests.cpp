@@ -274,9 +274,9 @@ TEST(MultiZevudedov, SlotsAFullReferenceObjectRefersTo) {
   }
 }
 
-// A full-reference truss takes any bytes. A file that holds no reference part is no such object:
-// opening it fails, where before it opened as an empty object that a save would write over the
-// file with nothing.
+// A file that holds no reference part, or anything but its parts' own data, is no such object:
+// the check every opening asks refuses it, and an object made of it all the same fails to open,
+// where before it opened as an empty object that a save would write over the file with nothing.
 TEST(MultiZevudedov, AFullReferenceFileWithoutItsReferencePartDoesNotOpen) {
   const auto truss = sortedFullRefTruss();
   const Body whole{{{perf}, SysexBodyData::single(slotVoice(1))}, {{sp::part, i(0)}, SysexBodyData::single(slotVoice(2))}};
@@ -285,11 +285,12 @@ TEST(MultiZevudedov, AFullReferenceFileWithoutItsReferencePartDoesNotOpen) {
   const auto opened = createMultiSysex(truss, file);
   EXPECT_EQ(opened->anyBodyData(), SysexBodyData::multiSysex(whole));
   EXPECT_NO_THROW(requireReferencePart(*opened));
+  EXPECT_TRUE(truss->isValidFileData(file));
 
   const Bytes unrelated = fixtureVoiceBankTruss()->fileData(voiceBank());
   const Bytes partOnly(file.begin() + 163, file.end());
   for (const Bytes& bytes : {unrelated, partOnly, Bytes{}}) {
-    EXPECT_TRUE(truss->isValidFileData(bytes));
+    EXPECT_FALSE(truss->isValidFileData(bytes));
     try {
       requireReferencePart(*createZevudedov(truss, std::optional<Bytes>(bytes)));
       ADD_FAILURE() << bytes.size() << " bytes opened";

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTest>
 #include <QVBoxLayout>
@@ -263,6 +264,29 @@ TEST_F(Browser, AFileThatDoesNotParseLoadsNothing) {
   EXPECT_EQ(host.sent(), 0u);
   EXPECT_EQ(browser->selectedZevudedov(), nullptr);
   EXPECT_EQ(console.lines(), std::vector<std::string>{"Error opening " + (folder / "Odd.syx").string() + ": one voice per file"});
+  ASSERT_NE(browser->presentedAlert(), nullptr) << "said where the musician is, not only in the log";
+  EXPECT_EQ(browser->presentedAlert()->text(), "Invalid Sysex File");
+}
+
+// A file the window lists as not its own, asked to open, says why on screen rather than nothing.
+TEST_F(Browser, AFileNotOfTheWindowSaysSoWhenAskedToOpen) {
+  ASSERT_EQ(row("notes.txt").data(LibraryOutlineModel::kindRole).toString(), "unknown");
+  doubleClick(centre(row("notes.txt")));
+  EXPECT_EQ(host.sent(), 0u);
+  EXPECT_EQ(browser->selectedZevudedov(), nullptr);
+  QMessageBox* alert = browser->presentedAlert();
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->text(), "Invalid Sysex File");
+  EXPECT_EQ(alert->informativeText(), "The selected file did not contain valid sysex data for this part of the synth.");
+  EXPECT_TRUE(alert->isVisible());
+  EXPECT_EQ(alert->windowModality(), Qt::WindowModal) << "over its window, which the rest of the program leaves in use";
+  EXPECT_TRUE(saveScreenshot(*alert, "library-browser-invalid-file"));
+  alert->accept();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(browser->presentedAlert(), nullptr);
+
+  doubleClick(centre(row("Pads")));
+  EXPECT_EQ(browser->presentedAlert(), nullptr) << "a folder is no file to refuse";
 }
 
 TEST_F(Browser, TypeToSelectIsOffWhileTheComputerKeyboardPlaysNotes) {

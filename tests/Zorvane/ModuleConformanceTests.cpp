@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "OfferedModels.h"
 #include "Omberly/ModuleRunFixture.h"
 #include "ZVAPI/Editors/BasicEditorTruss.h"
 #include "ZVAPI/Editors/BasicModuleTruss.h"
@@ -63,19 +64,8 @@ struct Row {
   std::string library;
 };
 
-struct Model {
-  std::string name;
-  std::shared_ptr<const BasicModuleTruss> truss;
-  std::string library;
-};
-
-std::vector<Model> offeredModels() {
-  std::vector<Model> out;
-  for (const auto& entry : Zorvane::moduleProviderTable()) {
-    if (entry.accessor) out.push_back({std::string(entry.model), entry.accessor(), std::string(entry.library)});
-  }
-  return out;
-}
+using Model = Zorvane::testing::OfferedModel;
+using Zorvane::testing::offeredModels;
 
 std::vector<Row> conformanceRows(const std::vector<Model>& models) {
   std::vector<Row> rows;
@@ -153,6 +143,9 @@ void checkRoundTrip(const SysexTruss& truss, const SysexBodyData& body, const st
 
 void checkInitialFile(const SysexTruss& truss, Problems& problems) {
   const Bytes file = truss.fileData(truss.initSysexBodyData());
+  // A full object without an initial file has no data to take; its own row holds it to the
+  // file its writer makes of its parts.
+  if (file.empty() && dynamic_cast<const FullRefTruss*>(&truss)) return;
   if (!truss.isValidFileData(file)) problems.add("its initial file (" + std::to_string(file.size()) + " bytes) is not valid file data");
   if (!truss.isValidSize(static_cast<int>(file.size()))) problems.add("its initial file (" + std::to_string(file.size()) + " bytes) has no valid size");
   if (const auto fault = midiFault(file)) problems.add("its initial file: " + *fault);
@@ -529,8 +522,9 @@ std::optional<std::string> takes(const SysexTruss& truss, const InitialFile& oth
   return takes(truss, other.file, "the initial file of " + other.place + ", " + std::to_string(other.file.size()) + " bytes");
 }
 
-/// Trusses that accept any bytes by design: the full-reference objects, and the settings
-/// objects, which are kept as text and never sent as a dump.
+/// Trusses this file does not hold to other instruments' files: the settings objects, which
+/// are kept as text and never sent as a dump, and the full-reference objects, which a row of
+/// their own holds to their parts' data.
 bool acceptsAnyBytes(const SysexTruss& truss) {
   return dynamic_cast<const FullRefTruss*>(&truss) || dynamic_cast<const JSONPatchTruss*>(&truss);
 }

@@ -49,7 +49,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 std::optional<Bytes> readFile(const fs::path& file, const SysexTruss& truss) {
   try {
     Bytes data = bytes(file, truss);
-    if (!truss.isValidFileData(data)) return std::nullopt;
+    if (!holdsFileData(truss, data)) return std::nullopt;
     return data;
   } catch (const std::exception&) {
     return std::nullopt;
@@ -226,6 +226,15 @@ void ZevudedovOutlineController::presentItemExists(const std::string& name) {
   alert->setInformativeText(QString::fromStdString("An item with the name \"" + name +
                                                    "\" already exists in this location. Please rename one of the them first, or "
                                                    "choose a different location."));
+  alert->addButton(QStringLiteral("Ok"), QMessageBox::AcceptRole);
+  presentAlert(alert);
+}
+
+void ZevudedovOutlineController::presentInvalidFile() {
+  auto* alert = new QMessageBox;
+  alert->setIcon(QMessageBox::Information);
+  alert->setText(QStringLiteral("Invalid Sysex File"));
+  alert->setInformativeText(QStringLiteral("The selected file did not contain valid sysex data for this part of the synth."));
   alert->addButton(QStringLiteral("Ok"), QMessageBox::AcceptRole);
   presentAlert(alert);
 }

@@ -404,12 +404,13 @@ void ZevudedovOutlineController::open(URLTree& item) {
         Bytes data = bytes(url, *truss);
         // The listing may be older than the file, and a file that is not this data must not
         // open as some object of it that a save would write back.
-        if (!truss->isValidFileData(data)) throw SysexTrussError::incorrectSysexType("not data of " + truss->displayId());
+        if (!holdsFileData(*truss, data)) throw SysexTrussError::incorrectSysexType("not data of " + truss->displayId());
         auto opened = createZevudedov(truss, std::optional<Bytes>(std::move(data)), nameFromURL(url));
         requireReferencePart(*opened);
         selectedZevudedov_ = std::move(opened);
       } catch (const std::exception& e) {
         print("Error opening " + url.string() + ": " + e.what());
+        presentInvalidFile();
         return;
       }
       ActionDispatch::sendAction(zevudedovSelectedAction, nullptr, this, view());
@@ -423,9 +424,11 @@ void ZevudedovOutlineController::open(URLTree& item) {
       ActionDispatch::sendAction(relatedBankSelectedAction, nullptr, &selection, view());
       return;
     }
-    case URLTree::FileType::directory:
     case URLTree::FileType::unknown:
+      // Listed but not this window's data: asked to open, it says so rather than nothing.
+      presentInvalidFile();
       return;
+    case URLTree::FileType::directory: return;
   }
 }
 

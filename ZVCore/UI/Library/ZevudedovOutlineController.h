@@ -271,6 +271,8 @@ class ZevudedovOutlineController : public ViewController,
   /// A window-modal sheet on the browser's window; null when the view has no window.
   QMessageBox* presentAlert(QMessageBox* alert);
   void presentItemExists(const std::string& name);
+  /// Says, over the window, that a file asked to open is not this window's data.
+  void presentInvalidFile();
   void buildContextMenu();
   /// Drags of rows may leave the outline and come back.
   void setUpDragSource();

@@ -153,7 +153,7 @@ void ZVDocumentController::loadFile(ModuleEditorWindow& editor, const std::files
     printOpenError(file, e.what());
     return;
   }
-  if (!truss->isValidSize(static_cast<int>(data.size())) || !truss->isValidFileData(data)) {
+  if (!holdsFileData(*truss, data)) {
     showInvalidFileAlert(editor.window());
     return;
   }
@@ -163,6 +163,7 @@ void ZVDocumentController::loadFile(ModuleEditorWindow& editor, const std::files
     requireReferencePart(*object);
   } catch (const std::exception& e) {
     printOpenError(file, e.what());
+    showInvalidFileAlert(editor.window());
     return;
   }
   editor.replaceZevudedov(std::move(object));

@@ -30,7 +30,7 @@ std::optional<Bytes> acceptedFileData(const std::filesystem::path& file, const S
   if (ec || size > maxIncomingSysexBytes) return std::nullopt;
   try {
     Bytes data = bytes(file, truss);
-    if (!truss.isValidSize(static_cast<int>(data.size())) || !truss.isValidFileData(data)) return std::nullopt;
+    if (!holdsFileData(truss, data)) return std::nullopt;
     return data;
   } catch (const std::exception&) {
     return std::nullopt;
@@ -44,7 +44,7 @@ std::shared_ptr<AnyZevudedov> zevudedov(const QMimeData& drag, const std::shared
     if (drag.hasFormat(type)) {
       const QByteArray raw = drag.data(type);
       Bytes data(raw.begin(), raw.end());
-      if (!truss->isValidFileData(data)) return nullptr;
+      if (!holdsFileData(*truss, data)) return nullptr;
       auto object = createZevudedov(truss, std::optional<Bytes>(std::move(data)));
       requireReferencePart(*object);
       const QString nameType = QString::fromStdString(pasteboardNameType(*truss));
