@@ -122,6 +122,21 @@ bool Rgba::isContrasting(const Rgba& other, ContrastDisplayContext context) cons
   return contrastRatio(other) > minimumContrastRatio(context);
 }
 
+Rgba Rgba::contrasting(const Rgba& background, ContrastDisplayContext context) const {
+  if (isContrasting(background, context)) return *this;
+  const auto [L, C, h] = toOklabLchComponents();
+  const bool darker = black().contrastRatio(background) >= white().contrastRatio(background);
+  const auto at = [this, C = C, h = h](double lightness) { return fromOklch(lightness, std::min(C, maxOklabChroma(lightness, h)), h, a); };
+  // Between the colour's own lightness and the far end, the least step that is enough.
+  double near = L, far = darker ? 0 : 1;
+  if (!at(far).isContrasting(background, context)) return darker ? Rgba{0, 0, 0, a} : Rgba{1, 1, 1, a};
+  for (int k = 0; k < 40; ++k) {
+    const double mid = (near + far) / 2;
+    (at(mid).isContrasting(background, context) ? far : near) = mid;
+  }
+  return at(far);
+}
+
 std::tuple<double, double, double> Rgba::toHSBComponents() const {
   const double mx = std::max({r, g, b}), mn = std::min({r, g, b}), d = mx - mn;
   const double s = mx > 0 ? d / mx : 0;

@@ -59,6 +59,10 @@ struct Rgba {
   double luminance() const;
   double contrastRatio(const Rgba& other) const;
   bool isContrasting(const Rgba& other, ContrastDisplayContext context) const;
+  /// This colour where it contrasts enough with the background; else the nearest colour of its
+  /// hue, darker on a light background and lighter on a dark one, that does (its chroma kept
+  /// where the lightness allows it), black or white at the last.
+  Rgba contrasting(const Rgba& background, ContrastDisplayContext context = ContrastDisplayContext::standard) const;
   /// Hue as a fraction of a turn, saturation, brightness.
   std::tuple<double, double, double> toHSBComponents() const;
   static Rgba fromHSB(double hue, double saturation, double brightness, double alpha = 1);

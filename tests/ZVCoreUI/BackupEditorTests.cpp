@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMimeData>
 #include <QPalette>
 #include <QVBoxLayout>
@@ -10,6 +11,8 @@
 #include <string>
 
 #include "LibrarianFixture.h"
+#include "LibraryWindows.h"
+#include "Pellan/K1/K1.h"
 #include "Screenshot.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVAPI/Vocabulary/AnyZevudedov.h"
@@ -247,6 +250,48 @@ TEST(BackupEditor, Screenshots) {
     layout->removeWidget(g.c->view());
     g.c->view()->setParent(nullptr);
   }
+}
+
+// Slot numbers and part titles are drawn in the module's tint, made dark or light enough to
+// read on their cells and headers: the K1r's pale lavender included, in either appearance.
+TEST(BackupEditor, K1rSlotNumbersAndTitlesAreReadable) {
+  zv::testing::LibraryWindows w(Pellan::K1r::moduleTruss());
+  auto& window = w.window({sp::backup});
+  window.window()->resize(900, 640);
+  QApplication::processEvents();
+  auto* editor = dynamic_cast<BackupEditorController*>(window.containedController());
+  ASSERT_TRUE(editor);
+  const double needed = minimumContrastRatio(ContrastDisplayContext::standard);
+  for (bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    // The window follows the light appearance here; the dark one is given as the manager would.
+    if (dark) editor->apply(ColorGuide(Pellan::K1r::moduleTruss()->colorGuide(), true));
+    QApplication::processEvents();
+    BankGridView* grid = editor->collectionView();
+    int numbers = 0, titles = 0;
+    for (int s = 0; s < grid->numberOfSections(); ++s) {
+      if (auto* header = dynamic_cast<BackupHeaderView*>(grid->header(s)); header && header->label()->text()) {
+        EXPECT_GE(header->label()->textColor().contrastRatio(header->backgroundColor()), needed) << *header->label()->text();
+        ++titles;
+      }
+      for (int k = 0; k < grid->numberOfItems(s); ++k) {
+        BankCollectionViewCell* cell = editor->editorDelegate().cell({k, s});
+        if (!cell || !cell->numberLabel()->text()) continue;
+        if (cell->numberLabel()->textColor().contrastRatio(cell->backgroundColor()) < needed) {
+          ADD_FAILURE() << "slot " << *cell->numberLabel()->text() << " of section " << s << ": "
+                        << cell->numberLabel()->textColor().toHexString() << " on " << cell->backgroundColor().toHexString();
+          break;
+        }
+        ++numbers;
+      }
+    }
+    EXPECT_GT(titles, 2);
+    EXPECT_GT(numbers, 0);
+    if (!dark) {
+      EXPECT_TRUE(saveScreenshot(*window.window(), "k1r-backup-window"));
+    }
+  }
+  window.window()->close();
 }
 
 }  // namespace BackupEditorTests

@@ -58,6 +58,35 @@ TEST(Color, ContrastAndAdjustments) {
   EXPECT_TRUE(grey.isContrasting(Rgba::black(), ContrastDisplayContext::standardLargeText));
   EXPECT_TRUE(Rgba::white().isContrasting(Rgba::black(), ContrastDisplayContext::enhanced));
 
+  // A colour made readable on a background keeps its hue and moves away from the background no
+  // further than it must; one readable already stays as it is.
+  struct Case {
+    const char* what;
+    Rgba colour, background;
+    ContrastDisplayContext context;
+    bool darker;
+  };
+  const Case cases[] = {
+      {"pale lavender on lavender grey", Rgba::fromHexString("#c3bfeb"), Rgba::fromHexString("#e1e0e9"), ContrastDisplayContext::standard,
+       true},
+      {"light orange on near white", Rgba::fromHexString("#f9a644"), Rgba::fromHexString("#fefbf9"), ContrastDisplayContext::enhanced,
+       true},
+      {"dark red on a dark panel", Rgba::fromHexString("#8a1a14"), Rgba::fromHexString("#2a2422"), ContrastDisplayContext::standard, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_FALSE(c.colour.isContrasting(c.background, c.context));
+    const Rgba readable = c.colour.contrasting(c.background, c.context);
+    EXPECT_TRUE(readable.isContrasting(c.background, c.context));
+    EXPECT_LT(readable.contrastRatio(c.background), minimumContrastRatio(c.context) + 0.05) << "further than needed";
+    EXPECT_NEAR(std::get<2>(readable.toOklabLchComponents()), std::get<2>(c.colour.toOklabLchComponents()), 2);
+    EXPECT_EQ(readable.luminance() < c.colour.luminance(), c.darker);
+  }
+  const Rgba navy = Rgba::fromHexString("#1d2a6e");
+  EXPECT_EQ(navy.contrasting(Rgba::fromHexString("#e1e0e9")), navy);
+  // Where nothing of the hue is enough, the far end: black on a mid grey that white reads less on.
+  EXPECT_EQ(Rgba::fromHexString("#7a7a9a").contrasting(Rgba::gray(0.5), ContrastDisplayContext::enhanced), Rgba::black());
+
   const Rgba lighter = Rgba::black().lighter(0.2);
   EXPECT_NEAR(std::get<2>(lighter.toHSLComponents()), 0.2, 1e-12);
   EXPECT_EQ(lighter.a, 1);

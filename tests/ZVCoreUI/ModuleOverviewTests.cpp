@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <string>
-#include <vector>
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "ModulesWindowFixture.h"
 #include "ZVCore/UI/ModulesWindow/ModuleOverviewController.h"
@@ -130,6 +130,35 @@ TEST_F(ModuleOverviewTest, ActivatingATileTwiceOpensOneWindow) {
   grid().selectItem({0, 2});
   grid().activateSelection();
   EXPECT_EQ(made->size(), 1u);
+}
+
+// Another module's grid opens at its top, where a double click at the top finds its first
+// tile; a change of the enabled flag alone keeps the place the user scrolled to.
+TEST_F(ModuleOverviewTest, AnotherModulesTilesOpenAtTheirTop) {
+  const std::string other = addDX7();
+  overview->view()->resize(460, 260);
+  settle();
+  QScrollBar* scroll = grid().verticalScrollBar();
+  ASSERT_GT(scroll->maximum(), 56) << "the grid does not scroll at this height";
+  scroll->setValue(scroll->maximum());
+
+  manager->handle(Action::setEnabled(false, uuid));
+  settle();
+  manager->handle(Action::setEnabled(true, uuid));
+  settle();
+  EXPECT_EQ(scroll->value(), scroll->maximum()) << "re-enabling the module moved its grid";
+
+  overview->setUUID(other);
+  settle();
+  ASSERT_EQ(sections().uuid(), other);
+  EXPECT_EQ(scroll->value(), 0);
+  // A double click at the top of the grid, as the pointer gives it: a click, then the second.
+  const QPoint top(40, 28);
+  QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, top);
+  QTest::mouseDClick(grid().viewport(), Qt::LeftButton, {}, top);
+  ASSERT_EQ(made->size(), 1u);
+  EXPECT_EQ((*made)[0]->indexPath, (IndexPath{0, 0}));
+  EXPECT_EQ((*made)[0]->widget->objectName().toStdString(), other + "___0___0");
 }
 
 TEST_F(ModuleOverviewTest, ExternalControlMenuAndHandFollowTheMaps) {

@@ -8,87 +8,28 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "LibraryWindows.h"
 #include "Omberly/DX7/TX802.h"
-#include "Omberly/ModuleRunFixture.h"
 #include "Omberly/Op4/Op4.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/Modules/SynthModule.h"
-#include "ZVCore/UI/Librarian/BackupEditorController.h"
 #include "ZVCore/UI/Librarian/BankController.h"
-#include "ZVCore/UI/Library/ZevudedovOutlineController.h"
-#include "ZVCore/UI/ModulesWindow/ModuleWindows.h"
 #include "ZVCore/UI/Windows/CollectionWindows.h"
-#include "ZVCore/UI/Windows/EditorShellController.h"
-#include "ZVCore/UI/Windows/ModuleWindowFactory.h"
 #include "ZVCore/UI/ZVLabel.h"
 
 namespace PreviewLoadTests {
 
 using namespace zv;
 using namespace std::chrono_literals;
-namespace fs = std::filesystem;
+using zv::testing::LibraryWindows;
 
 namespace {
-
-/// A model's module with its windows, each with the library beside it.
-struct LibraryWindows {
-  OmberlyFixtures::ModuleRun run;
-  ModuleWindows windows;
-
-  explicit LibraryWindows(std::shared_ptr<const BasicModuleTruss> truss)
-      : run(std::move(truss), "7A1C3E5B-2D4F-4A86-9B0E-6C8D2F4A1B37", 41),
-        windows(moduleWindowFactory({.main = run.main,
-                                     .engine = *run.engine,
-                                     .moduleName = [](const std::string&) { return std::optional<std::string>("Rack"); },
-                                     .makeBrowser = []() -> ViewController* {
-                                       return new ZevudedovOutlineController({.computerKeyboardOption = Observable<bool>::just(false)});
-                                     },
-                                     .backupEditor = []() -> ViewController* { return new BackupEditorController; }})) {}
-
-  EditorWindowController& window(const SynthPath& path) {
-    const auto at = run.module->moduleTruss()->indexPath(path);
-    auto* held = at ? dynamic_cast<EditorModuleWindow*>(windows.windowController(run.module, *at)) : nullptr;
-    if (!held) throw std::runtime_error("no window for " + path.stringPath());
-    held->controller().window()->show();
-    QApplication::processEvents();
-    return held->controller();
-  }
-
-  /// Writes the object into the window's library folder and chooses it there, as a click on
-  /// its row does: the window previews it.
-  bool choose(EditorWindowController& window, const AnyZevudedov& object, const std::string& name) {
-    const auto folder = run.module->fileURL(*object.anyTruss());
-    if (!folder) return false;
-    fs::create_directories(*folder);
-    {
-      std::ofstream out(*folder / (name + ".syx"), std::ios::binary);
-      const Bytes data = object.fileData();
-      out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    }
-    auto* outline = dynamic_cast<ZevudedovOutlineController*>(window.shellController()->browser());
-    if (!outline) return false;
-    QModelIndex row;
-    for (int tries = 0; tries < 50 && !row.isValid(); ++tries) {
-      QApplication::processEvents();
-      for (int r = 0; r < outline->model().rowCount(); ++r) {
-        if (outline->model().index(r, 0).data().toString().toStdString() == name) row = outline->model().index(r, 0);
-      }
-    }
-    if (!row.isValid()) return false;
-    outline->outlineView()->setCurrentIndex(row);
-    outline->open(*outline->model().node(row));
-    QApplication::processEvents();
-    return window.presentedPreviewer() != nullptr;
-  }
-};
 
 std::vector<std::string> names(const AnySysexPatchBank& bank) {
   std::vector<std::string> out;
@@ -104,6 +45,11 @@ std::vector<std::string> shownNames(BankController& grid, int count) {
     out.push_back(cell ? cell->nameLabel()->text().value_or("") : "");
   }
   return out;
+}
+
+std::string text(const QRect& r) {
+  return std::to_string(r.width()) + "x" + std::to_string(r.height()) + " at (" + std::to_string(r.x()) + ", " + std::to_string(r.y()) +
+         ")";
 }
 
 BankController* gridOf(EditorWindowController& window) { return dynamic_cast<BankController*>(window.containedController()); }
@@ -219,6 +165,46 @@ TEST(PreviewLoad, LoadPutsTheBackupIntoTheWindowAndSendsNothing) {
   EXPECT_TRUE(w.run.sent(quiet).empty()) << "Load sent the backup";
   EXPECT_EQ(names(*w.run.editor().bank(voices)), names(*renamed));
   window.window()->close();
+}
+
+// A preview opened from a window's library lies where the window is, over its content: not
+// at the screen's top over its title bar and toolbar. The file chosen is the library's only
+// one, at its top, where a pane as high as the library centred on its row would reach above
+// the window.
+TEST(PreviewLoad, APreviewOpensInsideItsWindowBelowTheToolbar) {
+  struct Case {
+    const char* model;
+    std::shared_ptr<const BasicModuleTruss> truss;
+    SynthPath path;
+  };
+  const Case cases[] = {
+      {"DX100 bank", Omberly::DX100::Module::truss(), {sp::bank}},
+      {"TX81Z backup", Omberly::TX81Z::Module::truss(), {sp::backup}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model);
+    LibraryWindows w(c.truss);
+    auto& window = w.window(c.path);
+    QWidget* frame = window.window();
+    frame->move(300, 200);
+    QApplication::processEvents();
+    ASSERT_EQ(frame->frameGeometry().topLeft(), QPoint(300, 200)) << "the platform did not place the window";
+    auto object = createZevudedov(w.run.editor().zevudedov(c.path)->anyTruss());
+    ASSERT_TRUE(w.choose(window, *object, "chosen"));
+
+    QWidget* pane = window.presentedPreviewer()->view();
+    ASSERT_TRUE(pane->isVisible());
+    // The off-screen platform draws every top-level window inside a frame of its own, a popup's
+    // too: where the program put the preview is its outer corner.
+    const QPoint frameMargin = frame->geometry().topLeft() - frame->frameGeometry().topLeft();
+    const QRect shown = pane->geometry().translated(-frameMargin);
+    QWidget* content = window.window()->centralWidget();
+    const QRect below(content->mapToGlobal(QPoint(0, 0)), content->size());
+    EXPECT_GE(shown.top(), below.top()) << "the preview covers the window's title bar or toolbar";
+    EXPECT_TRUE(below.contains(shown)) << "preview " << text(shown) << ", content " << text(below) << ", frame "
+                                       << text(frame->frameGeometry());
+    window.window()->close();
+  }
 }
 
 }  // namespace PreviewLoadTests

@@ -375,13 +375,13 @@ void BackupEditorController::viewDidLoad() {
 void BackupEditorController::style(BankCollectionViewCell& cell) const {
   cell.setBackgroundColor(secondaryBackgroundColor_);
   cell.nameLabel()->setTextColor(textColor_);
-  cell.numberLabel()->setTextColor(tintColor_);
+  cell.numberLabel()->setTextColor(numberColor_);
 }
 
 void BackupEditorController::style(BackupHeaderView& header) const {
   header.setBackgroundColor(headerBackgroundColor_);
   header.label()->setFont(headerFont_);
-  header.label()->setTextColor(tintColor_);
+  header.label()->setTextColor(titleColor_);
   header.note()->setTextColor(textColor_);
 }
 
@@ -391,6 +391,10 @@ void BackupEditorController::apply(const ColorGuide& colorGuide) {
   tintColor_ = colorGuide.tintColor(1);
   secondaryBackgroundColor_ = colorGuide.tertiaryBackgroundColor(1);
   headerBackgroundColor_ = colorGuide.backgroundColor(2);
+  // A module's tint is a light colour in the light appearance (pale where the module's colour
+  // is greyish): as it is, small slot numbers and titles in it fade into their backgrounds.
+  numberColor_ = tintColor_.contrasting(secondaryBackgroundColor_);
+  titleColor_ = tintColor_.contrasting(headerBackgroundColor_);
   if (auto* grid = static_cast<BankGridView*>(viewIfLoaded())) {
     QPalette palette = grid->viewport()->palette();
     palette.setColor(QPalette::Window, toQColor(backgroundColor_));

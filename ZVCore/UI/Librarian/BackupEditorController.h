@@ -142,6 +142,9 @@ class BackupEditorController : public ViewController,
   const Rgba& backgroundColor() const { return backgroundColor_; }
   const Rgba& textColor() const { return textColor_; }
   const Rgba& tintColor() const { return tintColor_; }
+  /// The tint as slot numbers and part titles show it: readable on their cells and headers.
+  const Rgba& numberColor() const { return numberColor_; }
+  const Rgba& titleColor() const { return titleColor_; }
   const Rgba& secondaryBackgroundColor() const { return secondaryBackgroundColor_; }
   const Rgba& headerBackgroundColor() const { return headerBackgroundColor_; }
   void apply(const ColorGuide& colorGuide) override;
@@ -172,6 +175,8 @@ class BackupEditorController : public ViewController,
   Rgba backgroundColor_ = Rgba::black();
   Rgba textColor_ = Rgba::white();
   Rgba tintColor_ = Rgba::fromHex(0x0000ff);
+  Rgba numberColor_ = Rgba::fromHex(0x0000ff);
+  Rgba titleColor_ = Rgba::fromHex(0x0000ff);
   Rgba secondaryBackgroundColor_ = Rgba::gray(1.0 / 3.0);
   Rgba headerBackgroundColor_ = Rgba::fromHex(0x0000ff);
   QFont headerFont_;

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
 #include <cmath>
 
 #include "ZVAPI/Editors/BasicModuleTruss.h"
@@ -161,15 +162,18 @@ void ModuleSectionsController::stateChanged(const std::optional<ModuleOverviewSt
   // Renaming, ports and other modules leave the grid as it is.
   if (itemEnabled == enabled_ && value->uuid == uuid_) return;
   collectionView();
+  const bool otherModule = value->uuid != uuid_;
   // A tile chosen in another module's grid must not open a window of this one.
-  if (value->uuid != uuid_) collectionView_->deselectAll();
+  if (otherModule) collectionView_->deselectAll();
   uuid_ = value->uuid;
   moduleTruss_ = managerState.moduleProviderForUUID(*uuid_);
   enabled_ = itemEnabled;
   observeModuleMidiMaps();
-  collectionView();
   collectionView_->reload();
   collectionView_->setSelectable(enabled_);
+  // Another module's tiles start at their top: kept, the last module's scroll position would
+  // put other tiles under a double click (a bank where the first part was expected).
+  if (otherModule) collectionView_->verticalScrollBar()->setValue(0);
 }
 
 std::shared_ptr<SynthModule> ModuleSectionsController::liveModule() const {

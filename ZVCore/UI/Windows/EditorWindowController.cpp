@@ -841,11 +841,26 @@ void EditorWindowController::present(ViewController* previewer, ZevudedovBrowser
   QWidget* view = previewer->view();
   view->setParent(window_, Qt::Popup);
   QScreen* screen = anchor ? anchor->screen() : QGuiApplication::primaryScreen();
-  const QRect room = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), QSize(1 << 14, 1 << 14));
-  // As wide as the larger side of the row leaves, so that the pane stays beside it.
-  const QRect row = anchor ? QRect(anchor->mapToGlobal(rect.topLeft()), rect.size()) : room;
-  const int side = anchor ? std::max(room.right() - row.right(), row.left() - room.left()) : room.width();
-  const QSize available(std::max(side, 120), browserView ? browserView->height() : view->height());
+  const QRect screenRoom = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), QSize(1 << 14, 1 << 14));
+  // A preview of a file of this window belongs over the window's own content, below its title
+  // bar and toolbar, not at the top of the screen: its height stays in the part of the content
+  // the screen shows.
+  QRect inside = screenRoom;
+  if (window_ && window_->isVisible() && window_->centralWidget()) {
+    QWidget* content = window_->centralWidget();
+    const QRect shown = QRect(content->mapToGlobal(QPoint(0, 0)), content->size()).intersected(screenRoom);
+    if (!shown.isEmpty()) inside = shown;
+  }
+  const QRect row = anchor ? QRect(anchor->mapToGlobal(rect.topLeft()), rect.size()) : inside;
+  const auto widerSide = [&row](const QRect& r) { return std::max(r.right() - row.right(), row.left() - r.left()); };
+  // As wide as the larger side of the row leaves inside the window, so that the pane stays
+  // beside it; where the window leaves no pane's width there, beside the row on the screen
+  // rather than over the row just chosen.
+  const bool besideInside = !anchor || widerSide(inside) >= 120;
+  const int side = !anchor ? inside.width() : widerSide(besideInside ? inside : screenRoom);
+  const QRect room(QPoint(besideInside ? inside.left() : screenRoom.left(), inside.top()),
+                   QPoint(besideInside ? inside.right() : screenRoom.right(), inside.bottom()));
+  const QSize available(std::max(side, 120), std::min(browserView ? browserView->height() : view->height(), room.height()));
   QSize size(120, available.height());
   if (auto* fitting = dynamic_cast<FittingPreview*>(previewer)) size = fitting->fittingSize(available);
   view->resize(size.boundedTo(room.size()));

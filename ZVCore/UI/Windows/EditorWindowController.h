@@ -238,9 +238,11 @@ class EditorWindowController : public QObject,
                                    const std::string& okLabel = "Overwrite", const std::string& cancelLabel = "Cancel");
   /// The sheet shown now, if any.
   QMessageBox* presentedAlert() const;
-  /// A preview of a library item beside the browser's chosen row, inside the screen: as large
-  /// as a fitting preview asks (the browser's height at most, the screen's width), else narrow
-  /// and as tall as the browser.
+  /// A preview of a library item beside the browser's chosen row, over the window's content
+  /// (below its toolbar) where the screen shows it: as large as a fitting preview asks (the
+  /// browser's and the content's height at most, the width beside the row), else narrow and as
+  /// tall as the browser. Where the window has no room for it beside the row, it goes beside
+  /// the row on the screen, still no higher or lower than the content.
   void present(ViewController* previewer, ZevudedovBrowser& fromBrowser);
   ViewController* presentedPreviewer() const;
   /// Offers to move a bank file chosen among patches into the banks folder.
