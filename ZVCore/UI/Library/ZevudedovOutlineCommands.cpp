@@ -9,7 +9,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QUrl>
 #include <algorithm>
 #include <exception>
@@ -19,6 +18,7 @@
 #include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/Editor/Zevudedov.h"
+#include "ZVCore/Kernel/Qt/AtomicFile.h"
 #include "ZVCore/Kernel/Qt/QtPath.h"
 #include "ZVCore/UI/Library/ZevudedovOutlineController.h"
 #include "ZVCore/UI/ModulesWindow/ModuleMenuAdapter.h"
@@ -413,11 +413,8 @@ bool ZevudedovOutlineController::acceptDrop(const QMimeData& drag, URLTree* fold
       }
       std::error_code ec;
       fs::create_directories(destination, ec);
-      QSaveFile out(qtPath(target));
-      if (!out.open(QIODevice::WriteOnly) ||
-          out.write(reinterpret_cast<const char*>(data.data()), static_cast<qint64>(data.size())) != static_cast<qint64>(data.size()) ||
-          !out.commit()) {
-        print("Error writing dropped item: " + target.string() + ": " + out.errorString().toStdString());
+      if (auto failure = replaceFileAtomically(target, data)) {
+        print("Error writing dropped item: " + target.string() + ": " + *failure);
         return false;
       }
       return true;
@@ -441,11 +438,10 @@ bool ZevudedovOutlineController::acceptDrop(const QMimeData& drag, URLTree* fold
       print("Error copying dropped item: " + source.string() + ": the destination is inside it");
       continue;
     }
-    std::error_code ec;
-    // Links are copied as links: nothing outside the dragged items is read through them.
-    fs::copy(source, target, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
-    if (ec) {
-      print("Error copying dropped item: " + source.string() + ": " + ec.message());
+    // Links are copied as links: nothing outside the dragged items is read through them. A
+    // copy cut short leaves nothing behind.
+    if (auto failure = copyToNewName(source, target)) {
+      print("Error copying dropped item: " + source.string() + ": " + *failure);
       continue;
     }
     copied = true;

@@ -14,7 +14,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSettings>
 #include <QToolBar>
@@ -34,6 +33,7 @@
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/Editor/UndoManager.h"
 #include "ZVCore/Editor/Zevudedov.h"
+#include "ZVCore/Kernel/Qt/AtomicFile.h"
 #include "ZVCore/Library/URLTree.h"
 #include "ZVCore/Modules/ModuleSaveInfo.h"
 #include "ZVCore/Modules/ModuleWindowResponder.h"
@@ -92,17 +92,23 @@ QIcon midiIcon() {
 }
 
 // Never replaces a file that appeared at the target after the user was asked: a hard link
-// fails when the target exists, and so does the copy used across file systems.
-bool moveFile(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec) {
+// fails when the target exists, and so does the copy used across file systems, which leaves
+// nothing behind when it cannot be finished.
+bool moveFile(const std::filesystem::path& from, const std::filesystem::path& to, std::string& cause) {
+  std::error_code ec;
   std::filesystem::create_hard_link(from, to, ec);
-  if (ec && ec != std::errc::cross_device_link && ec != std::errc::operation_not_permitted &&
-      ec != std::errc::operation_not_supported)
+  if (ec && ec != std::errc::cross_device_link && ec != std::errc::operation_not_permitted && ec != std::errc::operation_not_supported) {
+    cause = ec.message();
     return false;
+  }
   if (ec) {
-    ec.clear();
-    if (!std::filesystem::copy_file(from, to, std::filesystem::copy_options::none, ec)) return false;
+    if (auto failure = copyToNewName(from, to)) {
+      cause = *failure;
+      return false;
+    }
   }
   std::filesystem::remove(from, ec);
+  if (ec) cause = ec.message();
   return !ec;
 }
 
@@ -678,13 +684,7 @@ void EditorWindowController::saveDocument() {
     if (!file) return;
     object->setName(nameFromURL(*file));
     try {
-      const Bytes data = object->fileData();
-      QSaveFile out(QString::fromStdString(file->string()));
-      if (!out.open(QIODevice::WriteOnly) ||
-          out.write(reinterpret_cast<const char*>(data.data()), static_cast<qint64>(data.size())) != static_cast<qint64>(data.size()) ||
-          !out.commit()) {
-        print("Error saving file: " + file->string() + ": " + out.errorString().toStdString());
-      }
+      if (auto failure = replaceFileAtomically(*file, object->fileData())) print("Error saving file: " + file->string() + ": " + *failure);
     } catch (const std::exception& e) {
       print("Error saving file: " + file->string() + ": " + e.what());
     }
@@ -888,7 +888,8 @@ void EditorWindowController::offerMoveToBanksFolder(const std::filesystem::path&
       [url, target] {
         std::error_code ec;
         std::filesystem::create_directories(target.parent_path(), ec);
-        if (ec || !moveFile(url, target, ec)) print("Error moving related bank: " + ec.message());
+        std::string cause = ec.message();
+        if (ec || !moveFile(url, target, cause)) print("Error moving related bank: " + cause);
       },
       "Move to Banks Folder", "Cancel");
 }
