@@ -222,6 +222,7 @@ void ZevudedovOutlineManager::save(const AnyZevudedov& zevudedov, URLTree& under
     data = zevudedov.fileData();
   } catch (const std::exception& e) {
     print("Error saving patch: " + file.string() + ": " + e.what());
+    if (delegate_) delegate_->didFailToWrite(file, e.what());
     return;
   }
   const bool existed = entryExists(file);
@@ -232,8 +233,10 @@ void ZevudedovOutlineManager::save(const AnyZevudedov& zevudedov, URLTree& under
   }
   if (auto failure = replaceFileAtomically(file, data)) {
     print("Error saving patch: " + file.string() + ": " + *failure);
+    if (delegate_) delegate_->didFailToWrite(file, *failure);
     return;
   }
+  if (delegate_) delegate_->didWrite(file);
   if (existed) return;
   insertChild(under, fileName, URLTree::FileType::zevudedov);
 }
@@ -297,7 +300,10 @@ void ZevudedovOutlineManager::rewriteName(const std::filesystem::path& file, con
     if (rewritten == unchanged) return;
     if (auto failure = replaceFileAtomically(file, rewritten)) {
       print("Error renaming the patch in " + file.string() + ": " + *failure);
+      if (delegate_) delegate_->didFailToWrite(file, *failure);
+      return;
     }
+    if (delegate_) delegate_->didWrite(file);
   } catch (const std::exception& e) {
     print("Error renaming the patch in " + file.string() + ": " + e.what());
   }

@@ -22,6 +22,7 @@
 #include "ZVCore/Kernel/Qt/QtPath.h"
 #include "ZVCore/UI/Library/ZevudedovOutlineController.h"
 #include "ZVCore/UI/ModulesWindow/ModuleMenuAdapter.h"
+#include "ZVCore/UI/NoticeBar.h"
 #include "ZVCore/UI/Windows/DraggedZevudedov.h"
 
 namespace zv {
@@ -230,6 +231,29 @@ void ZevudedovOutlineController::presentItemExists(const std::string& name) {
   presentAlert(alert);
 }
 
+void ZevudedovOutlineController::didFailToWrite(const fs::path& file, const std::string& cause) {
+  const std::string text = "\"" + file.filename().string() + "\" could not be written in \"" + file.parent_path().filename().string() +
+                           "\": " + cause + ".";
+  MyOutlineView* outline = outlineView();
+  // Said in the window's bar, where the musician goes on working; a window without one gets a
+  // sheet.
+  if (NoticeBar* bar = NoticeBar::of(outline ? outline->window() : nullptr)) {
+    bar->say(noticeTopic, cause, text);
+    return;
+  }
+  auto* alert = new QMessageBox;
+  alert->setIcon(QMessageBox::Warning);
+  alert->setText(QStringLiteral("Not Saved"));
+  alert->setInformativeText(QString::fromStdString(text));
+  alert->addButton(QStringLiteral("Ok"), QMessageBox::AcceptRole);
+  presentAlert(alert);
+}
+
+void ZevudedovOutlineController::didWrite(const fs::path&) {
+  MyOutlineView* outline = outlineView();
+  if (NoticeBar* bar = NoticeBar::of(outline ? outline->window() : nullptr)) bar->clear(noticeTopic);
+}
+
 // ---- Commands ----
 
 void ZevudedovOutlineController::showInFinder() {
@@ -399,14 +423,15 @@ bool ZevudedovOutlineController::acceptDrop(const QMimeData& drag, URLTree* fold
 
   if (const auto& truss = manager_.truss()) {
     if (auto object = zevudedov(drag, truss)) {
+      const fs::path target = destination / (escapedName(*object) + ".syx");
       Bytes data;
       try {
         data = object->fileData();
       } catch (const std::exception& e) {
         print("Error writing dropped item: " + std::string(e.what()));
+        didFailToWrite(target, e.what());
         return false;
       }
-      const fs::path target = destination / (escapedName(*object) + ".syx");
       if (entryExists(target)) {
         presentItemExists(object->name());
         return false;
@@ -415,8 +440,10 @@ bool ZevudedovOutlineController::acceptDrop(const QMimeData& drag, URLTree* fold
       fs::create_directories(destination, ec);
       if (auto failure = replaceFileAtomically(target, data)) {
         print("Error writing dropped item: " + target.string() + ": " + *failure);
+        didFailToWrite(target, *failure);
         return false;
       }
+      didWrite(target);
       return true;
     }
   }
@@ -442,8 +469,10 @@ bool ZevudedovOutlineController::acceptDrop(const QMimeData& drag, URLTree* fold
     // copy cut short leaves nothing behind.
     if (auto failure = copyToNewName(source, target)) {
       print("Error copying dropped item: " + source.string() + ": " + *failure);
+      didFailToWrite(target, *failure);
       continue;
     }
+    didWrite(target);
     copied = true;
   }
   return copied;

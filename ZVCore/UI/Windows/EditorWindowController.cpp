@@ -40,6 +40,7 @@
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/Modules/ZVOptions.h"
 #include "ZVCore/UI/LabeledViews.h"
+#include "ZVCore/UI/NoticeBar.h"
 #include "ZVCore/UI/RxColorManager.h"
 #include "ZVCore/UI/ViewController.h"
 #include "ZVCore/UI/Windows/DraggedZevudedov.h"
@@ -111,6 +112,9 @@ bool moveFile(const std::filesystem::path& from, const std::filesystem::path& to
   if (ec) cause = ec.message();
   return !ec;
 }
+
+constexpr const char* stateNoticeTopic = "state";
+constexpr const char* fileNoticeTopic = "file";
 
 }  // namespace
 
@@ -215,7 +219,9 @@ EditorWindowController::EditorWindowController(Options options) : options_(std::
   window_->resize(1000, 640);
   ActionDispatch::setWindowController(window_, this);
   shell_ = new EditorShellController(options_.main, options_.browser);
-  window_->setCentralWidget(shell_->view());
+  NoticeBar* bar = nullptr;
+  window_->setCentralWidget(NoticeBar::wrap(shell_->view(), bar));
+  noticeBar_ = bar;
   if (options_.midiMapController) {
     shell_->setMidiMapControllerMaker([maker = options_.midiMapController, shell = QPointer<EditorShellController>(shell_)]() -> ViewController* {
       if (!shell || !shell->synthPath()) return nullptr;
@@ -287,6 +293,14 @@ void EditorWindowController::set(std::shared_ptr<SynthModule> module, SynthPath 
         self->refreshToolbar();
       });
     });
+  }
+  if (auto* editor = synthEditor()) {
+    editor->stateSaveFailure()
+        .observeOn(options_.main)
+        .subscribe([self = QPointer<EditorWindowController>(this)](const std::optional<std::string>& cause) {
+          if (self) self->showStateSaveFailure(cause);
+        })
+        .disposed(disposeBag_);
   }
   const std::string id = windowIdentifier();
   window_->setObjectName(QString::fromStdString(id));
@@ -680,15 +694,34 @@ void EditorWindowController::saveDocument() {
   auto object = editor->zevudedov(*path_);
   if (!object) return;
   const FilePrompt::SaveRequest request{.folder = saveFolder(), .proposedName = escapedName(*object), .fileType = "syx"};
-  options_.filePrompt->promptSave(window_, request, [object](std::optional<std::filesystem::path> file) {
+  options_.filePrompt->promptSave(window_, request, [object, bar = noticeBar_](std::optional<std::filesystem::path> file) {
     if (!file) return;
     object->setName(nameFromURL(*file));
+    std::optional<std::string> failure;
     try {
-      if (auto failure = replaceFileAtomically(*file, object->fileData())) print("Error saving file: " + file->string() + ": " + *failure);
+      failure = replaceFileAtomically(*file, object->fileData());
     } catch (const std::exception& e) {
-      print("Error saving file: " + file->string() + ": " + e.what());
+      failure = e.what();
     }
+    if (!failure) {
+      if (bar) bar->clear(fileNoticeTopic);
+      return;
+    }
+    print("Error saving file: " + file->string() + ": " + *failure);
+    if (bar) bar->say(fileNoticeTopic, *failure, "\"" + file->filename().string() + "\" could not be saved: " + *failure + ".");
   });
+}
+
+void EditorWindowController::showStateSaveFailure(const std::optional<std::string>& cause) {
+  if (!noticeBar_) return;
+  if (!cause) {
+    noticeBar_->clear(stateNoticeTopic);
+    return;
+  }
+  const auto file = module_ && module_->synthEditor() ? module_->synthEditor()->stateFile() : std::filesystem::path();
+  noticeBar_->say(stateNoticeTopic, *cause,
+                  "The editor's state cannot be saved (" + *cause + "): " + file.string() +
+                      ". Your edits are kept and saved as soon as the file can be written; quitting before then loses them.");
 }
 
 void EditorWindowController::undo() {
