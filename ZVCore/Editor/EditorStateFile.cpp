@@ -2,12 +2,12 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "ZVAPI/Vocabulary/APIError.h"
+#include "ZVCore/Kernel/Qt/AtomicFile.h"
 #include "ZVCore/Kernel/Qt/QtPath.h"
 
 namespace zv {
@@ -63,15 +63,7 @@ std::optional<EditorStateEntries> readEditorState(const std::filesystem::path& f
 }
 
 void writeEditorState(const std::filesystem::path& file, const EditorStateEntries& entries) {
-  const std::string text = encodeEditorState(entries);
-  QSaveFile out(qtPath(file));
-  if (!out.open(QIODevice::WriteOnly)) throw ZVError::error(out.errorString().toStdString());
-  if (out.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
-    const std::string cause = out.errorString().toStdString();
-    out.cancelWriting();
-    throw ZVError::error(cause);
-  }
-  if (!out.commit()) throw ZVError::error(out.errorString().toStdString());
+  if (auto failure = replaceFileAtomically(file, encodeEditorState(entries))) throw ZVError::error(*failure);
 }
 
 }  // namespace zv

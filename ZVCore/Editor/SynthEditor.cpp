@@ -38,6 +38,7 @@ SynthEditor::SynthEditor(Passkey, const Options& options)
       midiTransmit_(std::make_shared<BehaviorSubject<bool>>(false)),
       midiComm_(options.commandExecutor ? RxMidiCommunicator::create(*options.commandExecutor) : RxMidiCommunicator::create()),
       loaded_(std::make_shared<BehaviorRelay<bool>>(false)),
+      stateSaveFailure_(std::make_shared<BehaviorRelay<std::optional<std::string>>>(std::nullopt)),
       editorTruss_(options.editorTruss),
       commands_(std::make_shared<PublishSubject<EditorCommand>>()),
       midiOutCommands_(std::make_shared<PublishSubject<RxMidi::Command>>()),
@@ -56,6 +57,8 @@ SynthEditor::SynthEditor(Passkey, const Options& options)
 
 SynthEditor::~SynthEditor() = default;
 
+Observable<std::optional<std::string>> SynthEditor::stateSaveFailure() const { return stateSaveFailure_->asObservable(); }
+
 bool SynthEditor::isTransmitting() const { return midiTransmit_->value(); }
 
 Observable<EditorCommand> SynthEditor::commands() const { return commands_->asObservable(); }
@@ -63,8 +66,15 @@ Observable<EditorCommand> SynthEditor::commands() const { return commands_->asOb
 void SynthEditor::makeDocument() {
   if (document_) return;
   try {
-    document_ = SynthEditorDocument::create(
-        {.stateFile = stateFile_, .editorTruss = editorTruss_, .mainExecutor = mainExecutor_, .ioExecutor = ioExecutor_});
+    // The document writes on the I/O executor; what it says of failures is taken on the main one.
+    auto reportFailure = [relay = stateSaveFailure_, main = &mainExecutor_](const std::optional<std::string>& cause) {
+      main->post([relay, cause] { relay->accept(cause); });
+    };
+    document_ = SynthEditorDocument::create({.stateFile = stateFile_,
+                                             .editorTruss = editorTruss_,
+                                             .mainExecutor = mainExecutor_,
+                                             .ioExecutor = ioExecutor_,
+                                             .saveFailureChanged = reportFailure});
   } catch (...) {
     // The document copes with any state file itself: what is left is the description.
     fatal("The editor " + editorTruss_->displayId() + " cannot make its document: " + describeError(std::current_exception()));

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -85,6 +86,11 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   bool isTransmitting() const;
   /// Subscriptions that must live as long as the editor.
   DisposeBag& midiDisposeBag() { return midiDisposeBag_; }
+  /// Why "state.json" cannot be written now, on the main executor: the latest cause at once,
+  /// then each new cause, and none once a write succeeds again. The document keeps trying.
+  Observable<std::optional<std::string>> stateSaveFailure() const;
+  /// "state.json" in the module instance's folder.
+  const std::filesystem::path& stateFile() const { return stateFile_; }
 
   const std::shared_ptr<const EditorTruss>& editorTruss() const { return editorTruss_; }
   /// The document keeps the truss it was made with.
@@ -249,6 +255,7 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   std::shared_ptr<RxMidiCommunicator> midiComm_;
   std::shared_ptr<SynthEditorDocument> document_;
   const std::shared_ptr<BehaviorRelay<bool>> loaded_;
+  const std::shared_ptr<BehaviorRelay<std::optional<std::string>>> stateSaveFailure_;
   std::shared_ptr<const EditorTruss> editorTruss_;
   /// The extra parameter outputs by path.
   SynthPathMap<Observable<ParmMap>> extraParams_;

@@ -48,11 +48,15 @@ class CompositeParts final : public SynthDoc {
 
 // The saved-state map and the writes. The map holds the newest object of every patch and bank
 // path; a write takes the newest state not yet written, one write at a time, so an older state
-// never lands over a newer one, whichever thread writes.
-struct SynthEditorDocument::Saver {
-  explicit Saver(std::filesystem::path file) : file(std::move(file)) {}
+// never lands over a newer one, whichever thread writes. A failed write leaves the state
+// unwritten, and the next attempt is scheduled on the I/O executor.
+struct SynthEditorDocument::Saver : std::enable_shared_from_this<SynthEditorDocument::Saver> {
+  Saver(std::filesystem::path file, Executor& io, std::function<void(const std::optional<std::string>&)> failureChanged)
+      : file(std::move(file)), io(io), failureChanged(std::move(failureChanged)) {}
 
   const std::filesystem::path file;
+  Executor& io;
+  const std::function<void(const std::optional<std::string>&)> failureChanged;
 
   std::mutex mutex;
   SynthPathMap<std::shared_ptr<AnyZevudedov>> state;
@@ -68,6 +72,10 @@ struct SynthEditorDocument::Saver {
   /// follows an edit of one patch, and the state holds every bank. Objects are never changed
   /// once they are in `state`. Under `writeMutex`.
   SynthPathMap<std::pair<std::shared_ptr<AnyZevudedov>, Bytes>> written;
+  /// The cause of the last write, while it failed. Under `writeMutex`.
+  std::optional<std::string> failure;
+  /// The next attempt after a failure. Under `writeMutex`.
+  Disposable retry;
 
   void changed(const SavedPair& pair) {
     std::lock_guard lock(mutex);
@@ -75,8 +83,10 @@ struct SynthEditorDocument::Saver {
     ++revision;
   }
 
-  void save() {
+  /// `last`: the document goes, and nothing will try again.
+  void save(bool last = false) {
     std::lock_guard writing(writeMutex);
+    retry.dispose();
     SynthPathMap<std::shared_ptr<AnyZevudedov>> snapshot;
     std::uint64_t snapshotRevision = 0;
     {
@@ -86,7 +96,8 @@ struct SynthEditorDocument::Saver {
       snapshotRevision = revision;
     }
     if (blocked) {
-      print(saveFailed + *blocked);
+      // Trying again would find it as it is.
+      failed(*blocked, last, false);
       return;
     }
     EditorStateEntries entries;
@@ -100,7 +111,7 @@ struct SynthEditorDocument::Saver {
         entries.emplace(path.layoutKey(), data);
       }
     } catch (const std::exception& e) {
-      print(saveFailed + causeOf(e));
+      failed(causeOf(e), last, false);
       return;
     }
     if (copyBeforeWrite) {
@@ -109,7 +120,7 @@ struct SynthEditorDocument::Saver {
         std::string cause;
         auto copy = setAsideUnreadable(file, true, cause);
         if (!copy) {
-          print(saveFailed + "cannot keep a copy of " + file.string() + ", whose unreadable entry this write would drop: " + cause);
+          failed("cannot keep a copy of " + file.string() + ", whose unreadable entry this write would drop: " + cause, last, true);
           return;
         }
         print("Editor state: the file with an unreadable entry is kept as " + copy->string());
@@ -119,11 +130,33 @@ struct SynthEditorDocument::Saver {
     try {
       writeEditorState(file, entries);
     } catch (const std::exception& e) {
-      print(saveFailed + causeOf(e));
+      failed(causeOf(e), last, true);
       return;
     }
-    std::lock_guard lock(mutex);
-    savedRevision = snapshotRevision;
+    {
+      std::lock_guard lock(mutex);
+      savedRevision = snapshotRevision;
+    }
+    if (failure) {
+      failure.reset();
+      print("Editor state saved again: " + file.string());
+      if (failureChanged) failureChanged(std::nullopt);
+    }
+  }
+
+  // Under `writeMutex`. A cause is printed once, however often it comes back, except when the
+  // last chance to write has failed.
+  void failed(const std::string& cause, bool last, bool tryAgain) {
+    const bool isNew = failure != cause;
+    if (isNew || last) print(saveFailed + cause);
+    if (isNew) {
+      failure = cause;
+      if (failureChanged) failureChanged(cause);
+    }
+    if (last || !tryAgain) return;
+    retry = io.schedule(saveRetryInterval, [weak = weak_from_this()] {
+      if (auto alive = weak.lock()) alive->save();
+    });
   }
 };
 
@@ -139,13 +172,13 @@ SynthEditorDocument::SynthEditorDocument(const Options& options)
       mainExecutor_(options.mainExecutor),
       ioExecutor_(options.ioExecutor),
       stateFile_(options.stateFile),
-      saver_(std::make_shared<Saver>(options.stateFile)) {
+      saver_(std::make_shared<Saver>(options.stateFile, options.ioExecutor, options.saveFailureChanged)) {
   if (!editorTruss_) fatal("SynthEditorDocument: no editor truss");
 }
 
 SynthEditorDocument::~SynthEditorDocument() {
   disposeBag_.dispose();
-  saver_->save();
+  saver_->save(true);
 }
 
 void SynthEditorDocument::flush() { saver_->save(); }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "ZVAPI/Editors/BasicEditorTruss.h"
@@ -17,7 +19,9 @@ namespace zv {
 /// multi-part path of its editor truss, all sharing one undo manager. It starts from the
 /// module's "state.json" and writes that file again, on the I/O executor, 500 ms after the last
 /// change of a burst, and once more when it is destroyed or flushed while a change is unsaved.
-/// Created and used on the main thread.
+/// A write that fails leaves the file as it was; the change is kept and written at the next
+/// change or `saveRetryInterval` later, whichever comes first, until a write succeeds. Each
+/// cause of failure is printed once. Created and used on the main thread.
 ///
 /// A state file that cannot be read or decoded is moved aside as
 /// "state.json.unreadable-<date-time>" (one console line), and every path starts from its
@@ -32,11 +36,17 @@ class SynthEditorDocument final : public SynthDoc, public std::enable_shared_fro
     std::shared_ptr<const EditorTruss> editorTruss;
     /// Where the managers, their timers and the debounce of saving run.
     Executor& mainExecutor;
-    /// Where the state file is written.
+    /// Where the state file is written, and a failed write tried again.
     Executor& ioExecutor;
+    /// Hears, on the thread that wrote, the cause of a failed write whenever it is a new one,
+    /// and none once a write succeeds after a failure.
+    std::function<void(const std::optional<std::string>&)> saveFailureChanged = {};
   };
 
   static constexpr Duration saveDebounce = std::chrono::milliseconds(500);
+  /// After a failed write, the next attempt: the change waits no longer than this once the
+  /// file can be written again, even when no other change comes.
+  static constexpr Duration saveRetryInterval = std::chrono::seconds(5);
 
   /// Throws when the initial object of a truss cannot be made, and `ZVError` "Bad sysex" when a
   /// truss makes an object of the wrong kind.

@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -19,6 +18,7 @@
 #include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/Editor/Zevudedov.h"
+#include "ZVCore/Kernel/Qt/AtomicFile.h"
 #include "ZVCore/Kernel/Qt/QtPath.h"
 
 namespace zv {
@@ -77,21 +77,6 @@ bool holdsDataBetweenOtherBytes(const std::filesystem::path& file, std::size_t s
 bool holdsFileOf(const std::filesystem::path& file, std::size_t size, const SysexTruss& truss) {
   if (truss.isValidSize(static_cast<int>(size))) return holdsDataOf(file, truss);
   return holdsDataBetweenOtherBytes(file, size, truss);
-}
-
-/// Replaces the file's content all at once: a failed write leaves the old bytes. Answers the
-/// cause of a failure, or nothing.
-std::optional<std::string> writeAtomically(const std::filesystem::path& file, const Bytes& data) {
-  QSaveFile out(qtPath(file));
-  if (!out.open(QIODevice::WriteOnly)) return out.errorString().toStdString();
-  const auto size = static_cast<qint64>(data.size());
-  if (out.write(reinterpret_cast<const char*>(data.data()), size) != size) {
-    const auto cause = out.errorString().toStdString();
-    out.cancelWriting();
-    return cause;
-  }
-  if (!out.commit()) return out.errorString().toStdString();
-  return std::nullopt;
 }
 
 }  // namespace
@@ -237,6 +222,7 @@ void ZevudedovOutlineManager::save(const AnyZevudedov& zevudedov, URLTree& under
     data = zevudedov.fileData();
   } catch (const std::exception& e) {
     print("Error saving patch: " + file.string() + ": " + e.what());
+    if (delegate_) delegate_->didFailToWrite(file, e.what());
     return;
   }
   const bool existed = entryExists(file);
@@ -245,10 +231,12 @@ void ZevudedovOutlineManager::save(const AnyZevudedov& zevudedov, URLTree& under
     std::filesystem::create_directories(folder, error);
     if (error) print("Error copying patch for editor: " + error.message());
   }
-  if (auto failure = writeAtomically(file, data)) {
+  if (auto failure = replaceFileAtomically(file, data)) {
     print("Error saving patch: " + file.string() + ": " + *failure);
+    if (delegate_) delegate_->didFailToWrite(file, *failure);
     return;
   }
+  if (delegate_) delegate_->didWrite(file);
   if (existed) return;
   insertChild(under, fileName, URLTree::FileType::zevudedov);
 }
@@ -310,9 +298,12 @@ void ZevudedovOutlineManager::rewriteName(const std::filesystem::path& file, con
     const Bytes rewritten = renamed->fileData();
     // Objects that keep no name inside (a bank) are left byte for byte as they were.
     if (rewritten == unchanged) return;
-    if (auto failure = writeAtomically(file, rewritten)) {
+    if (auto failure = replaceFileAtomically(file, rewritten)) {
       print("Error renaming the patch in " + file.string() + ": " + *failure);
+      if (delegate_) delegate_->didFailToWrite(file, *failure);
+      return;
     }
+    if (delegate_) delegate_->didWrite(file);
   } catch (const std::exception& e) {
     print("Error renaming the patch in " + file.string() + ": " + e.what());
   }

@@ -28,6 +28,10 @@ class ZevudedovOutlineManagerDelegate {
   virtual void didInsertItem(int at, URLTree& in) = 0;
   virtual void willRemoveItem(int /*at*/, URLTree& /*in*/) {}
   virtual void didRemoveItem(int at, URLTree& in) = 0;
+  /// A file of the library's own operations could not be written; what was there is unchanged.
+  virtual void didFailToWrite(const std::filesystem::path& /*file*/, const std::string& /*cause*/) {}
+  /// A file of the library's own operations was written.
+  virtual void didWrite(const std::filesystem::path& /*file*/) {}
 };
 
 /// Owns the index of one library folder and keeps it in step with the disk: lists folders on

@@ -1,8 +1,5 @@
 #include "ZVCore/Modules/MidiMapSetupDocument.h"
 
-#include <QByteArray>
-#include <QFile>
-#include <QSaveFile>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -12,7 +9,7 @@
 
 #include "ZVAPI/Vocabulary/APIError.h"
 #include "ZVAPI/Vocabulary/Console.h"
-#include "ZVCore/Kernel/Qt/QtPath.h"
+#include "ZVCore/Kernel/Qt/AtomicFile.h"
 #include "ZVCore/Kernel/Qt/UnreadableFile.h"
 
 namespace zv {
@@ -87,11 +84,7 @@ struct MidiMapSetupDocument::Saver {
       print(saveFailed + std::string(e.what()));
       return;
     }
-    QSaveFile file(qtPath(url));
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
-        !file.commit()) {
-      print(saveFailed + file.errorString().toStdString());
-    }
+    if (auto failure = replaceFileAtomically(url, text)) print(saveFailed + *failure);
   }
 
   /// The saved states, or nothing when there is no file. A file that cannot be used is set

@@ -2,12 +2,12 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QSaveFile>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "ZVAPI/Vocabulary/APIError.h"
+#include "ZVCore/Kernel/Qt/AtomicFile.h"
 #include "ZVCore/Kernel/Qt/QtPath.h"
 #include "ZVCore/Modules/SynthModuleManager.h"
 
@@ -174,11 +174,7 @@ void SynthModuleManager::writeItems(const std::vector<ModuleItem>& items, const 
   std::error_code error;
   std::filesystem::create_directories(to.parent_path(), error);
   if (error) throw ZVError::error("cannot make the folder " + to.parent_path().string() + ": " + error.message());
-  QSaveFile file(qtPath(to));
-  if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
-      !file.commit()) {
-    throw ZVError::error(file.errorString().toStdString());
-  }
+  if (auto failure = replaceFileAtomically(to, text)) throw ZVError::error(*failure);
 }
 
 }  // namespace zv

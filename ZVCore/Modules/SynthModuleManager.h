@@ -70,6 +70,10 @@ struct SynthModuleItem {
 /// storage root the list is kept in memory only. A removed entry's scratch folder goes to the
 /// trash, or, when the trash refuses it, is renamed beside itself; it is never deleted.
 ///
+/// A write that fails leaves the file as it was and is tried again `listSaveRetryInterval`
+/// later, and at the next change, until it succeeds; each cause is printed once and shown
+/// through `listSaveFailure`. The manager's end tries a last time.
+///
 /// Copies share one manager.
 class SynthModuleManager {
  public:
@@ -312,6 +316,11 @@ class SynthModuleManager {
   State state() const;
   /// The list file, or none when there was no storage root at creation.
   const std::optional<std::filesystem::path>& listFileURL() const;
+  /// After a failed write of the list, the next attempt.
+  static constexpr Duration listSaveRetryInterval = std::chrono::seconds(5);
+  /// Why the list cannot be written now, on the main executor: the latest cause at once, then
+  /// each new cause, and none once a write succeeds again.
+  Observable<std::optional<std::string>> listSaveFailure() const;
   /// What the running modules run on.
   const SynthModule::Services& services() const;
 

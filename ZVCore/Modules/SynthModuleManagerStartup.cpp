@@ -57,14 +57,25 @@ ReadResult readAtStart(const std::filesystem::path& url) {
 
 }  // namespace
 
-struct SynthModuleManager::Core {
+struct SynthModuleManager::Core : std::enable_shared_from_this<SynthModuleManager::Core> {
   Core(const Options& options, std::optional<std::filesystem::path> listFile)
       : services(options.services),
         trash(options.trash),
         listFile(std::move(listFile)),
         output(std::make_shared<BehaviorRelay<Output>>(Output{State(options.deviceId), {Event::initialized()}})) {}
 
-  ~Core() { disposeBag.dispose(); }
+  ~Core() {
+    disposeBag.dispose();
+    retry.dispose();
+    // A change still waiting for the disk has this last chance.
+    if (failure && !blocked && listFile) {
+      try {
+        writeItems(output->value().state.items, *listFile);
+      } catch (const std::exception& e) {
+        print(listSaveFailed + std::string(e.what()));
+      }
+    }
+  }
 
   const SynthModule::Services services;
   const Trash trash;
@@ -78,6 +89,11 @@ struct SynthModuleManager::Core {
   bool unsavedChanges = false;
   /// Why nothing may be written: an unreadable list that could not be moved out of the way.
   std::optional<std::string> blocked;
+  /// The cause of the last write, while it failed; the next attempt.
+  std::optional<std::string> failure;
+  const std::shared_ptr<BehaviorRelay<std::optional<std::string>>> failureOutput =
+      std::make_shared<BehaviorRelay<std::optional<std::string>>>(std::nullopt);
+  Disposable retry;
 
   void persist(const Output& pair) {
     bool listChanged = false;
@@ -96,15 +112,37 @@ struct SynthModuleManager::Core {
 
   void write(const std::vector<ModuleItem>& items) {
     if (!listFile) return;
+    retry.dispose();
     if (blocked) {
-      print(listSaveFailed + *blocked);
+      // Trying again would find it as it is.
+      failed(*blocked, false);
       return;
     }
     try {
       writeItems(items, *listFile);
     } catch (const std::exception& e) {
-      print(listSaveFailed + std::string(e.what()));
+      failed(e.what(), true);
+      return;
     }
+    if (failure) {
+      failure.reset();
+      print("Module list saved again: " + listFile->string());
+      failureOutput->accept(std::nullopt);
+    }
+  }
+
+  // A cause is printed and shown once, however often it comes back; the newest list is
+  // written at the next attempt.
+  void failed(const std::string& cause, bool tryAgain) {
+    if (failure != cause) {
+      print(listSaveFailed + cause);
+      failure = cause;
+      failureOutput->accept(cause);
+    }
+    if (!tryAgain) return;
+    retry = services.mainExecutor.schedule(listSaveRetryInterval, [weak = weak_from_this()] {
+      if (auto core = weak.lock()) core->write(core->output->value().state.items);
+    });
   }
 
   void endRead(ReadResult result) {
@@ -198,6 +236,8 @@ Observable<SynthModuleManager::Output> SynthModuleManager::output() const { retu
 SynthModuleManager::State SynthModuleManager::state() const { return core_->output->value().state; }
 
 const std::optional<std::filesystem::path>& SynthModuleManager::listFileURL() const { return core_->listFile; }
+
+Observable<std::optional<std::string>> SynthModuleManager::listSaveFailure() const { return core_->failureOutput->asObservable(); }
 
 const SynthModule::Services& SynthModuleManager::services() const { return core_->services; }
 

@@ -2,13 +2,13 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <mutex>
 #include <system_error>
 
 #include "ZVAPI/Vocabulary/Console.h"
 #include "ZVAPI/Vocabulary/Overloaded.h"
+#include "ZVCore/Kernel/Qt/AtomicFile.h"
 #include "ZVCore/Kernel/Qt/MainThreadExecutor.h"
 #include "ZVCore/Kernel/Qt/QtPath.h"
 #include "ZVCore/Kernel/Qt/UnreadableFile.h"
@@ -93,11 +93,7 @@ struct ZVPrefsManager::Saver {
       return;
     }
     const std::string text = encodePrefsFile(state);
-    QSaveFile file(qtPath(*url));
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
-        !file.commit()) {
-      print("Preferences save failed: " + file.errorString().toStdString());
-    }
+    if (auto failure = replaceFileAtomically(*url, text)) print("Preferences save failed: " + *failure);
   }
 };
 

@@ -60,9 +60,16 @@ struct DocFixture {
   Executor& io = clock.executor("io");
   std::shared_ptr<BasicEditorTruss> truss = zv::testing::documentEditorTruss();
   std::shared_ptr<SynthEditorDocument> doc;
+  /// What the document said of its failures, in order.
+  std::vector<std::optional<std::string>> failures;
 
   std::shared_ptr<SynthEditorDocument> open() {
-    doc = SynthEditorDocument::create({.stateFile = file, .editorTruss = truss, .mainExecutor = main, .ioExecutor = io});
+    doc = SynthEditorDocument::create(
+        {.stateFile = file,
+         .editorTruss = truss,
+         .mainExecutor = main,
+         .ioExecutor = io,
+         .saveFailureChanged = [this](const std::optional<std::string>& cause) { failures.push_back(cause); }});
     return doc;
   }
   std::shared_ptr<PatchStateManager> voiceManager() const {
@@ -213,9 +220,12 @@ TEST(SynthEditorDocument, AChangeIsWrittenWhenTheDocumentGoesFirst) {
   EXPECT_EQ(flushed->name(), "FLUSHED");
 }
 
-TEST(SynthEditorDocument, AFailedWriteIsReportedAtEachAttempt) {
+TEST(SynthEditorDocument, AChangeThatCouldNotBeWrittenIsWrittenOnceTheFileCanBe) {
   DocFixture f;
-  f.file = f.folder.path() / "missing" / "state.json";
+  // A file where the folder should be: no user, root neither, can write below it.
+  const auto folder = f.folder.path() / "instance";
+  writeText(folder, "not a folder");
+  f.file = folder / "state.json";
   ConsoleCapture console;
   f.open();
   f.rename("ONE");
@@ -223,12 +233,70 @@ TEST(SynthEditorDocument, AFailedWriteIsReportedAtEachAttempt) {
   ASSERT_EQ(console.lines().size(), 1u);
   EXPECT_TRUE(console.lines()[0].starts_with("Editor state save failed: ")) << console.lines()[0];
   EXPECT_GT(console.lines()[0].size(), std::string("Editor state save failed: ").size());
+  // Another edit tries at once and fails the same way: nothing new to say.
   f.rename("TWO");
   f.clock.advanceBy(500ms);
-  EXPECT_EQ(console.lines().size(), 2u);
-  // Closing tries once more.
+  f.clock.advanceBy(SynthEditorDocument::saveRetryInterval * 3);
+  EXPECT_EQ(console.lines().size(), 1u);
+
+  // The folder comes back; no further edit is needed for the waiting one to be written.
+  std::filesystem::remove(folder);
+  std::filesystem::create_directory(folder);
+  f.clock.advanceBy(SynthEditorDocument::saveRetryInterval - 1ms);
+  EXPECT_FALSE(std::filesystem::exists(f.file)) << "not before the next attempt";
+  f.clock.advanceBy(1ms);
+  ASSERT_TRUE(std::filesystem::exists(f.file));
+  EXPECT_EQ(createZevudedov(fixtureVoiceTruss(), std::optional<Bytes>(f.saved().at("_voice")))->name(), "TWO");
+  ASSERT_EQ(console.lines().size(), 2u);
+  EXPECT_EQ(console.lines()[1], "Editor state saved again: " + f.file.string());
+  // Nothing is tried any more once written.
+  const auto written = inode(f.file);
+  f.clock.advanceBy(SynthEditorDocument::saveRetryInterval * 3);
+  EXPECT_EQ(inode(f.file), written);
+}
+
+TEST(SynthEditorDocument, EachCauseOfAFailedWriteIsToldOnceUntilAWriteSucceeds) {
+  DocFixture f;
+  const auto folder = f.folder.path() / "instance";
+  writeText(folder, "not a folder");
+  f.file = folder / "state.json";
+  ConsoleCapture console;
+  f.open();
+  f.rename("ONE");
+  f.clock.advanceBy(500ms);
+  f.rename("TWO");
+  f.clock.advanceBy(500ms + SynthEditorDocument::saveRetryInterval);
+  ASSERT_EQ(f.failures.size(), 1u) << "two failed writes of one cause are one failure";
+  ASSERT_TRUE(f.failures[0].has_value());
+  EXPECT_EQ(console.lines(), std::vector<std::string>{"Editor state save failed: " + *f.failures[0]});
+
+  // A different cause is told again.
+  std::filesystem::remove(folder);
+  std::filesystem::create_directories(f.file);
+  f.rename("THREE");
+  f.clock.advanceBy(500ms);
+  ASSERT_EQ(f.failures.size(), 2u);
+  ASSERT_TRUE(f.failures[1].has_value());
+  EXPECT_NE(*f.failures[1], *f.failures[0]);
+  EXPECT_EQ(console.lines().back(), "Editor state save failed: " + *f.failures[1]);
+
+  // Written at last: the failure is over, and the same cause coming back is told again.
+  std::filesystem::remove(f.file);
+  f.clock.advanceBy(SynthEditorDocument::saveRetryInterval);
+  EXPECT_EQ(f.failures.size(), 3u);
+  EXPECT_EQ(f.failures.back(), std::nullopt);
+  std::filesystem::remove(f.file);
+  std::filesystem::create_directories(f.file);
+  f.rename("FOUR");
+  f.clock.advanceBy(500ms);
+  EXPECT_EQ(f.failures.size(), 4u);
+  EXPECT_EQ(f.failures.back(), f.failures[1]);
+
+  // Closing tries once more, and says so whatever the cause: the change is lost now.
+  const auto lines = console.lines().size();
+  f.rename("FIVE");
   f.doc.reset();
-  EXPECT_EQ(console.lines().size(), 3u);
+  EXPECT_EQ(console.lines().size(), lines + 1);
 }
 
 TEST(SynthEditorDocument, PathTransformsFollowTheControllingValue) {

@@ -244,6 +244,62 @@ TEST_F(ModuleManagerPersistence, AFailedWriteSaysWhy) {
   EXPECT_EQ(manager->state().items.size(), 1u) << "the list itself is not affected";
 }
 
+TEST_F(ModuleManagerPersistence, AListThatCouldNotBeWrittenIsWrittenOnceItCanBe) {
+  // A file where the root's folder would go: no user, root neither, can write below it.
+  const fs::path blocker = home.root() / "blocker";
+  writeFile(blocker, "a file where the root's folder would go");
+  prefs->handle(ZVPrefsManager::Action::setFileStorage(blocker / "library"));
+  ConsoleCapture console;
+  start();
+  addFixtures(1);
+  const auto failed = [](const std::vector<std::string>& lines) {
+    return std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("Module list save failed: "); });
+  };
+  EXPECT_EQ(failed(console.lines()), 1);
+  // The next change tries again at once, and fails the same way: said once.
+  addFixtures(1);
+  clock.advanceBy(Manager::listSaveRetryInterval * 3);
+  EXPECT_EQ(failed(console.lines()), 1);
+
+  // The folder can be made again: the list waiting is written without a further change.
+  fs::remove(blocker);
+  clock.advanceBy(Manager::listSaveRetryInterval);
+  ASSERT_TRUE(fs::exists(listFile()));
+  EXPECT_EQ(Manager::readItems(listFile()), manager->state().items);
+  EXPECT_EQ(manager->state().items.size(), 2u);
+  EXPECT_EQ(console.lines().back(), "Module list saved again: " + listFile().string());
+}
+
+TEST_F(ModuleManagerPersistence, EachCauseOfAFailedListWriteIsToldOnceUntilAWriteSucceeds) {
+  const fs::path blocker = home.root() / "blocker";
+  writeFile(blocker, "a file where the root's folder would go");
+  prefs->handle(ZVPrefsManager::Action::setFileStorage(blocker / "library"));
+  start();
+  std::vector<std::optional<std::string>> told;
+  DisposeBag bag;
+  manager->listSaveFailure().subscribe([&](const std::optional<std::string>& cause) { told.push_back(cause); }).disposed(bag);
+  EXPECT_EQ(told, std::vector<std::optional<std::string>>{std::nullopt}) << "nothing has failed yet";
+  addFixtures(2);
+  clock.advanceBy(Manager::listSaveRetryInterval);
+  ASSERT_EQ(told.size(), 2u);
+  ASSERT_TRUE(told[1].has_value());
+  EXPECT_NE(told[1]->find("Not a directory"), std::string::npos) << *told[1];
+
+  // Another cause: the list's own name is a folder.
+  fs::remove(blocker);
+  fs::create_directories(listFile());
+  addFixtures(1);
+  ASSERT_EQ(told.size(), 3u);
+  ASSERT_TRUE(told[2].has_value());
+  EXPECT_NE(*told[2], *told[1]);
+
+  fs::remove(listFile());
+  clock.advanceBy(Manager::listSaveRetryInterval);
+  EXPECT_EQ(told.back(), std::nullopt);
+  EXPECT_EQ(Manager::readItems(listFile()).size(), 3u);
+  bag.dispose();
+}
+
 TEST(ModuleManagerComputer, DeviceIdsAndUUIDs) {
   const auto id = Manager::computeDeviceId();
   EXPECT_EQ(id, Manager::computeDeviceId()) << "the same on every start";

@@ -4,6 +4,8 @@
 #include <QString>
 #include <system_error>
 
+#include "ZVCore/Kernel/Qt/AtomicFile.h"
+
 namespace zv {
 
 std::optional<std::filesystem::path> setAsideUnreadable(const std::filesystem::path& file, bool keepOriginal, std::string& cause) {
@@ -14,10 +16,13 @@ std::optional<std::filesystem::path> setAsideUnreadable(const std::filesystem::p
     std::error_code error;
     if (std::filesystem::exists(std::filesystem::symlink_status(aside, error))) continue;
     if (keepOriginal) {
-      std::filesystem::copy_file(file, aside, std::filesystem::copy_options::none, error);
-    } else {
-      std::filesystem::rename(file, aside, error);
+      // Whole or not at all: a copy cut short by a full disk is no copy.
+      auto failure = copyToNewName(file, aside);
+      if (!failure) return aside;
+      cause = *failure;
+      return std::nullopt;
     }
+    std::filesystem::rename(file, aside, error);
     if (!error) return aside;
     cause = error.message();
     return std::nullopt;

@@ -9,7 +9,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QUrl>
 #include <algorithm>
 #include <exception>
@@ -19,9 +18,11 @@
 #include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/Editor/Zevudedov.h"
+#include "ZVCore/Kernel/Qt/AtomicFile.h"
 #include "ZVCore/Kernel/Qt/QtPath.h"
 #include "ZVCore/UI/Library/ZevudedovOutlineController.h"
 #include "ZVCore/UI/ModulesWindow/ModuleMenuAdapter.h"
+#include "ZVCore/UI/NoticeBar.h"
 #include "ZVCore/UI/Windows/DraggedZevudedov.h"
 
 namespace zv {
@@ -239,6 +240,29 @@ void ZevudedovOutlineController::presentInvalidFile() {
   presentAlert(alert);
 }
 
+void ZevudedovOutlineController::didFailToWrite(const fs::path& file, const std::string& cause) {
+  const std::string text = "\"" + file.filename().string() + "\" could not be written in \"" + file.parent_path().filename().string() +
+                           "\": " + cause + ".";
+  MyOutlineView* outline = outlineView();
+  // Said in the window's bar, where the musician goes on working; a window without one gets a
+  // sheet.
+  if (NoticeBar* bar = NoticeBar::of(outline ? outline->window() : nullptr)) {
+    bar->say(noticeTopic, cause, text);
+    return;
+  }
+  auto* alert = new QMessageBox;
+  alert->setIcon(QMessageBox::Warning);
+  alert->setText(QStringLiteral("Not Saved"));
+  alert->setInformativeText(QString::fromStdString(text));
+  alert->addButton(QStringLiteral("Ok"), QMessageBox::AcceptRole);
+  presentAlert(alert);
+}
+
+void ZevudedovOutlineController::didWrite(const fs::path&) {
+  MyOutlineView* outline = outlineView();
+  if (NoticeBar* bar = NoticeBar::of(outline ? outline->window() : nullptr)) bar->clear(noticeTopic);
+}
+
 // ---- Commands ----
 
 void ZevudedovOutlineController::showInFinder() {
@@ -408,27 +432,27 @@ bool ZevudedovOutlineController::acceptDrop(const QMimeData& drag, URLTree* fold
 
   if (const auto& truss = manager_.truss()) {
     if (auto object = zevudedov(drag, truss)) {
+      const fs::path target = destination / (escapedName(*object) + ".syx");
       Bytes data;
       try {
         data = object->fileData();
       } catch (const std::exception& e) {
         print("Error writing dropped item: " + std::string(e.what()));
+        didFailToWrite(target, e.what());
         return false;
       }
-      const fs::path target = destination / (escapedName(*object) + ".syx");
       if (entryExists(target)) {
         presentItemExists(object->name());
         return false;
       }
       std::error_code ec;
       fs::create_directories(destination, ec);
-      QSaveFile out(qtPath(target));
-      if (!out.open(QIODevice::WriteOnly) ||
-          out.write(reinterpret_cast<const char*>(data.data()), static_cast<qint64>(data.size())) != static_cast<qint64>(data.size()) ||
-          !out.commit()) {
-        print("Error writing dropped item: " + target.string() + ": " + out.errorString().toStdString());
+      if (auto failure = replaceFileAtomically(target, data)) {
+        print("Error writing dropped item: " + target.string() + ": " + *failure);
+        didFailToWrite(target, *failure);
         return false;
       }
+      didWrite(target);
       return true;
     }
   }
@@ -450,13 +474,14 @@ bool ZevudedovOutlineController::acceptDrop(const QMimeData& drag, URLTree* fold
       print("Error copying dropped item: " + source.string() + ": the destination is inside it");
       continue;
     }
-    std::error_code ec;
-    // Links are copied as links: nothing outside the dragged items is read through them.
-    fs::copy(source, target, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
-    if (ec) {
-      print("Error copying dropped item: " + source.string() + ": " + ec.message());
+    // Links are copied as links: nothing outside the dragged items is read through them. A
+    // copy cut short leaves nothing behind.
+    if (auto failure = copyToNewName(source, target)) {
+      print("Error copying dropped item: " + source.string() + ": " + *failure);
+      didFailToWrite(target, *failure);
       continue;
     }
+    didWrite(target);
     copied = true;
   }
   return copied;

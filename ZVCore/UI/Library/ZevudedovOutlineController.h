@@ -194,6 +194,12 @@ class ZevudedovOutlineController : public ViewController,
   void didInsertItem(int at, URLTree& in) override;
   void willRemoveItem(int at, URLTree& in) override;
   void didRemoveItem(int at, URLTree& in) override;
+  /// Said once per cause in the window's notice bar (a sheet where the window has none), until
+  /// a write of the library succeeds again.
+  void didFailToWrite(const std::filesystem::path& file, const std::string& cause) override;
+  void didWrite(const std::filesystem::path& file) override;
+  /// The notice bar's topic of the library's writes.
+  static constexpr const char* noticeTopic = "library";
 
   /// A patch file is read and handed to the host; a related-bank file is offered to it; other
   /// kinds do nothing.

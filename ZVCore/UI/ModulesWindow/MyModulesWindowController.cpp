@@ -12,6 +12,7 @@
 #include "ZVCore/Kernel/Executor.h"
 #include "ZVCore/UI/ModulesWindow/ModuleListController.h"
 #include "ZVCore/UI/ModulesWindow/ModuleOverviewController.h"
+#include "ZVCore/UI/NoticeBar.h"
 #include "ZVCore/UI/ViewExtensions.h"
 
 namespace zv {
@@ -156,7 +157,9 @@ MyModulesWindowController::MyModulesWindowController(const ModulesWindowServices
   split_->setParent(this);
   window_->setObjectName(WindowIdentifier);
   window_->setWindowTitle("My Modules");
-  window_->setCentralWidget(split_->view());
+  NoticeBar* bar = nullptr;
+  window_->setCentralWidget(NoticeBar::wrap(split_->view(), bar));
+  noticeBar_ = bar;
   window_->resize(860, 560);
   split_->splitView()->setSizes({220, 640});
   ActionDispatch::setWindowController(window_, this);
@@ -172,6 +175,24 @@ MyModulesWindowController::MyModulesWindowController(const ModulesWindowServices
         if (self) self->updateSyncSheet(sync);
       })
       .disposed(disposeBag_);
+  services_.moduleManager.listSaveFailure()
+      .observeOn(services_.main)
+      .subscribe([self](const std::optional<std::string>& cause) {
+        if (self) self->showListSaveFailure(cause);
+      })
+      .disposed(disposeBag_);
+}
+
+void MyModulesWindowController::showListSaveFailure(const std::optional<std::string>& cause) {
+  if (!noticeBar_) return;
+  if (!cause) {
+    noticeBar_->clear(listNoticeTopic);
+    return;
+  }
+  const auto file = services_.moduleManager.listFileURL().value_or(std::filesystem::path());
+  noticeBar_->say(listNoticeTopic, *cause,
+                  "The module list cannot be saved (" + *cause + "): " + file.string() +
+                      ". The change is kept and saved as soon as the file can be written; quitting before then loses it.");
 }
 
 MyModulesWindowController::~MyModulesWindowController() {

@@ -1,18 +1,18 @@
 #pragma once
 
-#include <functional>
-#include <optional>
-#include <string>
-
 #include <QDialog>
 #include <QObject>
 #include <QPointer>
+#include <functional>
+#include <optional>
+#include <string>
 
 #include "ZVCore/Kernel/Disposable.h"
 #include "ZVCore/Modules/SynthModuleManager.h"
 #include "ZVCore/UI/ActionDispatch.h"
 #include "ZVCore/UI/ControllerBases.h"
 #include "ZVCore/UI/ModulesWindow/ModuleWindows.h"
+#include "ZVCore/UI/NoticeBar.h"
 
 class QMainWindow;
 class QProgressBar;
@@ -99,6 +99,9 @@ class MyModulesWindowController : public QObject {
 
   void updateSyncSheet(const SynthModuleManager::ICloudSync& sync);
   ICloudSyncSheetController* syncController() const { return syncController_.data(); }
+  /// The strip above the list that says when the list cannot be written.
+  NoticeBar* noticeBar() const { return noticeBar_; }
+  static constexpr const char* listNoticeTopic = "moduleList";
   /// How the sheet's Quit ends the application; the default quits the event loop on a later
   /// turn of the main executor.
   std::function<void()> quit;
@@ -107,7 +110,10 @@ class MyModulesWindowController : public QObject {
   ModulesWindowServices services_;
   QMainWindow* window_;
   MyModulesSplitController* split_;
+  void showListSaveFailure(const std::optional<std::string>& cause);
+
   QPointer<ICloudSyncSheetController> syncController_;
+  QPointer<NoticeBar> noticeBar_;
   DisposeBag disposeBag_;
 };
 

@@ -14,7 +14,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSettings>
 #include <QToolBar>
@@ -34,12 +33,14 @@
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/Editor/UndoManager.h"
 #include "ZVCore/Editor/Zevudedov.h"
+#include "ZVCore/Kernel/Qt/AtomicFile.h"
 #include "ZVCore/Library/URLTree.h"
 #include "ZVCore/Modules/ModuleSaveInfo.h"
 #include "ZVCore/Modules/ModuleWindowResponder.h"
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/Modules/ZVOptions.h"
 #include "ZVCore/UI/LabeledViews.h"
+#include "ZVCore/UI/NoticeBar.h"
 #include "ZVCore/UI/RxColorManager.h"
 #include "ZVCore/UI/ViewController.h"
 #include "ZVCore/UI/Windows/DraggedZevudedov.h"
@@ -92,19 +93,28 @@ QIcon midiIcon() {
 }
 
 // Never replaces a file that appeared at the target after the user was asked: a hard link
-// fails when the target exists, and so does the copy used across file systems.
-bool moveFile(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec) {
+// fails when the target exists, and so does the copy used across file systems, which leaves
+// nothing behind when it cannot be finished.
+bool moveFile(const std::filesystem::path& from, const std::filesystem::path& to, std::string& cause) {
+  std::error_code ec;
   std::filesystem::create_hard_link(from, to, ec);
-  if (ec && ec != std::errc::cross_device_link && ec != std::errc::operation_not_permitted &&
-      ec != std::errc::operation_not_supported)
+  if (ec && ec != std::errc::cross_device_link && ec != std::errc::operation_not_permitted && ec != std::errc::operation_not_supported) {
+    cause = ec.message();
     return false;
+  }
   if (ec) {
-    ec.clear();
-    if (!std::filesystem::copy_file(from, to, std::filesystem::copy_options::none, ec)) return false;
+    if (auto failure = copyToNewName(from, to)) {
+      cause = *failure;
+      return false;
+    }
   }
   std::filesystem::remove(from, ec);
+  if (ec) cause = ec.message();
   return !ec;
 }
+
+constexpr const char* stateNoticeTopic = "state";
+constexpr const char* fileNoticeTopic = "file";
 
 }  // namespace
 
@@ -209,7 +219,9 @@ EditorWindowController::EditorWindowController(Options options) : options_(std::
   window_->resize(1000, 640);
   ActionDispatch::setWindowController(window_, this);
   shell_ = new EditorShellController(options_.main, options_.browser);
-  window_->setCentralWidget(shell_->view());
+  NoticeBar* bar = nullptr;
+  window_->setCentralWidget(NoticeBar::wrap(shell_->view(), bar));
+  noticeBar_ = bar;
   if (options_.midiMapController) {
     shell_->setMidiMapControllerMaker([maker = options_.midiMapController, shell = QPointer<EditorShellController>(shell_)]() -> ViewController* {
       if (!shell || !shell->synthPath()) return nullptr;
@@ -281,6 +293,14 @@ void EditorWindowController::set(std::shared_ptr<SynthModule> module, SynthPath 
         self->refreshToolbar();
       });
     });
+  }
+  if (auto* editor = synthEditor()) {
+    editor->stateSaveFailure()
+        .observeOn(options_.main)
+        .subscribe([self = QPointer<EditorWindowController>(this)](const std::optional<std::string>& cause) {
+          if (self) self->showStateSaveFailure(cause);
+        })
+        .disposed(disposeBag_);
   }
   const std::string id = windowIdentifier();
   window_->setObjectName(QString::fromStdString(id));
@@ -674,21 +694,34 @@ void EditorWindowController::saveDocument() {
   auto object = editor->zevudedov(*path_);
   if (!object) return;
   const FilePrompt::SaveRequest request{.folder = saveFolder(), .proposedName = escapedName(*object), .fileType = "syx"};
-  options_.filePrompt->promptSave(window_, request, [object](std::optional<std::filesystem::path> file) {
+  options_.filePrompt->promptSave(window_, request, [object, bar = noticeBar_](std::optional<std::filesystem::path> file) {
     if (!file) return;
     object->setName(nameFromURL(*file));
+    std::optional<std::string> failure;
     try {
-      const Bytes data = object->fileData();
-      QSaveFile out(QString::fromStdString(file->string()));
-      if (!out.open(QIODevice::WriteOnly) ||
-          out.write(reinterpret_cast<const char*>(data.data()), static_cast<qint64>(data.size())) != static_cast<qint64>(data.size()) ||
-          !out.commit()) {
-        print("Error saving file: " + file->string() + ": " + out.errorString().toStdString());
-      }
+      failure = replaceFileAtomically(*file, object->fileData());
     } catch (const std::exception& e) {
-      print("Error saving file: " + file->string() + ": " + e.what());
+      failure = e.what();
     }
+    if (!failure) {
+      if (bar) bar->clear(fileNoticeTopic);
+      return;
+    }
+    print("Error saving file: " + file->string() + ": " + *failure);
+    if (bar) bar->say(fileNoticeTopic, *failure, "\"" + file->filename().string() + "\" could not be saved: " + *failure + ".");
   });
+}
+
+void EditorWindowController::showStateSaveFailure(const std::optional<std::string>& cause) {
+  if (!noticeBar_) return;
+  if (!cause) {
+    noticeBar_->clear(stateNoticeTopic);
+    return;
+  }
+  const auto file = module_ && module_->synthEditor() ? module_->synthEditor()->stateFile() : std::filesystem::path();
+  noticeBar_->say(stateNoticeTopic, *cause,
+                  "The editor's state cannot be saved (" + *cause + "): " + file.string() +
+                      ". Your edits are kept and saved as soon as the file can be written; quitting before then loses them.");
 }
 
 void EditorWindowController::undo() {
@@ -903,7 +936,8 @@ void EditorWindowController::offerMoveToBanksFolder(const std::filesystem::path&
       [url, target] {
         std::error_code ec;
         std::filesystem::create_directories(target.parent_path(), ec);
-        if (ec || !moveFile(url, target, ec)) print("Error moving related bank: " + ec.message());
+        std::string cause = ec.message();
+        if (ec || !moveFile(url, target, cause)) print("Error moving related bank: " + cause);
       },
       "Move to Banks Folder", "Cancel");
 }

@@ -20,6 +20,7 @@
 #include "ZVCore/UI/ActionDispatch.h"
 #include "ZVCore/UI/Library/ZevudedovBrowser.h"
 #include "ZVCore/UI/ModuleNavRequestor.h"
+#include "ZVCore/UI/NoticeBar.h"
 #include "ZVCore/UI/Windows/NamedPatchController.h"
 
 class QLineEdit;
@@ -252,6 +253,8 @@ class EditorWindowController : public QObject,
   virtual std::optional<QSize> initialContentSize() const { return std::nullopt; }
   /// Keeps the window's frame under its identifier; done when it hides or goes.
   void saveFrame() const;
+  /// The strip above the editor that says what could not be written.
+  NoticeBar* noticeBar() const { return noticeBar_; }
 
  protected:
   const Options& options() const { return options_; }
@@ -270,6 +273,8 @@ class EditorWindowController : public QObject,
   void setupDragDrop();
   void restoreFrame();
   void setNameTextField(QLineEdit* field);
+  /// The module's state file cannot be written (a cause), or can again (none).
+  void showStateSaveFailure(const std::optional<std::string>& cause);
   std::filesystem::path saveFolder() const;
   /// Where a preview of this size goes beside a row (global rectangles), inside `room`.
   QPoint besideRow(const QRect& row, const QSize& size, const QRect& room) const;
@@ -277,6 +282,7 @@ class EditorWindowController : public QObject,
   Options options_;
   QPointer<EditorWindow> window_;
   QPointer<EditorShellController> shell_;
+  QPointer<NoticeBar> noticeBar_;
   QPointer<QToolBar> toolbar_;
   std::vector<std::unique_ptr<ToolbarItem>> items_;
   QPointer<QLineEdit> nameTextField_;
