@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ModuleFixture.h"
 #include "Screenshot.h"
@@ -96,13 +99,36 @@ TEST(TransferSheetFailure, TheSheetSaysWhatCameUntilItIsDismissed) {
   EXPECT_EQ(s.dismissals, 1);
   EXPECT_EQ(s.cancels, 0);
 
-  // A failure without a reason is shown as before, and the button still cancels.
+  // A failure without a reason is shown as before. Its command has ended: the button stops
+  // nothing that runs after it, and closes the sheet.
   SheetOnStatus plain;
   plain.push(RxMidi::Status::failed());
   EXPECT_EQ(plain.sheet.statusLabel()->text(), std::optional<std::string>("Failed."));
   EXPECT_TRUE(plain.sheet.detailLabel()->isHidden());
+  EXPECT_EQ(plain.sheet.cancelButton()->text(), "OK");
   plain.sheet.cancelButton()->click();
-  EXPECT_EQ(plain.cancels, 1);
+  EXPECT_EQ(plain.cancels, 0);
+  EXPECT_EQ(plain.dismissals, 1);
+}
+
+// Cancel stops the command shown, once: a second press, before the runner has said the command
+// is canceled, would stop the command queued after it.
+TEST(TransferSheetFailure, TheButtonCancelsTheCommandShownOnce) {
+  SheetOnStatus s;
+  s.push(RxMidi::Status::started(aFetch(), 0));
+  s.push(RxMidi::Status::progressed(aFetch(), {0, 350}));
+  s.sheet.cancelButton()->click();
+  s.sheet.cancelButton()->click();
+  EXPECT_EQ(s.cancels, 1);
+  s.push(RxMidi::Status::canceled());
+  EXPECT_EQ(s.sheet.statusLabel()->text(), std::optional<std::string>("Canceled."));
+  s.sheet.cancelButton()->click();
+  EXPECT_EQ(s.cancels, 1);
+  EXPECT_EQ(s.dismissals, 1);
+  // The next command shown can be canceled in its turn.
+  s.push(RxMidi::Status::started(aFetch(), 0));
+  s.sheet.cancelButton()->click();
+  EXPECT_EQ(s.cancels, 2);
 }
 
 TEST(TransferSheetFailure, TheWindowShowsAFailedFetchAtOnceAndKeepsItShown) {
@@ -130,6 +156,74 @@ TEST(TransferSheetFailure, TheWindowShowsAFailedFetchAtOnceAndKeepsItShown) {
   s.push(RxMidi::Status::failed());
   s.f.clock.advanceBy(300ms);
   EXPECT_EQ(s.shell->presented(), nullptr);
+}
+
+namespace {
+
+/// Where a widget of the sheet lies in the window the sheet is shown in.
+QRect inWindow(QWidget* w) { return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()); }
+
+/// The lines a label's text takes at the label's width.
+int linesOf(const QLabel& label) {
+  const QFontMetrics metrics(label.font());
+  const QRect text = metrics.boundingRect(QRect(0, 0, label.contentsRect().width(), 10000), Qt::TextWordWrap | Qt::AlignCenter,
+                                          label.text());
+  return (text.height() + metrics.lineSpacing() / 2) / metrics.lineSpacing();
+}
+
+}  // namespace
+
+// A reason of two or three lines is drawn whole: its label is as tall as its lines, and lies
+// between the status line and the bar, clear of both and of the button, whether the failure
+// came to a sheet already shown or with a sheet of its own.
+TEST(TransferSheetFailure, TheReasonIsDrawnWholeHoweverManyLinesItTakes) {
+  struct Case {
+    std::string name;
+    std::string reason;
+    int lines;
+  };
+  const std::vector<Case> cases = {
+      {"two-lines", reason, 2},
+      {"three-lines",
+       "The reply stopped before it was complete (45312 bytes awaited): 212 messages, 15872 bytes (the first F0 41 10 00 00 00 0E 12 "
+       "19 01 00 00 …).",
+       3},
+  };
+  for (const auto& c : cases) {
+    for (const bool shownBefore : {true, false}) {
+      SCOPED_TRACE(c.name + (shownBefore ? " after the sheet" : " with its own sheet"));
+      ShellOnStatus s;
+      s.push(RxMidi::Status::started(aFetch(), 0));
+      if (shownBefore) {
+        s.f.clock.advanceBy(2s);
+        s.push(RxMidi::Status::progressed(aFetch(), {0, 350}));
+        ASSERT_NE(s.shell->transferSheet(), nullptr);
+        QApplication::processEvents();
+      }
+      s.push(RxMidi::Status::failed(c.reason));
+      MidiCommViewController* sheet = s.shell->transferSheet();
+      ASSERT_NE(sheet, nullptr);
+      QApplication::processEvents();
+      QWidget* window = sheet->window();
+      ASSERT_TRUE(window->isVisible());
+      QLabel* detail = sheet->detailLabel();
+      ASSERT_TRUE(detail->isVisible());
+      EXPECT_EQ(detail->text().toStdString(), c.reason);
+      EXPECT_EQ(linesOf(*detail), c.lines) << "the reason wraps as the case means it to";
+      EXPECT_GE(detail->contentsRect().height(),
+                detail->heightForWidth(detail->width()) - detail->contentsMargins().top() - detail->contentsMargins().bottom())
+          << "tall enough for its lines";
+      const QRect reasonAt = inWindow(detail);
+      EXPECT_TRUE(window->rect().contains(reasonAt)) << "inside the sheet";
+      EXPECT_FALSE(reasonAt.intersects(inWindow(sheet->progressView()))) << "clear of the bar";
+      EXPECT_FALSE(reasonAt.intersects(inWindow(sheet->cancelButton()))) << "clear of the button";
+      EXPECT_FALSE(reasonAt.intersects(inWindow(sheet->statusLabel()))) << "clear of the status line";
+      EXPECT_LT(inWindow(sheet->statusLabel()).bottom(), reasonAt.top());
+      EXPECT_LT(reasonAt.bottom(), inWindow(sheet->progressView()).top());
+      EXPECT_TRUE(window->rect().contains(inWindow(sheet->cancelButton())));
+      EXPECT_TRUE(saveScreenshot(*window, "transfer-sheet-failed-" + c.name + (shownBefore ? "-after-progress" : "")));
+    }
+  }
 }
 
 }  // namespace TransferSheetFailureTests
