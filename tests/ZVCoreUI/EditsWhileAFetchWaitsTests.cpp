@@ -325,19 +325,34 @@ TEST(EditsWhileAFetchWaits, EachWindowsSheetShowsItsOwnFetchItsCountsAndItsEnd) 
     }
     EXPECT_EQ(seen.perf, (std::vector<std::string>{"Fetching... (0 of 171 bytes received)", noReply}))
         << "the Performance window's own fetch, its count, and its end, though the musician may be elsewhere";
-    MidiCommViewController* perfFailed = perf.shellController()->transferSheet();
-    ASSERT_NE(perfFailed, nullptr);
-    EXPECT_TRUE(perfFailed->window()->windowHandle() && perfFailed->window()->windowHandle()->isExposed()) << "drawn at once";
-    EXPECT_TRUE(holds(perf));
-    EXPECT_TRUE(
-        saveScreenshot(*perfFailed->window(), std::string("fb01-perf-fetch-failed-after-voice-") + (canceled ? "cancel" : "failure")));
-    if (!canceled) {
-      MidiCommViewController* voiceFailed = voice.shellController()->transferSheet();
-      ASSERT_NE(voiceFailed, nullptr);
-      EXPECT_TRUE(voiceFailed->window()->windowHandle() && voiceFailed->window()->windowHandle()->isExposed());
-      click(voiceFailed->window(), voiceFailed->cancelButton(), voiceFailed->cancelButton()->rect().center());
+    // Each failure is drawn over its window at once. A sheet that comes while the musician is
+    // elsewhere neither takes their keys nor holds its window until they come back to it; the
+    // voice window's came while they were in it, and holds it.
+    EditorWindowController& away = canceled ? perf : voice;
+    EditorWindowController& here = canceled ? voice : perf;
+    for (EditorWindowController* window : {&away, &here}) {
+      if (window == &voice && canceled) continue;
+      MidiCommViewController* failed = window->shellController()->transferSheet();
+      ASSERT_NE(failed, nullptr);
+      EXPECT_TRUE(failed->window()->windowHandle() && failed->window()->windowHandle()->isExposed()) << "drawn at once";
+      const bool cameWhileAway = window == &perf && canceled;
+      EXPECT_EQ(holds(*window), !cameWhileAway);
+      EXPECT_EQ(failed->window()->testAttribute(Qt::WA_ShowWithoutActivating), cameWhileAway);
     }
-    click(perfFailed->window(), perfFailed->cancelButton(), perfFailed->cancelButton()->rect().center());
+    EXPECT_TRUE(saveScreenshot(*perf.shellController()->transferSheet()->window(),
+                               std::string("fb01-perf-fetch-failed-after-voice-") + (canceled ? "cancel" : "failure")));
+    // The musician goes to the other window.
+    *voiceIsKey = !*voiceIsKey;
+    *perfIsKey = !*perfIsKey;
+    away.didBecomeKey();
+    w.pass(100ms);
+    EXPECT_TRUE(holds(away));
+    for (EditorWindowController* window : {&away, &here}) {
+      if (MidiCommViewController* failed = window->shellController()->transferSheet()) {
+        EXPECT_TRUE(failed->holdsFailure());
+        click(failed->window(), failed->cancelButton(), failed->cancelButton()->rect().center());
+      }
+    }
     w.pass(500ms);
     EXPECT_EQ(voice.shellController()->presented(), nullptr);
     EXPECT_EQ(perf.shellController()->presented(), nullptr);
@@ -425,8 +440,14 @@ TEST(EditsWhileAFetchWaits, AFetchsEndIsSaidInItsOwnWindowWhileTheMusicianIsElse
     ASSERT_NE(failed, nullptr) << "the failure is said in the fetch's window";
     EXPECT_TRUE(failed->holdsFailure());
     EXPECT_TRUE(failed->window()->isVisible());
-    EXPECT_TRUE(holds(voice));
     EXPECT_EQ(failed->detailLabel()->text().toStdString(), "No reply came from the instrument.");
+    if (!minimised) {
+      EXPECT_FALSE(holds(voice)) << "not while the musician is elsewhere";
+      *voiceIsKey = true;
+      voice.didBecomeKey();
+      w.pass(100ms);
+    }
+    EXPECT_TRUE(holds(voice)) << "back in the window, until OK";
     click(failed->window(), failed->cancelButton(), failed->cancelButton()->rect().center());
     w.pass(500ms);
     EXPECT_EQ(voice.shellController()->presented(), nullptr);

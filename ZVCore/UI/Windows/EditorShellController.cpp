@@ -292,7 +292,7 @@ void EditorShellController::commandStarted(const RxMidi::Status& started, const 
   // command's sheet replaces it.
   auto* sheet = transferSheet();
   const bool completed = sheet && sheet->latestStatus() && std::holds_alternative<RxMidi::Status::Nufinished>(sheet->latestStatus()->kind);
-  if (completed && command.isFetch() == (presented_->windowModality() == Qt::WindowModal)) {
+  if (completed && command.isFetch() == sheetHolds_) {
     dismissTimer_.dispose();
     sheetFollows_ = true;
     sheet->showStatus(started);
@@ -338,6 +338,8 @@ MidiCommViewController* EditorShellController::transferSheet() const {
 
 void EditorShellController::showMidiProgress() {
   auto* sheet = transferSheet();
+  // The musician is back in a window whose fetch, or its failure, was shown while they were elsewhere.
+  if (sheet && sheetHolds_ && presented_->windowModality() != Qt::WindowModal && isKeyWindow()) present(presented_, true);
   if (sheet && sheet->holdsFailure()) return;
   if (unreadFailure_ && isWindowShown()) {
     const RxMidi::Status failure = *unreadFailure_;
@@ -356,20 +358,27 @@ void EditorShellController::showMidiProgress() {
   present(presented_, fetch);
 }
 
-void EditorShellController::present(QWidget* dialog, bool modal) {
-  // A sheet over a window the musician is not in does not take their keys.
-  dialog->setAttribute(Qt::WA_ShowWithoutActivating, !isKeyWindow());
-  if (modal) {
-    static_cast<QDialog*>(dialog)->open();
-  } else {
-    dialog->setWindowModality(Qt::NonModal);
-    dialog->show();
+void EditorShellController::present(QWidget* dialog, bool holds) {
+  auto* shown = static_cast<QDialog*>(dialog);
+  const bool key = isKeyWindow();
+  if (holds && key) {
+    // A modal window takes the keys as it comes: only the musician's own window gets one.
+    if (shown->isVisible() && shown->windowModality() != Qt::WindowModal) shown->hide();
+    shown->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    shown->open();
+    return;
   }
+  // A sheet over a window the musician is not in does not take their keys: it holds the window
+  // once they come back to it.
+  shown->setWindowModality(Qt::NonModal);
+  shown->setAttribute(Qt::WA_ShowWithoutActivating, !key);
+  shown->show();
 }
 
-MidiCommViewController* EditorShellController::presentSheet(bool modal) {
+MidiCommViewController* EditorShellController::presentSheet(bool holds) {
   dismissTimer_.dispose();
   sheetFollows_ = false;
+  sheetHolds_ = holds;
   if (presented_) {
     presented_->hide();
     presented_->deleteLater();
@@ -377,7 +386,6 @@ MidiCommViewController* EditorShellController::presentSheet(bool modal) {
   auto* dialog = new SheetDialog(view(), [self = QPointer<EditorShellController>(this)] {
     if (self && self->sheet_) self->sheet_->cancel();
   });
-  dialog->setWindowModality(modal ? Qt::WindowModal : Qt::NonModal);
   auto* layout = new QVBoxLayout(dialog);
   auto* sheet = new MidiCommViewController(dialog);
   layout->addWidget(sheet);
@@ -408,7 +416,8 @@ void EditorShellController::showFailure(const RxMidi::Status& failure) {
     // The sheet that showed the fetch shows its failure too.
     dismissTimer_.dispose();
     sheet->showStatus(failure);
-    if (!presented_->isVisible()) present(presented_, true);
+    sheetHolds_ = true;
+    if (!presented_->isVisible() || (presented_->windowModality() != Qt::WindowModal && isKeyWindow())) present(presented_, true);
     return;
   }
   if (!isWindowShown()) {
@@ -447,6 +456,7 @@ void EditorShellController::showFetchComplete() {
   presented_ = dialog;
   sheet_ = nullptr;
   sheetFollows_ = false;
+  sheetHolds_ = false;
   present(dialog, true);
 }
 
@@ -461,6 +471,7 @@ void EditorShellController::finalDismiss(bool evenAFailure) {
   presented_ = nullptr;
   sheet_ = nullptr;
   sheetFollows_ = false;
+  sheetHolds_ = false;
   // What waited behind the failure read: another failure, or the window's next command.
   if (failure) showMidiProgress();
 }

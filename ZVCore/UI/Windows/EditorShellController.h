@@ -40,8 +40,9 @@ class ModulePathBrowser {
 /// the play panel's keys from the computer keyboard when the user wants that.
 ///
 /// A window's sheet shows the window's own commands only: a fetch of its data, over it whether
-/// or not the musician is in it, and a send (which carries no window) where the musician is.
-/// What another window fetches meanwhile is that window's to show.
+/// or not the musician is in it (it takes their keys and holds the window only once they are
+/// there), and a send (which carries no window) where the musician is. What another window
+/// fetches meanwhile is that window's to show.
 class EditorShellController : public ViewController, public ActionResponder {
  public:
   static constexpr std::array<const char*, 11> midiKeys{"a", "s", "d", "f", "g", "h", "j", "k", "l", ";", "'"};
@@ -114,8 +115,8 @@ class EditorShellController : public ViewController, public ActionResponder {
   void scheduleDismiss();
   void showFetchComplete();
   /// The transfer sheet over the window, empty, in place of what was presented; it holds the
-  /// window when `modal`.
-  MidiCommViewController* presentSheet(bool modal);
+  /// window when `holds`.
+  MidiCommViewController* presentSheet(bool holds);
   /// Shows a failed fetch's reason in the sheet, which stays until the musician dismisses it.
   void showFailure(const RxMidi::Status& failure);
   void finalDismiss(bool evenAFailure = false);
@@ -124,8 +125,9 @@ class EditorShellController : public ViewController, public ActionResponder {
   bool isKeyWindow() const;
   /// Whether the window is on the screen, not minimised: a sheet over it can be read.
   bool isWindowShown() const;
-  /// Shows a sheet or notice over the window, taking the keys only from the key window.
-  void present(QWidget* dialog, bool modal);
+  /// Shows a sheet or notice over the window; it takes the keys, and holds the window when
+  /// `holds`, only in the window the musician is in.
+  void present(QWidget* dialog, bool holds);
   /// Whether the command is a fetch of this window's data, which its sheet holds the window for.
   bool holdsWindow(const RxMidi::Command& command) const;
   std::optional<int> keyIndex(const QKeyEvent& event) const;
@@ -152,6 +154,8 @@ class EditorShellController : public ViewController, public ActionResponder {
   bool following_ = false;
   /// Whether the sheet shown follows that command: the end of the one before stays its time.
   bool sheetFollows_ = false;
+  /// Whether the sheet shown is a fetch's, which holds its window while the musician is in it.
+  bool sheetHolds_ = false;
   /// The last progress of the command followed, for a sheet that comes after it.
   std::optional<RxMidi::Status> lastProgress_;
   /// This window's fetch failed while the window was not on the screen, or while the sheet
