@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -175,7 +177,8 @@ int linesOf(const QLabel& label) {
 
 // A reason of two or three lines is drawn whole: its label is as tall as its lines, and lies
 // between the status line and the bar, clear of both and of the button, whether the failure
-// came to a sheet already shown or with a sheet of its own.
+// came to a sheet already shown (over a window, or in a dialog of its own) or with a sheet of its
+// own.
 TEST(TransferSheetFailure, TheReasonIsDrawnWholeHoweverManyLinesItTakes) {
   struct Case {
     std::string name;
@@ -189,25 +192,45 @@ TEST(TransferSheetFailure, TheReasonIsDrawnWholeHoweverManyLinesItTakes) {
        "19 01 00 00 …).",
        3},
   };
+  enum class Shown { afterProgress, atOnce, inADialogAfterProgress };
   for (const auto& c : cases) {
-    for (const bool shownBefore : {true, false}) {
-      SCOPED_TRACE(c.name + (shownBefore ? " after the sheet" : " with its own sheet"));
-      ShellOnStatus s;
-      s.push(RxMidi::Status::started(aFetch(), 0));
-      if (shownBefore) {
-        s.f.clock.advanceBy(2s);
-        s.push(RxMidi::Status::progressed(aFetch(), {0, 350}));
-        ASSERT_NE(s.shell->transferSheet(), nullptr);
+    for (const Shown shown : {Shown::afterProgress, Shown::atOnce, Shown::inADialogAfterProgress}) {
+      const std::string name = c.name + (shown == Shown::afterProgress            ? "-after-progress"
+                                         : shown == Shown::inADialogAfterProgress ? "-in-a-dialog-after-progress"
+                                                                                  : "");
+      SCOPED_TRACE(name);
+      // Declared before the sheet's fixture, so that the sheet leaves the dialog before it goes.
+      QDialog dialog;
+      std::unique_ptr<ShellOnStatus> overWindow;
+      std::unique_ptr<SheetOnStatus> own;
+      MidiCommViewController* sheet = nullptr;
+      if (shown == Shown::inADialogAfterProgress) {
+        own = std::make_unique<SheetOnStatus>();
+        (new QVBoxLayout(&dialog))->addWidget(&own->sheet);
+        own->push(RxMidi::Status::progressed(aFetch(), {0, 350}));
+        dialog.show();
         QApplication::processEvents();
+        own->push(RxMidi::Status::failed(c.reason));
+        sheet = &own->sheet;
+      } else {
+        overWindow = std::make_unique<ShellOnStatus>();
+        overWindow->push(RxMidi::Status::started(aFetch(), 0));
+        if (shown == Shown::afterProgress) {
+          overWindow->f.clock.advanceBy(2s);
+          overWindow->push(RxMidi::Status::progressed(aFetch(), {0, 350}));
+          ASSERT_NE(overWindow->shell->transferSheet(), nullptr);
+          QApplication::processEvents();
+        }
+        overWindow->push(RxMidi::Status::failed(c.reason));
+        sheet = overWindow->shell->transferSheet();
       }
-      s.push(RxMidi::Status::failed(c.reason));
-      MidiCommViewController* sheet = s.shell->transferSheet();
-      ASSERT_NE(sheet, nullptr);
       QApplication::processEvents();
+      QLabel* detail = sheet ? sheet->detailLabel() : nullptr;
+      if (!detail || !detail->isVisible() || !sheet->window()->isVisible()) {
+        ADD_FAILURE() << "the failure is shown with its reason";
+        continue;
+      }
       QWidget* window = sheet->window();
-      ASSERT_TRUE(window->isVisible());
-      QLabel* detail = sheet->detailLabel();
-      ASSERT_TRUE(detail->isVisible());
       EXPECT_EQ(detail->text().toStdString(), c.reason);
       EXPECT_EQ(linesOf(*detail), c.lines) << "the reason wraps as the case means it to";
       EXPECT_GE(detail->contentsRect().height(),
@@ -221,7 +244,7 @@ TEST(TransferSheetFailure, TheReasonIsDrawnWholeHoweverManyLinesItTakes) {
       EXPECT_LT(inWindow(sheet->statusLabel()).bottom(), reasonAt.top());
       EXPECT_LT(reasonAt.bottom(), inWindow(sheet->progressView()).top());
       EXPECT_TRUE(window->rect().contains(inWindow(sheet->cancelButton())));
-      EXPECT_TRUE(saveScreenshot(*window, "transfer-sheet-failed-" + c.name + (shownBefore ? "-after-progress" : "")));
+      EXPECT_TRUE(saveScreenshot(*window, "transfer-sheet-failed-" + name));
     }
   }
 }
