@@ -146,12 +146,7 @@ void RxMidiCommunicator::enqueue(const Command& command) {
     return;
   }
   const bool idle = subcmds_.isEmpty();
-  if (idle) {
-    completedBytes_ = 0;
-    expectedBytes_ = 0;
-    outstandingBytes_ = 0;
-  }
-  expectedBytes_ += command.totalBytes();
+  if (idle) outstandingBytes_ = 0;
   busy_.onNext(true);
   subcmds_.enqueue(Subcommand::statusChange(Status::started(command, 0)));
   expand(command);
@@ -296,7 +291,6 @@ void RxMidiCommunicator::giveUp(bool silent) {
   if (fetchHandler_ && !fetchHandler_->isSealed()) {
     failure = fetchHandler_->giveUp(silent ? FetchHandler::Shortfall::silent : FetchHandler::Shortfall::notThisData);
   }
-  recountQueued();
   if (failure) status_.onNext(*failure);
   closeFinished();
   post(&RxMidiCommunicator::runNext);
@@ -307,16 +301,17 @@ void RxMidiCommunicator::closeFinished() {
   if (auto command = std::exchange(finishedEarly_, std::nullopt)) status_.onNext(Status::nufinished(*command, nullptr, 0));
 }
 
-void RxMidiCommunicator::recountQueued() {
-  if (subcmds_.isEmpty()) return;
-  std::int64_t expected = 0;
+std::int64_t RxMidiCommunicator::ownRemaining() const {
+  std::int64_t remaining = 0;
+  bool front = true;
   for (const auto& step : subcmds_) {
+    // Every command's steps begin with its started status: there the next command begins.
     const auto* change = std::get_if<Subcommand::StatusChange>(&step.kind);
-    const auto* started = change ? std::get_if<Status::Started>(&change->status.kind) : nullptr;
-    if (started) expected += started->command.totalBytes();
+    if (!front && change && std::holds_alternative<Status::Started>(change->status.kind)) break;
+    front = false;
+    remaining += step.byteCount();
   }
-  completedBytes_ = 0;
-  expectedBytes_ = expected;
+  return remaining;
 }
 
 void RxMidiCommunicator::advance() {
@@ -326,13 +321,17 @@ void RxMidiCommunicator::advance() {
 }
 
 void RxMidiCommunicator::runStatusChange(const Status& status) {
-  if (const auto* s = std::get_if<Status::Started>(&status.kind); s && !s->command.isFetch()) currentSendCommand_ = s->command;
+  if (const auto* s = std::get_if<Status::Started>(&status.kind)) {
+    if (!s->command.isFetch()) currentSendCommand_ = s->command;
+    // Each command is shown by itself, often in a window of its own: it counts only its own
+    // bytes, never those of a send or a fetch before it.
+    completedBytes_ = 0;
+    expectedBytes_ = s->command.totalBytes();
+  }
   if (std::holds_alternative<Status::Nufinished>(status.kind)) currentSendCommand_.reset();
   const auto command = commandOf(status);
   if (status.isTerminal() && command) emitProgress(*command, false);
-  std::int64_t remaining = 0;
-  for (const auto& step : subcmds_) remaining += step.byteCount();
-  const Status emitted = status.updateRemaining(clampedInt(remaining));
+  const Status emitted = status.updateRemaining(clampedInt(ownRemaining()));
   status_.onNext(emitted);
   if (!emitted.isTerminal() && command) emitProgress(*command, std::holds_alternative<Status::Updated>(emitted.kind));
   advance();
@@ -466,10 +465,6 @@ void RxMidiCommunicator::handleIncoming(const MidiMessage& message) {
   emitProgress(*lastFetchCommand_, false);
   if (result) {
     if (std::holds_alternative<Status::Nufinished>(result->kind)) {
-      // The end of this fetch is no more work.
-      const bool nothingLeft = subcmds_.isEmpty() ||
-                               (subcmds_.count() == 1 && std::holds_alternative<Subcommand::EndFetch>(subcmds_.front()->kind));
-      const std::int64_t remaining = nothingLeft ? 0 : std::max<std::int64_t>(0, expectedBytes_ - completedBytes_);
       // Requests of its own still to be answered: the fetch reports its end once they are.
       for (const auto& step : subcmds_) {
         if (std::holds_alternative<Subcommand::EndFetch>(step.kind)) break;
@@ -478,6 +473,9 @@ void RxMidiCommunicator::handleIncoming(const MidiMessage& message) {
           break;
         }
       }
+      // What the fetch's own steps still move, while its end is still to come; what waits
+      // behind it is no part of it.
+      const std::int64_t remaining = finishedEarly_ ? ownRemaining() : 0;
       status_.onNext(result->updateRemaining(clampedInt(remaining)));
     } else {
       status_.onNext(*result);
@@ -504,7 +502,6 @@ void RxMidiCommunicator::performCancel() {
   // meanwhile, often in another window: sends that carry edits the windows already show, and
   // fetches their windows wait for. They still run, each with its own sheet and its own cancel.
   Queue<Subcommand> kept;
-  std::int64_t expected = 0;
   bool atFront = true;
   bool keeping = false;
   while (auto step = subcmds_.dequeue()) {
@@ -514,15 +511,9 @@ void RxMidiCommunicator::performCancel() {
     if (started && !atFront) keeping = true;
     atFront = false;
     if (!keeping) continue;
-    if (started) expected += started->command.totalBytes();
     kept.enqueue(std::move(*step));
   }
   subcmds_ = std::move(kept);
-  if (!subcmds_.isEmpty()) {
-    // What runs on counts afresh, as it would have on an idle runner.
-    completedBytes_ = 0;
-    expectedBytes_ = expected;
-  }
   frontStarted_ = false;
   // A reply that comes after the cancel must not store anything.
   if (fetchHandler_) fetchHandler_->seal();

@@ -79,7 +79,8 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
 
   /// Outgoing messages, for the module's destination.
   Observable<MidiMessage> midiOut() const { return midiOut_.asObservable(); }
-  /// Progress; a new observer first receives the latest status (`idle` at first).
+  /// Progress; a new observer first receives the latest status (`idle` at first). A command's
+  /// progress and the bytes its statuses say remain are its own, whatever waits behind it.
   Observable<RxMidi::Status> status() const { return status_.asObservable(); }
   /// Whether steps are queued; repeats removed, a new observer first receives the current value.
   Observable<bool> busy() const { return busy_.asObservable().distinctUntilChanged(); }
@@ -122,8 +123,8 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   void giveUp(bool silent);
   /// A fetch that gave its object before its last steps reports its end once they have run.
   void closeFinished();
-  /// What the commands still queued move, counted afresh as an idle runner counts them.
-  void recountQueued();
+  /// The bytes the command in progress still moves: its own steps, not those queued behind it.
+  std::int64_t ownRemaining() const;
   void performCancel();
   void attachSendChannel(std::optional<ZVMidiSendChannel> channel);
 
@@ -143,6 +144,7 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   /// Whether the front step has been started; a waiting step started twice would forget
   /// what its reply has already brought.
   bool frontStarted_ = false;
+  /// The bytes the command in progress has moved (sent, or received for a fetch) and moves in all.
   std::int64_t completedBytes_ = 0;
   std::int64_t expectedBytes_ = 0;
   std::int64_t outstandingBytes_ = 0;

@@ -172,18 +172,19 @@ TEST_F(RunnerFixture, CommandsRunOneAfterAnother) {
   commands.onNext(Command::sendMsg(sysexOf(100)));
   commands.onNext(Command::sendMsg(sysexOf(50)));
   scheduler.advanceBy(0s);
-  // The second command is queued behind the first, which waits for its bytes to leave.
-  EXPECT_EQ(whats(), (Strings{"busy 1", "started 100", "progressed 0/100", "out 100", "updated 100 50"}));
+  // The second command is queued behind the first, which waits for its bytes to leave. Each
+  // counts its own bytes, and what remains of itself.
+  EXPECT_EQ(whats(), (Strings{"busy 1", "started 100", "progressed 0/100", "out 100", "updated 100 0"}));
 
   events.clear();
   destination.sent.onNext(100);
   scheduler.advanceBy(0s);
-  EXPECT_EQ(whats(), (Strings{"progressed 100/150", "nufinished - 50", "started 50", "progressed 100/150", "out 50", "updated 50 0"}));
+  EXPECT_EQ(whats(), (Strings{"progressed 100/100", "nufinished - 0", "started 50", "progressed 0/50", "out 50", "updated 50 0"}));
 
   events.clear();
   destination.sent.onNext(50);
   scheduler.advanceBy(0s);
-  EXPECT_EQ(whats(), (Strings{"progressed 150/150", "nufinished - 0", "busy 0"}));
+  EXPECT_EQ(whats(), (Strings{"progressed 50/50", "nufinished - 0", "busy 0"}));
 
   // An idle runner starts counting afresh.
   events.clear();
@@ -522,15 +523,16 @@ TEST_F(RunnerFixture, CancelAbandonsTheCommandInProgressAndKeepsTheOnesQueuedBeh
   runner->cancel();
   scheduler.advanceBy(1s);
   // The edit goes, then the other fetch asks and waits in its turn, the last edit behind it.
-  EXPECT_EQ(whats(), (Strings{"canceled", "started 72", "progressed 0/68", "out 10", "updated 10 62", "progressed 10/68", "nufinished - 62",
-                              "started 62", "progressed 10/68", "out 4"}));
+  // Each counts only its own bytes: the fetch none of the edit's.
+  EXPECT_EQ(whats(), (Strings{"canceled", "started 10", "progressed 0/10", "out 10", "updated 10 0", "progressed 10/10", "nufinished - 0",
+                              "started 12", "progressed 0/8", "out 4"}));
 
   // Its reply completes it, and the last edit follows.
   events.clear();
   receive(smallMessage("KEPT", 1));
   scheduler.advanceBy(1s);
-  EXPECT_EQ(whats(), (Strings{"progressed 18/68", "nufinished KEPT 50", "started 50", "progressed 18/68", "out 20", "updated 20 30",
-                              "out 30", "updated 30 0", "progressed 68/68", "nufinished - 0", "busy 0"}));
+  EXPECT_EQ(whats(), (Strings{"progressed 8/8", "nufinished KEPT 0", "started 50", "progressed 0/50", "out 20", "updated 20 30", "out 30",
+                              "updated 30 0", "progressed 50/50", "nufinished - 0", "busy 0"}));
 
   // A cancel with nothing behind the fetch empties the queue.
   give(fetchOf({FetchCommand::requestMsg(requestOf(1), FetchIntent::eq(16))}, voiceBank(2)));
@@ -547,7 +549,8 @@ TEST_F(RunnerFixture, LateAndRepeatedRepliesGiveNoSecondResult) {
                voiceTruss()));
   events.clear();
   receive(smallMessage("SOLO", 1));
-  EXPECT_EQ(whats(), (Strings{"progressed 8/16", "nufinished SOLO 8", "out 4"}));
+  // The second request and its reply are still to come.
+  EXPECT_EQ(whats(), (Strings{"progressed 8/16", "nufinished SOLO 12", "out 4"}));
   // Its end comes once the last step has run: without it the sheet would wait for it forever.
   events.clear();
   receive(smallMessage("SOLO", 2));

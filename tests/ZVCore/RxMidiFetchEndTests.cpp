@@ -128,7 +128,8 @@ TEST_F(FetchEndFixture, ASilentInstrumentEndsTheFetchAndWhatWaitedBehindItRuns) 
   EXPECT_EQ(sent, (std::vector<std::size_t>{4, 4}));
   receive(smallMessage("NEXT", 1));
   scheduler.advanceBy(1s);
-  EXPECT_EQ(ends(), (Strings{"failed: No reply came from the instrument.", "nufinished NEXT 10", "nufinished - 0"}));
+  // Each command reports what remains of itself: the edit behind the fetch is its own.
+  EXPECT_EQ(ends(), (Strings{"failed: No reply came from the instrument.", "nufinished NEXT 0", "nufinished - 0"}));
   EXPECT_EQ(sent, (std::vector<std::size_t>{4, 4, 10}));
   EXPECT_FALSE(busy);
 }

@@ -21,19 +21,16 @@
 #include <variant>
 #include <vector>
 
+#include "ModuleWindowsRun.h"
 #include "Omberly/FB01/FB01.h"
 #include "Omberly/FB01/FB01Midi.h"
-#include "Omberly/ModuleRunFixture.h"
 #include "Screenshot.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Modules/SynthModule.h"
-#include "ZVCore/UI/Library/ZevudedovOutlineController.h"
-#include "ZVCore/UI/ModulesWindow/ModuleWindows.h"
 #include "ZVCore/UI/Windows/EditorShellController.h"
 #include "ZVCore/UI/Windows/MidiCommViewController.h"
-#include "ZVCore/UI/Windows/ModuleWindowFactory.h"
 #include "ZVCore/UI/ZVKnob.h"
 #include "ZVCore/UI/ZVLabel.h"
 
@@ -82,33 +79,11 @@ struct FB01Instrument {
   }
 };
 
-struct Windows {
-  OmberlyFixtures::ModuleRun run;
-  ModuleWindows windows;
+struct Windows : zv::testing::ModuleWindowsRun {
   std::shared_ptr<FB01Instrument> fb01 = std::make_shared<FB01Instrument>();
-  /// How the module's fetches ended, in order: the fetched object's name, "failed" or "canceled".
-  std::shared_ptr<std::vector<std::string>> ends = std::make_shared<std::vector<std::string>>();
-  DisposeBag bag;
 
-  Windows()
-      : run(Omberly::FB01::moduleTruss(), "5C2E8A41-9B7D-4F36-A0E2-3D6B1C9F8E74", 61),
-        windows(moduleWindowFactory({.main = run.main,
-                                     .engine = *run.engine,
-                                     .moduleName = [](const std::string&) { return std::optional<std::string>("Rack"); },
-                                     .makeBrowser = []() -> ViewController* {
-                                       return new ZevudedovOutlineController({.computerKeyboardOption = Observable<bool>::just(false)});
-                                     },
-                                     .showWindow = [](const std::shared_ptr<SynthModule>&, const IndexPath&) {}})) {
+  Windows() : ModuleWindowsRun(Omberly::FB01::moduleTruss(), "5C2E8A41-9B7D-4F36-A0E2-3D6B1C9F8E74", 61) {
     run.instrument = [fb01 = fb01](const Bytes& m) { return fb01->hear(m); };
-    run.editor()
-        .status()
-        .subscribe([ends = ends](const RxMidi::Status& status) {
-          if (std::holds_alternative<RxMidi::Status::Failed>(status.kind)) ends->push_back("failed");
-          if (std::holds_alternative<RxMidi::Status::Canceled>(status.kind)) ends->push_back("canceled");
-          if (const auto* done = std::get_if<RxMidi::Status::Nufinished>(&status.kind); done && done->object)
-            ends->push_back(done->object->name());
-        })
-        .disposed(bag);
     run.module->changePatch({global}, PatchChange::paramsChange(SynthPathInts{{{channel}, systemChannel}}), true);
     pass(200ms);
   }
@@ -118,79 +93,17 @@ struct Windows {
     const Bytes* body = data.get<Bytes>();
     return body ? *body : Bytes{};
   }
-
-  /// The window of the path, shown, loaded and taken for the key window. On a desktop a window
-  /// may become key before the module's status reaches it: `keyBeforeStatus` leaves out the
-  /// key window's own look at the status, as it comes then.
-  EditorWindowController& open(const SynthPath& path, bool keyBeforeStatus = false) {
-    const auto at = run.module->truss().indexPath(path);
-    if (!at) throw std::runtime_error("no item for " + path.stringPath());
-    auto* held = dynamic_cast<EditorModuleWindow*>(windows.windowController(run.module, *at));
-    if (!held) throw std::runtime_error("no window for " + path.stringPath());
-    held->showWindow();
-    EditorWindowController& controller = held->controller();
-    controller.shellController()->setIsKeyWindow([] { return true; });
-    (void)QTest::qWaitForWindowExposed(controller.window());
-    if (keyBeforeStatus) {
-      controller.didBecomeKey();
-      pass(100ms);
-      return controller;
-    }
-    pass(100ms);
-    controller.didBecomeKey();
-    return controller;
-  }
-
-  /// Lets time pass, the window system's events handled on the way.
-  void pass(std::chrono::milliseconds total) {
-    for (auto at = 0ms; at < total; at += 20ms) {
-      run.play(20ms, 20ms);
-      QApplication::processEvents();
-    }
-  }
 };
 
-QToolButton* toolbarButton(QWidget* window, const QString& text) {
-  for (auto* b : window->findChildren<QToolButton*>()) {
-    if (b->text() == text && b->isVisibleTo(window)) return b;
-  }
-  return nullptr;
-}
-
-ZVKnob* knobLabeled(QWidget* window, const std::string& label) {
-  // Knobs declare no meta-object of their own: Qt's lookup by type would take any widget.
-  for (auto* widget : window->findChildren<QWidget*>()) {
-    auto* k = dynamic_cast<ZVKnob*>(widget);
-    if (k && k->label() == label && k->isVisibleTo(window)) return k;
-  }
-  return nullptr;
-}
-
-/// The knob scrolled into the window's view, as the musician scrolls to it.
-void scrollTo(ZVKnob* knob) {
-  for (QWidget* up = knob->parentWidget(); up; up = up->parentWidget()) {
-    if (auto* area = dynamic_cast<QScrollArea*>(up)) area->ensureWidgetVisible(knob);
-  }
-  QApplication::processEvents();
-}
-
-/// A click as the window system delivers it: refused while a modal sheet holds the window.
-void click(QWidget* window, QWidget* target, QPoint at) {
-  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, target->mapTo(window, at));
-  QApplication::processEvents();
-}
+// The shared helpers, before the path words of the same names.
+using zv::testing::click;
+using zv::testing::holds;
+using zv::testing::knobLabeled;
+using zv::testing::scrollTo;
+using zv::testing::toolbarButton;
 
 /// One turn of a knob by the arrow key, on the knob the window's focus is on.
-void turnUp(QWidget* window) {
-  QTest::keyClick(window->windowHandle(), Qt::Key_Up);
-  QApplication::processEvents();
-}
-
-/// Whether the window's sheet keeps the user out of the window.
-bool holds(EditorWindowController& window) {
-  const QWidget* sheet = window.shellController()->presented();
-  return sheet && sheet->windowModality() == Qt::WindowModal;
-}
+void turnUp(QWidget* window) { zv::testing::press(window, Qt::Key_Up); }
 
 enum class End { canceled, completed, failed };
 
@@ -223,12 +136,9 @@ TEST(EditsWhileAFetchWaits, ThePerformanceWindowsTurnSendAndFetchLeaveOnceTheVoi
     EditorWindowController& perf = w.open({sp::perf});
     QMainWindow* perfWindow = perf.window();
     w.pass(100ms);
-    // The module's fetch is shown there too, over a window it leaves in use.
-    ASSERT_NE(perf.shellController()->transferSheet(), nullptr);
+    // The voice window's fetch is that window's to show: this one stays in use.
+    EXPECT_EQ(perf.shellController()->presented(), nullptr);
     EXPECT_FALSE(holds(perf));
-    if (end == End::canceled) {
-      EXPECT_TRUE(saveScreenshot(*perf.shellController()->transferSheet(), "fb01-perf-while-voice-fetch-waits"));
-    }
     ZVKnob* speed = knobLabeled(perfWindow, "Speed");
     QToolButton* perfSend = toolbarButton(perfWindow, "Send");
     QToolButton* perfFetch = toolbarButton(perfWindow, "Fetch");
@@ -270,7 +180,8 @@ TEST(EditsWhileAFetchWaits, ThePerformanceWindowsTurnSendAndFetchLeaveOnceTheVoi
       (void)w.run.fake.receive(w.run.synthOut, voiceDump);
     }
     for (auto waited = 0ms; w.run.sent(from).size() < 2 && waited < 120s; waited += 100ms) w.pass(100ms);
-    w.pass(1000ms);
+    // Past the moment after which the Performance's fetch shows its sheet.
+    w.pass(2100ms);
     EXPECT_EQ(w.run.sent(from), (std::vector<Bytes>{sentPerf, {0xF0, 0x43, 0x75, systemChannel, 0x20, 0x01, 0x00, 0xF7}}))
         << "the Send (with the turn in it), then the Fetch";
     if (end == End::failed) {
@@ -279,6 +190,7 @@ TEST(EditsWhileAFetchWaits, ThePerformanceWindowsTurnSendAndFetchLeaveOnceTheVoi
       ASSERT_NE(failed, nullptr);
       EXPECT_TRUE(failed->holdsFailure());
       EXPECT_NE(failed->detailLabel()->text().toStdString().find("F0 43 75"), std::string::npos);
+      ASSERT_NE(perf.shellController()->transferSheet(), nullptr);
       EXPECT_FALSE(perf.shellController()->transferSheet()->holdsFailure()) << "the Performance window's sheet follows its own fetch";
       click(failed->window(), failed->cancelButton(), failed->cancelButton()->rect().center());
     }
@@ -316,6 +228,135 @@ TEST(EditsWhileAFetchWaits, ThePerformanceWindowsTurnSendAndFetchLeaveOnceTheVoi
     w.pass(300ms);
     EXPECT_EQ(w.run.sent(from), (std::vector<Bytes>{{0xF0, 0x43, 0x75, systemChannel, 0x18, 0x10, 0x02, 0xF7}}));
     EXPECT_EQ(w.fb01->perfBody, w.perfBody());
+    perfWindow->close();
+    voice.window()->close();
+  }
+}
+
+/// What the sheet over each window said, in order, as the musician would have seen it: the
+/// status line, with the reason under it when there is one; "-" when the sheet went. A sheet
+/// that belongs to another window than the one whose shell shows it reads "elsewhere".
+struct SheetsSeen {
+  std::vector<std::string> voice, perf;
+
+  static void look(EditorWindowController& window, std::vector<std::string>& seen) {
+    std::string now = "-";
+    if (MidiCommViewController* sheet = window.shellController()->transferSheet(); sheet && sheet->window()->isVisible()) {
+      now = sheet->statusLabel()->text().value_or("");
+      if (sheet->holdsFailure()) now += " " + sheet->detailLabel()->text().toStdString();
+      if (!sheet->window()->parentWidget() || sheet->window()->parentWidget()->window() != window.window()) now = "elsewhere";
+    }
+    if (seen.empty() ? now != "-" : seen.back() != now) seen.push_back(now);
+  }
+};
+
+// The Instrument 1 window's fetch gets no answer; the Performance window turns LFO Speed and
+// presses Send and Fetch meanwhile, and its fetch gets no answer either. Each window's sheet
+// shows its own fetch only, with the bytes received for it (none: the Send's 171 bytes are
+// sent, not received), and its end, in its own window when it comes, whether or not the
+// musician is in that window then. The voice fetch ends by Cancel, or by its time.
+TEST(EditsWhileAFetchWaits, EachWindowsSheetShowsItsOwnFetchItsCountsAndItsEnd) {
+  const std::string noReply = "Failed. No reply came from the instrument.";
+  for (const bool canceled : {true, false}) {
+    SCOPED_TRACE(canceled ? "canceled" : "timed out");
+    Windows w;
+    w.fb01->holdsPerfAnswer = true;
+    EditorWindowController& voice = w.open({part, i(0)});
+    EditorWindowController& perf = w.open({sp::perf});
+    auto voiceIsKey = std::make_shared<bool>(true);
+    auto perfIsKey = std::make_shared<bool>(false);
+    voice.shellController()->setIsKeyWindow([voiceIsKey] { return *voiceIsKey; });
+    perf.shellController()->setIsKeyWindow([perfIsKey] { return *perfIsKey; });
+    SheetsSeen seen;
+    std::vector<std::string> endsSeenByPerf;
+    w.onStep = [&] {
+      SheetsSeen::look(voice, seen.voice);
+      SheetsSeen::look(perf, seen.perf);
+    };
+
+    std::size_t from = w.run.mark();
+    QToolButton* voiceFetch = toolbarButton(voice.window(), "Fetch");
+    ASSERT_TRUE(voiceFetch);
+    click(voice.window(), voiceFetch, voiceFetch->rect().center());
+    w.pass(2500ms);
+    EXPECT_EQ(seen.voice, (std::vector<std::string>{"Fetching... (0 of 139 bytes received)"}));
+    EXPECT_TRUE(seen.perf.empty()) << "the Performance window shows no other window's fetch";
+
+    // The musician goes to the Performance window: Speed up by one, Send, Fetch.
+    *voiceIsKey = false;
+    *perfIsKey = true;
+    QMainWindow* perfWindow = perf.window();
+    ZVKnob* speed = knobLabeled(perfWindow, "Speed");
+    QToolButton* perfSend = toolbarButton(perfWindow, "Send");
+    QToolButton* perfFetch = toolbarButton(perfWindow, "Fetch");
+    ASSERT_TRUE(speed && perfSend && perfFetch);
+    scrollTo(speed);
+    click(perfWindow, speed, speed->labelView()->geometry().center());
+    turnUp(perfWindow);
+    w.pass(300ms);
+    click(perfWindow, perfSend, perfSend->rect().center());
+    w.pass(300ms);
+    click(perfWindow, perfFetch, perfFetch->rect().center());
+    w.pass(1000ms);
+    EXPECT_EQ(w.run.sent(from).size(), 1u) << "only the voice request has left";
+    EXPECT_TRUE(seen.perf.empty()) << "the Performance window's Send and Fetch have not begun";
+
+    if (canceled) {
+      // Back in Instrument 1, Cancel: the musician's keys are there from now on.
+      *voiceIsKey = true;
+      *perfIsKey = false;
+      QPushButton* cancel = voice.shellController()->transferSheet()->cancelButton();
+      click(cancel->window(), cancel, cancel->rect().center());
+    }
+    // The voice fetch ends; the Send and the Performance's request leave, and that fetch waits
+    // its time too.
+    for (auto waited = 0ms; w.ends->size() < 2 && waited < 60s; waited += 100ms) w.pass(100ms);
+    ASSERT_EQ(*w.ends, (std::vector<std::string>{canceled ? "canceled" : "failed", "failed"}));
+    w.pass(1000ms);
+    const auto sent = w.run.sent(from);
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[1].size(), 171u) << "the Send";
+    EXPECT_EQ(sent[2], (Bytes{0xF0, 0x43, 0x75, systemChannel, 0x20, 0x01, 0x00, 0xF7})) << "the Performance's request";
+
+    if (canceled) {
+      EXPECT_EQ(seen.voice, (std::vector<std::string>{"Fetching... (0 of 139 bytes received)", "Canceled.", "-"}));
+    } else {
+      EXPECT_EQ(seen.voice, (std::vector<std::string>{"Fetching... (0 of 139 bytes received)", noReply}));
+    }
+    EXPECT_EQ(seen.perf, (std::vector<std::string>{"Fetching... (0 of 171 bytes received)", noReply}))
+        << "the Performance window's own fetch, its count, and its end, though the musician may be elsewhere";
+    // Each failure is drawn over its window at once. A sheet that comes while the musician is
+    // elsewhere neither takes their keys nor holds its window until they come back to it; the
+    // voice window's came while they were in it, and holds it.
+    EditorWindowController& away = canceled ? perf : voice;
+    EditorWindowController& here = canceled ? voice : perf;
+    for (EditorWindowController* window : {&away, &here}) {
+      if (window == &voice && canceled) continue;
+      MidiCommViewController* failed = window->shellController()->transferSheet();
+      ASSERT_NE(failed, nullptr);
+      EXPECT_TRUE(failed->window()->windowHandle() && failed->window()->windowHandle()->isExposed()) << "drawn at once";
+      const bool cameWhileAway = window == &perf && canceled;
+      EXPECT_EQ(holds(*window), !cameWhileAway);
+      EXPECT_EQ(failed->window()->testAttribute(Qt::WA_ShowWithoutActivating), cameWhileAway);
+    }
+    EXPECT_TRUE(saveScreenshot(*perf.shellController()->transferSheet()->window(),
+                               std::string("fb01-perf-fetch-failed-after-voice-") + (canceled ? "cancel" : "failure")));
+    // The musician goes to the other window.
+    *voiceIsKey = !*voiceIsKey;
+    *perfIsKey = !*perfIsKey;
+    away.didBecomeKey();
+    w.pass(100ms);
+    EXPECT_TRUE(holds(away));
+    for (EditorWindowController* window : {&away, &here}) {
+      if (MidiCommViewController* failed = window->shellController()->transferSheet()) {
+        EXPECT_TRUE(failed->holdsFailure());
+        click(failed->window(), failed->cancelButton(), failed->cancelButton()->rect().center());
+      }
+    }
+    w.pass(500ms);
+    EXPECT_EQ(voice.shellController()->presented(), nullptr);
+    EXPECT_EQ(perf.shellController()->presented(), nullptr);
+    w.onStep = nullptr;
     perfWindow->close();
     voice.window()->close();
   }
@@ -360,40 +401,63 @@ TEST(EditsWhileAFetchWaits, AWindowOpenedDuringAnotherWindowsFetchIsNotHeldByIts
 }
 
 // The musician presses Fetch and goes to another window before the sheet comes. The fetch's
-// time runs out meanwhile: nothing holds the window they are in, and the fetch's own window says
-// why once they come back to it, until OK.
-TEST(EditsWhileAFetchWaits, AFetchThatFailedWhileTheMusicianWasElsewhereSaysSoOnTheirReturn) {
-  Windows w;
-  EditorWindowController& voice = w.open({part, i(0)});
-  QToolButton* voiceFetch = toolbarButton(voice.window(), "Fetch");
-  ASSERT_TRUE(voiceFetch);
-  click(voice.window(), voiceFetch, voiceFetch->rect().center());
-  w.pass(300ms);
-  auto voiceIsKey = std::make_shared<bool>(false);
-  voice.shellController()->setIsKeyWindow([voiceIsKey] { return *voiceIsKey; });
-  EditorWindowController& perf = w.open({sp::perf}, true);
-  for (auto waited = 0ms; w.ends->empty() && waited < 30s; waited += 100ms) w.pass(100ms);
-  ASSERT_EQ(*w.ends, (std::vector<std::string>{"failed"}));
-  w.pass(1000ms);
-  EXPECT_EQ(voice.shellController()->presented(), nullptr) << "no sheet over a window the musician is not in";
-  EXPECT_FALSE(holds(perf));
-
-  *voiceIsKey = true;
-  voice.didBecomeKey();
-  w.pass(100ms);
-  MidiCommViewController* failed = voice.shellController()->transferSheet();
-  ASSERT_NE(failed, nullptr) << "back in the fetch's window, the failure is said";
-  EXPECT_TRUE(failed->holdsFailure());
-  EXPECT_TRUE(holds(voice));
-  EXPECT_EQ(failed->detailLabel()->text().toStdString(), "No reply came from the instrument.");
-  click(failed->window(), failed->cancelButton(), failed->cancelButton()->rect().center());
-  w.pass(500ms);
-  EXPECT_EQ(voice.shellController()->presented(), nullptr);
-  voice.didBecomeKey();
-  w.pass(100ms);
-  EXPECT_EQ(voice.shellController()->presented(), nullptr) << "said once";
-  perf.window()->close();
-  voice.window()->close();
+// sheet comes over its own window all the same, and its failure is said there when the time
+// runs out, until OK; neither takes the keys of the window the musician is in, nor holds it. A
+// window that is minimised meanwhile says so once it is back.
+TEST(EditsWhileAFetchWaits, AFetchsEndIsSaidInItsOwnWindowWhileTheMusicianIsElsewhere) {
+  for (const bool minimised : {false, true}) {
+    SCOPED_TRACE(minimised ? "minimised" : "behind");
+    Windows w;
+    EditorWindowController& voice = w.open({part, i(0)});
+    QToolButton* voiceFetch = toolbarButton(voice.window(), "Fetch");
+    ASSERT_TRUE(voiceFetch);
+    click(voice.window(), voiceFetch, voiceFetch->rect().center());
+    w.pass(300ms);
+    auto voiceIsKey = std::make_shared<bool>(false);
+    voice.shellController()->setIsKeyWindow([voiceIsKey] { return *voiceIsKey; });
+    EditorWindowController& perf = w.open({sp::perf}, true);
+    perf.window()->activateWindow();
+    if (minimised) voice.window()->showMinimized();
+    w.pass(2000ms);
+    if (!minimised) {
+      MidiCommViewController* waiting = voice.shellController()->transferSheet();
+      ASSERT_NE(waiting, nullptr) << "the fetch is shown over its window";
+      EXPECT_EQ(waiting->statusLabel()->text(), std::optional<std::string>("Fetching... (0 of 139 bytes received)"));
+      EXPECT_TRUE(waiting->window()->testAttribute(Qt::WA_ShowWithoutActivating)) << "it leaves the keys where the musician is";
+    }
+    for (auto waited = 0ms; w.ends->empty() && waited < 30s; waited += 100ms) w.pass(100ms);
+    ASSERT_EQ(*w.ends, (std::vector<std::string>{"failed"}));
+    w.pass(100ms);
+    EXPECT_FALSE(holds(perf));
+    if (minimised) {
+      EXPECT_EQ(voice.shellController()->presented(), nullptr) << "nothing over a window that is not on the screen";
+      voice.window()->showNormal();
+      *voiceIsKey = true;
+      voice.didBecomeKey();
+      w.pass(100ms);
+    }
+    MidiCommViewController* failed = voice.shellController()->transferSheet();
+    ASSERT_NE(failed, nullptr) << "the failure is said in the fetch's window";
+    EXPECT_TRUE(failed->holdsFailure());
+    EXPECT_TRUE(failed->window()->isVisible());
+    EXPECT_EQ(failed->detailLabel()->text().toStdString(), "No reply came from the instrument.");
+    if (!minimised) {
+      EXPECT_FALSE(holds(voice)) << "not while the musician is elsewhere";
+      *voiceIsKey = true;
+      voice.didBecomeKey();
+      w.pass(100ms);
+    }
+    EXPECT_TRUE(holds(voice)) << "back in the window, until OK";
+    click(failed->window(), failed->cancelButton(), failed->cancelButton()->rect().center());
+    w.pass(500ms);
+    EXPECT_EQ(voice.shellController()->presented(), nullptr);
+    *voiceIsKey = true;
+    voice.didBecomeKey();
+    w.pass(100ms);
+    EXPECT_EQ(voice.shellController()->presented(), nullptr) << "said once";
+    perf.window()->close();
+    voice.window()->close();
+  }
 }
 
 }  // namespace EditsWhileAFetchWaitsTests

@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ModuleFixture.h"
 #include "Screenshot.h"
@@ -96,13 +101,36 @@ TEST(TransferSheetFailure, TheSheetSaysWhatCameUntilItIsDismissed) {
   EXPECT_EQ(s.dismissals, 1);
   EXPECT_EQ(s.cancels, 0);
 
-  // A failure without a reason is shown as before, and the button still cancels.
+  // A failure without a reason is shown as before. Its command has ended: the button stops
+  // nothing that runs after it, and closes the sheet.
   SheetOnStatus plain;
   plain.push(RxMidi::Status::failed());
   EXPECT_EQ(plain.sheet.statusLabel()->text(), std::optional<std::string>("Failed."));
   EXPECT_TRUE(plain.sheet.detailLabel()->isHidden());
+  EXPECT_EQ(plain.sheet.cancelButton()->text(), "OK");
   plain.sheet.cancelButton()->click();
-  EXPECT_EQ(plain.cancels, 1);
+  EXPECT_EQ(plain.cancels, 0);
+  EXPECT_EQ(plain.dismissals, 1);
+}
+
+// Cancel stops the command shown, once: a second press, before the runner has said the command
+// is canceled, would stop the command queued after it.
+TEST(TransferSheetFailure, TheButtonCancelsTheCommandShownOnce) {
+  SheetOnStatus s;
+  s.push(RxMidi::Status::started(aFetch(), 0));
+  s.push(RxMidi::Status::progressed(aFetch(), {0, 350}));
+  s.sheet.cancelButton()->click();
+  s.sheet.cancelButton()->click();
+  EXPECT_EQ(s.cancels, 1);
+  s.push(RxMidi::Status::canceled());
+  EXPECT_EQ(s.sheet.statusLabel()->text(), std::optional<std::string>("Canceled."));
+  s.sheet.cancelButton()->click();
+  EXPECT_EQ(s.cancels, 1);
+  EXPECT_EQ(s.dismissals, 1);
+  // The next command shown can be canceled in its turn.
+  s.push(RxMidi::Status::started(aFetch(), 0));
+  s.sheet.cancelButton()->click();
+  EXPECT_EQ(s.cancels, 2);
 }
 
 TEST(TransferSheetFailure, TheWindowShowsAFailedFetchAtOnceAndKeepsItShown) {
@@ -130,6 +158,95 @@ TEST(TransferSheetFailure, TheWindowShowsAFailedFetchAtOnceAndKeepsItShown) {
   s.push(RxMidi::Status::failed());
   s.f.clock.advanceBy(300ms);
   EXPECT_EQ(s.shell->presented(), nullptr);
+}
+
+namespace {
+
+/// Where a widget of the sheet lies in the window the sheet is shown in.
+QRect inWindow(QWidget* w) { return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()); }
+
+/// The lines a label's text takes at the label's width.
+int linesOf(const QLabel& label) {
+  const QFontMetrics metrics(label.font());
+  const QRect text = metrics.boundingRect(QRect(0, 0, label.contentsRect().width(), 10000), Qt::TextWordWrap | Qt::AlignCenter,
+                                          label.text());
+  return (text.height() + metrics.lineSpacing() / 2) / metrics.lineSpacing();
+}
+
+}  // namespace
+
+// A reason of two or three lines is drawn whole: its label is as tall as its lines, and lies
+// between the status line and the bar, clear of both and of the button, whether the failure
+// came to a sheet already shown (over a window, or in a dialog of its own) or with a sheet of its
+// own.
+TEST(TransferSheetFailure, TheReasonIsDrawnWholeHoweverManyLinesItTakes) {
+  struct Case {
+    std::string name;
+    std::string reason;
+    int lines;
+  };
+  const std::vector<Case> cases = {
+      {"two-lines", reason, 2},
+      {"three-lines",
+       "The reply stopped before it was complete (45312 bytes awaited): 212 messages, 15872 bytes (the first F0 41 10 00 00 00 0E 12 "
+       "19 01 00 00 …).",
+       3},
+  };
+  enum class Shown { afterProgress, atOnce, inADialogAfterProgress };
+  for (const auto& c : cases) {
+    for (const Shown shown : {Shown::afterProgress, Shown::atOnce, Shown::inADialogAfterProgress}) {
+      const std::string name = c.name + (shown == Shown::afterProgress            ? "-after-progress"
+                                         : shown == Shown::inADialogAfterProgress ? "-in-a-dialog-after-progress"
+                                                                                  : "");
+      SCOPED_TRACE(name);
+      // Declared before the sheet's fixture, so that the sheet leaves the dialog before it goes.
+      QDialog dialog;
+      std::unique_ptr<ShellOnStatus> overWindow;
+      std::unique_ptr<SheetOnStatus> own;
+      MidiCommViewController* sheet = nullptr;
+      if (shown == Shown::inADialogAfterProgress) {
+        own = std::make_unique<SheetOnStatus>();
+        (new QVBoxLayout(&dialog))->addWidget(&own->sheet);
+        own->push(RxMidi::Status::progressed(aFetch(), {0, 350}));
+        dialog.show();
+        QApplication::processEvents();
+        own->push(RxMidi::Status::failed(c.reason));
+        sheet = &own->sheet;
+      } else {
+        overWindow = std::make_unique<ShellOnStatus>();
+        overWindow->push(RxMidi::Status::started(aFetch(), 0));
+        if (shown == Shown::afterProgress) {
+          overWindow->f.clock.advanceBy(2s);
+          overWindow->push(RxMidi::Status::progressed(aFetch(), {0, 350}));
+          ASSERT_NE(overWindow->shell->transferSheet(), nullptr);
+          QApplication::processEvents();
+        }
+        overWindow->push(RxMidi::Status::failed(c.reason));
+        sheet = overWindow->shell->transferSheet();
+      }
+      QApplication::processEvents();
+      QLabel* detail = sheet ? sheet->detailLabel() : nullptr;
+      if (!detail || !detail->isVisible() || !sheet->window()->isVisible()) {
+        ADD_FAILURE() << "the failure is shown with its reason";
+        continue;
+      }
+      QWidget* window = sheet->window();
+      EXPECT_EQ(detail->text().toStdString(), c.reason);
+      EXPECT_EQ(linesOf(*detail), c.lines) << "the reason wraps as the case means it to";
+      EXPECT_GE(detail->contentsRect().height(),
+                detail->heightForWidth(detail->width()) - detail->contentsMargins().top() - detail->contentsMargins().bottom())
+          << "tall enough for its lines";
+      const QRect reasonAt = inWindow(detail);
+      EXPECT_TRUE(window->rect().contains(reasonAt)) << "inside the sheet";
+      EXPECT_FALSE(reasonAt.intersects(inWindow(sheet->progressView()))) << "clear of the bar";
+      EXPECT_FALSE(reasonAt.intersects(inWindow(sheet->cancelButton()))) << "clear of the button";
+      EXPECT_FALSE(reasonAt.intersects(inWindow(sheet->statusLabel()))) << "clear of the status line";
+      EXPECT_LT(inWindow(sheet->statusLabel()).bottom(), reasonAt.top());
+      EXPECT_LT(reasonAt.bottom(), inWindow(sheet->progressView()).top());
+      EXPECT_TRUE(window->rect().contains(inWindow(sheet->cancelButton())));
+      EXPECT_TRUE(saveScreenshot(*window, "transfer-sheet-failed-" + name));
+    }
+  }
 }
 
 }  // namespace TransferSheetFailureTests

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <chrono>
+#include <functional>
 
 #include "ZVAPI/Trusses/SysexTruss.h"
 #include "ZVAPI/Vocabulary/Overloaded.h"
@@ -45,21 +46,18 @@ class ShellSplitter : public QSplitter {
   QPointer<EditorShellController> shell_;
 };
 
-// The command of a status that runs one: started, updated or progressed.
-const RxMidi::Command& commandOf(const RxMidi::Status& running) {
-  return std::visit(
-      [](const auto& k) -> const RxMidi::Command& {
-        using K = std::decay_t<decltype(k)>;
-        if constexpr (std::is_same_v<K, RxMidi::Status::Started> || std::is_same_v<K, RxMidi::Status::Updated> ||
-                      std::is_same_v<K, RxMidi::Status::Progressed>) {
-          return k.command;
-        } else {
-          static const RxMidi::Command none = RxMidi::Command::sendMulti({});
-          return none;
-        }
-      },
-      running.kind);
-}
+/// A sheet or notice over an editor window. Escape, and the window manager's close, do what
+/// its button does: a sheet that only hid itself would leave its command running unseen.
+class SheetDialog : public QDialog {
+ public:
+  SheetDialog(QWidget* parent, std::function<void()> button) : QDialog(parent), button_(std::move(button)) {}
+  void reject() override {
+    if (button_) button_();
+  }
+
+ private:
+  std::function<void()> button_;
+};
 
 }  // namespace
 
@@ -68,7 +66,8 @@ EditorShellController::EditorShellController(Executor& main, ViewController* bro
 }
 
 EditorShellController::~EditorShellController() {
-  slowFetchTimer_.dispose();
+  progressTimer_.dispose();
+  dismissTimer_.dispose();
   disposeBag_.dispose();
 }
 
@@ -222,60 +221,115 @@ void EditorShellController::observeStatus(const Observable<RxMidi::Status>& stat
       .disposed(disposeBag_);
 }
 
-void EditorShellController::scheduleDismiss(bool evenAFailure) {
-  slowFetchTimer_ = main_.schedule(300ms, [self = QPointer<EditorShellController>(this), evenAFailure] {
-    if (self) self->finalDismiss(evenAFailure);
+void EditorShellController::scheduleDismiss() {
+  dismissTimer_.dispose();
+  dismissTimer_ = main_.schedule(300ms, [self = QPointer<EditorShellController>(this)] {
+    if (self) self->finalDismiss();
   });
 }
 
 void EditorShellController::statusArrived(const RxMidi::Status& status) {
   latestStatus_ = status;
-  std::visit(
-      [this](const auto& k) {
-        using K = std::decay_t<decltype(k)>;
-        if constexpr (std::is_same_v<K, RxMidi::Status::Started>) {
-          slowFetchTimer_.dispose();
-          if (k.command.isFetch()) lastFetch_ = k.command;
-          // A new fetch of this window's data has its own end to tell.
-          if (k.command.isFetch() && holdsWindow(k.command)) unreadFailure_.reset();
-          // A sheet stays over the commands that follow its own; it holds the window only
-          // while one runs that brings the window's data.
-          if (transferSheet() && holdsWindow(k.command) != (presented_->windowModality() == Qt::WindowModal)) {
-            finalDismiss();
-            showMidiProgress();
-          }
-          // A dump the musician has to start on the instrument is asked for at once.
-          const auto delay = k.command.totalTime() > 2.0 || k.command.asksNothing() ? std::chrono::duration_cast<Duration>(10ms)
-                                                                                    : std::chrono::duration_cast<Duration>(2s);
-          slowFetchTimer_ = main_.schedule(delay, [self = QPointer<EditorShellController>(this)] {
-            if (self) self->showMidiProgress();
-          });
-        } else if constexpr (std::is_same_v<K, RxMidi::Status::Nufinished>) {
-          slowFetchTimer_.dispose();
-          if (k.remaining != 0) return;
-          if (std::holds_alternative<RxMidi::Command::Nufetch>(k.command.kind) && !presented_) showFetchComplete();
-          scheduleDismiss();
-        } else if constexpr (std::is_same_v<K, RxMidi::Status::Failed>) {
-          slowFetchTimer_.dispose();
-          // A fetch that brought the wrong data, or none, says so until the musician has read it.
-          // The module's other windows let it go as they let every end go, and so does a window
-          // opened after the fetch began: it cannot tell the fetch was its own, and a sheet there
-          // would hold a window the musician went to in order to work on.
-          if (k.reason.empty()) scheduleDismiss();
-          else if (!lastFetch_ || !holdsWindow(*lastFetch_)) scheduleDismiss(true);
-          else showFailure(latestStatus_.value());
-        } else if constexpr (std::is_same_v<K, RxMidi::Status::Error> || std::is_same_v<K, RxMidi::Status::Canceled>) {
-          slowFetchTimer_.dispose();
-          scheduleDismiss();
-        }
-      },
-      status.kind);
+  std::visit(Overloaded{
+                 [&](const RxMidi::Status::Started& k) { commandStarted(status, k.command); },
+                 [&](const RxMidi::Status::Updated& k) {
+                   // A window opened while a command runs learns of it here.
+                   if (!current_) commandStarted(status, k.command);
+                   if (following_) forward(status);
+                 },
+                 [&](const RxMidi::Status::Progressed& k) {
+                   if (!current_) commandStarted(status, k.command);
+                   if (!following_) return;
+                   lastProgress_ = status;
+                   forward(status);
+                 },
+                 [&](const RxMidi::Status::Nufinished& k) {
+                   if (!following_) return;
+                   forward(status);
+                   progressTimer_.dispose();
+                   // More of the same command is still to run.
+                   if (k.remaining != 0) return;
+                   commandEnded();
+                   if (std::holds_alternative<RxMidi::Command::Nufetch>(k.command.kind) && !presented_) showFetchComplete();
+                   scheduleDismiss();
+                 },
+                 [&](const RxMidi::Status::Failed& k) {
+                   if (!following_) return;
+                   const bool fetch = current_ && current_->isFetch();
+                   // A fetch that brought the wrong data, or none, says so until the musician has read it.
+                   if (k.reason.empty() || !fetch) {
+                     forward(status);
+                     commandEnded();
+                     scheduleDismiss();
+                   } else {
+                     showFailure(status);
+                     commandEnded();
+                   }
+                 },
+                 [&](const RxMidi::Status::Canceled&) {
+                   if (!following_) return;
+                   forward(status);
+                   commandEnded();
+                   scheduleDismiss();
+                 },
+                 // The runner reports an error only for a command it refused, never for the one in progress.
+                 [](const auto&) {},
+             },
+             status.kind);
+}
+
+void EditorShellController::commandStarted(const RxMidi::Status& started, const RxMidi::Command& command) {
+  current_ = command;
+  lastProgress_.reset();
+  // A fetch is the window's whose data it brings. A send names no window: it is shown where the
+  // musician works when its sheet is due.
+  following_ = command.isFetch() ? holdsWindow(command) : true;
+  if (!following_) return;
+  if (command.isFetch()) unreadFailure_.reset();
+  progressTimer_.dispose();
+  // The sheet of a command that completed stays over the next one of the same kind, which
+  // follows at once; a cancel, or the end of another kind, stays its time, and the new
+  // command's sheet replaces it.
+  auto* sheet = transferSheet();
+  const bool completed = sheet && sheet->latestStatus() && std::holds_alternative<RxMidi::Status::Nufinished>(sheet->latestStatus()->kind);
+  if (completed && command.isFetch() == sheetHolds_) {
+    dismissTimer_.dispose();
+    sheetFollows_ = true;
+    sheet->showStatus(started);
+    return;
+  }
+  // A dump the musician has to start on the instrument is asked for at once.
+  auto delay = command.totalTime() > 2.0 || command.asksNothing() ? std::chrono::duration_cast<Duration>(10ms)
+                                                                  : std::chrono::duration_cast<Duration>(2s);
+  if (sheet && sheet->showsEnd()) delay = std::max<Duration>(delay, 300ms);
+  progressTimer_ = main_.schedule(delay, [self = QPointer<EditorShellController>(this)] {
+    if (self) self->showMidiProgress();
+  });
+}
+
+void EditorShellController::forward(const RxMidi::Status& status) {
+  if (auto* sheet = transferSheet(); sheet && sheetFollows_) sheet->showStatus(status);
+}
+
+void EditorShellController::commandEnded() {
+  following_ = false;
+  sheetFollows_ = false;
+  current_.reset();
+  lastProgress_.reset();
+  progressTimer_.dispose();
 }
 
 bool EditorShellController::isKeyWindow() const {
   if (isKey_) return isKey_();
   const auto* v = viewIfLoaded();
-  return v && v->window()->isActiveWindow();
+  // The musician who works in the window's sheet works in the window.
+  return v && (v->window()->isActiveWindow() || (presented_ && presented_->isActiveWindow()));
+}
+
+bool EditorShellController::isWindowShown() const {
+  if (isKeyWindow()) return true;
+  const auto* v = viewIfLoaded();
+  return v && v->window()->isVisible() && !v->window()->isMinimized();
 }
 
 MidiCommViewController* EditorShellController::transferSheet() const {
@@ -283,58 +337,96 @@ MidiCommViewController* EditorShellController::transferSheet() const {
 }
 
 void EditorShellController::showMidiProgress() {
-  if (unreadFailure_ && !presented_ && isKeyWindow()) {
+  auto* sheet = transferSheet();
+  // The musician is back in a window whose fetch, or its failure, was shown while they were elsewhere.
+  if (sheet && sheetHolds_ && presented_->windowModality() != Qt::WindowModal && isKeyWindow()) present(presented_, true);
+  if (sheet && sheet->holdsFailure()) return;
+  if (unreadFailure_ && isWindowShown()) {
     const RxMidi::Status failure = *unreadFailure_;
+    unreadFailure_.reset();
     showFailure(failure);
     return;
   }
-  if (transferSheet() || !latestStatus_ || !isKeyWindow()) return;
-  const bool running = std::holds_alternative<RxMidi::Status::Started>(latestStatus_->kind) ||
-                       std::holds_alternative<RxMidi::Status::Updated>(latestStatus_->kind) ||
-                       std::holds_alternative<RxMidi::Status::Progressed>(latestStatus_->kind);
-  if (!running) return;
-  auto* sheet = presentSheet();
-  sheet->setSynthEditor(module_ ? module_->synthEditor() : nullptr, main_);
-  // While data is sent the window stays in use: what the user does meanwhile waits for the
-  // send and goes out after it. A fetch holds the window whose data it brings, since that
-  // replaces what the user would do there; the module's other windows stay in use, and what
-  // is done in them goes out once the fetch ends.
-  auto* dialog = static_cast<QDialog*>(presented_.data());
-  if (holdsWindow(commandOf(*latestStatus_))) {
-    dialog->open();
-  } else {
-    dialog->setWindowModality(Qt::NonModal);
-    dialog->show();
-  }
+  if (!current_ || !following_ || (sheet && !sheet->showsEnd())) return;
+  const bool fetch = current_->isFetch();
+  // A send is shown where the musician works; a fetch over the window whose data it brings,
+  // since that replaces what they would do there.
+  if (fetch ? !isWindowShown() : !isKeyWindow()) return;
+  sheet = presentSheet(fetch);
+  sheetFollows_ = true;
+  sheet->showStatus(lastProgress_ ? *lastProgress_ : RxMidi::Status::started(*current_, 0));
+  present(presented_, fetch);
 }
 
-MidiCommViewController* EditorShellController::presentSheet() {
-  if (presented_) presented_->deleteLater();
-  auto* dialog = new QDialog(view());
+void EditorShellController::present(QWidget* dialog, bool holds) {
+  auto* shown = static_cast<QDialog*>(dialog);
+  const bool key = isKeyWindow();
+  if (holds && key) {
+    // A modal window takes the keys as it comes: only the musician's own window gets one.
+    if (shown->isVisible() && shown->windowModality() != Qt::WindowModal) shown->hide();
+    shown->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    shown->open();
+    return;
+  }
+  // A sheet over a window the musician is not in does not take their keys: it holds the window
+  // once they come back to it.
+  shown->setWindowModality(Qt::NonModal);
+  shown->setAttribute(Qt::WA_ShowWithoutActivating, !key);
+  shown->show();
+}
+
+MidiCommViewController* EditorShellController::presentSheet(bool holds) {
+  dismissTimer_.dispose();
+  sheetFollows_ = false;
+  sheetHolds_ = holds;
+  if (presented_) {
+    presented_->hide();
+    presented_->deleteLater();
+  }
+  auto* dialog = new SheetDialog(view(), [self = QPointer<EditorShellController>(this)] {
+    if (self && self->sheet_) self->sheet_->cancel();
+  });
   auto* layout = new QVBoxLayout(dialog);
   auto* sheet = new MidiCommViewController(dialog);
   layout->addWidget(sheet);
+  sheet->setCancel([self = QPointer<EditorShellController>(this)] {
+    if (self) self->cancelCommand();
+  });
   sheet->setDismiss([self = QPointer<EditorShellController>(this)] {
     if (self) self->finalDismiss(true);
   });
-  sheet->setKeepsFailure(
-      [self = QPointer<EditorShellController>(this)] { return self && self->lastFetch_ && self->holdsWindow(*self->lastFetch_); });
   presented_ = dialog;
   sheet_ = sheet;
   return sheet;
 }
 
+void EditorShellController::cancelCommand() {
+  if (!following_ || !module_ || !module_->synthEditor()) return;
+  module_->synthEditor()->cancel();
+}
+
 void EditorShellController::showFailure(const RxMidi::Status& failure) {
-  // The sheet that showed the fetch shows its failure too; a fetch that failed at once gets one.
-  if (transferSheet()) return;
-  if (!isKeyWindow()) {
+  auto* sheet = transferSheet();
+  if (sheet && sheet->holdsFailure()) {
+    // The earlier one is read first.
     unreadFailure_ = failure;
     return;
   }
-  unreadFailure_.reset();
-  presentSheet()->showStatus(failure);
-  presented_->setWindowModality(Qt::WindowModal);
-  static_cast<QDialog*>(presented_.data())->open();
+  if (sheet && sheetFollows_) {
+    // The sheet that showed the fetch shows its failure too.
+    dismissTimer_.dispose();
+    sheet->showStatus(failure);
+    sheetHolds_ = true;
+    if (!presented_->isVisible() || (presented_->windowModality() != Qt::WindowModal && isKeyWindow())) present(presented_, true);
+    return;
+  }
+  if (!isWindowShown()) {
+    unreadFailure_ = failure;
+    return;
+  }
+  // A fetch that failed before its sheet was due gets one.
+  presentSheet(true)->showStatus(failure);
+  present(presented_, true);
 }
 
 bool EditorShellController::holdsWindow(const RxMidi::Command& command) const {
@@ -356,22 +448,32 @@ bool EditorShellController::holdsWindow(const RxMidi::Command& command) const {
 
 void EditorShellController::showFetchComplete() {
   if (!isKeyWindow()) return;
-  auto* dialog = new QDialog(view());
-  dialog->setWindowModality(Qt::WindowModal);
+  auto* dialog = new SheetDialog(view(), [self = QPointer<EditorShellController>(this)] {
+    if (self) self->finalDismiss();
+  });
   auto* layout = new QVBoxLayout(dialog);
   layout->addWidget(new QLabel(QStringLiteral("Complete!"), dialog));
   presented_ = dialog;
-  dialog->open();
+  sheet_ = nullptr;
+  sheetFollows_ = false;
+  sheetHolds_ = false;
+  present(dialog, true);
 }
 
 void EditorShellController::finalDismiss(bool evenAFailure) {
   if (!presented_) return;
   // Only the musician dismisses a failure, once it has been read.
-  if (!evenAFailure && transferSheet() && transferSheet()->holdsFailure()) return;
+  const bool failure = transferSheet() && transferSheet()->holdsFailure();
+  if (!evenAFailure && failure) return;
+  dismissTimer_.dispose();
   presented_->hide();
   presented_->deleteLater();
   presented_ = nullptr;
   sheet_ = nullptr;
+  sheetFollows_ = false;
+  sheetHolds_ = false;
+  // What waited behind the failure read: another failure, or the window's next command.
+  if (failure) showMidiProgress();
 }
 
 // ---- Computer keyboard ----

@@ -38,6 +38,11 @@ class ModulePathBrowser {
 /// The content of every editor window: the library browser beside the editor. It follows the
 /// module's MIDI commands with a transfer sheet when they take more than a moment, and plays
 /// the play panel's keys from the computer keyboard when the user wants that.
+///
+/// A window's sheet shows the window's own commands only: a fetch of its data, over it whether
+/// or not the musician is in it (it takes their keys and holds the window only once they are
+/// there), and a send (which carries no window) where the musician is. What another window
+/// fetches meanwhile is that window's to show.
 class EditorShellController : public ViewController, public ActionResponder {
  public:
   static constexpr std::array<const char*, 11> midiKeys{"a", "s", "d", "f", "g", "h", "j", "k", "l", ";", "'"};
@@ -81,8 +86,8 @@ class EditorShellController : public ViewController, public ActionResponder {
   /// Points the browser anew whenever the storage location changes; the events may come from
   /// any thread and are taken on the main executor.
   void followStorageEvents(const Observable<PatchManagerEvent>& events);
-  /// Shows the transfer sheet when a command is running and this is the key window, or the
-  /// failure of this window's fetch that came while the window was not the key window.
+  /// Shows the transfer sheet of the window's command that runs (a send's only in the key
+  /// window), or the failure of this window's fetch that came while the window was not shown.
   void showMidiProgress();
   /// Keeps the split's sizes in the settings under this name, restoring them now.
   void setAutosaveName(const std::string& name);
@@ -102,14 +107,27 @@ class EditorShellController : public ViewController, public ActionResponder {
  private:
   void midiObservation();
   void statusArrived(const RxMidi::Status& status);
-  void scheduleDismiss(bool evenAFailure = false);
+  void commandStarted(const RxMidi::Status& started, const RxMidi::Command& command);
+  /// A status of the command followed, for the sheet that shows it.
+  void forward(const RxMidi::Status& status);
+  /// The command followed has ended.
+  void commandEnded();
+  void scheduleDismiss();
   void showFetchComplete();
-  /// The transfer sheet over the window, empty, in place of what was presented.
-  MidiCommViewController* presentSheet();
+  /// The transfer sheet over the window, empty, in place of what was presented; it holds the
+  /// window when `holds`.
+  MidiCommViewController* presentSheet(bool holds);
   /// Shows a failed fetch's reason in the sheet, which stays until the musician dismisses it.
   void showFailure(const RxMidi::Status& failure);
   void finalDismiss(bool evenAFailure = false);
+  /// The sheet's Cancel: stops the module's command while it is the one this window follows.
+  void cancelCommand();
   bool isKeyWindow() const;
+  /// Whether the window is on the screen, not minimised: a sheet over it can be read.
+  bool isWindowShown() const;
+  /// Shows a sheet or notice over the window; it takes the keys, and holds the window when
+  /// `holds`, only in the window the musician is in.
+  void present(QWidget* dialog, bool holds);
   /// Whether the command is a fetch of this window's data, which its sheet holds the window for.
   bool holdsWindow(const RxMidi::Command& command) const;
   std::optional<int> keyIndex(const QKeyEvent& event) const;
@@ -124,12 +142,24 @@ class EditorShellController : public ViewController, public ActionResponder {
   std::function<ViewController*()> midiMapMaker_;
   std::function<bool()> isKey_;
   DisposeBag disposeBag_;
-  Disposable slowFetchTimer_;
+  /// The sheet that is due once the command followed has run a moment.
+  Disposable progressTimer_;
+  /// The end of the command followed stays shown this long.
+  Disposable dismissTimer_;
   std::optional<RxMidi::Status> latestStatus_;
-  /// The fetch that started last: the one a failure is about.
-  std::optional<RxMidi::Command> lastFetch_;
-  /// This window's fetch failed while the musician was in another window: it is said when the
-  /// window is next the key window.
+  /// The module's command in progress, and whether it is this window's to show. The runner runs
+  /// one command at a time, so every status until the next start is about it: a failure and a
+  /// cancel, which name no command, too.
+  std::optional<RxMidi::Command> current_;
+  bool following_ = false;
+  /// Whether the sheet shown follows that command: the end of the one before stays its time.
+  bool sheetFollows_ = false;
+  /// Whether the sheet shown is a fetch's, which holds its window while the musician is in it.
+  bool sheetHolds_ = false;
+  /// The last progress of the command followed, for a sheet that comes after it.
+  std::optional<RxMidi::Status> lastProgress_;
+  /// This window's fetch failed while the window was not on the screen, or while the sheet
+  /// still showed an earlier failure: it is said when the window is next shown.
   std::optional<RxMidi::Status> unreadFailure_;
   QPointer<QWidget> presented_;
   QPointer<MidiCommViewController> sheet_;

@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/UI/ZVLabel.h"
@@ -15,6 +16,10 @@ namespace {
 
 // Tenths of a percent, so that a bar standing at 12.5 is drawn where it stands.
 constexpr int kBarSteps = 1000;
+// The width a failure's reason wraps at, and the most lines it is given: reasons say what came
+// in a sentence or two, and one that ran on would push the buttons off the screen.
+constexpr int kDetailWidth = 440;
+constexpr int kDetailMaxLines = 16;
 
 std::string progressText(const RxMidi::Command& command, const RxMidi::Progress& p) {
   const std::string n = std::to_string(p.completed), m = std::to_string(p.total);
@@ -43,13 +48,13 @@ MidiCommViewController::MidiCommViewController(QWidget* parent)
   detailLabel_->setWordWrap(true);
   detailLabel_->setAlignment(Qt::AlignCenter);
   detailLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  detailLabel_->setMaximumWidth(480);
+  detailLabel_->setFixedWidth(kDetailWidth);
   detailLabel_->hide();
   progressView_->setRange(0, kBarSteps);
   progressView_->setTextVisible(false);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(statusLabel_);
-  layout->addWidget(detailLabel_);
+  layout->addWidget(detailLabel_, 0, Qt::AlignHCenter);
   layout->addWidget(progressView_);
   layout->addWidget(cancelButton_, 0, Qt::AlignRight);
   QObject::connect(cancelButton_, &QPushButton::clicked, this, [this] { cancel(); });
@@ -81,8 +86,9 @@ void MidiCommViewController::setStatusSource(std::optional<Observable<RxMidi::St
 
 void MidiCommViewController::showStatus(const RxMidi::Status& status) {
   latestStatus_ = status;
+  if (std::holds_alternative<RxMidi::Status::Started>(status.kind)) cancelAsked_ = false;
   const auto* failed = std::get_if<RxMidi::Status::Failed>(&status.kind);
-  keptFailure_ = failed && !failed->reason.empty() && (!keepsFailure_ || keepsFailure_());
+  keptFailure_ = failed && !failed->reason.empty();
   updateStatusView();
   // What the next command reports must not take the reason away before it was read.
   if (holdsFailure()) statusSubscription_.dispose();
@@ -90,12 +96,30 @@ void MidiCommViewController::showStatus(const RxMidi::Status& status) {
 
 bool MidiCommViewController::holdsFailure() const { return keptFailure_; }
 
+bool MidiCommViewController::showsEnd() const {
+  if (!latestStatus_) return false;
+  return std::visit(
+      [](const auto& k) {
+        using K = std::decay_t<decltype(k)>;
+        if constexpr (std::is_same_v<K, RxMidi::Status::Nufinished>) {
+          return k.remaining == 0;
+        } else {
+          return std::is_same_v<K, RxMidi::Status::Failed> || std::is_same_v<K, RxMidi::Status::Canceled> ||
+                 std::is_same_v<K, RxMidi::Status::Error>;
+        }
+      },
+      latestStatus_->kind);
+}
+
 void MidiCommViewController::cancel() {
-  if (holdsFailure()) {
+  // Whatever runs after the command shown is not this sheet's to stop.
+  if (holdsFailure() || showsEnd()) {
     if (dismiss_) dismiss_();
     return;
   }
-  if (cancel_) cancel_();
+  if (cancelAsked_ || !cancel_) return;
+  cancelAsked_ = true;
+  cancel_();
 }
 
 void MidiCommViewController::setProgress(double percent) {
@@ -103,10 +127,29 @@ void MidiCommViewController::setProgress(double percent) {
   progressView_->setValue(static_cast<int>(percent * kBarSteps / 100.0 + 0.5));
 }
 
+void MidiCommViewController::fitDetail() {
+  const int lines = detailLabel_->fontMetrics().lineSpacing() * kDetailMaxLines;
+  const int height = std::min(detailLabel_->heightForWidth(kDetailWidth),
+                              lines + detailLabel_->contentsMargins().top() + detailLabel_->contentsMargins().bottom());
+  detailLabel_->setFixedHeight(height);
+  // A sheet shown before the failure was sized for its status line alone, and its window would
+  // learn of the taller reason only after the bar had been drawn over it: both are laid out anew now.
+  layout()->invalidate();
+  layout()->activate();
+  updateGeometry();
+  QWidget* top = window();
+  if (top == this) return;
+  if (top->layout()) {
+    top->layout()->invalidate();
+    top->layout()->activate();
+  }
+  top->adjustSize();
+}
+
 void MidiCommViewController::updateStatusView() {
   const bool failure = holdsFailure();
   detailLabel_->setVisible(failure);
-  cancelButton_->setText(failure ? QStringLiteral("OK") : QStringLiteral("Cancel"));
+  cancelButton_->setText(failure || showsEnd() ? QStringLiteral("OK") : QStringLiteral("Cancel"));
   if (!latestStatus_) {
     statusLabel_->setText("Canceled.");
     return;
@@ -128,6 +171,7 @@ void MidiCommViewController::updateStatusView() {
           setProgress(0);
           statusLabel_->setText("Failed.");
           detailLabel_->setText(QString::fromStdString(k.reason));
+          if (holdsFailure()) fitDetail();
         } else if constexpr (std::is_same_v<K, RxMidi::Status::Canceled>) {
           statusLabel_->setText("Canceled.");
         }

@@ -22,9 +22,10 @@ class ZVLabel;
 /// The sheet that follows a running MIDI command of an editor: one line of status, a bar and
 /// a cancel button. Whoever presents it also dismisses it.
 ///
-/// A fetch that fails with a reason leaves the sheet saying so below the status line, for as
-/// long as the musician needs to read it: the sheet stops following the editor, and its button
-/// becomes "OK", which dismisses it.
+/// The button cancels the command once; once the command has ended it is "OK" and dismisses
+/// the sheet. A fetch that fails with a reason leaves the sheet saying so below the status
+/// line, for as long as the musician needs to read it: the sheet stops following the editor,
+/// and keeps the reason however many lines it takes.
 class MidiCommViewController : public QWidget {
  public:
   explicit MidiCommViewController(QWidget* parent = nullptr);
@@ -34,27 +35,29 @@ class MidiCommViewController : public QWidget {
   void setSynthEditor(const std::shared_ptr<SynthEditor>& editor, Executor& main);
   /// The same from any status stream; `cancel` is what the button does.
   void setStatusSource(std::optional<Observable<RxMidi::Status>> status, std::function<void()> cancel, Executor& main);
+  /// What the button does while the command runs, for a sheet whose statuses its presenter
+  /// gives it with `showStatus`.
+  void setCancel(std::function<void()> cancel) { cancel_ = std::move(cancel); }
 
   /// What the button does once a failure is shown: the presenter's dismissal.
   void setDismiss(std::function<void()> dismiss) { dismiss_ = std::move(dismiss); }
-  /// Whether a failure that comes now is one this sheet keeps until it is dismissed; without
-  /// it, every failure with a reason is. A sheet over another window than the failed fetch's
-  /// lets the failure go, as it lets every end go, and follows the next command.
-  void setKeepsFailure(std::function<bool()> keeps) { keepsFailure_ = std::move(keeps); }
   /// Shows one status as if the editor had reported it.
   void showStatus(const RxMidi::Status& status);
 
-  /// Cancel while a command runs; OK once a failure is shown.
+  /// Cancel while a command runs, once; OK once it has ended.
   void cancel();
   void updateStatusView();
   /// Whether the sheet shows a failure with its reason.
   bool holdsFailure() const;
+  /// Whether the command the sheet shows has ended: completed, failed or canceled.
+  bool showsEnd() const;
 
   ZVLabel* statusLabel() const { return statusLabel_; }
   /// The reason of a failure, under the status line; hidden otherwise.
   QLabel* detailLabel() const { return detailLabel_; }
   /// The bar, 0 to 100.
   double progress() const { return progress_; }
+  QProgressBar* progressView() const { return progressView_; }
   QPushButton* cancelButton() const { return cancelButton_; }
   const std::optional<RxMidi::Status>& latestStatus() const { return latestStatus_; }
 
@@ -64,6 +67,8 @@ class MidiCommViewController : public QWidget {
 
  private:
   void setProgress(double percent);
+  /// The reason takes the height its lines need at the sheet's width, and the sheet grows to it.
+  void fitDetail();
 
   ZVLabel* statusLabel_;
   QLabel* detailLabel_;
@@ -73,8 +78,9 @@ class MidiCommViewController : public QWidget {
   Disposable statusSubscription_;
   std::function<void()> cancel_;
   std::function<void()> dismiss_;
-  std::function<bool()> keepsFailure_;
   bool keptFailure_ = false;
+  /// The command shown has been asked to stop: a second press would stop the one after it.
+  bool cancelAsked_ = false;
   std::optional<RxMidi::Status> latestStatus_;
 };
 
