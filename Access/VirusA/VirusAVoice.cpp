@@ -90,7 +90,7 @@ VoiceBankRef virusBankTruss(const VoiceTrussRef& patch, ToMidiFn<BankBody> toMid
       patch, voiceBankCount,
       SomeBankTrussOptions<SinglePatchTruss>{
           .toMidi = std::move(toMidi),
-          .fromMidi = FromMidiFn<BankBody>::basic(patch, voiceBankCount, FromMidiFn<Bytes>::bt(ByteTransform::byte(8)), std::nullopt),
+          .fromMidi = FromMidiFn<BankBody>::basic(patch, voiceBankCount, FromMidiFn<Bytes>::bt(ByteTransform::byte(8))),
           .initURL = Rsrc::syx(initFile),
           .valid = std::move(valid),
       });

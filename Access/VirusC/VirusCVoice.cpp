@@ -75,7 +75,7 @@ ToMidiFn<Bytes> virusCBankSlotSyx(int location, int bank) { return VirusA::virus
 
 const FromMidiFn<BankBody>& virusCBankFromMidi() {
   static const FromMidiFn<BankBody> fn = FromMidiFn<BankBody>::basic(virusCVoiceTruss(), virusCBankCount,
-                                                                     FromMidiFn<Bytes>::bt(ByteTransform::byte(8)), std::nullopt);
+                                                                     FromMidiFn<Bytes>::bt(ByteTransform::byte(8)));
   return fn;
 }
 

@@ -115,7 +115,7 @@ const ToMidiFn<BankBody>& voiceBankToMidi() {
 
 const FromMidiFn<BankBody>& voiceBankFromMidi() {
   static const FromMidiFn<BankBody> fn = FromMidiFn<BankBody>::basic(voicePatchTruss(), voiceBankCount,
-                                                                     FromMidiFn<Bytes>::bt(ByteTransform::byte(8)), std::nullopt);
+                                                                     FromMidiFn<Bytes>::bt(ByteTransform::byte(8)));
   return fn;
 }
 

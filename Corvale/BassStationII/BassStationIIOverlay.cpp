@@ -284,8 +284,8 @@ const ToMidiFn<MultiBody>& toMidi() {
 }
 
 const FromMidiFn<MultiBody>& fromMidi() {
-  static const FromMidiFn<MultiBody> fn = FromMidiFn<MultiBody>::bankLike(
-      keyTruss(), keyCount, FromMidiFn<Bytes>::bt(ByteTransform::byte(8)), std::nullopt, {key});
+  static const FromMidiFn<MultiBody> fn = FromMidiFn<MultiBody>::bankLike(keyTruss(), keyCount,
+                                                                          FromMidiFn<Bytes>::bt(ByteTransform::byte(8)), {key});
   return fn;
 }
 

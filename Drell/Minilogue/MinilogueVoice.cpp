@@ -129,7 +129,7 @@ const std::shared_ptr<const SingleBankTruss>& bankTruss() {
       patchTruss(), programCount,
       SomeBankTrussOptions<SinglePatchTruss>{
           .toMidi = ToMidiFn<BankBody>::basic(&programDump),
-          .fromMidi = FromMidiFn<BankBody>::basic(patchTruss(), programCount, FromMidiFn<Bytes>::bt(mlBankLocation()), std::nullopt),
+          .fromMidi = FromMidiFn<BankBody>::basic(patchTruss(), programCount, FromMidiFn<Bytes>::bt(mlBankLocation())),
           .fileDataCount = bankFileCount,
           .valid = validBundleWithShape(ValidBundle::size(bankFileCount), {.kinds = {numberedDump()}, .messageCounts = {programCount}}),
       });

@@ -192,7 +192,7 @@ const std::shared_ptr<const SingleBankTruss>& bankTruss() {
       patchTruss(), sequenceCount,
       SomeBankTrussOptions<SinglePatchTruss>{
           .toMidi = ToMidiFn<BankBody>::basic([](int s) { return slotDumpMsg(s, 0x4C, dumpCount); }),
-          .fromMidi = FromMidiFn<BankBody>::basic(patchTruss(), sequenceCount, FromMidiFn<Bytes>::bt(ByteTransform::byte(7)), "Sequence"),
+          .fromMidi = FromMidiFn<BankBody>::basic(patchTruss(), sequenceCount, FromMidiFn<Bytes>::bt(ByteTransform::byte(7))),
           .fileDataCount = bankFileCount,
           .valid = validBundleWithShape(ValidBundle::size(bankFileCount),
                                         {.kinds = {slotSequenceDump()}, .messageCounts = {sequenceCount}}),

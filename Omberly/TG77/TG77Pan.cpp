@@ -127,7 +127,7 @@ const MultiTrussRef& Pan::bankTruss() {
     return std::make_shared<const MultiPatchTruss>(
         "Pan Bank", map,
         MultiPatchTrussOptions{
-            .fromMidi = FromMidiFn<MultiBody>::bankLike(patchTruss(), panBankSize, panSlotOf(), std::nullopt, SynthPath{}),
+            .fromMidi = FromMidiFn<MultiBody>::bankLike(patchTruss(), panBankSize, panSlotOf(), SynthPath{}),
             .toMidi = bankToMidi(),
             .valid = panBankValidity(),
         });

@@ -56,7 +56,7 @@ bool voiceBankValidData(const Bytes& bytes) {
 const SingleBankRef& voiceBankTruss() {
   static const auto truss = [] {
     const auto location = FromMidiFn<Bytes>::bt(T::byte(31) >> T::bits(0, 5));
-    const auto reader = FromMidiFn<BankBody>::basic(voicePatchTruss(), voiceCount, location, std::nullopt);
+    const auto reader = FromMidiFn<BankBody>::basic(voicePatchTruss(), voiceCount, location);
     return std::make_shared<const SingleBankTruss>(
         voicePatchTruss(), voiceCount,
         SomeBankTrussOptions<SinglePatchTruss>{

@@ -354,9 +354,9 @@ namespace {
 
 /// Every message in the slot of its location, the messages of a slot read as one preset of a
 /// voice of `patchTruss` in the order they came; a slot without any holds the voice's initial
-/// preset, an unnamed preset is "Patch n", as the bank of messages by location has them. Every
-/// location is read first: a message without one refuses the whole bank before any preset is
-/// read.
+/// preset, and a preset with a blank name keeps it, as the bank of messages by location has
+/// them. Every location is read first: a message without one refuses the whole bank before any
+/// preset is read.
 BankBody proteusBankBody(std::span<const ByteSpan> messages, const SinglePatchTruss& voice) {
   std::vector<std::size_t> slots;
   slots.reserve(messages.size());
@@ -373,7 +373,6 @@ BankBody proteusBankBody(std::span<const ByteSpan> messages, const SinglePatchTr
   std::copy_n(starts.begin(), bankCount, next.begin());
   for (std::size_t k = 0; k < messages.size(); ++k) bySlot[next[slots[k]]++] = messages[k];
 
-  const NamePackIso* name = voice.namePackIso();
   BankBody bank;
   bank.reserve(bankCount);
   for (std::size_t slot = 0; slot < bankCount; ++slot) {
@@ -381,9 +380,7 @@ BankBody proteusBankBody(std::span<const ByteSpan> messages, const SinglePatchTr
       bank.push_back(voice.core.initBodyData);
       continue;
     }
-    Bytes body = proteusPresetBody(std::span(bySlot).subspan(starts[slot], starts[slot + 1] - starts[slot]));
-    if (name && name->unpack(body).empty()) name->pack(body, "Patch " + std::to_string(slot + 1));
-    bank.push_back(std::move(body));
+    bank.push_back(proteusPresetBody(std::span(bySlot).subspan(starts[slot], starts[slot + 1] - starts[slot])));
   }
   return bank;
 }

@@ -167,8 +167,9 @@ zv::Bytes patchToMemPatch(const zv::MultiBody& patch) {
     }
   }
   copy(d110MemRhythmLevelPath, d110MemRhythmLevelPath);
+  // A blank name stays blank, in the memory as in the temporary patch.
   const auto name = patchTruss.getName(patch);
-  memTruss.setName(mem, name && !name->empty() ? *name : "?");
+  memTruss.setName(mem, name.value_or("?"));
   return mem;
 }
 
@@ -189,7 +190,7 @@ zv::MultiBody memPatchToPatch(const zv::Bytes& memPatch) {
   }
   copy(d110MemRhythmLevelPath, d110MemRhythmLevelPath);
   const auto name = memTruss.getName(memPatch);
-  patchTruss.setName(patch, name && !name->empty() ? *name : "?");
+  patchTruss.setName(patch, name.value_or("?"));
   return patch;
 }
 

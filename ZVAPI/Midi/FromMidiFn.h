@@ -27,16 +27,15 @@ struct FromMidiFn;
 namespace frommididetail {
 using SingleTrussRef = std::shared_ptr<const SinglePatchTruss>;
 using BankTrussRef = std::shared_ptr<const SomeBankTruss<SinglePatchTruss>>;
-FromMidiFn<BankBody> basic(SingleTrussRef truss, int patchCount, FromMidiFn<Bytes> location, std::optional<std::string> namePrefix);
-FromMidiFn<BankBody> basicOrdered(SingleTrussRef truss, int patchCount, std::optional<std::string> namePrefix);
+FromMidiFn<BankBody> basic(SingleTrussRef truss, int patchCount, FromMidiFn<Bytes> location);
+FromMidiFn<BankBody> basicOrdered(SingleTrussRef truss, int patchCount);
 FromMidiFn<BankBody> compact(SingleTrussRef compactTruss, SingleTrussRef patch, int offset, int chunkSize,
                              std::optional<ByteTransform> chunkTransform, std::optional<ByteTransform> patchTransform,
                              std::optional<int> patchCount);
 FromMidiFn<MultiBody> from(std::vector<std::pair<SynthPath, SingleTrussRef>> map);
 FromMidiFn<MultiBody> from(std::vector<std::pair<SynthPath, SingleTrussRef>> map,
                            std::function<std::optional<SynthPath>(const Bytes&)> pathFinder);
-FromMidiFn<MultiBody> bankLike(SingleTrussRef truss, int patchCount, FromMidiFn<Bytes> location,
-                               std::optional<std::string> namePrefix, SynthPath subPrefix);
+FromMidiFn<MultiBody> bankLike(SingleTrussRef truss, int patchCount, FromMidiFn<Bytes> location, SynthPath subPrefix);
 FromMidiFn<MultiBankBody> from(std::vector<std::pair<SynthPath, BankTrussRef>> map);
 FromMidiFn<MultiBankBody> fromSorting(std::vector<std::pair<SynthPath, BankTrussRef>> map);
 }  // namespace frommididetail
@@ -83,19 +82,14 @@ struct FromMidiFn {
   }
 
   /// Slot i from the messages whose location (the first byte `location` gives) is i; slots
-  /// without messages hold the truss's initial body; unnamed patches get "<prefix> <slot+1>".
-  static FromMidiFn basic(std::shared_ptr<const SinglePatchTruss> truss, int patchCount, FromMidiFn<Bytes> location,
-                          std::optional<std::string> namePrefix = std::nullopt)
-    requires std::is_same_v<Body, BankBody>
-  {
-    return frommididetail::basic(std::move(truss), patchCount, std::move(location), std::move(namePrefix));
+  /// without messages hold the truss's initial body. A patch read with a blank name keeps it.
+  static FromMidiFn basic(std::shared_ptr<const SinglePatchTruss> truss, int patchCount,
+                          FromMidiFn<Bytes> location) requires std::is_same_v<Body, BankBody> {
+    return frommididetail::basic(std::move(truss), patchCount, std::move(location));
   }
   /// Slot i from message i.
-  static FromMidiFn basicOrdered(std::shared_ptr<const SinglePatchTruss> truss, int patchCount,
-                                 std::optional<std::string> namePrefix = std::nullopt)
-    requires std::is_same_v<Body, BankBody>
-  {
-    return frommididetail::basicOrdered(std::move(truss), patchCount, std::move(namePrefix));
+  static FromMidiFn basicOrdered(std::shared_ptr<const SinglePatchTruss> truss, int patchCount) requires std::is_same_v<Body, BankBody> {
+    return frommididetail::basicOrdered(std::move(truss), patchCount);
   }
   /// Compact chunks converted into full patches.
   static FromMidiFn compact(std::shared_ptr<const SinglePatchTruss> compactTruss, std::shared_ptr<const SinglePatchTruss> patch,
@@ -124,10 +118,8 @@ struct FromMidiFn {
   }
   /// As the bank `basic`, slot i stored under subPrefix / i(i).
   static FromMidiFn bankLike(std::shared_ptr<const SinglePatchTruss> truss, int patchCount, FromMidiFn<Bytes> location,
-                             std::optional<std::string> namePrefix, SynthPath subPrefix)
-    requires std::is_same_v<Body, MultiBody>
-  {
-    return frommididetail::bankLike(std::move(truss), patchCount, std::move(location), std::move(namePrefix), std::move(subPrefix));
+                             SynthPath subPrefix) requires std::is_same_v<Body, MultiBody> {
+    return frommididetail::bankLike(std::move(truss), patchCount, std::move(location), std::move(subPrefix));
   }
   /// Each sub-bank from the one message its bank truss accepts, regrouped by slot.
   static FromMidiFn from(std::vector<std::pair<SynthPath, std::shared_ptr<const SomeBankTruss<SinglePatchTruss>>>> map)

@@ -6,17 +6,9 @@
 namespace zv::frommididetail {
 namespace {
 
-/// Gives an unnamed patch the name "<prefix> <slot + 1>".
-void nameIfEmpty(Bytes& body, const SinglePatchTruss& truss, const std::optional<std::string>& prefix, int slot) {
-  const NamePackIso* packer = truss.namePackIso();
-  if (!packer) return;
-  if (!packer->unpack(body).empty()) return;
-  packer->pack(body, prefix.value_or("Patch") + " " + std::to_string(slot + 1));
-}
-
-/// Slots by location: the messages grouped by the first byte their location gives.
-BankBody slotsByLocation(const SinglePatchTruss& truss, int patchCount, const FromMidiFn<Bytes>& location,
-                         const std::optional<std::string>& prefix, const MidiMessages& messages) {
+/// Slots by location: the messages grouped by the first byte their location gives. Each patch
+/// keeps the name it came with, a blank one too: the instrument gets back what it sent.
+BankBody slotsByLocation(const SinglePatchTruss& truss, int patchCount, const FromMidiFn<Bytes>& location, const MidiMessages& messages) {
   std::map<int, MidiMessages> groups;
   for (const auto& m : messages) {
     const Bytes slot = location.call({m});
@@ -29,33 +21,28 @@ BankBody slotsByLocation(const SinglePatchTruss& truss, int patchCount, const Fr
       bank.push_back(truss.core.initBodyData);
       continue;
     }
-    Bytes body = truss.fromMidiFn.call(it->second);
-    nameIfEmpty(body, truss, prefix, i);
-    bank.push_back(std::move(body));
+    bank.push_back(truss.fromMidiFn.call(it->second));
   }
   return bank;
 }
 
 }  // namespace
 
-FromMidiFn<BankBody> basic(SingleTrussRef truss, int patchCount, FromMidiFn<Bytes> location, std::optional<std::string> namePrefix) {
-  return FromMidiFn<BankBody>::fn([truss = std::move(truss), patchCount, location = std::move(location),
-                                   namePrefix = std::move(namePrefix)](const MidiMessages& messages) {
-    return slotsByLocation(*truss, patchCount, location, namePrefix, messages);
+FromMidiFn<BankBody> basic(SingleTrussRef truss, int patchCount, FromMidiFn<Bytes> location) {
+  return FromMidiFn<BankBody>::fn([truss = std::move(truss), patchCount, location = std::move(location)](const MidiMessages& messages) {
+    return slotsByLocation(*truss, patchCount, location, messages);
   });
 }
 
-FromMidiFn<BankBody> basicOrdered(SingleTrussRef truss, int patchCount, std::optional<std::string> namePrefix) {
-  return FromMidiFn<BankBody>::fn([truss = std::move(truss), patchCount, namePrefix = std::move(namePrefix)](const MidiMessages& messages) {
+FromMidiFn<BankBody> basicOrdered(SingleTrussRef truss, int patchCount) {
+  return FromMidiFn<BankBody>::fn([truss = std::move(truss), patchCount](const MidiMessages& messages) {
     BankBody bank;
     for (int i = 0; i < patchCount; ++i) {
       if (static_cast<std::size_t>(i) >= messages.size()) {
         bank.push_back(truss->core.initBodyData);
         continue;
       }
-      Bytes body = truss->fromMidiFn.call({messages[static_cast<std::size_t>(i)]});
-      nameIfEmpty(body, *truss, namePrefix, i);
-      bank.push_back(std::move(body));
+      bank.push_back(truss->fromMidiFn.call({messages[static_cast<std::size_t>(i)]}));
     }
     return bank;
   });
@@ -114,12 +101,11 @@ FromMidiFn<MultiBody> from(std::vector<std::pair<SynthPath, SingleTrussRef>> map
   });
 }
 
-FromMidiFn<MultiBody> bankLike(SingleTrussRef truss, int patchCount, FromMidiFn<Bytes> location,
-                               std::optional<std::string> namePrefix, SynthPath subPrefix) {
+FromMidiFn<MultiBody> bankLike(SingleTrussRef truss, int patchCount, FromMidiFn<Bytes> location, SynthPath subPrefix) {
   return FromMidiFn<MultiBody>::fn([truss = std::move(truss), patchCount, location = std::move(location),
-                                    namePrefix = std::move(namePrefix), subPrefix = std::move(subPrefix)](const MidiMessages& messages) {
+                                    subPrefix = std::move(subPrefix)](const MidiMessages& messages) {
     MultiBody body;
-    const BankBody slots = slotsByLocation(*truss, patchCount, location, namePrefix, messages);
+    const BankBody slots = slotsByLocation(*truss, patchCount, location, messages);
     for (std::size_t i = 0; i < slots.size(); ++i) body.emplace(subPrefix + sp::i(static_cast<std::int64_t>(i)), slots[i]);
     return body;
   });

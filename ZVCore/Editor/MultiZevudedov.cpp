@@ -68,7 +68,7 @@ std::shared_ptr<AnyZevudedov> MultiZevudedov::getZevudedov(const SynthPath& path
   const auto it = body_.find(path);
   if (it == body_.end()) throw MultiPartError(MultiPartError::Kind::missingBody);
   auto object = createZevudedov(truss, it->second, std::nullopt);
-  if (object->name().empty()) object->setName(truss->defaultName().value_or("Patch"));
+  nameIfUnnamed(*object, truss->defaultName().value_or("Patch"));
   return object;
 }
 

@@ -67,8 +67,9 @@ class MultiZevudedov final : public Zevudedov<AnyMultiZevudedov> {
   /// `MultiPartError` (and changes nothing) when the truss has no part at the path or the body
   /// is of another kind.
   void setZevudedov(std::shared_ptr<AnyZevudedov> part, const SynthPath& path) override;
-  /// The part at a path, rebuilt through its truss from its own sysex form, never null. An
-  /// empty name becomes the part truss's default name or "Patch" (a bank part is "Untitled").
+  /// The part at a path, rebuilt through its truss from its own sysex form, never null. A part
+  /// whose format keeps no name is named by the part truss's default name or "Patch" (a bank
+  /// part is "Untitled"); a name field read blank stays blank.
   /// Throws `MultiPartError` when the truss has no part at the path or the object holds no body
   /// there; failures of the part truss are passed on.
   std::shared_ptr<AnyZevudedov> getZevudedov(const SynthPath& path) const override;

@@ -7,6 +7,7 @@
 #include "ZVCore/Editor/BankStateManager.h"
 #include "ZVCore/Editor/PatchStateManager.h"
 #include "ZVCore/Editor/SynthEditorDocument.h"
+#include "ZVCore/Editor/SysexPatchBank.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/Kernel/ThrottleWhileBusy.h"
 #include "ZVCore/Midi/RxMidiCommunicator.h"
@@ -174,7 +175,9 @@ std::pair<std::string, std::string> SynthEditor::patchInfo(const MemSlot& memSlo
     if (!held || location < 0 || location >= held->patchCount()) return std::nullopt;
     const auto slotPatch = held->patch(location);
     if (!slotPatch) return std::nullopt;
-    return slotPatch->name();
+    // What describes the slot: a blank name is shown by the slot's default name.
+    const auto truss = held->bankTruss();
+    return slotPatch->name().empty() && truss ? defaultSlotName(*truss, location) : slotPatch->name();
   });
 }
 

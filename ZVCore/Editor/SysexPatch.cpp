@@ -25,8 +25,12 @@ SysexPatch::SysexPatch(std::shared_ptr<const PatchTruss> truss, SysexBodyData bo
 SysexPatch SysexPatch::fromFileData(std::shared_ptr<const PatchTruss> truss, const std::optional<Bytes>& fileData,
                                     const std::optional<std::string>& name) {
   if (!truss) fatal("SysexPatch: no truss");
-  SysexBodyData body = fileData ? truss->parseAnyBodyData(*fileData) : truss->initSysexBodyData();
-  return SysexPatch(std::move(truss), std::move(body), name);
+  if (!fileData) return SysexPatch(truss, truss->initSysexBodyData(), name);
+  SysexPatch patch(truss, truss->parseAnyBodyData(*fileData));
+  // The name given with data (its file's name) names a patch whose format keeps none; a name
+  // field read blank is the patch's own, and stays blank in what is sent and written.
+  if (name) nameIfUnnamed(patch, *name);
+  return patch;
 }
 
 std::string SysexPatch::name() const {

@@ -22,7 +22,9 @@ class SysexPatch final : public Zevudedov<AnySysexPatch> {
   SysexPatch(std::shared_ptr<const PatchTruss> truss, SysexBodyData bodyData, const std::optional<std::string>& name = std::nullopt);
 
   /// A patch from the bytes of a `.syx` file, parsed by the truss; from the truss's initial body
-  /// when there are no bytes. A parse failure is passed on and nothing is built.
+  /// when there are no bytes. A name given with bytes (the file's name) names only a patch whose
+  /// format keeps no name: a name field read blank stays blank. A parse failure is passed on and
+  /// nothing is built.
   static SysexPatch fromFileData(std::shared_ptr<const PatchTruss> truss, const std::optional<Bytes>& fileData,
                                  const std::optional<std::string>& name = std::nullopt);
 

@@ -20,6 +20,11 @@ void requireKind(const BankTruss& truss, const SysexPatchBank::Bodies& bodies) {
 
 }  // namespace
 
+std::string defaultSlotName(const BankTruss& truss, int location) {
+  const auto patchTruss = truss.anyPatchTruss();
+  return (patchTruss ? patchTruss->defaultName().value_or("Patch") : std::string("Patch")) + " " + std::to_string(location + 1);
+}
+
 SysexPatchBank::SysexPatchBank(std::shared_ptr<const BankTruss> truss, Bodies bodyData, const std::optional<std::string>& name)
     : truss_(std::move(truss)), name_(name.value_or("Untitled")), bodies_(std::move(bodyData)) {
   if (!truss_ || !truss_->anyPatchTruss()) fatal("SysexPatchBank: no bank or patch truss");
@@ -54,7 +59,7 @@ void SysexPatchBank::setAnyBodyData(const SysexBodyData& body) {
 std::optional<SysexPatch> SysexPatchBank::slotPatch(int location) const {
   if (!holds(location)) return std::nullopt;
   SysexPatch p(truss_->anyPatchTruss(), bodies_[static_cast<std::size_t>(location)]);
-  if (p.name().empty()) p.setName(truss_->anyPatchTruss()->defaultName().value_or("Patch") + " " + std::to_string(location + 1));
+  nameIfUnnamed(p, defaultSlotName(*truss_, location));
   return p;
 }
 

@@ -8,6 +8,10 @@
 
 namespace zv {
 
+/// What a slot without a name is called: the patch truss's default name (or "Patch"), a space
+/// and the slot counted from 1. A name to show, never written into the slot.
+std::string defaultSlotName(const BankTruss& truss, int location);
+
 /// A bank of patches of one patch truss: one body per slot, slot 0 first, and a name of its
 /// own that is never read from or written into the bodies.
 ///
@@ -42,9 +46,9 @@ class SysexPatchBank final : public Zevudedov<AnySysexPatchBank> {
 
   // ---- Bank ----
   std::shared_ptr<const BankTruss> bankTruss() const override { return truss_; }
-  /// The patch in a slot, a copy: named by the bank truss's default slot name ("Patch 5") when
-  /// its own name is empty, which writes that name into the copy's body where the format keeps
-  /// one. Null outside the slots.
+  /// The patch in a slot, a copy. A patch of a format without a name field is named by the
+  /// default slot name ("Patch 5"); one whose name field is blank keeps it blank, so that what
+  /// leaves the bank is what it holds. Null outside the slots.
   std::shared_ptr<AnySysexPatch> patch(int location) const override;
   /// The same, as its concrete type; absent outside the slots.
   std::optional<SysexPatch> slotPatch(int location) const;

@@ -38,6 +38,16 @@ std::shared_ptr<AnyZevudedov> clone(const AnyZevudedov& object) {
   fatal("clone: unknown stored object of truss " + (truss ? truss->displayId() : std::string("(none)")));
 }
 
+bool keepsNameInData(const AnyZevudedov& object) {
+  const auto* patch = dynamic_cast<const AnySysexPatch*>(&object);
+  const auto truss = patch ? patch->patchTruss() : nullptr;
+  return truss && truss->getName(patch->anyBodyData()).has_value();
+}
+
+void nameIfUnnamed(AnyZevudedov& object, const std::string& name) {
+  if (object.name().empty() && !keepsNameInData(object)) object.setName(name);
+}
+
 namespace {
 
 bool isEscaped(char32_t c) {

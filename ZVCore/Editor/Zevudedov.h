@@ -39,6 +39,15 @@ std::shared_ptr<AnySysexPatch> clone(const AnySysexPatch& patch);
 std::shared_ptr<AnySysexPatchBank> clone(const AnySysexPatchBank& bank);
 std::shared_ptr<AnyMultiZevudedov> clone(const AnyMultiZevudedov& object);
 
+/// Whether the object's name lives in its data: a patch whose format has a name field, where
+/// naming the patch changes the bytes that are sent and written.
+bool keepsNameInData(const AnyZevudedov& object);
+/// Gives an object without a name the name given, but only where the name is the object's own
+/// and none of its data: a patch of a format without a name field, a bank, a multi-part object.
+/// A patch read with a blank name, from a file or from the instrument, keeps it blank: what a
+/// window shows for it is the window's affair, what is sent and written is what was read.
+void nameIfUnnamed(AnyZevudedov& object, const std::string& name);
+
 /// A name made safe to be a file name: ":", "/", line ends (line feed, vertical tab, form feed,
 /// carriage return, next line, U+2028, U+2029), control characters (C0, DEL, C1) and bytes that
 /// are not well-formed UTF-8 each become one "-"; nothing is trimmed. The result never is "",

@@ -9,6 +9,7 @@
 #include "ZVAPI/Vocabulary/Console.h"
 #include "ZVAPI/Vocabulary/Overloaded.h"
 #include "ZVCore/Editor/TrussExtensions.h"
+#include "ZVCore/Editor/Zevudedov.h"
 #include "ZVCore/Midi/SysexAccumulator.h"
 
 namespace zv {
@@ -158,7 +159,8 @@ std::optional<RxMidi::Status> FetchHandler::result() {
     print("Received sysex could not be read (len: " + length + ")");
     return RxMidi::Status::failed("What came could not be read: " + receivedSummary() + ".");
   }
-  if (object->name().empty()) object->setName("Untitled");
+  // What came is what the instrument holds: a blank name in it stays blank.
+  nameIfUnnamed(*object, "Untitled");
   return RxMidi::Status::nufinished(fetchCommand_, std::move(object), 0);
 }
 

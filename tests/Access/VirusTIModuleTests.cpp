@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "ZVAPI/Midi/SysexParser.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVCore/Editor/TrussExtensions.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace VirusTIModuleTests {
@@ -168,6 +170,50 @@ struct VirusTIRun : OmberlyFixtures::ModuleRun {
 };
 
 }  // namespace
+
+// A bank as the instrument's own software writes it: 32 named voices, and 96 whose names are ten
+// spaces. Opened from its file, kept and sent, it is what the file holds, the blank names among
+// it: the instrument gets back every byte it had.
+TEST(VirusTIModuleRun, ABankWithBlankNamesIsSentAndKeptAsItsFileHoldsIt) {
+  VirusTIRun run;
+  const auto& voice = *TI::voicePatchTruss();
+  BankBody voices;
+  for (int k = 0; k < TI::voiceBankCount; ++k) {
+    Bytes body = voice.core.initBodyData;
+    if (k < 32) {
+      voice.setName(body, "Lead " + std::to_string(k + 1));
+    } else {
+      std::fill(body.begin() + 240, body.begin() + 250, 0x20);
+    }
+    voices.push_back(std::move(body));
+  }
+  const Bytes file = TI::voiceBankTruss()->fileData(voices);
+  const auto url = run.home.root() / "full-bank.syx";
+  std::ofstream(url, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  const auto opened = std::dynamic_pointer_cast<AnySysexPatchBank>(createZevudedov(TI::voiceBankTruss(), url));
+  ASSERT_TRUE(opened);
+  const SynthPath path{bank, i(0)};
+  run.editor().changeBank(path, BankChange::replace(opened), false);
+  run.play(500ms);
+  EXPECT_EQ(run.editor().bank(path)->patch(32)->name(), "");
+  EXPECT_EQ(run.editor().bank(path)->patch(31)->name(), "Lead 32");
+  // What a save writes, and the editor's state keeps.
+  EXPECT_EQ(run.editor().zevudedov(path)->fileData(), file);
+
+  const auto from = run.mark();
+  run.editor().changeBank(path, BankChange::push());
+  run.play(60000ms);
+  const auto sent = run.sent(from);
+  ASSERT_EQ(sent.size(), 128u);
+  // Bank A's slots are the file's messages, byte for byte.
+  Bytes joined;
+  for (const auto& m : sent) joined.insert(joined.end(), m.begin(), m.end());
+  EXPECT_EQ(joined, file);
+  for (std::size_t k = 32; k < sent.size(); ++k) {
+    ASSERT_EQ(sent[k].size(), 524u);
+    EXPECT_EQ(std::string(sent[k].begin() + 249, sent[k].begin() + 259), std::string(10, ' ')) << "slot " << k + 1;
+  }
+}
 
 TEST(VirusTIModuleRun, MultiAndBankFetchedAndAPartEditSent) {
   VirusTIRun run;

@@ -260,13 +260,13 @@ TEST(VirusTIVoice, BankBySlot) {
   std::shuffle(messages.begin(), messages.end(), std::mt19937(183));
   EXPECT_EQ(bank.bodyData(joinedBytes(messages)), voices);
 
-  // Slots that get nothing keep the initial voice; a voice without a name is named by its slot.
+  // Slots that get nothing keep the initial voice; a voice without a name keeps its blank name.
   Bytes unnamed = seededVoice(7);
   std::fill(unnamed.begin() + 240, unnamed.begin() + 250, 0x20);
   const Bytes two = joinedBytes(TI::bankSlotSyx(1, 2).call(unnamed, nullptr));
   const BankBody parsed = bank.bodyData(two);
   ASSERT_EQ(parsed.size(), 128u);
-  EXPECT_EQ(voiceTruss().getName(parsed[2]), "Patch 3");
+  EXPECT_EQ(parsed[2], unnamed);
   EXPECT_EQ(parsed[0], voiceTruss().core.initBodyData);
   EXPECT_EQ(parsed[127], voiceTruss().core.initBodyData);
 }

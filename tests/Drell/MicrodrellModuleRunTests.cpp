@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ constexpr std::int32_t microdrellSynthId = 58;
 
 struct MicrodrellRun : OmberlyFixtures::ModuleRun {
   int requests = 0;
+  /// The program the instrument holds in its edit buffer, when not the first test's.
+  std::optional<Bytes> editBuffer;
 
   MicrodrellRun() : OmberlyFixtures::ModuleRun(Microdrell::moduleTruss(), "3B1F6C2E-8D47-4A95-B0C3-5E9A7D21F604", microdrellSynthId) {
     instrument = [this](const Bytes& message) -> std::vector<Bytes> {
@@ -46,6 +49,7 @@ struct MicrodrellRun : OmberlyFixtures::ModuleRun {
           return {global.fileData(body)};
         }
         case 0x10: {
+          if (editBuffer) return {program.fileData(*editBuffer)};
           Bytes body = program.core.initBodyData;
           program.setName(body, "Edit Buffer");
           program.setValue(body, {tone, i(0), cutoff}, 33);
@@ -113,6 +117,36 @@ TEST(MicrodrellModuleRun, FetchesThenEditsFollowTheGlobalChannel) {
   ASSERT_EQ(slots.size(), 128u);
   EXPECT_EQ(Microdrell::Voice::patchTruss()->getValue(slots[5], {tone, i(1), reson}), 77);
   EXPECT_EQ(Microdrell::Voice::patchTruss()->getName(slots[127]), "Last");
+}
+
+// A program whose name is twelve spaces, fetched from the instrument: its name stays blank in the
+// editor, in what a save writes and in what goes back to the instrument.
+TEST(MicrodrellModuleRun, AProgramFetchedWithABlankNameGoesBackBlank) {
+  MicrodrellRun run;
+  const auto& truss = *Microdrell::Voice::patchTruss();
+  Bytes held = truss.core.initBodyData;
+  std::fill(held.begin(), held.begin() + 12, 0x20);
+  truss.setValue(held, {tone, i(0), cutoff}, 33);
+  run.editBuffer = held;
+  run.editor().fetch({patch});
+  run.play(3000ms);
+  EXPECT_EQ(run.requests, 1);
+  const auto fetched = run.editor().patch({patch});
+  ASSERT_TRUE(fetched);
+  EXPECT_EQ(fetched->name(), "");
+  EXPECT_EQ(fetched->value({tone, i(0), cutoff}), 33);
+  EXPECT_EQ(truss.bodyData(run.editor().zevudedov({patch})->fileData()), held);
+
+  const auto from = run.mark();
+  run.module->changePatch({patch}, PatchChange::push(), true);
+  run.play(1000ms);
+  const auto sent = run.sent(from);
+  ASSERT_EQ(sent.size(), 1u);
+  ASSERT_EQ(sent[0].size(), 297u);
+  EXPECT_EQ(sent[0][4], 0x40);
+  const Bytes body = truss.bodyData(sent[0]);
+  EXPECT_EQ(std::string(body.begin(), body.begin() + 12), std::string(12, ' '));
+  EXPECT_EQ(body, held);
 }
 
 }  // namespace MicrodrellModuleRunTests

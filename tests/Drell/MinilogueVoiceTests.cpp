@@ -285,7 +285,7 @@ TEST(MinilogueVoice, BanksAreTwoHundredNumberedDumpsInAnyOrder) {
   std::shuffle(messages.begin(), messages.end(), std::mt19937(12));
   EXPECT_EQ(bank().bodyData(joined(messages)), programs);
 
-  // Program 17 missing: its slot keeps the initial program. Program 17 unnamed: "Patch 18".
+  // Program 17 missing: its slot keeps the initial program. Program 17 unnamed: kept as it came.
   MidiMessages without;
   for (const auto& m : SysexParser::midiMessages(file)) {
     const Bytes b = m.bytes();
@@ -299,7 +299,8 @@ TEST(MinilogueVoice, BanksAreTwoHundredNumberedDumpsInAnyOrder) {
   std::fill(unprintable.begin() + 4, unprintable.begin() + 16, 0x01);
   without.push_back(MidiMessage::sysex(joined(Voice::programDump(17).call(unprintable, nullptr))));
   const BankBody named = bank().fromMidiFn.call(without);
-  EXPECT_EQ(program().getName(named[17]), "Patch 18");
+  EXPECT_EQ(program().getName(named[17]), "");
+  EXPECT_EQ(named[17], unprintable);
 
   EXPECT_TRUE(bank().isValidSize(104400));
   for (int size : {104000, 104399, 104401, 520}) EXPECT_FALSE(bank().isValidSize(size)) << size;

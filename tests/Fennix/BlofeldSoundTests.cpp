@@ -169,9 +169,10 @@ TEST(BlofeldSound, BankOfOneHundredTwentyEight) {
   for (std::size_t s = 0; s < 10; ++s) EXPECT_EQ(read[s], bodies[s]) << s;
   EXPECT_EQ(read[10], sound().core.initBodyData);
   EXPECT_EQ(read[127], sound().core.initBodyData);
-  // A sound without a name is known by its slot.
+  // A sound without a name keeps it so.
   const Bytes unnamed = dump(Bytes(383, 0), 0x00, 0x04);
-  EXPECT_EQ(sound().getName(bank.bodyData(unnamed)[4]), "Patch 5");
+  EXPECT_EQ(sound().getName(bank.bodyData(unnamed)[4]), "");
+  EXPECT_EQ(bank.bodyData(unnamed)[4], Bytes(383, 0));
 }
 
 TEST(BlofeldSound, TheInstrumentsEightBanks) {

@@ -230,7 +230,8 @@ TEST(MicroQSound, BankOfOneHundred) {
   for (std::size_t s = 0; s < 10; ++s) EXPECT_EQ(read[s], bodies[s]) << s;
   EXPECT_EQ(read[10], sound().core.initBodyData);
   EXPECT_EQ(read[99], sound().core.initBodyData);
-  EXPECT_EQ(sound().getName(bank.bodyData(dump(Bytes(383, 0), 0x40, 0x04))[4]), "Patch 5");
+  // A sound without a name keeps it so.
+  EXPECT_EQ(bank.bodyData(dump(Bytes(383, 0), 0x40, 0x04))[4], Bytes(383, 0));
 
   const FakeEditor editor = MicroQFixture::deviceFiveEditor();
   EXPECT_EQ(zv::testing::concat(MicroQ::soundBankSlotMsg(2, 7).call(bodies[7], &editor)), dump(bodies[7], 0x02, 0x07, 0x05));

@@ -115,13 +115,14 @@ TEST(TG77Pan, Bank) {
   EXPECT_TRUE(panBank().isValidFileData(file));
 
   // The slot comes from bits 0-5 of the memory number; missing slots hold the initial pan and
-  // an unnamed pan is named after its place.
+  // an unnamed pan keeps its blank name.
   Bytes unnamed = panTruss().fileData(Bytes(27, 0));
   unnamed[30] = 0x00;
   unnamed[31] = 0x46;
   const MultiBody read = panBank().fromMidiFn.call(SysexParser::midiMessages(unnamed));
   ASSERT_EQ(read.size(), 32u);
-  EXPECT_EQ(panTruss().getName(read.at({i(6)})), "Patch 7");
+  EXPECT_EQ(panTruss().getName(read.at({i(6)})), "");
+  EXPECT_EQ(read.at({i(6)}), Bytes(27, 0));
   EXPECT_EQ(read.at({i(0)}), panTruss().core.initBodyData);
 
   EXPECT_EQ(Pan::someBankTruss()->patchCount(), 32);

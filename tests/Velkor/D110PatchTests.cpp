@@ -189,15 +189,21 @@ TEST(D110MemPatch, ConversionsKeepWhatBothLayoutsHold) {
   }
 }
 
-TEST(D110MemPatch, PatchWithoutANameBecomesQuestionMark) {
+// A blank name stays blank both ways, ten spaces in the memory; only a patch that holds no name
+// at all (no common block) becomes a memory patch named "?".
+TEST(D110MemPatch, ABlankNameStaysBlankAndNoNameBecomesQuestionMark) {
   MultiBody blank = seededPatch(6, "");
-  EXPECT_EQ(memTruss().getName(patchToMemPatch(blank)), "?");
+  const Bytes blankMem = patchToMemPatch(blank);
+  EXPECT_EQ(memTruss().getName(blankMem), "");
+  EXPECT_EQ(Bytes(blankMem.begin(), blankMem.begin() + 10), Bytes(10, 0x20));
   MultiBody noCommon = seededPatch(6);
   noCommon.erase({sp::common});
   EXPECT_EQ(memTruss().getName(patchToMemPatch(noCommon)), "?");
   Bytes mem = seededMemPatch(6);
   memTruss().setName(mem, "");
-  EXPECT_EQ(patchTruss().getName(memPatchToPatch(mem)), "?");
+  EXPECT_EQ(patchTruss().getName(memPatchToPatch(mem)), "");
+  const Bytes again = patchToMemPatch(memPatchToPatch(mem));
+  EXPECT_EQ(Bytes(again.begin(), again.begin() + 10), Bytes(10, 0x20));
 }
 
 TEST(D110PatchBank, WritesTheMemoryLayoutSlotBySlot) {

@@ -199,23 +199,25 @@ TEST(BankParsers, SlotsByLocationAndInOrder) {
   EXPECT_EQ(tiny->getName(bank[1]), "ONE");
   EXPECT_EQ(bank[0], tiny->core.initBodyData);
   EXPECT_EQ(bank[3], tiny->core.initBodyData);
-  EXPECT_EQ(tiny->getName(bank[2]), "Patc");  // "Patch 3" cut to the 4-byte field
+  // A blank name is the patch's own: it stays blank, byte for byte as it came.
+  const Bytes blank = tiny->fromMidiFn.call({tinyMessage(2, "", 3)});
+  EXPECT_EQ(bank[2], blank);
+  EXPECT_EQ(tiny->getName(bank[2]), "");
   EXPECT_EQ(tiny->getValue(bank[2], {level}), 3);
-
-  const auto prefixed = FromMidiFn<BankBody>::basic(tiny, 4, location, "Kit").call({tinyMessage(0, "", 0)});
-  EXPECT_EQ(tiny->getName(prefixed[0]), "Kit");
 
   const auto ordered = FromMidiFn<BankBody>::basicOrdered(tiny, 3);
   const MidiMessages five{tinyMessage(0, "A", 1), tinyMessage(0, "B", 2), tinyMessage(0, "C", 3), tinyMessage(0, "D", 4), tinyMessage(0, "E", 5)};
   EXPECT_EQ(tiny->getName(ordered.call(five)[2]), "C");
-  const auto two = ordered.call({five[0], five[1]});
+  const auto two = ordered.call({five[0], tinyMessage(0, "", 3)});
+  EXPECT_EQ(two[1], blank);
   EXPECT_EQ(two[2], tiny->core.initBodyData);
 
-  const auto keyed = FromMidiFn<MultiBody>::bankLike(tiny, 2, location, std::nullopt, {key});
-  const auto keys = keyed.call({tinyMessage(1, "K", 9)});
-  ASSERT_EQ(keys.size(), 2u);
+  const auto keyed = FromMidiFn<MultiBody>::bankLike(tiny, 3, location, {key});
+  const auto keys = keyed.call({tinyMessage(1, "K", 9), tinyMessage(2, "", 3)});
+  ASSERT_EQ(keys.size(), 3u);
   EXPECT_EQ(keys.at({key, i(0)}), tiny->core.initBodyData);
   EXPECT_EQ(tiny->getName(keys.at({key, i(1)})), "K");
+  EXPECT_EQ(keys.at({key, i(2)}), blank);
 }
 
 TEST(BankParsers, CompactChunksWithAndWithoutACount) {

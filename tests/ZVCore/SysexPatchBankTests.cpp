@@ -68,7 +68,7 @@ TEST(SysexPatchBank, SlotPatchesAndTheirDefaultNames) {
   const auto cases = std::vector<std::tuple<std::shared_ptr<const SinglePatchTruss>, std::string>>{
       {smallTruss("nameless", false), "Patch 5"},
       {smallTruss("nameless-tone", false, "Tone"), "Tone 5"},
-      {smallTruss("named", true), "Patc"},  // the default name written into a four-letter name field
+      {smallTruss("named", true), ""},  // a blank name field stays blank: the default is no name of its data
   };
   for (const auto& [patch, expected] : cases) {
     const auto bank = createBank(perMessageBank(patch, 8));

@@ -123,8 +123,11 @@ TEST(TrussExtensions, NamesFromFilesUnlessTheBodyHoldsOne) {
   EXPECT_EQ(createZevudedov(named, brass)->name(), "HORN");
   EXPECT_EQ(createPatch(nameless, brass)->name(), "Brass");
   EXPECT_EQ(createZevudedov(nameless, folder.write("a.b.syx", data))->name(), "a.b");
+  // A name read blank is the patch's own: the file's name is not written into it.
   const auto blank = folder.write("Tuba.syx", smallMessage("", 3).bytes());
-  EXPECT_EQ(createZevudedov(named, blank)->name(), "Tuba");
+  const auto tuba = createZevudedov(named, blank);
+  EXPECT_EQ(tuba->name(), "");
+  EXPECT_EQ(tuba->fileData(), smallMessage("", 3).bytes());
 
   const std::vector<std::pair<std::string, std::string>> names = {
       {"Brass.syx", "Brass"}, {"a.b.syx", "a.b"}, {"/x/y/Strings", "Strings"}, {"Bank 1.SYX", "Bank 1"}, {"x.tar.gz", "x.tar"}};

@@ -125,12 +125,15 @@ TEST(BankGrid, FollowsARealBankSlotBySlot) {
 TEST(BankGrid, SlotNamesComeFromTheTransform) {
   const auto bank = dx7Bank();
   ASSERT_TRUE(bank);
-  // Slot 0 without a name of its own: its default name counts the slot as the grid names it,
-  // in the cell and in a drag out of it. Named slots keep their names.
+  // Slot 0 with a blank name: its cell shows the default name, counting the slot as the grid
+  // names it, but the slot stays blank, and a drag out of it carries the voice as the bank holds
+  // it. Named slots keep their names.
   auto blank = bank->patch(0);
   blank->setName("");
   bank->setPatch(0, blank);
-  ASSERT_EQ(bank->patch(0)->name(), "Patch 1");
+  ASSERT_EQ(bank->patch(0)->name(), "");
+  const Bytes blankFile = blank->fileData();
+  const QByteArray blankData(reinterpret_cast<const char*>(blankFile.data()), static_cast<qsizetype>(blankFile.size()));
   const std::string named = bank->patch(1)->name();
   const struct {
     std::optional<MemSlot::Transform> transform;
@@ -151,8 +154,8 @@ TEST(BankGrid, SlotNamesComeFromTheTransform) {
     EXPECT_EQ(nameAt(c, 1), named);
     const auto drag = c.dragData({0, 0});
     ASSERT_TRUE(drag);
-    EXPECT_EQ(drag->data(QString::fromStdString(pasteboardNameType(*Omberly::DX7::Voice::patchTruss()))),
-              QByteArray::fromStdString(k.blankName));
+    EXPECT_EQ(drag->data(QString::fromStdString(pasteboardNameType(*Omberly::DX7::Voice::patchTruss()))), QByteArray());
+    EXPECT_EQ(drag->data(QString::fromStdString(pasteboardType(*Omberly::DX7::Voice::patchTruss()))), blankData);
   }
 }
 

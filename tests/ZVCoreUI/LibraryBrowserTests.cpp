@@ -217,7 +217,8 @@ TEST_F(Browser, DoubleClickAndReturnOpenOnePatchFile) {
 
   select({row("Lead 1")});
   QTest::keyClick(&outline(), Qt::Key_Enter);
-  ASSERT_EQ(host.selectedNames, std::vector<std::string>{"Lead 1"}) << "named after its file";
+  // The voice's name field is blank: the file's name is not written into it.
+  ASSERT_EQ(host.selectedNames, std::vector<std::string>{""}) << "the voice as its file holds it";
   EXPECT_EQ(browser->selectedZevudedov()->anyTruss()->displayId(), "fixture-voice");
 
   doubleClick(centre(row("Lead 1")));

@@ -168,7 +168,7 @@ TEST_F(Parts, APerformanceFileShowsItsPartsAndHandsOverOne) {
   EXPECT_EQ(last()->value({sp::level}), 12) << "part 3's values";
   EXPECT_EQ(outline.selectedZevudedov(), last());
   outline.doubleClick(model().index(3, 0, show));
-  EXPECT_EQ(last()->name(), "Part") << "a part without a name";
+  EXPECT_EQ(last()->name(), "") << "a part with a blank name keeps it blank";
   EXPECT_EQ(last()->value({sp::level}), 13);
 
   outline.doubleClick(show);

@@ -403,12 +403,11 @@ std::optional<std::vector<Reply>> addressReplies(const std::vector<Request>& req
   return out;
 }
 
-/// What the window holds of a file fetched whole: the object the fetch makes of it, whose empty
-/// name becomes "Untitled".
+/// What the window holds of a file fetched whole: the object the fetch makes of it, its names as
+/// the data holds them (a blank one too).
 SysexBodyData fetchedBody(const std::shared_ptr<const SysexTruss>& truss, const Bytes& file) {
   auto object = createZevudedov(truss, file);
   if (!object) return truss->parseAnyBodyData(file);
-  if (object->name().empty()) object->setName("Untitled");
   return object->anyBodyData();
 }
 

@@ -21,6 +21,7 @@
 #include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/TrussExtensions.h"
+#include "ZVCore/Editor/Zevudedov.h"
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/UI/ActionDispatch.h"
 #include "ZVCore/UI/Animation.h"
@@ -73,11 +74,12 @@ void BankCollectionViewCell::setNumberWidth(int width) { numberLabel_->setFixedW
 std::string slotPatchName(const std::string& name, int index, const std::optional<std::string>& defaultName,
                           const MemSlot::Transform& transform) {
   const std::string word = defaultName.value_or("Patch");
-  if (name != word + " " + std::to_string(index + 1)) return name;
+  if (!name.empty() && name != word + " " + std::to_string(index + 1)) return name;
   return word + " " + transform.slot(index);
 }
 
 void nameAsSlotPatch(AnySysexPatch& patch, int index, const MemSlot::Transform& transform) {
+  if (keepsNameInData(patch)) return;
   const auto truss = patch.patchTruss();
   const std::string shown = slotPatchName(patch.name(), index, truss ? truss->defaultName() : std::nullopt, transform);
   if (shown != patch.name()) patch.setName(shown);

@@ -6,6 +6,7 @@
 
 #include "ZVAPI/Trusses/SysexTruss.h"
 #include "ZVAPI/Vocabulary/AnyZevudedov.h"
+#include "ZVCore/Editor/SysexPatchBank.h"
 #include "ZVCore/UI/ActionDispatch.h"
 #include "ZVCore/UI/Librarian/BankController.h"
 
@@ -46,7 +47,10 @@ QVariant BankOutlineController::innerRowData(const PartWrapper& part, int role) 
       const auto b = bank(part.url);
       if (!b || row < 0 || row >= b->patchCount()) return {};
       const auto patch = b->patch(row);
-      return patch ? QString::fromStdString(patch->name()) : QVariant();
+      if (!patch) return {};
+      // A blank name is shown by the slot's default name; the slot itself keeps it blank.
+      const auto truss = b->bankTruss();
+      return QString::fromStdString(patch->name().empty() && truss ? defaultSlotName(*truss, row) : patch->name());
     }
     case LibraryOutlineModel::kindRole:
       return QStringLiteral("sysex");

@@ -226,7 +226,11 @@ void FullRefEditorDelegate::fill(FullRefEditorCell& c, CellIndexPath at) const {
   if (flagged) {
     try {
       const auto held = fullRef_ ? fullRef_->getZevudedov(*p) : nullptr;
-      c.nameLabel()->setText(held ? held->name() : "Patch?");
+      const auto truss = held ? held->anyTruss() : nullptr;
+      // A part whose name is blank is shown by its kind's default name; the part keeps it blank.
+      if (!held) c.nameLabel()->setText(std::string("Patch?"));
+      else if (held->name().empty()) c.nameLabel()->setText(truss ? truss->defaultName().value_or("Patch") : std::string("Patch"));
+      else c.nameLabel()->setText(held->name());
     } catch (const MultiPartError&) {
       c.nameLabel()->setText(std::string("Patch?"));
     } catch (const std::exception&) {

@@ -16,8 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A part without a name of its own, or with an empty one, is called "Part".
-std::string partName(const std::optional<std::string>& name) { return name && !name->empty() ? *name : "Part"; }
+// A part without a name of its own is called "Part". One whose name was read blank keeps it
+// blank: the picked part goes into the editor, and from there to the instrument, as it was.
+std::string partName(const std::optional<std::string>& name) { return name.value_or("Part"); }
 
 }  // namespace
 
