@@ -2,18 +2,22 @@
 // needed), started and stopped by the test, with JACK clients of the test's own as the other
 // end. Real time and real threads: waits have generous limits and assert only what arrives.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -39,14 +43,24 @@ using Event = ZVMidiEngine::Event;
 
 namespace {
 
-/// A JACK server of a name of its own, so that test runs side by side never meet; stopped when
-/// this goes, and killed with the test process should that die first.
+/// A JACK server of a name of its own, one at a time on the machine; stopped when this goes,
+/// and killed with the test process should that die first. Servers side by side share their
+/// files in /dev/shm (one registry of servers and memory segments), and one starting or
+/// stopping beside another failed to start or refused clients: the tests' servers take turns
+/// by a lock, whichever test program or checkout runs them.
 class JackServer {
  public:
   /// Long cycles by default: a client that misses one loses that cycle's MIDI, and on a busy
   /// machine without realtime scheduling short ones get missed.
   explicit JackServer(int framesPerCycle = 4096) : name_("zorvane-test-" + std::to_string(::getpid())), log_("/tmp/" + name_ + ".log") {
+    // Held until the server has ended; the system lets go of it should the process die.
+    lock_ = ::open("/tmp/zorvane-jack-tests.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (lock_ >= 0) {
+      while (::flock(lock_, LOCK_EX) != 0 && errno == EINTR) {
+      }
+    }
     const std::string frames = std::to_string(framesPerCycle);
+    std::fflush(nullptr);  // or the child writes what is buffered a second time
     pid_ = ::fork();
     if (pid_ == 0) {
       ::prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -75,7 +89,10 @@ class JackServer {
       }
     }
     std::remove(log_.c_str());
+    if (lock_ >= 0) ::close(lock_);
   }
+  JackServer(const JackServer&) = delete;
+  JackServer& operator=(const JackServer&) = delete;
 
   /// Waits until the server takes clients; false, with the server's output in `why`, if it
   /// does not within thirty seconds.
@@ -92,6 +109,7 @@ class JackServer {
  private:
   std::string name_;
   std::string log_;
+  int lock_ = -1;
   pid_t pid_ = -1;
 };
 
