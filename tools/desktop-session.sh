@@ -6,7 +6,7 @@
 # MIDI), the steps' helpers `shot`, `fail`, `window`, `nudge`, `click` and `alive`, and `pids`, every
 # process it starts in the order started; whatever is in `pids` is stopped, by pid, on exit.
 [ -x "$program" ] || { echo "no program at $program: build it first (./dev.sh test)"; exit 2; }
-for tool in Xvfb openbox xdotool xwd xwdtopnm pnmtopng jackd jack_wait $needs; do
+for tool in Xvfb openbox xdotool xprop xwd xwdtopnm pnmtopng jackd jack_wait $needs; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: ./dev.sh test installs it"; exit 2; }
 done
 rm -rf "$out"
@@ -27,20 +27,34 @@ stop_all() {
 }
 trap stop_all EXIT
 
-# A display nobody uses: no socket and no lock file.
+# A display of the server's own choosing, written to descriptor 3 once it takes clients: a free
+# number chosen here could be taken by another session before the server starts. The server
+# keeps its clients when the last one leaves (-noreset); otherwise a client that comes and goes
+# drops the window manager while it connects.
+Xvfb -displayfd 3 -noreset -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+pids+=($!)
 display=""
-for n in $(seq 120 199); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+for _ in $(seq 300); do
+  if [ "$(wc -l <"$work/display")" -ge 1 ]; then
+    display=":$(head -n 1 "$work/display")"
+    break
+  fi
+  kill -0 "${pids[0]}" 2>/dev/null || break
+  sleep 0.1
 done
-[ -n "$display" ] || { echo "no free X display between :120 and :199"; exit 1; }
+[ -n "$display" ] || { cat "$work/xvfb.log"; echo "Xvfb did not start"; exit 1; }
 export DISPLAY="$display"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-xdotool getdisplaygeometry >/dev/null 2>&1 || { cat "$work/xvfb.log"; echo "Xvfb did not start on $display"; exit 1; }
 openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
+# The steps click on windows the manager has placed: it has taken the screen when it names itself.
+managed=""
+for _ in $(seq 300); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && { managed=yes; break; }
+  kill -0 "${pids[1]}" 2>/dev/null || break
+  sleep 0.1
+done
+[ -n "$managed" ] || { cat "$work/openbox.log"; echo "openbox did not take the screen of $display"; exit 1; }
 
 # The JACK server; the script puts its instrument on it.
 export JACK_DEFAULT_SERVER="zorvane-desktop-$$"

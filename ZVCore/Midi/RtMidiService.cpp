@@ -1,13 +1,22 @@
 #include "ZVCore/Midi/RtMidiService.h"
 
 #include <jack/jack.h>
+#include <jack/midiport.h>
+#include <jack/ringbuffer.h>
 #include <rtmidi/RtMidi.h>
+#include <semaphore.h>
 
+#include <atomic>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <utility>
+
+#include "ZVAPI/Vocabulary/Console.h"
 
 namespace zv {
 namespace {
@@ -103,6 +112,169 @@ void openPortTo(T& object, ErrorLog& log, const std::string& fullName, const std
   throw MidiServiceError("\"" + fullName + "\" is gone");
 }
 
+/// The full names of the JACK server's MIDI ports that send (sources) or receive
+/// (destinations).
+std::vector<std::string> jackPortNames(jack_client_t* client, MidiService::EndpointKind kind) {
+  const char** ports = jack_get_ports(client, nullptr, JACK_DEFAULT_MIDI_TYPE,
+                                      kind == MidiService::EndpointKind::source ? JackPortIsOutput : JackPortIsInput);
+  std::vector<std::string> names;
+  for (const char** name = ports; name && *name; ++name) names.emplace_back(*name);
+  if (ports) jack_free(ports);
+  return names;
+}
+
+/// One MIDI port of ours on a JACK client of its own, connected to one port of another client:
+/// an input that hands each event's bytes to `read`, or an output that sends events.
+///
+/// RtMidi's JACK ports are not used: closing one unregisters its port while its client is
+/// active, and JACK's client library takes the port out of the client's list of ports on the
+/// closing thread while its notification thread may be walking that list to answer the server's
+/// latency question, which the server asks of every client whenever the graph changes anywhere
+/// (a peer restarting, a port connected elsewhere). The walk then follows a freed node and the
+/// process crashes. This port's client is deactivated, then closed with its port, which is
+/// never unregistered on its own.
+///
+/// JACK's process thread only copies events between the port and a lock-free queue (it is
+/// cancelled wherever it is when the client closes): an input's events are handed on by a
+/// thread of the port's own, an output's are queued by `send`.
+class JackMidiPort {
+ public:
+  enum class Direction { input, output };
+  using Reader = std::function<void(Bytes)>;
+
+  /// Opens the client and the port and connects it with `peer` (a port's full name).
+  JackMidiPort(const std::string& clientName, const std::string& portName, Direction direction, const std::string& peer, Reader read = {})
+      : direction_(direction), read_(std::move(read)), queue_(jack_ringbuffer_create(queueSize)) {
+    if (!queue_) throw MidiServiceError("no memory for a JACK MIDI port");
+    ::sem_init(&arrived_, 0, 0);
+    client_ = jack_client_open(clientName.c_str(), JackNoStartServer, nullptr);
+    if (!client_) {
+      release();
+      throw MidiServiceError("no JACK server is running");
+    }
+    port_ = jack_port_register(client_, portName.c_str(), JACK_DEFAULT_MIDI_TYPE,
+                               direction == Direction::input ? JackPortIsInput : JackPortIsOutput, 0);
+    if (!port_ || jack_set_process_callback(client_, &JackMidiPort::process, this) != 0 || jack_activate(client_) != 0) {
+      release();
+      throw MidiServiceError("the JACK server refused a MIDI port");
+    }
+    name_ = jack_port_name(port_);
+    if (direction == Direction::input) reader_ = std::thread([this] { deliver(); });
+    const int connected = direction == Direction::input ? jack_connect(client_, peer.c_str(), name_.c_str())
+                                                        : jack_connect(client_, name_.c_str(), peer.c_str());
+    if (connected != 0 && connected != EEXIST) {
+      release();
+      throw MidiServiceError("\"" + peer + "\" is gone");
+    }
+  }
+
+  ~JackMidiPort() { release(); }
+  JackMidiPort(const JackMidiPort&) = delete;
+  JackMidiPort& operator=(const JackMidiPort&) = delete;
+
+  /// Queues one event for the next cycle, waiting a while for room when the queue is full.
+  void send(const Bytes& event) {
+    const auto size = static_cast<std::uint32_t>(event.size());
+    if (sizeof size + size > queueSize - 1) throw MidiServiceError("a MIDI event too long for JACK");
+    for (int k = 0; jack_ringbuffer_write_space(queue_) < sizeof size + size; ++k) {
+      if (k == 2000) throw MidiServiceError("the JACK server takes no more MIDI");
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    jack_ringbuffer_write(queue_, reinterpret_cast<const char*>(&size), sizeof size);
+    jack_ringbuffer_write(queue_, reinterpret_cast<const char*>(event.data()), size);
+  }
+
+ private:
+  static constexpr std::size_t queueSize = 1 << 18;
+
+  // Deactivating first ends the process callbacks and the client's answers to notifications;
+  // closing then takes the port with the client.
+  void release() {
+    if (client_) {
+      jack_deactivate(client_);
+      jack_client_close(client_);
+      client_ = nullptr;
+    }
+    if (reader_.joinable()) {
+      stopping_ = true;
+      ::sem_post(&arrived_);
+      reader_.join();
+    }
+    if (queue_) {
+      jack_ringbuffer_free(queue_);
+      queue_ = nullptr;
+      ::sem_destroy(&arrived_);
+    }
+  }
+
+  static int process(jack_nframes_t frames, void* self) {
+    auto* port = static_cast<JackMidiPort*>(self);
+    void* buffer = jack_port_get_buffer(port->port_, frames);
+    if (!buffer) return 0;
+    jack_ringbuffer_t* queue = port->queue_;
+    std::uint32_t size = 0;
+    if (port->direction_ == Direction::input) {
+      const jack_nframes_t count = jack_midi_get_event_count(buffer);
+      for (jack_nframes_t k = 0; k < count; ++k) {
+        jack_midi_event_t event;
+        if (jack_midi_event_get(&event, buffer, k) != 0 || event.size == 0) continue;
+        size = static_cast<std::uint32_t>(event.size);
+        if (jack_ringbuffer_write_space(queue) < sizeof size + size) {
+          port->lost_.fetch_add(1, std::memory_order_relaxed);
+          continue;
+        }
+        jack_ringbuffer_write(queue, reinterpret_cast<const char*>(&size), sizeof size);
+        jack_ringbuffer_write(queue, reinterpret_cast<const char*>(event.buffer), size);
+      }
+      if (count > 0) ::sem_post(&port->arrived_);
+      return 0;
+    }
+    jack_midi_clear_buffer(buffer);
+    while (jack_ringbuffer_peek(queue, reinterpret_cast<char*>(&size), sizeof size) == sizeof size &&
+           jack_ringbuffer_read_space(queue) >= sizeof size + size) {
+      // What does not fit in this cycle's buffer leaves in the next.
+      jack_midi_data_t* data = jack_midi_event_reserve(buffer, 0, size);
+      if (!data) break;
+      jack_ringbuffer_read_advance(queue, sizeof size);
+      jack_ringbuffer_read(queue, reinterpret_cast<char*>(data), size);
+    }
+    return 0;
+  }
+
+  // The input's own thread: each event, in order, as it came.
+  void deliver() {
+    std::uint64_t reported = 0;
+    while (true) {
+      while (::sem_wait(&arrived_) != 0) {
+      }
+      if (stopping_) return;
+      std::uint32_t size = 0;
+      while (jack_ringbuffer_peek(queue_, reinterpret_cast<char*>(&size), sizeof size) == sizeof size &&
+             jack_ringbuffer_read_space(queue_) >= sizeof size + size) {
+        jack_ringbuffer_read_advance(queue_, sizeof size);
+        Bytes bytes(size);
+        jack_ringbuffer_read(queue_, reinterpret_cast<char*>(bytes.data()), size);
+        if (read_) read_(std::move(bytes));
+      }
+      if (const std::uint64_t lost = lost_.load(std::memory_order_relaxed); lost != reported) {
+        print("MIDI to " + name_ + " was lost: " + std::to_string(lost - reported) + " events came faster than they were taken");
+        reported = lost;
+      }
+    }
+  }
+
+  const Direction direction_;
+  const Reader read_;
+  jack_ringbuffer_t* queue_ = nullptr;
+  sem_t arrived_;
+  std::atomic<bool> stopping_{false};
+  std::atomic<std::uint64_t> lost_{0};
+  jack_client_t* client_ = nullptr;
+  jack_port_t* port_ = nullptr;
+  std::string name_;
+  std::thread reader_;
+};
+
 struct InputContext {
   std::shared_ptr<const MidiService::ReadHandler> read;
   MidiService::Ref source;
@@ -124,14 +296,17 @@ struct RtMidiService::Impl {
     std::int32_t id;
   };
   // Members in the order RtMidi needs: the log and context outlive the object reporting to them.
+  // Through RtMidi under ALSA, through a port of our own under JACK.
   struct OpenInput {
     std::unique_ptr<ErrorLog> log = std::make_unique<ErrorLog>();
     std::unique_ptr<InputContext> context;
     std::unique_ptr<RtMidiIn> in;
+    std::unique_ptr<JackMidiPort> jackPort;
   };
   struct OpenOutput {
     std::unique_ptr<ErrorLog> log = std::make_unique<ErrorLog>();
     std::unique_ptr<RtMidiOut> out;
+    std::unique_ptr<JackMidiPort> jackPort;
     /// Whether the last event sent here was a system exclusive message still going on.
     bool sysexOpen = false;
   };
@@ -162,8 +337,11 @@ struct RtMidiService::Impl {
     std::optional<std::vector<std::string>> names;
     for (int attempt = 0; attempt < 2 && !names; ++attempt) {
       try {
-        names = kind == EndpointKind::source ? portNames(*sourceLister, listerLog)
-                                             : portNames(*destinationLister, listerLog);
+        if (jack) {
+          names = jackPortNames(jack, kind);
+        } else {
+          names = kind == EndpointKind::source ? portNames(*sourceLister, listerLog) : portNames(*destinationLister, listerLog);
+        }
       } catch (const MidiServiceError&) {
       }
     }
@@ -245,9 +423,10 @@ struct RtMidiService::Impl {
   std::string inputPortName;
   std::shared_ptr<const ReadHandler> read;
   ErrorLog listerLog;
-  /// A client of JACK's own beside RtMidi's, for the connections RtMidi does not tell of; none
+  /// Under JACK, a client (never activated) that lists the ports and their connections; none
   /// for ALSA.
   jack_client_t* jack = nullptr;
+  /// Under ALSA, the objects that list the ports.
   std::unique_ptr<RtMidiIn> sourceLister;
   std::unique_ptr<RtMidiOut> destinationLister;
   Ref nextRef = 1;
@@ -293,16 +472,16 @@ MidiService::Ref RtMidiService::createClient(const std::string& name, Notificati
   std::lock_guard lock(impl_->mutex);
   if (impl_->disposed) throw MidiServiceError("the MIDI service is closed");
   if (impl_->client != 0) return impl_->client;
-  auto sources = makeRtMidi<RtMidiIn>(impl_->api, name, impl_->listerLog);
-  auto destinations = makeRtMidi<RtMidiOut>(impl_->api, name, impl_->listerLog);
-  // A JACK client without a server is made all the same; asking it for its ports tells.
-  portNames(*sources, impl_->listerLog);
-  portNames(*destinations, impl_->listerLog);
-  impl_->sourceLister = std::move(sources);
-  impl_->destinationLister = std::move(destinations);
   if (impl_->api == RtMidi::UNIX_JACK) {
-    // Without it every port is known by its name alone, as under ALSA.
     impl_->jack = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
+    if (!impl_->jack) throw MidiServiceError("no JACK server is running");
+  } else {
+    auto sources = makeRtMidi<RtMidiIn>(impl_->api, name, impl_->listerLog);
+    auto destinations = makeRtMidi<RtMidiOut>(impl_->api, name, impl_->listerLog);
+    portNames(*sources, impl_->listerLog);
+    portNames(*destinations, impl_->listerLog);
+    impl_->sourceLister = std::move(sources);
+    impl_->destinationLister = std::move(destinations);
   }
   impl_->clientName = name;
   impl_->client = impl_->nextRef++;
@@ -390,11 +569,17 @@ void RtMidiService::connectSource(Ref inputPort, Ref source) {
   if (impl_->inputs.contains(source)) return;
   Impl::OpenInput input;
   input.context = std::make_unique<InputContext>(InputContext{impl_->read, source});
-  input.in = makeRtMidi<RtMidiIn>(impl_->api, impl_->clientName, *input.log);
-  // Everything passes: sysex, clock and active sensing are all parsed here, in order.
-  input.in->ignoreTypes(false, false, false);
-  input.in->setCallback(&onMessage, input.context.get());
-  openPortTo(*input.in, *input.log, port->fullName, impl_->inputPortName);
+  if (impl_->jack) {
+    input.jackPort = std::make_unique<JackMidiPort>(
+        impl_->clientName, impl_->inputPortName, JackMidiPort::Direction::input, port->fullName,
+        [context = input.context.get()](Bytes bytes) { (*context->read)(context->source, std::move(bytes)); });
+  } else {
+    input.in = makeRtMidi<RtMidiIn>(impl_->api, impl_->clientName, *input.log);
+    // Everything passes: sysex, clock and active sensing are all parsed here, in order.
+    input.in->ignoreTypes(false, false, false);
+    input.in->setCallback(&onMessage, input.context.get());
+    openPortTo(*input.in, *input.log, port->fullName, impl_->inputPortName);
+  }
   impl_->inputs.emplace(source, std::move(input));
 }
 
@@ -413,12 +598,21 @@ void RtMidiService::send(Ref outputPort, Ref destination, const Bytes& packet) {
     const auto* port = impl_->port(destination, EndpointKind::destination);
     if (!port) throw MidiServiceError("no such MIDI destination");
     Impl::OpenOutput output;
-    output.out = makeRtMidi<RtMidiOut>(impl_->api, impl_->clientName, *output.log);
-    openPortTo(*output.out, *output.log, port->fullName, impl_->outputPortName);
+    if (impl_->jack) {
+      output.jackPort = std::make_unique<JackMidiPort>(impl_->clientName, impl_->outputPortName, JackMidiPort::Direction::output,
+                                                       port->fullName);
+    } else {
+      output.out = makeRtMidi<RtMidiOut>(impl_->api, impl_->clientName, *output.log);
+      openPortTo(*output.out, *output.log, port->fullName, impl_->outputPortName);
+    }
     it = impl_->outputs.emplace(destination, std::move(output)).first;
   }
   auto& output = it->second;
   for (const Bytes& event : events(packet, output.sysexOpen)) {
+    if (output.jackPort) {
+      output.jackPort->send(event);
+      continue;
+    }
     // The ALSA backend calls a sysex that goes on in the next chunk incomplete; it is not lost.
     checked(
         *output.log, false, [&] { output.out->sendMessage(event.data(), event.size()); }, "incomplete message");

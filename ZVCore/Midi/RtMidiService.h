@@ -10,14 +10,15 @@
 
 namespace zv {
 
-/// The machine's MIDI system through RtMidi: the ALSA sequencer, or a JACK server.
+/// The machine's MIDI system: the ALSA sequencer through RtMidi, or a JACK server.
 ///
-/// RtMidi gives one port per RtMidi object, so each connected source is listened to, and each
-/// destination sent to, through a port of its own (named after the input or output port) in a
-/// client of the client's name. Endpoints are known only by their names, so their references
-/// are handed out here and their identifiers are `stableEndpointID` of the name. Ports of
-/// clients with our client's name are never listed. RtMidi tells nothing when endpoints come
-/// and go; the engine's rescans find out.
+/// Each connected source is listened to, and each destination sent to, through a port of its
+/// own (named after the input or output port) in a client of the client's name: RtMidi gives
+/// one port per RtMidi object, and under JACK each port is a client of its own made here, which
+/// can be closed safely while other clients change the graph. Endpoints are known only by their
+/// names, so their references are handed out here and their identifiers are `stableEndpointID`
+/// of the name. Ports of clients with our client's name are never listed. Nothing tells when
+/// endpoints come and go; the engine's rescans find out.
 class RtMidiService final : public MidiService {
  public:
   enum class Backend { alsa, jack };

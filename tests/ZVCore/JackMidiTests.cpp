@@ -1,28 +1,36 @@
 // The MIDI engine against a real MIDI server: a JACK server on its dummy driver (no sound card
-// needed), started and stopped by the test, with RtMidi ports of the test's own as the other
+// needed), started and stopped by the test, with JACK clients of the test's own as the other
 // end. Real time and real threads: waits have generous limits and assert only what arrives.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <jack/jack.h>
 #include <jack/midiport.h>
-#include <rtmidi/RtMidi.h>
+#include <jack/ringbuffer.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <sstream>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "ZVCore/Kernel/Subject.h"
+#include "ZVCore/Midi/RtMidiService.h"
 #include "ZVCore/Midi/SysexAccumulator.h"
 #include "ZVCore/Midi/ZVMidiEngine.h"
 
@@ -35,11 +43,24 @@ using Event = ZVMidiEngine::Event;
 
 namespace {
 
-/// A JACK server of a name of its own, so that test runs side by side never meet; stopped when
-/// this goes, and killed with the test process should that die first.
+/// A JACK server of a name of its own, one at a time on the machine; stopped when this goes,
+/// and killed with the test process should that die first. Servers side by side share their
+/// files in /dev/shm (one registry of servers and memory segments), and one starting or
+/// stopping beside another failed to start or refused clients: the tests' servers take turns
+/// by a lock, whichever test program or checkout runs them.
 class JackServer {
  public:
-  JackServer() : name_("zorvane-test-" + std::to_string(::getpid())), log_("/tmp/" + name_ + ".log") {
+  /// Long cycles by default: a client that misses one loses that cycle's MIDI, and on a busy
+  /// machine without realtime scheduling short ones get missed.
+  explicit JackServer(int framesPerCycle = 4096) : name_("zorvane-test-" + std::to_string(::getpid())), log_("/tmp/" + name_ + ".log") {
+    // Held until the server has ended; the system lets go of it should the process die.
+    lock_ = ::open("/tmp/zorvane-jack-tests.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (lock_ >= 0) {
+      while (::flock(lock_, LOCK_EX) != 0 && errno == EINTR) {
+      }
+    }
+    const std::string frames = std::to_string(framesPerCycle);
+    std::fflush(nullptr);  // or the child writes what is buffered a second time
     pid_ = ::fork();
     if (pid_ == 0) {
       ::prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -47,9 +68,7 @@ class JackServer {
       std::freopen(log_.c_str(), "a", stderr);
       // No desktop session here to negotiate the (absent) sound card with.
       ::setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
-      // Long cycles: a client that misses one loses that cycle's MIDI, and on a busy machine
-      // without realtime scheduling short ones get missed.
-      ::execlp("jackd", "jackd", "-n", name_.c_str(), "-r", "-d", "dummy", "-r", "48000", "-p", "4096", nullptr);
+      ::execlp("jackd", "jackd", "-n", name_.c_str(), "-r", "-d", "dummy", "-r", "48000", "-p", frames.c_str(), nullptr);
       ::_exit(127);
     }
     // Every JACK client this process makes from now on goes to this server.
@@ -70,7 +89,10 @@ class JackServer {
       }
     }
     std::remove(log_.c_str());
+    if (lock_ >= 0) ::close(lock_);
   }
+  JackServer(const JackServer&) = delete;
+  JackServer& operator=(const JackServer&) = delete;
 
   /// Waits until the server takes clients; false, with the server's output in `why`, if it
   /// does not within thirty seconds.
@@ -87,6 +109,7 @@ class JackServer {
  private:
   std::string name_;
   std::string log_;
+  int lock_ = -1;
   pid_t pid_ = -1;
 };
 
@@ -122,11 +145,6 @@ class Inbox {
   std::vector<T> items_;
 };
 
-void collect(double, std::vector<unsigned char>* message, void* inbox) {
-  auto* bytes = static_cast<Inbox<Bytes>*>(inbox);
-  bytes->add(Bytes(message->begin(), message->end()));
-}
-
 std::size_t total(const std::vector<Bytes>& packets) {
   std::size_t n = 0;
   for (const auto& p : packets) n += p.size();
@@ -146,40 +164,73 @@ bool knockUntilHeard(const std::function<void()>& knock, const std::function<boo
   return false;
 }
 
-/// A JACK client of the test's own with one MIDI input port that keeps every event as it
-/// came: an RtMidi port would join the pieces of a system exclusive message first.
-class EventRecorder {
+/// The other end: a JACK client of the test's own with one MIDI port, an input that keeps every
+/// event as it came (an RtMidi port would join the pieces of a system exclusive message first)
+/// or an output that sends what the test queues, one event a message. It ends as a JACK client
+/// must while others change the graph: deactivated, then closed, its port never unregistered
+/// while the client is active (see PortsOpenAndCloseWhileOtherClientsChangeTheGraph).
+class PeerPort {
  public:
-  explicit EventRecorder(const char* name) {
-    client_ = jack_client_open(name, JackNoStartServer, nullptr);
+  enum class Direction { in, out };
+
+  PeerPort(const char* client, const char* port, Direction direction) : direction_(direction) {
+    queue_ = jack_ringbuffer_create(1 << 16);
+    client_ = jack_client_open(client, JackNoStartServer, nullptr);
     if (!client_) return;
-    port_ = jack_port_register(client_, "In", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
-    if (port_) jack_set_process_callback(client_, &EventRecorder::process, this);
+    port_ = jack_port_register(client_, port, JACK_DEFAULT_MIDI_TYPE, direction == Direction::in ? JackPortIsInput : JackPortIsOutput, 0);
+    if (port_) jack_set_process_callback(client_, &PeerPort::process, this);
     active_ = port_ && jack_activate(client_) == 0;
   }
-  ~EventRecorder() {
-    if (!client_) return;
-    if (active_) jack_deactivate(client_);
-    jack_client_close(client_);
+  ~PeerPort() {
+    if (client_) {
+      if (active_) jack_deactivate(client_);
+      jack_client_close(client_);
+    }
+    jack_ringbuffer_free(queue_);
   }
-  EventRecorder(const EventRecorder&) = delete;
-  EventRecorder& operator=(const EventRecorder&) = delete;
+  PeerPort(const PeerPort&) = delete;
+  PeerPort& operator=(const PeerPort&) = delete;
 
   bool isActive() const { return active_; }
+  /// Queues one event; it leaves in the next cycle.
+  void send(const Bytes& event) {
+    const auto size = static_cast<std::uint32_t>(event.size());
+    if (jack_ringbuffer_write_space(queue_) < sizeof size + size) return;
+    jack_ringbuffer_write(queue_, reinterpret_cast<const char*>(&size), sizeof size);
+    jack_ringbuffer_write(queue_, reinterpret_cast<const char*>(event.data()), size);
+  }
+  /// What an input received, an entry an event.
   Inbox<Bytes> events;
 
  private:
   static int process(jack_nframes_t frames, void* self) {
-    auto* recorder = static_cast<EventRecorder*>(self);
-    void* buffer = jack_port_get_buffer(recorder->port_, frames);
-    const jack_nframes_t count = jack_midi_get_event_count(buffer);
-    for (jack_nframes_t k = 0; k < count; ++k) {
-      jack_midi_event_t event;
-      if (jack_midi_event_get(&event, buffer, k) == 0) recorder->events.add(Bytes(event.buffer, event.buffer + event.size));
+    auto* peer = static_cast<PeerPort*>(self);
+    void* buffer = jack_port_get_buffer(peer->port_, frames);
+    if (peer->direction_ == Direction::in) {
+      const jack_nframes_t count = jack_midi_get_event_count(buffer);
+      for (jack_nframes_t k = 0; k < count; ++k) {
+        jack_midi_event_t event;
+        if (jack_midi_event_get(&event, buffer, k) == 0) peer->events.add(Bytes(event.buffer, event.buffer + event.size));
+      }
+      return 0;
+    }
+    jack_midi_clear_buffer(buffer);
+    std::uint32_t size = 0;
+    while (jack_ringbuffer_peek(peer->queue_, reinterpret_cast<char*>(&size), sizeof size) == sizeof size &&
+           jack_ringbuffer_read_space(peer->queue_) >= sizeof size + size) {
+      jack_ringbuffer_read_advance(peer->queue_, sizeof size);
+      jack_midi_data_t* data = jack_midi_event_reserve(buffer, 0, size);
+      if (data) {
+        jack_ringbuffer_read(peer->queue_, reinterpret_cast<char*>(data), size);
+      } else {
+        jack_ringbuffer_read_advance(peer->queue_, size);
+      }
     }
     return 0;
   }
 
+  Direction direction_;
+  jack_ringbuffer_t* queue_ = nullptr;
   jack_client_t* client_ = nullptr;
   jack_port_t* port_ = nullptr;
   bool active_ = false;
@@ -200,13 +251,10 @@ TEST(JackMidi, EngineSendsAndReceivesThroughARealServer) {
   ASSERT_TRUE(server.waitUntilReady(why)) << why;
 
   // The other end: a port that receives and one that sends.
-  Inbox<Bytes> peerReceived;
-  RtMidiIn peerIn(RtMidi::UNIX_JACK, "Peer");
-  peerIn.ignoreTypes(false, false, false);
-  peerIn.setCallback(&collect, &peerReceived);
-  peerIn.openVirtualPort("Peer In");
-  RtMidiOut peerOut(RtMidi::UNIX_JACK, "Peer Sender");
-  peerOut.openVirtualPort("Peer Out");
+  PeerPort peerIn("Peer", "Peer In", PeerPort::Direction::in);
+  PeerPort peerOut("Peer Sender", "Peer Out", PeerPort::Direction::out);
+  ASSERT_TRUE(peerIn.isActive() && peerOut.isActive());
+  Inbox<Bytes>& peerReceived = peerIn.events;
 
   ::setenv("ZORVANE_MIDI_API", "jack", 1);
   std::shared_ptr<ZVMidiEngine> engine = ZVMidiEngine::makeDefault(Observable<std::vector<ZVMidiDestPref>>());
@@ -226,12 +274,12 @@ TEST(JackMidi, EngineSendsAndReceivesThroughARealServer) {
   // Receiving: a sysex in two packets and a note after it arrive as two messages.
   Inbox<MidiMessage> engineReceived;
   auto listening = state.midiIns.at(source)->subscribe([&](const MidiMessage& m) { engineReceived.add(m); });
-  const std::vector<unsigned char> knock{0xA0, 0x01, 0x01};
-  ASSERT_TRUE(knockUntilHeard([&] { peerOut.sendMessage(&knock); }, [&] { return !engineReceived.items().empty(); }));
-  const std::vector<unsigned char> first{0xF0, 0x7D, 0x01, 0x02}, second{0x03, 0xF7}, note{0x90, 0x3C, 0x40};
-  peerOut.sendMessage(&first);
-  peerOut.sendMessage(&second);
-  peerOut.sendMessage(&note);
+  const Bytes knock{0xA0, 0x01, 0x01};
+  ASSERT_TRUE(knockUntilHeard([&] { peerOut.send(knock); }, [&] { return !engineReceived.items().empty(); }));
+  const Bytes first{0xF0, 0x7D, 0x01, 0x02}, second{0x03, 0xF7}, note{0x90, 0x3C, 0x40};
+  peerOut.send(first);
+  peerOut.send(second);
+  peerOut.send(note);
   auto incoming =
       engineReceived.waitFor([](const auto& m) { return !m.empty() && m.back() == MidiMessage::noteOn(0, 0x3C, 0x40); });
   std::erase(incoming, MidiMessage::polyAftertouch(0, 1, 1));
@@ -294,7 +342,7 @@ TEST(JackMidi, EveryEventCarriesOneMessageOrOnePieceOfALongSysex) {
   JackServer server;  // declared first: ended last, after every client
   std::string why;
   ASSERT_TRUE(server.waitUntilReady(why)) << why;
-  EventRecorder recorder("Recorder");
+  PeerPort recorder("Recorder", "In", PeerPort::Direction::in);
   ASSERT_TRUE(recorder.isActive());
 
   ::setenv("ZORVANE_MIDI_API", "jack", 1);
@@ -356,16 +404,13 @@ TEST(JackMidi, EveryEventCarriesOneMessageOrOnePieceOfALongSysex) {
 }
 
 TEST(JackMidi, APortThatGoesAndComesBackBetweenTwoScansIsANewEndpoint) {
-  JackServer server;  // declared first: ended last, after every client
+  // Short cycles: the peer goes and comes back within a few of them, well within one scan.
+  JackServer server(1024);  // declared first: ended last, after every client
   std::string why;
   ASSERT_TRUE(server.waitUntilReady(why)) << why;
-  Inbox<Bytes> peerReceived;
-  RtMidiIn peerIn(RtMidi::UNIX_JACK, "Peer");
-  peerIn.ignoreTypes(false, false, false);
-  peerIn.setCallback(&collect, &peerReceived);
-  peerIn.openVirtualPort("Peer In");
-  RtMidiOut peerOut(RtMidi::UNIX_JACK, "Peer Sender");
-  peerOut.openVirtualPort("Peer Out");
+  std::optional<PeerPort> peerIn(std::in_place, "Peer", "Peer In", PeerPort::Direction::in);
+  std::optional<PeerPort> peerOut(std::in_place, "Peer Sender", "Peer Out", PeerPort::Direction::out);
+  ASSERT_TRUE(peerIn->isActive() && peerOut->isActive());
 
   ::setenv("ZORVANE_MIDI_API", "jack", 1);
   std::shared_ptr<ZVMidiEngine> engine = ZVMidiEngine::makeDefault(Observable<std::vector<ZVMidiDestPref>>());
@@ -396,20 +441,21 @@ TEST(JackMidi, APortThatGoesAndComesBackBetweenTwoScansIsANewEndpoint) {
     kept.push_back(std::make_shared<Disposable>(
         connected.back().state.midiIns.at(source)->subscribe([&](const MidiMessage& m) { engineReceived.add(m); })));
     const MidiMessage knockOut = MidiMessage::polyAftertouch(0, 1, 1);
-    const std::vector<unsigned char> knockIn{0xA0, 0x02, 0x02};
-    peerReceived.clear();
+    const Bytes knockIn{0xA0, 0x02, 0x02};
+    peerIn->events.clear();
     engineReceived.clear();
-    return knockUntilHeard([&] { moduleOut.onNext(knockOut); }, [&] { return !peerReceived.items().empty(); }) &&
-           knockUntilHeard([&] { peerOut.sendMessage(&knockIn); }, [&] { return !engineReceived.items().empty(); });
+    return knockUntilHeard([&] { moduleOut.onNext(knockOut); }, [&] { return !peerIn->events.items().empty(); }) &&
+           knockUntilHeard([&] { peerOut->send(knockIn); }, [&] { return !engineReceived.items().empty(); });
   };
   ASSERT_TRUE(connectBothWays("before"));
 
-  // The peer's ports go and come back under their names, well within one scan.
+  // The peer goes and comes back, its ports under their names, well within one scan.
   outputs.clear();
-  peerIn.closePort();
-  peerOut.closePort();
-  peerIn.openVirtualPort("Peer In");
-  peerOut.openVirtualPort("Peer Out");
+  peerIn.reset();
+  peerOut.reset();
+  peerIn.emplace("Peer", "Peer In", PeerPort::Direction::in);
+  peerOut.emplace("Peer Sender", "Peer Out", PeerPort::Direction::out);
+  ASSERT_TRUE(peerIn->isActive() && peerOut->isActive());
   auto again = outputs.waitFor([](const auto& all) {
     bool destinationBack = false, sourceBack = false;
     for (const auto& o : all) {
@@ -433,6 +479,83 @@ TEST(JackMidi, APortThatGoesAndComesBackBetweenTwoScansIsANewEndpoint) {
   for (auto& k : kept) k->dispose();
   following.dispose();
   engine.reset();
+}
+
+// Whenever the graph changes anywhere, the server asks every client for its latency, and JACK's
+// client library answers on a thread of its own by walking the client's list of ports; taking a
+// port out of that list (unregistering it) on another thread at that moment crashed the process.
+// It is most likely when ports close one after another, each closing changing the graph for the
+// next, as when the program ends or an instrument's software restarts; another client changes
+// the graph meanwhile as well.
+TEST(JackMidi, PortsOpenAndCloseWhileOtherClientsChangeTheGraph) {
+  JackServer server(256);  // short cycles: a new graph, and its latency questions, every few ms
+  std::string why;
+  ASSERT_TRUE(server.waitUntilReady(why)) << why;
+  constexpr int peers = 3;
+  std::vector<std::unique_ptr<PeerPort>> peerIns, peerOuts;
+  for (int k = 1; k <= peers; ++k) {
+    peerIns.push_back(std::make_unique<PeerPort>(("Peer " + std::to_string(k)).c_str(), "In", PeerPort::Direction::in));
+    peerOuts.push_back(std::make_unique<PeerPort>(("Peer Sender " + std::to_string(k)).c_str(), "Out", PeerPort::Direction::out));
+    ASSERT_TRUE(peerIns.back()->isActive() && peerOuts.back()->isActive());
+  }
+
+  // Connects and disconnects two ports of its own as fast as the server takes it, until stopped.
+  std::atomic<int> changes{0};
+  std::jthread churn([&](std::stop_token stop) {
+    jack_client_t* client = jack_client_open("Churn", JackNoStartServer, nullptr);
+    if (!client) return;
+    jack_port_register(client, "Out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+    jack_port_register(client, "In", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    if (jack_activate(client) == 0) {
+      while (!stop.stop_requested()) {
+        if (jack_connect(client, "Churn:Out", "Churn:In") == 0) ++changes;
+        if (jack_disconnect(client, "Churn:Out", "Churn:In") == 0) ++changes;
+      }
+      jack_deactivate(client);
+    }
+    jack_client_close(client);
+  });
+
+  // The service's references of the peers' ports, by name.
+  auto refs = [](RtMidiService& service, const std::vector<MidiService::Ref>& listed, const std::string& prefix) {
+    std::vector<MidiService::Ref> found;
+    for (MidiService::Ref ref : listed) {
+      if (service.displayName(ref).value_or("").starts_with(prefix)) found.push_back(ref);
+    }
+    return found;
+  };
+  constexpr int rounds = 5;
+  int round = 0;
+  for (; round < rounds && !HasFailure(); ++round) {
+    RtMidiService service(RtMidiService::Backend::jack);
+    const MidiService::Ref client = service.createClient(ZVMidiEngine::clientName, {});
+    const MidiService::Ref out = service.createOutputPort(client, ZVMidiEngine::outputPortName);
+    const MidiService::Ref in = service.createInputPort(client, ZVMidiEngine::inputPortName, [](MidiService::Ref, Bytes) {});
+    const auto sources = refs(service, service.sources(), "Peer Sender ");
+    const auto destinations = refs(service, service.destinations(), "Peer ");
+    ASSERT_EQ(sources.size(), std::size_t{peers}) << "round " << round;
+    ASSERT_EQ(destinations.size(), std::size_t{peers}) << "round " << round;
+    for (MidiService::Ref source : sources) service.connectSource(in, source);
+    for (MidiService::Ref destination : destinations) service.send(out, destination, {0x90, 0x3C, 0x40});
+    // Ending the service closes its ports one after another.
+  }
+  churn.request_stop();
+  churn.join();
+  EXPECT_EQ(round, rounds);
+  EXPECT_GT(changes.load(), rounds) << "the graph did not change while the ports came and went";
+
+  // The server and the peers still work: a note from a new client gets through.
+  RtMidiService service(RtMidiService::Backend::jack);
+  const MidiService::Ref client = service.createClient(ZVMidiEngine::clientName, {});
+  const MidiService::Ref out = service.createOutputPort(client, ZVMidiEngine::outputPortName);
+  const auto destinations = refs(service, service.destinations(), "Peer 1:");
+  ASSERT_EQ(destinations.size(), 1u);
+  peerIns[0]->events.clear();
+  EXPECT_TRUE(knockUntilHeard(
+      [&] {
+        service.send(out, destinations[0], {0x90, 0x3C, 0x40});
+      },
+      [&] { return !peerIns[0]->events.items().empty(); }));
 }
 
 }  // namespace JackMidiTests

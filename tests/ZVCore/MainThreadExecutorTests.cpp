@@ -35,19 +35,21 @@ TEST(MainThreadExecutor, RunsTasksInTheEventLoopInTheOrderOfTheirTimes) {
     current.push_back(main.isCurrent());
   };
   QEventLoop loop;
-  const TimePoint posted = main.now();
   TimePoint lateRan{};
 
-  main.postAfter(40ms, [&] {
+  // Posted first: starting a thread can take longer on a busy machine than the timed tasks'
+  // delays. Those are far enough apart that a pause between two posts does not reorder them.
+  std::thread other([&] { main.post([&] { note("from another thread"); }); });
+  other.join();
+  const TimePoint posted = main.now();
+  main.postAfter(300ms, [&] {
     lateRan = main.now();
     note("late");
     loop.quit();
   });
-  Disposable cancelled = main.schedule(10ms, [&] { note("cancelled"); });
-  main.postAfter(20ms, [&] { note("soon"); });
+  Disposable cancelled = main.schedule(50ms, [&] { note("cancelled"); });
+  main.postAfter(100ms, [&] { note("soon"); });
   main.post([&] { throw std::runtime_error("broken task"); });
-  std::thread other([&] { main.post([&] { note("from another thread"); }); });
-  other.join();
   main.post([&] { note("now"); });
   cancelled.dispose();
   EXPECT_FALSE(main.isCurrent());
@@ -55,7 +57,7 @@ TEST(MainThreadExecutor, RunsTasksInTheEventLoopInTheOrderOfTheirTimes) {
 
   EXPECT_EQ(order, (std::vector<std::string>{"from another thread", "now", "soon", "late"}));
   EXPECT_EQ(current, std::vector<bool>(4, true));
-  EXPECT_GE(lateRan - posted, 40ms);
+  EXPECT_GE(lateRan - posted, 300ms);
   EXPECT_EQ(console.lines(), std::vector<std::string>{"Uncaught error on executor main: broken task"});
 }
 

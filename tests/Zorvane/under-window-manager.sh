@@ -4,7 +4,7 @@
 # again) happens there for real. Stops the server and the manager by pid.
 #   under-window-manager.sh <program> [arguments...]
 set -euo pipefail
-for tool in Xvfb openbox xdotool; do
+for tool in Xvfb openbox xdotool xprop; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: ./dev.sh test installs it"; exit 1; }
 done
 work="$(mktemp -d)"
@@ -22,37 +22,42 @@ stop_all() {
 }
 trap stop_all EXIT
 
-# A display nobody uses: no socket and no lock file. Another server may take the same number
-# between the look and the start, so a server that does not come up leaves room for the next.
+# A display of the server's own choosing: Xvfb takes the first number no other server holds and
+# writes it to descriptor 3 once it takes clients.
+# Choosing a free number here and starting the server on it leaves a moment in which another
+# run takes the same number; a look at whether a server answers there then finds the other
+# run's server, and two test programs on one desktop take each other's windows' focus.
+# Without -noreset the server starts afresh whenever its last client leaves, and drops a client
+# still connecting then: the manager, connecting while a look at the root window comes and goes,
+# would fail to open the display and leave the tests without a window manager.
+Xvfb -displayfd 3 -noreset -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+pids+=("$xvfb")
 display=""
-for n in $(seq 200 299); do
-  [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ] || continue
-  Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb=$!
-  for _ in $(seq 100); do
-    kill -0 "$xvfb" 2>/dev/null || break
-    DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1 && { display=":$n"; break; }
-    sleep 0.1
-  done
-  if [ -n "$display" ]; then
-    pids+=("$xvfb")
+for _ in $(seq 300); do
+  # The number and then a newline, in two writes: complete once the line is.
+  if [ "$(wc -l <"$work/display")" -ge 1 ]; then
+    display=":$(head -n 1 "$work/display")"
     break
   fi
-  kill "$xvfb" 2>/dev/null || true
-  wait "$xvfb" 2>/dev/null || true
+  kill -0 "$xvfb" 2>/dev/null || break
+  sleep 0.1
 done
-[ -n "$display" ] || { cat "$work/xvfb.log"; echo "no X server came up on a free display between :200 and :299"; exit 1; }
+[ -n "$display" ] || { cat "$work/xvfb.log"; echo "the X server did not come up"; exit 1; }
 export DISPLAY="$display"
 unset WAYLAND_DISPLAY
 openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-# The manager has taken the screen when it names itself on the root window (xprop, where
-# x11-utils is installed; else a second is given).
-if command -v xprop >/dev/null; then
-  for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break; sleep 0.1; done
-else
-  sleep 1
-fi
+openbox=$!
+pids+=("$openbox")
+# The manager has taken the screen when it names itself on the root window. The tests never run
+# without it: there a request to minimise a window goes unanswered.
+managed=""
+for _ in $(seq 300); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && { managed=yes; break; }
+  kill -0 "$openbox" 2>/dev/null || break
+  sleep 0.1
+done
+[ -n "$managed" ] || { cat "$work/openbox.log"; echo "openbox did not take the screen of $display"; exit 1; }
 
 status=0
 QT_QPA_PLATFORM=xcb "$@" || status=$?
