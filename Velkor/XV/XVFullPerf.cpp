@@ -208,11 +208,10 @@ std::shared_ptr<const FullRefTruss> xvFullPerfTruss(const FullPerfWerks& werks) 
       .fileDataCount = werks.perf->truss()->fileDataCount() + werks.count * werks.voice->truss()->fileDataCount(),
       // Sorted as the parse sorts them, from the lowest address, over the parts the
       // performance's own bank selects name.
-      .partsOfMessages = [werks](const MidiMessages& messages) -> std::optional<SynthPathMap<Bytes>> {
-        const auto head = xvFullPerfHeadData(messages, werks);
-        if (!head) return std::nullopt;
-        return VelkorMultiSysexTrussWerk::partsOfMessages(messages, std::nullopt, sysexWerk(), xvFullPerfMap(*head, werks));
-      },
+      .partsOfMessages =
+          [werks](const MidiMessages& messages, const SysexBodyData& head) {
+            return VelkorMultiSysexTrussWerk::partsOfMessages(messages, std::nullopt, sysexWerk(), xvFullPerfMap(head, werks));
+          },
   };
   return std::make_shared<const FullRefTruss>("Full Perf", std::move(options));
 }

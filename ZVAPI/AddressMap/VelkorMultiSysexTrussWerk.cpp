@@ -183,7 +183,8 @@ std::shared_ptr<const FullRefTruss> VelkorMultiSysexTrussWerk::createFullRefTrus
       .fromMidi = FromMidiFn<Body>::fn(
           [sysexWerk, start, map](const MidiMessages& messages) { return parseMessages(messages, start, sysexWerk, map); }),
       .toMidi = ToMidiFn<Body>::b([start, map](const Body& body) { return fileData(body, start, map); }),
-      .partsOfMessages = [sysexWerk, start, map](const MidiMessages& messages) { return partsOfMessages(messages, start, sysexWerk, map); },
+      .partsOfMessages = [sysexWerk, start, map](const MidiMessages& messages,
+                                                 const SysexBodyData&) { return partsOfMessages(messages, start, sysexWerk, map); },
   };
   for (const auto& [p, truss] : trussMap) {
     options.trussPaths.push_back(p);

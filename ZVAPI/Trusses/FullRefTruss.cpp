@@ -62,7 +62,7 @@ bool holdsParts(const Bytes& fileData, const SynthPath& refPath, const FullRefTr
     const auto head = parseMapHeadData(messages);
     if (!head) return false;
     const AnyTrussMap trusses = trussMapFn(*head);
-    const auto parts = partsOfMessages(messages);
+    const auto parts = partsOfMessages(messages, *head);
     if (!parts || !parts->count(refPath)) return false;
     for (const auto& [path, bytes] : *parts) {
       const auto truss = std::find_if(trusses.begin(), trusses.end(), [&path = path](const auto& t) { return t.first == path; });
@@ -89,7 +89,7 @@ FullRefTruss::FullRefTruss(std::string displayId, Options o)
       trussPaths_(std::move(o.trussPaths)) {
   if (!refTruss) fatal("Full-reference truss " + displayId + " has no reference truss");
   if (!parseMapHeadData || !trussMapFn) fatal("Full-reference truss " + displayId + " cannot tell its parts");
-  if (!partsOfMessages) partsOfMessages = partsByOwnData(parseMapHeadData, trussMapFn);
+  if (!partsOfMessages) partsOfMessages = partsByOwnData(trussMapFn);
   Body init = createInitBodyData(o.initURL, fromMidiFn, displayId);
   // A count alone cannot say whether bytes are a full object, and a fetch of one ends by its
   // parts' own fetches; only the data check looks.
@@ -151,7 +151,7 @@ ToMidiFn<Body> FullRefTruss::defaultToMidi(AnyTrussMap trussMap) {
 }
 
 FullRefTruss::PartsOfMessagesFn FullRefTruss::partsByPath(PathForDataFn pathForData) {
-  return [pathForData = std::move(pathForData)](const MidiMessages& msgs) -> std::optional<SynthPathMap<Bytes>> {
+  return [pathForData = std::move(pathForData)](const MidiMessages& msgs, const SysexBodyData&) -> std::optional<SynthPathMap<Bytes>> {
     SynthPathMap<Bytes> parts;
     for (const auto& m : msgs) {
       const Bytes bytes = m.bytes();
@@ -164,12 +164,9 @@ FullRefTruss::PartsOfMessagesFn FullRefTruss::partsByPath(PathForDataFn pathForD
   };
 }
 
-FullRefTruss::PartsOfMessagesFn FullRefTruss::partsByOwnData(ParseMapHeadDataFn parseMapHeadData, TrussMapFn trussMapFn) {
-  return [parseMapHeadData = std::move(parseMapHeadData),
-          trussMapFn = std::move(trussMapFn)](const MidiMessages& msgs) -> std::optional<SynthPathMap<Bytes>> {
-    const auto head = parseMapHeadData(msgs);
-    if (!head) return std::nullopt;
-    const AnyTrussMap trusses = trussMapFn(*head);
+FullRefTruss::PartsOfMessagesFn FullRefTruss::partsByOwnData(TrussMapFn trussMapFn) {
+  return [trussMapFn = std::move(trussMapFn)](const MidiMessages& msgs, const SysexBodyData& head) -> std::optional<SynthPathMap<Bytes>> {
+    const AnyTrussMap trusses = trussMapFn(head);
     SynthPathMap<Bytes> parts;
     for (const auto& m : msgs) {
       const Bytes bytes = m.bytes();

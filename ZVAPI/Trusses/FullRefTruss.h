@@ -26,9 +26,10 @@ class FullRefTruss : public TrussBase<SysexBodyData::MultiSysex, MultiSysexTruss
   using PathForDataFn = std::function<std::optional<SynthPath>(const Bytes&)>;
   using ParseMapHeadDataFn = std::function<std::optional<SysexBodyData>(const MidiMessages&)>;
   using TrussMapFn = std::function<AnyTrussMap(const SysexBodyData&)>;
-  /// The bytes of each part that messages hold (a part's messages joined in arrival order);
-  /// none when a message belongs to no part.
-  using PartsOfMessagesFn = std::function<std::optional<SynthPathMap<Bytes>>(const MidiMessages&)>;
+  /// The bytes of each part that messages hold (a part's messages joined in arrival order),
+  /// given the head body `parseMapHeadData` read from them; none when a message belongs to no
+  /// part.
+  using PartsOfMessagesFn = std::function<std::optional<SynthPathMap<Bytes>>(const MidiMessages&, const SysexBodyData& head)>;
 
   /// How the reference part's values at one referring position name a memory slot.
   struct Iso {
@@ -113,7 +114,7 @@ class FullRefTruss : public TrussBase<SysexBodyData::MultiSysex, MultiSysexTruss
   static PartsOfMessagesFn partsByPath(PathForDataFn pathForData);
   /// Each message at the first part (of those the messages decide) still without one whose
   /// truss takes it alone.
-  static PartsOfMessagesFn partsByOwnData(ParseMapHeadDataFn parseMapHeadData, TrussMapFn trussMapFn);
+  static PartsOfMessagesFn partsByOwnData(TrussMapFn trussMapFn);
 
   // ---- The general interface ----
 

@@ -68,7 +68,7 @@ struct SynthModuleManager::Core : std::enable_shared_from_this<SynthModuleManage
     disposeBag.dispose();
     retry.dispose();
     // A change still waiting for the disk has this last chance.
-    if (failure && !blocked && listFile) {
+    if (failureOutput->value() && !blocked && listFile) {
       try {
         writeItems(output->value().state.items, *listFile);
       } catch (const std::exception& e) {
@@ -90,7 +90,6 @@ struct SynthModuleManager::Core : std::enable_shared_from_this<SynthModuleManage
   /// Why nothing may be written: an unreadable list that could not be moved out of the way.
   std::optional<std::string> blocked;
   /// The cause of the last write, while it failed; the next attempt.
-  std::optional<std::string> failure;
   const std::shared_ptr<BehaviorRelay<std::optional<std::string>>> failureOutput =
       std::make_shared<BehaviorRelay<std::optional<std::string>>>(std::nullopt);
   Disposable retry;
@@ -124,8 +123,7 @@ struct SynthModuleManager::Core : std::enable_shared_from_this<SynthModuleManage
       failed(e.what(), true);
       return;
     }
-    if (failure) {
-      failure.reset();
+    if (failureOutput->value()) {
       print("Module list saved again: " + listFile->string());
       failureOutput->accept(std::nullopt);
     }
@@ -134,9 +132,8 @@ struct SynthModuleManager::Core : std::enable_shared_from_this<SynthModuleManage
   // A cause is printed and shown once, however often it comes back; the newest list is
   // written at the next attempt.
   void failed(const std::string& cause, bool tryAgain) {
-    if (failure != cause) {
+    if (failureOutput->value() != cause) {
       print(listSaveFailed + cause);
-      failure = cause;
       failureOutput->accept(cause);
     }
     if (!tryAgain) return;
