@@ -17,7 +17,7 @@ std::shared_ptr<AnySysexPatch> storedSlotPatch(const AnySysexPatchBank& bank, in
   return bank.patch(slot);
 }
 
-struct BankStateManager::State {
+struct BankStateManager::State : std::enable_shared_from_this<State> {
   explicit State(std::shared_ptr<AnySysexPatchBank> bank, std::weak_ptr<UndoManager> undoManager)
       : bank(std::move(bank)), throughput(Output{BankChange::noop(), clone(*this->bank), false}), undoManager(std::move(undoManager)) {}
 
@@ -26,27 +26,49 @@ struct BankStateManager::State {
   std::weak_ptr<UndoManager> undoManager;
   std::weak_ptr<BehaviorSubject<Input>> input;
   bool replaced = false;
+  bool held = false;
+  int asking = 0;
+  /// The input about to arrive is a change in the window.
+  bool fromWindow = false;
 
   void publish(BankChange change, bool transmit) { throughput.accept(Output{std::move(change), clone(*bank), transmit}); }
 
-  void registerInverse(BankChange inverse, bool transmit) {
+  // A step of a change in the window stays one: whether it is sent is decided when it runs.
+  void registerInverse(BankChange inverse, bool transmit, bool window) {
     auto manager = undoManager.lock();
     if (!manager) return;
-    manager->registerUndo([input = input, inverse = std::move(inverse), transmit] {
-      if (auto subject = input.lock()) subject->onNext(Input{inverse, transmit});
+    manager->registerUndo([weak = weak_from_this(), inverse = std::move(inverse), transmit, window] {
+      if (auto self = weak.lock()) self->push(Input{inverse, transmit}, window);
     });
+  }
+
+  void push(const Input& in, bool window) {
+    auto subject = input.lock();
+    if (!subject) return;
+    fromWindow = window;
+    subject->onNext(in);
+    fromWindow = false;
   }
 
   bool holds(int slot) const { return storedSlotPatch(*bank, slot) != nullptr; }
 
   void reduce(const Input& input) {
-    const bool t = input.transmit;
+    const bool window = std::exchange(fromWindow, false);
+    const bool asked = input.transmit;
+    bool t = asked;
+    if (window && asked && (!held || asking > 0)) {
+      t = false;
+      held = false;
+    }
     std::visit(Overloaded{
                    [&](const BankChange::Replace& c) {
                      if (!c.bank) return;
                      auto old = std::exchange(bank, clone(*c.bank));
                      replaced = true;
-                     registerInverse(BankChange::replace(std::move(old)), t);
+                     // A bank that is not sent is the file's or the program's, not the
+                     // instrument's; a fetch says so after storing it.
+                     held = t;
+                     registerInverse(BankChange::replace(std::move(old)), asked, window);
                      publish(input.change, t);
                    },
                    [&](const BankChange::PatchChanges& c) {
@@ -58,23 +80,26 @@ struct BankStateManager::State {
                        applied[slot] = patch;
                      }
                      if (applied.empty()) return;
-                     registerInverse(BankChange::patchChange(std::move(inverse)), t);
+                     registerInverse(BankChange::patchChange(std::move(inverse)), asked, window);
                      publish(applied.size() == c.patches.size() ? input.change : BankChange::patchChange(std::move(applied)), t);
                    },
                    [&](const BankChange::PatchSwap& c) {
                      if (!holds(c.a) || !holds(c.b)) return;
                      bank->swap(c.a, c.b);
-                     registerInverse(BankChange::patchSwap(c.b, c.a), t);
+                     registerInverse(BankChange::patchSwap(c.b, c.a), asked, window);
                      publish(input.change, t);
                    },
                    [&](const BankChange::NameChange& c) {
                      auto old = bank->name();
                      bank->setName(c.name);
-                     registerInverse(BankChange::nameChange(std::move(old)), t);
+                     registerInverse(BankChange::nameChange(std::move(old)), asked, window);
                      publish(input.change, t);
                    },
                    [&](const BankChange::Noop&) { publish(input.change, t); },
-                   [&](const BankChange::Push&) { publish(input.change, t); },
+                   [&](const BankChange::Push&) {
+                     if (t) held = true;
+                     publish(input.change, t);
+                   },
                },
                input.change.kind);
   }
@@ -104,5 +129,18 @@ BankStateManager::~BankStateManager() = default;
 std::shared_ptr<AnySysexPatchBank> BankStateManager::bank() const { return clone(*state_->bank); }
 
 bool BankStateManager::hasBeenReplaced() const { return state_->replaced; }
+
+void BankStateManager::changeInWindow(const BankChange& change) { state_->push(Input{change, true}, true); }
+
+bool BankStateManager::instrumentHoldsBank() const { return state_->held; }
+
+void BankStateManager::markHeldByInstrument() { state_->held = true; }
+
+std::shared_ptr<void> BankStateManager::holdWindowSends() {
+  ++state_->asking;
+  return std::shared_ptr<void>(nullptr, [weak = std::weak_ptr<State>(state_)](void*) {
+    if (auto state = weak.lock()) --state->asking;
+  });
+}
 
 }  // namespace zv

@@ -44,6 +44,20 @@ class BankStateManager final : public SysexStateManager {
   /// the instrument, loaded from a file, or initialised.
   bool hasBeenReplaced() const;
 
+  /// A change the musician makes in the bank's window (a drop, a swap, its name): sent only
+  /// while the instrument holds this bank and no question about overwriting it is open.
+  /// Otherwise it stays here until the bank is sent; its undo and redo follow the same rule
+  /// when they come.
+  void changeInWindow(const BankChange& change);
+  /// Whether the instrument was given this bank: fetched from it, or sent to it whole, and not
+  /// replaced since by anything that was not sent. A bank read from "state.json" is not.
+  bool instrumentHoldsBank() const;
+  /// The bank just stored came from the instrument.
+  void markHeldByInstrument();
+  /// While the returned token lives, changes in the window are not sent; one held back then
+  /// leaves the instrument's bank behind the window's, so it is no longer held.
+  std::shared_ptr<void> holdWindowSends();
+
  private:
   struct State;
   explicit BankStateManager(std::shared_ptr<State> state);

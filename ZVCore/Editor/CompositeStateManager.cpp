@@ -20,6 +20,9 @@ struct FanOut {
   std::vector<SynthPath> paths;
   std::shared_ptr<AnyMultiZevudedov> replacement;  // null for a push
   bool transmit = false;
+  /// For a push, the object as it is sent: a part it does not hold is not sent, whatever the
+  /// part's own manager still keeps from an object opened before.
+  std::shared_ptr<AnyMultiZevudedov> pushed;
   Duration wait{};
   Executor* executor = nullptr;
 
@@ -31,12 +34,21 @@ struct FanOut {
     job->executor->postAfter(job->wait, [job, index] { step(job, index + 1); });
   }
 
+  static bool holds(const AnyMultiZevudedov& object, const SynthPath& path) {
+    try {
+      return object.getZevudedov(path) != nullptr;
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+
   void deliver(const SynthDoc& doc, const SynthPath& path) const {
     auto manager = doc.sysexStateManager(path);
     if (!manager) return;
     auto patchManager = std::dynamic_pointer_cast<PatchStateManager>(manager);
     auto bankManager = std::dynamic_pointer_cast<BankStateManager>(manager);
     if (!replacement) {
+      if (pushed && !holds(*pushed, path)) return;
       if (patchManager) patchManager->patchChangesInput().onNext({PatchChange::push(), transmit});
       if (bankManager) bankManager->bankChangesInput().onNext({BankChange::push(), transmit});
       return;
@@ -86,7 +98,9 @@ struct CompositeStateManager::State {
   }
 
   void fanOut(std::shared_ptr<AnyMultiZevudedov> replacement, bool transmit) {
-    auto job = std::make_shared<const FanOut>(FanOut{document, trussPaths, std::move(replacement), transmit, wait, &mainExecutor});
+    auto pushed = replacement ? nullptr : clone(*multiSysex);
+    auto job = std::make_shared<const FanOut>(
+        FanOut{document, trussPaths, std::move(replacement), transmit, std::move(pushed), wait, &mainExecutor});
     mainExecutor.post([job] { FanOut::step(job, 0); });
   }
 

@@ -56,7 +56,10 @@ struct PatchStateManager::State : std::enable_shared_from_this<State> {
                      if (!c.patch) return;
                      closeGroup();
                      auto old = std::exchange(patch, clone(*c.patch));
-                     registerInverse(PatchChange::replace(std::move(old)), t);
+                     // Whatever brought the new patch (a fetch, a file, Init), putting the
+                     // old one back leaves the instrument playing something the window no
+                     // longer shows unless it is sent; so is putting the new one back.
+                     registerInverse(PatchChange::replace(std::move(old)), true);
                      publish(input.change, t);
                    },
                    [&](const PatchChange::NameChange& c) {

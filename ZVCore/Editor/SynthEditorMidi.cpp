@@ -319,6 +319,7 @@ void SynthEditor::storeFetched(const RxMidi::Status& status) {
       changePatch(*path, PatchChange::replace(std::move(patch)), false);
     } else if (auto bank = std::dynamic_pointer_cast<AnySysexPatchBank>(finished->object)) {
       changeBank(*path, BankChange::replace(std::move(bank)), false);
+      if (auto manager = stateManager<BankStateManager>(*path)) manager->markHeldByInstrument();
     } else if (auto multi = std::dynamic_pointer_cast<AnyMultiZevudedov>(finished->object)) {
       if (auto manager = stateManager<CompositeStateManager>(*path)) manager->input().onNext({MultiSysexChange::replace(std::move(multi)), false});
     }

@@ -10,7 +10,8 @@ namespace zv {
 /// One change pushed into a state manager, with whether it is to be sent to the instrument.
 /// The managers never read the flag; they carry it into their output, their undo steps and the
 /// changes they forward, so an undone or redone change is sent exactly when the change it
-/// reverses was.
+/// reverses was. A patch replaced as a whole is the exception: its undo and redo are always
+/// sent, since the instrument's patch must be what the window shows again.
 template <class C>
 struct StateInput {
   C change;

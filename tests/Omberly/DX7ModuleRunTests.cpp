@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
 #include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Editor/UndoManager.h"
 #include "ZVCore/Kernel/VirtualScheduler.h"
 #include "ZVCore/Midi/FakeMidiService.h"
 #include "ZVCore/Midi/RxMidiCommunicator.h"
@@ -90,6 +92,67 @@ TEST(DX7ModuleRun, FetchesEditsAndSendsTheVoice) {
   EXPECT_EQ(run.editor().parameter(voicePath, {op, i(0), level}), Omberly::DX7::Voice::patchTruss()->core.initBodyData[121])
       << "the edit is gone with the voice";
   for (int k = 0; k < 6; ++k) EXPECT_EQ(run.editor().getExtra(voicePath, {op, i(k), on}), 1) << k;
+}
+
+// Undo and redo of a fetched voice leave the instrument playing what the window shows.
+TEST(DX7ModuleRun, UndoAndRedoOfAFetchSendTheVoiceTheWindowShows) {
+  ModuleRun run(Omberly::DX7::moduleTruss());
+  const SynthPath voicePath{patch};
+  run.module->changePatch({global}, PatchChange::paramsChange(SynthPathInts{{{sp::channel}, 4}}), true);
+  run.play(200ms);
+
+  // The instrument's edit buffer holds MYPATCH; it answers a request on its own channel and
+  // takes a voice dump sent to it there.
+  const auto& truss = *Omberly::DX7::Voice::patchTruss();
+  Bytes body = truss.core.initBodyData;
+  const std::string name = "MYPATCH   ";
+  std::copy(name.begin(), name.end(), body.begin() + 145);
+  body[134] = 21;
+  const Bytes myPatch = truss.fileData(body);
+  Bytes held = myPatch;
+  int foreign = 0;
+  run.instrument = [&](const Bytes& message) -> std::vector<Bytes> {
+    if (message.size() < 4 || message[1] != 0x43) return {};
+    if ((message[2] & 0x0F) != 4) {
+      ++foreign;
+      return {};
+    }
+    if (message == Bytes{0xF0, 0x43, 0x24, 0x00, 0xF7}) {
+      Bytes answer = held;
+      answer[2] = 0x04;
+      return {answer};
+    }
+    if (message[2] == 0x04 && message[3] == 0x00 && message.size() == myPatch.size()) {
+      held = message;
+      held[2] = 0x00;
+    }
+    return {};
+  };
+  // The file form of the window's voice, as the instrument keeps it (channel 0 in its header).
+  const auto shown = [&] {
+    Bytes data = run.editor().patch(voicePath)->fileData();
+    data[2] = 0x00;
+    return data;
+  };
+
+  run.editor().fetch(voicePath);
+  run.play();
+  ASSERT_EQ(run.editor().patch(voicePath)->name(), "MYPATCH");
+  EXPECT_EQ(held, myPatch) << "the fetch sent nothing back";
+
+  const auto undo = run.editor().undoManager(voicePath);
+  ASSERT_TRUE(undo);
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(undo->undo()) << round;
+    run.play();
+    EXPECT_EQ(run.editor().patch(voicePath)->name(), "INIT VOICE") << round;
+    EXPECT_EQ(held, shown()) << "undo, round " << round;
+    ASSERT_TRUE(undo->redo()) << round;
+    run.play();
+    EXPECT_EQ(run.editor().patch(voicePath)->name(), "MYPATCH") << round;
+    EXPECT_EQ(held, myPatch) << "redo, round " << round;
+  }
+  EXPECT_EQ(foreign, 0) << "every message went to the instrument's channel";
 }
 
 TEST(DX7ModuleRun, BankFetchNamesTheSlotsAndAnEditSendsTheWholeBank) {

@@ -15,6 +15,7 @@
 #include "Omberly/FS1R/FS1RPages.h"
 #include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Trusses/BackupTruss.h"
+#include "ZVAPI/Trusses/FullRefTruss.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
@@ -23,6 +24,7 @@
 #include "ZVAPI/Vocabulary/SynthPathItem.h"
 #include "ZVCore/Editor/CompositeStateManager.h"
 #include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/Modules/SynthModule.h"
 
 // Names of this file stay its own where test files are compiled together.
@@ -171,6 +173,72 @@ TEST(FS1RModuleRun, FetchesThePerformanceAndSendsAPartEdit) {
   run.play(500ms, 1ms);
   // Part 2's parameter 24, as its two data bytes.
   EXPECT_EQ(run.sent(from), (std::vector<Bytes>{{0xF0, 0x43, 0x10, 0x5E, 0x31, 0x00, 0x18, 0x00, 0x46, 0xF7}}));
+}
+
+// A full performance opened after one with a formant sequence, itself without one (a
+// performance and its four voices, as the instrument dumps them), holds none, and its Send
+// sends only the five messages it holds: no formant sequence left from the file before.
+TEST(FS1RModuleRun, AFullPerformanceSendsOnlyThePartsItHolds) {
+  OmberlyFixtures::ModuleRun run(FS1R::Module::truss(), "6A1D3C8B-2E4F-4B9C-8D7E-1F2A3B4C5D6E", synthId);
+  const SynthPath full{extra, perf};
+  const auto manager = run.editor().stateManager<CompositeStateManager>(full);
+  ASSERT_TRUE(manager);
+  const auto& truss = FS1R::fullPerfTruss();
+  const auto split = [](const Bytes& data) {
+    std::vector<Bytes> out;
+    for (std::uint8_t byte : data) {
+      if (byte == 0xF0 || out.empty()) out.push_back({});
+      out.back().push_back(byte);
+    }
+    return out;
+  };
+  const auto byAddress = [](const std::vector<Bytes>& messages) {
+    std::vector<int> out;
+    // The dumps of the object's parts by address; the parameter changes and the system block
+    // that a new performance brings aside.
+    for (const Bytes& m : messages) {
+      if (m.size() > 20 && m[6] >= 0x10) out.push_back(m[6]);
+    }
+    return out;
+  };
+
+  // The full object's own writer, over each part's initial data.
+  FullRefTruss::Body parts;
+  const auto map = truss->trussMap(MidiMessages{});
+  ASSERT_TRUE(map);
+  for (const auto& [path, partTruss] : *map) parts.insert_or_assign(path, partTruss->initSysexBodyData());
+  const Bytes withFseq = truss->fileData(SysexBodyData::multiSysex(parts));
+  ASSERT_EQ(byAddress(split(withFseq)), (std::vector<int>{0x10, 0x40, 0x41, 0x42, 0x43, 0x60}));
+  Bytes withoutFseq;
+  for (const Bytes& m : split(withFseq)) {
+    if (m[6] != 0x60) withoutFseq.insert(withoutFseq.end(), m.begin(), m.end());
+  }
+  auto first = std::dynamic_pointer_cast<AnyMultiZevudedov>(createZevudedov(truss, withFseq));
+  auto second = std::dynamic_pointer_cast<AnyMultiZevudedov>(createZevudedov(truss, withoutFseq));
+  ASSERT_TRUE(first && second);
+
+  auto from = run.mark();
+  manager->input().onNext({MultiSysexChange::replace(first), true});
+  run.play();
+  EXPECT_EQ(byAddress(run.sent(from)), (std::vector<int>{0x10, 0x40, 0x41, 0x42, 0x43, 0x60}));
+
+  from = run.mark();
+  manager->input().onNext({MultiSysexChange::replace(second), true});
+  run.play();
+  EXPECT_EQ(byAddress(run.sent(from)), (std::vector<int>{0x10, 0x40, 0x41, 0x42, 0x43}));
+  const auto holdsFseq = [&] {
+    try {
+      return manager->multiSysex()->getZevudedov({fseq}) != nullptr;
+    } catch (const std::exception&) {
+      return false;
+    }
+  };
+  EXPECT_FALSE(holdsFseq()) << "the window holds a formant sequence the file has not";
+
+  from = run.mark();
+  manager->input().onNext({MultiSysexChange::push(), true});
+  run.play();
+  EXPECT_EQ(byAddress(run.sent(from)), (std::vector<int>{0x10, 0x40, 0x41, 0x42, 0x43})) << "Send sent what the window does not hold";
 }
 
 TEST(FS1RModuleRun, ANewDeviceNumberIsSentWhereTheInstrumentListensAndUsedAfterwards) {

@@ -188,9 +188,12 @@ TEST(PatchStateManager, ReplaceNameNoopAndPush) {
   EXPECT_TRUE(f.out.last().transmit);  // the name change's flag
   f.undo->undo();
   EXPECT_EQ(f.manager->patch()->fileData(), original->fileData());
-  EXPECT_FALSE(f.out.last().transmit);  // the replace's flag
+  // The replace was not sent (a fetch, say), but putting a whole patch back always is: the
+  // instrument plays what the window shows again. So is its redo.
+  EXPECT_TRUE(f.out.last().transmit);
   f.undo->redo();
   EXPECT_EQ(f.manager->patch()->name(), "REPLACED");
+  EXPECT_TRUE(f.out.last().transmit);
 }
 
 TEST(PatchStateManager, EditingWhatItPublishesChangesNothingInside) {

@@ -12,12 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "Drell/DW8000/DW8000.h"
 #include "LibraryWindows.h"
+#include "Omberly/DX7/DX7.h"
 #include "Omberly/DX7/TX802.h"
 #include "Omberly/Op4/Op4.h"
+#include "Screenshot.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/TrussExtensions.h"
+#include "ZVCore/Editor/UndoManager.h"
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/UI/Librarian/BankController.h"
 #include "ZVCore/UI/Windows/CollectionWindows.h"
@@ -130,6 +134,131 @@ TEST(PreviewLoad, LoadPutsTheBankIntoTheWindowAndSendSendsItAfterAsking) {
     auto sentBank = std::dynamic_pointer_cast<AnySysexPatchBank>(createZevudedov(file->anyTruss(), out));
     ASSERT_TRUE(sentBank);
     EXPECT_EQ(names(*sentBank), loaded);
+    window.window()->close();
+  }
+}
+
+// A bank the instrument was never given keeps its grid's changes to itself until Send; once
+// sent, a change goes out as the model takes it (the whole bank, or the slots changed), but
+// never while the question whether to overwrite the instrument's bank is open.
+TEST(PreviewLoad, GridChangesOfABankTheInstrumentLacksWaitForSend) {
+  struct Case {
+    const char* model;
+    std::shared_ptr<const BasicModuleTruss> truss;
+    bool whole;
+  };
+  const Case cases[] = {
+      {"TX7", Omberly::TX7::moduleTruss(), true},
+      {"DW-8000", Drell::DW8K::moduleTruss(), false},
+  };
+  const SynthPath path{sp::bank};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model);
+    LibraryWindows w(c.truss);
+    auto& window = w.window(path);
+    auto* grid = dynamic_cast<BankEditorController*>(gridOf(window));
+    ASSERT_TRUE(grid);
+    SynthEditor& editor = w.run.editor();
+    // A drag from one slot of the grid onto another: a swap.
+    const auto swap = [&](int from, int to) {
+      grid->dragBegan({from, 0});
+      auto drag = grid->dragData({from, 0});
+      ASSERT_TRUE(drag);
+      EXPECT_TRUE(grid->dropped(*drag, grid->collectionView(), {to, 0}, DropOperation::on));
+      w.run.play(2000ms);
+    };
+    const auto bytesSince = [&](std::size_t from) {
+      Bytes out;
+      for (const Bytes& message : w.run.sent(from)) out.insert(out.end(), message.begin(), message.end());
+      return out;
+    };
+    const auto answer = [&](QMessageBox* question, QMessageBox::ButtonRole role) {
+      for (QAbstractButton* button : question->buttons()) {
+        if (question->buttonRole(button) == role) return button->click();
+      }
+      ADD_FAILURE() << "no button of role " << role;
+    };
+
+    auto file = std::dynamic_pointer_cast<AnySysexPatchBank>(createZevudedov(editor.bank(path)->anyTruss()));
+    // Each slot told apart by its name, or where voices have none (the DW-8000) its cutoff.
+    for (int k = 0; k < file->patchCount(); ++k) {
+      auto voice = file->patch(k);
+      voice->setName("FILE " + std::to_string(k + 1));
+      voice->setValue({sp::cutoff}, 10 + k);
+      file->setPatch(k, voice);
+    }
+    const auto tag = [](const AnySysexPatch& voice) {
+      const auto cutoff = voice.value({sp::cutoff});
+      return cutoff ? std::to_string(*cutoff) : voice.name();
+    };
+    const auto slot = [&](int k) { return tag(*editor.bank(path)->patch(k)); };
+    ASSERT_TRUE(w.choose(window, *file, "file"));
+    const auto quiet = w.run.mark();
+    clickLoad(window.presentedPreviewer());
+    w.run.play(2000ms);
+
+    // Neither a swap, nor a patch dropped from elsewhere, nor their undo reaches the instrument.
+    swap(0, 1);
+    auto stranger = editor.bank(path)->patch(5);
+    stranger->setName("STRANGER");
+    stranger->setValue({sp::cutoff}, 63);
+    auto drag = zevudedovPasteboardItem(*stranger);
+    ASSERT_TRUE(drag);
+    EXPECT_TRUE(grid->dropped(*drag, nullptr, {3, 0}, DropOperation::on));
+    w.run.play(2000ms);
+    EXPECT_EQ(slot(0), tag(*file->patch(1)));
+    EXPECT_EQ(slot(1), tag(*file->patch(0)));
+    EXPECT_EQ(slot(3), tag(*stranger));
+    ASSERT_TRUE(editor.undoManager(path)->undo());
+    w.run.play(2000ms);
+    EXPECT_EQ(slot(3), tag(*file->patch(3)));
+    EXPECT_TRUE(w.run.sent(quiet).empty()) << "a change of a bank the instrument lacks was sent";
+    saveScreenshot(*window.window(), std::string("bank-window-unsent-swap-") + c.model);
+
+    // Asked whether to send it, nothing goes while the question is open, a swap included.
+    window.send();
+    QMessageBox* question = window.presentedAlert();
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->text().toStdString(), overwriteBankTitle);
+    swap(2, 3);
+    EXPECT_TRUE(w.run.sent(quiet).empty()) << "sent while the question was open";
+    auto from = w.run.mark();
+    answer(question, QMessageBox::AcceptRole);
+    w.run.play(20000ms);
+    auto sentBank = std::dynamic_pointer_cast<AnySysexPatchBank>(createZevudedov(file->anyTruss(), bytesSince(from)));
+    ASSERT_TRUE(sentBank);
+    EXPECT_EQ(sentBank->fileData(), editor.bank(path)->fileData()) << "Send sends what the grid shows";
+
+    // Given the bank, the instrument takes a swap as it always did.
+    from = w.run.mark();
+    swap(4, 5);
+    const Bytes swapped = bytesSince(from);
+    ASSERT_FALSE(swapped.empty()) << "a swap of the sent bank stayed in the window";
+    if (c.whole) {
+      sentBank = std::dynamic_pointer_cast<AnySysexPatchBank>(createZevudedov(file->anyTruss(), swapped));
+      ASSERT_TRUE(sentBank);
+      EXPECT_EQ(swapped.size(), 4104u);
+      EXPECT_EQ(sentBank->fileData(), editor.bank(path)->fileData());
+    } else {
+      EXPECT_LT(swapped.size(), file->fileData().size() / 4) << "the two slots, not the bank";
+    }
+    // Its undo too: the instrument holds what the window shows.
+    from = w.run.mark();
+    ASSERT_TRUE(editor.undoManager(path)->undo());
+    w.run.play(2000ms);
+    EXPECT_FALSE(w.run.sent(from).empty()) << "the undo of a sent swap stayed in the window";
+
+    // A swap held back by a question that is then cancelled leaves the instrument's bank behind
+    // the window's: the next change waits for Send again.
+    window.send();
+    question = window.presentedAlert();
+    ASSERT_TRUE(question);
+    from = w.run.mark();
+    swap(6, 7);
+    answer(question, QMessageBox::RejectRole);
+    QApplication::processEvents();
+    swap(8, 9);
+    EXPECT_TRUE(w.run.sent(from).empty());
     window.window()->close();
   }
 }

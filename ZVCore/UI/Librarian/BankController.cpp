@@ -19,6 +19,7 @@
 #include "ZVAPI/Trusses/SysexTruss.h"
 #include "ZVAPI/Vocabulary/AnyZevudedov.h"
 #include "ZVAPI/Vocabulary/Console.h"
+#include "ZVCore/Editor/BankStateManager.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/Editor/Zevudedov.h"
@@ -528,7 +529,9 @@ bool BankEditorController::dropped(const QMimeData& drag, QObject* source, CellI
   const auto live = module();
   const auto path = synthPath();
   if (!live || !path || !live->synthEditor()) return false;
-  live->synthEditor()->changeBank(*path, *change, true);
+  const auto manager = live->synthEditor()->stateManager<BankStateManager>(*path);
+  if (!manager) return false;
+  manager->changeInWindow(*change);
   return true;
 }
 

@@ -1,8 +1,11 @@
 #include "ZVCore/UI/Windows/CollectionWindows.h"
 
+#include <QMessageBox>
+
 #include "ZVAPI/Trusses/BackupTruss.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVAPI/Vocabulary/AnyZevudedov.h"
+#include "ZVCore/Editor/BankStateManager.h"
 #include "ZVCore/Editor/CompositeStateManager.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Modules/SynthModule.h"
@@ -26,11 +29,11 @@ BankEditorWindowController::~BankEditorWindowController() {
 
 void BankEditorWindowController::replaceZevudedov(std::shared_ptr<AnyZevudedov> object) {
   QPointer<BankEditorWindowController> self(this);
-  presentConfirmAlert(overwriteBankTitle, overwriteBankMessage, [self, object] {
+  askBeforeOverwriting(presentConfirmAlert(overwriteBankTitle, overwriteBankMessage, [self, object] {
     auto bank = std::dynamic_pointer_cast<AnySysexPatchBank>(object);
     if (!bank || !self || !self->synthPath()) return;
     if (auto* editor = self->synthEditor()) editor->changeBank(*self->synthPath(), BankChange::replace(bank));
-  });
+  }));
 }
 
 void BankEditorWindowController::send() {
@@ -38,10 +41,19 @@ void BankEditorWindowController::send() {
   const auto path = synthPath();
   if (!path) return;
   QPointer<BankEditorWindowController> self(this);
-  presentConfirmAlert(overwriteBankTitle, overwriteBankMessage, [self, path = *path] {
+  askBeforeOverwriting(presentConfirmAlert(overwriteBankTitle, overwriteBankMessage, [self, path = *path] {
     if (!self) return;
     if (auto* editor = self->synthEditor()) editor->changeBank(path, BankChange::push());
-  });
+  }));
+}
+
+void BankEditorWindowController::askBeforeOverwriting(QMessageBox* question) {
+  auto* editor = synthEditor();
+  const auto manager = editor && synthPath() ? editor->stateManager<BankStateManager>(*synthPath()) : nullptr;
+  if (!question || !manager) return;
+  // Until the musician answers, no change of the grid goes out on its own: the answer decides.
+  auto hold = std::make_shared<std::shared_ptr<void>>(manager->holdWindowSends());
+  QObject::connect(question, &QDialog::finished, question, [hold](int) { hold->reset(); });
 }
 
 void BankEditorWindowController::zevudedovSelected(QObject* sender) {

@@ -44,6 +44,9 @@ class BankEditorWindowController : public EditorWindowController {
   void performAction(const std::string& action, QObject* sender) override;
 
  private:
+  /// Holds back the grid's changes while the question is open.
+  void askBeforeOverwriting(QMessageBox* question);
+
   QPointer<BankPreviewController> previewer_;
 };
 

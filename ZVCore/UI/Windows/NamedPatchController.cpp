@@ -6,6 +6,7 @@
 
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVAPI/Trusses/SysexTruss.h"
+#include "ZVCore/Editor/BankStateManager.h"
 #include "ZVCore/Editor/CompositeStateManager.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Modules/SynthModule.h"
@@ -116,7 +117,10 @@ void NamedPatchController::applyName(const std::string& name, bool transmit) {
   if (dynamic_cast<const PatchTruss*>(truss.get())) {
     editor.changePatch(*path, PatchChange::nameChange({}, name), transmit);
   } else if (dynamic_cast<const BankTruss*>(truss.get())) {
-    editor.changeBank(*path, BankChange::nameChange(name), transmit);
+    // A bank's name reaches the instrument only as a change in the window would.
+    const auto manager = editor.stateManager<BankStateManager>(*path);
+    if (manager && transmit) manager->changeInWindow(BankChange::nameChange(name));
+    else editor.changeBank(*path, BankChange::nameChange(name), transmit);
   } else if (dynamic_cast<const MultiSysexTruss*>(truss.get())) {
     if (const auto manager = editor.stateManager<CompositeStateManager>(*path))
       manager->input().onNext({MultiSysexChange::nameChange(name), transmit});
