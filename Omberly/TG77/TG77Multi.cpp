@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Omberly/Rsrc.h"
+#include "Omberly/TG77/TG77BulkFile.h"
 #include "Omberly/TG77/TG77Fx.h"
 #include "ZVAPI/Midi/FromMidiFn.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
@@ -38,8 +39,26 @@ constexpr int coalesce = 8;
 /// The body of a dump, zeros where the data falls short.
 FromMidiFn<Bytes> bodyOf(int count) { return FromMidiFn<Bytes>::bt(T::bytesRange(bodyStart, bodyStart + count - 1)); }
 
-/// A bank entry's slot: bits 0-3 of its memory number.
-FromMidiFn<Bytes> slotOf() { return FromMidiFn<Bytes>::bt(T::byte(31) >> T::bits(0, 3)); }
+/// A bank entry's slot: bits 0-3 of its memory number; none for a dump of another kind, which a
+/// file of the instrument's whole memory holds beside the multis.
+FromMidiFn<Bytes> slotOf(std::string_view header) { return FromMidiFn<Bytes>::bt(slotOfPart(header, T::byte(31) >> T::bits(0, 3))); }
+
+const BulkPart& commonPart() {
+  static const BulkPart part{.header = commonHeader, .dumpSizes = {commonCount + 34}, .slots = multiCount};
+  return part;
+}
+
+const BulkPart& extraPart() {
+  static const BulkPart part{.header = extraHeader, .dumpSizes = {extraCount + 34}, .slots = multiCount};
+  return part;
+}
+
+/// The multis of a whole-memory dump. A TG77 multi takes the Multi Extra of each, or of none, as
+/// a multi of the common part alone opens; some of them would mix extras read with initial ones.
+bool bulkFileHoldsMultis(const Bytes& bytes, bool withExtra) {
+  if (!bulkFileHolds(bytes, commonPart())) return false;
+  return !withExtra || bulkPartCount(bytes, extraHeader) == 0 || bulkFileHolds(bytes, extraPart());
+}
 
 // The common part's dump and the Multi Extra's, as the multi and its bank hold them.
 SysexFileShape bothParts() {
@@ -76,9 +95,10 @@ const SingleBankRef& Common::bankTruss() {
       patchTruss(), multiCount,
       SomeBankTrussOptions<SinglePatchTruss>{
           .toMidi = ToMidiFn<BankBody>::basic(&Common::bankSlotToMidi),
-          .fromMidi = FromMidiFn<BankBody>::basic(patchTruss(), multiCount, slotOf()),
-          .valid = validBundleWithShape(ValidBundle::size(multiCount * (commonCount + 34)),
-                                        {.kinds = {dumpShape(commonHeader, commonCount)}, .messageCounts = {multiCount}}),
+          .fromMidi = FromMidiFn<BankBody>::basic(patchTruss(), multiCount, slotOf(commonHeader)),
+          .valid = withBulkFiles(validBundleWithShape(ValidBundle::size(multiCount * (commonCount + 34)),
+                                                      {.kinds = {dumpShape(commonHeader, commonCount)}, .messageCounts = {multiCount}}),
+                                 multiCount * (commonCount + 34), [](const Bytes& bytes) { return bulkFileHoldsMultis(bytes, false); }),
       });
   return truss;
 }
@@ -113,7 +133,7 @@ const SingleBankRef& Extra::bankTruss() {
       patchTruss(), multiCount,
       SomeBankTrussOptions<SinglePatchTruss>{
           .toMidi = ToMidiFn<BankBody>::basic(&Extra::bankSlotToMidi),
-          .fromMidi = FromMidiFn<BankBody>::basic(patchTruss(), multiCount, slotOf()),
+          .fromMidi = FromMidiFn<BankBody>::basic(patchTruss(), multiCount, slotOf(extraHeader)),
           .valid = validBundleWithShape(ValidBundle::size(multiCount * (extraCount + 34)),
                                         {.kinds = {dumpShape(extraHeader, extraCount)}, .messageCounts = {multiCount}}),
       });
@@ -153,12 +173,13 @@ const MultiBankRef& bankTruss() {
       SomeBankTrussOptions<MultiPatchTruss>{
           .toMidi = ToMidiFn<MultiBankBody>::concat(bankMap()),
           .fromMidi = FromMidiFn<MultiBankBody>::fromSorting(bankMap()),
-          .valid = validBundleWithShape(ValidBundle::size(multiCount * (commonCount + extraCount + 68)),
-                                        [] {
-                                          auto shape = bothParts();
-                                          shape.messageCounts = {2 * multiCount};
-                                          return shape;
-                                        }()),
+          .valid = withBulkFiles(validBundleWithShape(ValidBundle::size(multiCount * (commonCount + extraCount + 68)),
+                                                      [] {
+                                                        auto shape = bothParts();
+                                                        shape.messageCounts = {2 * multiCount};
+                                                        return shape;
+                                                      }()),
+                                 multiCount * (commonCount + 34), [](const Bytes& bytes) { return bulkFileHoldsMultis(bytes, true); }),
       });
   return truss;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Omberly/Rsrc.h"
+#include "Omberly/TG77/TG77BulkFile.h"
 #include "Omberly/TG77/TG77Multi.h"
 #include "Omberly/TG77/TG77ParmRecords.h"
 #include "ZVAPI/Midi/FromMidiFn.h"
@@ -90,7 +91,14 @@ const ToMidiFn<MultiBody>& bankToMidi() {
   return fn;
 }
 
-FromMidiFn<Bytes> panSlotOf() { return FromMidiFn<Bytes>::bt(T::byte(31) >> T::bits(0, 5)); }
+/// A pan's slot; none for a dump of another kind, which a file of the instrument's whole memory
+/// holds beside the pans.
+FromMidiFn<Bytes> panSlotOf() { return FromMidiFn<Bytes>::bt(slotOfPart(Pan::header, T::byte(31) >> T::bits(0, 5))); }
+
+bool bulkFileHoldsPans(const Bytes& bytes) {
+  static const BulkPart pans{.header = Pan::header, .dumpSizes = {bodyCount + 34}, .slots = panBankSize};
+  return bulkFileHolds(bytes, pans);
+}
 
 // The 32 pans, each its own dump.
 ValidBundle panBankValidity() {
@@ -129,7 +137,7 @@ const MultiTrussRef& Pan::bankTruss() {
         MultiPatchTrussOptions{
             .fromMidi = FromMidiFn<MultiBody>::bankLike(patchTruss(), panBankSize, panSlotOf(), SynthPath{}),
             .toMidi = bankToMidi(),
-            .valid = panBankValidity(),
+            .valid = withBulkFiles(panBankValidity(), panBankSize * (bodyCount + 34), &bulkFileHoldsPans),
         });
   }();
   return truss;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Omberly/Rsrc.h"
+#include "Omberly/TG77/TG77BulkFile.h"
 #include "Omberly/TG77/TG77Multi.h"
 #include "ZVAPI/Midi/FromMidiFn.h"
 #include "ZVAPI/Parameters/Parm.h"
@@ -34,6 +35,12 @@ OptionMap numbered(int first, int last, int offset) {
   OptionMap out;
   for (int k = first; k <= last; ++k) out.emplace(k, std::to_string(k + offset));
   return out;
+}
+
+/// The system block of a whole-memory dump: one dump, of the system's length.
+bool bulkFileHoldsSystem(const Bytes& bytes) {
+  static const BulkPart system{.header = header, .dumpSizes = {bodyCount + 34}};
+  return bulkFileHolds(bytes, system);
 }
 
 }  // namespace
@@ -72,12 +79,15 @@ const SingleTrussRef& patchTruss() {
   static const auto truss = std::make_shared<const SinglePatchTruss>(
       "System", parms(),
       SinglePatchTrussOptions{
-          .fromMidi = FromMidiFn<Bytes>::bt(T::bytesRange(32, 32 + bodyCount - 1)),
+          .fromMidi = FromMidiFn<Bytes>::fn([](const MidiMessages& messages) {
+            static const T body = T::bytesRange(32, 32 + bodyCount - 1);
+            return body.call(joinedBytes(bulkPartMessages(messages, header)), nullptr);
+          }),
           .toMidi = editBufferDump(header),
           // Two greeting lines and no name of the data's own.
           .names = SynthPathMap<NamePackIso>{{SynthPath{hi}, NamePackIso::basic({0, 20})}, {SynthPath{lo}, NamePackIso::basic({20, 40})}},
           .initURL = Rsrc::syx("tg77-system"),
-          .valid = oneDumpValidity(header, bodyCount),
+          .valid = withBulkFiles(oneDumpValidity(header, bodyCount), bodyCount + 34, &bulkFileHoldsSystem),
       });
   return truss;
 }

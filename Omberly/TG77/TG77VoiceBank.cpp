@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Omberly/TG77/TG77BulkFile.h"
 #include "Omberly/TG77/TG77Voice.h"
 #include "ZVAPI/Midi/FromMidiFn.h"
 #include "ZVAPI/Midi/SysexParser.h"
@@ -23,6 +24,13 @@ constexpr int smallestBank = 64 * 221;
 // A changed slot is written into the instrument's memory, which takes its time.
 constexpr int slotPause = 100;
 constexpr int throttle = 10;
+const std::string_view bulkVoiceHeader = "LM  8101VC";
+
+/// The voices of a whole-memory dump: a dump to each of the 64 slots, of a voice mode's length.
+bool bulkFileHoldsVoices(const Bytes& bytes) {
+  static const BulkPart voices{.header = bulkVoiceHeader, .dumpSizes = {voiceDumpSizes.begin(), voiceDumpSizes.end()}, .slots = voiceCount};
+  return bulkFileHolds(bytes, voices);
+}
 
 /// Messages with their slot in byte 31. An edit-buffer dump (byte 30 = 7F) carries no slot of
 /// its own and takes the one it arrived at, rather than the slot its 30 would name.
@@ -61,9 +69,11 @@ const SingleBankRef& voiceBankTruss() {
         voicePatchTruss(), voiceCount,
         SomeBankTrussOptions<SinglePatchTruss>{
             .toMidi = ToMidiFn<BankBody>::basic(&voiceBankSlotToMidi),
-            .fromMidi = FromMidiFn<BankBody>::fn([reader](const MidiMessages& messages) { return reader.call(slotted(messages)); }),
-            .valid = ValidBundle{ValidSizeFn::fn([](int n) { return n >= smallestBank; }), ValidDataFn::fn(&voiceBankValidData),
-                                 ValidDataFn::fn(&voiceBankValidData)},
+            .fromMidi = FromMidiFn<BankBody>::fn(
+                [reader](const MidiMessages& messages) { return reader.call(slotted(bulkPartMessages(messages, bulkVoiceHeader))); }),
+            .valid = withBulkFiles(ValidBundle{ValidSizeFn::fn([](int n) { return n >= smallestBank; }),
+                                               ValidDataFn::fn(&voiceBankValidData), ValidDataFn::fn(&voiceBankValidData)},
+                                   smallestBank, &bulkFileHoldsVoices),
         });
   }();
   return truss;
