@@ -216,6 +216,7 @@ void RxMidiCommunicator::runNext() {
                  [&](const Subcommand::BeginFetch& b) {
                    fetchHandler_ = makeFetchHandler(b.command);
                    fetchPatience_ = b.command.asksNothing() ? manualDumpPatience : replyPatience;
+                   answerBegun_ = false;
                    advance();
                  },
                  [&](const Subcommand::AwaitMsg& a) {
@@ -239,7 +240,8 @@ void RxMidiCommunicator::beginAwait(const Subcommand::AwaitMsg& step) {
   if (fetchHandler_) fetchHandler_->resetAwaited();
   stepShare_ = step.intent ? std::max(0, step.intent->count()) : 0;
   stepCredited_ = 0;
-  armReplyTimer(stepShare_);
+  // An instrument that is there begins its answer within the patience, whatever it is to send.
+  armReplyTimer(answerBegun_ ? stepShare_ : 0);
 }
 
 void RxMidiCommunicator::runEndFetch(const Subcommand::EndFetch& step, bool started) {
@@ -442,6 +444,7 @@ void RxMidiCommunicator::handleIncoming(const MidiMessage& message) {
   }
 
   if (fetchHandler_) fetchHandler_->append(*bytes);
+  answerBegun_ = true;
   // The count shows the awaited replies, each at most as large as it was awaited: what comes
   // beyond them stays in the data, but the sheet never counts past its total.
   if (await) {

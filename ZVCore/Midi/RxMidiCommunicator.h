@@ -26,9 +26,11 @@ class ThreadExecutor;
 /// sender reports its bytes gone; a fetch collects incoming sysex through a fetch handler until
 /// its truss finds the data complete. Everything is reported on `status` and `busy`.
 ///
-/// No fetch waits forever. An awaited reply may keep silent for `replyPatience`, and then take
-/// the time the bytes it still awaits need at MIDI speed; every message it brings starts that
-/// time again. A dump the musician has to start on the instrument gets `manualDumpPatience`.
+/// No fetch waits forever. The instrument has `replyPatience` to begin its answer, however
+/// large the answer is: one that is not there is known as soon for a bank as for a patch. Once
+/// the answer has begun, an awaited reply may keep silent for `replyPatience` and then take the
+/// time the bytes it still awaits need at MIDI speed; every message it brings starts that time
+/// again. A dump the musician has to start on the instrument gets `manualDumpPatience` to begin.
 /// When the time runs out the fetch ends as `failed`, with a reason that says what came, and
 /// whatever was queued behind it runs on. After its last request a fetch that has no result
 /// waits `latePatience` more for the rest of a reply longer than it was awaited; what has come
@@ -161,6 +163,8 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   std::optional<RxMidi::Command> finishedEarly_;
   /// How long the fetch in progress waits for a silent instrument.
   Duration fetchPatience_ = replyPatience;
+  /// Whether any of the fetch's answer has come: until then its wait does not grow with its size.
+  bool answerBegun_ = false;
   /// The time of the step at the front; every arming and disarming makes the last one stale.
   Disposable replyTimer_;
   std::int64_t replyToken_ = 0;

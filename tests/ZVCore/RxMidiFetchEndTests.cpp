@@ -116,8 +116,8 @@ TEST_F(FetchEndFixture, ASilentInstrumentEndsTheFetchAndWhatWaitedBehindItRuns) 
   give(fetchOf({FetchCommand::requestMsg(requestOf(3), FetchIntent::eq(8))}, voiceTruss()));
   give(Command::sendMsg(sysexOf(10)));
 
-  // The first reply may keep silent for the patience and the time its 16 bytes take on the wire.
-  const Duration first = RxMidiCommunicator::replyPatience + wire(16);
+  // The instrument has the patience to begin its answer, whatever it is to send.
+  const Duration first = RxMidiCommunicator::replyPatience;
   scheduler.advanceBy(first - 1ms);
   EXPECT_TRUE(ends().empty());
   scheduler.advanceBy(1ms);
@@ -132,6 +132,48 @@ TEST_F(FetchEndFixture, ASilentInstrumentEndsTheFetchAndWhatWaitedBehindItRuns) 
   EXPECT_EQ(ends(), (Strings{"failed: No reply came from the instrument.", "nufinished NEXT 0", "nufinished - 0"}));
   EXPECT_EQ(sent, (std::vector<std::size_t>{4, 4, 10}));
   EXPECT_FALSE(busy);
+}
+
+// An instrument that is not there is known as soon for a large bank as for a patch, whether the
+// bank is asked for in one request or slot by slot: the wait for an answer to begin does not grow
+// with what the answer would carry. Once it has begun, each pause may take the patience and the
+// time the bytes still awaited need on the wire.
+TEST_F(FetchEndFixture, ASilentInstrumentEndsABankFetchOnePatienceAfterTheFirstRequest) {
+  struct Case {
+    std::string what;
+    std::vector<FetchCommand> steps;
+  };
+  std::vector<FetchCommand> bySlot;
+  for (int slot = 0; slot < 128; ++slot)
+    bySlot.push_back(FetchCommand::requestMsg(requestOf(static_cast<std::uint8_t>(slot)), FetchIntent::eq(643)));
+  const std::vector<Case> cases = {
+      {"one request for 82304 bytes", {FetchCommand::requestMsg(requestOf(1), FetchIntent::eq(82304))}},
+      {"one request for at least 34176 bytes", {FetchCommand::requestMsg(requestOf(1), FetchIntent::gtEq(34176))}},
+      {"128 requests of 643 bytes", bySlot},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    seen.clear();
+    sent.clear();
+    const Duration start = scheduler.elapsed();
+    give(fetchOf(c.steps, voiceBank(128)));
+    scheduler.advanceBy(RxMidiCommunicator::replyPatience - 1ms);
+    EXPECT_TRUE(ends().empty());
+    scheduler.advanceBy(1ms);
+    EXPECT_EQ(failedAt() - start, RxMidiCommunicator::replyPatience);
+    EXPECT_EQ(ends(), (Strings{"failed: No reply came from the instrument."}));
+    EXPECT_EQ(sent, (std::vector<std::size_t>{4})) << "no request after the one that got no answer";
+    EXPECT_FALSE(busy);
+  }
+
+  // Begun, the answer of one large request may pause for the patience and what it still carries.
+  seen.clear();
+  give(fetchOf({FetchCommand::requestMsg(requestOf(1), FetchIntent::eq(82304))}, voiceBank(128)));
+  scheduler.advanceBy(4s);
+  receive(smallMessage("A", 1));
+  const Duration begun = scheduler.elapsed();
+  scheduler.advanceBy(60s);
+  EXPECT_EQ(failedAt(), begun + RxMidiCommunicator::replyPatience + wire(82304 - 8));
 }
 
 TEST_F(FetchEndFixture, AReplyThatStopsShortEndsAPatienceAfterItsLastMessageSayingWhatCame) {

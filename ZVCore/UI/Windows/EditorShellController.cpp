@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSettings>
+#include <QShortcut>
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -87,6 +88,14 @@ void EditorShellController::viewDidLoad() {
   }
   split->setCollapsible(0, true);
   if (editor_) split->addWidget(editor_->view());
+  // Escape cancels the window's fetch from the moment its request goes, before its sheet is
+  // there to take the key: a musician who asked by mistake does not wait for it.
+  escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), split);
+  escape_->setContext(Qt::WindowShortcut);
+  escape_->setEnabled(following_ && current_ && current_->isFetch());
+  QObject::connect(escape_, &QShortcut::activated, this, [self = QPointer<EditorShellController>(this)] {
+    if (self) self->cancelCommand();
+  });
   configBrowser();
 }
 
@@ -284,6 +293,8 @@ void EditorShellController::commandStarted(const RxMidi::Status& started, const 
   // A fetch is the window's whose data it brings. A send names no window: it is shown where the
   // musician works when its sheet is due.
   following_ = command.isFetch() ? holdsWindow(command) : true;
+  cancelAsked_ = false;
+  if (escape_) escape_->setEnabled(following_ && command.isFetch());
   if (!following_) return;
   if (command.isFetch()) unreadFailure_.reset();
   progressTimer_.dispose();
@@ -313,6 +324,7 @@ void EditorShellController::forward(const RxMidi::Status& status) {
 
 void EditorShellController::commandEnded() {
   following_ = false;
+  if (escape_) escape_->setEnabled(false);
   sheetFollows_ = false;
   current_.reset();
   lastProgress_.reset();
@@ -387,6 +399,8 @@ MidiCommViewController* EditorShellController::presentSheet(bool holds) {
     if (self && self->sheet_) self->sheet_->cancel();
   });
   auto* layout = new QVBoxLayout(dialog);
+  // The sheet's one size is the dialog's: nothing the command reports moves its button.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
   auto* sheet = new MidiCommViewController(dialog);
   layout->addWidget(sheet);
   sheet->setCancel([self = QPointer<EditorShellController>(this)] {
@@ -401,7 +415,9 @@ MidiCommViewController* EditorShellController::presentSheet(bool holds) {
 }
 
 void EditorShellController::cancelCommand() {
-  if (!following_ || !module_ || !module_->synthEditor()) return;
+  // Once: a second cancel before the runner has said so would stop the command after it.
+  if (!following_ || cancelAsked_ || !module_ || !module_->synthEditor()) return;
+  cancelAsked_ = true;
   module_->synthEditor()->cancel();
 }
 

@@ -17,6 +17,7 @@
 #include "ZVCore/UI/ViewController.h"
 
 class QKeyEvent;
+class QShortcut;
 class QSplitter;
 class QWidget;
 
@@ -152,6 +153,10 @@ class EditorShellController : public ViewController, public ActionResponder {
   /// cancel, which name no command, too.
   std::optional<RxMidi::Command> current_;
   bool following_ = false;
+  /// The command followed has been asked to stop.
+  bool cancelAsked_ = false;
+  /// Escape in the window, while the command followed is this window's fetch.
+  QPointer<QShortcut> escape_;
   /// Whether the sheet shown follows that command: the end of the one before stays its time.
   bool sheetFollows_ = false;
   /// Whether the sheet shown is a fetch's, which holds its window while the musician is in it.

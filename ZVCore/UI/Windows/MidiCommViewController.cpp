@@ -4,8 +4,10 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/UI/ZVLabel.h"
@@ -16,10 +18,14 @@ namespace {
 
 // Tenths of a percent, so that a bar standing at 12.5 is drawn where it stands.
 constexpr int kBarSteps = 1000;
-// The width a failure's reason wraps at, and the most lines it is given: reasons say what came
-// in a sentence or two, and one that ran on would push the buttons off the screen.
-constexpr int kDetailWidth = 440;
-constexpr int kDetailMaxLines = 16;
+// The sheet is laid out once, for the longest status and a failure's reason: it must not grow or
+// move when the fetch ends, for the musician's pointer is on its button then. The status takes a
+// line, two for a count too long for one; a reason says what came in a sentence or two, and one
+// that ran on scrolls in its room.
+constexpr int kTextWidth = 440;
+constexpr int kStatusSize = 13;
+constexpr int kStatusLines = 2;
+constexpr int kDetailLines = 4;
 
 std::string progressText(const RxMidi::Command& command, const RxMidi::Progress& p) {
   const std::string n = std::to_string(p.completed), m = std::to_string(p.total);
@@ -37,24 +43,38 @@ std::string progressText(const RxMidi::Command& command, const RxMidi::Progress&
 MidiCommViewController::MidiCommViewController(QWidget* parent)
     : QWidget(parent),
       statusLabel_(new ZVLabel(this)),
-      detailLabel_(new QLabel(this)),
+      detailArea_(new QScrollArea(this)),
+      detailLabel_(new QLabel),
       progressView_(new QProgressBar(this)),
       cancelButton_(new QPushButton(QStringLiteral("Cancel"), this)) {
-  QFont font = systemFont(13);
+  QFont font = systemFont(kStatusSize);
   font.setWeight(QFont::Medium);
   statusLabel_->setFont(font);
   statusLabel_->setTextAlignment(Qt::AlignCenter);
-  statusLabel_->setMinimumSize(360, 20);
+  // A count of many digits shrinks the line a little, then takes a second one: it is never cut.
+  statusLabel_->setAdjustsFontSizeToFitWidth(true);
+  statusLabel_->setMinimumScaleFactor(0.85);
+  statusLabel_->setMaximumLineCount(kStatusLines);
+  statusLabel_->setFixedSize(kTextWidth, static_cast<int>(std::ceil(kStatusLines * wrappedLineHeight(kStatusSize))) + 2);
   detailLabel_->setWordWrap(true);
   detailLabel_->setAlignment(Qt::AlignCenter);
   detailLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  detailLabel_->setFixedWidth(kDetailWidth);
   detailLabel_->hide();
+  detailArea_->setFrameShape(QFrame::NoFrame);
+  detailArea_->setWidgetResizable(true);
+  detailArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  detailArea_->viewport()->setAutoFillBackground(false);
+  detailArea_->setWidget(detailLabel_);
+  detailArea_->setFixedSize(kTextWidth, detailLabel_->fontMetrics().lineSpacing() * kDetailLines + 4);
   progressView_->setRange(0, kBarSteps);
   progressView_->setTextVisible(false);
+  // Return presses the button only once it is OK: a Return meant for the window must not stop
+  // the command. Escape cancels, as the window's sheet takes it.
+  cancelButton_->setAutoDefault(false);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(statusLabel_);
-  layout->addWidget(detailLabel_, 0, Qt::AlignHCenter);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  layout->addWidget(statusLabel_, 0, Qt::AlignHCenter);
+  layout->addWidget(detailArea_, 0, Qt::AlignHCenter);
   layout->addWidget(progressView_);
   layout->addWidget(cancelButton_, 0, Qt::AlignRight);
   QObject::connect(cancelButton_, &QPushButton::clicked, this, [this] { cancel(); });
@@ -127,29 +147,12 @@ void MidiCommViewController::setProgress(double percent) {
   progressView_->setValue(static_cast<int>(percent * kBarSteps / 100.0 + 0.5));
 }
 
-void MidiCommViewController::fitDetail() {
-  const int lines = detailLabel_->fontMetrics().lineSpacing() * kDetailMaxLines;
-  const int height = std::min(detailLabel_->heightForWidth(kDetailWidth),
-                              lines + detailLabel_->contentsMargins().top() + detailLabel_->contentsMargins().bottom());
-  detailLabel_->setFixedHeight(height);
-  // A sheet shown before the failure was sized for its status line alone, and its window would
-  // learn of the taller reason only after the bar had been drawn over it: both are laid out anew now.
-  layout()->invalidate();
-  layout()->activate();
-  updateGeometry();
-  QWidget* top = window();
-  if (top == this) return;
-  if (top->layout()) {
-    top->layout()->invalidate();
-    top->layout()->activate();
-  }
-  top->adjustSize();
-}
-
 void MidiCommViewController::updateStatusView() {
   const bool failure = holdsFailure();
   detailLabel_->setVisible(failure);
-  cancelButton_->setText(failure || showsEnd() ? QStringLiteral("OK") : QStringLiteral("Cancel"));
+  const bool ended = failure || showsEnd();
+  cancelButton_->setText(ended ? QStringLiteral("OK") : QStringLiteral("Cancel"));
+  cancelButton_->setDefault(ended);
   if (!latestStatus_) {
     statusLabel_->setText("Canceled.");
     return;
@@ -171,7 +174,6 @@ void MidiCommViewController::updateStatusView() {
           setProgress(0);
           statusLabel_->setText("Failed.");
           detailLabel_->setText(QString::fromStdString(k.reason));
-          if (holdsFailure()) fitDetail();
         } else if constexpr (std::is_same_v<K, RxMidi::Status::Canceled>) {
           statusLabel_->setText("Canceled.");
         }

@@ -13,6 +13,7 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 
 namespace zv {
 
@@ -22,10 +23,11 @@ class ZVLabel;
 /// The sheet that follows a running MIDI command of an editor: one line of status, a bar and
 /// a cancel button. Whoever presents it also dismisses it.
 ///
-/// The button cancels the command once; once the command has ended it is "OK" and dismisses
-/// the sheet. A fetch that fails with a reason leaves the sheet saying so below the status
-/// line, for as long as the musician needs to read it: the sheet stops following the editor,
-/// and keeps the reason however many lines it takes.
+/// The button cancels the command once; once the command has ended it is "OK", takes Return,
+/// and dismisses the sheet. A fetch that fails with a reason leaves the sheet saying so below
+/// the status line, for as long as the musician needs to read it: the sheet stops following the
+/// editor, and keeps the reason however many lines it takes. The sheet has one size from its
+/// first status to its last, room for the longest status and a reason included.
 class MidiCommViewController : public QWidget {
  public:
   explicit MidiCommViewController(QWidget* parent = nullptr);
@@ -67,10 +69,9 @@ class MidiCommViewController : public QWidget {
 
  private:
   void setProgress(double percent);
-  /// The reason takes the height its lines need at the sheet's width, and the sheet grows to it.
-  void fitDetail();
 
   ZVLabel* statusLabel_;
+  QScrollArea* detailArea_;
   QLabel* detailLabel_;
   QProgressBar* progressView_;
   QPushButton* cancelButton_;
