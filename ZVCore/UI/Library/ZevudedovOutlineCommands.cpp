@@ -225,7 +225,7 @@ void ZevudedovOutlineController::presentItemExists(const std::string& name) {
   alert->setIcon(QMessageBox::Information);
   alert->setText(QStringLiteral("Item Already Exists"));
   alert->setInformativeText(QString::fromStdString("An item with the name \"" + name +
-                                                   "\" already exists in this location. Please rename one of the them first, or "
+                                                   "\" already exists in this location. Please rename one of them first, or "
                                                    "choose a different location."));
   alert->addButton(QStringLiteral("Ok"), QMessageBox::AcceptRole);
   presentAlert(alert);
