@@ -354,6 +354,15 @@ TEST_F(Library, TheTrashIsMadeInTheUsersDataFolderWhenItIsMissing) {
     EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
   }
   EXPECT_TRUE(fs::is_empty(started)) << "the trash fell back to the working folder";
+
+  // Where it came from is written as in a URL, so that the desktop puts back a name that holds
+  // "%" where it was.
+  writeFile(folder / "Soft Pad 100%.syx", voiceFile("Soft"));
+  manager.check(folder / "Soft Pad 100%.syx");
+  manager.deleteItem(node({"Soft Pad 100%.syx"}));
+  EXPECT_EQ(readFile(data / "Trash" / "files" / "Soft Pad 100%.syx"), voiceFile("Soft"));
+  const std::string escaped = readFile(data / "Trash" / "info" / "Soft Pad 100%.syx.trashinfo");
+  EXPECT_NE(escaped.find("\nPath=" + folder.string() + "/Soft%20Pad%20100%25.syx\n"), std::string::npos) << escaped;
   EXPECT_TRUE(recorder.failures.empty());
 }
 

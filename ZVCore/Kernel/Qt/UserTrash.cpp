@@ -10,6 +10,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "ZVCore/Kernel/Qt/AtomicFile.h"
 #include "ZVCore/Kernel/Qt/QtPath.h"
 
 namespace zv {
@@ -36,6 +37,24 @@ bool makePrivateFolders(const std::filesystem::path& folder, std::string& cause)
   return true;
 }
 
+// The record of an item in the trash names where it came from escaped as in a URL, so that a
+// name with "%" in it is put back where it was; the system's trash writes some names as they
+// are. A record that cannot be mended is left as it is: the item is in the trash all the same.
+void escapeRecordedPath(const std::filesystem::path& inTrash, const std::filesystem::path& item) {
+  const auto record = inTrash.parent_path().parent_path() / "info" / (inTrash.filename().string() + ".trashinfo");
+  QFile in(qtPath(record));
+  if (!in.open(QIODevice::ReadOnly)) return;
+  const QByteArray text = in.readAll();
+  in.close();
+  const QByteArray raw = QByteArray::fromStdString(std::filesystem::absolute(item).lexically_normal().string());
+  const QByteArray escaped = raw.toPercentEncoding("/");
+  const QByteArray line = "\nPath=" + raw + "\n";
+  if (raw == escaped || !text.contains(line)) return;
+  QByteArray mended = text;
+  mended.replace(line, "\nPath=" + escaped + "\n");
+  replaceFileAtomically(record, std::string_view(mended.constData(), static_cast<std::size_t>(mended.size())));
+}
+
 }  // namespace
 
 std::optional<std::filesystem::path> moveToUserTrash(const std::filesystem::path& item, std::string& cause) {
@@ -55,7 +74,10 @@ std::optional<std::filesystem::path> moveToUserTrash(const std::filesystem::path
     return std::nullopt;
   }
   const QString where = file.fileName();
-  if (!where.isEmpty() && QFileInfo(where).isAbsolute()) return fromQtPath(where);
+  if (!where.isEmpty() && QFileInfo(where).isAbsolute()) {
+    escapeRecordedPath(fromQtPath(where), item);
+    return fromQtPath(where);
+  }
   // Moved, but not into a trash: brought back, so that the caller keeps it where it belongs.
   std::error_code error;
   std::filesystem::rename(fromQtPath(where), item, error);
