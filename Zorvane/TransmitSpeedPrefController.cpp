@@ -1,5 +1,4 @@
 #include "Zorvane/TransmitSpeedPrefController.h"
-#include "Zorvane/GeneralPreferencesController.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -15,6 +14,8 @@
 
 #include "ZVCore/Kernel/Executor.h"
 #include "ZVCore/Modules/ZVPrefsManager.h"
+#include "ZVCore/UI/NoticeBar.h"
+#include "Zorvane/GeneralPreferencesController.h"
 
 namespace Zorvane {
 
@@ -157,14 +158,34 @@ void TransmitSpeedPrefController::setChunk(QComboBox* sender) {
 }
 
 PrefsWindow::PrefsWindow(const TransmitSpeedPrefController::Options& options, const zv::PatchManager& patchManager)
-    : general_(new GeneralPreferencesController({.prefs = options.prefs, .patchManager = patchManager})),
+    : prefs_(options.prefs),
+      general_(new GeneralPreferencesController({.prefs = options.prefs, .patchManager = patchManager})),
       transmitSpeed_(new TransmitSpeedPrefController(options)) {
   setWindowTitle(QStringLiteral("Preferences"));
   auto* tabs = new QTabWidget(this);
   tabs->addTab(general_, QStringLiteral("General"));
   tabs->addTab(transmitSpeed_, QStringLiteral("MIDI Transmit Speed"));
-  setCentralWidget(tabs);
+  setCentralWidget(zv::NoticeBar::wrap(tabs, noticeBar_));
   resize(560, 320);
+  // The latest cause comes at once: a window opened while the preferences cannot be saved says
+  // so from the start.
+  QPointer<PrefsWindow> self(this);
+  prefs_.saveFailure()
+      .subscribe([self](const std::optional<std::string>& cause) {
+        if (self) self->showSaveFailure(cause);
+      })
+      .disposed(disposeBag_);
+}
+
+void PrefsWindow::showSaveFailure(const std::optional<std::string>& cause) {
+  if (!noticeBar_) return;
+  if (!cause) {
+    noticeBar_->clear(saveNoticeTopic);
+    return;
+  }
+  noticeBar_->say(saveNoticeTopic, *cause,
+                  "The preferences cannot be saved (" + *cause + "): " + (prefs_.folder() / "preferences.json").string() +
+                      ". The change is kept and saved as soon as the file can be written; quitting before then loses it.");
 }
 
 }  // namespace Zorvane

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <array>
 #include <optional>
+#include <string>
 
 #include "ZVCore/Kernel/Disposable.h"
 #include "ZVCore/Midi/ZVMidiEngine.h"
@@ -14,6 +15,7 @@ class QTableWidget;
 
 namespace zv {
 class Executor;
+class NoticeBar;
 class PatchManager;
 class ZVPrefsManager;
 }  // namespace zv
@@ -73,16 +75,25 @@ class TransmitSpeedPrefController : public QWidget {
   zv::DisposeBag disposeBag_;
 };
 
-/// The preferences window: its panes in tabs, the transmit speeds among them.
+/// The preferences window: its panes in tabs, the transmit speeds among them, below a bar that
+/// says when the preferences cannot be saved.
 class PrefsWindow : public QMainWindow {
  public:
   PrefsWindow(const TransmitSpeedPrefController::Options& options, const zv::PatchManager& patchManager);
   TransmitSpeedPrefController* transmitSpeed() const { return transmitSpeed_; }
   GeneralPreferencesController* general() const { return general_; }
+  zv::NoticeBar* noticeBar() const { return noticeBar_; }
+  /// The bar's topic of the preferences' saves.
+  static constexpr const char* saveNoticeTopic = "preferences";
 
  private:
+  void showSaveFailure(const std::optional<std::string>& cause);
+
+  zv::ZVPrefsManager& prefs_;
   GeneralPreferencesController* general_;
   TransmitSpeedPrefController* transmitSpeed_;
+  zv::NoticeBar* noticeBar_ = nullptr;
+  zv::DisposeBag disposeBag_;
 };
 
 }  // namespace Zorvane

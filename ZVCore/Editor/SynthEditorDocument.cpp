@@ -13,11 +13,17 @@
 #include "ZVCore/Editor/EditorStateFile.h"
 #include "ZVCore/Editor/PatchStateManager.h"
 #include "ZVCore/Editor/TrussExtensions.h"
+#include "ZVCore/Editor/Zevudedov.h"
 #include "ZVCore/Kernel/Observable.h"
 
 namespace zv {
 
 namespace {
+
+// The name of an object whose data holds none (a bank, a patch of a format without a name
+// field) beside its data, under its path's key and this: a key that names no path, which
+// programs that know nothing of it pass over.
+constexpr const char* nameKeySuffix = "#name";
 
 const std::string saveFailed = "Editor state save failed: ";
 
@@ -109,6 +115,10 @@ struct SynthEditorDocument::Saver : std::enable_shared_from_this<SynthEditorDocu
           madeOf = object;
         }
         entries.emplace(path.layoutKey(), data);
+        if (!keepsNameInData(*object)) {
+          const std::string name = object->name();
+          entries.emplace(path.layoutKey() + nameKeySuffix, Bytes(name.begin(), name.end()));
+        }
       }
     } catch (const std::exception& e) {
       failed(causeOf(e), last, false);
@@ -215,6 +225,9 @@ void SynthEditorDocument::build() {
       }
     }
     if (!object) object = createZevudedov(truss);
+    if (auto name = saved.find(key + nameKeySuffix); name != saved.end() && !keepsNameInData(*object)) {
+      object->setName(std::string(name->second.begin(), name->second.end()));
+    }
 
     if (isPatch) {
       auto patch = std::dynamic_pointer_cast<AnySysexPatch>(object);

@@ -20,6 +20,7 @@
 #include "ZVCore/Editor/Zevudedov.h"
 #include "ZVCore/Kernel/Qt/AtomicFile.h"
 #include "ZVCore/Kernel/Qt/QtPath.h"
+#include "ZVCore/Kernel/Qt/UserTrash.h"
 
 namespace zv {
 
@@ -265,6 +266,7 @@ void ZevudedovOutlineManager::createFolder(URLTree& under) {
 std::string ZevudedovOutlineManager::rename(URLTree& item, const std::string& to) {
   const auto refuse = [&](const std::string& why) {
     print("Cannot rename " + quoted(item.path()) + " to " + quoted(to) + ": " + why);
+    if (delegate_) delegate_->didFailToRename(item.url(), to, why);
     return item.name();
   };
   if (to.empty() || to == "." || to == ".." || to.find('/') != std::string::npos || to.find('\0') != std::string::npos) {
@@ -316,9 +318,10 @@ void ZevudedovOutlineManager::deleteItem(URLTree& item) {
     print("Error moving to Trash: " + url.string() + ": the library folder itself");
     return;
   }
-  QFile file(qtPath(url));
-  if (!file.moveToTrash()) {
-    print("Error moving to Trash: " + url.string() + ": " + file.errorString().toStdString());
+  std::string cause;
+  if (!moveToUserTrash(url, cause)) {
+    print("Error moving to Trash: " + url.string() + ": " + cause);
+    if (delegate_) delegate_->didFailToTrash(url, cause);
     return;
   }
   removeChild(*parent, item.path());

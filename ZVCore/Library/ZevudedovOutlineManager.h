@@ -32,6 +32,10 @@ class ZevudedovOutlineManagerDelegate {
   virtual void didFailToWrite(const std::filesystem::path& /*file*/, const std::string& /*cause*/) {}
   /// A file of the library's own operations was written.
   virtual void didWrite(const std::filesystem::path& /*file*/) {}
+  /// An entry could not be renamed; it keeps its name.
+  virtual void didFailToRename(const std::filesystem::path& /*item*/, const std::string& /*to*/, const std::string& /*cause*/) {}
+  /// An entry could not be moved to the Trash; it stays where it was.
+  virtual void didFailToTrash(const std::filesystem::path& /*item*/, const std::string& /*cause*/) {}
 };
 
 /// Owns the index of one library folder and keeps it in step with the disk: lists folders on
@@ -103,9 +107,10 @@ class ZevudedovOutlineManager : public QObject {
   void createFolder(URLTree& under);
   /// Renames the entry on disk; the tree follows when the change is seen. Files of the section
   /// keep their extension, and a patch file's patch takes the new name too. Answers the node's
-  /// name as it is now.
+  /// name as it is now. A rename that cannot be done is told to the delegate.
   std::string rename(URLTree& item, const std::string& to);
-  /// Moves the entry to the Trash and takes it out of the tree.
+  /// Moves the entry to the user's Trash and takes it out of the tree. Where there is no
+  /// trash to take it, the entry stays, on the disk and in the tree, and the delegate is told.
   void deleteItem(URLTree& item);
 
  private:

@@ -4,11 +4,9 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageAuthenticationCode>
-#include <QStandardPaths>
 #include <QSysInfo>
 #include <QUuid>
 #include <system_error>
@@ -17,6 +15,7 @@
 #include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Kernel/Qt/QtPath.h"
 #include "ZVCore/Kernel/Qt/UnreadableFile.h"
+#include "ZVCore/Kernel/Qt/UserTrash.h"
 #include "ZVCore/Kernel/Subject.h"
 #include "ZVCore/Modules/LazyModuleProvider.h"
 #include "ZVCore/Modules/PatchManager.h"
@@ -28,8 +27,6 @@ namespace zv {
 namespace {
 
 constexpr const char* listSaveFailed = "Module list save failed: ";
-
-std::filesystem::path fromQtPath(const QString& path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
 
 std::string timeStamp() { return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toStdString(); }
 
@@ -251,27 +248,7 @@ std::optional<std::string> SynthModuleManager::computeDeviceId() {
 std::string SynthModuleManager::newUUID() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toStdString(); }
 
 std::optional<std::filesystem::path> SynthModuleManager::moveToTrash(const std::filesystem::path& item, std::string& cause) {
-  const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-  if (data.isEmpty()) {
-    cause = "no data folder for the trash";
-    return std::nullopt;
-  }
-  // Without its folder, the trash falls back to one in the working folder and still says yes.
-  if (!QDir().mkpath(data + QStringLiteral("/Trash/files"))) {
-    cause = "cannot make the trash folder in " + data.toStdString();
-    return std::nullopt;
-  }
-  QString where;
-  if (!QFile::moveToTrash(qtPath(item), &where)) {
-    cause = "the trash refused it";
-    return std::nullopt;
-  }
-  if (!where.isEmpty() && QFileInfo(where).isAbsolute()) return fromQtPath(where);
-  // Moved, but not into a trash: bring it back, so that the caller keeps it where it belongs.
-  std::error_code error;
-  std::filesystem::rename(fromQtPath(where), item, error);
-  cause = "the trash put it at " + where.toStdString() + (error ? " and it could not be brought back: " + error.message() : "");
-  return std::nullopt;
+  return moveToUserTrash(item, cause);
 }
 
 }  // namespace zv

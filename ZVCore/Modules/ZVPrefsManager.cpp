@@ -50,11 +50,17 @@ struct ZVPrefsManager::InternalAction {
 };
 
 // Writes the newest unsaved state, from the I/O executor or from a flush, one write at a time
-// and never an older state over a newer one.
-struct ZVPrefsManager::Saver {
-  explicit Saver(std::filesystem::path folder) : folder(std::move(folder)) {}
+// and never an older state over a newer one. A failed write leaves the state unsaved, and the
+// next attempt is scheduled on the I/O executor; a change tries at once, as ever.
+struct ZVPrefsManager::Saver : std::enable_shared_from_this<ZVPrefsManager::Saver> {
+  Saver(std::filesystem::path folder, Executor& main, Executor& io) : folder(std::move(folder)), main(main), io(io) {}
 
   const std::filesystem::path folder;
+  Executor& main;
+  Executor& io;
+  /// On the main executor: the cause of the last write while it failed.
+  const std::shared_ptr<BehaviorRelay<std::optional<std::string>>> failureOutput =
+      std::make_shared<BehaviorRelay<std::optional<std::string>>>(std::nullopt);
 
   std::mutex mutex;
   std::optional<ZVPrefs> unsaved;
@@ -64,6 +70,9 @@ struct ZVPrefsManager::Saver {
   std::optional<std::filesystem::path> keptFile;
 
   std::mutex writeMutex;
+  /// The cause of the last write, while it failed; the next attempt. Under `writeMutex`.
+  std::optional<std::string> failure;
+  Disposable retry;
 
   void changed(const ZVPrefs& state) {
     std::lock_guard lock(mutex);
@@ -71,29 +80,64 @@ struct ZVPrefsManager::Saver {
     ++revision;
   }
 
-  void save() {
+  /// `last`: the manager goes, and nothing will try again.
+  void save(bool last = false) {
     std::lock_guard writing(writeMutex);
+    retry.dispose();
     ZVPrefs state;
+    std::uint64_t snapshotRevision = 0;
     std::optional<std::filesystem::path> kept;
     {
       std::lock_guard lock(mutex);
       if (!unsaved || revision == savedRevision) return;
       state = *unsaved;
-      savedRevision = revision;
+      snapshotRevision = revision;
       kept = keptFile;
     }
     if (kept) {
-      print("Preferences save failed: the unreadable file " + kept->string() + " could not be moved aside");
+      // Trying again would find it as it is.
+      failed("the unreadable file " + kept->string() + " could not be moved aside", last, false);
       return;
     }
     std::string cause;
     auto url = prefsFileIn(folder, &cause);
     if (!url) {
-      print("Preferences save failed: " + cause);
+      failed(cause, last, true);
       return;
     }
     const std::string text = encodePrefsFile(state);
-    if (auto failure = replaceFileAtomically(*url, text)) print("Preferences save failed: " + *failure);
+    if (auto writeFailure = replaceFileAtomically(*url, text)) {
+      failed(*writeFailure, last, true);
+      return;
+    }
+    {
+      std::lock_guard lock(mutex);
+      savedRevision = snapshotRevision;
+    }
+    if (failure) {
+      failure.reset();
+      print("Preferences saved again: " + url->string());
+      report(std::nullopt);
+    }
+  }
+
+  // Under `writeMutex`. A cause is printed and shown once, however often it comes back, except
+  // when the last chance to write has failed.
+  void failed(const std::string& cause, bool last, bool tryAgain) {
+    const bool isNew = failure != cause;
+    if (isNew || last) print("Preferences save failed: " + cause);
+    if (isNew) {
+      failure = cause;
+      report(cause);
+    }
+    if (last || !tryAgain) return;
+    retry = io.schedule(saveRetryInterval, [weak = weak_from_this()] {
+      if (auto alive = weak.lock()) alive->save();
+    });
+  }
+
+  void report(const std::optional<std::string>& cause) {
+    main.post([relay = failureOutput, cause] { relay->accept(cause); });
   }
 };
 
@@ -152,7 +196,7 @@ bool isStart(const ZVPrefsManager::Event& event) {
 
 ZVPrefsManager::ZVPrefsManager(Options options)
     : actions_(std::make_shared<PublishRelay<InternalAction>>()),
-      saver_(std::make_shared<Saver>(std::move(options.folder))) {
+      saver_(std::make_shared<Saver>(std::move(options.folder), options.main, options.io)) {
   output_ = actions_->asObservable()
                 .scan(Output{options.defaults, Event::initialized()},
                       [](const Output& soFar, const InternalAction& action) {
@@ -200,7 +244,7 @@ ZVPrefsManager::ZVPrefsManager(Options options)
 
 ZVPrefsManager::~ZVPrefsManager() {
   disposeBag_.dispose();
-  saver_->save();
+  saver_->save(true);
 }
 
 ZVPrefsManager& ZVPrefsManager::shared() {
@@ -241,6 +285,10 @@ Observable<std::vector<ZVMidiDestPref>> ZVPrefsManager::midiDestPrefs() const {
 }
 
 void ZVPrefsManager::flush() { saver_->save(); }
+
+Observable<std::optional<std::string>> ZVPrefsManager::saveFailure() const { return saver_->failureOutput->asObservable(); }
+
+const std::filesystem::path& ZVPrefsManager::folder() const { return saver_->folder; }
 
 std::optional<std::filesystem::path> ZVPrefsManager::prefsFileURL() const { return prefsFileIn(saver_->folder); }
 

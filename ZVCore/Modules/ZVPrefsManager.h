@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -25,9 +26,15 @@ namespace zv {
 /// moved aside as "preferences.json.unreadable-<date-time>" (with a line on the console) and
 /// the defaults are used. A save still waiting is written when the manager is destroyed, and
 /// for the shared manager when the application quits.
+///
+/// A write that fails leaves the file as it was; the change is kept and written at the next
+/// change or `saveRetryInterval` later, whichever comes first, until a write succeeds. Each
+/// cause of failure is printed once and published by `saveFailure`.
 class ZVPrefsManager {
  public:
   static constexpr Duration saveDelay = std::chrono::milliseconds(400);
+  /// After a failed write, the next attempt.
+  static constexpr Duration saveRetryInterval = std::chrono::seconds(5);
 
   struct Action {
     struct SetUseICloud {
@@ -160,7 +167,12 @@ class ZVPrefsManager {
   Observable<std::vector<ZVMidiDestPref>> midiDestPrefs() const;
   /// Writes a save still waiting now, on the calling thread.
   void flush();
+  /// Why the preferences cannot be written now, on the main executor: the latest cause at
+  /// once, then each new cause, and none once a write succeeds again.
+  Observable<std::optional<std::string>> saveFailure() const;
 
+  /// Where "preferences.json" is kept.
+  const std::filesystem::path& folder() const;
   /// "preferences.json" in the folder, which is made when missing; nothing when it cannot be.
   std::optional<std::filesystem::path> prefsFileURL() const;
 

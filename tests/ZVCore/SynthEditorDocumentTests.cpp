@@ -127,7 +127,37 @@ TEST(SynthEditorDocument, WritesOnceHalfASecondAfterTheLastChangeOfABurst) {
     keys.push_back(key);
     EXPECT_TRUE(value.is_string());
   }
-  EXPECT_EQ(keys, (std::vector<std::string>{"_bank_1", "_global", "_voice"}));
+  // The bank's and the global's names are none of their data: each is kept beside it.
+  EXPECT_EQ(keys, (std::vector<std::string>{"_bank_1", "_bank_1#name", "_global", "_global#name", "_voice"}));
+}
+
+// A bank keeps no name in its data: the name it was given (a library file's, loaded into its
+// window) comes back with it at the next start. A file written before names were kept beside
+// the data still reads, with the name a new bank has.
+TEST(SynthEditorDocument, ABanksNameComesBackWithItsSlots) {
+  DocFixture f;
+  f.open();
+  auto loaded = createBank(fixtureVoiceBankTruss());
+  auto slot = loaded->patch(0);
+  slot->setName("ROM VOICE");
+  loaded->setPatch(0, slot);
+  loaded->setName("rom1a");
+  f.bankManager()->bankChangesInput().onNext({BankChange::replace(loaded), true});
+  f.clock.advanceBy(500ms);
+  EXPECT_EQ(f.saved().at("_bank_1"), loaded->fileData());
+  EXPECT_EQ(f.saved().at("_bank_1#name"), Bytes({'r', 'o', 'm', '1', 'a'}));
+  f.doc.reset();
+
+  f.open();
+  EXPECT_EQ(f.bankManager()->bank()->name(), "rom1a");
+  EXPECT_EQ(f.bankManager()->bank()->patch(0)->name(), "ROM VOICE");
+  EXPECT_EQ(f.voiceManager()->patch()->name(), createPatch(fixtureVoiceTruss())->name()) << "a patch's name is its data's";
+
+  f.doc.reset();
+  writeEditorState(f.file, {{"_bank_1", loaded->fileData()}});
+  f.open();
+  EXPECT_EQ(f.bankManager()->bank()->name(), "Untitled");
+  EXPECT_EQ(f.bankManager()->bank()->patch(0)->name(), "ROM VOICE");
 }
 
 TEST(SynthEditorDocument, EachWriteHoldsEveryPathAsItIsNowWhicheverChanged) {

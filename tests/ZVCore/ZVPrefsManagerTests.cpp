@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -319,24 +320,66 @@ TEST_F(PrefsFixture, AWaitingSaveIsWrittenWhenTheManagerGoes) {
   EXPECT_FALSE(fs::exists(prefsFile())) << "the timer's save came after all";
 }
 
-TEST_F(PrefsFixture, AFailedSaveIsPrintedAndTheNextChangeTriesAgain) {
+// A file where the folder should be: nothing can be written below it, by root neither.
+TEST_F(PrefsFixture, AFailedSaveIsSaidOnceKeptAndWrittenWhenWritingWorksAgain) {
   const fs::path blocker = home.root() / "blocker";
   writeFile(blocker, "a file where the folder should be");
   open(blocker / "Zorvane" / "");
+  std::vector<std::optional<std::string>> failures;
+  manager->saveFailure().subscribe([&](const std::optional<std::string>& cause) { failures.push_back(cause); }).disposed(bag);
   EXPECT_EQ(outputs.back(), (Output{ZVPrefs::init(), Event::loaded()}));
   EXPECT_EQ(manager->prefsFileURL(), std::nullopt);
   EXPECT_TRUE(console.lines().empty());
+  EXPECT_EQ(failures, std::vector<std::optional<std::string>>{std::nullopt});
 
   manager->handle(Action::setAppearance(ZVAppearance::dark));
   scheduler.advanceBy(400ms);
   ASSERT_EQ(console.lines().size(), 1u);
-  EXPECT_TRUE(console.lines()[0].starts_with("Preferences save failed: ")) << console.lines()[0];
+  EXPECT_TRUE(console.lines()[0].starts_with("Preferences save failed: cannot make the folder ")) << console.lines()[0];
+  ASSERT_EQ(failures.size(), 2u);
+  ASSERT_TRUE(failures[1]);
+  EXPECT_EQ("Preferences save failed: " + *failures[1], console.lines()[0]);
 
-  fs::remove(blocker);
+  // More changes and the attempts between them fail the same way: said once.
   manager->handle(Action::setAppearance(ZVAppearance::light));
   scheduler.advanceBy(400ms);
+  manager->handle(Action::setAppearance(ZVAppearance::dark));
+  scheduler.advanceBy(ZVPrefsManager::saveRetryInterval * 3);
   EXPECT_EQ(console.lines().size(), 1u);
-  EXPECT_EQ(decodePrefsFile(readFile(blocker / "Zorvane" / "preferences.json"))->appearance, ZVAppearance::light);
+  EXPECT_EQ(failures.size(), 2u);
+
+  // Writing works again: the change waiting is written without another one.
+  fs::remove(blocker);
+  scheduler.advanceBy(ZVPrefsManager::saveRetryInterval);
+  const fs::path file = blocker / "Zorvane" / "preferences.json";
+  ASSERT_TRUE(fs::exists(file));
+  EXPECT_EQ(decodePrefsFile(readFile(file))->appearance, ZVAppearance::dark);
+  EXPECT_EQ(failures.back(), std::nullopt);
+  EXPECT_EQ(failures.size(), 3u);
+  ASSERT_EQ(console.lines().size(), 2u);
+  EXPECT_EQ(console.lines()[1], "Preferences saved again: " + file.string());
+
+  // And the next start has it.
+  bag.dispose();
+  manager.reset();
+  outputs.clear();
+  open(blocker / "Zorvane" / "");
+  EXPECT_EQ(outputs.back().state.appearance, ZVAppearance::dark);
+}
+
+// The last chance fails too: said again, since it is the last.
+TEST_F(PrefsFixture, AManagerThatGoesWhileWritingFailsSaysSoOnceMore) {
+  const fs::path blocker = home.root() / "blocker";
+  writeFile(blocker, "a file where the folder should be");
+  open(blocker / "Zorvane" / "");
+  manager->handle(Action::setAppearance(ZVAppearance::dark));
+  scheduler.advanceBy(400ms);
+  bag.dispose();
+  manager.reset();
+  ASSERT_EQ(console.lines().size(), 2u);
+  EXPECT_EQ(console.lines()[1], console.lines()[0]);
+  scheduler.advanceBy(ZVPrefsManager::saveRetryInterval * 2);
+  EXPECT_EQ(console.lines().size(), 2u) << "nothing tries after the manager has gone";
 }
 
 }  // namespace

@@ -34,6 +34,14 @@ struct Recorder : ZevudedovOutlineManagerDelegate {
   void didInsertItem(int at, URLTree& in) override { events.push_back("did+ " + std::to_string(at) + " " + where(in)); }
   void willRemoveItem(int at, URLTree& in) override { events.push_back("will- " + std::to_string(at) + " " + where(in)); }
   void didRemoveItem(int at, URLTree& in) override { events.push_back("did- " + std::to_string(at) + " " + where(in)); }
+  // What the musician is to be told, as "<renamed|trashed> <entry's name>: <cause>".
+  std::vector<std::string> failures;
+  void didFailToRename(const fs::path& item, const std::string&, const std::string& cause) override {
+    failures.push_back("renamed " + item.filename().string() + ": " + cause);
+  }
+  void didFailToTrash(const fs::path& item, const std::string& cause) override {
+    failures.push_back("trashed " + item.filename().string() + ": " + cause);
+  }
 };
 
 std::string fileText(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
@@ -261,11 +269,18 @@ TEST_F(Library, RenamingRefusesBadNamesAndTakenOnes) {
   writeFile(folder / "Bass.syx", voiceFile("Bass"));
   open();
   ConsoleCapture console;
-  for (const std::string& bad : Names{"", ".", "..", "a/b", std::string("a\0b", 3), "Bass"}) {
+  // The last one the file system itself refuses, for root too.
+  const std::string tooLong(300, 'x');
+  for (const std::string& bad : Names{"", ".", "..", "a/b", std::string("a\0b", 3), "Bass", tooLong}) {
     EXPECT_EQ(manager.rename(node({"Lead.syx"}), bad), "Lead");
   }
-  EXPECT_EQ(console.lines().size(), 6u);
-  EXPECT_EQ(console.lines().back(), "Cannot rename \"Lead.syx\" to \"Bass\": an item of that name already exists");
+  EXPECT_EQ(console.lines().size(), 7u);
+  EXPECT_EQ(console.lines()[5], "Cannot rename \"Lead.syx\" to \"Bass\": an item of that name already exists");
+  EXPECT_EQ(console.lines()[6], "Cannot rename \"Lead.syx\" to \"" + tooLong + "\": File name too long");
+  // Each refusal goes on to be said where the musician renamed it.
+  ASSERT_EQ(recorder.failures.size(), 7u);
+  EXPECT_EQ(recorder.failures[0], "renamed Lead.syx: not a valid name");
+  EXPECT_EQ(recorder.failures[6], "renamed Lead.syx: File name too long");
   EXPECT_EQ(readFile(folder / "Bass.syx"), voiceFile("Bass")) << "the other file is untouched";
   EXPECT_EQ(readFile(folder / "Lead.syx"), voiceFile("Lead"));
 }
@@ -311,6 +326,69 @@ TEST_F(Library, DeletingMovesToTheTrashAndReportsTheParent) {
   ASSERT_EQ(console.lines().size(), 1u);
   EXPECT_EQ(console.lines()[0].rfind("Error moving to Trash: " + (folder / "Arp.syx").string() + ": ", 0), 0u);
   EXPECT_EQ(recorder.events.size(), 4u);
+}
+
+// A fresh account has no data folder yet: the trash is made there, for the user alone, and the
+// file and its record go into it, where the desktop's own Trash finds them and can put the file
+// back. Nothing lands in the folder the program was started from.
+TEST_F(Library, TheTrashIsMadeInTheUsersDataFolderWhenItIsMissing) {
+  writeFile(folder / "Bass.syx", voiceFile("Bass"));
+  const fs::path started = home.root() / "started-here";
+  fs::create_directories(started);
+  const fs::path before = fs::current_path();
+  fs::current_path(started);
+  const fs::path data = home.root() / "data";
+  ASSERT_FALSE(fs::exists(data));
+  open();
+  manager.deleteItem(node({"Bass.syx"}));
+  fs::current_path(before);
+
+  EXPECT_FALSE(fs::exists(folder / "Bass.syx"));
+  EXPECT_EQ(root().child("Bass.syx"), nullptr);
+  EXPECT_EQ(readFile(data / "Trash" / "files" / "Bass.syx"), voiceFile("Bass"));
+  const std::string info = readFile(data / "Trash" / "info" / "Bass.syx.trashinfo");
+  EXPECT_TRUE(info.starts_with("[Trash Info]\nPath=")) << info;
+  EXPECT_NE(info.find("Path=" + folder.string() + "/Bass.syx\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("\nDeletionDate="), std::string::npos) << info;
+  for (const fs::path& made : {data, data / "Trash", data / "Trash" / "files", data / "Trash" / "info"}) {
+    EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
+  }
+  EXPECT_TRUE(fs::is_empty(started)) << "the trash fell back to the working folder";
+
+  // Where it came from is written as in a URL, so that the desktop puts back a name that holds
+  // "%" where it was.
+  writeFile(folder / "Soft Pad 100%.syx", voiceFile("Soft"));
+  manager.check(folder / "Soft Pad 100%.syx");
+  manager.deleteItem(node({"Soft Pad 100%.syx"}));
+  EXPECT_EQ(readFile(data / "Trash" / "files" / "Soft Pad 100%.syx"), voiceFile("Soft"));
+  const std::string escaped = readFile(data / "Trash" / "info" / "Soft Pad 100%.syx.trashinfo");
+  EXPECT_NE(escaped.find("\nPath=" + folder.string() + "/Soft%20Pad%20100%25.syx\n"), std::string::npos) << escaped;
+  EXPECT_TRUE(recorder.failures.empty());
+}
+
+// Where no trash can be had (here the data folder is a file, which stops root too), nothing is
+// deleted: the file stays on the disk and in the tree, and the musician is to be told why.
+TEST_F(Library, WithoutATrashTheFileStaysAndTheFailureIsTold) {
+  writeFile(folder / "Bass.syx", voiceFile("Bass"));
+  writeFile(home.root() / "data", "a file where the data folder should be");
+  const fs::path started = home.root() / "started-here";
+  fs::create_directories(started);
+  const fs::path before = fs::current_path();
+  fs::current_path(started);
+  open();
+  ConsoleCapture console;
+  manager.deleteItem(node({"Bass.syx"}));
+  fs::current_path(before);
+
+  EXPECT_EQ(readFile(folder / "Bass.syx"), voiceFile("Bass"));
+  EXPECT_NE(root().child("Bass.syx"), nullptr);
+  EXPECT_TRUE(recorder.events.empty());
+  ASSERT_EQ(recorder.failures.size(), 1u);
+  EXPECT_TRUE(recorder.failures[0].starts_with("trashed Bass.syx: cannot make " + (home.root() / "data" / "Trash").string()))
+      << recorder.failures[0];
+  ASSERT_EQ(console.lines().size(), 1u);
+  EXPECT_TRUE(console.lines()[0].starts_with("Error moving to Trash: " + (folder / "Bass.syx").string() + ": cannot make "));
+  EXPECT_TRUE(fs::is_empty(started));
 }
 
 TEST_F(Library, ChecksActOnlyWhereTheTreeAndTheDiskDisagree) {

@@ -312,8 +312,9 @@ TEST_F(Commands, DroppedObjectsLandInTheFolderThatWasPointedAt) {
   EXPECT_EQ(fileBytes(folder / "Pad.syx"), before);
   ASSERT_TRUE(browser->presentedAlert());
   EXPECT_EQ(browser->presentedAlert()->text().toStdString(), "Item Already Exists");
-  EXPECT_EQ(browser->presentedAlert()->informativeText().toStdString(),
-            "An item with the name \"Pad\" already exists in this location. Please rename one of the them first, or choose a different location.");
+  EXPECT_EQ(
+      browser->presentedAlert()->informativeText().toStdString(),
+      "An item with the name \"Pad\" already exists in this location. Please rename one of them first, or choose a different location.");
   EXPECT_EQ(buttons(*browser->presentedAlert()), std::vector<std::string>{"Ok"});
 }
 

@@ -6,8 +6,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QImage>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -334,6 +337,59 @@ TEST(PreviewLoad, APreviewOpensInsideItsWindowBelowTheToolbar) {
                                        << text(frame->frameGeometry());
     window.window()->close();
   }
+}
+
+namespace {
+
+// How far a band of the scroll bar, in fractions of its height, stands out from the pane behind
+// it: the mean difference of grey level along the bar's middle, 0 to 255.
+double standsOut(const QImage& pane, const QRect& bar, double from, double to) {
+  const QColor behind = pane.pixelColor(1, 1);
+  const int x = bar.center().x();
+  const int top = bar.top() + static_cast<int>(bar.height() * from), bottom = bar.top() + static_cast<int>(bar.height() * to);
+  double sum = 0;
+  for (int y = top; y < bottom; ++y) sum += std::abs(qGray(pane.pixel(x, y)) - qGray(behind.rgb()));
+  return bottom > top ? sum / (bottom - top) : 0;
+}
+
+}  // namespace
+
+// A bank preview too short for its slots scrolls, and its scroll bar says where it is: what
+// stands out of the bar (its thumb) lies at the top while the first slots show, at the bottom
+// once the last do.
+TEST(PreviewLoad, ABankPreviewsScrollThumbFollowsItsSlots) {
+  LibraryWindows w(Omberly::DX7::moduleTruss());
+  auto& window = w.window({sp::bank});
+  window.window()->resize(840, 420);
+  QApplication::processEvents();
+  auto bank = createZevudedov(w.run.editor().zevudedov({sp::bank})->anyTruss());
+  ASSERT_TRUE(w.choose(window, *bank, "rom1a"));
+  auto* pane = dynamic_cast<BankPreviewController*>(window.presentedPreviewer());
+  ASSERT_TRUE(pane);
+  BankGridView* grid = pane->controller()->collectionView();
+  QScrollBar* bar = grid->verticalScrollBar();
+  ASSERT_TRUE(bar->isVisible());
+  ASSERT_GT(bar->maximum(), 0);
+  ASSERT_EQ(bar->value(), 0);
+  // The first rows show, not the last.
+  BankCollectionViewCell* first = pane->controller()->editorDelegate().cell(0);
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(grid->viewport()->rect().contains(first->geometry().translated(0, -bar->value())));
+  const QRect barInPane(bar->mapTo(pane->view(), QPoint(0, 0)), bar->size());
+
+  EXPECT_TRUE(saveScreenshot(*pane->view(), "dx7-bank-preview-scrolled-top"));
+  const QImage atTop = pane->view()->grab().toImage();
+  const double topBand = standsOut(atTop, barInPane, 0.1, 0.3), bottomBand = standsOut(atTop, barInPane, 0.92, 0.98);
+  EXPECT_GT(topBand, bottomBand + 20) << "at the top the thumb is drawn at the bottom: " << topBand << " above, " << bottomBand << " below";
+
+  bar->setValue(bar->maximum());
+  QApplication::processEvents();
+  EXPECT_TRUE(saveScreenshot(*pane->view(), "dx7-bank-preview-scrolled-bottom"));
+  const QImage atBottom = pane->view()->grab().toImage();
+  const double topBandThen = standsOut(atBottom, barInPane, 0.02, 0.08), bottomBandThen = standsOut(atBottom, barInPane, 0.7, 0.9);
+  EXPECT_GT(bottomBandThen, topBandThen + 20) << "at the bottom the thumb is drawn at the top: " << topBandThen << " above, "
+                                              << bottomBandThen << " below";
+  window.window()->close();
 }
 
 }  // namespace PreviewLoadTests

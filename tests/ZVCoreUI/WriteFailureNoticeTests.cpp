@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -147,6 +151,72 @@ TEST(WriteFailureNotice, TheLibrarySaysOnceThatADropCannotBeWritten) {
   EXPECT_TRUE(browser.acceptDrop(*objectDrag(*pad), nullptr));
   EXPECT_EQ(bytes(folder / "Pad.syx"), pad->fileData());
   EXPECT_FALSE(bar.isVisible());
+}
+
+// A rename the disk refuses and a move to the Trash that cannot be made are said in the bar, as a
+// failed drop is, each time the musician asks; the file keeps its name and place. The name is
+// one the file system refuses for root too; the trash cannot be made below a file.
+TEST(WriteFailureNotice, TheLibrarySaysARenameOrAMoveToTheTrashThatFailed) {
+  WindowFixture w;
+  w.window->window()->resize(900, 560);
+  w.window->window()->show();
+  NoticeBar& bar = *w.window->noticeBar();
+  ZevudedovOutlineController& browser = library(w);
+  const fs::path folder = w.window->url().value();
+  const Bytes lead = createPatch(fixtureVoiceTruss(), std::nullopt, "Lead")->fileData();
+  putFile(folder / "Lead.syx", std::string(lead.begin(), lead.end()));
+  QModelIndex row;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        row = browser.model().rowCount() > 0 ? browser.model().index(0, 0) : QModelIndex();
+        return row.isValid();
+      },
+      5000));
+  ASSERT_EQ(row.data().toString(), "Lead");
+
+  // F2, a new name, Return.
+  MyOutlineView* outline = browser.outlineView();
+  outline->setCurrentIndex(row);
+  outline->setFocus();
+  QTest::keyClick(outline, Qt::Key_F2);
+  auto* editor = outline->findChild<QLineEdit*>();
+  ASSERT_TRUE(editor) << "F2 opened no editor";
+  std::string tooLong;
+  while (tooLong.size() < 300) tooLong += "a name longer than any file system takes ";
+  editor->setText(QString::fromStdString(tooLong));
+  QTest::keyClick(editor, Qt::Key_Return);
+  // The view commits the edit once the key has been handled.
+  QApplication::processEvents();
+  const std::string said = bar.text(ZevudedovOutlineController::noticeTopic);
+  EXPECT_EQ(said, "\"Lead.syx\" could not be renamed to \"" + tooLong + "\" in \"" + folder.filename().string() +
+                      "\": File name too long. It keeps its name.");
+  EXPECT_TRUE(bar.isVisible());
+  EXPECT_EQ(browser.presentedAlert(), nullptr) << "no sheet holds the window";
+  EXPECT_TRUE(fs::exists(folder / "Lead.syx"));
+  EXPECT_TRUE(saveScreenshot(*w.window->window(), "WriteFailureNotice-LibraryRename"));
+  // Dismissed and asked again: said again, since the musician asked again.
+  ASSERT_TRUE(bar.dismissButton(ZevudedovOutlineController::noticeTopic));
+  bar.dismissButton(ZevudedovOutlineController::noticeTopic)->click();
+  EXPECT_FALSE(browser.model().setData(browser.model().index(0, 0), QString::fromStdString(tooLong)));
+  EXPECT_TRUE(bar.isVisible());
+  EXPECT_EQ(bar.timesShown(), 2);
+
+  w.f.home.setVariable("XDG_DATA_HOME", (w.f.home.root() / "data-file").string());
+  putFile(w.f.home.root() / "data-file", "a file where the data folder should be");
+  outline->setCurrentIndex(browser.model().index(0, 0));
+  browser.deleteItems();
+  QMessageBox* question = browser.presentedAlert();
+  ASSERT_TRUE(question);
+  for (QAbstractButton* button : question->buttons()) {
+    if (button->text() == "Move to Trash") button->click();
+  }
+  const std::string trashSaid = bar.text(ZevudedovOutlineController::noticeTopic);
+  EXPECT_TRUE(trashSaid.starts_with("\"Lead.syx\" could not be moved to the Trash: cannot make ")) << trashSaid;
+  EXPECT_TRUE(trashSaid.ends_with(". It is still in \"" + folder.filename().string() + "\".")) << trashSaid;
+  EXPECT_EQ(bar.timesShown(), 3);
+  EXPECT_TRUE(fs::exists(folder / "Lead.syx"));
+  EXPECT_TRUE(browser.model().index(0, 0).isValid()) << "the row stays";
+  EXPECT_TRUE(saveScreenshot(*w.window->window(), "WriteFailureNotice-LibraryTrash"));
 }
 
 TEST(WriteFailureNotice, AFullDiskLeavesNoShortFileFromADropOrASave) {

@@ -1,18 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QSlider>
 #include <QTableWidget>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "Fixtures/TempHome.h"
 #include "ZVCore/Kernel/VirtualScheduler.h"
 #include "ZVCore/Midi/FakeMidiService.h"
 #include "ZVCore/Midi/ZVMidiEngine.h"
+#include "ZVCore/Modules/PatchManager.h"
 #include "ZVCore/Modules/ZVPrefsManager.h"
+#include "ZVCore/UI/NoticeBar.h"
+#include "Zorvane/GeneralPreferencesController.h"
 #include "Zorvane/TransmitSpeedPrefController.h"
 
 namespace TransmitSpeedTests {
@@ -138,6 +144,59 @@ TEST(TransmitSpeed, AControlWhoseRowIsGoneChangesNothing) {
   stalePopUp.setProperty("tag", -1);
   pane.setChunk(&stalePopUp);
   EXPECT_FALSE(f.destPref(101));
+}
+
+// A preference that cannot be saved is said once in the preferences window, as the editor's
+// state is in its window; the change is kept, written once the file can be, and the next start
+// has it. A file where the preferences folder should be stops root too.
+TEST(PrefsWindowNotice, APreferenceThatCannotBeSavedIsSaidOnceAndSavedWhenItCan) {
+  zv::testing::TempHome home;
+  const std::filesystem::path blocker = home.root() / "config";
+  const std::filesystem::path folder = blocker / "Zorvane" / "";
+  zv::testing::writeFile(blocker, "a file where the folder should be");
+  zv::VirtualScheduler clock;
+  zv::Executor& main = clock.executor("main");
+  zv::FakeMidiService fake;
+  auto prefs = std::make_unique<zv::ZVPrefsManager>(
+      zv::ZVPrefsManager::Options{.folder = folder, .main = main, .io = clock.executor("io")});
+  zv::PatchManager patchManager({.prefs = prefs->output()});
+  zv::ZVMidiEngine engine(fake, clock.executor("ZVMidiEngine.actions"), clock.executor("timer"), prefs->midiDestPrefs());
+  clock.advanceBy(0s);
+  auto window = std::make_unique<PrefsWindow>(TransmitSpeedPrefController::Options{.midiEngine = engine, .prefs = *prefs, .main = main},
+                                              patchManager);
+  window->show();
+  zv::NoticeBar& bar = *window->noticeBar();
+  const std::string topic = PrefsWindow::saveNoticeTopic;
+  EXPECT_FALSE(bar.isVisible()) << "nothing to say";
+
+  window->general()->changeAppearance(2);
+  clock.advanceBy(zv::ZVPrefsManager::saveDelay);
+  const std::string said = bar.text(topic);
+  EXPECT_TRUE(said.starts_with("The preferences cannot be saved (cannot make the folder ")) << said;
+  EXPECT_NE(said.find((folder / "preferences.json").string()), std::string::npos) << said;
+  EXPECT_TRUE(bar.isVisible());
+  EXPECT_EQ(bar.timesShown(), 1);
+  QDir().mkpath(ZV_SCREENSHOT_DIR);
+  EXPECT_TRUE(window->grab().save(QString(ZV_SCREENSHOT_DIR) + "/zorvane-preferences-save-failure.png"));
+
+  // Further changes and the attempts between them fail alike: still the one notice.
+  window->general()->changeAppearance(1);
+  clock.advanceBy(zv::ZVPrefsManager::saveDelay);
+  window->general()->changeAppearance(2);
+  clock.advanceBy(zv::ZVPrefsManager::saveRetryInterval * 3);
+  EXPECT_EQ(bar.timesShown(), 1);
+
+  // The folder can be made again: the change waiting is written with no other, and the bar goes.
+  std::filesystem::remove(blocker);
+  clock.advanceBy(zv::ZVPrefsManager::saveRetryInterval);
+  EXPECT_FALSE(bar.isVisible());
+  EXPECT_EQ(bar.text(topic), "");
+  window.reset();
+  prefs.reset();
+  zv::ZVPrefsManager next({.folder = folder, .main = main, .io = clock.executor("io")});
+  std::optional<zv::ZVAppearance> started;
+  next.output().subscribe([&](const zv::ZVPrefsManager::Output& pair) { started = pair.state.appearance; }).dispose();
+  EXPECT_EQ(started, zv::ZVAppearance::dark);
 }
 
 }  // namespace TransmitSpeedTests

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <string>
 
 #include "ZVAPI/Editors/BasicEditorTruss.h"
 #include "ZVAPI/Trusses/SysexTruss.h"
@@ -445,6 +446,29 @@ void BankController::apply(const ColorGuide& colorGuide) {
 
 Rgba BankController::collectionBackgroundColor(const ColorGuide&) const { return Rgba::clear(); }
 
+namespace {
+
+// The grid's scroll bar in the grid's own colours: a thumb of the text's colour over a track
+// that barely shows, so that the part that stands out is the one that says where the view is.
+// (The platform's bar draws its thumb in the button colour, which on these light cells reads as
+// the track, and its track as the thumb.)
+QString scrollBarStyle(const Rgba& text) {
+  const auto channel = [](double v) { return std::to_string(std::clamp(static_cast<int>(std::lround(v * 255)), 0, 255)); };
+  // The text's colour at an opacity out of 255.
+  const auto tint = [&](int alpha) {
+    return "rgba(" + channel(text.r) + ", " + channel(text.g) + ", " + channel(text.b) + ", " + std::to_string(alpha) + ")";
+  };
+  std::string sheet;
+  sheet += "QScrollBar:vertical { background: " + tint(20) + "; width: 12px; margin: 0; border: none; }";
+  sheet += "QScrollBar::handle:vertical { background: " + tint(120) + "; border-radius: 4px; min-height: 24px; margin: 2px; }";
+  sheet += "QScrollBar::handle:vertical:hover, QScrollBar::handle:vertical:pressed { background: " + tint(170) + "; }";
+  sheet += "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; border: none; background: none; }";
+  sheet += "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }";
+  return QString::fromStdString(sheet);
+}
+
+}  // namespace
+
 // The grid makes every cell anew on each reload, so each reload is followed by colouring them.
 void BankController::styleCells() {
   auto* grid = static_cast<BankGridView*>(viewIfLoaded());
@@ -453,6 +477,7 @@ void BankController::styleCells() {
   palette.setColor(QPalette::Window, toQColor(backgroundColor_));
   grid->viewport()->setPalette(palette);
   grid->setPalette(palette);
+  grid->verticalScrollBar()->setStyleSheet(scrollBarStyle(textColor_));
   if (grid->widget()) {
     grid->widget()->setAutoFillBackground(false);
   }

@@ -225,7 +225,7 @@ void ZevudedovOutlineController::presentItemExists(const std::string& name) {
   alert->setIcon(QMessageBox::Information);
   alert->setText(QStringLiteral("Item Already Exists"));
   alert->setInformativeText(QString::fromStdString("An item with the name \"" + name +
-                                                   "\" already exists in this location. Please rename one of the them first, or "
+                                                   "\" already exists in this location. Please rename one of them first, or "
                                                    "choose a different location."));
   alert->addButton(QStringLiteral("Ok"), QMessageBox::AcceptRole);
   presentAlert(alert);
@@ -240,22 +240,40 @@ void ZevudedovOutlineController::presentInvalidFile() {
   presentAlert(alert);
 }
 
-void ZevudedovOutlineController::didFailToWrite(const fs::path& file, const std::string& cause) {
-  const std::string text = "\"" + file.filename().string() + "\" could not be written in \"" + file.parent_path().filename().string() +
-                           "\": " + cause + ".";
+void ZevudedovOutlineController::tellFailure(const std::string& title, const std::string& cause, const std::string& text, bool again) {
   MyOutlineView* outline = outlineView();
   // Said in the window's bar, where the musician goes on working; a window without one gets a
   // sheet.
   if (NoticeBar* bar = NoticeBar::of(outline ? outline->window() : nullptr)) {
+    if (again) bar->clear(noticeTopic);
     bar->say(noticeTopic, cause, text);
     return;
   }
   auto* alert = new QMessageBox;
   alert->setIcon(QMessageBox::Warning);
-  alert->setText(QStringLiteral("Not Saved"));
+  alert->setText(QString::fromStdString(title));
   alert->setInformativeText(QString::fromStdString(text));
   alert->addButton(QStringLiteral("Ok"), QMessageBox::AcceptRole);
   presentAlert(alert);
+}
+
+void ZevudedovOutlineController::didFailToWrite(const fs::path& file, const std::string& cause) {
+  tellFailure(
+      "Not Saved", cause,
+      "\"" + file.filename().string() + "\" could not be written in \"" + file.parent_path().filename().string() + "\": " + cause + ".",
+      false);
+}
+
+void ZevudedovOutlineController::didFailToRename(const fs::path& item, const std::string& to, const std::string& cause) {
+  const std::string text = "\"" + item.filename().string() + "\" could not be renamed to \"" + to + "\" in \"" +
+                           item.parent_path().filename().string() + "\": " + cause + ". It keeps its name.";
+  tellFailure("Not Renamed", text, text, true);
+}
+
+void ZevudedovOutlineController::didFailToTrash(const fs::path& item, const std::string& cause) {
+  const std::string text = "\"" + item.filename().string() + "\" could not be moved to the Trash: " + cause + ". It is still in \"" +
+                           item.parent_path().filename().string() + "\".";
+  tellFailure("Not Moved to the Trash", text, text, true);
 }
 
 void ZevudedovOutlineController::didWrite(const fs::path&) {

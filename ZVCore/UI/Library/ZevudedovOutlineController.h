@@ -198,7 +198,10 @@ class ZevudedovOutlineController : public ViewController,
   /// a write of the library succeeds again.
   void didFailToWrite(const std::filesystem::path& file, const std::string& cause) override;
   void didWrite(const std::filesystem::path& file) override;
-  /// The notice bar's topic of the library's writes.
+  /// Said where a write's failure is, each time: the musician asked for it just now.
+  void didFailToRename(const std::filesystem::path& item, const std::string& to, const std::string& cause) override;
+  void didFailToTrash(const std::filesystem::path& item, const std::string& cause) override;
+  /// The notice bar's topic of the library's writes, renames and moves to the Trash.
   static constexpr const char* noticeTopic = "library";
 
   /// A patch file is read and handed to the host; a related-bank file is offered to it; other
@@ -279,6 +282,9 @@ class ZevudedovOutlineController : public ViewController,
   void presentItemExists(const std::string& name);
   /// Says, over the window, that a file asked to open is not this window's data.
   void presentInvalidFile();
+  /// A failure of the library's files, in the window's notice bar, or as a sheet titled
+  /// `title` where the window has no bar. `again`: said even when its cause was said last.
+  void tellFailure(const std::string& title, const std::string& cause, const std::string& text, bool again);
   void buildContextMenu();
   /// Drags of rows may leave the outline and come back.
   void setUpDragSource();
