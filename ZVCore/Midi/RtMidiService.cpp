@@ -664,6 +664,9 @@ void RtMidiService::connectSource(Ref inputPort, Ref source) {
   const auto* port = impl_->port(source, EndpointKind::source);
   if (!port) throw MidiServiceError("no such MIDI source");
   if (impl_->inputs.contains(source)) return;
+  // A client opened beside the dead ones of a server that went would have JACK's library free
+  // them under us: nothing is opened until the next reading of the lists has closed them.
+  if (impl_->api == RtMidi::UNIX_JACK && (!impl_->jack || impl_->serverGone.load())) throw MidiServiceError("the JACK server has gone");
   Impl::OpenInput input;
   input.context = std::make_unique<InputContext>(InputContext{impl_->read, source});
   if (impl_->jack) {
@@ -691,7 +694,7 @@ void RtMidiService::send(Ref outputPort, Ref destination, const Bytes& packet) {
   if (impl_->disposed || packet.empty()) return;  // RtMidi refuses an empty message
   if (outputPort == 0 || outputPort != impl_->outputPort) throw MidiServiceError("no MIDI output port");
   // The server has gone: what would have been sent is dropped, not kept to burst out on its
-  // return, when the musician has long moved on.
+  // return, when the musician has long moved on; and no client is opened beside the dead ones.
   if (impl_->api == RtMidi::UNIX_JACK && (!impl_->jack || impl_->serverGone.load())) return;
   auto it = impl_->outputs.find(destination);
   if (it == impl_->outputs.end()) {
