@@ -25,6 +25,7 @@
 #include "ZVCore/Modules/PatchManager.h"
 #include "ZVCore/Modules/ZVOptions.h"
 #include "ZVCore/Modules/ZVPrefsManager.h"
+#include "ZVCore/UI/MidiSystemNotice.h"
 #include "ZVCore/UI/RxColorManager.h"
 #include "ZVCore/UI/ViewExtensions.h"
 #include "Zorvane/DocumentWindows.h"
@@ -114,6 +115,7 @@ AppDelegate::AppDelegate(Options options)
                                                                                       .midiEngine = midiEngine_->latest(),
                                                                                       .engineExecutor = midi_->actions,
                                                                                       .controlExecutor = midi_->control});
+  midiSystemNotice_ = std::make_unique<zv::MidiSystemNotice>(midiEngine_->latest(), main_);
   buildMenus();
   zv::ActionDispatch::setApplicationHandler(this);
   qApp->installEventFilter(this);
@@ -123,6 +125,7 @@ AppDelegate::~AppDelegate() {
   qApp->removeEventFilter(this);
   disposeBag_.dispose();
   delete prefsWC_.data();
+  midiSystemNotice_.reset();
   extMidiManager_.reset();
   windows_.reset();
   for (ModuleMenuItem* entry : moduleMenuItems_) delete entry->menu();

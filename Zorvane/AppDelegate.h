@@ -25,6 +25,7 @@ namespace zv {
 class Executor;
 class ExtMidiManager;
 class MidiService;
+class MidiSystemNotice;
 class PatchManager;
 class ThreadExecutor;
 class ZVMidiEngine;
@@ -179,6 +180,7 @@ class AppDelegate : public QObject, public zv::ActionResponder {
   zv::ZVMidiEngine* midiEngine_ = nullptr;
   std::unique_ptr<zv::SynthModuleManager> moduleManager_;
   std::unique_ptr<zv::ExtMidiManager> extMidiManager_;
+  std::unique_ptr<zv::MidiSystemNotice> midiSystemNotice_;
 
   zv::DisposeBag disposeBag_;
   std::shared_ptr<void> colorObservation_;

@@ -121,7 +121,7 @@ void FakeMidiService::dispose() {
 std::vector<MidiService::Ref> FakeMidiService::list(EndpointKind kind) const {
   std::lock_guard lock(mutex_);
   std::vector<Ref> refs;
-  if (disposed_ || client_ == 0) return refs;
+  if (disposed_ || client_ == 0 || !available_) return refs;
   for (const auto& [ref, endpoint] : endpoints_) {
     if (endpoint.kind == kind) refs.push_back(ref);
   }
@@ -159,7 +159,7 @@ void FakeMidiService::disconnectSource(Ref, Ref source) {
 
 void FakeMidiService::send(Ref outputPort, Ref destination, const Bytes& packet) {
   std::lock_guard lock(mutex_);
-  if (disposed_) return;
+  if (disposed_ || !available_) return;
   if (sendFailure_) throw MidiServiceError(*sendFailure_);
   if (outputPort == 0 || outputPort != outputPort_) throw MidiServiceError("no output port");
   auto it = endpoints_.find(destination);
@@ -167,6 +167,34 @@ void FakeMidiService::send(Ref outputPort, Ref destination, const Bytes& packet)
     throw MidiServiceError("no such destination");
   }
   sent_.push_back(SentPacket{outputPort, destination, packet});
+}
+
+}  // namespace zv
+
+namespace zv {
+
+void FakeMidiService::setSystemAvailable(bool available) {
+  std::lock_guard lock(mutex_);
+  if (available == available_) return;
+  available_ = available;
+  if (!available) {
+    ++losses_;
+    connected_.clear();
+    return;
+  }
+  std::map<Ref, Endpoint> renewed;
+  for (auto& [ref, endpoint] : endpoints_) renewed.emplace(nextRef_++, std::move(endpoint));
+  endpoints_ = std::move(renewed);
+}
+
+bool FakeMidiService::isSystemAvailable() {
+  std::lock_guard lock(mutex_);
+  return available_;
+}
+
+std::uint32_t FakeMidiService::systemLosses() {
+  std::lock_guard lock(mutex_);
+  return losses_;
 }
 
 }  // namespace zv

@@ -41,6 +41,9 @@ class FakeMidiService final : public MidiService {
   /// Makes the next calls of a kind fail with `cause` (or succeed again, with nullopt).
   void failClientCreation(std::optional<std::string> cause);
   void failSends(std::optional<std::string> cause);
+  /// The MIDI system goes away (no endpoints listed, sends dropped, sources disconnected) or
+  /// comes back with every endpoint it had under a new reference, as a restarted server does.
+  void setSystemAvailable(bool available);
 
   // What the test looks at.
 
@@ -67,6 +70,8 @@ class FakeMidiService final : public MidiService {
   void connectSource(Ref inputPort, Ref source) override;
   void disconnectSource(Ref inputPort, Ref source) override;
   void send(Ref outputPort, Ref destination, const Bytes& packet) override;
+  bool isSystemAvailable() override;
+  std::uint32_t systemLosses() override;
 
  private:
   struct Endpoint {
@@ -90,6 +95,8 @@ class FakeMidiService final : public MidiService {
   std::vector<SentPacket> sent_;
   std::optional<std::string> clientFailure_;
   std::optional<std::string> sendFailure_;
+  bool available_ = true;
+  std::uint32_t losses_ = 0;
 };
 
 }  // namespace zv

@@ -76,6 +76,15 @@ class MidiService {
   /// Sends the bytes as one packet, to be delivered now. Throws MidiServiceError with the
   /// cause when they cannot be sent.
   virtual void send(Ref outputPort, Ref destination, const Bytes& packet) = 0;
+
+  /// Whether the MIDI system is there now. A system that can go while the program runs (a
+  /// JACK server that stops) lists no endpoints and drops what is sent while it is away, and
+  /// is looked for again at each reading of the lists; once it is back, its endpoints are
+  /// listed as new ones.
+  virtual bool isSystemAvailable() { return true; }
+  /// How many times the MIDI system went away since the client was made, so that a loss is
+  /// known even when the system was back before anyone asked.
+  virtual std::uint32_t systemLosses() { return 0; }
 };
 
 /// The identifier of an endpoint that the system names only by text: a 31-bit hash of the

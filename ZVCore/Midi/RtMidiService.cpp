@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -123,6 +124,18 @@ std::vector<std::string> jackPortNames(jack_client_t* client, MidiService::Endpo
   return names;
 }
 
+/// Told by JACK, on a thread of its own, that the server has ended the client: the server has
+/// stopped. Every client of ours then marks the same flag.
+void markServerGone(jack_status_t, const char*, void* gone) { static_cast<std::atomic<bool>*>(gone)->store(true); }
+
+/// Whether this thread's JACK errors are expected and not worth printing: a look for a server
+/// that is not there fails every time until it is back.
+thread_local bool quietJack = false;
+
+void printJackError(const char* message) {
+  if (!quietJack) std::fprintf(stderr, "%s\n", message);
+}
+
 /// One MIDI port of ours on a JACK client of its own, connected to one port of another client:
 /// an input that hands each event's bytes to `read`, or an output that sends events.
 ///
@@ -142,9 +155,11 @@ class JackMidiPort {
   enum class Direction { input, output };
   using Reader = std::function<void(Bytes)>;
 
-  /// Opens the client and the port and connects it with `peer` (a port's full name).
-  JackMidiPort(const std::string& clientName, const std::string& portName, Direction direction, const std::string& peer, Reader read = {})
-      : direction_(direction), read_(std::move(read)), queue_(jack_ringbuffer_create(queueSize)) {
+  /// Opens the client and the port and connects it with `peer` (a port's full name). `gone` is
+  /// set when the server shuts the client down.
+  JackMidiPort(const std::string& clientName, const std::string& portName, Direction direction, const std::string& peer,
+               std::atomic<bool>& gone, Reader read = {})
+      : direction_(direction), read_(std::move(read)), gone_(gone), queue_(jack_ringbuffer_create(queueSize)) {
     if (!queue_) throw MidiServiceError("no memory for a JACK MIDI port");
     ::sem_init(&arrived_, 0, 0);
     client_ = jack_client_open(clientName.c_str(), JackNoStartServer, nullptr);
@@ -154,6 +169,7 @@ class JackMidiPort {
     }
     port_ = jack_port_register(client_, portName.c_str(), JACK_DEFAULT_MIDI_TYPE,
                                direction == Direction::input ? JackPortIsInput : JackPortIsOutput, 0);
+    jack_on_info_shutdown(client_, &markServerGone, &gone_);
     if (!port_ || jack_set_process_callback(client_, &JackMidiPort::process, this) != 0 || jack_activate(client_) != 0) {
       release();
       throw MidiServiceError("the JACK server refused a MIDI port");
@@ -173,10 +189,12 @@ class JackMidiPort {
   JackMidiPort& operator=(const JackMidiPort&) = delete;
 
   /// Queues one event for the next cycle, waiting a while for room when the queue is full.
+  /// Dropped once the server has gone: nothing would take it, and it must not leave later.
   void send(const Bytes& event) {
     const auto size = static_cast<std::uint32_t>(event.size());
     if (sizeof size + size > queueSize - 1) throw MidiServiceError("a MIDI event too long for JACK");
     for (int k = 0; jack_ringbuffer_write_space(queue_) < sizeof size + size; ++k) {
+      if (gone_.load() || !client_) return;
       if (k == 2000) throw MidiServiceError("the JACK server takes no more MIDI");
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -184,17 +202,23 @@ class JackMidiPort {
     jack_ringbuffer_write(queue_, reinterpret_cast<const char*>(event.data()), size);
   }
 
+  /// Closes the client, and the port with it, as soon as the server has gone: JACK's library
+  /// frees the clients still open when one is opened again on the server that came back, so
+  /// none may be left open then. What is left to release is the port's own.
+  void closeClient() {
+    if (!client_) return;
+    // Deactivating first ends the process callbacks and the client's answers to notifications;
+    // closing then takes the port with the client.
+    jack_deactivate(client_);
+    jack_client_close(client_);
+    client_ = nullptr;
+  }
+
  private:
   static constexpr std::size_t queueSize = 1 << 18;
 
-  // Deactivating first ends the process callbacks and the client's answers to notifications;
-  // closing then takes the port with the client.
   void release() {
-    if (client_) {
-      jack_deactivate(client_);
-      jack_client_close(client_);
-      client_ = nullptr;
-    }
+    closeClient();
     if (reader_.joinable()) {
       stopping_ = true;
       ::sem_post(&arrived_);
@@ -265,6 +289,7 @@ class JackMidiPort {
 
   const Direction direction_;
   const Reader read_;
+  std::atomic<bool>& gone_;
   jack_ringbuffer_t* queue_ = nullptr;
   sem_t arrived_;
   std::atomic<bool> stopping_{false};
@@ -329,9 +354,54 @@ struct RtMidiService::Impl {
     return true;
   }
 
+  // Called with the lock held. Under JACK, a server that went is let go of at once: its
+  // clients closed, its ports forgotten, so that nothing is listed or sent that no longer
+  // exists. While it is away it is looked for again, and once back the ports are listed anew
+  // and opened again as they are asked for.
+  void followServer() {
+    if (api != RtMidi::UNIX_JACK || disposed || client == 0) return;
+    if (jack && serverGone.load()) {
+      // Each close tells that the server is not running, which is known.
+      quietJack = true;
+      jack_client_close(jack);
+      jack = nullptr;
+      for (auto& [ref, input] : inputs) {
+        if (input.jackPort) input.jackPort->closeClient();
+        retiredInputs.push_back(std::move(input));
+      }
+      inputs.clear();
+      for (auto& [ref, output] : outputs) {
+        if (output.jackPort) output.jackPort->closeClient();
+        retired.push_back(std::move(output));
+      }
+      outputs.clear();
+      quietJack = false;
+      ports.clear();
+      if (available) {
+        available = false;
+        ++losses;
+        print("The JACK server has gone: MIDI is unavailable until it is back");
+      }
+    }
+    if (jack) return;
+    serverGone = false;
+    quietJack = true;
+    jack_client_t* opened = jack_client_open(clientName.c_str(), JackNoStartServer, nullptr);
+    quietJack = false;
+    if (!opened) return;
+    jack_on_info_shutdown(opened, &markServerGone, &serverGone);
+    jack = opened;
+    if (!available) {
+      available = true;
+      print("The JACK server is back: the modules' MIDI ports open again");
+    }
+  }
+
   // Called with the lock held.
   std::vector<Ref> list(EndpointKind kind) {
     if (disposed || client == 0) return {};
+    followServer();
+    if (api == RtMidi::UNIX_JACK && !jack) return {};
     // A port that goes while the list is read fails the reading; one that fails twice keeps
     // the last list, rather than have every endpoint vanish and come back a second later.
     std::optional<std::vector<std::string>> names;
@@ -435,6 +505,14 @@ struct RtMidiService::Impl {
   std::map<Ref, OpenOutput> outputs;
   /// Outputs of vanished destinations, closed once the lock is released.
   std::vector<OpenOutput> retired;
+  /// Inputs of a server that went, their clients closed already; their threads end once the
+  /// lock is released.
+  std::vector<OpenInput> retiredInputs;
+  /// Set by JACK, on a thread of its own, when the server ends any client of ours.
+  std::atomic<bool> serverGone{false};
+  /// Whether the JACK server was there at the last look, and how many times it went.
+  bool available = true;
+  std::uint32_t losses = 0;
 };
 
 RtMidiService::RtMidiService(Backend backend) : impl_(std::make_unique<Impl>(backend)) {}
@@ -473,8 +551,11 @@ MidiService::Ref RtMidiService::createClient(const std::string& name, Notificati
   if (impl_->disposed) throw MidiServiceError("the MIDI service is closed");
   if (impl_->client != 0) return impl_->client;
   if (impl_->api == RtMidi::UNIX_JACK) {
+    static std::once_flag errorsFiltered;
+    std::call_once(errorsFiltered, [] { jack_set_error_function(&printJackError); });
     impl_->jack = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
     if (!impl_->jack) throw MidiServiceError("no JACK server is running");
+    jack_on_info_shutdown(impl_->jack, &markServerGone, &impl_->serverGone);
   } else {
     auto sources = makeRtMidi<RtMidiIn>(impl_->api, name, impl_->listerLog);
     auto destinations = makeRtMidi<RtMidiOut>(impl_->api, name, impl_->listerLog);
@@ -509,6 +590,7 @@ void RtMidiService::dispose() {
   std::map<Ref, Impl::OpenInput> inputs;
   std::map<Ref, Impl::OpenOutput> outputs;
   std::vector<Impl::OpenOutput> retired;
+  std::vector<Impl::OpenInput> retiredInputs;
   std::unique_ptr<RtMidiIn> sourceLister;
   std::unique_ptr<RtMidiOut> destinationLister;
   jack_client_t* jack = nullptr;
@@ -519,6 +601,7 @@ void RtMidiService::dispose() {
     inputs.swap(impl_->inputs);
     outputs.swap(impl_->outputs);
     retired.swap(impl_->retired);
+    retiredInputs.swap(impl_->retiredInputs);
     sourceLister = std::move(impl_->sourceLister);
     destinationLister = std::move(impl_->destinationLister);
     impl_->ports.clear();
@@ -530,21 +613,35 @@ void RtMidiService::dispose() {
 
 std::vector<MidiService::Ref> RtMidiService::sources() {
   std::vector<Impl::OpenOutput> retired;
+  std::vector<Impl::OpenInput> retiredInputs;
   std::lock_guard lock(impl_->mutex);
   auto refs = impl_->list(EndpointKind::source);
   retired.swap(impl_->retired);
+  retiredInputs.swap(impl_->retiredInputs);
   return refs;
 }
 
 std::vector<MidiService::Ref> RtMidiService::destinations() {
   std::vector<Impl::OpenOutput> retired;
+  std::vector<Impl::OpenInput> retiredInputs;
   std::vector<Ref> refs;
   {
     std::lock_guard lock(impl_->mutex);
     refs = impl_->list(EndpointKind::destination);
     retired.swap(impl_->retired);
+    retiredInputs.swap(impl_->retiredInputs);
   }
   return refs;
+}
+
+bool RtMidiService::isSystemAvailable() {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->available;
+}
+
+std::uint32_t RtMidiService::systemLosses() {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->losses;
 }
 
 std::optional<std::int32_t> RtMidiService::uniqueID(Ref endpoint) {
@@ -567,11 +664,14 @@ void RtMidiService::connectSource(Ref inputPort, Ref source) {
   const auto* port = impl_->port(source, EndpointKind::source);
   if (!port) throw MidiServiceError("no such MIDI source");
   if (impl_->inputs.contains(source)) return;
+  // A client opened beside the dead ones of a server that went would have JACK's library free
+  // them under us: nothing is opened until the next reading of the lists has closed them.
+  if (impl_->api == RtMidi::UNIX_JACK && (!impl_->jack || impl_->serverGone.load())) throw MidiServiceError("the JACK server has gone");
   Impl::OpenInput input;
   input.context = std::make_unique<InputContext>(InputContext{impl_->read, source});
   if (impl_->jack) {
     input.jackPort = std::make_unique<JackMidiPort>(
-        impl_->clientName, impl_->inputPortName, JackMidiPort::Direction::input, port->fullName,
+        impl_->clientName, impl_->inputPortName, JackMidiPort::Direction::input, port->fullName, impl_->serverGone,
         [context = input.context.get()](Bytes bytes) { (*context->read)(context->source, std::move(bytes)); });
   } else {
     input.in = makeRtMidi<RtMidiIn>(impl_->api, impl_->clientName, *input.log);
@@ -593,6 +693,9 @@ void RtMidiService::send(Ref outputPort, Ref destination, const Bytes& packet) {
   std::lock_guard lock(impl_->mutex);
   if (impl_->disposed || packet.empty()) return;  // RtMidi refuses an empty message
   if (outputPort == 0 || outputPort != impl_->outputPort) throw MidiServiceError("no MIDI output port");
+  // The server has gone: what would have been sent is dropped, not kept to burst out on its
+  // return, when the musician has long moved on; and no client is opened beside the dead ones.
+  if (impl_->api == RtMidi::UNIX_JACK && (!impl_->jack || impl_->serverGone.load())) return;
   auto it = impl_->outputs.find(destination);
   if (it == impl_->outputs.end()) {
     const auto* port = impl_->port(destination, EndpointKind::destination);
@@ -600,7 +703,7 @@ void RtMidiService::send(Ref outputPort, Ref destination, const Bytes& packet) {
     Impl::OpenOutput output;
     if (impl_->jack) {
       output.jackPort = std::make_unique<JackMidiPort>(impl_->clientName, impl_->outputPortName, JackMidiPort::Direction::output,
-                                                       port->fullName);
+                                                       port->fullName, impl_->serverGone);
     } else {
       output.out = makeRtMidi<RtMidiOut>(impl_->api, impl_->clientName, *output.log);
       openPortTo(*output.out, *output.log, port->fullName, impl_->outputPortName);

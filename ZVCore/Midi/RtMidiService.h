@@ -18,7 +18,9 @@ namespace zv {
 /// can be closed safely while other clients change the graph. Endpoints are known only by their
 /// names, so their references are handed out here and their identifiers are `stableEndpointID`
 /// of the name. Ports of clients with our client's name are never listed. Nothing tells when
-/// endpoints come and go; the engine's rescans find out.
+/// endpoints come and go; the engine's rescans find out. A JACK server that stops ends our
+/// clients; the next reading of the lists closes them, lists nothing while the server is away,
+/// and opens a client again once it is back.
 class RtMidiService final : public MidiService {
  public:
   enum class Backend { alsa, jack };
@@ -55,6 +57,10 @@ class RtMidiService final : public MidiService {
   void connectSource(Ref inputPort, Ref source) override;
   void disconnectSource(Ref inputPort, Ref source) override;
   void send(Ref outputPort, Ref destination, const Bytes& packet) override;
+  /// Under JACK, false from the first reading of the lists after the server went until one
+  /// that finds it back; always true under ALSA.
+  bool isSystemAvailable() override;
+  std::uint32_t systemLosses() override;
 
  private:
   struct Impl;

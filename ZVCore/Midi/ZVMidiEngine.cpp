@@ -93,8 +93,11 @@ struct InternalAction {
   struct SetDestPref {
     ZVMidiDestPref pref;
   };
-  std::variant<ConnectSrc, DisconnectSrc, ConnectDest, DisconnectDest, SetOutputPort, ProcessSrcData, ExtAction,
-               SetDestPref>
+  struct SetSystemAvailable {
+    bool available;
+  };
+  std::variant<ConnectSrc, DisconnectSrc, ConnectDest, DisconnectDest, SetOutputPort, ProcessSrcData, ExtAction, SetDestPref,
+               SetSystemAvailable>
       value;
 };
 
@@ -282,6 +285,23 @@ class ZVMidiEngine::Core : public std::enable_shared_from_this<Core> {
     for (MidiService::Ref ref : sources) goneSources.erase(ref);
     for (MidiService::Ref ref : goneSources) disconnectSource(ref);
     for (MidiService::Ref ref : sources) connectSource(ref);
+    followSystem();
+  }
+
+  // A loss is told even when the system was back before this look: the endpoints went and came
+  // back as new ones all the same.
+  void followSystem() {
+    const std::uint32_t losses = service.systemLosses();
+    const bool available = service.isSystemAvailable();
+    if ((losses != knownLosses || !available) && systemAvailable) {
+      systemAvailable = false;
+      push(InternalAction{InternalAction::SetSystemAvailable{false}});
+    }
+    knownLosses = losses;
+    if (available && !systemAvailable) {
+      systemAvailable = true;
+      push(InternalAction{InternalAction::SetSystemAvailable{true}});
+    }
   }
 
   // -------------------------------------------------------------------------------------------
@@ -292,30 +312,34 @@ class ZVMidiEngine::Core : public std::enable_shared_from_this<Core> {
   }
 
   std::optional<Event> reduce(const InternalAction& action) {
-    return std::visit(
-        Overloaded{
-            [&](const InternalAction::ConnectSrc& a) { return connectSrc(a.endpoint); },
-            [&](const InternalAction::DisconnectSrc& a) { return disconnectSrc(a.ref); },
-            [&](const InternalAction::ConnectDest& a) { return connectDest(a.endpoint); },
-            [&](const InternalAction::DisconnectDest& a) { return disconnectDest(a.ref); },
-            [&](const InternalAction::SetOutputPort& a) -> std::optional<Event> {
-              state.outputPort = a.port;
-              return std::nullopt;
-            },
-            [&](const InternalAction::ProcessSrcData& a) -> std::optional<Event> {
-              if (const auto* relay = valueFor(state._midiIns, a.ref)) (*relay)->onNext(a.bytes);
-              return std::nullopt;
-            },
-            [&](const InternalAction::ExtAction& a) { return extAction(a.action); },
-            [&](const InternalAction::SetDestPref& a) -> std::optional<Event> {
-              state.destPrefs[a.pref.midiOut] = a.pref;
-              if (const auto* sender = valueFor(state.midiOuts, a.pref.midiOut)) {
-                (*sender)->update(a.pref.bytesPerSecond, a.pref.chunkSize);
-              }
-              return std::nullopt;
-            },
-        },
-        action.value);
+    return std::visit(Overloaded{
+                          [&](const InternalAction::ConnectSrc& a) { return connectSrc(a.endpoint); },
+                          [&](const InternalAction::DisconnectSrc& a) { return disconnectSrc(a.ref); },
+                          [&](const InternalAction::ConnectDest& a) { return connectDest(a.endpoint); },
+                          [&](const InternalAction::DisconnectDest& a) { return disconnectDest(a.ref); },
+                          [&](const InternalAction::SetOutputPort& a) -> std::optional<Event> {
+                            state.outputPort = a.port;
+                            return std::nullopt;
+                          },
+                          [&](const InternalAction::ProcessSrcData& a) -> std::optional<Event> {
+                            if (const auto* relay = valueFor(state._midiIns, a.ref)) (*relay)->onNext(a.bytes);
+                            return std::nullopt;
+                          },
+                          [&](const InternalAction::ExtAction& a) { return extAction(a.action); },
+                          [&](const InternalAction::SetSystemAvailable& a) -> std::optional<Event> {
+                            if (state.midiSystemAvailable == a.available) return std::nullopt;
+                            state.midiSystemAvailable = a.available;
+                            return a.available ? Event::midiSystemBack() : Event::midiSystemLost();
+                          },
+                          [&](const InternalAction::SetDestPref& a) -> std::optional<Event> {
+                            state.destPrefs[a.pref.midiOut] = a.pref;
+                            if (const auto* sender = valueFor(state.midiOuts, a.pref.midiOut)) {
+                              (*sender)->update(a.pref.bytesPerSecond, a.pref.chunkSize);
+                            }
+                            return std::nullopt;
+                          },
+                      },
+                      action.value);
   }
 
   std::optional<Event> connectSrc(const Endpoint& endpoint) {
@@ -400,6 +424,8 @@ class ZVMidiEngine::Core : public std::enable_shared_from_this<Core> {
   // Only on the executor.
   std::map<MidiService::Ref, Endpoint> sourceEndpoints;
   std::map<MidiService::Ref, Endpoint> destinationEndpoints;
+  std::uint32_t knownLosses = 0;
+  bool systemAvailable = true;
   State state;
 
   // Only on the thread that owns the engine.
@@ -472,6 +498,10 @@ ZVMidiEngine::Event ZVMidiEngine::Event::destConnectFailed(std::int32_t id, std:
 }
 
 ZVMidiEngine::Event ZVMidiEngine::Event::initialized() { return {Initialized{}}; }
+
+ZVMidiEngine::Event ZVMidiEngine::Event::midiSystemLost() { return {MidiSystemLost{}}; }
+
+ZVMidiEngine::Event ZVMidiEngine::Event::midiSystemBack() { return {MidiSystemBack{}}; }
 
 bool ZVMidiEngine::Event::operator==(const ZVMidiEngine::Event&) const = default;
 

@@ -71,6 +71,8 @@ class ZVMidiEngine {
     std::map<std::int32_t, std::shared_ptr<ZVMidiDestination>> midiOuts;
     /// Per destination reference: the hand-over of the sender's chunks to the service.
     std::map<MidiService::Ref, std::shared_ptr<Disposable>> midiOutSubs;
+    /// False while the MIDI system has gone away (a JACK server stopped): no endpoints then.
+    bool midiSystemAvailable = true;
 
     /// The name of the first source with that id.
     std::optional<std::string> sourceName(std::int32_t id) const;
@@ -138,7 +140,17 @@ class ZVMidiEngine {
     struct Initialized {
       bool operator==(const Initialized&) const = default;
     };
-    using Case = std::variant<SrcAdded, SrcRemoved, DestAdded, DestRemoved, DestConnected, DestConnectFailed, Initialized>;
+    /// The MIDI system went away, once per time it goes; its endpoints were removed before.
+    struct MidiSystemLost {
+      bool operator==(const MidiSystemLost&) const = default;
+    };
+    /// The MIDI system is back; its endpoints are added again, under their old identifiers,
+    /// as they are found.
+    struct MidiSystemBack {
+      bool operator==(const MidiSystemBack&) const = default;
+    };
+    using Case = std::variant<SrcAdded, SrcRemoved, DestAdded, DestRemoved, DestConnected, DestConnectFailed, Initialized, MidiSystemLost,
+                              MidiSystemBack>;
     Case value;
 
     Event(Case value);
@@ -151,6 +163,8 @@ class ZVMidiEngine {
     static Event destConnected(std::int32_t id, std::shared_ptr<Disposable> disposable, std::string uuid);
     static Event destConnectFailed(std::int32_t id, std::string uuid);
     static Event initialized();
+    static Event midiSystemLost();
+    static Event midiSystemBack();
 
     template <class Case>
     const Case* as() const {

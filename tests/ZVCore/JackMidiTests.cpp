@@ -7,6 +7,7 @@
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
@@ -19,6 +20,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <mutex>
@@ -52,14 +54,29 @@ class JackServer {
  public:
   /// Long cycles by default: a client that misses one loses that cycle's MIDI, and on a busy
   /// machine without realtime scheduling short ones get missed.
-  explicit JackServer(int framesPerCycle = 4096) : name_("zorvane-test-" + std::to_string(::getpid())), log_("/tmp/" + name_ + ".log") {
+  explicit JackServer(int framesPerCycle = 4096)
+      : name_("zorvane-test-" + std::to_string(::getpid())), log_("/tmp/" + name_ + ".log"), frames_(framesPerCycle) {
     // Held until the server has ended; the system lets go of it should the process die.
     lock_ = ::open("/tmp/zorvane-jack-tests.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (lock_ >= 0) {
       while (::flock(lock_, LOCK_EX) != 0 && errno == EINTR) {
       }
     }
-    const std::string frames = std::to_string(framesPerCycle);
+    start();
+  }
+
+  ~JackServer() {
+    stop();
+    std::remove(log_.c_str());
+    if (lock_ >= 0) ::close(lock_);
+  }
+  JackServer(const JackServer&) = delete;
+  JackServer& operator=(const JackServer&) = delete;
+
+  /// Starts the server again, under the same name, after `stop`.
+  void start() {
+    if (pid_ > 0) return;
+    const std::string frames = std::to_string(frames_);
     std::fflush(nullptr);  // or the child writes what is buffered a second time
     pid_ = ::fork();
     if (pid_ == 0) {
@@ -75,24 +92,21 @@ class JackServer {
     ::setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
   }
 
-  ~JackServer() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      bool ended = false;
-      for (int k = 0; k < 50 && !ended; ++k) {
-        ended = ::waitpid(pid_, nullptr, WNOHANG) == pid_;
-        if (!ended) std::this_thread::sleep_for(100ms);
-      }
-      if (!ended) {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-      }
+  /// Stops the server as its user does, and waits until it has ended.
+  void stop() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    bool ended = false;
+    for (int k = 0; k < 50 && !ended; ++k) {
+      ended = ::waitpid(pid_, nullptr, WNOHANG) == pid_;
+      if (!ended) std::this_thread::sleep_for(100ms);
     }
-    std::remove(log_.c_str());
-    if (lock_ >= 0) ::close(lock_);
+    if (!ended) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    pid_ = -1;
   }
-  JackServer(const JackServer&) = delete;
-  JackServer& operator=(const JackServer&) = delete;
 
   /// Waits until the server takes clients; false, with the server's output in `why`, if it
   /// does not within thirty seconds.
@@ -109,6 +123,7 @@ class JackServer {
  private:
   std::string name_;
   std::string log_;
+  int frames_;
   int lock_ = -1;
   pid_t pid_ = -1;
 };
@@ -234,6 +249,194 @@ class PeerPort {
   jack_client_t* client_ = nullptr;
   jack_port_t* port_ = nullptr;
   bool active_ = false;
+};
+
+/// The other end in a process of its own, as a MIDI monitor is: a JACK client "Peer" with a port
+/// "Peer:In" whose every event goes to standard output, and a port "Peer:Out" that sends each
+/// event that comes on standard input, an event framed by its size. It ends when its input ends,
+/// or when the server ends it. This program runs it, and nothing else, when it is started with
+/// ZORVANE_JACK_TEST_PEER set (see PeerProcess).
+namespace peer {
+
+struct Shared {
+  jack_port_t* in = nullptr;
+  jack_port_t* out = nullptr;
+  jack_ringbuffer_t* received = jack_ringbuffer_create(1 << 16);
+  jack_ringbuffer_t* sending = jack_ringbuffer_create(1 << 16);
+  std::atomic<bool> gone{false};
+};
+
+int process(jack_nframes_t frames, void* arg) {
+  auto& s = *static_cast<Shared*>(arg);
+  void* in = jack_port_get_buffer(s.in, frames);
+  const jack_nframes_t count = jack_midi_get_event_count(in);
+  for (jack_nframes_t k = 0; k < count; ++k) {
+    jack_midi_event_t event;
+    if (jack_midi_event_get(&event, in, k) != 0) continue;
+    const auto size = static_cast<std::uint32_t>(event.size);
+    if (jack_ringbuffer_write_space(s.received) < sizeof size + size) continue;
+    jack_ringbuffer_write(s.received, reinterpret_cast<const char*>(&size), sizeof size);
+    jack_ringbuffer_write(s.received, reinterpret_cast<const char*>(event.buffer), size);
+  }
+  void* out = jack_port_get_buffer(s.out, frames);
+  jack_midi_clear_buffer(out);
+  std::uint32_t size = 0;
+  while (jack_ringbuffer_peek(s.sending, reinterpret_cast<char*>(&size), sizeof size) == sizeof size &&
+         jack_ringbuffer_read_space(s.sending) >= sizeof size + size) {
+    jack_ringbuffer_read_advance(s.sending, sizeof size);
+    if (jack_midi_data_t* data = jack_midi_event_reserve(out, 0, size)) {
+      jack_ringbuffer_read(s.sending, reinterpret_cast<char*>(data), size);
+    } else {
+      jack_ringbuffer_read_advance(s.sending, size);
+    }
+  }
+  return 0;
+}
+
+bool writeAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+int run() {
+  Shared s;
+  jack_client_t* client = jack_client_open("Peer", JackNoStartServer, nullptr);
+  if (!client) return 2;
+  s.in = jack_port_register(client, "In", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+  s.out = jack_port_register(client, "Out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+  if (!s.in || !s.out) return 3;
+  jack_set_process_callback(client, &process, &s);
+  jack_on_shutdown(
+      client, [](void* arg) { static_cast<Shared*>(arg)->gone = true; }, &s);
+  if (jack_activate(client) != 0) return 4;
+  std::vector<char> pending;
+  while (!s.gone) {
+    pollfd input{0, POLLIN, 0};
+    if (::poll(&input, 1, 5) > 0) {
+      char buffer[4096];
+      const ssize_t n = ::read(0, buffer, sizeof buffer);
+      if (n == 0 || (n < 0 && errno != EINTR)) break;
+      if (n > 0) pending.insert(pending.end(), buffer, buffer + n);
+      std::uint32_t size = 0;
+      while (pending.size() >= sizeof size && (std::memcpy(&size, pending.data(), sizeof size), pending.size() >= sizeof size + size)) {
+        if (jack_ringbuffer_write_space(s.sending) >= sizeof size + size)
+          jack_ringbuffer_write(s.sending, pending.data(), sizeof size + size);
+        pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(sizeof size + size));
+      }
+    }
+    while (const std::size_t ready = jack_ringbuffer_read_space(s.received)) {
+      std::vector<char> bytes(ready);
+      jack_ringbuffer_read(s.received, bytes.data(), ready);
+      if (!writeAll(1, bytes.data(), bytes.size())) return 5;
+    }
+  }
+  if (s.gone) return 0;  // the server has gone with the client: nothing to close
+  jack_deactivate(client);
+  jack_client_close(client);
+  return 0;
+}
+
+// Before any test, and before the test program's own start: the peer's process runs nothing else.
+const bool runsAsPeer = [] {
+  if (std::getenv("ZORVANE_JACK_TEST_PEER")) std::_Exit(run());
+  return false;
+}();
+
+}  // namespace peer
+
+/// A peer process (see `peer`), started from this test program; ended with this.
+class PeerProcess {
+ public:
+  PeerProcess() {
+    int toChild[2], fromChild[2];
+    if (::pipe2(toChild, O_CLOEXEC) != 0) return;
+    if (::pipe2(fromChild, O_CLOEXEC) != 0) {
+      ::close(toChild[0]);
+      ::close(toChild[1]);
+      return;
+    }
+    // Made before the fork: the child only execs.
+    std::vector<std::string> environment{"ZORVANE_JACK_TEST_PEER=1"};
+    for (char** entry = environ; *entry; ++entry) environment.emplace_back(*entry);
+    std::vector<char*> envp;
+    for (auto& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::fflush(nullptr);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+      ::dup2(toChild[0], 0);
+      ::dup2(fromChild[1], 1);
+      ::execle("/proc/self/exe", "jack-test-peer", static_cast<char*>(nullptr), envp.data());
+      ::_exit(127);
+    }
+    ::close(toChild[0]);
+    ::close(fromChild[1]);
+    input_ = toChild[1];
+    output_ = fromChild[0];
+    reader_ = std::thread([this] { read(); });
+  }
+  ~PeerProcess() {
+    if (input_ >= 0) ::close(input_);
+    waitEnded(10s);
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (reader_.joinable()) reader_.join();
+    if (output_ >= 0) ::close(output_);
+  }
+  PeerProcess(const PeerProcess&) = delete;
+  PeerProcess& operator=(const PeerProcess&) = delete;
+
+  /// Sends one event from "Peer:Out".
+  void send(const Bytes& event) {
+    const auto size = static_cast<std::uint32_t>(event.size());
+    std::string frame(reinterpret_cast<const char*>(&size), sizeof size);
+    frame.append(event.begin(), event.end());
+    peer::writeAll(input_, frame.data(), frame.size());
+  }
+  /// Waits for the process to end by itself.
+  bool waitEnded(Duration limit) {
+    for (auto start = std::chrono::steady_clock::now(); pid_ > 0 && std::chrono::steady_clock::now() - start < limit;) {
+      if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
+        pid_ = -1;
+        return true;
+      }
+      std::this_thread::sleep_for(20ms);
+    }
+    return pid_ <= 0;
+  }
+  /// What "Peer:In" received, an entry an event.
+  Inbox<Bytes> events;
+
+ private:
+  void read() {
+    std::vector<char> pending;
+    char buffer[4096];
+    while (true) {
+      const ssize_t n = ::read(output_, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return;
+      pending.insert(pending.end(), buffer, buffer + n);
+      std::uint32_t size = 0;
+      while (pending.size() >= sizeof size && (std::memcpy(&size, pending.data(), sizeof size), pending.size() >= sizeof size + size)) {
+        events.add(Bytes(pending.begin() + sizeof size, pending.begin() + static_cast<std::ptrdiff_t>(sizeof size + size)));
+        pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(sizeof size + size));
+      }
+    }
+  }
+
+  pid_t pid_ = -1;
+  int input_ = -1;
+  int output_ = -1;
+  std::thread reader_;
 };
 
 const ZVMidiEngine::Endpoint* named(const std::vector<ZVMidiEngine::Endpoint>& endpoints, const std::string& name) {
@@ -479,6 +682,104 @@ TEST(JackMidi, APortThatGoesAndComesBackBetweenTwoScansIsANewEndpoint) {
   for (auto& k : kept) k->dispose();
   following.dispose();
   engine.reset();
+}
+
+// The server stops under the program and starts again, with a monitor that went with it and
+// comes back after it. The program lets go of the dead server's ports, says once that MIDI is
+// away, and once the server is back finds the monitor's ports under their old identifiers:
+// what a module sends after that arrives, and what it sent while the server was away does not.
+// The monitor runs in a process of its own, as it would: a client of the dead server left in
+// this process would be freed by JACK's library under the test's feet once the program joins
+// the new one.
+TEST(JackMidi, TheServerGoesAndComesBackAndThePortsWithIt) {
+  JackServer server;  // declared first: ended last, after every client
+  std::string why;
+  ASSERT_TRUE(server.waitUntilReady(why)) << why;
+  std::optional<PeerProcess> monitor(std::in_place);
+
+  ::setenv("ZORVANE_MIDI_API", "jack", 1);
+  std::shared_ptr<ZVMidiEngine> engine = ZVMidiEngine::makeDefault(Observable<std::vector<ZVMidiDestPref>>());
+  Inbox<ZVMidiEngine::Output> outputs;
+  auto following = engine->latest().subscribe([&](const ZVMidiEngine::Output& o) { outputs.add(o); });
+  auto bothFound = [](const std::vector<ZVMidiEngine::Output>& all) {
+    const auto& state = all.back().state;
+    return named(state.destinations, "Peer:In") && named(state.sources, "Peer:Out");
+  };
+  auto found = outputs.waitFor(bothFound, 30s);
+  ASSERT_TRUE(bothFound(found)) << "the monitor's ports were not found";
+  const std::int32_t destination = named(found.back().state.destinations, "Peer:In")->id;
+  const std::int32_t source = named(found.back().state.sources, "Peer:Out")->id;
+
+  // Both ways, as a module connects when its port is added.
+  PublishSubject<MidiMessage> moduleOut;
+  Inbox<MidiMessage> engineReceived;
+  std::vector<std::shared_ptr<Disposable>> kept;
+  auto connectBothWays = [&](const std::string& uuid) {
+    engine->handle(ZVMidiEngine::Action::connectToDest(destination, moduleOut.asObservable(), uuid));
+    auto connected = outputs.waitFor([&](const auto& all) {
+      const auto* c = all.back().event.template as<Event::DestConnected>();
+      return c && c->uuid == uuid;
+    });
+    const auto* connection = connected.back().event.as<Event::DestConnected>();
+    if (!connection || connection->uuid != uuid || !connected.back().state.midiIns.contains(source)) return false;
+    kept.push_back(connection->disposable);
+    kept.push_back(std::make_shared<Disposable>(
+        connected.back().state.midiIns.at(source)->subscribe([&](const MidiMessage& m) { engineReceived.add(m); })));
+    const MidiMessage knockOut = MidiMessage::polyAftertouch(0, 1, 1);
+    const Bytes knockIn{0xA0, 0x02, 0x02};
+    return knockUntilHeard([&] { moduleOut.onNext(knockOut); }, [&] { return !monitor->events.items().empty(); }) &&
+           knockUntilHeard([&] { monitor->send(knockIn); }, [&] { return !engineReceived.items().empty(); });
+  };
+  ASSERT_TRUE(connectBothWays("before"));
+
+  server.stop();
+  EXPECT_TRUE(monitor->waitEnded(15s)) << "the monitor went with the server";
+  auto lost = outputs.waitFor([](const auto& all) { return all.back().state.midiSystemAvailable == false; }, 15s);
+  ASSERT_FALSE(lost.back().state.midiSystemAvailable) << "the program did not notice that the server went";
+  EXPECT_TRUE(lost.back().state.destinations.empty()) << "a gone server's port is still listed";
+  EXPECT_TRUE(lost.back().state.sources.empty()) << "a gone server's port is still listed";
+  // A module's edits while the server is away go nowhere, then or later.
+  const MidiMessage whileAway = MidiMessage::cc(0, 7, 99);
+  for (int k = 0; k < 5; ++k) moduleOut.onNext(whileAway);
+  std::this_thread::sleep_for(2500ms);  // a few looks for the server that find none
+  for (auto& k : kept) k->dispose();
+  kept.clear();
+
+  server.start();
+  ASSERT_TRUE(server.waitUntilReady(why)) << why;
+  monitor.emplace();
+  auto back = outputs.waitFor(
+      [](const auto& all) {
+        return all.back().state.midiSystemAvailable && named(all.back().state.destinations, "Peer:In") &&
+               named(all.back().state.sources, "Peer:Out");
+      },
+      30s);
+  ASSERT_TRUE(back.back().state.midiSystemAvailable) << "the program did not find the server again";
+  ASSERT_NE(named(back.back().state.destinations, "Peer:In"), nullptr) << "the monitor's ports were not found again";
+  EXPECT_EQ(named(back.back().state.destinations, "Peer:In")->id, destination);
+  ASSERT_NE(named(back.back().state.sources, "Peer:Out"), nullptr);
+  EXPECT_EQ(named(back.back().state.sources, "Peer:Out")->id, source);
+  EXPECT_TRUE(connectBothWays("after")) << "the ports that came back carry messages both ways";
+  const MidiMessage afterReturn = MidiMessage::noteOn(0, 0x3C, 0x40);
+  moduleOut.onNext(afterReturn);
+  const auto arrived = monitor->events.waitFor(
+      [&](const auto& e) { return std::find(e.begin(), e.end(), afterReturn.bytes()) != e.end(); });
+  EXPECT_NE(std::find(arrived.begin(), arrived.end(), afterReturn.bytes()), arrived.end()) << "an edit after the return did not arrive";
+  EXPECT_EQ(std::find(arrived.begin(), arrived.end(), whileAway.bytes()), arrived.end()) << "what was sent while away came later";
+
+  // Told once that it went, and once that it is back.
+  int losses = 0, returns = 0;
+  for (const auto& o : outputs.items()) {
+    losses += o.event.as<Event::MidiSystemLost>() != nullptr;
+    returns += o.event.as<Event::MidiSystemBack>() != nullptr;
+  }
+  EXPECT_EQ(losses, 1);
+  EXPECT_EQ(returns, 1);
+
+  for (auto& k : kept) k->dispose();
+  following.dispose();
+  engine.reset();
+  monitor.reset();
 }
 
 // Whenever the graph changes anywhere, the server asks every client for its latency, and JACK's

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "Fixtures/TempHome.h"
 #include "ZVAPI/Vocabulary/Console.h"
@@ -238,6 +239,38 @@ TEST_F(SynthModuleFixture, APortUnpluggedAndPluggedInAgainReconnectsUnaided) {
   clock.advanceBy(10ms);
   ASSERT_EQ(heard.size(), 2u);
   EXPECT_EQ(heard[1].bytes(), (Bytes{0xF0, 0x7D, 0x11, 0xF7}));
+}
+
+// A MIDI server that stops and starts again: every module's ports come back by themselves, and
+// what the modules sent while it was away never arrives.
+TEST_F(SynthModuleFixture, TheMidiSystemGoneAndBackReconnectsEveryModuleUnaided) {
+  std::vector<SynthModule*> three{&make(uuidA), &make(uuidB), &make("3c1f0e2d-5b4a-4c3d-9e8f-7a6b5c4d3e2f")};
+  for (auto* m : three) m->setMidiIn(keysId);
+  clock.advanceBy(1s);
+
+  fake.setSystemAvailable(false);
+  clock.advanceBy(1s);
+  for (auto* m : three) {
+    EXPECT_EQ(m->midiOutSubscription(), nullptr);
+    ping(*m, 1);
+  }
+  clock.advanceBy(3s);
+  fake.setSystemAvailable(true);
+  clock.advanceBy(1s);
+  const auto destinations = fake.destinations();
+  ASSERT_EQ(destinations.size(), 1u);
+  const MidiService::Ref synthAgain = destinations[0];
+  ASSERT_NE(synthAgain, synth);
+  std::vector<Bytes> expected;
+  for (std::uint8_t k = 0; k < 3; ++k) {
+    ASSERT_NE(three[k]->midiOutSubscription(), nullptr) << "module " << int(k);
+    EXPECT_EQ(three[k]->sendChannelDestination(), synthId);
+    ping(*three[k], static_cast<std::uint8_t>(2 + k));
+    expected.push_back(pinged(static_cast<std::uint8_t>(2 + k)));
+  }
+  EXPECT_EQ(sentTo(synthAgain), expected) << "each module's next message, and nothing from the time away";
+  EXPECT_EQ(fake.sentPacketCount(), 3u);
+  EXPECT_EQ(fake.connectedSources(), (std::set<MidiService::Ref>{fake.sources().at(0)}));
 }
 
 TEST_F(SynthModuleFixture, APortThatGoesAndComesBackBetweenTwoScansIsConnectedAgain) {

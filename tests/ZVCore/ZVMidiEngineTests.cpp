@@ -28,6 +28,8 @@ void PrintTo(const ZVMidiEngine::Event& event, std::ostream* os) {
                  [&](const Event::DestConnected& e) { *os << "destConnected(" << e.id << ", " << e.uuid << ")"; },
                  [&](const Event::DestConnectFailed& e) { *os << "destConnectFailed(" << e.id << ", " << e.uuid << ")"; },
                  [&](const Event::Initialized&) { *os << "initialized"; },
+                 [&](const Event::MidiSystemLost&) { *os << "midiSystemLost"; },
+                 [&](const Event::MidiSystemBack&) { *os << "midiSystemBack"; },
              },
              event.value);
 }
@@ -301,6 +303,69 @@ TEST_F(EngineFixture, SendFailuresArePrintedPerChunk) {
   engine->handle(Engine::Action::sendToDest(22, MidiMessage::cc(0, 1, 3)));
   scheduler.advanceBy(defaultPeriod);
   EXPECT_EQ(sentTo(dst), (std::vector<Bytes>{{0xB0, 1, 3}}));
+}
+
+// A stopped JACK server: its endpoints go, the loss is told once however long it lasts, what a
+// module sends meanwhile is dropped, and on its return the endpoints come back under their
+// identifiers, to be connected as a port that came back is.
+TEST_F(EngineFixture, TheMidiSystemGoesAwayIsToldOnceAndComesBack) {
+  fake.addSource("Keys", 11);
+  fake.addDestination("Synth", 22);
+  start();
+  PublishSubject<MidiMessage> moduleOut;
+  engine->handle(Engine::Action::connectToDest(22, moduleOut.asObservable(), "m"));
+  scheduler.advanceBy(0s);
+  auto before = outputs.back().event.as<Event::DestConnected>()->disposable;
+  markSeen();
+
+  fake.setSystemAvailable(false);
+  moduleOut.onNext(MidiMessage::cc(0, 1, 1));  // before the engine knows: dropped by the system
+  scheduler.advanceBy(1s);
+  EXPECT_EQ(events(), (std::vector<Event>{Event::destRemoved(22), Event::srcRemoved(11), Event::midiSystemLost()}));
+  EXPECT_FALSE(state().midiSystemAvailable);
+  EXPECT_TRUE(state().destinations.empty());
+  markSeen();
+  moduleOut.onNext(MidiMessage::cc(0, 1, 2));  // the module's old connection: its sender is gone
+  engine->handle(Engine::Action::sendToDest(22, MidiMessage::cc(0, 1, 3)));
+  scheduler.advanceBy(5s);
+  EXPECT_EQ(events(), std::vector<Event>{}) << "told once, however many rescans find it gone";
+  before->dispose();
+
+  fake.setSystemAvailable(true);
+  scheduler.advanceBy(1s);
+  const std::vector<Event> back = events();
+  ASSERT_EQ(back.size(), 3u) << ::testing::PrintToString(back);
+  const auto* added = back[0].as<Event::DestAdded>();
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->endpoint.id, 22);
+  ASSERT_NE(back[1].as<Event::SrcAdded>(), nullptr);
+  EXPECT_EQ(back[1].as<Event::SrcAdded>()->endpoint.id, 11);
+  EXPECT_EQ(back[2], Event::midiSystemBack());
+  EXPECT_TRUE(state().midiSystemAvailable);
+  engine->handle(Engine::Action::connectToDest(22, moduleOut.asObservable(), "m"));
+  scheduler.advanceBy(0s);
+  auto after = outputs.back().event.as<Event::DestConnected>()->disposable;
+  moduleOut.onNext(MidiMessage::cc(0, 1, 4));
+  scheduler.advanceBy(1s);
+  EXPECT_EQ(sentTo(added->endpoint.ref), (std::vector<Bytes>{{0xB0, 1, 4}})) << "only what was sent after the return";
+  EXPECT_EQ(fake.sentPacketCount(), 1u);
+  after->dispose();
+}
+
+TEST_F(EngineFixture, AMidiSystemBackBeforeTheNextRescanIsStillToldGoneAndBack) {
+  fake.addDestination("Synth", 22);
+  start();
+  markSeen();
+  fake.setSystemAvailable(false);
+  fake.setSystemAvailable(true);
+  scheduler.advanceBy(1s);
+  const std::vector<Event> seen = events();
+  ASSERT_EQ(seen.size(), 4u) << ::testing::PrintToString(seen);
+  EXPECT_EQ(seen[0], Event::destRemoved(22));
+  ASSERT_NE(seen[1].as<Event::DestAdded>(), nullptr);
+  EXPECT_EQ(seen[1].as<Event::DestAdded>()->endpoint.id, 22);
+  EXPECT_EQ(seen[2], Event::midiSystemLost());
+  EXPECT_EQ(seen[3], Event::midiSystemBack());
 }
 
 TEST_F(EngineFixture, ReleasedEngineClosesTheServiceAndSendsNoMore) {

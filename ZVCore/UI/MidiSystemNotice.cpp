@@ -1,0 +1,60 @@
+#include "ZVCore/UI/MidiSystemNotice.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+
+#include "ZVCore/UI/NoticeBar.h"
+
+namespace zv {
+
+MidiSystemNotice::MidiSystemNotice(Observable<ZVMidiEngine::Output> engine, Executor& main, QObject* parent) : QObject(parent) {
+  QPointer<MidiSystemNotice> weak(this);
+  subscription_ = engine.observeOn(main).subscribe([weak](const ZVMidiEngine::Output& output) {
+    if (weak) weak->follow(output);
+  });
+  // A window shown while MIDI is away says so as well.
+  qApp->installEventFilter(this);
+}
+
+MidiSystemNotice::~MidiSystemNotice() {
+  subscription_.dispose();
+  if (qApp) qApp->removeEventFilter(this);
+}
+
+void MidiSystemNotice::follow(const ZVMidiEngine::Output& output) {
+  // Every loss is said, even one already over by the time this hears of it; the state alone
+  // covers a loss that began before this followed the engine.
+  const bool lost = output.event.as<ZVMidiEngine::Event::MidiSystemLost>() || (!output.state.midiSystemAvailable && !away_);
+  if (lost) {
+    away_ = true;
+    ++losses_;
+    for (QWidget* window : QApplication::topLevelWidgets()) sayIn(window);
+  }
+  if (output.state.midiSystemAvailable && away_) {
+    away_ = false;
+    clearEverywhere();
+  }
+}
+
+void MidiSystemNotice::sayIn(QWidget* window) const {
+  if (!away_) return;
+  // The cause names the loss: the same loss is said once in each window, a later one again.
+  if (NoticeBar* bar = NoticeBar::of(window)) bar->say(topic, "lost " + std::to_string(losses_), text);
+}
+
+void MidiSystemNotice::clearEverywhere() const {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (NoticeBar* bar = NoticeBar::of(window)) bar->clear(topic);
+  }
+}
+
+bool MidiSystemNotice::eventFilter(QObject* watched, QEvent* event) {
+  if (away_ && event->type() == QEvent::Show && watched->isWidgetType()) {
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget->isWindow()) sayIn(widget);
+  }
+  return false;
+}
+
+}  // namespace zv

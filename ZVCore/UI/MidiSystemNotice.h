@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <string>
+
+#include "ZVCore/Kernel/Disposable.h"
+#include "ZVCore/Kernel/Executor.h"
+#include "ZVCore/Kernel/Observable.h"
+#include "ZVCore/Midi/ZVMidiEngine.h"
+
+class QWidget;
+
+namespace zv {
+
+/// Tells the musician, in the notice bar of every window that has one, that the MIDI system has
+/// gone away (a JACK server that stopped) and that the modules' ports open again by themselves
+/// once it is back; the notice goes when it is back. It is said once for each time the system
+/// goes: a window that opens while it is away shows it too, and a dismissed notice stays
+/// dismissed until the next time.
+class MidiSystemNotice : public QObject {
+ public:
+  static constexpr const char* topic = "midi-system";
+  static constexpr const char* text =
+      "MIDI is unavailable: the MIDI server has stopped. Nothing is sent to your instruments until it runs again; "
+      "then the modules' ports open again by themselves.";
+
+  /// Follows the engine's outputs, handed to `main` (the thread of the windows).
+  MidiSystemNotice(Observable<ZVMidiEngine::Output> engine, Executor& main, QObject* parent = nullptr);
+  ~MidiSystemNotice() override;
+  MidiSystemNotice(const MidiSystemNotice&) = delete;
+  MidiSystemNotice& operator=(const MidiSystemNotice&) = delete;
+
+  bool isAway() const { return away_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void follow(const ZVMidiEngine::Output& output);
+  void sayIn(QWidget* window) const;
+  void clearEverywhere() const;
+
+  bool away_ = false;
+  int losses_ = 0;
+  Disposable subscription_;
+};
+
+}  // namespace zv
