@@ -3,6 +3,7 @@
 #include "Omberly/OmberlySysex.h"
 #include "Omberly/Rsrc.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace Omberly::FB01::Perf {
 
@@ -74,6 +75,24 @@ const Param& paramData() {
   return fn;
 }
 
+namespace {
+
+SynthPathInts randomLimits() {
+  // The instrument plays eight notes in all: they are dealt out among the eight instruments, and
+  // each instrument's key range is two notes drawn over the keyboard, the lower one its low key.
+  const auto notes = randomDeal(8, 8);
+  SynthPathInts out;
+  for (int k = 0; k < 8; ++k) {
+    out.set({part, i(k), voice, reserve}, notes[static_cast<std::size_t>(k)]);
+    const auto [low, high] = randomRange(0, 127);
+    out.set({part, i(k), key, lo}, low);
+    out.set({part, i(k), key, hi}, high);
+  }
+  return out;
+}
+
+}  // namespace
+
 const SingleTrussRef& patchTruss() {
   static const auto truss = std::make_shared<const SinglePatchTruss>("Performance", parms(),
                                                                      SinglePatchTrussOptions{
@@ -82,6 +101,7 @@ const SingleTrussRef& patchTruss() {
                                                                          .name = NamePackIso::basic({0, 8}),
                                                                          .initURL = Rsrc::syx("fb01-perf"),
                                                                          .valid = dumpValidity({0x00, 0x01, 0x00, 0x01, 0x20}, 171),
+                                                                         .randomize = Randomizer::all(&randomLimits),
                                                                      });
   return truss;
 }

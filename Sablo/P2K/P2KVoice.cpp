@@ -228,6 +228,9 @@ SynthPathInts randomTree(int rom) {
     set({env, i(0), decay, i(1), level}, random(61) + 40);
     set({env, i(0), release, i(1), level}, 0);
   }
+  // The preset cords' amounts read up to 255 so that a file keeps what it holds; the
+  // instrument's own run -100 to +100.
+  for (int k = 0; k < 12; ++k) tree.set({mtrx, i(k), amt}, random(201) - 100);
   tree.set({arp, on}, 0);
   // A pattern the chosen ROM has: the user bank holds 100 of the 300 numbers.
   const int arpRom = romSpan().randomize();

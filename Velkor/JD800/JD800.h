@@ -157,8 +157,6 @@ const std::shared_ptr<const zv::JSONPatchTruss>& settingsTruss();
 
 /// "1" ... "16", then "Off".
 const OptionMap& partChannelOptions();
-/// No values at all: randomizing a block made with it changes nothing.
-SynthPathInts emptyRandomize();
 const zv::Parms& partParms();
 const zv::Parms& specialPartParms();
 /// "Part": 6 bytes.

@@ -66,8 +66,6 @@ std::vector<std::shared_ptr<const SinglePatchTruss>> trussesOf(const BlockMap& m
 
 }  // namespace
 
-SynthPathInts emptyRandomize() { return {}; }
-
 const OptionMap& partChannelOptions() {
   static const OptionMap map = [] {
     std::vector<std::string> texts;
@@ -102,14 +100,13 @@ const Parms& specialPartParms() {
 const SingleWerkRef& partWerk() {
   // The mix is the user's: randomizing leaves it as it is.
   static const SingleWerkRef werk = std::make_shared<const VelkorSinglePatchTrussWerk>(sysexWerk().singlePatchWerk(
-      "Part", partParms(), {.size = VelkorAddress(0x06), .start = VelkorAddress(0), .randomizer = Randomizer::custom(&emptyRandomize)}));
+      "Part", partParms(), {.size = VelkorAddress(0x06), .start = VelkorAddress(0), .randomizer = Randomizer::none()}));
   return werk;
 }
 
 const SingleWerkRef& specialPartWerk() {
-  static const SingleWerkRef werk = std::make_shared<const VelkorSinglePatchTrussWerk>(
-      sysexWerk().singlePatchWerk("Special Part", specialPartParms(),
-                                  {.size = VelkorAddress(0x04), .start = VelkorAddress(0x1E), .randomizer = Randomizer::custom(&emptyRandomize)}));
+  static const SingleWerkRef werk = std::make_shared<const VelkorSinglePatchTrussWerk>(sysexWerk().singlePatchWerk(
+      "Special Part", specialPartParms(), {.size = VelkorAddress(0x04), .start = VelkorAddress(0x1E), .randomizer = Randomizer::none()}));
   return werk;
 }
 

@@ -106,18 +106,19 @@ const Parms& specialSetupKeyParms() {
 }
 
 const SingleWerkRef& specialSetupCommonWerk() {
-  static const SingleWerkRef werk = std::make_shared<const VelkorSinglePatchTrussWerk>(
-      sysexWerk().singlePatchWerk("Special Setup Common", specialSetupCommonParms(),
-                                  {.size = VelkorAddress::fromInt(setupCommonSize), .start = VelkorAddress(0),
-                                   .randomizer = Randomizer::custom(&emptyRandomize)}));
+  static const SingleWerkRef werk = std::make_shared<const VelkorSinglePatchTrussWerk>(sysexWerk().singlePatchWerk(
+      "Special Setup Common", specialSetupCommonParms(),
+      {.size = VelkorAddress::fromInt(setupCommonSize), .start = VelkorAddress(0), .randomizer = Randomizer::none()}));
   return werk;
 }
 
 const SingleWerkRef& specialSetupKeyWerk() {
   static const SingleWerkRef werk = std::make_shared<const VelkorSinglePatchTrussWerk>(
       sysexWerk().singlePatchWerk("Special Setup Key", specialSetupKeyParms(),
-                                  {.size = VelkorAddress::fromInt(keySize), .start = VelkorAddress::fromInt(setupCommonSize),
-                                   .name = NamePackIso::basic({0, 10}), .randomizer = Randomizer::custom(&emptyRandomize)}));
+                                  {.size = VelkorAddress::fromInt(keySize),
+                                   .start = VelkorAddress::fromInt(setupCommonSize),
+                                   .name = NamePackIso::basic({0, 10}),
+                                   .randomizer = Randomizer::none()}));
   return werk;
 }
 

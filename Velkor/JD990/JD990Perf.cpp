@@ -143,9 +143,16 @@ const Parms& jd990PerfPartParms() {
 }
 
 const SingleWerkRef& jd990PerfCommonWerk() {
-  static const SingleWerkRef werk = std::make_shared<const VelkorSinglePatchTrussWerk>(
-      jd990SysexWerk().singlePatchWerk("Perf Common", jd990PerfCommonParms(),
-                                       {.size = VelkorAddress(0x30), .start = VelkorAddress(0), .name = NamePackIso::basic({0, 16})}));
+  static const SingleWerkRef werk = std::make_shared<const VelkorSinglePatchTrussWerk>(jd990SysexWerk().singlePatchWerk(
+      "Perf Common", jd990PerfCommonParms(),
+      {.size = VelkorAddress(0x30), .start = VelkorAddress(0), .name = NamePackIso::basic({0, 16}), .randomize = [] {
+         // The parts share the instrument's 24 voices: dealt
+         // out, they never reserve more than it has.
+         const auto dealt = randomDeal(24, partCount);
+         SynthPathInts out;
+         for (int n = 0; n < partCount; ++n) out.set({voice, reserve, i(n)}, dealt[static_cast<std::size_t>(n)]);
+         return out;
+       }}));
   return werk;
 }
 

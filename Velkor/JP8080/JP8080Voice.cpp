@@ -70,8 +70,8 @@ const zv::VelkorSinglePatchTrussWerk& jp8080VoiceWerk() {
        .start = VelkorAddress(0x00004000),
        .name = zv::NamePackIso::basic({0, 16}),
        .initURL = Rsrc::syx("jp8080-voice"),
-       // Randomising leaves a voice as it is.
-       .randomizer = zv::Randomizer::custom([] { return zv::SynthPathInts(); }),
+       // A voice draws no random values: its window offers no Random.
+       .randomizer = zv::Randomizer::none(),
        .parse = jp8080VoiceParse(),
        .valid = zv::ValidBundle::sizes({jp8080VoiceFileSize, jp8080VoiceDumpSize})});
   return werk;

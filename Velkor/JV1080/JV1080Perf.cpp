@@ -143,11 +143,20 @@ const Parms& jv1080PerfPartParms() {
 std::function<SynthPathInts()> jv1080PerfCommonRandomize(const Parms& parms) {
   // A performance common block holds only some of the voice common's paths; the rest would
   // be values of parameters the block does not have.
-  return [paths = parms.parms()] {
+  std::vector<SynthPath> reserves;
+  for (int n = 0; n < 16; ++n) {
+    const SynthPath path{part, i(n), voice, reserve};
+    if (parms.parms().count(path)) reserves.push_back(path);
+  }
+  return [paths = parms.parms(), reserves] {
     SynthPathInts out;
     for (const auto& [path, value] : jv1080CommonRandomize()) {
       if (paths.count(path)) out.set(path, value);
     }
+    // Each part's reserve drawn on its own would add up to far more than the instrument's 64
+    // voices: they are dealt out among the parts instead.
+    const auto dealt = randomDeal(64, static_cast<int>(reserves.size()));
+    for (std::size_t k = 0; k < reserves.size(); ++k) out.set(reserves[k], dealt[k]);
     return out;
   };
 }
@@ -155,10 +164,14 @@ std::function<SynthPathInts()> jv1080PerfCommonRandomize(const Parms& parms) {
 SynthPathInts jv1080PerfPartRandomize() {
   // Ids 1-6 without 2, which no internal group has: 2 falls back to 1, the user patches.
   const int drawn = static_cast<int>(randomUniform(6)) + 1;
+  // A low key above the high key leaves the part no key to play.
+  const auto [low, high] = randomRange(0, 127);
   return SynthPathInts{
       {{patch, group}, 0},
       {{patch, group, id}, drawn == 2 ? 1 : drawn},
       {{patch, number}, static_cast<int>(randomUniform(128))},
+      {{key, range, sp::lo}, low},
+      {{key, range, sp::hi}, high},
   };
 }
 

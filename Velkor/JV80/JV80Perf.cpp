@@ -17,6 +17,7 @@
 #include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Parameters/NamePackIso.h"
 #include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace Velkor::JV80 {
 namespace {
@@ -164,7 +165,14 @@ const Parms& jv880PerfPartParms() {
 
 const SingleWerkRef& jv80PerfCommonWerk() {
   static const SingleWerkRef werk = std::make_shared<const VelkorSinglePatchTrussWerk>(jv80SysexWerk().singlePatchWerk(
-      "Perf Common", jv80PerfCommonParms(), {.size = VelkorAddress(0x1F), .start = VelkorAddress(0), .name = NamePackIso::basic({0, 12})}));
+      "Perf Common", jv80PerfCommonParms(),
+      {.size = VelkorAddress(0x1F), .start = VelkorAddress(0), .name = NamePackIso::basic({0, 12}), .randomize = [] {
+         // The parts share the instrument's 28 voices: dealt out, they never reserve more.
+         const auto dealt = randomDeal(28, 8);
+         SynthPathInts out;
+         for (int n = 0; n < 8; ++n) out.set({sp::part, i(n), voice, sp::reserve}, dealt[static_cast<std::size_t>(n)]);
+         return out;
+       }}));
   return werk;
 }
 

@@ -18,6 +18,7 @@
 #include "ZVAPI/Midi/ToMidiFn.h"
 #include "ZVAPI/Vocabulary/Bytes.h"
 #include "ZVAPI/Vocabulary/SynthPathItem.h"
+#include "ZVAPI/Vocabulary/SynthPathTree.h"
 #include "ZVAPI/Vocabulary/VelkorAddress.h"
 
 namespace zv {
@@ -95,6 +96,9 @@ const zv::Parms& laSystemParms();
 const zv::Parms& laKeyboardSystemParms();
 /// The keyboards' 50 system bytes at 10 00 00; initial data "d10-system".
 const zv::VelkorSinglePatchTrussWerk& laSystemWerk();
+/// Random partial reserves of the eight parts and the rhythm part: the instrument's 32 partials
+/// dealt out among them, as the system and the D-110's patch common hold them.
+zv::SynthPathInts laRandomReserves();
 /// The D-110's master tune alone: the rest of its system area belongs to its patch.
 const zv::VelkorSinglePatchTrussWerk& d110SystemWerk();
 

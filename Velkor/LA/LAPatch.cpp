@@ -125,9 +125,11 @@ const zv::Parms& d110PatchCommonParms() {
 }
 
 const zv::VelkorSinglePatchTrussWerk& d110PatchCommonWerk() {
-  static const zv::VelkorSinglePatchTrussWerk werk = laSysexWerk().singlePatchWerk(
-      "Patch Common", d110PatchCommonParms(),
-      {.size = zv::VelkorAddress(0x20), .start = d110PatchCommonStart, .name = zv::NamePackIso::basic({22, 32})});
+  static const zv::VelkorSinglePatchTrussWerk werk = laSysexWerk().singlePatchWerk("Patch Common", d110PatchCommonParms(),
+                                                                                   {.size = zv::VelkorAddress(0x20),
+                                                                                    .start = d110PatchCommonStart,
+                                                                                    .name = zv::NamePackIso::basic({22, 32}),
+                                                                                    .randomize = &laRandomReserves});
   return werk;
 }
 

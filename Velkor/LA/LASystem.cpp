@@ -10,6 +10,7 @@
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/ValidBundle.h"
 #include "ZVAPI/Vocabulary/Miso.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace Velkor::LA {
 
@@ -87,6 +88,16 @@ const zv::Parms& laKeyboardSystemParms() {
   return list;
 }
 
+zv::SynthPathInts laRandomReserves() {
+  using namespace zv::sp;
+  constexpr int partials = 32;
+  const auto dealt = zv::randomDeal(partials, 9);
+  zv::SynthPathInts out;
+  for (int n = 0; n < 8; ++n) out.set({part, i(n), reserve}, dealt[static_cast<std::size_t>(n)]);
+  out.set({part, rhythm, reserve}, dealt[8]);
+  return out;
+}
+
 const zv::VelkorSinglePatchTrussWerk& laSystemWerk() {
   // The system's own data set, or the system among the rest of a keyboard's memory: its bytes
   // from the start of the first data set to the system.
@@ -95,6 +106,7 @@ const zv::VelkorSinglePatchTrussWerk& laSystemWerk() {
       {.size = laSystemSize,
        .start = laSystemStart,
        .initURL = Rsrc::syx("d10-system"),
+       .randomize = &laRandomReserves,
        .parse = zv::FromMidiFn<zv::Bytes>::fn([](const zv::MidiMessages& messages) {
          const auto offset = static_cast<std::size_t>(laSysexWerk().parseOffset);
          zv::Bytes all;

@@ -8,6 +8,7 @@
 #include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/ValidBundle.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace Velkor::LA {
 
@@ -56,7 +57,11 @@ const zv::VelkorSinglePatchTrussWerk& laTimbreWerk() {
 
 const zv::VelkorSinglePatchTrussWerk& d110TimbreWerk() {
   static const zv::VelkorSinglePatchTrussWerk werk = laSysexWerk().singlePatchWerk(
-      "Timbre", d110TimbreParms(), {.size = zv::VelkorAddress(0x10), .start = laTimbreStart});
+      "Timbre", d110TimbreParms(), {.size = zv::VelkorAddress(0x10), .start = laTimbreStart, .randomize = [] {
+                                      // A low key above the high key leaves the part no key to play.
+                                      const auto [low, high] = zv::randomRange(0, 127);
+                                      return zv::SynthPathInts{{{zv::sp::key, zv::sp::lo}, low}, {{zv::sp::key, zv::sp::hi}, high}};
+                                    }});
   return werk;
 }
 

@@ -202,6 +202,7 @@ const zv::VelkorMultiBankTrussWerk& laToneBankWerk() {
   static const zv::VelkorMultiBankTrussWerk werk(
       laToneWerk(), laToneBankCount,
       {.start = laToneMemoryStart,
+       .initURL = Rsrc::syx("la-tone-bank"),
        .iso = zv::VelkorOffsetAddressIso{&laToneSlotOffset, &laToneSlotIndex},
        .createFileFn = &zv::VelkorMultiBankTrussWerk::defaultCreateFileData,
        .parseBodyFn =

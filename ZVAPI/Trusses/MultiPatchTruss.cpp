@@ -1,5 +1,7 @@
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 
+#include <algorithm>
+
 namespace zv {
 
 template class SomeBankTruss<MultiPatchTruss>;
@@ -194,6 +196,10 @@ SynthPathInts MultiPatchTruss::randomize() const {
   SynthPathInts out;
   for (const auto& [path, truss] : trussMap) out.merge(truss->randomize().prefixed(path));
   return out;
+}
+
+bool MultiPatchTruss::drawsRandomValues() const {
+  return std::any_of(trussMap.begin(), trussMap.end(), [](const auto& entry) { return entry.second->drawsRandomValues(); });
 }
 
 }  // namespace zv

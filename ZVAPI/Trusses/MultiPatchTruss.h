@@ -75,6 +75,7 @@ class MultiPatchTruss : public PatchTrussBase<MultiPatchTruss, MultiBody> {
 
   std::optional<std::vector<SynthPath>> subpaths(const SynthPath& path) const override;
   SynthPathInts randomize() const override;
+  bool drawsRandomValues() const override;
 
  private:
   const SinglePatchTruss* partTruss(const SynthPath& path) const;

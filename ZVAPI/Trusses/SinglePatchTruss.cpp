@@ -260,8 +260,43 @@ std::vector<SynthPath> SinglePatchTruss::keysOf(const Bytes* body) const {
 
 SynthPathInts SinglePatchTruss::randomize() const {
   if (!randomizer) return randomValues();
+  if (randomizer->kind == Randomizer::Kind::none) return {};
   if (randomizer->kind == Randomizer::Kind::all) return randomValues() << randomizer->fn();
   return randomizer->fn();
+}
+
+namespace {
+
+/// Whether a path is the low end of a key or velocity range: [.., key, lo], [.., note, lo],
+/// [.., velo, lo], or [.., key, range, lo] and [.., velo, range, lo].
+bool isRangeLow(const SynthPath& path) {
+  const auto n = path.size();
+  if (n < 2 || path[n - 1] != SynthPathItem(sp::lo)) return false;
+  const auto names = [](const SynthPathItem& item) {
+    return item == SynthPathItem(sp::key) || item == SynthPathItem(sp::note) || item == SynthPathItem(sp::velo);
+  };
+  return names(path[n - 2]) || (n >= 3 && path[n - 2] == SynthPathItem(sp::range) && names(path[n - 3]));
+}
+
+}  // namespace
+
+void SinglePatchTruss::orderRandomRanges(SynthPathInts& values) const {
+  // Two ends drawn each on its own run backwards half the time, and a range whose low end lies
+  // above its high end leaves the part nothing to play: the lower value becomes the low end.
+  for (const auto& [path, p] : parms) {
+    if (!isRangeLow(path)) continue;
+    SynthPath hiPath = path.prefix(static_cast<std::ptrdiff_t>(path.size()) - 2);
+    hiPath.push_back(SynthPathItem(sp::hi));
+    const auto hiParm = parms.find(hiPath);
+    if (hiParm == parms.end()) continue;
+    const auto low = values[path];
+    const auto high = values[hiPath];
+    if (!low || !high || *low <= *high) continue;
+    // Only where each value is one the other end takes.
+    if (!p.span.range().contains(*high) || !hiParm->second.span.range().contains(*low)) continue;
+    values.set(path, *high);
+    values.set(hiPath, *low);
+  }
 }
 
 SynthPathInts SinglePatchTruss::randomValues() const {
@@ -272,6 +307,7 @@ SynthPathInts SinglePatchTruss::randomValues() const {
   for (const auto& [path, p] : parms) {
     if (path != answeringId) out.set(path, p.span.randomize());
   }
+  orderRandomRanges(out);
   if (!parmInUseFn) return out;
   // Where one block of bytes is read in several ways and the body picks one, the values of the
   // readings it leaves would land on the bytes of the one it picks: only the picked reading's

@@ -15,7 +15,7 @@ namespace zv {
 
 /// How a truss makes the random values of a patch.
 struct Randomizer {
-  enum class Kind { all, custom };
+  enum class Kind { all, custom, none };
   Kind kind = Kind::all;
   std::function<SynthPathInts()> fn;
 
@@ -23,6 +23,9 @@ struct Randomizer {
   static Randomizer all(std::function<SynthPathInts()> f) { return {Kind::all, std::move(f)}; }
   /// `f`'s values alone.
   static Randomizer custom(std::function<SynthPathInts()> f) { return {Kind::custom, std::move(f)}; }
+  /// No random values at all: a block whose values only the musician sets. A window offers no
+  /// Random for a patch made of such blocks alone.
+  static Randomizer none() { return {Kind::none, {}}; }
 };
 
 /// The parts of a single patch description besides its id and parameters.
@@ -144,9 +147,12 @@ class SinglePatchTruss : public PatchTrussBase<SinglePatchTruss, Bytes> {
 
   std::optional<std::vector<SynthPath>> subpaths(const SynthPath& path) const override { return std::vector<SynthPath>{path}; }
   SynthPathInts randomize() const override;
+  bool drawsRandomValues() const override { return !randomizer || randomizer->kind != Randomizer::Kind::none; }
 
-  /// Random values for every parameter.
+  /// Random values for every parameter, each key or velocity range's ends in order.
   SynthPathInts randomValues() const;
+  /// Swaps the ends of every key or velocity range among the values that runs backwards.
+  void orderRandomRanges(SynthPathInts& values) const;
   /// The parameter paths present in a body (or in any body, for null).
   std::vector<SynthPath> keysOf(const Bytes* body) const;
 

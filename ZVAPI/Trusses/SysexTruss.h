@@ -112,6 +112,8 @@ class PatchTruss : public SysexTruss {
   std::vector<SynthPath> allParmKeys() const { return parmKeys(nullptr); }
   virtual std::optional<std::vector<SynthPath>> subpaths(const SynthPath& path) const = 0;
   virtual SynthPathInts randomize() const = 0;
+  /// Whether `randomize` gives any values: a patch that draws none has no Random to offer.
+  virtual bool drawsRandomValues() const { return true; }
   virtual std::optional<int> getValue(const SysexBodyData& body, const SynthPath& path) const = 0;
   virtual void setValue(SysexBodyData& body, const SynthPath& path, int value) const = 0;
   virtual SynthPathInts allValues(const SysexBodyData& body) const = 0;

@@ -261,11 +261,16 @@ TEST(LAToneBank, SlotsNamesFilesAndDumps) {
   for (int n : {18944, 14407, 16384, 17014, 17024, 17067}) EXPECT_TRUE(truss.isValidSize(n)) << n;
   for (int n : {296, 18943, 16640, 17023}) EXPECT_FALSE(truss.isValidSize(n)) << n;
 
-  // A bank never fetched holds blank tones, without a name of their own: a slot shows such a
-  // tone as a tone of its number.
-  const MultiBankBody& blank = truss.core.initBodyData;
-  ASSERT_EQ(blank.size(), static_cast<std::size_t>(laToneBankCount));
-  EXPECT_EQ(laToneWerk().truss()->getName(blank[0]), std::optional<std::string>(""));
+  // A bank never fetched holds real tones the instrument can play (no zeros sent as 64 tones),
+  // each named after its slot in the instrument's characters.
+  const MultiBankBody& fresh = truss.core.initBodyData;
+  ASSERT_EQ(fresh.size(), static_cast<std::size_t>(laToneBankCount));
+  const auto& toneTruss = *laToneWerk().truss();
+  EXPECT_EQ(toneTruss.getName(fresh[0]), std::optional<std::string>("Tone i01"));
+  EXPECT_EQ(toneTruss.getName(fresh[63]), std::optional<std::string>("Tone i64"));
+  const Bytes& common = fresh[63].at(SynthPath{sp::common});
+  EXPECT_EQ(Bytes(common.begin(), common.begin() + 10), Bytes({'T', 'o', 'n', 'e', ' ', 'i', '6', '4', ' ', ' '}));
+  EXPECT_EQ(toneTruss.getValue(fresh[63], {sp::common, sp::tone, i(0), sp::on}), 1);
   EXPECT_EQ(truss.defaultPatchName(0), "Tone 1");
   EXPECT_EQ(truss.defaultPatchName(63), "Tone 64");
 }

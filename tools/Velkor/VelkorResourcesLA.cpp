@@ -5,6 +5,8 @@
 //       for device 16 (60 bytes)
 //   d110-tone.syx  a tone: "Warm Saws", two detuned saw partials (1 and 2) through a gently
 //       opening filter, partials 3 and 4 switched off; five data sets at 04 00 00 (296 bytes)
+//   la-tone-bank.syx  the tone memory: that tone in all 64 slots, named "Tone i01" to
+//       "Tone i64" after their slots (18,944 bytes)
 //   d110-patch.syx  the D-110's "Init Patch": part n on channel n and on preset tone A-n, the
 //       rhythm part on channel 10 with the rhythm tones; every part at level 80, centred, in
 //       tune (no key shift, fine tune at its middle), bend 2, over the whole keyboard; three
@@ -98,7 +100,7 @@ void laInitPartial(const zv::MultiPatchTruss& truss, zv::MultiBody& body, int n,
   for (int k = 0; k < 4; ++k) set({amp, env, level, i(k)}, ampLevels[k]);
 }
 
-zv::Bytes laInitToneFile() {
+zv::MultiBody laInitTone() {
   using namespace zv::sp;
   const auto& truss = *Velkor::LA::laToneWerk().truss();
   zv::MultiBody body = truss.core.initBodyData;
@@ -109,7 +111,21 @@ zv::Bytes laInitToneFile() {
   truss.setValue(body, {common, tone, i(1), on}, 1);
   truss.setValue(body, {common, env, sustain}, 0);
   for (int n = 0; n < 4; ++n) laInitPartial(truss, body, n, n % 2 == 0 ? 46 : 54);
-  return truss.fileData(body);
+  return body;
+}
+
+/// The tone memory a fresh bank holds: that tone in every slot, each named after its slot as
+/// the grid names it, "Tone i01" to "Tone i64".
+zv::MultiBankBody laInitToneBank() {
+  const auto& truss = *Velkor::LA::laToneWerk().truss();
+  const zv::MultiBody tone = laInitTone();
+  zv::MultiBankBody bank;
+  for (int slot = 0; slot < Velkor::LA::laToneBankCount; ++slot) {
+    zv::MultiBody named = tone;
+    truss.setName(named, "Tone " + Velkor::LA::laToneSlotName(slot));
+    bank.push_back(std::move(named));
+  }
+  return bank;
 }
 
 /// A part that plays its tone as it is: no key shift, fine tune at its middle, bend 2.
@@ -206,7 +222,10 @@ zv::Bytes laStructurePicture(int structure) {
 bool writeLAResources(const std::filesystem::path& folder) {
   using namespace VelkorResourcesLA;
   if (!writeResourceFile(folder / "d10-system.syx", Velkor::LA::laSystemWerk().truss()->fileData(laInitSystem()))) return false;
-  if (!writeResourceFile(folder / "d110-tone.syx", laInitToneFile())) return false;
+  if (!writeResourceFile(folder / "d110-tone.syx", Velkor::LA::laToneWerk().truss()->fileData(laInitTone())) ||
+      !writeResourceFile(folder / "la-tone-bank.syx", Velkor::LA::laToneBankWerk().truss()->fileData(laInitToneBank()))) {
+    return false;
+  }
   using namespace Velkor::LA;
   const zv::MultiBody patch = d110InitPatch();
   const zv::Bytes keyboardPatch = laInitKeyboardPatch();

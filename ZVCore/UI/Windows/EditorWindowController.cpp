@@ -440,7 +440,12 @@ std::vector<std::string> EditorWindowController::toolbarIdentifiers() const {
   const bool composite = std::dynamic_pointer_cast<const MultiSysexTruss>(pathTruss) != nullptr;
   auto idle = [&](const std::string& id) {
     if (!pathTruss) return false;
-    if (id == "init" || id == "random") return !std::dynamic_pointer_cast<const PatchTruss>(pathTruss);
+    if (id == "init") return !std::dynamic_pointer_cast<const PatchTruss>(pathTruss);
+    // A patch that draws no random values would get its initial values under that name.
+    if (id == "random") {
+      const auto patchTruss = std::dynamic_pointer_cast<const PatchTruss>(pathTruss);
+      return !patchTruss || !patchTruss->drawsRandomValues();
+    }
     // Saving into a memory slot is for a patch (or a full-reference part list); a bank or a
     // backup has no slot of its own to go into.
     if (id == "save")
@@ -663,7 +668,7 @@ void EditorWindowController::initialize() {
 void EditorWindowController::randomize() {
   auto* editor = synthEditor();
   auto patchTruss = std::dynamic_pointer_cast<const PatchTruss>(truss());
-  if (!editor || !patchTruss) return;
+  if (!editor || !patchTruss || !patchTruss->drawsRandomValues()) return;
   auto patch = createPatch(patchTruss);
   patch->randomize();
   // New values, not a new patch: the name stays the one the user gave it, not the initial one.

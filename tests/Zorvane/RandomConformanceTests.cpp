@@ -1,0 +1,305 @@
+// Random in every window that offers it, over the provider list: what it makes is new (neither
+// the initial data nor the Random before it) and is data the instrument can hold: valid data of
+// its own file that reads back as it was made, every value inside its span, and the rules that
+// tie values together (the voices or partials the parts reserve stay within what the instrument
+// has; a key or velocity range's low end lies at or below its high end; where a span is wider
+// than the instrument's own range so that files keep what they hold, the instrument's range).
+// A window whose data draws no random values offers no Random.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "OfferedModels.h"
+#include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Trusses/JSONPatchTruss.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVAPI/Vocabulary/Random.h"
+#include "ZVCore/Editor/SysexPatch.h"
+#include "ZVCore/Editor/TrussExtensions.h"
+
+namespace RandomConformanceTests {
+
+using namespace zv;
+
+namespace {
+
+/// A patch of one model that a window randomizes, under the first path of its editor that holds it.
+struct Row {
+  std::string model;
+  std::string library;
+  SynthPath path;
+  std::shared_ptr<const PatchTruss> truss;
+};
+
+std::string place(const Row& row) { return row.model + " " + row.path.stringPath() + " (" + row.truss->displayId() + ")"; }
+
+/// What the instrument has for its parts to reserve: voices, notes or partials.
+struct Reserves {
+  std::string_view model;
+  int total;
+};
+
+constexpr Reserves reserveTotals[] = {
+    // Partials.
+    {"D110", 32},
+    {"D10", 32},
+    {"D20", 32},
+    {"D5", 32},
+    // Voices.
+    {"JV1080", 64},
+    {"JV2080", 64},
+    {"JV1010", 64},
+    {"XP30", 64},
+    {"XP50", 64},
+    {"XP60", 64},
+    {"XP80", 64},
+    {"JV80", 28},
+    {"JV880", 28},
+    {"JD990", 24},
+    {"XV5080", 128},
+    {"XV3080", 128},
+    {"XV5050", 64},
+    {"XV2020", 64},
+    {"FS1R", 32},
+    // Notes.
+    {"TX81Z", 8},
+    {"DX11", 8},
+    {"FB01", 8},
+};
+
+/// A range of the instrument narrower than its parameter's span, which reads more so that a
+/// file keeps whatever it holds.
+struct InstrumentRange {
+  std::string_view library;
+  std::function<bool(const SynthPath&)> holds;
+  int lo, hi;
+  std::string_view what;
+};
+
+const std::vector<InstrumentRange>& instrumentRanges() {
+  static const std::vector<InstrumentRange> list{
+      {"Sablo", [](const SynthPath& p) { return p.size() == 3 && p[0] == SynthPathItem(sp::mtrx) && p[2] == SynthPathItem(sp::amt); }, -100,
+       100, "a preset cord's amount"},
+  };
+  return list;
+}
+
+bool isRangeEnd(const SynthPath& path) {
+  // [.., key, lo], [.., note, lo], [.., velo, lo], [.., key, range, lo], [.., velo, range, lo].
+  const auto n = path.size();
+  if (n < 2 || path[n - 1] != SynthPathItem(sp::lo)) return false;
+  const auto isSpanWord = [](const SynthPathItem& item) {
+    return item == SynthPathItem(sp::key) || item == SynthPathItem(sp::note) || item == SynthPathItem(sp::velo);
+  };
+  if (isSpanWord(path[n - 2])) return true;
+  return n >= 3 && path[n - 2] == SynthPathItem(sp::range) && isSpanWord(path[n - 3]);
+}
+
+bool insideSpan(const Parm::Span& span, int value) {
+  if (const auto* options = std::get_if<Parm::Span::Options>(&span.kind)) return options->map && options->map->count(value);
+  return span.range().contains(value);
+}
+
+bool containsItem(const SynthPath& path, SynthPathItem item) { return std::find(path.begin(), path.end(), item) != path.end(); }
+
+std::string errorText(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown error";
+  }
+}
+
+/// A status byte inside a sysex message, or a message left open.
+std::optional<std::string> sysexFault(const Bytes& bytes) {
+  bool inside = false;
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    const std::uint8_t b = bytes[at];
+    if (b == 0xF0 && !inside) inside = true;
+    else if (b == 0xF7 && inside) inside = false;
+    else if (b >= 0x80 && inside) return "status byte inside the sysex message at byte " + std::to_string(at);
+  }
+  if (inside) return std::string("a sysex message never ends");
+  return std::nullopt;
+}
+
+/// The body a window's Random makes, with the random source a seed gives.
+SysexBodyData randomBody(const std::shared_ptr<const PatchTruss>& truss, std::uint32_t seed) {
+  std::mt19937 generator(seed);
+  ScopedRandomSource source(
+      [&generator](std::uint32_t upperBound) { return std::uniform_int_distribution<std::uint32_t>(0, upperBound - 1)(generator); });
+  auto patch = createPatch(truss);
+  patch->randomize();
+  return patch->bodyData();
+}
+
+/// Everything wrong with one random body of a row.
+void checkRandomBody(const Row& row, const SysexBodyData& body, const std::string& what, std::vector<std::string>& problems) {
+  const PatchTruss& truss = *row.truss;
+  const bool text = dynamic_cast<const JSONPatchTruss*>(&truss) != nullptr;
+  const Bytes file = truss.fileData(body);
+  if (!truss.isValidSize(static_cast<int>(file.size())) || !truss.isValidFileData(file)) {
+    problems.push_back(what + ": its file (" + std::to_string(file.size()) + " bytes) is not valid file data");
+  }
+  if (const auto fault = text ? std::nullopt : sysexFault(file)) problems.push_back(what + ": " + *fault);
+  const SysexBodyData back = truss.parseAnyBodyData(file);
+  if (truss.fileData(back) != file) problems.push_back(what + ": its file read back and written again is another file");
+  const auto values = truss.allValues(body);
+  const auto read = truss.allValues(back);
+  for (const auto& [path, value] : values) {
+    if (read[path] != value) {
+      problems.push_back(what + ": " + path.stringPath() + " = " + std::to_string(value) + " reads back from its file as " +
+                         (read[path] ? std::to_string(*read[path]) : std::string("nothing")));
+      break;
+    }
+  }
+
+  const auto* single = dynamic_cast<const SinglePatchTruss*>(&truss);
+  const auto* bytes = body.get<Bytes>();
+  int reserved = 0;
+  bool reserves = false;
+  for (const auto& [path, value] : values) {
+    if (single && bytes && !single->parmInUse(*bytes, path)) continue;
+    const Parm* parm = truss.parm(path);
+    if (parm && !insideSpan(parm->span, value)) {
+      problems.push_back(what + ": " + path.stringPath() + " = " + std::to_string(value) + " lies outside its span " +
+                         std::to_string(parm->span.range().lo) + "..." + std::to_string(parm->span.range().hi));
+    }
+    if (!text) {
+      for (const auto& range : instrumentRanges()) {
+        if (range.library == row.library && range.holds(path) && (value < range.lo || value > range.hi)) {
+          problems.push_back(what + ": " + path.stringPath() + " = " + std::to_string(value) + ", " + std::string(range.what) + " runs " +
+                             std::to_string(range.lo) + " to " + std::to_string(range.hi) + " on the instrument");
+        }
+      }
+    }
+    if (containsItem(path, SynthPathItem(sp::reserve))) {
+      reserves = true;
+      reserved += value;
+    }
+    if (isRangeEnd(path)) {
+      SynthPath hiPath = path.prefix(static_cast<std::ptrdiff_t>(path.size()) - 2);
+      hiPath.push_back(SynthPathItem(sp::hi));
+      const auto hiValue = values[hiPath];
+      if (hiValue && *hiValue < value) {
+        problems.push_back(what + ": the range at " + path.prefix(static_cast<std::ptrdiff_t>(path.size()) - 2).stringPath() +
+                           " runs backwards, low " + std::to_string(value) + ", high " + std::to_string(*hiValue));
+      }
+    }
+  }
+  if (reserves) {
+    const auto total = std::find_if(std::begin(reserveTotals), std::end(reserveTotals),
+                                    [&](const Reserves& r) { return r.model == row.model; });
+    if (total == std::end(reserveTotals)) {
+      problems.push_back(what + ": its parts reserve " + std::to_string(reserved) + " and the row knows of no total for the model");
+    } else if (reserved > total->total) {
+      problems.push_back(what + ": its parts reserve " + std::to_string(reserved) + " of the instrument's " + std::to_string(total->total));
+    }
+  }
+}
+
+std::vector<std::string> problemsOf(const Row& row) {
+  std::vector<std::string> problems;
+  try {
+    const SysexBodyData init = row.truss->initSysexBodyData();
+    const SysexBodyData first = randomBody(row.truss, 7001);
+    const SysexBodyData second = randomBody(row.truss, 7002);
+    const Bytes initFile = row.truss->fileData(init);
+    const Bytes firstFile = row.truss->fileData(first);
+    const Bytes secondFile = row.truss->fileData(second);
+    if (firstFile == initFile) problems.push_back("Random makes the initial data");
+    if (secondFile == initFile) problems.push_back("the second Random makes the initial data");
+    if (secondFile == firstFile) problems.push_back("the second Random makes what the first made");
+    checkRandomBody(row, first, "the first Random", problems);
+    checkRandomBody(row, second, "the second Random", problems);
+  } catch (...) {
+    problems.push_back("randomizing failed: " + errorText(std::current_exception()));
+  }
+  return problems;
+}
+
+struct KnownFault {
+  std::string_view model;
+  std::string_view displayId;
+  std::string_view reason;
+};
+
+const std::vector<KnownFault>& knownFaults() {
+  static const std::vector<KnownFault> list{
+#include "Zorvane/RandomConformanceKnownFaults.inc"
+  };
+  return list;
+}
+
+bool listed(const Row& row) {
+  return std::any_of(knownFaults().begin(), knownFaults().end(),
+                     [&](const KnownFault& f) { return f.model == row.model && f.displayId == row.truss->displayId(); });
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::ostringstream out;
+  for (const auto& line : lines) out << "\n    " << line;
+  return out.str();
+}
+
+}  // namespace
+
+TEST(RandomConformance, EveryRandomAWindowOffersMakesNewDataTheInstrumentCanHold) {
+  const auto started = std::chrono::steady_clock::now();
+  const auto models = Zorvane::testing::offeredModels();
+  ASSERT_FALSE(models.empty()) << "no instrument library is built";
+  std::vector<std::string> unlisted;
+  std::vector<std::string> mended;
+  int rows = 0;
+  int withoutRandom = 0;
+  for (const auto& model : models) {
+    std::set<std::string> seen;
+    for (const auto& [path, any] : model.truss->editorTruss()->core().trussMap()) {
+      auto truss = std::dynamic_pointer_cast<const PatchTruss>(any);
+      if (!truss || !seen.insert(truss->displayId()).second) continue;
+      if (!truss->drawsRandomValues()) {
+        ++withoutRandom;
+        continue;
+      }
+      const Row row{model.name, model.library, path, truss};
+      ++rows;
+      const auto problems = problemsOf(row);
+      if (listed(row)) {
+        if (problems.empty()) mended.push_back(place(row));
+        else std::cout << "[ known fault ] random " << place(row) << ": " << problems.front() << "\n";
+      } else if (!problems.empty()) {
+        unlisted.push_back(place(row) + ":" + joined(problems));
+      }
+    }
+  }
+  EXPECT_GT(rows, 0);
+  EXPECT_TRUE(unlisted.empty()) << unlisted.size() << " of " << rows << " randomized patches break the row:\n  " << [&] {
+    std::string out;
+    for (const auto& line : unlisted) out += line + "\n  ";
+    return out;
+  }();
+  EXPECT_TRUE(mended.empty()) << mended.size() << " listed patches pass now; remove their lines:" << joined(mended);
+  const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::cout << "[ conformance ] random: " << rows << " patches randomized twice, " << withoutRandom << " without a Random, " << seconds
+            << " s\n";
+}
+
+}  // namespace RandomConformanceTests
