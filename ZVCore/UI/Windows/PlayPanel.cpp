@@ -376,13 +376,25 @@ void BasicKeysViewController::addSwitchColors(ZVLabeledControl* control) const {
   control->setLabelColor(keysTextColor());
 }
 
+// A value's background is made to sit just off the panel: in the dark appearance it is nearly
+// the panel's own colour, and pads drawn in it would not be seen. Pads are controls, so they
+// stand out from the panel by 3 to 1 there, and a held pad from one not held anywhere.
+Rgba BasicKeysViewController::keysInactiveColor() const {
+  const Rgba pad = keysValueBackgroundColor();
+  return guide_.darkMode ? pad.contrasting(keysBackgroundColor(), ContrastDisplayContext::standardLargeText) : pad;
+}
+
+Rgba BasicKeysViewController::keysActiveColor() const {
+  return keysValueColor().contrasting(keysInactiveColor(), ContrastDisplayContext::standardLargeText);
+}
+
 void BasicKeysViewController::updateColors() {
   if (auto* v = viewIfLoaded()) setBackgroundColor(v, keysBackgroundColor());
   addSwitchColors(octaveSwitch_);
   addSwitchColors(velocitySwitch_);
   if (keysControl_) {
-    keysControl_->setInactiveColor(keysValueBackgroundColor());
-    keysControl_->setActiveColor(keysValueColor());
+    keysControl_->setInactiveColor(keysInactiveColor());
+    keysControl_->setActiveColor(keysActiveColor());
   }
   if (panicButton_) panicButton_->setIcon(panelIcon(PanelIcon::mute, toQColor(keysTextColor())));
 }

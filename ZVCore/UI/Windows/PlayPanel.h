@@ -154,6 +154,9 @@ class BasicKeysViewController : public ViewController, public KeysControlDelegat
   Rgba keysValueColor() const { return guide_.ctrlValueColor(0); }
   Rgba keysValueBackgroundColor() const { return guide_.ctrlValueBackgroundColor(0); }
   Rgba keysTextColor() const { return guide_.textColor(0); }
+  /// The fills of the pads not held and held.
+  Rgba keysInactiveColor() const;
+  Rgba keysActiveColor() const;
   virtual void updateColors();
 
   ZVSwitch* octaveSwitch() const { return octaveSwitch_; }
