@@ -420,15 +420,20 @@ void EditorWindowController::fitToContent() {
       break;
     }
   }
-  QSize spare;
+  QSize room, snug;
   if (area) {
-    spare = area->size() - area->snugRoom();
+    room = area->size();
+    snug = area->snugRoom();
   } else if (ViewController* content = shell_->editorController(); content && content->isViewLoaded()) {
     // A page laid straight into the window (a global page, a device ID).
     QWidget* view = content->view();
-    spare = view->size() - PageScrollArea::snugSizeOf(view, view->size());
+    room = view->size();
+    snug = PageScrollArea::snugSizeOf(view, room);
   }
-  spare = spare.expandedTo(QSize(0, 0));
+  // A page that needs most of the room keeps all of it, its controls drawn large; only a page
+  // of a few controls, lost in it, gives the rest back.
+  QSize spare(2 * snug.width() < room.width() ? room.width() - snug.width() : 0,
+              2 * snug.height() < room.height() ? room.height() - snug.height() : 0);
   if (spare.isNull()) return;
   window_->resize((window_->size() - spare).expandedTo(minimumFirstSize).boundedTo(window_->size()));
   if (QScreen* screen = window_->screen()) window_->move(screen->availableGeometry().center() - window_->rect().center());
