@@ -611,6 +611,10 @@ TEST_P(PageContrast, EverySwitchAndLabelReadsInBothAppearances) {
             if (said.insert(line + in).second) faults.push_back(where + tabs + in + ": " + line), faint = true;
           // A page that does not read is written out, to be looked at.
           if (faint) (void)saveScreenshot(*shown.controller->view(), "page-contrast-" + model.name + "-" + row.title + tabs + in);
+          // The key page whose filter switches did not read, in both appearances.
+          if (model.name == "JD800" && row.title == "Special Setup" && tabs == ", tab \"36\u201347\"")
+            EXPECT_TRUE(saveScreenshot(*shown.controller->view(), std::string("page-contrast-jd800-special-setup-keys") +
+                                                                      (look == ZVAppearance::dark ? "-dark" : "-light")));
           if (look == ZVAppearance::light)
             for (const auto& line : blankSwitches(*shown.controller))
               if (said.insert(line).second) faults.push_back(where + tabs + ": " + line);
