@@ -104,7 +104,8 @@ const PatchController& partController() {
                                          return {AttrChange::dimPanel(linked(v, state.index), std::nullopt)};
                                        })),
         Effect::indexChange(Effect::IndexFn([](int index) -> AttrChanges { return {AttrChange::hideItem(index == 0, offsetPath)}; })),
-        Effect::setup({AttrChange::configCtrl(offsetPath, ConfigParam::span(ParmSpan::opts({" ", "\u2B05\uFE0F"})))}),
+        // Either state is named: a blank switch would not say what pressing it does.
+        Effect::setup({AttrChange::configCtrl(offsetPath, ConfigParam::span(ParmSpan::opts({"Off", "\u2190 On"})))}),
         // The switch shows whether the part is linked, not the stored offset.
         Effect::patchChangeWithContext(offsetPath, Effect::ValueContextFn([](int v, const State& state, const Controls&) -> AttrChanges {
                                          return {AttrChange::setValue(offsetPath, linked(v, state.index) ? 1 : 0)};

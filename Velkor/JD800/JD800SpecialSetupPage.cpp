@@ -88,10 +88,12 @@ const PatchController& keyToneController() {
   static const PatchController page = [] {
     PatchControllerBuilders builders{
         Builder::child(pitchController(), "pitch", 1),
-        Builder::child(filterController(), "filter"),
+        // Coloured as the sections beside it, as on the tone page.
+        Builder::child(filterController(), "filter", 1),
         Builder::child(ampController(), "amp", 1),
         Builder::children(2, "lfo", std::nullopt, false, lfoController()),
-        Builder::panel("velo", {}, 1, false, {{Item::knob("Velo Curve", SynthPath{velo, curve})}, {Item::checkbox("Hold", SynthPath{hold, ctrl})}}),
+        Builder::panel("velo", {}, 1, false,
+                       {{Item::knob("Velo Curve", SynthPath{velo, curve})}, {Item::checkbox("Hold", SynthPath{hold, ctrl})}}),
         Builder::panel("group", {}, 1, false,
                        {{Item::select("Mute Group", SynthPath{mute, group}), Item::switsch("Env Mode", SynthPath{env, mode}),
                          Item::knob("Pan", SynthPath{pan})},

@@ -125,7 +125,9 @@ PatchController filterSection(bool palette) {
   } else {
     rows.push_back({f.veloTime, f.keyTime, f.afterT, f.lfo_, f.depth_});
   }
-  return section(rows, std::nullopt, {filterEnvMenu()});
+  // Coloured as the pitch and amp palettes beside it: without a colour its switches keep the
+  // controls' unreadable defaults.
+  return section(rows, palette ? std::optional(1) : std::nullopt, {filterEnvMenu()});
 }
 
 PatchController ampSection(bool palette) {

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "ZVCore/UI/ZVEnvelopeDisplay.h"
 #include "ZVCore/UI/ZVLabeledControl.h"
@@ -82,8 +83,9 @@ bool PageScrollArea::viewportEvent(QEvent* event) {
   return handled;
 }
 
-QSizeF PageScrollArea::shortfall() const {
-  QWidget* content = widget();
+QSizeF PageScrollArea::shortfall() const { return shortfallOf(widget()); }
+
+QSizeF PageScrollArea::shortfallOf(const QWidget* content) {
   QSizeF out(1, 1);
   if (!content) return out;
   const QRect bounds = content->rect();
@@ -110,6 +112,41 @@ QSizeF PageScrollArea::shortfall() const {
     }
   }
   return out;
+}
+
+QSize PageScrollArea::snugRoom() {
+  const QSize room = (size() - QSize(frameWidth() * 2, frameWidth() * 2)).expandedTo(QSize(0, 0));
+  const QSize snug = snugSizeOf(widget(), room);
+  fit();
+  return snug;
+}
+
+QSize PageScrollArea::snugSizeOf(QWidget* content, QSize room) {
+  if (!content || room.isEmpty()) return room;
+  const auto fitsIn = [&](const QSize& at) {
+    content->resize(at);
+    if (content->layout()) content->layout()->activate();
+    const QSizeF grow = shortfallOf(content);
+    return grow.width() <= 1.001 && grow.height() <= 1.001;
+  };
+  QSize snug = room;
+  if (fitsIn(room)) {
+    // Fitting narrows as the page narrows: the least that fits is found by halving.
+    const auto least = [&](int from, const std::function<QSize(int)>& at) {
+      int lo = collapsed, hi = from;
+      while (hi - lo > 4) {
+        const int mid = (lo + hi) / 2;
+        if (fitsIn(at(mid))) hi = mid;
+        else lo = mid;
+      }
+      return hi;
+    };
+    snug.setWidth(least(room.width(), [&](int w) { return QSize(w, room.height()); }));
+    snug.setHeight(least(room.height(), [&](int h) { return QSize(snug.width(), h); }));
+  }
+  content->resize(room);
+  if (content->layout()) content->layout()->activate();
+  return snug;
 }
 
 void PageScrollArea::fit() {

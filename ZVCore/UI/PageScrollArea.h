@@ -23,6 +23,14 @@ class PageScrollArea : public QScrollArea {
   void scheduleFit();
   /// The scroll area that holds the view, if any; it is asked to look at its page again.
   static void refitAround(QWidget* view);
+  /// The least room, no more than the area has now, in which every control of the page keeps
+  /// the size it needs: a window of a few controls opens no larger than they are.
+  QSize snugRoom();
+  /// The same for a page laid straight into a window, which has the room given.
+  static QSize snugSizeOf(QWidget* content, QSize room);
+  /// How many times wider and taller the content must be for every control shown in it to
+  /// have the room it needs and to lie inside it; 1 where it has.
+  static QSizeF shortfallOf(const QWidget* content);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -31,8 +39,6 @@ class PageScrollArea : public QScrollArea {
 
  private:
   void fit();
-  /// How many times wider and taller the page must be for every control shown in it to have
-  /// the room it needs and to lie inside the page; 1 where it has.
   QSizeF shortfall() const;
 
   bool fitting_ = false;

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "ZVCore/UI/LabeledViews.h"
 #include "ZVCore/UI/ViewController.h"
 #include "ZVCore/UI/ViewExtensions.h"
 #include "ZVCore/UI/ZVLabel.h"
@@ -208,6 +209,9 @@ void RxColorController::colorItem(QWidget* view, const ColorGuide& colorGuide, i
     setBackgroundColor(label, clearBackground ? Rgba::clear() : colorGuide.panelBackgroundColor(level));
   } else if (auto* button = qobject_cast<QAbstractButton*>(view)) {
     styleButton(button, colorGuide.ctrlValueColor(level));
+  } else if (auto* labeled = dynamic_cast<LabeledZVView*>(view); labeled && labeled->label()) {
+    // The caption over a text field or a row of segments reads as a control's caption does.
+    labeled->label()->setTextColor(colorGuide.textColor(level));
   }
 }
 

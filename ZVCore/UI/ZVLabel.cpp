@@ -241,6 +241,10 @@ void ZVLabel::setText(const std::optional<std::string>& text) {
   update();
 }
 
+// The application's palette, not the widget's: a panel that set a palette of its own keeps a
+// copy of the appearance it was made in.
+Rgba ZVLabel::textColor() const { return textColor_ ? *textColor_ : fromQColor(QApplication::palette().color(QPalette::WindowText)); }
+
 void ZVLabel::setTextColor(const Rgba& color) {
   textColor_ = color;
   update();
@@ -279,9 +283,9 @@ void ZVLabel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::TextAntialiasing);
   if (lines_.size() > 1) {
-    drawLines(painter, textFrame_, font_, usedSize_, alignment_, lines_, textColor_, stretch_);
+    drawLines(painter, textFrame_, font_, usedSize_, alignment_, lines_, textColor(), stretch_);
   } else {
-    drawLine(painter, textFrame_, font_, usedSize_, alignment_, QString::fromStdString(*text_), textColor_, stretch_);
+    drawLine(painter, textFrame_, font_, usedSize_, alignment_, QString::fromStdString(*text_), textColor(), stretch_);
   }
 }
 

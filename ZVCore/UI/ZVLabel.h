@@ -82,7 +82,9 @@ class ZVLabel : public QWidget {
   void setTextAlignment(Qt::Alignment alignment);
   const std::optional<std::string>& text() const { return text_; }
   void setText(const std::optional<std::string>& text);
-  const Rgba& textColor() const { return textColor_; }
+  /// The colour it was given; until then the text colour of the window's appearance, so that a
+  /// caption no page colours reads in the dark as in the light.
+  Rgba textColor() const;
   void setTextColor(const Rgba& color);
   double yOffset() const { return yOffset_; }
   /// The pixel size the text draws in.
@@ -106,7 +108,7 @@ class ZVLabel : public QWidget {
   std::vector<QString> lines_;
   int stretch_ = 100;
   std::optional<std::string> text_;
-  Rgba textColor_ = Rgba::black();
+  std::optional<Rgba> textColor_;
   Qt::Alignment alignment_ = Qt::AlignLeft;
   double yOffset_ = 0;
   double usedSize_ = 13;

@@ -212,11 +212,12 @@ TEST(TX802PerfPage, LinkingAPartToThePreviousOne) {
   EXPECT_EQ(onControl(column, offsetPath, 1, stateOf(Event::valuesChange({}), {}, SynthPath{part, i(0)}, 0)),
             (Strings{"patchChange(params " + o + "=0)"}));
 
-  // Blank when unlinked, an arrow when linked.
+  // The switch says what it does either way: off, or linked to the part before (the arrow
+  // points at its column).
   for (const auto& e : effectsOf(column)) {
     if (const auto* setup = e.get<Effect::Setup>()) {
       ASSERT_EQ(setup->changes.size(), 1u);
-      EXPECT_EQ(optionTexts(setup->changes[0].get<PatchControllerAttrChange::ConfigCtrl>()->param), (Strings{" ", "\u2B05\uFE0F"}));
+      EXPECT_EQ(optionTexts(setup->changes[0].get<PatchControllerAttrChange::ConfigCtrl>()->param), (Strings{"Off", "\u2190 On"}));
     }
   }
   EXPECT_TRUE(contains(onIndex(column, 6), "setCtrlLabel(" + describe(SynthPath{text}) + ", 7)"));

@@ -134,7 +134,8 @@ TEST(JD800TonePage, SectionsInTwoShapes) {
       {"pitch", pitchController(), {4, 4, 4, 5, 5}, std::nullopt},
       {"pitch palette", pitchPaletteController(), {4, 4, 4, 3, 3, 4}, 1},
       {"filter", filterController(), {4, 3, 4, 4, 5}, std::nullopt},
-      {"filter palette", filterPaletteController(), {4, 3, 4, 4, 3, 2}, std::nullopt},
+      // Coloured as the palettes beside it: uncoloured, its switches could not be read.
+      {"filter palette", filterPaletteController(), {4, 3, 4, 4, 3, 2}, 1},
       {"amp", ampController(), {4, 2, 4, 3, 5}, std::nullopt},
       {"amp palette", ampPaletteController(), {4, 2, 4, 3, 3, 2}, 1},
   };

@@ -181,7 +181,7 @@ TEST(ZVLabel, PlacementAndFitting) {
   label.setAdjustsFontSizeToFitWidth(false);
   label.setText("An extremely long text that cannot fit at all");
   EXPECT_EQ(label.usedFontSize(), 13);
-  // A new label reports black and draws in black.
+  // A new label takes the appearance's text colour: black in the light one.
   ZVLabel fresh;
   EXPECT_EQ(fresh.textColor(), Rgba::black());
 }

@@ -73,7 +73,15 @@ TEST(EditorWindowScreenshot, BrowserPageAndPlayPanel) {
     w.f.clock.advanceBy(0s);
     EXPECT_EQ(w.window->nameTextField()->text(), "Warm Pad");
     EXPECT_EQ(w.window->shellController()->playContainer()->containerSize(AdornedViewController::Section::bottom), 80);
+    // The pads stand out from the panel in the dark, and a held pad from the others in both.
+    BasicKeysControl* keys = panel->keysControl();
+    keys->noteOnForIndex(2);
+    ASSERT_GE(keys->keys().size(), 3u);
+    const Rgba notHeld = *keys->keys()[0].color, held = *keys->keys()[2].color;
+    if (dark) EXPECT_GE(notHeld.contrastRatio(panel->keysBackgroundColor()), 3.0);
+    EXPECT_GE(held.contrastRatio(notHeld), 3.0);
     EXPECT_TRUE(saveScreenshot(*window, std::string("editor-window-") + (dark ? "dark" : "light")));
+    keys->noteOffForIndex(2);
     window->hide();
   }
 }

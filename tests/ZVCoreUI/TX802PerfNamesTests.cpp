@@ -75,6 +75,8 @@ TEST(TX802PerfNames, BothBanksNamesReachThePerformancePage) {
   values.set({part, i(0), voice, number}, 32);
   values.set({part, i(1), voice, bank}, 0);
   values.set({part, i(1), voice, number}, 0);
+  // Part 3 linked to part 2: its switch says so, the others say they are not.
+  values.set({part, i(2), channel, offset}, 1);
   page.flow.replace(values);
   // Colours reach the page through the module's colour manager, as in a window.
   const auto colours = std::make_shared<RxColorManager>(*Omberly::TX802::moduleTruss());

@@ -31,6 +31,7 @@
 #include "ZVAPI/Vocabulary/Random.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/TrussExtensions.h"
+#include "ZVCore/Kernel/Subject.h"
 #include "ZVCore/Kernel/VirtualScheduler.h"
 #include "ZVCore/Midi/FakeMidiService.h"
 #include "ZVCore/Midi/RxMidiCommunicator.h"
@@ -39,11 +40,16 @@
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/Modules/ZVPrefsManager.h"
 #include "ZVCore/UI/LabeledViews.h"
+#include "ZVCore/UI/Pages/PageContainers.h"
 #include "ZVCore/UI/Pages/PatchEditorController.h"
+#include "ZVCore/UI/RxColorManager.h"
+#include "ZVCore/UI/ViewExtensions.h"
 #include "ZVCore/UI/Windows/SectionControllers.h"
 #include "ZVCore/UI/ZVCheckbox.h"
+#include "ZVCore/UI/ZVLabel.h"
 #include "ZVCore/UI/ZVLabeledControl.h"
 #include "ZVCore/UI/ZVSelect.h"
+#include "ZVCore/UI/ZVSwitch.h"
 #include "ZVCoreUI/Screenshot.h"
 #include "Zorvane/ModuleProviders.h"
 
@@ -391,6 +397,82 @@ std::uint32_t seedOf(const std::string& text) {
   return hash;
 }
 
+/// A colour laid over another: what the eye gets of a translucent fill.
+Rgba over(const Rgba& top, const Rgba& below) {
+  const double a = top.a;
+  return {top.r * a + below.r * (1 - a), top.g * a + below.g * (1 - a), top.b * a + below.b * (1 - a), 1};
+}
+
+/// What lies behind a view: the fills of it and of the views around it, down to the window's.
+Rgba groundOf(const QWidget* view) {
+  std::vector<Rgba> fills;
+  for (const QWidget* w = view; w; w = w->parentWidget()) {
+    const auto* control = dynamic_cast<const ZVLabeledControl*>(w);
+    std::optional<Rgba> fill = control ? control->controlBackgroundColor() : std::nullopt;
+    if (!fill) fill = backgroundColor(w);
+    if (!fill || fill->a <= 0) continue;
+    fills.push_back(*fill);
+    if (fill->a >= 1) break;
+  }
+  Rgba ground = Rgba::fromHex(QApplication::palette().color(QPalette::Window).rgb() & 0xFFFFFF);
+  for (auto it = fills.rbegin(); it != fills.rend(); ++it) ground = over(*it, ground);
+  return ground;
+}
+
+/// Whether a view is shown at full strength: a dimmed or disabled control is not asked to read.
+bool fullyShown(const QWidget* view, const QWidget* root) {
+  for (const QWidget* w = view; w && w != root; w = w->parentWidget()) {
+    if (!w->isEnabled() || alpha(w) < 1) return false;
+  }
+  return true;
+}
+
+/// The switches' texts, the controls' captions and the labels of a page that stand out from
+/// what lies behind them by less than 4.5 to 1.
+std::vector<std::string> faintTexts(ViewController& root) {
+  std::vector<std::string> out;
+  QWidget* top = root.isViewLoaded() ? root.view() : nullptr;
+  if (!top) return out;
+  const auto judge = [&](const QWidget* w, const std::string& what, const Rgba& text, const Rgba& ground) {
+    const double ratio = text.contrastRatio(ground);
+    if (ratio < 4.5)
+      out.push_back(what + ": " + text.toHexString() + " on " + ground.toHexString() + ", " + std::to_string(ratio).substr(0, 4) + " to 1");
+  };
+  for (QWidget* w : top->findChildren<QWidget*>()) {
+    if (unseen(w, top) || w->width() < 4 || w->height() < 4 || !fullyShown(w, top)) continue;
+    if (auto* control = dynamic_cast<ZVLabeledControl*>(w)) {
+      const std::string name = control->label().value_or("");
+      const Rgba ground = groundOf(control);
+      if (!name.empty()) judge(w, "caption \"" + name + "\"", control->activeLabelColor(), ground);
+      if (auto* switsch = dynamic_cast<ZVSwitch*>(control)) {
+        judge(w, "switch \"" + name + "\" showing \"" + shownText(*control) + "\"", control->activeLabelColor(),
+              over(control->activeValueBackgroundColor(), ground));
+      }
+    } else if (auto* label = dynamic_cast<ZVLabel*>(w); label && label->text() && !label->text()->empty()) {
+      if (label->parentWidget() && dynamic_cast<ZVLabeledControl*>(label->parentWidget())) continue;
+      judge(w, "label \"" + *label->text() + "\"", label->textColor(), groundOf(label));
+    }
+  }
+  return out;
+}
+
+/// The switches that show nothing in one of their states: a blank switch does not say what
+/// pressing it does.
+std::vector<std::string> blankSwitches(ViewController& root) {
+  std::vector<std::string> out;
+  QWidget* top = root.isViewLoaded() ? root.view() : nullptr;
+  if (!top) return out;
+  for (QWidget* w : top->findChildren<QWidget*>()) {
+    auto* switsch = dynamic_cast<ZVSwitch*>(w);
+    if (!switsch || unseen(w, top)) continue;
+    for (const auto& [value, text] : switsch->options()) {
+      if (text.find_first_not_of(" \t") == std::string::npos)
+        out.push_back("switch \"" + switsch->label().value_or("") + "\" shows nothing for " + std::to_string(value));
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 // One row per instrument library, so that each runs on its own and names its own pages.
@@ -483,6 +565,72 @@ TEST_P(PageConformance, EveryPageShowsWhatThePatchHoldsAfterARandomAndThenTheIni
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryOfferedModel, PageConformance, ::testing::ValuesIn(offeringLibraries()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+}  // namespace PageConformanceTests
+
+namespace PageConformanceTests {
+
+// Every page of every offered model, in the light and the dark appearance, coloured as its
+// window colours it: every switch's text, every control's caption and every label stands out
+// from what lies behind it by at least 4.5 to 1 (the relative-luminance contrast of text), on
+// every tab a user can reach; and no switch is blank in one of its states.
+class PageContrast : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(PageContrast, EverySwitchAndLabelReadsInBothAppearances) {
+  const std::clock_t cpuStarted = std::clock();
+  BehaviorSubject<ZVAppearance> appearance{ZVAppearance::light};
+  auto followed = RxColorManager::observeAppearance(appearance.asObservable());
+  std::vector<std::string> faults;
+  int pages = 0;
+  for (const auto& model : offeredModels(GetParam())) {
+    RunningModule running(model.truss);
+    for (const auto& row : patchPages(model.name, *running.module)) {
+      // In the container its window gives it, which lays the page on the window's colour.
+      ViewController* content = sectionViewController(running.module, row.path, row.at, {.engine = *running.engine, .main = running.main});
+      if (!content) continue;
+      ++pages;
+      struct Shown {
+        std::unique_ptr<PatchContainerController> controller;
+      } shown{std::make_unique<PatchContainerController>(content)};
+      shown.controller->view()->resize(1280, 800);
+      running.settle();
+      auto colours = std::make_shared<RxColorManager>(running.module->truss());
+      static_cast<RxColorController*>(shown.controller.get())->set(colours);
+      const std::string where = model.name + " \"" + row.title + "\"";
+      std::set<std::string> said;
+      // Each appearance is laid on the page once, and every tab looked at in it: a tab made
+      // meanwhile takes the colours of the appearance it is made in.
+      for (const ZVAppearance look : {ZVAppearance::light, ZVAppearance::dark}) {
+        appearance.onNext(look);
+        running.settle();
+        const std::string in = look == ZVAppearance::dark ? " (dark)" : " (light)";
+        everyTab(*shown.controller, running, [&](const std::string& tabs, const std::string&) {
+          bool faint = false;
+          for (const auto& line : faintTexts(*shown.controller))
+            if (said.insert(line + in).second) faults.push_back(where + tabs + in + ": " + line), faint = true;
+          // A page that does not read is written out, to be looked at.
+          if (faint) (void)saveScreenshot(*shown.controller->view(), "page-contrast-" + model.name + "-" + row.title + tabs + in);
+          // The key page whose filter switches did not read, in both appearances.
+          if (model.name == "JD800" && row.title == "Special Setup" && tabs == ", tab \"36\u201347\"")
+            EXPECT_TRUE(saveScreenshot(*shown.controller->view(), std::string("page-contrast-jd800-special-setup-keys") +
+                                                                      (look == ZVAppearance::dark ? "-dark" : "-light")));
+          if (look == ZVAppearance::light)
+            for (const auto& line : blankSwitches(*shown.controller))
+              if (said.insert(line).second) faults.push_back(where + tabs + ": " + line);
+        });
+      }
+      appearance.onNext(ZVAppearance::light);
+    }
+  }
+  followed.first.dispose();
+  const double cpu = static_cast<double>(std::clock() - cpuStarted) / CLOCKS_PER_SEC;
+  std::cout << "[ page contrast ] " << GetParam() << ": " << pages << " pages, " << cpu << " s of CPU\n";
+  EXPECT_GT(pages, 0);
+  EXPECT_TRUE(faults.empty()) << faults.size() << " texts do not read:" << joined(faults, 400);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryOfferedModel, PageContrast, ::testing::ValuesIn(offeringLibraries()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace PageConformanceTests

@@ -23,20 +23,37 @@ void BasicKeysControl::setInactiveColor(std::optional<Rgba> color) {
 
 void BasicKeysControl::noteOnForIndex(int index) {
   if (index < 0 || index >= static_cast<int>(keys_.size())) return;
-  keys_[static_cast<std::size_t>(index)].color = activeColor_;
+  auto& key = keys_[static_cast<std::size_t>(index)];
+  // The mouse and the computer keyboard may both reach one key: it sounds once until ended.
+  if (key.held) return;
+  key.held = true;
+  key.color = activeColor_;
   update();
   if (delegate_) delegate_->keyOn(index);
 }
 
 void BasicKeysControl::noteOffForIndex(int index) {
-  if (index < 0 || index >= static_cast<int>(keys_.size())) return;
-  keys_[static_cast<std::size_t>(index)].color = inactiveColor_;
+  if (!isHeld(index)) return;
+  auto& key = keys_[static_cast<std::size_t>(index)];
+  key.held = false;
+  key.color = inactiveColor_;
   update();
   if (delegate_) delegate_->keyOff(index);
 }
 
+bool BasicKeysControl::isHeld(int index) const {
+  return index >= 0 && index < static_cast<int>(keys_.size()) && keys_[static_cast<std::size_t>(index)].held;
+}
+
+void BasicKeysControl::releaseAll() {
+  for (int k = 0; k < static_cast<int>(keys_.size()); ++k) noteOffForIndex(k);
+  oldIndex_ = -1;
+}
+
 void BasicKeysControl::doLayout() {
   const auto n = static_cast<std::size_t>(keyCount());
+  // A key that narrowing takes away is ended first: nothing could end it after.
+  for (std::size_t k = n; k < keys_.size(); ++k) noteOffForIndex(static_cast<int>(k));
   while (keys_.size() < n) keys_.push_back(Key{.color = inactiveColor_});
   keys_.resize(n);
   for (std::size_t i = 0; i < keys_.size(); ++i)

@@ -30,6 +30,7 @@ class BasicKeysControl : public QWidget {
   struct Key {
     QRectF frame;
     std::optional<Rgba> color;
+    bool held = false;
   };
 
   explicit BasicKeysControl(QWidget* parent = nullptr);
@@ -37,7 +38,8 @@ class BasicKeysControl : public QWidget {
   /// The keys that fit the width.
   int keyCount() const;
   const std::optional<Rgba>& inactiveColor() const { return inactiveColor_; }
-  /// Shows every key as not held, without telling the delegate.
+  /// Shows every key as not held, without telling the delegate: a held key still ends on its
+  /// release.
   void setInactiveColor(std::optional<Rgba> color);
   const std::optional<Rgba>& activeColor() const { return activeColor_; }
   void setActiveColor(std::optional<Rgba> color) { activeColor_ = std::move(color); }
@@ -45,8 +47,13 @@ class BasicKeysControl : public QWidget {
   void setDelegate(KeysControlDelegate* delegate) { delegate_ = delegate; }
   KeysControlDelegate* delegate() const { return delegate_; }
 
+  /// Plays key `index` unless it is held already; an index past the last key does nothing.
   void noteOnForIndex(int index);
+  /// Ends key `index` if it is held: only a key that was played is ended.
   void noteOffForIndex(int index);
+  bool isHeld(int index) const;
+  /// Ends every key held, by the mouse or by the computer keyboard.
+  void releaseAll();
   /// Brings the keys to the width and places them.
   void doLayout();
   const std::vector<Key>& keys() const { return keys_; }

@@ -1,12 +1,19 @@
 #include "ZVCore/UI/Windows/EditorShellController.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSettings>
 #include <QShortcut>
 #include <QSplitter>
+#include <QTextEdit>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -20,6 +27,7 @@
 #include "ZVCore/UI/Pages/PageContainers.h"
 #include "ZVCore/UI/Windows/MidiCommViewController.h"
 #include "ZVCore/UI/Windows/PlayPanel.h"
+#include "ZVCore/UI/ZVDragControl.h"
 #include "ZVCore/UI/ZVLabeledControl.h"
 
 namespace zv {
@@ -67,6 +75,7 @@ EditorShellController::EditorShellController(Executor& main, ViewController* bro
 }
 
 EditorShellController::~EditorShellController() {
+  if (qApp) qApp->removeEventFilter(this);
   progressTimer_.dispose();
   dismissTimer_.dispose();
   disposeBag_.dispose();
@@ -97,6 +106,7 @@ void EditorShellController::viewDidLoad() {
     if (self) self->cancelCommand();
   });
   configBrowser();
+  qApp->installEventFilter(this);
 }
 
 void EditorShellController::set(std::shared_ptr<SynthModule> module, std::optional<SynthPath> path) {
@@ -496,6 +506,8 @@ void EditorShellController::finalDismiss(bool evenAFailure) {
 
 std::optional<int> EditorShellController::keyIndex(const QKeyEvent& event) const {
   if (event.text().isEmpty() || !ZVOptions::computerMIDIKeyboardEnabled()) return std::nullopt;
+  // A key with Ctrl, Alt or Meta is a shortcut's, pressed or released.
+  if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return std::nullopt;
   const std::string chars = event.text().toStdString();
   for (std::size_t k = 0; k < midiKeys.size(); ++k)
     if (chars == midiKeys[k]) return static_cast<int>(k);
@@ -505,18 +517,88 @@ std::optional<int> EditorShellController::keyIndex(const QKeyEvent& event) const
 bool EditorShellController::keyDown(const QKeyEvent& event) {
   const auto index = keyIndex(event);
   if (!index) return false;
-  if (event.isAutoRepeat()) return true;
+  if (event.isAutoRepeat() || heldKeys_.count(*index)) return true;
+  heldKeys_[*index] = event.key();
   if (auto* keys = keysController()) keys->noteOnForIndex(*index);
   return true;
 }
 
 bool EditorShellController::keyUp(const QKeyEvent& event) {
-  const auto index = keyIndex(event);
-  if (!index) return false;
+  if (endHeldKey(event)) return true;
+  // A release whose press played nothing (a shortcut's, or typed elsewhere) plays nothing.
+  return keyIndex(event).has_value();
+}
+
+bool EditorShellController::endHeldKey(const QKeyEvent& event) {
+  auto held = heldKeys_.end();
+  if (event.key() != 0)
+    held = std::find_if(heldKeys_.begin(), heldKeys_.end(), [&](const auto& entry) { return entry.second == event.key(); });
+  if (held == heldKeys_.end())
+    if (const auto index = keyIndex(event)) held = heldKeys_.find(*index);
+  if (held == heldKeys_.end()) return false;
   // Releases of a held key repeat too; only the last one ends the note.
   if (event.isAutoRepeat()) return true;
-  if (auto* keys = keysController()) keys->noteOffForIndex(*index);
+  const int index = held->first;
+  heldKeys_.erase(held);
+  if (auto* keys = keysController()) keys->noteOffForIndex(index);
   return true;
+}
+
+void EditorShellController::releaseHeldKeys() {
+  const auto held = std::move(heldKeys_);
+  heldKeys_.clear();
+  auto* keys = keysController();
+  if (!keys) return;
+  for (const auto& entry : held) keys->noteOffForIndex(entry.first);
+  keys->releaseAll();
+}
+
+bool EditorShellController::typing() const {
+  QWidget* view = viewIfLoaded();
+  QWidget* focus = view ? view->window()->focusWidget() : nullptr;
+  if (!focus) return false;
+  // A knob's value typed in reads digits alone, unless it reads a text of its own: the keys
+  // that play notes are no digits, so they still play there.
+  for (QWidget* up = focus->parentWidget(); up && up != view; up = up->parentWidget())
+    if (auto* knob = dynamic_cast<ZVDragControl*>(up)) return knob->isEditingText() && knob->valueParser();
+  if (auto* line = qobject_cast<QLineEdit*>(focus)) return !line->isReadOnly();
+  if (auto* text = qobject_cast<QTextEdit*>(focus)) return !text->isReadOnly();
+  if (auto* plain = qobject_cast<QPlainTextEdit*>(focus)) return !plain->isReadOnly();
+  if (auto* combo = qobject_cast<QComboBox*>(focus)) return combo->isEditable();
+  return qobject_cast<QAbstractSpinBox*>(focus) != nullptr;
+}
+
+bool EditorShellController::eventFilter(QObject* watched, QEvent* event) {
+  QWidget* view = viewIfLoaded();
+  if (!view) return false;
+  QWidget* window = view->window();
+  switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+      // The window system hands a key to the window before any widget of it: the list, a
+      // knob or the toolbar would otherwise take a press or a release and leave its pair.
+      if (!window->windowHandle() || watched != static_cast<QObject*>(window->windowHandle())) return false;
+      const auto& key = static_cast<const QKeyEvent&>(*event);
+      if (event->type() == QEvent::KeyPress) return !typing() && keyDown(key);
+      return endHeldKey(key) || (!typing() && keyIndex(key));
+    }
+    case QEvent::WindowDeactivate:
+    case QEvent::Hide:
+    case QEvent::Close:
+      if (watched == window && !heldKeys_.empty()) releaseHeldKeys();
+      return false;
+    case QEvent::Show: {
+      // A menu takes the keys of every window; a sheet those of the window it holds.
+      auto* shown = qobject_cast<QWidget*>(watched);
+      if (!shown || !shown->isWindow() || shown == window) return false;
+      const bool popup = shown->windowType() == Qt::Popup;
+      const bool sheet = shown->windowModality() == Qt::ApplicationModal ||
+                         (shown->windowModality() == Qt::WindowModal && shown->parentWidget() && shown->parentWidget()->window() == window);
+      if (popup || sheet) releaseHeldKeys();
+      return false;
+    }
+    default: return false;
+  }
 }
 
 void EditorShellController::performAction(const std::string& action, QObject* sender) {

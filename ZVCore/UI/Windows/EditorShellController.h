@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -97,6 +98,9 @@ class EditorShellController : public ViewController, public ActionResponder {
   /// The computer keyboard: answers whether the key played a note (and so goes no further).
   bool keyDown(const QKeyEvent& event);
   bool keyUp(const QKeyEvent& event);
+  /// Ends every note the computer keyboard holds: the window has lost the keys, and their
+  /// releases would go elsewhere.
+  void releaseHeldKeys();
 
   bool respondsToAction(const std::string& action) const override { return action == "changePerfChannel:"; }
   void performAction(const std::string& action, QObject* sender) override;
@@ -104,6 +108,9 @@ class EditorShellController : public ViewController, public ActionResponder {
  protected:
   QWidget* loadView() override;
   void viewDidLoad() override;
+  /// Takes the computer keyboard's notes at the window, before any control of it, and sees
+  /// the window lose the keys.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void midiObservation();
@@ -132,7 +139,12 @@ class EditorShellController : public ViewController, public ActionResponder {
   /// Whether the command is a fetch of this window's data, which its sheet holds the window for.
   bool holdsWindow(const RxMidi::Command& command) const;
   std::optional<int> keyIndex(const QKeyEvent& event) const;
+  /// Ends the note of the key released, if it holds one; answers whether it did (or whether
+  /// the release is one of a held key's repeats).
+  bool endHeldKey(const QKeyEvent& event);
   QSplitter* splitter() const;
+  /// Whether the window's focus is where the musician types text (a name, a value).
+  bool typing() const;
 
   Executor& main_;
   QPointer<ViewController> browser_;
@@ -169,6 +181,9 @@ class EditorShellController : public ViewController, public ActionResponder {
   QPointer<QWidget> presented_;
   QPointer<MidiCommViewController> sheet_;
   std::string autosaveName_;
+  /// The computer keys that hold a note: key index and the key's code. The release ends the
+  /// note by its code, whatever modifier it comes with.
+  std::map<int, int> heldKeys_;
 };
 
 }  // namespace zv

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QShowEvent>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
@@ -41,6 +42,7 @@
 #include "ZVCore/Modules/ZVOptions.h"
 #include "ZVCore/UI/LabeledViews.h"
 #include "ZVCore/UI/NoticeBar.h"
+#include "ZVCore/UI/PageScrollArea.h"
 #include "ZVCore/UI/RxColorManager.h"
 #include "ZVCore/UI/ViewController.h"
 #include "ZVCore/UI/Windows/DraggedZevudedov.h"
@@ -51,6 +53,9 @@
 namespace zv {
 
 namespace {
+
+/// No window opens smaller: the toolbar and the library want this much beside any page.
+const QSize minimumFirstSize(640, 300);
 
 QSettings settings() { return QSettings(QString::fromStdString(ZVOptions::settingsFile().string()), QSettings::IniFormat); }
 
@@ -205,6 +210,11 @@ void EditorWindow::dropEvent(QDropEvent* event) {
 void EditorWindow::hideEvent(QHideEvent* event) {
   if (controller_) controller_->saveFrame();
   QMainWindow::hideEvent(event);
+}
+
+void EditorWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (controller_ && !event->spontaneous()) controller_->fitToContent();
 }
 
 void EditorWindow::closeEvent(QCloseEvent* event) {
@@ -390,12 +400,43 @@ void EditorWindowController::restoreFrame() {
     // than the screen, so a first-time window doesn't cramp its page.
     QSize first(1280, 800);
     if (screen) first = first.boundedTo(screen->availableGeometry().size() * 0.9);
-    window_->resize(first.expandedTo(QSize(640, 400)));
+    window_->resize(first.expandedTo(minimumFirstSize));
+    fitsOnShow_ = true;
   }
   if (screen) {
     const QRect area = screen->availableGeometry();
     window_->move(area.center() - window_->rect().center());
   }
+}
+
+void EditorWindowController::fitToContent() {
+  if (!fitsOnShow_ || !window_ || !shell_) return;
+  fitsOnShow_ = false;
+  PageScrollArea* area = nullptr;
+  for (QWidget* w : window_->findChildren<QWidget*>()) {
+    // The page areas declare no meta-object of their own.
+    if (auto* found = dynamic_cast<PageScrollArea*>(w); found && found->isVisibleTo(window_)) {
+      area = found;
+      break;
+    }
+  }
+  QSize room, snug;
+  if (area) {
+    room = area->size();
+    snug = area->snugRoom();
+  } else if (ViewController* content = shell_->editorController(); content && content->isViewLoaded()) {
+    // A page laid straight into the window (a global page, a device ID).
+    QWidget* view = content->view();
+    room = view->size();
+    snug = PageScrollArea::snugSizeOf(view, room);
+  }
+  // A page that needs most of the room keeps all of it, its controls drawn large; only a page
+  // of a few controls, lost in it, gives the rest back.
+  QSize spare(2 * snug.width() < room.width() ? room.width() - snug.width() : 0,
+              2 * snug.height() < room.height() ? room.height() - snug.height() : 0);
+  if (spare.isNull()) return;
+  window_->resize((window_->size() - spare).expandedTo(minimumFirstSize).boundedTo(window_->size()));
+  if (QScreen* screen = window_->screen()) window_->move(screen->availableGeometry().center() - window_->rect().center());
 }
 
 void EditorWindowController::saveFrame() const {

@@ -113,6 +113,7 @@ class EditorWindow : public QMainWindow {
   void dropEvent(QDropEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   QPointer<EditorWindowController> controller_;
@@ -253,6 +254,9 @@ class EditorWindowController : public QObject,
   virtual std::optional<QSize> initialContentSize() const { return std::nullopt; }
   /// Keeps the window's frame under its identifier; done when it hides or goes.
   void saveFrame() const;
+  /// A window first shown without a saved frame takes the size of what its page shows, up to
+  /// the size it was opened at.
+  void fitToContent();
   /// The strip above the editor that says what could not be written.
   NoticeBar* noticeBar() const { return noticeBar_; }
 
@@ -297,6 +301,8 @@ class EditorWindowController : public QObject,
   std::optional<std::filesystem::path> url_;
   /// Whether a fetch this window asked for may still be running.
   bool fetchAsked_ = false;
+  /// The window opened at the default size, to be fitted to its page when first shown.
+  bool fitsOnShow_ = false;
 };
 
 }  // namespace zv

@@ -6,7 +6,9 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPushButton>
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVCore/Editor/SynthEditor.h"
@@ -173,6 +175,9 @@ void AdornedViewController::setSize(double size, Section s) {
 }
 
 void AdornedViewController::setVisible(bool visible, Section s) {
+  // A panel hidden with keys held could never end them.
+  if (!visible)
+    if (auto* keys = dynamic_cast<BasicKeysViewController*>(controller(s))) keys->releaseAll();
   visible_[s] = visible;
   updateContainerSize(s);
 }
@@ -229,26 +234,44 @@ void PlayAdornedController::send(const MidiMessage& msg) {
   if (!module) return;
   const auto out = module->midiOut();
   if (!out) return;
-  engine_.handle(ZVMidiEngine::Action::sendToDest(*out, msg));
+  sendTo(*out, msg);
+}
+
+void PlayAdornedController::sendTo(std::int32_t destination, const MidiMessage& msg) {
+  engine_.handle(ZVMidiEngine::Action::sendToDest(destination, msg));
 }
 
 void PlayAdornedController::noteOn(int note, int velocity, std::optional<int> channel) {
   const int ch = resolvedChannel(channel);
   if (note < 0 || note > 127 || velocity < 0 || velocity > 127 || ch < 0 || ch > 15) return;
-  send(MidiMessage::noteOn(static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(note), static_cast<std::uint8_t>(velocity)));
+  const auto module = module_.lock();
+  const auto out = module ? module->midiOut() : std::nullopt;
+  if (!out) return;
+  // A note struck again while it sounds is ended first, so that one note-off ends it.
+  noteOff(note, channel);
+  const auto sentChannel = static_cast<std::uint8_t>(ch);
+  sounding_.push_back({note, channel, *out, sentChannel});
+  sendTo(*out, MidiMessage::noteOn(sentChannel, static_cast<std::uint8_t>(note), static_cast<std::uint8_t>(velocity)));
 }
 
+// Only a note that sounds is ended, where and on the channel it sounds: a note-off of its own
+// would tell the instrument of a key nobody struck.
 void PlayAdornedController::noteOff(int note, std::optional<int> channel) {
-  const int ch = resolvedChannel(channel);
-  if (note < 0 || note > 127 || ch < 0 || ch > 15) return;
-  send(MidiMessage::noteOff(static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(note), 0));
+  const auto it = std::find_if(sounding_.begin(), sounding_.end(),
+                               [&](const Sounding& s) { return s.note == note && s.channel == channel; });
+  if (it == sounding_.end()) return;
+  const Sounding ended = *it;
+  sounding_.erase(it);
+  sendTo(ended.destination, MidiMessage::noteOff(ended.sentChannel, static_cast<std::uint8_t>(ended.note), 0));
 }
 
 void PlayAdornedController::panic(std::optional<int> channel) {
   int ch = resolvedChannel(channel);
   if (ch < 0 || ch > 15) return;
+  // Notes that sound elsewhere (another port or channel than now) are ended there first.
+  for (const auto& s : std::vector<Sounding>(sounding_)) noteOff(s.note, s.channel);
   send(MidiMessage::cc(static_cast<std::uint8_t>(ch), 120, 0));
-  for (int note = 0; note < 128; ++note) noteOff(note, channel);
+  for (int note = 0; note < 128; ++note) send(MidiMessage::noteOff(static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(note), 0));
 }
 
 void PlayAdornedController::sendMsg(const MidiMessage& msg) { send(msg); }
@@ -353,13 +376,25 @@ void BasicKeysViewController::addSwitchColors(ZVLabeledControl* control) const {
   control->setLabelColor(keysTextColor());
 }
 
+// A value's background is made to sit just off the panel: in the dark appearance it is nearly
+// the panel's own colour, and pads drawn in it would not be seen. Pads are controls, so they
+// stand out from the panel by 3 to 1 there, and a held pad from one not held anywhere.
+Rgba BasicKeysViewController::keysInactiveColor() const {
+  const Rgba pad = keysValueBackgroundColor();
+  return guide_.darkMode ? pad.contrasting(keysBackgroundColor(), ContrastDisplayContext::standardLargeText) : pad;
+}
+
+Rgba BasicKeysViewController::keysActiveColor() const {
+  return keysValueColor().contrasting(keysInactiveColor(), ContrastDisplayContext::standardLargeText);
+}
+
 void BasicKeysViewController::updateColors() {
   if (auto* v = viewIfLoaded()) setBackgroundColor(v, keysBackgroundColor());
   addSwitchColors(octaveSwitch_);
   addSwitchColors(velocitySwitch_);
   if (keysControl_) {
-    keysControl_->setInactiveColor(keysValueBackgroundColor());
-    keysControl_->setActiveColor(keysValueColor());
+    keysControl_->setInactiveColor(keysInactiveColor());
+    keysControl_->setActiveColor(keysActiveColor());
   }
   if (panicButton_) panicButton_->setIcon(panelIcon(PanelIcon::mute, toQColor(keysTextColor())));
 }
@@ -375,11 +410,16 @@ int BasicKeysViewController::velocity() const {
 }
 
 void BasicKeysViewController::keyOn(int index) {
-  if (auto* t = transmitter()) t->noteOn(noteForIndex(index), velocity(), channel());
+  const int note = noteForIndex(index);
+  playing_[index] = note;
+  if (auto* t = transmitter()) t->noteOn(note, velocity(), channel());
 }
 
 void BasicKeysViewController::keyOff(int index) {
-  if (auto* t = transmitter()) t->noteOff(noteForIndex(index), channel());
+  const auto it = playing_.find(index);
+  const int note = it != playing_.end() ? it->second : noteForIndex(index);
+  if (it != playing_.end()) playing_.erase(it);
+  if (auto* t = transmitter()) t->noteOff(note, channel());
 }
 
 void BasicKeysViewController::panic() {
@@ -392,6 +432,10 @@ void BasicKeysViewController::noteOnForIndex(int index) {
 
 void BasicKeysViewController::noteOffForIndex(int index) {
   if (keysControl_) keysControl_->noteOffForIndex(index);
+}
+
+void BasicKeysViewController::releaseAll() {
+  if (keysControl_) keysControl_->releaseAll();
 }
 
 // ---- BasicKeysMIDIViewController ----
@@ -458,6 +502,8 @@ void DrumKeysController::current() {
 
 void DrumKeysController::noteOnForIndex(int index) {
   if (index == 0) {
+    if (currentHeld_) return;
+    currentHeld_ = true;
     if (auto* t = transmitter()) t->indexedNoteOn(std::nullopt, velocity(), std::nullopt);
   } else if (keysControl_) {
     keysControl_->noteOnForIndex(index - 1);
@@ -466,10 +512,17 @@ void DrumKeysController::noteOnForIndex(int index) {
 
 void DrumKeysController::noteOffForIndex(int index) {
   if (index == 0) {
+    if (!currentHeld_) return;
+    currentHeld_ = false;
     if (auto* t = transmitter()) t->indexedNoteOff(std::nullopt, std::nullopt);
   } else if (keysControl_) {
     keysControl_->noteOffForIndex(index - 1);
   }
+}
+
+void DrumKeysController::releaseAll() {
+  noteOffForIndex(0);
+  BasicKeysViewController::releaseAll();
 }
 
 void DrumKeysController::updateColors() {

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "ZVAPI/Midi/MidiMessage.h"
 #include "ZVAPI/Vocabulary/SynthPathItem.h"
@@ -112,6 +113,8 @@ class PlayAdornedController : public AdornedViewController,
   void indexedNoteOn(std::optional<int> index, int velocity, std::optional<int> channel) override;
   void indexedNoteOff(std::optional<int> index, std::optional<int> channel) override;
   void subscribeToMidiLearn(const Observable<bool>& learn) override;
+  /// The notes this container sent that have not ended.
+  std::size_t soundingCount() const { return sounding_.size(); }
 
   /// The performance channel chosen in the panel becomes the editor's.
   bool respondsToAction(const std::string& action) const override { return action == "changePerfChannel:"; }
@@ -122,9 +125,21 @@ class PlayAdornedController : public AdornedViewController,
   std::optional<int> indexedNote(std::optional<int> index) const;
   void send(const MidiMessage& msg);
 
+  void sendTo(std::int32_t destination, const MidiMessage& msg);
+
+  /// A note that sounds: where its note-on went, so that its note-off goes there too, whatever
+  /// the module's port or channel became meanwhile.
+  struct Sounding {
+    int note;
+    std::optional<int> channel;
+    std::int32_t destination;
+    std::uint8_t sentChannel;
+  };
+
   ZVMidiEngine& engine_;
   std::weak_ptr<SynthModule> module_;
   std::optional<SynthPath> path_;
+  std::vector<Sounding> sounding_;
 };
 
 /// The voice play panel: pads up a minor pentatonic row, an octave and a velocity switch and
@@ -139,6 +154,9 @@ class BasicKeysViewController : public ViewController, public KeysControlDelegat
   Rgba keysValueColor() const { return guide_.ctrlValueColor(0); }
   Rgba keysValueBackgroundColor() const { return guide_.ctrlValueBackgroundColor(0); }
   Rgba keysTextColor() const { return guide_.textColor(0); }
+  /// The fills of the pads not held and held.
+  Rgba keysInactiveColor() const;
+  Rgba keysActiveColor() const;
   virtual void updateColors();
 
   ZVSwitch* octaveSwitch() const { return octaveSwitch_; }
@@ -155,6 +173,8 @@ class BasicKeysViewController : public ViewController, public KeysControlDelegat
   /// The computer keyboard's way in.
   virtual void noteOnForIndex(int index);
   virtual void noteOffForIndex(int index);
+  /// Ends every key held, however it was played: the panel is going out of reach.
+  virtual void releaseAll();
 
  protected:
   QWidget* loadView() override;
@@ -173,6 +193,8 @@ class BasicKeysViewController : public ViewController, public KeysControlDelegat
   QPushButton* panicButton_ = nullptr;
 
  private:
+  /// The note each held key plays: the octave may change before the key ends.
+  std::map<int, int> playing_;
   ColorGuide guide_{std::vector<std::string>{"0xD0A65D", "0xD0A65D", "0xD0A65D"}, false};
 };
 
@@ -204,6 +226,7 @@ class DrumKeysController : public BasicKeysViewController {
   void updateColors() override;
   void noteOnForIndex(int index) override;
   void noteOffForIndex(int index) override;
+  void releaseAll() override;
 
  protected:
   void initControls(QWidget* view, QBoxLayout* row) override;
@@ -211,6 +234,8 @@ class DrumKeysController : public BasicKeysViewController {
  private:
   Executor& main_;
   QPushButton* currentButton_ = nullptr;
+  /// Whether the computer keyboard holds the current note.
+  bool currentHeld_ = false;
   DisposeBag pending_;
 };
 
