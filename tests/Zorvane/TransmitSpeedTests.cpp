@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Fixtures/TempHome.h"
+#include "TestPaths.h"
 #include "ZVCore/Kernel/VirtualScheduler.h"
 #include "ZVCore/Midi/FakeMidiService.h"
 #include "ZVCore/Midi/ZVMidiEngine.h"
