@@ -157,7 +157,8 @@ const ValidBundle& specialSetupBankValidBundle() {
 
 const MultiBankWerkRef& specialSetupBankWerk() {
   static const MultiBankWerkRef werk = std::make_shared<const VelkorMultiBankTrussWerk>(sysexWerk().compactMultiBankWerk(
-      *specialSetupWerk(), 1, {.start = VelkorAddress(0x40000), .valid = specialSetupBankValidBundle()}));
+      *specialSetupWerk(), 1,
+      {.start = VelkorAddress(0x40000), .initURL = Rsrc::syx("jd800-special-setup-bank"), .valid = specialSetupBankValidBundle()}));
   return werk;
 }
 

@@ -143,9 +143,13 @@ const SingleWerkRef& jd990RhythmCommonWerk() {
 }
 
 const SingleWerkRef& jd990RhythmToneWerk() {
-  static const SingleWerkRef werk = std::make_shared<const VelkorSinglePatchTrussWerk>(jd990SysexWerk().singlePatchWerk(
-      "Rhythm Tone", jd990RhythmToneParms(),
-      {.size = VelkorAddress(0x6A), .start = VelkorAddress(0x3A), .name = NamePackIso::basic({0, 10}), .randomize = &jd990ToneRandomize}));
+  static const SingleWerkRef werk = std::make_shared<const VelkorSinglePatchTrussWerk>(
+      jd990SysexWerk().singlePatchWerk("Rhythm Tone", jd990RhythmToneParms(),
+                                       {.size = VelkorAddress(0x6A),
+                                        .start = VelkorAddress(0x3A),
+                                        .name = NamePackIso::basic({0, 10}),
+                                        .initURL = Rsrc::syx("jd990-rhythm-tone"),
+                                        .randomize = &jd990ToneRandomize}));
   return werk;
 }
 

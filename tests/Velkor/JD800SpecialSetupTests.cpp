@@ -9,6 +9,7 @@
 #include "Fixtures/SeededRandom.h"
 #include "Fixtures/VelkorPrinters.h"
 #include "Velkor/JD800/JD800.h"
+#include "Velkor/Rsrc.h"
 #include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Midi/SysexParser.h"
 #include "ZVAPI/Parameters/Parm.h"
@@ -152,6 +153,24 @@ TEST(JD800SpecialSetup, StoredCopyAtItsOwnAddress) {
   ASSERT_EQ(back.size(), 1u);
   EXPECT_EQ(back[0], setup);
   EXPECT_TRUE(bank.isValidSize(5598));
+}
+
+// The stored copy a new bank holds is the new special setup, its keys named by their notes as
+// there; its file is the bank's own, at 04 00 00, read back and written again unchanged.
+TEST(JD800SpecialSetup, ANewBankHoldsTheNewSpecialSetup) {
+  const auto& bank = *specialSetupBankWerk()->truss();
+  const MultiBankBody& slots = bank.core.initBodyData;
+  ASSERT_EQ(slots.size(), 1u);
+  const MultiBody& setup = specialSetupWerk()->truss()->core.initBodyData;
+  EXPECT_TRUE(slots[0] == setup) << "the slot differs from the new special setup";
+  const auto& keyTruss = *specialSetupKeyWerk()->truss();
+  EXPECT_EQ(keyTruss.getName(slots[0].at(key(0))), "Key C2");
+  EXPECT_EQ(keyTruss.getName(slots[0].at(key(60))), "Key C7");
+  const auto data = Velkor::Rsrc::find("jd800-special-setup-bank", "syx");
+  ASSERT_TRUE(data);
+  const Bytes file(data->begin(), data->end());
+  EXPECT_EQ(bank.fileData(slots), file);
+  EXPECT_EQ(Bytes(file.begin() + 5, file.begin() + 8), (Bytes{0x04, 0x00, 0x00}));
 }
 
 }  // namespace JD800SpecialSetupTests

@@ -155,6 +155,32 @@ TEST(JD990RhythmTone, OwnSettingsThenTheVoiceToneFourteenBytesUp) {
   EXPECT_EQ(jd990RhythmToneWerk()->start(), VelkorAddress(0x3A));
 }
 
+// A new rhythm tone on its own is a key of the new rhythm set at rest, every value one the
+// instrument takes; it belongs to no note yet, so it is named "Init Tone", not after one. Its
+// file is the tone's own message, read back as written.
+TEST(JD990RhythmTone, ANewToneIsAKeyOfTheNewSetNamedInitTone) {
+  const auto& truss = *jd990RhythmToneWerk()->truss();
+  const Bytes& tone = truss.core.initBodyData;
+  ASSERT_EQ(tone.size(), 106u);
+  EXPECT_EQ(std::string(tone.begin(), tone.begin() + 10), "Init Tone ");
+  EXPECT_EQ(truss.getName(tone), "Init Tone");
+  const Bytes& key = jd990RhythmWerk()->truss()->core.initBodyData.at({sp::tone, sp::i(0)});
+  EXPECT_EQ(Bytes(tone.begin() + 10, tone.end()), Bytes(key.begin() + 10, key.end()));
+  for (const Parm& p : jd990RhythmToneParms()) {
+    SCOPED_TRACE(pathText(p));
+    const auto value = truss.getValue(tone, p.path);
+    ASSERT_TRUE(value);
+    EXPECT_GE(*value, p.span.range().lo);
+    EXPECT_LE(*value, p.span.range().hi);
+  }
+  // The level is up and the filter open: a tone that sounds.
+  EXPECT_EQ(truss.getValue(tone, {sp::level}), 100);
+  const auto data = Velkor::Rsrc::find("jd990-rhythm-tone", "syx");
+  ASSERT_TRUE(data);
+  EXPECT_EQ(truss.fileData(tone), Bytes(data->begin(), data->end()));
+  EXPECT_EQ(truss.bodyData(truss.fileData(tone)), tone);
+}
+
 TEST(JD990RhythmTone, Randomize) {
   ScopedRandomSource source(seeded(21));
   const auto& truss = *jd990RhythmToneWerk()->truss();

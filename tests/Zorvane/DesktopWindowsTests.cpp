@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
 #include <filesystem>
@@ -260,6 +261,37 @@ TEST(DesktopWindows, ToolbarsShowOnlyButtonsThatAct) {
   EXPECT_EQ(control->value(), 16);
   screenshot(*global, "desktop-virusti-global");
   global->close();
+}
+
+// A patch that draws no random values offers no Random rather than its initial values under
+// that name: the JD-800's special setup keeps Init, Fetch, Send and Save to Synth, while its voice, which
+// draws them, keeps Random beside them. Each toolbar is saved to be looked at.
+TEST(DesktopWindows, ASpecialSetupOffersNoRandomWhereAVoiceDoes) {
+  Desktop desk("JD", "velkor.jd800");
+  struct Case {
+    const char* item;
+    std::set<QString> buttons;
+    const char* picture;
+  };
+  for (const Case& c : {Case{"Patch", {"Fetch", "Send", "Init", "Random", "Save to Synth"}, "desktop-jd800-patch-toolbar"},
+                        Case{"Special Setup", {"Fetch", "Send", "Init", "Save to Synth"}, "desktop-jd800-special-setup-toolbar"}}) {
+    SCOPED_TRACE(c.item);
+    QMainWindow* window = desk.open(c.item, std::string(c.item) + " \u2014 JD");
+    ASSERT_TRUE(window);
+    settle();
+    EXPECT_EQ(toolbarButtons(window), c.buttons);
+    // The window builds its toolbar again once the editor holds its data; the earlier one may
+    // still wait to be deleted.
+    QToolBar* toolbar = nullptr;
+    for (auto* t : window->findChildren<QToolBar*>()) {
+      if (t->isVisibleTo(window)) toolbar = t;
+    }
+    ASSERT_TRUE(toolbar);
+    QDir().mkpath(ZV_SCREENSHOT_DIR);
+    EXPECT_TRUE(toolbar->grab().save(QString(ZV_SCREENSHOT_DIR) + "/" + c.picture + ".png"));
+    window->close();
+    settle();
+  }
 }
 
 // At the size a window opens at, an envelope display is as tall as the knobs of its row, and

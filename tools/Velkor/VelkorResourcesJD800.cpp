@@ -6,6 +6,8 @@
 //                         centred, reverb (44 bytes)
 //   jd800-special-setup.syx  every key a short struck internal wave ("Kalimba"),
 //                         named by its note (5,598 bytes)
+//   jd800-special-setup-bank.syx  that special setup as the stored copy at 04 00 00, the
+//                         bank of one (5,598 bytes)
 //   jd800-system.syx      tune 0, flat equaliser, effects on at moderate settings (35 bytes)
 //   jd800-settings.syx    the settings as JSON text: device ID 16 (shown 17), channel 0 (shown
 //                         1), the standard drums card
@@ -147,7 +149,9 @@ bool writeJD800Resources(const std::filesystem::path& folder) {
   bool ok = write(folder / "jd800-voice.syx", voiceWerk()->truss()->fileData(voice));
   ok = ok && write(folder / "jd800-voice-bank.syx", voiceBankWerk()->truss()->fileData(MultiBankBody(64, voice)));
   ok = ok && write(folder / "jd800-parts.syx", partsWerk()->truss()->fileData(initParts()));
-  ok = ok && write(folder / "jd800-special-setup.syx", specialSetupWerk()->truss()->fileData(initSpecialSetup()));
+  const MultiBody specialSetup = initSpecialSetup();
+  ok = ok && write(folder / "jd800-special-setup.syx", specialSetupWerk()->truss()->fileData(specialSetup));
+  ok = ok && write(folder / "jd800-special-setup-bank.syx", specialSetupBankWerk()->truss()->fileData(MultiBankBody(1, specialSetup)));
   ok = ok && write(folder / "jd800-system.syx", systemWerk()->truss()->fileData(initSystem()));
   // Stored device IDs run from 16: 16 is the instrument's own default, shown as 17.
   ok = ok && write(folder / "jd800-settings.syx", JSONPatchTruss::write(JsonBody{{"deviceId", 16}, {"channel", 0}, {"pcm", 1}}));

@@ -12,6 +12,8 @@
 //   jd990-rhythm.syx  "Init Rhythm": 61 keys at rest, each named by its note (C2 ... C7), in
 //       the compact form (6,821 bytes)
 //   jd990-rhythm-bank.syx  that set as the bank of one (6,821 bytes)
+//   jd990-rhythm-tone.syx  "Init Tone": one key of that set on its own, as a rhythm-tone file
+//       holds it (117 bytes)
 //   jd990-perf.syx  "Init Perf": eight parts on channels 1-8 at full level, centred and in
 //       tune, part 8 on the internal rhythm set, in the compact form (166 bytes)
 //   jd990-perf-bank.syx  16 copies of that performance (2,656 bytes)
@@ -110,6 +112,30 @@ zv::Bytes initSystem() {
   return truss.fileData(neutralBody(truss, jd990SystemParms(), values));
 }
 
+/// A key of the initial set, at rest, before it is named.
+zv::Bytes initRhythmKey() {
+  using namespace zv::sp;
+  using namespace Velkor::JD990;
+  return neutralBody(*jd990RhythmToneWerk()->truss(), jd990RhythmToneParms(),
+                     Values{{{fx, level}, 100},
+                            {{wave, group}, 0},
+                            {{pitch, keyTrk}, 12},
+                            {{filter, type}, 2},
+                            {{cutoff}, 100},
+                            {{level}, 100},
+                            {{pan}, 50},
+                            {{amp, env, level, i(0)}, 100},
+                            {{amp, env, level, i(1)}, 100},
+                            {{amp, env, level, i(2)}, 100}});
+}
+
+/// A rhythm tone on its own belongs to no key yet, so it is not named after a note.
+zv::Bytes initRhythmTone() {
+  zv::Bytes tone = initRhythmKey();
+  Velkor::JD990::jd990RhythmToneWerk()->truss()->setName(tone, {}, "Init Tone");
+  return tone;
+}
+
 zv::MultiBody initRhythm() {
   using namespace zv::sp;
   using namespace Velkor::JD990;
@@ -119,17 +145,7 @@ zv::MultiBody initRhythm() {
                                Values{{{level}, 100}, {{bend, down}, 2}, {{bend, up}, 2}, {{chorus, level}, 50}, {{reverb, level}, 50}});
   commonTruss.setName(body[{common}], {}, "Init Rhythm");
   const auto& toneTruss = *jd990RhythmToneWerk()->truss();
-  const zv::Bytes toneBody = neutralBody(toneTruss, jd990RhythmToneParms(),
-                                         Values{{{fx, level}, 100},
-                                                {{wave, group}, 0},
-                                                {{pitch, keyTrk}, 12},
-                                                {{filter, type}, 2},
-                                                {{cutoff}, 100},
-                                                {{level}, 100},
-                                                {{pan}, 50},
-                                                {{amp, env, level, i(0)}, 100},
-                                                {{amp, env, level, i(1)}, 100},
-                                                {{amp, env, level, i(2)}, 100}});
+  const zv::Bytes toneBody = initRhythmKey();
   const auto noteNames = zv::Miso::noteName("C-1");
   for (int n = 0; n < 61; ++n) {
     zv::Bytes key = toneBody;
@@ -188,6 +204,7 @@ bool writeJD990Resources(const std::filesystem::path& folder) {
          writeBytes(folder / "jd990-settings.syx", zv::JSONPatchTruss::write(zv::JsonBody{{"deviceId", 16}})) &&
          writeBytes(folder / "jd990-rhythm.syx", jd990RhythmWerk()->truss()->fileData(initialRhythm)) &&
          writeBytes(folder / "jd990-rhythm-bank.syx", jd990RhythmBankWerk()->truss()->fileData(zv::MultiBankBody(1, initialRhythm))) &&
+         writeBytes(folder / "jd990-rhythm-tone.syx", jd990RhythmToneWerk()->truss()->fileData(initRhythmTone())) &&
          writeBytes(folder / "jd990-perf.syx", jd990PerfWerk()->truss()->fileData(initialPerf)) &&
          writeBytes(folder / "jd990-perf-bank.syx", jd990PerfBankWerk()->truss()->fileData(zv::MultiBankBody(16, initialPerf)));
 }
