@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "ZVAPI/Midi/RxMidi.h"
 #include "ZVAPI/Trusses/SysexTruss.h"
 #include "ZVAPI/Vocabulary/Overloaded.h"
 #include "ZVCore/Editor/BankStateManager.h"
@@ -20,6 +21,8 @@ struct FanOut {
   std::vector<SynthPath> paths;
   std::shared_ptr<AnyMultiZevudedov> replacement;  // null for a push
   bool transmit = false;
+  /// The parts go out as commands of one send, which a cancel of any of them ends whole.
+  std::uint64_t job = 0;
   Duration wait{};
   Executor* executor = nullptr;
 
@@ -37,8 +40,8 @@ struct FanOut {
     auto patchManager = std::dynamic_pointer_cast<PatchStateManager>(manager);
     auto bankManager = std::dynamic_pointer_cast<BankStateManager>(manager);
     if (!replacement) {
-      if (patchManager) patchManager->patchChangesInput().onNext({PatchChange::push(), transmit});
-      if (bankManager) bankManager->bankChangesInput().onNext({BankChange::push(), transmit});
+      if (patchManager) patchManager->patchChangesInput().onNext({PatchChange::push(job), transmit});
+      if (bankManager) bankManager->bankChangesInput().onNext({BankChange::push(job), transmit});
       return;
     }
     std::shared_ptr<AnyZevudedov> part;
@@ -49,9 +52,9 @@ struct FanOut {
     }
     if (!part) return;
     if (auto patch = std::dynamic_pointer_cast<AnySysexPatch>(part); patch && patchManager) {
-      patchManager->patchChangesInput().onNext({PatchChange::replace(std::move(patch)), transmit});
+      patchManager->patchChangesInput().onNext({PatchChange::replace(std::move(patch), job), transmit});
     } else if (auto bank = std::dynamic_pointer_cast<AnySysexPatchBank>(part); bank && bankManager) {
-      bankManager->bankChangesInput().onNext({BankChange::replace(std::move(bank)), transmit});
+      bankManager->bankChangesInput().onNext({BankChange::replace(std::move(bank), job), transmit});
     }
   }
 };
@@ -85,8 +88,10 @@ struct CompositeStateManager::State {
     publish(std::move(change), transmit);
   }
 
-  void fanOut(std::shared_ptr<AnyMultiZevudedov> replacement, bool transmit) {
-    auto job = std::make_shared<const FanOut>(FanOut{document, trussPaths, std::move(replacement), transmit, wait, &mainExecutor});
+  void fanOut(std::shared_ptr<AnyMultiZevudedov> replacement, bool transmit, std::uint64_t sendJob) {
+    if (transmit && sendJob == 0) sendJob = RxMidi::newSendJob();
+    if (!transmit) sendJob = 0;
+    auto job = std::make_shared<const FanOut>(FanOut{document, trussPaths, std::move(replacement), transmit, sendJob, wait, &mainExecutor});
     mainExecutor.post([job] { FanOut::step(job, 0); });
   }
 
@@ -111,7 +116,7 @@ struct CompositeStateManager::State {
                      if (!c.object) return;
                      multiSysex = clone(*c.object);
                      publish(input.change, t);
-                     fanOut(clone(*c.object), t);
+                     fanOut(clone(*c.object), t, c.job);
                    },
                    [&](const MultiSysexChange::Patch& c) {
                      if (!doc) return;
@@ -133,9 +138,9 @@ struct CompositeStateManager::State {
                      publish(input.change, t);
                    },
                    [&](const MultiSysexChange::Noop&) {},
-                   [&](const MultiSysexChange::Push&) {
+                   [&](const MultiSysexChange::Push& c) {
                      publish(input.change, t);
-                     fanOut(nullptr, t);
+                     fanOut(nullptr, t, c.job);
                    },
                },
                input.change.kind);

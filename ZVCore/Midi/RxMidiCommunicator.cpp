@@ -145,6 +145,8 @@ void RxMidiCommunicator::enqueue(const Command& command) {
     status_.onNext(Status::error(std::make_exception_ptr(ZVError::error(message))));
     return;
   }
+  // What is left of a send that was cancelled, still on its way from the windows, never goes.
+  if (command.job != 0 && canceledJobs_.contains(command.job)) return;
   const bool idle = subcmds_.isEmpty();
   if (idle) outstandingBytes_ = 0;
   busy_.onNext(true);
@@ -323,6 +325,7 @@ void RxMidiCommunicator::advance() {
 void RxMidiCommunicator::runStatusChange(const Status& status) {
   if (const auto* s = std::get_if<Status::Started>(&status.kind)) {
     if (!s->command.isFetch()) currentSendCommand_ = s->command;
+    currentJob_ = s->command.job;
     // Each command is shown by itself, often in a window of its own: it counts only its own
     // bytes, never those of a send or a fetch before it.
     completedBytes_ = 0;
@@ -490,7 +493,13 @@ void RxMidiCommunicator::handleIncoming(const MidiMessage& message) {
   }
 }
 
-void RxMidiCommunicator::performCancel() {
+void RxMidiCommunicator::cancelAll() { post(&RxMidiCommunicator::performCancelAll); }
+
+void RxMidiCommunicator::performCancel() { abandon(false); }
+
+void RxMidiCommunicator::performCancelAll() { abandon(true); }
+
+void RxMidiCommunicator::abandon(bool everything) {
   if (sendChannel_ && sendChannel_->flush) sendChannel_->flush();
   outstandingBytes_ = 0;
   ++drainToken_;
@@ -498,9 +507,17 @@ void RxMidiCommunicator::performCancel() {
   disarmReplyTimer();
   finishedEarly_.reset();
   currentSendCommand_.reset();
-  // Only the command at the front is abandoned. The commands queued behind it were asked for
-  // meanwhile, often in another window: sends that carry edits the windows already show, and
-  // fetches their windows wait for. They still run, each with its own sheet and its own cancel.
+  // The command at the front is abandoned, and with it every other part of the send it belongs
+  // to, queued or still to come. The other commands queued behind it were asked for meanwhile,
+  // often in another window: sends that carry edits the windows already show, and fetches their
+  // windows wait for. They still run, each with its own sheet and its own cancel.
+  std::uint64_t job = currentJob_;
+  if (const Subcommand* front = subcmds_.front()) {
+    // Between two commands the front is the next one's start, and the cancel is that one's.
+    const auto* change = std::get_if<Subcommand::StatusChange>(&front->kind);
+    if (const auto* started = change ? std::get_if<Status::Started>(&change->status.kind) : nullptr) job = started->command.job;
+  }
+  if (job != 0) canceledJobs_.insert(job);
   Queue<Subcommand> kept;
   bool atFront = true;
   bool keeping = false;
@@ -508,7 +525,7 @@ void RxMidiCommunicator::performCancel() {
     // Every command's steps begin with its started status.
     const auto* change = std::get_if<Subcommand::StatusChange>(&step->kind);
     const auto* started = change ? std::get_if<Status::Started>(&change->status.kind) : nullptr;
-    if (started && !atFront) keeping = true;
+    if (started && !atFront) keeping = !everything && (job == 0 || started->command.job != job);
     atFront = false;
     if (!keeping) continue;
     kept.enqueue(std::move(*step));

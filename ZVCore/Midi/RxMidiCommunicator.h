@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "ZVAPI/Midi/MidiMessage.h"
 #include "ZVAPI/Midi/RxMidi.h"
@@ -88,10 +89,15 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   /// Runs every command of the stream, for the runner's lifetime. May be called any number of
   /// times.
   void observeCommands(const Observable<RxMidi::Command>& commands);
-  /// Abandons the command in progress: the destination drops what it has not sent yet and the
-  /// status becomes `canceled`. The commands queued behind it run on; without them `busy`
-  /// becomes false. The current fetch gives no result afterwards.
+  /// Abandons the command in progress, and every other command of the send it is part of
+  /// (its `job`), queued or still to come: the destination drops what the module queued there
+  /// and has not begun to leave, the message on its way ends with its F7, and the status becomes
+  /// `canceled`. While the runner is idle the cancel is the last command's. The other commands
+  /// queued behind it run on; without them `busy` becomes false. The current fetch gives no
+  /// result afterwards.
   void cancel();
+  /// The same for every command queued: the module stops sending.
+  void cancelAll();
 
   Executor& cmdQueue() const { return *cmdQueue_; }
 
@@ -126,6 +132,8 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   /// The bytes the command in progress still moves: its own steps, not those queued behind it.
   std::int64_t ownRemaining() const;
   void performCancel();
+  void performCancelAll();
+  void abandon(bool everything);
   void attachSendChannel(std::optional<ZVMidiSendChannel> channel);
 
   // Declared first, so that it is destroyed last: the runner's timers live on it.
@@ -152,6 +160,9 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   Disposable drainFallback_;
   std::optional<TimePoint> lastProgressEmit_;
   std::optional<RxMidi::Command> currentSendCommand_;
+  /// The job of the command that started last, and the jobs whose rest is not to run.
+  std::uint64_t currentJob_ = 0;
+  std::set<std::uint64_t> canceledJobs_;
   std::unique_ptr<FetchHandler> fetchHandler_;
   std::optional<RxMidi::Command> lastFetchCommand_;
   /// Bytes the awaited step at the front expects, and those of its reply counted so far.
