@@ -102,7 +102,21 @@ void RxMidiCommunicator::observeCommands(const Observable<Command>& commands) {
       .disposed(disposeBag_);
 }
 
-void RxMidiCommunicator::cancel() { post(&RxMidiCommunicator::performCancel); }
+void RxMidiCommunicator::cancel() { requestCancel(&RxMidiCommunicator::performCancel); }
+
+void RxMidiCommunicator::requestCancel(void (RxMidiCommunicator::*perform)()) {
+  // The runner's queue may be asleep in a pause: the destination drops what waits there now,
+  // before its next tick begins another message, and the runner moves nothing more until the
+  // cancel has run.
+  ++cancelsPending_;
+  std::function<void()> flush;
+  {
+    std::lock_guard lock(flushMutex_);
+    flush = flushNow_;
+  }
+  if (flush) flush();
+  post(perform);
+}
 
 void RxMidiCommunicator::post(void (RxMidiCommunicator::*member)()) {
   cmdQueue_->post([weak = weak_from_this(), member] {
@@ -115,6 +129,10 @@ void RxMidiCommunicator::post(void (RxMidiCommunicator::*member)()) {
 void RxMidiCommunicator::attachSendChannel(std::optional<ZVMidiSendChannel> channel) {
   sendChannelSub_.dispose();
   sendChannel_ = std::move(channel);
+  {
+    std::lock_guard lock(flushMutex_);
+    flushNow_ = sendChannel_ ? sendChannel_->flush : nullptr;
+  }
   if (sendChannel_) {
     sendChannelSub_ = sendChannel_->sent.subscribe([weak = weak_from_this()](int count) {
       auto self = weak.lock();
@@ -202,6 +220,8 @@ void RxMidiCommunicator::expand(const Command& command) {
 }
 
 void RxMidiCommunicator::runNext() {
+  // The cancel asked for runs next; it runs what is left afterwards.
+  if (cancelsPending_.load() > 0) return;
   const Subcommand* front = subcmds_.front();
   if (!front) {
     if (fetchHandler_) fetchHandler_->resetAwaited();
@@ -493,14 +513,15 @@ void RxMidiCommunicator::handleIncoming(const MidiMessage& message) {
   }
 }
 
-void RxMidiCommunicator::cancelAll() { post(&RxMidiCommunicator::performCancelAll); }
+void RxMidiCommunicator::cancelAll() { requestCancel(&RxMidiCommunicator::performCancelAll); }
 
 void RxMidiCommunicator::performCancel() { abandon(false); }
 
 void RxMidiCommunicator::performCancelAll() { abandon(true); }
 
 void RxMidiCommunicator::abandon(bool everything) {
-  if (sendChannel_ && sendChannel_->flush) sendChannel_->flush();
+  // The destination was flushed when the cancel was asked for, and no step has run since.
+  --cancelsPending_;
   outstandingBytes_ = 0;
   ++drainToken_;
   drainFallback_.dispose();

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 
@@ -92,7 +95,9 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   /// Abandons the command in progress, and every other command of the send it is part of
   /// (its `job`), queued or still to come: the destination drops what the module queued there
   /// and has not begun to leave, the message on its way ends with its F7, and the status becomes
-  /// `canceled`. While the runner is idle the cancel is the last command's. The other commands
+  /// `canceled`. The destination drops what waits there at once, even while the runner sleeps in
+  /// a pause, and the runner takes no step until the cancel has run. While the runner is idle
+  /// the cancel is the last command's. The other commands
   /// queued behind it run on; without them `busy` becomes false. The current fetch gives no
   /// result afterwards.
   void cancel();
@@ -131,6 +136,7 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   void closeFinished();
   /// The bytes the command in progress still moves: its own steps, not those queued behind it.
   std::int64_t ownRemaining() const;
+  void requestCancel(void (RxMidiCommunicator::*perform)());
   void performCancel();
   void performCancelAll();
   void abandon(bool everything);
@@ -143,6 +149,11 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   Disposable midiInSubscription_;
   std::optional<ZVMidiSendChannel> sendChannel_;
   Disposable sendChannelSub_;
+  /// The channel's flush, for a cancel asked for on another thread.
+  std::mutex flushMutex_;
+  std::function<void()> flushNow_;
+  /// Cancels asked for and not yet run: until they have, the runner takes no step.
+  std::atomic<int> cancelsPending_{0};
   PublishSubject<MidiMessage> midiOut_;
   BehaviorSubject<RxMidi::Status> status_{RxMidi::Status::idle()};
   BehaviorSubject<bool> busy_{false};

@@ -237,6 +237,26 @@ TEST_F(RunnerFixture, AMessageAfterAPauseLeavesOnlyOnceTheOneBeforeHasLeft) {
   EXPECT_EQ(timeOf("nufinished"), chunks.back().first);
 }
 
+// The runner's queue sleeps through a pause, and a cancel waits behind it; the message the
+// runner gave the destination just before must not begin to leave meanwhile.
+TEST_F(RunnerFixture, ACancelDuringAPauseStopsWhatWaitsAtTheDestinationAtOnce) {
+  ZVMidiDestination sender(scheduler.executor("timer"));
+  std::vector<std::pair<Duration, Bytes>> chunks;
+  runner->midiOut().subscribe([&](const MidiMessage& m) { sender.send(m); }).disposed(bag);
+  sender.output().subscribe([&](const Bytes& b) { chunks.emplace_back(scheduler.elapsed(), b); }).disposed(bag);
+  runner->setSendChannel(sender.sendChannel());
+  give(Command::sendMulti({{sysexOf(40), 0.1}, {sysexOf(40), 0.1}, {sysexOf(40), 0.0}}));
+  // The second message is handed over at 100 ms and would begin with the tick at 102.4 ms.
+  scheduler.advanceBy(101ms);
+  ASSERT_EQ(chunks.size(), 2u);
+  events.clear();
+  runner->cancel();
+  scheduler.advanceBy(2s);
+  EXPECT_EQ(chunks.size(), 2u) << "nothing of the second message leaves";
+  EXPECT_EQ(timeOf("canceled"), 200ms) << "the runner itself takes the cancel when its pause ends";
+  EXPECT_EQ(whats(), (Strings{"busy 0", "canceled"}));
+}
+
 TEST_F(RunnerFixture, SentCountsBookOnlyOutstandingBytes) {
   ScriptedChannel destination;
   runner->setSendChannel(destination.channel());

@@ -29,7 +29,7 @@ void BankEditorWindowController::replaceZevudedov(std::shared_ptr<AnyZevudedov> 
   presentConfirmAlert(overwriteBankTitle, overwriteBankMessage, [self, object] {
     auto bank = std::dynamic_pointer_cast<AnySysexPatchBank>(object);
     if (!bank || !self || !self->synthPath()) return;
-    if (auto* editor = self->synthEditor()) editor->changeBank(*self->synthPath(), BankChange::replace(bank));
+    if (auto* editor = self->synthEditor()) editor->changeBank(*self->synthPath(), BankChange::replace(bank, self->newSend()));
   });
 }
 
@@ -40,7 +40,7 @@ void BankEditorWindowController::send() {
   QPointer<BankEditorWindowController> self(this);
   presentConfirmAlert(overwriteBankTitle, overwriteBankMessage, [self, path = *path] {
     if (!self) return;
-    if (auto* editor = self->synthEditor()) editor->changeBank(path, BankChange::push());
+    if (auto* editor = self->synthEditor()) editor->changeBank(path, BankChange::push(self->newSend()));
   });
 }
 
@@ -109,14 +109,14 @@ void BackupEditorWindowController::replaceZevudedov(std::shared_ptr<AnyZevudedov
   QPointer<BackupEditorWindowController> self(this);
   presentConfirmAlert(overwriteBackupTitle, overwriteBackupMessage, [self, object] {
     auto multi = std::dynamic_pointer_cast<AnyMultiZevudedov>(object);
-    if (multi && self) pushMulti(*self, MultiSysexChange::replace(multi));
+    if (multi && self) pushMulti(*self, MultiSysexChange::replace(multi, self->newSend()));
   });
 }
 
 void BackupEditorWindowController::send() {
   QPointer<BackupEditorWindowController> self(this);
   presentConfirmAlert(overwriteBackupTitle, overwriteBackupMessage, [self] {
-    if (self) pushMulti(*self, MultiSysexChange::push());
+    if (self) pushMulti(*self, MultiSysexChange::push(self->newSend()));
   });
 }
 
@@ -141,9 +141,9 @@ void BackupEditorWindowController::zevudedovSelected(QObject* sender) {
 // ---- Full-reference window ----
 
 void FullRefEditorWindowController::replaceZevudedov(std::shared_ptr<AnyZevudedov> object) {
-  if (auto multi = std::dynamic_pointer_cast<AnyMultiZevudedov>(object)) pushMulti(*this, MultiSysexChange::replace(multi));
+  if (auto multi = std::dynamic_pointer_cast<AnyMultiZevudedov>(object)) pushMulti(*this, MultiSysexChange::replace(multi, newSend()));
 }
 
-void FullRefEditorWindowController::send() { pushMulti(*this, MultiSysexChange::push()); }
+void FullRefEditorWindowController::send() { pushMulti(*this, MultiSysexChange::push(newSend())); }
 
 }  // namespace zv
