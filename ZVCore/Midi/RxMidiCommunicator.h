@@ -93,13 +93,12 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   /// times.
   void observeCommands(const Observable<RxMidi::Command>& commands);
   /// Abandons the command in progress, and every other command of the send it is part of
-  /// (its `job`), queued or still to come: the destination drops what the module queued there
-  /// and has not begun to leave, the message on its way ends with its F7, and the status becomes
-  /// `canceled`. The destination drops what waits there at once, even while the runner sleeps in
-  /// a pause, and the runner takes no step until the cancel has run. While the runner is idle
-  /// the cancel is the last command's. The other commands
-  /// queued behind it run on; without them `busy` becomes false. The current fetch gives no
-  /// result afterwards.
+  /// (its `job`), queued or still to come; the status becomes `canceled`. The destination drops
+  /// at once what the module queued there and has not begun to leave, even while the runner
+  /// sleeps in a pause, and the message on its way ends with its F7; the runner takes no step
+  /// until the cancel has run. While the runner is idle the cancel is the last command's. The
+  /// other commands queued behind it run on; without them `busy` becomes false. The current
+  /// fetch gives no result afterwards.
   void cancel();
   /// The same for every command queued: the module stops sending.
   void cancelAll();
