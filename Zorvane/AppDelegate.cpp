@@ -12,7 +12,9 @@
 #include <QWindow>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <string_view>
+#include <thread>
 
 #include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Vocabulary/Overloaded.h"
@@ -121,6 +123,18 @@ AppDelegate::AppDelegate(Options options)
   qApp->installEventFilter(this);
 }
 
+void AppDelegate::finishSending(const zv::ZVMidiEngine& engine, zv::Duration limit) {
+  // The senders run on their own clock; what they still hold after the flushes is at most the
+  // ends of messages, a fraction of a second at MIDI speed. The limit keeps a port that has
+  // stopped taking bytes from holding the quit.
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (zv::Duration left = engine.timeToFinish(); left > zv::Duration::zero(); left = engine.timeToFinish()) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) return;
+    std::this_thread::sleep_for(std::min<zv::Duration>(left, std::chrono::duration_cast<zv::Duration>(deadline - now)));
+  }
+}
+
 AppDelegate::~AppDelegate() {
   qApp->removeEventFilter(this);
   disposeBag_.dispose();
@@ -132,6 +146,13 @@ AppDelegate::~AppDelegate() {
   for (QMenu* menu : menus_) delete menu;
   menus_.clear();
   moduleMenuItems_.clear();
+  // Quitting ends what every module sends, as a removal does; the messages on their way leave
+  // whole before the ports close, or the instruments would take what comes next (a message of
+  // the next session) as their rest.
+  for (const auto& [uuid, module] : moduleManager_->state().activeModules) {
+    if (module) module->endMidi();
+  }
+  finishSending(*midiEngine_);
   moduleManager_.reset();
   midi_.reset();
   ownPatchManager_.reset();

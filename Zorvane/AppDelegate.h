@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "ZVAPI/Midi/MidiMessage.h"
+#include "ZVCore/Kernel/Clock.h"
 #include "ZVCore/Kernel/Disposable.h"
 #include "ZVCore/Midi/MidiControl.h"
 #include "ZVCore/Modules/SynthModuleManager.h"
@@ -163,6 +165,8 @@ class AppDelegate : public QObject, public zv::ActionResponder {
   void buildMenus();
   QAction* addShellAction(QMenu* menu, const QString& title, const char* actionName);
   void removeModuleMenuItem(const std::string& uuid);
+  /// Waits, at most `limit`, until the engine's senders hold nothing more.
+  static void finishSending(const zv::ZVMidiEngine& engine, zv::Duration limit = std::chrono::seconds(5));
   QMenu* makeModuleSubmenu(const zv::BasicModuleTruss& truss, const std::string& uuid, const std::string& name);
 
   zv::Executor& main_;

@@ -226,6 +226,19 @@ int MidiTransform::throttle() const {
 
 // ---- Coalescing ----
 
+namespace {
+
+/// What merges with a part of a send stays that part, so that a cancel of the send takes it too.
+template <class C>
+void keepJob(C& merged, const C& a, const C& b) {
+  const std::uint64_t job = a.sendJob() != 0 ? a.sendJob() : b.sendJob();
+  if (job == 0 || merged.sendJob() != 0) return;
+  if (auto* replace = std::get_if<typename C::Replace>(&merged.kind)) replace->job = job;
+  if (auto* push = std::get_if<typename C::Push>(&merged.kind)) push->job = job;
+}
+
+}  // namespace
+
 PendingPatchChange coalesced(const PendingPatchChange& pending, const PendingPatchChange& newer) {
   PendingPatchChange out{newer.change, newer.object ? newer.object : pending.object, pending.transmit || newer.transmit};
   const auto& a = pending.change;
@@ -247,6 +260,7 @@ PendingPatchChange coalesced(const PendingPatchChange& pending, const PendingPat
     // Different kinds of edit within one interval: send the whole patch as it now stands.
     out.change = PatchChange::push();
   }
+  keepJob(out.change, a, b);
   return out;
 }
 
@@ -271,6 +285,7 @@ PendingBankChange coalesced(const PendingBankChange& pending, const PendingBankC
   } else {
     out.change = BankChange::push();
   }
+  keepJob(out.change, a, b);
   return out;
 }
 

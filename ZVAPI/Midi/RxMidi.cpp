@@ -1,6 +1,7 @@
 #include "ZVAPI/Midi/RxMidi.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "ZVAPI/Vocabulary/Overloaded.h"
 
@@ -163,6 +164,11 @@ ZV_DEFAULT_OUT_OF_LINE_MEMBERS(Subcommand, Subcommand, kind);
 
 Status::Status(Kind k) : kind(std::move(k)) {}
 ZV_DEFAULT_OUT_OF_LINE_MEMBERS(Status, Status, kind);
+
+std::uint64_t newSendJob() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
 
 Command::Command(Kind k) : kind(std::move(k)) {}
 ZV_DEFAULT_OUT_OF_LINE_MEMBERS(Command, Command, kind);

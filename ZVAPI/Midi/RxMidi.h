@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <initializer_list>
@@ -101,6 +102,9 @@ std::vector<Subcommand> decompose(const FetchCommand& step, const Command& cmd);
 /// F0 F7, or no bytes at all: a system exclusive message that carries nothing.
 bool isEmptySysex(const MidiMessage& message);
 
+/// A new number for a send that leaves as several commands; never 0.
+std::uint64_t newSendJob();
+
 /// A command for the command runner.
 struct Command {
   struct Nufetch {
@@ -119,6 +123,10 @@ struct Command {
   };
   using Kind = std::variant<Nufetch, CompositeFetch, SendMsg, SendMulti>;
   Kind kind;
+  /// The send the command is one part of, when one asked for leaves as several commands (a
+  /// backup's banks, a full object's parts): a cancel of any of them ends them all. 0 for a
+  /// command of its own.
+  std::uint64_t job = 0;
 
   Command(Kind kind);
   ZV_OUT_OF_LINE_MEMBERS(Command);

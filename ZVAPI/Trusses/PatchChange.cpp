@@ -67,7 +67,7 @@ ZV_DEFAULT_OUT_OF_LINE_MEMBERS(BankChange, BankChange, kind);
 PatchChange::PatchChange(Kind k) : kind(std::move(k)) {}
 ZV_DEFAULT_OUT_OF_LINE_MEMBERS(PatchChange, PatchChange, kind);
 
-PatchChange PatchChange::replace(std::shared_ptr<AnySysexPatch> patch) { return {Replace{std::move(patch)}}; }
+PatchChange PatchChange::replace(std::shared_ptr<AnySysexPatch> patch, std::uint64_t job) { return {Replace{std::move(patch), job}}; }
 
 PatchChange PatchChange::nameChange(SynthPath path, std::string name) { return {NameChange{std::move(path), std::move(name)}}; }
 
@@ -77,13 +77,13 @@ PatchChange PatchChange::paramsChange(const SynthPathMap<int>& values) { return 
 
 PatchChange PatchChange::noop() { return {Noop{}}; }
 
-PatchChange PatchChange::push() { return {Push{}}; }
+PatchChange PatchChange::push(std::uint64_t job) { return {Push{job}}; }
 
 std::pair<PatchChange, std::shared_ptr<AnySysexPatch>> PatchChange::replacing(std::shared_ptr<AnySysexPatch> patch) {
   return {replace(patch), patch};
 }
 
-BankChange BankChange::replace(std::shared_ptr<AnySysexPatchBank> bank) { return {Replace{std::move(bank)}}; }
+BankChange BankChange::replace(std::shared_ptr<AnySysexPatchBank> bank, std::uint64_t job) { return {Replace{std::move(bank), job}}; }
 
 BankChange BankChange::patchChange(std::map<int, std::shared_ptr<AnySysexPatch>> patches) { return {PatchChanges{std::move(patches)}}; }
 
@@ -93,13 +93,15 @@ BankChange BankChange::nameChange(std::string name) { return {NameChange{std::mo
 
 BankChange BankChange::noop() { return {Noop{}}; }
 
-BankChange BankChange::push() { return {Push{}}; }
+BankChange BankChange::push(std::uint64_t job) { return {Push{job}}; }
 
 std::pair<BankChange, std::shared_ptr<AnySysexPatchBank>> BankChange::replacing(std::shared_ptr<AnySysexPatchBank> bank) {
   return {replace(bank), bank};
 }
 
-MultiSysexChange MultiSysexChange::replace(std::shared_ptr<AnyMultiZevudedov> object) { return {Replace{std::move(object)}}; }
+MultiSysexChange MultiSysexChange::replace(std::shared_ptr<AnyMultiZevudedov> object, std::uint64_t job) {
+  return {Replace{std::move(object), job}};
+}
 
 MultiSysexChange MultiSysexChange::patch(SynthPath path, PatchChange change) { return {Patch{std::move(path), std::move(change)}}; }
 
@@ -111,13 +113,30 @@ MultiSysexChange MultiSysexChange::nameChange(std::string name) { return {NameCh
 
 MultiSysexChange MultiSysexChange::noop() { return {Noop{}}; }
 
-MultiSysexChange MultiSysexChange::push() { return {Push{}}; }
+MultiSysexChange MultiSysexChange::push(std::uint64_t job) { return {Push{job}}; }
 
 std::pair<MultiSysexChange, std::shared_ptr<AnyMultiZevudedov>> MultiSysexChange::replacing(std::shared_ptr<AnyMultiZevudedov> object) {
   return {replace(object), object};
 }
 
 // ---- Defined here, so that the files using these types do not instantiate their variants ----
+
+namespace {
+
+template <class C>
+std::uint64_t jobOf(const C& change) {
+  if (const auto* replace = change.template get<typename C::Replace>()) return replace->job;
+  if (const auto* push = change.template get<typename C::Push>()) return push->job;
+  return 0;
+}
+
+}  // namespace
+
+std::uint64_t PatchChange::sendJob() const { return jobOf(*this); }
+
+std::uint64_t BankChange::sendJob() const { return jobOf(*this); }
+
+std::uint64_t MultiSysexChange::sendJob() const { return jobOf(*this); }
 
 bool PatchChange::operator==(const PatchChange&) const = default;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -18,6 +19,8 @@ namespace zv {
 struct PatchChange {
   struct Replace {
     std::shared_ptr<AnySysexPatch> patch;
+    /// The send this change is one part of (Command::job), 0 for none.
+    std::uint64_t job = 0;
     bool operator==(const Replace&) const = default;
   };
   struct NameChange {
@@ -34,6 +37,8 @@ struct PatchChange {
   };
   /// Nothing changes; the current patch is to be sent as it is.
   struct Push {
+    /// The send this change is one part of (Command::job), 0 for none.
+    std::uint64_t job = 0;
     bool operator==(const Push&) const = default;
   };
 
@@ -44,12 +49,12 @@ struct PatchChange {
   PatchChange(Kind kind);
   ZV_OUT_OF_LINE_MEMBERS(PatchChange);
 
-  static PatchChange replace(std::shared_ptr<AnySysexPatch> patch);
+  static PatchChange replace(std::shared_ptr<AnySysexPatch> patch, std::uint64_t job = 0);
   static PatchChange nameChange(SynthPath path, std::string name);
   static PatchChange paramsChange(SynthPathInts values);
   static PatchChange paramsChange(const SynthPathMap<int>& values);
   static PatchChange noop();
-  static PatchChange push();
+  static PatchChange push(std::uint64_t job = 0);
   /// The change that replaces the current patch by `patch`, with the patch itself.
   static std::pair<PatchChange, std::shared_ptr<AnySysexPatch>> replacing(std::shared_ptr<AnySysexPatch> patch);
 
@@ -69,6 +74,8 @@ struct PatchChange {
   const T* get() const {
     return std::get_if<T>(&kind);
   }
+  /// The job of a replace or push that is part of a send, else 0.
+  std::uint64_t sendJob() const;
   bool operator==(const PatchChange&) const;
 };
 
@@ -76,6 +83,8 @@ struct PatchChange {
 struct BankChange {
   struct Replace {
     std::shared_ptr<AnySysexPatchBank> bank;
+    /// The send this change is one part of (Command::job), 0 for none.
+    std::uint64_t job = 0;
     bool operator==(const Replace&) const = default;
   };
   struct PatchChanges {
@@ -94,6 +103,8 @@ struct BankChange {
     bool operator==(const Noop&) const = default;
   };
   struct Push {
+    /// The send this change is one part of (Command::job), 0 for none.
+    std::uint64_t job = 0;
     bool operator==(const Push&) const = default;
   };
 
@@ -104,18 +115,20 @@ struct BankChange {
   BankChange(Kind kind);
   ZV_OUT_OF_LINE_MEMBERS(BankChange);
 
-  static BankChange replace(std::shared_ptr<AnySysexPatchBank> bank);
+  static BankChange replace(std::shared_ptr<AnySysexPatchBank> bank, std::uint64_t job = 0);
   static BankChange patchChange(std::map<int, std::shared_ptr<AnySysexPatch>> patches);
   static BankChange patchSwap(int a, int b);
   static BankChange nameChange(std::string name);
   static BankChange noop();
-  static BankChange push();
+  static BankChange push(std::uint64_t job = 0);
   static std::pair<BankChange, std::shared_ptr<AnySysexPatchBank>> replacing(std::shared_ptr<AnySysexPatchBank> bank);
 
   template <class T>
   const T* get() const {
     return std::get_if<T>(&kind);
   }
+  /// The job of a replace or push that is part of a send, else 0.
+  std::uint64_t sendJob() const;
   bool operator==(const BankChange&) const;
 };
 
@@ -123,6 +136,8 @@ struct BankChange {
 struct MultiSysexChange {
   struct Replace {
     std::shared_ptr<AnyMultiZevudedov> object;
+    /// The send this change is one part of (Command::job), 0 for none.
+    std::uint64_t job = 0;
     bool operator==(const Replace&) const = default;
   };
   struct Patch {
@@ -147,6 +162,8 @@ struct MultiSysexChange {
     bool operator==(const Noop&) const = default;
   };
   struct Push {
+    /// The send this change is one part of (Command::job), 0 for none.
+    std::uint64_t job = 0;
     bool operator==(const Push&) const = default;
   };
 
@@ -157,19 +174,21 @@ struct MultiSysexChange {
   MultiSysexChange(Kind kind);
   ZV_OUT_OF_LINE_MEMBERS(MultiSysexChange);
 
-  static MultiSysexChange replace(std::shared_ptr<AnyMultiZevudedov> object);
+  static MultiSysexChange replace(std::shared_ptr<AnyMultiZevudedov> object, std::uint64_t job = 0);
   static MultiSysexChange patch(SynthPath path, PatchChange change);
   static MultiSysexChange bank(SynthPath path, BankChange change);
   static MultiSysexChange patchSwap(SynthPath a, SynthPath b);
   static MultiSysexChange nameChange(std::string name);
   static MultiSysexChange noop();
-  static MultiSysexChange push();
+  static MultiSysexChange push(std::uint64_t job = 0);
   static std::pair<MultiSysexChange, std::shared_ptr<AnyMultiZevudedov>> replacing(std::shared_ptr<AnyMultiZevudedov> object);
 
   template <class T>
   const T* get() const {
     return std::get_if<T>(&kind);
   }
+  /// The job of a replace or push that is part of a send, else 0.
+  std::uint64_t sendJob() const;
   bool operator==(const MultiSysexChange&) const;
 };
 

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "ZVAPI/Midi/RxMidi.h"
 #include "ZVAPI/Trusses/SysexTruss.h"
 #include "ZVAPI/Vocabulary/Overloaded.h"
 #include "ZVCore/Editor/BankStateManager.h"
@@ -23,6 +24,8 @@ struct FanOut {
   /// For a push, the object as it is sent: a part it does not hold is not sent, whatever the
   /// part's own manager still keeps from an object opened before.
   std::shared_ptr<AnyMultiZevudedov> pushed;
+  /// The parts go out as commands of one send, which a cancel of any of them ends whole.
+  std::uint64_t job = 0;
   Duration wait{};
   Executor* executor = nullptr;
 
@@ -49,8 +52,8 @@ struct FanOut {
     auto bankManager = std::dynamic_pointer_cast<BankStateManager>(manager);
     if (!replacement) {
       if (pushed && !holds(*pushed, path)) return;
-      if (patchManager) patchManager->patchChangesInput().onNext({PatchChange::push(), transmit});
-      if (bankManager) bankManager->bankChangesInput().onNext({BankChange::push(), transmit});
+      if (patchManager) patchManager->patchChangesInput().onNext({PatchChange::push(job), transmit});
+      if (bankManager) bankManager->bankChangesInput().onNext({BankChange::push(job), transmit});
       return;
     }
     std::shared_ptr<AnyZevudedov> part;
@@ -61,9 +64,9 @@ struct FanOut {
     }
     if (!part) return;
     if (auto patch = std::dynamic_pointer_cast<AnySysexPatch>(part); patch && patchManager) {
-      patchManager->patchChangesInput().onNext({PatchChange::replace(std::move(patch)), transmit});
+      patchManager->patchChangesInput().onNext({PatchChange::replace(std::move(patch), job), transmit});
     } else if (auto bank = std::dynamic_pointer_cast<AnySysexPatchBank>(part); bank && bankManager) {
-      bankManager->bankChangesInput().onNext({BankChange::replace(std::move(bank)), transmit});
+      bankManager->bankChangesInput().onNext({BankChange::replace(std::move(bank), job), transmit});
     }
   }
 };
@@ -97,10 +100,12 @@ struct CompositeStateManager::State {
     publish(std::move(change), transmit);
   }
 
-  void fanOut(std::shared_ptr<AnyMultiZevudedov> replacement, bool transmit) {
+  void fanOut(std::shared_ptr<AnyMultiZevudedov> replacement, bool transmit, std::uint64_t sendJob) {
+    if (transmit && sendJob == 0) sendJob = RxMidi::newSendJob();
+    if (!transmit) sendJob = 0;
     auto pushed = replacement ? nullptr : clone(*multiSysex);
     auto job = std::make_shared<const FanOut>(
-        FanOut{document, trussPaths, std::move(replacement), transmit, std::move(pushed), wait, &mainExecutor});
+        FanOut{document, trussPaths, std::move(replacement), transmit, std::move(pushed), sendJob, wait, &mainExecutor});
     mainExecutor.post([job] { FanOut::step(job, 0); });
   }
 
@@ -125,7 +130,7 @@ struct CompositeStateManager::State {
                      if (!c.object) return;
                      multiSysex = clone(*c.object);
                      publish(input.change, t);
-                     fanOut(clone(*c.object), t);
+                     fanOut(clone(*c.object), t, c.job);
                    },
                    [&](const MultiSysexChange::Patch& c) {
                      if (!doc) return;
@@ -147,9 +152,9 @@ struct CompositeStateManager::State {
                      publish(input.change, t);
                    },
                    [&](const MultiSysexChange::Noop&) {},
-                   [&](const MultiSysexChange::Push&) {
+                   [&](const MultiSysexChange::Push& c) {
                      publish(input.change, t);
-                     fanOut(nullptr, t);
+                     fanOut(nullptr, t, c.job);
                    },
                },
                input.change.kind);
@@ -157,8 +162,8 @@ struct CompositeStateManager::State {
 };
 
 std::shared_ptr<CompositeStateManager> CompositeStateManager::create(const AnyMultiZevudedov& multiSysex,
-                                                                     std::weak_ptr<const SynthDoc> document,
-                                                                     int compositeSendWaitInterval, Executor& mainExecutor) {
+                                                                     std::weak_ptr<const SynthDoc> document, int compositeSendWaitInterval,
+                                                                     Executor& mainExecutor) {
   const Duration wait = std::chrono::milliseconds(compositeSendWaitInterval);
   auto state = std::make_shared<State>(clone(multiSysex), document, wait, mainExecutor);
   std::shared_ptr<CompositeStateManager> manager(new CompositeStateManager(std::move(state)));
@@ -183,9 +188,10 @@ std::shared_ptr<CompositeStateManager> CompositeStateManager::create(const AnyMu
     }
   }
 
-  manager->input_->subscribe([weak](const Input& input) {
-                   if (auto state = weak.lock()) state->reduce(input);
-                 })
+  manager->input_
+      ->subscribe([weak](const Input& input) {
+        if (auto state = weak.lock()) state->reduce(input);
+      })
       .disposed(manager->disposeBag_);
   return manager;
 }
@@ -193,8 +199,9 @@ std::shared_ptr<CompositeStateManager> CompositeStateManager::create(const AnyMu
 CompositeStateManager::CompositeStateManager(std::shared_ptr<State> state)
     : state_(std::move(state)), input_(std::make_shared<BehaviorSubject<Input>>(Input{MultiSysexChange::noop(), false})) {
   // Every subscriber gets a copy of its own, which it may edit without touching the others'.
-  output_ = state_->subject.asObservable().shareReplay(1).map(
-      [](const Output& out) { return Output{out.change, clone(*out.object), out.transmit}; });
+  output_ = state_->subject.asObservable().shareReplay(1).map([](const Output& out) {
+    return Output{out.change, clone(*out.object), out.transmit};
+  });
 }
 
 CompositeStateManager::~CompositeStateManager() = default;

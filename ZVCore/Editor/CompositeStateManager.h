@@ -19,7 +19,10 @@ namespace zv {
 ///
 /// A whole replace or push goes out part by part, in the multi truss's part order, one part
 /// per `compositeSendWaitInterval` on the main executor, the first at once; the job ends one
-/// interval after the last part. A part whose document is gone by its turn is skipped.
+/// interval after the last part. A part whose document is gone by its turn is skipped. When it
+/// is sent, every part carries one send job (the change's own, or a new one), so that a cancel
+/// of any part's command ends the whole send; the parts after a cancel still reach their
+/// managers, and nothing of them leaves.
 class CompositeStateManager final : public SysexStateManager {
  public:
   using Input = StateInput<MultiSysexChange>;

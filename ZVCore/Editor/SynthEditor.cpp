@@ -263,4 +263,6 @@ void SynthEditor::setSendChannel(std::optional<ZVMidiSendChannel> channel) { mid
 
 void SynthEditor::cancel() { midiComm_->cancel(); }
 
+void SynthEditor::cancelAll() { midiComm_->cancelAll(); }
+
 }  // namespace zv

@@ -225,7 +225,10 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   Observable<MidiMessage> midiOut() const;
   Observable<RxMidi::Status> status() const;
   void setSendChannel(std::optional<ZVMidiSendChannel> channel);
+  /// Abandons the command in progress and every other part of the send it belongs to.
   void cancel();
+  /// Abandons every command queued: the module stops sending.
+  void cancelAll();
 
  private:
   std::shared_ptr<SysexStateManager> anyStateManager(const SynthPath& path) const;

@@ -180,6 +180,7 @@ Observable<std::optional<RxMidi::Command>> SynthEditor::commandStream(const Midi
                   if (!truss) throw SysexTrussError::incorrectSysexType("Bad sysex type");
                   out.command = heardCommand(transform, pending.change, pending.object->anyBodyData(), *truss, *editor, path,
                                              before.heard.get());
+                  if (out.command) out.command->job = pending.change.sendJob();
                 } catch (...) {
                   print(failureLine(path));
                 }
@@ -200,7 +201,9 @@ Observable<std::optional<RxMidi::Command>> SynthEditor::commandStream(const Midi
         auto editor = weak.lock();
         if (!pending.transmit || !pending.object || !editor) return std::nullopt;
         try {
-          return midiCommand(transform, pending.change, pending.object->anyBodyData(), *editor);
+          auto command = midiCommand(transform, pending.change, pending.object->anyBodyData(), *editor);
+          if (command) command->job = pending.change.sendJob();
+          return command;
         } catch (...) {
           print(failureLine(path));
           return std::nullopt;

@@ -102,7 +102,21 @@ void RxMidiCommunicator::observeCommands(const Observable<Command>& commands) {
       .disposed(disposeBag_);
 }
 
-void RxMidiCommunicator::cancel() { post(&RxMidiCommunicator::performCancel); }
+void RxMidiCommunicator::cancel() { requestCancel(&RxMidiCommunicator::performCancel); }
+
+void RxMidiCommunicator::requestCancel(void (RxMidiCommunicator::*perform)()) {
+  // The runner's queue may be asleep in a pause: the destination drops what waits there now,
+  // before its next tick begins another message, and the runner moves nothing more until the
+  // cancel has run.
+  ++cancelsPending_;
+  std::function<void()> flush;
+  {
+    std::lock_guard lock(flushMutex_);
+    flush = flushNow_;
+  }
+  if (flush) flush();
+  post(perform);
+}
 
 void RxMidiCommunicator::post(void (RxMidiCommunicator::*member)()) {
   cmdQueue_->post([weak = weak_from_this(), member] {
@@ -115,6 +129,10 @@ void RxMidiCommunicator::post(void (RxMidiCommunicator::*member)()) {
 void RxMidiCommunicator::attachSendChannel(std::optional<ZVMidiSendChannel> channel) {
   sendChannelSub_.dispose();
   sendChannel_ = std::move(channel);
+  {
+    std::lock_guard lock(flushMutex_);
+    flushNow_ = sendChannel_ ? sendChannel_->flush : nullptr;
+  }
   if (sendChannel_) {
     sendChannelSub_ = sendChannel_->sent.subscribe([weak = weak_from_this()](int count) {
       auto self = weak.lock();
@@ -145,6 +163,8 @@ void RxMidiCommunicator::enqueue(const Command& command) {
     status_.onNext(Status::error(std::make_exception_ptr(ZVError::error(message))));
     return;
   }
+  // What is left of a send that was cancelled, still on its way from the windows, never goes.
+  if (command.job != 0 && canceledJobs_.contains(command.job)) return;
   const bool idle = subcmds_.isEmpty();
   if (idle) outstandingBytes_ = 0;
   busy_.onNext(true);
@@ -200,6 +220,8 @@ void RxMidiCommunicator::expand(const Command& command) {
 }
 
 void RxMidiCommunicator::runNext() {
+  // The cancel asked for runs next; it runs what is left afterwards.
+  if (cancelsPending_.load() > 0) return;
   const Subcommand* front = subcmds_.front();
   if (!front) {
     if (fetchHandler_) fetchHandler_->resetAwaited();
@@ -325,6 +347,7 @@ void RxMidiCommunicator::advance() {
 void RxMidiCommunicator::runStatusChange(const Status& status) {
   if (const auto* s = std::get_if<Status::Started>(&status.kind)) {
     if (!s->command.isFetch()) currentSendCommand_ = s->command;
+    currentJob_ = s->command.job;
     // Each command is shown by itself, often in a window of its own: it counts only its own
     // bytes, never those of a send or a fetch before it.
     completedBytes_ = 0;
@@ -493,17 +516,32 @@ void RxMidiCommunicator::handleIncoming(const MidiMessage& message) {
   }
 }
 
-void RxMidiCommunicator::performCancel() {
-  if (sendChannel_ && sendChannel_->flush) sendChannel_->flush();
+void RxMidiCommunicator::cancelAll() { requestCancel(&RxMidiCommunicator::performCancelAll); }
+
+void RxMidiCommunicator::performCancel() { abandon(false); }
+
+void RxMidiCommunicator::performCancelAll() { abandon(true); }
+
+void RxMidiCommunicator::abandon(bool everything) {
+  // The destination was flushed when the cancel was asked for, and no step has run since.
+  --cancelsPending_;
   outstandingBytes_ = 0;
   ++drainToken_;
   drainFallback_.dispose();
   disarmReplyTimer();
   finishedEarly_.reset();
   currentSendCommand_.reset();
-  // Only the command at the front is abandoned. The commands queued behind it were asked for
-  // meanwhile, often in another window: sends that carry edits the windows already show, and
-  // fetches their windows wait for. They still run, each with its own sheet and its own cancel.
+  // The command at the front is abandoned, and with it every other part of the send it belongs
+  // to, queued or still to come. The other commands queued behind it were asked for meanwhile,
+  // often in another window: sends that carry edits the windows already show, and fetches their
+  // windows wait for. They still run, each with its own sheet and its own cancel.
+  std::uint64_t job = currentJob_;
+  if (const Subcommand* front = subcmds_.front()) {
+    // Between two commands the front is the next one's start, and the cancel is that one's.
+    const auto* change = std::get_if<Subcommand::StatusChange>(&front->kind);
+    if (const auto* started = change ? std::get_if<Status::Started>(&change->status.kind) : nullptr) job = started->command.job;
+  }
+  if (job != 0) canceledJobs_.insert(job);
   Queue<Subcommand> kept;
   bool atFront = true;
   bool keeping = false;
@@ -511,7 +549,7 @@ void RxMidiCommunicator::performCancel() {
     // Every command's steps begin with its started status.
     const auto* change = std::get_if<Subcommand::StatusChange>(&step->kind);
     const auto* started = change ? std::get_if<Status::Started>(&change->status.kind) : nullptr;
-    if (started && !atFront) keeping = true;
+    if (started && !atFront) keeping = !everything && (job == 0 || started->command.job != job);
     atFront = false;
     if (!keeping) continue;
     kept.enqueue(std::move(*step));

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
 
 #include "ZVAPI/Midi/MidiMessage.h"
 #include "ZVAPI/Midi/RxMidi.h"
@@ -90,10 +94,16 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   /// Runs every command of the stream, for the runner's lifetime. May be called any number of
   /// times.
   void observeCommands(const Observable<RxMidi::Command>& commands);
-  /// Abandons the command in progress: the destination drops what it has not sent yet and the
-  /// status becomes `canceled`. The commands queued behind it run on; without them `busy`
-  /// becomes false. The current fetch gives no result afterwards.
+  /// Abandons the command in progress, and every other command of the send it is part of
+  /// (its `job`), queued or still to come; the status becomes `canceled`. The destination drops
+  /// at once what the module queued there and has not begun to leave, even while the runner
+  /// sleeps in a pause, and the message on its way ends with its F7; the runner takes no step
+  /// until the cancel has run. While the runner is idle the cancel is the last command's. The
+  /// other commands queued behind it run on; without them `busy` becomes false. The current
+  /// fetch gives no result afterwards.
   void cancel();
+  /// The same for every command queued: the module stops sending.
+  void cancelAll();
 
   Executor& cmdQueue() const { return *cmdQueue_; }
 
@@ -127,7 +137,10 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   void closeFinished();
   /// The bytes the command in progress still moves: its own steps, not those queued behind it.
   std::int64_t ownRemaining() const;
+  void requestCancel(void (RxMidiCommunicator::*perform)());
   void performCancel();
+  void performCancelAll();
+  void abandon(bool everything);
   void attachSendChannel(std::optional<ZVMidiSendChannel> channel);
 
   // Declared first, so that it is destroyed last: the runner's timers live on it.
@@ -137,6 +150,11 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   Disposable midiInSubscription_;
   std::optional<ZVMidiSendChannel> sendChannel_;
   Disposable sendChannelSub_;
+  /// The channel's flush, for a cancel asked for on another thread.
+  std::mutex flushMutex_;
+  std::function<void()> flushNow_;
+  /// Cancels asked for and not yet run: until they have, the runner takes no step.
+  std::atomic<int> cancelsPending_{0};
   PublishSubject<MidiMessage> midiOut_;
   BehaviorSubject<RxMidi::Status> status_{RxMidi::Status::idle()};
   BehaviorSubject<bool> busy_{false};
@@ -154,6 +172,9 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   Disposable drainFallback_;
   std::optional<TimePoint> lastProgressEmit_;
   std::optional<RxMidi::Command> currentSendCommand_;
+  /// The job of the command that started last, and the jobs whose rest is not to run.
+  std::uint64_t currentJob_ = 0;
+  std::set<std::uint64_t> canceledJobs_;
   std::unique_ptr<FetchHandler> fetchHandler_;
   std::optional<RxMidi::Command> lastFetchCommand_;
   /// Bytes the awaited step at the front expects, and those of its reply counted so far.

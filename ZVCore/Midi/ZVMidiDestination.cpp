@@ -71,16 +71,17 @@ struct ZVMidiDestination::Core {
       if (inProgressOffset == inProgress->size()) inProgress.reset();
     }
     while (chunk.size() < chunkSize) {
-      const Bytes* front = nextChunks.front();
-      if (!front) break;
+      const Waiting* waiting = nextChunks.front();
+      if (!waiting) break;
+      const Bytes& front = waiting->bytes;
       const std::size_t room = chunkSize - chunk.size();
-      if (front->size() <= room) {
-        chunk.insert(chunk.end(), front->begin(), front->end());
+      if (front.size() <= room) {
+        chunk.insert(chunk.end(), front.begin(), front.end());
         (void)nextChunks.dequeue();
-      } else if (front->size() <= chunkSize) {
+      } else if (front.size() <= chunkSize) {
         break;  // fits in a chunk of its own: waits for the next tick rather than being split
       } else {
-        inProgress = nextChunks.dequeue();
+        inProgress = std::move(nextChunks.dequeue()->bytes);
         chunk.insert(chunk.end(), inProgress->begin(), inProgress->begin() + static_cast<std::ptrdiff_t>(room));
         inProgressOffset = room;
       }
@@ -89,10 +90,46 @@ struct ZVMidiDestination::Core {
     return chunk;
   }
 
-  void flush() {
+  void flush(std::uint64_t owner) {
     std::lock_guard lock(queueMutex);
-    nextChunks.clear();
-    inProgress.reset();
+    if (owner == 0) {
+      nextChunks.clear();
+    } else {
+      Queue<Waiting> kept;
+      while (auto waiting = nextChunks.dequeue()) {
+        if (waiting->owner != owner) kept.enqueue(std::move(*waiting));
+      }
+      nextChunks = std::move(kept);
+    }
+    endInProgressAtItsMessage();
+  }
+
+  /// A buffer may hold several whole sysex messages: of the one on its way only the message
+  /// that has begun goes on, to its F7.
+  // Called with the queue lock held.
+  void endInProgressAtItsMessage() {
+    if (!inProgress) return;
+    Bytes& bytes = *inProgress;
+    if (inProgressOffset > 0 && bytes[inProgressOffset - 1] == 0xF7) {
+      inProgress.reset();
+      return;
+    }
+    const auto end = std::find(bytes.begin() + static_cast<std::ptrdiff_t>(inProgressOffset), bytes.end(), std::uint8_t{0xF7});
+    if (end != bytes.end()) bytes.erase(end + 1, bytes.end());
+  }
+
+  /// The ticks what is queued needs at most: a message that fits a chunk may wait for a tick
+  /// of its own.
+  std::int64_t ticksToFinish(std::size_t chunkSize) {
+    std::lock_guard lock(queueMutex);
+    std::size_t bytes = inProgress ? inProgress->size() - inProgressOffset : 0;
+    std::size_t ticks = 0;
+    for (const auto& waiting : nextChunks) {
+      bytes += waiting.bytes.size();
+      ++ticks;
+    }
+    if (bytes == 0) return 0;
+    return static_cast<std::int64_t>(ticks + (bytes + chunkSize - 1) / chunkSize);
   }
 
   void restartTimer() {
@@ -113,8 +150,14 @@ struct ZVMidiDestination::Core {
   std::atomic<std::uint32_t> pace{packPace(defaultChunkSize, defaultBytesPerSecond)};
   std::atomic<bool> throttle{false};
 
+  /// A whole message and the connection it came from.
+  struct Waiting {
+    Bytes bytes;
+    std::uint64_t owner = 0;
+  };
+
   std::mutex queueMutex;
-  Queue<Bytes> nextChunks;
+  Queue<Waiting> nextChunks;
   /// A message longer than a chunk that has begun to leave, and how much of it has left.
   std::optional<Bytes> inProgress;
   std::size_t inProgressOffset = 0;
@@ -138,10 +181,10 @@ Observable<Bytes> ZVMidiDestination::output() const { return core_->output.asObs
 
 Observable<int> ZVMidiDestination::sent() const { return core_->sent.asObservable(); }
 
-ZVMidiSendChannel ZVMidiDestination::sendChannel() const {
+ZVMidiSendChannel ZVMidiDestination::sendChannel(std::uint64_t owner) const {
   std::weak_ptr<Core> weak = core_;
-  return ZVMidiSendChannel{sent(), [weak] {
-                             if (auto core = weak.lock()) core->flush();
+  return ZVMidiSendChannel{sent(), [weak, owner] {
+                             if (auto core = weak.lock()) core->flush(owner);
                            }};
 }
 
@@ -168,7 +211,7 @@ void ZVMidiDestination::update(std::uint16_t bytesPerSecond, std::uint16_t chunk
 
 void ZVMidiDestination::rescheduleTimer() { core_->restartTimer(); }
 
-void ZVMidiDestination::send(const MidiMessage& message) {
+void ZVMidiDestination::send(const MidiMessage& message, std::uint64_t owner) {
   Bytes bytes = message.bytes();
   if (message.isSysex() && !isWellFormedSysex(bytes)) {
     print("Error sending MIDI: malformed system exclusive message of " + std::to_string(bytes.size()) +
@@ -176,10 +219,15 @@ void ZVMidiDestination::send(const MidiMessage& message) {
     return;
   }
   std::lock_guard lock(core_->queueMutex);
-  core_->nextChunks.enqueue(std::move(bytes));
+  core_->nextChunks.enqueue(Core::Waiting{std::move(bytes), owner});
 }
 
-void ZVMidiDestination::flush() { core_->flush(); }
+void ZVMidiDestination::flush(std::uint64_t owner) { core_->flush(owner); }
+
+Duration ZVMidiDestination::timeToFinish() const {
+  const std::int64_t ticks = core_->ticksToFinish(chunkSize());
+  return ticks == 0 ? Duration::zero() : (ticks + 1) * period();
+}
 
 Duration ZVMidiDestination::period(std::uint16_t bytesPerSecond, std::uint16_t chunkSize) {
   return Duration(static_cast<std::int64_t>(chunkSize) * 1'000'000'000 / std::max<std::int64_t>(bytesPerSecond, 1));

@@ -13,7 +13,7 @@
 namespace zv {
 
 /// What a module's command runner sees of its destination's sender: how many bytes each
-/// chunk carried as it left, and a way to drop what has not left yet.
+/// chunk carried as it left, and a way to drop what it has queued and has not begun to leave.
 struct ZVMidiSendChannel {
   Observable<int> sent;
   /// Does nothing once the sender is gone.
@@ -46,7 +46,9 @@ class ZVMidiDestination {
   Observable<Bytes> output() const;
   /// The byte count of each chunk, right after the chunk.
   Observable<int> sent() const;
-  ZVMidiSendChannel sendChannel() const;
+  /// The channel of what `owner` sends; its flush drops only that owner's messages. Owner 0
+  /// stands for every sender of the destination.
+  ZVMidiSendChannel sendChannel(std::uint64_t owner = 0) const;
 
   std::uint16_t chunkSize() const;
   std::uint16_t bytesPerSecond() const;
@@ -63,12 +65,19 @@ class ZVMidiDestination {
   /// Restarts the clock at the current pace from now.
   void rescheduleTimer();
 
-  /// Queues the message's bytes. A system exclusive message whose bytes are not one or more
-  /// whole F0 … F7 messages with data bytes below 80 is not sent: it would reach the
-  /// instrument as something else. The line "Error sending MIDI: " and the reason is printed.
-  void send(const MidiMessage& message);
-  /// Drops everything not yet sent, including the rest of a message that has begun to leave.
-  void flush();
+  /// Queues the message's bytes for `owner` (a module's connection; 0 for none). A system
+  /// exclusive message whose bytes are not one or more whole F0 … F7 messages with data bytes
+  /// below 80 is not sent: it would reach the instrument as something else. The line
+  /// "Error sending MIDI: " and the reason is printed.
+  void send(const MidiMessage& message, std::uint64_t owner = 0);
+  /// Drops every queued message that has not begun to leave; those of `owner` alone when it is
+  /// not 0. A message that has begun to leave goes on to its F7: an instrument given the start
+  /// of a message without its end takes whatever comes next as the rest of it.
+  void flush(std::uint64_t owner = 0);
+  /// How long what is still queued (after a flush, the end of the message on its way) takes to
+  /// leave at the current pace, one period for the tick that starts it included; zero when
+  /// nothing waits.
+  Duration timeToFinish() const;
 
   /// The time `chunkSize` bytes take at `bytesPerSecond`.
   static Duration period(std::uint16_t bytesPerSecond, std::uint16_t chunkSize);

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "ZVAPI/Vocabulary/Console.h"
@@ -55,10 +57,15 @@ std::optional<std::uint16_t> ZVMidiEngine::State::chunkSize(std::int32_t midiOut
   return (*sender)->chunkSize();
 }
 
-std::optional<ZVMidiSendChannel> ZVMidiEngine::State::sendChannel(std::int32_t midiOut) const {
+std::optional<ZVMidiSendChannel> ZVMidiEngine::State::sendChannel(std::int32_t midiOut, const std::string& uuid) const {
   const auto* sender = valueFor(midiOuts, midiOut);
   if (!sender) return std::nullopt;
-  return (*sender)->sendChannel();
+  return (*sender)->sendChannel(uuid.empty() ? 0 : connectionOwner(uuid));
+}
+
+std::uint64_t ZVMidiEngine::connectionOwner(const std::string& uuid) {
+  // Never 0, which stands for every sender of a destination.
+  return std::max<std::uint64_t>(1, std::hash<std::string>{}(uuid));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -403,7 +410,9 @@ class ZVMidiEngine::Core : public std::enable_shared_from_this<Core> {
                             const auto* found = valueFor(state.midiOuts, a.id);
                             if (!found) return Event::destConnectFailed(a.id, a.uuid);
                             auto connection = std::make_shared<Disposable>(
-                                a.msgs.subscribe([sender = *found](const MidiMessage& message) { sender->send(message); }));
+                                a.msgs.subscribe([sender = *found, owner = connectionOwner(a.uuid)](const MidiMessage& message) {
+                                  sender->send(message, owner);
+                                }));
                             return Event::destConnected(a.id, std::move(connection), a.uuid);
                           },
                       },
@@ -451,6 +460,14 @@ ZVMidiEngine::~ZVMidiEngine() {
 }
 
 Observable<ZVMidiEngine::Output> ZVMidiEngine::latest() const { return core_->latest.asObservable(); }
+
+Duration ZVMidiEngine::timeToFinish() const {
+  Duration longest = Duration::zero();
+  for (const auto& [id, sender] : core_->latest.value().state.midiOuts) {
+    if (sender) longest = std::max(longest, sender->timeToFinish());
+  }
+  return longest;
+}
 
 void ZVMidiEngine::handle(Action action) { core_->push(InternalAction{InternalAction::ExtAction{std::move(action)}}); }
 

@@ -79,7 +79,9 @@ class ZVMidiEngine {
     std::optional<std::string> destinationName(std::int32_t id) const;
     std::optional<std::uint16_t> bytesPerSecond(std::int32_t midiOut) const;
     std::optional<std::uint16_t> chunkSize(std::int32_t midiOut) const;
-    std::optional<ZVMidiSendChannel> sendChannel(std::int32_t midiOut) const;
+    /// The channel of the module `uuid`'s connection to the destination: its flush drops what
+    /// that module queued, never another's. Without a uuid it drops all that waits.
+    std::optional<ZVMidiSendChannel> sendChannel(std::int32_t midiOut, const std::string& uuid = {}) const;
   };
 
   /// What others may ask of the engine.
@@ -201,11 +203,17 @@ class ZVMidiEngine {
   Observable<Output> latest() const;
   /// Queues the action and returns at once; it is reduced later on the engine's executor.
   void handle(Action action);
+  /// How long the senders need for what they still hold, the longest of them: the program
+  /// waits that long before it quits, so that no message leaves without its end.
+  Duration timeToFinish() const;
 
   /// The engine of the running program: the MIDI system chosen by ZORVANE_MIDI_API ("jack",
   /// else the ALSA sequencer), the serial executor "ZVMidiEngine.actions" and a thread for the
   /// senders' clocks, all owned by the returned handle and ended with it.
   static std::shared_ptr<ZVMidiEngine> makeDefault(Observable<std::vector<ZVMidiDestPref>> destPrefs);
+
+  /// What a connection asked for by the module `uuid` is queued as.
+  static std::uint64_t connectionOwner(const std::string& uuid);
 
  private:
   class Core;

@@ -75,8 +75,19 @@ Observable<std::exception_ptr> SynthModule::errors() const { return errorsOut_; 
 Observable<SynthPath> SynthModule::invalidatedWindows() const { return invalidatedWindows_->asObservable(); }
 
 SynthModule::~SynthModule() {
+  endMidi();
   disposeBag_.dispose();
+}
+
+void SynthModule::endMidi() {
+  if (midiEnded_) return;
+  midiEnded_ = true;
+  synthEditor_->cancelAll();
+  // Disconnected before the flush, so that nothing the runner emits meanwhile is queued after it.
   if (midiOutSubscription_) midiOutSubscription_->dispose();
+  if (sendChannelDestination_) {
+    if (auto channel = midiEngineState_.sendChannel(*sendChannelDestination_, uuid_); channel && channel->flush) channel->flush();
+  }
 }
 
 void SynthModule::start(const std::vector<SynthPath>& patchPaths) {
@@ -164,7 +175,7 @@ void SynthModule::reduceEngine(const MidiEngineUpdate& update) {
                    if (midiIn_ == e.id) synthEditor_->setMidiIn(std::nullopt);
                  },
                  [this](const Event::DestAdded& e) {
-                   if (midiOut_ == e.endpoint.id) connectOutput(e.endpoint.id);
+                   if (midiOut_ == e.endpoint.id && !midiEnded_) connectOutput(e.endpoint.id);
                  },
                  [this](const Event::DestRemoved& e) {
                    if (midiOut_ != e.id) return;
@@ -176,7 +187,7 @@ void SynthModule::reduceEngine(const MidiEngineUpdate& update) {
                    if (e.uuid != uuid_) return;
                    // A connection asked for before the output was changed again: keeping it
                    // would send the editor's messages to a port the user no longer wants.
-                   if (midiOut_ != e.id) {
+                   if (midiOut_ != e.id || midiEnded_) {
                      if (e.disposable) e.disposable->dispose();
                      return;
                    }
@@ -218,12 +229,13 @@ void SynthModule::giveMidiIn(std::optional<std::int32_t> id) {
 
 void SynthModule::giveSendChannel(std::optional<std::int32_t> id) {
   std::optional<ZVMidiSendChannel> channel;
-  if (id) channel = midiEngineState_.sendChannel(*id);
+  if (id) channel = midiEngineState_.sendChannel(*id, uuid_);
   sendChannelDestination_ = channel ? id : std::nullopt;
   synthEditor_->setSendChannel(std::move(channel));
 }
 
 void SynthModule::connectOutput(std::int32_t id) {
+  if (midiEnded_) return;
   midiEngine_.handle(ZVMidiEngine::Action::connectToDest(id, synthEditor_->midiOut(), uuid_));
 }
 

@@ -148,6 +148,11 @@ class SynthModule final : public AnySynthModule,
   const std::shared_ptr<Disposable>& midiOutSubscription() const { return midiOutSubscription_; }
   /// The destination whose send channel the editor holds, if any.
   std::optional<std::int32_t> sendChannelDestination() const { return sendChannelDestination_; }
+  /// The module is removed, disabled or the program quits: every command it runs or has queued
+  /// is abandoned, what it queued at its destination and has not begun to leave is dropped, the
+  /// message on its way ends with its F7, and nothing it sends afterwards reaches a port. Once
+  /// ended it stays so.
+  void endMidi();
 
   // ---- MIDI maps ----
 
@@ -215,6 +220,7 @@ class SynthModule final : public AnySynthModule,
   const std::shared_ptr<PublishRelay<SynthPath>> invalidatedWindows_;
   std::shared_ptr<Disposable> midiOutSubscription_;
   std::optional<std::int32_t> sendChannelDestination_;
+  bool midiEnded_ = false;
   ZVMidiEngine::State midiEngineState_;
   std::optional<std::int32_t> midiIn_;
   std::optional<std::int32_t> midiOut_;

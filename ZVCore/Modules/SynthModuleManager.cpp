@@ -65,7 +65,9 @@ std::vector<Event> reduceAction(State& state, const Manager::Action& action, con
             return {Event::moduleMoved(std::move(item), fromIndex, to)};
           },
           [&](const Action::RemoveModule& a) -> std::vector<Event> {
-            // The running module goes even when its entry is unknown.
+            // The running module goes even when its entry is unknown. Windows may hold it a
+            // while longer: what it sends ends now.
+            if (auto found = state.activeModules.find(a.uuid); found != state.activeModules.end()) found->second->endMidi();
             state.activeModules.erase(a.uuid);
             std::vector<Event> events;
             if (auto at = indexOf(state, a.uuid)) {
@@ -83,6 +85,7 @@ std::vector<Event> reduceAction(State& state, const Manager::Action& action, con
             if (a.value) {
               if (auto failed = state.loadModule(a.uuid, makeModule)) return {std::move(*failed)};
             } else {
+              if (auto found = state.activeModules.find(a.uuid); found != state.activeModules.end()) found->second->endMidi();
               state.activeModules.erase(a.uuid);
             }
             return {Event::moduleChanged(state.items[*at])};

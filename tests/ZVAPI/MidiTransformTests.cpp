@@ -165,4 +165,21 @@ TEST(Coalescing, NoEditIsLost) {
   EXPECT_EQ(b.change, BankChange::push());
 }
 
+// A part of a send stays one whatever joins it, before or after, so that its cancel takes it too.
+TEST(Coalescing, APartOfASendStaysPartOfIt) {
+  auto older = std::make_shared<FakePatch>();
+  auto newer = std::make_shared<FakePatch>();
+  using P = PendingPatchChange;
+  const auto params = PatchChange::paramsChange(SynthPathMap<int>{{{level}, 1}});
+  EXPECT_EQ(coalesced(P{PatchChange::replace(older, 9), older, true}, P{params, newer, true}).change, PatchChange::replace(newer, 9));
+  EXPECT_EQ(coalesced(P{params, older, true}, P{PatchChange::push(9), newer, true}).change, PatchChange::push(9));
+  EXPECT_EQ(coalesced(P{PatchChange::push(9), older, true}, P{PatchChange::nameChange({}, "X"), newer, true}).change.sendJob(), 9u);
+  EXPECT_EQ(coalesced(P{params, older, true}, P{PatchChange::nameChange({}, "X"), newer, true}).change.sendJob(), 0u);
+
+  using B = PendingBankChange;
+  EXPECT_EQ(coalesced(B{BankChange::patchSwap(1, 2), nullptr, true}, B{BankChange::push(4), nullptr, true}).change, BankChange::push(4));
+  EXPECT_EQ(coalesced(B{BankChange::replace(nullptr, 4), nullptr, true}, B{BankChange::patchSwap(1, 2), nullptr, true}).change.sendJob(),
+            4u);
+}
+
 }  // namespace MidiTransformTests

@@ -94,6 +94,12 @@ TEST(CompositeStateManager, ReplaceGoesToThePartsOneWaitApart) {
   EXPECT_EQ(bank2Out.elements()[0].first, 600ms);
   EXPECT_EQ(settingsOut.elements()[0].first, 900ms);
   EXPECT_TRUE(voiceOut.last().transmit && bank1Out.last().transmit && bank2Out.last().transmit && settingsOut.last().transmit);
+  // The parts go out as one send, which one cancel ends whole.
+  const std::uint64_t job = voiceOut.last().change.sendJob();
+  EXPECT_NE(job, 0u);
+  EXPECT_EQ(bank1Out.last().change.sendJob(), job);
+  EXPECT_EQ(bank2Out.last().change.sendJob(), job);
+  EXPECT_EQ(settingsOut.last().change.sendJob(), job);
   EXPECT_EQ(f.voice->patch()->name(), "NEWVOICE");
   EXPECT_EQ(f.bank2->bank()->patch(0)->name(), "SLOT0");
   EXPECT_EQ(f.settings->patch()->value({level}), 9);
@@ -163,8 +169,24 @@ TEST(CompositeStateManager, ForwardsMirrorsAndSwapsAcrossBanks) {
   EXPECT_EQ(out.last().change, MultiSysexChange::push());
   f.clock.advanceBy(0ms);
   ASSERT_EQ(voiceOut.size(), 1u);
-  EXPECT_EQ(voiceOut.last().change, PatchChange::push());
+  ASSERT_NE(voiceOut.last().change.get<PatchChange::Push>(), nullptr);
+  const std::uint64_t firstJob = voiceOut.last().change.sendJob();
+  EXPECT_NE(firstJob, 0u) << "a push is a send of its own";
   EXPECT_TRUE(voiceOut.last().transmit);
+
+  // A push that names its send hands that one on; one that is not sent is part of none.
+  f.clock.advanceBy(2s);
+  f.composite->input().onNext({MultiSysexChange::push(77), true});
+  f.clock.advanceBy(0ms);
+  EXPECT_EQ(voiceOut.last().change.sendJob(), 77u);
+  f.clock.advanceBy(2s);
+  f.composite->input().onNext({MultiSysexChange::push(), true});
+  f.clock.advanceBy(0ms);
+  EXPECT_NE(voiceOut.last().change.sendJob(), firstJob);
+  f.clock.advanceBy(2s);
+  f.composite->input().onNext({MultiSysexChange::push(77), false});
+  f.clock.advanceBy(0ms);
+  EXPECT_EQ(voiceOut.last().change.sendJob(), 0u);
 }
 
 TEST(CompositeStateManager, FanOutStopsWhenTheDocumentIsGone) {

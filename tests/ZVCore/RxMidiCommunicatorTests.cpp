@@ -237,6 +237,26 @@ TEST_F(RunnerFixture, AMessageAfterAPauseLeavesOnlyOnceTheOneBeforeHasLeft) {
   EXPECT_EQ(timeOf("nufinished"), chunks.back().first);
 }
 
+// The runner's queue sleeps through a pause, and a cancel waits behind it; the message the
+// runner gave the destination just before must not begin to leave meanwhile.
+TEST_F(RunnerFixture, ACancelDuringAPauseStopsWhatWaitsAtTheDestinationAtOnce) {
+  ZVMidiDestination sender(scheduler.executor("timer"));
+  std::vector<std::pair<Duration, Bytes>> chunks;
+  runner->midiOut().subscribe([&](const MidiMessage& m) { sender.send(m); }).disposed(bag);
+  sender.output().subscribe([&](const Bytes& b) { chunks.emplace_back(scheduler.elapsed(), b); }).disposed(bag);
+  runner->setSendChannel(sender.sendChannel());
+  give(Command::sendMulti({{sysexOf(40), 0.1}, {sysexOf(40), 0.1}, {sysexOf(40), 0.0}}));
+  // The second message is handed over at 100 ms and would begin with the tick at 102.4 ms.
+  scheduler.advanceBy(101ms);
+  ASSERT_EQ(chunks.size(), 2u);
+  events.clear();
+  runner->cancel();
+  scheduler.advanceBy(2s);
+  EXPECT_EQ(chunks.size(), 2u) << "nothing of the second message leaves";
+  EXPECT_EQ(timeOf("canceled"), 200ms) << "the runner itself takes the cancel when its pause ends";
+  EXPECT_EQ(whats(), (Strings{"busy 0", "canceled"}));
+}
+
 TEST_F(RunnerFixture, SentCountsBookOnlyOutstandingBytes) {
   ScriptedChannel destination;
   runner->setSendChannel(destination.channel());
@@ -538,6 +558,57 @@ TEST_F(RunnerFixture, CancelAbandonsTheCommandInProgressAndKeepsTheOnesQueuedBeh
   give(fetchOf({FetchCommand::requestMsg(requestOf(1), FetchIntent::eq(16))}, voiceBank(2)));
   events.clear();
   runner->cancel();
+  scheduler.advanceBy(1s);
+  EXPECT_EQ(whats(), (Strings{"busy 0", "canceled"}));
+}
+
+Command partOf(std::uint64_t job, Command command) {
+  command.job = job;
+  return command;
+}
+
+// A send that leaves as several commands (a backup's banks) ends whole with one cancel: its
+// parts queued, and those still to come, never run; the other commands queued run on.
+TEST_F(RunnerFixture, CancelEndsEveryPartOfTheSendInProgress) {
+  ScriptedChannel destination;
+  runner->setSendChannel(destination.channel());
+  give(partOf(5, Command::sendMsg(sysexOf(100))));
+  give(Command::sendMsg(sysexOf(10)));
+  give(partOf(5, Command::sendMsg(sysexOf(200))));
+  give(partOf(6, Command::sendMsg(sysexOf(20))));
+  events.clear();
+  runner->cancel();
+  scheduler.advanceBy(0s);
+  destination.sent.onNext(10);
+  scheduler.advanceBy(0s);
+  EXPECT_EQ(whats(), (Strings{"canceled", "started 10", "progressed 0/10", "out 10", "updated 10 0", "progressed 10/10", "nufinished - 0",
+                              "started 20", "progressed 0/20", "out 20", "updated 20 0"}));
+  destination.sent.onNext(20);
+  scheduler.advanceBy(0s);
+
+  // A part of the cancelled send that comes afterwards is dropped without a word, even at an
+  // idle runner; another send's runs.
+  events.clear();
+  give(partOf(5, Command::sendMsg(sysexOf(30))));
+  give(partOf(7, Command::sendMsg(sysexOf(40))));
+  EXPECT_EQ(whats(), (Strings{"busy 1", "started 40", "progressed 0/40", "out 40", "updated 40 0"}));
+  destination.sent.onNext(40);
+  scheduler.advanceBy(0s);
+
+  // Between two parts the runner may be idle: a cancel then is the last command's, and its
+  // send's next part does not run.
+  events.clear();
+  runner->cancel();
+  scheduler.advanceBy(0s);
+  give(partOf(7, Command::sendMsg(sysexOf(50))));
+  EXPECT_EQ(whats(), (Strings{"canceled"})) << "idle already, and nothing starts";
+
+  // Ending everything drops the commands of every send.
+  events.clear();
+  give(partOf(8, Command::sendMsg(sysexOf(60))));
+  give(Command::sendMsg(sysexOf(10)));
+  events.clear();
+  runner->cancelAll();
   scheduler.advanceBy(1s);
   EXPECT_EQ(whats(), (Strings{"busy 0", "canceled"}));
 }

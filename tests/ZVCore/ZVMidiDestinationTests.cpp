@@ -120,20 +120,85 @@ TEST_F(SenderFixture, MessagesThatFitAChunkAreNeverSplit) {
   }
 }
 
-TEST_F(SenderFixture, FlushDropsTheRestOfALongMessageAndWhatWaitsBehindIt) {
-  sender->send(sysexOf(100));
-  sender->send(MidiMessage::cc(0, 7, 1));
-  scheduler.advanceBy(defaultPeriod);
-  ASSERT_EQ(chunkSizes(), (std::vector<std::size_t>{32}));
+// A flush at any tick: the message on its way leaves to its F7, and nothing queued behind it.
+TEST_F(SenderFixture, FlushLetsTheMessageOnItsWayEndAndDropsWhatWaitsBehindIt) {
+  const MidiMessage longOne = sysexOf(100);
+  for (int ticks = 1; ticks <= 4; ++ticks) {
+    SCOPED_TRACE(ticks);
+    chunks.clear();
+    sent.clear();
+    sender->send(longOne);
+    sender->send(MidiMessage::cc(0, 7, 1));
+    scheduler.advanceBy(ticks * defaultPeriod);
+    sender->flush();
+    const Duration rest = sender->timeToFinish();
+    scheduler.advanceBy(rest);
+    EXPECT_EQ(sender->timeToFinish(), Duration::zero()) << "what was left of the message needs no more than that";
+    scheduler.advanceBy(10 * defaultPeriod);
+    Bytes expected = longOne.bytes();
+    // Only after the fourth tick had the note left, in the long message's last chunk.
+    if (ticks == 4) {
+      const Bytes cc = MidiMessage::cc(0, 7, 1).bytes();
+      expected.insert(expected.end(), cc.begin(), cc.end());
+    }
+    EXPECT_EQ(wire(), expected);
+    EXPECT_EQ(std::accumulate(sent.begin(), sent.end(), std::size_t{0}), expected.size());
+  }
 
-  sender->sendChannel().flush();
-  scheduler.advanceBy(10 * defaultPeriod);
-  EXPECT_EQ(chunkSizes(), (std::vector<std::size_t>{32}));
-
+  // What is sent after the flush goes out as ever.
+  chunks.clear();
   sender->send(MidiMessage::cc(0, 7, 2));
   scheduler.advanceBy(defaultPeriod);
-  ASSERT_EQ(chunks.size(), 2u);
-  EXPECT_EQ(chunks[1].bytes, MidiMessage::cc(0, 7, 2).bytes());
+  ASSERT_EQ(chunks.size(), 1u);
+  EXPECT_EQ(chunks[0].bytes, MidiMessage::cc(0, 7, 2).bytes());
+}
+
+// One buffer may carry several sysex messages: a flush ends it at the message on its way, and a
+// flush right after a message's F7 sends no more of the buffer.
+TEST_F(SenderFixture, FlushEndsABufferOfSeveralMessagesAtTheOneOnItsWay) {
+  struct Case {
+    std::size_t first, second;
+    std::size_t expectedBytes;
+  };
+  for (const Case& c : {Case{40, 40, 40}, Case{32, 48, 32}, Case{20, 60, 80}}) {
+    SCOPED_TRACE(c.first);
+    chunks.clear();
+    Bytes both = sysexOf(c.first).bytes();
+    const Bytes second = sysexOf(c.second).bytes();
+    both.insert(both.end(), second.begin(), second.end());
+    sender->send(MidiMessage::sysex(both));
+    scheduler.advanceBy(defaultPeriod);
+    sender->flush();
+    scheduler.advanceBy(10 * defaultPeriod);
+    const Bytes out = wire();
+    ASSERT_EQ(out.size(), c.expectedBytes);
+    EXPECT_EQ(out, Bytes(both.begin(), both.begin() + static_cast<std::ptrdiff_t>(c.expectedBytes)));
+    EXPECT_EQ(out.back(), 0xF7);
+  }
+}
+
+// Modules that share a port each drop only what they queued.
+TEST_F(SenderFixture, AFlushOfOneOwnerKeepsWhatOthersQueued) {
+  const MidiMessage longOne = sysexOf(100);
+  const MidiMessage theirs = MidiMessage::cc(1, 7, 9);
+  sender->send(longOne, 1);
+  sender->send(theirs, 2);
+  sender->send(sysexOf(10), 1);
+  scheduler.advanceBy(defaultPeriod);
+  sender->sendChannel(1).flush();
+  scheduler.advanceBy(10 * defaultPeriod);
+  Bytes expected = longOne.bytes();
+  const Bytes cc = theirs.bytes();
+  expected.insert(expected.end(), cc.begin(), cc.end());
+  EXPECT_EQ(wire(), expected);
+
+  // Owner 0 stands for all of them.
+  chunks.clear();
+  sender->send(sysexOf(10), 1);
+  sender->send(theirs, 2);
+  sender->sendChannel().flush();
+  scheduler.advanceBy(10 * defaultPeriod);
+  EXPECT_TRUE(chunks.empty());
 }
 
 TEST_F(SenderFixture, ChangedPaceRunsFromTheChange) {

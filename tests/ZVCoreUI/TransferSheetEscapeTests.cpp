@@ -197,7 +197,13 @@ TEST(TransferSheetEscape, EscapeOnASendsSheetStopsTheSend) {
   EXPECT_EQ(*w.ends, (std::vector<std::string>{"canceled"}));
   EXPECT_EQ(statusText(rhythm.shellController()->transferSheet()), "Canceled.");
   w.pass(10s);
-  EXPECT_EQ(w.run.sent(from), (std::vector<Bytes>{{0xF0, 0x41, 0x10, 0x00, 0x10, 0x12, 0x1F, 0x00, 0x00, 0x22, 0x05, 0x3A, 0xF7}}))
+  std::vector<Bytes> after = w.run.sent(from);
+  // The message that had begun to leave ends with its F7 first; no other message of the set goes.
+  if (!after.empty() && after.front().front() != 0xF0) {
+    EXPECT_EQ(after.front().back(), 0xF7);
+    after.erase(after.begin());
+  }
+  EXPECT_EQ(after, (std::vector<Bytes>{{0xF0, 0x41, 0x10, 0x00, 0x10, 0x12, 0x1F, 0x00, 0x00, 0x22, 0x05, 0x3A, 0xF7}}))
       << "the edit goes out, and nothing more of the set";
   EXPECT_EQ(rhythm.shellController()->presented(), nullptr);
   rhythm.window()->close();

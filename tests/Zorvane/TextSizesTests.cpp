@@ -19,6 +19,7 @@
 #include "ShellFixture.h"
 #include "TestPaths.h"
 #include "TextChecks.h"
+#include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/UI/LabeledViews.h"
 #include "ZVCore/UI/PageScrollArea.h"
 #include "ZVCore/UI/Pages/PageContainers.h"

@@ -32,7 +32,7 @@ void BankEditorWindowController::replaceZevudedov(std::shared_ptr<AnyZevudedov> 
   askBeforeOverwriting(presentConfirmAlert(overwriteBankTitle, overwriteBankMessage, [self, object] {
     auto bank = std::dynamic_pointer_cast<AnySysexPatchBank>(object);
     if (!bank || !self || !self->synthPath()) return;
-    if (auto* editor = self->synthEditor()) editor->changeBank(*self->synthPath(), BankChange::replace(bank));
+    if (auto* editor = self->synthEditor()) editor->changeBank(*self->synthPath(), BankChange::replace(bank, self->newSend()));
   }));
 }
 
@@ -43,7 +43,7 @@ void BankEditorWindowController::send() {
   QPointer<BankEditorWindowController> self(this);
   askBeforeOverwriting(presentConfirmAlert(overwriteBankTitle, overwriteBankMessage, [self, path = *path] {
     if (!self) return;
-    if (auto* editor = self->synthEditor()) editor->changeBank(path, BankChange::push());
+    if (auto* editor = self->synthEditor()) editor->changeBank(path, BankChange::push(self->newSend()));
   }));
 }
 
@@ -121,14 +121,14 @@ void BackupEditorWindowController::replaceZevudedov(std::shared_ptr<AnyZevudedov
   QPointer<BackupEditorWindowController> self(this);
   presentConfirmAlert(overwriteBackupTitle, overwriteBackupMessage, [self, object] {
     auto multi = std::dynamic_pointer_cast<AnyMultiZevudedov>(object);
-    if (multi && self) pushMulti(*self, MultiSysexChange::replace(multi));
+    if (multi && self) pushMulti(*self, MultiSysexChange::replace(multi, self->newSend()));
   });
 }
 
 void BackupEditorWindowController::send() {
   QPointer<BackupEditorWindowController> self(this);
   presentConfirmAlert(overwriteBackupTitle, overwriteBackupMessage, [self] {
-    if (self) pushMulti(*self, MultiSysexChange::push());
+    if (self) pushMulti(*self, MultiSysexChange::push(self->newSend()));
   });
 }
 
@@ -153,9 +153,9 @@ void BackupEditorWindowController::zevudedovSelected(QObject* sender) {
 // ---- Full-reference window ----
 
 void FullRefEditorWindowController::replaceZevudedov(std::shared_ptr<AnyZevudedov> object) {
-  if (auto multi = std::dynamic_pointer_cast<AnyMultiZevudedov>(object)) pushMulti(*this, MultiSysexChange::replace(multi));
+  if (auto multi = std::dynamic_pointer_cast<AnyMultiZevudedov>(object)) pushMulti(*this, MultiSysexChange::replace(multi, newSend()));
 }
 
-void FullRefEditorWindowController::send() { pushMulti(*this, MultiSysexChange::push()); }
+void FullRefEditorWindowController::send() { pushMulti(*this, MultiSysexChange::push(newSend())); }
 
 }  // namespace zv

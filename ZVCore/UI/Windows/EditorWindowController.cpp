@@ -24,6 +24,7 @@
 #include <system_error>
 
 #include "ZVAPI/Editors/BasicEditorTruss.h"
+#include "ZVAPI/Midi/RxMidi.h"
 #include "ZVAPI/Trusses/BackupTruss.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVAPI/Trusses/SysexTruss.h"
@@ -666,9 +667,15 @@ void EditorWindowController::fetch() {
   fetchAsked_ = true;
 }
 
+std::uint64_t EditorWindowController::newSend() {
+  sentJob_ = RxMidi::newSendJob();
+  return sentJob_;
+}
+
 void EditorWindowController::windowWillClose() {
-  if (!fetchAsked_) return;
-  fetchAsked_ = false;
+  const bool fetchAsked = std::exchange(fetchAsked_, false);
+  const std::uint64_t sent = std::exchange(sentJob_, 0);
+  if (!fetchAsked && sent == 0) return;
   auto* editor = synthEditor();
   const auto& status = shell_ ? shell_->latestStatus() : std::nullopt;
   if (!editor || !path_ || !status) return;
@@ -684,6 +691,11 @@ void EditorWindowController::windowWillClose() {
       },
       status->kind);
   if (!running) return;
+  if (sent != 0 && running->job == sent) {
+    editor->cancel();
+    return;
+  }
+  if (!fetchAsked) return;
   // The command carries the path the fetch was asked for, or where that path led then.
   const SynthPath* fetched = std::visit(Overloaded{
                                             [](const RxMidi::Command::Nufetch& c) -> const SynthPath* { return &c.path; },
@@ -696,7 +708,7 @@ void EditorWindowController::windowWillClose() {
 }
 
 void EditorWindowController::send() {
-  if (auto* editor = synthEditor(); editor && path_) editor->changePatch(*path_, PatchChange::push(), true);
+  if (auto* editor = synthEditor(); editor && path_) editor->changePatch(*path_, PatchChange::push(newSend()), true);
 }
 
 void EditorWindowController::initialize() {

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QSize>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -206,7 +207,8 @@ class EditorWindowController : public QObject,
   // ---- Actions ----
   void fetch();
   /// The window is closing: a fetch it started that still waits is cancelled, for nothing would
-  /// show it any more and it holds every later command of the module behind it.
+  /// show it any more and it holds every later command of the module behind it; so is a send it
+  /// started that still goes, all its parts, as Cancel in its sheet would.
   void windowWillClose();
   virtual void send();
   void initialize();
@@ -271,6 +273,8 @@ class EditorWindowController : public QObject,
   /// A built item, before it is added; the patch window rebuilds the toggles here.
   virtual void toolbarItemMade(ToolbarItem& item, const ToolbarItemTemplate& from);
   const ToolbarItemTemplate* templateItem(const std::string& identifier) const;
+  /// The job of a send this window starts now; its closing cancels it.
+  std::uint64_t newSend();
   DisposeBag disposeBag_;
 
  private:
@@ -303,6 +307,8 @@ class EditorWindowController : public QObject,
   bool fetchAsked_ = false;
   /// The window opened at the default size, to be fitted to its page when first shown.
   bool fitsOnShow_ = false;
+  /// The last send this window asked for, which may still be going.
+  std::uint64_t sentJob_ = 0;
 };
 
 }  // namespace zv

@@ -206,7 +206,7 @@ void PatchEditorWindowController::replaceZevudedov(std::shared_ptr<AnyZevudedov>
   auto patch = std::dynamic_pointer_cast<AnySysexPatch>(object);
   auto* editor = synthEditor();
   if (!patch || !editor || !synthPath()) return;
-  editor->changePatch(*synthPath(), PatchChange::replace(std::move(patch)), true);
+  editor->changePatch(*synthPath(), PatchChange::replace(std::move(patch), newSend()), true);
 }
 
 void PatchEditorWindowController::relatedBankSelected(QObject* sender) {

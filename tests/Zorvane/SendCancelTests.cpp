@@ -1,0 +1,259 @@
+// A cancel stops a send between messages, never inside one: run on the real runtime and the
+// fake MIDI system, the paced sender cutting the long messages of real models into events.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Omberly/ModuleRunFixture.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVCore/Editor/CompositeStateManager.h"
+#include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Modules/SynthModule.h"
+#include "ZVCore/Modules/SynthModuleManager.h"
+#include "ZVCore/UI/ModulesWindow/ModuleWindows.h"
+#include "ZVCore/UI/Windows/EditorWindowController.h"
+#include "ZVCore/UI/Windows/ModuleWindowFactory.h"
+#include "Zorvane/ModuleProviders.h"
+
+namespace SendCancelTests {
+
+using namespace zv;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::shared_ptr<const BasicModuleTruss> modelTruss(std::string_view model) {
+  for (const auto& entry : Zorvane::moduleProviderTable()) {
+    if (entry.productId == model && entry.accessor) return entry.accessor();
+  }
+  return nullptr;
+}
+
+std::optional<SynthPath> itemPath(const BasicModuleTruss& truss, const std::string& title) {
+  for (const auto& section : truss.sections()) {
+    for (const auto& item : section.items()) {
+      if (item.title == title) return item.path;
+    }
+  }
+  return std::nullopt;
+}
+
+void answer(EditorWindowController& window, const QString& button) {
+  QMessageBox* alert = window.presentedAlert();
+  ASSERT_TRUE(alert);
+  for (QAbstractButton* b : alert->buttons()) {
+    if (b->text() == button) {
+      b->click();
+      return;
+    }
+  }
+  FAIL() << "no button " << button.toStdString();
+}
+
+struct Sending : OmberlyFixtures::ModuleRun {
+  explicit Sending(std::shared_ptr<const BasicModuleTruss> truss)
+      : OmberlyFixtures::ModuleRun(std::move(truss), "6E0B4C1F-2A7D-4E59-9B83-C5D1F0A2E617", 41) {
+    editor()
+        .status()
+        .subscribe([starts = starts](const RxMidi::Status& status) {
+          if (std::holds_alternative<RxMidi::Status::Started>(status.kind)) ++*starts;
+        })
+        .disposed(bag);
+  }
+
+  /// Every byte that reached the instrument since `from`, in order.
+  Bytes wire(std::size_t from) const {
+    Bytes out;
+    for (const auto& packet : fake.sentPackets(from)) out.insert(out.end(), packet.bytes.begin(), packet.bytes.end());
+    return out;
+  }
+
+  /// Lets virtual time pass until `count` events have reached the port since `from`; between
+  /// two ticks of the sender, so that the next event is still to come.
+  bool runToEvent(std::size_t from, std::size_t count) {
+    for (int step = 0; step < 600000; ++step) {
+      if (fake.sentPacketCount() - from >= count) return fake.sentPacketCount() - from == count;
+      clock.advanceBy(1ms);
+    }
+    return false;
+  }
+
+  std::shared_ptr<int> starts = std::make_shared<int>(0);
+  DisposeBag bag;
+};
+
+/// The messages of the bytes, each begun by F0 and ended by F7 with data bytes only between.
+::testing::AssertionResult onlyWholeMessages(const Bytes& wire) {
+  bool open = false;
+  for (std::size_t k = 0; k < wire.size(); ++k) {
+    const std::uint8_t b = wire[k];
+    if (b == 0xF0) {
+      if (open) return ::testing::AssertionFailure() << "a message begins at byte " << k << " before the one before it ended";
+      open = true;
+    } else if (b == 0xF7) {
+      if (!open) return ::testing::AssertionFailure() << "an F7 at byte " << k << " ends no message";
+      open = false;
+    } else if (b >= 0x80 || !open) {
+      return ::testing::AssertionFailure() << "byte " << k << " is outside any message";
+    }
+  }
+  if (open) return ::testing::AssertionFailure() << "the last message has no F7";
+  return ::testing::AssertionSuccess();
+}
+
+/// Where the message on its way after the first `cut` bytes ends: nothing after it may go.
+std::size_t endOfMessageInFlight(const Bytes& wire, std::size_t cut) {
+  if (cut == 0 || wire[cut - 1] == 0xF7) return cut;
+  const auto end = std::find(wire.begin() + static_cast<std::ptrdiff_t>(cut), wire.end(), std::uint8_t{0xF7});
+  return end == wire.end() ? wire.size() + 1 : static_cast<std::size_t>(end - wire.begin()) + 1;
+}
+
+}  // namespace
+
+/// Cancels at the boundary after `event` of a send `begin` starts, as Escape or Cancel in the
+/// transfer sheet does, and checks what reached the port: whole messages only, the one on its
+/// way ended, nothing after it, and no other command of the send started (no new sheet).
+/// Answers whether the cancel fell inside a message.
+bool cancelAfterEvent(Sending& run, std::size_t event, const std::function<void()>& begin, const std::function<void()>& cancel) {
+  const std::size_t from = run.mark();
+  begin();
+  EXPECT_TRUE(run.runToEvent(from, event)) << "the send ended before event " << event;
+  const std::size_t cut = run.wire(from).size();
+  const int startsBefore = *run.starts;
+  cancel();
+  // Long enough for every later part of a backup to have reached the runner.
+  run.clock.advanceBy(30s);
+  const Bytes wire = run.wire(from);
+  EXPECT_TRUE(onlyWholeMessages(wire));
+  EXPECT_EQ(wire.size(), endOfMessageInFlight(wire, cut)) << "only the message on its way goes on after the cancel";
+  EXPECT_EQ(*run.starts, startsBefore) << "no further command of the send starts";
+  return cut > 0 && wire[cut - 1] != 0xF7;
+}
+
+// The XV-5080 Patch Bank's Send (after Overwrite) sends DT1 messages of 53 to 157 bytes, cut
+// into events of 32: a cancel at each boundary of the first patches' events lets the message on
+// its way end and sends nothing after it.
+TEST(SendCancel, ABankSendStopsBetweenMessagesAtEveryEventBoundary) {
+  Sending run(modelTruss("velkor.xv5080"));
+  const auto bank = itemPath(*run.module->moduleTruss(), "Patch Bank");
+  ASSERT_TRUE(bank);
+  int inside = 0;
+  for (std::size_t event = 1; event <= 80; ++event) {
+    SCOPED_TRACE(event);
+    inside += cancelAfterEvent(
+        run, event, [&] { run.editor().changeBank(*bank, BankChange::push()); }, [&] { run.editor().cancel(); });
+    run.clock.advanceBy(2s);
+  }
+  EXPECT_GT(inside, 40) << "most cancels fall inside a message";
+}
+
+// The Blofeld Backup's Send goes out bank after bank, each its own command: a cancel at every
+// boundary of its first events, and around the step from the first sound bank to the second,
+// ends the whole backup.
+TEST(SendCancel, ABackupSendStopsWholeAtEveryEventBoundary) {
+  Sending run(modelTruss("fennix.blofeld"));
+  auto backup = run.editor().stateManager<CompositeStateManager>({sp::backup});
+  ASSERT_TRUE(backup);
+  const auto send = [&] { backup->input().onNext({MultiSysexChange::push(), true}); };
+
+  // Where the second sound bank begins: its dumps name bank 1 in their sixth byte.
+  std::size_t secondBank = 0;
+  {
+    const std::size_t from = run.mark();
+    send();
+    for (std::size_t event = 1; event < 5000 && !secondBank; ++event) {
+      ASSERT_TRUE(run.runToEvent(from, event));
+      const auto packets = run.fake.sentPackets(from + event - 1);
+      const Bytes& bytes = packets.front().bytes;
+      if (bytes.size() > 5 && bytes[0] == 0xF0 && bytes[4] == 0x10 && bytes[5] == 0x01) secondBank = event;
+    }
+    ASSERT_GT(secondBank, 1000u);
+    run.editor().cancel();
+    run.clock.advanceBy(30s);
+  }
+
+  std::vector<std::size_t> events;
+  for (std::size_t event = 1; event <= 45; ++event) events.push_back(event);
+  for (std::size_t event = secondBank - 3; event <= secondBank + 2; ++event) events.push_back(event);
+  int inside = 0;
+  for (const std::size_t event : events) {
+    SCOPED_TRACE(event);
+    inside += cancelAfterEvent(run, event, send, [&] { run.editor().cancel(); });
+  }
+  EXPECT_GT(inside, 30);
+}
+
+// A module removed from the list while it sends stops as a cancel stops it, even while its
+// windows still hold it; the time the program waits for the senders when it quits covers the
+// end of the message on its way.
+TEST(SendCancel, ARemovedModuleStopsBetweenMessages) {
+  for (std::size_t event = 1; event <= 10; ++event) {
+    SCOPED_TRACE(event);
+    Sending run(modelTruss("velkor.xv5080"));
+    const auto bank = itemPath(*run.module->moduleTruss(), "Patch Bank");
+    ASSERT_TRUE(bank);
+    SynthModuleManager::State list;
+    list.activeModules.emplace(run.module->uuid(), run.module);
+    const std::size_t from = run.mark();
+    run.editor().changeBank(*bank, BankChange::push());
+    ASSERT_TRUE(run.runToEvent(from, event));
+    const std::size_t cut = run.wire(from).size();
+    (void)SynthModuleManager::reduce(
+        list, SynthModuleManager::InternalAction::action(SynthModuleManager::Action::removeModule(run.module->uuid())), {});
+    EXPECT_TRUE(list.activeModules.empty());
+    const Duration rest = run.engine->timeToFinish();
+    run.clock.advanceBy(rest);
+    EXPECT_EQ(run.engine->timeToFinish(), Duration::zero());
+    const Bytes ended = run.wire(from);
+    EXPECT_EQ(ended.size(), endOfMessageInFlight(ended, cut)) << "the message on its way is out within the wait";
+    run.clock.advanceBy(30s);
+    const Bytes wire = run.wire(from);
+    EXPECT_TRUE(onlyWholeMessages(wire));
+    EXPECT_EQ(wire.size(), ended.size()) << "nothing after it";
+  }
+}
+
+// Closing the window that asked for a Send, while it goes, cancels it as its sheet's Cancel
+// would: the whole backup, or the bank, stops between messages.
+TEST(SendCancel, ClosingTheWindowOfASendStopsItBetweenMessages) {
+  struct Case {
+    const char* productId;
+    const char* item;
+  };
+  for (const Case& c : {Case{"fennix.blofeld", "Backup"}, Case{"velkor.xv5080", "Patch Bank"}}) {
+    for (const std::size_t event : {2u, 7u, 30u}) {
+      SCOPED_TRACE(std::string(c.productId) + " " + std::to_string(event));
+      Sending run(modelTruss(c.productId));
+      ModuleWindows windows(moduleWindowFactory({.main = run.main, .engine = *run.engine}));
+      const auto path = itemPath(*run.module->moduleTruss(), c.item);
+      ASSERT_TRUE(path);
+      const auto at = run.module->moduleTruss()->indexPath(*path);
+      ASSERT_TRUE(at);
+      auto* held = dynamic_cast<EditorModuleWindow*>(windows.windowController(run.module, *at));
+      ASSERT_TRUE(held);
+      EditorWindowController& window = held->controller();
+      cancelAfterEvent(
+          run, event,
+          [&] {
+            window.send();
+            answer(window, "Overwrite");
+          },
+          [&] {
+            ASSERT_TRUE(held->window());
+            held->window()->close();
+          });
+    }
+  }
+}
+
+}  // namespace SendCancelTests
