@@ -121,15 +121,21 @@ SynthPathInts randomizer() {
 
 const std::shared_ptr<const SinglePatchTruss>& patchTruss() {
   // The microDrell's own parse and build functions: the two instruments exchange the same dump.
-  static const auto truss = std::make_shared<const SinglePatchTruss>("Voice", parms(),
-                                                                     SinglePatchTrussOptions{
-                                                                         .fromMidi = MkcMd::dumpParse(),
-                                                                         .toMidi = MkcMd::dump(),
-                                                                         .name = NamePackIso::basic({0, 12}),
-                                                                         .initURL = Rsrc::syx("ms2k-voice"),
-                                                                         .valid = MkcMd::programValidity(),
-                                                                         .randomize = Randomizer::custom(&randomizer),
-                                                                     });
+  static const auto truss = std::make_shared<const SinglePatchTruss>(
+      "Voice", parms(),
+      SinglePatchTrussOptions{
+          .fromMidi = MkcMd::dumpParse(),
+          .toMidi = MkcMd::dump(),
+          .name = NamePackIso::basic({0, 12}),
+          .initURL = Rsrc::syx("ms2k-voice"),
+          .valid = MkcMd::programValidity(),
+          .randomize = Randomizer::custom(&randomizer),
+          .parmInUse =
+              [](const Bytes& body, const SynthPath& path) {
+                const auto voiceMode = patchTruss()->getValue(body, {voice, mode});
+                return MkcMd::parmReadInMode(voiceMode.value_or(0), path);
+              },
+      });
   return truss;
 }
 

@@ -111,6 +111,10 @@ void randomizeTimbres(zv::SynthPathInts& values);
 /// Single or Layer, every timbre value at random, then `randomizeTimbres`; the name and the
 /// rest of the common block unchanged.
 zv::SynthPathInts randomizer();
+/// Whether a program of voice mode `mode` is read through the parameter at `path`: the vocoder
+/// lies over timbre 1's bytes, and only Vocoder mode (3) reads them so, where it no longer
+/// reads them as timbre 1. The MS2000's program is laid out alike.
+bool parmReadInMode(int mode, const zv::SynthPath& path);
 /// "Voice": one 297-byte dump.
 const std::shared_ptr<const zv::SinglePatchTruss>& patchTruss();
 /// 128 programs of `patchTruss`.

@@ -74,18 +74,32 @@ SynthPathInts randomizer() {
   return values;
 }
 
+bool parmReadInMode(int mode, const SynthPath& path) {
+  constexpr int vocoderMode = 3;
+  if (path.empty()) return true;
+  if (path[0] == SynthPathItem(vocoder)) return mode == vocoderMode;
+  if (path.size() >= 2 && path[0] == SynthPathItem(tone) && path[1] == SynthPathItem(i(0))) return mode != vocoderMode;
+  return true;
+}
+
 ValidBundle programValidity() { return oneMessageValidity(messageShape({0x58, 0x40}, {dumpCount})); }
 
 const std::shared_ptr<const SinglePatchTruss>& patchTruss() {
-  static const auto truss = std::make_shared<const SinglePatchTruss>("Voice", parms(),
-                                                                     SinglePatchTrussOptions{
-                                                                         .fromMidi = dumpParse(),
-                                                                         .toMidi = dump(),
-                                                                         .name = NamePackIso::basic({0, 12}),
-                                                                         .initURL = Rsrc::syx("microdrell-voice"),
-                                                                         .valid = programValidity(),
-                                                                         .randomize = Randomizer::custom(&randomizer),
-                                                                     });
+  static const auto truss = std::make_shared<const SinglePatchTruss>(
+      "Voice", parms(),
+      SinglePatchTrussOptions{
+          .fromMidi = dumpParse(),
+          .toMidi = dump(),
+          .name = NamePackIso::basic({0, 12}),
+          .initURL = Rsrc::syx("microdrell-voice"),
+          .valid = programValidity(),
+          .randomize = Randomizer::custom(&randomizer),
+          .parmInUse =
+              [](const Bytes& body, const SynthPath& path) {
+                const auto voiceMode = patchTruss()->getValue(body, {voice, mode});
+                return parmReadInMode(voiceMode.value_or(0), path);
+              },
+      });
   return truss;
 }
 

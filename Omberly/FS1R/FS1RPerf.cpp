@@ -2,6 +2,7 @@
 // that keeps a performance with the voices and the sequence it plays.
 
 #include <string>
+#include <vector>
 
 #include "Omberly/FS1R/FS1R.h"
 #include "Omberly/FS1R/FS1RFx.h"
@@ -10,6 +11,7 @@
 #include "ZVAPI/Trusses/FullRefTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
 #include "ZVAPI/Vocabulary/Console.h"
+#include "ZVAPI/Vocabulary/Random.h"
 
 namespace Omberly::FS1R {
 
@@ -90,9 +92,33 @@ ToMidiFn<Bytes> dumpRequest(const Bytes& address) {
   return ToMidiFn<Bytes>::ombFetch(deviceByte(), T::const_(std::move(payload)));
 }
 
+/// A value the type's control for a slot shows that the slot's own parameter also holds. A
+/// delay's list runs to 1365.0 ms, past the 0-127 the slot's parameter reads; a draw there would
+/// make a performance whose slot lies outside its span, so a delay draws among its shorter times.
+int drawWithin(const ParmSpan& shown, const ParmSpan& slot) {
+  const auto holds = [&slot](int v) {
+    const auto options = slot.options();
+    return slot.isOptions() ? options.count(v) > 0 : slot.range().contains(v);
+  };
+  std::vector<int> values;
+  if (shown.isOptions()) {
+    for (const auto& [v, text] : shown.options()) {
+      if (holds(v)) values.push_back(v);
+    }
+  } else {
+    const IntRange r = shown.range();
+    for (int v = r.lo; v <= r.hi; ++v) {
+      if (holds(v)) values.push_back(v);
+    }
+  }
+  if (values.empty()) return slot.randomize();
+  return values[randomUniform(static_cast<std::uint32_t>(values.size()))];
+}
+
 // A random effect's slots follow its random type: each slot the type uses draws among what the
-// type's control for it shows; a slot's own span reaches past most of them.
-SynthPathInts typedEffectsRandom() {
+// type's control for it shows and the slot holds. The parts' note reserves are dealt out of the
+// instrument's 32 notes: each drawn on its own would reserve several times as many.
+SynthPathInts perfRandom() {
   SynthPathInts out;
   const struct {
     SynthPathItem block;
@@ -101,13 +127,20 @@ SynthPathInts typedEffectsRandom() {
   } blocks[] = {{reverb, reverbTypeOptions(), reverbTypeParams()},
                 {vary, variationTypeOptions(), variationTypeParams()},
                 {insert, insertTypeOptions(), insertTypeParams()}};
+  static const SynthPathMap<Parm> parms = perfParms().parms();
   for (const auto& b : blocks) {
     const int t = ParmSpan::options(b.types).randomize();
     out.set({b.block, type}, t);
     if (const FxParamsRef params = typeParams(b.table, t)) {
-      for (const auto& [slot, p] : *params) out.set({b.block, i(slot)}, p.span.randomize());
+      for (const auto& [slot, p] : *params) {
+        const SynthPath path{b.block, i(slot)};
+        const auto own = parms.find(path);
+        out.set(path, own != parms.end() ? drawWithin(p.span, own->second.span) : p.span.randomize());
+      }
     }
   }
+  const auto notes = randomDeal(32, 4);
+  for (int n = 0; n < 4; ++n) out.set({part, i(n), note, reserve}, notes[static_cast<std::size_t>(n)]);
   return out;
 }
 
@@ -124,7 +157,7 @@ const SingleTrussRef& perfTruss() {
               ValidBundle::size(perfDumpSize),
               {.kinds = {dumpShape({0x03, 0x10, 0x10, 0x00, 0x00}, {perfDumpSize}), dumpShape({0x03, 0x10, 0x11, 0x00}, {perfDumpSize})},
                .messageCounts = {1}}),
-          .randomize = Randomizer::all(&typedEffectsRandom),
+          .randomize = Randomizer::all(&perfRandom),
       });
   return truss;
 }

@@ -8,6 +8,7 @@
 
 #include "Velkor/XV/XVFX.h"
 #include "Velkor/XV/XVModels.h"
+#include "Velkor/XV/XVPerf.h"
 #include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Parameters/Parm.h"
 
@@ -109,9 +110,15 @@ const XV::SingleWerkRef& perfPartWerk() {
   return werk;
 }
 
+const XV::SingleWerkRef& perfCommonWerk() {
+  // The XV-5050's common list, with the XV-3080's 128 voices to deal.
+  static const XV::SingleWerkRef werk = XV::xvPerfCommonWerk(XV5050::perfCommonParms(), 128);
+  return werk;
+}
+
 const XV::MultiWerkRef& perfWerk() {
-  static const XV::MultiWerkRef werk = XV::xvPerfWerk(*XV5050::perfCommonWerk(), *fxWerk(), *chorusWerk(), *reverbWerk(),
-                                                      *perfPartWerk(), 16, "xv3080-perf", {});
+  static const XV::MultiWerkRef werk = XV::xvPerfWerk(*perfCommonWerk(), *fxWerk(), *chorusWerk(), *reverbWerk(), *perfPartWerk(), 16,
+                                                      "xv3080-perf", {});
   return werk;
 }
 

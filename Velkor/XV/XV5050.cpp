@@ -80,7 +80,7 @@ const XV::SingleWerkRef& perfPartWerk() {
 }
 
 const XV::SingleWerkRef& perfCommonWerk() {
-  static const XV::SingleWerkRef werk = XV::xvPerfCommonWerk(perfCommonParms());
+  static const XV::SingleWerkRef werk = XV::xvPerfCommonWerk(perfCommonParms(), 64);
   return werk;
 }
 

@@ -79,6 +79,8 @@ const XV::OptionMap& rhythmPartGroups();
 const XV::MultiWerkRef& voiceWerk();
 const XV::MultiBankWerkRef& voiceBankWerk();
 
+/// "Perf Common" over the XV-5050's list, dealing the XV-3080's 128 voices.
+const XV::SingleWerkRef& perfCommonWerk();
 /// "Perf Part": 33 bytes at 20 00.
 const XV::SingleWerkRef& perfPartWerk();
 /// "Performance" at 10 00 00 00: common, one multi-effect, chorus, reverb, 16 MIDI and 16 part

@@ -3,6 +3,7 @@
 
 #include "Velkor/XV/XVPerf.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -174,9 +175,27 @@ const Parms& xvPerfCommonParms() {
   return list;
 }
 
-SingleWerkRef xvPerfCommonWerk(const Parms& parms) {
+SingleWerkRef xvPerfCommonWerk(const Parms& parms, int voices) {
+  // Each of the 32 reserves drawn on its own would reserve about a thousand voices; the
+  // instrument's voices are dealt out among them instead. A part holds at most 63 ("Full" asks
+  // for what is left, which a dealt performance has no need of), so a voice dealt to a part that
+  // holds 63 goes to another.
+  auto randomize = [voices] {
+    constexpr int parts = 32;
+    constexpr int most = 63;
+    std::vector<int> dealt(parts, 0);
+    for (int k = 0; k < std::min(voices, parts * most); ++k) {
+      int at = static_cast<int>(randomUniform(parts));
+      while (dealt[static_cast<std::size_t>(at)] >= most) at = (at + 1) % parts;
+      ++dealt[static_cast<std::size_t>(at)];
+    }
+    SynthPathInts out;
+    for (int n = 0; n < parts; ++n) out.set({voice, reserve, i(n)}, dealt[static_cast<std::size_t>(n)]);
+    return out;
+  };
   return std::make_shared<const VelkorSinglePatchTrussWerk>(sysexWerk().singlePatchWerk(
-      "Perf Common", parms, {.size = VelkorAddress(0x35), .start = VelkorAddress(0), .name = NamePackIso::basic({0, 12})}));
+      "Perf Common", parms,
+      {.size = VelkorAddress(0x35), .start = VelkorAddress(0), .name = NamePackIso::basic({0, 12}), .randomize = std::move(randomize)}));
 }
 
 const Parms& xvPerfMidiParms() {
@@ -196,7 +215,13 @@ SynthPathInts xvPerfPartRandomize() {
   // Three random bank bytes mostly name no group, or a bank beyond the group's last: the part's
   // page could name nothing it plays.
   const auto [msb, lsb] = xvPartBankSelect({int_, user});
-  return SynthPathInts{{{bank, hi}, msb + 1}, {{bank, lo}, lsb}, {{pgm, number}, static_cast<int>(randomUniform(128))}};
+  // A low key above the high key leaves the part no key to play.
+  const auto [low, high] = randomRange(0, 127);
+  return SynthPathInts{{{bank, hi}, msb + 1},
+                       {{bank, lo}, lsb},
+                       {{pgm, number}, static_cast<int>(randomUniform(128))},
+                       {{key, sp::lo}, low},
+                       {{key, sp::hi}, high}};
 }
 
 const Parms& xvPerfPartParms() { return XV3080::perfPartParms(); }
@@ -259,7 +284,7 @@ const Parms& xv5080PerfCommonParms() {
 }
 
 const SingleWerkRef& xv5080PerfCommonWerk() {
-  static const SingleWerkRef werk = xvPerfCommonWerk(xv5080PerfCommonParms());
+  static const SingleWerkRef werk = xvPerfCommonWerk(xv5080PerfCommonParms(), 128);
   return werk;
 }
 

@@ -37,8 +37,9 @@ const OptionMap& xvPerfMidiVeloCurveOptions();
 /// The common list of the 16-part models: solo part, effect control, 32 voice reserves and
 /// the five effect sources (41 parameters after the 12-character name).
 const zv::Parms& xvPerfCommonParms();
-/// "Perf Common": 53 bytes at 00 00, named in bytes 0-11.
-SingleWerkRef xvPerfCommonWerk(const zv::Parms& parms);
+/// "Perf Common": 53 bytes at 00 00, named in bytes 0-11. Its Random deals the instrument's
+/// `voices` out among the parts' voice reserves.
+SingleWerkRef xvPerfCommonWerk(const zv::Parms& parms, int voices);
 
 /// Which controllers a part receives, its phase lock and velocity curve.
 const zv::Parms& xvPerfMidiParms();

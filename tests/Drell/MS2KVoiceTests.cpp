@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -260,6 +261,37 @@ TEST(MS2KVoice, OurInitialProgramParses) {
   }
   EXPECT_EQ(program().getValue(body, {tone, i(1), channel}), -1);
   EXPECT_EQ(program().getValue(body, {arp, swing}), 0);
+}
+
+// The vocoder lies over timbre 1's bytes: a program is read through the vocoder's parameters in
+// Vocoder mode and through timbre 1's otherwise, on the MS2000 as on the microDrell, while the
+// common block and timbre 2 are read in every mode.
+TEST(MS2KVoice, TheVocoderIsReadInVocoderModeAndTimbreOneInTheOthers) {
+  const struct {
+    const char* model;
+    const SinglePatchTruss& truss;
+  } programs[] = {{"MS2000", *Voice::patchTruss()}, {"microDrell", *Drell::Microdrell::Voice::patchTruss()}};
+  const auto firstUnder = [](const SinglePatchTruss& truss, const SynthPath& prefix) {
+    for (const auto& [path, p] : truss.parms) {
+      if (path.size() > prefix.size() && std::equal(prefix.begin(), prefix.end(), path.begin())) return path;
+    }
+    return SynthPath{};
+  };
+  for (const auto& program : programs) {
+    const SynthPath vocoderPath = firstUnder(program.truss, {vocoder});
+    const SynthPath timbre1 = firstUnder(program.truss, {tone, i(0)});
+    const SynthPath timbre2 = firstUnder(program.truss, {tone, i(1)});
+    ASSERT_FALSE(vocoderPath.empty() || timbre1.empty() || timbre2.empty()) << program.model;
+    for (const int voiceMode : {0, 2, 3}) {
+      Bytes body = program.truss.core.initBodyData;
+      program.truss.setValue(body, {voice, mode}, voiceMode);
+      const bool vocoding = voiceMode == 3;
+      EXPECT_EQ(program.truss.parmInUse(body, vocoderPath), vocoding) << program.model << " mode " << voiceMode;
+      EXPECT_EQ(program.truss.parmInUse(body, timbre1), !vocoding) << program.model << " mode " << voiceMode;
+      EXPECT_TRUE(program.truss.parmInUse(body, timbre2)) << program.model << " mode " << voiceMode;
+      EXPECT_TRUE(program.truss.parmInUse(body, {voice, mode})) << program.model << " mode " << voiceMode;
+    }
+  }
 }
 
 }  // namespace MS2KVoiceTests

@@ -323,7 +323,8 @@ TEST(FS1RFxParams, Displays) {
 }
 
 // A random performance's effects hold what their types' controls show in every slot the type
-// uses; the slots' own spans reach past most of them.
+// uses, inside the slot's own span too (a delay's control shows up to 1365.0 ms, past the 0-127
+// a slot holds), and its four parts' note reserves share the instrument's 32 notes.
 TEST(FS1RFxRandomize, EachBlockFillsTheSlotsItsTypeUses) {
   ScopedRandomSource source(zv::testing::seeded(18));
   const struct {
@@ -346,8 +347,13 @@ TEST(FS1RFxRandomize, EachBlockFillsTheSlotsItsTypeUses) {
         const int v = values[SynthPath{b.block, sp::i(slot)}].value_or(-1);
         const bool inside = p.span.isOptions() ? p.span.options().count(v) > 0 : p.span.range().contains(v);
         ASSERT_TRUE(inside) << b.name << " type " << t << " slot " << slot << " (" << p.label << ") = " << v;
+        ASSERT_TRUE(perfTruss()->parm(SynthPath{b.block, sp::i(slot)})->span.range().contains(v))
+            << b.name << " type " << t << " slot " << slot << " = " << v << " lies outside the slot's span";
       }
     }
+    int notes = 0;
+    for (int n = 0; n < 4; ++n) notes += values[SynthPath{sp::part, sp::i(n), sp::note, sp::reserve}].value_or(-100);
+    ASSERT_EQ(notes, 32);
   }
   for (const auto& b : blocks) EXPECT_EQ(drawn[b.name].size(), b.types) << b.name;
 }

@@ -148,6 +148,56 @@ TEST(XVModelPerfRandomize, PartsPlayUserPatchesAndEffectsBAndCTheirOwnTypes) {
   }
 }
 
+// A random performance deals out the instrument's voices (128 on the XV-3080 and XV-5080, 64 on
+// the others) among the 32 reserves, none "Full" even when every draw names the first part, and
+// no part's key range runs backwards.
+TEST(XVModelPerfRandomize, ReservesDealTheInstrumentsVoicesAndKeyRangesRunUpward) {
+  const struct {
+    const char* model;
+    const XV::MultiWerkRef& werk;
+    int parts;
+    int voices;
+  } perfs[] = {{"XV-2020", XV2020::perfWerk(), 16, 64},
+               {"XV-3080", XV3080::perfWerk(), 16, 128},
+               {"XV-5050", XV5050::perfWerk(), 16, 64},
+               {"XV-5080", XV::xv5080PerfWerk(), 32, 128}};
+  const auto reserves = [](const SynthPathInts& values) {
+    std::vector<int> out;
+    for (int n = 0; n < 32; ++n) out.push_back(values[SynthPath{sp::common, sp::voice, sp::reserve, sp::i(n)}].value_or(-1));
+    return out;
+  };
+  for (const auto& perf : perfs) {
+    {
+      ScopedRandomSource first([](std::uint32_t) { return 0u; });
+      const auto dealt = reserves(perf.werk->truss()->randomize());
+      std::vector<int> expected(32, 0);
+      expected[0] = 63;
+      expected[1] = perf.voices - 63;
+      if (perf.voices > 126) {
+        expected[1] = 63;
+        expected[2] = perf.voices - 126;
+      }
+      EXPECT_EQ(dealt, expected) << perf.model << ", every draw naming the first part";
+    }
+    ScopedRandomSource source(zv::testing::seeded(27));
+    for (int draw = 0; draw < 10; ++draw) {
+      const auto values = perf.werk->truss()->randomize();
+      int sum = 0;
+      for (const int r : reserves(values)) {
+        ASSERT_TRUE(r >= 0 && r <= 63) << perf.model << " reserve " << r;
+        sum += r;
+      }
+      EXPECT_EQ(sum, perf.voices) << perf.model;
+      for (int n = 0; n < perf.parts; ++n) {
+        const SynthPath part{sp::part, sp::i(n)};
+        const int lo = values[part + SynthPath{sp::key, sp::lo}].value_or(-1);
+        const int hi = values[part + SynthPath{sp::key, sp::hi}].value_or(-1);
+        ASSERT_TRUE(lo >= 0 && lo <= hi && hi <= 127) << perf.model << " part " << n << " keys " << lo << "-" << hi;
+      }
+    }
+  }
+}
+
 TEST(XVModelPerfPart, OutputsAndTheXV5050Additions) {
   const auto& part5050 = *XV5050::perfPartWerk()->truss();
   const auto& part2020 = *XV2020::perfPartWerk()->truss();
