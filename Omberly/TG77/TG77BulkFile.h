@@ -33,8 +33,9 @@ struct BulkPart {
 /// writes its system block with 2n there, in its whole-memory dump and in answer to a request,
 /// so that block is taken with either; what is written here is always 0n.
 zv::SysexByte dumpStatus(std::string_view header);
-/// Every message a classified dump of the instrument (F0 43 0n 7A, the system block also 2n, a count that is the
-/// message's own length, a header of printable characters beginning "LM  "), and at least one.
+/// Every message a classified dump of the instrument (F0 43 0n 7A, the system block also 2n, a
+/// count that is the message's own length, a header of printable characters beginning "LM  "),
+/// and at least one.
 bool isBulkFile(zv::ByteSpan data);
 /// How many of the file's messages carry the header.
 int bulkPartCount(zv::ByteSpan data, std::string_view header);
