@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "Omberly/TG77/TG77Multi.h"
 #include "ZVAPI/Midi/SysexParser.h"
 
 namespace Omberly::TG77 {
@@ -32,8 +33,9 @@ bool carriesHeader(ByteSpan message, std::string_view header) {
 /// A classified dump of the instrument, of any kind: its count says how long it is, so a dump
 /// cut short or run into another is none.
 bool isClassifiedDump(ByteSpan m) {
-  if (m.size() < smallestBulkDump || m[0] != 0xF0 || m[1] != 0x43 || (m[2] & 0xF0) != 0x00 || m[3] != 0x7A || m.back() != 0xF7)
-    return false;
+  if (m.size() < smallestBulkDump || m[0] != 0xF0 || m[1] != 0x43 || m[3] != 0x7A || m.back() != 0xF7) return false;
+  const std::string_view header(reinterpret_cast<const char*>(m.data()) + bulkHeaderStart, bulkHeaderLength);
+  if (!dumpStatus(header).matches(m[2])) return false;
   const std::size_t count = (static_cast<std::size_t>(m[4]) << 7) | m[5];
   if (count + 8 != m.size()) return false;
   if (m[6] != 'L' || m[7] != 'M' || m[8] != ' ' || m[9] != ' ') return false;
@@ -46,6 +48,11 @@ bool bulkZerosAfterHeader(ByteSpan m) {
 }
 
 }  // namespace
+
+SysexByte dumpStatus(std::string_view header) {
+  // Bit 5 free: 0n or 2n. 1n is a parameter change and 3n no message of the instrument's.
+  return header == System::header ? SysexByte::masked(0x00, 0xD0) : SysexByte::highNibble(0x00);
+}
 
 bool isBulkFile(ByteSpan data) {
   // Nothing outside the messages, and no byte of a message above 7F: a message cut by a stray

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ZVAPI/Midi/ToMidiFn.h"
+#include "ZVAPI/Trusses/SysexShape.h"
 #include "ZVAPI/Trusses/ValidBundle.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
 #include "ZVAPI/Vocabulary/Bytes.h"
@@ -28,8 +29,13 @@ struct BulkPart {
   int slots = 0;
 };
 
-/// Every message a classified dump of the instrument (F0 43 0n 7A, a count that is the
-/// message's own length, a header of printable characters beginning "LM  "), and at least one.
+/// The byte after the maker's id in a dump of the kind: 0n, n the device number. The instrument
+/// writes its system block with 2n there, in its whole-memory dump and in answer to a request,
+/// so that block is taken with either; what is written here is always 0n.
+zv::SysexByte dumpStatus(std::string_view header);
+/// Every message a classified dump of the instrument (F0 43 0n 7A, the system block also 2n, a
+/// count that is the message's own length, a header of printable characters beginning "LM  "),
+/// and at least one.
 bool isBulkFile(zv::ByteSpan data);
 /// How many of the file's messages carry the header.
 int bulkPartCount(zv::ByteSpan data, std::string_view header);

@@ -47,8 +47,9 @@ zv::FetchTransform bankFetch(const std::string& header, std::optional<zv::RxMidi
 std::optional<std::pair<zv::ToMidiFn<zv::Bytes>, int>> paramChange(const zv::SynthPath& path, const zv::Parm* parm, int value);
 /// The classified dump of a body to the edit buffer: the header, 14 zeros, 7F 00, the body.
 zv::ToMidiFn<zv::Bytes> editBufferDump(std::string_view header);
-/// What a classified dump of `bodyCount` bytes looks like, to any memory: F0 43 0d 7A, its
-/// count, the header, 14 zeros; 34 bytes longer than its body.
+/// What a classified dump of `bodyCount` bytes looks like, to any memory: F0 43 0d 7A (the
+/// system block also 2d, as the instrument writes it), its count, the header, 14 zeros; 34
+/// bytes longer than its body.
 zv::SysexMessageShape dumpShape(std::string_view header, int bodyCount);
 /// Data of one such dump and nothing else.
 zv::ValidBundle oneDumpValidity(std::string_view header, int bodyCount);

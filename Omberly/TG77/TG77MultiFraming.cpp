@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "Omberly/OmberlySysex.h"
+#include "Omberly/TG77/TG77BulkFile.h"
 #include "Omberly/TG77/TG77Multi.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
@@ -46,7 +47,7 @@ ToMidiFn<Bytes> editBufferDump(std::string_view header) {
 SysexMessageShape dumpShape(std::string_view header, int bodyCount) {
   // The count is of the header, the zeros, the two memory bytes and the body.
   const int count = bodyCount + 26;
-  std::vector<SysexByte> bytes{0xF0, 0x43, SysexByte::highNibble(0x00), 0x7A, countHigh(count), countLow(count)};
+  std::vector<SysexByte> bytes{0xF0, 0x43, dumpStatus(header), 0x7A, countHigh(count), countLow(count)};
   for (char c : header) bytes.emplace_back(static_cast<std::uint8_t>(c));
   bytes.insert(bytes.end(), 14, SysexByte(0x00));
   return {.header = std::move(bytes), .sizes = {bodyCount + 34}};

@@ -121,6 +121,7 @@ Bytes memorySystem() {
   const auto& truss = *TG77::System::patchTruss();
   Bytes body = truss.core.initBodyData;
   truss.setName(body, SynthPath{hi}, "Whole memory");
+  truss.setName(body, SynthPath{lo}, "of an SY77");
   truss.setValue(body, {deviceId}, 3);
   body[60] = 0x2A;
   return body;
@@ -139,6 +140,13 @@ struct Memory {
   Dumps extraDumps = messagesOf(TG77::Multi::Extra::bankTruss()->fileData(extras));
   Dumps panDumps = messagesOf(TG77::Pan::bankTruss()->fileData(pans));
   Dumps systemDump = messagesOf(TG77::System::patchTruss()->fileData(system));
+  /// The system block as the instrument itself writes it: 20 after the maker's id, where its
+  /// other dumps carry 0n.
+  Dumps instrumentSystem = [this] {
+    Dumps out = systemDump;
+    out.front()[2] = 0x20;
+    return out;
+  }();
   Dumps others = [] {
     Dumps out;
     for (int k = 0; k < 2; ++k) {
@@ -184,16 +192,24 @@ const SynthPath systemPath{global};
 
 TEST(TG77BulkFile, EachWindowOfBothModelsReadsItsOwnPartInAnyOrder) {
   const Memory m;
+  const auto firstHalf = [](const Dumps& dumps) {
+    return Dumps(dumps.begin(), dumps.begin() + static_cast<std::ptrdiff_t>(dumps.size() / 2));
+  };
+  const auto secondHalf = [](const Dumps& dumps) {
+    return Dumps(dumps.begin() + static_cast<std::ptrdiff_t>(dumps.size() / 2), dumps.end());
+  };
   struct Case {
     const char* what;
     Bytes file;
     bool hasExtras;
+    bool hasMultis = true;
+    bool hasPans = true;
   };
   const Case cases[] = {
       {"the instrument's order",
-       joined({m.voiceDumps, m.multiDumps(), m.panDumps, {m.others[0], m.others[1]}, m.systemDump, {m.others[2]}}), true},
+       joined({m.voiceDumps, m.multiDumps(), m.panDumps, {m.others[0], m.others[1]}, m.instrumentSystem, {m.others[2]}}), true},
       {"another order",
-       joined({m.systemDump,
+       joined({m.instrumentSystem,
                {m.others[2]},
                reversed(m.panDumps),
                m.extraDumps,
@@ -202,7 +218,11 @@ TEST(TG77BulkFile, EachWindowOfBothModelsReadsItsOwnPartInAnyOrder) {
                reversed(m.commonDumps),
                {m.others[0]}}),
        true},
-      {"no Multi Extra", joined({m.voiceDumps, m.commonDumps, m.panDumps, m.systemDump}), false},
+      {"the system block between the voices, no multis",
+       joined({firstHalf(m.voiceDumps), m.instrumentSystem, secondHalf(m.voiceDumps), m.panDumps}), false, false},
+      {"voices and the system block alone", joined({m.voiceDumps, m.instrumentSystem}), false, false, false},
+      {"no Multi Extra and no pans", joined({m.voiceDumps, m.commonDumps, m.instrumentSystem}), false, true, false},
+      {"the system block as written here", joined({m.voiceDumps, m.commonDumps, m.panDumps, m.systemDump}), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -218,8 +238,9 @@ TEST(TG77BulkFile, EachWindowOfBothModelsReadsItsOwnPartInAnyOrder) {
       EXPECT_FALSE(voiceBank.isCompleteFetch(c.file)) << "a fetch is the voice dumps alone";
 
       const auto multis = windowOf(isSY77, multiBankPath);
-      ASSERT_TRUE(takes(*multis, c.file));
-      if (isSY77) {
+      if (!c.hasMultis) {
+        EXPECT_FALSE(takes(*multis, c.file)) << "no multi in it";
+      } else if (isSY77) {
         const auto& commonBank = dynamic_cast<const SingleBankTruss&>(*multis);
         const BankBody read = commonBank.bodyData(c.file);
         EXPECT_EQ(read, m.commons);
@@ -243,16 +264,22 @@ TEST(TG77BulkFile, EachWindowOfBothModelsReadsItsOwnPartInAnyOrder) {
       }
 
       const auto& pans = dynamic_cast<const MultiPatchTruss&>(*windowOf(isSY77, panPath));
-      ASSERT_TRUE(takes(pans, c.file));
-      const MultiBody readPans = pans.bodyData(c.file);
-      EXPECT_EQ(readPans, m.pans);
-      EXPECT_EQ(pans.fileData(readPans), joined({m.panDumps}));
+      if (c.hasPans) {
+        ASSERT_TRUE(takes(pans, c.file));
+        const MultiBody readPans = pans.bodyData(c.file);
+        EXPECT_EQ(readPans, m.pans);
+        EXPECT_EQ(pans.fileData(readPans), joined({m.panDumps}));
+      } else {
+        EXPECT_FALSE(takes(pans, c.file)) << "no pan in it";
+      }
 
       const auto& system = dynamic_cast<const SinglePatchTruss&>(*windowOf(isSY77, systemPath));
       ASSERT_TRUE(takes(system, c.file));
       const Bytes readSystem = system.bodyData(c.file);
       EXPECT_EQ(readSystem, m.system);
       EXPECT_EQ(system.getName(readSystem, SynthPath{hi}), "Whole memory");
+      EXPECT_EQ(system.getName(readSystem, SynthPath{lo}), "of an SY77");
+      // Written back as every other dump here, 0n after the maker's id.
       EXPECT_EQ(system.fileData(readSystem), m.systemDump.front());
     }
   }
@@ -297,12 +324,40 @@ TEST(TG77BulkFile, APartNotWholeOrAFileOfOtherDataIsRefused) {
       {"half the Multi Extra", joined({m.voiceDumps, m.commonDumps, halfExtras, m.panDumps}), {voices, pans}, {{voices, multis, pans}}},
       {"a pan missing", joined({m.voiceDumps, m.multiDumps(), without(m.panDumps, 0), m.systemDump}), {voices, multis, system}},
       {"two system blocks", joined({m.voiceDumps, m.multiDumps(), m.systemDump, m.systemDump}), {voices, multis}},
+      {"two system blocks, one as the instrument writes it",
+       joined({m.voiceDumps, m.multiDumps(), m.instrumentSystem, m.systemDump}),
+       {voices, multis}},
       {"no system block", joined({m.voiceDumps, m.multiDumps(), m.panDumps}), {voices, multis, pans}},
       {"a voice dump cut short", joined({cutVoice, m.multiDumps(), m.panDumps, m.systemDump}), {}},
       {"a byte above 7F inside a voice", joined({changed(m.voiceDumps, 3, 100, 0x85), m.multiDumps(), m.panDumps, m.systemDump}), {}},
       {"a voice bank alone with a byte above 7F inside a voice", joined({changed(m.voiceDumps, 3, 100, 0x85)}), {}},
       {"a block of no header of the instrument's", joined({m.voiceDumps, m.multiDumps(), m.panDumps, m.systemDump, stray}), {}},
       {"another maker's id", joined({m.voiceDumps, changed(m.commonDumps, 2, 1, 0x41), m.panDumps, m.systemDump}), {}},
+      // Only the system block comes with 20 after the maker's id, and nothing else there but 0n.
+      {"a voice with 20 after the maker's id",
+       joined({changed(m.voiceDumps, 7, 2, 0x20), m.multiDumps(), m.panDumps, m.instrumentSystem}),
+       {}},
+      {"a multi with 20 after the maker's id",
+       joined({m.voiceDumps, changed(m.commonDumps, 4, 2, 0x20), m.panDumps, m.instrumentSystem}),
+       {}},
+      {"a pan with 20 after the maker's id",
+       joined({m.voiceDumps, m.multiDumps(), changed(m.panDumps, 3, 2, 0x20), m.instrumentSystem}),
+       {}},
+      {"the system block with 30 after the maker's id",
+       joined({m.voiceDumps, m.multiDumps(), m.panDumps, changed(m.systemDump, 0, 2, 0x30)}),
+       {}},
+      {"the system block with 10 after the maker's id",
+       joined({m.voiceDumps, m.multiDumps(), m.panDumps, changed(m.systemDump, 0, 2, 0x10)}),
+       {}},
+      {"the instrument's system block with another maker's id",
+       joined({m.voiceDumps, m.multiDumps(), changed(m.instrumentSystem, 0, 1, 0x41)}),
+       {}},
+      {"the instrument's system block with another format byte",
+       joined({m.voiceDumps, m.multiDumps(), changed(m.instrumentSystem, 0, 3, 0x7B)}),
+       {}},
+      {"a block of another header with 20 after the maker's id",
+       joined({m.voiceDumps, m.multiDumps(), changed(m.instrumentSystem, 0, 15, 'Z')}),
+       {}},
       {"a request among the dumps",
        joined({m.voiceDumps, m.multiDumps(), m.panDumps, m.systemDump,
                messagesOf(joinedBytes(TG77::fetchRequest("LM  8101VC", 0, true).call(Bytes{}, nullptr)))}),
@@ -317,6 +372,37 @@ TEST(TG77BulkFile, APartNotWholeOrAFileOfOtherDataIsRefused) {
         const bool wanted = std::find(taken.begin(), taken.end(), path) != taken.end();
         EXPECT_EQ(takes(*windowOf(isSY77, path), c.file), wanted) << path.stringPath();
       }
+    }
+  }
+}
+
+// The system block alone, as the instrument answers a request for it or as a file of it: the
+// Global window of both models takes it, the fetch of it is complete, and it is written back
+// as the program writes it; another byte after the maker's id is no system block.
+TEST(TG77BulkFile, TheSystemBlockAloneAsTheInstrumentWritesIt) {
+  const Memory m;
+  struct Case {
+    std::uint8_t afterMaker;
+    bool taken;
+  };
+  const Case cases[] = {{0x00, true}, {0x05, true}, {0x20, true}, {0x2B, true}, {0x10, false}, {0x30, false}, {0x60, false}, {0x7F, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.afterMaker));
+    Bytes file = m.systemDump.front();
+    file[2] = c.afterMaker;
+    for (const bool isSY77 : {false, true}) {
+      SCOPED_TRACE(isSY77 ? "SY77" : "TG77");
+      const auto& system = dynamic_cast<const SinglePatchTruss&>(*windowOf(isSY77, systemPath));
+      EXPECT_EQ(takes(system, file), c.taken);
+      EXPECT_EQ(system.isCompleteFetch(file), c.taken);
+      if (!c.taken) continue;
+      const Bytes read = system.bodyData(file);
+      EXPECT_EQ(read, m.system);
+      EXPECT_EQ(system.getName(read, SynthPath{lo}), "of an SY77");
+      EXPECT_EQ(system.fileData(read), m.systemDump.front());
+      // The windows of the other kinds take none of it.
+      for (const auto& path : {voiceBankPath, multiBankPath, panPath})
+        EXPECT_FALSE(takes(*windowOf(isSY77, path), file)) << path.stringPath();
     }
   }
 }

@@ -421,12 +421,21 @@ Bytes requestBytes(const std::string& header, int type, int number) {
 }
 
 /// An SY77/TG77 that hears only messages on its own device number: there it takes system
-/// parameter changes and answers the system request; everything else it ignores.
+/// parameter changes and whole system dumps whose count and checksum hold, and answers the
+/// system request as it writes its system block, F0 43 2n 7A; everything else it ignores.
 struct ListeningTG77 {
   Bytes system = TG77::System::patchTruss()->core.initBodyData;
   std::vector<Bytes> ignored;
+  int dumpsTaken = 0;
 
   std::uint8_t deviceByte() const { return static_cast<std::uint8_t>((system[50] + 15) % 16); }
+
+  static bool holds(const Bytes& m) {
+    const std::size_t count = (static_cast<std::size_t>(m[4]) << 7) | m[5];
+    int sum = 0;
+    for (std::size_t k = 6; k + 2 < m.size(); ++k) sum += m[k];
+    return count + 8 == m.size() && ((sum + m[m.size() - 2]) & 0x7F) == 0;
+  }
 
   std::vector<Bytes> operator()(const Bytes& m) {
     if (m.size() < 11 || m[1] != 0x43 || (m[2] & 0x0F) != deviceByte()) {
@@ -437,8 +446,14 @@ struct ListeningTG77 {
       system[m[7]] = static_cast<std::uint8_t>((m[8] << 7) | m[9]);
     } else if ((m[2] >> 4) == 2 && m.size() == 31 && std::string(m.begin() + 4, m.begin() + 14) == "LM  8101SY") {
       Bytes dump = dumpOf("LM  8101SY", system, 0x7F, 0);
-      dump[2] = deviceByte();
+      dump[2] = static_cast<std::uint8_t>(0x20 | deviceByte());
       return {dump};
+    } else if ((m[2] >> 4) == 0 && m.size() == 98 && m[3] == 0x7A && std::string(m.begin() + 6, m.begin() + 16) == "LM  8101SY" &&
+               m[30] == 0x7F && holds(m)) {
+      system.assign(m.begin() + 32, m.end() - 2);
+      ++dumpsTaken;
+    } else {
+      ignored.push_back(m);
     }
     return {};
   }
@@ -475,10 +490,12 @@ TEST(TG77ModuleRun, ANewDeviceNumberIsSentWhereTheInstrumentListensAndUsedAfterw
   run.play(300ms, 1ms);
   EXPECT_EQ(unit->system[50], 12);
 
-  unit->system[46] = 1;  // changed on the instrument itself
+  // Changed on the instrument itself, away from the initial value.
+  ASSERT_EQ(run.editor().parameter({global}, {edit}), 1);
+  unit->system[46] = 0;
   run.editor().fetch({global});
   run.play(1000ms);
-  EXPECT_EQ(run.editor().parameter({global}, {edit}), 1);
+  EXPECT_EQ(run.editor().parameter({global}, {edit}), 0);
   EXPECT_EQ(run.editor().parameter({global}, {deviceId}), 12);
   EXPECT_TRUE(unit->ignored.empty()) << unit->ignored.size() << " messages went to another device number";
 }
@@ -501,6 +518,57 @@ TEST(TG77ModuleRun, ADeviceNumberBatchedWithOtherSettingsMovesOnlyTheMessagesAft
   EXPECT_EQ(unit->system[50], 1);
   EXPECT_EQ(unit->system[40], run.editor().parameter({global}, {note, sp::shift}));
   EXPECT_TRUE(unit->ignored.empty()) << unit->ignored.size() << " messages went to another device number";
+}
+
+// The Global window's fetch takes the system block as the instrument answers, greeting and
+// all; a new greeting and Send then go out as the program writes the block, to the device.
+TEST(TG77ModuleRun, TheSystemComesAsTheInstrumentWritesItAndGoesBackAsWrittenHere) {
+  struct Case {
+    const char* model;
+    std::shared_ptr<const BasicModuleTruss> truss;
+    std::int32_t endpoint;
+  };
+  const Case cases[] = {{"TG77", TG77::moduleTruss(), tg77Id}, {"SY77", SY77::moduleTruss(), sy77Id}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.model);
+    OmberlyFixtures::ModuleRun run(c.truss, "5B1E0C7B-2A44-4F1D-9B2E-77D0A9C4F714", c.endpoint);
+    auto unit = std::make_shared<ListeningTG77>();
+    run.instrument = [unit](const Bytes& m) { return (*unit)(m); };
+    const auto& truss = *TG77::System::patchTruss();
+    truss.setName(unit->system, {hi}, "Upper of the unit");
+    truss.setName(unit->system, {lo}, "Lower of the unit");
+    unit->system[43] = 5;
+    unit->system[60] = 0x33;
+    run.play(1500ms);
+
+    run.editor().fetch({global});
+    run.play(1000ms);
+    const auto fetched = run.editor().patch({global});
+    ASSERT_TRUE(fetched);
+    EXPECT_EQ(fetched->name(SynthPath{hi}), "Upper of the unit");
+    EXPECT_EQ(fetched->name(SynthPath{lo}), "Lower of the unit");
+    EXPECT_EQ(run.editor().parameter({global}, {velo, curve}), 5);
+
+    auto from = run.mark();
+    run.module->changePatch({global}, PatchChange::nameChange({lo}, "A new lower line"), true);
+    run.play(300ms, 1ms);
+    auto sent = run.sent(from);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(Bytes(sent[0].begin(), sent[0].begin() + 4), (Bytes{0xF0, 0x43, 0x00, 0x7A}));
+    EXPECT_EQ(truss.getName(unit->system, {lo}), "A new lower line");
+
+    unit->system[43] = 0;
+    from = run.mark();
+    run.module->changePatch({global}, PatchChange::push(), true);
+    run.play(300ms, 1ms);
+    sent = run.sent(from);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][2], 0x00);
+    EXPECT_EQ(unit->system[43], 5);
+    EXPECT_EQ(unit->system[60], 0x33) << "bytes no setting holds come back as they came";
+    EXPECT_EQ(unit->dumpsTaken, 2);
+    EXPECT_TRUE(unit->ignored.empty()) << unit->ignored.size() << " messages the instrument did not take";
+  }
 }
 
 TEST(TG77ModuleRun, SetsUpFetchesTheMultiAndThePansAndSendsAPartVolume) {

@@ -266,7 +266,8 @@ std::optional<std::vector<Reply>> sliced(const std::vector<Request>& requests, c
 /// request for a voice without its location byte. A D-50 ends its bank dump with the reverb
 /// data of the whole bank, which the initial bank does not hold. A Bass Station II
 /// overlay bank is fetched key by key: the select and end messages around each overlay of its
-/// file are the answer to none of the requests.
+/// file are the answer to none of the requests. An SY77 or TG77 writes its system block with
+/// 2n after the maker's id, where the program writes 0n.
 std::vector<Bytes> instrumentFraming(const std::string& model, const SysexTruss& truss, std::vector<Bytes> messages) {
   if (model == "JDXi") {
     // F0 41 dev 00 00 00 0E 12, four address bytes, the data, checksum, F7.
@@ -295,6 +296,11 @@ std::vector<Bytes> instrumentFraming(const std::string& model, const SysexTruss&
     reverb.push_back(static_cast<std::uint8_t>((128 - (0x03 + 0x60) % 128) % 128));
     reverb.push_back(0xF7);
     messages.push_back(std::move(reverb));
+  }
+  if (model == "SY77" || model == "TG77") {
+    for (auto& m : messages) {
+      if (m.size() == 98 && m[1] == 0x43 && m[3] == 0x7A && std::string(m.begin() + 6, m.begin() + 16) == "LM  8101SY") m[2] |= 0x20;
+    }
   }
   if (model.rfind("CZ", 0) == 0) {
     // F0 44 00 00 7n 20 (21 on the CZ-1), the location, the body, F7: the reply to a request
