@@ -9,6 +9,7 @@
 namespace zv {
 class Executor;
 class SynthModuleManager;
+class ViewController;
 }  // namespace zv
 
 namespace Zorvane {
@@ -29,6 +30,10 @@ class ShellModuleWindow final : public zv::EditorModuleWindow, public ShellEdito
   bool playToggle() const override;
   void toggleKeys() override;
 };
+
+/// The library beside an editor: the folder of the edited kind, and the bank folder opened into
+/// patches where the instrument keeps the patch in banks.
+zv::ViewController* libraryBrowser();
 
 /// The factory of the program's editor windows over the running modules of `manager`;
 /// `showWindow` opens another window of a module (a page's navigation buttons).

@@ -32,6 +32,7 @@
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/Modules/SynthModuleManager.h"
 #include "ZVCore/UI/Librarian/BankController.h"
+#include "ZVCore/UI/Library/PatchBrowserController.h"
 #include "ZVCore/UI/Library/ZevudedovOutlineController.h"
 #include "ZVCore/UI/PageScrollArea.h"
 #include "ZVCore/UI/Pages/PageContainers.h"
@@ -670,7 +671,9 @@ TEST(DesktopWindows, BankPreviewsShowLongNamesWhole) {
       const auto data = bank->fileData();
       out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
     }
-    auto* outline = dynamic_cast<zv::ZevudedovOutlineController*>(controller->shellController()->browser());
+    auto* library = dynamic_cast<zv::PatchBrowserController*>(controller->shellController()->browser());
+    ASSERT_TRUE(library);
+    zv::ZevudedovOutlineController* outline = library->patchController();
     ASSERT_TRUE(outline);
     QModelIndex row;
     processEventsUntil([&] {

@@ -980,10 +980,7 @@ void EditorWindowController::offerMoveToBanksFolder(const std::filesystem::path&
   if (!folder) return;
   const auto destination = *folder / url.filename();
   const auto target = uniqueFileURL(destination);
-  // The patch windows' sidebar has no tabs: a moved bank is browsed in its bank window's library.
-  std::string info =
-      "Once the file is moved, you can browse the patches inside of it in the library of the module's bank window. This action "
-      "cannot be undone.";
+  std::string info = "Once the file is moved, you can browse the patches inside of it via the \"Banks\" tab. This action cannot be undone.";
   if (target != destination) {
     info += " NOTE: Another file exists with the name \"" + url.filename().string() +
             "\" in the destination folder, so this file will be renamed to \"" + target.filename().string() + "\" if moved.";
