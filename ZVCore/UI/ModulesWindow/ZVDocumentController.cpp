@@ -223,7 +223,8 @@ void ZVDocumentController::saveOpenWindows(QSettings& settings) const {
   QStringList ids;
   if (myModulesWindowController_ && myModulesWindowController_->window()->isVisible()) ids << MyModulesWindowController::WindowIdentifier;
   for (const auto& id : windows_.visibleWindowIdentifiers()) ids << QString::fromStdString(id);
-  settings.setValue(openWindowsKey, ids);
+  if (ids.isEmpty()) settings.remove(openWindowsKey);
+  else settings.setValue(openWindowsKey, ids);
 }
 
 void ZVDocumentController::restoreOpenWindows(QSettings& settings, std::function<void(bool)> done) {
