@@ -211,7 +211,11 @@ void AppDelegate::applicationDidFinishLaunching() {
   });
 
   keyWindowChanged();
-  if (!windows_->anyWindowOpen()) showMyModulesWindow();
+  // The windows open at the end of the last run come back once their modules are known; the
+  // modules window shows only when none does.
+  windows_->restoreOpenWindows([weak](bool restored) {
+    if (weak && !restored && !weak->windows_->anyWindowOpen()) weak->showMyModulesWindow();
+  });
 }
 
 // ---- Menus ----

@@ -1,12 +1,14 @@
 #include "Zorvane/DocumentWindows.h"
-#include "Zorvane/EditorWindows.h"
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QSettings>
 
 #include "ZVCore/Modules/SynthModuleManager.h"
+#include "ZVCore/Modules/ZVOptions.h"
 #include "ZVCore/UI/ModulesWindow/MyModulesWindowController.h"
 #include "ZVCore/UI/ModulesWindow/ZVDocumentController.h"
+#include "Zorvane/EditorWindows.h"
 
 namespace Zorvane {
 
@@ -25,6 +27,8 @@ DocumentShellWindows::DocumentShellWindows(zv::Executor& main, zv::ModuleWindows
 
 DocumentShellWindows::~DocumentShellWindows() {
   *anchor_ = nullptr;
+  // The windows still shown now are those open at the end of the run.
+  if (document_) document_->stopKeepingOpenWindows();
   document_.reset();
 }
 
@@ -45,6 +49,17 @@ void DocumentShellWindows::setModuleManager(zv::SynthModuleManager* manager) {
       .main = main_,
       .editorWindowFactory = editorWindows_,
   });
+}
+
+void DocumentShellWindows::restoreOpenWindows(std::function<void(bool)> done) {
+  if (!document_) {
+    done(false);
+    return;
+  }
+  const QString file = QString::fromStdString(zv::ZVOptions::settingsFile().string());
+  QSettings settings(file, QSettings::IniFormat);
+  document_->restoreOpenWindows(settings, std::move(done));
+  document_->keepOpenWindows(zv::ZVOptions::settingsFile());
 }
 
 void DocumentShellWindows::showMyModulesWindow() {

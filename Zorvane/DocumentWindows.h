@@ -34,6 +34,8 @@ class DocumentShellWindows final : public ShellWindows {
   ShellEditorWindow* keyEditorWindow() const override;
   std::optional<std::string> keyModulesWindowSelection() const override;
   void showModuleWindow(const std::shared_ptr<zv::SynthModule>& module, const std::vector<int>& indexPath) override;
+  /// The windows are remembered in the program's settings file (`ZVOptions::settingsFile`).
+  void restoreOpenWindows(std::function<void(bool restoredAny)> done) override;
 
   /// Null until the module manager is handed over.
   zv::ZVDocumentController* documentController() const { return document_.get(); }

@@ -171,7 +171,8 @@ std::shared_ptr<const BankTruss> SynthEditor::bankTruss(const PatchTruss& forPat
 
 std::pair<std::string, std::string> SynthEditor::patchInfo(const MemSlot& memSlot) const {
   return slotInfo(memSlot, editorTruss_->slotTransforms(), [this](const SynthPath& path, int location) -> std::optional<std::string> {
-    const auto held = bank(path);
+    const auto manager = stateManager<BankStateManager>(path);
+    const AnySysexPatchBank* held = manager ? &manager->currentBank() : nullptr;
     if (!held || location < 0 || location >= held->patchCount()) return std::nullopt;
     const auto slotPatch = held->patch(location);
     if (!slotPatch) return std::nullopt;

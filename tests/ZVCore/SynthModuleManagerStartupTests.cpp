@@ -151,6 +151,9 @@ TEST_F(ModuleManagerPersistence, AnUnreadableListIsMovedAsideBeforeAnythingIsWri
   ConsoleCapture console;
   start();
   EXPECT_EQ(pairsSince(0), std::vector<std::string>{"initialized"}) << "no loaded event";
+  bool read = false;
+  manager->listRead().subscribe([&read](bool value) { read = value; }).dispose();
+  EXPECT_TRUE(read) << "the reading has ended all the same";
   std::vector<fs::path> aside;
   for (const auto& entry : fs::directory_iterator(root())) aside.push_back(entry.path());
   ASSERT_EQ(aside.size(), 1u);
@@ -166,12 +169,17 @@ TEST_F(ModuleManagerPersistence, AnUnreadableListIsMovedAsideBeforeAnythingIsWri
 TEST_F(ModuleManagerPersistence, EntriesAddedDuringASlowStartAreKeptAfterTheLoadedOnes) {
   Manager::writeItems({saved}, listFile());
   start(std::nullopt, Manager::moveToTrash, false);
+  std::vector<bool> read;
+  auto watching = manager->listRead().subscribe([&read](bool value) { read.push_back(value); });
   const auto m = addFixtures(1);
   const auto early = manager->state().module(m[0]);
   ASSERT_NE(early, nullptr);
   EXPECT_EQ(namesIn(listFile()), std::vector<std::string>{"Saved"}) << "nothing written before the list is read";
 
+  EXPECT_EQ(read, std::vector<bool>{false});
   clock.advanceBy(0s);
+  watching.dispose();
+  EXPECT_EQ(read, (std::vector<bool>{false, true}));
   const auto state = manager->state();
   ASSERT_EQ(state.items.size(), 2u);
   EXPECT_EQ(state.items[0], saved);

@@ -26,6 +26,7 @@
 #include "ZVAPI/Editors/BasicEditorTruss.h"
 #include "ZVAPI/Midi/RxMidi.h"
 #include "ZVAPI/Trusses/BackupTruss.h"
+#include "ZVAPI/Trusses/FullRefTruss.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVAPI/Trusses/SysexTruss.h"
 #include "ZVAPI/Vocabulary/Console.h"
@@ -42,6 +43,7 @@
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/Modules/ZVOptions.h"
 #include "ZVCore/UI/LabeledViews.h"
+#include "ZVCore/UI/Librarian/InfoItemProvider.h"
 #include "ZVCore/UI/NoticeBar.h"
 #include "ZVCore/UI/PageScrollArea.h"
 #include "ZVCore/UI/RxColorManager.h"
@@ -490,8 +492,15 @@ std::vector<std::string> EditorWindowController::toolbarIdentifiers() const {
     }
     // Saving into a memory slot is for a patch (or a full-reference part list); a bank or a
     // backup has no slot of its own to go into.
-    if (id == "save")
-      return std::dynamic_pointer_cast<const BankTruss>(pathTruss) || std::dynamic_pointer_cast<const BackupTruss>(pathTruss);
+    if (id == "save") {
+      if (std::dynamic_pointer_cast<const BankTruss>(pathTruss) || std::dynamic_pointer_cast<const BackupTruss>(pathTruss)) return true;
+      // A full object is written with its reference part last, into one of that part's slots:
+      // where no bank holds the reference part there is nowhere to write it.
+      if (const auto full = std::dynamic_pointer_cast<const FullRefTruss>(pathTruss); full && module_) {
+        return module_->bankSlotsOrEmpty(full->refPath).empty();
+      }
+      return false;
+    }
     if (composite || !editor->editorTruss()) return false;
     const EditorTruss& description = *editor->editorTruss();
     if (id == "fetch") return !description.fetchTransforms().count(*mapped);
@@ -731,10 +740,26 @@ void EditorWindowController::randomize() {
 
 void EditorWindowController::synthSaveClick() {
   if (!module_ || !indexPath_ || !options_.presentSaveToSynth) return;
-  const SynthPath patchPath = module_->truss().synthPath(*indexPath_).value_or(SynthPath{});
-  auto rows = module_->bankSlotsOrEmpty(patchPath);
+  std::vector<SaveRow> rows;
+  // Editor content that knows which of its patches go into the instrument (a full object: its
+  // reference part and the parts taken into it) names them itself.
+  if (const auto* provider = infoItemProvider()) {
+    try {
+      rows = provider->infoItems();
+    } catch (const std::exception&) {
+      rows.clear();
+    }
+  } else {
+    const SynthPath patchPath = module_->truss().synthPath(*indexPath_).value_or(SynthPath{});
+    rows = module_->bankSlotsOrEmpty(patchPath);
+  }
   if (rows.empty()) return;
   options_.presentSaveToSynth(*this, std::move(rows));
+}
+
+const InfoItemProvider* EditorWindowController::infoItemProvider() const {
+  if (const auto* provider = dynamic_cast<const InfoItemProvider*>(containedController())) return provider;
+  return dynamic_cast<const InfoItemProvider*>(shell_ ? shell_->editorController() : nullptr);
 }
 
 std::filesystem::path EditorWindowController::saveFolder() const {

@@ -37,6 +37,7 @@ class AnyZevudedov;
 class BankTruss;
 class CompositeStateManager;
 class EditorShellController;
+class InfoItemProvider;
 class RxColorManager;
 class SynthEditor;
 class SysexTruss;
@@ -213,6 +214,9 @@ class EditorWindowController : public QObject,
   virtual void send();
   void initialize();
   void randomize();
+  /// Offers the patches to write into the instrument's memory in the save sheet: those the
+  /// editor content names, or else the window's patch with the slots that can hold it. Nothing
+  /// shows when there is nothing to write.
   void synthSaveClick();
   void saveDocument();
   void undo();
@@ -284,6 +288,8 @@ class EditorWindowController : public QObject,
   /// The module's state file cannot be written (a cause), or can again (none).
   void showStateSaveFailure(const std::optional<std::string>& cause);
   std::filesystem::path saveFolder() const;
+  /// The editor content as the namer of its own patches to save, if it is one.
+  const InfoItemProvider* infoItemProvider() const;
   /// Where a preview of this size goes beside a row (global rectangles), inside `room`.
   QPoint besideRow(const QRect& row, const QSize& size, const QRect& room) const;
 
