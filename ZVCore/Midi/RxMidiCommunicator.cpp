@@ -283,7 +283,9 @@ void RxMidiCommunicator::armLateReplyTimer() { armReplyTimer(std::max<std::int64
 
 void RxMidiCommunicator::armReplyTimer(std::int64_t toCome, std::optional<Duration> silence) {
   replyTimer_.dispose();
-  const Duration patience = silence.value_or(fetchPatience_);
+  // A dump the musician starts may take its time to begin; once it has, the instrument sends
+  // the rest without pausing, whoever started it.
+  const Duration patience = silence.value_or(answerBegun_ ? replyPatience : fetchPatience_);
   const auto onTheWire = std::chrono::duration<double>(static_cast<double>(std::max<std::int64_t>(0, toCome)) / midiBytesPerSecond);
   replyTimer_ = cmdQueue_->schedule(patience + std::chrono::duration_cast<Duration>(onTheWire),
                                     [weak = weak_from_this(), token = ++replyToken_] {

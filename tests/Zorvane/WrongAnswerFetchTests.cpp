@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <optional>
@@ -138,6 +139,53 @@ TEST(WrongAnswerFetch, EachEndsWithItsMessageAndTheWindowUnchanged) {
     std::cout << "[ wrong answer ] " << c.what << ": ended after " << std::chrono::duration<double>(*failedAt).count() << " s: " << detail
               << "\n";
   }
+}
+
+// A dump the musician starts on the instrument, once begun, comes without pauses: answered with
+// the first 100 messages of the D-50's bank and no more, the fetch ends a patience and the time
+// the rest takes on the wire after the last of them.
+TEST(WrongAnswerFetch, APartlyAnsweredDumpEndsSoonAfterItsLastMessage) {
+  const auto truss = modelTruss("D50");
+  if (!truss) GTEST_SKIP() << "the D-50 is not built";
+  OmberlyFixtures::ModuleRun run(truss, "5A0D3C9E-7B21-4E86-8F4A-1C6B9D2E7F05", 65);
+  auto& editor = run.editor();
+  const auto bankTruss = editor.truss({sp::bank});
+  ASSERT_NE(bankTruss, nullptr);
+  const auto messages = SysexParser::midiMessages(bankTruss->fileData(bankTruss->initSysexBodyData()));
+  ASSERT_GT(messages.size(), 100u);
+  std::vector<RxMidi::Status> statuses;
+  DisposeBag bag;
+  editor.status().subscribe([&](const RxMidi::Status& s) { statuses.push_back(s); }).disposed(bag);
+  const auto failed = [&] {
+    return std::any_of(statuses.begin(), statuses.end(),
+                       [](const auto& s) { return std::holds_alternative<RxMidi::Status::Failed>(s.kind); });
+  };
+  editor.fetch({sp::bank});
+  // The musician starts the dump a while after pressing Fetch; it stops after 100 messages.
+  run.clock.advanceBy(10s);
+  std::size_t received = 0;
+  for (std::size_t k = 0; k < 100; ++k) {
+    (void)run.fake.receive(run.synthOut, messages[k].bytes());
+    received += messages[k].count();
+    run.clock.advanceBy(30ms);
+  }
+  const Duration last = run.clock.elapsed() - 30ms;
+  ASSERT_FALSE(failed());
+  std::optional<Duration> failedAt;
+  for (int step = 0; step < 1200 && !failedAt; ++step) {
+    run.clock.advanceBy(100ms);
+    if (failed()) failedAt = run.clock.elapsed() - last;
+  }
+  ASSERT_TRUE(failedAt) << "the fetch has not ended";
+  const auto command = dynamic_cast<const BasicEditorTruss&>(*truss->editorTruss()).fetchCommand({sp::bank}, editor);
+  ASSERT_TRUE(command);
+  ASSERT_TRUE(command->asksNothing());
+  const int awaited = command->totalBytes();
+  ASSERT_GT(awaited, static_cast<int>(received));
+  const auto wire = std::chrono::duration_cast<Duration>(
+      std::chrono::duration<double>((awaited - static_cast<int>(received)) / RxMidiCommunicator::midiBytesPerSecond));
+  EXPECT_GE(*failedAt, RxMidiCommunicator::replyPatience + wire);
+  EXPECT_LE(*failedAt, RxMidiCommunicator::replyPatience + wire + 200ms);
 }
 
 }  // namespace WrongAnswerFetchTests
