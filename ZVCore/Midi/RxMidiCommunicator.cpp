@@ -471,8 +471,9 @@ void RxMidiCommunicator::handleIncoming(const MidiMessage& message) {
   if (fetchHandler_) fetchHandler_->append(*bytes);
   answerBegun_ = true;
   // The count shows the awaited replies, each at most as large as it was awaited: what comes
-  // beyond them stays in the data, but the sheet never counts past its total.
-  if (await) {
+  // beyond them stays in the data, but the sheet never counts past its total. Nor does it count
+  // what cannot be the window's: another instrument answering is no progress.
+  if (await && (!fetchHandler_ || fetchHandler_->canTake(*bytes))) {
     const std::int64_t credit = std::min(size, std::max<std::int64_t>(0, stepShare_ - stepCredited_));
     stepCredited_ += credit;
     completedBytes_ += credit;
