@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
@@ -233,7 +235,9 @@ void AppDelegate::buildMenus() {
   addShellAction(appMenu, QStringLiteral("Preferences…"), showPrefsAction.data())->setShortcut(QKeySequence(QStringLiteral("Ctrl+,")));
   appMenu->addSeparator();
   QAction* quit = appMenu->addAction(QStringLiteral("Quit Zorvane"));
-  quit->setShortcut(QKeySequence::Quit);
+  // Ctrl+Q wherever the window system names no key for it (the off-screen platform names none).
+  quit->setShortcut(QKeySequence::keyBindings(QKeySequence::Quit).value(0, QKeySequence(QStringLiteral("Ctrl+Q"))));
+  quitItem_ = quit;
   connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit);
 
   editorSetupMenu_ = new EditorSetupMenu(*this, main_);
@@ -277,7 +281,32 @@ bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
     auto* window = qobject_cast<QMainWindow*>(watched);
     if (window && window->isWindow()) installMenus(window);
   }
+  if (event->type() == QEvent::Quit && watched == qApp) prepareToQuit();
+  if (event->type() == QEvent::KeyPress && watched->isWidgetType() && quitItem_ &&
+      QKeySequence(static_cast<QKeyEvent*>(event)->keyCombination()) == quitItem_->shortcut()) {
+    // A sheet holds its window's menus, and with them the Quit item's keys: the keys quit from
+    // the sheet as they do from the window.
+    auto* window = static_cast<QWidget*>(watched)->window();
+    if (qobject_cast<QDialog*>(window)) {
+      QCoreApplication::quit();
+      return true;
+    }
+  }
   return QObject::eventFilter(watched, event);
+}
+
+void AppDelegate::prepareToQuit() {
+  // What every module sends ends now, on a whole message, as at a module's removal; the end of
+  // the message on its way still leaves before the ports close (the destructor waits for it).
+  for (const auto& [uuid, module] : moduleManager_->state().activeModules) {
+    if (module) module->endMidi();
+  }
+  // A sheet or an alert answers a close by doing what its Cancel does, and a transfer sheet
+  // stays until its command has ended: nothing is left to wait for, and none may hold the quit
+  // that closes every window next.
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible()) dialog->hide();
+  }
 }
 
 bool AppDelegate::validateMenuItem(QAction* item) {

@@ -144,6 +144,7 @@ class AppDelegate : public QObject, public zv::ActionResponder {
   const std::vector<ModuleMenuItem*>& moduleMenuItems() const { return moduleMenuItems_; }
   QAction* computerMIDIKeyboardItem() const { return computerMIDIKeyboardItem_; }
   QAction* keyboardItem() const { return keyboardItem_; }
+  QAction* quitItem() const { return quitItem_; }
   PrefsWindow* prefsWindow() const;
   /// Puts the menus into the window's menu bar, once; windows shown later get them by themselves.
   void installMenus(QMainWindow* window);
@@ -165,6 +166,8 @@ class AppDelegate : public QObject, public zv::ActionResponder {
   void buildMenus();
   QAction* addShellAction(QMenu* menu, const QString& title, const char* actionName);
   void removeModuleMenuItem(const std::string& uuid);
+  /// Before the windows close at a quit: every module stops sending, and no sheet holds the quit.
+  void prepareToQuit();
   /// Waits, at most `limit`, until the engine's senders hold nothing more.
   static void finishSending(const zv::ZVMidiEngine& engine, zv::Duration limit = std::chrono::seconds(5));
   QMenu* makeModuleSubmenu(const zv::BasicModuleTruss& truss, const std::string& uuid, const std::string& name);
@@ -196,6 +199,7 @@ class AppDelegate : public QObject, public zv::ActionResponder {
   std::vector<ModuleMenuItem*> moduleMenuItems_;
   QAction* computerMIDIKeyboardItem_ = nullptr;
   QAction* keyboardItem_ = nullptr;
+  QAction* quitItem_ = nullptr;
   bool modulesMenuSynced_ = false;
 };
 
