@@ -76,6 +76,7 @@ EditorShellController::EditorShellController(Executor& main, ViewController* bro
 
 EditorShellController::~EditorShellController() {
   if (qApp) qApp->removeEventFilter(this);
+  for (auto& pending : pendingReleases_) pending.second.timer.dispose();
   progressTimer_.dispose();
   dismissTimer_.dispose();
   disposeBag_.dispose();
@@ -516,8 +517,21 @@ std::optional<int> EditorShellController::keyIndex(const QKeyEvent& event) const
 
 bool EditorShellController::keyDown(const QKeyEvent& event) {
   const auto index = keyIndex(event);
-  if (!index) return false;
-  if (event.isAutoRepeat() || heldKeys_.count(*index)) return true;
+  if (!index) {
+    finishReleases();
+    return false;
+  }
+  if (event.isAutoRepeat()) return true;
+  // The press of the same time as the key's release is the window system's repeat: the key
+  // never went up.
+  if (auto pending = pendingReleases_.find(*index); pending != pendingReleases_.end() && pending->second.timestamp == event.timestamp()) {
+    pending->second.timer.dispose();
+    pendingReleases_.erase(pending);
+    finishReleases();
+    return true;
+  }
+  finishReleases();
+  if (heldKeys_.count(*index)) return true;
   heldKeys_[*index] = event.key();
   if (auto* keys = keysController()) keys->noteOnForIndex(*index);
   return true;
@@ -535,16 +549,37 @@ bool EditorShellController::endHeldKey(const QKeyEvent& event) {
     held = std::find_if(heldKeys_.begin(), heldKeys_.end(), [&](const auto& entry) { return entry.second == event.key(); });
   if (held == heldKeys_.end())
     if (const auto index = keyIndex(event)) held = heldKeys_.find(*index);
+  // The window system repeats one key at a time, its release and press back to back: after any
+  // other key the releases that wait are real.
+  const int index = held == heldKeys_.end() ? -1 : held->first;
+  if (!pendingReleases_.count(index)) finishReleases();
   if (held == heldKeys_.end()) return false;
   // Releases of a held key repeat too; only the last one ends the note.
-  if (event.isAutoRepeat()) return true;
-  const int index = held->first;
-  heldKeys_.erase(held);
-  if (auto* keys = keysController()) keys->noteOffForIndex(index);
+  if (event.isAutoRepeat() || pendingReleases_.count(index)) return true;
+  auto& pending = pendingReleases_[index];
+  pending.timestamp = event.timestamp();
+  pending.timer = main_.schedule(repeatPairWait, [self = QPointer<EditorShellController>(this), index] {
+    if (self) self->finishRelease(index);
+  });
   return true;
 }
 
+void EditorShellController::finishReleases() {
+  while (!pendingReleases_.empty()) finishRelease(pendingReleases_.begin()->first);
+}
+
+void EditorShellController::finishRelease(int index) {
+  if (auto pending = pendingReleases_.find(index); pending != pendingReleases_.end()) {
+    pending->second.timer.dispose();
+    pendingReleases_.erase(pending);
+  }
+  if (!heldKeys_.erase(index)) return;
+  if (auto* keys = keysController()) keys->noteOffForIndex(index);
+}
+
 void EditorShellController::releaseHeldKeys() {
+  for (auto& pending : pendingReleases_) pending.second.timer.dispose();
+  pendingReleases_.clear();
   const auto held = std::move(heldKeys_);
   heldKeys_.clear();
   auto* keys = keysController();
