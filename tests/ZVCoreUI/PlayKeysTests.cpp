@@ -22,6 +22,7 @@
 #include "ModuleWindowsRun.h"
 #include "Omberly/DX7/DX7.h"
 #include "ZVCore/Modules/ZVOptions.h"
+#include "ZVCore/UI/ScalingTextField.h"
 #include "ZVCore/UI/Windows/PlayPanel.h"
 #include "ZVCore/UI/ZVSwitch.h"
 
@@ -279,6 +280,35 @@ TEST(PlayKeys, AHeldKeyPlaysOneNoteHoweverTheWindowSystemRepeatsIt) {
       k.synth.heard,
       (std::vector<Bytes>{{0x90, 0x33, 100}, {0x80, 0x33, 0}, {0x90, 0x33, 100}, {0x90, 0x35, 100}, {0x80, 0x33, 0}, {0x80, 0x35, 0}}));
   EXPECT_EQ(k.synth.faults, std::vector<std::string>{});
+}
+
+// A click on the Speed knob opens its value for typing; Escape closes it with the value as it
+// was, and nothing reaches the instrument.
+TEST(PlayKeys, EscapeLeavesAKnobsTypingWithItsValue) {
+  Keys k;
+  EditorWindowController& voice = openWide(k);
+  QWidget* window = voice.window();
+  activate(window);
+  ZVKnob* speed = knobLabeled(window, "Speed");
+  ASSERT_NE(speed, nullptr);
+  scrollTo(speed);
+  const int before = speed->value();
+  click(speed);
+  ASSERT_TRUE(speed->isEditingText()) << "the click opened the value for typing";
+  k.listen();
+  const std::size_t from = k.run.mark();
+  for (Qt::Key key : {Qt::Key_4, Qt::Key_2, Qt::Key_Escape}) {
+    Keys::down(window, key);
+    Keys::up(window, key);
+  }
+  k.listen();
+  EXPECT_FALSE(speed->isEditingText());
+  EXPECT_EQ(speed->value(), before);
+  EXPECT_EQ(speed->textField()->text().toStdString(), std::to_string(before));
+  click(knobLabeled(window, "Delay"));
+  k.pass(1s);
+  EXPECT_EQ(speed->value(), before) << "the focus gone takes nothing typed";
+  EXPECT_EQ(k.run.sent(from), std::vector<Bytes>{});
 }
 
 // A shortcut of the menus (the keyboard's own, Ctrl+K) plays nothing, pressed or released;
