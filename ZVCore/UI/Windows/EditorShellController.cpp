@@ -371,6 +371,8 @@ void EditorShellController::showMidiProgress() {
     return;
   }
   if (!current_ || !following_ || (sheet && !sheet->showsEnd())) return;
+  // A command the musician has asked to stop is not shown again while it stops.
+  if (cancelAsked_) return;
   const bool fetch = current_->isFetch();
   // A send is shown where the musician works; a fetch over the window whose data it brings,
   // since that replaces what they would do there.
@@ -430,6 +432,9 @@ void EditorShellController::cancelCommand() {
   if (!following_ || cancelAsked_ || !module_ || !module_->synthEditor()) return;
   cancelAsked_ = true;
   module_->synthEditor()->cancel();
+  // The musician asked for it to stop: its sheet goes with the request, and what they do next
+  // in the window (a turn of the wheel, a key) is the window's at once.
+  if (transferSheet() && sheetFollows_) finalDismiss();
 }
 
 void EditorShellController::showFailure(const RxMidi::Status& failure) {
@@ -617,6 +622,9 @@ bool EditorShellController::eventFilter(QObject* watched, QEvent* event) {
       if (event->type() == QEvent::KeyPress) return !typing() && keyDown(key);
       return endHeldKey(key) || (!typing() && keyIndex(key));
     }
+    case QEvent::WindowActivate:
+      if (watched == window) passActivationToSheet();
+      return false;
     case QEvent::WindowDeactivate:
     case QEvent::Hide:
     case QEvent::Close:
@@ -634,6 +642,34 @@ bool EditorShellController::eventFilter(QObject* watched, QEvent* event) {
     }
     default: return false;
   }
+}
+
+QWidget* EditorShellController::holdingSheet() const {
+  QWidget* view = viewIfLoaded();
+  if (!view) return nullptr;
+  QWidget* window = view->window();
+  if (presented_ && presented_->isVisible() && presented_->windowModality() == Qt::WindowModal) return presented_;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top != window && top->isVisible() && top->windowModality() == Qt::WindowModal && top->parentWidget() &&
+        top->parentWidget()->window() == window)
+      return top;
+  }
+  return nullptr;
+}
+
+void EditorShellController::passActivationToSheet() {
+  // The window manager gives the window the keys when the musician clicks beside its sheet,
+  // and the toolkit refuses them there while the sheet holds it: the sheet takes them instead.
+  QWidget* sheet = holdingSheet();
+  if (!sheet) return;
+  QMetaObject::invokeMethod(
+      sheet,
+      [sheet = QPointer<QWidget>(sheet)] {
+        if (!sheet || !sheet->isVisible() || sheet->windowModality() != Qt::WindowModal) return;
+        sheet->raise();
+        sheet->activateWindow();
+      },
+      Qt::QueuedConnection);
 }
 
 void EditorShellController::performAction(const std::string& action, QObject* sender) {

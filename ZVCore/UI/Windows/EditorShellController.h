@@ -154,6 +154,10 @@ class EditorShellController : public ViewController, public ActionResponder {
   QSplitter* splitter() const;
   /// Whether the window's focus is where the musician types text (a name, a value).
   bool typing() const;
+  /// The sheet that holds the window (the transfer sheet or another window-modal one), if any.
+  QWidget* holdingSheet() const;
+  /// The window has become the one with the keys: a sheet that holds it takes them.
+  void passActivationToSheet();
 
   Executor& main_;
   QPointer<ViewController> browser_;
