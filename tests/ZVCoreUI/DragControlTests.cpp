@@ -200,6 +200,22 @@ TEST_F(DragFixture, Typing) {
   QTest::keyClick(c->textField(), Qt::Key_Return);
   EXPECT_EQ(c->value(), 64);
 
+  // Escape leaves typing as it began: the value and its text stay, nothing is sent, and the
+  // focus that leaves the control afterwards takes nothing typed.
+  const std::size_t sent = spy.count();
+  QTest::keyClick(c, Qt::Key_Return);
+  ASSERT_TRUE(c->isEditingText());
+  c->textField()->setText("12");
+  QTest::keyClick(c->textField(), Qt::Key_Escape);
+  EXPECT_FALSE(c->isEditingText());
+  EXPECT_TRUE(c->textField()->isReadOnly());
+  EXPECT_EQ(c->value(), 64);
+  EXPECT_EQ(c->textField()->text(), "0");
+  EXPECT_TRUE(c->hasFocus());
+  c->clearFocus();
+  EXPECT_EQ(c->value(), 64);
+  EXPECT_EQ(spy.count(), sent);
+
   // With a value map, neither a click nor Return opens typing.
   c->setValueMap(std::vector<std::string>{"a", "b"});
   mouse.press({30, 50});

@@ -328,6 +328,9 @@ void EditorWindowController::set(std::shared_ptr<SynthModule> module, SynthPath 
     }
   }
   if (!colorManager_) colorManager_ = std::make_shared<RxColorManager>(module_->truss());
+  // The toggles were made before the content: they offer what it has.
+  if (auto* item = toolbarItem("toggles"))
+    if (const auto* from = templateItem("toggles")) toolbarItemMade(*item, *from);
   shell_->setAutosaveName(id + "___splits2");
   refreshToolbar();
   validateToolbar();
@@ -613,7 +616,20 @@ void EditorWindowController::buildToolbar(const std::string& name) {
   if (titleButton_) updateWindowTitle();
 }
 
-void EditorWindowController::toolbarItemMade(ToolbarItem&, const ToolbarItemTemplate&) {}
+void EditorWindowController::toolbarItemMade(ToolbarItem& item, const ToolbarItemTemplate& from) {
+  auto* toggles = dynamic_cast<ZVSegmentedControl*>(item.view.data());
+  if (item.identifier != "toggles" || !toggles) return;
+  // The library, and the keys where the content has keys to play: a segment that would do
+  // nothing is not offered, and nothing here follows external MIDI control.
+  const int count = std::min(shell_ && shell_->playToggleIndex() >= 0 ? 2 : 1, static_cast<int>(from.segments.size()));
+  toggles->setSegmentCount(count);
+  for (int k = 0; k < count; ++k) {
+    const auto& segment = from.segments[static_cast<std::size_t>(k)];
+    toggles->setImage(segment.image, k);
+    toggles->setSegmentToolTip(QString::fromStdString(segment.toolTip), k);
+    toggles->setSegmentWidth(40, k);
+  }
+}
 
 void EditorWindowController::setNameTextField(QLineEdit* field) {
   nameTextField_ = field;
@@ -652,6 +668,8 @@ bool EditorWindowController::validateToggles(ZVSegmentedControl& toggles) {
   if (!shell_ || !shell_->browser()) return false;
   const int index = shell_->browserToggleIndex();
   if (index < toggles.segmentCount()) toggles.setSelected(shell_->isBrowserShown(), index);
+  const int play = shell_->playToggleIndex();
+  if (play >= 0 && play < toggles.segmentCount()) toggles.setSelected(playToggle(), play);
   return true;
 }
 
