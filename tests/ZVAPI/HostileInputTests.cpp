@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -32,7 +33,8 @@ Bytes bankDump(const Bytes& packed, bool rightChecksum) {
 
 class TempFile {
  public:
-  explicit TempFile(const std::string& name) : path_(std::filesystem::temp_directory_path() / name) {}
+  // The process id keeps two test runs on one machine (two build folders) off each other's file.
+  explicit TempFile(const std::string& name) : path_(std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-" + name)) {}
   ~TempFile() {
     std::error_code ec;
     std::filesystem::remove(path_, ec);
