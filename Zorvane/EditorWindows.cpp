@@ -45,9 +45,11 @@ void ShellModuleWindow::toggleKeys() {
 
 zv::ModuleWindows::Factory editorWindowFactory(
     zv::SynthModuleManager& manager, zv::Executor& main,
-    std::function<void(const std::shared_ptr<zv::SynthModule>&, const zv::IndexPath&)> showWindow) {
+    std::function<void(const std::shared_ptr<zv::SynthModule>&, const zv::IndexPath&)> showWindow,
+    std::shared_ptr<zv::FilePrompt> savePanel) {
   const auto& services = manager.services();
   zv::SynthModuleManager* list = &manager;
+  if (!savePanel) savePanel = std::make_shared<zv::DialogFilePrompt>();
   return zv::moduleWindowFactory(
       zv::ModuleWindowFactoryOptions{
           .main = main,
@@ -64,6 +66,7 @@ zv::ModuleWindows::Factory editorWindowFactory(
           .showWindow = std::move(showWindow),
           .backupEditor = []() -> zv::ViewController* { return new zv::BackupEditorController; },
           .fullRefEditor = []() -> zv::ViewController* { return new zv::FullRefEditorController; },
+          .filePrompt = std::move(savePanel),
       },
       [](std::unique_ptr<zv::EditorWindowController> controller) -> std::unique_ptr<zv::EditorModuleWindow> {
         return std::make_unique<ShellModuleWindow>(std::move(controller));

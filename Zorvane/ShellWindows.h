@@ -10,6 +10,7 @@
 #include "ZVCore/Midi/MidiControl.h"
 
 namespace zv {
+class ActionResponder;
 class SynthModule;
 class SynthModuleManager;
 }  // namespace zv
@@ -65,6 +66,9 @@ class ShellWindows {
   virtual std::optional<std::string> keyModulesWindowSelection() const = 0;
   /// Opens (or brings forward) the module's editor window for a row of its description.
   virtual void showModuleWindow(const std::shared_ptr<zv::SynthModule>& module, const std::vector<int>& indexPath) = 0;
+  /// What takes the application's document actions (Open…) after the application itself;
+  /// none where nothing does.
+  virtual zv::ActionResponder* documentResponder() const { return nullptr; }
 };
 
 }  // namespace Zorvane
