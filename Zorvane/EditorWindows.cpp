@@ -49,26 +49,30 @@ zv::ViewController* libraryBrowser() {
 
 zv::ModuleWindows::Factory editorWindowFactory(
     zv::SynthModuleManager& manager, zv::Executor& main,
-    std::function<void(const std::shared_ptr<zv::SynthModule>&, const zv::IndexPath&)> showWindow) {
+    std::function<void(const std::shared_ptr<zv::SynthModule>&, const zv::IndexPath&)> showWindow,
+    std::shared_ptr<zv::FilePrompt> savePanel) {
   const auto& services = manager.services();
   zv::SynthModuleManager* list = &manager;
-  return zv::moduleWindowFactory(zv::ModuleWindowFactoryOptions{
-                                     .main = main,
-                                     .engine = services.midiEngine,
-                                     .moduleName = [list](const std::string& uuid) -> std::optional<std::string> {
-                                       const auto state = list->state();
-                                       const auto* item = state.moduleItem(uuid);
-                                       return item ? std::optional<std::string>(item->name) : std::nullopt;
-                                     },
-                                     .storageEvents = services.patchManager.events(),
-                                     .makeBrowser = libraryBrowser,
-                                     .showWindow = std::move(showWindow),
-                                     .backupEditor = []() -> zv::ViewController* { return new zv::BackupEditorController; },
-                                     .fullRefEditor = []() -> zv::ViewController* { return new zv::FullRefEditorController; },
-                                 },
-                                 [](std::unique_ptr<zv::EditorWindowController> controller) -> std::unique_ptr<zv::EditorModuleWindow> {
-                                   return std::make_unique<ShellModuleWindow>(std::move(controller));
-                                 });
+  if (!savePanel) savePanel = std::make_shared<zv::DialogFilePrompt>();
+  return zv::moduleWindowFactory(
+      zv::ModuleWindowFactoryOptions{
+          .main = main,
+          .engine = services.midiEngine,
+          .moduleName = [list](const std::string& uuid) -> std::optional<std::string> {
+            const auto state = list->state();
+            const auto* item = state.moduleItem(uuid);
+            return item ? std::optional<std::string>(item->name) : std::nullopt;
+          },
+          .storageEvents = services.patchManager.events(),
+          .makeBrowser = libraryBrowser,
+          .showWindow = std::move(showWindow),
+          .backupEditor = []() -> zv::ViewController* { return new zv::BackupEditorController; },
+          .fullRefEditor = []() -> zv::ViewController* { return new zv::FullRefEditorController; },
+          .filePrompt = std::move(savePanel),
+      },
+      [](std::unique_ptr<zv::EditorWindowController> controller) -> std::unique_ptr<zv::EditorModuleWindow> {
+        return std::make_unique<ShellModuleWindow>(std::move(controller));
+      });
 }
 
 }  // namespace Zorvane

@@ -37,8 +37,10 @@ zv::ViewController* libraryBrowser();
 
 /// The factory of the program's editor windows over the running modules of `manager`;
 /// `showWindow` opens another window of a module (a page's navigation buttons).
+/// `savePanel` asks where Save a Copy writes (the desktop's dialog when none).
 zv::ModuleWindows::Factory editorWindowFactory(
     zv::SynthModuleManager& manager, zv::Executor& main,
-    std::function<void(const std::shared_ptr<zv::SynthModule>&, const zv::IndexPath&)> showWindow);
+    std::function<void(const std::shared_ptr<zv::SynthModule>&, const zv::IndexPath&)> showWindow,
+    std::shared_ptr<zv::FilePrompt> savePanel = nullptr);
 
 }  // namespace Zorvane

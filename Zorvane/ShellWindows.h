@@ -11,6 +11,7 @@
 #include "ZVCore/Midi/MidiControl.h"
 
 namespace zv {
+class ActionResponder;
 class SynthModule;
 class SynthModuleManager;
 }  // namespace zv
@@ -70,6 +71,9 @@ class ShellWindows {
   /// known, and from then on remembers the open windows for the next start; `done` hears
   /// whether any window came back. Without such a memory nothing comes back.
   virtual void restoreOpenWindows(std::function<void(bool restoredAny)> done) { done(false); }
+  /// What takes the application's document actions (Open…) after the application itself;
+  /// none where nothing does.
+  virtual zv::ActionResponder* documentResponder() const { return nullptr; }
 };
 
 }  // namespace Zorvane

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "Fixtures/SevenBit.h"
 #include "Fixtures/VoiceTrussFixture.h"
@@ -33,7 +34,7 @@ Bytes bankDump(const Bytes& packed, bool rightChecksum) {
 
 class TempFile {
  public:
-  // The process id keeps two test runs on one machine (two build folders) off each other's file.
+  // Named after the process too: test runs of other checkouts on the machine share the folder.
   explicit TempFile(const std::string& name) : path_(std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-" + name)) {}
   ~TempFile() {
     std::error_code ec;

@@ -6,7 +6,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
-#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -249,15 +248,6 @@ EditorWindowController::EditorWindowController(Options options) : options_(std::
         .disposed(disposeBag_);
     shell_->followStorageEvents(*options_.storageEvents);
   }
-  // Undo and Redo act on the history of the window's path.
-  auto* undo = new QAction("Undo", window_);
-  undo->setShortcut(QKeySequence::Undo);
-  ActionDispatch::bind(undo, "undo:", window_);
-  auto* redo = new QAction("Redo", window_);
-  redo->setShortcut(QKeySequence::Redo);
-  ActionDispatch::bind(redo, "redo:", window_);
-  window_->addAction(undo);
-  window_->addAction(redo);
   buildToolbar("");
   updateURL();
 }
@@ -891,13 +881,40 @@ void EditorWindowController::zevudedovSave(QObject* sender) {
   if (auto object = editor->zevudedov(*path_)) saver->save(*object);
 }
 
+namespace {
+
+// What the library beside the editor does for the whole window, wherever the focus is: a patch
+// is saved to the library, or a folder made there, from the page as well.
+bool isLibraryAction(const std::string& action) { return action == "quickSave:" || action == "createFolder:"; }
+
+}  // namespace
+
+ActionResponder* EditorWindowController::libraryResponder(const std::string& action) const {
+  ViewController* browser = shell_ ? shell_->browser() : nullptr;
+  if (!browser) return nullptr;
+  if (auto* own = dynamic_cast<ActionResponder*>(browser); own && own->respondsToAction(action)) return own;
+  if (!browser->isViewLoaded()) return nullptr;
+  // A browser of several libraries (tabs) hands it to the one it shows.
+  for (QWidget* w : browser->view()->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(browser->view())) continue;
+    auto* inner = dynamic_cast<ActionResponder*>(ViewController::controllerOf(w));
+    if (inner && inner != this && inner->respondsToAction(action)) return inner;
+  }
+  return nullptr;
+}
+
 bool EditorWindowController::respondsToAction(const std::string& action) const {
   static const std::vector<std::string> actions{"fetch:", "send:", "initialize:", "randomize:", "synthSaveClick:", "saveDocument:",
                                                 "showModuleMenu:", "overToggle:", "toggle:", "moduleNavRequest:", "undo:", "redo:"};
+  if (isLibraryAction(action)) return libraryResponder(action) != nullptr;
   return ZevudedovBrowserResponder::takes(action) || std::find(actions.begin(), actions.end(), action) != actions.end();
 }
 
 void EditorWindowController::performAction(const std::string& action, QObject* sender) {
+  if (isLibraryAction(action)) {
+    if (ActionResponder* library = libraryResponder(action)) library->performAction(action, sender);
+    return;
+  }
   if (ZevudedovBrowserResponder::perform(action, sender)) return;
   if (action == "fetch:") fetch();
   else if (action == "send:") send();
@@ -914,8 +931,20 @@ void EditorWindowController::performAction(const std::string& action, QObject* s
 }
 
 bool EditorWindowController::validateAction(const std::string& action) const {
-  if (action == "undo:") return undoManager() && undoManager()->canUndo();
-  if (action == "redo:") return undoManager() && undoManager()->canRedo();
+  if (action == "undo:" || action == "redo:") {
+    const auto undo = undoManager();
+    if (!undo) return false;
+    // Edits still being gathered into one step count as that step.
+    undo->closePendingGroups();
+    return action == "undo:" ? undo->canUndo() : undo->canRedo();
+  }
+  const auto current = [this] { return synthEditor() && path_ && synthEditor()->zevudedov(*path_); };
+  if (action == "saveDocument:") return window_ && options_.filePrompt && current();
+  if (isLibraryAction(action)) {
+    const ActionResponder* library = libraryResponder(action);
+    if (!library || !library->validateAction(action)) return false;
+    return action != "quickSave:" || current();
+  }
   return true;
 }
 

@@ -231,6 +231,9 @@ class EditorWindowController : public QObject,
   bool respondsToAction(const std::string& action) const override;
   void performAction(const std::string& action, QObject* sender) override;
   bool validateAction(const std::string& action) const override;
+  /// What in the library browser takes a library command (Save to Library, New Folder); null
+  /// without a browser or where it takes none.
+  ActionResponder* libraryResponder(const std::string& action) const;
 
   // ---- Drops ----
   /// Copy when the drag carries the truss's data or a file it takes, else none. A file's size is
