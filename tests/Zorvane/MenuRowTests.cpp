@@ -36,6 +36,7 @@
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/Modules/ZVOptions.h"
 #include "ZVCore/UI/ActionDispatch.h"
+#include "ZVCore/UI/Library/PatchBrowserController.h"
 #include "ZVCore/UI/Library/ZevudedovOutlineController.h"
 #include "ZVCore/UI/ModulesWindow/ModuleListController.h"
 #include "ZVCore/UI/ModulesWindow/MyModulesWindowController.h"
@@ -85,8 +86,11 @@ struct Shown {
   std::shared_ptr<zv::SynthModule> module;
 
   auto* patch() const { return dynamic_cast<zv::PatchEditorWindowController*>(editor); }
+  // The library beside the editor is a browser of tabs; its first tab lists the window's own kind.
   zv::ZevudedovOutlineController* library() const {
-    return editor ? dynamic_cast<zv::ZevudedovOutlineController*>(editor->shellController()->browser()) : nullptr;
+    auto* browser = editor ? editor->shellController()->browser() : nullptr;
+    if (auto* tabs = dynamic_cast<zv::PatchBrowserController*>(browser)) return tabs->patchController();
+    return dynamic_cast<zv::ZevudedovOutlineController*>(browser);
   }
   std::shared_ptr<zv::AnyZevudedov> object() const {
     return editor && editor->synthPath() ? module->synthEditor()->zevudedov(*editor->synthPath()) : nullptr;

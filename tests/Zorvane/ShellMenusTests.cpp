@@ -33,6 +33,7 @@
 #include "ZVCore/Modules/MidiMapSetup.h"
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/UI/ActionDispatch.h"
+#include "ZVCore/UI/Library/PatchBrowserController.h"
 #include "ZVCore/UI/Library/ZevudedovOutlineController.h"
 #include "ZVCore/UI/ModulesWindow/ZVDocumentController.h"
 #include "ZVCore/UI/Windows/EditorShellController.h"
@@ -166,8 +167,11 @@ void press(int key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
   QTest::keyClick(to, Qt::Key(key), modifiers);
 }
 
+// The library beside the editor is a browser of tabs; its first tab lists the window's own kind.
 zv::ZevudedovOutlineController* library(const zv::EditorWindowController& window) {
-  return dynamic_cast<zv::ZevudedovOutlineController*>(window.shellController()->browser());
+  auto* browser = window.shellController()->browser();
+  if (auto* tabs = dynamic_cast<zv::PatchBrowserController*>(browser)) return tabs->patchController();
+  return dynamic_cast<zv::ZevudedovOutlineController*>(browser);
 }
 
 QAbstractButton* button(QMessageBox* box, const char* text) {
