@@ -80,7 +80,17 @@ void SynthEditor::makeDocument() {
     // The document copes with any state file itself: what is left is the description.
     fatal("The editor " + editorTruss_->displayId() + " cannot make its document: " + describeError(std::current_exception()));
   }
+  if (stateDiscarded_) document_->discard();
   documentDidLoad();
+}
+
+void SynthEditor::flushState() {
+  if (document_) document_->flush();
+}
+
+void SynthEditor::discardState() {
+  stateDiscarded_ = true;
+  if (document_) document_->discard();
 }
 
 void SynthEditor::documentDidLoad() {
