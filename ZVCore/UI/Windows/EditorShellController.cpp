@@ -195,6 +195,14 @@ bool EditorShellController::isBrowserShown() const {
 
 void EditorShellController::showMidiMapOverview(bool show) {
   auto* split = splitter();
+  // The overview takes the editor's place and room: the library beside it keeps its width.
+  const QList<int> sizes = split ? split->sizes() : QList<int>();
+  auto keepSizes = [&] {
+    if (!split || sizes.size() < 2) return;
+    QList<int> kept = sizes.mid(0, 2);
+    while (kept.size() < split->count()) kept.push_back(0);
+    split->setSizes(kept);
+  };
   if (show) {
     if (cached_ || !module_ || !path_ || !midiMapMaker_ || !editor_) return;
     ViewController* overview = midiMapMaker_();
@@ -208,6 +216,7 @@ void EditorShellController::showMidiMapOverview(bool show) {
       cached_->view()->hide();
       cached_->view()->setParent(view());
       split->insertWidget(1, overview->view());
+      keepSizes();
     }
   } else {
     if (!cached_) return;
@@ -223,6 +232,7 @@ void EditorShellController::showMidiMapOverview(bool show) {
       if (auto* v = overview->viewIfLoaded()) v->setParent(nullptr);
       overview->deleteLater();
     }
+    keepSizes();
   }
 }
 
