@@ -18,6 +18,7 @@
 
 #include "ShellFixture.h"
 #include "TestPaths.h"
+#include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Modules/ZVOptions.h"
 #include "ZVCore/UI/ModulesWindow/ModuleWindows.h"
 #include "ZVCore/UI/ModulesWindow/MyModulesWindowController.h"
