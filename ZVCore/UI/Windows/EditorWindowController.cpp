@@ -31,6 +31,7 @@
 #include "ZVAPI/Vocabulary/Console.h"
 #include "ZVAPI/Vocabulary/Overloaded.h"
 #include "ZVCore/Editor/CompositeStateManager.h"
+#include "ZVCore/Editor/RandomPatch.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/Editor/UndoManager.h"
@@ -483,10 +484,11 @@ std::vector<std::string> EditorWindowController::toolbarIdentifiers() const {
   auto idle = [&](const std::string& id) {
     if (!pathTruss) return false;
     if (id == "init") return !std::dynamic_pointer_cast<const PatchTruss>(pathTruss);
-    // A patch that draws no random values would get its initial values under that name.
+    // A patch that draws no random values would get its initial values under that name, and
+    // one that holds only how the program reaches the instrument has nothing Random may change.
     if (id == "random") {
       const auto patchTruss = std::dynamic_pointer_cast<const PatchTruss>(pathTruss);
-      return !patchTruss || !patchTruss->drawsRandomValues();
+      return !patchTruss || !editor->editorTruss() || !offersRandom(*editor->editorTruss(), *mapped, *patchTruss);
     }
     // Saving into a memory slot is for a patch (or a full-reference part list); a bank or a
     // backup has no slot of its own to go into.
@@ -721,12 +723,12 @@ void EditorWindowController::initialize() {
 void EditorWindowController::randomize() {
   auto* editor = synthEditor();
   auto patchTruss = std::dynamic_pointer_cast<const PatchTruss>(truss());
-  if (!editor || !patchTruss || !patchTruss->drawsRandomValues()) return;
-  auto patch = createPatch(patchTruss);
-  patch->randomize();
-  // New values, not a new patch: the name stays the one the user gave it, not the initial one.
-  if (auto current = editor->patch(*path_)) patch->setName(current->name());
-  editor->changePatch(*path_, PatchChange::replace(patch), true);
+  const auto mapped = editor && path_ ? editor->map(*path_) : std::nullopt;
+  if (!patchTruss || !mapped || !editor->editorTruss()) return;
+  const EditorTruss& description = *editor->editorTruss();
+  if (!offersRandom(description, *mapped, *patchTruss)) return;
+  const auto current = editor->patch(*path_);
+  editor->changePatch(*path_, PatchChange::replace(randomPatch(description, *mapped, patchTruss, current.get())), true);
 }
 
 void EditorWindowController::synthSaveClick() {
