@@ -44,20 +44,20 @@
 #include "ZVCore/Modules/ZVOptions.h"
 #include "ZVCore/UI/LabeledViews.h"
 #include "ZVCore/UI/NoticeBar.h"
-#include "ZVCore/UI/PageScrollArea.h"
 #include "ZVCore/UI/RxColorManager.h"
 #include "ZVCore/UI/ViewController.h"
 #include "ZVCore/UI/Windows/DraggedZevudedov.h"
 #include "ZVCore/UI/Windows/EditorShellController.h"
 #include "ZVCore/UI/Windows/PlayPanel.h"
+#include "ZVCore/UI/Windows/WindowFit.h"
 #include "ZVCore/UI/ZVLabel.h"
 
 namespace zv {
 
 namespace {
 
-/// No window opens smaller: the toolbar and the library want this much beside any page.
-const QSize minimumFirstSize(640, 300);
+/// No window opens smaller: the library wants this much beside any page.
+const QSize minimumFirstSize(640, 200);
 
 QSettings settings() { return QSettings(QString::fromStdString(ZVOptions::settingsFile().string()), QSettings::IniFormat); }
 
@@ -395,6 +395,7 @@ void EditorWindowController::restoreFrame() {
   const QByteArray saved = settings().value(frameKey(windowIdentifier())).toByteArray();
   if (!saved.isEmpty() && window_->restoreGeometry(saved)) return;
   QScreen* screen = window_->screen();
+  fitsOnShow_ = true;
   if (const auto size = initialContentSize()) {
     window_->resize(*size);
   } else {
@@ -403,8 +404,8 @@ void EditorWindowController::restoreFrame() {
     QSize first(1280, 800);
     if (screen) first = first.boundedTo(screen->availableGeometry().size() * 0.9);
     window_->resize(first.expandedTo(minimumFirstSize));
-    fitsOnShow_ = true;
   }
+  firstSize_ = window_->size();
   if (screen) {
     const QRect area = screen->availableGeometry();
     window_->move(area.center() - window_->rect().center());
@@ -414,31 +415,21 @@ void EditorWindowController::restoreFrame() {
 void EditorWindowController::fitToContent() {
   if (!fitsOnShow_ || !window_ || !shell_) return;
   fitsOnShow_ = false;
-  PageScrollArea* area = nullptr;
-  for (QWidget* w : window_->findChildren<QWidget*>()) {
-    // The page areas declare no meta-object of their own.
-    if (auto* found = dynamic_cast<PageScrollArea*>(w); found && found->isVisibleTo(window_)) {
-      area = found;
-      break;
-    }
-  }
-  QSize room, snug;
-  if (area) {
-    room = area->size();
-    snug = area->snugRoom();
-  } else if (ViewController* content = shell_->editorController(); content && content->isViewLoaded()) {
-    // A page laid straight into the window (a global page, a device ID).
-    QWidget* view = content->view();
-    room = view->size();
-    snug = PageScrollArea::snugSizeOf(view, room);
-  }
-  // A page that needs most of the room keeps all of it, its controls drawn large; only a page
-  // of a few controls, lost in it, gives the rest back.
-  QSize spare(2 * snug.width() < room.width() ? room.width() - snug.width() : 0,
-              2 * snug.height() < room.height() ? room.height() - snug.height() : 0);
-  if (spare.isNull()) return;
-  window_->resize((window_->size() - spare).expandedTo(minimumFirstSize).boundedTo(window_->size()));
-  if (QScreen* screen = window_->screen()) window_->move(screen->availableGeometry().center() - window_->rect().center());
+  // A window given a size of its own before it showed keeps it.
+  if (window_->size() != firstSize_) return;
+  ViewController* content = shell_->editorController();
+  if (!content || !content->isViewLoaded()) return;
+  QScreen* screen = window_->screen();
+  if (!screen) return;
+  // The window's frame lies outside its size: the whole of it stays on the screen.
+  const QSize frame = (window_->frameGeometry().size() - window_->size()).expandedTo(QSize(0, 0));
+  const QSize most = screen->availableGeometry().size() - frame;
+  const QSize fitted = fittedWindowSize(*window_, content->view(), toolbar_, minimumFirstSize, most);
+  if (fitted == window_->size()) return;
+  window_->resize(fitted);
+  const QRect area = screen->availableGeometry();
+  const QSize framed = fitted + frame;
+  window_->move(area.x() + (area.width() - framed.width()) / 2, area.y() + (area.height() - framed.height()) / 2);
 }
 
 void EditorWindowController::saveFrame() const {
