@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
 #include <QToolBar>
@@ -74,6 +75,18 @@ std::optional<IndexPath> itemTitled(const BasicModuleTruss& truss, const std::st
   return std::nullopt;
 }
 
+/// The application's menus, put into a window as it shows, as the program does.
+class MenusOnShow : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* window = qobject_cast<QMainWindow*>(watched);
+    if (event->type() == QEvent::Show && window && window->menuBar()->actions().isEmpty()) {
+      for (const char* title : {"Zorvane", "Synth", "Window", "Help"}) window->menuBar()->addMenu(title);
+    }
+    return false;
+  }
+};
+
 }  // namespace
 
 TEST(WindowFirstSize, AWindowOpensAtTheSizeOfWhatItShows) {
@@ -109,6 +122,8 @@ TEST(WindowFirstSize, AWindowOpensAtTheSizeOfWhatItShows) {
     ASSERT_TRUE(at);
     auto* held = dynamic_cast<EditorModuleWindow*>(w.windows.windowController(w.run.module, *at));
     ASSERT_NE(held, nullptr);
+    MenusOnShow menus;
+    held->controller().window()->installEventFilter(&menus);
     held->showWindow();
     QWidget* window = held->controller().window();
     (void)QTest::qWaitForWindowExposed(window);

@@ -421,6 +421,10 @@ void EditorWindowController::fitToContent() {
   if (!content || !content->isViewLoaded()) return;
   QScreen* screen = window_->screen();
   if (!screen) return;
+  // The application's menu bar joins the window as it shows, to be shown a moment later: it
+  // takes its room first.
+  if (QWidget* bar = window_->menuWidget(); bar && !bar->isVisible() && !bar->testAttribute(Qt::WA_WState_ExplicitShowHide)) bar->show();
+  if (window_->layout()) window_->layout()->activate();
   // The window's frame lies outside its size: the whole of it stays on the screen.
   const QSize frame = (window_->frameGeometry().size() - window_->size()).expandedTo(QSize(0, 0));
   const QSize most = screen->availableGeometry().size() - frame;

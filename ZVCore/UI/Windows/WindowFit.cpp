@@ -36,10 +36,6 @@ bool showsTabs(QWidget* content, const QWidget& window) {
   });
 }
 
-/// Only a page that needs less than half its room in a direction gives the rest back: a page
-/// that needs most of it keeps all of it, its controls drawn large.
-int keptOrSnug(int room, int snug, bool mayShrink) { return mayShrink && 2 * snug < room ? snug : room; }
-
 /// The room a grid of cells wants: its rows at the width it has, and where every section has
 /// fewer cells than a row holds, only the columns they fill.
 QSize gridWants(CellGridView& grid) {
@@ -55,27 +51,26 @@ QSize gridWants(CellGridView& grid) {
 
 }  // namespace
 
+QSize openingPageRoom(PageScrollArea& area, const QWidget& window) { return area.openingRoom(!showsTabs(&area, window)); }
+
 QSize fittedWindowSize(const QWidget& window, QWidget* content, const QWidget* toolbar, QSize least, QSize most) {
   if (!content) return window.size();
   QSize room, want;
   if (PageScrollArea* area = shown<PageScrollArea>(content, window)) {
     room = area->size();
-    const QSize snug = area->snugRoom();
+    const QSize opening = openingPageRoom(*area, window);
     // Where the page needs more than the room, the area made it larger and scrolls it.
     const QSize page = area->page() ? area->page()->size() : QSize();
     const QSize view = area->viewport()->size();
-    const bool mayShrink = !showsTabs(area, window);
-    want.setWidth(page.width() > view.width() ? page.width() : keptOrSnug(room.width(), snug.width(), mayShrink));
-    want.setHeight(page.height() > view.height() ? page.height() : keptOrSnug(room.height(), snug.height(), mayShrink));
+    want.setWidth(page.width() > view.width() ? page.width() : opening.width());
+    want.setHeight(page.height() > view.height() ? page.height() : opening.height());
   } else if (CellGridView* grid = shown<CellGridView>(content, window)) {
     room = grid->size();
     want = gridWants(*grid);
   } else {
     // A page laid straight into the window (a global page, a device ID).
     room = content->size();
-    const QSize snug = PageScrollArea::snugSizeOf(content, room);
-    const bool mayShrink = !showsTabs(content, window);
-    want = QSize(keptOrSnug(room.width(), snug.width(), mayShrink), keptOrSnug(room.height(), snug.height(), mayShrink));
+    want = showsTabs(content, window) ? room : PageScrollArea::openingRoomOf(content, room);
   }
   if (toolbar) least.setWidth(std::max(least.width(), toolbar->sizeHint().width()));
   return (window.size() - room + want).expandedTo(least).boundedTo(most);
