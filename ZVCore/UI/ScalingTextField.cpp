@@ -40,11 +40,7 @@ void ScalingTextField::setStringValue(const QString& value) {
   adjustFontSizeIfNeeded();
 }
 
-void ScalingTextField::setWrappedWidth(std::optional<double> width) {
-  if (wrappedWidth_ == width) return;
-  wrappedWidth_ = width;
-  adjustFontSizeIfNeeded();
-}
+void ScalingTextField::setWrappedWidth(std::optional<double> width) { wrappedWidth_ = width; }
 
 void ScalingTextField::adjustFontSizeIfNeeded() {
   lines_ = {text()};

@@ -25,7 +25,8 @@ class ScalingTextField : public QLineEdit {
   int maximumLineCount() const { return maximumLineCount_; }
   void setMaximumLineCount(int count);
   /// The width a value wrapped onto more lines keeps each of them in, where the field's shape
-  /// leaves them less than one line has (the inside of a knob's ring); none: the field's.
+  /// leaves them less than one line has (the inside of a knob's ring); none: the field's. It
+  /// takes effect at the next fit: set it before the field's geometry.
   void setWrappedWidth(std::optional<double> width);
   /// The lines shown: the text as one line unless it was wrapped.
   const std::vector<QString>& lines() const { return lines_; }

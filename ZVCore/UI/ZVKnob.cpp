@@ -6,6 +6,7 @@
 #include <QVariantAnimation>
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "ZVCore/UI/Animation.h"
 #include "ZVCore/UI/ScalingTextField.h"
@@ -44,6 +45,18 @@ void strokeRing(QPainter& painter, QPointF center, double radius, RingStroke str
   QPen pen(painter.pen().color(), width, Qt::SolidLine, Qt::RoundCap);
   painter.strokePath(path, pen);
 }
+
+namespace {
+
+/// The height of the capital letters of the value's font at a size, measured once per size.
+double capHeight(double size) {
+  thread_local std::map<double, double> measured;
+  const auto it = measured.find(size);
+  if (it != measured.end()) return it->second;
+  return measured.emplace(size, QFontMetricsF(systemFont(size)).capHeight()).first->second;
+}
+
+}  // namespace
 
 // ---- ZVKnob ----
 
@@ -94,7 +107,7 @@ void ZVKnob::layoutSubviews() {
   // The value stays clear of the ring: a line of it no wider than the ring's inside where its
   // letters reach, so a value too wide for it shrinks or wraps rather than crossing the arc.
   const double inside = knobRadius_ - knobStrokeWidth_ / 2;
-  const double cap = QFontMetricsF(systemFont(textField()->maxFontSize())).capHeight();
+  const double cap = capHeight(textField()->maxFontSize());
   const auto chord = [inside](double reach) { return 2 * std::sqrt(std::max(0.0, inside * inside - reach * reach)); };
   const double fieldWidth = knobRadius_ < 10 ? w : chord(cap / 2) + 4;
   // Two lines reach further from the centre, each half a line above or below it.

@@ -198,37 +198,47 @@ std::vector<std::string> untruths(ViewController& root) {
   return out;
 }
 
-/// What each shown control showed for each of its values, step by step: by the control, the tabs
-/// that showed it and its caption (a control whose caption changes says another thing).
-using ShownTexts = std::map<std::pair<const QWidget*, std::string>, std::pair<std::string, std::map<int, std::set<std::string>>>>;
+/// What each shown control showed for each of its values, step by step, under each caption it
+/// had (a control whose caption changes says another thing there).
+struct ShownControl {
+  std::string place;
+  std::map<std::string, std::map<int, std::set<std::string>>> byCaption;
+};
+using ShownTexts = std::map<const QWidget*, ShownControl>;
 
-void noteShownTexts(ViewController& root, const std::string& tabs, ShownTexts& shown) {
+void noteShownTexts(ViewController& root, ShownTexts& shown) {
   std::vector<std::pair<std::string, PatchEditorController*>> pages;
   pageControllers(root, "", pages);
   const QWidget* top = root.isViewLoaded() ? root.view() : nullptr;
+  static const std::string noCaption;
   for (const auto& [where, page] : pages) {
     for (const auto& [path, view] : page->items()) {
       auto* control = dynamic_cast<ZVLabeledControl*>(view.data());
       if (!control || unseen(control, top)) continue;
-      auto& [place, texts] = shown[{control, tabs + "\n" + control->label().value_or("")}];
-      place = where + " " + path.stringPath() + " (\"" + control->label().value_or("") + "\")" + tabs;
-      texts[control->value()].insert(shownText(*control));
+      ShownControl& entry = shown[control];
+      if (entry.place.empty()) entry.place = where + " " + path.stringPath();
+      const std::string& caption = control->label() ? *control->label() : noCaption;
+      auto it = entry.byCaption.find(caption);
+      if (it == entry.byCaption.end()) it = entry.byCaption.emplace(caption, std::map<int, std::set<std::string>>{}).first;
+      it->second[control->value()].insert(shownText(*control));
     }
   }
 }
 
 /// The values a control named with a word at one step and showed as a bare number at another
-/// ("Off", and later "-1"): a value reads as its option says, whatever else the patch holds.
+/// under the same caption ("Off", and later "-1"): a value reads as its option says, whatever
+/// else the patch holds.
 std::vector<std::string> numbersForWords(const ShownTexts& shown) {
   const auto isWord = [](const std::string& t) { return !t.empty() && t.find_first_of("0123456789") == std::string::npos; };
   std::vector<std::string> out;
-  for (const auto& [key, entry] : shown) {
-    const auto& [place, texts] = entry;
-    for (const auto& [value, seen] : texts) {
-      const auto word = std::find_if(seen.begin(), seen.end(), isWord);
-      if (word != seen.end() && seen.count(std::to_string(value)))
-        out.push_back(place + " shows " + std::to_string(value) + " as \"" + std::to_string(value) + "\" where it showed \"" + *word +
-                      "\"");
+  for (const auto& [control, entry] : shown) {
+    for (const auto& [caption, texts] : entry.byCaption) {
+      for (const auto& [value, seen] : texts) {
+        const auto word = std::find_if(seen.begin(), seen.end(), isWord);
+        if (word != seen.end() && seen.count(std::to_string(value)))
+          out.push_back(entry.place + " (\"" + caption + "\") shows " + std::to_string(value) + " as \"" + std::to_string(value) +
+                        "\" where it showed \"" + *word + "\"");
+      }
     }
   }
   return out;
@@ -544,13 +554,13 @@ TEST_P(PageConformance, EveryPageShowsWhatThePatchHoldsAfterARandomAndThenTheIni
       everyTab(*shown.controller, running, [&](const std::string& tabs, const std::string& key) {
         report("initial patch" + tabs, untruths(*shown.controller));
         initialLooks[key] = looks(*shown.controller);
-        noteShownTexts(*shown.controller, tabs, texts);
+        noteShownTexts(*shown.controller, texts);
       });
 
       replacePatch(running, row, true);
       everyTab(*shown.controller, running, [&](const std::string& tabs, const std::string&) {
         report("after Random" + tabs, untruths(*shown.controller));
-        noteShownTexts(*shown.controller, tabs, texts);
+        noteShownTexts(*shown.controller, texts);
       });
       if (const auto shot = screenshotName(model.name, row.title)) {
         QWidget* view = shown.controller->view();
