@@ -3,7 +3,8 @@
 // then a random one, then its initial one again. At each step every control shows the value its
 // page gave it (the patch's value, or what an effect made of it) and an option control shows one
 // of its options; back at the initial patch the page looks as it looked when it was first built
-// (values, labels, what is dimmed or hidden).
+// (values, labels, what is dimmed or hidden); and no control names a value with a word at one
+// step and shows it as a bare number at another.
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,52 @@ std::vector<std::string> untruths(ViewController& root) {
         if (!options->options().count(control->value())) {
           out.push_back(place + " shows " + std::to_string(control->value()) + ", none of its options (\"" + shownText(*control) + "\")");
         }
+      }
+    }
+  }
+  return out;
+}
+
+/// What each shown control showed for each of its values, step by step, under each caption it
+/// had (a control whose caption changes says another thing there).
+struct ShownControl {
+  std::string place;
+  std::map<std::string, std::map<int, std::set<std::string>>> byCaption;
+};
+using ShownTexts = std::map<const QWidget*, ShownControl>;
+
+void noteShownTexts(ViewController& root, ShownTexts& shown) {
+  std::vector<std::pair<std::string, PatchEditorController*>> pages;
+  pageControllers(root, "", pages);
+  const QWidget* top = root.isViewLoaded() ? root.view() : nullptr;
+  static const std::string noCaption;
+  for (const auto& [where, page] : pages) {
+    for (const auto& [path, view] : page->items()) {
+      auto* control = dynamic_cast<ZVLabeledControl*>(view.data());
+      if (!control || unseen(control, top)) continue;
+      ShownControl& entry = shown[control];
+      if (entry.place.empty()) entry.place = where + " " + path.stringPath();
+      const std::string& caption = control->label() ? *control->label() : noCaption;
+      auto it = entry.byCaption.find(caption);
+      if (it == entry.byCaption.end()) it = entry.byCaption.emplace(caption, std::map<int, std::set<std::string>>{}).first;
+      it->second[control->value()].insert(shownText(*control));
+    }
+  }
+}
+
+/// The values a control named with a word at one step and showed as a bare number at another
+/// under the same caption ("Off", and later "-1"): a value reads as its option says, whatever
+/// else the patch holds.
+std::vector<std::string> numbersForWords(const ShownTexts& shown) {
+  const auto isWord = [](const std::string& t) { return !t.empty() && t.find_first_of("0123456789") == std::string::npos; };
+  std::vector<std::string> out;
+  for (const auto& [control, entry] : shown) {
+    for (const auto& [caption, texts] : entry.byCaption) {
+      for (const auto& [value, seen] : texts) {
+        const auto word = std::find_if(seen.begin(), seen.end(), isWord);
+        if (word != seen.end() && seen.count(std::to_string(value)))
+          out.push_back(entry.place + " (\"" + caption + "\") shows " + std::to_string(value) + " as \"" + std::to_string(value) +
+                        "\" where it showed \"" + *word + "\"");
       }
     }
   }
@@ -503,14 +550,18 @@ TEST_P(PageConformance, EveryPageShowsWhatThePatchHoldsAfterARandomAndThenTheIni
       // Every tab is judged at each step: a tab's controls are made the first time it shows, and
       // each step only switches among them.
       std::map<std::string, std::map<std::string, Look>> initialLooks;
+      ShownTexts texts;
       everyTab(*shown.controller, running, [&](const std::string& tabs, const std::string& key) {
         report("initial patch" + tabs, untruths(*shown.controller));
         initialLooks[key] = looks(*shown.controller);
+        noteShownTexts(*shown.controller, texts);
       });
 
       replacePatch(running, row, true);
-      everyTab(*shown.controller, running,
-               [&](const std::string& tabs, const std::string&) { report("after Random" + tabs, untruths(*shown.controller)); });
+      everyTab(*shown.controller, running, [&](const std::string& tabs, const std::string&) {
+        report("after Random" + tabs, untruths(*shown.controller));
+        noteShownTexts(*shown.controller, texts);
+      });
       if (const auto shot = screenshotName(model.name, row.title)) {
         QWidget* view = shown.controller->view();
         view->show();
@@ -534,6 +585,7 @@ TEST_P(PageConformance, EveryPageShowsWhatThePatchHoldsAfterARandomAndThenTheIni
       for (const auto& [key, look] : initialLooks) {
         if (!tabsAgain.count(key)) report("after Random and Init", {"the tab reached by " + key + "can no longer be reached"});
       }
+      report("over the steps", numbersForWords(texts));
       tabsVisited += static_cast<int>(initialLooks.size());
     }
   }

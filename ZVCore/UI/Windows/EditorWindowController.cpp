@@ -31,6 +31,7 @@
 #include "ZVAPI/Vocabulary/Console.h"
 #include "ZVAPI/Vocabulary/Overloaded.h"
 #include "ZVCore/Editor/CompositeStateManager.h"
+#include "ZVCore/Editor/RandomPatch.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/Editor/UndoManager.h"
@@ -44,20 +45,20 @@
 #include "ZVCore/UI/LabeledViews.h"
 #include "ZVCore/UI/Librarian/InfoItemProvider.h"
 #include "ZVCore/UI/NoticeBar.h"
-#include "ZVCore/UI/PageScrollArea.h"
 #include "ZVCore/UI/RxColorManager.h"
 #include "ZVCore/UI/ViewController.h"
 #include "ZVCore/UI/Windows/DraggedZevudedov.h"
 #include "ZVCore/UI/Windows/EditorShellController.h"
 #include "ZVCore/UI/Windows/PlayPanel.h"
+#include "ZVCore/UI/Windows/WindowFit.h"
 #include "ZVCore/UI/ZVLabel.h"
 
 namespace zv {
 
 namespace {
 
-/// No window opens smaller: the toolbar and the library want this much beside any page.
-const QSize minimumFirstSize(640, 300);
+/// No window opens smaller: the library wants this much beside any page.
+const QSize minimumFirstSize(640, 200);
 
 QSettings settings() { return QSettings(QString::fromStdString(ZVOptions::settingsFile().string()), QSettings::IniFormat); }
 
@@ -389,6 +390,7 @@ void EditorWindowController::restoreFrame() {
   const QByteArray saved = settings().value(frameKey(windowIdentifier())).toByteArray();
   if (!saved.isEmpty() && window_->restoreGeometry(saved)) return;
   QScreen* screen = window_->screen();
+  fitsOnShow_ = true;
   if (const auto size = initialContentSize()) {
     window_->resize(*size);
   } else {
@@ -397,8 +399,8 @@ void EditorWindowController::restoreFrame() {
     QSize first(1280, 800);
     if (screen) first = first.boundedTo(screen->availableGeometry().size() * 0.9);
     window_->resize(first.expandedTo(minimumFirstSize));
-    fitsOnShow_ = true;
   }
+  firstSize_ = window_->size();
   if (screen) {
     const QRect area = screen->availableGeometry();
     window_->move(area.center() - window_->rect().center());
@@ -408,31 +410,25 @@ void EditorWindowController::restoreFrame() {
 void EditorWindowController::fitToContent() {
   if (!fitsOnShow_ || !window_ || !shell_) return;
   fitsOnShow_ = false;
-  PageScrollArea* area = nullptr;
-  for (QWidget* w : window_->findChildren<QWidget*>()) {
-    // The page areas declare no meta-object of their own.
-    if (auto* found = dynamic_cast<PageScrollArea*>(w); found && found->isVisibleTo(window_)) {
-      area = found;
-      break;
-    }
-  }
-  QSize room, snug;
-  if (area) {
-    room = area->size();
-    snug = area->snugRoom();
-  } else if (ViewController* content = shell_->editorController(); content && content->isViewLoaded()) {
-    // A page laid straight into the window (a global page, a device ID).
-    QWidget* view = content->view();
-    room = view->size();
-    snug = PageScrollArea::snugSizeOf(view, room);
-  }
-  // A page that needs most of the room keeps all of it, its controls drawn large; only a page
-  // of a few controls, lost in it, gives the rest back.
-  QSize spare(2 * snug.width() < room.width() ? room.width() - snug.width() : 0,
-              2 * snug.height() < room.height() ? room.height() - snug.height() : 0);
-  if (spare.isNull()) return;
-  window_->resize((window_->size() - spare).expandedTo(minimumFirstSize).boundedTo(window_->size()));
-  if (QScreen* screen = window_->screen()) window_->move(screen->availableGeometry().center() - window_->rect().center());
+  // A window given a size of its own before it showed keeps it.
+  if (window_->size() != firstSize_) return;
+  ViewController* content = shell_->editorController();
+  if (!content || !content->isViewLoaded()) return;
+  QScreen* screen = window_->screen();
+  if (!screen) return;
+  // The application's menu bar joins the window as it shows, to be shown a moment later: it
+  // takes its room first.
+  if (QWidget* bar = window_->menuWidget(); bar && !bar->isVisible() && !bar->testAttribute(Qt::WA_WState_ExplicitShowHide)) bar->show();
+  if (window_->layout()) window_->layout()->activate();
+  // The window's frame lies outside its size: the whole of it stays on the screen.
+  const QSize frame = (window_->frameGeometry().size() - window_->size()).expandedTo(QSize(0, 0));
+  const QSize most = screen->availableGeometry().size() - frame;
+  const QSize fitted = fittedWindowSize(*window_, content->view(), toolbar_, minimumFirstSize, most);
+  if (fitted == window_->size()) return;
+  window_->resize(fitted);
+  const QRect area = screen->availableGeometry();
+  const QSize framed = fitted + frame;
+  window_->move(area.x() + (area.width() - framed.width()) / 2, area.y() + (area.height() - framed.height()) / 2);
 }
 
 void EditorWindowController::saveFrame() const {
@@ -478,10 +474,11 @@ std::vector<std::string> EditorWindowController::toolbarIdentifiers() const {
   auto idle = [&](const std::string& id) {
     if (!pathTruss) return false;
     if (id == "init") return !std::dynamic_pointer_cast<const PatchTruss>(pathTruss);
-    // A patch that draws no random values would get its initial values under that name.
+    // A patch that draws no random values would get its initial values under that name, and
+    // one that holds only how the program reaches the instrument has nothing Random may change.
     if (id == "random") {
       const auto patchTruss = std::dynamic_pointer_cast<const PatchTruss>(pathTruss);
-      return !patchTruss || !patchTruss->drawsRandomValues();
+      return !patchTruss || !editor->editorTruss() || !offersRandom(*editor->editorTruss(), *mapped, *patchTruss);
     }
     // Saving into a memory slot is for a patch (or a full-reference part list); a bank or a
     // backup has no slot of its own to go into.
@@ -738,12 +735,12 @@ void EditorWindowController::initialize() {
 void EditorWindowController::randomize() {
   auto* editor = synthEditor();
   auto patchTruss = std::dynamic_pointer_cast<const PatchTruss>(truss());
-  if (!editor || !patchTruss || !patchTruss->drawsRandomValues()) return;
-  auto patch = createPatch(patchTruss);
-  patch->randomize();
-  // New values, not a new patch: the name stays the one the user gave it, not the initial one.
-  if (auto current = editor->patch(*path_)) patch->setName(current->name());
-  editor->changePatch(*path_, PatchChange::replace(patch), true);
+  const auto mapped = editor && path_ ? editor->map(*path_) : std::nullopt;
+  if (!patchTruss || !mapped || !editor->editorTruss()) return;
+  const EditorTruss& description = *editor->editorTruss();
+  if (!offersRandom(description, *mapped, *patchTruss)) return;
+  const auto current = editor->patch(*path_);
+  editor->changePatch(*path_, PatchChange::replace(randomPatch(description, *mapped, patchTruss, current.get())), true);
 }
 
 void EditorWindowController::synthSaveClick() {

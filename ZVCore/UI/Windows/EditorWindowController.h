@@ -259,12 +259,13 @@ class EditorWindowController : public QObject,
   /// Offers to move a bank file chosen among patches into the banks folder.
   void offerMoveToBanksFolder(const std::filesystem::path& url, std::shared_ptr<const BankTruss> bankTruss);
 
-  /// The content size of a window whose frame was never saved; none keeps the built size.
+  /// The size a window whose frame was never saved is opened at, before it takes the size of
+  /// what it shows; none: as large as a laptop screen allows.
   virtual std::optional<QSize> initialContentSize() const { return std::nullopt; }
   /// Keeps the window's frame under its identifier; done when it hides or goes.
   void saveFrame() const;
-  /// A window first shown without a saved frame takes the size of what its page shows, up to
-  /// the size it was opened at.
+  /// A window first shown without a saved frame takes the size of what its content shows,
+  /// within the screen (see `fittedWindowSize`).
   void fitToContent();
   /// The strip above the editor that says what could not be written.
   NoticeBar* noticeBar() const { return noticeBar_; }
@@ -316,6 +317,7 @@ class EditorWindowController : public QObject,
   bool fetchAsked_ = false;
   /// The window opened at the default size, to be fitted to its page when first shown.
   bool fitsOnShow_ = false;
+  QSize firstSize_;
   /// The last send this window asked for, which may still be going.
   std::uint64_t sentJob_ = 0;
 };
