@@ -480,7 +480,7 @@ std::vector<std::string> faintTexts(ViewController& root) {
   std::vector<std::string> out;
   QWidget* top = root.isViewLoaded() ? root.view() : nullptr;
   if (!top) return out;
-  const auto judge = [&](const QWidget* w, const std::string& what, const Rgba& text, const Rgba& ground) {
+  const auto judge = [&](const std::string& what, const Rgba& text, const Rgba& ground) {
     const double ratio = text.contrastRatio(ground);
     if (ratio < 4.5)
       out.push_back(what + ": " + text.toHexString() + " on " + ground.toHexString() + ", " + std::to_string(ratio).substr(0, 4) + " to 1");
@@ -490,14 +490,14 @@ std::vector<std::string> faintTexts(ViewController& root) {
     if (auto* control = dynamic_cast<ZVLabeledControl*>(w)) {
       const std::string name = control->label().value_or("");
       const Rgba ground = groundOf(control);
-      if (!name.empty()) judge(w, "caption \"" + name + "\"", control->activeLabelColor(), ground);
-      if (auto* switsch = dynamic_cast<ZVSwitch*>(control)) {
-        judge(w, "switch \"" + name + "\" showing \"" + shownText(*control) + "\"", control->activeLabelColor(),
+      if (!name.empty()) judge("caption \"" + name + "\"", control->activeLabelColor(), ground);
+      if (dynamic_cast<ZVSwitch*>(control)) {
+        judge("switch \"" + name + "\" showing \"" + shownText(*control) + "\"", control->activeLabelColor(),
               over(control->activeValueBackgroundColor(), ground));
       }
     } else if (auto* label = dynamic_cast<ZVLabel*>(w); label && label->text() && !label->text()->empty()) {
       if (label->parentWidget() && dynamic_cast<ZVLabeledControl*>(label->parentWidget())) continue;
-      judge(w, "label \"" + *label->text() + "\"", label->textColor(), groundOf(label));
+      judge("label \"" + *label->text() + "\"", label->textColor(), groundOf(label));
     }
   }
   return out;
@@ -664,9 +664,10 @@ TEST_P(PageContrast, EverySwitchAndLabelReadsInBothAppearances) {
           // A page that does not read is written out, to be looked at.
           if (faint) (void)saveScreenshot(*shown.controller->view(), "page-contrast-" + model.name + "-" + row.title + tabs + in);
           // The key page whose filter switches did not read, in both appearances.
-          if (model.name == "JD800" && row.title == "Special Setup" && tabs == ", tab \"36\u201347\"")
+          if (model.name == "JD800" && row.title == "Special Setup" && tabs == ", tab \"36\u201347\"") {
             EXPECT_TRUE(saveScreenshot(*shown.controller->view(), std::string("page-contrast-jd800-special-setup-keys") +
                                                                       (look == ZVAppearance::dark ? "-dark" : "-light")));
+          }
           if (look == ZVAppearance::light)
             for (const auto& line : blankSwitches(*shown.controller))
               if (said.insert(line).second) faults.push_back(where + tabs + ": " + line);
