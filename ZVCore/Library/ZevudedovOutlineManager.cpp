@@ -91,6 +91,7 @@ ZevudedovOutlineManager::~ZevudedovOutlineManager() = default;
 
 void ZevudedovOutlineManager::setUrl(std::optional<std::filesystem::path> url) {
   forget({}, true);
+  stopAwaitingRoot();
   if (!url) {
     url_.reset();
     return;
@@ -122,7 +123,11 @@ void ZevudedovOutlineManager::index(URLTree& subtree) { apply(subtree, listing(s
 ZevudedovOutlineManager::Listing ZevudedovOutlineManager::listing(const URLTree& subtree) {
   Listing out;
   const auto folder = subtree.url();
-  if (!entryExists(folder)) return out;
+  if (!entryExists(folder)) {
+    // A library folder is made by the first save into it, often from another window: it is
+    // listed then, not only when this outline is next opened.
+    if (&subtree != root_.get() || !awaitRoot()) return out;
+  }
   // Watched before it is read: whatever changes after the read is reported.
   watch(folder);
   std::error_code error;
@@ -355,6 +360,28 @@ void ZevudedovOutlineManager::watch(const std::filesystem::path& folder) {
   watcher_.addPath(qtPath(folder));
 }
 
+bool ZevudedovOutlineManager::awaitRoot() {
+  if (!url_) return false;
+  // Each folder below is looked for after the watch above it is set, so that none made
+  // meanwhile goes unseen.
+  while (!entryExists(*url_)) {
+    std::filesystem::path above = url_->parent_path();
+    while (!above.empty() && !entryExists(above) && above != above.parent_path()) above = above.parent_path();
+    if (above.empty() || !entryExists(above) || above == awaited_) return false;
+    stopAwaitingRoot();
+    awaited_ = above;
+    watcher_.addPath(qtPath(above));
+  }
+  stopAwaitingRoot();
+  return true;
+}
+
+void ZevudedovOutlineManager::stopAwaitingRoot() {
+  if (!awaited_) return;
+  watcher_.removePath(qtPath(*awaited_));
+  awaited_.reset();
+}
+
 void ZevudedovOutlineManager::watchFiles(const std::vector<std::filesystem::path>& files) {
   QStringList added;
   for (const auto& file : files) {
@@ -403,6 +430,14 @@ void ZevudedovOutlineManager::fileChanged(const QString& changed) {
 
 void ZevudedovOutlineManager::folderChanged(const QString& changed) {
   const auto folder = stdPath(changed);
+  if (awaited_ && folder == *awaited_) {
+    // A folder on the way to it may be all that was made; the wait moves down to that one.
+    if (!root_ || !awaitRoot()) return;
+    // Everything already in it arrives as in any watched folder that changed.
+    watch(*url_);
+    folderChanged(qtPath(*url_));
+    return;
+  }
   auto known = seen_.find(folder);
   if (known == seen_.end()) return;
   std::set<std::string> now;

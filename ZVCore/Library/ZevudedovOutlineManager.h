@@ -117,6 +117,10 @@ class ZevudedovOutlineManager : public QObject {
   void folderChanged(const QString& folder);
   void fileChanged(const QString& file);
   void watch(const std::filesystem::path& folder);
+  /// Watches the nearest folder above a library folder that is not there yet, so that the
+  /// library is listed once something makes it; answers whether it is there now after all.
+  bool awaitRoot();
+  void stopAwaitingRoot();
   /// Watches files of the tree for changes of their content, which a folder's watch never
   /// tells.
   void watchFiles(const std::vector<std::filesystem::path>& files);
@@ -136,6 +140,8 @@ class ZevudedovOutlineManager : public QObject {
   std::map<std::filesystem::path, std::set<std::string>> seen_;
   /// The files watched for changes of their content.
   std::set<std::filesystem::path> watchedFiles_;
+  /// The folder watched for the library folder to be made in it, while it is missing.
+  std::optional<std::filesystem::path> awaited_;
 };
 
 }  // namespace zv

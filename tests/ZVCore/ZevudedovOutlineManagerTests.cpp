@@ -467,6 +467,29 @@ TEST_F(Library, ChangesBehindTheManagersBackReachTheDelegateInOrder) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), "deleted: " + (folder / "Pads" / "Soft.syx").string()), lines.end());
 }
 
+// A library folder no save has made yet is listed once another window's save makes it, two
+// levels down, and a file written into it arrives as in any folder.
+TEST_F(Library, AFolderMadeAfterItWasOpenedIsListedWithWhatItHolds) {
+  const fs::path later = home.root() / "Module" / "Banks";
+  manager.setURL(later, fixtureVoiceTruss(), fixtureVoiceBankTruss());
+  EXPECT_EQ(root().count(), 0);
+  writeFile(later / "First.syx", voiceFile());
+  ASSERT_TRUE(waitForEvents(2));
+  EXPECT_EQ(recorder.events, (std::vector<std::string>{"will+ 0 /", "did+ 0 /"}));
+  EXPECT_EQ(node({"First.syx"}).type, Type::zevudedov);
+  writeFile(later / "Second.syx", bankFile());
+  ASSERT_TRUE(waitForEvents(4));
+  EXPECT_EQ(node({"Second.syx"}).type, Type::relatedBank);
+
+  // Pointed elsewhere, it no longer follows the old place.
+  manager.setURL(home.root() / "Other" / "Voices", fixtureVoiceTruss(), nullptr);
+  const std::size_t before = recorder.events.size();
+  writeFile(later / "Third.syx", voiceFile());
+  processEventsUntil([] { return false; }, std::chrono::milliseconds(200));
+  EXPECT_EQ(recorder.events.size(), before);
+  EXPECT_EQ(root().count(), 0);
+}
+
 TEST_F(Library, AFileWrittenInPiecesIsJudgedAgainAsItGrows) {
   fs::create_directories(folder / "Banks");
   open();

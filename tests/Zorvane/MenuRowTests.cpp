@@ -7,17 +7,24 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSlider>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
+#include <QTreeView>
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -30,17 +37,26 @@
 #include "OfferedModels.h"
 #include "ShellFixture.h"
 #include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Trusses/FullRefTruss.h"
 #include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Vocabulary/AnyZevudedov.h"
 #include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/Editor/UndoManager.h"
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/Modules/ZVOptions.h"
+#include "ZVCore/Modules/ZVPrefsManager.h"
 #include "ZVCore/UI/ActionDispatch.h"
+#include "ZVCore/UI/Librarian/BankOutlineController.h"
+#include "ZVCore/UI/Librarian/PopoverPatchBrowserController.h"
+#include "ZVCore/UI/Librarian/SaveToSynth.h"
 #include "ZVCore/UI/Library/PatchBrowserController.h"
 #include "ZVCore/UI/Library/ZevudedovOutlineController.h"
 #include "ZVCore/UI/ModulesWindow/ModuleListController.h"
 #include "ZVCore/UI/ModulesWindow/MyModulesWindowController.h"
 #include "ZVCore/UI/ModulesWindow/ZVDocumentController.h"
+#include "ZVCore/UI/Pages/PageContainers.h"
+#include "ZVCore/UI/Pages/PatchEditorController.h"
 #include "ZVCore/UI/Windows/EditorShellController.h"
 #include "ZVCore/UI/Windows/EditorWindowController.h"
 #include "ZVCore/UI/Windows/ModuleWindowFactory.h"
@@ -48,6 +64,7 @@
 #include "Zorvane/AppDelegate.h"
 #include "Zorvane/DocumentWindows.h"
 #include "Zorvane/EditorWindows.h"
+#include "Zorvane/ExtMidiController.h"
 #include "Zorvane/TransmitSpeedPrefController.h"
 
 namespace MenuRowTests {
@@ -84,6 +101,8 @@ struct Shown {
   QMainWindow* window = nullptr;
   zv::EditorWindowController* editor = nullptr;
   std::shared_ptr<zv::SynthModule> module;
+  /// The model and the window's sidebar title.
+  std::string name;
 
   auto* patch() const { return dynamic_cast<zv::PatchEditorWindowController*>(editor); }
   // The library beside the editor is a browser of tabs; its first tab lists the window's own kind.
@@ -97,9 +116,27 @@ struct Shown {
   }
   bool hasMidiMaps() const { return patch() && module->midiMapSetup(*editor->synthPath()); }
   zv::PatchEditorWindowController::MidiMapMode mode() const { return patch()->midiMapMode(); }
+  zv::PatchBrowserController* tabs() const {
+    return editor ? dynamic_cast<zv::PatchBrowserController*>(editor->shellController()->browser()) : nullptr;
+  }
+  /// The bank the instrument keeps the window's patch in, if any.
+  std::shared_ptr<const zv::BankTruss> bankTruss() const {
+    if (!patch() || !editor->synthPath()) return nullptr;
+    const auto truss = std::dynamic_pointer_cast<const zv::PatchTruss>(module->synthEditor()->truss(*editor->synthPath()));
+    return truss ? module->synthEditor()->bankTruss(*truss) : nullptr;
+  }
+  /// Whether some bank of the instrument's holds the full window's reference part.
+  bool fullRefSavable() const {
+    if (kind != Kind::fullRef || !editor->synthPath()) return false;
+    const auto full = std::dynamic_pointer_cast<const zv::FullRefTruss>(module->synthEditor()->truss(*editor->synthPath()));
+    return full && !module->bankSlotsOrEmpty(full->refPath).empty();
+  }
+  /// Whether the row also uses the items that change what the window holds (loads, saves,
+  /// sheets); once per window, as each costs a file or a sheet.
+  bool deep = false;
 };
 
-enum class Place { menu, toolbar, libraryMenu, pane };
+enum class Place { menu, toolbar, libraryMenu, pane, bankTab, partBrowser, fullSave, inputs };
 
 /// One action of the table: where its item lives, how it reads, and the rule of its enabling.
 struct Row {
@@ -129,6 +166,14 @@ std::optional<bool> modeChecked(const Shown& s, zv::PatchEditorWindowController:
 }
 
 using Mode = zv::PatchEditorWindowController::MidiMapMode;
+
+/// The windows the row opens whose first page offers a part's "Load/Save": each must keep it.
+const std::set<std::string> partBrowserHomes{"DX200 Pattern", "JP8080 Performance", "NordLead2 Performance", "NordLead2X Performance"};
+
+/// How the item that shows a part's browser begins; some add an ellipsis.
+constexpr const char* partBrowserItem = "Load/Save";
+
+bool hasPartBrowserHome(const Shown& s) { return partBrowserHomes.count(s.name) > 0; }
 
 // clang-format off
 /// Every action the Parts give an item or a key, with the rule its item is enabled by.
@@ -189,28 +234,29 @@ const std::vector<Row>& rows() {
       {"delete:", Place::libraryMenu, "", "Delete", "", editorWindows, never},
       {"copyPatchNames:", Place::libraryMenu, "", "Copy Patch Names to Clipboard", "", {Kind::bank}, never},
       {"copyParams:", Place::libraryMenu, "", "Copy Parameters to Clipboard", "", patchWindows, never},
+      // The library's Banks tab, where the instrument keeps the patch in banks: a patch of a
+      // bank file chosen there becomes the window's.
+      {"zevudedovSelected:", Place::bankTab, "", "Banks", "", patchWindows, always, nullptr,
+       [](const Shown& s) { return s.bankTruss() != nullptr; }},
+      // A part's "Load/Save" browser: a file chosen goes into the part, and the part is saved
+      // there as a file.
+      {"zevudedovSave:", Place::partBrowser, "save", "Save to Library", "", patchWindows, always, nullptr, hasPartBrowserHome},
+      {"zevudedovSelected:", Place::partBrowser, "load", "", "", patchWindows, always, nullptr, hasPartBrowserHome},
+      // A full window's Save to Synth, where a bank holds its reference part: the sheet offers
+      // it and where it can go.
+      {"synthSaveClick:", Place::fullSave, "save", "", "", {Kind::fullRef}, always, nullptr,
+       [](const Shown& s) { return s.fullRefSavable(); }},
       // The transmit speeds: a slider and a chunk size for every MIDI destination.
       {"setSpeed:", Place::pane, "speed", "", "", {Kind::prefs}, always},
       {"setChunk:", Place::pane, "chunk", "", "", {Kind::prefs}, always},
+      // The MIDI inputs: a source's roles, each box checked as the preferences hold it.
+      {"setPlay:", Place::inputs, "play", "Play", "", {Kind::prefs}, always},
+      {"setCtrl:", Place::inputs, "control", "Control", "", {Kind::prefs}, always},
+      {"setNRPN:", Place::inputs, "nrpn", "NRPN", "", {Kind::prefs}, always},
   };
   return table;
 }
 // clang-format on
-
-/// Items the Parts give that other branches build; at their merge each becomes a row above and
-/// leaves this list.
-struct Pending {
-  const char* selector;
-  const char* item;
-  const char* branch;
-};
-const std::vector<Pending> pendingAtMerge{
-    {"zevudedovSelected:", "a patch of a bank file in the patch window's \"Banks\" tab", "w-browser"},
-    {"zevudedovSelected:", "a file chosen in a part's \"Load/Save…\" browser", "w-browser"},
-    {"zevudedovSave:", "a part saved from its \"Load/Save…\" browser", "w-browser"},
-    {"play/control/NRPN", "the check boxes of a MIDI source in the preferences' MIDI inputs pane", "w-midiin"},
-    {"synthSaveClick:", "a full-reference window's Save to Synth offering its destinations", "w-fullsave"},
-};
 
 QMenu* menuOf(AppDelegate& d, const std::string& role) {
   for (QMenu* menu : d.menus()) {
@@ -228,6 +274,53 @@ QAction* itemIn(QMenu* menu, const std::string& selector) {
 }
 
 std::string titleOf(const QAction& item) { return item.text().split('\t').front().toStdString(); }
+
+/// The pages of the window that hold a part's library browser.
+std::vector<zv::PatchEditorController*> partPages(const Shown& s) {
+  std::vector<zv::PatchEditorController*> pages;
+  for (QWidget* w : s.window->findChildren<QWidget*>()) {
+    auto* page = dynamic_cast<zv::PatchEditorController*>(zv::ViewController::controllerOf(w));
+    if (page && !page->popovers().empty() && std::find(pages.begin(), pages.end(), page) == pages.end()) pages.push_back(page);
+  }
+  return pages;
+}
+
+/// The item of a page's edit menu titled so, as the menu is made for the page.
+QAction* pageMenuItem(zv::PatchEditorController& page, const std::string& title) {
+  page.showMenu(page.view(), {});
+  zv::BasicSysexEditorMenu* menu = page.lastMenu();
+  if (!menu) return nullptr;
+  for (QAction* item : menu->actions()) {
+    if (item->text().toStdString() == title) return item;
+  }
+  return nullptr;
+}
+
+QModelIndex rowNamed(QAbstractItemModel& model, const std::string& name, const QModelIndex& parent = {}) {
+  for (int r = 0; r < model.rowCount(parent); ++r) {
+    const QModelIndex index = model.index(r, 0, parent);
+    if (index.data().toString().toStdString() == name) return index;
+  }
+  return {};
+}
+
+void doubleClickRow(QTreeView& outline, const QModelIndex& index) {
+  outline.scrollTo(index);
+  const QPoint at = outline.visualRect(index).center();
+  QTest::mouseClick(outline.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseDClick(outline.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void writeFile(const std::filesystem::path& file, const zv::Bytes& data) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+}
+
+std::optional<zv::ZVMidiSrcPref> srcPref(const zv::ZVPrefsManager& prefs, std::int32_t id) {
+  std::optional<zv::ZVMidiSrcPref> found;
+  prefs.output().subscribe([&](const zv::ZVPrefsManager::Output& out) { found = out.state.midiSrc(id); }).dispose();
+  return found;
+}
 
 /// What the row says of one item, or "" where it holds.
 struct Verdict {
@@ -297,6 +390,194 @@ Verdict check(const Row& row, const Shown& s) {
       if (control->isEnabled() != row.enabled(s)) fault(control->isEnabled() ? "enabled" : "greyed");
       return v;
     }
+    case Place::bankTab: {
+      zv::PatchBrowserController* browser = s.tabs();
+      QTabWidget* tabs = browser ? browser->tabView() : nullptr;
+      if (!tabs) return v;
+      int at = -1;
+      for (int k = 0; k < tabs->count(); ++k) {
+        if (tabs->tabText(k).toStdString() == row.title && tabs->isTabVisible(k)) at = k;
+      }
+      if (at < 0) return v;
+      v.found = true;
+      const auto bankTruss = s.bankTruss();
+      if (!bankTruss) {
+        fault("shown where the instrument keeps no bank of the patch");
+        return v;
+      }
+      if (tabs->isTabEnabled(at) != row.enabled(s)) fault(tabs->isTabEnabled(at) ? "enabled" : "greyed");
+      zv::BankOutlineController* outline = browser->bankController();
+      if (!outline || !outline->outlineView() || outline->manager().truss() != bankTruss) {
+        fault("lists no bank of the patch's kind");
+        return v;
+      }
+      if (!s.deep) return v;
+      // A bank file put there opens to its patches; a double click on one makes it the window's.
+      const auto folder = s.module->fileURL(*bankTruss);
+      auto bank = zv::createBank(bankTruss);
+      auto chosen = bank ? bank->patch(bank->patchCount() > 1 ? 1 : 0) : nullptr;
+      if (!folder || !chosen) {
+        fault("no bank to put in the tab");
+        return v;
+      }
+      chosen->setName("Row Pick");
+      bank->setPatch(bank->patchCount() > 1 ? 1 : 0, chosen);
+      writeFile(*folder / "Row Bank.syx", bank->fileData());
+      tabs->setCurrentIndex(at);
+      auto& model = outline->model();
+      QModelIndex file;
+      processEventsUntil([&] { return (file = rowNamed(model, "Row Bank")).isValid(); });
+      if (!file.isValid()) {
+        fault("does not list a bank file put in its folder");
+        tabs->setCurrentIndex(0);
+        return v;
+      }
+      outline->outlineView()->expand(file);
+      const QModelIndex pick = model.index(bank->patchCount() > 1 ? 1 : 0, 0, file);
+      const auto picked = outline->wrapper(pick);
+      if (!picked) {
+        fault("does not open a bank file to its patches");
+      } else {
+        const zv::Bytes wanted = picked->zevudedov()->fileData();
+        doubleClickRow(*outline->outlineView(), pick);
+        if (!processEventsUntil([&] { return s.object() && s.object()->fileData() == wanted; }))
+          fault("a patch chosen there is not the window's");
+      }
+      tabs->setCurrentIndex(0);
+      return v;
+    }
+    case Place::partBrowser: {
+      zv::PatchEditorController* firstPage = nullptr;
+      zv::PopoverPatchBrowserController* first = nullptr;
+      for (zv::PatchEditorController* page : partPages(s)) {
+        for (const auto& [path, shown] : page->popovers()) {
+          QAction* item = pageMenuItem(*page, shown->title);
+          if (!item) {
+            fault("no item of the page's menu shows the browser of " + path.stringPath());
+            continue;
+          }
+          v.found = true;
+          if (item->text().toStdString().rfind(partBrowserItem, 0) != 0) fault("titled \"" + item->text().toStdString() + "\"");
+          if (item->isEnabled() != row.enabled(s)) fault(item->isEnabled() ? "enabled" : "greyed");
+          auto* popover = dynamic_cast<zv::PopoverPatchBrowserController*>(shown);
+          if (!popover) {
+            fault("the browser of " + path.stringPath() + " lists no library");
+            continue;
+          }
+          if (!first) {
+            first = popover;
+            firstPage = page;
+          }
+        }
+      }
+      if (!s.deep || !first) return v;
+      // Shown by its item: its first tab lists the part's kind, and the part saved there is a
+      // file that, chosen, goes back into the part.
+      pageMenuItem(*firstPage, first->title)->trigger();
+      if (!first->isViewLoaded() || !first->view()->isVisible()) {
+        fault("its item does not show the browser");
+        return v;
+      }
+      zv::ZevudedovOutlineController* outline = first->browser().patchController();
+      zv::URLTree* folder = outline ? outline->targetFolder() : nullptr;
+      if (!outline || !outline->outlineView() || !folder) {
+        fault("the browser lists no folder");
+        firstPage->dismissPresented();
+        return v;
+      }
+      if (row.where == "save") {
+        auto* save = first->view()->findChild<QPushButton*>("savePart");
+        if (!save) {
+          fault("no button saves the part");
+        } else {
+          if (save->text().toStdString() != row.title) fault("titled \"" + save->text().toStdString() + "\"");
+          if (save->isEnabled() != row.enabled(s)) fault(save->isEnabled() ? "enabled" : "greyed");
+          // Into an empty folder, so that no file of the part's name is asked about.
+          std::error_code missing;
+          for (const auto& entry : std::filesystem::directory_iterator(folder->url(), missing)) std::filesystem::remove_all(entry.path());
+          processEventsUntil([&] { return outline->model().rowCount() == 0; });
+          const int before = outline->model().rowCount();
+          save->click();
+          if (!processEventsUntil([&] { return outline->model().rowCount() > before; })) fault("saves no file of the part");
+        }
+      } else {
+        auto& model = outline->model();
+        if (model.rowCount() == 0) first->savePart();
+        processEventsUntil([&] { return model.rowCount() > 0; });
+        const QModelIndex file = model.index(0, 0);
+        if (!file.isValid()) {
+          fault("lists no file to choose");
+        } else {
+          int changes = 0;
+          auto watch = (*s.module->synthEditor()->patchChangesOutput(*s.editor->synthPath()))
+                           .subscribe([&changes](const zv::SynthEditor::PatchChangeOutput&) { ++changes; });
+          changes = 0;
+          doubleClickRow(*outline->outlineView(), file);
+          if (!processEventsUntil([&] { return changes > 0; })) fault("a file chosen there does not go into the part");
+          watch.dispose();
+        }
+      }
+      firstPage->dismissPresented();
+      return v;
+    }
+    case Place::fullSave: {
+      zv::ToolbarItem* item = s.editor->toolbarItem(row.where);
+      if (!item) return v;
+      v.found = true;
+      if (!s.fullRefSavable()) {
+        fault("shown where no bank holds the reference part");
+        return v;
+      }
+      if (item->action != row.selector) fault("sends \"" + item->action + "\"");
+      QAbstractButton* button = item->button ? item->button->button() : nullptr;
+      if (!s.deep || !button) return v;
+      button->click();
+      auto* sheet = s.window->findChild<zv::BasicSynthSaveController*>();
+      if (!sheet || !sheet->isVisible() || !sheet->table() || sheet->table()->rowCount() == 0) {
+        fault("shows no sheet of destinations");
+      } else {
+        for (int r = 0; r < sheet->table()->rowCount(); ++r) {
+          QComboBox* menu = sheet->destinationMenu(r);
+          if (!menu || menu->count() == 0) fault("offers no destination in row " + std::to_string(r));
+        }
+      }
+      if (sheet) {
+        sheet->close();
+        delete sheet;
+      }
+      return v;
+    }
+    case Place::inputs: {
+      PrefsWindow* prefs = s.d.prefsWindow();
+      ExtMidiController* pane = prefs ? prefs->midiInputs() : nullptr;
+      if (!pane || pane->numberOfRows() == 0 || !pane->midiEngineState()) return v;
+      const int column = row.where == "play"      ? ExtMidiController::playColumn
+                         : row.where == "control" ? ExtMidiController::controlColumn
+                                                  : ExtMidiController::nrpnColumn;
+      QCheckBox* box = pane->checkBox(0, column);
+      if (!box) return v;
+      v.found = true;
+      const QTableWidgetItem* header = pane->tableView()->horizontalHeaderItem(column);
+      if (!header || header->text().toStdString() != row.title) fault("headed \"" + (header ? header->text().toStdString() : "") + "\"");
+      if (box->isEnabled() != row.enabled(s)) fault(box->isEnabled() ? "enabled" : "greyed");
+      const std::int32_t id = pane->midiEngineState()->sources.front().id;
+      auto flag = [&] {
+        const auto pref = srcPref(s.d.prefsManager(), id).value_or(zv::ZVMidiSrcPref{});
+        return row.where == "play" ? pref.isPlay : row.where == "control" ? pref.isCtrl : pref.withNRPN;
+      };
+      if (box->isChecked() != flag()) fault(box->isChecked() ? "checked" : "unchecked");
+      // Each click sets the source's role, and the box shows it.
+      const bool was = flag();
+      for (const bool wanted : {!was, was}) {
+        QCheckBox* now = pane->checkBox(0, column);
+        if (!now) break;
+        now->click();
+        if (!processEventsUntil([&] { return flag() == wanted; })) fault("a click does not set the source's role");
+        now = pane->checkBox(0, column);
+        if (!now || now->isChecked() != wanted) fault("does not show the role a click set");
+      }
+      return v;
+    }
   }
   return v;
 }
@@ -308,7 +589,15 @@ struct Tally {
   std::vector<std::string> faults;
 };
 
-std::string rowName(const Row& row) { return row.selector + (row.place == Place::libraryMenu ? " (library)" : ""); }
+std::string rowName(const Row& row) {
+  switch (row.place) {
+    case Place::libraryMenu: return row.selector + " (library)";
+    case Place::bankTab: return row.selector + " (Banks tab)";
+    case Place::partBrowser: return row.selector + " (part browser)";
+    case Place::fullSave: return row.selector + " (full window)";
+    default: return row.selector;
+  }
+}
 
 void checkAll(const Shown& s, const std::string& where, Tally& tally) {
   ++tally.windows;
@@ -406,10 +695,18 @@ TEST_P(MenuRow, EveryActionHasAnItemEnabledAsItsRuleSaysInEveryEditorWindow) {
         continue;
       }
       ++tally.found[kindName(kind)];
-      Shown s{.kind = kind, .d = d, .window = window, .editor = &shown->controller(), .module = module};
+      Shown s{.kind = kind,
+              .d = d,
+              .window = window,
+              .editor = &shown->controller(),
+              .module = module,
+              .name = model.name + " " + module->truss().title(at),
+              .deep = true};
       // Where a window that has just become key has its focus.
       s.editor->shellController()->view()->setFocus();
       checkAll(s, where, tally);
+      s.deep = false;
+      s.editor->shellController()->view()->setFocus();
       if (auto* patch = s.patch(); patch && s.hasMidiMaps()) {
         patch->setMidiMapModeOverview();
         checkAll(s, where + " (overview)", tally);
@@ -434,7 +731,8 @@ TEST_P(MenuRow, EveryActionHasAnItemEnabledAsItsRuleSaysInEveryEditorWindow) {
   for (const char* kind : {"bank", "backup", "full reference"})
     std::cout << "[ menu row ] " << kind << " windows: " << tally.found[kind] << "\n";
   for (const Row& row : rows()) {
-    if (row.place == Place::toolbar) std::cout << "[ menu row ] " << rowName(row) << " met " << tally.found[rowName(row)] << "\n";
+    if (row.place == Place::toolbar || row.place == Place::bankTab || row.place == Place::partBrowser || row.place == Place::fullSave)
+      std::cout << "[ menu row ] " << rowName(row) << " met " << tally.found[rowName(row)] << "\n";
   }
   report(tally, GetParam(), began);
 }
@@ -465,16 +763,16 @@ TEST(MenuRowOfTheOtherWindows, EveryActionHasAnItemEnabledAsItsRuleSaysInTheModu
   checkAll(m, "modules window (a module chosen)", tally);
 
   f.fake.addDestination("Synth In", 4242);
+  f.fake.addSource("Keys Out", 4343);
   d.showPrefs();
   QMainWindow* prefs = activate(d.prefsWindow());
   ASSERT_TRUE(prefs);
-  ASSERT_TRUE(processEventsUntil([&] { return d.prefsWindow()->transmitSpeed()->numberOfRows() > 0; }));
-  checkAll(Shown{.kind = Kind::prefs, .d = d, .window = prefs}, "preferences", tally);
-  for (const char* pane : {"setSpeed:", "setChunk:"}) EXPECT_EQ(tally.found[pane], 1) << pane;
+  ASSERT_TRUE(processEventsUntil(
+      [&] { return d.prefsWindow()->transmitSpeed()->numberOfRows() > 0 && d.prefsWindow()->midiInputs()->numberOfRows() > 0; }));
+  checkAll(Shown{.kind = Kind::prefs, .d = d, .window = prefs, .deep = true}, "preferences", tally);
+  for (const char* pane : {"setSpeed:", "setChunk:", "setPlay:", "setCtrl:", "setNRPN:"}) EXPECT_EQ(tally.found[pane], 1) << pane;
   prefs->close();
   modules->close();
-  for (const auto& pending : pendingAtMerge)
-    std::cout << "[ pending ] " << pending.selector << ": " << pending.item << " (" << pending.branch << ")\n";
   report(tally, "modules window and preferences", began);
 }
 

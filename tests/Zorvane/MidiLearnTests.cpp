@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMainWindow>
 #include <QTableView>
@@ -253,6 +255,23 @@ TEST(MidiLearn, AControllerLearnedInTheVoiceWindowTurnsItsKnobAndSurvivesARestar
   EXPECT_EQ(table->cellText(0, zv::MidiMapController::channelColumn), "1");
   EXPECT_EQ(table->cellText(0, zv::MidiMapController::controlColumn), "CC 74");
   EXPECT_EQ(table->cellText(0, zv::MidiMapController::pathColumn), "/feedback");
+  // At the window's first size every column lies within the table, the path's in full.
+  {
+    QTableView* view = table->tableView();
+    QApplication::processEvents();
+    const int room = view->viewport()->width();
+    for (int column = 0; column < zv::MidiMapController::columnCount; ++column) {
+      const int left = view->horizontalHeader()->sectionViewportPosition(column);
+      const int width = view->horizontalHeader()->sectionSize(column);
+      EXPECT_GE(left, 0) << zv::MidiMapController::columnTitle(column).toStdString();
+      EXPECT_LE(left + width, room) << zv::MidiMapController::columnTitle(column).toStdString();
+    }
+    const QModelIndex path = view->model()->index(0, zv::MidiMapController::pathColumn);
+    EXPECT_GE(view->horizontalHeader()->sectionSize(zv::MidiMapController::pathColumn), view->sizeHintForIndex(path).width());
+    auto* encoding = qobject_cast<QComboBox*>(view->indexWidget(view->model()->index(0, zv::MidiMapController::encodingColumn)));
+    ASSERT_TRUE(encoding);
+    EXPECT_GE(encoding->width(), encoding->sizeHint().width()) << "the encoding's pop-up shows its longest title";
+  }
   save(window->window(), "zorvane-midi-map-table.png");
   EXPECT_EQ(storedMappedPaths(*s.module()), (std::vector<std::string>{R"(["feedback"])"}));
 

@@ -173,8 +173,17 @@ QWidget* MidiMapController::loadView() {
   table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   table->verticalHeader()->setDefaultSectionSize(rowHeight);
   table->verticalHeader()->hide();
-  table->horizontalHeader()->setStretchLastSection(true);
-  table->setColumnWidth(encodingColumn, 190);
+  // Every column is as wide as what it shows, the encoding as its pop-up with the longest
+  // title, so that all of them fit beside the library; the path takes what room is left.
+  QHeaderView* header = table->horizontalHeader();
+  for (int column : {channelColumn, controlColumn, minColumn, maxColumn})
+    header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  QComboBox widest;
+  for (const auto& title : orderedEncodingTitles()) widest.addItem(QString::fromStdString(title));
+  header->setSectionResizeMode(encodingColumn, QHeaderView::Fixed);
+  // The grid line takes a pixel of the cell the pop-up sits in.
+  header->resizeSection(encodingColumn, widest.sizeHint().width() + (table->showGrid() ? 1 : 0));
+  header->setSectionResizeMode(pathColumn, QHeaderView::Stretch);
   table_ = table;
   return table;
 }
