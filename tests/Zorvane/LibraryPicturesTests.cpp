@@ -115,7 +115,8 @@ struct PictureWalk {
         for (const auto& p : item->path) {
           if (!p.isIndex()) kind.push_back(p);
         }
-        const std::string record = kind.stringPath() + "\n" + PageTwins::record(*item->controller.page(), run.editor(), item->path, view);
+        const std::string record = kind.stringPath() + "\n" +
+                                   PageTwins::record(*item->controller.page(), run.editor(), item->path, *controller, view);
         if (const auto first = looked.find(record); first != looked.end()) {
           for (const auto& fault : first->second.faults) {
             faults.push_back(item->title + " (the page of " + first->second.title + ", looked at there)" +

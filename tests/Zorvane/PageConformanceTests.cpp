@@ -626,7 +626,8 @@ TEST_P(PageContrast, EverySwitchAndLabelReadsInBothAppearances) {
       const bool pictured = model.name == "JD800" && row.title == "Special Setup";
       const auto item = running.module->truss().viewController(*running.module, row.at);
       const std::string record = colourList + "\n" +
-                                 PageTwins::record(*item.page(), *running.module->synthEditor(), row.path, shown.controller->view());
+                                 PageTwins::record(*item.page(), *running.module->synthEditor(), row.path, *content,
+                                                   shown.controller->view());
       if (const auto first = looked.find(record); first != looked.end() && !pictured) {
         ++twins;
         for (const auto& line : first->second.faults)

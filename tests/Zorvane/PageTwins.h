@@ -14,17 +14,20 @@
 #include <QWidget>
 #include <ios>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <typeinfo>
 #include <variant>
+#include <vector>
 
 #include "ZVAPI/Pages/PatchController.h"
 #include "ZVAPI/Trusses/SysexTruss.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/UI/Color.h"
 #include "ZVCore/UI/Pages/PatchEditorController.h"
+#include "ZVCore/UI/ViewController.h"
 #include "ZVCore/UI/ViewExtensions.h"
 #include "ZVCore/UI/ZVImageSelect.h"
 #include "ZVCore/UI/ZVLabel.h"
@@ -57,6 +60,50 @@ inline void writeDescription(std::ostream& out, const zv::PatchController& page)
   out << '\n';
 }
 
+/// A full path under the page's prefix, told by what follows the prefix.
+inline std::string underPrefix(const zv::SynthPath& path, const std::optional<zv::SynthPath>& prefix) {
+  if (!prefix || path.size() < prefix->size()) return path.stringPath();
+  zv::SynthPath rest;
+  for (std::size_t k = 0; k < path.size(); ++k) {
+    if (k < prefix->size()) {
+      if (!(path[k] == (*prefix)[k])) return path.stringPath();
+    } else {
+      rest.push_back(path[k]);
+    }
+  }
+  return "~" + rest.stringPath();
+}
+
+inline void writeSpan(std::ostream& out, const zv::ParmSpan& span) {
+  const auto range = span.range();
+  out << span.kind.index() << ' ' << range.lo << '-' << range.hi << '+' << span.dispOff();
+  if (const auto* options = std::get_if<zv::ParmSpan::Options>(&span.kind)) {
+    out << " o" << options->map.get() << ' ' << options->url.value_or("");
+  } else if (std::holds_alternative<zv::ParmSpan::IsoS>(span.kind) && range.hi - range.lo < 256) {
+    for (const auto& [value, text] : span.options()) out << ' ' << value << ':' << text;
+  }
+}
+
+/// What the page is given to show, as its pages take it: every parameter description, value
+/// and name of the page's state, under its prefix; and of every page built inside it, its
+/// index and prefix.
+inline void writeState(std::ostream& out, const zv::ViewController& root) {
+  std::vector<const zv::PatchEditorController*> pages;
+  if (const auto* page = dynamic_cast<const zv::PatchEditorController*>(&root)) pages.push_back(page);
+  for (const auto* page : root.firstTypedChildren<zv::PatchEditorController>()) pages.push_back(page);
+  std::optional<zv::SynthPath> prefix;
+  for (std::size_t n = 0; n < pages.size(); ++n) {
+    const zv::PatchControllerState& state = pages[n]->flow().value().first.ctrl();
+    if (n == 0) {
+      prefix = state.prefix;
+      for (const auto& [path, parm] : state.params) writeSpan(out << "parm " << underPrefix(path, prefix) << ' ', parm.span), out << '\n';
+      for (const auto& [path, value] : state.values) out << "value " << underPrefix(path, prefix) << '=' << value << '\n';
+      for (const auto& [path, name] : state.names) out << "name " << underPrefix(path, prefix) << '=' << name << '\n';
+    }
+    out << "page " << state.index << ' ' << (state.prefix ? underPrefix(*state.prefix, prefix) : std::string("-")) << '\n';
+  }
+}
+
 /// The data a page at `path` shows: every parameter of the patch as its truss lays it out
 /// (where it lies, its span, the options by the very list the truss holds) with its value, the
 /// patch's name, and the editor's own values under the path.
@@ -68,15 +115,9 @@ inline void writeData(std::ostream& out, const zv::SynthEditor& editor, const zv
     for (const auto& key : truss->allParmKeys()) {
       const zv::Parm* parm = truss->parm(key);
       if (!parm) continue;
-      const auto range = parm->span.range();
       out << key.stringPath() << ' ' << parm->b.value_or(-1) << ' ' << parm->p.value_or(-1) << ' ' << (parm->bits ? parm->bits->lo : -1)
-          << '-' << (parm->bits ? parm->bits->hi : -1) << ' ' << parm->extra.size() << ' ' << parm->packIso.has_value() << ' '
-          << parm->span.kind.index() << ' ' << range.lo << '-' << range.hi << '+' << parm->span.dispOff();
-      if (const auto* options = std::get_if<zv::ParmSpan::Options>(&parm->span.kind)) {
-        out << " o" << options->map.get() << ' ' << options->url.value_or("");
-      } else if (std::holds_alternative<zv::ParmSpan::IsoS>(parm->span.kind) && range.hi - range.lo < 256) {
-        for (const auto& [value, text] : parm->span.options()) out << ' ' << value << ':' << text;
-      }
+          << '-' << (parm->bits ? parm->bits->hi : -1) << ' ' << parm->extra.size() << ' ' << parm->packIso.has_value() << ' ';
+      writeSpan(out, parm->span);
       out << " =" << patch->value(key).value_or(-1) << '\n';
     }
   } else {
@@ -118,12 +159,14 @@ inline void writeViews(std::ostream& out, const QWidget* root) {
   }
 }
 
-/// The record of a built page: its description, its data and its views.
+/// The record of a page built over a module's editor: its description, its data, its state and
+/// the views under `view` (its own, or the container's it is shown in).
 inline std::string record(const zv::PatchController& description, const zv::SynthEditor& editor, const zv::SynthPath& path,
-                          const QWidget* view) {
+                          const zv::ViewController& page, const QWidget* view) {
   std::ostringstream out;
   writeDescription(out, description);
   writeData(out, editor, path);
+  writeState(out, page);
   writeViews(out, view);
   return out.str();
 }
