@@ -1,8 +1,11 @@
 #include "Zorvane/AppDelegate.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
@@ -61,6 +64,13 @@ constexpr std::array<std::string_view, 7> handledActions{showZorvaneHelpAction, 
                                                          showMyModulesWindowAction,     showModuleWindowAction,
                                                          currentModuleItemChangedAction, toggleInAppKeyboardAction,
                                                          toggleComputerKeyboardAction};
+
+// The actions of the application's own menus that others take: the document controller (Open…),
+// the key window's library, its editor, its page or the list in focus.
+constexpr const char* openDocumentAction = "openDocument:";
+constexpr const char* quickSaveAction = "quickSave:";
+constexpr const char* saveDocumentAction = "saveDocument:";
+constexpr const char* createFolderAction = "createFolder:";
 
 QString settingsPath() { return QString::fromStdString(zv::ZVOptions::settingsFile().string()); }
 
@@ -211,7 +221,11 @@ void AppDelegate::applicationDidFinishLaunching() {
   });
 
   keyWindowChanged();
-  if (!windows_->anyWindowOpen()) showMyModulesWindow();
+  // The windows open at the end of the last run come back once their modules are known; the
+  // modules window shows only when none does.
+  windows_->restoreOpenWindows([weak](bool restored) {
+    if (weak && !restored && !weak->windows_->anyWindowOpen()) weak->showMyModulesWindow();
+  });
 }
 
 // ---- Menus ----
@@ -224,12 +238,64 @@ QAction* AppDelegate::addShellAction(QMenu* menu, const QString& title, const ch
   return action;
 }
 
+QAction* AppDelegate::addChainAction(QMenu* menu, const QString& title, const char* actionName, const QKeySequence& key) {
+  auto* action = new QAction(title, menu);
+  if (!key.isEmpty()) action->setShortcut(key);
+  zv::ActionDispatch::bind(action, actionName);
+  menu->addAction(action);
+  return action;
+}
+
+void AppDelegate::buildFileMenu() {
+  fileMenu_ = new QMenu(QStringLiteral("File"));
+  fileMenu_->setObjectName(QStringLiteral("file"));
+  addChainAction(fileMenu_, QStringLiteral("Open…"), openDocumentAction, QKeySequence::Open);
+  fileMenu_->addSeparator();
+  // Into the folder chosen in the window's library (the library's own without a choice).
+  addChainAction(fileMenu_, QStringLiteral("Save to Library"), quickSaveAction, QKeySequence::Save);
+  addChainAction(fileMenu_, QStringLiteral("Save a Copy…"), saveDocumentAction, QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+  fileMenu_->addSeparator();
+  addChainAction(fileMenu_, QStringLiteral("New Folder"), createFolderAction, QKeySequence(QStringLiteral("Ctrl+Shift+N")));
+}
+
+void AppDelegate::buildEditMenu() {
+  editMenu_ = new QMenu(QStringLiteral("Edit"));
+  editMenu_->setObjectName(QStringLiteral("edit"));
+  addChainAction(editMenu_, QStringLiteral("Undo"), "undo:", QKeySequence::Undo);
+  addChainAction(editMenu_, QStringLiteral("Redo"), "redo:", QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
+  editMenu_->addSeparator();
+  addChainAction(editMenu_, QStringLiteral("Copy"), "copy:", QKeySequence::Copy);
+  addChainAction(editMenu_, QStringLiteral("Paste"), "paste:", QKeySequence::Paste);
+  QAction* remove = addChainAction(editMenu_, QStringLiteral("Delete"), "delete:", QKeySequence::Delete);
+  // The lists that delete (modules, library, MIDI maps) take the key themselves, and a knob takes
+  // it to forget its controller: the item shows the key but leaves it to them.
+  remove->setShortcutContext(Qt::WidgetShortcut);
+}
+
+void AppDelegate::addMidiMapItems(QMenu* menu) {
+  // The key patch window's ways with incoming controllers, one at a time (none checked where the
+  // window has no maps): none, learning the next one for the control in focus, or the list of
+  // what was learned in the editor's place.
+  auto* modes = new QActionGroup(menu);
+  modes->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+  for (const auto& [title, action] : {std::pair{"MIDI Map Off", "setMidiMapModeOff:"}, std::pair{"MIDI Learn", "setMidiMapModeLearn:"},
+                                      std::pair{"MIDI Map Overview", "setMidiMapModeOverview:"}}) {
+    QAction* item = addChainAction(menu, QString::fromLatin1(title), action);
+    item->setCheckable(true);
+    modes->addAction(item);
+  }
+  addChainAction(menu, QStringLiteral("Toggle MIDI Learn"), "toggleMidiMapLearn:", QKeySequence(QStringLiteral("Ctrl+L")));
+}
+
 void AppDelegate::buildMenus() {
   auto* appMenu = new QMenu(QStringLiteral("Zorvane"));
+  appMenu->setObjectName(QStringLiteral("app"));
   addShellAction(appMenu, QStringLiteral("Preferences…"), showPrefsAction.data())->setShortcut(QKeySequence(QStringLiteral("Ctrl+,")));
   appMenu->addSeparator();
   QAction* quit = appMenu->addAction(QStringLiteral("Quit Zorvane"));
-  quit->setShortcut(QKeySequence::Quit);
+  // Ctrl+Q wherever the window system names no key for it (the off-screen platform names none).
+  quit->setShortcut(QKeySequence::keyBindings(QKeySequence::Quit).value(0, QKeySequence(QStringLiteral("Ctrl+Q"))));
+  quitItem_ = quit;
   connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit);
 
   editorSetupMenu_ = new EditorSetupMenu(*this, main_);
@@ -238,8 +304,14 @@ void AppDelegate::buildMenus() {
   computerMIDIKeyboardItem_ =
       addShellAction(editorSetupMenu_, QStringLiteral("Play Notes from Computer Keyboard"), toggleComputerKeyboardAction.data());
   computerMIDIKeyboardItem_->setCheckable(true);
+  editorSetupMenu_->setObjectName(QStringLiteral("module"));
+  editorSetupMenu_->addSeparator();
+  addMidiMapItems(editorSetupMenu_);
+  buildFileMenu();
+  buildEditMenu();
 
   windowsMenu_ = new QMenu(QStringLiteral("Window"));
+  windowsMenu_->setObjectName(QStringLiteral("window"));
   QAction* minimize = windowsMenu_->addAction(QStringLiteral("Minimize"));
   minimize->setShortcut(QKeySequence(QStringLiteral("Ctrl+M")));
   connect(minimize, &QAction::triggered, this, [] {
@@ -250,9 +322,10 @@ void AppDelegate::buildMenus() {
       ->setShortcut(QKeySequence(QStringLiteral("Ctrl+0")));
 
   auto* helpMenu = new QMenu(QStringLiteral("Help"));
+  helpMenu->setObjectName(QStringLiteral("help"));
   addShellAction(helpMenu, QStringLiteral("Zorvane Help"), showZorvaneHelpAction.data());
 
-  menus_ = {appMenu, editorSetupMenu_, windowsMenu_, helpMenu};
+  menus_ = {appMenu, fileMenu_, editMenu_, editorSetupMenu_, windowsMenu_, helpMenu};
   QPointer<AppDelegate> weak(this);
   for (QMenu* menu : menus_) {
     QPointer<QMenu> weakMenu(menu);
@@ -272,8 +345,49 @@ bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Show) {
     auto* window = qobject_cast<QMainWindow*>(watched);
     if (window && window->isWindow()) installMenus(window);
+  } else if (event->type() == QEvent::ShortcutOverride) {
+    // A key is about to be matched against the menus' keys: the items of that key are made to
+    // say what they would do now, for the focus then, as they do when a menu opens. Only those:
+    // asking Undo whether it can closes the group of edits being made. Once per key, on the
+    // widget that gets it first.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    QWidget* focus = widget ? widget->window()->focusWidget() : nullptr;
+    if (widget && (widget == focus || (!focus && widget->isWindow()))) {
+      const auto& key = static_cast<const QKeyEvent&>(*event);
+      const QKeySequence pressed(QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
+      for (QMenu* menu : menus_) {
+        for (QAction* item : menu->actions()) {
+          if (item->shortcuts().contains(pressed)) zv::ActionDispatch::validate(item, widget);
+        }
+      }
+    }
+  }
+  if (event->type() == QEvent::Quit && watched == qApp) prepareToQuit();
+  if (event->type() == QEvent::KeyPress && watched->isWidgetType() && quitItem_ &&
+      QKeySequence(static_cast<QKeyEvent*>(event)->keyCombination()) == quitItem_->shortcut()) {
+    // A sheet holds its window's menus, and with them the Quit item's keys: the keys quit from
+    // the sheet as they do from the window.
+    auto* window = static_cast<QWidget*>(watched)->window();
+    if (qobject_cast<QDialog*>(window)) {
+      QCoreApplication::quit();
+      return true;
+    }
   }
   return QObject::eventFilter(watched, event);
+}
+
+void AppDelegate::prepareToQuit() {
+  // What every module sends ends now, on a whole message, as at a module's removal; the end of
+  // the message on its way still leaves before the ports close (the destructor waits for it).
+  for (const auto& [uuid, module] : moduleManager_->state().activeModules) {
+    if (module) module->endMidi();
+  }
+  // A sheet or an alert answers a close by doing what its Cancel does, and a transfer sheet
+  // stays until its command has ended: nothing is left to wait for, and none may hold the quit
+  // that closes every window next.
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible()) dialog->hide();
+  }
 }
 
 bool AppDelegate::validateMenuItem(QAction* item) {
@@ -288,10 +402,16 @@ bool AppDelegate::validateMenuItem(QAction* item) {
   return false;
 }
 
-void AppDelegate::validateMenu(QMenu* menu) {
-  for (QAction* action : menu->actions()) {
-    if (action->property(shellActionProperty).isValid()) action->setEnabled(validateMenuItem(action));
+void AppDelegate::validateMenu(QMenu* menu, QWidget* start) { zv::ActionDispatch::validateMenu(menu, start); }
+
+void AppDelegate::validateMenuItem(QAction& item, const std::string& action) const {
+  if (action == toggleComputerKeyboardAction) item.setChecked(zv::ZVOptions::computerMIDIKeyboardEnabled());
+  if (zv::ActionResponder* documents = windows_->documentResponder(); documents && documents->respondsToAction(action)) {
+    item.setEnabled(documents->validateAction(action));
+    return;
   }
+  // The keyboard item's title follows the key window, which is the delegate's to say.
+  item.setEnabled(const_cast<AppDelegate*>(this)->validateMenuItem(&item));
 }
 
 // ---- The key window ----
@@ -501,10 +621,18 @@ void AppDelegate::forwardControlMessage(const zv::MidiControlEvent& event) {
 // ---- The action chain ----
 
 bool AppDelegate::respondsToAction(const std::string& action) const {
-  return std::find(handledActions.begin(), handledActions.end(), action) != handledActions.end();
+  if (std::find(handledActions.begin(), handledActions.end(), action) != handledActions.end()) return true;
+  const zv::ActionResponder* documents = windows_ ? windows_->documentResponder() : nullptr;
+  return documents && documents->respondsToAction(action);
 }
 
 void AppDelegate::performAction(const std::string& action, QObject* sender) {
+  if (zv::ActionResponder* documents = windows_->documentResponder();
+      documents && documents->respondsToAction(action) &&
+      std::find(handledActions.begin(), handledActions.end(), action) == handledActions.end()) {
+    documents->performAction(action, sender);
+    return;
+  }
   if (action == showZorvaneHelpAction) {
     showZorvaneHelp();
   } else if (action == showPrefsAction) {

@@ -43,7 +43,7 @@ class PrefsWindow;
 /// keeps the menus in step with the module list and the key window, and hands external MIDI
 /// to the key patch editor and to the modules. Lives as long as the program runs; everything
 /// here happens on the main thread.
-class AppDelegate : public QObject, public zv::ActionResponder {
+class AppDelegate : public QObject, public zv::ActionResponder, public zv::MenuItemValidation {
  public:
   /// An entry of the Windows menu standing for one module of the list.
   class ModuleMenuItem : public QAction {
@@ -108,8 +108,9 @@ class AppDelegate : public QObject, public zv::ActionResponder {
   void updateComputerMIDIKeyboardItem();
   /// Enabling and title of the keyboard item; true for every other item.
   bool validateMenuItem(QAction* item);
-  /// `validateMenuItem` for every item of the menu that this delegate handles.
-  void validateMenu(QMenu* menu);
+  /// Every item of the menu that sends an action: enabled where something on the way from
+  /// `start` (the focus, by default) takes it and allows it, with its check mark and title.
+  void validateMenu(QMenu* menu, QWidget* start = nullptr);
 
   // ---- What the key window tells ----
 
@@ -136,7 +137,9 @@ class AppDelegate : public QObject, public zv::ActionResponder {
   zv::ZVMidiEngine& midiEngine() const { return *midiEngine_; }
   zv::Executor& mainExecutor() const { return main_; }
 
-  /// The menus every window's menu bar shows, in order.
+  /// The menus every window's menu bar shows, in order: Zorvane, File, Edit, the module's,
+  /// Window, Help. Each is named by its role ("app", "file", "edit", "module", "window",
+  /// "help") for what looks for it.
   const std::vector<QMenu*>& menus() const { return menus_; }
   EditorSetupMenu* editorSetupMenu() const { return editorSetupMenu_; }
   QMenu* windowsMenu() const { return windowsMenu_; }
@@ -144,6 +147,7 @@ class AppDelegate : public QObject, public zv::ActionResponder {
   const std::vector<ModuleMenuItem*>& moduleMenuItems() const { return moduleMenuItems_; }
   QAction* computerMIDIKeyboardItem() const { return computerMIDIKeyboardItem_; }
   QAction* keyboardItem() const { return keyboardItem_; }
+  QAction* quitItem() const { return quitItem_; }
   PrefsWindow* prefsWindow() const;
   /// Puts the menus into the window's menu bar, once; windows shown later get them by themselves.
   void installMenus(QMainWindow* window);
@@ -155,6 +159,7 @@ class AppDelegate : public QObject, public zv::ActionResponder {
 
   bool respondsToAction(const std::string& action) const override;
   void performAction(const std::string& action, QObject* sender) override;
+  void validateMenuItem(QAction& item, const std::string& action) const override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -164,7 +169,14 @@ class AppDelegate : public QObject, public zv::ActionResponder {
 
   void buildMenus();
   QAction* addShellAction(QMenu* menu, const QString& title, const char* actionName);
+  /// An item whose action goes along the chain from the focus, to whatever takes it there.
+  QAction* addChainAction(QMenu* menu, const QString& title, const char* actionName, const QKeySequence& key = {});
+  void buildFileMenu();
+  void buildEditMenu();
+  void addMidiMapItems(QMenu* menu);
   void removeModuleMenuItem(const std::string& uuid);
+  /// Before the windows close at a quit: every module stops sending, and no sheet holds the quit.
+  void prepareToQuit();
   /// Waits, at most `limit`, until the engine's senders hold nothing more.
   static void finishSending(const zv::ZVMidiEngine& engine, zv::Duration limit = std::chrono::seconds(5));
   QMenu* makeModuleSubmenu(const zv::BasicModuleTruss& truss, const std::string& uuid, const std::string& name);
@@ -190,12 +202,15 @@ class AppDelegate : public QObject, public zv::ActionResponder {
   std::shared_ptr<void> colorObservation_;
   QPointer<PrefsWindow> prefsWC_;
   std::vector<QMenu*> menus_;
+  QMenu* fileMenu_ = nullptr;
+  QMenu* editMenu_ = nullptr;
   EditorSetupMenu* editorSetupMenu_ = nullptr;
   QMenu* windowsMenu_ = nullptr;
   QAction* modulesSubMenuDivider_ = nullptr;
   std::vector<ModuleMenuItem*> moduleMenuItems_;
   QAction* computerMIDIKeyboardItem_ = nullptr;
   QAction* keyboardItem_ = nullptr;
+  QAction* quitItem_ = nullptr;
   bool modulesMenuSynced_ = false;
 };
 

@@ -1,12 +1,14 @@
 #include "Zorvane/DocumentWindows.h"
-#include "Zorvane/EditorWindows.h"
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QSettings>
 
 #include "ZVCore/Modules/SynthModuleManager.h"
+#include "ZVCore/Modules/ZVOptions.h"
 #include "ZVCore/UI/ModulesWindow/MyModulesWindowController.h"
 #include "ZVCore/UI/ModulesWindow/ZVDocumentController.h"
+#include "Zorvane/EditorWindows.h"
 
 namespace Zorvane {
 
@@ -20,11 +22,13 @@ bool anyApplicationWindowOpen() {
   return false;
 }
 
-DocumentShellWindows::DocumentShellWindows(zv::Executor& main, zv::ModuleWindows::Factory editorWindows)
-    : main_(main), editorWindows_(std::move(editorWindows)) {}
+DocumentShellWindows::DocumentShellWindows(zv::Executor& main, zv::ModuleWindows::Factory editorWindows, Dialogs dialogs)
+    : main_(main), editorWindows_(std::move(editorWindows)), dialogs_(std::move(dialogs)) {}
 
 DocumentShellWindows::~DocumentShellWindows() {
   *anchor_ = nullptr;
+  // The windows still shown now are those open at the end of the run.
+  if (document_) document_->stopKeepingOpenWindows();
   document_.reset();
 }
 
@@ -34,18 +38,36 @@ void DocumentShellWindows::setModuleManager(zv::SynthModuleManager* manager) {
   manager_ = manager;
   if (!editorWindows_) {
     std::weak_ptr<DocumentShellWindows*> anchor = anchor_;
-    editorWindows_ = editorWindowFactory(*manager, main_, [anchor](const std::shared_ptr<zv::SynthModule>& module, const zv::IndexPath& at) {
-      auto self = anchor.lock();
-      if (self && *self) (*self)->showModuleWindow(module, at);
-    });
+    editorWindows_ = editorWindowFactory(
+        *manager, main_,
+        [anchor](const std::shared_ptr<zv::SynthModule>& module, const zv::IndexPath& at) {
+          auto self = anchor.lock();
+          if (self && *self) (*self)->showModuleWindow(module, at);
+        },
+        dialogs_.savePanel);
   }
-  document_ = std::make_unique<zv::ZVDocumentController>(zv::ZVDocumentController::Options{
+  zv::ZVDocumentController::Options options{
       .moduleManager = *manager,
       .midiEngine = manager->services().midiEngine,
       .main = main_,
       .editorWindowFactory = editorWindows_,
-  });
+  };
+  if (dialogs_.openPanel) options.openPanel = dialogs_.openPanel;
+  document_ = std::make_unique<zv::ZVDocumentController>(std::move(options));
 }
+
+void DocumentShellWindows::restoreOpenWindows(std::function<void(bool)> done) {
+  if (!document_) {
+    done(false);
+    return;
+  }
+  const QString file = QString::fromStdString(zv::ZVOptions::settingsFile().string());
+  QSettings settings(file, QSettings::IniFormat);
+  document_->restoreOpenWindows(settings, std::move(done));
+  document_->keepOpenWindows(zv::ZVOptions::settingsFile());
+}
+
+zv::ActionResponder* DocumentShellWindows::documentResponder() const { return document_.get(); }
 
 void DocumentShellWindows::showMyModulesWindow() {
   if (document_) document_->showMyModulesWindow();

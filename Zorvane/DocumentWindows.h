@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,8 +10,11 @@
 #include "ZVCore/UI/ModulesWindow/ModuleWindows.h"
 #include "Zorvane/ShellWindows.h"
 
+class QWidget;
+
 namespace zv {
 class Executor;
+class FilePrompt;
 class ZVDocumentController;
 }  // namespace zv
 
@@ -20,10 +25,18 @@ namespace Zorvane {
 /// when the manager is handed over.
 class DocumentShellWindows final : public ShellWindows {
  public:
+  /// The file choosers of the windows; the desktop's dialogs where none is given.
+  struct Dialogs {
+    /// Asks where Save a Copy writes.
+    std::shared_ptr<zv::FilePrompt> savePanel;
+    /// Asks which file Open… loads.
+    std::function<void(QWidget* window, std::function<void(std::optional<std::filesystem::path>)> done)> openPanel;
+  };
+
   /// `editorWindows` makes a module's editor window for a section item; a factory that makes
   /// none leaves the item without a window. Without one, the program's own editor windows are
   /// made once the module manager is handed over.
-  explicit DocumentShellWindows(zv::Executor& main, zv::ModuleWindows::Factory editorWindows = nullptr);
+  explicit DocumentShellWindows(zv::Executor& main, zv::ModuleWindows::Factory editorWindows = nullptr, Dialogs dialogs = {});
   ~DocumentShellWindows() override;
 
   void setModuleManager(zv::SynthModuleManager* manager) override;
@@ -34,6 +47,9 @@ class DocumentShellWindows final : public ShellWindows {
   ShellEditorWindow* keyEditorWindow() const override;
   std::optional<std::string> keyModulesWindowSelection() const override;
   void showModuleWindow(const std::shared_ptr<zv::SynthModule>& module, const std::vector<int>& indexPath) override;
+  /// The windows are remembered in the program's settings file (`ZVOptions::settingsFile`).
+  void restoreOpenWindows(std::function<void(bool restoredAny)> done) override;
+  zv::ActionResponder* documentResponder() const override;
 
   /// Null until the module manager is handed over.
   zv::ZVDocumentController* documentController() const { return document_.get(); }
@@ -41,6 +57,7 @@ class DocumentShellWindows final : public ShellWindows {
  private:
   zv::Executor& main_;
   zv::ModuleWindows::Factory editorWindows_;
+  Dialogs dialogs_;
   zv::SynthModuleManager* manager_ = nullptr;
   std::unique_ptr<zv::ZVDocumentController> document_;
   /// What the windows' stored callbacks hold instead of this object: cleared when it goes.

@@ -4,7 +4,7 @@
 #include "ZVCore/Modules/ZVOptions.h"
 #include "ZVCore/UI/Librarian/BackupEditorController.h"
 #include "ZVCore/UI/Librarian/FullRefEditorController.h"
-#include "ZVCore/UI/Library/ZevudedovOutlineController.h"
+#include "ZVCore/UI/Library/PatchBrowserController.h"
 #include "ZVCore/UI/Windows/PatchEditorWindowController.h"
 
 namespace Zorvane {
@@ -43,11 +43,17 @@ void ShellModuleWindow::toggleKeys() {
   if (auto* patch = patchWindow(*this)) patch->toggleKeys();
 }
 
+zv::ViewController* libraryBrowser() {
+  return zv::PatchBrowserController::defaultInstance({.computerKeyboardOption = zv::ZVOptions::computerMIDIKeyboardObservable()});
+}
+
 zv::ModuleWindows::Factory editorWindowFactory(
     zv::SynthModuleManager& manager, zv::Executor& main,
-    std::function<void(const std::shared_ptr<zv::SynthModule>&, const zv::IndexPath&)> showWindow) {
+    std::function<void(const std::shared_ptr<zv::SynthModule>&, const zv::IndexPath&)> showWindow,
+    std::shared_ptr<zv::FilePrompt> savePanel) {
   const auto& services = manager.services();
   zv::SynthModuleManager* list = &manager;
+  if (!savePanel) savePanel = std::make_shared<zv::DialogFilePrompt>();
   return zv::moduleWindowFactory(
       zv::ModuleWindowFactoryOptions{
           .main = main,
@@ -58,12 +64,11 @@ zv::ModuleWindows::Factory editorWindowFactory(
             return item ? std::optional<std::string>(item->name) : std::nullopt;
           },
           .storageEvents = services.patchManager.events(),
-          .makeBrowser = []() -> zv::ViewController* {
-            return new zv::ZevudedovOutlineController({.computerKeyboardOption = zv::ZVOptions::computerMIDIKeyboardObservable()});
-          },
+          .makeBrowser = libraryBrowser,
           .showWindow = std::move(showWindow),
           .backupEditor = []() -> zv::ViewController* { return new zv::BackupEditorController; },
           .fullRefEditor = []() -> zv::ViewController* { return new zv::FullRefEditorController; },
+          .filePrompt = std::move(savePanel),
       },
       [](std::unique_ptr<zv::EditorWindowController> controller) -> std::unique_ptr<zv::EditorModuleWindow> {
         return std::make_unique<ShellModuleWindow>(std::move(controller));

@@ -9,6 +9,7 @@
 namespace zv {
 class Executor;
 class SynthModuleManager;
+class ViewController;
 }  // namespace zv
 
 namespace Zorvane {
@@ -30,10 +31,16 @@ class ShellModuleWindow final : public zv::EditorModuleWindow, public ShellEdito
   void toggleKeys() override;
 };
 
+/// The library beside an editor: the folder of the edited kind, and the bank folder opened into
+/// patches where the instrument keeps the patch in banks.
+zv::ViewController* libraryBrowser();
+
 /// The factory of the program's editor windows over the running modules of `manager`;
 /// `showWindow` opens another window of a module (a page's navigation buttons).
+/// `savePanel` asks where Save a Copy writes (the desktop's dialog when none).
 zv::ModuleWindows::Factory editorWindowFactory(
     zv::SynthModuleManager& manager, zv::Executor& main,
-    std::function<void(const std::shared_ptr<zv::SynthModule>&, const zv::IndexPath&)> showWindow);
+    std::function<void(const std::shared_ptr<zv::SynthModule>&, const zv::IndexPath&)> showWindow,
+    std::shared_ptr<zv::FilePrompt> savePanel = nullptr);
 
 }  // namespace Zorvane

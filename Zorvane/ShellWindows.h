@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "ZVCore/Midi/MidiControl.h"
 
 namespace zv {
+class ActionResponder;
 class SynthModule;
 class SynthModuleManager;
 }  // namespace zv
@@ -65,6 +67,13 @@ class ShellWindows {
   virtual std::optional<std::string> keyModulesWindowSelection() const = 0;
   /// Opens (or brings forward) the module's editor window for a row of its description.
   virtual void showModuleWindow(const std::shared_ptr<zv::SynthModule>& module, const std::vector<int>& indexPath) = 0;
+  /// Reopens the windows open at the end of the last run, once the modules they belong to are
+  /// known, and from then on remembers the open windows for the next start; `done` hears
+  /// whether any window came back. Without such a memory nothing comes back.
+  virtual void restoreOpenWindows(std::function<void(bool restoredAny)> done) { done(false); }
+  /// What takes the application's document actions (Open…) after the application itself;
+  /// none where nothing does.
+  virtual zv::ActionResponder* documentResponder() const { return nullptr; }
 };
 
 }  // namespace Zorvane

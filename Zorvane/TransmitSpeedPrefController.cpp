@@ -15,6 +15,7 @@
 #include "ZVCore/Kernel/Executor.h"
 #include "ZVCore/Modules/ZVPrefsManager.h"
 #include "ZVCore/UI/NoticeBar.h"
+#include "Zorvane/ExtMidiController.h"
 #include "Zorvane/GeneralPreferencesController.h"
 
 namespace Zorvane {
@@ -160,10 +161,12 @@ void TransmitSpeedPrefController::setChunk(QComboBox* sender) {
 PrefsWindow::PrefsWindow(const TransmitSpeedPrefController::Options& options, const zv::PatchManager& patchManager)
     : prefs_(options.prefs),
       general_(new GeneralPreferencesController({.prefs = options.prefs, .patchManager = patchManager})),
+      midiInputs_(new ExtMidiController({.midiEngine = options.midiEngine, .prefs = options.prefs, .main = options.main})),
       transmitSpeed_(new TransmitSpeedPrefController(options)) {
   setWindowTitle(QStringLiteral("Preferences"));
   auto* tabs = new QTabWidget(this);
   tabs->addTab(general_, QStringLiteral("General"));
+  tabs->addTab(midiInputs_, QStringLiteral("MIDI Inputs"));
   tabs->addTab(transmitSpeed_, QStringLiteral("MIDI Transmit Speed"));
   setCentralWidget(zv::NoticeBar::wrap(tabs, noticeBar_));
   resize(560, 320);

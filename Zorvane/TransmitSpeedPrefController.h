@@ -22,6 +22,7 @@ class ZVPrefsManager;
 
 namespace Zorvane {
 
+class ExtMidiController;
 class GeneralPreferencesController;
 
 /// The preferences pane for the pace of each MIDI destination: one row per destination the
@@ -75,13 +76,14 @@ class TransmitSpeedPrefController : public QWidget {
   zv::DisposeBag disposeBag_;
 };
 
-/// The preferences window: its panes in tabs, the transmit speeds among them, below a bar that
-/// says when the preferences cannot be saved.
+/// The preferences window: its panes in tabs, the MIDI inputs and the transmit speeds among
+/// them, below a bar that says when the preferences cannot be saved.
 class PrefsWindow : public QMainWindow {
  public:
   PrefsWindow(const TransmitSpeedPrefController::Options& options, const zv::PatchManager& patchManager);
   TransmitSpeedPrefController* transmitSpeed() const { return transmitSpeed_; }
   GeneralPreferencesController* general() const { return general_; }
+  ExtMidiController* midiInputs() const { return midiInputs_; }
   zv::NoticeBar* noticeBar() const { return noticeBar_; }
   /// The bar's topic of the preferences' saves.
   static constexpr const char* saveNoticeTopic = "preferences";
@@ -91,6 +93,7 @@ class PrefsWindow : public QMainWindow {
 
   zv::ZVPrefsManager& prefs_;
   GeneralPreferencesController* general_;
+  ExtMidiController* midiInputs_;
   TransmitSpeedPrefController* transmitSpeed_;
   zv::NoticeBar* noticeBar_ = nullptr;
   zv::DisposeBag disposeBag_;

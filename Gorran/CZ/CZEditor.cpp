@@ -31,12 +31,18 @@ Bytes requestMessage(int channel, int location, bool cz1) {
           n,    0x31, 0xF7};
 }
 
-RxMidi::FetchCommand bankVoiceFetch(int channel, int slot, bool cz1) {
-  // The instrument answers without the location byte: one byte fewer than a stored voice.
+namespace {
+
+/// The request for the voice at a location. The instrument answers without the location byte:
+/// one byte fewer than a stored voice, and so much a fetch awaits.
+RxMidi::FetchCommand voiceFetch(int channel, int location, bool cz1) {
   const int reply = cz1 ? CZ1::Voice::replyCount : Voice::replyCount;
-  return RxMidi::FetchCommand::requestMsg(MidiMessage::sysex(requestMessage(channel, czSlotLocation(slot, cz1), cz1)),
-                                          RxMidi::FetchIntent::eq(reply));
+  return RxMidi::FetchCommand::requestMsg(MidiMessage::sysex(requestMessage(channel, location, cz1)), RxMidi::FetchIntent::eq(reply));
 }
+
+}  // namespace
+
+RxMidi::FetchCommand bankVoiceFetch(int channel, int slot, bool cz1) { return voiceFetch(channel, czSlotLocation(slot, cz1), cz1); }
 
 std::string slotName(int slot) { return "Int-" + std::to_string(slot + 1); }
 
@@ -50,8 +56,15 @@ std::shared_ptr<const BasicEditorTruss> editorTruss(const std::string& name, int
   const auto bankTruss = cz1 ? CZ1::Voice::bankTruss() : Voice::bankTruss(bankCount);
   auto t = std::make_shared<BasicEditorTruss>(name,
                                               TrussList{{{global}, globalTruss()}, {{sp::voice}, voice}, {{bank, sp::voice}, bankTruss}});
-  t->fetchTransforms()[{sp::voice}] = FetchTransform::truss(
-      EditorValueTransform::basicChannel(0), [cz1](int channel) { return requestMessage(channel, Voice::tempLocation, cz1); });
+  const auto channelValue = EditorValueTransform::basicChannel(0);
+  t->fetchTransforms()[{sp::voice}] = FetchTransform::custom(
+      {channelValue}, [cz1, channelValue](const EditorValueMap& values, const SynthPath&) -> std::optional<FetchSteps> {
+        int channel = 0;
+        if (auto it = values.find(channelValue); it != values.end()) {
+          if (const int* v = std::get_if<int>(&it->second)) channel = *v;
+        }
+        return FetchSteps{voiceFetch(channel, Voice::tempLocation, cz1)};
+      });
   t->fetchTransforms()[{bank, sp::voice}] = FetchTransform::bankTrussReq(
       EditorValueTransform::basicChannel(0), [cz1](int channel, int slot) { return bankVoiceFetch(channel, slot, cz1); }, 100);
   t->midiOuts() = {

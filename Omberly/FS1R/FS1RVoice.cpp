@@ -1,5 +1,7 @@
 // The FS1R voice as stored data: the voice and its two banks.
 
+#include <vector>
+
 #include "Omberly/FS1R/FS1R.h"
 #include "Omberly/Rsrc.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
@@ -38,6 +40,18 @@ const SingleTrussRef& voiceTruss() {
   return truss;
 }
 
+namespace {
+
+/// Either bank opens a file of 64 or of 128 voices. A fetch is done only with every voice it asks
+/// for: a 128-voice bank taken after its first 64 would hold initial voices where the
+/// instrument's last 64 are, and be stored as fetched.
+ValidBundle voiceBankSizes(int patchCount) {
+  const std::vector<int> files{128 * dumpSize, 64 * dumpSize};
+  return {ValidSizeFn::sizes(files), ValidDataFn::sizes(files), ValidDataFn::sizes({patchCount * dumpSize})};
+}
+
+}  // namespace
+
 ToMidiFn<Bytes> voiceSlotToMidi(int slot) { return bulkToMidi({0x51, 0x00, voiceByte(slot)}); }
 
 SingleBankRef makeVoiceBankTruss(int patchCount) {
@@ -48,8 +62,7 @@ SingleBankRef makeVoiceBankTruss(int patchCount) {
           .toMidi = ToMidiFn<BankBody>::basic(voiceSlotToMidi),
           // The slot is the dump's last address byte.
           .fromMidi = FromMidiFn<BankBody>::basic(voice, patchCount, FromMidiFn<Bytes>::bt(slotOfDumpTo(0x51, T::byte(8)))),
-          .valid = withMemoryDumps(
-              validBundleWithShape(ValidBundle::sizes({128 * dumpSize, 64 * dumpSize}), {.kinds = {storedVoiceDump()}}), 0x51),
+          .valid = withMemoryDumps(validBundleWithShape(voiceBankSizes(patchCount), {.kinds = {storedVoiceDump()}}), 0x51),
       });
 }
 

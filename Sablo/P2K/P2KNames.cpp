@@ -191,6 +191,21 @@ OptionMap userArpNames(const SynthPathMap<Parm>& params) {
   return found == params.end() ? OptionMap{} : found->second.span.options();
 }
 
+namespace {
+
+/// The numbers of a ROM whose names are not known, Off among them where the value may be off:
+/// a select shows what it holds, never a value its list lacks, and never another ROM's names.
+ParmSpan numberedSpan(int max, bool off, std::string (*label)(int)) {
+  OptionMap options;
+  if (off) options.insert(offOptions().begin(), offOptions().end());
+  for (int n = 0; n <= max; ++n) options.emplace(n, label(n));
+  return ParmSpan::options(std::move(options));
+}
+
+std::string plainNumber(int n) { return std::to_string(n); }
+
+}  // namespace
+
 ParmSpan presetSpan(int rom, const OptionMap& userNames, bool off) {
   OptionMap options;
   if (rom == userRomId) {
@@ -200,7 +215,7 @@ ParmSpan presetSpan(int rom, const OptionMap& userNames, bool off) {
     const auto& list = names(Category::preset, rom);
     for (std::size_t n = 0; n < list.size(); ++n) options.emplace(static_cast<int>(n), labelledName(static_cast<int>(n), list[n]));
   }
-  if (options.empty()) return ParmSpan::rng(IntRange{off ? offValue : 0, presetMax});
+  if (options.empty()) return numberedSpan(presetMax, off, &numberLabel);
   if (off) options.insert(offOptions().begin(), offOptions().end());
   return ParmSpan::options(std::move(options));
 }
@@ -224,7 +239,7 @@ ParmSpan instrumentSpan(int rom) {
 
 ParmSpan riffSpan(int rom) {
   OptionMap options = p2kIndexedNames(Category::riff, rom);
-  if (options.empty()) return ParmSpan::rng(IntRange{offValue, Voice::seqMax});
+  if (options.empty()) return numberedSpan(Voice::seqMax, true, &plainNumber);
   options.insert(offOptions().begin(), offOptions().end());
   return ParmSpan::options(std::move(options));
 }

@@ -152,6 +152,10 @@ const zv::VelkorMultiPatchTrussWerk& d50VoiceWerk();
 // came.
 
 constexpr int d50BankPatchCount = 64;
+/// The shortest bank dump the instrument sends: the patches as 112 data sets of 256 bytes and
+/// one reverb message of 156 bytes. It also sends the whole reverb area, or each patch as seven
+/// messages, and which of them comes is known only when it has.
+constexpr int d50ShortestBankDump = 29958;
 /// Where the bank's patches end and the reverb data begin.
 constexpr zv::VelkorAddress d50ReverbStart{0x036000};
 /// Slot n at 03-40 × n from the bank's start; a message's address (bank start included) back

@@ -80,8 +80,9 @@ std::shared_ptr<const BasicEditorTruss> d50EditorTruss(const std::string& displa
   t->midiOuts() = {{{patch}, werk.multiBundle(d50VoiceWerk(), d50PatchAddress)}, {{bank}, d50BankTransform()}};
   t->fetchTransforms()[{patch}] = werk.fetchTransform(d50PatchAddress, d50VoiceWerk().size());
   // The instrument sends its bank only when the musician starts the dump on it: the fetch asks
-  // for nothing and waits.
-  t->fetchTransforms()[{bank}] = FetchTransform::truss(werk.deviceId(), [](int) { return Bytes{}; });
+  // for nothing and waits for at least its shortest dump, which is all the sheet can promise.
+  t->fetchTransforms()[{bank}] = FetchTransform::const_(
+      {RxMidi::FetchCommand::requestMsg(MidiMessage::sysex(Bytes{}), RxMidi::FetchIntent::gtEq(d50ShortestBankDump))});
   t->midiChannels()[{patch}] = MidiChannelTransform::basic();
   t->slotTransforms()[{bank}] = MemSlot::Transform::user(&d50SlotName);
   return t;

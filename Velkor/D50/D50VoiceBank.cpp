@@ -39,7 +39,7 @@ constexpr std::uint8_t d50NoSlot = 0xFF;
 // holds no reverb data for. Only the first three are what the instrument sends.
 constexpr int d50FullDumpSize = 36048;
 constexpr int d50BlockFileSize = 33152;
-constexpr int d50ShortReverbSize = 29958;
+constexpr int d50ShortReverbSize = d50ShortestBankDump;
 constexpr int d50NoReverbSize = 29792;
 
 /// Patches dumped one after another from the edit area, as a librarian saves a bank it fetched

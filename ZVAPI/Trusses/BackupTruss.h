@@ -59,6 +59,7 @@ class BackupTruss : public TrussBase<SysexBodyData::MultiSysex, MultiSysexTruss>
     const auto* b = body.get<Body>();
     return b ? std::optional<Body>(*b) : std::nullopt;
   }
+  const Body* heldBody(const SysexBodyData& body) const override { return body.get<Body>(); }
   std::string bodyTypeName() const override { return "map of path to body"; }
 
   std::optional<SynthPath> namePath() const override { return std::nullopt; }

@@ -124,6 +124,7 @@ class FullRefTruss : public TrussBase<SysexBodyData::MultiSysex, MultiSysexTruss
     const auto* b = body.get<Body>();
     return b ? std::optional<Body>(*b) : std::nullopt;
   }
+  const Body* heldBody(const SysexBodyData& body) const override { return body.get<Body>(); }
   std::string bodyTypeName() const override { return "map of path to body"; }
 
   /// The object's name is its reference part's.

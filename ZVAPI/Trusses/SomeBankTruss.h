@@ -147,6 +147,11 @@ class SomeBankTruss : public TrussBase<std::vector<typename PT::Body>, BankTruss
     }
     return out;
   }
+  // Without putting the patches together only to drop them.
+  bool isBodyDataType(const SysexBodyData& body) const override {
+    const auto* bank = body.template get<SysexBodyData::Bank>();
+    return bank && isBodyDataTypeOfPatches(*bank);
+  }
   std::string bodyTypeName() const override { return "list of " + patchTruss->bodyTypeName(); }
 
   std::shared_ptr<const PatchTruss> anyPatchTruss() const override { return patchTruss; }

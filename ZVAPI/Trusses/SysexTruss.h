@@ -198,6 +198,10 @@ class TrussBase : public Interface {
   virtual SysexBodyData sysexBodyData(const Body& body) const = 0;
   /// The body of a general body of this kind, or nothing.
   virtual std::optional<Body> typedBody(const SysexBodyData& body) const = 0;
+  /// The body a general body of this kind holds whole, read in place; null for another kind,
+  /// and where the general form keeps it in parts that `typedBody` puts together (a bank's
+  /// patches).
+  virtual const Body* heldBody(const SysexBodyData&) const { return nullptr; }
   /// A new empty body; may throw.
   virtual Body createEmptyBodyData() const { return fromMidiFn.call({}); }
 
@@ -220,8 +224,11 @@ class TrussBase : public Interface {
   SysexBodyData createEmptyAnyBodyData() const override { return sysexBodyData(createEmptyBodyData()); }
   SysexBodyData parseAnyBodyData(const Bytes& bytes) const override { return sysexBodyData(bodyData(bytes)); }
   SysexBodyData fromMidi(const MidiMessages& messages) const override { return sysexBodyData(fromMidiFn.call(messages)); }
-  bool isBodyDataType(const SysexBodyData& body) const override { return typedBody(body).has_value(); }
+  // Asked of every patch of a bank each time one of its names is read: copying each body only
+  // to learn its kind makes listing a large bank's names slow.
+  bool isBodyDataType(const SysexBodyData& body) const override { return heldBody(body) || typedBody(body).has_value(); }
   MidiMessages toMidi(const SysexBodyData& body, const AnySynthEditor* editor) const override {
+    if (const Body* held = heldBody(body)) return toMidiFn.call(*held, editor);
     auto typed = typedBody(body);
     if (!typed) {
       throw SysexTrussError::incorrectSysexType("Bad bodyData type passed. Expected " + this->bodyTypeName() +
@@ -255,6 +262,7 @@ class PatchTrussBase : public TrussBase<Body, PatchTruss> {
     const auto* b = body.template get<Body>();
     return b ? std::optional<Body>(*b) : std::nullopt;
   }
+  const Body* heldBody(const SysexBodyData& body) const override { return body.template get<Body>(); }
 
   std::vector<SynthPath> parmKeys(const SysexBodyData* body) const override {
     return self().keysOf(body ? body->template get<Body>() : nullptr);

@@ -128,6 +128,8 @@ BankStateManager::~BankStateManager() = default;
 
 std::shared_ptr<AnySysexPatchBank> BankStateManager::bank() const { return clone(*state_->bank); }
 
+const AnySysexPatchBank& BankStateManager::currentBank() const { return *state_->bank; }
+
 bool BankStateManager::hasBeenReplaced() const { return state_->replaced; }
 
 void BankStateManager::changeInWindow(const BankChange& change) { state_->push(Input{change, true}, true); }

@@ -33,6 +33,9 @@ class BankStateManager final : public SysexStateManager {
   std::shared_ptr<AnyZevudedov> zevudedov() const override { return bank(); }
   /// A copy of the current bank.
   std::shared_ptr<AnySysexPatchBank> bank() const;
+  /// The current bank itself, for reading on the main thread while nothing changes it: what
+  /// asks after every slot in turn would otherwise copy the whole bank once per slot.
+  const AnySysexPatchBank& currentBank() const;
 
   BehaviorSubject<Input>& bankChangesInput() { return *input_; }
   /// Every applied change with a copy of the bank after it, one copy per subscriber; a new

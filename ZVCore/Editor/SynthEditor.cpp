@@ -80,7 +80,17 @@ void SynthEditor::makeDocument() {
     // The document copes with any state file itself: what is left is the description.
     fatal("The editor " + editorTruss_->displayId() + " cannot make its document: " + describeError(std::current_exception()));
   }
+  if (stateDiscarded_) document_->discard();
   documentDidLoad();
+}
+
+void SynthEditor::flushState() {
+  if (document_) document_->flush();
+}
+
+void SynthEditor::discardState() {
+  stateDiscarded_ = true;
+  if (document_) document_->discard();
 }
 
 void SynthEditor::documentDidLoad() {
@@ -171,7 +181,8 @@ std::shared_ptr<const BankTruss> SynthEditor::bankTruss(const PatchTruss& forPat
 
 std::pair<std::string, std::string> SynthEditor::patchInfo(const MemSlot& memSlot) const {
   return slotInfo(memSlot, editorTruss_->slotTransforms(), [this](const SynthPath& path, int location) -> std::optional<std::string> {
-    const auto held = bank(path);
+    const auto manager = stateManager<BankStateManager>(path);
+    const AnySysexPatchBank* held = manager ? &manager->currentBank() : nullptr;
     if (!held || location < 0 || location >= held->patchCount()) return std::nullopt;
     const auto slotPatch = held->patch(location);
     if (!slotPatch) return std::nullopt;

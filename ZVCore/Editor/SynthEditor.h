@@ -91,6 +91,11 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   Observable<std::optional<std::string>> stateSaveFailure() const;
   /// "state.json" in the module instance's folder.
   const std::filesystem::path& stateFile() const { return stateFile_; }
+  /// Writes "state.json" now when an edit has not been written yet.
+  void flushState();
+  /// The module's folder goes away: "state.json" is never written again, not even for an
+  /// edit still waiting, by a document made later included.
+  void discardState();
 
   const std::shared_ptr<const EditorTruss>& editorTruss() const { return editorTruss_; }
   /// The document keeps the truss it was made with.
@@ -257,6 +262,7 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   DisposeBag disposeBag_;
   std::shared_ptr<RxMidiCommunicator> midiComm_;
   std::shared_ptr<SynthEditorDocument> document_;
+  bool stateDiscarded_ = false;
   const std::shared_ptr<BehaviorRelay<bool>> loaded_;
   const std::shared_ptr<BehaviorRelay<std::optional<std::string>>> stateSaveFailure_;
   std::shared_ptr<const EditorTruss> editorTruss_;

@@ -82,6 +82,9 @@ struct SynthEditorDocument::Saver : std::enable_shared_from_this<SynthEditorDocu
   std::optional<std::string> failure;
   /// The next attempt after a failure. Under `writeMutex`.
   Disposable retry;
+  /// The folder has gone with its module: a write would fail into nothing or make it again.
+  /// Under `writeMutex`.
+  bool discarded = false;
 
   void changed(const SavedPair& pair) {
     std::lock_guard lock(mutex);
@@ -93,6 +96,7 @@ struct SynthEditorDocument::Saver : std::enable_shared_from_this<SynthEditorDocu
   void save(bool last = false) {
     std::lock_guard writing(writeMutex);
     retry.dispose();
+    if (discarded) return;
     SynthPathMap<std::shared_ptr<AnyZevudedov>> snapshot;
     std::uint64_t snapshotRevision = 0;
     {
@@ -154,6 +158,12 @@ struct SynthEditorDocument::Saver : std::enable_shared_from_this<SynthEditorDocu
     }
   }
 
+  void discard() {
+    std::lock_guard writing(writeMutex);
+    discarded = true;
+    retry.dispose();
+  }
+
   // Under `writeMutex`. A cause is printed once, however often it comes back, except when the
   // last chance to write has failed.
   void failed(const std::string& cause, bool last, bool tryAgain) {
@@ -192,6 +202,11 @@ SynthEditorDocument::~SynthEditorDocument() {
 }
 
 void SynthEditorDocument::flush() { saver_->save(); }
+
+void SynthEditorDocument::discard() {
+  disposeBag_.dispose();
+  saver_->discard();
+}
 
 void SynthEditorDocument::build() {
   EditorStateEntries saved;

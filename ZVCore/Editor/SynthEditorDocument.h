@@ -21,7 +21,8 @@ namespace zv {
 /// change of a burst, and once more when it is destroyed or flushed while a change is unsaved.
 /// A write that fails leaves the file as it was; the change is kept and written at the next
 /// change or `saveRetryInterval` later, whichever comes first, until a write succeeds. Each
-/// cause of failure is printed once. Created and used on the main thread.
+/// cause of failure is printed once. Once discarded, it writes nothing more. Created and used
+/// on the main thread.
 ///
 /// A state file that cannot be read or decoded is moved aside as
 /// "state.json.unreadable-<date-time>" (one console line), and every path starts from its
@@ -76,6 +77,10 @@ class SynthEditorDocument final : public SynthDoc, public std::enable_shared_fro
   /// Writes the state file now, on the calling thread, if a change has not been written yet
   /// (the application calls it when it quits).
   void flush();
+  /// The file's folder is going away with its module: nothing is written again, not even a
+  /// change still waiting, and no failure is told. A write under way ends before this returns,
+  /// so the folder leaves with the file whole. The managers go on as before.
+  void discard();
 
  private:
   struct Saver;

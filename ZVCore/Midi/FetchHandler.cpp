@@ -1,6 +1,7 @@
 #include "ZVCore/Midi/FetchHandler.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 #include "ZVAPI/Midi/SysexParser.h"
@@ -70,6 +71,52 @@ void FetchHandler::noteReceived(const Bytes& bytes) {
 
 void FetchHandler::noteForeign(const Bytes& bytes) {
   if (!sealed_) noteReceived(bytes);
+}
+
+bool FetchHandler::canTake(const Bytes& message) {
+  if (!judgesMessages() || message.size() < 2) return true;
+  // The maker's id (one byte, or three from 00) and the three bytes after it: where every
+  // instrument puts its device or channel, its model and the kind of message.
+  const std::size_t makerBytes = message[1] == 0x00 ? 3 : 1;
+  const std::size_t head = std::min(1 + makerBytes + 3, message.size() - 1);
+  const Bytes key(message.begin(), message.begin() + static_cast<std::ptrdiff_t>(head));
+  if (auto known = takenHeads_.find(key); known != takenHeads_.end()) return known->second;
+
+  if (!ownData_) {
+    ownData_.emplace();
+    try {
+      Bytes own = resultTruss_->fileData(resultTruss_->initSysexBodyData());
+      // A truss that does not take its own data cannot say what else it takes.
+      if (resultTruss_->isValidFileData(own)) ownData_ = std::move(own);
+    } catch (...) {
+    }
+  }
+  bool taken = ownData_->empty();
+  if (!taken) {
+    // Each kind of message of its own once: the head of one message of it replaced by this
+    // one's, the rest of the data as it is.
+    std::set<Bytes> tried;
+    for (const IndexRange& range : sysexMessageRanges(*ownData_)) {
+      const std::size_t h = std::min(head, range.size() - 1);
+      const auto at = ownData_->begin() + static_cast<std::ptrdiff_t>(range.start);
+      Bytes ownHead(at, at + static_cast<std::ptrdiff_t>(h));
+      if (!tried.insert(ownHead).second) continue;
+      if (std::equal(ownHead.begin(), ownHead.end(), message.begin())) {
+        taken = true;
+        break;
+      }
+      Bytes trial = *ownData_;
+      std::copy(message.begin(), message.begin() + static_cast<std::ptrdiff_t>(h),
+                trial.begin() + static_cast<std::ptrdiff_t>(range.start));
+      try {
+        taken = resultTruss_->isValidFileData(trial);
+      } catch (...) {
+      }
+      if (taken) break;
+    }
+  }
+  takenHeads_.emplace(key, taken);
+  return taken;
 }
 
 std::string FetchHandler::receivedSummary() const {

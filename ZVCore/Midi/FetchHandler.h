@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,6 +59,11 @@ class FetchHandler {
   /// Keeps account of a message that came during the fetch but cannot be part of its reply;
   /// its bytes are not fetched data.
   void noteForeign(const Bytes& bytes);
+  /// Whether a message that came could be the window's data: its head (the maker, the
+  /// device or channel, the model and the kind of message) is one the truss takes in place of
+  /// the head of a message of its own data. Another instrument's dump, or another kind of data
+  /// of the same one, is not; what the truss cannot tell is.
+  bool canTake(const Bytes& message);
   /// Ends the fetch without its data: seals the handler, prints a line, and answers `failed`
   /// with the reason.
   RxMidi::Status giveUp(Shortfall why);
@@ -81,6 +87,9 @@ class FetchHandler {
   virtual bool mayFinish() const { return true; }
   /// Drops what the handler keeps besides `fetchedData_`.
   virtual void dropData() = 0;
+  /// Whether `canTake` asks the truss: a full-reference object takes any bytes, and whole
+  /// objects of parts are too large to be written for every kind of message that comes.
+  virtual bool judgesMessages() const { return true; }
 
   /// Whether the truss finds all fetched data complete. Asked more than once for each message,
   /// and a bank's test reads every message so far: the answer is kept until more data comes.
@@ -95,6 +104,10 @@ class FetchHandler {
 
   std::shared_ptr<const SysexTruss> resultTruss_;
   std::optional<std::pair<std::size_t, bool>> completeFor_;
+  /// The truss's own data, written once when the first message is judged (empty when it
+  /// cannot judge), and each head judged so far.
+  std::optional<Bytes> ownData_;
+  std::map<Bytes, bool> takenHeads_;
   bool sealed_ = false;
   bool overflowed_ = false;
   // The account of every message that came, fetched or foreign.
@@ -150,6 +163,7 @@ class CompositeFetchHandler final : public FetchHandler {
   bool doIsAwaiting(const std::optional<RxMidi::FetchIntent>& intent) override;
   bool mayFinish() const override;
   void dropData() override;
+  bool judgesMessages() const override { return false; }
 
   std::vector<std::pair<SynthPath, std::vector<RxMidi::FetchCommand>>> cmdMap_;
   std::shared_ptr<const MultiSysexTruss> truss_;

@@ -393,7 +393,8 @@ struct RtMidiService::Impl {
     jack = opened;
     if (!available) {
       available = true;
-      print("The JACK server is back: the modules' MIDI ports open again");
+      print(losses > 0 ? "The JACK server is back: the modules' MIDI ports open again"
+                       : "The JACK server has started: the modules' MIDI ports open");
     }
   }
 
@@ -553,9 +554,18 @@ MidiService::Ref RtMidiService::createClient(const std::string& name, Notificati
   if (impl_->api == RtMidi::UNIX_JACK) {
     static std::once_flag errorsFiltered;
     std::call_once(errorsFiltered, [] { jack_set_error_function(&printJackError); });
+    // JACK tells on standard error that no server is running; the line below says it once.
+    quietJack = true;
     impl_->jack = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
-    if (!impl_->jack) throw MidiServiceError("no JACK server is running");
-    jack_on_info_shutdown(impl_->jack, &markServerGone, &impl_->serverGone);
+    quietJack = false;
+    if (impl_->jack) {
+      jack_on_info_shutdown(impl_->jack, &markServerGone, &impl_->serverGone);
+    } else {
+      // A server started after the program is found as one that comes back is: every reading
+      // of the lists looks for it.
+      impl_->available = false;
+      print("No JACK server is running: MIDI is unavailable until one starts");
+    }
   } else {
     auto sources = makeRtMidi<RtMidiIn>(impl_->api, name, impl_->listerLog);
     auto destinations = makeRtMidi<RtMidiOut>(impl_->api, name, impl_->listerLog);

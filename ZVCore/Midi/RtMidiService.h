@@ -20,7 +20,8 @@ namespace zv {
 /// of the name. Ports of clients with our client's name are never listed. Nothing tells when
 /// endpoints come and go; the engine's rescans find out. A JACK server that stops ends our
 /// clients; the next reading of the lists closes them, lists nothing while the server is away,
-/// and opens a client again once it is back.
+/// and opens a client again once it is back. One that is not running when the client is made
+/// is away from the start, and found the same way when it starts.
 class RtMidiService final : public MidiService {
  public:
   enum class Backend { alsa, jack };
@@ -57,8 +58,8 @@ class RtMidiService final : public MidiService {
   void connectSource(Ref inputPort, Ref source) override;
   void disconnectSource(Ref inputPort, Ref source) override;
   void send(Ref outputPort, Ref destination, const Bytes& packet) override;
-  /// Under JACK, false from the first reading of the lists after the server went until one
-  /// that finds it back; always true under ALSA.
+  /// Under JACK, false from the first reading of the lists after the server went, or from the
+  /// client's making without a server, until one that finds it; always true under ALSA.
   bool isSystemAvailable() override;
   std::uint32_t systemLosses() override;
 

@@ -283,7 +283,9 @@ void RxMidiCommunicator::armLateReplyTimer() { armReplyTimer(std::max<std::int64
 
 void RxMidiCommunicator::armReplyTimer(std::int64_t toCome, std::optional<Duration> silence) {
   replyTimer_.dispose();
-  const Duration patience = silence.value_or(fetchPatience_);
+  // A dump the musician starts may take its time to begin; once it has, the instrument sends
+  // the rest without pausing, whoever started it.
+  const Duration patience = silence.value_or(answerBegun_ ? replyPatience : fetchPatience_);
   const auto onTheWire = std::chrono::duration<double>(static_cast<double>(std::max<std::int64_t>(0, toCome)) / midiBytesPerSecond);
   replyTimer_ = cmdQueue_->schedule(patience + std::chrono::duration_cast<Duration>(onTheWire),
                                     [weak = weak_from_this(), token = ++replyToken_] {
@@ -469,8 +471,9 @@ void RxMidiCommunicator::handleIncoming(const MidiMessage& message) {
   if (fetchHandler_) fetchHandler_->append(*bytes);
   answerBegun_ = true;
   // The count shows the awaited replies, each at most as large as it was awaited: what comes
-  // beyond them stays in the data, but the sheet never counts past its total.
-  if (await) {
+  // beyond them stays in the data, but the sheet never counts past its total. Nor does it count
+  // what cannot be the window's: another instrument answering is no progress.
+  if (await && (!fetchHandler_ || fetchHandler_->canTake(*bytes))) {
     const std::int64_t credit = std::min(size, std::max<std::int64_t>(0, stepShare_ - stepCredited_));
     stepCredited_ += credit;
     completedBytes_ += credit;

@@ -36,6 +36,8 @@ struct ExtMidiManager::State {
   std::shared_ptr<PublishRelay<MidiControlEvent>> ctrlOut = std::make_shared<PublishRelay<MidiControlEvent>>();
   /// Set when the manager goes: reductions still queued do nothing.
   std::atomic<bool> ended{false};
+  /// Engine states handed to the line and not yet reduced.
+  std::atomic<int> queuedEngineStates{0};
 
   void reduce(const ZVPrefsManager::Output& pref) {
     prefs = pref.state;
@@ -113,16 +115,33 @@ ExtMidiManager::ExtMidiManager(const Options& options)
     : state_(std::make_shared<State>(options.controlExecutor)), engineExecutor_(options.engineExecutor) {
   playMessages_ = state_->play.relay->asObservable();
   controlMessages_ = state_->ctrlOut->asObservable();
-  // Every reduction is queued on the line, even when it arrives there: the engine's replayed
-  // state reaches a new subscriber from the subscribing thread and is queued, and a newer state
-  // the engine publishes on its line meanwhile must not be reduced before it and then undone.
-  auto reduceOnLine = [line = &options.engineExecutor, state = state_](auto input) {
-    line->post([state, input] {
-      if (!state->ended.load()) state->reduce(input);
-    });
-  };
-  options.prefs.subscribe([reduceOnLine](const ZVPrefsManager::Output& o) { reduceOnLine(o); }).disposed(disposeBag_);
-  options.midiEngine.subscribe([reduceOnLine](const ZVMidiEngine::Output& o) { reduceOnLine(o); }).disposed(disposeBag_);
+  Executor* line = &options.engineExecutor;
+  // The preferences change on the main thread: each change is queued on the line.
+  options.prefs
+      .subscribe([line, state = state_](const ZVPrefsManager::Output& o) {
+        line->post([state, o] {
+          if (!state->ended.load()) state->reduce(o);
+        });
+      })
+      .disposed(disposeBag_);
+  // A state the engine publishes on its line is reduced there at once, before the line takes up
+  // what the source sends next: a source that plays while it is being connected is taken up
+  // with its first message, however much the line has to do. The engine's latest state is
+  // handed over from the subscribing thread and queued; until it is reduced, the newer ones
+  // queue behind it, so that an older state never undoes a newer one.
+  options.midiEngine
+      .subscribe([line, state = state_](const ZVMidiEngine::Output& o) {
+        if (line->isCurrent() && state->queuedEngineStates.load() == 0) {
+          if (!state->ended.load()) state->reduce(o);
+          return;
+        }
+        ++state->queuedEngineStates;
+        line->post([state, o] {
+          --state->queuedEngineStates;
+          if (!state->ended.load()) state->reduce(o);
+        });
+      })
+      .disposed(disposeBag_);
 }
 
 ExtMidiManager::~ExtMidiManager() {

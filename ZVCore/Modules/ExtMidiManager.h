@@ -20,7 +20,9 @@ namespace zv {
 /// coming back) its subscriptions are made anew, so its control parser starts from nothing.
 ///
 /// Both inputs are reduced on one serial line, the engine's executor, so reductions never
-/// overlap; a preference pushed on another thread takes effect there shortly after.
+/// overlap; a preference pushed on another thread takes effect there shortly after. A state the
+/// engine publishes is reduced as it is published, so a new source is taken up before anything
+/// it sends is handled.
 class ExtMidiManager {
  public:
   static constexpr Duration holdInterval = std::chrono::milliseconds(10);

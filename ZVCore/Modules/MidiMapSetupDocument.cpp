@@ -56,6 +56,8 @@ struct MidiMapSetupDocument::Saver {
   SynthPathMap<MidiMapSetup::State> record;
   /// Why nothing may be written: an unreadable file that could not be moved out of the way.
   std::optional<std::string> blocked;
+  /// The folder has gone with its module; a write would make it again.
+  bool discarded = false;
 
   void take(const SynthPath& path, const MidiMapSetup::Output& output) {
     std::lock_guard lock(mutex);
@@ -67,6 +69,7 @@ struct MidiMapSetupDocument::Saver {
 
   // Called with the lock held.
   void write() {
+    if (discarded) return;
     if (blocked) {
       print(saveFailed + *blocked);
       return;
@@ -140,5 +143,10 @@ std::shared_ptr<MidiMapSetup> MidiMapSetupDocument::setup(const SynthPath& path)
 }
 
 const std::filesystem::path& MidiMapSetupDocument::url() const { return saver_->url; }
+
+void MidiMapSetupDocument::discard() {
+  std::lock_guard lock(saver_->mutex);
+  saver_->discarded = true;
+}
 
 }  // namespace zv

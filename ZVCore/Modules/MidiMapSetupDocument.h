@@ -36,6 +36,9 @@ class MidiMapSetupDocument {
   /// The setup of an editor path, or null.
   std::shared_ptr<MidiMapSetup> setup(const SynthPath& path) const;
   const std::filesystem::path& url() const;
+  /// The file's folder is going away with its module: nothing is written again, and the
+  /// folder is not made again. The setups go on as before.
+  void discard();
 
  private:
   struct Saver;

@@ -90,6 +90,13 @@ void SynthModule::endMidi() {
   }
 }
 
+void SynthModule::flushState() { synthEditor_->flushState(); }
+
+void SynthModule::discardState() {
+  synthEditor_->discardState();
+  if (midiMapSetupDocument_) midiMapSetupDocument_->discard();
+}
+
 void SynthModule::start(const std::vector<SynthPath>& patchPaths) {
   midiMapSetupDocument_ = std::make_unique<MidiMapSetupDocument>(instanceFolder_ / MidiMapSetupDocument::fileName, patchPaths);
 

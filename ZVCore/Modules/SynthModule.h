@@ -154,6 +154,16 @@ class SynthModule final : public AnySynthModule,
   /// ended it stays so.
   void endMidi();
 
+  // ---- Its folder ----
+
+  /// The module is switched off: what its editor has not yet written to its folder is written
+  /// now, while its windows may still hold it.
+  void flushState();
+  /// The module's entry is removed and its folder goes to the trash with what it held when the
+  /// entry went: nothing of the module is written there again, not an edit still waiting, nor
+  /// a map set in a window still open, and the folder is not made again.
+  void discardState();
+
   // ---- MIDI maps ----
 
   const MidiMapSetupDocument& midiMapSetupDocument() const { return *midiMapSetupDocument_; }

@@ -66,8 +66,12 @@ std::vector<Event> reduceAction(State& state, const Manager::Action& action, con
           },
           [&](const Action::RemoveModule& a) -> std::vector<Event> {
             // The running module goes even when its entry is unknown. Windows may hold it a
-            // while longer: what it sends ends now.
-            if (auto found = state.activeModules.find(a.uuid); found != state.activeModules.end()) found->second->endMidi();
+            // while longer: what it sends ends now, and it writes nothing more into the folder
+            // that goes to the trash once this is reduced.
+            if (auto found = state.activeModules.find(a.uuid); found != state.activeModules.end()) {
+              found->second->endMidi();
+              found->second->discardState();
+            }
             state.activeModules.erase(a.uuid);
             std::vector<Event> events;
             if (auto at = indexOf(state, a.uuid)) {
@@ -85,7 +89,12 @@ std::vector<Event> reduceAction(State& state, const Manager::Action& action, con
             if (a.value) {
               if (auto failed = state.loadModule(a.uuid, makeModule)) return {std::move(*failed)};
             } else {
-              if (auto found = state.activeModules.find(a.uuid); found != state.activeModules.end()) found->second->endMidi();
+              // Its state is on disk before its windows let it go: a removal that follows
+              // then finds nothing waiting.
+              if (auto found = state.activeModules.find(a.uuid); found != state.activeModules.end()) {
+                found->second->endMidi();
+                found->second->flushState();
+              }
               state.activeModules.erase(a.uuid);
             }
             return {Event::moduleChanged(state.items[*at])};

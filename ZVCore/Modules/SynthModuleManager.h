@@ -321,6 +321,10 @@ class SynthModuleManager {
   /// Why the list cannot be written now, on the main executor: the latest cause at once, then
   /// each new cause, and none once a write succeeds again.
   Observable<std::optional<std::string>> listSaveFailure() const;
+  /// Whether the start-up reading of the list has ended, on the main executor: false at once
+  /// until then, then true, after its entries (if any could be read) and their running modules
+  /// are in the state. What waits for the user's modules waits for this.
+  Observable<bool> listRead() const;
   /// What the running modules run on.
   const SynthModule::Services& services() const;
 

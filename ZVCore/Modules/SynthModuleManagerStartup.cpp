@@ -90,6 +90,7 @@ struct SynthModuleManager::Core : std::enable_shared_from_this<SynthModuleManage
   const std::shared_ptr<BehaviorRelay<std::optional<std::string>>> failureOutput =
       std::make_shared<BehaviorRelay<std::optional<std::string>>>(std::nullopt);
   Disposable retry;
+  const std::shared_ptr<BehaviorRelay<bool>> readOutput = std::make_shared<BehaviorRelay<bool>>(false);
 
   void persist(const Output& pair) {
     bool listChanged = false;
@@ -145,6 +146,7 @@ struct SynthModuleManager::Core : std::enable_shared_from_this<SynthModuleManage
     readEnded = true;
     if (std::exchange(unsavedChanges, false)) write(output->value().state.items);
     actions->accept(InternalAction::iCloudSync(ICloudSync::idle()));
+    readOutput->accept(true);
   }
 
   /// The removed entry's folder under "Temp" of its model's folder. What the trash will not
@@ -232,6 +234,8 @@ SynthModuleManager::State SynthModuleManager::state() const { return core_->outp
 const std::optional<std::filesystem::path>& SynthModuleManager::listFileURL() const { return core_->listFile; }
 
 Observable<std::optional<std::string>> SynthModuleManager::listSaveFailure() const { return core_->failureOutput->asObservable(); }
+
+Observable<bool> SynthModuleManager::listRead() const { return core_->readOutput->asObservable(); }
 
 const SynthModule::Services& SynthModuleManager::services() const { return core_->services; }
 

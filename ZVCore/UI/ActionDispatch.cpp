@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QMenu>
 #include <QVariant>
 #include <QWidget>
@@ -28,16 +30,66 @@ void append(std::vector<ActionResponder*>& chain, QObject* object) {
   }
 }
 
+// The text field in focus, for the edit actions only: what is typed is undone, copied, pasted
+// and deleted before anything of the window.
+class TextFieldResponder final : public ActionResponder {
+ public:
+  QPointer<QLineEdit> field;
+
+  bool respondsToAction(const std::string& action) const override {
+    return field && (action == "undo:" || action == "redo:" || action == "copy:" || action == "paste:" || action == "delete:");
+  }
+  void performAction(const std::string& action, QObject*) override {
+    if (!field || !validateAction(action)) return;
+    if (action == "undo:") field->undo();
+    else if (action == "redo:") field->redo();
+    else if (action == "copy:") field->copy();
+    else if (action == "paste:") field->paste();
+    else if (action == "delete:") field->del();
+  }
+  bool validateAction(const std::string& action) const override {
+    if (!field) return false;
+    const bool editable = !field->isReadOnly();
+    if (action == "undo:") return editable && field->isUndoAvailable();
+    if (action == "redo:") return editable && field->isRedoAvailable();
+    // A password-style field gives nothing away.
+    if (action == "copy:") return field->hasSelectedText() && field->echoMode() == QLineEdit::Normal;
+    if (action == "paste:") return editable && !QApplication::clipboard()->text().isEmpty();
+    if (action == "delete:") return editable && (field->hasSelectedText() || field->cursorPosition() < field->text().size());
+    return false;
+  }
+};
+
+TextFieldResponder& textFieldResponder() {
+  static TextFieldResponder responder;
+  return responder;
+}
+
 QWidget* defaultStart() {
   if (QWidget* focus = QApplication::focusWidget()) return focus;
   return QApplication::activeWindow();
 }
 
+// A menu of the menu bar takes the keyboard while it is open, and on some desktops the focus
+// too; what its items do is for the window behind it, whose focus stays where it was. A menu
+// with a parent (a context menu) leads to it anyway.
+QWidget* behindMenu(QWidget* start) {
+  if (!start) return nullptr;
+  const QWidget* top = start->window();
+  if (top->windowType() != Qt::Popup || top->parentWidget()) return start;
+  QWidget* active = QApplication::activeWindow();
+  if (!active || active->windowType() == Qt::Popup) return start;
+  return active->focusWidget() ? active->focusWidget() : active;
+}
+
 }  // namespace
 
 std::vector<ActionResponder*> ActionDispatch::responderChain(QWidget* start) {
-  if (!start) start = defaultStart();
+  start = behindMenu(start ? start : defaultStart());
   std::vector<ActionResponder*> chain;
+  TextFieldResponder& text = textFieldResponder();
+  text.field = qobject_cast<QLineEdit*>(start);
+  if (text.field) chain.push_back(&text);
   QWidget* window = nullptr;
   for (QWidget* w = start; w; w = w->parentWidget()) {
     append(chain, w);
@@ -86,7 +138,18 @@ void ActionDispatch::validate(QAction* action, QWidget* start) {
   if (!name.isValid()) return;
   const std::string actionName = name.toString().toStdString();
   ActionResponder* taker = target(actionName, start);
+  if (const auto* full = dynamic_cast<const MenuItemValidation*>(taker)) {
+    full->validateMenuItem(*action, actionName);
+    return;
+  }
   action->setEnabled(taker && taker->validateAction(actionName));
+  // Nothing takes it here: a check mark would tell of a state nobody has.
+  if (!taker && action->isCheckable()) action->setChecked(false);
+}
+
+std::string ActionDispatch::actionName(const QAction* action) {
+  const QVariant name = action ? action->property(actionNameProperty) : QVariant();
+  return name.isValid() ? name.toString().toStdString() : std::string();
 }
 
 void ActionDispatch::validateMenu(QMenu* menu, QWidget* start) {

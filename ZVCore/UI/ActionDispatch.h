@@ -26,9 +26,19 @@ class ActionResponder {
   virtual bool validateAction(const std::string& /*action*/) const { return true; }
 };
 
+/// A responder that sets more of a menu item than whether it may be used: its check mark, its
+/// title. Asked in place of `validateAction` when it takes the item's action.
+class MenuItemValidation {
+ public:
+  virtual ~MenuItemValidation() = default;
+  virtual void validateMenuItem(QAction& item, const std::string& action) const = 0;
+};
+
 /// Our responder chain: from the widget in focus through its parent widgets, each followed by
 /// the controller whose view it is, then the window's controller, then the application's
-/// handler. The first that takes an action performs it.
+/// handler. The first that takes an action performs it. A text field in focus comes first with
+/// the edit actions (undo:, redo:, copy:, paste:, delete:), as in any desktop program: Edit
+/// acts on the text being typed.
 class ActionDispatch {
  public:
   /// The chain from `start` (default: the focus widget, else the active window).
@@ -51,6 +61,8 @@ class ActionDispatch {
   static void validate(QAction* action, QWidget* start = nullptr);
   /// Validates every bound action of the menu (before it shows).
   static void validateMenu(QMenu* menu, QWidget* start = nullptr);
+  /// The action name an item was bound to; "" for an item that is not bound.
+  static std::string actionName(const QAction* action);
 };
 
 class ButtonToolbarItem;

@@ -13,17 +13,17 @@ class QWidget;
 
 namespace zv {
 
-/// Tells the musician, in the notice bar of every window that has one, that the MIDI system has
-/// gone away (a JACK server that stopped) and that the modules' ports open again by themselves
-/// once it is back; the notice goes when it is back. It is said once for each time the system
+/// Tells the musician, in the notice bar of every window that has one, that the MIDI system is
+/// not there (a JACK server that stopped, or was not running when the program started) and that
+/// the modules' ports open by themselves once it runs; the notice goes when it does. It is said once for each time the system
 /// goes: a window that opens while it is away shows it too, and a dismissed notice stays
 /// dismissed until the next time.
 class MidiSystemNotice : public QObject {
  public:
   static constexpr const char* topic = "midi-system";
   static constexpr const char* text =
-      "MIDI is unavailable: the MIDI server has stopped. Nothing is sent to your instruments until it runs again; "
-      "then the modules' ports open again by themselves.";
+      "MIDI is unavailable: the MIDI server is not running. Nothing is sent to your instruments until it runs; "
+      "then the modules' ports open by themselves.";
 
   /// Follows the engine's outputs, handed to `main` (the thread of the windows).
   MidiSystemNotice(Observable<ZVMidiEngine::Output> engine, Executor& main, QObject* parent = nullptr);

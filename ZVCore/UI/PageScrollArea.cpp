@@ -9,8 +9,11 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "ZVCore/UI/ZVEnvelopeDisplay.h"
+#include "ZVCore/UI/ZVKnob.h"
+#include "ZVCore/UI/ZVLabel.h"
 #include "ZVCore/UI/ZVLabeledControl.h"
 
 namespace zv {
@@ -114,39 +117,55 @@ QSizeF PageScrollArea::shortfallOf(const QWidget* content) {
   return out;
 }
 
-QSize PageScrollArea::snugRoom() {
+QSize PageScrollArea::openingRoom(bool mayShrink) {
   const QSize room = (size() - QSize(frameWidth() * 2, frameWidth() * 2)).expandedTo(QSize(0, 0));
-  const QSize snug = snugSizeOf(widget(), room);
+  const QSize opening = mayShrink ? openingRoomOf(widget(), room) : room;
   fit();
-  return snug;
+  return opening;
 }
 
-QSize PageScrollArea::snugSizeOf(QWidget* content, QSize room) {
+QSize PageScrollArea::openingRoomOf(QWidget* content, QSize room) {
   if (!content || room.isEmpty()) return room;
+  // A caption shrinks its letters and a knob its ring to the room they get: a page is no
+  // snugger than the room in which every caption that reads in the whole room still does and
+  // every knob keeps its ring, the value clear of it.
+  std::vector<const ZVLabel*> reading;
+  std::vector<std::pair<const ZVKnob*, double>> rings;
+  for (const QWidget* w : content->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(content) || w->width() < collapsed) continue;
+    if (const auto* label = dynamic_cast<const ZVLabel*>(w); label && label->reads()) reading.push_back(label);
+    if (const auto* knob = dynamic_cast<const ZVKnob*>(w); knob && !knob->ringHidden()) rings.emplace_back(knob, knob->knobRadius());
+  }
   const auto fitsIn = [&](const QSize& at) {
     content->resize(at);
     if (content->layout()) content->layout()->activate();
     const QSizeF grow = shortfallOf(content);
-    return grow.width() <= 1.001 && grow.height() <= 1.001;
+    return grow.width() <= 1.001 && grow.height() <= 1.001 &&
+           std::all_of(reading.begin(), reading.end(), [](const ZVLabel* label) { return label->reads(); }) &&
+           std::all_of(rings.begin(), rings.end(), [](const auto& ring) { return ring.first->knobRadius() >= ring.second - 0.5; });
   };
-  QSize snug = room;
+  // Fitting narrows as the page narrows: the least that fits is found by halving.
+  const auto least = [&](int from, const std::function<QSize(int)>& at) {
+    int lo = collapsed, hi = from;
+    while (hi - lo > 4) {
+      const int mid = (lo + hi) / 2;
+      if (fitsIn(at(mid))) hi = mid;
+      else lo = mid;
+    }
+    return hi;
+  };
+  // Only a page that needs less than half its room in a direction gives the rest back: one that
+  // needs most of it keeps all of it, its controls drawn large.
+  QSize opening = room;
   if (fitsIn(room)) {
-    // Fitting narrows as the page narrows: the least that fits is found by halving.
-    const auto least = [&](int from, const std::function<QSize(int)>& at) {
-      int lo = collapsed, hi = from;
-      while (hi - lo > 4) {
-        const int mid = (lo + hi) / 2;
-        if (fitsIn(at(mid))) hi = mid;
-        else lo = mid;
-      }
-      return hi;
-    };
-    snug.setWidth(least(room.width(), [&](int w) { return QSize(w, room.height()); }));
-    snug.setHeight(least(room.height(), [&](int h) { return QSize(snug.width(), h); }));
+    if (fitsIn(QSize(room.width() / 2, room.height())))
+      opening.setWidth(least(room.width() / 2, [&](int w) { return QSize(w, room.height()); }));
+    if (fitsIn(QSize(opening.width(), room.height() / 2)))
+      opening.setHeight(least(room.height() / 2, [&](int h) { return QSize(opening.width(), h); }));
   }
   content->resize(room);
   if (content->layout()) content->layout()->activate();
-  return snug;
+  return opening;
 }
 
 void PageScrollArea::fit() {

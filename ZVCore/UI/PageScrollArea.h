@@ -23,11 +23,14 @@ class PageScrollArea : public QScrollArea {
   void scheduleFit();
   /// The scroll area that holds the view, if any; it is asked to look at its page again.
   static void refitAround(QWidget* view);
-  /// The least room, no more than the area has now, in which every control of the page keeps
-  /// the size it needs: a window of a few controls opens no larger than they are.
-  QSize snugRoom();
+  /// The room a window opening with the area's room leaves its page, the page then fitted to
+  /// the area. Where it may shrink and the page needs less than half the room in a direction,
+  /// only what it needs there: the least room in which every control keeps the size it needs
+  /// and every caption that reads in the whole room still reads. A window of a few controls
+  /// opens no larger than they are; a page that needs most of the room keeps all of it.
+  QSize openingRoom(bool mayShrink);
   /// The same for a page laid straight into a window, which has the room given.
-  static QSize snugSizeOf(QWidget* content, QSize room);
+  static QSize openingRoomOf(QWidget* content, QSize room);
   /// How many times wider and taller the content must be for every control shown in it to
   /// have the room it needs and to lie inside it; 1 where it has.
   static QSizeF shortfallOf(const QWidget* content);

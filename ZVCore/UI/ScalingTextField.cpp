@@ -40,6 +40,8 @@ void ScalingTextField::setStringValue(const QString& value) {
   adjustFontSizeIfNeeded();
 }
 
+void ScalingTextField::setWrappedWidth(std::optional<double> width) { wrappedWidth_ = width; }
+
 void ScalingTextField::adjustFontSizeIfNeeded() {
   lines_ = {text()};
   if (!adjusts_ || text().isNull()) return;
@@ -75,7 +77,18 @@ void ScalingTextField::adjustFontSizeIfNeeded() {
     const int held = lines < 2 ? lines : std::clamp(static_cast<int>(height() / wrappedLineHeight(readableFontSize(first))), 1, lines);
     // The room the line edit itself leaves its text: a margin of 2 on either side.
     const double room = width() - 4;
-    const FittedText fitted = fitText(nominal, text(), room, minimumScaleFactor_, held, height());
+    FittedText fitted = fitText(nominal, text(), room, minimumScaleFactor_, held, height());
+    if (fitted.fits && fitted.lines.size() > 1 && wrappedWidth_) {
+      // Wrapped lines keep to the narrower room the field's shape leaves them; where they
+      // cannot, the value stays on one line in narrower letters.
+      const QFontMetricsF drawn(drawnFont(nominal, fitted.size, fitted.stretch));
+      const bool wide = std::any_of(fitted.lines.begin(), fitted.lines.end(),
+                                    [&](const QString& line) { return drawn.horizontalAdvance(line) > *wrappedWidth_; });
+      if (wide) {
+        const FittedText narrow = fitText(nominal, text(), *wrappedWidth_, minimumScaleFactor_, held, height());
+        fitted = narrow.fits ? narrow : fitText(nominal, text(), room, minimumScaleFactor_, 1, height());
+      }
+    }
     if (fitted.fits) {
       taken = fitted.size;
       stretch = fitted.stretch;

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace zv {
@@ -23,6 +24,10 @@ class ScalingTextField : public QLineEdit {
   /// may take that many lines, as far as the field's height holds them, while it only shows.
   int maximumLineCount() const { return maximumLineCount_; }
   void setMaximumLineCount(int count);
+  /// The width a value wrapped onto more lines keeps each of them in, where the field's shape
+  /// leaves them less than one line has (the inside of a knob's ring); none: the field's. It
+  /// takes effect at the next fit: set it before the field's geometry.
+  void setWrappedWidth(std::optional<double> width);
   /// The lines shown: the text as one line unless it was wrapped.
   const std::vector<QString>& lines() const { return lines_; }
 
@@ -41,6 +46,7 @@ class ScalingTextField : public QLineEdit {
   bool adjusts_ = true;
   double minimumScaleFactor_ = 0.5;
   int maximumLineCount_ = 0;
+  std::optional<double> wrappedWidth_;
   std::vector<QString> lines_;
   int fontReplacements_ = 0;
 };

@@ -231,6 +231,18 @@ void ZVDragControl::endTextEntry() {
   if (!controlTextDidEndEditing(typed)) updateValueLabel();
 }
 
+void ZVDragControl::cancelTextEntry() {
+  if (!editing_) return;
+  // Nothing typed is taken and nothing is sent: the field's loss of the focus below ends no entry.
+  editing_ = false;
+  textField_->setReadOnly(true);
+  textField_->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+  textField_->setFocusPolicy(Qt::NoFocus);
+  textField_->deselect();
+  updateValueLabel();
+  if (window()) setFocus(Qt::OtherFocusReason);
+}
+
 bool ZVDragControl::controlTextDidEndEditing(const std::string& text) {
   long long typed = 0;
   bool read = false;
@@ -263,6 +275,7 @@ bool ZVDragControl::eventFilter(QObject* watched, QEvent* event) {
       case Qt::Key_Down: stepWhileTyping(shift ? -10 : -1); return true;
       case Qt::Key_Return:
       case Qt::Key_Enter: returnWhileTyping(); return true;
+      case Qt::Key_Escape: cancelTextEntry(); return true;
       default: break;
     }
   }

@@ -41,6 +41,8 @@ class ZVDragControl : public ZVBaseRangeControl {
   virtual void applyValueDelta(int delta) { valueChange(draggableValue() + delta); }
   virtual bool isAtRail(int direction) const;
   void beginTextEntry();
+  /// Leaves typing as it began: the value stays, and nothing is sent.
+  void cancelTextEntry();
 
  protected:
   /// The end of typing; answers whether the typed text was taken.

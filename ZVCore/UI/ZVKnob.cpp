@@ -1,14 +1,17 @@
 #include "ZVCore/UI/ZVKnob.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantAnimation>
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "ZVCore/UI/Animation.h"
 #include "ZVCore/UI/ScalingTextField.h"
 #include "ZVCore/UI/ViewExtensions.h"
+#include "ZVCore/UI/ZVLabel.h"
 
 namespace zv {
 
@@ -42,6 +45,18 @@ void strokeRing(QPainter& painter, QPointF center, double radius, RingStroke str
   QPen pen(painter.pen().color(), width, Qt::SolidLine, Qt::RoundCap);
   painter.strokePath(path, pen);
 }
+
+namespace {
+
+/// The height of the capital letters of the value's font at a size, measured once per size.
+double capHeight(double size) {
+  thread_local std::map<double, double> measured;
+  const auto it = measured.find(size);
+  if (it != measured.end()) return it->second;
+  return measured.emplace(size, QFontMetricsF(systemFont(size)).capHeight()).first->second;
+}
+
+}  // namespace
 
 // ---- ZVKnob ----
 
@@ -89,13 +104,42 @@ void ZVKnob::layoutSubviews() {
   const double diameter = std::min({1.1 * (h - label), w, kindDiameter});
   knobCenter_ = QPointF(w / 2, label + 0.55 * controlAreaHeight());
   knobRadius_ = (diameter - knobStrokeWidth_) / 2;
-  const double fieldWidth = knobRadius_ < 10 ? w : 2 * (knobRadius_ + 4 - knobStrokeWidth_);
+  // The value stays clear of the ring: a line of it no wider than the ring's inside where its
+  // letters reach, so a value too wide for it shrinks or wraps rather than crossing the arc.
+  const double inside = knobRadius_ - knobStrokeWidth_ / 2;
+  const double cap = capHeight(textField()->maxFontSize());
+  const auto chord = [inside](double reach) { return 2 * std::sqrt(std::max(0.0, inside * inside - reach * reach)); };
+  const double fieldWidth = knobRadius_ < 10 ? w : chord(cap / 2) + 4;
+  // Two lines reach further from the centre, each half a line above or below it.
+  if (knobRadius_ >= 10) textField()->setWrappedWidth(chord((wrappedLineHeight(textField()->maxFontSize()) + cap) / 2));
+  else textField()->setWrappedWidth(std::nullopt);
   double fieldHeight = textField()->font().pixelSize() + 11;
   // Tall enough inside the ring for a value that wraps; centred as one line would be.
   if (knobRadius_ >= 10) fieldHeight = std::max(fieldHeight, std::min(2 * (knobRadius_ - knobStrokeWidth_), 2 * wrappedLineHeight(13)));
-  const QPointF c(knobCenter_.x(), knobCenter_.y() - 2);
+  // About the ring's centre: a value of two lines keeps both inside it only there.
+  const QPointF c = knobCenter_;
   textField()->setGeometry(QRectF(c.x() - fieldWidth / 2, c.y() - fieldHeight / 2, fieldWidth, fieldHeight).toRect());
   updateValuePath();
+}
+
+bool ZVKnob::valueInsideRing() const {
+  const ScalingTextField* field = textField();
+  if (ringHidden() || !field || field->text().isEmpty()) return true;
+  const double inside = knobRadius_ - knobStrokeWidth_ / 2;
+  const QFontMetricsF metrics(field->font());
+  const auto& lines = field->lines();
+  const double n = static_cast<double>(std::max<std::size_t>(lines.size(), 1));
+  const QRectF box = field->geometry();
+  const double step = n > 1 ? wrappedLineHeight(field->font().pixelSize()) : box.height();
+  const double top = box.center().y() - step * n / 2;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    // Letters stand about their cap height about the middle of their line.
+    const double middle = top + step * (static_cast<double>(k) + 0.5) - knobCenter_.y();
+    const double reach = std::abs(middle) + metrics.capHeight() / 2;
+    if (reach >= inside) return false;
+    if (metrics.horizontalAdvance(lines[k]) > 2 * std::sqrt(inside * inside - reach * reach)) return false;
+  }
+  return true;
 }
 
 void ZVKnob::paintControl(QPainter& painter) {

@@ -36,6 +36,10 @@ class ZVKnob : public ZVDragControl {
   double knobRadius() const { return knobRadius_; }
   QPointF knobCenter() const { return knobCenter_; }
   bool ringHidden() const { return knobRadius_ < 10; }
+  /// Whether the value shown lies inside the ring, clear of the arc: every line of it no wider
+  /// than the inside of the ring where the line's letters reach furthest from the centre. A
+  /// knob too small for its ring shows the value alone, which is then inside.
+  bool valueInsideRing() const;
   /// The arc as the value asks for it (not limited to 0…1), and as drawn now.
   RingStroke valueStroke() const { return target_; }
   RingStroke shownStroke() const { return shown_; }

@@ -271,6 +271,14 @@ void ZVLabel::adjustFontSizeIfNeeded() {
   updateYOffset();
 }
 
+bool ZVLabel::reads() const {
+  if (!text_ || text_->empty()) return true;
+  if (usedSize_ < readableFontSize(nominalSize(font_))) return false;
+  const QFontMetricsF metrics(drawnFont());
+  const auto lines = lines_.empty() ? std::vector<QString>{QString::fromStdString(*text_)} : lines_;
+  return std::all_of(lines.begin(), lines.end(), [&](const QString& line) { return metrics.horizontalAdvance(line) <= width() + 0.01; });
+}
+
 QSize ZVLabel::sizeHint() const { return {-1, static_cast<int>(std::ceil(nominalSize(font_)))}; }
 
 void ZVLabel::resizeEvent(QResizeEvent*) {

@@ -89,6 +89,9 @@ class ZVLabel : public QWidget {
   double yOffset() const { return yOffset_; }
   /// The pixel size the text draws in.
   double usedFontSize() const { return usedSize_; }
+  /// Whether the text is drawn whole at a size that reads (see `readableFontSize`); a label
+  /// with nothing to say reads.
+  bool reads() const;
   /// Where the line of text is drawn: the bounds moved by the offset, on device pixels.
   QRectF textFrame() const { return textFrame_; }
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -74,12 +75,17 @@ inline QCoreApplication& testApplication() {
   return *app;
 }
 
-/// Runs the event loop until `done` answers true, or at most `limit`; answers `done()`.
+/// Runs the event loop until `done` answers true, or at most `limit`; answers `done()`. Between
+/// two answers it waits for an event, at most a millisecond: what `done` looks at may change on
+/// another thread without one. A loop that never waited would take a processor from the threads
+/// it waits for, and a `done` that sends something would flood them.
 template <class Done>
 bool processEventsUntil(Done done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
   QDeadlineTimer deadline(limit.count());
+  QTimer wake;
+  wake.start(1);
   while (!done() && !deadline.hasExpired()) {
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   return done();
 }

@@ -79,10 +79,11 @@ TEST(CZEditor, FiveModelsOneBuilder) {
     ASSERT_TRUE(bankTruss);
     EXPECT_EQ(bankTruss->core.initBodyData.size(), static_cast<std::size_t>(row.bankCount));
 
-    // The temporary voice is location 60; the CZ-1 asks with 11.
+    // The temporary voice is location 60; the CZ-1 asks with 11. Its answer, like a bank
+    // slot's, has no location byte.
     const std::string command = row.cz1 ? "11" : "10";
     EXPECT_EQ(fetchText(*editor, {sp::voice}, 0),
-              (std::vector<std::string>{"F0 44 00 00 70 " + command + " 60 70 31 F7 =" + (row.cz1 ? "296" : "264")}));
+              (std::vector<std::string>{"F0 44 00 00 70 " + command + " 60 70 31 F7 =" + (row.cz1 ? "295" : "263")}));
     const auto slots = fetchText(*editor, {bank, sp::voice}, 2);
     ASSERT_EQ(slots.size(), static_cast<std::size_t>(2 * row.bankCount));
     const std::string first = row.cz1 ? "00" : "20";

@@ -175,6 +175,48 @@ TEST(FS1RModuleRun, FetchesThePerformanceAndSendsAPartEdit) {
   EXPECT_EQ(run.sent(from), (std::vector<Bytes>{{0xF0, 0x43, 0x10, 0x5E, 0x31, 0x00, 0x18, 0x00, 0x46, 0xF7}}));
 }
 
+// A voice bank fetch asks for each voice and is done only when every one has come: the
+// 128-voice bank holds the instrument's voice 128 after it, not an initial voice in its place
+// because half a bank is a file the bank also opens. The 64-voice bank is done with its 64.
+TEST(FS1RModuleRun, AVoiceBankFetchEndsWithEveryVoiceItAskedFor) {
+  struct Case {
+    int memory;
+    int voices;
+    SynthPath stored;
+  };
+  for (const auto& c : {Case{0, 128, {bank, voice}}, Case{1, 64, {bank, voice, extra}}}) {
+    SCOPED_TRACE(c.voices);
+    OmberlyFixtures::ModuleRun run(FS1R::Module::truss(), "5F0C2B7A-1D3E-4A8B-9C6D-0E1F2A3B4C60", synthId);
+    run.module->changePatch({global}, PatchChange::paramsChange(SynthPathInts{{{memory}, c.memory}}), false);
+    int asked = 0;
+    // Each voice the instrument holds is named after its slot.
+    run.instrument = [&](const Bytes& m) -> std::vector<Bytes> {
+      if (m.size() != 8 || m[1] != 0x43 || m[2] != 0x20 || m[3] != 0x5E || m[4] != 0x51 || m[5] != 0x00) return {};
+      ++asked;
+      Bytes body = FS1R::voiceTruss()->core.initBodyData;
+      FS1R::voiceTruss()->setName(body, "Mine " + std::to_string(m[6] + 1));
+      return {FS1R::voiceSlotToMidi(m[6]).call(body, nullptr).at(0).bytes()};
+    };
+    std::vector<RxMidi::Status> statuses;
+    DisposeBag bag;
+    run.editor().status().subscribe([&](const RxMidi::Status& s) { statuses.push_back(s); }).disposed(bag);
+    run.editor().fetch({bank, voice});
+    run.play(60000ms, 50ms);
+    EXPECT_EQ(asked, c.voices);
+    const auto fetched = run.editor().bank(c.stored);
+    ASSERT_TRUE(fetched);
+    ASSERT_EQ(fetched->patchCount(), c.voices);
+    for (int slot : {0, 63, c.voices - 1}) EXPECT_EQ(fetched->patch(slot)->name(), "Mine " + std::to_string(slot + 1)) << slot;
+    // The object came once, with the last voice.
+    int objects = 0;
+    for (const auto& s : statuses) {
+      if (const auto* n = std::get_if<RxMidi::Status::Nufinished>(&s.kind); n && n->object) ++objects;
+    }
+    EXPECT_EQ(objects, 1);
+    bag.dispose();
+  }
+}
+
 // A full performance opened after one with a formant sequence, itself without one (a
 // performance and its four voices, as the instrument dumps them), holds none, and its Send
 // sends only the five messages it holds: no formant sequence left from the file before.

@@ -236,6 +236,9 @@ TEST(FS1RVoiceBank, BothSizes) {
       EXPECT_FALSE(bank->isValidFileData(Bytes(static_cast<std::size_t>(count) * 619, 0))) << count;
     }
     EXPECT_FALSE(bank->isValidFileData(Bytes(619, 0)));
+    // A fetch asks for every voice of its bank and is done with the last of them.
+    EXPECT_EQ(bank->isCompleteFetch(slots(64)), bank == &bank64);
+    EXPECT_TRUE(bank->isCompleteFetch(slots(bank->patchCount())));
     for (const auto& slot : bank->core.initBodyData) EXPECT_EQ(slot, fs1rVoice().core.initBodyData);
   }
 }

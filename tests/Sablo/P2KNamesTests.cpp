@@ -151,12 +151,13 @@ TEST(P2KNames, Spans) {
       {"user presets with off", Names::presetSpan(0, {}, true), 513, -1, 511, {{-1, "Off"}, {130, "1.002"}}},
       {"a user name", Names::presetSpan(0, user, false), 512, 0, 511, {{130, "1.002 Strings"}, {131, "1.003"}}},
       {"ROM presets", Names::presetSpan(4, user, true), 1025, -1, 1023, {{-1, "Off"}, {130, "1.002 Preset 130"}}},
-      {"presets without names", Names::presetSpan(5, {}, false), 0, 0, 1023, {}},
-      {"presets without names, off", Names::presetSpan(5, {}, true), 0, -1, 1023, {}},
+      // A ROM whose names are not known is numbered, and says Off where a link may be off.
+      {"presets without names", Names::presetSpan(5, {}, false), 1024, 0, 1023, {{130, "1.002"}}},
+      {"presets without names, off", Names::presetSpan(5, {}, true), 1025, -1, 1023, {{-1, "Off"}, {1023, "7.127"}}},
       {"instruments", Names::instrumentSpan(9), 1211, 0, 1210, {{12, "12: Instrument 12"}}},
       {"instruments without names", Names::instrumentSpan(0), 0, 0, 1210, {}},
       {"riffs", Names::riffSpan(13), 641, -1, 639, {{-1, "Off"}, {0, "0: Riff 0"}}},
-      {"riffs without names", Names::riffSpan(5), 0, -1, 639, {}},
+      {"riffs without names", Names::riffSpan(5), 641, -1, 639, {{-1, "Off"}, {639, "639"}}},
       {"arps", Names::arpSpan(7, {{3, "3: Mine"}}), 300, 0, 299, {{3, "3: Arp 3"}}},
       {"user arps", Names::arpSpan(0, {{3, "3: Mine"}}), 1, 3, 3, {{3, "3: Mine"}}},
       {"arps without names", Names::arpSpan(5, {}), 0, 0, 299, {}},
@@ -233,9 +234,11 @@ TEST(P2KNames, EffectsRebuildOnTheirROMAndTheUserNames) {
     EXPECT_EQ(span->options().at(-1), "Off");
   }
 
-  // A ROM without names: numbers; a missing ROM value counts as the user ROM.
+  // A ROM without names: its numbers, and Off; a missing ROM value counts as the user ROM.
   const PatchControllerState rom5(Event::initialize(), prefix, {}, {{{part, i(2), bank}, 5}}, {}, {});
-  EXPECT_EQ(zv::testing::answer(effect, rom5), std::vector<std::string>{"configCtrl(_preset, span -1...1023+0)"});
+  EXPECT_EQ(zv::testing::answer(effect, rom5), std::vector<std::string>{"configCtrl(_preset, span options)"});
+  EXPECT_EQ(configured(effect, rom5)->options().at(-1), "Off");
+  EXPECT_EQ(configured(effect, rom5)->options().at(130), "1.002");
   const PatchControllerState noRom(Event::initialize(), prefix, {}, {}, {}, {});
   EXPECT_EQ(configured(effect, noRom)->options().size(), 513u);
 

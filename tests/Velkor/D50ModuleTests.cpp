@@ -200,11 +200,13 @@ TEST(D50Module, Fetches) {
   EXPECT_TRUE(fetchDone({patch}, joined(MidiMessages{first, second})));
   EXPECT_EQ(patchTruss().bodyData(joined(MidiMessages{first, second})), patchTruss().core.initBodyData);
 
-  // The bank comes when the musician starts the dump: nothing to send, a whole dump to await.
+  // The bank comes when the musician starts the dump: nothing to send, and at least the
+  // shortest of the instrument's dumps to await, whose size it may pass.
   const auto b = request({bank});
   EXPECT_TRUE(b.message.bytes().empty());
   ASSERT_TRUE(b.intent);
-  EXPECT_EQ(b.intent->count(), 33152);
+  EXPECT_EQ(b.intent->count(), 29958);
+  EXPECT_FALSE(b.intent->isExact());
 }
 
 TEST(D50Module, PatchEdits) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "Fixtures/SevenBit.h"
 #include "Fixtures/VoiceTrussFixture.h"
@@ -32,7 +34,8 @@ Bytes bankDump(const Bytes& packed, bool rightChecksum) {
 
 class TempFile {
  public:
-  explicit TempFile(const std::string& name) : path_(std::filesystem::temp_directory_path() / name) {}
+  // Named after the process too: test runs of other checkouts on the machine share the folder.
+  explicit TempFile(const std::string& name) : path_(std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-" + name)) {}
   ~TempFile() {
     std::error_code ec;
     std::filesystem::remove(path_, ec);

@@ -177,6 +177,23 @@ TEST(ExtMidiManager, AManagerMadeWhileTheEngineIsScanningKeepsTheNewestSources) 
   }
 }
 
+// A keyboard that is already playing when it is plugged in: what it sends once the engine has
+// connected it reaches the streams, also what comes before the manager has heard of it.
+TEST(ExtMidiManager, WhatASourceSendsRightAfterItIsConnectedIsTakenUp) {
+  ExtFixture f;
+  f.prefs->handle(Action::setPlay(true, 42));
+  f.prefs->handle(Action::setCtrl(true, 42, false));
+  f.start();
+  const auto keys = f.fake.addSource("Keys", 42);
+  f.fake.notify({zv::MidiService::Notification::Message::added, zv::MidiService::EndpointKind::source, keys});
+  // The engine connects the source on its line; the packet arrives on the MIDI thread right
+  // after that, while the engine is still to announce the source.
+  f.clock.executor("midi-in").post([&] { f.fake.receive(keys, volume); });
+  f.settle();
+  EXPECT_EQ(f.playedMessages(), std::vector<MidiMessage>{MidiMessage::cc(0, 7, 64)});
+  EXPECT_EQ(f.controlEvents(), (std::vector<MidiControlEvent>{{MidiControl::cc(0, 7), Value::coarse(64)}}));
+}
+
 TEST(ExtMidiManager, UncheckingControlForgetsTheSelection) {
   ExtFixture f;
   const auto surface = f.fake.addSource("Surface", 5);

@@ -276,6 +276,19 @@ TEST_F(FetchEndFixture, ADumpTheMusicianStartsGetsAMinute) {
   receive(smallMessage("SOLO", 3));
   EXPECT_EQ(ends(), (Strings{"nufinished SOLO 0"}));
   EXPECT_TRUE(sent.empty());
+
+  // Once begun, the instrument sends such a dump as it sends any other: a dump that stops
+  // part way ends a patience and the wire time of what it still carries after its last
+  // message, not a minute.
+  seen.clear();
+  give(fetchOf({FetchCommand::requestMsg(MidiMessage::sysex({0xF0, 0xF7}), FetchIntent::eq(800))}, voiceBank(100)));
+  scheduler.advanceBy(20s);
+  for (std::uint8_t k = 1; k <= 25; ++k) receive(smallMessage("PART", k));
+  const Duration last = scheduler.elapsed();
+  scheduler.advanceBy(2min);
+  EXPECT_EQ(failedAt() - last, RxMidiCommunicator::replyPatience + wire(800 - 25 * 8));
+  ASSERT_EQ(ends().size(), 1u);
+  EXPECT_TRUE(ends()[0].starts_with("failed: The reply stopped before it was complete (800 bytes awaited): 25 messages")) << ends()[0];
 }
 
 TEST_F(FetchEndFixture, CancelStillEndsAWaitingFetchAndNoFailureFollowsIt) {

@@ -7,7 +7,12 @@
 #include <QRegularExpression>
 
 #include "ZVAPI/Vocabulary/Console.h"
+#include "ZVCore/Editor/EditorStateFile.h"
+#include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Editor/SynthEditorDocument.h"
+#include "ZVCore/Editor/SysexPatch.h"
 #include "ZVCore/ModuleManagerFixture.h"
+#include "ZVCore/Modules/MidiMapSetupDocument.h"
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/Modules/UbiquitousDownload.h"
 
@@ -122,6 +127,74 @@ TEST_F(ModuleManagerPersistence, ARemovedModulesScratchFolderGoesToTheTrash) {
   EXPECT_TRUE(Manager::readItems(listFile()).empty());
 }
 
+// A window may hold a removed module a while after its folder went to the trash: its edit
+// still waiting for the state file, its last write when it goes and a map set in a window
+// still open must neither fail into the missing folder nor make it again.
+TEST_F(ModuleManagerPersistence, NothingOfARemovedModuleIsWrittenAgain) {
+  start();
+  const auto m = addFixtures(1);
+  const fs::path scratch = modelFolder() / "Temp" / m[0];
+  auto module = manager->state().module(m[0]);
+  ASSERT_NE(module, nullptr);
+  clock.advanceBy(0s);
+  ASSERT_TRUE(module->synthEditor()->loaded().value());
+  std::vector<std::optional<std::string>> failures;
+  auto watching = module->synthEditor()->stateSaveFailure().subscribe([&](const std::optional<std::string>& f) { failures.push_back(f); });
+
+  const SynthPath patch{sp::patch};
+  module->changePatch(patch, PatchChange::paramsChange(SynthPathMap<int>{{{sp::algo}, 5}}), false);
+  clock.advanceBy(SynthEditorDocument::saveDebounce + 100ms);
+  const std::string lastWritten = readFile(scratch / "state.json");
+  ASSERT_FALSE(lastWritten.empty());
+  module->changePatch(patch, PatchChange::paramsChange(SynthPathMap<int>{{{sp::algo}, 9}}), false);
+  clock.advanceBy(SynthEditorDocument::saveDebounce / 2);
+
+  ConsoleCapture console;
+  manager->handle(Action::removeModule(m[0]));
+  const fs::path trashed = home.root() / "data" / "Trash" / "files" / m[0];
+  ASSERT_TRUE(fs::is_directory(trashed));
+  clock.advanceBy(SynthEditorDocument::saveRetryInterval * 2);
+  EXPECT_TRUE(console.lines().empty()) << console.lines().front();
+  module->midiMapSetup(patch)->handle(MidiMapSetup::Action::addMap(
+      MidiMap{{MidiControl::cc(0, 7), MidiMap::Input::Encoding::absCoarse, {0, 127}}, SynthPath{sp::algo}, {0, 31}}));
+  module.reset();
+  clock.advanceBy(SynthEditorDocument::saveRetryInterval * 2);
+  watching.dispose();
+
+  EXPECT_TRUE(console.lines().empty()) << console.lines().front();
+  EXPECT_EQ(failures, std::vector<std::optional<std::string>>{std::nullopt}) << "no failure for its windows to show";
+  EXPECT_FALSE(fs::exists(scratch)) << "its folder is not made again";
+  EXPECT_EQ(readFile(trashed / "state.json"), lastWritten);
+  EXPECT_FALSE(fs::exists(trashed / MidiMapSetupDocument::fileName));
+}
+
+// Switched off, a module is not removed: what it had not written yet is written at once.
+TEST_F(ModuleManagerPersistence, ADisabledModuleWritesWhatItsEditsLeftWaiting) {
+  start();
+  const auto m = addFixtures(1);
+  const fs::path stateFile = modelFolder() / "Temp" / m[0] / "state.json";
+  auto module = manager->state().module(m[0]);
+  ASSERT_NE(module, nullptr);
+  clock.advanceBy(0s);
+  const SynthPath patch{sp::patch};
+  module->changePatch(patch, PatchChange::paramsChange(SynthPathMap<int>{{{sp::algo}, 9}}), false);
+  const Bytes edited = module->synthEditor()->patch(patch)->fileData();
+  ASSERT_FALSE(fs::exists(stateFile));
+
+  ConsoleCapture console;
+  manager->handle(Action::setEnabled(false, m[0]));
+  ASSERT_TRUE(fs::exists(stateFile)) << "written before the module's windows let it go";
+  EXPECT_EQ(readEditorState(stateFile).value().at(patch.layoutKey()), edited);
+  module.reset();
+  clock.advanceBy(SynthEditorDocument::saveRetryInterval);
+  EXPECT_TRUE(console.lines().empty()) << console.lines().front();
+
+  // Back on, it starts from what was written.
+  manager->handle(Action::setEnabled(true, m[0]));
+  clock.advanceBy(0s);
+  EXPECT_EQ(manager->state().module(m[0])->synthEditor()->patch(patch)->value({sp::algo}), 9);
+}
+
 TEST_F(ModuleManagerPersistence, AFolderTheTrashRefusesIsRenamedAndKept) {
   TrashSpy spy;
   spy.refuse = true;
@@ -151,6 +224,9 @@ TEST_F(ModuleManagerPersistence, AnUnreadableListIsMovedAsideBeforeAnythingIsWri
   ConsoleCapture console;
   start();
   EXPECT_EQ(pairsSince(0), std::vector<std::string>{"initialized"}) << "no loaded event";
+  bool read = false;
+  manager->listRead().subscribe([&read](bool value) { read = value; }).dispose();
+  EXPECT_TRUE(read) << "the reading has ended all the same";
   std::vector<fs::path> aside;
   for (const auto& entry : fs::directory_iterator(root())) aside.push_back(entry.path());
   ASSERT_EQ(aside.size(), 1u);
@@ -166,12 +242,17 @@ TEST_F(ModuleManagerPersistence, AnUnreadableListIsMovedAsideBeforeAnythingIsWri
 TEST_F(ModuleManagerPersistence, EntriesAddedDuringASlowStartAreKeptAfterTheLoadedOnes) {
   Manager::writeItems({saved}, listFile());
   start(std::nullopt, Manager::moveToTrash, false);
+  std::vector<bool> read;
+  auto watching = manager->listRead().subscribe([&read](bool value) { read.push_back(value); });
   const auto m = addFixtures(1);
   const auto early = manager->state().module(m[0]);
   ASSERT_NE(early, nullptr);
   EXPECT_EQ(namesIn(listFile()), std::vector<std::string>{"Saved"}) << "nothing written before the list is read";
 
+  EXPECT_EQ(read, std::vector<bool>{false});
   clock.advanceBy(0s);
+  watching.dispose();
+  EXPECT_EQ(read, (std::vector<bool>{false, true}));
   const auto state = manager->state();
   ASSERT_EQ(state.items.size(), 2u);
   EXPECT_EQ(state.items[0], saved);

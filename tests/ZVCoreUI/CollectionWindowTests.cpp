@@ -6,12 +6,18 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QMessageBox>
+#include <QTest>
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Access/VirusA/VirusA.h"
+#include "Fennix/Blofeld/Blofeld.h"
 #include "Fixtures/TempHome.h"
+#include "ModuleWindowsRun.h"
+#include "Omberly/DX7/DX7.h"
 #include "Omberly/ModuleRunFixture.h"
 #include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Trusses/PatchChange.h"
@@ -21,10 +27,13 @@
 #include "ZVCore/EditorStateFixture.h"
 #include "ZVCore/Modules/ModuleSaveInfo.h"
 #include "ZVCore/Modules/SynthModule.h"
+#include "ZVCore/Modules/ZVOptions.h"
+#include "ZVCore/UI/LabeledViews.h"
 #include "ZVCore/UI/Librarian/SaveToSynth.h"
 #include "ZVCore/UI/ModulesWindow/ModuleWindows.h"
 #include "ZVCore/UI/Windows/CollectionWindows.h"
 #include "ZVCore/UI/Windows/ModuleWindowFactory.h"
+#include "ZVCore/UI/Windows/PlayPanel.h"
 #include "ZVCore/UI/Windows/SectionControllers.h"
 
 namespace CollectionWindowTests {
@@ -202,6 +211,62 @@ TEST(CollectionWindows, UseNotesNameTheFirstReferenceAndCountTheOthers) {
   EXPECT_EQ(groups[0].slots[0].title, "I-1: REF0 (I-1: REF0)");
   EXPECT_EQ(groups[0].slots[1].title, "I-2: REF1 (I-2: REF1 + 3 more)");
   EXPECT_EQ(groups[0].slots[2].title, "I-3: REF2");
+}
+
+// A window offers the keyboard's toggle only where its content has keys to play. A voice's
+// window shows them, and the computer keyboard plays the instrument from them; a bank's, a
+// backup's and a full window's have none, and offer no segment that would stay pressed and do
+// nothing.
+TEST(CollectionWindows, OnlyAWindowWithKeysOffersTheKeyboardToggle) {
+  struct Row {
+    const char* name;
+    std::shared_ptr<const BasicModuleTruss> truss;
+    SynthPath path;
+    bool keys;
+  };
+  const std::vector<Row> rows{
+      {"DX7 Voice", Omberly::DX7::moduleTruss(), {sp::patch}, true},
+      {"DX7 Voice Bank", Omberly::DX7::moduleTruss(), {sp::bank}, false},
+      {"Blofeld Backup", Fennix::Blofeld::moduleTruss(), {sp::backup}, false},
+      {"Virus A Full Multi", Access::VirusA::moduleTruss(), {sp::extra, sp::perf}, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ModuleWindowsRun w(row.truss, "6E2B9A14-3C7D-4F58-A1E0-9B4D2C8F7A35", 63);
+    EditorWindowController& window = w.open(row.path);
+    auto* item = window.toolbarItem("toggles");
+    auto* toggles = item ? dynamic_cast<ZVSegmentedControl*>(item->view.data()) : nullptr;
+    ASSERT_NE(toggles, nullptr);
+    std::vector<std::string> offered;
+    for (int k = 0; k < toggles->segmentCount(); ++k) offered.push_back(toggles->segmentToolTip(k).toStdString());
+    const auto keysAt = std::find(offered.begin(), offered.end(), "Show/Hide Keyboard");
+    ASSERT_EQ(keysAt != offered.end(), row.keys) << "offered: " << ::testing::PrintToString(offered);
+    if (!row.keys) {
+      EXPECT_EQ(offered, std::vector<std::string>{"Show/Hide Library"});
+      EXPECT_EQ(window.shellController()->keysController(), nullptr);
+      window.window()->close();
+      continue;
+    }
+    toggles->clickSegment(static_cast<int>(keysAt - offered.begin()));
+    QApplication::processEvents();
+    EXPECT_TRUE(window.playToggle()) << "the keys show";
+    window.validateToolbar();
+    EXPECT_TRUE(toggles->isSelected(static_cast<int>(keysAt - offered.begin())));
+    BasicKeysViewController* keys = window.shellController()->keysController();
+    ASSERT_NE(keys, nullptr);
+    EXPECT_EQ(window.shellController()->playContainer()->containerSize(AdornedViewController::Section::bottom), 80);
+    ZVOptions::setComputerMIDIKeyboardEnabled(true);
+    const std::size_t from = w.run.mark();
+    QTest::sendKeyEvent(QTest::Press, window.window()->windowHandle(), Qt::Key_A, "a", Qt::NoModifier);
+    w.pass(40ms);
+    ZVOptions::setComputerMIDIKeyboardEnabled(false);
+    Bytes heard;
+    for (const auto& m : w.run.sent(from)) heard.insert(heard.end(), m.begin(), m.end());
+    const Bytes noteOn{0x90, 0x30, 100};
+    EXPECT_NE(std::search(heard.begin(), heard.end(), noteOn.begin(), noteOn.end()), heard.end())
+        << "the computer keyboard plays from the keys: " << hexString(heard);
+    window.window()->close();
+  }
 }
 
 }  // namespace CollectionWindowTests

@@ -11,6 +11,7 @@
 #include "ZVCore/UI/ZVCheckbox.h"
 #include "ZVCore/UI/ZVDragControl.h"
 #include "ZVCore/UI/ZVKnob.h"
+#include "ZVCore/UI/ZVLabel.h"
 #include "ZVCore/UI/ZVLabeledValue.h"
 #include "ZVCore/UI/ZVModeKnob.h"
 
@@ -200,6 +201,22 @@ TEST_F(DragFixture, Typing) {
   QTest::keyClick(c->textField(), Qt::Key_Return);
   EXPECT_EQ(c->value(), 64);
 
+  // Escape leaves typing as it began: the value and its text stay, nothing is sent, and the
+  // focus that leaves the control afterwards takes nothing typed.
+  const std::size_t sent = spy.count();
+  QTest::keyClick(c, Qt::Key_Return);
+  ASSERT_TRUE(c->isEditingText());
+  c->textField()->setText("12");
+  QTest::keyClick(c->textField(), Qt::Key_Escape);
+  EXPECT_FALSE(c->isEditingText());
+  EXPECT_TRUE(c->textField()->isReadOnly());
+  EXPECT_EQ(c->value(), 64);
+  EXPECT_EQ(c->textField()->text(), "0");
+  EXPECT_TRUE(c->hasFocus());
+  c->clearFocus();
+  EXPECT_EQ(c->value(), 64);
+  EXPECT_EQ(spy.count(), sent);
+
   // With a value map, neither a click nor Return opens typing.
   c->setValueMap(std::vector<std::string>{"a", "b"});
   mouse.press({30, 50});
@@ -215,7 +232,8 @@ TEST(ZVKnob, GeometryAndArc) {
   EXPECT_DOUBLE_EQ(knob.knobRadius(), 28.5);
   EXPECT_NEAR(knob.knobCenter().x(), 30, 1e-9);
   EXPECT_NEAR(knob.knobCenter().y(), 51.65, 1e-9);
-  EXPECT_EQ(knob.textField()->width(), 59);
+  // The value's field is the ring's inside, less the line edit's margins of 2.
+  EXPECT_EQ(knob.textField()->width(), 57);
   EXPECT_FALSE(knob.ringHidden());
 
   knob.setDisplayOffset(-64);
@@ -251,6 +269,41 @@ TEST(ZVKnob, GeometryAndArc) {
   knob.resize(40, 700);
   EXPECT_EQ(knob.knobRadius(), 18.5);
   EXPECT_EQ(knob.knobCenter().y(), 17 + 0.55 * ZVLabeledControl::kindAreaHeight);
+}
+
+// A value stays inside its knob's ring, clear of the arc, at a size that reads: the largest of
+// three digits in a small knob's ring, and a value of two lines in a larger one; the same value
+// pushed over the arc is seen to be.
+TEST(ZVKnob, TheValueStaysInsideTheRing) {
+  struct Case {
+    const char* what;
+    int width, height;
+    std::optional<std::vector<std::string>> texts;
+    int value;
+  };
+  for (const Case& c : {Case{"127 in a small ring", 30, 52, std::nullopt, 127}, Case{"127 in a larger one", 44, 66, std::nullopt, 127},
+                        Case{"two lines", 44, 66, std::vector<std::string>{"Saw", "80% W>S"}, 1}}) {
+    SCOPED_TRACE(c.what);
+    ZVKnob knob("Drive");
+    knob.setMaximumValue(127);
+    if (c.texts) knob.setValueMap(*c.texts);
+    showActive(knob, c.width, c.height);
+    knob.setValue(c.value);
+    ASSERT_FALSE(knob.ringHidden());
+    EXPECT_TRUE(knob.valueInsideRing()) << "ring " << 2 * knob.knobRadius() << " px, value at " << knob.textField()->font().pixelSize();
+    EXPECT_GE(knob.textField()->font().pixelSize(), readableFontSize(knob.textField()->maxFontSize()));
+    if (c.texts) {
+      EXPECT_EQ(knob.textField()->lines().size(), 2u);
+    }
+  }
+  ZVKnob over("Drive");
+  over.setMaximumValue(127);
+  showActive(over, 30, 52);
+  over.setValue(127);
+  QFont large = over.textField()->font();
+  large.setPixelSize(13);
+  over.textField()->setFont(large);
+  EXPECT_FALSE(over.valueInsideRing());
 }
 
 TEST(ZVModeKnob, RingsAmountsAndColours) {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QSplitter>
 #include <chrono>
 #include <memory>
 #include <vector>
-
-#include <QApplication>
-#include <QKeyEvent>
 
 #include "ModuleFixture.h"
 #include "ZVCore/Kernel/Subject.h"
@@ -155,12 +155,22 @@ TEST(EditorShell, BrowserAndOverviewTakeTurns) {
     ++made;
     return new ViewController;
   });
+  auto* split = qobject_cast<QSplitter*>(s.shell->view());
+  ASSERT_TRUE(split);
+  split->resize(900, 400);
+  split->show();
+  split->setSizes({180, 720});
+  const QList<int> sizes = split->sizes();
   s.shell->showMidiMapOverview(true);
   s.shell->showMidiMapOverview(true);
   EXPECT_EQ(made, 1);
   EXPECT_NE(s.shell->editorController(), content);
+  ASSERT_GE(split->sizes().size(), 2);
+  EXPECT_EQ(split->sizes().mid(0, 2), sizes) << "the overview takes the editor's place, the library keeps its width";
   s.shell->showMidiMapOverview(false);
   EXPECT_EQ(s.shell->editorController(), content);
+  EXPECT_EQ(split->sizes(), sizes);
+  split->hide();
 
   EXPECT_TRUE(s.shell->isBrowserShown());
   s.shell->showBrowser(false);

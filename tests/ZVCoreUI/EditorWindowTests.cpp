@@ -270,8 +270,7 @@ TEST(EditorWindow, MovesABankFileIntoTheBanksFolder) {
             "This file appears to be a bank file rather than a single patch file. Would you like it moved to the appropriate bank "
             "directory?");
   EXPECT_EQ(alert->informativeText().toStdString(),
-            "Once the file is moved, you can browse the patches inside of it in the library of the module's bank window. This action "
-            "cannot be undone. "
+            "Once the file is moved, you can browse the patches inside of it via the \"Banks\" tab. This action cannot be undone. "
             "NOTE: Another file exists with the name \"Bank A.syx\" in the destination folder, so this file will be renamed to "
             "\"Bank A-3.syx\" if moved.");
   ASSERT_EQ(alert->buttons().size(), 2);
@@ -290,8 +289,7 @@ TEST(EditorWindow, MovesABankFileIntoTheBanksFolder) {
   writeFile(other, bankData);
   w.window->offerMoveToBanksFolder(other, bankTruss);
   EXPECT_EQ(w.window->presentedAlert()->informativeText().toStdString(),
-            "Once the file is moved, you can browse the patches inside of it in the library of the module's bank window. This action "
-            "cannot be undone.");
+            "Once the file is moved, you can browse the patches inside of it via the \"Banks\" tab. This action cannot be undone.");
 }
 
 TEST(EditorWindow, ConfirmationRunsOnlyOnTheFirstButton) {

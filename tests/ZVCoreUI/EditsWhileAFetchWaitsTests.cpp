@@ -319,7 +319,8 @@ TEST(EditsWhileAFetchWaits, EachWindowsSheetShowsItsOwnFetchItsCountsAndItsEnd) 
     EXPECT_EQ(sent[2], (Bytes{0xF0, 0x43, 0x75, systemChannel, 0x20, 0x01, 0x00, 0xF7})) << "the Performance's request";
 
     if (canceled) {
-      EXPECT_EQ(seen.voice, (std::vector<std::string>{"Fetching... (0 of 139 bytes received)", "Canceled.", "-"}));
+      // The sheet went with the musician's Cancel.
+      EXPECT_EQ(seen.voice, (std::vector<std::string>{"Fetching... (0 of 139 bytes received)", "-"}));
     } else {
       EXPECT_EQ(seen.voice, (std::vector<std::string>{"Fetching... (0 of 139 bytes received)", noReply}));
     }

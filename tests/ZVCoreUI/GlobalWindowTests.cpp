@@ -1,9 +1,11 @@
 // The Global window of the models whose MIDI channel (or device number) is a setting of the
-// module: what it shows is where the next edit goes, and Init brings back the first channel.
+// module: what it shows is where the next edit goes, Init brings back the first channel, and
+// Random changes what it holds besides the channel and device number, or is not offered.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -11,15 +13,20 @@
 #include <string>
 #include <vector>
 
+#include "Access/VirusC/VirusC.h"
+#include "Fixtures/SeededRandom.h"
 #include "Gorran/CZ/CZ.h"
 #include "Omberly/DX200/DX200Pages.h"
+#include "Omberly/DX7/DX7.h"
 #include "Omberly/DX7/TX802.h"
 #include "Omberly/FB01/FB01.h"
 #include "Omberly/ModuleRunFixture.h"
 #include "Omberly/Op4/Op4.h"
 #include "Omberly/RefaceDX/RefaceDX.h"
 #include "Omberly/TG33/TG33.h"
+#include "Pellan/K1/K1.h"
 #include "Screenshot.h"
+#include "Velkor/D50/D50Module.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Modules/SynthModule.h"
@@ -217,6 +224,69 @@ TEST(GlobalWindow, ACZModuleStartsInTune) {
     QApplication::processEvents();
     EXPECT_EQ(tuneKnob->value(), 63);
     EXPECT_EQ(tuneKnob->valueText(), "0");
+  }
+}
+
+// A Global window that holds only how the program reaches the instrument (its channel, its
+// device number, the memory slot edits go to) offers no Random.
+TEST(GlobalWindow, AWindowOfOnlyTheChannelOffersNoRandom) {
+  const std::shared_ptr<const BasicModuleTruss> models[] = {Omberly::DX7::moduleTruss(), Velkor::D50::moduleTruss(),
+                                                            Pellan::K1::moduleTruss(), Access::VirusC::moduleTruss()};
+  for (const auto& model : models) {
+    SCOPED_TRACE(model->model());
+    Windows w(model);
+    EditorWindowController& global = w.controller({sp::global});
+    QApplication::processEvents();
+    const auto items = global.toolbarItemIdentifiers();
+    ASSERT_NE(std::find(items.begin(), items.end(), "init"), items.end());
+    // The Virus C's Global window holds the instrument's own settings beside them.
+    const bool offered = model == models[3];
+    EXPECT_EQ(std::find(items.begin(), items.end(), "random") != items.end(), offered);
+  }
+}
+
+// Random in a Global window that offers it changes its other values and keeps the channel and
+// the device number: every edit after it goes out as it did before.
+TEST(GlobalWindow, RandomKeepsWhereTheNextEditGoes) {
+  struct RandomCase {
+    std::string model;
+    std::shared_ptr<const BasicModuleTruss> truss;
+    SynthPathInts reach;
+    SynthPath path;
+    SynthPath param;
+  };
+  const RandomCase randomCases[] = {
+      {"Virus C", Access::VirusC::moduleTruss(), SynthPathInts{{{channel}, 11}, {{deviceId}, 5}}, {patch}, {amp, env, attack}},
+      {"CZ-101", Gorran::CZ101::moduleTruss(), SynthPathInts{{{channel}, 11}}, {voice}, {amp, i(0), env, level, i(0)}},
+  };
+  for (const auto& c : randomCases) {
+    SCOPED_TRACE(c.model);
+    Windows w(c.truss);
+    EditorWindowController& global = w.controller({sp::global});
+    QApplication::processEvents();
+    w.run.module->changePatch({sp::global}, PatchChange::paramsChange(c.reach), true);
+    w.run.play(300ms);
+    const auto edits = [&] {
+      const auto from = w.run.mark();
+      for (const int value : {20, 21}) {
+        w.run.module->changePatch(c.path, PatchChange::paramsChange(SynthPathInts{{c.param, value}}), true);
+        w.run.play(300ms);
+      }
+      return w.run.sent(from);
+    };
+    const auto before = edits();
+    ASSERT_FALSE(before.empty());
+    const auto settings = w.run.editor().patch({sp::global})->fileData();
+
+    {
+      ScopedRandomSource source(zv::testing::seeded(264));
+      global.performAction("randomize:", nullptr);
+    }
+    w.run.play(300ms);
+    const auto randomized = w.run.editor().patch({sp::global});
+    EXPECT_NE(randomized->fileData(), settings);
+    for (const auto& [param, value] : c.reach) EXPECT_EQ(randomized->value(param), value) << param.stringPath();
+    EXPECT_EQ(edits(), before);
   }
 }
 

@@ -21,6 +21,8 @@
 #include "Omberly/ModuleRunFixture.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Modules/SynthModule.h"
+#include "ZVCore/UI/Librarian/BackupEditorController.h"
+#include "ZVCore/UI/Librarian/FullRefEditorController.h"
 #include "ZVCore/UI/Library/ZevudedovOutlineController.h"
 #include "ZVCore/UI/ModulesWindow/ModuleWindows.h"
 #include "ZVCore/UI/Windows/EditorShellController.h"
@@ -48,7 +50,9 @@ struct ModuleWindowsRun {
                                      .makeBrowser = []() -> ViewController* {
                                        return new ZevudedovOutlineController({.computerKeyboardOption = Observable<bool>::just(false)});
                                      },
-                                     .showWindow = [](const std::shared_ptr<SynthModule>&, const IndexPath&) {}})) {
+                                     .showWindow = [](const std::shared_ptr<SynthModule>&, const IndexPath&) {},
+                                     .backupEditor = []() -> ViewController* { return new BackupEditorController; },
+                                     .fullRefEditor = []() -> ViewController* { return new FullRefEditorController; }})) {
     run.editor()
         .status()
         .subscribe([ends = ends](const RxMidi::Status& status) {

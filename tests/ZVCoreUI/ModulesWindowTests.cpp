@@ -18,7 +18,10 @@
 #include "Screenshot.h"
 #include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Editor/SysexPatch.h"
+#include "ZVCore/Modules/PatchManager.h"
+#include "ZVCore/Modules/UbiquitousDownload.h"
 #include "ZVCore/Modules/ZVAppearance.h"
+#include "ZVCore/Modules/ZVPrefsManager.h"
 #include "ZVCore/UI/ModulesWindow/ModuleListController.h"
 #include "ZVCore/UI/ModulesWindow/ModuleOverviewController.h"
 #include "ZVCore/UI/ModulesWindow/ModuleSectionsController.h"
@@ -268,6 +271,96 @@ TEST_F(ModulesDocumentTest, ShownWindowsAreRememberedAndReopened) {
   ASSERT_EQ(made->size(), 1u);
   EXPECT_TRUE((*made)[0]->widget->isVisible());
   EXPECT_EQ((*made)[0]->indexPath, (IndexPath{1, 0}));
+}
+
+/// Lets the document controller hear a quit without the application acting on it; made
+/// before the controller starts keeping windows, it comes after the controller's filter.
+struct HeardQuit : QObject {
+  HeardQuit() { qApp->installEventFilter(this); }
+  ~HeardQuit() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override { return watched == qApp && event->type() == QEvent::Quit; }
+};
+
+TEST_F(ModulesDocumentTest, WindowsAreKeptAsTheyComeAndGoButNotAsAQuitClosesThem) {
+  HeardQuit quitting;
+  const auto uuid = addDX7();
+  settle();
+  const auto file = std::filesystem::path(folder.path().toStdString()) / "windows.ini";
+  auto kept = [&file] {
+    QSettings settings(QString::fromStdString(file.string()), QSettings::IniFormat);
+    return settings.value(ZVDocumentController::openWindowsKey).toStringList();
+  };
+  documents->keepOpenWindows(file);
+  documents->showMyModulesWindow();
+  ModuleEditorWindow* bank = documents->windows().windowController(manager->state().module(uuid), {1, 0});
+  bank->showWindow();
+  settle();
+  const QStringList both{"MyModulesWindowController", QString::fromStdString(uuid + "___1___0")};
+  EXPECT_EQ(kept(), both);
+
+  // The quit closes the windows in its own turn: they stay remembered.
+  QEvent quit(QEvent::Quit);
+  QCoreApplication::sendEvent(qApp, &quit);
+  documents->myModulesWindowController()->window()->close();
+  bank->window()->close();
+  settle();
+  EXPECT_EQ(kept(), both);
+  documents->stopKeepingOpenWindows();
+  EXPECT_EQ(kept(), both) << "nothing changed since the quit";
+
+  // A quit that did not end the program: what changes afterwards is kept again.
+  documents->keepOpenWindows(file);
+  settle();
+  EXPECT_TRUE(kept().isEmpty());
+  bank->showWindow();
+  settle();
+  EXPECT_EQ(kept(), QStringList{QString::fromStdString(uuid + "___1___0")});
+}
+
+struct SyncedListRestoreTest : ModulesWindowFixture {};
+
+// The list file is still on its way into the synced folder: the caller hears at once that
+// nothing came back, so that the modules window can show the download, and the editor window
+// comes once the list is in.
+TEST_F(SyncedListRestoreTest, TheModulesWindowNeedNotWaitForADownloadingList) {
+  const auto cloud = home.root() / "cloud";
+  home.setVariable("ZORVANE_CLOUD_CONTAINER", cloud.string());
+  std::filesystem::create_directories(cloud / "Documents");
+  patchManager = std::make_unique<PatchManager>(PatchManager::Options{.prefs = prefs->output()});
+  prefs->handle(ZVPrefsManager::Action::setUseICloud(true));
+  const auto list = *patchManager->baseURL() / SynthModuleManager::defaultFileName;
+  std::ofstream(UbiquitousDownload::placeholderURL(list)).put(' ');
+  start();
+  manager->handle(Action::addModuleProviders({dx7LikeProvider()}));
+  ZVDocumentController documents(ZVDocumentController::Options{
+      .moduleManager = *manager,
+      .midiEngine = *engine,
+      .main = main,
+      .editorWindowFactory = [made = made](const std::shared_ptr<SynthModule>& module, const SynthPath& path, const IndexPath& indexPath) {
+        auto window = std::make_unique<FakeEditorWindow>();
+        window->windowTruss = module->truss(path);
+        window->indexPath = indexPath;
+        made->push_back(window.get());
+        return std::unique_ptr<ModuleEditorWindow>(std::move(window));
+      }});
+
+  const std::string uuid = "6C2E9A14-7B3D-4E58-A1F0-93D8B7C5E261";
+  QTemporaryDir folder;
+  QSettings settings(folder.filePath("windows.ini"), QSettings::IniFormat);
+  settings.setValue(ZVDocumentController::openWindowsKey, QStringList{QString::fromStdString(uuid + "___0___0")});
+  std::vector<bool> heard;
+  documents.restoreOpenWindows(settings, [&heard](bool restored) { heard.push_back(restored); });
+  settle();
+  EXPECT_EQ(heard, std::vector<bool>{false});
+  EXPECT_TRUE(made->empty());
+
+  SynthModuleManager::writeItems({SynthModuleManager::ModuleItem::init(uuid, "Studio DX", dx7LikeProvider()->productId())}, list);
+  std::filesystem::remove(UbiquitousDownload::placeholderURL(list));
+  clock.advanceBy(UbiquitousDownload::checkInterval);
+  clock.advanceBy(std::chrono::milliseconds(0));
+  ASSERT_EQ(made->size(), 1u);
+  EXPECT_TRUE((*made)[0]->widget->isVisible());
+  EXPECT_EQ(heard, std::vector<bool>{false}) << "heard once";
 }
 
 // ---- What the window looks like ----

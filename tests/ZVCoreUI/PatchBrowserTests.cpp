@@ -63,9 +63,17 @@ TEST(PatchBrowser, ABankPathConfiguresOnlyTheFirstTab) {
   LibrarianModuleFixture f;
   std::unique_ptr<PatchBrowserController> browser(PatchBrowserController::defaultInstance());
   browser->set(f.module, librarianBankA);
-  EXPECT_EQ(labels(*browser), (std::vector<std::string>{folderName(f.module->fileURL(librarianBankA)), "Banks"}));
+  auto* tabs = static_cast<QTabWidget*>(browser->view());
+  ASSERT_TRUE(tabs);
+  EXPECT_EQ(labels(*browser).front(), folderName(f.module->fileURL(librarianBankA)));
   EXPECT_EQ(browser->patchController()->manager().truss(), librarianBankATruss());
   EXPECT_FALSE(browser->bankController()->manager().url()) << "the bank tab stays as it was made";
+  EXPECT_FALSE(tabs->isTabVisible(1)) << "and out of sight: it would list nothing";
+
+  // A voice after it has its banks again.
+  browser->set(f.module, SynthPath{sp::patch});
+  EXPECT_TRUE(tabs->isTabVisible(1));
+  EXPECT_EQ(tabs->tabText(1).toStdString(), "Banks");
 
   // Without a module the tabs keep what they had.
   std::unique_ptr<PatchBrowserController> unbound(PatchBrowserController::defaultInstance());

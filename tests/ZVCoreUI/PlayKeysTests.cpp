@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTest>
@@ -21,6 +22,7 @@
 #include "ModuleWindowsRun.h"
 #include "Omberly/DX7/DX7.h"
 #include "ZVCore/Modules/ZVOptions.h"
+#include "ZVCore/UI/ScalingTextField.h"
 #include "ZVCore/UI/Windows/PlayPanel.h"
 #include "ZVCore/UI/ZVSwitch.h"
 
@@ -98,6 +100,14 @@ struct Keys : ModuleWindowsRun {
   }
   static void up(QWidget* window, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QTest::sendKeyEvent(QTest::Release, window->windowHandle(), key, typed(key), mods);
+    QApplication::processEvents();
+  }
+  /// A key with the window system's time of it (in ms): a repeat there comes as a release and
+  /// a press of one time, marked as a repeat only when the toolkit saw the press in time.
+  static void timed(QWidget* window, QEvent::Type type, Qt::Key key, std::uint64_t time, bool repeat = false) {
+    QKeyEvent event(type, key, Qt::NoModifier, typed(key), repeat);
+    event.setTimestamp(time);
+    QApplication::sendEvent(window->windowHandle(), &event);
     QApplication::processEvents();
   }
   static QString typed(Qt::Key key) {
@@ -226,6 +236,79 @@ TEST(PlayKeys, EveryNoteSoundedEndsWhenTheWindowLosesTheKeys) {
   EXPECT_TRUE(k.synth.sounding.empty());
   EXPECT_EQ(k.synth.faults, std::vector<std::string>{});
   EXPECT_EQ(k.other.faults, std::vector<std::string>{});
+}
+
+// A key held down for a second and a half, repeated by the window system every 40 ms: its
+// repeats come as pairs of a release and a press of the same time, marked as repeats or, on a
+// loaded machine, not, the press now and then handed over milliseconds after the release. The
+// key sounds one note until it is let go. A key let go and struck again plays twice.
+TEST(PlayKeys, AHeldKeyPlaysOneNoteHoweverTheWindowSystemRepeatsIt) {
+  Keys k;
+  EditorWindowController& voice = openWide(k);
+  QWidget* window = voice.window();
+  activate(window);
+  ZVOptions::setComputerMIDIKeyboardEnabled(true);
+  k.listen();
+  k.synth.heard.clear();
+
+  std::uint64_t at = 10000;
+  Keys::timed(window, QEvent::KeyPress, Qt::Key_A, at);
+  at += 660;
+  for (int repeat = 0; repeat < 21; ++repeat, at += 40) {
+    const bool marked = repeat % 3 == 0;
+    Keys::timed(window, QEvent::KeyRelease, Qt::Key_A, at, marked);
+    // The press of an unmarked pair reaches the program late.
+    if (repeat % 3 == 2) k.pass(20ms);
+    Keys::timed(window, QEvent::KeyPress, Qt::Key_A, at, marked);
+    k.listen();
+  }
+  EXPECT_EQ(k.synth.heard, (std::vector<Bytes>{{0x90, 0x30, 100}})) << "the held key sounds once";
+  Keys::timed(window, QEvent::KeyRelease, Qt::Key_A, at);
+  k.listen();
+  EXPECT_EQ(k.synth.heard, (std::vector<Bytes>{{0x90, 0x30, 100}, {0x80, 0x30, 0}})) << "and ends when let go";
+
+  // Struck again at once, and a chord let go one key at a time.
+  k.synth.heard.clear();
+  Keys::timed(window, QEvent::KeyPress, Qt::Key_S, at += 100);
+  Keys::timed(window, QEvent::KeyRelease, Qt::Key_S, at += 80);
+  Keys::timed(window, QEvent::KeyPress, Qt::Key_S, at += 5);
+  Keys::timed(window, QEvent::KeyPress, Qt::Key_D, at += 5);
+  Keys::timed(window, QEvent::KeyRelease, Qt::Key_S, at += 100);
+  Keys::timed(window, QEvent::KeyRelease, Qt::Key_D, at += 1);
+  k.listen();
+  EXPECT_EQ(
+      k.synth.heard,
+      (std::vector<Bytes>{{0x90, 0x33, 100}, {0x80, 0x33, 0}, {0x90, 0x33, 100}, {0x90, 0x35, 100}, {0x80, 0x33, 0}, {0x80, 0x35, 0}}));
+  EXPECT_EQ(k.synth.faults, std::vector<std::string>{});
+}
+
+// A click on the Speed knob opens its value for typing; Escape closes it with the value as it
+// was, and nothing reaches the instrument.
+TEST(PlayKeys, EscapeLeavesAKnobsTypingWithItsValue) {
+  Keys k;
+  EditorWindowController& voice = openWide(k);
+  QWidget* window = voice.window();
+  activate(window);
+  ZVKnob* speed = knobLabeled(window, "Speed");
+  ASSERT_NE(speed, nullptr);
+  scrollTo(speed);
+  const int before = speed->value();
+  click(speed);
+  ASSERT_TRUE(speed->isEditingText()) << "the click opened the value for typing";
+  k.listen();
+  const std::size_t from = k.run.mark();
+  for (Qt::Key key : {Qt::Key_4, Qt::Key_2, Qt::Key_Escape}) {
+    Keys::down(window, key);
+    Keys::up(window, key);
+  }
+  k.listen();
+  EXPECT_FALSE(speed->isEditingText());
+  EXPECT_EQ(speed->value(), before);
+  EXPECT_EQ(speed->textField()->text().toStdString(), std::to_string(before));
+  click(knobLabeled(window, "Delay"));
+  k.pass(1s);
+  EXPECT_EQ(speed->value(), before) << "the focus gone takes nothing typed";
+  EXPECT_EQ(k.run.sent(from), std::vector<Bytes>{});
 }
 
 // A shortcut of the menus (the keyboard's own, Ctrl+K) plays nothing, pressed or released;

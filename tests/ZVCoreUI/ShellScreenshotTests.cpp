@@ -78,7 +78,9 @@ TEST(EditorWindowScreenshot, BrowserPageAndPlayPanel) {
     keys->noteOnForIndex(2);
     ASSERT_GE(keys->keys().size(), 3u);
     const Rgba notHeld = *keys->keys()[0].color, held = *keys->keys()[2].color;
-    if (dark) EXPECT_GE(notHeld.contrastRatio(panel->keysBackgroundColor()), 3.0);
+    if (dark) {
+      EXPECT_GE(notHeld.contrastRatio(panel->keysBackgroundColor()), 3.0);
+    }
     EXPECT_GE(held.contrastRatio(notHeld), 3.0);
     EXPECT_TRUE(saveScreenshot(*window, std::string("editor-window-") + (dark ? "dark" : "light")));
     keys->noteOffForIndex(2);

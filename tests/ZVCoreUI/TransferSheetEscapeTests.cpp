@@ -1,11 +1,15 @@
 // Escape on a transfer sheet does what its button does: it cancels the command the sheet shows,
-// at once, and closes a sheet whose command has ended. The windows are real and keys go through
+// at once, taking the sheet with it, and closes a sheet whose command has ended. The windows are real and keys go through
 // the window system, on virtual time.
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
+#include <QWheelEvent>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -13,7 +17,9 @@
 
 #include "Access/VirusB/VirusB.h"
 #include "ModuleWindowsRun.h"
+#include "Omberly/FB01/FB01.h"
 #include "Velkor/AlphaJuno/AlphaJuno.h"
+#include "Velkor/D50/D50Module.h"
 #include "Velkor/XV/XVModule.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVCore/UI/ZVLabel.h"
@@ -86,14 +92,46 @@ std::string hexOf(const std::vector<Bytes>& messages) {
   return out;
 }
 
+/// The window the window system hands the window's sheets' and its own keys to.
+QWindow* keyWindow() { return QGuiApplication::focusWindow(); }
+
+/// A sheet the window shows, visible, whether or not it holds the window.
+QWidget* sheetOver(QWidget* window) {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top != window && top->isVisible() && top->parentWidget() && top->parentWidget()->window() == window) return top;
+  return nullptr;
+}
+
+/// A notch of the wheel up, at a point of the screen, as the window system delivers it: to
+/// the sheet where one covers the point, else to the window, which takes none while its sheet
+/// holds it. Answers whether the window took it.
+bool wheelAt(QWidget* window, QPoint global) {
+  static unsigned long time = 100000;
+  time += 400;
+  QWidget* sheet = sheetOver(window);
+  QWidget* target = nullptr;
+  if (sheet && sheet->frameGeometry().contains(global)) {
+    target = sheet->childAt(sheet->mapFromGlobal(global));
+    if (!target) target = sheet;
+  } else if (!sheet || sheet->windowModality() != Qt::WindowModal) {
+    target = window->childAt(window->mapFromGlobal(global));
+  }
+  if (!target) return false;
+  QWheelEvent event(target->mapFromGlobal(QPointF(global)), QPointF(global), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  event.setTimestamp(time);
+  QApplication::sendEvent(target, &event);
+  return target->window() == window;
+}
+
 std::string statusText(MidiCommViewController* sheet) { return sheet ? sheet->statusLabel()->text().value_or("") : "(no sheet)"; }
 
 }  // namespace
 
 // The fetch waits for an instrument that stays silent, and an edit made meanwhile waits behind
-// it. Escape on the sheet cancels the fetch at once: the sheet says so, the edit goes out, and
-// nothing later reports the musician's cancel as the instrument's failure. A second Escape
-// closes the sheet of the canceled fetch and stops nothing else.
+// it. Escape on the sheet cancels the fetch at once: the sheet goes with it, leaving the window
+// free, the edit goes out, and nothing later reports the musician's cancel as the instrument's
+// failure. A second Escape, in the window, stops nothing else.
 TEST(TransferSheetEscape, EscapeOnAWaitingFetchsSheetCancelsItAtOnce) {
   for (const auto& model : silentInstruments()) {
     SCOPED_TRACE(model.name);
@@ -124,19 +162,20 @@ TEST(TransferSheetEscape, EscapeOnAWaitingFetchsSheetCancelsItAtOnce) {
       return sent == std::vector<Bytes>{model.edit};
     };
 
-    press(sheet->window(), Qt::Key_Escape);
+    QPointer<QWidget> sheetWindow = sheet->window();
+    press(sheetWindow, Qt::Key_Escape);
+    EXPECT_TRUE(!sheetWindow || !sheetWindow->isVisible()) << "the sheet goes with the musician's cancel";
+    EXPECT_EQ(window.shellController()->presented(), nullptr);
+    EXPECT_FALSE(holds(window));
     w.pass(40ms);
     EXPECT_EQ(*w.ends, (std::vector<std::string>{"canceled"})) << "the fetch ends at once";
-    ASSERT_EQ(window.shellController()->transferSheet(), sheet) << "the sheet stays to say so";
-    EXPECT_EQ(statusText(sheet), "Canceled.");
-    EXPECT_TRUE(sheet->window()->isVisible());
+    EXPECT_EQ(window.shellController()->presented(), nullptr) << "nothing comes back to say so";
     w.pass(100ms);
     EXPECT_TRUE(editSent()) << "what waited behind the fetch goes out then: " << hexOf(w.run.sent(from));
 
-    press(sheet->window(), Qt::Key_Escape);
+    press(window.window(), Qt::Key_Escape);
     w.pass(40ms);
-    EXPECT_EQ(window.shellController()->presented(), nullptr) << "Escape closes the sheet of a canceled fetch";
-    EXPECT_FALSE(holds(window));
+    EXPECT_EQ(window.shellController()->presented(), nullptr);
 
     w.pass(70s);
     EXPECT_EQ(*w.ends, (std::vector<std::string>{"canceled"})) << "no failure follows the cancel";
@@ -170,9 +209,102 @@ TEST(TransferSheetEscape, EscapeClosesTheSheetOfAFailedFetch) {
   window.window()->close();
 }
 
+// FB-01 Instrument 1 fetched from an instrument that stays silent, the pointer resting on a
+// knob: Escape on the sheet, and the wheel turned three notches 0.4 s apart, the first at once.
+// Every notch turns the knob and reaches the instrument, with the knob under the sheet's place
+// and beside it.
+TEST(TransferSheetEscape, TheWheelTurnsAKnobAtOnceAfterEscape) {
+  ModuleWindowsRun w(Omberly::FB01::moduleTruss(), "3F9A2C61-7E4B-4D18-9C05-B2A6E1D83F47", 61);
+  EditorWindowController& window = w.open({sp::part, sp::i(0)});
+  QWidget* win = window.window();
+  for (const bool underTheSheet : {true, false}) {
+    SCOPED_TRACE(underTheSheet ? "a knob under the sheet" : "a knob beside it");
+    click(toolbarButton(win, "Fetch"));
+    w.pass(2100ms);
+    MidiCommViewController* sheet = window.shellController()->transferSheet();
+    ASSERT_NE(sheet, nullptr) << "the fetch waits under its sheet";
+    const QRect covered = sheet->window()->frameGeometry();
+    ZVKnob* knob = nullptr;
+    for (auto* widget : win->findChildren<QWidget*>()) {
+      auto* k = dynamic_cast<ZVKnob*>(widget);
+      if (!k || !k->isVisibleTo(win) || k->value() + 3 > k->maximumValue()) continue;
+      if (covered.contains(k->mapToGlobal(k->rect().center())) == underTheSheet) {
+        knob = k;
+        break;
+      }
+    }
+    ASSERT_NE(knob, nullptr);
+    const QPoint pointer = knob->mapToGlobal(knob->rect().center() + QPoint(0, 8));
+    const int before = knob->value();
+
+    press(sheet->window(), Qt::Key_Escape);
+    // The window has the keys again, and the application tells it so, as it does whenever the
+    // key window changes.
+    window.didBecomeKey();
+    const std::size_t from = w.run.mark();
+    int taken = 0;
+    for (int notch = 0; notch < 3; ++notch) {
+      taken += wheelAt(win, pointer);
+      w.pass(400ms);
+    }
+    EXPECT_EQ(taken, 3) << "the window took every notch";
+    EXPECT_EQ(knob->value(), before + 3) << knob->label().value_or("");
+    EXPECT_EQ(w.run.sent(from).size(), 3u) << "each notch reached the instrument";
+  }
+  EXPECT_EQ(*w.ends, (std::vector<std::string>{"canceled", "canceled"}));
+  win->close();
+}
+
+// A click beside a sheet, on the window it holds: the window manager hands that window the
+// keys, and the toolkit refuses them there. The sheet takes them: Escape cancels the D-50
+// Patch Bank's fetch (a dump the musician starts on the instrument), and Return on the sheet
+// of a fetch that failed presses OK.
+TEST(TransferSheetEscape, AClickBesideTheSheetLeavesItTheWindowsKeys) {
+  struct Row {
+    const char* name;
+    std::shared_ptr<const BasicModuleTruss> truss;
+    SynthPath path;
+    Qt::Key key;
+    std::string end;
+  };
+  const std::vector<Row> rows{
+      {"D-50 Patch Bank, waiting", Velkor::D50::moduleTruss(), {sp::bank}, Qt::Key_Escape, "canceled"},
+      {"Virus KB Single, failed", Access::VirusKB::moduleTruss(), {sp::patch}, Qt::Key_Return, "failed"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ModuleWindowsRun w(row.truss, "3F9A2C61-7E4B-4D18-9C05-B2A6E1D83F47", 61);
+    EditorWindowController& window = w.open(row.path);
+    QWidget* win = window.window();
+    click(toolbarButton(win, "Fetch"));
+    w.pass(500ms);
+    for (auto waited = 0ms; row.end == "failed" && w.ends->empty() && waited < 30s; waited += 100ms) w.pass(100ms);
+    w.pass(500ms);
+    MidiCommViewController* sheet = window.shellController()->transferSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(holds(window));
+    const QRect covered = sheet->window()->frameGeometry();
+    const QPoint beside(win->width() - 30, win->height() - 30);
+    ASSERT_FALSE(covered.contains(win->mapToGlobal(beside)));
+
+    for (int time = 0; time < 2; ++time) {
+      QTest::mouseClick(win->windowHandle(), Qt::LeftButton, Qt::NoModifier, beside);
+      win->activateWindow();
+      w.pass(40ms);
+    }
+    ASSERT_NE(keyWindow(), nullptr);
+    QTest::keyClick(keyWindow(), row.key);
+    w.pass(40ms);
+    EXPECT_EQ(*w.ends, std::vector<std::string>{row.end});
+    EXPECT_EQ(window.shellController()->presented(), nullptr) << "the key reached the sheet";
+    EXPECT_FALSE(holds(window));
+    win->close();
+  }
+}
+
 // The XV-5080's rhythm set goes out in 92 messages over about six seconds. Escape on the
-// sheet of its send stops it at once: the rest of the set stays unsent, and an edit of the
-// module's patch that waited behind it goes out.
+// sheet of its send stops it at once and takes the sheet away: the rest of the set stays
+// unsent, and an edit of the module's patch that waited behind it goes out.
 TEST(TransferSheetEscape, EscapeOnASendsSheetStopsTheSend) {
   ModuleWindowsRun w(Velkor::XV5080::moduleTruss(), "3F9A2C61-7E4B-4D18-9C05-B2A6E1D83F47", 61);
   EditorWindowController& rhythm = w.open({sp::rhythm});
@@ -195,7 +327,7 @@ TEST(TransferSheetEscape, EscapeOnASendsSheetStopsTheSend) {
   press(sheet->window(), Qt::Key_Escape);
   w.pass(40ms);
   EXPECT_EQ(*w.ends, (std::vector<std::string>{"canceled"}));
-  EXPECT_EQ(statusText(rhythm.shellController()->transferSheet()), "Canceled.");
+  EXPECT_EQ(rhythm.shellController()->presented(), nullptr) << "the sheet went with the cancel";
   w.pass(10s);
   std::vector<Bytes> after = w.run.sent(from);
   // The message that had begun to leave ends with its F7 first; no other message of the set goes.

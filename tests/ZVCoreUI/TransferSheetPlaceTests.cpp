@@ -109,8 +109,9 @@ TEST(TransferSheetPlace, TheSheetKeepsItsPlaceAndSizeWhenTheFetchFails) {
   }
 }
 
-// The D-50's bank comes only when the musician starts the dump on the instrument: its count has
-// five digits once a few of its messages are in, and the status says it whole. Counts as long as
+// The D-50's bank comes only when the musician starts the dump on the instrument, at least its
+// shortest dump: its count has five digits once a few of its messages are in, and the status
+// says it whole. Counts as long as
 // a count can be are drawn whole too, in a sheet that neither grows nor moves for them.
 TEST(TransferSheetPlace, TheWholeStatusShowsHoweverLongTheCount) {
   ModuleWindowsRun w(Velkor::D50::moduleTruss(), "3F9A2C61-7E4B-4D18-9C05-B2A6E1D83F47", 61);
@@ -119,7 +120,7 @@ TEST(TransferSheetPlace, TheWholeStatusShowsHoweverLongTheCount) {
   w.pass(200ms);
   MidiCommViewController* sheet = window.shellController()->transferSheet();
   ASSERT_NE(sheet, nullptr) << "a dump started on the instrument shows its sheet at once";
-  EXPECT_EQ(statusText(sheet), "Start the dump on the instrument (0 of 33152 bytes)");
+  EXPECT_EQ(statusText(sheet), "Start the dump on the instrument (0 of 29958+ bytes)");
   const Place waiting = placeOf(sheet);
   EXPECT_TRUE(drawnWhole(*sheet->statusLabel()));
 
@@ -136,7 +137,7 @@ TEST(TransferSheetPlace, TheWholeStatusShowsHoweverLongTheCount) {
   w.pass(100ms);
   sheet = window.shellController()->transferSheet();
   ASSERT_NE(sheet, nullptr);
-  const std::string counting = "Start the dump on the instrument (" + std::to_string(given) + " of 33152 bytes)";
+  const std::string counting = "Start the dump on the instrument (" + std::to_string(given) + " of 29958+ bytes)";
   EXPECT_EQ(statusText(sheet), counting);
   EXPECT_TRUE(drawnWhole(*sheet->statusLabel()));
   EXPECT_EQ(placeOf(sheet), waiting);
@@ -149,7 +150,7 @@ TEST(TransferSheetPlace, TheWholeStatusShowsHoweverLongTheCount) {
   ASSERT_TRUE(command);
   sheet->showStatus(RxMidi::Status::progressed(*command, {2147483647, 2147483647}));
   QApplication::processEvents();
-  EXPECT_EQ(statusText(sheet), "Start the dump on the instrument (2147483647 of 2147483647 bytes)");
+  EXPECT_EQ(statusText(sheet), "Start the dump on the instrument (2147483647 of 2147483647+ bytes)");
   EXPECT_TRUE(drawnWhole(*sheet->statusLabel()));
   EXPECT_EQ(placeOf(sheet), waiting);
   EXPECT_TRUE(saveScreenshot(*sheet->window(), "transfer-sheet-whole-status-longest"));

@@ -218,10 +218,10 @@ TEST(AppStartup, TheProgramsOwnModulesWindowShowsAndListsTheModulesUnderTheMenus
       << rows.data(rows.index(1), Qt::DisplayRole).toString().toStdString();
 
   // Every window shown gets the application's menus.
-  ASSERT_TRUE(processEventsUntil([&] { return window->menuBar()->actions().size() == 4; }));
+  ASSERT_TRUE(processEventsUntil([&] { return window->menuBar()->actions().size() == 6; }));
   QStringList titles;
   for (QAction* action : window->menuBar()->actions()) titles << action->text();
-  EXPECT_EQ(titles, (QStringList{"Zorvane", "Synth", "Window", "Help"}));
+  EXPECT_EQ(titles, (QStringList{"Zorvane", "File", "Edit", "Synth", "Window", "Help"}));
 
   ASSERT_TRUE(processEventsUntil([&] { return window->centralWidget()->y() > 0; })) << "the menu bar takes its place";
   QDir().mkpath(ZV_SCREENSHOT_DIR);

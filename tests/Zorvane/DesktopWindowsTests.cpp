@@ -32,6 +32,7 @@
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/Modules/SynthModuleManager.h"
 #include "ZVCore/UI/Librarian/BankController.h"
+#include "ZVCore/UI/Library/PatchBrowserController.h"
 #include "ZVCore/UI/Library/ZevudedovOutlineController.h"
 #include "ZVCore/UI/PageScrollArea.h"
 #include "ZVCore/UI/Pages/PageContainers.h"
@@ -224,10 +225,11 @@ TEST(DesktopWindows, TheEditButtonsOfAFullMultiOpenTheirEditors) {
   }
 }
 
-// A window shows only the buttons that act on its data: a bank window has no Init, Random or
-// Save to Synth,
-// and the Virus TI's Global, which the program keeps for itself, has neither Fetch nor Send;
-// its Init puts back the settings every message carries when there are none.
+// A window shows only the buttons that act on its data, and all of them: a bank window has no
+// Init, Random or Save to Synth; a voice window opens wide enough for its whole toolbar; and
+// the Virus TI's Global, which the program keeps for itself, has neither Fetch nor Send, nor a
+// Random for its channel and device ID; its Init puts back the settings every message carries
+// when there are none.
 TEST(DesktopWindows, ToolbarsShowOnlyButtonsThatAct) {
   {
     Desktop desk("Studio DX", "omberly.dx7");
@@ -236,14 +238,14 @@ TEST(DesktopWindows, ToolbarsShowOnlyButtonsThatAct) {
     EXPECT_EQ(toolbarButtons(bank), (std::set<QString>{"Fetch", "Send"}));
     QMainWindow* voice = desk.open("Voice", "Voice \u2014 Studio DX");
     ASSERT_TRUE(voice);
-    EXPECT_EQ(toolbarButtons(voice), (std::set<QString>{"Fetch", "Send", "Init", "Random"}));
+    EXPECT_EQ(toolbarButtons(voice), (std::set<QString>{"Fetch", "Send", "Init", "Random", "Save to Synth"}));
     bank->close();
     voice->close();
   }
   Desktop desk("TI", "access.virusti");
   QMainWindow* global = desk.open("Global", "Global \u2014 TI");
   ASSERT_TRUE(global);
-  EXPECT_EQ(toolbarButtons(global), (std::set<QString>{"Init", "Random"}));
+  EXPECT_EQ(toolbarButtons(global), (std::set<QString>{"Init"}));
   // What the window shows is what every message carries: Omni.
   const zv::SynthPath deviceId{zv::sp::deviceId};
   auto* knob = controllerIn<zv::PatchEditorController>(global)->item(deviceId);
@@ -670,7 +672,9 @@ TEST(DesktopWindows, BankPreviewsShowLongNamesWhole) {
       const auto data = bank->fileData();
       out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
     }
-    auto* outline = dynamic_cast<zv::ZevudedovOutlineController*>(controller->shellController()->browser());
+    auto* library = dynamic_cast<zv::PatchBrowserController*>(controller->shellController()->browser());
+    ASSERT_TRUE(library);
+    zv::ZevudedovOutlineController* outline = library->patchController();
     ASSERT_TRUE(outline);
     QModelIndex row;
     processEventsUntil([&] {

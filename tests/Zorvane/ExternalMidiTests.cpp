@@ -53,14 +53,12 @@ TEST(ExternalMidi, AThousandNotesFromTheMidiThreadsReachTheKeyPatchEditorInOrder
   f.windows->key = &editor;
   d.prefsManager().handle(zv::ZVPrefsManager::Action::setPlay(true, 42));
 
-  // The source is taken up on the MIDI threads shortly after the preference; on a machine busy
-  // with other test programs that took over five seconds.
-  ASSERT_TRUE(processEventsUntil(
-      [&] {
-        f.fake.receive(keys, {0xB0, 1, 0});
-        return !editor.played.empty();
-      },
-      std::chrono::seconds(30)));
+  // The source is taken up on the MIDI threads shortly after the preference: a controller
+  // message now and then tells when.
+  ASSERT_TRUE(processEventsUntil([&] {
+    f.fake.receive(keys, {0xB0, 1, 0});
+    return !editor.played.empty();
+  }));
   // The controller messages sent while waiting may still be on their way: let them all arrive.
   for (std::size_t seen = 0; seen != editor.played.size();) {
     seen = editor.played.size();

@@ -4,7 +4,7 @@
 // with other data of the same module (what an instrument in another mode, or a sibling model,
 // would send), and the fetch then ends within its time with a message in the transfer sheet
 // that says what came, the window keeping what it had. In neither case does the sheet count
-// past its total. One case per library.
+// past its total, and it counts the window's own data up to its total. One case per library.
 
 #include <gtest/gtest.h>
 
@@ -759,6 +759,32 @@ struct FetchRun : OmberlyFixtures::ModuleRun {
     return std::nullopt;
   }
 
+  /// The sheet counts what can be the window's data: its own data, however the instrument
+  /// frames it, moves the count.
+  std::optional<std::string> countOfNothing() const {
+    int most = 0, total = 0;
+    for (const auto& s : statuses) {
+      const auto* p = std::get_if<Status::Progressed>(&s.kind);
+      if (p && p->command.isFetch()) {
+        most = std::max(most, p->progress.completed);
+        total = p->progress.total;
+      }
+    }
+    if (most > 0 || total == 0) return std::nullopt;
+    return "the sheet counts none of it (0 of " + std::to_string(total) + ")";
+  }
+
+  /// A fetch answered with the window's own data ends with its count at its total: the total
+  /// is what the instrument sends, and every byte of it is counted.
+  std::optional<std::string> countShortOfTotal() const {
+    const Status::Progressed* last = nullptr;
+    for (const auto& s : statuses) {
+      if (const auto* p = std::get_if<Status::Progressed>(&s.kind); p && p->command.isFetch()) last = p;
+    }
+    if (!last || last->progress.completed == last->progress.total) return std::nullopt;
+    return "the sheet's count ends at " + std::to_string(last->progress.completed) + " of " + std::to_string(last->progress.total);
+  }
+
   /// The sheet's status line, and the reason of a failure under it.
   std::string sheetText() const {
     const std::string detail = sheet->detailLabel()->isHidden() ? "" : " " + sheet->detailLabel()->text().toStdString();
@@ -958,6 +984,8 @@ std::map<std::string, std::vector<std::string>> fetchFaults(const Model& model, 
       fault.push_back("its own data: the fetch ended (\"" + run.shown + "\") and " + *wrong);
     }
     if (const auto past = run.countPastTotal()) fault.push_back("its own data: " + *past);
+    if (const auto none = run.countOfNothing()) fault.push_back("its own data: " + *none);
+    if (const auto shortOf = run.countShortOfTotal(); shortOf && run.fetched()) fault.push_back("its own data: " + *shortOf);
   }
   for (auto it = faults.begin(); it != faults.end();) it = it->second.empty() ? faults.erase(it) : std::next(it);
   return faults;

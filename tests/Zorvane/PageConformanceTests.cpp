@@ -3,7 +3,8 @@
 // then a random one, then its initial one again. At each step every control shows the value its
 // page gave it (the patch's value, or what an effect made of it) and an option control shows one
 // of its options; back at the initial patch the page looks as it looked when it was first built
-// (values, labels, what is dimmed or hidden).
+// (values, labels, what is dimmed or hidden); and no control names a value with a word at one
+// step and shows it as a bare number at another.
 
 #include <gtest/gtest.h>
 
@@ -192,6 +193,52 @@ std::vector<std::string> untruths(ViewController& root) {
         if (!options->options().count(control->value())) {
           out.push_back(place + " shows " + std::to_string(control->value()) + ", none of its options (\"" + shownText(*control) + "\")");
         }
+      }
+    }
+  }
+  return out;
+}
+
+/// What each shown control showed for each of its values, step by step, under each caption it
+/// had (a control whose caption changes says another thing there).
+struct ShownControl {
+  std::string place;
+  std::map<std::string, std::map<int, std::set<std::string>>> byCaption;
+};
+using ShownTexts = std::map<const QWidget*, ShownControl>;
+
+void noteShownTexts(ViewController& root, ShownTexts& shown) {
+  std::vector<std::pair<std::string, PatchEditorController*>> pages;
+  pageControllers(root, "", pages);
+  const QWidget* top = root.isViewLoaded() ? root.view() : nullptr;
+  static const std::string noCaption;
+  for (const auto& [where, page] : pages) {
+    for (const auto& [path, view] : page->items()) {
+      auto* control = dynamic_cast<ZVLabeledControl*>(view.data());
+      if (!control || unseen(control, top)) continue;
+      ShownControl& entry = shown[control];
+      if (entry.place.empty()) entry.place = where + " " + path.stringPath();
+      const std::string& caption = control->label() ? *control->label() : noCaption;
+      auto it = entry.byCaption.find(caption);
+      if (it == entry.byCaption.end()) it = entry.byCaption.emplace(caption, std::map<int, std::set<std::string>>{}).first;
+      it->second[control->value()].insert(shownText(*control));
+    }
+  }
+}
+
+/// The values a control named with a word at one step and showed as a bare number at another
+/// under the same caption ("Off", and later "-1"): a value reads as its option says, whatever
+/// else the patch holds.
+std::vector<std::string> numbersForWords(const ShownTexts& shown) {
+  const auto isWord = [](const std::string& t) { return !t.empty() && t.find_first_of("0123456789") == std::string::npos; };
+  std::vector<std::string> out;
+  for (const auto& [control, entry] : shown) {
+    for (const auto& [caption, texts] : entry.byCaption) {
+      for (const auto& [value, seen] : texts) {
+        const auto word = std::find_if(seen.begin(), seen.end(), isWord);
+        if (word != seen.end() && seen.count(std::to_string(value)))
+          out.push_back(entry.place + " (\"" + caption + "\") shows " + std::to_string(value) + " as \"" + std::to_string(value) +
+                        "\" where it showed \"" + *word + "\"");
       }
     }
   }
@@ -446,7 +493,7 @@ std::vector<std::string> faintTexts(ViewController& root) {
   std::vector<std::string> out;
   QWidget* top = root.isViewLoaded() ? root.view() : nullptr;
   if (!top) return out;
-  const auto judge = [&](const QWidget* w, const std::string& what, const Rgba& text, const Rgba& ground) {
+  const auto judge = [&](const std::string& what, const Rgba& text, const Rgba& ground) {
     const double ratio = text.contrastRatio(ground);
     if (ratio < 4.5)
       out.push_back(what + ": " + text.toHexString() + " on " + ground.toHexString() + ", " + std::to_string(ratio).substr(0, 4) + " to 1");
@@ -456,14 +503,14 @@ std::vector<std::string> faintTexts(ViewController& root) {
     if (auto* control = dynamic_cast<ZVLabeledControl*>(w)) {
       const std::string name = control->label().value_or("");
       const Rgba ground = groundOf(control);
-      if (!name.empty()) judge(w, "caption \"" + name + "\"", control->activeLabelColor(), ground);
-      if (auto* switsch = dynamic_cast<ZVSwitch*>(control)) {
-        judge(w, "switch \"" + name + "\" showing \"" + shownText(*control) + "\"", control->activeLabelColor(),
+      if (!name.empty()) judge("caption \"" + name + "\"", control->activeLabelColor(), ground);
+      if (dynamic_cast<ZVSwitch*>(control)) {
+        judge("switch \"" + name + "\" showing \"" + shownText(*control) + "\"", control->activeLabelColor(),
               over(control->activeValueBackgroundColor(), ground));
       }
     } else if (auto* label = dynamic_cast<ZVLabel*>(w); label && label->text() && !label->text()->empty()) {
       if (label->parentWidget() && dynamic_cast<ZVLabeledControl*>(label->parentWidget())) return;
-      judge(w, "label \"" + *label->text() + "\"", label->textColor(), groundOf(label));
+      judge("label \"" + *label->text() + "\"", label->textColor(), groundOf(label));
     }
   });
   return out;
@@ -516,14 +563,18 @@ TEST_P(PageConformance, EveryPageShowsWhatThePatchHoldsAfterARandomAndThenTheIni
       // Every tab is judged at each step: a tab's controls are made the first time it shows, and
       // each step only switches among them.
       std::map<std::string, std::map<std::string, Look>> initialLooks;
+      ShownTexts texts;
       everyTab(*shown.controller, running, [&](const std::string& tabs, const std::string& key) {
         report("initial patch" + tabs, untruths(*shown.controller));
         initialLooks[key] = looks(*shown.controller);
+        noteShownTexts(*shown.controller, texts);
       });
 
       replacePatch(running, row, true);
-      everyTab(*shown.controller, running,
-               [&](const std::string& tabs, const std::string&) { report("after Random" + tabs, untruths(*shown.controller)); });
+      everyTab(*shown.controller, running, [&](const std::string& tabs, const std::string&) {
+        report("after Random" + tabs, untruths(*shown.controller));
+        noteShownTexts(*shown.controller, texts);
+      });
       if (const auto shot = screenshotName(model.name, row.title)) {
         QWidget* view = shown.controller->view();
         view->show();
@@ -547,6 +598,7 @@ TEST_P(PageConformance, EveryPageShowsWhatThePatchHoldsAfterARandomAndThenTheIni
       for (const auto& [key, look] : initialLooks) {
         if (!tabsAgain.count(key)) report("after Random and Init", {"the tab reached by " + key + "can no longer be reached"});
       }
+      report("over the steps", numbersForWords(texts));
       tabsVisited += static_cast<int>(initialLooks.size());
     }
   }
@@ -648,9 +700,11 @@ TEST_P(PageContrast, EverySwitchAndLabelReadsInBothAppearances) {
             if (said.insert(line + in).second) faults.push_back(where + tabs + in + ": " + line), faint = true;
           // A page that does not read is written out, to be looked at.
           if (faint) (void)saveScreenshot(*shown.controller->view(), "page-contrast-" + model.name + "-" + row.title + tabs + in);
-          if (pictured && tabs == ", tab \"36\u201347\"")
+          // The key page whose filter switches did not read, in both appearances.
+          if (pictured && tabs == ", tab \"36\u201347\"") {
             EXPECT_TRUE(saveScreenshot(*shown.controller->view(), std::string("page-contrast-jd800-special-setup-keys") +
                                                                       (look == ZVAppearance::dark ? "-dark" : "-light")));
+          }
           if (look == ZVAppearance::light)
             for (const auto& line : blankSwitches(*shown.controller))
               if (said.insert(line).second) faults.push_back(where + tabs + ": " + line);

@@ -33,6 +33,7 @@
 #include "ZVCore/UI/Pages/PageContainers.h"
 #include "ZVCore/UI/Pages/PatchEditorController.h"
 #include "ZVCore/UI/ViewController.h"
+#include "ZVCore/UI/Windows/WindowFit.h"
 #include "ZVCore/UI/ZVCheckbox.h"
 #include "ZVCore/UI/ZVKnob.h"
 #include "ZVCore/UI/ZVSelect.h"
@@ -164,10 +165,10 @@ class PageSizes : public ::testing::TestWithParam<std::string> {};
 
 // At 1280 by 800, the size a window opens at, the page has at most the window's room; at 2560
 // by 1440 the cells of every page are far larger than any control needs. In the room a window
-// of its first size gives its page beside the sidebar, scrolled where it needs more, as the
-// window holds it: every caption, and of each control the widest value it can show and the
-// widest that cannot wrap, read whole. Every select's menu reaches all its options on a screen
-// no larger than the 1280 by 800 one. One library's models at a time.
+// of its first size gives its page beside the sidebar (all of it, or what a page of a few
+// controls needs), scrolled where it needs more, as the window holds it: every caption, and of
+// each control the widest value it can show and the widest that cannot wrap, read whole. Every select's menu reaches all its options on a
+// screen no larger than the 1280 by 800 one. One library's models at a time.
 TEST_P(PageSizes, NoKnobOrCheckboxOfAnyOfferedModelsPagesGrowsPastItsKind) {
   const auto started = std::chrono::steady_clock::now();
   std::set<std::string> faults, menuFaults;
@@ -206,6 +207,9 @@ TEST_P(PageSizes, NoKnobOrCheckboxOfAnyOfferedModelsPagesGrowsPastItsKind) {
         area.setPage(view);
         area.resize(TextChecks::windowPageRoom);
         area.show();
+        QApplication::processEvents();
+        // The room the window opens with: all of it, or for a page of a few controls what they need.
+        area.resize(openingPageRoom(area, area));
         QApplication::processEvents();
         {
           std::ostringstream out;

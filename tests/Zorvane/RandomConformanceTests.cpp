@@ -4,7 +4,10 @@
 // tie values together (the voices or partials the parts reserve stay within what the instrument
 // has; a key or velocity range's low end lies at or below its high end; where a span is wider
 // than the instrument's own range so that files keep what they hold, the instrument's range).
-// A window whose data draws no random values offers no Random.
+// Random leaves alone how the program and the instrument reach each other: no channel the
+// program sends on, no device number and no channel the instrument listens on changes, in a
+// Global or system window as anywhere else. A window whose data draws no random values, or
+// holds nothing but such settings, offers no Random.
 
 #include <gtest/gtest.h>
 
@@ -30,6 +33,7 @@
 #include "ZVAPI/Trusses/JSONPatchTruss.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/Random.h"
+#include "ZVCore/Editor/RandomPatch.h"
 #include "ZVCore/Editor/SysexPatch.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 
@@ -45,6 +49,11 @@ struct Row {
   std::string library;
   SynthPath path;
   std::shared_ptr<const PatchTruss> truss;
+  const EditorTruss* editor = nullptr;
+  /// Its channels and device numbers (see `reachValues`).
+  std::set<SynthPath> reach;
+  /// What the window's Random keeps.
+  std::vector<SynthPath> links;
 };
 
 std::string place(const Row& row) { return row.model + " " + row.path.stringPath() + " (" + row.truss->displayId() + ")"; }
@@ -141,21 +150,60 @@ std::optional<std::string> sysexFault(const Bytes& bytes) {
   return std::nullopt;
 }
 
-/// The body a window's Random makes, with the random source a seed gives.
-SysexBodyData randomBody(const std::shared_ptr<const PatchTruss>& truss, std::uint32_t seed) {
+/// Runs `make` with the random source a seed gives.
+template <class Make>
+auto seeded(std::uint32_t seed, const Make& make) {
   std::mt19937 generator(seed);
   ScopedRandomSource source(
       [&generator](std::uint32_t upperBound) { return std::uniform_int_distribution<std::uint32_t>(0, upperBound - 1)(generator); });
-  auto patch = createPatch(truss);
-  patch->randomize();
-  return patch->bodyData();
+  return make();
 }
 
-/// Everything wrong with one random body of a row.
-void checkRandomBody(const Row& row, const SysexBodyData& body, const std::string& what, std::vector<std::string>& problems) {
+/// The body the window's Random makes of the current patch.
+SysexBodyData randomBody(const Row& row, const AnySysexPatch& current, std::uint32_t seed) {
+  return seeded(seed, [&] { return randomPatch(row.truss, row.links, &current)->bodyData(); });
+}
+
+/// The values of the editor that say where its messages go or which the instrument listens on:
+/// what its channel rules read, and every parameter that is a MIDI channel or a device number.
+std::set<SynthPath> reachValues(const EditorTruss& editor, const SynthPath& at, const PatchTruss& truss) {
+  std::set<SynthPath> read;
+  const auto note = [&](const EditorValueTransform& value) {
+    if (const auto* v = std::get_if<EditorValueTransform::Value>(&value.kind); v && v->patch == at) read.insert(v->param);
+    if (std::holds_alternative<EditorValueTransform::BasicChannel>(value.kind) && at == SynthPath{sp::global}) read.insert({sp::channel});
+  };
+  for (const auto& [path, rule] : editor.midiChannels()) {
+    if (std::holds_alternative<MidiChannelTransform::Basic>(rule.kind)) note(EditorValueTransform::basicChannel(0));
+    if (const auto* p = std::get_if<MidiChannelTransform::Patch>(&rule.kind)) note(EditorValueTransform::value(p->patch, p->param, 0));
+    if (const auto* e = std::get_if<MidiChannelTransform::E>(&rule.kind)) note(e->value);
+    if (const auto* c = std::get_if<MidiChannelTransform::Custom>(&rule.kind))
+      for (const auto& value : c->values) note(value);
+  }
+  std::set<SynthPath> out;
+  for (const auto& key : truss.allParmKeys()) {
+    const auto n = key.size();
+    const bool named = n > 0 && (key[n - 1] == SynthPathItem(sp::channel) || key[n - 1] == SynthPathItem(sp::deviceId) ||
+                                 (n > 1 && key[n - 1].isIndex() && key[n - 2] == SynthPathItem(sp::channel)));
+    if (named || read.count(key)) out.insert(key);
+  }
+  return out;
+}
+
+/// Whether the patch is only the program's own record of how it reaches the instrument: a
+/// settings object it never sends, or nothing but channels and device numbers.
+bool onlyHowItReaches(const EditorTruss& editor, const Row& row) {
+  if (dynamic_cast<const JSONPatchTruss*>(row.truss.get())) {
+    const auto& outs = editor.midiOuts();
+    if (std::none_of(outs.begin(), outs.end(), [&](const auto& out) { return out.first == row.path; })) return true;
+  }
+  return row.reach.size() == row.truss->allParmKeys().size();
+}
+
+/// Everything wrong with one random body of a row made from the current patch.
+void checkRandomBody(const Row& row, const AnySysexPatch& current, const SysexBodyData& body, const Bytes& file, const std::string& what,
+                     std::vector<std::string>& problems) {
   const PatchTruss& truss = *row.truss;
   const bool text = dynamic_cast<const JSONPatchTruss*>(&truss) != nullptr;
-  const Bytes file = truss.fileData(body);
   if (!truss.isValidSize(static_cast<int>(file.size())) || !truss.isValidFileData(file)) {
     problems.push_back(what + ": its file (" + std::to_string(file.size()) + " bytes) is not valid file data");
   }
@@ -169,6 +217,14 @@ void checkRandomBody(const Row& row, const SysexBodyData& body, const std::strin
       problems.push_back(what + ": " + path.stringPath() + " = " + std::to_string(value) + " reads back from its file as " +
                          (read[path] ? std::to_string(*read[path]) : std::string("nothing")));
       break;
+    }
+  }
+
+  for (const auto& path : row.reach) {
+    const auto before = current.value(path);
+    if (before && values[path] != before) {
+      problems.push_back(what + ": " + path.stringPath() + " was " + std::to_string(*before) + " and is now " +
+                         (values[path] ? std::to_string(*values[path]) : std::string("nothing")));
     }
   }
 
@@ -216,20 +272,48 @@ void checkRandomBody(const Row& row, const SysexBodyData& body, const std::strin
   }
 }
 
+/// Another value of a span than `value`, or absent when the span has no other.
+std::optional<int> otherValue(const Parm::Span& span, int value) {
+  if (const auto* options = std::get_if<Parm::Span::Options>(&span.kind)) {
+    if (!options->map) return std::nullopt;
+    for (const auto& [key, text] : *options->map)
+      if (key != value) return key;
+    return std::nullopt;
+  }
+  const auto range = span.range();
+  if (range.lo == range.hi) return std::nullopt;
+  return value == range.lo ? range.hi : range.lo;
+}
+
+/// The musician's patch before they press Random: the initial one with every channel and device
+/// number moved off its initial value, so that a Random that takes them from the initial patch
+/// fails as one that draws them does.
+std::shared_ptr<SysexPatch> currentPatch(const Row& row) {
+  auto patch = createPatch(row.truss);
+  for (const auto& path : row.reach) {
+    const Parm* parm = row.truss->parm(path);
+    const auto value = patch->value(path);
+    if (const auto other = parm ? otherValue(parm->span, value.value_or(parm->span.range().lo)) : std::nullopt)
+      patch->setValue(path, *other);
+  }
+  return patch;
+}
+
 std::vector<std::string> problemsOf(const Row& row) {
   std::vector<std::string> problems;
   try {
     const SysexBodyData init = row.truss->initSysexBodyData();
-    const SysexBodyData first = randomBody(row.truss, 7001);
-    const SysexBodyData second = randomBody(row.truss, 7002);
+    const auto current = currentPatch(row);
+    const SysexBodyData first = randomBody(row, *current, 7001);
+    const SysexBodyData second = randomBody(row, *current, 7002);
     const Bytes initFile = row.truss->fileData(init);
     const Bytes firstFile = row.truss->fileData(first);
     const Bytes secondFile = row.truss->fileData(second);
     if (firstFile == initFile) problems.push_back("Random makes the initial data");
     if (secondFile == initFile) problems.push_back("the second Random makes the initial data");
     if (secondFile == firstFile) problems.push_back("the second Random makes what the first made");
-    checkRandomBody(row, first, "the first Random", problems);
-    checkRandomBody(row, second, "the second Random", problems);
+    checkRandomBody(row, *current, first, firstFile, "the first Random", problems);
+    checkRandomBody(row, *current, second, secondFile, "the second Random", problems);
   } catch (...) {
     problems.push_back("randomizing failed: " + errorText(std::current_exception()));
   }
@@ -270,16 +354,27 @@ TEST(RandomConformance, EveryRandomAWindowOffersMakesNewDataTheInstrumentCanHold
   std::vector<std::string> mended;
   int rows = 0;
   int withoutRandom = 0;
+  int reachOnly = 0;
   for (const auto& model : models) {
     std::set<std::string> seen;
-    for (const auto& [path, any] : model.truss->editorTruss()->core().trussMap()) {
+    const EditorTruss& editor = *model.truss->editorTruss();
+    for (const auto& [path, any] : editor.core().trussMap()) {
       auto truss = std::dynamic_pointer_cast<const PatchTruss>(any);
       if (!truss || !seen.insert(truss->displayId()).second) continue;
-      if (!truss->drawsRandomValues()) {
+      Row row{model.name, model.library, path, truss, &editor, reachValues(editor, path, *truss)};
+      const bool only = onlyHowItReaches(editor, row);
+      reachOnly += only;
+      if (!offersRandom(editor, path, *truss)) {
         ++withoutRandom;
+        if (truss->drawsRandomValues() && !only)
+          unlisted.push_back(place(row) + ":\n    offers no Random, yet it holds more than channels and device numbers");
         continue;
       }
-      const Row row{model.name, model.library, path, truss};
+      if (only) {
+        unlisted.push_back(place(row) + ":\n    offers Random, yet it holds nothing but how the program reaches the instrument");
+        continue;
+      }
+      row.links = linkPaths(editor, path, *truss);
       ++rows;
       const auto problems = problemsOf(row);
       if (listed(row)) {
@@ -298,8 +393,8 @@ TEST(RandomConformance, EveryRandomAWindowOffersMakesNewDataTheInstrumentCanHold
   }();
   EXPECT_TRUE(mended.empty()) << mended.size() << " listed patches pass now; remove their lines:" << joined(mended);
   const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::cout << "[ conformance ] random: " << rows << " patches randomized twice, " << withoutRandom << " without a Random, " << seconds
-            << " s\n";
+  std::cout << "[ conformance ] random: " << rows << " patches randomized twice, " << withoutRandom << " without a Random (" << reachOnly
+            << " holding only channels, device numbers or the program's settings), " << seconds << " s\n";
 }
 
 }  // namespace RandomConformanceTests

@@ -24,6 +24,7 @@
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/Modules/SynthModuleManager.h"
 #include "Zorvane/AppDelegate.h"
+#include "Zorvane/DocumentWindows.h"
 #include "Zorvane/ShellWindows.h"
 
 namespace Zorvane::testing {
@@ -108,6 +109,8 @@ struct ShellFixture {
   std::unique_ptr<AppDelegate> delegate;
   bool listLoaded = false;
   zv::Disposable loadWatch;
+  /// The file choosers of the program's own windows, when the test answers them.
+  std::optional<DocumentShellWindows::Dialogs> dialogs;
 
   ~ShellFixture() {
     loadWatch.dispose();
@@ -126,6 +129,10 @@ struct ShellFixture {
         auto made = std::make_unique<FakeShellWindows>(*logged);
         *kept = made.get();
         return made;
+      };
+    } else if (dialogs) {
+      makeWindows = [executor = main.get(), answers = *dialogs]() -> std::unique_ptr<ShellWindows> {
+        return std::make_unique<DocumentShellWindows>(*executor, nullptr, answers);
       };
     }
     delegate = std::make_unique<AppDelegate>(AppDelegate::Options{

@@ -1,7 +1,8 @@
 #pragma once
 
 // Measures of the texts a page draws, as drawn: a caption or a value reads when it keeps at
-// least three quarters of its size and every line of it lies within its room.
+// least three quarters of its size and every line of it lies within its room (a knob's value
+// inside its ring).
 
 #include <QColor>
 #include <QFontMetricsF>
@@ -23,6 +24,7 @@
 #include "ZVCore/UI/ScalingTextField.h"
 #include "ZVCore/UI/ZVDragControl.h"
 #include "ZVCore/UI/ZVGridSelectControl.h"
+#include "ZVCore/UI/ZVKnob.h"
 #include "ZVCore/UI/ZVLabel.h"
 #include "ZVCore/UI/ZVSelect.h"
 #include "ZVCore/UI/ZVSwitch.h"
@@ -74,6 +76,8 @@ inline void checkField(const zv::ZVDragControl& control, const std::string& wher
     faults.add(where, what + " at " + sized(field.font().pixelSize(), field.maxFontSize()));
   } else if (!linesFit(field.lines(), field.font(), field.width() - 4)) {
     faults.add(where, what + " cut in " + std::to_string(field.width()) + " px");
+  } else if (const auto* knob = dynamic_cast<const zv::ZVKnob*>(&control); knob && !knob->valueInsideRing()) {
+    faults.add(where, what + " over its ring of " + std::to_string(static_cast<int>(2 * knob->knobRadius())) + " px");
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <optional>
@@ -138,6 +139,128 @@ TEST(WrongAnswerFetch, EachEndsWithItsMessageAndTheWindowUnchanged) {
     std::cout << "[ wrong answer ] " << c.what << ": ended after " << std::chrono::duration<double>(*failedAt).count() << " s: " << detail
               << "\n";
   }
+}
+
+// The sheet counts what the window can take. Another instrument's dump answering a request,
+// message by message as it comes, moves no count, whoever makes it: the D-50's bank in the
+// DX7's Voice Bank and in the JV-1080's Patch (the same maker); the window's own data does.
+TEST(WrongAnswerFetch, TheSheetCountsOnlyWhatTheWindowCanTake) {
+  struct CountCase {
+    std::string model;
+    SynthPath fetched;
+    std::string answerModel;
+    SynthPath answered;
+    bool counts;
+  };
+  const std::vector<CountCase> cases = {
+      {"DX7", {sp::bank}, "D50", {sp::bank}, false},
+      {"JV1080", {sp::patch}, "D50", {sp::bank}, false},
+      {"DX7", {sp::bank}, "DX7", {sp::bank}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.model + " answered by " + c.answerModel);
+    const auto truss = modelTruss(c.model);
+    const auto answerModel = modelTruss(c.answerModel);
+    if (!truss || !answerModel) GTEST_SKIP() << "a model is not built";
+    const auto& answerMap = dynamic_cast<const BasicEditorTruss&>(*answerModel->editorTruss()).sysexMap();
+    ASSERT_TRUE(answerMap.contains(c.answered));
+    const auto answerTruss = answerMap.at(c.answered);
+    const auto answer = SysexParser::midiMessages(answerTruss->fileData(answerTruss->initSysexBodyData()));
+    OmberlyFixtures::ModuleRun run(truss, "0C5E2B7A-4D19-4F3E-9A61-7B2E5D0C8F34", 64);
+    auto& editor = run.editor();
+    // Every request is answered, a message at a time as the instrument sends them.
+    std::vector<Bytes> toSend;
+    run.instrument = [&](const Bytes& message) {
+      if (message.size() > 2 && toSend.empty()) {
+        for (const auto& m : answer) toSend.push_back(m.bytes());
+      }
+      return std::vector<Bytes>{};
+    };
+    std::vector<RxMidi::Status> statuses;
+    DisposeBag bag;
+    editor.status().subscribe([&](const RxMidi::Status& s) { statuses.push_back(s); }).disposed(bag);
+    editor.fetch(c.fetched);
+    MidiCommViewController sheet;
+    run.clock.advanceBy(20ms);
+    sheet.setSynthEditor(run.module->synthEditor(), run.main);
+    std::set<std::string> shown;
+    bool ended = false;
+    for (int step = 0; step < 3000 && !ended; ++step) {
+      run.play(20ms, 20ms);
+      if (!toSend.empty()) {
+        (void)run.fake.receive(run.synthOut, toSend.front());
+        toSend.erase(toSend.begin());
+      }
+      QApplication::processEvents();
+      if (auto text = sheet.statusLabel()->text()) shown.insert(*text);
+      for (const auto& s : statuses) ended = ended || s.isTerminal();
+    }
+    ASSERT_TRUE(ended) << "the fetch has not ended";
+    int most = 0, total = 0;
+    for (const auto& s : statuses) {
+      if (const auto* p = std::get_if<RxMidi::Status::Progressed>(&s.kind)) {
+        most = std::max(most, p->progress.completed);
+        total = p->progress.total;
+      }
+    }
+    ASSERT_GT(total, 0);
+    if (c.counts) {
+      EXPECT_EQ(most, total);
+      EXPECT_EQ(sheet.statusLabel()->text(), std::optional<std::string>("Complete!"));
+    } else {
+      EXPECT_EQ(most, 0);
+      EXPECT_EQ(shown.count("Fetching... (0 of " + std::to_string(total) + " bytes received)"), 1u) << ::testing::PrintToString(shown);
+      for (const auto& text : shown) EXPECT_TRUE(text == "Failed." || text.starts_with("Fetching... (0 of ")) << text;
+      EXPECT_EQ(sheet.statusLabel()->text(), std::optional<std::string>("Failed."));
+    }
+  }
+}
+
+// A dump the musician starts on the instrument, once begun, comes without pauses: answered with
+// the first 100 messages of the D-50's bank and no more, the fetch ends a patience and the time
+// the rest takes on the wire after the last of them.
+TEST(WrongAnswerFetch, APartlyAnsweredDumpEndsSoonAfterItsLastMessage) {
+  const auto truss = modelTruss("D50");
+  if (!truss) GTEST_SKIP() << "the D-50 is not built";
+  OmberlyFixtures::ModuleRun run(truss, "5A0D3C9E-7B21-4E86-8F4A-1C6B9D2E7F05", 65);
+  auto& editor = run.editor();
+  const auto bankTruss = editor.truss({sp::bank});
+  ASSERT_NE(bankTruss, nullptr);
+  const auto messages = SysexParser::midiMessages(bankTruss->fileData(bankTruss->initSysexBodyData()));
+  ASSERT_GT(messages.size(), 100u);
+  std::vector<RxMidi::Status> statuses;
+  DisposeBag bag;
+  editor.status().subscribe([&](const RxMidi::Status& s) { statuses.push_back(s); }).disposed(bag);
+  const auto failed = [&] {
+    return std::any_of(statuses.begin(), statuses.end(),
+                       [](const auto& s) { return std::holds_alternative<RxMidi::Status::Failed>(s.kind); });
+  };
+  editor.fetch({sp::bank});
+  // The musician starts the dump a while after pressing Fetch; it stops after 100 messages.
+  run.clock.advanceBy(10s);
+  std::size_t received = 0;
+  for (std::size_t k = 0; k < 100; ++k) {
+    (void)run.fake.receive(run.synthOut, messages[k].bytes());
+    received += messages[k].count();
+    run.clock.advanceBy(30ms);
+  }
+  const Duration last = run.clock.elapsed() - 30ms;
+  ASSERT_FALSE(failed());
+  std::optional<Duration> failedAt;
+  for (int step = 0; step < 1200 && !failedAt; ++step) {
+    run.clock.advanceBy(100ms);
+    if (failed()) failedAt = run.clock.elapsed() - last;
+  }
+  ASSERT_TRUE(failedAt) << "the fetch has not ended";
+  const auto command = dynamic_cast<const BasicEditorTruss&>(*truss->editorTruss()).fetchCommand({sp::bank}, editor);
+  ASSERT_TRUE(command);
+  ASSERT_TRUE(command->asksNothing());
+  const int awaited = command->totalBytes();
+  ASSERT_GT(awaited, static_cast<int>(received));
+  const auto wire = std::chrono::duration_cast<Duration>(
+      std::chrono::duration<double>((awaited - static_cast<int>(received)) / RxMidiCommunicator::midiBytesPerSecond));
+  EXPECT_GE(*failedAt, RxMidiCommunicator::replyPatience + wire);
+  EXPECT_LE(*failedAt, RxMidiCommunicator::replyPatience + wire + 200ms);
 }
 
 }  // namespace WrongAnswerFetchTests

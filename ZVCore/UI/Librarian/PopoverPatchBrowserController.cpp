@@ -1,7 +1,9 @@
 #include "ZVCore/UI/Librarian/PopoverPatchBrowserController.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <exception>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "ZVAPI/Vocabulary/AnyZevudedov.h"
 #include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Modules/SynthModule.h"
+#include "ZVCore/UI/Library/ZevudedovOutlineController.h"
 
 namespace zv {
 
@@ -51,7 +54,15 @@ PopoverPatchBrowserController::~PopoverPatchBrowserController() {
 void PopoverPatchBrowserController::set(std::shared_ptr<SynthModule> module, const SynthPath& path) {
   module_ = std::move(module);
   synthPath_ = path;
-  if (module_) browser_->set(module_, path);
+  if (module_ && isViewLoaded()) {
+    browser_->set(module_, path);
+    browser_->viewWillAppear();
+  }
+}
+
+void PopoverPatchBrowserController::set(std::shared_ptr<SynthModuleEditing> module, SynthPath path) {
+  NuPopoverPatchBrowserController::set(module, path);
+  set(std::dynamic_pointer_cast<SynthModule>(module), path);
 }
 
 QWidget* PopoverPatchBrowserController::loadView() {
@@ -60,7 +71,21 @@ QWidget* PopoverPatchBrowserController::loadView() {
   });
   auto* fill = new QVBoxLayout(view);
   fill->setContentsMargins(0, 0, 0, 0);
-  fill->addWidget(browser_->view());
+  fill->setSpacing(0);
+  fill->addWidget(browser_->view(), 1);
+  // Opening a row loads it into the part; storing the part is this button's, into the part's
+  // own library.
+  auto* save = new QPushButton(QString::fromUtf8(saveTitle));
+  save->setObjectName(QStringLiteral("savePart"));
+  save->setAutoDefault(false);
+  QObject::connect(save, &QPushButton::clicked, view, [self = QPointer<PopoverPatchBrowserController>(this)] {
+    if (self) self->savePart();
+  });
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(6, 6, 6, 6);
+  row->addStretch(1);
+  row->addWidget(save);
+  fill->addLayout(row);
   return view;
 }
 
@@ -70,13 +95,23 @@ void PopoverPatchBrowserController::viewDidLoad() {
   browser_->viewWillAppear();
 }
 
+void PopoverPatchBrowserController::savePart() {
+  // The part is a patch of the first tab's kind; the other tabs list the larger objects it is
+  // read out of, where a lone part would be a file of no use.
+  ZevudedovOutlineController* own = browser_->patchController();
+  if (!own) return;
+  browser_->selectTab(0);
+  own->quickSave();
+}
+
 void PopoverPatchBrowserController::zevudedovSelected(QObject* sender) {
   auto* browser = dynamic_cast<ZevudedovBrowser*>(sender);
   if (!browser) return;
   auto patch = std::dynamic_pointer_cast<AnySysexPatch>(browser->selectedZevudedov());
-  if (!patch || !selectedHandler_) return;
+  const auto& handler = NuPopoverPatchBrowserController::zevudedovSelectedHandler;
+  if (!patch || !handler) return;
   try {
-    selectedHandler_(std::move(patch));
+    handler(patch);
   } catch (const std::exception& e) {
     // The part stays as it was; the user learns why in the one line.
     print(std::string("Error loading patch into part: ") + e.what());
@@ -84,10 +119,11 @@ void PopoverPatchBrowserController::zevudedovSelected(QObject* sender) {
 }
 
 void PopoverPatchBrowserController::zevudedovSave(QObject* sender) {
-  if (!saveHandler_) return;
+  const auto& handler = NuPopoverPatchBrowserController::zevudedovSaveHandler;
+  if (!handler) return;
   std::shared_ptr<AnySysexPatch> patch;
   try {
-    patch = saveHandler_();
+    patch = handler();
   } catch (const std::exception& e) {
     print(std::string("Error saving part: ") + e.what());
     return;

@@ -10,6 +10,7 @@
 #include "ZVCore/UI/ActionDispatch.h"
 #include "ZVCore/UI/Library/PatchBrowserController.h"
 #include "ZVCore/UI/Library/ZevudedovBrowser.h"
+#include "ZVCore/UI/Pages/PageContainers.h"
 #include "ZVCore/UI/RxColorManager.h"
 #include "ZVCore/UI/ViewController.h"
 
@@ -22,7 +23,7 @@ class SynthModule;
 class NuModulePopoverPatchBrowserController : public RxColorController {
  public:
   /// Puts a chosen patch into the part; may throw.
-  using SelectedHandler = std::function<void(std::shared_ptr<AnySysexPatch>)>;
+  using SelectedHandler = std::function<void(const std::shared_ptr<AnySysexPatch>&)>;
   /// Makes the part's patch to save; may throw.
   using SaveHandler = std::function<std::shared_ptr<AnySysexPatch>()>;
   virtual const SelectedHandler& zevudedovSelectedHandler() const = 0;
@@ -32,28 +33,38 @@ class NuModulePopoverPatchBrowserController : public RxColorController {
 };
 
 /// The library of one part of a patch, in a small window beside the page: a patch chosen there
-/// goes to the page through its handler, and the page's part can be saved into it. Keys go on
-/// to the page that opened it. The page's popover shows it as its content.
-class PopoverPatchBrowserController : public ViewController,
-                                        public NuModulePopoverPatchBrowserController,
-                                        public ActionResponder,
-                                        public ZevudedovBrowserResponder {
+/// goes to the page through its handler, and the page's part can be saved into the library shown.
+/// Keys go on to the page that opened it. The page's "Load/Save" item shows it.
+class PopoverPatchBrowserController : public NuPopoverPatchBrowserController,
+                                      public NuModulePopoverPatchBrowserController,
+                                      public ActionResponder,
+                                      public ZevudedovBrowserResponder {
  public:
   static constexpr int preferredWidth = 200;
   static constexpr int preferredHeight = 500;
+  static constexpr const char* saveTitle = "Save to Library";
 
   explicit PopoverPatchBrowserController(PatchPartBrowserController::Options browserOptions = {});
   ~PopoverPatchBrowserController() override;
 
+  /// The library is listed once the popover is first shown: a page makes one for every part
+  /// it has, and most are never opened.
   void set(std::shared_ptr<SynthModule> module, const SynthPath& path);
+  /// A page's module; one that is not a running module lists nothing.
+  void set(std::shared_ptr<SynthModuleEditing> module, SynthPath path) override;
   PatchPartBrowserController& browser() const { return *browser_; }
   /// Where keys pressed in the popover go.
-  void setPresentingView(QWidget* view) { presentingView_ = view; }
+  void setPresentingView(QWidget* view) override { presentingView_ = view; }
+  /// Shows the first tab, the library of the part's own kind, and saves the part into its
+  /// chosen folder (asking before it replaces a file).
+  void savePart();
 
-  const SelectedHandler& zevudedovSelectedHandler() const override { return selectedHandler_; }
-  void setZevudedovSelectedHandler(SelectedHandler handler) override { selectedHandler_ = std::move(handler); }
-  const SaveHandler& zevudedovSaveHandler() const override { return saveHandler_; }
-  void setZevudedovSaveHandler(SaveHandler handler) override { saveHandler_ = std::move(handler); }
+  const SelectedHandler& zevudedovSelectedHandler() const override { return NuPopoverPatchBrowserController::zevudedovSelectedHandler; }
+  void setZevudedovSelectedHandler(SelectedHandler handler) override {
+    NuPopoverPatchBrowserController::zevudedovSelectedHandler = std::move(handler);
+  }
+  const SaveHandler& zevudedovSaveHandler() const override { return NuPopoverPatchBrowserController::zevudedovSaveHandler; }
+  void setZevudedovSaveHandler(SaveHandler handler) override { NuPopoverPatchBrowserController::zevudedovSaveHandler = std::move(handler); }
   void apply(const ColorGuide&) override {}
 
   /// A patch chosen in a browser goes to the handler; anything else is ignored.
@@ -73,8 +84,6 @@ class PopoverPatchBrowserController : public ViewController,
   std::shared_ptr<SynthModule> module_;
   std::optional<SynthPath> synthPath_;
   PatchPartBrowserController* browser_;
-  SelectedHandler selectedHandler_;
-  SaveHandler saveHandler_;
   QPointer<QWidget> presentingView_;
 };
 

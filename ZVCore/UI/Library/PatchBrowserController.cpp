@@ -66,12 +66,20 @@ void LibraryTabsController::setLabel(std::size_t index, QString label) {
   if (auto* tabs = tabView(); tabs && static_cast<int>(index) < tabs->count()) tabs->setTabText(static_cast<int>(index), label);
 }
 
+void LibraryTabsController::setShown(std::size_t index, bool shown) {
+  if (index >= tabs_.size() || tabs_[index].shown == shown) return;
+  tabs_[index].shown = shown;
+  rebuildTabView();
+}
+
 void LibraryTabsController::rebuildTabView() {
   auto* tabs = tabView();
   if (!tabs) return;
   while (tabs->count() > 0) tabs->removeTab(0);
   for (const auto& tab : tabs_) {
-    if (tab.controller) tabs->addTab(tab.controller->view(), tab.label);
+    if (!tab.controller) continue;
+    const int at = tabs->addTab(tab.controller->view(), tab.label);
+    tabs->setTabVisible(at, tab.shown);
   }
 }
 
@@ -145,6 +153,7 @@ void PatchBrowserController::configureTabs() {
   setLabel(0, lastComponent(folder));
   const auto* patchTruss = dynamic_cast<const PatchTruss*>(truss.get());
   const auto bankTruss = patchTruss ? live->synthEditor()->bankTruss(*patchTruss) : nullptr;
+  setShown(1, bankTruss != nullptr);
   if (!bankTruss) return;
   if (auto* banks = bankController()) banks->setURL(live->fileURL(*bankTruss), bankTruss, nullptr);
   setLabel(1, QStringLiteral("Banks"));

@@ -38,6 +38,8 @@ class LibraryTabsController : public ViewController, public URLTreeSelectionProv
     std::string identifier;
     QString label;
     QPointer<ViewController> controller;
+    /// A tab left out of the tab widget keeps its controller for a later configuration.
+    bool shown = true;
   };
 
   const std::vector<Tab>& tabs() const { return tabs_; }
@@ -62,6 +64,7 @@ class LibraryTabsController : public ViewController, public URLTreeSelectionProv
   void viewDidLoad() override;
   void setTabs(std::vector<Tab> tabs);
   void setLabel(std::size_t index, QString label);
+  void setShown(std::size_t index, bool shown);
   ZevudedovOutlineController* firstOutline() const;
 
   std::weak_ptr<SynthModule> module_;
@@ -75,7 +78,8 @@ class LibraryTabsController : public ViewController, public URLTreeSelectionProv
 };
 
 /// The library browser beside an editor: the folder of the edited kind and, for a patch the
-/// instrument also keeps in banks, a "Banks" tab with the bank folder opened into patches.
+/// instrument also keeps in banks, a "Banks" tab with the bank folder opened into patches. Where
+/// there are no banks of the patch the Banks tab is not shown: it would list nothing.
 class PatchBrowserController : public LibraryTabsController, public ModulePathBrowser {
  public:
   struct Options {

@@ -5,6 +5,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDesktopServices>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -150,6 +151,16 @@ void ZevudedovOutlineController::buildContextMenu() {
   ActionDispatch::bind(copyParamsItem_, copyParamsAction, outline);
   QObject::connect(contextMenu_, &QMenu::aboutToShow, this, [this] {
     if (contextMenu_) ActionDispatch::validateMenu(contextMenu_, outlineView());
+  });
+  // The keys of the Edit menu's Delete, taken by the outline itself as by the other lists; they
+  // act on the selection, never on a row right-clicked before.
+  auto* deleteKey = new QAction(outline);
+  deleteKey->setShortcuts({QKeySequence::Delete, QKeySequence(Qt::Key_Backspace)});
+  deleteKey->setShortcutContext(Qt::WidgetShortcut);
+  outline->addAction(deleteKey);
+  QObject::connect(deleteKey, &QAction::triggered, this, [this] {
+    if (MyOutlineView* view = outlineView()) view->setClickedIndex(QModelIndex());
+    if (validateMenuItem(deleteAction)) deleteItems();
   });
   outline->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(outline, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {

@@ -10,6 +10,8 @@
 #include <limits>
 #include <set>
 #include <system_error>
+#include <utility>
+#include <variant>
 
 #include "ZVAPI/Trusses/SysexTruss.h"
 #include "ZVAPI/Vocabulary/Console.h"
@@ -80,6 +82,7 @@ ZVDocumentController::ZVDocumentController(Options options)
 }
 
 ZVDocumentController::~ZVDocumentController() {
+  keepFile_.reset();
   disposeBag_.dispose();
   restorationDisposeBag_.dispose();
 }
@@ -220,16 +223,146 @@ void ZVDocumentController::saveOpenWindows(QSettings& settings) const {
   QStringList ids;
   if (myModulesWindowController_ && myModulesWindowController_->window()->isVisible()) ids << MyModulesWindowController::WindowIdentifier;
   for (const auto& id : windows_.visibleWindowIdentifiers()) ids << QString::fromStdString(id);
-  settings.setValue(openWindowsKey, ids);
+  if (ids.isEmpty()) settings.remove(openWindowsKey);
+  else settings.setValue(openWindowsKey, ids);
 }
 
-void ZVDocumentController::restoreOpenWindows(QSettings& settings) {
-  const QStringList ids = settings.value(openWindowsKey).toStringList();
-  for (const QString& id : ids) {
-    restoreWindow(id.toStdString(), [](QWidget* window) {
-      if (window) window->show();
+void ZVDocumentController::restoreOpenWindows(QSettings& settings, std::function<void(bool)> done) {
+  std::vector<std::string> identifiers;
+  for (const QString& id : settings.value(openWindowsKey).toStringList()) identifiers.push_back(id.toStdString());
+  auto told = std::make_shared<bool>(false);
+  auto tell = [done = std::move(done), told](bool any) {
+    if (std::exchange(*told, true)) return;
+    if (done) done(any);
+  };
+  if (identifiers.empty()) {
+    tell(false);
+    return;
+  }
+  ++restoring_;
+  // The list is read in the background and the models are registered at launch: which window
+  // can come back is known only once both are in.
+  struct Waiting {
+    bool read = false;
+    bool started = false;
+  };
+  auto waiting = std::make_shared<Waiting>();
+  QPointer<ZVDocumentController> self(this);
+  auto check = [self, waiting, identifiers, tell]() {
+    if (!self || waiting->started) return;
+    const auto state = self->options_.moduleManager.state();
+    if (!waiting->read || state.providers.empty()) {
+      if (std::holds_alternative<SynthModuleManager::ICloudSync::Downloading>(state.iCloudSync.value)) tell(false);
+      return;
+    }
+    waiting->started = true;
+    // Not inside the manager's delivery: the windows made now subscribe to it themselves.
+    self->options_.main.post([self, identifiers, tell] {
+      if (self) self->restoreNow(identifiers, tell);
+    });
+  };
+  restorationDisposeBag_.insert(options_.moduleManager.listRead().subscribe([waiting, check](bool read) {
+    waiting->read = read;
+    check();
+  }));
+  restorationDisposeBag_.insert(options_.moduleManager.output().subscribe([check](const SynthModuleManager::Output&) { check(); }));
+}
+
+void ZVDocumentController::restoreNow(const std::vector<std::string>& identifiers, std::function<void(bool)> done) {
+  const auto state = options_.moduleManager.state();
+  std::vector<std::string> restorable;
+  for (const auto& id : identifiers) {
+    const auto fields = splitIdentifier(id);
+    if (id == MyModulesWindowController::WindowIdentifier || (fields.size() == 3 && state.module(fields[0]))) restorable.push_back(id);
+  }
+  auto left = std::make_shared<std::size_t>(restorable.size());
+  auto any = std::make_shared<bool>(false);
+  QPointer<ZVDocumentController> self(this);
+  auto finished = [self, any, done] {
+    if (self) {
+      --self->restoring_;
+      self->keepSoon();
+    }
+    done(*any);
+  };
+  if (restorable.empty()) {
+    finished();
+    return;
+  }
+  for (const auto& id : restorable) {
+    restoreWindow(id, [left, any, finished](QWidget* window) {
+      if (window) {
+        window->show();
+        *any = true;
+      }
+      if (--*left == 0) finished();
     });
   }
+}
+
+void ZVDocumentController::keepOpenWindows(std::filesystem::path settingsFile) {
+  if (!keepFile_) {
+    if (auto* app = QCoreApplication::instance()) app->installEventFilter(this);
+  }
+  keepFile_ = std::move(settingsFile);
+  keptAtQuit_ = false;
+  keepSoon();
+}
+
+void ZVDocumentController::stopKeepingOpenWindows() {
+  if (!keepFile_) return;
+  keepPending_ = false;
+  if (!keptAtQuit_) writeOpenWindows();
+  if (auto* app = QCoreApplication::instance()) app->removeEventFilter(this);
+  keepFile_.reset();
+}
+
+bool ZVDocumentController::isOwnWindow(const QObject* object) const {
+  if (!object || !object->isWidgetType() || !static_cast<const QWidget*>(object)->isWindow()) return false;
+  const auto* widget = static_cast<const QWidget*>(object);
+  if (myModulesWindowController_ && myModulesWindowController_->window() == widget) return true;
+  return windows_.controllerOf(widget) != nullptr;
+}
+
+bool ZVDocumentController::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (!keepFile_ || (type != QEvent::Show && type != QEvent::Hide && type != QEvent::Quit)) return QObject::eventFilter(watched, event);
+  if (type == QEvent::Quit) {
+    if (watched == QCoreApplication::instance() && !quitting_) {
+      // The quit closes every window before the program ends: what is open now is what the
+      // next start reopens. Should a window refuse to close, the quit is off and the windows
+      // are followed again from the next turn.
+      writeOpenWindows();
+      keptAtQuit_ = true;
+      quitting_ = true;
+      QPointer<ZVDocumentController> self(this);
+      options_.main.post([self] {
+        if (self) self->quitting_ = false;
+      });
+    }
+  } else if (isOwnWindow(watched)) {
+    keepSoon();
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void ZVDocumentController::keepSoon() {
+  if (!keepFile_ || keepPending_ || restoring_ > 0 || quitting_) return;
+  keepPending_ = true;
+  QPointer<ZVDocumentController> self(this);
+  options_.main.post([self] {
+    if (!self || !self->keepPending_) return;
+    self->keepPending_ = false;
+    if (self->restoring_ == 0 && !self->quitting_) self->writeOpenWindows();
+  });
+}
+
+void ZVDocumentController::writeOpenWindows() {
+  if (!keepFile_) return;
+  QSettings settings(QString::fromStdString(keepFile_->string()), QSettings::IniFormat);
+  saveOpenWindows(settings);
+  settings.sync();
+  keptAtQuit_ = false;
 }
 
 }  // namespace zv

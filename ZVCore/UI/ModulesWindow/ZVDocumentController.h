@@ -72,8 +72,20 @@ class ZVDocumentController : public QObject, public ActionResponder {
   void restoreWindow(const std::string& identifier, RestoreCompletion completion);
   /// Remembers the shown windows for the next start.
   void saveOpenWindows(QSettings& settings) const;
-  /// Reopens the windows remembered; each shows when it is restored.
-  void restoreOpenWindows(QSettings& settings);
+  /// Reopens the windows remembered once the module list has been read and the models are
+  /// registered, whichever comes first: the modules window, and each editor window whose
+  /// module runs, shown as it is restored. Then `done` hears whether any came back. A window
+  /// of a module removed or switched off since is left out. While the list is still coming
+  /// down into the synced folder, `done` hears false at once (the modules window shows the
+  /// download) and the windows follow when the list is in.
+  void restoreOpenWindows(QSettings& settings, std::function<void(bool restoredAny)> done = nullptr);
+  /// From now on the shown windows are remembered in the settings file a turn after any of
+  /// them is shown or hidden, so that a crash or a kill loses little; not while windows are
+  /// being restored, nor while a quit closes them: the windows open when the quit was asked
+  /// for are those the next start reopens.
+  void keepOpenWindows(std::filesystem::path settingsFile);
+  /// Remembers the shown windows a last time, unless a quit did already, and no more after.
+  void stopKeepingOpenWindows();
 
   bool respondsToAction(const std::string& action) const override { return action == openDocumentAction; }
   bool validateAction(const std::string& action) const override;
@@ -81,11 +93,29 @@ class ZVDocumentController : public QObject, public ActionResponder {
 
   static void fileDialogOpenPanel(QWidget* window, std::function<void(std::optional<std::filesystem::path>)> done);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  void restoreNow(const std::vector<std::string>& identifiers, std::function<void(bool)> done);
+  bool isOwnWindow(const QObject* object) const;
+  /// Remembers the shown windows on the next turn, once however many ask meanwhile.
+  void keepSoon();
+  void writeOpenWindows();
   void loadFile(ModuleEditorWindow& editor, const std::filesystem::path& file);
   void showInvalidFileAlert(QWidget* window);
 
   Options options_;
+  // Before the windows, so that they still hold while the windows go.
+  /// Where the shown windows are remembered; none while they are not.
+  std::optional<std::filesystem::path> keepFile_;
+  bool keepPending_ = false;
+  /// Restorations under way: what shows meanwhile is not what the user opened.
+  int restoring_ = 0;
+  /// The turn in which a quit closes the windows.
+  bool quitting_ = false;
+  /// The windows were remembered when the quit was asked for, and nothing changed since.
+  bool keptAtQuit_ = false;
   ModuleWindows windows_;
   std::unique_ptr<MyModulesWindowController> myModulesWindowController_;
   std::unique_ptr<ModulesWindowServices> services_;

@@ -142,12 +142,17 @@ class BasicSysexEditorMenu : public QMenu {
   QPointer<QWidget> sender_;
 };
 
-/// The popover of stored patches of one part: the library fills it; the page hands it what a
-/// choice does and how to make the patch to store.
+/// What a page holds of the library browser it opens for one part of its patch: the part's
+/// path, what a choice does and how the patch to store is made. The librarian's popover browser
+/// fills it with the library; this one lists nothing.
 class NuPopoverPatchBrowserController : public ViewController {
  public:
-  void set(std::shared_ptr<SynthModuleEditing> module, SynthPath path);
+  virtual void set(std::shared_ptr<SynthModuleEditing> module, SynthPath path);
   const SynthPath& path() const { return path_; }
+  /// Keys pressed in the popover go on to the page that opened it.
+  virtual void setPresentingView(QWidget* /*view*/) {}
+  /// The title of the item that opens it, shown on its window.
+  std::string title;
   std::function<void(const std::shared_ptr<AnySysexPatch>&)> zevudedovSelectedHandler;
   std::function<std::shared_ptr<AnySysexPatch>()> zevudedovSaveHandler;
 
@@ -161,15 +166,22 @@ class NuPopoverPatchBrowserController : public ViewController {
 /// the layout and colours of its description, in that order.
 class DescriptionPageMaker : public PatchPageMaker, public std::enable_shared_from_this<DescriptionPageMaker> {
  public:
-  DescriptionPageMaker(std::shared_ptr<SynthModuleEditing> module, Executor* executor = nullptr)
-      : module_(std::move(module)), executor_(executor) {}
+  /// Makes the library browser of a part's "Load/Save" item; without one the item's browser
+  /// lists nothing.
+  using PatchBrowserMaker = std::function<NuPopoverPatchBrowserController*()>;
+
+  DescriptionPageMaker(std::shared_ptr<SynthModuleEditing> module, Executor* executor = nullptr, PatchBrowserMaker patchBrowser = nullptr)
+      : module_(std::move(module)), executor_(executor), patchBrowser_(std::move(patchBrowser)) {}
   PatchEditorController* makeViewController(const PatchController& description) override;
   std::shared_ptr<SynthModuleEditing> module() const override { return module_.lock(); }
-  NuPopoverPatchBrowserController* makePatchBrowser() override { return new NuPopoverPatchBrowserController; }
+  NuPopoverPatchBrowserController* makePatchBrowser() override {
+    return patchBrowser_ ? patchBrowser_() : new NuPopoverPatchBrowserController;
+  }
 
  private:
   std::weak_ptr<SynthModuleEditing> module_;
   Executor* executor_;
+  PatchBrowserMaker patchBrowser_;
 };
 
 }  // namespace zv

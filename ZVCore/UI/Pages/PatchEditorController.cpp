@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
+#include <QStyle>
 #include <QUuid>
 #include <algorithm>
 #include <limits>
@@ -702,15 +704,30 @@ void PatchEditorController::togglePopover(const SynthPath& path) {
   NuPopoverPatchBrowserController* popover = it->second;
   if (presented_) {
     const bool same = presented_.data() == popover;
+    // One the window manager closed counts as hidden: the next click opens it again.
+    const bool open = presented_->isViewLoaded() && presented_->view()->isVisible();
     dismissPresented();
-    if (same) return;
+    if (same && open) return;
   }
+  popover->setPresentingView(view());
   QWidget* shown = popover->view();
   shown->setParent(anchor->window(), Qt::Tool);
-  // Beside the anchor's right edge, like a popover from its maximum-x side.
-  const QPoint at = anchor->mapToGlobal(QPoint(anchor->width(), 0));
-  shown->move(shown->parentWidget() ? shown->parentWidget()->mapFromGlobal(at) : at);
+  if (!popover->title.empty()) shown->setWindowTitle(QString::fromStdString(popover->title));
+  // Beside the anchor's right edge, like a popover from its maximum-x side, and on the screen
+  // with the title bar the window manager gives it.
+  QPoint at = anchor->mapToGlobal(QPoint(anchor->width(), 0));
+  if (const QScreen* screen = anchor->screen()) {
+    const QRect room = screen->availableGeometry();
+    const QSize size = shown->sizeHint().expandedTo(shown->minimumSize());
+    const int titleBar = shown->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - size.width())));
+    at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height() - titleBar)));
+  }
+  // A window is placed in screen coordinates, whatever its parent. A window manager places a
+  // new window where it likes, and honours a move once the window is up.
+  shown->move(at);
   shown->show();
+  shown->move(at);
   presented_ = popover;
 }
 

@@ -244,6 +244,7 @@ void PatchEditorController::apply(const PatchControllerEffect& effect) {
                 ViewController::addChild(browser);
                 const auto paths = sectionPaths();
                 browser->set(module, file->path);
+                browser->title = file->title;
                 browser->zevudedovSelectedHandler = [self, paths](const std::shared_ptr<AnySysexPatch>& patch) {
                   if (!self || !patch) return;
                   // A value the chosen patch lacks is left as it is, never written as 0.

@@ -76,6 +76,7 @@ EditorShellController::EditorShellController(Executor& main, ViewController* bro
 
 EditorShellController::~EditorShellController() {
   if (qApp) qApp->removeEventFilter(this);
+  for (auto& pending : pendingReleases_) pending.second.timer.dispose();
   progressTimer_.dispose();
   dismissTimer_.dispose();
   disposeBag_.dispose();
@@ -194,6 +195,14 @@ bool EditorShellController::isBrowserShown() const {
 
 void EditorShellController::showMidiMapOverview(bool show) {
   auto* split = splitter();
+  // The overview takes the editor's place and room: the library beside it keeps its width.
+  const QList<int> sizes = split ? split->sizes() : QList<int>();
+  auto keepSizes = [&] {
+    if (!split || sizes.size() < 2) return;
+    QList<int> kept = sizes.mid(0, 2);
+    while (kept.size() < split->count()) kept.push_back(0);
+    split->setSizes(kept);
+  };
   if (show) {
     if (cached_ || !module_ || !path_ || !midiMapMaker_ || !editor_) return;
     ViewController* overview = midiMapMaker_();
@@ -207,6 +216,7 @@ void EditorShellController::showMidiMapOverview(bool show) {
       cached_->view()->hide();
       cached_->view()->setParent(view());
       split->insertWidget(1, overview->view());
+      keepSizes();
     }
   } else {
     if (!cached_) return;
@@ -222,6 +232,7 @@ void EditorShellController::showMidiMapOverview(bool show) {
       if (auto* v = overview->viewIfLoaded()) v->setParent(nullptr);
       overview->deleteLater();
     }
+    keepSizes();
   }
 }
 
@@ -370,6 +381,8 @@ void EditorShellController::showMidiProgress() {
     return;
   }
   if (!current_ || !following_ || (sheet && !sheet->showsEnd())) return;
+  // A command the musician has asked to stop is not shown again while it stops.
+  if (cancelAsked_) return;
   const bool fetch = current_->isFetch();
   // A send is shown where the musician works; a fetch over the window whose data it brings,
   // since that replaces what they would do there.
@@ -429,6 +442,9 @@ void EditorShellController::cancelCommand() {
   if (!following_ || cancelAsked_ || !module_ || !module_->synthEditor()) return;
   cancelAsked_ = true;
   module_->synthEditor()->cancel();
+  // The musician asked for it to stop: its sheet goes with the request, and what they do next
+  // in the window (a turn of the wheel, a key) is the window's at once.
+  if (transferSheet() && sheetFollows_) finalDismiss();
 }
 
 void EditorShellController::showFailure(const RxMidi::Status& failure) {
@@ -516,8 +532,21 @@ std::optional<int> EditorShellController::keyIndex(const QKeyEvent& event) const
 
 bool EditorShellController::keyDown(const QKeyEvent& event) {
   const auto index = keyIndex(event);
-  if (!index) return false;
-  if (event.isAutoRepeat() || heldKeys_.count(*index)) return true;
+  if (!index) {
+    finishReleases();
+    return false;
+  }
+  if (event.isAutoRepeat()) return true;
+  // The press of the same time as the key's release is the window system's repeat: the key
+  // never went up.
+  if (auto pending = pendingReleases_.find(*index); pending != pendingReleases_.end() && pending->second.timestamp == event.timestamp()) {
+    pending->second.timer.dispose();
+    pendingReleases_.erase(pending);
+    finishReleases();
+    return true;
+  }
+  finishReleases();
+  if (heldKeys_.count(*index)) return true;
   heldKeys_[*index] = event.key();
   if (auto* keys = keysController()) keys->noteOnForIndex(*index);
   return true;
@@ -535,16 +564,37 @@ bool EditorShellController::endHeldKey(const QKeyEvent& event) {
     held = std::find_if(heldKeys_.begin(), heldKeys_.end(), [&](const auto& entry) { return entry.second == event.key(); });
   if (held == heldKeys_.end())
     if (const auto index = keyIndex(event)) held = heldKeys_.find(*index);
+  // The window system repeats one key at a time, its release and press back to back: after any
+  // other key the releases that wait are real.
+  const int index = held == heldKeys_.end() ? -1 : held->first;
+  if (!pendingReleases_.count(index)) finishReleases();
   if (held == heldKeys_.end()) return false;
   // Releases of a held key repeat too; only the last one ends the note.
-  if (event.isAutoRepeat()) return true;
-  const int index = held->first;
-  heldKeys_.erase(held);
-  if (auto* keys = keysController()) keys->noteOffForIndex(index);
+  if (event.isAutoRepeat() || pendingReleases_.count(index)) return true;
+  auto& pending = pendingReleases_[index];
+  pending.timestamp = event.timestamp();
+  pending.timer = main_.schedule(repeatPairWait, [self = QPointer<EditorShellController>(this), index] {
+    if (self) self->finishRelease(index);
+  });
   return true;
 }
 
+void EditorShellController::finishReleases() {
+  while (!pendingReleases_.empty()) finishRelease(pendingReleases_.begin()->first);
+}
+
+void EditorShellController::finishRelease(int index) {
+  if (auto pending = pendingReleases_.find(index); pending != pendingReleases_.end()) {
+    pending->second.timer.dispose();
+    pendingReleases_.erase(pending);
+  }
+  if (!heldKeys_.erase(index)) return;
+  if (auto* keys = keysController()) keys->noteOffForIndex(index);
+}
+
 void EditorShellController::releaseHeldKeys() {
+  for (auto& pending : pendingReleases_) pending.second.timer.dispose();
+  pendingReleases_.clear();
   const auto held = std::move(heldKeys_);
   heldKeys_.clear();
   auto* keys = keysController();
@@ -582,6 +632,9 @@ bool EditorShellController::eventFilter(QObject* watched, QEvent* event) {
       if (event->type() == QEvent::KeyPress) return !typing() && keyDown(key);
       return endHeldKey(key) || (!typing() && keyIndex(key));
     }
+    case QEvent::WindowActivate:
+      if (watched == window) passActivationToSheet();
+      return false;
     case QEvent::WindowDeactivate:
     case QEvent::Hide:
     case QEvent::Close:
@@ -599,6 +652,34 @@ bool EditorShellController::eventFilter(QObject* watched, QEvent* event) {
     }
     default: return false;
   }
+}
+
+QWidget* EditorShellController::holdingSheet() const {
+  QWidget* view = viewIfLoaded();
+  if (!view) return nullptr;
+  QWidget* window = view->window();
+  if (presented_ && presented_->isVisible() && presented_->windowModality() == Qt::WindowModal) return presented_;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top != window && top->isVisible() && top->windowModality() == Qt::WindowModal && top->parentWidget() &&
+        top->parentWidget()->window() == window)
+      return top;
+  }
+  return nullptr;
+}
+
+void EditorShellController::passActivationToSheet() {
+  // The window manager gives the window the keys when the musician clicks beside its sheet,
+  // and the toolkit refuses them there while the sheet holds it: the sheet takes them instead.
+  QWidget* sheet = holdingSheet();
+  if (!sheet) return;
+  QMetaObject::invokeMethod(
+      sheet,
+      [sheet = QPointer<QWidget>(sheet)] {
+        if (!sheet || !sheet->isVisible() || sheet->windowModality() != Qt::WindowModal) return;
+        sheet->raise();
+        sheet->activateWindow();
+      },
+      Qt::QueuedConnection);
 }
 
 void EditorShellController::performAction(const std::string& action, QObject* sender) {

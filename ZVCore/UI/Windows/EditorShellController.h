@@ -2,6 +2,8 @@
 
 #include <QPointer>
 #include <array>
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -49,6 +51,10 @@ class EditorShellController : public ViewController, public ActionResponder {
  public:
   static constexpr std::array<const char*, 11> midiKeys{"a", "s", "d", "f", "g", "h", "j", "k", "l", ";", "'"};
   static constexpr int browserMaxWidth = 300;
+  /// How long the release of a held key waits for a press that would make it a repeat. The
+  /// window system sends the two together; a loaded machine hands the press over some
+  /// milliseconds later.
+  static constexpr std::chrono::milliseconds repeatPairWait{30};
 
   /// Status, timers and sheets run on `main`. The browser is owned by the shell when given.
   EditorShellController(Executor& main, ViewController* browser = nullptr);
@@ -139,12 +145,19 @@ class EditorShellController : public ViewController, public ActionResponder {
   /// Whether the command is a fetch of this window's data, which its sheet holds the window for.
   bool holdsWindow(const RxMidi::Command& command) const;
   std::optional<int> keyIndex(const QKeyEvent& event) const;
-  /// Ends the note of the key released, if it holds one; answers whether it did (or whether
-  /// the release is one of a held key's repeats).
+  /// Takes the release of a key that holds a note, ending the note once the release proves
+  /// real; answers whether the key held one (or whether the release is one of its repeats).
   bool endHeldKey(const QKeyEvent& event);
+  /// Ends the notes of the keys released: the window system will not repeat them now.
+  void finishReleases();
+  void finishRelease(int index);
   QSplitter* splitter() const;
   /// Whether the window's focus is where the musician types text (a name, a value).
   bool typing() const;
+  /// The sheet that holds the window (the transfer sheet or another window-modal one), if any.
+  QWidget* holdingSheet() const;
+  /// The window has become the one with the keys: a sheet that holds it takes them.
+  void passActivationToSheet();
 
   Executor& main_;
   QPointer<ViewController> browser_;
@@ -184,6 +197,15 @@ class EditorShellController : public ViewController, public ActionResponder {
   /// The computer keys that hold a note: key index and the key's code. The release ends the
   /// note by its code, whatever modifier it comes with.
   std::map<int, int> heldKeys_;
+  /// A held key's release that may yet turn out to be the window system's repeat: a repeat
+  /// there can come as a release and a press of the same time, told from a real one only by
+  /// the press that follows it.
+  struct PendingRelease {
+    std::uint64_t timestamp = 0;
+    Disposable timer;
+  };
+  /// By key index.
+  std::map<int, PendingRelease> pendingReleases_;
 };
 
 }  // namespace zv

@@ -6,7 +6,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
-#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -26,11 +25,13 @@
 #include "ZVAPI/Editors/BasicEditorTruss.h"
 #include "ZVAPI/Midi/RxMidi.h"
 #include "ZVAPI/Trusses/BackupTruss.h"
+#include "ZVAPI/Trusses/FullRefTruss.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVAPI/Trusses/SysexTruss.h"
 #include "ZVAPI/Vocabulary/Console.h"
 #include "ZVAPI/Vocabulary/Overloaded.h"
 #include "ZVCore/Editor/CompositeStateManager.h"
+#include "ZVCore/Editor/RandomPatch.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/Editor/UndoManager.h"
@@ -42,21 +43,22 @@
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/Modules/ZVOptions.h"
 #include "ZVCore/UI/LabeledViews.h"
+#include "ZVCore/UI/Librarian/InfoItemProvider.h"
 #include "ZVCore/UI/NoticeBar.h"
-#include "ZVCore/UI/PageScrollArea.h"
 #include "ZVCore/UI/RxColorManager.h"
 #include "ZVCore/UI/ViewController.h"
 #include "ZVCore/UI/Windows/DraggedZevudedov.h"
 #include "ZVCore/UI/Windows/EditorShellController.h"
 #include "ZVCore/UI/Windows/PlayPanel.h"
+#include "ZVCore/UI/Windows/WindowFit.h"
 #include "ZVCore/UI/ZVLabel.h"
 
 namespace zv {
 
 namespace {
 
-/// No window opens smaller: the toolbar and the library want this much beside any page.
-const QSize minimumFirstSize(640, 300);
+/// No window opens smaller: the library wants this much beside any page.
+const QSize minimumFirstSize(640, 200);
 
 QSettings settings() { return QSettings(QString::fromStdString(ZVOptions::settingsFile().string()), QSettings::IniFormat); }
 
@@ -247,15 +249,6 @@ EditorWindowController::EditorWindowController(Options options) : options_(std::
         .disposed(disposeBag_);
     shell_->followStorageEvents(*options_.storageEvents);
   }
-  // Undo and Redo act on the history of the window's path.
-  auto* undo = new QAction("Undo", window_);
-  undo->setShortcut(QKeySequence::Undo);
-  ActionDispatch::bind(undo, "undo:", window_);
-  auto* redo = new QAction("Redo", window_);
-  redo->setShortcut(QKeySequence::Redo);
-  ActionDispatch::bind(redo, "redo:", window_);
-  window_->addAction(undo);
-  window_->addAction(redo);
   buildToolbar("");
   updateURL();
 }
@@ -326,6 +319,9 @@ void EditorWindowController::set(std::shared_ptr<SynthModule> module, SynthPath 
     }
   }
   if (!colorManager_) colorManager_ = std::make_shared<RxColorManager>(module_->truss());
+  // The toggles were made before the content: they offer what it has.
+  if (auto* item = toolbarItem("toggles"))
+    if (const auto* from = templateItem("toggles")) toolbarItemMade(*item, *from);
   shell_->setAutosaveName(id + "___splits2");
   refreshToolbar();
   validateToolbar();
@@ -394,6 +390,7 @@ void EditorWindowController::restoreFrame() {
   const QByteArray saved = settings().value(frameKey(windowIdentifier())).toByteArray();
   if (!saved.isEmpty() && window_->restoreGeometry(saved)) return;
   QScreen* screen = window_->screen();
+  fitsOnShow_ = true;
   if (const auto size = initialContentSize()) {
     window_->resize(*size);
   } else {
@@ -402,8 +399,8 @@ void EditorWindowController::restoreFrame() {
     QSize first(1280, 800);
     if (screen) first = first.boundedTo(screen->availableGeometry().size() * 0.9);
     window_->resize(first.expandedTo(minimumFirstSize));
-    fitsOnShow_ = true;
   }
+  firstSize_ = window_->size();
   if (screen) {
     const QRect area = screen->availableGeometry();
     window_->move(area.center() - window_->rect().center());
@@ -413,31 +410,25 @@ void EditorWindowController::restoreFrame() {
 void EditorWindowController::fitToContent() {
   if (!fitsOnShow_ || !window_ || !shell_) return;
   fitsOnShow_ = false;
-  PageScrollArea* area = nullptr;
-  for (QWidget* w : window_->findChildren<QWidget*>()) {
-    // The page areas declare no meta-object of their own.
-    if (auto* found = dynamic_cast<PageScrollArea*>(w); found && found->isVisibleTo(window_)) {
-      area = found;
-      break;
-    }
-  }
-  QSize room, snug;
-  if (area) {
-    room = area->size();
-    snug = area->snugRoom();
-  } else if (ViewController* content = shell_->editorController(); content && content->isViewLoaded()) {
-    // A page laid straight into the window (a global page, a device ID).
-    QWidget* view = content->view();
-    room = view->size();
-    snug = PageScrollArea::snugSizeOf(view, room);
-  }
-  // A page that needs most of the room keeps all of it, its controls drawn large; only a page
-  // of a few controls, lost in it, gives the rest back.
-  QSize spare(2 * snug.width() < room.width() ? room.width() - snug.width() : 0,
-              2 * snug.height() < room.height() ? room.height() - snug.height() : 0);
-  if (spare.isNull()) return;
-  window_->resize((window_->size() - spare).expandedTo(minimumFirstSize).boundedTo(window_->size()));
-  if (QScreen* screen = window_->screen()) window_->move(screen->availableGeometry().center() - window_->rect().center());
+  // A window given a size of its own before it showed keeps it.
+  if (window_->size() != firstSize_) return;
+  ViewController* content = shell_->editorController();
+  if (!content || !content->isViewLoaded()) return;
+  QScreen* screen = window_->screen();
+  if (!screen) return;
+  // The application's menu bar joins the window as it shows, to be shown a moment later: it
+  // takes its room first.
+  if (QWidget* bar = window_->menuWidget(); bar && !bar->isVisible() && !bar->testAttribute(Qt::WA_WState_ExplicitShowHide)) bar->show();
+  if (window_->layout()) window_->layout()->activate();
+  // The window's frame lies outside its size: the whole of it stays on the screen.
+  const QSize frame = (window_->frameGeometry().size() - window_->size()).expandedTo(QSize(0, 0));
+  const QSize most = screen->availableGeometry().size() - frame;
+  const QSize fitted = fittedWindowSize(*window_, content->view(), toolbar_, minimumFirstSize, most);
+  if (fitted == window_->size()) return;
+  window_->resize(fitted);
+  const QRect area = screen->availableGeometry();
+  const QSize framed = fitted + frame;
+  window_->move(area.x() + (area.width() - framed.width()) / 2, area.y() + (area.height() - framed.height()) / 2);
 }
 
 void EditorWindowController::saveFrame() const {
@@ -483,15 +474,23 @@ std::vector<std::string> EditorWindowController::toolbarIdentifiers() const {
   auto idle = [&](const std::string& id) {
     if (!pathTruss) return false;
     if (id == "init") return !std::dynamic_pointer_cast<const PatchTruss>(pathTruss);
-    // A patch that draws no random values would get its initial values under that name.
+    // A patch that draws no random values would get its initial values under that name, and
+    // one that holds only how the program reaches the instrument has nothing Random may change.
     if (id == "random") {
       const auto patchTruss = std::dynamic_pointer_cast<const PatchTruss>(pathTruss);
-      return !patchTruss || !patchTruss->drawsRandomValues();
+      return !patchTruss || !editor->editorTruss() || !offersRandom(*editor->editorTruss(), *mapped, *patchTruss);
     }
     // Saving into a memory slot is for a patch (or a full-reference part list); a bank or a
     // backup has no slot of its own to go into.
-    if (id == "save")
-      return std::dynamic_pointer_cast<const BankTruss>(pathTruss) || std::dynamic_pointer_cast<const BackupTruss>(pathTruss);
+    if (id == "save") {
+      if (std::dynamic_pointer_cast<const BankTruss>(pathTruss) || std::dynamic_pointer_cast<const BackupTruss>(pathTruss)) return true;
+      // A full object is written with its reference part last, into one of that part's slots:
+      // where no bank holds the reference part there is nowhere to write it.
+      if (const auto full = std::dynamic_pointer_cast<const FullRefTruss>(pathTruss); full && module_) {
+        return module_->bankSlotsOrEmpty(full->refPath).empty();
+      }
+      return false;
+    }
     if (composite || !editor->editorTruss()) return false;
     const EditorTruss& description = *editor->editorTruss();
     if (id == "fetch") return !description.fetchTransforms().count(*mapped);
@@ -604,7 +603,20 @@ void EditorWindowController::buildToolbar(const std::string& name) {
   if (titleButton_) updateWindowTitle();
 }
 
-void EditorWindowController::toolbarItemMade(ToolbarItem&, const ToolbarItemTemplate&) {}
+void EditorWindowController::toolbarItemMade(ToolbarItem& item, const ToolbarItemTemplate& from) {
+  auto* toggles = dynamic_cast<ZVSegmentedControl*>(item.view.data());
+  if (item.identifier != "toggles" || !toggles) return;
+  // The library, and the keys where the content has keys to play: a segment that would do
+  // nothing is not offered, and nothing here follows external MIDI control.
+  const int count = std::min(shell_ && shell_->playToggleIndex() >= 0 ? 2 : 1, static_cast<int>(from.segments.size()));
+  toggles->setSegmentCount(count);
+  for (int k = 0; k < count; ++k) {
+    const auto& segment = from.segments[static_cast<std::size_t>(k)];
+    toggles->setImage(segment.image, k);
+    toggles->setSegmentToolTip(QString::fromStdString(segment.toolTip), k);
+    toggles->setSegmentWidth(40, k);
+  }
+}
 
 void EditorWindowController::setNameTextField(QLineEdit* field) {
   nameTextField_ = field;
@@ -643,6 +655,8 @@ bool EditorWindowController::validateToggles(ZVSegmentedControl& toggles) {
   if (!shell_ || !shell_->browser()) return false;
   const int index = shell_->browserToggleIndex();
   if (index < toggles.segmentCount()) toggles.setSelected(shell_->isBrowserShown(), index);
+  const int play = shell_->playToggleIndex();
+  if (play >= 0 && play < toggles.segmentCount()) toggles.setSelected(playToggle(), play);
   return true;
 }
 
@@ -721,20 +735,36 @@ void EditorWindowController::initialize() {
 void EditorWindowController::randomize() {
   auto* editor = synthEditor();
   auto patchTruss = std::dynamic_pointer_cast<const PatchTruss>(truss());
-  if (!editor || !patchTruss || !patchTruss->drawsRandomValues()) return;
-  auto patch = createPatch(patchTruss);
-  patch->randomize();
-  // New values, not a new patch: the name stays the one the user gave it, not the initial one.
-  if (auto current = editor->patch(*path_)) patch->setName(current->name());
-  editor->changePatch(*path_, PatchChange::replace(patch), true);
+  const auto mapped = editor && path_ ? editor->map(*path_) : std::nullopt;
+  if (!patchTruss || !mapped || !editor->editorTruss()) return;
+  const EditorTruss& description = *editor->editorTruss();
+  if (!offersRandom(description, *mapped, *patchTruss)) return;
+  const auto current = editor->patch(*path_);
+  editor->changePatch(*path_, PatchChange::replace(randomPatch(description, *mapped, patchTruss, current.get())), true);
 }
 
 void EditorWindowController::synthSaveClick() {
   if (!module_ || !indexPath_ || !options_.presentSaveToSynth) return;
-  const SynthPath patchPath = module_->truss().synthPath(*indexPath_).value_or(SynthPath{});
-  auto rows = module_->bankSlotsOrEmpty(patchPath);
+  std::vector<SaveRow> rows;
+  // Editor content that knows which of its patches go into the instrument (a full object: its
+  // reference part and the parts taken into it) names them itself.
+  if (const auto* provider = infoItemProvider()) {
+    try {
+      rows = provider->infoItems();
+    } catch (const std::exception&) {
+      rows.clear();
+    }
+  } else {
+    const SynthPath patchPath = module_->truss().synthPath(*indexPath_).value_or(SynthPath{});
+    rows = module_->bankSlotsOrEmpty(patchPath);
+  }
   if (rows.empty()) return;
   options_.presentSaveToSynth(*this, std::move(rows));
+}
+
+const InfoItemProvider* EditorWindowController::infoItemProvider() const {
+  if (const auto* provider = dynamic_cast<const InfoItemProvider*>(containedController())) return provider;
+  return dynamic_cast<const InfoItemProvider*>(shell_ ? shell_->editorController() : nullptr);
 }
 
 std::filesystem::path EditorWindowController::saveFolder() const {
@@ -848,13 +878,40 @@ void EditorWindowController::zevudedovSave(QObject* sender) {
   if (auto object = editor->zevudedov(*path_)) saver->save(*object);
 }
 
+namespace {
+
+// What the library beside the editor does for the whole window, wherever the focus is: a patch
+// is saved to the library, or a folder made there, from the page as well.
+bool isLibraryAction(const std::string& action) { return action == "quickSave:" || action == "createFolder:"; }
+
+}  // namespace
+
+ActionResponder* EditorWindowController::libraryResponder(const std::string& action) const {
+  ViewController* browser = shell_ ? shell_->browser() : nullptr;
+  if (!browser) return nullptr;
+  if (auto* own = dynamic_cast<ActionResponder*>(browser); own && own->respondsToAction(action)) return own;
+  if (!browser->isViewLoaded()) return nullptr;
+  // A browser of several libraries (tabs) hands it to the one it shows.
+  for (QWidget* w : browser->view()->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(browser->view())) continue;
+    auto* inner = dynamic_cast<ActionResponder*>(ViewController::controllerOf(w));
+    if (inner && inner != this && inner->respondsToAction(action)) return inner;
+  }
+  return nullptr;
+}
+
 bool EditorWindowController::respondsToAction(const std::string& action) const {
   static const std::vector<std::string> actions{"fetch:", "send:", "initialize:", "randomize:", "synthSaveClick:", "saveDocument:",
                                                 "showModuleMenu:", "overToggle:", "toggle:", "moduleNavRequest:", "undo:", "redo:"};
+  if (isLibraryAction(action)) return libraryResponder(action) != nullptr;
   return ZevudedovBrowserResponder::takes(action) || std::find(actions.begin(), actions.end(), action) != actions.end();
 }
 
 void EditorWindowController::performAction(const std::string& action, QObject* sender) {
+  if (isLibraryAction(action)) {
+    if (ActionResponder* library = libraryResponder(action)) library->performAction(action, sender);
+    return;
+  }
   if (ZevudedovBrowserResponder::perform(action, sender)) return;
   if (action == "fetch:") fetch();
   else if (action == "send:") send();
@@ -871,8 +928,20 @@ void EditorWindowController::performAction(const std::string& action, QObject* s
 }
 
 bool EditorWindowController::validateAction(const std::string& action) const {
-  if (action == "undo:") return undoManager() && undoManager()->canUndo();
-  if (action == "redo:") return undoManager() && undoManager()->canRedo();
+  if (action == "undo:" || action == "redo:") {
+    const auto undo = undoManager();
+    if (!undo) return false;
+    // Edits still being gathered into one step count as that step.
+    undo->closePendingGroups();
+    return action == "undo:" ? undo->canUndo() : undo->canRedo();
+  }
+  const auto current = [this] { return synthEditor() && path_ && synthEditor()->zevudedov(*path_); };
+  if (action == "saveDocument:") return window_ && options_.filePrompt && current();
+  if (isLibraryAction(action)) {
+    const ActionResponder* library = libraryResponder(action);
+    if (!library || !library->validateAction(action)) return false;
+    return action != "quickSave:" || current();
+  }
   return true;
 }
 
@@ -980,10 +1049,7 @@ void EditorWindowController::offerMoveToBanksFolder(const std::filesystem::path&
   if (!folder) return;
   const auto destination = *folder / url.filename();
   const auto target = uniqueFileURL(destination);
-  // The patch windows' sidebar has no tabs: a moved bank is browsed in its bank window's library.
-  std::string info =
-      "Once the file is moved, you can browse the patches inside of it in the library of the module's bank window. This action "
-      "cannot be undone.";
+  std::string info = "Once the file is moved, you can browse the patches inside of it via the \"Banks\" tab. This action cannot be undone.";
   if (target != destination) {
     info += " NOTE: Another file exists with the name \"" + url.filename().string() +
             "\" in the destination folder, so this file will be renamed to \"" + target.filename().string() + "\" if moved.";

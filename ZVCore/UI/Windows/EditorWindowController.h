@@ -37,6 +37,7 @@ class AnyZevudedov;
 class BankTruss;
 class CompositeStateManager;
 class EditorShellController;
+class InfoItemProvider;
 class RxColorManager;
 class SynthEditor;
 class SysexTruss;
@@ -213,6 +214,9 @@ class EditorWindowController : public QObject,
   virtual void send();
   void initialize();
   void randomize();
+  /// Offers the patches to write into the instrument's memory in the save sheet: those the
+  /// editor content names, or else the window's patch with the slots that can hold it. Nothing
+  /// shows when there is nothing to write.
   void synthSaveClick();
   void saveDocument();
   void undo();
@@ -227,6 +231,9 @@ class EditorWindowController : public QObject,
   bool respondsToAction(const std::string& action) const override;
   void performAction(const std::string& action, QObject* sender) override;
   bool validateAction(const std::string& action) const override;
+  /// What in the library browser takes a library command (Save to Library, New Folder); null
+  /// without a browser or where it takes none.
+  ActionResponder* libraryResponder(const std::string& action) const;
 
   // ---- Drops ----
   /// Copy when the drag carries the truss's data or a file it takes, else none. A file's size is
@@ -252,12 +259,13 @@ class EditorWindowController : public QObject,
   /// Offers to move a bank file chosen among patches into the banks folder.
   void offerMoveToBanksFolder(const std::filesystem::path& url, std::shared_ptr<const BankTruss> bankTruss);
 
-  /// The content size of a window whose frame was never saved; none keeps the built size.
+  /// The size a window whose frame was never saved is opened at, before it takes the size of
+  /// what it shows; none: as large as a laptop screen allows.
   virtual std::optional<QSize> initialContentSize() const { return std::nullopt; }
   /// Keeps the window's frame under its identifier; done when it hides or goes.
   void saveFrame() const;
-  /// A window first shown without a saved frame takes the size of what its page shows, up to
-  /// the size it was opened at.
+  /// A window first shown without a saved frame takes the size of what its content shows,
+  /// within the screen (see `fittedWindowSize`).
   void fitToContent();
   /// The strip above the editor that says what could not be written.
   NoticeBar* noticeBar() const { return noticeBar_; }
@@ -284,6 +292,8 @@ class EditorWindowController : public QObject,
   /// The module's state file cannot be written (a cause), or can again (none).
   void showStateSaveFailure(const std::optional<std::string>& cause);
   std::filesystem::path saveFolder() const;
+  /// The editor content as the namer of its own patches to save, if it is one.
+  const InfoItemProvider* infoItemProvider() const;
   /// Where a preview of this size goes beside a row (global rectangles), inside `room`.
   QPoint besideRow(const QRect& row, const QSize& size, const QRect& room) const;
 
@@ -307,6 +317,7 @@ class EditorWindowController : public QObject,
   bool fetchAsked_ = false;
   /// The window opened at the default size, to be fitted to its page when first shown.
   bool fitsOnShow_ = false;
+  QSize firstSize_;
   /// The last send this window asked for, which may still be going.
   std::uint64_t sentJob_ = 0;
 };

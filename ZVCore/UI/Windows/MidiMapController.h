@@ -1,16 +1,16 @@
 #pragma once
 
+#include <QPointer>
+#include <QString>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <QPointer>
-#include <QString>
-
 #include "ZVCore/Kernel/Disposable.h"
 #include "ZVCore/Modules/MidiMap.h"
+#include "ZVCore/UI/ActionDispatch.h"
 #include "ZVCore/UI/ViewController.h"
 
 class QAction;
@@ -25,8 +25,9 @@ class MidiMapTableModel;
 /// The MIDI-learn maps of one editor path as a table, one row per map: its channel, control,
 /// encoding, input range and parameter path. The encoding and the range can be changed and a
 /// map removed; every edit goes to the setup as an action and the table redraws from the
-/// setup's output, so it always shows what the setup holds.
-class MidiMapController : public ViewController {
+/// setup's output, so it always shows what the setup holds. The Edit menu's Delete, like the
+/// Delete and Backspace keys, removes the selected map; it is offered only while one is.
+class MidiMapController : public ViewController, public ActionResponder {
  public:
   enum Column { channelColumn = 0, controlColumn, encodingColumn, minColumn, maxColumn, pathColumn, columnCount };
   static constexpr int rowHeight = 25;
@@ -50,6 +51,11 @@ class MidiMapController : public ViewController {
 
   QTableView* tableView();
   QAction* deleteAction() const { return deleteAction_; }
+
+  bool respondsToAction(const std::string& action) const override { return action == "removeMap:" || (action == "delete:" && canDelete()); }
+  void performAction(const std::string& action, QObject*) override {
+    if (action == "removeMap:" || action == "delete:") deleteSelected();
+  }
 
   /// Follows the setup, once one is set, and shows its maps again.
   void reload();

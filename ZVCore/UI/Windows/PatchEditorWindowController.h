@@ -19,7 +19,7 @@ class ZVMidiEngine;
 /// The window of a patch path: its own toolbar per window with only the toggles that apply,
 /// external MIDI control through the module's maps and their modes, notes from a playing
 /// keyboard sent on to the instrument, and drops or library choices that replace the patch.
-class PatchEditorWindowController : public EditorWindowController, public RelatedBankResponder {
+class PatchEditorWindowController : public EditorWindowController, public RelatedBankResponder, public MenuItemValidation {
  public:
   using Toggle = PatchWindowModes::Toggle;
   using MidiMapMode = PatchWindowModes::MidiMapMode;
@@ -40,7 +40,7 @@ class PatchEditorWindowController : public EditorWindowController, public Relate
   void toggle(int index, bool on) override;
   bool validateToggles(ZVSegmentedControl& toggles) override;
   /// Enables a menu item of the window's actions and checks the current mode's.
-  void validateMenuItem(QAction& item, const std::string& action) const;
+  void validateMenuItem(QAction& item, const std::string& action) const override;
   bool validateAction(const std::string& action) const override;
 
   MidiMapMode midiMapMode() const;

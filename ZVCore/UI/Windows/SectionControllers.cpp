@@ -12,8 +12,10 @@
 #include "ZVCore/Editor/CompositeStateManager.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Modules/SynthModule.h"
+#include "ZVCore/Modules/ZVOptions.h"
 #include "ZVCore/UI/ColorGuide.h"
 #include "ZVCore/UI/Librarian/BankController.h"
+#include "ZVCore/UI/Librarian/PopoverPatchBrowserController.h"
 #include "ZVCore/UI/Pages/PageContainers.h"
 #include "ZVCore/UI/SynthPathParamController.h"
 #include "ZVCore/UI/ViewExtensions.h"
@@ -127,7 +129,9 @@ void wireMulti(const std::shared_ptr<SynthModule>& module, const SynthPath& path
 ViewController* buildController(const std::shared_ptr<SynthModule>& module, const ModuleTrussController& kind,
                                 const SectionControllerOptions& options) {
   auto page = [&](const PatchController& description) -> ViewController* {
-    auto maker = std::make_shared<DescriptionPageMaker>(module, &options.main);
+    auto maker = std::make_shared<DescriptionPageMaker>(module, &options.main, []() -> NuPopoverPatchBrowserController* {
+      return new PopoverPatchBrowserController({.computerKeyboardOption = ZVOptions::computerMIDIKeyboardObservable()});
+    });
     return maker->makeViewController(description);
   };
   auto played = [&](const PatchController& description, ViewController* keys) -> ViewController* {

@@ -1,0 +1,468 @@
+// The File, Edit and module menus as a musician uses them in the program's own windows: each
+// item reaches what takes it from wherever the focus is, by the menu and by its key.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTableView>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ShellFixture.h"
+#include "TestPaths.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Editor/TrussExtensions.h"
+#include "ZVCore/Editor/Zevudedov.h"
+#include "ZVCore/Modules/MidiMapSetup.h"
+#include "ZVCore/Modules/SynthModule.h"
+#include "ZVCore/UI/ActionDispatch.h"
+#include "ZVCore/UI/Library/PatchBrowserController.h"
+#include "ZVCore/UI/Library/ZevudedovOutlineController.h"
+#include "ZVCore/UI/ModulesWindow/ZVDocumentController.h"
+#include "ZVCore/UI/Windows/EditorShellController.h"
+#include "ZVCore/UI/Windows/EditorWindowController.h"
+#include "ZVCore/UI/Windows/MidiMapController.h"
+#include "ZVCore/UI/Windows/PatchEditorWindowController.h"
+#include "ZVCore/UI/ZVLabeledControl.h"
+#include "Zorvane/AppDelegate.h"
+#include "Zorvane/DocumentWindows.h"
+#include "Zorvane/EditorSetupMenu.h"
+#include "Zorvane/EditorWindows.h"
+
+namespace ShellMenusTests {
+
+using namespace Zorvane;
+using Zorvane::testing::ShellFixture;
+using zv::testing::processEventsUntil;
+namespace fs = std::filesystem;
+
+namespace {
+
+/// What the file choosers answer, and what they were asked.
+struct Choosers {
+  std::optional<fs::path> saveTo;
+  std::optional<fs::path> openFrom;
+  std::vector<zv::FilePrompt::SaveRequest> saveAsked;
+};
+
+class AnsweringSavePanel final : public zv::FilePrompt {
+ public:
+  explicit AnsweringSavePanel(std::shared_ptr<Choosers> choosers) : choosers_(std::move(choosers)) {}
+  void promptSave(QWidget*, const SaveRequest& request, std::function<void(std::optional<fs::path>)> done) override {
+    choosers_->saveAsked.push_back(request);
+    done(choosers_->saveTo);
+  }
+
+ private:
+  std::shared_ptr<Choosers> choosers_;
+};
+
+zv::Bytes fileBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return zv::Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+/// The program on a desktop with one module and its windows opened through the Window menu.
+struct Desk {
+  std::shared_ptr<Choosers> choosers = std::make_shared<Choosers>();
+  ShellFixture f;
+  AppDelegate* d = nullptr;
+  std::string uuid;
+
+  explicit Desk(const std::string& moduleId = "omberly.dx7") {
+    f.dialogs = DocumentShellWindows::Dialogs{
+        .savePanel = std::make_shared<AnsweringSavePanel>(choosers),
+        .openPanel = [answers = choosers](QWidget*, std::function<void(std::optional<fs::path>)> done) { done(answers->openFrom); }};
+    d = &f.launch(true);
+    uuid = f.addModule("Studio", moduleId);
+    processEventsUntil([&] {
+      const auto module = f.manager().state().module(uuid);
+      return module && module->synthEditor()->loaded().value();
+    });
+    processEventsUntil([&] { return !d->moduleMenuItems().empty(); });
+  }
+
+  zv::SynthModule& module() const { return *f.manager().state().module(uuid); }
+  zv::SynthEditor& editor() const { return *module().synthEditor(); }
+
+  /// Opens the module's window of that sidebar item, makes it the key window and answers its
+  /// controller.
+  zv::EditorWindowController* open(const std::string& item) {
+    QMenu* submenu = d->moduleMenuItems().front()->menu();
+    for (QAction* action : submenu->actions()) {
+      if (action->text().toStdString() == item) action->trigger();
+    }
+    const QString title = QString::fromStdString(item) + QString::fromUtf8(" \u2014 Studio");
+    QMainWindow* window = nullptr;
+    processEventsUntil([&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* main = qobject_cast<QMainWindow*>(w);
+        if (main && main->isVisible() && main->windowTitle() == title) window = main;
+      }
+      return window != nullptr;
+    });
+    if (!window) return nullptr;
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window)) return nullptr;
+    auto* shown = dynamic_cast<ShellModuleWindow*>(d->windows().keyEditorWindow());
+    return shown ? &shown->controller() : nullptr;
+  }
+
+  QMenu* menu(const char* role) const {
+    for (QMenu* m : d->menus()) {
+      if (m->objectName() == role) return m;
+    }
+    return nullptr;
+  }
+};
+
+QAction* itemOf(QMenu* menu, const std::string& action) {
+  if (!menu) return nullptr;
+  for (QAction* item : menu->actions()) {
+    if (zv::ActionDispatch::actionName(item) == action) return item;
+  }
+  return nullptr;
+}
+
+/// The item as the menu shows it when it opens.
+QAction* shown(QMenu* menu, const std::string& action) {
+  if (menu) Q_EMIT menu->aboutToShow();
+  return itemOf(menu, action);
+}
+
+/// "on", "off" or "missing", as the menu shows the item when it opens.
+std::string stateOf(QMenu* menu, const std::string& action) {
+  const QAction* item = shown(menu, action);
+  return !item ? "missing" : item->isEnabled() ? "on" : "off";
+}
+
+/// Chooses the item as from the open menu; false when it is missing or greyed.
+bool choose(QMenu* menu, const std::string& action) {
+  QAction* item = shown(menu, action);
+  if (!item || !item->isEnabled()) return false;
+  item->trigger();
+  return true;
+}
+
+/// Types the key where the focus is, as the keyboard would.
+void press(int key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
+  QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+  QTest::keyClick(to, Qt::Key(key), modifiers);
+}
+
+// The library beside the editor is a browser of tabs; its first tab lists the window's own kind.
+zv::ZevudedovOutlineController* library(const zv::EditorWindowController& window) {
+  auto* browser = window.shellController()->browser();
+  if (auto* tabs = dynamic_cast<zv::PatchBrowserController*>(browser)) return tabs->patchController();
+  return dynamic_cast<zv::ZevudedovOutlineController*>(browser);
+}
+
+QAbstractButton* button(QMessageBox* box, const char* text) {
+  for (QAbstractButton* b : box->buttons()) {
+    if (b->text() == text) return b;
+  }
+  return nullptr;
+}
+
+const zv::SynthPath voicePath{zv::sp::patch};
+const zv::SynthPath algoPath{zv::sp::algo};
+
+void setAlgorithm(zv::SynthEditor& editor, int value) {
+  editor.changePatch(voicePath, zv::PatchChange::paramsChange(zv::SynthPathInts{{algoPath, value}}), true);
+}
+
+std::optional<int> algorithm(const zv::SynthEditor& editor) { return editor.patch(voicePath)->value(algoPath); }
+
+}  // namespace
+
+// New Folder makes "untitled folder" in the library; chosen there, Save to Library (Ctrl+S,
+// with the page in focus) writes the voice into it, and saving again under a name that is
+// taken asks first: the file changes only on "Overwrite".
+TEST(FileMenu, NewFolderThenSaveToLibraryIntoItAskingBeforeOverwriting) {
+  Desk desk;
+  zv::EditorWindowController* window = desk.open("Voice");
+  ASSERT_TRUE(window);
+  zv::ZevudedovOutlineController* outline = library(*window);
+  ASSERT_TRUE(outline && window->url());
+  const fs::path folder = *window->url() / "untitled folder";
+
+  ASSERT_TRUE(choose(desk.menu("file"), "createFolder:"));
+  ASSERT_TRUE(processEventsUntil([&] { return fs::is_directory(folder) && outline->model().nodeAt(folder); }));
+  const QModelIndex row = outline->model().indexOf(outline->model().nodeAt(folder));
+  outline->outlineView()->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  ASSERT_EQ(outline->targetFolder(), outline->model().nodeAt(folder));
+
+  const auto voice = desk.editor().zevudedov(voicePath);
+  ASSERT_TRUE(voice);
+  const fs::path file = folder / (zv::escapedName(*voice) + ".syx");
+  window->shellController()->view()->setFocus();
+  press(Qt::Key_S);
+  ASSERT_TRUE(processEventsUntil([&] { return fs::exists(file); }));
+  EXPECT_EQ(fileBytes(file), voice->fileData());
+
+  setAlgorithm(desk.editor(), 9);
+  const zv::Bytes changed = desk.editor().zevudedov(voicePath)->fileData();
+  ASSERT_NE(changed, fileBytes(file));
+  ASSERT_TRUE(choose(desk.menu("file"), "quickSave:"));
+  QMessageBox* question = outline->presentedAlert();
+  ASSERT_TRUE(question);
+  EXPECT_EQ(question->text().toStdString(), "Overwrite \"" + zv::escapedName(*voice) + "\"?");
+  EXPECT_NE(fileBytes(file), changed);
+  ASSERT_TRUE(button(question, "Overwrite"));
+  button(question, "Overwrite")->click();
+  EXPECT_TRUE(processEventsUntil([&] { return fileBytes(file) == changed; }));
+
+  // The Delete key in the library asks before the chosen folder goes to the Trash.
+  outline->outlineView()->setFocus();
+  outline->outlineView()->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  EXPECT_EQ(stateOf(desk.menu("edit"), "delete:"), "on");
+  QTest::keyClick(outline->outlineView(), Qt::Key_Delete);
+  ASSERT_TRUE(processEventsUntil([&] { return outline->presentedAlert() && outline->presentedAlert() != question; }));
+  EXPECT_EQ(outline->presentedAlert()->text().toStdString(),
+            "Are you sure you want to move the folder \"untitled folder\" and all of its contents to the Trash?");
+  outline->presentedAlert()->close();
+  EXPECT_TRUE(fs::is_directory(folder));
+  window->window()->close();
+}
+
+// Save a Copy… (Ctrl+Shift+S) asks where, starting in the window's library folder with the
+// voice's name, and writes the voice there under the chosen name; Open… (Ctrl+O) brings that
+// file back into the window after later edits, and a file of another kind gets the alert.
+TEST(FileMenu, SaveACopyWritesAFileThatOpenBringsBack) {
+  Desk desk;
+  zv::EditorWindowController* window = desk.open("Voice");
+  ASSERT_TRUE(window);
+  setAlgorithm(desk.editor(), 7);
+  const std::string before = desk.editor().zevudedov(voicePath)->name();
+  const fs::path copy = desk.f.home.root() / "Lead 1.syx";
+  desk.choosers->saveTo = copy;
+  press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_EQ(desk.choosers->saveAsked.size(), 1u);
+  EXPECT_EQ(desk.choosers->saveAsked[0].proposedName, zv::escapedName(before));
+  EXPECT_EQ(desk.choosers->saveAsked[0].folder, *window->url());
+  ASSERT_TRUE(fs::exists(copy));
+  auto saved = zv::createZevudedov(desk.editor().truss(voicePath), fileBytes(copy));
+  EXPECT_EQ(saved->name(), "Lead 1");
+
+  setAlgorithm(desk.editor(), 2);
+  ASSERT_EQ(algorithm(desk.editor()), 2);
+  desk.choosers->openFrom = copy;
+  press(Qt::Key_O);
+  EXPECT_TRUE(processEventsUntil([&] { return algorithm(desk.editor()) == 7; }));
+  EXPECT_EQ(desk.editor().zevudedov(voicePath)->name(), "Lead 1");
+
+  const fs::path bank = desk.f.home.root() / "Bank.syx";
+  {
+    const zv::Bytes data = desk.editor().zevudedov({zv::sp::bank})->fileData();
+    std::ofstream(bank, std::ios::binary).write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+  }
+  desk.choosers->openFrom = bank;
+  ASSERT_TRUE(choose(desk.menu("file"), "openDocument:"));
+  auto* documents = dynamic_cast<DocumentShellWindows&>(desk.d->windows()).documentController();
+  ASSERT_TRUE(processEventsUntil([&] { return documents->presentedAlert() != nullptr; }));
+  EXPECT_EQ(documents->presentedAlert()->text().toStdString(), "Invalid Sysex File");
+  EXPECT_EQ(algorithm(desk.editor()), 7);
+  documents->presentedAlert()->close();
+  window->window()->close();
+}
+
+// Undo and Redo read "Undo" and "Redo", greyed while the voice's history has nothing to undo
+// or redo; Ctrl+Z undoes the edit just made and Ctrl+Shift+Z makes it again.
+TEST(EditMenu, UndoAndRedoFollowTheWindowsHistory) {
+  Desk desk;
+  ASSERT_TRUE(desk.open("Voice"));
+  QMenu* edit = desk.menu("edit");
+  auto state = [&](const char* action) {
+    const QAction* item = shown(edit, action);
+    return item ? item->text().toStdString() + (item->isEnabled() ? " on" : " off") : std::string("missing");
+  };
+  const int start = *algorithm(desk.editor());
+  EXPECT_EQ(state("undo:"), "Undo off");
+  EXPECT_EQ(state("redo:"), "Redo off");
+
+  setAlgorithm(desk.editor(), (start + 3) % 32);
+  // Asked at once, while the edit may still be gathering with the next ones.
+  EXPECT_EQ(state("undo:"), "Undo on");
+  press(Qt::Key_Z);
+  EXPECT_EQ(algorithm(desk.editor()), start);
+  EXPECT_EQ(state("undo:"), "Undo off");
+  EXPECT_EQ(state("redo:"), "Redo on");
+  press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(algorithm(desk.editor()), (start + 3) % 32);
+  EXPECT_EQ(state("redo:"), "Redo off");
+}
+
+// Copy (Ctrl+C) in a bank window puts its 32 voice names on the clipboard, one a line; with the
+// name field in focus Copy takes the text selected there instead.
+TEST(EditMenu, CopyInABankWindowPutsItsNamesOnTheClipboard) {
+  Desk desk;
+  zv::EditorWindowController* window = desk.open("Voice Bank");
+  ASSERT_TRUE(window);
+  QApplication::clipboard()->clear();
+  EXPECT_EQ(stateOf(desk.menu("edit"), "copy:"), "on");
+  EXPECT_EQ(stateOf(desk.menu("edit"), "paste:"), "off");
+  press(Qt::Key_C);
+  const auto bank = desk.editor().bank({zv::sp::bank});
+  ASSERT_TRUE(bank);
+  std::string expected;
+  ASSERT_EQ(bank->patchCount(), 32);
+  for (int k = 0; k < 32; ++k) expected += (k ? "\n" : "") + bank->patch(k)->name();
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), expected);
+  EXPECT_EQ(QApplication::clipboard()->text().split('\n').size(), 32);
+
+  // While a name is being typed, Copy is the text's.
+  QLineEdit* name = window->nameTextField();
+  ASSERT_TRUE(name);
+  name->setFocus();
+  name->setText("Brass Set");
+  name->setSelection(0, 5);
+  ASSERT_TRUE(choose(desk.menu("edit"), "copy:"));
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "Brass");
+}
+
+// The module's menu holds the patch window's MIDI map modes, the current one checked: the
+// overview shows the maps in the editor's place, where Edit > Delete removes the selected one;
+// Ctrl+L leaves the overview, and from off starts learning, switching MIDI control on. A bank
+// window has no modes: the items are greyed and unchecked.
+TEST(ModuleMenu, TheMidiMapModesAreCheckedAndReachTheWindow) {
+  Desk desk;
+  auto* window = dynamic_cast<zv::PatchEditorWindowController*>(desk.open("Voice"));
+  ASSERT_TRUE(window);
+  QMenu* module = desk.menu("module");
+  const std::vector<std::string> modes{"setMidiMapModeOff:", "setMidiMapModeLearn:", "setMidiMapModeOverview:"};
+  auto checks = [&] {
+    std::string out;
+    if (module) Q_EMIT module->aboutToShow();
+    for (const auto& action : modes) {
+      QAction* item = itemOf(module, action);
+      out += !item ? "?" : !item->isEnabled() ? "-" : item->isChecked() ? "X" : "o";
+    }
+    return out;
+  };
+  EXPECT_EQ(checks(), "Xoo");
+  ASSERT_TRUE(choose(module, "setMidiMapModeOverview:"));
+  EXPECT_TRUE(window->shellController()->isShowingMidiMapOverview());
+  EXPECT_EQ(checks(), "ooX");
+
+  const auto setup = desk.module().midiMapSetup(voicePath);
+  ASSERT_TRUE(setup);
+  zv::MidiMap map;
+  map.input.midiCtrl = zv::MidiControl::cc(0, 74);
+  map.path = algoPath;
+  setup->handle(zv::MidiMapSetup::Action::addMap(map));
+  auto* table = dynamic_cast<zv::MidiMapController*>(window->shellController()->editorController());
+  ASSERT_TRUE(table);
+  ASSERT_TRUE(processEventsUntil([&] { return table->numberOfRows() == 1; }));
+  EXPECT_EQ(stateOf(desk.menu("edit"), "delete:"), "off");
+  table->tableView()->setFocus();
+  table->tableView()->selectRow(0);
+  ASSERT_TRUE(choose(desk.menu("edit"), "delete:"));
+  EXPECT_TRUE(processEventsUntil([&] { return setup->state().allMaps().empty(); }));
+
+  press(Qt::Key_L);
+  EXPECT_FALSE(window->shellController()->isShowingMidiMapOverview());
+  EXPECT_EQ(checks(), "Xoo");
+  window->shellController()->view()->setFocus();
+  press(Qt::Key_L);
+  EXPECT_EQ(window->midiMapMode(), zv::PatchEditorWindowController::MidiMapMode::learn);
+  EXPECT_TRUE(window->extMidiEnabled());
+  EXPECT_EQ(checks(), "oXo");
+
+  ASSERT_TRUE(desk.open("Voice Bank"));
+  EXPECT_EQ(checks(), "---");
+  for (const auto& action : modes) EXPECT_TRUE(itemOf(module, action) && !itemOf(module, action)->isChecked()) << action;
+}
+
+// What the File, Edit and module menus look like over a DX7 voice window, each as it opens.
+TEST(ShellMenus, RenderTheMenusOfAVoiceWindow) {
+  Desk desk;
+  ASSERT_TRUE(desk.open("Voice"));
+  setAlgorithm(desk.editor(), 4);
+  QDir().mkpath(ZV_SCREENSHOT_DIR);
+  for (const char* role : {"file", "edit", "module"}) {
+    QMenu* menu = desk.menu(role);
+    ASSERT_TRUE(menu);
+    menu->popup(QPoint(40, 40));
+    ASSERT_TRUE(processEventsUntil([&] { return menu->isVisible(); }));
+    // What the menu's opening sets off has run.
+    desk.f.turn();
+    desk.f.turn();
+    EXPECT_TRUE(menu->grab().save(QString(ZV_SCREENSHOT_DIR) + "/ShellMenu-" + role + ".png"));
+    if (std::string(role) == "module") {
+      EXPECT_TRUE(itemOf(menu, "setMidiMapModeOff:")->isEnabled() && itemOf(menu, "setMidiMapModeOff:")->isChecked())
+          << "while the menu is open";
+    }
+    menu->hide();
+  }
+  EXPECT_EQ(stateOf(desk.menu("file"), "quickSave:"), "on");
+  EXPECT_EQ(stateOf(desk.menu("edit"), "undo:"), "on");
+  EXPECT_EQ(stateOf(desk.menu("edit"), "redo:"), "off");
+}
+
+}  // namespace ShellMenusTests
+
+namespace ShellMenusTests {
+
+// On a desktop a menu opened from the menu bar takes the keyboard, and the focus once a menu was
+// worked by keys: the items it shows are still those of the window it belongs to. The module's
+// menu, opened by the pointer, chooses the MIDI map overview by its keys and is opened again.
+TEST(MenusOnADesktop, AnOpenMenuShowsTheItemsOfItsWindow) {
+  if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+    GTEST_SKIP() << "needs an X server with a window manager: tests/Zorvane/under-window-manager.sh runs it";
+  Desk desk;
+  auto* window = dynamic_cast<zv::PatchEditorWindowController*>(desk.open("Voice"));
+  ASSERT_TRUE(window);
+  QMenu* module = desk.menu("module");
+  ASSERT_TRUE(module);
+  for (auto* knob : window->window()->findChildren<zv::ZVLabeledControl*>()) {
+    if (knob->isVisible()) {
+      QTest::mouseClick(knob, Qt::LeftButton);
+      break;
+    }
+  }
+  QMenuBar* bar = window->window()->menuBar();
+  const QPoint at = bar->mapTo(window->window(), bar->actionGeometry(module->menuAction()).center());
+  // Through the X server, as the pointer and the keys do.
+  auto xdotool = [&](QStringList arguments) { return QProcess::execute(QStringLiteral("xdotool"), arguments); };
+  auto openMenu = [&] {
+    if (xdotool({"mousemove", "--window", QString::number(window->window()->winId()), QString::number(at.x()), QString::number(at.y()),
+                 "click", "1"}) != 0)
+      return false;
+    return processEventsUntil([&] { return module->isVisible(); }, std::chrono::seconds(20));
+  };
+  ASSERT_TRUE(openMenu());
+  // Show Keyboard, Play Notes from Computer Keyboard, MIDI Map Off, MIDI Learn, MIDI Map Overview.
+  ASSERT_EQ(xdotool({"key", "Down", "Down", "Down", "Down", "Down", "Return"}), 0);
+  ASSERT_TRUE(processEventsUntil([&] { return window->shellController()->isShowingMidiMapOverview(); }, std::chrono::seconds(20)));
+  ASSERT_TRUE(processEventsUntil([&] { return !module->isVisible(); }, std::chrono::seconds(20)));
+
+  ASSERT_TRUE(openMenu());
+  // Whatever the window system says of the menu's opening has arrived and been handled.
+  processEventsUntil([] { return false; }, std::chrono::milliseconds(500));
+  QAction* overview = itemOf(module, "setMidiMapModeOverview:");
+  ASSERT_TRUE(overview);
+  EXPECT_TRUE(overview->isEnabled());
+  EXPECT_TRUE(overview->isChecked());
+  EXPECT_TRUE(itemOf(module, "toggleMidiMapLearn:")->isEnabled());
+  xdotool({"key", "Escape"});
+  processEventsUntil([&] { return !module->isVisible(); }, std::chrono::seconds(5));
+}
+
+}  // namespace ShellMenusTests
