@@ -149,6 +149,10 @@ std::optional<std::vector<Reply>> sliced(const std::vector<Request>& requests, c
   std::vector<Reply> out;
   // Bytes, not bits: a bit vector is slow to index in an unoptimised build.
   std::vector<std::uint8_t> sent(messages.size(), 0);
+  // The messages of each size, in order: a reply that repeats a request is at most four bytes
+  // longer than it, and a file of thousands of messages is not gone through for every request.
+  std::map<std::size_t, std::vector<std::size_t>> bySize;
+  for (std::size_t k = 0; k < messages.size(); ++k) bySize[messages[k].size()].push_back(k);
   std::size_t next = 0;
   for (const auto& request : requests) {
     // The end of the run of unsent messages from `first` that answers the request, if any.
@@ -184,17 +188,26 @@ std::optional<std::vector<Reply>> sliced(const std::vector<Request>& requests, c
     // An instrument asked for the dump at an address (F0 43 2n, the model byte, three address
     // bytes, F7) sends the dump it keeps there (F0 43 0n, the model byte, two count bytes, the
     // same address), whatever order its file writes its dumps in.
+    const Bytes& r = request.message;
+    const bool byAddress = r.size() == 8 && r[0] == 0xF0 && r[1] == 0x43 && (r[2] & 0xF0) == 0x20 && r[7] == 0xF7;
     const auto atAddress = [&](const Bytes& m) {
-      const Bytes& r = request.message;
-      return r.size() == 8 && r[0] == 0xF0 && r[1] == 0x43 && (r[2] & 0xF0) == 0x20 && r[7] == 0xF7 && m.size() > 11 && m[0] == 0xF0 &&
-             m[1] == 0x43 && (m[2] & 0xF0) == 0x00 && m[3] == r[3] && std::equal(r.begin() + 4, r.begin() + 7, m.begin() + 6);
+      return m.size() > 11 && m[0] == 0xF0 && m[1] == 0x43 && (m[2] & 0xF0) == 0x00 && m[3] == r[3] &&
+             std::equal(r.begin() + 4, r.begin() + 7, m.begin() + 6);
     };
     std::optional<std::pair<std::size_t, std::size_t>> run;
-    for (std::size_t k = 0; k < messages.size() && !run; ++k) {
-      if (sent[k] || !repeats(messages[k])) continue;
-      if (const auto end = runFrom(k)) run = std::make_pair(k, *end);
+    if (r.size() >= 4) {
+      std::vector<std::size_t> sized;
+      for (auto at = bySize.lower_bound(r.size()); at != bySize.end() && at->first <= r.size() + 4; ++at) {
+        sized.insert(sized.end(), at->second.begin(), at->second.end());
+      }
+      std::sort(sized.begin(), sized.end());
+      for (std::size_t n = 0; n < sized.size() && !run; ++n) {
+        const std::size_t k = sized[n];
+        if (sent[k] || !repeats(messages[k])) continue;
+        if (const auto end = runFrom(k)) run = std::make_pair(k, *end);
+      }
     }
-    for (std::size_t k = 0; k < messages.size() && !run; ++k) {
+    for (std::size_t k = 0; byAddress && k < messages.size() && !run; ++k) {
       if (sent[k] || !atAddress(messages[k])) continue;
       if (const auto end = runFrom(k)) run = std::make_pair(k, *end);
     }

@@ -1,6 +1,8 @@
 // Every picture select on every page of every offered module: each of its options names a
 // picture that the libraries' drawings (as the program registers them at start-up) resolve to
 // an image. One row per offered model, so a library that lands later is checked with the rest.
+// The items of a model that show one kind of data (the parts of a performance) and open alike
+// over the same data (PageTwins.h) are looked through once.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "Omberly/ModuleRunFixture.h"
+#include "PageTwins.h"
 #include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVCore/UI/Pages/PageContainers.h"
 #include "ZVCore/UI/ViewController.h"
@@ -82,9 +85,17 @@ struct PictureWalk {
     }
   }
 
+  /// A page looked through, by its record: its title, and its faults and picture selects.
+  struct Looked {
+    std::string title;
+    std::vector<std::string> faults;
+    int selects = 0;
+  };
+
   void visitSidebar() {
     const auto& truss = run.module->truss();
     const SectionControllerOptions options{.engine = *run.engine, .main = run.main};
+    std::map<std::string, Looked> looked;
     for (int s = 0; s < truss.numberOfSections(); ++s) {
       for (int r = 0; r < truss.numberOfRows(s); ++r) {
         const IndexPath indexPath{s, r};
@@ -97,10 +108,32 @@ struct PictureWalk {
         }
         QWidget* view = controller->view();
         settle();
+        // The items that show one kind of data (the parts of a performance) are one page at
+        // another path: where one opens as another did, over the same data, its pages show the
+        // same selects, and the first one's look answers for it.
+        SynthPath kind;
+        for (const auto& p : item->path) {
+          if (!p.isIndex()) kind.push_back(p);
+        }
+        const std::string record = kind.stringPath() + "\n" +
+                                   PageTwins::record(*item->controller.page(), run.editor(), item->path, *controller, view);
+        if (const auto first = looked.find(record); first != looked.end()) {
+          for (const auto& fault : first->second.faults) {
+            faults.push_back(item->title + " (the page of " + first->second.title + ", looked at there)" +
+                             fault.substr(first->second.title.size()));
+          }
+          selects += first->second.selects;
+          continue;
+        }
+        const std::size_t faultsBefore = faults.size();
+        const int selectsBefore = selects;
         collect(view, item->title);
         std::vector<PagedEditorController*> paged = controller->firstTypedChildren<PagedEditorController>();
         if (auto* self = dynamic_cast<PagedEditorController*>(controller.get())) paged = {self};
         for (auto* p : paged) walk(*p, view, item->title);
+        looked.emplace(
+            record,
+            Looked{item->title, {faults.begin() + static_cast<std::ptrdiff_t>(faultsBefore), faults.end()}, selects - selectsBefore});
       }
     }
   }

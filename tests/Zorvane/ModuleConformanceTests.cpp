@@ -289,11 +289,16 @@ TEST(ModuleConformance, EveryTrussOfEveryOfferedModelWritesAndReadsItsDataFaithf
   std::set<std::string> modelsWithRows;
   int patchRows = 0;
   int bankRows = 0;
+  // A truss that several models keep (one voice format in a family's editors) writes and reads
+  // as it does whichever model holds it: it is checked once, and each row names its own model.
+  std::map<const SysexTruss*, std::vector<std::string>> checked;
   for (const auto& row : rows) {
     modelsWithRows.insert(row.model);
     if (dynamic_cast<const PatchTruss*>(row.truss.get())) ++patchRows;
     if (dynamic_cast<const BankTruss*>(row.truss.get())) ++bankRows;
-    for (const auto& problem : problemsOf(row)) {
+    auto [known, first] = checked.try_emplace(row.truss.get());
+    if (first) known->second = problemsOf(row);
+    for (const auto& problem : known->second) {
       failures.push_back(row.model + " " + row.path.stringPath() + " (" + row.truss->displayId() + "): " + problem);
     }
   }
@@ -302,8 +307,8 @@ TEST(ModuleConformance, EveryTrussOfEveryOfferedModelWritesAndReadsItsDataFaithf
   EXPECT_TRUE(failures.empty()) << failures.size() << " of " << rows.size() << " rows broke:" << joined(failures);
 
   const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::cout << "[ conformance ] " << models.size() << " models, " << rows.size() << " trusses (" << patchRows << " patches, "
-            << bankRows << " banks), " << randomRounds << " random rounds per patch, " << seconds << " s\n";
+  std::cout << "[ conformance ] " << models.size() << " models, " << rows.size() << " trusses (" << patchRows << " patches, " << bankRows
+            << " banks; " << checked.size() << " of them distinct), " << randomRounds << " random rounds per patch, " << seconds << " s\n";
 }
 
 TEST(ModuleConformance, EverySidebarItemOfEveryOfferedModelBuildsWhatItOpens) {

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "Fixtures/TempHome.h"
+#include "PageTwins.h"
 #include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Trusses/SysexTruss.h"
 #include "ZVAPI/Vocabulary/Random.h"
@@ -466,12 +467,24 @@ Rgba groundOf(const QWidget* view) {
   return ground;
 }
 
-/// Whether a view is shown at full strength: a dimmed or disabled control is not asked to read.
-bool fullyShown(const QWidget* view, const QWidget* root) {
-  for (const QWidget* w = view; w && w != root; w = w->parentWidget()) {
-    if (!w->isEnabled() || alpha(w) < 1) return false;
+/// Calls `visit` with every view inside `parent` that a user sees (neither it nor a view around
+/// it is hidden or dimmed away), in the order `findChildren` lists them, and whether it is shown
+/// at full strength (a dimmed or disabled control is not asked to read). What lies inside an
+/// unseen view is not gone through: the tabs a page has made and does not show hold most of its
+/// views.
+void forEachSeen(const QObject* parent, bool full, const std::function<void(QWidget*, bool)>& visit) {
+  for (QObject* child : parent->children()) {
+    auto* view = qobject_cast<QWidget*>(child);
+    if (!view) {
+      forEachSeen(child, full, visit);
+      continue;
+    }
+    const double shownAlpha = alpha(view);
+    if (view->isHidden() || shownAlpha == 0) continue;
+    const bool fully = full && view->isEnabled() && shownAlpha >= 1;
+    visit(view, fully);
+    forEachSeen(view, fully, visit);
   }
-  return true;
 }
 
 /// The switches' texts, the controls' captions and the labels of a page that stand out from
@@ -485,8 +498,8 @@ std::vector<std::string> faintTexts(ViewController& root) {
     if (ratio < 4.5)
       out.push_back(what + ": " + text.toHexString() + " on " + ground.toHexString() + ", " + std::to_string(ratio).substr(0, 4) + " to 1");
   };
-  for (QWidget* w : top->findChildren<QWidget*>()) {
-    if (unseen(w, top) || w->width() < 4 || w->height() < 4 || !fullyShown(w, top)) continue;
+  forEachSeen(top, true, [&](QWidget* w, bool fully) {
+    if (w->width() < 4 || w->height() < 4 || !fully) return;
     if (auto* control = dynamic_cast<ZVLabeledControl*>(w)) {
       const std::string name = control->label().value_or("");
       const Rgba ground = groundOf(control);
@@ -496,10 +509,10 @@ std::vector<std::string> faintTexts(ViewController& root) {
               over(control->activeValueBackgroundColor(), ground));
       }
     } else if (auto* label = dynamic_cast<ZVLabel*>(w); label && label->text() && !label->text()->empty()) {
-      if (label->parentWidget() && dynamic_cast<ZVLabeledControl*>(label->parentWidget())) continue;
+      if (label->parentWidget() && dynamic_cast<ZVLabeledControl*>(label->parentWidget())) return;
       judge("label \"" + *label->text() + "\"", label->textColor(), groundOf(label));
     }
-  }
+  });
   return out;
 }
 
@@ -509,14 +522,14 @@ std::vector<std::string> blankSwitches(ViewController& root) {
   std::vector<std::string> out;
   QWidget* top = root.isViewLoaded() ? root.view() : nullptr;
   if (!top) return out;
-  for (QWidget* w : top->findChildren<QWidget*>()) {
+  forEachSeen(top, true, [&](QWidget* w, bool) {
     auto* switsch = dynamic_cast<ZVSwitch*>(w);
-    if (!switsch || unseen(w, top)) continue;
+    if (!switsch) return;
     for (const auto& [value, text] : switsch->options()) {
       if (text.find_first_not_of(" \t") == std::string::npos)
         out.push_back("switch \"" + switsch->label().value_or("") + "\" shows nothing for " + std::to_string(value));
     }
-  }
+  });
   return out;
 }
 
@@ -626,7 +639,9 @@ namespace PageConformanceTests {
 // Every page of every offered model, in the light and the dark appearance, coloured as its
 // window colours it: every switch's text, every control's caption and every label stands out
 // from what lies behind it by at least 4.5 to 1 (the relative-luminance contrast of text), on
-// every tab a user can reach; and no switch is blank in one of its states.
+// every tab a user can reach; and no switch is blank in one of its states. A page that opens
+// as a page of an earlier model of the library did, in the same colours (PageTwins.h), has that
+// page's judgement under its own name.
 class PageContrast : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(PageContrast, EverySwitchAndLabelReadsInBothAppearances) {
@@ -634,9 +649,18 @@ TEST_P(PageContrast, EverySwitchAndLabelReadsInBothAppearances) {
   BehaviorSubject<ZVAppearance> appearance{ZVAppearance::light};
   auto followed = RxColorManager::observeAppearance(appearance.asObservable());
   std::vector<std::string> faults;
-  int pages = 0;
+  int pages = 0, twins = 0;
+  // The pages looked through, by their record (PageTwins.h) and the module's colours: the
+  // model and title of the page, and what was found on it, each line after the page's name.
+  struct Looked {
+    std::string where;
+    std::vector<std::string> faults;
+  };
+  std::map<std::string, Looked> looked;
   for (const auto& model : offeredModels(GetParam())) {
     RunningModule running(model.truss);
+    std::string colourList;
+    for (const auto& colour : running.module->truss().colorGuide()) colourList += colour + ",";
     for (const auto& row : patchPages(model.name, *running.module)) {
       // In the container its window gives it, which lays the page on the window's colour.
       ViewController* content = sectionViewController(running.module, row.path, row.at, {.engine = *running.engine, .main = running.main});
@@ -650,6 +674,19 @@ TEST_P(PageContrast, EverySwitchAndLabelReadsInBothAppearances) {
       auto colours = std::make_shared<RxColorManager>(running.module->truss());
       static_cast<RxColorController*>(shown.controller.get())->set(colours);
       const std::string where = model.name + " \"" + row.title + "\"";
+      // The key page whose filter switches did not read, written out in both appearances.
+      const bool pictured = model.name == "JD800" && row.title == "Special Setup";
+      const auto item = running.module->truss().viewController(*running.module, row.at);
+      const std::string record = colourList + "\n" +
+                                 PageTwins::record(*item.page(), *running.module->synthEditor(), row.path, *content,
+                                                   shown.controller->view());
+      if (const auto first = looked.find(record); first != looked.end() && !pictured) {
+        ++twins;
+        for (const auto& line : first->second.faults)
+          faults.push_back(where + " (the page of " + first->second.where + ", looked at there)" + line);
+        continue;
+      }
+      const std::size_t faultsBefore = faults.size();
       std::set<std::string> said;
       // Each appearance is laid on the page once, and every tab looked at in it: a tab made
       // meanwhile takes the colours of the appearance it is made in.
@@ -664,7 +701,7 @@ TEST_P(PageContrast, EverySwitchAndLabelReadsInBothAppearances) {
           // A page that does not read is written out, to be looked at.
           if (faint) (void)saveScreenshot(*shown.controller->view(), "page-contrast-" + model.name + "-" + row.title + tabs + in);
           // The key page whose filter switches did not read, in both appearances.
-          if (model.name == "JD800" && row.title == "Special Setup" && tabs == ", tab \"36\u201347\"") {
+          if (pictured && tabs == ", tab \"36\u201347\"") {
             EXPECT_TRUE(saveScreenshot(*shown.controller->view(), std::string("page-contrast-jd800-special-setup-keys") +
                                                                       (look == ZVAppearance::dark ? "-dark" : "-light")));
           }
@@ -674,11 +711,17 @@ TEST_P(PageContrast, EverySwitchAndLabelReadsInBothAppearances) {
         });
       }
       appearance.onNext(ZVAppearance::light);
+      Looked& page = looked[record];
+      page.where = where;
+      for (auto line = faults.begin() + static_cast<std::ptrdiff_t>(faultsBefore); line != faults.end(); ++line) {
+        page.faults.push_back(line->substr(where.size()));
+      }
     }
   }
   followed.first.dispose();
   const double cpu = static_cast<double>(std::clock() - cpuStarted) / CLOCKS_PER_SEC;
-  std::cout << "[ page contrast ] " << GetParam() << ": " << pages << " pages, " << cpu << " s of CPU\n";
+  std::cout << "[ page contrast ] " << GetParam() << ": " << pages << " pages (" << twins
+            << " opened as an earlier model's and looked at there), " << cpu << " s of CPU\n";
   EXPECT_GT(pages, 0);
   EXPECT_TRUE(faults.empty()) << faults.size() << " texts do not read:" << joined(faults, 400);
 }

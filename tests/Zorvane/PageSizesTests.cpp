@@ -16,6 +16,7 @@
 #include <exception>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -24,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "PageTwins.h"
 #include "TextChecks.h"
 #include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVCore/Kernel/VirtualScheduler.h"
@@ -173,14 +175,29 @@ TEST_P(PageSizes, NoKnobOrCheckboxOfAnyOfferedModelsPagesGrowsPastItsKind) {
   std::set<std::pair<std::string, OptionsMap>> optionLists;
   TextChecks::Faults texts;
   std::vector<std::string> broken;
-  int models = 0, pages = 0, controls = 0, looked = 0;
+  int models = 0, pages = 0, controls = 0, looked = 0, twins = 0;
   std::size_t selects = 0;
   std::vector<std::shared_ptr<ModuleTrussSection::Item>> keep;
+  // A page is built from its description alone: one that opens as an earlier model's did
+  // (PageTwins.h) shows the same pages at the same sizes, and has that page's judgement under its
+  // own name. By record, the page looked at, and what was found on it, each line after its name.
+  struct Looked {
+    std::string where;
+    std::vector<std::string> faults, texts;
+    int pages = 0, controls = 0, looked = 0;
+    std::size_t selects = 0;
+    bool broken = false;
+  };
+  std::map<std::string, Looked> lookedAt;
   for (const auto& entry : Zorvane::moduleProviderTable()) {
     if (!entry.accessor || entry.library != GetParam()) continue;
     ++models;
     const auto truss = entry.accessor();
     for (const SidebarPage& sidebar : sidebarPages(std::string(entry.model), *truss, keep)) {
+      Looked here{sidebar.where};
+      std::set<std::string> pageFaults;
+      TextChecks::Faults pageTexts;
+      std::string record;
       try {
         PageFixtures::Page page(*sidebar.page, false);
         QWidget* view = page.root->view();
@@ -194,30 +211,54 @@ TEST_P(PageSizes, NoKnobOrCheckboxOfAnyOfferedModelsPagesGrowsPastItsKind) {
         // The room the window opens with: all of it, or for a page of a few controls what they need.
         area.resize(openingPageRoom(area, area));
         QApplication::processEvents();
+        {
+          std::ostringstream out;
+          PageTwins::writeDescription(out, *sidebar.page);
+          PageTwins::writeViews(out, view);
+          record = out.str();
+        }
+        if (const auto first = lookedAt.find(record); first != lookedAt.end()) {
+          const Looked& was = first->second;
+          const std::string twin = sidebar.where + " (the page of " + was.where + ", looked at there)";
+          for (const auto& line : was.faults) faults.insert(twin + line);
+          for (const auto& line : was.texts) texts.lines.insert(twin + line);
+          if (was.broken) broken.push_back(sidebar.where);
+          pages += was.pages, controls += was.controls, looked += was.looked, selects += was.selects, ++twins;
+          area.takeWidget();
+          continue;
+        }
         std::set<const void*> seen;
         std::set<const QWidget*> selectsLooked;
         walkPages(
             *page.root,
             [&] {
-              ++pages;
+              ++here.pages;
               // As the window sizes it; then past the room, wherever the window would take it.
               area.scheduleFit();
               QApplication::processEvents();
-              TextChecks::checkTexts(view, sidebar.where, TextChecks::Values::widest, texts, looked);
+              TextChecks::checkTexts(view, sidebar.where, TextChecks::Values::widest, pageTexts, here.looked);
               unreachableOptions(view, sidebar.where, selectsLooked, optionLists, menuFaults);
               for (const QSize size : {QSize(1280, 800), QSize(2560, 1440)}) {
                 view->resize(size);
                 QApplication::processEvents();
-                oversized(view, sidebar.where + " at " + std::to_string(size.width()) + "x" + std::to_string(size.height()), faults,
-                          controls);
+                oversized(view, sidebar.where + " at " + std::to_string(size.width()) + "x" + std::to_string(size.height()), pageFaults,
+                          here.controls);
               }
             },
             seen);
-        selects += selectsLooked.size();
+        here.selects = selectsLooked.size();
         area.takeWidget();
       } catch (...) {
         broken.push_back(sidebar.where);
+        here.broken = true;
       }
+      faults.insert(pageFaults.begin(), pageFaults.end());
+      texts.lines.insert(pageTexts.lines.begin(), pageTexts.lines.end());
+      pages += here.pages, controls += here.controls, looked += here.looked, selects += here.selects;
+      if (record.empty()) continue;
+      for (const auto& line : pageFaults) here.faults.push_back(line.substr(sidebar.where.size()));
+      for (const auto& line : pageTexts.lines) here.texts.push_back(line.substr(sidebar.where.size()));
+      lookedAt.emplace(record, std::move(here));
     }
   }
   ASSERT_GT(models, 0);
@@ -232,8 +273,9 @@ TEST_P(PageSizes, NoKnobOrCheckboxOfAnyOfferedModelsPagesGrowsPastItsKind) {
   EXPECT_GT(selects, 0u);
   EXPECT_TRUE(menuFaults.empty()) << menuFaults.size() << " selects whose options the mouse cannot reach:" << joined(menuFaults);
   const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::cout << "[ page sizes ] " << GetParam() << ": " << models << " models, " << pages << " pages, " << controls << " controls, "
-            << looked << " texts and " << selects << " selects looked at, " << seconds << " s\n";
+  std::cout << "[ page sizes ] " << GetParam() << ": " << models << " models, " << pages << " pages (" << twins
+            << " sidebar pages opened as an earlier model's and looked at there), " << controls << " controls, " << looked << " texts and "
+            << selects << " selects looked at, " << seconds << " s\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLibrary, PageSizes, ::testing::ValuesIn(libraries()),
