@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <memory>
 #include <string_view>
 #include <thread>
 
@@ -329,8 +330,31 @@ void AppDelegate::buildMenus() {
   QPointer<AppDelegate> weak(this);
   for (QMenu* menu : menus_) {
     QPointer<QMenu> weakMenu(menu);
-    connect(menu, &QMenu::aboutToShow, this, [weak, weakMenu] {
+    // Where the keys were when the menu opened. Escape from a menu of the bar leaves the bar
+    // holding the keyboard, to walk on to the next menu; here a musician closing a menu means
+    // to go on where they were, so the keys go back there.
+    auto before = std::make_shared<QPointer<QWidget>>();
+    connect(menu, &QMenu::aboutToShow, this, [weak, weakMenu, before] {
+      QWidget* focus = QApplication::focusWidget();
+      *before = qobject_cast<QMenuBar*>(focus) || qobject_cast<QMenu*>(focus) ? nullptr : focus;
       if (weak && weakMenu) weak->validateMenu(weakMenu.data());
+    });
+    connect(menu, &QMenu::aboutToHide, this, [weak, before] {
+      QMetaObject::invokeMethod(
+          weak.data(),
+          [before] {
+            QWidget* back = before->data();
+            if (!back || QApplication::activePopupWidget()) return;
+            auto* window = qobject_cast<QMainWindow*>(back->window());
+            QMenuBar* bar = window ? window->menuBar() : nullptr;
+            if (!bar || window->focusWidget() != bar) return;
+            // The bar lets go as on a second Escape, ending its own walk through the menus.
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(bar, &escape);
+            bar->setActiveAction(nullptr);
+            if (window->focusWidget() != back) back->setFocus(Qt::PopupFocusReason);
+          },
+          Qt::QueuedConnection);
     });
   }
 }
