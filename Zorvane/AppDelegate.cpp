@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSettings>
 #include <QVariant>
 #include <QWindow>
@@ -34,6 +35,7 @@
 #include "ZVCore/UI/MidiSystemNotice.h"
 #include "ZVCore/UI/RxColorManager.h"
 #include "ZVCore/UI/ViewExtensions.h"
+#include "ZVCore/UI/WindowPlacement.h"
 #include "Zorvane/DocumentWindows.h"
 #include "Zorvane/EditorSetupMenu.h"
 #include "Zorvane/ModuleProviders.h"
@@ -486,11 +488,35 @@ void AppDelegate::toggleComputerMIDIKeyboardOption() {
 }
 
 void AppDelegate::showPrefs() {
-  if (!prefsWC_) {
+  QWidget* opener = QApplication::activeWindow();
+  if (opener && (opener->windowType() == Qt::Popup || opener == prefsWC_.data())) opener = nullptr;
+  const bool first = !prefsWC_;
+  if (first) {
     prefsWC_ = new PrefsWindow(TransmitSpeedPrefController::Options{.midiEngine = *midiEngine_, .prefs = *prefs_, .main = main_},
                                *patchManager_);
   }
+  // First over the window it was opened from, after that where it was left; its frame always
+  // wholly on the screen.
+  QWidget* prefs = prefsWC_.data();
+  const QRect over = opener ? opener->frameGeometry() : QRect();
+  QScreen* screen = first && opener ? opener->screen() : prefs->screen();
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  auto place = [&] {
+    if (!screen) return;
+    const QRect room = screen->availableGeometry();
+    const QMargins frame = zv::frameMarginsOf(prefs, opener);
+    if (first) {
+      const QSize size = prefs->isVisible() ? prefs->size() : prefs->sizeHint().expandedTo(prefs->minimumSize());
+      zv::placeFrame(prefs, zv::frameCentredOver(opener ? over : room, size, frame, room), frame);
+    } else if (prefs->isVisible()) {
+      const QRect framed = zv::frameWithin(prefs->frameGeometry().topLeft(), prefs->size(), frame, room);
+      if (framed.topLeft() != prefs->frameGeometry().topLeft()) zv::placeFrame(prefs, framed, frame);
+    }
+  };
+  place();
   zv::showWindowInFront(prefsWC_);
+  // Framed now where the window system frames at once: placed by the frame it has.
+  place();
 }
 
 PrefsWindow* AppDelegate::prefsWindow() const { return prefsWC_.data(); }
