@@ -517,6 +517,7 @@ void AppDelegate::showPrefs() {
   zv::showWindowInFront(prefsWC_);
   // Framed now where the window system frames at once: placed by the frame it has.
   place();
+  if (screen) zv::keepFrameWithin(prefs, screen->availableGeometry());
 }
 
 PrefsWindow* AppDelegate::prefsWindow() const { return prefsWC_.data(); }

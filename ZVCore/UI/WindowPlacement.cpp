@@ -1,5 +1,8 @@
 #include "ZVCore/UI/WindowPlacement.h"
 
+#include <QEvent>
+#include <QObject>
+#include <QPointer>
 #include <QStyle>
 #include <QWidget>
 #include <algorithm>
@@ -21,6 +24,47 @@ QMargins drawnFrame(const QWidget* window) {
   if (margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0) return {};
   return margins;
 }
+
+// Moves the window back within the room whenever its measured frame leaves it, until it hides.
+class FrameKeeper final : public QObject {
+ public:
+  FrameKeeper(QWidget* window, const QRect& room) : QObject(window), window_(window), room_(room) {
+    setObjectName(QString::fromLatin1(name));
+    window->installEventFilter(this);
+  }
+  static constexpr const char* name = "zvFrameKeeper";
+  void setRoom(const QRect& room) { room_ = room; }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != window_) return false;
+    if (event->type() == QEvent::Hide) {
+      stop();
+    } else if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show) {
+      keep();
+    }
+    return false;
+  }
+
+  // Once, when the frame is first measured: where the musician moves the window after that is
+  // theirs.
+  void keep() {
+    const QMargins frame = drawnFrame(window_);
+    if (!window_ || frame.isNull()) return;
+    const QRect framed = window_->frameGeometry();
+    stop();
+    if (!room_.contains(framed)) placeFrame(window_, frameWithin(framed.topLeft(), window_->size(), frame, room_), frame);
+  }
+
+  void stop() {
+    if (window_) window_->removeEventFilter(this);
+    setObjectName(QString());
+    deleteLater();
+  }
+
+ private:
+  QPointer<QWidget> window_;
+  QRect room_;
+};
 
 }  // namespace
 
@@ -57,10 +101,18 @@ QMargins frameMarginsOf(const QWidget* window, const QWidget* like) {
 
 void placeFrame(QWidget* window, const QRect& framed, QMargins frame) {
   if (!window) return;
-  // A window's own geometry is what lies inside the frame, and is honoured as given whether
-  // the window manager has framed it yet or not.
-  const QSize size(framed.width() - frame.left() - frame.right(), framed.height() - frame.top() - frame.bottom());
-  window->setGeometry(QRect(framed.topLeft() + QPoint(frame.left(), frame.top()), size));
+  window->resize(framed.width() - frame.left() - frame.right(), framed.height() - frame.top() - frame.bottom());
+  // A window's position is its frame's corner, and a window manager asked so puts the frame
+  // there even before it has framed the window, when the frame cannot be measured yet.
+  window->move(framed.topLeft());
+}
+
+void keepFrameWithin(QWidget* window, const QRect& room) {
+  if (!window) return;
+  auto* keeper = static_cast<FrameKeeper*>(window->findChild<QObject*>(QString::fromLatin1(FrameKeeper::name), Qt::FindDirectChildrenOnly));
+  if (keeper) keeper->setRoom(room);
+  else keeper = new FrameKeeper(window, room);
+  keeper->keep();
 }
 
 }  // namespace zv

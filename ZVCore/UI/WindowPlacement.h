@@ -29,4 +29,8 @@ QMargins frameMarginsOf(const QWidget* window, const QWidget* like);
 /// Puts `window` so that its frame is `framed`.
 void placeFrame(QWidget* window, const QRect& framed, QMargins frame);
 
+/// Brings `window`'s frame within `room` once its frame can first be measured: a window manager
+/// frames a window, and may place it, only after it maps.
+void keepFrameWithin(QWidget* window, const QRect& room);
+
 }  // namespace zv

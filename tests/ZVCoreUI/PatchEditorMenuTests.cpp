@@ -508,7 +508,8 @@ TEST(PatchEditorMenu, APartsBrowserOpensWhollyOnTheScreen) {
     page.root->togglePopover({x});
     QWidget* shown = browser->view();
     ASSERT_TRUE(shown->isVisible());
-    QApplication::processEvents();
+    // A window manager frames the window a moment after it maps.
+    QTest::qWaitFor([&] { return shown->frameGeometry().height() > shown->height(); }, 5000);
     const QRect framed = shown->frameGeometry();
     EXPECT_GT(framed.height(), shown->height()) << "the platform draws no frame: the case shows nothing";
     EXPECT_TRUE(room.contains(framed)) << "frame " << framed.x() << "," << framed.y() << " " << framed.width() << "x" << framed.height();
