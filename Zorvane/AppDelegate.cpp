@@ -10,12 +10,14 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSettings>
 #include <QVariant>
 #include <QWindow>
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <memory>
 #include <string_view>
 #include <thread>
 
@@ -33,6 +35,7 @@
 #include "ZVCore/UI/MidiSystemNotice.h"
 #include "ZVCore/UI/RxColorManager.h"
 #include "ZVCore/UI/ViewExtensions.h"
+#include "ZVCore/UI/WindowPlacement.h"
 #include "Zorvane/DocumentWindows.h"
 #include "Zorvane/EditorSetupMenu.h"
 #include "Zorvane/ModuleProviders.h"
@@ -329,8 +332,31 @@ void AppDelegate::buildMenus() {
   QPointer<AppDelegate> weak(this);
   for (QMenu* menu : menus_) {
     QPointer<QMenu> weakMenu(menu);
-    connect(menu, &QMenu::aboutToShow, this, [weak, weakMenu] {
+    // Where the keys were when the menu opened. Escape from a menu of the bar leaves the bar
+    // holding the keyboard, to walk on to the next menu; here a musician closing a menu means
+    // to go on where they were, so the keys go back there.
+    auto before = std::make_shared<QPointer<QWidget>>();
+    connect(menu, &QMenu::aboutToShow, this, [weak, weakMenu, before] {
+      QWidget* focus = QApplication::focusWidget();
+      *before = qobject_cast<QMenuBar*>(focus) || qobject_cast<QMenu*>(focus) ? nullptr : focus;
       if (weak && weakMenu) weak->validateMenu(weakMenu.data());
+    });
+    connect(menu, &QMenu::aboutToHide, this, [weak, before] {
+      QMetaObject::invokeMethod(
+          weak.data(),
+          [before] {
+            QWidget* back = before->data();
+            if (!back || QApplication::activePopupWidget()) return;
+            auto* window = qobject_cast<QMainWindow*>(back->window());
+            QMenuBar* bar = window ? window->menuBar() : nullptr;
+            if (!bar || window->focusWidget() != bar) return;
+            // The bar lets go as on a second Escape, ending its own walk through the menus.
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(bar, &escape);
+            bar->setActiveAction(nullptr);
+            if (window->focusWidget() != back) back->setFocus(Qt::PopupFocusReason);
+          },
+          Qt::QueuedConnection);
     });
   }
 }
@@ -462,11 +488,36 @@ void AppDelegate::toggleComputerMIDIKeyboardOption() {
 }
 
 void AppDelegate::showPrefs() {
-  if (!prefsWC_) {
+  QWidget* opener = QApplication::activeWindow();
+  if (opener && (opener->windowType() == Qt::Popup || opener == prefsWC_.data())) opener = nullptr;
+  const bool first = !prefsWC_;
+  if (first) {
     prefsWC_ = new PrefsWindow(TransmitSpeedPrefController::Options{.midiEngine = *midiEngine_, .prefs = *prefs_, .main = main_},
                                *patchManager_);
   }
+  // First over the window it was opened from, after that where it was left; its frame always
+  // wholly on the screen.
+  QWidget* prefs = prefsWC_.data();
+  const QRect over = opener ? opener->frameGeometry() : QRect();
+  QScreen* screen = first && opener ? opener->screen() : prefs->screen();
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  auto place = [&] {
+    if (!screen) return;
+    const QRect room = screen->availableGeometry();
+    const QMargins frame = zv::frameMarginsOf(prefs, opener);
+    if (first) {
+      const QSize size = prefs->isVisible() ? prefs->size() : prefs->sizeHint().expandedTo(prefs->minimumSize());
+      zv::placeFrame(prefs, zv::frameCentredOver(opener ? over : room, size, frame, room), frame);
+    } else if (prefs->isVisible()) {
+      const QRect framed = zv::frameWithin(prefs->frameGeometry().topLeft(), prefs->size(), frame, room);
+      if (framed.topLeft() != prefs->frameGeometry().topLeft()) zv::placeFrame(prefs, framed, frame);
+    }
+  };
+  place();
   zv::showWindowInFront(prefsWC_);
+  // Framed now where the window system frames at once: placed by the frame it has.
+  place();
+  if (screen) zv::keepFrameWithin(prefs, screen->availableGeometry());
 }
 
 PrefsWindow* AppDelegate::prefsWindow() const { return prefsWC_.data(); }

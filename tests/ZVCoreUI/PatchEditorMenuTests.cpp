@@ -475,3 +475,53 @@ TEST(PagePictures, AnEnvelopePageInLightAndDark) {
 }
 
 }  // namespace PatchEditorMenuTests
+
+namespace PatchEditorMenuTests {
+
+// The browser of a part opens beside its item and, frame and all, on the screen: moved up from
+// an item near the screen's foot, and to the item's left from one near its right edge.
+TEST(PatchEditorMenu, APartsBrowserOpensWhollyOnTheScreen) {
+  const auto truss = zv::testing::smallTruss("Small", true);
+  Page page(menuPage("Env", paths({level, x}), {MI::filePopover("Library", {patch})}), true,
+            [&](FakeModule& module) { module.trusses[{patch}] = truss; });
+  auto* browser = page.root->popovers()[{x}];
+  ASSERT_NE(browser, nullptr);
+  browser->view()->setFixedSize(200, 500);
+  QWidget* top = page.root->view()->window();
+  top->resize(160, 100);
+  top->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
+  const QRect room = top->screen()->availableGeometry();
+  ASSERT_GE(room.height(), 540) << "a screen too small to show the case";
+  const QRect frameOfTop = top->frameGeometry();
+  struct Case {
+    const char* where;
+    QPoint corner;  // of the page's window frame
+  };
+  for (const Case& c : {Case{"top left", room.topLeft()}, Case{"foot", QPoint(room.left(), room.bottom() + 1 - frameOfTop.height())},
+                        Case{"right foot", QPoint(room.right() + 1 - frameOfTop.width(), room.bottom() + 1 - frameOfTop.height())}}) {
+    SCOPED_TRACE(c.where);
+    top->move(c.corner);
+    QApplication::processEvents();
+    QWidget* anchor = page.root->item({x});
+    const QRect from(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
+    page.root->togglePopover({x});
+    QWidget* shown = browser->view();
+    ASSERT_TRUE(shown->isVisible());
+    // A window manager frames the window a moment after it maps.
+    QTest::qWaitFor([&] { return shown->frameGeometry().height() > shown->height(); }, 5000);
+    const QRect framed = shown->frameGeometry();
+    EXPECT_GT(framed.height(), shown->height()) << "the platform draws no frame: the case shows nothing";
+    EXPECT_TRUE(room.contains(framed)) << "frame " << framed.x() << "," << framed.y() << " " << framed.width() << "x" << framed.height();
+    if (std::string(c.where) == "top left") {
+      EXPECT_EQ(framed.left(), from.right() + 1) << "beside the item";
+      EXPECT_EQ(framed.top(), from.top());
+    } else if (std::string(c.where) == "right foot") {
+      EXPECT_LE(framed.right(), from.left()) << "on the item's left";
+    }
+    page.root->dismissPresented();
+  }
+  top->hide();
+}
+
+}  // namespace PatchEditorMenuTests

@@ -4,21 +4,24 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
+#include <QScreen>
 #include <QSettings>
+#include <QTest>
 #include <QUrl>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "Fixtures/TempHome.h"
+#include "ShellFixture.h"
 #include "ZVCore/Modules/ZVOptions.h"
-#include "Zorvane/AppDelegate.h"
-#include "Zorvane/EditorSetupMenu.h"
 #include "ZVCore/UI/ModulesWindow/ModuleListController.h"
 #include "ZVCore/UI/ModulesWindow/MyModulesWindowController.h"
 #include "ZVCore/UI/ModulesWindow/ZVDocumentController.h"
+#include "Zorvane/AppDelegate.h"
 #include "Zorvane/DocumentWindows.h"
+#include "Zorvane/EditorSetupMenu.h"
 #include "Zorvane/TransmitSpeedPrefController.h"
-#include "ShellFixture.h"
 
 namespace EditorSetupMenuTests {
 
@@ -135,6 +138,54 @@ TEST(Preferences, TwoRequestsShowOneWindow) {
   EXPECT_EQ(d.prefsWindow(), first);
   EXPECT_TRUE(first->isVisible());
   EXPECT_TRUE(first->transmitSpeed());
+}
+
+// The preferences open over the window they were asked from, frame and all within the screen
+// however low that window lies, and open again where they were left, brought back onto the
+// screen if they were left past its edge.
+TEST(Preferences, OpenOverTheirWindowAndWithinTheScreen) {
+  ShellFixture f;
+  AppDelegate& d = f.launch();
+  QMainWindow opener;
+  opener.resize(300, 160);
+  opener.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&opener));
+  const QRect room = opener.screen()->availableGeometry();
+  opener.move(room.center().x() - opener.frameGeometry().width() / 2, room.bottom() + 1 - opener.frameGeometry().height());
+  QApplication::processEvents();
+  QApplication::setActiveWindow(&opener);
+  ASSERT_EQ(QApplication::activeWindow(), &opener);
+
+  d.showPrefs();
+  PrefsWindow* prefs = d.prefsWindow();
+  ASSERT_TRUE(prefs);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(prefs));
+  QApplication::processEvents();
+  const QRect framed = prefs->frameGeometry();
+  ASSERT_GT(framed.height(), prefs->height()) << "the platform draws no frame: the case shows nothing";
+  ASSERT_GT(framed.height(), opener.frameGeometry().height()) << "centred, they would pass the screen's foot";
+  EXPECT_TRUE(room.contains(framed));
+  EXPECT_EQ(framed.bottom(), room.bottom()) << "moved up no further than need be";
+  EXPECT_LE(std::abs(framed.center().x() - opener.frameGeometry().center().x()), 1) << "over the window they came from";
+
+  prefs->move(room.right() - 40, room.bottom() - 20);
+  QApplication::processEvents();
+  const QPoint left = prefs->frameGeometry().topLeft();
+  prefs->close();
+  d.showPrefs();
+  QApplication::processEvents();
+  EXPECT_TRUE(room.contains(prefs->frameGeometry()));
+  EXPECT_EQ(prefs->frameGeometry().right(), room.right());
+  EXPECT_EQ(prefs->frameGeometry().bottom(), room.bottom());
+  EXPECT_NE(prefs->frameGeometry().topLeft(), left);
+
+  prefs->move(room.left() + 20, room.top() + 30);
+  QApplication::processEvents();
+  const QPoint within = prefs->frameGeometry().topLeft();
+  prefs->close();
+  d.showPrefs();
+  QApplication::processEvents();
+  EXPECT_EQ(prefs->frameGeometry().topLeft(), within) << "where they were left";
 }
 
 TEST(Help, OnlyAWebAddressOverHttpsIsOpened) {

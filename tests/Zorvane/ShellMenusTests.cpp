@@ -466,3 +466,45 @@ TEST(MenusOnADesktop, AnOpenMenuShowsTheItemsOfItsWindow) {
 }
 
 }  // namespace ShellMenusTests
+
+namespace ShellMenusTests {
+
+// The Edit menu opened from the bar over the MIDI map table and closed by Escape hands the keys
+// back to the table: Delete then removes the selected map, with no click on the row first.
+TEST(EditMenu, DeleteReachesTheMidiMapTableAfterTheMenuIsClosedByEscape) {
+  Desk desk;
+  auto* window = dynamic_cast<zv::PatchEditorWindowController*>(desk.open("Voice"));
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(choose(desk.menu("module"), "setMidiMapModeOverview:"));
+  const auto setup = desk.module().midiMapSetup(voicePath);
+  ASSERT_TRUE(setup);
+  for (int control : {74, 75}) {
+    zv::MidiMap map;
+    map.input.midiCtrl = zv::MidiControl::cc(0, control);
+    map.path = control == 74 ? algoPath : zv::SynthPath{zv::sp::feedback};
+    setup->handle(zv::MidiMapSetup::Action::addMap(map));
+  }
+  auto* table = dynamic_cast<zv::MidiMapController*>(window->shellController()->editorController());
+  ASSERT_TRUE(table);
+  ASSERT_TRUE(processEventsUntil([&] { return table->numberOfRows() == 2; }));
+  table->tableView()->setFocus();
+  table->tableView()->selectRow(0);
+
+  QMenuBar* bar = window->window()->menuBar();
+  QMenu* edit = desk.menu("edit");
+  ASSERT_TRUE(bar && edit);
+  bar->setActiveAction(edit->menuAction());
+  ASSERT_TRUE(processEventsUntil([&] { return edit->isVisible(); }));
+  QTest::keyClick(edit, Qt::Key_Escape);
+  ASSERT_TRUE(processEventsUntil([&] { return !edit->isVisible(); }));
+  QApplication::processEvents();
+  // The keys go to the window's focus, the window staying active on a desktop throughout (the
+  // off-screen platform leaves the closed popup active instead).
+  if (QApplication::activeWindow() != window->window()) QApplication::setActiveWindow(window->window());
+  QWidget* keys = window->window()->focusWidget();
+  ASSERT_EQ(keys, table->tableView()) << (keys ? keys->metaObject()->className() : "no focus");
+  QTest::keyClick(keys, Qt::Key_Delete);
+  EXPECT_TRUE(processEventsUntil([&] { return setup->state().allMaps().size() == 1; }));
+}
+
+}  // namespace ShellMenusTests

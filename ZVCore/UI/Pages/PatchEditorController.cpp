@@ -17,6 +17,7 @@
 #include "ZVCore/UI/LabeledViews.h"
 #include "ZVCore/UI/Pages/PageContainers.h"
 #include "ZVCore/UI/ViewExtensions.h"
+#include "ZVCore/UI/WindowPlacement.h"
 #include "ZVCore/UI/ZVLabeledControl.h"
 
 namespace zv {
@@ -713,21 +714,21 @@ void PatchEditorController::togglePopover(const SynthPath& path) {
   QWidget* shown = popover->view();
   shown->setParent(anchor->window(), Qt::Tool);
   if (!popover->title.empty()) shown->setWindowTitle(QString::fromStdString(popover->title));
-  // Beside the anchor's right edge, like a popover from its maximum-x side, and on the screen
-  // with the title bar the window manager gives it.
-  QPoint at = anchor->mapToGlobal(QPoint(anchor->width(), 0));
-  if (const QScreen* screen = anchor->screen()) {
-    const QRect room = screen->availableGeometry();
-    const QSize size = shown->sizeHint().expandedTo(shown->minimumSize());
-    const int titleBar = shown->style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - size.width())));
-    at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height() - titleBar)));
-  }
-  // A window is placed in screen coordinates, whatever its parent. A window manager places a
-  // new window where it likes, and honours a move once the window is up.
-  shown->move(at);
+  // Beside the anchor's right edge, like a popover from its maximum-x side, and with the frame
+  // the window manager gives it wholly on the screen the page is on.
+  const QSize size = shown->sizeHint().expandedTo(shown->minimumSize()).boundedTo(shown->maximumSize());
+  const QMargins frame = frameMarginsOf(shown, anchor);
+  const QRect from(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
+  const QScreen* screen = anchor->screen();
+  const QRect room = screen ? screen->availableGeometry() : QRect(from.topLeft(), QSize(1 << 14, 1 << 14));
+  const QRect framed = frameBeside(from, size, frame, room);
+  // A window manager places a new window where it likes, and honours a move once the window is up.
+  placeFrame(shown, framed, frame);
   shown->show();
-  shown->move(at);
+  // Framed by now where the window system frames at once: placed by the frame it has.
+  const QMargins drawn = frameMarginsOf(shown, anchor);
+  placeFrame(shown, frameBeside(from, size, drawn, room), drawn);
+  keepFrameWithin(shown, room);
   presented_ = popover;
 }
 

@@ -1,0 +1,118 @@
+#include "ZVCore/UI/WindowPlacement.h"
+
+#include <QEvent>
+#include <QObject>
+#include <QPointer>
+#include <QStyle>
+#include <QWidget>
+#include <algorithm>
+
+namespace zv {
+
+namespace {
+
+QSize framedSize(QSize size, QMargins frame) {
+  return {size.width() + frame.left() + frame.right(), size.height() + frame.top() + frame.bottom()};
+}
+
+// The frame the window system draws, once the window has been framed.
+QMargins drawnFrame(const QWidget* window) {
+  if (!window || !window->testAttribute(Qt::WA_WState_Created) || !window->isWindow()) return {};
+  const QRect outer = window->frameGeometry(), inner = window->geometry();
+  const QMargins margins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+  if (margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0) return {};
+  return margins;
+}
+
+// Moves the window back within the room whenever its measured frame leaves it, until it hides.
+class FrameKeeper final : public QObject {
+ public:
+  FrameKeeper(QWidget* window, const QRect& room) : QObject(window), window_(window), room_(room) {
+    setObjectName(QString::fromLatin1(name));
+    window->installEventFilter(this);
+  }
+  static constexpr const char* name = "zvFrameKeeper";
+  void setRoom(const QRect& room) { room_ = room; }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != window_) return false;
+    if (event->type() == QEvent::Hide) {
+      stop();
+    } else if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show) {
+      keep();
+    }
+    return false;
+  }
+
+  // Once, when the frame is first measured: where the musician moves the window after that is
+  // theirs.
+  void keep() {
+    const QMargins frame = drawnFrame(window_);
+    if (!window_ || frame.isNull()) return;
+    const QRect framed = window_->frameGeometry();
+    stop();
+    if (!room_.contains(framed)) placeFrame(window_, frameWithin(framed.topLeft(), window_->size(), frame, room_), frame);
+  }
+
+  void stop() {
+    if (window_) window_->removeEventFilter(this);
+    setObjectName(QString());
+    deleteLater();
+  }
+
+ private:
+  QPointer<QWidget> window_;
+  QRect room_;
+};
+
+}  // namespace
+
+QRect frameWithin(QPoint wanted, QSize size, QMargins frame, const QRect& room) {
+  const QSize outer = framedSize(size, frame);
+  const int x = std::max(room.left(), std::min(wanted.x(), room.left() + room.width() - outer.width()));
+  const int y = std::max(room.top(), std::min(wanted.y(), room.top() + room.height() - outer.height()));
+  return {QPoint(x, y), outer};
+}
+
+QRect frameBeside(const QRect& anchor, QSize size, QMargins frame, const QRect& room) {
+  const QSize outer = framedSize(size, frame);
+  int x = anchor.left() + anchor.width();
+  const bool rightFits = x + outer.width() <= room.left() + room.width();
+  if (!rightFits && anchor.left() - outer.width() >= room.left()) x = anchor.left() - outer.width();
+  return frameWithin(QPoint(x, anchor.top()), size, frame, room);
+}
+
+QRect frameCentredOver(const QRect& over, QSize size, QMargins frame, const QRect& room) {
+  const QSize outer = framedSize(size, frame);
+  const QPoint corner(over.left() + (over.width() - outer.width()) / 2, over.top() + (over.height() - outer.height()) / 2);
+  return frameWithin(corner, size, frame, room);
+}
+
+QMargins frameMarginsOf(const QWidget* window, const QWidget* like) {
+  QMargins margins = drawnFrame(window);
+  if (margins.isNull() && like) margins = drawnFrame(like->window());
+  if (margins.isNull() && window) {
+    const int titleBar = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    margins.setTop(std::max(margins.top(), titleBar));
+  }
+  return margins;
+}
+
+void placeFrame(QWidget* window, const QRect& framed, QMargins frame) {
+  if (!window) return;
+  window->resize(framed.width() - frame.left() - frame.right(), framed.height() - frame.top() - frame.bottom());
+  // A window's position is its frame's corner, and a window manager asked so puts the frame
+  // there even before it has framed the window, when the frame cannot be measured yet.
+  window->move(framed.topLeft());
+}
+
+void keepFrameWithin(QWidget* window, const QRect& room) {
+  if (!window) return;
+  auto* keeper = static_cast<FrameKeeper*>(window->findChild<QObject*>(QString::fromLatin1(FrameKeeper::name), Qt::FindDirectChildrenOnly));
+  if (keeper) keeper->setRoom(room);
+  else keeper = new FrameKeeper(window, room);
+  keeper->keep();
+}
+
+}  // namespace zv

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+namespace zv {
+
+/// Where a window's frame lies (its outer rectangle, screen coordinates) when the window of
+/// `size` with the window manager's `frame` around it wants its frame's corner at `wanted`:
+/// moved up and left as little as keeps all of it in `room`, its top-left corner kept in view
+/// where it is the larger.
+QRect frameWithin(QPoint wanted, QSize size, QMargins frame, const QRect& room);
+
+/// The frame of a window opened from `anchor` (screen coordinates), as a popover from its right
+/// edge: beside it, tops level, on the left side when the right has no room, and within `room`.
+QRect frameBeside(const QRect& anchor, QSize size, QMargins frame, const QRect& room);
+
+/// The frame of a window of `size` centred over `over` (another window's frame), within `room`.
+QRect frameCentredOver(const QRect& over, QSize size, QMargins frame, const QRect& room);
+
+/// The frame the window manager gives `window`; before it has had one, the one it gave `like`'s
+/// window; with neither known, a title bar, so nothing is placed as if it could have none.
+QMargins frameMarginsOf(const QWidget* window, const QWidget* like);
+
+/// Puts `window` so that its frame is `framed`.
+void placeFrame(QWidget* window, const QRect& framed, QMargins frame);
+
+/// Brings `window`'s frame within `room` once its frame can first be measured: a window manager
+/// frames a window, and may place it, only after it maps.
+void keepFrameWithin(QWidget* window, const QRect& room);
+
+}  // namespace zv
