@@ -509,7 +509,7 @@ TEST(PatchEditorMenu, APartsBrowserOpensWhollyOnTheScreen) {
     QWidget* shown = browser->view();
     ASSERT_TRUE(shown->isVisible());
     // A window manager frames the window a moment after it maps.
-    QTest::qWaitFor([&] { return shown->frameGeometry().height() > shown->height(); }, 5000);
+    (void)QTest::qWaitFor([&] { return shown->frameGeometry().height() > shown->height(); }, 5000);
     const QRect framed = shown->frameGeometry();
     EXPECT_GT(framed.height(), shown->height()) << "the platform draws no frame: the case shows nothing";
     EXPECT_TRUE(room.contains(framed)) << "frame " << framed.x() << "," << framed.y() << " " << framed.width() << "x" << framed.height();
