@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "ZVCore/Kernel/Executor.h"
+#include "Zorvane/EndpointTable.h"
 
 namespace Zorvane {
 
@@ -77,18 +78,11 @@ int ExtMidiController::numberOfRows() const { return midiEngineState_ ? static_c
 int ExtMidiController::heightOfRow(int /*row*/) const { return rowHeight; }
 
 void ExtMidiController::reloadData() {
-  const int rows = numberOfRows();
-  table_->clearContents();
-  table_->setRowCount(rows);
-  for (int row = 0; row < rows; ++row) {
-    table_->setRowHeight(row, heightOfRow(row));
-    for (int column = 0; column < table_->columnCount(); ++column) table_->setCellWidget(row, column, viewFor(column, row));
-  }
+  refillRows(*table_, numberOfRows(), rowHeight, [this](int column, int row) { return viewFor(column, row); });
 }
 
 std::optional<std::int32_t> ExtMidiController::sourceId(int row) const {
-  if (!midiEngineState_ || row < 0 || row >= numberOfRows()) return std::nullopt;
-  return midiEngineState_->sources[static_cast<std::size_t>(row)].id;
+  return midiEngineState_ ? endpointId(midiEngineState_->sources, row) : std::nullopt;
 }
 
 zv::ZVMidiSrcPref ExtMidiController::prefOf(std::int32_t id) const { return prefs_.midiSrc(id).value_or(zv::ZVMidiSrcPref{.midiIn = id}); }

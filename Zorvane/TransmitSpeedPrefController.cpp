@@ -15,6 +15,7 @@
 #include "ZVCore/Kernel/Executor.h"
 #include "ZVCore/Modules/ZVPrefsManager.h"
 #include "ZVCore/UI/NoticeBar.h"
+#include "Zorvane/EndpointTable.h"
 #include "Zorvane/ExtMidiController.h"
 #include "Zorvane/GeneralPreferencesController.h"
 
@@ -89,18 +90,11 @@ int TransmitSpeedPrefController::numberOfRows() const {
 int TransmitSpeedPrefController::heightOfRow(int /*row*/) const { return rowHeight; }
 
 void TransmitSpeedPrefController::reloadData() {
-  const int rows = numberOfRows();
-  table_->clearContents();
-  table_->setRowCount(rows);
-  for (int row = 0; row < rows; ++row) {
-    table_->setRowHeight(row, heightOfRow(row));
-    for (int column = 0; column < table_->columnCount(); ++column) table_->setCellWidget(row, column, viewFor(column, row));
-  }
+  refillRows(*table_, numberOfRows(), rowHeight, [this](int column, int row) { return viewFor(column, row); });
 }
 
 std::optional<std::int32_t> TransmitSpeedPrefController::destinationId(int row) const {
-  if (!midiEngineState_ || row < 0 || row >= numberOfRows()) return std::nullopt;
-  return midiEngineState_->destinations[static_cast<std::size_t>(row)].id;
+  return midiEngineState_ ? endpointId(midiEngineState_->destinations, row) : std::nullopt;
 }
 
 QWidget* TransmitSpeedPrefController::viewFor(int column, int row) {
