@@ -24,6 +24,9 @@ constexpr std::size_t bulkHeaderLength = 10;
 constexpr std::size_t bulkMemoryType = 30;
 constexpr std::size_t bulkMemoryNumber = 31;
 constexpr std::size_t smallestBulkDump = 34;
+constexpr std::string_view ssHeader = "LM  8101SS";
+// The frame's six bytes, the header, the checksum and F7.
+constexpr std::size_t smallestSSBlock = 18;
 
 bool carriesHeader(ByteSpan message, std::string_view header) {
   if (message.size() < bulkHeaderStart + bulkHeaderLength || header.size() != bulkHeaderLength) return false;
@@ -43,6 +46,14 @@ bool isClassifiedDump(ByteSpan m) {
                      [](std::uint8_t c) { return c >= 0x20 && c < 0x7F; });
 }
 
+/// The one block of the instrument's memory that comes framed F0 43 0n 7E, the count (of the
+/// header and what follows it) and the header "LM  8101SS"; no window holds it.
+bool isSSBlock(ByteSpan m) {
+  if (m.size() < smallestSSBlock || m[0] != 0xF0 || m[1] != 0x43 || (m[2] & 0xF0) != 0x00 || m[3] != 0x7E || m.back() != 0xF7) return false;
+  const std::size_t count = (static_cast<std::size_t>(m[4]) << 7) | m[5];
+  return count + 8 == m.size() && carriesHeader(m, ssHeader);
+}
+
 bool bulkZerosAfterHeader(ByteSpan m) {
   return std::all_of(m.begin() + bulkHeaderStart + bulkHeaderLength, m.begin() + bulkMemoryType, [](std::uint8_t b) { return b == 0; });
 }
@@ -60,7 +71,7 @@ bool isBulkFile(ByteSpan data) {
   std::size_t covered = 0;
   const auto views = sysexMessageViews(data);
   for (const ByteSpan m : views) {
-    if (!isClassifiedDump(m)) return false;
+    if (!isClassifiedDump(m) && !isSSBlock(m)) return false;
     if (std::any_of(m.begin() + 1, m.end() - 1, [](std::uint8_t b) { return b >= 0x80; })) return false;
     covered += m.size();
   }
@@ -104,7 +115,7 @@ MidiMessages bulkPartMessages(const MidiMessages& messages, std::string_view hea
 
 ByteTransform slotOfPart(std::string_view header, ByteTransform slot) {
   return ByteTransform::b([header, slot = std::move(slot)](const Bytes& message) {
-    if (isClassifiedDump(message) && !carriesHeader(message, header)) return Bytes{};
+    if ((isClassifiedDump(message) || isSSBlock(message)) && !carriesHeader(message, header)) return Bytes{};
     return slot.call(message, nullptr);
   });
 }

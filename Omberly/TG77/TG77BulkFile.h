@@ -2,9 +2,9 @@
 
 // What the SY77/TG77 sends when asked for all of its memory: the voices, the multis (each with
 // its Multi Extra on a TG77), the pans, the system settings and blocks no window holds (the
-// micro tunings, among others), each a classified dump of its own, in any order. Every bank
-// window and the system take such a file when their own part of it is whole, read that part
-// alone and write back nothing else.
+// micro tunings, among others), each a classified dump of its own but for one block framed
+// otherwise, in any order. Every bank window and the system take such a file when their own
+// part of it is whole, read that part alone and write back nothing else.
 
 #include <functional>
 #include <string_view>
@@ -34,8 +34,9 @@ struct BulkPart {
 /// so that block is taken with either; what is written here is always 0n.
 zv::SysexByte dumpStatus(std::string_view header);
 /// Every message a classified dump of the instrument (F0 43 0n 7A, the system block also 2n, a
-/// count that is the message's own length, a header of printable characters beginning "LM  "),
-/// and at least one.
+/// count that is the message's own length, a header of printable characters beginning "LM  ")
+/// or its one block framed otherwise (F0 43 0n 7E, such a count, the header "LM  8101SS"), and
+/// at least one.
 bool isBulkFile(zv::ByteSpan data);
 /// How many of the file's messages carry the header.
 int bulkPartCount(zv::ByteSpan data, std::string_view header);

@@ -1,7 +1,7 @@
 // The SY77/TG77's dump of its whole memory (voices, multis with their Multi Extra, pans, system
-// and blocks no window holds, in the instrument's order or another): each window of both models
-// reads its own part, with every name, writes back its own data alone, and refuses a file whose
-// part is not whole or that is no such dump.
+// and blocks no window holds, among them one framed 7E, in the instrument's order or another):
+// each window of both models reads its own part, with every name, writes back its own data
+// alone, and refuses a file whose part is not whole or that is no such dump.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +23,7 @@
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace TG77BulkFileTests {
@@ -127,8 +128,17 @@ Bytes memorySystem() {
   return body;
 }
 
+/// A block framed F0 43 0n 7E, the count of the header and its data, the header, the data, their
+/// checksum, F7: the writer's dump of the header and the data, its format byte set by hand.
+Bytes sevenEBlock(const std::string& header, const Bytes& data) {
+  Bytes block = joinedBytes(TG77::bulkToMidi(ByteTransform::enc(header) + ByteTransform::ident()).call(data, nullptr));
+  block[3] = 0x7E;
+  return block;
+}
+
 /// What the windows write of each part, and blocks of our own making that no window holds: two
-/// micro tunings and an "SS" block, framed as the instrument frames every dump.
+/// micro tunings and an "SS" block, framed as the instrument frames every dump, and the "SS"
+/// block as the instrument itself frames it.
 struct Memory {
   BankBody voices = memoryVoices();
   BankBody commons = memoryCommons();
@@ -155,6 +165,8 @@ struct Memory {
     for (const auto& m : TG77::bulkToMidi(0, "LM  8101SS").call(patterned(60, 3), nullptr)) out.push_back(m.bytes());
     return out;
   }();
+  /// Its data where a dump's memory bytes would be reads as slot 0 of a multi and 16 of a pan.
+  Dumps ssBlock{sevenEBlock("LM  8101SS", patterned(87, 1))};
 
   /// Each multi's common dump followed by its Multi Extra.
   Dumps multiDumps() const {
@@ -223,6 +235,10 @@ TEST(TG77BulkFile, EachWindowOfBothModelsReadsItsOwnPartInAnyOrder) {
       {"voices and the system block alone", joined({m.voiceDumps, m.instrumentSystem}), false, false, false},
       {"no Multi Extra and no pans", joined({m.voiceDumps, m.commonDumps, m.instrumentSystem}), false, true, false},
       {"the system block as written here", joined({m.voiceDumps, m.commonDumps, m.panDumps, m.systemDump}), false},
+      {"the instrument's order with the SS block as the instrument frames it",
+       joined({m.voiceDumps, m.multiDumps(), m.panDumps, {m.others[0]}, m.instrumentSystem, m.ssBlock}), true},
+      {"the SS block as the instrument frames it first, no Multi Extra",
+       joined({m.ssBlock, m.instrumentSystem, reversed(m.panDumps), m.commonDumps, m.voiceDumps}), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -240,6 +256,8 @@ TEST(TG77BulkFile, EachWindowOfBothModelsReadsItsOwnPartInAnyOrder) {
       const auto multis = windowOf(isSY77, multiBankPath);
       if (!c.hasMultis) {
         EXPECT_FALSE(takes(*multis, c.file)) << "no multi in it";
+      } else if (!takes(*multis, c.file)) {
+        ADD_FAILURE() << "the Multi Bank refuses the file";
       } else if (isSY77) {
         const auto& commonBank = dynamic_cast<const SingleBankTruss&>(*multis);
         const BankBody read = commonBank.bodyData(c.file);
@@ -357,6 +375,22 @@ TEST(TG77BulkFile, APartNotWholeOrAFileOfOtherDataIsRefused) {
        {}},
       {"a block of another header with 20 after the maker's id",
        joined({m.voiceDumps, m.multiDumps(), changed(m.instrumentSystem, 0, 15, 'Z')}),
+       {}},
+      // Of the blocks framed 7E only the SS block, and that one only as it is framed.
+      {"a block of another header framed 7E",
+       joined({m.voiceDumps, m.multiDumps(), m.panDumps, {sevenEBlock("LM  8101MT", patterned(87, 1))}}),
+       {}},
+      {"the SS block framed 7E with a count not its length",
+       joined({m.voiceDumps, m.multiDumps(), m.panDumps, changed(m.ssBlock, 0, 5, static_cast<std::uint8_t>(m.ssBlock[0][5] + 1))}),
+       {}},
+      {"the SS block framed 7E with 20 after the maker's id",
+       joined({m.voiceDumps, m.multiDumps(), m.panDumps, changed(m.ssBlock, 0, 2, 0x20)}),
+       {}},
+      {"the SS block framed 7E with another maker's id",
+       joined({m.voiceDumps, m.multiDumps(), m.panDumps, changed(m.ssBlock, 0, 1, 0x41)}),
+       {}},
+      {"the SS block framed 7E with a byte above 7F",
+       joined({m.voiceDumps, m.multiDumps(), m.panDumps, changed(m.ssBlock, 0, 40, 0x90)}),
        {}},
       {"a request among the dumps",
        joined({m.voiceDumps, m.multiDumps(), m.panDumps, m.systemDump,

@@ -27,6 +27,7 @@
 #include "ZVAPI/Midi/SysexParser.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Vocabulary/ByteTransform.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/SysexPatchBank.h"
 #include "ZVCore/Modules/SynthModule.h"
@@ -57,8 +58,8 @@ void append(Bytes& to, const Bytes& more) { to.insert(to.end(), more.begin(), mo
 
 /// The instrument's dump of its memory, from our writers and with its system block as the
 /// instrument writes it (F0 43 20 7A): 64 voices, 16 multis each with its Multi Extra, 32 pans,
-/// the system and a micro tuning no window holds; or, the system block first, the voices and
-/// the system alone.
+/// the system, a micro tuning no window holds and the "SS" block framed F0 43 00 7E as the
+/// instrument frames it; or, the system block first, the voices and the system alone.
 Bytes wholeMemory(bool withMultisAndPans) {
   const auto& voice = *TG77::voicePatchTruss();
   BankBody voices;
@@ -105,6 +106,9 @@ Bytes wholeMemory(bool withMultisAndPans) {
   append(file, TG77::Pan::bankTruss()->fileData(pans));
   append(file, systemDump);
   append(file, joinedBytes(TG77::bulkToMidi(0, "LM  8101MT").call(Bytes(256, 0x40), nullptr)));
+  Bytes ss = joinedBytes(TG77::bulkToMidi(ByteTransform::enc("LM  8101SS") + ByteTransform::ident()).call(Bytes(90, 0x01), nullptr));
+  ss[3] = 0x7E;
+  append(file, ss);
   return file;
 }
 
@@ -205,7 +209,7 @@ TEST(TG77BulkFileWindows, EachWindowOpensItsPartAndSendsItAlone) {
       run.instrument = [unit](const Bytes& m) { return (*unit)(m); };
       run.play(1500ms);
       const Bytes file = wholeMemory(whole);
-      ASSERT_EQ(SysexParser::midiMessages(file).size(), whole ? 64u + 32u + 32u + 1u + 1u : 65u);
+      ASSERT_EQ(SysexParser::midiMessages(file).size(), whole ? 64u + 32u + 32u + 1u + 1u + 1u : 65u);
 
       ModuleWindows windows(moduleWindowFactory({.main = run.main,
                                                  .engine = *run.engine,
