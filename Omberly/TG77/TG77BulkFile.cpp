@@ -95,7 +95,8 @@ bool bulkFileHolds(ByteSpan data, const BulkPart& part) {
     if (part.slots > 0) {
       // A slot twice would leave another to the initial data, which a window sending the bank
       // back would then write over what the instrument holds there.
-      if (m[bulkMemoryType] != 0x00 || m[bulkMemoryNumber] >= part.slots) return false;
+      const auto& types = part.memoryTypes;
+      if (std::find(types.begin(), types.end(), m[bulkMemoryType]) == types.end() || m[bulkMemoryNumber] >= part.slots) return false;
       slot = m[bulkMemoryNumber];
     }
     if (seen[slot]) return false;

@@ -6,6 +6,7 @@
 // otherwise, in any order. Every bank window and the system take such a file when their own
 // part of it is whole, read that part alone and write back nothing else.
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -24,9 +25,10 @@ struct BulkPart {
   std::string_view header;
   /// The lengths its dumps come in.
   std::vector<int> dumpSizes;
-  /// Its stored memory: one dump to each of the memory numbers 0 ... slots - 1 (memory type
-  /// 00). Zero: a single block, one dump to whatever memory it names.
+  /// Its stored memory: one dump to each of the memory numbers 0 ... slots - 1, of one of the
+  /// memory types. Zero: a single block, one dump to whatever memory it names.
   int slots = 0;
+  std::vector<std::uint8_t> memoryTypes = {0x00};
 };
 
 /// The byte after the maker's id in a dump of the kind: 0n, n the device number. The instrument

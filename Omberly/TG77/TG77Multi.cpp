@@ -3,6 +3,7 @@
 
 #include "Omberly/TG77/TG77Multi.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,13 +44,18 @@ FromMidiFn<Bytes> bodyOf(int count) { return FromMidiFn<Bytes>::bt(T::bytesRange
 /// file of the instrument's whole memory holds beside the multis.
 FromMidiFn<Bytes> slotOf(std::string_view header) { return FromMidiFn<Bytes>::bt(slotOfPart(header, T::byte(31) >> T::bits(0, 3))); }
 
+// A whole-memory file may hold its multis under memory type 02 where its voices carry 00: they
+// are read by their numbers, as the voices are, and a Send writes them to memory type 00 as it
+// writes every bank.
+const std::vector<std::uint8_t> multiMemoryTypes{0x00, 0x02};
+
 const BulkPart& commonPart() {
-  static const BulkPart part{.header = commonHeader, .dumpSizes = {commonCount + 34}, .slots = multiCount};
+  static const BulkPart part{.header = commonHeader, .dumpSizes = {commonCount + 34}, .slots = multiCount, .memoryTypes = multiMemoryTypes};
   return part;
 }
 
 const BulkPart& extraPart() {
-  static const BulkPart part{.header = extraHeader, .dumpSizes = {extraCount + 34}, .slots = multiCount};
+  static const BulkPart part{.header = extraHeader, .dumpSizes = {extraCount + 34}, .slots = multiCount, .memoryTypes = multiMemoryTypes};
   return part;
 }
 

@@ -128,6 +128,17 @@ Bytes memorySystem() {
   return body;
 }
 
+/// The dumps to memory type `type`, each checksum made good again.
+Dumps underMemoryType(Dumps dumps, std::uint8_t type) {
+  for (auto& d : dumps) {
+    d[30] = type;
+    int sum = 0;
+    for (std::size_t k = 6; k + 2 < d.size(); ++k) sum += d[k];
+    d[d.size() - 2] = static_cast<std::uint8_t>(-sum & 0x7F);
+  }
+  return dumps;
+}
+
 /// A block framed F0 43 0n 7E, the count of the header and its data, the header, the data, their
 /// checksum, F7: the writer's dump of the header and the data, its format byte set by hand.
 Bytes sevenEBlock(const std::string& header, const Bytes& data) {
@@ -239,6 +250,10 @@ TEST(TG77BulkFile, EachWindowOfBothModelsReadsItsOwnPartInAnyOrder) {
        joined({m.voiceDumps, m.multiDumps(), m.panDumps, {m.others[0]}, m.instrumentSystem, m.ssBlock}), true},
       {"the SS block as the instrument frames it first, no Multi Extra",
        joined({m.ssBlock, m.instrumentSystem, reversed(m.panDumps), m.commonDumps, m.voiceDumps}), false},
+      {"the multis under memory type 02", joined({m.voiceDumps, underMemoryType(m.multiDumps(), 0x02), m.panDumps, m.instrumentSystem}),
+       true},
+      {"the multis under memory type 02 beside the SS block as the instrument frames it",
+       joined({m.voiceDumps, underMemoryType(m.commonDumps, 0x02), m.ssBlock, m.systemDump}), false, true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -376,6 +391,14 @@ TEST(TG77BulkFile, APartNotWholeOrAFileOfOtherDataIsRefused) {
       {"a block of another header with 20 after the maker's id",
        joined({m.voiceDumps, m.multiDumps(), changed(m.instrumentSystem, 0, 15, 'Z')}),
        {}},
+      {"multis under memory type 01", joined({m.voiceDumps, underMemoryType(m.multiDumps(), 0x01), m.panDumps}), {voices, pans}},
+      {"multis under memory types 00 and 02, each slot twice",
+       joined({m.voiceDumps, m.commonDumps, underMemoryType(m.commonDumps, 0x02), m.panDumps}),
+       {voices, pans}},
+      {"the Multi Extra under another memory type than 00 or 02",
+       joined({m.voiceDumps, m.commonDumps, underMemoryType(m.extraDumps, 0x01), m.panDumps}),
+       {voices, pans},
+       {{voices, multis, pans}}},
       // Of the blocks framed 7E only the SS block, and that one only as it is framed.
       {"a block of another header framed 7E",
        joined({m.voiceDumps, m.multiDumps(), m.panDumps, {sevenEBlock("LM  8101MT", patterned(87, 1))}}),

@@ -57,9 +57,10 @@ void write(const fs::path& file, const Bytes& data) {
 void append(Bytes& to, const Bytes& more) { to.insert(to.end(), more.begin(), more.end()); }
 
 /// The instrument's dump of its memory, from our writers and with its system block as the
-/// instrument writes it (F0 43 20 7A): 64 voices, 16 multis each with its Multi Extra, 32 pans,
-/// the system, a micro tuning no window holds and the "SS" block framed F0 43 00 7E as the
-/// instrument frames it; or, the system block first, the voices and the system alone.
+/// instrument writes it (F0 43 20 7A): 64 voices, 16 multis each with its Multi Extra, under
+/// memory type 02 as some files hold them, 32 pans, the system, a micro tuning no window holds
+/// and the "SS" block framed F0 43 00 7E as the instrument frames it; or, the system block
+/// first, the voices and the system alone.
 Bytes wholeMemory(bool withMultisAndPans) {
   const auto& voice = *TG77::voicePatchTruss();
   BankBody voices;
@@ -92,10 +93,17 @@ Bytes wholeMemory(bool withMultisAndPans) {
   const auto commonDumps = SysexParser::midiMessages(TG77::Multi::Common::bankTruss()->fileData(commons));
   const auto extraDumps = SysexParser::midiMessages(TG77::Multi::Extra::bankTruss()->fileData(extras));
 
+  const auto underMemoryType02 = [](Bytes dump) {
+    dump[30] = 0x02;
+    int sum = 0;
+    for (std::size_t k = 6; k + 2 < dump.size(); ++k) sum += dump[k];
+    dump[dump.size() - 2] = static_cast<std::uint8_t>(-sum & 0x7F);
+    return dump;
+  };
   file = TG77::voiceBankTruss()->fileData(voices);
   for (std::size_t s = 0; s < 16; ++s) {
-    append(file, commonDumps[s].bytes());
-    append(file, extraDumps[s].bytes());
+    append(file, underMemoryType02(commonDumps[s].bytes()));
+    append(file, underMemoryType02(extraDumps[s].bytes()));
   }
   MultiBody pans;
   for (int n = 0; n < 32; ++n) {
