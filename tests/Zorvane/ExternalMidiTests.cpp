@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMainWindow>
+#include <QTest>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -9,7 +12,9 @@
 
 #include "Fixtures/TempHome.h"
 #include "ShellFixture.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Midi/MidiMessage.h"
+#include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Midi/MidiControl.h"
 #include "ZVCore/Modules/MidiMap.h"
@@ -134,6 +139,147 @@ TEST(ExternalMidi, ControlEventsReachEveryRunningModuleAndTheLearnedPathIsSkippe
   f.windows->key = &bank;
   d.forwardControlMessage(knob);
   EXPECT_TRUE(processEventsUntil([&] { return algorithm(*moduleB) == 31; }));
+}
+
+// ---- A keyboard marked "Play" in front of every window of a module ----
+
+namespace {
+
+constexpr std::int32_t playKeysId = 52;
+constexpr std::int32_t playSynthId = 53;
+/// The module listens on channel 5.
+constexpr std::uint8_t listeningChannel = 4;
+
+/// The instrument at the module's output: it plays the notes of its receive channel and leaves
+/// those of any other channel unplayed.
+struct ChannelListener {
+  const zv::FakeMidiService& fake;
+  zv::MidiService::Ref in;
+  std::size_t from = 0;
+  std::vector<zv::Bytes> played;
+  std::vector<zv::Bytes> unplayed;
+
+  void mark() { from = fake.sentPacketCount(); }
+  std::size_t listen() {
+    played.clear();
+    unplayed.clear();
+    for (const auto& packet : fake.sentPackets(from)) {
+      if (packet.destination != in) continue;
+      zv::Bytes message;
+      for (std::size_t k = 0; k <= packet.bytes.size(); ++k) {
+        if (k == packet.bytes.size() || (packet.bytes[k] & 0x80)) {
+          if (message.size() == 3 && (message[0] & 0xE0) == 0x80)
+            ((message[0] & 0x0F) == listeningChannel ? played : unplayed).push_back(message);
+          message.clear();
+        }
+        if (k < packet.bytes.size()) message.push_back(packet.bytes[k]);
+      }
+    }
+    return played.size() + unplayed.size();
+  }
+};
+
+struct PlayedWindow {
+  std::string model;
+  std::string title;
+  /// A patch editor plays; the other kinds of window take no notes.
+  bool plays;
+};
+
+QMainWindow* shownPlayWindowTitled(const std::string& title) {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* main = qobject_cast<QMainWindow*>(w);
+    if (main && main->isVisible() && main->windowTitle().toStdString() == title) return main;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// Whichever window of the module is in front, a note from the keyboard reaches the instrument on
+// the module's channel, whatever channel the keyboard sent it on; a window of settings (the
+// module's Global window) has no channel of its own and plays on the module's too.
+TEST(ExternalMidi, AKeyboardMarkedPlayPlaysOnTheModulesChannelInEveryWindowOfTheModule) {
+  const std::vector<PlayedWindow> rows{
+      {"omberly.dx7", "Global", true}, {"omberly.dx7", "Voice", true}, {"omberly.dx7", "Voice Bank", false},
+      {"velkor.d50", "Global", true},  {"velkor.d50", "Patch", true},  {"velkor.d50", "Patch Bank", false},
+  };
+  const std::vector<zv::Bytes> keyboard{{0x90, 0x40, 0x64}, {0x90, 0x40, 0x64}, {0x93, 0x40, 0x64}, {0x80, 0x40, 0x00}};
+  const std::vector<zv::Bytes> onItsChannel{{0x94, 0x40, 0x64}, {0x94, 0x40, 0x64}, {0x94, 0x40, 0x64}, {0x84, 0x40, 0x00}};
+
+  for (const std::string model : {"omberly.dx7", "velkor.d50"}) {
+    SCOPED_TRACE(model);
+    ShellFixture f;
+    const auto keys = f.fake.addSource("Play Keys", playKeysId);
+    ChannelListener synth{f.fake, f.fake.addDestination("Synth In", playSynthId)};
+    AppDelegate& d = f.launch(true);
+    const std::string name = "Studio " + model;
+    const std::string uuid = f.addModule(name, model);
+    f.manager().handle(zv::SynthModuleManager::Action::setMidiOut(playSynthId, uuid));
+    const auto module = f.manager().state().module(uuid);
+    ASSERT_TRUE(module);
+    ASSERT_TRUE(processEventsUntil([&] { return module->synthEditor()->loaded().value(); }));
+    module->synthEditor()->changePatch({zv::sp::global},
+                                       zv::PatchChange::paramsChange(zv::SynthPathInts{{{zv::sp::channel}, listeningChannel}}), false);
+    d.prefsManager().handle(zv::ZVPrefsManager::Action::setPlay(true, playKeysId));
+
+    std::size_t items = 0;
+    for (const auto& section : module->moduleTruss()->sections()) items += section.items().size();
+    std::size_t opened = 0;
+    bool takenUp = false;
+    for (const auto& row : rows) {
+      if (row.model != model) continue;
+      SCOPED_TRACE(row.title);
+      ++opened;
+      std::optional<zv::IndexPath> at;
+      for (int s = 0; s < static_cast<int>(module->moduleTruss()->sections().size()) && !at; ++s) {
+        const auto section = module->moduleTruss()->sections()[static_cast<std::size_t>(s)].items();
+        for (int r = 0; r < static_cast<int>(section.size()); ++r) {
+          if (section[static_cast<std::size_t>(r)].title == row.title) at = zv::IndexPath{s, r};
+        }
+      }
+      ASSERT_TRUE(at);
+      d.windows().showModuleWindow(module, *at);
+      QMainWindow* window = nullptr;
+      ASSERT_TRUE(processEventsUntil([&] { return (window = shownPlayWindowTitled(row.title + " \u2014 " + name)) != nullptr; }));
+      window->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+      ShellEditorWindow* key = d.windows().keyEditorWindow();
+      ASSERT_TRUE(key);
+      ASSERT_EQ(key->module(), module);
+
+      // The keyboard is taken up on the MIDI threads shortly after it was marked: a note-off
+      // now and then tells when, and all of them are let through before counting.
+      if (!takenUp && row.plays) {
+        synth.mark();
+        ASSERT_TRUE(processEventsUntil([&] {
+          (void)f.fake.receive(keys, {0x80, 0x30, 0x00});
+          return synth.listen() > 0;
+        }));
+        for (std::size_t heard = 0; heard != synth.listen();) {
+          heard = synth.listen();
+          processEventsUntil([] { return false; }, std::chrono::milliseconds(200));
+        }
+        takenUp = true;
+      }
+      ASSERT_TRUE(takenUp) << "the rows begin with a window that plays";
+      synth.mark();
+      for (const auto& message : keyboard) ASSERT_TRUE(f.fake.receive(keys, message));
+      if (row.plays) {
+        ASSERT_TRUE(processEventsUntil([&] { return synth.listen() >= keyboard.size(); }));
+        processEventsUntil([] { return false; }, std::chrono::milliseconds(50));
+        synth.listen();
+        EXPECT_EQ(synth.played, onItsChannel);
+      } else {
+        processEventsUntil([] { return false; }, std::chrono::milliseconds(200));
+        synth.listen();
+        EXPECT_TRUE(synth.played.empty());
+      }
+      EXPECT_TRUE(synth.unplayed.empty()) << "notes on another channel than the module's";
+      window->close();
+    }
+    EXPECT_EQ(opened, items) << "a row for every window of the module";
+  }
 }
 
 }  // namespace ExternalMidiTests

@@ -63,20 +63,14 @@ void NamedPatchController::subscribeToNameChanges() {
       if (!self) return;
       const auto& [change, patch] = out;
       const bool first = !std::exchange(*heard, true);
-      std::string name;
-      if (first) {
-        name = patch ? patch->name() : "";
-      } else if (const auto* r = change.get<PatchChange::Replace>()) {
-        name = r->patch ? r->patch->name() : "";
-      } else if (const auto* n = change.get<PatchChange::NameChange>()) {
-        if (!n->path.empty()) return;
-        name = n->name;
-      } else if (change.get<PatchChange::Noop>()) {
-        name = patch ? patch->name() : "";
-      } else {
-        return;
+      if (!first) {
+        const auto* n = change.get<PatchChange::NameChange>();
+        const bool shows = change.get<PatchChange::Replace>() || change.get<PatchChange::Noop>() || (n && n->path.empty());
+        if (!shows) return;
       }
-      self->show(name);
+      // The name as the patch holds it: a typed name is cut to the model's field and written
+      // in its characters, and the field shows what the instrument was sent.
+      self->show(patch ? patch->name() : "");
     });
   } else if (const auto banks = editor.bankChangesOutput(*path)) {
     nameChangesSubscription_ = banks->observeOn(mainExecutor()).subscribe([controller, heard](const SynthEditor::BankChangeOutput& out) {
@@ -93,7 +87,7 @@ void NamedPatchController::subscribeToNameChanges() {
         if (!p->patches.empty()) return;
         name = bank ? bank->name() : "";
       } else if (const auto* n = change.get<BankChange::NameChange>()) {
-        name = n->name;
+        name = bank ? bank->name() : n->name;
       } else {
         return;
       }

@@ -146,7 +146,11 @@ void PatchWindowModes::handleMidi(const MidiMessage& msg) {
   if (!note || !module_ || !path_ || !module_->synthEditor()) return;
   const auto out = module_->midiOut();
   if (!out) return;
-  const int channel = module_->synthEditor()->midiChannel(*path_);
+  const SynthEditor& editor = *module_->synthEditor();
+  // A window whose object has no channel of its own (the module's settings) plays where the
+  // module listens, not on channel 1.
+  const auto& rules = editor.editorTruss()->midiChannels();
+  const int channel = rules.find(*path_) != rules.end() ? editor.midiChannel(*path_) : editor.basicChannel();
   if (channel < 0 || channel > 15) return;
   engine_.handle(ZVMidiEngine::Action::sendToDest(*out, msg.channel(static_cast<std::uint8_t>(channel))));
 }

@@ -67,7 +67,8 @@ class PatchWindowModes {
   std::optional<SynthPath> handleLearnControlMessage(const MidiControlEvent& event);
   void learnMidiMap(const PatchEditorController& controller);
   void forgetMidiMap(const PatchEditorController& controller);
-  /// Notes from a playing keyboard, moved to the path's channel.
+  /// Notes from a playing keyboard, moved to the path's channel; where the path has none, to
+  /// the module's.
   void handleMidi(const MidiMessage& msg);
 
  private:

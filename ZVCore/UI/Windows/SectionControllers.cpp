@@ -60,7 +60,9 @@ std::optional<CtrlState> stateOfChange(const SynthEditor::PatchChangeOutput& out
     return pageState(CtrlEvent::patchReplace(), shownValues(*replace->patch), replace->patch->allNames());
   }
   if (const auto* name = change.get<PatchChange::NameChange>()) {
-    return pageState(CtrlEvent::nameChange(name->path), {}, {{name->path, name->name}});
+    // What the patch kept of the name (cut to its field, in its characters), not what was typed.
+    const auto kept = output.second ? output.second->name(name->path) : std::nullopt;
+    return pageState(CtrlEvent::nameChange(name->path), {}, {{name->path, kept.value_or(name->name)}});
   }
   if (const auto* params = change.get<PatchChange::ParamsChange>()) {
     return pageState(CtrlEvent::valuesChange(params->values.keys()), params->values, {});

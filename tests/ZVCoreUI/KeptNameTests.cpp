@@ -1,0 +1,187 @@
+// A name typed into a window of a real module, on virtual time: what the field shows after
+// Return, a fetch or a load is the name as the patch holds it, cut to the model's field and in
+// the characters the model keeps, not what was typed.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ModuleWindowsRun.h"
+#include "Omberly/DX7/DX7.h"
+#include "Omberly/DX7/TX802.h"
+#include "Velkor/D50/D50Module.h"
+#include "Velkor/JX8P/JX8P.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Editor/TrussExtensions.h"
+#include "ZVCore/UI/LabeledViews.h"
+#include "ZVCore/UI/Windows/EditorWindowController.h"
+#include "ZVCore/UI/ZVLabel.h"
+
+namespace KeptNameTests {
+
+using namespace zv;
+using namespace std::chrono_literals;
+using zv::testing::ModuleWindowsRun;
+
+namespace {
+
+/// The musician's way into a name field: a click into it, everything in it selected, the new
+/// name typed and Return.
+void typeName(ModuleWindowsRun& w, QLineEdit* field, const std::string& name) {
+  zv::testing::click(field);
+  QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(field, QString::fromStdString(name));
+  QTest::keyClick(field, Qt::Key_Return);
+  w.pass(300ms);
+}
+
+struct KeptNameRow {
+  std::string model;
+  std::function<std::shared_ptr<const BasicModuleTruss>()> truss;
+  SynthPath path;
+  std::string typed;
+  /// What the model's name field keeps of it.
+  std::string kept;
+};
+
+}  // namespace
+
+// Each model keeps what fits its field, in its own characters; the window's field shows that
+// after Return, and so does a window of the same object opened afterwards.
+TEST(KeptName, TheWindowsNameFieldShowsTheNameThePatchKeptAfterReturn) {
+  const std::vector<KeptNameRow> rows{
+      {"DX7", [] { return Omberly::DX7::moduleTruss(); }, {sp::patch}, "ABCDEFGHIJKLMNOP", "ABCDEFGHIJ"},
+      {"D-50", [] { return Velkor::D50::moduleTruss(); }, {sp::patch}, "ABCDEFGHIJKLMNOPQRSTUV", "ABCDEFGHIJKLMNOPQR"},
+      {"TX802", [] { return Omberly::TX802::moduleTruss(); }, {sp::perf}, "ABCDEFGHIJKLMNOPQRSTUVWX", "ABCDEFGHIJKLMNOPQRST"},
+      {"JX-8P", [] { return Velkor::JX8P::moduleTruss(); }, {sp::tone}, "Brass lead", "BRASS LEAD"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.model);
+    ModuleWindowsRun w(row.truss(), "2B7E4C19-8D3A-4F62-9E15-C4A8D0B6F371", 81);
+    EditorWindowController& window = w.open(row.path);
+    QLineEdit* field = window.nameTextField();
+    ASSERT_TRUE(field);
+    typeName(w, field, row.typed);
+    EXPECT_EQ(w.run.editor().patch(row.path)->name(), row.kept);
+    EXPECT_EQ(field->text().toStdString(), row.kept);
+    window.window()->close();
+    EXPECT_EQ(w.open(row.path).nameTextField()->text().toStdString(), row.kept);
+  }
+}
+
+namespace {
+
+constexpr std::uint8_t dx7Channel = 4;
+
+/// A DX7 on channel 5: it takes a voice dump and each voice parameter change of its channel
+/// into its voice, and answers a request for its voice with it.
+struct NamedDX7 {
+  Bytes voice;
+
+  std::string name() const { return std::string(voice.begin() + 145, voice.begin() + 155); }
+
+  std::vector<Bytes> hear(const Bytes& m) {
+    if (m.size() == 7 && m[1] == 0x43 && m[2] == (0x10 | dx7Channel) && m[3] <= 1) {
+      const std::size_t at = static_cast<std::size_t>(m[3] * 128 + m[4]);
+      if (at < voice.size()) voice[at] = m[5];
+    } else if (m.size() == 163 && m[1] == 0x43 && m[2] == dx7Channel && m[3] == 0x00) {
+      voice.assign(m.begin() + 6, m.begin() + 161);
+    } else if (m == Bytes{0xF0, 0x43, static_cast<std::uint8_t>(0x20 | dx7Channel), 0x00, 0xF7}) {
+      const auto patch = createPatch(Omberly::DX7::Voice::patchTruss());
+      Bytes file = patch->fileData();
+      std::copy(voice.begin(), voice.end(), file.begin() + 6);
+      // The checksum covers the voice, not the channel byte.
+      int sum = 0;
+      for (std::size_t k = 6; k < 161; ++k) sum += file[k];
+      file[161] = static_cast<std::uint8_t>((128 - sum % 128) % 128);
+      file[2] = dx7Channel;
+      return {file};
+    }
+    return {};
+  }
+};
+
+}  // namespace
+
+// In the DX7's Voice window the musician types sixteen letters: ten go to the instrument and the
+// field shows those ten. A later fetch brings what the instrument holds, and the field shows it;
+// so does a voice loaded into the window.
+TEST(KeptName, TheDX7SendsTenCharactersAndTheFieldShowsThemThenWhatAFetchOrALoadBrings) {
+  ModuleWindowsRun w(Omberly::DX7::moduleTruss(), "6A1D3F82-4C9B-4E70-B5D2-8F3E1A6C9B04", 82);
+  auto dx7 = std::make_shared<NamedDX7>();
+  const auto init = createPatch(Omberly::DX7::Voice::patchTruss());
+  const Bytes initFile = init->fileData();
+  dx7->voice.assign(initFile.begin() + 6, initFile.begin() + 161);
+  w.run.instrument = [dx7](const Bytes& m) { return dx7->hear(m); };
+  w.run.module->changePatch({sp::global}, PatchChange::paramsChange(SynthPathInts{{{sp::channel}, dx7Channel}}), true);
+  w.pass(200ms);
+  EditorWindowController& window = w.open({sp::patch});
+  QLineEdit* field = window.nameTextField();
+  ASSERT_TRUE(field);
+
+  typeName(w, field, "ABCDEFGHIJKLMNOP");
+  EXPECT_EQ(dx7->name(), "ABCDEFGHIJ");
+  EXPECT_EQ(field->text().toStdString(), "ABCDEFGHIJ");
+
+  // The instrument's voice is renamed on its own panel, then fetched.
+  const std::string panelName = "E.PIANO 1 ";
+  std::copy(panelName.begin(), panelName.end(), dx7->voice.begin() + 145);
+  QToolButton* fetch = zv::testing::toolbarButton(window.window(), "Fetch");
+  ASSERT_TRUE(fetch);
+  zv::testing::click(fetch);
+  w.pass(2000ms);
+  EXPECT_EQ(w.run.editor().patch({sp::patch})->name(), "E.PIANO 1");
+  EXPECT_EQ(field->text().toStdString(), "E.PIANO 1");
+
+  // A voice loaded into the window with a name longer than the voice keeps.
+  auto loaded = createPatch(Omberly::DX7::Voice::patchTruss());
+  loaded->setName("BRASS 1 AND STRINGS");
+  w.run.editor().changePatch({sp::patch}, PatchChange::replace(loaded), true);
+  w.pass(300ms);
+  EXPECT_EQ(field->text().toStdString(), "BRASS 1 AN");
+  EXPECT_EQ(dx7->name(), "BRASS 1 AN");
+}
+
+// The D-50's Upper tone has a name field of its own on the tone's page: it keeps ten letters of
+// what is typed and shows those, while the patch's own name stays as it was.
+TEST(KeptName, TheD50sToneNameFieldShowsTheTenLettersTheToneKept) {
+  ModuleWindowsRun w(Velkor::D50::moduleTruss(), "9C4B2E71-5A3D-4F86-8B10-E7D2C5A9F361", 83);
+  EditorWindowController& window = w.open({sp::patch});
+  const std::string patchName = w.run.editor().patch({sp::patch})->name();
+  // The page row's "Upper" segment shows the upper tone.
+  QAbstractButton* upper = nullptr;
+  // These views declare no meta-object of their own: Qt's lookup by type would take any widget.
+  for (auto* widget : window.window()->findChildren<QWidget*>()) {
+    if (!dynamic_cast<ZVSegmentedControl*>(widget)) continue;
+    for (auto* segment : widget->findChildren<QAbstractButton*>()) {
+      if (segment->text() == "Upper" && segment->isVisible()) upper = segment;
+    }
+  }
+  ASSERT_TRUE(upper);
+  zv::testing::click(upper);
+  w.pass(100ms);
+  LabeledTextField* toneName = nullptr;
+  for (auto* widget : window.window()->findChildren<QWidget*>()) {
+    auto* labeled = dynamic_cast<LabeledTextField*>(widget);
+    if (labeled && labeled->isVisible() && labeled->label() && labeled->label()->text() == "Upper Tone Name") toneName = labeled;
+  }
+  ASSERT_TRUE(toneName);
+  typeName(w, toneName->textField(), "ABCDEFGHIJKLMN");
+  EXPECT_EQ(w.run.editor().patch({sp::patch})->name(SynthPath{sp::hi, sp::common}), "ABCDEFGHIJ");
+  EXPECT_EQ(toneName->textField()->text().toStdString(), "ABCDEFGHIJ");
+  EXPECT_EQ(w.run.editor().patch({sp::patch})->name(), patchName);
+}
+
+}  // namespace KeptNameTests
