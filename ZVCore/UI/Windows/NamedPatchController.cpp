@@ -69,8 +69,11 @@ void NamedPatchController::subscribeToNameChanges() {
       } else if (const auto* r = change.get<PatchChange::Replace>()) {
         name = r->patch ? r->patch->name() : "";
       } else if (const auto* n = change.get<PatchChange::NameChange>()) {
-        if (!n->path.empty()) return;
-        name = n->name;
+        // A part that keeps the patch's name (a pattern's voice) renames the patch too.
+        if (!n->path.empty() && !patch) return;
+        name = n->path.empty() ? n->name : patch->name();
+        // A name being typed is not put back by a part's rename that leaves it as it was.
+        if (!n->path.empty() && self->nameTextField() && self->nameTextField()->text().toStdString() == name) return;
       } else if (change.get<PatchChange::Noop>()) {
         name = patch ? patch->name() : "";
       } else {

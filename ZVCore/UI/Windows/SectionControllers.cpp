@@ -60,7 +60,10 @@ std::optional<CtrlState> stateOfChange(const SynthEditor::PatchChangeOutput& out
     return pageState(CtrlEvent::patchReplace(), shownValues(*replace->patch), replace->patch->allNames());
   }
   if (const auto* name = change.get<PatchChange::NameChange>()) {
-    return pageState(CtrlEvent::nameChange(name->path), {}, {{name->path, name->name}});
+    // One name can stand at two paths (a pattern's own and its voice's): both are renewed.
+    SynthPathMap<std::string> names = output.second ? output.second->allNames() : SynthPathMap<std::string>{};
+    names.insert_or_assign(name->path, name->name);
+    return pageState(CtrlEvent::nameChange(name->path), {}, std::move(names));
   }
   if (const auto* params = change.get<PatchChange::ParamsChange>()) {
     return pageState(CtrlEvent::valuesChange(params->values.keys()), params->values, {});
