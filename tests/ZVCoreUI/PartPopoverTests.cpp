@@ -293,4 +293,85 @@ TEST(PartPopover, SaveAndLoadKeepThePartsName) {
   }
 }
 
+// The part's browser lists the library where it is now, shows each tab's label whole, stands
+// beside the row of the item it was opened from, and goes when its window is closed.
+TEST(PartPopover, ABrowserFollowsTheLibraryAndGoesWithItsWindow) {
+  PartWindowRun w(Omberly::DX200::moduleTruss(), "7E1B3C5D-2A4F-4968-8B0C-1D3E5F7A9B2C", SynthPath{sp::patch});
+  ASSERT_TRUE(w.window);
+  auto part = firstPartBrowser(w.window);
+  ASSERT_TRUE(part.page && part.popover);
+  part.page->togglePopover(part.anchor);
+  QWidget* shown = part.popover->view();
+  ASSERT_TRUE(shown->isVisible());
+  QTabWidget* tabView = part.popover->browser().tabView();
+  ASSERT_TRUE(tabView);
+  ASSERT_GE(tabView->count(), 2);
+  for (int t = 0; t < tabView->count(); ++t) {
+    const QString label = tabView->tabText(t);
+    EXPECT_GE(tabView->tabBar()->tabRect(t).width(), tabView->tabBar()->fontMetrics().horizontalAdvance(label))
+        << "the label \"" << label.toStdString() << "\" is shown whole";
+    EXPECT_LE(tabView->tabBar()->tabRect(t).right(), tabView->tabBar()->width()) << "the tab \"" << label.toStdString() << "\" is in view";
+  }
+  EXPECT_TRUE(saveScreenshot(*shown, "part-load-save-dx200"));
+
+  // The library moves in the preferences: the open browser lists and saves into the new place.
+  const fs::path moved = w.run.home.root() / "Moved Library";
+  fs::create_directories(moved);
+  w.run.prefs->handle(ZVPrefsManager::Action::setFileStorage(moved / ""));
+  w.run.play(200ms);
+  QApplication::processEvents();
+  ZevudedovOutlineController* first = part.popover->browser().patchController();
+  ASSERT_TRUE(first && first->targetFolder());
+  const fs::path folder = first->targetFolder()->url();
+  EXPECT_EQ(folder.string().rfind(moved.string(), 0), 0u) << folder.string() << " is not in the moved library";
+  EXPECT_EQ(tabView->widget(0), first->view()) << "the first tab shows the outline of the new folder";
+  auto* save = shown->findChild<QPushButton*>("savePart");
+  ASSERT_TRUE(save);
+  QTest::mouseClick(save, Qt::LeftButton);
+  bool savedThere = false;
+  for (const auto& entry : fs::directory_iterator(folder)) savedThere = savedThere || entry.path().extension() == ".syx";
+  EXPECT_TRUE(savedThere) << "saved into the moved library";
+
+  // Closing the editor window takes the browser with it; opened again, it is shown again.
+  w.window->close();
+  QApplication::processEvents();
+  EXPECT_FALSE(shown->isVisible()) << "no browser is left without its window";
+  w.window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.window));
+  part.page->togglePopover(part.anchor);
+  EXPECT_TRUE(shown->isVisible());
+  w.window->close();
+}
+
+// A key's browser stands beside the key's row: the key's "On" box stays in view.
+TEST(PartPopover, AKeysBrowserLeavesItsOnBoxInView) {
+  PartWindowRun w(Corvale::BassStationII::moduleTruss(), "3F5A7C9E-1B2D-4E6F-8A0B-2C4D6E8F0A1B", SynthPath{sp::extra});
+  ASSERT_TRUE(w.window);
+  w.window->resize(900, 700);
+  QApplication::processEvents();
+  auto part = firstPartBrowser(w.window);
+  ASSERT_TRUE(part.page && part.popover);
+  QWidget* anchor = part.page->item(part.anchor);
+  ASSERT_TRUE(anchor);
+  ZVCheckbox* on = nullptr;
+  for (auto* widget : part.page->view()->findChildren<QWidget*>()) {
+    auto* box = dynamic_cast<ZVCheckbox*>(widget);
+    if (box && box->label() == "On" && box->isVisibleTo(w.window)) on = box;
+  }
+  ASSERT_TRUE(on);
+  // With room on the screen to the right of the key's row.
+  const QRect screen = w.window->screen()->availableGeometry();
+  w.window->move(w.window->pos() + QPoint(screen.center().x() - on->mapToGlobal(on->rect().topRight()).x(), 0));
+  QApplication::processEvents();
+  ASSERT_GT(screen.right() - on->mapToGlobal(on->rect().topRight()).x(), 250);
+  part.page->togglePopover(part.anchor);
+  QWidget* shown = part.popover->view();
+  ASSERT_TRUE(shown->isVisible());
+  const QRect browser(shown->mapToGlobal(QPoint(0, 0)), shown->size());
+  EXPECT_FALSE(browser.intersects(QRect(on->mapToGlobal(QPoint(0, 0)), on->size()))) << "the On box is covered";
+  EXPECT_FALSE(browser.intersects(QRect(anchor->mapToGlobal(QPoint(0, 0)), anchor->size()))) << "the Key button is covered";
+  part.page->dismissPresented();
+  w.window->close();
+}
+
 }  // namespace PartPopoverTests

@@ -132,9 +132,13 @@ void wireMulti(const std::shared_ptr<SynthModule>& module, const SynthPath& path
 ViewController* buildController(const std::shared_ptr<SynthModule>& module, const ModuleTrussController& kind,
                                 const SectionControllerOptions& options) {
   auto page = [&](const PatchController& description) -> ViewController* {
-    auto maker = std::make_shared<DescriptionPageMaker>(module, &options.main, []() -> NuPopoverPatchBrowserController* {
-      return new PopoverPatchBrowserController({.computerKeyboardOption = ZVOptions::computerMIDIKeyboardObservable()});
-    });
+    Executor* main = &options.main;
+    auto maker = std::make_shared<DescriptionPageMaker>(
+        module, main, [main, events = options.storageEvents]() -> NuPopoverPatchBrowserController* {
+          auto* popover = new PopoverPatchBrowserController({.computerKeyboardOption = ZVOptions::computerMIDIKeyboardObservable()});
+          if (events) popover->browser().followStorageEvents(*events, *main);
+          return popover;
+        });
     return maker->makeViewController(description);
   };
   auto played = [&](const PatchController& description, ViewController* keys) -> ViewController* {
