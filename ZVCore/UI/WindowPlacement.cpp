@@ -83,6 +83,34 @@ QRect frameBeside(const QRect& anchor, QSize size, QMargins frame, const QRect& 
   return frameWithin(QPoint(x, anchor.top()), size, frame, room);
 }
 
+QRect rowAround(const QWidget* item, const QWidget* within) {
+  if (!item) return {};
+  auto shownChildren = [](const QWidget* parent) {
+    int count = 0;
+    for (const QObject* child : parent->children()) {
+      const auto* w = qobject_cast<const QWidget*>(child);
+      if (w && !w->isWindow() && w->isVisibleTo(parent)) ++count;
+    }
+    return count;
+  };
+  const QWidget* row = item;
+  while (row != within && row->parentWidget() && row->parentWidget() != within && !row->parentWidget()->isWindow() &&
+         shownChildren(row->parentWidget()) == 1) {
+    row = row->parentWidget();
+  }
+  QRect area = row->geometry();
+  if (const QWidget* parent = row->parentWidget(); parent && row != within && !row->isWindow()) {
+    for (const QObject* child : parent->children()) {
+      const auto* w = qobject_cast<const QWidget*>(child);
+      if (!w || w == row || w->isWindow() || !w->isVisibleTo(parent)) continue;
+      const QRect r = w->geometry();
+      if (r.top() < area.bottom() && r.bottom() > area.top()) area = area.united(r);
+    }
+    return QRect(parent->mapToGlobal(area.topLeft()), area.size());
+  }
+  return QRect(row->mapToGlobal(QPoint(0, 0)), row->size());
+}
+
 QRect frameCentredOver(const QRect& over, QSize size, QMargins frame, const QRect& room) {
   const QSize outer = framedSize(size, frame);
   const QPoint corner(over.left() + (over.width() - outer.width()) / 2, over.top() + (over.height() - outer.height()) / 2);

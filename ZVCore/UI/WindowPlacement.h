@@ -19,6 +19,11 @@ QRect frameWithin(QPoint wanted, QSize size, QMargins frame, const QRect& room);
 /// edge: beside it, tops level, on the left side when the right has no room, and within `room`.
 QRect frameBeside(const QRect& anchor, QSize size, QMargins frame, const QRect& room);
 
+/// Where `item` and what stands beside it in its row lie on the screen: a window opened beside
+/// the item leaves the item's neighbours in view too. Wrappers that hold only the item count as
+/// the item; nothing outside `within` counts.
+QRect rowAround(const QWidget* item, const QWidget* within);
+
 /// The frame of a window of `size` centred over `over` (another window's frame), within `room`.
 QRect frameCentredOver(const QRect& over, QSize size, QMargins frame, const QRect& room);
 

@@ -76,7 +76,10 @@ TEST(PopoverBrowser, PatchesChosenInAnyTabReachTheHandler) {
   std::vector<std::string> received;
   popover.setZevudedovSelectedHandler([&received](std::shared_ptr<AnySysexPatch> patch) { received.push_back(patch->name()); });
   popover.view()->show();
-  EXPECT_EQ(popover.view()->size(), QSize(200, 500));
+  // As high as it was meant to be, and wider only as far as its five tabs' labels need.
+  EXPECT_EQ(popover.view()->height(), 500);
+  EXPECT_GT(popover.view()->width(), 200);
+  EXPECT_LE(popover.view()->width(), 600);
   ASSERT_EQ(popover.browser().tabs().size(), 5u);
 
   ASSERT_TRUE(popover.browser().patchController());

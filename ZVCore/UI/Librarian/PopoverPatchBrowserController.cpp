@@ -4,7 +4,10 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 #include <vector>
 
@@ -17,7 +20,8 @@ namespace zv {
 
 namespace {
 
-/// The popover's view: keys go on to the page that opened it.
+/// The popover's view: keys go on to the page that opened it, and it goes when the window it
+/// was opened over is closed, as a popover would.
 class PopoverView : public QWidget {
  public:
   explicit PopoverView(std::function<QWidget*()> presenter) : presenter_(std::move(presenter)) {}
@@ -25,6 +29,17 @@ class PopoverView : public QWidget {
  protected:
   void keyPressEvent(QKeyEvent* event) override { forward(event); }
   void keyReleaseEvent(QKeyEvent* event) override { forward(event); }
+
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::ParentChange) watchOwner();
+    return QWidget::event(event);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // A window of its own stays on the screen when its owner closes; it is no use without it.
+    if (watched == owner_ && (event->type() == QEvent::Hide || event->type() == QEvent::Close)) hide();
+    return QWidget::eventFilter(watched, event);
+  }
 
  private:
   void forward(QKeyEvent* event) {
@@ -35,7 +50,16 @@ class PopoverView : public QWidget {
     event->accept();
   }
 
+  void watchOwner() {
+    QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (owner == owner_) return;
+    if (owner_) owner_->removeEventFilter(this);
+    owner_ = owner;
+    if (owner_) owner_->installEventFilter(this);
+  }
+
   std::function<QWidget*()> presenter_;
+  QPointer<QWidget> owner_;
 };
 
 }  // namespace
@@ -57,7 +81,18 @@ void PopoverPatchBrowserController::set(std::shared_ptr<SynthModule> module, con
   if (module_ && isViewLoaded()) {
     browser_->set(module_, path);
     browser_->viewWillAppear();
+    fitTabs();
   }
+}
+
+void PopoverPatchBrowserController::fitTabs() {
+  // Wide enough for every tab's label: a label half hidden behind the tab bar's arrows reads
+  // as another library's name. Never narrower than it was meant to be, nor wider than a part
+  // browser beside its page can well be.
+  constexpr int widest = 3 * preferredWidth;
+  int width = preferredWidth;
+  if (QTabWidget* tabs = browser_->tabView()) width = std::clamp(tabs->tabBar()->sizeHint().width(), preferredWidth, widest);
+  view()->setFixedSize(width, preferredHeight);
 }
 
 void PopoverPatchBrowserController::set(std::shared_ptr<SynthModuleEditing> module, SynthPath path) {
@@ -93,6 +128,7 @@ void PopoverPatchBrowserController::viewDidLoad() {
   view()->setFixedSize(preferredWidth, preferredHeight);
   if (module_ && synthPath_) browser_->set(module_, *synthPath_);
   browser_->viewWillAppear();
+  fitTabs();
 }
 
 void PopoverPatchBrowserController::savePart() {

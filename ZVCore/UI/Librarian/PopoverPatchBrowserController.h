@@ -81,6 +81,8 @@ class PopoverPatchBrowserController : public NuPopoverPatchBrowserController,
   void viewDidLoad() override;
 
  private:
+  void fitTabs();
+
   std::shared_ptr<SynthModule> module_;
   std::optional<SynthPath> synthPath_;
   PatchPartBrowserController* browser_;

@@ -1,5 +1,6 @@
 #include "ZVCore/UI/Library/PatchBrowserController.h"
 
+#include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
 
@@ -104,7 +105,7 @@ std::shared_ptr<const BankTruss> LibraryTabsController::relatedBankTruss() const
 void LibraryTabsController::followStorageEvents(const Observable<PatchManager::Event>& events, Executor& main) {
   events.observeOn(main)
       .subscribe([self = QPointer<LibraryTabsController>(this)](const PatchManager::Event& event) {
-        if (self && event.as<PatchManager::Event::StorageMethodChanged>()) self->configureTabs();
+        if (self && event.as<PatchManager::Event::StorageMethodChanged>()) self->storageMoved();
       })
       .disposed(disposeBag_);
 }
@@ -219,8 +220,17 @@ void PatchPartBrowserController::configureTabs() {
   }
 }
 
+void PatchPartBrowserController::storageMoved() {
+  configureTabs();
+  // Tabs on show would go on listing the old folders until the next time they are shown.
+  if (isViewLoaded()) viewWillAppear();
+}
+
 void PatchPartBrowserController::viewDidLoad() {
   LibraryTabsController::viewDidLoad();
+  // Every label whole: a part's browser is narrow, and its labels tell the libraries apart.
+  tabView()->tabBar()->setElideMode(Qt::ElideNone);
+  tabView()->setUsesScrollButtons(true);
   viewWillAppear();
 }
 

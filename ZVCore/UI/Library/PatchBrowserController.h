@@ -60,6 +60,8 @@ class LibraryTabsController : public ViewController, public URLTreeSelectionProv
   virtual void configureTabs() = 0;
 
  protected:
+  /// The library is somewhere else now.
+  virtual void storageMoved() { configureTabs(); }
   QWidget* loadView() override;
   void viewDidLoad() override;
   void setTabs(std::vector<Tab> tabs);
@@ -131,6 +133,7 @@ class PatchPartBrowserController : public LibraryTabsController, public ModulePa
   void viewWillAppear();
 
  protected:
+  void storageMoved() override;
   void viewDidLoad() override;
 
  private:

@@ -718,7 +718,8 @@ void PatchEditorController::togglePopover(const SynthPath& path) {
   // the window manager gives it wholly on the screen the page is on.
   const QSize size = shown->sizeHint().expandedTo(shown->minimumSize()).boundedTo(shown->maximumSize());
   const QMargins frame = frameMarginsOf(shown, anchor);
-  const QRect from(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
+  // Beside the item's row, so that a box beside the item (a key's "On") stays in reach.
+  const QRect from = rowAround(anchor, view());
   const QScreen* screen = anchor->screen();
   const QRect room = screen ? screen->availableGeometry() : QRect(from.topLeft(), QSize(1 << 14, 1 << 14));
   const QRect framed = frameBeside(from, size, frame, room);

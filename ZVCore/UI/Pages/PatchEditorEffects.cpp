@@ -253,7 +253,16 @@ void PatchEditorController::apply(const PatchControllerEffect& effect) {
                     if (auto v = patch->value(p)) values.set(p, *v);
                   }
                   self->send(PatchChange::paramsChange(values));
-                  self->send(PatchChange::nameChange(SynthPath(), patch->name()));
+                  // A part may keep its name below its own path (a voice's inside its
+                  // pattern): it goes where the whole patch has a name for it.
+                  const auto [state, controls] = self->latestState();
+                  bool named = false;
+                  for (const auto& [p, name] : patch->allNames()) {
+                    if (!state.name(p)) continue;
+                    self->send(PatchChange::nameChange(p, name));
+                    named = true;
+                  }
+                  if (!named) self->send(PatchChange::nameChange(SynthPath(), patch->name()));
                 };
                 browser->zevudedovSaveHandler = [self, paths, module, partPath = file->path]() -> std::shared_ptr<AnySysexPatch> {
                   auto partTruss = module ? std::dynamic_pointer_cast<const PatchTruss>(module->truss(partPath)) : nullptr;
@@ -261,7 +270,15 @@ void PatchEditorController::apply(const PatchControllerEffect& effect) {
                   auto patch = module->createPatch(partTruss);
                   if (!patch) return nullptr;
                   auto [state, controls] = self->latestState();
-                  patch->setName(state.name(SynthPath()).value_or("Untitled"));
+                  // The part's names as the whole patch holds them, where the part keeps them.
+                  bool named = false;
+                  for (const auto& [p, ignored] : patch->allNames()) {
+                    if (auto name = state.name(p)) {
+                      patch->setName(*name, p);
+                      named = true;
+                    }
+                  }
+                  if (!named) patch->setName("Untitled");
                   for (const auto& [p, v] : state.valuesForPaths(paths)) patch->setValue(p, v);
                   return patch;
                 };

@@ -74,8 +74,11 @@ std::unique_ptr<EditorWindowController> makeWindowController(const std::shared_p
   if (!kind) return nullptr;
   // Stored callbacks hold the module weakly: a window may outlive its module while it closes.
   std::weak_ptr<SynthModule> weak = module;
-  const SectionControllerOptions sections{
-      .engine = options.engine, .main = options.main, .backupEditor = options.backupEditor, .fullRefEditor = options.fullRefEditor};
+  const SectionControllerOptions sections{.engine = options.engine,
+                                          .main = options.main,
+                                          .backupEditor = options.backupEditor,
+                                          .fullRefEditor = options.fullRefEditor,
+                                          .storageEvents = options.storageEvents};
   Executor* main = &options.main;
   EditorWindowController::Options windowOptions{
       .main = options.main,

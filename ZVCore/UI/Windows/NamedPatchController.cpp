@@ -65,8 +65,14 @@ void NamedPatchController::subscribeToNameChanges() {
       const bool first = !std::exchange(*heard, true);
       if (!first) {
         const auto* n = change.get<PatchChange::NameChange>();
-        const bool shows = change.get<PatchChange::Replace>() || change.get<PatchChange::Noop>() || (n && n->path.empty());
+        const bool shows = change.get<PatchChange::Replace>() || change.get<PatchChange::Noop>() || n;
         if (!shows) return;
+        if (n && !n->path.empty()) {
+          // A part that keeps the patch's name (a pattern's voice) renames the patch too; a
+          // part's rename that leaves the patch's name as it was does not put it back.
+          if (!patch) return;
+          if (self->nameTextField() && self->nameTextField()->text().toStdString() == patch->name()) return;
+        }
       }
       // The name as the patch holds it: a typed name is cut to the model's field and written
       // in its characters, and the field shows what the instrument was sent.

@@ -60,9 +60,12 @@ std::optional<CtrlState> stateOfChange(const SynthEditor::PatchChangeOutput& out
     return pageState(CtrlEvent::patchReplace(), shownValues(*replace->patch), replace->patch->allNames());
   }
   if (const auto* name = change.get<PatchChange::NameChange>()) {
-    // What the patch kept of the name (cut to its field, in its characters), not what was typed.
+    // One name can stand at two paths (a pattern's own and its voice's): both are renewed, with
+    // what the patch kept of the name (cut to its field, in its characters), not what was typed.
+    SynthPathMap<std::string> names = output.second ? output.second->allNames() : SynthPathMap<std::string>{};
     const auto kept = output.second ? output.second->name(name->path) : std::nullopt;
-    return pageState(CtrlEvent::nameChange(name->path), {}, {{name->path, kept.value_or(name->name)}});
+    names.insert_or_assign(name->path, kept.value_or(name->name));
+    return pageState(CtrlEvent::nameChange(name->path), {}, std::move(names));
   }
   if (const auto* params = change.get<PatchChange::ParamsChange>()) {
     return pageState(CtrlEvent::valuesChange(params->values.keys()), params->values, {});
@@ -131,9 +134,13 @@ void wireMulti(const std::shared_ptr<SynthModule>& module, const SynthPath& path
 ViewController* buildController(const std::shared_ptr<SynthModule>& module, const ModuleTrussController& kind,
                                 const SectionControllerOptions& options) {
   auto page = [&](const PatchController& description) -> ViewController* {
-    auto maker = std::make_shared<DescriptionPageMaker>(module, &options.main, []() -> NuPopoverPatchBrowserController* {
-      return new PopoverPatchBrowserController({.computerKeyboardOption = ZVOptions::computerMIDIKeyboardObservable()});
-    });
+    Executor* main = &options.main;
+    auto maker = std::make_shared<DescriptionPageMaker>(
+        module, main, [main, events = options.storageEvents]() -> NuPopoverPatchBrowserController* {
+          auto* popover = new PopoverPatchBrowserController({.computerKeyboardOption = ZVOptions::computerMIDIKeyboardObservable()});
+          if (events) popover->browser().followStorageEvents(*events, *main);
+          return popover;
+        });
     return maker->makeViewController(description);
   };
   auto played = [&](const PatchController& description, ViewController* keys) -> ViewController* {

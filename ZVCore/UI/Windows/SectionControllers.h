@@ -10,6 +10,7 @@
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVAPI/Vocabulary/SynthPathItem.h"
 #include "ZVCore/Kernel/Observable.h"
+#include "ZVCore/Modules/PatchManager.h"
 #include "ZVCore/UI/Librarian/NuRxMultiSysexController.h"
 #include "ZVCore/UI/Pages/PatchEditorFlow.h"
 
@@ -31,6 +32,8 @@ struct SectionControllerOptions {
   /// such an item without content.
   std::function<ViewController*()> backupEditor;
   std::function<ViewController*()> fullRefEditor;
+  /// The library's moves: a part's Load/Save browser lists the folder the library is in now.
+  std::optional<Observable<PatchManager::Event>> storageEvents;
 };
 
 /// The running page state after `next`: its event, and its names, descriptions and values over
