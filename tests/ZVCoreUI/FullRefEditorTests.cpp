@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QMessageBox>
 #include <QPalette>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <chrono>
@@ -220,6 +222,39 @@ TEST(FullRefEditor, APartLeftUnsavedKeepsItsSlotAndOneOfNoBankIsOfferedForNoSave
     EXPECT_EQ(perf->value({sp::part, sp::i(1), sp::bank}), 0);
     EXPECT_EQ(perf->value({sp::part, sp::i(1), sp::number}), 7) << "part 2 still plays A8";
   }
+}
+
+// Parts 1 and 4 both play A1 and are taken in: saved as proposed, one part's sound would be
+// lost and the performance would play the other in both. The sheet says so and writes nothing;
+// with part 4 moved to A3, both parts and the performance are written.
+TEST(FullRefEditor, TwoPartsChosenForOneSlotAreNotSaved) {
+  Grid g;
+  g.c->didSelectItem({0, 1});
+  g.c->didSelectItem({3, 1});
+  g.settle();
+  BasicSynthSaveController sheet;
+  sheet.set(g.f.module, g.c->infoItems());
+  auto& destinations = sheet.delegate()->destinations;
+  ASSERT_EQ(destinations.size(), 3u);
+  EXPECT_EQ(destinations[1], (MemSlot{librarianBankA, 0}));
+  EXPECT_EQ(destinations[2], (MemSlot{librarianBankA, 0}));
+  destinations[0] = MemSlot{librarianPerfBank, 1};
+
+  const auto sentBefore = g.f.fake.sentPackets().size();
+  sheet.saveButton()->click();
+  g.settle();
+  ASSERT_TRUE(sheet.errorAlert());
+  EXPECT_EQ(sheet.errorAlert()->informativeText().toStdString(),
+            "Part 1 and Part 4 are both to be saved into A1 of Bank A. Choose another slot for one of them, or --No Save--.");
+  EXPECT_EQ(g.f.editor().bank(librarianBankA)->patch(0)->name(), "VOICE 0");
+  EXPECT_EQ(g.f.fake.sentPackets().size(), sentBefore);
+
+  destinations[2] = MemSlot{librarianBankA, 2};
+  sheet.delegate()->saveToSynth();
+  g.settle();
+  EXPECT_EQ(g.f.editor().bank(librarianBankA)->patch(0)->name(), "PART 1");
+  EXPECT_EQ(g.f.editor().bank(librarianBankA)->patch(2)->name(), "PART 4");
+  EXPECT_EQ(g.f.editor().bank(librarianPerfBank)->patch(1)->value({sp::part, sp::i(3), sp::number}), 2);
 }
 
 TEST(FullRefEditor, Screenshots) {

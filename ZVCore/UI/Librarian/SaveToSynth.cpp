@@ -149,6 +149,31 @@ std::optional<std::string> BasicSynthSaveDelegate::refusal() const {
     return bankTitle(path) + " was never fetched or opened in this module. The instrument takes this bank only whole, so saving " +
            "one slot would also replace " + others + " on the instrument with this module's initial data. " + remedy + ", then save again.";
   }
+  // Parts that a performance in this save points at: two in one slot would leave one part's
+  // sound nowhere and the performance playing the other in both.
+  const SynthEditor& editor = *module->synthEditor();
+  std::vector<std::size_t> parts;
+  for (const auto& row : infoArray) {
+    const auto refTruss = row.patch && row.patch->patchTruss() ? editor.editorTruss()->refTruss(*row.patch->patchTruss()) : nullptr;
+    if (!refTruss) continue;
+    for (std::size_t j = 0; j < infoArray.size() && j < destinations.size(); ++j) {
+      if (refTruss->isos.count(infoArray[j].srcPath) && std::find(parts.begin(), parts.end(), j) == parts.end()) parts.push_back(j);
+    }
+  }
+  for (std::size_t a = 0; a < parts.size(); ++a) {
+    for (std::size_t b = a + 1; b < parts.size(); ++b) {
+      const MemSlot& slot = destinations[parts[a]];
+      if (slot.path.empty() || !(slot == destinations[parts[b]])) continue;
+      std::string name;
+      try {
+        name = editor.patchInfo(slot).first;
+      } catch (const std::exception&) {
+        name = std::to_string(slot.location + 1);
+      }
+      return infoArray[parts[a]].title + " and " + infoArray[parts[b]].title + " are both to be saved into " + name + " of " +
+             bankTitle(slot.path) + ". Choose another slot for one of them, or --No Save--.";
+    }
+  }
   return std::nullopt;
 }
 

@@ -61,6 +61,7 @@ class BasicSynthSaveDelegate {
   /// Why nothing may be written as chosen, or nothing: a destination in a bank that the
   /// instrument takes only whole, while this module holds no more of that bank than its
   /// initial data. Saving would put that data into every other slot of the instrument's bank.
+  /// Or two parts of a performance saved with them chosen for one slot.
   std::optional<std::string> refusal() const;
   /// Writes every row, in ascending save order (rows of one order in list order), into the
   /// editor's bank at its destination; the instrument hears them in that order. A reference
