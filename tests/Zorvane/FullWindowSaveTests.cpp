@@ -348,7 +348,10 @@ TEST(FullWindowSave, EveryFullWindowWritesItsLitPartsFirstAndThePerformancePoint
     }
     std::vector<std::pair<StoredAt, std::size_t>> stored;  // where, and how many messages in a row
     std::vector<std::string> refused;
+    std::set<Bytes> heard;
+    std::size_t repeated = 0;
     f.run.instrument = [&](const Bytes& m) -> std::vector<Bytes> {
+      if (!heard.insert(m).second) ++repeated;
       const auto taken = memory->take(m);
       if (const auto* why = std::get_if<std::string>(&taken)) {
         refused.push_back(*why);
@@ -404,6 +407,8 @@ TEST(FullWindowSave, EveryFullWindowWritesItsLitPartsFirstAndThePerformancePoint
       const MemSlot perfSlot = sheet->delegate()->destinations[0];
       stored.clear();
       refused.clear();
+      heard.clear();
+      repeated = 0;
       sheet->saveButton()->click();
       f.run.play(5000ms);
       delete sheet;
@@ -415,6 +420,7 @@ TEST(FullWindowSave, EveryFullWindowWritesItsLitPartsFirstAndThePerformancePoint
       for (const auto& slot : partSlots) expected.push_back({false, slot.location});
       expected.push_back({true, perfSlot.location});
       EXPECT_EQ(writes, expected) << where << ": each part once, then the performance once";
+      EXPECT_EQ(repeated, 0u) << where << ": a message heard twice";
       // What was written into the performance slot points each lit part at where it went.
       const auto perfBank = editor.bank(perfSlot.path);
       const auto written = perfBank ? perfBank->patch(perfSlot.location) : nullptr;
