@@ -176,11 +176,29 @@ std::optional<MemSlot> xvPartSlot(const SynthPathInts& values) {
 }
 
 std::pair<SynthPath, FullRefTruss::Iso> xvFullPerfPartIso(int n) {
+  const SynthPath partPath = xvFullPerfPartPath(n);
   FullRefTruss::Iso iso;
-  iso.values = [](const MemSlot& slot) { return xvPartSlotValues(slot); };
-  iso.memSlot = [](const SynthPathInts& values, const MemSlot&) { return xvPartSlot(values); };
-  iso.paramPaths = partParamPaths();
-  return {xvFullPerfPartPath(n), std::move(iso)};
+  // The values live under the part in the performance, which is what they are read from and
+  // written into.
+  iso.values = [partPath](const MemSlot& slot) {
+    SynthPathInts out;
+    for (const auto& [path, value] : xvPartSlotValues(slot)) out.set(partPath + path, value);
+    return out;
+  };
+  iso.memSlot = [partPath](const SynthPathInts& values, const MemSlot&) -> std::optional<MemSlot> {
+    SynthPathInts own;
+    for (const auto& path : partParamPaths()) {
+      if (const auto v = values[partPath + path]) own.set(path, *v);
+    }
+    auto slot = xvPartSlot(own);
+    if (!slot) return slot;
+    // The user patches and rhythm sets are the module's own banks, the ones a save writes into.
+    const int msb = *own[SynthPath{bank, hi}];
+    if (*own[SynthPath{bank, lo}] == 0 && (msb == 86 || msb == 87)) slot->path = {bank, msb == 86 ? rhythm : patch, i(0)};
+    return slot;
+  };
+  for (const auto& path : partParamPaths()) iso.paramPaths.push_back(partPath + path);
+  return {partPath, std::move(iso)};
 }
 
 std::shared_ptr<const FullRefTruss> xvFullPerfTruss(const FullPerfWerks& werks) {

@@ -176,6 +176,11 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   /// To the path's bank manager; dropped without one. Publishes nothing. Fetched data is
   /// stored with `transmit` false, so that no later window sends it back.
   void changeBank(const SynthPath& forPath, const BankChange& change, bool transmit = true);
+  /// Bank changes that the instrument must hear in the order given, as one line past the
+  /// banks' own pacing (which keeps each bank on its own, so a later change of another bank
+  /// could overtake). Each is applied to its bank at once; a bank without a MIDI output of its
+  /// own sends as `changeBank` does.
+  void changeBanksInOrder(const std::vector<std::pair<SynthPath, BankChange>>& changes);
   /// Every command the editor runs. Emits nothing on subscription.
   Observable<EditorCommand> commands() const;
   using PatchChangeOutput = std::pair<PatchChange, std::shared_ptr<AnySysexPatch>>;

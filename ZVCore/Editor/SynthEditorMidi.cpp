@@ -211,6 +211,28 @@ Observable<std::optional<RxMidi::Command>> SynthEditor::commandStream(const Midi
       });
 }
 
+void SynthEditor::changeBanksInOrder(const std::vector<std::pair<SynthPath, BankChange>>& changes) {
+  for (const auto& [path, change] : changes) {
+    const auto out = std::find_if(editorTruss_->midiOuts().begin(), editorTruss_->midiOuts().end(),
+                                  [&path = path](const auto& entry) { return entry.first == path && !sendsPatches(entry.second); });
+    if (out == editorTruss_->midiOuts().end()) {
+      changeBank(path, change, true);
+      continue;
+    }
+    changeBank(path, change, false);
+    const auto held = bank(path);
+    if (!held || !fitsTransform(out->second, *held) || !midiTransmit_->value()) continue;
+    try {
+      auto command = midiCommand(out->second, change, held->anyBodyData(), *this);
+      if (!command) continue;
+      command->job = change.sendJob();
+      midiOutCommands_->onNext(std::move(*command));
+    } catch (...) {
+      print(failureLine(path));
+    }
+  }
+}
+
 Observable<ParmMap> SynthEditor::extraParamsStream(const ParamOutTransform& transform) {
   const SynthPath source = paramOutSource(
       transform, [this](const SynthPath& path) { return stateManager<PatchStateManager>(path) != nullptr; },

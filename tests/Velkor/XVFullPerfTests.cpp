@@ -245,9 +245,21 @@ TEST(XVFullPerf, PartSlots) {
             (MemSlot{{sp::int_, sp::preset, sp::i(0)}, 12}));
   EXPECT_EQ(xvPartSlot(SynthPathInts{{{sp::bank, sp::hi}, 87}, {{sp::bank, sp::lo}, 64}}), std::nullopt);
 
+  // A part's values are its own in the performance; its user patches and rhythm sets are the
+  // module's user banks, where a save writes the part and from where the performance reads it.
   const auto [path, iso] = xvFullPerfPartIso(4);
   EXPECT_EQ(path, (SynthPath{sp::part, sp::i(4)}));
-  EXPECT_EQ(iso.paramPaths, (std::vector<SynthPath>{{sp::bank, sp::hi}, {sp::bank, sp::lo}, {sp::pgm, sp::number}}));
+  const SynthPath hi{sp::part, sp::i(4), sp::bank, sp::hi}, lo{sp::part, sp::i(4), sp::bank, sp::lo},
+      program{sp::part, sp::i(4), sp::pgm, sp::number};
+  EXPECT_EQ(iso.paramPaths, (std::vector<SynthPath>{hi, lo, program}));
+  const MemSlot userRhythm{{sp::bank, sp::rhythm, sp::i(0)}, 2};
+  EXPECT_EQ(iso.values(userRhythm), (SynthPathInts{{hi, 86}, {lo, 0}, {program, 2}}));
+  EXPECT_EQ(iso.memSlot(iso.values(userRhythm), MemSlot::off()), userRhythm);
+  EXPECT_EQ(iso.memSlot(SynthPathInts{{hi, 87}, {lo, 0}, {program, 12}}, MemSlot::off()), (MemSlot{{sp::bank, sp::patch, sp::i(0)}, 12}));
+  EXPECT_EQ(iso.memSlot(SynthPathInts{{hi, 87}, {lo, 64}, {program, 12}}, MemSlot::off()), (MemSlot{{sp::int_, sp::preset, sp::i(0)}, 12}));
+  EXPECT_EQ(iso.memSlot(SynthPathInts{{{sp::bank, sp::hi}, 87}, {{sp::bank, sp::lo}, 0}, {{sp::pgm, sp::number}, 12}}, MemSlot::off()),
+            std::nullopt)
+      << "another part's values";
   EXPECT_EQ(fullPerf().isos.size(), 32u);
   EXPECT_EQ(fullPerf().sections.size(), 2u);
   EXPECT_EQ(fullPerf().sections[1].second.size(), 32u);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QMessageBox>
 #include <QPalette>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <chrono>
@@ -21,6 +24,7 @@
 #include "ZVCore/Kernel/Subject.h"
 #include "ZVCore/UI/ColorGuide.h"
 #include "ZVCore/UI/Librarian/FullRefEditorController.h"
+#include "ZVCore/UI/Librarian/SaveToSynth.h"
 #include "ZVCore/UI/Pages/PageContainers.h"
 #include "ZVCore/UI/ViewExtensions.h"
 #include "ZVCore/UI/ZVLabel.h"
@@ -177,6 +181,80 @@ TEST(FullRefEditor, AMissingPartComesFromTheEditorUnsent) {
   ConsoleCapture capture;
   std::unique_ptr<QWidget> beyond(g.c->editorDelegate().makeCell({6, 1}));
   EXPECT_EQ(capture.lines(), (std::vector<std::string>{"Patch not found for item: 6"}));
+}
+
+// Part 4 plays a sound of no bank of the module; parts 2 and 4 are taken in. The sheet offers
+// both, part 2 at the slot it plays and part 4 for no save. Part 2 left unsaved and part 4
+// saved into B6: the performance points part 4 there and still points part 2 at A8.
+TEST(FullRefEditor, APartLeftUnsavedKeepsItsSlotAndOneOfNoBankIsOfferedForNoSave) {
+  Grid g;
+  g.f.editor().changePatch(perfPath, PatchChange::paramsChange(SynthPathMap<int>{{{sp::part, sp::i(3), sp::bank}, 2}}), false);
+  g.settle();
+  EXPECT_EQ(g.name({3, 1}), "Preset");
+  g.c->didSelectItem({1, 1});
+  g.c->didSelectItem({3, 1});
+  g.settle();
+
+  const auto rows = g.c->infoItems();
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1].title, "Part 2");
+  EXPECT_EQ(rows[1].dest, (MemSlot{librarianBankA, 7}));
+  EXPECT_EQ(rows[2].title, "Part 4");
+  EXPECT_EQ(rows[2].dest, MemSlot::off());
+  EXPECT_EQ(g.saveOrders(), (std::vector<int>{100, 1, 3}));
+
+  BasicSynthSaveController sheet;
+  sheet.set(g.f.module, rows);
+  EXPECT_EQ(sheet.destinationMenu(2)->currentText().toStdString(), BasicSynthSaveController::noSaveTitle);
+  auto& destinations = sheet.delegate()->destinations;
+  destinations[0] = MemSlot{librarianPerfBank, 2};
+  destinations[1] = MemSlot::off();
+  destinations[2] = MemSlot{librarianBankB, 5};
+  sheet.delegate()->saveToSynth();
+  g.settle();
+
+  EXPECT_EQ(g.f.editor().bank(librarianBankB)->patch(5)->name(), "PART 4");
+  EXPECT_EQ(g.f.editor().bank(librarianBankA)->patch(7)->name(), "VOICE 7") << "part 2 is not written";
+  const auto written = g.f.editor().bank(librarianPerfBank)->patch(2);
+  for (const auto& perf : {written, g.f.editor().patch(perfPath)}) {
+    EXPECT_EQ(perf->value({sp::part, sp::i(3), sp::bank}), 1);
+    EXPECT_EQ(perf->value({sp::part, sp::i(3), sp::number}), 5);
+    EXPECT_EQ(perf->value({sp::part, sp::i(1), sp::bank}), 0);
+    EXPECT_EQ(perf->value({sp::part, sp::i(1), sp::number}), 7) << "part 2 still plays A8";
+  }
+}
+
+// Parts 1 and 4 both play A1 and are taken in: saved as proposed, one part's sound would be
+// lost and the performance would play the other in both. The sheet says so and writes nothing;
+// with part 4 moved to A3, both parts and the performance are written.
+TEST(FullRefEditor, TwoPartsChosenForOneSlotAreNotSaved) {
+  Grid g;
+  g.c->didSelectItem({0, 1});
+  g.c->didSelectItem({3, 1});
+  g.settle();
+  BasicSynthSaveController sheet;
+  sheet.set(g.f.module, g.c->infoItems());
+  auto& destinations = sheet.delegate()->destinations;
+  ASSERT_EQ(destinations.size(), 3u);
+  EXPECT_EQ(destinations[1], (MemSlot{librarianBankA, 0}));
+  EXPECT_EQ(destinations[2], (MemSlot{librarianBankA, 0}));
+  destinations[0] = MemSlot{librarianPerfBank, 1};
+
+  const auto sentBefore = g.f.fake.sentPackets().size();
+  sheet.saveButton()->click();
+  g.settle();
+  ASSERT_TRUE(sheet.errorAlert());
+  EXPECT_EQ(sheet.errorAlert()->informativeText().toStdString(),
+            "Part 1 and Part 4 are both to be saved into A1 of Bank A. Choose another slot for one of them, or --No Save--.");
+  EXPECT_EQ(g.f.editor().bank(librarianBankA)->patch(0)->name(), "VOICE 0");
+  EXPECT_EQ(g.f.fake.sentPackets().size(), sentBefore);
+
+  destinations[2] = MemSlot{librarianBankA, 2};
+  sheet.delegate()->saveToSynth();
+  g.settle();
+  EXPECT_EQ(g.f.editor().bank(librarianBankA)->patch(0)->name(), "PART 1");
+  EXPECT_EQ(g.f.editor().bank(librarianBankA)->patch(2)->name(), "PART 4");
+  EXPECT_EQ(g.f.editor().bank(librarianPerfBank)->patch(1)->value({sp::part, sp::i(3), sp::number}), 2);
 }
 
 TEST(FullRefEditor, Screenshots) {

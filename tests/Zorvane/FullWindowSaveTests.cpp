@@ -13,6 +13,7 @@
 #include <QTableWidgetItem>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -20,6 +21,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "Omberly/ModuleRunFixture.h"
@@ -35,6 +37,7 @@
 #include "ZVCore/UI/Windows/EditorWindowController.h"
 #include "ZVCore/UI/Windows/ModuleWindowFactory.h"
 #include "Zorvane/ModuleProviders.h"
+#include "Zorvane/OfferedModels.h"
 
 namespace FullWindowSaveTests {
 
@@ -102,6 +105,101 @@ bool holdsFullObjects(const BasicModuleTruss& truss) {
     if (dynamic_cast<const FullRefTruss*>(t.get())) return true;
   }
   return false;
+}
+
+/// Where a message puts a patch in the instrument's memory: its performance (or multi, or
+/// sequence) memory or its memory of the parts' patches, at a location.
+struct StoredAt {
+  bool reference = false;
+  int location = 0;
+  bool operator==(const StoredAt&) const = default;
+};
+
+/// An instrument's memory as it takes written patches: a message not addressed to it (device
+/// id, channel), of another maker or model, or for a place other than its first user bank of
+/// the kind is refused with the reason.
+struct InstrumentMemory {
+  /// The setting of the module that names the instrument's device id or channel, and the value
+  /// given to both; none where the instrument keeps its factory id.
+  std::optional<std::pair<SynthPath, int>> setting;
+  std::function<std::variant<StoredAt, std::string>(const Bytes&)> take;
+};
+
+bool fwsRolandSumHolds(const Bytes& m, std::size_t from) {
+  int sum = 0;
+  for (std::size_t k = from; k + 1 < m.size(); ++k) sum += m[k];
+  return sum % 128 == 0;
+}
+
+/// The memory of each offered model that has a full window, from its own documentation.
+std::optional<InstrumentMemory> instrumentMemory(const std::string& model, const std::string& library) {
+  using Taken = std::variant<StoredAt, std::string>;
+  if (library == "Access") {
+    // Single and multi dumps to RAM bank A: F0 00 20 33 01 dev 10|11 01 nn.
+    return InstrumentMemory{{{{sp::global, sp::deviceId}, 3}}, [](const Bytes& m) -> Taken {
+                              if (m.size() < 10 || Bytes(m.begin(), m.begin() + 5) != Bytes{0xF0, 0x00, 0x20, 0x33, 0x01})
+                                return "not a Virus message";
+                              if (m[5] != 3) return "for device " + std::to_string(m[5]);
+                              if ((m[6] != 0x10 && m[6] != 0x11) || m[7] != 1) return "not into RAM bank A";
+                              return StoredAt{m[6] == 0x11, m[8]};
+                            }};
+  }
+  if (model == "Blofeld") {
+    // Sound and multi dumps to bank A: F0 3E 13 dev 10|11 00 nn.
+    return InstrumentMemory{{{{sp::global, sp::deviceId}, 5}}, [](const Bytes& m) -> Taken {
+                              if (m.size() < 8 || m[1] != 0x3E || m[2] != 0x13) return "not a Blofeld message";
+                              if (m[3] != 5) return "for device " + std::to_string(m[3]);
+                              if ((m[4] != 0x10 && m[4] != 0x11) || m[5] != 0) return "not into bank A";
+                              return StoredAt{m[4] == 0x11, m[6]};
+                            }};
+  }
+  if (model == "VolcaFM2") {
+    // Voice and sequence dumps to a slot: F0 42 3c 00 01 2F 4E|4C nn, on the channel set.
+    return InstrumentMemory{{{{sp::global, sp::channel}, 3}}, [](const Bytes& m) -> Taken {
+                              if (m.size() < 9 || m[1] != 0x42 || Bytes(m.begin() + 3, m.begin() + 6) != Bytes{0x00, 0x01, 0x2F})
+                                return "not a volca message";
+                              if (m[2] != 0x33) return "on another channel: " + std::to_string(m[2]);
+                              if (m[6] != 0x4E && m[6] != 0x4C) return "not a slot dump";
+                              return StoredAt{m[6] == 0x4C, m[7]};
+                            }};
+  }
+  if (model == "JDXi") {
+    // Data set 1 at the factory id 10: programs of bank E-F at 30 nn, digital tones at 60 nn.
+    return InstrumentMemory{
+        std::nullopt, [](const Bytes& m) -> Taken {
+          if (m.size() < 14 || Bytes(m.begin(), m.begin() + 8) != Bytes{0xF0, 0x41, 0x10, 0x00, 0x00, 0x00, 0x0E, 0x12}) {
+            return "not a data set to this JD-Xi";
+          }
+          if (!fwsRolandSumHolds(m, 8)) return "bad checksum";
+          if (m[8] != 0x30 && m[8] != 0x60) return "not into programs E-F or digital tones 1";
+          return StoredAt{m[8] == 0x30, m[9]};
+        }};
+  }
+  if (model.rfind("XV", 0) == 0) {
+    // Data set 1 to device 13 hex: user performances at 20 nn, user patches at 30 nn.
+    return InstrumentMemory{{{{sp::deviceId, sp::deviceId}, 0x13}}, [](const Bytes& m) -> Taken {
+                              if (m.size() < 12 || m[1] != 0x41 || m[3] != 0x00 || m[4] != 0x10 || m[5] != 0x12)
+                                return "not a data set to an XV";
+                              if (m[2] != 0x13) return "for device " + std::to_string(m[2]);
+                              if (!fwsRolandSumHolds(m, 6)) return "bad checksum";
+                              if (m[6] != 0x20 && m[6] != 0x30) return "not into user performances or patches";
+                              return StoredAt{m[6] == 0x20, m[7]};
+                            }};
+  }
+  if (model == "FS1R") {
+    // Bulk dumps to device 5 (stored 4): internal performances 11 00 nn, internal voices 51 00 nn.
+    return InstrumentMemory{{{{sp::global, sp::deviceId}, 4}}, [](const Bytes& m) -> Taken {
+                              if (m.size() < 11 || m[1] != 0x43 || m[3] != 0x5E) return "not an FS1R message";
+                              if (m[2] != 0x04) return "for device " + std::to_string(m[2] & 0x0F) + " or not a dump";
+                              const std::size_t count = (static_cast<std::size_t>(m[4]) << 7) | m[5];
+                              int sum = 0;
+                              for (std::size_t k = 4; k + 2 < m.size(); ++k) sum += m[k];
+                              if (count + 11 != m.size() || ((-sum) & 0x7F) != m[m.size() - 2]) return "bad count or checksum";
+                              if ((m[6] != 0x11 && m[6] != 0x51) || m[7] != 0) return "not into internal memory";
+                              return StoredAt{m[6] == 0x11, m[8]};
+                            }};
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -230,6 +328,113 @@ TEST(FullWindowSave, AnFS1RFullPerformanceIsWrittenIntoTheChosenSlots) {
   // The editor's performance points there too, without having been sent again.
   EXPECT_EQ(editor.patch(perfPath)->value({sp::part, sp::i(1), sp::bank}), 1);
   EXPECT_EQ(editor.patch(perfPath)->value({sp::part, sp::i(1), sp::pgm}), 5);
+}
+
+// Every full window of every offered model, with its first two parts lit (one where it has only
+// one): the sheet offers the performance and each lit part, each with slots to choose; saved
+// into slots 6 and 7 and the performance into slot 4, the instrument takes each part there
+// before the performance, once each, and the performance written points at them.
+TEST(FullWindowSave, EveryFullWindowWritesItsLitPartsFirstAndThePerformancePointingAtThem) {
+  int windows = 0;
+  for (const auto& model : Zorvane::testing::offeredModels()) {
+    if (!holdsFullObjects(*model.truss)) continue;
+    const auto memory = instrumentMemory(model.name, model.library);
+    ASSERT_TRUE(memory) << model.name << " has a full window but no instrument here";
+    FullWindows f(model.truss);
+    SynthEditor& editor = f.run.editor();
+    if (memory->setting) {
+      const auto& [at, value] = *memory->setting;
+      editor.changePatch({at[0]}, PatchChange::paramsChange(SynthPathInts{{{at.subpath(1)}, value}}), false);
+    }
+    std::vector<std::pair<StoredAt, std::size_t>> stored;  // where, and how many messages in a row
+    std::vector<std::string> refused;
+    std::set<Bytes> heard;
+    std::size_t repeated = 0;
+    f.run.instrument = [&](const Bytes& m) -> std::vector<Bytes> {
+      if (!heard.insert(m).second) ++repeated;
+      const auto taken = memory->take(m);
+      if (const auto* why = std::get_if<std::string>(&taken)) {
+        refused.push_back(*why);
+      } else if (stored.empty() || !(stored.back().first == std::get<StoredAt>(taken))) {
+        stored.emplace_back(std::get<StoredAt>(taken), 1);
+      } else {
+        ++stored.back().second;
+      }
+      return {};
+    };
+    f.run.play(300ms);
+
+    for (const auto& [path, truss] : f.run.module->moduleTruss()->editorTruss()->core().trussMap()) {
+      const auto* full = dynamic_cast<const FullRefTruss*>(truss.get());
+      if (!full) continue;
+      ++windows;
+      const std::string where = model.name + " " + path.stringPath();
+      EditorWindowController* window = f.window(path);
+      ASSERT_NE(window, nullptr) << where;
+      auto* grid = dynamic_cast<FullRefEditorController*>(window->containedController());
+      ASSERT_NE(grid, nullptr) << where;
+      std::vector<SynthPath> lit;
+      for (const auto& [title, paths] : full->sections) {
+        for (const auto& part : paths) {
+          if (part == full->refPath || lit.size() == 2) continue;
+          const auto cell = grid->editorDelegate().indexPath(part);
+          ASSERT_TRUE(cell) << where;
+          grid->didSelectItem(*cell);
+          lit.push_back(part);
+        }
+      }
+      f.run.play(200ms);
+      ASSERT_FALSE(lit.empty()) << where;
+
+      window->performAction("synthSaveClick:", nullptr);
+      BasicSynthSaveController* sheet = sheetOf(*window);
+      ASSERT_NE(sheet, nullptr) << where;
+      const std::vector<SaveRow> rows = sheet->delegate()->infoArray;
+      ASSERT_EQ(rows.size(), lit.size() + 1) << where << ": the performance and each lit part";
+      EXPECT_EQ(rows[0].srcPath, full->refPath) << where;
+      std::vector<MemSlot> partSlots;
+      for (std::size_t k = 0; k < rows.size(); ++k) {
+        if (k > 0) {
+          EXPECT_EQ(rows[k].srcPath, lit[k - 1]) << where;
+        }
+        const auto groups = sheet->delegate()->destOptionGroups(static_cast<int>(k));
+        ASSERT_FALSE(groups.empty()) << where << " row " << k << " offers no slot";
+        ASSERT_GE(groups.front().slots.size(), 8u) << where << " row " << k;
+        const MemSlot slot = groups.front().slots[k == 0 ? 3 : 4 + k].dest;
+        ASSERT_TRUE(choose(*sheet, static_cast<int>(k), slot)) << where << " row " << k;
+        if (k > 0) partSlots.push_back(slot);
+      }
+      const MemSlot perfSlot = sheet->delegate()->destinations[0];
+      stored.clear();
+      refused.clear();
+      heard.clear();
+      repeated = 0;
+      sheet->saveButton()->click();
+      f.run.play(5000ms);
+      delete sheet;
+
+      EXPECT_TRUE(refused.empty()) << where << ": " << refused.size() << " refused, first " << refused.front();
+      std::vector<StoredAt> writes;
+      for (const auto& [at, messages] : stored) writes.push_back(at);
+      std::vector<StoredAt> expected;
+      for (const auto& slot : partSlots) expected.push_back({false, slot.location});
+      expected.push_back({true, perfSlot.location});
+      EXPECT_EQ(writes, expected) << where << ": each part once, then the performance once";
+      EXPECT_EQ(repeated, 0u) << where << ": a message heard twice";
+      // What was written into the performance slot points each lit part at where it went.
+      const auto perfBank = editor.bank(perfSlot.path);
+      const auto written = perfBank ? perfBank->patch(perfSlot.location) : nullptr;
+      ASSERT_NE(written, nullptr) << where;
+      for (std::size_t k = 0; k < lit.size(); ++k) {
+        const auto& iso = full->isos.at(lit[k]);
+        EXPECT_EQ(iso.memSlot(written->values(iso.paramPaths), perfSlot), partSlots[k]) << where << " " << lit[k].stringPath();
+        const auto partBank = editor.bank(partSlots[k].path);
+        ASSERT_NE(partBank, nullptr) << where;
+        EXPECT_EQ(partBank->patch(partSlots[k].location)->name(), rows[k + 1].patch->name()) << where;
+      }
+    }
+  }
+  EXPECT_GT(windows, 0);
 }
 
 }  // namespace FullWindowSaveTests

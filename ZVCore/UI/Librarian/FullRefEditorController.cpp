@@ -5,6 +5,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 #include "ZVAPI/Editors/BasicEditorTruss.h"
@@ -178,14 +179,28 @@ std::vector<SaveRow> FullRefEditorDelegate::infoItems() const {
 
   std::vector<SaveRow> rows{ref};
   const auto refs = fullRef_->refMap().value_or(std::vector<MultiZevudedov::Ref>{});
-  for (std::size_t k = 0; k < refs.size(); ++k) {
-    const auto& [mem, part] = refs[k];
-    const auto title = zv::title(module->truss(), part);
-    if (!title) continue;
-    auto patch = std::dynamic_pointer_cast<AnySysexPatch>(fullRef_->getZevudedov(part));
-    const auto flag = saveFlags_.find(part);
-    if (!patch || flag == saveFlags_.end() || !flag->second) continue;
-    rows.push_back(SaveRow{.title = *title, .srcPath = part, .patch = patch, .dest = mem, .saveOrder = static_cast<int>(k), .options = partOptions});
+  // Every part taken in is offered, in the order the window shows them, also one whose
+  // reference names no slot of this module (a preset, a card): it is proposed for no save.
+  int position = 0;
+  for (const auto& [section, paths] : t->sections) {
+    for (const auto& part : paths) {
+      if (part == t->refPath) continue;
+      const int k = position++;
+      const auto flag = saveFlags_.find(part);
+      if (flag == saveFlags_.end() || !flag->second) continue;
+      const auto title = zv::title(module->truss(), part);
+      if (!title) continue;
+      auto patch = std::dynamic_pointer_cast<AnySysexPatch>(fullRef_->getZevudedov(part));
+      if (!patch || !patch->patchTruss()) continue;
+      const auto banks = bankInfo(module->truss(), *patch->patchTruss());
+      if (banks.empty()) continue;
+      MemSlot dest = MemSlot::off();
+      const auto ref = std::find_if(refs.begin(), refs.end(), [&part = part](const auto& r) { return r.part == part; });
+      const bool writable = ref != refs.end() &&
+                            std::any_of(banks.begin(), banks.end(), [&ref](const auto& bank) { return bank.first == ref->mem.path; });
+      if (writable) dest = ref->mem;
+      rows.push_back(SaveRow{.title = *title, .srcPath = part, .patch = patch, .dest = dest, .saveOrder = k, .options = partOptions});
+    }
   }
   return rows;
 }

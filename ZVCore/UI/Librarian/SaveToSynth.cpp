@@ -149,22 +149,69 @@ std::optional<std::string> BasicSynthSaveDelegate::refusal() const {
     return bankTitle(path) + " was never fetched or opened in this module. The instrument takes this bank only whole, so saving " +
            "one slot would also replace " + others + " on the instrument with this module's initial data. " + remedy + ", then save again.";
   }
+  // Parts that a performance in this save points at: two in one slot would leave one part's
+  // sound nowhere and the performance playing the other in both.
+  const SynthEditor& editor = *module->synthEditor();
+  std::vector<std::size_t> parts;
+  for (const auto& row : infoArray) {
+    const auto refTruss = row.patch && row.patch->patchTruss() ? editor.editorTruss()->refTruss(*row.patch->patchTruss()) : nullptr;
+    if (!refTruss) continue;
+    for (std::size_t j = 0; j < infoArray.size() && j < destinations.size(); ++j) {
+      if (refTruss->isos.count(infoArray[j].srcPath) && std::find(parts.begin(), parts.end(), j) == parts.end()) parts.push_back(j);
+    }
+  }
+  for (std::size_t a = 0; a < parts.size(); ++a) {
+    for (std::size_t b = a + 1; b < parts.size(); ++b) {
+      const MemSlot& slot = destinations[parts[a]];
+      if (slot.path.empty() || !(slot == destinations[parts[b]])) continue;
+      std::string name;
+      try {
+        name = editor.patchInfo(slot).first;
+      } catch (const std::exception&) {
+        name = std::to_string(slot.location + 1);
+      }
+      return infoArray[parts[a]].title + " and " + infoArray[parts[b]].title + " are both to be saved into " + name + " of " +
+             bankTitle(slot.path) + ". Choose another slot for one of them, or --No Save--.";
+    }
+  }
   return std::nullopt;
 }
 
 void BasicSynthSaveDelegate::saveToSynth() {
-  if (!synthModule()) return;
+  auto module = synthModule();
+  if (!module) return;
   if (auto why = refusal()) throw ZVError::error(*why);
   std::vector<std::size_t> order(infoArray.size());
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(),
                    [this](std::size_t a, std::size_t b) { return infoArray[a].saveOrder < infoArray[b].saveOrder; });
-  for (std::size_t row : order) write(row);
+  // Each bank paces its own edits, so one written after another could reach the instrument
+  // first: a performance before the parts it points at. The writes go out as one line.
+  std::vector<std::pair<SynthPath, BankChange>> writes;
+  const auto add = [&writes](std::pair<SynthPath, BankChange> change) {
+    auto* last = writes.empty() || writes.back().first != change.first ? nullptr : &writes.back().second;
+    const auto* lastPatches = last ? last->get<BankChange::PatchChanges>() : nullptr;
+    const auto* patches = change.second.get<BankChange::PatchChanges>();
+    if (!lastPatches || !patches) return writes.push_back(std::move(change));
+    // Slots of one bank written in a row go out together, as that bank's pacing would send them.
+    auto joined = lastPatches->patches;
+    for (const auto& [location, patch] : patches->patches) joined.insert_or_assign(location, patch);
+    *last = BankChange::patchChange(std::move(joined));
+  };
+  try {
+    for (std::size_t row : order) {
+      if (auto change = write(row)) add(std::move(*change));
+    }
+  } catch (...) {
+    module->synthEditor()->changeBanksInOrder(writes);
+    throw;
+  }
+  module->synthEditor()->changeBanksInOrder(writes);
 }
 
-void BasicSynthSaveDelegate::write(std::size_t row) {
+std::optional<std::pair<SynthPath, BankChange>> BasicSynthSaveDelegate::write(std::size_t row) {
   auto module = synthModule();
-  if (!module || row >= infoArray.size() || row >= destinations.size() || !infoArray[row].patch) return;
+  if (!module || row >= infoArray.size() || row >= destinations.size() || !infoArray[row].patch) return std::nullopt;
   SynthEditor& editor = *module->synthEditor();
   const MemSlot dest = destinations[row];
   auto patch = clone(*infoArray[row].patch);
@@ -172,16 +219,19 @@ void BasicSynthSaveDelegate::write(std::size_t row) {
   const auto refTruss = patch->patchTruss() ? editor.editorTruss()->refTruss(*patch->patchTruss()) : nullptr;
   if (refTruss) {
     // A reference patch names its parts by slot: point it at where they are being written now.
+    // A part left unsaved keeps the slot it names: its values for no slot would point it at
+    // whatever sound sits in the first slot of a bank.
     for (std::size_t j = 0; j < infoArray.size() && j < destinations.size(); ++j) {
       auto iso = refTruss->isos.find(infoArray[j].srcPath);
-      if (iso == refTruss->isos.end() || !iso->second.values) continue;
+      if (iso == refTruss->isos.end() || !iso->second.values || destinations[j].path.empty()) continue;
       for (const auto& [path, value] : iso->second.values(destinations[j])) patch->setValue(path, value);
     }
     if (auto manager = editor.stateManager<PatchStateManager>(srcPath)) {
       manager->patchChangesInput().onNext({PatchChange::replace(clone(*patch)), false});
     }
   }
-  editor.changeBank(dest.path, BankChange::patchChange({{dest.location, patch}}));
+  if (dest.path.empty()) return std::nullopt;
+  return std::make_pair(dest.path, BankChange::patchChange({{dest.location, patch}}));
 }
 
 // ---- The sheet ----

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ZVAPI/Midi/MemSlot.h"
+#include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVCore/Modules/ModuleSaveInfo.h"
 #include "ZVCore/UI/Librarian/InfoItemProvider.h"
 
@@ -60,15 +61,18 @@ class BasicSynthSaveDelegate {
   /// Why nothing may be written as chosen, or nothing: a destination in a bank that the
   /// instrument takes only whole, while this module holds no more of that bank than its
   /// initial data. Saving would put that data into every other slot of the instrument's bank.
+  /// Or two parts of a performance saved with them chosen for one slot.
   std::optional<std::string> refusal() const;
   /// Writes every row, in ascending save order (rows of one order in list order), into the
-  /// editor's bank at its destination. A reference patch first points at the destinations of
-  /// the rows it refers to. Throws the first error; the rows after it are not written. Throws
-  /// the `refusal` before writing anything.
+  /// editor's bank at its destination; the instrument hears them in that order. A reference
+  /// patch first points at the destinations of the rows it refers to, except rows left
+  /// unsaved, whose parts it keeps pointing where they did. Throws the first error; the rows
+  /// after it are not written. Throws the `refusal` before writing anything.
   virtual void saveToSynth();
 
  private:
-  void write(std::size_t row);
+  /// The row's change of its destination bank; none for a row left unsaved.
+  std::optional<std::pair<SynthPath, BankChange>> write(std::size_t row);
   /// The sidebar title of a destination's bank, or its path.
   std::string bankTitle(const SynthPath& bankPath) const;
   /// The chosen destination banks that the instrument takes only whole, each once, in row order.
