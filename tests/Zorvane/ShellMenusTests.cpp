@@ -242,6 +242,127 @@ TEST(FileMenu, NewFolderThenSaveToLibraryIntoItAskingBeforeOverwriting) {
   window->window()->close();
 }
 
+namespace {
+
+/// The row of that name among the rows under `parent`.
+QModelIndex libraryRow(zv::ZevudedovOutlineController& outline, const std::string& name, const QModelIndex& parent = {}) {
+  auto& model = outline.model();
+  for (int r = 0; r < model.rowCount(parent); ++r) {
+    const QModelIndex index = model.index(r, 0, parent);
+    if (index.data().toString().toStdString() == name) return index;
+  }
+  return {};
+}
+
+/// A click on the row's name, as the musician chooses it; none on the row chosen already, where
+/// a click starts editing its name.
+void clickRow(zv::ZevudedovOutlineController& outline, const QModelIndex& row) {
+  zv::MyOutlineView& view = *outline.outlineView();
+  if (view.currentIndex() == row && view.selectionModel()->selectedRows() == QModelIndexList{row}) return;
+  view.scrollTo(row);
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, view.visualRect(row).center());
+}
+
+/// A click on the arrow before a folder's row, which opens or closes it.
+void clickArrow(zv::ZevudedovOutlineController& outline, const QModelIndex& row) {
+  zv::MyOutlineView& view = *outline.outlineView();
+  view.scrollTo(row);
+  const QRect rect = view.visualRect(row);
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(rect.x() - view.indentation() / 2, rect.center().y()));
+}
+
+/// F2 on the chosen row, the name typed over, and Return.
+void renameWithF2(zv::ZevudedovOutlineController& outline, const std::string& name) {
+  zv::MyOutlineView& view = *outline.outlineView();
+  view.setFocus();
+  QTest::keyClick(&view, Qt::Key_F2);
+  auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_TRUE(field) << "F2 opens no name field";
+  field->selectAll();
+  QTest::keyClicks(field, QString::fromStdString(name));
+  QTest::keyClick(field, Qt::Key_Return);
+}
+
+/// The names of the rows under `parent`, in order.
+std::vector<std::string> rowNames(zv::ZevudedovOutlineController& outline, const QModelIndex& parent) {
+  std::vector<std::string> names;
+  for (int r = 0; r < outline.model().rowCount(parent); ++r)
+    names.push_back(outline.model().index(r, 0, parent).data().toString().toStdString());
+  return names;
+}
+
+}  // namespace
+
+// A folder made by New Folder and renamed at once with F2 takes the voice that Ctrl+S saves
+// into it while it is chosen: opened by its arrow it lists the file, and it goes on doing so
+// through a second save, a rename of the folder that holds it and the file's move to the Trash.
+TEST(FileMenu, ANewFolderRenamedAtOnceListsTheVoicesSavedIntoIt) {
+  Desk desk;
+  zv::EditorWindowController* window = desk.open("Voice");
+  ASSERT_TRUE(window);
+  zv::ZevudedovOutlineController* outline = library(*window);
+  ASSERT_TRUE(outline && window->url());
+  const fs::path library = *window->url();
+
+  ASSERT_TRUE(choose(desk.menu("file"), "createFolder:"));
+  ASSERT_TRUE(processEventsUntil([&] { return libraryRow(*outline, "untitled folder").isValid(); }));
+  clickRow(*outline, libraryRow(*outline, "untitled folder"));
+  renameWithF2(*outline, "Leads");
+  ASSERT_TRUE(
+      processEventsUntil([&] { return libraryRow(*outline, "Leads").isValid() && !libraryRow(*outline, "untitled folder").isValid(); }));
+  ASSERT_TRUE(fs::is_directory(library / "Leads"));
+
+  clickRow(*outline, libraryRow(*outline, "Leads"));
+  const auto voice = desk.editor().zevudedov(voicePath);
+  ASSERT_TRUE(voice);
+  const std::string first = zv::escapedName(*voice);
+  press(Qt::Key_S);
+  ASSERT_TRUE(processEventsUntil([&] { return fs::exists(library / "Leads" / (first + ".syx")); }));
+  QApplication::processEvents();
+
+  QModelIndex leads = libraryRow(*outline, "Leads");
+  clickArrow(*outline, leads);
+  QApplication::processEvents();
+  leads = libraryRow(*outline, "Leads");
+  ASSERT_TRUE(leads.isValid());
+  EXPECT_TRUE(outline->outlineView()->isExpanded(leads));
+  EXPECT_EQ(rowNames(*outline, leads), std::vector<std::string>{first});
+
+  // A second voice, saved with the folder still chosen, joins the first.
+  desk.editor().changePatch(voicePath, zv::PatchChange::nameChange({}, "Second"), true);
+  clickRow(*outline, leads);
+  press(Qt::Key_S);
+  ASSERT_TRUE(processEventsUntil([&] { return fs::exists(library / "Leads" / "Second.syx"); }));
+  EXPECT_TRUE(processEventsUntil([&] {
+    return rowNames(*outline, libraryRow(*outline, "Leads")) == std::vector<std::string>{first, "Second"};
+  })) << ::testing::PrintToString(rowNames(*outline, libraryRow(*outline, "Leads")));
+
+  // The folder renamed with its files in it keeps them, closed and opened again.
+  clickRow(*outline, libraryRow(*outline, "Leads"));
+  renameWithF2(*outline, "Bright Leads");
+  ASSERT_TRUE(
+      processEventsUntil([&] { return libraryRow(*outline, "Bright Leads").isValid() && !libraryRow(*outline, "Leads").isValid(); }));
+  QModelIndex bright = libraryRow(*outline, "Bright Leads");
+  if (!outline->outlineView()->isExpanded(bright)) clickArrow(*outline, bright);
+  QApplication::processEvents();
+  bright = libraryRow(*outline, "Bright Leads");
+  EXPECT_EQ(rowNames(*outline, bright), (std::vector<std::string>{first, "Second"}));
+
+  // Moved to the Trash, the first file leaves the folder's rows; the second stays.
+  const QModelIndex gone = libraryRow(*outline, first, bright);
+  ASSERT_TRUE(gone.isValid());
+  clickRow(*outline, gone);
+  QTest::keyClick(outline->outlineView(), Qt::Key_Delete);
+  ASSERT_TRUE(processEventsUntil([&] { return outline->presentedAlert() != nullptr; }));
+  QAbstractButton* move = button(outline->presentedAlert(), "Move to Trash");
+  ASSERT_TRUE(move);
+  move->click();
+  EXPECT_TRUE(processEventsUntil([&] { return !fs::exists(library / "Bright Leads" / (first + ".syx")); }));
+  EXPECT_TRUE(
+      processEventsUntil([&] { return rowNames(*outline, libraryRow(*outline, "Bright Leads")) == std::vector<std::string>{"Second"}; }));
+  window->window()->close();
+}
+
 // Save a Copy… (Ctrl+Shift+S) asks where, starting in the window's library folder with the
 // voice's name, and writes the voice there under the chosen name; Open… (Ctrl+O) brings that
 // file back into the window after later edits, and a file of another kind gets the alert.
