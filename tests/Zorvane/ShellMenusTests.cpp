@@ -33,6 +33,7 @@
 #include "ZVCore/Modules/MidiMapSetup.h"
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/UI/ActionDispatch.h"
+#include "ZVCore/UI/Librarian/BankOutlineController.h"
 #include "ZVCore/UI/Library/PatchBrowserController.h"
 #include "ZVCore/UI/Library/ZevudedovOutlineController.h"
 #include "ZVCore/UI/ModulesWindow/ZVDocumentController.h"
@@ -360,6 +361,74 @@ TEST(FileMenu, ANewFolderRenamedAtOnceListsTheVoicesSavedIntoIt) {
   EXPECT_TRUE(processEventsUntil([&] { return !fs::exists(library / "Bright Leads" / (first + ".syx")); }));
   EXPECT_TRUE(
       processEventsUntil([&] { return rowNames(*outline, libraryRow(*outline, "Bright Leads")) == std::vector<std::string>{"Second"}; }));
+  window->window()->close();
+}
+
+// With the Banks tab shown, as after a voice chosen there, Save to Library (Ctrl+S in the bank
+// outline, or the menu) writes the voice among the voices, and shows them: the bank of the
+// voice's name in the bank folder keeps every byte, and no voice joins the banks.
+TEST(FileMenu, SaveToLibraryBesideTheBanksTabWritesAmongTheVoices) {
+  Desk desk;
+  zv::EditorWindowController* window = desk.open("Voice");
+  ASSERT_TRUE(window);
+  auto* browser = dynamic_cast<zv::PatchBrowserController*>(window->shellController()->browser());
+  ASSERT_TRUE(browser && browser->bankController() && browser->tabView());
+  zv::ZevudedovOutlineController* voices = library(*window);
+  zv::BankOutlineController* banks = browser->bankController();
+  const auto bankTruss = std::dynamic_pointer_cast<const zv::BankTruss>(banks->manager().truss());
+  ASSERT_TRUE(bankTruss && banks->manager().url() && window->url());
+  const fs::path bankFolder = *banks->manager().url();
+  const fs::path voiceFolder = *window->url();
+
+  // A bank whose second voice is named as the bank file.
+  auto bank = zv::createBank(bankTruss);
+  auto brass = bank->patch(1);
+  brass->setName("Brass");
+  bank->setPatch(1, brass);
+  const zv::Bytes bankBytes = bank->fileData();
+  fs::create_directories(bankFolder);
+  std::ofstream(bankFolder / "Brass.syx", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bankBytes.data()), static_cast<std::streamsize>(bankBytes.size()));
+
+  browser->tabView()->setCurrentIndex(1);
+  QModelIndex file;
+  ASSERT_TRUE(processEventsUntil([&] { return (file = libraryRow(*banks, "Brass")).isValid(); }));
+  banks->outlineView()->expand(file);
+  const QModelIndex pick = banks->model().index(1, 0, file);
+  ASSERT_EQ(pick.data().toString().toStdString(), "Brass");
+  banks->outlineView()->scrollTo(pick);
+  const QPoint at = banks->outlineView()->visualRect(pick).center();
+  QTest::mouseClick(banks->outlineView()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseDClick(banks->outlineView()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  ASSERT_TRUE(processEventsUntil([&] { return desk.editor().zevudedov(voicePath)->name() == "Brass"; }));
+  const zv::Bytes voice = desk.editor().zevudedov(voicePath)->fileData();
+
+  // The musician is still in the bank outline; Save to Library is there for the voice.
+  banks->outlineView()->setFocus();
+  EXPECT_EQ(stateOf(desk.menu("file"), "quickSave:"), "on");
+  press(Qt::Key_S);
+  ASSERT_TRUE(processEventsUntil([&] { return fs::exists(voiceFolder / "Brass.syx"); }));
+  EXPECT_EQ(fileBytes(voiceFolder / "Brass.syx"), voice);
+  EXPECT_EQ(fileBytes(bankFolder / "Brass.syx"), bankBytes);
+  EXPECT_FALSE(banks->presentedAlert());
+  EXPECT_EQ(browser->selectedTab(), 0) << "the voices, where the file went, are shown";
+  EXPECT_TRUE(processEventsUntil([&] { return libraryRow(*voices, "Brass").isValid(); }));
+
+  // From the menu with the Banks tab shown again: the voice's own file is the one asked about.
+  browser->tabView()->setCurrentIndex(1);
+  ASSERT_TRUE(choose(desk.menu("file"), "quickSave:"));
+  EXPECT_FALSE(banks->presentedAlert());
+  ASSERT_TRUE(voices->presentedAlert());
+  EXPECT_EQ(voices->presentedAlert()->text().toStdString(), "Overwrite \"Brass\"?");
+  button(voices->presentedAlert(), "Cancel")->click();
+
+  // Handed to the bank outline itself, a voice is not written among the banks.
+  banks->save(*desk.editor().zevudedov(voicePath));
+  QApplication::processEvents();
+  EXPECT_EQ(fileBytes(bankFolder / "Brass.syx"), bankBytes);
+  std::vector<std::string> inBanks;
+  for (const auto& entry : fs::directory_iterator(bankFolder)) inBanks.push_back(entry.path().filename().string());
+  EXPECT_EQ(inBanks, std::vector<std::string>{"Brass.syx"});
   window->window()->close();
 }
 

@@ -47,6 +47,8 @@ bool entryExists(const fs::path& path) {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+bool isBankTruss(const SysexTruss& truss) { return dynamic_cast<const BankTruss*>(&truss) != nullptr; }
+
 // A file's bytes when they are data of the truss; none for anything else.
 std::optional<Bytes> readFile(const fs::path& file, const SysexTruss& truss) {
   try {
@@ -403,6 +405,14 @@ void ZevudedovOutlineController::quickSave() {
 void ZevudedovOutlineController::save(const AnyZevudedov& zevudedov) {
   URLTree* folder = targetFolder();
   if (!folder) return;
+  // A folder of banks takes banks and a folder of patches patches: one voice under a bank's
+  // name would stand for the whole bank, and replace it where the name is taken.
+  const auto& library = manager_.truss();
+  const auto object = zevudedov.anyTruss();
+  if (library && object && isBankTruss(*library) != isBankTruss(*object)) {
+    print("Not saved: " + zevudedov.name() + " is not data of the library " + library->displayId());
+    return;
+  }
   const std::string name = escapedName(zevudedov);
   const fs::path file = folder->url() / (name + ".syx");
   if (!entryExists(file)) {
