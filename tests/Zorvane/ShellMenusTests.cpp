@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -429,6 +430,76 @@ TEST(FileMenu, SaveToLibraryBesideTheBanksTabWritesAmongTheVoices) {
   std::vector<std::string> inBanks;
   for (const auto& entry : fs::directory_iterator(bankFolder)) inBanks.push_back(entry.path().filename().string());
   EXPECT_EQ(inBanks, std::vector<std::string>{"Brass.syx"});
+  window->window()->close();
+}
+
+// A row right-clicked is the target of its context menu's items only: after the menu is
+// dismissed with Escape, Edit > Delete, Ctrl+S and New Folder act on the selection (a voice in
+// the library folder), not on the folder right-clicked before.
+TEST(EditMenu, AfterADismissedContextMenuTheCommandsActOnTheSelection) {
+  Desk desk;
+  zv::EditorWindowController* window = desk.open("Voice");
+  ASSERT_TRUE(window);
+  zv::ZevudedovOutlineController* outline = library(*window);
+  ASSERT_TRUE(outline && window->url());
+  const fs::path folder = *window->url();
+  ASSERT_TRUE(choose(desk.menu("file"), "createFolder:"));
+  ASSERT_TRUE(choose(desk.menu("file"), "quickSave:"));
+  const std::string first = zv::escapedName(*desk.editor().zevudedov(voicePath));
+  ASSERT_TRUE(
+      processEventsUntil([&] { return libraryRow(*outline, first).isValid() && libraryRow(*outline, "untitled folder").isValid(); }));
+
+  zv::MyOutlineView& view = *outline->outlineView();
+  const auto rightClick = [&](const std::string& name) {
+    const QModelIndex row = libraryRow(*outline, name);
+    const QPoint at = view.visualRect(row).center();
+    QTest::mousePress(view.viewport(), Qt::RightButton, Qt::NoModifier, at);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, view.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view.viewport(), &menuEvent);
+    QTest::mouseRelease(view.viewport(), Qt::RightButton, Qt::NoModifier, at);
+    return processEventsUntil([&] { return outline->contextMenu()->isVisible(); });
+  };
+  const auto backToTheWindow = [&] {
+    QApplication::processEvents();
+    if (QApplication::activeWindow() != window->window()) QApplication::setActiveWindow(window->window());
+    view.setFocus();
+  };
+  clickRow(*outline, libraryRow(*outline, first));
+
+  // The menu's own Delete acts on the folder right-clicked, not on the selected voice.
+  ASSERT_TRUE(rightClick("untitled folder"));
+  QAction* remove = nullptr;
+  for (QAction* item : outline->contextMenu()->actions()) {
+    if (item->text() == "Delete") remove = item;
+  }
+  ASSERT_TRUE(remove && remove->isEnabled());
+  QTest::mouseClick(outline->contextMenu(), Qt::LeftButton, Qt::NoModifier, outline->contextMenu()->actionGeometry(remove).center());
+  ASSERT_TRUE(processEventsUntil([&] { return outline->presentedAlert() != nullptr; }));
+  EXPECT_EQ(outline->presentedAlert()->text().toStdString(),
+            "Are you sure you want to move the folder \"untitled folder\" and all of its contents to the Trash?");
+  button(outline->presentedAlert(), "Cancel")->click();
+  backToTheWindow();
+
+  ASSERT_TRUE(rightClick("untitled folder"));
+  QTest::keyClick(outline->contextMenu(), Qt::Key_Escape);
+  ASSERT_TRUE(processEventsUntil([&] { return !outline->contextMenu()->isVisible(); }));
+  backToTheWindow();
+
+  ASSERT_TRUE(choose(desk.menu("edit"), "delete:"));
+  ASSERT_TRUE(processEventsUntil([&] { return outline->presentedAlert() != nullptr; }));
+  EXPECT_EQ(outline->presentedAlert()->text().toStdString(), "Are you sure you want to move the file \"" + first + ".syx\" to the Trash?");
+  button(outline->presentedAlert(), "Cancel")->click();
+  backToTheWindow();
+
+  desk.editor().changePatch(voicePath, zv::PatchChange::nameChange({}, "Second"), true);
+  press(Qt::Key_S);
+  EXPECT_TRUE(processEventsUntil([&] { return fs::exists(folder / "Second.syx"); }));
+  EXPECT_FALSE(fs::exists(folder / "untitled folder" / "Second.syx"));
+
+  ASSERT_TRUE(choose(desk.menu("file"), "createFolder:"));
+  EXPECT_TRUE(processEventsUntil([&] { return fs::is_directory(folder / "untitled folder 2"); }));
+  EXPECT_FALSE(fs::exists(folder / "untitled folder" / "untitled folder"));
+  EXPECT_TRUE(fs::exists(folder / (first + ".syx")));
   window->window()->close();
 }
 

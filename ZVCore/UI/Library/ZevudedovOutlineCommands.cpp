@@ -8,6 +8,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMetaObject>
 #include <QMimeData>
 #include <QPushButton>
 #include <QUrl>
@@ -153,6 +154,19 @@ void ZevudedovOutlineController::buildContextMenu() {
   ActionDispatch::bind(copyParamsItem_, copyParamsAction, outline);
   QObject::connect(contextMenu_, &QMenu::aboutToShow, this, [this] {
     if (contextMenu_) ActionDispatch::validateMenu(contextMenu_, outlineView());
+  });
+  // The right-clicked row is the menu's target only: once the menu is gone, chosen from or
+  // dismissed, the commands of the window's menus and keys act on the selection again. The menu
+  // hides before it runs the item chosen, so the row is let go after that.
+  QObject::connect(contextMenu_, &QMenu::aboutToHide, this, [this] {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          // Unless a right-click on another row has opened the menu again meanwhile.
+          if (contextMenu_ && contextMenu_->isVisible()) return;
+          if (MyOutlineView* view = outlineView()) view->setClickedIndex(QModelIndex());
+        },
+        Qt::QueuedConnection);
   });
   // The keys of the Edit menu's Delete, taken by the outline itself as by the other lists; they
   // act on the selection, never on a row right-clicked before.
