@@ -333,6 +333,13 @@ void ZevudedovOutlineManager::deleteItem(URLTree& item) {
 }
 
 void ZevudedovOutlineManager::insertChild(URLTree& parent, const std::string& name, URLTree::FileType type) {
+  // What the manager writes itself is part of the folder's state from now on: a rename or a
+  // removal the watcher reports together with the write is then told as a change of this entry.
+  if (auto seen = seen_.find(parent.url()); seen != seen_.end()) seen->second.insert(name);
+  // A folder not listed yet holds no entries: its listing brings in everything on the disk when
+  // it is opened, this one too. An entry put in before would be dropped by that listing under a
+  // view that already shows it.
+  if (!parent.indexed) return;
   const auto at = parent.insertPosition(name);
   if (!at) {
     // Already indexed: only its kind can be news.
@@ -348,6 +355,7 @@ void ZevudedovOutlineManager::removeChild(URLTree& parent, const std::string& na
   const auto at = parent.position(name);
   if (!at) return;
   const auto url = parent[*at].url();
+  if (auto seen = seen_.find(parent.url()); seen != seen_.end()) seen->second.erase(name);
   if (delegate_) delegate_->willRemoveItem(*at, parent);
   forget(url, true);
   const int removed = parent.remove(url);

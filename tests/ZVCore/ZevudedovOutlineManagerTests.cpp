@@ -467,6 +467,30 @@ TEST_F(Library, ChangesBehindTheManagersBackReachTheDelegateInOrder) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), "deleted: " + (folder / "Pads" / "Soft.syx").string()), lines.end());
 }
 
+// The library's own writes count as seen: a new folder renamed before the watcher tells of it
+// leaves under its first name and arrives under the second. A voice saved into it before it is
+// listed enters no row yet; the folder's listing brings it in with the rest.
+TEST_F(Library, AFolderMadeAndRenamedAtOnceIsListedUnderItsNewNameAndListsWhatWasSavedIntoIt) {
+  open();
+  manager.createFolder(root());
+  manager.rename(node({"untitled folder"}), "Leads");
+  ASSERT_TRUE(waitForEvents(6));
+  EXPECT_EQ(keysOf(root()), Names{"Leads"});
+  EXPECT_EQ(recorder.events, (std::vector<std::string>{"will+ 0 /", "did+ 0 /", "will- 0 /", "did- 0 /", "will+ 0 /", "did+ 0 /"}));
+
+  manager.save(*createPatch(fixtureVoiceTruss(), std::nullopt, "Brass"), node({"Leads"}));
+  EXPECT_TRUE(fs::exists(folder / "Leads" / "Brass.syx"));
+  EXPECT_EQ(recorder.events.size(), 6u);
+  EXPECT_FALSE(node({"Leads"}).indexed);
+  EXPECT_EQ(manager.childCount(node({"Leads"})), 1);
+  EXPECT_EQ(node({"Leads", "Brass.syx"}).type, Type::zevudedov);
+  // Listed now, it takes the next save as a row of its own.
+  manager.save(*createPatch(fixtureVoiceTruss(), std::nullopt, "Organ"), node({"Leads"}));
+  EXPECT_EQ(keysOf(node({"Leads"})), (Names{"Brass.syx", "Organ.syx"}));
+  EXPECT_EQ(std::vector<std::string>(recorder.events.begin() + 6, recorder.events.end()),
+            (std::vector<std::string>{"will+ 1 Leads", "did+ 1 Leads"}));
+}
+
 // A library folder no save has made yet is listed once another window's save makes it, two
 // levels down, and a file written into it arrives as in any folder.
 TEST_F(Library, AFolderMadeAfterItWasOpenedIsListedWithWhatItHolds) {

@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
@@ -111,6 +112,14 @@ struct Shown {
     if (auto* tabs = dynamic_cast<zv::PatchBrowserController*>(browser)) return tabs->patchController();
     return dynamic_cast<zv::ZevudedovOutlineController*>(browser);
   }
+  /// The outline of the tab shown, which New Folder acts in; a save goes to `library()` whichever
+  /// tab is shown.
+  zv::ZevudedovOutlineController* shownLibrary() const {
+    auto* browser = tabs();
+    const int at = browser ? browser->selectedTab() : -1;
+    if (!browser || at < 0 || at >= static_cast<int>(browser->tabs().size())) return library();
+    return dynamic_cast<zv::ZevudedovOutlineController*>(browser->tabs()[static_cast<std::size_t>(at)].controller.data());
+  }
   std::shared_ptr<zv::AnyZevudedov> object() const {
     return editor && editor->synthPath() ? module->synthEditor()->zevudedov(*editor->synthPath()) : nullptr;
   }
@@ -160,6 +169,7 @@ bool never(const Shown&) { return false; }
 bool isEditor(const Shown& s) { return s.editor != nullptr; }
 
 bool libraryFolder(const Shown& s) { return s.library() && s.library()->targetFolder(); }
+bool shownLibraryFolder(const Shown& s) { return s.shownLibrary() && s.shownLibrary()->targetFolder(); }
 
 std::optional<bool> modeChecked(const Shown& s, zv::PatchEditorWindowController::MidiMapMode mode) {
   return s.hasMidiMaps() && s.mode() == mode;
@@ -185,7 +195,7 @@ const std::vector<Row>& rows() {
        [](const Shown& s) { return libraryFolder(s) && s.object(); }},
       {"saveDocument:", Place::menu, "file", "Save a Copy…", "Ctrl+Shift+S", everyWindow,
        [](const Shown& s) { return s.object() != nullptr; }},
-      {"createFolder:", Place::menu, "file", "New Folder", "Ctrl+Shift+N", everyWindow, libraryFolder},
+      {"createFolder:", Place::menu, "file", "New Folder", "Ctrl+Shift+N", everyWindow, shownLibraryFolder},
       // Edit: the history of the window's path, a bank's names, a page section's values, a list's rows.
       {"undo:", Place::menu, "edit", "Undo", "Ctrl+Z", everyWindow,
        [](const Shown& s) { return s.editor && s.editor->undoManager() && s.editor->undoManager()->canUndo(); }},
@@ -611,6 +621,35 @@ void checkAll(const Shown& s, const std::string& where, Tally& tally) {
   }
 }
 
+/// Save to Library chosen with the Banks tab shown: the window's patch goes among the patches,
+/// asked about there where its name is taken, and nothing is written or asked among the banks.
+void checkSaveBesideTheBanks(const Shown& s, const std::string& where, Tally& tally) {
+  zv::ZevudedovOutlineController* patches = s.library();
+  zv::BankOutlineController* banks = s.tabs() ? s.tabs()->bankController() : nullptr;
+  const auto object = s.object();
+  QMenu* menu = menuOf(s.d, "file");
+  if (!patches || !banks || !object || !menu || !patches->targetFolder() || !banks->manager().url()) return;
+  const std::string name = zv::escapedName(*object) + ".syx";
+  const std::filesystem::path file = patches->targetFolder()->url() / name;
+  const std::filesystem::path amongBanks = *banks->manager().url() / name;
+  const bool bankThere = std::filesystem::exists(amongBanks);
+  const auto fault = [&](const std::string& what) { tally.faults.push_back(where + ": Save to Library beside the Banks tab " + what); };
+  Q_EMIT menu->aboutToShow();
+  QAction* item = itemIn(menu, "quickSave:");
+  if (!item || !item->isEnabled()) return;
+  item->trigger();
+  if (QMessageBox* asked = patches->presentedAlert()) {
+    asked->close();
+  } else if (!processEventsUntil([&] { return std::filesystem::exists(file); })) {
+    fault("writes no file among the patches");
+  }
+  if (QMessageBox* asked = banks->presentedAlert()) {
+    fault("asks among the banks: " + asked->text().toStdString());
+    asked->close();
+  }
+  if (!bankThere && std::filesystem::exists(amongBanks)) fault("writes the patch among the banks");
+}
+
 /// Makes the window the one the musician works in, with its keys and the menus' focus.
 QMainWindow* activate(QMainWindow* window) {
   if (!window) return nullptr;
@@ -714,6 +753,14 @@ TEST_P(MenuRow, EveryActionHasAnItemEnabledAsItsRuleSaysInEveryEditorWindow) {
         patch->toggleMidiMapLearn();
         checkAll(s, where + " (learning)", tally);
         patch->setMidiMapModeOff();
+      }
+      // Beside the Banks tab the window's items still act as their rules say, the save among
+      // the window's own kind.
+      if (zv::PatchBrowserController* tabs = s.tabs(); tabs && s.bankTruss()) {
+        tabs->selectTab(1);
+        checkAll(s, where + " (Banks tab shown)", tally);
+        checkSaveBesideTheBanks(s, where, tally);
+        tabs->selectTab(0);
       }
       if (s.patch()) {
         s.editor->performAction("initialize:", nullptr);

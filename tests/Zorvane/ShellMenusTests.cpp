@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -33,6 +34,7 @@
 #include "ZVCore/Modules/MidiMapSetup.h"
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/UI/ActionDispatch.h"
+#include "ZVCore/UI/Librarian/BankOutlineController.h"
 #include "ZVCore/UI/Library/PatchBrowserController.h"
 #include "ZVCore/UI/Library/ZevudedovOutlineController.h"
 #include "ZVCore/UI/ModulesWindow/ZVDocumentController.h"
@@ -239,6 +241,265 @@ TEST(FileMenu, NewFolderThenSaveToLibraryIntoItAskingBeforeOverwriting) {
             "Are you sure you want to move the folder \"untitled folder\" and all of its contents to the Trash?");
   outline->presentedAlert()->close();
   EXPECT_TRUE(fs::is_directory(folder));
+  window->window()->close();
+}
+
+namespace {
+
+/// The row of that name among the rows under `parent`.
+QModelIndex libraryRow(zv::ZevudedovOutlineController& outline, const std::string& name, const QModelIndex& parent = {}) {
+  auto& model = outline.model();
+  for (int r = 0; r < model.rowCount(parent); ++r) {
+    const QModelIndex index = model.index(r, 0, parent);
+    if (index.data().toString().toStdString() == name) return index;
+  }
+  return {};
+}
+
+/// A click on the row's name, as the musician chooses it; none on the row chosen already, where
+/// a click starts editing its name.
+void clickRow(zv::ZevudedovOutlineController& outline, const QModelIndex& row) {
+  zv::MyOutlineView& view = *outline.outlineView();
+  if (view.currentIndex() == row && view.selectionModel()->selectedRows() == QModelIndexList{row}) return;
+  view.scrollTo(row);
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, view.visualRect(row).center());
+}
+
+/// A click on the arrow before a folder's row, which opens or closes it.
+void clickArrow(zv::ZevudedovOutlineController& outline, const QModelIndex& row) {
+  zv::MyOutlineView& view = *outline.outlineView();
+  view.scrollTo(row);
+  const QRect rect = view.visualRect(row);
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(rect.x() - view.indentation() / 2, rect.center().y()));
+}
+
+/// F2 on the chosen row, the name typed over, and Return.
+void renameWithF2(zv::ZevudedovOutlineController& outline, const std::string& name) {
+  zv::MyOutlineView& view = *outline.outlineView();
+  view.setFocus();
+  QTest::keyClick(&view, Qt::Key_F2);
+  auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_TRUE(field) << "F2 opens no name field";
+  field->selectAll();
+  QTest::keyClicks(field, QString::fromStdString(name));
+  QTest::keyClick(field, Qt::Key_Return);
+}
+
+/// The names of the rows under `parent`, in order.
+std::vector<std::string> rowNames(zv::ZevudedovOutlineController& outline, const QModelIndex& parent) {
+  std::vector<std::string> names;
+  for (int r = 0; r < outline.model().rowCount(parent); ++r)
+    names.push_back(outline.model().index(r, 0, parent).data().toString().toStdString());
+  return names;
+}
+
+}  // namespace
+
+// A folder made by New Folder and renamed at once with F2 takes the voice that Ctrl+S saves
+// into it while it is chosen: opened by its arrow it lists the file, and it goes on doing so
+// through a second save, a rename of the folder that holds it and the file's move to the Trash.
+TEST(FileMenu, ANewFolderRenamedAtOnceListsTheVoicesSavedIntoIt) {
+  Desk desk;
+  zv::EditorWindowController* window = desk.open("Voice");
+  ASSERT_TRUE(window);
+  zv::ZevudedovOutlineController* outline = library(*window);
+  ASSERT_TRUE(outline && window->url());
+  const fs::path library = *window->url();
+
+  ASSERT_TRUE(choose(desk.menu("file"), "createFolder:"));
+  ASSERT_TRUE(processEventsUntil([&] { return libraryRow(*outline, "untitled folder").isValid(); }));
+  clickRow(*outline, libraryRow(*outline, "untitled folder"));
+  renameWithF2(*outline, "Leads");
+  ASSERT_TRUE(
+      processEventsUntil([&] { return libraryRow(*outline, "Leads").isValid() && !libraryRow(*outline, "untitled folder").isValid(); }));
+  ASSERT_TRUE(fs::is_directory(library / "Leads"));
+
+  clickRow(*outline, libraryRow(*outline, "Leads"));
+  const auto voice = desk.editor().zevudedov(voicePath);
+  ASSERT_TRUE(voice);
+  const std::string first = zv::escapedName(*voice);
+  press(Qt::Key_S);
+  ASSERT_TRUE(processEventsUntil([&] { return fs::exists(library / "Leads" / (first + ".syx")); }));
+  QApplication::processEvents();
+
+  QModelIndex leads = libraryRow(*outline, "Leads");
+  clickArrow(*outline, leads);
+  QApplication::processEvents();
+  leads = libraryRow(*outline, "Leads");
+  ASSERT_TRUE(leads.isValid());
+  EXPECT_TRUE(outline->outlineView()->isExpanded(leads));
+  EXPECT_EQ(rowNames(*outline, leads), std::vector<std::string>{first});
+
+  // A second voice, saved with the folder still chosen, joins the first.
+  desk.editor().changePatch(voicePath, zv::PatchChange::nameChange({}, "Second"), true);
+  clickRow(*outline, leads);
+  press(Qt::Key_S);
+  ASSERT_TRUE(processEventsUntil([&] { return fs::exists(library / "Leads" / "Second.syx"); }));
+  EXPECT_TRUE(processEventsUntil([&] {
+    return rowNames(*outline, libraryRow(*outline, "Leads")) == std::vector<std::string>{first, "Second"};
+  })) << ::testing::PrintToString(rowNames(*outline, libraryRow(*outline, "Leads")));
+
+  // The folder renamed with its files in it keeps them, closed and opened again.
+  clickRow(*outline, libraryRow(*outline, "Leads"));
+  renameWithF2(*outline, "Bright Leads");
+  ASSERT_TRUE(
+      processEventsUntil([&] { return libraryRow(*outline, "Bright Leads").isValid() && !libraryRow(*outline, "Leads").isValid(); }));
+  QModelIndex bright = libraryRow(*outline, "Bright Leads");
+  if (!outline->outlineView()->isExpanded(bright)) clickArrow(*outline, bright);
+  QApplication::processEvents();
+  bright = libraryRow(*outline, "Bright Leads");
+  EXPECT_EQ(rowNames(*outline, bright), (std::vector<std::string>{first, "Second"}));
+
+  // Moved to the Trash, the first file leaves the folder's rows; the second stays.
+  const QModelIndex gone = libraryRow(*outline, first, bright);
+  ASSERT_TRUE(gone.isValid());
+  clickRow(*outline, gone);
+  QTest::keyClick(outline->outlineView(), Qt::Key_Delete);
+  ASSERT_TRUE(processEventsUntil([&] { return outline->presentedAlert() != nullptr; }));
+  QAbstractButton* move = button(outline->presentedAlert(), "Move to Trash");
+  ASSERT_TRUE(move);
+  move->click();
+  EXPECT_TRUE(processEventsUntil([&] { return !fs::exists(library / "Bright Leads" / (first + ".syx")); }));
+  EXPECT_TRUE(
+      processEventsUntil([&] { return rowNames(*outline, libraryRow(*outline, "Bright Leads")) == std::vector<std::string>{"Second"}; }));
+  window->window()->close();
+}
+
+// With the Banks tab shown, as after a voice chosen there, Save to Library (Ctrl+S in the bank
+// outline, or the menu) writes the voice among the voices, and shows them: the bank of the
+// voice's name in the bank folder keeps every byte, and no voice joins the banks.
+TEST(FileMenu, SaveToLibraryBesideTheBanksTabWritesAmongTheVoices) {
+  Desk desk;
+  zv::EditorWindowController* window = desk.open("Voice");
+  ASSERT_TRUE(window);
+  auto* browser = dynamic_cast<zv::PatchBrowserController*>(window->shellController()->browser());
+  ASSERT_TRUE(browser && browser->bankController() && browser->tabView());
+  zv::ZevudedovOutlineController* voices = library(*window);
+  zv::BankOutlineController* banks = browser->bankController();
+  const auto bankTruss = std::dynamic_pointer_cast<const zv::BankTruss>(banks->manager().truss());
+  ASSERT_TRUE(bankTruss && banks->manager().url() && window->url());
+  const fs::path bankFolder = *banks->manager().url();
+  const fs::path voiceFolder = *window->url();
+
+  // A bank whose second voice is named as the bank file.
+  auto bank = zv::createBank(bankTruss);
+  auto brass = bank->patch(1);
+  brass->setName("Brass");
+  bank->setPatch(1, brass);
+  const zv::Bytes bankBytes = bank->fileData();
+  fs::create_directories(bankFolder);
+  std::ofstream(bankFolder / "Brass.syx", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bankBytes.data()), static_cast<std::streamsize>(bankBytes.size()));
+
+  browser->tabView()->setCurrentIndex(1);
+  QModelIndex file;
+  ASSERT_TRUE(processEventsUntil([&] { return (file = libraryRow(*banks, "Brass")).isValid(); }));
+  banks->outlineView()->expand(file);
+  const QModelIndex pick = banks->model().index(1, 0, file);
+  ASSERT_EQ(pick.data().toString().toStdString(), "Brass");
+  banks->outlineView()->scrollTo(pick);
+  const QPoint at = banks->outlineView()->visualRect(pick).center();
+  QTest::mouseClick(banks->outlineView()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseDClick(banks->outlineView()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  ASSERT_TRUE(processEventsUntil([&] { return desk.editor().zevudedov(voicePath)->name() == "Brass"; }));
+  const zv::Bytes voice = desk.editor().zevudedov(voicePath)->fileData();
+
+  // The musician is still in the bank outline; Save to Library is there for the voice.
+  banks->outlineView()->setFocus();
+  EXPECT_EQ(stateOf(desk.menu("file"), "quickSave:"), "on");
+  press(Qt::Key_S);
+  ASSERT_TRUE(processEventsUntil([&] { return fs::exists(voiceFolder / "Brass.syx"); }));
+  EXPECT_EQ(fileBytes(voiceFolder / "Brass.syx"), voice);
+  EXPECT_EQ(fileBytes(bankFolder / "Brass.syx"), bankBytes);
+  EXPECT_FALSE(banks->presentedAlert());
+  EXPECT_EQ(browser->selectedTab(), 0) << "the voices, where the file went, are shown";
+  EXPECT_TRUE(processEventsUntil([&] { return libraryRow(*voices, "Brass").isValid(); }));
+
+  // From the menu with the Banks tab shown again: the voice's own file is the one asked about.
+  browser->tabView()->setCurrentIndex(1);
+  ASSERT_TRUE(choose(desk.menu("file"), "quickSave:"));
+  EXPECT_FALSE(banks->presentedAlert());
+  ASSERT_TRUE(voices->presentedAlert());
+  EXPECT_EQ(voices->presentedAlert()->text().toStdString(), "Overwrite \"Brass\"?");
+  button(voices->presentedAlert(), "Cancel")->click();
+
+  // Handed to the bank outline itself, a voice is not written among the banks.
+  banks->save(*desk.editor().zevudedov(voicePath));
+  QApplication::processEvents();
+  EXPECT_EQ(fileBytes(bankFolder / "Brass.syx"), bankBytes);
+  std::vector<std::string> inBanks;
+  for (const auto& entry : fs::directory_iterator(bankFolder)) inBanks.push_back(entry.path().filename().string());
+  EXPECT_EQ(inBanks, std::vector<std::string>{"Brass.syx"});
+  window->window()->close();
+}
+
+// A row right-clicked is the target of its context menu's items only: after the menu is
+// dismissed with Escape, Edit > Delete, Ctrl+S and New Folder act on the selection (a voice in
+// the library folder), not on the folder right-clicked before.
+TEST(EditMenu, AfterADismissedContextMenuTheCommandsActOnTheSelection) {
+  Desk desk;
+  zv::EditorWindowController* window = desk.open("Voice");
+  ASSERT_TRUE(window);
+  zv::ZevudedovOutlineController* outline = library(*window);
+  ASSERT_TRUE(outline && window->url());
+  const fs::path folder = *window->url();
+  ASSERT_TRUE(choose(desk.menu("file"), "createFolder:"));
+  ASSERT_TRUE(choose(desk.menu("file"), "quickSave:"));
+  const std::string first = zv::escapedName(*desk.editor().zevudedov(voicePath));
+  ASSERT_TRUE(
+      processEventsUntil([&] { return libraryRow(*outline, first).isValid() && libraryRow(*outline, "untitled folder").isValid(); }));
+
+  zv::MyOutlineView& view = *outline->outlineView();
+  const auto rightClick = [&](const std::string& name) {
+    const QModelIndex row = libraryRow(*outline, name);
+    const QPoint at = view.visualRect(row).center();
+    QTest::mousePress(view.viewport(), Qt::RightButton, Qt::NoModifier, at);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, view.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view.viewport(), &menuEvent);
+    QTest::mouseRelease(view.viewport(), Qt::RightButton, Qt::NoModifier, at);
+    return processEventsUntil([&] { return outline->contextMenu()->isVisible(); });
+  };
+  const auto backToTheWindow = [&] {
+    QApplication::processEvents();
+    if (QApplication::activeWindow() != window->window()) QApplication::setActiveWindow(window->window());
+    view.setFocus();
+  };
+  clickRow(*outline, libraryRow(*outline, first));
+
+  // The menu's own Delete acts on the folder right-clicked, not on the selected voice.
+  ASSERT_TRUE(rightClick("untitled folder"));
+  QAction* remove = nullptr;
+  for (QAction* item : outline->contextMenu()->actions()) {
+    if (item->text() == "Delete") remove = item;
+  }
+  ASSERT_TRUE(remove && remove->isEnabled());
+  QTest::mouseClick(outline->contextMenu(), Qt::LeftButton, Qt::NoModifier, outline->contextMenu()->actionGeometry(remove).center());
+  ASSERT_TRUE(processEventsUntil([&] { return outline->presentedAlert() != nullptr; }));
+  EXPECT_EQ(outline->presentedAlert()->text().toStdString(),
+            "Are you sure you want to move the folder \"untitled folder\" and all of its contents to the Trash?");
+  button(outline->presentedAlert(), "Cancel")->click();
+  backToTheWindow();
+
+  ASSERT_TRUE(rightClick("untitled folder"));
+  QTest::keyClick(outline->contextMenu(), Qt::Key_Escape);
+  ASSERT_TRUE(processEventsUntil([&] { return !outline->contextMenu()->isVisible(); }));
+  backToTheWindow();
+
+  ASSERT_TRUE(choose(desk.menu("edit"), "delete:"));
+  ASSERT_TRUE(processEventsUntil([&] { return outline->presentedAlert() != nullptr; }));
+  EXPECT_EQ(outline->presentedAlert()->text().toStdString(), "Are you sure you want to move the file \"" + first + ".syx\" to the Trash?");
+  button(outline->presentedAlert(), "Cancel")->click();
+  backToTheWindow();
+
+  desk.editor().changePatch(voicePath, zv::PatchChange::nameChange({}, "Second"), true);
+  press(Qt::Key_S);
+  EXPECT_TRUE(processEventsUntil([&] { return fs::exists(folder / "Second.syx"); }));
+  EXPECT_FALSE(fs::exists(folder / "untitled folder" / "Second.syx"));
+
+  ASSERT_TRUE(choose(desk.menu("file"), "createFolder:"));
+  EXPECT_TRUE(processEventsUntil([&] { return fs::is_directory(folder / "untitled folder 2"); }));
+  EXPECT_FALSE(fs::exists(folder / "untitled folder" / "untitled folder"));
+  EXPECT_TRUE(fs::exists(folder / (first + ".syx")));
   window->window()->close();
 }
 

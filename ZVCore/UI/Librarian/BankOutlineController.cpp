@@ -33,6 +33,10 @@ std::optional<ZevudedovWrapper> BankOutlineController::wrapper(const QModelIndex
   return ZevudedovWrapper(std::move(patch));
 }
 
+bool BankOutlineController::respondsToAction(const std::string& action) const {
+  return action != "quickSave:" && ZevudedovOutlineController::respondsToAction(action);
+}
+
 bool BankOutlineController::isExpandable(URLTree& node) { return node.type != URLTree::FileType::unknown; }
 
 int BankOutlineController::innerRowCount(URLTree& node) {

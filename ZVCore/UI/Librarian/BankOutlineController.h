@@ -33,6 +33,10 @@ class BankOutlineController : public ZevudedovOutlineController {
   /// The patch row at an index, or none for any other row.
   std::optional<ZevudedovWrapper> wrapper(const QModelIndex& index);
 
+  /// Save to Library stores the window's patch, which belongs among the patches of the
+  /// window's first tab, never among the banks: the window takes it past this outline.
+  bool respondsToAction(const std::string& action) const override;
+
   void doubleClick(const QModelIndex& index) override;
   /// Chooses the one selected row when it is a patch; nothing else.
   void insertNewline() override;

@@ -58,6 +58,9 @@ class LibraryTabsController : public ViewController, public URLTreeSelectionProv
   /// Points the tabs anew whenever the storage location changes; the events are taken on `main`.
   void followStorageEvents(const Observable<PatchManager::Event>& events, Executor& main);
   virtual void configureTabs() = 0;
+  /// The outline of the first tab, the library of the window's own kind: what the window saves
+  /// goes there whichever tab is shown.
+  ZevudedovOutlineController* firstOutline() const;
 
  protected:
   /// The library is somewhere else now.
@@ -67,7 +70,6 @@ class LibraryTabsController : public ViewController, public URLTreeSelectionProv
   void setTabs(std::vector<Tab> tabs);
   void setLabel(std::size_t index, QString label);
   void setShown(std::size_t index, bool shown);
-  ZevudedovOutlineController* firstOutline() const;
 
   std::weak_ptr<SynthModule> module_;
   std::optional<SynthPath> synthPath_;

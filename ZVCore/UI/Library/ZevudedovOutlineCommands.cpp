@@ -8,6 +8,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMetaObject>
 #include <QMimeData>
 #include <QPushButton>
 #include <QUrl>
@@ -46,6 +47,8 @@ bool entryExists(const fs::path& path) {
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool isBankTruss(const SysexTruss& truss) { return dynamic_cast<const BankTruss*>(&truss) != nullptr; }
 
 // A file's bytes when they are data of the truss; none for anything else.
 std::optional<Bytes> readFile(const fs::path& file, const SysexTruss& truss) {
@@ -151,6 +154,19 @@ void ZevudedovOutlineController::buildContextMenu() {
   ActionDispatch::bind(copyParamsItem_, copyParamsAction, outline);
   QObject::connect(contextMenu_, &QMenu::aboutToShow, this, [this] {
     if (contextMenu_) ActionDispatch::validateMenu(contextMenu_, outlineView());
+  });
+  // The right-clicked row is the menu's target only: once the menu is gone, chosen from or
+  // dismissed, the commands of the window's menus and keys act on the selection again. The menu
+  // hides before it runs the item chosen, so the row is let go after that.
+  QObject::connect(contextMenu_, &QMenu::aboutToHide, this, [this] {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          // Unless a right-click on another row has opened the menu again meanwhile.
+          if (contextMenu_ && contextMenu_->isVisible()) return;
+          if (MyOutlineView* view = outlineView()) view->setClickedIndex(QModelIndex());
+        },
+        Qt::QueuedConnection);
   });
   // The keys of the Edit menu's Delete, taken by the outline itself as by the other lists; they
   // act on the selection, never on a row right-clicked before.
@@ -403,6 +419,14 @@ void ZevudedovOutlineController::quickSave() {
 void ZevudedovOutlineController::save(const AnyZevudedov& zevudedov) {
   URLTree* folder = targetFolder();
   if (!folder) return;
+  // A folder of banks takes banks and a folder of patches patches: one voice under a bank's
+  // name would stand for the whole bank, and replace it where the name is taken.
+  const auto& library = manager_.truss();
+  const auto object = zevudedov.anyTruss();
+  if (library && object && isBankTruss(*library) != isBankTruss(*object)) {
+    print("Not saved: " + zevudedov.name() + " is not data of the library " + library->displayId());
+    return;
+  }
   const std::string name = escapedName(zevudedov);
   const fs::path file = folder->url() / (name + ".syx");
   if (!entryExists(file)) {

@@ -153,13 +153,9 @@ bool LibraryOutlineModel::canFetchMore(const QModelIndex& parent) const {
 
 void LibraryOutlineModel::fetchMore(const QModelIndex& parent) {
   URLTree* n = node(parent);
+  // Only ever adds rows: the view asks for them in the middle of laying out the rows it has. A
+  // folder not listed yet has none (the manager enters nothing into it before).
   if (!n || n->indexed) return;
-  // Entries saved into the folder before it was opened make way for the full listing.
-  if (const int old = n->count(); old > 0) {
-    beginRemoveRows(parent, 0, old - 1);
-    n->removeAll(true);
-    endRemoveRows();
-  }
   auto listing = controller_.manager().listing(*n);
   const int count = static_cast<int>(listing.entries.size());
   if (count > 0) beginInsertRows(parent, 0, count - 1);

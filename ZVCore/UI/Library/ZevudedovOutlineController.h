@@ -129,7 +129,8 @@ class MyOutlineViewDelegate {
 class MyOutlineView : public QTreeView {
  public:
   MyOutlineView();
-  /// The row under the last right-click, until the next left-click or key press; invalid else.
+  /// The row under the last right-click, until its context menu has closed or the next
+  /// left-click or key press; invalid else.
   QModelIndex clickedIndex() const { return clicked_; }
   /// Marks a row as right-clicked, as a right-click does.
   void setClickedIndex(const QModelIndex& index) { clicked_ = QPersistentModelIndex(index); }

@@ -44,6 +44,7 @@
 #include "ZVCore/Modules/ZVOptions.h"
 #include "ZVCore/UI/LabeledViews.h"
 #include "ZVCore/UI/Librarian/InfoItemProvider.h"
+#include "ZVCore/UI/Library/PatchBrowserController.h"
 #include "ZVCore/UI/NoticeBar.h"
 #include "ZVCore/UI/RxColorManager.h"
 #include "ZVCore/UI/ViewController.h"
@@ -890,6 +891,12 @@ ActionResponder* EditorWindowController::libraryResponder(const std::string& act
   ViewController* browser = shell_ ? shell_->browser() : nullptr;
   if (!browser) return nullptr;
   if (auto* own = dynamic_cast<ActionResponder*>(browser); own && own->respondsToAction(action)) return own;
+  // The window's object is of the first tab's kind: saved from beside another tab (the banks it
+  // is kept in) it still goes there, never among the other tab's files.
+  if (auto* tabs = dynamic_cast<LibraryTabsController*>(browser); tabs && action == "quickSave:") {
+    ZevudedovOutlineController* first = tabs->firstOutline();
+    return first && first->respondsToAction(action) ? first : nullptr;
+  }
   if (!browser->isViewLoaded()) return nullptr;
   // A browser of several libraries (tabs) hands it to the one it shows.
   for (QWidget* w : browser->view()->findChildren<QWidget*>()) {
@@ -909,7 +916,11 @@ bool EditorWindowController::respondsToAction(const std::string& action) const {
 
 void EditorWindowController::performAction(const std::string& action, QObject* sender) {
   if (isLibraryAction(action)) {
-    if (ActionResponder* library = libraryResponder(action)) library->performAction(action, sender);
+    ActionResponder* library = libraryResponder(action);
+    if (!library) return;
+    // The file saved is shown where it went, as the part browser does.
+    if (auto* tabs = dynamic_cast<LibraryTabsController*>(shell_->browser()); tabs && action == "quickSave:") tabs->selectTab(0);
+    library->performAction(action, sender);
     return;
   }
   if (ZevudedovBrowserResponder::perform(action, sender)) return;
