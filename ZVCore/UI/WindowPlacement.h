@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
@@ -32,5 +33,10 @@ void placeFrame(QWidget* window, const QRect& framed, QMargins frame);
 /// Brings `window`'s frame within `room` once its frame can first be measured: a window manager
 /// frames a window, and may place it, only after it maps.
 void keepFrameWithin(QWidget* window, const QRect& room);
+
+/// Gives the window the frame `saved` (`QWidget::saveGeometry`) keeps, brought whole onto the
+/// screen it lies on, or the window's own where that is gone, and kept there once the window
+/// manager has framed it. False where `saved` holds no frame.
+bool restoreFrameWithinScreen(QWidget* window, const QByteArray& saved);
 
 }  // namespace zv
