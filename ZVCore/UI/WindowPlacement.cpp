@@ -109,6 +109,10 @@ void placeFrame(QWidget* window, const QRect& framed, QMargins frame) {
   window->move(framed.topLeft());
 }
 
+void placeWithinFrame(QWidget* window, const QRect& framed, QMargins frame) {
+  if (window) window->setGeometry(framed.marginsRemoved(frame));
+}
+
 void keepFrameWithin(QWidget* window, const QRect& room) {
   if (!window) return;
   auto* keeper = static_cast<FrameKeeper*>(window->findChild<QObject*>(QString::fromLatin1(FrameKeeper::name), Qt::FindDirectChildrenOnly));
@@ -131,8 +135,7 @@ bool restoreFrameWithinScreen(QWidget* window, const QByteArray& saved) {
   const QRect framed = frameWithin(corner, size, frame, room);
   // Where it fits, the window is left where it was: placed anew by a frame only guessed at, it
   // would creep by the difference at every start.
-  if (framed != QRect(corner, framedSize(window->size(), frame))) placeFrame(window, framed, frame);
-  keepFrameWithin(window, room);
+  if (framed != QRect(corner, framedSize(window->size(), frame))) placeWithinFrame(window, framed, frame);
   return true;
 }
 

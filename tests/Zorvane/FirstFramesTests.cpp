@@ -52,11 +52,11 @@ zv::ZVDocumentController& firstFramesDocuments(AppDelegate& d) {
   return *dynamic_cast<DocumentShellWindows&>(d.windows()).documentController();
 }
 
-/// Where the window lies once a window manager has framed it: its frame's corner where the
-/// program put the window, and a title bar of the style's height above what the program shows.
+/// Where the window lies once a window manager has framed it: what the program shows where it
+/// put it, and a title bar of the style's height above.
 QRect framedByWindowManager(const QWidget& window) {
   const int titleBar = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
-  return {window.pos(), window.size() + QSize(0, titleBar)};
+  return window.geometry().adjusted(0, -titleBar, 0, 0);
 }
 
 std::string described(const QRect& r) {

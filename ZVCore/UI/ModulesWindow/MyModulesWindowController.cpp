@@ -226,8 +226,7 @@ void MyModulesWindowController::restoreFrame() {
   if (!screen) return;
   const QRect area = screen->availableGeometry();
   const QMargins frame = frameMarginsOf(window_, nullptr);
-  placeFrame(window_, frameCentredOver(area, window_->size().boundedTo(area.size().shrunkBy(frame)), frame, area), frame);
-  keepFrameWithin(window_, area);
+  placeWithinFrame(window_, frameCentredOver(area, window_->size().boundedTo(area.size().shrunkBy(frame)), frame, area), frame);
 }
 
 void MyModulesWindowController::saveFrame() const {

@@ -405,7 +405,7 @@ void EditorWindowController::restoreFrame() {
   if (screen) {
     const QRect area = screen->availableGeometry();
     const QSize size = window_->size().boundedTo(area.size().shrunkBy(frame));
-    placeFrame(window_, frameCentredOver(area, size, frame, area), frame);
+    placeWithinFrame(window_, frameCentredOver(area, size, frame, area), frame);
   }
   firstSize_ = window_->size();
 }
@@ -428,8 +428,7 @@ void EditorWindowController::fitToContent() {
   const QMargins frame = frameMarginsOf(window_, nullptr);
   const QRect area = screen->availableGeometry();
   const QSize fitted = fittedWindowSize(*window_, content->view(), toolbar_, minimumFirstSize, area.size().shrunkBy(frame));
-  if (fitted != window_->size()) placeFrame(window_, frameCentredOver(area, fitted, frame, area), frame);
-  keepFrameWithin(window_, area);
+  if (fitted != window_->size()) placeWithinFrame(window_, frameCentredOver(area, fitted, frame, area), frame);
 }
 
 void EditorWindowController::saveFrame() const {
