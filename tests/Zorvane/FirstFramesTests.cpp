@@ -15,11 +15,13 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -33,6 +35,8 @@
 #include "ZVCore/UI/ModulesWindow/ModuleWindows.h"
 #include "ZVCore/UI/ModulesWindow/MyModulesWindowController.h"
 #include "ZVCore/UI/ModulesWindow/ZVDocumentController.h"
+#include "ZVCore/UI/PageScrollArea.h"
+#include "ZVCore/UI/ZVLabeledControl.h"
 #include "Zorvane/AppDelegate.h"
 #include "Zorvane/DocumentWindows.h"
 #include "Zorvane/ModuleProviders.h"
@@ -169,7 +173,7 @@ TEST(FirstFrames, EveryWindowOfEveryOfferedModelOpensWithItsTitleBarOnTheScreen)
     EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << output;
     EXPECT_EQ(run.exitCode(), 0) << output;
     // The run's own tests ran, none skipped.
-    EXPECT_NE(output.find("[  PASSED  ] 2 tests"), std::string::npos) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 3 tests"), std::string::npos) << output;
     EXPECT_EQ(output.find("SKIPPED"), std::string::npos) << output;
     // What the run found, without the platform's notes of what it does not do off screen.
     std::istringstream lines(output);
@@ -278,6 +282,41 @@ TEST(FirstFramesOnOneScreen, AWindowLeftLargerThanTheScreenComesBackWithinIt) {
     const QRect framed = framedByWindowManager(*window);
     EXPECT_TRUE(area.contains(framed)) << "framed " << described(framed) << " on " << asked;
   }
+}
+
+// The D-50's Patch window keeps the room its tone pages fill; its first page, Common/FX, shows
+// its controls down to the foot of that room instead of leaving a third of it empty.
+TEST(FirstFramesOnOneScreen, TheD50PatchWindowsFirstPageReachesItsFoot) {
+  const char* asked = std::getenv(screenVariable);
+  if (!asked) GTEST_SKIP() << "FirstFrames runs this on each screen";
+  ShellFixture f;
+  AppDelegate& d = f.launch(true);
+  std::string uuid;
+  const auto module = addedModule(f, productIdOf("D50"), uuid);
+  ASSERT_NE(module, nullptr);
+  std::optional<zv::IndexPath> patch;
+  for (const auto& [at, title] : itemsOfEachKind(module->truss())) {
+    if (title == "Patch") patch = at;
+  }
+  ASSERT_TRUE(patch);
+  QWidget* window = shownWindow(d, module, *patch);
+  ASSERT_NE(window, nullptr);
+  zv::PageScrollArea* area = nullptr;
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (auto* found = dynamic_cast<zv::PageScrollArea*>(w); found && found->isVisibleTo(window) && found->page()) area = found;
+  }
+  ASSERT_NE(area, nullptr);
+  QWidget* page = area->page();
+  int foot = 0, controls = 0;
+  for (QWidget* w : page->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(page) || !dynamic_cast<zv::ZVLabeledControl*>(w)) continue;
+    ++controls;
+    foot = std::max(foot, w->mapTo(page, QPoint(0, w->height())).y());
+  }
+  ASSERT_GT(controls, 20) << "the Common/FX page shows";
+  EXPECT_GT(foot, page->height() * 7 / 8) << "controls end at " << foot << " of " << page->height() << " on " << asked;
+  QDir().mkpath(ZV_SCREENSHOT_DIR);
+  EXPECT_TRUE(window->grab().save(QString(ZV_SCREENSHOT_DIR) + "/first-frames-d50-patch-" + asked + ".png"));
 }
 
 }  // namespace FirstFramesTests
