@@ -82,14 +82,12 @@ const PatchController& d50CommonFXController() {
                         {Item::imgSelect("Output Mode", SynthPath{common, out, mode}, 220, 80),
                          Item::select("Reverb", SynthPath{common, reverb}), Item::knob("Balance", SynthPath{common, reverb, balance})}),
           patchRowPanel("balance", {}, {Item::knob("Volume", SynthPath{common, volume})}),
-          Builder::panel("space", {}, std::nullopt, false, {{}}),
       },
       {d50SplitKeyModeEffect()},
       {Constraint::grid({
           {{{"key", 2.5}, {"trans", 4}, {"chase", 3}, {"porta", 2}, {"midi", 3}}, 1},
           {{{"hold", 3}, {"reverb", 4.5}, {"balance", 2}}, 1},
           {{{"tone0", 1}, {"tone1", 1}}, 2},
-          {{{"space", 1}}, 3},
       })});
   return page;
 }

@@ -1,8 +1,10 @@
 #include "ZVCore/UI/WindowPlacement.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QObject>
 #include <QPointer>
+#include <QScreen>
 #include <QStyle>
 #include <QWidget>
 #include <algorithm>
@@ -135,12 +137,34 @@ void placeFrame(QWidget* window, const QRect& framed, QMargins frame) {
   window->move(framed.topLeft());
 }
 
+void placeWithinFrame(QWidget* window, const QRect& framed, QMargins frame) {
+  if (window) window->setGeometry(framed.marginsRemoved(frame));
+}
+
 void keepFrameWithin(QWidget* window, const QRect& room) {
   if (!window) return;
   auto* keeper = static_cast<FrameKeeper*>(window->findChild<QObject*>(QString::fromLatin1(FrameKeeper::name), Qt::FindDirectChildrenOnly));
   if (keeper) keeper->setRoom(room);
   else keeper = new FrameKeeper(window, room);
   keeper->keep();
+}
+
+bool restoreFrameWithinScreen(QWidget* window, const QByteArray& saved) {
+  if (!window || saved.isEmpty() || !window->restoreGeometry(saved)) return false;
+  if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return true;
+  // A frame left on a larger screen, or on one no longer there, is brought onto this one.
+  QScreen* screen = QGuiApplication::screenAt(window->geometry().center());
+  if (!screen) screen = window->screen();
+  if (!screen) return true;
+  const QRect room = screen->availableGeometry();
+  const QMargins frame = frameMarginsOf(window, nullptr);
+  const QSize size = window->size().boundedTo(room.size().shrunkBy(frame));
+  const QPoint corner = window->geometry().topLeft() - QPoint(frame.left(), frame.top());
+  const QRect framed = frameWithin(corner, size, frame, room);
+  // Where it fits, the window is left where it was: placed anew by a frame only guessed at, it
+  // would creep by the difference at every start.
+  if (framed != QRect(corner, framedSize(window->size(), frame))) placeWithinFrame(window, framed, frame);
+  return true;
 }
 
 }  // namespace zv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
@@ -34,8 +35,18 @@ QMargins frameMarginsOf(const QWidget* window, const QWidget* like);
 /// Puts `window` so that its frame is `framed`.
 void placeFrame(QWidget* window, const QRect& framed, QMargins frame);
 
+/// Puts `window` inside the frame `framed` by the rectangle it shows itself: a window manager
+/// keeps that where it is put and draws its frame around it, so where the frame is only guessed
+/// at, the guess holds, be the window created yet or not.
+void placeWithinFrame(QWidget* window, const QRect& framed, QMargins frame);
+
 /// Brings `window`'s frame within `room` once its frame can first be measured: a window manager
 /// frames a window, and may place it, only after it maps.
 void keepFrameWithin(QWidget* window, const QRect& room);
+
+/// Gives the window the frame `saved` (`QWidget::saveGeometry`) keeps, brought whole onto the
+/// screen it lies on, or the window's own where that is gone, room left for a title bar. False
+/// where `saved` holds no frame.
+bool restoreFrameWithinScreen(QWidget* window, const QByteArray& saved);
 
 }  // namespace zv

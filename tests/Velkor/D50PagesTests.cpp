@@ -740,9 +740,10 @@ TEST(D50PatchEditor, CommonFXPage) {
   const auto& page = d50CommonFXController();
   EXPECT_FALSE(fields(page).prefix);
   EXPECT_FALSE(fields(page).border);
-  EXPECT_EQ(builderIds(page), (Strings{"tone*2", "key", "trans", "chase", "porta", "midi", "hold", "reverb", "balance", "space"}));
+  // No empty filler below the tone columns: the page's rows take the whole room the tone pages fill.
+  EXPECT_EQ(builderIds(page), (Strings{"tone*2", "key", "trans", "chase", "porta", "midi", "hold", "reverb", "balance"}));
   std::size_t items = 0;
-  for (const auto* id : {"key", "trans", "chase", "porta", "midi", "hold", "reverb", "balance", "space"}) {
+  for (const auto* id : {"key", "trans", "chase", "porta", "midi", "hold", "reverb", "balance"}) {
     for (const auto& row : rowsOf(builder(page, id))) items += row.size();
   }
   EXPECT_EQ(items, 21u);
@@ -756,9 +757,8 @@ TEST(D50PatchEditor, CommonFXPage) {
   ASSERT_TRUE(img);
   EXPECT_EQ(img->w, 220);
   EXPECT_EQ(img->h, 80);
-  EXPECT_EQ(
-      JD990PagesFixture::describe(fields(page).layout),
-      (Strings{"grid [key:2.5 trans:4 chase:3 porta:2 midi:3 h1] [hold:3 reverb:4.5 balance:2 h1] [tone0:1 tone1:1 h2] [space:1 h3]"}));
+  EXPECT_EQ(JD990PagesFixture::describe(fields(page).layout),
+            (Strings{"grid [key:2.5 trans:4 chase:3 porta:2 midi:3 h1] [hold:3 reverb:4.5 balance:2 h1] [tone0:1 tone1:1 h2]"}));
 }
 
 TEST(D50PatchEditor, EveryPathNamesAParameter) {

@@ -4,13 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QEvent>
+#include <QKeySequence>
 #include <QMainWindow>
+#include <QMenu>
+#include <QScreen>
 #include <QSettings>
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
@@ -166,6 +171,47 @@ TEST(WindowsAfterRestart, OnlyWindowsOfModulesStillListedComeBackAndOtherwiseThe
   zv::testing::writeFile(listFile, "[]");
   AppDelegate& third = startAgain(f, true, 1);
   EXPECT_EQ(shownWindows(third), (std::set<std::string>{zv::MyModulesWindowController::WindowIdentifier}));
+}
+
+// The modules window opens where it was last closed: shown again with Ctrl+0 after a start that
+// brought back only an editor window, and brought back itself by the start after.
+TEST(WindowsAfterRestart, TheModulesWindowOpensWhereItWasClosed) {
+  QuitWithoutEnding quitting;
+  ShellFixture f;
+  AppDelegate& d = f.launch(true);
+  ASSERT_TRUE(processEventsUntil([&] { return shownWindows(d).size() == 1; }));
+  QMainWindow* modules = documents(d).existingMyModulesWindowController()->window();
+  const QRect screen = modules->screen()->availableGeometry();
+  // The first time it opens in the middle of the screen.
+  EXPECT_LE(std::abs(modules->frameGeometry().center().x() - screen.center().x()), 2);
+  modules->resize(620, 430);
+  modules->move(screen.topLeft() + QPoint(150, 120));
+  QApplication::processEvents();
+  const QRect left = modules->geometry();
+  const std::string uuid = f.addModule("Studio DX");
+  d.windows().showModuleWindow(loadedModule(d, uuid), {0, 1});
+  modules->close();
+  f.turn();
+  quit(f);
+
+  AppDelegate& again = startAgain(f, true, 1);
+  ASSERT_EQ(shownWindows(again), (std::set<std::string>{uuid + "___0___1"}));
+  QAction* item = nullptr;
+  for (QAction* action : again.windowsMenu()->actions()) {
+    if (action->shortcut() == QKeySequence(QStringLiteral("Ctrl+0"))) item = action;
+  }
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+  f.turn();
+  QMainWindow* shown = documents(again).existingMyModulesWindowController()->window();
+  ASSERT_TRUE(shown->isVisible());
+  EXPECT_EQ(shown->geometry(), left);
+
+  // Left open at the quit, it comes back there too.
+  quit(f);
+  AppDelegate& third = startAgain(f, true, 2);
+  ASSERT_TRUE(shownWindows(third).count(zv::MyModulesWindowController::WindowIdentifier));
+  EXPECT_EQ(documents(third).existingMyModulesWindowController()->window()->geometry(), left);
 }
 
 }  // namespace WindowsAfterRestartTests

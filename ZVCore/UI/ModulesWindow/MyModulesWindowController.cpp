@@ -1,19 +1,24 @@
 #include "ZVCore/UI/ModulesWindow/MyModulesWindowController.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QSettings>
 #include <QSplitter>
 #include <QVBoxLayout>
 
 #include "ZVCore/Kernel/Executor.h"
+#include "ZVCore/Modules/ZVOptions.h"
 #include "ZVCore/UI/ModulesWindow/ModuleListController.h"
 #include "ZVCore/UI/ModulesWindow/ModuleOverviewController.h"
 #include "ZVCore/UI/NoticeBar.h"
 #include "ZVCore/UI/ViewExtensions.h"
+#include "ZVCore/UI/WindowPlacement.h"
 
 namespace zv {
 
@@ -162,6 +167,8 @@ MyModulesWindowController::MyModulesWindowController(const ModulesWindowServices
   noticeBar_ = bar;
   window_->resize(860, 560);
   split_->splitView()->setSizes({220, 640});
+  restoreFrame();
+  window_->installEventFilter(this);
   ActionDispatch::setWindowController(window_, this);
   quit = [main = &services.main] {
     main->post([] { QCoreApplication::quit(); });
@@ -197,7 +204,38 @@ void MyModulesWindowController::showListSaveFailure(const std::optional<std::str
 
 MyModulesWindowController::~MyModulesWindowController() {
   disposeBag_.dispose();
+  if (window_) {
+    window_->removeEventFilter(this);
+    if (window_->isVisible()) saveFrame();
+  }
   delete window_;
+}
+
+namespace {
+
+QSettings modulesWindowSettings() { return QSettings(QString::fromStdString(ZVOptions::settingsFile().string()), QSettings::IniFormat); }
+
+}  // namespace
+
+QString MyModulesWindowController::frameKey() { return QStringLiteral("windowFrames/") + QString::fromLatin1(WindowIdentifier); }
+
+void MyModulesWindowController::restoreFrame() {
+  if (restoreFrameWithinScreen(window_, modulesWindowSettings().value(frameKey()).toByteArray())) return;
+  // The first time, in the middle of the screen, room left for the title bar it will get.
+  QScreen* screen = window_->screen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  const QMargins frame = frameMarginsOf(window_, nullptr);
+  placeWithinFrame(window_, frameCentredOver(area, window_->size().boundedTo(area.size().shrunkBy(frame)), frame, area), frame);
+}
+
+void MyModulesWindowController::saveFrame() const {
+  if (window_) modulesWindowSettings().setValue(frameKey(), window_->saveGeometry());
+}
+
+bool MyModulesWindowController::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == window_ && event->type() == QEvent::Hide) saveFrame();
+  return QObject::eventFilter(watched, event);
 }
 
 void MyModulesWindowController::showWindow() { showWindowInFront(window_); }

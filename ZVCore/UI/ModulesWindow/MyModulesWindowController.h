@@ -105,8 +105,17 @@ class MyModulesWindowController : public QObject {
   /// How the sheet's Quit ends the application; the default quits the event loop on a later
   /// turn of the main executor.
   std::function<void()> quit;
+  /// The QSettings key under which the window's frame is kept when it hides or goes, for it to
+  /// open there again, also at the next start.
+  static QString frameKey();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void restoreFrame();
+  void saveFrame() const;
+
   ModulesWindowServices services_;
   QMainWindow* window_;
   MyModulesSplitController* split_;

@@ -48,6 +48,7 @@
 #include "ZVCore/UI/NoticeBar.h"
 #include "ZVCore/UI/RxColorManager.h"
 #include "ZVCore/UI/ViewController.h"
+#include "ZVCore/UI/WindowPlacement.h"
 #include "ZVCore/UI/Windows/DraggedZevudedov.h"
 #include "ZVCore/UI/Windows/EditorShellController.h"
 #include "ZVCore/UI/Windows/PlayPanel.h"
@@ -388,8 +389,9 @@ void EditorWindowController::didBecomeKey() {
 }
 
 void EditorWindowController::restoreFrame() {
-  const QByteArray saved = settings().value(frameKey(windowIdentifier())).toByteArray();
-  if (!saved.isEmpty() && window_->restoreGeometry(saved)) return;
+  if (restoreFrameWithinScreen(window_, settings().value(frameKey(windowIdentifier())).toByteArray())) return;
+  // Nothing is known of the frame the window manager will draw: room is left for a title bar.
+  const QMargins frame = frameMarginsOf(window_, nullptr);
   QScreen* screen = window_->screen();
   fitsOnShow_ = true;
   if (const auto size = initialContentSize()) {
@@ -401,11 +403,12 @@ void EditorWindowController::restoreFrame() {
     if (screen) first = first.boundedTo(screen->availableGeometry().size() * 0.9);
     window_->resize(first.expandedTo(minimumFirstSize));
   }
-  firstSize_ = window_->size();
   if (screen) {
     const QRect area = screen->availableGeometry();
-    window_->move(area.center() - window_->rect().center());
+    const QSize size = window_->size().boundedTo(area.size().shrunkBy(frame));
+    placeWithinFrame(window_, frameCentredOver(area, size, frame, area), frame);
   }
+  firstSize_ = window_->size();
 }
 
 void EditorWindowController::fitToContent() {
@@ -421,15 +424,12 @@ void EditorWindowController::fitToContent() {
   // takes its room first.
   if (QWidget* bar = window_->menuWidget(); bar && !bar->isVisible() && !bar->testAttribute(Qt::WA_WState_ExplicitShowHide)) bar->show();
   if (window_->layout()) window_->layout()->activate();
-  // The window's frame lies outside its size: the whole of it stays on the screen.
-  const QSize frame = (window_->frameGeometry().size() - window_->size()).expandedTo(QSize(0, 0));
-  const QSize most = screen->availableGeometry().size() - frame;
-  const QSize fitted = fittedWindowSize(*window_, content->view(), toolbar_, minimumFirstSize, most);
-  if (fitted == window_->size()) return;
-  window_->resize(fitted);
+  // The window's frame lies outside its size: the whole of it stays on the screen, the title bar
+  // a window manager draws only once the window maps included.
+  const QMargins frame = frameMarginsOf(window_, nullptr);
   const QRect area = screen->availableGeometry();
-  const QSize framed = fitted + frame;
-  window_->move(area.x() + (area.width() - framed.width()) / 2, area.y() + (area.height() - framed.height()) / 2);
+  const QSize fitted = fittedWindowSize(*window_, content->view(), toolbar_, minimumFirstSize, area.size().shrunkBy(frame));
+  if (fitted != window_->size()) placeWithinFrame(window_, frameCentredOver(area, fitted, frame, area), frame);
 }
 
 void EditorWindowController::saveFrame() const {
