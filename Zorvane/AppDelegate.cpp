@@ -25,7 +25,6 @@
 #include "ZVAPI/Vocabulary/Overloaded.h"
 #include "ZVCore/Kernel/Executor.h"
 #include "ZVCore/Kernel/ThreadExecutor.h"
-#include "ZVCore/Midi/RtMidiService.h"
 #include "ZVCore/Midi/ZVMidiEngine.h"
 #include "ZVCore/Modules/ExtMidiManager.h"
 #include "ZVCore/Modules/ModuleWindowResponder.h"
@@ -33,6 +32,7 @@
 #include "ZVCore/Modules/ZVOptions.h"
 #include "ZVCore/Modules/ZVPrefsManager.h"
 #include "ZVCore/UI/MidiSystemNotice.h"
+#include "ZVCore/UI/ModulesWindow/ModuleMenuAdapter.h"
 #include "ZVCore/UI/RxColorManager.h"
 #include "ZVCore/UI/ViewExtensions.h"
 #include "ZVCore/UI/WindowPlacement.h"
@@ -50,9 +50,6 @@ using ManagerEvent = Manager::Event;
 
 // The name of the action a menu item sends, on the items this delegate made.
 constexpr const char* shellActionProperty = "zvShellAction";
-// What a module submenu item names: the module entry and the row of its description.
-constexpr const char* uuidProperty = "zvModuleUUID";
-constexpr const char* indexPathProperty = "zvIndexPath";
 constexpr const char* menusInstalledProperty = "zvShellMenus";
 
 constexpr std::string_view showZorvaneHelpAction = "showZorvaneHelp:";
@@ -79,21 +76,15 @@ QString settingsPath() { return QString::fromStdString(zv::ZVOptions::settingsFi
 
 }  // namespace
 
-// ---- The MIDI system and the engine, with the threads they run on ----
+// ---- The MIDI engine, with the system and threads it runs on, and the control line ----
 
 struct AppDelegate::Midi {
   Midi(zv::MidiService* given, zv::Observable<std::vector<zv::ZVMidiDestPref>> destPrefs)
-      : ownService(given ? nullptr : zv::RtMidiService::fromEnvironment()),
-        service(given ? *given : *ownService),
-        engine(std::make_unique<zv::ZVMidiEngine>(service, actions, senderTimer, std::move(destPrefs))) {}
+      : engine(zv::ZVMidiEngine::makeDefault(std::move(destPrefs), given)) {}
 
-  // Ended in reverse: the engine, then its threads, then the MIDI system.
-  std::unique_ptr<zv::MidiService> ownService;
-  zv::MidiService& service;
-  zv::ThreadExecutor actions{"ZVMidiEngine.actions"};
-  zv::ThreadExecutor senderTimer{"ZVMidiDestination.timer"};
+  // Ended in reverse: the engine with its threads and MIDI system, then the control line.
   zv::ThreadExecutor control{"ExtMidiManager.control"};
-  std::unique_ptr<zv::ZVMidiEngine> engine;
+  std::shared_ptr<zv::ZVMidiEngine> engine;
 };
 
 AppDelegate::ModuleMenuItem::ModuleMenuItem(const QString& title, std::string uuid, QObject* parent)
@@ -127,9 +118,9 @@ AppDelegate::AppDelegate(Options options)
       .background = options.background ? *options.background : *background_,
       .deviceId = Manager::computeDeviceId()});
   extMidiManager_ = std::make_unique<zv::ExtMidiManager>(zv::ExtMidiManager::Options{.prefs = prefs_->output(),
-                                                                                      .midiEngine = midiEngine_->latest(),
-                                                                                      .engineExecutor = midi_->actions,
-                                                                                      .controlExecutor = midi_->control});
+                                                                                     .midiEngine = midiEngine_->latest(),
+                                                                                     .engineExecutor = midiEngine_->executor(),
+                                                                                     .controlExecutor = midi_->control});
   midiSystemNotice_ = std::make_unique<zv::MidiSystemNotice>(midiEngine_->latest(), main_);
   buildMenus();
   zv::ActionDispatch::setApplicationHandler(this);
@@ -561,22 +552,7 @@ void AppDelegate::syncModulesMenu(const Manager::State& state, const std::vector
 }
 
 QMenu* AppDelegate::makeModuleSubmenu(const zv::BasicModuleTruss& truss, const std::string& uuid, const std::string& name) {
-  const zv::ModuleMenu description = zv::menu(truss, uuid, name);
-  auto* submenu = new QMenu(QString::fromStdString(description.title));
-  for (const auto& entry : description.entries) {
-    if (const auto* row = std::get_if<zv::ModuleSubmenuItem>(&entry)) {
-      auto* action = new QAction(QString::fromStdString(row->title), submenu);
-      action->setProperty(uuidProperty, QString::fromStdString(row->uuid));
-      QVariantList indexPath;
-      for (int index : row->indexPath) indexPath.push_back(index);
-      action->setProperty(indexPathProperty, indexPath);
-      zv::ActionDispatch::bind(action, zv::ModuleSubmenuItem::action);
-      submenu->addAction(action);
-    } else {
-      submenu->addSeparator();
-    }
-  }
-  return submenu;
+  return zv::makeModuleMenu(zv::menu(truss, uuid, name)).release();
 }
 
 void AppDelegate::addModuleMenuItem(const Manager::State& state, const std::string& uuid) {
@@ -635,11 +611,11 @@ void AppDelegate::updateModuleMenuItem(const Manager::State& state, const std::s
 
 void AppDelegate::showModuleWindow(QObject* sender) {
   if (!sender) return;
-  const std::string uuid = sender->property(uuidProperty).toString().toStdString();
+  const std::string uuid = sender->property(zv::moduleUUIDProperty).toString().toStdString();
   const auto module = moduleManager_->state().module(uuid);
   if (!module) return;
   std::vector<int> indexPath;
-  for (const QVariant& index : sender->property(indexPathProperty).toList()) indexPath.push_back(index.toInt());
+  for (const QVariant& index : sender->property(zv::moduleIndexPathProperty).toList()) indexPath.push_back(index.toInt());
   windows_->showModuleWindow(module, indexPath);
 }
 
