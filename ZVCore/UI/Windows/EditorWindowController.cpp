@@ -490,6 +490,12 @@ std::vector<std::string> EditorWindowController::toolbarIdentifiers() const {
       if (const auto full = std::dynamic_pointer_cast<const FullRefTruss>(pathTruss); full && module_) {
         return module_->bankSlotsOrEmpty(full->refPath).empty();
       }
+      // A patch goes into a slot of a bank that holds it: one that no bank holds (a global
+      // setup) has nowhere to go, and the button would do nothing.
+      if (module_ && !infoItemProvider()) {
+        const auto patchTruss = std::dynamic_pointer_cast<const PatchTruss>(pathTruss);
+        return !patchTruss || bankInfo(module_->truss(), *patchTruss).empty();
+      }
       return false;
     }
     if (composite || !editor->editorTruss()) return false;
