@@ -141,13 +141,6 @@ TEST(TransferSheetFailure, TheWindowShowsAFailedFetchAtOnceAndKeepsItShown) {
   s.f.clock.advanceBy(5s);
   ASSERT_EQ(s.shell->transferSheet(), sheet);
   EXPECT_EQ(sheet->detailLabel()->text().toStdString(), reason);
-  // What the next fetch reports does not take the reason away before it was read.
-  s.push(RxMidi::Status::started(aFetch(), 0));
-  s.push(RxMidi::Status::progressed(aFetch(), {0, 350}));
-  s.f.clock.advanceBy(3s);
-  ASSERT_EQ(s.shell->transferSheet(), sheet);
-  EXPECT_EQ(sheet->detailLabel()->text().toStdString(), reason);
-  EXPECT_EQ(sheet->cancelButton()->text(), "OK");
   sheet->cancelButton()->click();
   EXPECT_EQ(s.shell->presented(), nullptr);
 
@@ -158,6 +151,18 @@ TEST(TransferSheetFailure, TheWindowShowsAFailedFetchAtOnceAndKeepsItShown) {
   s.push(RxMidi::Status::failed());
   s.f.clock.advanceBy(300ms);
   EXPECT_EQ(s.shell->presented(), nullptr);
+
+  // What the next fetch reports does not take a reason away before it was read.
+  s.push(RxMidi::Status::started(aFetch(), 0));
+  s.push(RxMidi::Status::failed(reason));
+  MidiCommViewController* held = s.shell->transferSheet();
+  ASSERT_NE(held, nullptr);
+  s.push(RxMidi::Status::started(aFetch(), 0));
+  s.push(RxMidi::Status::progressed(aFetch(), {0, 350}));
+  s.f.clock.advanceBy(3s);
+  ASSERT_EQ(s.shell->transferSheet(), held);
+  EXPECT_EQ(held->detailLabel()->text().toStdString(), reason);
+  EXPECT_EQ(held->cancelButton()->text(), "OK");
 }
 
 namespace {
