@@ -25,7 +25,6 @@
 #include "ZVAPI/Vocabulary/Overloaded.h"
 #include "ZVCore/Kernel/Executor.h"
 #include "ZVCore/Kernel/ThreadExecutor.h"
-#include "ZVCore/Midi/RtMidiService.h"
 #include "ZVCore/Midi/ZVMidiEngine.h"
 #include "ZVCore/Modules/ExtMidiManager.h"
 #include "ZVCore/Modules/ModuleWindowResponder.h"
@@ -33,6 +32,7 @@
 #include "ZVCore/Modules/ZVOptions.h"
 #include "ZVCore/Modules/ZVPrefsManager.h"
 #include "ZVCore/UI/MidiSystemNotice.h"
+#include "ZVCore/UI/ModulesWindow/ModuleMenuAdapter.h"
 #include "ZVCore/UI/RxColorManager.h"
 #include "ZVCore/UI/ViewExtensions.h"
 #include "ZVCore/UI/WindowPlacement.h"
@@ -50,9 +50,6 @@ using ManagerEvent = Manager::Event;
 
 // The name of the action a menu item sends, on the items this delegate made.
 constexpr const char* shellActionProperty = "zvShellAction";
-// What a module submenu item names: the module entry and the row of its description.
-constexpr const char* uuidProperty = "zvModuleUUID";
-constexpr const char* indexPathProperty = "zvIndexPath";
 constexpr const char* menusInstalledProperty = "zvShellMenus";
 
 constexpr std::string_view showZorvaneHelpAction = "showZorvaneHelp:";
@@ -62,11 +59,18 @@ constexpr std::string_view showModuleWindowAction = "showModuleWindow:";
 constexpr std::string_view currentModuleItemChangedAction = "currentModuleItemChanged:";
 constexpr std::string_view toggleInAppKeyboardAction = "toggleInAppKeyboard:";
 constexpr std::string_view toggleComputerKeyboardAction = "toggleComputerMIDIKeyboardOption:";
+constexpr std::string_view performCloseAction = "performClose:";
 
-constexpr std::array<std::string_view, 7> handledActions{showZorvaneHelpAction,         showPrefsAction,
-                                                         showMyModulesWindowAction,     showModuleWindowAction,
-                                                         currentModuleItemChangedAction, toggleInAppKeyboardAction,
-                                                         toggleComputerKeyboardAction};
+constexpr std::array<std::string_view, 8> handledActions{
+    showZorvaneHelpAction,          showPrefsAction,           showMyModulesWindowAction,    showModuleWindowAction,
+    currentModuleItemChangedAction, toggleInAppKeyboardAction, toggleComputerKeyboardAction, performCloseAction};
+
+// A window the musician works in: not a menu, a tool tip or a pop-up.
+bool isWorkWindow(const QWidget* window) {
+  if (!window) return false;
+  const Qt::WindowType type = window->windowType();
+  return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen;
+}
 
 // The actions of the application's own menus that others take: the document controller (Open…),
 // the key window's library, its editor, its page or the list in focus.
@@ -79,21 +83,15 @@ QString settingsPath() { return QString::fromStdString(zv::ZVOptions::settingsFi
 
 }  // namespace
 
-// ---- The MIDI system and the engine, with the threads they run on ----
+// ---- The MIDI engine, with the system and threads it runs on, and the control line ----
 
 struct AppDelegate::Midi {
   Midi(zv::MidiService* given, zv::Observable<std::vector<zv::ZVMidiDestPref>> destPrefs)
-      : ownService(given ? nullptr : zv::RtMidiService::fromEnvironment()),
-        service(given ? *given : *ownService),
-        engine(std::make_unique<zv::ZVMidiEngine>(service, actions, senderTimer, std::move(destPrefs))) {}
+      : engine(zv::ZVMidiEngine::makeDefault(std::move(destPrefs), given)) {}
 
-  // Ended in reverse: the engine, then its threads, then the MIDI system.
-  std::unique_ptr<zv::MidiService> ownService;
-  zv::MidiService& service;
-  zv::ThreadExecutor actions{"ZVMidiEngine.actions"};
-  zv::ThreadExecutor senderTimer{"ZVMidiDestination.timer"};
+  // Ended in reverse: the engine with its threads and MIDI system, then the control line.
   zv::ThreadExecutor control{"ExtMidiManager.control"};
-  std::unique_ptr<zv::ZVMidiEngine> engine;
+  std::shared_ptr<zv::ZVMidiEngine> engine;
 };
 
 AppDelegate::ModuleMenuItem::ModuleMenuItem(const QString& title, std::string uuid, QObject* parent)
@@ -127,9 +125,9 @@ AppDelegate::AppDelegate(Options options)
       .background = options.background ? *options.background : *background_,
       .deviceId = Manager::computeDeviceId()});
   extMidiManager_ = std::make_unique<zv::ExtMidiManager>(zv::ExtMidiManager::Options{.prefs = prefs_->output(),
-                                                                                      .midiEngine = midiEngine_->latest(),
-                                                                                      .engineExecutor = midi_->actions,
-                                                                                      .controlExecutor = midi_->control});
+                                                                                     .midiEngine = midiEngine_->latest(),
+                                                                                     .engineExecutor = midiEngine_->executor(),
+                                                                                     .controlExecutor = midi_->control});
   midiSystemNotice_ = std::make_unique<zv::MidiSystemNotice>(midiEngine_->latest(), main_);
   buildMenus();
   zv::ActionDispatch::setApplicationHandler(this);
@@ -259,6 +257,15 @@ void AppDelegate::buildFileMenu() {
   addChainAction(fileMenu_, QStringLiteral("Save a Copy…"), saveDocumentAction, QKeySequence(QStringLiteral("Ctrl+Shift+S")));
   fileMenu_->addSeparator();
   addChainAction(fileMenu_, QStringLiteral("New Folder"), createFolderAction, QKeySequence(QStringLiteral("Ctrl+Shift+N")));
+  fileMenu_->addSeparator();
+  QAction* close = addShellAction(fileMenu_, QStringLiteral("Close Window"), performCloseAction.data());
+  // The desktop's own keys for closing a window, Ctrl+W first (some desktops put Ctrl+F4 first,
+  // and some name no key at all).
+  QList<QKeySequence> closeKeys{QKeySequence(QStringLiteral("Ctrl+W"))};
+  for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::Close)) {
+    if (!closeKeys.contains(key)) closeKeys.push_back(key);
+  }
+  close->setShortcuts(closeKeys);
 }
 
 void AppDelegate::buildEditMenu() {
@@ -329,42 +336,79 @@ void AppDelegate::buildMenus() {
   addShellAction(helpMenu, QStringLiteral("Zorvane Help"), showZorvaneHelpAction.data());
 
   menus_ = {appMenu, fileMenu_, editMenu_, editorSetupMenu_, windowsMenu_, helpMenu};
+  for (QMenu* menu : menus_) watchMenu(menu);
+}
+
+void AppDelegate::watchMenu(QMenu* menu) {
   QPointer<AppDelegate> weak(this);
-  for (QMenu* menu : menus_) {
-    QPointer<QMenu> weakMenu(menu);
-    // Where the keys were when the menu opened. Escape from a menu of the bar leaves the bar
-    // holding the keyboard, to walk on to the next menu; here a musician closing a menu means
-    // to go on where they were, so the keys go back there.
-    auto before = std::make_shared<QPointer<QWidget>>();
-    connect(menu, &QMenu::aboutToShow, this, [weak, weakMenu, before] {
-      QWidget* focus = QApplication::focusWidget();
-      *before = qobject_cast<QMenuBar*>(focus) || qobject_cast<QMenu*>(focus) ? nullptr : focus;
-      if (weak && weakMenu) weak->validateMenu(weakMenu.data());
-    });
-    connect(menu, &QMenu::aboutToHide, this, [weak, before] {
-      QMetaObject::invokeMethod(
-          weak.data(),
-          [before] {
-            QWidget* back = before->data();
-            if (!back || QApplication::activePopupWidget()) return;
-            auto* window = qobject_cast<QMainWindow*>(back->window());
-            QMenuBar* bar = window ? window->menuBar() : nullptr;
-            if (!bar || window->focusWidget() != bar) return;
-            // The bar lets go as on a second Escape, ending its own walk through the menus.
-            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QCoreApplication::sendEvent(bar, &escape);
-            bar->setActiveAction(nullptr);
-            if (window->focusWidget() != back) back->setFocus(Qt::PopupFocusReason);
-          },
-          Qt::QueuedConnection);
-    });
-  }
+  QPointer<QMenu> weakMenu(menu);
+  // Where the keys were when the menu opened. Escape from a menu of the bar leaves the bar
+  // holding the keyboard, to walk on to the next menu; here a musician closing a menu means
+  // to go on where they were, so the keys go back there.
+  auto before = std::make_shared<QPointer<QWidget>>();
+  connect(menu, &QMenu::aboutToShow, this, [weak, weakMenu, before] {
+    QWidget* focus = QApplication::focusWidget();
+    *before = qobject_cast<QMenuBar*>(focus) || qobject_cast<QMenu*>(focus) ? nullptr : focus;
+    if (weak && weakMenu) weak->validateMenu(weakMenu.data());
+  });
+  connect(menu, &QMenu::aboutToHide, this, [weak, before] {
+    QMetaObject::invokeMethod(
+        weak.data(),
+        [before] {
+          QWidget* back = before->data();
+          if (!back || QApplication::activePopupWidget()) return;
+          auto* window = qobject_cast<QMainWindow*>(back->window());
+          QMenuBar* bar = window ? window->menuBar() : nullptr;
+          if (!bar || window->focusWidget() != bar) return;
+          // The bar lets go as on a second Escape, ending its own walk through the menus.
+          QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+          QCoreApplication::sendEvent(bar, &escape);
+          bar->setActiveAction(nullptr);
+          if (window->focusWidget() != back) back->setFocus(Qt::PopupFocusReason);
+        },
+        Qt::QueuedConnection);
+  });
 }
 
 void AppDelegate::installMenus(QMainWindow* window) {
   if (!window || window->property(menusInstalledProperty).toBool()) return;
   window->setProperty(menusInstalledProperty, true);
-  for (QMenu* menu : menus_) window->menuBar()->addMenu(menu);
+  for (QMenu* menu : menus_) {
+    if (menu != editorSetupMenu_) {
+      window->menuBar()->addMenu(menu);
+      continue;
+    }
+    // The module's menu names the module of its own window, whichever window was worked in
+    // last; its items are the shared ones, so their keys and states are the same everywhere.
+    QMenu* own = window->menuBar()->addMenu(moduleMenuTitle(window));
+    own->setObjectName(editorSetupMenu_->objectName());
+    own->addActions(editorSetupMenu_->actions());
+    watchMenu(own);
+    moduleMenus_.emplace_back(window, own);
+  }
+}
+
+QMenu* AppDelegate::moduleMenuOf(const QWidget* window) const {
+  for (const auto& [shown, menu] : moduleMenus_) {
+    if (shown && menu && shown == window) return menu;
+  }
+  return nullptr;
+}
+
+QString AppDelegate::moduleMenuTitle(const QWidget* window) const {
+  if (const auto uuid = windows_->moduleOfWindow(window)) {
+    const Manager::State state = moduleManager_->state();
+    if (const auto* item = state.moduleItem(*uuid)) return QString::fromStdString(item->name);
+  }
+  return QString::fromLatin1(EditorSetupMenu::noModuleTitle);
+}
+
+void AppDelegate::retitleModuleMenus() {
+  std::erase_if(moduleMenus_, [](const auto& entry) { return !entry.first || !entry.second; });
+  for (const auto& [window, menu] : moduleMenus_) {
+    const QString title = moduleMenuTitle(window);
+    if (menu->title() != title) menu->setTitle(title);
+  }
 }
 
 bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
@@ -431,7 +475,19 @@ bool AppDelegate::validateMenuItem(QAction* item) {
 void AppDelegate::validateMenu(QMenu* menu, QWidget* start) { zv::ActionDispatch::validateMenu(menu, start); }
 
 void AppDelegate::validateMenuItem(QAction& item, const std::string& action) const {
-  if (action == toggleComputerKeyboardAction) item.setChecked(zv::ZVOptions::computerMIDIKeyboardEnabled());
+  if (action == toggleComputerKeyboardAction) {
+    // Only a window with keys to play plays the computer's keys: elsewhere the option would
+    // promise notes that no key gives.
+    const ShellEditorWindow* key = keyEditorWindowController();
+    const bool plays = key && key->playsComputerKeys();
+    item.setEnabled(plays);
+    item.setChecked(plays && zv::ZVOptions::computerMIDIKeyboardEnabled());
+    return;
+  }
+  if (action == performCloseAction) {
+    item.setEnabled(isWorkWindow(QApplication::activeWindow()) || lastKeyWindow_);
+    return;
+  }
   if (zv::ActionResponder* documents = windows_->documentResponder(); documents && documents->respondsToAction(action)) {
     item.setEnabled(documents->validateAction(action));
     return;
@@ -460,15 +516,27 @@ std::optional<Manager::ModuleItem> AppDelegate::currentModuleItem() const {
 
 void AppDelegate::keyWindowChanged() {
   if (ShellEditorWindow* editor = keyEditorWindowController()) editor->didBecomeKey();
+  if (QWidget* active = QApplication::activeWindow(); isWorkWindow(active)) lastKeyWindow_ = active;
   QPointer<AppDelegate> weak(this);
   main_.post([weak] {
     if (!weak) return;
     weak->editorSetupMenu_->updateTitle();
+    weak->retitleModuleMenus();
     for (QMenu* menu : weak->menus_) weak->validateMenu(menu);
   });
 }
 
-void AppDelegate::currentModuleItemChanged() { editorSetupMenu_->updateTitle(); }
+void AppDelegate::currentModuleItemChanged() {
+  editorSetupMenu_->updateTitle();
+  retitleModuleMenus();
+}
+
+void AppDelegate::performClose() {
+  // Chosen from a menu, the menu may hold the keys still: the window it belongs to closes.
+  QWidget* key = QApplication::activeWindow();
+  if (!isWorkWindow(key)) key = lastKeyWindow_.data();
+  if (key && key->isVisible()) key->close();
+}
 
 // ---- Keyboard items, preferences, help ----
 
@@ -561,22 +629,7 @@ void AppDelegate::syncModulesMenu(const Manager::State& state, const std::vector
 }
 
 QMenu* AppDelegate::makeModuleSubmenu(const zv::BasicModuleTruss& truss, const std::string& uuid, const std::string& name) {
-  const zv::ModuleMenu description = zv::menu(truss, uuid, name);
-  auto* submenu = new QMenu(QString::fromStdString(description.title));
-  for (const auto& entry : description.entries) {
-    if (const auto* row = std::get_if<zv::ModuleSubmenuItem>(&entry)) {
-      auto* action = new QAction(QString::fromStdString(row->title), submenu);
-      action->setProperty(uuidProperty, QString::fromStdString(row->uuid));
-      QVariantList indexPath;
-      for (int index : row->indexPath) indexPath.push_back(index);
-      action->setProperty(indexPathProperty, indexPath);
-      zv::ActionDispatch::bind(action, zv::ModuleSubmenuItem::action);
-      submenu->addAction(action);
-    } else {
-      submenu->addSeparator();
-    }
-  }
-  return submenu;
+  return zv::makeModuleMenu(zv::menu(truss, uuid, name)).release();
 }
 
 void AppDelegate::addModuleMenuItem(const Manager::State& state, const std::string& uuid) {
@@ -631,15 +684,16 @@ void AppDelegate::updateModuleMenuItem(const Manager::State& state, const std::s
   entry->setMenu(makeModuleSubmenu(*provider, uuid, item->name));
   if (old) old->deleteLater();
   editorSetupMenu_->updateTitle();
+  retitleModuleMenus();
 }
 
 void AppDelegate::showModuleWindow(QObject* sender) {
   if (!sender) return;
-  const std::string uuid = sender->property(uuidProperty).toString().toStdString();
+  const std::string uuid = sender->property(zv::moduleUUIDProperty).toString().toStdString();
   const auto module = moduleManager_->state().module(uuid);
   if (!module) return;
   std::vector<int> indexPath;
-  for (const QVariant& index : sender->property(indexPathProperty).toList()) indexPath.push_back(index.toInt());
+  for (const QVariant& index : sender->property(zv::moduleIndexPathProperty).toList()) indexPath.push_back(index.toInt());
   windows_->showModuleWindow(module, indexPath);
 }
 
@@ -698,6 +752,8 @@ void AppDelegate::performAction(const std::string& action, QObject* sender) {
     toggleInAppKeyboard();
   } else if (action == toggleComputerKeyboardAction) {
     toggleComputerMIDIKeyboardOption();
+  } else if (action == performCloseAction) {
+    performClose();
   }
 }
 

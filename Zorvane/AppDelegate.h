@@ -106,6 +106,8 @@ class AppDelegate : public QObject, public zv::ActionResponder, public zv::MenuI
   void toggleInAppKeyboard();
   void toggleComputerMIDIKeyboardOption();
   void updateComputerMIDIKeyboardItem();
+  /// Closes the key window, as its frame's close button does.
+  void performClose();
   /// Enabling and title of the keyboard item; true for every other item.
   bool validateMenuItem(QAction* item);
   /// Every item of the menu that sends an action: enabled where something on the way from
@@ -142,6 +144,10 @@ class AppDelegate : public QObject, public zv::ActionResponder, public zv::MenuI
   /// "help") for what looks for it.
   const std::vector<QMenu*>& menus() const { return menus_; }
   EditorSetupMenu* editorSetupMenu() const { return editorSetupMenu_; }
+  /// The module's menu in the window's menu bar, titled after the module that window works
+  /// with ("Synth" where it works with none); its items are the editor setup menu's. Null for a
+  /// window without the menus.
+  QMenu* moduleMenuOf(const QWidget* window) const;
   QMenu* windowsMenu() const { return windowsMenu_; }
   QAction* modulesSubMenuDivider() const { return modulesSubMenuDivider_; }
   const std::vector<ModuleMenuItem*>& moduleMenuItems() const { return moduleMenuItems_; }
@@ -168,6 +174,11 @@ class AppDelegate : public QObject, public zv::ActionResponder, public zv::MenuI
   struct Midi;
 
   void buildMenus();
+  /// Validates the menu as it opens, and hands the keys back to where they were as it closes.
+  void watchMenu(QMenu* menu);
+  QString moduleMenuTitle(const QWidget* window) const;
+  /// Every window's module menu takes the name of its own module.
+  void retitleModuleMenus();
   QAction* addShellAction(QMenu* menu, const QString& title, const char* actionName);
   /// An item whose action goes along the chain from the focus, to whatever takes it there.
   QAction* addChainAction(QMenu* menu, const QString& title, const char* actionName, const QKeySequence& key = {});
@@ -208,6 +219,10 @@ class AppDelegate : public QObject, public zv::ActionResponder, public zv::MenuI
   QMenu* windowsMenu_ = nullptr;
   QAction* modulesSubMenuDivider_ = nullptr;
   std::vector<ModuleMenuItem*> moduleMenuItems_;
+  /// The windows' own module menus, each with its window.
+  std::vector<std::pair<QPointer<QWidget>, QPointer<QMenu>>> moduleMenus_;
+  /// The last window that was key, for an item chosen while its menu holds the keys.
+  QPointer<QWidget> lastKeyWindow_;
   QAction* computerMIDIKeyboardItem_ = nullptr;
   QAction* keyboardItem_ = nullptr;
   QAction* quitItem_ = nullptr;

@@ -89,6 +89,18 @@ std::optional<std::string> DocumentShellWindows::keyModulesWindowSelection() con
   return modules->splitController()->uuid();
 }
 
+std::optional<std::string> DocumentShellWindows::moduleOfWindow(const QWidget* window) const {
+  if (!document_ || !window) return std::nullopt;
+  if (auto* editor = dynamic_cast<ShellEditorWindow*>(document_->windows().controllerOf(window))) {
+    const auto module = editor->module();
+    return module ? std::optional<std::string>(module->uuid()) : std::nullopt;
+  }
+  const zv::MyModulesWindowController* modules = document_->existingMyModulesWindowController();
+  if (!modules || modules->window() != window) return std::nullopt;
+  std::string selected = modules->splitController()->uuid();
+  return selected.empty() ? std::nullopt : std::optional<std::string>(std::move(selected));
+}
+
 void DocumentShellWindows::showModuleWindow(const std::shared_ptr<zv::SynthModule>& module, const std::vector<int>& indexPath) {
   if (!document_ || !module) return;
   if (zv::ModuleEditorWindow* window = document_->windows().windowController(module, zv::IndexPath(indexPath))) window->showWindow();

@@ -46,6 +46,7 @@ class DocumentShellWindows final : public ShellWindows {
   /// The key window's editor when it speaks to the application; null otherwise.
   ShellEditorWindow* keyEditorWindow() const override;
   std::optional<std::string> keyModulesWindowSelection() const override;
+  std::optional<std::string> moduleOfWindow(const QWidget* window) const override;
   void showModuleWindow(const std::shared_ptr<zv::SynthModule>& module, const std::vector<int>& indexPath) override;
   /// The windows are remembered in the program's settings file (`ZVOptions::settingsFile`).
   void restoreOpenWindows(std::function<void(bool restoredAny)> done) override;

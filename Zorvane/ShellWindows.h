@@ -10,6 +10,8 @@
 #include "ZVAPI/Vocabulary/SynthPathItem.h"
 #include "ZVCore/Midi/MidiControl.h"
 
+class QWidget;
+
 namespace zv {
 class ActionResponder;
 class SynthModule;
@@ -43,6 +45,8 @@ class ShellEditorWindow {
   virtual void didBecomeKey() = 0;
   /// The same window as a patch editor, or null for the other kinds.
   virtual ShellPatchEditorWindow* patchEditor() = 0;
+  /// Whether keys of the computer keyboard play notes here: the window has keys to play.
+  virtual bool playsComputerKeys() const = 0;
 };
 
 /// Whether any window of the application is shown (menus, pop-ups and tool tips aside).
@@ -65,6 +69,9 @@ class ShellWindows {
   /// While the modules window is key: the uuid of the module selected in its list ("" when
   /// none). Nothing while another window, or none, is key.
   virtual std::optional<std::string> keyModulesWindowSelection() const = 0;
+  /// The uuid of the module a window works with, key or not: an editor window's module, the
+  /// module selected in the modules window; nothing for any other window.
+  virtual std::optional<std::string> moduleOfWindow(const QWidget* /*window*/) const { return std::nullopt; }
   /// Opens (or brings forward) the module's editor window for a row of its description.
   virtual void showModuleWindow(const std::shared_ptr<zv::SynthModule>& module, const std::vector<int>& indexPath) = 0;
   /// Reopens the windows open at the end of the last run, once the modules they belong to are

@@ -471,16 +471,20 @@ Duration ZVMidiEngine::timeToFinish() const {
 
 void ZVMidiEngine::handle(Action action) { core_->push(InternalAction{InternalAction::ExtAction{std::move(action)}}); }
 
-std::shared_ptr<ZVMidiEngine> ZVMidiEngine::makeDefault(Observable<std::vector<ZVMidiDestPref>> destPrefs) {
+Executor& ZVMidiEngine::executor() const { return core_->executor; }
+
+std::shared_ptr<ZVMidiEngine> ZVMidiEngine::makeDefault(Observable<std::vector<ZVMidiDestPref>> destPrefs, MidiService* service) {
   // Members end in reverse order: the engine first, then the threads, then the MIDI system.
   struct Owned {
-    std::unique_ptr<MidiService> service = RtMidiService::fromEnvironment();
+    explicit Owned(MidiService* given) : own(given ? nullptr : RtMidiService::fromEnvironment()), service(given ? *given : *own) {}
+    std::unique_ptr<MidiService> own;
+    MidiService& service;
     ThreadExecutor actions{"ZVMidiEngine.actions"};
     ThreadExecutor senderTimer{"ZVMidiDestination.timer"};
     std::unique_ptr<ZVMidiEngine> engine;
   };
-  auto owned = std::make_shared<Owned>();
-  owned->engine = std::make_unique<ZVMidiEngine>(*owned->service, owned->actions, owned->senderTimer, std::move(destPrefs));
+  auto owned = std::make_shared<Owned>(service);
+  owned->engine = std::make_unique<ZVMidiEngine>(owned->service, owned->actions, owned->senderTimer, std::move(destPrefs));
   return std::shared_ptr<ZVMidiEngine>(owned, owned->engine.get());
 }
 

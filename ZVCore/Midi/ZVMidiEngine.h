@@ -207,10 +207,14 @@ class ZVMidiEngine {
   /// waits that long before it quits, so that no message leaves without its end.
   Duration timeToFinish() const;
 
-  /// The engine of the running program: the MIDI system chosen by ZORVANE_MIDI_API ("jack",
-  /// else the ALSA sequencer), the serial executor "ZVMidiEngine.actions" and a thread for the
-  /// senders' clocks, all owned by the returned handle and ended with it.
-  static std::shared_ptr<ZVMidiEngine> makeDefault(Observable<std::vector<ZVMidiDestPref>> destPrefs);
+  /// The executor the engine reduces on and delivers `latest` on.
+  Executor& executor() const;
+
+  /// The engine of the running program: over `service`, or without one the MIDI system chosen
+  /// by ZORVANE_MIDI_API ("jack", else the ALSA sequencer), on the serial executor
+  /// "ZVMidiEngine.actions" and a thread for the senders' clocks, all owned by the returned
+  /// handle and ended with it, the engine first (a given service must outlive the handle).
+  static std::shared_ptr<ZVMidiEngine> makeDefault(Observable<std::vector<ZVMidiDestPref>> destPrefs, MidiService* service = nullptr);
 
   /// What a connection asked for by the module `uuid` is queued as.
   static std::uint64_t connectionOwner(const std::string& uuid);

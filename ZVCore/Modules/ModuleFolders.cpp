@@ -78,9 +78,4 @@ std::vector<std::pair<SynthPath, std::string>> bankInfo(const ModuleTruss& truss
   return info;
 }
 
-std::shared_ptr<SynthModule> initModule(std::shared_ptr<const BasicModuleTruss> truss, const std::string& uuid,
-                                        const SynthModule::Services& services) {
-  return SynthModule::create(uuid, std::move(truss), services);
-}
-
 }  // namespace zv

@@ -252,8 +252,5 @@ std::optional<std::string> title(const ModuleTruss& truss, const SynthPath& forP
 /// Every sidebar item, in sidebar order, that shows a bank of that kind of patch, as
 /// (bank path, title); a bank shown twice is listed twice.
 std::vector<std::pair<SynthPath, std::string>> bankInfo(const ModuleTruss& truss, const PatchTruss& forPatchTruss);
-/// A running module of the description (see `SynthModule::create`).
-std::shared_ptr<SynthModule> initModule(std::shared_ptr<const BasicModuleTruss> truss, const std::string& uuid,
-                                        const SynthModule::Services& services);
 
 }  // namespace zv

@@ -131,6 +131,13 @@ bool ZVDragControl::warp(QPointF globalPoint) {
 
 void ZVDragControl::mousePressEvent(QMouseEvent* event) {
   if (!isEnabled()) return;
+  // Only the primary button drags: the secondary one is for a menu, and a press of it that no
+  // menu takes must leave the value as it was.
+  if (event->button() != Qt::LeftButton) {
+    if (!isDraggingValue_) ZVBaseRangeControl::mousePressEvent(event);
+    event->ignore();
+    return;
+  }
   ZVBaseRangeControl::mousePressEvent(event);
   if (!isControlInteraction(event->position())) return;
   if (editing_) endTextEntry();
@@ -163,7 +170,7 @@ void ZVDragControl::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void ZVDragControl::mouseReleaseEvent(QMouseEvent* event) {
-  if (!isDraggingValue_) return;
+  if (!isDraggingValue_ || event->button() != Qt::LeftButton) return;
   isDraggingValue_ = false;
   setTracking(false);
   lastDragEndTime_ = event->timestamp() / 1000.0;

@@ -1,5 +1,6 @@
 #include "ZVCore/UI/ZVEnvelopeDisplay.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QVariantAnimation>
 
@@ -165,6 +166,13 @@ void ZVEnvelopeDisplay::paintControl(QPainter& painter) {
   paintShape(painter, shown_.shown(), color, Rgba{color.r, color.g, color.b, 0.5}, lineWidth());
 }
 
+void ZVEnvelopeDisplay::mousePressEvent(QMouseEvent* event) {
+  // A display only shows values: a click or a menu is for what it sits in (an operator's tile
+  // that opens the operator's page), which would never hear of a press taken here.
+  ZVLabeledControl::mousePressEvent(event);
+  event->ignore();
+}
+
 // ---- ZVFlexDisplay ----
 
 ZVFlexDisplay::ZVFlexDisplay(const std::optional<std::string>& label, QWidget* parent) : ZVLabeledControl(label, parent) {
@@ -204,6 +212,12 @@ void ZVFlexDisplay::redraw() {
     l.shown->setPath(l.path, this);
   }
   update();
+}
+
+void ZVFlexDisplay::mousePressEvent(QMouseEvent* event) {
+  // As an envelope display: the press goes on to what the display sits in.
+  ZVLabeledControl::mousePressEvent(event);
+  event->ignore();
 }
 
 void ZVFlexDisplay::updateColors() {

@@ -90,6 +90,8 @@ class ZVEnvelopeDisplay : public ZVLabeledControl, public ZVDisplayable {
  protected:
   void redraw() override;
   void paintControl(QPainter& painter) override;
+  /// Takes the focus and passes the press on to what the display sits in.
+  void mousePressEvent(QMouseEvent* event) override;
 
  private:
   PatchControllerDisplay::PathFn pathFn_;
@@ -129,6 +131,8 @@ class ZVFlexDisplay : public ZVLabeledControl, public ZVDisplayable {
  protected:
   void redraw() override;
   void paintControl(QPainter& painter) override;
+  /// Takes the focus and passes the press on to what the display sits in.
+  void mousePressEvent(QMouseEvent* event) override;
 
  private:
   std::vector<Layer> layers_;

@@ -51,8 +51,9 @@ struct ModuleRun {
 
   ModuleRun(std::shared_ptr<const zv::BasicModuleTruss> truss, const std::string& uuid, std::int32_t endpoint)
       : endpointId(endpoint), synthIn(fake.addDestination("Synth", endpoint)), synthOut(fake.addSource("Synth", endpoint)) {
-    module = zv::initModule(std::move(truss), uuid,
-                            {.midiEngine = *engine, .patchManager = *patchManager, .mainExecutor = main, .ioExecutor = io, .commandExecutor = &cmd});
+    module = zv::SynthModule::create(
+        uuid, std::move(truss),
+        {.midiEngine = *engine, .patchManager = *patchManager, .mainExecutor = main, .ioExecutor = io, .commandExecutor = &cmd});
     module->setMidiOut(endpoint);
     module->setMidiIn(endpoint);
     // Past the editor's start-up, after which edits are sent.

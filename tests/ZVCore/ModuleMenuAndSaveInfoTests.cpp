@@ -151,8 +151,9 @@ TEST(ModuleMenu, CopiesABanksNamesOneALine) {
 
 struct SaveInfoFixture : ModuleManagerFixture {
   std::shared_ptr<SynthModule> make(std::shared_ptr<const BasicModuleTruss> truss) {
-    auto module = initModule(std::move(truss), uuidA,
-                             {.midiEngine = *engine, .patchManager = *patchManager, .mainExecutor = main, .ioExecutor = io, .commandExecutor = &cmd});
+    auto module = SynthModule::create(
+        uuidA, std::move(truss),
+        {.midiEngine = *engine, .patchManager = *patchManager, .mainExecutor = main, .ioExecutor = io, .commandExecutor = &cmd});
     clock.advanceBy(0s);
     return module;
   }
@@ -213,8 +214,9 @@ TEST_F(SaveInfoFixture, FullReferenceBanksTellTheSlotsEachLocationUses) {
 
 TEST_F(SaveInfoFixture, ABankTheEditorHasNotLoadedAddsNothing) {
   const auto truss = savingModule(true);
-  auto module = initModule(truss, uuidA,
-                           {.midiEngine = *engine, .patchManager = *patchManager, .mainExecutor = main, .ioExecutor = io, .commandExecutor = &cmd});
+  auto module = SynthModule::create(
+      uuidA, truss,
+      {.midiEngine = *engine, .patchManager = *patchManager, .mainExecutor = main, .ioExecutor = io, .commandExecutor = &cmd});
   ASSERT_EQ(module->synthEditor()->bank(perfBankPath), nullptr) << "not loaded yet";
   EXPECT_TRUE(pathsUsedByRefs(*truss, *module->synthEditor(), *fullRefTruss()).empty());
   clock.advanceBy(0s);

@@ -102,7 +102,7 @@ struct SynthModuleFixture : ::testing::Test {
   /// A module whose editor has loaded, with its ports set as the module manager sets them.
   SynthModule& make(const std::string& uuid = uuidA, std::optional<std::int32_t> midiOut = synthId,
                     std::shared_ptr<const BasicModuleTruss> truss = fixtureModuleTruss()) {
-    modules.push_back(initModule(std::move(truss), uuid, services()));
+    modules.push_back(SynthModule::create(uuid, std::move(truss), services()));
     auto& m = *modules.back();
     m.setMidiOut(midiOut);
     clock.advanceBy(0s);
@@ -180,7 +180,7 @@ TEST_F(SynthModuleFixture, RefusesUUIDsThatAreNotUUIDsAndALibraryWithoutARoot) {
   for (const std::string bad : {"../../x", "", "0F8C1A52-3B7E-4D2A-9C61-5E0B7A9D4F1", "0F8C1A52-3B7E-4D2A-9C61-5E0B7A9D4F1G",
                                 "0F8C1A52/3B7E-4D2A-9C61-5E0B7A9D4F13", "../../../../../../../../../../../../../x"}) {
     try {
-      (void)initModule(fixtureModuleTruss(), bad, services());
+      (void)SynthModule::create(bad, fixtureModuleTruss(), services());
       ADD_FAILURE() << bad << " was taken";
     } catch (const ZVError& e) {
       EXPECT_EQ(e.msg(), "Invalid module UUID") << bad;
@@ -191,7 +191,7 @@ TEST_F(SynthModuleFixture, RefusesUUIDsThatAreNotUUIDsAndALibraryWithoutARoot) {
   prefs->handle(ZVPrefsManager::Action::setUseICloud(true));
   ASSERT_EQ(patchManager->baseURL(), std::nullopt);
   try {
-    (void)initModule(fixtureModuleTruss(), uuidA, services());
+    (void)SynthModule::create(uuidA, fixtureModuleTruss(), services());
     ADD_FAILURE() << "made without a storage root";
   } catch (const ZVError& e) {
     EXPECT_EQ(e.msg(), "No storage folder");
@@ -341,7 +341,7 @@ TEST_F(SynthModuleFixture, SettingTheOutputAgainReconnectsAndNoneClearsItATurnLa
 }
 
 TEST_F(SynthModuleFixture, AConnectionThatArrivesAfterTheOutputWasClearedIsEnded) {
-  modules.push_back(initModule(fixtureModuleTruss(), uuidA, services()));
+  modules.push_back(SynthModule::create(uuidA, fixtureModuleTruss(), services()));
   auto& m = *modules.back();
   m.setMidiOut(synthId);
   m.setMidiOut(std::nullopt);  // before the connect request has gone out

@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 #include <QWindow>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -18,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "Omberly/FS1R/FS1RModule.h"
 #include "Omberly/ModuleRunFixture.h"
 #include "Velkor/JDXi/JDXiModule.h"
 #include "Velkor/LA/LAKeyboard.h"
@@ -25,10 +29,12 @@
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/UI/ModulesWindow/ModuleWindows.h"
+#include "ZVCore/UI/Pages/PageContainers.h"
 #include "ZVCore/UI/Pages/PatchEditorController.h"
 #include "ZVCore/UI/Windows/EditorWindowController.h"
 #include "ZVCore/UI/Windows/ModuleWindowFactory.h"
 #include "ZVCore/UI/ZVDragControl.h"
+#include "ZVCore/UI/ZVEnvelopeDisplay.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace KnobDragsTests {
@@ -114,20 +120,20 @@ ZVDragControl* knobOf(EditorWindowController& window, const SynthPath& param) {
 
 /// Presses the knob where its value shows, moves the pointer by `steps` steps one step at a
 /// time, and lets go.
-void dragKnob(ZVDragControl& knob, bool up, int steps) {
+void dragKnob(ZVDragControl& knob, bool up, int steps, Qt::MouseButton button = Qt::LeftButton) {
   QWidget* top = knob.window();
   const QPoint from = knob.mapTo(top, QPoint(knob.width() / 2, static_cast<int>((knob.height() + knob.preferredLabelHeight()) / 2)));
   // The pointer in the middle of the screen: a drag that reaches the screen's edge is moved back.
   top->move(top->screen()->geometry().center() - from);
   QWindow* window = top->windowHandle();
   const int step = static_cast<int>(std::ceil(knob.pixelsPerUnit()));
-  QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+  QTest::mousePress(window, button, Qt::NoModifier, from);
   QPoint at = from;
   for (int k = 0; k < steps; ++k) {
     at += QPoint(0, up ? -step : step);
     QTest::mouseMove(window, at);
   }
-  QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseRelease(window, button, Qt::NoModifier, at);
 }
 
 }  // namespace
@@ -198,6 +204,86 @@ TEST(LASystemWindow, TheKnobUnderThePointerIsTheOneThatMoves) {
     EXPECT_EQ(shown.instrument.heard, (std::vector<std::pair<std::uint32_t, int>>{{address7({0x10, 0x00, 0x02}), first + 1}})) << model;
     EXPECT_EQ(shown.instrument.ignored, 0) << model;
   }
+}
+
+/// The operator tiles of an FS1R voice window's algorithm graph, by operator: the small pages
+/// that show an operator's two envelopes, and those displays.
+struct OperatorTile {
+  PatchEditorController* page = nullptr;
+  std::vector<ZVEnvelopeDisplay*> envelopes;
+};
+
+std::map<int, OperatorTile> operatorTiles(EditorWindowController& window) {
+  std::map<int, OperatorTile> tiles;
+  std::vector<PatchEditorController*> pages;
+  if (ViewController* contained = window.containedController()) pagesOf(*contained, pages);
+  for (auto* page : pages) {
+    if (!page->childControllers().empty() || !page->view()->isVisible()) continue;
+    std::vector<ZVEnvelopeDisplay*> envelopes;
+    for (auto* widget : page->view()->findChildren<QWidget*>()) {
+      if (auto* env = dynamic_cast<ZVEnvelopeDisplay*>(widget); env && env->isVisible()) envelopes.push_back(env);
+    }
+    // An operator's page holds envelopes of a size to edit; a tile's are small.
+    if (envelopes.size() == 2 && page->view()->height() < 120) tiles[page->index()] = {page, envelopes};
+  }
+  return tiles;
+}
+
+/// Whether the window shows the page of operator `number` (its "Op n - Voiced" button).
+bool showsOperatorPage(QWidget* top, int number) {
+  const QString wanted = QStringLiteral("Op %1 - Voiced").arg(number);
+  for (auto* button : top->findChildren<QAbstractButton*>()) {
+    if (button->isVisible() && button->text() == wanted) return true;
+  }
+  return false;
+}
+
+// The algorithm graph of the FS1R's voice window: a press anywhere on an operator's tile, its
+// envelope displays too, opens that operator's page, and a right press there its menu; a right
+// drag on a knob of the page changes nothing, where a left drag moves it.
+TEST(FS1RVoiceWindow, ATilesEnvelopesOpenItsOperatorAndItsMenuAndOnlyTheLeftButtonDragsAKnob) {
+  ShownWindow shown(Omberly::FS1R::Module::truss(), {part, i(0)}, {}, 3);
+  ASSERT_NE(shown.held, nullptr);
+  QWidget* top = shown.held->window();
+  auto tiles = operatorTiles(shown.held->controller());
+  ASSERT_EQ(tiles.size(), 8u);
+  for (const int op : {4, 2}) {
+    const OperatorTile& tile = tiles[op];
+    ASSERT_FALSE(showsOperatorPage(top, op + 1)) << op;
+    for (std::size_t half = 0; half < tile.envelopes.size(); ++half) {
+      ZVEnvelopeDisplay* env = tile.envelopes[half];
+      QTest::mouseClick(env, Qt::LeftButton, Qt::NoModifier, env->rect().center());
+      QApplication::processEvents();
+      EXPECT_TRUE(showsOperatorPage(top, op + 1)) << "operator " << op + 1 << ", envelope " << half;
+      QTest::mousePress(env, Qt::RightButton, Qt::NoModifier, env->rect().center());
+      QTest::mouseRelease(env, Qt::RightButton, Qt::NoModifier, env->rect().center());
+      BasicSysexEditorMenu* menu = tile.page->lastMenu();
+      ASSERT_TRUE(menu && menu->isVisible()) << "operator " << op + 1 << ", envelope " << half;
+      std::vector<std::string> items;
+      for (QAction* item : menu->actions()) items.push_back(item->text().toStdString());
+      EXPECT_EQ(items, (std::vector<std::string>{"Copy", "Paste", "Init", "Randomize"}));
+      menu->close();
+      QApplication::processEvents();
+    }
+  }
+
+  ZVDragControl* knob = nullptr;
+  for (auto* widget : top->findChildren<QWidget*>()) {
+    auto* k = dynamic_cast<ZVDragControl*>(widget);
+    if (k && k->isVisible() && k->value() - k->minimumValue() > 5 && k->maximumValue() - k->value() > 5) {
+      knob = k;
+      break;
+    }
+  }
+  ASSERT_NE(knob, nullptr);
+  const int before = knob->value();
+  dragKnob(*knob, true, 4, Qt::RightButton);
+  if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  shown.run.play(300ms);
+  EXPECT_EQ(knob->value(), before) << "a right drag moved \"" << knob->label().value_or("") << "\"";
+  dragKnob(*knob, true, 2);
+  shown.run.play(300ms);
+  EXPECT_EQ(knob->value(), before + 2) << "a left drag does not move \"" << knob->label().value_or("") << "\"";
 }
 
 class ControlPastItsEnd : public ::testing::TestWithParam<Case> {};

@@ -157,8 +157,9 @@ struct LibrarianModuleFixture {
   std::shared_ptr<SynthModule> module;
 
   LibrarianModuleFixture() {
-    module = initModule(librarianModuleTruss(), "6B1E2C3D-4F50-4A61-8B72-9C83D4E5F607",
-                        {.midiEngine = *engine, .patchManager = *patchManager, .mainExecutor = main, .ioExecutor = io, .commandExecutor = &cmd});
+    module = SynthModule::create(
+        "6B1E2C3D-4F50-4A61-8B72-9C83D4E5F607", librarianModuleTruss(),
+        {.midiEngine = *engine, .patchManager = *patchManager, .mainExecutor = main, .ioExecutor = io, .commandExecutor = &cmd});
     clock.advanceBy(std::chrono::seconds(0));
   }
   ~LibrarianModuleFixture() {

@@ -70,8 +70,9 @@ struct PlayModuleFixture {
   std::shared_ptr<SynthModule> module;
 
   explicit PlayModuleFixture(std::optional<std::int32_t> midiOut = synthId) {
-    module = initModule(playModuleTruss(), "0F8C1A52-3B7E-4D2A-9C61-5E0B7A9D4F13",
-                        {.midiEngine = *engine, .patchManager = *patchManager, .mainExecutor = main, .ioExecutor = io, .commandExecutor = &cmd});
+    module = SynthModule::create(
+        "0F8C1A52-3B7E-4D2A-9C61-5E0B7A9D4F13", playModuleTruss(),
+        {.midiEngine = *engine, .patchManager = *patchManager, .mainExecutor = main, .ioExecutor = io, .commandExecutor = &cmd});
     module->setMidiOut(midiOut);
     clock.advanceBy(std::chrono::seconds(0));
   }

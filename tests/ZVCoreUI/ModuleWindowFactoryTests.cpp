@@ -188,10 +188,14 @@ TEST(ModuleWindows, OnlyAWindowWhoseDataCanBeFetchedShowsFetch) {
   EXPECT_TRUE(fetches(dx7.controller({1, 0})));
 }
 
+// The title button's menu: every row of the module's sidebar with its sections apart, opened
+// on the window's own row.
 TEST(ModuleWindows, TheModuleMenuKeepsTheSectionsApart) {
   Windows w;
-  const ModuleMenu headless = menu(w.run.module->truss(), dx7UUID, "Omberly DX7");
-  const auto made = makeModuleMenu(headless);
+  const ModuleMenu headless = w.run.module->menu();
+  QAction* at = nullptr;
+  const auto made = w.controller({0, 1}).moduleMenu(&at);
+  ASSERT_TRUE(made);
   const auto actions = made->actions();
   ASSERT_EQ(static_cast<std::size_t>(actions.size()), headless.entries.size());
   for (std::size_t k = 0; k < headless.entries.size(); ++k) {
@@ -201,8 +205,10 @@ TEST(ModuleWindows, TheModuleMenuKeepsTheSectionsApart) {
       EXPECT_EQ(actions[static_cast<int>(k)]->text().toStdString(), item->title);
     }
   }
-  EXPECT_EQ(made->title(), "Omberly DX7");
-  EXPECT_EQ(actions[1]->property(moduleIndexPathProperty).toList(), (QVariantList{0, 1}));
+  EXPECT_EQ(made->title().toStdString(), headless.title);
+  ASSERT_NE(at, nullptr);
+  EXPECT_EQ(at, actions[1]);
+  EXPECT_EQ(at->property(moduleIndexPathProperty).toList(), (QVariantList{0, 1}));
 }
 
 TEST(ModuleWindows, CopyInABankWindowPutsItsThirtyTwoNamesOnTheClipboard) {

@@ -76,6 +76,26 @@ TEST(PatchEditorWindow, TheTogglesShowOnlyWhatApplies) {
   }
 }
 
+// Each segment acts on the toggle it shows: where the module hides the keys, the second one is
+// MIDI control, and a segment past the last does nothing.
+TEST(PatchEditorWindow, EachSegmentActsOnTheToggleItShows) {
+  {
+    WindowFixture w({.filteredToolbarIds = {"keys"}});
+    w.window->toggle(0, false);
+    EXPECT_FALSE(w.window->shellController()->isBrowserShown());
+    w.window->toggle(1, true);
+    EXPECT_TRUE(w.window->extMidiEnabled());
+    w.window->toggle(2, false);
+    EXPECT_TRUE(w.window->extMidiEnabled());
+    EXPECT_FALSE(w.window->playToggle());
+  }
+  WindowFixture all;
+  all.window->toggle(1, true);
+  EXPECT_TRUE(all.window->playToggle());
+  all.window->toggleKeys();
+  EXPECT_FALSE(all.window->playToggle());
+}
+
 TEST(PatchEditorWindow, TheMidiSegmentFollowsExternalControlFromAnywhere) {
   WindowFixture w;
   auto* control = toggles(w);

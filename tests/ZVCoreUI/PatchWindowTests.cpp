@@ -18,7 +18,6 @@ using namespace zv;
 using namespace std::chrono_literals;
 using zv::testing::PlayModuleFixture;
 using Mode = PatchWindowModes::MidiMapMode;
-using Toggle = PatchWindowModes::Toggle;
 
 namespace {
 
@@ -29,31 +28,16 @@ struct Window {
   PlayModuleFixture f;
   std::unique_ptr<EditorShellController> shell = std::make_unique<EditorShellController>(f.main);
   std::unique_ptr<PatchWindowModes> modes;
-  explicit Window(const SynthPath& path, std::vector<std::string> filtered = {}) {
+  explicit Window(const SynthPath& path) {
     shell->view();
     shell->set(f.module, path);
     shell->addEditorController(new PlayAdornedController(new ViewController, new BasicKeysViewController, *f.engine));
     shell->setMidiMapControllerMaker([] { return new ViewController; });
-    modes = std::make_unique<PatchWindowModes>(PatchWindowModes::Options{
-        .engine = *f.engine, .main = f.main, .module = f.module, .path = path, .filteredToolbarIds = std::move(filtered), .shell = shell.get()});
+    modes = std::make_unique<PatchWindowModes>(
+        PatchWindowModes::Options{.engine = *f.engine, .main = f.main, .module = f.module, .path = path, .shell = shell.get()});
     f.clock.advanceBy(0s);
   }
 };
-
-TEST(PatchWindow, TogglesLeaveOutWhatTheModuleHides) {
-  Window w(patchPath, {"keys"});
-  EXPECT_EQ(w.modes->activeToggles(), (std::vector<Toggle>{Toggle::browser, Toggle::extMidi}));
-  EXPECT_FALSE(w.modes->hasKeyboardToggle());
-  w.modes->toggle(0, false);
-  EXPECT_FALSE(w.shell->isBrowserShown());
-  w.modes->toggle(1, true);
-  EXPECT_TRUE(w.modes->extMidiEnabled());
-  w.modes->toggle(2, false);  // no such segment
-  EXPECT_TRUE(w.modes->extMidiEnabled());
-  Window all(patchPath);
-  all.modes->toggle(1, true);
-  EXPECT_TRUE(all.modes->playToggle());
-}
 
 TEST(PatchWindow, MidiMapModes) {
   Window w(patchPath);

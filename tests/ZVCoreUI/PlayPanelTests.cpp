@@ -12,7 +12,6 @@
 #include "Screenshot.h"
 #include "ZVAPI/Midi/RxMidi.h"
 #include "ZVCore/Kernel/Subject.h"
-#include "ZVCore/Kernel/VirtualScheduler.h"
 #include "ZVCore/UI/Windows/BasicKeysControl.h"
 #include "ZVCore/UI/Windows/MidiCommViewController.h"
 #include "ZVCore/UI/ZVLabel.h"
@@ -129,20 +128,16 @@ RxMidi::Command fetch(std::optional<RxMidi::FetchIntent> intent, Bytes request =
                                   nullptr);
 }
 
+/// The sheet as the window presents it: the window gives it each status of the command it
+/// follows, and what its button stops.
 struct Sheet {
-  VirtualScheduler scheduler;
-  Executor& main = scheduler.executor("main");
-  BehaviorSubject<RxMidi::Status> status{RxMidi::Status::idle()};
   int cancels = 0;
   MidiCommViewController sheet;
   Sheet() {
-    sheet.setStatusSource(status.asObservable(), [this] { ++cancels; }, main);
-    scheduler.advanceBy(Duration::zero());
+    sheet.setCancel([this] { ++cancels; });
+    sheet.showStatus(RxMidi::Status::idle());
   }
-  void push(RxMidi::Status s) {
-    status.onNext(std::move(s));
-    scheduler.advanceBy(Duration::zero());
-  }
+  void push(const RxMidi::Status& s) { sheet.showStatus(s); }
   std::string label() const { return sheet.statusLabel()->text().value_or("<none>"); }
 };
 

@@ -18,7 +18,6 @@
 #include "ModuleFixture.h"
 #include "Screenshot.h"
 #include "ZVCore/Kernel/Subject.h"
-#include "ZVCore/Kernel/VirtualScheduler.h"
 #include "ZVCore/UI/Windows/EditorShellController.h"
 #include "ZVCore/UI/Windows/MidiCommViewController.h"
 #include "ZVCore/UI/ZVLabel.h"
@@ -40,23 +39,18 @@ RxMidi::Command aFetch() {
       {sp::patch}, nullptr);
 }
 
+/// The sheet as its presenter feeds it: each status of the command followed, what the button
+/// stops and how the sheet is dismissed.
 struct SheetOnStatus {
-  VirtualScheduler scheduler;
-  Executor& main = scheduler.executor("main");
-  BehaviorSubject<RxMidi::Status> status{RxMidi::Status::idle()};
   int cancels = 0;
   int dismissals = 0;
   MidiCommViewController sheet;
   SheetOnStatus() {
-    sheet.setStatusSource(
-        status.asObservable(), [this] { ++cancels; }, main);
+    sheet.setCancel([this] { ++cancels; });
     sheet.setDismiss([this] { ++dismissals; });
-    scheduler.advanceBy(0s);
+    sheet.showStatus(RxMidi::Status::idle());
   }
-  void push(RxMidi::Status s) {
-    status.onNext(std::move(s));
-    scheduler.advanceBy(0s);
-  }
+  void push(const RxMidi::Status& s) { sheet.showStatus(s); }
 };
 
 struct ShellOnStatus {
@@ -93,9 +87,8 @@ TEST(TransferSheetFailure, TheSheetSaysWhatCameUntilItIsDismissed) {
   QApplication::processEvents();
   EXPECT_TRUE(saveScreenshot(s.sheet, "transfer-sheet-failed"));
 
-  // What the next command reports does not take the reason away; OK dismisses, cancels nothing.
-  s.push(RxMidi::Status::progressed(aFetch(), {0, 350}));
-  EXPECT_EQ(s.sheet.detailLabel()->text().toStdString(), reason);
+  // OK dismisses, and cancels nothing (the window keeps what the next command reports from the
+  // sheet, below).
   EXPECT_EQ(s.sheet.cancelButton()->text(), "OK");
   s.sheet.cancelButton()->click();
   EXPECT_EQ(s.dismissals, 1);
@@ -158,6 +151,18 @@ TEST(TransferSheetFailure, TheWindowShowsAFailedFetchAtOnceAndKeepsItShown) {
   s.push(RxMidi::Status::failed());
   s.f.clock.advanceBy(300ms);
   EXPECT_EQ(s.shell->presented(), nullptr);
+
+  // What the next fetch reports does not take a reason away before it was read.
+  s.push(RxMidi::Status::started(aFetch(), 0));
+  s.push(RxMidi::Status::failed(reason));
+  MidiCommViewController* held = s.shell->transferSheet();
+  ASSERT_NE(held, nullptr);
+  s.push(RxMidi::Status::started(aFetch(), 0));
+  s.push(RxMidi::Status::progressed(aFetch(), {0, 350}));
+  s.f.clock.advanceBy(3s);
+  ASSERT_EQ(s.shell->transferSheet(), held);
+  EXPECT_EQ(held->detailLabel()->text().toStdString(), reason);
+  EXPECT_EQ(held->cancelButton()->text(), "OK");
 }
 
 namespace {

@@ -108,22 +108,43 @@ TEST(KeyboardItems, TheKeyboardItemFollowsTheKeyPatchEditor) {
   check("Hide Keyboard", true, "its keyboard shown");
 }
 
-TEST(KeyboardItems, TheComputerKeyboardOptionTogglesAndSurvivesARestart) {
+// The option is chosen in a window whose keys play; where none play (no window, a bank
+// window) the item is greyed and shows no tick, whatever the option holds.
+TEST(KeyboardItems, TheComputerKeyboardOptionTogglesWhereKeysPlayAndSurvivesARestart) {
   ShellFixture f;
   AppDelegate& d = f.launch();
+  QAction* item = d.computerMIDIKeyboardItem();
   const bool before = zv::ZVOptions::computerMIDIKeyboardEnabled();
-  EXPECT_EQ(d.computerMIDIKeyboardItem()->isChecked(), before);
-  d.computerMIDIKeyboardItem()->trigger();
+  FakeEditorWindow bank(nullptr, false);
+  FakeEditorWindow patch(nullptr, true);
+  for (bool option : {true, false}) {
+    if (zv::ZVOptions::computerMIDIKeyboardEnabled() != option) d.toggleComputerMIDIKeyboardOption();
+    for (ShellEditorWindow* key : {static_cast<ShellEditorWindow*>(nullptr), static_cast<ShellEditorWindow*>(&bank)}) {
+      f.windows->key = key;
+      d.validateMenu(d.editorSetupMenu());
+      EXPECT_FALSE(item->isEnabled()) << (key ? "a bank window" : "no window");
+      EXPECT_FALSE(item->isChecked()) << (key ? "a bank window" : "no window");
+    }
+  }
+  if (zv::ZVOptions::computerMIDIKeyboardEnabled() != before) d.toggleComputerMIDIKeyboardOption();
+  f.windows->key = &patch;
+  d.validateMenu(d.editorSetupMenu());
+  ASSERT_TRUE(item->isEnabled());
+  EXPECT_EQ(item->isChecked(), before);
+  item->trigger();
   EXPECT_EQ(zv::ZVOptions::computerMIDIKeyboardEnabled(), !before);
-  EXPECT_EQ(d.computerMIDIKeyboardItem()->isChecked(), !before);
-  d.computerMIDIKeyboardItem()->trigger();
+  EXPECT_EQ(item->isChecked(), !before);
+  item->trigger();
   EXPECT_EQ(zv::ZVOptions::computerMIDIKeyboardEnabled(), before);
-  EXPECT_EQ(d.computerMIDIKeyboardItem()->isChecked(), before);
+  EXPECT_EQ(item->isChecked(), before);
   d.toggleComputerMIDIKeyboardOption();
 
   // A new start shows the stored value.
+  f.windows->key = nullptr;
   f.delegate.reset();
   AppDelegate& again = f.launch();
+  f.windows->key = &patch;
+  again.validateMenu(again.editorSetupMenu());
   EXPECT_EQ(again.computerMIDIKeyboardItem()->isChecked(), !before);
 }
 

@@ -34,6 +34,7 @@
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/Midi/RxMidiCommunicator.h"
+#include "ZVCore/UI/Windows/EditorShellController.h"
 #include "ZVCore/UI/Windows/MidiCommViewController.h"
 #include "ZVCore/UI/ZVLabel.h"
 #include "Zorvane/ModuleProviders.h"
@@ -666,8 +667,11 @@ struct FetchRun : OmberlyFixtures::ModuleRun {
   /// Whether the fetch in progress has ended, one way or another.
   bool ended = false;
   DisposeBag bag;
-  /// The transfer sheet, one for each fetch as the window presents one for each.
-  std::unique_ptr<MidiCommViewController> sheet;
+  /// The fetched path's window, one for each fetch, showing its transfer sheet as the musician
+  /// sees it: the window they work in.
+  std::unique_ptr<EditorShellController> window;
+  /// What its sheet read last while it was shown.
+  std::string lastSeen;
   /// What the sheet showed once the fetch had ended and settled, or had run out of time.
   std::string shown;
 
@@ -696,20 +700,19 @@ struct FetchRun : OmberlyFixtures::ModuleRun {
     nextReply = 0;
     statuses.clear();
     ended = false;
-    sheet = std::make_unique<MidiCommViewController>();
+    window = std::make_unique<EditorShellController>(main);
+    window->setIsKeyWindow([] { return true; });
+    window->view();
+    window->set(module, path);
+    lastSeen.clear();
     const Duration start = clock.elapsed();
     editor().fetch(path);
     std::optional<Duration> endedAt;
-    bool following = false;
     // Short steps while the instrument is asked, longer ones while it is quiet.
     Duration step = 20ms;
     while (clock.elapsed() - start < limit + 10s) {
       clock.advanceBy(step);
-      // Shown, as the window shows it, once the fetch runs: it follows from the fetch's start.
-      if (!following && !statuses.empty()) {
-        following = true;
-        sheet->setSynthEditor(module->synthEditor(), main);
-      }
+      if (window->transferSheet()) lastSeen = sheetText();
       startManualDumps();
       const std::size_t before = seen;
       for (const auto& packet : fake.sentPackets(seen)) {
@@ -787,6 +790,8 @@ struct FetchRun : OmberlyFixtures::ModuleRun {
 
   /// The sheet's status line, and the reason of a failure under it.
   std::string sheetText() const {
+    const MidiCommViewController* sheet = window ? window->transferSheet() : nullptr;
+    if (!sheet) return lastSeen;
     const std::string detail = sheet->detailLabel()->isHidden() ? "" : " " + sheet->detailLabel()->text().toStdString();
     return sheet->statusLabel()->text().value_or("") + detail;
   }

@@ -140,6 +140,13 @@ struct Shown {
     const auto full = std::dynamic_pointer_cast<const zv::FullRefTruss>(module->synthEditor()->truss(*editor->synthPath()));
     return full && !module->bankSlotsOrEmpty(full->refPath).empty();
   }
+  /// Whether some slot of the instrument's can take what the window holds.
+  bool synthSavable() const {
+    if (kind == Kind::fullRef) return fullRefSavable();
+    return patch() && editor->synthPath() && !module->bankSlotsOrEmpty(*editor->synthPath()).empty();
+  }
+  /// Whether keys of the computer keyboard play notes in the window.
+  bool playsKeys() const { return editor && editor->shellController()->keysController(); }
   /// Whether the row also uses the items that change what the window holds (loads, saves,
   /// sheets); once per window, as each costs a file or a sheet.
   bool deep = false;
@@ -162,6 +169,8 @@ struct Row {
   std::function<std::optional<bool>(const Shown&)> checked = nullptr;
   /// Where the item must be shown; elsewhere in `in` it may be left out for the window's data.
   std::function<bool(const Shown&)> required = nullptr;
+  /// Where the item may be shown at all; everywhere in `in` when none.
+  std::function<bool(const Shown&)> allowed = nullptr;
 };
 
 bool always(const Shown&) { return true; }
@@ -196,6 +205,7 @@ const std::vector<Row>& rows() {
       {"saveDocument:", Place::menu, "file", "Save a Copy…", "Ctrl+Shift+S", everyWindow,
        [](const Shown& s) { return s.object() != nullptr; }},
       {"createFolder:", Place::menu, "file", "New Folder", "Ctrl+Shift+N", everyWindow, shownLibraryFolder},
+      {"performClose:", Place::menu, "file", "Close Window", "Ctrl+W", everyWindow, always},
       // Edit: the history of the window's path, a bank's names, a page section's values, a list's rows.
       {"undo:", Place::menu, "edit", "Undo", "Ctrl+Z", everyWindow,
        [](const Shown& s) { return s.editor && s.editor->undoManager() && s.editor->undoManager()->canUndo(); }},
@@ -214,8 +224,9 @@ const std::vector<Row>& rows() {
       // The module's menu: the key patch window's keyboard and MIDI map modes.
       {"toggleInAppKeyboard:", Place::menu, "module", "Show Keyboard", "Ctrl+K", everyWindow,
        [](const Shown& s) { return s.patch() && s.patch()->hasKeyboardToggle(); }},
-      {"toggleComputerMIDIKeyboardOption:", Place::menu, "module", "Play Notes from Computer Keyboard", "", everyWindow, always,
-       [](const Shown&) -> std::optional<bool> { return zv::ZVOptions::computerMIDIKeyboardEnabled(); }},
+      {"toggleComputerMIDIKeyboardOption:", Place::menu, "module", "Play Notes from Computer Keyboard", "", everyWindow,
+       [](const Shown& s) { return s.playsKeys(); },
+       [](const Shown& s) -> std::optional<bool> { return s.playsKeys() && zv::ZVOptions::computerMIDIKeyboardEnabled(); }},
       {"setMidiMapModeOff:", Place::menu, "module", "MIDI Map Off", "", everyWindow,
        [](const Shown& s) { return s.hasMidiMaps(); }, [](const Shown& s) { return modeChecked(s, Mode::off); }},
       {"setMidiMapModeLearn:", Place::menu, "module", "MIDI Learn", "", everyWindow,
@@ -238,7 +249,8 @@ const std::vector<Row>& rows() {
       {"send:", Place::toolbar, "send", "", "", editorWindows, always, nullptr, never},
       {"initialize:", Place::toolbar, "init", "", "", editorWindows, always, nullptr, never},
       {"randomize:", Place::toolbar, "random", "", "", editorWindows, always, nullptr, never},
-      {"synthSaveClick:", Place::toolbar, "save", "", "", editorWindows, always, nullptr, never},
+      {"synthSaveClick:", Place::toolbar, "save", "", "", editorWindows, always, nullptr,
+       [](const Shown& s) { return s.synthSavable(); }, [](const Shown& s) { return s.synthSavable(); }},
       // The library's context menu: with nothing chosen only the file manager's item acts.
       {"showInFinder:", Place::libraryMenu, "", "Show in File Manager", "", editorWindows, always},
       {"delete:", Place::libraryMenu, "", "Delete", "", editorWindows, never},
@@ -271,6 +283,14 @@ const std::vector<Row>& rows() {
 QMenu* menuOf(AppDelegate& d, const std::string& role) {
   for (QMenu* menu : d.menus()) {
     if (menu->objectName().toStdString() == role) return menu;
+  }
+  return nullptr;
+}
+
+/// The menu of that role in the window's own menu bar, as the window shows it.
+QMenu* barMenuOf(const QMainWindow& window, const std::string& role) {
+  for (QAction* entry : window.menuBar()->actions()) {
+    if (entry->menu() && entry->menu()->objectName().toStdString() == role) return entry->menu();
   }
   return nullptr;
 }
@@ -344,12 +364,15 @@ Verdict check(const Row& row, const Shown& s) {
   auto fault = [&](const std::string& what) { v.faults.push_back(what); };
   switch (row.place) {
     case Place::menu: {
-      QMenu* menu = menuOf(s.d, row.where);
-      if (!menu) {
+      if (!menuOf(s.d, row.where)) {
         fault("no menu \"" + row.where + "\"");
         return v;
       }
-      if (!s.window->menuBar()->actions().contains(menu->menuAction())) fault("the window's menu bar lacks its menu");
+      QMenu* menu = barMenuOf(*s.window, row.where);
+      if (!menu) {
+        fault("the window's menu bar lacks its menu");
+        return v;
+      }
       // As the menu opens.
       Q_EMIT menu->aboutToShow();
       QAction* item = itemIn(menu, row.selector);
@@ -617,6 +640,7 @@ void checkAll(const Shown& s, const std::string& where, Tally& tally) {
     if (v.found) ++tally.found[rowName(row)];
     const bool required = row.required ? row.required(s) : true;
     if (!v.found && required) tally.faults.push_back(where + ": no item sends " + rowName(row));
+    if (v.found && row.allowed && !row.allowed(s)) tally.faults.push_back(where + ": " + rowName(row) + " shown where it cannot act");
     for (const auto& fault : v.faults) tally.faults.push_back(where + ": " + rowName(row) + " " + fault);
   }
 }
@@ -657,6 +681,39 @@ QMainWindow* activate(QMainWindow* window) {
   QApplication::processEvents();
   return QApplication::activeWindow() == window ? window : nullptr;
 }
+
+/// Closes the window by Close Window's key, as the musician does; answers whether it went.
+bool closeByKey(QMainWindow* window) {
+  QWidget* keys = window->focusWidget() ? window->focusWidget() : window;
+  QTest::keyClick(keys, Qt::Key_W, Qt::ControlModifier);
+  if (processEventsUntil([&] { return !window->isVisible(); })) return true;
+  window->close();
+  return false;
+}
+
+/// Another module's window open beside the ones the row looks at: after it was worked in,
+/// each window's module menu still names the window's own module.
+struct OtherWindow {
+  static constexpr const char* name = "Elsewhere";
+  QMainWindow* window = nullptr;
+
+  void check(const Shown& s, const std::string& own, const std::string& where, Tally& tally) const {
+    QWidget* focus = QApplication::focusWidget();
+    if (!window || !activate(window)) {
+      tally.faults.push_back(where + ": the other module's window is not shown");
+      return;
+    }
+    processEventsUntil([&] {
+      QMenu* other = barMenuOf(*window, "module");
+      return other && other->title() == name;
+    });
+    QMenu* mine = barMenuOf(*s.window, "module");
+    const std::string title = mine ? mine->title().toStdString() : "";
+    if (title != own) tally.faults.push_back(where + ": the module menu reads \"" + title + "\" after " + name + "'s window was worked in");
+    activate(s.window);
+    if (focus) focus->setFocus();
+  }
+};
 
 /// The first sidebar item of each kind of window the module offers.
 std::vector<std::pair<Kind, zv::IndexPath>> kindsOf(const zv::SynthModule& module) {
@@ -712,6 +769,24 @@ TEST_P(MenuRow, EveryActionHasAnItemEnabledAsItsRuleSaysInEveryEditorWindow) {
   AppDelegate& d = f.launch(true);
   auto* documents = dynamic_cast<DocumentShellWindows&>(d.windows()).documentController();
   Tally tally;
+  // A window of another module of the library's, open throughout.
+  OtherWindow other;
+  for (const auto& model : Zorvane::testing::offeredModels()) {
+    if (model.library != GetParam()) continue;
+    const std::string uuid = f.addModule(OtherWindow::name, model.truss->productId());
+    std::shared_ptr<zv::SynthModule> module;
+    processEventsUntil([&] {
+      module = f.manager().state().module(uuid);
+      return module && module->synthEditor()->loaded().value();
+    });
+    const auto kinds = module ? kindsOf(*module) : std::vector<std::pair<Kind, zv::IndexPath>>{};
+    if (kinds.empty()) break;
+    d.windows().showModuleWindow(module, kinds.front().second);
+    auto* shown = dynamic_cast<ShellModuleWindow*>(documents->windows().windowController(module, kinds.front().second));
+    other.window = shown ? activate(qobject_cast<QMainWindow*>(shown->window())) : nullptr;
+    break;
+  }
+  ASSERT_TRUE(other.window) << "no window of another module";
   for (const auto& model : Zorvane::testing::offeredModels()) {
     if (model.library != GetParam()) continue;
     const std::string uuid = f.addModule(model.name, model.truss->productId());
@@ -744,6 +819,7 @@ TEST_P(MenuRow, EveryActionHasAnItemEnabledAsItsRuleSaysInEveryEditorWindow) {
       // Where a window that has just become key has its focus.
       s.editor->shellController()->view()->setFocus();
       checkAll(s, where, tally);
+      other.check(s, model.name, where, tally);
       s.deep = false;
       s.editor->shellController()->view()->setFocus();
       if (auto* patch = s.patch(); patch && s.hasMidiMaps()) {
@@ -766,7 +842,7 @@ TEST_P(MenuRow, EveryActionHasAnItemEnabledAsItsRuleSaysInEveryEditorWindow) {
         s.editor->performAction("initialize:", nullptr);
         checkAll(s, where + " (after an edit)", tally);
       }
-      window->close();
+      if (!closeByKey(window)) tally.faults.push_back(where + ": Close Window's key leaves the window open");
     }
     // Its windows go with it.
     module.reset();
@@ -781,6 +857,7 @@ TEST_P(MenuRow, EveryActionHasAnItemEnabledAsItsRuleSaysInEveryEditorWindow) {
     if (row.place == Place::toolbar || row.place == Place::bankTab || row.place == Place::partBrowser || row.place == Place::fullSave)
       std::cout << "[ menu row ] " << rowName(row) << " met " << tally.found[rowName(row)] << "\n";
   }
+  other.window->close();
   report(tally, GetParam(), began);
 }
 
@@ -805,9 +882,23 @@ TEST(MenuRowOfTheOtherWindows, EveryActionHasAnItemEnabledAsItsRuleSaysInTheModu
   list->listView()->clearSelection();
   Shown m{.kind = Kind::modules, .d = d, .window = modules};
   checkAll(m, "modules window", tally);
+  // The module chosen in the list is the one the window works with, also once a window of
+  // another module was worked in.
+  OtherWindow other;
+  const std::string elsewhere = f.addModule(OtherWindow::name);
+  std::shared_ptr<zv::SynthModule> module;
+  ASSERT_TRUE(processEventsUntil([&] {
+    module = f.manager().state().module(elsewhere);
+    return module && module->synthEditor()->loaded().value();
+  }));
+  d.windows().showModuleWindow(module, {0, 1});
+  auto* shown = documents->windows().windowController(module, {0, 1});
+  other.window = shown ? qobject_cast<QMainWindow*>(shown->window()) : nullptr;
+  other.check(m, "Synth", "modules window", tally);
   list->listView()->setCurrentIndex(list->listView()->model()->index(0, 0));
   ASSERT_GE(list->selectedRow(), 0);
   checkAll(m, "modules window (a module chosen)", tally);
+  other.check(m, "Chosen", "modules window (a module chosen)", tally);
 
   f.fake.addDestination("Synth In", 4242);
   f.fake.addSource("Keys Out", 4343);
@@ -818,8 +909,10 @@ TEST(MenuRowOfTheOtherWindows, EveryActionHasAnItemEnabledAsItsRuleSaysInTheModu
       [&] { return d.prefsWindow()->transmitSpeed()->numberOfRows() > 0 && d.prefsWindow()->midiInputs()->numberOfRows() > 0; }));
   checkAll(Shown{.kind = Kind::prefs, .d = d, .window = prefs, .deep = true}, "preferences", tally);
   for (const char* pane : {"setSpeed:", "setChunk:", "setPlay:", "setCtrl:", "setNRPN:"}) EXPECT_EQ(tally.found[pane], 1) << pane;
-  prefs->close();
-  modules->close();
+  EXPECT_TRUE(closeByKey(prefs)) << "Close Window's key leaves the preferences open";
+  ASSERT_TRUE(activate(modules));
+  EXPECT_TRUE(closeByKey(modules)) << "Close Window's key leaves the modules window open";
+  other.window->close();
   report(tally, "modules window and preferences", began);
 }
 

@@ -78,8 +78,8 @@ struct RunningModule {
   std::shared_ptr<SynthModule> module;
 
   explicit RunningModule(std::shared_ptr<const BasicModuleTruss> truss) {
-    module = initModule(
-        std::move(truss), "5B1E0C7A-2F4D-4A8B-9E63-1D7C0A5F3B92",
+    module = SynthModule::create(
+        "5B1E0C7A-2F4D-4A8B-9E63-1D7C0A5F3B92", std::move(truss),
         {.midiEngine = *engine, .patchManager = *patchManager, .mainExecutor = main, .ioExecutor = io, .commandExecutor = &cmd});
     settle();
   }

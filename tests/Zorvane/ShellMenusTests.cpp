@@ -690,7 +690,8 @@ TEST(MenusOnADesktop, AnOpenMenuShowsTheItemsOfItsWindow) {
   Desk desk;
   auto* window = dynamic_cast<zv::PatchEditorWindowController*>(desk.open("Voice"));
   ASSERT_TRUE(window);
-  QMenu* module = desk.menu("module");
+  // The window's own module menu, as its bar shows it.
+  QMenu* module = desk.d->moduleMenuOf(window->window());
   ASSERT_TRUE(module);
   for (auto* knob : window->window()->findChildren<zv::ZVLabeledControl*>()) {
     if (knob->isVisible()) {

@@ -19,6 +19,7 @@
 #include "ZVAPI/Editors/BasicEditorTruss.h"
 #include "ZVAPI/Midi/SysexParser.h"
 #include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/UI/Windows/EditorShellController.h"
 #include "ZVCore/UI/Windows/MidiCommViewController.h"
 #include "ZVCore/UI/ZVLabel.h"
 #include "Zorvane/ModuleProviders.h"
@@ -29,6 +30,28 @@ using namespace zv;
 using namespace std::chrono_literals;
 
 namespace {
+
+/// The transfer sheet as the fetched path's window shows it: the window the musician works in,
+/// its sheet coming when it is due. What its status line has read, in order.
+struct WindowSheet {
+  EditorShellController shell;
+  std::vector<std::string> read;
+  WindowSheet(OmberlyFixtures::ModuleRun& run, const SynthPath& path) : shell(run.main) {
+    shell.setIsKeyWindow([] { return true; });
+    shell.view();
+    shell.set(run.module, path);
+  }
+  MidiCommViewController* sheet() const { return shell.transferSheet(); }
+  /// What a fetch that ends before its sheet is due shows in the sheet's place.
+  static constexpr const char* completionNotice = "(the completion notice)";
+  /// Notes what the sheet, or the notice in its place, shows now.
+  void look() {
+    const MidiCommViewController* shown = sheet();
+    auto text = shown ? shown->statusLabel()->text() : std::nullopt;
+    if (!shown && shell.presented()) text = completionNotice;
+    if (text && (read.empty() || read.back() != *text)) read.push_back(*text);
+  }
+};
 
 std::shared_ptr<const BasicModuleTruss> modelTruss(std::string_view model) {
   for (const auto& entry : Zorvane::moduleProviderTable()) {
@@ -108,10 +131,8 @@ TEST(WrongAnswerFetch, EachEndsWithItsMessageAndTheWindowUnchanged) {
     editor.status().subscribe([&](const RxMidi::Status& s) { statuses.push_back(s); }).disposed(bag);
     const Bytes before = editor.zevudedov(c.fetched)->fileData();
     const auto start = run.clock.elapsed();
+    WindowSheet window(run, c.fetched);
     editor.fetch(c.fetched);
-    MidiCommViewController sheet;
-    run.clock.advanceBy(20ms);
-    sheet.setSynthEditor(run.module->synthEditor(), run.main);
     std::optional<Duration> failedAt;
     for (int step = 0; step < 1000 && !failedAt; ++step) {
       run.play(100ms, 20ms);
@@ -131,10 +152,12 @@ TEST(WrongAnswerFetch, EachEndsWithItsMessageAndTheWindowUnchanged) {
       EXPECT_FALSE(std::holds_alternative<RxMidi::Status::Nufinished>(s.kind) && std::get<RxMidi::Status::Nufinished>(s.kind).object)
           << "the window took it";
     }
-    EXPECT_EQ(sheet.statusLabel()->text(), std::optional<std::string>("Failed."));
-    const std::string detail = sheet.detailLabel()->text().toStdString();
+    MidiCommViewController* sheet = window.sheet();
+    ASSERT_NE(sheet, nullptr) << "the window shows no sheet";
+    EXPECT_EQ(sheet->statusLabel()->text(), std::optional<std::string>("Failed."));
+    const std::string detail = sheet->detailLabel()->text().toStdString();
     EXPECT_NE(detail.find(hexHead(answer.front().bytes())), std::string::npos) << detail;
-    EXPECT_FALSE(sheet.detailLabel()->isHidden());
+    EXPECT_FALSE(sheet->detailLabel()->isHidden());
     EXPECT_EQ(editor.zevudedov(c.fetched)->fileData(), before);
     std::cout << "[ wrong answer ] " << c.what << ": ended after " << std::chrono::duration<double>(*failedAt).count() << " s: " << detail
               << "\n";
@@ -179,11 +202,8 @@ TEST(WrongAnswerFetch, TheSheetCountsOnlyWhatTheWindowCanTake) {
     std::vector<RxMidi::Status> statuses;
     DisposeBag bag;
     editor.status().subscribe([&](const RxMidi::Status& s) { statuses.push_back(s); }).disposed(bag);
+    WindowSheet window(run, c.fetched);
     editor.fetch(c.fetched);
-    MidiCommViewController sheet;
-    run.clock.advanceBy(20ms);
-    sheet.setSynthEditor(run.module->synthEditor(), run.main);
-    std::set<std::string> shown;
     bool ended = false;
     for (int step = 0; step < 3000 && !ended; ++step) {
       run.play(20ms, 20ms);
@@ -192,9 +212,13 @@ TEST(WrongAnswerFetch, TheSheetCountsOnlyWhatTheWindowCanTake) {
         toSend.erase(toSend.begin());
       }
       QApplication::processEvents();
-      if (auto text = sheet.statusLabel()->text()) shown.insert(*text);
+      window.look();
       for (const auto& s : statuses) ended = ended || s.isTerminal();
     }
+    // What the sheet shows as the fetch ends, before a sheet of a completed fetch goes.
+    run.clock.advanceBy(100ms);
+    window.look();
+    const std::set<std::string> shown(window.read.begin(), window.read.end());
     ASSERT_TRUE(ended) << "the fetch has not ended";
     int most = 0, total = 0;
     for (const auto& s : statuses) {
@@ -206,12 +230,14 @@ TEST(WrongAnswerFetch, TheSheetCountsOnlyWhatTheWindowCanTake) {
     ASSERT_GT(total, 0);
     if (c.counts) {
       EXPECT_EQ(most, total);
-      EXPECT_EQ(sheet.statusLabel()->text(), std::optional<std::string>("Complete!"));
+      ASSERT_FALSE(window.read.empty()) << "the window shows no sheet";
+      EXPECT_TRUE(window.read.back() == "Complete!" || window.read.back() == WindowSheet::completionNotice) << window.read.back();
     } else {
       EXPECT_EQ(most, 0);
       EXPECT_EQ(shown.count("Fetching... (0 of " + std::to_string(total) + " bytes received)"), 1u) << ::testing::PrintToString(shown);
       for (const auto& text : shown) EXPECT_TRUE(text == "Failed." || text.starts_with("Fetching... (0 of ")) << text;
-      EXPECT_EQ(sheet.statusLabel()->text(), std::optional<std::string>("Failed."));
+      ASSERT_FALSE(window.read.empty()) << "the window shows no sheet";
+      EXPECT_EQ(window.read.back(), "Failed.");
     }
   }
 }

@@ -45,6 +45,7 @@
 #include "ZVCore/UI/LabeledViews.h"
 #include "ZVCore/UI/Librarian/InfoItemProvider.h"
 #include "ZVCore/UI/Library/PatchBrowserController.h"
+#include "ZVCore/UI/ModulesWindow/ModuleMenuAdapter.h"
 #include "ZVCore/UI/NoticeBar.h"
 #include "ZVCore/UI/RxColorManager.h"
 #include "ZVCore/UI/ViewController.h"
@@ -490,6 +491,12 @@ std::vector<std::string> EditorWindowController::toolbarIdentifiers() const {
       if (const auto full = std::dynamic_pointer_cast<const FullRefTruss>(pathTruss); full && module_) {
         return module_->bankSlotsOrEmpty(full->refPath).empty();
       }
+      // A patch goes into a slot of a bank that holds it: one that no bank holds (a global
+      // setup) has nowhere to go, and the button would do nothing.
+      if (module_ && !infoItemProvider()) {
+        const auto patchTruss = std::dynamic_pointer_cast<const PatchTruss>(pathTruss);
+        return !patchTruss || bankInfo(module_->truss(), *patchTruss).empty();
+      }
       return false;
     }
     if (composite || !editor->editorTruss()) return false;
@@ -824,24 +831,19 @@ void EditorWindowController::redo() {
 std::unique_ptr<QMenu> EditorWindowController::moduleMenu(QAction** positionOn) const {
   if (positionOn) *positionOn = nullptr;
   if (!module_) return nullptr;
-  const ModuleMenu source = module_->menu();
-  auto menu = std::make_unique<QMenu>(QString::fromStdString(source.title));
+  auto menu = makeModuleMenu(module_->menu(), window_);
   QFont font = menu->font();
   font.setPointSizeF(QFont().pointSizeF() * 0.85);
   menu->setFont(font);
-  for (const auto& entry : source.entries) {
-    if (std::holds_alternative<ModuleMenu::Separator>(entry)) {
-      menu->addSeparator();
-      continue;
+  if (positionOn && indexPath_) {
+    QVariantList here;
+    for (int k : *indexPath_) here.push_back(k);
+    for (QAction* action : menu->actions()) {
+      if (!action->isSeparator() && action->property(moduleIndexPathProperty).toList() == here) {
+        *positionOn = action;
+        break;
+      }
     }
-    const auto& item = std::get<ModuleSubmenuItem>(entry);
-    QAction* action = menu->addAction(QString::fromStdString(item.title));
-    action->setProperty("zvModuleUUID", QString::fromStdString(item.uuid));
-    QVariantList indexPath;
-    for (int k : item.indexPath) indexPath.push_back(k);
-    action->setProperty("zvIndexPath", indexPath);
-    ActionDispatch::bind(action, ModuleSubmenuItem::action, window_);
-    if (positionOn && !*positionOn && indexPath_ && item.indexPath == *indexPath_) *positionOn = action;
   }
   return menu;
 }

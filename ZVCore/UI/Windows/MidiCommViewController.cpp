@@ -1,7 +1,6 @@
 #include "ZVCore/UI/Windows/MidiCommViewController.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -9,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/UI/ZVLabel.h"
 
 namespace zv {
@@ -80,29 +78,7 @@ MidiCommViewController::MidiCommViewController(QWidget* parent)
   QObject::connect(cancelButton_, &QPushButton::clicked, this, [this] { cancel(); });
 }
 
-MidiCommViewController::~MidiCommViewController() { statusSubscription_.dispose(); }
-
-void MidiCommViewController::setSynthEditor(const std::shared_ptr<SynthEditor>& editor, Executor& main) {
-  if (!editor) {
-    setStatusSource(std::nullopt, {}, main);
-    return;
-  }
-  std::weak_ptr<SynthEditor> weak = editor;
-  setStatusSource(editor->status(), [weak] {
-    if (auto e = weak.lock()) e->cancel();
-  }, main);
-}
-
-void MidiCommViewController::setStatusSource(std::optional<Observable<RxMidi::Status>> status, std::function<void()> cancel,
-                                             Executor& main) {
-  statusSubscription_.dispose();
-  statusSubscription_ = Disposable();
-  cancel_ = std::move(cancel);
-  if (!status) return;
-  statusSubscription_ = status->observeOn(main).subscribe([self = QPointer<MidiCommViewController>(this)](const RxMidi::Status& s) {
-    if (self) self->showStatus(s);
-  });
-}
+MidiCommViewController::~MidiCommViewController() = default;
 
 void MidiCommViewController::showStatus(const RxMidi::Status& status) {
   latestStatus_ = status;
@@ -110,8 +86,6 @@ void MidiCommViewController::showStatus(const RxMidi::Status& status) {
   const auto* failed = std::get_if<RxMidi::Status::Failed>(&status.kind);
   keptFailure_ = failed && !failed->reason.empty();
   updateStatusView();
-  // What the next command reports must not take the reason away before it was read.
-  if (holdsFailure()) statusSubscription_.dispose();
 }
 
 bool MidiCommViewController::holdsFailure() const { return keptFailure_; }
@@ -184,11 +158,6 @@ void MidiCommViewController::updateStatusView() {
 void MidiCommViewController::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   updateStatusView();
-}
-
-void MidiCommViewController::hideEvent(QHideEvent* event) {
-  QWidget::hideEvent(event);
-  statusSubscription_.dispose();
 }
 
 }  // namespace zv

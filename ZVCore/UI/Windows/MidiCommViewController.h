@@ -6,9 +6,6 @@
 #include <optional>
 
 #include "ZVAPI/Midi/RxMidi.h"
-#include "ZVCore/Kernel/Disposable.h"
-#include "ZVCore/Kernel/Executor.h"
-#include "ZVCore/Kernel/Observable.h"
 
 class QLabel;
 class QProgressBar;
@@ -17,7 +14,6 @@ class QScrollArea;
 
 namespace zv {
 
-class SynthEditor;
 class ZVLabel;
 
 /// The sheet that follows a running MIDI command of an editor: one line of status, a bar and
@@ -33,12 +29,8 @@ class MidiCommViewController : public QWidget {
   explicit MidiCommViewController(QWidget* parent = nullptr);
   ~MidiCommViewController() override;
 
-  /// Follows the editor's status, delivered on `main`; none stops following.
-  void setSynthEditor(const std::shared_ptr<SynthEditor>& editor, Executor& main);
-  /// The same from any status stream; `cancel` is what the button does.
-  void setStatusSource(std::optional<Observable<RxMidi::Status>> status, std::function<void()> cancel, Executor& main);
-  /// What the button does while the command runs, for a sheet whose statuses its presenter
-  /// gives it with `showStatus`.
+  /// What the button does while the command runs; the presenter gives the sheet the command's
+  /// statuses with `showStatus`.
   void setCancel(std::function<void()> cancel) { cancel_ = std::move(cancel); }
 
   /// What the button does once a failure is shown: the presenter's dismissal.
@@ -65,7 +57,6 @@ class MidiCommViewController : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
 
  private:
   void setProgress(double percent);
@@ -76,7 +67,6 @@ class MidiCommViewController : public QWidget {
   QProgressBar* progressView_;
   QPushButton* cancelButton_;
   double progress_ = 0;
-  Disposable statusSubscription_;
   std::function<void()> cancel_;
   std::function<void()> dismiss_;
   bool keptFailure_ = false;

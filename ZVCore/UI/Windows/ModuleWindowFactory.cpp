@@ -18,18 +18,11 @@ namespace zv {
 
 namespace {
 
-/// The window of a patch that no bank of the editor holds: there is no memory slot to save it
-/// into, so it offers no saving to the instrument.
+/// The window of a patch that no bank of the editor holds. Having no memory slot to save it
+/// into, it offers no saving to the instrument, as every window without one.
 class NonbankableEditorWindowController : public PatchEditorWindowController {
  public:
   using PatchEditorWindowController::PatchEditorWindowController;
-
- protected:
-  std::vector<std::string> toolbarIdentifiers() const override {
-    auto ids = PatchEditorWindowController::toolbarIdentifiers();
-    std::erase(ids, std::string("save"));
-    return ids;
-  }
 };
 
 }  // namespace

@@ -57,7 +57,6 @@ void PatchEditorWindowController::set(std::shared_ptr<SynthModule> module, Synth
       .main = options().main,
       .module = synthModule(),
       .path = synthPath(),
-      .filteredToolbarIds = filteredToolbarIds(),
       .shell = shellController(),
       .enabledChanged = [self = QPointer<PatchEditorWindowController>(this)] {
         if (self) self->validateToolbar();

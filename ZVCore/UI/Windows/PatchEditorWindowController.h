@@ -21,7 +21,8 @@ class ZVMidiEngine;
 /// keyboard sent on to the instrument, and drops or library choices that replace the patch.
 class PatchEditorWindowController : public EditorWindowController, public RelatedBankResponder, public MenuItemValidation {
  public:
-  using Toggle = PatchWindowModes::Toggle;
+  /// The toggles a patch window may offer, in segment order.
+  enum class Toggle { browser, keys, extMidi };
   using MidiMapMode = PatchWindowModes::MidiMapMode;
 
   PatchEditorWindowController(Options options, ZVMidiEngine& engine);

@@ -1,7 +1,5 @@
 #include "ZVCore/UI/Windows/PatchWindowModes.h"
 
-#include <algorithm>
-
 #include "ZVAPI/Trusses/SysexTruss.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Midi/ZVMidiEngine.h"
@@ -9,16 +7,11 @@
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/UI/Pages/PatchEditorController.h"
 #include "ZVCore/UI/Windows/EditorShellController.h"
-#include "ZVCore/UI/Windows/PlayPanel.h"
 
 namespace zv {
 
 PatchWindowModes::PatchWindowModes(Options options)
-    : engine_(options.engine),
-      main_(options.main),
-      module_(std::move(options.module)),
-      path_(std::move(options.path)),
-      filtered_(std::move(options.filteredToolbarIds)) {
+    : engine_(options.engine), main_(options.main), module_(std::move(options.module)), path_(std::move(options.path)) {
   modes_->shell = options.shell;
   if (const auto s = setup()) {
     // Switched off anywhere in the program, external control ends learning here too.
@@ -40,40 +33,6 @@ PatchWindowModes::PatchWindowModes(Options options)
 }
 
 PatchWindowModes::~PatchWindowModes() { disposeBag_.dispose(); }
-
-std::vector<PatchWindowModes::Toggle> PatchWindowModes::activeToggles() const {
-  auto hidden = [this](const char* id) { return std::find(filtered_.begin(), filtered_.end(), id) != filtered_.end(); };
-  std::vector<Toggle> out;
-  if (!hidden("browser")) out.push_back(Toggle::browser);
-  if (!hidden("keys")) out.push_back(Toggle::keys);
-  if (!hidden("midimap")) out.push_back(Toggle::extMidi);
-  return out;
-}
-
-bool PatchWindowModes::hasKeyboardToggle() const {
-  return std::find(filtered_.begin(), filtered_.end(), "keys") == filtered_.end();
-}
-
-bool PatchWindowModes::playToggle() const {
-  auto* play = modes_->shell ? modes_->shell->playContainer() : nullptr;
-  return play && play->isVisible(AdornedViewController::Section::bottom);
-}
-
-void PatchWindowModes::setPlayToggle(bool on) {
-  if (auto* play = modes_->shell ? modes_->shell->playContainer() : nullptr) play->setVisible(on, AdornedViewController::Section::bottom);
-}
-
-void PatchWindowModes::toggle(int index, bool on) {
-  const auto toggles = activeToggles();
-  if (index < 0 || index >= static_cast<int>(toggles.size())) return;
-  switch (toggles[static_cast<std::size_t>(index)]) {
-    case Toggle::keys: setPlayToggle(on); break;
-    case Toggle::browser:
-      if (modes_->shell) modes_->shell->showBrowser(on);
-      break;
-    case Toggle::extMidi: setExtMidiEnabled(on); break;
-  }
-}
 
 std::shared_ptr<MidiMapSetup> PatchWindowModes::setup() const {
   if (!module_ || !path_) return nullptr;

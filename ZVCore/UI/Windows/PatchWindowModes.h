@@ -22,11 +22,11 @@ class PatchEditorController;
 class SynthModule;
 class ZVMidiEngine;
 
-/// What a patch window does with MIDI: its toggles, its MIDI-map modes, learning maps from
-/// the hardware and playing notes received from a keyboard on the path's channel.
+/// What a patch window does with MIDI: its MIDI-map modes, learning maps from the hardware and
+/// playing notes received from a keyboard on the path's channel. The window's toggles are the
+/// window's own.
 class PatchWindowModes {
  public:
-  enum class Toggle { browser, keys, extMidi };
   enum class MidiMapMode { off, learn, overview };
 
   struct Options {
@@ -34,8 +34,6 @@ class PatchWindowModes {
     Executor& main;
     std::shared_ptr<SynthModule> module;
     std::optional<SynthPath> path;
-    /// Toolbar identifiers the module hides for the window ("browser", "keys", "midimap").
-    std::vector<std::string> filteredToolbarIds;
     EditorShellController* shell = nullptr;
     /// After external control was switched on or off, here or elsewhere.
     std::function<void()> enabledChanged;
@@ -43,14 +41,6 @@ class PatchWindowModes {
 
   explicit PatchWindowModes(Options options);
   ~PatchWindowModes();
-
-  /// In segment order.
-  std::vector<Toggle> activeToggles() const;
-  bool hasKeyboardToggle() const;
-  void toggle(int index, bool on);
-  /// Whether the play panel below the page shows (false without one).
-  bool playToggle() const;
-  void setPlayToggle(bool on);
 
   MidiMapMode mode() const { return modes_->mode; }
   Observable<bool> learnModeOn() const { return modes_->learnModeOn.asObservable(); }
@@ -87,7 +77,6 @@ class PatchWindowModes {
   Executor& main_;
   std::shared_ptr<SynthModule> module_;
   std::optional<SynthPath> path_;
-  std::vector<std::string> filtered_;
   std::shared_ptr<ModeState> modes_ = std::make_shared<ModeState>();
   DisposeBag disposeBag_;
 };
