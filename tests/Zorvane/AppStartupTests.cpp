@@ -10,9 +10,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "Fixtures/TempHome.h"
@@ -55,6 +57,14 @@ std::string builtModels() {
   return out.empty() ? "none" : out;
 }
 
+/// Ends the process of a start, which runs no destructors: its temporary home goes first.
+[[noreturn]] void endStartReport(const std::filesystem::path& home, int status) {
+  std::fflush(stderr);
+  std::error_code ignored;
+  std::filesystem::remove_all(home, ignored);
+  std::_Exit(status);
+}
+
 /// One start of the shell with its own modules window over the list file's text (none: no
 /// file), then the add-module picker, and with `addDX7` a DX7 added from it. Meant for a process
 /// of its own, whose providers have built nothing before: it tells on the error stream, in one
@@ -70,7 +80,7 @@ std::string builtModels() {
   zv::MyModulesWindowController* modules = windows ? windows->documentController()->existingMyModulesWindowController() : nullptr;
   if (!modules) {
     std::fprintf(stderr, "report: no modules window\n");
-    std::_Exit(1);
+    endStartReport(f.home.root(), 1);
   }
   QMainWindow* window = modules->window();
   zv::ModuleListController* list = modules->splitController()->moduleListController();
@@ -82,7 +92,7 @@ std::string builtModels() {
   auto* picker = list->presentedPicker() ? list->presentedPicker()->findChild<zv::AllModulesController*>() : nullptr;
   if (!picker) {
     std::fprintf(stderr, "report: %s; no picker\n", report.c_str());
-    std::_Exit(1);
+    endStartReport(f.home.root(), 1);
   }
   report += "; picker:";
   int withoutColour = 0;
@@ -104,8 +114,7 @@ std::string builtModels() {
     report += "; DX7 added: built " + builtModels() + ", running " + std::to_string(d.moduleManager().state().activeModules.size());
   }
   std::fprintf(stderr, "report: %s\n", report.c_str());
-  std::fflush(stderr);
-  std::_Exit(0);
+  endStartReport(f.home.root(), 0);
 }
 
 constexpr const char* everyModelByLibrary =
