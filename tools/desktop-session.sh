@@ -3,10 +3,11 @@
 # under a name of its own (JACK_DEFAULT_SERVER). Before it is sourced the script sets `program`
 # (the program to try), `out` (where the screens go, emptied here) and `needs` (the further
 # commands it runs). It defines `start_program` (the program on empty user folders with JACK
-# MIDI), the steps' helpers `shot`, `fail`, `window`, `nudge`, `click` and `alive`, and `pids`, every
+# MIDI), the steps' helpers `shot`, `fail`, `window`, `nudge`, `click`, `alive`, `button` and
+# `press`, and `pids`, every
 # process it starts in the order started; whatever is in `pids` is stopped, by pid, on exit.
 [ -x "$program" ] || { echo "no program at $program: build it first (./dev.sh test)"; exit 2; }
-for tool in Xvfb openbox xdotool xprop xwd xwdtopnm pnmtopng jackd jack_wait $needs; do
+for tool in Xvfb openbox xdotool xprop xwd xwdtopnm pnmtopng import convert fc-match xwininfo jackd jack_wait $needs; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: ./dev.sh test installs it"; exit 2; }
 done
 rm -rf "$out"
@@ -74,16 +75,19 @@ start_program() {
 }
 
 step=0
-# A screen of one window, as $out/NN-<name>.png. The window's own picture: on Xvfb the root's
-# picture of a freshly mapped window stays black until it moves, the window's does not.
+# A screen of one window, as $out/NN-<name>.png, or of the whole screen. A window's own picture:
+# on Xvfb the root's picture of a freshly mapped window stays black until it moves, the
+# window's does not. The whole screen from ImageMagick: xwd's picture of the root shows the
+# program's windows black once more than one is open.
 shot() {
   step=$((step + 1))
   local file
   file="$out/$(printf '%02d' "$step")-$1.png"
-  # xwd takes the whole screen as -root; "-id root" names no window and writes nothing.
-  local which=(-root)
-  [ "${2:-root}" = root ] || which=(-id "$2")
-  xwd "${which[@]}" -silent 2>/dev/null | xwdtopnm 2>/dev/null | pnmtopng >"$file" 2>/dev/null || true
+  if [ "${2:-root}" = root ]; then
+    import -window root "$file" 2>/dev/null || true
+  else
+    xwd -id "$2" -silent 2>/dev/null | xwdtopnm 2>/dev/null | pnmtopng >"$file" 2>/dev/null || true
+  fi
   echo "screen: $file"
 }
 fail() {
@@ -117,3 +121,64 @@ click() {
   sleep "${4:-0.7}"
 }
 alive() { kill -0 "$zorvane_pid" 2>/dev/null || fail "zorvane ended (see $out/zorvane.err)"; }
+# Where a window's toolbar button is, found by its label rather than taken as a place: the label
+# drawn in the desktop's sans font at the program's 9 points is looked for along the toolbar's
+# row in ImageMagick's picture of the window, and the best match is the button. Prints its
+# centre, counted from the window's top left corner; fails when nothing there looks like it.
+button() {
+  local x y w h
+  xdotool windowraise "$1" 2>/dev/null || true
+  sleep 0.5
+  read -r x y w h < <(xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+    /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }')
+  # Below the menu bar, the toolbar's row.
+  local top=18 rows=36
+  import -window root -crop "${w}x${rows}+${x}+$((y + top))" +repage -colorspace Gray -depth 8 -compress none \
+    pgm:"$work/toolbar.pgm" 2>/dev/null
+  # With blank space around it, as a button has: the label alone matches the same letters at the
+  # start of a longer word, a name "Fetched" in the name field.
+  convert -background white -fill black -font "$(fc-match -f '%{file}' sans)" -pointsize 9 -density 96 label:"$2" \
+    -trim +repage -bordercolor white -border 6x3 -colorspace Gray -depth 8 -compress none pgm:"$work/label.pgm" 2>/dev/null
+  # The normalised cross-correlation of the label at every place of the row: plain PGM files are
+  # their width, height and greys as words.
+  awk -v top="$top" 'FNR == 1 { f++ }
+    { for (i = 1; i <= NF && $i !~ /^#/; i++) {
+        k = ++n[f]
+        if (k == 2) W[f] = $i; else if (k == 3) H[f] = $i
+        else if (k > 4) { if (f == 1) L[k - 5] = $i + 0; else R[k - 5] = $i + 0 }
+    } }
+    END {
+      lw = W[1]; lh = H[1]; rw = W[2]; rh = H[2]; size = lw * lh
+      for (j = 0; j < size; j++) { m += L[j]; if (L[j] < 128) ink++ }
+      m /= size
+      for (j = 0; j < size; j++) { d[j] = L[j] - m; s += d[j] * d[j] }
+      # The dark pixels of the columns from the left: a place with far fewer than the label has
+      # is not it.
+      for (x = 0; x < rw; x++) { c = 0; for (y = 0; y < rh; y++) if (R[y * rw + x] < 128) c++; cum[x + 1] = cum[x] + c }
+      best = -2
+      for (x = 0; x + lw <= rw; x++) {
+        if (cum[x + lw] - cum[x] < ink / 2) continue
+        for (y = 0; y + lh <= rh; y++) {
+          pm = 0
+          for (b = 0; b < lh; b++) { o = (y + b) * rw + x; for (a = 0; a < lw; a++) pm += R[o + a] }
+          pm /= size; num = 0; ps = 0
+          for (b = 0; b < lh; b++) {
+            o = (y + b) * rw + x
+            for (a = 0; a < lw; a++) { p = R[o + a] - pm; num += p * d[b * lw + a]; ps += p * p }
+          }
+          if (ps > 0 && s > 0 && num / sqrt(ps * s) > best) { best = num / sqrt(ps * s); bx = x; by = y }
+        }
+      }
+      # Drawn by another library, the label matches its button at about 0.77 and every other
+      # place of the row below.
+      if (best < 0.5) exit 1
+      printf "%d %d\n", bx + int(lw / 2), top + by + int(lh / 2)
+    }' "$work/label.pgm" "$work/toolbar.pgm"
+}
+# Clicks a window's toolbar button, found by its label.
+press() {
+  local at
+  at="$(button "$1" "$2")" || fail "no $2 button in the window's toolbar"
+  # shellcheck disable=SC2086
+  click "$1" $at "${3:-0.7}"
+}

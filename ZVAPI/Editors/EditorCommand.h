@@ -34,7 +34,7 @@ struct EditorCommand {
   Kind kind;
 
   EditorCommand(Kind kind);
-  ZV_OUT_OF_LINE_MEMBERS(EditorCommand);
+  ZV_OUT_OF_LINE_MEMBERS_NEVER_EMPTY(EditorCommand);
 
   static EditorCommand changePatch(SynthPath path, PatchChange change, bool transmit);
   static EditorCommand setExtra(SynthPath patch, SynthPath param, int value);

@@ -47,7 +47,7 @@ struct PatchChange {
   Kind kind;
 
   PatchChange(Kind kind);
-  ZV_OUT_OF_LINE_MEMBERS(PatchChange);
+  ZV_OUT_OF_LINE_MEMBERS_NEVER_EMPTY(PatchChange);
 
   static PatchChange replace(std::shared_ptr<AnySysexPatch> patch, std::uint64_t job = 0);
   static PatchChange nameChange(SynthPath path, std::string name);
@@ -113,7 +113,7 @@ struct BankChange {
   Kind kind;
 
   BankChange(Kind kind);
-  ZV_OUT_OF_LINE_MEMBERS(BankChange);
+  ZV_OUT_OF_LINE_MEMBERS_NEVER_EMPTY(BankChange);
 
   static BankChange replace(std::shared_ptr<AnySysexPatchBank> bank, std::uint64_t job = 0);
   static BankChange patchChange(std::map<int, std::shared_ptr<AnySysexPatch>> patches);
@@ -172,7 +172,7 @@ struct MultiSysexChange {
   Kind kind;
 
   MultiSysexChange(Kind kind);
-  ZV_OUT_OF_LINE_MEMBERS(MultiSysexChange);
+  ZV_OUT_OF_LINE_MEMBERS_NEVER_EMPTY(MultiSysexChange);
 
   static MultiSysexChange replace(std::shared_ptr<AnyMultiZevudedov> object, std::uint64_t job = 0);
   static MultiSysexChange patch(SynthPath path, PatchChange change);

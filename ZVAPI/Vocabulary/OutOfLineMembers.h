@@ -8,13 +8,20 @@
 // type's source file with ZV_DEFAULT_OUT_OF_LINE_MEMBERS, they cost such a unit a call instead.
 // The moves stay noexcept, so that vectors of these move rather than copy, as they did when the
 // compiler declared them. Making one empty stays in the header, as the compiler would have made
-// it: it builds only the first kind (and is deleted where that kind cannot be made empty).
+// it: it builds only the first kind.
 #define ZV_OUT_OF_LINE_MEMBERS(T) \
   T() = default;                  \
-  T(const T&);                    \
-  T(T&&) noexcept;                \
-  T& operator=(const T&);         \
-  T& operator=(T&&) noexcept;     \
+  ZV_OUT_OF_LINE_MEMBERS_NEVER_EMPTY(T)
+
+// The same for a type that cannot be made empty: its first kind has no empty value while the type
+// is being declared (to clang, a kind with a default member initialiser has none, nor one that
+// holds such a type), so an empty one declared `= default` would only be deleted, and clang
+// warns of each.
+#define ZV_OUT_OF_LINE_MEMBERS_NEVER_EMPTY(T) \
+  T(const T&);                                \
+  T(T&&) noexcept;                            \
+  T& operator=(const T&);                     \
+  T& operator=(T&&) noexcept;                 \
   ~T()
 
 // Q is the qualified name of the type, T its own, member the variant it holds.

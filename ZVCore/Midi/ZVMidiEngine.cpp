@@ -103,8 +103,11 @@ struct InternalAction {
   struct SetSystemAvailable {
     bool available;
   };
+  struct ClientFailed {
+    std::string cause;
+  };
   std::variant<ConnectSrc, DisconnectSrc, ConnectDest, DisconnectDest, SetOutputPort, ProcessSrcData, ExtAction, SetDestPref,
-               SetSystemAvailable>
+               SetSystemAvailable, ClientFailed>
       value;
 };
 
@@ -151,6 +154,7 @@ class ZVMidiEngine::Core : public std::enable_shared_from_this<Core> {
   void start(Observable<std::vector<ZVMidiDestPref>> destPrefs, Duration rescanInterval) {
     std::weak_ptr<Core> weak = weak_from_this();
     Executor* onExecutor = &executor;
+    std::string clientError;
     try {
       client = service.createClient(clientName, [weak, onExecutor](const MidiService::Notification& notification) {
         onExecutor->post([weak, notification] {
@@ -158,7 +162,8 @@ class ZVMidiEngine::Core : public std::enable_shared_from_this<Core> {
         });
       });
     } catch (...) {
-      print("Error creating MIDI client: " + describeCurrentError());
+      clientError = describeCurrentError();
+      print("Error creating MIDI client: " + clientError);
     }
     try {
       outputPort = service.createOutputPort(client, outputPortName);
@@ -188,6 +193,12 @@ class ZVMidiEngine::Core : public std::enable_shared_from_this<Core> {
       print("Error creating MIDI input port: " + describeCurrentError());
     }
     push(InternalAction{InternalAction::SetOutputPort{outputPort}});
+    // Without a client there is no MIDI system to wait for: the windows say so from the start.
+    // (Set before the first look at the system is posted, which is the first to read it.)
+    if (client == 0) {
+      systemAvailable = false;
+      push(InternalAction{InternalAction::ClientFailed{clientError}});
+    }
 
     auto rescan = [weak] {
       if (auto core = weak.lock()) core->whileRunning([&] { core->rescanEndpoints(); });
@@ -299,7 +310,7 @@ class ZVMidiEngine::Core : public std::enable_shared_from_this<Core> {
   // back as new ones all the same.
   void followSystem() {
     const std::uint32_t losses = service.systemLosses();
-    const bool available = service.isSystemAvailable();
+    const bool available = client != 0 && service.isSystemAvailable();
     if ((losses != knownLosses || !available) && systemAvailable) {
       systemAvailable = false;
       push(InternalAction{InternalAction::SetSystemAvailable{false}});
@@ -337,6 +348,11 @@ class ZVMidiEngine::Core : public std::enable_shared_from_this<Core> {
                             if (state.midiSystemAvailable == a.available) return std::nullopt;
                             state.midiSystemAvailable = a.available;
                             return a.available ? Event::midiSystemBack() : Event::midiSystemLost();
+                          },
+                          [&](const InternalAction::ClientFailed& a) -> std::optional<Event> {
+                            state.midiClientError = a.cause;
+                            state.midiSystemAvailable = false;
+                            return Event::midiSystemLost();
                           },
                           [&](const InternalAction::SetDestPref& a) -> std::optional<Event> {
                             state.destPrefs[a.pref.midiOut] = a.pref;

@@ -71,8 +71,11 @@ class ZVMidiEngine {
     std::map<std::int32_t, std::shared_ptr<ZVMidiDestination>> midiOuts;
     /// Per destination reference: the hand-over of the sender's chunks to the service.
     std::map<MidiService::Ref, std::shared_ptr<Disposable>> midiOutSubs;
-    /// False while the MIDI system has gone away (a JACK server stopped): no endpoints then.
+    /// False while the MIDI system has gone away (a JACK server stopped), and for good when
+    /// the client could not be made: no endpoints then.
     bool midiSystemAvailable = true;
+    /// Why the MIDI client could not be made (no ALSA sequencer); empty when it was.
+    std::string midiClientError;
 
     /// The name of the first source with that id.
     std::optional<std::string> sourceName(std::int32_t id) const;

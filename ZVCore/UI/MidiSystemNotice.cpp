@@ -8,6 +8,14 @@
 
 namespace zv {
 
+std::string MidiSystemNotice::noSystemText(std::string cause) {
+  // The cause is a sentence of the MIDI library's own; inside the brackets it ends without its stop.
+  while (!cause.empty() && (cause.back() == '.' || cause.back() == ' ')) cause.pop_back();
+  return "MIDI is unavailable: no MIDI system could be opened (" + cause +
+         "). Nothing is sent to your instruments. Zorvane uses the ALSA sequencer, or a running JACK server when it is started "
+         "with ZORVANE_MIDI_API=jack.";
+}
+
 MidiSystemNotice::MidiSystemNotice(Observable<ZVMidiEngine::Output> engine, Executor& main, QObject* parent) : QObject(parent) {
   QPointer<MidiSystemNotice> weak(this);
   subscription_ = engine.observeOn(main).subscribe([weak](const ZVMidiEngine::Output& output) {
@@ -28,6 +36,7 @@ void MidiSystemNotice::follow(const ZVMidiEngine::Output& output) {
   const bool lost = output.event.as<ZVMidiEngine::Event::MidiSystemLost>() || (!output.state.midiSystemAvailable && !away_);
   if (lost) {
     away_ = true;
+    text_ = output.state.midiClientError.empty() ? text : noSystemText(output.state.midiClientError);
     ++losses_;
     for (QWidget* window : QApplication::topLevelWidgets()) sayIn(window);
   }
@@ -40,7 +49,7 @@ void MidiSystemNotice::follow(const ZVMidiEngine::Output& output) {
 void MidiSystemNotice::sayIn(QWidget* window) const {
   if (!away_) return;
   // The cause names the loss: the same loss is said once in each window, a later one again.
-  if (NoticeBar* bar = NoticeBar::of(window)) bar->say(topic, "lost " + std::to_string(losses_), text);
+  if (NoticeBar* bar = NoticeBar::of(window)) bar->say(topic, "lost " + std::to_string(losses_), text_);
 }
 
 void MidiSystemNotice::clearEverywhere() const {

@@ -17,13 +17,17 @@ namespace zv {
 /// not there (a JACK server that stopped, or was not running when the program started) and that
 /// the modules' ports open by themselves once it runs; the notice goes when it does. It is said once for each time the system
 /// goes: a window that opens while it is away shows it too, and a dismissed notice stays
-/// dismissed until the next time.
+/// dismissed until the next time. Where there was no MIDI system to open at all (no ALSA
+/// sequencer), it says so with the cause, and how to use JACK instead, for as long as the
+/// program runs.
 class MidiSystemNotice : public QObject {
  public:
   static constexpr const char* topic = "midi-system";
   static constexpr const char* text =
       "MIDI is unavailable: the MIDI server is not running. Nothing is sent to your instruments until it runs; "
       "then the modules' ports open by themselves.";
+  /// What is said when the MIDI client could not be made, for the cause the engine gives.
+  static std::string noSystemText(std::string cause);
 
   /// Follows the engine's outputs, handed to `main` (the thread of the windows).
   MidiSystemNotice(Observable<ZVMidiEngine::Output> engine, Executor& main, QObject* parent = nullptr);
@@ -43,6 +47,7 @@ class MidiSystemNotice : public QObject {
 
   bool away_ = false;
   int losses_ = 0;
+  std::string text_ = text;
   Disposable subscription_;
 };
 

@@ -101,7 +101,8 @@ TEST(RtMidiService, WithoutASequencerTheEngineRunsWithNoEndpoints) {
   ASSERT_FALSE(console.lines().empty());
   EXPECT_EQ(console.lines()[0],
             "Error creating MIDI client: MidiInAlsa::initialize: error creating ALSA sequencer client object.");
-  EXPECT_EQ(events, (std::vector<ZVMidiEngine::Event>{ZVMidiEngine::Event::initialized()}));
+  // No system, told once: the windows say so.
+  EXPECT_EQ(events, (std::vector<ZVMidiEngine::Event>{ZVMidiEngine::Event::initialized(), ZVMidiEngine::Event::midiSystemLost()}));
   EXPECT_TRUE(service.sources().empty());
   EXPECT_TRUE(service.destinations().empty());
 }

@@ -285,7 +285,11 @@ TEST_F(EngineFixture, FailuresOfTheServiceArePrintedAndTheEngineGoesOn) {
   ASSERT_GE(console.lines().size(), 1u);
   EXPECT_EQ(console.lines()[0],
             "Error creating MIDI client: MidiInAlsa::initialize: error creating ALSA sequencer client object.");
-  EXPECT_EQ(events(), (std::vector<Event>{Event::initialized()})) << "no endpoints without a client";
+  // No endpoints without a client, and a system that is not there, for good: the rescans find
+  // nothing to bring back.
+  EXPECT_EQ(events(), (std::vector<Event>{Event::initialized(), Event::midiSystemLost()}));
+  EXPECT_FALSE(state().midiSystemAvailable);
+  EXPECT_EQ(state().midiClientError, "MidiInAlsa::initialize: error creating ALSA sequencer client object.");
   engine->handle(Engine::Action::connectToDest(22, Observable<MidiMessage>(), "m"));
   scheduler.advanceBy(0s);
   EXPECT_EQ(events().back(), Event::destConnectFailed(22, "m"));

@@ -2,10 +2,12 @@
 
 #include <QComboBox>
 #include <QMessageBox>
+#include <QImage>
 #include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -57,6 +59,7 @@ struct Grid {
                                                                        {{sp::part, sp::i(2), sp::bank}, 1},
                                                                        {{sp::part, sp::i(2), sp::number}, 3}}),
                            false);
+    f.editor().changePatch(perfPath, PatchChange::nameChange({}, "STAGE"), false);
     for (int k = 0; k < 4; ++k) f.editor().changePatch(librarianPart(k), PatchChange::replace(voiceNamed("PART " + std::to_string(k + 1))), false);
     settle();
     c.reset(FullRefEditorController::defaultInstance(f.module, fullRefPath));
@@ -88,7 +91,7 @@ TEST(FullRefEditor, ANewObjectShowsWhereItsPartsPoint) {
   EXPECT_EQ(label(header->label()), "Performance");
   EXPECT_EQ(label(dynamic_cast<BackupHeaderView*>(grid->header(1))->label()), "Parts");
 
-  EXPECT_EQ(g.name({0, 0}), "Preset");
+  EXPECT_EQ(g.name({0, 0}), "STAGE") << "the performance is named by its name, not as a slot";
   EXPECT_EQ(g.number({0, 0}), "");
   EXPECT_DOUBLE_EQ(g.alpha({0, 0}), 0.4);
   // Bank B names no slots of its own: part 3 shows its slot 4 by number, with the name there.
@@ -255,6 +258,61 @@ TEST(FullRefEditor, TwoPartsChosenForOneSlotAreNotSaved) {
   EXPECT_EQ(g.f.editor().bank(librarianBankA)->patch(0)->name(), "PART 1");
   EXPECT_EQ(g.f.editor().bank(librarianBankA)->patch(2)->name(), "PART 4");
   EXPECT_EQ(g.f.editor().bank(librarianPerfBank)->patch(1)->value({sp::part, sp::i(3), sp::number}), 2);
+}
+
+namespace {
+
+/// The strongest contrast between any pixel of the cell as drawn and its fill near its top edge:
+/// what its texts reach on the screen, whatever their colours say.
+double drawnContrast(QWidget& cell) {
+  const QImage image = cell.grab().toImage();
+  const QColor fill = image.pixelColor(image.width() / 2, 1);
+  const Rgba ground{fill.redF(), fill.greenF(), fill.blueF(), 1};
+  double best = 1;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      best = std::max(best, Rgba{c.redF(), c.greenF(), c.blueF(), 1}.contrastRatio(ground));
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+// The texts of every cell read on it, left out or taken in, in either appearance, and the
+// performance is named by its own name.
+TEST(FullRefEditor, EveryCellsTextsReadAndThePerformanceIsNamed) {
+  Grid g;
+  g.c->didSelectItem({1, 1});
+  g.settle();
+  const double needed = minimumContrastRatio(ContrastDisplayContext::standard);
+  for (bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    const ColorGuide guide(ColorGuide::defaultHexColors(), dark);
+    g.c->apply(guide);
+    auto* grid = g.c->collectionView();
+    for (int s = 0; s < grid->numberOfSections(); ++s) {
+      auto* header = dynamic_cast<BackupHeaderView*>(grid->header(s));
+      ASSERT_TRUE(header);
+      EXPECT_GE(header->label()->textColor().contrastRatio(header->backgroundColor()), needed) << label(header->label());
+      for (int k = 0; k < grid->numberOfItems(s); ++k) {
+        FullRefEditorCell* cell = g.cell({k, s});
+        ASSERT_TRUE(cell);
+        SCOPED_TRACE(label(cell->nameLabel()));
+        const Rgba shown = cell->shownBackgroundColor();
+        EXPECT_GE(cell->nameLabel()->textColor().contrastRatio(shown), needed);
+        EXPECT_GE(cell->numberLabel()->textColor().contrastRatio(shown), needed);
+        const auto edit = titleColor(cell->editButton());
+        ASSERT_TRUE(edit);
+        EXPECT_GE(edit->contrastRatio(shown), needed);
+        cell->resize(170, 60);
+        EXPECT_GE(drawnContrast(*cell), needed) << "as drawn";
+      }
+    }
+    // Left out and taken in still look apart.
+    EXPECT_NE(g.cell({0, 1})->shownBackgroundColor(), g.cell({1, 1})->shownBackgroundColor());
+  }
 }
 
 TEST(FullRefEditor, Screenshots) {

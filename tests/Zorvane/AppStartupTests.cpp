@@ -7,11 +7,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "Fixtures/TempHome.h"
@@ -21,10 +24,12 @@
 #include "ZVCore/Modules/LazyModuleProvider.h"
 #include "ZVCore/Modules/ZVPrefs.h"
 #include "ZVCore/Modules/ZVPrefsManager.h"
+#include "ZVCore/UI/MidiSystemNotice.h"
 #include "ZVCore/UI/ModulesWindow/AllModulesController.h"
 #include "ZVCore/UI/ModulesWindow/ModuleListController.h"
 #include "ZVCore/UI/ModulesWindow/MyModulesWindowController.h"
 #include "ZVCore/UI/ModulesWindow/ZVDocumentController.h"
+#include "ZVCore/UI/NoticeBar.h"
 #include "Zorvane/AppDelegate.h"
 #include "Zorvane/DocumentWindows.h"
 #include "Zorvane/ModuleProviders.h"
@@ -52,6 +57,14 @@ std::string builtModels() {
   return out.empty() ? "none" : out;
 }
 
+/// Ends the process of a start, which runs no destructors: its temporary home goes first.
+[[noreturn]] void endStartReport(const std::filesystem::path& home, int status) {
+  std::fflush(stderr);
+  std::error_code ignored;
+  std::filesystem::remove_all(home, ignored);
+  std::_Exit(status);
+}
+
 /// One start of the shell with its own modules window over the list file's text (none: no
 /// file), then the add-module picker, and with `addDX7` a DX7 added from it. Meant for a process
 /// of its own, whose providers have built nothing before: it tells on the error stream, in one
@@ -67,7 +80,7 @@ std::string builtModels() {
   zv::MyModulesWindowController* modules = windows ? windows->documentController()->existingMyModulesWindowController() : nullptr;
   if (!modules) {
     std::fprintf(stderr, "report: no modules window\n");
-    std::_Exit(1);
+    endStartReport(f.home.root(), 1);
   }
   QMainWindow* window = modules->window();
   zv::ModuleListController* list = modules->splitController()->moduleListController();
@@ -79,7 +92,7 @@ std::string builtModels() {
   auto* picker = list->presentedPicker() ? list->presentedPicker()->findChild<zv::AllModulesController*>() : nullptr;
   if (!picker) {
     std::fprintf(stderr, "report: %s; no picker\n", report.c_str());
-    std::_Exit(1);
+    endStartReport(f.home.root(), 1);
   }
   report += "; picker:";
   int withoutColour = 0;
@@ -101,8 +114,7 @@ std::string builtModels() {
     report += "; DX7 added: built " + builtModels() + ", running " + std::to_string(d.moduleManager().state().activeModules.size());
   }
   std::fprintf(stderr, "report: %s\n", report.c_str());
-  std::fflush(stderr);
-  std::_Exit(0);
+  endStartReport(f.home.root(), 0);
 }
 
 constexpr const char* everyModelByLibrary =
@@ -229,6 +241,42 @@ TEST(AppStartup, TheProgramsOwnModulesWindowShowsAndListsTheModulesUnderTheMenus
   d.validateMenu(d.windowsMenu());
   d.windowsMenu()->adjustSize();
   EXPECT_TRUE(d.windowsMenu()->grab().save(QString(ZV_SCREENSHOT_DIR) + "/zorvane-windows-menu.png"));
+}
+
+// No ALSA sequencer and no JACK: the windows say so, with the cause and the way to JACK, from the
+// first window shown, in a window opened later too, and for as long as the program runs.
+TEST(AppStartup, WithoutAMidiSystemTheModulesWindowAndLaterWindowsSaySo) {
+  ShellFixture f;
+  const std::string cause = "MidiInAlsa::initialize: error creating ALSA sequencer client object.";
+  f.fake.failClientCreation(cause);
+  zv::ConsoleCapture console;
+  AppDelegate& d = f.launch(true);
+  auto* windows = dynamic_cast<DocumentShellWindows*>(&d.windows());
+  ASSERT_TRUE(windows && windows->documentController());
+  zv::MyModulesWindowController* modules = windows->documentController()->existingMyModulesWindowController();
+  ASSERT_TRUE(modules);
+  zv::NoticeBar* bar = modules->noticeBar();
+  ASSERT_TRUE(bar);
+  const std::string topic = zv::MidiSystemNotice::topic;
+  ASSERT_TRUE(processEventsUntil([&] { return bar->isVisible(); })) << "no notice in the modules window";
+  EXPECT_EQ(bar->text(topic), zv::MidiSystemNotice::noSystemText(cause));
+  EXPECT_NE(bar->text(topic).find("ZORVANE_MIDI_API=jack"), std::string::npos);
+  EXPECT_TRUE(contains(console.lines(), "Error creating MIDI client: " + cause));
+  QDir().mkpath(ZV_SCREENSHOT_DIR);
+  EXPECT_TRUE(modules->window()->grab().save(QString(ZV_SCREENSHOT_DIR) + "/zorvane-no-midi-system.png"));
+
+  // Dismissed, it stays away from this window; one opened afterwards still says it.
+  bar->dismissButton(topic)->click();
+  EXPECT_FALSE(bar->isVisible());
+  QMainWindow later;
+  zv::NoticeBar* laterBar = nullptr;
+  later.setCentralWidget(zv::NoticeBar::wrap(new QWidget, laterBar));
+  later.show();
+  EXPECT_EQ(laterBar->text(topic), zv::MidiSystemNotice::noSystemText(cause));
+  // The engine's later looks at the ports find no system to come back.
+  processEventsUntil([] { return false; }, std::chrono::milliseconds(1500));
+  EXPECT_EQ(laterBar->text(topic), zv::MidiSystemNotice::noSystemText(cause));
+  EXPECT_FALSE(bar->isVisible());
 }
 
 }  // namespace AppStartupTests

@@ -1,6 +1,5 @@
 #include "ZVCore/UI/Librarian/FullRefEditorController.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QMimeData>
 #include <QPainter>
@@ -31,8 +30,7 @@ FullRefEditorCell::FullRefEditorCell(QWidget* parent)
     : QWidget(parent),
       numberLabel_(new ZVLabel(this)),
       nameLabel_(new ZVLabel(this)),
-      editButton_(new ModuleSynthNavButton("Edit", SynthPath{}, this)),
-      opacity_(new QGraphicsOpacityEffect(this)) {
+      editButton_(new ModuleSynthNavButton("Edit", SynthPath{}, this)) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(6, 4, 6, 4);
   column->setSpacing(2);
@@ -44,17 +42,45 @@ FullRefEditorCell::FullRefEditorCell(QWidget* parent)
   column->addLayout(top);
   nameLabel_->setTextAlignment(Qt::AlignCenter);
   column->addWidget(nameLabel_, 1);
-  opacity_->setOpacity(1);
-  setGraphicsEffect(opacity_);
+  restyle();
 }
 
 void FullRefEditorCell::setAlpha(double alpha) {
   alpha_ = alpha;
-  opacity_->setOpacity(alpha);
+  restyle();
 }
 
 void FullRefEditorCell::setBackgroundColor(const Rgba& color) {
   background_ = color;
+  restyle();
+}
+
+void FullRefEditorCell::setGroundColor(const Rgba& color) {
+  ground_ = color;
+  restyle();
+}
+
+void FullRefEditorCell::setTextColors(const Rgba& text, const Rgba& tint) {
+  text_ = text;
+  tint_ = tint;
+  restyle();
+}
+
+Rgba FullRefEditorCell::shownBackgroundColor() const {
+  // As the fill at that opacity over the ground would show, without fading the texts with it.
+  const Rgba opaqueGround{ground_.r, ground_.g, ground_.b, 1};
+  return alpha_ >= 1 ? background_ : background_.mixedRGB(opaqueGround, 1 - alpha_);
+}
+
+void FullRefEditorCell::restyle() {
+  // Faded with the whole cell, the names and the Edit button of the parts left out read at
+  // under 2 to 1: the dimming is in the fill, and a left-out part's name only leans towards it.
+  const Rgba shown = shownBackgroundColor();
+  const Rgba name = alpha_ >= 1 ? text_ : text_.mixedRGB(shown, 0.3);
+  nameLabel_->setTextColor(name.contrasting(shown));
+  const Rgba tint = tint_.contrasting(shown);
+  numberLabel_->setTextColor(tint);
+  RxColorController::styleButton(editButton_, tint);
   update();
 }
 
@@ -62,7 +88,7 @@ void FullRefEditorCell::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
-  painter.setBrush(toQColor(background_));
+  painter.setBrush(toQColor(shownBackgroundColor()));
   painter.drawRoundedRect(QRectF(rect()), 4, 4);
 }
 
@@ -238,16 +264,18 @@ void FullRefEditorDelegate::fill(FullRefEditorCell& c, CellIndexPath at) const {
   c.setAlpha(flagged ? 1.0 : 0.4);
   c.editButton()->setSynthPath(*p);
 
-  if (flagged) {
+  // The reference patch has no slot of its own to point at: it is named by the name it holds,
+  // as a part taken in is.
+  if (flagged || isRef) {
     try {
       const auto held = fullRef_ ? fullRef_->getZevudedov(*p) : nullptr;
       const auto truss = held ? held->anyTruss() : nullptr;
       // A part whose name is blank is shown by its kind's default name; the part keeps it blank.
-      if (!held) c.nameLabel()->setText(std::string("Patch?"));
+      if (!held) c.nameLabel()->setText(std::string(flagged ? "Patch?" : "Preset"));
       else if (held->name().empty()) c.nameLabel()->setText(truss ? truss->defaultName().value_or("Patch") : std::string("Patch"));
       else c.nameLabel()->setText(held->name());
     } catch (const MultiPartError&) {
-      c.nameLabel()->setText(std::string("Patch?"));
+      c.nameLabel()->setText(std::string(flagged ? "Patch?" : "Preset"));
     } catch (const std::exception&) {
       c.nameLabel()->setText(std::nullopt);
     }
@@ -339,15 +367,14 @@ void FullRefEditorController::viewDidLoad() {
 
 void FullRefEditorController::style(FullRefEditorCell& cell) const {
   cell.setBackgroundColor(secondaryBackgroundColor_);
-  cell.nameLabel()->setTextColor(textColor_);
-  cell.numberLabel()->setTextColor(tintColor_);
-  RxColorController::styleButton(cell.editButton(), tintColor_);
+  cell.setGroundColor(groundColor_);
+  cell.setTextColors(textColor_, tintColor_);
 }
 
 void FullRefEditorController::style(BackupHeaderView& header) const {
   header.setBackgroundColor(headerBackgroundColor_);
   header.label()->setFont(headerFont_);
-  header.label()->setTextColor(tintColor_);
+  header.label()->setTextColor(tintColor_.contrasting(headerBackgroundColor_));
 }
 
 void FullRefEditorController::apply(const ColorGuide& colorGuide) {
@@ -356,6 +383,7 @@ void FullRefEditorController::apply(const ColorGuide& colorGuide) {
   tintColor_ = colorGuide.tintColor(1);
   secondaryBackgroundColor_ = colorGuide.tertiaryBackgroundColor(1);
   headerBackgroundColor_ = colorGuide.backgroundColor(2);
+  groundColor_ = colorGuide.backgroundColor(1);
   if (auto* grid = static_cast<BankGridView*>(viewIfLoaded())) {
     QPalette palette = grid->viewport()->palette();
     palette.setColor(QPalette::Window, toQColor(backgroundColor_));

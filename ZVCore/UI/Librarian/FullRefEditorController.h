@@ -17,14 +17,13 @@
 #include "ZVCore/UI/Librarian/InfoItemProvider.h"
 #include "ZVCore/UI/Librarian/NuRxMultiSysexController.h"
 
-class QGraphicsOpacityEffect;
-
 namespace zv {
 
 class ModuleSynthNavButton;
 
 /// One part of a full-reference object: its number in the section, the patch it names and a
-/// button that opens the part's editor. Dimmed while the part is not taken into the object.
+/// button that opens the part's editor. Dimmed while the part is not taken into the object: its
+/// ground shows through its fill, and its texts take colours that still read on what shows.
 class FullRefEditorCell : public QWidget {
  public:
   explicit FullRefEditorCell(QWidget* parent = nullptr);
@@ -35,17 +34,28 @@ class FullRefEditorCell : public QWidget {
   void setAlpha(double alpha);
   const Rgba& backgroundColor() const { return background_; }
   void setBackgroundColor(const Rgba& color);
+  /// What lies behind the cell: a dimmed cell's fill is mixed with it.
+  void setGroundColor(const Rgba& color);
+  /// The name's colour and the tint of the number and the Edit button, before they are made to
+  /// read on the cell.
+  void setTextColors(const Rgba& text, const Rgba& tint);
+  /// The fill as it shows, dimmed or not.
+  Rgba shownBackgroundColor() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  void restyle();
+
   ZVLabel* numberLabel_;
   ZVLabel* nameLabel_;
   ModuleSynthNavButton* editButton_;
-  QGraphicsOpacityEffect* opacity_;
   double alpha_ = 1;
   Rgba background_ = Rgba::gray(0.33);
+  Rgba ground_ = Rgba::black();
+  Rgba text_ = Rgba::white();
+  Rgba tint_ = Rgba::fromHex(0x0000ff);
 };
 
 /// The full-reference grid's data: the object it shows and which of its parts are taken into it
@@ -158,6 +168,8 @@ class FullRefEditorController : public ViewController,
   Rgba tintColor_ = Rgba::fromHex(0x0000ff);
   Rgba secondaryBackgroundColor_ = Rgba::gray(1.0 / 3.0);
   Rgba headerBackgroundColor_ = Rgba::fromHex(0x0000ff);
+  /// The window's background, which shows through the grid.
+  Rgba groundColor_ = Rgba::black();
   QFont headerFont_;
 };
 
