@@ -112,7 +112,11 @@ nudge() {
   x=$X y=$Y
   xdotool windowmove "$1" $((x + 1)) "$y" 2>/dev/null || true
   sleep 0.3
-  xdotool windowmove "$1" "$x" "$y" 2>/dev/null || true
+  # The geometry is the content's and a move places the frame: what the first move shifted
+  # beyond the pixel asked for is the frame's title bar and border, taken off again on the way
+  # back, so that a window nudged many times stays where it was.
+  eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(X|Y)=')"
+  xdotool windowmove "$1" $((x - (X - x - 1))) $((y - (Y - y))) 2>/dev/null || true
   sleep 0.5
 }
 # A click at a point of a window's content, counted from its top left corner.
