@@ -116,15 +116,7 @@ std::string productIdOf(std::string_view model) {
 
 /// Quits as the program does and starts again on the same folders.
 AppDelegate& quitAndStartAgain(ShellFixture& f) {
-  QEvent quitEvent(QEvent::Quit);
-  QCoreApplication::sendEvent(qApp, &quitEvent);
-  for (QWidget* window : QApplication::topLevelWidgets()) {
-    if (window->isVisible()) window->close();
-  }
-  f.turn();
-  f.loadWatch.dispose();
-  f.delegate.reset();
-  f.listLoaded = false;
+  f.quit();
   AppDelegate& d = f.make(true);
   f.readList();
   d.applicationWillFinishLaunching();

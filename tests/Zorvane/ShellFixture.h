@@ -4,6 +4,7 @@
 // main thread runs the real event loop; the module list is read when the test says.
 
 #include <QApplication>
+#include <QEvent>
 #include <QMenu>
 #include <QUrl>
 #include <chrono>
@@ -183,6 +184,20 @@ struct ShellFixture {
     bool reached = false;
     main->post([flag = &reached] { *flag = true; });
     zv::testing::processEventsUntil([&] { return reached; });
+  }
+
+  /// Quits as the program does: the application hears the quit, then every window closes, then
+  /// the delegate ends; `make` starts again on the same folders.
+  void quit() {
+    QEvent quitEvent(QEvent::Quit);
+    QCoreApplication::sendEvent(qApp, &quitEvent);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (window->isVisible()) window->close();
+    }
+    turn();
+    loadWatch.dispose();
+    delegate.reset();
+    listLoaded = false;
   }
 
   /// The titles of the Windows menu's items after the divider's follower: the module entries.

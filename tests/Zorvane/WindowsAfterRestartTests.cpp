@@ -81,19 +81,6 @@ std::set<std::string> remembered() {
   return ids;
 }
 
-/// Quits as the program does: the application hears the quit, then every window closes, then
-/// the delegate ends.
-void quit(ShellFixture& f) {
-  QEvent quitEvent(QEvent::Quit);
-  QCoreApplication::sendEvent(qApp, &quitEvent);
-  for (QWidget* window : QApplication::topLevelWidgets()) {
-    if (window->isVisible()) window->close();
-  }
-  f.turn();
-  f.loadWatch.dispose();
-  f.delegate.reset();
-  f.listLoaded = false;
-}
 
 /// Starts again on the same folders, the module list read before or after the models are
 /// registered, and waits until the windows that come back are shown.
@@ -128,7 +115,7 @@ TEST(WindowsAfterRestart, TheEditorWindowsOpenAtQuitComeBackWithoutTheModulesWin
     f.turn();
     // Kept as the windows come and go, before any quit: a crash loses nothing of it.
     EXPECT_EQ(remembered(), (std::set<std::string>{voice, bank}));
-    quit(f);
+    f.quit();
 
     AppDelegate& again = startAgain(f, listFirst, 2);
     EXPECT_EQ(shownWindows(again), (std::set<std::string>{voice, bank}));
@@ -155,7 +142,7 @@ TEST(WindowsAfterRestart, OnlyWindowsOfModulesStillListedComeBackAndOtherwiseThe
   d.windows().showModuleWindow(loadedModule(d, gone), {0, 1});
   f.turn();
   const auto listFile = *d.moduleManager().listFileURL();
-  quit(f);
+  f.quit();
 
   // The other module is taken out of the list between the runs.
   const std::string list = R"([{"uuid": ")" + kept + R"(", "name": "Studio DX", "moduleId": "omberly.dx7", "enabled": true}])";
@@ -167,7 +154,7 @@ TEST(WindowsAfterRestart, OnlyWindowsOfModulesStillListedComeBackAndOtherwiseThe
   // Now the editor window alone is open at quit, and its module is gone by the next start.
   documents(again).existingMyModulesWindowController()->window()->close();
   f.turn();
-  quit(f);
+  f.quit();
   zv::testing::writeFile(listFile, "[]");
   AppDelegate& third = startAgain(f, true, 1);
   EXPECT_EQ(shownWindows(third), (std::set<std::string>{zv::MyModulesWindowController::WindowIdentifier}));
@@ -192,7 +179,7 @@ TEST(WindowsAfterRestart, TheModulesWindowOpensWhereItWasClosed) {
   d.windows().showModuleWindow(loadedModule(d, uuid), {0, 1});
   modules->close();
   f.turn();
-  quit(f);
+  f.quit();
 
   AppDelegate& again = startAgain(f, true, 1);
   ASSERT_EQ(shownWindows(again), (std::set<std::string>{uuid + "___0___1"}));
@@ -208,7 +195,7 @@ TEST(WindowsAfterRestart, TheModulesWindowOpensWhereItWasClosed) {
   EXPECT_EQ(shown->geometry(), left);
 
   // Left open at the quit, it comes back there too.
-  quit(f);
+  f.quit();
   AppDelegate& third = startAgain(f, true, 2);
   ASSERT_TRUE(shownWindows(third).count(zv::MyModulesWindowController::WindowIdentifier));
   EXPECT_EQ(documents(third).existingMyModulesWindowController()->window()->geometry(), left);
