@@ -69,6 +69,9 @@ class FrameKeeper final : public QObject {
     const QMargins frame = drawnFrame(window_);
     if (!window_ || frame.isNull()) return;
     const QRect framed = window_->frameGeometry();
+    // A window manager puts a new frame's corner on the screen; one reported off it is where
+    // the window was before the manager told where it put it.
+    if (!room_.contains(framed.topLeft())) return;
     stop();
     if (room_.contains(framed)) return;
     // A window manager may frame the window otherwise than it was guessed at, a title bar put
