@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 namespace zv {
@@ -33,18 +34,33 @@ class FrameKeeper final : public QObject {
   FrameKeeper(QWidget* window, const QRect& room) : QObject(window), window_(window), room_(room) {
     setObjectName(QString::fromLatin1(name));
     window->installEventFilter(this);
+    watchHandle();
   }
   static constexpr const char* name = "zvFrameKeeper";
   void setRoom(const QRect& room) { room_ = room; }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!window_) return false;
+    // The frame is measured once the window is exposed: a window manager that frames the window
+    // where it was asked to be neither moves nor resizes it, and the moves and sizes reported
+    // while it frames one are not yet where the frame ends up.
+    if (watched == window_->windowHandle() && window_->windowHandle()) {
+      if (event->type() == QEvent::Expose) keep();
+      return false;
+    }
     if (watched != window_) return false;
     if (event->type() == QEvent::Hide) {
       stop();
-    } else if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show) {
-      keep();
+    } else if (event->type() == QEvent::Show) {
+      watchHandle();
     }
     return false;
+  }
+
+  void watchHandle() {
+    if (!window_ || !window_->windowHandle() || handle_ == window_->windowHandle()) return;
+    handle_ = window_->windowHandle();
+    handle_->installEventFilter(this);
   }
 
   // Once, when the frame is first measured: where the musician moves the window after that is
@@ -53,18 +69,28 @@ class FrameKeeper final : public QObject {
     const QMargins frame = drawnFrame(window_);
     if (!window_ || frame.isNull()) return;
     const QRect framed = window_->frameGeometry();
+    // A window manager puts a new frame's corner on the screen; one reported off it is where
+    // the window was before the manager told where it put it.
+    if (!room_.contains(framed.topLeft())) return;
     stop();
-    if (!room_.contains(framed)) placeFrame(window_, frameWithin(framed.topLeft(), window_->size(), frame, room_), frame);
+    if (room_.contains(framed)) return;
+    // A window manager may frame the window otherwise than it was guessed at, a title bar put
+    // above where the window was asked to be, a foot below: a window then as tall as the guess
+    // allowed gives up the difference rather than leave its foot off the screen.
+    const QSize size = window_->size().boundedTo(room_.size().shrunkBy(frame));
+    placeFrame(window_, frameWithin(framed.topLeft(), size, frame, room_), frame);
   }
 
   void stop() {
     if (window_) window_->removeEventFilter(this);
+    if (handle_) handle_->removeEventFilter(this);
     setObjectName(QString());
     deleteLater();
   }
 
  private:
   QPointer<QWidget> window_;
+  QPointer<QWindow> handle_;
   QRect room_;
 };
 
@@ -164,6 +190,7 @@ bool restoreFrameWithinScreen(QWidget* window, const QByteArray& saved) {
   // Where it fits, the window is left where it was: placed anew by a frame only guessed at, it
   // would creep by the difference at every start.
   if (framed != QRect(corner, framedSize(window->size(), frame))) placeWithinFrame(window, framed, frame);
+  keepFrameWithin(window, room);
   return true;
 }
 

@@ -15,6 +15,7 @@
 #include <QWindow>
 #include <chrono>
 #include <string>
+#include <utility>
 
 #include "ShellFixture.h"
 #include "ZVCore/Editor/SynthEditor.h"
@@ -214,6 +215,34 @@ TEST(MinimisedWindows, AnyWayThatOpensAWindowBringsBackAMinimisedOne) {
   myModules->trigger();
   EXPECT_TRUE(processEventsUntil([&] { return !modules->isMinimized() && exposed(modules) && QApplication::activeWindow() == modules; },
                                  windowSystem));
+}
+
+// A bank window as tall as its rows opens with its whole frame on the screen, title bar and foot,
+// however the window manager frames it: openbox puts a new window's frame where the window was
+// asked to be and a restored one's around it. Closed and opened again it comes back whole too.
+TEST(FramesOnADesktop, ATallBankWindowOpensWithItsWholeFrameOnTheScreen) {
+  if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+    GTEST_SKIP() << "needs an X server with a window manager: tests/Zorvane/under-window-manager.sh runs it";
+  for (const auto& [moduleId, item] : {std::pair{"fennix.blofeld", "Bank A"}, std::pair{"velkor.jdxi", "Digital Bank 1"}}) {
+    SCOPED_TRACE(std::string(moduleId) + " " + item);
+    DesktopModule desk(moduleId);
+    const QString title = QString::fromStdString(std::string(item) + " \u2014 Rack");
+    QAction* entry = desk.menuEntry(item);
+    ASSERT_TRUE(entry);
+    for (const char* opening : {"first", "again"}) {
+      SCOPED_TRACE(opening);
+      entry->trigger();
+      QMainWindow* window = nullptr;
+      ASSERT_TRUE(processEventsUntil([&] { return (window = DesktopModule::shown(title)) && exposed(window); }, windowSystem));
+      const QRect screen = window->screen()->availableGeometry();
+      // Framed, and left where it ends up once framed.
+      const auto whole = [&] { return window->frameGeometry() != window->geometry() && screen.contains(window->frameGeometry()); };
+      EXPECT_TRUE(processEventsUntil(whole, windowSystem)) << "frame " << window->frameGeometry().top() << " to "
+                                                           << window->frameGeometry().bottom() << " on a screen of " << screen.height();
+      window->close();
+      ASSERT_TRUE(processEventsUntil([&] { return !DesktopModule::shown(title); }, windowSystem));
+    }
+  }
 }
 
 }  // namespace MinimisedWindowsTests

@@ -227,6 +227,7 @@ void MyModulesWindowController::restoreFrame() {
   const QRect area = screen->availableGeometry();
   const QMargins frame = frameMarginsOf(window_, nullptr);
   placeWithinFrame(window_, frameCentredOver(area, window_->size().boundedTo(area.size().shrunkBy(frame)), frame, area), frame);
+  keepFrameWithin(window_, area);
 }
 
 void MyModulesWindowController::saveFrame() const {

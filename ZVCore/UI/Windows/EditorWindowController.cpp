@@ -408,6 +408,7 @@ void EditorWindowController::restoreFrame() {
     const QRect area = screen->availableGeometry();
     const QSize size = window_->size().boundedTo(area.size().shrunkBy(frame));
     placeWithinFrame(window_, frameCentredOver(area, size, frame, area), frame);
+    keepFrameWithin(window_, area);
   }
   firstSize_ = window_->size();
 }
@@ -431,6 +432,7 @@ void EditorWindowController::fitToContent() {
   const QRect area = screen->availableGeometry();
   const QSize fitted = fittedWindowSize(*window_, content->view(), toolbar_, minimumFirstSize, area.size().shrunkBy(frame));
   if (fitted != window_->size()) placeWithinFrame(window_, frameCentredOver(area, fitted, frame, area), frame);
+  keepFrameWithin(window_, area);
 }
 
 void EditorWindowController::saveFrame() const {
