@@ -5,7 +5,7 @@
 # commands it runs). It defines `start_program` (the program on empty user folders with JACK
 # MIDI), the steps' helpers `shot`, `fail`, `window`, `nudge`, `click`, `alive`, `button` and
 # `press`, and `pids`, every
-# process it starts in the order started; whatever is in `pids` is stopped, by pid, on exit.
+# process it starts in the order started; whatever of `pids` still runs is stopped, by pid, on exit.
 [ -x "$program" ] || { echo "no program at $program: build it first (./dev.sh test)"; exit 2; }
 for tool in Xvfb openbox xdotool xprop xwd xwdtopnm pnmtopng import convert fc-match xwininfo jackd jack_wait $needs; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: ./dev.sh test installs it"; exit 2; }
@@ -14,16 +14,10 @@ rm -rf "$out"
 mkdir -p "$out"
 work="$(mktemp -d)"
 
-pids=()
+# shellcheck source=tools/started-processes.sh
+. "$(dirname "${BASH_SOURCE[0]}")/started-processes.sh"
 stop_all() {
-  local pid
-  for ((k = ${#pids[@]} - 1; k >= 0; k--)); do
-    pid="${pids[$k]}"
-    kill "$pid" 2>/dev/null || true
-    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -9 "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
+  stop_started
   rm -rf "$work"
 }
 trap stop_all EXIT

@@ -8,16 +8,10 @@ for tool in Xvfb openbox xdotool xprop; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: ./dev.sh test installs it"; exit 1; }
 done
 work="$(mktemp -d)"
-pids=()
+# shellcheck source=tools/started-processes.sh
+. "$(dirname "$0")/../../tools/started-processes.sh"
 stop_all() {
-  local pid
-  for ((k = ${#pids[@]} - 1; k >= 0; k--)); do
-    pid="${pids[$k]}"
-    kill "$pid" 2>/dev/null || true
-    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -9 "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
+  stop_started
   rm -rf "$work"
 }
 trap stop_all EXIT
