@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Stopping what a script started ends the process it started that still runs, and leaves alone
 # the program that now has the number of one that ended by itself. Runs in a pid namespace of
-# its own, where the number the next process gets can be set.
+# its own, where the number the next process gets can be set; where none can be made (most
+# containers) it exits 77, which CTest reports as skipped rather than passed.
 #   stop-started.sh <source folder>
 set -euo pipefail
 helper="$1/tools/started-processes.sh"
 if ! unshare --pid --fork --mount-proc true 2>/dev/null; then
-  echo "no pid namespace can be made here: nothing tried"
-  exit 0
+  echo "no pid namespace can be made here: skipped"
+  exit 77
 fi
 exec unshare --pid --fork --mount-proc bash -c '
 set -euo pipefail
