@@ -1,12 +1,14 @@
 #include "Zorvane/GeneralPreferencesController.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStandardItemModel>
 
 #include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Modules/PatchManager.h"
@@ -33,6 +35,8 @@ GeneralPreferencesController::GeneralPreferencesController(Options options, QWid
   form->addRow(QStringLiteral("Library storage:"), storageButton_);
   form->addRow(QStringLiteral("Folder:"), folderRow);
   form->addRow(QStringLiteral("Appearance:"), appearanceButton_.data());
+  storageButton_->installEventFilter(this);
+  updateSyncedItem();
 
   QPointer<GeneralPreferencesController> self(this);
   connect(storageButton_, &QComboBox::activated, this, [self](int index) {
@@ -72,6 +76,36 @@ void GeneralPreferencesController::storageChange(int index) {
   options_.prefs.handle(Prefs::Action::setUseICloud(index != 0));
 }
 
+void GeneralPreferencesController::updateSyncedItem() {
+  auto* model = qobject_cast<QStandardItemModel*>(storageButton_->model());
+  QStandardItem* item = model ? model->item(1) : nullptr;
+  if (!item) return;
+  const bool present = options_.patchManager.canUseICloud();
+  // In use, it stays choosable: the musician can see where the library lives.
+  item->setEnabled(present || storageButton_->currentIndex() == 1);
+  const QString folder = QString::fromStdString(options_.patchManager.cloudContainer().string());
+  item->setToolTip(present ? QStringLiteral("The library in \"Documents\" of %1").arg(folder)
+                           : QStringLiteral("No synced folder: %1 does not exist").arg(folder));
+}
+
+bool GeneralPreferencesController::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == storageButton_) {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::KeyPress:
+      case QEvent::Wheel:
+      case QEvent::FocusIn: updateSyncedItem(); break;
+      default: break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void GeneralPreferencesController::showEvent(QShowEvent* event) {
+  updateSyncedItem();
+  QWidget::showEvent(event);
+}
+
 void GeneralPreferencesController::showLocalStorageChooser() {
   QWidget* host = window();
   if (!host || !options_.chooseFolder) return;
@@ -84,6 +118,7 @@ void GeneralPreferencesController::showLocalStorageChooser() {
 void GeneralPreferencesController::updateStorageControls(bool iCloud, const std::filesystem::path& url) {
   const QSignalBlocker quiet(storageButton_);
   storageButton_->setCurrentIndex(iCloud ? 1 : 0);
+  updateSyncedItem();
   storageChooseButton_->setHidden(iCloud);
   storagePathLabel_->setHidden(iCloud);
   storagePathLabel_->setText(QString::fromStdString(url.string()));

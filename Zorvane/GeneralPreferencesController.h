@@ -49,10 +49,18 @@ class GeneralPreferencesController : public QWidget {
   void updateStorageControls(bool iCloud, const std::filesystem::path& url);
   /// 0 system, 1 light, any other dark.
   void changeAppearance(int index);
+  /// Greys the synced-folder item while its folder is missing, its tooltip naming the folder
+  /// looked for. Done again each time the pop-up is about to open, as the folder may come or go
+  /// while the pane is shown.
+  void updateSyncedItem();
 
   /// A window-modal folder dialog that can make new folders.
   static void dialogFolderChooser(QWidget* window, const std::filesystem::path& start,
                                   std::function<void(std::optional<std::filesystem::path>)> done);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   Options options_;

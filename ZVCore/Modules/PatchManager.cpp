@@ -221,6 +221,8 @@ std::filesystem::path PatchManager::defaultCloudContainer() {
 
 bool PatchManager::canUseICloud() const { return core_->iCloudURL().has_value(); }
 
+const std::filesystem::path& PatchManager::cloudContainer() const { return core_->cloudContainer; }
+
 bool PatchManager::useICloud() const {
   std::lock_guard lock(core_->mutex);
   return core_->useICloud;

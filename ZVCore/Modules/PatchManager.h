@@ -86,6 +86,8 @@ class PatchManager {
 
   /// Whether the synced folder exists.
   bool canUseICloud() const;
+  /// The synced folder looked for, whether it exists or not.
+  const std::filesystem::path& cloudContainer() const;
   bool useICloud() const;
   /// Watches the current root anew (on the main thread).
   void resetFilePresenter();

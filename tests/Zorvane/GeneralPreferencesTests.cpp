@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardItemModel>
+#include <QTest>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -86,6 +88,28 @@ TEST(GeneralPreferences, WithoutASyncedFolderNothingChangesAndLocalStorageIsShow
   EXPECT_FALSE(p.state().useICloud);
   EXPECT_EQ(p.pane->storageButton()->currentIndex(), 0);
   EXPECT_FALSE(p.pane->storageChooseButton()->isHidden());
+}
+
+// The item can be chosen exactly when choosing it would work, and says what it looks for; a
+// folder made while the pane is open counts once the pop-up is pressed again.
+TEST(GeneralPreferences, TheSyncedItemIsGreyedWhileItsFolderIsMissingAndNamesIt) {
+  const auto item = [](const Pane& p) { return qobject_cast<QStandardItemModel*>(p.pane->storageButton()->model())->item(1); };
+  Pane missing(false);
+  const QString looked = QString::fromStdString(missing.patchManager->cloudContainer().string());
+  EXPECT_FALSE(item(missing)->isEnabled());
+  EXPECT_TRUE(item(missing)->toolTip().contains(looked)) << item(missing)->toolTip().toStdString();
+  EXPECT_TRUE(item(missing)->toolTip().contains("does not exist"));
+  fs::create_directories(missing.patchManager->cloudContainer());
+  QTest::mousePress(missing.pane->storageButton(), Qt::LeftButton);
+  missing.pane->storageButton()->hidePopup();
+  EXPECT_TRUE(item(missing)->isEnabled());
+
+  Pane present(true);
+  EXPECT_TRUE(item(present)->isEnabled());
+  present.pane->storageChange(1);
+  fs::remove_all(present.patchManager->cloudContainer());
+  present.pane->updateSyncedItem();
+  EXPECT_TRUE(item(present)->isEnabled()) << "the folder in use stays shown as chosen";
 }
 
 TEST(GeneralPreferences, AChosenFolderIsStoredAndShownAndACancelChangesNothing) {
