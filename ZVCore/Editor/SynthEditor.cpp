@@ -43,7 +43,8 @@ SynthEditor::SynthEditor(Passkey, const Options& options)
       editorTruss_(options.editorTruss),
       commands_(std::make_shared<PublishSubject<EditorCommand>>()),
       midiOutCommands_(std::make_shared<PublishSubject<RxMidi::Command>>()),
-      heldEdits_(std::make_shared<HeldInOrder>()) {
+      heldEdits_(std::make_shared<HeldInOrder>()),
+      heldBankEdits_(std::make_shared<HeldInOrder>()) {
   if (!editorTruss_) fatal("SynthEditor: no editor truss");
   extraValues_ = editorTruss_->extraValues();
 

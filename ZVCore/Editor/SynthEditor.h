@@ -176,10 +176,10 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   /// To the path's bank manager; dropped without one. Publishes nothing. Fetched data is
   /// stored with `transmit` false, so that no later window sends it back.
   void changeBank(const SynthPath& forPath, const BankChange& change, bool transmit = true);
-  /// Bank changes that the instrument must hear in the order given, as one line past the
-  /// banks' own pacing (which keeps each bank on its own, so a later change of another bank
-  /// could overtake). Each is applied to its bank at once; a bank without a MIDI output of its
-  /// own sends as `changeBank` does.
+  /// Bank changes that the instrument must hear in the order given (each bank paces its own
+  /// edits, so a later change of another bank could overtake). Each goes to its bank to be
+  /// sent, as `changeBank` with transmit does, so its undo and redo are sent too; whatever of
+  /// that bank still waits in its pacing goes out with it, at once, before the next.
   void changeBanksInOrder(const std::vector<std::pair<SynthPath, BankChange>>& changes);
   /// Every command the editor runs. Emits nothing on subscription.
   Observable<EditorCommand> commands() const;
@@ -278,6 +278,8 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   const std::shared_ptr<PublishSubject<RxMidi::Command>> midiOutCommands_;
   /// The patch edits that wait for the runner, in the order they began to wait.
   const std::shared_ptr<HeldInOrder> heldEdits_;
+  /// The bank edits that wait in their banks' pacing, let go only by an ordered write.
+  const std::shared_ptr<HeldInOrder> heldBankEdits_;
   SynthPathMap<SynthPathMap<int>> extraValues_;
   std::uint8_t perfChannel_ = 0;
   std::optional<Observable<MidiMessage>> midiInput_;

@@ -196,7 +196,7 @@ Observable<std::optional<RxMidi::Command>> SynthEditor::commandStream(const Midi
                            .map([](const BankStateManager::Output& out) { return PendingBankChange{out.change, out.object, out.transmit}; });
   // Banks wait for windows only: never idle is never busy.
   return throttleWhileBusy(changes, interval, Observable<bool>::just(false), mainExecutor_,
-                           mergePending<PendingBankChange, BankChange::Replace>)
+                           mergePending<PendingBankChange, BankChange::Replace>, heldBankEdits_)
       .map([weak, transform, path](const PendingBankChange& pending) -> std::optional<RxMidi::Command> {
         auto editor = weak.lock();
         if (!pending.transmit || !pending.object || !editor) return std::nullopt;
@@ -213,23 +213,12 @@ Observable<std::optional<RxMidi::Command>> SynthEditor::commandStream(const Midi
 
 void SynthEditor::changeBanksInOrder(const std::vector<std::pair<SynthPath, BankChange>>& changes) {
   for (const auto& [path, change] : changes) {
-    const auto out = std::find_if(editorTruss_->midiOuts().begin(), editorTruss_->midiOuts().end(),
-                                  [&path = path](const auto& entry) { return entry.first == path && !sendsPatches(entry.second); });
-    if (out == editorTruss_->midiOuts().end()) {
-      changeBank(path, change, true);
-      continue;
-    }
-    changeBank(path, change, false);
-    const auto held = bank(path);
-    if (!held || !fitsTransform(out->second, *held) || !midiTransmit_->value()) continue;
-    try {
-      auto command = midiCommand(out->second, change, held->anyBodyData(), *this);
-      if (!command) continue;
-      command->job = change.sendJob();
-      midiOutCommands_->onNext(std::move(*command));
-    } catch (...) {
-      print(failureLine(path));
-    }
+    // Sent through the bank's own output, so the undo step keeps "sent" and an undo reaches
+    // the instrument too. What waits in the bank's pacing joins this change there and would
+    // go only at the end of its window, after the next bank's write: it goes now.
+    changeBank(path, change, true);
+    heldEdits_->releaseAll();
+    heldBankEdits_->releaseAll();
   }
 }
 

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTableWidgetItem>
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -435,6 +436,160 @@ TEST(FullWindowSave, EveryFullWindowWritesItsLitPartsFirstAndThePerformancePoint
     }
   }
   EXPECT_GT(windows, 0);
+}
+
+}  // namespace FullWindowSaveTests
+
+namespace FullWindowSaveTests {
+
+namespace {
+
+/// A Virus A set to device 3, keeping the last dump written into each slot of RAM bank A and
+/// of the multis, and how many times each was written.
+struct VirusMemory {
+  std::map<StoredAt, Bytes, bool (*)(const StoredAt&, const StoredAt&)> slots{
+      [](const StoredAt& a, const StoredAt& b) { return std::pair(a.reference, a.location) < std::pair(b.reference, b.location); }};
+  std::map<std::pair<bool, int>, int> writes;
+  std::vector<std::string> refused;
+
+  std::function<std::vector<Bytes>(const Bytes&)> instrument(const InstrumentMemory& memory) {
+    return [this, take = memory.take](const Bytes& m) -> std::vector<Bytes> {
+      const auto taken = take(m);
+      if (const auto* why = std::get_if<std::string>(&taken)) {
+        if (m.size() > 6 && (m[6] == 0x10 || m[6] == 0x11)) refused.push_back(*why);
+        return {};
+      }
+      const auto at = std::get<StoredAt>(taken);
+      slots[at] = m;
+      ++writes[{at.reference, at.location}];
+      return {};
+    };
+  }
+  bool holds(bool reference, int location, const std::string& name) const {
+    const auto found = slots.find(StoredAt{reference, location});
+    return found != slots.end() && std::search(found->second.begin(), found->second.end(), name.begin(), name.end()) != found->second.end();
+  }
+};
+
+std::shared_ptr<const BasicModuleTruss> virusA() {
+  for (const auto& model : Zorvane::testing::offeredModels()) {
+    if (model.name == "VirusA") return model.truss;
+  }
+  return nullptr;
+}
+
+void saveInto(EditorWindowController& window, const std::vector<std::pair<int, MemSlot>>& rows) {
+  window.performAction("synthSaveClick:", nullptr);
+  BasicSynthSaveController* sheet = sheetOf(window);
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_EQ(sheet->table()->rowCount(), static_cast<int>(rows.size()));
+  for (const auto& [row, slot] : rows) ASSERT_TRUE(choose(*sheet, row, slot)) << "row " << row;
+  sheet->saveButton()->click();
+  delete sheet;
+}
+
+}  // namespace
+
+// A slot written by Save to Synth is an edit like any other: undone, the instrument gets the
+// old patch back into that slot; redone, the saved one again. From a patch window, and from a
+// full window, whose parts and multi are undone one bank at a time.
+TEST(FullWindowSave, UndoAndRedoOfASaveToSynthAreSentToTheInstrument) {
+  const auto truss = virusA();
+  ASSERT_NE(truss, nullptr);
+  FullWindows f(truss);
+  const auto memory = instrumentMemory("VirusA", "Access");
+  ASSERT_TRUE(memory && memory->setting);
+  VirusMemory synth;
+  f.run.instrument = synth.instrument(*memory);
+  SynthEditor& editor = f.run.editor();
+  const auto& [at, id] = *memory->setting;
+  editor.changePatch({at[0]}, PatchChange::paramsChange(SynthPathInts{{{at.subpath(1)}, id}}), false);
+  const SynthPath bankA{sp::bank, sp::i(0)};
+  const std::string before = editor.bank(bankA)->patch(6)->name();
+
+  editor.changePatch({sp::patch}, PatchChange::nameChange({}, "SAVED ONE"), false);
+  f.run.play(300ms);
+  EditorWindowController* single = f.window({sp::patch});
+  ASSERT_NE(single, nullptr);
+  saveInto(*single, {{0, MemSlot{bankA, 6}}});
+  f.run.play(1000ms);
+  ASSERT_TRUE(synth.holds(false, 6, "SAVED ONE"));
+
+  single->performAction("undo:", nullptr);
+  f.run.play(1000ms);
+  EXPECT_EQ(editor.bank(bankA)->patch(6)->name(), before);
+  EXPECT_TRUE(synth.holds(false, 6, before)) << "the undo did not reach the instrument";
+  single->performAction("redo:", nullptr);
+  f.run.play(1000ms);
+  EXPECT_TRUE(synth.holds(false, 6, "SAVED ONE")) << "the redo did not reach the instrument";
+
+  // The full multi, part 2 lit and renamed: the part into A9, the multi into multi 2.
+  EditorWindowController* window = f.window({sp::extra, sp::perf});
+  ASSERT_NE(window, nullptr);
+  auto* grid = dynamic_cast<FullRefEditorController*>(window->containedController());
+  ASSERT_NE(grid, nullptr);
+  const SynthPath part2{sp::part, sp::i(1)};
+  editor.changePatch(part2, PatchChange::nameChange({}, "PART TWO"), false);
+  // An edited part is lit by its edit.
+  if (!grid->editorDelegate().saveFlags().at(part2)) grid->didSelectItem(*grid->editorDelegate().indexPath(part2));
+  ASSERT_TRUE(grid->editorDelegate().saveFlags().at(part2));
+  editor.changePatch({sp::multi}, PatchChange::nameChange({}, "MULTI ONE"), false);
+  f.run.play(300ms);
+  const std::string partBefore = editor.bank(bankA)->patch(9)->name();
+  const SynthPath multiBank{sp::multi, sp::bank};
+  const std::string multiBefore = editor.bank(multiBank)->patch(1)->name();
+  saveInto(*window, {{0, MemSlot{multiBank, 1}}, {1, MemSlot{bankA, 9}}});
+  f.run.play(1000ms);
+  ASSERT_TRUE(synth.holds(false, 9, "PART TWO"));
+  ASSERT_TRUE(synth.holds(true, 1, "MULTI ONE"));
+
+  window->performAction("undo:", nullptr);
+  window->performAction("undo:", nullptr);
+  f.run.play(1000ms);
+  EXPECT_TRUE(synth.holds(true, 1, multiBefore)) << "the multi's slot";
+  EXPECT_TRUE(synth.holds(false, 9, partBefore)) << "the part's slot";
+  window->performAction("redo:", nullptr);
+  window->performAction("redo:", nullptr);
+  f.run.play(1000ms);
+  EXPECT_TRUE(synth.holds(false, 9, "PART TWO"));
+  EXPECT_TRUE(synth.holds(true, 1, "MULTI ONE"));
+  EXPECT_TRUE(synth.refused.empty()) << synth.refused.front();
+}
+
+// A bank edit still waiting in the bank's pacing when Save to Synth is pressed goes out with
+// the save, and the saved slot is written once, not again after the save.
+TEST(FullWindowSave, AnEditWaitingInTheBanksPacingAndASaveWriteEachSlotOnce) {
+  const auto truss = virusA();
+  ASSERT_NE(truss, nullptr);
+  FullWindows f(truss);
+  const auto memory = instrumentMemory("VirusA", "Access");
+  ASSERT_TRUE(memory && memory->setting);
+  VirusMemory synth;
+  f.run.instrument = synth.instrument(*memory);
+  SynthEditor& editor = f.run.editor();
+  const auto& [at, id] = *memory->setting;
+  editor.changePatch({at[0]}, PatchChange::paramsChange(SynthPathInts{{{at.subpath(1)}, id}}), false);
+  editor.changePatch({sp::patch}, PatchChange::nameChange({}, "SAVED ONE"), false);
+  f.run.play(300ms);
+
+  const SynthPath bankA{sp::bank, sp::i(0)};
+  const auto renamed = [&](int slot, const std::string& name) {
+    auto patch = editor.bank(bankA)->patch(slot);  // a copy of the slot's patch
+    patch->setName(name);
+    return BankChange::patchChange({{slot, patch}});
+  };
+  // The first opens the bank's pacing window; the second waits in it.
+  editor.changeBank(bankA, renamed(2, "FIRST EDIT"));
+  editor.changeBank(bankA, renamed(3, "WAITING"));
+  EditorWindowController* single = f.window({sp::patch});
+  ASSERT_NE(single, nullptr);
+  saveInto(*single, {{0, MemSlot{bankA, 7}}});
+  f.run.play(1000ms);
+
+  EXPECT_TRUE(synth.holds(false, 2, "FIRST EDIT"));
+  EXPECT_TRUE(synth.holds(false, 3, "WAITING"));
+  EXPECT_TRUE(synth.holds(false, 7, "SAVED ONE"));
+  for (int slot : {2, 3, 7}) EXPECT_EQ((synth.writes[{false, slot}]), 1) << "slot " << slot;
 }
 
 }  // namespace FullWindowSaveTests
