@@ -33,10 +33,12 @@
 #include "ZVCore/Editor/Zevudedov.h"
 #include "ZVCore/Modules/MidiMapSetup.h"
 #include "ZVCore/Modules/SynthModule.h"
+#include "ZVCore/Modules/ZVOptions.h"
 #include "ZVCore/UI/ActionDispatch.h"
 #include "ZVCore/UI/Librarian/BankOutlineController.h"
 #include "ZVCore/UI/Library/PatchBrowserController.h"
 #include "ZVCore/UI/Library/ZevudedovOutlineController.h"
+#include "ZVCore/UI/ModulesWindow/MyModulesWindowController.h"
 #include "ZVCore/UI/ModulesWindow/ZVDocumentController.h"
 #include "ZVCore/UI/Windows/EditorShellController.h"
 #include "ZVCore/UI/Windows/EditorWindowController.h"
@@ -47,6 +49,7 @@
 #include "Zorvane/DocumentWindows.h"
 #include "Zorvane/EditorSetupMenu.h"
 #include "Zorvane/EditorWindows.h"
+#include "Zorvane/TransmitSpeedPrefController.h"
 
 namespace ShellMenusTests {
 
@@ -649,6 +652,43 @@ TEST(ModuleMenu, TheMidiMapModesAreCheckedAndReachTheWindow) {
   ASSERT_TRUE(desk.open("Voice Bank"));
   EXPECT_EQ(checks(), "---");
   for (const auto& action : modes) EXPECT_TRUE(itemOf(module, action) && !itemOf(module, action)->isChecked()) << action;
+}
+
+// With the option on, every editor window takes the playing keys and the library lists stop
+// selecting by typed letters: the item that says so, and switches it off, is offered in every
+// window, in its own module menu, ticked as the option is, and chosen there it switches the option.
+TEST(ModuleMenu, PlayNotesFromComputerKeyboardIsOfferedInEveryWindowTickedAsTheOptionIs) {
+  Desk desk;
+  const bool before = zv::ZVOptions::computerMIDIKeyboardEnabled();
+  std::vector<std::pair<std::string, QMainWindow*>> windows;
+  for (const char* item : {"Voice", "Voice Bank"}) {
+    zv::EditorWindowController* window = desk.open(item);
+    ASSERT_TRUE(window) << item;
+    windows.emplace_back(item, window->window());
+  }
+  desk.d->showMyModulesWindow();
+  auto* documents = dynamic_cast<DocumentShellWindows&>(desk.d->windows()).documentController();
+  windows.emplace_back("the modules window", documents->myModulesWindowController()->window());
+  desk.d->showPrefs();
+  windows.emplace_back("the preferences", desk.d->prefsWindow());
+
+  for (const auto& [where, window] : windows) {
+    ASSERT_TRUE(window) << where;
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(processEventsUntil([&] { return QApplication::activeWindow() == window; })) << where;
+    QMenu* module = desk.d->moduleMenuOf(window);
+    ASSERT_TRUE(module) << where;
+    for (int round = 0; round < 2; ++round) {
+      const bool option = zv::ZVOptions::computerMIDIKeyboardEnabled();
+      QAction* item = shown(module, "toggleComputerMIDIKeyboardOption:");
+      ASSERT_TRUE(item) << where;
+      EXPECT_TRUE(item->isEnabled()) << where << ", option " << option;
+      EXPECT_EQ(item->isChecked(), option) << where;
+      ASSERT_TRUE(choose(module, "toggleComputerMIDIKeyboardOption:")) << where;
+      EXPECT_EQ(zv::ZVOptions::computerMIDIKeyboardEnabled(), !option) << where;
+    }
+  }
+  EXPECT_EQ(zv::ZVOptions::computerMIDIKeyboardEnabled(), before);
 }
 
 // What the File, Edit and module menus look like over a DX7 voice window, each as it opens.
