@@ -176,7 +176,9 @@ bool never(const Shown&) { return false; }
 bool isEditor(const Shown& s) { return s.editor != nullptr; }
 
 bool libraryFolder(const Shown& s) { return s.library() && s.library()->targetFolder(); }
-bool shownLibraryFolder(const Shown& s) { return s.shownLibrary() && s.shownLibrary()->targetFolder(); }
+bool shownLibraryFolder(const Shown& s) {
+  return s.editor && s.editor->shellController()->isBrowserShown() && s.shownLibrary() && s.shownLibrary()->targetFolder();
+}
 
 std::optional<bool> modeChecked(const Shown& s, zv::PatchEditorWindowController::MidiMapMode mode) {
   return s.hasMidiMaps() && s.mode() == mode;
