@@ -476,12 +476,11 @@ void AppDelegate::validateMenu(QMenu* menu, QWidget* start) { zv::ActionDispatch
 
 void AppDelegate::validateMenuItem(QAction& item, const std::string& action) const {
   if (action == toggleComputerKeyboardAction) {
-    // Only a window with keys to play plays the computer's keys: elsewhere the option would
-    // promise notes that no key gives.
-    const ShellEditorWindow* key = keyEditorWindowController();
-    const bool plays = key && key->playsComputerKeys();
-    item.setEnabled(plays);
-    item.setChecked(plays && zv::ZVOptions::computerMIDIKeyboardEnabled());
+    // Wherever the musician is, the option is on or off: while it is on every editor window takes
+    // the playing keys and the library lists stop selecting by typed letters, so the one item
+    // that explains it, and switches it off, is there in every window and shows the option.
+    item.setEnabled(true);
+    item.setChecked(zv::ZVOptions::computerMIDIKeyboardEnabled());
     return;
   }
   if (action == performCloseAction) {

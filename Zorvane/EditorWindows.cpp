@@ -5,7 +5,6 @@
 #include "ZVCore/UI/Librarian/BackupEditorController.h"
 #include "ZVCore/UI/Librarian/FullRefEditorController.h"
 #include "ZVCore/UI/Library/PatchBrowserController.h"
-#include "ZVCore/UI/Windows/EditorShellController.h"
 #include "ZVCore/UI/Windows/PatchEditorWindowController.h"
 
 namespace Zorvane {
@@ -23,12 +22,6 @@ std::shared_ptr<zv::SynthModule> ShellModuleWindow::module() const { return cont
 void ShellModuleWindow::didBecomeKey() { controller().didBecomeKey(); }
 
 ShellPatchEditorWindow* ShellModuleWindow::patchEditor() { return patchWindow(*this) ? this : nullptr; }
-
-// The shell plays a key only on the keys of its play panel.
-bool ShellModuleWindow::playsComputerKeys() const {
-  const auto* shell = controller().shellController();
-  return shell && shell->keysController() != nullptr;
-}
 
 void ShellModuleWindow::handleMidi(const zv::MidiMessage& message) {
   if (auto* patch = patchWindow(*this)) patch->handleMidi(message);

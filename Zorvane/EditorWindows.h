@@ -23,7 +23,6 @@ class ShellModuleWindow final : public zv::EditorModuleWindow, public ShellEdito
   std::shared_ptr<zv::SynthModule> module() const override;
   void didBecomeKey() override;
   ShellPatchEditorWindow* patchEditor() override;
-  bool playsComputerKeys() const override;
 
   void handleMidi(const zv::MidiMessage& message) override;
   std::optional<zv::SynthPath> handleLearnControlMessage(const zv::MidiControlEvent& event) override;

@@ -45,8 +45,6 @@ class ShellEditorWindow {
   virtual void didBecomeKey() = 0;
   /// The same window as a patch editor, or null for the other kinds.
   virtual ShellPatchEditorWindow* patchEditor() = 0;
-  /// Whether keys of the computer keyboard play notes here: the window has keys to play.
-  virtual bool playsComputerKeys() const = 0;
 };
 
 /// Whether any window of the application is shown (menus, pop-ups and tool tips aside).

@@ -247,7 +247,7 @@ void ZevudedovOutlineManager::save(const AnyZevudedov& zevudedov, URLTree& under
   insertChild(under, fileName, URLTree::FileType::zevudedov);
 }
 
-void ZevudedovOutlineManager::createFolder(URLTree& under) {
+std::optional<std::filesystem::path> ZevudedovOutlineManager::createFolder(URLTree& under) {
   const auto folder = under.url();
   std::error_code error;
   std::filesystem::create_directories(folder, error);
@@ -259,11 +259,11 @@ void ZevudedovOutlineManager::createFolder(URLTree& under) {
     // False without an error: someone made it in the meantime; the next name is tried.
     if (std::filesystem::create_directory(candidate, error)) {
       insertChild(under, name, URLTree::FileType::directory);
-      return;
+      return candidate;
     }
     if (error) {
       print("Error creating directory: " + error.message());
-      return;
+      return std::nullopt;
     }
   }
 }
@@ -292,6 +292,7 @@ std::string ZevudedovOutlineManager::rename(URLTree& item, const std::string& to
     if (::rename(from.c_str(), target.c_str()) != 0) return refuse(std::strerror(errno));
   }
   if (item.type == URLTree::FileType::zevudedov && truss_) rewriteName(target, to);
+  if (delegate_) delegate_->didRename(from, target);
   return item.name();
 }
 

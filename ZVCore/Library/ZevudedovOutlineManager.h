@@ -32,6 +32,8 @@ class ZevudedovOutlineManagerDelegate {
   virtual void didFailToWrite(const std::filesystem::path& /*file*/, const std::string& /*cause*/) {}
   /// A file of the library's own operations was written.
   virtual void didWrite(const std::filesystem::path& /*file*/) {}
+  /// An entry was renamed on disk; the tree follows once the change is seen.
+  virtual void didRename(const std::filesystem::path& /*from*/, const std::filesystem::path& /*to*/) {}
   /// An entry could not be renamed; it keeps its name.
   virtual void didFailToRename(const std::filesystem::path& /*item*/, const std::string& /*to*/, const std::string& /*cause*/) {}
   /// An entry could not be moved to the Trash; it stays where it was.
@@ -103,8 +105,9 @@ class ZevudedovOutlineManager : public QObject {
   /// Writes the object as "<escaped name>.syx" into the node's folder. A file of that name is
   /// replaced without a question and without a change to the tree.
   void save(const AnyZevudedov& zevudedov, URLTree& under);
-  /// Makes "untitled folder" (numbered from 2 when taken) in the node's folder.
-  void createFolder(URLTree& under);
+  /// Makes "untitled folder" (numbered from 2 when taken) in the node's folder; answers the
+  /// folder made, none when none could be.
+  std::optional<std::filesystem::path> createFolder(URLTree& under);
   /// Renames the entry on disk; the tree follows when the change is seen. Files of the section
   /// keep their extension, and a patch file's patch takes the new name too. Answers the node's
   /// name as it is now. A rename that cannot be done is told to the delegate.

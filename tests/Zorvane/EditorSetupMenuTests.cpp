@@ -108,44 +108,42 @@ TEST(KeyboardItems, TheKeyboardItemFollowsTheKeyPatchEditor) {
   check("Hide Keyboard", true, "its keyboard shown");
 }
 
-// The option is chosen in a window whose keys play; where none play (no window, a bank
-// window) the item is greyed and shows no tick, whatever the option holds.
-TEST(KeyboardItems, TheComputerKeyboardOptionTogglesWhereKeysPlayAndSurvivesARestart) {
+// The option acts in every window (the editor windows take the playing keys, the library lists
+// stop selecting by typed letters), so its item is offered with no window, in a bank window and
+// in a patch window alike, ticked as the option is. Chosen twice it is back where it was, and a
+// restart shows the stored value.
+TEST(KeyboardItems, TheComputerKeyboardOptionTogglesInEveryWindowAndSurvivesARestart) {
   ShellFixture f;
   AppDelegate& d = f.launch();
   QAction* item = d.computerMIDIKeyboardItem();
   const bool before = zv::ZVOptions::computerMIDIKeyboardEnabled();
   FakeEditorWindow bank(nullptr, false);
   FakeEditorWindow patch(nullptr, true);
-  for (bool option : {true, false}) {
-    if (zv::ZVOptions::computerMIDIKeyboardEnabled() != option) d.toggleComputerMIDIKeyboardOption();
-    for (ShellEditorWindow* key : {static_cast<ShellEditorWindow*>(nullptr), static_cast<ShellEditorWindow*>(&bank)}) {
-      f.windows->key = key;
+  const std::vector<std::pair<ShellEditorWindow*, const char*>> keys{
+      {nullptr, "no window"}, {&bank, "a bank window"}, {&patch, "a patch window"}};
+  for (const auto& [key, where] : keys) {
+    f.windows->key = key;
+    for (int round = 0; round < 2; ++round) {
+      const bool option = zv::ZVOptions::computerMIDIKeyboardEnabled();
       d.validateMenu(d.editorSetupMenu());
-      EXPECT_FALSE(item->isEnabled()) << (key ? "a bank window" : "no window");
-      EXPECT_FALSE(item->isChecked()) << (key ? "a bank window" : "no window");
+      ASSERT_TRUE(item->isEnabled()) << where;
+      EXPECT_EQ(item->isChecked(), option) << where;
+      item->trigger();
+      EXPECT_EQ(zv::ZVOptions::computerMIDIKeyboardEnabled(), !option) << where;
+      d.validateMenu(d.editorSetupMenu());
+      EXPECT_EQ(item->isChecked(), !option) << where;
     }
+    EXPECT_EQ(zv::ZVOptions::computerMIDIKeyboardEnabled(), before) << where;
   }
-  if (zv::ZVOptions::computerMIDIKeyboardEnabled() != before) d.toggleComputerMIDIKeyboardOption();
-  f.windows->key = &patch;
-  d.validateMenu(d.editorSetupMenu());
-  ASSERT_TRUE(item->isEnabled());
-  EXPECT_EQ(item->isChecked(), before);
-  item->trigger();
-  EXPECT_EQ(zv::ZVOptions::computerMIDIKeyboardEnabled(), !before);
-  EXPECT_EQ(item->isChecked(), !before);
-  item->trigger();
-  EXPECT_EQ(zv::ZVOptions::computerMIDIKeyboardEnabled(), before);
-  EXPECT_EQ(item->isChecked(), before);
   d.toggleComputerMIDIKeyboardOption();
 
   // A new start shows the stored value.
   f.windows->key = nullptr;
   f.delegate.reset();
   AppDelegate& again = f.launch();
-  f.windows->key = &patch;
   again.validateMenu(again.editorSetupMenu());
   EXPECT_EQ(again.computerMIDIKeyboardItem()->isChecked(), !before);
+  again.toggleComputerMIDIKeyboardOption();
 }
 
 TEST(Preferences, TwoRequestsShowOneWindow) {

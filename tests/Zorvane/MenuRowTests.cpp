@@ -145,8 +145,6 @@ struct Shown {
     if (kind == Kind::fullRef) return fullRefSavable();
     return patch() && editor->synthPath() && !module->bankSlotsOrEmpty(*editor->synthPath()).empty();
   }
-  /// Whether keys of the computer keyboard play notes in the window.
-  bool playsKeys() const { return editor && editor->shellController()->keysController(); }
   /// Whether the row also uses the items that change what the window holds (loads, saves,
   /// sheets); once per window, as each costs a file or a sheet.
   bool deep = false;
@@ -178,7 +176,9 @@ bool never(const Shown&) { return false; }
 bool isEditor(const Shown& s) { return s.editor != nullptr; }
 
 bool libraryFolder(const Shown& s) { return s.library() && s.library()->targetFolder(); }
-bool shownLibraryFolder(const Shown& s) { return s.shownLibrary() && s.shownLibrary()->targetFolder(); }
+bool shownLibraryFolder(const Shown& s) {
+  return s.editor && s.editor->shellController()->isBrowserShown() && s.shownLibrary() && s.shownLibrary()->targetFolder();
+}
 
 std::optional<bool> modeChecked(const Shown& s, zv::PatchEditorWindowController::MidiMapMode mode) {
   return s.hasMidiMaps() && s.mode() == mode;
@@ -224,9 +224,8 @@ const std::vector<Row>& rows() {
       // The module's menu: the key patch window's keyboard and MIDI map modes.
       {"toggleInAppKeyboard:", Place::menu, "module", "Show Keyboard", "Ctrl+K", everyWindow,
        [](const Shown& s) { return s.patch() && s.patch()->hasKeyboardToggle(); }},
-      {"toggleComputerMIDIKeyboardOption:", Place::menu, "module", "Play Notes from Computer Keyboard", "", everyWindow,
-       [](const Shown& s) { return s.playsKeys(); },
-       [](const Shown& s) -> std::optional<bool> { return s.playsKeys() && zv::ZVOptions::computerMIDIKeyboardEnabled(); }},
+      {"toggleComputerMIDIKeyboardOption:", Place::menu, "module", "Play Notes from Computer Keyboard", "", everyWindow, always,
+       [](const Shown&) -> std::optional<bool> { return zv::ZVOptions::computerMIDIKeyboardEnabled(); }},
       {"setMidiMapModeOff:", Place::menu, "module", "MIDI Map Off", "", everyWindow,
        [](const Shown& s) { return s.hasMidiMaps(); }, [](const Shown& s) { return modeChecked(s, Mode::off); }},
       {"setMidiMapModeLearn:", Place::menu, "module", "MIDI Learn", "", everyWindow,

@@ -39,7 +39,6 @@ class FakeEditorWindow final : public ShellEditorWindow, public ShellPatchEditor
   std::shared_ptr<zv::SynthModule> module() const override { return module_; }
   void didBecomeKey() override { ++becameKey; }
   ShellPatchEditorWindow* patchEditor() override { return isPatchEditor_ ? this : nullptr; }
-  bool playsComputerKeys() const override { return isPatchEditor_ && keyboardToggle_; }
 
   void handleMidi(const zv::MidiMessage& message) override {
     played.push_back(message);

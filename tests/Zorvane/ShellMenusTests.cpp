@@ -33,10 +33,13 @@
 #include "ZVCore/Editor/Zevudedov.h"
 #include "ZVCore/Modules/MidiMapSetup.h"
 #include "ZVCore/Modules/SynthModule.h"
+#include "ZVCore/Modules/ZVOptions.h"
 #include "ZVCore/UI/ActionDispatch.h"
+#include "ZVCore/UI/LabeledViews.h"
 #include "ZVCore/UI/Librarian/BankOutlineController.h"
 #include "ZVCore/UI/Library/PatchBrowserController.h"
 #include "ZVCore/UI/Library/ZevudedovOutlineController.h"
+#include "ZVCore/UI/ModulesWindow/MyModulesWindowController.h"
 #include "ZVCore/UI/ModulesWindow/ZVDocumentController.h"
 #include "ZVCore/UI/Windows/EditorShellController.h"
 #include "ZVCore/UI/Windows/EditorWindowController.h"
@@ -47,6 +50,7 @@
 #include "Zorvane/DocumentWindows.h"
 #include "Zorvane/EditorSetupMenu.h"
 #include "Zorvane/EditorWindows.h"
+#include "Zorvane/TransmitSpeedPrefController.h"
 
 namespace ShellMenusTests {
 
@@ -365,6 +369,99 @@ TEST(FileMenu, ANewFolderRenamedAtOnceListsTheVoicesSavedIntoIt) {
   window->window()->close();
 }
 
+// New Folder chooses the folder it made: made inside the chosen "Leads 2" (not opened yet), that
+// folder opens to show it, and F2 straight after names the new folder, not "Leads 2".
+TEST(FileMenu, NewFolderChoosesTheFolderItMadeSoF2NamesIt) {
+  Desk desk;
+  zv::EditorWindowController* window = desk.open("Voice");
+  ASSERT_TRUE(window);
+  zv::ZevudedovOutlineController* outline = library(*window);
+  ASSERT_TRUE(outline && window->url());
+  const fs::path library = *window->url();
+  fs::create_directories(library / "Leads 2");
+  QModelIndex leads;
+  ASSERT_TRUE(processEventsUntil([&] { return (leads = libraryRow(*outline, "Leads 2")).isValid(); }));
+  clickRow(*outline, leads);
+
+  press(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_TRUE(fs::is_directory(library / "Leads 2" / "untitled folder"));
+  leads = libraryRow(*outline, "Leads 2");
+  EXPECT_TRUE(outline->outlineView()->isExpanded(leads));
+  const zv::URLTree* chosen = outline->selectedItem();
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(chosen->url(), library / "Leads 2" / "untitled folder");
+
+  renameWithF2(*outline, "Pads");
+  EXPECT_TRUE(processEventsUntil([&] { return fs::is_directory(library / "Leads 2" / "Pads"); }));
+  EXPECT_FALSE(fs::exists(library / "Pads"));
+  EXPECT_FALSE(fs::exists(library / "Leads 2" / "untitled folder"));
+  window->window()->close();
+}
+
+// A folder renamed with F2 and Return stays chosen once the library has listed it again, so
+// Ctrl+S straight after saves into it, not into the library folder; a voice file renamed so
+// stays chosen too.
+TEST(FileMenu, ARenamedItemStaysChosenAndSaveToLibraryGoesThere) {
+  Desk desk;
+  zv::EditorWindowController* window = desk.open("Voice");
+  ASSERT_TRUE(window);
+  zv::ZevudedovOutlineController* outline = library(*window);
+  ASSERT_TRUE(outline && window->url());
+  const fs::path library = *window->url();
+  fs::create_directories(library / "Brass");
+  ASSERT_TRUE(processEventsUntil([&] { return libraryRow(*outline, "Brass").isValid(); }));
+  clickRow(*outline, libraryRow(*outline, "Brass"));
+  renameWithF2(*outline, "Horns");
+  ASSERT_TRUE(processEventsUntil([&] { return libraryRow(*outline, "Horns").isValid() && !libraryRow(*outline, "Brass").isValid(); }));
+  ASSERT_TRUE(outline->selectedItem());
+  EXPECT_EQ(outline->selectedItem()->url(), library / "Horns");
+
+  const std::string voice = zv::escapedName(*desk.editor().zevudedov(voicePath));
+  press(Qt::Key_S);
+  EXPECT_TRUE(processEventsUntil([&] { return fs::exists(library / "Horns" / (voice + ".syx")); }));
+  EXPECT_FALSE(fs::exists(library / (voice + ".syx")));
+
+  QModelIndex horns = libraryRow(*outline, "Horns");
+  outline->outlineView()->expand(horns);
+  QModelIndex file;
+  ASSERT_TRUE(processEventsUntil([&] { return (file = libraryRow(*outline, voice, libraryRow(*outline, "Horns"))).isValid(); }));
+  clickRow(*outline, file);
+  renameWithF2(*outline, "Tuba");
+  ASSERT_TRUE(processEventsUntil([&] { return libraryRow(*outline, "Tuba", libraryRow(*outline, "Horns")).isValid(); }));
+  ASSERT_TRUE(outline->selectedItem());
+  EXPECT_EQ(outline->selectedItem()->url(), library / "Horns" / "Tuba.syx");
+  window->window()->close();
+}
+
+// While the library is hidden by the window's toggle, New Folder is greyed and its key makes no
+// folder out of sight; shown again, it makes one.
+TEST(FileMenu, NewFolderIsGreyedWhileTheLibraryIsHidden) {
+  Desk desk;
+  zv::EditorWindowController* window = desk.open("Voice");
+  ASSERT_TRUE(window && window->url());
+  const fs::path folder = *window->url() / "untitled folder";
+  auto* item = window->toolbarItem("toggles");
+  auto* toggles = item ? dynamic_cast<zv::ZVSegmentedControl*>(item->view.data()) : nullptr;
+  ASSERT_TRUE(toggles);
+  const int browser = window->shellController()->browserToggleIndex();
+  ASSERT_TRUE(window->shellController()->isBrowserShown());
+  toggles->clickSegment(browser);
+  ASSERT_FALSE(window->shellController()->isBrowserShown());
+  window->shellController()->view()->setFocus();
+
+  EXPECT_EQ(stateOf(desk.menu("file"), "createFolder:"), "off");
+  press(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+  QApplication::processEvents();
+  EXPECT_FALSE(fs::exists(folder));
+
+  toggles->clickSegment(browser);
+  ASSERT_TRUE(window->shellController()->isBrowserShown());
+  EXPECT_EQ(stateOf(desk.menu("file"), "createFolder:"), "on");
+  press(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(fs::is_directory(folder));
+  window->window()->close();
+}
+
 // With the Banks tab shown, as after a voice chosen there, Save to Library (Ctrl+S in the bank
 // outline, or the menu) writes the voice among the voices, and shows them: the bank of the
 // voice's name in the bank folder keeps every byte, and no voice joins the banks.
@@ -443,8 +540,9 @@ TEST(EditMenu, AfterADismissedContextMenuTheCommandsActOnTheSelection) {
   zv::ZevudedovOutlineController* outline = library(*window);
   ASSERT_TRUE(outline && window->url());
   const fs::path folder = *window->url();
-  ASSERT_TRUE(choose(desk.menu("file"), "createFolder:"));
+  // The voice first: the folder made next is chosen, and a save would go into it.
   ASSERT_TRUE(choose(desk.menu("file"), "quickSave:"));
+  ASSERT_TRUE(choose(desk.menu("file"), "createFolder:"));
   const std::string first = zv::escapedName(*desk.editor().zevudedov(voicePath));
   ASSERT_TRUE(
       processEventsUntil([&] { return libraryRow(*outline, first).isValid() && libraryRow(*outline, "untitled folder").isValid(); }));
@@ -649,6 +747,43 @@ TEST(ModuleMenu, TheMidiMapModesAreCheckedAndReachTheWindow) {
   ASSERT_TRUE(desk.open("Voice Bank"));
   EXPECT_EQ(checks(), "---");
   for (const auto& action : modes) EXPECT_TRUE(itemOf(module, action) && !itemOf(module, action)->isChecked()) << action;
+}
+
+// With the option on, every editor window takes the playing keys and the library lists stop
+// selecting by typed letters: the item that says so, and switches it off, is offered in every
+// window, in its own module menu, ticked as the option is, and chosen there it switches the option.
+TEST(ModuleMenu, PlayNotesFromComputerKeyboardIsOfferedInEveryWindowTickedAsTheOptionIs) {
+  Desk desk;
+  const bool before = zv::ZVOptions::computerMIDIKeyboardEnabled();
+  std::vector<std::pair<std::string, QMainWindow*>> windows;
+  for (const char* item : {"Voice", "Voice Bank"}) {
+    zv::EditorWindowController* window = desk.open(item);
+    ASSERT_TRUE(window) << item;
+    windows.emplace_back(item, window->window());
+  }
+  desk.d->showMyModulesWindow();
+  auto* documents = dynamic_cast<DocumentShellWindows&>(desk.d->windows()).documentController();
+  windows.emplace_back("the modules window", documents->myModulesWindowController()->window());
+  desk.d->showPrefs();
+  windows.emplace_back("the preferences", desk.d->prefsWindow());
+
+  for (const auto& [where, window] : windows) {
+    ASSERT_TRUE(window) << where;
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(processEventsUntil([&] { return QApplication::activeWindow() == window; })) << where;
+    QMenu* module = desk.d->moduleMenuOf(window);
+    ASSERT_TRUE(module) << where;
+    for (int round = 0; round < 2; ++round) {
+      const bool option = zv::ZVOptions::computerMIDIKeyboardEnabled();
+      QAction* item = shown(module, "toggleComputerMIDIKeyboardOption:");
+      ASSERT_TRUE(item) << where;
+      EXPECT_TRUE(item->isEnabled()) << where << ", option " << option;
+      EXPECT_EQ(item->isChecked(), option) << where;
+      ASSERT_TRUE(choose(module, "toggleComputerMIDIKeyboardOption:")) << where;
+      EXPECT_EQ(zv::ZVOptions::computerMIDIKeyboardEnabled(), !option) << where;
+    }
+  }
+  EXPECT_EQ(zv::ZVOptions::computerMIDIKeyboardEnabled(), before);
 }
 
 // What the File, Edit and module menus look like over a DX7 voice window, each as it opens.

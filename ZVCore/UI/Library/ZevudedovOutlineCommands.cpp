@@ -206,7 +206,13 @@ bool ZevudedovOutlineController::validateMenuItem(const std::string& action) con
   if (action == copyPatchNamesAction) return canCopyPatchNames();
   if (action == copyParamsAction) return canCopyParams();
   // From the application's menus: they need a library to work in.
-  if (action == createFolderAction || action == quickSaveAction) return targetFolder() != nullptr;
+  if (action == quickSaveAction) return targetFolder() != nullptr;
+  // A folder is made where the musician sees it: not while the library is hidden by its
+  // toggle, nor from a tab that is not shown.
+  if (action == createFolderAction) {
+    const MyOutlineView* outline = outlineView();
+    return targetFolder() && outline && outline->isVisibleTo(outline->window());
+  }
   return false;
 }
 
@@ -408,7 +414,19 @@ void ZevudedovOutlineController::copyParams() {
 }
 
 void ZevudedovOutlineController::createFolder() {
-  if (URLTree* folder = targetFolder()) manager_.createFolder(*folder);
+  // Also by its key, which may come before the menu was brought up to date.
+  if (!validateMenuItem(createFolderAction)) return;
+  URLTree* folder = targetFolder();
+  // Listed first, so that the folder made enters as a row there.
+  const QModelIndex above = model_.indexOf(folder);
+  if (above.isValid() && model_.canFetchMore(above)) model_.fetchMore(above);
+  const auto made = manager_.createFolder(*folder);
+  URLTree* node = made ? model_.nodeAt(*made) : nullptr;
+  if (!node) return;
+  if (above.isValid()) outlineView()->expand(above);
+  selectNode(*node, true);
+  // Named next, with F2, whichever part of the window had the keys.
+  outlineView()->setFocus(Qt::OtherFocusReason);
 }
 
 void ZevudedovOutlineController::quickSave() {

@@ -386,7 +386,12 @@ void ZevudedovOutlineController::setURL(std::optional<std::filesystem::path> url
 }
 
 void ZevudedovOutlineController::willInsertItem(int at, URLTree& in) { model_.willInsert(at, in); }
-void ZevudedovOutlineController::didInsertItem(int, URLTree&) { model_.didInsert(); }
+void ZevudedovOutlineController::didInsertItem(int at, URLTree& in) {
+  model_.didInsert();
+  if (!reselect_ || at < 0 || at >= in.count() || in[at].url() != *reselect_) return;
+  reselect_.reset();
+  selectNode(in[at], false);
+}
 void ZevudedovOutlineController::willRemoveItem(int at, URLTree& in) { model_.willRemove(at, in); }
 void ZevudedovOutlineController::didRemoveItem(int, URLTree&) { model_.didRemove(); }
 
@@ -442,6 +447,25 @@ bool ZevudedovOutlineController::isExpandable(URLTree& node) { return node.type 
 QString ZevudedovOutlineController::rowKind(const URLTree& node) const { return cellIdentifier(node.type); }
 
 void ZevudedovOutlineController::renameItem(URLTree& item, const std::string& text) { manager_.rename(item, text); }
+
+void ZevudedovOutlineController::didRename(const std::filesystem::path& from, const std::filesystem::path& to) {
+  // The row leaves when the change on disk is seen and comes back under its new name: the
+  // musician still means it, and a save straight after must go where it went.
+  MyOutlineView* outline = outlineView();
+  const QModelIndex row = model_.indexOf(model_.nodeAt(from));
+  if (outline && outline->selectionModel() && row.isValid() && outline->selectionModel()->isSelected(row)) reselect_ = to;
+}
+
+void ZevudedovOutlineController::selectNode(URLTree& node, bool alone) {
+  MyOutlineView* outline = outlineView();
+  const QModelIndex row = model_.indexOf(&node);
+  if (!outline || !outline->selectionModel() || !row.isValid()) return;
+  // A row right-clicked before stands for the selection no more.
+  outline->setClickedIndex({});
+  const auto how = (alone ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Select) | QItemSelectionModel::Rows;
+  outline->selectionModel()->setCurrentIndex(row, how);
+  outline->scrollTo(row);
+}
 
 std::optional<BrowserAnchor> ZevudedovOutlineController::selectedView() const {
   MyOutlineView* outline = outlineView();

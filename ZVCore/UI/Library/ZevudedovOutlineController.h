@@ -199,6 +199,8 @@ class ZevudedovOutlineController : public ViewController,
   /// a write of the library succeeds again.
   void didFailToWrite(const std::filesystem::path& file, const std::string& cause) override;
   void didWrite(const std::filesystem::path& file) override;
+  /// A chosen row renamed is chosen again once it is listed under its new name.
+  void didRename(const std::filesystem::path& from, const std::filesystem::path& to) override;
   /// Said where a write's failure is, each time: the musician asked for it just now.
   void didFailToRename(const std::filesystem::path& item, const std::string& to, const std::string& cause) override;
   void didFailToTrash(const std::filesystem::path& item, const std::string& cause) override;
@@ -238,6 +240,8 @@ class ZevudedovOutlineController : public ViewController,
   void copyParams();
   /// Puts the copy command that fits the truss first in the context menu, and the other out.
   void updateCopyMenuItems();
+  /// Makes a folder in the target folder and chooses it, opening the folder it is in, so that
+  /// the musician names it next.
   void createFolder();
   /// Asks the host for its current object, which comes back through `save`.
   void quickSave();
@@ -291,6 +295,8 @@ class ZevudedovOutlineController : public ViewController,
   void setUpDragSource();
   /// The outline takes dropped files and objects of the library's truss.
   void registerDragTypes();
+  /// Chooses the node's row and shows it: alone, or beside the rows chosen already.
+  void selectNode(URLTree& node, bool alone);
 
  private:
   Options options_;
@@ -302,6 +308,8 @@ class ZevudedovOutlineController : public ViewController,
   QAction* copyParamsItem_;
   QPointer<QMenu> contextMenu_;
   QPointer<QMessageBox> alert_;
+  /// Where a chosen row was renamed to, until it is listed there.
+  std::optional<std::filesystem::path> reselect_;
 };
 
 /// The parameters of a patch as text: one "path value" line each, in natural order (runs of
