@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QMessageBox>
+#include <QFontMetrics>
 #include <QImage>
+#include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
+#include <QTextBoundaryFinder>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
@@ -77,6 +82,57 @@ struct Grid {
     return out;
   }
 };
+
+/// The text as read, and as text taken from a label gives it: word joiners take no room and
+/// show nothing, no-break spaces are spaces.
+QString readText(const QString& shown) {
+  QTextDocument taken;
+  taken.setPlainText(shown);
+  return taken.toPlainText().remove(QChar(0x2060));
+}
+
+/// Wherever the shown text wraps, from its narrowest layout to one line, no name in it is split.
+void expectNamesWhole(const QString& shown, const QFont& font, const std::vector<QString>& names) {
+  // Where each read character sits in the shown text.
+  QString read;
+  std::vector<int> at;
+  for (int k = 0; k < shown.size(); ++k) {
+    if (shown[k] == QChar(0x2060)) continue;
+    read += shown[k] == QChar(QChar::Nbsp) ? QChar(u' ') : shown[k];
+    at.push_back(k);
+  }
+  // A line narrower than the widest run between two places where it may break must cut that
+  // run anywhere; from there on the layout breaks only where the text lets it.
+  const QFontMetrics metrics(font);
+  int widestRun = 0;
+  QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, shown);
+  for (qsizetype from = 0, to = breaks.toNextBoundary(); to > 0; from = to, to = breaks.toNextBoundary()) {
+    widestRun = std::max(widestRun, metrics.horizontalAdvance(shown.mid(from, to - from).trimmed()));
+  }
+  const int oneLine = metrics.horizontalAdvance(shown) + 4;
+  for (const QString& name : names) {
+    std::optional<int> splitAt;
+    for (int width = widestRun + 2; width <= oneLine && !splitAt; width += 3) {
+      QTextLayout layout(shown, font);
+      QTextOption option;
+      option.setWrapMode(QTextOption::WordWrap);
+      layout.setTextOption(option);
+      std::vector<int> lineStarts;
+      layout.beginLayout();
+      for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lineStarts.push_back(line.textStart());
+      }
+      layout.endLayout();
+      for (int from = read.indexOf(name); from >= 0 && !splitAt; from = read.indexOf(name, from + 1)) {
+        const int first = at[static_cast<std::size_t>(from)];
+        const int last = at[static_cast<std::size_t>(from + name.size() - 1)];
+        if (std::any_of(lineStarts.begin(), lineStarts.end(), [&](int start) { return start > first && start <= last; })) splitAt = width;
+      }
+    }
+    EXPECT_FALSE(splitAt) << "\"" << name.toStdString() << "\" is split across lines at width " << splitAt.value_or(0);
+  }
+}
 
 }  // namespace
 
@@ -247,8 +303,10 @@ TEST(FullRefEditor, TwoPartsChosenForOneSlotAreNotSaved) {
   sheet.saveButton()->click();
   g.settle();
   ASSERT_TRUE(sheet.errorAlert());
-  EXPECT_EQ(sheet.errorAlert()->informativeText().toStdString(),
-            "Part 1 and Part 4 are both to be saved into A1 of Bank A. Choose another slot for one of them, or --No Save--.");
+  const QString sentence = "Part 1 and Part 4 are both to be saved into A1 of Bank A. Choose another slot for one of them, or --No Save--.";
+  const QString shown = sheet.errorAlert()->informativeText();
+  EXPECT_EQ(readText(shown), sentence);
+  expectNamesWhole(shown, sheet.errorAlert()->font(), {"Part 1", "Part 4", "A1", "Bank A", BasicSynthSaveController::noSaveTitle});
   EXPECT_EQ(g.f.editor().bank(librarianBankA)->patch(0)->name(), "VOICE 0");
   EXPECT_EQ(g.f.fake.sentPackets().size(), sentBefore);
 

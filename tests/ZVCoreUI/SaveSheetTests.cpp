@@ -194,7 +194,8 @@ TEST(SaveSheet, ABankTheInstrumentTakesOnlyWholeIsFetchedBeforeOneSlotIsSaved) {
   ASSERT_TRUE(refusal);
   EXPECT_EQ(refusal->rfind("Program Bank was never fetched or opened in this module.", 0), 0u) << *refusal;
   ASSERT_TRUE(sheet.errorAlert());
-  EXPECT_EQ(sheet.errorAlert()->informativeText().toStdString(), *refusal);
+  EXPECT_EQ(sheet.errorAlert()->informativeText().remove(QChar(0x2060)).replace(QChar(QChar::Nbsp), u' ').toStdString(), *refusal)
+      << "as read";
 
   // Fetched: the save sends the instrument's programs back with only slot 6 changed.
   run.editor().fetch(bankPath);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -303,11 +304,27 @@ TEST(FullWindowSave, AnFS1RFullPerformanceIsWrittenIntoTheChosenSlots) {
   EXPECT_EQ(sheet->destinationMenu(1)->itemText(0).toStdString(), BasicSynthSaveController::noSaveTitle) << "a part may stay unsaved";
   EXPECT_GE(choices(*sheet, 1).size(), 128u) << "the internal voices at least";
 
+  // A voice slot that every performance uses: its entry is long, and is shown whole in the
+  // pop-up's list and in the tooltip of the chosen one.
+  sheet->resize(720, 200);
+  ASSERT_TRUE(choose(*sheet, 1, {{sp::bank, sp::voice}, 0}));
+  QComboBox& partMenu = *sheet->destinationMenu(1);
+  const std::string chosen = partMenu.currentText().toStdString();
+  EXPECT_TRUE(chosen.ends_with(" more)")) << chosen;
+  EXPECT_EQ(partMenu.toolTip().toStdString(), chosen);
+  partMenu.showPopup();
+  int widest = 0;
+  for (int k = 0; k < partMenu.count(); ++k)
+    widest = std::max(widest, partMenu.view()->sizeHintForIndex(partMenu.model()->index(k, 0)).width());
+  EXPECT_GE(partMenu.view()->viewport()->width(), widest) << "the pop-up's list cuts its longest entry";
+  partMenu.hidePopup();
+
   const MemSlot voiceSlot{{sp::bank, sp::voice}, 5};
   const MemSlot perfSlot{{sp::bank, sp::perf}, 3};
   ASSERT_TRUE(choose(*sheet, 1, voiceSlot));
   ASSERT_TRUE(choose(*sheet, 0, perfSlot));
-  sheet->resize(720, 200);
+  EXPECT_EQ(sheet->destinationMenu(1)->toolTip().toStdString(), sheet->destinationMenu(1)->currentText().toStdString())
+      << "the tooltip follows the choice";
   QDir().mkpath(ZV_SCREENSHOT_DIR);
   EXPECT_TRUE(sheet->grab().save(QString(ZV_SCREENSHOT_DIR) + "/fs1r-full-perf-save-to-synth.png"));
 
@@ -329,6 +346,59 @@ TEST(FullWindowSave, AnFS1RFullPerformanceIsWrittenIntoTheChosenSlots) {
   // The editor's performance points there too, without having been sent again.
   EXPECT_EQ(editor.patch(perfPath)->value({sp::part, sp::i(1), sp::bank}), 1);
   EXPECT_EQ(editor.patch(perfPath)->value({sp::part, sp::i(1), sp::pgm}), 5);
+}
+
+// A JD-Xi keeps its programs in two banks (E-F and G-H). With its program saved into E1 and
+// its digital parts into 305 and 310, the sheet opened again names E1, not a slot of the other
+// bank, as the program that plays them.
+TEST(FullWindowSave, TheSheetNamesEachUseOfASlotByItsOwnBank) {
+  std::shared_ptr<const BasicModuleTruss> truss;
+  for (const auto& entry : Zorvane::moduleProviderTable()) {
+    if (entry.model == "JDXi" && entry.accessor) truss = entry.accessor();
+  }
+  ASSERT_NE(truss, nullptr);
+  FullWindows f(truss);
+  f.run.play(300ms);
+  SynthEditor& editor = f.run.editor();
+  editor.changePatch({sp::perf}, PatchChange::nameChange({}, "MY PROGRAM"), false);
+  EditorWindowController* window = f.window({sp::extra, sp::perf});
+  ASSERT_NE(window, nullptr);
+  auto* grid = dynamic_cast<FullRefEditorController*>(window->containedController());
+  ASSERT_NE(grid, nullptr);
+  const std::vector<SynthPath> parts{{sp::digital, sp::i(0)}, {sp::digital, sp::i(1)}};
+  for (const auto& part : parts) {
+    const auto cell = grid->editorDelegate().indexPath(part);
+    ASSERT_TRUE(cell);
+    grid->didSelectItem(*cell);
+  }
+  f.run.play(200ms);
+
+  const SynthPath programs{sp::bank, sp::perf, sp::i(0)};
+  const SynthPath tones{sp::bank, sp::digital, sp::i(0)};
+  const std::vector<MemSlot> toneSlots{{tones, 4}, {tones, 9}};
+  window->performAction("synthSaveClick:", nullptr);
+  BasicSynthSaveController* sheet = sheetOf(*window);
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_EQ(sheet->table()->rowCount(), 3);
+  ASSERT_TRUE(choose(*sheet, 0, {programs, 0}));
+  ASSERT_TRUE(choose(*sheet, 1, toneSlots[0]));
+  ASSERT_TRUE(choose(*sheet, 2, toneSlots[1]));
+  sheet->saveButton()->click();
+  f.run.play(3000ms);
+  delete sheet;
+
+  window->performAction("synthSaveClick:", nullptr);
+  sheet = sheetOf(*window);
+  ASSERT_NE(sheet, nullptr);
+  for (int row : {1, 2}) {
+    std::map<MemSlot, std::string> titles;
+    for (const auto& group : sheet->delegate()->destOptionGroups(row)) {
+      for (const auto& slot : group.slots) titles[slot.dest] = slot.title;
+    }
+    EXPECT_EQ(titles[toneSlots[0]], "305: " + editor.bank(tones)->patch(4)->name() + " (E1: MY PROGRAM)") << "row " << row;
+    EXPECT_EQ(titles[toneSlots[1]], "310: " + editor.bank(tones)->patch(9)->name() + " (E1: MY PROGRAM)") << "row " << row;
+  }
+  delete sheet;
 }
 
 // Every full window of every offered model, with its first two parts lit (one where it has only

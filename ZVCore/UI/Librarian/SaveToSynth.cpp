@@ -1,14 +1,18 @@
 #include "ZVCore/UI/Librarian/SaveToSynth.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTableWidget>
+#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
@@ -55,23 +59,22 @@ std::optional<std::vector<BasicSynthSaveDelegate::BankChoices>> BasicSynthSaveDe
   const auto& editor = *module->synthEditor();
   if (!row.patch || !row.patch->patchTruss()) return std::vector<BankChoices>{};
 
-  // Which reference locations use each slot, named by the last reference bank given.
-  std::optional<SynthPath> refBank;
-  std::map<MemSlot, std::vector<int>> uses;
+  // Which reference patches use each slot. A model may keep them in several banks, so each use
+  // is named by its own slot in its own bank.
+  std::map<MemSlot, std::vector<MemSlot>> uses;
   for (const auto& option : row.options) {
     const auto* used = option.as<InfoSaveOption::UsedSlots>();
     if (!used) continue;
-    refBank = used->bank;
     for (std::size_t j = 0; j < used->slots.size(); ++j) {
-      for (const auto& slot : used->slots[j]) uses[slot].push_back(static_cast<int>(j));
+      for (const auto& slot : used->slots[j]) uses[slot].push_back(MemSlot{used->bank, static_cast<int>(j)});
     }
   }
   auto useNote = [&](const MemSlot& slot) -> std::string {
     auto found = uses.find(slot);
-    if (found == uses.end() || found->second.empty() || !refBank) return "";
+    if (found == uses.end() || found->second.empty()) return "";
     std::pair<std::string, std::string> info;
     try {
-      info = editor.patchInfo(MemSlot{*refBank, found->second.front()});
+      info = editor.patchInfo(found->second.front());
     } catch (const std::exception&) {
       return "";
     }
@@ -138,6 +141,11 @@ std::vector<std::string> BasicSynthSaveDelegate::wholeBankNotes() const {
 }
 
 std::optional<std::string> BasicSynthSaveDelegate::refusal() const {
+  auto why = refusalWithNames();
+  return why ? std::optional<std::string>(std::move(why->text)) : std::nullopt;
+}
+
+std::optional<BasicSynthSaveDelegate::Refusal> BasicSynthSaveDelegate::refusalWithNames() const {
   auto module = synthModule();
   if (!module) return std::nullopt;
   for (const auto& path : wholeBanks()) {
@@ -146,8 +154,11 @@ std::optional<std::string> BasicSynthSaveDelegate::refusal() const {
     const std::string others = truss ? "its other " + std::to_string(truss->patchCount() - 1) + " slots" : "its other slots";
     // An instrument that answers no request can only be given the bank from a file.
     const std::string remedy = module->synthEditor()->canFetch(path) ? "Fetch the bank first" : "Open a bank file first";
-    return bankTitle(path) + " was never fetched or opened in this module. The instrument takes this bank only whole, so saving " +
-           "one slot would also replace " + others + " on the instrument with this module's initial data. " + remedy + ", then save again.";
+    const std::string title = bankTitle(path);
+    return Refusal{title + " was never fetched or opened in this module. The instrument takes this bank only whole, so saving " +
+                       "one slot would also replace " + others + " on the instrument with this module's initial data. " + remedy +
+                       ", then save again.",
+                   {title}};
   }
   // Parts that a performance in this save points at: two in one slot would leave one part's
   // sound nowhere and the performance playing the other in both.
@@ -170,8 +181,12 @@ std::optional<std::string> BasicSynthSaveDelegate::refusal() const {
       } catch (const std::exception&) {
         name = std::to_string(slot.location + 1);
       }
-      return infoArray[parts[a]].title + " and " + infoArray[parts[b]].title + " are both to be saved into " + name + " of " +
-             bankTitle(slot.path) + ". Choose another slot for one of them, or --No Save--.";
+      const std::string& first = infoArray[parts[a]].title;
+      const std::string& second = infoArray[parts[b]].title;
+      const std::string bank = bankTitle(slot.path);
+      return Refusal{first + " and " + second + " are both to be saved into " + name + " of " + bank +
+                         ". Choose another slot for one of them, or " + BasicSynthSaveController::noSaveTitle + ".",
+                     {first, second, name, bank, BasicSynthSaveController::noSaveTitle}};
     }
   }
   return std::nullopt;
@@ -235,6 +250,54 @@ std::optional<std::pair<SynthPath, BankChange>> BasicSynthSaveDelegate::write(st
 }
 
 // ---- The sheet ----
+
+namespace {
+
+/// The sentence with its names kept whole on one line. A space inside a name becomes a
+/// no-break space, and a word joiner stands at every other place inside it where a line could
+/// break ("--No Save--" would otherwise wrap after "--"). Both read as the sentence written:
+/// a joiner shows nothing and takes no room, and text taken from the label turns no-break
+/// spaces back into spaces.
+QString withNamesWhole(const BasicSynthSaveDelegate::Refusal& why) {
+  const QString text = QString::fromStdString(why.text);
+  std::vector<bool> joinBefore(static_cast<std::size_t>(text.size()), false);
+  std::vector<bool> noBreakSpace(static_cast<std::size_t>(text.size()), false);
+  QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+  for (const auto& name : why.names) {
+    const QString whole = QString::fromStdString(name);
+    if (whole.isEmpty()) continue;
+    for (qsizetype from = text.indexOf(whole); from >= 0; from = text.indexOf(whole, from + 1)) {
+      for (qsizetype k = from + 1; k < from + whole.size(); ++k) {
+        const auto at = static_cast<std::size_t>(k);
+        if (text[k] == u' ') noBreakSpace[at] = true;
+        breaks.setPosition(k);
+        if (text[k - 1] != u' ' && breaks.isAtBoundary()) joinBefore[at] = true;
+      }
+    }
+  }
+  QString out;
+  for (qsizetype k = 0; k < text.size(); ++k) {
+    const auto at = static_cast<std::size_t>(k);
+    if (joinBefore[at]) out += QChar(0x2060);
+    out += noBreakSpace[at] ? QChar(QChar::Nbsp) : text[k];
+  }
+  return out;
+}
+
+/// Every entry whole: a slot used by many performances has a long title ("Int-1: Init Voice
+/// (Int-1: Init Perf + 127 more)"), wider than the column the menu sits in. The list opens as
+/// wide as its longest entry, and the chosen one, which the closed menu may cut, is its tooltip.
+void showEntriesWhole(QComboBox& menu) {
+  QAbstractItemView& list = *menu.view();
+  int widest = 0;
+  for (int k = 0; k < menu.count(); ++k) widest = std::max(widest, list.sizeHintForIndex(menu.model()->index(k, 0)).width());
+  const int scrollBar = list.verticalScrollBar() ? list.verticalScrollBar()->sizeHint().width() : 0;
+  list.setMinimumWidth(widest + scrollBar + 2 * list.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &list));
+  menu.setToolTip(menu.currentText());
+  QObject::connect(&menu, &QComboBox::currentTextChanged, &menu, [&menu](const QString& text) { menu.setToolTip(text); });
+}
+
+}  // namespace
 
 BasicSynthSaveController::BasicSynthSaveController(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Save to Synth");
@@ -338,6 +401,7 @@ QComboBox* BasicSynthSaveController::makeDestinationMenu(int row) {
     }
   }
   if (menu->count() > 0) menu->setCurrentIndex(selected);
+  showEntriesWhole(*menu);
   QObject::connect(
       menu, &QComboBox::activated, this,
       [self = QPointer<BasicSynthSaveController>(this), delegate = std::weak_ptr<BasicSynthSaveDelegate>(delegate_), row, slots](int k) {
@@ -353,12 +417,12 @@ QComboBox* BasicSynthSaveController::makeDestinationMenu(int row) {
 
 void BasicSynthSaveController::save() {
   if (delegate_) {
-    if (auto why = delegate_->refusal()) {
+    if (auto why = delegate_->refusalWithNames()) {
       // Nothing is written, and the sheet stays for another choice.
       auto* alert = new QMessageBox(this);
       alert->setIcon(QMessageBox::Warning);
       alert->setText("Not saved");
-      alert->setInformativeText(QString::fromStdString(*why));
+      alert->setInformativeText(withNamesWhole(*why));
       alert->addButton(QMessageBox::Ok);
       alert->setAttribute(Qt::WA_DeleteOnClose);
       alert->setWindowModality(Qt::WindowModal);

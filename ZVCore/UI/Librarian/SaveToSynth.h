@@ -63,6 +63,13 @@ class BasicSynthSaveDelegate {
   /// initial data. Saving would put that data into every other slot of the instrument's bank.
   /// Or two parts of a performance saved with them chosen for one slot.
   std::optional<std::string> refusal() const;
+  /// The refusal with the names it places in its sentence (rows, slots, banks, "--No Save--"),
+  /// which the sheet keeps whole on one line.
+  struct Refusal {
+    std::string text;
+    std::vector<std::string> names;
+  };
+  std::optional<Refusal> refusalWithNames() const;
   /// Writes every row, in ascending save order (rows of one order in list order), into the
   /// editor's bank at its destination; the instrument hears them in that order. A reference
   /// patch first points at the destinations of the rows it refers to, except rows left
