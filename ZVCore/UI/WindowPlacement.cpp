@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMetaObject>
 #include <QObject>
 #include <QPointer>
 #include <QScreen>
@@ -18,32 +19,37 @@ QSize framedSize(QSize size, QMargins frame) {
   return {size.width() + frame.left() + frame.right(), size.height() + frame.top() + frame.bottom()};
 }
 
-// The frame the window system draws, once the window has been framed.
+// The frame the window system draws, once the window has been framed. Asked of the window
+// itself: the widget keeps the frame it was told of at its last move or resize, and a window
+// manager may tell its frame after the window has last moved.
 QMargins drawnFrame(const QWidget* window) {
-  if (!window || !window->testAttribute(Qt::WA_WState_Created) || !window->isWindow()) return {};
-  const QRect outer = window->frameGeometry(), inner = window->geometry();
-  const QMargins margins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                         outer.bottom() - inner.bottom());
+  if (!window || !window->testAttribute(Qt::WA_WState_Created) || !window->isWindow() || !window->windowHandle()) return {};
+  const QMargins margins = window->windowHandle()->frameMargins();
   if (margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0) return {};
   return margins;
 }
 
-// Moves the window back within the room whenever its measured frame leaves it, until it hides.
+// Moves the window back within the room whenever its measured frame leaves it, until the window
+// manager has framed it whole at the size it was given, or it hides.
 class FrameKeeper final : public QObject {
  public:
-  FrameKeeper(QWidget* window, const QRect& room) : QObject(window), window_(window), room_(room) {
+  FrameKeeper(QWidget* window, const QRect& room) : QObject(window), window_(window) {
     setObjectName(QString::fromLatin1(name));
     window->installEventFilter(this);
     watchHandle();
+    setRoom(room);
   }
   static constexpr const char* name = "zvFrameKeeper";
-  void setRoom(const QRect& room) { room_ = room; }
+  void setRoom(const QRect& room) {
+    room_ = room;
+    given_ = window_ ? window_->geometry() : QRect();
+  }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (!window_) return false;
-    // The frame is measured once the window is exposed: a window manager that frames the window
-    // where it was asked to be neither moves nor resizes it, and the moves and sizes reported
-    // while it frames one are not yet where the frame ends up.
+    // A window manager frames a window, and may move or size it, after it maps; the window
+    // learns of the frame as it is exposed, moved or sized, in whichever order the window
+    // system reports them.
     if (watched == window_->windowHandle() && window_->windowHandle()) {
       if (event->type() == QEvent::Expose) keep();
       return false;
@@ -53,8 +59,24 @@ class FrameKeeper final : public QObject {
       stop();
     } else if (event->type() == QEvent::Show) {
       watchHandle();
+    } else if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && window_->isVisible()) {
+      keepLater();
     }
     return false;
+  }
+
+  // Measured once the program has done placing the window: a move reported before the size
+  // that goes with it, or before the program says where it wants the window, is no frame yet.
+  void keepLater() {
+    if (pending_) return;
+    pending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          pending_ = false;
+          keep();
+        },
+        Qt::QueuedConnection);
   }
 
   void watchHandle() {
@@ -63,25 +85,46 @@ class FrameKeeper final : public QObject {
     handle_->installEventFilter(this);
   }
 
-  // Once, when the frame is first measured: where the musician moves the window after that is
-  // theirs.
+  // Until the frame is whole where and at the size the window was given: where the musician
+  // moves the window after that is theirs.
   void keep() {
+    if (!window_ || placing_ || stopped_) return;
     const QMargins frame = drawnFrame(window_);
-    if (!window_ || frame.isNull()) return;
-    const QRect framed = window_->frameGeometry();
-    // A window manager puts a new frame's corner on the screen; one reported off it is where
-    // the window was before the manager told where it put it.
-    if (!room_.contains(framed.topLeft())) return;
-    stop();
-    if (room_.contains(framed)) return;
+    if (frame.isNull()) return;
+    const QRect shown = window_->geometry(), framed = shown.marginsAdded(frame);
+    // A window manager frames a window around where it was put, or puts the frame's corner
+    // there. A window reported elsewhere is where it was before the manager told where it put
+    // it, as it takes the window into a frame of its own: the frame then measured is that frame
+    // half made.
+    const QPoint corner = given_.topLeft();
+    if (shown.topLeft() != corner && shown.topLeft() != corner + QPoint(frame.left(), frame.top())) return;
+    if (room_.contains(framed)) {
+      // A size other than the one given is one reported before the window manager answered:
+      // the frame it then draws may still leave the screen.
+      if (shown.size() == given_.size()) stop();
+      return;
+    }
+    // Put where the keeper put it and still not whole: the window cannot be made smaller, or the
+    // window manager keeps it where it is.
+    if (moved_ && shown == given_) {
+      stop();
+      return;
+    }
     // A window manager may frame the window otherwise than it was guessed at, a title bar put
-    // above where the window was asked to be, a foot below: a window then as tall as the guess
-    // allowed gives up the difference rather than leave its foot off the screen.
+    // above where the window was asked to be, a foot below, borders at its sides: a window then
+    // as large as the guess allowed gives up the difference rather than leave its frame off the
+    // screen. It is put by what it shows, the frame now known: the widget's own idea of its
+    // frame, which a move by the frame's corner goes by, may still be none.
     const QSize size = window_->size().boundedTo(room_.size().shrunkBy(frame));
-    placeFrame(window_, frameWithin(framed.topLeft(), size, frame, room_), frame);
+    placing_ = true;
+    placeWithinFrame(window_, frameWithin(framed.topLeft(), size, frame, room_), frame);
+    placing_ = false;
+    moved_ = true;
+    if (window_) given_ = window_->geometry();
   }
 
   void stop() {
+    stopped_ = true;
     if (window_) window_->removeEventFilter(this);
     if (handle_) handle_->removeEventFilter(this);
     setObjectName(QString());
@@ -92,6 +135,12 @@ class FrameKeeper final : public QObject {
   QPointer<QWidget> window_;
   QPointer<QWindow> handle_;
   QRect room_;
+  // Where and how large the window was last put.
+  QRect given_;
+  bool placing_ = false;
+  bool moved_ = false;
+  bool pending_ = false;
+  bool stopped_ = false;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenu>
@@ -14,8 +15,10 @@
 #include <QTest>
 #include <QWindow>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ShellFixture.h"
 #include "ZVCore/Editor/SynthEditor.h"
@@ -242,6 +245,70 @@ TEST(FramesOnADesktop, ATallBankWindowOpensWithItsWholeFrameOnTheScreen) {
       window->close();
       ASSERT_TRUE(processEventsUntil([&] { return !DesktopModule::shown(title); }, windowSystem));
     }
+  }
+}
+
+// Windows left as wide and as tall as the screen, as the musician or a larger screen left them,
+// come back at the next start with their whole frame on the screen, borders and foot included:
+// openbox frames a restored window around where it is put, so a window put at the screen's edge
+// has its borders beyond it until it gives up their room.
+TEST(FramesOnALaptopScreen, ScreenWideWindowsComeBackWithTheirWholeFrameAfterARestart) {
+  if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+    GTEST_SKIP() << "needs an X server with a window manager: tests/Zorvane/under-window-manager.sh runs it";
+  // A patch window, a backup window and a full performance's.
+  const std::pair<const char*, const char*> windows[] = {
+      {"velkor.d50", "Patch"}, {"omberly.fs1r", "Backup"}, {"velkor.xv5080", "Full Perf"}};
+  // Heard by the program as the quit it makes, without ending the test's event loop.
+  struct QuitWithoutEnding : QObject {
+    QuitWithoutEnding() { qApp->installEventFilter(this); }
+    ~QuitWithoutEnding() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override { return watched == qApp && event->type() == QEvent::Quit; }
+  } quitting;
+  ShellFixture f;
+  AppDelegate& d = f.launch(true);
+  std::vector<QString> titles;
+  for (const auto& [moduleId, item] : windows) {
+    SCOPED_TRACE(std::string(moduleId) + " " + item);
+    const std::string uuid = f.addModule(moduleId, moduleId);
+    std::shared_ptr<zv::SynthModule> module;
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+          module = f.manager().state().module(uuid);
+          return module && module->synthEditor()->loaded().value();
+        },
+        windowSystem));
+    std::vector<int> at;
+    const auto& sections = module->truss().sections();
+    for (int s = 0; s < static_cast<int>(sections.size()) && at.empty(); ++s) {
+      const auto items = sections[static_cast<std::size_t>(s)].items();
+      for (int r = 0; r < static_cast<int>(items.size()) && at.empty(); ++r) {
+        if (items[static_cast<std::size_t>(r)].title == item) at = {s, r};
+      }
+    }
+    ASSERT_FALSE(at.empty());
+    titles.push_back(QString::fromStdString(std::string(item) + " \u2014 " + moduleId));
+    d.windows().showModuleWindow(module, at);
+    QMainWindow* window = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (window = DesktopModule::shown(titles.back())) && exposed(window); }, windowSystem));
+    const QRect screen = window->screen()->availableGeometry();
+    window->setGeometry(QRect(screen.topLeft() + QPoint(120, 60), screen.size()));
+    ASSERT_TRUE(processEventsUntil([&] { return window->size() == screen.size(); }, windowSystem));
+  }
+  f.quit();
+
+  AppDelegate& again = f.make(true);
+  f.readList();
+  again.applicationWillFinishLaunching();
+  again.applicationDidFinishLaunching();
+  for (const QString& title : titles) {
+    SCOPED_TRACE(title.toStdString());
+    QMainWindow* window = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (window = DesktopModule::shown(title)) && exposed(window); }, windowSystem));
+    const QRect screen = window->screen()->availableGeometry();
+    const auto whole = [&] { return window->frameGeometry() != window->geometry() && screen.contains(window->frameGeometry()); };
+    EXPECT_TRUE(processEventsUntil(whole, windowSystem))
+        << "frame " << window->frameGeometry().width() << "x" << window->frameGeometry().height() << " at " << window->frameGeometry().x()
+        << "," << window->frameGeometry().y() << " on a screen of " << screen.width() << "x" << screen.height();
   }
 }
 

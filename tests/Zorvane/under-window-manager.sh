@@ -2,8 +2,15 @@
 # Runs a test program on an X server of its own with the openbox window manager, as a desktop
 # has them: what only a window manager does (minimising a window, unmapping it, mapping it
 # again) happens there for real. Stops the server and the manager by pid.
-#   under-window-manager.sh <program> [arguments...]
+#   under-window-manager.sh [--screen WIDTHxHEIGHT] <program> [arguments...]
+# The screen is a desktop's of 1600 by 1000 unless asked otherwise.
 set -euo pipefail
+screen=1600x1000
+if [ "${1:-}" = "--screen" ]; then
+  [[ "${2:-}" =~ ^[0-9]+x[0-9]+$ ]] || { echo "--screen takes WIDTHxHEIGHT, not \"${2:-}\""; exit 1; }
+  screen="$2"
+  shift 2
+fi
 for tool in Xvfb openbox xdotool xprop; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: ./dev.sh test installs it"; exit 1; }
 done
@@ -24,7 +31,7 @@ trap stop_all EXIT
 # Without -noreset the server starts afresh whenever its last client leaves, and drops a client
 # still connecting then: the manager, connecting while a look at the root window comes and goes,
 # would fail to open the display and leave the tests without a window manager.
-Xvfb -displayfd 3 -noreset -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -noreset -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 pids+=("$xvfb")
 display=""
