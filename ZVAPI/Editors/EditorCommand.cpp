@@ -1,6 +1,5 @@
 #include "ZVAPI/Editors/EditorCommand.h"
 
-#include "ZVAPI/Vocabulary/Console.h"
 #include "ZVAPI/Vocabulary/Overloaded.h"
 
 namespace zv {
@@ -11,32 +10,6 @@ const PatchChange::ParamsChange* paramsOf(const EditorCommand& command, const Sy
   const auto* c = command.get<EditorCommand::ChangePatch>();
   if (!c || (at && c->path != *at)) return nullptr;
   return c->change.get<PatchChange::ParamsChange>();
-}
-
-void runLevel(const EditorCommand& command, const std::vector<EditorCommandEffect>& effects, const AnySynthEditor& editor,
-              const std::function<void(const EditorCommand&)>& execute, int depth, int maxDepth) {
-  EditorCommands further;
-  if (command.get<EditorCommand::ChangePatch>()) {
-    for (const auto& effect : effects) {
-      auto more = effect.call(command, editor);
-      further.insert(further.end(), more.begin(), more.end());
-    }
-  }
-  execute(command);
-  if (further.empty()) return;
-  if (depth >= maxDepth) {
-    const auto* c = command.get<EditorCommand::ChangePatch>();
-    print("Command effects lead too deep at " + (c ? c->path.stringPath() : std::string("?")) + "; " +
-          std::to_string(further.size()) + " further commands dropped");
-    return;
-  }
-  for (const auto& next : further) {
-    if (next.get<EditorCommand::ChangePatch>()) {
-      runLevel(next, effects, editor, execute, depth + 1, maxDepth);
-    } else {
-      execute(next);
-    }
-  }
 }
 
 }  // namespace
@@ -100,11 +73,6 @@ EditorCommandEffect EditorCommandEffect::patchPushReplaceChange(SynthPath patch,
     if (!c->change.get<PatchChange::Replace>() && !c->change.get<PatchChange::Push>()) return EditorCommands{};
     return EditorCommands{EditorCommand::changePatch(patch, PatchChange::paramsChange(values), false)};
   });
-}
-
-void runEditorCommand(const EditorCommand& command, const std::vector<EditorCommandEffect>& effects, const AnySynthEditor& editor,
-                      const std::function<void(const EditorCommand&)>& execute, int maxDepth) {
-  runLevel(command, effects, editor, execute, 0, maxDepth);
 }
 
 ModuleCommandEffect ModuleCommandEffect::crossPatchParamsChange(

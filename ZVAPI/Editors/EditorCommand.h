@@ -78,14 +78,6 @@ struct EditorCommandEffect {
 /// that answer a command leading back to themselves would otherwise never end.
 inline constexpr int maxCommandEffectDepth = 16;
 
-/// Executes a command the way an editor does: the effects' further commands are gathered
-/// first, the command itself is executed, then the further commands in order (patch changes
-/// through this same procedure). Past `maxDepth` levels the remaining commands are dropped
-/// and a line is printed.
-void runEditorCommand(const EditorCommand& command, const std::vector<EditorCommandEffect>& effects,
-                      const AnySynthEditor& editor, const std::function<void(const EditorCommand&)>& execute,
-                      int maxDepth = maxCommandEffectDepth);
-
 /// Redirects a path by a parameter value of a patch.
 struct EditorPathTransform {
   struct PatchParam {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "ZVAPI/Pages/EditMenuEntries.h"
 #include "ZVAPI/Vocabulary/Overloaded.h"
 
 namespace zv {
@@ -34,15 +35,24 @@ const std::string& PatchControllerMenuItem::title() const {
 
 // ---- Edit menus ----
 
-std::vector<std::string> Effect::EditMenu::entries() const {
-  std::vector<std::string> out;
-  if (!type.empty()) {
-    out.emplace_back("Copy");
-    out.emplace_back("Paste");
+std::vector<EditMenuEntry> editMenuEntries(bool copies, bool initializes, bool randomizes, const std::vector<std::string>& extraTitles) {
+  std::vector<EditMenuEntry> out;
+  if (copies) {
+    out.push_back({"Copy", "copy:"});
+    out.push_back({"Paste", "paste:"});
   }
-  if (init) out.emplace_back("Init");
-  if (rand) out.emplace_back("Randomize");
-  for (const auto& item : items) out.push_back(item.title());
+  if (initializes) out.push_back({"Init", "initialize:"});
+  if (randomizes) out.push_back({"Randomize", "randomize:"});
+  const auto extras = std::min(extraTitles.size(), maxEditMenuExtraItems);
+  for (std::size_t k = 0; k < extras; ++k) out.push_back({extraTitles[k], "customAction" + std::to_string(k) + ":"});
+  return out;
+}
+
+std::vector<std::string> Effect::EditMenu::entries() const {
+  std::vector<std::string> titles;
+  for (const auto& item : items) titles.push_back(item.title());
+  std::vector<std::string> out;
+  for (auto& entry : editMenuEntries(!type.empty(), bool(init), bool(rand), titles)) out.push_back(std::move(entry.title));
   return out;
 }
 
@@ -63,10 +73,7 @@ SynthPathInts Effect::EditMenu::copiedValuesTree(const std::vector<SynthPath>& p
 }
 
 SynthPathInts Effect::EditMenu::valuesTree(const std::vector<SynthPath>& paths, const std::vector<int>& values) {
-  SynthPathInts out;
-  const auto n = std::min(paths.size(), values.size());
-  for (std::size_t k = 0; k < n; ++k) out.set(paths[k], values[k]);
-  return out;
+  return PatchChange::params(paths, values).get<PatchChange::ParamsChange>()->values;
 }
 
 SynthPathInts Effect::EditMenu::pasted(const SynthPathInts& values, const State& state, const Controls& controls) const {

@@ -94,7 +94,7 @@ struct PatchControllerEffect {
     std::vector<MenuItem> items;
 
     /// The menu's entries in order: "Copy" and "Paste" when it has a type, "Init",
-    /// "Randomize", then the extra items.
+    /// "Randomize", then the first five extra items (see `editMenuEntries`).
     std::vector<std::string> entries() const;
     /// The pasteboard type of copied values.
     std::string pasteboardType() const { return "com.mrkwl." + type; }

@@ -12,7 +12,6 @@
 #include <chrono>
 #include <cmath>
 
-#include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Kernel/Executor.h"
 #include "ZVCore/UI/Animation.h"
 
@@ -185,8 +184,6 @@ void setPasteboardData(const QByteArray& data, const std::string& typeName) {
   auto* mime = new QMimeData;
   mime->setData(QString::fromStdString(typeName), data);
   QGuiApplication::clipboard()->setMimeData(mime);
-  const QMimeData* now = QGuiApplication::clipboard()->mimeData();
-  print(now && now->data(QString::fromStdString(typeName)) == data ? "true" : "false");
 }
 
 }  // namespace zv

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <variant>
@@ -31,6 +33,8 @@
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/SysexPatch.h"
 #include "ZVCore/Editor/UndoManager.h"
+#include "ZVCore/Kernel/VirtualScheduler.h"
+#include "ZVCore/Midi/RxMidiCommunicator.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace TG77ModuleTests {
@@ -46,11 +50,13 @@ namespace SY77 = Omberly::SY77;
 
 namespace {
 
-const BasicEditorTruss& editorOf(bool isSY77) {
+std::shared_ptr<const BasicEditorTruss> editorTrussOf(bool isSY77) {
   static const auto tg77 = TG77::editorTruss("TG77", false);
   static const auto sy77 = TG77::editorTruss("SY77", true);
-  return isSY77 ? *sy77 : *tg77;
+  return isSY77 ? sy77 : tg77;
 }
+
+const BasicEditorTruss& editorOf(bool isSY77) { return *editorTrussOf(isSY77); }
 
 FakeEditor editorFor(bool isSY77, int deviceNumber = 1) {
   FakeEditor editor;
@@ -107,11 +113,44 @@ Bytes initVoice(int mode) {
   return body;
 }
 
-/// The commands running one command through the editor's effects executes, in order.
-std::vector<EditorCommand> runOn(const EditorCommand& command, const AnySynthEditor& editor, bool isSY77 = false) {
-  std::vector<EditorCommand> out;
-  runEditorCommand(command, editorOf(isSY77).commandEffects(), editor, [&](const EditorCommand& c) { out.push_back(c); });
-  return out;
+/// The model's editor as the program runs it, on virtual time, its state in a folder of its own.
+struct RunningEditor {
+  QTemporaryDir folder;
+  VirtualScheduler clock;
+  std::shared_ptr<SynthEditor> editor;
+
+  /// Loaded unless told otherwise: before its document exists an editor holds no voice.
+  explicit RunningEditor(bool load = true)
+      : editor(SynthEditor::create({.baseURL = std::filesystem::path(folder.path().toStdString()) / "module",
+                                    .editorTruss = editorTrussOf(false),
+                                    .mainExecutor = clock.executor("main"),
+                                    .ioExecutor = clock.executor("io"),
+                                    .commandExecutor = &clock.executor(RxMidiCommunicator::queueName)})) {
+    if (load) clock.advanceBy(0s);
+  }
+  /// What the editor shows on its commands stream while it makes one patch change, in order.
+  std::vector<EditorCommand> run(const EditorCommand& command) {
+    std::vector<EditorCommand> out;
+    const auto watching = editor->commands().subscribe([&out](const EditorCommand& c) { out.push_back(c); });
+    const auto& change = *command.get<EditorCommand::ChangePatch>();
+    editor->changePatch(change.path, change.change, change.transmit);
+    return out;
+  }
+  void setVoice(const Bytes& body) {
+    editor->changePatch({patch}, PatchChange::replace(std::make_shared<SysexPatch>(TG77::voicePatchTruss(), SysexBodyData::single(body))),
+                        false);
+  }
+};
+
+/// A patch change shows twice: once as made, then once more as the follow-up command run.
+void expectShownTwice(const std::vector<EditorCommand>& commands, std::size_t at) {
+  ASSERT_GT(commands.size(), at + 1);
+  const auto* made = commands[at].get<EditorCommand::ChangePatch>();
+  const auto* run = commands[at + 1].get<EditorCommand::ChangePatch>();
+  ASSERT_TRUE(made && run);
+  EXPECT_EQ(made->path, run->path);
+  EXPECT_EQ(made->change, run->change);
+  EXPECT_EQ(made->transmit, run->transmit);
 }
 
 EditorCommand voiceChange(SynthPathInts values) {
@@ -253,40 +292,44 @@ TEST(TG77Editor, RememberedElementsStartFromTheInitialVoice) {
 }
 
 TEST(TG77Editor, AlgorithmAndEffectTypeFollowUps) {
-  FakeEditor editor = editorFor(false);
-  const auto algoRun = runOn(voiceChange({{{element, i(2), fm, common, algo}, 5}}), editor);
-  ASSERT_EQ(algoRun.size(), 2u);
+  RunningEditor editor;
+  const auto algoRun = editor.run(voiceChange({{{element, i(2), fm, common, algo}, 5}}));
+  ASSERT_EQ(algoRun.size(), 3u);
+  expectShownTwice(algoRun, 1);
   const auto* followUp = algoRun[1].get<EditorCommand::ChangePatch>();
   ASSERT_TRUE(followUp);
   EXPECT_FALSE(followUp->transmit);
   EXPECT_EQ(followUp->path, SynthPath{patch});
   EXPECT_EQ(followUp->change, *TG77::algorithmDefaultsChange(2, 5));
   for (const auto& [path, v] : *valuesOf(algoRun[1])) EXPECT_TRUE(path.starts({element, i(2), fm, op})) << path.layoutKey();
+  for (const auto& [path, v] : *valuesOf(algoRun[1])) EXPECT_EQ(editor.editor->parameter({patch}, path), v) << path.layoutKey();
 
   SynthPathInts ten{{{element, i(0), fm, common, algo}, 7}};
   for (int k = 0; k < 9; ++k) ten.set({element, i(0), fm, op, i(k % 6), level, i(k / 6)}, k);
-  EXPECT_EQ(runOn(voiceChange(ten), editor).size(), 1u);
-  EXPECT_EQ(runOn(voiceChange({{{element, i(1), fm, common, algo}, 45}}), editor).size(), 1u);
+  EXPECT_EQ(editor.run(voiceChange(ten)).size(), 1u);
+  EXPECT_EQ(editor.run(voiceChange({{{element, i(1), fm, common, algo}, 45}})).size(), 1u);
 
-  const auto reverbRun = runOn(voiceChange({{{fx, reverb, i(0), type}, 40}}), editor);
-  ASSERT_EQ(reverbRun.size(), 2u);
+  const auto reverbRun = editor.run(voiceChange({{{fx, reverb, i(0), type}, 40}}));
+  ASSERT_EQ(reverbRun.size(), 3u);
+  expectShownTwice(reverbRun, 1);
   EXPECT_EQ(*valuesOf(reverbRun[1]),
             (SynthPathInts{{{fx, reverb, i(0), param, i(0)}, 20}, {{fx, reverb, i(0), param, i(1)}, 38}, {{fx, reverb, i(0), param, i(2)}, 64}}));
   EXPECT_FALSE(reverbRun[1].get<EditorCommand::ChangePatch>()->transmit);
-  EXPECT_EQ(runOn(voiceChange({{{fx, reverb, i(0), type}, 41}}), editor).size(), 1u);
-  const auto chorusRun = runOn(voiceChange({{{fx, chorus, i(1), type}, 4}}), editor);
-  ASSERT_EQ(chorusRun.size(), 2u);
+  EXPECT_EQ(editor.run(voiceChange({{{fx, reverb, i(0), type}, 41}})).size(), 1u);
+  const auto chorusRun = editor.run(voiceChange({{{fx, chorus, i(1), type}, 4}}));
+  ASSERT_EQ(chorusRun.size(), 3u);
+  expectShownTwice(chorusRun, 1);
   EXPECT_EQ(*valuesOf(chorusRun[1]), (SynthPathInts{{{fx, chorus, i(1), param, i(0)}, 24},
                                                  {{fx, chorus, i(1), param, i(1)}, 50},
                                                  {{fx, chorus, i(1), param, i(2)}, 2},
                                                  {{fx, chorus, i(1), param, i(3)}, 0}}));
-  EXPECT_EQ(runOn(voiceChange({{{fx, chorus, i(1), type}, 5}}), editor).size(), 1u);
+  EXPECT_EQ(editor.run(voiceChange({{{fx, chorus, i(1), type}, 5}})).size(), 1u);
   // Only the voice has follow-ups.
-  EXPECT_EQ(runOn(EditorCommand::changePatch({multi}, PatchChange::paramsChange(SynthPathInts{{{common, fx, chorus, i(0), type}, 2}}), true),
-                  editor)
-                .size(),
-            1u);
-  EXPECT_EQ(runOn(EditorCommand::changePatch({global}, PatchChange::paramsChange(SynthPathInts{{{deviceId}, 2}}), true), editor).size(), 1u);
+  EXPECT_EQ(
+      editor.run(EditorCommand::changePatch({multi}, PatchChange::paramsChange(SynthPathInts{{{common, fx, chorus, i(0), type}, 2}}), true))
+          .size(),
+      1u);
+  EXPECT_EQ(editor.run(EditorCommand::changePatch({global}, PatchChange::paramsChange(SynthPathInts{{{deviceId}, 2}}), true)).size(), 1u);
 }
 
 TEST(TG77Editor, ElementsKeptAcrossAVoiceModeChange) {
@@ -296,18 +339,17 @@ TEST(TG77Editor, ElementsKeptAcrossAVoiceModeChange) {
   truss.setValue(old, {element, i(0), fm, common, algo}, 12);
   const auto oldElement = TG77::elementValues(TG77::fmElementParmPaths(), old, 0);
 
-  FakeEditor editor = editorFor(false);
-  auto voice = std::make_shared<FakePatch>();
-  voice->body_ = SysexBodyData::single(old);
-  editor.patches[{patch}] = voice;
+  RunningEditor editor;
+  editor.setVoice(old);
   SynthPathMap<int> rememberedSecond = oldElement;
   rememberedSecond.insert_or_assign({common, level}, 44);
   rememberedSecond.insert_or_assign({fm, common, algo}, 30);
-  editor.extras[{fm, i(1)}] = rememberedSecond;
+  editor.editor->setExtraMulti({fm, i(1)}, rememberedSecond);
 
-  const auto commands = runOn(voiceChange({{{structure}, 4}}), editor);
-  ASSERT_EQ(commands.size(), 3u);
+  const auto commands = editor.run(voiceChange({{{structure}, 4}}));
+  ASSERT_EQ(commands.size(), 4u);
   EXPECT_EQ(*valuesOf(commands[0]), (SynthPathInts{{{structure}, 4}}));
+  expectShownTwice(commands, 1);
   const auto* kept = commands[1].get<EditorCommand::ChangePatch>();
   ASSERT_TRUE(kept);
   EXPECT_TRUE(kept->transmit);
@@ -317,22 +359,24 @@ TEST(TG77Editor, ElementsKeptAcrossAVoiceModeChange) {
   EXPECT_EQ((values[{element, i(0), fm, common, algo}]), 12);
   EXPECT_EQ((values[{element, i(1), common, level}]), 44);
   EXPECT_EQ((values[{element, i(1), fm, common, algo}]), 30);
-  const auto* stored = commands[2].get<EditorCommand::SetExtraMulti>();
+  EXPECT_EQ(editor.editor->parameter({patch}, {element, i(1), fm, common, algo}), 30);
+  const auto* stored = commands[3].get<EditorCommand::SetExtraMulti>();
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->patch, (SynthPath{fm, i(0)}));
   EXPECT_EQ(stored->values, oldElement);
+  EXPECT_EQ(editor.editor->getExtra({fm, i(0)}), oldElement);
 
   // An AWM voice going to one AFM and one AWM element: the AWM element moves to slot 1.
-  voice->body_ = SysexBodyData::single(initVoice(5));
-  editor.extras[{fm, i(0)}] = rememberedSecond;
-  const auto mixed = runOn(voiceChange({{{structure}, 8}}), editor);
-  ASSERT_EQ(mixed.size(), 3u);
+  editor.setVoice(initVoice(5));
+  editor.editor->setExtraMulti({fm, i(0)}, rememberedSecond);
+  const auto mixed = editor.run(voiceChange({{{structure}, 8}}));
+  ASSERT_EQ(mixed.size(), 4u);
   EXPECT_EQ(((*valuesOf(mixed[1]))[{element, i(0), fm, common, algo}]), 30);
   EXPECT_EQ(((*valuesOf(mixed[1]))[{element, i(1), wave, src}]), truss.getValue(initVoice(5), {element, i(0), wave, src}));
-  EXPECT_EQ(mixed[2].get<EditorCommand::SetExtraMulti>()->patch, (SynthPath{wave, i(0)}));
+  EXPECT_EQ(mixed[3].get<EditorCommand::SetExtraMulti>()->patch, (SynthPath{wave, i(0)}));
 
-  FakeEditor empty = editorFor(false);
-  EXPECT_EQ(runOn(voiceChange({{{structure}, 4}}), empty).size(), 1u);
+  RunningEditor empty(false);
+  EXPECT_EQ(empty.run(voiceChange({{{structure}, 4}})).size(), 1u);
 }
 
 TEST(TG77Modules, DescriptionsOfBothModels) {

@@ -2,7 +2,6 @@
 
 #include "Fixtures/FakeEditor.h"
 #include "ZVAPI/Editors/EditorCommand.h"
-#include "ZVAPI/Vocabulary/Console.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace EditorCommandTests {
@@ -84,33 +83,6 @@ TEST(EditorCommandEffect, CrossPatchParamsChange) {
     return ModuleCommands{ModuleCommand::invalidateWindow(p)};
   });
   EXPECT_EQ(module.editor(EditorCommand::changePatch({perf}, params({{{level}, 1}}), false)).size(), 1u);
-}
-
-TEST(EditorCommandEffect, RunningCommandsFollowsEffectsAndStopsLoops) {
-  FakeEditor editor;
-  std::vector<std::string> executed;
-  auto log = [&](const EditorCommand& c) {
-    if (const auto* p = c.get<EditorCommand::ChangePatch>()) executed.push_back("change " + p->path.stringPath());
-    if (c.get<EditorCommand::SetExtra>()) executed.push_back("extra");
-  };
-  // voice → perf → extra: the command itself runs before what it leads to.
-  const std::vector<EditorCommandEffect> chain{
-      EditorCommandEffect::crossPatchParamsChange([](const SynthPath& p, const SynthPathInts& v, bool t) {
-        if (p == voicePath) return EditorCommands{EditorCommand::changePatch({perf}, PatchChange::paramsChange(v), t)};
-        return EditorCommands{EditorCommand::setExtra(p, {level}, 1)};
-      })};
-  runEditorCommand(EditorCommand::changePatch(voicePath, params({{{level}, 1}}), true), chain, editor, log);
-  EXPECT_EQ(executed, (std::vector<std::string>{"change /voice", "change /perf", "extra"}));
-
-  // An effect that answers its own command is cut off after a bounded number of levels.
-  ConsoleCapture capture;
-  executed.clear();
-  const std::vector<EditorCommandEffect> loop{EditorCommandEffect::crossPatchParamsChange(
-      [](const SynthPath& p, const SynthPathInts& v, bool t) { return EditorCommands{EditorCommand::changePatch(p, PatchChange::paramsChange(v), t)}; })};
-  runEditorCommand(EditorCommand::changePatch(voicePath, params({{{level}, 1}}), true), loop, editor, log);
-  EXPECT_EQ(executed.size(), static_cast<std::size_t>(maxCommandEffectDepth + 1));
-  ASSERT_EQ(capture.lines().size(), 1u);
-  EXPECT_NE(capture.lines()[0].find("/voice"), std::string::npos);
 }
 
 TEST(ZVError, DescribesItselfAsItsMessage) { EXPECT_EQ(ZVError::error("m").description(), "m"); }

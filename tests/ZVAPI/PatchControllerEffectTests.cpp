@@ -345,6 +345,11 @@ TEST(PatchControllerEffect, EditMenuEntriesAndValues) {
     const auto effect = Effect::editMenu(SynthPath{env}, std::vector<SynthPath>{{attack}, {decay}}, row.type, row.init, rand, items);
     EXPECT_EQ(effect.get<Effect::EditMenu>()->entries(), row.entries);
   }
+  // The menu has an action for five extra items: a sixth is left out, as the window leaves it.
+  std::vector<PatchControllerMenuItem> six;
+  for (int k = 0; k < 6; ++k) six.push_back(PatchControllerMenuItem::filePopover("Item " + std::to_string(k), {patch}));
+  EXPECT_EQ(Effect::editMenu(SynthPath{env}, std::nullopt, "", std::nullopt, nullptr, six).get<Effect::EditMenu>()->entries(),
+            (Strings{"Item 0", "Item 1", "Item 2", "Item 3", "Item 4"}));
 
   ScopedRandomSource top([](std::uint32_t upper) { return upper - 1; });
   const auto menu = Effect::editMenu(std::nullopt, std::vector<SynthPath>{{attack}, {decay}}, "ADSR.Env", std::vector<int>{1, 2},

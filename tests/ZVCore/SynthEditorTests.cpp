@@ -385,6 +385,24 @@ TEST(SynthEditor, FollowUpsOfEffectsRunAfterTheChangeAndShowTwice) {
   EXPECT_EQ(editor.patch(voicePath)->value(levelOf0), 50);
 }
 
+// voice → perf → extra: each change runs what it leads to before the runner shows it again;
+// a command of another kind shows once.
+TEST(SynthEditor, FollowUpsOfFollowUpsRunInsideTheirOwnChange) {
+  EditorFixture f;
+  const SynthPath perfPath{perf};
+  f.truss->commandEffects().push_back(
+      EditorCommandEffect::crossPatchParamsChange([perfPath](const SynthPath& p, const SynthPathInts& v, bool t) {
+        if (p == voicePath) return EditorCommands{EditorCommand::changePatch(perfPath, PatchChange::paramsChange(v), t)};
+        return EditorCommands{EditorCommand::setExtra(voicePath, levelOf1, 1)};
+      }));
+  f.truss->extraValues().insert_or_assign(voicePath, SynthPathMap<int>{{levelOf1, 0}});
+  auto& editor = f.open();
+  Recorder<EditorCommand> commands(editor.commands(), f.clock);
+  editor.changePatch(voicePath, PatchChange::paramsChange(SynthPathMap<int>{{levelOf0, 1}}), true);
+  EXPECT_EQ(kinds(commands), (std::vector<std::string>{"params /voice", "params /perf", "setExtra", "params /perf"}));
+  EXPECT_EQ(editor.getExtra(voicePath, levelOf1), 1);
+}
+
 TEST(SynthEditor, EffectsSeeTheEditorBeforeTheChange) {
   EditorFixture f;
   std::vector<std::optional<int>> seen;

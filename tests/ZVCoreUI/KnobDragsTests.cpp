@@ -1,6 +1,7 @@
 // Knobs dragged in their module's window as a user drags them, the instrument on the module's
 // port: the knob under the pointer is the one that moves, the instrument hears each value it
-// passes once, and nothing once the knob stands at its end.
+// passes once, and nothing once the knob stands at its end. And a section copied and pasted
+// through the menu the window shows.
 
 #include <gtest/gtest.h>
 
@@ -21,11 +22,13 @@
 #include <utility>
 #include <vector>
 
+#include "Omberly/FS1R/FS1R.h"
 #include "Omberly/FS1R/FS1RModule.h"
 #include "Omberly/ModuleRunFixture.h"
 #include "Velkor/JDXi/JDXiModule.h"
 #include "Velkor/LA/LAKeyboard.h"
 #include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Vocabulary/Random.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/UI/ModulesWindow/ModuleWindows.h"
@@ -350,5 +353,111 @@ INSTANTIATE_TEST_SUITE_P(Models, ControlPastItsEnd,
                                                 4,
                                                 address7({0x18, 0x00, 0x20, 0x2B})}),
                          [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+/// The voice of an FS1R's first part as the instrument keeps it: it takes the voice's dumps and
+/// its parameter changes on its own device number, each byte where the address says, and
+/// ignores everything else.
+struct FS1RVoiceListener {
+  int device = 0;
+  Bytes body = Omberly::FS1R::voiceTruss()->core.initBodyData;
+  int ignored = 0;
+
+  void hear(const Bytes& m) {
+    if (m.size() < 10 || m[1] != 0x43 || m[3] != 0x5E || (m[2] & 0x0F) != device) {
+      ++ignored;
+      return;
+    }
+    if ((m[2] >> 4) == 1 && m.size() == 10 && m[4] == 0x40 && m[5] == 0x00 && m[7] == 0x00 && m[6] < body.size()) {
+      body[m[6]] = m[8];
+    } else if ((m[2] >> 4) == 1 && m.size() == 10 && m[4] == 0x60 && m[5] < 8 && m[7] == 0x00 && opByte(m[5], m[6])) {
+      body[*opByte(m[5], m[6])] = m[8];
+    } else if ((m[2] >> 4) == 0 && m.size() == body.size() + 11 && m[6] == 0x40 && m[7] == 0x00 && m[8] == 0x00) {
+      body.assign(m.begin() + 9, m.end() - 2);
+    } else {
+      ++ignored;
+    }
+  }
+  /// Where operator `op`'s parameter number `p` lives in the voice.
+  static std::optional<std::size_t> opByte(int op, int p) {
+    const SynthPath prefix{sp::op, i(op)};
+    for (const auto& parm : Omberly::FS1R::voiceParms()) {
+      if (parm.path.starts(prefix) && parm.p == p && parm.b) return static_cast<std::size_t>(*parm.b);
+    }
+    return std::nullopt;
+  }
+  std::optional<int> value(const SynthPath& path) const { return Omberly::FS1R::voiceTruss()->getValue(body, path); }
+};
+
+/// The menu the window shows for a right press on the widget, and its item of that title.
+QAction* menuItem(PatchEditorController& page, QWidget& pressed, const std::string& title) {
+  QTest::mousePress(&pressed, Qt::RightButton, Qt::NoModifier, pressed.rect().center());
+  QTest::mouseRelease(&pressed, Qt::RightButton, Qt::NoModifier, pressed.rect().center());
+  BasicSysexEditorMenu* menu = page.lastMenu();
+  if (!menu || !menu->isVisible()) return nullptr;
+  for (QAction* item : menu->actions()) {
+    if (item->text().toStdString() == title) return item;
+  }
+  return nullptr;
+}
+
+void choose(QAction& item) {
+  auto* menu = qobject_cast<QMenu*>(item.parent());
+  ASSERT_NE(menu, nullptr);
+  QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(&item).center());
+  QApplication::processEvents();
+}
+
+// Operator 5 copied from its tile's menu and pasted from operator 3's: operator 3 takes every
+// value of operator 5, and so does the instrument, at operator 3's addresses.
+TEST(FS1RVoiceWindow, AnOperatorCopiedAndPastedThroughTheMenuReachesTheInstrumentAsTheOther) {
+  ShownWindow shown(Omberly::FS1R::Module::truss(), {part, i(0)}, {}, 3);
+  ASSERT_NE(shown.held, nullptr);
+  FS1RVoiceListener fs1r;
+  fs1r.device = shown.run.editor().parameter({global}, {deviceId}).value_or(0);
+  shown.run.instrument = [&fs1r](const Bytes& message) {
+    fs1r.hear(message);
+    return std::vector<Bytes>{};
+  };
+  const SynthPath voice{part, i(0)};
+  std::vector<SynthPath> opPaths;
+  for (const auto& parm : Omberly::FS1R::voiceParms()) {
+    if (parm.path.starts({op, i(0)})) opPaths.push_back(parm.path.subpath(2));
+  }
+  SynthPathInts fifth;
+  {
+    std::uint32_t next = 0;
+    ScopedRandomSource draws([&next](std::uint32_t upper) { return (next += 37) % upper; });
+    for (const auto& parm : Omberly::FS1R::voiceParms()) {
+      if (parm.path.starts({op, i(4)})) fifth.set(parm.path, parm.span.randomize());
+    }
+  }
+  shown.run.module->changePatch(voice, PatchChange::paramsChange(fifth), true);
+  shown.run.play(1000ms);
+  int differing = 0;
+  for (const auto& p : opPaths) {
+    ASSERT_EQ(fs1r.value(SynthPath{op, i(4)} + p), shown.run.editor().parameter(voice, SynthPath{op, i(4)} + p)) << p.layoutKey();
+    if (shown.run.editor().parameter(voice, SynthPath{op, i(2)} + p) != shown.run.editor().parameter(voice, SynthPath{op, i(4)} + p))
+      ++differing;
+  }
+  ASSERT_GT(differing, 10) << "operators 3 and 5 too alike to show a paste";
+
+  auto tiles = operatorTiles(shown.held->controller());
+  ASSERT_EQ(tiles.size(), 8u);
+  QAction* copy = menuItem(*tiles[4].page, *tiles[4].envelopes[0], "Copy");
+  ASSERT_NE(copy, nullptr);
+  choose(*copy);
+  QAction* paste = menuItem(*tiles[2].page, *tiles[2].envelopes[0], "Paste");
+  ASSERT_NE(paste, nullptr);
+  EXPECT_TRUE(paste->isEnabled());
+  choose(*paste);
+  shown.run.play(1000ms);
+
+  for (const auto& p : opPaths) {
+    const auto copied = shown.run.editor().parameter(voice, SynthPath{op, i(4)} + p);
+    EXPECT_EQ(shown.run.editor().parameter(voice, SynthPath{op, i(2)} + p), copied) << p.layoutKey();
+    EXPECT_EQ(fs1r.value(SynthPath{op, i(2)} + p), copied) << "the instrument's " << p.layoutKey();
+  }
+  EXPECT_EQ(fs1r.ignored, 0);
+}
 
 }  // namespace KnobDragsTests

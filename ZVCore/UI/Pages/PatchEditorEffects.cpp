@@ -209,9 +209,11 @@ void PatchEditorController::apply(const PatchControllerEffect& effect) {
             };
             // A section without a type of its own is not copied: no Copy and Paste.
             bundle.pasteboardType = e.type.empty() ? std::string() : e.pasteboardType();
-            bundle.pasteTransform = e.pasteTransform
-                                        ? e.pasteTransform
-                                        : PasteTransform([](const SynthPathInts& values, const PatchControllerState&, const Controls&) { return values; });
+            // What a paste writes is the menu's own answer, whatever window pastes it.
+            bundle.pasteTransform = [menu = std::make_shared<const E::EditMenu>(e)](
+                                        const SynthPathInts& values, const PatchControllerState& state, const Controls& controls) {
+              return menu->pasted(values, state, controls);
+            };
             if (e.init) {
               const auto init = e.init;
               bundle.initialize = [self, init]() -> std::vector<int> { return self ? init(self->index()) : std::vector<int>{}; };

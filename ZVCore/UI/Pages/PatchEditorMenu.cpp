@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <nlohmann/json.hpp>
 
+#include "ZVAPI/Pages/EditMenuEntries.h"
 #include "ZVCore/UI/Pages/PageContainers.h"
 #include "ZVCore/UI/Pages/PatchEditorController.h"
 #include "ZVCore/UI/ViewExtensions.h"
@@ -98,22 +99,17 @@ void PatchEditorController::showMenu(QWidget* view, MenuTrigger trigger) {
   if (lastMenu_) lastMenu_->deleteLater();
   auto* menu = new BasicSysexEditorMenu(view);
   lastMenu_ = menu;
-  std::vector<std::pair<std::string, std::string>> entries;
-  if (const auto* bundle = currentEditMenuBundle()) {
-    if (!bundle->pasteboardType.empty()) {
-      entries.emplace_back("Copy", "copy:");
-      entries.emplace_back("Paste", "paste:");
-    }
-    if (bundle->initialize) entries.emplace_back("Init", "initialize:");
-    if (bundle->randomize) entries.emplace_back("Randomize", "randomize:");
-  }
-  static const char* custom[] = {"customAction0:", "customAction1:", "customAction2:", "customAction3:", "customAction4:"};
-  for (std::size_t k = 0; k < extraMenuItems_.size(); ++k) entries.emplace_back(extraMenuItems_[k].first, custom[k]);
+  const auto* bundle = currentEditMenuBundle();
+  std::vector<std::string> extraTitles;
+  for (const auto& [title, block] : extraMenuItems_) extraTitles.push_back(title);
+  // The extra items are there whether or not the view has a section of its own.
+  const auto entries = editMenuEntries(bundle && !bundle->pasteboardType.empty(), bundle && bundle->initialize, bundle && bundle->randomize,
+                                       extraTitles);
   QPointer<PatchEditorController> self(this);
-  for (const auto& [title, action] : entries) {
-    QAction* item = menu->addAction(QString::fromStdString(title));
-    item->setEnabled(isEnabled(action));
-    QObject::connect(item, &QAction::triggered, menu, [self, action = action, menu] {
+  for (const auto& entry : entries) {
+    QAction* item = menu->addAction(QString::fromStdString(entry.title));
+    item->setEnabled(isEnabled(entry.action));
+    QObject::connect(item, &QAction::triggered, menu, [self, action = entry.action, menu] {
       if (self) self->performAction(action, menu);
     });
   }
@@ -130,7 +126,7 @@ void PatchEditorController::showMenu(QWidget* view, MenuTrigger trigger) {
 }
 
 void PatchEditorController::addExtraMenuItem(const std::string& title, std::function<void()> block) {
-  if (extraMenuItems_.size() > 4) return;
+  if (extraMenuItems_.size() >= maxEditMenuExtraItems) return;
   extraMenuItems_.emplace_back(title, std::move(block));
 }
 
@@ -156,8 +152,8 @@ void PatchEditorController::copyToPasteboard() {
   const auto& state = flow_->value().first.ctrl();
   // A value the page does not know is copied as null, so a paste leaves that parameter alone.
   nlohmann::json values = nlohmann::json::array();
-  for (const auto& path : bundle->paths()) {
-    if (auto v = state.prefixedValue(path)) {
+  for (const auto& v : PatchControllerEffect::EditMenu::copyValues(bundle->paths(), state)) {
+    if (v) {
       values.push_back(*v);
     } else {
       values.push_back(nullptr);
@@ -171,20 +167,20 @@ std::optional<SynthPathInts> PatchEditorController::pasteboardValues() const {
   if (!bundle) return std::nullopt;
   const auto data = pasteboardData(bundle->pasteboardType);
   if (!data) return std::nullopt;
-  const auto values = nlohmann::json::parse(data->toStdString(), nullptr, false);
-  if (!values.is_array() || values.size() > maxPastedValues) return std::nullopt;
-  for (const auto& v : values) {
+  const auto parsed = nlohmann::json::parse(data->toStdString(), nullptr, false);
+  if (!parsed.is_array() || parsed.size() > maxPastedValues) return std::nullopt;
+  std::vector<std::optional<int>> values;
+  for (const auto& v : parsed) {
+    if (v.is_null()) {
+      values.emplace_back();
+      continue;
+    }
     const bool isInt = (v.is_number_integer() && v.get<long long>() >= std::numeric_limits<int>::min() &&
                         v.get<long long>() <= std::numeric_limits<int>::max());
-    if (!isInt && !v.is_null()) return std::nullopt;
+    if (!isInt) return std::nullopt;
+    values.emplace_back(v.get<int>());
   }
-  const auto paths = bundle->paths();
-  SynthPathInts tree;
-  const auto n = std::min(paths.size(), values.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!values[i].is_null()) tree.set(paths[i], values[i].get<int>());
-  }
-  return tree;
+  return PatchControllerEffect::EditMenu::copiedValuesTree(bundle->paths(), values);
 }
 
 void PatchEditorController::pasteFromPasteboard() {
@@ -193,8 +189,7 @@ void PatchEditorController::pasteFromPasteboard() {
   auto values = pasteboardValues();
   if (!values) return;
   auto [state, controls] = latestState();
-  const auto transform = bundle->pasteTransform;
-  send(PatchChange::paramsChange(transform ? transform(*values, state, controls) : *values));
+  send(PatchChange::paramsChange(bundle->pasteTransform(*values, state, controls)));
 }
 
 void PatchEditorController::initialize() {
