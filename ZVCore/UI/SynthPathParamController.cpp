@@ -9,11 +9,11 @@ SynthPathParamController* SynthPathParamController::ancestor() const {
   return controller ? controller->firstTypedAncestor<SynthPathParamController>() : nullptr;
 }
 
-void SynthPathParamController::changePatch(const PatchChange& change) {
+void SynthPathParamController::changePatch(const PatchChange& change, bool transmit) {
   if (auto module = module_.lock(); module && path_) {
-    module->changePatch(*path_, change, true);
+    module->changePatch(*path_, change, transmit);
   } else if (auto* up = ancestor()) {
-    up->changePatch(change);
+    up->changePatch(change, transmit);
   }
 }
 

@@ -35,7 +35,9 @@ class SynthPathParamController : public SynthModuleController {
     path_ = std::move(synthPath);
   }
 
-  virtual void changePatch(const PatchChange& change);
+  /// `transmit` false changes the editor's patch without a message of its own: what follows
+  /// carries the change to the instrument.
+  virtual void changePatch(const PatchChange& change, bool transmit = true);
   virtual void handleMidi(const RxMidi::Command& command);
 
  private:

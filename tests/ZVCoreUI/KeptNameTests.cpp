@@ -19,10 +19,14 @@
 #include "ModuleWindowsRun.h"
 #include "Omberly/DX7/DX7.h"
 #include "Omberly/DX7/TX802.h"
+#include "Omberly/FS1R/FS1RModule.h"
+#include "Omberly/TG77/TG77Module.h"
 #include "Velkor/D50/D50Module.h"
 #include "Velkor/JX8P/JX8P.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
+#include "ZVCore/Editor/BankStateManager.h"
+#include "ZVCore/Editor/CompositeStateManager.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/UI/LabeledViews.h"
@@ -182,6 +186,119 @@ TEST(KeptName, TheD50sToneNameFieldShowsTheTenLettersTheToneKept) {
   EXPECT_EQ(w.run.editor().patch({sp::patch})->name(SynthPath{sp::hi, sp::common}), "ABCDEFGHIJ");
   EXPECT_EQ(toneName->textField()->text().toStdString(), "ABCDEFGHIJ");
   EXPECT_EQ(w.run.editor().patch({sp::patch})->name(), patchName);
+}
+
+namespace {
+
+/// The page's name field with that label, as the window shows it.
+QLineEdit* pageNameField(QWidget* window, const std::string& label) {
+  for (auto* widget : window->findChildren<QWidget*>()) {
+    auto* labeled = dynamic_cast<LabeledTextField*>(widget);
+    if (!labeled || !labeled->isVisible() || !labeled->label() || labeled->label()->text() != label) continue;
+    return labeled->textField();
+  }
+  return nullptr;
+}
+
+/// The segment of that text the window shows, clicked as the musician clicks it.
+void clickSegment(ModuleWindowsRun& w, QWidget* window, const QString& text) {
+  for (auto* widget : window->findChildren<QWidget*>()) {
+    if (!dynamic_cast<ZVSegmentedControl*>(widget)) continue;
+    for (auto* segment : widget->findChildren<QAbstractButton*>()) {
+      if (segment->text() == text && segment->isVisible()) {
+        zv::testing::click(segment);
+        w.pass(100ms);
+        // Without a window manager nothing gives the window back the keyboard once the page
+        // swap has passed through a window of its own.
+        window->activateWindow();
+        QApplication::processEvents();
+        return;
+      }
+    }
+  }
+}
+
+struct LeftFieldRow {
+  std::string kind;
+  std::function<std::shared_ptr<const BasicModuleTruss>()> truss;
+  SynthPath path;
+  std::function<QLineEdit*(ModuleWindowsRun&, EditorWindowController&)> field;
+  /// Whether a rename of this object reaches the instrument at all (a bank's name, or one of
+  /// a performance with its voices, does not).
+  bool sendsNames;
+};
+
+}  // namespace
+
+// A name field the musician clicks into and leaves without typing changes nothing: no name
+// change reaches the editor or the instrument. A name typed there still does.
+TEST(KeptName, ANameFieldLeftAsItWasSendsNothing) {
+  const auto windowField = [](ModuleWindowsRun&, EditorWindowController& window) { return window.nameTextField(); };
+  const std::vector<LeftFieldRow> rows{
+      {"DX7 voice window", [] { return Omberly::DX7::moduleTruss(); }, {sp::patch}, windowField, true},
+      {"DX7 voice bank window", [] { return Omberly::DX7::moduleTruss(); }, {sp::bank}, windowField, false},
+      {"FS1R full performance window", [] { return Omberly::FS1R::Module::truss(); }, {sp::extra, sp::perf}, windowField, false},
+      {"SY77 Pan 1",
+       [] { return Omberly::TG77::moduleTruss(); },
+       {sp::pan},
+       [](ModuleWindowsRun&, EditorWindowController& window) { return pageNameField(window.window(), "Pan 1"); },
+       true},
+      {"SY77 Pan 2",
+       [] { return Omberly::TG77::moduleTruss(); },
+       {sp::pan},
+       [](ModuleWindowsRun&, EditorWindowController& window) { return pageNameField(window.window(), "Pan 2"); },
+       true},
+      {"D-50 Upper Tone Name",
+       [] { return Velkor::D50::moduleTruss(); },
+       {sp::patch},
+       [](ModuleWindowsRun& w, EditorWindowController& window) {
+         clickSegment(w, window.window(), "Upper");
+         return pageNameField(window.window(), "Upper Tone Name");
+       },
+       true},
+  };
+  for (std::size_t n = 0; n < rows.size(); ++n) {
+    const auto& row = rows[n];
+    SCOPED_TRACE(row.kind);
+    ModuleWindowsRun w(row.truss(), "5E2A8C41-3B7D-4F19-A6E0-9D1C4B7F2E5" + std::to_string(n), 84);
+    EditorWindowController& window = w.open(row.path);
+    QLineEdit* field = row.field(w, window);
+    ASSERT_TRUE(field);
+    ASSERT_FALSE(field->text().isEmpty());
+    int names = 0;
+    SynthEditor& editor = w.run.editor();
+    Disposable watch;
+    if (const auto patches = editor.patchChangesOutput(row.path)) {
+      watch = patches->subscribe(
+          [&names](const SynthEditor::PatchChangeOutput& out) { names += out.first.get<PatchChange::NameChange>() != nullptr; });
+    } else if (const auto banks = editor.bankChangesOutput(row.path)) {
+      watch = banks->subscribe(
+          [&names](const SynthEditor::BankChangeOutput& out) { names += out.first.get<BankChange::NameChange>() != nullptr; });
+    } else if (const auto multi = editor.stateManager<CompositeStateManager>(row.path)) {
+      watch = multi->output().subscribe(
+          [&names](const CompositeStateManager::Output& out) { names += out.change.get<MultiSysexChange::NameChange>() != nullptr; });
+    }
+    names = 0;
+
+    // Clicked into, then left for the next control, as Tab or another window takes the focus.
+    auto mark = w.run.mark();
+    zv::testing::click(field);
+    ASSERT_TRUE(field->hasFocus());
+    QTest::keyClick(field, Qt::Key_Tab);
+    w.pass(300ms);
+    ASSERT_FALSE(field->hasFocus());
+    EXPECT_EQ(names, 0) << "no name change for a name left as it was";
+    EXPECT_TRUE(w.run.sent(mark).empty()) << w.run.sent(mark).size() << " messages went out";
+
+    // The same field with a name typed into it still renames.
+    names = 0;
+    mark = w.run.mark();
+    typeName(w, field, "RENAMED");
+    EXPECT_EQ(names, 1);
+    EXPECT_EQ(!w.run.sent(mark).empty(), row.sendsNames);
+    watch.dispose();
+    window.window()->close();
+  }
 }
 
 }  // namespace KeptNameTests

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -180,7 +181,7 @@ TEST(PartPopover, LoadSaveOnAJP8080PartLoadsAVoiceFileAndSavesThePart) {
   ASSERT_TRUE(first && first->outlineView());
   EXPECT_TRUE(saveScreenshot(*popover->view(), "part-load-save-popover"));
 
-  // A voice file chosen there goes into the part: its values in one change, then its name.
+  // A voice file chosen there goes into the part: its name, then its values in one change.
   std::vector<PatchChange> changes;
   auto watch = (*run.editor().patchChangesOutput(perf)).subscribe([&changes](const SynthEditor::PatchChangeOutput& out) {
     changes.push_back(out.first);
@@ -194,10 +195,10 @@ TEST(PartPopover, LoadSaveOnAJP8080PartLoadsAVoiceFileAndSavesThePart) {
   run.play(500ms);
   watch.dispose();
   ASSERT_EQ(changes.size(), 2u);
-  const auto* values = changes[0].get<PatchChange::ParamsChange>();
+  const auto* values = changes[1].get<PatchChange::ParamsChange>();
   ASSERT_TRUE(values);
   EXPECT_EQ(values->values[partCutoff], chosen);
-  const auto* name = changes[1].get<PatchChange::NameChange>();
+  const auto* name = changes[0].get<PatchChange::NameChange>();
   ASSERT_TRUE(name);
   EXPECT_EQ(name->path, (SynthPath{sp::patch, i(0)}));
   EXPECT_EQ(name->name, "Fat Lead");
@@ -290,6 +291,138 @@ TEST(PartPopover, SaveAndLoadKeepThePartsName) {
   for (std::size_t n = 0; n < rows.size(); ++n) {
     SCOPED_TRACE(rows[n].model);
     checkPartNames(rows[n], "2C6A9E41-7B3D-4F58-A1E2-5D8C0B7F3A6" + std::to_string(n));
+  }
+}
+
+namespace {
+
+/// What an instrument made of one voice heard, message by message: the voices it took whole,
+/// by the name they carried, and the messages that renamed the voice it holds.
+struct HeardVoices {
+  std::vector<std::string> dumps;
+  int nameMessages = 0;
+  std::vector<std::string> refused;
+};
+
+/// The fake instrument of a row: it takes the messages meant for it at its device id and
+/// tells a whole voice from a message that writes into the voice's name.
+using VoiceListener = std::function<void(const Bytes&, HeardVoices&)>;
+
+constexpr std::uint8_t dx200Device = 3;
+constexpr std::uint8_t jp8080Device = 0x11;
+
+/// A DX200 on device 4: a voice dump is F0 43 0n 00 01 1B, 155 bytes with the name at 145-154,
+/// its checksum, F7; a voice parameter change is F0 43 1n, group and parameter number, value.
+void dx200Hears(const Bytes& m, HeardVoices& heard) {
+  if (m.size() < 4 || m[1] != 0x43 || (m[2] & 0x0F) != dx200Device) {
+    heard.refused.push_back("not for device " + std::to_string(dx200Device + 1));
+    return;
+  }
+  if ((m[2] & 0xF0) == 0x00 && m[3] == 0x00) {
+    int sum = 0;
+    for (std::size_t k = 6; k + 2 < m.size(); ++k) sum += m[k];
+    if (m.size() != 163 || m[4] != 0x01 || m[5] != 0x1B || ((-sum) & 0x7F) != m[161]) {
+      heard.refused.push_back("a voice dump it cannot read");
+      return;
+    }
+    heard.dumps.emplace_back(m.begin() + 6 + 145, m.begin() + 6 + 155);
+  } else if ((m[2] & 0xF0) == 0x10 && m.size() == 7 && m[3] == 0x01 && m[4] >= 145 - 128 && m[4] <= 154 - 128) {
+    ++heard.nameMessages;
+  }
+}
+
+/// A JP-8080 on device id 18: data sets F0 41 dev 00 06 12, four address bytes, data, checksum,
+/// F7. Part 1's voice of the performance lies at 01 00 40 00, its name in its first 16 bytes.
+void jp8080Hears(const Bytes& m, HeardVoices& heard) {
+  if (m.size() < 12 || m[1] != 0x41 || m[2] != jp8080Device || m[3] != 0x00 || m[4] != 0x06 || m[5] != 0x12) {
+    heard.refused.push_back("not a data set for device id " + std::to_string(jp8080Device + 1));
+    return;
+  }
+  int sum = 0;
+  for (std::size_t k = 6; k + 2 < m.size(); ++k) sum += m[k];
+  if ((sum + m[m.size() - 2]) % 128 != 0) {
+    heard.refused.push_back("a bad checksum");
+    return;
+  }
+  if (m[6] != 0x01 || m[7] != 0x00 || m[8] != 0x40) return;
+  const std::size_t count = m.size() - 11;
+  if (m[9] == 0x00 && count > 16) {
+    heard.dumps.emplace_back(m.begin() + 10, m.begin() + 26);
+  } else if (m[9] < 16) {
+    ++heard.nameMessages;
+  }
+}
+
+struct LoadedPartRow {
+  const char* model;
+  std::shared_ptr<const BasicModuleTruss> truss;
+  SynthPath window;
+  /// The setting that names the instrument's device, and its value.
+  SynthPath settings;
+  SynthPath deviceParam;
+  int device;
+  VoiceListener hears;
+  std::string fileName;
+  /// The file's name as the voice's bytes hold it.
+  std::string sentName;
+};
+
+}  // namespace
+
+// A voice file double-clicked in a part's browser reaches the instrument as the file: one voice
+// dump carrying the file's name, and no name messages after it.
+TEST(PartPopover, AFileLoadedIntoAPartGoesOutAsOneDumpWithItsName) {
+  const std::vector<LoadedPartRow> rows{
+      {"DX200", Omberly::DX200::moduleTruss(), SynthPath{sp::patch}, SynthPath{sp::global}, SynthPath{sp::channel}, dx200Device,
+       &dx200Hears, "INIT VOICE", "INIT VOICE"},
+      {"JP-8080", Velkor::JP8080::moduleTruss(), SynthPath{sp::perf}, SynthPath{sp::deviceId}, SynthPath{sp::deviceId}, jp8080Device,
+       &jp8080Hears, "INIT PATCH", "INIT PATCH      "},
+  };
+  for (std::size_t n = 0; n < rows.size(); ++n) {
+    const auto& row = rows[n];
+    SCOPED_TRACE(row.model);
+    PartWindowRun w(row.truss, "4D7F1A3C-6E2B-4985-9C0D-2B4E6A8C1F3" + std::to_string(n), row.window);
+    ASSERT_TRUE(w.window);
+    w.run.editor().changePatch(row.settings, PatchChange::paramsChange(SynthPathInts{{row.deviceParam, row.device}}), false);
+    auto part = firstPartBrowser(w.window);
+    ASSERT_TRUE(part.page && part.popover);
+    part.page->togglePopover(part.anchor);
+    ZevudedovOutlineController* first = part.popover->browser().patchController();
+    ASSERT_TRUE(first && first->targetFolder());
+    const auto partTruss = std::dynamic_pointer_cast<const PatchTruss>(first->manager().truss());
+    ASSERT_TRUE(partTruss);
+    // The part holds another voice, under another name, before the file is chosen.
+    const auto [state, controls] = part.page->latestState();
+    std::optional<SynthPath> partName;
+    for (const auto& [p, ignored] : createPatch(partTruss)->allNames()) {
+      if (state.name(p)) partName = state.prefixTransform(p);
+    }
+    ASSERT_TRUE(partName);
+    w.run.module->changePatch(row.window, PatchChange::nameChange(*partName, "FM Bass On"), false);
+    auto file = createPatch(partTruss);
+    file->setName(row.fileName);
+    writeVoice(first->targetFolder()->url() / (row.fileName + ".syx"), *file);
+    QModelIndex listed;
+    for (int k = 0; k < 50 && !(listed = rowNamed(first->model(), row.fileName)).isValid(); ++k) {
+      QApplication::processEvents();
+      w.run.play(20ms);
+    }
+    ASSERT_TRUE(listed.isValid());
+    w.run.play(300ms);
+
+    HeardVoices heard;
+    w.run.instrument = [&heard, hears = row.hears](const Bytes& m) -> std::vector<Bytes> {
+      hears(m, heard);
+      return {};
+    };
+    first->doubleClick(listed);
+    w.run.play(1000ms);
+    EXPECT_EQ(heard.dumps, std::vector<std::string>{row.sentName}) << "one voice dump, carrying the file's name";
+    EXPECT_EQ(heard.nameMessages, 0) << "no name messages after it";
+    EXPECT_TRUE(heard.refused.empty()) << heard.refused.front();
+    EXPECT_EQ(w.run.editor().patch(row.window)->name(*partName), row.fileName);
+    part.page->dismissPresented();
+    w.window->close();
   }
 }
 

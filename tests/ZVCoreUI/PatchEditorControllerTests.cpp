@@ -371,12 +371,12 @@ TEST(PatchEditorController, TheNameFieldShowsAndRenames) {
   ASSERT_NE(field, nullptr);
   page.flow.replace({}, {{{}, "Bells"}});
   EXPECT_EQ(field->text(), "Bells");
-  page.root->nameFieldDidEndEditing(field);  // unchanged still sends
+  page.root->nameFieldDidEndEditing(field);
+  EXPECT_TRUE(page.module->changes.empty()) << "a name left as it was is not sent";
   field->setText("Bass");
   page.root->nameFieldDidEndEditing(field);
-  ASSERT_EQ(page.module->changes.size(), 2u);
-  EXPECT_EQ(page.module->changes[0].change, PatchChange::nameChange({}, "Bells"));
-  EXPECT_EQ(page.module->changes[1].change, PatchChange::nameChange({}, "Bass"));
+  ASSERT_EQ(page.module->changes.size(), 1u);
+  EXPECT_EQ(page.module->changes[0].change, PatchChange::nameChange({}, "Bass"));
 }
 
 }  // namespace PatchEditorControllerTests

@@ -178,7 +178,8 @@ TEST(PatchEditorMenu, MenusListTheirEntriesAndAtMostFiveCustomItems) {
   EXPECT_EQ(titles(untyped.root->lastMenu()), (std::vector<std::string>{"Randomize"}));
 }
 
-TEST(PatchEditorMenu, APickedPatchSendsItsValuesThenItsName) {
+// The picked patch's name goes in first, unsent, so that the values' dump after it carries it.
+TEST(PatchEditorMenu, APickedPatchTakesItsNameThenSendsItsValues) {
   const auto truss = zv::testing::smallTruss("Small", true);
   Page page(menuPage("Env", paths({level, x}), {MI::filePopover("Library", {patch})}), true,
             [&](FakeModule& module) { module.trusses[{patch}] = truss; });
@@ -191,9 +192,11 @@ TEST(PatchEditorMenu, APickedPatchSendsItsValuesThenItsName) {
   picked->setName("Horn");  // the small truss keeps four letters
   browser->zevudedovSelectedHandler(picked);
   ASSERT_EQ(page.module->changes.size(), 2u);
+  EXPECT_EQ(page.module->changes[0].change, PatchChange::nameChange({}, "Horn"));
+  EXPECT_FALSE(page.module->changes[0].transmit);
   // The patch has no value at [x]: that parameter is left alone, not set to 0.
-  EXPECT_EQ(page.module->changes[0].change, PatchChange::paramsChange(SynthPathInts{{{level}, 99}}));
-  EXPECT_EQ(page.module->changes[1].change, PatchChange::nameChange({}, "Horn"));
+  EXPECT_EQ(page.module->changes[1].change, PatchChange::paramsChange(SynthPathInts{{{level}, 99}}));
+  EXPECT_TRUE(page.module->changes[1].transmit);
 
   // Storing makes a patch of the truss from what the page shows.
   page.module->madePatch = createPatch(truss);

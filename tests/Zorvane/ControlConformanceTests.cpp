@@ -62,7 +62,12 @@ namespace {
 /// A model running as a module, its MIDI out on an instrument that never answers.
 struct RunningModel : OmberlyFixtures::ModuleRun {
   explicit RunningModel(std::shared_ptr<const BasicModuleTruss> truss)
-      : OmberlyFixtures::ModuleRun(std::move(truss), "3C8E1F5A-7B2D-4E9C-A6F1-0D4B8E2C7A53", 67) {}
+      : OmberlyFixtures::ModuleRun(std::move(truss), "3C8E1F5A-7B2D-4E9C-A6F1-0D4B8E2C7A53", 67) {
+    // Past the editor's setup commands (a TG77 turns its bulk protection off): what they send
+    // is no control's doing, and would otherwise land beside whichever control is judged then.
+    clock.advanceBy(zv::SynthEditor::setupCommandsDelay);
+    settle();
+  }
 
   /// Lets virtual time pass until what a gesture sent has gone out: 150 ms after the last
   /// packet, or 250 ms when nothing goes out (past every throttle of the editors' outputs; what

@@ -488,7 +488,11 @@ void PatchEditorController::nameFieldDidEndEditing(QLineEdit* field) {
   if (!field || field != nameTextField_.data()) return;
   const auto path = namePath();
   if (!path) return;
-  send(PatchChange::nameChange(*path, field->text().toStdString()));
+  const std::string text = field->text().toStdString();
+  // Leaving the field as it was changes nothing: the instrument hears only what was edited.
+  const auto& state = flow_->value().first.ctrl();
+  if (const auto kept = state.names.find(state.prefixTransform(*path)); kept != state.names.end() && kept->second == text) return;
+  send(PatchChange::nameChange(*path, text));
 }
 
 // ---- Panels and children ----

@@ -254,17 +254,18 @@ void PatchEditorController::apply(const PatchControllerEffect& effect) {
                   for (const auto& p : paths) {
                     if (auto v = patch->value(p)) values.set(p, *v);
                   }
-                  self->send(PatchChange::paramsChange(values));
                   // A part may keep its name below its own path (a voice's inside its
-                  // pattern): it goes where the whole patch has a name for it.
+                  // pattern): it goes where the whole patch has a name for it. The name goes
+                  // in first and is not sent by itself: the values' dump that follows carries
+                  // it, so the instrument gets the file as it is, and no name messages after.
                   const auto [state, controls] = self->latestState();
-                  bool named = false;
+                  std::vector<PatchChange> names;
                   for (const auto& [p, name] : patch->allNames()) {
-                    if (!state.name(p)) continue;
-                    self->send(PatchChange::nameChange(p, name));
-                    named = true;
+                    if (state.name(p)) names.push_back(PatchChange::nameChange(p, name));
                   }
-                  if (!named) self->send(PatchChange::nameChange(SynthPath(), patch->name()));
+                  if (names.empty()) names.push_back(PatchChange::nameChange(SynthPath(), patch->name()));
+                  for (const auto& name : names) self->changePatch(name.prefixed(state.prefix), false);
+                  self->send(PatchChange::paramsChange(values));
                 };
                 browser->zevudedovSaveHandler = [self, paths, module, partPath = file->path]() -> std::shared_ptr<AnySysexPatch> {
                   auto partTruss = module ? std::dynamic_pointer_cast<const PatchTruss>(module->truss(partPath)) : nullptr;

@@ -12,6 +12,28 @@
 #include "ZVCore/Modules/SynthModule.h"
 
 namespace zv {
+namespace {
+
+/// The name the window's object keeps now, or none without one.
+std::optional<std::string> keptName(const NamedPatchController& controller) {
+  const auto& path = controller.synthPath();
+  const auto m = controller.module();
+  if (!path || !m || !m->synthEditor()) return std::nullopt;
+  const auto& editor = *m->synthEditor();
+  const auto truss = editor.truss(*path);
+  if (dynamic_cast<const PatchTruss*>(truss.get())) {
+    if (const auto patch = editor.patch(*path)) return patch->name();
+  } else if (dynamic_cast<const BankTruss*>(truss.get())) {
+    if (const auto bank = editor.bank(*path)) return bank->name();
+  } else if (dynamic_cast<const MultiSysexTruss*>(truss.get())) {
+    if (const auto manager = editor.stateManager<CompositeStateManager>(*path)) {
+      if (const auto multi = manager->multiSysex()) return multi->name();
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 NamedPatchController::NamedPatchController() : anchor_(std::make_shared<Anchor>(Anchor{this})) {}
 
@@ -137,6 +159,8 @@ void NamedPatchController::commitNameEdit() {
   if (!field) return;
   const std::string text = field->text().toStdString();
   if (!text.empty()) {
+    // Leaving the field as it was changes nothing: the instrument hears only what was edited.
+    if (text == keptName(*this)) return;
     applyName(text);
   } else {
     field->setText(QString::fromStdString(originalName_.value_or("")));
