@@ -100,11 +100,6 @@ Parms jv80Globals() {
 
 }  // namespace
 
-const OptionMap& jv80PolarityOptions() {
-  static const OptionMap map = jd800MakeOptions(polarities);
-  return map;
-}
-
 const OptionMap& jv80PedalModeOptions() {
   static const OptionMap map = jd800MakeOptions(pedalModes);
   return map;
