@@ -342,16 +342,6 @@ const OptionMap& fseqSpeedOptions() {
   return map;
 }
 
-const OptionMap& partBankOptions() {
-  static const OptionMap map = optionList(partBanks);
-  return map;
-}
-
-const OptionMap& partChannelOptions() {
-  static const OptionMap map = sparseOptions(channels);
-  return map;
-}
-
 const OptionMap& partChannelHiOptions() {
   static const OptionMap map = sparseOptions(channelsHi);
   return map;
@@ -367,8 +357,6 @@ const OptionMap& partPanOptions() {
 }
 
 Parms ctrlParms(int c) { return Parms::prefix({ctrl, i(c)}, controllerBlock(c)); }
-
-Parms partParms(int n) { return Parms::prefix({part, i(n)}, partStart + partStride * n, std::nullopt, partTemplate()); }
 
 const Parms& perfParms() {
   static const Parms parms = [] {
