@@ -37,7 +37,6 @@ const std::vector<std::string>& virusBDistortionOptions();
 /// The texts followed by the Virus A input selections.
 std::vector<std::string> virusInputOptions(const std::vector<std::string>& prefix);
 const std::vector<std::string>& virusBInputFollowOptions();
-const std::vector<std::string>& virusBFMModeOptions();
 /// The Virus A's 91 matrix destinations and 26 more.
 const std::vector<std::string>& virusBModDestOptions();
 /// "Off", "Slave", "Saw", "Pulse", "Sine", "Triangle", then "Wave 3" ... "Wave 64".

@@ -176,11 +176,6 @@ const std::vector<std::string>& virusBInputFollowOptions() {
   return list;
 }
 
-const std::vector<std::string>& virusBFMModeOptions() {
-  static const auto list = virusInputOptions(vbgList(Texts::fmModeHead));
-  return list;
-}
-
 const std::vector<std::string>& virusBModDestOptions() {
   static const auto list = vbgList(Texts::modDest);
   return list;

@@ -68,7 +68,6 @@ inline constexpr int overlayByteKey = 2;
 
 // ---- Value lists and mappings ----
 
-const zv::OptionMap& oscWaveOptions();
 const zv::OptionMap& octaveOptions();
 const zv::OptionMap& subOctaveOptions();
 const zv::OptionMap& lfoWaveOptions();

@@ -276,10 +276,6 @@ ValidBundle bs2VoiceValidity(int count) {
 
 // ---- Value lists and mappings ----
 
-const OptionMap& oscWaveOptions() {
-  static const OptionMap map = bs2Options(bs2OscWaveTexts);
-  return map;
-}
 const OptionMap& octaveOptions() {
   static const OptionMap map = bs2Options(std::span<const std::string_view>(bs2OctaveTexts, 4), 63);
   return map;

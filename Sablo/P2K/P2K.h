@@ -452,13 +452,11 @@ constexpr std::optional<int> byteOf(std::span<const ParmRange> ranges, int start
 }
 /// Number → byte for every member of the ranges.
 std::map<int, int> byteMap(std::span<const ParmRange> ranges, int start);
-const std::map<int, int>& presetByteMap();
 const std::map<int, int>& layerByteMap();
 std::optional<int> presetByte(int p);
 /// Layer-relative.
 std::optional<int> layerByte(int p);
 
-const zv::ParmSpan& ctrlSpan();
 /// C-2 at 0.
 const zv::ParmSpan& noteSpan();
 const zv::ParmSpan& romSpan();
@@ -708,7 +706,6 @@ constexpr std::optional<int> byteOf(int p) {
   if (auto b = in(fxNumbers, fxStart)) return b;
   return in(channelNumbers, channelStart);
 }
-const std::map<int, int>& parmByteMap();
 
 /// "1A" ... "16B" with two ports, "1" ... "16" (or 32) with one.
 std::string channelName(int channel, bool twoPorts);
