@@ -98,12 +98,6 @@ std::string Rgba::toHexString() const {
 
 // ---- Components and simple adjustments ----
 
-Rgba Rgba::fromRgb255(double r, double g, double b, double a) {
-  return {clamp(r, 0, 255) / 255, clamp(g, 0, 255) / 255, clamp(b, 0, 255) / 255, clamp(a, 0, 255) / 255};
-}
-
-Rgba Rgba::adjustedAlpha(double amount) const { return {r, g, b, clamp(a + amount, 0, 1)}; }
-
 Rgba Rgba::inverted() const { return {1 - r, 1 - g, 1 - b, a}; }
 
 bool Rgba::isLight() const { return (299 * r + 587 * g + 114 * b) / 1000 >= 0.5; }

@@ -50,10 +50,7 @@ struct Rgba {
   bool isEqualToHexString(std::string_view text) const { return toHexString() == text; }
   bool isEqualToHex(std::uint32_t hex) const { return toHex() == hex; }
 
-  // ---- Components and simple adjustments ----
-  /// Components on a 0…255 scale.
-  static Rgba fromRgb255(double r, double g, double b, double a = 255);
-  Rgba adjustedAlpha(double amount) const;
+  // ---- Simple adjustments ----
   Rgba inverted() const;
   bool isLight() const;
   double luminance() const;
