@@ -153,18 +153,9 @@ SingleWerkRef xvVoiceToneWerk(const zv::Parms& parms);
 SynthPathInts xvVoiceCommonRandomize();
 SynthPathInts xvVoiceToneRandomize();
 
-const OptionMap& xvVoiceCategoryOptions();
 const OptionMap& xvVoiceOutAssignOptions();
 const OptionMap& xvToneOutAssignOptions();
 const OptionMap& xvMatrixSourceOptions();
-const OptionMap& xvMatrixDestOptions();
-const OptionMap& xvLFOWaveOptions();
-/// "0" ... "1200" cents.
-const OptionMap& xvRandomPitchOptions();
-/// "Fixed", then "1" ... "7".
-const OptionMap& xvVeloCurveOptions();
-const OptionMap& xvLFOOffsetOptions();
-const OptionMap& xvLFOFadeModeOptions();
 /// Stored 44-84 shown -200 ... +200.
 const zv::Iso<float, float>& xvPitchKeyTrackIso();
 /// 0-127 as numbers, 128-149 as note lengths "1/64t" ... "2/1".
