@@ -232,12 +232,6 @@ constexpr std::size_t panIndex = 14;
 constexpr int partStart = 192;
 constexpr int partStride = 52;
 
-OptionMap sparseOptions(std::span<const OptionRecord> list) {
-  OptionMap out;
-  for (const auto& [value, text] : list) out.emplace(value, std::string(text));
-  return out;
-}
-
 const Parms& controllerTemplate() {
   static const Parms parms = [] {
     Parms out = parmsFromRecords(controller);
@@ -321,11 +315,6 @@ const OptionMap& ctrlDestOptions() {
   return map;
 }
 
-const OptionMap& eqShapeOptions() {
-  static const OptionMap map = optionList(eqShapes);
-  return map;
-}
-
 std::span<const std::string_view> midiRatioNames() { return midiRatios; }
 
 const OptionMap& fseqSpeedOptions() {
@@ -342,11 +331,6 @@ const OptionMap& fseqSpeedOptions() {
   return map;
 }
 
-const OptionMap& partChannelHiOptions() {
-  static const OptionMap map = sparseOptions(channelsHi);
-  return map;
-}
-
 const OptionMap& partPanOptions() {
   static const OptionMap map = [] {
     OptionMap out{{0, "Random"}};
@@ -355,8 +339,6 @@ const OptionMap& partPanOptions() {
   }();
   return map;
 }
-
-Parms ctrlParms(int c) { return Parms::prefix({ctrl, i(c)}, controllerBlock(c)); }
 
 const Parms& perfParms() {
   static const Parms parms = [] {
