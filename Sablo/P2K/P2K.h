@@ -244,7 +244,6 @@ using TextIso = zv::Iso<float, std::string>;
 const std::vector<std::string>& tempoDivisions();
 /// "2/1" ... "1/32", and the same behind "Off".
 const std::vector<std::string>& noteValues();
-const std::vector<std::string>& noteValuesWithOff();
 /// "0" ... "127".
 const std::vector<std::string>& numberStrings();
 /// The LFO rates in hertz, without the unit.
@@ -709,12 +708,6 @@ constexpr std::optional<int> byteOf(int p) {
 
 /// "1A" ... "16B" with two ports, "1" ... "16" (or 32) with one.
 std::string channelName(int channel, bool twoPorts);
-/// The 32 channels of a two-port module.
-const zv::OptionMap& allChannelOptions();
-/// -3 "Off", -2 "Mono Pressure", -1 "Pitch Wheel", 0 ... 31.
-const zv::ParmSpan& tempoControlSpan();
-/// An effect-type list without "Master", numbered from 1.
-zv::ParmSpan fxTypeSpan(const std::vector<std::string>& types);
 
 /// 10 master, 22 MIDI, 16 effect, 3 channel and 32 × 9 part parameters.
 const zv::Parms& parms();

@@ -148,22 +148,6 @@ std::string channelName(int channel, bool twoPorts) {
   return std::to_string(channel % 16 + 1) + (channel < 16 ? "A" : "B");
 }
 
-const OptionMap& allChannelOptions() {
-  static const OptionMap map = optsRecord(p2kChannels).span().options();
-  return map;
-}
-
-const ParmSpan& tempoControlSpan() {
-  static const ParmSpan span = optsRecord(p2kTempoControls).span();
-  return span;
-}
-
-ParmSpan fxTypeSpan(const std::vector<std::string>& types) {
-  OptionMap map;
-  for (std::size_t k = 1; k < types.size(); ++k) map.emplace(static_cast<int>(k), types[k]);
-  return ParmSpan::options(std::move(map));
-}
-
 const Parms& parms() {
   static const Parms list = parmsFromRecords(p2kSetupRecords)
                             << Parms::prefix({part}, Repeat{maxPartCount, partSize, std::nullopt, partStart, std::nullopt},
