@@ -100,8 +100,6 @@ std::string Rgba::toHexString() const {
 
 Rgba Rgba::inverted() const { return {1 - r, 1 - g, 1 - b, a}; }
 
-bool Rgba::isLight() const { return (299 * r + 587 * g + 114 * b) / 1000 >= 0.5; }
-
 double Rgba::luminance() const {
   auto lin = [](double x) { return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4); };
   return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
@@ -269,7 +267,6 @@ double Rgba::mixedHue(double source, double target) {
 }
 
 Rgba Rgba::tinted(double amount) const { return mixedRGB(white(), clamp(amount, 0, 1)); }
-Rgba Rgba::shaded(double amount) const { return mixedRGB(black(), clamp(amount, 0, 1)); }
 
 // ---- CIE XYZ and L*a*b* ----
 

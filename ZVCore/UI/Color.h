@@ -52,7 +52,6 @@ struct Rgba {
 
   // ---- Simple adjustments ----
   Rgba inverted() const;
-  bool isLight() const;
   double luminance() const;
   double contrastRatio(const Rgba& other) const;
   bool isContrasting(const Rgba& other, ContrastDisplayContext context) const;
@@ -88,7 +87,6 @@ struct Rgba {
   /// The step from source to target hue the shorter way round, in degrees.
   static double mixedHue(double source, double target);
   Rgba tinted(double amount = 0.2) const;
-  Rgba shaded(double amount = 0.2) const;
 
   // ---- CIE XYZ and L*a*b* ----
   std::tuple<double, double, double> toXYZComponents() const;

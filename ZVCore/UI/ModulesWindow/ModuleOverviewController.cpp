@@ -69,7 +69,6 @@ QWidget* ModuleOverviewController::loadView() {
   return view;
 }
 
-QLabel* ModuleOverviewController::midiInLabel() { return view(), midiInLabel_.data(); }
 QComboBox* ModuleOverviewController::midiInMenu() { return view(), midiInMenu_.data(); }
 QComboBox* ModuleOverviewController::midiOutMenu() { return view(), midiOutMenu_.data(); }
 QCheckBox* ModuleOverviewController::enabledCheckbox() { return view(), enabledCheckbox_.data(); }

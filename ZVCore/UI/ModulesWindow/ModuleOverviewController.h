@@ -40,7 +40,6 @@ class ModuleOverviewController : public ViewController, public RxColorController
   Observable<std::optional<State>> state() const { return state_.asObservable(); }
   std::optional<State> currentState() const { return state_.value(); }
 
-  QLabel* midiInLabel();
   QComboBox* midiInMenu();
   QComboBox* midiOutMenu();
   QCheckBox* enabledCheckbox();

@@ -425,14 +425,6 @@ std::pair<PatchEditorController*, PatchEditorController::AttrChanges> PatchEdito
   return {nullptr, {}};
 }
 
-void PatchEditorController::setExtraState(std::optional<std::any> value, const SynthPath& path) {
-  if (value) {
-    extraState_[path] = std::move(*value);
-  } else {
-    extraState_.erase(path);
-  }
-}
-
 // ---- Sending ----
 
 void PatchEditorController::send(const PatchChange& patchChange) { patchChangeSubject_->onNext(patchChange); }

@@ -180,7 +180,6 @@ class PatchEditorController : public ViewController,
   /// The controller that listens to the path (this one or an ancestor) and its changes.
   std::pair<PatchEditorController*, AttrChanges> handleEvent(const SynthPath& path, const PatchControllerState& state,
                                                              const Controls& values);
-  void setExtraState(std::optional<std::any> value, const SynthPath& path);
   template <class T>
   std::optional<T> extraState(const SynthPath& path) const {
     auto it = extraState_.find(path);
