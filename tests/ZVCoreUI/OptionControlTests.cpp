@@ -471,12 +471,17 @@ TEST(LabeledViews, CaptionAboveTheControl) {
   bareField.setFrame(false);
   bareField.setFont(name.textField()->font());
   for (const int height : {30, 50}) {
-    showActive(name, 100, 21 + height);
-    showActive(bareField, 100, height);
+    name.resize(100, 21 + height);
+    name.show();
+    bareField.resize(100, height);
+    bareField.show();
     ASSERT_EQ(name.textField()->height(), height);
     name.textField()->setText("Pad");
     name.textField()->setCursorPosition(0);
     bareField.setCursorPosition(0);
+    // A line edit places its line when it paints.
+    (void)name.grab();
+    (void)bareField.grab();
     const QRect line = name.textField()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
     const QRect bareLine = bareField.inputMethodQuery(Qt::ImCursorRectangle).toRect();
     EXPECT_LE(std::abs(line.top() - (height - line.bottom() - 1)), 1) << height;
