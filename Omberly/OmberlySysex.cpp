@@ -54,13 +54,6 @@ Bytes sysexData(const Bytes& cmdBytesWithChannel, const Bytes& bodyBytes) {
   return out;
 }
 
-Bytes paramData(int channel, const Bytes& cmdBytes) {
-  Bytes out{0xF0, 0x43, statusByte(0x10, channel)};
-  appendSevenBit(out, cmdBytes);
-  out.push_back(0xF7);
-  return out;
-}
-
 Bytes fetchRequestBytes(int channel, const Bytes& cmdBytes) {
   Bytes out{0xF0, 0x43, statusByte(0x20, channel)};
   appendSevenBit(out, cmdBytes);

@@ -25,8 +25,6 @@ Bytes sysex(const Bytes& bytes);
 Bytes sysexData(int channel, const Bytes& cmdBytes, const Bytes& bodyBytes);
 /// Bulk data whose command bytes already begin with the sub-status and channel byte.
 Bytes sysexData(const Bytes& cmdBytesWithChannel, const Bytes& bodyBytes);
-/// A parameter change: F0 43, 0x10 + channel, the command bytes, F7.
-Bytes paramData(int channel, const Bytes& cmdBytes);
 /// A dump request: F0 43, 0x20 + channel, the command bytes, F7.
 Bytes fetchRequestBytes(int channel, const Bytes& cmdBytes);
 

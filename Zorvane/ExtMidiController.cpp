@@ -75,8 +75,6 @@ void ExtMidiController::setMidiEngineState(zv::ZVMidiEngine::State state) {
 
 int ExtMidiController::numberOfRows() const { return midiEngineState_ ? static_cast<int>(midiEngineState_->sources.size()) : 0; }
 
-int ExtMidiController::heightOfRow(int /*row*/) const { return rowHeight; }
-
 void ExtMidiController::reloadData() {
   refillRows(*table_, numberOfRows(), rowHeight, [this](int column, int row) { return viewFor(column, row); });
 }

@@ -40,7 +40,6 @@ class ExtMidiController : public QWidget {
 
   QTableWidget* tableView() const { return table_; }
   int numberOfRows() const;
-  int heightOfRow(int row) const;
   /// A new cell for the column and row, or null for a row out of range. Any column past the
   /// control's is the NRPN one.
   QWidget* viewFor(int column, int row);

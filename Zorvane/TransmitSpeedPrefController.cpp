@@ -87,8 +87,6 @@ int TransmitSpeedPrefController::numberOfRows() const {
   return midiEngineState_ ? static_cast<int>(midiEngineState_->destinations.size()) : 0;
 }
 
-int TransmitSpeedPrefController::heightOfRow(int /*row*/) const { return rowHeight; }
-
 void TransmitSpeedPrefController::reloadData() {
   refillRows(*table_, numberOfRows(), rowHeight, [this](int column, int row) { return viewFor(column, row); });
 }

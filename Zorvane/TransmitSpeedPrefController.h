@@ -53,7 +53,6 @@ class TransmitSpeedPrefController : public QWidget {
 
   QTableWidget* tableView() const { return table_; }
   int numberOfRows() const;
-  int heightOfRow(int row) const;
   /// A new cell for the column and row, or null for a row out of range.
   QWidget* viewFor(int column, int row);
   /// Actions of the row's slider and chunk pop-up; the row is the sender's "tag".

@@ -162,8 +162,6 @@ const TextIso& virusDeviceIdIso();
 const TextIso& virusKnobDisplayIso();
 const TextIso& virusDumpSendIso();
 const TextIso& virusDumpRcvIso();
-/// "Part 1" ... "Part 16" for 0-15, "Single" for 64.
-const zv::OptionMap& virusPartNumberOptions();
 /// The 32 global parameters.
 const zv::Parms& virusAGlobalParms();
 /// The global dump: 12 01 66 and the body.

@@ -186,15 +186,6 @@ const TextIso& virusDumpRcvIso() {
   return iso;
 }
 
-const OptionMap& virusPartNumberOptions() {
-  static const OptionMap map = [] {
-    OptionMap out;
-    for (const auto& o : vgPartNumbers) out.emplace(o.value, std::string(o.text));
-    return out;
-  }();
-  return map;
-}
-
 const Parms& virusAGlobalParms() {
   static const Parms list = parmsFromRecords(vgRows);
   return list;

@@ -27,17 +27,8 @@ using VirusA::VoiceTrussRef;
 const std::vector<std::string>& virusBControllerOptions();
 /// 0-2 "Single", "Single Bank A", "Single Bank B"; 3 and 4 as numbers.
 const TextIso& virusBDumpSendIso();
-const std::vector<std::string>& virusBDumpRcvOptions();
 /// The Virus A's 87 knob destinations and 25 more.
 const std::vector<std::string>& virusBKnobDestOptions();
-/// "Off", "Delay", the three reverbs (2-4), four delays and the patterns (9-25).
-const std::vector<std::string>& virusBDelayModeOptions();
-const std::vector<std::string>& virusBSaturationOptions();
-const std::vector<std::string>& virusBDistortionOptions();
-/// The texts followed by the Virus A input selections.
-std::vector<std::string> virusInputOptions(const std::vector<std::string>& prefix);
-const std::vector<std::string>& virusBInputFollowOptions();
-const std::vector<std::string>& virusBFMModeOptions();
 /// The Virus A's 91 matrix destinations and 26 more.
 const std::vector<std::string>& virusBModDestOptions();
 /// "Off", "Slave", "Saw", "Pulse", "Sine", "Triangle", then "Wave 3" ... "Wave 64".

@@ -139,45 +139,8 @@ const TextIso& virusBDumpSendIso() {
   return iso;
 }
 
-const std::vector<std::string>& virusBDumpRcvOptions() {
-  static const auto list = vbgList(vbgDumpRcvTexts);
-  return list;
-}
-
 const std::vector<std::string>& virusBKnobDestOptions() {
   static const auto list = vbgList(Texts::knobDest);
-  return list;
-}
-
-const std::vector<std::string>& virusBDelayModeOptions() {
-  static const auto list = vbgList(Texts::delayMode);
-  return list;
-}
-
-const std::vector<std::string>& virusBSaturationOptions() {
-  static const auto list = vbgList(Texts::saturation);
-  return list;
-}
-
-const std::vector<std::string>& virusBDistortionOptions() {
-  static const auto list = vbgList(Texts::distortion);
-  return list;
-}
-
-std::vector<std::string> virusInputOptions(const std::vector<std::string>& prefix) {
-  auto out = prefix;
-  const auto& inputs = VirusA::virusInputSelectOptions();
-  out.insert(out.end(), inputs.begin(), inputs.end());
-  return out;
-}
-
-const std::vector<std::string>& virusBInputFollowOptions() {
-  static const auto list = virusInputOptions({"Off"});
-  return list;
-}
-
-const std::vector<std::string>& virusBFMModeOptions() {
-  static const auto list = virusInputOptions(vbgList(Texts::fmModeHead));
   return list;
 }
 

@@ -51,8 +51,6 @@ inline constexpr int virusCSinglePart = 0x40;
 
 // ---- Value displays and option lists ----
 
-/// 0...127 shown -64...+63.
-const zv::Parm::Span& virusCBipolarSpan();
 /// "Wave", the share of the way to "Saw", "Saw", the share of the way to "Pulse", "Pulse".
 const TextIso& virusCOscShapeIso();
 /// 50% to 100%.
@@ -217,10 +215,6 @@ const zv::PatchController& voiceController(bool dimsDelay);
 
 // ---- The multi ----
 
-/// "Out1 L" ... "Aux2 R": the delay's and the parts' outputs; no "Off".
-const std::vector<std::string>& virusCMultiOutputOptions();
-/// "Off" at 0, otherwise the value.
-const TextIso& virusCInitVolumeIso();
 /// "Patch" at 0 (the single's own pan), otherwise -63 ... 63.
 const TextIso& virusCPartPanIso();
 /// Tempo, delay and the 17 settings of each of the 16 parts: 282 parameters.

@@ -102,10 +102,6 @@ PatchControllerBuilder vcmGrid(std::initializer_list<std::span<const PanelItemRe
 
 }  // namespace
 
-const std::vector<std::string>& virusCMultiOutputOptions() { return VirusA::virusOutputOptions(); }
-
-const TextIso& virusCInitVolumeIso() { return virusCZeroOffIso(); }
-
 const TextIso& virusCPartPanIso() {
   // 0 leaves the pan to the part's single.
   static const TextIso iso = Miso::switcher({Miso::SwitcherCheck<std::string>::int_(0, "Patch")}, Miso::a(-64) >> Miso::str("%g"));

@@ -36,7 +36,6 @@ constexpr VcQPiece vcQPieces[] = {
 
 }  // namespace
 
-const Parm::Span& virusCBipolarSpan() { return VirusA::virusBipolarSpan(); }
 const TextIso& virusCOscShapeIso() { return VirusA::virusOscShapeIso(); }
 const TextIso& virusCPulseWidthIso() { return VirusA::virusPulseWidthIso(); }
 const TextIso& virusCOscWaveIso() { return VirusA::virusOscWaveIso(); }

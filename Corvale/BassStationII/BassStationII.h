@@ -68,16 +68,8 @@ inline constexpr int overlayByteKey = 2;
 
 // ---- Value lists and mappings ----
 
-const zv::OptionMap& oscWaveOptions();
 const zv::OptionMap& octaveOptions();
-const zv::OptionMap& subOctaveOptions();
 const zv::OptionMap& lfoWaveOptions();
-const zv::OptionMap& envTriggerOptions();
-const zv::OptionMap& lfoModeOptions();
-const zv::OptionMap& lfoSyncOptions();
-const zv::OptionMap& arpNoteModeOptions();
-const zv::OptionMap& arpOctaveOptions();
-const zv::OptionMap& filterTrackOptions();
 
 /// Semitones for the stored coarse tune 0-255, in tenths: -12 to 12, each whole semitone from
 /// -10 to 10 held over two steps, symmetric about the middle.

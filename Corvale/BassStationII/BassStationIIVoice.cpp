@@ -276,44 +276,12 @@ ValidBundle bs2VoiceValidity(int count) {
 
 // ---- Value lists and mappings ----
 
-const OptionMap& oscWaveOptions() {
-  static const OptionMap map = bs2Options(bs2OscWaveTexts);
-  return map;
-}
 const OptionMap& octaveOptions() {
   static const OptionMap map = bs2Options(std::span<const std::string_view>(bs2OctaveTexts, 4), 63);
   return map;
 }
-const OptionMap& subOctaveOptions() {
-  static const OptionMap map = bs2Options(bs2OctaveTexts, 63);
-  return map;
-}
 const OptionMap& lfoWaveOptions() {
   static const OptionMap map = bs2Options(bs2LfoWaveTexts);
-  return map;
-}
-const OptionMap& envTriggerOptions() {
-  static const OptionMap map = bs2Options(bs2EnvTriggerTexts);
-  return map;
-}
-const OptionMap& lfoModeOptions() {
-  static const OptionMap map = bs2Options(bs2LfoModeTexts);
-  return map;
-}
-const OptionMap& lfoSyncOptions() {
-  static const OptionMap map = bs2Options(bs2LfoSyncTexts);
-  return map;
-}
-const OptionMap& arpNoteModeOptions() {
-  static const OptionMap map = bs2Options(bs2ArpNoteModeTexts);
-  return map;
-}
-const OptionMap& arpOctaveOptions() {
-  static const OptionMap map = bs2Options(bs2ArpOctaveTexts, 1);
-  return map;
-}
-const OptionMap& filterTrackOptions() {
-  static const OptionMap map = bs2Options(bs2FilterTrackTexts);
   return map;
 }
 

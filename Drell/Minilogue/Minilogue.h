@@ -50,7 +50,6 @@ inline constexpr int bankFileCount = programCount * programDumpCount;
 
 const std::vector<std::string>& octaveOptions();
 const std::vector<std::string>& waveOptions();
-const std::vector<std::string>& trackOptions();
 const std::vector<std::string>& chordOptions();
 const std::vector<std::string>& delayTimeOptions();
 const std::vector<std::string>& arpTypeOptions();

@@ -239,11 +239,6 @@ const std::vector<std::string>& waveOptions() {
   return list;
 }
 
-const std::vector<std::string>& trackOptions() {
-  static const auto list = mlTexts(mlTrackTexts);
-  return list;
-}
-
 const std::vector<std::string>& chordOptions() {
   static const auto list = mlTexts(mlChordTexts);
   return list;

@@ -108,11 +108,6 @@ std::vector<std::string> fm2NoteRun(int first, int octave, int count) {
 
 }  // namespace
 
-const std::vector<std::string>& curveOptions() {
-  static const std::vector<std::string> list(std::begin(fm2Curves), std::end(fm2Curves));
-  return list;
-}
-
 const std::vector<std::string>& lfoWaveOptions() {
   static const std::vector<std::string> list(std::begin(fm2LfoWaves), std::end(fm2LfoWaves));
   return list;

@@ -133,7 +133,6 @@ const OptionMap& eqMidQOptions();
 /// The filter types of the voice and of each scene, keyed from 0.
 inline constexpr std::string_view filterTypeTexts[] = {"LPF 24", "LPF 18", "LPF 12", "BPF", "HPF 12", "BEF"};
 const OptionMap& filterTypeOptions();
-const OptionMap& noiseTypeOptions();
 
 const zv::Parms& voiceCommon1Parms();
 const zv::Parms& voiceCommon2Parms();
@@ -146,10 +145,7 @@ const SingleTrussRef& voiceCommon2Truss();
 
 // ---- Scene and free EG ----
 
-const OptionMap& freeEGTriggerOptions();
-const OptionMap& freeEGLoopOptions();
 const OptionMap& freeEGLengthOptions();
-const OptionMap& freeEGParamOptions();
 
 const zv::Parms& voiceSceneParms();
 const zv::Parms& voiceFreeEGParms();

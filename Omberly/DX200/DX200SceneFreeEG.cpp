@@ -81,16 +81,6 @@ constexpr int trackBytes = 2 * pointCount;
 
 }  // namespace
 
-const OptionMap& freeEGTriggerOptions() {
-  static const OptionMap map = optionList(triggers);
-  return map;
-}
-
-const OptionMap& freeEGLoopOptions() {
-  static const OptionMap map = optionList(loops);
-  return map;
-}
-
 const OptionMap& freeEGLengthOptions() {
   static const OptionMap map = [] {
     OptionMap m = optionList(bars, 2);
@@ -99,11 +89,6 @@ const OptionMap& freeEGLengthOptions() {
     for (int k = 80; k <= 96; ++k) m.emplace(k, seconds.format(8 + 0.5 * (k - 80)));
     return m;
   }();
-  return map;
-}
-
-const OptionMap& freeEGParamOptions() {
-  static const OptionMap map = optionList(destinations);
   return map;
 }
 

@@ -126,11 +126,6 @@ const OptionMap& filterTypeOptions() {
   return map;
 }
 
-const OptionMap& noiseTypeOptions() {
-  static const OptionMap map = optionList(noiseTypes);
-  return map;
-}
-
 const Parms& voiceCommon1Parms() {
   static const Parms list = [] {
     Parms l = parmsFromRecords(common1);

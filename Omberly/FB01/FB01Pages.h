@@ -21,9 +21,6 @@ const zv::PatchController& miniOpController();
 const zv::PatchController& opController();
 /// The operator envelope both operator pages draw.
 const zv::PatchControllerPanelItem& envItem();
-/// What an operator box copies and pastes: every parameter of one operator, in the voice's
-/// own order.
-const std::vector<zv::SynthPath>& miniOpPaths();
 /// An operator's frequency ratio as its box and its Ratio switch show it ("1.00", "0.50",
 /// "3.46"): coarse 0 is half, fine 0-3 a fixed factor, any other fine none.
 std::string ratioText(int coarse, int fine);

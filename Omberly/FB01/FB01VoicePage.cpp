@@ -126,8 +126,6 @@ const PatchControllerPanelItem& envItem() {
   return item;
 }
 
-const std::vector<SynthPath>& miniOpPaths() { return opCopyPaths(); }
-
 const PatchController& miniOpController() {
   static const PatchController page = [] {
     const Builder box = Builder::items(1, false,

@@ -174,19 +174,11 @@ zv::ToMidiFn<Bytes> dumpRequest(const Bytes& address);
 const std::vector<zv::SynthPath>& controllerSources();
 /// The 48 things a performance controller can act on.
 const OptionMap& ctrlDestOptions();
-const OptionMap& eqShapeOptions();
 /// 0-4 MIDI clock ratios, 5-99 "10.0%", 100-5000 tenths of a percent.
 const OptionMap& fseqSpeedOptions();
 std::span<const std::string_view> midiRatioNames();
-const OptionMap& partBankOptions();
-const OptionMap& partChannelOptions();
-const OptionMap& partChannelHiOptions();
 const OptionMap& partPanOptions();
 
-/// Controller c's 20 parameters under [ctrl, i(c)].
-zv::Parms ctrlParms(int ctrl);
-/// Part n's 48 parameters under [part, i(n)]; each parameter's number is its place in the block.
-zv::Parms partParms(int part);
 /// All 442: general, controllers, effect slots, effects and EQ, parts.
 const zv::Parms& perfParms();
 /// "Perf": one 411-byte dump to 10 00 00.

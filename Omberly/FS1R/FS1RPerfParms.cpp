@@ -232,12 +232,6 @@ constexpr std::size_t panIndex = 14;
 constexpr int partStart = 192;
 constexpr int partStride = 52;
 
-OptionMap sparseOptions(std::span<const OptionRecord> list) {
-  OptionMap out;
-  for (const auto& [value, text] : list) out.emplace(value, std::string(text));
-  return out;
-}
-
 const Parms& controllerTemplate() {
   static const Parms parms = [] {
     Parms out = parmsFromRecords(controller);
@@ -321,11 +315,6 @@ const OptionMap& ctrlDestOptions() {
   return map;
 }
 
-const OptionMap& eqShapeOptions() {
-  static const OptionMap map = optionList(eqShapes);
-  return map;
-}
-
 std::span<const std::string_view> midiRatioNames() { return midiRatios; }
 
 const OptionMap& fseqSpeedOptions() {
@@ -342,21 +331,6 @@ const OptionMap& fseqSpeedOptions() {
   return map;
 }
 
-const OptionMap& partBankOptions() {
-  static const OptionMap map = optionList(partBanks);
-  return map;
-}
-
-const OptionMap& partChannelOptions() {
-  static const OptionMap map = sparseOptions(channels);
-  return map;
-}
-
-const OptionMap& partChannelHiOptions() {
-  static const OptionMap map = sparseOptions(channelsHi);
-  return map;
-}
-
 const OptionMap& partPanOptions() {
   static const OptionMap map = [] {
     OptionMap out{{0, "Random"}};
@@ -365,10 +339,6 @@ const OptionMap& partPanOptions() {
   }();
   return map;
 }
-
-Parms ctrlParms(int c) { return Parms::prefix({ctrl, i(c)}, controllerBlock(c)); }
-
-Parms partParms(int n) { return Parms::prefix({part, i(n)}, partStart + partStride * n, std::nullopt, partTemplate()); }
 
 const Parms& perfParms() {
   static const Parms parms = [] {

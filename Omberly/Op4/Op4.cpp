@@ -166,11 +166,4 @@ const std::vector<DXAlgorithm>& algorithms() {
   return list;
 }
 
-std::optional<std::span<const std::uint8_t>> waveImage(std::string_view optionText) {
-  const auto dot = optionText.rfind('.');
-  const std::string_view stem = optionText.substr(0, dot);
-  if (stem.rfind("tx81z-wave-", 0) != 0) return std::nullopt;
-  return Rsrc::find(stem, "png");
-}
-
 }  // namespace Omberly::Op4

@@ -60,10 +60,6 @@ const std::array<float, 1024>& fineFreqRatios();
 /// The eight routings; entry a is the algorithm whose [algo] value is a.
 const std::vector<zv::DXAlgorithm>& algorithms();
 
-/// The picture of an operator waveform option ("tx81z-wave-3.pdf"): the PNG of the same stem
-/// among the library's resources, or nothing for another name.
-std::optional<std::span<const std::uint8_t>> waveImage(std::string_view optionText);
-
 namespace Micro {
 struct Werk;
 /// Two bytes per key: [i(k), note] and [i(k), fine].

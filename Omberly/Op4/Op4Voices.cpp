@@ -126,11 +126,6 @@ const Op4::MultiBankRef& bankTruss() {
   return truss;
 }
 
-const MidiTransform& bankTransform() {
-  static const auto transform = wholeBankTransform(bankTruss());
-  return transform;
-}
-
 }  // namespace DX100::Voice
 
 // ---- DX21 ----

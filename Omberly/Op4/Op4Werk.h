@@ -177,7 +177,6 @@ namespace Omberly::DX100::Voice {
 const Op4::WerkList& werks();
 const Op4::MultiTrussRef& patchTruss();
 const Op4::MultiBankRef& bankTruss();
-const zv::MidiTransform& bankTransform();
 }  // namespace Omberly::DX100::Voice
 
 namespace Omberly::DX100 {

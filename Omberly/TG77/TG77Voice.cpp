@@ -253,10 +253,6 @@ std::string opFreqText(bool fixed, int coarse, int fine) {
   return formatNumber("%.4g", static_cast<double>(hz));
 }
 
-bool containsItem(SynthPathItem item, const std::vector<SynthPathItem>& items) {
-  return std::find(items.begin(), items.end(), item) != items.end();
-}
-
 void addNamedOptions(const std::vector<std::string>& texts, std::map<int, std::string>& options) {
   for (std::size_t k = 0; k < texts.size(); ++k) options.insert_or_assign(32 + static_cast<int>(k), texts[k]);
 }

@@ -77,7 +77,6 @@ const std::vector<zv::SynthPath>& wavElementParmPaths();
 
 /// An AFM operator's frequency: its ratio, or in fixed mode the frequency in Hz.
 std::string opFreqText(bool fixed, int coarse, int fine);
-bool containsItem(zv::SynthPathItem item, const std::vector<zv::SynthPathItem>& items);
 /// Text i at option 32 + i, over what was there.
 void addNamedOptions(const std::vector<std::string>& texts, std::map<int, std::string>& options);
 

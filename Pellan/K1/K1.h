@@ -122,8 +122,6 @@ inline constexpr int singleDumpCount = 97;
 inline constexpr int singleBankCount = 32;
 inline constexpr int singleBankDumpCount = 2825;
 
-/// Stored 0-100, shown -50 ... +50.
-const zv::ParmSpan& signedSpan();
 /// The coarse byte while the source follows the keyboard: 60-108, shown -24 ... +24.
 const zv::ParmSpan& coarseSpan();
 /// The same byte while it does not: a fixed key, 0 = "C-4".

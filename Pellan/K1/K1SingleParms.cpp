@@ -124,11 +124,6 @@ constexpr PackIso::Bytter k1WavePieces[] = {PackIso::Bytter::b(0, std::nullopt, 
 
 }  // namespace
 
-const ParmSpan& signedSpan() {
-  static const ParmSpan span = k1Signed.span();
-  return span;
-}
-
 const ParmSpan& coarseSpan() {
   static const ParmSpan span = ParmSpan::rng(IntRange{60, 108}, -84);
   return span;

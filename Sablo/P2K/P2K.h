@@ -244,7 +244,6 @@ using TextIso = zv::Iso<float, std::string>;
 const std::vector<std::string>& tempoDivisions();
 /// "2/1" ... "1/32", and the same behind "Off".
 const std::vector<std::string>& noteValues();
-const std::vector<std::string>& noteValuesWithOff();
 /// "0" ... "127".
 const std::vector<std::string>& numberStrings();
 /// The LFO rates in hertz, without the unit.
@@ -452,13 +451,11 @@ constexpr std::optional<int> byteOf(std::span<const ParmRange> ranges, int start
 }
 /// Number → byte for every member of the ranges.
 std::map<int, int> byteMap(std::span<const ParmRange> ranges, int start);
-const std::map<int, int>& presetByteMap();
 const std::map<int, int>& layerByteMap();
 std::optional<int> presetByte(int p);
 /// Layer-relative.
 std::optional<int> layerByte(int p);
 
-const zv::ParmSpan& ctrlSpan();
 /// C-2 at 0.
 const zv::ParmSpan& noteSpan();
 const zv::ParmSpan& romSpan();
@@ -708,16 +705,9 @@ constexpr std::optional<int> byteOf(int p) {
   if (auto b = in(fxNumbers, fxStart)) return b;
   return in(channelNumbers, channelStart);
 }
-const std::map<int, int>& parmByteMap();
 
 /// "1A" ... "16B" with two ports, "1" ... "16" (or 32) with one.
 std::string channelName(int channel, bool twoPorts);
-/// The 32 channels of a two-port module.
-const zv::OptionMap& allChannelOptions();
-/// -3 "Off", -2 "Mono Pressure", -1 "Pitch Wheel", 0 ... 31.
-const zv::ParmSpan& tempoControlSpan();
-/// An effect-type list without "Master", numbered from 1.
-zv::ParmSpan fxTypeSpan(const std::vector<std::string>& types);
 
 /// 10 master, 22 MIDI, 16 effect, 3 channel and 32 × 9 part parameters.
 const zv::Parms& parms();

@@ -76,11 +76,6 @@ const std::vector<std::string>& noteValues() {
   return list;
 }
 
-const std::vector<std::string>& noteValuesWithOff() {
-  static const std::vector<std::string> list = p2kJoin({"Off"}, noteValues());
-  return list;
-}
-
 const std::vector<std::string>& numberStrings() {
   static const std::vector<std::string> list = [] {
     std::vector<std::string> l;

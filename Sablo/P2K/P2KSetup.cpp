@@ -143,37 +143,9 @@ void p2kAppendHeld(Bytes& out, const Bytes& body, int from, int count) {
 
 }  // namespace
 
-const std::map<int, int>& parmByteMap() {
-  static const std::map<int, int> map = [] {
-    std::map<int, int> m;
-    for (const auto list : {std::span<const int>(masterNumbers), std::span<const int>(midiNumbers), std::span<const int>(fxNumbers),
-                            std::span<const int>(channelNumbers)}) {
-      for (const int p : list) m.emplace(p, *byteOf(p));
-    }
-    return m;
-  }();
-  return map;
-}
-
 std::string channelName(int channel, bool twoPorts) {
   if (!twoPorts) return std::to_string(channel + 1);
   return std::to_string(channel % 16 + 1) + (channel < 16 ? "A" : "B");
-}
-
-const OptionMap& allChannelOptions() {
-  static const OptionMap map = optsRecord(p2kChannels).span().options();
-  return map;
-}
-
-const ParmSpan& tempoControlSpan() {
-  static const ParmSpan span = optsRecord(p2kTempoControls).span();
-  return span;
-}
-
-ParmSpan fxTypeSpan(const std::vector<std::string>& types) {
-  OptionMap map;
-  for (std::size_t k = 1; k < types.size(); ++k) map.emplace(static_cast<int>(k), types[k]);
-  return ParmSpan::options(std::move(map));
 }
 
 const Parms& parms() {

@@ -249,11 +249,6 @@ std::map<int, int> byteMap(std::span<const ParmRange> ranges, int start) {
   return map;
 }
 
-const std::map<int, int>& presetByteMap() {
-  static const std::map<int, int> map = byteMap(presetParmRanges, 16);
-  return map;
-}
-
 const std::map<int, int>& layerByteMap() {
   static const std::map<int, int> map = byteMap(layerParmRanges, 0);
   return map;
@@ -264,11 +259,6 @@ const std::map<int, int>& layerByteMap() {
 std::optional<int> presetByte(int p) { return byteOf(presetParmRanges, nameCount, p); }
 
 std::optional<int> layerByte(int p) { return byteOf(layerParmRanges, 0, p); }
-
-const ParmSpan& ctrlSpan() {
-  static const ParmSpan span = p2kCtrl.span();
-  return span;
-}
 
 const ParmSpan& noteSpan() {
   static const ParmSpan span = p2kNote.span();

@@ -62,8 +62,6 @@ inline constexpr std::uint8_t paramValueCommand = 0x03;
 const zv::EditorValueTransform& deviceId();
 /// F0 18 04, the device byte, the input, F7.
 const zv::ByteTransform& sysexWrapBytes();
-/// One message of whatever command and data it is given.
-const zv::ToMidiFn<zv::Bytes>& sysexWrap();
 /// A message of the family's with this command byte, from any device, of this size.
 zv::SysexMessageShape frameShape(std::uint8_t command, int size);
 /// Data of `size` bytes made of messages of these kinds only.

@@ -46,11 +46,6 @@ const ByteTransform& sysexWrapBytes() {
   return t;
 }
 
-const ToMidiFn<Bytes>& sysexWrap() {
-  static const ToMidiFn<Bytes> fn = ToMidiFn<Bytes>::bt(sysexWrapBytes());
-  return fn;
-}
-
 Bytes bytes14(int value) { return {static_cast<std::uint8_t>(value & 0x7F), static_cast<std::uint8_t>((value >> 7) & 0x7F)}; }
 
 void pack14(Bytes& body, int index, int value) {

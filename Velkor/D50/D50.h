@@ -105,8 +105,6 @@ const zv::Parms& d50TonePartialParms();
 //
 // The instrument's own 64 characters: a byte is an index into " A-Z a-z 1-9 0 -".
 
-/// " ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz1234567890-".
-std::string_view d50NameCharacters();
 /// Writes `name` into bytes [lo, hi) of a block: non-ASCII characters dropped, cut or padded
 /// with spaces, a character outside the 64 written as a space (0). The rest of the block is
 /// left alone; a range the block does not hold is not written.

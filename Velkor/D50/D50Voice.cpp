@@ -32,8 +32,6 @@ int d50Draw(int lo, int hi) { return lo + static_cast<int>(zv::randomUniform(sta
 
 }  // namespace
 
-std::string_view d50NameCharacters() { return d50Characters; }
-
 void d50PackName(Bytes& bytes, const std::string& name, int lo, int hi) {
   if (!d50NameRangeFits(bytes, lo, hi)) return;
   const std::string filtered = NamePackIso::filteredName(name, hi - lo);

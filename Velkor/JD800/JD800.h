@@ -181,7 +181,6 @@ const MultiWerkRef& voicePartWerk();
 
 const OptionMap& specialSetupLowFreqOptions();
 const OptionMap& specialSetupMidFreqOptions();
-const OptionMap& specialSetupMidQOptions();
 const OptionMap& specialSetupHighFreqOptions();
 /// 0 "-36", 1 "-24", then -12 ... 12.
 const TextIso& aftertouchBendIso();
@@ -204,9 +203,6 @@ const MultiBankWerkRef& specialSetupBankWerk();
 
 // ---- System ----
 
-const OptionMap& systemReverbTypeOptions();
-/// "500" ... "16kHz", "BYPASS".
-const OptionMap& systemReverbHFCutoffOptions();
 const zv::Parms& systemParms();
 /// "System": 25 bytes at 02 00 00, one message.
 const SingleWerkRef& systemWerk();

@@ -76,11 +76,6 @@ const OptionMap& specialSetupMidFreqOptions() {
   return map;
 }
 
-const OptionMap& specialSetupMidQOptions() {
-  static const OptionMap map = jd800MakeOptions(midQs);
-  return map;
-}
-
 const OptionMap& specialSetupHighFreqOptions() {
   static const OptionMap map = jd800MakeOptions(highFreqs);
   return map;

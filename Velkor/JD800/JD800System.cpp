@@ -59,16 +59,6 @@ constexpr ParmRecord systemRecords[] = {
 
 }  // namespace
 
-const OptionMap& systemReverbTypeOptions() {
-  static const OptionMap map = jd800MakeOptions(systemReverbTypes);
-  return map;
-}
-
-const OptionMap& systemReverbHFCutoffOptions() {
-  static const OptionMap map = jd800MakeOptions(hfCutoffs);
-  return map;
-}
-
 const Parms& systemParms() {
   static const Parms list = parmsFromRecords(systemRecords);
   return list;

@@ -111,10 +111,6 @@ std::span<const std::string_view> jd990WaveNames();
 
 /// The prefix, n + 1 and ".pdf".
 std::string jd990ImageName(int n, std::string_view prefix);
-/// "jd990-struct-1.pdf" for 0 ... "jd990-struct-5.pdf" for 4.
-std::string jd990StructImageName(int n);
-/// "jd990-velo-1.pdf" for 0 ... "jd990-velo-6.pdf" for 5.
-std::string jd990VeloImageName(int n);
 /// The five structure pictures as options 0-4.
 const OptionMap& jd990StructImageOptions();
 /// The six velocity curve pictures as options 0-5.

@@ -177,10 +177,6 @@ std::span<const std::string_view> jd990WaveNames() { return waveNames; }
 
 std::string jd990ImageName(int n, std::string_view prefix) { return std::string(prefix) + std::to_string(n + 1) + ".pdf"; }
 
-std::string jd990StructImageName(int n) { return jd990ImageName(n, "jd990-struct-"); }
-
-std::string jd990VeloImageName(int n) { return jd990ImageName(n, "jd990-velo-"); }
-
 const OptionMap& jd990StructImageOptions() {
   static const OptionMap map = imageOptions(5, "jd990-struct-");
   return map;

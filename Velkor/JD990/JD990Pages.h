@@ -124,8 +124,6 @@ std::vector<int> jd990ValuesAlong(const std::vector<zv::SynthPath>& paths, const
 /// Every parameter of a tone, in the tone record's order: copied tone values are positions in
 /// this list, so it never changes its order.
 const std::vector<zv::SynthPath>& jd990TonePastePaths();
-/// The value at tone/0 + path, 0 where there is none.
-int jd990ToneInitValue(const zv::SynthPath& path, const zv::SynthPathInts& values);
 /// The initial voice's tone A along `jd990TonePastePaths`.
 const std::vector<int>& jd990ToneInitValues();
 /// A fresh random tone along `jd990TonePastePaths`.

@@ -9,6 +9,7 @@
 
 #include "Velkor/JD800/JD800.h"
 #include "Velkor/JD990/JD990.h"
+#include "Velkor/JD990/JD990Records.h"
 #include "Velkor/Rsrc.h"
 #include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Parameters/NamePackIso.h"
@@ -28,10 +29,6 @@ using namespace zv::sp;
 
 constexpr int partCount = 8;
 
-constexpr PackIso::Bytter perfSplitPieces[] = {PackIso::Bytter::b(0, IntRange{0, 0}, IntRange{7, 7}),
-                                               PackIso::Bytter::b(1, IntRange{0, 6}, IntRange{0, 6})};
-constexpr PackRecord perfSplit = relSplitRecord(perfSplitPieces);
-
 constexpr SpanRecord perfHundred = maxRecord(100);
 constexpr SpanRecord perfSharedList = maxRecord(0);
 
@@ -45,11 +42,11 @@ constexpr ParmRecord effects[] = {
     {.path = {chorus, feedback}, .b = 0x1C, .span = isoSRecord(&jd990FeedbackIso, 98)},
     {.path = {chorus, level}, .b = 0x1D, .span = perfHundred},
     {.path = {delay, mode}, .b = 0x1E, .span = perfSharedList},
-    {.path = {delay, mid, sp::time}, .b = 0x1F, .span = isoSRecord(&jd990DelayTimeIso, 255), .pack = perfSplit},
+    {.path = {delay, mid, sp::time}, .b = 0x1F, .span = isoSRecord(&jd990DelayTimeIso, 255), .pack = records::split},
     {.path = {delay, mid, level}, .b = 0x21, .span = perfHundred},
-    {.path = {delay, left, sp::time}, .b = 0x22, .span = isoSRecord(&jd990DelayTimeIso, 255), .pack = perfSplit},
+    {.path = {delay, left, sp::time}, .b = 0x22, .span = isoSRecord(&jd990DelayTimeIso, 255), .pack = records::split},
     {.path = {delay, left, level}, .b = 0x24, .span = perfHundred},
-    {.path = {delay, right, sp::time}, .b = 0x25, .span = isoSRecord(&jd990DelayTimeIso, 255), .pack = perfSplit},
+    {.path = {delay, right, sp::time}, .b = 0x25, .span = isoSRecord(&jd990DelayTimeIso, 255), .pack = records::split},
     {.path = {delay, right, level}, .b = 0x27, .span = perfHundred},
     {.path = {delay, feedback}, .b = 0x28, .span = isoSRecord(&jd990FeedbackIso, 98)},
     {.path = {reverb, type}, .b = 0x29, .span = perfSharedList},

@@ -5,14 +5,13 @@
 
 #include <span>
 
+#include "Velkor/JD990/JD990.h"
 #include "ZVAPI/Parameters/Parm.h"
 
 namespace Velkor::JD990::records {
 
-// The top bit of the value in bit 0 of its first byte, the rest in the second.
-inline constexpr zv::PackIso::Bytter splitPieces[] = {zv::PackIso::Bytter::b(0, zv::IntRange{0, 0}, zv::IntRange{7, 7}),
-                                                      zv::PackIso::Bytter::b(1, zv::IntRange{0, 6}, zv::IntRange{0, 6})};
-inline constexpr zv::PackRecord split = zv::relSplitRecord(splitPieces);
+// Every 8-bit value of the tables goes over two bytes the one way the framing defines.
+inline constexpr zv::PackRecord split = zv::customPackRecord(&jd990SplitPackIso);
 
 inline constexpr zv::SpanRecord hundred = zv::maxRecord(100);
 inline constexpr zv::SpanRecord bipolar = zv::maxRecord(100, -50);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Velkor/JD990/JD990.h"
+#include "Velkor/JD990/JD990Records.h"
 #include "Velkor/VelkorRsrcFolder.h"
 #include "ZVAPI/AddressMap/VelkorWerkFactories.h"
 #include "ZVAPI/Parameters/Parm.h"
@@ -33,10 +34,6 @@ constexpr std::string_view lfoOffsets[] = {"+", "0", "-"};
 
 static_assert(std::size(pitchKeyfollows) == 17 && std::size(panKeyfollows) == 15);
 
-// The wave number's top bit in bit 0 of its first byte, the rest in the second.
-constexpr PackIso::Bytter waveNumberPieces[] = {PackIso::Bytter::b(0, IntRange{0, 0}, IntRange{7, 7}),
-                                                PackIso::Bytter::b(1, IntRange{0, 6}, IntRange{0, 6})};
-
 constexpr SpanRecord full = rngRecord(noValue, noValue);
 constexpr SpanRecord toneOnOff = maxRecord(1);
 constexpr SpanRecord toneHundred = maxRecord(100);
@@ -46,7 +43,7 @@ constexpr SpanRecord timeKeyfollow = maxRecord(20, -10);
 constexpr ParmRecord toneHead[] = {
     {.path = {wave, group}, .b = 0x00, .span = optsRecord(waveGroups)},
     // Its names are set when the list is built: they live with the other shared lists.
-    {.path = {wave, number}, .b = 0x01, .span = maxRecord(194), .pack = relSplitRecord(waveNumberPieces)},
+    {.path = {wave, number}, .b = 0x01, .span = maxRecord(194), .pack = records::split},
     {.path = {fxm, color}, .b = 0x03, .span = maxRecord(7, 1)},
     {.path = {fxm, depth}, .b = 0x04, .span = toneHundred},
     {.path = {sp::sync, on}, .b = 0x05, .span = toneOnOff},

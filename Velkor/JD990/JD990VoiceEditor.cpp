@@ -121,10 +121,6 @@ const std::vector<SynthPath>& jd990TonePastePaths() {
   return paths;
 }
 
-int jd990ToneInitValue(const SynthPath& path, const SynthPathInts& values) {
-  return values[SynthPath{tone, i(0)} + path].value_or(0);
-}
-
 const std::vector<int>& jd990ToneInitValues() {
   static const std::vector<int> values =
       jd990ValuesAlong(jd990TonePastePaths(), jd990VoiceWerk()->truss()->allInitValues(), SynthPath{tone, i(0)});

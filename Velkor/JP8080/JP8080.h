@@ -91,7 +91,6 @@ const zv::VelkorMultiPatchTrussWerk& jp8080PerfWerk();
 const std::vector<std::string>& jp8080ArpPatternOptions();
 const std::vector<std::string>& jp8080EnsembleTypeOptions();
 const std::vector<std::string>& jp8080VoiceModCtrlOptions();
-const std::vector<std::string>& jp8080DelaySyncOptions();
 const std::vector<std::string>& jp8080LfoSyncOptions();
 const std::vector<std::string>& jp8080ChorusSyncOptions();
 /// 0-15 shown as channels 1-16, 16 "Off".

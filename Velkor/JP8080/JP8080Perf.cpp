@@ -199,11 +199,6 @@ const std::vector<std::string>& jp8080VoiceModCtrlOptions() {
   return list;
 }
 
-const std::vector<std::string>& jp8080DelaySyncOptions() {
-  static const std::vector<std::string> list = jp80PerfTexts(jp80PerfDelaySyncs);
-  return list;
-}
-
 const std::vector<std::string>& jp8080LfoSyncOptions() {
   static const std::vector<std::string> list = jp80PerfTexts(jp80PerfLfoSyncs);
   return list;

@@ -301,12 +301,9 @@ const OptionMap& jv1080CtrlSrcOptions();
 const OptionMap& jv1080SysCtrlOptions();
 /// "CC 0" ... "CC 95", then the given texts.
 OptionMap xpCCOptions(const std::vector<std::string>& texts);
-const OptionMap& xpPatchSendChannelOptions();
 const OptionMap& xpKeyVeloOptions();
 const OptionMap& xpPedalAssignOptions();
 const OptionMap& xpCtrlAssignOptions();
-const OptionMap& xpOutModeOptions();
-const OptionMap& xpPolarityOptions();
 
 /// "Global": 40, 82, 96, 98 and 102 bytes, each with an initial file of its own.
 const SingleWerkRef& jv1080GlobalWerk();

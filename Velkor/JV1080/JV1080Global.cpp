@@ -208,11 +208,6 @@ OptionMap xpCCOptions(const std::vector<std::string>& texts) {
   return ParmSpan::makeOptions(all);
 }
 
-const OptionMap& xpPatchSendChannelOptions() {
-  static const OptionMap map = options(patchSendChannels);
-  return map;
-}
-
 const OptionMap& xpKeyVeloOptions() {
   static const OptionMap map = [] {
     std::vector<std::string> texts{"Real"};
@@ -229,16 +224,6 @@ const OptionMap& xpPedalAssignOptions() {
 
 const OptionMap& xpCtrlAssignOptions() {
   static const OptionMap map = options(ctrlAssigns);
-  return map;
-}
-
-const OptionMap& xpOutModeOptions() {
-  static const OptionMap map = options(outModes);
-  return map;
-}
-
-const OptionMap& xpPolarityOptions() {
-  static const OptionMap map = options(polarities);
   return map;
 }
 

@@ -62,8 +62,6 @@ zv::Parms jv880ScaleTuneParm(int offset);
 const SingleWerkRef& jv80GlobalWerk();
 const SingleWerkRef& jv880GlobalWerk();
 
-const OptionMap& jv80PolarityOptions();
-const OptionMap& jv80PedalModeOptions();
 /// "Aftertouch", "Bend Up", "Bend Down", "Pgm Up", "Pgm Down", "CC0" ... "CC95".
 const OptionMap& jv80ControlAssignOptions();
 /// "Rx Ch", "Off", "1" ... "16".

@@ -100,16 +100,6 @@ Parms jv80Globals() {
 
 }  // namespace
 
-const OptionMap& jv80PolarityOptions() {
-  static const OptionMap map = jd800MakeOptions(polarities);
-  return map;
-}
-
-const OptionMap& jv80PedalModeOptions() {
-  static const OptionMap map = jd800MakeOptions(pedalModes);
-  return map;
-}
-
 const OptionMap& jv80ControlAssignOptions() {
   static const OptionMap map = [] {
     std::vector<std::string> texts{"Aftertouch", "Bend Up", "Bend Down", "Pgm Up", "Pgm Down"};

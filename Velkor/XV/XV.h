@@ -103,10 +103,8 @@ const OptionMap& xvMFXBCTypeOptions();
 inline const OptionMap& xvFXTypeOptionsMarked() { return xvMFXATypeOptions(); }
 inline const OptionMap& xvFXTypeOptionsSubset() { return xvMFXBCTypeOptions(); }
 
-/// The fixed part of a randomized multi-effect: a type of the first 64, output A, sends of
+/// The fixed part of a randomized multi-effect: a type drawn among `types`, output A, sends of
 /// 64-127, no control depth, and each slot the type defines inside that slot's range.
-SynthPathInts xvMFXRandomize();
-/// The same, drawing the type among `types`.
 SynthPathInts xvMFXRandomize(const std::vector<int>& types);
 /// A randomized chorus or reverb sounds at full level on output A.
 SynthPathInts xvChorusReverbRandomize();
@@ -155,19 +153,9 @@ SingleWerkRef xvVoiceToneWerk(const zv::Parms& parms);
 SynthPathInts xvVoiceCommonRandomize();
 SynthPathInts xvVoiceToneRandomize();
 
-const OptionMap& xvVoiceCategoryOptions();
 const OptionMap& xvVoiceOutAssignOptions();
 const OptionMap& xvToneOutAssignOptions();
 const OptionMap& xvMatrixSourceOptions();
-const OptionMap& xvMatrixDestOptions();
-const OptionMap& xvLFOWaveOptions();
-/// "0" ... "1200" cents.
-const OptionMap& xvRandomPitchOptions();
-/// "Fixed", then "1" ... "7".
-const OptionMap& xvVeloCurveOptions();
-const OptionMap& xvLFOOffsetOptions();
-const OptionMap& xvLFOFadeModeOptions();
-const OptionMap& xvBoosterOptions();
 /// Stored 44-84 shown -200 ... +200.
 const zv::Iso<float, float>& xvPitchKeyTrackIso();
 /// 0-127 as numbers, 128-149 as note lengths "1/64t" ... "2/1".

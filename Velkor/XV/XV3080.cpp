@@ -92,8 +92,6 @@ const XV::SingleWerkRef& voiceToneWerk() {
 
 const XV::OptionMap& voicePartGroups() { return partConfig().voicePartGroups; }
 
-const XV::OptionMap& rhythmPartGroups() { return partConfig().rhythmPartGroups; }
-
 const XV::MultiWerkRef& voiceWerk() {
   static const XV::MultiWerkRef werk = XV::xvVoiceWerk(*voiceCommonWerk(), *fxWerk(), *chorusWerk(), *reverbWerk(), *voiceToneWerk());
   return werk;

@@ -182,15 +182,6 @@ SingleWerkRef xvReverbWerk(const Parms& parms) {
 
 // ---- Randomizers ----
 
-SynthPathInts xvMFXRandomize() {
-  static const std::vector<int> first64 = [] {
-    std::vector<int> out(64);
-    for (int t = 0; t < 64; ++t) out[static_cast<std::size_t>(t)] = t;
-    return out;
-  }();
-  return xvMFXRandomize(first64);
-}
-
 SynthPathInts xvMFXRandomize(const std::vector<int>& types) {
   // The first 64 types are the ones every model from the XV-3080 up offers; a model with fewer
   // draws among its own.

@@ -74,7 +74,6 @@ const zv::SynthPathMap<XV::OptionMap>& voicePresets();
 const zv::SynthPathMap<XV::OptionMap>& rhythmPresets();
 /// The internal groups up to Preset F and GM2, the SR-JV80 boards, then the SRX boards.
 const XV::OptionMap& voicePartGroups();
-const XV::OptionMap& rhythmPartGroups();
 
 const XV::MultiWerkRef& voiceWerk();
 const XV::MultiBankWerkRef& voiceBankWerk();

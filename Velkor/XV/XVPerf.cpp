@@ -329,8 +329,6 @@ std::string XV3080::bendRangeLabel(int value) { return value == 25 ? "Patch" : s
 
 std::string XV3080::portaTimeLabel(int value) { return value == 128 ? "Patch" : std::to_string(value); }
 
-const Iso<float, std::string>& XV3080::keyNameIso() { return XV::xvKeyNameIso(); }
-
 const XV::OptionMap& XV3080::perfPartOutAssignOptions() {
   static const XV::OptionMap map = [] {
     XV::OptionMap out = toneOutAssignOptions();

@@ -138,7 +138,6 @@ namespace Velkor::XV3080 {
 std::string bendRangeLabel(int value);
 /// "Patch" for 128, else the number.
 std::string portaTimeLabel(int value);
-const zv::Iso<float, std::string>& keyNameIso();
 /// The tone outputs and 13 "Patch".
 const XV::OptionMap& perfPartOutAssignOptions();
 const zv::Parms& perfPartParms();

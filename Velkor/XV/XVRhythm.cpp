@@ -282,8 +282,6 @@ SingleWerkRef xvRhythmToneWerk(const OptionMap& outOptions) {
                                              .randomize = &xvRhythmToneRandomize}));
 }
 
-RhythmMapEntry xvRhythmToneEntry(int n, const OptionMap& outOptions) { return xvRhythmToneEntry(n, *xvRhythmToneWerk(outOptions)); }
-
 RhythmMapEntry xvRhythmToneEntry(int n, const VelkorSinglePatchTrussWerk& werk) {
   return {{tone, i(n)}, VelkorAddress(0x1000) + VelkorAddress(0x0200) * n, werk};
 }

@@ -28,9 +28,8 @@ const zv::Parms& xvRhythmToneParms();
 SingleWerkRef xvRhythmCommonWerk(const OptionMap& outOptions);
 /// "Rhythm Tone": 193 bytes at 10 00, named in bytes 0-11, `out/assign` at 0x1B.
 SingleWerkRef xvRhythmToneWerk(const OptionMap& outOptions);
-/// `tone/n` at 10 00 + n × 02 00 (seven-bit: tone 56 at 01 00 00).
-RhythmMapEntry xvRhythmToneEntry(int n, const OptionMap& outOptions);
-/// The same over a tone block already made, which the entries of one set then share.
+/// `tone/n` at 10 00 + n × 02 00 (seven-bit: tone 56 at 01 00 00), over a tone block already
+/// made, which the entries of one set then share.
 RhythmMapEntry xvRhythmToneEntry(int n, const zv::VelkorSinglePatchTrussWerk& werk);
 /// Four sets at 40 00 00 00 + n × 00 10 00 00 of a model's rhythm-set map.
 MultiBankWerkRef xvRhythmBankWerk(const zv::VelkorMultiPatchTrussWerk& werk);

@@ -55,11 +55,6 @@ const Iso<float, std::string>& xvKeyNameIso() {
   return iso;
 }
 
-const OptionMap& xvBoosterOptions() {
-  static const OptionMap map = ParmSpan::makeOptions(std::vector<std::string>(std::begin(boosters), std::end(boosters)));
-  return map;
-}
-
 const std::vector<std::string>& xvStructureImageNames() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> out;

@@ -98,16 +98,7 @@ constexpr ParmRecord matrixSrc[] = {{.path = {src}, .b = 0x2B, .span = commonLat
 constexpr ParmRecord matrixDest[] = {{.b = 0x2C, .span = optsRecord(matrixDests)}};
 constexpr ParmRecord matrixAmt[] = {{.b = 0x2D, .span = commonBipolar63}};
 
-OptionMap commonOptions(std::span<const std::string_view> texts) {
-  return ParmSpan::makeOptions(std::vector<std::string>(texts.begin(), texts.end()));
-}
-
 }  // namespace
-
-const OptionMap& xvVoiceCategoryOptions() {
-  static const OptionMap map = commonOptions(categories);
-  return map;
-}
 
 const OptionMap& xvVoiceOutAssignOptions() {
   static const OptionMap map = optsRecord(outAssigns).span().options();
@@ -125,11 +116,6 @@ const OptionMap& xvMatrixSourceOptions() {
     }
     return out;
   }();
-  return map;
-}
-
-const OptionMap& xvMatrixDestOptions() {
-  static const OptionMap map = commonOptions(matrixDests);
   return map;
 }
 

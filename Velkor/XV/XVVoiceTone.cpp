@@ -188,10 +188,6 @@ constexpr ParmRecord lfoBlock[] = {
     {.path = {pan}, .b = 0x7A, .span = bipolar63},
 };
 
-OptionMap options(std::span<const std::string_view> texts) {
-  return ParmSpan::makeOptions(std::vector<std::string>(texts.begin(), texts.end()));
-}
-
 }  // namespace
 
 const Iso<float, float>& xvPitchKeyTrackIso() {
@@ -208,33 +204,8 @@ const Iso<float, std::string>& xvLFORateIso() {
   return iso;
 }
 
-const OptionMap& xvRandomPitchOptions() {
-  static const OptionMap map = options(randomPitches);
-  return map;
-}
-
-const OptionMap& xvVeloCurveOptions() {
-  static const OptionMap map = options(veloCurves);
-  return map;
-}
-
-const OptionMap& xvLFOOffsetOptions() {
-  static const OptionMap map = options(lfoOffsets);
-  return map;
-}
-
-const OptionMap& xvLFOFadeModeOptions() {
-  static const OptionMap map = options(lfoFadeModes);
-  return map;
-}
-
 const OptionMap& xvToneOutAssignOptions() {
   static const OptionMap map = optsRecord(toneOuts).span().options();
-  return map;
-}
-
-const OptionMap& xvLFOWaveOptions() {
-  static const OptionMap map = options(lfoWaves);
   return map;
 }
 

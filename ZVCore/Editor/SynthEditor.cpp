@@ -125,11 +125,6 @@ void SynthEditor::load(std::function<void()> handler) {
   }).disposed(disposeBag_);
 }
 
-void SynthEditor::setEditorTruss(std::shared_ptr<const EditorTruss> truss) {
-  if (!truss) fatal("SynthEditor: no editor truss");
-  editorTruss_ = std::move(truss);
-}
-
 // ---- Lookups by path ----
 
 std::optional<SynthPath> SynthEditor::map(const SynthPath& fromPath) const {

@@ -98,8 +98,6 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   void discardState();
 
   const std::shared_ptr<const EditorTruss>& editorTruss() const { return editorTruss_; }
-  /// The document keeps the truss it was made with.
-  void setEditorTruss(std::shared_ptr<const EditorTruss> truss);
 
   // ---- Lookups by path (all absent until the document exists) ----
 

@@ -111,11 +111,4 @@ std::string pasteboardType(const SysexTruss& truss) {
 
 std::string pasteboardNameType(const SysexTruss& truss) { return pasteboardType(truss) + "-name"; }
 
-SysexBodyData createInitAnyBodyData(const SysexTruss& truss) { return truss.initSysexBodyData(); }
-
-Bytes createFileData(const SysexTruss& truss, const SysexBodyData& anyBodyData) {
-  if (!truss.isBodyDataType(anyBodyData)) throw SysexTrussError::incorrectSysexType("Bad body data type!");
-  return truss.fileData(anyBodyData);
-}
-
 }  // namespace zv

@@ -73,10 +73,4 @@ std::string pasteboardType(const SysexTruss& truss);
 /// The type under which a dragged object's name travels: the pasteboard type and "-name".
 std::string pasteboardNameType(const SysexTruss& truss);
 
-/// The truss's initial body in general form.
-SysexBodyData createInitAnyBodyData(const SysexTruss& truss);
-/// The `.syx` bytes of a general body; fails with `SysexTrussError::incorrectSysexType`
-/// ("Bad body data type!") for a body of another kind.
-Bytes createFileData(const SysexTruss& truss, const SysexBodyData& anyBodyData);
-
 }  // namespace zv

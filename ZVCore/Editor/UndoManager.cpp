@@ -44,11 +44,6 @@ bool UndoManager::run(std::vector<Handler>& steps, Mode mode) {
   return true;
 }
 
-void UndoManager::removeAllActions() {
-  undoSteps_.clear();
-  redoSteps_.clear();
-}
-
 Disposable UndoManager::addPendingGroup(std::function<void()> close) {
   const std::uint64_t id = nextGroupId_++;
   groups_->emplace_back(id, std::make_shared<const std::function<void()>>(std::move(close)));

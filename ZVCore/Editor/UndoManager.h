@@ -42,9 +42,6 @@ class UndoManager {
   bool isUndoing() const { return mode_ == Mode::undoing; }
   bool isRedoing() const { return mode_ == Mode::redoing; }
 
-  /// Forgets every step.
-  void removeAllActions();
-
   /// A manager that collects changes into a group before registering one step for them hands
   /// in how to close its group now; it is called before every undo, redo and registration
   /// (also by `closePendingGroups`) for as long as the handle lives. Closing a group that is not

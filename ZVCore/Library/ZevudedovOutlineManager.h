@@ -89,10 +89,6 @@ class ZevudedovOutlineManager : public QObject {
 
   /// Lists one level of the node's folder into it (no delegate calls).
   void index(URLTree& subtree);
-  /// Reads the node's folder and watches it from now on; `apply` puts the result in the tree.
-  /// Split so that an item model can say how many rows arrive before they do.
-  Listing listing(const URLTree& subtree);
-  void apply(URLTree& subtree, Listing listing);
 
   /// The kind of an entry, following links: a folder, or by its size alone.
   URLTree::FileType fileType(const std::filesystem::path& url) const;
@@ -117,6 +113,9 @@ class ZevudedovOutlineManager : public QObject {
   void deleteItem(URLTree& item);
 
  private:
+  /// Reads the node's folder and watches it from now on; `apply` puts the result in the tree.
+  Listing listing(const URLTree& subtree);
+  void apply(URLTree& subtree, Listing listing);
   void folderChanged(const QString& folder);
   void fileChanged(const QString& file);
   void watch(const std::filesystem::path& folder);

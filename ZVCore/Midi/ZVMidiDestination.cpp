@@ -196,8 +196,6 @@ Duration ZVMidiDestination::period() const { return period(bytesPerSecond(), chu
 
 bool ZVMidiDestination::throttle() const { return core_->throttle.load(); }
 
-void ZVMidiDestination::setThrottle(bool throttle) { core_->throttle.store(throttle); }
-
 void ZVMidiDestination::update(std::uint16_t bytesPerSecond, std::uint16_t chunkSize) {
   // A zero would make the period zero or endless and a chunk unable to hold a byte.
   if (bytesPerSecond == 0) bytesPerSecond = defaultBytesPerSecond;

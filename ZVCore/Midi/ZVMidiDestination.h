@@ -56,7 +56,6 @@ class ZVMidiDestination {
   Duration period() const;
   /// Kept for the settings it comes from; every message is paced whatever its value.
   bool throttle() const;
-  void setThrottle(bool throttle);
 
   /// Takes a new pace; a zero in either falls back to its default, and a chunk size below the
   /// minimum is raised to it. The new period runs from now: the next chunk leaves one new

@@ -228,8 +228,6 @@ bool PatchManager::useICloud() const {
   return core_->useICloud;
 }
 
-void PatchManager::resetFilePresenter() { core_->resetFilePresenter(); }
-
 std::optional<std::filesystem::path> PatchManager::baseURL() const { return core_->baseURL(); }
 
 std::optional<std::filesystem::path> PatchManager::iCloudURL() const { return core_->iCloudURL(); }

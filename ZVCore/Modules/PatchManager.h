@@ -89,8 +89,6 @@ class PatchManager {
   /// The synced folder looked for, whether it exists or not.
   const std::filesystem::path& cloudContainer() const;
   bool useICloud() const;
-  /// Watches the current root anew (on the main thread).
-  void resetFilePresenter();
   /// `iCloudURL()` when the synced folder is in use, else `localURL()`; read afresh each time.
   std::optional<std::filesystem::path> baseURL() const;
   /// "Documents" in the synced folder, or nothing when there is no synced folder.

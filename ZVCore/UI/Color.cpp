@@ -98,15 +98,7 @@ std::string Rgba::toHexString() const {
 
 // ---- Components and simple adjustments ----
 
-Rgba Rgba::fromRgb255(double r, double g, double b, double a) {
-  return {clamp(r, 0, 255) / 255, clamp(g, 0, 255) / 255, clamp(b, 0, 255) / 255, clamp(a, 0, 255) / 255};
-}
-
-Rgba Rgba::adjustedAlpha(double amount) const { return {r, g, b, clamp(a + amount, 0, 1)}; }
-
 Rgba Rgba::inverted() const { return {1 - r, 1 - g, 1 - b, a}; }
-
-bool Rgba::isLight() const { return (299 * r + 587 * g + 114 * b) / 1000 >= 0.5; }
 
 double Rgba::luminance() const {
   auto lin = [](double x) { return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4); };
@@ -275,7 +267,6 @@ double Rgba::mixedHue(double source, double target) {
 }
 
 Rgba Rgba::tinted(double amount) const { return mixedRGB(white(), clamp(amount, 0, 1)); }
-Rgba Rgba::shaded(double amount) const { return mixedRGB(black(), clamp(amount, 0, 1)); }
 
 // ---- CIE XYZ and L*a*b* ----
 

@@ -50,12 +50,8 @@ struct Rgba {
   bool isEqualToHexString(std::string_view text) const { return toHexString() == text; }
   bool isEqualToHex(std::uint32_t hex) const { return toHex() == hex; }
 
-  // ---- Components and simple adjustments ----
-  /// Components on a 0…255 scale.
-  static Rgba fromRgb255(double r, double g, double b, double a = 255);
-  Rgba adjustedAlpha(double amount) const;
+  // ---- Simple adjustments ----
   Rgba inverted() const;
-  bool isLight() const;
   double luminance() const;
   double contrastRatio(const Rgba& other) const;
   bool isContrasting(const Rgba& other, ContrastDisplayContext context) const;
@@ -91,7 +87,6 @@ struct Rgba {
   /// The step from source to target hue the shorter way round, in degrees.
   static double mixedHue(double source, double target);
   Rgba tinted(double amount = 0.2) const;
-  Rgba shaded(double amount = 0.2) const;
 
   // ---- CIE XYZ and L*a*b* ----
   std::tuple<double, double, double> toXYZComponents() const;

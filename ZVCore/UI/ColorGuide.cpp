@@ -65,8 +65,6 @@ std::size_t ColorGuide::at(int level) const {
 Rgba ColorGuide::tintColor(int level) const { return colors[at(level)]; }
 Rgba ColorGuide::ctrlValueColor(int level) const { return darkMode ? colors[at(level)] : lightValues[at(level)]; }
 Rgba ColorGuide::textColor(int level) const { return darkMode ? tints[at(level)][4] : shades[at(level)][4]; }
-Rgba ColorGuide::secondaryTextColor(int level) const { return darkMode ? tints[at(level)][3] : shades[at(level)][3]; }
-Rgba ColorGuide::hintColor(int level) const { return darkMode ? tints[at(level)][0] : shades[at(level)][0]; }
 Rgba ColorGuide::borderColor(int level) const { return darkMode ? shades[at(level)][1] : lightBorders[at(level)]; }
 Rgba ColorGuide::backgroundColor(int level) const {
   return darkMode ? darkBackgrounds[at(level)] : lightBackgrounds[at(level)];
@@ -86,11 +84,9 @@ Rgba hex(const char* text) { return Rgba::fromHexString(text); }
 }  // namespace
 
 Rgba MainWindowColors::windowBackground() const { return darkMode ? hex("#1e1e1e") : hex("#ececec"); }
-Rgba MainWindowColors::titlebarBackground() const { return darkMode ? hex("#2c2c2e") : hex("#f6f6f6"); }
 Rgba MainWindowColors::titlebarBorder() const { return darkMode ? Rgba::gray(1, 0.09) : hex("#d9d9d9"); }
 Rgba MainWindowColors::sidebarBackground() const { return darkMode ? hex("#1c1c1e") : hex("#e9e9ec"); }
 Rgba MainWindowColors::detailBackground() const { return darkMode ? hex("#1e1e1e") : hex("#ffffff"); }
-Rgba MainWindowColors::hairline() const { return darkMode ? Rgba::gray(1, 0.1) : hex("#dcdcde"); }
 Rgba MainWindowColors::tileFill() const { return darkMode ? hex("#2a2a2c") : hex("#fbfbfc"); }
 Rgba MainWindowColors::tileBorder() const { return darkMode ? Rgba::gray(1, 0.08) : hex("#e6e6e9"); }
 Rgba MainWindowColors::tileHover() const { return darkMode ? hex("#424244") : hex("#e5e5e7"); }

@@ -41,8 +41,6 @@ struct ColorGuide {
   Rgba tintColor(int level) const;
   Rgba ctrlValueColor(int level) const;
   Rgba textColor(int level) const;
-  Rgba secondaryTextColor(int level) const;
-  Rgba hintColor(int level) const;
   Rgba borderColor(int level) const;
   Rgba backgroundColor(int level) const;
   Rgba panelBackgroundColor(int level) const;
@@ -65,11 +63,9 @@ struct MainWindowColors {
   explicit MainWindowColors(const ColorGuide& guide) : hue(guide.primaryHue), darkMode(guide.darkMode) {}
 
   Rgba windowBackground() const;
-  Rgba titlebarBackground() const;
   Rgba titlebarBorder() const;
   Rgba sidebarBackground() const;
   Rgba detailBackground() const;
-  Rgba hairline() const;
   Rgba tileFill() const;
   Rgba tileBorder() const;
   Rgba tileHover() const;

@@ -158,11 +158,6 @@ VCenteredTextField::VCenteredTextField(QWidget* parent) : QLineEdit(parent) {
   setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-QRectF VCenteredTextField::titleRect(QRectF bounds, std::optional<double> lineHeight) {
-  const double line = lineHeight.value_or(22);
-  return QRectF(4, (bounds.height() - line) * 0.5, bounds.width() - 8, line);
-}
-
 LabeledTextField::LabeledTextField(const std::optional<std::string>& label, QWidget* parent)
     : QWidget(parent), label_(new ZVLabel(this)), textField_(new VCenteredTextField(this)) {
   label_->setText(label);

@@ -99,8 +99,6 @@ class LabeledSegmentedControl : public QWidget, public LabeledZVView {
 class VCenteredTextField : public QLineEdit {
  public:
   explicit VCenteredTextField(QWidget* parent = nullptr);
-  /// Where the line goes inside bounds, for a line height (none: the font has none, 22).
-  static QRectF titleRect(QRectF bounds, std::optional<double> lineHeight);
 };
 
 class LabeledTextField : public QWidget, public LabeledZVView {

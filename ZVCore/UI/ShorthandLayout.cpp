@@ -178,16 +178,6 @@ void ShorthandLayout::addChain(const std::vector<KeyWidth>& items, unsigned opti
   addConstraints(format, options);
 }
 
-void ShorthandLayout::addRowConstraints(const std::vector<KeyWidth>& items, unsigned options, bool pinned,
-                                        const std::string& pinMargin, const std::string& spacing) {
-  addChain(items, options, pinned, pinMargin, spacing, false);
-}
-
-void ShorthandLayout::addColumnConstraints(const std::vector<KeyWidth>& items, unsigned options, bool pinned,
-                                           const std::string& pinMargin, const std::string& spacing) {
-  addChain(items, options, pinned, pinMargin, spacing, true);
-}
-
 void ShorthandLayout::addGridConstraints(const std::vector<GridRow>& rows, const std::string& pinMargin, const std::string& spacing) {
   std::vector<std::pair<std::string, double>> firsts;
   for (const GridRow& row : rows) {
@@ -355,23 +345,9 @@ void ShorthandLayout::activateConstraints() {
   invalidate();
 }
 
-void ShorthandLayout::deactivateConstraints() {
-  for (auto& c : constraints_) c.active = false;
-  dirty_ = true;
-  invalidate();
-}
-
 void ShorthandLayout::activateConstraints(const std::vector<std::string>& constraintKeys) {
   for (const auto& key : constraintKeys) {
     if (auto it = constraintDict_.find(key); it != constraintDict_.end()) constraints_[it->second].active = true;
-  }
-  dirty_ = true;
-  invalidate();
-}
-
-void ShorthandLayout::deactivateConstraints(const std::vector<std::string>& constraintKeys) {
-  for (const auto& key : constraintKeys) {
-    if (auto it = constraintDict_.find(key); it != constraintDict_.end()) constraints_[it->second].active = false;
   }
   dirty_ = true;
   invalidate();

@@ -84,10 +84,6 @@ class ShorthandLayout : public QLayout {
                                  double multiplier, const std::optional<std::string>& constraintKey = std::nullopt,
                                  int priority = 1000);
   void addEqualConstraints(const std::vector<std::string>& itemKeys, LayoutAttribute attribute, int priority = 1000);
-  void addRowConstraints(const std::vector<KeyWidth>& items, unsigned options = alignAllTop | alignAllBottom,
-                         bool pinned = true, const std::string& pinMargin = "", const std::string& spacing = "-s1-");
-  void addColumnConstraints(const std::vector<KeyWidth>& items, unsigned options = alignAllLeading, bool pinned = true,
-                            const std::string& pinMargin = "", const std::string& spacing = "-s1-");
   void addGridConstraints(const std::vector<GridRow>& rows, const std::string& pinMargin, const std::string& spacing);
   void addGridConstraints(const std::vector<std::vector<KeyWidth>>& rows, const std::string& pinMargin, const std::string& spacing);
   /// Widths from the views: a ShorthandLayoutItem's grid width, 2 for anything else.
@@ -112,9 +108,7 @@ class ShorthandLayout : public QLayout {
 
   // ---- Activation ----
   void activateConstraints();
-  void deactivateConstraints();
   void activateConstraints(const std::vector<std::string>& constraintKeys);
-  void deactivateConstraints(const std::vector<std::string>& constraintKeys);
 
   // ---- Solving ----
   /// Solves for a container of that size; `frame` then reads each view's place.

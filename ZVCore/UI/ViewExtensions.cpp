@@ -124,10 +124,6 @@ void setCenter(QWidget* view, QPointF c) {
   view->move(static_cast<int>(std::lround(c.x() - size.width() / 2.0)), static_cast<int>(std::lround(c.y() - size.height() / 2.0)));
 }
 
-void bringSubviewToFront(QWidget* view, QWidget* subview) {
-  if (subview->parentWidget() == view) subview->raise();
-}
-
 void setTitleColor(QAbstractButton* button, const std::optional<Rgba>& color) {
   if (!color) return;
   storeColor(button, titleColorProperty, color);

@@ -51,8 +51,6 @@ double borderWidth(const QWidget* view);
 /// The midpoint of the frame; setting it moves the frame, keeping its size.
 QPointF center(const QWidget* view);
 void setCenter(QWidget* view, QPointF center);
-/// Draws the subview above its siblings.
-void bringSubviewToFront(QWidget* view, QWidget* subview);
 
 /// The colour of a button's title, kept across title changes.
 void setTitleColor(QAbstractButton* button, const std::optional<Rgba>& color);

@@ -68,13 +68,6 @@ void ZVGridSelectControl::setSelectedLabelIndex(std::optional<int> index) {
   if (changed) updateColors();
 }
 
-std::optional<int> ZVGridSelectControl::keyForValue(const std::string& text) const {
-  for (const auto& [v, t] : options_) {
-    if (t == text) return v;
-  }
-  return std::nullopt;
-}
-
 void ZVGridSelectControl::updateSelectedLabel() {
   // By position of the value itself, so options that share a text keep their own cells.
   const auto it = std::find(sortedValues_.begin(), sortedValues_.end(), value());

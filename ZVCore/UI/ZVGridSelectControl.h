@@ -36,7 +36,6 @@ class ZVGridSelectControl : public ZVLabeledControl, public OptionsControl {
   const QPainterPath& gridPath() const { return gridPath_; }
   std::optional<int> selectedLabelIndex() const { return selected_; }
   void setSelectedLabelIndex(std::optional<int> index);
-  std::optional<int> keyForValue(const std::string& text) const;
   void updateSelectedLabel();
   /// Whatever opaque background lies behind the control, nearest first; else the value
   /// background colour.

@@ -167,13 +167,6 @@ double ZVLabeledControl::controlAreaHeight() const { return std::clamp(height() 
 
 QSize ZVLabeledControl::sizeHint() const { return {30, label_ && !label_->empty() ? 48 : 31}; }
 
-void ZVLabeledControl::setBold(bool bold) {
-  bold_ = bold;
-  QFont font = labelView_->font();
-  font.setBold(bold);
-  labelView_->setFont(font);
-}
-
 bool ZVLabeledControl::isControlInteraction(QPointF position) const {
   if (midiLearnOn_) return false;
   return position.y() > preferredLabelHeight();

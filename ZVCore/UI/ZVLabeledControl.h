@@ -120,7 +120,6 @@ class ZVLabeledControl : public ZVBaseControl, public ShorthandLayoutItem, publi
   virtual std::optional<std::map<SynthPath, int>> extraValues() const { return std::nullopt; }
 
   bool bold() const { return bold_; }
-  void setBold(bool bold);
 
   // ---- Focus, keys and mouse ----
   /// False in learn mode, else whether the point lies below the label line.

@@ -138,13 +138,6 @@ void ZVBaseDropdown::menuItemSelected(int position) {
   selectValue(sortedValues_[static_cast<std::size_t>(position)]);
 }
 
-std::optional<int> ZVBaseDropdown::valueForKey(const std::string& text) const {
-  for (const auto& [v, t] : options_) {
-    if (t == text) return v;
-  }
-  return std::nullopt;
-}
-
 QAction* ZVBaseDropdown::positioningItem() const {
   auto it = options_.find(value());
   if (it == options_.end()) return nullptr;

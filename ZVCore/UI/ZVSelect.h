@@ -63,7 +63,6 @@ class ZVBaseDropdown : public ZVLabeledControl, public OptionsControl {
   void menuItemSelected(int position);
   int nextValue() const { return steppedValue(sortedValues_, value(), 1); }
   int prevValue() const { return steppedValue(sortedValues_, value(), -1); }
-  std::optional<int> valueForKey(const std::string& text) const;
   /// The item the menu opens on: the first whose title is the current value's text.
   QAction* positioningItem() const;
   void showMenu();

@@ -49,22 +49,10 @@ void ZVSwitch::setDotRadius(double r) {
   setNeedsLayout();
 }
 
-void ZVSwitch::setDotSpacing(double s) {
-  dotSpacing_ = s;
-  setNeedsLayout();
-}
-
 void ZVSwitch::updateValueLabel() {
   valueLabelLayer_.string = optionText(options_, value());
   valueLabelLayer_.adjustFontSizeIfNeeded();
   update();
-}
-
-std::optional<int> ZVSwitch::keyForValue(const std::string& text) const {
-  for (const auto& [v, t] : options_) {
-    if (t == text) return v;
-  }
-  return std::nullopt;
 }
 
 int ZVSwitch::nextValue() const {

@@ -26,9 +26,7 @@ class ZVSwitch : public ZVLabeledControl, public OptionsControl {
   double dotRadius() const { return dotRadius_; }
   void setDotRadius(double r);
   double dotSpacing() const { return dotSpacing_; }
-  void setDotSpacing(double s);
   void updateValueLabel();
-  std::optional<int> keyForValue(const std::string& text) const;
   int nextValue() const;
   int prevValue() const;
 

@@ -60,8 +60,6 @@ const std::vector<std::string>& lfoWaves();
 const std::vector<std::string>& modSources();
 inline constexpr int modSourceOff = 15;
 const std::vector<std::string>& waveNames();
-/// "1" ... "40".
-const std::vector<std::string>& programNames();
 /// 132 parameters, each numbered by its position in the list.
 const zv::Parms& parms();
 

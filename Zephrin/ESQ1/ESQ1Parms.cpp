@@ -162,11 +162,6 @@ const std::vector<std::string>& waveNames() {
   return list;
 }
 
-const std::vector<std::string>& programNames() {
-  static const auto list = esqTexts(esqProgramTexts);
-  return list;
-}
-
 const Parms& parms() {
   static const Parms list = Parms::prefix({env}, Repeat{.count = 4, .bx = 10, .px = 10}, parmsFromRecords(esqEnvRows))
                             << Parms::prefix({lfo}, Repeat{.count = 3, .bx = 4, .px = 8}, parmsFromRecords(esqLfoRows))

@@ -28,7 +28,6 @@ TEST(OmberlySysex, Checksum) {
 
 TEST(OmberlySysex, MessageShapes) {
   EXPECT_EQ(Omberly::sysex({}), (Bytes{0xF0, 0x43, 0xF7}));
-  EXPECT_EQ(Omberly::paramData(15, {0x01, 0x06, 0x05}), (Bytes{0xF0, 0x43, 0x1F, 0x01, 0x06, 0x05, 0xF7}));
   EXPECT_EQ(Omberly::fetchRequestBytes(0, {0x09}), (Bytes{0xF0, 0x43, 0x20, 0x09, 0xF7}));
 
   Bytes body(155, 0);
@@ -47,7 +46,6 @@ TEST(OmberlySysex, MessageShapes) {
 // parameter change, 0x10 + 0x10 a request.
 TEST(OmberlySysex, ChannelsStayInTheirNibble) {
   EXPECT_EQ(Omberly::fetchRequestBytes(0xF0, {0x09})[2], 0x20);
-  EXPECT_EQ(Omberly::paramData(0x12, {0x01})[2], 0x12);
   EXPECT_EQ(Omberly::sysexData(0x13, {0x09}, {})[2], 0x03);
   EXPECT_EQ(Omberly::sysexData({0x25, 0x09}, {})[2], 0x05);
   // Nothing between F0 and F7 has its top bit set.

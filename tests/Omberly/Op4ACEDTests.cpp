@@ -94,15 +94,13 @@ TEST(Op4ACED, ValuesInTheBodyAndThePackedVoice) {
   }
   EXPECT_EQ(aced().parm({op, i(2), wave})->span.options().at(0), "tx81z-wave-1.pdf");
   EXPECT_EQ(aced().parm({op, i(2), wave})->span.options().at(7), "tx81z-wave-8.pdf");
-  // Each option's picture is the PNG of its stem.
+  // Each option's picture is the library's PNG of the option's stem, which image menus show.
   for (const auto& [value, option] : aced().parm({op, i(2), wave})->span.options()) {
-    const auto picture = Op4::waveImage(option);
+    const auto picture = Omberly::Rsrc::find(option.substr(0, option.rfind('.')), "png");
     ASSERT_TRUE(picture) << option;
     ASSERT_GT(picture->size(), 8u);
-    EXPECT_EQ((*picture)[1], 'P');
-    EXPECT_EQ(Omberly::Rsrc::find("tx81z-wave-" + std::to_string(value + 1), "png")->data(), picture->data()) << option;
+    EXPECT_EQ((*picture)[1], 'P') << option;
   }
-  EXPECT_FALSE(Op4::waveImage("dx7-voice.syx"));
 }
 
 TEST(Op4ACED, RandomBodiesHaveNoEnvelopeShift) {

@@ -206,7 +206,6 @@ TEST(Op4VoiceBank, AnyChangeSendsTheWholeBank) {
   editor.channel = 3;
   struct Case { const MidiTransform* transform; const MultiBankTruss* bank; };
   for (const Case c : {Case{&TX81Z::Voice::bankTransform(), TX81Z::Voice::bankTruss().get()},
-                       Case{&Omberly::DX100::Voice::bankTransform(), Omberly::DX100::Voice::bankTruss().get()},
                        Case{&DX11::voiceBankTransform(), DX11::voiceBankTruss().get()}}) {
     const auto& fn = std::get<MultiFn::WholeBankCase>(std::get<MidiTransform::Multi>(c.transform->kind).fn.kind);
     EXPECT_EQ(c.transform->throttle(), 0);

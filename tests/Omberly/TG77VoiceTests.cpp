@@ -354,8 +354,6 @@ TEST(TG77Voice, Helpers) {
   EXPECT_EQ(opFreqText(true, 7, 0), "1000");
   EXPECT_EQ(opFreqText(true, 0, 100), "?");
 
-  EXPECT_TRUE(containsItem(fm, {wave, fm}));
-  EXPECT_FALSE(containsItem(i(1), {i(0), wave}));
   std::map<int, std::string> options{{0, "I1"}, {32, "old"}};
   addNamedOptions({"P1. Center", "P2. Right 6"}, options);
   EXPECT_EQ(options, (std::map<int, std::string>{{0, "I1"}, {32, "P1. Center"}, {33, "P2. Right 6"}}));

@@ -61,8 +61,7 @@ TEST(P2KSetup, Layout) {
                         {406, 92}, {409, 98}, {513, 100}, {520, 114}, {527, 128}, {528, 130}, {139, 174}, {141, 178}, {130, {}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.p);
-    const auto found = Setup::parmByteMap().find(c.p);
-    EXPECT_EQ(found == Setup::parmByteMap().end() ? std::nullopt : std::optional<int>(found->second), c.byte);
+    EXPECT_EQ(Setup::byteOf(c.p), c.byte);
   }
   EXPECT_EQ(Setup::parms().size(), 339u);
   EXPECT_EQ(setupParms().size(), 339u);

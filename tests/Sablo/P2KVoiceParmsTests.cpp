@@ -48,7 +48,6 @@ TEST(P2KVoiceParms, BytesOfTheNumbers) {
     EXPECT_EQ(Voice::presetByte(c.p), c.preset);
     EXPECT_EQ(Voice::layerByte(c.p), c.layer);
   }
-  EXPECT_EQ(Voice::presetByteMap().size(), 107u);
   EXPECT_EQ(Voice::layerByteMap().size(), 158u);
   // The bytes are the maps', number by number.
   const auto inMap = [](const std::map<int, int>& map, int p) -> std::optional<int> {
@@ -56,7 +55,6 @@ TEST(P2KVoiceParms, BytesOfTheNumbers) {
     return it == map.end() ? std::nullopt : std::optional<int>(it->second);
   };
   for (int p = -1; p < 2100; ++p) {
-    ASSERT_EQ(Voice::presetByte(p), inMap(Voice::presetByteMap(), p)) << p;
     ASSERT_EQ(Voice::layerByte(p), inMap(Voice::layerByteMap(), p)) << p;
   }
   EXPECT_EQ(Voice::bodyByteCount, 1494);

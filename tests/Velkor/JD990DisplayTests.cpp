@@ -121,9 +121,9 @@ TEST(JD990Display, OptionLists) {
 }
 
 TEST(JD990Display, PicturesAmongTheLibrarysFiles) {
-  EXPECT_EQ(jd990StructImageName(0), "jd990-struct-1.pdf");
-  EXPECT_EQ(jd990StructImageName(4), "jd990-struct-5.pdf");
-  EXPECT_EQ(jd990VeloImageName(5), "jd990-velo-6.pdf");
+  EXPECT_EQ(jd990StructImageOptions().at(0), "jd990-struct-1.pdf");
+  EXPECT_EQ(jd990StructImageOptions().at(4), "jd990-struct-5.pdf");
+  EXPECT_EQ(jd990VeloImageOptions().at(0), "jd990-velo-1.pdf");
   EXPECT_EQ(jd990ImageName(9, "x-"), "x-10.pdf");
   ASSERT_TRUE(Velkor::rsrcFolder());
   const auto check = [](const OptionMap& options, std::size_t count) {
@@ -132,7 +132,7 @@ TEST(JD990Display, PicturesAmongTheLibrarysFiles) {
   };
   check(jd990StructImageOptions(), 5);
   check(jd990VeloImageOptions(), 6);
-  EXPECT_EQ(jd990VeloImageOptions().at(5), jd990VeloImageName(5));
+  EXPECT_EQ(jd990VeloImageOptions().at(5), "jd990-velo-6.pdf");
 }
 
 namespace {

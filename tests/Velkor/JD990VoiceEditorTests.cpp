@@ -112,8 +112,6 @@ TEST(JD990TonePage, ToneMenu) {
   const auto init = m.init(2);
   ASSERT_EQ(init.size(), 91u);
   for (std::size_t n = 0; n < paths.size(); ++n) EXPECT_EQ(init[n], (voice[SynthPath{tone, i(0)} + paths[n]].value_or(-1))) << keyOf(paths[n]);
-  EXPECT_EQ(jd990ToneInitValue({wave, number}, SynthPathInts{{{tone, i(0), wave, number}, 120}, {{tone, i(2), wave, number}, 3}}), 120);
-  EXPECT_EQ(jd990ToneInitValue({wave, number}, SynthPathInts{}), 0);
 
   // Random tones keep the randomizer's fixed and narrowed values.
   ASSERT_TRUE(m.rand);

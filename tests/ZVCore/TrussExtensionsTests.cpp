@@ -19,7 +19,6 @@ using namespace zv::sp;
 using zv::testing::fixturePackedVoiceTruss;
 using zv::testing::fixtureVoiceBankTruss;
 using zv::testing::fixtureVoiceTruss;
-using zv::testing::settingsTruss;
 using zv::testing::smallMessage;
 using zv::testing::smallTruss;
 using zv::testing::TempFolder;
@@ -185,20 +184,6 @@ TEST(TrussExtensions, ObjectsFromNothingAndFromBodies) {
     EXPECT_EQ(e.kind(), SysexTrussError::Kind::incorrectSysexType);
     EXPECT_EQ(e.msg().rfind("Bad bodyData type passed. Expected bytes but received ", 0), 0u) << e.msg();
   }
-}
-
-TEST(TrussExtensions, FileDataOfGeneralBodies) {
-  const auto voice = fixtureVoiceTruss();
-  EXPECT_EQ(createInitAnyBodyData(*voice), SysexBodyData::single(voice->core.initBodyData));
-  EXPECT_EQ(createFileData(*voice, createInitAnyBodyData(*voice)), voice->fileData(voice->core.initBodyData));
-  try {
-    createFileData(*voice, SysexBodyData::json({{"channel", 3}}));
-    FAIL() << "wrote a settings body as a voice";
-  } catch (const SysexTrussError& e) {
-    EXPECT_EQ(e.kind(), SysexTrussError::Kind::incorrectSysexType);
-    EXPECT_EQ(e.msg(), "Bad body data type!");
-  }
-  EXPECT_EQ(createFileData(*settingsTruss(), SysexBodyData::json({{"channel", 3}})), JSONPatchTruss::write({{"channel", 3}}));
 }
 
 TEST(TrussExtensions, PasteboardTypes) {

@@ -93,10 +93,7 @@ struct Commands : ::testing::Test {
   MyOutlineView& outline() { return *browser->outlineView(); }
   LibraryOutlineModel& model() { return browser->model(); }
   QModelIndex row(const std::string& name, const QModelIndex& parent = {}) {
-    if (parent.isValid()) {
-      outline().expand(parent);
-      model().fetchMore(parent);
-    }
+    if (parent.isValid()) outline().expand(parent);
     for (int r = 0; r < model().rowCount(parent); ++r) {
       const QModelIndex index = model().index(r, 0, parent);
       if (index.data().toString().toStdString() == name) return index;

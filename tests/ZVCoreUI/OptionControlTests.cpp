@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
+#include <cstdlib>
 
 #include "ControlSpy.h"
 #include "Screenshot.h"
@@ -463,8 +465,28 @@ TEST(LabeledViews, CaptionAboveTheControl) {
 
   LabeledTextField name("Name");
   EXPECT_EQ(name.textField()->font().pixelSize(), 17);
-  EXPECT_EQ(VCenteredTextField::titleRect(QRectF(0, 0, 100, 30), 18), QRectF(4, 6, 92, 18));
-  EXPECT_EQ(VCenteredTextField::titleRect(QRectF(0, 0, 100, 30), std::nullopt).height(), 22);
+  // The name's one line sits in the middle of the field, whatever its height, and 4 px further
+  // in than a bare field of the same font puts it.
+  QLineEdit bareField;
+  bareField.setFrame(false);
+  bareField.setFont(name.textField()->font());
+  for (const int height : {30, 50}) {
+    name.resize(100, 21 + height);
+    name.show();
+    bareField.resize(100, height);
+    bareField.show();
+    ASSERT_EQ(name.textField()->height(), height);
+    name.textField()->setText("Pad");
+    name.textField()->setCursorPosition(0);
+    bareField.setCursorPosition(0);
+    // A line edit places its line when it paints.
+    (void)name.grab();
+    (void)bareField.grab();
+    const QRect line = name.textField()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const QRect bareLine = bareField.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    EXPECT_LE(std::abs(line.top() - (height - line.bottom() - 1)), 1) << height;
+    EXPECT_EQ(line.left() - bareLine.left(), 4) << height;
+  }
 
   LabeledGridSelectControl grid("Notes");
   showActive(grid, 100, 60);

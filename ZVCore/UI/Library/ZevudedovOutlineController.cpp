@@ -114,7 +114,7 @@ QModelIndex LibraryOutlineModel::index(int row, int column, const QModelIndex& p
   if (!p) return {};
   if (parent.isValid() && p->type != URLTree::FileType::directory)
     return createIndex(row, column, reinterpret_cast<quintptr>(innerRow(p->url(), row, -1)) | innerRowTag);
-  return createIndex(row, column, reinterpret_cast<quintptr>(&(*p)[row]));
+  return createIndex(row, column, reinterpret_cast<quintptr>(&controller_.manager().child(*p, row)));
 }
 
 QModelIndex LibraryOutlineModel::parent(const QModelIndex& child) const {
@@ -134,7 +134,9 @@ int LibraryOutlineModel::rowCount(const QModelIndex& parent) const {
   URLTree* p = parentNode(parent);
   if (!p) return 0;
   if (parent.isValid() && p->type != URLTree::FileType::directory) return controller_.innerRowCount(*p);
-  return p->count();
+  // A folder is listed when its rows are first asked for, so no view has seen it without them
+  // and nothing needs announcing: the manager enters nothing into a folder before its listing.
+  return controller_.manager().childCount(*p);
 }
 
 int LibraryOutlineModel::columnCount(const QModelIndex&) const { return 1; }
@@ -144,23 +146,6 @@ bool LibraryOutlineModel::hasChildren(const QModelIndex& parent) const {
   if (innerRow(parent)) return rowCount(parent) > 0;
   URLTree* n = node(parent);
   return parent.column() == 0 && n && controller_.isExpandable(*n);
-}
-
-bool LibraryOutlineModel::canFetchMore(const QModelIndex& parent) const {
-  const URLTree* n = node(parent);
-  return n && n->type == URLTree::FileType::directory && !n->indexed;
-}
-
-void LibraryOutlineModel::fetchMore(const QModelIndex& parent) {
-  URLTree* n = node(parent);
-  // Only ever adds rows: the view asks for them in the middle of laying out the rows it has. A
-  // folder not listed yet has none (the manager enters nothing into it before).
-  if (!n || n->indexed) return;
-  auto listing = controller_.manager().listing(*n);
-  const int count = static_cast<int>(listing.entries.size());
-  if (count > 0) beginInsertRows(parent, 0, count - 1);
-  controller_.manager().apply(*n, std::move(listing));
-  if (count > 0) endInsertRows();
 }
 
 QVariant LibraryOutlineModel::data(const QModelIndex& index, int role) const {

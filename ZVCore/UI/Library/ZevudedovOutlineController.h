@@ -75,8 +75,6 @@ class LibraryOutlineModel : public QAbstractItemModel {
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
   bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
-  bool canFetchMore(const QModelIndex& parent) const override;
-  void fetchMore(const QModelIndex& parent) override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   /// An edited name renames the file; the row changes once the disk says so.
   bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;

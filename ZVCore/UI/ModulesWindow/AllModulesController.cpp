@@ -57,10 +57,6 @@ AllModulesDataSource::AllModulesDataSource(SynthModuleManager& moduleManager, Ex
 
 Observable<AllModulesDataSource::Event> AllModulesDataSource::events() const { return core_->events.asObservable(); }
 const std::vector<std::string>& AllModulesDataSource::manufacturers() const { return core_->manufacturers; }
-const std::map<std::string, std::vector<AllModulesDataSource::Provider>>& AllModulesDataSource::availableModulesByManufacturer() const {
-  return core_->byManufacturer;
-}
-const std::string& AllModulesDataSource::filterText() const { return core_->filterText; }
 
 void AllModulesDataSource::setFilterText(std::string text) {
   core_->filterText = std::move(text);

@@ -38,9 +38,6 @@ class AllModulesDataSource {
   Observable<Event> events() const;
   /// Distinct, in plain character order (upper case before lower case).
   const std::vector<std::string>& manufacturers() const;
-  /// Each maker's models in plain character order of their names.
-  const std::map<std::string, std::vector<Provider>>& availableModulesByManufacturer() const;
-  const std::string& filterText() const;
   void setFilterText(std::string text);
 
   /// The makers whose name, or one of whose models' names, holds the filter.

@@ -69,10 +69,7 @@ QWidget* ModuleOverviewController::loadView() {
   return view;
 }
 
-QWidget* ModuleOverviewController::identityDotView() { return view(), identityDot_.data(); }
-QLabel* ModuleOverviewController::midiInLabel() { return view(), midiInLabel_.data(); }
 QComboBox* ModuleOverviewController::midiInMenu() { return view(), midiInMenu_.data(); }
-QLabel* ModuleOverviewController::midiOutLabel() { return view(), midiOutLabel_.data(); }
 QComboBox* ModuleOverviewController::midiOutMenu() { return view(), midiOutMenu_.data(); }
 QCheckBox* ModuleOverviewController::enabledCheckbox() { return view(), enabledCheckbox_.data(); }
 ScalingTextField* ModuleOverviewController::titleTextField() { return view(), titleTextField_.data(); }

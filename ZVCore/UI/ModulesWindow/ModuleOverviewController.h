@@ -40,10 +40,7 @@ class ModuleOverviewController : public ViewController, public RxColorController
   Observable<std::optional<State>> state() const { return state_.asObservable(); }
   std::optional<State> currentState() const { return state_.value(); }
 
-  QWidget* identityDotView();
-  QLabel* midiInLabel();
   QComboBox* midiInMenu();
-  QLabel* midiOutLabel();
   QComboBox* midiOutMenu();
   QCheckBox* enabledCheckbox();
   ScalingTextField* titleTextField();

@@ -21,11 +21,6 @@ ZVActionCollectionView::ZVActionCollectionView(std::unique_ptr<CellGridLayout> l
   viewport()->installEventFilter(this);
 }
 
-void ZVActionCollectionView::setDefaultMenu(QMenu* menu) {
-  if (menu) menu->setParent(this, menu->windowFlags());
-  defaultMenu_ = menu;
-}
-
 void ZVActionCollectionView::selectItem(CellIndexPath indexPath) {
   if (selection_.size() == 1 && selection_.front() == indexPath) return;
   if (!selection_.empty() && delegate_ && !delegate_->shouldDeselectItems(*this, selection_)) return;

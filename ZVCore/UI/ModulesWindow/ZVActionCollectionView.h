@@ -66,8 +66,6 @@ class ZVActionCollectionView : public CellGridView {
 
   void setDelegate(CollectionViewDelegate* delegate) { delegate_ = delegate; }
   CollectionViewDelegate* delegate() const { return delegate_; }
-  /// The menu for places without an item menu.
-  void setDefaultMenu(QMenu* menu);
 
   /// Makes the cells anew, keeping the selected items that still exist.
   void reload();

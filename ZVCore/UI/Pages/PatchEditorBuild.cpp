@@ -285,15 +285,14 @@ PatchEditorController::RowItem PatchEditorController::makePanelItem(const PatchC
               QPointer<ZVLabeledControl> target(v);
               for (const auto& map : d.maps) {
                 if (const auto* src = map.get<PatchControllerDisplayMap::Src>()) {
-                  const SynthPath key = src->dest ? *src->dest : src->path;
-                  const auto fn = src->fn;
-                  addValueBlock(src->path, [target, key, fn](int value) {
+                  addValueBlock(src->path, [target, map](int value) {
                     if (auto* shown = dynamic_cast<ZVDisplayable*>(target.data())) {
-                      shown->setDisplayValue(key, fn ? fn(static_cast<double>(value)) : static_cast<double>(value));
+                      shown->setDisplayValue(map.displayKey(), map.map(static_cast<double>(value)));
                     }
                   });
-                } else if (const auto* constant = map.get<PatchControllerDisplayMap::Const>()) {
-                  displayable->setDisplayValue(constant->path, constant->value);
+                } else {
+                  // A constant ignores the value it is given.
+                  displayable->setDisplayValue(map.displayKey(), map.map(0));
                 }
               }
             }

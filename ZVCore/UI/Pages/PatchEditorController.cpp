@@ -1,7 +1,6 @@
 #include "ZVCore/UI/Pages/PatchEditorController.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -123,14 +122,6 @@ Executor& PatchEditorController::executor() const {
 }
 
 PatchEditorController* PatchEditorController::parentEditor() const { return firstTypedAncestor<PatchEditorController>(); }
-
-void PatchEditorController::removeFromParentViewController() {
-  removeFromParent();
-  addRxPatchChild(*this, std::nullopt);
-  if (QWidget* focus = QApplication::focusWidget(); focus && isViewLoaded() && view()->isAncestorOf(focus)) {
-    focus->clearFocus();
-  }
-}
 
 // ---- Index and prefix ----
 
@@ -255,12 +246,6 @@ void PatchEditorController::addChangeBlock(ChangeBlock block) {
 void PatchEditorController::addValueBlock(const SynthPath& path, std::function<void(int)> block) {
   addChangeBlock([path, block = std::move(block)](const PatchControllerState& state, const Controls&) {
     if (auto value = state.updatedValue(path)) block(*value);
-  });
-}
-
-void PatchEditorController::addValuesBlock(const std::vector<SynthPath>& paths, std::function<void(const SynthPathInts&)> block) {
-  addChangeBlock([paths, block = std::move(block)](const PatchControllerState& state, const Controls&) {
-    if (auto tree = state.updatedValues(paths)) block(*tree);
   });
 }
 
@@ -440,14 +425,6 @@ std::pair<PatchEditorController*, PatchEditorController::AttrChanges> PatchEdito
   return {nullptr, {}};
 }
 
-void PatchEditorController::setExtraState(std::optional<std::any> value, const SynthPath& path) {
-  if (value) {
-    extraState_[path] = std::move(*value);
-  } else {
-    extraState_.erase(path);
-  }
-}
-
 // ---- Sending ----
 
 void PatchEditorController::send(const PatchChange& patchChange) { patchChangeSubject_->onNext(patchChange); }
@@ -597,18 +574,10 @@ void PatchEditorController::addRows(const std::optional<std::string>& panelId, c
       if (item.view && !items_.count(*item.path)) items_[*item.path] = item.view;
     }
   }
-  placeRows(container, pinMargin, prefixed, true);
+  placeRows(container, pinMargin, prefixed);
 }
 
-void PatchEditorController::addPathRows(QWidget* container, const std::string& pinMargin, const std::vector<Row>& rows) {
-  std::vector<Row> pathOnly = rows;
-  for (auto& row : pathOnly) {
-    for (auto& item : row.items) item.id.reset();
-  }
-  placeRows(container, pinMargin, pathOnly, false);
-}
-
-void PatchEditorController::placeRows(QWidget* container, const std::string& pinMargin, const std::vector<Row>& rows, bool) {
+void PatchEditorController::placeRows(QWidget* container, const std::string& pinMargin, const std::vector<Row>& rows) {
   ShorthandLayout& target = layoutFor(container);
   std::vector<ShorthandLayout::KeysRow> keyRows;
   for (const auto& row : rows) {
@@ -656,13 +625,6 @@ void PatchEditorController::colorPanels(const std::vector<std::string>& ids, int
   });
 }
 
-void PatchEditorController::colorView(QWidget* view, int level, bool clearBackground) {
-  QPointer<QWidget> target(view);
-  addColorGuideBlock([target, level, clearBackground](const ColorGuide& guide) {
-    if (target) colorPanel(target, guide, level, clearBackground);
-  });
-}
-
 void PatchEditorController::colorMainView(int level, bool clearBackground) {
   QPointer<PatchEditorController> self(this);
   addColorGuideBlock([self, level, clearBackground](const ColorGuide& guide) {
@@ -677,14 +639,6 @@ void PatchEditorController::colorPanels(const std::vector<std::string>& except, 
     for (const auto& [id, p] : self->panels_) {
       if (p && std::find(except.begin(), except.end(), id) == except.end()) colorPanel(p, guide, level, false);
     }
-  });
-}
-
-void PatchEditorController::tintPanelBorder(const std::string& id, int level) {
-  QPointer<PatchEditorController> self(this);
-  addColorGuideBlock([self, id, level](const ColorGuide& guide) {
-    if (!self) return;
-    if (QWidget* p = self->panel(id)) tintBorder(p, guide, level);
   });
 }
 

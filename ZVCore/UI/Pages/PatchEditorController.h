@@ -153,7 +153,6 @@ class PatchEditorController : public ViewController,
   const AutoMapper& autoMapper() const { return autoMapper_; }
   void setAutoMapper(AutoMapper mapper) { autoMapper_ = std::move(mapper); }
   void addValueBlock(const SynthPath& path, std::function<void(int)> block);
-  void addValuesBlock(const std::vector<SynthPath>& paths, std::function<void(const SynthPathInts&)> block);
   void addChangeBlock(ChangeBlock block);
   void addControlChangeBlock(ZVLabeledControl& control, ControlChangeBlock block,
                              const std::optional<std::vector<SynthPath>>& controlledPaths = std::nullopt);
@@ -181,7 +180,6 @@ class PatchEditorController : public ViewController,
   /// The controller that listens to the path (this one or an ancestor) and its changes.
   std::pair<PatchEditorController*, AttrChanges> handleEvent(const SynthPath& path, const PatchControllerState& state,
                                                              const Controls& values);
-  void setExtraState(std::optional<std::any> value, const SynthPath& path);
   template <class T>
   std::optional<T> extraState(const SynthPath& path) const {
     auto it = extraState_.find(path);
@@ -218,7 +216,6 @@ class PatchEditorController : public ViewController,
                                                    const std::function<PatchEditorController*(int)>& block);
   void addRows(const std::optional<std::string>& panel, const std::optional<SynthPath>& prefix, const std::string& pinMargin,
                const std::vector<Row>& rows);
-  void addPathRows(QWidget* container, const std::string& pinMargin, const std::vector<Row>& rows);
   ShorthandLayout& layout();
   /// The layout that places views in the container: the page's own, or the panel's.
   ShorthandLayout& layoutFor(QWidget* container);
@@ -229,10 +226,8 @@ class PatchEditorController : public ViewController,
   void apply(const ColorGuide& colorGuide) override;
   void addColorGuideBlock(std::function<void(const ColorGuide&)> block);
   void colorPanels(const std::vector<std::string>& ids, int level, bool clearBackground);
-  void colorView(QWidget* view, int level, bool clearBackground);
   void colorMainView(int level, bool clearBackground);
   void colorPanels(const std::vector<std::string>& except, int level);
-  void tintPanelBorder(const std::string& id, int level);
   void tintViewBorder(QWidget* view, int level);
 
   SynthPathMap<NuPopoverPatchBrowserController*>& popovers() { return popovers_; }
@@ -283,9 +278,6 @@ class PatchEditorController : public ViewController,
   void performAction(const std::string& action, QObject* sender) override;
   bool validateAction(const std::string& action) const override { return isEnabled(action); }
 
-  /// Offers no flow to the controller and its children, then leaves the parent.
-  void removeFromParentViewController();
-
  protected:
   QWidget* loadView() override;
   void viewDidLoad() override;
@@ -302,7 +294,7 @@ class PatchEditorController : public ViewController,
   void addNameBlock();
   PatchEditorController* parentEditor() const;
   EditMenuBundle* bundleFor(QWidget* view);
-  void placeRows(QWidget* container, const std::string& pinMargin, const std::vector<Row>& rows, bool withIds);
+  void placeRows(QWidget* container, const std::string& pinMargin, const std::vector<Row>& rows);
 
   std::shared_ptr<PatchPageMaker> pageMaker_;
   Executor* executor_ = nullptr;
