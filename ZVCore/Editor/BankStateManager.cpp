@@ -134,8 +134,6 @@ bool BankStateManager::hasBeenReplaced() const { return state_->replaced; }
 
 void BankStateManager::changeInWindow(const BankChange& change) { state_->push(Input{change, true}, true); }
 
-bool BankStateManager::instrumentHoldsBank() const { return state_->held; }
-
 void BankStateManager::markHeldByInstrument() { state_->held = true; }
 
 std::shared_ptr<void> BankStateManager::holdWindowSends() {

@@ -52,9 +52,6 @@ class BankStateManager final : public SysexStateManager {
   /// Otherwise it stays here until the bank is sent; its undo and redo follow the same rule
   /// when they come.
   void changeInWindow(const BankChange& change);
-  /// Whether the instrument was given this bank: fetched from it, or sent to it whole, and not
-  /// replaced since by anything that was not sent. A bank read from "state.json" is not.
-  bool instrumentHoldsBank() const;
   /// The bank just stored came from the instrument.
   void markHeldByInstrument();
   /// While the returned token lives, changes in the window are not sent; one held back then
