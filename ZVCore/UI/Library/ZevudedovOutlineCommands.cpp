@@ -417,9 +417,11 @@ void ZevudedovOutlineController::createFolder() {
   // Also by its key, which may come before the menu was brought up to date.
   if (!validateMenuItem(createFolderAction)) return;
   URLTree* folder = targetFolder();
-  // Listed first, so that the folder made enters as a row there.
+  if (!folder) return;
+  // Listed first, so that the folder made enters as a row there. A folder no view has asked
+  // for its rows has none to announce: its listing is taken as the view would take it.
+  (void)manager_.childCount(*folder);
   const QModelIndex above = model_.indexOf(folder);
-  if (above.isValid() && model_.canFetchMore(above)) model_.fetchMore(above);
   const auto made = manager_.createFolder(*folder);
   URLTree* node = made ? model_.nodeAt(*made) : nullptr;
   if (!node) return;
