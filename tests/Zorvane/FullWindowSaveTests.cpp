@@ -548,6 +548,18 @@ std::shared_ptr<const BasicModuleTruss> virusA() {
   return nullptr;
 }
 
+/// A Virus A module and the instrument it sends to, set to the instrument's device id.
+struct VirusARun {
+  FullWindows f{virusA()};
+  VirusMemory synth;
+  VirusARun() {
+    const auto memory = instrumentMemory("VirusA", "Access");
+    f.run.instrument = synth.instrument(*memory);
+    const auto& [at, id] = *memory->setting;
+    f.run.editor().changePatch({at[0]}, PatchChange::paramsChange(SynthPathInts{{{at.subpath(1)}, id}}), false);
+  }
+};
+
 void saveInto(EditorWindowController& window, const std::vector<std::pair<int, MemSlot>>& rows) {
   window.performAction("synthSaveClick:", nullptr);
   BasicSynthSaveController* sheet = sheetOf(window);
@@ -564,16 +576,11 @@ void saveInto(EditorWindowController& window, const std::vector<std::pair<int, M
 // old patch back into that slot; redone, the saved one again. From a patch window, and from a
 // full window, whose parts and multi are undone one bank at a time.
 TEST(FullWindowSave, UndoAndRedoOfASaveToSynthAreSentToTheInstrument) {
-  const auto truss = virusA();
-  ASSERT_NE(truss, nullptr);
-  FullWindows f(truss);
-  const auto memory = instrumentMemory("VirusA", "Access");
-  ASSERT_TRUE(memory && memory->setting);
-  VirusMemory synth;
-  f.run.instrument = synth.instrument(*memory);
+  ASSERT_NE(virusA(), nullptr);
+  VirusARun run;
+  FullWindows& f = run.f;
+  VirusMemory& synth = run.synth;
   SynthEditor& editor = f.run.editor();
-  const auto& [at, id] = *memory->setting;
-  editor.changePatch({at[0]}, PatchChange::paramsChange(SynthPathInts{{{at.subpath(1)}, id}}), false);
   const SynthPath bankA{sp::bank, sp::i(0)};
   const std::string before = editor.bank(bankA)->patch(6)->name();
 
@@ -629,16 +636,11 @@ TEST(FullWindowSave, UndoAndRedoOfASaveToSynthAreSentToTheInstrument) {
 // A bank edit still waiting in the bank's pacing when Save to Synth is pressed goes out with
 // the save, and the saved slot is written once, not again after the save.
 TEST(FullWindowSave, AnEditWaitingInTheBanksPacingAndASaveWriteEachSlotOnce) {
-  const auto truss = virusA();
-  ASSERT_NE(truss, nullptr);
-  FullWindows f(truss);
-  const auto memory = instrumentMemory("VirusA", "Access");
-  ASSERT_TRUE(memory && memory->setting);
-  VirusMemory synth;
-  f.run.instrument = synth.instrument(*memory);
+  ASSERT_NE(virusA(), nullptr);
+  VirusARun run;
+  FullWindows& f = run.f;
+  VirusMemory& synth = run.synth;
   SynthEditor& editor = f.run.editor();
-  const auto& [at, id] = *memory->setting;
-  editor.changePatch({at[0]}, PatchChange::paramsChange(SynthPathInts{{{at.subpath(1)}, id}}), false);
   editor.changePatch({sp::patch}, PatchChange::nameChange({}, "SAVED ONE"), false);
   f.run.play(300ms);
 
