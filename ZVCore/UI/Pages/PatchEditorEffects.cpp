@@ -49,7 +49,15 @@ void dim(QWidget* view, bool dimmed, const std::optional<double>& dimAlpha) {
   QSizePolicy policy = view->sizePolicy();
   policy.setRetainSizeWhenHidden(true);
   view->setSizePolicy(policy);
-  view->setVisible(!look.hidden);
+  if (!view->isWindow()) {
+    view->setVisible(!look.hidden);
+  } else if (look.hidden) {
+    view->hide();
+  } else {
+    // A view not yet placed in its page is shown with the page: shown now, it would open as a
+    // window of its own. It is only no longer kept hidden.
+    view->setAttribute(Qt::WA_WState_ExplicitShowHide, false);
+  }
 }
 
 std::shared_ptr<SynthModuleEditing> moduleOf(const PatchEditorController& c) {
