@@ -237,6 +237,22 @@ void keepJob(C& merged, const C& a, const C& b) {
   if (auto* push = std::get_if<typename C::Push>(&merged.kind)) push->job = job;
 }
 
+/// The values and renames of a pending rename or parameter change; a rename that is not to be
+/// sent has nothing to send.
+void addEdits(const PendingPatchChange& p, std::optional<PatchChange>& values, std::vector<PatchChange::NameChange>& names) {
+  const auto rename = [&names](const PatchChange::NameChange& n) {
+    std::erase_if(names, [&n](const PatchChange::NameChange& o) { return o.path == n.path; });
+    names.push_back(n);
+  };
+  if (p.change.get<PatchChange::ParamsChange>()) values = values ? values->updated(p.change) : p.change;
+  if (const auto* n = p.change.get<PatchChange::NameChange>(); n && p.transmit) rename(*n);
+  if (p.transmit) {
+    for (const auto& n : p.names) rename(n);
+  }
+}
+
+bool isEdit(const PatchChange& c) { return c.get<PatchChange::ParamsChange>() || c.get<PatchChange::NameChange>(); }
+
 }  // namespace
 
 PendingPatchChange coalesced(const PendingPatchChange& pending, const PendingPatchChange& newer) {
@@ -245,14 +261,20 @@ PendingPatchChange coalesced(const PendingPatchChange& pending, const PendingPat
   const auto& b = newer.change;
   if (b.get<PatchChange::Noop>()) {
     out.change = a;
+    out.names = pending.names;
   } else if (a.get<PatchChange::Noop>()) {
     out.change = b;
+    out.names = newer.names;
+  } else if (isEdit(a) && isEdit(b) && (a.get<PatchChange::ParamsChange>() || b.get<PatchChange::ParamsChange>())) {
+    // Values and renames made together go together: the values, and the renames beside them.
+    std::optional<PatchChange> values;
+    addEdits(pending, values, out.names);
+    addEdits(newer, values, out.names);
+    out.change = *values;
   } else if (a.get<PatchChange::Replace>()) {
     out.change = out.object ? PatchChange::replace(out.object) : a;
   } else if (a.get<PatchChange::Push>() || b.get<PatchChange::Replace>() || b.get<PatchChange::Push>()) {
     out.change = a.get<PatchChange::Push>() ? a : b;
-  } else if (a.get<PatchChange::ParamsChange>() && b.get<PatchChange::ParamsChange>()) {
-    out.change = a.updated(b);
   } else if (a.get<PatchChange::NameChange>() && b.get<PatchChange::NameChange>() &&
              a.get<PatchChange::NameChange>()->path == b.get<PatchChange::NameChange>()->path) {
     out.change = b;

@@ -138,13 +138,22 @@ struct PendingChange {
   std::shared_ptr<Object> object;
   bool transmit = true;
 };
-using PendingPatchChange = PendingChange<PatchChange, AnySysexPatch>;
 using PendingBankChange = PendingChange<BankChange, AnySysexPatchBank>;
+struct PendingPatchChange {
+  PatchChange change;
+  std::shared_ptr<AnySysexPatch> object;
+  bool transmit = true;
+  /// Renames made with a parameter change, sent with its values: their messages where the
+  /// values' messages do not carry the names already.
+  std::vector<PatchChange::NameChange> names = {};
+};
 
 /// Two changes that arrived within one throttle interval, as one. Nothing is lost: a later
 /// no-op keeps the pending change; parameter changes unite (the newer value wins); a whole
-/// replacement or push stays one; changes of different kinds become a push of the newest
-/// object. The merged change is sent when either was to be sent.
+/// replacement or push stays one; renames and parameter changes together are the parameter
+/// change with the renames to be sent beside it (a later rename of the same name wins);
+/// other changes of different kinds become a push of the newest object. The merged change is
+/// sent when either was to be sent; a rename that was not to be sent stays unsent.
 PendingPatchChange coalesced(const PendingPatchChange& pending, const PendingPatchChange& newer);
 PendingBankChange coalesced(const PendingBankChange& pending, const PendingBankChange& newer);
 

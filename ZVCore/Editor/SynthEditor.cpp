@@ -44,7 +44,8 @@ SynthEditor::SynthEditor(Passkey, const Options& options)
       commands_(std::make_shared<PublishSubject<EditorCommand>>()),
       midiOutCommands_(std::make_shared<PublishSubject<RxMidi::Command>>()),
       heldEdits_(std::make_shared<HeldInOrder>()),
-      heldBankEdits_(std::make_shared<HeldInOrder>()) {
+      heldBankEdits_(std::make_shared<HeldInOrder>()),
+      editHold_(std::make_shared<EditHold>()) {
   if (!editorTruss_) fatal("SynthEditor: no editor truss");
   extraValues_ = editorTruss_->extraValues();
 

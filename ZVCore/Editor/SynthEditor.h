@@ -171,6 +171,10 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   /// updates the path's extra values, hands the change to the path's patch manager (dropped
   /// without one), publishes the command, then runs the follow-ups.
   void changePatch(const SynthPath& forPath, const PatchChange& change, bool transmit);
+  /// Changes of one path that make one edit, such as a file loaded into a part (its names and
+  /// its values): each goes through `changePatch`, together they are one undo step, and what
+  /// they send leaves as one command, whatever the pacing was doing; so do their undo and redo.
+  void changePatchAsOne(const SynthPath& forPath, const std::vector<PatchChange>& changes, bool transmit);
   /// To the path's bank manager; dropped without one. Publishes nothing. Fetched data is
   /// stored with `transmit` false, so that no later window sends it back.
   void changeBank(const SynthPath& forPath, const BankChange& change, bool transmit = true);
@@ -239,6 +243,8 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   void cancelAll();
 
  private:
+  /// Runs what it is given with the patch paths' sends held back, then lets them go as one.
+  std::function<void(const std::function<void()>&)> sendingAsOne() const;
   std::shared_ptr<SysexStateManager> anyStateManager(const SynthPath& path) const;
   void makeDocument();
   void documentDidLoad();
@@ -278,6 +284,13 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   const std::shared_ptr<HeldInOrder> heldEdits_;
   /// The bank edits that wait in their banks' pacing, let go only by an ordered write.
   const std::shared_ptr<HeldInOrder> heldBankEdits_;
+  /// True while changes that make one edit are being made: the patch paths hold what they
+  /// would send, so that it leaves whole.
+  struct EditHold {
+    int count = 0;
+    const std::shared_ptr<BehaviorSubject<bool>> held = std::make_shared<BehaviorSubject<bool>>(false);
+  };
+  const std::shared_ptr<EditHold> editHold_;
   SynthPathMap<SynthPathMap<int>> extraValues_;
   std::uint8_t perfChannel_ = 0;
   std::optional<Observable<MidiMessage>> midiInput_;

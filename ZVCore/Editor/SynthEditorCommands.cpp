@@ -6,6 +6,7 @@
 #include "ZVCore/Editor/BankStateManager.h"
 #include "ZVCore/Editor/PatchStateManager.h"
 #include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Editor/UndoManager.h"
 
 namespace zv {
 
@@ -77,6 +78,35 @@ void SynthEditor::applyPatchChange(const SynthPath& path, const PatchChange& cha
     return;
   }
   for (const auto& next : followUps) runCommand(next, depth + 1);
+}
+
+std::function<void(const std::function<void()>&)> SynthEditor::sendingAsOne() const {
+  return [weak = std::weak_ptr<EditHold>(editHold_)](const std::function<void()>& body) {
+    struct Hold {
+      std::shared_ptr<EditHold> hold;
+      explicit Hold(std::shared_ptr<EditHold> h) : hold(std::move(h)) {
+        if (hold && hold->count++ == 0) hold->held->onNext(true);
+      }
+      ~Hold() {
+        if (hold && --hold->count == 0) hold->held->onNext(false);
+      }
+      Hold(const Hold&) = delete;
+      Hold& operator=(const Hold&) = delete;
+    } hold(weak.lock());
+    body();
+  };
+}
+
+void SynthEditor::changePatchAsOne(const SynthPath& forPath, const std::vector<PatchChange>& changes, bool transmit) {
+  const auto apply = [&] {
+    for (const auto& change : changes) changePatch(forPath, change, transmit);
+  };
+  const auto around = sendingAsOne();
+  if (const auto undo = undoManager(forPath)) {
+    undo->asOneStep(apply, around);
+  } else {
+    around(apply);
+  }
 }
 
 void SynthEditor::runCommand(const EditorCommand& command, int depth) {

@@ -11,6 +11,7 @@
 #include "ZVCore/Editor/CompositeStateManager.h"
 #include "ZVCore/Editor/PatchStateManager.h"
 #include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Editor/Zevudedov.h"
 #include "ZVCore/Kernel/ThrottleWhileBusy.h"
 #include "ZVCore/Midi/RxMidiCommunicator.h"
 
@@ -120,6 +121,48 @@ std::optional<RxMidi::Command> heardCommand(const MidiTransform& transform, cons
   return RxMidi::Command::sendMulti(std::move(messages));
 }
 
+using TimedList = std::vector<std::pair<MidiMessage, double>>;
+
+TimedList messagesOf(const std::optional<RxMidi::Command>& command) {
+  const auto* multi = command ? std::get_if<RxMidi::Command::SendMulti>(&command->kind) : nullptr;
+  return multi ? multi->messages.items() : TimedList{};
+}
+
+/// The command of a parameter change made with renames: the values' messages, then the
+/// messages of each rename the values' messages do not carry (a whole dump carries the names
+/// in it; a value's own message does not). A rename the instrument has heard already, or of a
+/// name the patch does not keep, sends nothing; where the description has no message for a
+/// rename alone, the whole patch goes instead.
+std::optional<RxMidi::Command> renamedCommand(const MidiTransform& transform, const PendingPatchChange& pending, const PatchTruss& truss,
+                                              const SynthEditor& editor, const SynthPath& path, const AnySysexPatch* heard) {
+  const SysexBodyData body = pending.object->anyBodyData();
+  const auto values = heardCommand(transform, pending.change, body, truss, editor, path, heard);
+  const TimedList valueMessages = messagesOf(values);
+  TimedList out = valueMessages;
+  bool renamed = false;
+  for (const auto& rename : pending.names) {
+    const auto kept = pending.object->name(rename.path);
+    if (!kept) continue;
+    const auto before = heard ? heard->name(rename.path) : std::nullopt;
+    if (before == kept) continue;
+    renamed = true;
+    if (before && !valueMessages.empty()) {
+      // Would the values' messages be other ones under the old name? Then they carry this one.
+      auto unnamed = clone(*pending.object);
+      unnamed->setName(*before, rename.path);
+      if (messagesOf(heardCommand(transform, pending.change, unnamed->anyBodyData(), truss, editor, path, heard)) != valueMessages) {
+        continue;
+      }
+    }
+    const auto named = midiCommand(transform, PatchChange::nameChange(rename.path, *kept), body, truss, HeardEditor(editor, path, heard));
+    if (!named) return midiCommand(transform, PatchChange::push(), body, truss, HeardEditor(editor, path, heard));
+    const TimedList more = messagesOf(named);
+    out.insert(out.end(), more.begin(), more.end());
+  }
+  if (!renamed) return values;
+  return RxMidi::Command::sendMulti(std::move(out));
+}
+
 /// One element of a patch path's command stream: the command, and the patch as the
 /// instrument has it once that element has gone out.
 struct HeardCommand {
@@ -169,7 +212,8 @@ Observable<std::optional<RxMidi::Command>> SynthEditor::commandStream(const Midi
     const auto busy = midiComm_->busy().observeOn(mainExecutor_);
     // Every element that comes out, sent or not, leaves the instrument with its patch: the
     // first is the manager's current patch, and a fetched one is the instrument's own.
-    return throttleWhileBusy(changes, interval, busy, mainExecutor_, mergePending<PendingPatchChange, PatchChange::Replace>, heldEdits_)
+    return throttleWhileBusy(changes, interval, busy, mainExecutor_, mergePending<PendingPatchChange, PatchChange::Replace>, heldEdits_,
+                             editHold_->held->asObservable())
         .scan(HeardCommand{},
               [weak, transform, path](const HeardCommand& before, const PendingPatchChange& pending) {
                 HeardCommand out{pending.object ? pending.object : before.heard, std::nullopt};
@@ -178,8 +222,9 @@ Observable<std::optional<RxMidi::Command>> SynthEditor::commandStream(const Midi
                 try {
                   const auto truss = pending.object->patchTruss();
                   if (!truss) throw SysexTrussError::incorrectSysexType("Bad sysex type");
-                  out.command = heardCommand(transform, pending.change, pending.object->anyBodyData(), *truss, *editor, path,
-                                             before.heard.get());
+                  out.command = pending.names.empty() ? heardCommand(transform, pending.change, pending.object->anyBodyData(), *truss,
+                                                                     *editor, path, before.heard.get())
+                                                      : renamedCommand(transform, pending, *truss, *editor, path, before.heard.get());
                   if (out.command) out.command->job = pending.change.sendJob();
                 } catch (...) {
                   print(failureLine(path));

@@ -7,18 +7,49 @@ namespace zv {
 void UndoManager::registerUndo(Handler handler) {
   if (!handler) return;
   closePendingGroups();
+  if (collecting_) {
+    collecting_->parts.push_back(std::move(handler));
+    return;
+  }
+  file(Step{{std::move(handler)}, {}});
+}
+
+void UndoManager::file(Step step) {
+  if (step.parts.empty()) return;
   switch (mode_) {
-    case Mode::undoing:
-      redoSteps_.push_back(std::move(handler));
-      break;
-    case Mode::redoing:
-      undoSteps_.push_back(std::move(handler));
-      break;
+    case Mode::undoing: redoSteps_.push_back(std::move(step)); break;
+    case Mode::redoing: undoSteps_.push_back(std::move(step)); break;
     case Mode::normal:
-      undoSteps_.push_back(std::move(handler));
+      undoSteps_.push_back(std::move(step));
       redoSteps_.clear();
       break;
   }
+}
+
+void UndoManager::asOneStep(const std::function<void()>& body, Around around) {
+  if (collecting_) {
+    body();
+    return;
+  }
+  // What was pending before is an edit of its own, filed before this one.
+  closePendingGroups();
+  collecting_ = Step{{}, around};
+  struct Restore {
+    std::optional<Step>& collecting;
+    ~Restore() { collecting.reset(); }
+  } restore{collecting_};
+  if (around) {
+    around([&] {
+      body();
+      closePendingGroups();
+    });
+  } else {
+    body();
+    closePendingGroups();
+  }
+  Step step = std::move(*collecting_);
+  collecting_.reset();
+  file(std::move(step));
 }
 
 bool UndoManager::undo() {
@@ -31,16 +62,32 @@ bool UndoManager::redo() {
   return run(redoSteps_, Mode::redoing);
 }
 
-bool UndoManager::run(std::vector<Handler>& steps, Mode mode) {
-  if (steps.empty() || mode_ != Mode::normal) return false;
-  Handler step = std::move(steps.back());
+bool UndoManager::run(std::vector<Step>& steps, Mode mode) {
+  if (steps.empty() || mode_ != Mode::normal || collecting_) return false;
+  Step step = std::move(steps.back());
   steps.pop_back();
   struct Restore {
     Mode& mode;
-    ~Restore() { mode = Mode::normal; }
-  } restore{mode_};
+    std::optional<Step>& collecting;
+    ~Restore() {
+      mode = Mode::normal;
+      collecting.reset();
+    }
+  } restore{mode_, collecting_};
   mode_ = mode;
-  step();
+  // The reverses the parts register make one step again, run the same way.
+  collecting_ = Step{{}, step.around};
+  const auto parts = [&step] {
+    for (auto part = step.parts.rbegin(); part != step.parts.rend(); ++part) (*part)();
+  };
+  if (step.around) {
+    step.around(parts);
+  } else {
+    parts();
+  }
+  Step reverse = std::move(*collecting_);
+  collecting_.reset();
+  file(std::move(reverse));
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "ZVCore/Kernel/Disposable.h"
@@ -17,10 +18,14 @@ namespace zv {
 /// as an undo files it as a redo step, and one that registers while it runs as a redo files it
 /// as an undo step, so undo and redo alternate through the same handlers. Any other
 /// registration is a new undo step and clears the redo steps. Every registration is one step:
-/// nothing is grouped by event-loop pass; grouping is the registering manager's business.
+/// nothing is grouped by event-loop pass; grouping is the registering manager's business, or
+/// the caller's, for changes that make one edit (`asOneStep`).
 class UndoManager {
  public:
   using Handler = std::function<void()>;
+  /// Runs a step's handlers (its argument) inside whatever must surround them, e.g. holding
+  /// back what they send so that it leaves as one.
+  using Around = std::function<void(const std::function<void()>&)>;
 
   UndoManager() = default;
   UndoManager(const UndoManager&) = delete;
@@ -29,6 +34,11 @@ class UndoManager {
   /// Files a step (see the class comment). Every pending group is closed first, so a group
   /// always lands before the step registered after it.
   void registerUndo(Handler handler);
+
+  /// Runs `body` inside `around` (when given); everything registered meanwhile, pending
+  /// groups included, is one step. That step undoes its parts newest first, inside `around`
+  /// again, and files their reverses as one step again. Nested calls join the outer step.
+  void asOneStep(const std::function<void()>& body, Around around = {});
 
   /// Closes every pending group, then runs the newest undo step. False when there is none.
   bool undo();
@@ -52,10 +62,18 @@ class UndoManager {
 
  private:
   enum class Mode { normal, undoing, redoing };
-  bool run(std::vector<Handler>& steps, Mode mode);
+  /// The handlers of one step, oldest first, and what surrounds their run.
+  struct Step {
+    std::vector<Handler> parts;
+    Around around;
+  };
+  bool run(std::vector<Step>& steps, Mode mode);
+  void file(Step step);
 
-  std::vector<Handler> undoSteps_;
-  std::vector<Handler> redoSteps_;
+  std::vector<Step> undoSteps_;
+  std::vector<Step> redoSteps_;
+  /// The step being collected by `asOneStep` or by the run of a step, if any.
+  std::optional<Step> collecting_;
   Mode mode_ = Mode::normal;
   bool closing_ = false;
   std::uint64_t nextGroupId_ = 0;

@@ -61,7 +61,7 @@ struct ThrottleWhileBusyState : std::enable_shared_from_this<ThrottleWhileBusySt
         pending = merge(*pending, value);
         return;
       }
-      if (windowOpen || busy) {
+      if (windowOpen || busy || held) {
         pending = value;
         newHold = ++holdId;
       } else {
@@ -69,20 +69,24 @@ struct ThrottleWhileBusyState : std::enable_shared_from_this<ThrottleWhileBusySt
       }
     }
     if (newHold) {
-      if (order) {
-        const std::weak_ptr<ThrottleWhileBusyState> weak = this->weak_from_this();
-        order->hold(
-            [weak, id = *newHold] {
-              auto self = weak.lock();
-              return self && self->holds(id);
-            },
-            [weak, id = *newHold] {
-              if (auto self = weak.lock()) self->release(id);
-            });
-      }
+      holdInOrder(*newHold);
       return;
     }
     observer(value);
+  }
+
+  // Called without the lock.
+  void holdInOrder(std::uint64_t id) {
+    if (!order) return;
+    const std::weak_ptr<ThrottleWhileBusyState> weak = this->weak_from_this();
+    order->hold(
+        [weak, id] {
+          auto self = weak.lock();
+          return self && self->holds(id);
+        },
+        [weak, id] {
+          if (auto self = weak.lock()) self->release(id);
+        });
   }
 
   bool holds(std::uint64_t id) {
@@ -96,8 +100,15 @@ struct ThrottleWhileBusyState : std::enable_shared_from_this<ThrottleWhileBusySt
     {
       std::lock_guard lock(mutex);
       if (ended || !pending || holdId != id) return;
-      out.swap(pending);
-      openWindow();
+      if (!held) {
+        out.swap(pending);
+        openWindow();
+      }
+    }
+    // An edit still being made waits until it is whole.
+    if (!out) {
+      holdInOrder(id);
+      return;
     }
     observer(*out);
   }
@@ -108,7 +119,7 @@ struct ThrottleWhileBusyState : std::enable_shared_from_this<ThrottleWhileBusySt
       std::lock_guard lock(mutex);
       if (ended) return;
       windowOpen = false;
-      if (busy || !pending) return;
+      if (busy || held || !pending) return;
       out.swap(pending);
       openWindow();
     }
@@ -116,12 +127,21 @@ struct ThrottleWhileBusyState : std::enable_shared_from_this<ThrottleWhileBusySt
   }
 
   void onBusy(bool isBusy) {
+    unblocked([&] { busy = isBusy; });
+  }
+  void onHeld(bool isHeld) {
+    unblocked([&] { held = isHeld; });
+  }
+
+  // Sets what blocks the pending element, with the lock held, and lets it go when nothing does.
+  template <class Set>
+  void unblocked(Set set) {
     std::optional<T> out;
     {
       std::lock_guard lock(mutex);
       if (ended) return;
-      busy = isBusy;
-      if (busy || windowOpen || !pending) return;
+      set();
+      if (busy || held || windowOpen || !pending) return;
       if (!order) {
         out.swap(pending);
         openWindow();
@@ -157,6 +177,7 @@ struct ThrottleWhileBusyState : std::enable_shared_from_this<ThrottleWhileBusySt
   std::optional<T> pending;
   bool windowOpen = false;
   bool busy = false;
+  bool held = false;
   bool ended = false;
   Disposable timer;
 };
@@ -173,16 +194,21 @@ struct ThrottleWhileBusyState : std::enable_shared_from_this<ThrottleWhileBusySt
 /// them finds the consumer idle, and when the owner of `order` releases it (before it hands
 /// the consumer something else).
 ///
+/// While `hold` is true every element waits as it waits for a busy consumer: changes that make
+/// one edit combine, and go when it turns false.
+///
 /// `source` and `busy` must deliver on `executor` (move them there with `observeOn`), which
 /// also times the windows; `busy` is subscribed first, so a value it replays counts. The state
 /// belongs to each subscription.
 template <class T, class Merge>
 Observable<T> throttleWhileBusy(const Observable<T>& source, Duration interval, const Observable<bool>& busy, Executor& executor,
-                                Merge merge, std::shared_ptr<HeldInOrder> order = nullptr) {
-  return Observable<T>([source, interval, busy, target = &executor, merge, order](Observer<T> observer) {
+                                Merge merge, std::shared_ptr<HeldInOrder> order = nullptr,
+                                std::optional<Observable<bool>> hold = std::nullopt) {
+  return Observable<T>([source, interval, busy, target = &executor, merge, order, hold](Observer<T> observer) {
     auto state = std::make_shared<detail::ThrottleWhileBusyState<T>>(*target, interval, merge, std::move(observer), order);
     std::vector<Disposable> parts;
     parts.push_back(busy.subscribe([state](bool isBusy) { state->onBusy(isBusy); }));
+    if (hold) parts.push_back(hold->subscribe([state](bool isHeld) { state->onHeld(isHeld); }));
     parts.push_back(source.subscribe([state](const T& value) { state->onNext(value); }));
     auto upstream = std::make_shared<Disposable>(Disposable::all(std::move(parts)));
     return Disposable([state, upstream] {

@@ -133,6 +133,10 @@ void SynthModule::changePatch(const SynthPath& forPath, const PatchChange& chang
   synthEditor_->changePatch(forPath, change, transmit);
 }
 
+void SynthModule::changePatchAsOne(const SynthPath& forPath, const std::vector<PatchChange>& changes, bool transmit) {
+  synthEditor_->changePatchAsOne(forPath, changes, transmit);
+}
+
 void SynthModule::handleMidiCommand(const SynthPath& forPath, const RxMidi::Command& command) {
   synthEditor_->handleMidiCommand(forPath, command);
 }

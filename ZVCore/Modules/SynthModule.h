@@ -114,6 +114,7 @@ class SynthModule final : public AnySynthModule,
   // ---- What the pages reach: the editor's entry points ----
 
   void changePatch(const SynthPath& forPath, const PatchChange& change, bool transmit) override;
+  void changePatchAsOne(const SynthPath& forPath, const std::vector<PatchChange>& changes, bool transmit) override;
   void handleMidiCommand(const SynthPath& forPath, const RxMidi::Command& command) override;
   std::shared_ptr<const SysexTruss> truss(const SynthPath& path) const override;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "ZVAPI/Vocabulary/SynthPathItem.h"
 
@@ -20,6 +21,8 @@ class SynthModuleEditing {
  public:
   virtual ~SynthModuleEditing() = default;
   virtual void changePatch(const SynthPath& forPath, const PatchChange& change, bool transmit) = 0;
+  /// Changes that make one edit: one undo step, sent as one. By default one after the other.
+  virtual void changePatchAsOne(const SynthPath& forPath, const std::vector<PatchChange>& changes, bool transmit);
   virtual void handleMidiCommand(const SynthPath& forPath, const RxMidi::Command& command) = 0;
   /// The truss of a path of the module's editor; none by default.
   virtual std::shared_ptr<const SysexTruss> truss(const SynthPath& /*path*/) const { return nullptr; }

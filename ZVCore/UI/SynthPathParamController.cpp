@@ -9,11 +9,19 @@ SynthPathParamController* SynthPathParamController::ancestor() const {
   return controller ? controller->firstTypedAncestor<SynthPathParamController>() : nullptr;
 }
 
-void SynthPathParamController::changePatch(const PatchChange& change, bool transmit) {
+void SynthPathParamController::changePatch(const PatchChange& change) {
   if (auto module = module_.lock(); module && path_) {
-    module->changePatch(*path_, change, transmit);
+    module->changePatch(*path_, change, true);
   } else if (auto* up = ancestor()) {
-    up->changePatch(change, transmit);
+    up->changePatch(change);
+  }
+}
+
+void SynthPathParamController::changePatchAsOne(const std::vector<PatchChange>& changes) {
+  if (auto module = module_.lock(); module && path_) {
+    module->changePatchAsOne(*path_, changes, true);
+  } else if (auto* up = ancestor()) {
+    up->changePatchAsOne(changes);
   }
 }
 

@@ -35,9 +35,9 @@ class SynthPathParamController : public SynthModuleController {
     path_ = std::move(synthPath);
   }
 
-  /// `transmit` false changes the editor's patch without a message of its own: what follows
-  /// carries the change to the instrument.
-  virtual void changePatch(const PatchChange& change, bool transmit = true);
+  virtual void changePatch(const PatchChange& change);
+  /// Changes that make one edit (a file loaded into a part): one undo step, sent as one.
+  void changePatchAsOne(const std::vector<PatchChange>& changes);
   virtual void handleMidi(const RxMidi::Command& command);
 
  private:

@@ -149,10 +149,23 @@ TEST(Coalescing, NoEditIsLost) {
   r = coalesced(P{params({{{level}, 1}}), older, true}, P{PatchChange::noop(), newer, false});
   EXPECT_EQ(r.change, params({{{level}, 1}}));
   EXPECT_TRUE(r.transmit);
-  // A parameter change followed by a rename sends everything: the whole patch.
+  // Values and renames together stay values, with the renames to be sent beside them; a rename
+  // that was not to be sent stays unsent.
   r = coalesced(P{params({{{level}, 1}}), older, true}, P{PatchChange::nameChange({}, "X"), newer, false});
-  EXPECT_EQ(r.change, PatchChange::push());
+  EXPECT_EQ(r.change, params({{{level}, 1}}));
+  EXPECT_TRUE(r.names.empty());
   EXPECT_TRUE(r.transmit);  // sent when either was to be sent
+  r = coalesced(P{PatchChange::nameChange({pan}, "A"), older, true}, P{params({{{level}, 1}}), newer, true});
+  r = coalesced(r, P{PatchChange::nameChange({}, "B"), newer, true});
+  r = coalesced(r, P{params({{{level}, 2}, {{pan}, 3}}), newer, true});
+  r = coalesced(r, P{PatchChange::nameChange({pan}, "C"), newer, true});
+  EXPECT_EQ(r.change, params({{{level}, 2}, {{pan}, 3}}));
+  EXPECT_EQ(r.names, (std::vector<PatchChange::NameChange>{{{}, "B"}, {{pan}, "C"}}));
+  // The whole patch carries every name.
+  EXPECT_EQ(coalesced(r, P{PatchChange::push(), newer, true}).change, PatchChange::push());
+  // Two renames of different names, without values, send the whole patch.
+  EXPECT_EQ(coalesced(P{PatchChange::nameChange({pan}, "A"), older, true}, P{PatchChange::nameChange({}, "B"), newer, true}).change,
+            PatchChange::push());
   r = coalesced(P{PatchChange::nameChange({}, "A"), older, false}, P{PatchChange::nameChange({}, "B"), newer, false});
   EXPECT_EQ(r.change, PatchChange::nameChange({}, "B"));
   EXPECT_FALSE(r.transmit);
@@ -175,6 +188,7 @@ TEST(Coalescing, APartOfASendStaysPartOfIt) {
   EXPECT_EQ(coalesced(P{params, older, true}, P{PatchChange::push(9), newer, true}).change, PatchChange::push(9));
   EXPECT_EQ(coalesced(P{PatchChange::push(9), older, true}, P{PatchChange::nameChange({}, "X"), newer, true}).change.sendJob(), 9u);
   EXPECT_EQ(coalesced(P{params, older, true}, P{PatchChange::nameChange({}, "X"), newer, true}).change.sendJob(), 0u);
+  EXPECT_EQ(coalesced(P{PatchChange::nameChange({}, "X"), older, true}, P{PatchChange::push(9), newer, true}).change, PatchChange::push(9));
 
   using B = PendingBankChange;
   EXPECT_EQ(coalesced(B{BankChange::patchSwap(1, 2), nullptr, true}, B{BankChange::push(4), nullptr, true}).change, BankChange::push(4));

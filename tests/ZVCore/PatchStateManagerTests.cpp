@@ -60,6 +60,51 @@ TEST(UndoManager, FilesRegistrationsByWhatIsRunning) {
   EXPECT_EQ(ran, (std::vector<std::string>{"b", "b", "b", "c", "a"}));
 }
 
+// Changes made as one edit (a rename and the values with it) are one step, whose undo and redo
+// run inside what the edit ran inside; an edit still gathering before it is a step of its own.
+TEST(UndoManager, ChangesMadeAsOneAreOneStep) {
+  PatchFixture f;
+  const int level0 = f.value(opLevel);
+  const auto name0 = f.manager->patch()->name();
+  f.params({{algorithm, 3}}, true);  // still gathering
+  int arounds = 0;
+  const UndoManager::Around around = [&](const std::function<void()>& body) {
+    ++arounds;
+    body();
+  };
+  f.undo->asOneStep(
+      [&] {
+        f.manager->patchChangesInput().onNext({PatchChange::nameChange({}, "LOADED"), true});
+        f.params({{opLevel, 42}}, true);
+        // Nested, as a follow-up edit would be: it joins the step.
+        f.undo->asOneStep([&] { f.params({{opLevel, 43}}, true); });
+      },
+      around);
+  EXPECT_EQ(arounds, 1);
+  EXPECT_EQ(f.undo->undoCount(), 2u) << "the gathering edit, then the one made as one";
+
+  f.out.clear();
+  ASSERT_TRUE(f.undo->undo());
+  EXPECT_EQ(arounds, 2);
+  EXPECT_EQ(f.value(opLevel), level0);
+  EXPECT_EQ(f.manager->patch()->name(), name0);
+  EXPECT_EQ(f.value(algorithm), 3) << "the edit before it is not undone with it";
+  ASSERT_EQ(f.out.size(), 2u);
+  EXPECT_TRUE(f.out.elements()[0].second.transmit && f.out.elements()[1].second.transmit);
+  EXPECT_EQ(f.undo->redoCount(), 1u);
+
+  ASSERT_TRUE(f.undo->redo());
+  EXPECT_EQ(arounds, 3);
+  EXPECT_EQ(f.value(opLevel), 43);
+  EXPECT_EQ(f.manager->patch()->name(), "LOADED");
+  EXPECT_EQ(f.undo->undoCount(), 2u);
+  EXPECT_EQ(f.undo->redoCount(), 0u);
+  ASSERT_TRUE(f.undo->undo());
+  ASSERT_TRUE(f.undo->undo());
+  EXPECT_NE(f.value(algorithm), 3);
+  EXPECT_FALSE(f.undo->canUndo());
+}
+
 TEST(PatchStateManager, ParameterChangesWithinASecondAreOneUndoStep) {
   PatchFixture f;
   const int level0 = f.value(opLevel), algo0 = f.value(algorithm);

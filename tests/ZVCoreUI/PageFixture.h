@@ -27,12 +27,18 @@ struct FakeModule : zv::SynthModuleEditing {
     bool transmit;
   };
   std::vector<Change> changes;
+  /// How many changes each edit made as one held, in order.
+  std::vector<std::size_t> editsAsOne;
   std::vector<std::pair<zv::SynthPath, zv::RxMidi::Command>> commands;
   zv::SynthPathMap<std::shared_ptr<const zv::SysexTruss>> trusses;
   std::shared_ptr<zv::AnySysexPatch> madePatch;
 
   void changePatch(const zv::SynthPath& path, const zv::PatchChange& change, bool transmit) override {
     changes.push_back({path, change, transmit});
+  }
+  void changePatchAsOne(const zv::SynthPath& path, const std::vector<zv::PatchChange>& edits, bool transmit) override {
+    editsAsOne.push_back(edits.size());
+    SynthModuleEditing::changePatchAsOne(path, edits, transmit);
   }
   void handleMidiCommand(const zv::SynthPath& path, const zv::RxMidi::Command& command) override {
     commands.emplace_back(path, command);

@@ -178,8 +178,8 @@ TEST(PatchEditorMenu, MenusListTheirEntriesAndAtMostFiveCustomItems) {
   EXPECT_EQ(titles(untyped.root->lastMenu()), (std::vector<std::string>{"Randomize"}));
 }
 
-// The picked patch's name goes in first, unsent, so that the values' dump after it carries it.
-TEST(PatchEditorMenu, APickedPatchTakesItsNameThenSendsItsValues) {
+// The picked patch's name and its values are one edit, both to be sent.
+TEST(PatchEditorMenu, APickedPatchTakesItsNameAndItsValuesAsOneEdit) {
   const auto truss = zv::testing::smallTruss("Small", true);
   Page page(menuPage("Env", paths({level, x}), {MI::filePopover("Library", {patch})}), true,
             [&](FakeModule& module) { module.trusses[{patch}] = truss; });
@@ -190,10 +190,13 @@ TEST(PatchEditorMenu, APickedPatchTakesItsNameThenSendsItsValues) {
   auto picked = createPatch(truss);
   picked->setValue({level}, 99);
   picked->setName("Horn");  // the small truss keeps four letters
+  page.flow.replace(SynthPathInts{{{level}, 1}}, {{{}, "Lead"}});
+  page.module->changes.clear();
   browser->zevudedovSelectedHandler(picked);
+  EXPECT_EQ(page.module->editsAsOne, std::vector<std::size_t>{2});
   ASSERT_EQ(page.module->changes.size(), 2u);
   EXPECT_EQ(page.module->changes[0].change, PatchChange::nameChange({}, "Horn"));
-  EXPECT_FALSE(page.module->changes[0].transmit);
+  EXPECT_TRUE(page.module->changes[0].transmit);
   // The patch has no value at [x]: that parameter is left alone, not set to 0.
   EXPECT_EQ(page.module->changes[1].change, PatchChange::paramsChange(SynthPathInts{{{level}, 99}}));
   EXPECT_TRUE(page.module->changes[1].transmit);

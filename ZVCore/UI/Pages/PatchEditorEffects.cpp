@@ -263,17 +263,19 @@ void PatchEditorController::apply(const PatchControllerEffect& effect) {
                     if (auto v = patch->value(p)) values.set(p, *v);
                   }
                   // A part may keep its name below its own path (a voice's inside its
-                  // pattern): it goes where the whole patch has a name for it. The name goes
-                  // in first and is not sent by itself: the values' dump that follows carries
-                  // it, so the instrument gets the file as it is, and no name messages after.
+                  // pattern): it goes where the whole patch has a name for it. Names and
+                  // values are one edit: one undo step, and they reach the instrument
+                  // together, the names in the values' dump where it carries them.
                   const auto [state, controls] = self->latestState();
-                  std::vector<PatchChange> names;
+                  std::vector<PatchChange> changes;
                   for (const auto& [p, name] : patch->allNames()) {
-                    if (state.name(p)) names.push_back(PatchChange::nameChange(p, name));
+                    if (state.name(p)) changes.push_back(PatchChange::nameChange(p, name).prefixed(state.prefix));
                   }
-                  if (names.empty()) names.push_back(PatchChange::nameChange(SynthPath(), patch->name()));
-                  for (const auto& name : names) self->changePatch(name.prefixed(state.prefix), false);
-                  self->send(PatchChange::paramsChange(values));
+                  if (changes.empty() && state.name(SynthPath())) {
+                    changes.push_back(PatchChange::nameChange(SynthPath(), patch->name()).prefixed(state.prefix));
+                  }
+                  changes.push_back(PatchChange::paramsChange(values).prefixed(state.prefix));
+                  self->changePatchAsOne(changes);
                 };
                 browser->zevudedovSaveHandler = [self, paths, module, partPath = file->path]() -> std::shared_ptr<AnySysexPatch> {
                   auto partTruss = module ? std::dynamic_pointer_cast<const PatchTruss>(module->truss(partPath)) : nullptr;
