@@ -190,7 +190,8 @@ const std::shared_ptr<const zv::SinglePatchTruss>& patchTruss();
 const std::shared_ptr<const zv::MultiPatchTruss>& bankTruss();
 /// The edits of pattern n: the three controllers that select it, then the parameter change.
 std::pair<zv::SynthPath, zv::MidiTransformFn<zv::SinglePatchTruss>::Param> patternParam(int n);
-/// Within 50 ms; under 8 values as parameter changes, else the ten dumps 10 ms apart.
+/// Within 50 ms; a pattern's values as parameter changes, 8 or more of one pattern as that
+/// pattern's dump; the ten dumps, 10 ms apart, only for the whole bank.
 const zv::MidiTransform& midiOut();
 /// Twelve knobs each of offset, tone, velocity and gate from step `first` (0 or 12).
 const zv::PatchController& stepsController(int first);

@@ -10,6 +10,7 @@
 #include "Drell/Prophecy/Prophecy.h"
 #include "Drell/Prophecy/ProphecyRecords.h"
 #include "Drell/Rsrc.h"
+#include "ZVAPI/Editors/PartMidiOut.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
@@ -170,9 +171,17 @@ std::pair<SynthPath, MidiTransformFn<SinglePatchTruss>::Param> patternParam(int 
 const MidiTransform& midiOut() {
   using ArpFn = MidiTransformFn<MultiPatchTruss>;
   static const MidiTransform transform = [] {
-    std::vector<std::pair<SynthPath, MidiTransformFn<SinglePatchTruss>::Param>> parts;
-    for (int k = 0; k < patternCount; ++k) parts.push_back(patternParam(k));
-    return MidiTransform::multi(50, ArpFn::patch(8, splitParam(std::move(parts)), ArpFn::Whole::patch(bankTruss()->toMidiFn, 10)));
+    // The instrument stores each pattern on its own: a pattern changed whole goes out as that
+    // pattern's dump, and only the bank as a whole (Send, a bank opened) writes all ten.
+    std::vector<PartMidiOut> parts;
+    for (int k = 0; k < patternCount; ++k) {
+      auto [path, param] = patternParam(k);
+      parts.push_back({.path = std::move(path),
+                       .truss = patchTruss(),
+                       .param = std::move(param),
+                       .dump = MidiTransformFn<SinglePatchTruss>::Whole::patch(prophecyPatternDump(k), 10)});
+    }
+    return MidiTransform::multi(50, ArpFn::multiPatch(partParams(std::move(parts), 8), ArpFn::Whole::patch(bankTruss()->toMidiFn, 10)));
   }();
   return transform;
 }

@@ -117,6 +117,8 @@ const SingleTrussRef& patchTruss();
 const MultiTrussRef& bankTruss();
 /// The 32 pans as an ordinary bank; the editor takes its size to fetch the Pan Bank.
 const SingleBankRef& someBankTruss();
+/// Within 100 ms: a pan's values one by one, 8 or more of one pan as that pan's dump, a rename
+/// as its ten name characters; the 32 dumps only for the whole bank.
 const zv::MidiTransform& bankTransform();
 /// Part n's path and the dump of its pan to memory number n.
 std::pair<zv::SynthPath, zv::ToMidiFn<zv::Bytes>> bankSlotToMidi(int n);

@@ -10,6 +10,7 @@
 #include "Omberly/TG77/TG77BulkFile.h"
 #include "Omberly/TG77/TG77Multi.h"
 #include "Omberly/TG77/TG77ParmRecords.h"
+#include "ZVAPI/Editors/PartMidiOut.h"
 #include "ZVAPI/Midi/FromMidiFn.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/MultiPatchTruss.h"
@@ -174,16 +175,22 @@ const MidiTransform& Pan::bankTransform() {
   using Fn = MidiTransformFn<SinglePatchTruss>;
   using MultiFn = MidiTransformFn<MultiPatchTruss>;
   static const MidiTransform transform = [] {
-    std::vector<std::pair<SynthPath, Fn::Param>> params;
+    std::vector<PartMidiOut> parts;
     std::vector<std::pair<SynthPath, Fn::Name>> names;
     for (int n = 0; n < panBankSize; ++n) {
-      params.emplace_back(SynthPath{i(n)}, Fn::Param::ppv([n](const SynthPath&, const Parm* parm, int value) {
-                            return std::optional{paramChange(parm, value, n)};
-                          }));
-      names.emplace_back(SynthPath{i(n)}, Fn::Name::nameParms(nameOut(n), panPause));
+      auto [path, dump] = bankSlotToMidi(n);
+      parts.push_back({.path = path,
+                       .truss = patchTruss(),
+                       .param = Fn::Param::ppv(
+                           [n](const SynthPath&, const Parm* parm, int value) { return std::optional{paramChange(parm, value, n)}; }),
+                       .dump = Fn::Whole::patch(std::move(dump), panPause)});
+      names.emplace_back(path, Fn::Name::nameParms(nameOut(n), panPause));
     }
-    return MidiTransform::multi(panThrottle, MultiFn::patch(panCoalesce, splitParam(std::move(params)), MultiFn::Whole::patch(bankToMidi(), panPause),
-                                                            splitName(std::move(names))));
+    // The instrument stores each pan on its own: a pan loaded or pasted goes out as that pan's
+    // dump, and only the bank as a whole (Send, a bank opened) writes all 32.
+    return MidiTransform::multi(
+        panThrottle, MultiFn::multiPatch(partParams(std::move(parts), panCoalesce), MultiFn::Whole::patch(bankToMidi(), panPause),
+                                         splitName(std::move(names))));
   }();
   return transform;
 }

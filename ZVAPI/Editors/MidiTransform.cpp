@@ -1,5 +1,8 @@
 #include "ZVAPI/Editors/MidiTransform.h"
 
+#include <algorithm>
+
+#include "ZVAPI/Editors/PartMidiOut.h"
 #include "ZVAPI/Vocabulary/Overloaded.h"
 
 namespace zv {
@@ -195,6 +198,34 @@ MidiTransformFn<MultiPatchTruss>::Name splitName(std::vector<std::pair<SynthPath
       return fn.fn(editor, it == body.end() ? Bytes{} : it->second, path.subpath(static_cast<std::ptrdiff_t>(partPath.size())), name);
     }
     return std::nullopt;
+  }};
+}
+
+MidiTransformFn<MultiPatchTruss>::Params partParams(std::vector<PartMidiOut> parts, int coalesce) {
+  return {[parts = std::move(parts), coalesce](const AnySynthEditor& editor, const MultiBody& body,
+                                               const SynthPathInts& values) -> TimedMessages {
+    std::vector<SynthPathInts> byPart(parts.size());
+    for (const auto& [path, value] : values) {
+      const auto part = std::find_if(parts.begin(), parts.end(), [&](const PartMidiOut& p) { return path.starts(p.path); });
+      if (part == parts.end()) continue;
+      byPart[static_cast<std::size_t>(part - parts.begin())].set(path.subpath(static_cast<std::ptrdiff_t>(part->path.size())), value);
+    }
+    Timed out;
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+      const auto& changed = byPart[k];
+      if (changed.count() == 0) continue;
+      const auto& part = parts[k];
+      const auto it = body.find(part.path);
+      if (it == body.end()) continue;
+      if (static_cast<int>(changed.count()) >= coalesce) {
+        append(out, part.dump.fn(editor, it->second));
+        continue;
+      }
+      for (const auto& [path, value] : changed) {
+        append(out, part.param.fn(editor, it->second, path, part.truss ? part.truss->parm(path) : nullptr, value));
+      }
+    }
+    return out;
   }};
 }
 

@@ -162,17 +162,32 @@ TEST(ProphecyArp, PatternEditsSelectTheirPatternFirst) {
   EXPECT_DOUBLE_EQ(sent.back().second, 0.01);
   EXPECT_EQ(Arp::midiOut().throttle(), 50);
 
-  // Eight values at once send the whole bank: ten pattern dumps, 10 ms apart.
-  SynthPathInts eight;
-  for (int k = 0; k < 8; ++k) eight.set({i(k), step, i(0), velo}, 1 + k);
-  const auto whole = midiCommand(Arp::midiOut(), PatchChange::paramsChange(eight), SysexBodyData::multi(bank), arpBank(), editor);
-  ASSERT_TRUE(whole);
-  const auto& dumps = std::get<RxMidi::Command::SendMulti>(whole->kind).messages;
-  ASSERT_EQ(dumps.size(), 10u);
-  for (std::size_t k = 0; k < dumps.size(); ++k) {
-    EXPECT_EQ(dumps[k].first.bytes().size(), 155u);
-    EXPECT_EQ(dumps[k].first.bytes()[6], k);
-    EXPECT_DOUBLE_EQ(dumps[k].second, 0.01);
+  // Eight values of one pattern send that pattern's dump alone; eight values of eight patterns
+  // stay parameter changes, each behind its own pattern's selection.
+  const auto sentBy = [&](const SynthPathInts& values) {
+    const auto command = midiCommand(Arp::midiOut(), PatchChange::paramsChange(values), SysexBodyData::multi(bank), arpBank(), editor);
+    std::vector<std::pair<MidiMessage, double>> out;
+    if (command) {
+      for (const auto& m : std::get<RxMidi::Command::SendMulti>(command->kind).messages) out.push_back(m);
+    }
+    return out;
+  };
+  SynthPathInts onePattern;
+  for (int k = 0; k < 8; ++k) onePattern.set({i(4), step, i(k), velo}, 1 + k);
+  const auto dump = sentBy(onePattern);
+  ASSERT_EQ(dump.size(), 1u);
+  Bytes fourth = pattern().fileData(bank.at({i(4)}));
+  fourth[6] = 4;
+  EXPECT_EQ(dump[0].first.bytes(), fourth);
+  EXPECT_DOUBLE_EQ(dump[0].second, 0.01);
+
+  SynthPathInts eightPatterns;
+  for (int k = 0; k < 8; ++k) eightPatterns.set({i(k), step, i(0), velo}, 1 + k);
+  const auto spread = sentBy(eightPatterns);
+  ASSERT_EQ(spread.size(), 32u);
+  for (std::size_t k = 0; k < 8; ++k) {
+    EXPECT_EQ(spread[4 * k + 2].first.bytes(), (Bytes{0xB0, 0x06, static_cast<std::uint8_t>(k)}));
+    EXPECT_EQ(spread[4 * k + 3].first.bytes().size(), 11u);
   }
 }
 

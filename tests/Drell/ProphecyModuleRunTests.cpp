@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -170,6 +172,167 @@ TEST(ProphecyModuleRun, AChannelChangeIsHeardOnTheOldChannelAndEverythingAfterIt
   EXPECT_EQ(run.editor().parameter({global}, {channel}), 2);
   EXPECT_EQ(unit->taken.size(), 6u);
   EXPECT_TRUE(unit->ignored.empty()) << unit->ignored.size() << " messages went to a channel the instrument was not on";
+}
+
+namespace {
+
+/// A Prophecy's ten stored patterns as it keeps them on the first channel: it stores a pattern
+/// dump (F0 42 30 41 69 00 n, 147 packed bytes, F7) as pattern n, and a pattern parameter
+/// change (F0 42 30 41 41 02 pL pH vL vH F7) in the pattern that controllers 99 = 0, 98 = 1,
+/// 6 = n on the same channel chose just before it. It hears the bytes as they leave the program,
+/// controllers and all.
+struct PatternStoringProphecy {
+  std::vector<Bytes> patterns = [] {
+    std::vector<Bytes> out;
+    for (int n = 0; n < Prophecy::Arp::patternCount; ++n) {
+      Bytes pattern(Prophecy::Arp::bodyCount);
+      for (std::size_t b = 0; b < pattern.size(); ++b)
+        pattern[b] = static_cast<std::uint8_t>((b * 3 + static_cast<std::size_t>(n) * 7) & 0x7F);
+      out.push_back(pattern);
+    }
+    return out;
+  }();
+  /// The pattern numbers of the dumps taken, in order.
+  std::vector<int> dumps;
+  int paramsTaken = 0;
+  std::vector<Bytes> ignored;
+
+  void hear(const Bytes& stream) {
+    for (std::size_t k = 0; k < stream.size();) {
+      if (stream[k] == 0xF0) {
+        std::size_t end = k;
+        while (end < stream.size() && stream[end] != 0xF7) ++end;
+        take(Bytes(stream.begin() + static_cast<std::ptrdiff_t>(k),
+                   stream.begin() + static_cast<std::ptrdiff_t>(std::min(end + 1, stream.size()))));
+        k = end + 1;
+      } else if (stream[k] == 0xB0 && k + 2 < stream.size()) {
+        controllers[stream[k + 1]] = stream[k + 2];
+        k += 3;
+      } else {
+        ignored.push_back({stream[k]});
+        ++k;
+      }
+    }
+  }
+
+ private:
+  std::map<int, int> controllers;
+
+  /// 8-to-7 unpacking: each group's first byte holds the top bits of the up to seven after it.
+  static Bytes unpacked(const Bytes& packed) {
+    Bytes out;
+    for (std::size_t g = 0; g < packed.size(); g += 8) {
+      for (std::size_t j = 1; j < 8 && g + j < packed.size(); ++j) {
+        out.push_back(static_cast<std::uint8_t>(packed[g + j] | (((packed[g] >> (j - 1)) & 1) << 7)));
+      }
+    }
+    return out;
+  }
+
+  void take(const Bytes& m) {
+    if (m.size() < 7 || m[1] != 0x42 || m[2] != 0x30 || m[3] != 0x41) {
+      ignored.push_back(m);
+      return;
+    }
+    if (m.size() == static_cast<std::size_t>(Prophecy::Arp::dumpCount) && m[4] == 0x69 && m[5] == 0x00 &&
+        m[6] < Prophecy::Arp::patternCount) {
+      patterns[m[6]] = unpacked(Bytes(m.begin() + 7, m.end() - 1));
+      dumps.push_back(m[6]);
+      return;
+    }
+    const bool selected = controllers.contains(99) && controllers[99] == 0 && controllers.contains(98) && controllers[98] == 1 &&
+                          controllers.contains(6) && controllers[6] < Prophecy::Arp::patternCount;
+    const int number = m.size() == 11 ? (m[6] | (m[7] << 7)) : 0;
+    if (m.size() == 11 && m[4] == 0x41 && m[5] == 0x02 && selected && number >= 18 && number <= Prophecy::Arp::bodyCount) {
+      patterns[static_cast<std::size_t>(controllers[6])][static_cast<std::size_t>(number - 1)] = static_cast<std::uint8_t>(m[8] |
+                                                                                                                           (m[9] << 7));
+      ++paramsTaken;
+      return;
+    }
+    ignored.push_back(m);
+  }
+};
+
+Bytes editorPattern(ProphecyRun& run, int n) {
+  const auto data = run.editor().patch({arp})->anyBodyData();
+  return data.get<MultiBody>()->at({i(n)});
+}
+
+/// Everything that left for the instrument from packet `from` on, as one stream of bytes.
+Bytes sentBytes(const ProphecyRun& run, std::size_t from) {
+  Bytes out;
+  for (const auto& packet : run.fake.sentPackets(from)) {
+    if (packet.destination == run.synthIn) out.insert(out.end(), packet.bytes.begin(), packet.bytes.end());
+  }
+  return out;
+}
+
+}  // namespace
+
+// The window shows one pattern at a time: a change of that pattern whole (a load, Init, Random,
+// eight values at once) rewrites that pattern alone; fewer values go as parameter changes;
+// Send writes all ten.
+TEST(ProphecyModuleRun, APatternChangedWholeRewritesThatPatternAlone) {
+  ProphecyRun run;
+  PatternStoringProphecy unit;
+  const auto& truss = *Prophecy::Arp::patchTruss();
+
+  Bytes initial = truss.core.initBodyData;
+  for (int s = 0; s < 24; ++s) truss.setValue(initial, {step, i(s), velo}, 40 + s);
+  truss.setValue(initial, {gate}, 101);
+  struct Case {
+    const char* what;
+    int pattern;
+    int count;  // values changed, from the first; -1 for every value
+    bool dump;
+  };
+  const Case cases[] = {
+      {"Init", 3, -1, true},
+      {"eight values", 7, 8, true},
+      {"seven values", 2, 7, false},
+      {"one value", 6, 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto before = unit.patterns;
+    SynthPathInts values;
+    int taken = 0;
+    for (const auto& [path, value] : truss.allValues(initial)) {
+      if (c.count >= 0 && taken == c.count) break;
+      values.set(SynthPath{i(c.pattern)} + path, value);
+      ++taken;
+    }
+    const auto from = run.mark();
+    run.module->changePatch({arp}, PatchChange::paramsChange(values), true);
+    run.play(500ms, 5ms);
+    unit.dumps.clear();
+    unit.paramsTaken = 0;
+    unit.hear(sentBytes(run, from));
+    auto expected = before;
+    if (c.dump) {
+      EXPECT_EQ(unit.dumps, (std::vector<int>{c.pattern}));
+      EXPECT_EQ(unit.paramsTaken, 0);
+      expected[static_cast<std::size_t>(c.pattern)] = editorPattern(run, c.pattern);
+    } else {
+      EXPECT_TRUE(unit.dumps.empty());
+      EXPECT_EQ(unit.paramsTaken, c.count);
+      for (const auto& [path, value] : values) {
+        const auto* parm = truss.parm(path.subpath(1));
+        ASSERT_TRUE(parm && parm->b);
+        expected[static_cast<std::size_t>(c.pattern)][static_cast<std::size_t>(*parm->b)] = static_cast<std::uint8_t>(value);
+      }
+    }
+    for (int n = 0; n < Prophecy::Arp::patternCount; ++n) EXPECT_EQ(unit.patterns[n], expected[n]) << "pattern " << n;
+  }
+
+  const auto from = run.mark();
+  unit.dumps.clear();
+  run.module->changePatch({arp}, PatchChange::push(), true);
+  run.play(1000ms, 5ms);
+  unit.hear(sentBytes(run, from));
+  EXPECT_EQ(unit.dumps, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  for (int n = 0; n < Prophecy::Arp::patternCount; ++n) EXPECT_EQ(unit.patterns[n], editorPattern(run, n)) << "pattern " << n;
+  EXPECT_TRUE(unit.ignored.empty()) << unit.ignored.size() << " messages the instrument did not take";
 }
 
 }  // namespace ProphecyModuleRunTests

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -466,9 +467,26 @@ Bytes requestBytes(const std::string& header, int type, int number) {
 
 /// An SY77/TG77 that hears only messages on its own device number: there it takes system
 /// parameter changes and whole system dumps whose count and checksum hold, and answers the
-/// system request as it writes its system block, F0 43 2n 7A; everything else it ignores.
+/// system request as it writes its system block, F0 43 2n 7A; it stores pan dumps to memory
+/// 00 n and takes pan parameter changes (0A n, the byte, the value); everything else it
+/// ignores.
 struct ListeningTG77 {
   Bytes system = TG77::System::patchTruss()->core.initBodyData;
+  /// Its 32 pans, each its own until a dump or a parameter change reaches it.
+  std::vector<Bytes> pans = [] {
+    std::vector<Bytes> out;
+    for (int n = 0; n < 32; ++n) {
+      Bytes pan(27, static_cast<std::uint8_t>(n));
+      const std::string name = "Own " + std::to_string(n);
+      std::copy(name.begin(), name.end(), pan.begin() + 17);
+      std::fill(pan.begin() + 17 + static_cast<std::ptrdiff_t>(name.size()), pan.end(), ' ');
+      out.push_back(pan);
+    }
+    return out;
+  }();
+  /// The memory numbers of the pan dumps taken, in order.
+  std::vector<int> panDumps;
+  int panParamsTaken = 0;
   std::vector<Bytes> ignored;
   int dumpsTaken = 0;
 
@@ -496,6 +514,14 @@ struct ListeningTG77 {
                m[30] == 0x7F && holds(m)) {
       system.assign(m.begin() + 32, m.end() - 2);
       ++dumpsTaken;
+    } else if ((m[2] >> 4) == 0 && m.size() == 61 && m[3] == 0x7A && std::string(m.begin() + 6, m.begin() + 16) == "LM  8101PN" &&
+               std::all_of(m.begin() + 16, m.begin() + 30, [](std::uint8_t b) { return b == 0; }) && m[30] == 0x00 && m[31] < 32 &&
+               holds(m)) {
+      pans[m[31]].assign(m.begin() + 32, m.end() - 2);
+      panDumps.push_back(m[31]);
+    } else if ((m[2] >> 4) == 1 && m.size() == 11 && m[3] == 0x34 && m[4] == 0x0A && m[5] < 32 && m[6] == 0x00 && m[7] < 27) {
+      pans[m[5]][m[7]] = static_cast<std::uint8_t>((m[8] << 7) | m[9]);
+      ++panParamsTaken;
     } else {
       ignored.push_back(m);
     }
@@ -654,6 +680,105 @@ TEST(TG77ModuleRun, SetsUpFetchesTheMultiAndThePansAndSendsAPartVolume) {
   run.module->changePatch({sp::multi}, PatchChange::paramsChange(SynthPathInts{{{sp::common, i(3), volume}, 100}}), true);
   run.play(100ms, 1ms);
   EXPECT_EQ(run.sent(from), (std::vector<Bytes>{{0xF0, 0x43, 0x10, 0x34, 0x01, 0x03, 0x00, 0x03, 0x00, 0x64, 0xF7}}));
+}
+
+namespace {
+
+/// Every value of a pan, under the pan's place in the Pan Bank.
+SynthPathInts panValues(int n, const Bytes& pan) {
+  SynthPathInts out;
+  for (const auto& [path, value] : TG77::Pan::patchTruss()->allValues(pan)) out.set(SynthPath{i(n)} + path, value);
+  return out;
+}
+
+Bytes editorPan(OmberlyFixtures::ModuleRun& run, int n) {
+  const auto data = run.editor().patch({pan})->anyBodyData();
+  return data.get<MultiBody>()->at({i(n)});
+}
+
+}  // namespace
+
+// The pans were never fetched: the editor holds initial pans, the instrument its own. A pan
+// loaded from a file or pasted must reach that pan's memory alone; Send still writes all 32.
+TEST(TG77ModuleRun, APanLoadedOrPastedRewritesThatPanAlone) {
+  OmberlyFixtures::ModuleRun run(TG77::moduleTruss(), "5B1E0C7C-2A44-4F1D-9B2E-77D0A9C4F715", tg77Id);
+  auto unit = std::make_shared<ListeningTG77>();
+  run.instrument = [unit](const Bytes& m) { return (*unit)(m); };
+  run.play(1500ms);
+  const auto own = unit->pans;
+  const auto& truss = *TG77::Pan::patchTruss();
+
+  // A file's pan into pan 6, as a part load makes it: the name first, not sent by itself,
+  // then every value.
+  Bytes loaded = truss.core.initBodyData;
+  for (std::size_t b = 0; b < 17; ++b) loaded[b] = static_cast<std::uint8_t>(b % 2 + 1);
+  truss.setValue(loaded, {depth}, 77);
+  truss.setValue(loaded, {sp::level, i(-1)}, 40);
+  truss.setName(loaded, "Swirl");
+  run.module->changePatch({pan}, PatchChange::nameChange({i(6)}, "Swirl"), false);
+  run.module->changePatch({pan}, PatchChange::paramsChange(panValues(6, loaded)), true);
+  run.play(500ms, 1ms);
+  EXPECT_EQ(unit->panDumps, (std::vector<int>{6}));
+  EXPECT_EQ(unit->pans[6], loaded);
+  EXPECT_EQ(truss.getName(unit->pans[6]), "Swirl");
+  for (int n = 0; n < 32; ++n) {
+    if (n != 6) {
+      EXPECT_EQ(unit->pans[n], own[n]) << "pan " << n << " was never touched";
+    }
+  }
+
+  // A paste into pan 30, a paste into two pans with one more value of a third in the same
+  // change: each pan given whole goes as its own dump, the single value as its parameter.
+  struct Case {
+    const char* what;
+    std::vector<int> whole;
+    std::vector<std::pair<int, int>> depths;
+    std::vector<int> dumps;
+    int params;
+  };
+  const Case cases[] = {
+      {"paste", {30}, {}, {30}, 0},
+      {"two pans and one value", {1, 2}, {{9, 50}}, {1, 2}, 1},
+      {"one value", {}, {{12, 3}}, {}, 1},
+  };
+  Bytes pasted = loaded;
+  truss.setValue(pasted, {sp::rate, i(2)}, 9);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    unit->panDumps.clear();
+    unit->panParamsTaken = 0;
+    const auto before = unit->pans;
+    SynthPathInts values;
+    for (int n : c.whole) values.merge(panValues(n, pasted));
+    for (const auto& [n, v] : c.depths) values.set({i(n), depth}, v);
+    run.module->changePatch({pan}, PatchChange::paramsChange(values), true);
+    run.play(500ms, 1ms);
+    EXPECT_EQ(unit->panDumps, c.dumps);
+    EXPECT_EQ(unit->panParamsTaken, c.params);
+    auto expected = before;
+    for (int n : c.whole) expected[n] = editorPan(run, n);
+    for (const auto& [n, v] : c.depths) expected[n][1] = static_cast<std::uint8_t>(v);
+    for (int n = 0; n < 32; ++n) EXPECT_EQ(unit->pans[n], expected[n]) << "pan " << n;
+  }
+
+  // A rename of one pan: its ten name characters, to that pan only.
+  unit->panParamsTaken = 0;
+  run.module->changePatch({pan}, PatchChange::nameChange({i(20)}, "Drift"), true);
+  run.play(500ms, 1ms);
+  EXPECT_EQ(unit->panParamsTaken, 10);
+  EXPECT_EQ(truss.getName(unit->pans[20]), "Drift");
+  EXPECT_EQ(Bytes(unit->pans[20].begin(), unit->pans[20].begin() + 17), Bytes(own[20].begin(), own[20].begin() + 17));
+
+  // Send writes the whole bank as the editor holds it.
+  unit->panDumps.clear();
+  run.module->changePatch({pan}, PatchChange::push(), true);
+  run.play(1000ms, 1ms);
+  ASSERT_EQ(unit->panDumps.size(), 32u);
+  for (int n = 0; n < 32; ++n) {
+    EXPECT_EQ(unit->panDumps[n], n);
+    EXPECT_EQ(unit->pans[n], editorPan(run, n)) << "pan " << n;
+  }
+  EXPECT_TRUE(unit->ignored.empty()) << unit->ignored.size() << " messages the instrument did not take";
 }
 
 TEST(TG77ModuleRun, AnSY77SendsThePartVolumeOfItsMulti) {
