@@ -23,12 +23,15 @@
 #include "ShellFixture.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Modules/SynthModule.h"
+#include "ZVCore/UI/Librarian/PopoverPatchBrowserController.h"
 #include "ZVCore/UI/ModulesWindow/ModuleListController.h"
 #include "ZVCore/UI/ModulesWindow/ModuleOverviewController.h"
 #include "ZVCore/UI/ModulesWindow/ModuleSectionsController.h"
 #include "ZVCore/UI/ModulesWindow/MyModulesWindowController.h"
 #include "ZVCore/UI/ModulesWindow/ZVActionCollectionView.h"
 #include "ZVCore/UI/ModulesWindow/ZVDocumentController.h"
+#include "ZVCore/UI/Pages/PatchEditorController.h"
+#include "ZVCore/UI/ViewController.h"
 #include "Zorvane/AppDelegate.h"
 #include "Zorvane/DocumentWindows.h"
 
@@ -218,6 +221,128 @@ TEST(MinimisedWindows, AnyWayThatOpensAWindowBringsBackAMinimisedOne) {
   myModules->trigger();
   EXPECT_TRUE(processEventsUntil([&] { return !modules->isMinimized() && exposed(modules) && QApplication::activeWindow() == modules; },
                                  windowSystem));
+}
+
+namespace {
+
+struct PartCase {
+  const char* moduleId;
+  const char* item;
+  /// The item of the part's menu that shows its browser.
+  const char* browserItem;
+};
+
+/// The part's library browser, when it is shown.
+QWidget* shownPartBrowser() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->isVisible() && dynamic_cast<zv::PopoverPatchBrowserController*>(zv::ViewController::controllerOf(w))) return w;
+  }
+  return nullptr;
+}
+
+void openPartBrowserAcrossMinimising(const PartCase& c) {
+  DesktopModule desk(c.moduleId);
+  const QString title = QString::fromStdString(std::string(c.item) + " \u2014 Rack");
+  QAction* entry = desk.menuEntry(c.item);
+  ASSERT_TRUE(entry);
+  entry->trigger();
+  QMainWindow* window = nullptr;
+  ASSERT_TRUE(processEventsUntil([&] { return (window = DesktopModule::shown(title)) && exposed(window); }, windowSystem));
+  const auto activate = [&] {
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window, 20000);
+  };
+
+  // The part's menu, opened by a click on the button that holds it, and the browser's item
+  // chosen there; what was missing when it could not be.
+  const auto choose = [&]() -> std::string {
+    QWidget* button = nullptr;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+      auto* page = dynamic_cast<zv::PatchEditorController*>(zv::ViewController::controllerOf(w));
+      if (page && !page->popovers().empty() && !button) button = page->item(page->popovers().begin()->first);
+    }
+    if (!button || !button->isVisibleTo(window)) return "no part's button on the screen";
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    QMenu* menu = nullptr;
+    const auto shownMenu = [&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* m = qobject_cast<QMenu*>(w);
+        if (m && m->isVisible() && !m->actions().isEmpty()) menu = m;
+      }
+      return menu != nullptr;
+    };
+    if (!processEventsUntil(shownMenu, windowSystem)) return "the part's menu is not shown";
+    QAction* item = DesktopModule::entry(menu, QString::fromUtf8(c.browserItem));
+    menu->close();
+    if (!item) return std::string("no item \"") + c.browserItem + "\" in the part's menu";
+    item->trigger();
+    return {};
+  };
+  // On the screen, beside a window that is on the screen too.
+  const auto browserUp = [&] {
+    QWidget* shown = shownPartBrowser();
+    return shown && exposed(shown) && !shown->isMinimized() && !window->isMinimized() && exposed(window);
+  };
+  const auto state = [&] {
+    QWidget* shown = shownPartBrowser();
+    return std::string("browser ") + (shown ? (exposed(shown) ? "on the screen" : "not on the screen") : "not shown") +
+           (shown && shown->isMinimized() ? ", minimised" : "") + "; window " + (window->isMinimized() ? "minimised" : "not minimised") +
+           (exposed(window) ? ", on the screen" : ", not on the screen");
+  };
+  // Brought back by a double click on its tile in My Modules.
+  const auto restore = [&] {
+    EXPECT_EQ(desk.doubleClickTile(c.item), "");
+    return processEventsUntil([&] { return !window->isMinimized() && exposed(window); }, windowSystem) && activate();
+  };
+
+  ASSERT_TRUE(activate());
+  ASSERT_EQ(choose(), "");
+  ASSERT_TRUE(processEventsUntil(browserUp, windowSystem)) << "first opening: " << state();
+
+  // Minimised by the title bar's button with the browser open, and brought back.
+  minimise(desk.d, window, Minimise::titleBar);
+  if (::testing::Test::HasFatalFailure()) return;
+  ASSERT_TRUE(restore()) << state();
+  // Where the window manager brings the browser back with its window, the choice would close it.
+  if (shownPartBrowser() && exposed(shownPartBrowser())) {
+    ASSERT_EQ(choose(), "");
+  }
+  ASSERT_EQ(choose(), "");
+  EXPECT_TRUE(processEventsUntil(browserUp, windowSystem)) << "after the window was minimised and restored: " << state();
+  // The rest looks at closing and opening again on its own.
+  if (window->isMinimized()) {
+    ASSERT_TRUE(restore()) << state();
+  }
+
+  // Closed by Ctrl+W and opened again from its entry in the Window menu: the same window.
+  QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key_W, Qt::ControlModifier);
+  ASSERT_TRUE(processEventsUntil([&] { return !window->isVisible(); }, windowSystem)) << "Ctrl+W closes the window";
+  EXPECT_FALSE(shownPartBrowser()) << "the browser goes with its window";
+  entry->trigger();
+  ASSERT_TRUE(processEventsUntil([&] { return DesktopModule::shown(title) == window && exposed(window); }, windowSystem));
+  ASSERT_TRUE(activate());
+  ASSERT_EQ(choose(), "");
+  EXPECT_TRUE(processEventsUntil(browserUp, windowSystem)) << "after the window was closed and opened again: " << state();
+  window->close();
+}
+
+}  // namespace
+
+// A part's library browser opens whenever its item is chosen, whatever its window went through:
+// minimised by the title bar's button and brought back from My Modules, or closed by Ctrl+W and
+// opened again. Choosing it never minimises the window it belongs to.
+TEST(MinimisedWindows, APartsBrowserOpensAgainAfterItsWindowWasMinimised) {
+  if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+    GTEST_SKIP() << "needs an X server with a window manager: tests/Zorvane/under-window-manager.sh runs it";
+  const PartCase cases[] = {
+      {"corvale.bassstationii", "Overlay", "Load/Save..."},
+      {"velkor.jp8080", "Performance", "Load/Save"},
+      {"omberly.dx200", "Pattern", "Load/Save..."},
+  };
+  for (const PartCase& c : cases) {
+    SCOPED_TRACE(std::string(c.moduleId) + " " + c.item);
+    openPartBrowserAcrossMinimising(c);
+  }
 }
 
 // A bank window as tall as its rows opens with its whole frame on the screen, title bar and foot,

@@ -663,14 +663,19 @@ void PatchEditorController::togglePopover(const SynthPath& path) {
   NuPopoverPatchBrowserController* popover = it->second;
   if (presented_) {
     const bool same = presented_.data() == popover;
-    // One the window manager closed counts as hidden: the next click opens it again.
-    const bool open = presented_->isViewLoaded() && presented_->view()->isVisible();
+    // One the window manager closed or minimised counts as hidden: the next click opens it again.
+    const bool open = presented_->isViewLoaded() && presented_->view()->isVisible() && !presented_->view()->isMinimized();
     dismissPresented();
     if (same && open) return;
   }
   popover->setPresentingView(view());
   QWidget* shown = popover->view();
   shown->setParent(anchor->window(), Qt::Tool);
+  // A window manager minimises a tool window together with the window it belongs to, and the
+  // widget keeps that state once it is hidden. Shown so it would be mapped minimised, never to
+  // appear, and openbox minimises the editor window with it: the browser is shown as it is asked
+  // for, never minimised.
+  shown->setWindowState(shown->windowState() & ~Qt::WindowMinimized);
   if (!popover->title.empty()) shown->setWindowTitle(QString::fromStdString(popover->title));
   // Beside the anchor's right edge, like a popover from its maximum-x side, and with the frame
   // the window manager gives it wholly on the screen the page is on.
