@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QSettings>
 #include <QSplitter>
 #include <chrono>
 #include <memory>
@@ -177,6 +178,48 @@ TEST(EditorShell, BrowserAndOverviewTakeTurns) {
   EXPECT_FALSE(s.shell->isBrowserShown());
   s.shell->showBrowser(true);
   EXPECT_TRUE(s.shell->isBrowserShown());
+}
+
+TEST(EditorShell, ALibraryKeptShutOpensHiddenAndShowsAtTheDefaultWidth) {
+  PlayModuleFixture f;
+  const std::string name = "EditorShellTests___splits2";
+  {
+    // The split as a drag to the end left it, kept as the split keeps itself.
+    QSplitter dragged;
+    dragged.addWidget(new QWidget);
+    dragged.addWidget(new QWidget);
+    dragged.resize(900, 400);
+    dragged.setSizes({0, 900});
+    QSettings(QString::fromStdString(ZVOptions::settingsFile().string()), QSettings::IniFormat)
+        .setValue(QString::fromStdString(name), dragged.saveState());
+  }
+  auto open = [&] {
+    auto* browser = new ViewController;
+    browser->view()->setMinimumWidth(80);
+    auto shell = std::make_unique<EditorShellController>(f.main, browser);
+    shell->set(f.module, patchPath);
+    shell->addEditorController(new ViewController);
+    auto* split = qobject_cast<QSplitter*>(shell->view());
+    split->resize(900, 400);
+    split->show();
+    return shell;
+  };
+  auto shell = open();
+  int changes = 0;
+  shell->setBrowserShownChanged([&changes] { ++changes; });
+  shell->setAutosaveName(name);
+  EXPECT_FALSE(shell->isBrowserShown());
+  EXPECT_EQ(changes, 1);
+  EXPECT_FALSE(shell->browser()->view()->isEnabled()) << "a library out of sight takes nothing";
+  shell->showBrowser(true);
+  EXPECT_TRUE(shell->isBrowserShown());
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(qobject_cast<QSplitter*>(shell->view())->sizes().value(0), EditorShellController::browserDefaultWidth);
+  shell.reset();
+  // Shown again, it is kept shown.
+  auto again = open();
+  again->setAutosaveName(name);
+  EXPECT_TRUE(again->isBrowserShown());
 }
 
 /// A browser that finds its folder itself.

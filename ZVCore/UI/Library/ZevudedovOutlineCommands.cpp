@@ -208,10 +208,10 @@ bool ZevudedovOutlineController::validateMenuItem(const std::string& action) con
   // From the application's menus: they need a library to work in.
   if (action == quickSaveAction) return targetFolder() != nullptr;
   // A folder is made where the musician sees it: not while the library is hidden by its
-  // toggle, nor from a tab that is not shown.
+  // toggle or dragged shut (its pane then takes nothing), nor from a tab that is not shown.
   if (action == createFolderAction) {
     const MyOutlineView* outline = outlineView();
-    return targetFolder() && outline && outline->isVisibleTo(outline->window());
+    return targetFolder() && outline && outline->isVisibleTo(outline->window()) && outline->isEnabled();
   }
   return false;
 }

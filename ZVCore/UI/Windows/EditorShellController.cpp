@@ -3,10 +3,12 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDataStream>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QShortcut>
@@ -98,6 +100,9 @@ void EditorShellController::viewDidLoad() {
   }
   split->setCollapsible(0, true);
   if (editor_) split->addWidget(editor_->view());
+  QObject::connect(split, &QSplitter::splitterMoved, this, [self = QPointer<EditorShellController>(this)] {
+    if (self) self->splitMoved();
+  });
   // Escape cancels the window's fetch from the moment its request goes, before its sheet is
   // there to take the key: a musician who asked by mistake does not wait for it.
   escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), split);
@@ -164,33 +169,83 @@ void EditorShellController::setAutosaveName(const std::string& name) {
   if (!split || name.empty()) return;
   QSettings settings(QString::fromStdString(ZVOptions::settingsFile().string()), QSettings::IniFormat);
   const QByteArray saved = settings.value(QString::fromStdString(name)).toByteArray();
-  if (!saved.isEmpty()) split->restoreState(saved);
-  QObject::disconnect(split, &QSplitter::splitterMoved, this, nullptr);
-  QObject::connect(split, &QSplitter::splitterMoved, this, [self = QPointer<EditorShellController>(this)] {
-    if (!self || !self->splitter()) return;
-    QSettings s(QString::fromStdString(ZVOptions::settingsFile().string()), QSettings::IniFormat);
-    s.setValue(QString::fromStdString(self->autosaveName_), self->splitter()->saveState());
-  });
+  if (saved.isEmpty() || !split->restoreState(saved)) return;
+  // Read from what was saved, not from the sizes laid out now: a split not yet laid out in its
+  // window has no sizes to tell a shut library by.
+  QDataStream in(saved);
+  in.setVersion(QDataStream::Qt_5_0);
+  qint32 marker = 0, version = 0;
+  QList<int> sizes;
+  in >> marker >> version >> sizes;
+  if (in.status() == QDataStream::Ok && !sizes.isEmpty()) setBrowserCollapsed(sizes.front() == 0 && !split->widget(0)->isHidden());
+}
+
+void EditorShellController::saveSplit() const {
+  auto* split = splitter();
+  if (!split || autosaveName_.empty()) return;
+  QSettings settings(QString::fromStdString(ZVOptions::settingsFile().string()), QSettings::IniFormat);
+  settings.setValue(QString::fromStdString(autosaveName_), split->saveState());
+}
+
+void EditorShellController::splitMoved() {
+  auto* split = splitter();
+  if (!split || split->count() < 1) return;
+  const int width = split->sizes().value(0);
+  // Mid-drag the library passes every width down to its least before it shuts: the width it
+  // comes back at is the one it had when the handle was taken.
+  if (width > 0 && !handlePressed_) browserWidth_ = width;
+  if (!split->widget(0)->isHidden()) setBrowserCollapsed(width == 0);
+  saveSplit();
+}
+
+void EditorShellController::setBrowserCollapsed(bool collapsed) {
+  auto* split = splitter();
+  if (!split || split->count() < 1 || collapsed == browserCollapsed_) return;
+  browserCollapsed_ = collapsed;
+  QWidget* pane = split->widget(0);
+  // A library out of sight takes no keys and no commands: its list would delete, rename or make
+  // a folder where the musician cannot see it. The keys go to the editor beside it.
+  QWidget* focus = pane->window()->focusWidget();
+  const bool hadFocus = collapsed && focus && pane->isAncestorOf(focus);
+  pane->setEnabled(!collapsed);
+  if (hadFocus) split->setFocus(Qt::OtherFocusReason);
+  if (browserShownChanged_) browserShownChanged_();
 }
 
 void EditorShellController::showBrowser(bool show) {
   auto* split = splitter();
   if (!split || split->count() < 1) return;
-  auto sizes = split->sizes();
   if (show == isBrowserShown()) return;
+  QWidget* pane = split->widget(0);
   if (show) {
-    sizes[0] = browserMaxWidth;
+    const bool wasCollapsed = browserCollapsed_;
+    pane->setVisible(true);
+    browserCollapsed_ = false;
+    pane->setEnabled(true);
+    // The handle comes back with the library; laid out now, before the sizes are given, so that
+    // the room it takes comes from the editor and the library gets its width to the pixel.
+    split->refresh();
+    QList<int> sizes = split->sizes();
+    const int width = browserWidth_.value_or(browserDefaultWidth);
+    if (sizes.size() > 1) sizes[1] -= width - sizes[0];
+    sizes[0] = width;
+    split->setSizes(sizes);
+    // Shown again after a drag shut it, which was kept: what is kept is what the musician sees.
+    if (wasCollapsed) saveSplit();
   } else {
+    auto sizes = split->sizes();
+    if (sizes[0] > 0) browserWidth_ = sizes[0];
     if (sizes.size() > 1) sizes[1] += sizes[0];
     sizes[0] = 0;
+    pane->setVisible(false);
+    split->setSizes(sizes);
   }
-  split->widget(0)->setVisible(show);
-  split->setSizes(sizes);
+  if (browserShownChanged_) browserShownChanged_();
 }
 
 bool EditorShellController::isBrowserShown() const {
   auto* split = splitter();
-  return split && split->count() > 0 && !split->widget(0)->isHidden();
+  return split && split->count() > 0 && !split->widget(0)->isHidden() && !browserCollapsed_;
 }
 
 void EditorShellController::showMidiMapOverview(bool show) {
@@ -631,6 +686,15 @@ bool EditorShellController::eventFilter(QObject* watched, QEvent* event) {
       const auto& key = static_cast<const QKeyEvent&>(*event);
       if (event->type() == QEvent::KeyPress) return !typing() && keyDown(key);
       return endHeldKey(key) || (!typing() && keyIndex(key));
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease: {
+      // Seen before the handle moves the split: the width the library had when it was taken.
+      auto* handle = qobject_cast<QSplitterHandle*>(watched);
+      if (!handle || handle->splitter() != splitter() || static_cast<const QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
+      handlePressed_ = event->type() == QEvent::MouseButtonPress;
+      if (const int width = splitter()->sizes().value(0); handlePressed_ && width > 0 && isBrowserShown()) browserWidth_ = width;
+      return false;
     }
     case QEvent::WindowActivate:
       if (watched == window) passActivationToSheet();

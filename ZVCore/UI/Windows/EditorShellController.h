@@ -51,6 +51,8 @@ class EditorShellController : public ViewController, public ActionResponder {
  public:
   static constexpr std::array<const char*, 11> midiKeys{"a", "s", "d", "f", "g", "h", "j", "k", "l", ";", "'"};
   static constexpr int browserMaxWidth = 300;
+  /// The library's width when it is shown and has never been open in this window.
+  static constexpr int browserDefaultWidth = 220;
   /// How long the release of a held key waits for a press that would make it a repeat. The
   /// window system sends the two together; a loaded machine hands the press over some
   /// milliseconds later.
@@ -75,8 +77,13 @@ class EditorShellController : public ViewController, public ActionResponder {
   PlayAdornedController* playContainer() const;
   int browserToggleIndex() const { return 0; }
   int playToggleIndex() const { return keysController() ? 1 : -1; }
+  /// Shows the library at the width it last had open, or hides it. A library dragged shut by
+  /// the split's handle is hidden as well: it takes nothing (no focus, no keys, no command)
+  /// until it is shown or dragged open again.
   void showBrowser(bool show);
   bool isBrowserShown() const;
+  /// Called whenever the library is shown or hidden, by the toggle or by the split's handle.
+  void setBrowserShownChanged(std::function<void()> changed) { browserShownChanged_ = std::move(changed); }
   /// The MIDI map overview in the editor's place; `maker` gives it for the module and path.
   void setMidiMapControllerMaker(std::function<ViewController*()> maker) { midiMapMaker_ = std::move(maker); }
   void showMidiMapOverview(bool show);
@@ -152,6 +159,12 @@ class EditorShellController : public ViewController, public ActionResponder {
   void finishReleases();
   void finishRelease(int index);
   QSplitter* splitter() const;
+  /// The split's handle has been moved by the musician.
+  void splitMoved();
+  /// Keeps the split's sizes under the autosave name.
+  void saveSplit() const;
+  /// The library has been dragged shut, or open again.
+  void setBrowserCollapsed(bool collapsed);
   /// Whether the window's focus is where the musician types text (a name, a value).
   bool typing() const;
   /// The sheet that holds the window (the transfer sheet or another window-modal one), if any.
@@ -194,6 +207,13 @@ class EditorShellController : public ViewController, public ActionResponder {
   QPointer<QWidget> presented_;
   QPointer<MidiCommViewController> sheet_;
   std::string autosaveName_;
+  std::function<void()> browserShownChanged_;
+  /// The library has no room left by the split's handle, though not hidden by the toggle.
+  bool browserCollapsed_ = false;
+  /// The width the library had open before it was last hidden or dragged shut.
+  std::optional<int> browserWidth_;
+  /// The musician holds the split's handle.
+  bool handlePressed_ = false;
   /// The computer keys that hold a note: key index and the key's code. The release ends the
   /// note by its code, whatever modifier it comes with.
   std::map<int, int> heldKeys_;

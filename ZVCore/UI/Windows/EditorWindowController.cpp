@@ -235,6 +235,10 @@ EditorWindowController::EditorWindowController(Options options) : options_(std::
   window_->resize(1000, 640);
   ActionDispatch::setWindowController(window_, this);
   shell_ = new EditorShellController(options_.main, options_.browser);
+  // The library's segment follows the library, however it was shut or opened.
+  shell_->setBrowserShownChanged([self = QPointer<EditorWindowController>(this)] {
+    if (self) self->validateToolbar();
+  });
   NoticeBar* bar = nullptr;
   window_->setCentralWidget(NoticeBar::wrap(shell_->view(), bar));
   noticeBar_ = bar;
