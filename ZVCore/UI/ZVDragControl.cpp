@@ -1,9 +1,11 @@
 #include "ZVCore/UI/ZVDragControl.h"
 
 #include <QCursor>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QStyleHints>
 #include <QWheelEvent>
 #include <algorithm>
 #include <charconv>
@@ -38,6 +40,13 @@ ZVDragControl::ZVDragControl(const std::optional<std::string>& label, QWidget* p
   QObject::connect(textField_, &QLineEdit::editingFinished, this, [this] { endTextEntry(); });
   ZVDragControl::updateColors();
   ZVDragControl::updateValueLabel();
+}
+
+ZVDragControl::~ZVDragControl() {
+  // The field, the control's focus proxy while it opens, loses the focus as the bases take the
+  // control apart: what it then signals must not reach a control that is no longer one.
+  QObject::disconnect(textField_, nullptr, this, nullptr);
+  setFocusProxy(nullptr);
 }
 
 namespace {
@@ -138,9 +147,14 @@ void ZVDragControl::mousePressEvent(QMouseEvent* event) {
     event->ignore();
     return;
   }
+  if (takeOpeningClick(*event)) {
+    event->accept();
+    return;
+  }
   ZVBaseRangeControl::mousePressEvent(event);
   if (!isControlInteraction(event->position())) return;
   if (editing_) endTextEntry();
+  pressTime_ = event->timestamp();
   mouseMoved_ = false;
   accumulatedUnits_ = 0;
   warpPending_ = false;
@@ -170,7 +184,7 @@ void ZVDragControl::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void ZVDragControl::mouseReleaseEvent(QMouseEvent* event) {
-  if (!isDraggingValue_ || event->button() != Qt::LeftButton) return;
+  if (takeOpeningClick(*event) || !isDraggingValue_ || event->button() != Qt::LeftButton) return;
   isDraggingValue_ = false;
   setTracking(false);
   lastDragEndTime_ = event->timestamp() / 1000.0;
@@ -178,8 +192,66 @@ void ZVDragControl::mouseReleaseEvent(QMouseEvent* event) {
   warpPending_ = false;
   unsetCursor();
   const QPointF anchor = mapFromGlobal(dragAnchor_);
-  if (isEnabled() && textField_->geometry().contains(anchor.toPoint()) && !mouseMoved_ && !valueMap()) beginTextEntry();
+  if (isEnabled() && textField_->geometry().contains(anchor.toPoint()) && !mouseMoved_ && !valueMap()) {
+    beginTextEntry();
+    setOpeningClicks(true);
+    openingClickTime_ = pressTime_;
+    openingClickAt_ = dragAnchor_;
+  }
   if (!isDraggingValue_) updateValueDisplay();
+}
+
+void ZVDragControl::mouseDoubleClickEvent(QMouseEvent* event) {
+  // The second click of the one that opened the number lands here where it misses the field;
+  // as a press it would commit the number and open it anew.
+  if (takeOpeningClick(*event)) {
+    event->accept();
+    return;
+  }
+  ZVBaseRangeControl::mouseDoubleClickEvent(event);
+}
+
+bool ZVDragControl::takeOpeningClick(const QMouseEvent& event) {
+  if (!editing_ || !openingClicks_) return false;
+  switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+      // A double click is the window system's word that this is the click after the opening
+      // one. A plain press counts where it would make one: as soon after and as near to the
+      // last of the clicks as a double click's second (the third of a triple click, say).
+      const QStyleHints* hints = QGuiApplication::styleHints();
+      const QPointF d = event.globalPosition() - openingClickAt_;
+      const bool near = std::abs(d.x()) <= hints->mouseDoubleClickDistance() && std::abs(d.y()) <= hints->mouseDoubleClickDistance();
+      const bool soon = event.timestamp() >= openingClickTime_ &&
+                        event.timestamp() - openingClickTime_ <= static_cast<quint64>(hints->mouseDoubleClickInterval());
+      const bool opening = event.type() == QEvent::MouseButtonDblClick || (near && soon);
+      if (event.button() != Qt::LeftButton || !opening) {
+        // A click of its own: from here on the field takes clicks as any text field does.
+        setOpeningClicks(false);
+        return false;
+      }
+      openingClickTime_ = event.timestamp();
+      openingClickAt_ = event.globalPosition();
+      openingButtonHeld_ = true;
+      return true;
+    }
+    case QEvent::MouseButtonRelease:
+      if (!openingButtonHeld_ || event.button() != Qt::LeftButton) return false;
+      openingButtonHeld_ = false;
+      return true;
+    case QEvent::MouseMove: return openingButtonHeld_;
+    default: return false;
+  }
+}
+
+void ZVDragControl::setOpeningClicks(bool on) {
+  if (!on && !openingClicks_) return;
+  openingClicks_ = on;
+  openingButtonHeld_ = false;
+  // One of them that lands beside the field, on the control, gives the control the focus before
+  // the control sees the click, which would end the typing; through the proxy the focus stays
+  // in the field. A click of the control's own ends this first, and its focus the typing.
+  setFocusProxy(on ? textField_ : nullptr);
 }
 
 void ZVDragControl::wheelEvent(QWheelEvent* event) {
@@ -220,6 +292,7 @@ void ZVDragControl::keyPressEvent(QKeyEvent* event) {
 
 void ZVDragControl::beginTextEntry() {
   editing_ = true;
+  setOpeningClicks(false);
   textField_->setReadOnly(false);
   textField_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
   textField_->setFocusPolicy(Qt::StrongFocus);
@@ -230,6 +303,7 @@ void ZVDragControl::beginTextEntry() {
 void ZVDragControl::endTextEntry() {
   if (!editing_) return;
   editing_ = false;
+  setOpeningClicks(false);
   const std::string typed = textField_->text().toStdString();
   textField_->setReadOnly(true);
   textField_->setAttribute(Qt::WA_TransparentForMouseEvents, true);
@@ -242,6 +316,7 @@ void ZVDragControl::cancelTextEntry() {
   if (!editing_) return;
   // Nothing typed is taken and nothing is sent: the field's loss of the focus below ends no entry.
   editing_ = false;
+  setOpeningClicks(false);
   textField_->setReadOnly(true);
   textField_->setAttribute(Qt::WA_TransparentForMouseEvents, true);
   textField_->setFocusPolicy(Qt::NoFocus);
@@ -274,6 +349,24 @@ void ZVDragControl::returnWhileTyping() {
 }
 
 bool ZVDragControl::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == textField_) {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseMove:
+        // Seen by the field, the rest of the opening clicks would select a word of the number
+        // or place the caret in it, and typing would replace only that.
+        if (takeOpeningClick(*static_cast<QMouseEvent*>(event))) {
+          event->accept();
+          return true;
+        }
+        break;
+      // Once typing has begun, clicks are the user's editing of the text.
+      case QEvent::KeyPress: setOpeningClicks(false); break;
+      default: break;
+    }
+  }
   if (watched == textField_ && editing_ && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     const bool shift = key->modifiers().testFlag(Qt::ShiftModifier);

@@ -16,6 +16,7 @@ bool readTypedInteger(const std::string& text, long long& number);
 class ZVDragControl : public ZVBaseRangeControl {
  public:
   explicit ZVDragControl(const std::optional<std::string>& label = "", QWidget* parent = nullptr);
+  ~ZVDragControl() override;
 
   ScalingTextField* textField() const { return textField_; }
   ScalingTextField* valueLabel() const { return textField_; }
@@ -56,6 +57,7 @@ class ZVDragControl : public ZVBaseRangeControl {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -65,6 +67,10 @@ class ZVDragControl : public ZVBaseRangeControl {
   void recenterIfNeeded(QPointF globalPoint);
   /// False where the window system refuses to move the pointer.
   bool warp(QPointF globalPoint);
+  /// Whether the event belongs to the clicks that opened the number for typing (the rest of a
+  /// double or triple click on it), which leave its selection as it is.
+  bool takeOpeningClick(const QMouseEvent& event);
+  void setOpeningClicks(bool on);
 
   ScalingTextField* textField_;
   double pixelsPerUnit_ = 2.0;
@@ -77,6 +83,12 @@ class ZVDragControl : public ZVBaseRangeControl {
   bool suppressScrollGesture_ = false;
   double lastDragEndTime_ = -1e9;
   bool editing_ = false;
+  quint64 pressTime_ = 0;
+  // The clicks that opened the number for typing, while more of them may follow.
+  bool openingClicks_ = false;
+  bool openingButtonHeld_ = false;
+  quint64 openingClickTime_ = 0;
+  QPointF openingClickAt_;
 };
 
 }  // namespace zv
