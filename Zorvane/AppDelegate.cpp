@@ -34,6 +34,7 @@
 #include "ZVCore/UI/MidiSystemNotice.h"
 #include "ZVCore/UI/ModulesWindow/ModuleMenuAdapter.h"
 #include "ZVCore/UI/RxColorManager.h"
+#include "ZVCore/UI/TextFieldKeys.h"
 #include "ZVCore/UI/ViewExtensions.h"
 #include "ZVCore/UI/WindowPlacement.h"
 #include "Zorvane/DocumentWindows.h"
@@ -425,10 +426,19 @@ bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
     if (widget && (widget == focus || (!focus && widget->isWindow()))) {
       const auto& key = static_cast<const QKeyEvent&>(*event);
       const QKeySequence pressed(QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
+      bool toItem = false;
       for (QMenu* menu : menus_) {
         for (QAction* item : menu->actions()) {
-          if (item->shortcuts().contains(pressed)) zv::ActionDispatch::validate(item, widget);
+          if (!item->shortcuts().contains(pressed)) continue;
+          zv::ActionDispatch::validate(item, widget);
+          toItem = toItem || (item->isEnabled() && zv::passesFieldKey(zv::ActionDispatch::actionName(item), widget));
         }
+      }
+      // A text field with nothing typed to undo would still keep Ctrl+Z from the menus, and
+      // undo nothing: the key goes on to the item, and so to the window's steps.
+      if (toItem) {
+        event->ignore();
+        return true;
       }
     }
   }

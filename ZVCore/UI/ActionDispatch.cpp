@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "ZVCore/UI/TextFieldKeys.h"
 #include "ZVCore/UI/ViewController.h"
 
 namespace zv {
@@ -30,14 +31,20 @@ void append(std::vector<ActionResponder*>& chain, QObject* object) {
   }
 }
 
+bool isFieldUndo(const std::string& action) { return action == "undo:" || action == "redo:"; }
+
 // The text field in focus, for the edit actions only: what is typed is undone, copied, pasted
-// and deleted before anything of the window.
+// and deleted before anything of the window. Undo and Redo are the field's only while it has
+// typing of its own to undo or redo; else they reach the window's steps, as from anywhere else
+// in the window.
 class TextFieldResponder final : public ActionResponder {
  public:
   QPointer<QLineEdit> field;
 
   bool respondsToAction(const std::string& action) const override {
-    return field && (action == "undo:" || action == "redo:" || action == "copy:" || action == "paste:" || action == "delete:");
+    if (!field) return false;
+    if (isFieldUndo(action)) return validateAction(action);
+    return action == "copy:" || action == "paste:" || action == "delete:";
   }
   void performAction(const std::string& action, QObject*) override {
     if (!field || !validateAction(action)) return;
@@ -83,6 +90,15 @@ QWidget* behindMenu(QWidget* start) {
 }
 
 }  // namespace
+
+bool passesFieldKey(const std::string& action, QWidget* focus) {
+  focus = behindMenu(focus ? focus : defaultStart());
+  auto* field = qobject_cast<QLineEdit*>(focus);
+  if (!field || field->isReadOnly() || !isFieldUndo(action)) return false;
+  TextFieldResponder text;
+  text.field = field;
+  return !text.respondsToAction(action);
+}
 
 std::vector<ActionResponder*> ActionDispatch::responderChain(QWidget* start) {
   start = behindMenu(start ? start : defaultStart());

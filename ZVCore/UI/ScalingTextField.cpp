@@ -40,6 +40,17 @@ void ScalingTextField::setStringValue(const QString& value) {
   adjustFontSizeIfNeeded();
 }
 
+void ScalingTextField::showValue(const QString& value, bool typing) {
+  if (!typing) {
+    setStringValue(value);
+    return;
+  }
+  // An undo from the field itself changes the value while typing is open.
+  if (isUndoAvailable() || value == text()) return;
+  setStringValue(value);
+  selectAll();
+}
+
 void ScalingTextField::setWrappedWidth(std::optional<double> width) { wrappedWidth_ = width; }
 
 void ScalingTextField::adjustFontSizeIfNeeded() {

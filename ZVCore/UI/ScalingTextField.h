@@ -33,6 +33,10 @@ class ScalingTextField : public QLineEdit {
 
   QString stringValue() const { return text(); }
   void setStringValue(const QString& value);
+  /// Shows the control's value. While the value is being typed in (`typing`) only as long as
+  /// nothing is typed: the field then follows the value, all of it selected, so that ending the
+  /// typing takes the value as it is then.
+  void showValue(const QString& value, bool typing);
   void adjustFontSizeIfNeeded();
   /// How many times fitting has replaced the font.
   int fontReplacements() const { return fontReplacements_; }

@@ -78,9 +78,7 @@ void ZVDragControl::updateValueDisplay() {
   updateValueLabel();
 }
 
-void ZVDragControl::updateValueLabel() {
-  if (!editing_) textField_->setStringValue(QString::fromStdString(valueText()));
-}
+void ZVDragControl::updateValueLabel() { textField_->showValue(QString::fromStdString(valueText()), editing_); }
 
 void ZVDragControl::updateColors() {
   ZVBaseRangeControl::updateColors();

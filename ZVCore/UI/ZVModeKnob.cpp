@@ -129,7 +129,7 @@ void ZVModeKnob::updateValueLabel() {
     ZVKnob::updateValueLabel();
     return;
   }
-  if (!isEditingText()) textField()->setStringValue(QString::number(info->value - info->dispZero));
+  textField()->showValue(QString::number(info->value - info->dispZero), isEditingText());
 }
 
 int ZVModeKnob::draggableValue() const {

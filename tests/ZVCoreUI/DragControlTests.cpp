@@ -226,6 +226,32 @@ TEST_F(DragFixture, Typing) {
   EXPECT_FALSE(c->isEditingText());
 }
 
+// Typing opened with nothing typed yet follows the value set from elsewhere (an undo), still
+// all selected, so that Return takes the value as it is and sends nothing; a value typed is
+// kept and taken.
+TEST_F(DragFixture, OpenTypingFollowsTheValueUntilSomethingIsTyped) {
+  c->setMaximumValue(127);
+  c->setValue(5);
+  mouse.press({30, 50});
+  mouse.release({30, 50});
+  ASSERT_TRUE(c->isEditingText());
+  c->setValue(9);
+  EXPECT_EQ(c->textField()->text(), "9");
+  EXPECT_EQ(c->textField()->selectedText(), "9");
+  QTest::keyClick(c->textField(), Qt::Key_Return);
+  EXPECT_EQ(c->value(), 9);
+  EXPECT_TRUE(spy.values.empty());
+
+  QTest::keyClick(c, Qt::Key_Return);
+  ASSERT_TRUE(c->isEditingText());
+  QTest::keyClicks(c->textField(), "42");
+  c->setValue(7);
+  EXPECT_EQ(c->textField()->text(), "42");
+  QTest::keyClick(c->textField(), Qt::Key_Return);
+  EXPECT_EQ(c->value(), 42);
+  EXPECT_EQ(spy.values, std::vector<int>{42});
+}
+
 TEST(ZVKnob, GeometryAndArc) {
   ZVKnob knob("Cutoff");
   showActive(knob, 60, 80);

@@ -15,10 +15,13 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTest>
+#include <QWindow>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -30,7 +33,9 @@
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/TrussExtensions.h"
+#include "ZVCore/Editor/UndoManager.h"
 #include "ZVCore/Editor/Zevudedov.h"
+#include "ZVCore/Midi/SysexAccumulator.h"
 #include "ZVCore/Modules/MidiMapSetup.h"
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/Modules/ZVOptions.h"
@@ -41,10 +46,12 @@
 #include "ZVCore/UI/Library/ZevudedovOutlineController.h"
 #include "ZVCore/UI/ModulesWindow/MyModulesWindowController.h"
 #include "ZVCore/UI/ModulesWindow/ZVDocumentController.h"
+#include "ZVCore/UI/ScalingTextField.h"
 #include "ZVCore/UI/Windows/EditorShellController.h"
 #include "ZVCore/UI/Windows/EditorWindowController.h"
 #include "ZVCore/UI/Windows/MidiMapController.h"
 #include "ZVCore/UI/Windows/PatchEditorWindowController.h"
+#include "ZVCore/UI/ZVKnob.h"
 #include "ZVCore/UI/ZVLabeledControl.h"
 #include "Zorvane/AppDelegate.h"
 #include "Zorvane/DocumentWindows.h"
@@ -666,6 +673,189 @@ TEST(EditMenu, UndoAndRedoFollowTheWindowsHistory) {
   press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(algorithm(desk.editor()), (start + 3) % 32);
   EXPECT_EQ(state("redo:"), "Redo off");
+}
+
+namespace {
+
+constexpr std::int32_t d50InId = 61;
+/// The D-50 answers as device 3: its basic channel, 4.
+constexpr std::uint8_t d50Device = 3;
+/// Its patch: seven blocks of 64 bytes from address 0.
+constexpr std::size_t d50PatchBytes = 448;
+
+/// Writes a D-50 data set (F0 41 dd 14 12, three 7-bit address bytes, data, checksum, F7) into
+/// a patch image, when the checksum holds; answers whether it did. `device` none takes any.
+bool writeDataSet(const zv::Bytes& m, std::optional<std::uint8_t> device, std::vector<int>& image) {
+  if (m.size() < 11 || m[0] != 0xF0 || m[1] != 0x41 || m[3] != 0x14 || m[4] != 0x12 || m.back() != 0xF7) return false;
+  if (device && m[2] != *device) return false;
+  int sum = 0;
+  for (std::size_t k = 5; k + 1 < m.size(); ++k) sum += m[k];
+  if (sum % 128 != 0) return false;
+  const std::size_t at = std::size_t{m[5]} * 16384 + std::size_t{m[6]} * 128 + m[7];
+  for (std::size_t k = 8; k + 2 < m.size(); ++k) {
+    if (at + k - 8 < image.size()) image[at + k - 8] = m[k];
+  }
+  return true;
+}
+
+/// The D-50 at the program's output: it takes what is addressed to its device, and refuses
+/// anything else.
+struct FakeD50 {
+  const zv::FakeMidiService& fake;
+  zv::MidiService::Ref in;
+  std::vector<int> patch = std::vector<int>(d50PatchBytes, -1);
+  int refused = 0;
+  std::size_t heard = 0;
+  zv::SysexAccumulator accumulator = zv::SysexAccumulator();
+
+  /// The patch it holds, with what arrived since the last look.
+  const std::vector<int>& memory() {
+    const auto packets = fake.sentPackets(heard);
+    heard += packets.size();
+    for (const auto& packet : packets) {
+      if (packet.destination != in) continue;
+      for (const auto& message : accumulator.parse(packet.bytes)) refused += !writeDataSet(message.bytes(), d50Device, patch);
+    }
+    return patch;
+  }
+};
+
+/// The patch as the instrument holds it once it has been sent whole.
+std::vector<int> image(const zv::AnySysexPatch& patch) {
+  std::vector<int> out(d50PatchBytes, -1);
+  zv::SysexAccumulator accumulator;
+  for (const auto& message : accumulator.parse(patch.fileData())) writeDataSet(message.bytes(), std::nullopt, out);
+  return out;
+}
+
+QLineEdit* pageNameField(QWidget* window, const std::string& label) {
+  for (auto* widget : window->findChildren<QWidget*>()) {
+    auto* labeled = dynamic_cast<zv::LabeledTextField*>(widget);
+    if (labeled && labeled->isVisible() && labeled->label() && labeled->label()->text() == label) return labeled->textField();
+  }
+  return nullptr;
+}
+
+zv::ZVKnob* knobLabelled(QWidget* window, const std::string& label) {
+  // Knobs declare no meta-object of their own: Qt's lookup by type would take any widget.
+  for (auto* widget : window->findChildren<QWidget*>()) {
+    auto* knob = dynamic_cast<zv::ZVKnob*>(widget);
+    if (knob && knob->label() == label && knob->isVisible()) return knob;
+  }
+  return nullptr;
+}
+
+/// A click or a double click as the window system delivers it.
+void clickOn(QWidget* target, bool twice = false) {
+  QWindow* handle = target->window()->windowHandle();
+  const QPoint at = target->mapTo(target->window(), target->rect().center());
+  if (twice) QTest::mouseDClick(handle, Qt::LeftButton, Qt::NoModifier, at);
+  else QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, at);
+  QApplication::processEvents();
+}
+
+struct FieldRow {
+  const char* field;
+  std::function<QLineEdit*(zv::EditorWindowController&, zv::ZVKnob&)> focus;
+};
+
+}  // namespace
+
+// In a D-50's Patch window, with a text field in focus and nothing typed there, Undo and Redo
+// are the window's: Ctrl+Z takes the Volume back in the patch and in the instrument, and
+// Ctrl+Shift+Z makes it again. Typed text in the field is undone first, and leaving the field
+// then changes nothing more.
+TEST(EditMenu, UndoFromATextFieldReachesTheWindowsSteps) {
+  Desk desk("velkor.d50");
+  FakeD50 d50{desk.f.fake, desk.f.fake.addDestination("D-50 In", d50InId)};
+  desk.f.manager().handle(zv::SynthModuleManager::Action::setMidiOut(d50InId, desk.uuid));
+  desk.editor().changePatch({zv::sp::global}, zv::PatchChange::paramsChange(zv::SynthPathInts{{{zv::sp::channel}, d50Device}}), false);
+  ASSERT_TRUE(processEventsUntil([&] { return desk.editor().isTransmitting(); }));
+  zv::EditorWindowController* window = desk.open("Patch");
+  ASSERT_TRUE(window);
+  const auto patch = [&] { return desk.editor().patch({zv::sp::patch}); };
+  // The instrument holds the window's patch before anything is edited.
+  window->performAction("send:", nullptr);
+  ASSERT_TRUE(processEventsUntil([&] { return d50.memory() == image(*patch()); }));
+  ASSERT_TRUE(processEventsUntil([&] { return !window->shellController()->presented(); }));
+  zv::ZVKnob* volume = knobLabelled(window->window(), "Volume");
+  ASSERT_TRUE(volume);
+  const zv::SynthPath volumePath{zv::sp::common, zv::sp::volume};
+  const auto shownVolume = [&] { return patch()->value(volumePath); };
+
+  const std::vector<FieldRow> rows{
+      {"the window's name field",
+       [](zv::EditorWindowController& w, zv::ZVKnob&) {
+         clickOn(w.nameTextField());
+         return w.nameTextField();
+       }},
+      {"Upper Tone Name",
+       [](zv::EditorWindowController& w, zv::ZVKnob&) {
+         QLineEdit* field = pageNameField(w.window(), "Upper Tone Name");
+         if (field) clickOn(field);
+         return field;
+       }},
+      {"Volume's typed value",
+       [](zv::EditorWindowController&, zv::ZVKnob& knob) {
+         // Scrolled to first, as the musician scrolls to it.
+         for (QWidget* up = knob.parentWidget(); up; up = up->parentWidget()) {
+           if (auto* area = qobject_cast<QScrollArea*>(up)) area->ensureWidgetVisible(&knob);
+         }
+         QApplication::processEvents();
+         clickOn(knob.textField(), true);
+         return knob.isEditingText() ? static_cast<QLineEdit*>(knob.textField()) : nullptr;
+       }},
+  };
+  for (const FieldRow& row : rows) {
+    SCOPED_TRACE(row.field);
+    const std::optional<int> v0 = shownVolume();
+    ASSERT_TRUE(v0);
+    const std::vector<int> before = image(*patch());
+    const QString shownBefore = volume->textField()->text();
+    const int step = *v0 + 2 <= volume->maximumValue() ? 1 : -1;
+    volume->setFocus();
+    press(step > 0 ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
+    press(step > 0 ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
+    ASSERT_EQ(shownVolume(), *v0 + 2 * step);
+    const std::vector<int> edited = image(*patch());
+    ASSERT_TRUE(processEventsUntil([&] { return d50.memory() == edited; }));
+    window->undoManager()->closePendingGroups();
+
+    QLineEdit* field = row.focus(*window, *volume);
+    ASSERT_TRUE(field);
+    ASSERT_TRUE(field->hasFocus());
+    ASSERT_FALSE(field->isUndoAvailable());
+    EXPECT_EQ(stateOf(desk.menu("edit"), "undo:"), "on");
+    EXPECT_EQ(stateOf(desk.menu("edit"), "redo:"), "off");
+
+    press(Qt::Key_Z);
+    EXPECT_EQ(shownVolume(), v0);
+    EXPECT_TRUE(processEventsUntil([&] { return d50.memory() == before; }));
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_EQ(volume->textField()->text(), shownBefore);
+    EXPECT_EQ(stateOf(desk.menu("edit"), "redo:"), "on");
+    press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(shownVolume(), *v0 + 2 * step);
+    EXPECT_TRUE(processEventsUntil([&] { return d50.memory() == edited; }));
+
+    // Typed text is the field's to undo; with it undone the next Undo is the window's again.
+    const QString text = field->text();
+    press(Qt::Key_End, Qt::NoModifier);
+    press(Qt::Key_7, Qt::NoModifier);
+    ASSERT_NE(field->text(), text);
+    press(Qt::Key_Z);
+    EXPECT_EQ(field->text(), text);
+    EXPECT_EQ(shownVolume(), *v0 + 2 * step);
+    press(Qt::Key_Z);
+    EXPECT_EQ(shownVolume(), v0);
+    EXPECT_TRUE(processEventsUntil([&] { return d50.memory() == before; }));
+    // Leaving the field takes nothing back: the step undone can still be redone.
+    press(field == volume->textField() ? Qt::Key_Return : Qt::Key_Tab, Qt::NoModifier);
+    EXPECT_FALSE(field->hasFocus());
+    EXPECT_EQ(shownVolume(), v0);
+    EXPECT_TRUE(window->undoManager()->canRedo());
+    EXPECT_EQ(d50.refused, 0);
+  }
 }
 
 // Copy (Ctrl+C) in a bank window puts its 32 voice names on the clipboard, one a line; with the
