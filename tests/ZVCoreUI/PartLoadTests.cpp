@@ -405,6 +405,15 @@ void checkPartLoad(const PartLoadRow& row, const std::string& uuid) {
     hears(m, instrument);
     return {};
   };
+  // Until the instrument has heard nothing for longer than any pause between messages.
+  const auto settle = [&run] {
+    auto quiet = 0ms;
+    for (auto spent = 0ms; quiet < 400ms && spent < 10s; spent += 20ms) {
+      const auto before = run.mark();
+      run.play(20ms);
+      quiet = run.mark() == before ? quiet + 20ms : 0ms;
+    }
+  };
   const auto steps = undo->undoCount();
   const auto expect = [&](const char* after, const std::string& name, int value) {
     SCOPED_TRACE(after);
@@ -420,17 +429,17 @@ void checkPartLoad(const PartLoadRow& row, const std::string& uuid) {
   };
 
   first->doubleClick(listed);
-  run.play(5s);
+  settle();
   expect("the load", fileName, row.fileValue);
   EXPECT_EQ(undo->undoCount(), steps + 1) << "the load is one step";
 
   held->controller().performAction("undo:", nullptr);
-  run.play(5s);
+  settle();
   expect("its undo", oldName, row.oldValue);
   EXPECT_EQ(undo->undoCount(), steps);
 
   held->controller().performAction("redo:", nullptr);
-  run.play(5s);
+  settle();
   expect("its redo", fileName, row.fileValue);
   page->dismissPresented();
   window->close();
