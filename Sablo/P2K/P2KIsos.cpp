@@ -223,36 +223,6 @@ const ParmSpan& noteValueSpan() {
   return span;
 }
 
-const ParmSpan& noteValueOffSpan() {
-  static const ParmSpan span = noteValueOffRecord.span();
-  return span;
-}
-
-const ParmSpan& lfoRateSpan() {
-  static const ParmSpan span = lfoRateRecord.span();
-  return span;
-}
-
-const ParmSpan& delaySpan() {
-  static const ParmSpan span = delayRecord.span();
-  return span;
-}
-
-const ParmSpan& linkDelaySpan() {
-  static const ParmSpan span = linkDelayRecord.span();
-  return span;
-}
-
-const ParmSpan& glideSpan() {
-  static const ParmSpan span = glideRecord.span();
-  return span;
-}
-
-const ParmSpan& fxBDelaySpan() {
-  static const ParmSpan span = fxBDelayRecord.span();
-  return span;
-}
-
 const ParmSpan& envTempoRateSpan() {
   static const ParmSpan span = envTempoRateRecord.span();
   return span;
