@@ -47,7 +47,6 @@ using SingleBankRef = std::shared_ptr<const zv::SomeBankTruss<zv::SinglePatchTru
 
 /// Text k at key k, counting from 0. Callers keep the map in a static of their own.
 OptionMap optionList(std::span<const std::string_view> texts);
-OptionMap optionList(const std::vector<std::string>& texts);
 
 // ---- Messages ----
 //

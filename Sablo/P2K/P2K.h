@@ -249,8 +249,6 @@ const std::vector<std::string>& sweptEQFreqs();
 /// "-24.0 dB" ... "+23.6 dB".
 const std::vector<std::string>& sweptEQGains();
 
-/// Entry k under the key start + k.
-zv::OptionMap optionMap(const std::vector<std::string>& list, int start);
 /// The list from 0, range 0...127.
 zv::ParmSpan optionsSpan(const std::vector<std::string>& list);
 /// 256 texts "f Hz": f[255] = top, f[i] = f[i + 1] × factor / 1024 going down.

@@ -176,12 +176,6 @@ const std::vector<std::string>& sweptEQGains() {
   return list;
 }
 
-OptionMap optionMap(const std::vector<std::string>& list, int start) {
-  OptionMap map;
-  for (std::size_t k = 0; k < list.size(); ++k) map.emplace(start + static_cast<int>(k), list[k]);
-  return map;
-}
-
 ParmSpan optionsSpan(const std::vector<std::string>& list) { return p2kIsoSpan(list, 0, 127); }
 
 const TextIso& lfoRateIso() {

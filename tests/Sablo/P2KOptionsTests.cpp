@@ -306,7 +306,6 @@ TEST(P2KOptions, FilterScalesByTheirRule) {
   }
   EXPECT_EQ(Isos::noteValues().size(), 19u);
   EXPECT_EQ(Isos::fxBDelayValues().size(), 140u);
-  EXPECT_EQ(Isos::optionMap({"a", "b"}, -3), (OptionMap{{-3, "a"}, {-2, "b"}}));
 }
 
 }  // namespace P2KOptionsTests
