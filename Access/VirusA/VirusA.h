@@ -79,21 +79,11 @@ const TextIso& virusDelayTimeIso();
 /// Note names with C-1 at 0.
 const TextIso& virusNoteNameIso();
 
-const std::vector<std::string>& virusSaturationOptions();
-const std::vector<std::string>& virusCategoryOptions();
-const std::vector<std::string>& virusKeyModeOptions();
-const std::vector<std::string>& virusFilterModeOptions();
 const std::vector<std::string>& virusLfoShapeOptions();
-const std::vector<std::string>& virusInputSelectOptions();
-const std::vector<std::string>& virusVocoderModeOptions();
 const std::vector<std::string>& virusClockOptions();
-const std::vector<std::string>& virusDelayClockOptions();
-const std::vector<std::string>& virusLfoClockOptions();
 const std::vector<std::string>& virusModSourceOptions();
 const std::vector<std::string>& virusModDestOptions();
 const std::vector<std::string>& virusKnobDestOptions();
-/// The 15 outputs: "Out1 L" ... "Aux2 R".
-const std::vector<std::string>& virusOutputOptions();
 
 // ---- The single's parameters ----
 

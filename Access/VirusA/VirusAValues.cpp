@@ -91,53 +91,13 @@ const TextIso& virusDelayTimeIso() {
   return iso;
 }
 
-const std::vector<std::string>& virusSaturationOptions() {
-  static const auto list = virusAList(Texts::saturation);
-  return list;
-}
-
-const std::vector<std::string>& virusCategoryOptions() {
-  static const auto list = virusAList(Texts::category);
-  return list;
-}
-
-const std::vector<std::string>& virusKeyModeOptions() {
-  static const auto list = virusAList(Texts::keyMode);
-  return list;
-}
-
-const std::vector<std::string>& virusFilterModeOptions() {
-  static const auto list = virusAList(Texts::filterMode);
-  return list;
-}
-
 const std::vector<std::string>& virusLfoShapeOptions() {
   static const auto list = virusAList(Texts::lfoShape);
   return list;
 }
 
-const std::vector<std::string>& virusInputSelectOptions() {
-  static const auto list = virusAList(Texts::inputSelect);
-  return list;
-}
-
-const std::vector<std::string>& virusVocoderModeOptions() {
-  static const auto list = virusAList(Texts::vocoderMode);
-  return list;
-}
-
 const std::vector<std::string>& virusClockOptions() {
   static const auto list = virusAList(Texts::clock);
-  return list;
-}
-
-const std::vector<std::string>& virusDelayClockOptions() {
-  static const auto list = virusAList(Texts::delayClock);
-  return list;
-}
-
-const std::vector<std::string>& virusLfoClockOptions() {
-  static const auto list = virusAList(Texts::lfoClock);
   return list;
 }
 
@@ -154,11 +114,6 @@ const std::vector<std::string>& virusModDestOptions() {
 const TextIso& virusNoteNameIso() {
   static const TextIso iso = Miso::noteName("C-1", true);
   return iso;
-}
-
-const std::vector<std::string>& virusOutputOptions() {
-  static const auto list = virusAList(Texts::output);
-  return list;
 }
 
 const std::vector<std::string>& virusKnobDestOptions() {

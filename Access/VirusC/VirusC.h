@@ -76,18 +76,7 @@ const TextIso& virusCEqMidQIso();
 /// "Off", "Twin", then the voice count.
 const TextIso& virusCUnisonIso();
 
-const std::vector<std::string>& virusCModSourceOptions();
-const std::vector<std::string>& virusCModDestOptions();
-const std::vector<std::string>& virusCSoftKnobNameOptions();
-const std::vector<std::string>& virusCSoftKnobDestOptions();
-const std::vector<std::string>& virusCDistortionOptions();
 const std::vector<std::string>& virusCClockOptions();
-const std::vector<std::string>& virusCVocoderModeOptions();
-const std::vector<std::string>& virusCDelayModeOptions();
-const std::vector<std::string>& virusCCategoryOptions();
-const std::vector<std::string>& virusCSmoothModeOptions();
-/// The filters' routing: "Serial 4", "Serial 6", "Parallel 4", "Split Mode".
-const std::vector<std::string>& virusCFilterRoutingOptions();
 
 // ---- The single ----
 
@@ -128,8 +117,6 @@ zv::SynthPathInts virusCVoiceRandomValues(const zv::SynthPathMap<zv::Parm>& parm
 
 // ---- Global settings ----
 
-/// "Out1 L" ... "Aux2 R".
-const std::vector<std::string>& virusCSecondOutOptions();
 /// "Off", then the controller numbers "1" ... "127".
 const std::vector<std::string>& virusCControllerOptions();
 /// "Off" at 0, otherwise the value.

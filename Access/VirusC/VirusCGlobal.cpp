@@ -157,11 +157,6 @@ constexpr PanelItemRecord vcgChanRow4[] = {
 
 }  // namespace
 
-const std::vector<std::string>& virusCSecondOutOptions() {
-  static const std::vector<std::string> list(vcgSecondOutTexts.begin() + 1, vcgSecondOutTexts.end());
-  return list;
-}
-
 const std::vector<std::string>& virusCControllerOptions() {
   static const std::vector<std::string> list = [] {
     std::vector<std::string> out{"Off"};

@@ -80,58 +80,8 @@ const TextIso& virusCEqMidQIso() {
   return iso;
 }
 
-const std::vector<std::string>& virusCModSourceOptions() {
-  static const auto list = virusCList(VirusA::Texts::modSource);
-  return list;
-}
-
-const std::vector<std::string>& virusCModDestOptions() {
-  static const auto list = virusCList(Texts::modDest);
-  return list;
-}
-
-const std::vector<std::string>& virusCSoftKnobNameOptions() {
-  static const auto list = virusCList(Texts::softKnobName);
-  return list;
-}
-
-const std::vector<std::string>& virusCSoftKnobDestOptions() {
-  static const auto list = virusCList(Texts::softKnobDest);
-  return list;
-}
-
-const std::vector<std::string>& virusCDistortionOptions() {
-  static const auto list = virusCList(Texts::distortion);
-  return list;
-}
-
 const std::vector<std::string>& virusCClockOptions() {
   static const auto list = virusCList(VirusA::Texts::clock);
-  return list;
-}
-
-const std::vector<std::string>& virusCVocoderModeOptions() {
-  static const auto list = virusCList(Texts::vocoderMode);
-  return list;
-}
-
-const std::vector<std::string>& virusCDelayModeOptions() {
-  static const auto list = virusCList(Texts::delayMode);
-  return list;
-}
-
-const std::vector<std::string>& virusCCategoryOptions() {
-  static const auto list = virusCList(Texts::category);
-  return list;
-}
-
-const std::vector<std::string>& virusCSmoothModeOptions() {
-  static const auto list = virusCList(Texts::smoothMode);
-  return list;
-}
-
-const std::vector<std::string>& virusCFilterRoutingOptions() {
-  static const auto list = virusCList(Texts::filterRouting);
   return list;
 }
 

@@ -92,36 +92,16 @@ const zv::Parm::Span& unitPercentSpan();
 const zv::Parm::Span& bipolarPercentSpan();
 /// The display of that span: -100% at 0, 0% at 64, 100% at 127.
 const TextIso& bipolarPercentIso();
-/// 0...127 shown -64...63.
-const zv::Parm::Span& bipolarSpan();
 zv::Parm::Span optionsSpan(const TextList& list);
 const zv::Parm::Span& modSourceSpan();
 const zv::Parm::Span& modDestinationSpan();
 
 // ---- Option lists ----
 
-const TextList& oscModes();
 const TextList& waveNames();
-const TextList& knobDestinations();
 const TextList& modSources();
 const TextList& modDestinations();
-const TextList& distortionTypes();
 const TextList& vocoderModes();
-const TextList& characterTypes();
-const TextList& lfoShapes();
-/// Numbered from 1 by the voice.
-const TextList& delayModes();
-const TextList& clockValues();
-const TextList& delayClockValues();
-const TextList& delayRatios();
-/// Numbered from 1 by the voice.
-const TextList& reverbModes();
-const TextList& reverbTypes();
-/// The clock steps up to 16/1.
-const TextList& longClockValues();
-const TextList& knobNames();
-const TextList& categories();
-const TextList& smoothModes();
 
 // ---- The voice ----
 
@@ -141,9 +121,6 @@ const zv::ToMidiFn<zv::Bytes>& voiceToMidi();
 TrussRef voiceTruss(const zv::Parms& parms);
 const TrussRef& voicePatchTruss();
 
-/// The message of one changed parameter at the edit buffer: the byte's page command (70, 71,
-/// 6E, 6F), 40, the byte's index in its page, the value; then 10 ms. None without a byte.
-std::optional<std::pair<zv::ToMidiFn<zv::Bytes>, int>> voiceParamMsg(const zv::SynthPath& path, const zv::Parm* parm, int value);
 /// Parameter messages, the ten name characters, or from 8 changes on the whole voice.
 const zv::MidiTransform& voiceTransform();
 

@@ -157,11 +157,6 @@ const Parm::Span& bipolarPercentSpan() {
   return span;
 }
 
-const Parm::Span& bipolarSpan() {
-  static const Parm::Span span = Parm::Span::rng(std::nullopt, -64);
-  return span;
-}
-
 Parm::Span optionsSpan(const TextList& list) { return Parm::Span::opts(list); }
 
 const Parm::Span& modSourceSpan() {
@@ -179,25 +174,10 @@ const Parm::Span& modDestinationSpan() {
     static const TextList list = tiList(Texts::name); \
     return list;                                      \
   }
-ZV_TI_LIST(oscModes)
 ZV_TI_LIST(waveNames)
-ZV_TI_LIST(knobDestinations)
 ZV_TI_LIST(modSources)
 ZV_TI_LIST(modDestinations)
-ZV_TI_LIST(distortionTypes)
 ZV_TI_LIST(vocoderModes)
-ZV_TI_LIST(characterTypes)
-ZV_TI_LIST(lfoShapes)
-ZV_TI_LIST(delayModes)
-ZV_TI_LIST(clockValues)
-ZV_TI_LIST(delayClockValues)
-ZV_TI_LIST(delayRatios)
-ZV_TI_LIST(reverbModes)
-ZV_TI_LIST(reverbTypes)
-ZV_TI_LIST(longClockValues)
-ZV_TI_LIST(knobNames)
-ZV_TI_LIST(categories)
-ZV_TI_LIST(smoothModes)
 #undef ZV_TI_LIST
 
 }  // namespace Access::VirusTI

@@ -95,10 +95,6 @@ const TrussRef& voicePatchTruss() {
   return truss;
 }
 
-std::optional<std::pair<ToMidiFn<Bytes>, int>> voiceParamMsg(const SynthPath&, const Parm* parm, int value) {
-  return VirusC::virusCParamMessage(parm, value, tiEditBuffer);
-}
-
 const MidiTransform& voiceTransform() {
   static const MidiTransform transform = VirusC::virusCVoiceMidiTransform(tiEditBuffer, voiceToMidi());
   return transform;

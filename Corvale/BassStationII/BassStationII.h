@@ -68,9 +68,6 @@ inline constexpr int overlayByteKey = 2;
 
 // ---- Value lists and mappings ----
 
-const zv::OptionMap& octaveOptions();
-const zv::OptionMap& lfoWaveOptions();
-
 /// Semitones for the stored coarse tune 0-255, in tenths: -12 to 12, each whole semitone from
 /// -10 to 10 held over two steps, symmetric about the middle.
 const std::vector<float>& coarseTable();

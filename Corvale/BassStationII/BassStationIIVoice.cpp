@@ -63,12 +63,6 @@ constexpr std::string_view bs2SlopeTexts[] = {"12dB", "24dB"};
 constexpr std::string_view bs2FilterTypeTexts[] = {"Classic", "Acid"};
 constexpr std::string_view bs2FilterShapeTexts[] = {"LP", "BP", "HP"};
 
-OptionMap bs2Options(std::span<const std::string_view> texts, int offset = 0) {
-  OptionMap map;
-  for (std::size_t k = 0; k < texts.size(); ++k) map.emplace(static_cast<int>(k) + offset, std::string(texts[k]));
-  return map;
-}
-
 // ---- The table ----
 
 /// A parameter with the three extra values the table carries beside it: the second controller
@@ -275,15 +269,6 @@ ValidBundle bs2VoiceValidity(int count) {
 }  // namespace
 
 // ---- Value lists and mappings ----
-
-const OptionMap& octaveOptions() {
-  static const OptionMap map = bs2Options(std::span<const std::string_view>(bs2OctaveTexts, 4), 63);
-  return map;
-}
-const OptionMap& lfoWaveOptions() {
-  static const OptionMap map = bs2Options(bs2LfoWaveTexts);
-  return map;
-}
 
 const std::vector<float>& coarseTable() {
   // Fitted, not read from an instrument: the upper half climbs from 0.0 by tenths, holding each

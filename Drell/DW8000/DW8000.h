@@ -50,8 +50,6 @@ inline constexpr int bankFileCount = voiceCount * writtenVoiceCount;
 
 // ---- The voice ----
 
-/// The 16 waves both oscillators play, "1: Saw" first.
-const std::vector<std::string>& waveOptions();
 /// The 51 parameters, one to a byte, in byte order.
 const zv::Parms& voiceParms();
 

@@ -126,11 +126,6 @@ std::optional<std::size_t> dw8kBankMessageIndex(std::size_t count, std::size_t l
 
 }  // namespace
 
-const std::vector<std::string>& waveOptions() {
-  static const std::vector<std::string> list(std::begin(dw8kWaveTexts), std::end(dw8kWaveTexts));
-  return list;
-}
-
 const Parms& voiceParms() {
   static const Parms list = parmsFromRecords(dw8kVoiceRows);
   return list;

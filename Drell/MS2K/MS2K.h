@@ -46,9 +46,6 @@ const zv::ParmSpan* blockSharedSpan(const zv::SynthPath& path);
 
 namespace Voice {
 
-/// The 31 targets of a motion-sequence track.
-const std::vector<std::string>& motionDestinations();
-
 /// The 27 parameters of bytes 16-36: voice mode, scale, split point, effects, arpeggiator, EQ.
 const zv::Parms& commonParms();
 /// Both timbres, 125 parameters each: tone/0 at bytes 38-145 (numbers 64-189), tone/1 at

@@ -186,11 +186,6 @@ const ParmSpan* blockSharedSpan(const SynthPath& path) {
 
 namespace Voice {
 
-const std::vector<std::string>& motionDestinations() {
-  static const std::vector<std::string> texts = mktTexts(mktMotionTexts);
-  return texts;
-}
-
 const Parms& timbreParms() {
   static const Parms list = Parms::prefix({tone}, Repeat{.count = 2, .bx = 108, .px = 144, .bo = 38, .po = 64}, mktBlock());
   return list;

@@ -48,8 +48,6 @@ inline constexpr int bankFileCount = programCount * programDumpCount;
 
 // ---- Value lists and displays, shared by the table and the pages ----
 
-const std::vector<std::string>& octaveOptions();
-const std::vector<std::string>& waveOptions();
 const std::vector<std::string>& chordOptions();
 const std::vector<std::string>& delayTimeOptions();
 const std::vector<std::string>& arpTypeOptions();
@@ -59,7 +57,6 @@ const zv::OptionMap& portamentoOptions();
 const zv::OptionMap& cutoffEgIntOptions();
 /// 1024 texts in cents, "-4800" ... "4800", with a flat middle.
 const zv::OptionMap& pitchEgIntOptions();
-const zv::OptionMap& sliderOptions();
 const zv::OptionMap& motionDestOptions();
 /// The oscillators' pitch in cents, -1200 ... 1200, flat around the middle.
 const zv::Iso<float, float>& pitchIso();
@@ -67,7 +64,6 @@ const zv::Iso<float, float>& pitchIso();
 const zv::Iso<float, std::string>& gateTimeIso();
 /// Note names with 0 as "C-1".
 const zv::Iso<float, std::string>& noteIso();
-zv::ParmSpan pitchSpan();
 zv::ParmSpan gateTimeSpan();
 zv::ParmSpan noteSpan();
 
@@ -126,8 +122,6 @@ namespace Global {
 inline constexpr int bodyCount = 96;
 inline constexpr int dumpCount = 118;
 
-/// 0-7 "Type 1" ... "Type 8", 8 "Const 127".
-zv::ParmSpan veloCurveSpan();
 const zv::Parms& parms();
 /// F0 42 3n 00 01 2C 51, the 96 bytes packed, F7.
 const zv::ToMidiFn<zv::Bytes>& dump();

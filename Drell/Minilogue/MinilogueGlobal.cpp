@@ -112,8 +112,6 @@ std::vector<MlgEffect> mlgFavoriteEffects() {
 
 }  // namespace
 
-ParmSpan veloCurveSpan() { return ParmSpan::isoS(mlgVeloCurveIso(), 8); }
-
 const Parms& parms() {
   static const Parms list = parmsFromRecords(mlgRows) << Parms::prefix({user}, Repeat{.count = mlgFavoriteCount, .bx = 1},
                                                                        Parms{Parm::make(std::nullopt, {}, 64, std::nullopt, std::nullopt,

@@ -229,16 +229,6 @@ Parms mlMotionSlotParms() {
 
 }  // namespace
 
-const std::vector<std::string>& octaveOptions() {
-  static const auto list = mlTexts(mlOctaveTexts);
-  return list;
-}
-
-const std::vector<std::string>& waveOptions() {
-  static const auto list = mlTexts(mlWaveTexts);
-  return list;
-}
-
 const std::vector<std::string>& chordOptions() {
   static const auto list = mlTexts(mlChordTexts);
   return list;
@@ -312,11 +302,6 @@ const OptionMap& pitchEgIntOptions() {
   return map;
 }
 
-const OptionMap& sliderOptions() {
-  static const OptionMap map = mlSparseOptions(mlSliderTexts);
-  return map;
-}
-
 const OptionMap& motionDestOptions() {
   static const OptionMap map = mlSparseOptions(mlMotionDestTexts);
   return map;
@@ -353,7 +338,6 @@ const Iso<float, std::string>& noteIso() {
   return iso;
 }
 
-ParmSpan pitchSpan() { return mlPitch.span(); }
 ParmSpan gateTimeSpan() { return ParmSpan::isoS(gateTimeIso(), 73); }
 ParmSpan noteSpan() { return ParmSpan::iso(noteIso()); }
 

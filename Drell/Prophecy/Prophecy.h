@@ -117,8 +117,6 @@ const zv::Parms& filterParms();
 zv::Parms oscParms(int osc);
 /// "Off", "PBend+/-", "PBend+", "PBend-", "After Touch", "CC0"-"CC95".
 const std::vector<std::string>& ctrlAssignOptions();
-/// The 256 voice parameters a performance knob can control, "Off" first.
-const std::vector<std::string>& knobParamOptions();
 /// Bytes 348-443: amplifiers, amp envelope, effects, EQ, pan, output, controller assignments (91).
 const zv::Parms& ampFxParms();
 /// Bytes 444-530: the performance knobs, their switches and values, the portamento switch (90).

@@ -233,11 +233,6 @@ const std::vector<std::string>& ctrlAssignOptions() {
   return list;
 }
 
-const std::vector<std::string>& knobParamOptions() {
-  static const std::vector<std::string> list(std::begin(prophecyKnobParamTexts), std::end(prophecyKnobParamTexts));
-  return list;
-}
-
 const Parms& ampFxParms() {
   static const Parms list = withModSources(Parms::prefix({amp}, Repeat{.count = 2, .bx = 9, .px = 9}, parmsFromRecords(prophecyAmpRows))
                                            << parmsFromRecords(prophecyFxRows))

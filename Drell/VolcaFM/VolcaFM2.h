@@ -68,7 +68,6 @@ inline constexpr int bankFileCount = voiceCount * (dumpCount + 1);
 
 /// The 156 parameters: six operators, the pitch envelope, then [algo] ... [op, i(0), on].
 const zv::Parms& parms();
-const std::vector<std::string>& lfoWaveOptions();
 /// "A-1" (0) ... "C8" (99).
 const std::vector<std::string>& breakPointOptions();
 /// "C1" (0) ... "C5" (48).

@@ -108,11 +108,6 @@ std::vector<std::string> fm2NoteRun(int first, int octave, int count) {
 
 }  // namespace
 
-const std::vector<std::string>& lfoWaveOptions() {
-  static const std::vector<std::string> list(std::begin(fm2LfoWaves), std::end(fm2LfoWaves));
-  return list;
-}
-
 const std::vector<std::string>& breakPointOptions() {
   static const std::vector<std::string> list = fm2NoteRun(9, -1, 100);
   return list;

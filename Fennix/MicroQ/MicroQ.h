@@ -151,8 +151,6 @@ inline constexpr int multiBodyCount = 384;
 inline constexpr int multiDumpCount = 393;
 inline constexpr int multiBankCount = 100;
 
-/// 0 "A", 1 "B", 2 "C", 4 "D": the banks a part's sound comes from.
-const zv::OptionMap& soundBankOptions();
 /// 121 "Global", else the controller number.
 const zv::Iso<float, std::string>& ctrlIso();
 /// 0 "Global", 1 "Omni", then channels 1...16.

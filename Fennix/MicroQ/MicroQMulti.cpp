@@ -72,11 +72,6 @@ const ToMidiFn<Bytes>& multiToMidi() {
 
 }  // namespace
 
-const OptionMap& soundBankOptions() {
-  static const OptionMap map = optsRecord(multiSoundBanks).span().options();
-  return map;
-}
-
 const Iso<float, std::string>& ctrlIso() {
   static const auto iso = Miso::switcher({MultiTextCheck::int_(121, "Global")}, Miso::str("%g"));
   return iso;

@@ -124,15 +124,9 @@ int randomGate();
 
 // ---- Voice common ----
 
-/// The 61 frequency texts the distortion and equaliser lists are cut from.
-const std::vector<std::string>& freqTexts();
-const OptionMap& distCutoffOptions();
-const OptionMap& eqLoFreqOptions();
-const OptionMap& eqMidFreqOptions();
 const OptionMap& eqMidQOptions();
 /// The filter types of the voice and of each scene, keyed from 0.
 inline constexpr std::string_view filterTypeTexts[] = {"LPF 24", "LPF 18", "LPF 12", "BPF", "HPF 12", "BEF"};
-const OptionMap& filterTypeOptions();
 
 const zv::Parms& voiceCommon1Parms();
 const zv::Parms& voiceCommon2Parms();
@@ -165,7 +159,6 @@ const SingleTrussRef& voiceSeqTruss();
 
 // ---- Rhythm part and sequence ----
 
-const OptionMap& rhythmVoiceOptions();
 const zv::Parms& rhythmPartParms();
 const zv::Parms& rhythmSeqParms();
 Values rhythmPartRandomize();

@@ -112,11 +112,6 @@ const SingleTrussRef& voiceSeqTruss() {
   return truss;
 }
 
-const OptionMap& rhythmVoiceOptions() {
-  static const OptionMap map = optionList(rhythmVoices);
-  return map;
-}
-
 const Parms& rhythmPartParms() {
   static const Parms list = parmsFromRecords(rhythmPart);
   return list;

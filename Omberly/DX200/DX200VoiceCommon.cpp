@@ -91,26 +91,6 @@ constexpr ParmRecord common2[] = {
 
 }  // namespace
 
-const std::vector<std::string>& freqTexts() {
-  static const std::vector<std::string> list(std::begin(freqs), std::end(freqs));
-  return list;
-}
-
-const OptionMap& distCutoffOptions() {
-  static const OptionMap map = optionList(distCutoffs);
-  return map;
-}
-
-const OptionMap& eqLoFreqOptions() {
-  static const OptionMap map = optionList(eqLoFreqs);
-  return map;
-}
-
-const OptionMap& eqMidFreqOptions() {
-  static const OptionMap map = optionList(eqMidFreqs);
-  return map;
-}
-
 const OptionMap& eqMidQOptions() {
   static const OptionMap map = [] {
     const NumberFormat oneDecimal("%.1f");
@@ -118,11 +98,6 @@ const OptionMap& eqMidQOptions() {
     for (int k = 0; k <= 110; ++k) m.emplace(k, oneDecimal.format((k + 10) / 10.0));
     return m;
   }();
-  return map;
-}
-
-const OptionMap& filterTypeOptions() {
-  static const OptionMap map = optionList(filterTypeTexts);
   return map;
 }
 

@@ -47,7 +47,6 @@ using SingleBankRef = std::shared_ptr<const zv::SomeBankTruss<zv::SinglePatchTru
 
 /// Text k at key k, counting from 0. Callers keep the map in a static of their own.
 OptionMap optionList(std::span<const std::string_view> texts);
-OptionMap optionList(const std::vector<std::string>& texts);
 
 // ---- Messages ----
 //
@@ -70,10 +69,6 @@ zv::ToMidiFn<Bytes> paramToMidi(const Bytes& address, int value);
 
 // ---- System settings ----
 
-/// Channels 0-15 shown "1"..."16", 16 "All", 127 "Off".
-const OptionMap& channelOptions();
-/// Controller numbers 1-95; 32 shows "Invalid". No 0.
-const OptionMap& ctrlNumberOptions();
 /// The 36 parameters of the 76-byte block.
 const zv::Parms& globalParms();
 /// The block as one bulk dump to 00 00 00 (87 bytes).
@@ -90,14 +85,7 @@ const zv::MidiTransform& globalMidiTransform();
 // parameter's number is its offset, the same in every operator.
 
 const OptionMap& categoryOptions();
-const OptionMap& lfoWaveOptions();
-/// What a voice's formant and FM controllers act on: "Off", "Out", "Freq", "Width".
-const OptionMap& voiceCtrlDestOptions();
 
-/// Operator n's voiced parameters (39) under [op, i(n), voiced], unvoiced ones (31) under
-/// [op, i(n), unvoiced].
-zv::Parms voicedOpBlock(int n);
-zv::Parms unvoicedOpBlock(int n);
 const zv::Parms& voicedOpParms();
 const zv::Parms& unvoicedOpParms();
 /// The filter section of the common block, with its envelope at bytes 101-108.
@@ -138,9 +126,6 @@ inline constexpr int fseqFrameParmCount = 33;
 
 /// The header's 11 parameters, then 33 for each of the 512 frames.
 const zv::Parms& fseqParms();
-/// Frame f's pitch, then operator by operator its voiced frequency and level and unvoiced
-/// frequency and level, at 32 + 50f.
-zv::Parms fseqFrameParms(int f);
 /// Where the low part of the two-byte value whose high part is at `byte` lives.
 int fseqCompanionByte(int byte);
 /// The whole sequence as one dump to 60 00 00.
@@ -170,8 +155,6 @@ inline constexpr int perfBodySize = 400;
 /// A dump request: F0 43 2n 5E and the three-byte address, F7.
 zv::ToMidiFn<Bytes> dumpRequest(const Bytes& address);
 
-/// The fourteen source switches of a controller, in switch order.
-const std::vector<zv::SynthPath>& controllerSources();
 /// The 48 things a performance controller can act on.
 const OptionMap& ctrlDestOptions();
 /// 0-4 MIDI clock ratios, 5-99 "10.0%", 100-5000 tenths of a percent.
@@ -334,9 +317,6 @@ const FxParamsRef& insCrossDelayParams();
 /// Early reflections and gate reverbs: slot 0 is labelled by the argument.
 FxParamsRef earlyRefParams(std::string_view typeLabel);
 
-/// The entries many lists share, each built once.
-const std::vector<FxParam>& fxTemplates();
-
 // The value displays. Each is built once; every list holds the same span, so the large delay
 // maps exist once in the process.
 const zv::ParmSpan& fxFeedback();  // 1-127 shown -63...+63
@@ -364,7 +344,6 @@ const OptionMap& eqQOptions();
 
 /// The 61 filter frequency texts ("thru", "22" ... "18.0k", "thru") and the 105 room sizes.
 std::span<const std::string_view> fxFreqTexts();
-std::span<const std::string_view> fxRoomSizeTexts();
 /// Keys first...last with the table's texts at those indexes: the keys stay the table's, so
 /// a control's range is the cut's. A cut past the table is a broken description and stops
 /// the program.

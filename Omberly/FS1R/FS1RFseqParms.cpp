@@ -75,13 +75,6 @@ void appendFrame(Parms& out, int f) {
 
 }  // namespace
 
-Parms fseqFrameParms(int f) {
-  Parms out;
-  out.reserve(frame.size());
-  appendFrame(out, f);
-  return out;
-}
-
 const Parms& fseqParms() {
   static const Parms parms = [] {
     Parms out = parmsFromRecords(header);

@@ -469,7 +469,6 @@ const ParmSpan& fxERRev() {
 }
 
 std::span<const std::string_view> fxFreqTexts() { return freqTexts; }
-std::span<const std::string_view> fxRoomSizeTexts() { return roomSizeTexts; }
 
 OptionMap textSubrange(int first, int last, std::span<const std::string_view> table) {
   if (first < 0 || first > last || static_cast<std::size_t>(last) >= table.size()) {
@@ -519,15 +518,6 @@ const ParmSpan& fxHeight() {
 const ParmSpan& fxDepth() {
   static const ParmSpan s = ParmSpan::options(textSubrange(0, 104, roomSizeTexts));
   return s;
-}
-
-const std::vector<FxParam>& fxTemplates() {
-  static const std::vector<FxParam> list = [] {
-    std::vector<FxParam> out;
-    for (const auto& e : templates) out.push_back(param(e));
-    return out;
-  }();
-  return list;
 }
 
 // ---- Lists ----

@@ -45,8 +45,6 @@ OptionMap optionList(std::span<const std::string_view> texts) {
   return map;
 }
 
-OptionMap optionList(const std::vector<std::string>& texts) { return zv::ParmSpan::makeOptions(texts); }
-
 const OptionMap& reverbTypeOptions() {
   static const OptionMap map = optionList(reverbNames);
   return map;

@@ -96,23 +96,7 @@ constexpr int globalDumpPause = 100;
 constexpr int globalParamPause = 30;
 constexpr int globalCoalesce = 8;
 
-OptionMap mapOf(std::span<const OptionRecord> list) {
-  OptionMap map;
-  for (const auto& o : list) map.emplace(o.value, std::string(o.text));
-  return map;
-}
-
 }  // namespace
-
-const OptionMap& channelOptions() {
-  static const OptionMap map = mapOf(channelRecords);
-  return map;
-}
-
-const OptionMap& ctrlNumberOptions() {
-  static const OptionMap map = mapOf(ctrlNumbers);
-  return map;
-}
 
 const Parms& globalParms() {
   static const Parms list = parmsFromRecords(records);

@@ -6,9 +6,7 @@
 // them. Every value is built once, on first use; functions that take arguments build a new
 // description on each call.
 
-#include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -109,9 +107,6 @@ const zv::PatchController& opController();
 
 /// "fs1r-algo-1.pdf" … "fs1r-algo-88.pdf".
 const std::vector<std::string>& algoImageNames();
-/// The picture an algorithm image name stands for: the PNG of the same stem among the
-/// library's resources, or nothing for another name.
-std::optional<std::span<const std::uint8_t>> algoImage(std::string_view name);
 /// Where the image select finds its pictures as files: none, the library's pictures are
 /// compiled in.
 const std::optional<std::string>& pictureFolder();

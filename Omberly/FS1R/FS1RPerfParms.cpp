@@ -301,15 +301,6 @@ Parms effectParms() {
 
 }  // namespace
 
-const std::vector<SynthPath>& controllerSources() {
-  static const std::vector<SynthPath> paths = [] {
-    std::vector<SynthPath> out;
-    for (const auto& s : sources) out.push_back(s.path());
-    return out;
-  }();
-  return paths;
-}
-
 const OptionMap& ctrlDestOptions() {
   static const OptionMap map = optionList(ctrlDests);
   return map;

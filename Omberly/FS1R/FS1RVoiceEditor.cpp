@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "Omberly/FS1R/FS1RPages.h"
-#include "Omberly/Rsrc.h"
 
 namespace Omberly::FS1R {
 
@@ -34,13 +33,6 @@ const std::vector<std::string>& algoImageNames() {
     return out;
   }();
   return names;
-}
-
-std::optional<std::span<const std::uint8_t>> algoImage(std::string_view name) {
-  const auto dot = name.rfind('.');
-  const std::string_view stem = name.substr(0, dot);
-  if (stem.rfind(algoImagePrefix, 0) != 0) return std::nullopt;
-  return Rsrc::find(stem, "png");
 }
 
 const std::optional<std::string>& pictureFolder() {

@@ -280,26 +280,6 @@ const OptionMap& categoryOptions() {
   return map;
 }
 
-const OptionMap& lfoWaveOptions() {
-  static const OptionMap map = optionList(lfoWaves);
-  return map;
-}
-
-const OptionMap& voiceCtrlDestOptions() {
-  static const OptionMap map = optionList(modCtrlDests);
-  return map;
-}
-
-Parms voicedOpBlock(int n) {
-  if (n < 0 || n > 7) return {};
-  return parmsFromRecords(std::span(voicedRecords).subspan(static_cast<std::size_t>(n) * 39, 39));
-}
-
-Parms unvoicedOpBlock(int n) {
-  if (n < 0 || n > 7) return {};
-  return parmsFromRecords(std::span(unvoicedRecords).subspan(static_cast<std::size_t>(n) * 31, 31));
-}
-
 const Parms& voicedOpParms() {
   static const Parms list = parmsFromRecords(voicedRecords);
   return list;

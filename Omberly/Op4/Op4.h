@@ -107,8 +107,6 @@ const zv::Parms& aced2CompactParms();
 /// The performance parameters: the TX81Z's with the DX11's effect choices.
 const zv::Parms& perfParms();
 const zv::Parms& compactPerfParms();
-/// "Off", "Delay 1", "Pan 1", "Chord 1", … "Chord 4".
-std::span<const std::string_view> perfFxOptions();
 /// The effect choice as its four-bit code in the packed performance.
 const zv::PackIso& compactFxPackIso();
 /// The packed aftertouch pitch bias: 0…+50 as itself, −50…−1 as 51…100.

@@ -132,8 +132,6 @@ const zv::Parms& TX81Z::compactPerfParms() {
   return list;
 }
 
-std::span<const std::string_view> DX11::perfFxOptions() { return dx11Effects; }
-
 const zv::PackIso& DX11::compactFxPackIso() {
   static const PackIso packing = PackIso::make(
       [](Bytes& body, int v) {

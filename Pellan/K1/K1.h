@@ -128,7 +128,6 @@ const zv::ParmSpan& coarseSpan();
 const zv::ParmSpan& fixedKeySpan();
 /// Wave bits 0-6 in the parameter's byte, bit 7 in bit 0 of the byte four further on.
 const zv::PackIso& wavePack();
-const std::array<std::string_view, 256>& waveNames();
 /// "1: SIN 1st" ... "256: PIANO NOISE ALT".
 const std::vector<std::string>& waveOptions();
 const zv::Parms& singleCommonParms();

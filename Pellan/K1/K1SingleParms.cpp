@@ -139,8 +139,6 @@ const PackIso& wavePack() {
   return pack;
 }
 
-const std::array<std::string_view, 256>& waveNames() { return k1WaveNames; }
-
 const std::vector<std::string>& waveOptions() {
   static const std::vector<std::string> list = [] {
     std::vector<std::string> out;

@@ -11,6 +11,7 @@
 // The device byte dd is the setup's device ID ([global]/[deviceId]), 0 where no editor is at
 // hand, as in files. Values are cut to their low 7, 14 or 28 bits without a range check.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -160,7 +161,10 @@ const zv::MidiMessage* firstMessage(std::uint8_t cmd, std::optional<std::uint8_t
 /// Bits 0-6, then 7-13; a negative number in two's complement.
 zv::Bytes bytes14(int value);
 /// Bits 0-6, 7-13, 14-20, 21-27.
-zv::Bytes bytes28(int value);
+constexpr std::array<std::uint8_t, 4> bytes28(int value) {
+  return {static_cast<std::uint8_t>(value & 0x7F), static_cast<std::uint8_t>((value >> 7) & 0x7F),
+          static_cast<std::uint8_t>((value >> 14) & 0x7F), static_cast<std::uint8_t>((value >> 21) & 0x7F)};
+}
 /// 0...16383.
 int value14(std::uint8_t lo, std::uint8_t hi);
 /// -8192...8191.
@@ -202,25 +206,6 @@ struct Model {
 
   constexpr bool has32Channels() const { return channelCount > 16; }
 };
-
-// ---- Option lists ----
-
-/// Filter types 0-163 with their gaps; 127 is the filter off.
-const zv::OptionMap& filterTypeOptions();
-/// FX A and FX B types by position, 0 "Master".
-const std::vector<std::string>& fxATypeOptions();
-const std::vector<std::string>& fxBTypeOptions();
-/// The sound ROMs by id; 0 is the user memory.
-const zv::OptionMap& romOptions();
-
-namespace Voice {
-const zv::OptionMap& presetCordSrcOptions();
-const zv::OptionMap& presetCordDestOptions();
-/// Every preset cord source with its number and text, and the layer's own sources.
-const zv::OptionMap& layerCordSrcOptions();
-/// 168-191 are the amounts of the layer's cords 1-24.
-const zv::OptionMap& layerCordDestOptions();
-}  // namespace Voice
 
 namespace Tuning {
 inline constexpr int keyCount = 128;
@@ -264,8 +249,6 @@ const std::vector<std::string>& sweptEQFreqs();
 /// "-24.0 dB" ... "+23.6 dB".
 const std::vector<std::string>& sweptEQGains();
 
-/// Entry k under the key start + k.
-zv::OptionMap optionMap(const std::vector<std::string>& list, int start);
 /// The list from 0, range 0...127.
 zv::ParmSpan optionsSpan(const std::vector<std::string>& list);
 /// 256 texts "f Hz": f[255] = top, f[i] = f[i + 1] × factor / 1024 going down.
@@ -299,13 +282,6 @@ inline constexpr zv::SpanRecord envTimeRateRecord = zv::maxRecord(127);
 
 /// 1 "2/1" ... 19 "1/32", no 0.
 const zv::ParmSpan& noteValueSpan();
-/// 0 "Off", 1 "2/1" ... 19 "1/32".
-const zv::ParmSpan& noteValueOffSpan();
-const zv::ParmSpan& lfoRateSpan();
-const zv::ParmSpan& delaySpan();
-const zv::ParmSpan& linkDelaySpan();
-const zv::ParmSpan& glideSpan();
-const zv::ParmSpan& fxBDelaySpan();
 const zv::ParmSpan& envTempoRateSpan();
 const zv::ParmSpan& envTimeRateSpan();
 
@@ -449,22 +425,11 @@ constexpr std::optional<int> byteOf(std::span<const ParmRange> ranges, int start
   }
   return std::nullopt;
 }
-/// Number → byte for every member of the ranges.
-std::map<int, int> byteMap(std::span<const ParmRange> ranges, int start);
-const std::map<int, int>& layerByteMap();
 std::optional<int> presetByte(int p);
 /// Layer-relative.
 std::optional<int> layerByte(int p);
 
-/// C-2 at 0.
-const zv::ParmSpan& noteSpan();
 const zv::ParmSpan& romSpan();
-/// 12 named tunings, then "User 1" ... "User 12" at 12-23.
-const zv::OptionMap& keyTuningOptions();
-/// 0...1210.
-const zv::ParmSpan& instrumentSpan();
-/// -1 "Random", 0-15 the shapes.
-const zv::OptionMap& lfoShapeOptions();
 
 /// The preset level: 16 common, 36 cord, 19 arpeggiator, 16 effect and 20 link parameters.
 const zv::Parms& commonParms();
@@ -597,8 +562,11 @@ inline constexpr int requestRomId = 0;
 /// The header message, 6 packets of 244 bytes and one of 30.
 inline constexpr int dumpCount = 36 + ((bodyByteCount + packetSize - 1) / packetSize) * (headerCount + 6) + bodyByteCount;
 
-/// 10 03, the preset, the byte count, the parameter count of each range, the layers, `final`.
-zv::Bytes dumpHeader(int preset, int final);
+/// 10 03, the preset, the byte count, the count of each range's numbers, the layers, `final`:
+/// 14-bit numbers but the 28-bit byte count.
+inline constexpr std::size_t dumpHeaderSize = 2 + 2 + 4 + 2 * std::size(presetParmRanges) + 2 + 2 * std::size(layerParmRanges) + 2;
+/// The header of a dump, on the stack: every slot a bank writes has one.
+std::array<std::uint8_t, dumpHeaderSize> dumpHeader(int preset, int final);
 /// The dump of a body to preset `preset` with the setup's device ID.
 zv::ToMidiFn<zv::Bytes> dumpToMidi(int preset, int final);
 /// The whole preset to the edit buffer.

@@ -176,12 +176,6 @@ const std::vector<std::string>& sweptEQGains() {
   return list;
 }
 
-OptionMap optionMap(const std::vector<std::string>& list, int start) {
-  OptionMap map;
-  for (std::size_t k = 0; k < list.size(); ++k) map.emplace(start + static_cast<int>(k), list[k]);
-  return map;
-}
-
 ParmSpan optionsSpan(const std::vector<std::string>& list) { return p2kIsoSpan(list, 0, 127); }
 
 const TextIso& lfoRateIso() {
@@ -220,36 +214,6 @@ const TextIso& envTempoRateIso() {
 
 const ParmSpan& noteValueSpan() {
   static const ParmSpan span = noteValueRecord.span();
-  return span;
-}
-
-const ParmSpan& noteValueOffSpan() {
-  static const ParmSpan span = noteValueOffRecord.span();
-  return span;
-}
-
-const ParmSpan& lfoRateSpan() {
-  static const ParmSpan span = lfoRateRecord.span();
-  return span;
-}
-
-const ParmSpan& delaySpan() {
-  static const ParmSpan span = delayRecord.span();
-  return span;
-}
-
-const ParmSpan& linkDelaySpan() {
-  static const ParmSpan span = linkDelayRecord.span();
-  return span;
-}
-
-const ParmSpan& glideSpan() {
-  static const ParmSpan span = glideRecord.span();
-  return span;
-}
-
-const ParmSpan& fxBDelaySpan() {
-  static const ParmSpan span = fxBDelayRecord.span();
   return span;
 }
 

@@ -205,11 +205,6 @@ const MidiMessage* firstMessage(std::uint8_t cmd, std::optional<std::uint8_t> su
 // The Proteus/1 and /2 write their 14-bit numbers the same way.
 Bytes bytes14(int value) { return Proteus::bytes14(value); }
 
-Bytes bytes28(int value) {
-  return {static_cast<std::uint8_t>(value & 0x7F), static_cast<std::uint8_t>((value >> 7) & 0x7F),
-          static_cast<std::uint8_t>((value >> 14) & 0x7F), static_cast<std::uint8_t>((value >> 21) & 0x7F)};
-}
-
 int value14(std::uint8_t lo, std::uint8_t hi) { return (lo & 0x7F) | ((hi & 0x7F) << 7); }
 
 int signedValue14(std::uint8_t lo, std::uint8_t hi) {

@@ -46,6 +46,11 @@ Bytes initBody() {
   return body;
 }
 
+const SynthPath& numberPath() {
+  static const SynthPath path{sp::number};
+  return path;
+}
+
 const ParmSpan& noteSpan() {
   static const ParmSpan span = ParmSpan::iso(Proteus::Voice::noteIso(), IntRange{0, 127});
   return span;

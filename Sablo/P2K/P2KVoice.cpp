@@ -41,36 +41,27 @@ void p2kSection(ByteSpan data, std::size_t& pos, int expected, int declared, Byt
   pos += static_cast<std::size_t>(2 * declared);
 }
 
-/// 10 03, the preset, the byte count, the five counts of the preset's ranges and layers, the
-/// five of a layer's ranges, `final`: 14-bit numbers but the 28-bit byte count.
-constexpr std::size_t p2kDumpHeaderCount = 2 + 2 + 4 + 2 * std::size(presetParmRanges) + 2 + 2 * std::size(layerParmRanges) + 2;
-
-/// The header on the stack: every slot a bank writes has one.
-std::array<std::uint8_t, p2kDumpHeaderCount> p2kDumpHeader(int preset, int final) {
-  std::array<std::uint8_t, p2kDumpHeaderCount> header{Cmd::dump, DumpSub::openHeader};
-  std::size_t at = 2;
-  const auto put = [&header, &at](int value, int bytes) {
-    for (int k = 0; k < bytes; ++k) header[at++] = static_cast<std::uint8_t>((value >> (7 * k)) & 0x7F);
-  };
-  put(preset, 2);
-  put(bodyByteCount, 4);
-  for (const auto& r : presetParmRanges) put(p2kRangeCount(r), 2);
-  put(layerCount, 2);
-  for (const auto& r : layerParmRanges) put(p2kRangeCount(r), 2);
-  put(final, 2);
-  return header;
-}
-
 }  // namespace
 
-Bytes dumpHeader(int preset, int final) {
-  const auto header = p2kDumpHeader(preset, final);
-  return Bytes(header.begin(), header.end());
+std::array<std::uint8_t, dumpHeaderSize> dumpHeader(int preset, int final) {
+  std::array<std::uint8_t, dumpHeaderSize> header{Cmd::dump, DumpSub::openHeader};
+  std::size_t at = 2;
+  const auto put14 = [&header, &at](int value) {
+    header[at++] = static_cast<std::uint8_t>(value & 0x7F);
+    header[at++] = static_cast<std::uint8_t>((value >> 7) & 0x7F);
+  };
+  put14(preset);
+  for (const auto b : bytes28(bodyByteCount)) header[at++] = b;
+  for (const auto& r : presetParmRanges) put14(p2kRangeCount(r));
+  put14(layerCount);
+  for (const auto& r : layerParmRanges) put14(p2kRangeCount(r));
+  put14(final);
+  return header;
 }
 
 ToMidiFn<Bytes> dumpToMidi(int preset, int final) {
   return ToMidiFn<Bytes>::fn([preset, final](const Bytes& body, const AnySynthEditor* editor) {
-    const auto header = p2kDumpHeader(preset, final);
+    const auto header = dumpHeader(preset, final);
     return presetDumpMsgs(ByteSpan(header), body, deviceIdTransform().call(editor));
   });
 }

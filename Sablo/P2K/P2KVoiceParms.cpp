@@ -240,49 +240,15 @@ constexpr ParmRecord p2kLayerCordRecords[] = {
 
 }  // namespace
 
-std::map<int, int> byteMap(std::span<const ParmRange> ranges, int start) {
-  std::map<int, int> map;
-  int b = start;
-  for (const auto& r : ranges) {
-    for (int p = r.lo; p <= r.hi; ++p, b += 2) map.emplace(p, b);
-  }
-  return map;
-}
-
-const std::map<int, int>& layerByteMap() {
-  static const std::map<int, int> map = byteMap(layerParmRanges, 0);
-  return map;
-}
-
 // Found by walking the four or five ranges rather than in a map: every pair of every parameter
 // edit read asks.
 std::optional<int> presetByte(int p) { return byteOf(presetParmRanges, nameCount, p); }
 
 std::optional<int> layerByte(int p) { return byteOf(layerParmRanges, 0, p); }
 
-const ParmSpan& noteSpan() {
-  static const ParmSpan span = p2kNote.span();
-  return span;
-}
-
 const ParmSpan& romSpan() {
   static const ParmSpan span = romRecord.span();
   return span;
-}
-
-const OptionMap& keyTuningOptions() {
-  static const OptionMap map = optsRecord(p2kKeyTunings).span().options();
-  return map;
-}
-
-const ParmSpan& instrumentSpan() {
-  static const ParmSpan span = ParmSpan::max(instrumentMax);
-  return span;
-}
-
-const OptionMap& lfoShapeOptions() {
-  static const OptionMap map = optsRecord(p2kLfoShapes).span().options();
-  return map;
 }
 
 const Parms& commonParms() {

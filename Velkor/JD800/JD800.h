@@ -122,10 +122,7 @@ const SingleWerkRef& voiceFXWerk();
 // ---- Voice tone (72 bytes; the wave number over bytes 15-16) ----
 
 /// The 108 internal waves, "Syn Saw 1" ... "Wind Chime".
-std::span<const std::string_view> internalWaves();
 const OptionMap& internalWaveOptions();
-/// Seven bits of the wave number a byte, the high ones first.
-const zv::PackIso& wavePack();
 const zv::Parms& voiceToneParms();
 /// An internal wave.
 SynthPathInts voiceToneRandomize();
@@ -179,9 +176,6 @@ const MultiWerkRef& voicePartWerk();
 
 // ---- Special setup (the key map of 61 keys, notes 36-96) ----
 
-const OptionMap& specialSetupLowFreqOptions();
-const OptionMap& specialSetupMidFreqOptions();
-const OptionMap& specialSetupHighFreqOptions();
 /// 0 "-36", 1 "-24", then -12 ... 12.
 const TextIso& aftertouchBendIso();
 const zv::Parms& specialSetupCommonParms();

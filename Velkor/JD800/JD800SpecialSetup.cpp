@@ -66,21 +66,6 @@ constexpr ParmRecord keyRecords[] = {
 
 }  // namespace
 
-const OptionMap& specialSetupLowFreqOptions() {
-  static const OptionMap map = jd800MakeOptions(lowFreqs);
-  return map;
-}
-
-const OptionMap& specialSetupMidFreqOptions() {
-  static const OptionMap map = jd800MakeOptions(midFreqs);
-  return map;
-}
-
-const OptionMap& specialSetupHighFreqOptions() {
-  static const OptionMap map = jd800MakeOptions(highFreqs);
-  return map;
-}
-
 const TextIso& aftertouchBendIso() {
   // The two lowest settings jump by an octave; from there on it is semitones around 14.
   static const TextIso iso = Miso::switcher<std::string>(

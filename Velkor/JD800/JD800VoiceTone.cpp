@@ -136,16 +136,9 @@ constexpr ParmRecord records[] = {
 
 }  // namespace
 
-std::span<const std::string_view> internalWaves() { return waves; }
-
 const OptionMap& internalWaveOptions() {
   static const OptionMap map = jd800MakeOptions(waves);
   return map;
-}
-
-const PackIso& wavePack() {
-  static const PackIso iso = *wavePackRecord.packIso();
-  return iso;
 }
 
 const Parms& voiceToneParms() {

@@ -59,8 +59,6 @@ const OptionMap& jdxiOutAssignOptions();
 const OptionMap& jdxiLfoShapeOptions();
 /// The 20 note values of a synced rate, "16" ... "1/32"; both LFOs of a partial show these.
 const OptionMap& jdxiSyncNoteOptions();
-/// The 161 PCM waves, "OFF" for 0 ... "Steel Drums" for 160.
-std::span<const std::string_view> jdxiWaveNames();
 /// The 54 parameters, oscillator to amp key follow.
 const zv::Parms& jdxiDigitalPartialParms();
 

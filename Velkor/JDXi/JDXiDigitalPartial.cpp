@@ -132,8 +132,6 @@ const OptionMap& jdxiSyncNoteOptions() {
   return map;
 }
 
-std::span<const std::string_view> jdxiWaveNames() { return pcmWaveNames; }
-
 const Parms& jdxiDigitalPartialParms() {
   static const Parms list = [] {
     Parms out = parmsFromRecords(partialRecords);

@@ -232,8 +232,6 @@ constexpr std::uint8_t drumNoSlot = 0xFF;
 
 }  // namespace
 
-std::span<const std::string_view> jdxiDrumWaveNames() { return drumWaveNames; }
-
 const OptionMap& jdxiDrumWaveOptions() {
   static const OptionMap map = ParmSpan::makeOptions(std::vector<std::string>(std::begin(drumWaveNames), std::end(drumWaveNames)));
   return map;

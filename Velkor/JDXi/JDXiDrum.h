@@ -20,8 +20,6 @@ namespace Velkor::JDXi {
 // from MIDI note 36 up, each two address pages after the last. A partial's four wave layers
 // hold a left and a right drum wave each, a number spread over the low nibbles of four bytes.
 
-/// The 454 drum waves, "Off" for 0 ... "SH2 U Zap 5" for 453.
-std::span<const std::string_view> jdxiDrumWaveNames();
 /// The same names as an option list, shared by every wave number of every layer.
 const OptionMap& jdxiDrumWaveOptions();
 /// The kit level.

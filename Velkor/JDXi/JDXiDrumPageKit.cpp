@@ -75,8 +75,6 @@ PatchController drumPartialFrame() {
 
 using namespace drumKitPageParts;
 
-std::span<const std::string_view> jdxiDrumKeyNames() { return drumKeyNameTable; }
-
 std::string jdxiDrumKeyLabel(int n) {
   if (n > drumKitLastPartial) return "--";
   std::string label = ParmSpan::noteName(n + drumKitFirstNote);

@@ -24,8 +24,6 @@ const zv::PatchController& jdxiDrumKeyController();
 /// switches and its "Partial" menu.
 const zv::PatchController& jdxiDrumPartialController();
 
-/// The short names of the first 26 keys, "BD1" ... "Oth2".
-std::span<const std::string_view> jdxiDrumKeyNames();
 /// The key label of partial index n: its note name, the key name after a blank for the first 26,
 /// "--" past the kit's last partial.
 std::string jdxiDrumKeyLabel(int n);

@@ -53,8 +53,6 @@ inline constexpr std::array<std::string_view, 13> jp8080FxTypeTexts{
     "Chorus Slw",       "Chorus Mid",  "Chorus Fst", "Chorus Clr",     "Flanger Slow",   "Flanger Deep", "Flanger Fast",
     "Deep Phasing Slw", "Jet Phasing", "Twisting",   "Freeze Phase 1", "Freeze Phase 2", "Distortion"};
 inline constexpr std::array<std::string_view, 5> jp8080DelayTypeTexts{"Pan L→R", "Pan R→L", "Pan Short", "Mono Short", "Mono Long"};
-std::vector<std::string> jp8080FxTypeOptions();
-std::vector<std::string> jp8080DelayTypeOptions();
 /// The three preset banks of 128 voice names, bank 1 first.
 const std::array<std::array<std::string_view, 128>, 3>& jp8080PresetNames();
 /// A11 to B88, then again from A11.
@@ -89,12 +87,7 @@ const zv::VelkorSinglePatchTrussWerk& jp8080PerfPartWerk();
 const zv::VelkorMultiPatchTrussWerk& jp8080PerfWerk();
 
 const std::vector<std::string>& jp8080ArpPatternOptions();
-const std::vector<std::string>& jp8080EnsembleTypeOptions();
 const std::vector<std::string>& jp8080VoiceModCtrlOptions();
-const std::vector<std::string>& jp8080LfoSyncOptions();
-const std::vector<std::string>& jp8080ChorusSyncOptions();
-/// 0-15 shown as channels 1-16, 16 "Off".
-const zv::ParmSpan& jp8080PartChannelSpan();
 
 // ---- Performance bank ----
 

@@ -160,8 +160,6 @@ constexpr ParmRecord jp80PerfPartRecords[] = {
 };
 // clang-format on
 
-std::vector<std::string> jp80PerfTexts(std::span<const std::string_view> texts) { return {texts.begin(), texts.end()}; }
-
 /// The texts "<stem>1" to "<stem><count>".
 void jp80PerfNumbered(std::vector<std::string>& out, std::string_view stem, int count) {
   for (int n = 1; n <= count; ++n) out.push_back(std::string(stem) + std::to_string(n));
@@ -183,11 +181,6 @@ const std::vector<std::string>& jp8080ArpPatternOptions() {
   return list;
 }
 
-const std::vector<std::string>& jp8080EnsembleTypeOptions() {
-  static const std::vector<std::string> list = jp80PerfTexts(jp80PerfEnsembleTexts);
-  return list;
-}
-
 const std::vector<std::string>& jp8080VoiceModCtrlOptions() {
   static const std::vector<std::string> list = [] {
     std::vector<std::string> out{"Ensmbl Lvl", "V Delay Time", "V Delay Feedbk", "V Delay Lvl", "Vocal Mix",
@@ -197,21 +190,6 @@ const std::vector<std::string>& jp8080VoiceModCtrlOptions() {
     return out;
   }();
   return list;
-}
-
-const std::vector<std::string>& jp8080LfoSyncOptions() {
-  static const std::vector<std::string> list = jp80PerfTexts(jp80PerfLfoSyncs);
-  return list;
-}
-
-const std::vector<std::string>& jp8080ChorusSyncOptions() {
-  static const std::vector<std::string> list = jp80PerfTexts(jp80PerfChorusSyncs);
-  return list;
-}
-
-const ParmSpan& jp8080PartChannelSpan() {
-  static const ParmSpan span = ParmSpan::isoS(jp80PerfPartChannelIso(), 16);
-  return span;
 }
 
 const Parms& jp8080PerfCommonParms() {

@@ -36,9 +36,6 @@ const zv::Iso<float, std::string>& jp8080OscRangeIso() {
   return iso;
 }
 
-std::vector<std::string> jp8080FxTypeOptions() { return {jp8080FxTypeTexts.begin(), jp8080FxTypeTexts.end()}; }
-std::vector<std::string> jp8080DelayTypeOptions() { return {jp8080DelayTypeTexts.begin(), jp8080DelayTypeTexts.end()}; }
-
 std::string jp8080SlotName(int slot) {
   const int n = slot < 0 ? 0 : slot;
   std::string out = (n / 64) % 2 == 0 ? "A" : "B";

@@ -51,13 +51,9 @@ inline const zv::VelkorSysexTrussWerk& jv1080SysexWerk() { return jvFamilySysexW
 const zv::Parms& jv1080VoiceCommonParms();
 
 const OptionMap& jv1080EfxCtrlSrcOptions();
-/// The effect control sources, then the LFOs, velocity, key follow and playmate.
-const OptionMap& jv1080PatchCtrlSrcOptions();
 const OptionMap& jv1080ChorusOutOptions();
 const OptionMap& jv1080ReverbTypeOptions();
 const OptionMap& jv1080ReverbHFDampOptions();
-const OptionMap& jv1080HoldPeakOptions();
-const OptionMap& jv1080BoosterOptions();
 /// "xv-struct-1.pdf" ... "xv-struct-10.pdf": the picture of each structure type among the
 /// library's files.
 const OptionMap& jv1080StructureImageOptions();
@@ -109,16 +105,6 @@ const SingleWerkRef& jv1080VoiceToneWerk();
 /// levels and ranges, pan 63, pitch key follow 100, no delay or random pitch.
 SynthPathInts jv1080VoiceToneRandomize();
 
-const OptionMap& jv1080ToneCtrlDestOptions();
-const OptionMap& jv1080ToneLfoWaveOptions();
-const OptionMap& jv1080ToneLfoOffsetOptions();
-/// "ON-IN", "ON-OUT", "OFF-IN", "OFF-OUT".
-const OptionMap& jv1080ToneLfoFadeModeOptions();
-const OptionMap& jv1080ToneExtSyncOptions();
-const OptionMap& jv1080ToneRandomPitchOptions();
-const OptionMap& jv1080ToneKeyfollowOptions();
-const OptionMap& jv1080ToneSensOptions();
-
 // ---- Waves ----
 
 /// "1" ... "255" for the wave numbers 0-254.
@@ -140,7 +126,6 @@ const OptionMap& jv1080WaveOptions(int group, int groupId);
 
 const zv::Parms& xp80VoiceCommonParms();
 const zv::Parms& jv2080VoiceCommonParms();
-const OptionMap& jv2080VoiceCategoryOptions();
 /// Laid over a randomized common block: level 127, pan 64, effect to the mix at a level of
 /// 90-127, no velocity range, clock source and category 0 where the block has them.
 SynthPathInts jv1080CommonRandomize();
@@ -169,10 +154,6 @@ const MultiBankWerkRef& jv2080VoiceBankWerk();
 
 /// The 57 parameters of a note block; the wave number takes the low nibbles of 0x03 and 0x04.
 const zv::Parms& jv1080RhythmNoteParms();
-/// "0" ... "1200": the random pitch depth in cents.
-const OptionMap& jv1080RandomPitchOptions();
-/// "-100" ... "100": how velocity shortens or stretches an envelope.
-const OptionMap& jv1080VeloTimeOptions();
 /// What a randomized note always takes: on, an internal wave (group A or B at random), full
 /// level to the mix, centred, no random pitch.
 SynthPathInts jv1080RhythmNoteRandomize();
@@ -295,15 +276,7 @@ const zv::Parms& jv2080GlobalParms();
 /// 102 bytes: controllers 3 and 4.
 const zv::Parms& jv1010GlobalParms();
 
-/// "Off", "Hold-1", "Sustain", "Soft", "Hold-2".
-const OptionMap& jv1080CtrlSrcOptions();
-/// "CC 0" ... "CC 95", "Bender", "Aftertouch".
-const OptionMap& jv1080SysCtrlOptions();
-/// "CC 0" ... "CC 95", then the given texts.
-OptionMap xpCCOptions(const std::vector<std::string>& texts);
 const OptionMap& xpKeyVeloOptions();
-const OptionMap& xpPedalAssignOptions();
-const OptionMap& xpCtrlAssignOptions();
 
 /// "Global": 40, 82, 96, 98 and 102 bytes, each with an initial file of its own.
 const SingleWerkRef& jv1080GlobalWerk();

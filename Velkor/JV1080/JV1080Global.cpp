@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "Velkor/JD990/JD990.h"
 #include "Velkor/JV1080/JV1080.h"
 #include "Velkor/Rsrc.h"
 #include "ZVAPI/AddressMap/VelkorMsbMultiPackIso.h"
@@ -52,8 +53,6 @@ constexpr std::string_view patchSendChannels[] = {"1",  "2",  "3",  "4",  "5",  
 constexpr std::string_view keySenses[] = {"Light", "Stanard", "Heavy"};
 constexpr std::string_view outModes[] = {"Off", "Int", "MIDI", "Int/MIDI"};
 constexpr std::string_view polarities[] = {"Standard", "Reverse"};
-constexpr std::string_view partTexts[] = {"Part 1",  "Part 2",  "Part 3",  "Part 4",  "Part 5",  "Part 6",  "Part 7",  "Part 8",
-                                          "Part 9",  "Part 10", "Part 11", "Part 12", "Part 13", "Part 14", "Part 15", "Part 16"};
 
 constexpr SpanRecord globalFull = maxRecord(127);
 constexpr SpanRecord onOff = maxRecord(1);
@@ -63,7 +62,7 @@ constexpr SpanRecord pedalAssign = optsRecord(assigns);
 constexpr SpanRecord ctrlAssign = optsRecord(ctrlAssigns);
 constexpr SpanRecord outModeSpan = optsRecord(outModes);
 constexpr SpanRecord polaritySpan = optsRecord(polarities);
-// Stands in for the velocity list, which is made at run time.
+// Stands in for the velocity and part lists, which are made at run time.
 constexpr SpanRecord globalLater = globalFull;
 
 constexpr auto patchNumberPieces = VelkorMsbMultiPackIso::pieces<2>(VelkorAddress(0x04));
@@ -157,7 +156,7 @@ constexpr ParmRecord xp80Records[] = {
     {.path = {arp, key, velo}, .span = globalLater},
     // Only downwards from where it is played.
     {.path = {arp, octave, range}, .span = maxRecord(3, -3)},
-    {.path = {arp, part, number}, .span = optsRecord(partTexts)},
+    {.path = {arp, part, number}, .span = globalLater},
 };
 static_assert(std::size(xp80Records) == 14);
 constexpr ParmRecord jv2080Records[] = {
@@ -170,15 +169,24 @@ constexpr ParmRecord jv1010Records[] = {
     {.path = {ctrl, i(3), out, mode}, .b = 0x65, .span = outModeSpan},
 };
 
-OptionMap options(std::span<const std::string_view> texts) {
-  return ParmSpan::makeOptions(std::vector<std::string>(texts.begin(), texts.end()));
-}
-
 Parms withKeyVelo(Parms list) {
   for (auto& p : list) {
     if (p.path.size() >= 2 && p.path[p.path.size() - 2] == key && p.path[p.path.size() - 1] == velo) {
       p.span = ParmSpan::options(xpKeyVeloOptions());
     }
+  }
+  return list;
+}
+
+// The part the arpeggiator plays: "Part 1" ... "Part 16".
+Parms withArpPart(Parms list) {
+  static const OptionMap parts = [] {
+    std::vector<std::string> texts;
+    for (int n = 0; n < 16; ++n) texts.push_back(jvPartText(n));
+    return ParmSpan::makeOptions(texts);
+  }();
+  for (auto& p : list) {
+    if (p.path == SynthPath{arp, part, number}) p.span = ParmSpan::options(parts);
   }
   return list;
 }
@@ -191,39 +199,12 @@ SingleWerkRef globalWerk(const Parms& parms, int size, std::string_view initFile
 
 }  // namespace
 
-const OptionMap& jv1080CtrlSrcOptions() {
-  static const OptionMap map = options(ctrlSrcs);
-  return map;
-}
-
-const OptionMap& jv1080SysCtrlOptions() {
-  static const OptionMap map = options(ctrlAssigns);
-  return map;
-}
-
-OptionMap xpCCOptions(const std::vector<std::string>& texts) {
-  std::vector<std::string> all;
-  for (int n = 0; n < 96; ++n) all.push_back("CC " + std::to_string(n));
-  all.insert(all.end(), texts.begin(), texts.end());
-  return ParmSpan::makeOptions(all);
-}
-
 const OptionMap& xpKeyVeloOptions() {
   static const OptionMap map = [] {
     std::vector<std::string> texts{"Real"};
     for (int n = 1; n <= 127; ++n) texts.push_back(std::to_string(n));
     return ParmSpan::makeOptions(texts);
   }();
-  return map;
-}
-
-const OptionMap& xpPedalAssignOptions() {
-  static const OptionMap map = options(assigns);
-  return map;
-}
-
-const OptionMap& xpCtrlAssignOptions() {
-  static const OptionMap map = options(ctrlAssigns);
   return map;
 }
 
@@ -239,7 +220,8 @@ const Parms& xp50GlobalParms() {
 }
 
 const Parms& xp80GlobalParms() {
-  static const Parms list = xp50GlobalParms() << withKeyVelo(Parms::inc(VelkorAddress(0x52), 1, parmsFromRecords(xp80Records)));
+  static const Parms list = xp50GlobalParms() << withArpPart(
+                                withKeyVelo(Parms::inc(VelkorAddress(0x52), 1, parmsFromRecords(xp80Records))));
   return list;
 }
 

@@ -115,10 +115,6 @@ constexpr ParmRecord rhythmTail[] = {
     {.path = {reverb}, .b = 0x39, .span = rhythmFull},
 };
 
-OptionMap optionsOf(std::span<const std::string_view> texts) {
-  return ParmSpan::makeOptions(std::vector<std::string>(texts.begin(), texts.end()));
-}
-
 constexpr VelkorAddress rhythmStart(0x02090000);
 constexpr VelkorAddress rhythmBankStart(0x10400000);
 constexpr int rhythmBankSlots = 2;
@@ -138,16 +134,6 @@ VelkorOffsetAddressIso rhythmBankIso() {
 }
 
 }  // namespace
-
-const OptionMap& jv1080RandomPitchOptions() {
-  static const OptionMap map = optionsOf(rhythmRandomPitches);
-  return map;
-}
-
-const OptionMap& jv1080VeloTimeOptions() {
-  static const OptionMap map = optionsOf(veloTimes);
-  return map;
-}
 
 const Parms& jv1080RhythmNoteParms() {
   static const Parms list = [] {

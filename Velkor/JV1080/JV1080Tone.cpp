@@ -178,44 +178,7 @@ constexpr ParmRecord tail[] = {
     {.path = {reverb}, .b = 0x100, .span = toneFull},
 };
 
-OptionMap options(std::span<const std::string_view> texts) {
-  return ParmSpan::makeOptions(std::vector<std::string>(texts.begin(), texts.end()));
-}
-
 }  // namespace
-
-const OptionMap& jv1080ToneCtrlDestOptions() {
-  static const OptionMap map = options(ctrlDests);
-  return map;
-}
-const OptionMap& jv1080ToneLfoWaveOptions() {
-  static const OptionMap map = options(lfoWaves);
-  return map;
-}
-const OptionMap& jv1080ToneLfoOffsetOptions() {
-  static const OptionMap map = options(lfoOffsets);
-  return map;
-}
-const OptionMap& jv1080ToneLfoFadeModeOptions() {
-  static const OptionMap map = options(lfoFadeModes);
-  return map;
-}
-const OptionMap& jv1080ToneExtSyncOptions() {
-  static const OptionMap map = options(extSyncs);
-  return map;
-}
-const OptionMap& jv1080ToneRandomPitchOptions() {
-  static const OptionMap map = options(randomPitches);
-  return map;
-}
-const OptionMap& jv1080ToneKeyfollowOptions() {
-  static const OptionMap map = options(keyfollows);
-  return map;
-}
-const OptionMap& jv1080ToneSensOptions() {
-  static const OptionMap map = options(senses);
-  return map;
-}
 
 const Parms& jv1080VoiceToneParms() {
   static const Parms list = [] {

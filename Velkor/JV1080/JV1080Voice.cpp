@@ -74,11 +74,6 @@ const Parms& jv2080VoiceCommonParms() {
   return list;
 }
 
-const OptionMap& jv2080VoiceCategoryOptions() {
-  static const OptionMap map = ParmSpan::makeOptions(std::vector<std::string>(std::begin(categories), std::end(categories)));
-  return map;
-}
-
 SynthPathInts jvFxRandomize() {
   // A knob means what the effect type makes of it: each one the type uses gets a value of its
   // span under that type, the others keep the block's own random byte.

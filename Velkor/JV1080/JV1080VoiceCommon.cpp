@@ -117,11 +117,6 @@ const OptionMap& jv1080EfxCtrlSrcOptions() {
   return map;
 }
 
-const OptionMap& jv1080PatchCtrlSrcOptions() {
-  static const OptionMap map = optionMapOf(patchCtrlSrcs);
-  return map;
-}
-
 const OptionMap& jv1080ChorusOutOptions() {
   static const OptionMap map = optionMapOf(chorusOuts);
   return map;
@@ -134,16 +129,6 @@ const OptionMap& jv1080ReverbTypeOptions() {
 
 const OptionMap& jv1080ReverbHFDampOptions() {
   static const OptionMap map = optionMapOf(hfDamps);
-  return map;
-}
-
-const OptionMap& jv1080HoldPeakOptions() {
-  static const OptionMap map = optionMapOf(holdPeaks);
-  return map;
-}
-
-const OptionMap& jv1080BoosterOptions() {
-  static const OptionMap map = optionMapOf(boosters);
   return map;
 }
 

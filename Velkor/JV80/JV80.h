@@ -69,16 +69,7 @@ const OptionMap& jv80TxChannelOptions();
 
 // ---- Value lists of the voice ----
 
-TextList jv80ReverbTypeOptions();
-TextList jv80ChorusTypeOptions();
-TextList jv80ChorusOutOptions();
 const OptionMap& jv80ToneCtrlDestOptions();
-const OptionMap& jv80LFOWaveOptions();
-const OptionMap& jv80LFOOffsetOptions();
-/// "0" ... "1200" cents in 16 steps (the rhythm note's list is another one).
-const OptionMap& jv80ToneRandomPitchOptions();
-const OptionMap& jv80KeyFollowOptions();
-const OptionMap& jv80TonePercentOptions();
 /// "1" ... "255" for the numbers of waves that have no names here.
 const OptionMap& jv80WaveNumberOptions();
 /// "1: Ac Piano 1" ... "129: REV Crash 1".
@@ -158,10 +149,6 @@ const OptionMap& jv80PresetBPatchOptions();
 const zv::Parms& jv80RhythmNoteParms();
 /// The JV-80 note followed by the note's output assign.
 const zv::Parms& jv880RhythmNoteParms();
-/// "0" ... "1200" cents in 31 steps.
-const OptionMap& jv80RandomPitchOptions();
-/// "-100" ... "100".
-const OptionMap& jv80VeloTimeOptions();
 const SingleWerkRef& jv80RhythmNoteWerk();
 const SingleWerkRef& jv880RhythmNoteWerk();
 /// Note n (0-60) at n 00 of a set.

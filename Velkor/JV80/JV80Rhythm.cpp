@@ -138,16 +138,6 @@ MultiBankWerkRef rhythmSetBankWerk(const MultiWerkRef& set, std::string_view ini
 
 }  // namespace
 
-const OptionMap& jv80RandomPitchOptions() {
-  static const OptionMap map = jd800MakeOptions(randomPitches);
-  return map;
-}
-
-const OptionMap& jv80VeloTimeOptions() {
-  static const OptionMap map = jd800MakeOptions(jv80TonePercents);
-  return map;
-}
-
 const Parms& jv80RhythmNoteParms() {
   static const Parms list = parmsFromRecords(noteRecords);
   return list;

@@ -1,5 +1,5 @@
-// The named value lists of the JV-80/JV-880 voice: effect types, controller destinations, LFO
-// shapes, the tone's scales and the names of the 129 internal waves.
+// The value lists of the JV-80/JV-880 tone that are made at run time: the controller
+// destinations, the wave numbers and the names of the 129 internal waves.
 
 #include <iterator>
 #include <string>
@@ -53,37 +53,8 @@ static_assert(std::size(internalWaves) == 129);
 
 }  // namespace
 
-TextList jv80ReverbTypeOptions() { return jv80ReverbTypes; }
-TextList jv80ChorusTypeOptions() { return jv80ChorusTypes; }
-TextList jv80ChorusOutOptions() { return jv80ChorusOuts; }
-
 const OptionMap& jv80ToneCtrlDestOptions() {
   static const OptionMap map = jd800MakeOptions(jv80ToneCtrlDests);
-  return map;
-}
-
-const OptionMap& jv80LFOWaveOptions() {
-  static const OptionMap map = jd800MakeOptions(jv80LFOWaves);
-  return map;
-}
-
-const OptionMap& jv80LFOOffsetOptions() {
-  static const OptionMap map = jd800MakeOptions(jv80LFOOffsets);
-  return map;
-}
-
-const OptionMap& jv80ToneRandomPitchOptions() {
-  static const OptionMap map = jd800MakeOptions(jv80ToneRandomPitches);
-  return map;
-}
-
-const OptionMap& jv80KeyFollowOptions() {
-  static const OptionMap map = jd800MakeOptions(jv80KeyFollows);
-  return map;
-}
-
-const OptionMap& jv80TonePercentOptions() {
-  static const OptionMap map = jd800MakeOptions(jv80TonePercents);
   return map;
 }
 

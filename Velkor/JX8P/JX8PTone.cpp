@@ -378,10 +378,6 @@ NamePackIso jx8pToneName() {
 
 }  // namespace
 
-const ValueTable& percentTable() { return jx8pPercentValues; }
-const ValueTable& semitoneTable() { return jx8pSemitoneValues; }
-const ValueTable& fineTable() { return jx8pFineValues; }
-
 Iso<float, std::string> tableIso(const ValueTable& table) {
   const ValueTable* t = &table;
   return {[t](const float& x) {

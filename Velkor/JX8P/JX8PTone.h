@@ -44,12 +44,6 @@ inline constexpr int bankWrittenCount = 2496;
 
 /// A number the instrument shows for each stored value 0-127.
 using ValueTable = std::array<std::int8_t, 128>;
-/// 0-99 in 128 steps.
-const ValueTable& percentTable();
-/// -12 to 12 semitones, a wider step at either end, at ±7 and at 0.
-const ValueTable& semitoneTable();
-/// -50 to 50 cents of fine tune.
-const ValueTable& fineTable();
 
 /// A stored value shown through a table, and a typed number back to the first stored value
 /// that shows it. A number outside the table's values is held to its nearest end; a text that

@@ -40,10 +40,6 @@ const zv::PatchController& d110SystemPage();
 
 // ---- Tone selection ----
 
-/// The preset tones of groups A and B and the rhythm tones, "1. ..." to "64. ...".
-const std::array<std::string_view, 64>& laToneNamesA();
-const std::array<std::string_view, 64>& laToneNamesB();
-const std::array<std::string_view, 64>& laRhythmToneNames();
 /// What the Tone Number menu lists for a Tone Group value: the A or B presets, for "Int" the
 /// tone bank's names the editor publishes at [tone, name], for anything else the rhythm tones.
 zv::PatchControllerConfigParam laToneNumberConfig(int group);

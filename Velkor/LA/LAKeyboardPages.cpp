@@ -92,10 +92,6 @@ PatchControllerPanelItem laToneNumberSelect() {
   return PatchControllerPanelItem::select("Tone Number", std::nullopt, SynthPath{tone, number});
 }
 
-const std::array<std::string_view, 64>& laToneNamesA() { return laPresetA; }
-const std::array<std::string_view, 64>& laToneNamesB() { return laPresetB; }
-const std::array<std::string_view, 64>& laRhythmToneNames() { return laRhythmNames; }
-
 PatchControllerConfigParam laToneNumberConfig(int group) {
   switch (group) {
     case 0: {

@@ -90,8 +90,6 @@ const XV::SingleWerkRef& voiceToneWerk() {
   return werk;
 }
 
-const XV::OptionMap& voicePartGroups() { return partConfig().voicePartGroups; }
-
 const XV::MultiWerkRef& voiceWerk() {
   static const XV::MultiWerkRef werk = XV::xvVoiceWerk(*voiceCommonWerk(), *fxWerk(), *chorusWerk(), *reverbWerk(), *voiceToneWerk());
   return werk;

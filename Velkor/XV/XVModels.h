@@ -72,8 +72,6 @@ std::span<const std::string_view> rhythmGM2Presets();
 /// Keyed `preset/0` ... `preset/7` and `gm2`, each its names by position.
 const zv::SynthPathMap<XV::OptionMap>& voicePresets();
 const zv::SynthPathMap<XV::OptionMap>& rhythmPresets();
-/// The internal groups up to Preset F and GM2, the SR-JV80 boards, then the SRX boards.
-const XV::OptionMap& voicePartGroups();
 
 const XV::MultiWerkRef& voiceWerk();
 const XV::MultiBankWerkRef& voiceBankWerk();

@@ -55,11 +55,7 @@ inline constexpr int bankDumpCount = 8166;
 
 // ---- The parameters ----
 
-const std::vector<std::string>& lfoWaves();
-/// 16 sources; 15 is "Off".
-const std::vector<std::string>& modSources();
 inline constexpr int modSourceOff = 15;
-const std::vector<std::string>& waveNames();
 /// 132 parameters, each numbered by its position in the list.
 const zv::Parms& parms();
 
@@ -163,8 +159,6 @@ const std::shared_ptr<const zv::BasicModuleTruss>& moduleTruss();
 
 namespace Zephrin::SQ80 {
 
-/// The ESQ-1's 32 waves and 43 more.
-const std::vector<std::string>& waveNames();
 /// The ESQ-1's list, then each envelope's velocity curve and release bit, then the 75-wave
 /// oscillator waves in place of the ESQ-1's.
 const zv::Parms& parms();

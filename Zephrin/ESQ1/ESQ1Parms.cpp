@@ -140,27 +140,7 @@ constexpr ParmRecord esqSingleRows[] = {
 };
 // clang-format on
 
-template <std::size_t N>
-std::vector<std::string> esqTexts(const std::string_view (&texts)[N]) {
-  return std::vector<std::string>(std::begin(texts), std::end(texts));
-}
-
 }  // namespace
-
-const std::vector<std::string>& lfoWaves() {
-  static const auto list = esqTexts(esqLfoWaveTexts);
-  return list;
-}
-
-const std::vector<std::string>& modSources() {
-  static const auto list = esqTexts(esqModSourceTexts);
-  return list;
-}
-
-const std::vector<std::string>& waveNames() {
-  static const auto list = esqTexts(esqWaveTexts);
-  return list;
-}
 
 const Parms& parms() {
   static const Parms list = Parms::prefix({env}, Repeat{.count = 4, .bx = 10, .px = 10}, parmsFromRecords(esqEnvRows))

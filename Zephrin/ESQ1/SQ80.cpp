@@ -66,11 +66,6 @@ static_assert(std::size(sq80WaveTexts) == 75, "the ESQ-1's 32 waves and 43 more"
 
 }  // namespace
 
-const std::vector<std::string>& waveNames() {
-  static const std::vector<std::string> list(std::begin(sq80WaveTexts), std::end(sq80WaveTexts));
-  return list;
-}
-
 const Parms& parms() {
   // The waves come last so that, keyed by path, they replace the ESQ-1's.
   static const Parms list = ESQ1::parms() << Parms::prefix({env}, Repeat{.count = 4, .bx = 10, .px = 10}, parmsFromRecords(sq80EnvRows))

@@ -111,7 +111,11 @@ TEST(VirusAMulti, DumpDisplaysAndInitialMulti) {
     SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.value));
     EXPECT_EQ(zv::testing::shown(zv::testing::parmIn(parms, std::string(c.path)).span, c.value), c.text);
   }
-  EXPECT_EQ(VA::virusOutputOptions().size(), 15u);
+  for (const char* path : {"part/4/out", "delay/out"}) {
+    const auto outputs = zv::testing::parmIn(parms, path).span.options();
+    ASSERT_EQ(outputs.size(), 15u) << path;
+    EXPECT_EQ(outputs.at(0), "Out1 L") << path;
+  }
 }
 
 TEST(VirusAMulti, EditsSendPartMessagesDelayMessagesOrTheDump) {

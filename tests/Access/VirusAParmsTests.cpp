@@ -79,18 +79,8 @@ TEST(VirusAValues, OptionLists) {
     std::string text;
   };
   const Case cases[] = {
-      {VA::virusSaturationOptions(), 7, 6, "Shaper"},
-      {VA::virusCategoryOptions(), 17, 16, "Favourites 3"},
-      {VA::virusKeyModeOptions(), 6, 5, "Hold"},
-      {VA::virusFilterModeOptions(), 4, 3, "Band Stop"},
       {VA::virusLfoShapeOptions(), 6, 5, "S&G"},
-      {VA::virusInputSelectOptions(), 9, 8, "Aux2 R"},
-      {VA::virusVocoderModeOptions(), 13, 4, "In L"},
       {VA::virusClockOptions(), 17, 16, "1/1"},
-      {VA::virusDelayClockOptions(), 17, 16, "3/4"},
-      {VA::virusDelayClockOptions(), 17, 0, "Off"},
-      {VA::virusLfoClockOptions(), 20, 19, "4/1"},
-      {VA::virusLfoClockOptions(), 20, 0, "Off"},
       {VA::virusModSourceOptions(), 28, 27, "Random"},
       {VA::virusModDestOptions(), 91, 90, "Ring Mod"},
       {VA::virusModDestOptions(), 91, 45, "LFO 1→Osc 1 Pitch"},
@@ -101,6 +91,25 @@ TEST(VirusAValues, OptionLists) {
     SCOPED_TRACE(c.text);
     ASSERT_EQ(c.list.size(), c.size);
     EXPECT_EQ(c.list[c.row], c.text);
+  }
+  // The lists the single's parameters take, as they show them.
+  struct Shown {
+    std::string path;
+    std::size_t size;
+    int value;
+    std::string text;
+  };
+  const Shown shownCases[] = {
+      {"saturation/type", 7, 6, "Shaper"}, {"category/0", 17, 16, "Favourites 3"}, {"category/1", 17, 16, "Favourites 3"},
+      {"osc/key/mode", 6, 5, "Hold"},      {"filter/0/mode", 4, 3, "Band Stop"},   {"filter/1/mode", 4, 3, "Band Stop"},
+      {"input/select", 9, 8, "Aux2 R"},    {"vocoder/mode", 13, 4, "In L"},        {"delay/clock", 17, 16, "3/4"},
+      {"delay/clock", 17, 0, "Off"},       {"lfo/0/clock", 20, 19, "4/1"},         {"lfo/0/clock", 20, 0, "Off"},
+  };
+  for (const auto& c : shownCases) {
+    SCOPED_TRACE(c.path + " " + c.text);
+    const auto options = zv::testing::parmIn(VA::virusAVoiceParms(), c.path).span.options();
+    ASSERT_EQ(options.size(), c.size);
+    EXPECT_EQ(options.at(c.value), c.text);
   }
 }
 

@@ -92,7 +92,8 @@ TEST(VirusCGlobal, DumpAndDisplays) {
   }
   EXPECT_EQ(zv::testing::parmIn(VC::virusCGlobalParms(), "alt/out").span.options().size(), 16u);
   EXPECT_EQ(zv::testing::parmIn(VC::virusCGlobalParms(), "knob/vib").span.range().hi, 127);
-  EXPECT_EQ(VC::virusCSecondOutOptions().size(), 15u);
+  EXPECT_EQ(zv::testing::parmIn(VC::virusCGlobalParms(), "alt/out").span.options().at(0), "Off");
+  EXPECT_EQ(zv::testing::parmIn(VC::virusCGlobalParms(), "alt/out").span.options().at(15), "Aux2 R");
   EXPECT_EQ(VC::virusCControllerOptions().size(), 128u);
 }
 

@@ -46,30 +46,41 @@ TEST(VirusCValues, DisplaysShowTheInstrumentsTexts) {
 }
 
 TEST(VirusCValues, OptionLists) {
+  ASSERT_EQ(VC::virusCClockOptions().size(), 17u);
+  EXPECT_EQ(VC::virusCClockOptions().back(), "1/1");
+  // The lists the single's parameters take, as they show them, each the same wherever it stands.
+  const Parms& parms = VC::virusCVoiceParms();
+  const auto optionsAt = [&](const std::string& path) { return parmIn(parms, path).span.options(); };
   struct Case {
-    const std::vector<std::string>& list;
+    std::vector<std::string> paths;
     std::size_t count;
     std::string last;
   };
   const Case cases[] = {
-      {VC::virusCModSourceOptions(), 28, "Random"},        {VC::virusCModDestOptions(), 123, "Assign 6 Amt"},
-      {VC::virusCSoftKnobNameOptions(), 72, "Width"},      {VC::virusCSoftKnobDestOptions(), 118, "Assign6 Amt"},
-      {VC::virusCDistortionOptions(), 12, "High Pass"},    {VC::virusCClockOptions(), 17, "1/1"},
-      {VC::virusCVocoderModeOptions(), 13, "Aux2 R"},      {VC::virusCDelayModeOptions(), 26, "Pattern 5+5"},
-      {VC::virusCCategoryOptions(), 22, "Digital"},        {VC::virusCSmoothModeOptions(), 4, "Note"},
-      {VC::virusCFilterRoutingOptions(), 4, "Split Mode"},
+      {{"mod/0/src", "mod/2/src"}, 28, "Random"},
+      {{"mod/0/dest/0", "mod/2/dest/2", "mod/5/dest/0", "lfo/0/dest", "lfo/1/dest"}, 123, "Assign 6 Amt"},
+      {{"knob/0/name", "knob/1/name"}, 72, "Width"},
+      {{"knob/0/dest", "knob/1/dest"}, 118, "Assign6 Amt"},
+      {{"dist/type"}, 12, "High Pass"},
+      {{"vocoder/mode"}, 13, "Aux2 R"},
+      {{"delay/mode"}, 26, "Pattern 5+5"},
+      {{"category/0", "category/1"}, 22, "Digital"},
+      {{"param/smooth"}, 4, "Note"},
+      {{"filter/routing"}, 4, "Split Mode"},
   };
   for (const auto& c : cases) {
-    ASSERT_EQ(c.list.size(), c.count) << c.last;
-    EXPECT_EQ(c.list.back(), c.last);
+    const auto first = optionsAt(c.paths.front());
+    ASSERT_EQ(first.size(), c.count) << c.last;
+    EXPECT_EQ(first.rbegin()->second, c.last);
+    for (const auto& path : c.paths) EXPECT_EQ(optionsAt(path), first) << path;
   }
-  const auto& vocoder = VC::virusCVocoderModeOptions();
-  EXPECT_EQ(vocoder[7], "Aux1 L");
+  const auto vocoder = optionsAt("vocoder/mode");
+  EXPECT_EQ(vocoder.at(7), "Aux1 L");
   const auto& inputs = Access::VirusTI::vocoderModes();
-  EXPECT_EQ(std::vector<std::string>(vocoder.begin(), vocoder.begin() + 7), inputs);
-  EXPECT_EQ(VC::virusCModDestOptions()[17], "Filt Env>Osc 2 Pitch");
-  EXPECT_EQ(VC::virusCSoftKnobDestOptions()[48], "Lfo1 Contour");
-  EXPECT_EQ(VC::virusCCategoryOptions()[16], "Favourites 3");
+  for (std::size_t k = 0; k < 7; ++k) EXPECT_EQ(vocoder.at(static_cast<int>(k)), inputs.at(k)) << k;
+  EXPECT_EQ(optionsAt("mod/0/dest/0").at(17), "Filt Env>Osc 2 Pitch");
+  EXPECT_EQ(optionsAt("knob/0/dest").at(48), "Lfo1 Contour");
+  EXPECT_EQ(optionsAt("category/0").at(16), "Favourites 3");
 }
 
 TEST(VirusCParms, EveryByteOnceInOrder) {

@@ -8,6 +8,7 @@
 #include "Access/VirusC/VirusC.h"
 #include "Access/VirusTI/VirusTI.h"
 #include "Fixtures/ParmText.h"
+#include "ZVAPI/Trusses/SinglePatchTruss.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace VirusTIDisplaysTests {
@@ -85,7 +86,7 @@ TEST(VirusTIDisplays, ShowTheInstrumentsTexts) {
 
   EXPECT_EQ(zv::testing::shown(TI::bipolarPercentSpan(), 32), "-50%");
   EXPECT_EQ(TI::bipolarPercentSpan().dispOff(), -64);
-  EXPECT_EQ(zv::testing::shown(TI::bipolarSpan(), 0), "-64");
+  EXPECT_EQ(zv::testing::shown(TI::voicePatchTruss()->parm({sp::reverb, sp::color})->span, 0), "-64");
   EXPECT_EQ(zv::testing::shown(TI::unitPercentSpan(), 64), "50%");
   EXPECT_EQ(zv::testing::shown(TI::modDestinationSpan(), 127), "Dist Mix");
   EXPECT_EQ(zv::testing::shown(TI::modSourceSpan(), 39), "Env 4");
@@ -98,41 +99,60 @@ TEST(VirusTIDisplays, OptionLists) {
     std::string last;
   };
   const Case cases[] = {
-      {TI::oscModes(), 8, "Formant Complex"},
       {TI::waveNames(), 100, "Domina7rix"},
-      {TI::knobDestinations(), 128, "Freq Shift Mix"},
       {TI::modSources(), 40, "Env 4"},
       {TI::modDestinations(), 128, "Dist Mix"},
-      {TI::distortionTypes(), 26, "Chili Overdrive"},
       {TI::vocoderModes(), 7, "In R"},
-      {TI::characterTypes(), 9, "Speaker Cabinet"},
-      {TI::lfoShapes(), 6, "S&G"},
-      {TI::delayModes(), 22, "Pattern 5+5"},
-      {TI::clockValues(), 17, "3/4"},
-      {TI::delayClockValues(), 6, "5/16"},
-      {TI::delayRatios(), 7, "4/1"},
-      {TI::reverbModes(), 3, "Feedback 2"},
-      {TI::reverbTypes(), 4, "Hall"},
-      {TI::longClockValues(), 22, "16/1"},
-      {TI::knobNames(), 88, "Speaker"},
-      {TI::categories(), 23, "Atomizer"},
-      {TI::smoothModes(), 21, "Quantise 1/1"},
   };
   for (const auto& c : cases) {
     ASSERT_EQ(c.list.size(), c.count) << c.last;
     EXPECT_EQ(c.list.back(), c.last);
   }
   EXPECT_EQ(TI::modDestinations()[73], "-reserved (73)-");
-  EXPECT_EQ(TI::longClockValues()[17], "1/1");
-  EXPECT_EQ(TI::clockValues()[0], "Off");
-  // The TI's lists that grow a Virus C list keep its entries first.
-  const auto startsWith = [](const TI::TextList& longer, const std::vector<std::string>& shorter) {
-    return std::equal(shorter.begin(), shorter.end(), longer.begin());
+
+  // The lists the voice's parameters take, as they show them: the first value, the count, the
+  // last text; each the same wherever it stands.
+  const auto ti = [](const std::string& path) { return TI::voicePatchTruss()->parm(SynthPath::parsePath(path))->span.options(); };
+  struct Shown {
+    std::vector<std::string> paths;
+    int first;
+    std::size_t count;
+    std::string last;
   };
-  EXPECT_TRUE(startsWith(TI::knobNames(), Access::VirusC::virusCSoftKnobNameOptions()));
-  EXPECT_TRUE(startsWith(TI::categories(), Access::VirusC::virusCCategoryOptions()));
-  EXPECT_TRUE(startsWith(TI::smoothModes(), Access::VirusC::virusCSmoothModeOptions()));
-  EXPECT_EQ(TI::smoothModes()[4], "Quantise 1/64");
+  const Shown shownCases[] = {
+      {{"osc/0/mode", "osc/1/mode"}, 0, 8, "Formant Complex"},
+      {{"knob/0/dest", "knob/1/dest", "knob/2/dest"}, 0, 128, "Freq Shift Mix"},
+      {{"dist/type"}, 0, 26, "Chili Overdrive"},
+      {{"character/type"}, 0, 9, "Speaker Cabinet"},
+      {{"chorus/shape", "delay/shape"}, 0, 6, "S&G"},
+      {{"delay/mode"}, 1, 22, "Pattern 5+5"},
+      {{"reverb/clock"}, 0, 17, "3/4"},
+      {{"delay/clock/left", "delay/clock/right"}, 0, 6, "5/16"},
+      {{"delay/ratio"}, 0, 7, "4/1"},
+      {{"reverb/mode"}, 1, 3, "Feedback 2"},
+      {{"reverb/type"}, 0, 4, "Hall"},
+      {{"lfo/0/clock", "lfo/2/clock"}, 0, 22, "16/1"},
+      {{"knob/0/name", "knob/2/name"}, 0, 88, "Speaker"},
+      {{"category/0", "category/1"}, 0, 23, "Atomizer"},
+      {{"param/smooth"}, 0, 21, "Quantise 1/1"},
+  };
+  for (const auto& c : shownCases) {
+    const auto first = ti(c.paths.front());
+    ASSERT_EQ(first.size(), c.count) << c.paths.front();
+    EXPECT_EQ(first.begin()->first, c.first) << c.paths.front();
+    EXPECT_EQ(first.rbegin()->second, c.last) << c.paths.front();
+    for (const auto& path : c.paths) EXPECT_EQ(ti(path), first) << path;
+  }
+  EXPECT_EQ(ti("lfo/0/clock").at(17), "1/1");
+  EXPECT_EQ(ti("reverb/clock").at(0), "Off");
+  // The TI's lists that grow a Virus C list keep its entries first.
+  for (const char* path : {"knob/0/name", "category/0", "param/smooth"}) {
+    const auto longer = ti(path);
+    for (const auto& [value, text] : zv::testing::parmIn(Access::VirusC::virusCVoiceParms(), path).span.options()) {
+      EXPECT_EQ(longer.at(value), text) << path << " " << value;
+    }
+  }
+  EXPECT_EQ(ti("param/smooth").at(4), "Quantise 1/64");
 }
 
 }  // namespace VirusTIDisplaysTests

@@ -228,9 +228,8 @@ TEST(VirusTIVoice, EditsSendTheirPageOrTheWholeVoice) {
     EXPECT_EQ(sentHex(PatchChange::paramsChange(SynthPathInts{{p(c.path), c.value}}), body, editor), (std::vector<std::string>{c.expected}))
         << c.path;
   }
-  const Parm noByte{.path = p("x")};
-  EXPECT_FALSE(TI::voiceParamMsg(p("x"), &noByte, 1));
-  EXPECT_FALSE(TI::voiceParamMsg(p("x"), nullptr, 1));
+  // A path the voice does not describe sends nothing.
+  EXPECT_EQ(sentHex(PatchChange::paramsChange(SynthPathInts{{p("x"), 1}}), body, editor), std::vector<std::string>{});
 
   voiceTruss().setName(body, "Pad");
   const auto name = sentHex(PatchChange::nameChange({}, "Pad"), body, editor);

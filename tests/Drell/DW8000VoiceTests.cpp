@@ -90,7 +90,7 @@ TEST(DW8000Voice, FiftyOneParametersOneToAByteWithTheirNumbers) {
                                          {{assign, mode}, 3, "Unison 2"}}) {
     EXPECT_EQ(optionText(c.path, c.value), c.text) << c.path.stringPath();
   }
-  EXPECT_EQ(DW8K::waveOptions().size(), 16u);
+  for (const int n : {0, 1}) EXPECT_EQ(voice().parm({osc, i(n), wave})->span.options().size(), 16u) << n;
   const std::vector<std::pair<SynthPath, IntRange>> ranges{
       {{cutoff}, {0, 63}},       {{detune}, {0, 6}},          {{bend, pitch}, {0, 12}},   {{bend, filter}, {0, 1}},
       {{delay, scale}, {0, 15}}, {{param, number}, {0, 127}}, {{aftertouch, amp}, {0, 3}}};

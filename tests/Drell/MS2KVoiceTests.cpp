@@ -162,8 +162,10 @@ TEST(MS2KVoice, SpansAndPackings) {
     EXPECT_EQ(c.stored + p->span.dispOff(), c.shown) << c.path.stringPath();
   }
 
-  ASSERT_EQ(Voice::motionDestinations().size(), 31u);
-  EXPECT_EQ(Voice::motionDestinations()[2], "Step Length");
+  const auto motions = program().parm({tone, i(1), seq, i(2), knob})->span.options();
+  ASSERT_EQ(motions.size(), 31u);
+  EXPECT_EQ(motions.at(2), "Step Length");
+  EXPECT_EQ(program().parm({tone, i(0), seq, i(0), knob})->span.options(), motions);
   EXPECT_EQ(textOf(program().parm({tone, i(1), seq, i(2), knob})->span, 30), "Patch4 Int");
   EXPECT_EQ(textOf(program().parm({tone, i(0), voice, priority})->span, 2), "High");
   EXPECT_EQ(textOf(program().parm({vocoder, voice, priority})->span, 0), "Last");

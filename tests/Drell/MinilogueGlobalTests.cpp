@@ -73,12 +73,12 @@ TEST(MinilogueGlobal, TheTableAndItsDisplays) {
   global().setValue(body, {transpose}, -12);
   EXPECT_EQ(body[5], 0xF4);
 
-  const auto curve = Global::veloCurveSpan();
-  const auto& iso = std::get<ParmSpan::IsoS>(curve.kind).iso;
+  const auto& veloCurve = global().parm({velo, curve})->span;
+  const auto& iso = std::get<ParmSpan::IsoS>(veloCurve.kind).iso;
   EXPECT_EQ(iso.forward(0), "Type 1");
   EXPECT_EQ(iso.forward(7), "Type 8");
   EXPECT_EQ(iso.forward(8), "Const 127");
-  EXPECT_EQ(curve.range(), (IntRange{0, 8}));
+  EXPECT_EQ(veloCurve.range(), (IntRange{0, 8}));
 }
 
 TEST(MinilogueGlobal, TheDumpCarriesTheWholeBodyPacked) {

@@ -164,7 +164,7 @@ TEST(MinilogueVoice, ValuesShowAsTheInstrumentShowsThem) {
   EXPECT_EQ(program().parm(note)->span.range(), (IntRange{0, 127}));
   EXPECT_EQ(Voice::cutoffEgIntOptions().size(), 1024u);
   EXPECT_EQ(Voice::pitchEgIntOptions().size(), 1024u);
-  EXPECT_EQ(Voice::sliderOptions().size(), 29u);
+  EXPECT_EQ(program().parm({slider})->span.options().size(), 29u);
   EXPECT_EQ(Voice::motionDestOptions().size(), 44u);
   EXPECT_EQ(Voice::portamentoOptions().size(), 129u);
 }

@@ -193,7 +193,7 @@ TEST(ProphecyVoiceParms, ValueDisplays) {
   }
   EXPECT_EQ(Voice::modSourceOptions().size(), 112u);
   EXPECT_EQ(Voice::ctrlAssignOptions().size(), 101u);
-  EXPECT_EQ(Voice::knobParamOptions().size(), 256u);
+  EXPECT_EQ(voiceParm({perf, i(0), knob, i(0), param}).span.options().size(), 256u);
   EXPECT_EQ(voiceParm({osc, i(0), fm, mod, coarse}).span.range(), (IntRange{-12, 96}));
   EXPECT_EQ(voiceParm({osc, i(0), reed, pressure, env, amt}).span.range(), (IntRange{0, 99}));
   EXPECT_EQ(voiceParm({osc, i(0), brass, pressure, env, amt}).span.range(), (IntRange{-99, 99}));

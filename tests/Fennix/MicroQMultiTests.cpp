@@ -178,7 +178,7 @@ TEST(MicroQMulti, RandomPartsPlaySoundsTheirBankHas) {
     for (int n = 0; n < 16; ++n) {
       const int bankValue = values[{part, i(n), bank}].value_or(-1);
       const int number = values[{part, i(n), sp::number}].value_or(-1);
-      ASSERT_TRUE(MicroQ::soundBankOptions().count(bankValue)) << bankValue;
+      ASSERT_TRUE(multi().parm({part, i(n), bank})->span.options().count(bankValue)) << bankValue;
       EXPECT_GE(number, 0);
       EXPECT_LT(number, bankValue == 4 ? MicroQ::drumBankCount : MicroQ::soundBankCount) << "part " << n << " bank " << bankValue;
       banks.insert(bankValue);

@@ -193,12 +193,27 @@ TEST(DX200Blocks, Texts) {
   // The option lists span exactly their keys.
   EXPECT_EQ(parmOf(voiceFreeEGWerk(), {length}).span.range(), (IntRange{2, 96}));
   EXPECT_EQ(freeEGLengthOptions().size(), 95u);
-  EXPECT_EQ(distCutoffOptions().size(), 27u);
-  EXPECT_EQ(eqLoFreqOptions().size(), 37u);
-  EXPECT_EQ(eqMidFreqOptions().size(), 41u);
+  // Three stretches of one list of 61 frequencies, the last of them "Thru".
+  struct Stretch {
+    SynthPath path;
+    std::size_t count;
+    const char* first;
+    const char* last;
+  };
+  const Stretch stretches[] = {
+      {{dist, cutoff}, 27, "1000", "Thru"},
+      {{eq, lo, freq}, 37, "32", "2000"},
+      {{eq, mid, freq}, 41, "100", "10k"},
+  };
+  for (const auto& s : stretches) {
+    const auto options = parmOf(voiceCommon1Werk(), s.path).span.options();
+    ASSERT_EQ(options.size(), s.count) << s.path.stringPath();
+    EXPECT_EQ(options.begin()->first, 0) << s.path.stringPath();
+    EXPECT_EQ(options.begin()->second, s.first) << s.path.stringPath();
+    EXPECT_EQ(options.rbegin()->second, s.last) << s.path.stringPath();
+  }
   EXPECT_EQ(eqMidQOptions().size(), 111u);
-  EXPECT_EQ(rhythmVoiceOptions().size(), 121u);
-  EXPECT_EQ(freqTexts().size(), 61u);
+  EXPECT_EQ(parmOf(rhythmSeqWerk(), {i(3), voice}).span.options().size(), 121u);
   EXPECT_EQ(parmOf(voiceCommon2Werk(), {tempo}).span.range(), (IntRange{20, 300}));
 }
 

@@ -132,12 +132,23 @@ TEST(FS1RFseq, Parameters) {
   EXPECT_EQ(parms[10].path, (SynthPath{end}));
   // Frame order: pitch, then operator by operator voiced freq, voiced level, unvoiced freq,
   // unvoiced level.
-  const Parms frame1 = fseqFrameParms(1);
-  ASSERT_EQ(frame1.size(), 33u);
-  for (std::size_t k = 0; k < frame1.size(); ++k) {
-    EXPECT_EQ(parms[11 + 33 + k].path, frame1[k].path);
-    EXPECT_EQ(parms[11 + 33 + k].b, frame1[k].b);
+  // Frame 1 begins 50 bytes after frame 0, at 32 + 50.
+  const auto at1 = [&](std::size_t k) { return parms[11 + 33 + k]; };
+  EXPECT_EQ(at1(0).path, (SynthPath{pitch, step, i(1)}));
+  EXPECT_EQ(at1(0).b, 82);
+  for (int o = 0; o < 8; ++o) {
+    const auto k = static_cast<std::size_t>(1 + 4 * o);
+    SCOPED_TRACE(o);
+    EXPECT_EQ(at1(k).path, (SynthPath{trk, i(o), voiced, freq, step, i(1)}));
+    EXPECT_EQ(at1(k).b, 82 + 2 + o);
+    EXPECT_EQ(at1(k + 1).path, (SynthPath{trk, i(o), voiced, level, step, i(1)}));
+    EXPECT_EQ(at1(k + 1).b, 82 + 18 + o);
+    EXPECT_EQ(at1(k + 2).path, (SynthPath{trk, i(o), unvoiced, freq, step, i(1)}));
+    EXPECT_EQ(at1(k + 2).b, 82 + 26 + o);
+    EXPECT_EQ(at1(k + 3).path, (SynthPath{trk, i(o), unvoiced, level, step, i(1)}));
+    EXPECT_EQ(at1(k + 3).b, 82 + 42 + o);
   }
+  EXPECT_EQ(parms[11 + 66].path, (SynthPath{pitch, step, i(2)}));
   EXPECT_EQ(parms.back().path, (SynthPath{trk, i(7), unvoiced, level, step, i(511)}));
   EXPECT_EQ(parms.back().b, 32 + 50 * 511 + 49);
 

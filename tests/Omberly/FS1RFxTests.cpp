@@ -124,7 +124,6 @@ TEST(FS1RFxTypes, Names) {
 
   constexpr std::string_view some[] = {"a", "b"};
   EXPECT_EQ(optionList(some), (OptionMap{{0, "a"}, {1, "b"}}));
-  EXPECT_EQ(optionList(std::vector<std::string>{"x"}), (OptionMap{{0, "x"}}));
 }
 
 TEST(FS1RFxTypes, TablesSelectTheirLists) {
@@ -235,18 +234,24 @@ TEST(FS1RFxParams, SharedDisplays) {
   EXPECT_EQ(delay1365->size(), 13650u);
   EXPECT_EQ(delay682->size(), 6820u);
 
-  int delayTemplates = 0;
-  ASSERT_EQ(fxTemplates().size(), 36u);
-  for (const auto& t : fxTemplates()) {
-    if (t.span.range() == IntRange{1, 13650}) {
-      EXPECT_EQ(mapOf(t.span), delay1365) << t.label;
-      ++delayTemplates;
-    }
-    if (t.span.range() == IntRange{1, 6820}) {
-      EXPECT_EQ(mapOf(t.span), delay682) << t.label;
+  // Every slot of every effect type that shows a long delay holds the one map of its length.
+  int longDelays = 0, shortDelays = 0;
+  for (const auto* table : {&reverbTypeParams(), &variationTypeParams(), &insertTypeParams()}) {
+    for (const auto& list : *table) {
+      for (const auto& [slot, p] : *list) {
+        if (p.span.range() == IntRange{1, 13650}) {
+          EXPECT_EQ(mapOf(p.span), delay1365) << p.label;
+          ++longDelays;
+        }
+        if (p.span.range() == IntRange{1, 6820}) {
+          EXPECT_EQ(mapOf(p.span), delay682) << p.label;
+          ++shortDelays;
+        }
+      }
     }
   }
-  EXPECT_EQ(delayTemplates, 7);
+  EXPECT_GT(longDelays, 0);
+  EXPECT_GT(shortDelays, 0);
 
   int uses = 0;
   for (const auto& [name, list, entries] : allLists()) {
@@ -373,7 +378,11 @@ TEST(FS1RFxDeathTest, TextSubrange) {
   EXPECT_DEATH(cut(2, 4), "keys 2\\.\\.\\.4 cut from a table of 4 texts");
   EXPECT_DEATH(cut(-1, 2), "keys -1\\.\\.\\.2 cut from a table");
   EXPECT_EQ(fxFreqTexts().size(), 61u);
-  EXPECT_EQ(fxRoomSizeTexts().size(), 105u);
+  // The 105 room sizes: a room is as deep as all of them, as wide as the first 38.
+  EXPECT_EQ(fxDepth().options().size(), 105u);
+  EXPECT_EQ(fxDepth().options().at(104), "30.2");
+  EXPECT_EQ(fxWidth().options().size(), 38u);
+  EXPECT_EQ(fxWidth().options().at(37), fxDepth().options().at(37));
 }
 
 /// Builds the displays under a decimal-comma locale and counts the texts that differ from

@@ -150,20 +150,21 @@ TEST(FS1RGlobal, ReadFromItsDump) {
 }
 
 TEST(FS1RGlobal, Options) {
-  const auto& channels = channelOptions();
+  const auto channels = settingsTruss().parm({perf, channel})->span.options();
   EXPECT_EQ(channels.size(), 18u);
   EXPECT_EQ(channels.at(0), "1");
   EXPECT_EQ(channels.at(15), "16");
   EXPECT_EQ(channels.at(16), "All");
   EXPECT_EQ(channels.at(127), "Off");
-  const auto& numbers = ctrlNumberOptions();
+  const auto numbers = settingsTruss().parm({breath, ctrl, number})->span.options();
   EXPECT_EQ(numbers.size(), 95u);
   EXPECT_FALSE(numbers.contains(0));
   EXPECT_EQ(numbers.at(1), "1");
   EXPECT_EQ(numbers.at(32), "Invalid");
   EXPECT_EQ(numbers.at(95), "95");
-  EXPECT_EQ(settingsTruss().parm({perf, channel})->span.options(), channels);
-  EXPECT_EQ(settingsTruss().parm({breath, ctrl, number})->span.options(), numbers);
+  for (const SynthPath& path : {SynthPath{knob, ctrl, i(0), number}, SynthPath{midi, ctrl, i(3), number}, SynthPath{fm, ctrl, number}}) {
+    EXPECT_EQ(settingsTruss().parm(path)->span.options(), numbers) << path.stringPath();
+  }
 }
 
 TEST(FS1RGlobal, Edits) {

@@ -374,18 +374,6 @@ TEST(FS1RVoiceEditor, AlgorithmPictures) {
   EXPECT_FALSE(select->path);
   EXPECT_EQ(select->id, SynthPath{algo});
   EXPECT_EQ(select->label, "Algorithm");
-
-  // Every picture name resolves among the library's resources, as a picture.
-  ASSERT_EQ(FS1R::algoImageNames().size(), 88u);
-  for (const auto& name : FS1R::algoImageNames()) {
-    const auto picture = FS1R::algoImage(name);
-    ASSERT_TRUE(picture) << name;
-    ASSERT_GT(picture->size(), 8u) << name;
-    EXPECT_EQ((*picture)[1], 'P') << name;
-  }
-  EXPECT_NE(FS1R::algoImage("fs1r-algo-1.pdf")->data(), FS1R::algoImage("fs1r-algo-2.pdf")->data());
-  EXPECT_FALSE(FS1R::algoImage("fs1r-voice.syx"));
-  EXPECT_FALSE(FS1R::algoImage("fs1r-algo-89.pdf"));
 }
 
 }  // namespace FS1ROpPagesTests

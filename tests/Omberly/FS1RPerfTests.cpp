@@ -214,7 +214,17 @@ TEST(FS1RPerf, Displays) {
   EXPECT_EQ(shown({part, i(0), pan, scale}, 50), 0);
   EXPECT_EQ(shown({part, i(0), bend, hi}, 16), -48);
   EXPECT_EQ(shown({fseq, number}, 0), 1);
-  EXPECT_EQ(controllerSources().size(), 14u);
+  // The 14 source switches of a controller, in switch order: the first seven in the field's
+  // second byte.
+  const std::vector<SynthPath> sources{
+      {knob, i(0)},          {knob, i(1)},       {knob, i(2)}, {knob, i(3)}, {midi, ctrl, i(0)}, {midi, ctrl, i(1)}, {bend},
+      {channel, aftertouch}, {poly, aftertouch}, {foot},       {breath},     {midi, ctrl, i(2)}, {modWheel},         {midi, ctrl, i(3)}};
+  for (std::size_t k = 0; k < sources.size(); ++k) {
+    const Parm& source = parmAt(SynthPath{ctrl, i(2)} + sources[k]);
+    EXPECT_EQ(source.b, (k < 7 ? 49 : 48) + 4) << k;
+    const int bit = static_cast<int>(k % 7);
+    EXPECT_EQ(source.bits, (IntRange{bit, bit})) << k;
+  }
   EXPECT_EQ(midiRatioNames().size(), 5u);
 }
 

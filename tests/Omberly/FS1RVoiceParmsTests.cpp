@@ -39,9 +39,14 @@ TEST(FS1RVoiceParms, Counts) {
   EXPECT_EQ(voicedOpParms().size(), 312u);
   EXPECT_EQ(unvoicedOpParms().size(), 248u);
   EXPECT_EQ(filterParms().size(), 21u);
-  EXPECT_EQ(voicedOpBlock(3).size(), 39u);
-  EXPECT_EQ(unvoicedOpBlock(3).size(), 31u);
-  EXPECT_TRUE(voicedOpBlock(8).empty());
+  // Eight operators of 39 voiced and 31 unvoiced parameters each.
+  const auto ofOperator = [](const Parms& parms, int n) {
+    return std::count_if(parms.begin(), parms.end(), [n](const Parm& p) { return p.path.starts({op, i(n)}); });
+  };
+  for (int n = 0; n < 8; ++n) {
+    EXPECT_EQ(ofOperator(voicedOpParms(), n), 39) << n;
+    EXPECT_EQ(ofOperator(unvoicedOpParms(), n), 31) << n;
+  }
   // The list runs common, voiced, unvoiced, filter; every path once.
   EXPECT_EQ(voiceParms()[91].path, (SynthPath{op, i(0), voiced, key, sp::sync}));
   EXPECT_EQ(voiceParms()[91 + 312].path, (SynthPath{op, i(0), unvoiced, transpose}));
@@ -219,10 +224,11 @@ TEST(FS1RVoiceParms, Spans) {
   EXPECT_EQ(categoryOptions().size(), 23u);
   EXPECT_EQ(optionText({category}, 2), "Cp - Chromatic Percussion");
   EXPECT_EQ(optionText({category}, 22), "Sq - Sequence");
-  EXPECT_EQ(lfoWaveOptions().at(5), "S&H");
   EXPECT_EQ(optionText({lfo, i(1), wave}, 5), "S&H");
   EXPECT_EQ(optionText({lfo, i(1), phase}, 3), "270");
-  EXPECT_EQ(voiceCtrlDestOptions(), (OptionMap{{0, "Off"}, {1, "Out"}, {2, "Freq"}, {3, "Width"}}));
+  for (const SynthPath& path : {SynthPath{fm, ctrl, i(0), dest}, SynthPath{fm, ctrl, i(3), dest}, SynthPath{formant, ctrl, i(4), dest}}) {
+    EXPECT_EQ(fs1rVoice().parm(path)->span.options(), (OptionMap{{0, "Off"}, {1, "Out"}, {2, "Freq"}, {3, "Width"}})) << path.stringPath();
+  }
   EXPECT_EQ(optionText({fm, ctrl, i(3), dest}, 2), "Freq");
   EXPECT_EQ(optionText({adjust, op, i(0), level}, 0), "-0.0 dB");
   EXPECT_EQ(optionText({adjust, op, i(4), level}, 1), "-1.5 dB");

@@ -158,7 +158,7 @@ TEST(Op4Perf, TheDX11sEffects) {
   const auto& truss = *DX11::perfWerk().truss;
   const auto& packed = *DX11::perfWerk().compactTruss;
   EXPECT_EQ(truss.parm({fx})->span.options().at(9), "Chord 3");
-  EXPECT_EQ(DX11::perfFxOptions().size(), 13u);
+  EXPECT_EQ(truss.parm({fx})->span.options().size(), 13u);
   Bytes body = truss.core.initBodyData;
   truss.setValue(body, {fx}, 9);
   truss.setValue(body, {micro, key}, 11);

@@ -95,7 +95,7 @@ TEST(P2KMap, RandomPresetsAreThoseTheirROMHas) {
       if (rom == P2K::userRomId) userPresets.insert(number);
     }
   }
-  EXPECT_EQ(roms.size(), P2K::romOptions().size());
+  EXPECT_EQ(roms.size(), truss.parm({pgm, i(0), bank})->span.options().size());
   // The user memory's 512 presets are all drawn from, and nothing above them.
   EXPECT_GT(*userPresets.rbegin(), 400);
   EXPECT_TRUE(userPresets.count(P2K::offValue));

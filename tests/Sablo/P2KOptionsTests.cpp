@@ -19,6 +19,12 @@ namespace Isos = Sablo::P2K::Isos;
 
 namespace {
 
+/// The value space of a preset's parameter.
+const ParmSpan& voiceSpan(const SynthPath& path) {
+  static const SynthPathMap<Parm> parms = P2K::Voice::parms().parms();
+  return parms.at(path).span;
+}
+
 std::string text(const ParmSpan& span, int value) {
   const auto options = span.options();
   const auto it = options.find(value);
@@ -58,7 +64,7 @@ TEST(P2KOptions, TwelveModels) {
     EXPECT_EQ(r.model.channelCount, r.has32 ? 32 : 16);
     EXPECT_EQ(r.model.digitalOut, r.has32);
     // Every stock ROM is one the ROM menus name.
-    EXPECT_TRUE(P2K::romOptions().contains(r.model.stockRomId));
+    EXPECT_TRUE(voiceSpan({sp::layer, sp::i(0), sp::instr, sp::bank}).options().contains(r.model.stockRomId));
   }
 }
 
@@ -69,20 +75,23 @@ TEST(P2KOptions, ListsKeepTheirNumbersAndGaps) {
     int first, last;
     int expectedFirst, expectedLast;
   };
-  const auto& filters = P2K::filterTypeOptions();
-  const auto& presetSrc = P2K::Voice::presetCordSrcOptions();
-  const auto& presetDest = P2K::Voice::presetCordDestOptions();
-  const auto& layerSrc = P2K::Voice::layerCordSrcOptions();
-  const auto& layerDest = P2K::Voice::layerCordDestOptions();
-  const auto& roms = P2K::romOptions();
+  using namespace zv::sp;
+  const auto filters = voiceSpan({layer, i(0), filter, type}).options();
+  const auto presetSrc = voiceSpan({mtrx, i(0), src}).options();
+  const auto presetDest = voiceSpan({mtrx, i(11), dest}).options();
+  const auto layerSrc = voiceSpan({layer, i(1), mtrx, i(0), src}).options();
+  const auto layerDest = voiceSpan({layer, i(2), mtrx, i(23), dest}).options();
+  const auto roms = voiceSpan({layer, i(3), instr, bank}).options();
+  const auto fxA = voiceSpan({fx, i(0), type}).options();
+  const auto fxB = voiceSpan({fx, i(1), type}).options();
   const Count counts[] = {
       {"filter types", filters.size(), 51, filters.begin()->first, filters.rbegin()->first, 0, 163},
       {"preset cord sources", presetSrc.size(), 27, presetSrc.begin()->first, presetSrc.rbegin()->first, 0, 160},
       {"preset cord destinations", presetDest.size(), 27, presetDest.begin()->first, presetDest.rbegin()->first, 0, 131},
       {"layer cord sources", layerSrc.size(), 74, layerSrc.begin()->first, layerSrc.rbegin()->first, 0, 167},
       {"layer cord destinations", layerDest.size(), 68, layerDest.begin()->first, layerDest.rbegin()->first, 0, 191},
-      {"FX A types", P2K::fxATypeOptions().size(), 45, 0, 0, 0, 0},
-      {"FX B types", P2K::fxBTypeOptions().size(), 33, 0, 0, 0, 0},
+      {"FX A types", fxA.size(), 45, fxA.begin()->first, fxA.rbegin()->first, 0, 44},
+      {"FX B types", fxB.size(), 33, fxB.begin()->first, fxB.rbegin()->first, 0, 32},
       {"ROMs", roms.size(), 23, roms.begin()->first, roms.rbegin()->first, 0, 67},
   };
   for (const auto& c : counts) {
@@ -100,8 +109,13 @@ TEST(P2KOptions, ListsKeepTheirNumbersAndGaps) {
   EXPECT_EQ(filters.at(127), "Off -- ---");
   EXPECT_EQ(layerDest.at(168), "C01Amt");
   EXPECT_EQ(layerDest.at(191), "C24Amt");
-  EXPECT_EQ(P2K::fxATypeOptions().back(), "DelayVerb 9");
-  EXPECT_EQ(P2K::fxBTypeOptions().back(), "DistortedDouble");
+  EXPECT_EQ(fxA.rbegin()->second, "DelayVerb 9");
+  EXPECT_EQ(fxB.rbegin()->second, "DistortedDouble");
+  // The same lists wherever they stand.
+  EXPECT_EQ(voiceSpan({layer, i(3), filter, type}).options(), filters);
+  EXPECT_EQ(voiceSpan({mtrx, i(11), src}).options(), presetSrc);
+  EXPECT_EQ(voiceSpan({layer, i(0), mtrx, i(5), dest}).options(), layerDest);
+  for (const SynthPath& path : {SynthPath{arp, pattern, bank}, SynthPath{sp::link, i(1), bank}}) EXPECT_EQ(voiceSpan(path).options(), roms);
 
   for (const auto& [number, name] : presetSrc) {
     SCOPED_TRACE(number);
@@ -143,9 +157,19 @@ TEST(P2KOptions, Formatters) {
     int value;
     const char* text;
   };
+  using namespace zv::sp;
   const auto& lpf = Isos::freqSpan(FilterCategory::lpf);
   const auto& eqFreq = Isos::freqSpan(FilterCategory::sweptEQ);
   const auto& eqGain = Isos::resSpan(FilterCategory::sweptEQ);
+  // As the preset's parameters show them: an LFO's rate and delay, a link's delay, the second
+  // effect's delay, a layer's glide, the arpeggiator's pre-delay.
+  const auto& lfoRate = voiceSpan({layer, i(0), lfo, i(1), freq});
+  const auto& delayTime = voiceSpan({layer, i(2), lfo, i(0), delay});
+  const auto& linkDelay = voiceSpan({sp::link, i(1), delay});
+  const auto& fxBDelay = voiceSpan({fx, i(1), delay});
+  const auto& glideTime = voiceSpan({layer, i(1), glide});
+  const auto& noteValueOff = voiceSpan({arp, pre, delay});
+  EXPECT_EQ(voiceSpan({layer, i(3), delay}).options(), delayTime.options());
   const Case cases[] = {
       {"LPF", lpf, 0, "57 Hz"},
       {"LPF", lpf, 64, "294 Hz"},
@@ -161,22 +185,22 @@ TEST(P2KOptions, Formatters) {
       {"EQ gain", eqGain, 63, "-0.4 dB"},
       {"EQ gain", eqGain, 64, "+0.0 dB"},
       {"EQ gain", eqGain, 127, "+23.6 dB"},
-      {"LFO rate", Isos::lfoRateSpan(), -25, "8/1"},
-      {"LFO rate", Isos::lfoRateSpan(), -1, "1/32"},
-      {"LFO rate", Isos::lfoRateSpan(), 0, "0.08 Hz"},
-      {"LFO rate", Isos::lfoRateSpan(), 127, "18.14 Hz"},
-      {"delay", Isos::delaySpan(), -25, "8/1"},
-      {"delay", Isos::delaySpan(), 0, "0"},
-      {"delay", Isos::delaySpan(), 127, "127"},
-      {"link delay", Isos::linkDelaySpan(), -19, "2/1"},
-      {"link delay", Isos::linkDelaySpan(), -1, "1/32"},
-      {"FX B delay", Isos::fxBDelaySpan(), -12, "1/4D"},
-      {"FX B delay", Isos::fxBDelaySpan(), 0, "0 ms"},
-      {"FX B delay", Isos::fxBDelaySpan(), 127, "635 ms"},
-      {"glide", Isos::glideSpan(), 0, "0.000 s"},
-      {"glide", Isos::glideSpan(), 24, "0.050 s"},
-      {"glide", Isos::glideSpan(), 76, "1.010 s"},
-      {"glide", Isos::glideSpan(), 127, "32.738 s"},
+      {"LFO rate", lfoRate, -25, "8/1"},
+      {"LFO rate", lfoRate, -1, "1/32"},
+      {"LFO rate", lfoRate, 0, "0.08 Hz"},
+      {"LFO rate", lfoRate, 127, "18.14 Hz"},
+      {"delay", delayTime, -25, "8/1"},
+      {"delay", delayTime, 0, "0"},
+      {"delay", delayTime, 127, "127"},
+      {"link delay", linkDelay, -19, "2/1"},
+      {"link delay", linkDelay, -1, "1/32"},
+      {"FX B delay", fxBDelay, -12, "1/4D"},
+      {"FX B delay", fxBDelay, 0, "0 ms"},
+      {"FX B delay", fxBDelay, 127, "635 ms"},
+      {"glide", glideTime, 0, "0.000 s"},
+      {"glide", glideTime, 24, "0.050 s"},
+      {"glide", glideTime, 76, "1.010 s"},
+      {"glide", glideTime, 127, "32.738 s"},
       {"tempo rate", Isos::envTempoRateSpan(), 6, "6"},
       {"tempo rate", Isos::envTempoRateSpan(), 7, "1/64"},
       {"tempo rate", Isos::envTempoRateSpan(), 12, "1/32T"},
@@ -188,8 +212,8 @@ TEST(P2KOptions, Formatters) {
       {"note value", Isos::noteValueSpan(), 0, "<none>"},
       {"note value", Isos::noteValueSpan(), 1, "2/1"},
       {"note value", Isos::noteValueSpan(), 19, "1/32"},
-      {"note value or off", Isos::noteValueOffSpan(), 0, "Off"},
-      {"note value or off", Isos::noteValueOffSpan(), 19, "1/32"},
+      {"note value or off", noteValueOff, 0, "Off"},
+      {"note value or off", noteValueOff, 19, "1/32"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.what) + " " + std::to_string(c.value));
@@ -202,9 +226,12 @@ TEST(P2KOptions, Formatters) {
     int lo, hi;
   };
   const RangeCase ranges[] = {
-      {"LFO rate", Isos::lfoRateSpan(), -25, 127},    {"link delay", Isos::linkDelaySpan(), -19, 127},
-      {"FX B delay", Isos::fxBDelaySpan(), -12, 127}, {"time rate", Isos::envTimeRateSpan(), 0, 127},
-      {"note value", Isos::noteValueSpan(), 1, 19},   {"EQ gain", eqGain, 0, 127},
+      {"LFO rate", lfoRate, -25, 127},
+      {"link delay", linkDelay, -19, 127},
+      {"FX B delay", fxBDelay, -12, 127},
+      {"time rate", Isos::envTimeRateSpan(), 0, 127},
+      {"note value", Isos::noteValueSpan(), 1, 19},
+      {"EQ gain", eqGain, 0, 127},
   };
   for (const auto& r : ranges) {
     SCOPED_TRACE(r.what);
@@ -279,7 +306,6 @@ TEST(P2KOptions, FilterScalesByTheirRule) {
   }
   EXPECT_EQ(Isos::noteValues().size(), 19u);
   EXPECT_EQ(Isos::fxBDelayValues().size(), 140u);
-  EXPECT_EQ(Isos::optionMap({"a", "b"}, -3), (OptionMap{{-3, "a"}, {-2, "b"}}));
 }
 
 }  // namespace P2KOptionsTests

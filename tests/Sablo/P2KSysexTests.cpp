@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -120,9 +121,10 @@ TEST(P2KSysex, Numbers) {
     EXPECT_EQ(P2K::signedValue14(body, 2), c.signed14);
     EXPECT_EQ(P2K::value14(body, 2), c.unsigned14);
   }
-  EXPECT_EQ(P2K::bytes28((1 << 28) - 1), (Bytes{0x7F, 0x7F, 0x7F, 0x7F}));
-  EXPECT_EQ(P2K::bytes28(300), (Bytes{0x2C, 0x02, 0x00, 0x00}));
-  EXPECT_EQ(P2K::bytes28(1494), (Bytes{0x56, 0x0B, 0x00, 0x00}));
+  using Four = std::array<std::uint8_t, 4>;
+  EXPECT_EQ(P2K::bytes28((1 << 28) - 1), (Four{0x7F, 0x7F, 0x7F, 0x7F}));
+  EXPECT_EQ(P2K::bytes28(300), (Four{0x2C, 0x02, 0x00, 0x00}));
+  EXPECT_EQ(P2K::bytes28(1494), (Four{0x56, 0x0B, 0x00, 0x00}));
 
   // Outside the body: nothing written, nothing (or 0) read.
   Bytes body{1, 2, 3};

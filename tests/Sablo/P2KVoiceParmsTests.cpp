@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Sablo/P2K/P2K.h"
@@ -48,17 +49,22 @@ TEST(P2KVoiceParms, BytesOfTheNumbers) {
     EXPECT_EQ(Voice::presetByte(c.p), c.preset);
     EXPECT_EQ(Voice::layerByte(c.p), c.layer);
   }
-  EXPECT_EQ(Voice::layerByteMap().size(), 158u);
-  // The bytes are the maps', number by number.
-  const auto inMap = [](const std::map<int, int>& map, int p) -> std::optional<int> {
-    const auto it = map.find(p);
-    return it == map.end() ? std::nullopt : std::optional<int>(it->second);
-  };
-  for (int p = -1; p < 2100; ++p) {
-    ASSERT_EQ(Voice::layerByte(p), inMap(Voice::layerByteMap(), p)) << p;
+  // Walking the numbers upwards, each member of a range takes the next two bytes: no gaps, and
+  // a member that no table describes still owns its two.
+  const std::tuple<std::optional<int> (*)(int), int, int> walks[] = {{&Voice::presetByte, 16, 107}, {&Voice::layerByte, 0, 158}};
+  for (const auto& [byteOf, start, count] : walks) {
+    int next = start, members = 0;
+    for (int p = -1; p < 2100; ++p) {
+      if (const auto b = byteOf(p)) {
+        ASSERT_EQ(*b, next) << p;
+        next += 2;
+        ++members;
+      }
+    }
+    EXPECT_EQ(members, count) << start;
   }
   EXPECT_EQ(Voice::bodyByteCount, 1494);
-  EXPECT_TRUE(Voice::byteMap({}, 16).empty());
+  EXPECT_FALSE(Voice::byteOf({}, 16, 915));
 }
 
 TEST(P2KVoiceParms, PresetLevelFillsItsBytes) {
@@ -199,8 +205,8 @@ TEST(P2KVoiceParms, Texts) {
     SCOPED_TRACE(c.path.stringPath() + " " + std::to_string(c.value));
     EXPECT_EQ(spanText(c.path, c.value), c.text);
   }
-  EXPECT_EQ(Voice::keyTuningOptions().size(), 24u);
-  EXPECT_EQ(Voice::lfoShapeOptions().size(), 17u);
+  EXPECT_EQ(voiceParms().at({tune}).span.options().size(), 24u);
+  EXPECT_EQ(voiceParms().at({layer, i(2), lfo, i(1), shape}).span.options().size(), 17u);
 }
 
 }  // namespace P2KVoiceParmsTests

@@ -47,7 +47,7 @@ Bytes seededBody(std::uint32_t seed) {
 /// ranges) over `data`.
 MidiMessages dumpWith(const std::vector<int>& counts, const Bytes& data) {
   Bytes header{0x10, 0x03, 0x7F, 0x7F};
-  const Bytes size = P2K::bytes28(static_cast<int>(data.size()));
+  const auto size = P2K::bytes28(static_cast<int>(data.size()));
   header.insert(header.end(), size.begin(), size.end());
   for (const int c : counts) {
     const Bytes two = P2K::bytes14(c);
@@ -65,7 +65,10 @@ MidiMessages edits(const P2K::ParmValuePairs& pairs) { return P2K::paramEditMsg(
 /// 244-byte slice of the body numbered and summed in the frame.
 MidiMessages dumpLayout(int preset, int final, const Bytes& body, const AnySynthEditor* editor) {
   Bytes header{0x10, 0x03};
-  for (const Bytes& part : {P2K::bytes14(preset), P2K::bytes28(1494)}) header.insert(header.end(), part.begin(), part.end());
+  const Bytes number = P2K::bytes14(preset);
+  const auto byteCount = P2K::bytes28(1494);
+  header.insert(header.end(), number.begin(), number.end());
+  header.insert(header.end(), byteCount.begin(), byteCount.end());
   for (const int count : {52, 19, 16, 20, 4, 31, 3, 10, 42, 72, final}) {
     const Bytes two = P2K::bytes14(count);
     header.insert(header.end(), two.begin(), two.end());
@@ -94,7 +97,8 @@ TEST(P2KVoice, DumpWrittenAndReadBack) {
   EXPECT_EQ(Voice::fromMidi().call(messages), body);
   EXPECT_TRUE(Voice::isCompleteDump(joined(messages)));
 
-  const Bytes header = Voice::dumpHeader(133, 0);
+  const auto written = Voice::dumpHeader(133, 0);
+  const Bytes header(written.begin(), written.end());
   EXPECT_EQ(hexString(header), "10 03 05 01 56 0B 00 00 34 00 13 00 10 00 14 00 04 00 1F 00 03 00 0A 00 2A 00 48 00 00 00");
   EXPECT_EQ(hexString(messages[0].bytes()),
             "F0 18 0F 00 55 10 03 7F 7F 56 0B 00 00 34 00 13 00 10 00 14 00 04 00 1F 00 03 00 0A 00 2A 00 48 00 00 00 F7");

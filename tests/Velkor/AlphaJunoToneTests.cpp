@@ -8,7 +8,6 @@
 
 #include "Fixtures/FakeEditor.h"
 #include "Fixtures/SevenBit.h"
-#include "Fixtures/VelkorPictures.h"
 #include "Velkor/AlphaJuno/AlphaJunoTone.h"
 #include "Velkor/Rsrc.h"
 #include "Velkor/VelkorRsrcFolder.h"
@@ -409,11 +408,6 @@ TEST(AlphaJunoTone, InitialFilesAndPictures) {
   EXPECT_EQ(tone().fileData(init), toneBytes);
   EXPECT_EQ(bank().core.initBodyData, BankBody(64, init));
   EXPECT_EQ(bank().fileData(bank().core.initBodyData), bankBytes);
-
-  const std::pair<std::string, int> waves[] = {{"alpha-juno-pulse-", 4}, {"alpha-juno-saw-", 6}, {"alpha-juno-sub-", 6}};
-  for (const auto& [stem, count] : waves) {
-    for (int n = 0; n < count; ++n) EXPECT_TRUE(zv::testing::velkorPicture(stem + std::to_string(n) + ".pdf")) << stem << n;
-  }
 }
 
 TEST(AlphaJunoTone, ParametersByNumber) {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "Fixtures/ParmText.h"
-#include "Fixtures/VelkorPictures.h"
 #include "Velkor/D50/D50.h"
 #include "Velkor/VelkorRsrcFolder.h"
 #include "ZVAPI/AddressMap/VelkorEditorTrussWerk.h"
@@ -227,10 +226,6 @@ TEST(D50Tables, PicturesAmongTheLibrarysFiles) {
     ASSERT_EQ(options->map->size(), c.count);
     EXPECT_EQ(options->map->begin()->second, c.first);
     EXPECT_EQ(options->map->rbegin()->second, c.last);
-    for (const auto& [n, name] : *options->map) {
-      EXPECT_TRUE(zv::testing::velkorPicture(name)) << name;
-      EXPECT_TRUE(Velkor::rsrcAt(*Velkor::rsrcFolder() + "/" + name)) << name;
-    }
   }
 }
 

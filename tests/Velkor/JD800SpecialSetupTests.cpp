@@ -94,12 +94,14 @@ TEST(JD800SpecialSetup, CommonLists) {
   const TextIso& bend = aftertouchBendIso();
   const std::pair<int, const char*> texts[] = {{0, "-36"}, {1, "-24"}, {2, "-12"}, {14, "0"}, {26, "12"}};
   for (const auto& [value, text] : texts) EXPECT_EQ(bend.forward(static_cast<float>(value)), text) << value;
-  // Lists of its own, ending otherwise than the voice's.
-  EXPECT_EQ(specialSetupLowFreqOptions().rbegin()->second, "400");
-  EXPECT_EQ(specialSetupMidFreqOptions().rbegin()->second, "8kHz");
-  EXPECT_EQ(specialSetupHighFreqOptions().rbegin()->second, "8k");
-  EXPECT_EQ(specialSetupMidFreqOptions().size(), 17u);
   const auto& common = *specialSetupCommonWerk()->truss();
+  // Lists of its own, ending otherwise than the voice's.
+  const auto freqs = [&](zv::SynthPathItem band) { return common.parm({band, sp::freq})->span.options(); };
+  EXPECT_EQ(freqs(sp::lo), (OptionMap{{0, "200"}, {1, "400"}}));
+  EXPECT_EQ(freqs(sp::mid).size(), 17u);
+  EXPECT_EQ(freqs(sp::mid).begin()->second, "200");
+  EXPECT_EQ(freqs(sp::mid).rbegin()->second, "8kHz");
+  EXPECT_EQ(freqs(sp::hi), (OptionMap{{0, "4k"}, {1, "8k"}}));
   EXPECT_EQ(common.parm({sp::aftertouch, sp::bend})->span.range(), (IntRange{0, 26}));
   EXPECT_EQ(common.parm({sp::lo, sp::gain})->span.dispOff(), -15);
 }

@@ -76,7 +76,7 @@ TEST(JD800VoiceTone, EveryByteOnce) {
 TEST(JD800VoiceTone, WaveNumberSevenBitsAByte) {
   const Parm& p = parmAt("wave/number");
   ASSERT_TRUE(p.packIso);
-  EXPECT_EQ(p.packIso->byteCount, wavePack().byteCount);
+  EXPECT_EQ(p.packIso->byteCount, 2);
   for (const auto& [hi, lo, value] : {std::tuple{0x00, 0x6B, 107}, {0x01, 0x00, 128}, {0x7F, 0x7F, 16383}}) {
     Bytes body(72, 0);
     body[15] = static_cast<std::uint8_t>(hi);
@@ -92,8 +92,8 @@ TEST(JD800VoiceTone, WaveNumberSevenBitsAByte) {
   EXPECT_EQ(shown(p.span, 107), "Wind Chime");
   EXPECT_EQ(shown(p.span, 0), "Syn Saw 1");
   EXPECT_EQ(p.span.range(), (IntRange{0, 107}));
-  EXPECT_EQ(internalWaves().size(), 108u);
   EXPECT_EQ(p.span.options(), internalWaveOptions());
+  EXPECT_EQ(internalWaveOptions().size(), 108u);
 
   // On tone B (at 00 01 28) both bytes go out in one message.
   const auto& werk = *voiceWerk();

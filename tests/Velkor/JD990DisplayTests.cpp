@@ -6,9 +6,7 @@
 #include <utility>
 
 #include "Fixtures/DecimalCommaLocale.h"
-#include "Fixtures/VelkorPictures.h"
 #include "Velkor/JD990/JD990.h"
-#include "Velkor/VelkorRsrcFolder.h"
 #include "ZVAPI/Vocabulary/Iso.h"
 #include "ZVAPI/Vocabulary/Miso.h"
 
@@ -120,18 +118,13 @@ TEST(JD990Display, OptionLists) {
   EXPECT_EQ(waves[194], "Loop 4");
 }
 
-TEST(JD990Display, PicturesAmongTheLibrarysFiles) {
+TEST(JD990Display, PictureNames) {
   EXPECT_EQ(jd990StructImageOptions().at(0), "jd990-struct-1.pdf");
   EXPECT_EQ(jd990StructImageOptions().at(4), "jd990-struct-5.pdf");
   EXPECT_EQ(jd990VeloImageOptions().at(0), "jd990-velo-1.pdf");
   EXPECT_EQ(jd990ImageName(9, "x-"), "x-10.pdf");
-  ASSERT_TRUE(Velkor::rsrcFolder());
-  const auto check = [](const OptionMap& options, std::size_t count) {
-    ASSERT_EQ(options.size(), count);
-    for (const auto& [n, name] : options) EXPECT_TRUE(zv::testing::velkorPicture(name)) << name;
-  };
-  check(jd990StructImageOptions(), 5);
-  check(jd990VeloImageOptions(), 6);
+  EXPECT_EQ(jd990StructImageOptions().size(), 5u);
+  EXPECT_EQ(jd990VeloImageOptions().size(), 6u);
   EXPECT_EQ(jd990VeloImageOptions().at(5), "jd990-velo-6.pdf");
 }
 

@@ -284,10 +284,4 @@ TEST(JD990Rhythm, InitialSetFromOurGenerator) {
   EXPECT_EQ(toneTruss.getName(body.at({sp::tone, sp::i(60)})), "C7");
 }
 
-TEST(JD990Rhythm, PartNumberLabel) {
-  EXPECT_EQ(Velkor::partNumberLabel(0), "Part 1");
-  EXPECT_EQ(Velkor::partNumberLabel(15), "Part 16");
-  EXPECT_EQ(Velkor::jvPartText(7), "Part 8");
-}
-
 }  // namespace JD990RhythmTests

@@ -483,7 +483,6 @@ TEST(JDXiDrumKitPage, KitPageShowsOneKeyPageForFourOctaves) {
 }
 
 TEST(JDXiDrumKitPage, KeyLabelsNameNoteAndDrum) {
-  EXPECT_EQ(jdxiDrumKeyNames().size(), 26u);
   const std::vector<Strings> pages{
       {"C2 BD1", "C#2 Rim", "D2 BD2", "D#2 Clap", "E2 BD3", "F2 SD1", "F#2 CHH", "G2 SD2", "G#2 PHH", "A2 SD3", "A#2 OHH", "B2 SD4"},
       {"C3 Tom1", "C#3 Prc1", "D3 Tom2", "D#3 Prc2", "E3 Tom3", "F3 Prc3", "F#3 Cym1", "G3 Prc4", "G#3 Cym2", "A3 Prc5", "A#3 Cym3",

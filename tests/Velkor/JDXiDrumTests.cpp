@@ -124,8 +124,7 @@ TEST(JDXiDrumPartial, EveryByteButTheNameAndTheFreeOnesIsWritten) {
 
 TEST(JDXiDrumPartial, WaveNumbersTakeTheLowNibblesOfFourBytesInEachLayer) {
   const auto& truss = *jdxiDrumPartialWerk()->truss();
-  ASSERT_EQ(jdxiDrumWaveNames().size(), 454u);
-  EXPECT_EQ(jdxiDrumWaveOptions().size(), 454u);
+  ASSERT_EQ(jdxiDrumWaveOptions().size(), 454u);
 
   Bytes body = truss.blankBody();
   ASSERT_EQ(body.size(), 195u);
@@ -150,7 +149,7 @@ TEST(JDXiDrumPartial, WaveNumbersTakeTheLowNibblesOfFourBytesInEachLayer) {
     EXPECT_EQ(shown(span, 1), "78 Kick P") << path;
     EXPECT_EQ(shown(span, 453), "SH2 U Zap 5") << path;
   }
-  EXPECT_EQ(jdxiDrumWaveNames()[409], "Udo");
+  EXPECT_EQ(jdxiDrumWaveOptions().at(409), "Udo");
 }
 
 TEST(JDXiDrumPartial, SpansAndOptionTexts) {

@@ -163,7 +163,6 @@ TEST(JDXiDigitalPartial, SpansStoreAndShowAsTheInstrumentDoes) {
   EXPECT_EQ(shown(waves, 1), "Calc.Saw");
   EXPECT_EQ(shown(waves, 76), "lfo, . Poly");
   EXPECT_EQ(shown(waves, 92), "X-mod, . Wave 1");
-  EXPECT_EQ(jdxiWaveNames().size(), 161u);
 }
 
 TEST(JDXiDigitalPartial, BothLfosShareOneShapeListAndOneNoteList) {

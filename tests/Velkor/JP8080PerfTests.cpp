@@ -252,9 +252,10 @@ TEST(JP8080VoiceMod, ControlsAndEnsembleTexts) {
   for (const auto& [path, value, text] : texts) EXPECT_EQ(shown(parmIn(parms, path).span, value), text) << path << " " << value;
   EXPECT_EQ(parmIn(parms, "ctrl/0/assign").span.range(), (IntRange{0, 26}));
   EXPECT_EQ(parmIn(parms, "chorus/type").span.range(), (IntRange{0, 14}));
-  const auto& ensembles = jp8080EnsembleTypeOptions();
+  // The voice's effects but its last, after three ensembles.
+  const auto ensembles = parmIn(parms, "chorus/type").span.options();
   EXPECT_EQ(ensembles.size(), 15u);
-  EXPECT_EQ(std::count(ensembles.begin(), ensembles.end(), "Distortion"), 0);
+  EXPECT_EQ(std::count_if(ensembles.begin(), ensembles.end(), [](const auto& e) { return e.second == "Distortion"; }), 0);
 }
 
 TEST(JP8080PerfPart, ChannelSyncAndBankTexts) {
@@ -268,10 +269,10 @@ TEST(JP8080PerfPart, ChannelSyncAndBankTexts) {
   // The card, which the part's patch choice writes as 3, lies inside the span.
   EXPECT_EQ(parmIn(parms, "bank").span.range(), (IntRange{0, 3}));
   EXPECT_EQ(parmIn(parms, "channel").span.range(), (IntRange{0, 16}));
-  EXPECT_EQ(jp8080LfoSyncOptions().size(), 23u);
-  EXPECT_EQ(jp8080ChorusSyncOptions().size(), 24u);
+  EXPECT_EQ(parmIn(parms, "lfo/sync").span.options().size(), 23u);
+  EXPECT_EQ(parmIn(parms, "chorus/sync").span.options().size(), 24u);
 
-  const auto* channel = std::get_if<ParmSpan::IsoS>(&jp8080PartChannelSpan().kind);
+  const auto* channel = std::get_if<ParmSpan::IsoS>(&parmIn(parms, "channel").span.kind);
   ASSERT_NE(channel, nullptr);
   EXPECT_EQ(channel->iso.backward("Off"), 16);
   EXPECT_EQ(channel->iso.backward("off"), 16);

@@ -248,10 +248,12 @@ TEST(JP8080Voice, RandomisingChangesNothingAndInitialFileIsInSpan) {
 }
 
 TEST(JP8080Lists, EffectsPresetsAndSlotNames) {
-  EXPECT_EQ(jp8080FxTypeOptions().size(), 13u);
-  EXPECT_EQ(jp8080FxTypeOptions().back(), "Distortion");
-  EXPECT_EQ(jp8080DelayTypeOptions().size(), 5u);
-  EXPECT_EQ(jp8080DelayTypeOptions()[1], "Pan R\u2192L");
+  const auto fx = parmIn(jp8080VoiceParms(), "fx/type").span.options();
+  EXPECT_EQ(fx.size(), 13u);
+  EXPECT_EQ(fx.rbegin()->second, "Distortion");
+  const auto delays = parmIn(jp8080VoiceParms(), "delay/type").span.options();
+  EXPECT_EQ(delays.size(), 5u);
+  EXPECT_EQ(delays.at(1), "Pan R\u2192L");
   const auto& presets = jp8080PresetNames();
   EXPECT_EQ(presets[0][0], "Spit'n Slide Bs");
   EXPECT_EQ(presets[1][127], "From Space...");

@@ -112,16 +112,19 @@ TEST(JV1080Global, ThirtyNineParametersOverFortyBytes) {
                                                 {"preview/key/0", 0x20},  {"preview/velo/3", 0x27}};
   for (const auto& [path, b] : placed) EXPECT_EQ(owner.at(b), at(path)) << path;
 
-  const auto& texts = jv1080SysCtrlOptions();
-  ASSERT_EQ(texts.size(), 98u);
-  EXPECT_EQ(texts.at(0), "CC 0");
-  EXPECT_EQ(texts.at(95), "CC 95");
-  EXPECT_EQ(texts.at(96), "Bender");
-  EXPECT_EQ(texts.at(97), "Aftertouch");
-  EXPECT_EQ(parmAt(parms, "ctrl/0").span.options(), texts);
-  EXPECT_EQ(texts, xpCCOptions({"Bender", "Aftertouch"}));
-  EXPECT_EQ(jv1080CtrlSrcOptions(), (std::map<int, std::string>{{0, "Off"}, {1, "Hold-1"}, {2, "Sustain"}, {3, "Soft"}, {4, "Hold-2"}}));
-  for (const char* path : {"tap", "hold", "peak"}) EXPECT_EQ(parmAt(parms, path).span.options(), jv1080CtrlSrcOptions()) << path;
+  // The system controllers: "CC 0" ... "CC 95", then the bender and aftertouch.
+  for (const char* path : {"ctrl/0", "ctrl/1"}) {
+    const auto texts = parmAt(parms, path).span.options();
+    ASSERT_EQ(texts.size(), 98u) << path;
+    for (int n = 0; n < 96; ++n) EXPECT_EQ(texts.at(n), "CC " + std::to_string(n)) << path;
+    EXPECT_EQ(texts.at(96), "Bender") << path;
+    EXPECT_EQ(texts.at(97), "Aftertouch") << path;
+  }
+  for (const char* path : {"tap", "hold", "peak"}) {
+    EXPECT_EQ(parmAt(parms, path).span.options(),
+              (std::map<int, std::string>{{0, "Off"}, {1, "Hold-1"}, {2, "Sustain"}, {3, "Soft"}, {4, "Hold-2"}}))
+        << path;
+  }
 
   EXPECT_EQ(shown(parms, "ctrl/channel", 16), "Off");
   EXPECT_EQ(shown(parms, "ctrl/channel", 0), "1");
@@ -212,8 +215,22 @@ TEST(XPGlobalLists, ValuesShown) {
   EXPECT_EQ(parmAt(parms, "key/velo").span.options().size(), 128u);
   EXPECT_EQ(parmAt(parms, "arp/shuffle/rate").span.range().lo, 50);
   EXPECT_EQ(parmAt(parms, "arp/shuffle/rate").span.range().hi, 90);
-  EXPECT_EQ(xpPedalAssignOptions(), xpCCOptions({"Bender", "Aftertouch", "Pgm Up", "Pgm Down", "Start/Stop", "Punch In/Out", "Tap Tempo"}));
-  EXPECT_EQ(xpCtrlAssignOptions(), jv1080SysCtrlOptions());
+  // A pedal takes the controller numbers and seven functions, a controller the numbers, the
+  // bender and aftertouch: each list the same wherever it stands.
+  const std::vector<std::string> functions{"Bender", "Aftertouch", "Pgm Up", "Pgm Down", "Start/Stop", "Punch In/Out", "Tap Tempo"};
+  const auto assigns = [](std::size_t count, const std::vector<std::string>& after) {
+    std::vector<std::string> texts;
+    for (int n = 0; n < 96; ++n) texts.push_back("CC " + std::to_string(n));
+    texts.insert(texts.end(), after.begin(), after.begin() + static_cast<std::ptrdiff_t>(count - 96));
+    return ParmSpan::makeOptions(texts);
+  };
+  for (const char* path : {"pedal/0/assign", "pedal/1/assign", "pedal/2/assign", "pedal/3/assign"}) {
+    EXPECT_EQ(parmAt(parms, path).span.options(), assigns(103, functions)) << path;
+  }
+  for (const char* path : {"ctrl/0/assign", "ctrl/1/assign"}) EXPECT_EQ(parmAt(parms, path).span.options(), assigns(98, functions)) << path;
+  std::map<int, std::string> parts;
+  for (int n = 0; n < 16; ++n) parts[n] = "Part " + std::to_string(n + 1);
+  EXPECT_EQ(parmAt(parms, "arp/part/number").span.options(), parts);
 }
 
 TEST(XPGlobal, OneMessageEachAndEditsAtTheirBytes) {

@@ -100,7 +100,6 @@ TEST(JV1080RhythmNote, ValueTexts) {
   EXPECT_EQ(pitch.at(10), "10");
   EXPECT_EQ(pitch.at(11), "20");
   EXPECT_EQ(pitch.at(30), "1200");
-  EXPECT_EQ(pitch, jv1080RandomPitchOptions());
 
   for (const char* path : {"pitch/env/velo/time", "filter/env/velo/time", "amp/env/velo/time"}) {
     const auto& texts = noteParm(path).span.options();
@@ -109,7 +108,6 @@ TEST(JV1080RhythmNote, ValueTexts) {
     EXPECT_EQ(texts.at(7), "0");
     EXPECT_EQ(texts.at(14), "100");
   }
-  EXPECT_EQ(noteParm("amp/env/velo/time").span.options(), jv1080VeloTimeOptions());
   EXPECT_EQ(noteParm("pan/ctrl").span.options(), (std::map<int, std::string>{{0, "Off"}, {1, "Continuous"}, {2, "Key-On"}}));
   EXPECT_EQ(noteParm("out/assign").span.options().at(3), "Output 2");
 

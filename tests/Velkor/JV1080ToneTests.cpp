@@ -98,24 +98,33 @@ TEST(JV1080Tone, ShownValuesAndOptionLists) {
   EXPECT_EQ(toneParm("wave/number").span.range(), (IntRange{0, 254}));
   EXPECT_EQ(toneParm("pitch/env/velo/sens").span.range(), (IntRange{0, 125}));
 
-  const std::pair<const OptionMap*, std::size_t> sizes[] = {
-      {&jv1080ToneCtrlDestOptions(), 19},    {&jv1080ToneLfoWaveOptions(), 8},    {&jv1080ToneLfoOffsetOptions(), 5},
-      {&jv1080ToneExtSyncOptions(), 3},      {&jv1080ToneRandomPitchOptions(), 31}, {&jv1080ToneKeyfollowOptions(), 16},
-      {&jv1080ToneSensOptions(), 15},        {&jv1080ToneLfoFadeModeOptions(), 4},
-  };
-  for (const auto& [map, size] : sizes) EXPECT_EQ(map->size(), size);
-  EXPECT_EQ(jv1080ToneRandomPitchOptions().at(10), "10");
-  EXPECT_EQ(jv1080ToneRandomPitchOptions().at(11), "20");
-  EXPECT_EQ(jv1080ToneRandomPitchOptions().at(30), "1200");
-  EXPECT_EQ(jv1080ToneKeyfollowOptions().at(12), "100");
-  EXPECT_EQ(jv1080ToneSensOptions().at(7), "0");
-
+  // Each list as its parameters show it: its length, one text, and the parameters that share it.
   const auto optionsAt = [](const char* path) { return toneParm(path).span.options(); };
-  EXPECT_EQ(optionsAt("lfo/1/fade/mode"), jv1080ToneLfoFadeModeOptions());
-  EXPECT_EQ(optionsAt("lfo/1/fade/mode").at(3), "OFF-OUT");
-  EXPECT_EQ(optionsAt("lfo/0/level/offset"), jv1080ToneLfoOffsetOptions());
-  EXPECT_EQ(optionsAt("ctrl/2/dest/3"), jv1080ToneCtrlDestOptions());
-  EXPECT_EQ(optionsAt("amp/env/time/keyTrk"), jv1080ToneSensOptions());
+  struct List {
+    const char* path;
+    std::size_t count;
+    int value;
+    const char* text;
+    std::vector<const char*> sharing;
+  };
+  const List lists[] = {
+      {"ctrl/2/dest/3", 19, 18, "L2R", {"ctrl/0/dest/0"}},
+      {"lfo/0/wave", 8, 7, "CHS", {"lfo/1/wave"}},
+      {"lfo/0/level/offset", 5, 3, "+50", {"lfo/1/level/offset"}},
+      {"lfo/1/fade/mode", 4, 3, "OFF-OUT", {"lfo/0/fade/mode"}},
+      {"lfo/1/ext/sync", 3, 2, "Tap", {"lfo/0/ext/sync"}},
+      {"random/pitch", 31, 30, "1200", {}},
+      {"pitch/keyTrk", 16, 12, "100", {"cutoff/keyTrk"}},
+      {"amp/env/time/keyTrk", 15, 7, "0", {"pitch/env/velo/time/0", "filter/env/velo/time/3", "bias/level", "pan/keyTrk"}},
+  };
+  for (const auto& l : lists) {
+    const auto options = optionsAt(l.path);
+    EXPECT_EQ(options.size(), l.count) << l.path;
+    EXPECT_EQ(options.at(l.value), l.text) << l.path;
+    for (const char* other : l.sharing) EXPECT_EQ(optionsAt(other), options) << other;
+  }
+  EXPECT_EQ(optionsAt("random/pitch").at(10), "10");
+  EXPECT_EQ(optionsAt("random/pitch").at(11), "20");
   EXPECT_EQ(optionsAt("wave/gain").at(3), "+12");
   EXPECT_EQ(optionsAt("out/assign").at(1), "FX");
   EXPECT_EQ(optionsAt("filter/type").at(4), "PKG");

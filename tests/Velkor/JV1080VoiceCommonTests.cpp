@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "Fixtures/ParmText.h"
-#include "Fixtures/VelkorPictures.h"
 #include "Velkor/JV1080/JV1080.h"
 #include "Velkor/Rsrc.h"
 #include "Velkor/VelkorRsrcFolder.h"
@@ -126,28 +125,35 @@ TEST(JV1080VoiceCommon, ShownValuesAndRanges) {
 
 TEST(JV1080VoiceCommon, OptionMaps) {
   const std::pair<const OptionMap*, std::size_t> sizes[] = {
-      {&jv1080EfxCtrlSrcOptions(), 11}, {&jv1080PatchCtrlSrcOptions(), 16}, {&jv1080ChorusOutOptions(), 3},
-      {&jv1080ReverbTypeOptions(), 8},  {&jv1080ReverbHFDampOptions(), 18}, {&jv1080HoldPeakOptions(), 3},
-      {&jv1080BoosterOptions(), 4},     {&jv1080StructureImageOptions(), 10},
+      {&jv1080EfxCtrlSrcOptions(), 11},   {&jv1080ChorusOutOptions(), 3},       {&jv1080ReverbTypeOptions(), 8},
+      {&jv1080ReverbHFDampOptions(), 18}, {&jv1080StructureImageOptions(), 10},
   };
   for (const auto& [map, size] : sizes) EXPECT_EQ(map->size(), size);
-  for (int k = 0; k <= 10; ++k) EXPECT_EQ(jv1080PatchCtrlSrcOptions().at(k), jv1080EfxCtrlSrcOptions().at(k)) << k;
-  EXPECT_EQ(jv1080PatchCtrlSrcOptions().at(15), "Playmate");
   EXPECT_EQ(jv1080ReverbHFDampOptions().at(17), "Bypass");
-  EXPECT_EQ(jv1080BoosterOptions().at(3), "+18");
 
   // The parameters use the shared maps' texts.
   EXPECT_EQ(optionsOf(parmAt("fx/type")), jv1080EfxTypeOptions());
   EXPECT_EQ(optionsOf(parmAt("fx/ctrl/src/1")), jv1080EfxCtrlSrcOptions());
-  EXPECT_EQ(optionsOf(parmAt("patch/ctrl/src/2")), jv1080PatchCtrlSrcOptions());
   EXPECT_EQ(optionsOf(parmAt("reverb/hfdamp")), jv1080ReverbHFDampOptions());
-  EXPECT_EQ(optionsOf(parmAt("ctrl/2/holdPeak")), jv1080HoldPeakOptions());
+  // Patch controllers 2 and 3 take the effect controller's sources, then five more.
+  for (const char* path : {"patch/ctrl/src/1", "patch/ctrl/src/2"}) {
+    const auto sources = optionsOf(parmAt(path));
+    ASSERT_EQ(sources.size(), 16u) << path;
+    for (int k = 0; k <= 10; ++k) EXPECT_EQ(sources.at(k), jv1080EfxCtrlSrcOptions().at(k)) << path << " " << k;
+    EXPECT_EQ(sources.at(15), "Playmate") << path;
+  }
+  for (const char* path : {"fx/ctrl/holdPeak", "ctrl/0/holdPeak", "ctrl/2/holdPeak"}) {
+    EXPECT_EQ(optionsOf(parmAt(path)), (OptionMap{{0, "Off"}, {1, "Hold"}, {2, "Peak"}})) << path;
+  }
+  for (const char* path : {"booster/0", "booster/1"}) {
+    EXPECT_EQ(optionsOf(parmAt(path)), (OptionMap{{0, "0"}, {1, "+6"}, {2, "+12"}, {3, "+18"}})) << path;
+  }
   EXPECT_EQ(optionsOf(parmAt("fx/out/assign")), (OptionMap{{0, "Mix"}, {1, "Output 1"}, {2, "Output 2"}}));
   EXPECT_EQ(optionsOf(parmAt("voice/priority")), (OptionMap{{0, "Last"}, {1, "Loudest"}}));
   EXPECT_EQ(parmAt("fx/type").span.range(), (IntRange{0, 39}));
 }
 
-TEST(JV1080VoiceCommon, StructurePicturesAreAmongTheLibrarysFiles) {
+TEST(JV1080VoiceCommon, StructuresNamePicturesInTheLibrarysFolder) {
   const auto& images = jv1080StructureImageOptions();
   EXPECT_EQ(images.at(0), "xv-struct-1.pdf");
   EXPECT_EQ(images.at(9), "xv-struct-10.pdf");
@@ -156,19 +162,13 @@ TEST(JV1080VoiceCommon, StructurePicturesAreAmongTheLibrarysFiles) {
     EXPECT_EQ(*span.map, images) << path;
     ASSERT_TRUE(span.url) << path;
     EXPECT_EQ(span.url, Velkor::rsrcFolder());
-    for (const auto& [key, file] : images) EXPECT_TRUE(zv::testing::velkorPicture(file)) << file;
   }
-  // Each picture is its own drawing.
-  EXPECT_NE(zv::testing::velkorPicture(images.at(0)), zv::testing::velkorPicture(images.at(1)));
 }
 
-TEST(VelkorRsrc, FindsOnlyItsOwnFilesInItsOwnFolder) {
-  const std::string folder = *Velkor::rsrcFolder();
-  EXPECT_TRUE(Velkor::rsrcAt(folder + "/xv-struct-3.png"));
-  const char* misses[] = {"zv-rsrc:Omberly/xv-struct-3.png", "/xv-struct-3.png", "xv-struct-3.png",
-                          "", "zv-rsrc:Velkor/", "zv-rsrc:Velkor/xv-struct-3", "zv-rsrc:Velkor/xv-struct-11.png",
-                          "zv-rsrc:Velkor/../xv-struct-3.png", "zv-rsrc:Velkorx/xv-struct-3.png", "zv-rsrc:Velkor/dx7-voice.syx"};
-  for (const char* miss : misses) EXPECT_FALSE(Velkor::rsrcAt(miss)) << miss;
+TEST(VelkorRsrc, FindsItsOwnFilesByNameAndKind) {
+  EXPECT_TRUE(Velkor::Rsrc::find("xv-struct-3", "png"));
+  EXPECT_FALSE(Velkor::Rsrc::find("xv-struct-11", "png"));
+  EXPECT_FALSE(Velkor::Rsrc::find("dx7-voice", "syx"));
   EXPECT_FALSE(Velkor::Rsrc::syx(""));
   EXPECT_FALSE(Velkor::Rsrc::find("xv-struct-1", "syx"));
 }

@@ -102,9 +102,11 @@ TEST(JV1080Voice, FiveBlocksCommonFirst) {
   EXPECT_EQ(jv2080VoiceCommonParms().size(), 61u);
   EXPECT_EQ(jv2080VoiceCommonParms()[59].span.options().at(1), "System");
   EXPECT_EQ(jv2080VoiceCommonParms().back().b, 0x49);
-  EXPECT_EQ(jv2080VoiceCategoryOptions().size(), 39u);
-  EXPECT_EQ(jv2080VoiceCategoryOptions().at(38), "Combination");
-  EXPECT_EQ(jv2080VoiceCommonParms().back().span.options(), jv2080VoiceCategoryOptions());
+  const auto categories = jv2080VoiceCommonParms().back().span.options();
+  EXPECT_EQ(jv2080VoiceCommonParms().back().path, (SynthPath{sp::category}));
+  EXPECT_EQ(categories.size(), 39u);
+  EXPECT_EQ(categories.at(0), "None");
+  EXPECT_EQ(categories.at(38), "Combination");
 }
 
 TEST(JV1080Voice, WritesEachBlockAtItsAddressAndParsesBack) {

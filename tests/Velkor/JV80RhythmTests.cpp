@@ -101,10 +101,9 @@ TEST(JV80RhythmNote, StoredAndShownValues) {
   EXPECT_EQ(pitch.at(10), "10");
   EXPECT_EQ(pitch.at(11), "20");
   EXPECT_EQ(pitch.at(30), "1200");
-  EXPECT_EQ(pitch, jv80RandomPitchOptions());
   for (const char* path : {"pitch/env/velo/time", "filter/env/velo/time", "amp/env/velo/time"}) {
     const auto& texts = noteParm(path).span.options();
-    EXPECT_EQ(texts, jv80VeloTimeOptions()) << path;
+    ASSERT_EQ(texts.size(), 15u) << path;
     EXPECT_EQ(texts.at(0), "-100");
     EXPECT_EQ(texts.at(7), "0");
     EXPECT_EQ(texts.at(14), "100");

@@ -238,11 +238,10 @@ TEST(JX8PTone, ValueTablesShowAndTakeTheInstrumentsNumbers) {
   for (const auto& c : typedCases) EXPECT_EQ(c.iso->backward(c.text), c.stored) << c.text;
 
   // Every shown number reads back to a stored value that shows it.
-  for (const auto* table : {&JX8PTone::percentTable(), &JX8PTone::semitoneTable(), &JX8PTone::fineTable()}) {
-    const auto iso = JX8PTone::tableIso(*table);
+  for (const auto* iso : {&percent, &semitone, &fineTune}) {
     for (int k = 0; k < 128; ++k) {
-      const std::string text = iso.forward(static_cast<float>(k));
-      EXPECT_EQ(iso.forward(iso.backward(text)), text) << k;
+      const std::string text = iso->forward(static_cast<float>(k));
+      EXPECT_EQ(iso->forward(iso->backward(text)), text) << k;
     }
   }
 }

@@ -159,8 +159,14 @@ TEST(LAToneSelection, ToneNumberFollowsTheGroup) {
   const SynthPathMap<Parm> published{{{tone, zv::sp::name}, bankNamesParm({"Warm Saws", "Brass"}, {}, nullptr)}};
   EXPECT_EQ(shownName(laToneNumberConfig(2), 1, published), "2: Brass");
 
-  for (const auto* list : {&laToneNamesA(), &laToneNamesB(), &laRhythmToneNames()}) {
-    for (std::size_t n = 0; n < list->size(); ++n) EXPECT_TRUE((*list)[n].starts_with(std::to_string(n + 1) + ". ")) << (*list)[n];
+  // Each of the three lists of 64 names numbers its names.
+  for (const int group : {0, 1, 3}) {
+    for (int n = 0; n < 64; ++n) {
+      const auto name = shownName(laToneNumberConfig(group), n);
+      ASSERT_TRUE(name) << group << " " << n;
+      EXPECT_TRUE(name->starts_with(std::to_string(n + 1) + ". ")) << *name;
+    }
+    EXPECT_EQ(shownName(laToneNumberConfig(group), 64), std::nullopt) << group;
   }
 }
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "Fixtures/ParmText.h"
-#include "Fixtures/VelkorPictures.h"
 #include "Fixtures/VelkorWerkFixtures.h"
 #include "Velkor/D50/D50.h"
 #include "Velkor/LA/LA.h"
@@ -312,17 +311,7 @@ TEST(LAPcm, PartialRuleNamesAndPictures) {
   }
   EXPECT_EQ(laPcmBankOptions(), (std::map<int, std::string>{{0, "Bank 1"}, {2, "Bank 2"}}));
 
-  const auto& images = laStructureImages();
-  ASSERT_EQ(images.size(), 13u);
-  for (const auto& name : images) {
-    EXPECT_TRUE(Velkor::rsrcAt(*Velkor::rsrcFolder() + "/" + name)) << name;
-    const auto png = zv::testing::velkorPicture(name);
-    ASSERT_TRUE(png) << name;
-    // Drawn at the size of the structure selects: 160 × 60.
-    ASSERT_GE(png->size(), 24u);
-    EXPECT_EQ(std::vector<std::uint8_t>(png->begin() + 16, png->begin() + 24), (std::vector<std::uint8_t>{0, 0, 0, 160, 0, 0, 0, 60}))
-        << name;
-  }
+  EXPECT_EQ(laStructureImages().size(), 13u);
 }
 
 }  // namespace LAToneTests

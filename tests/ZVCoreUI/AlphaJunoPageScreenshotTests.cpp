@@ -8,6 +8,7 @@
 #include <string>
 
 #include "PageFixture.h"
+#include "PictureOptions.h"
 #include "Screenshot.h"
 #include "Velkor/AlphaJuno/AlphaJuno.h"
 #include "Velkor/AlphaJuno/AlphaJunoTone.h"
@@ -46,12 +47,15 @@ TEST(AlphaJunoPageScreenshot, TonePage) {
   page.root->view()->show();
   QApplication::processEvents();
 
-  // Each wave shows its picture at the size the page gives it.
-  for (const SynthPath& path : {SynthPath{osc, wave, pulse}, SynthPath{osc, wave, saw}, SynthPath{osc, wave, sub}}) {
+  // Each wave shows its picture at the size the page gives it, and every wave has one.
+  const std::pair<SynthPath, std::size_t> waves[] = {{{osc, wave, pulse}, 4}, {{osc, wave, saw}, 6}, {{osc, wave, sub}, 6}};
+  for (const auto& [path, count] : waves) {
     auto* select = page.item<ZVImageSelect>(path, page.root->child("osc"));
     ASSERT_NE(select, nullptr) << path.stringPath();
     EXPECT_FALSE(select->valueImage().isNull()) << path.stringPath();
     EXPECT_EQ(select->valueImage().size(), QSize(120, 40)) << path.stringPath();
+    EXPECT_EQ(select->options().size(), count) << path.stringPath();
+    EXPECT_EQ(PictureOptions::withoutPicture(*select), std::vector<std::string>{}) << path.stringPath();
   }
   // A pulse-width modulated wave: its knobs show.
   auto* depthKnob = page.item<ZVKnob>({osc, pw, depth});

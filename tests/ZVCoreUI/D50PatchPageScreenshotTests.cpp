@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PageFixture.h"
+#include "PictureOptions.h"
 #include "Screenshot.h"
 #include "Velkor/D50/D50.h"
 #include "Velkor/D50/D50Pages.h"
@@ -101,8 +102,10 @@ TEST(D50PatchPageScreenshot, CommonFXAndPitchWave) {
   auto* outMode = page.item<ZVImageSelect>({common, out, mode}, commonPage);
   ASSERT_NE(outMode, nullptr);
   EXPECT_EQ(outMode->value(), 1);
-  // The picture the option names is found among the library's resources.
+  // The picture the option names is found among the library's resources, as are the others'.
   EXPECT_FALSE(outMode->valueImage().isNull());
+  EXPECT_EQ(outMode->options().size(), 4u);
+  EXPECT_EQ(PictureOptions::withoutPicture(*outMode), std::vector<std::string>{});
   auto* volumeKnob = page.item<ZVKnob>({common, volume}, commonPage);
   ASSERT_NE(volumeKnob, nullptr);
   EXPECT_EQ(volumeKnob->value(), 100);
@@ -138,6 +141,8 @@ TEST(D50PatchPageScreenshot, CommonFXAndPitchWave) {
   ASSERT_NE(structureSelect, nullptr);
   EXPECT_EQ(structureSelect->value(), 2);
   EXPECT_FALSE(structureSelect->valueImage().isNull());
+  EXPECT_EQ(structureSelect->options().size(), 7u);
+  EXPECT_EQ(PictureOptions::withoutPicture(*structureSelect), std::vector<std::string>{});
   EXPECT_TRUE(saveScreenshot(*page.root->view(), "d50-patch-pitch-wave"));
 
   // "Dual": both strips shown.

@@ -16,6 +16,7 @@
 #include "ZVCore/UI/FMAlgorithmControl.h"
 #include "ZVCore/UI/Pages/PageContainers.h"
 #include "ZVCore/UI/RxColorManager.h"
+#include "ZVCore/UI/ZVImageSelect.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace FS1RVoicePageScreenshotTests {
@@ -85,6 +86,25 @@ TEST(FS1RVoicePageScreenshot, SixteenPagesOfTheInitialVoice) {
     for (auto& c : name) c = c == ' ' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     EXPECT_TRUE(saveScreenshot(*shown.page.root->view(), "fs1r-voice-" + std::to_string(k) + "-" + name)) << k;
   }
+}
+
+// The algorithm select offers the 88 algorithms as the library's pictures, each its own, and
+// shows the voice's algorithm.
+TEST(FS1RVoicePageScreenshot, TheAlgorithmSelectShowsEachAlgorithmsPicture) {
+  VoicePage shown;
+  auto* select = shown.page.item<ZVImageSelect>({algo});
+  ASSERT_NE(select, nullptr);
+  ASSERT_EQ(select->options().size(), 88u);
+  const auto views = select->itemViews();
+  ASSERT_EQ(views.size(), 88u);
+  ASSERT_FALSE(views[0]->templateImage().isNull());
+  for (std::size_t k = 1; k < views.size(); ++k) {
+    ASSERT_FALSE(views[k]->templateImage().isNull()) << k;
+    EXPECT_NE(views[k]->templateImage(), views[k - 1]->templateImage()) << k;
+  }
+  EXPECT_EQ(select->value(), 5);
+  EXPECT_FALSE(select->valueImage().isNull());
+  EXPECT_TRUE(select->img("fs1r-algo-89.pdf").isNull());
 }
 
 }  // namespace FS1RVoicePageScreenshotTests

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "PageFixture.h"
+#include "PictureOptions.h"
 #include "Screenshot.h"
 #include "Velkor/JD800Shared.h"
 #include "Velkor/JD990/JD990.h"
@@ -146,6 +147,10 @@ TEST(JD990VoicePageScreenshot, StructureAndVelocityCurvePicturesShow) {
   // Drawn at the size the page gives the select.
   EXPECT_EQ(ab->valueImage().size(), QSize(300, 105));
   EXPECT_NE(ab->valueImage(), cd->valueImage());
+  for (auto* select : {ab, cd}) {
+    EXPECT_EQ(select->options().size(), 5u);
+    EXPECT_EQ(PictureOptions::withoutPicture(*select), std::vector<std::string>{});
+  }
   EXPECT_TRUE(saveScreenshot(*page.root->view(), "jd990-voice-structures"));
 
   paged->setIndex(1);
@@ -154,6 +159,8 @@ TEST(JD990VoicePageScreenshot, StructureAndVelocityCurvePicturesShow) {
   ASSERT_NE(curveSelect, nullptr);
   ASSERT_FALSE(curveSelect->valueImage().isNull());
   EXPECT_EQ(curveSelect->valueImage().size(), QSize(200, 70));
+  EXPECT_EQ(curveSelect->options().size(), 6u);
+  EXPECT_EQ(PictureOptions::withoutPicture(*curveSelect), std::vector<std::string>{});
   EXPECT_TRUE(saveScreenshot(*page.root->view(), "jd990-voice-velo-curve"));
 }
 

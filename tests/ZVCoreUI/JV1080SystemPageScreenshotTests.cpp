@@ -71,7 +71,7 @@ TEST(JV1080SystemPageScreenshot, GlobalPage) {
   auto* hold = page.item<ZVBaseDropdown>({sp::hold});
   ASSERT_NE(hold, nullptr);
   EXPECT_EQ(hold->label(), "Hold Ctrl");
-  EXPECT_EQ(hold->options(), jv1080CtrlSrcOptions());
+  EXPECT_EQ(hold->options(), (OptionsMap{{0, "Off"}, {1, "Hold-1"}, {2, "Sustain"}, {3, "Soft"}, {4, "Hold-2"}}));
   EXPECT_EQ(hold->value(), 1);
   auto* after = page.item<ZVSwitch>({aftertouch});
   ASSERT_NE(after, nullptr);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "PageFixture.h"
+#include "PictureOptions.h"
 #include "Screenshot.h"
 #include "Velkor/JV1080/JV1080.h"
 #include "Velkor/JV1080/JV1080Pages.h"
@@ -18,6 +19,7 @@
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVCore/UI/Pages/PageContainers.h"
 #include "ZVCore/UI/RxColorManager.h"
+#include "ZVCore/UI/ZVImageSelect.h"
 #include "ZVCore/UI/ZVKnob.h"
 #include "ZVCore/UI/ZVLabeledControl.h"
 
@@ -81,6 +83,21 @@ TEST(JV1080VoicePageScreenshot, TenPages) {
   QApplication::processEvents();
   ASSERT_NE(v.shown(), nullptr);
   EXPECT_EQ(v.shown()->ownPrefix(), (SynthPath{tone, i(2)}));
+}
+
+// Each structure type shows the library's picture of it, each its own.
+TEST(JV1080VoicePageScreenshot, EveryStructureHasItsPicture) {
+  VoicePage v(jv1080VoiceController(true, true, 0, true));
+  v.paged().setIndex(0);
+  QApplication::processEvents();
+  ASSERT_NE(v.shown(), nullptr);
+  for (const SynthPath& path : {SynthPath{structure, i(0)}, SynthPath{structure, i(1)}}) {
+    auto* select = v.page.item<ZVImageSelect>(path, v.shown());
+    ASSERT_NE(select, nullptr) << path.stringPath();
+    ASSERT_EQ(select->options().size(), 10u) << path.stringPath();
+    EXPECT_EQ(PictureOptions::withoutPicture(*select), std::vector<std::string>{}) << path.stringPath();
+    EXPECT_NE(select->img(select->options().at(0)), select->img(select->options().at(1))) << path.stringPath();
+  }
 }
 
 TEST(JV1080VoicePageScreenshot, EffectKnobsFollowTheTypeAndSendUnderTheCommonBlock) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "PageFixture.h"
+#include "PictureOptions.h"
 #include "Screenshot.h"
 #include "Velkor/LA/LA.h"
 #include "Velkor/LA/LATonePages.h"
@@ -65,11 +66,15 @@ TEST(LATonePageScreenshot, PcmAndSynthPartialsAndPitchPalettes) {
   page.root->view()->show();
   QApplication::processEvents();
 
-  // The structures show their pictures at the size the page gives them.
+  // The structures show their pictures at the size the page gives them; every structure has
+  // its picture, drawn at the select's size.
   for (const SynthPath& path : {SynthPath{common, structure, i(0)}, SynthPath{common, structure, i(1)}}) {
     auto* select = page.item<ZVImageSelect>(path, page.root->child("struct"));
     ASSERT_NE(select, nullptr) << path.stringPath();
     EXPECT_FALSE(select->valueImage().isNull()) << path.stringPath();
+    EXPECT_EQ(select->options().size(), 13u) << path.stringPath();
+    EXPECT_EQ(PictureOptions::withoutPicture(*select), std::vector<std::string>{}) << path.stringPath();
+    for (const auto& [value, name] : select->options()) EXPECT_EQ(select->img(name).size(), QSize(160, 60)) << name;
   }
 
   auto* paged = dynamic_cast<PagedEditorController*>(page.root.get());

@@ -179,9 +179,9 @@ TEST(PatchEditorController, PanelItemsTakeLabelsFromTheirPaths) {
 TEST(PatchEditorController, ParametersGiveRangesOptionsAndTexts) {
   PatchEditorController controller;
   ZVKnob knob;
-  controller.configure(knob, parmWith(ParmSpan::rng(std::nullopt, 1)));
+  controller.configure(knob, ParmSpan::rng(std::nullopt, 1));
   EXPECT_EQ(std::make_tuple(knob.minimumValue(), knob.maximumValue(), knob.displayOffset()), std::make_tuple(0, 127, 1));
-  controller.configure(knob, parmWith(ParmSpan::options({{2, "B"}, {0, "A"}})));
+  controller.configure(knob, ParmSpan::options({{2, "B"}, {0, "A"}}));
   EXPECT_EQ(std::make_tuple(knob.minimumValue(), knob.maximumValue(), knob.displayOffset()), std::make_tuple(0, 2, 0));
   EXPECT_EQ(knob.valueMap(), (std::vector<std::string>{"A", "B"}));
 
@@ -189,7 +189,7 @@ TEST(PatchEditorController, ParametersGiveRangesOptionsAndTexts) {
   for (int road = 0; road < 2; ++road) {
     const auto span = ParmSpan::iso(Miso::a(0), IntRange{0, 10});
     if (road == 0) {
-      controller.configure(knob, parmWith(span));
+      controller.configure(knob, span);
     } else {
       applySpan(span, &knob, std::nullopt);
     }
@@ -201,9 +201,9 @@ TEST(PatchEditorController, ParametersGiveRangesOptionsAndTexts) {
 
   ZVSelect select;
   select.setOptions({{1, "One"}});
-  controller.configure(select, parmWith(ParmSpan::options({})));
+  controller.configure(select, ParmSpan::options({}));
   EXPECT_EQ(select.options(), (OptionsMap{{1, "One"}}));
-  controller.configure(select, parmWith(ParmSpan::options({{0, "Saw"}, {1, "Square"}})));
+  controller.configure(select, ParmSpan::options({{0, "Saw"}, {1, "Square"}}));
   EXPECT_EQ(select.options().at(1), "Square");
 }
 
@@ -249,6 +249,30 @@ TEST(PatchEditorController, AValueShowsOnceTheRangeThatHoldsItArrives) {
     // A value no range holds is refused, as ever.
     page.flow.values({{{x}, 90}});
     EXPECT_EQ(knob->value(), 7) << valueFirst;
+  }
+}
+
+// A reconfigured control takes the description at the page's prefix followed by a path, the one
+// at a full path, or a span given outright; where no description stands it keeps its space.
+TEST(PatchEditorController, AReconfiguredControlTakesTheValueSpaceItsChangeNames) {
+  using P = PatchControllerConfigParam;
+  const std::vector<P> sources{P::localPath({level}), P::fullPath({level}), P::localPath({pan}), P::span(ParmSpan::max(5, 1))};
+  const auto configure = E::patchChange(SynthPath{type}, E::ValueFn([sources](int t) -> PatchControllerAttrChanges {
+                                          return {AC::configCtrl({amp}, sources.at(static_cast<std::size_t>(t)))};
+                                        }));
+  Page page(PC::patch(Prefix::fixed({part, i(3)}), std::nullopt, std::nullopt,
+                      {B::grid({{Item::knob(std::nullopt, std::nullopt, SynthPath{amp})}})}, {configure}));
+  page.flow.params({{{part, i(3), level}, parmWith(ParmSpan::max(99))}, {{level}, parmWith(ParmSpan::max(7, 1))}});
+  auto* knob = page.item<ZVKnob>({amp});
+  ASSERT_NE(knob, nullptr);
+  struct Case {
+    int source, hi, dispOff;
+  };
+  // The third names no description: the knob keeps what the second gave it.
+  const Case cases[] = {{0, 99, 0}, {1, 7, 1}, {2, 7, 1}, {3, 5, 1}, {0, 99, 0}};
+  for (const auto& c : cases) {
+    page.flow.values({{{part, i(3), type}, c.source}});
+    EXPECT_EQ(std::pair(knob->maximumValue(), knob->displayOffset()), std::pair(c.hi, c.dispOff)) << c.source;
   }
 }
 

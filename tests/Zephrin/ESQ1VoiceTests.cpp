@@ -261,9 +261,13 @@ TEST(ESQ1Voice, TakesItsOwnDumpsAndBareNibblesOnly) {
 TEST(ESQ1Voice, SQ80ReadsTheExtraBitsAndSeventyFiveWaves) {
   EXPECT_EQ(SQ80::parms().size(), 132u + 8u + 3u);
   EXPECT_EQ(sq80().parms.size(), 140u);
-  EXPECT_EQ(SQ80::waveNames().size(), 75u);
-  EXPECT_EQ(SQ80::waveNames()[32], "Saw 2");
-  EXPECT_EQ(std::vector<std::string>(SQ80::waveNames().begin(), SQ80::waveNames().begin() + 32), ESQ1::waveNames());
+  // The ESQ-1's 32 waves, then 43 more.
+  const auto sq80Waves = sq80().parm({osc, i(1), wave})->span.options();
+  const auto esq1Waves = voice().parm({osc, i(1), wave})->span.options();
+  EXPECT_EQ(sq80Waves.size(), 75u);
+  EXPECT_EQ(sq80Waves.at(32), "Saw 2");
+  ASSERT_EQ(esq1Waves.size(), 32u);
+  for (const auto& [value, text] : esq1Waves) EXPECT_EQ(sq80Waves.at(value), text) << value;
 
   Bytes body = set(sq80(), zeroBody(), {osc, i(1), wave}, 74);
   EXPECT_EQ(body[73], 0x4A);

@@ -330,8 +330,7 @@ PatchEditorController::RowItem PatchEditorController::makePanelItem(const PatchC
 
 // ---- Value spaces ----
 
-void PatchEditorController::configure(ZVLabeledControl& control, const Parm& parm) {
-  const ParmSpan& span = parm.span;
+void PatchEditorController::configure(ZVLabeledControl& control, const ParmSpan& span) {
   if (auto* range = dynamic_cast<RangeControl*>(&control)) {
     std::visit(Overloaded{
                    [&](const ParmSpan::Rng& r) {

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "ZVAPI/Vocabulary/Overloaded.h"
 #include "ZVCore/Kernel/Qt/MainThreadExecutor.h"
 #include "ZVCore/UI/LabeledViews.h"
 #include "ZVCore/UI/Pages/PageContainers.h"
@@ -261,7 +260,7 @@ void PatchEditorController::bindControl(ZVLabeledControl& control, const SynthPa
     const auto full = state.prefixTransform(path);
     if (change && std::find(change->paths.begin(), change->paths.end(), full) == change->paths.end()) return;
     if (auto it = state.params.find(full); it != state.params.end()) {
-      self->configure(*ctrl, it->second);
+      self->configure(*ctrl, it->second.span);
       self->showAskedValue(*ctrl);
     }
   });
@@ -343,27 +342,15 @@ void PatchEditorController::setValue(const SynthPath& path, int value, const std
 
 void PatchEditorController::configure(ZVLabeledControl& control, const PatchControllerConfigParam& configParam,
                                       const std::optional<SynthPath>& path) {
-  const auto& state = flow_->value().first.ctrl();
-  const bool done = std::visit(Overloaded{
-                                   [&](const PatchControllerConfigParam::FullPath& c) {
-                                     auto it = state.params.find(c.path);
-                                     if (it == state.params.end()) return false;
-                                     configure(control, it->second);
-                                     return true;
-                                   },
-                                   [&](const PatchControllerConfigParam::LocalPath& c) {
-                                     auto it = state.params.find(state.prefixTransform(c.path));
-                                     if (it == state.params.end()) return false;
-                                     configure(control, it->second);
-                                     return true;
-                                   },
-                                   [&](const PatchControllerConfigParam::Span& c) {
-                                     applySpan(c.span, &control, path);
-                                     return true;
-                                   },
-                               },
-                               configParam.kind);
-  if (!done) return;
+  const auto span = configParam.resolve(flow_->value().first.ctrl());
+  if (!span) return;
+  // A parameter's description configures the control as binding it does; a span given
+  // outright is applied as it stands, a mode knob's index read from the path.
+  if (configParam.get<PatchControllerConfigParam::Span>()) {
+    applySpan(*span, &control, path);
+  } else {
+    configure(control, *span);
+  }
   showAskedValue(control);
   if (auto it = controlPaths_.find(&control); it != controlPaths_.end()) controlValues_[it->second] = control.value();
 }

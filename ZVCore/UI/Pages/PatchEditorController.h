@@ -162,7 +162,8 @@ class PatchEditorController : public ViewController,
   void setValue(const SynthPath& path, int value, const std::optional<SynthPath>& subpath = std::nullopt);
   void configure(ZVLabeledControl& control, const PatchControllerConfigParam& configParam,
                  const std::optional<SynthPath>& path = std::nullopt);
-  void configure(ZVLabeledControl& control, const Parm& parm);
+  /// Gives the control the value space of a parameter's description.
+  void configure(ZVLabeledControl& control, const ParmSpan& span);
   /// The current patch state and the control values.
   std::pair<PatchControllerState, Controls> latestState() const;
   const Controls& controlValues() const { return controlValues_; }
