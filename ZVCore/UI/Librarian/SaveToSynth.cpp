@@ -171,25 +171,50 @@ std::optional<BasicSynthSaveDelegate::Refusal> BasicSynthSaveDelegate::refusalWi
       if (refTruss->isos.count(infoArray[j].srcPath) && std::find(parts.begin(), parts.end(), j) == parts.end()) parts.push_back(j);
     }
   }
+  // Every slot chosen for more than one part, with all the parts that share it, in row order.
+  std::vector<std::vector<std::size_t>> shared;
   for (std::size_t a = 0; a < parts.size(); ++a) {
+    const MemSlot& slot = destinations[parts[a]];
+    if (slot.path.empty()) continue;
+    const bool named = std::any_of(shared.begin(), shared.end(), [&](const auto& group) { return destinations[group.front()] == slot; });
+    if (named) continue;
+    std::vector<std::size_t> group{parts[a]};
     for (std::size_t b = a + 1; b < parts.size(); ++b) {
-      const MemSlot& slot = destinations[parts[a]];
-      if (slot.path.empty() || !(slot == destinations[parts[b]])) continue;
-      std::string name;
-      try {
-        name = editor.patchInfo(slot).first;
-      } catch (const std::exception&) {
-        name = std::to_string(slot.location + 1);
-      }
-      const std::string& first = infoArray[parts[a]].title;
-      const std::string& second = infoArray[parts[b]].title;
-      const std::string bank = bankTitle(slot.path);
-      return Refusal{first + " and " + second + " are both to be saved into " + name + " of " + bank +
-                         ". Choose another slot for one of them, or " + BasicSynthSaveController::noSaveTitle + ".",
-                     {first, second, name, bank, BasicSynthSaveController::noSaveTitle}};
+      if (destinations[parts[b]] == slot) group.push_back(parts[b]);
     }
+    if (group.size() > 1) shared.push_back(std::move(group));
   }
-  return std::nullopt;
+  if (shared.empty()) return std::nullopt;
+  std::string text;
+  std::vector<std::string> names;
+  bool onlyPairs = true;
+  for (const auto& group : shared) {
+    const MemSlot& slot = destinations[group.front()];
+    std::string name;
+    try {
+      name = editor.patchInfo(slot).first;
+    } catch (const std::exception&) {
+      name = std::to_string(slot.location + 1);
+    }
+    std::string titles;
+    for (std::size_t k = 0; k < group.size(); ++k) {
+      const std::string& title = infoArray[group[k]].title;
+      if (k > 0) titles += k + 1 == group.size() ? " and " : ", ";
+      titles += title;
+      names.push_back(title);
+    }
+    onlyPairs = onlyPairs && group.size() == 2;
+    const std::string bank = bankTitle(slot.path);
+    if (!text.empty()) text += "; ";
+    text += titles + (group.size() == 2 ? " are both" : " are all") + " to be saved into " + name + " of " + bank;
+    names.push_back(name);
+    names.push_back(bank);
+  }
+  const std::string which = shared.size() > 1 ? (onlyPairs ? "one part in each of these slots" : "all but one part in each of these slots")
+                                              : (onlyPairs ? "one of them" : "all but one of them");
+  text += ". Choose another slot for " + which + ", or " + BasicSynthSaveController::noSaveTitle + ".";
+  names.push_back(BasicSynthSaveController::noSaveTitle);
+  return Refusal{std::move(text), std::move(names)};
 }
 
 void BasicSynthSaveDelegate::saveToSynth() {
