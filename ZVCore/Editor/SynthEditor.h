@@ -249,6 +249,11 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   void makeDocument();
   void documentDidLoad();
   void setupMidiOuts();
+  /// Notes the size of a whole multi-part object sent part by part (its `job`), for the
+  /// commands of its parts to carry: what each part's MIDI output makes of it, at the path that
+  /// takes the part.
+  void planSend(const SynthPath& composite, std::uint64_t job, const std::shared_ptr<const AnyMultiZevudedov>& replacement,
+                const std::shared_ptr<const AnyMultiZevudedov>& pushed);
   void setupExtraParamsOuts();
   void setupMidiInEffects();
   void subscribeToStatus();
@@ -291,6 +296,9 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
     const std::shared_ptr<BehaviorSubject<bool>> held = std::make_shared<BehaviorSubject<bool>>(false);
   };
   const std::shared_ptr<EditHold> editHold_;
+  /// The sizes of the sends made of several commands whose commands are still to be made.
+  struct SendPlans;
+  std::shared_ptr<SendPlans> sendPlans_;
   SynthPathMap<SynthPathMap<int>> extraValues_;
   std::uint8_t perfChannel_ = 0;
   std::optional<Observable<MidiMessage>> midiInput_;
