@@ -337,7 +337,7 @@ TEST(FullRefEditor, PartsChosenForOneSlotAreNotSaved) {
     g.settle();
     ASSERT_TRUE(sheet.errorAlert());
     const QString shown = sheet.errorAlert()->informativeText();
-    EXPECT_EQ(readText(shown), c.sentence);
+    EXPECT_EQ(readText(shown).toStdString(), c.sentence.toStdString());
     expectNamesWhole(shown, sheet.errorAlert()->font(), c.names);
     for (int slot : c.slots) EXPECT_EQ(g.f.editor().bank(librarianBankA)->patch(slot)->name(), "VOICE " + std::to_string(slot));
     EXPECT_EQ(g.f.fake.sentPackets().size(), sentBefore);
