@@ -181,7 +181,8 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   /// Bank changes that the instrument must hear in the order given (each bank paces its own
   /// edits, so a later change of another bank could overtake). Each goes to its bank to be
   /// sent, as `changeBank` with transmit does, so its undo and redo are sent too; whatever of
-  /// that bank still waits in its pacing goes out with it, at once, before the next.
+  /// that bank still waits in its pacing goes out with it, at once, before the next. Changes of
+  /// slots that are parts of one send (one job, the first change's) show one progress.
   void changeBanksInOrder(const std::vector<std::pair<SynthPath, BankChange>>& changes);
   /// Every command the editor runs. Emits nothing on subscription.
   Observable<EditorCommand> commands() const;
@@ -254,6 +255,8 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   /// takes the part.
   void planSend(const SynthPath& composite, std::uint64_t job, const std::shared_ptr<const AnyMultiZevudedov>& replacement,
                 const std::shared_ptr<const AnyMultiZevudedov>& pushed);
+  /// The same for bank writes of one job that go out in order.
+  void planBankWrites(const std::vector<std::pair<SynthPath, BankChange>>& changes);
   void setupExtraParamsOuts();
   void setupMidiInEffects();
   void subscribeToStatus();

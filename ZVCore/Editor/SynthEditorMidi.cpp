@@ -347,7 +347,43 @@ Observable<std::optional<RxMidi::Command>> SynthEditor::commandStream(const Midi
       });
 }
 
+void SynthEditor::planBankWrites(const std::vector<std::pair<SynthPath, BankChange>>& changes) {
+  const std::uint64_t job = changes.empty() ? 0 : changes.front().second.sendJob();
+  if (job == 0 || !document_ || !midiTransmit_->value()) return;
+  // Each bank as it stands after the writes before, for what each write makes of it.
+  std::map<SynthPath, std::shared_ptr<AnySysexPatchBank>> written;
+  std::int64_t bytes = 0;
+  int commands = 0;
+  for (const auto& [forPath, change] : changes) {
+    const auto* slots = change.get<BankChange::PatchChanges>();
+    const auto path = map(forPath);
+    if (!slots || change.sendJob() != job || !path || !stateManager<BankStateManager>(forPath)) continue;
+    auto& bank = written[*path];
+    if (!bank) bank = this->bank(forPath);
+    if (!bank) continue;
+    for (const auto& [location, patch] : slots->patches) {
+      if (patch && location >= 0 && location < bank->patchCount()) bank->setPatch(location, patch);
+    }
+    for (const auto& [outPath, transform] : editorTruss_->midiOuts()) {
+      if (outPath != *path || sendsPatches(transform) || !fitsTransform(transform, *bank)) continue;
+      std::optional<RxMidi::Command> command;
+      try {
+        command = midiCommand(transform, change, bank->anyBodyData(), *this);
+      } catch (const std::exception&) {
+        continue;  // the bank's own output says so when it is sent
+      }
+      if (!command) continue;
+      bytes += command->totalBytes();
+      ++commands;
+    }
+  }
+  if (commands < 2 || bytes <= 0) return;
+  sendPlans_->plans.insert_or_assign(
+      job, SendPlans::Plan{static_cast<int>(std::min<std::int64_t>(bytes, std::numeric_limits<int>::max())), commands});
+}
+
 void SynthEditor::changeBanksInOrder(const std::vector<std::pair<SynthPath, BankChange>>& changes) {
+  if (sendPlans_) planBankWrites(changes);
   for (const auto& [path, change] : changes) {
     // Sent through the bank's own output, so the undo step keeps "sent" and an undo reaches
     // the instrument too. What waits in the bank's pacing joins this change there and would

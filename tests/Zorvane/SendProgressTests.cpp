@@ -12,7 +12,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -28,6 +27,7 @@
 #include "ZVCore/UI/Windows/ModuleWindowFactory.h"
 #include "ZVCore/UI/ZVLabel.h"
 #include "Zorvane/ModuleProviders.h"
+#include "Zorvane/SendReadings.h"
 
 namespace SendProgressTests {
 
@@ -100,12 +100,6 @@ std::size_t storedAt(const Memory& memory, std::function<bool(const Bytes&)> whe
   return count;
 }
 
-/// What the sheet showed, in order: each change of its status line or of its bar.
-struct Reading {
-  std::string text;
-  double bar = 0;
-};
-
 }  // namespace
 
 TEST(SendProgress, ABackupsSheetCountsTheWholeBackupOnce) {
@@ -139,7 +133,6 @@ TEST(SendProgress, ABackupsSheetCountsTheWholeBackupOnce) {
          EXPECT_EQ(storedAt(memory, [](const Bytes& a) { return a[0] >= 64; }), 32u) << "the multis";
        }},
   };
-  const std::regex sending(R"(Sending\.\.\. \((\d+) of (\d+) bytes sent\))");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.productId);
     const auto truss = modelTruss(c.productId);
@@ -158,6 +151,7 @@ TEST(SendProgress, ABackupsSheetCountsTheWholeBackupOnce) {
     run.seen = run.mark();
     const std::size_t from = run.mark();
 
+    Zorvane::testing::SendReadings read(run.editor(), run.main, *window.shellController());
     window.send();
     QMessageBox* alert = window.presentedAlert();
     ASSERT_TRUE(alert);
@@ -165,26 +159,11 @@ TEST(SendProgress, ABackupsSheetCountsTheWholeBackupOnce) {
       if (b->text() == "Overwrite") b->click();
     }
 
-    // Read after every status, as the window's sheet has taken it.
-    std::vector<Reading> read;
-    DisposeBag bag;
-    run.editor()
-        .status()
-        .observeOn(run.main)
-        .subscribe([&read, &window](const RxMidi::Status&) {
-          const MidiCommViewController* sheet = window.shellController()->transferSheet();
-          const auto text = sheet ? sheet->statusLabel()->text() : std::nullopt;
-          if (text && (read.empty() || read.back().text != *text || read.back().bar != sheet->progress())) {
-            read.push_back({*text, sheet->progress()});
-          }
-        })
-        .disposed(bag);
     for (auto elapsed = 0ms; elapsed < 120s; elapsed += 1s) {
       run.play(1s, 10ms);
-      if (!read.empty() && read.back().text == "Complete!") break;
+      if (!read.sheet.empty() && read.sheet.back().text == "Complete!") break;
     }
     run.play(3s, 10ms);
-    bag.dispose();
 
     std::size_t total = 0;
     for (const auto& message : run.sent(from)) total += message.size();
@@ -192,26 +171,12 @@ TEST(SendProgress, ABackupsSheetCountsTheWholeBackupOnce) {
     EXPECT_EQ(memory->repeated, 0u) << "no dump goes twice";
     c.expectWhole(*memory);
 
-    ASSERT_GE(read.size(), 3u) << "the sheet showed the send";
-    EXPECT_EQ(read.back().text, "Complete!");
-    EXPECT_EQ(read.back().bar, 100);
-    long long count = -1;
-    double bar = 0;
-    for (std::size_t k = 0; k < read.size(); ++k) {
-      SCOPED_TRACE(read[k].text + " at reading " + std::to_string(k));
-      EXPECT_GE(read[k].bar, bar) << "the bar never goes back";
-      bar = read[k].bar;
-      std::smatch counts;
-      if (!std::regex_match(read[k].text, counts, sending)) {
-        EXPECT_TRUE(k + 1 == read.size() || read[k].text != "Complete!") << "only the end of the whole send is complete";
-        continue;
-      }
-      const long long n = std::stoll(counts[1]);
-      EXPECT_EQ(std::stoull(counts[2]), total) << "the total is the whole backup's";
-      EXPECT_GE(n, count) << "the count never goes back";
-      count = n;
-    }
-    EXPECT_EQ(count, static_cast<long long>(total)) << "the count ends at the total";
+    EXPECT_TRUE(Zorvane::testing::countsOnce(read, total));
+    ASSERT_GE(read.sheet.size(), 3u) << "the sheet showed the send";
+    EXPECT_EQ(read.sheet.back().text, "Complete!");
+    EXPECT_EQ(read.sheet.back().bar, 100);
+    EXPECT_EQ(read.sheet[read.sheet.size() - 2].text,
+              "Sending... (" + std::to_string(total) + " of " + std::to_string(total) + " bytes sent)");
   }
 }
 

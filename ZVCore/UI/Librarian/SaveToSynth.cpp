@@ -19,6 +19,7 @@
 #include <map>
 #include <numeric>
 
+#include "ZVAPI/Midi/RxMidi.h"
 #include "ZVAPI/Trusses/FullRefTruss.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVAPI/Trusses/SysexTruss.h"
@@ -228,15 +229,21 @@ void BasicSynthSaveDelegate::saveToSynth() {
   // Each bank paces its own edits, so one written after another could reach the instrument
   // first: a performance before the parts it points at. The writes go out as one line.
   std::vector<std::pair<SynthPath, BankChange>> writes;
-  const auto add = [&writes](std::pair<SynthPath, BankChange> change) {
+  // The writes are one send: its sheet counts them all, and a cancel of it ends them all.
+  const std::uint64_t job = RxMidi::newSendJob();
+  const auto add = [&writes, job](std::pair<SynthPath, BankChange> change) {
+    const auto* patches = change.second.get<BankChange::PatchChanges>();
+    if (!patches) return writes.push_back(std::move(change));
     auto* last = writes.empty() || writes.back().first != change.first ? nullptr : &writes.back().second;
     const auto* lastPatches = last ? last->get<BankChange::PatchChanges>() : nullptr;
-    const auto* patches = change.second.get<BankChange::PatchChanges>();
-    if (!lastPatches || !patches) return writes.push_back(std::move(change));
     // Slots of one bank written in a row go out together, as that bank's pacing would send them.
-    auto joined = lastPatches->patches;
+    auto joined = lastPatches ? lastPatches->patches : std::map<int, std::shared_ptr<AnySysexPatch>>{};
     for (const auto& [location, patch] : patches->patches) joined.insert_or_assign(location, patch);
-    *last = BankChange::patchChange(std::move(joined));
+    if (lastPatches) {
+      *last = BankChange::patchChange(std::move(joined), job);
+    } else {
+      writes.emplace_back(change.first, BankChange::patchChange(std::move(joined), job));
+    }
   };
   try {
     for (std::size_t row : order) {
