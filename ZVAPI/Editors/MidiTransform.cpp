@@ -1,6 +1,7 @@
 #include "ZVAPI/Editors/MidiTransform.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "ZVAPI/Editors/PartMidiOut.h"
 #include "ZVAPI/Vocabulary/Overloaded.h"
@@ -266,6 +267,9 @@ void keepJob(C& merged, const C& a, const C& b) {
   if (job == 0 || merged.sendJob() != 0) return;
   if (auto* replace = std::get_if<typename C::Replace>(&merged.kind)) replace->job = job;
   if (auto* push = std::get_if<typename C::Push>(&merged.kind)) push->job = job;
+  if constexpr (std::is_same_v<C, BankChange>) {
+    if (auto* slots = std::get_if<BankChange::PatchChanges>(&merged.kind)) slots->job = job;
+  }
 }
 
 /// The values and renames of a pending rename or parameter change; a rename that is not to be

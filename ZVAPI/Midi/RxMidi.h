@@ -127,6 +127,9 @@ struct Command {
   /// backup's banks, a full object's parts): a cancel of any of them ends them all. 0 for a
   /// command of its own.
   std::uint64_t job = 0;
+  /// The bytes of the whole send of `job`, where they were known when it was asked for: each
+  /// of its commands then shows the progress of the whole send. 0 when unknown.
+  int jobBytes = 0;
 
   Command(Kind kind);
   ZV_OUT_OF_LINE_MEMBERS(Command);

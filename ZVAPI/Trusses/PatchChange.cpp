@@ -85,7 +85,9 @@ std::pair<PatchChange, std::shared_ptr<AnySysexPatch>> PatchChange::replacing(st
 
 BankChange BankChange::replace(std::shared_ptr<AnySysexPatchBank> bank, std::uint64_t job) { return {Replace{std::move(bank), job}}; }
 
-BankChange BankChange::patchChange(std::map<int, std::shared_ptr<AnySysexPatch>> patches) { return {PatchChanges{std::move(patches)}}; }
+BankChange BankChange::patchChange(std::map<int, std::shared_ptr<AnySysexPatch>> patches, std::uint64_t job) {
+  return {PatchChanges{std::move(patches), job}};
+}
 
 BankChange BankChange::patchSwap(int a, int b) { return {PatchSwap{a, b}}; }
 
@@ -134,7 +136,10 @@ std::uint64_t jobOf(const C& change) {
 
 std::uint64_t PatchChange::sendJob() const { return jobOf(*this); }
 
-std::uint64_t BankChange::sendJob() const { return jobOf(*this); }
+std::uint64_t BankChange::sendJob() const {
+  if (const auto* slots = get<PatchChanges>()) return slots->job;
+  return jobOf(*this);
+}
 
 std::uint64_t MultiSysexChange::sendJob() const { return jobOf(*this); }
 

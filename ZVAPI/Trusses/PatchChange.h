@@ -89,6 +89,8 @@ struct BankChange {
   };
   struct PatchChanges {
     std::map<int, std::shared_ptr<AnySysexPatch>> patches;
+    /// The send this change is one part of (Command::job), 0 for none.
+    std::uint64_t job = 0;
     bool operator==(const PatchChanges&) const = default;
   };
   struct PatchSwap {
@@ -116,7 +118,7 @@ struct BankChange {
   ZV_OUT_OF_LINE_MEMBERS_NEVER_EMPTY(BankChange);
 
   static BankChange replace(std::shared_ptr<AnySysexPatchBank> bank, std::uint64_t job = 0);
-  static BankChange patchChange(std::map<int, std::shared_ptr<AnySysexPatch>> patches);
+  static BankChange patchChange(std::map<int, std::shared_ptr<AnySysexPatch>> patches, std::uint64_t job = 0);
   static BankChange patchSwap(int a, int b);
   static BankChange nameChange(std::string name);
   static BankChange noop();
@@ -127,7 +129,7 @@ struct BankChange {
   const T* get() const {
     return std::get_if<T>(&kind);
   }
-  /// The job of a replace or push that is part of a send, else 0.
+  /// The job of a replace, push or change of slots that is part of a send, else 0.
   std::uint64_t sendJob() const;
   bool operator==(const BankChange&) const;
 };

@@ -81,7 +81,7 @@ struct BankStateManager::State : std::enable_shared_from_this<State> {
                      }
                      if (applied.empty()) return;
                      registerInverse(BankChange::patchChange(std::move(inverse)), asked, window);
-                     publish(applied.size() == c.patches.size() ? input.change : BankChange::patchChange(std::move(applied)), t);
+                     publish(applied.size() == c.patches.size() ? input.change : BankChange::patchChange(std::move(applied), c.job), t);
                    },
                    [&](const BankChange::PatchSwap& c) {
                      if (!holds(c.a) || !holds(c.b)) return;

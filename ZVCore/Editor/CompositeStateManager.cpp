@@ -88,6 +88,7 @@ struct CompositeStateManager::State {
   std::vector<SynthPath> trussPaths;
   Duration wait;
   Executor& mainExecutor;
+  PublishSubject<WholeSend> wholeSends;
 
   void publish(MultiSysexChange change, bool transmit) { subject.accept(Output{std::move(change), clone(*multiSysex), transmit}); }
 
@@ -104,6 +105,7 @@ struct CompositeStateManager::State {
     if (transmit && sendJob == 0) sendJob = RxMidi::newSendJob();
     if (!transmit) sendJob = 0;
     auto pushed = replacement ? nullptr : clone(*multiSysex);
+    if (transmit) wholeSends.onNext(WholeSend{sendJob, replacement, pushed});
     auto job = std::make_shared<const FanOut>(
         FanOut{document, trussPaths, std::move(replacement), transmit, std::move(pushed), sendJob, wait, &mainExecutor});
     mainExecutor.post([job] { FanOut::step(job, 0); });
@@ -207,5 +209,7 @@ CompositeStateManager::CompositeStateManager(std::shared_ptr<State> state)
 CompositeStateManager::~CompositeStateManager() = default;
 
 std::shared_ptr<AnyMultiZevudedov> CompositeStateManager::multiSysex() const { return clone(*state_->multiSysex); }
+
+Observable<CompositeStateManager::WholeSend> CompositeStateManager::wholeSends() const { return state_->wholeSends.asObservable(); }
 
 }  // namespace zv

@@ -44,6 +44,16 @@ class CompositeStateManager final : public SysexStateManager {
   /// subscriber first receives the latest one.
   const Observable<Output>& output() const { return output_; }
 
+  /// A whole replace or push that is sent, announced before its first part goes: its job and
+  /// the object it sends part by part (the replacement, or for a push the object as it is
+  /// sent, whose parts that it does not hold are not sent).
+  struct WholeSend {
+    std::uint64_t job = 0;
+    std::shared_ptr<const AnyMultiZevudedov> replacement;  // null for a push
+    std::shared_ptr<const AnyMultiZevudedov> pushed;       // null for a replace
+  };
+  Observable<WholeSend> wholeSends() const;
+
  private:
   struct State;
   explicit CompositeStateManager(std::shared_ptr<State> state);

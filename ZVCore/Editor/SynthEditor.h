@@ -181,7 +181,8 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   /// Bank changes that the instrument must hear in the order given (each bank paces its own
   /// edits, so a later change of another bank could overtake). Each goes to its bank to be
   /// sent, as `changeBank` with transmit does, so its undo and redo are sent too; whatever of
-  /// that bank still waits in its pacing goes out with it, at once, before the next.
+  /// that bank still waits in its pacing goes out with it, at once, before the next. Changes of
+  /// slots that are parts of one send (one job, the first change's) show one progress.
   void changeBanksInOrder(const std::vector<std::pair<SynthPath, BankChange>>& changes);
   /// Every command the editor runs. Emits nothing on subscription.
   Observable<EditorCommand> commands() const;
@@ -249,6 +250,13 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   void makeDocument();
   void documentDidLoad();
   void setupMidiOuts();
+  /// Notes the size of a whole multi-part object sent part by part (its `job`), for the
+  /// commands of its parts to carry: what each part's MIDI output makes of it, at the path that
+  /// takes the part.
+  void planSend(const SynthPath& composite, std::uint64_t job, const std::shared_ptr<const AnyMultiZevudedov>& replacement,
+                const std::shared_ptr<const AnyMultiZevudedov>& pushed);
+  /// The same for bank writes of one job that go out in order.
+  void planBankWrites(const std::vector<std::pair<SynthPath, BankChange>>& changes);
   void setupExtraParamsOuts();
   void setupMidiInEffects();
   void subscribeToStatus();
@@ -291,6 +299,9 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
     const std::shared_ptr<BehaviorSubject<bool>> held = std::make_shared<BehaviorSubject<bool>>(false);
   };
   const std::shared_ptr<EditHold> editHold_;
+  /// The sizes of the sends made of several commands whose commands are still to be made.
+  struct SendPlans;
+  std::shared_ptr<SendPlans> sendPlans_;
   SynthPathMap<SynthPathMap<int>> extraValues_;
   std::uint8_t perfChannel_ = 0;
   std::optional<Observable<MidiMessage>> midiInput_;

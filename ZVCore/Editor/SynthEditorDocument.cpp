@@ -305,16 +305,20 @@ std::optional<SynthEditorDocument::Selector> SynthEditorDocument::selectorOf(con
 }
 
 std::shared_ptr<SysexStateManager> SynthEditorDocument::partStateManager(const SynthPath& composite, const SynthPath& part) const {
-  const auto selector = selectors_.find(composite);
-  const auto& transforms = editorTruss_->pathTransforms();
-  const auto transform = transforms.find(part);
-  if (selector == selectors_.end() || transform == transforms.end()) return sysexStateManager(part);
-  const auto& rule = transform->second.patchParam;
-  if (rule.patch != selector->second.patch || rule.param != selector->second.param) return sysexStateManager(part);
-  const auto mapped = rule.fn ? rule.fn(selector->second.value) : std::nullopt;
+  const auto mapped = partPath(composite, part);
   if (!mapped) return nullptr;
   const auto found = managers_.find(*mapped);
   return found == managers_.end() ? nullptr : found->second;
+}
+
+std::optional<SynthPath> SynthEditorDocument::partPath(const SynthPath& composite, const SynthPath& part) const {
+  const auto selector = selectors_.find(composite);
+  const auto& transforms = editorTruss_->pathTransforms();
+  const auto transform = transforms.find(part);
+  if (selector == selectors_.end() || transform == transforms.end()) return map(part);
+  const auto& rule = transform->second.patchParam;
+  if (rule.patch != selector->second.patch || rule.param != selector->second.param) return map(part);
+  return rule.fn ? rule.fn(selector->second.value) : std::nullopt;
 }
 
 std::optional<SynthPath> SynthEditorDocument::map(const SynthPath& path) const {

@@ -69,6 +69,8 @@ class SynthEditorDocument final : public SynthDoc, public std::enable_shared_fro
   /// setting is taken at that value, whatever the setting is now: each memory mode's backup
   /// holds that mode's bank. Any other part as `sysexStateManager`.
   std::shared_ptr<SysexStateManager> partStateManager(const SynthPath& composite, const SynthPath& part) const;
+  /// The path of that manager; absent where the part leads nowhere.
+  std::optional<SynthPath> partPath(const SynthPath& composite, const SynthPath& part) const;
   /// The path a request really addresses: through the truss's `patchParam` transform of the
   /// path, by the current value of its controlling parameter (the path itself when the
   /// controlling patch or value is missing); absent when the transform gives no path.

@@ -2,6 +2,9 @@
 // replaces the editor's, and incoming messages reach handlers and the truss's MIDI-in effects.
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <map>
 
 #include "ZVAPI/Trusses/SysexTruss.h"
 #include "ZVAPI/Vocabulary/APIError.h"
@@ -11,6 +14,7 @@
 #include "ZVCore/Editor/CompositeStateManager.h"
 #include "ZVCore/Editor/PatchStateManager.h"
 #include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Editor/SynthEditorDocument.h"
 #include "ZVCore/Editor/Zevudedov.h"
 #include "ZVCore/Kernel/ThrottleWhileBusy.h"
 #include "ZVCore/Midi/RxMidiCommunicator.h"
@@ -174,7 +178,88 @@ struct HeardCommand {
 
 // ---- MIDI out ----
 
+struct SynthEditor::SendPlans {
+  struct Plan {
+    int bytes = 0;
+    int commandsToCome = 0;
+  };
+  std::map<std::uint64_t, Plan> plans;
+
+  /// The size of the send of `job` for one more of its commands; 0 for a send without a plan.
+  /// A plan goes once its last command has taken it.
+  int take(std::uint64_t job) {
+    const auto found = job == 0 ? plans.end() : plans.find(job);
+    if (found == plans.end()) return 0;
+    const int bytes = found->second.bytes;
+    if (--found->second.commandsToCome <= 0) plans.erase(found);
+    return bytes;
+  }
+};
+
+void SynthEditor::planSend(const SynthPath& composite, std::uint64_t job, const std::shared_ptr<const AnyMultiZevudedov>& replacement,
+                           const std::shared_ptr<const AnyMultiZevudedov>& pushed) {
+  // Nothing of it leaves while the gate is closed: a size that no command brings would keep
+  // the send going after its end.
+  if (job == 0 || !document_ || !midiTransmit_->value()) return;
+  const auto& composites = editorTruss_->compositeMap();
+  const auto truss = composites.find(composite);
+  const auto& object = replacement ? replacement : pushed;
+  if (truss == composites.end() || !truss->second || !object) return;
+  std::int64_t bytes = 0;
+  int commands = 0;
+  std::vector<SynthPath> taken;
+  for (const auto& part : truss->second->trussPaths()) {
+    std::shared_ptr<AnyZevudedov> given;
+    try {
+      given = object->getZevudedov(part);
+    } catch (const std::exception&) {
+      continue;  // a part the object cannot give is not sent
+    }
+    const auto path = document_->partPath(composite, part);
+    const auto manager = document_->partStateManager(composite, part);
+    // Two parts that reach one manager within its pacing go out as one command.
+    if (!given || !path || !manager || std::find(taken.begin(), taken.end(), *path) != taken.end()) continue;
+    taken.push_back(*path);
+    // A push sends what the part's manager holds.
+    const auto sent = replacement ? given : manager->zevudedov();
+    for (const auto& [outPath, transform] : editorTruss_->midiOuts()) {
+      if (outPath != *path) continue;
+      std::optional<RxMidi::Command> command;
+      try {
+        if (sendsPatches(transform)) {
+          const auto patch = std::dynamic_pointer_cast<AnySysexPatch>(sent);
+          if (!patch || !patch->patchTruss() || !std::dynamic_pointer_cast<PatchStateManager>(manager)) continue;
+          command = midiCommand(transform, PatchChange::push(job), patch->anyBodyData(), *patch->patchTruss(), *this);
+        } else {
+          const auto bank = std::dynamic_pointer_cast<AnySysexPatchBank>(sent);
+          if (!bank || !fitsTransform(transform, *bank) || !std::dynamic_pointer_cast<BankStateManager>(manager)) continue;
+          command = midiCommand(transform, BankChange::push(job), bank->anyBodyData(), *this);
+        }
+      } catch (const std::exception&) {
+        continue;  // the part's own output says so when it is sent
+      }
+      if (!command) continue;
+      bytes += command->totalBytes();
+      ++commands;
+    }
+  }
+  if (commands < 2 || bytes <= 0) return;
+  sendPlans_->plans.insert_or_assign(
+      job, SendPlans::Plan{static_cast<int>(std::min<std::int64_t>(bytes, std::numeric_limits<int>::max())), commands});
+}
+
 void SynthEditor::setupMidiOuts() {
+  sendPlans_ = std::make_shared<SendPlans>();
+  const std::weak_ptr<SynthEditor> self = weak_from_this();
+  for (const auto& [path, truss] : editorTruss_->compositeMap()) {
+    auto composite = stateManager<CompositeStateManager>(path);
+    if (!composite) continue;
+    composite->wholeSends()
+        .subscribe([self, path = path](const CompositeStateManager::WholeSend& send) {
+          if (auto editor = self.lock()) editor->planSend(path, send.job, send.replacement, send.pushed);
+        })
+        .disposed(midiDisposeBag_);
+  }
   std::vector<Observable<std::optional<RxMidi::Command>>> patchCommands;
   std::vector<Observable<std::optional<RxMidi::Command>>> otherCommands;
   for (const auto& [path, transform] : editorTruss_->midiOuts()) {
@@ -215,7 +300,7 @@ Observable<std::optional<RxMidi::Command>> SynthEditor::commandStream(const Midi
     return throttleWhileBusy(changes, interval, busy, mainExecutor_, mergePending<PendingPatchChange, PatchChange::Replace>, heldEdits_,
                              editHold_->held->asObservable())
         .scan(HeardCommand{},
-              [weak, transform, path](const HeardCommand& before, const PendingPatchChange& pending) {
+              [weak, transform, path, plans = sendPlans_](const HeardCommand& before, const PendingPatchChange& pending) {
                 HeardCommand out{pending.object ? pending.object : before.heard, std::nullopt};
                 auto editor = weak.lock();
                 if (!pending.transmit || !pending.object || !editor) return out;
@@ -225,7 +310,10 @@ Observable<std::optional<RxMidi::Command>> SynthEditor::commandStream(const Midi
                   out.command = pending.names.empty() ? heardCommand(transform, pending.change, pending.object->anyBodyData(), *truss,
                                                                      *editor, path, before.heard.get())
                                                       : renamedCommand(transform, pending, *truss, *editor, path, before.heard.get());
-                  if (out.command) out.command->job = pending.change.sendJob();
+                  if (out.command) {
+                    out.command->job = pending.change.sendJob();
+                    out.command->jobBytes = plans ? plans->take(out.command->job) : 0;
+                  }
                 } catch (...) {
                   print(failureLine(path));
                 }
@@ -242,12 +330,15 @@ Observable<std::optional<RxMidi::Command>> SynthEditor::commandStream(const Midi
   // Banks wait for windows only: never idle is never busy.
   return throttleWhileBusy(changes, interval, Observable<bool>::just(false), mainExecutor_,
                            mergePending<PendingBankChange, BankChange::Replace>, heldBankEdits_)
-      .map([weak, transform, path](const PendingBankChange& pending) -> std::optional<RxMidi::Command> {
+      .map([weak, transform, path, plans = sendPlans_](const PendingBankChange& pending) -> std::optional<RxMidi::Command> {
         auto editor = weak.lock();
         if (!pending.transmit || !pending.object || !editor) return std::nullopt;
         try {
           auto command = midiCommand(transform, pending.change, pending.object->anyBodyData(), *editor);
-          if (command) command->job = pending.change.sendJob();
+          if (command) {
+            command->job = pending.change.sendJob();
+            command->jobBytes = plans ? plans->take(command->job) : 0;
+          }
           return command;
         } catch (...) {
           print(failureLine(path));
@@ -256,7 +347,43 @@ Observable<std::optional<RxMidi::Command>> SynthEditor::commandStream(const Midi
       });
 }
 
+void SynthEditor::planBankWrites(const std::vector<std::pair<SynthPath, BankChange>>& changes) {
+  const std::uint64_t job = changes.empty() ? 0 : changes.front().second.sendJob();
+  if (job == 0 || !document_ || !midiTransmit_->value()) return;
+  // Each bank as it stands after the writes before, for what each write makes of it.
+  std::map<SynthPath, std::shared_ptr<AnySysexPatchBank>> written;
+  std::int64_t bytes = 0;
+  int commands = 0;
+  for (const auto& [forPath, change] : changes) {
+    const auto* slots = change.get<BankChange::PatchChanges>();
+    const auto path = map(forPath);
+    if (!slots || change.sendJob() != job || !path || !stateManager<BankStateManager>(forPath)) continue;
+    auto& bank = written[*path];
+    if (!bank) bank = this->bank(forPath);
+    if (!bank) continue;
+    for (const auto& [location, patch] : slots->patches) {
+      if (patch && location >= 0 && location < bank->patchCount()) bank->setPatch(location, patch);
+    }
+    for (const auto& [outPath, transform] : editorTruss_->midiOuts()) {
+      if (outPath != *path || sendsPatches(transform) || !fitsTransform(transform, *bank)) continue;
+      std::optional<RxMidi::Command> command;
+      try {
+        command = midiCommand(transform, change, bank->anyBodyData(), *this);
+      } catch (const std::exception&) {
+        continue;  // the bank's own output says so when it is sent
+      }
+      if (!command) continue;
+      bytes += command->totalBytes();
+      ++commands;
+    }
+  }
+  if (commands < 2 || bytes <= 0) return;
+  sendPlans_->plans.insert_or_assign(
+      job, SendPlans::Plan{static_cast<int>(std::min<std::int64_t>(bytes, std::numeric_limits<int>::max())), commands});
+}
+
 void SynthEditor::changeBanksInOrder(const std::vector<std::pair<SynthPath, BankChange>>& changes) {
+  if (sendPlans_) planBankWrites(changes);
   for (const auto& [path, change] : changes) {
     // Sent through the bank's own output, so the undo step keeps "sent" and an undo reaches
     // the instrument too. What waits in the bank's pacing joins this change there and would

@@ -68,6 +68,7 @@ RxMidiCommunicator::~RxMidiCommunicator() {
   sendChannelSub_.dispose();
   disposeBag_.dispose();
   drainFallback_.dispose();
+  sendPartTimer_.dispose();
 }
 
 // ---- Called from any thread ----
@@ -225,6 +226,7 @@ void RxMidiCommunicator::runNext() {
   const Subcommand* front = subcmds_.front();
   if (!front) {
     if (fetchHandler_) fetchHandler_->resetAwaited();
+    if (sendBetweenParts_) armSendPartTimer();
     busy_.onNext(false);
     return;
   }
@@ -347,21 +349,73 @@ void RxMidiCommunicator::advance() {
 }
 
 void RxMidiCommunicator::runStatusChange(const Status& status) {
+  SendTally* tally = nullptr;
   if (const auto* s = std::get_if<Status::Started>(&status.kind)) {
     if (!s->command.isFetch()) currentSendCommand_ = s->command;
     currentJob_ = s->command.job;
     // Each command is shown by itself, often in a window of its own: it counts only its own
-    // bytes, never those of a send or a fetch before it.
+    // bytes, never those of a send or a fetch before it. A part of a send of known size goes
+    // on from what the parts before it moved, towards the size of the whole send.
     completedBytes_ = 0;
     expectedBytes_ = s->command.totalBytes();
+    tally = sendTally(s->command, true);
+    if (tally) {
+      completedBytes_ = tally->completed;
+      tally->total = std::max(tally->total, tally->completed + expectedBytes_);
+      expectedBytes_ = tally->total;
+      if (sendBetweenParts_ && sendBetweenParts_->job == s->command.job) {
+        sendBetweenParts_.reset();
+        ++sendPartToken_;
+        sendPartTimer_.dispose();
+      }
+    }
   }
   if (std::holds_alternative<Status::Nufinished>(status.kind)) currentSendCommand_.reset();
   const auto command = commandOf(status);
+  if (command && !tally) tally = sendTally(*command, false);
   if (status.isTerminal() && command) emitProgress(*command, false);
-  const Status emitted = status.updateRemaining(clampedInt(ownRemaining()));
+  std::int64_t remaining = ownRemaining();
+  if (tally) {
+    // A part's end is not the send's while more of the send is to come.
+    remaining = std::max(remaining, tally->total - completedBytes_);
+    if (std::holds_alternative<Status::Nufinished>(status.kind)) {
+      tally->completed = completedBytes_;
+      if (remaining > 0) {
+        sendBetweenParts_ = *command;
+      } else {
+        sends_.erase(command->job);
+        endedSends_.insert(command->job);
+      }
+    }
+  }
+  const Status emitted = status.updateRemaining(clampedInt(remaining));
   status_.onNext(emitted);
   if (!emitted.isTerminal() && command) emitProgress(*command, std::holds_alternative<Status::Updated>(emitted.kind));
   advance();
+}
+
+RxMidiCommunicator::SendTally* RxMidiCommunicator::sendTally(const Command& command, bool begin) {
+  if (command.job == 0 || command.isFetch()) return nullptr;
+  if (auto found = sends_.find(command.job); found != sends_.end()) return &found->second;
+  if (!begin || command.jobBytes <= 0 || endedSends_.contains(command.job) || canceledJobs_.contains(command.job)) return nullptr;
+  return &sends_.emplace(command.job, SendTally{0, command.jobBytes}).first->second;
+}
+
+void RxMidiCommunicator::armSendPartTimer() {
+  sendPartTimer_ = cmdQueue_->schedule(sendPartPatience, [weak = weak_from_this(), token = ++sendPartToken_] {
+    auto self = weak.lock();
+    // Busy again: the runner arms it anew once it is idle.
+    if (!self || self->sendPartToken_ != token || !self->subcmds_.isEmpty()) return;
+    self->endSendBetweenParts();
+  });
+}
+
+void RxMidiCommunicator::endSendBetweenParts() {
+  const auto command = std::exchange(sendBetweenParts_, std::nullopt);
+  if (!command) return;
+  sends_.erase(command->job);
+  endedSends_.insert(command->job);
+  status_.onNext(Status::nufinished(*command, nullptr, 0));
 }
 
 void RxMidiCommunicator::runWait(double seconds) {
@@ -545,6 +599,19 @@ void RxMidiCommunicator::abandon(bool everything) {
     if (const auto* started = change ? std::get_if<Status::Started>(&change->status.kind) : nullptr) job = started->command.job;
   }
   if (job != 0) canceledJobs_.insert(job);
+  for (auto send = sends_.begin(); send != sends_.end();) {
+    if (!everything && send->first != job) {
+      ++send;
+      continue;
+    }
+    endedSends_.insert(send->first);
+    send = sends_.erase(send);
+  }
+  if (sendBetweenParts_ && (everything || sendBetweenParts_->job == job)) {
+    sendBetweenParts_.reset();
+    ++sendPartToken_;
+    sendPartTimer_.dispose();
+  }
   Queue<Subcommand> kept;
   bool atFront = true;
   bool keeping = false;

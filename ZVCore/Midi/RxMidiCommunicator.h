@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -66,6 +67,10 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   static constexpr Duration latePatience = std::chrono::seconds(1);
   /// MIDI's own speed, 31250 baud of ten bits a byte: no instrument sends faster over a cable.
   static constexpr double midiBytesPerSecond = 3125;
+  /// How long a send of several commands whose size is known waits, with the runner idle, for
+  /// its next command before it counts as ended: its parts follow one another within a
+  /// fraction of that.
+  static constexpr Duration sendPartPatience = std::chrono::seconds(2);
 
   /// A runner on an executor of its own (a thread named `queueName`).
   static std::shared_ptr<RxMidiCommunicator> create();
@@ -86,7 +91,10 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   /// Outgoing messages, for the module's destination.
   Observable<MidiMessage> midiOut() const { return midiOut_.asObservable(); }
   /// Progress; a new observer first receives the latest status (`idle` at first). A command's
-  /// progress and the bytes its statuses say remain are its own, whatever waits behind it.
+  /// progress and the bytes its statuses say remain are its own, whatever waits behind it;
+  /// those of a command that carries the size of its send (`jobBytes`) are the whole send's,
+  /// counted once from 0 over all of its commands, and only its last one ends with nothing to
+  /// remain.
   Observable<RxMidi::Status> status() const { return status_.asObservable(); }
   /// Whether steps are queued; repeats removed, a new observer first receives the current value.
   Observable<bool> busy() const { return busy_.asObservable().distinctUntilChanged(); }
@@ -130,6 +138,17 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   /// The time the end of a fetch waits for the rest of a reply that has begun.
   void armLateReplyTimer();
   void disarmReplyTimer();
+  struct SendTally {
+    std::int64_t completed = 0;
+    std::int64_t total = 0;
+  };
+  /// The tally of the send a command is part of, when it carries the send's size; begun with
+  /// its first command.
+  SendTally* sendTally(const RxMidi::Command& command, bool begin);
+  /// The send whose command ended with more of it to come got no more with the runner idle:
+  /// it ends as it is.
+  void armSendPartTimer();
+  void endSendBetweenParts();
   /// The fetch at the front has waited its time (`silent`), or has all it will get: it ends
   /// as `failed` (once, if it has not given its result yet) and the next command runs.
   void giveUp(bool silent);
@@ -172,6 +191,14 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   Disposable drainFallback_;
   std::optional<TimePoint> lastProgressEmit_;
   std::optional<RxMidi::Command> currentSendCommand_;
+  /// The sends of several commands under way, by job, and those that have ended: a late
+  /// command of one of those counts only itself.
+  std::map<std::uint64_t, SendTally> sends_;
+  std::set<std::uint64_t> endedSends_;
+  /// The last command of a send that ended with more of that send still to come.
+  std::optional<RxMidi::Command> sendBetweenParts_;
+  Disposable sendPartTimer_;
+  std::int64_t sendPartToken_ = 0;
   /// The job of the command that started last, and the jobs whose rest is not to run.
   std::uint64_t currentJob_ = 0;
   std::set<std::uint64_t> canceledJobs_;

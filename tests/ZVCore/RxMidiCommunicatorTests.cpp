@@ -613,6 +613,48 @@ TEST_F(RunnerFixture, CancelEndsEveryPartOfTheSendInProgress) {
   EXPECT_EQ(whats(), (Strings{"busy 0", "canceled"}));
 }
 
+Command partOf(std::uint64_t job, int jobBytes, Command command) {
+  command.job = job;
+  command.jobBytes = jobBytes;
+  return command;
+}
+
+// The parts of a send whose size is known count once from 0 to that size, whatever runs between
+// them; a part's end says what the send still moves. A send whose last part never comes ends
+// once the runner has been idle for the patience, and a part that comes after that counts
+// only itself.
+TEST_F(RunnerFixture, ThePartsOfASendOfKnownSizeCountTheWholeSend) {
+  ScriptedChannel destination;
+  runner->setSendChannel(destination.channel());
+  give(partOf(9, 350, Command::sendMsg(sysexOf(100))));
+  destination.sent.onNext(100);
+  scheduler.advanceBy(0s);
+  EXPECT_EQ(whats(), (Strings{"busy 1", "started 350", "progressed 0/350", "out 100", "updated 100 350", "progressed 100/350",
+                              "nufinished - 250", "busy 0"}));
+
+  events.clear();
+  give(Command::sendMsg(sysexOf(10)));
+  destination.sent.onNext(10);
+  scheduler.advanceBy(1s);
+  give(partOf(9, 350, Command::sendMsg(sysexOf(200))));
+  destination.sent.onNext(200);
+  scheduler.advanceBy(0s);
+  EXPECT_EQ(whats(), (Strings{"busy 1", "started 10", "progressed 0/10", "out 10", "updated 10 0", "progressed 10/10", "nufinished - 0",
+                              "busy 0", "busy 1", "started 250", "progressed 100/350", "out 200", "updated 200 250", "progressed 300/350",
+                              "nufinished - 50", "busy 0"}));
+
+  // Its last part never comes.
+  events.clear();
+  const Duration idle = scheduler.elapsed();
+  scheduler.advanceBy(RxMidiCommunicator::sendPartPatience + 1s);
+  EXPECT_EQ(whats(), (Strings{"nufinished - 0"}));
+  EXPECT_EQ(timeOf("nufinished"), idle + RxMidiCommunicator::sendPartPatience);
+
+  events.clear();
+  give(partOf(9, 350, Command::sendMsg(sysexOf(50))));
+  EXPECT_EQ(whats(), (Strings{"busy 1", "started 50", "progressed 0/50", "out 50", "updated 50 0"}));
+}
+
 TEST_F(RunnerFixture, LateAndRepeatedRepliesGiveNoSecondResult) {
   // The first reply completes the voice; the second request's step still ends when its own
   // (repeated) reply comes, without another object.

@@ -286,36 +286,72 @@ TEST(FullRefEditor, APartLeftUnsavedKeepsItsSlotAndOneOfNoBankIsOfferedForNoSave
 // Parts 1 and 4 both play A1 and are taken in: saved as proposed, one part's sound would be
 // lost and the performance would play the other in both. The sheet says so and writes nothing;
 // with part 4 moved to A3, both parts and the performance are written.
-TEST(FullRefEditor, TwoPartsChosenForOneSlotAreNotSaved) {
-  Grid g;
-  g.c->didSelectItem({0, 1});
-  g.c->didSelectItem({3, 1});
-  g.settle();
-  BasicSynthSaveController sheet;
-  sheet.set(g.f.module, g.c->infoItems());
-  auto& destinations = sheet.delegate()->destinations;
-  ASSERT_EQ(destinations.size(), 3u);
-  EXPECT_EQ(destinations[1], (MemSlot{librarianBankA, 0}));
-  EXPECT_EQ(destinations[2], (MemSlot{librarianBankA, 0}));
-  destinations[0] = MemSlot{librarianPerfBank, 1};
+// Parts chosen for one slot are not saved, and the refusal names every part of every such slot.
+// Once each part has a slot of its own, the save goes through.
+TEST(FullRefEditor, PartsChosenForOneSlotAreNotSaved) {
+  struct Case {
+    std::vector<int> parts;  // the parts taken into the save, from 0
+    std::vector<int> slots;  // the slot of bank A chosen for each of them
+    QString sentence;
+    std::vector<QString> names;
+  };
+  const QString noSave = BasicSynthSaveController::noSaveTitle;
+  const std::vector<Case> cases = {
+      {{0, 3},
+       {0, 0},
+       "Part 1 and Part 4 are both to be saved into A1 of Bank A. Choose another slot for one of them, or --No Save--.",
+       {"Part 1", "Part 4", "A1", "Bank A", noSave}},
+      {{0, 1, 3},
+       {0, 0, 0},
+       "Part 1, Part 2 and Part 4 are all to be saved into A1 of Bank A. Choose another slot for all but one of them, or --No Save--.",
+       {"Part 1", "Part 2", "Part 4", "A1", "Bank A", noSave}},
+      {{0, 1, 2, 3},
+       {0, 2, 0, 2},
+       "Part 1 and Part 3 are both to be saved into A1 of Bank A; Part 2 and Part 4 are both to be saved into A3 of Bank A. "
+       "Choose another slot for one part in each of these slots, or --No Save--.",
+       {"Part 1", "Part 3", "Part 2", "Part 4", "A1", "A3", "Bank A", noSave}},
+      {{0, 1, 2, 3},
+       {0, 0, 0, 2},
+       "Part 1, Part 2 and Part 3 are all to be saved into A1 of Bank A. Choose another slot for all but one of them, or --No Save--.",
+       {"Part 1", "Part 2", "Part 3", "A1", "Bank A", noSave}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sentence.toStdString());
+    Grid g;
+    for (int k : c.parts) g.c->didSelectItem({k, 1});
+    g.settle();
+    BasicSynthSaveController sheet;
+    sheet.set(g.f.module, g.c->infoItems());
+    auto& destinations = sheet.delegate()->destinations;
+    ASSERT_EQ(destinations.size(), c.parts.size() + 1);
+    if (c.parts == std::vector<int>{0, 3}) {
+      // Both parts refer to A1 of their own: the sheet proposes it for both.
+      EXPECT_EQ(destinations[1], (MemSlot{librarianBankA, 0}));
+      EXPECT_EQ(destinations[2], (MemSlot{librarianBankA, 0}));
+    }
+    destinations[0] = MemSlot{librarianPerfBank, 1};
+    for (std::size_t k = 0; k < c.slots.size(); ++k) destinations[k + 1] = MemSlot{librarianBankA, c.slots[k]};
 
-  const auto sentBefore = g.f.fake.sentPackets().size();
-  sheet.saveButton()->click();
-  g.settle();
-  ASSERT_TRUE(sheet.errorAlert());
-  const QString sentence = "Part 1 and Part 4 are both to be saved into A1 of Bank A. Choose another slot for one of them, or --No Save--.";
-  const QString shown = sheet.errorAlert()->informativeText();
-  EXPECT_EQ(readText(shown), sentence);
-  expectNamesWhole(shown, sheet.errorAlert()->font(), {"Part 1", "Part 4", "A1", "Bank A", BasicSynthSaveController::noSaveTitle});
-  EXPECT_EQ(g.f.editor().bank(librarianBankA)->patch(0)->name(), "VOICE 0");
-  EXPECT_EQ(g.f.fake.sentPackets().size(), sentBefore);
+    const auto sentBefore = g.f.fake.sentPackets().size();
+    sheet.saveButton()->click();
+    g.settle();
+    ASSERT_TRUE(sheet.errorAlert());
+    const QString shown = sheet.errorAlert()->informativeText();
+    EXPECT_EQ(readText(shown).toStdString(), c.sentence.toStdString());
+    expectNamesWhole(shown, sheet.errorAlert()->font(), c.names);
+    for (int slot : c.slots) EXPECT_EQ(g.f.editor().bank(librarianBankA)->patch(slot)->name(), "VOICE " + std::to_string(slot));
+    EXPECT_EQ(g.f.fake.sentPackets().size(), sentBefore);
 
-  destinations[2] = MemSlot{librarianBankA, 2};
-  sheet.delegate()->saveToSynth();
-  g.settle();
-  EXPECT_EQ(g.f.editor().bank(librarianBankA)->patch(0)->name(), "PART 1");
-  EXPECT_EQ(g.f.editor().bank(librarianBankA)->patch(2)->name(), "PART 4");
-  EXPECT_EQ(g.f.editor().bank(librarianPerfBank)->patch(1)->value({sp::part, sp::i(3), sp::number}), 2);
+    // A slot of its own for every part, two apart: the first part keeps A1.
+    for (std::size_t k = 0; k < c.parts.size(); ++k) destinations[k + 1] = MemSlot{librarianBankA, static_cast<int>(2 * k)};
+    sheet.delegate()->saveToSynth();
+    g.settle();
+    for (std::size_t k = 0; k < c.parts.size(); ++k) {
+      const int slot = static_cast<int>(2 * k);
+      EXPECT_EQ(g.f.editor().bank(librarianBankA)->patch(slot)->name(), "PART " + std::to_string(c.parts[k] + 1));
+      EXPECT_EQ(g.f.editor().bank(librarianPerfBank)->patch(1)->value({sp::part, sp::i(c.parts[k]), sp::number}), slot);
+    }
+  }
 }
 
 namespace {

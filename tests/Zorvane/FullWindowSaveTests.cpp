@@ -40,6 +40,7 @@
 #include "ZVCore/UI/Windows/ModuleWindowFactory.h"
 #include "Zorvane/ModuleProviders.h"
 #include "Zorvane/OfferedModels.h"
+#include "Zorvane/SendReadings.h"
 
 namespace FullWindowSaveTests {
 
@@ -480,9 +481,16 @@ TEST(FullWindowSave, EveryFullWindowWritesItsLitPartsFirstAndThePerformancePoint
       refused.clear();
       heard.clear();
       repeated = 0;
+      window->shellController()->setIsKeyWindow([] { return true; });
+      Zorvane::testing::SendReadings read(editor, f.run.main, *window->shellController());
+      const std::size_t from = f.run.mark();
       sheet->saveButton()->click();
       f.run.play(5000ms);
       delete sheet;
+      std::size_t total = 0;
+      for (const auto& message : f.run.sent(from)) total += message.size();
+      // The save is one send, however many writes it makes.
+      EXPECT_TRUE(Zorvane::testing::countsOnce(read, total)) << where;
 
       EXPECT_TRUE(refused.empty()) << where << ": " << refused.size() << " refused, first " << refused.front();
       std::vector<StoredAt> writes;

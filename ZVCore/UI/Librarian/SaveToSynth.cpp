@@ -19,6 +19,7 @@
 #include <map>
 #include <numeric>
 
+#include "ZVAPI/Midi/RxMidi.h"
 #include "ZVAPI/Trusses/FullRefTruss.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVAPI/Trusses/SysexTruss.h"
@@ -171,25 +172,50 @@ std::optional<BasicSynthSaveDelegate::Refusal> BasicSynthSaveDelegate::refusalWi
       if (refTruss->isos.count(infoArray[j].srcPath) && std::find(parts.begin(), parts.end(), j) == parts.end()) parts.push_back(j);
     }
   }
+  // Every slot chosen for more than one part, with all the parts that share it, in row order.
+  std::vector<std::vector<std::size_t>> shared;
   for (std::size_t a = 0; a < parts.size(); ++a) {
+    const MemSlot& slot = destinations[parts[a]];
+    if (slot.path.empty()) continue;
+    const bool named = std::any_of(shared.begin(), shared.end(), [&](const auto& group) { return destinations[group.front()] == slot; });
+    if (named) continue;
+    std::vector<std::size_t> group{parts[a]};
     for (std::size_t b = a + 1; b < parts.size(); ++b) {
-      const MemSlot& slot = destinations[parts[a]];
-      if (slot.path.empty() || !(slot == destinations[parts[b]])) continue;
-      std::string name;
-      try {
-        name = editor.patchInfo(slot).first;
-      } catch (const std::exception&) {
-        name = std::to_string(slot.location + 1);
-      }
-      const std::string& first = infoArray[parts[a]].title;
-      const std::string& second = infoArray[parts[b]].title;
-      const std::string bank = bankTitle(slot.path);
-      return Refusal{first + " and " + second + " are both to be saved into " + name + " of " + bank +
-                         ". Choose another slot for one of them, or " + BasicSynthSaveController::noSaveTitle + ".",
-                     {first, second, name, bank, BasicSynthSaveController::noSaveTitle}};
+      if (destinations[parts[b]] == slot) group.push_back(parts[b]);
     }
+    if (group.size() > 1) shared.push_back(std::move(group));
   }
-  return std::nullopt;
+  if (shared.empty()) return std::nullopt;
+  std::string text;
+  std::vector<std::string> names;
+  bool onlyPairs = true;
+  for (const auto& group : shared) {
+    const MemSlot& slot = destinations[group.front()];
+    std::string name;
+    try {
+      name = editor.patchInfo(slot).first;
+    } catch (const std::exception&) {
+      name = std::to_string(slot.location + 1);
+    }
+    std::string titles;
+    for (std::size_t k = 0; k < group.size(); ++k) {
+      const std::string& title = infoArray[group[k]].title;
+      if (k > 0) titles += k + 1 == group.size() ? " and " : ", ";
+      titles += title;
+      names.push_back(title);
+    }
+    onlyPairs = onlyPairs && group.size() == 2;
+    const std::string bank = bankTitle(slot.path);
+    if (!text.empty()) text += "; ";
+    text += titles + (group.size() == 2 ? " are both" : " are all") + " to be saved into " + name + " of " + bank;
+    names.push_back(name);
+    names.push_back(bank);
+  }
+  const std::string which = shared.size() > 1 ? (onlyPairs ? "one part in each of these slots" : "all but one part in each of these slots")
+                                              : (onlyPairs ? "one of them" : "all but one of them");
+  text += ". Choose another slot for " + which + ", or " + BasicSynthSaveController::noSaveTitle + ".";
+  names.push_back(BasicSynthSaveController::noSaveTitle);
+  return Refusal{std::move(text), std::move(names)};
 }
 
 void BasicSynthSaveDelegate::saveToSynth() {
@@ -203,15 +229,21 @@ void BasicSynthSaveDelegate::saveToSynth() {
   // Each bank paces its own edits, so one written after another could reach the instrument
   // first: a performance before the parts it points at. The writes go out as one line.
   std::vector<std::pair<SynthPath, BankChange>> writes;
-  const auto add = [&writes](std::pair<SynthPath, BankChange> change) {
+  // The writes are one send: its sheet counts them all, and a cancel of it ends them all.
+  const std::uint64_t job = RxMidi::newSendJob();
+  const auto add = [&writes, job](std::pair<SynthPath, BankChange> change) {
+    const auto* patches = change.second.get<BankChange::PatchChanges>();
+    if (!patches) return writes.push_back(std::move(change));
     auto* last = writes.empty() || writes.back().first != change.first ? nullptr : &writes.back().second;
     const auto* lastPatches = last ? last->get<BankChange::PatchChanges>() : nullptr;
-    const auto* patches = change.second.get<BankChange::PatchChanges>();
-    if (!lastPatches || !patches) return writes.push_back(std::move(change));
     // Slots of one bank written in a row go out together, as that bank's pacing would send them.
-    auto joined = lastPatches->patches;
+    auto joined = lastPatches ? lastPatches->patches : std::map<int, std::shared_ptr<AnySysexPatch>>{};
     for (const auto& [location, patch] : patches->patches) joined.insert_or_assign(location, patch);
-    *last = BankChange::patchChange(std::move(joined));
+    if (lastPatches) {
+      *last = BankChange::patchChange(std::move(joined), job);
+    } else {
+      writes.emplace_back(change.first, BankChange::patchChange(std::move(joined), job));
+    }
   };
   try {
     for (std::size_t row : order) {

@@ -61,7 +61,8 @@ class BasicSynthSaveDelegate {
   /// Why nothing may be written as chosen, or nothing: a destination in a bank that the
   /// instrument takes only whole, while this module holds no more of that bank than its
   /// initial data. Saving would put that data into every other slot of the instrument's bank.
-  /// Or two parts of a performance saved with them chosen for one slot.
+  /// Or parts of a performance saved with them chosen for one slot: it names every slot that
+  /// more than one part is chosen for, with all of those parts.
   std::optional<std::string> refusal() const;
   /// The refusal with the names it places in its sentence (rows, slots, banks, "--No Save--"),
   /// which the sheet keeps whole on one line.

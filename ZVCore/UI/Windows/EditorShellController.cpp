@@ -332,7 +332,7 @@ void EditorShellController::statusArrived(const RxMidi::Status& status) {
                    if (!following_) return;
                    forward(status);
                    progressTimer_.dispose();
-                   // More of the same command is still to run.
+                   // More of the same command, or of the send it is a part of, is still to run.
                    if (k.remaining != 0) return;
                    commandEnded();
                    if (std::holds_alternative<RxMidi::Command::Nufetch>(k.command.kind) && !presented_) showFetchComplete();

@@ -713,6 +713,9 @@ void EditorWindowController::windowWillClose() {
         if constexpr (std::is_same_v<K, RxMidi::Status::Started> || std::is_same_v<K, RxMidi::Status::Updated> ||
                       std::is_same_v<K, RxMidi::Status::Progressed>) {
           return &k.command;
+        } else if constexpr (std::is_same_v<K, RxMidi::Status::Nufinished>) {
+          // Between two parts of a send, more of it is still to go.
+          return k.remaining != 0 ? &k.command : nullptr;
         } else {
           return nullptr;
         }
