@@ -185,6 +185,12 @@ struct SynthEditor::SendPlans {
   };
   std::map<std::uint64_t, Plan> plans;
 
+  /// A send of several commands: one of a single command counts by itself.
+  void plan(std::uint64_t job, std::int64_t bytes, int commands) {
+    if (commands < 2 || bytes <= 0) return;
+    plans.insert_or_assign(job, Plan{static_cast<int>(std::min<std::int64_t>(bytes, std::numeric_limits<int>::max())), commands});
+  }
+
   /// The size of the send of `job` for one more of its commands; 0 for a send without a plan.
   /// A plan goes once its last command has taken it.
   int take(std::uint64_t job) {
@@ -243,9 +249,7 @@ void SynthEditor::planSend(const SynthPath& composite, std::uint64_t job, const 
       ++commands;
     }
   }
-  if (commands < 2 || bytes <= 0) return;
-  sendPlans_->plans.insert_or_assign(
-      job, SendPlans::Plan{static_cast<int>(std::min<std::int64_t>(bytes, std::numeric_limits<int>::max())), commands});
+  sendPlans_->plan(job, bytes, commands);
 }
 
 void SynthEditor::setupMidiOuts() {
@@ -377,9 +381,7 @@ void SynthEditor::planBankWrites(const std::vector<std::pair<SynthPath, BankChan
       ++commands;
     }
   }
-  if (commands < 2 || bytes <= 0) return;
-  sendPlans_->plans.insert_or_assign(
-      job, SendPlans::Plan{static_cast<int>(std::min<std::int64_t>(bytes, std::numeric_limits<int>::max())), commands});
+  sendPlans_->plan(job, bytes, commands);
 }
 
 void SynthEditor::changeBanksInOrder(const std::vector<std::pair<SynthPath, BankChange>>& changes) {
