@@ -47,8 +47,7 @@ std::array<std::uint8_t, dumpHeaderSize> dumpHeader(int preset, int final) {
   std::array<std::uint8_t, dumpHeaderSize> header{Cmd::dump, DumpSub::openHeader};
   std::size_t at = 2;
   const auto put14 = [&header, &at](int value) {
-    header[at++] = static_cast<std::uint8_t>(value & 0x7F);
-    header[at++] = static_cast<std::uint8_t>((value >> 7) & 0x7F);
+    for (const auto b : bytes14(value)) header[at++] = b;
   };
   put14(preset);
   for (const auto b : bytes28(bodyByteCount)) header[at++] = b;
