@@ -33,9 +33,9 @@ constexpr int multiNameStart = 16;
 constexpr int multiPause = 10;
 constexpr int multiBankPause = 100;
 
-constexpr OptionRecord multiSoundBanks[] = {{0, "A"}, {1, "B"}, {2, "C"}, {4, "D"}};
-constexpr std::string_view multiOutNames[] = {"Main", "Sub1", "Sub2", "FX1", "FX2", "FX3", "FX4", "Aux"};
-constexpr std::string_view multiRxNames[] = {"Off", "Midi"};
+constexpr OptionRecord soundBankOptions[] = {{0, "A"}, {1, "B"}, {2, "C"}, {4, "D"}};
+constexpr std::string_view partOutOptions[] = {"Main", "Sub1", "Sub2", "FX1", "FX2", "FX3", "FX4", "Aux"};
+constexpr std::string_view partRxOptions[] = {"Off", "Midi"};
 
 // clang-format off
 constexpr ParmRecord multiCommonRows[] = {
@@ -49,14 +49,14 @@ constexpr ParmRecord multiCommonRows[] = {
 // Part 1; the others lie 22 bytes further each. Choosing a part's sound (bank, number) is taken
 // only with the whole multi: the number -1 says so.
 constexpr ParmRecord multiPartRows[] = {
-    byteParm({bank}, 32, optsRecord(multiSoundBanks), -1),
+    byteParm({bank}, 32, optsRecord(soundBankOptions), -1),
     byteParm({number}, 33, maxRecord(99, 1), -1),
     byteParm({channel}, 34, isoSRecord(&partChannelIso, 17)),
     byteParm({volume}, 35),
     byteParm({transpose}, 36, rngRecord(16, 112, -64)),
     byteParm({detune}, 37, maxRecord(127, -64)),
-    byteParm({out}, 38, optsRecord(multiOutNames)),
-    byteParm({on}, 39, optsRecord(multiRxNames)),
+    byteParm({out}, 38, optsRecord(partOutOptions)),
+    byteParm({on}, 39, optsRecord(partRxOptions)),
     byteParm({pan}, 40, maxRecord(127, -64)),
     byteParm({velo, lo}, 44, rngRecord(1, 127)),
     byteParm({velo, hi}, 45, rngRecord(1, 127)),
@@ -101,7 +101,7 @@ SynthPathInts randomMultiSounds() {
   // "D": its number stays among those the chosen bank has.
   SynthPathInts out;
   for (int n = 0; n < 16; ++n) {
-    const int bankValue = optsRecord(multiSoundBanks).span().randomize();
+    const int bankValue = optsRecord(soundBankOptions).span().randomize();
     out.set({part, i(n), bank}, bankValue);
     out.set({part, i(n), number}, static_cast<int>(randomUniform(bankValue == 4 ? drumBankCount : soundBankCount)));
   }

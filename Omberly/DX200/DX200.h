@@ -126,7 +126,7 @@ int randomGate();
 
 const OptionMap& eqMidQOptions();
 /// The filter types of the voice and of each scene, keyed from 0.
-inline constexpr std::string_view filterTypeTexts[] = {"LPF 24", "LPF 18", "LPF 12", "BPF", "HPF 12", "BEF"};
+inline constexpr std::string_view filterTypeOptions[] = {"LPF 24", "LPF 18", "LPF 12", "BPF", "HPF 12", "BEF"};
 
 const zv::Parms& voiceCommon1Parms();
 const zv::Parms& voiceCommon2Parms();

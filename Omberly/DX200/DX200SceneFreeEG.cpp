@@ -39,7 +39,7 @@ constexpr ParmRecord sceneRecords[] = {
     {.path = {filter, env, sustain}, .b = 4, .span = full},
     {.path = {filter, env, release}, .b = 5, .span = full},
     {.path = {filter, env, amt}, .b = 6, .span = centred},
-    {.path = {filter, type}, .b = 7, .span = optsRecord(filterTypeTexts)},
+    {.path = {filter, type}, .b = 7, .span = optsRecord(filterTypeOptions)},
     {.path = {voice, lfo, speed}, .b = 8, .span = full},
     {.path = {extra, porta, sp::time}, .b = 9, .span = full},
     {.path = {noise, level}, .b = 10, .span = full},

@@ -16,19 +16,19 @@ namespace {
 using namespace zv;
 using namespace zv::sp;
 
-constexpr std::string_view freqs[] = {
+constexpr std::string_view freqTexts[] = {
     "0",    "0",    "0",    "0",    "32",   "39",   "46",   "53",   "60",   "67",   "74",   "81",   "88",   "95",   "100",  "115",
     "125",  "140",  "190",  "240",  "290",  "340",  "390",  "440",  "490",  "540",  "590",  "640",  "690",  "740",  "790",  "840",
     "890",  "940",  "1000", "1175", "1350", "1525", "1700", "1875", "2000", "2350", "2700", "3050", "3400", "3750", "4100", "4450",
     "5000", "5750", "6500", "7250", "8000", "8750", "10k",  "12k",  "14k",  "16k",  "18k",  "20k",  "Thru",
 };
-static_assert(std::size(freqs) == 61);
+static_assert(std::size(freqTexts) == 61);
 
-constexpr std::span<const std::string_view> distCutoffs = std::span(freqs).subspan(34, 27);
-constexpr std::span<const std::string_view> eqLoFreqs = std::span(freqs).subspan(4, 37);
-constexpr std::span<const std::string_view> eqMidFreqs = std::span(freqs).subspan(14, 41);
+constexpr std::span<const std::string_view> distCutoffOptions = std::span(freqTexts).subspan(34, 27);
+constexpr std::span<const std::string_view> eqLoFreqOptions = std::span(freqTexts).subspan(4, 37);
+constexpr std::span<const std::string_view> eqMidFreqOptions = std::span(freqTexts).subspan(14, 41);
 
-constexpr std::string_view noiseTypes[] = {
+constexpr std::string_view noiseTypeOptions[] = {
     "White",         "Pink",          "Up Slow",       "Up Mid",        "Up High",     "Down Slow",   "Down Mid",    "Down High",
     "Pitch Scale 1", "Pitch Scale 2", "Pitch Scale 3", "Pitch Scale 4", "Variation 1", "Variation 2", "Variation 3", "Variation 4",
 };
@@ -43,17 +43,17 @@ constexpr ParmRecord common1[] = {
     {.path = {dist, on}, .b = 0, .span = maxRecord(1)},
     {.path = {dist, drive}, .b = 1, .span = maxRecord(64)},
     {.path = {dist, type}, .b = 2, .span = optsRecord(distTypes)},
-    {.path = {dist, cutoff}, .b = 3, .span = optsRecord(distCutoffs)},
+    {.path = {dist, cutoff}, .b = 3, .span = optsRecord(distCutoffOptions)},
     {.path = {dist, level}, .b = 4, .span = maxRecord(100)},
     {.path = {dist, amt}, .b = 5, .span = voiceFullRange},
-    {.path = {eq, lo, freq}, .b = 6, .span = optsRecord(eqLoFreqs)},
+    {.path = {eq, lo, freq}, .b = 6, .span = optsRecord(eqLoFreqOptions)},
     {.path = {eq, lo, gain}, .b = 7, .span = gainSpan},
-    {.path = {eq, mid, freq}, .b = 8, .span = optsRecord(eqMidFreqs)},
+    {.path = {eq, mid, freq}, .b = 8, .span = optsRecord(eqMidFreqOptions)},
     {.path = {eq, mid, gain}, .b = 9, .span = gainSpan},
     {.path = {eq, mid, q}, .b = 10},  // its texts are formatted at first use
     {.path = {cutoff}, .b = 12, .span = voiceFullRange},
     {.path = {reson}, .b = 13, .span = maxRecord(116, -16)},
-    {.path = {filter, type}, .b = 14, .span = optsRecord(filterTypeTexts)},
+    {.path = {filter, type}, .b = 14, .span = optsRecord(filterTypeOptions)},
     {.path = {filter, cutoff, scale, amt}, .b = 15, .span = voiceCentred},
     {.path = {filter, cutoff, mod, amt}, .b = 16, .span = maxRecord(99)},
     {.path = {filter, gain}, .b = 17, .span = gainSpan},
@@ -63,7 +63,7 @@ constexpr ParmRecord common1[] = {
     {.path = {filter, env, release}, .b = 21, .span = voiceFullRange},
     {.path = {filter, env, amt}, .b = 22, .span = voiceCentred},
     {.path = {filter, env, velo}, .b = 23, .span = voiceCentred},
-    {.path = {noise, type}, .b = 25, .span = optsRecord(noiseTypes)},
+    {.path = {noise, type}, .b = 25, .span = optsRecord(noiseTypeOptions)},
     {.path = {voice, level}, .b = 26, .span = voiceFullRange},
     {.path = {noise, level}, .b = 27, .span = voiceFullRange},
     {.path = {mod, i(0), harmonic}, .b = 28, .span = voiceCentred},

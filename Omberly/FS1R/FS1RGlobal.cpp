@@ -24,7 +24,7 @@ constexpr std::string_view numerals[] = {
     "80", "81", "82", "83", "84", "85", "86", "87", "88", "89", "90", "91", "92", "93", "94", "95",
 };
 
-constexpr std::array<OptionRecord, 18> channelRecords = [] {
+constexpr std::array<OptionRecord, 18> channelOptions = [] {
   std::array<OptionRecord, 18> out{};
   for (int k = 0; k < 16; ++k) out[static_cast<std::size_t>(k)] = {k, numerals[k + 1]};
   out[16] = {16, "All"};
@@ -33,7 +33,7 @@ constexpr std::array<OptionRecord, 18> channelRecords = [] {
 }();
 
 // Controller numbers 1-95; 32 is the bank select's low byte, which no knob may take.
-constexpr std::array<OptionRecord, 95> ctrlNumbers = [] {
+constexpr std::array<OptionRecord, 95> ctrlNumberOptions = [] {
   std::array<OptionRecord, 95> out{};
   for (int k = 1; k <= 95; ++k) out[static_cast<std::size_t>(k - 1)] = {k, k == 32 ? std::string_view("Invalid") : numerals[k]};
   return out;
@@ -49,14 +49,14 @@ constexpr std::string_view memoryModes[] = {"128 Voice", "64 Voice / 6 Fseq"};
 
 constexpr SpanRecord globalCentred64 = rngRecord(noValue, noValue, -64);
 constexpr SpanRecord globalFullRange = rngRecord(noValue, noValue);
-constexpr SpanRecord ctrlNumber = optsRecord(ctrlNumbers);
+constexpr SpanRecord ctrlNumber = optsRecord(ctrlNumberOptions);
 
 constexpr ParmRecord records[] = {
     {.path = {detune}, .b = 0, .span = globalCentred64},
     {.path = {note, shift}, .b = 6, .span = globalCentred64},
     {.path = {dump, interval}, .b = 7, .span = optsRecord(dumpIntervals)},
     {.path = {pgmChange, mode}, .b = 8, .span = optsRecord(pgmChangeModes)},
-    {.path = {perf, channel}, .b = 9, .span = optsRecord(channelRecords)},
+    {.path = {perf, channel}, .b = 9, .span = optsRecord(channelOptions)},
     {.path = {knob, mode}, .b = 11, .span = optsRecord(knobModes)},
     {.path = {breath, curve}, .b = 13, .span = optsRecord(breathCurves)},
     {.path = {velo, curve}, .b = 14, .span = optsRecord(veloCurves)},

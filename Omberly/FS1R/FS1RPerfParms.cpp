@@ -24,7 +24,7 @@ constexpr OptionRecord fseqModes[] = {{1, "Scratch"}, {2, "Fseq"}};
 constexpr std::string_view formantPitches[] = {"Fseq", "Fixed"};
 constexpr std::string_view triggers[] = {"First", "All"};
 constexpr std::string_view midiRatios[] = {"Midi 1/4", "Midi 1/2", "Midi", "Midi 2/1", "Midi 4/1"};
-constexpr std::string_view eqShapes[] = {"Shelv", "Peak"};
+constexpr std::string_view eqShapeOptions[] = {"Shelv", "Peak"};
 constexpr std::string_view partBanks[] = {"Off", "Int", "PrA", "PrB", "PrC", "PrD", "PrE", "PrF", "PrG", "PrH", "PrI", "PrJ", "PrK"};
 constexpr std::string_view polyModes[] = {"Mono", "Poly"};
 constexpr std::string_view priorities[] = {"Last", "Top", "Bottom", "First"};
@@ -119,20 +119,20 @@ constexpr ParmRecord general[] = {
 constexpr std::size_t categoryIndex = 0;
 constexpr std::size_t speedIndex = 8;
 
-constexpr std::array<PathRecord, 14> sources = {{{knob, i(0)},
-                                                 {knob, i(1)},
-                                                 {knob, i(2)},
-                                                 {knob, i(3)},
-                                                 {midi, ctrl, i(0)},
-                                                 {midi, ctrl, i(1)},
-                                                 {bend},
-                                                 {channel, aftertouch},
-                                                 {poly, aftertouch},
-                                                 {foot},
-                                                 {breath},
-                                                 {midi, ctrl, i(2)},
-                                                 {modWheel},
-                                                 {midi, ctrl, i(3)}}};
+constexpr std::array<PathRecord, 14> controllerSources = {{{knob, i(0)},
+                                                           {knob, i(1)},
+                                                           {knob, i(2)},
+                                                           {knob, i(3)},
+                                                           {midi, ctrl, i(0)},
+                                                           {midi, ctrl, i(1)},
+                                                           {bend},
+                                                           {channel, aftertouch},
+                                                           {poly, aftertouch},
+                                                           {foot},
+                                                           {breath},
+                                                           {midi, ctrl, i(2)},
+                                                           {modWheel},
+                                                           {midi, ctrl, i(3)}}};
 
 // Controller 0; controller c is it with the part switches, destination and depth c bytes on
 // and the source field 2c bytes on.
@@ -142,7 +142,7 @@ constexpr std::array<ParmRecord, 20> makeController() {
   for (int k = 0; k < 14; ++k) {
     // Sources 0-6 are the field's low byte, the second of the two.
     r[static_cast<std::size_t>(4 + k)] = {
-        .path = sources[static_cast<std::size_t>(k)], .b = k < 7 ? 49 : 48, .bitLo = k % 7, .span = onOff};
+        .path = controllerSources[static_cast<std::size_t>(k)], .b = k < 7 ? 49 : 48, .bitLo = k % 7, .span = onOff};
   }
   r[18] = {.path = {dest}, .b = 64, .span = full};
   r[19] = {.path = {depth}, .b = 72, .span = centred64};
@@ -167,14 +167,14 @@ constexpr ParmRecord effects[] = {
     {.path = {lo, gain}, .b = 180, .span = eqGain},
     {.path = {lo, freq}, .b = 181, .span = full},
     {.path = {lo, q}, .b = 182, .span = full},
-    {.path = {lo, shape}, .b = 183, .span = optsRecord(eqShapes)},
+    {.path = {lo, shape}, .b = 183, .span = optsRecord(eqShapeOptions)},
     {.path = {mid, gain}, .b = 184, .span = eqGain},
     {.path = {mid, freq}, .b = 185, .span = full},
     {.path = {mid, q}, .b = 186, .span = full},
     {.path = {hi, gain}, .b = 187, .span = eqGain},
     {.path = {hi, freq}, .b = 188, .span = full},
     {.path = {hi, q}, .b = 189, .span = full},
-    {.path = {hi, shape}, .b = 190, .span = optsRecord(eqShapes)},
+    {.path = {hi, shape}, .b = 190, .span = optsRecord(eqShapeOptions)},
 };
 
 // Part 0, bytes and numbers counted from the block's start.

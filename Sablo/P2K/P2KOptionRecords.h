@@ -1,7 +1,7 @@
 #pragma once
 
-// The instrument's own numbered lists as literal data, for the option lists of P2K.h and for
-// parameter tables written as records. Texts are the instrument's display names, spacing and
+// The instrument's own numbered lists as literal data, which the parameter tables written as
+// records take as their options. Texts are the instrument's display names, spacing and
 // abbreviations included; the gaps in the numbers are values the instrument does not offer.
 
 #include <array>
@@ -13,7 +13,7 @@
 namespace Sablo::P2K {
 
 // clang-format off
-inline constexpr zv::OptionRecord filterTypeRecords[] = {
+inline constexpr zv::OptionRecord filterTypeOptions[] = {
     {0, "Classic 4 LPF"}, {1, "Smooth 2 LPF"}, {2, "Steeper 6 LPF"}, {8, "Shallow 2 HPF"}, {9, "Deeper 4 HPF"},
     {16, "Band-pass1 2 BPF"}, {17, "Band-pass2 4BPF"}, {18, "ContraBand 6 BPF"}, {32, "Swept1oct 6 EQ+"},
     {33, "Swept2>1oct 6 EQ+"}, {34, "Swept3>1oct 6 EQ+"}, {64, "PhazeShift1 6 PHA"}, {65, "PhazeShift2 6 PHA"},
@@ -29,14 +29,17 @@ inline constexpr zv::OptionRecord filterTypeRecords[] = {
     {162, "EarBender 12 WAH"}, {163, "KlangKling 12 SFX"},
 };
 
-inline constexpr zv::OptionRecord presetCordSrcRecords[] = {
+// The patch cords' sources and destinations, the preset's and a layer's.
+namespace Voice {
+
+inline constexpr zv::OptionRecord presetCordSrcOptions[] = {
     {0, "Off"}, {16, "Pitch Wheel"}, {17, "Mod Wheel"}, {18, "Pressure"}, {19, "Pedal"}, {20, "MidiA"}, {21, "MidiB"},
     {22, "Foot Sw 1"}, {23, "Foot Sw 2"}, {24, "Foot 1 FF"}, {25, "Foot 2 FF"}, {26, "Midi Vol"}, {27, "Midi Pan"},
     {28, "Midi Expr"}, {32, "MidiC"}, {33, "MidiD"}, {34, "MidiE"}, {35, "MidiF"}, {36, "MidiG"}, {37, "MidiH"},
     {38, "Foot Sw 3"}, {39, "Foot 3 FF"}, {40, "MidiI"}, {41, "MidiJ"}, {42, "MidiK"}, {43, "MidiL"}, {160, "DC Offset"},
 };
 
-inline constexpr zv::OptionRecord presetCordDestRecords[] = {
+inline constexpr zv::OptionRecord presetCordDestOptions[] = {
     {0, "Off"}, {1, "FXA Send 1"}, {2, "FXA Send 2"}, {3, "FXA Send 3"}, {4, "FXA Send 4"}, {5, "FXB Send 1"},
     {6, "FXB Send 2"}, {7, "FXB Send 3"}, {8, "FXB Send 4"}, {96, "Arp Rate"}, {97, "Arp Exten"}, {98, "Arp Velo"},
     {99, "Arp Gate"}, {100, "Arp Intvl"}, {112, "Beats Velo G1"}, {113, "Beats Velo G2"}, {114, "Beats Velo G3"},
@@ -45,7 +48,7 @@ inline constexpr zv::OptionRecord presetCordDestRecords[] = {
     {131, "P Ramp Rt"},
 };
 
-inline constexpr zv::OptionRecord layerCordSrcRecords[] = {
+inline constexpr zv::OptionRecord layerCordSrcOptions[] = {
     {0, "Off"}, {4, "Xfade Rand"}, {8, "Key +"}, {9, "Key +-"}, {10, "Velo +"}, {11, "Velo +-"}, {12, "Velo <"},
     {13, "Release Velo"}, {14, "Gate"}, {16, "Pitch Wheel"}, {17, "Mod Wheel"}, {18, "Pressure"}, {19, "Pedal"},
     {20, "MidiA"}, {21, "MidiB"}, {22, "Foot Sw 1"}, {23, "Foot Sw 2"}, {24, "Foot 1 FF"}, {25, "Foot 2 FF"},
@@ -61,7 +64,7 @@ inline constexpr zv::OptionRecord layerCordSrcRecords[] = {
 };
 
 // 168-191 are the amounts of the layer's own cords 1-24.
-inline constexpr zv::OptionRecord layerCordDestRecords[] = {
+inline constexpr zv::OptionRecord layerCordDestOptions[] = {
     {0, "Off"}, {8, "KeySust"}, {47, "FinePtch"}, {48, "Pitch"}, {49, "Glide"}, {50, "Chorus Amt"}, {52, "Samp Start"},
     {53, "Samp Loop"}, {54, "Samp Retrig"}, {56, "Filt Freq"}, {57, "Filt Reson"}, {64, "Amp Vol"}, {65, "Amp Pan"},
     {66, "RTXfade"}, {72, "V Env Rates"}, {73, "V Env Atk"}, {74, "V Env Dcy"}, {75, "V Env Rel"}, {76, "V Env Sus"},
@@ -76,7 +79,9 @@ inline constexpr zv::OptionRecord layerCordDestRecords[] = {
     {186, "C19Amt"}, {187, "C20Amt"}, {188, "C21Amt"}, {189, "C22Amt"}, {190, "C23Amt"}, {191, "C24Amt"},
 };
 
-inline constexpr std::string_view fxATypeTexts[] = {
+}  // namespace Voice
+
+inline constexpr std::string_view fxATypeOptions[] = {
     "Master", "Room 1", "Room 2", "Room 3", "Hall 1", "Hall 2", "Plate", "Delay", "Panning Delay", "Multitap 1",
     "Multitap Pan", "3 Tap", "3 Tap Pan", "Soft Room", "Warm Room", "Perfect Room", "Tiled Room", "Hard Plate",
     "Warm Hall", "Spacious Hall", "Bright Hall", "Brt Hall Pan", "Bright Plate", "BBall Court", "Gymnasium", "Cavern",
@@ -85,7 +90,7 @@ inline constexpr std::string_view fxATypeTexts[] = {
     "DelayVerb5Pan", "DelayVerb 6", "DelayVerb 7", "DelayVerb 8", "DelayVerb 9",
 };
 
-inline constexpr std::string_view fxBTypeTexts[] = {
+inline constexpr std::string_view fxBTypeOptions[] = {
     "Master", "Chorus 1", "Chorus 2", "Chorus 3", "Chorus 4", "Chorus 5", "Doubling", "Slapback", "Flange 1",
     "Flange 2", "Flange 3", "Flange 4", "Flange 5", "Flange 6", "Flange 7", "Big Chorus", "Symphonic", "Ensemble",
     "Delay", "Delay Stereo", "Delay Stereo 2", "Panning Delay", "Delay Chorus", "Pan Dly Chrs 1", "Pan Dly Chrs 2",
@@ -93,7 +98,7 @@ inline constexpr std::string_view fxBTypeTexts[] = {
     "DistortedDouble",
 };
 
-inline constexpr zv::OptionRecord romRecords[] = {
+inline constexpr zv::OptionRecord romOptions[] = {
     {0, "User"}, {2, "Audity Xtreme"}, {3, "Audity (A2000)"}, {4, "Composer"}, {5, "Protozoa"}, {6, "Definitive B3"},
     {7, "Extreme Lead (XL1/Turbo)"}, {8, "Sounds of the ZR"}, {9, "World Expedition"}, {10, "Orchestral V1"},
     {11, "Orchestral V2"}, {13, "Pure Phatt"}, {14, "Extreme Lead V2/V3"}, {15, "Pure Phatt 2/3"},
@@ -105,9 +110,9 @@ inline constexpr zv::OptionRecord romRecords[] = {
 
 /// The ROMs behind -1 "Off": the preset's riff ROM.
 inline constexpr auto offRomRecords = [] {
-  std::array<zv::OptionRecord, std::size(romRecords) + 1> all{};
+  std::array<zv::OptionRecord, std::size(romOptions) + 1> all{};
   all[0] = {-1, "Off"};
-  for (std::size_t k = 0; k < std::size(romRecords); ++k) all[k + 1] = romRecords[k];
+  for (std::size_t k = 0; k < std::size(romOptions); ++k) all[k + 1] = romOptions[k];
   return all;
 }();
 
@@ -132,12 +137,12 @@ inline constexpr zv::SpanRecord noteValueRecord = zv::optsRecord(noteValueTexts,
 inline constexpr zv::SpanRecord noteValueOffRecord = zv::optsRecord(noteValueOffTexts);
 
 /// The preset's FX types: 0 "Master" on.
-inline constexpr zv::SpanRecord fxATypeRecord = zv::optsRecord(fxATypeTexts);
-inline constexpr zv::SpanRecord fxBTypeRecord = zv::optsRecord(fxBTypeTexts);
+inline constexpr zv::SpanRecord fxATypeRecord = zv::optsRecord(fxATypeOptions);
+inline constexpr zv::SpanRecord fxBTypeRecord = zv::optsRecord(fxBTypeOptions);
 /// The setup's FX types: without "Master", each at its preset number from 1.
-inline constexpr zv::SpanRecord setupFxATypeRecord = zv::optsRecord(std::span(fxATypeTexts).subspan(1), 1);
-inline constexpr zv::SpanRecord setupFxBTypeRecord = zv::optsRecord(std::span(fxBTypeTexts).subspan(1), 1);
-inline constexpr zv::SpanRecord romRecord = zv::optsRecord(romRecords);
+inline constexpr zv::SpanRecord setupFxATypeRecord = zv::optsRecord(std::span(fxATypeOptions).subspan(1), 1);
+inline constexpr zv::SpanRecord setupFxBTypeRecord = zv::optsRecord(std::span(fxBTypeOptions).subspan(1), 1);
+inline constexpr zv::SpanRecord romRecord = zv::optsRecord(romOptions);
 inline constexpr zv::SpanRecord offRomRecord = zv::optsRecord(offRomRecords);
 
 }  // namespace Sablo::P2K

@@ -43,7 +43,7 @@ constexpr SpanRecord p2kMix = maxRecord(100);
 constexpr SpanRecord p2kOnOff = maxRecord(1);
 
 // clang-format off
-constexpr OptionRecord p2kKeyTunings[] = {
+constexpr OptionRecord keyTuningOptions[] = {
     {0, "Equal"}, {1, "Just C"}, {2, "Valloti"}, {3, "19-Tone"}, {4, "Gamelan"}, {5, "Just C2"}, {6, "Just C-minor"},
     {7, "Just C3"}, {8, "Werkmeister III"}, {9, "Kirnberger"}, {10, "Scarlatti"}, {11, "Repeating Octave"},
     {12, "User 1"}, {13, "User 2"}, {14, "User 3"}, {15, "User 4"}, {16, "User 5"}, {17, "User 6"},
@@ -65,7 +65,7 @@ constexpr std::string_view p2kGroups[] = {
     "Poly All", "Poly 16 A", "Poly 16 B", "Poly 8 A", "Poly 8 B", "Poly 8 C", "Poly 8 D", "Poly 4 A", "Poly 4 B",
     "Poly 4 C", "Poly 4 D", "Poly 2 A", "Poly 2 B", "Poly 2 C", "Poly 2 D", "Mono A", "Mono B", "Mono C", "Mono D",
     "Mono E", "Mono F", "Mono G", "Mono H", "Mono I"};
-constexpr OptionRecord p2kLfoShapes[] = {
+constexpr OptionRecord lfoShapeOptions[] = {
     {-1, "Random"}, {0, "Triangle"}, {1, "Sine"}, {2, "Sawtooth"}, {3, "Square"}, {4, "33% Pulse"}, {5, "25% Pulse"},
     {6, "16% Pulse"}, {7, "12% Pulse"}, {8, "Pat: Octaves"}, {9, "Pat: 5th + Oct"}, {10, "Pat: Sus4 Trip"},
     {11, "Pat: Neener"}, {12, "Sine 1,2"}, {13, "Sine 1,3,5"}, {14, "Sine + Noise"}, {15, "Hemiquaver"}};
@@ -80,7 +80,7 @@ constexpr ParmRecord p2kCommonRecords[] = {
     p2kPreset({ctrl, i(2)}, 917, p2kCtrl), p2kPreset({ctrl, i(3)}, 918, p2kCtrl),
     p2kPreset({ctrl, i(4)}, 919, p2kCtrl), p2kPreset({ctrl, i(5)}, 920, p2kCtrl),
     p2kPreset({ctrl, i(6)}, 921, p2kCtrl), p2kPreset({ctrl, i(7)}, 922, p2kCtrl),
-    p2kPreset({tune}, 923, optsRecord(p2kKeyTunings)),
+    p2kPreset({tune}, 923, optsRecord(keyTuningOptions)),
     p2kPreset({ctrl, i(8)}, 924, p2kCtrl), p2kPreset({ctrl, i(9)}, 925, p2kCtrl),
     p2kPreset({ctrl, i(10)}, 926, p2kCtrl), p2kPreset({ctrl, i(11)}, 927, p2kCtrl),
     p2kPreset({seq}, 928, rngRecord(-1, seqMax)),
@@ -90,8 +90,8 @@ constexpr ParmRecord p2kCommonRecords[] = {
 
 // One cord, repeated twelve times from parameter 931 at byte 48.
 constexpr ParmRecord p2kPresetCordRecords[] = {
-    p2kParm({src}, 0, 0, optsRecord(presetCordSrcRecords)),
-    p2kParm({dest}, 2, 1, optsRecord(presetCordDestRecords)),
+    p2kParm({src}, 0, 0, optsRecord(presetCordSrcOptions)),
+    p2kParm({dest}, 2, 1, optsRecord(presetCordDestOptions)),
     p2kParm({amt}, 4, 2, rngRecord(-100, 255)),
 };
 
@@ -191,7 +191,7 @@ constexpr ParmRecord p2kLayerGeneralRecords[] = {
 };
 
 constexpr ParmRecord p2kLayerFilterRecords[] = {
-    p2kLayer({filter, type}, 1537, optsRecord(filterTypeRecords)),
+    p2kLayer({filter, type}, 1537, optsRecord(filterTypeOptions)),
     p2kLayer({filter, freq}, 1538, maxRecord(255)),
     p2kLayer({filter, q}, 1539, maxRecord(127)),
 };
@@ -199,7 +199,7 @@ constexpr ParmRecord p2kLayerFilterRecords[] = {
 // One LFO, repeated twice from parameter 1665.
 constexpr ParmRecord p2kLfoRecords[] = {
     p2kParm({freq}, 0, 0, Isos::lfoRateRecord),
-    p2kParm({shape}, 2, 1, optsRecord(p2kLfoShapes)),
+    p2kParm({shape}, 2, 1, optsRecord(lfoShapeOptions)),
     p2kParm({delay}, 4, 2, Isos::delayRecord),
     p2kParm({vary}, 6, 3, p2kMix),
     p2kParm({sp::sync}, 8, 4, optsRecord(p2kLfoSyncs)),
@@ -232,8 +232,8 @@ constexpr ParmRecord p2kEnvExtraRecords[] = {
 
 // One cord, repeated 24 times from parameter 1921.
 constexpr ParmRecord p2kLayerCordRecords[] = {
-    p2kParm({src}, 0, 0, optsRecord(layerCordSrcRecords)),
-    p2kParm({dest}, 2, 1, optsRecord(layerCordDestRecords)),
+    p2kParm({src}, 0, 0, optsRecord(layerCordSrcOptions)),
+    p2kParm({dest}, 2, 1, optsRecord(layerCordDestOptions)),
     p2kParm({amt}, 4, 2, rngRecord(-100, 100)),
 };
 // clang-format on

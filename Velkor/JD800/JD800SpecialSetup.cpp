@@ -29,26 +29,26 @@ constexpr int keyCount = 61;
 constexpr int keyToneOffset = 16;
 
 // The special setup's equaliser lists are its own: they end differently from the voice's.
-constexpr std::string_view lowFreqs[] = {"200", "400"};
-constexpr std::string_view midFreqs[] = {"200", "250", "315", "400",  "500", "630", "800", "1k",  "1.25k",
-                                         "1.6k", "2k", "2.5k", "3.15k", "4k", "5k", "6.3k", "8kHz"};
-constexpr std::string_view midQs[] = {"0.5", "1.0", "2.0", "4.0", "9.0"};
-constexpr std::string_view highFreqs[] = {"4k", "8k"};
+constexpr std::string_view specialSetupLowFreqOptions[] = {"200", "400"};
+constexpr std::string_view specialSetupMidFreqOptions[] = {"200",  "250", "315",  "400",   "500", "630", "800",  "1k",  "1.25k",
+                                                           "1.6k", "2k",  "2.5k", "3.15k", "4k",  "5k",  "6.3k", "8kHz"};
+constexpr std::string_view specialSetupMidQOptions[] = {"0.5", "1.0", "2.0", "4.0", "9.0"};
+constexpr std::string_view specialSetupHighFreqOptions[] = {"4k", "8k"};
 constexpr std::string_view muteGroups[] = {"OFF", "A", "B", "C", "D", "E", "F", "G", "H"};
 constexpr std::string_view envModes[] = {"SUSTAIN", "NO SUSTAIN"};
 constexpr std::string_view keyFxModes[] = {"DRY", "REV", "CHO+REV", "DLY+REV"};
 
-static_assert(std::size(midFreqs) == 17);
+static_assert(std::size(specialSetupMidFreqOptions) == 17);
 
 constexpr SpanRecord eqGain = maxRecord(30, -15);
 
 constexpr ParmRecord commonRecords[] = {
-    {.path = {lo, freq}, .b = 0, .span = optsRecord(lowFreqs)},
+    {.path = {lo, freq}, .b = 0, .span = optsRecord(specialSetupLowFreqOptions)},
     {.path = {lo, gain}, .b = 1, .span = eqGain},
-    {.path = {mid, freq}, .b = 2, .span = optsRecord(midFreqs)},
-    {.path = {mid, q}, .b = 3, .span = optsRecord(midQs)},
+    {.path = {mid, freq}, .b = 2, .span = optsRecord(specialSetupMidFreqOptions)},
+    {.path = {mid, q}, .b = 3, .span = optsRecord(specialSetupMidQOptions)},
     {.path = {mid, gain}, .b = 4, .span = eqGain},
-    {.path = {hi, freq}, .b = 5, .span = optsRecord(highFreqs)},
+    {.path = {hi, freq}, .b = 5, .span = optsRecord(specialSetupHighFreqOptions)},
     {.path = {hi, gain}, .b = 6, .span = eqGain},
     {.path = {bend, down}, .b = 7, .span = maxRecord(48)},
     {.path = {bend, up}, .b = 8, .span = maxRecord(12)},

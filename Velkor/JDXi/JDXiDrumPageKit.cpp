@@ -30,7 +30,7 @@ constexpr int drumKitLastPartial = 36;
 constexpr int drumKitFirstNote = 36;
 constexpr int drumKeyPageCount = 4;
 
-constexpr std::array<std::string_view, 26> drumKeyNameTable{
+constexpr std::array<std::string_view, 26> jdxiDrumKeyNames{
     "BD1",  "Rim",  "BD2",  "Clap", "BD3",  "SD1",  "CHH",  "SD2",  "PHH",  "SD3",  "OHH", "SD4",  "Tom1",
     "Prc1", "Tom2", "Prc2", "Tom3", "Prc3", "Cym1", "Prc4", "Cym2", "Prc5", "Cym3", "Hit", "Oth1", "Oth2",
 };
@@ -78,7 +78,7 @@ using namespace drumKitPageParts;
 std::string jdxiDrumKeyLabel(int n) {
   if (n > drumKitLastPartial) return "--";
   std::string label = ParmSpan::noteName(n + drumKitFirstNote);
-  if (n >= 0 && n < static_cast<int>(drumKeyNameTable.size())) label += " " + std::string(drumKeyNameTable[static_cast<std::size_t>(n)]);
+  if (n >= 0 && n < static_cast<int>(jdxiDrumKeyNames.size())) label += " " + std::string(jdxiDrumKeyNames[static_cast<std::size_t>(n)]);
   return label;
 }
 

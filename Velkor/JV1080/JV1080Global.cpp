@@ -25,7 +25,7 @@ using namespace zv::sp;
 constexpr std::string_view modes[] = {"Performance", "Patch"};
 constexpr std::string_view patchGroups[] = {"User", "PCM", "Exp"};
 constexpr std::string_view clocks[] = {"Internal", "Ext MIDI"};
-constexpr std::string_view ctrlSrcs[] = {"Off", "Hold-1", "Sustain", "Soft", "Hold-2"};
+constexpr std::string_view jv1080CtrlSrcOptions[] = {"Off", "Hold-1", "Sustain", "Soft", "Hold-2"};
 constexpr std::string_view volumes[] = {"Volume", "Vol & Exp"};
 constexpr std::string_view aftertouches[] = {"Channel After", "Poly After", "Ch & Poly"};
 constexpr std::string_view ctrlChannels[] = {"1", "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",
@@ -34,34 +34,36 @@ constexpr std::string_view rhythmEdits[] = {"Panel", "Panel & MIDI"};
 constexpr std::string_view previewModes[] = {"Single", "Chord"};
 
 // The controller numbers, then what a pedal can do besides; a controller takes the first 98.
-constexpr std::string_view assigns[] = {
-    "CC 0",  "CC 1",  "CC 2",  "CC 3",  "CC 4",  "CC 5",  "CC 6",  "CC 7",  "CC 8",  "CC 9",  "CC 10",  "CC 11",  "CC 12",
-    "CC 13", "CC 14", "CC 15", "CC 16", "CC 17", "CC 18", "CC 19", "CC 20", "CC 21", "CC 22", "CC 23", "CC 24",  "CC 25",
-    "CC 26", "CC 27", "CC 28", "CC 29", "CC 30", "CC 31", "CC 32", "CC 33", "CC 34", "CC 35", "CC 36", "CC 37",  "CC 38",
-    "CC 39", "CC 40", "CC 41", "CC 42", "CC 43", "CC 44", "CC 45", "CC 46", "CC 47", "CC 48", "CC 49", "CC 50",  "CC 51",
-    "CC 52", "CC 53", "CC 54", "CC 55", "CC 56", "CC 57", "CC 58", "CC 59", "CC 60", "CC 61", "CC 62", "CC 63",  "CC 64",
-    "CC 65", "CC 66", "CC 67", "CC 68", "CC 69", "CC 70", "CC 71", "CC 72", "CC 73", "CC 74", "CC 75", "CC 76",  "CC 77",
-    "CC 78", "CC 79", "CC 80", "CC 81", "CC 82", "CC 83", "CC 84", "CC 85", "CC 86", "CC 87", "CC 88", "CC 89",  "CC 90",
-    "CC 91", "CC 92", "CC 93", "CC 94", "CC 95", "Bender", "Aftertouch", "Pgm Up", "Pgm Down", "Start/Stop", "Punch In/Out",
-    "Tap Tempo",
+constexpr std::string_view xpPedalAssignOptions[] = {
+    "CC 0",   "CC 1",       "CC 2",   "CC 3",     "CC 4",       "CC 5",         "CC 6",      "CC 7",  "CC 8",  "CC 9",  "CC 10", "CC 11",
+    "CC 12",  "CC 13",      "CC 14",  "CC 15",    "CC 16",      "CC 17",        "CC 18",     "CC 19", "CC 20", "CC 21", "CC 22", "CC 23",
+    "CC 24",  "CC 25",      "CC 26",  "CC 27",    "CC 28",      "CC 29",        "CC 30",     "CC 31", "CC 32", "CC 33", "CC 34", "CC 35",
+    "CC 36",  "CC 37",      "CC 38",  "CC 39",    "CC 40",      "CC 41",        "CC 42",     "CC 43", "CC 44", "CC 45", "CC 46", "CC 47",
+    "CC 48",  "CC 49",      "CC 50",  "CC 51",    "CC 52",      "CC 53",        "CC 54",     "CC 55", "CC 56", "CC 57", "CC 58", "CC 59",
+    "CC 60",  "CC 61",      "CC 62",  "CC 63",    "CC 64",      "CC 65",        "CC 66",     "CC 67", "CC 68", "CC 69", "CC 70", "CC 71",
+    "CC 72",  "CC 73",      "CC 74",  "CC 75",    "CC 76",      "CC 77",        "CC 78",     "CC 79", "CC 80", "CC 81", "CC 82", "CC 83",
+    "CC 84",  "CC 85",      "CC 86",  "CC 87",    "CC 88",      "CC 89",        "CC 90",     "CC 91", "CC 92", "CC 93", "CC 94", "CC 95",
+    "Bender", "Aftertouch", "Pgm Up", "Pgm Down", "Start/Stop", "Punch In/Out", "Tap Tempo",
 };
-static_assert(std::size(assigns) == 103);
-constexpr std::span<const std::string_view> ctrlAssigns = std::span(assigns).first(98);
+static_assert(std::size(xpPedalAssignOptions) == 103);
+constexpr std::span<const std::string_view> jv1080SysCtrlOptions = std::span(xpPedalAssignOptions).first(98);
+// What an XP controller is assigned to is chosen from the system controls' list.
+constexpr std::span<const std::string_view> xpCtrlAssignOptions = jv1080SysCtrlOptions;
 
-constexpr std::string_view patchSendChannels[] = {"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",          "9",
-                                                  "10", "11", "12", "13", "14", "15", "16", "Rcv Channel", "Off"};
+constexpr std::string_view xpPatchSendChannelOptions[] = {"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",           "9",
+                                                          "10", "11", "12", "13", "14", "15", "16", "Rcv Channel", "Off"};
 constexpr std::string_view keySenses[] = {"Light", "Stanard", "Heavy"};
-constexpr std::string_view outModes[] = {"Off", "Int", "MIDI", "Int/MIDI"};
-constexpr std::string_view polarities[] = {"Standard", "Reverse"};
+constexpr std::string_view xpOutModeOptions[] = {"Off", "Int", "MIDI", "Int/MIDI"};
+constexpr std::string_view xpPolarityOptions[] = {"Standard", "Reverse"};
 
 constexpr SpanRecord globalFull = maxRecord(127);
 constexpr SpanRecord onOff = maxRecord(1);
-constexpr SpanRecord ctrlSrc = optsRecord(ctrlSrcs);
-constexpr SpanRecord sysCtrl = optsRecord(ctrlAssigns);
-constexpr SpanRecord pedalAssign = optsRecord(assigns);
-constexpr SpanRecord ctrlAssign = optsRecord(ctrlAssigns);
-constexpr SpanRecord outModeSpan = optsRecord(outModes);
-constexpr SpanRecord polaritySpan = optsRecord(polarities);
+constexpr SpanRecord ctrlSrc = optsRecord(jv1080CtrlSrcOptions);
+constexpr SpanRecord sysCtrl = optsRecord(jv1080SysCtrlOptions);
+constexpr SpanRecord pedalAssign = optsRecord(xpPedalAssignOptions);
+constexpr SpanRecord ctrlAssign = optsRecord(xpCtrlAssignOptions);
+constexpr SpanRecord outModeSpan = optsRecord(xpOutModeOptions);
+constexpr SpanRecord polaritySpan = optsRecord(xpPolarityOptions);
 // Stands in for the velocity and part lists, which are made at run time.
 constexpr SpanRecord globalLater = globalFull;
 
@@ -114,7 +116,7 @@ static_assert(std::size(jv1080Records) == 39);
 constexpr ParmRecord xp50Records[] = {
     {.path = {sp::send, pgmChange}, .b = 0x28, .span = onOff},
     {.path = {sp::send, bank, sp::select}, .b = 0x29, .span = onOff},
-    {.path = {patch, sp::send, channel}, .b = 0x2A, .span = optsRecord(patchSendChannels)},
+    {.path = {patch, sp::send, channel}, .b = 0x2A, .span = optsRecord(xpPatchSendChannelOptions)},
     {.path = {transpose}, .b = 0x2B, .span = onOff},
     {.path = {transpose, amt}, .b = 0x2C, .span = maxRecord(11, -5)},
     {.path = {octave, shift}, .b = 0x2D, .span = maxRecord(6, -3)},

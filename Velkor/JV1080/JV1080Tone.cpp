@@ -24,21 +24,21 @@ namespace {
 using namespace zv;
 using namespace zv::sp;
 
-constexpr std::string_view ctrlDests[] = {"Off",      "Pitch",    "Cutoff",    "Resonance", "Level",  "Pan",    "Mix",
-                                          "Chorus",   "Reverb",   "Pitch L1",  "Pitch L2",  "Filter L1", "Filter L2", "Amp L1",
-                                          "Amp L2",   "Pan L1",   "Pan L2",    "L1R",       "L2R"};
-constexpr std::string_view lfoWaves[] = {"Tri", "Sine", "Saw", "Square", "TRP", "S&H", "Random", "CHS"};
-constexpr std::string_view lfoOffsets[] = {"-100", "-50", "0", "+50", "+100"};
+constexpr std::string_view jv1080ToneCtrlDestOptions[] = {"Off",    "Pitch",  "Cutoff",   "Resonance", "Level",     "Pan",       "Mix",
+                                                          "Chorus", "Reverb", "Pitch L1", "Pitch L2",  "Filter L1", "Filter L2", "Amp L1",
+                                                          "Amp L2", "Pan L1", "Pan L2",   "L1R",       "L2R"};
+constexpr std::string_view jv1080ToneLfoWaveOptions[] = {"Tri", "Sine", "Saw", "Square", "TRP", "S&H", "Random", "CHS"};
+constexpr std::string_view jv1080ToneLfoOffsetOptions[] = {"-100", "-50", "0", "+50", "+100"};
 // Whether the fade runs while the key is held or after it is released, in or out.
 constexpr std::string_view lfoFadeModes[] = {"ON-IN", "ON-OUT", "OFF-IN", "OFF-OUT"};
-constexpr std::string_view extSyncs[] = {"Off", "Clock", "Tap"};
-constexpr std::string_view randomPitches[] = {"0",  "1",   "2",   "3",   "4",   "5",   "6",   "7",   "8",   "9",   "10",
-                                              "20", "30",  "40",  "50",  "60",  "70",  "80",  "90",  "100", "200", "300",
-                                              "400", "500", "600", "700", "800", "900", "1000", "1100", "1200"};
-constexpr std::string_view keyfollows[] = {"-100", "-70", "-50", "-30", "-10", "0",   "10",  "20",
-                                           "30",   "40",  "50",  "70",  "100", "120", "150", "200"};
-constexpr std::string_view senses[] = {"-100", "-70", "-50", "-40", "-30", "-20", "-10", "0",
-                                       "10",   "20",  "30",  "40",  "50",  "70",  "100"};
+constexpr std::string_view jv1080ToneExtSyncOptions[] = {"Off", "Clock", "Tap"};
+constexpr std::string_view jv1080ToneRandomPitchOptions[] = {"0",   "1",   "2",   "3",   "4",   "5",   "6",    "7",    "8",   "9",   "10",
+                                                             "20",  "30",  "40",  "50",  "60",  "70",  "80",   "90",   "100", "200", "300",
+                                                             "400", "500", "600", "700", "800", "900", "1000", "1100", "1200"};
+constexpr std::string_view jv1080ToneKeyfollowOptions[] = {"-100", "-70", "-50", "-30", "-10", "0",   "10",  "20",
+                                                           "30",   "40",  "50",  "70",  "100", "120", "150", "200"};
+constexpr std::string_view jv1080ToneSensOptions[] = {"-100", "-70", "-50", "-40", "-30", "-20", "-10", "0",
+                                                      "10",   "20",  "30",  "40",  "50",  "70",  "100"};
 constexpr std::string_view waveGroups[] = {"Int", "PCM", "Exp"};
 constexpr std::string_view waveGains[] = {"-6", "0", "+6", "+12"};
 constexpr std::string_view delayModes[] = {"Normal",   "Hold",           "Key Interval", "Clock Sync",
@@ -47,8 +47,8 @@ constexpr std::string_view filterTypes[] = {"Off", "LPF", "BPF", "HPF", "PKG"};
 constexpr std::string_view biasDirections[] = {"Lower", "Upper", "L&U", "All"};
 constexpr std::string_view outAssigns[] = {"Mix", "FX", "Output 1", "Output 2"};
 
-static_assert(std::size(ctrlDests) == 19 && std::size(randomPitches) == 31 && std::size(keyfollows) == 16 &&
-              std::size(senses) == 15);
+static_assert(std::size(jv1080ToneCtrlDestOptions) == 19 && std::size(jv1080ToneRandomPitchOptions) == 31 &&
+              std::size(jv1080ToneKeyfollowOptions) == 16 && std::size(jv1080ToneSensOptions) == 15);
 
 constexpr auto wavePieces = VelkorMsbMultiPackIso::pieces<2>(VelkorAddress(0x03));
 
@@ -57,8 +57,8 @@ constexpr SpanRecord onOff = maxRecord(1);
 constexpr SpanRecord bipolar63 = maxRecord(126, -63);
 constexpr SpanRecord sens125 = maxRecord(125);
 constexpr SpanRecord curveSpan = maxRecord(6, 1);
-constexpr SpanRecord sensOpts = optsRecord(senses);
-constexpr SpanRecord keyfollow = optsRecord(keyfollows);
+constexpr SpanRecord sensOpts = optsRecord(jv1080ToneSensOptions);
+constexpr SpanRecord keyfollow = optsRecord(jv1080ToneKeyfollowOptions);
 
 constexpr ParmRecord head[] = {
     {.path = {on}, .b = 0x00, .span = onOff},
@@ -82,38 +82,32 @@ constexpr ParmRecord head[] = {
     {.path = {bend, ctrl}, .b = 0x13, .span = onOff},
     {.path = {pan, ctrl}, .b = 0x14, .span = onOff},
 };
-constexpr ParmRecord ctrlDest[] = {{.b = 0x15, .span = optsRecord(ctrlDests)}};
+constexpr ParmRecord ctrlDest[] = {{.b = 0x15, .span = optsRecord(jv1080ToneCtrlDestOptions)}};
 constexpr ParmRecord toneCtrlDepth[] = {{.b = 0x16, .span = bipolar63}};
 constexpr ParmRecord lfoBlock[] = {
-    {.path = {wave}, .b = 0x2D, .span = optsRecord(lfoWaves)},
+    {.path = {wave}, .b = 0x2D, .span = optsRecord(jv1080ToneLfoWaveOptions)},
     {.path = {key, trigger}, .b = 0x2E, .span = onOff},
     {.path = {rate}, .b = 0x2F, .span = toneFull},
-    {.path = {level, offset}, .b = 0x30, .span = optsRecord(lfoOffsets)},
+    {.path = {level, offset}, .b = 0x30, .span = optsRecord(jv1080ToneLfoOffsetOptions)},
     {.path = {delay}, .b = 0x31, .span = toneFull},
     {.path = {fade, mode}, .b = 0x32, .span = optsRecord(lfoFadeModes)},
     {.path = {fade, sp::time}, .b = 0x33, .span = toneFull},
-    {.path = {ext, sp::sync}, .b = 0x34, .span = optsRecord(extSyncs)},
+    {.path = {ext, sp::sync}, .b = 0x34, .span = optsRecord(jv1080ToneExtSyncOptions)},
 };
 constexpr ParmRecord pitchHead[] = {
     {.path = {coarse}, .b = 0x3D, .span = maxRecord(96, -48)},
     {.path = {fine}, .b = 0x3E, .span = maxRecord(100, -50)},
-    {.path = {sp::random, pitch}, .b = 0x3F, .span = optsRecord(randomPitches)},
+    {.path = {sp::random, pitch}, .b = 0x3F, .span = optsRecord(jv1080ToneRandomPitchOptions)},
     {.path = {pitch, keyTrk}, .b = 0x40, .span = keyfollow},
 };
 // The envelopes take consecutive addresses in list order.
-constexpr ParmRecord pitchEnv[] = {
-    {.path = {depth}, .span = maxRecord(24, -12)},
-    {.path = {velo, sens}, .span = sens125},
-    {.path = {velo, sp::time, i(0)}, .span = sensOpts},
-    {.path = {velo, sp::time, i(3)}, .span = sensOpts},
-    {.path = {sp::time, keyTrk}, .span = sensOpts},
-    {.path = {sp::time, i(0)}, .span = toneFull},
-    {.path = {sp::time, i(1)}, .span = toneFull},
-    {.path = {sp::time, i(2)}, .span = toneFull},
-    {.path = {sp::time, i(3)}, .span = toneFull},
-    {.path = {level, i(0)}, .span = bipolar63},
-    {.path = {level, i(1)}, .span = bipolar63},
-    {.path = {level, i(2)}, .span = bipolar63},
+constexpr ParmRecord jv1080TonePitchEnvParms[] = {
+    {.path = {depth}, .span = maxRecord(24, -12)},      {.path = {velo, sens}, .span = sens125},
+    {.path = {velo, sp::time, i(0)}, .span = sensOpts}, {.path = {velo, sp::time, i(3)}, .span = sensOpts},
+    {.path = {sp::time, keyTrk}, .span = sensOpts},     {.path = {sp::time, i(0)}, .span = toneFull},
+    {.path = {sp::time, i(1)}, .span = toneFull},       {.path = {sp::time, i(2)}, .span = toneFull},
+    {.path = {sp::time, i(3)}, .span = toneFull},       {.path = {level, i(0)}, .span = bipolar63},
+    {.path = {level, i(1)}, .span = bipolar63},         {.path = {level, i(2)}, .span = bipolar63},
     {.path = {level, i(3)}, .span = bipolar63},
 };
 constexpr ParmRecord filterHead[] = {
@@ -125,7 +119,7 @@ constexpr ParmRecord filterHead[] = {
     {.path = {reson}, .b = 0x53, .span = toneFull},
     {.path = {reson, velo, sens}, .b = 0x54, .span = sens125},
 };
-constexpr ParmRecord filterEnv[] = {
+constexpr ParmRecord jv1080ToneFilterEnvParms[] = {
     {.path = {depth}, .span = bipolar63},
     {.path = {velo, curve}, .span = curveSpan},
     {.path = {velo, sens}, .span = sens125},
@@ -149,19 +143,13 @@ constexpr ParmRecord ampHead[] = {
     {.path = {bias, pt}, .b = 0x67, .span = toneFull},
     {.path = {bias, level}, .b = 0x68, .span = sensOpts},
 };
-constexpr ParmRecord ampEnv[] = {
-    {.path = {velo, curve}, .span = curveSpan},
-    {.path = {velo, sens}, .span = sens125},
-    {.path = {velo, sp::time, i(0)}, .span = sensOpts},
-    {.path = {velo, sp::time, i(3)}, .span = sensOpts},
-    {.path = {sp::time, keyTrk}, .span = sensOpts},
-    {.path = {sp::time, i(0)}, .span = toneFull},
-    {.path = {sp::time, i(1)}, .span = toneFull},
-    {.path = {sp::time, i(2)}, .span = toneFull},
-    {.path = {sp::time, i(3)}, .span = toneFull},
-    {.path = {level, i(0)}, .span = toneFull},
-    {.path = {level, i(1)}, .span = toneFull},
-    {.path = {level, i(2)}, .span = toneFull},
+constexpr ParmRecord jv1080ToneAmpEnvParms[] = {
+    {.path = {velo, curve}, .span = curveSpan},         {.path = {velo, sens}, .span = sens125},
+    {.path = {velo, sp::time, i(0)}, .span = sensOpts}, {.path = {velo, sp::time, i(3)}, .span = sensOpts},
+    {.path = {sp::time, keyTrk}, .span = sensOpts},     {.path = {sp::time, i(0)}, .span = toneFull},
+    {.path = {sp::time, i(1)}, .span = toneFull},       {.path = {sp::time, i(2)}, .span = toneFull},
+    {.path = {sp::time, i(3)}, .span = toneFull},       {.path = {level, i(0)}, .span = toneFull},
+    {.path = {level, i(1)}, .span = toneFull},          {.path = {level, i(2)}, .span = toneFull},
 };
 constexpr ParmRecord tail[] = {
     {.path = {lfo, i(0), amp}, .b = 0x75, .span = bipolar63},
@@ -188,11 +176,11 @@ const Parms& jv1080VoiceToneParms() {
     out = std::move(out) << Parms::prefix({ctrl}, 3, VelkorAddress(0x08), ctrlBlock);
     out = std::move(out) << Parms::prefix({lfo}, 2, VelkorAddress(0x08), parmsFromRecords(lfoBlock));
     out = std::move(out) << parmsFromRecords(pitchHead);
-    out = std::move(out) << Parms::prefix({pitch, env}, Parms::inc(VelkorAddress(0x41), 1, parmsFromRecords(pitchEnv)));
+    out = std::move(out) << Parms::prefix({pitch, env}, Parms::inc(VelkorAddress(0x41), 1, parmsFromRecords(jv1080TonePitchEnvParms)));
     out = std::move(out) << parmsFromRecords(filterHead);
-    out = std::move(out) << Parms::prefix({filter, env}, Parms::inc(VelkorAddress(0x55), 1, parmsFromRecords(filterEnv)));
+    out = std::move(out) << Parms::prefix({filter, env}, Parms::inc(VelkorAddress(0x55), 1, parmsFromRecords(jv1080ToneFilterEnvParms)));
     out = std::move(out) << parmsFromRecords(ampHead);
-    out = std::move(out) << Parms::prefix({amp, env}, Parms::inc(VelkorAddress(0x69), 1, parmsFromRecords(ampEnv)));
+    out = std::move(out) << Parms::prefix({amp, env}, Parms::inc(VelkorAddress(0x69), 1, parmsFromRecords(jv1080ToneAmpEnvParms)));
     out = std::move(out) << parmsFromRecords(tail);
     return out;
   }();

@@ -20,15 +20,15 @@ using namespace zv::sp;
 
 constexpr std::string_view efxCtrlSrcs[] = {"Off",    "Sys Ctrl1", "Sys Ctrl2", "Modulation", "Breath",    "Foot",
                                             "Volume", "Pan",       "Expression", "Bender",    "Aftertouch"};
-constexpr std::string_view patchCtrlSrcs[] = {"Off",        "Sys Ctrl1", "Sys Ctrl2", "Modulation", "Breath", "Foot",
-                                              "Volume",     "Pan",       "Expression", "Bender",    "Aftertouch", "LFO 1",
-                                              "LFO 2",      "Velocity",  "Keyfollow", "Playmate"};
+constexpr std::string_view jv1080PatchCtrlSrcOptions[] = {"Off",    "Sys Ctrl1", "Sys Ctrl2",  "Modulation", "Breath",     "Foot",
+                                                          "Volume", "Pan",       "Expression", "Bender",     "Aftertouch", "LFO 1",
+                                                          "LFO 2",  "Velocity",  "Keyfollow",  "Playmate"};
 constexpr std::string_view chorusOuts[] = {"Mix", "Reverb", "Mix+Reverb"};
 constexpr std::string_view reverbTypes[] = {"Room 1", "Room 2", "Stage 1", "Stage 2", "Hall 1", "Hall 2", "Delay", "Pan Delay"};
 constexpr std::string_view hfDamps[] = {"200",  "250",  "315",  "400",  "500",  "630",  "800",  "1000", "1250",
                                         "1600", "2000", "2500", "3150", "4000", "5000", "6300", "8000", "Bypass"};
-constexpr std::string_view holdPeaks[] = {"Off", "Hold", "Peak"};
-constexpr std::string_view boosters[] = {"0", "+6", "+12", "+18"};
+constexpr std::string_view jv1080HoldPeakOptions[] = {"Off", "Hold", "Peak"};
+constexpr std::string_view jv1080BoosterOptions[] = {"0", "+6", "+12", "+18"};
 constexpr std::string_view fxOuts[] = {"Mix", "Output 1", "Output 2"};
 constexpr std::string_view portaTypes[] = {"Rate", "Time"};
 constexpr std::string_view portaStarts[] = {"Pitch", "Note"};
@@ -37,7 +37,7 @@ constexpr std::string_view priorities[] = {"Last", "Loudest"};
 // The patch control sources begin with the effect control sources.
 constexpr bool extendsEfxSources() {
   for (std::size_t k = 0; k < std::size(efxCtrlSrcs); ++k) {
-    if (patchCtrlSrcs[k] != efxCtrlSrcs[k]) return false;
+    if (jv1080PatchCtrlSrcOptions[k] != efxCtrlSrcs[k]) return false;
   }
   return true;
 }
@@ -49,9 +49,9 @@ constexpr SpanRecord commonFull = rngRecord(noValue, noValue);
 constexpr SpanRecord commonOnOff = maxRecord(1);
 constexpr SpanRecord ctrlSrc = optsRecord(efxCtrlSrcs);
 constexpr SpanRecord ctrlDepth = maxRecord(126, -63);
-constexpr SpanRecord patchCtrlSrc = optsRecord(patchCtrlSrcs);
-constexpr SpanRecord holdPeakSpan = optsRecord(holdPeaks);
-constexpr SpanRecord boosterSpan = optsRecord(boosters);
+constexpr SpanRecord patchCtrlSrc = optsRecord(jv1080PatchCtrlSrcOptions);
+constexpr SpanRecord holdPeakSpan = optsRecord(jv1080HoldPeakOptions);
+constexpr SpanRecord boosterSpan = optsRecord(jv1080BoosterOptions);
 // Stands in for the spans made at run time: the effect types and the structure pictures.
 constexpr SpanRecord later = commonFull;
 

@@ -23,7 +23,7 @@ using LAKbdBuilder = PatchControllerBuilder;
 using LAKbdEffect = PatchControllerEffect;
 
 // clang-format off
-constexpr std::array<std::string_view, 64> laPresetA{
+constexpr std::array<std::string_view, 64> laToneNamesA{
     "1. AcouPiano1", "2. AcouPiano2", "3. AcouPiano3", "4. Honky-Tonk", "5. ElecPiano1", "6. ElecPiano2", "7. ElecPiano3",
     "8. ElecPiano4", "9. ElecOrgan1", "10. ElecOrgan2", "11. ElecOrgan3", "12. ElecOrgan4", "13. PipeOrgan1", "14. PipeOrgan2",
     "15. PipeOrgan3", "16. Accordion", "17. Harpsi 1", "18. Harpsi 2", "19. Harpsi 3", "20. Clav 1", "21. Clav 2", "22. Clav 3",
@@ -33,7 +33,7 @@ constexpr std::array<std::string_view, 64> laPresetA{
     "44. Trombone 2", "45. Horn", "46. Fr Horn", "47. Engl Horn", "48. Tuba", "49. Flute 1", "50. Flute 2", "51. Piccolo",
     "52. Recorder", "53. Pan Pipes", "54. Bottleblow", "55. Breathpipe", "56. Whistle", "57. Sax 1", "58. Sax 2", "59. Sax 3",
     "60. Clarinet 1", "61. Clarinet 2", "62. Oboe", "63. Bassoon", "64. Harmonica"};
-constexpr std::array<std::string_view, 64> laPresetB{
+constexpr std::array<std::string_view, 64> laToneNamesB{
     "1. Fantasy", "2. Harmo Pan", "3. Chorale", "4. Glasses", "5. Soundtrack", "6. Atmosphere", "7. Warm Bell",
     "8. Space Horn", "9. Echo Bell", "10. Ice Rains", "11. Oboe 2002", "12. Echo Pan", "13. Bell Swing", "14. Reso Synth",
     "15. Steam Pad", "16. VibeString", "17. Syn Lead 1", "18. Syn Lead 2", "19. Syn Lead 3", "20. Syn Lead 4",
@@ -44,7 +44,7 @@ constexpr std::array<std::string_view, 64> laPresetB{
     "49. Tech Snare", "50. Elec Tom", "51. Revrse Cym", "52. Ethno Hit", "53. Timpani", "54. Triangle", "55. Wind Bell",
     "56. Tube Bell", "57. Orche Hit", "58. Bird Tweet", "59. OneNoteJam", "60. Telephone", "61. Typewriter", "62. Insect",
     "63. WaterBells", "64. JungleTune"};
-constexpr std::array<std::string_view, 64> laRhythmNames{
+constexpr std::array<std::string_view, 64> laRhythmToneNames{
     "1. Cl HighHat 1", "2. Cl HighHat 2", "3. Op HighHat 1", "4. Op HighHat 2", "5. Crash Cymbal", "6. Crash (short)",
     "7. Crash (mute)", "8. Ride Cymbal", "9. Ride (short)", "10. Ride (mute)", "11. Cup", "12. Cup (mute)",
     "13. China Cymbal", "14. Splash Cymbal", "15. Bass Drum 1", "16. Bass Drum 2", "17. Bass Drum 3", "18. Bass Drum 4",
@@ -95,18 +95,18 @@ PatchControllerPanelItem laToneNumberSelect() {
 PatchControllerConfigParam laToneNumberConfig(int group) {
   switch (group) {
     case 0: {
-      static const PatchControllerConfigParam a = laNamesConfig(laPresetA);
+      static const PatchControllerConfigParam a = laNamesConfig(laToneNamesA);
       return a;
     }
     case 1: {
-      static const PatchControllerConfigParam b = laNamesConfig(laPresetB);
+      static const PatchControllerConfigParam b = laNamesConfig(laToneNamesB);
       return b;
     }
     // The tone memory: the names the editor publishes from its tone bank.
     case 2: return PatchControllerConfigParam::fullPath(SynthPath{tone, name});
     default: {
       // The rhythm tones, and so any value the instrument does not define.
-      static const PatchControllerConfigParam rhythmList = laNamesConfig(laRhythmNames);
+      static const PatchControllerConfigParam rhythmList = laNamesConfig(laRhythmToneNames);
       return rhythmList;
     }
   }
