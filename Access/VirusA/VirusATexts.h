@@ -1,7 +1,9 @@
 #pragma once
 
-// The texts of the Virus A option lists as literal data, so parameter tables can be records;
-// the lists themselves (VirusA.h) are built from these.
+// The texts of the Virus A option lists as literal data, which its parameter tables, written as
+// records, take as their options; the Virus B, C and TI lists that repeat or grow a Virus A list
+// are made from these. VirusA.h builds from them only the lists it hands out: the LFO shapes,
+// the clock values, the modulation sources and destinations and the knob destinations.
 
 #include <array>
 #include <cstddef>

@@ -1,7 +1,9 @@
 #pragma once
 
-// The texts of the Virus B option lists as literal data, each the Virus A list it extends
-// followed by the Virus B's own rows, so that every Virus A value keeps its text.
+// The texts of the Virus B option lists as literal data, which its parameter tables, written as
+// records, take as their options. A list that grows a Virus A list is that list followed by the
+// Virus B's own rows, so that every Virus A value keeps its text; the knob and matrix
+// destination lists of VirusB.h are built from those two.
 
 #include <array>
 #include <string_view>

@@ -1,8 +1,9 @@
 #pragma once
 
-// The texts of the Virus C option lists as literal data, so its parameter tables can be records;
-// the lists of VirusC.h are built from these. Lists the Virus C shares word for word with the
-// Virus A are taken from the Virus A's texts.
+// The texts of the Virus C option lists as literal data, which its parameter tables, written as
+// records, take as their options; the Virus TI's lists that grow one of them are joined from it.
+// Lists the Virus C shares word for word with the Virus A are not repeated here: its tables take
+// the Virus A's texts.
 
 #include <array>
 #include <string_view>

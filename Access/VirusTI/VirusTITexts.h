@@ -1,8 +1,9 @@
 #pragma once
 
-// The texts of the Virus TI option lists as literal data, so its parameter tables can be records;
-// the lists of VirusTI.h are built from these. The TI's lists that grow a Virus C or Virus A list
-// are joined from it.
+// The texts of the Virus TI option lists as literal data, which its parameter tables, written as
+// records, take as their options; the four lists VirusTI.h hands out (wave names, modulation
+// sources and destinations, vocoder modes) are built from these. The TI's lists that grow a
+// Virus C or Virus A list are joined from it, and those it shares unchanged refer to it.
 
 #include <array>
 #include <string_view>
