@@ -28,8 +28,8 @@ packages=(g++ cmake ninja-build pkg-config qt6-base-dev librtmidi-dev nlohmann-j
   googletest libgtest-dev libplist-dev hexter fonts-dejavu-core xvfb xauth ccache locales
   jackd2 libjack-jackd2-dev mold openbox xdotool x11-apps netpbm imagemagick x11-utils clang-format-14 clang-14)
 
-# The tests compile ZVAPI's headers with clang as well (the fuzz build's compiler); only the fuzz
-# command needs clang's libFuzzer runtime.
+# The tests parse ZVAPI's headers and every unit of the fuzz build with clang as well (the fuzz
+# build's compiler); only the fuzz command needs clang's libFuzzer runtime.
 fuzz_packages=(libclang-rt-14-dev)
 
 install_missing() {

@@ -207,7 +207,9 @@ MidiTransformFn<MultiPatchTruss>::Params partParams(std::vector<PartMidiOut> par
                                                const SynthPathInts& values) -> TimedMessages {
     std::vector<SynthPathInts> byPart(parts.size());
     for (const auto& [path, value] : values) {
-      const auto part = std::find_if(parts.begin(), parts.end(), [&](const PartMidiOut& p) { return path.starts(p.path); });
+      // Captured by a name of its own: clang 14 cannot capture a structured binding.
+      const auto part = std::find_if(parts.begin(), parts.end(),
+                                     [&changedPath = path](const PartMidiOut& p) { return changedPath.starts(p.path); });
       if (part == parts.end()) continue;
       byPart[static_cast<std::size_t>(part - parts.begin())].set(path.subpath(static_cast<std::ptrdiff_t>(part->path.size())), value);
     }
