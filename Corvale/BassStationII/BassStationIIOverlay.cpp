@@ -372,9 +372,13 @@ const BankTrussRef& bankTruss() {
 
 TimedMessages paramsToMidi(const AnySynthEditor&, const MultiBody& body, const SynthPathInts& values) {
   std::vector<std::pair<MidiMessage, int>> out;
-  const auto send = [&out, &body](int k) {
+  const auto send = [&out, &body, &values](int k) {
     const auto found = body.find(SynthPath{key, i(k)});
-    if (found != body.end()) out.emplace_back(MidiMessage::sysex(keyParamsMessage(found->second, k)), 10);
+    if (found == body.end()) return;
+    out.emplace_back(MidiMessage::sysex(keyParamsMessage(found->second, k)), 10);
+    // A key turned on goes whole: while it was off the instrument held no name for it (the
+    // name went as the short "off" message), and its values alone would leave it nameless.
+    if (values[SynthPath{key, i(k), mute}] == 0) out.emplace_back(MidiMessage::sysex(keyNameMessage(found->second, k)), 10);
   };
   std::vector<int> keys;
   for (const auto& path : values.keys()) {

@@ -125,8 +125,11 @@ const PatchController& keyController() {
             BS2KeyEffect::patchChange(SynthPath{mute}, BS2KeyEffect::ValueFn(&muteEffect)),
             // The On box shows the opposite of the mute it sets.
             BS2KeyEffect::ccXform({mute}, std::nullopt, [](int v) { return 1 - v; }),
+            // A voice loaded into a key that is off turns the key on, as a key made from a voice
+            // is: the musician loads a sound to hear it, and an instrument's key that is off
+            // takes neither values nor a name.
             BS2KeyEffect::editMenu(SynthPath{button}, keyParmPaths(), "RUROOverlay", initValues(), &randomValues,
-                                   {PatchControllerMenuItem::filePopover("Load/Save...", {patch})}),
+                                   {PatchControllerMenuItem::filePopover("Load/Save...", {patch}, SynthPathInts{{{mute}, 0}})}),
         },
         {
             BS2KeyConstraint::row({{"mix", 2}, {"osc0", 9}, {"name", 5}}, {BS2KeyOpt::alignAllTop}),

@@ -290,8 +290,8 @@ ZV_DEFAULT_OUT_OF_LINE_MEMBERS(PatchControllerEffect, PatchControllerEffect, kin
 PatchControllerMenuItem::PatchControllerMenuItem(Kind k) : kind(std::move(k)) {}
 ZV_DEFAULT_OUT_OF_LINE_MEMBERS(PatchControllerMenuItem, PatchControllerMenuItem, kind);
 
-PatchControllerMenuItem PatchControllerMenuItem::filePopover(std::string title, SynthPath path) {
-  return {FilePopover{std::move(title), std::move(path)}};
+PatchControllerMenuItem PatchControllerMenuItem::filePopover(std::string title, SynthPath path, SynthPathInts loaded) {
+  return {FilePopover{std::move(title), std::move(path), std::move(loaded)}};
 }
 
 PatchControllerMenuItem PatchControllerMenuItem::custom(std::string title, decltype(Custom::fn) fn) {

@@ -23,6 +23,9 @@ struct PatchControllerMenuItem {
   struct FilePopover {
     std::string title;
     SynthPath path;
+    /// Set, at the menu's paths, with every file loaded, over what the file gives: what the
+    /// part must be for the loaded file to be heard.
+    SynthPathInts loaded;
   };
   /// Runs the function with the pasteboard values of the menu's type laid over the menu's
   /// paths; does nothing when the pasteboard holds none.
@@ -37,7 +40,7 @@ struct PatchControllerMenuItem {
   PatchControllerMenuItem(Kind kind);
   ZV_OUT_OF_LINE_MEMBERS(PatchControllerMenuItem);
 
-  static PatchControllerMenuItem filePopover(std::string title, SynthPath path);
+  static PatchControllerMenuItem filePopover(std::string title, SynthPath path, SynthPathInts loaded = {});
   static PatchControllerMenuItem custom(std::string title, decltype(Custom::fn) fn);
 
   const std::string& title() const;

@@ -295,10 +295,13 @@ TEST(BassStationIIOverlay, EditsAreSentKeyByKey) {
   overlay().setValue(body, key7 + SynthPath{mute}, 1);
   EXPECT_EQ(sent(PatchChange::paramsChange(SynthPathInts{{key7 + SynthPath{mute}, 1}})),
             (std::vector<std::pair<Bytes, int>>{{framed(0x4C, 7), 10}}));
+  // Turned on again, the key is sent whole: it held no name while it was off.
   overlay().setValue(body, key7 + SynthPath{mute}, 0);
   changes = sent(PatchChange::paramsChange(SynthPathInts{{key7 + SynthPath{mute}, 0}}));
-  ASSERT_EQ(changes.size(), 1u);
+  ASSERT_EQ(changes, (std::vector<std::pair<Bytes, int>>{{Overlay::keyParamsMessage(body[key7], 7), 10},
+                                                         {Overlay::keyNameMessage(body[key7], 7), 10}}));
   EXPECT_EQ(changes[0].first.size(), 106u);
+  EXPECT_EQ(changes[1].first.size(), 26u);
 
   overlay().setName(body, {key, i(3)}, "Sub");
   changes = sent(PatchChange::nameChange({key, i(3)}, "Sub"));

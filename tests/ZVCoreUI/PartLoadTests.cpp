@@ -1,6 +1,8 @@
 // A file loaded into one part of a patch from the part's "Load/Save..." browser, in every window
 // that has one, against an instrument that keeps what it is sent: the load reaches it whole,
-// name included, each byte once; one undo gives it the part it had, one redo the file again.
+// name included, each byte once; one undo gives it the part it had, one redo the file again. A
+// part found inside a file of another kind keeps the name it has there, and a part that is off
+// is turned on by the load.
 
 #include <gtest/gtest.h>
 
@@ -35,6 +37,7 @@
 #include "ZVCore/UI/LabeledViews.h"
 #include "ZVCore/UI/Librarian/PopoverPatchBrowserController.h"
 #include "ZVCore/UI/Library/PatchBrowserController.h"
+#include "ZVCore/UI/Library/PatchPartOutlineController.h"
 #include "ZVCore/UI/Library/ZevudedovOutlineController.h"
 #include "ZVCore/UI/ModulesWindow/ModuleWindows.h"
 #include "ZVCore/UI/Pages/PageContainers.h"
@@ -55,12 +58,13 @@ const std::string oldName = "OLD TONE";
 const std::string fileName = "FILE TONE";
 
 /// What the instrument keeps of the part a row loads into: its name as it holds it, one value
-/// of it, and how often each letter and the value were written.
+/// of it, how often each letter and the value were written, and whether the part is off.
 struct HeldPart {
   std::string name;
   std::optional<int> probe;
   std::vector<int> letterWrites;
   int probeWrites = 0;
+  bool off = false;
   std::vector<std::string> refused;
 
   void writeName(std::size_t at, const Bytes& letters) {
@@ -76,6 +80,12 @@ struct HeldPart {
     ++probeWrites;
   }
   void refuse(std::string why) { refused.push_back(std::move(why)); }
+  /// A part turned off keeps neither its values nor its name.
+  void turnOff() {
+    off = true;
+    name.clear();
+    probe.reset();
+  }
   /// The name without the spaces it is padded with.
   std::string shownName() const {
     auto end = name.find_last_not_of(std::string(" \0", 2));
@@ -233,8 +243,10 @@ void virusTIHears(const Bytes& m, HeldPart& part) {
 }
 
 /// A Bass Station II. The overlay's key 1: its values F0 00 20 29 00 33 00 4E 00, the key's 84
-/// bytes packed seven bits a byte, high bits first, F7 (the cutoff, eight bits, is key byte 25);
-/// its name F0 00 20 29 00 33 00 53 00, 16 letters, F7.
+/// bytes packed seven bits a byte, high bits first, F7 (key byte 0 is 0 for a key that is on;
+/// the cutoff, eight bits, is key byte 25); its name F0 00 20 29 00 33 00 53 00, 16 letters, F7.
+/// The key turned off, 4C 00 or 52 00 in place of the two, holds neither values nor a name:
+/// turned on again, it has only what it hears then.
 void bassStationHears(const Bytes& m, HeldPart& part) {
   static const Bytes head{0xF0, 0x00, 0x20, 0x29, 0x00, 0x33, 0x00};
   if (m.size() < 10 || !std::equal(head.begin(), head.end(), m.begin())) return part.refuse("not a Bass Station II message");
@@ -246,11 +258,15 @@ void bassStationHears(const Bytes& m, HeldPart& part) {
       const bool on = (m[9 + bit / 7] >> (6 - bit % 7)) & 1;
       if (on) key[bit / 8] |= static_cast<std::uint8_t>(0x80 >> (bit % 8));
     }
+    if (key[0] != 0) return part.refuse("the values of a key that is off");
+    part.off = false;
     part.writeProbe(key[25]);
   } else if (m[7] == 0x53 && m.size() == 26) {
     part.writeName(0, slice(m, 9, 16));
-  } else if (m[7] == 0x4C || m[7] == 0x52) {
-    part.refuse("the key was muted");
+  } else if ((m[7] == 0x4C || m[7] == 0x52) && m.size() == 10) {
+    part.turnOff();
+  } else {
+    part.refuse("a key message it cannot read");
   }
 }
 
@@ -308,7 +324,20 @@ struct PartLoadRow {
   /// Whether the instrument keeps a name for the part.
   bool named;
   PartListener hears;
+  /// The tab of the browser whose library holds the file, where it is not the first: a file of
+  /// that tab's kind with the part inside it, named only where the part keeps its name.
+  const char* tab = nullptr;
+  /// The part's switch that turns it off (1) and on (0), where it has one.
+  std::optional<SynthPath> mute = {};
 };
+
+/// The browser tab of that label.
+ZevudedovOutlineController* tabOutline(PopoverPatchBrowserController& popover, const std::string& label) {
+  for (const auto& tab : popover.browser().tabs()) {
+    if (tab.label.toStdString() == label) return dynamic_cast<ZevudedovOutlineController*>(tab.controller.data());
+  }
+  return nullptr;
+}
 
 /// Turns a paged window to the page of that label.
 void turnTo(QWidget* window, const std::string& label) {
@@ -352,9 +381,11 @@ void checkPartLoad(const PartLoadRow& row, const std::string& uuid) {
   }
   ASSERT_TRUE(page && popover) << "the window shows a part with a browser";
   ZevudedovOutlineController* first = popover->browser().patchController();
-  ASSERT_TRUE(first && first->targetFolder());
+  ASSERT_TRUE(first);
   const auto partTruss = std::dynamic_pointer_cast<const PatchTruss>(first->manager().truss());
   ASSERT_TRUE(partTruss);
+  ZevudedovOutlineController* library = row.tab ? tabOutline(*popover, row.tab) : first;
+  ASSERT_TRUE(library && library->targetFolder()) << "the browser has the tab";
 
   // Where the window keeps the part's name and value.
   const auto [state, controls] = page->latestState();
@@ -369,6 +400,8 @@ void checkPartLoad(const PartLoadRow& row, const std::string& uuid) {
     const auto name = partName ? patch->name(*partName).value_or("?") : std::string();
     return std::make_pair(name.substr(0, name.find_last_not_of(' ') + 1), patch->value(probe).value_or(-1));
   };
+  const std::optional<SynthPath> mute = row.mute ? std::optional(state.prefixTransform(*row.mute)) : std::nullopt;
+  const auto shownOff = [&] { return mute && run.editor().patch(row.window)->value(*mute).value_or(0) != 0; };
 
   // The part as the window and the instrument both have it before the load.
   HeldPart instrument;
@@ -378,22 +411,36 @@ void checkPartLoad(const PartLoadRow& row, const std::string& uuid) {
   }
   run.editor().changePatch(row.window, PatchChange::paramsChange(SynthPathInts{{probe, row.oldValue}}), false);
   instrument.probe = row.oldValue;
+  const bool offBefore = shownOff();
+  if (offBefore) instrument.turnOff();
   const auto undo = run.editor().undoManager(row.window);
   ASSERT_TRUE(undo);
 
   auto file = createPatch(partTruss);
   file->setName(fileName);
   file->setValue(row.probe, row.fileValue);
-  const Bytes data = file->fileData();
-  fs::create_directories(first->targetFolder()->url());
-  std::ofstream(first->targetFolder()->url() / (fileName + ".syx"), std::ios::binary)
+  Bytes data = file->fileData();
+  if (row.tab) {
+    // The part inside a file of the tab's kind, where the tab's library finds its parts.
+    const auto* parts = dynamic_cast<const PatchPartOutlineController*>(library);
+    const auto sourceTruss = std::dynamic_pointer_cast<const PatchTruss>(library->manager().truss());
+    ASSERT_TRUE(parts && sourceTruss);
+    auto source = createPatch(sourceTruss);
+    for (const auto& [p, v] : file->allValues()) source->setValue(parts->prefix() + p, v);
+    for (const auto& [p, n] : file->allNames()) source->setName(n, parts->prefix() + p);
+    data = source->fileData();
+  }
+  // Stored under a name of its own: the part's name is the one inside the file.
+  const std::string stored = "IN THE LIBRARY";
+  fs::create_directories(library->targetFolder()->url());
+  std::ofstream(library->targetFolder()->url() / (stored + ".syx"), std::ios::binary)
       .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
   QModelIndex listed;
   for (int k = 0; k < 50 && !listed.isValid(); ++k) {
     QApplication::processEvents();
     run.play(20ms);
-    for (int r = 0; r < first->model().rowCount(); ++r) {
-      if (first->model().index(r, 0).data().toString().toStdString() == fileName) listed = first->model().index(r, 0);
+    for (int r = 0; r < library->model().rowCount(); ++r) {
+      if (library->model().index(r, 0).data().toString().toStdString() == stored) listed = library->model().index(r, 0);
     }
   }
   ASSERT_TRUE(listed.isValid());
@@ -415,32 +462,48 @@ void checkPartLoad(const PartLoadRow& row, const std::string& uuid) {
     }
   };
   const auto steps = undo->undoCount();
-  const auto expect = [&](const char* after, const std::string& name, int value) {
+  const auto expect = [&](const char* after, const std::string& name, int value, bool off) {
     SCOPED_TRACE(after);
-    if (row.named) {
+    EXPECT_EQ(instrument.off, off) << "whether the instrument's part is off";
+    EXPECT_EQ(shownOff(), off) << "whether the window's part is off";
+    // A part that is off holds nothing on the instrument.
+    if (row.named && !off) {
       EXPECT_EQ(instrument.shownName(), name) << "the name the instrument holds";
       EXPECT_EQ(instrument.mostWritesOfALetter(), 1) << "each letter of the name sent once";
     }
-    EXPECT_EQ(instrument.probe, value) << "the value the instrument holds";
-    EXPECT_EQ(instrument.probeWrites, 1) << "the value sent once";
+    if (!off) {
+      EXPECT_EQ(instrument.probe, value) << "the value the instrument holds";
+      EXPECT_EQ(instrument.probeWrites, 1) << "the value sent once";
+    }
     EXPECT_TRUE(instrument.refused.empty()) << instrument.refused.front();
     EXPECT_EQ(shown(), std::make_pair(row.named ? name : std::string(), value)) << "what the window shows";
     instrument.forgetWrites();
   };
 
-  first->doubleClick(listed);
+  // A file loaded into a part that is off turns it on: the musician loaded a sound to hear.
+  library->doubleClick(listed);
   settle();
-  expect("the load", fileName, row.fileValue);
+  expect("the load", fileName, row.fileValue, false);
   EXPECT_EQ(undo->undoCount(), steps + 1) << "the load is one step";
 
   held->controller().performAction("undo:", nullptr);
   settle();
-  expect("its undo", oldName, row.oldValue);
+  expect("its undo", oldName, row.oldValue, offBefore);
   EXPECT_EQ(undo->undoCount(), steps);
 
   held->controller().performAction("redo:", nullptr);
   settle();
-  expect("its redo", fileName, row.fileValue);
+  expect("its redo", fileName, row.fileValue, false);
+
+  if (mute) {
+    // Turned off and on again, the part is heard whole: its values and its name.
+    run.editor().changePatch(row.window, PatchChange::paramsChange(SynthPathInts{{*mute, 1}}), true);
+    settle();
+    expect("turned off", fileName, row.fileValue, true);
+    run.editor().changePatch(row.window, PatchChange::paramsChange(SynthPathInts{{*mute, 0}}), true);
+    settle();
+    expect("turned on again", fileName, row.fileValue, false);
+  }
   page->dismissPresented();
   window->close();
 }
@@ -448,12 +511,15 @@ void checkPartLoad(const PartLoadRow& row, const std::string& uuid) {
 }  // namespace
 
 // Every window with a part browser: the instrument holds the file's values and name after the
-// load, the old part after one undo, the file again after one redo, each sent once.
+// load, the old part after one undo, the file again after one redo, each sent once; a part with
+// an off switch, turned off and on again, holds them again.
 TEST(PartLoad, TheInstrumentHoldsTheLoadedPartItsUndoAndItsRedo) {
   // clang-format off
   const std::vector<PartLoadRow> rows{
       {"DX200 synth", Omberly::DX200::moduleTruss(), SynthPath{sp::patch}, nullptr, {{{sp::global}, {sp::channel}, dx200Device}},
        SynthPath{sp::voice, sp::lfo, sp::speed}, 11, 66, true, &dx200Hears},
+      {"DX200 synth from a pattern", Omberly::DX200::moduleTruss(), SynthPath{sp::patch}, nullptr, {{{sp::global}, {sp::channel}, dx200Device}},
+       SynthPath{sp::voice, sp::lfo, sp::speed}, 12, 67, true, &dx200Hears, "Pattern"},
       {"JP-8080 part", Velkor::JP8080::moduleTruss(), SynthPath{sp::perf}, nullptr, {{{sp::deviceId}, {sp::deviceId}, jp8080Device}},
        SynthPath{sp::filter, sp::cutoff}, 25, 99, true, &jp8080Hears},
       {"TG77 pan", Omberly::TG77::moduleTruss(), SynthPath{sp::pan}, nullptr, {{{sp::global}, {sp::deviceId}, tg77Device}},
@@ -465,7 +531,9 @@ TEST(PartLoad, TheInstrumentHoldsTheLoadedPartItsUndoAndItsRedo) {
       {"Virus TI multi part", Access::VirusTI::moduleTruss(), SynthPath{sp::multi}, "1", {{{sp::global}, {sp::deviceId}, virusDevice}},
        SynthPath{sp::filter, i(0), sp::cutoff}, 30, 100, true, &virusTIHears},
       {"Bass Station II key", Corvale::BassStationII::moduleTruss(), SynthPath{sp::extra}, nullptr, {{{sp::extra}, {sp::key, i(0), sp::mute}, 0}},
-       SynthPath{sp::filter, sp::cutoff}, 40, 200, true, &bassStationHears},
+       SynthPath{sp::filter, sp::cutoff}, 40, 200, true, &bassStationHears, nullptr, SynthPath{sp::mute}},
+      {"Bass Station II key that is off", Corvale::BassStationII::moduleTruss(), SynthPath{sp::extra}, nullptr, {{{sp::extra}, {sp::key, i(0), sp::mute}, 1}},
+       SynthPath{sp::filter, sp::cutoff}, 41, 201, true, &bassStationHears, nullptr, SynthPath{sp::mute}},
       {"Nord Lead 2 slot", Mistrel::NordLead2::moduleTruss(), SynthPath{sp::perf}, "A", {{{sp::perf}, {sp::deviceId}, nordDevice}},
        SynthPath{sp::filter, sp::cutoff}, 12, 97, false, &nordLeadHears},
       {"XV-5080 effect", Velkor::XV5080::moduleTruss(), SynthPath{sp::patch}, "FX", {{{sp::deviceId}, {sp::deviceId}, xvDevice}},
@@ -474,7 +542,7 @@ TEST(PartLoad, TheInstrumentHoldsTheLoadedPartItsUndoAndItsRedo) {
   // clang-format on
   for (std::size_t n = 0; n < rows.size(); ++n) {
     SCOPED_TRACE(rows[n].model);
-    checkPartLoad(rows[n], "6B2D8F4A-1C3E-4A57-9B0D-3E5F7A9C1B2" + std::to_string(n));
+    checkPartLoad(rows[n], "6B2D8F4A-1C3E-4A57-9B0D-3E5F7A9C1B" + std::string(n < 10 ? "0" : "") + std::to_string(n));
   }
 }
 

@@ -14,14 +14,6 @@ namespace zv {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// A part without a name of its own is called "Part". One whose name was read blank keeps it
-// blank: the picked part goes into the editor, and from there to the instrument, as it was.
-std::string partName(const std::optional<std::string>& name) { return name.value_or("Part"); }
-
-}  // namespace
-
 bool PatchPartOutlineController::isBank() const { return dynamic_cast<const BankTruss*>(manager().truss().get()) != nullptr; }
 
 void PatchPartOutlineController::set(std::optional<fs::path> url, std::shared_ptr<const SysexTruss> truss,
@@ -152,8 +144,25 @@ QVariant PatchPartOutlineController::subRowData(const SubPartWrapper& sub, int r
 
 // ---- Picking ----
 
+SynthPathMap<std::string> PatchPartOutlineController::partNames(const AnySysexPatch& source, const SynthPath& path) const {
+  if (auto own = source.name(path)) return {{SynthPath(), *own}};
+  // A part may keep its name in a piece of its own (a voice's in its voice block), which the
+  // source holds below the part's path with the rest of the part.
+  SynthPathMap<std::string> below;
+  if (partPatch_) {
+    for (const auto& [sub, ignored] : partPatch_->allNames()) {
+      if (sub.empty()) continue;
+      if (auto name = source.name(path + sub)) below.emplace(sub, *name);
+    }
+  }
+  // A part without a name of its own is called "Part". One whose name was read blank keeps it
+  // blank: the picked part goes into the editor, and from there to the instrument, as it was.
+  if (below.empty()) below.emplace(SynthPath(), "Part");
+  return below;
+}
+
 std::shared_ptr<AnySysexPatch> PatchPartOutlineController::pick(const AnySysexPatch& source, const SynthPath& path,
-                                                                const std::string& name) {
+                                                                const SynthPathMap<std::string>& names) {
   if (!partPatch_) return nullptr;
   for (const auto& [sub, value] : source.allValues().filtered(path)) {
     try {
@@ -162,7 +171,7 @@ std::shared_ptr<AnySysexPatch> PatchPartOutlineController::pick(const AnySysexPa
       // A value the part's kind has no place for is left out.
     }
   }
-  partPatch_->setName(name);
+  for (const auto& [sub, name] : names) partPatch_->setName(name, sub);
   return clone(*partPatch_);
 }
 
@@ -170,11 +179,11 @@ std::shared_ptr<AnySysexPatch> PatchPartOutlineController::partPatch(const PartW
   const auto object = zevudedov(part.url);
   if (auto patch = std::dynamic_pointer_cast<AnySysexPatch>(object)) {
     const SynthPath path = partCount_ == 1 ? prefix_ : prefix_ + SynthPathItem::i(part.index);
-    return pick(*patch, path, partName(patch->name(path)));
+    return pick(*patch, path, partNames(*patch, path));
   }
   if (auto bank = std::dynamic_pointer_cast<AnySysexPatchBank>(object)) {
     const auto source = part.index < bank->patchCount() ? bank->patch(part.index) : nullptr;
-    return source ? pick(*source, prefix_, source->name()) : nullptr;
+    return source ? pick(*source, prefix_, {{SynthPath(), source->name()}}) : nullptr;
   }
   // An unreadable file yields nothing rather than the last pick under another name.
   return nullptr;
@@ -185,7 +194,7 @@ std::shared_ptr<AnySysexPatch> PatchPartOutlineController::partPatch(const QMode
   if (URLTree* n = model().node(row)) {
     if (n->type != URLTree::FileType::zevudedov) return nullptr;
     auto patch = std::dynamic_pointer_cast<AnySysexPatch>(zevudedov(n->url()));
-    return patch ? pick(*patch, prefix_, partName(patch->name(prefix_))) : nullptr;
+    return patch ? pick(*patch, prefix_, partNames(*patch, prefix_)) : nullptr;
   }
   if (const PartWrapper* part = model().partWrapper(row)) return partPatch(*part);
   if (const auto sub = model().subPartWrapper(row)) {
@@ -194,7 +203,7 @@ std::shared_ptr<AnySysexPatch> PatchPartOutlineController::partPatch(const QMode
     const auto source = bank->patch(sub->part.index);
     if (!source) return nullptr;
     const SynthPath path = prefix_ + SynthPathItem::i(sub->subindex);
-    return pick(*source, path, partName(source->name(path)));
+    return pick(*source, path, partNames(*source, path));
   }
   return nullptr;
 }

@@ -60,8 +60,10 @@ class PatchPartOutlineController : public ZevudedovOutlineController {
     std::uintmax_t size = 0;
     std::shared_ptr<AnyZevudedov> object;
   };
-  /// The working patch with the values under `path` of `source` and the name, as a copy.
-  std::shared_ptr<AnySysexPatch> pick(const AnySysexPatch& source, const SynthPath& path, const std::string& name);
+  /// The names `source` keeps for the part at `path`, by their paths in the part.
+  SynthPathMap<std::string> partNames(const AnySysexPatch& source, const SynthPath& path) const;
+  /// The working patch with the values under `path` of `source` and the names, as a copy.
+  std::shared_ptr<AnySysexPatch> pick(const AnySysexPatch& source, const SynthPath& path, const SynthPathMap<std::string>& names);
   void choose(std::shared_ptr<AnySysexPatch> patch);
   /// How a row shows its name: after its slot's name when slots are named.
   QString rowText(int number, const std::string& name) const;

@@ -255,13 +255,14 @@ void PatchEditorController::apply(const PatchControllerEffect& effect) {
                 const auto paths = sectionPaths();
                 browser->set(module, file->path);
                 browser->title = file->title;
-                browser->zevudedovSelectedHandler = [self, paths](const std::shared_ptr<AnySysexPatch>& patch) {
+                browser->zevudedovSelectedHandler = [self, paths, loaded = file->loaded](const std::shared_ptr<AnySysexPatch>& patch) {
                   if (!self || !patch) return;
                   // A value the chosen patch lacks is left as it is, never written as 0.
                   SynthPathInts values;
                   for (const auto& p : paths) {
                     if (auto v = patch->value(p)) values.set(p, *v);
                   }
+                  for (const auto& [p, v] : loaded) values.set(p, v);
                   // A part may keep its name below its own path (a voice's inside its
                   // pattern): it goes where the whole patch has a name for it. Names and
                   // values are one edit: one undo step, and they reach the instrument
