@@ -1,5 +1,6 @@
 #include "ZVCore/Editor/CompositeStateManager.h"
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -28,12 +29,15 @@ struct FanOut {
   std::uint64_t job = 0;
   Duration wait{};
   Executor* executor = nullptr;
+  /// Hears each part once it has been handed to its manager (or passed over).
+  std::function<void(const SynthPath&)> delivered;
 
   static void step(std::shared_ptr<const FanOut> job, std::size_t index) {
     if (index >= job->paths.size()) return;
     auto document = job->document.lock();
     if (!document) return;
     job->deliver(*document, job->paths[index]);
+    if (job->delivered) job->delivered(job->paths[index]);
     job->executor->postAfter(job->wait, [job, index] { step(job, index + 1); });
   }
 
@@ -73,7 +77,7 @@ struct FanOut {
 
 }  // namespace
 
-struct CompositeStateManager::State {
+struct CompositeStateManager::State : std::enable_shared_from_this<CompositeStateManager::State> {
   State(std::shared_ptr<AnyMultiZevudedov> object, std::weak_ptr<const SynthDoc> document, Duration wait, Executor& mainExecutor)
       : multiSysex(std::move(object)),
         subject(Output{MultiSysexChange::replace(clone(*multiSysex)), clone(*multiSysex), false}),
@@ -90,15 +94,74 @@ struct CompositeStateManager::State {
   Executor& mainExecutor;
   PublishSubject<WholeSend> wholeSends;
 
+  /// The manager each part follows. Which manager that is may depend on the object at another
+  /// part (a performance's part plays a voice or a rhythm set by its bank select): each
+  /// change the composite takes in may lead a part to another manager.
+  struct Binding {
+    std::shared_ptr<SysexStateManager> manager;
+    Disposable subscription;
+  };
+  SynthPathMap<Binding> bindings;
+  /// Set once every part is bound as the document stands at creation.
+  bool following = false;
+  /// The parts of the latest whole replace not yet handed to their managers: until a part is,
+  /// the replacement's own part stands, not what its new manager held before.
+  SynthPathMap<bool> arriving;
+  std::uint64_t replaceCount = 0;
+
   void publish(MultiSysexChange change, bool transmit) { subject.accept(Output{std::move(change), clone(*multiSysex), transmit}); }
 
-  void mirror(const SynthPath& path, std::shared_ptr<AnyZevudedov> part, MultiSysexChange change, bool transmit) {
+  void take(const SynthPath& path, std::shared_ptr<AnyZevudedov> part) {
     try {
       if (part) multiSysex->setZevudedov(std::move(part), path);
     } catch (const std::exception&) {
-      // The part is still published: its manager has applied it.
+      // A part the object cannot hold: its manager has it still.
     }
+  }
+
+  void mirror(const SynthPath& path, std::shared_ptr<AnyZevudedov> part, MultiSysexChange change, bool transmit) {
+    // The part is still published when it cannot be held: its manager has applied it.
+    take(path, std::move(part));
+    // Before anyone sees the change, every part is what its manager now holds.
+    follow();
     publish(std::move(change), transmit);
+  }
+
+  /// Follows the manager of a part. `quietly`: its current object, which the subscription
+  /// hands over first, is taken in without being published as a change of the part.
+  void bind(const SynthPath& path, std::shared_ptr<SysexStateManager> manager, bool quietly) {
+    Binding binding{manager, {}};
+    const auto first = std::make_shared<bool>(quietly);
+    const auto observer = [weak = weak_from_this(), path, first](const auto& out, MultiSysexChange change) {
+      auto state = weak.lock();
+      if (!state) return;
+      if (std::exchange(*first, false)) {
+        if (!state->arriving.count(path)) state->take(path, out.object);
+        return;
+      }
+      state->mirror(path, out.object, std::move(change), out.transmit);
+    };
+    if (auto patches = std::dynamic_pointer_cast<PatchStateManager>(manager)) {
+      binding.subscription = patches->output().subscribe(
+          [observer, path](const PatchStateManager::Output& out) { observer(out, MultiSysexChange::patch(path, out.change)); });
+    } else if (auto banks = std::dynamic_pointer_cast<BankStateManager>(manager)) {
+      binding.subscription = banks->output().subscribe(
+          [observer, path](const BankStateManager::Output& out) { observer(out, MultiSysexChange::bank(path, out.change)); });
+    }
+    bindings.insert_or_assign(path, std::move(binding));
+  }
+
+  /// Binds each part whose manager is no longer the one it follows to its manager now.
+  void follow() {
+    auto doc = document.lock();
+    if (!doc || !following) return;
+    for (const auto& path : trussPaths) {
+      auto manager = doc->sysexStateManager(path);
+      const auto bound = bindings.find(path);
+      if (bound != bindings.end() ? bound->second.manager == manager : !manager) continue;
+      if (manager) bind(path, std::move(manager), true);
+      else bindings.erase(path);
+    }
   }
 
   void fanOut(std::shared_ptr<AnyMultiZevudedov> replacement, bool transmit, std::uint64_t sendJob) {
@@ -106,8 +169,19 @@ struct CompositeStateManager::State {
     if (!transmit) sendJob = 0;
     auto pushed = replacement ? nullptr : clone(*multiSysex);
     if (transmit) wholeSends.onNext(WholeSend{sendJob, replacement, pushed});
-    auto job = std::make_shared<const FanOut>(
-        FanOut{document, trussPaths, std::move(replacement), transmit, std::move(pushed), sendJob, wait, &mainExecutor});
+    std::function<void(const SynthPath&)> delivered;
+    if (replacement) {
+      arriving.clear();
+      for (const auto& path : trussPaths) {
+        if (FanOut::holds(*replacement, path)) arriving.insert_or_assign(path, true);
+      }
+      delivered = [weak = weak_from_this(), count = ++replaceCount](const SynthPath& path) {
+        auto state = weak.lock();
+        if (state && state->replaceCount == count) state->arriving.erase(path);
+      };
+    }
+    auto job = std::make_shared<const FanOut>(FanOut{document, trussPaths, std::move(replacement), transmit, std::move(pushed), sendJob,
+                                                     wait, &mainExecutor, std::move(delivered)});
     mainExecutor.post([job] { FanOut::step(job, 0); });
   }
 
@@ -173,22 +247,10 @@ std::shared_ptr<CompositeStateManager> CompositeStateManager::create(const AnyMu
 
   if (auto doc = document.lock()) {
     for (const auto& path : manager->state_->trussPaths) {
-      auto part = doc->sysexStateManager(path);
-      if (auto patches = std::dynamic_pointer_cast<PatchStateManager>(part)) {
-        patches->output()
-            .subscribe([weak, path](const PatchStateManager::Output& out) {
-              if (auto state = weak.lock()) state->mirror(path, out.object, MultiSysexChange::patch(path, out.change), out.transmit);
-            })
-            .disposed(manager->disposeBag_);
-      } else if (auto banks = std::dynamic_pointer_cast<BankStateManager>(part)) {
-        banks->output()
-            .subscribe([weak, path](const BankStateManager::Output& out) {
-              if (auto state = weak.lock()) state->mirror(path, out.object, MultiSysexChange::bank(path, out.change), out.transmit);
-            })
-            .disposed(manager->disposeBag_);
-      }
+      if (auto part = doc->sysexStateManager(path)) manager->state_->bind(path, std::move(part), false);
     }
   }
+  manager->state_->following = true;
 
   manager->input_
       ->subscribe([weak](const Input& input) {

@@ -17,6 +17,12 @@ namespace zv {
 /// pushed into it are forwarded to the parts, which register the undo steps: the composite has
 /// none of its own. Main thread only.
 ///
+/// A part follows the manager its document names for it now: where that depends on another
+/// part (a performance part plays a voice or a rhythm set by its bank select), a change of that
+/// part that leads the first to another manager makes it that manager's current object before
+/// the change is published. Taking it in is no change of the part itself. While a whole
+/// replace is on its way, a part not yet handed to its manager stays the replacement's.
+///
 /// A whole replace or push goes out part by part, in the multi truss's part order, one part
 /// per `compositeSendWaitInterval` on the main executor, the first at once; the job ends one
 /// interval after the last part. A part whose document is gone by its turn is skipped. When it
@@ -30,7 +36,8 @@ class CompositeStateManager final : public SysexStateManager {
 
   /// Keeps a copy of `multiSysex`, publishes (replace(it), it, false), then follows the part
   /// managers `document` has for the truss's part paths (each part's current object is copied
-  /// in at once). `compositeSendWaitInterval` is in milliseconds.
+  /// in at once, and published as a change of that part). `compositeSendWaitInterval` is in
+  /// milliseconds.
   static std::shared_ptr<CompositeStateManager> create(const AnyMultiZevudedov& multiSysex, std::weak_ptr<const SynthDoc> document,
                                                        int compositeSendWaitInterval, Executor& mainExecutor);
   ~CompositeStateManager() override;

@@ -145,4 +145,6 @@ PatchStateManager::~PatchStateManager() = default;
 
 std::shared_ptr<AnySysexPatch> PatchStateManager::patch() const { return clone(*state_->patch); }
 
+std::optional<int> PatchStateManager::value(const SynthPath& path) const { return state_->patch->value(path); }
+
 }  // namespace zv

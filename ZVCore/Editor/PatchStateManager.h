@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVCore/Editor/SysexStateManager.h"
@@ -37,6 +38,8 @@ class PatchStateManager final : public SysexStateManager {
   std::shared_ptr<AnyZevudedov> zevudedov() const override { return patch(); }
   /// A copy of the current patch.
   std::shared_ptr<AnySysexPatch> patch() const;
+  /// One value of the current patch, read without copying the patch.
+  std::optional<int> value(const SynthPath& path) const;
 
   /// Where changes go in; a push applies the change before it returns (unless the push comes
   /// from inside this manager's own delivery, when it follows right after).

@@ -330,7 +330,8 @@ std::optional<SynthPath> SynthEditorDocument::map(const SynthPath& path) const {
   if (source == managers_.end()) return path;
   auto patchManager = std::dynamic_pointer_cast<PatchStateManager>(source->second);
   if (!patchManager) return path;
-  const auto value = patchManager->patch()->value(rule.param);
+  // Asked for every part at every change of a multi-part object: no copy of the patch.
+  const auto value = patchManager->value(rule.param);
   if (!value) return path;
   return rule.fn ? rule.fn(*value) : std::nullopt;
 }

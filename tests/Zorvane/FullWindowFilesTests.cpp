@@ -19,13 +19,20 @@
 #include "Omberly/ModuleRunFixture.h"
 #include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Trusses/FullRefTruss.h"
+#include "ZVAPI/Trusses/MultiPatchTruss.h"
+#include "ZVCore/Editor/CompositeStateManager.h"
+#include "ZVCore/Editor/MultiZevudedov.h"
+#include "ZVCore/Editor/OpenedZevudedov.h"
 #include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/Modules/SynthModule.h"
+#include "ZVCore/UI/Librarian/FullRefEditorController.h"
 #include "ZVCore/UI/Library/ZevudedovOutlineController.h"
 #include "ZVCore/UI/ModulesWindow/ModuleWindows.h"
 #include "ZVCore/UI/Windows/EditorShellController.h"
 #include "ZVCore/UI/Windows/EditorWindowController.h"
 #include "ZVCore/UI/Windows/ModuleWindowFactory.h"
+#include "ZVCore/UI/ZVLabel.h"
 #include "Zorvane/ModuleProviders.h"
 
 namespace FullWindowFilesTests {
@@ -61,6 +68,19 @@ Bytes initialFile(const Foreign& f) {
 void write(const fs::path& file, const Bytes& data) {
   fs::create_directories(file.parent_path());
   std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+}
+
+/// The parts two full objects hold differently, or only one of them holds.
+std::vector<std::string> differingParts(const MultiZevudedov::Body& a, const MultiZevudedov::Body& b) {
+  std::vector<std::string> out;
+  for (const auto& [path, body] : a) {
+    const auto other = b.find(path);
+    if (other == b.end() || !(other->second == body)) out.push_back(path.stringPath());
+  }
+  for (const auto& [path, body] : b) {
+    if (!a.count(path)) out.push_back(path.stringPath());
+  }
+  return out;
 }
 
 struct Case {
@@ -155,6 +175,158 @@ TEST(FullWindowFiles, OtherInstrumentsDumpsAreRefusedOnScreenAndNothingIsSent) {
     EXPECT_TRUE(run.sent(from).empty()) << run.sent(from).size() << " messages reached the instrument";
     outline->open(*row("Own"));
     EXPECT_EQ(outline->presentedAlert(), nullptr) << "its own file opens";
+    window.window()->close();
+  }
+}
+
+// A part's type is a value of its performance: once it changes, the part is the object of its
+// new kind the module holds for that part, it is shown by that object's name, and a file saved
+// then holds it where that kind lies, so the file opens again as it was saved.
+TEST(FullWindowFiles, APartWhoseTypeChangedIsSavedAsItsNewKindAndOpensAgain) {
+  using namespace zv::sp;
+  const SynthPath fullPath{extra, perf};
+  const SynthPath perfPath{perf};
+  for (const char* model : {"XV5080", "XV5050", "XV3080", "XV2020"}) {
+    SCOPED_TRACE(model);
+    const auto truss = modelTruss(model);
+    if (!truss) GTEST_SKIP() << model << " is not built";
+    OmberlyFixtures::ModuleRun run(truss, "6F2D8B41-3C7A-4E95-A1B0-2D4C6E8F0A13", 78);
+    SynthEditor& editor = run.editor();
+    const auto full = std::dynamic_pointer_cast<const FullRefTruss>(editor.truss(fullPath));
+    ASSERT_NE(full, nullptr);
+    const auto perfTruss = std::dynamic_pointer_cast<const MultiPatchTruss>(full->refTruss);
+    ASSERT_NE(perfTruss, nullptr);
+    const auto msb = [&](int n) {
+      const auto performance = std::dynamic_pointer_cast<AnySysexPatch>(editor.zevudedov(perfPath));
+      return performance ? performance->value({part, i(n), bank, hi}) : std::nullopt;
+    };
+    // A voice part and a rhythm part of the initial performance.
+    ASSERT_EQ(msb(1), std::optional<int>(87));
+    ASSERT_EQ(msb(9), std::optional<int>(86));
+
+    // What the module holds for each part in the kind it is about to take, told apart by its
+    // name and one value.
+    const auto give = [&](const SynthPath& path, const std::string& name, int value) {
+      auto object = std::dynamic_pointer_cast<AnySysexPatch>(editor.zevudedov(path));
+      ASSERT_NE(object, nullptr) << path.stringPath();
+      object->setName(name);
+      editor.changePatch(path, PatchChange::replace(object), false);
+      editor.changePatch(path, PatchChange::paramsChange(SynthPathInts{{{common, level}, value}}), false);
+    };
+    give({part, rhythm, i(1)}, "Kit Two", 93);
+    give({part, patch, i(9)}, "Lead Ten", 71);
+    run.play(2000ms);
+
+    const auto folder = run.module->fileURL(*full);
+    ASSERT_TRUE(folder);
+    ModuleWindows windows(moduleWindowFactory({.main = run.main,
+                                               .engine = *run.engine,
+                                               .makeBrowser = []() -> ViewController* {
+                                                 return new ZevudedovOutlineController(
+                                                     {.computerKeyboardOption = Observable<bool>::just(false)});
+                                               },
+                                               .showWindow = [](const std::shared_ptr<SynthModule>&, const IndexPath&) {},
+                                               .fullRefEditor = []() -> ViewController* { return new FullRefEditorController; }}));
+    const auto at = run.module->moduleTruss()->indexPath(fullPath);
+    ASSERT_TRUE(at);
+    auto* held = dynamic_cast<EditorModuleWindow*>(windows.windowController(run.module, *at));
+    ASSERT_NE(held, nullptr);
+    EditorWindowController& window = held->controller();
+    window.window()->show();
+    QApplication::processEvents();
+    auto* grid = dynamic_cast<FullRefEditorController*>(window.containedController());
+    ASSERT_NE(grid, nullptr);
+    const auto tile = [&](int n) -> std::string {
+      const auto cell = grid->editorDelegate().indexPath({part, i(n)});
+      auto* c = cell ? grid->editorDelegate().cell(*cell) : nullptr;
+      return c && c->nameLabel()->text() ? *c->nameLabel()->text() : "<none>";
+    };
+    // Both parts edited as they are: the window shows them taken in, by what they hold.
+    editor.changePatch({part, i(1)}, PatchChange::paramsChange(SynthPathInts{{{common, level}, 66}}), false);
+    editor.changePatch({part, i(9)}, PatchChange::paramsChange(SynthPathInts{{{common, level}, 67}}), false);
+    run.play(1500ms);
+    QApplication::processEvents();
+
+    struct Switch {
+      const char* what;
+      int part;
+      int msb;
+      SynthPath heldAt;  // the module's object of the part's new kind
+      std::string name;
+    };
+    const std::vector<Switch> switches{{"voice to rhythm set", 1, 86, {part, rhythm, i(1)}, "Kit Two"},
+                                       {"rhythm set to voice", 9, 87, {part, patch, i(9)}, "Lead Ten"}};
+    for (const auto& s : switches) {
+      SCOPED_TRACE(s.what);
+      editor.changePatch(perfPath, PatchChange::paramsChange(SynthPathInts{{{part, i(s.part), bank, hi}, s.msb}}), false);
+      run.play(500ms);
+      QApplication::processEvents();
+      const auto whole = std::dynamic_pointer_cast<MultiZevudedov>(editor.zevudedov(fullPath));
+      ASSERT_NE(whole, nullptr);
+      const SynthPath partPath{part, i(s.part)};
+      EXPECT_TRUE(whole->body().at(partPath) == editor.zevudedov(s.heldAt)->anyBodyData())
+          << "the part holds the module's object of its kind";
+      EXPECT_EQ(whole->getZevudedov(partPath)->name(), s.name);
+      EXPECT_EQ(tile(s.part), s.name) << "the part's tile";
+    }
+
+    // Saved as the window saves it, then both parts set back.
+    const auto saved = std::dynamic_pointer_cast<MultiZevudedov>(editor.zevudedov(fullPath));
+    ASSERT_NE(saved, nullptr);
+    saved->setName("Switched");
+    write(*folder / "Switched.syx", saved->fileData());
+    editor.changePatch(perfPath, PatchChange::paramsChange(SynthPathInts{{{part, i(1), bank, hi}, 87}, {{part, i(9), bank, hi}, 86}}),
+                       false);
+    run.play(500ms);
+    QApplication::processEvents();
+    EXPECT_EQ(tile(1), editor.zevudedov({part, patch, i(1)})->name());
+    EXPECT_EQ(tile(9), editor.zevudedov({part, rhythm, i(9)})->name());
+
+    // Meanwhile the module's rhythm set for part 2 has changed: the file's own stands for it
+    // from the moment the file is opened.
+    give({part, rhythm, i(1)}, "Kit Later", 50);
+    run.play(500ms);
+    std::vector<std::string> part2Names;
+    const auto composite = editor.stateManager<CompositeStateManager>(fullPath);
+    ASSERT_NE(composite, nullptr);
+    Disposable watching = composite->output().subscribe([&](const CompositeStateManager::Output& out) {
+      const auto* object = dynamic_cast<const MultiZevudedov*>(out.object.get());
+      const auto head = object ? object->body().find(perfPath) : MultiZevudedov::Body::const_iterator();
+      const auto* performance = object && head != object->body().end() ? head->second.get<SysexBodyData::Multi>() : nullptr;
+      // Shown as a rhythm set once the performance says so.
+      if (performance && perfTruss->getValue(*performance, {part, i(1), bank, hi}) == std::optional<int>(86))
+        part2Names.push_back(object->getZevudedov({part, i(1)})->name());
+    });
+
+    auto* outline = dynamic_cast<ZevudedovOutlineController*>(window.shellController()->browser());
+    ASSERT_NE(outline, nullptr);
+    // A file the window cannot read is listed under its whole name.
+    URLTree* node = nullptr;
+    for (int r = 0; r < outline->model().rowCount() && !node; ++r) {
+      const QModelIndex index = outline->model().index(r, 0);
+      const QString name = index.data().toString();
+      if (name == "Switched" || name == "Switched.syx") node = outline->model().node(index);
+    }
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->type, URLTree::FileType::zevudedov) << "listed as a file of the window";
+    outline->open(*node);
+    EXPECT_EQ(outline->presentedAlert(), nullptr) << "the saved file opens";
+    if (auto* alert = outline->presentedAlert()) {
+      alert->accept();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    run.play(3000ms);
+    QApplication::processEvents();
+    const auto opened = std::dynamic_pointer_cast<MultiZevudedov>(editor.zevudedov(fullPath));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(differingParts(opened->body(), saved->body()), std::vector<std::string>{}) << "the window holds what was saved";
+    watching.dispose();
+    EXPECT_FALSE(part2Names.empty());
+    for (const auto& name : part2Names) EXPECT_EQ(name, "Kit Two") << "part 2 as the window showed it while the file went in";
+    for (const auto& s : switches) {
+      EXPECT_EQ(msb(s.part), std::optional<int>(s.msb));
+      EXPECT_EQ(editor.zevudedov({part, i(s.part)})->name(), s.name) << "the part's own editor";
+    }
     window.window()->close();
   }
 }
