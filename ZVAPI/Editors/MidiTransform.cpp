@@ -103,13 +103,23 @@ std::optional<RxMidi::Command> bankCommand(const MidiTransformFn<T>& fn, const B
       return std::nullopt;
     }
     Timed out;
+    // Each patch is one object: a cancel lets the one on its way finish. What comes before the
+    // first goes with it, and what comes after the last with that one.
+    std::vector<int> units;
     if (b->fn.preFn) append(out, b->fn.preFn(editor));
     for (int location : locations) {
       if (location < 0 || location >= count) continue;
+      const std::size_t before = out.size();
       append(out, b->fn.fn(editor, bank[static_cast<std::size_t>(location)], location));
+      if (out.size() > before) units.push_back(static_cast<int>(out.size()));
     }
     if (b->fn.postFn) append(out, b->fn.postFn(editor));
-    return sendMulti(out);
+    auto command = sendMulti(out);
+    if (!units.empty()) {
+      units.back() = static_cast<int>(out.size());
+      if (units.size() > 1) command.units = std::make_shared<const std::vector<int>>(std::move(units));
+    }
+    return command;
   }
   if (const auto* w = std::get_if<typename F::WholeBankCase>(&fn.kind)) {
     if (replaceOrPush || change.get<BankChange::PatchChanges>() || change.get<BankChange::PatchSwap>()) {

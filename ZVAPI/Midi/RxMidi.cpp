@@ -126,6 +126,8 @@ double Command::totalTime() const {
                     kind);
 }
 
+int Command::unitCount() const { return units && !units->empty() ? static_cast<int>(units->size()) : 1; }
+
 float Progress::fraction() const {
   if (total <= 0) return 0;
   return std::min(1.0f, static_cast<float>(completed) / static_cast<float>(total));
@@ -224,7 +226,7 @@ Status Status::idle() { return {Idle{}}; }
 
 Status Status::failed(std::string reason) { return {Failed{std::move(reason)}}; }
 
-Status Status::canceled() { return {Canceled{}}; }
+Status Status::canceled(std::uint64_t job) { return {Canceled{job}}; }
 
 Subcommand Subcommand::statusChange(Status s) { return {StatusChange{std::move(s)}}; }
 
@@ -237,6 +239,8 @@ Subcommand Subcommand::beginFetch(Command c) { return {BeginFetch{std::move(c)}}
 Subcommand Subcommand::awaitMsg(std::optional<FetchIntent> intent, Command c) { return {AwaitMsg{std::move(intent), std::move(c)}}; }
 
 Subcommand Subcommand::awaitDrain(Command c) { return {AwaitDrain{std::move(c)}}; }
+
+Subcommand Subcommand::unitEnd(Command c, int unit) { return {UnitEnd{std::move(c), unit}}; }
 
 Subcommand Subcommand::endFetch(Command c) { return {EndFetch{std::move(c)}}; }
 

@@ -130,6 +130,10 @@ struct Command {
   /// The bytes of the whole send of `job`, where they were known when it was asked for: each
   /// of its commands then shows the progress of the whole send. 0 when unknown.
   int jobBytes = 0;
+  /// Where each object a send writes ends among its messages (a bank's patches), as the count
+  /// of messages up to and including its last; none when the whole command is one object. A
+  /// cancel lets the object on its way finish and stops before the next.
+  std::shared_ptr<const std::vector<int>> units;
 
   Command(Kind kind);
   ZV_OUT_OF_LINE_MEMBERS(Command);
@@ -153,6 +157,8 @@ struct Command {
   int totalBytes() const;
   /// The estimated duration in seconds.
   double totalTime() const;
+  /// The objects the command writes: 1 for a command without `units`.
+  int unitCount() const;
 };
 
 struct Progress {
@@ -178,7 +184,10 @@ struct Status {
   struct Failed {
     std::string reason;
   };
-  struct Canceled {};
+  /// The command was stopped; `job` is the send it ended, 0 for a fetch or a command of its own.
+  struct Canceled {
+    std::uint64_t job = 0;
+  };
   using Kind = std::variant<Started, Updated, Progressed, Nufinished, Error, Idle, Failed, Canceled>;
   Kind kind;
 
@@ -192,7 +201,7 @@ struct Status {
   static Status error(std::exception_ptr e);
   static Status idle();
   static Status failed(std::string reason = {});
-  static Status canceled();
+  static Status canceled(std::uint64_t job = 0);
 
   bool isTerminal() const;
   Status updateRemaining(int remaining) const;
@@ -213,7 +222,12 @@ struct Subcommand {
   struct EndFetch {
     Command command;
   };
-  using Kind = std::variant<StatusChange, Wait, SendMsg, BeginFetch, AwaitMsg, AwaitDrain, EndFetch>;
+  /// Every byte of object `unit` of a send has left (after its drain).
+  struct UnitEnd {
+    Command command;
+    int unit;
+  };
+  using Kind = std::variant<StatusChange, Wait, SendMsg, BeginFetch, AwaitMsg, AwaitDrain, EndFetch, UnitEnd>;
   Kind kind;
 
   Subcommand(Kind kind);
@@ -226,6 +240,7 @@ struct Subcommand {
   static Subcommand awaitMsg(std::optional<FetchIntent> intent, Command c);
   static Subcommand awaitDrain(Command c);
   static Subcommand endFetch(Command c);
+  static Subcommand unitEnd(Command c, int unit);
 
   int byteCount() const;
 };

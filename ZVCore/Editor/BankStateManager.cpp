@@ -54,8 +54,8 @@ struct BankStateManager::State : std::enable_shared_from_this<State> {
 
   void reduce(const Input& input) {
     const bool window = std::exchange(fromWindow, false);
-    const bool asked = input.transmit;
-    bool t = asked;
+    const bool asked = input.transmit || input.alreadySent;
+    bool t = input.transmit && !input.alreadySent;
     if (window && asked && (!held || asking > 0)) {
       t = false;
       held = false;

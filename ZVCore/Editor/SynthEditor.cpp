@@ -45,7 +45,8 @@ SynthEditor::SynthEditor(Passkey, const Options& options)
       midiOutCommands_(std::make_shared<PublishSubject<RxMidi::Command>>()),
       heldEdits_(std::make_shared<HeldInOrder>()),
       heldBankEdits_(std::make_shared<HeldInOrder>()),
-      editHold_(std::make_shared<EditHold>()) {
+      editHold_(std::make_shared<EditHold>()),
+      sendOutcomes_(std::make_shared<PublishSubject<SendOutcome>>()) {
   if (!editorTruss_) fatal("SynthEditor: no editor truss");
   extraValues_ = editorTruss_->extraValues();
 
@@ -272,5 +273,7 @@ void SynthEditor::setSendChannel(std::optional<ZVMidiSendChannel> channel) { mid
 void SynthEditor::cancel() { midiComm_->cancel(); }
 
 void SynthEditor::cancelAll() { midiComm_->cancelAll(); }
+
+void SynthEditor::cancelSend(std::uint64_t job) { midiComm_->cancelSend(job); }
 
 }  // namespace zv

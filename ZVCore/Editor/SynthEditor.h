@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "ZVAPI/Midi/RxMidi.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVCore/Editor/SendOutcome.h"
 #include "ZVCore/Editor/SysexStateManager.h"
 #include "ZVCore/Kernel/Disposable.h"
 #include "ZVCore/Kernel/Executor.h"
@@ -178,12 +180,26 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   /// To the path's bank manager; dropped without one. Publishes nothing. Fetched data is
   /// stored with `transmit` false, so that no later window sends it back.
   void changeBank(const SynthPath& forPath, const BankChange& change, bool transmit = true);
-  /// Bank changes that the instrument must hear in the order given (each bank paces its own
-  /// edits, so a later change of another bank could overtake). Each goes to its bank to be
-  /// sent, as `changeBank` with transmit does, so its undo and redo are sent too; whatever of
-  /// that bank still waits in its pacing goes out with it, at once, before the next. Changes of
-  /// slots that are parts of one send (one job, the first change's) show one progress.
-  void changeBanksInOrder(const std::vector<std::pair<SynthPath, BankChange>>& changes);
+  /// One write of a save into the instrument's memory.
+  struct MemoryWrite {
+    /// The bank path and the slot written; none for a row that writes nothing.
+    std::optional<std::pair<SynthPath, BankChange>> write;
+    /// What else changes in the editor once the write has left (without a write, once the
+    /// writes before it have).
+    std::function<void()> onWritten;
+    /// What the account of a canceled save calls it.
+    std::string label;
+  };
+  /// Writes into the instrument's memory that it must hear in the order given (each bank paces
+  /// its own edits, so a later write into another bank could overtake), as the one send `job`,
+  /// whose progress counts them all. Slots of one bank written one after another go out
+  /// together, as that bank's pacing would send them; whatever still waits in a pacing goes
+  /// first. A write reaches its bank, "state.json" and the undo steps (as a sent change, so
+  /// that its undo and redo are sent too) only once every byte of it has left: a cancel of the
+  /// send lets the write on its way finish, and the writes after it change nothing.
+  void writeInOrder(std::vector<MemoryWrite> writes, std::uint64_t job);
+  /// Every such send once it has ended, on the main executor.
+  Observable<SendOutcome> sendOutcomes() const;
   /// Every command the editor runs. Emits nothing on subscription.
   Observable<EditorCommand> commands() const;
   using PatchChangeOutput = std::pair<PatchChange, std::shared_ptr<AnySysexPatch>>;
@@ -242,6 +258,8 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   void cancel();
   /// Abandons every command queued: the module stops sending.
   void cancelAll();
+  /// Ends the send `job` as `cancel` would, wherever it is: under way, queued or between parts.
+  void cancelSend(std::uint64_t job);
 
  private:
   /// Runs what it is given with the patch paths' sends held back, then lets them go as one.
@@ -255,8 +273,10 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   /// takes the part.
   void planSend(const SynthPath& composite, std::uint64_t job, const std::shared_ptr<const AnyMultiZevudedov>& replacement,
                 const std::shared_ptr<const AnyMultiZevudedov>& pushed);
-  /// The same for bank writes of one job that go out in order.
-  void planBankWrites(const std::vector<std::pair<SynthPath, BankChange>>& changes);
+  /// Follows the objects of the sends it knows of as they leave, and tells how each ended.
+  void followSends();
+  void unitSent(std::uint64_t job);
+  void sendEnded(std::uint64_t job, bool canceled);
   void setupExtraParamsOuts();
   void setupMidiInEffects();
   void subscribeToStatus();
@@ -302,6 +322,15 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   /// The sizes of the sends made of several commands whose commands are still to be made.
   struct SendPlans;
   std::shared_ptr<SendPlans> sendPlans_;
+  /// The sends of several objects under way, by job: each object, and what changes in the
+  /// editor as each of their units leaves.
+  struct SendRecord {
+    SendOutcome outcome;
+    std::vector<std::function<void()>> onUnit;
+    std::size_t unitsSent = 0;
+  };
+  std::map<std::uint64_t, SendRecord> sendRecords_;
+  const std::shared_ptr<PublishSubject<SendOutcome>> sendOutcomes_;
   SynthPathMap<SynthPathMap<int>> extraValues_;
   std::uint8_t perfChannel_ = 0;
   std::optional<Observable<MidiMessage>> midiInput_;

@@ -321,6 +321,27 @@ std::optional<SynthPath> SynthEditorDocument::partPath(const SynthPath& composit
   return rule.fn ? rule.fn(selector->second.value) : std::nullopt;
 }
 
+std::optional<SynthPath> SynthEditorDocument::partPath(const SynthPath& composite, const SynthPath& part,
+                                                      const AnyMultiZevudedov& object) const {
+  const auto& transforms = editorTruss_->pathTransforms();
+  const auto transform = transforms.find(part);
+  if (transform == transforms.end()) return partPath(composite, part);
+  const auto& rule = transform->second.patchParam;
+  const auto selector = selectors_.find(composite);
+  if (selector != selectors_.end() && rule.patch == selector->second.patch && rule.param == selector->second.param) {
+    return partPath(composite, part);
+  }
+  std::shared_ptr<AnySysexPatch> setting;
+  try {
+    setting = std::dynamic_pointer_cast<AnySysexPatch>(object.getZevudedov(rule.patch));
+  } catch (const std::exception&) {
+    setting = nullptr;  // the object does not hold the setting: it stays as it is
+  }
+  const auto value = setting ? setting->value(rule.param) : std::nullopt;
+  if (!value) return partPath(composite, part);
+  return rule.fn ? rule.fn(*value) : std::nullopt;
+}
+
 std::optional<SynthPath> SynthEditorDocument::map(const SynthPath& path) const {
   const auto& transforms = editorTruss_->pathTransforms();
   auto transform = transforms.find(path);

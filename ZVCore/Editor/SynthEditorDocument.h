@@ -71,6 +71,10 @@ class SynthEditorDocument final : public SynthDoc, public std::enable_shared_fro
   std::shared_ptr<SysexStateManager> partStateManager(const SynthPath& composite, const SynthPath& part) const;
   /// The path of that manager; absent where the part leads nowhere.
   std::optional<SynthPath> partPath(const SynthPath& composite, const SynthPath& part) const;
+  /// The same once `object` has replaced the multi-part object: a part led by a setting that
+  /// the object holds follows the object's value of it. A part that is sent goes where the
+  /// object's own setting sends it, not where the setting stands before it arrives.
+  std::optional<SynthPath> partPath(const SynthPath& composite, const SynthPath& part, const AnyMultiZevudedov& object) const;
   /// The path a request really addresses: through the truss's `patchParam` transform of the
   /// path, by the current value of its controlling parameter (the path itself when the
   /// controlling patch or value is missing); absent when the transform gives no path.

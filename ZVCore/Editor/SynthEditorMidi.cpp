@@ -15,6 +15,7 @@
 #include "ZVCore/Editor/PatchStateManager.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/SynthEditorDocument.h"
+#include "ZVCore/Editor/UndoManager.h"
 #include "ZVCore/Editor/Zevudedov.h"
 #include "ZVCore/Kernel/ThrottleWhileBusy.h"
 #include "ZVCore/Midi/RxMidiCommunicator.h"
@@ -214,6 +215,8 @@ void SynthEditor::planSend(const SynthPath& composite, std::uint64_t job, const 
   std::int64_t bytes = 0;
   int commands = 0;
   std::vector<SynthPath> taken;
+  SendRecord record;
+  record.outcome.job = job;
   for (const auto& part : truss->second->trussPaths()) {
     std::shared_ptr<AnyZevudedov> given;
     try {
@@ -221,8 +224,10 @@ void SynthEditor::planSend(const SynthPath& composite, std::uint64_t job, const 
     } catch (const std::exception&) {
       continue;  // a part the object cannot give is not sent
     }
-    const auto path = document_->partPath(composite, part);
-    const auto manager = document_->partStateManager(composite, part);
+    // Each part goes where the object sent sends it: a part whose kind follows a setting of the
+    // object reaches the manager of its new kind.
+    const auto path = document_->partPath(composite, part, *object);
+    const auto manager = path ? document_->sysexStateManager(*path) : nullptr;
     // Two parts that reach one manager within its pacing go out as one command.
     if (!given || !path || !manager || std::find(taken.begin(), taken.end(), *path) != taken.end()) continue;
     taken.push_back(*path);
@@ -247,13 +252,16 @@ void SynthEditor::planSend(const SynthPath& composite, std::uint64_t job, const 
       if (!command) continue;
       bytes += command->totalBytes();
       ++commands;
+      record.outcome.objects.push_back(SendOutcome::Object{part, {}, command->unitCount(), 0});
     }
   }
   sendPlans_->plan(job, bytes, commands);
+  if (!record.outcome.objects.empty()) sendRecords_.insert_or_assign(job, std::move(record));
 }
 
 void SynthEditor::setupMidiOuts() {
   sendPlans_ = std::make_shared<SendPlans>();
+  followSends();
   const std::weak_ptr<SynthEditor> self = weak_from_this();
   for (const auto& [path, truss] : editorTruss_->compositeMap()) {
     auto composite = stateManager<CompositeStateManager>(path);
@@ -351,49 +359,203 @@ Observable<std::optional<RxMidi::Command>> SynthEditor::commandStream(const Midi
       });
 }
 
-void SynthEditor::planBankWrites(const std::vector<std::pair<SynthPath, BankChange>>& changes) {
-  const std::uint64_t job = changes.empty() ? 0 : changes.front().second.sendJob();
-  if (job == 0 || !document_ || !midiTransmit_->value()) return;
-  // Each bank as it stands after the writes before, for what each write makes of it.
-  std::map<SynthPath, std::shared_ptr<AnySysexPatchBank>> written;
-  std::int64_t bytes = 0;
-  int commands = 0;
-  for (const auto& [forPath, change] : changes) {
-    const auto* slots = change.get<BankChange::PatchChanges>();
-    const auto path = map(forPath);
-    if (!slots || change.sendJob() != job || !path || !stateManager<BankStateManager>(forPath)) continue;
-    auto& bank = written[*path];
-    if (!bank) bank = this->bank(forPath);
-    if (!bank) continue;
-    for (const auto& [location, patch] : slots->patches) {
-      if (patch && location >= 0 && location < bank->patchCount()) bank->setPatch(location, patch);
+void SynthEditor::writeInOrder(std::vector<MemoryWrite> writes, std::uint64_t job) {
+  // What waits in a pacing was made before the save: it goes first.
+  heldEdits_->releaseAll();
+  heldBankEdits_->releaseAll();
+  const bool sending = document_ && midiTransmit_->value();
+  // Consecutive writes into one bank, each bank as it stands after the writes before.
+  struct Group {
+    SynthPath path;
+    std::vector<std::size_t> rows;
+    std::map<int, std::shared_ptr<AnySysexPatch>> slots;
+  };
+  std::vector<Group> groups;
+  std::vector<std::vector<std::size_t>> unwritten(1);
+  for (std::size_t k = 0; k < writes.size(); ++k) {
+    const auto& write = writes[k].write;
+    const auto* slots = write ? write->second.get<BankChange::PatchChanges>() : nullptr;
+    if (!slots || !stateManager<BankStateManager>(write->first)) {
+      // Nothing to write: it changes what it changes with the writes before it.
+      if (groups.empty()) unwritten.front().push_back(k);
+      else unwritten.back().push_back(k);
+      continue;
+    }
+    if (groups.empty() || groups.back().path != write->first) {
+      groups.push_back(Group{write->first, {}, {}});
+      unwritten.emplace_back();
+    }
+    groups.back().rows.push_back(k);
+    for (const auto& [location, patch] : slots->patches) groups.back().slots.insert_or_assign(location, patch);
+  }
+
+  const auto share = std::make_shared<std::vector<MemoryWrite>>(std::move(writes));
+  const std::weak_ptr<SynthEditor> weak = weak_from_this();
+  // Applies a write to its bank as heard already, then whatever else changes with it.
+  const auto apply = [weak, share, job](const SynthPath& path, std::map<int, std::shared_ptr<AnySysexPatch>> slots,
+                                        std::vector<std::size_t> rows) {
+    return [weak, share, job, path, slots = std::move(slots), rows = std::move(rows)] {
+      auto editor = weak.lock();
+      if (!editor) return;
+      // The write and what changes with it are one step: undone, both go back.
+      const auto body = [&] {
+        if (!slots.empty()) {
+          if (auto manager = editor->stateManager<BankStateManager>(path)) {
+            manager->bankChangesInput().onNext({BankChange::patchChange(slots, job), false, true});
+          }
+        }
+        for (const std::size_t row : rows) {
+          if (const auto& then = (*share)[row].onWritten) then();
+        }
+      };
+      if (const auto undo = editor->undoManager(path)) {
+        undo->asOneStep(body);
+      } else {
+        body();
+      }
+    };
+  };
+  const auto rowsWith = [](std::vector<std::size_t> rows, const std::vector<std::size_t>& after) {
+    rows.insert(rows.end(), after.begin(), after.end());
+    return rows;
+  };
+  const auto labelOf = [&share](const std::vector<std::size_t>& rows) {
+    std::string label;
+    for (const std::size_t row : rows) {
+      const std::string& one = (*share)[row].label;
+      if (one.empty()) continue;
+      label += (label.empty() ? "" : ", ") + one;
+    }
+    return label;
+  };
+
+  for (const std::size_t row : unwritten.front()) {
+    if (const auto& then = (*share)[row].onWritten) then();
+  }
+  std::map<SynthPath, std::shared_ptr<AnySysexPatchBank>> banks;
+  std::vector<RxMidi::Command> commands;
+  SendRecord record;
+  record.outcome.job = job;
+  record.outcome.writes = true;
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    const Group& group = groups[g];
+    const auto& after = unwritten[g + 1];
+    const auto change = BankChange::patchChange(group.slots, job);
+    std::optional<RxMidi::Command> command;
+    const auto path = map(group.path);
+    auto& bank = banks[group.path];
+    if (!bank) bank = this->bank(group.path);
+    if (bank) {
+      for (const auto& [location, patch] : group.slots) {
+        if (patch && location >= 0 && location < bank->patchCount()) bank->setPatch(location, patch);
+      }
     }
     for (const auto& [outPath, transform] : editorTruss_->midiOuts()) {
-      if (outPath != *path || sendsPatches(transform) || !fitsTransform(transform, *bank)) continue;
-      std::optional<RxMidi::Command> command;
+      if (!sending || !bank || !path || outPath != *path || sendsPatches(transform) || !fitsTransform(transform, *bank)) continue;
       try {
         command = midiCommand(transform, change, bank->anyBodyData(), *this);
-      } catch (const std::exception&) {
-        continue;  // the bank's own output says so when it is sent
+      } catch (...) {
+        print(failureLine(group.path));
       }
-      if (!command) continue;
-      bytes += command->totalBytes();
-      ++commands;
+      break;
     }
+    if (!command) {
+      // Nothing leaves for it: the bank has no output, or nothing is sent yet. It is the
+      // module's to keep, as any edit of a bank the instrument does not hear.
+      apply(group.path, group.slots, rowsWith(group.rows, after))();
+      continue;
+    }
+    // Which writes each object of the command carries: one a slot, in slot order, or all at
+    // its end where the bank goes out whole.
+    const int units = command->unitCount();
+    if (units > 1 && static_cast<std::size_t>(units) == group.slots.size()) {
+      int unit = 0;
+      for (const auto& [location, patch] : group.slots) {
+        std::vector<std::size_t> rows;
+        for (const std::size_t row : group.rows) {
+          const auto* slots = (*share)[row].write->second.get<BankChange::PatchChanges>();
+          if (slots && slots->patches.count(location)) rows.push_back(row);
+        }
+        record.outcome.objects.push_back(SendOutcome::Object{group.path, labelOf(rows), 1, 0});
+        if (++unit == units) rows.insert(rows.end(), after.begin(), after.end());
+        record.onUnit.push_back(apply(group.path, {{location, patch}}, std::move(rows)));
+      }
+    } else {
+      record.outcome.objects.push_back(SendOutcome::Object{group.path, labelOf(group.rows), units, 0});
+      for (int unit = 1; unit < units; ++unit) record.onUnit.push_back({});
+      record.onUnit.push_back(apply(group.path, group.slots, rowsWith(group.rows, after)));
+    }
+    command->job = job;
+    commands.push_back(std::move(*command));
   }
-  sendPlans_->plan(job, bytes, commands);
+  if (commands.empty()) return;
+  std::int64_t bytes = 0;
+  for (const auto& command : commands) bytes += command.totalBytes();
+  const int jobBytes = commands.size() > 1 ? static_cast<int>(std::min<std::int64_t>(bytes, std::numeric_limits<int>::max())) : 0;
+  sendRecords_.insert_or_assign(job, std::move(record));
+  for (auto& command : commands) {
+    command.jobBytes = jobBytes;
+    midiOutCommands_->onNext(std::move(command));
+  }
 }
 
-void SynthEditor::changeBanksInOrder(const std::vector<std::pair<SynthPath, BankChange>>& changes) {
-  if (sendPlans_) planBankWrites(changes);
-  for (const auto& [path, change] : changes) {
-    // Sent through the bank's own output, so the undo step keeps "sent" and an undo reaches
-    // the instrument too. What waits in the bank's pacing joins this change there and would
-    // go only at the end of its window, after the next bank's write: it goes now.
-    changeBank(path, change, true);
-    heldEdits_->releaseAll();
-    heldBankEdits_->releaseAll();
+Observable<SendOutcome> SynthEditor::sendOutcomes() const { return sendOutcomes_->asObservable(); }
+
+void SynthEditor::followSends() {
+  const std::weak_ptr<SynthEditor> weak = weak_from_this();
+  midiComm_->unitsSent()
+      .observeOn(mainExecutor_)
+      .subscribe([weak](std::uint64_t job) {
+        if (auto editor = weak.lock()) editor->unitSent(job);
+      })
+      .disposed(midiDisposeBag_);
+  midiComm_->status()
+      .observeOn(mainExecutor_)
+      .subscribe([weak](const RxMidi::Status& status) {
+        auto editor = weak.lock();
+        if (!editor) return;
+        if (const auto* canceled = std::get_if<RxMidi::Status::Canceled>(&status.kind)) {
+          editor->sendEnded(canceled->job, true);
+        } else if (const auto* finished = std::get_if<RxMidi::Status::Nufinished>(&status.kind)) {
+          if (finished->remaining == 0 && !finished->command.isFetch()) editor->sendEnded(finished->command.job, false);
+        }
+      })
+      .disposed(midiDisposeBag_);
+}
+
+void SynthEditor::unitSent(std::uint64_t job) {
+  const auto found = sendRecords_.find(job);
+  if (found == sendRecords_.end()) return;
+  SendRecord& record = found->second;
+  const std::size_t unit = record.unitsSent++;
+  for (auto& object : record.outcome.objects) {
+    if (object.sent < object.units) {
+      ++object.sent;
+      break;
+    }
   }
+  if (unit < record.onUnit.size()) {
+    // Moved out first: what it changes may start another send.
+    auto then = std::move(record.onUnit[unit]);
+    if (then) then();
+  }
+}
+
+void SynthEditor::sendEnded(std::uint64_t job, bool canceled) {
+  if (job == 0) return;
+  auto found = sendRecords_.find(job);
+  if (found == sendRecords_.end()) return;
+  SendRecord record = std::move(found->second);
+  sendRecords_.erase(found);
+  if (!canceled) {
+    // Every byte of the send has left, whatever its objects were counted as.
+    for (std::size_t unit = record.unitsSent; unit < record.onUnit.size(); ++unit) {
+      if (record.onUnit[unit]) record.onUnit[unit]();
+    }
+    for (auto& object : record.outcome.objects) object.sent = object.units;
+  }
+  record.outcome.canceled = canceled;
+  sendOutcomes_->onNext(record.outcome);
 }
 
 Observable<ParmMap> SynthEditor::extraParamsStream(const ParamOutTransform& transform) {

@@ -16,6 +16,9 @@ template <class C>
 struct StateInput {
   C change;
   bool transmit = false;
+  /// The change has reached the instrument already (a slot written by a save): it is not sent
+  /// again, and its undo and redo are sent as those of a sent change. Only banks take it.
+  bool alreadySent = false;
 };
 
 /// One applied change as a state manager publishes it: the change, a copy of the object after

@@ -103,13 +103,19 @@ void RxMidiCommunicator::observeCommands(const Observable<Command>& commands) {
       .disposed(disposeBag_);
 }
 
-void RxMidiCommunicator::cancel() { requestCancel(&RxMidiCommunicator::performCancel); }
+void RxMidiCommunicator::cancel() { requestCancel(&RxMidiCommunicator::performCancel, false); }
 
-void RxMidiCommunicator::requestCancel(void (RxMidiCommunicator::*perform)()) {
-  // The runner's queue may be asleep in a pause: the destination drops what waits there now,
-  // before its next tick begins another message, and the runner moves nothing more until the
-  // cancel has run.
+void RxMidiCommunicator::requestCancel(void (RxMidiCommunicator::*perform)(), bool everything) {
+  // The runner moves nothing more until the cancel has run. The runner's queue may be asleep in
+  // a pause: the destination drops what waits there now, before its next tick begins another
+  // message. Not the object a send has on its way: half a patch would leave the instrument's
+  // slot holding half the old one, so the cancel lets it finish. Read after the count is
+  // raised, as the runner marks a send before it reads the count: one of the two sees the other.
   ++cancelsPending_;
+  if (!everything && sendInFlight_.load()) {
+    post(perform);
+    return;
+  }
   std::function<void()> flush;
   {
     std::lock_guard lock(flushMutex_);
@@ -199,10 +205,17 @@ void RxMidiCommunicator::expand(const Command& command) {
                    subcmds_.enqueue(Subcommand::sendMsg(s.message));
                    subcmds_.enqueue(Subcommand::statusChange(Status::updated(command, static_cast<int>(s.message.count()), 0)));
                    subcmds_.enqueue(Subcommand::awaitDrain(command));
+                   subcmds_.enqueue(Subcommand::unitEnd(command, 0));
                    subcmds_.enqueue(Subcommand::statusChange(Status::nufinished(command, nullptr, 0)));
                  },
                  [&](const Command::SendMulti& m) {
-                   for (const auto& [message, delay] : m.messages) {
+                   // An object's messages leave before the next object's are handed over: the
+                   // destination never holds more than the one on its way, which a cancel lets
+                   // finish.
+                   std::size_t unit = 0;
+                   const std::size_t units = command.units ? command.units->size() : 0;
+                   for (std::size_t k = 0; k < m.messages.size(); ++k) {
+                     const auto& [message, delay] = m.messages[k];
                      subcmds_.enqueue(Subcommand::sendMsg(message));
                      subcmds_.enqueue(Subcommand::statusChange(Status::updated(command, static_cast<int>(message.count()), 0)));
                      if (delay > 0) {
@@ -212,8 +225,14 @@ void RxMidiCommunicator::expand(const Command& command) {
                        subcmds_.enqueue(Subcommand::wait(delay));
                        subcmds_.enqueue(Subcommand::awaitDrain(command));
                      }
+                     if (unit + 1 < units && static_cast<std::size_t>((*command.units)[unit]) == k + 1) {
+                       if (!(delay > 0)) subcmds_.enqueue(Subcommand::awaitDrain(command));
+                       subcmds_.enqueue(Subcommand::unitEnd(command, static_cast<int>(unit)));
+                       ++unit;
+                     }
                    }
                    subcmds_.enqueue(Subcommand::awaitDrain(command));
+                   subcmds_.enqueue(Subcommand::unitEnd(command, static_cast<int>(unit)));
                    subcmds_.enqueue(Subcommand::statusChange(Status::nufinished(command, nullptr, 0)));
                  },
              },
@@ -256,6 +275,11 @@ void RxMidiCommunicator::runNext() {
                    }
                  },
                  [&](const Subcommand::EndFetch& e) { runEndFetch(e, started); },
+                 [&](const Subcommand::UnitEnd& u) {
+                   unitOpen_ = false;
+                   if (u.command.job != 0) unitsSent_.onNext(u.command.job);
+                   advance();
+                 },
              },
              step.kind);
 }
@@ -351,7 +375,11 @@ void RxMidiCommunicator::advance() {
 void RxMidiCommunicator::runStatusChange(const Status& status) {
   SendTally* tally = nullptr;
   if (const auto* s = std::get_if<Status::Started>(&status.kind)) {
-    if (!s->command.isFetch()) currentSendCommand_ = s->command;
+    if (!s->command.isFetch()) {
+      currentSendCommand_ = s->command;
+      unitOpen_ = false;
+      sendInFlight_ = true;
+    }
     currentJob_ = s->command.job;
     // Each command is shown by itself, often in a window of its own: it counts only its own
     // bytes, never those of a send or a fetch before it. A part of a send of known size goes
@@ -370,7 +398,10 @@ void RxMidiCommunicator::runStatusChange(const Status& status) {
       }
     }
   }
-  if (std::holds_alternative<Status::Nufinished>(status.kind)) currentSendCommand_.reset();
+  if (std::holds_alternative<Status::Nufinished>(status.kind) || std::holds_alternative<Status::Canceled>(status.kind)) {
+    currentSendCommand_.reset();
+    sendInFlight_ = false;
+  }
   const auto command = commandOf(status);
   if (command && !tally) tally = sendTally(*command, false);
   if (status.isTerminal() && command) emitProgress(*command, false);
@@ -387,6 +418,8 @@ void RxMidiCommunicator::runStatusChange(const Status& status) {
         endedSends_.insert(command->job);
       }
     }
+  } else if (command && command->job != 0 && !command->isFetch() && std::holds_alternative<Status::Nufinished>(status.kind)) {
+    endedSends_.insert(command->job);
   }
   const Status emitted = status.updateRemaining(clampedInt(remaining));
   status_.onNext(emitted);
@@ -438,6 +471,7 @@ void RxMidiCommunicator::runSendMsg(const MidiMessage& message) {
   midiOut_.onNext(message);
   // Messages of fetches are never counted.
   if (currentSendCommand_) {
+    unitOpen_ = true;
     const auto count = static_cast<std::int64_t>(message.count());
     outstandingBytes_ += count;
     // Without a destination the bytes count as sent at once.
@@ -573,16 +607,66 @@ void RxMidiCommunicator::handleIncoming(const MidiMessage& message) {
   }
 }
 
-void RxMidiCommunicator::cancelAll() { requestCancel(&RxMidiCommunicator::performCancelAll); }
+void RxMidiCommunicator::cancelAll() { requestCancel(&RxMidiCommunicator::performCancelAll, true); }
 
 void RxMidiCommunicator::performCancel() { abandon(false); }
 
 void RxMidiCommunicator::performCancelAll() { abandon(true); }
 
-void RxMidiCommunicator::abandon(bool everything) {
-  // The destination was flushed when the cancel was asked for, and no step has run since.
+void RxMidiCommunicator::cancelSend(std::uint64_t job) {
+  if (job == 0) return;
+  // A send leaves nothing at the destination between its objects, and the one on its way
+  // finishes: nothing to flush.
+  ++cancelsPending_;
+  cmdQueue_->post([weak = weak_from_this(), job] {
+    if (auto self = weak.lock()) self->performCancelSend(job);
+  });
+}
+
+void RxMidiCommunicator::performCancelSend(std::uint64_t job) {
+  std::uint64_t frontJob = currentJob_;
+  const Subcommand* front = subcmds_.front();
+  if (!front) frontJob = 0;
+  const auto* change = front ? std::get_if<Subcommand::StatusChange>(&front->kind) : nullptr;
+  if (const auto* started = change ? std::get_if<Status::Started>(&change->status.kind) : nullptr) frontJob = started->command.job;
+  if (frontJob == job) {
+    abandon(false);
+    return;
+  }
   --cancelsPending_;
+  // The send waits behind another command, or between two of its parts: what of it is queued
+  // goes, and what is still to come is dropped as it arrives.
+  const bool underWay = sends_.contains(job) || (sendBetweenParts_ && sendBetweenParts_->job == job);
+  bool dropped = false;
+  Queue<Subcommand> kept;
+  bool keeping = true;
+  while (auto step = subcmds_.dequeue()) {
+    const auto* status = std::get_if<Subcommand::StatusChange>(&step->kind);
+    if (const auto* started = status ? std::get_if<Status::Started>(&status->status.kind) : nullptr) {
+      keeping = started->command.job != job;
+      dropped = dropped || !keeping;
+    }
+    if (keeping) kept.enqueue(std::move(*step));
+  }
+  subcmds_ = std::move(kept);
+  const bool ended = endedSends_.contains(job) && !underWay;
+  endSends(job, false);
+  if (dropped || underWay || !ended) {
+    status_.onNext(Status::canceled(job));
+  }
+  if (subcmds_.isEmpty()) {
+    busy_.onNext(false);
+  } else {
+    post(&RxMidiCommunicator::runNext);
+  }
+}
+
+void RxMidiCommunicator::abandon(bool everything) {
+  --cancelsPending_;
+  if (!everything && finishObjectOnItsWay()) return;
+  // The destination was flushed when the cancel was asked for, and no step has run since.
   outstandingBytes_ = 0;
+  sendInFlight_ = false;
   ++drainToken_;
   drainFallback_.dispose();
   disarmReplyTimer();
@@ -598,20 +682,7 @@ void RxMidiCommunicator::abandon(bool everything) {
     const auto* change = std::get_if<Subcommand::StatusChange>(&front->kind);
     if (const auto* started = change ? std::get_if<Status::Started>(&change->status.kind) : nullptr) job = started->command.job;
   }
-  if (job != 0) canceledJobs_.insert(job);
-  for (auto send = sends_.begin(); send != sends_.end();) {
-    if (!everything && send->first != job) {
-      ++send;
-      continue;
-    }
-    endedSends_.insert(send->first);
-    send = sends_.erase(send);
-  }
-  if (sendBetweenParts_ && (everything || sendBetweenParts_->job == job)) {
-    sendBetweenParts_.reset();
-    ++sendPartToken_;
-    sendPartTimer_.dispose();
-  }
+  endSends(job, everything);
   Queue<Subcommand> kept;
   bool atFront = true;
   bool keeping = false;
@@ -629,8 +700,70 @@ void RxMidiCommunicator::abandon(bool everything) {
   // A reply that comes after the cancel must not store anything.
   if (fetchHandler_) fetchHandler_->seal();
   if (subcmds_.isEmpty()) busy_.onNext(false);
-  status_.onNext(Status::canceled());
+  status_.onNext(Status::canceled(job));
   if (!subcmds_.isEmpty()) post(&RxMidiCommunicator::runNext);
+}
+
+void RxMidiCommunicator::endSends(std::uint64_t job, bool everything) {
+  if (job != 0) canceledJobs_.insert(job);
+  for (auto send = sends_.begin(); send != sends_.end();) {
+    if (!everything && send->first != job) {
+      ++send;
+      continue;
+    }
+    endedSends_.insert(send->first);
+    send = sends_.erase(send);
+  }
+  if (sendBetweenParts_ && (everything || sendBetweenParts_->job == job)) {
+    sendBetweenParts_.reset();
+    ++sendPartToken_;
+    sendPartTimer_.dispose();
+  }
+}
+
+bool RxMidiCommunicator::finishObjectOnItsWay() {
+  // Only a send that has begun an object and not yet seen all of it leave; between two objects,
+  // or before a command's first, the cancel stops it at once.
+  if (!currentSendCommand_ || !unitOpen_) return false;
+  const Subcommand* front = subcmds_.front();
+  const auto* change = front ? std::get_if<Subcommand::StatusChange>(&front->kind) : nullptr;
+  if (change && std::holds_alternative<Status::Started>(change->status.kind)) return false;
+  const std::uint64_t job = currentSendCommand_->job;
+  endSends(job, false);
+  // The object's own steps to its end, then the cancel's report; the rest of the command and of
+  // its send goes. Commands of other sends queued behind it run on.
+  Queue<Subcommand> kept;
+  bool inFront = true;
+  bool objectEnded = false;
+  bool keeping = false;
+  while (auto step = subcmds_.dequeue()) {
+    const auto* status = std::get_if<Subcommand::StatusChange>(&step->kind);
+    const auto* started = status ? std::get_if<Status::Started>(&status->status.kind) : nullptr;
+    if (started) {
+      if (inFront && !objectEnded) {
+        kept.enqueue(Subcommand::statusChange(Status::canceled(job)));
+        objectEnded = true;
+      }
+      inFront = false;
+      keeping = job == 0 || started->command.job != job;
+    }
+    if (inFront) {
+      if (objectEnded) continue;
+      const bool end = std::holds_alternative<Subcommand::UnitEnd>(step->kind);
+      kept.enqueue(std::move(*step));
+      if (end) {
+        kept.enqueue(Subcommand::statusChange(Status::canceled(job)));
+        objectEnded = true;
+      }
+      continue;
+    }
+    if (keeping) kept.enqueue(std::move(*step));
+  }
+  if (!objectEnded) kept.enqueue(Subcommand::statusChange(Status::canceled(job)));
+  subcmds_ = std::move(kept);
+  // The runner goes on with the object's steps; its status says the cancel once they are done.
+  post(&RxMidiCommunicator::runNext);
+  return true;
 }
 
 }  // namespace zv

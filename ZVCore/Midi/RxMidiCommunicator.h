@@ -98,20 +98,29 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   Observable<RxMidi::Status> status() const { return status_.asObservable(); }
   /// Whether steps are queued; repeats removed, a new observer first receives the current value.
   Observable<bool> busy() const { return busy_.asObservable().distinctUntilChanged(); }
+  /// The job of a send each time one of its objects (a patch, a part) has left whole, in the
+  /// order they leave; nothing for a command of no job.
+  Observable<std::uint64_t> unitsSent() const { return unitsSent_.asObservable(); }
 
   /// Runs every command of the stream, for the runner's lifetime. May be called any number of
   /// times.
   void observeCommands(const Observable<RxMidi::Command>& commands);
   /// Abandons the command in progress, and every other command of the send it is part of
-  /// (its `job`), queued or still to come; the status becomes `canceled`. The destination drops
-  /// at once what the module queued there and has not begun to leave, even while the runner
-  /// sleeps in a pause, and the message on its way ends with its F7; the runner takes no step
-  /// until the cancel has run. While the runner is idle the cancel is the last command's. The
-  /// other commands queued behind it run on; without them `busy` becomes false. The current
-  /// fetch gives no result afterwards.
+  /// (its `job`), queued or still to come; the status becomes `canceled`, with the send's job.
+  /// A send stops between two of its objects: the one on its way (a patch of a bank, a part of
+  /// a backup) leaves whole first, and `canceled` comes once it has. A fetch, or a send between
+  /// objects, stops at once: the destination drops what the module queued there and has not
+  /// begun to leave, even while the runner sleeps in a pause, and the message on its way ends
+  /// with its F7. The runner takes no step until the cancel has run. While the runner is idle
+  /// the cancel is the last command's. The other commands queued behind it run on; without them
+  /// `busy` becomes false. The current fetch gives no result afterwards.
   void cancel();
-  /// The same for every command queued: the module stops sending.
+  /// Every command queued stops at once, the message on its way ending with its F7: the module
+  /// stops sending.
   void cancelAll();
+  /// Ends the send `job` as `cancel` ends it, wherever it is: under way, queued behind other
+  /// commands or between two of its parts. Nothing for a send that has ended.
+  void cancelSend(std::uint64_t job);
 
   Executor& cmdQueue() const { return *cmdQueue_; }
 
@@ -156,10 +165,16 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   void closeFinished();
   /// The bytes the command in progress still moves: its own steps, not those queued behind it.
   std::int64_t ownRemaining() const;
-  void requestCancel(void (RxMidiCommunicator::*perform)());
+  void requestCancel(void (RxMidiCommunicator::*perform)(), bool everything);
   void performCancel();
   void performCancelAll();
+  void performCancelSend(std::uint64_t job);
   void abandon(bool everything);
+  /// The send at the front has an object on its way: it finishes, and the cancel ends the send
+  /// after it. False when no object is on its way.
+  bool finishObjectOnItsWay();
+  /// The tallies of the job's send (or of every send) end: nothing more of it is counted or runs.
+  void endSends(std::uint64_t job, bool everything);
   void attachSendChannel(std::optional<ZVMidiSendChannel> channel);
 
   // Declared first, so that it is destroyed last: the runner's timers live on it.
@@ -191,6 +206,13 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   Disposable drainFallback_;
   std::optional<TimePoint> lastProgressEmit_;
   std::optional<RxMidi::Command> currentSendCommand_;
+  /// A message of the send's current object has gone to the destination, and not yet all of them
+  /// have left.
+  bool unitOpen_ = false;
+  /// A send command runs: what it queued at the destination is not flushed by a cancel. Read on
+  /// the thread that asks for the cancel.
+  std::atomic<bool> sendInFlight_{false};
+  PublishSubject<std::uint64_t> unitsSent_;
   /// The sends of several commands under way, by job, and those that have ended: a late
   /// command of one of those counts only itself.
   std::map<std::uint64_t, SendTally> sends_;

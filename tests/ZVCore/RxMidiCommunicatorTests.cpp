@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -237,24 +238,69 @@ TEST_F(RunnerFixture, AMessageAfterAPauseLeavesOnlyOnceTheOneBeforeHasLeft) {
   EXPECT_EQ(timeOf("nufinished"), chunks.back().first);
 }
 
-// The runner's queue sleeps through a pause, and a cancel waits behind it; the message the
-// runner gave the destination just before must not begin to leave meanwhile.
-TEST_F(RunnerFixture, ACancelDuringAPauseStopsWhatWaitsAtTheDestinationAtOnce) {
+Command withUnits(Command command, std::vector<int> units) {
+  command.units = std::make_shared<const std::vector<int>>(std::move(units));
+  return command;
+}
+
+// A cancel stops a send between two of its objects: the one on its way leaves whole, the next
+// never begins, and the cancel is told once the object has left. The runner's queue sleeps
+// through a pause, and the cancel waits behind it. A command that names no objects is one.
+TEST_F(RunnerFixture, ACancelLetsTheObjectOnItsWayFinishAndStopsBeforeTheNext) {
   ZVMidiDestination sender(scheduler.executor("timer"));
   std::vector<std::pair<Duration, Bytes>> chunks;
   runner->midiOut().subscribe([&](const MidiMessage& m) { sender.send(m); }).disposed(bag);
   sender.output().subscribe([&](const Bytes& b) { chunks.emplace_back(scheduler.elapsed(), b); }).disposed(bag);
   runner->setSendChannel(sender.sendChannel());
-  give(Command::sendMulti({{sysexOf(40), 0.1}, {sysexOf(40), 0.1}, {sysexOf(40), 0.0}}));
-  // The second message is handed over at 100 ms and would begin with the tick at 102.4 ms.
+  std::vector<std::uint64_t> units;
+  runner->unitsSent().subscribe([&](std::uint64_t job) { units.push_back(job); }).disposed(bag);
+  const auto wire = [&chunks] {
+    std::size_t bytes = 0;
+    for (const auto& [at, chunk] : chunks) bytes += chunk.size();
+    return bytes;
+  };
+
+  // Three objects of two messages each; the second object's first message is handed over at
+  // 100 ms, and the cancel comes while it waits for the next tick.
+  Command send = withUnits(
+      Command::sendMulti({{sysexOf(40), 0.0}, {sysexOf(40), 0.1}, {sysexOf(40), 0.1}, {sysexOf(40), 0.0}, {sysexOf(40), 0.0}, {sysexOf(40), 0.0}}),
+      {2, 4, 6});
+  send.job = 3;
+  give(send);
   scheduler.advanceBy(101ms);
-  ASSERT_EQ(chunks.size(), 2u);
+  ASSERT_EQ(wire(), 80u) << "the first object has left";
+  EXPECT_EQ(units, (std::vector<std::uint64_t>{3}));
   events.clear();
   runner->cancel();
   scheduler.advanceBy(2s);
-  EXPECT_EQ(chunks.size(), 2u) << "nothing of the second message leaves";
-  EXPECT_EQ(timeOf("canceled"), 200ms) << "the runner itself takes the cancel when its pause ends";
-  EXPECT_EQ(whats(), (Strings{"busy 0", "canceled"}));
+  EXPECT_EQ(wire(), 160u) << "the second object leaves whole, nothing of the third";
+  EXPECT_EQ(units, (std::vector<std::uint64_t>{3, 3}));
+  EXPECT_GE(timeOf("canceled"), chunks.back().first) << "the cancel is told once its object has left";
+  const Strings told = whats();
+  EXPECT_EQ(told.back(), "busy 0");
+  EXPECT_EQ(std::count(told.begin(), told.end(), "canceled"), 1);
+
+  // In the pause after an object, the next one never begins.
+  chunks.clear();
+  events.clear();
+  const Duration began = scheduler.elapsed();
+  give(withUnits(Command::sendMulti({{sysexOf(40), 0.1}, {sysexOf(40), 0.0}}), {1, 2}));
+  scheduler.advanceBy(50ms);
+  ASSERT_EQ(wire(), 40u);
+  runner->cancel();
+  scheduler.advanceBy(2s);
+  EXPECT_EQ(wire(), 40u) << "nothing of the second object";
+  EXPECT_EQ(timeOf("canceled") - began, 100ms) << "when the pause ends";
+
+  // One object in all: a cancel during its pause lets the rest of it go.
+  chunks.clear();
+  events.clear();
+  give(Command::sendMulti({{sysexOf(40), 0.1}, {sysexOf(40), 0.1}, {sysexOf(40), 0.0}}));
+  scheduler.advanceBy(101ms);
+  runner->cancel();
+  scheduler.advanceBy(2s);
+  EXPECT_EQ(wire(), 120u);
+  EXPECT_EQ(whats().back(), "busy 0");
 }
 
 TEST_F(RunnerFixture, SentCountsBookOnlyOutstandingBytes) {
@@ -319,18 +365,26 @@ TEST_F(RunnerFixture, NewDestinationBooksWhatWaitedForTheOldOne) {
   EXPECT_EQ(*first.flushes + *second.flushes, 0);
 }
 
-TEST_F(RunnerFixture, CancelDuringADrainDropsWhatTheDestinationHasNotSent) {
+// A message still leaving when a send is cancelled is not dropped at the destination: it is
+// the object on its way. A fetch's cancel drops what waits there at once.
+TEST_F(RunnerFixture, CancelDuringADrainLetsTheMessageFinishAndAFetchsFlushes) {
   ScriptedChannel destination;
   runner->setSendChannel(destination.channel());
   give(Command::sendMsg(sysexOf(100)));
   events.clear();
   runner->cancel();
   scheduler.advanceBy(0s);
-  EXPECT_EQ(*destination.flushes, 1);
-  EXPECT_EQ(whats(), (Strings{"busy 0", "canceled"}));
-  // Neither late counts nor the drain's fallback report anything more.
+  EXPECT_EQ(*destination.flushes, 0);
+  EXPECT_TRUE(events.empty()) << "nothing is told before the message has left";
   destination.sent.onNext(100);
   scheduler.advanceBy(10s);
+  EXPECT_EQ(whats(), (Strings{"canceled", "busy 0"}));
+
+  give(fetchOf({FetchCommand::requestMsg(requestOf(1), FetchIntent::eq(16))}, voiceBank(2)));
+  events.clear();
+  runner->cancel();
+  scheduler.advanceBy(0s);
+  EXPECT_EQ(*destination.flushes, 1);
   EXPECT_EQ(whats(), (Strings{"busy 0", "canceled"}));
 }
 
@@ -578,6 +632,9 @@ TEST_F(RunnerFixture, CancelEndsEveryPartOfTheSendInProgress) {
   give(partOf(6, Command::sendMsg(sysexOf(20))));
   events.clear();
   runner->cancel();
+  scheduler.advanceBy(0s);
+  // The part on its way leaves whole first.
+  destination.sent.onNext(100);
   scheduler.advanceBy(0s);
   destination.sent.onNext(10);
   scheduler.advanceBy(0s);

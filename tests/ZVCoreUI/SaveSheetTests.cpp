@@ -54,10 +54,10 @@ struct WatchingDelegate : BasicSynthSaveDelegate {
   QWidget* sheet = nullptr;
   std::vector<bool> shownWhileWriting;
   bool fails = false;
-  void saveToSynth() override {
+  void saveToSynth(std::uint64_t job) override {
     shownWhileWriting.push_back(sheet && sheet->isVisible());
     if (fails) throw ZVError::error("the instrument is gone");
-    BasicSynthSaveDelegate::saveToSynth();
+    BasicSynthSaveDelegate::saveToSynth(job);
   }
 };
 

@@ -303,12 +303,14 @@ TEST(TransferSheetEscape, AClickBesideTheSheetLeavesItTheWindowsKeys) {
 }
 
 // The XV-5080's rhythm set goes out in 92 messages over about six seconds. Escape on the
-// sheet of its send stops it at once and takes the sheet away: the rest of the set stays
-// unsent, and an edit of the module's patch that waited behind it goes out.
+// sheet of its send takes the sheet away at once and stops the send, but the set is one
+// object: a rhythm set half written would be half the old one. It leaves whole, the cancel is
+// told once it has, and an edit of the module's patch that waited behind it goes out after it.
 TEST(TransferSheetEscape, EscapeOnASendsSheetStopsTheSend) {
   ModuleWindowsRun w(Velkor::XV5080::moduleTruss(), "3F9A2C61-7E4B-4D18-9C05-B2A6E1D83F47", 61);
   EditorWindowController& rhythm = w.open({sp::rhythm});
   std::size_t from = w.run.mark();
+  const std::size_t setFrom = from;
   click(toolbarButton(rhythm.window(), "Send"));
   w.pass(1500ms);
   MidiCommViewController* sheet = rhythm.shellController()->transferSheet();
@@ -321,22 +323,25 @@ TEST(TransferSheetEscape, EscapeOnASendsSheetStopsTheSend) {
 
   // The patch's cutoff, to the instrument's default device id: the set command at the patch's
   // common block (1F 00 00), its cutoff offset (22), the value and the checksum.
+  const Bytes edit{0xF0, 0x41, 0x10, 0x00, 0x10, 0x12, 0x1F, 0x00, 0x00, 0x22, 0x05, 0x3A, 0xF7};
   w.run.module->changePatch({sp::patch}, PatchChange::paramsChange(SynthPathInts{{{sp::common, sp::cutoff}, 5}}), true);
   w.pass(100ms);
   from = w.run.mark();
   press(sheet->window(), Qt::Key_Escape);
   w.pass(40ms);
-  EXPECT_EQ(*w.ends, (std::vector<std::string>{"canceled"}));
   EXPECT_EQ(rhythm.shellController()->presented(), nullptr) << "the sheet went with the cancel";
+  EXPECT_TRUE(w.ends->empty()) << "the set is still leaving";
   w.pass(10s);
-  std::vector<Bytes> after = w.run.sent(from);
-  // The message that had begun to leave ends with its F7 first; no other message of the set goes.
-  if (!after.empty() && after.front().front() != 0xF0) {
-    EXPECT_EQ(after.front().back(), 0xF7);
-    after.erase(after.begin());
+  EXPECT_EQ(*w.ends, (std::vector<std::string>{"canceled"}));
+  const std::vector<Bytes> set = w.run.sent(setFrom);
+  ASSERT_FALSE(set.empty());
+  EXPECT_EQ(set.back(), edit) << "the edit goes out last";
+  EXPECT_EQ(set.size(), 93u) << "the whole set, then the edit";
+  for (std::size_t k = 0; k + 1 < set.size(); ++k) {
+    ASSERT_GE(set[k].size(), 9u);
+    EXPECT_EQ(Bytes(set[k].begin(), set[k].begin() + 7), Bytes(edit.begin(), edit.begin() + 7)) << "message " << k;
+    EXPECT_GE(set[k][7], 0x10) << "message " << k << " is the rhythm set's, not the patch's";
   }
-  EXPECT_EQ(after, (std::vector<Bytes>{{0xF0, 0x41, 0x10, 0x00, 0x10, 0x12, 0x1F, 0x00, 0x00, 0x22, 0x05, 0x3A, 0xF7}}))
-      << "the edit goes out, and nothing more of the set";
   EXPECT_EQ(rhythm.shellController()->presented(), nullptr);
   rhythm.window()->close();
 }

@@ -1,5 +1,6 @@
-// A cancel stops a send between messages, never inside one: run on the real runtime and the
-// fake MIDI system, the paced sender cutting the long messages of real models into events.
+// A cancel stops a send between two of its objects (the patches of a bank, the sounds of a
+// backup's banks), never inside one: run on the real runtime and the fake MIDI system, the
+// paced sender cutting the long messages of real models into events.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -120,11 +122,30 @@ std::size_t endOfMessageInFlight(const Bytes& wire, std::size_t cut) {
 
 }  // namespace
 
+/// Where each object of a send ends on the wire: after the last message of each run of
+/// messages that `objectOf` gives one key.
+std::vector<std::size_t> objectEnds(const Bytes& wire, const std::function<std::vector<std::uint8_t>(const Bytes&)>& objectOf) {
+  std::vector<std::size_t> ends;
+  std::optional<std::vector<std::uint8_t>> last;
+  std::size_t begin = 0;
+  for (std::size_t k = 0; k < wire.size(); ++k) {
+    if (wire[k] == 0xF0) begin = k;
+    if (wire[k] != 0xF7) continue;
+    const auto key = objectOf(Bytes(wire.begin() + static_cast<std::ptrdiff_t>(begin), wire.begin() + static_cast<std::ptrdiff_t>(k) + 1));
+    if (last && *last != key) ends.push_back(begin);
+    last = key;
+  }
+  if (!wire.empty()) ends.push_back(wire.size());
+  return ends;
+}
+
 /// Cancels at the boundary after `event` of a send `begin` starts, as Escape or Cancel in the
-/// transfer sheet does, and checks what reached the port: whole messages only, the one on its
-/// way ended, nothing after it, and no other command of the send started (no new sheet).
-/// Answers whether the cancel fell inside a message.
-bool cancelAfterEvent(Sending& run, std::size_t event, const std::function<void()>& begin, const std::function<void()>& cancel) {
+/// transfer sheet does, and checks what reached the port against the whole send (`whole`):
+/// the same bytes, whole messages only, up to the end of the object on its way (or of the one
+/// after it, handed over just as the one before ended, none of it out yet), and no other
+/// command of the send started. Answers whether the cancel fell inside a message.
+bool cancelAfterEvent(Sending& run, std::size_t event, const Bytes& whole, const std::vector<std::size_t>& ends,
+                      const std::function<void()>& begin, const std::function<void()>& cancel) {
   const std::size_t from = run.mark();
   begin();
   EXPECT_TRUE(run.runToEvent(from, event)) << "the send ended before event " << event;
@@ -135,36 +156,61 @@ bool cancelAfterEvent(Sending& run, std::size_t event, const std::function<void(
   run.clock.advanceBy(30s);
   const Bytes wire = run.wire(from);
   EXPECT_TRUE(onlyWholeMessages(wire));
-  EXPECT_EQ(wire.size(), endOfMessageInFlight(wire, cut)) << "only the message on its way goes on after the cancel";
+  EXPECT_TRUE(std::equal(wire.begin(), wire.end(), whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(std::min(wire.size(), whole.size()))))
+      << "what went is the send's own";
+  const auto end = std::lower_bound(ends.begin(), ends.end(), cut);
+  EXPECT_NE(end, ends.end());
+  if (end != ends.end()) {
+    const bool next = *end == cut && end + 1 != ends.end() && wire.size() == *(end + 1);
+    EXPECT_TRUE(wire.size() == *end || next) << "the object on its way ends at byte " << *end << ", the wire at " << wire.size()
+                                             << " (cut at " << cut << ")";
+  }
   EXPECT_EQ(*run.starts, startsBefore) << "no further command of the send starts";
   return cut > 0 && wire[cut - 1] != 0xF7;
 }
 
-// The XV-5080 Patch Bank's Send (after Overwrite) sends DT1 messages of 53 to 157 bytes, cut
-// into events of 32: a cancel at each boundary of the first patches' events lets the message on
-// its way end and sends nothing after it.
-TEST(SendCancel, ABankSendStopsBetweenMessagesAtEveryEventBoundary) {
+/// The whole of a send, as it goes uncancelled.
+Bytes wholeSend(Sending& run, const std::function<void()>& begin) {
+  const std::size_t from = run.mark();
+  begin();
+  run.clock.advanceBy(600s);
+  return run.wire(from);
+}
+
+// The XV-5080 Patch Bank's Send (after Overwrite) sends each patch as DT1 messages of 53 to 157
+// bytes, cut into events of 32: a cancel at each boundary of the first patches' events lets the
+// patch on its way finish and sends nothing of the next.
+TEST(SendCancel, ABankSendStopsBetweenPatchesAtEveryEventBoundary) {
   Sending run(modelTruss("velkor.xv5080"));
   const auto bank = itemPath(*run.module->moduleTruss(), "Patch Bank");
   ASSERT_TRUE(bank);
+  const auto push = [&] { run.editor().changeBank(*bank, BankChange::push()); };
+  // A user patch's messages address 30 nn: nn is the patch.
+  const Bytes whole = wholeSend(run, push);
+  const auto ends = objectEnds(whole, [](const Bytes& m) { return std::vector<std::uint8_t>{m.size() > 7 ? m[7] : std::uint8_t{0}}; });
+  ASSERT_EQ(ends.size(), 128u);
   int inside = 0;
   for (std::size_t event = 1; event <= 80; ++event) {
     SCOPED_TRACE(event);
-    inside += cancelAfterEvent(
-        run, event, [&] { run.editor().changeBank(*bank, BankChange::push()); }, [&] { run.editor().cancel(); });
+    inside += cancelAfterEvent(run, event, whole, ends, push, [&] { run.editor().cancel(); });
     run.clock.advanceBy(2s);
   }
   EXPECT_GT(inside, 40) << "most cancels fall inside a message";
 }
 
-// The Blofeld Backup's Send goes out bank after bank, each its own command: a cancel at every
-// boundary of its first events, and around the step from the first sound bank to the second,
-// ends the whole backup.
-TEST(SendCancel, ABackupSendStopsWholeAtEveryEventBoundary) {
+// The Blofeld Backup's Send goes out bank after bank, each its own command, a sound a message:
+// a cancel at every boundary of its first events, and around the step from the first sound
+// bank to the second, lets the sound on its way finish and ends the whole backup.
+TEST(SendCancel, ABackupSendStopsBetweenSoundsAtEveryEventBoundary) {
   Sending run(modelTruss("fennix.blofeld"));
   auto backup = run.editor().stateManager<CompositeStateManager>({sp::backup});
   ASSERT_TRUE(backup);
   const auto send = [&] { backup->input().onNext({MultiSysexChange::push(), true}); };
+  // Every dump names its bank and slot in its sixth and seventh bytes.
+  const Bytes whole = wholeSend(run, send);
+  const auto ends = objectEnds(whole, [](const Bytes& m) {
+    return m.size() > 6 ? std::vector<std::uint8_t>{m[4], m[5], m[6]} : std::vector<std::uint8_t>{};
+  });
 
   // Where the second sound bank begins: its dumps name bank 1 in their sixth byte.
   std::size_t secondBank = 0;
@@ -188,7 +234,7 @@ TEST(SendCancel, ABackupSendStopsWholeAtEveryEventBoundary) {
   int inside = 0;
   for (const std::size_t event : events) {
     SCOPED_TRACE(event);
-    inside += cancelAfterEvent(run, event, send, [&] { run.editor().cancel(); });
+    inside += cancelAfterEvent(run, event, whole, ends, send, [&] { run.editor().cancel(); });
   }
   EXPECT_GT(inside, 30);
 }
@@ -224,13 +270,20 @@ TEST(SendCancel, ARemovedModuleStopsBetweenMessages) {
 }
 
 // Closing the window that asked for a Send, while it goes, cancels it as its sheet's Cancel
-// would: the whole backup, or the bank, stops between messages.
-TEST(SendCancel, ClosingTheWindowOfASendStopsItBetweenMessages) {
+// would: the whole backup, or the bank, stops after the object on its way.
+TEST(SendCancel, ClosingTheWindowOfASendStopsItBetweenObjects) {
   struct Case {
     const char* productId;
     const char* item;
+    std::function<std::vector<std::uint8_t>(const Bytes&)> objectOf;
   };
-  for (const Case& c : {Case{"fennix.blofeld", "Backup"}, Case{"velkor.xv5080", "Patch Bank"}}) {
+  const auto xvPatch = [](const Bytes& m) { return std::vector<std::uint8_t>{m.size() > 7 ? m[7] : std::uint8_t{0}}; };
+  const auto blofeldSound = [](const Bytes& m) {
+    return m.size() > 6 ? std::vector<std::uint8_t>{m[4], m[5], m[6]} : std::vector<std::uint8_t>{};
+  };
+  for (const Case& c : {Case{"fennix.blofeld", "Backup", blofeldSound}, Case{"velkor.xv5080", "Patch Bank", xvPatch}}) {
+    Bytes whole;
+    std::vector<std::size_t> ends;
     for (const std::size_t event : {2u, 7u, 30u}) {
       SCOPED_TRACE(std::string(c.productId) + " " + std::to_string(event));
       Sending run(modelTruss(c.productId));
@@ -242,16 +295,18 @@ TEST(SendCancel, ClosingTheWindowOfASendStopsItBetweenMessages) {
       auto* held = dynamic_cast<EditorModuleWindow*>(windows.windowController(run.module, *at));
       ASSERT_TRUE(held);
       EditorWindowController& window = held->controller();
-      cancelAfterEvent(
-          run, event,
-          [&] {
-            window.send();
-            answer(window, "Overwrite");
-          },
-          [&] {
-            ASSERT_TRUE(held->window());
-            held->window()->close();
-          });
+      const auto send = [&] {
+        window.send();
+        answer(window, "Overwrite");
+      };
+      if (whole.empty()) {
+        whole = wholeSend(run, send);
+        ends = objectEnds(whole, c.objectOf);
+      }
+      cancelAfterEvent(run, event, whole, ends, send, [&] {
+        ASSERT_TRUE(held->window());
+        held->window()->close();
+      });
     }
   }
 }

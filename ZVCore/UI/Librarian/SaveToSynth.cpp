@@ -218,7 +218,7 @@ std::optional<BasicSynthSaveDelegate::Refusal> BasicSynthSaveDelegate::refusalWi
   return Refusal{std::move(text), std::move(names)};
 }
 
-void BasicSynthSaveDelegate::saveToSynth() {
+void BasicSynthSaveDelegate::saveToSynth(std::uint64_t job) {
   auto module = synthModule();
   if (!module) return;
   if (auto why = refusal()) throw ZVError::error(*why);
@@ -227,58 +227,64 @@ void BasicSynthSaveDelegate::saveToSynth() {
   std::stable_sort(order.begin(), order.end(),
                    [this](std::size_t a, std::size_t b) { return infoArray[a].saveOrder < infoArray[b].saveOrder; });
   // Each bank paces its own edits, so one written after another could reach the instrument
-  // first: a performance before the parts it points at. The writes go out as one line.
-  std::vector<std::pair<SynthPath, BankChange>> writes;
-  // The writes are one send: its sheet counts them all, and a cancel of it ends them all.
-  const std::uint64_t job = RxMidi::newSendJob();
-  const auto add = [&writes, job](std::pair<SynthPath, BankChange> change) {
-    const auto* patches = change.second.get<BankChange::PatchChanges>();
-    if (!patches) return writes.push_back(std::move(change));
-    auto* last = writes.empty() || writes.back().first != change.first ? nullptr : &writes.back().second;
-    const auto* lastPatches = last ? last->get<BankChange::PatchChanges>() : nullptr;
-    // Slots of one bank written in a row go out together, as that bank's pacing would send them.
-    auto joined = lastPatches ? lastPatches->patches : std::map<int, std::shared_ptr<AnySysexPatch>>{};
-    for (const auto& [location, patch] : patches->patches) joined.insert_or_assign(location, patch);
-    if (lastPatches) {
-      *last = BankChange::patchChange(std::move(joined), job);
-    } else {
-      writes.emplace_back(change.first, BankChange::patchChange(std::move(joined), job));
-    }
-  };
+  // first: a performance before the parts it points at. The writes go out as one line, one
+  // send: its sheet counts them all, and a cancel of it ends them between two writes.
+  if (job == 0) job = RxMidi::newSendJob();
+  std::vector<SynthEditor::MemoryWrite> writes;
   try {
-    for (std::size_t row : order) {
-      if (auto change = write(row)) add(std::move(*change));
-    }
+    for (std::size_t row : order) writes.push_back(write(row, job));
   } catch (...) {
-    module->synthEditor()->changeBanksInOrder(writes);
+    module->synthEditor()->writeInOrder(std::move(writes), job);
     throw;
   }
-  module->synthEditor()->changeBanksInOrder(writes);
+  module->synthEditor()->writeInOrder(std::move(writes), job);
 }
 
-std::optional<std::pair<SynthPath, BankChange>> BasicSynthSaveDelegate::write(std::size_t row) {
+SynthEditor::MemoryWrite BasicSynthSaveDelegate::write(std::size_t row, std::uint64_t job) {
   auto module = synthModule();
-  if (!module || row >= infoArray.size() || row >= destinations.size() || !infoArray[row].patch) return std::nullopt;
+  if (!module || row >= infoArray.size() || row >= destinations.size() || !infoArray[row].patch) return {};
   SynthEditor& editor = *module->synthEditor();
   const MemSlot dest = destinations[row];
   auto patch = clone(*infoArray[row].patch);
   const SynthPath& srcPath = infoArray[row].srcPath;
   const auto refTruss = patch->patchTruss() ? editor.editorTruss()->refTruss(*patch->patchTruss()) : nullptr;
+  SynthEditor::MemoryWrite out;
   if (refTruss) {
     // A reference patch names its parts by slot: point it at where they are being written now.
     // A part left unsaved keeps the slot it names: its values for no slot would point it at
     // whatever sound sits in the first slot of a bank.
+    SynthPathInts references;
     for (std::size_t j = 0; j < infoArray.size() && j < destinations.size(); ++j) {
       auto iso = refTruss->isos.find(infoArray[j].srcPath);
       if (iso == refTruss->isos.end() || !iso->second.values || destinations[j].path.empty()) continue;
-      for (const auto& [path, value] : iso->second.values(destinations[j])) patch->setValue(path, value);
+      for (const auto& [path, value] : iso->second.values(destinations[j])) {
+        patch->setValue(path, value);
+        references.set(path, value);
+      }
     }
-    if (auto manager = editor.stateManager<PatchStateManager>(srcPath)) {
-      manager->patchChangesInput().onNext({PatchChange::replace(clone(*patch)), false});
+    // The editor's copy points there once the written one does, and only at its references: a
+    // save canceled before it leaves the window as the instrument still is, and an edit made
+    // meanwhile stays. Not sent; undone with the write, it is not sent either.
+    if (references.count() > 0) {
+      out.onWritten = [weak = std::weak_ptr<SynthModule>(module), srcPath, references] {
+        auto m = weak.lock();
+        if (!m) return;
+        if (auto manager = m->synthEditor()->stateManager<PatchStateManager>(srcPath)) {
+          manager->patchChangesInput().onNext({PatchChange::paramsChange(references), false});
+        }
+      };
     }
   }
-  if (dest.path.empty()) return std::nullopt;
-  return std::make_pair(dest.path, BankChange::patchChange({{dest.location, patch}}));
+  if (dest.path.empty()) return out;
+  std::string slotName;
+  try {
+    slotName = editor.patchInfo(dest).first;
+  } catch (const std::exception&) {
+    slotName = std::to_string(dest.location + 1);
+  }
+  out.label = infoArray[row].title + " into " + slotName;
+  out.write = std::make_pair(dest.path, BankChange::patchChange({{dest.location, patch}}, job));
+  return out;
 }
 
 // ---- The sheet ----
@@ -468,7 +474,7 @@ void BasicSynthSaveController::save() {
   accept();
   if (!delegate_) return;
   try {
-    delegate_->saveToSynth();
+    delegate_->saveToSynth(newJob_ ? newJob_() : 0);
   } catch (const std::exception& e) {
     print(std::string("Error saving to synth: ") + e.what());
     auto* alert = new QMessageBox(below);

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "ZVAPI/Midi/MemSlot.h"
 #include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Modules/ModuleSaveInfo.h"
 #include "ZVCore/UI/Librarian/InfoItemProvider.h"
 
@@ -75,12 +78,15 @@ class BasicSynthSaveDelegate {
   /// editor's bank at its destination; the instrument hears them in that order. A reference
   /// patch first points at the destinations of the rows it refers to, except rows left
   /// unsaved, whose parts it keeps pointing where they did. Throws the first error; the rows
-  /// after it are not written. Throws the `refusal` before writing anything.
-  virtual void saveToSynth();
+  /// after it are not written. Throws the `refusal` before writing anything. The writes are the
+  /// one send `job` (a new one for 0): a cancel of it ends them between two writes, and only
+  /// the writes that left reach the editor's banks.
+  virtual void saveToSynth(std::uint64_t job = 0);
 
  private:
-  /// The row's change of its destination bank; none for a row left unsaved.
-  std::optional<std::pair<SynthPath, BankChange>> write(std::size_t row);
+  /// The row's write into its destination bank (none for a row left unsaved), and what else
+  /// changes once it has been written.
+  SynthEditor::MemoryWrite write(std::size_t row, std::uint64_t job);
   /// The sidebar title of a destination's bank, or its path.
   std::string bankTitle(const SynthPath& bankPath) const;
   /// The chosen destination banks that the instrument takes only whole, each once, in row order.
@@ -117,6 +123,9 @@ class BasicSynthSaveController : public QDialog {
   /// Closes the sheet, then writes; a failure is shown in an alert on the window below. A save
   /// the delegate refuses keeps the sheet open and says why.
   void save();
+  /// Where the save's send job comes from: the window's, so that closing the window ends it as
+  /// it ends the window's Send.
+  void setNewSendJob(std::function<std::uint64_t()> newJob) { newJob_ = std::move(newJob); }
   /// The alert of the last failed save, while it shows.
   QMessageBox* errorAlert() const { return errorAlert_; }
 
@@ -131,6 +140,7 @@ class BasicSynthSaveController : public QDialog {
   QLabel* note_;
   QPushButton* saveButton_;
   QPointer<QMessageBox> errorAlert_;
+  std::function<std::uint64_t()> newJob_;
 };
 
 /// A new save sheet, window-modal on `parent` when given.

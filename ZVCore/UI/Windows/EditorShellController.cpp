@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QShortcut>
@@ -23,6 +24,7 @@
 #include "ZVAPI/Trusses/SysexTruss.h"
 #include "ZVAPI/Vocabulary/Overloaded.h"
 #include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Midi/RxMidiCommunicator.h"
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/Modules/ZVOptions.h"
 #include "ZVCore/UI/Library/ZevudedovOutlineController.h"
@@ -296,6 +298,13 @@ void EditorShellController::showMidiMapOverview(bool show) {
 void EditorShellController::midiObservation() {
   if (!module_ || !module_->synthEditor()) return;
   observeStatus(module_->synthEditor()->status());
+  module_->synthEditor()
+      ->sendOutcomes()
+      .observeOn(main_)
+      .subscribe([self = QPointer<EditorShellController>(this)](const SendOutcome& outcome) {
+        if (self) self->sendEnded(outcome);
+      })
+      .disposed(disposeBag_);
 }
 
 void EditorShellController::observeStatus(const Observable<RxMidi::Status>& status) {
@@ -313,10 +322,53 @@ void EditorShellController::scheduleDismiss() {
   });
 }
 
+bool EditorShellController::betweenParts(const RxMidi::Status& status) {
+  if (!partsToCome_ || !current_) return false;
+  const std::uint64_t job = current_->job;
+  return std::visit(Overloaded{
+                        [&](const RxMidi::Status::Started& k) {
+                          // The window's own fetch is shown, whatever it comes between.
+                          between_ = k.command.job != job && !(k.command.isFetch() && holdsWindow(k.command));
+                          return between_;
+                        },
+                        [&](const RxMidi::Status::Updated& k) { return between_ && k.command.job != job; },
+                        [&](const RxMidi::Status::Progressed& k) { return between_ && k.command.job != job; },
+                        [&](const RxMidi::Status::Nufinished& k) {
+                          if (!between_ || k.command.job == job) return false;
+                          between_ = false;
+                          return true;
+                        },
+                        [&](const RxMidi::Status::Failed&) { return std::exchange(between_, false); },
+                        [&](const RxMidi::Status::Canceled& k) {
+                          if (k.job == job) return false;
+                          return std::exchange(between_, false) || k.job != 0;
+                        },
+                        [](const auto&) { return false; },
+                    },
+                    status.kind);
+}
+
+void EditorShellController::partStarted(const RxMidi::Status& started, const RxMidi::Command& command) {
+  // The send goes on: its sheet, or the time until it is due, runs on from its first part.
+  partsToCome_ = false;
+  current_ = command;
+  if (auto* sheet = transferSheet(); sheet && sheetFollows_) {
+    dismissTimer_.dispose();
+    sheet->showStatus(started);
+  }
+}
+
 void EditorShellController::statusArrived(const RxMidi::Status& status) {
+  if (betweenParts(status)) return;
   latestStatus_ = status;
   std::visit(Overloaded{
-                 [&](const RxMidi::Status::Started& k) { commandStarted(status, k.command); },
+                 [&](const RxMidi::Status::Started& k) {
+                   if (partsToCome_ && following_ && current_ && current_->job == k.command.job) {
+                     partStarted(status, k.command);
+                   } else {
+                     commandStarted(status, k.command);
+                   }
+                 },
                  [&](const RxMidi::Status::Updated& k) {
                    // A window opened while a command runs learns of it here.
                    if (!current_) commandStarted(status, k.command);
@@ -331,9 +383,14 @@ void EditorShellController::statusArrived(const RxMidi::Status& status) {
                  [&](const RxMidi::Status::Nufinished& k) {
                    if (!following_) return;
                    forward(status);
+                   // More of the same command, or of the send it is a part of, is still to run:
+                   // the sheet that is due for the send comes all the same.
+                   if (k.remaining != 0) {
+                     partsToCome_ = k.command.job != 0 && !k.command.isFetch();
+                     if (!partsToCome_) progressTimer_.dispose();
+                     return;
+                   }
                    progressTimer_.dispose();
-                   // More of the same command, or of the send it is a part of, is still to run.
-                   if (k.remaining != 0) return;
                    commandEnded();
                    if (std::holds_alternative<RxMidi::Command::Nufetch>(k.command.kind) && !presented_) showFetchComplete();
                    scheduleDismiss();
@@ -385,9 +442,11 @@ void EditorShellController::commandStarted(const RxMidi::Status& started, const 
     sheet->showStatus(started);
     return;
   }
-  // A dump the musician has to start on the instrument is asked for at once.
-  auto delay = command.totalTime() > 2.0 || command.asksNothing() ? std::chrono::duration_cast<Duration>(10ms)
-                                                                  : std::chrono::duration_cast<Duration>(2s);
+  // A dump the musician has to start on the instrument is asked for at once; so is a send of
+  // several commands whose whole size takes long, however short its first part.
+  const double sendTime = command.isFetch() ? 0.0 : static_cast<double>(command.jobBytes) / RxMidiCommunicator::midiBytesPerSecond;
+  auto delay = command.totalTime() > 2.0 || sendTime > 2.0 || command.asksNothing() ? std::chrono::duration_cast<Duration>(10ms)
+                                                                                   : std::chrono::duration_cast<Duration>(2s);
   if (sheet && sheet->showsEnd()) delay = std::max<Duration>(delay, 300ms);
   progressTimer_ = main_.schedule(delay, [self = QPointer<EditorShellController>(this)] {
     if (self) self->showMidiProgress();
@@ -400,6 +459,8 @@ void EditorShellController::forward(const RxMidi::Status& status) {
 
 void EditorShellController::commandEnded() {
   following_ = false;
+  partsToCome_ = false;
+  between_ = false;
   if (escape_) escape_->setEnabled(false);
   sheetFollows_ = false;
   current_.reset();
@@ -496,7 +557,15 @@ void EditorShellController::cancelCommand() {
   // Once: a second cancel before the runner has said so would stop the command after it.
   if (!following_ || cancelAsked_ || !module_ || !module_->synthEditor()) return;
   cancelAsked_ = true;
-  module_->synthEditor()->cancel();
+  const std::uint64_t job = current_ && !current_->isFetch() ? current_->job : 0;
+  canceledJob_ = job;
+  // A send is stopped by its job, wherever it stands: between two parts the runner may be busy
+  // with another command.
+  if (job != 0) {
+    module_->synthEditor()->cancelSend(job);
+  } else {
+    module_->synthEditor()->cancel();
+  }
   // The musician asked for it to stop: its sheet goes with the request, and what they do next
   // in the window (a turn of the wheel, a key) is the window's at once.
   if (transferSheet() && sheetFollows_) finalDismiss();
@@ -524,6 +593,77 @@ void EditorShellController::showFailure(const RxMidi::Status& failure) {
   // A fetch that failed before its sheet was due gets one.
   presentSheet(true)->showStatus(failure);
   present(presented_, true);
+}
+
+void EditorShellController::windowClosing() {
+  progressTimer_.dispose();
+  cancelAsked_ = true;
+  canceledJob_ = 0;
+  finalDismiss(true);
+  if (cancelNotice_) {
+    cancelNotice_->hide();
+    cancelNotice_->deleteLater();
+  }
+}
+
+namespace {
+
+/// "A, B and C".
+std::string listed(const std::vector<std::string>& names) {
+  std::string out;
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    if (k > 0) out += k + 1 == names.size() ? " and " : ", ";
+    out += names[k];
+  }
+  return out;
+}
+
+}  // namespace
+
+void EditorShellController::sendEnded(const SendOutcome& outcome) {
+  if (!outcome.canceled || outcome.job == 0 || outcome.job != canceledJob_) return;
+  canceledJob_ = 0;
+  if (!isWindowShown() || outcome.objects.empty()) return;
+  std::vector<std::string> went, partly, stayed;
+  for (const auto& object : outcome.objects) {
+    std::string name = object.label;
+    if (name.empty() && module_) name = title(module_->truss(), object.path).value_or(object.path.stringPath());
+    if (object.sent >= object.units) {
+      went.push_back(name);
+    } else if (object.sent > 0) {
+      partly.push_back(name + " (" + std::to_string(object.sent) + " of its " + std::to_string(object.units) + " patches)");
+    } else {
+      stayed.push_back(name);
+    }
+  }
+  const std::string sent = outcome.writes ? "Written" : "Sent";
+  const std::string notSent = outcome.writes ? "Not written" : "Not sent";
+  std::string text;
+  if (!went.empty()) text += sent + ": " + listed(went) + ".";
+  if (!partly.empty()) text += std::string(text.empty() ? "" : "\n") + "Partly " + (outcome.writes ? "written" : "sent") + ": " + listed(partly) + ".";
+  text += std::string(text.empty() ? "" : "\n") + notSent + ": " + (stayed.empty() ? std::string("nothing") : listed(stayed)) + ".";
+  if (went.empty() && partly.empty()) text = "Nothing was " + std::string(outcome.writes ? "written" : "sent") + ".";
+  if (cancelNotice_) cancelNotice_->deleteLater();
+  // Escape and OK close it alike: it only tells.
+  auto* dialog = new QDialog(view());
+  auto* layout = new QVBoxLayout(dialog);
+  auto* heading = new QLabel(QStringLiteral("Canceled."), dialog);
+  QFont font = heading->font();
+  font.setBold(true);
+  heading->setFont(font);
+  layout->addWidget(heading);
+  auto* detail = new QLabel(QString::fromStdString(text), dialog);
+  detail->setWordWrap(true);
+  detail->setMinimumWidth(360);
+  detail->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(detail);
+  auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
+  ok->setDefault(true);
+  layout->addWidget(ok, 0, Qt::AlignRight);
+  QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  cancelNotice_ = dialog;
+  present(dialog, true);
 }
 
 bool EditorShellController::holdsWindow(const RxMidi::Command& command) const {

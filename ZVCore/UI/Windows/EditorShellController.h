@@ -12,6 +12,7 @@
 
 #include "ZVAPI/Midi/RxMidi.h"
 #include "ZVAPI/Vocabulary/SynthPathItem.h"
+#include "ZVCore/Editor/SendOutcome.h"
 #include "ZVCore/Kernel/Disposable.h"
 #include "ZVCore/Kernel/Executor.h"
 #include "ZVCore/Kernel/Observable.h"
@@ -104,6 +105,11 @@ class EditorShellController : public ViewController, public ActionResponder {
   /// Shows the transfer sheet of the window's command that runs (a send's only in the key
   /// window), or the failure of this window's fetch that came while the window was not shown.
   void showMidiProgress();
+  /// The window closes: its sheet goes now, and nothing of its command is shown again.
+  void windowClosing();
+  /// The account of a send of several objects that this window's Cancel stopped, once the
+  /// object on its way has left: what went and what did not. The notice over the window.
+  QWidget* cancelNotice() const { return cancelNotice_; }
   /// Keeps the split's sizes in the settings under this name, restoring them now.
   void setAutosaveName(const std::string& name);
   const std::string& autosaveName() const { return autosaveName_; }
@@ -128,6 +134,12 @@ class EditorShellController : public ViewController, public ActionResponder {
  private:
   void midiObservation();
   void statusArrived(const RxMidi::Status& status);
+  /// Whether a status is of a command that runs between two parts of the send followed: the
+  /// send's sheet neither shows it nor ends with it.
+  bool betweenParts(const RxMidi::Status& status);
+  /// The next part of the send followed has begun.
+  void partStarted(const RxMidi::Status& started, const RxMidi::Command& command);
+  void sendEnded(const SendOutcome& outcome);
   void commandStarted(const RxMidi::Status& started, const RxMidi::Command& command);
   /// A status of the command followed, for the sheet that shows it.
   void forward(const RxMidi::Status& status);
@@ -191,6 +203,13 @@ class EditorShellController : public ViewController, public ActionResponder {
   /// cancel, which name no command, too.
   std::optional<RxMidi::Command> current_;
   bool following_ = false;
+  /// The last part of the send followed ended with more of it to come, and what runs meanwhile
+  /// (a knob turned, say) is no part of it.
+  bool partsToCome_ = false;
+  bool between_ = false;
+  /// The send this window's Cancel stopped, whose account is still to come.
+  std::uint64_t canceledJob_ = 0;
+  QPointer<QWidget> cancelNotice_;
   /// The command followed has been asked to stop.
   bool cancelAsked_ = false;
   /// Escape in the window, while the command followed is this window's fetch.

@@ -705,8 +705,14 @@ void EditorWindowController::windowWillClose() {
   const std::uint64_t sent = std::exchange(sentJob_, 0);
   if (!fetchAsked && sent == 0) return;
   auto* editor = synthEditor();
+  // The window's sheet goes with it: one left over a window that is gone stands loose on the
+  // desktop while the send finishes its object.
+  if (shell_) shell_->windowClosing();
+  // The window's send stops as its Cancel stops it, wherever it is: under way, still queued,
+  // or between two of its parts.
+  if (editor && sent != 0) editor->cancelSend(sent);
   const auto& status = shell_ ? shell_->latestStatus() : std::nullopt;
-  if (!editor || !path_ || !status) return;
+  if (!editor || !path_ || !status || !fetchAsked) return;
   const RxMidi::Command* running = std::visit(
       [](const auto& k) -> const RxMidi::Command* {
         using K = std::decay_t<decltype(k)>;
@@ -721,12 +727,7 @@ void EditorWindowController::windowWillClose() {
         }
       },
       status->kind);
-  if (!running) return;
-  if (sent != 0 && running->job == sent) {
-    editor->cancel();
-    return;
-  }
-  if (!fetchAsked) return;
+  if (!running || (sent != 0 && running->job == sent)) return;
   // The command carries the path the fetch was asked for, or where that path led then.
   const SynthPath* fetched = std::visit(Overloaded{
                                             [](const RxMidi::Command::Nufetch& c) -> const SynthPath* { return &c.path; },

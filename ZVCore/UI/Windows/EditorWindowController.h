@@ -133,6 +133,10 @@ class EditorWindowController : public QObject,
                                public NamedPatchController,
                                public ZevudedovBrowserResponder {
  public:
+  /// The job of a send this window starts now (its Send, a Save to Synth); closing the
+  /// window cancels it.
+  std::uint64_t newSend();
+
   /// What the application and the module give a window.
   struct Options {
     Executor& main;
@@ -281,8 +285,6 @@ class EditorWindowController : public QObject,
   /// A built item, before it is added; the patch window rebuilds the toggles here.
   virtual void toolbarItemMade(ToolbarItem& item, const ToolbarItemTemplate& from);
   const ToolbarItemTemplate* templateItem(const std::string& identifier) const;
-  /// The job of a send this window starts now; its closing cancels it.
-  std::uint64_t newSend();
   DisposeBag disposeBag_;
 
  private:

@@ -103,6 +103,7 @@ std::unique_ptr<EditorWindowController> makeWindowController(const std::shared_p
         if (!m) return;
         auto* sheet = makeBasicSynthSaveController(window.window());
         sheet->set(m, std::move(rows));
+        sheet->setNewSendJob([w = QPointer<EditorWindowController>(&window)] { return w ? w->newSend() : 0; });
         sheet->open();
       },
   };

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ZVAPI/Vocabulary/SynthPathItem.h"
+
+namespace zv {
+
+/// A send of several objects as it ended (the writes of a save, the parts of a whole object
+/// sent part by part): each object and how much of it left.
+struct SendOutcome {
+  struct Object {
+    /// The path of the part, or the bank path written.
+    SynthPath path;
+    /// Its name in an account of the send; empty where the path's title names it.
+    std::string label;
+    /// The objects it is made of (the patches of a bank part), and how many of them left.
+    int units = 1;
+    int sent = 0;
+  };
+  std::uint64_t job = 0;
+  bool canceled = false;
+  /// The objects are slots written into the instrument's memory.
+  bool writes = false;
+  std::vector<Object> objects;
+};
+
+}  // namespace zv
