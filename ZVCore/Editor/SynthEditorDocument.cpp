@@ -322,7 +322,7 @@ std::optional<SynthPath> SynthEditorDocument::partPath(const SynthPath& composit
 }
 
 std::optional<SynthPath> SynthEditorDocument::partPath(const SynthPath& composite, const SynthPath& part,
-                                                      const AnyMultiZevudedov& object) const {
+                                                       const AnyMultiZevudedov& object) const {
   const auto& transforms = editorTruss_->pathTransforms();
   const auto transform = transforms.find(part);
   if (transform == transforms.end()) return partPath(composite, part);

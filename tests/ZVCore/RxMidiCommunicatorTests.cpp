@@ -263,7 +263,8 @@ TEST_F(RunnerFixture, ACancelLetsTheObjectOnItsWayFinishAndStopsBeforeTheNext) {
   // Three objects of two messages each; the second object's first message is handed over at
   // 100 ms, and the cancel comes while it waits for the next tick.
   Command send = withUnits(
-      Command::sendMulti({{sysexOf(40), 0.0}, {sysexOf(40), 0.1}, {sysexOf(40), 0.1}, {sysexOf(40), 0.0}, {sysexOf(40), 0.0}, {sysexOf(40), 0.0}}),
+      Command::sendMulti(
+          {{sysexOf(40), 0.0}, {sysexOf(40), 0.1}, {sysexOf(40), 0.1}, {sysexOf(40), 0.0}, {sysexOf(40), 0.0}, {sysexOf(40), 0.0}}),
       {2, 4, 6});
   send.job = 3;
   give(send);

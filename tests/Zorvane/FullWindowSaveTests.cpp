@@ -8,7 +8,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTableWidgetItem>
@@ -31,12 +33,15 @@
 #include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Trusses/FullRefTruss.h"
 #include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVCore/Editor/EditorStateFile.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/UI/Librarian/FullRefEditorController.h"
 #include "ZVCore/UI/Librarian/SaveToSynth.h"
 #include "ZVCore/UI/ModulesWindow/ModuleWindows.h"
+#include "ZVCore/UI/Windows/EditorShellController.h"
 #include "ZVCore/UI/Windows/EditorWindowController.h"
+#include "ZVCore/UI/Windows/MidiCommViewController.h"
 #include "ZVCore/UI/Windows/ModuleWindowFactory.h"
 #include "Zorvane/ModuleProviders.h"
 #include "Zorvane/OfferedModels.h"
@@ -670,6 +675,294 @@ TEST(FullWindowSave, AnEditWaitingInTheBanksPacingAndASaveWriteEachSlotOnce) {
   EXPECT_TRUE(synth.holds(false, 3, "WAITING"));
   EXPECT_TRUE(synth.holds(false, 7, "SAVED ONE"));
   for (int slot : {2, 3, 7}) EXPECT_EQ((synth.writes[{false, slot}]), 1) << "slot " << slot;
+}
+
+}  // namespace FullWindowSaveTests
+
+namespace FullWindowSaveTests {
+
+namespace {
+
+std::optional<Zorvane::testing::OfferedModel> offered(const std::string& name) {
+  for (auto& model : Zorvane::testing::offeredModels()) {
+    if (model.name == name) return model;
+  }
+  return std::nullopt;
+}
+
+std::optional<SynthPath> firstFullPath(const BasicModuleTruss& truss) {
+  for (const auto& [path, t] : truss.editorTruss()->core().trussMap()) {
+    if (dynamic_cast<const FullRefTruss*>(t.get())) return path;
+  }
+  return std::nullopt;
+}
+
+/// A Save to Synth in a module of its own: the window's rows with their slots chosen, and an
+/// instrument that keeps how many messages each of its slots took, in the order it took them.
+struct SaveRun {
+  FullWindows f;
+  std::optional<InstrumentMemory> memory;
+  EditorWindowController* window = nullptr;
+  BasicSynthSaveController* sheet = nullptr;
+  std::vector<SaveRow> rows;
+  std::vector<MemSlot> dests;
+  std::vector<StoredAt> order;
+  std::map<std::pair<bool, int>, std::size_t> counts;
+  std::vector<std::string> refused;
+  bool listening = true;
+
+  /// `parts` lit parts of the full window at `path`, or the patch window at `path` (no parts).
+  SaveRun(const Zorvane::testing::OfferedModel& model, const SynthPath& path, std::size_t parts)
+      : f(model.truss), memory(instrumentMemory(model.name, model.library)) {
+    SynthEditor& editor = f.run.editor();
+    if (memory && memory->setting) {
+      const auto& [at, value] = *memory->setting;
+      editor.changePatch({at[0]}, PatchChange::paramsChange(SynthPathInts{{{at.subpath(1)}, value}}), false);
+    }
+    f.run.instrument = [this](const Bytes& m) -> std::vector<Bytes> {
+      if (!listening || !memory) return {};
+      const auto taken = memory->take(m);
+      if (const auto* why = std::get_if<std::string>(&taken)) {
+        refused.push_back(*why);
+        return {};
+      }
+      const auto at = std::get<StoredAt>(taken);
+      if (order.empty() || !(order.back() == at)) order.push_back(at);
+      ++counts[{at.reference, at.location}];
+      return {};
+    };
+    f.run.play(300ms);
+    window = f.window(path);
+    if (!window) return;
+    window->shellController()->setIsKeyWindow([] { return true; });
+    if (parts > 0) {
+      auto* grid = dynamic_cast<FullRefEditorController*>(window->containedController());
+      const auto* full = dynamic_cast<const FullRefTruss*>(editor.truss(path).get());
+      if (!grid || !full) return;
+      std::size_t lit = 0;
+      for (const auto& [title, paths] : full->sections) {
+        for (const auto& part : paths) {
+          if (part == full->refPath || lit == parts) continue;
+          // An edit of its own, so that what each slot takes is told from what it held.
+          editor.changePatch(part, PatchChange::nameChange({}, "SAVED " + std::to_string(lit + 1)), false);
+          if (const auto cell = grid->editorDelegate().indexPath(part); cell && !grid->editorDelegate().saveFlags().at(part)) {
+            grid->didSelectItem(*cell);
+          }
+          ++lit;
+        }
+      }
+    } else {
+      editor.changePatch(path, PatchChange::nameChange({}, "SAVED"), false);
+    }
+    f.run.play(300ms);
+    window->performAction("synthSaveClick:", nullptr);
+    sheet = sheetOf(*window);
+    if (!sheet) return;
+    rows = sheet->delegate()->infoArray;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      const auto groups = sheet->delegate()->destOptionGroups(static_cast<int>(k));
+      if (groups.empty() || groups.front().slots.size() < 8) continue;
+      const MemSlot slot = parts == 0 ? groups.front().slots[0].dest : groups.front().slots[k == 0 ? 3 : 4 + k].dest;
+      if (choose(*sheet, static_cast<int>(k), slot)) dests.push_back(slot);
+    }
+  }
+
+  StoredAt where(std::size_t row) const { return StoredAt{rows.size() > 1 && row == 0, dests[row].location}; }
+  std::size_t count(const StoredAt& at) const {
+    const auto found = counts.find({at.reference, at.location});
+    return found == counts.end() ? 0 : found->second;
+  }
+
+  void save() {
+    sheet->saveButton()->click();
+    delete sheet;
+    sheet = nullptr;
+  }
+};
+
+}  // namespace
+
+// Save to Synth cancelled at several points of its writes, in the XV-5080's, the Virus A's and
+// the JD-Xi's full windows and in a patch window saving into a bank never fetched: the write on
+// its way finishes, no slot holds half a patch, and the writes after it never go. The window,
+// the banks and "state.json" hold what the instrument holds: a slot written holds the saved
+// patch, one never written what it held before. One undo puts back only what the save wrote.
+TEST(FullWindowSave, ACanceledSaveStopsBetweenWritesAndKeepsOnlyWhatLeft) {
+  struct Case {
+    const char* model;
+    std::size_t parts;  // lit parts of its full window; none for the patch window
+  };
+  for (const Case& c : {Case{"XV5080", 3}, Case{"VirusA", 3}, Case{"JDXi", 2}, Case{"XV5080", 0}}) {
+    const auto model = offered(c.model);
+    ASSERT_TRUE(model) << c.model;
+    const auto path = c.parts > 0 ? firstFullPath(*model->truss) : std::optional<SynthPath>(SynthPath{sp::patch});
+    ASSERT_TRUE(path) << c.model;
+    const std::string where = std::string(c.model) + " " + path->stringPath();
+
+    // The save uncanceled: each slot and how many messages it takes.
+    SaveRun whole(*model, *path, c.parts);
+    ASSERT_TRUE(whole.sheet) << where;
+    ASSERT_EQ(whole.dests.size(), whole.rows.size()) << where << ": a slot for every row";
+    std::size_t from = whole.f.run.mark();
+    whole.save();
+    whole.f.run.play(15000ms);
+    const std::size_t events = whole.f.run.mark() - from;
+    ASSERT_TRUE(whole.refused.empty()) << where << ": " << whole.refused.front();
+    ASSERT_EQ(whole.order.size(), whole.rows.size()) << where;
+
+    for (const double at : {0.1, 0.45, 0.9}) {
+      SCOPED_TRACE(where + " canceled at " + std::to_string(at));
+      SaveRun run(*model, *path, c.parts);
+      ASSERT_EQ(run.dests, whole.dests);
+      SynthEditor& editor = run.f.run.editor();
+      std::vector<Bytes> before;
+      for (const auto& dest : run.dests) before.push_back(editor.bank(dest.path)->patch(dest.location)->fileData());
+      const auto refTruss = run.rows.size() > 1 ? editor.editorTruss()->refTruss(*run.rows[0].patch->patchTruss()) : nullptr;
+      const SynthPathInts refBefore = refTruss ? editor.patch(run.rows[0].srcPath)->allValues() : SynthPathInts{};
+
+      from = run.f.run.mark();
+      run.save();
+      const auto cut = static_cast<std::size_t>(static_cast<double>(events) * at);
+      for (int step = 0; step < 60000 && run.f.run.mark() - from < std::max<std::size_t>(cut, 1); ++step) run.f.run.clock.advanceBy(1ms);
+      editor.cancel();
+      run.f.run.play(15000ms);
+      EXPECT_TRUE(run.refused.empty()) << run.refused.front();
+
+      // Whole or nothing, and only the first writes in the save's order.
+      std::size_t written = 0;
+      for (std::size_t k = 0; k < run.rows.size(); ++k) {
+        const std::size_t took = run.count(run.where(k));
+        EXPECT_TRUE(took == 0 || took == whole.count(whole.where(k))) << "row " << k << " took " << took << " of its messages";
+      }
+      for (const auto& stored : run.order) {
+        ASSERT_LT(written, whole.order.size());
+        EXPECT_EQ(stored, whole.order[written]) << "the writes go in the save's order";
+        ++written;
+      }
+      EXPECT_GE(written, 1u) << "the write on its way finishes";
+      if (at < 0.2 && whole.order.size() > 1) EXPECT_LT(written, whole.order.size()) << "the cancel stops the writes after it";
+
+      // The module holds what the instrument holds.
+      std::set<std::pair<bool, int>> writtenSlots;
+      for (std::size_t k = 0; k < run.rows.size(); ++k) {
+        const bool went = run.count(run.where(k)) > 0;
+        if (went) writtenSlots.insert({run.where(k).reference, run.where(k).location});
+        const auto now = editor.bank(run.dests[k].path)->patch(run.dests[k].location);
+        if (went) {
+          EXPECT_EQ(now->name(), run.rows[k].patch->name()) << "row " << k << " was written";
+        } else {
+          EXPECT_EQ(now->fileData(), before[k]) << "row " << k << " was never written";
+        }
+      }
+      if (refTruss && run.count(run.where(0)) == 0) {
+        EXPECT_EQ(editor.patch(run.rows[0].srcPath)->allValues(), refBefore) << "the performance points where it did";
+      }
+      editor.flushState();
+      const auto state = readEditorState(editor.stateFile());
+      ASSERT_TRUE(state);
+      for (const auto& dest : run.dests) {
+        const auto key = editor.map(dest.path)->layoutKey();
+        ASSERT_TRUE(state->count(key)) << key;
+        EXPECT_EQ(state->at(key), editor.bank(dest.path)->fileData()) << "the stored " << key << " is the module's";
+      }
+
+      // One undo writes back only a slot the save wrote.
+      const auto countsBefore = run.counts;
+      run.window->performAction("undo:", nullptr);
+      run.f.run.play(5000ms);
+      for (const auto& [slot, took] : run.counts) {
+        const auto was = countsBefore.find(slot);
+        if (was != countsBefore.end() && was->second == took) continue;
+        EXPECT_TRUE(writtenSlots.contains(slot)) << "the undo wrote slot " << slot.second << " the save never wrote";
+      }
+      if (written > 0) EXPECT_NE(run.counts, countsBefore) << "the undo reaches the instrument";
+    }
+  }
+}
+
+}  // namespace FullWindowSaveTests
+
+namespace FullWindowSaveTests {
+
+// Full windows whose writes are each short: the Virus A's Full Multi sent with every part lit,
+// the XV-5080's Full Perf saved with eight. Each shows its sheet once it has run a moment, as
+// one send whatever its parts, and Cancel on it stops it after the write on its way. What went,
+// and what not, is said over the window.
+TEST(FullWindowSave, AFullWindowsSaveAndSendShowTheirSheetAndTakeCancel) {
+  struct Case {
+    const char* model;
+    std::size_t parts;
+    bool saving;
+  };
+  for (const Case& c : {Case{"VirusA", 16, false}, Case{"XV5080", 8, true}}) {
+    SCOPED_TRACE(std::string(c.model) + (c.saving ? " Save to Synth" : " Send"));
+    const auto model = offered(c.model);
+    ASSERT_TRUE(model);
+    SaveRun run(*model, {sp::extra, sp::perf}, c.parts);
+    ASSERT_TRUE(run.sheet);
+    ASSERT_EQ(run.dests.size(), c.parts + 1);
+    EditorShellController& shell = *run.window->shellController();
+    if (c.saving) {
+      run.save();
+    } else {
+      delete run.sheet;
+      run.sheet = nullptr;
+      run.window->send();
+    }
+    for (int step = 0; step < 2500 && !shell.transferSheet(); ++step) run.f.run.clock.advanceBy(1ms);
+    ASSERT_NE(shell.transferSheet(), nullptr) << "the sheet comes within 2.5 s";
+    const std::size_t before = run.f.run.mark();
+    run.f.run.play(20ms);
+    shell.transferSheet()->cancel();
+    run.f.run.play(10000ms);
+    // A Send goes to the instrument's edit buffers, which this one does not keep.
+    for (const auto& why : run.refused) EXPECT_TRUE(!c.saving && why == "not into RAM bank A") << why;
+    std::size_t after = 0;
+    for (const auto& message : run.f.run.sent(before)) after += message.size();
+    EXPECT_LT(after, 2400u) << "the parts after the one on its way do not go";
+    QWidget* notice = shell.cancelNotice();
+    ASSERT_NE(notice, nullptr);
+    std::string text;
+    for (auto* label : notice->findChildren<QLabel*>()) text += label->text().toStdString() + "\n";
+    EXPECT_NE(text.find(c.saving ? "Written: " : "Sent: "), std::string::npos) << text;
+    EXPECT_NE(text.find(c.saving ? "Not written: " : "Not sent: "), std::string::npos) << text;
+    if (c.saving) {
+      EXPECT_NE(text.find("into US:"), std::string::npos) << text;
+      QDir().mkpath(ZV_SCREENSHOT_DIR);
+      EXPECT_TRUE(notice->grab().save(QString(ZV_SCREENSHOT_DIR) + "/canceled-save-notice.png"));
+    }
+  }
+}
+
+// Closing the XV-5080's Full Perf window while its Save to Synth goes out ends the save as a
+// cancel does, after the write on its way, and leaves no sheet standing on its own.
+TEST(FullWindowSave, ClosingTheWindowEndsItsSaveWithNoSheetLeft) {
+  const auto model = offered("XV5080");
+  ASSERT_TRUE(model);
+  const SynthPath full{sp::extra, sp::perf};
+  SaveRun whole(*model, full, 8);
+  ASSERT_TRUE(whole.sheet);
+  whole.save();
+  whole.f.run.play(20000ms);
+  ASSERT_EQ(whole.order.size(), 9u);
+
+  SaveRun run(*model, full, 8);
+  ASSERT_TRUE(run.sheet);
+  run.save();
+  run.f.run.play(2500ms);
+  ASSERT_NE(run.window->shellController()->transferSheet(), nullptr);
+  const std::size_t before = run.order.size();
+  ASSERT_LT(before, 8u);
+  run.window->window()->close();
+  run.f.run.play(15000ms);
+  EXPECT_LE(run.order.size(), before + 1) << "the write on its way finishes, no other";
+  for (std::size_t k = 0; k < run.rows.size(); ++k) {
+    const std::size_t took = run.count(run.where(k));
+    EXPECT_TRUE(took == 0 || took == whole.count(whole.where(k))) << "row " << k << " took " << took << " of its messages";
+  }
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    EXPECT_FALSE(top->isVisible() && qobject_cast<QDialog*>(top)) << "a sheet stands alone";
+  }
 }
 
 }  // namespace FullWindowSaveTests

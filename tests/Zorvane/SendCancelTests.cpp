@@ -156,7 +156,8 @@ bool cancelAfterEvent(Sending& run, std::size_t event, const Bytes& whole, const
   run.clock.advanceBy(30s);
   const Bytes wire = run.wire(from);
   EXPECT_TRUE(onlyWholeMessages(wire));
-  EXPECT_TRUE(std::equal(wire.begin(), wire.end(), whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(std::min(wire.size(), whole.size()))))
+  EXPECT_TRUE(
+      std::equal(wire.begin(), wire.end(), whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(std::min(wire.size(), whole.size()))))
       << "what went is the send's own";
   const auto end = std::lower_bound(ends.begin(), ends.end(), cut);
   EXPECT_NE(end, ends.end());

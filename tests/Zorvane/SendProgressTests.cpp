@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QLabel>
 #include <QMessageBox>
 #include <chrono>
 #include <cstdint>
@@ -12,14 +14,18 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <regex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "Omberly/ModuleRunFixture.h"
+#include "TestPaths.h"
 #include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Modules/SynthModule.h"
+#include "ZVCore/UI/Librarian/FullRefEditorController.h"
 #include "ZVCore/UI/ModulesWindow/ModuleWindows.h"
 #include "ZVCore/UI/Windows/EditorShellController.h"
 #include "ZVCore/UI/Windows/EditorWindowController.h"
@@ -178,6 +184,184 @@ TEST(SendProgress, ABackupsSheetCountsTheWholeBackupOnce) {
     EXPECT_EQ(read.sheet[read.sheet.size() - 2].text,
               "Sending... (" + std::to_string(total) + " of " + std::to_string(total) + " bytes sent)");
   }
+}
+
+namespace {
+
+/// Whether the sheet counted the send once: every count it showed has `total` bytes in all and
+/// never goes back, nor does its bar, and "Complete!" comes once, at the end. What the runner
+/// reports of other commands meanwhile is theirs.
+::testing::AssertionResult sheetCountsOnce(const Zorvane::testing::SendReadings& read, std::size_t total) {
+  const std::regex sending(R"(Sending\.\.\. \((\d+) of (\d+) bytes sent\))");
+  long long count = 0;
+  double bar = 0;
+  int complete = 0;
+  int counts = 0;
+  for (std::size_t k = 0; k < read.sheet.size(); ++k) {
+    const auto& shown = read.sheet[k];
+    if (shown.bar < bar) return ::testing::AssertionFailure() << "the bar goes back at \"" << shown.text << "\"";
+    bar = shown.bar;
+    if (shown.text == "Complete!") {
+      ++complete;
+      if (k + 1 != read.sheet.size()) return ::testing::AssertionFailure() << "complete before the end";
+      continue;
+    }
+    std::smatch numbers;
+    if (!std::regex_match(shown.text, numbers, sending)) return ::testing::AssertionFailure() << "the sheet reads \"" << shown.text << "\"";
+    ++counts;
+    if (std::stoull(numbers[2]) != total) return ::testing::AssertionFailure() << "the sheet reads \"" << shown.text << "\" of " << total;
+    if (std::stoll(numbers[1]) < count) return ::testing::AssertionFailure() << "the count goes back at \"" << shown.text << "\"";
+    count = std::stoll(numbers[1]);
+  }
+  if (complete != 1) return ::testing::AssertionFailure() << "\"Complete!\" came " << complete << " times";
+  if (counts < 2) return ::testing::AssertionFailure() << "the sheet counted " << counts << " times";
+  return ::testing::AssertionSuccess();
+}
+
+/// A window of the module, shown as the one the musician works in.
+EditorWindowController& keyWindow(ModuleWindows& windows, OmberlyFixtures::ModuleRun& run, const SynthPath& path) {
+  const auto at = run.module->moduleTruss()->indexPath(path);
+  auto* held = at ? dynamic_cast<EditorModuleWindow*>(windows.windowController(run.module, *at)) : nullptr;
+  if (!held) throw std::runtime_error("no window at " + path.stringPath());
+  EditorWindowController& window = held->controller();
+  window.shellController()->setIsKeyWindow([] { return true; });
+  return window;
+}
+
+void overwrite(EditorWindowController& window) {
+  if (QMessageBox* alert = window.presentedAlert()) {
+    for (QAbstractButton* b : alert->buttons()) {
+      if (b->text() == "Overwrite") b->click();
+    }
+  }
+}
+
+}  // namespace
+
+// A knob turned while a backup goes out is sent between two of its parts, and the backup's sheet
+// neither shows it nor ends with it: its count rises once over the backup's bytes alone, and
+// reads "Complete!" once, when the backup's last byte has left.
+TEST(SendProgress, AKnobTurnedDuringABackupIsNoPartOfItsSheet) {
+  const auto truss = modelTruss("access.virusa");
+  ASSERT_TRUE(truss);
+  OmberlyFixtures::ModuleRun run(truss, "5B7C9D1E-2F3A-4B5C-8D6E-7F8091A2B3C4", 57);
+  auto memory = std::make_shared<Memory>();
+  run.editor().changePatch({sp::global}, PatchChange::paramsChange(SynthPathInts{{{sp::deviceId}, 3}}), false);
+  run.instrument = virusA(memory, 3);
+  ModuleWindows windows(moduleWindowFactory({.main = run.main, .engine = *run.engine}));
+  EditorWindowController& window = keyWindow(windows, run, {sp::backup});
+  run.clock.advanceBy(1s);
+  run.seen = run.mark();
+  Zorvane::testing::SendReadings read(run.editor(), run.main, *window.shellController());
+  const std::size_t from = run.mark();
+  window.send();
+  overwrite(window);
+  // While the backup's first part goes and its next is still to be handed over: the knob's
+  // message goes out ahead of that part.
+  run.play(500ms, 10ms);
+
+  const std::size_t knobFrom = run.mark();
+  run.editor().changePatch({sp::patch}, PatchChange::paramsChange(SynthPathInts{{{sp::filter, sp::i(0), sp::cutoff}, 77}}), true);
+  for (auto elapsed = 0ms; elapsed < 120s && (read.sheet.empty() || read.sheet.back().text != "Complete!"); elapsed += 1s)
+    run.play(1s, 10ms);
+  run.play(3s, 10ms);
+
+  std::size_t total = 0, knob = 0;
+  bool knobHeard = false;
+  for (const auto& message : run.sent(from)) total += message.size();
+  for (const auto& message : run.sent(knobFrom)) {
+    if (message.size() < 20) {
+      knob += message.size();
+      knobHeard = true;
+    }
+  }
+  EXPECT_TRUE(knobHeard) << "the knob went out during the backup";
+  EXPECT_TRUE(memory->refused.empty());
+  EXPECT_TRUE(sheetCountsOnce(read, total - knob));
+}
+
+// An XV-5080 Full Perf file whose part 10 is a rhythm set, opened while the module's part 10
+// plays a voice: the send counts the rhythm set the file sends there, not the voice the part
+// played before, so its total is every byte that leaves and its count never falls back.
+TEST(SendProgress, AFullPerformanceCountsThePartsItSendsWhereItSendsThem) {
+  const auto truss = modelTruss("velkor.xv5080");
+  ASSERT_TRUE(truss);
+  OmberlyFixtures::ModuleRun run(truss, "6C8D0E2F-3A4B-4C5D-9E7F-8091A2B3C4D5", 57);
+  std::vector<std::string> refused;
+  // Data sets to the module's device (10 hex), each with its checksum.
+  run.instrument = [&refused](const Bytes& m) {
+    int sum = 0;
+    for (std::size_t k = 6; k + 1 < m.size(); ++k) sum += m[k];
+    if (m.size() < 12 || m[1] != 0x41 || m[2] != 0x10 || m[3] != 0x00 || m[4] != 0x10 || m[5] != 0x12 || sum % 128 != 0) {
+      refused.push_back(std::to_string(m.size()) + " bytes");
+    }
+    return std::vector<Bytes>{};
+  };
+  ModuleWindows windows(moduleWindowFactory(
+      {.main = run.main, .engine = *run.engine, .fullRefEditor = []() -> ViewController* { return new FullRefEditorController; }}));
+  const SynthPath full{sp::extra, sp::perf};
+  EditorWindowController& window = keyWindow(windows, run, full);
+  SynthEditor& editor = run.editor();
+  const SynthPath part10{sp::part, sp::i(9), sp::bank, sp::hi};
+  ASSERT_EQ(editor.patch({sp::perf})->value(part10), std::optional<int>(86)) << "part 10 plays a rhythm set";
+  const auto file = editor.zevudedov(full);
+  ASSERT_NE(file, nullptr);
+  // The module's part 10 plays a voice now.
+  editor.changePatch({sp::perf}, PatchChange::paramsChange(SynthPathInts{{part10, 87}}), false);
+  run.play(1s);
+  run.seen = run.mark();
+  Zorvane::testing::SendReadings read(editor, run.main, *window.shellController());
+  const std::size_t from = run.mark();
+  window.replaceZevudedov(file);
+  for (auto elapsed = 0ms; elapsed < 120s && (read.sheet.empty() || read.sheet.back().text != "Complete!"); elapsed += 1s)
+    run.play(1s, 10ms);
+  run.play(3s, 10ms);
+  std::size_t total = 0;
+  for (const auto& message : run.sent(from)) total += message.size();
+  EXPECT_TRUE(refused.empty()) << refused.size() << " messages refused";
+  EXPECT_EQ(editor.patch({sp::perf})->value(part10), std::optional<int>(86));
+  EXPECT_TRUE(Zorvane::testing::countsOnce(read, total));
+}
+
+// A backup's Send cancelled from its sheet: the sheet goes, the sound on its way finishes, and
+// a notice over the window says which parts went, which went in part, and which never did.
+TEST(SendProgress, ACanceledBackupSaysWhatWasSent) {
+  const auto truss = modelTruss("access.virusa");
+  ASSERT_TRUE(truss);
+  OmberlyFixtures::ModuleRun run(truss, "7D9E1F3A-4B5C-4D6E-8F70-91A2B3C4D5E6", 57);
+  auto memory = std::make_shared<Memory>();
+  run.editor().changePatch({sp::global}, PatchChange::paramsChange(SynthPathInts{{{sp::deviceId}, 3}}), false);
+  run.instrument = virusA(memory, 3);
+  ModuleWindows windows(moduleWindowFactory({.main = run.main, .engine = *run.engine}));
+  EditorWindowController& window = keyWindow(windows, run, {sp::backup});
+  run.clock.advanceBy(1s);
+  run.seen = run.mark();
+  window.send();
+  overwrite(window);
+  // Well into RAM bank B.
+  run.play(16s, 10ms);
+  MidiCommViewController* sheet = window.shellController()->transferSheet();
+  ASSERT_NE(sheet, nullptr);
+  sheet->cancel();
+  EXPECT_EQ(window.shellController()->transferSheet(), nullptr) << "the sheet goes with the cancel";
+  run.play(10s, 10ms);
+  const std::size_t bankA = storedAt(*memory, [](const Bytes& a) { return a.size() == 3 && a[0] == 0x10 && a[1] == 1; });
+  const std::size_t bankB = storedAt(*memory, [](const Bytes& a) { return a.size() == 3 && a[0] == 0x10 && a[1] == 2; });
+  EXPECT_EQ(bankA, 128u);
+  EXPECT_GT(bankB, 0u);
+  EXPECT_LT(bankB, 128u);
+  EXPECT_EQ(storedAt(*memory, [](const Bytes& a) { return a.size() == 3 && a[0] == 0x11; }), 0u) << "no multi went";
+  QWidget* notice = window.shellController()->cancelNotice();
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(notice->isVisible());
+  std::string text;
+  for (auto* label : notice->findChildren<QLabel*>()) text += label->text().toStdString() + "\n";
+  EXPECT_NE(text.find("Canceled."), std::string::npos) << text;
+  EXPECT_NE(text.find("Sent: "), std::string::npos) << text;
+  EXPECT_NE(text.find("(" + std::to_string(bankB) + " of its 128 patches)"), std::string::npos) << text;
+  EXPECT_NE(text.find("Not sent: "), std::string::npos) << text;
+  QDir().mkpath(ZV_SCREENSHOT_DIR);
+  EXPECT_TRUE(notice->grab().save(QString(ZV_SCREENSHOT_DIR) + "/canceled-backup-notice.png"));
 }
 
 }  // namespace SendProgressTests

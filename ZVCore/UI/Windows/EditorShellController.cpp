@@ -9,8 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPushButton>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QShortcut>
 #include <QSplitter>
@@ -446,7 +446,7 @@ void EditorShellController::commandStarted(const RxMidi::Status& started, const 
   // several commands whose whole size takes long, however short its first part.
   const double sendTime = command.isFetch() ? 0.0 : static_cast<double>(command.jobBytes) / RxMidiCommunicator::midiBytesPerSecond;
   auto delay = command.totalTime() > 2.0 || sendTime > 2.0 || command.asksNothing() ? std::chrono::duration_cast<Duration>(10ms)
-                                                                                   : std::chrono::duration_cast<Duration>(2s);
+                                                                                    : std::chrono::duration_cast<Duration>(2s);
   if (sheet && sheet->showsEnd()) delay = std::max<Duration>(delay, 300ms);
   progressTimer_ = main_.schedule(delay, [self = QPointer<EditorShellController>(this)] {
     if (self) self->showMidiProgress();
@@ -640,7 +640,8 @@ void EditorShellController::sendEnded(const SendOutcome& outcome) {
   const std::string notSent = outcome.writes ? "Not written" : "Not sent";
   std::string text;
   if (!went.empty()) text += sent + ": " + listed(went) + ".";
-  if (!partly.empty()) text += std::string(text.empty() ? "" : "\n") + "Partly " + (outcome.writes ? "written" : "sent") + ": " + listed(partly) + ".";
+  if (!partly.empty())
+    text += std::string(text.empty() ? "" : "\n") + "Partly " + (outcome.writes ? "written" : "sent") + ": " + listed(partly) + ".";
   text += std::string(text.empty() ? "" : "\n") + notSent + ": " + (stayed.empty() ? std::string("nothing") : listed(stayed)) + ".";
   if (went.empty() && partly.empty()) text = "Nothing was " + std::string(outcome.writes ? "written" : "sent") + ".";
   if (cancelNotice_) cancelNotice_->deleteLater();
