@@ -270,8 +270,9 @@ MultiBankRef createMemoryBankTruss(const MultiTrussRef& truss, int memory) {
 const MidiTransform& midiTransform() {
   using Fn = MidiTransformFn<MultiPatchTruss>;
   static const MidiTransform transform = MidiTransform::multi(
-      std::nullopt, Fn::patch(coalesce, splitParam({{{extra}, ACED::paramTransform()}, {{voice}, DX7::Voice::makeParamTransform({voice})}}),
-                              Fn::Whole::patch(patchTruss()->toMidiFn, pause), splitName({{{voice}, DX7::Voice::nameTransform()}})));
+      std::nullopt,
+      Fn::patch(coalesce, splitParam({{{extra}, ACED::paramTransform()}, {{voice}, DX7::Voice::makeParamTransform({voice})}}),
+                Fn::Whole::patch(patchTruss()->toMidiFn, pause), splitName({{{voice}, DX7::Voice::nameTransform()}}, SynthPath{voice})));
   return transform;
 }
 

@@ -200,9 +200,12 @@ typename MidiTransformFn<T>::Name MidiTransformFn<T>::Name::nameParms(std::vecto
   }};
 }
 
-MidiTransformFn<MultiPatchTruss>::Name splitName(std::vector<std::pair<SynthPath, MidiTransformFn<SinglePatchTruss>::Name>> parts) {
-  return {[parts = std::move(parts)](const AnySynthEditor& editor, const MultiBody& body, const SynthPath& path,
-                                     const std::string& name) -> TimedMessages {
+MidiTransformFn<MultiPatchTruss>::Name splitName(std::vector<std::pair<SynthPath, MidiTransformFn<SinglePatchTruss>::Name>> parts,
+                                                 std::optional<SynthPath> ownName) {
+  return {[parts = std::move(parts), ownName = std::move(ownName)](const AnySynthEditor& editor, const MultiBody& body,
+                                                                   const SynthPath& named, const std::string& name) -> TimedMessages {
+    // A window renames the patch itself; the instrument knows that name as its part's.
+    const SynthPath& path = named.empty() && ownName ? *ownName : named;
     for (const auto& [partPath, fn] : parts) {
       if (!path.starts(partPath)) continue;
       auto it = body.find(partPath);

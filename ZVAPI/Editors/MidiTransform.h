@@ -98,8 +98,10 @@ struct MidiTransformFn {
 /// The parameter function of a multi patch made of its parts' functions: the first part whose
 /// path begins the parameter's path answers, with that part's bytes and the rest of the path.
 MidiTransformFn<MultiPatchTruss>::Param splitParam(std::vector<std::pair<SynthPath, MidiTransformFn<SinglePatchTruss>::Param>> parts);
-/// The same for renames.
-MidiTransformFn<MultiPatchTruss>::Name splitName(std::vector<std::pair<SynthPath, MidiTransformFn<SinglePatchTruss>::Name>> parts);
+/// The same for renames. The patch's own name (the empty path) is the name of the part at
+/// `ownName`, where the multi patch keeps it; without one, a rename of it sends nothing.
+MidiTransformFn<MultiPatchTruss>::Name splitName(std::vector<std::pair<SynthPath, MidiTransformFn<SinglePatchTruss>::Name>> parts,
+                                                 std::optional<SynthPath> ownName = std::nullopt);
 
 /// How the changes of one path become MIDI commands, and how fast they may follow each other.
 struct MidiTransform {

@@ -133,24 +133,36 @@ TimedList messagesOf(const std::optional<RxMidi::Command>& command) {
   return multi ? multi->messages.items() : TimedList{};
 }
 
+/// A value other than `value` the parameter can take, to see what depends on it: the one the
+/// instrument has, else the nearest of its range; none when the parameter takes no other.
+std::optional<int> otherValue(const PatchTruss& truss, const SynthPath& param, int value, const AnySysexPatch* heard) {
+  if (const auto before = heard ? heard->value(param) : std::nullopt; before && *before != value) return before;
+  const Parm* parm = truss.parm(param);
+  if (!parm) return std::nullopt;
+  const auto range = parm->span.range();
+  if (value + 1 <= range.hi) return value + 1;
+  if (value - 1 >= range.lo) return value - 1;
+  return std::nullopt;
+}
+
 /// The command of a parameter change made with renames: the values' messages, then the
 /// messages of each rename the values' messages do not carry (a whole dump carries the names
 /// in it; a value's own message does not). A rename the instrument has heard already, or of a
 /// name the patch does not keep, sends nothing; where the description has no message for a
-/// rename alone, the whole patch goes instead.
+/// rename alone, the whole patch goes instead. Where the renames' messages carry every value
+/// too (the name goes out in the whole dump), they go alone: the values' own messages before
+/// them would tell the instrument each value twice.
 std::optional<RxMidi::Command> renamedCommand(const MidiTransform& transform, const PendingPatchChange& pending, const PatchTruss& truss,
                                               const SynthEditor& editor, const SynthPath& path, const AnySysexPatch* heard) {
   const SysexBodyData body = pending.object->anyBodyData();
   const auto values = heardCommand(transform, pending.change, body, truss, editor, path, heard);
   const TimedList valueMessages = messagesOf(values);
-  TimedList out = valueMessages;
-  bool renamed = false;
+  std::vector<PatchChange::NameChange> unsent;
   for (const auto& rename : pending.names) {
     const auto kept = pending.object->name(rename.path);
     if (!kept) continue;
     const auto before = heard ? heard->name(rename.path) : std::nullopt;
     if (before == kept) continue;
-    renamed = true;
     if (before && !valueMessages.empty()) {
       // Would the values' messages be other ones under the old name? Then they carry this one.
       auto unnamed = clone(*pending.object);
@@ -159,12 +171,48 @@ std::optional<RxMidi::Command> renamedCommand(const MidiTransform& transform, co
         continue;
       }
     }
-    const auto named = midiCommand(transform, PatchChange::nameChange(rename.path, *kept), body, truss, HeardEditor(editor, path, heard));
-    if (!named) return midiCommand(transform, PatchChange::push(), body, truss, HeardEditor(editor, path, heard));
-    const TimedList more = messagesOf(named);
-    out.insert(out.end(), more.begin(), more.end());
+    unsent.push_back({rename.path, *kept});
   }
-  if (!renamed) return values;
+  if (unsent.empty()) return values;
+  // The renames' messages for the patch as `object` holds it; none when a rename has none.
+  const auto renames = [&](const AnySysexPatch& object) -> std::optional<TimedList> {
+    const SysexBodyData named = object.anyBodyData();
+    TimedList out;
+    for (const auto& rename : unsent) {
+      const auto command = midiCommand(transform, PatchChange::nameChange(rename.path, rename.name), named, truss,
+                                       HeardEditor(editor, path, heard));
+      if (!command) return std::nullopt;
+      const TimedList more = messagesOf(command);
+      out.insert(out.end(), more.begin(), more.end());
+    }
+    return out;
+  };
+  const auto names = renames(*pending.object);
+  if (!names) return midiCommand(transform, PatchChange::push(), body, truss, HeardEditor(editor, path, heard));
+  // A value whose change would change the renames' messages is in them. One look at all the
+  // values first: most renames' messages carry none.
+  const auto carried = [&](const SynthPathInts& values) {
+    auto otherwise = clone(*pending.object);
+    for (const auto& [param, value] : values) {
+      const auto other = otherValue(truss, param, value, heard);
+      if (!other) return false;
+      otherwise->setValue(param, *other);
+      if (otherwise->value(param) != other) return false;
+    }
+    return renames(*otherwise) != names;
+  };
+  const auto* params = pending.change.get<PatchChange::ParamsChange>();
+  bool allCarried = params && params->values.count() > 0 && carried(params->values);
+  if (allCarried) {
+    for (const auto& [param, value] : params->values) {
+      if (!carried(SynthPathInts{{param, value}})) {
+        allCarried = false;
+        break;
+      }
+    }
+  }
+  TimedList out = allCarried ? TimedList{} : valueMessages;
+  out.insert(out.end(), names->begin(), names->end());
   return RxMidi::Command::sendMulti(std::move(out));
 }
 
