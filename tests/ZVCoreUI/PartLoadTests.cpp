@@ -415,14 +415,19 @@ void checkPartLoad(const PartLoadRow& row, const std::string& uuid) {
     }
   };
   const auto steps = undo->undoCount();
-  const auto expect = [&](const char* after, const std::string& name, int value) {
+  // `once`: what changed reached the instrument once, not twice.
+  const auto expect = [&](const char* after, const std::string& name, int value, bool once = true) {
     SCOPED_TRACE(after);
     if (row.named) {
       EXPECT_EQ(instrument.shownName(), name) << "the name the instrument holds";
-      EXPECT_EQ(instrument.mostWritesOfALetter(), 1) << "each letter of the name sent once";
+      if (once) {
+        EXPECT_EQ(instrument.mostWritesOfALetter(), 1) << "each letter of the name sent once";
+      }
     }
     EXPECT_EQ(instrument.probe, value) << "the value the instrument holds";
-    EXPECT_EQ(instrument.probeWrites, 1) << "the value sent once";
+    if (once) {
+      EXPECT_EQ(instrument.probeWrites, 1) << "the value sent once";
+    }
     EXPECT_TRUE(instrument.refused.empty()) << instrument.refused.front();
     EXPECT_EQ(shown(), std::make_pair(row.named ? name : std::string(), value)) << "what the window shows";
     instrument.forgetWrites();
@@ -441,6 +446,16 @@ void checkPartLoad(const PartLoadRow& row, const std::string& uuid) {
   held->controller().performAction("redo:", nullptr);
   settle();
   expect("its redo", fileName, row.fileValue);
+
+  // The same file again changes nothing: the instrument still holds it, and the load is no
+  // step of its own, so the next undo is the first load's.
+  first->doubleClick(listed);
+  settle();
+  expect("the load again", fileName, row.fileValue, false);
+  EXPECT_EQ(undo->undoCount(), steps + 1) << "loading what the part holds is no step";
+  held->controller().performAction("undo:", nullptr);
+  settle();
+  expect("the undo after it", oldName, row.oldValue);
   page->dismissPresented();
   window->close();
 }
@@ -448,7 +463,8 @@ void checkPartLoad(const PartLoadRow& row, const std::string& uuid) {
 }  // namespace
 
 // Every window with a part browser: the instrument holds the file's values and name after the
-// load, the old part after one undo, the file again after one redo, each sent once.
+// load, the old part after one undo, the file again after one redo, each sent once. Loaded
+// once more, the file adds no undo step.
 TEST(PartLoad, TheInstrumentHoldsTheLoadedPartItsUndoAndItsRedo) {
   // clang-format off
   const std::vector<PartLoadRow> rows{
