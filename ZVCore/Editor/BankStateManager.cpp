@@ -68,31 +68,36 @@ struct BankStateManager::State : std::enable_shared_from_this<State> {
                      // A bank that is not sent is the file's or the program's, not the
                      // instrument's; a fetch says so after storing it.
                      held = t;
-                     registerInverse(BankChange::replace(std::move(old)), asked, window);
+                     // Its equal leaves nothing to put back; it is still published as asked.
+                     if (!sameZevudedov(*old, *bank)) registerInverse(BankChange::replace(std::move(old)), asked, window);
                      publish(input.change, t);
                    },
                    [&](const BankChange::PatchChanges& c) {
                      std::map<int, std::shared_ptr<AnySysexPatch>> applied, inverse;
                      for (const auto& [slot, patch] : c.patches) {
                        if (!patch || !holds(slot)) continue;
-                       inverse[slot] = storedSlotPatch(*bank, slot);
+                       auto before = storedSlotPatch(*bank, slot);
                        bank->setPatch(slot, patch);
                        applied[slot] = patch;
+                       // A slot given what it held has nothing to put back.
+                       if (!sameZevudedov(*before, *storedSlotPatch(*bank, slot))) inverse[slot] = std::move(before);
                      }
                      if (applied.empty()) return;
-                     registerInverse(BankChange::patchChange(std::move(inverse)), asked, window);
+                     if (!inverse.empty()) registerInverse(BankChange::patchChange(std::move(inverse)), asked, window);
                      publish(applied.size() == c.patches.size() ? input.change : BankChange::patchChange(std::move(applied), c.job), t);
                    },
                    [&](const BankChange::PatchSwap& c) {
                      if (!holds(c.a) || !holds(c.b)) return;
+                     const bool same = sameZevudedov(*storedSlotPatch(*bank, c.a), *storedSlotPatch(*bank, c.b));
                      bank->swap(c.a, c.b);
-                     registerInverse(BankChange::patchSwap(c.b, c.a), asked, window);
+                     if (!same) registerInverse(BankChange::patchSwap(c.b, c.a), asked, window);
                      publish(input.change, t);
                    },
                    [&](const BankChange::NameChange& c) {
                      auto old = bank->name();
+                     const auto before = clone(*bank);
                      bank->setName(c.name);
-                     registerInverse(BankChange::nameChange(std::move(old)), asked, window);
+                     if (!sameZevudedov(*before, *bank)) registerInverse(BankChange::nameChange(std::move(old)), asked, window);
                      publish(input.change, t);
                    },
                    [&](const BankChange::Noop&) { publish(input.change, t); },

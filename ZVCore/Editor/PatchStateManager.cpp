@@ -1,5 +1,6 @@
 #include "ZVCore/Editor/PatchStateManager.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "ZVAPI/Vocabulary/Overloaded.h"
@@ -58,15 +59,22 @@ struct PatchStateManager::State : std::enable_shared_from_this<State> {
                      auto old = std::exchange(patch, clone(*c.patch));
                      // Whatever brought the new patch (a fetch, a file, Init), putting the
                      // old one back leaves the instrument playing something the window no
-                     // longer shows unless it is sent; so is putting the new one back.
-                     registerInverse(PatchChange::replace(std::move(old)), true);
+                     // longer shows unless it is sent; so is putting the new one back. A
+                     // patch replaced by its equal leaves nothing to put back; it is still
+                     // published and sent as asked, since the instrument may no longer
+                     // hold what the window shows.
+                     if (!sameZevudedov(*old, *patch)) registerInverse(PatchChange::replace(std::move(old)), true);
                      publish(input.change, t);
                    },
                    [&](const PatchChange::NameChange& c) {
                      closeGroup();
                      const auto old = patch->name(c.path);
+                     const auto before = clone(*patch);
                      patch->setName(c.name, c.path);
-                     if (old) registerInverse(PatchChange::nameChange(c.path, *old), t);
+                     // Compared as stored: a name padded or cut to its field may leave the
+                     // patch as it was, and one that reads the same may not (blanks for
+                     // zeros).
+                     if (old && !sameZevudedov(*before, *patch)) registerInverse(PatchChange::nameChange(c.path, *old), t);
                      publish(input.change, t);
                    },
                    [&](const PatchChange::ParamsChange& c) {
@@ -96,8 +104,11 @@ struct PatchStateManager::State : std::enable_shared_from_this<State> {
     SynthPathInts values = std::exchange(nextParamsChangeUndo, SynthPathInts());
     const bool transmit = std::exchange(groupTransmit, false);
     paramsChangeUndoTimer.dispose();
-    // A group that touched no known parameter has nothing to put back.
-    if (values.empty()) return;
+    // A group that left every value as it found it (set to what it was, or turned and turned
+    // back, a box clicked twice) has nothing to put back.
+    const bool changed = std::any_of(values.begin(), values.end(),
+                                     [&](const auto& entry) { return patch->value(entry.first) != entry.second; });
+    if (!changed) return;
     registerGroup(std::move(values), transmit);
   }
 

@@ -13,6 +13,10 @@ std::shared_ptr<AnySysexPatch> clone(const AnySysexPatch& patch) {
   return std::make_shared<SysexPatch>(std::move(truss), patch.anyBodyData(), patch.name());
 }
 
+bool sameZevudedov(const AnyZevudedov& a, const AnyZevudedov& b) {
+  return a.anyTruss() == b.anyTruss() && a.name() == b.name() && a.anyBodyData() == b.anyBodyData();
+}
+
 std::shared_ptr<AnySysexPatchBank> clone(const AnySysexPatchBank& bank) {
   if (const auto* own = dynamic_cast<const Zevudedov<AnySysexPatchBank>*>(&bank)) return own->clone();
   auto truss = bank.bankTruss();

@@ -39,6 +39,10 @@ std::shared_ptr<AnySysexPatch> clone(const AnySysexPatch& patch);
 std::shared_ptr<AnySysexPatchBank> clone(const AnySysexPatchBank& bank);
 std::shared_ptr<AnyMultiZevudedov> clone(const AnyMultiZevudedov& object);
 
+/// Whether two objects hold the same: of one truss, with equal bodies and names. An edit that
+/// leaves an object the same as it was has nothing to undo.
+bool sameZevudedov(const AnyZevudedov& a, const AnyZevudedov& b);
+
 /// Whether the object's name lives in its data: a patch whose format has a name field, where
 /// naming the patch changes the bytes that are sent and written.
 bool keepsNameInData(const AnyZevudedov& object);

@@ -1,10 +1,10 @@
 #include "ZVCore/UI/LabeledViews.h"
 
-#include <algorithm>
-
 #include <QButtonGroup>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <algorithm>
 
 #include "ZVCore/UI/ActionDispatch.h"
 #include "ZVCore/UI/ViewExtensions.h"
@@ -156,6 +156,57 @@ VCenteredTextField::VCenteredTextField(QWidget* parent) : QLineEdit(parent) {
   setFrame(false);
   setTextMargins(4, 0, 4, 0);
   setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  QObject::connect(this, &QLineEdit::textChanged, this, [this] { fitText(); });
+}
+
+void VCenteredTextField::setFullFont(const QFont& font) {
+  fullFont_ = font;
+  setFont(font);
+  fitText();
+}
+
+namespace {
+
+// Whether a line edit shows the text whole in that font: its text margins, the 2 px it keeps
+// at each side, a pixel for the cursor and the letters' overhangs leave the rest for the text.
+bool fitsIn(const QLineEdit& field, const QFont& font) {
+  const QFontMetrics metrics(font);
+  const QMargins margins = field.textMargins();
+  const int room = field.width() - margins.left() - margins.right() - 2 * 2 - 1 - std::max(0, -metrics.minLeftBearing()) -
+                   std::max(0, -metrics.minRightBearing());
+  return metrics.horizontalAdvance(field.text()) <= room;
+}
+
+}  // namespace
+
+bool VCenteredTextField::overflows() const { return !fitsIn(*this, font()); }
+
+void VCenteredTextField::fitText() {
+  if (!fullFont_) return;
+  const bool pixels = fullFont_->pixelSize() > 0;
+  const int full = pixels ? fullFont_->pixelSize() : fullFont_->pointSize();
+  QFont fitted = *fullFont_;
+  // Measured only once laid out: a field still without its width keeps its full font.
+  if (width() > 0 && full > 0) {
+    for (int size = full; size >= std::max(1, full / 2); --size) {
+      pixels ? fitted.setPixelSize(size) : fitted.setPointSize(size);
+      if (fitsIn(*this, fitted)) break;
+    }
+  }
+  if (fitted != font()) setFont(fitted);
+  // A line edit keeps its cursor in view, at the end of a text just set: a text still too wide
+  // would show its end, not its beginning.
+  if (!hasFocus() && overflows()) setCursorPosition(0);
+}
+
+void VCenteredTextField::resizeEvent(QResizeEvent* event) {
+  QLineEdit::resizeEvent(event);
+  fitText();
+}
+
+void VCenteredTextField::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  if (overflows()) setCursorPosition(0);
 }
 
 LabeledTextField::LabeledTextField(const std::optional<std::string>& label, QWidget* parent)
@@ -170,7 +221,7 @@ void LabeledTextField::configureTextField() {
   setCornerRadius(textField_, 4);
   QFont font = systemFont(17);
   font.setWeight(QFont::ExtraBold);
-  textField_->setFont(font);
+  textField_->setFullFont(font);
   setContentHuggingPriority(textField_, Qt::Horizontal, 250);
   setContentHuggingPriority(textField_, Qt::Vertical, 250);
 }

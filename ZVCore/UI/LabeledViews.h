@@ -99,6 +99,19 @@ class LabeledSegmentedControl : public QWidget, public LabeledZVView {
 class VCenteredTextField : public QLineEdit {
  public:
   explicit VCenteredTextField(QWidget* parent = nullptr);
+  /// The font of a text that fits. A longer one is shown smaller, down to half that size, so
+  /// that a whole name shows; one too long even then is shown from its first letter.
+  void setFullFont(const QFont& font);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  void fitText();
+  /// Whether the text is wider than the field at the font it has.
+  bool overflows() const;
+  std::optional<QFont> fullFont_;
 };
 
 class LabeledTextField : public QWidget, public LabeledZVView {

@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace zv {
 
@@ -44,6 +46,7 @@ class FrameKeeper final : public QObject {
     room_ = room;
     given_ = window_ ? window_->geometry() : QRect();
   }
+  void setAnchor(const QRect& anchor) { anchor_ = anchor; }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (!window_) return false;
@@ -98,6 +101,19 @@ class FrameKeeper final : public QObject {
     // half made.
     const QPoint corner = given_.topLeft();
     if (shown.topLeft() != corner && shown.topLeft() != corner + QPoint(frame.left(), frame.top())) return;
+    // Placed beside an anchor by a frame guessed at (another window's), it is placed again by
+    // its own, once: opened again it is placed by that one from the start, and stands where it
+    // stood.
+    if (const auto anchor = std::exchange(anchor_, std::nullopt)) {
+      const QRect wanted = frameBeside(*anchor, shown.size(), frame, room_);
+      if (wanted != framed) {
+        placing_ = true;
+        placeWithinFrame(window_, wanted, frame);
+        placing_ = false;
+        if (window_) given_ = window_->geometry();
+        return;
+      }
+    }
     if (room_.contains(framed)) {
       // A size other than the one given is one reported before the window manager answered:
       // the frame it then draws may still leave the screen.
@@ -135,6 +151,7 @@ class FrameKeeper final : public QObject {
   QPointer<QWidget> window_;
   QPointer<QWindow> handle_;
   QRect room_;
+  std::optional<QRect> anchor_;
   // Where and how large the window was last put.
   QRect given_;
   bool placing_ = false;
@@ -157,7 +174,14 @@ QRect frameBeside(const QRect& anchor, QSize size, QMargins frame, const QRect& 
   int x = anchor.left() + anchor.width();
   const bool rightFits = x + outer.width() <= room.left() + room.width();
   if (!rightFits && anchor.left() - outer.width() >= room.left()) x = anchor.left() - outer.width();
-  return frameWithin(QPoint(x, anchor.top()), size, frame, room);
+  // Without room below the anchor's top it rises from the anchor's foot, as a menu does: only
+  // pushed up by the screen's foot, it would stand level with whatever lies higher up, another
+  // row's item among them.
+  int y = anchor.top();
+  const bool downFits = y + outer.height() <= room.top() + room.height();
+  const int up = anchor.top() + anchor.height() - outer.height();
+  if (!downFits && up >= room.top()) y = up;
+  return frameWithin(QPoint(x, y), size, frame, room);
 }
 
 QRect rowAround(const QWidget* item, const QWidget* within) {
@@ -206,6 +230,13 @@ QMargins frameMarginsOf(const QWidget* window, const QWidget* like) {
 
 void placeFrame(QWidget* window, const QRect& framed, QMargins frame) {
   if (!window) return;
+  // A window shown before and hidden since has forgotten its frame, the window system's and
+  // the widget's both: a move by the frame's corner would put the window itself there, and its
+  // frame a title bar higher at every opening. It is put by what it shows, as it will be framed.
+  if (window->testAttribute(Qt::WA_WState_Created) && !frame.isNull()) {
+    placeWithinFrame(window, framed, frame);
+    return;
+  }
   window->resize(framed.width() - frame.left() - frame.right(), framed.height() - frame.top() - frame.bottom());
   // A window's position is its frame's corner, and a window manager asked so puts the frame
   // there even before it has framed the window, when the frame cannot be measured yet.
@@ -213,7 +244,15 @@ void placeFrame(QWidget* window, const QRect& framed, QMargins frame) {
 }
 
 void placeWithinFrame(QWidget* window, const QRect& framed, QMargins frame) {
-  if (window) window->setGeometry(framed.marginsRemoved(frame));
+  if (!window) return;
+  const QRect shown = framed.marginsRemoved(frame);
+  // A window hidden after it was shown may lie, for the window system, where the window manager
+  // left it as it unmapped it, before word of that has come: the widget, and its window, would
+  // take the place given for the one they have and map it where it lies. The window is told
+  // another place first, so that the one given reaches the window system as it shows.
+  QWindow* handle = window->windowHandle();
+  if (handle && window->isHidden() && window->testAttribute(Qt::WA_WState_Created)) handle->setGeometry(shown.translated(1, 0));
+  window->setGeometry(shown);
 }
 
 void keepFrameWithin(QWidget* window, const QRect& room) {
@@ -221,6 +260,15 @@ void keepFrameWithin(QWidget* window, const QRect& room) {
   auto* keeper = static_cast<FrameKeeper*>(window->findChild<QObject*>(QString::fromLatin1(FrameKeeper::name), Qt::FindDirectChildrenOnly));
   if (keeper) keeper->setRoom(room);
   else keeper = new FrameKeeper(window, room);
+  keeper->keep();
+}
+
+void keepFrameBeside(QWidget* window, const QRect& anchor, const QRect& room) {
+  if (!window) return;
+  auto* keeper = static_cast<FrameKeeper*>(window->findChild<QObject*>(QString::fromLatin1(FrameKeeper::name), Qt::FindDirectChildrenOnly));
+  if (keeper) keeper->setRoom(room);
+  else keeper = new FrameKeeper(window, room);
+  keeper->setAnchor(anchor);
   keeper->keep();
 }
 

@@ -17,7 +17,8 @@ namespace zv {
 QRect frameWithin(QPoint wanted, QSize size, QMargins frame, const QRect& room);
 
 /// The frame of a window opened from `anchor` (screen coordinates), as a popover from its right
-/// edge: beside it, tops level, on the left side when the right has no room, and within `room`.
+/// edge: beside it, tops level, or feet level when there is no room below the anchor's top, on
+/// the left side when the right has no room, and within `room`.
 QRect frameBeside(const QRect& anchor, QSize size, QMargins frame, const QRect& room);
 
 /// Where `item` and what stands beside it in its row lie on the screen: a window opened beside
@@ -43,6 +44,11 @@ void placeWithinFrame(QWidget* window, const QRect& framed, QMargins frame);
 /// Brings `window`'s frame within `room` once its frame can first be measured: a window manager
 /// frames a window, and may place it, only after it maps.
 void keepFrameWithin(QWidget* window, const QRect& room);
+
+/// As `keepFrameWithin`, for a window placed by `frameBeside` with `anchor`: once its own frame
+/// can be measured and differs from the one it was placed by, it is placed beside the anchor
+/// again by its own.
+void keepFrameBeside(QWidget* window, const QRect& anchor, const QRect& room);
 
 /// Gives the window the frame `saved` (`QWidget::saveGeometry`) keeps, brought whole onto the
 /// screen it lies on, or the window's own where that is gone, room left for a title bar. False

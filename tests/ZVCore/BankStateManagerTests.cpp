@@ -34,8 +34,8 @@ TEST(BankStateManager, PatchChangesSwapsAndTheirUndo) {
 
   f.push(BankChange::patchChange({{3, voiceNamed("THREE")}}), true);
   EXPECT_EQ(f.manager->bank()->patch(3)->name(), "THREE");
-  f.push(BankChange::patchSwap(2, 5), false);
-  EXPECT_EQ(f.out.last().change, BankChange::patchSwap(2, 5));
+  f.push(BankChange::patchSwap(3, 5), false);
+  EXPECT_EQ(f.out.last().change, BankChange::patchSwap(3, 5));
   f.push(BankChange::nameChange("Mine"), true);
   EXPECT_EQ(f.undo->undoCount(), 3u);
 
@@ -44,7 +44,7 @@ TEST(BankStateManager, PatchChangesSwapsAndTheirUndo) {
   f.out.clear();
   f.undo->undo();
   ASSERT_EQ(f.out.size(), 1u);
-  EXPECT_EQ(f.out.last().change, BankChange::patchSwap(5, 2));
+  EXPECT_EQ(f.out.last().change, BankChange::patchSwap(5, 3));
   EXPECT_FALSE(f.out.last().transmit);
   f.undo->undo();
   // The slot is back byte for byte, its blank name included.

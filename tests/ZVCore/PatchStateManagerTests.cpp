@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "ZVCore/Editor/BankStateManager.h"
 #include "ZVCore/Editor/PatchStateManager.h"
 #include "ZVCore/Editor/TrussExtensions.h"
@@ -254,6 +257,89 @@ TEST(PatchStateManager, EditingWhatItPublishesChangesNothingInside) {
   EXPECT_NE(f.manager->patch()->name(), "EDITED");
   f.manager->patchChangesInput().onNext({PatchChange::push(), true});
   EXPECT_EQ(f.out.last().object->value(opLevel), 12);
+}
+
+/// A patch and a bank of one document, with one edit of the patch made first: the step an
+/// undo must come to when the edits after it add none.
+struct SameFixture : PatchFixture {
+  std::shared_ptr<BankStateManager> banks = BankStateManager::create(*createBank(fixtureVoiceBankTruss()), undo);
+  Recorder<BankStateManager::Output> bankOut{banks->output(), clock};
+  int algo0 = value(algorithm);
+
+  SameFixture() {
+    auto named = zv::testing::voiceNamed("SAME");
+    named->setValue(algorithm, algo0 == 5 ? 6 : 5);
+    patch(PatchChange::replace(named));
+  }
+  void patch(PatchChange change) { manager->patchChangesInput().onNext({std::move(change), true}); }
+  void bank(BankChange change) { banks->bankChangesInput().onNext({std::move(change), true}); }
+};
+
+struct SameEdit {
+  const char* edit;
+  std::function<void(SameFixture&)> make;
+  /// What it publishes, each element to be sent.
+  std::size_t patchOut, bankOut;
+};
+
+// An edit that leaves the patch or bank as it was is applied, published and sent as asked (the
+// instrument may no longer hold what the window shows), but adds no undo step: the next undo
+// takes back the edit before it.
+TEST(UndoManager, AnEditThatChangesNothingAddsNoStep) {
+  const std::vector<SameEdit> edits{
+      {"a value set to the one it has",
+       [](SameFixture& f) {
+         f.params({{opLevel, f.value(opLevel)}}, true);
+       },
+       1, 0},
+      {"a box clicked twice",
+       [](SameFixture& f) {
+         const int was = f.value(opLevel);
+         f.params({{opLevel, was + 1}}, true);
+         f.clock.advanceBy(200ms);
+         f.params({{opLevel, was}}, true);
+       },
+       2, 0},
+      {"the name it has", [](SameFixture& f) { f.patch(PatchChange::nameChange({}, f.manager->patch()->name())); }, 1, 0},
+      {"the patch it holds", [](SameFixture& f) { f.patch(PatchChange::replace(f.manager->patch())); }, 1, 0},
+      {"a part's name and values loaded again as one edit",
+       [](SameFixture& f) {
+         f.undo->asOneStep([&] {
+           f.patch(PatchChange::nameChange({}, f.manager->patch()->name()));
+           f.params({{opLevel, f.value(opLevel)}, {algorithm, f.value(algorithm)}}, true);
+         });
+       },
+       2, 0},
+      {"the bank it holds", [](SameFixture& f) { f.bank(BankChange::replace(f.banks->bank())); }, 0, 1},
+      {"a slot given its own patch",
+       [](SameFixture& f) {
+         f.bank(BankChange::patchChange({{3, storedSlotPatch(*f.banks->bank(), 3)}}));
+       },
+       0, 1},
+      {"two equal slots swapped", [](SameFixture& f) { f.bank(BankChange::patchSwap(2, 5)); }, 0, 1},
+      {"the bank's own name", [](SameFixture& f) { f.bank(BankChange::nameChange(f.banks->bank()->name())); }, 0, 1},
+  };
+  for (const auto& e : edits) {
+    SCOPED_TRACE(e.edit);
+    SameFixture f;
+    const Bytes patch0 = f.manager->patch()->fileData(), bank0 = f.banks->bank()->fileData();
+    ASSERT_EQ(f.undo->undoCount(), 1u);
+    f.out.clear();
+    f.bankOut.clear();
+    e.make(f);
+    f.clock.advanceBy(2s);
+    f.undo->closePendingGroups();
+    EXPECT_EQ(f.undo->undoCount(), 1u) << "no step of its own";
+    EXPECT_EQ(f.manager->patch()->fileData(), patch0);
+    EXPECT_EQ(f.banks->bank()->fileData(), bank0);
+    ASSERT_EQ(f.out.size(), e.patchOut);
+    ASSERT_EQ(f.bankOut.size(), e.bankOut);
+    for (const auto& [at, published] : f.out.elements()) EXPECT_TRUE(published.transmit);
+    for (const auto& [at, published] : f.bankOut.elements()) EXPECT_TRUE(published.transmit);
+    ASSERT_TRUE(f.undo->undo());
+    EXPECT_EQ(f.value(algorithm), f.algo0) << "the undo takes back the edit before it";
+    EXPECT_FALSE(f.undo->canUndo());
+  }
 }
 
 }  // namespace

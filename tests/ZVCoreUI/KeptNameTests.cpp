@@ -21,7 +21,9 @@
 #include "Omberly/DX7/TX802.h"
 #include "Omberly/FS1R/FS1RModule.h"
 #include "Omberly/TG77/TG77Module.h"
+#include "Screenshot.h"
 #include "Velkor/D50/D50Module.h"
+#include "Velkor/JDXi/JDXiModule.h"
 #include "Velkor/JX8P/JX8P.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
@@ -298,6 +300,62 @@ TEST(KeptName, ANameFieldLeftAsItWasSendsNothing) {
     EXPECT_EQ(!w.run.sent(mark).empty(), row.sendsNames);
     watch.dispose();
     window.window()->close();
+  }
+}
+
+// A JD-Xi drum partial's name fills its twelve letters. In the drum kit window at the size it
+// first opens at on a desktop, the partial's name field shows the whole name, from its first
+// letter to its last, in a smaller font where the full one would not leave it room; in a window
+// too narrow even for half the font, it shows the name from its first letter.
+TEST(KeptName, AJDXiDrumPartialsTwelveLetterNameShowsWhole) {
+  ModuleWindowsRun w(Velkor::JDXi::moduleTruss(), "1E5C3A7B-9D2F-4B68-A0C4-6E8F2A4C6B13", 87);
+  EditorWindowController& window = w.open({sp::rhythm});
+  const std::string name = "909 Kick 1aP";
+  // As a kit loaded or fetched names it.
+  w.run.editor().changePatch({sp::rhythm}, PatchChange::nameChange(SynthPath{sp::partial, sp::i(0)}, name), false);
+  w.pass(200ms);
+  struct Width {
+    int window;
+    bool whole;
+  };
+  for (const Width size : {Width{1280, true}, Width{700, false}}) {
+    SCOPED_TRACE(size.window);
+    window.window()->resize(size.window, 800);
+    w.pass(200ms);
+    QLineEdit* field = pageNameField(window.window(), "Name");
+    ASSERT_TRUE(field);
+    ASSERT_EQ(field->text().toStdString(), name);
+    // Where the field draws its first letter: the cursor after the last, less the name's width,
+    // against where it draws a cursor before a text that has room.
+    const auto cursorAt = [field](int position) {
+      field->setCursorPosition(position);
+      (void)field->grab();
+      return field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+    };
+    const int full = field->fontMetrics().horizontalAdvance(field->text());
+    const int start = cursorAt(static_cast<int>(name.size())) - full;
+    QLineEdit alike;
+    alike.setFrame(false);
+    alike.setTextMargins(field->textMargins());
+    alike.setFont(field->font());
+    alike.setText("9");
+    alike.resize(field->size());
+    alike.setCursorPosition(0);
+    (void)alike.grab();
+    const int left = alike.inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+    if (size.whole) {
+      EXPECT_EQ(start, left) << "the first letter is in view";
+      EXPECT_LT(field->font().pixelSize(), 17) << "smaller than the full font, which would not fit";
+      EXPECT_TRUE(saveScreenshot(*field->parentWidget()->parentWidget(), "jdxi-drum-partial-name"));
+    } else {
+      EXPECT_LT(start, left) << "too long even at half the font";
+      EXPECT_EQ(field->font().pixelSize(), 8);
+      // Shown from its first letter, as it is once set.
+      field->clear();
+      field->setText(QString::fromStdString(name));
+      (void)field->grab();
+      EXPECT_EQ(field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), left);
+    }
   }
 }
 

@@ -18,8 +18,10 @@
 #include "Velkor/D50/D50Module.h"
 #include "ZVCore/UI/LabeledViews.h"
 #include "ZVCore/UI/Library/ZevudedovOutlineController.h"
+#include "ZVCore/UI/ModulesWindow/ModuleWindows.h"
 #include "ZVCore/UI/Windows/EditorShellController.h"
 #include "ZVCore/UI/Windows/EditorWindowController.h"
+#include "ZVCore/UI/Windows/ModuleWindowFactory.h"
 
 // Names of this file stay its own where test files are compiled together.
 namespace LibraryPaneTests {
@@ -161,6 +163,79 @@ TEST(LibraryPane, TheSegmentShowsItAgainAtTheWidthItHad) {
       EXPECT_EQ(pane.width(), width);
       EXPECT_EQ(pane.edge(), edge);
     }
+  }
+}
+
+/// How the musician leaves the library before the program ends.
+struct LeftRow {
+  const char* how;
+  /// Drags the handle to this x first, then hides the pane by the segment, or drags it shut.
+  int openAt;
+  bool hide;
+};
+
+// Over a restart the library comes back as it was left, hidden by the segment or dragged shut,
+// and once shown again, at the width it had before it was hidden or shut.
+TEST(LibraryPane, ItComesBackAfterARestartAsItWasLeft) {
+  const LeftRow rows[] = {
+      {"hidden by the segment", 260, true},
+      {"dragged shut", 250, false},
+  };
+  for (const LeftRow& row : rows) {
+    SCOPED_TRACE(row.how);
+    LibraryWindows before(Omberly::DX7::moduleTruss());
+    EditorWindowController& window = before.window(SynthPath{sp::patch});
+    window.window()->resize(1100, 760);
+    QApplication::processEvents();
+    auto* split = qobject_cast<QSplitter*>(window.shellController()->view());
+    auto* item = window.toolbarItem("toggles");
+    auto* toggles = item ? dynamic_cast<ZVSegmentedControl*>(item->view.data()) : nullptr;
+    ASSERT_TRUE(split && toggles);
+    Pane pane{window, *split, *toggles};
+    pane.drag(row.openAt);
+    const int width = pane.width();
+    ASSERT_GT(width, 0);
+    ASSERT_NE(width, EditorShellController::browserDefaultWidth);
+    if (row.hide) {
+      pane.click();
+    } else {
+      pane.drag(0);
+    }
+    ASSERT_FALSE(pane.lit());
+    window.window()->close();
+    QApplication::processEvents();
+
+    // The program starts again: new windows over the same settings.
+    ModuleWindows windows(moduleWindowFactory({.main = before.run.main,
+                                               .engine = *before.run.engine,
+                                               .moduleName = [](const std::string&) { return std::optional<std::string>("Rack"); },
+                                               .makeBrowser = []() -> ViewController* {
+                                                 return new ZevudedovOutlineController(
+                                                     {.computerKeyboardOption = Observable<bool>::just(false)});
+                                               }}));
+    const auto at = before.run.module->moduleTruss()->indexPath(SynthPath{sp::patch});
+    ASSERT_TRUE(at);
+    auto* held = dynamic_cast<EditorModuleWindow*>(windows.windowController(before.run.module, *at));
+    ASSERT_TRUE(held);
+    EditorWindowController& again = held->controller();
+    ASSERT_NE(&again, &window);
+    again.window()->show();
+    again.window()->resize(1100, 760);
+    QApplication::processEvents();
+    auto* splitAgain = qobject_cast<QSplitter*>(again.shellController()->view());
+    auto* togglesAgain = dynamic_cast<ZVSegmentedControl*>(again.toolbarItem("toggles")->view.data());
+    ASSERT_TRUE(splitAgain && togglesAgain);
+    Pane after{again, *splitAgain, *togglesAgain};
+    EXPECT_FALSE(after.lit());
+    EXPECT_EQ(after.width(), 0);
+    EXPECT_EQ(again.shellController()->browser()->view()->isHidden(), row.hide) << "hidden, not dragged shut, or the other way";
+    EXPECT_TRUE(
+        saveScreenshot(*again.window(), std::string("dx7-voice-window-library-") + (row.hide ? "hidden" : "shut") + "-after-a-restart"));
+    after.click();
+    QApplication::processEvents();
+    EXPECT_TRUE(after.lit());
+    EXPECT_EQ(after.width(), width) << "at the width it had";
+    again.window()->close();
   }
 }
 

@@ -462,17 +462,22 @@ void checkPartLoad(const PartLoadRow& row, const std::string& uuid) {
     }
   };
   const auto steps = undo->undoCount();
-  const auto expect = [&](const char* after, const std::string& name, int value, bool off) {
+  // `once`: what changed reached the instrument once, not twice.
+  const auto expect = [&](const char* after, const std::string& name, int value, bool off, bool once = true) {
     SCOPED_TRACE(after);
     EXPECT_EQ(instrument.off, off) << "whether the instrument's part is off";
     EXPECT_EQ(shownOff(), off) << "whether the window's part is off";
     // A part that is off holds nothing on the instrument.
     if (row.named && !off) {
       EXPECT_EQ(instrument.shownName(), name) << "the name the instrument holds";
-      EXPECT_EQ(instrument.mostWritesOfALetter(), 1) << "each letter of the name sent once";
+      if (once) {
+        EXPECT_EQ(instrument.mostWritesOfALetter(), 1) << "each letter of the name sent once";
+      }
     }
     if (!off) {
       EXPECT_EQ(instrument.probe, value) << "the value the instrument holds";
+    }
+    if (!off && once) {
       EXPECT_EQ(instrument.probeWrites, 1) << "the value sent once";
     }
     EXPECT_TRUE(instrument.refused.empty()) << instrument.refused.front();
@@ -495,7 +500,20 @@ void checkPartLoad(const PartLoadRow& row, const std::string& uuid) {
   settle();
   expect("its redo", fileName, row.fileValue, false);
 
+  // The same file again changes nothing: the instrument still holds it, and the load is no
+  // step of its own, so the next undo is the first load's.
+  library->doubleClick(listed);
+  settle();
+  expect("the load again", fileName, row.fileValue, false, false);
+  EXPECT_EQ(undo->undoCount(), steps + 1) << "loading what the part holds is no step";
+  held->controller().performAction("undo:", nullptr);
+  settle();
+  expect("the undo after it", oldName, row.oldValue, offBefore);
+
   if (mute) {
+    held->controller().performAction("redo:", nullptr);
+    settle();
+    expect("redone once more", fileName, row.fileValue, false);
     // Turned off and on again, the part is heard whole: its values and its name.
     run.editor().changePatch(row.window, PatchChange::paramsChange(SynthPathInts{{*mute, 1}}), true);
     settle();
@@ -511,8 +529,9 @@ void checkPartLoad(const PartLoadRow& row, const std::string& uuid) {
 }  // namespace
 
 // Every window with a part browser: the instrument holds the file's values and name after the
-// load, the old part after one undo, the file again after one redo, each sent once; a part with
-// an off switch, turned off and on again, holds them again.
+// load, the old part after one undo, the file again after one redo, each sent once; loaded once
+// more, the file adds no undo step; a part with an off switch, turned off and on again, holds
+// them again.
 TEST(PartLoad, TheInstrumentHoldsTheLoadedPartItsUndoAndItsRedo) {
   // clang-format off
   const std::vector<PartLoadRow> rows{

@@ -375,4 +375,51 @@ TEST(PartPopover, AKeysBrowserLeavesItsOnBoxInView) {
   w.window->close();
 }
 
+struct EscapeRow {
+  const char* model;
+  std::shared_ptr<const BasicModuleTruss> truss;
+  SynthPath window;
+};
+
+// Escape closes a part's browser, pressed in its list or anywhere else in it, as it closes a
+// popover, and the keys go back to the window it was opened over; the part's Load/Save opens it
+// again at once. Other keys still go on to the page.
+TEST(PartPopover, EscapeClosesAPartsBrowser) {
+  const std::vector<EscapeRow> rows{
+      {"TG77 pan", Omberly::TG77::moduleTruss(), SynthPath{sp::pan}},
+      {"JD-Xi drum partial", Velkor::JDXi::moduleTruss(), SynthPath{sp::rhythm}},
+      {"JP-8080 part", Velkor::JP8080::moduleTruss(), SynthPath{sp::perf}},
+  };
+  for (std::size_t n = 0; n < rows.size(); ++n) {
+    SCOPED_TRACE(rows[n].model);
+    PartWindowRun w(rows[n].truss, "4D7A1E3C-5B9F-4C28-8E6A-0F2B4D6C8A1" + std::to_string(n), rows[n].window);
+    ASSERT_TRUE(w.window);
+    auto part = firstPartBrowser(w.window);
+    ASSERT_TRUE(part.page && part.popover);
+    part.page->togglePopover(part.anchor);
+    QWidget* shown = part.popover->view();
+    ASSERT_TRUE(shown->isVisible());
+    ZevudedovOutlineController* first = part.popover->browser().patchController();
+    ASSERT_TRUE(first && first->outlineView());
+
+    QTest::keyClick(first->outlineView(), Qt::Key_A);
+    EXPECT_TRUE(shown->isVisible()) << "a key other than Escape leaves it open";
+    shown->activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), shown);
+    QTest::keyClick(first->outlineView(), Qt::Key_Escape);
+    EXPECT_FALSE(shown->isVisible()) << "Escape in its list closes it";
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), w.window) << "the window it was opened over has the keys";
+
+    part.page->togglePopover(part.anchor);
+    ASSERT_TRUE(shown->isVisible()) << "one Load/Save opens it again";
+    QTabWidget* tabs = part.popover->browser().tabView();
+    ASSERT_TRUE(tabs);
+    QTest::keyClick(tabs->tabBar(), Qt::Key_Escape);
+    EXPECT_FALSE(shown->isVisible()) << "Escape on its tabs closes it";
+    w.window->close();
+  }
+}
+
 }  // namespace PartPopoverTests

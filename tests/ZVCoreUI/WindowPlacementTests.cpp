@@ -30,6 +30,8 @@ TEST(WindowPlacement, ABrowserBesideItsButtonKeepsItsWholeFrameOnTheScreen) {
       // The frame's foot would pass the screen's: moved up just enough.
       {"near the foot", QRect(300, 516, 60, 20), QRect(360, 1000 - 528, 202, 528)},
       {"at the foot", QRect(300, 980, 60, 20), QRect(360, 472, 202, 528)},
+      // Low on the screen: rising from the button's foot, not pushed up to another row's level.
+      {"low on the screen", QRect(300, 700, 60, 20), QRect(360, 720 - 528, 202, 528)},
       // No room to the right: on the button's left side.
       {"near the right edge", QRect(1500, 200, 60, 20), QRect(1298, 200, 202, 528)},
       // Above the panel: brought down to the room's top.

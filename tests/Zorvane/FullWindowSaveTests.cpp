@@ -840,7 +840,9 @@ TEST(FullWindowSave, ACanceledSaveStopsBetweenWritesAndKeepsOnlyWhatLeft) {
         ++written;
       }
       EXPECT_GE(written, 1u) << "the write on its way finishes";
-      if (at < 0.2 && whole.order.size() > 1) EXPECT_LT(written, whole.order.size()) << "the cancel stops the writes after it";
+      if (at < 0.2 && whole.order.size() > 1) {
+        EXPECT_LT(written, whole.order.size()) << "the cancel stops the writes after it";
+      }
 
       // The module holds what the instrument holds.
       std::set<std::pair<bool, int>> writtenSlots;
@@ -875,7 +877,9 @@ TEST(FullWindowSave, ACanceledSaveStopsBetweenWritesAndKeepsOnlyWhatLeft) {
         if (was != countsBefore.end() && was->second == took) continue;
         EXPECT_TRUE(writtenSlots.contains(slot)) << "the undo wrote slot " << slot.second << " the save never wrote";
       }
-      if (written > 0) EXPECT_NE(run.counts, countsBefore) << "the undo reaches the instrument";
+      if (written > 0) {
+        EXPECT_NE(run.counts, countsBefore) << "the undo reaches the instrument";
+      }
     }
   }
 }

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@
 #include "ShellFixture.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Modules/SynthModule.h"
+#include "ZVCore/UI/LabeledViews.h"
 #include "ZVCore/UI/Librarian/PopoverPatchBrowserController.h"
 #include "ZVCore/UI/ModulesWindow/ModuleListController.h"
 #include "ZVCore/UI/ModulesWindow/ModuleOverviewController.h"
@@ -30,8 +32,10 @@
 #include "ZVCore/UI/ModulesWindow/MyModulesWindowController.h"
 #include "ZVCore/UI/ModulesWindow/ZVActionCollectionView.h"
 #include "ZVCore/UI/ModulesWindow/ZVDocumentController.h"
+#include "ZVCore/UI/Pages/PageContainers.h"
 #include "ZVCore/UI/Pages/PatchEditorController.h"
 #include "ZVCore/UI/ViewController.h"
+#include "ZVCore/UI/WindowPlacement.h"
 #include "Zorvane/AppDelegate.h"
 #include "Zorvane/DocumentWindows.h"
 
@@ -434,6 +438,107 @@ TEST(FramesOnALaptopScreen, ScreenWideWindowsComeBackWithTheirWholeFrameAfterARe
     EXPECT_TRUE(processEventsUntil(whole, windowSystem))
         << "frame " << window->frameGeometry().width() << "x" << window->frameGeometry().height() << " at " << window->frameGeometry().x()
         << "," << window->frameGeometry().y() << " on a screen of " << screen.width() << "x" << screen.height();
+  }
+}
+
+namespace {
+
+/// The window's frame once the window manager has framed it and it has stood still for a while.
+QRect settledFrame(QWidget* window) {
+  const auto frame = [window] {
+    QWindow* handle = window->windowHandle();
+    return handle && !handle->frameMargins().isNull() ? handle->frameGeometry() : QRect();
+  };
+  QRect last = frame();
+  int still = 0;
+  processEventsUntil(
+      [&] {
+        QTest::qWait(20);
+        const QRect now = frame();
+        still = exposed(window) && now.isValid() && now == last ? still + 1 : 0;
+        last = now;
+        return still >= 15;
+      },
+      windowSystem);
+  return last;
+}
+
+struct BrowserCase {
+  const char* moduleId;
+  const char* item;
+  /// The page of the window that shows the parts, where it is not the first.
+  const char* page;
+};
+
+/// Turns a paged window to the page of that label.
+void turnTo(QWidget* window, const char* label) {
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    auto* paged = dynamic_cast<zv::PagedEditorController*>(zv::ViewController::controllerOf(w));
+    const auto* tabs = paged && paged->view() == w ? dynamic_cast<const zv::ZVSegmentedControl*>(paged->switchCtrl()) : nullptr;
+    for (int k = 0; tabs && k < tabs->segmentCount(); ++k) {
+      if (tabs->label(k).toStdString() != label) continue;
+      paged->setIndex(k);
+      QApplication::processEvents();
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+// A part's browser opened, closed and opened again comes back where it stood, its frame to the
+// pixel: a window manager frames it anew each time. It stands beside its own part's row, an edge
+// level with that row, where the screen's foot leaves no room below the row too, so that the
+// browsers of parts one above another never stand at one place.
+TEST(FramesOnADesktop, APartsBrowserOpensAgainWhereItStoodBesideItsOwnRow) {
+  if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+    GTEST_SKIP() << "needs an X server with a window manager: tests/Zorvane/under-window-manager.sh runs it";
+  const BrowserCase cases[] = {{"omberly.tg77", "Pan", nullptr}, {"velkor.jdxi", "Drums", nullptr}, {"velkor.xv5080", "Patch", "FX"}};
+  for (const BrowserCase& c : cases) {
+    SCOPED_TRACE(std::string(c.moduleId) + " " + c.item);
+    DesktopModule desk(c.moduleId);
+    const QString title = QString::fromStdString(std::string(c.item) + " \u2014 Rack");
+    QAction* entry = desk.menuEntry(c.item);
+    ASSERT_TRUE(entry);
+    entry->trigger();
+    QMainWindow* window = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (window = DesktopModule::shown(title)) && exposed(window); }, windowSystem));
+    settledFrame(window);
+    if (c.page) turnTo(window, c.page);
+    std::vector<zv::PatchEditorController*> pages;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+      auto* page = dynamic_cast<zv::PatchEditorController*>(zv::ViewController::controllerOf(w));
+      if (page && page->view() == w && !page->popovers().empty() && w->isVisibleTo(window)) pages.push_back(page);
+    }
+    ASSERT_FALSE(pages.empty());
+    std::vector<std::pair<int, int>> levels;
+    for (zv::PatchEditorController* page : pages) {
+      const auto& [anchor, popover] = *page->popovers().begin();
+      QWidget* shown = popover->view();
+      const QRect row = zv::rowAround(page->item(anchor), page->view());
+      QRect first;
+      for (int opening = 0; opening < 3; ++opening) {
+        SCOPED_TRACE("opening " + std::to_string(opening + 1) + " of the browser beside the row at " + std::to_string(row.top()));
+        page->togglePopover(anchor);
+        ASSERT_TRUE(processEventsUntil([&] { return shown->isVisible() && exposed(shown); }, windowSystem));
+        const QRect frame = settledFrame(shown);
+        if (opening == 0) {
+          first = frame;
+          const auto level = [&](int y) { return y >= row.top() && y <= row.bottom(); };
+          EXPECT_TRUE(level(frame.top()) || level(frame.bottom()))
+              << "frame " << frame.top() << " to " << frame.bottom() << ", row " << row.top() << " to " << row.bottom();
+          levels.emplace_back(frame.top(), frame.left());
+        } else {
+          EXPECT_EQ(frame, first) << "at " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height()
+                                  << ", first at " << first.x() << "," << first.y() << " " << first.width() << "x" << first.height();
+        }
+        page->togglePopover(anchor);
+        ASSERT_TRUE(processEventsUntil([&] { return !shown->isVisible(); }, windowSystem));
+      }
+    }
+    std::sort(levels.begin(), levels.end());
+    EXPECT_EQ(std::adjacent_find(levels.begin(), levels.end()), levels.end()) << "two parts' browsers at one place";
+    window->close();
   }
 }
 

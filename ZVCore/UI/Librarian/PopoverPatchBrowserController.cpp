@@ -21,13 +21,23 @@ namespace zv {
 namespace {
 
 /// The popover's view: keys go on to the page that opened it, and it goes when the window it
-/// was opened over is closed, as a popover would.
+/// was opened over is closed, or at Escape, as a popover would.
 class PopoverView : public QWidget {
  public:
   explicit PopoverView(std::function<QWidget*()> presenter) : presenter_(std::move(presenter)) {}
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override { forward(event); }
+  void keyPressEvent(QKeyEvent* event) override {
+    // What its lists do not take themselves (a name being edited keeps its Escape).
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+      event->accept();
+      close();
+      // The keys go back to the window it was opened over.
+      if (owner_ && owner_->isVisible()) owner_->activateWindow();
+      return;
+    }
+    forward(event);
+  }
   void keyReleaseEvent(QKeyEvent* event) override { forward(event); }
 
   bool event(QEvent* event) override {

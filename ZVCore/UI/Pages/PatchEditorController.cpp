@@ -679,7 +679,7 @@ void PatchEditorController::togglePopover(const SynthPath& path) {
   // Framed by now where the window system frames at once: placed by the frame it has.
   const QMargins drawn = frameMarginsOf(shown, anchor);
   placeFrame(shown, frameBeside(from, size, drawn, room), drawn);
-  keepFrameWithin(shown, room);
+  keepFrameBeside(shown, from, room);
   presented_ = popover;
 }
 

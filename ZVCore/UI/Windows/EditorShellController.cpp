@@ -165,6 +165,15 @@ void EditorShellController::followStorageEvents(const Observable<PatchManagerEve
       .disposed(disposeBag_);
 }
 
+namespace {
+
+// Kept beside the split's own state, which knows neither: whether the toggle hid the library,
+// and the width it comes back at once shown or dragged open again.
+QString libraryHiddenKey(const std::string& name) { return QString::fromStdString(name + "___libraryHidden"); }
+QString libraryWidthKey(const std::string& name) { return QString::fromStdString(name + "___libraryWidth"); }
+
+}  // namespace
+
 void EditorShellController::setAutosaveName(const std::string& name) {
   autosaveName_ = name;
   auto* split = splitter();
@@ -172,6 +181,15 @@ void EditorShellController::setAutosaveName(const std::string& name) {
   QSettings settings(QString::fromStdString(ZVOptions::settingsFile().string()), QSettings::IniFormat);
   const QByteArray saved = settings.value(QString::fromStdString(name)).toByteArray();
   if (saved.isEmpty() || !split->restoreState(saved)) return;
+  bool known = false;
+  const int width = settings.value(libraryWidthKey(name)).toInt(&known);
+  if (known && width > 0) browserWidth_ = std::min(width, browserMaxWidth);
+  if (settings.value(libraryHiddenKey(name)).toBool() && split->count() > 0) {
+    split->widget(0)->setVisible(false);
+    browserCollapsed_ = false;
+    if (browserShownChanged_) browserShownChanged_();
+    return;
+  }
   // Read from what was saved, not from the sizes laid out now: a split not yet laid out in its
   // window has no sizes to tell a shut library by.
   QDataStream in(saved);
@@ -187,6 +205,12 @@ void EditorShellController::saveSplit() const {
   if (!split || autosaveName_.empty()) return;
   QSettings settings(QString::fromStdString(ZVOptions::settingsFile().string()), QSettings::IniFormat);
   settings.setValue(QString::fromStdString(autosaveName_), split->saveState());
+  settings.setValue(libraryHiddenKey(autosaveName_), split->count() > 0 && split->widget(0)->isHidden());
+  if (browserWidth_) {
+    settings.setValue(libraryWidthKey(autosaveName_), *browserWidth_);
+  } else {
+    settings.remove(libraryWidthKey(autosaveName_));
+  }
 }
 
 void EditorShellController::splitMoved() {
@@ -220,7 +244,6 @@ void EditorShellController::showBrowser(bool show) {
   if (show == isBrowserShown()) return;
   QWidget* pane = split->widget(0);
   if (show) {
-    const bool wasCollapsed = browserCollapsed_;
     pane->setVisible(true);
     browserCollapsed_ = false;
     pane->setEnabled(true);
@@ -232,8 +255,6 @@ void EditorShellController::showBrowser(bool show) {
     if (sizes.size() > 1) sizes[1] -= width - sizes[0];
     sizes[0] = width;
     split->setSizes(sizes);
-    // Shown again after a drag shut it, which was kept: what is kept is what the musician sees.
-    if (wasCollapsed) saveSplit();
   } else {
     auto sizes = split->sizes();
     if (sizes[0] > 0) browserWidth_ = sizes[0];
@@ -242,6 +263,8 @@ void EditorShellController::showBrowser(bool show) {
     pane->setVisible(false);
     split->setSizes(sizes);
   }
+  // What is kept is what the musician sees, shown or hidden, and the width it comes back at.
+  saveSplit();
   if (browserShownChanged_) browserShownChanged_();
 }
 
