@@ -70,6 +70,29 @@ void write(const fs::path& file, const Bytes& data) {
   std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
 }
 
+/// The module's windows as the program makes them, each with its library beside it; the full
+/// windows with their grid where `grid`.
+ModuleWindows::Factory libraryWindows(OmberlyFixtures::ModuleRun& run, bool grid) {
+  ModuleWindowFactoryOptions options{.main = run.main,
+                                     .engine = *run.engine,
+                                     .makeBrowser = []() -> ViewController* {
+                                       return new ZevudedovOutlineController({.computerKeyboardOption = Observable<bool>::just(false)});
+                                     },
+                                     .showWindow = [](const std::shared_ptr<SynthModule>&, const IndexPath&) {}};
+  if (grid) options.fullRefEditor = []() -> ViewController* { return new FullRefEditorController; };
+  return moduleWindowFactory(std::move(options));
+}
+
+/// The window of the module's item at `path`, shown; null where there is none.
+EditorWindowController* shownWindow(ModuleWindows& windows, OmberlyFixtures::ModuleRun& run, const SynthPath& path) {
+  const auto at = run.module->moduleTruss()->indexPath(path);
+  auto* held = at ? dynamic_cast<EditorModuleWindow*>(windows.windowController(run.module, *at)) : nullptr;
+  if (!held) return nullptr;
+  held->controller().window()->show();
+  QApplication::processEvents();
+  return &held->controller();
+}
+
 /// The parts two full objects hold differently, or only one of them holds.
 std::vector<std::string> differingParts(const MultiZevudedov::Body& a, const MultiZevudedov::Body& b) {
   std::vector<std::string> out;
@@ -122,20 +145,10 @@ TEST(FullWindowFiles, OtherInstrumentsDumpsAreRefusedOnScreenAndNothingIsSent) {
     const Bytes before = run.editor().zevudedov(fullPath)->fileData();
     write(*folder / "Own.syx", before);
 
-    ModuleWindows windows(moduleWindowFactory({.main = run.main,
-                                               .engine = *run.engine,
-                                               .makeBrowser = []() -> ViewController* {
-                                                 return new ZevudedovOutlineController(
-                                                     {.computerKeyboardOption = Observable<bool>::just(false)});
-                                               },
-                                               .showWindow = [](const std::shared_ptr<SynthModule>&, const IndexPath&) {}}));
-    const auto at = run.module->moduleTruss()->indexPath(fullPath);
-    ASSERT_TRUE(at);
-    auto* held = dynamic_cast<EditorModuleWindow*>(windows.windowController(run.module, *at));
-    ASSERT_NE(held, nullptr);
-    EditorWindowController& window = held->controller();
-    window.window()->show();
-    QApplication::processEvents();
+    ModuleWindows windows(libraryWindows(run, false));
+    EditorWindowController* shown = shownWindow(windows, run, fullPath);
+    ASSERT_NE(shown, nullptr);
+    EditorWindowController& window = *shown;
     auto* outline = dynamic_cast<ZevudedovOutlineController*>(window.shellController()->browser());
     ASSERT_NE(outline, nullptr);
     const auto row = [&](const std::string& name) -> URLTree* {
@@ -219,21 +232,10 @@ TEST(FullWindowFiles, APartWhoseTypeChangedIsSavedAsItsNewKindAndOpensAgain) {
 
     const auto folder = run.module->fileURL(*full);
     ASSERT_TRUE(folder);
-    ModuleWindows windows(moduleWindowFactory({.main = run.main,
-                                               .engine = *run.engine,
-                                               .makeBrowser = []() -> ViewController* {
-                                                 return new ZevudedovOutlineController(
-                                                     {.computerKeyboardOption = Observable<bool>::just(false)});
-                                               },
-                                               .showWindow = [](const std::shared_ptr<SynthModule>&, const IndexPath&) {},
-                                               .fullRefEditor = []() -> ViewController* { return new FullRefEditorController; }}));
-    const auto at = run.module->moduleTruss()->indexPath(fullPath);
-    ASSERT_TRUE(at);
-    auto* held = dynamic_cast<EditorModuleWindow*>(windows.windowController(run.module, *at));
-    ASSERT_NE(held, nullptr);
-    EditorWindowController& window = held->controller();
-    window.window()->show();
-    QApplication::processEvents();
+    ModuleWindows windows(libraryWindows(run, true));
+    EditorWindowController* shown = shownWindow(windows, run, fullPath);
+    ASSERT_NE(shown, nullptr);
+    EditorWindowController& window = *shown;
     auto* grid = dynamic_cast<FullRefEditorController*>(window.containedController());
     ASSERT_NE(grid, nullptr);
     const auto tile = [&](int n) -> std::string {

@@ -50,15 +50,8 @@ using namespace std::chrono_literals;
 namespace {
 
 std::string hexOf(const Bytes& bytes, std::size_t most = 12) {
-  static const char* digits = "0123456789ABCDEF";
-  std::string out;
-  for (std::size_t k = 0; k < bytes.size() && k < most; ++k) {
-    if (k) out += ' ';
-    out += digits[bytes[k] >> 4];
-    out += digits[bytes[k] & 0x0F];
-  }
-  if (bytes.size() > most) out += " … (" + std::to_string(bytes.size()) + " bytes)";
-  return out;
+  const std::string shown = hexString(ByteSpan(bytes.data(), std::min(bytes.size(), most)));
+  return bytes.size() > most ? shown + " … (" + std::to_string(bytes.size()) + " bytes)" : shown;
 }
 
 /// The MIDI messages of a byte stream: sysex messages whole, channel messages by their status

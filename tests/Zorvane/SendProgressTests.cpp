@@ -236,26 +236,41 @@ void overwrite(EditorWindowController& window) {
   }
 }
 
+/// A Virus A at device 3 and its module, whose Backup window is the one the musician works in,
+/// a second past its start-up.
+struct VirusABackup {
+  OmberlyFixtures::ModuleRun run;
+  std::shared_ptr<Memory> memory = std::make_shared<Memory>();
+  ModuleWindows windows{moduleWindowFactory({.main = run.main, .engine = *run.engine})};
+  EditorWindowController* window = nullptr;
+
+  explicit VirusABackup(const std::string& uuid) : run(modelTruss("access.virusa"), uuid, 57) {
+    run.editor().changePatch({sp::global}, PatchChange::paramsChange(SynthPathInts{{{sp::deviceId}, 3}}), false);
+    run.instrument = virusA(memory, 3);
+    window = &keyWindow(windows, run, {sp::backup});
+    run.clock.advanceBy(1s);
+    run.seen = run.mark();
+  }
+  /// Its Send, and Overwrite in the question that comes before it.
+  void send() {
+    window->send();
+    overwrite(*window);
+  }
+};
+
 }  // namespace
 
 // A knob turned while a backup goes out is sent between two of its parts, and the backup's sheet
 // neither shows it nor ends with it: its count rises once over the backup's bytes alone, and
 // reads "Complete!" once, when the backup's last byte has left.
 TEST(SendProgress, AKnobTurnedDuringABackupIsNoPartOfItsSheet) {
-  const auto truss = modelTruss("access.virusa");
-  ASSERT_TRUE(truss);
-  OmberlyFixtures::ModuleRun run(truss, "5B7C9D1E-2F3A-4B5C-8D6E-7F8091A2B3C4", 57);
-  auto memory = std::make_shared<Memory>();
-  run.editor().changePatch({sp::global}, PatchChange::paramsChange(SynthPathInts{{{sp::deviceId}, 3}}), false);
-  run.instrument = virusA(memory, 3);
-  ModuleWindows windows(moduleWindowFactory({.main = run.main, .engine = *run.engine}));
-  EditorWindowController& window = keyWindow(windows, run, {sp::backup});
-  run.clock.advanceBy(1s);
-  run.seen = run.mark();
-  Zorvane::testing::SendReadings read(run.editor(), run.main, *window.shellController());
+  ASSERT_TRUE(modelTruss("access.virusa"));
+  VirusABackup b("5B7C9D1E-2F3A-4B5C-8D6E-7F8091A2B3C4");
+  OmberlyFixtures::ModuleRun& run = b.run;
+  const auto& memory = b.memory;
+  Zorvane::testing::SendReadings read(run.editor(), run.main, *b.window->shellController());
   const std::size_t from = run.mark();
-  window.send();
-  overwrite(window);
+  b.send();
   // While the backup's first part goes and its next is still to be handed over: the knob's
   // message goes out ahead of that part.
   run.play(500ms, 10ms);
@@ -326,18 +341,12 @@ TEST(SendProgress, AFullPerformanceCountsThePartsItSendsWhereItSendsThem) {
 // A backup's Send cancelled from its sheet: the sheet goes, the sound on its way finishes, and
 // a notice over the window says which parts went, which went in part, and which never did.
 TEST(SendProgress, ACanceledBackupSaysWhatWasSent) {
-  const auto truss = modelTruss("access.virusa");
-  ASSERT_TRUE(truss);
-  OmberlyFixtures::ModuleRun run(truss, "7D9E1F3A-4B5C-4D6E-8F70-91A2B3C4D5E6", 57);
-  auto memory = std::make_shared<Memory>();
-  run.editor().changePatch({sp::global}, PatchChange::paramsChange(SynthPathInts{{{sp::deviceId}, 3}}), false);
-  run.instrument = virusA(memory, 3);
-  ModuleWindows windows(moduleWindowFactory({.main = run.main, .engine = *run.engine}));
-  EditorWindowController& window = keyWindow(windows, run, {sp::backup});
-  run.clock.advanceBy(1s);
-  run.seen = run.mark();
-  window.send();
-  overwrite(window);
+  ASSERT_TRUE(modelTruss("access.virusa"));
+  VirusABackup b("7D9E1F3A-4B5C-4D6E-8F70-91A2B3C4D5E6");
+  OmberlyFixtures::ModuleRun& run = b.run;
+  const auto& memory = b.memory;
+  EditorWindowController& window = *b.window;
+  b.send();
   // Well into RAM bank B.
   run.play(16s, 10ms);
   MidiCommViewController* sheet = window.shellController()->transferSheet();
