@@ -150,6 +150,32 @@ Status Status::updateRemaining(int remaining) const {
   return out;
 }
 
+std::uint64_t Status::job() const {
+  return std::visit(Overloaded{
+                        [](const Started& s) { return s.command.job; },
+                        [](const Updated& u) { return u.command.job; },
+                        [](const Progressed& p) { return p.command.job; },
+                        [](const Nufinished& n) { return n.command.job; },
+                        [](const Error& e) { return e.job; },
+                        [](const Failed& f) { return f.job; },
+                        [](const Canceled& c) { return c.job; },
+                        [](const Idle&) { return std::uint64_t{0}; },
+                    },
+                    kind);
+}
+
+Status Status::withJob(std::uint64_t job) const {
+  Status out = *this;
+  std::visit(Overloaded{
+                 [&](Error& e) { e.job = job; },
+                 [&](Failed& f) { f.job = job; },
+                 [&](Canceled& c) { c.job = job; },
+                 [](auto&) {},
+             },
+             out.kind);
+  return out;
+}
+
 int Subcommand::byteCount() const {
   return std::visit(Overloaded{
                         [](const SendMsg& s) { return static_cast<int>(s.message.count()); },
@@ -220,11 +246,11 @@ Status Status::nufinished(Command c, std::shared_ptr<AnyZevudedov> object, int r
   return {Nufinished{std::move(c), std::move(object), remaining}};
 }
 
-Status Status::error(std::exception_ptr e) { return {Error{std::move(e)}}; }
+Status Status::error(std::exception_ptr e, std::uint64_t job) { return {Error{std::move(e), job}}; }
 
 Status Status::idle() { return {Idle{}}; }
 
-Status Status::failed(std::string reason) { return {Failed{std::move(reason)}}; }
+Status Status::failed(std::string reason, std::uint64_t job) { return {Failed{std::move(reason), job}}; }
 
 Status Status::canceled(std::uint64_t job) { return {Canceled{job}}; }
 

@@ -134,6 +134,10 @@ struct Command {
   /// of messages up to and including its last; none when the whole command is one object. A
   /// cancel lets the object on its way finish and stops before the next.
   std::shared_ptr<const std::vector<int>> units;
+  /// The least time in seconds from the start of the command of the same send before it to
+  /// this one's start: the parts of an object sent part by part keep the pause their
+  /// instrument needs between them, whatever ran between the two. 0 for none.
+  double partWait = 0;
 
   Command(Kind kind);
   ZV_OUT_OF_LINE_MEMBERS(Command);
@@ -178,13 +182,19 @@ struct Status {
     std::shared_ptr<AnyZevudedov> object;
     int remaining;
   };
-  struct Error { std::exception_ptr error; };
+  /// The command was refused; `job` is its job.
+  struct Error {
+    std::exception_ptr error;
+    std::uint64_t job = 0;
+  };
   struct Idle {};
-  /// The fetch ended without the window's data; the reason says what came, for the musician.
+  /// The fetch `job` ended without the window's data; the reason says what came, for the
+  /// musician.
   struct Failed {
     std::string reason;
+    std::uint64_t job = 0;
   };
-  /// The command was stopped; `job` is the send it ended, 0 for a fetch or a command of its own.
+  /// The command was stopped; `job` is the send or fetch it ended.
   struct Canceled {
     std::uint64_t job = 0;
   };
@@ -198,13 +208,18 @@ struct Status {
   static Status updated(Command c, int bytes, int remaining);
   static Status progressed(Command c, Progress p);
   static Status nufinished(Command c, std::shared_ptr<AnyZevudedov> object, int remaining);
-  static Status error(std::exception_ptr e);
+  static Status error(std::exception_ptr e, std::uint64_t job = 0);
   static Status idle();
-  static Status failed(std::string reason = {});
+  static Status failed(std::string reason = {}, std::uint64_t job = 0);
   static Status canceled(std::uint64_t job = 0);
 
   bool isTerminal() const;
   Status updateRemaining(int remaining) const;
+  /// The job of the command the status reports on: its command's, or the one it names; 0 for
+  /// `idle`.
+  std::uint64_t job() const;
+  /// The same status naming `job`, where it names one of its own (`error`, `failed`, `canceled`).
+  Status withJob(std::uint64_t job) const;
 };
 
 /// A step of the command runner.

@@ -153,7 +153,27 @@ void RxMidiCommunicator::attachSendChannel(std::optional<ZVMidiSendChannel> chan
   bytesSent(outstandingBytes_);
 }
 
-void RxMidiCommunicator::enqueue(const Command& command) {
+void RxMidiCommunicator::RecentJobs::insert(std::uint64_t job) {
+  if (!jobs_.insert(job).second) return;
+  order_.push_back(job);
+  if (order_.size() > limit) {
+    jobs_.erase(order_.front());
+    order_.pop_front();
+  }
+}
+
+void RxMidiCommunicator::enqueue(const Command& given) {
+  // Every command is a job of its own unless it is one part of a send: whoever follows or
+  // stops it names it by its job.
+  Command command = given;
+  if (command.job == 0) command.job = RxMidi::newSendJob();
+  if (ending_) {
+    // The module has stopped: what still comes from its windows never goes, and whoever waits
+    // for it learns so.
+    canceledJobs_.insert(command.job);
+    status_.onNext(Status::canceled(command.job));
+    return;
+  }
   if (command.isFetch() && !command.namesExpectedSize()) {
     // Such a fetch could only wait without end: report it and leave the queue as it is.
     const SynthPath& path = std::visit(Overloaded{
@@ -167,7 +187,7 @@ void RxMidiCommunicator::enqueue(const Command& command) {
                                        command.kind);
     const std::string message = "Fetch names no expected size: " + path.stringPath();
     print(message);
-    status_.onNext(Status::error(std::make_exception_ptr(ZVError::error(message))));
+    status_.onNext(Status::error(std::make_exception_ptr(ZVError::error(message)), command.job));
     return;
   }
   // What is left of a send that was cancelled, still on its way from the windows, never goes.
@@ -247,17 +267,23 @@ void RxMidiCommunicator::runNext() {
     if (fetchHandler_) fetchHandler_->resetAwaited();
     if (sendBetweenParts_) armSendPartTimer();
     busy_.onNext(false);
+    if (ending_) endRunning();
     return;
   }
   const bool started = std::exchange(frontStarted_, true);
   // Copied: running a step changes the queue.
   const Subcommand step = *front;
   std::visit(Overloaded{
-                 [&](const Subcommand::StatusChange& s) { runStatusChange(s.status); },
+                 [&](const Subcommand::StatusChange& s) {
+                   const auto* start = std::get_if<Status::Started>(&s.status.kind);
+                   if (start && waitsForItsPart(start->command)) return;
+                   runStatusChange(s.status);
+                 },
                  [&](const Subcommand::Wait& w) { runWait(w.seconds); },
                  [&](const Subcommand::SendMsg& s) { runSendMsg(s.message); },
                  [&](const Subcommand::BeginFetch& b) {
                    fetchHandler_ = makeFetchHandler(b.command);
+                   fetchJob_ = b.command.job;
                    fetchPatience_ = b.command.asksNothing() ? manualDumpPatience : replyPatience;
                    answerBegun_ = false;
                    advance();
@@ -294,6 +320,7 @@ void RxMidiCommunicator::beginAwait(const Subcommand::AwaitMsg& step) {
 
 void RxMidiCommunicator::runEndFetch(const Subcommand::EndFetch& step, bool started) {
   if (!fetchHandler_ || fetchHandler_->isSealed()) {
+    endedSends_.insert(step.command.job);
     closeFinished();
     advance();
     return;
@@ -343,7 +370,8 @@ void RxMidiCommunicator::giveUp(bool silent) {
   if (fetchHandler_ && !fetchHandler_->isSealed()) {
     failure = fetchHandler_->giveUp(silent ? FetchHandler::Shortfall::silent : FetchHandler::Shortfall::notThisData);
   }
-  if (failure) status_.onNext(*failure);
+  if (failure) status_.onNext(failure->withJob(fetchJob_));
+  endedSends_.insert(fetchJob_);
   closeFinished();
   post(&RxMidiCommunicator::runNext);
 }
@@ -381,6 +409,10 @@ void RxMidiCommunicator::runStatusChange(const Status& status) {
       sendInFlight_ = true;
     }
     currentJob_ = s->command.job;
+    if (s->command.partWait > 0 && s->command.job != 0) {
+      if (partStarts_.size() > 64) partStarts_.erase(partStarts_.begin());
+      partStarts_.insert_or_assign(s->command.job, cmdQueue_->now());
+    }
     // Each command is shown by itself, often in a window of its own: it counts only its own
     // bytes, never those of a send or a fetch before it. A part of a send of known size goes
     // on from what the parts before it moved, towards the size of the whole send.
@@ -415,6 +447,7 @@ void RxMidiCommunicator::runStatusChange(const Status& status) {
         sendBetweenParts_ = *command;
       } else {
         sends_.erase(command->job);
+        partStarts_.erase(command->job);
         endedSends_.insert(command->job);
       }
     }
@@ -447,6 +480,7 @@ void RxMidiCommunicator::endSendBetweenParts() {
   const auto command = std::exchange(sendBetweenParts_, std::nullopt);
   if (!command) return;
   sends_.erase(command->job);
+  partStarts_.erase(command->job);
   endedSends_.insert(command->job);
   status_.onNext(Status::nufinished(*command, nullptr, 0));
 }
@@ -595,7 +629,7 @@ void RxMidiCommunicator::handleIncoming(const MidiMessage& message) {
       const std::int64_t remaining = finishedEarly_ ? ownRemaining() : 0;
       status_.onNext(result->updateRemaining(clampedInt(remaining)));
     } else {
-      status_.onNext(*result);
+      status_.onNext(result->withJob(lastFetchCommand_->job));
     }
     lastFetchCommand_.reset();
   }
@@ -624,6 +658,13 @@ void RxMidiCommunicator::cancelSend(std::uint64_t job) {
 }
 
 void RxMidiCommunicator::performCancelSend(std::uint64_t job) {
+  if (canceledJobs_.contains(job)) {
+    // Ended by a cancel already: a window closed after its Cancel asks again, and nothing of
+    // the job is left to stop or to report.
+    --cancelsPending_;
+    if (!subcmds_.isEmpty()) post(&RxMidiCommunicator::runNext);
+    return;
+  }
   std::uint64_t frontJob = currentJob_;
   const Subcommand* front = subcmds_.front();
   if (!front) frontJob = 0;
@@ -661,8 +702,108 @@ void RxMidiCommunicator::performCancelSend(std::uint64_t job) {
   }
 }
 
+void RxMidiCommunicator::endAll(std::function<void()> done) {
+  // As a cancel asks: the destination keeps the object a send has on its way.
+  ++cancelsPending_;
+  if (!sendInFlight_.load()) {
+    std::function<void()> flush;
+    {
+      std::lock_guard lock(flushMutex_);
+      flush = flushNow_;
+    }
+    if (flush) flush();
+  }
+  cmdQueue_->post([weak = weak_from_this(), done = std::move(done)]() mutable {
+    auto self = weak.lock();
+    if (!self) return;
+    // Asked twice, both are told.
+    if (auto before = std::exchange(self->endDone_, nullptr)) {
+      self->endDone_ = [before = std::move(before), done = std::move(done)] {
+        before();
+        if (done) done();
+      };
+    } else {
+      self->endDone_ = std::move(done);
+    }
+    self->performEndAll();
+  });
+}
+
+void RxMidiCommunicator::performEndAll() {
+  --cancelsPending_;
+  const bool already = std::exchange(ending_, true);
+  // Every job that does not run on: those queued, the one at the front, and those between parts.
+  std::vector<std::uint64_t> jobs;
+  const auto note = [&jobs](std::uint64_t job) {
+    if (job != 0 && std::find(jobs.begin(), jobs.end(), job) == jobs.end()) jobs.push_back(job);
+  };
+  if (const Subcommand* front = subcmds_.front()) {
+    // Between two commands the front is the next one's start: the one before has ended.
+    const auto* change = std::get_if<Subcommand::StatusChange>(&front->kind);
+    if (!(change && std::holds_alternative<Status::Started>(change->status.kind))) note(currentJob_);
+  }
+  for (const auto& step : subcmds_) {
+    const auto* change = std::get_if<Subcommand::StatusChange>(&step.kind);
+    if (const auto* started = change ? std::get_if<Status::Started>(&change->status.kind) : nullptr) note(started->command.job);
+  }
+  if (sendBetweenParts_) note(sendBetweenParts_->job);
+  for (const auto& [job, tally] : sends_) note(job);
+  const std::uint64_t finishing = currentSendCommand_ ? currentSendCommand_->job : 0;
+  const bool finishes = finishObjectOnItsWay(false);
+  if (!finishes) {
+    // The destination was flushed when the end was asked for, and no step has run since.
+    outstandingBytes_ = 0;
+    sendInFlight_ = false;
+    ++drainToken_;
+    drainFallback_.dispose();
+    disarmReplyTimer();
+    finishedEarly_.reset();
+    currentSendCommand_.reset();
+    subcmds_.clear();
+    frontStarted_ = false;
+    if (fetchHandler_) fetchHandler_->seal();
+  }
+  endSends(0, true);
+  for (const std::uint64_t job : jobs) {
+    canceledJobs_.insert(job);
+    // The one finishing says so once its object has left.
+    if (!(finishes && job == finishing)) status_.onNext(Status::canceled(job));
+  }
+  if (finishes) return;
+  if (!already) busy_.onNext(false);
+  endRunning();
+}
+
+void RxMidiCommunicator::endRunning() {
+  if (!subcmds_.isEmpty()) return;
+  if (auto done = std::exchange(endDone_, nullptr)) done();
+}
+
+bool RxMidiCommunicator::waitsForItsPart(const Command& command) {
+  if (!(command.partWait > 0) || command.job == 0) return false;
+  const TimePoint now = cmdQueue_->now();
+  if (partWaitUntil_ && partWaitJob_ == command.job) {
+    if (now < *partWaitUntil_) return true;
+    partWaitUntil_.reset();
+    return false;
+  }
+  partWaitUntil_.reset();
+  const auto last = partStarts_.find(command.job);
+  if (last == partStarts_.end()) return false;
+  const TimePoint due = last->second + pauseOf(command.partWait);
+  if (now >= due) return false;
+  // Not a pause of the queue: sent counts, replies and a cancel run meanwhile.
+  partWaitUntil_ = due;
+  partWaitJob_ = command.job;
+  cmdQueue_->postAfter(due - now, [weak = weak_from_this()] {
+    if (auto self = weak.lock()) self->runNext();
+  });
+  return true;
+}
+
 void RxMidiCommunicator::abandon(bool everything) {
   --cancelsPending_;
+  partWaitUntil_.reset();
   if (!everything && finishObjectOnItsWay()) return;
   // The destination was flushed when the cancel was asked for, and no step has run since.
   outstandingBytes_ = 0;
@@ -706,6 +847,11 @@ void RxMidiCommunicator::abandon(bool everything) {
 
 void RxMidiCommunicator::endSends(std::uint64_t job, bool everything) {
   if (job != 0) canceledJobs_.insert(job);
+  if (everything) {
+    partStarts_.clear();
+  } else {
+    partStarts_.erase(job);
+  }
   for (auto send = sends_.begin(); send != sends_.end();) {
     if (!everything && send->first != job) {
       ++send;
@@ -721,7 +867,7 @@ void RxMidiCommunicator::endSends(std::uint64_t job, bool everything) {
   }
 }
 
-bool RxMidiCommunicator::finishObjectOnItsWay() {
+bool RxMidiCommunicator::finishObjectOnItsWay(bool keepOthers) {
   // Only a send that has begun an object and not yet seen all of it leave; between two objects,
   // or before a command's first, the cancel stops it at once.
   if (!currentSendCommand_ || !unitOpen_) return false;
@@ -745,7 +891,7 @@ bool RxMidiCommunicator::finishObjectOnItsWay() {
         objectEnded = true;
       }
       inFront = false;
-      keeping = job == 0 || started->command.job != job;
+      keeping = keepOthers && (job == 0 || started->command.job != job);
     }
     if (inFront) {
       if (objectEnded) continue;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -118,8 +119,15 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   /// Every command queued stops at once, the message on its way ending with its F7: the module
   /// stops sending.
   void cancelAll();
-  /// Ends the send `job` as `cancel` ends it, wherever it is: under way, queued behind other
-  /// commands or between two of its parts. Nothing for a send that has ended.
+  /// Every command queued stops as `cancel` stops a send: the object a send has on its way
+  /// (a patch of a bank, a part) leaves whole first, with its end reported on `unitsSent`, and
+  /// every send and fetch that does not run on reports `canceled` with its job. A fetch stops at
+  /// once. Commands that come later are refused. `done` runs on the runner's executor once
+  /// nothing of it is left to leave; at once when the runner is idle.
+  void endAll(std::function<void()> done);
+  /// Ends the send or fetch `job` as `cancel` ends it, wherever it is: under way, queued behind
+  /// other commands or between two of its parts. Nothing for one that has ended, or was ended
+  /// already.
   void cancelSend(std::uint64_t job);
 
   Executor& cmdQueue() const { return *cmdQueue_; }
@@ -169,10 +177,15 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   void performCancel();
   void performCancelAll();
   void performCancelSend(std::uint64_t job);
+  void performEndAll();
   void abandon(bool everything);
+  /// Whether the start at the front is a part of a send that must wait longer after its part
+  /// before: it runs once the wait is over.
+  bool waitsForItsPart(const RxMidi::Command& command);
+  void endRunning();
   /// The send at the front has an object on its way: it finishes, and the cancel ends the send
   /// after it. False when no object is on its way.
-  bool finishObjectOnItsWay();
+  bool finishObjectOnItsWay(bool keepOthers = true);
   /// The tallies of the job's send (or of every send) end: nothing more of it is counted or runs.
   void endSends(std::uint64_t job, bool everything);
   void attachSendChannel(std::optional<ZVMidiSendChannel> channel);
@@ -216,14 +229,36 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   /// The sends of several commands under way, by job, and those that have ended: a late
   /// command of one of those counts only itself.
   std::map<std::uint64_t, SendTally> sends_;
-  std::set<std::uint64_t> endedSends_;
+  /// A set of jobs that forgets the oldest once it holds `limit`: a session starts a job with
+  /// every knob turn, and only the recent ones can still be asked about.
+  class RecentJobs {
+   public:
+    static constexpr std::size_t limit = 4096;
+    bool contains(std::uint64_t job) const { return jobs_.contains(job); }
+    void insert(std::uint64_t job);
+
+   private:
+    std::set<std::uint64_t> jobs_;
+    std::deque<std::uint64_t> order_;
+  };
+  RecentJobs endedSends_;
   /// The last command of a send that ended with more of that send still to come.
   std::optional<RxMidi::Command> sendBetweenParts_;
   Disposable sendPartTimer_;
   std::int64_t sendPartToken_ = 0;
   /// The job of the command that started last, and the jobs whose rest is not to run.
   std::uint64_t currentJob_ = 0;
-  std::set<std::uint64_t> canceledJobs_;
+  RecentJobs canceledJobs_;
+  /// When the last part of each send whose parts keep a wait between them started.
+  std::map<std::uint64_t, TimePoint> partStarts_;
+  /// The part at the front waits until then; a start run before that does nothing.
+  std::optional<TimePoint> partWaitUntil_;
+  std::uint64_t partWaitJob_ = 0;
+  /// Set by `endAll`: nothing more is taken, and `endDone_` runs once nothing is left.
+  bool ending_ = false;
+  std::function<void()> endDone_;
+  /// The job of the fetch whose handler is installed.
+  std::uint64_t fetchJob_ = 0;
   std::unique_ptr<FetchHandler> fetchHandler_;
   std::optional<RxMidi::Command> lastFetchCommand_;
   /// Bytes the awaited step at the front expects, and those of its reply counted so far.

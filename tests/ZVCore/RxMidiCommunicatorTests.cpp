@@ -572,6 +572,123 @@ TEST_F(RunnerFixture, ReplyDuringAWaitIsHandledAfterIt) {
   EXPECT_EQ(whats().back(), "busy 0");
 }
 
+// The module ends (removed, switched off, the program quits): the object a send has on its way
+// leaves whole and is told, every send and fetch that never runs says it was canceled by its
+// job, and what is asked for afterwards is refused the same way. A fetch ends at once.
+TEST_F(RunnerFixture, EndingAllLetsTheObjectOnItsWayFinishAndRefusesWhatComesAfter) {
+  ZVMidiDestination sender(scheduler.executor("timer"));
+  std::size_t wire = 0;
+  runner->midiOut().subscribe([&](const MidiMessage& m) { sender.send(m); }).disposed(bag);
+  sender.output().subscribe([&](const Bytes& b) { wire += b.size(); }).disposed(bag);
+  runner->setSendChannel(sender.sendChannel());
+  std::vector<std::uint64_t> units;
+  runner->unitsSent().subscribe([&](std::uint64_t job) { units.push_back(job); }).disposed(bag);
+  std::vector<std::uint64_t> canceled;
+  runner->status()
+      .subscribe([&](const Status& s) {
+        if (std::holds_alternative<Status::Canceled>(s.kind)) canceled.push_back(s.job());
+      })
+      .disposed(bag);
+
+  Command send = withUnits(Command::sendMulti({{sysexOf(300), 0.0}, {sysexOf(300), 0.0}, {sysexOf(300), 0.0}}), {1, 2, 3});
+  send.job = 7;
+  give(send);
+  Command queued = Command::sendMsg(sysexOf(10));
+  queued.job = 8;
+  give(queued);
+  Command fetch = fetchOf({FetchCommand::requestMsg(requestOf(1), FetchIntent::eq(16))}, voiceBank(2));
+  fetch.job = 9;
+  give(fetch);
+  scheduler.advanceBy(150ms);
+  ASSERT_GT(wire, 300u);
+  ASSERT_LT(wire, 600u) << "the second object is on its way";
+  int done = 0;
+  runner->endAll([&done] { ++done; });
+  scheduler.advanceBy(2s);
+  EXPECT_EQ(wire, 600u) << "the object on its way leaves whole, nothing of the next";
+  EXPECT_EQ(units, (std::vector<std::uint64_t>{7, 7}));
+  EXPECT_EQ(canceled, (std::vector<std::uint64_t>{8, 9, 7})) << "each job that does not run on, the one finishing once it has";
+  EXPECT_EQ(done, 1);
+
+  Command later = Command::sendMsg(sysexOf(10));
+  later.job = 10;
+  give(later);
+  scheduler.advanceBy(1s);
+  EXPECT_EQ(wire, 600u) << "nothing goes afterwards";
+  EXPECT_EQ(canceled.back(), 10u);
+
+  // A fetch under way ends at once.
+  auto other = RxMidiCommunicator::create(scheduler.executor("other"));
+  PublishSubject<Command> more;
+  other->observeCommands(more.asObservable());
+  std::vector<std::string> seen;
+  other->status().subscribe([&](const Status& s) { seen.push_back(describe(s) + " " + std::to_string(s.job())); }).disposed(bag);
+  more.onNext(fetch);
+  scheduler.advanceBy(100ms);
+  bool ended = false;
+  other->endAll([&ended] { ended = true; });
+  scheduler.advanceBy(0s);
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(seen.back(), "canceled 9");
+}
+
+// The parts of an object sent part by part keep their wait from one part's start to the
+// next's, also when another command ran between them and they come back to back.
+TEST_F(RunnerFixture, APartWaitsItsTimeAfterThePartBeforeWhateverCameBetween) {
+  const auto part = [](std::uint64_t job) {
+    Command c = Command::sendMsg(sysexOf(20));
+    c.job = job;
+    c.partWait = 0.3;
+    return c;
+  };
+  give(part(5));
+  scheduler.advanceBy(50ms);
+  Command between = Command::sendMsg(sysexOf(400));
+  between.job = 6;
+  give(between);
+  give(part(5));
+  give(part(5));
+  scheduler.advanceBy(3s);
+  std::vector<Duration> partStarts;
+  for (const auto& e : events) {
+    if (e.what == "started 20") partStarts.push_back(e.at);
+  }
+  ASSERT_EQ(partStarts.size(), 3u);
+  EXPECT_GE(partStarts[1] - partStarts[0], 300ms) << "the second part after the command between";
+  EXPECT_EQ(partStarts[2] - partStarts[1], 300ms) << "the third after the second";
+}
+
+// Every status names its job: a fetch's failure and its cancel too, so that each window knows
+// its own from another's.
+TEST_F(RunnerFixture, EveryStatusNamesItsJob) {
+  Command fetch = fetchOf({FetchCommand::requestMsg(requestOf(1), FetchIntent::eq(16))}, voiceBank(2));
+  fetch.job = 21;
+  give(fetch);
+  scheduler.advanceBy(30s);
+  Command again = fetch;
+  again.job = 22;
+  give(again);
+  runner->cancelSend(22);
+  scheduler.advanceBy(0s);
+  // A command given without a job gets one of its own.
+  give(Command::sendMsg(sysexOf(10)));
+  scheduler.advanceBy(1s);
+  std::vector<std::string> named;
+  for (const auto& status : statuses) {
+    if (std::holds_alternative<Status::Idle>(status.kind)) continue;
+    EXPECT_NE(status.job(), 0u) << describe(status);
+    if (status.isTerminal()) named.push_back(describe(status) + " " + std::to_string(status.job()));
+  }
+  ASSERT_EQ(named.size(), 3u);
+  EXPECT_EQ(named[0], "failed 21");
+  EXPECT_EQ(named[1], "canceled 22");
+  // A second cancel of an ended job says nothing more.
+  runner->cancelSend(22);
+  scheduler.advanceBy(0s);
+  EXPECT_EQ(
+      std::count_if(statuses.begin(), statuses.end(), [](const Status& s) { return std::holds_alternative<Status::Canceled>(s.kind); }), 1);
+}
+
 TEST_F(RunnerFixture, CancelAbandonsAnAwaitedReply) {
   give(fetchOf({FetchCommand::requestMsg(requestOf(1), FetchIntent::eq(16))}, voiceBank(2)));
   receive(smallMessage("A", 1));
