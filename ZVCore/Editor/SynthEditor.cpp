@@ -1,5 +1,6 @@
 #include "ZVCore/Editor/SynthEditor.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "ZVAPI/Vocabulary/APIError.h"
@@ -46,6 +47,7 @@ SynthEditor::SynthEditor(Passkey, const Options& options)
       heldEdits_(std::make_shared<HeldInOrder>()),
       heldBankEdits_(std::make_shared<HeldInOrder>()),
       editHold_(std::make_shared<EditHold>()),
+      bankHolds_(std::make_shared<BankHolds>()),
       sendOutcomes_(std::make_shared<PublishSubject<SendOutcome>>()) {
   if (!editorTruss_) fatal("SynthEditor: no editor truss");
   extraValues_ = editorTruss_->extraValues();
@@ -197,7 +199,8 @@ bool SynthEditor::sendsWholeBank(const SynthPath& bankPath) const {
     return std::visit(
         [](const auto& c) {
           using Fn = std::decay_t<decltype(c.fn)>;
-          return std::holds_alternative<typename Fn::WholeBankCase>(c.fn.kind);
+          return std::holds_alternative<typename Fn::WholeBankCase>(c.fn.kind) ||
+                 std::holds_alternative<typename Fn::PushReplaceOnlyBankCase>(c.fn.kind);
         },
         transform.kind);
   }
@@ -274,6 +277,45 @@ void SynthEditor::cancel() { midiComm_->cancel(); }
 
 void SynthEditor::cancelAll() { midiComm_->cancelAll(); }
 
-void SynthEditor::cancelSend(std::uint64_t job) { midiComm_->cancelSend(job); }
+void SynthEditor::cancelSend(std::uint64_t job) {
+  if (job == 0) return;
+  canceledJobs_.insert(job);
+  // A save that waits for an earlier one has sent nothing and changed nothing: it goes, and
+  // says so.
+  const auto waiting = std::find_if(waitingSaves_.begin(), waitingSaves_.end(), [job](const WaitingSave& save) { return save.job == job; });
+  if (waiting != waitingSaves_.end()) {
+    SendOutcome outcome;
+    outcome.job = job;
+    outcome.writes = true;
+    outcome.canceled = true;
+    for (const auto& write : waiting->writes) {
+      if (write.write) outcome.objects.push_back(SendOutcome::Object{write.write->first, write.label, 1, 0});
+    }
+    waitingSaves_.erase(waiting);
+    claimedJobs_.erase(job);
+    sendOutcomes_->onNext(outcome);
+    startWaitingSaves();
+    return;
+  }
+  midiComm_->cancelSend(job);
+}
+
+void SynthEditor::endAll(std::function<void()> done) {
+  ended_ = true;
+  // What waits for an earlier save never goes.
+  for (const auto& save : std::exchange(waitingSaves_, {})) canceledJobs_.insert(save.job);
+  midiComm_->endAll([main = &mainExecutor_, done = std::move(done)]() mutable {
+    // Posted after the ends of the objects that left: they are applied by then.
+    main->post([done = std::move(done)] {
+      if (done) done();
+    });
+  });
+}
+
+void SynthEditor::claimJob(std::uint64_t job) {
+  if (job != 0) claimedJobs_.insert(job);
+}
+
+bool SynthEditor::isClaimed(std::uint64_t job) const { return claimedJobs_.contains(job); }
 
 }  // namespace zv

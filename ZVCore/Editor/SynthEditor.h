@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -124,8 +125,8 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   /// The slot label and the patch name of a memory slot: ("Off", "--") without a slot
   /// transform for its path, "?" for a name the editor does not hold.
   std::pair<std::string, std::string> patchInfo(const MemSlot& memSlot) const;
-  /// Whether a change of one slot of the bank at the path sends the whole bank: the instrument
-  /// takes that bank only whole.
+  /// Whether a write into one slot of the bank at the path sends the whole bank: the instrument
+  /// takes that bank only whole (with every change of it, or only as a push or replace).
   bool sendsWholeBank(const SynthPath& bankPath) const;
   /// Whether the bank at the path is still the one the module started with: never fetched,
   /// loaded, initialised or edited, now or in an earlier run. Sending it whole would put the
@@ -196,7 +197,13 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   /// together, as that bank's pacing would send them; whatever still waits in a pacing goes
   /// first. A write reaches its bank, "state.json" and the undo steps (as a sent change, so
   /// that its undo and redo are sent too) only once every byte of it has left: a cancel of the
-  /// send lets the write on its way finish, and the writes after it change nothing.
+  /// send lets the write on its way finish, and the writes after it change nothing. A bank
+  /// that goes out only whole takes the write in the whole bank, pushed.
+  ///
+  /// While writes into a bank are on their way, nothing else is built from that bank: its own
+  /// edits wait in its pacing, and a later save into it waits whole, until they have left or
+  /// been canceled; both are then made from the bank as it stands. The last message for a slot
+  /// is the one the window shows.
   void writeInOrder(std::vector<MemoryWrite> writes, std::uint64_t job);
   /// Every such send once it has ended, on the main executor.
   Observable<SendOutcome> sendOutcomes() const;
@@ -232,9 +239,10 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   // ---- Fetching ----
 
   /// Asks the runner for the path's data (the mapped path's; a composite path part by part);
-  /// the result replaces the data there without being sent back. Nothing when the path cannot
-  /// be fetched; a fetch whose commands fail to build prints one line.
-  void fetch(const SynthPath& forPath);
+  /// the result replaces the data there without being sent back. Answers the fetch's job; 0,
+  /// and nothing asked, when the path cannot be fetched. A fetch whose commands fail to build
+  /// prints one line.
+  std::uint64_t fetch(const SynthPath& forPath);
   /// Whether the instrument can be asked for the path's data: the mapped path has a fetch of its
   /// own, or data made of parts has one for a part.
   bool canFetch(const SynthPath& forPath) const;
@@ -258,8 +266,17 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   void cancel();
   /// Abandons every command queued: the module stops sending.
   void cancelAll();
-  /// Ends the send `job` as `cancel` would, wherever it is: under way, queued or between parts.
+  /// Ends the send or fetch `job` as `cancel` would, wherever it is: under way, queued, between
+  /// parts, or a save still waiting for an earlier one.
   void cancelSend(std::uint64_t job);
+  /// Every command ends as a cancel ends a send: the object on its way leaves whole and is
+  /// applied, nothing else goes, and nothing is sent afterwards. `done` runs on the main
+  /// executor once what left is applied (at once when nothing runs); "state.json" is not
+  /// written by it.
+  void endAll(std::function<void()> done);
+  /// A window's own job: its sheet follows it, and another window's does not.
+  void claimJob(std::uint64_t job);
+  bool isClaimed(std::uint64_t job) const;
 
  private:
   /// Runs what it is given with the patch paths' sends held back, then lets them go as one.
@@ -277,6 +294,17 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   void followSends();
   void unitSent(std::uint64_t job);
   void sendEnded(std::uint64_t job, bool canceled);
+  struct WaitingSave {
+    std::vector<MemoryWrite> writes;
+    std::uint64_t job = 0;
+  };
+  /// The banks (mapped paths) the writes go into.
+  std::vector<SynthPath> writtenBanks(const std::vector<MemoryWrite>& writes) const;
+  void startWrites(std::vector<MemoryWrite> writes, std::uint64_t job);
+  /// The saves that waited for writes that have now ended, in the order they were asked for.
+  void startWaitingSaves();
+  /// Holds or lets go the bank's own edits as writes into it are on their way or not.
+  void updateBankHold(const SynthPath& bankPath);
   void setupExtraParamsOuts();
   void setupMidiInEffects();
   void subscribeToStatus();
@@ -330,6 +358,25 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
     std::size_t unitsSent = 0;
   };
   std::map<std::uint64_t, SendRecord> sendRecords_;
+  /// The banks each save under way writes into, by job.
+  std::map<std::uint64_t, std::vector<SynthPath>> writesOnTheirWay_;
+  /// Saves that wait for writes into their banks to leave.
+  std::vector<WaitingSave> waitingSaves_;
+  /// By bank path: true while writes into it are on their way, holding its own edits.
+  struct BankHolds {
+    std::map<SynthPath, std::shared_ptr<BehaviorSubject<bool>>> byPath;
+    const std::shared_ptr<BehaviorSubject<bool>>& of(const SynthPath& bankPath) {
+      auto& hold = byPath[bankPath];
+      if (!hold) hold = std::make_shared<BehaviorSubject<bool>>(false);
+      return hold;
+    }
+  };
+  const std::shared_ptr<BankHolds> bankHolds_;
+  /// Jobs the windows started and that have not ended.
+  std::set<std::uint64_t> claimedJobs_;
+  /// Jobs ended by a cancel, for a save asked for after it (a window closed meanwhile).
+  std::set<std::uint64_t> canceledJobs_;
+  bool ended_ = false;
   const std::shared_ptr<PublishSubject<SendOutcome>> sendOutcomes_;
   SynthPathMap<SynthPathMap<int>> extraValues_;
   std::uint8_t perfChannel_ = 0;

@@ -32,6 +32,16 @@ bool sendsPatches(const MidiTransform& transform) {
       transform.kind);
 }
 
+/// Whether the transform sends its bank only when it is pushed or replaced whole.
+bool takesOnlyWhole(const MidiTransform& transform) {
+  return std::visit(
+      [](const auto& c) {
+        using Fn = std::decay_t<decltype(c.fn)>;
+        return std::holds_alternative<typename Fn::PushReplaceOnlyBankCase>(c.fn.kind);
+      },
+      transform.kind);
+}
+
 /// Whether the bank's patches are of the truss kind the transform's builders take.
 bool fitsTransform(const MidiTransform& transform, const AnySysexPatchBank& bank) {
   const auto truss = bank.bankTruss();
@@ -50,6 +60,16 @@ bool fitsTransform(const MidiTransform& transform, const AnySysexPatchBank& bank
 template <class Pending, class Replace>
 Pending mergePending(const Pending& pending, const Pending& newer) {
   if (!newer.transmit && newer.change.template get<Replace>()) return newer;
+  return coalesced(pending, newer);
+}
+
+/// The same for a bank. A change that is not to be sent and arrives while an edit waits (a
+/// write of a save that has just left, held behind which the edit waited) is the instrument's
+/// already: the edit waiting goes out as it is, built from the bank as it now stands, and the
+/// slots of that change do not go again.
+PendingBankChange mergePendingBank(const PendingBankChange& pending, const PendingBankChange& newer) {
+  if (!newer.transmit && newer.change.get<BankChange::Replace>()) return newer;
+  if (pending.transmit && !newer.transmit) return PendingBankChange{pending.change, newer.object ? newer.object : pending.object, true};
   return coalesced(pending, newer);
 }
 
@@ -231,23 +251,26 @@ struct SynthEditor::SendPlans {
   struct Plan {
     int bytes = 0;
     int commandsToCome = 0;
+    /// Seconds from one part's start to the next one's.
+    double partWait = 0;
   };
   std::map<std::uint64_t, Plan> plans;
 
   /// A send of several commands: one of a single command counts by itself.
-  void plan(std::uint64_t job, std::int64_t bytes, int commands) {
+  void plan(std::uint64_t job, std::int64_t bytes, int commands, double partWait) {
     if (commands < 2 || bytes <= 0) return;
-    plans.insert_or_assign(job, Plan{static_cast<int>(std::min<std::int64_t>(bytes, std::numeric_limits<int>::max())), commands});
+    plans.insert_or_assign(job, Plan{static_cast<int>(std::min<std::int64_t>(bytes, std::numeric_limits<int>::max())), commands, partWait});
   }
 
-  /// The size of the send of `job` for one more of its commands; 0 for a send without a plan.
-  /// A plan goes once its last command has taken it.
-  int take(std::uint64_t job) {
-    const auto found = job == 0 ? plans.end() : plans.find(job);
-    if (found == plans.end()) return 0;
-    const int bytes = found->second.bytes;
+  /// Gives one more command of the send of `job` the size of the whole send and the wait
+  /// between its parts; nothing for a send without a plan. A plan goes once its last command
+  /// has taken it.
+  void take(RxMidi::Command& command) {
+    const auto found = command.job == 0 ? plans.end() : plans.find(command.job);
+    if (found == plans.end()) return;
+    command.jobBytes = found->second.bytes;
+    command.partWait = found->second.partWait;
     if (--found->second.commandsToCome <= 0) plans.erase(found);
-    return bytes;
   }
 };
 
@@ -303,7 +326,8 @@ void SynthEditor::planSend(const SynthPath& composite, std::uint64_t job, const 
       record.outcome.objects.push_back(SendOutcome::Object{part, {}, command->unitCount(), 0});
     }
   }
-  sendPlans_->plan(job, bytes, commands);
+  // The instrument takes a part only that long after the one before, whatever runs between.
+  sendPlans_->plan(job, bytes, commands, editorTruss_->compositeSendWaitInterval() / 1000.0);
   if (!record.outcome.objects.empty()) sendRecords_.insert_or_assign(job, std::move(record));
 }
 
@@ -372,7 +396,7 @@ Observable<std::optional<RxMidi::Command>> SynthEditor::commandStream(const Midi
                                                       : renamedCommand(transform, pending, *truss, *editor, path, before.heard.get());
                   if (out.command) {
                     out.command->job = pending.change.sendJob();
-                    out.command->jobBytes = plans ? plans->take(out.command->job) : 0;
+                    if (plans) plans->take(*out.command);
                   }
                 } catch (...) {
                   print(failureLine(path));
@@ -387,9 +411,10 @@ Observable<std::optional<RxMidi::Command>> SynthEditor::commandStream(const Midi
   const auto changes = manager->output()
                            .filter([transform](const BankStateManager::Output& out) { return out.object && fitsTransform(transform, *out.object); })
                            .map([](const BankStateManager::Output& out) { return PendingBankChange{out.change, out.object, out.transmit}; });
-  // Banks wait for windows only: never idle is never busy.
-  return throttleWhileBusy(changes, interval, Observable<bool>::just(false), mainExecutor_,
-                           mergePending<PendingBankChange, BankChange::Replace>, heldBankEdits_)
+  // Banks wait for windows only: never idle is never busy. They wait too while a save's writes
+  // into them are on their way, and go built from the bank with those writes in it.
+  return throttleWhileBusy(changes, interval, Observable<bool>::just(false), mainExecutor_, mergePendingBank, heldBankEdits_,
+                           bankHolds_->of(path)->asObservable())
       .map([weak, transform, path, plans = sendPlans_](const PendingBankChange& pending) -> std::optional<RxMidi::Command> {
         auto editor = weak.lock();
         if (!pending.transmit || !pending.object || !editor) return std::nullopt;
@@ -397,7 +422,7 @@ Observable<std::optional<RxMidi::Command>> SynthEditor::commandStream(const Midi
           auto command = midiCommand(transform, pending.change, pending.object->anyBodyData(), *editor);
           if (command) {
             command->job = pending.change.sendJob();
-            command->jobBytes = plans ? plans->take(command->job) : 0;
+            if (plans) plans->take(*command);
           }
           return command;
         } catch (...) {
@@ -407,7 +432,70 @@ Observable<std::optional<RxMidi::Command>> SynthEditor::commandStream(const Midi
       });
 }
 
+std::vector<SynthPath> SynthEditor::writtenBanks(const std::vector<MemoryWrite>& writes) const {
+  std::vector<SynthPath> banks;
+  for (const auto& row : writes) {
+    if (!row.write || !row.write->second.get<BankChange::PatchChanges>() || !stateManager<BankStateManager>(row.write->first)) continue;
+    const SynthPath bank = map(row.write->first).value_or(row.write->first);
+    if (std::find(banks.begin(), banks.end(), bank) == banks.end()) banks.push_back(bank);
+  }
+  return banks;
+}
+
 void SynthEditor::writeInOrder(std::vector<MemoryWrite> writes, std::uint64_t job) {
+  // A save made while an earlier one still writes into its banks is made from them once those
+  // writes have left: made now, it would carry the slots as they were before them, and the
+  // instrument would end with the old patch where the window shows the new one.
+  bool waits = !waitingSaves_.empty();
+  for (const SynthPath& bank : writtenBanks(writes)) {
+    for (const auto& [other, banks] : writesOnTheirWay_) {
+      if (std::find(banks.begin(), banks.end(), bank) != banks.end()) waits = true;
+    }
+  }
+  if (waits && !ended_ && !canceledJobs_.contains(job)) {
+    waitingSaves_.push_back(WaitingSave{std::move(writes), job});
+    return;
+  }
+  startWrites(std::move(writes), job);
+}
+
+void SynthEditor::startWaitingSaves() {
+  while (!waitingSaves_.empty()) {
+    const auto banks = writtenBanks(waitingSaves_.front().writes);
+    for (const auto& [other, written] : writesOnTheirWay_) {
+      for (const SynthPath& bank : banks) {
+        if (std::find(written.begin(), written.end(), bank) != written.end()) return;
+      }
+    }
+    WaitingSave next = std::move(waitingSaves_.front());
+    waitingSaves_.erase(waitingSaves_.begin());
+    startWrites(std::move(next.writes), next.job);
+  }
+}
+
+void SynthEditor::updateBankHold(const SynthPath& bankPath) {
+  bool held = false;
+  for (const auto& [job, banks] : writesOnTheirWay_) {
+    if (std::find(banks.begin(), banks.end(), bankPath) != banks.end()) held = true;
+  }
+  const auto& hold = bankHolds_->of(bankPath);
+  if (hold->value() != held) hold->onNext(held);
+}
+
+void SynthEditor::startWrites(std::vector<MemoryWrite> writes, std::uint64_t job) {
+  if (ended_ || canceledJobs_.contains(job)) {
+    // Stopped before it began: nothing of it leaves or changes, and whoever waits learns so.
+    SendOutcome outcome;
+    outcome.job = job;
+    outcome.writes = true;
+    outcome.canceled = true;
+    for (const auto& write : writes) {
+      if (write.write) outcome.objects.push_back(SendOutcome::Object{write.write->first, write.label, 1, 0});
+    }
+    claimedJobs_.erase(job);
+    sendOutcomes_->onNext(outcome);
+    return;
+  }
   // What waits in a pacing was made before the save: it goes first.
   heldEdits_->releaseAll();
   heldBankEdits_->releaseAll();
@@ -463,6 +551,35 @@ void SynthEditor::writeInOrder(std::vector<MemoryWrite> writes, std::uint64_t jo
       }
     };
   };
+  // The same for a bank that the instrument takes only whole: the write went out in the whole
+  // bank, which the module now holds as the instrument does. A replace, so that its undo and
+  // redo send the whole bank too; of the bank as it stands when the write has left, whatever
+  // was edited in it meanwhile.
+  const auto applyWhole = [weak, share, job](const SynthPath& path, std::map<int, std::shared_ptr<AnySysexPatch>> slots,
+                                             std::vector<std::size_t> rows) {
+    return [weak, share, job, path, slots = std::move(slots), rows = std::move(rows)] {
+      auto editor = weak.lock();
+      if (!editor) return;
+      const auto body = [&] {
+        if (auto manager = editor->stateManager<BankStateManager>(path)) {
+          auto bank = manager->bank();
+          for (const auto& [location, patch] : slots) {
+            if (patch && location >= 0 && location < bank->patchCount()) bank->setPatch(location, patch);
+          }
+          manager->bankChangesInput().onNext({BankChange::replace(std::move(bank), job), false, true});
+          manager->markHeldByInstrument();
+        }
+        for (const std::size_t row : rows) {
+          if (const auto& then = (*share)[row].onWritten) then();
+        }
+      };
+      if (const auto undo = editor->undoManager(path)) {
+        undo->asOneStep(body);
+      } else {
+        body();
+      }
+    };
+  };
   const auto rowsWith = [](std::vector<std::size_t> rows, const std::vector<std::size_t>& after) {
     rows.insert(rows.end(), after.begin(), after.end());
     return rows;
@@ -482,6 +599,8 @@ void SynthEditor::writeInOrder(std::vector<MemoryWrite> writes, std::uint64_t jo
   }
   std::map<SynthPath, std::shared_ptr<AnySysexPatchBank>> banks;
   std::vector<RxMidi::Command> commands;
+  /// The banks the commands write into.
+  std::vector<SynthPath> writing;
   SendRecord record;
   record.outcome.job = job;
   record.outcome.writes = true;
@@ -490,6 +609,7 @@ void SynthEditor::writeInOrder(std::vector<MemoryWrite> writes, std::uint64_t jo
     const auto& after = unwritten[g + 1];
     const auto change = BankChange::patchChange(group.slots, job);
     std::optional<RxMidi::Command> command;
+    bool whole = false;
     const auto path = map(group.path);
     auto& bank = banks[group.path];
     if (!bank) bank = this->bank(group.path);
@@ -502,6 +622,11 @@ void SynthEditor::writeInOrder(std::vector<MemoryWrite> writes, std::uint64_t jo
       if (!sending || !bank || !path || outPath != *path || sendsPatches(transform) || !fitsTransform(transform, *bank)) continue;
       try {
         command = midiCommand(transform, change, bank->anyBodyData(), *this);
+        if (!command && takesOnlyWhole(transform)) {
+          // No message writes one slot of it: the slot goes in the whole bank.
+          command = midiCommand(transform, BankChange::push(job), bank->anyBodyData(), *this);
+          whole = command.has_value();
+        }
       } catch (...) {
         print(failureLine(group.path));
       }
@@ -531,12 +656,16 @@ void SynthEditor::writeInOrder(std::vector<MemoryWrite> writes, std::uint64_t jo
     } else {
       record.outcome.objects.push_back(SendOutcome::Object{group.path, labelOf(group.rows), units, 0});
       for (int unit = 1; unit < units; ++unit) record.onUnit.push_back({});
-      record.onUnit.push_back(apply(group.path, group.slots, rowsWith(group.rows, after)));
+      record.onUnit.push_back(whole ? std::function<void()>(applyWhole(group.path, group.slots, rowsWith(group.rows, after)))
+                                    : std::function<void()>(apply(group.path, group.slots, rowsWith(group.rows, after))));
     }
     command->job = job;
     commands.push_back(std::move(*command));
+    if (std::find(writing.begin(), writing.end(), *path) == writing.end()) writing.push_back(*path);
   }
   if (commands.empty()) return;
+  writesOnTheirWay_.insert_or_assign(job, writing);
+  for (const SynthPath& bankPath : writing) updateBankHold(bankPath);
   std::int64_t bytes = 0;
   for (const auto& command : commands) bytes += command.totalBytes();
   const int jobBytes = commands.size() > 1 ? static_cast<int>(std::min<std::int64_t>(bytes, std::numeric_limits<int>::max())) : 0;
@@ -563,9 +692,15 @@ void SynthEditor::followSends() {
         auto editor = weak.lock();
         if (!editor) return;
         if (const auto* canceled = std::get_if<RxMidi::Status::Canceled>(&status.kind)) {
+          editor->canceledJobs_.insert(canceled->job);
+          editor->claimedJobs_.erase(canceled->job);
           editor->sendEnded(canceled->job, true);
         } else if (const auto* finished = std::get_if<RxMidi::Status::Nufinished>(&status.kind)) {
+          if (finished->remaining == 0) editor->claimedJobs_.erase(finished->command.job);
           if (finished->remaining == 0 && !finished->command.isFetch()) editor->sendEnded(finished->command.job, false);
+        } else if (std::holds_alternative<RxMidi::Status::Failed>(status.kind) ||
+                   std::holds_alternative<RxMidi::Status::Error>(status.kind)) {
+          editor->claimedJobs_.erase(status.job());
         }
       })
       .disposed(midiDisposeBag_);
@@ -591,19 +726,27 @@ void SynthEditor::unitSent(std::uint64_t job) {
 
 void SynthEditor::sendEnded(std::uint64_t job, bool canceled) {
   if (job == 0) return;
-  auto found = sendRecords_.find(job);
-  if (found == sendRecords_.end()) return;
-  SendRecord record = std::move(found->second);
-  sendRecords_.erase(found);
-  if (!canceled) {
-    // Every byte of the send has left, whatever its objects were counted as.
-    for (std::size_t unit = record.unitsSent; unit < record.onUnit.size(); ++unit) {
-      if (record.onUnit[unit]) record.onUnit[unit]();
+  if (auto found = sendRecords_.find(job); found != sendRecords_.end()) {
+    SendRecord record = std::move(found->second);
+    sendRecords_.erase(found);
+    if (!canceled) {
+      // Every byte of the send has left, whatever its objects were counted as.
+      for (std::size_t unit = record.unitsSent; unit < record.onUnit.size(); ++unit) {
+        if (record.onUnit[unit]) record.onUnit[unit]();
+      }
+      for (auto& object : record.outcome.objects) object.sent = object.units;
     }
-    for (auto& object : record.outcome.objects) object.sent = object.units;
+    record.outcome.canceled = canceled;
+    sendOutcomes_->onNext(record.outcome);
   }
-  record.outcome.canceled = canceled;
-  sendOutcomes_->onNext(record.outcome);
+  // Its writes have left, or never will: what waited behind them goes now, built from the
+  // banks with what left of them in.
+  if (auto writing = writesOnTheirWay_.find(job); writing != writesOnTheirWay_.end()) {
+    const auto banks = std::move(writing->second);
+    writesOnTheirWay_.erase(writing);
+    for (const SynthPath& bank : banks) updateBankHold(bank);
+    startWaitingSaves();
+  }
 }
 
 Observable<ParmMap> SynthEditor::extraParamsStream(const ParamOutTransform& transform) {
@@ -664,7 +807,7 @@ void SynthEditor::setupExtraParamsOuts() {
 
 // ---- Fetching ----
 
-void SynthEditor::fetch(const SynthPath& forPath) {
+std::uint64_t SynthEditor::fetch(const SynthPath& forPath) {
   std::optional<RxMidi::Command> command;
   try {
     // The mapped path travels with the command: a mapping that changes while the fetch runs
@@ -672,9 +815,13 @@ void SynthEditor::fetch(const SynthPath& forPath) {
     command = editorTruss_->fetchCommand(forPath, *this);
   } catch (...) {
     print("Fetch of " + forPath.stringPath() + " not started: " + describeError(std::current_exception()));
-    return;
+    return 0;
   }
-  if (command) midiOutCommands_->onNext(std::move(*command));
+  if (!command) return 0;
+  command->job = RxMidi::newSendJob();
+  const std::uint64_t job = command->job;
+  midiOutCommands_->onNext(std::move(*command));
+  return job;
 }
 
 bool SynthEditor::canFetch(const SynthPath& forPath) const {

@@ -1,0 +1,229 @@
+// Save to Synth into a bank that the instrument takes only whole: the slot goes out in the whole
+// bank, and the module shows it written only once that bank has left; a second save, or an edit
+// of the bank, made while it leaves goes out built from the bank with the first write in it.
+// Every model whose bank goes only whole, against the bytes that reached the instrument.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "Omberly/ModuleRunFixture.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Midi/RxMidi.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVCore/Editor/BankStateManager.h"
+#include "ZVCore/Editor/EditorStateFile.h"
+#include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Editor/SysexPatchBank.h"
+#include "ZVCore/Editor/TrussExtensions.h"
+#include "Zorvane/ModuleProviders.h"
+
+namespace WholeBankSaveTests {
+
+using namespace zv;
+using namespace std::chrono_literals;
+
+namespace {
+
+const char* const uuid = "2E4A6C8F-1B3D-4F57-9A2C-6E8B0D2F4A61";
+
+/// Every byte that reached the instrument since `from`, in order.
+Bytes wireSince(const OmberlyFixtures::ModuleRun& run, std::size_t from) {
+  Bytes out;
+  for (const auto& packet : run.fake.sentPackets(from)) out.insert(out.end(), packet.bytes.begin(), packet.bytes.end());
+  return out;
+}
+
+/// Lets the module send until it has sent nothing for three seconds.
+void settle(OmberlyFixtures::ModuleRun& run) {
+  std::size_t last = run.mark();
+  for (auto quiet = 0ms, at = 0ms; quiet < 3s && at < 120s; at += 500ms) {
+    run.clock.advanceBy(500ms);
+    quiet = run.mark() == last ? quiet + 500ms : 0ms;
+    last = run.mark();
+  }
+}
+
+/// What the module sends for the whole bank `bank` when it is pushed from its window: how
+/// this instrument takes that bank.
+Bytes pushedWhole(std::shared_ptr<const BasicModuleTruss> truss, const SynthPath& path, const AnySysexPatchBank& bank) {
+  OmberlyFixtures::ModuleRun run(std::move(truss), uuid, 89);
+  run.editor().changeBank(path, BankChange::replace(clone(bank)), false);
+  run.clock.advanceBy(1s);
+  const std::size_t from = run.mark();
+  run.editor().changeBank(path, BankChange::push());
+  settle(run);
+  return wireSince(run, from);
+}
+
+/// The patch with another value where it has one to change, and another name where it keeps one.
+std::shared_ptr<AnySysexPatch> edited(std::shared_ptr<AnySysexPatch> patch) {
+  const auto truss = patch->patchTruss();
+  const SysexBodyData before = patch->anyBodyData();
+  for (const auto& key : truss->allParmKeys()) {
+    const Parm* parm = truss->parm(key);
+    const auto value = patch->value(key);
+    if (!parm || !value) continue;
+    const auto range = parm->span.range();
+    const int other = *value < range.hi ? *value + 1 : *value - 1;
+    if (other < range.lo || other > range.hi) continue;
+    patch->setValue(key, other);
+    if (patch->anyBodyData() != before) break;
+  }
+  patch->setName(patch->name() == "SAVED" ? "KEPT" : "SAVED");
+  return patch;
+}
+
+/// A save of `patch` into `slot` of the bank, as Save to Synth makes it.
+void save(SynthEditor& editor, const SynthPath& bank, int slot, std::shared_ptr<AnySysexPatch> patch) {
+  std::vector<SynthEditor::MemoryWrite> writes;
+  writes.push_back({std::make_pair(bank, BankChange::patchChange({{slot, std::move(patch)}})), {}, "the patch"});
+  editor.writeInOrder(std::move(writes), RxMidi::newSendJob());
+}
+
+}  // namespace
+
+// Each model's bank that goes only whole, its second slot saved: the module shows the saved
+// patch there only once the instrument has the whole bank with it, and what it stores is that
+// bank.
+TEST(WholeBankSave, EveryModelsWholeBankGetsTheSlotTheModuleShowsWritten) {
+  int banks = 0;
+  for (const auto& entry : Zorvane::moduleProviderTable()) {
+    if (!entry.accessor) continue;
+    const auto truss = entry.accessor();
+    // The banks whose description sends them only whole: with every change, or only as a push
+    // or a replace.
+    std::vector<SynthPath> whole;
+    for (const auto& [path, transform] : truss->editorTruss()->midiOuts()) {
+      const bool onlyWhole = std::visit(
+          [](const auto& c) {
+            using Fn = std::decay_t<decltype(c.fn)>;
+            return std::holds_alternative<typename Fn::WholeBankCase>(c.fn.kind) ||
+                   std::holds_alternative<typename Fn::PushReplaceOnlyBankCase>(c.fn.kind);
+          },
+          transform.kind);
+      if (onlyWhole) whole.push_back(path);
+    }
+    for (const SynthPath& path : whole) {
+      const auto bankTruss = std::dynamic_pointer_cast<const BankTruss>(truss->editorTruss()->core().trussMap().at(path));
+      OmberlyFixtures::ModuleRun run(truss, uuid, 87);
+      SynthEditor& editor = run.editor();
+      SCOPED_TRACE(std::string(entry.productId) + " " + path.stringPath());
+      ++banks;
+      // The bank the instrument holds, as after a fetch of it.
+      editor.changeBank(path, BankChange::replace(createBank(bankTruss)), false);
+      editor.stateManager<BankStateManager>(path)->markHeldByInstrument();
+      const SysexBodyData before = editor.bank(path)->patch(1)->anyBodyData();
+      const auto patch = edited(editor.bank(path)->patch(1));
+      ASSERT_NE(patch->anyBodyData(), before) << "the patch takes no other value";
+      const std::size_t from = run.mark();
+      save(editor, path, 1, patch);
+      for (int step = 0; step < 1000 && run.mark() == from; ++step) run.clock.advanceBy(1ms);
+      const SysexBodyData early = editor.bank(path)->patch(1)->anyBodyData();
+      settle(run);
+      // Unless the whole bank left in its first event.
+      if (run.mark() - from > 1) EXPECT_EQ(early, before) << "shown written before it left";
+      const auto shown = editor.bank(path);
+      EXPECT_EQ(shown->patch(1)->anyBodyData(), patch->anyBodyData()) << "the module's slot";
+      const Bytes wire = wireSince(run, from);
+      ASSERT_FALSE(wire.empty()) << "nothing reached the instrument";
+      EXPECT_EQ(wire, pushedWhole(truss, path, *shown)) << "what left is not the bank the module shows";
+      editor.flushState();
+      run.clock.advanceBy(1s);
+      const auto state = readEditorState(editor.stateFile());
+      ASSERT_TRUE(state);
+      const auto key = editor.map(path)->layoutKey();
+      ASSERT_TRUE(state->count(key)) << key;
+      EXPECT_EQ(state->at(key), shown->fileData()) << "the stored bank is the one that left";
+    }
+  }
+  EXPECT_GT(banks, 40);
+}
+
+// A DX7's bank fetched from a real dump: Save to Synth into slot 3 and, while its 4,104-byte
+// message leaves, a save into slot 5, a drag of slot 31 onto 32, or one of slot 3 onto 4 in the
+// Voice Bank window. The instrument's last bank is what the window shows and what is stored.
+TEST(WholeBankSave, ASaveBesideAnotherSaveOrADragOfItsBankLeavesWhatTheWindowShows) {
+  std::ifstream in(std::filesystem::path("/usr/share/hexter") / "dx7_roms.dx7", std::ios::binary);
+  const Bytes packed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GE(packed.size(), 4096u) << "hexter is not installed";
+  // Its bulk dump on channel 1: the format, the size, the packed voices, their checksum.
+  Bytes dump{0xF0, 0x43, 0x00, 0x09, 0x20, 0x00};
+  dump.insert(dump.end(), packed.begin(), packed.begin() + 4096);
+  int sum = 0;
+  for (auto k = packed.begin(); k != packed.begin() + 4096; ++k) sum += *k;
+  dump.push_back(static_cast<std::uint8_t>((128 - (sum & 0x7F)) & 0x7F));
+  dump.push_back(0xF7);
+  std::shared_ptr<const BasicModuleTruss> dx7;
+  for (const auto& entry : Zorvane::moduleProviderTable()) {
+    if (entry.productId == "omberly.dx7") dx7 = entry.accessor();
+  }
+  ASSERT_TRUE(dx7);
+  const SynthPath voices{sp::bank};
+  for (const std::string beside : {"a save into slot 5", "a drag of 31 onto 32", "a drag of 3 onto 4"}) {
+    SCOPED_TRACE(beside);
+    OmberlyFixtures::ModuleRun run(dx7, uuid, 91);
+    SynthEditor& editor = run.editor();
+    const auto truss = std::dynamic_pointer_cast<const BankTruss>(editor.truss(voices));
+    editor.changeBank(voices, BankChange::replace(createBank(truss, dump)), false);
+    editor.stateManager<BankStateManager>(voices)->markHeldByInstrument();
+    run.clock.advanceBy(1s);
+    const std::string brass = editor.bank(voices)->patch(2)->name();
+    auto voiceA = editor.patch({sp::patch});
+    voiceA->setName("VOICE A");
+    const std::size_t from = run.mark();
+    save(editor, voices, 2, voiceA);
+    run.clock.advanceBy(400ms);
+    ASSERT_GT(run.mark(), from) << "the first save is on its way";
+    if (beside == "a save into slot 5") {
+      auto voiceB = editor.patch({sp::patch});
+      voiceB->setName("VOICE B");
+      save(editor, voices, 4, voiceB);
+    } else {
+      const bool saved = beside == "a drag of 3 onto 4";
+      editor.stateManager<BankStateManager>(voices)->changeInWindow(BankChange::patchSwap(saved ? 2 : 30, saved ? 3 : 31));
+    }
+    settle(run);
+    // The last bank the instrument took.
+    std::optional<Bytes> last;
+    Bytes open;
+    for (const auto& packet : run.fake.sentPackets(from)) {
+      for (std::uint8_t byte : packet.bytes) {
+        if (byte == 0xF0) open.clear();
+        open.push_back(byte);
+        if (byte != 0xF7) continue;
+        if (open.size() == 4104 && open[1] == 0x43 && open[2] == 0x00 && open[3] == 0x09) last = open;
+        open.clear();
+      }
+    }
+    ASSERT_TRUE(last) << "no bank reached the instrument";
+    const auto held = createBank(truss, *last);
+    const auto shown = editor.bank(voices);
+    editor.flushState();
+    run.clock.advanceBy(1s);
+    const auto state = readEditorState(editor.stateFile());
+    ASSERT_TRUE(state && state->count(editor.map(voices)->layoutKey()));
+    const auto stored = createBank(truss, state->at(editor.map(voices)->layoutKey()));
+    for (int k = 0; k < 32; ++k) {
+      EXPECT_EQ(held->patch(k)->anyBodyData(), shown->patch(k)->anyBodyData())
+          << "slot " << k + 1 << ": the instrument holds " << held->patch(k)->name() << ", the window shows " << shown->patch(k)->name();
+      EXPECT_EQ(stored->patch(k)->anyBodyData(), shown->patch(k)->anyBodyData()) << "slot " << k + 1 << " as stored";
+    }
+    // The write lands on its slot, whatever was dragged there meanwhile.
+    EXPECT_EQ(held->patch(2)->name(), "VOICE A") << "slot 3 holds " << held->patch(2)->name() << ", not the saved voice";
+    if (beside == "a save into slot 5") EXPECT_EQ(held->patch(4)->name(), "VOICE B");
+    if (beside == "a drag of 3 onto 4") EXPECT_EQ(held->patch(3)->name(), brass) << "what was dragged onto slot 4";
+  }
+}
+
+}  // namespace WholeBankSaveTests
