@@ -442,7 +442,22 @@ bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
       }
     }
   }
-  if (event->type() == QEvent::Quit && watched == qApp) prepareToQuit();
+  if (event->type() == QEvent::Quit && watched == qApp) {
+    if (holdQuit()) return true;
+    prepareToQuit();
+  }
+  // While the quit waits, the windows take nothing more: an edit made now would never leave.
+  if (quitHeld_ && !quitReleased_) {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease: return true;
+      default: break;
+    }
+  }
   if (event->type() == QEvent::KeyPress && watched->isWidgetType() && quitItem_ &&
       QKeySequence(static_cast<QKeyEvent*>(event)->keyCombination()) == quitItem_->shortcut()) {
     // A sheet holds its window's menus, and with them the Quit item's keys: the keys quit from
@@ -454,6 +469,44 @@ bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QObject::eventFilter(watched, event);
+}
+
+bool AppDelegate::holdQuit() {
+  if (quitReleased_) return false;
+  if (quitHeld_) return true;
+  std::vector<std::shared_ptr<zv::SynthModule>> modules;
+  for (const auto& [uuid, module] : moduleManager_->state().activeModules) {
+    if (module) modules.push_back(module);
+  }
+  if (modules.empty()) return false;
+  quitHeld_ = true;
+  // A sheet or an alert answers a close by doing what its Cancel does: none is left to take
+  // the musician's keys while the quit waits.
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible()) dialog->hide();
+  }
+  auto left = std::make_shared<std::size_t>(modules.size());
+  for (const auto& module : modules) {
+    module->finishMidi([self = QPointer<AppDelegate>(this), left] {
+      if (--*left == 0 && self) self->releaseQuit();
+    });
+  }
+  // An instrument's port that takes no more bytes does not keep the program.
+  quitDeadline_ = main_.schedule(std::chrono::seconds(30), [self = QPointer<AppDelegate>(this)] {
+    if (self) self->releaseQuit();
+  });
+  return true;
+}
+
+void AppDelegate::releaseQuit() {
+  if (quitReleased_) return;
+  quitReleased_ = true;
+  quitDeadline_.dispose();
+  // What the objects that left changed is on disk before anything else ends.
+  for (const auto& [uuid, module] : moduleManager_->state().activeModules) {
+    if (module) module->flushState();
+  }
+  QCoreApplication::quit();
 }
 
 void AppDelegate::prepareToQuit() {

@@ -188,6 +188,10 @@ class AppDelegate : public QObject, public zv::ActionResponder, public zv::MenuI
   void removeModuleMenuItem(const std::string& uuid);
   /// Before the windows close at a quit: every module stops sending, and no sheet holds the quit.
   void prepareToQuit();
+  /// A quit asked for while sends run: each module's object on its way leaves whole and is
+  /// applied first; then the quit goes on. Answers whether the quit waits.
+  bool holdQuit();
+  void releaseQuit();
   /// Waits, at most `limit`, until the engine's senders hold nothing more.
   static void finishSending(const zv::ZVMidiEngine& engine, zv::Duration limit = std::chrono::seconds(5));
   QMenu* makeModuleSubmenu(const zv::BasicModuleTruss& truss, const std::string& uuid, const std::string& name);
@@ -226,6 +230,10 @@ class AppDelegate : public QObject, public zv::ActionResponder, public zv::MenuI
   QAction* computerMIDIKeyboardItem_ = nullptr;
   QAction* keyboardItem_ = nullptr;
   QAction* quitItem_ = nullptr;
+  /// A quit waits for the modules' objects on their way; once they have left it goes on.
+  bool quitHeld_ = false;
+  bool quitReleased_ = false;
+  zv::Disposable quitDeadline_;
   bool modulesMenuSynced_ = false;
 };
 

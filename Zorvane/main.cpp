@@ -1,39 +1,12 @@
-#include <unistd.h>
-
 #include <QApplication>
-#include <QSocketNotifier>
 #include <QTimer>
-#include <csignal>
 #include <cstdlib>
 
 #include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Kernel/Qt/MainThreadExecutor.h"
 #include "Zorvane/AppDelegate.h"
 #include "Zorvane/ModuleProviders.h"
-
-namespace {
-
-int quitPipe[2] = {-1, -1};
-
-// A termination request ends the event loop the ordinary way, so that settings waiting to be
-// written are written.
-void requestQuit(int) {
-  const char byte = 1;
-  [[maybe_unused]] const auto written = ::write(quitPipe[1], &byte, 1);
-}
-
-void quitOnTermination(QApplication& app) {
-  if (::pipe(quitPipe) != 0) return;
-  auto* notifier = new QSocketNotifier(quitPipe[0], QSocketNotifier::Read, &app);
-  QObject::connect(notifier, &QSocketNotifier::activated, &app, [] { QCoreApplication::quit(); });
-  struct sigaction action {};
-  action.sa_handler = requestQuit;
-  sigemptyset(&action.sa_mask);
-  ::sigaction(SIGTERM, &action, nullptr);
-  ::sigaction(SIGINT, &action, nullptr);
-}
-
-}  // namespace
+#include "Zorvane/Termination.h"
 
 int main(int argc, char** argv) {
   // Without a display the program still runs, off screen.
@@ -44,7 +17,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Zorvane"));
   QApplication::setOrganizationName(QStringLiteral("Zorvane"));
-  quitOnTermination(app);
+  Zorvane::quitOnTermination(app);
   Zorvane::addLibraryImages();
 
   Zorvane::AppDelegate delegate({.main = zv::MainThreadExecutor::shared()});

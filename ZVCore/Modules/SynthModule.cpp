@@ -90,6 +90,21 @@ void SynthModule::endMidi() {
   }
 }
 
+void SynthModule::finishMidi(std::function<void()> done) {
+  if (midiEnded_) {
+    if (done) done();
+    return;
+  }
+  if (done) finishedHandlers_.push_back(std::move(done));
+  if (std::exchange(midiFinishing_, true)) return;
+  // Held by the end itself: half a patch would overwrite the instrument's slot, and the part of
+  // it that left would be shown nowhere.
+  synthEditor_->endAll([self = shared_from_this()] {
+    self->endMidi();
+    for (auto& handler : std::exchange(self->finishedHandlers_, {})) handler();
+  });
+}
+
 void SynthModule::flushState() { synthEditor_->flushState(); }
 
 void SynthModule::discardState() {

@@ -154,6 +154,11 @@ class SynthModule final : public AnySynthModule,
   /// message on its way ends with its F7, and nothing it sends afterwards reaches a port. Once
   /// ended it stays so.
   void endMidi();
+  /// The module is removed, switched off or the program quits while the event loop runs: its
+  /// commands end as a cancel ends a send, the object on its way (a patch of a bank, a part)
+  /// leaving whole and applied, and then as `endMidi` ends them. `done` runs on the main
+  /// executor once that is so; the module stays alive until then, whoever else lets it go.
+  void finishMidi(std::function<void()> done = {});
 
   // ---- Its folder ----
 
@@ -232,6 +237,8 @@ class SynthModule final : public AnySynthModule,
   std::shared_ptr<Disposable> midiOutSubscription_;
   std::optional<std::int32_t> sendChannelDestination_;
   bool midiEnded_ = false;
+  bool midiFinishing_ = false;
+  std::vector<std::function<void()>> finishedHandlers_;
   ZVMidiEngine::State midiEngineState_;
   std::optional<std::int32_t> midiIn_;
   std::optional<std::int32_t> midiOut_;

@@ -69,8 +69,8 @@ std::vector<Event> reduceAction(State& state, const Manager::Action& action, con
             // while longer: what it sends ends now, and it writes nothing more into the folder
             // that goes to the trash once this is reduced.
             if (auto found = state.activeModules.find(a.uuid); found != state.activeModules.end()) {
-              found->second->endMidi();
               found->second->discardState();
+              found->second->finishMidi();
             }
             state.activeModules.erase(a.uuid);
             std::vector<Event> events;
@@ -92,8 +92,11 @@ std::vector<Event> reduceAction(State& state, const Manager::Action& action, con
               // Its state is on disk before its windows let it go: a removal that follows
               // then finds nothing waiting.
               if (auto found = state.activeModules.find(a.uuid); found != state.activeModules.end()) {
-                found->second->endMidi();
                 found->second->flushState();
+                // Once the object on its way has left and is applied, that too.
+                found->second->finishMidi([module = std::weak_ptr<SynthModule>(found->second)] {
+                  if (auto held = module.lock()) held->flushState();
+                });
               }
               state.activeModules.erase(a.uuid);
             }

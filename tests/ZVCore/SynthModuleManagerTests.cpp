@@ -216,6 +216,8 @@ TEST_F(ModuleManagerReducer, RemovingDropsTheEntryAndItsModule) {
   EXPECT_EQ(state.moduleItem(m[1]), nullptr);
   EXPECT_FALSE(state.isModuleLoaded(m[1]));
   EXPECT_TRUE(state.isModuleLoaded(m[0]) && state.isModuleLoaded(m[2]));
+  // Its end holds it until nothing of it is left to leave: here at once, with nothing sent.
+  clock.advanceBy(std::chrono::seconds(0));
   EXPECT_TRUE(second.expired()) << "the manager held the only reference";
   EXPECT_EQ(act(Action::removeModule(m[1])), std::vector<std::string>{"error: Unknown module UUID"});
 }

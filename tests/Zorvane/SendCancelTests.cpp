@@ -241,33 +241,36 @@ TEST(SendCancel, ABackupSendStopsBetweenSoundsAtEveryEventBoundary) {
 }
 
 // A module removed from the list while it sends stops as a cancel stops it, even while its
-// windows still hold it; the time the program waits for the senders when it quits covers the
-// end of the message on its way.
-TEST(SendCancel, ARemovedModuleStopsBetweenMessages) {
+// windows still hold it: the patch on its way leaves whole, nothing of the next, and nothing
+// the module is asked to send afterwards.
+TEST(SendCancel, ARemovedModuleStopsBetweenObjects) {
+  const auto xvPatch = [](const Bytes& m) { return std::vector<std::uint8_t>{m.size() > 7 ? m[7] : std::uint8_t{0}}; };
+  Bytes whole;
+  std::vector<std::size_t> ends;
+  int inside = 0;
   for (std::size_t event = 1; event <= 10; ++event) {
     SCOPED_TRACE(event);
     Sending run(modelTruss("velkor.xv5080"));
     const auto bank = itemPath(*run.module->moduleTruss(), "Patch Bank");
     ASSERT_TRUE(bank);
+    const auto push = [&] { run.editor().changeBank(*bank, BankChange::push()); };
+    if (whole.empty()) {
+      whole = wholeSend(run, push);
+      ends = objectEnds(whole, xvPatch);
+    }
     SynthModuleManager::State list;
     list.activeModules.emplace(run.module->uuid(), run.module);
-    const std::size_t from = run.mark();
-    run.editor().changeBank(*bank, BankChange::push());
-    ASSERT_TRUE(run.runToEvent(from, event));
-    const std::size_t cut = run.wire(from).size();
-    (void)SynthModuleManager::reduce(
-        list, SynthModuleManager::InternalAction::action(SynthModuleManager::Action::removeModule(run.module->uuid())), {});
-    EXPECT_TRUE(list.activeModules.empty());
-    const Duration rest = run.engine->timeToFinish();
-    run.clock.advanceBy(rest);
-    EXPECT_EQ(run.engine->timeToFinish(), Duration::zero());
-    const Bytes ended = run.wire(from);
-    EXPECT_EQ(ended.size(), endOfMessageInFlight(ended, cut)) << "the message on its way is out within the wait";
-    run.clock.advanceBy(30s);
-    const Bytes wire = run.wire(from);
-    EXPECT_TRUE(onlyWholeMessages(wire));
-    EXPECT_EQ(wire.size(), ended.size()) << "nothing after it";
+    inside += cancelAfterEvent(run, event, whole, ends, push, [&] {
+      (void)SynthModuleManager::reduce(
+          list, SynthModuleManager::InternalAction::action(SynthModuleManager::Action::removeModule(run.module->uuid())), {});
+      EXPECT_TRUE(list.activeModules.empty());
+    });
+    const std::size_t after = run.mark();
+    push();
+    run.clock.advanceBy(5s);
+    EXPECT_EQ(run.mark(), after) << "the removed module sends no more";
   }
+  EXPECT_GT(inside, 4) << "most removals fall inside a message";
 }
 
 // Closing the window that asked for a Send, while it goes, cancels it as its sheet's Cancel
