@@ -350,8 +350,10 @@ bool EditorShellController::betweenParts(const RxMidi::Status& status) {
   const std::uint64_t job = current_->job;
   return std::visit(Overloaded{
                         [&](const RxMidi::Status::Started& k) {
-                          // The window's own fetch is shown, whatever it comes between.
-                          between_ = k.command.job != job && !(k.command.isFetch() && holdsWindow(k.command));
+                          // The window's own command is shown, whatever it comes between: another
+                          // of its jobs, or a fetch of its data.
+                          between_ = k.command.job != job && !ownJobs_.contains(k.command.job) &&
+                                     !(k.command.isFetch() && holdsWindow(k.command));
                           return between_;
                         },
                         [&](const RxMidi::Status::Updated& k) { return between_ && k.command.job != job; },
@@ -381,7 +383,32 @@ void EditorShellController::partStarted(const RxMidi::Status& started, const RxM
   }
 }
 
+void EditorShellController::own(std::uint64_t job) {
+  if (job != 0) ownJobs_.insert(job);
+}
+
+bool EditorShellController::concerns(const RxMidi::Status& status) {
+  const std::uint64_t job = status.job();
+  const auto* finished = std::get_if<RxMidi::Status::Nufinished>(&status.kind);
+  const bool ends = status.isTerminal() && !(finished && finished->remaining != 0);
+  if (ownJobs_.contains(job)) {
+    // Ended, it is no longer the window's to stop.
+    if (ends) ownJobs_.erase(job);
+    return true;
+  }
+  if (following_ && current_ && current_->job == job) return true;
+  // A status that names no command is of a job that the window follows, or of none of its own.
+  const bool named = std::holds_alternative<RxMidi::Status::Started>(status.kind) ||
+                     std::holds_alternative<RxMidi::Status::Updated>(status.kind) ||
+                     std::holds_alternative<RxMidi::Status::Progressed>(status.kind) || finished;
+  if (!named) return false;
+  // Another window's send or fetch is that window's to show.
+  const auto editor = module_ ? module_->synthEditor() : nullptr;
+  return !(editor && editor->isClaimed(job));
+}
+
 void EditorShellController::statusArrived(const RxMidi::Status& status) {
+  if (!concerns(status)) return;
   if (betweenParts(status)) return;
   latestStatus_ = status;
   std::visit(Overloaded{
@@ -523,9 +550,10 @@ void EditorShellController::showMidiProgress() {
   // A command the musician has asked to stop is not shown again while it stops.
   if (cancelAsked_) return;
   const bool fetch = current_->isFetch();
-  // A send is shown where the musician works; a fetch over the window whose data it brings,
-  // since that replaces what they would do there.
-  if (fetch ? !isWindowShown() : !isKeyWindow()) return;
+  // A send of no window's is shown where the musician works; the window's own send over it, as
+  // a fetch over the window whose data it brings, since that replaces what they would do there.
+  const bool own = ownJobs_.contains(current_->job);
+  if (fetch || own ? !isWindowShown() : !isKeyWindow()) return;
   sheet = presentSheet(fetch);
   sheetFollows_ = true;
   sheet->showStatus(lastProgress_ ? *lastProgress_ : RxMidi::Status::started(*current_, 0));
@@ -580,10 +608,10 @@ void EditorShellController::cancelCommand() {
   // Once: a second cancel before the runner has said so would stop the command after it.
   if (!following_ || cancelAsked_ || !module_ || !module_->synthEditor()) return;
   cancelAsked_ = true;
-  const std::uint64_t job = current_ && !current_->isFetch() ? current_->job : 0;
+  const std::uint64_t job = current_ ? current_->job : 0;
   canceledJob_ = job;
-  // A send is stopped by its job, wherever it stands: between two parts the runner may be busy
-  // with another command.
+  // A send or a fetch is stopped by its job, wherever it stands: between two parts the runner
+  // may be busy with another command, and the command at its front may be another window's.
   if (job != 0) {
     module_->synthEditor()->cancelSend(job);
   } else {
@@ -619,6 +647,9 @@ void EditorShellController::showFailure(const RxMidi::Status& failure) {
 }
 
 void EditorShellController::windowClosing() {
+  // What the window started ends with it: nothing of it is shown again.
+  ownJobs_.clear();
+  commandEnded();
   progressTimer_.dispose();
   cancelAsked_ = true;
   canceledJob_ = 0;
@@ -661,17 +692,21 @@ void EditorShellController::sendEnded(const SendOutcome& outcome) {
   }
   const std::string sent = outcome.writes ? "Written" : "Sent";
   const std::string notSent = outcome.writes ? "Not written" : "Not sent";
+  // The cancel came while the last object was on its way: it left whole, and with it all.
+  const bool completed = partly.empty() && stayed.empty();
   std::string text;
   if (!went.empty()) text += sent + ": " + listed(went) + ".";
   if (!partly.empty())
     text += std::string(text.empty() ? "" : "\n") + "Partly " + (outcome.writes ? "written" : "sent") + ": " + listed(partly) + ".";
   text += std::string(text.empty() ? "" : "\n") + notSent + ": " + (stayed.empty() ? std::string("nothing") : listed(stayed)) + ".";
   if (went.empty() && partly.empty()) text = "Nothing was " + std::string(outcome.writes ? "written" : "sent") + ".";
+  if (completed)
+    text = std::string(outcome.writes ? "The save" : "The send") + " completed before it could stop. " + sent + ": " + listed(went) + ".";
   if (cancelNotice_) cancelNotice_->deleteLater();
   // Escape and OK close it alike: it only tells.
   auto* dialog = new QDialog(view());
   auto* layout = new QVBoxLayout(dialog);
-  auto* heading = new QLabel(QStringLiteral("Canceled."), dialog);
+  auto* heading = new QLabel(completed ? QStringLiteral("Complete!") : QStringLiteral("Canceled."), dialog);
   QFont font = heading->font();
   font.setBold(true);
   heading->setFont(font);

@@ -8,7 +8,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "ZVAPI/Midi/RxMidi.h"
 #include "ZVAPI/Vocabulary/SynthPathItem.h"
@@ -44,10 +46,11 @@ class ModulePathBrowser {
 /// module's MIDI commands with a transfer sheet when they take more than a moment, and plays
 /// the play panel's keys from the computer keyboard when the user wants that.
 ///
-/// A window's sheet shows the window's own commands only: a fetch of its data, over it whether
-/// or not the musician is in it (it takes their keys and holds the window only once they are
-/// there), and a send (which carries no window) where the musician is. What another window
-/// fetches meanwhile is that window's to show.
+/// A window's sheet shows the window's own commands only: the sends and fetches it started
+/// (its jobs), over it whether or not the musician is in it (a fetch takes their keys and holds
+/// the window only once they are there); a fetch of its data that no window started; and a
+/// send that no window started (an edit's) where the musician is. What another window sends
+/// or fetches meanwhile is that window's to show, and ends, stops or hides nothing here.
 class EditorShellController : public ViewController, public ActionResponder {
  public:
   static constexpr std::array<const char*, 11> midiKeys{"a", "s", "d", "f", "g", "h", "j", "k", "l", ";", "'"};
@@ -107,6 +110,10 @@ class EditorShellController : public ViewController, public ActionResponder {
   void showMidiProgress();
   /// The window closes: its sheet goes now, and nothing of its command is shown again.
   void windowClosing();
+  /// A job the window has started: a send or a fetch whose statuses its sheet follows.
+  void own(std::uint64_t job);
+  /// The window's jobs that have not ended.
+  std::vector<std::uint64_t> ownJobs() const { return {ownJobs_.begin(), ownJobs_.end()}; }
   /// The account of a send of several objects that this window's Cancel stopped, once the
   /// object on its way has left: what went and what did not. The notice over the window.
   QWidget* cancelNotice() const { return cancelNotice_; }
@@ -133,6 +140,8 @@ class EditorShellController : public ViewController, public ActionResponder {
 
  private:
   void midiObservation();
+  /// Whether the status is of a command this window shows.
+  bool concerns(const RxMidi::Status& status);
   void statusArrived(const RxMidi::Status& status);
   /// Whether a status is of a command that runs between two parts of the send followed: the
   /// send's sheet neither shows it nor ends with it.
@@ -203,6 +212,8 @@ class EditorShellController : public ViewController, public ActionResponder {
   /// cancel, which name no command, too.
   std::optional<RxMidi::Command> current_;
   bool following_ = false;
+  /// The jobs this window started that have not ended.
+  std::set<std::uint64_t> ownJobs_;
   /// The last part of the send followed ended with more of it to come, and what runs meanwhile
   /// (a knob turned, say) is no part of it.
   bool partsToCome_ = false;

@@ -691,52 +691,32 @@ void EditorWindowController::toggle(int index, bool on) {
 void EditorWindowController::fetch() {
   auto* editor = synthEditor();
   if (!editor || !path_) return;
-  editor->fetch(*path_);
-  fetchAsked_ = true;
+  own(editor->fetch(*path_));
 }
 
 std::uint64_t EditorWindowController::newSend() {
-  sentJob_ = RxMidi::newSendJob();
-  return sentJob_;
+  const std::uint64_t job = RxMidi::newSendJob();
+  own(job);
+  return job;
+}
+
+void EditorWindowController::own(std::uint64_t job) {
+  if (job == 0) return;
+  if (auto* editor = synthEditor()) editor->claimJob(job);
+  if (shell_) shell_->own(job);
 }
 
 void EditorWindowController::windowWillClose() {
-  const bool fetchAsked = std::exchange(fetchAsked_, false);
-  const std::uint64_t sent = std::exchange(sentJob_, 0);
-  if (!fetchAsked && sent == 0) return;
-  auto* editor = synthEditor();
   // The window's sheet goes with it: one left over a window that is gone stands loose on the
   // desktop while the send finishes its object.
-  if (shell_) shell_->windowClosing();
-  // The window's send stops as its Cancel stops it, wherever it is: under way, still queued,
-  // or between two of its parts.
-  if (editor && sent != 0) editor->cancelSend(sent);
-  const auto& status = shell_ ? shell_->latestStatus() : std::nullopt;
-  if (!editor || !path_ || !status || !fetchAsked) return;
-  const RxMidi::Command* running = std::visit(
-      [](const auto& k) -> const RxMidi::Command* {
-        using K = std::decay_t<decltype(k)>;
-        if constexpr (std::is_same_v<K, RxMidi::Status::Started> || std::is_same_v<K, RxMidi::Status::Updated> ||
-                      std::is_same_v<K, RxMidi::Status::Progressed>) {
-          return &k.command;
-        } else if constexpr (std::is_same_v<K, RxMidi::Status::Nufinished>) {
-          // Between two parts of a send, more of it is still to go.
-          return k.remaining != 0 ? &k.command : nullptr;
-        } else {
-          return nullptr;
-        }
-      },
-      status->kind);
-  if (!running || (sent != 0 && running->job == sent)) return;
-  // The command carries the path the fetch was asked for, or where that path led then.
-  const SynthPath* fetched = std::visit(Overloaded{
-                                            [](const RxMidi::Command::Nufetch& c) -> const SynthPath* { return &c.path; },
-                                            [](const RxMidi::Command::CompositeFetch& c) -> const SynthPath* { return &c.path; },
-                                            [](const auto&) -> const SynthPath* { return nullptr; },
-                                        },
-                                        running->kind);
-  if (!fetched || (*fetched != *path_ && editor->map(*path_) != *fetched)) return;
-  editor->cancel();
+  if (!shell_) return;
+  const auto jobs = shell_->ownJobs();
+  shell_->windowClosing();
+  // Every send and fetch of the window stops as its Cancel stops it, wherever it is: under way,
+  // still queued, or between two of its parts. Those of other windows go on.
+  if (auto* editor = synthEditor()) {
+    for (const std::uint64_t job : jobs) editor->cancelSend(job);
+  }
 }
 
 void EditorWindowController::send() {

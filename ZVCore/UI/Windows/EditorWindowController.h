@@ -133,9 +133,11 @@ class EditorWindowController : public QObject,
                                public NamedPatchController,
                                public ZevudedovBrowserResponder {
  public:
-  /// The job of a send this window starts now (its Send, a Save to Synth); closing the
-  /// window cancels it.
+  /// The job of a send this window starts now (its Send, a Save to Synth): the window's own,
+  /// which its sheet follows and its close ends.
   std::uint64_t newSend();
+  /// A job of this window's that the editor has already made (a fetch).
+  void own(std::uint64_t job);
 
   /// What the application and the module give a window.
   struct Options {
@@ -315,13 +317,9 @@ class EditorWindowController : public QObject,
   std::vector<std::string> filteredToolbarIds_;
   std::shared_ptr<RxColorManager> colorManager_;
   std::optional<std::filesystem::path> url_;
-  /// Whether a fetch this window asked for may still be running.
-  bool fetchAsked_ = false;
   /// The window opened at the default size, to be fitted to its page when first shown.
   bool fitsOnShow_ = false;
   QSize firstSize_;
-  /// The last send this window asked for, which may still be going.
-  std::uint64_t sentJob_ = 0;
 };
 
 }  // namespace zv
