@@ -35,6 +35,7 @@
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVCore/Editor/EditorStateFile.h"
 #include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Editor/SysexPatchBank.h"
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/UI/Librarian/FullRefEditorController.h"
 #include "ZVCore/UI/Librarian/SaveToSynth.h"
@@ -697,8 +698,47 @@ std::optional<SynthPath> firstFullPath(const BasicModuleTruss& truss) {
   return std::nullopt;
 }
 
+/// One message of a save as it went over the wire: whole (or as far as it had gone), the packet
+/// it began in, and the slot the instrument stores it in.
+struct WireMessage {
+  Bytes bytes;
+  std::size_t packet = 0;
+  std::optional<StoredAt> at;
+};
+
+/// What reached the instrument from packet `from` on (packets counted as `mark()` counts them).
+std::vector<WireMessage> wireOf(const OmberlyFixtures::ModuleRun& run, std::size_t from, const InstrumentMemory& memory) {
+  std::vector<WireMessage> out;
+  std::size_t packet = from;
+  for (const auto& sent : run.fake.sentPackets(from)) {
+    if (sent.destination == run.synthIn) {
+      for (const std::uint8_t byte : sent.bytes) {
+        if (byte == 0xF0 || out.empty()) out.push_back({{}, packet, std::nullopt});
+        out.back().bytes.push_back(byte);
+        if (byte != 0xF7) continue;
+        const auto taken = memory.take(out.back().bytes);
+        if (const auto* at = std::get_if<StoredAt>(&taken)) out.back().at = *at;
+      }
+    }
+    ++packet;
+  }
+  return out;
+}
+
+/// Where each write of a wire ends: the count of messages up to the end of each run of
+/// messages into one slot.
+std::vector<std::size_t> writeEnds(const std::vector<WireMessage>& wire) {
+  std::vector<std::size_t> ends;
+  for (std::size_t k = 1; k < wire.size(); ++k) {
+    if (wire[k].at && wire[k - 1].at && !(*wire[k].at == *wire[k - 1].at)) ends.push_back(k);
+  }
+  if (!wire.empty()) ends.push_back(wire.size());
+  return ends;
+}
+
 /// A Save to Synth in a module of its own: the window's rows with their slots chosen, and an
-/// instrument that keeps how many messages each of its slots took, in the order it took them.
+/// instrument that keeps how many messages each of its slots took, in the order it took them,
+/// and the messages of each slot's latest write.
 struct SaveRun {
   FullWindows f;
   std::optional<InstrumentMemory> memory;
@@ -708,6 +748,7 @@ struct SaveRun {
   std::vector<MemSlot> dests;
   std::vector<StoredAt> order;
   std::map<std::pair<bool, int>, std::size_t> counts;
+  std::map<std::pair<bool, int>, Bytes> held;
   std::vector<std::string> refused;
   bool listening = true;
 
@@ -727,7 +768,12 @@ struct SaveRun {
         return {};
       }
       const auto at = std::get<StoredAt>(taken);
-      if (order.empty() || !(order.back() == at)) order.push_back(at);
+      Bytes& slot = held[{at.reference, at.location}];
+      if (order.empty() || !(order.back() == at)) {
+        order.push_back(at);
+        slot.clear();
+      }
+      slot.insert(slot.end(), m.begin(), m.end());
       ++counts[{at.reference, at.location}];
       return {};
     };
@@ -772,6 +818,13 @@ struct SaveRun {
     const auto found = counts.find({at.reference, at.location});
     return found == counts.end() ? 0 : found->second;
   }
+  /// The patch the instrument holds in row `row`'s slot, read from the messages it took there.
+  std::optional<SysexBodyData> heldBody(std::size_t row) {
+    const StoredAt at = where(row);
+    const auto found = held.find({at.reference, at.location});
+    if (found == held.end()) return std::nullopt;
+    return f.run.editor().bank(dests[row].path)->bankTruss()->anyPatchTruss()->parseAnyBodyData(found->second);
+  }
 
   void save() {
     sheet->saveButton()->click();
@@ -784,9 +837,11 @@ struct SaveRun {
 
 // Save to Synth cancelled at several points of its writes, in the XV-5080's, the Virus A's and
 // the JD-Xi's full windows and in a patch window saving into a bank never fetched: the write on
-// its way finishes, no slot holds half a patch, and the writes after it never go. The window,
-// the banks and "state.json" hold what the instrument holds: a slot written holds the saved
-// patch, one never written what it held before. One undo puts back only what the save wrote.
+// its way finishes, no slot holds half a patch, and the writes after it never go: what leaves is
+// the uncanceled save's messages up to the end of that write. The window, the banks and
+// "state.json" hold what the instrument holds: a slot written holds the patch the instrument
+// reads from what it took, one never written what it held before. One undo puts back only what
+// the save wrote.
 TEST(FullWindowSave, ACanceledSaveStopsBetweenWritesAndKeepsOnlyWhatLeft) {
   struct Case {
     const char* model;
@@ -799,34 +854,55 @@ TEST(FullWindowSave, ACanceledSaveStopsBetweenWritesAndKeepsOnlyWhatLeft) {
     ASSERT_TRUE(path) << c.model;
     const std::string where = std::string(c.model) + " " + path->stringPath();
 
-    // The save uncanceled: each slot and how many messages it takes.
+    // The save uncanceled: each slot and how many messages it takes, and its wire.
     SaveRun whole(*model, *path, c.parts);
     ASSERT_TRUE(whole.sheet) << where;
     ASSERT_EQ(whole.dests.size(), whole.rows.size()) << where << ": a slot for every row";
     std::size_t from = whole.f.run.mark();
     whole.save();
     whole.f.run.play(15000ms);
-    const std::size_t events = whole.f.run.mark() - from;
     ASSERT_TRUE(whole.refused.empty()) << where << ": " << whole.refused.front();
     ASSERT_EQ(whole.order.size(), whole.rows.size()) << where;
+    const auto wholeWire = wireOf(whole.f.run, from, *whole.memory);
+    const auto ends = writeEnds(wholeWire);
+    ASSERT_EQ(ends.size(), whole.rows.size()) << where << ": one write a row";
+    // The cancel points lie before the last write begins: one in it would leave nothing to stop.
+    // A save of one write has nothing after it: that write finishes wherever it is canceled.
+    const std::size_t lastBegins = ends.size() > 1 ? wholeWire[ends[ends.size() - 2]].packet - from : 0;
+    const std::size_t span = lastBegins > 0 ? lastBegins : whole.f.run.mark() - from;
 
     for (const double at : {0.1, 0.45, 0.9}) {
       SCOPED_TRACE(where + " canceled at " + std::to_string(at));
       SaveRun run(*model, *path, c.parts);
       ASSERT_EQ(run.dests, whole.dests);
       SynthEditor& editor = run.f.run.editor();
-      std::vector<Bytes> before;
-      for (const auto& dest : run.dests) before.push_back(editor.bank(dest.path)->patch(dest.location)->fileData());
+      std::vector<SysexBodyData> before;
+      for (const auto& dest : run.dests) before.push_back(editor.bank(dest.path)->patch(dest.location)->anyBodyData());
       const auto refTruss = run.rows.size() > 1 ? editor.editorTruss()->refTruss(*run.rows[0].patch->patchTruss()) : nullptr;
       const SynthPathInts refBefore = refTruss ? editor.patch(run.rows[0].srcPath)->allValues() : SynthPathInts{};
 
       from = run.f.run.mark();
       run.save();
-      const auto cut = static_cast<std::size_t>(static_cast<double>(events) * at);
-      for (int step = 0; step < 60000 && run.f.run.mark() - from < std::max<std::size_t>(cut, 1); ++step) run.f.run.clock.advanceBy(1ms);
+      const auto cut = std::max<std::size_t>(static_cast<std::size_t>(static_cast<double>(span) * at), 1);
+      for (int step = 0; step < 60000 && run.f.run.mark() - from < cut; ++step) run.f.run.clock.advanceBy(1ms);
+      const std::size_t begun = wireOf(run.f.run, from, *run.memory).size();
+      ASSERT_GE(begun, 1u);
+      ASSERT_LE(begun, wholeWire.size());
       editor.cancel();
       run.f.run.play(15000ms);
       EXPECT_TRUE(run.refused.empty()) << run.refused.front();
+
+      // The save's own messages in its order, up to the end of the write that was on its way.
+      const auto wire = wireOf(run.f.run, from, *run.memory);
+      ASSERT_LE(wire.size(), wholeWire.size());
+      for (std::size_t k = 0; k < wire.size(); ++k) {
+        ASSERT_EQ(wire[k].bytes, wholeWire[k].bytes) << "message " << k << " is not the uncanceled save's";
+      }
+      const std::size_t onItsWay = *std::lower_bound(ends.begin(), ends.end(), begun);
+      EXPECT_EQ(wire.size(), onItsWay) << "the write on its way (up to message " << begun << ") finishes, and no other goes";
+      if (lastBegins > 0) {
+        EXPECT_LT(wire.size(), wholeWire.size()) << "the cancel stops the writes after it";
+      }
 
       // Whole or nothing, and only the first writes in the save's order.
       std::size_t written = 0;
@@ -840,32 +916,30 @@ TEST(FullWindowSave, ACanceledSaveStopsBetweenWritesAndKeepsOnlyWhatLeft) {
         ++written;
       }
       EXPECT_GE(written, 1u) << "the write on its way finishes";
-      if (at < 0.2 && whole.order.size() > 1) {
-        EXPECT_LT(written, whole.order.size()) << "the cancel stops the writes after it";
-      }
 
-      // The module holds what the instrument holds.
-      std::set<std::pair<bool, int>> writtenSlots;
-      for (std::size_t k = 0; k < run.rows.size(); ++k) {
-        const bool went = run.count(run.where(k)) > 0;
-        if (went) writtenSlots.insert({run.where(k).reference, run.where(k).location});
-        const auto now = editor.bank(run.dests[k].path)->patch(run.dests[k].location);
-        if (went) {
-          EXPECT_EQ(now->name(), run.rows[k].patch->name()) << "row " << k << " was written";
-        } else {
-          EXPECT_EQ(now->fileData(), before[k]) << "row " << k << " was never written";
-        }
-      }
-      if (refTruss && run.count(run.where(0)) == 0) {
-        EXPECT_EQ(editor.patch(run.rows[0].srcPath)->allValues(), refBefore) << "the performance points where it did";
-      }
+      // The module, and the state it stores, hold what the instrument holds.
       editor.flushState();
       const auto state = readEditorState(editor.stateFile());
       ASSERT_TRUE(state);
-      for (const auto& dest : run.dests) {
+      std::set<std::pair<bool, int>> writtenSlots;
+      for (std::size_t k = 0; k < run.rows.size(); ++k) {
+        const MemSlot& dest = run.dests[k];
+        const auto held = run.heldBody(k);
+        if (held) writtenSlots.insert({run.where(k).reference, run.where(k).location});
+        const SysexBodyData& expected = held ? *held : before[k];
+        const std::string what = held ? " holds what the instrument took" : " holds what it held before, as the instrument does";
+        EXPECT_EQ(editor.bank(dest.path)->patch(dest.location)->anyBodyData(), expected) << "row " << k << "'s slot" << what;
+        const auto bank = editor.bank(dest.path);
         const auto key = editor.map(dest.path)->layoutKey();
         ASSERT_TRUE(state->count(key)) << key;
-        EXPECT_EQ(state->at(key), editor.bank(dest.path)->fileData()) << "the stored " << key << " is the module's";
+        const auto stored = SysexPatchBank::fromFileData(bank->bankTruss(), state->at(key));
+        ASSERT_LT(static_cast<std::size_t>(dest.location), stored.bodyData().size()) << key;
+        EXPECT_EQ(stored.bodyData()[static_cast<std::size_t>(dest.location)], expected)
+            << "the stored " << key << " slot " << dest.location << what;
+        EXPECT_EQ(state->at(key), bank->fileData()) << "the rest of the stored " << key << " is the module's";
+      }
+      if (refTruss && run.count(run.where(0)) == 0) {
+        EXPECT_EQ(editor.patch(run.rows[0].srcPath)->allValues(), refBefore) << "the performance points where it did";
       }
 
       // One undo writes back only a slot the save wrote.

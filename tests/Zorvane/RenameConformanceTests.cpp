@@ -370,6 +370,15 @@ class Instrument {
   Heard hear(const std::vector<Bytes>& messages, std::vector<std::string>& problems) {
     Heard heard{messages, std::nullopt, 0, {}};
     std::vector<std::optional<std::uint8_t>> characters(static_cast<std::size_t>(names_ ? names_->length : 0));
+    std::vector<int> told(characters.size());  // how many messages carried each character
+    std::vector<std::size_t> dumpsAt;
+    // Runs of the instrument's messages that are no data set, name message or dump of one
+    // message, each from its first message to its last: a dump of several messages is one.
+    struct Run {
+      std::size_t first = 0, last = 0;
+      Bytes bytes;
+    };
+    std::vector<Run> others;
     Bytes dumps;
     bool dataSets = false;
     std::optional<std::size_t> lastName;  // the message that last carried a whole name
@@ -414,7 +423,7 @@ class Instrument {
         continue;
       }
       const Bytes rest = payloadOf(m, *addressing);
-      if (takeName(rest, characters)) {
+      if (takeName(rest, characters, told)) {
         ++heard.nameMessages;
         if (std::all_of(characters.begin(), characters.end(), [](const auto& c) { return c.has_value(); })) lastName = n;
         continue;
@@ -424,14 +433,40 @@ class Instrument {
           problems.push_back("dump " + std::to_string(n + 1) + " has " + *fault + ": " + hexOf(m));
         if (const auto fault = placeFault(m)) problems.push_back("dump " + std::to_string(n + 1) + " " + *fault + ": " + hexOf(m));
         if (!heard.firstDump) heard.firstDump = n;
+        dumpsAt.push_back(n);
         dumps.insert(dumps.end(), m.begin(), m.end());
         lastDump = n;
+        continue;
       }
+      if (others.empty() || others.back().last + 1 != n) others.push_back({n, n, {}});
+      others.back().last = n;
+      others.back().bytes.insert(others.back().bytes.end(), m.begin(), m.end());
     }
     if (dataSets) body_ = readImage();
     if (heard.firstDump) body_ = truss_->parseAnyBodyData(dumps);
     const bool someCharacters = std::any_of(characters.begin(), characters.end(), [](const auto& c) { return c.has_value(); });
     if (someCharacters && !lastName) problems.push_back("the name's characters came in part");
+    // The instrument hears the name once in a step: each character in one message, and not in
+    // its messages and a dump besides.
+    for (std::size_t k = 0; k < told.size(); ++k) {
+      if (told[k] > 1) {
+        problems.push_back("character " + std::to_string(k + 1) + " of the name went " + std::to_string(told[k]) + " times");
+        break;
+      }
+    }
+    if (heard.nameMessages > 0) {
+      std::optional<std::size_t> named;
+      for (const std::size_t n : dumpsAt) {
+        if (!named && carriesName(messages[n])) named = n;
+      }
+      for (const auto& run : others) {
+        if (!named && run.last > run.first && carriesName(run.bytes)) named = run.first;
+      }
+      if (named) {
+        problems.push_back("the name went twice: in " + std::to_string(heard.nameMessages) +
+                           " name messages and in the dump from message " + std::to_string(*named + 1) + ": " + hexOf(messages[*named]));
+      }
+    }
     if (lastName && (!lastDump || *lastName > *lastDump)) {
       std::string name;
       for (const auto& c : characters) name += static_cast<char>(*c);
@@ -448,8 +483,9 @@ class Instrument {
   bool readsValues(const Heard& heard) const { return body_ && (heard.firstDump || !blocks_.empty()); }
 
  private:
-  /// Takes a message that carries characters of the name; false for any other.
-  bool takeName(const Bytes& rest, std::vector<std::optional<std::uint8_t>>& characters) const {
+  /// Takes a message that carries characters of the name, counting in `told` each character it
+  /// carries; false for any other.
+  bool takeName(const Bytes& rest, std::vector<std::optional<std::uint8_t>>& characters, std::vector<int>& told) const {
     if (!names_) return false;
     for (const auto& cells : names_->messages) {
       if (cells.size() != rest.size()) continue;
@@ -469,6 +505,8 @@ class Instrument {
       if (!fits) continue;
       for (const auto& [k, c] : whole) characters[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(c);
       for (const auto& [k, c] : low) characters[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(c | (high[k] << 4));
+      for (const auto& [k, c] : whole) ++told[static_cast<std::size_t>(k)];
+      for (const auto& [k, c] : low) ++told[static_cast<std::size_t>(k)];
       return true;
     }
     return false;
@@ -481,6 +519,16 @@ class Instrument {
       return std::any_of(multi->trussMap.begin(), multi->trussMap.end(), [&](const auto& part) { return part.second->isValidFileData(m); });
     }
     return false;
+  }
+
+  /// A dump (one message or several) that holds the name: the whole patch, or the part of it
+  /// that keeps the name.
+  bool carriesName(const Bytes& m) const {
+    if (const auto* multi = dynamic_cast<const MultiPatchTruss*>(truss_.get())) {
+      const auto part = multi->namePath ? multi->trussDict.find(*multi->namePath) : multi->trussDict.end();
+      if (part != multi->trussDict.end() && part->second->isValidFileData(m)) return true;
+    }
+    return truss_->isValidFileData(m) && truss_->getName(truss_->parseAnyBodyData(m)).has_value();
   }
 
   /// Where a dump goes (its command, its memory or part bytes) is where the Send's dump of the

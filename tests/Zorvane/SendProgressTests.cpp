@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMessageBox>
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -260,9 +261,10 @@ struct VirusABackup {
 
 }  // namespace
 
-// A knob turned while a backup goes out is sent between two of its parts, and the backup's sheet
-// neither shows it nor ends with it: its count rises once over the backup's bytes alone, and
-// reads "Complete!" once, when the backup's last byte has left.
+// A knob turned while a backup goes out is sent between two of its parts: after the part on its
+// way has left whole, ahead of the backup's rest. The backup's sheet neither shows it nor ends
+// with it: its count rises once over the backup's bytes alone, and reads "Complete!" once, when
+// the backup's last byte has left.
 TEST(SendProgress, AKnobTurnedDuringABackupIsNoPartOfItsSheet) {
   ASSERT_TRUE(modelTruss("access.virusa"));
   VirusABackup b("5B7C9D1E-2F3A-4B5C-8D6E-7F8091A2B3C4");
@@ -275,23 +277,38 @@ TEST(SendProgress, AKnobTurnedDuringABackupIsNoPartOfItsSheet) {
   // message goes out ahead of that part.
   run.play(500ms, 10ms);
 
-  const std::size_t knobFrom = run.mark();
+  // A part of the backup is every dump of one bank (or of the multis, or the settings).
+  const auto partOf = [](const Bytes& m) { return m.size() > 20 ? Bytes{m[6], m[7]} : Bytes{}; };
+  const auto goneBefore = run.sent(from);
+  ASSERT_FALSE(goneBefore.empty());
+  const Bytes onItsWay = partOf(goneBefore.back());
+  ASSERT_FALSE(onItsWay.empty()) << "a part of the backup is on its way when the knob turns";
   run.editor().changePatch({sp::patch}, PatchChange::paramsChange(SynthPathInts{{{sp::filter, sp::i(0), sp::cutoff}, 77}}), true);
   for (auto elapsed = 0ms; elapsed < 120s && (read.sheet.empty() || read.sheet.back().text != "Complete!"); elapsed += 1s)
     run.play(1s, 10ms);
   run.play(3s, 10ms);
 
+  const auto sent = run.sent(from);
   std::size_t total = 0, knob = 0;
-  bool knobHeard = false;
-  for (const auto& message : run.sent(from)) total += message.size();
-  for (const auto& message : run.sent(knobFrom)) {
-    if (message.size() < 20) {
-      knob += message.size();
-      knobHeard = true;
+  std::vector<std::size_t> knobAt;
+  for (std::size_t k = 0; k < sent.size(); ++k) {
+    total += sent[k].size();
+    if (partOf(sent[k]).empty()) {
+      knob += sent[k].size();
+      knobAt.push_back(k);
     }
   }
-  EXPECT_TRUE(knobHeard) << "the knob went out during the backup";
+  ASSERT_EQ(knobAt.size(), 1u) << "the knob's message, once";
+  const std::size_t k = knobAt.front();
+  EXPECT_EQ(sent[k][sent[k].size() - 2], 77) << "the knob's value";
+  ASSERT_GT(k, 0u);
+  ASSERT_LT(k + 1, sent.size()) << "the knob goes out ahead of the backup's rest, not after it";
+  EXPECT_EQ(partOf(sent[k - 1]), onItsWay) << "the knob goes out once the part on its way has left";
+  const auto later = std::find_if(sent.begin() + static_cast<std::ptrdiff_t>(k), sent.end(),
+                                  [&](const Bytes& m) { return partOf(m) == onItsWay; });
+  EXPECT_EQ(later, sent.end()) << "message " << (later - sent.begin()) << ", of the part on its way, comes after the knob";
   EXPECT_TRUE(memory->refused.empty());
+  EXPECT_EQ(memory->repeated, 0u) << "no dump goes twice";
   EXPECT_TRUE(sheetCountsOnce(read, total - knob));
 }
 
