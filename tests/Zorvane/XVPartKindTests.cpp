@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QTableWidget>
 #include <QTest>
@@ -284,6 +285,107 @@ TEST(XVPartKind, APartsWindowIsTheEditorOfTheKindItHasWhateverChangedIt) {
     for (const auto& at : turnLevel(r, *reopened)) EXPECT_EQ(at, "part 2 rhythm") << "the reopened window's Level knob";
     EXPECT_TRUE(r.refused.empty()) << r.refused.size() << " refused, first: " << r.refused.front();
     for (auto* w : {&perfWindow, &fullWindow, reopened}) w->window()->close();
+  }
+}
+
+// A part edited as one kind and then turned into the other holds an object nobody edited: the
+// Full Perf window shows it left out and Save to Synth offers the performance alone, so a save
+// writes nothing over the musician's user voices or rhythm sets. Once the new object is edited
+// the part is offered again, into the slot its performance names.
+TEST(XVPartKind, APartWhoseKindChangedIsOfferedForSavingOnlyOnceItsNewObjectIsEdited) {
+  struct Row {
+    const char* what;
+    int part;  // from 0
+    std::vector<std::pair<SynthPath, int>> edits;
+    std::vector<std::pair<SynthPath, int>> type;  // the performance's values that set the kind
+    SynthPath held;                               // the module's object of the new kind
+    MemSlot slot;                                 // where the performance now points
+  };
+  const std::vector<Row> rows{
+      {"a voice renamed and its Pan turned, then Rhythm, User, US:001",
+       1,
+       {{{common, pan}, 20}},
+       {{{part, i(1), bank, hi}, 86}, {{part, i(1), bank, lo}, 0}, {{part, i(1), pgm, number}, 0}},
+       {part, rhythm, i(1)},
+       {{bank, rhythm, i(0)}, 0}},
+      {"a rhythm set's level turned, then Patch, User, US:005",
+       9,
+       {{{common, level}, 90}},
+       {{{part, i(9), bank, hi}, 87}, {{part, i(9), bank, lo}, 0}, {{part, i(9), pgm, number}, 4}},
+       {part, patch, i(9)},
+       {{bank, patch, i(0)}, 4}},
+  };
+  for (const char* model : models) {
+    SCOPED_TRACE(model);
+    const auto truss = modelTruss(model);
+    if (!truss) GTEST_SKIP() << model << " is not built";
+    for (const auto& row : rows) {
+      SCOPED_TRACE(row.what);
+      Rack r(truss);
+      SynthEditor& editor = r.editor();
+      EditorWindowController& fullWindow = r.open(fullPath);
+      auto* grid = dynamic_cast<FullRefEditorController*>(fullWindow.containedController());
+      ASSERT_NE(grid, nullptr);
+      const SynthPath partPath{part, i(row.part)};
+      const auto lit = [&] {
+        const auto cell = grid->editorDelegate().indexPath(partPath);
+        auto* tile = cell ? grid->editorDelegate().cell(*cell) : nullptr;
+        return tile && tile->alpha() == 1.0;
+      };
+      const auto offered = [&]() -> std::vector<SaveRow> {
+        fullWindow.performAction("synthSaveClick:", nullptr);
+        auto* sheet = fullWindow.window()->findChild<BasicSynthSaveController*>();
+        if (!sheet) return {};
+        std::vector<SaveRow> out = sheet->delegate()->infoArray;
+        sheet->close();
+        delete sheet;
+        return out;
+      };
+
+      editor.changePatch(partPath, PatchChange::nameChange({}, "MY PART"), true);
+      for (const auto& [param, value] : row.edits)
+        editor.changePatch(partPath, PatchChange::paramsChange(SynthPathInts{{param, value}}), true);
+      r.pass(300ms);
+      ASSERT_TRUE(lit()) << "edited, the part is taken in";
+      ASSERT_EQ(offered().size(), 2u);
+
+      SynthPathInts type;
+      for (const auto& [param, value] : row.type) type.set(param, value);
+      editor.changePatch(perfPath, PatchChange::paramsChange(type), true);
+      r.settle();
+      EXPECT_FALSE(lit()) << "the new kind's object is not what was edited";
+      const auto afterType = offered();
+      ASSERT_EQ(afterType.size(), 1u) << "the performance alone";
+      EXPECT_EQ(afterType[0].srcPath, perfPath);
+
+      // Saved so: only the performance goes into the instrument's memory.
+      fullWindow.performAction("synthSaveClick:", nullptr);
+      QPointer<BasicSynthSaveController> sheet = fullWindow.window()->findChild<BasicSynthSaveController*>();
+      ASSERT_NE(sheet, nullptr);
+      const std::size_t from = r.landed.size();
+      sheet->saveButton()->click();
+      r.settle();
+      delete sheet.data();
+      std::vector<std::string> memory;
+      for (std::size_t k = from; k < r.landed.size(); ++k) {
+        if (r.landed[k].where.rfind("user ", 0) == 0) memory.push_back(r.landed[k].where);
+      }
+      EXPECT_FALSE(memory.empty()) << "the performance is written";
+      for (const auto& where : memory) EXPECT_EQ(where, "user perf");
+
+      // The new object edited: offered, into the slot the performance names.
+      editor.changePatch(partPath, PatchChange::nameChange({}, "NEW KIND"), true);
+      r.pass(300ms);
+      EXPECT_TRUE(lit());
+      const auto afterEdit = offered();
+      ASSERT_EQ(afterEdit.size(), 2u);
+      EXPECT_EQ(afterEdit[1].srcPath, partPath);
+      EXPECT_EQ(afterEdit[1].patch->name(), "NEW KIND");
+      EXPECT_EQ(afterEdit[1].patch->patchTruss(), std::dynamic_pointer_cast<const PatchTruss>(editor.truss(row.held)));
+      EXPECT_EQ(afterEdit[1].dest, row.slot);
+      EXPECT_TRUE(r.refused.empty()) << r.refused.front();
+      fullWindow.window()->close();
+    }
   }
 }
 
