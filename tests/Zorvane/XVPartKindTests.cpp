@@ -8,14 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
-#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -108,6 +109,8 @@ struct Rack {
   ModuleWindows windows;
   std::vector<Landing> landed;
   std::vector<std::string> refused;
+  /// The instrument's temporary performance and parts, each data set by its address.
+  std::map<Bytes, Bytes> memory;
 
   explicit Rack(std::shared_ptr<const BasicModuleTruss> truss)
       : run(std::move(truss), "2C8E4A61-7B3D-4F05-9A1E-6D2B8C4F0E57", 81),
@@ -121,11 +124,34 @@ struct Rack {
                                      .fullRefEditor = []() -> ViewController* { return new FullRefEditorController; }})) {
     run.instrument = [this](const Bytes& m) -> std::vector<Bytes> {
       if (auto at = xvLanding(m, refused)) landed.push_back(*at);
-      return {};
+      // A request: every data set it holds from the address asked for on, as far as the size
+      // asked for reaches, in address order (7 bits to a byte).
+      if (m.size() < 15 || m[5] != 0x11) return {};
+      const auto number = [](auto from) { return (from[0] << 21) | (from[1] << 14) | (from[2] << 7) | from[3]; };
+      const int start = number(m.begin() + 6), size = number(m.begin() + 10);
+      std::vector<Bytes> answer;
+      for (const auto& [address, message] : memory) {
+        const int at = number(address.begin());
+        if (at >= start && at < start + size) answer.push_back(message);
+      }
+      return answer;
     };
   }
 
   SynthEditor& editor() { return run.editor(); }
+
+  /// The instrument holds the full performance as the writer lays it out.
+  void holds(const MultiZevudedov& full) {
+    memory.clear();
+    const Bytes data = full.fileData();
+    for (std::size_t at = 0; at < data.size();) {
+      const auto end = std::find(data.begin() + static_cast<std::ptrdiff_t>(at), data.end(), 0xF7);
+      if (end == data.end()) break;
+      const Bytes message(data.begin() + static_cast<std::ptrdiff_t>(at), end + 1);
+      if (message.size() > 10) memory.insert_or_assign(Bytes(message.begin() + 6, message.begin() + 10), message);
+      at = static_cast<std::size_t>(end - data.begin()) + 1;
+    }
+  }
 
   /// The window kept for the path, shown or not; null where there is none.
   EditorWindowController* kept(const SynthPath& path) {
@@ -243,6 +269,13 @@ TEST(XVPartKind, APartsWindowIsTheEditorOfTheKindItHasWhateverChangedIt) {
         {"Undo of the turn", [&] { undo.undo(); }, "rhythm", false},
         {"Undo of the Type", [&] { undo.undo(); }, "voice", true},
         {"a file put into the Performance window", [&] { perfWindow.replaceZevudedov(r.performanceFile(86)); }, "rhythm", true},
+        {"a fetch of the performance",
+         [&] {
+           r.holds(*r.fullFile(87));
+           perfWindow.performAction("fetch:", nullptr);
+         },
+         "voice", true},
+        {"another file put into the Performance window", [&] { perfWindow.replaceZevudedov(r.performanceFile(86)); }, "rhythm", false},
         {"a file put into the Full Perf window", [&] { fullWindow.replaceZevudedov(r.fullFile(87)); }, "voice", true},
     };
     for (const auto& step : steps) {
@@ -256,6 +289,9 @@ TEST(XVPartKind, APartsWindowIsTheEditorOfTheKindItHasWhateverChangedIt) {
       ASSERT_NE(shown, nullptr);
       EXPECT_TRUE(shown->window()->isVisible()) << "the part's window stays open";
       EXPECT_EQ(kindShown(*shown), step.kind);
+      ASSERT_NE(shown->nameTextField(), nullptr);
+      EXPECT_EQ(shown->nameTextField()->text().toStdString(), r.editor().zevudedov(part2)->name())
+          << "the window shows what the part plays";
       const std::string kind = std::string("part 2 ") + step.kind;
       for (const auto& at : r.part2Landings(from)) EXPECT_EQ(at, kind) << "the change itself";
       if (!step.turn) continue;
@@ -264,12 +300,14 @@ TEST(XVPartKind, APartsWindowIsTheEditorOfTheKindItHasWhateverChangedIt) {
       for (const auto& at : turned) EXPECT_EQ(at, kind) << "the Level knob";
     }
 
-    // Closed, then the Full Perf window takes a file whose part 2 is a rhythm set; the tile's
-    // Edit button opens part 2 again.
+    // Closed, then the Full Perf window takes a file whose part 2 is a rhythm set and then one
+    // whose part 2 is a voice again; the tile's Edit button opens part 2 again.
     r.kept(part2)->window()->close();
     r.pass(100ms);
-    fullWindow.replaceZevudedov(r.fullFile(86));
-    r.settle();
+    for (int msb : {86, 87}) {
+      fullWindow.replaceZevudedov(r.fullFile(msb));
+      r.settle();
+    }
     auto* grid = dynamic_cast<FullRefEditorController*>(fullWindow.containedController());
     ASSERT_NE(grid, nullptr);
     const auto cell = grid->editorDelegate().indexPath(part2);
@@ -281,8 +319,8 @@ TEST(XVPartKind, APartsWindowIsTheEditorOfTheKindItHasWhateverChangedIt) {
     EditorWindowController* reopened = r.kept(part2);
     ASSERT_NE(reopened, nullptr);
     EXPECT_TRUE(reopened->window()->isVisible()) << "the tile opens it";
-    EXPECT_EQ(kindShown(*reopened), "rhythm") << "opened again from its tile";
-    for (const auto& at : turnLevel(r, *reopened)) EXPECT_EQ(at, "part 2 rhythm") << "the reopened window's Level knob";
+    EXPECT_EQ(kindShown(*reopened), "voice") << "opened again from its tile";
+    for (const auto& at : turnLevel(r, *reopened)) EXPECT_EQ(at, "part 2 voice") << "the reopened window's Level knob";
     EXPECT_TRUE(r.refused.empty()) << r.refused.size() << " refused, first: " << r.refused.front();
     for (auto* w : {&perfWindow, &fullWindow, reopened}) w->window()->close();
   }
