@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 #include <algorithm>
@@ -424,6 +425,70 @@ TEST(XVPartKind, APartWhoseKindChangedIsOfferedForSavingOnlyOnceItsNewObjectIsEd
       EXPECT_TRUE(r.refused.empty()) << r.refused.front();
       fullWindow.window()->close();
     }
+  }
+}
+
+// The Performance and Full Perf windows stand at the screen's left. Part 2's window, opened
+// from its tile, stands clear of both where the screen has room for it, and covers less of
+// the Performance window than a window opened in the screen's middle would where it has not;
+// a Type click then swaps in a rhythm set's window that stands where the voice's stood.
+TEST(XVPartKind, APartWindowOpenedFromItsTileStandsBesideThePerformanceWindow) {
+  const auto covered = [](const QRect& a, const QRect& b) {
+    const QRect both = a.intersected(b);
+    return both.isEmpty() ? 0LL : static_cast<long long>(both.width()) * both.height();
+  };
+  for (const char* model : models) {
+    SCOPED_TRACE(model);
+    const auto truss = modelTruss(model);
+    if (!truss) GTEST_SKIP() << model << " is not built";
+    Rack r(truss);
+    EditorWindowController& perfWindow = r.open(perfPath);
+    EditorWindowController& fullWindow = r.open(fullPath);
+    QScreen* screen = perfWindow.window()->screen();
+    ASSERT_NE(screen, nullptr);
+    const QRect room = screen->availableGeometry();
+    const int half = room.height() / 2;
+    perfWindow.window()->setGeometry(room.left(), room.top() + 40, 260, half - 80);
+    fullWindow.window()->setGeometry(room.left(), room.top() + half + 40, 260, half - 80);
+    r.pass(200ms);
+    const QRect perfFrame = perfWindow.window()->frameGeometry();
+    const QRect fullFrame = fullWindow.window()->frameGeometry();
+
+    auto* grid = dynamic_cast<FullRefEditorController*>(fullWindow.containedController());
+    ASSERT_NE(grid, nullptr);
+    const auto cell = grid->editorDelegate().indexPath(part2);
+    ASSERT_TRUE(cell);
+    fullWindow.window()->activateWindow();
+    r.pass(100ms);
+    QTest::mouseClick(grid->editorDelegate().cell(*cell)->editButton(), Qt::LeftButton);
+    r.pass(500ms);
+    EditorWindowController* opened = r.kept(part2);
+    ASSERT_NE(opened, nullptr);
+    ASSERT_TRUE(opened->window()->isVisible());
+    const auto expectClear = [&](const QRect& framed) {
+      if (framed.width() <= room.width() - perfFrame.width()) {
+        EXPECT_FALSE(framed.intersects(perfFrame)) << "over the Performance window";
+        EXPECT_FALSE(framed.intersects(fullFrame)) << "over the Full Perf window";
+      } else {
+        const QRect middle(room.center() - QPoint(framed.width() / 2, framed.height() / 2), framed.size());
+        EXPECT_LT(covered(framed, perfFrame), covered(middle, perfFrame)) << "the screen has no room beside it";
+      }
+    };
+    const QRect voiceFrame = opened->window()->frameGeometry();
+    {
+      SCOPED_TRACE("opened from its tile");
+      expectClear(voiceFrame);
+    }
+    r.setPart2Msb(86);
+    r.pass(500ms);
+    EditorWindowController* swapped = r.kept(part2);
+    ASSERT_NE(swapped, nullptr);
+    ASSERT_EQ(kindShown(*swapped), "rhythm");
+    {
+      SCOPED_TRACE("swapped in");
+      expectClear(swapped->window()->frameGeometry());
+    }
+    for (auto* w : {&perfWindow, &fullWindow, swapped}) w->window()->close();
   }
 }
 
