@@ -69,8 +69,14 @@ ModuleTrussController xvViewController(const AnySynthModule& module, const Index
 }
 
 ModuleCommandEffect xvPartBankCommandEffect(int n) {
-  return ModuleCommandEffect::patchParamChange({perf}, {part, i(n), bank, hi},
-                                               [n](int) { return ModuleCommands{ModuleCommand::invalidateWindow({part, i(n)})}; });
+  // Followed in the performance itself, not in the edits made to it: an undo, a redo, a file
+  // or a fetch changes a part's kind as a click on its Type does, and a window left as the
+  // other kind's editor would write its values into the object the part now plays.
+  return ModuleCommandEffect::patchValueChange({perf}, {part, i(n), bank, hi}, [n](std::optional<int> before, std::optional<int> after) {
+    const auto kind = [n](std::optional<int> msb) { return msb ? xvPartPatchPath(*msb, n) : SynthPath{part, i(n)}; };
+    if (kind(before) == kind(after)) return ModuleCommands{};
+    return ModuleCommands{ModuleCommand::invalidateWindow({part, i(n)})};
+  });
 }
 
 ModuleTrussRef moduleTruss(const EditorTrussRef& editor, const std::string& subid, const CtrlConfig& config,

@@ -43,8 +43,9 @@ std::vector<zv::ModuleTrussSection> xvSections(const CtrlConfig& config, const z
 /// The page of a sidebar item: a part item opens the rhythm page while the performance gives
 /// the part a rhythm set's bank select, the voice page otherwise; every other item its own.
 zv::ModuleTrussController xvViewController(const zv::AnySynthModule& module, const zv::IndexPath& indexPath, const CtrlConfig& config);
-/// Rebuilds part n's window when its bank select MSB changes in the performance, so that it
-/// can turn from a voice page into a rhythm page and back.
+/// Rebuilds part n's window whenever the performance turns the part from a voice into a
+/// rhythm set or back, by whatever changed its bank select MSB, so that the window is the
+/// editor of the kind the part has.
 zv::ModuleCommandEffect xvPartBankCommandEffect(int n);
 /// A model's module over its editor, configuration and global page.
 ModuleTrussRef moduleTruss(const EditorTrussRef& editor, const std::string& subid, const CtrlConfig& config,

@@ -110,15 +110,29 @@ struct ModuleCommand {
 
 using ModuleCommands = std::vector<ModuleCommand>;
 
-/// Turns editor commands into module commands.
+/// Turns editor commands, or the values a patch takes, into module commands.
 struct ModuleCommandEffect {
   std::function<ModuleCommands(const EditorCommand&)> editor;
+  /// A value of one patch, followed through every change the patch takes however it comes: an
+  /// edit, an undo or a redo, a file put into it, a fetch. `f` hears the value before and after
+  /// each change that alters it (none where the patch holds no value there).
+  struct Value {
+    SynthPath patch;
+    SynthPath param;
+    std::function<ModuleCommands(std::optional<int> before, std::optional<int> after)> f;
+  };
+  std::optional<Value> value;
 
-  static ModuleCommandEffect make(std::function<ModuleCommands(const EditorCommand&)> f) { return {std::move(f)}; }
+  static ModuleCommandEffect make(std::function<ModuleCommands(const EditorCommand&)> f) { return {std::move(f), std::nullopt}; }
   static ModuleCommandEffect crossPatchParamsChange(std::function<ModuleCommands(const SynthPath&, const SynthPathInts&, bool)> f);
   /// For a change at exactly `patch`: f of the value at `param` that a parameter change or a
   /// replacing patch gives.
   static ModuleCommandEffect patchParamChange(SynthPath patch, SynthPath param, std::function<ModuleCommands(int)> f);
+  /// f of the value at `param` of the patch at `patch`, before and after, whenever it changes.
+  static ModuleCommandEffect patchValueChange(SynthPath patch, SynthPath param,
+                                              std::function<ModuleCommands(std::optional<int>, std::optional<int>)> f) {
+    return {nullptr, Value{std::move(patch), std::move(param), std::move(f)}};
+  }
 };
 
 }  // namespace zv

@@ -142,6 +142,46 @@ void SynthModule::subscribeCommandEffects() {
         }
       })
       .disposed(disposeBag_);
+  followValues();
+}
+
+void SynthModule::followValues() {
+  // One subscription per patch: each subscriber of a patch's output is handed a copy of the
+  // whole patch at every change.
+  SynthPathMap<std::vector<ModuleCommandEffect::Value>> byPatch;
+  for (const auto& effect : truss_->commandEffects()) {
+    if (effect.value && effect.value->f) byPatch[effect.value->patch].push_back(*effect.value);
+  }
+  if (byPatch.empty()) return;
+  // The editor may say it has loaded from wherever it finished: followed on the main executor.
+  synthEditor_->load([weak = weak_from_this(), byPatch = std::move(byPatch), main = &mainExecutor_] {
+    main->post([weak, byPatch] {
+      auto self = weak.lock();
+      if (!self) return;
+      for (const auto& [path, values] : byPatch) {
+        const auto changes = self->synthEditor_->patchChangesOutput(path);
+        if (!changes) continue;
+        // The first output is the patch as it stands: what later changes are measured from.
+        auto last = std::make_shared<std::optional<std::vector<std::optional<int>>>>();
+        changes
+            ->subscribe([values, last, windows = self->invalidatedWindows_](const SynthEditor::PatchChangeOutput& out) {
+              std::vector<std::optional<int>> now;
+              now.reserve(values.size());
+              for (const auto& v : values) now.push_back(out.second ? out.second->value(v.param) : std::nullopt);
+              const auto before = std::exchange(*last, now);
+              if (!before) return;
+              for (std::size_t k = 0; k < values.size(); ++k) {
+                if ((*before)[k] == now[k]) continue;
+                for (const auto& command : values[k].f((*before)[k], now[k])) {
+                  if (const auto* invalidate = std::get_if<ModuleCommand::InvalidateWindow>(&command.kind))
+                    windows->accept(invalidate->path);
+                }
+              }
+            })
+            .disposed(self->disposeBag_);
+      }
+    });
+  });
 }
 
 void SynthModule::changePatch(const SynthPath& forPath, const PatchChange& change, bool transmit) {

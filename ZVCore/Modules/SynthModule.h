@@ -214,6 +214,8 @@ class SynthModule final : public AnySynthModule,
 
   void start(const std::vector<SynthPath>& patchPaths);
   void subscribeCommandEffects();
+  /// Runs the effects that follow a patch's value on every change of that patch.
+  void followValues();
   void reduce(const InternalAction& action);
   void reduceEngine(const MidiEngineUpdate& update);
   void reduceAction(const Action& action);

@@ -218,6 +218,35 @@ QRect frameCentredOver(const QRect& over, QSize size, QMargins frame, const QRec
   return frameWithin(corner, size, frame, room);
 }
 
+QRect frameClearOf(const std::vector<QRect>& shown, QSize size, QMargins frame, const QRect& room) {
+  const QSize outer = framedSize(size, frame);
+  std::vector<QRect> places;
+  for (const QRect& other : shown) {
+    for (const QPoint corner : {QPoint(other.left() + other.width(), other.top()), QPoint(other.left() - outer.width(), other.top()),
+                                QPoint(other.left(), other.top() + other.height()), QPoint(other.left(), other.top() - outer.height())}) {
+      places.push_back(frameWithin(corner, size, frame, room));
+    }
+  }
+  places.push_back(frameCentredOver(room, size, frame, room));
+  const auto covered = [&shown](const QRect& framed) {
+    long long area = 0;
+    for (const QRect& other : shown) {
+      const QRect both = framed.intersected(other);
+      if (!both.isEmpty()) area += static_cast<long long>(both.width()) * both.height();
+    }
+    return area;
+  };
+  const QRect* best = &places.front();
+  long long least = covered(*best);
+  for (const QRect& place : places) {
+    if (const long long area = covered(place); area < least) {
+      least = area;
+      best = &place;
+    }
+  }
+  return *best;
+}
+
 QMargins frameMarginsOf(const QWidget* window, const QWidget* like) {
   QMargins margins = drawnFrame(window);
   if (margins.isNull() && like) margins = drawnFrame(like->window());

@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <vector>
 
 class QWidget;
 
@@ -28,6 +29,13 @@ QRect rowAround(const QWidget* item, const QWidget* within);
 
 /// The frame of a window of `size` centred over `over` (another window's frame), within `room`.
 QRect frameCentredOver(const QRect& over, QSize size, QMargins frame, const QRect& room);
+
+/// The frame of a window of `size` opened while the windows framed by `shown` are on the screen
+/// (the one the musician opened it from first): beside them, not over them, so that the next
+/// click meant for one of them lands there. The places right of, left of, below and above each
+/// of them in that order (tops, or left edges, level), then the room's centre, each within
+/// `room`: the first that covers the least of them all.
+QRect frameClearOf(const std::vector<QRect>& shown, QSize size, QMargins frame, const QRect& room);
 
 /// The frame the window manager gives `window`; before it has had one, the one it gave `like`'s
 /// window; with neither known, a title bar, so nothing is placed as if it could have none.

@@ -214,29 +214,33 @@ TEST(XVModule, PartItemsShowTheRhythmPageForARhythmBankSelect) {
   }
 }
 
-TEST(XVModule, ABankSelectChangeRebuildsThatPartsWindow) {
+TEST(XVModule, AChangeOfAPartsKindRebuildsThatPartsWindow) {
   for (const auto& m : models) {
     SCOPED_TRACE(m.name);
     const auto& effects = m.truss()->commandEffects();
     ASSERT_EQ(effects.size(), static_cast<std::size_t>(m.parts));
-    const auto answer = [&](const SynthPath& patchPath, const SynthPath& param, int value) {
+    // What the effects ask for when the performance's value at `param` goes from one value to
+    // another, however it got there.
+    const auto answer = [&](const SynthPath& param, std::optional<int> before, std::optional<int> after) {
       ModuleCommands out;
-      SynthPathInts values;
-      values.set(param, value);
-      const auto command = EditorCommand::changePatch(patchPath, PatchChange::paramsChange(values), true);
       for (const auto& effect : effects) {
-        for (auto& c : effect.editor(command)) out.push_back(c);
+        EXPECT_FALSE(effect.editor) << "no edit alone tells a part's kind";
+        if (!effect.value || effect.value->patch != SynthPath{perf} || effect.value->param != param) continue;
+        for (auto& c : effect.value->f(before, after)) out.push_back(c);
       }
       return out;
     };
-    EXPECT_EQ(answer({perf}, {part, i(2), bank, hi}, 86), (ModuleCommands{ModuleCommand::invalidateWindow({part, i(2)})}));
-    // Any new value: the page choice runs again.
-    EXPECT_EQ(answer({perf}, {part, i(2), bank, hi}, 87), (ModuleCommands{ModuleCommand::invalidateWindow({part, i(2)})}));
+    const ModuleCommands part2{ModuleCommand::invalidateWindow({part, i(2)})};
+    EXPECT_EQ(answer({part, i(2), bank, hi}, 87, 86), part2) << "voice to rhythm set";
+    EXPECT_EQ(answer({part, i(2), bank, hi}, 92, 87), part2) << "rhythm set to voice";
+    EXPECT_EQ(answer({part, i(2), bank, hi}, std::nullopt, 86), part2) << "a kind where there was none";
     const int last = m.parts - 1;
-    EXPECT_EQ(answer({perf}, {part, i(last), bank, hi}, 92), (ModuleCommands{ModuleCommand::invalidateWindow({part, i(last)})}));
-    EXPECT_TRUE(answer({perf}, {part, i(2), bank, lo}, 1).empty());
-    EXPECT_TRUE(answer({perf}, {part, i(2), level}, 100).empty());
-    EXPECT_TRUE(answer({patch}, {part, i(2), bank, hi}, 86).empty());
+    EXPECT_EQ(answer({part, i(last), bank, hi}, 87, 120), (ModuleCommands{ModuleCommand::invalidateWindow({part, i(last)})}));
+    // Another bank of the same kind keeps the window it has.
+    EXPECT_TRUE(answer({part, i(2), bank, hi}, 87, 89).empty());
+    EXPECT_TRUE(answer({part, i(2), bank, hi}, 86, 88).empty());
+    EXPECT_TRUE(answer({part, i(2), bank, lo}, 0, 1).empty());
+    EXPECT_TRUE(answer({part, i(2), level}, 100, 86).empty());
   }
 }
 

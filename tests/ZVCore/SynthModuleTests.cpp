@@ -9,6 +9,7 @@
 #include "Fixtures/TempHome.h"
 #include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Editor/UndoManager.h"
 #include "ZVCore/EditorStateFixture.h"
 #include "ZVCore/Midi/FakeMidiService.h"
 #include "ZVCore/Midi/RxMidiCommunicator.h"
@@ -447,6 +448,45 @@ TEST_F(SynthModuleFixture, CommandEffectsAskForWindowsToBeRebuilt) {
   EXPECT_TRUE(rebuilt.empty());
   m.synthEditor()->changePatch(patchPath, PatchChange::paramsChange(SynthPathMap<int>{{level0, 3}}), false);
   EXPECT_EQ(rebuilt, (std::vector<SynthPath>{patchPath, bankPath, patchPath, bankPath}));
+}
+
+// A value followed in a patch is heard at every change that alters it, however the change came:
+// an edit, an undo, a redo, a whole patch put in its place. The patch as it stands, an edit
+// that leaves the value as it was and an edit of another value are not heard.
+TEST_F(SynthModuleFixture, AFollowedValueIsHeardAtEveryChangeOfItWhateverMadeIt) {
+  using Heard = std::pair<std::optional<int>, std::optional<int>>;
+  std::vector<Heard> heard;
+  const auto effect = ModuleCommandEffect::patchValueChange(patchPath, level0,
+                                                            [&heard](std::optional<int> before, std::optional<int> after) {
+                                                              heard.emplace_back(before, after);
+                                                              return ModuleCommands{ModuleCommand::invalidateWindow(patchPath)};
+                                                            });
+  auto& m = make(uuidA, synthId, fixtureModuleTruss({effect}));
+  std::vector<SynthPath> rebuilt;
+  DisposeBag bag;
+  m.invalidatedWindows().subscribe([&rebuilt](const SynthPath& p) { rebuilt.push_back(p); }).disposed(bag);
+  clock.advanceBy(100ms);
+  SynthEditor& editor = *m.synthEditor();
+  const auto v0 = editor.patch(patchPath)->value(level0);
+  ASSERT_TRUE(v0);
+  const int v1 = *v0 == 7 ? 8 : 7;
+  EXPECT_TRUE(heard.empty()) << "the patch as it stands";
+
+  const auto set = [&](const SynthPath& param, int v) {
+    editor.changePatch(patchPath, PatchChange::paramsChange(SynthPathInts{{param, v}}), false);
+  };
+  set(level0, v1);
+  set(level0, v1);
+  set({op, i(1), level}, 3);
+  EXPECT_EQ(heard, (std::vector<Heard>{{v0, v1}})) << "one edit of it";
+  auto& undo = *editor.undoManager(patchPath);
+  ASSERT_TRUE(undo.undo());
+  ASSERT_TRUE(undo.redo());
+  auto other = editor.patch(patchPath);
+  other->setValue(level0, 50);
+  editor.changePatch(patchPath, PatchChange::replace(other), false);
+  EXPECT_EQ(heard, (std::vector<Heard>{{v0, v1}, {v1, v0}, {v0, v1}, {v1, 50}}));
+  EXPECT_EQ(rebuilt, std::vector<SynthPath>(4, patchPath));
 }
 
 TEST_F(SynthModuleFixture, ErrorsReplayTheLastTenWhileSomeoneListens) {

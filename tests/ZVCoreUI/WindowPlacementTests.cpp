@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "ZVCore/UI/WindowPlacement.h"
 
 // Names of this file stay its own where test files are compiled together.
@@ -65,6 +67,35 @@ TEST(WindowPlacement, AWindowCentredOverAnotherStaysWithinTheScreen) {
   }
   // Larger than the screen: the title bar stays reachable at the top-left.
   EXPECT_EQ(frameWithin(QPoint(300, 300), QSize(2000, 1200), frame, room).topLeft(), QPoint(0, 0));
+}
+
+// A window opened from others stands beside them: beside the one it was opened from where the
+// screen has room, clear of every other where that one's sides leave none, and where nothing
+// can be clear, over as little of them as the screen allows.
+TEST(WindowPlacement, AWindowOpenedFromOthersStandsBesideThem) {
+  const QMargins frame(1, 24, 1, 4);
+  const QRect room(0, 0, 1600, 1000);
+  const QSize size(560, 320);  // framed: 562 x 348
+  struct Case {
+    const char* where;
+    std::vector<QRect> shown;
+    QRect framed;
+  };
+  const Case cases[] = {
+      {"nothing else shown: the screen's centre", {}, QRect(519, 326, 562, 348)},
+      {"room on the right", {QRect(100, 100, 700, 500)}, QRect(800, 100, 562, 348)},
+      {"no room on the right: on the left", {QRect(1000, 100, 600, 500)}, QRect(438, 100, 562, 348)},
+      // Right of the first lies the second, left of it the screen ends: below it, clear of both.
+      {"two windows side by side", {QRect(0, 0, 800, 400), QRect(800, 0, 800, 600)}, QRect(0, 400, 562, 348)},
+      // Every place covers some of it: the right, where the screen pushes it back the least.
+      {"a window as high as the screen", {QRect(200, 0, 1000, 1000)}, QRect(1038, 0, 562, 348)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    const QRect framed = frameClearOf(c.shown, size, frame, room);
+    EXPECT_EQ(framed, c.framed) << text(framed);
+    EXPECT_TRUE(room.contains(framed)) << text(framed);
+  }
 }
 
 }  // namespace WindowPlacementTests

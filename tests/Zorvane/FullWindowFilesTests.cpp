@@ -193,8 +193,9 @@ TEST(FullWindowFiles, OtherInstrumentsDumpsAreRefusedOnScreenAndNothingIsSent) {
 }
 
 // A part's type is a value of its performance: once it changes, the part is the object of its
-// new kind the module holds for that part, it is shown by that object's name, and a file saved
-// then holds it where that kind lies, so the file opens again as it was saved.
+// new kind the module holds for that part, it is shown by that object's name once that object
+// is edited, and a file saved then holds it where that kind lies, so the file opens again as it
+// was saved.
 TEST(FullWindowFiles, APartWhoseTypeChangedIsSavedAsItsNewKindAndOpensAgain) {
   using namespace zv::sp;
   const SynthPath fullPath{extra, perf};
@@ -243,6 +244,11 @@ TEST(FullWindowFiles, APartWhoseTypeChangedIsSavedAsItsNewKindAndOpensAgain) {
       auto* c = cell ? grid->editorDelegate().cell(*cell) : nullptr;
       return c && c->nameLabel()->text() ? *c->nameLabel()->text() : "<none>";
     };
+    const auto lit = [&](int n) {
+      const auto cell = grid->editorDelegate().indexPath({part, i(n)});
+      auto* c = cell ? grid->editorDelegate().cell(*cell) : nullptr;
+      return c && c->alpha() == 1.0;
+    };
     // Both parts edited as they are: the window shows them taken in, by what they hold.
     editor.changePatch({part, i(1)}, PatchChange::paramsChange(SynthPathInts{{{common, level}, 66}}), false);
     editor.changePatch({part, i(9)}, PatchChange::paramsChange(SynthPathInts{{{common, level}, 67}}), false);
@@ -269,6 +275,12 @@ TEST(FullWindowFiles, APartWhoseTypeChangedIsSavedAsItsNewKindAndOpensAgain) {
       EXPECT_TRUE(whole->body().at(partPath) == editor.zevudedov(s.heldAt)->anyBodyData())
           << "the part holds the module's object of its kind";
       EXPECT_EQ(whole->getZevudedov(partPath)->name(), s.name);
+      // The edit was of the object the part held before.
+      EXPECT_FALSE(lit(s.part)) << "the part's tile, before the new object is edited";
+      editor.changePatch(partPath, PatchChange::nameChange({}, s.name), false);
+      run.play(500ms);
+      QApplication::processEvents();
+      EXPECT_TRUE(lit(s.part));
       EXPECT_EQ(tile(s.part), s.name) << "the part's tile";
     }
 
@@ -281,8 +293,9 @@ TEST(FullWindowFiles, APartWhoseTypeChangedIsSavedAsItsNewKindAndOpensAgain) {
                        false);
     run.play(500ms);
     QApplication::processEvents();
-    EXPECT_EQ(tile(1), editor.zevudedov({part, patch, i(1)})->name());
-    EXPECT_EQ(tile(9), editor.zevudedov({part, rhythm, i(9)})->name());
+    // Back to the kinds they had: neither holds an object edited since.
+    EXPECT_FALSE(lit(1));
+    EXPECT_FALSE(lit(9));
 
     // Meanwhile the module's rhythm set for part 2 has changed: the file's own stands for it
     // from the moment the file is opened.

@@ -133,8 +133,44 @@ void FullRefEditorDelegate::received(const Element& element) {
   auto object = std::dynamic_pointer_cast<MultiZevudedov>(element.second);
   if (!object || !dynamic_cast<const FullRefTruss*>(object->truss().get())) return;
   const MultiSysexChange change = fullRef_ ? element.first : MultiSysexChange::replace(object);
+  if (fullRef_) dropFlagsOfNewKinds(*fullRef_, *object);
   fullRef_ = std::move(object);
   apply(change);
+}
+
+namespace {
+
+/// The truss of each part an object holds now; none where it cannot tell them.
+std::optional<SynthPathMap<std::shared_ptr<const SysexTruss>>> partKinds(const MultiZevudedov& object) {
+  std::optional<std::vector<std::pair<SynthPath, std::shared_ptr<const SysexTruss>>>> parts;
+  try {
+    parts = object.truss()->trussMapOfParts(object.body());
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  if (!parts) return std::nullopt;
+  SynthPathMap<std::shared_ptr<const SysexTruss>> out;
+  for (auto& [path, truss] : *parts) out.insert_or_assign(path, std::move(truss));
+  return out;
+}
+
+}  // namespace
+
+void FullRefEditorDelegate::dropFlagsOfNewKinds(const MultiZevudedov& before, const MultiZevudedov& after) {
+  // A part whose kind another part sets (a performance's part plays a voice or a rhythm set)
+  // holds another object once that kind changes: what was edited was the object it held
+  // before, and the one it holds now is offered for saving only once it is edited in turn.
+  if (std::none_of(saveFlags_.begin(), saveFlags_.end(), [](const auto& flag) { return flag.second; })) return;
+  const auto was = partKinds(before);
+  const auto is = partKinds(after);
+  if (!was || !is) return;
+  for (auto& [path, flag] : saveFlags_) {
+    if (!flag) continue;
+    const auto a = was->find(path), b = is->find(path);
+    const auto kindBefore = a == was->end() ? nullptr : a->second;
+    const auto kindAfter = b == is->end() ? nullptr : b->second;
+    if (kindBefore != kindAfter) flag = false;
+  }
 }
 
 void FullRefEditorDelegate::apply(const MultiSysexChange& change) {

@@ -93,6 +93,8 @@ class FullRefEditorDelegate : public QObject, public CellGridDataSource {
 
  private:
   void received(const Element& element);
+  /// Leaves out again each part taken in whose kind differs from one object to the next.
+  void dropFlagsOfNewKinds(const MultiZevudedov& before, const MultiZevudedov& after);
   void reloadCell(CellIndexPath at);
   void fill(FullRefEditorCell& cell, CellIndexPath at) const;
   const FullRefTruss* truss() const;

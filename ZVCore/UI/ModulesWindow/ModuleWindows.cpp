@@ -32,6 +32,17 @@ ModuleEditorWindow* ModuleWindows::windowController(const std::shared_ptr<SynthM
   auto* controller = made.get();
   windows_.emplace(key, Kept{std::move(made), identifier});
   followRebuilds(module);
+  // Opened from another of the module's windows (a part's tile, a Type click that swaps the
+  // part's window), it would otherwise open over them where the next click is meant to land.
+  std::vector<QRect> shown;
+  const QWidget* active = QApplication::activeWindow();
+  for (const auto& [other, kept] : windows_) {
+    QWidget* w = other.first == module->uuid() && kept.controller.get() != controller ? kept.controller->window() : nullptr;
+    if (!w || !w->isVisible()) continue;
+    if (w == active) shown.insert(shown.begin(), w->frameGeometry());
+    else shown.push_back(w->frameGeometry());
+  }
+  controller->placeClearOf(std::move(shown));
   return controller;
 }
 

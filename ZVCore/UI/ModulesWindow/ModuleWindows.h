@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QRect>
 #include <functional>
 #include <map>
 #include <memory>
@@ -36,6 +37,9 @@ class ModuleEditorWindow {
   /// Loads the object into the window's editor.
   virtual void replaceZevudedov(std::shared_ptr<AnyZevudedov> object) = 0;
   virtual void showWindow();
+  /// A window not yet placed by the musician stands clear of these frames (screen
+  /// coordinates, the window it was opened from first); others stay where they were left.
+  virtual void placeClearOf(std::vector<QRect> /*shown*/) {}
 };
 
 /// The identifier of a module's editor window: the uuid, "___", the section, "___", the item.

@@ -435,8 +435,24 @@ void EditorWindowController::fitToContent() {
   const QMargins frame = frameMarginsOf(window_, nullptr);
   const QRect area = screen->availableGeometry();
   const QSize fitted = fittedWindowSize(*window_, content->view(), toolbar_, minimumFirstSize, area.size().shrunkBy(frame));
-  if (fitted != window_->size()) placeWithinFrame(window_, frameCentredOver(area, fitted, frame, area), frame);
+  if (fitted != window_->size()) {
+    const QRect framed = clearOf_.empty() ? frameCentredOver(area, fitted, frame, area) : frameClearOf(clearOf_, fitted, frame, area);
+    placeWithinFrame(window_, framed, frame);
+  }
   keepFrameWithin(window_, area);
+}
+
+void EditorWindowController::placeClearOf(std::vector<QRect> shown) {
+  // Only a window still to be fitted has no frame the musician gave it.
+  if (!fitsOnShow_ || !window_ || shown.empty()) return;
+  QScreen* screen = window_->screen();
+  if (!screen) return;
+  clearOf_ = std::move(shown);
+  const QMargins frame = frameMarginsOf(window_, nullptr);
+  const QRect area = screen->availableGeometry();
+  placeWithinFrame(window_, frameClearOf(clearOf_, window_->size(), frame, area), frame);
+  keepFrameWithin(window_, area);
+  firstSize_ = window_->size();
 }
 
 void EditorWindowController::saveFrame() const {

@@ -273,6 +273,10 @@ class EditorWindowController : public QObject,
   /// A window first shown without a saved frame takes the size of what its content shows,
   /// within the screen (see `fittedWindowSize`).
   void fitToContent();
+  /// A window the musician has not placed yet (no saved frame) stands beside the windows framed
+  /// by `shown`, not over them, now and once it takes the size of its content
+  /// (`frameClearOf`). A window with a frame of its own stays where it was left.
+  void placeClearOf(std::vector<QRect> shown);
   /// The strip above the editor that says what could not be written.
   NoticeBar* noticeBar() const { return noticeBar_; }
 
@@ -320,6 +324,8 @@ class EditorWindowController : public QObject,
   /// The window opened at the default size, to be fitted to its page when first shown.
   bool fitsOnShow_ = false;
   QSize firstSize_;
+  /// The frames of the windows this one, placed by none of its own, keeps clear of.
+  std::vector<QRect> clearOf_;
 };
 
 }  // namespace zv

@@ -130,6 +130,8 @@ std::shared_ptr<const SysexTruss> EditorModuleWindow::truss() const { return con
 
 void EditorModuleWindow::replaceZevudedov(std::shared_ptr<AnyZevudedov> object) { controller_->replaceZevudedov(std::move(object)); }
 
+void EditorModuleWindow::placeClearOf(std::vector<QRect> shown) { controller_->placeClearOf(std::move(shown)); }
+
 ModuleWindows::Factory moduleWindowFactory(
     ModuleWindowFactoryOptions options, std::function<std::unique_ptr<EditorModuleWindow>(std::unique_ptr<EditorWindowController>)> wrap) {
   auto shared = std::make_shared<ModuleWindowFactoryOptions>(std::move(options));

@@ -1,0 +1,495 @@
+// An XV performance's part plays a voice or a rhythm set by its bank select. Whatever changes
+// that (a Type click, an undo, a redo, a file put into the Performance or the Full Perf window),
+// the part's open window, and one opened again from its tile, is the editor of the kind the part
+// has now, and its knobs reach the instrument at that kind's address only; the Full Perf window
+// offers the part for saving only once the object it now holds is edited; and a part window
+// opened from the tiles stands beside the module's windows, not over them.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTest>
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Omberly/ModuleRunFixture.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVCore/Editor/MultiZevudedov.h"
+#include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Editor/UndoManager.h"
+#include "ZVCore/Modules/SynthModule.h"
+#include "ZVCore/UI/Librarian/FullRefEditorController.h"
+#include "ZVCore/UI/Librarian/SaveToSynth.h"
+#include "ZVCore/UI/ModulesWindow/ModuleWindows.h"
+#include "ZVCore/UI/Pages/PageContainers.h"
+#include "ZVCore/UI/ViewExtensions.h"
+#include "ZVCore/UI/Windows/EditorShellController.h"
+#include "ZVCore/UI/Windows/EditorWindowController.h"
+#include "ZVCore/UI/Windows/ModuleWindowFactory.h"
+#include "ZVCore/UI/ZVKnob.h"
+#include "Zorvane/ModuleProviders.h"
+
+namespace XVPartKindTests {
+
+using namespace zv;
+using namespace zv::sp;
+using namespace std::chrono_literals;
+
+namespace {
+
+const SynthPath perfPath{perf};
+const SynthPath fullPath{extra, perf};
+/// Part 2: a voice in every model's initial performance.
+const SynthPath part2{part, i(1)};
+const SynthPath part2Msb{part, i(1), bank, hi};
+
+std::shared_ptr<const BasicModuleTruss> modelTruss(std::string_view model) {
+  for (const auto& entry : Zorvane::moduleProviderTable()) {
+    if (entry.model == model && entry.accessor) return entry.accessor();
+  }
+  return nullptr;
+}
+
+/// Every XV model the program offers: each has a Full Perf window.
+const std::vector<const char*> models{"XV5080", "XV5050", "XV3080", "XV2020"};
+
+/// What an XV makes of a data set addressed to it (device 10 hex, its model id, a checksum
+/// that holds): the memory or the part it lands in, by its address.
+struct Landing {
+  std::string where;  // "part N voice", "part N rhythm", "user patch", "user rhythm", "user perf", "perf", "other"
+  bool operator==(const Landing&) const = default;
+};
+
+std::optional<Landing> xvLanding(const Bytes& m, std::vector<std::string>& refused) {
+  if (m.size() < 12 || m[0] != 0xF0 || m[1] != 0x41 || m[3] != 0x00 || m[4] != 0x10) {
+    refused.push_back("not an XV message");
+    return std::nullopt;
+  }
+  if (m[2] != 0x10) {
+    refused.push_back("for device " + std::to_string(m[2]));
+    return std::nullopt;
+  }
+  if (m[5] != 0x12) return std::nullopt;  // requests: nothing lands
+  int sum = 0;
+  for (std::size_t k = 6; k + 1 < m.size(); ++k) sum += m[k];
+  if (sum % 128 != 0) {
+    refused.push_back("bad checksum");
+    return std::nullopt;
+  }
+  const int a = m[6];
+  if (a == 0x10) return Landing{"perf"};
+  if (a == 0x20) return Landing{"user perf"};
+  if (a == 0x30) return Landing{"user patch"};
+  if (a == 0x40) return Landing{"user rhythm"};
+  if (a >= 0x11 && a <= 0x18) {
+    // Each part takes 20 hex of the second byte, counted on from the first in 7-bit steps: its
+    // voice in the lower half, its rhythm set in the upper.
+    const int offset = (a - 0x11) * 0x80 + m[7];
+    return Landing{"part " + std::to_string(offset / 0x20 + 1) + (offset % 0x20 >= 0x10 ? " rhythm" : " voice")};
+  }
+  return Landing{"other"};
+}
+
+/// A running XV with its windows as the program makes them: a tile's Edit button opens its
+/// part's window through them.
+struct Rack {
+  OmberlyFixtures::ModuleRun run;
+  ModuleWindows windows;
+  std::vector<Landing> landed;
+  std::vector<std::string> refused;
+  /// The instrument's temporary performance and parts, each data set by its address.
+  std::map<Bytes, Bytes> memory;
+
+  explicit Rack(std::shared_ptr<const BasicModuleTruss> truss)
+      : run(std::move(truss), "2C8E4A61-7B3D-4F05-9A1E-6D2B8C4F0E57", 81),
+        windows(moduleWindowFactory({.main = run.main,
+                                     .engine = *run.engine,
+                                     .moduleName = [](const std::string&) { return std::optional<std::string>("Rack"); },
+                                     .showWindow =
+                                         [this](const std::shared_ptr<SynthModule>& module, const IndexPath& at) {
+                                           if (ModuleEditorWindow* w = windows.windowController(module, at)) w->showWindow();
+                                         },
+                                     .fullRefEditor = []() -> ViewController* { return new FullRefEditorController; }})) {
+    run.instrument = [this](const Bytes& m) -> std::vector<Bytes> {
+      if (auto at = xvLanding(m, refused)) landed.push_back(*at);
+      // A request: every data set it holds from the address asked for on, as far as the size
+      // asked for reaches, in address order (7 bits to a byte).
+      if (m.size() < 15 || m[5] != 0x11) return {};
+      const auto number = [](auto from) { return (from[0] << 21) | (from[1] << 14) | (from[2] << 7) | from[3]; };
+      const int start = number(m.begin() + 6), size = number(m.begin() + 10);
+      std::vector<Bytes> answer;
+      for (const auto& [address, message] : memory) {
+        const int at = number(address.begin());
+        if (at >= start && at < start + size) answer.push_back(message);
+      }
+      return answer;
+    };
+  }
+
+  SynthEditor& editor() { return run.editor(); }
+
+  /// The instrument holds the full performance as the writer lays it out.
+  void holds(const MultiZevudedov& full) {
+    memory.clear();
+    const Bytes data = full.fileData();
+    for (std::size_t at = 0; at < data.size();) {
+      const auto end = std::find(data.begin() + static_cast<std::ptrdiff_t>(at), data.end(), 0xF7);
+      if (end == data.end()) break;
+      const Bytes message(data.begin() + static_cast<std::ptrdiff_t>(at), end + 1);
+      if (message.size() > 10) memory.insert_or_assign(Bytes(message.begin() + 6, message.begin() + 10), message);
+      at = static_cast<std::size_t>(end - data.begin()) + 1;
+    }
+  }
+
+  /// The window kept for the path, shown or not; null where there is none.
+  EditorWindowController* kept(const SynthPath& path) {
+    const auto at = run.module->moduleTruss()->indexPath(path);
+    if (!at) return nullptr;
+    auto* held = dynamic_cast<EditorModuleWindow*>(windows.windowController(run.module, *at));
+    return held ? &held->controller() : nullptr;
+  }
+
+  EditorWindowController& open(const SynthPath& path) {
+    EditorWindowController* w = kept(path);
+    if (!w) throw std::runtime_error("no window for " + path.stringPath());
+    showWindowInFront(w->window());
+    pass(200ms);
+    return *w;
+  }
+
+  void pass(std::chrono::milliseconds total) {
+    for (auto at = 0ms; at < total; at += 20ms) {
+      run.play(20ms, 20ms);
+      QApplication::processEvents();
+    }
+  }
+
+  /// Until the instrument has heard nothing for half a second: a whole full performance takes
+  /// seconds at MIDI's pace, and what is edited meanwhile goes out after it.
+  void settle() {
+    for (int k = 0; k < 120; ++k) {
+      const std::size_t before = landed.size();
+      pass(500ms);
+      if (landed.size() == before) return;
+    }
+  }
+
+  /// Where part 2's messages landed from `from` on.
+  std::vector<std::string> part2Landings(std::size_t from) const {
+    std::vector<std::string> out;
+    for (std::size_t k = from; k < landed.size(); ++k) {
+      if (landed[k].where.rfind("part 2 ", 0) == 0) out.push_back(landed[k].where);
+    }
+    return out;
+  }
+
+  void setPart2Msb(int msb) { editor().changePatch(perfPath, PatchChange::paramsChange(SynthPathInts{{part2Msb, msb}}), true); }
+
+  /// The performance as a file would hold it, with part 2 of the kind `msb` gives.
+  std::shared_ptr<AnySysexPatch> performanceFile(int msb) {
+    auto performance = editor().patch(perfPath);
+    performance->setValue(part2Msb, msb);
+    performance->setName("FILE PERF");
+    return performance;
+  }
+
+  /// The full performance as a file would hold it, part 2 playing the module's object of the
+  /// kind `msb` gives.
+  std::shared_ptr<MultiZevudedov> fullFile(int msb) {
+    auto full = std::dynamic_pointer_cast<MultiZevudedov>(editor().zevudedov(fullPath));
+    full->setZevudedov(performanceFile(msb), perfPath);
+    full->setZevudedov(editor().zevudedov(msb == 86 ? SynthPath{part, rhythm, i(1)} : SynthPath{part, patch, i(1)}), part2);
+    return full;
+  }
+};
+
+/// The window's editor: a voice's page is played from the keys below it, a rhythm set's page
+/// stands alone.
+std::string kindShown(EditorWindowController& w) { return w.shellController()->playContainer() ? "voice" : "rhythm"; }
+
+ZVKnob* knobLabelled(QWidget* window, const std::string& label) {
+  // Knobs declare no meta-object of their own: Qt's lookup by type would take any widget.
+  for (auto* widget : window->findChildren<QWidget*>()) {
+    auto* knob = dynamic_cast<ZVKnob*>(widget);
+    if (knob && knob->label() == label && knob->isVisible()) return knob;
+  }
+  return nullptr;
+}
+
+/// One step of the window's first Level knob by its arrow keys; where its messages landed.
+std::vector<std::string> turnLevel(Rack& r, EditorWindowController& w) {
+  ZVKnob* knob = knobLabelled(w.window(), "Level");
+  if (!knob) return {"no Level knob"};
+  const std::size_t from = r.landed.size();
+  QTest::keyClick(knob, knob->value() < knob->maximumValue() ? Qt::Key_Up : Qt::Key_Down);
+  r.settle();
+  return r.part2Landings(from);
+}
+
+}  // namespace
+
+// Part 2 changes kind by a Type click, an undo, a redo, and files put into the Performance and
+// the Full Perf windows: each time its open window is the new kind's editor, and its Level knob
+// (and everything else the instrument hears of part 2) lands at that kind's address. Closed and
+// opened again from its tile after the kind changed, it is the new kind's window too.
+TEST(XVPartKind, APartsWindowIsTheEditorOfTheKindItHasWhateverChangedIt) {
+  for (const char* model : models) {
+    SCOPED_TRACE(model);
+    const auto truss = modelTruss(model);
+    if (!truss) GTEST_SKIP() << model << " is not built";
+    Rack r(truss);
+    ASSERT_EQ(r.editor().patch(perfPath)->value(part2Msb), std::optional<int>(87));
+    EditorWindowController& perfWindow = r.open(perfPath);
+    EditorWindowController& fullWindow = r.open(fullPath);
+    ASSERT_EQ(kindShown(r.open(part2)), "voice");
+    UndoManager& undo = *r.editor().undoManager(perfPath);
+
+    struct Step {
+      const char* what;
+      std::function<void()> act;
+      const char* kind;
+      bool turn;  // a turn of a knob ends the redo steps: only where no redo follows
+    };
+    const std::vector<Step> steps{
+        {"a Type click", [&] { r.setPart2Msb(86); }, "rhythm", false},
+        {"Undo", [&] { undo.undo(); }, "voice", false},
+        {"Redo", [&] { undo.redo(); }, "rhythm", true},
+        {"Undo of the turn", [&] { undo.undo(); }, "rhythm", false},
+        {"Undo of the Type", [&] { undo.undo(); }, "voice", true},
+        {"a file put into the Performance window", [&] { perfWindow.replaceZevudedov(r.performanceFile(86)); }, "rhythm", true},
+        {"a fetch of the performance",
+         [&] {
+           r.holds(*r.fullFile(87));
+           perfWindow.performAction("fetch:", nullptr);
+         },
+         "voice", true},
+        {"another file put into the Performance window", [&] { perfWindow.replaceZevudedov(r.performanceFile(86)); }, "rhythm", false},
+        {"a file put into the Full Perf window", [&] { fullWindow.replaceZevudedov(r.fullFile(87)); }, "voice", true},
+    };
+    for (const auto& step : steps) {
+      SCOPED_TRACE(step.what);
+      const std::size_t from = r.landed.size();
+      step.act();
+      // Past the grouping of edits into one undo step, and a whole send part by part.
+      r.pass(1200ms);
+      r.settle();
+      EditorWindowController* shown = r.kept(part2);
+      ASSERT_NE(shown, nullptr);
+      EXPECT_TRUE(shown->window()->isVisible()) << "the part's window stays open";
+      EXPECT_EQ(kindShown(*shown), step.kind);
+      ASSERT_NE(shown->nameTextField(), nullptr);
+      EXPECT_EQ(shown->nameTextField()->text().toStdString(), r.editor().zevudedov(part2)->name())
+          << "the window shows what the part plays";
+      const std::string kind = std::string("part 2 ") + step.kind;
+      for (const auto& at : r.part2Landings(from)) EXPECT_EQ(at, kind) << "the change itself";
+      if (!step.turn) continue;
+      const auto turned = turnLevel(r, *shown);
+      EXPECT_FALSE(turned.empty()) << "the turn reaches the instrument";
+      for (const auto& at : turned) EXPECT_EQ(at, kind) << "the Level knob";
+    }
+
+    // Closed, then the Full Perf window takes a file whose part 2 is a rhythm set and then one
+    // whose part 2 is a voice again; the tile's Edit button opens part 2 again.
+    r.kept(part2)->window()->close();
+    r.pass(100ms);
+    for (int msb : {86, 87}) {
+      fullWindow.replaceZevudedov(r.fullFile(msb));
+      r.settle();
+    }
+    auto* grid = dynamic_cast<FullRefEditorController*>(fullWindow.containedController());
+    ASSERT_NE(grid, nullptr);
+    const auto cell = grid->editorDelegate().indexPath(part2);
+    ASSERT_TRUE(cell);
+    FullRefEditorCell* tile = grid->editorDelegate().cell(*cell);
+    ASSERT_NE(tile, nullptr);
+    QTest::mouseClick(tile->editButton(), Qt::LeftButton);
+    r.pass(300ms);
+    EditorWindowController* reopened = r.kept(part2);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_TRUE(reopened->window()->isVisible()) << "the tile opens it";
+    EXPECT_EQ(kindShown(*reopened), "voice") << "opened again from its tile";
+    for (const auto& at : turnLevel(r, *reopened)) EXPECT_EQ(at, "part 2 voice") << "the reopened window's Level knob";
+    EXPECT_TRUE(r.refused.empty()) << r.refused.size() << " refused, first: " << r.refused.front();
+    for (auto* w : {&perfWindow, &fullWindow, reopened}) w->window()->close();
+  }
+}
+
+// A part edited as one kind and then turned into the other holds an object nobody edited: the
+// Full Perf window shows it left out and Save to Synth offers the performance alone, so a save
+// writes nothing over the musician's user voices or rhythm sets. Once the new object is edited
+// the part is offered again, into the slot its performance names.
+TEST(XVPartKind, APartWhoseKindChangedIsOfferedForSavingOnlyOnceItsNewObjectIsEdited) {
+  struct Row {
+    const char* what;
+    int part;  // from 0
+    std::vector<std::pair<SynthPath, int>> edits;
+    std::vector<std::pair<SynthPath, int>> type;  // the performance's values that set the kind
+    SynthPath held;                               // the module's object of the new kind
+    MemSlot slot;                                 // where the performance now points
+  };
+  const std::vector<Row> rows{
+      {"a voice renamed and its Pan turned, then Rhythm, User, US:001",
+       1,
+       {{{common, pan}, 20}},
+       {{{part, i(1), bank, hi}, 86}, {{part, i(1), bank, lo}, 0}, {{part, i(1), pgm, number}, 0}},
+       {part, rhythm, i(1)},
+       {{bank, rhythm, i(0)}, 0}},
+      {"a rhythm set's level turned, then Patch, User, US:005",
+       9,
+       {{{common, level}, 90}},
+       {{{part, i(9), bank, hi}, 87}, {{part, i(9), bank, lo}, 0}, {{part, i(9), pgm, number}, 4}},
+       {part, patch, i(9)},
+       {{bank, patch, i(0)}, 4}},
+  };
+  for (const char* model : models) {
+    SCOPED_TRACE(model);
+    const auto truss = modelTruss(model);
+    if (!truss) GTEST_SKIP() << model << " is not built";
+    for (const auto& row : rows) {
+      SCOPED_TRACE(row.what);
+      Rack r(truss);
+      SynthEditor& editor = r.editor();
+      EditorWindowController& fullWindow = r.open(fullPath);
+      auto* grid = dynamic_cast<FullRefEditorController*>(fullWindow.containedController());
+      ASSERT_NE(grid, nullptr);
+      const SynthPath partPath{part, i(row.part)};
+      const auto lit = [&] {
+        const auto cell = grid->editorDelegate().indexPath(partPath);
+        auto* tile = cell ? grid->editorDelegate().cell(*cell) : nullptr;
+        return tile && tile->alpha() == 1.0;
+      };
+      const auto offered = [&]() -> std::vector<SaveRow> {
+        fullWindow.performAction("synthSaveClick:", nullptr);
+        auto* sheet = fullWindow.window()->findChild<BasicSynthSaveController*>();
+        if (!sheet) return {};
+        std::vector<SaveRow> out = sheet->delegate()->infoArray;
+        sheet->close();
+        delete sheet;
+        return out;
+      };
+
+      editor.changePatch(partPath, PatchChange::nameChange({}, "MY PART"), true);
+      for (const auto& [param, value] : row.edits)
+        editor.changePatch(partPath, PatchChange::paramsChange(SynthPathInts{{param, value}}), true);
+      r.pass(300ms);
+      ASSERT_TRUE(lit()) << "edited, the part is taken in";
+      ASSERT_EQ(offered().size(), 2u);
+
+      SynthPathInts type;
+      for (const auto& [param, value] : row.type) type.set(param, value);
+      editor.changePatch(perfPath, PatchChange::paramsChange(type), true);
+      r.settle();
+      EXPECT_FALSE(lit()) << "the new kind's object is not what was edited";
+      const auto afterType = offered();
+      ASSERT_EQ(afterType.size(), 1u) << "the performance alone";
+      EXPECT_EQ(afterType[0].srcPath, perfPath);
+
+      // Saved so: only the performance goes into the instrument's memory.
+      fullWindow.performAction("synthSaveClick:", nullptr);
+      QPointer<BasicSynthSaveController> sheet = fullWindow.window()->findChild<BasicSynthSaveController*>();
+      ASSERT_NE(sheet, nullptr);
+      const std::size_t from = r.landed.size();
+      sheet->saveButton()->click();
+      r.settle();
+      delete sheet.data();
+      std::vector<std::string> memory;
+      for (std::size_t k = from; k < r.landed.size(); ++k) {
+        if (r.landed[k].where.rfind("user ", 0) == 0) memory.push_back(r.landed[k].where);
+      }
+      EXPECT_FALSE(memory.empty()) << "the performance is written";
+      for (const auto& where : memory) EXPECT_EQ(where, "user perf");
+
+      // The new object edited: offered, into the slot the performance names.
+      editor.changePatch(partPath, PatchChange::nameChange({}, "NEW KIND"), true);
+      r.pass(300ms);
+      EXPECT_TRUE(lit());
+      const auto afterEdit = offered();
+      ASSERT_EQ(afterEdit.size(), 2u);
+      EXPECT_EQ(afterEdit[1].srcPath, partPath);
+      EXPECT_EQ(afterEdit[1].patch->name(), "NEW KIND");
+      EXPECT_EQ(afterEdit[1].patch->patchTruss(), std::dynamic_pointer_cast<const PatchTruss>(editor.truss(row.held)));
+      EXPECT_EQ(afterEdit[1].dest, row.slot);
+      EXPECT_TRUE(r.refused.empty()) << r.refused.front();
+      fullWindow.window()->close();
+    }
+  }
+}
+
+// The Performance and Full Perf windows stand at the screen's left. Part 2's window, opened
+// from its tile, stands clear of both where the screen has room for it, and covers less of
+// the Performance window than a window opened in the screen's middle would where it has not;
+// a Type click then swaps in a rhythm set's window that stands where the voice's stood.
+TEST(XVPartKind, APartWindowOpenedFromItsTileStandsBesideThePerformanceWindow) {
+  const auto covered = [](const QRect& a, const QRect& b) {
+    const QRect both = a.intersected(b);
+    return both.isEmpty() ? 0LL : static_cast<long long>(both.width()) * both.height();
+  };
+  for (const char* model : models) {
+    SCOPED_TRACE(model);
+    const auto truss = modelTruss(model);
+    if (!truss) GTEST_SKIP() << model << " is not built";
+    Rack r(truss);
+    EditorWindowController& perfWindow = r.open(perfPath);
+    EditorWindowController& fullWindow = r.open(fullPath);
+    QScreen* screen = perfWindow.window()->screen();
+    ASSERT_NE(screen, nullptr);
+    const QRect room = screen->availableGeometry();
+    const int half = room.height() / 2;
+    perfWindow.window()->setGeometry(room.left(), room.top() + 40, 260, half - 80);
+    fullWindow.window()->setGeometry(room.left(), room.top() + half + 40, 260, half - 80);
+    r.pass(200ms);
+    const QRect perfFrame = perfWindow.window()->frameGeometry();
+    const QRect fullFrame = fullWindow.window()->frameGeometry();
+
+    auto* grid = dynamic_cast<FullRefEditorController*>(fullWindow.containedController());
+    ASSERT_NE(grid, nullptr);
+    const auto cell = grid->editorDelegate().indexPath(part2);
+    ASSERT_TRUE(cell);
+    fullWindow.window()->activateWindow();
+    r.pass(100ms);
+    QTest::mouseClick(grid->editorDelegate().cell(*cell)->editButton(), Qt::LeftButton);
+    r.pass(500ms);
+    EditorWindowController* opened = r.kept(part2);
+    ASSERT_NE(opened, nullptr);
+    ASSERT_TRUE(opened->window()->isVisible());
+    const auto expectClear = [&](const QRect& framed) {
+      if (framed.width() <= room.width() - perfFrame.width()) {
+        EXPECT_FALSE(framed.intersects(perfFrame)) << "over the Performance window";
+        EXPECT_FALSE(framed.intersects(fullFrame)) << "over the Full Perf window";
+      } else {
+        const QRect middle(room.center() - QPoint(framed.width() / 2, framed.height() / 2), framed.size());
+        EXPECT_LT(covered(framed, perfFrame), covered(middle, perfFrame)) << "the screen has no room beside it";
+      }
+    };
+    const QRect voiceFrame = opened->window()->frameGeometry();
+    {
+      SCOPED_TRACE("opened from its tile");
+      expectClear(voiceFrame);
+    }
+    r.setPart2Msb(86);
+    r.pass(500ms);
+    EditorWindowController* swapped = r.kept(part2);
+    ASSERT_NE(swapped, nullptr);
+    ASSERT_EQ(kindShown(*swapped), "rhythm");
+    {
+      SCOPED_TRACE("swapped in");
+      expectClear(swapped->window()->frameGeometry());
+    }
+    for (auto* w : {&perfWindow, &fullWindow, swapped}) w->window()->close();
+  }
+}
+
+}  // namespace XVPartKindTests
