@@ -215,8 +215,10 @@ void PatchPartBrowserController::configureTabs() {
       outline = parts;
     }
     if (!outline) continue;
+    // Named as the library names the part's files, as the first tab is: a voice bank's tab
+    // reads "Voice Banks", not the format's own name for it.
     const std::string id = transform.truss->displayId();
-    partTabItems_.push_back({id, QString::fromStdString(id), outline});
+    partTabItems_.push_back({id, setup.url ? lastComponent(setup.url) : QString::fromStdString(id), outline});
   }
 }
 
