@@ -460,10 +460,11 @@ bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() == QEvent::KeyPress && watched->isWidgetType() && quitItem_ &&
       QKeySequence(static_cast<QKeyEvent*>(event)->keyCombination()) == quitItem_->shortcut()) {
-    // A sheet holds its window's menus, and with them the Quit item's keys: the keys quit from
-    // the sheet as they do from the window.
+    // A sheet holds its window's menus, and with them the Quit item's keys, and a window with a
+    // preview beside it may hear them before its menus do: the keys quit from wherever they
+    // arrive as they do from the window's menu. Only keys no shortcut took get here.
     auto* window = static_cast<QWidget*>(watched)->window();
-    if (qobject_cast<QDialog*>(window)) {
+    if (window && !qobject_cast<QMenu*>(window)) {
       QCoreApplication::quit();
       return true;
     }

@@ -155,7 +155,9 @@ inline constexpr int multiBankCount = 100;
 const zv::Iso<float, std::string>& ctrlIso();
 /// 0 "Global", 1 "Omni", then channels 1...16.
 const zv::Iso<float, std::string>& partChannelIso();
-/// The multi's volume and controllers, then its 16 parts 22 bytes apart from byte 32 (213).
+/// The 16 parts, 22 bytes apart from byte 32, 13 parameters each.
+const zv::Parms& multiPartParms();
+/// The multi's volume and controllers, then its 16 parts (213).
 const zv::Parms& multiParms();
 /// "Multi": one dump to the edit buffer (F0 3E 10 dev 11 20 00 body 7F F7), name at bytes 16-31.
 const std::shared_ptr<const zv::SinglePatchTruss>& multiTruss();

@@ -48,7 +48,7 @@ constexpr ParmRecord multiCommonRows[] = {
 
 // Part 1; the others lie 22 bytes further each. Choosing a part's sound (bank, number) is taken
 // only with the whole multi: the number -1 says so.
-constexpr ParmRecord multiPartRows[] = {
+constexpr ParmRecord partRows[] = {
     byteParm({bank}, 32, optsRecord(soundBankOptions), -1),
     byteParm({number}, 33, maxRecord(99, 1), -1),
     byteParm({channel}, 34, isoSRecord(&partChannelIso, 17)),
@@ -88,9 +88,13 @@ const Iso<float, std::string>& keyNameIso() {
   return iso;
 }
 
+const Parms& multiPartParms() {
+  static const Parms list = Parms::prefix({part}, Repeat{.count = 16, .bx = 22}, parmsFromRecords(partRows));
+  return list;
+}
+
 const Parms& multiParms() {
-  static const Parms list = parmsFromRecords(multiCommonRows)
-                            << Parms::prefix({part}, Repeat{.count = 16, .bx = 22}, parmsFromRecords(multiPartRows));
+  static const Parms list = parmsFromRecords(multiCommonRows) << multiPartParms();
   return list;
 }
 

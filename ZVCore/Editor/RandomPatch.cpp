@@ -100,7 +100,11 @@ std::shared_ptr<SysexPatch> randomPatch(const EditorTruss& editor, const SynthPa
 
 std::shared_ptr<SysexPatch> randomPatch(const std::shared_ptr<const PatchTruss>& truss, const std::vector<SynthPath>& links,
                                         const AnySysexPatch* current) {
-  auto patch = createPatch(truss);
+  // Random draws over the musician's patch, not the initial one: what the truss draws no value
+  // for (a performance's part voices, a block that random leaves alone) stays as it was, rather
+  // than turning into the initial data.
+  const bool own = current && current->patchTruss() == truss;
+  auto patch = own ? std::make_shared<SysexPatch>(truss, current->anyBodyData(), current->name()) : createPatch(truss);
   SynthPathInts kept = patch->values(links);
   if (current) {
     for (const auto& [link, value] : current->values(links)) kept.set(link, value);

@@ -23,9 +23,9 @@ std::vector<SynthPath> linkPaths(const EditorTruss& editor, const SynthPath& pat
 /// holds something besides how the program and the instrument reach each other.
 bool offersRandom(const EditorTruss& editor, const SynthPath& path, const PatchTruss& truss);
 
-/// A random patch for the window at `path`: random values from the truss over its initial
-/// body, with the name and every link value of `current` (the initial ones without a current
-/// patch) kept.
+/// A random patch for the window at `path`: random values from the truss over the body of
+/// `current` (the initial body without a current patch), with its name and every link value
+/// kept; what the truss draws no value for stays as `current` has it.
 std::shared_ptr<SysexPatch> randomPatch(const EditorTruss& editor, const SynthPath& path, const std::shared_ptr<const PatchTruss>& truss,
                                         const AnySysexPatch* current);
 /// The same with the link values already known (`linkPaths`).

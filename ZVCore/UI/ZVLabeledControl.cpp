@@ -62,6 +62,44 @@ void ZVBaseControl::sendChange(bool changed) {
 
 void ZVBaseControl::resizeEvent(QResizeEvent*) { layoutSubviews(); }
 
+bool ZVBaseControl::isMenuClick(const QMouseEvent& event) {
+  return event.button() != Qt::LeftButton || event.modifiers().testFlag(Qt::ControlModifier);
+}
+
+bool ZVBaseControl::event(QEvent* event) {
+  // A right click, or a Control-click standing in for one, asks for the menu of the section the
+  // control sits in: no control kind takes it as an edit, and it goes on to the section, which
+  // opens its menu where the page gives one. The moves and the release of that button go the
+  // same way, so that a control never sees half a click; a left drag under way keeps its own.
+  auto* mouse = dynamic_cast<QMouseEvent*>(event);
+  if (!mouse) return QWidget::event(event);
+  bool passes = false;
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      if (isMenuClick(*mouse)) {
+        menuButton_ = mouse->button();
+        passes = true;
+      } else if (!(mouse->buttons() & menuButton_)) {
+        // The release of an earlier menu click went to the menu it opened.
+        menuButton_ = Qt::NoButton;
+      }
+      break;
+    case QEvent::MouseButtonRelease:
+      passes = menuButton_ != Qt::NoButton && mouse->button() == menuButton_;
+      if (passes) menuButton_ = Qt::NoButton;
+      break;
+    case QEvent::MouseMove:
+      passes = menuButton_ != Qt::NoButton && (mouse->buttons() & menuButton_) &&
+               (menuButton_ == Qt::LeftButton || !(mouse->buttons() & Qt::LeftButton));
+      break;
+    default: break;
+  }
+  if (!passes) return QWidget::event(event);
+  event->ignore();
+  return false;
+}
+
 // ---- ZVLabeledControl ----
 
 ZVLabeledControl::ZVLabeledControl(const std::optional<std::string>& label, QWidget* parent)

@@ -16,6 +16,7 @@
 #include "ZVCore/UI/ZVLabel.h"
 
 class QPainter;
+class QMouseEvent;
 
 namespace zv {
 
@@ -46,11 +47,19 @@ class ZVBaseControl : public QWidget {
   /// that runs a command runs it on every choice.
   void sendChange(bool changed);
 
+  /// A press of the secondary button, or of the primary one with Control held: a click for a
+  /// menu, never an edit.
+  static bool isMenuClick(const QMouseEvent& event);
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   bool isTracking_ = false;
+  /// The button of a menu click that is down: its moves and release go past the control as
+  /// its press did.
+  Qt::MouseButton menuButton_ = Qt::NoButton;
   ActionResponder* target_ = nullptr;
   std::string action_ = "controlChange:";
 };

@@ -62,6 +62,14 @@ TEST(MicroQMulti, DumpTableAndFreeBytes) {
   ASSERT_EQ(list.size(), 213u);
   EXPECT_EQ(zv::testing::parmIn(list, "part/15/bank").b, 362);
   EXPECT_EQ(zv::testing::parmIn(list, "part/15/key/hi").b, 377);
+  // The parts' list is the multi's after its five common values, part by part.
+  const auto& parts = MicroQ::multiPartParms();
+  ASSERT_EQ(parts.size(), 208u);
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    EXPECT_EQ(parts[k].path, list[k + 5].path) << k;
+    EXPECT_EQ(parts[k].b, list[k + 5].b) << k;
+  }
+  EXPECT_EQ(zv::testing::parmIn(parts, "part/15/key/hi").b, 377);
   // The bytes no parameter names: 5-15, the name, 41-43 and 48-53 of each part, 378-383.
   std::set<int> covered;
   for (const auto& p : list) covered.insert(*p.b);

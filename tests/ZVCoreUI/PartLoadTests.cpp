@@ -538,7 +538,7 @@ TEST(PartLoad, TheInstrumentHoldsTheLoadedPartItsUndoAndItsRedo) {
       {"DX200 synth", Omberly::DX200::moduleTruss(), SynthPath{sp::patch}, nullptr, {{{sp::global}, {sp::channel}, dx200Device}},
        SynthPath{sp::voice, sp::lfo, sp::speed}, 11, 66, true, &dx200Hears},
       {"DX200 synth from a pattern", Omberly::DX200::moduleTruss(), SynthPath{sp::patch}, nullptr, {{{sp::global}, {sp::channel}, dx200Device}},
-       SynthPath{sp::voice, sp::lfo, sp::speed}, 12, 67, true, &dx200Hears, "Pattern"},
+       SynthPath{sp::voice, sp::lfo, sp::speed}, 12, 67, true, &dx200Hears, "Patterns"},
       {"JP-8080 part", Velkor::JP8080::moduleTruss(), SynthPath{sp::perf}, nullptr, {{{sp::deviceId}, {sp::deviceId}, jp8080Device}},
        SynthPath{sp::filter, sp::cutoff}, 25, 99, true, &jp8080Hears},
       {"TG77 pan", Omberly::TG77::moduleTruss(), SynthPath{sp::pan}, nullptr, {{{sp::global}, {sp::deviceId}, tg77Device}},

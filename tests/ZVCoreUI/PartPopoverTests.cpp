@@ -177,6 +177,7 @@ TEST(PartPopover, LoadSaveOnAJP8080PartLoadsAVoiceFileAndSavesThePart) {
   const auto& tabs = popover->browser().tabs();
   ASSERT_EQ(tabs.size(), 2u) << "the voices, and the voice banks they are read out of";
   EXPECT_EQ(tabs[0].label.toStdString(), voices->filename().string());
+  EXPECT_EQ(tabs[1].label.toStdString(), "Voice Banks");
   ZevudedovOutlineController* first = popover->browser().patchController();
   ASSERT_TRUE(first && first->outlineView());
   EXPECT_TRUE(saveScreenshot(*popover->view(), "part-load-save-popover"));
@@ -245,6 +246,16 @@ void checkPartNames(const PartNamesRow& row, const std::string& uuid) {
   ASSERT_TRUE(part.popover->isViewLoaded() && part.popover->view()->isVisible());
   ZevudedovOutlineController* first = part.popover->browser().patchController();
   ASSERT_TRUE(first && first->targetFolder());
+  // Each tab reads as the library's folder of its files is named.
+  std::vector<std::string> labels, folders;
+  for (const auto& tab : part.popover->browser().tabs()) labels.push_back(tab.label.toStdString());
+  const auto browsed = part.popover->browser().synthPath();
+  ASSERT_TRUE(browsed);
+  folders.push_back(w.run.module->fileURL(*browsed).value_or("?").filename().string());
+  for (const auto& [path, transform] : w.run.editor().editorTruss()->patchParts()) {
+    if (path == *browsed) folders.push_back(w.run.module->fileURL(*transform.truss).value_or("?").filename().string());
+  }
+  EXPECT_EQ(labels, folders);
   const fs::path folder = first->targetFolder()->url();
   auto* save = part.popover->view()->findChild<QPushButton*>("savePart");
   ASSERT_TRUE(save);
@@ -323,6 +334,16 @@ TEST(PartPopover, ABrowserFollowsTheLibraryAndGoesWithItsWindow) {
   QApplication::processEvents();
   ZevudedovOutlineController* first = part.popover->browser().patchController();
   ASSERT_TRUE(first && first->targetFolder());
+  // Each tab reads as the library's folder of its files is named.
+  std::vector<std::string> labels, folders;
+  for (const auto& tab : part.popover->browser().tabs()) labels.push_back(tab.label.toStdString());
+  const auto browsed = part.popover->browser().synthPath();
+  ASSERT_TRUE(browsed);
+  folders.push_back(w.run.module->fileURL(*browsed).value_or("?").filename().string());
+  for (const auto& [path, transform] : w.run.editor().editorTruss()->patchParts()) {
+    if (path == *browsed) folders.push_back(w.run.module->fileURL(*transform.truss).value_or("?").filename().string());
+  }
+  EXPECT_EQ(labels, folders);
   const fs::path folder = first->targetFolder()->url();
   EXPECT_EQ(folder.string().rfind(moved.string(), 0), 0u) << folder.string() << " is not in the moved library";
   EXPECT_EQ(tabView->widget(0), first->view()) << "the first tab shows the outline of the new folder";

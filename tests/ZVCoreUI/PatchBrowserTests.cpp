@@ -90,8 +90,11 @@ TEST(PatchBrowser, APerformanceOffersATabPerPartKind) {
   }}));
   const SynthPath perf{sp::perf};
   browser->set(f.module, perf);
-  EXPECT_EQ(labels(*browser), (std::vector<std::string>{folderName(f.module->fileURL(perf)), "fixture-voice", "fixture-voice-packed",
-                                                        "strict-settings", "small-part"}));
+  // A part's tab is named as the folder of its files, or by its format where the editor keeps
+  // no folder of that format.
+  EXPECT_EQ(labels(*browser),
+            (std::vector<std::string>{folderName(f.module->fileURL(perf)), folderName(f.module->fileURL(*fixtureVoiceTruss())),
+                                      "fixture-voice-packed", folderName(f.module->fileURL(SynthPath{sp::global})), "small-part"}));
   EXPECT_EQ(browser->tabs().front().identifier, "first");
   EXPECT_EQ(browser->tabs()[2].identifier, "fixture-voice-packed");
   ASSERT_EQ(setups.size(), 4u);
@@ -104,7 +107,8 @@ TEST(PatchBrowser, APerformanceOffersATabPerPartKind) {
   // A voice has one part entry of its own; reconfiguring replaces the tabs on the next showing.
   browser->set(f.module, SynthPath{sp::patch});
   browser->viewWillAppear();
-  EXPECT_EQ(labels(*browser), (std::vector<std::string>{folderName(f.module->fileURL(SynthPath{sp::patch})), "strict-settings"}));
+  EXPECT_EQ(labels(*browser), (std::vector<std::string>{folderName(f.module->fileURL(SynthPath{sp::patch})),
+                                                        folderName(f.module->fileURL(SynthPath{sp::global}))}));
   EXPECT_EQ(browser->childControllers().size(), 2u) << "earlier outlines are gone";
 }
 

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMainWindow>
@@ -22,9 +23,12 @@
 #include <vector>
 
 #include "ShellFixture.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Trusses/FullRefTruss.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/UI/LabeledViews.h"
+#include "ZVCore/UI/Librarian/FullRefEditorController.h"
 #include "ZVCore/UI/Librarian/PopoverPatchBrowserController.h"
 #include "ZVCore/UI/ModulesWindow/ModuleListController.h"
 #include "ZVCore/UI/ModulesWindow/ModuleOverviewController.h"
@@ -38,6 +42,7 @@
 #include "ZVCore/UI/WindowPlacement.h"
 #include "Zorvane/AppDelegate.h"
 #include "Zorvane/DocumentWindows.h"
+#include "Zorvane/ModuleProviders.h"
 
 namespace MinimisedWindowsTests {
 
@@ -538,6 +543,70 @@ TEST(FramesOnADesktop, APartsBrowserOpensAgainWhereItStoodBesideItsOwnRow) {
     }
     std::sort(levels.begin(), levels.end());
     EXPECT_EQ(std::adjacent_find(levels.begin(), levels.end()), levels.end()) << "two parts' browsers at one place";
+    window->close();
+  }
+}
+
+// Every full window's tiles, at the size the window opens at on a laptop's screen, show a
+// part's name of the longest its format holds whole, and readable: taken in as the name alone,
+// left out after the slot it points at. The screens are kept for a reader.
+TEST(FramesOnALaptopScreen, AFullWindowsTilesShowTheLongestNamesWhole) {
+  if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+    GTEST_SKIP() << "needs an X server with a window manager: tests/Zorvane/under-window-manager.sh runs it";
+  struct Full {
+    std::string moduleId, item;
+  };
+  std::vector<Full> fulls;
+  for (const auto& entry : moduleProviderTable()) {
+    if (!entry.accessor) continue;
+    const auto truss = entry.accessor();
+    for (const auto& section : truss->sections()) {
+      for (const auto& item : section.items()) {
+        const auto& map = truss->editorTruss()->core().trussMap();
+        const auto at = map.find(item.path);
+        if (at != map.end() && std::dynamic_pointer_cast<const zv::FullRefTruss>(at->second))
+          fulls.push_back({std::string(entry.productId), item.title});
+      }
+    }
+  }
+  ASSERT_GE(fulls.size(), 4u);
+  // Wide letters, and the names the tiles cut.
+  const std::string letters = "DrivingLicnsDocTTines&Bars WMFMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM";
+  for (const Full& full : fulls) {
+    SCOPED_TRACE(full.moduleId + " " + full.item);
+    DesktopModule desk(full.moduleId);
+    QAction* entry = desk.menuEntry(full.item);
+    ASSERT_TRUE(entry);
+    entry->trigger();
+    const QString title = QString::fromStdString(full.item + " \u2014 Rack");
+    QMainWindow* window = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (window = DesktopModule::shown(title)) && exposed(window); }, windowSystem));
+    QTest::qWait(200);
+    zv::FullRefEditorController* grid = nullptr;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+      if (auto* c = dynamic_cast<zv::FullRefEditorController*>(zv::ViewController::controllerOf(w))) grid = c;
+    }
+    ASSERT_TRUE(grid);
+    const auto module = desk.f.manager().state().module(desk.uuid);
+    int tiles = 0;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+      auto* cell = dynamic_cast<zv::FullRefEditorCell*>(w);
+      if (!cell || !cell->isVisibleTo(window)) continue;
+      const auto part = module->synthEditor()->truss(cell->editButton()->synthPath());
+      const int longest = part ? part->maxNameCount() : 16;
+      const std::string name = letters.substr(0, static_cast<std::size_t>(std::min<int>(longest, static_cast<int>(letters.size()))));
+      for (const std::string& text : {name, "A128: " + name}) {
+        cell->nameLabel()->setText(text);
+        QApplication::processEvents();
+        EXPECT_TRUE(cell->nameLabel()->reads()) << "\"" << text << "\" in " << cell->nameLabel()->width() << " px of a window "
+                                                << window->width() << " px wide, at " << cell->nameLabel()->usedFontSize() << " px";
+      }
+      ++tiles;
+    }
+    EXPECT_GT(tiles, 0);
+    QDir().mkpath(ZV_SCREENSHOT_DIR);
+    EXPECT_TRUE(window->grab().save(QString(ZV_SCREENSHOT_DIR) + "/laptop-" + QString::fromStdString(full.moduleId) + "-" +
+                                    QString::fromStdString(full.item).replace(' ', '-').toLower() + ".png"));
     window->close();
   }
 }

@@ -6,8 +6,9 @@
 // than the instrument's own range so that files keep what they hold, the instrument's range).
 // Random leaves alone how the program and the instrument reach each other: no channel the
 // program sends on, no device number and no channel the instrument listens on changes, in a
-// Global or system window as anywhere else. A window whose data draws no random values, or
-// holds nothing but such settings, offers no Random.
+// Global or system window as anywhere else, and what the format draws no random value for
+// (a performance's part voices) stays as the musician has it. A window whose data draws no
+// random values, or holds nothing but such settings, offers no Random.
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,8 @@ struct Row {
   std::set<SynthPath> reach;
   /// What the window's Random keeps.
   std::vector<SynthPath> links;
+  /// The parameters the truss draws no random value for (see `undrawnPaths`).
+  std::vector<SynthPath> undrawn;
 };
 
 std::string place(const Row& row) { return row.model + " " + row.path.stringPath() + " (" + row.truss->displayId() + ")"; }
@@ -160,6 +163,43 @@ auto seeded(std::uint32_t seed, const Make& make) {
 }
 
 /// The body the window's Random makes of the current patch.
+SysexBodyData randomBody(const Row& row, const AnySysexPatch& current, std::uint32_t seed);
+
+/// The parameters, links aside, that the truss's random values leave out under either seed and
+/// that a Random of the initial patch leaves at their initial values (not one that shares its
+/// bytes with a drawn value, or that a drawn mode moves): Random leaves them as the musician
+/// has them.
+std::vector<SynthPath> undrawnPaths(const Row& row) {
+  std::set<SynthPath> drawn(row.links.begin(), row.links.end());
+  for (const std::uint32_t seed : {7001u, 7002u}) {
+    for (const auto& [path, value] : seeded(seed, [&] { return row.truss->randomize(); })) drawn.insert(path);
+  }
+  // Where a parameter lies: its block's path and its byte there.
+  const auto byteOf = [&](const SynthPath& path) -> std::optional<std::pair<SynthPath, int>> {
+    const Parm* parm = row.truss->parm(path);
+    if (!parm || !parm->b || parm->path.size() > path.size()) return std::nullopt;
+    return std::pair{path.prefix(static_cast<std::ptrdiff_t>(path.size() - parm->path.size()) - 1), *parm->b};
+  };
+  std::set<std::pair<SynthPath, int>> drawnBytes;
+  for (const auto& path : drawn) {
+    if (const auto at = byteOf(path)) drawnBytes.insert(*at);
+  }
+  std::vector<SynthPath> out;
+  for (const auto& key : row.truss->allParmKeys()) {
+    const auto at = byteOf(key);
+    if (!drawn.count(key) && !(at && drawnBytes.count(*at))) out.push_back(key);
+  }
+  if (out.empty()) return out;
+  const auto init = createPatch(row.truss);
+  const auto initValues = init->allValues();
+  for (const std::uint32_t seed : {7001u, 7002u}) {
+    const auto values = row.truss->allValues(randomBody(row, *init, seed));
+    std::erase_if(out, [&](const SynthPath& path) { return values[path] != initValues[path]; });
+  }
+  return out;
+}
+
+/// The body the window's Random makes of the current patch.
 SysexBodyData randomBody(const Row& row, const AnySysexPatch& current, std::uint32_t seed) {
   return seeded(seed, [&] { return randomPatch(row.truss, row.links, &current)->bodyData(); });
 }
@@ -227,6 +267,14 @@ void checkRandomBody(const Row& row, const AnySysexPatch& current, const SysexBo
                          (values[path] ? std::to_string(*values[path]) : std::string("nothing")));
     }
   }
+  for (const auto& path : row.undrawn) {
+    const auto before = current.value(path);
+    if (before && values[path] != before) {
+      problems.push_back(what + ": " + path.stringPath() + ", which the format draws no random value for, was " + std::to_string(*before) +
+                         " and is now " + (values[path] ? std::to_string(*values[path]) : std::string("nothing")));
+      break;
+    }
+  }
 
   const auto* single = dynamic_cast<const SinglePatchTruss*>(&truss);
   const auto* bytes = body.get<Bytes>();
@@ -286,11 +334,13 @@ std::optional<int> otherValue(const Parm::Span& span, int value) {
 }
 
 /// The musician's patch before they press Random: the initial one with every channel and device
-/// number moved off its initial value, so that a Random that takes them from the initial patch
-/// fails as one that draws them does.
+/// number, and every value the format draws no random value for, moved off its initial value,
+/// so that a Random that takes them from the initial patch fails as one that draws them does.
 std::shared_ptr<SysexPatch> currentPatch(const Row& row) {
   auto patch = createPatch(row.truss);
-  for (const auto& path : row.reach) {
+  std::vector<SynthPath> moved(row.reach.begin(), row.reach.end());
+  moved.insert(moved.end(), row.undrawn.begin(), row.undrawn.end());
+  for (const auto& path : moved) {
     const Parm* parm = row.truss->parm(path);
     const auto value = patch->value(path);
     if (const auto other = parm ? otherValue(parm->span, value.value_or(parm->span.range().lo)) : std::nullopt)
@@ -375,6 +425,7 @@ TEST(RandomConformance, EveryRandomAWindowOffersMakesNewDataTheInstrumentCanHold
         continue;
       }
       row.links = linkPaths(editor, path, *truss);
+      row.undrawn = undrawnPaths(row);
       ++rows;
       const auto problems = problemsOf(row);
       if (listed(row)) {

@@ -41,6 +41,11 @@ FullRefEditorCell::FullRefEditorCell(QWidget* parent)
   top->addWidget(editButton_);
   column->addLayout(top);
   nameLabel_->setTextAlignment(Qt::AlignCenter);
+  // A name as long as its format holds, after the slot it points at ("A12: " and sixteen
+  // letters), is wider than a tile of a laptop's window: it breaks after the slot, and where
+  // a line is still too wide it shrinks, then narrows its letters, before it is cut.
+  nameLabel_->setAdjustsFontSizeToFitWidth(true);
+  nameLabel_->setMaximumLineCount(2);
   column->addWidget(nameLabel_, 1);
   restyle();
 }

@@ -215,8 +215,14 @@ void PatchPartBrowserController::configureTabs() {
       outline = parts;
     }
     if (!outline) continue;
+    // Named as the library names the part's files, as the first tab is: a voice bank's tab
+    // reads "Voice Banks", not the format's own name for it. A format the editor keeps no
+    // folder of its own for has no such name.
     const std::string id = transform.truss->displayId();
-    partTabItems_.push_back({id, QString::fromStdString(id), outline});
+    const auto& map = editorTruss->sysexMap();
+    const bool filed = std::any_of(map.begin(), map.end(),
+                                   [&id](const auto& entry) { return entry.second && entry.second->displayId() == id; });
+    partTabItems_.push_back({id, filed && setup.url ? lastComponent(setup.url) : QString::fromStdString(id), outline});
   }
 }
 

@@ -6,12 +6,14 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -64,6 +66,48 @@ namespace {
 const QSize minimumFirstSize(640, 200);
 
 QSettings settings() { return QSettings(QString::fromStdString(ZVOptions::settingsFile().string()), QSettings::IniFormat); }
+
+// A preview goes as a transient pane does: at a press anywhere outside it, at Escape, and with
+// its window. It takes neither the press that ends it nor the keys: a double click on another
+// file of the library opens that file's preview, and the Quit item's keys quit.
+class PreviewDismissal : public QObject {
+ public:
+  PreviewDismissal(QWidget* preview, QWidget* window) : QObject(preview), preview_(preview), window_(window) {
+    qApp->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!preview_ || !preview_->isVisible()) return false;
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick: {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        QWidget* top = widget ? widget->window() : nullptr;
+        // A menu or a question opened from the preview is part of it.
+        const bool inside = top == preview_ || (top && top->windowType() == Qt::Popup) || (top && top != window_ && top->isModal());
+        if (widget && !inside) preview_->hide();
+        return false;
+      }
+      case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == preview_) {
+          preview_->hide();
+          return true;
+        }
+        return false;
+      case QEvent::Hide:
+      case QEvent::Close:
+        if (watched == window_) preview_->hide();
+        return false;
+      default: return false;
+    }
+  }
+
+ private:
+  QPointer<QWidget> preview_;
+  QPointer<QWidget> window_;
+};
 
 QString frameKey(const std::string& id) { return "windowFrames/" + QString::fromStdString(id); }
 
@@ -1018,7 +1062,14 @@ void EditorWindowController::present(ViewController* previewer, ZevudedovBrowser
     rect = selected->rect.intersected(selected->view->rect());
   }
   QWidget* view = previewer->view();
-  view->setParent(window_, Qt::Popup);
+  // A pane of its own beside the row, not a menu: a menu would take every press and key until
+  // it closed.
+  view->setParent(window_, Qt::Tool | Qt::FramelessWindowHint);
+  view->setAttribute(Qt::WA_ShowWithoutActivating);
+  if (!view->property("zvDismissed").toBool()) {
+    view->setProperty("zvDismissed", true);
+    new PreviewDismissal(view, window_);
+  }
   QScreen* screen = anchor ? anchor->screen() : QGuiApplication::primaryScreen();
   const QRect screenRoom = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), QSize(1 << 14, 1 << 14));
   // A preview of a file of this window belongs over the window's own content, below its title
