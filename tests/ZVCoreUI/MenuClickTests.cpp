@@ -300,7 +300,9 @@ TEST(DX7VoiceWindowMenuClick, AClickForAMenuChangesNoValueSendsNothingAndOpensTh
       w.run.play(300ms);
       EXPECT_TRUE(w.run.sent(from).empty()) << w.run.sent(from).size() << " messages reach the instrument";
       EXPECT_EQ(w.run.editor().patch({patch})->allValues(), before);
-      if (labeled) EXPECT_EQ(labeled->value(), shown);
+      if (labeled) {
+        EXPECT_EQ(labeled->value(), shown);
+      }
     }
   }
 

@@ -326,10 +326,8 @@ TEST(PreviewLoad, APreviewOpensInsideItsWindowBelowTheToolbar) {
 
     QWidget* pane = window.presentedPreviewer()->view();
     ASSERT_TRUE(pane->isVisible());
-    // The off-screen platform draws every top-level window inside a frame of its own, a popup's
-    // too: where the program put the preview is its outer corner.
-    const QPoint frameMargin = frame->geometry().topLeft() - frame->frameGeometry().topLeft();
-    const QRect shown = pane->geometry().translated(-frameMargin);
+    // Where the preview stands on the screen, with whatever frame the platform draws around it.
+    const QRect shown = pane->frameGeometry();
     QWidget* content = window.window()->centralWidget();
     const QRect below(content->mapToGlobal(QPoint(0, 0)), content->size());
     EXPECT_GE(shown.top(), below.top()) << "the preview covers the window's title bar or toolbar";

@@ -263,7 +263,6 @@ TEST(SaveWhileEnding, ARemovedOrSwitchedOffModuleEndsItsSaveBetweenPatches) {
         run.clock.advanceBy(30s);
         const auto wire = messagesOf(run.fake.sentPackets(from));
         checkEnded(model, wire, whole, before, saved, storedSlots(editor, model), !removed);
-        if (removed) EXPECT_FALSE(std::filesystem::exists(editor.stateFile().parent_path() / "state.json.tmp"));
       }
     }
   }

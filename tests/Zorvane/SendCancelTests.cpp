@@ -113,13 +113,6 @@ struct Sending : OmberlyFixtures::ModuleRun {
   return ::testing::AssertionSuccess();
 }
 
-/// Where the message on its way after the first `cut` bytes ends: nothing after it may go.
-std::size_t endOfMessageInFlight(const Bytes& wire, std::size_t cut) {
-  if (cut == 0 || wire[cut - 1] == 0xF7) return cut;
-  const auto end = std::find(wire.begin() + static_cast<std::ptrdiff_t>(cut), wire.end(), std::uint8_t{0xF7});
-  return end == wire.end() ? wire.size() + 1 : static_cast<std::size_t>(end - wire.begin()) + 1;
-}
-
 }  // namespace
 
 /// Where each object of a send ends on the wire: after the last message of each run of

@@ -132,7 +132,9 @@ TEST(WholeBankSave, EveryModelsWholeBankGetsTheSlotTheModuleShowsWritten) {
       const SysexBodyData early = editor.bank(path)->patch(1)->anyBodyData();
       settle(run);
       // Unless the whole bank left in its first event.
-      if (run.mark() - from > 1) EXPECT_EQ(early, before) << "shown written before it left";
+      if (run.mark() - from > 1) {
+        EXPECT_EQ(early, before) << "shown written before it left";
+      }
       const auto shown = editor.bank(path);
       EXPECT_EQ(shown->patch(1)->anyBodyData(), patch->anyBodyData()) << "the module's slot";
       const Bytes wire = wireSince(run, from);
@@ -221,8 +223,12 @@ TEST(WholeBankSave, ASaveBesideAnotherSaveOrADragOfItsBankLeavesWhatTheWindowSho
     }
     // The write lands on its slot, whatever was dragged there meanwhile.
     EXPECT_EQ(held->patch(2)->name(), "VOICE A") << "slot 3 holds " << held->patch(2)->name() << ", not the saved voice";
-    if (beside == "a save into slot 5") EXPECT_EQ(held->patch(4)->name(), "VOICE B");
-    if (beside == "a drag of 3 onto 4") EXPECT_EQ(held->patch(3)->name(), brass) << "what was dragged onto slot 4";
+    if (beside == "a save into slot 5") {
+      EXPECT_EQ(held->patch(4)->name(), "VOICE B");
+    }
+    if (beside == "a drag of 3 onto 4") {
+      EXPECT_EQ(held->patch(3)->name(), brass) << "what was dragged onto slot 4";
+    }
   }
 }
 
