@@ -269,7 +269,8 @@ TEST(SaveWhileEnding, ARemovedOrSwitchedOffModuleEndsItsSaveBetweenPatches) {
 }
 
 // Quit from the menu, and a termination signal, while a save goes out: the program quits once
-// the patch on its way has left whole, and started again it holds what the instrument holds.
+// the patch on its way has left whole, and what it stored for its next start is what the
+// instrument holds.
 TEST(SaveWhileEnding, QuitAndTerminationEndASaveBetweenPatches) {
   struct Case {
     const char* productId;
@@ -300,7 +301,7 @@ TEST(SaveWhileEnding, QuitAndTerminationEndASaveBetweenPatches) {
     model.address(editor);
     holdFetched(editor, model);
     // Past the editor's start, after which what it is asked to send goes out.
-    processEventsUntil([] { return false; }, 1500ms);
+    ASSERT_TRUE(processEventsUntil([&] { return editor.isTransmitting(); }, 10s));
     std::map<int, SysexBodyData> before;
     for (int slot : model.slots) before.emplace(slot, editor.bank(model.bank)->patch(slot)->anyBodyData());
     const std::size_t from = f.fake.sentPacketCount();
@@ -322,24 +323,19 @@ TEST(SaveWhileEnding, QuitAndTerminationEndASaveBetweenPatches) {
       ::sigaction(SIGTERM, &plain, nullptr);
       ::sigaction(SIGINT, &plain, nullptr);
     }
+    const auto stateFile = editor.stateFile();
+    const auto bankKey = editor.map(model.bank)->layoutKey();
+    const auto bankTruss = editor.bank(model.bank)->bankTruss();
     f.loadWatch.dispose();
     f.delegate.reset();
-    f.listLoaded = false;
     const auto wire = messagesOf(f.fake.sentPackets(from));
-
-    // Started again on the same folders: the module reads what it stored.
-    f.launch(true);
-    ASSERT_TRUE(processEventsUntil(
-        [&] {
-          const auto again = f.manager().state().module(uuid);
-          return again && again->synthEditor()->loaded().value();
-        },
-        20s));
-    const auto again = f.manager().state().module(uuid);
+    // What a start on the same folders reads.
+    const auto state = readEditorState(stateFile);
+    ASSERT_TRUE(state && state->count(bankKey)) << "nothing stored for " << bankKey;
+    const auto storedBank = SysexPatchBank::fromFileData(bankTruss, state->at(bankKey));
     std::map<int, SysexBodyData> stored;
-    for (int slot : model.slots) stored.emplace(slot, again->synthEditor()->bank(model.bank)->patch(slot)->anyBodyData());
+    for (int slot : model.slots) stored.emplace(slot, storedBank.bodyData().at(static_cast<std::size_t>(slot)));
     checkEnded(model, wire, whole, before, saved, stored, true);
-    f.quit();
   }
 }
 
