@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
@@ -387,6 +388,30 @@ TEST(WindowJobs, APartsWaitHoldsAfterAnotherSendCameBetween) {
         << " ms after the one before";
   }
   EXPECT_GT(afterTheBank, 10) << "the bank went out between the parts";
+}
+
+// A Cancel that comes while the Full Multi's last part is on its way stops nothing: that part
+// leaves whole, and the notice says the send completed rather than that it was canceled.
+TEST(WindowJobs, ACancelAsTheLastPartLeavesSaysTheSendCompleted) {
+  VirusWindows v;
+  EditorWindowController& multi = v.open(fullMulti);
+  multi.send();
+  for (int step = 0; step < 500 && v.took->parts().size() < 15; ++step) v.pass(20ms);
+  ASSERT_EQ(v.took->parts().size(), 15u);
+  // Part 16 starts 300 ms after part 15 and takes some 90 ms on the wire; part 15 is heard
+  // at its end.
+  v.pass(240ms);
+  ASSERT_TRUE(multi.shellController()->transferSheet());
+  multi.shellController()->transferSheet()->cancel();
+  v.pass(1000ms);
+  EXPECT_EQ(v.took->parts().size(), 16u);
+  QWidget* notice = multi.shellController()->cancelNotice();
+  ASSERT_TRUE(notice) << "no account of the cancel";
+  std::string text;
+  for (auto* label : notice->findChildren<QLabel*>()) text += label->text().toStdString() + "\n";
+  EXPECT_NE(text.find("Complete!"), std::string::npos) << text;
+  EXPECT_NE(text.find("The send completed before it could stop."), std::string::npos) << text;
+  EXPECT_EQ(text.find("Not sent"), std::string::npos) << text;
 }
 
 // One window, Send and then Save to Synth, then closed: both end, and nothing of either goes

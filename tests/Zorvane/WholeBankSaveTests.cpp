@@ -94,8 +94,8 @@ void save(SynthEditor& editor, const SynthPath& bank, int slot, std::shared_ptr<
 }  // namespace
 
 // Each model's bank that goes only whole, its second slot saved: the module shows the saved
-// patch there only once the instrument has the whole bank with it, and what it stores is that
-// bank.
+// patch there only once the instrument has the whole bank with it, what it stores is that bank,
+// and an Undo sends the whole bank back with the slot as it was.
 TEST(WholeBankSave, EveryModelsWholeBankGetsTheSlotTheModuleShowsWritten) {
   int banks = 0;
   for (const auto& entry : Zorvane::moduleProviderTable()) {
@@ -147,6 +147,14 @@ TEST(WholeBankSave, EveryModelsWholeBankGetsTheSlotTheModuleShowsWritten) {
       const auto key = editor.map(path)->layoutKey();
       ASSERT_TRUE(state->count(key)) << key;
       EXPECT_EQ(state->at(key), shown->fileData()) << "the stored bank is the one that left";
+
+      // Undone, the slot goes back, on the instrument as in the window: the whole bank again.
+      const std::size_t undone = run.mark();
+      ASSERT_TRUE(editor.undoManager(path)->undo());
+      settle(run);
+      const auto back = editor.bank(path);
+      EXPECT_EQ(back->patch(1)->anyBodyData(), before) << "the undo of the save";
+      EXPECT_EQ(wireSince(run, undone), pushedWhole(truss, path, *back)) << "what the undo sent is not the bank the module shows";
     }
   }
   EXPECT_GT(banks, 40);

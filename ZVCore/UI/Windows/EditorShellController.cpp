@@ -675,7 +675,9 @@ std::string listed(const std::vector<std::string>& names) {
 }  // namespace
 
 void EditorShellController::sendEnded(const SendOutcome& outcome) {
-  if (!outcome.canceled || outcome.job == 0 || outcome.job != canceledJob_) return;
+  // The send this window's Cancel was for, however it ended: one that had left whole by then
+  // is said to have completed.
+  if (outcome.job == 0 || outcome.job != canceledJob_) return;
   canceledJob_ = 0;
   if (!isWindowShown() || outcome.objects.empty()) return;
   std::vector<std::string> went, partly, stayed;
