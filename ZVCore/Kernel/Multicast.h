@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "ZVCore/Kernel/Disposable.h"
@@ -28,8 +29,10 @@ namespace detail {
 /// Deliveries of one multicast never overlap: an element emitted while another is being
 /// delivered, from inside an observer or from another thread, is queued and delivered, in
 /// emission order, by the thread already delivering, after the current element has reached
-/// every observer. So every observer sees the same order, and no lock is held while observer
-/// code runs. An observer disposed meanwhile receives nothing more.
+/// every observer. So every observer sees the same order, and no lock of the multicast is held
+/// while observer code runs. An observer disposed meanwhile receives nothing more, and a dispose
+/// on another thread than the one delivering to the observer returns only once that delivery
+/// has ended: what the observer reaches may go as soon as its subscription is disposed.
 template <class T>
 class Multicast : public std::enable_shared_from_this<Multicast<T>> {
  public:
@@ -68,6 +71,8 @@ class Multicast : public std::enable_shared_from_this<Multicast<T>> {
       auto entry = weakEntry.lock();
       if (!entry) return;
       entry->disposed = true;
+      // The delivery on this thread, if any, is the caller's own: its observer disposes itself.
+      if (entry->deliverer.load() != std::this_thread::get_id()) std::lock_guard ended(entry->delivering);
       if (auto self = weakSelf.lock()) self->remove(entry);
     });
   }
@@ -101,6 +106,9 @@ class Multicast : public std::enable_shared_from_this<Multicast<T>> {
     explicit Entry(Observer<T> observer) : observer(std::move(observer)) {}
     const Observer<T> observer;
     std::atomic<bool> disposed{false};
+    /// Held while the observer runs, and taken by a dispose from any other thread.
+    std::mutex delivering;
+    std::atomic<std::thread::id> deliverer{};
   };
   struct Delivery {
     T value;
@@ -119,6 +127,19 @@ class Multicast : public std::enable_shared_from_this<Multicast<T>> {
     }
   }
 
+  // Only one thread delivers at a time (`draining_`), so an entry is never delivered to twice
+  // at once, nor again from inside its own observer.
+  static void deliver(Entry& entry, const T& value) {
+    std::lock_guard running(entry.delivering);
+    if (entry.disposed) return;
+    struct Delivering {
+      Entry& entry;
+      explicit Delivering(Entry& e) : entry(e) { entry.deliverer = std::this_thread::get_id(); }
+      ~Delivering() { entry.deliverer = std::thread::id(); }
+    } delivering(entry);
+    entry.observer(value);
+  }
+
   void drain(std::unique_lock<std::mutex>& lock) {
     if (draining_) return;
     draining_ = true;
@@ -128,9 +149,7 @@ class Multicast : public std::enable_shared_from_this<Multicast<T>> {
           Delivery delivery = std::move(pending_.front());
           pending_.pop_front();
           lock.unlock();
-          for (const auto& entry : delivery.targets) {
-            if (!entry->disposed) entry->observer(delivery.value);
-          }
+          for (const auto& entry : delivery.targets) deliver(*entry, delivery.value);
         }
         lock.lock();
       }

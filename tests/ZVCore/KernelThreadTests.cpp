@@ -203,4 +203,30 @@ TEST(SubjectsAcrossThreads, ThrottleAndShareReplayOnARealExecutorDeliverTheLates
   for (std::size_t k = 1; k < throttled.size(); ++k) EXPECT_LT(throttled[k - 1], throttled[k]);
 }
 
+// An observer running on another thread when its subscription is disposed has ended before the
+// dispose returns: whatever it reaches may end as soon as the subscription is gone. Here it hands
+// the element to an executor, as the runner's thread hands a status to a window's or an editor's
+// line, and that executor ends right after the dispose; the observer is held up in between for
+// as long as a loaded machine could hold it.
+TEST(SubjectsAcrossThreads, ADisposeReturnsOnlyOnceTheDeliveryUnderWayOnAnotherThreadHasEnded) {
+  BehaviorSubject<int> status(0);
+  auto receiver = std::make_unique<ThreadExecutor>("receiver");
+  Executor* line = receiver.get();
+  std::atomic<bool> delivering{false}, receiverGone{false}, wentOnAfterTheEnd{false};
+  Disposable observed = status.asObservable().subscribe([&, line](const int& v) {
+    if (v == 0) return;
+    delivering = true;
+    for (int k = 0; k < 200 && !receiverGone; ++k) std::this_thread::sleep_for(1ms);
+    wentOnAfterTheEnd = receiverGone.load();
+    line->post([] {});
+  });
+  std::thread runner([&] { status.onNext(1); });
+  while (!delivering) std::this_thread::yield();
+  observed.dispose();
+  receiver.reset();
+  receiverGone = true;
+  runner.join();
+  EXPECT_FALSE(wentOnAfterTheEnd) << "the observer ran on after the dispose had returned and the receiver had ended";
+}
+
 }  // namespace KernelThreadTests

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <cstdlib>
 
+#include "CrashReport.h"
 #include "Drell/Rsrc.h"
 #include "Gorran/Rsrc.h"
 #include "Omberly/Rsrc.h"
@@ -15,6 +16,7 @@
 // measures the same on every machine.
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  ZvCrashReport::install();
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
   QFont font("DejaVu Sans");

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <cstdlib>
 
+#include "CrashReport.h"
 #include "ZVCore/UI/Animation.h"
 #include "Zorvane/ModuleProviders.h"
 
@@ -11,6 +12,7 @@
 // tests render looks the same on every machine.
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  ZvCrashReport::install();
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
   QFont font("DejaVu Sans");
