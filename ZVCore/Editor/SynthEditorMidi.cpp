@@ -527,47 +527,28 @@ void SynthEditor::startWrites(std::vector<MemoryWrite> writes, std::uint64_t job
 
   const auto share = std::make_shared<std::vector<MemoryWrite>>(std::move(writes));
   const std::weak_ptr<SynthEditor> weak = weak_from_this();
-  // Applies a write to its bank as heard already, then whatever else changes with it.
+  // Applies a write to its bank as heard already, then whatever else changes with it. A bank
+  // that the instrument takes only whole (`whole`) took the write in the whole bank, which the
+  // module now holds as the instrument does: a replace, so that its undo and redo send the
+  // whole bank too, of the bank as it stands when the write has left, whatever was edited in
+  // it meanwhile.
   const auto apply = [weak, share, job](const SynthPath& path, std::map<int, std::shared_ptr<AnySysexPatch>> slots,
-                                        std::vector<std::size_t> rows) {
-    return [weak, share, job, path, slots = std::move(slots), rows = std::move(rows)] {
+                                        std::vector<std::size_t> rows, bool whole = false) {
+    return [weak, share, job, path, slots = std::move(slots), rows = std::move(rows), whole] {
       auto editor = weak.lock();
       if (!editor) return;
       // The write and what changes with it are one step: undone, both go back.
       const auto body = [&] {
-        if (!slots.empty()) {
-          if (auto manager = editor->stateManager<BankStateManager>(path)) {
-            manager->bankChangesInput().onNext({BankChange::patchChange(slots, job), false, true});
-          }
-        }
-        for (const std::size_t row : rows) {
-          if (const auto& then = (*share)[row].onWritten) then();
-        }
-      };
-      if (const auto undo = editor->undoManager(path)) {
-        undo->asOneStep(body);
-      } else {
-        body();
-      }
-    };
-  };
-  // The same for a bank that the instrument takes only whole: the write went out in the whole
-  // bank, which the module now holds as the instrument does. A replace, so that its undo and
-  // redo send the whole bank too; of the bank as it stands when the write has left, whatever
-  // was edited in it meanwhile.
-  const auto applyWhole = [weak, share, job](const SynthPath& path, std::map<int, std::shared_ptr<AnySysexPatch>> slots,
-                                             std::vector<std::size_t> rows) {
-    return [weak, share, job, path, slots = std::move(slots), rows = std::move(rows)] {
-      auto editor = weak.lock();
-      if (!editor) return;
-      const auto body = [&] {
-        if (auto manager = editor->stateManager<BankStateManager>(path)) {
+        auto manager = slots.empty() ? nullptr : editor->stateManager<BankStateManager>(path);
+        if (manager && whole) {
           auto bank = manager->bank();
           for (const auto& [location, patch] : slots) {
             if (patch && location >= 0 && location < bank->patchCount()) bank->setPatch(location, patch);
           }
           manager->bankChangesInput().onNext({BankChange::replace(std::move(bank), job), false, true});
           manager->markHeldByInstrument();
+        } else if (manager) {
+          manager->bankChangesInput().onNext({BankChange::patchChange(slots, job), false, true});
         }
         for (const std::size_t row : rows) {
           if (const auto& then = (*share)[row].onWritten) then();
@@ -656,8 +637,7 @@ void SynthEditor::startWrites(std::vector<MemoryWrite> writes, std::uint64_t job
     } else {
       record.outcome.objects.push_back(SendOutcome::Object{group.path, labelOf(group.rows), units, 0});
       for (int unit = 1; unit < units; ++unit) record.onUnit.push_back({});
-      record.onUnit.push_back(whole ? std::function<void()>(applyWhole(group.path, group.slots, rowsWith(group.rows, after)))
-                                    : std::function<void()>(apply(group.path, group.slots, rowsWith(group.rows, after))));
+      record.onUnit.push_back(apply(group.path, group.slots, rowsWith(group.rows, after), whole));
     }
     command->job = job;
     commands.push_back(std::move(*command));

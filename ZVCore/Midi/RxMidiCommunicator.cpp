@@ -112,17 +112,17 @@ void RxMidiCommunicator::requestCancel(void (RxMidiCommunicator::*perform)(), bo
   // slot holding half the old one, so the cancel lets it finish. Read after the count is
   // raised, as the runner marks a send before it reads the count: one of the two sees the other.
   ++cancelsPending_;
-  if (!everything && sendInFlight_.load()) {
-    post(perform);
-    return;
-  }
+  if (everything || !sendInFlight_.load()) flushDestination();
+  post(perform);
+}
+
+void RxMidiCommunicator::flushDestination() {
   std::function<void()> flush;
   {
     std::lock_guard lock(flushMutex_);
     flush = flushNow_;
   }
   if (flush) flush();
-  post(perform);
 }
 
 void RxMidiCommunicator::post(void (RxMidiCommunicator::*member)()) {
@@ -705,14 +705,7 @@ void RxMidiCommunicator::performCancelSend(std::uint64_t job) {
 void RxMidiCommunicator::endAll(std::function<void()> done) {
   // As a cancel asks: the destination keeps the object a send has on its way.
   ++cancelsPending_;
-  if (!sendInFlight_.load()) {
-    std::function<void()> flush;
-    {
-      std::lock_guard lock(flushMutex_);
-      flush = flushNow_;
-    }
-    if (flush) flush();
-  }
+  if (!sendInFlight_.load()) flushDestination();
   cmdQueue_->post([weak = weak_from_this(), done = std::move(done)]() mutable {
     auto self = weak.lock();
     if (!self) return;

@@ -174,6 +174,9 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   /// The bytes the command in progress still moves: its own steps, not those queued behind it.
   std::int64_t ownRemaining() const;
   void requestCancel(void (RxMidiCommunicator::*perform)(), bool everything);
+  /// The destination drops what the module queued there and has not begun to leave; from any
+  /// thread.
+  void flushDestination();
   void performCancel();
   void performCancelAll();
   void performCancelSend(std::uint64_t job);
