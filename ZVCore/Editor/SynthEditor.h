@@ -304,6 +304,8 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   /// The saves that waited for writes that have now ended, in the order they were asked for.
   void startWaitingSaves();
   /// Holds or lets go the bank's own edits as writes into it are on their way or not.
+  /// Whether a save's writes into the bank are on their way.
+  bool writesOnTheirWayInto(const SynthPath& bankPath) const;
   void updateBankHold(const SynthPath& bankPath);
   void setupExtraParamsOuts();
   void setupMidiInEffects();

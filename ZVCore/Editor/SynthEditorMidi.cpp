@@ -447,11 +447,7 @@ void SynthEditor::writeInOrder(std::vector<MemoryWrite> writes, std::uint64_t jo
   // writes have left: made now, it would carry the slots as they were before them, and the
   // instrument would end with the old patch where the window shows the new one.
   bool waits = !waitingSaves_.empty();
-  for (const SynthPath& bank : writtenBanks(writes)) {
-    for (const auto& [other, banks] : writesOnTheirWay_) {
-      if (std::find(banks.begin(), banks.end(), bank) != banks.end()) waits = true;
-    }
-  }
+  for (const SynthPath& bank : writtenBanks(writes)) waits = waits || writesOnTheirWayInto(bank);
   if (waits && !ended_ && !canceledJobs_.contains(job)) {
     waitingSaves_.push_back(WaitingSave{std::move(writes), job});
     return;
@@ -461,11 +457,8 @@ void SynthEditor::writeInOrder(std::vector<MemoryWrite> writes, std::uint64_t jo
 
 void SynthEditor::startWaitingSaves() {
   while (!waitingSaves_.empty()) {
-    const auto banks = writtenBanks(waitingSaves_.front().writes);
-    for (const auto& [other, written] : writesOnTheirWay_) {
-      for (const SynthPath& bank : banks) {
-        if (std::find(written.begin(), written.end(), bank) != written.end()) return;
-      }
+    for (const SynthPath& bank : writtenBanks(waitingSaves_.front().writes)) {
+      if (writesOnTheirWayInto(bank)) return;
     }
     WaitingSave next = std::move(waitingSaves_.front());
     waitingSaves_.erase(waitingSaves_.begin());
@@ -473,11 +466,14 @@ void SynthEditor::startWaitingSaves() {
   }
 }
 
+bool SynthEditor::writesOnTheirWayInto(const SynthPath& bankPath) const {
+  return std::any_of(writesOnTheirWay_.begin(), writesOnTheirWay_.end(), [&](const auto& entry) {
+    return std::find(entry.second.begin(), entry.second.end(), bankPath) != entry.second.end();
+  });
+}
+
 void SynthEditor::updateBankHold(const SynthPath& bankPath) {
-  bool held = false;
-  for (const auto& [job, banks] : writesOnTheirWay_) {
-    if (std::find(banks.begin(), banks.end(), bankPath) != banks.end()) held = true;
-  }
+  const bool held = writesOnTheirWayInto(bankPath);
   const auto& hold = bankHolds_->of(bankPath);
   if (hold->value() != held) hold->onNext(held);
 }

@@ -745,13 +745,7 @@ void RxMidiCommunicator::performEndAll() {
   const bool finishes = finishObjectOnItsWay(false);
   if (!finishes) {
     // The destination was flushed when the end was asked for, and no step has run since.
-    outstandingBytes_ = 0;
-    sendInFlight_ = false;
-    ++drainToken_;
-    drainFallback_.dispose();
-    disarmReplyTimer();
-    finishedEarly_.reset();
-    currentSendCommand_.reset();
+    forgetSendInFlight();
     subcmds_.clear();
     frontStarted_ = false;
     if (fetchHandler_) fetchHandler_->seal();
@@ -765,6 +759,16 @@ void RxMidiCommunicator::performEndAll() {
   if (finishes) return;
   if (!already) busy_.onNext(false);
   endRunning();
+}
+
+void RxMidiCommunicator::forgetSendInFlight() {
+  outstandingBytes_ = 0;
+  sendInFlight_ = false;
+  ++drainToken_;
+  drainFallback_.dispose();
+  disarmReplyTimer();
+  finishedEarly_.reset();
+  currentSendCommand_.reset();
 }
 
 void RxMidiCommunicator::endRunning() {
@@ -799,13 +803,7 @@ void RxMidiCommunicator::abandon(bool everything) {
   partWaitUntil_.reset();
   if (!everything && finishObjectOnItsWay()) return;
   // The destination was flushed when the cancel was asked for, and no step has run since.
-  outstandingBytes_ = 0;
-  sendInFlight_ = false;
-  ++drainToken_;
-  drainFallback_.dispose();
-  disarmReplyTimer();
-  finishedEarly_.reset();
-  currentSendCommand_.reset();
+  forgetSendInFlight();
   // The command at the front is abandoned, and with it every other part of the send it belongs
   // to, queued or still to come. The other commands queued behind it were asked for meanwhile,
   // often in another window: sends that carry edits the windows already show, and fetches their

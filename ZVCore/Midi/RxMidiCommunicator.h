@@ -186,6 +186,8 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   /// before: it runs once the wait is over.
   bool waitsForItsPart(const RxMidi::Command& command);
   void endRunning();
+  /// Nothing of the send on its way is awaited any more: its bytes, its drain, its reply.
+  void forgetSendInFlight();
   /// The send at the front has an object on its way: it finishes, and the cancel ends the send
   /// after it. False when no object is on its way.
   bool finishObjectOnItsWay(bool keepOthers = true);

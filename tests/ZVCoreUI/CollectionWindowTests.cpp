@@ -15,6 +15,7 @@
 
 #include "Access/VirusA/VirusA.h"
 #include "Fennix/Blofeld/Blofeld.h"
+#include "Fixtures/AlertAnswer.h"
 #include "Fixtures/TempHome.h"
 #include "ModuleWindowsRun.h"
 #include "Omberly/DX7/DX7.h"
@@ -84,18 +85,6 @@ struct Windows {
     return held->controller();
   }
 };
-
-void answer(EditorWindowController& window, const QString& button) {
-  QMessageBox* alert = window.presentedAlert();
-  ASSERT_TRUE(alert);
-  for (QAbstractButton* b : alert->buttons()) {
-    if (b->text() == button) {
-      b->click();
-      return;
-    }
-  }
-  FAIL() << "no button " << button.toStdString();
-}
 
 std::shared_ptr<AnySysexPatchBank> bankOfNames(const std::string& prefix) {
   auto bank = createBank(fixtureVoiceBankTruss());

@@ -125,6 +125,19 @@ struct PartWindowRun {
   }
 };
 
+/// Each tab of the part's browser reads as the library's folder of its files is named.
+void expectTabsNamedAfterTheirFolders(PartWindowRun& w, const PartBrowserOfWindow& part) {
+  std::vector<std::string> labels, folders;
+  for (const auto& tab : part.popover->browser().tabs()) labels.push_back(tab.label.toStdString());
+  const auto browsed = part.popover->browser().synthPath();
+  ASSERT_TRUE(browsed);
+  folders.push_back(w.run.module->fileURL(*browsed).value_or("?").filename().string());
+  for (const auto& [path, transform] : w.run.editor().editorTruss()->patchParts()) {
+    if (path == *browsed) folders.push_back(w.run.module->fileURL(*transform.truss).value_or("?").filename().string());
+  }
+  EXPECT_EQ(labels, folders);
+}
+
 }  // namespace
 
 TEST(PartPopover, LoadSaveOnAJP8080PartLoadsAVoiceFileAndSavesThePart) {
@@ -246,16 +259,7 @@ void checkPartNames(const PartNamesRow& row, const std::string& uuid) {
   ASSERT_TRUE(part.popover->isViewLoaded() && part.popover->view()->isVisible());
   ZevudedovOutlineController* first = part.popover->browser().patchController();
   ASSERT_TRUE(first && first->targetFolder());
-  // Each tab reads as the library's folder of its files is named.
-  std::vector<std::string> labels, folders;
-  for (const auto& tab : part.popover->browser().tabs()) labels.push_back(tab.label.toStdString());
-  const auto browsed = part.popover->browser().synthPath();
-  ASSERT_TRUE(browsed);
-  folders.push_back(w.run.module->fileURL(*browsed).value_or("?").filename().string());
-  for (const auto& [path, transform] : w.run.editor().editorTruss()->patchParts()) {
-    if (path == *browsed) folders.push_back(w.run.module->fileURL(*transform.truss).value_or("?").filename().string());
-  }
-  EXPECT_EQ(labels, folders);
+  expectTabsNamedAfterTheirFolders(w, part);
   const fs::path folder = first->targetFolder()->url();
   auto* save = part.popover->view()->findChild<QPushButton*>("savePart");
   ASSERT_TRUE(save);
@@ -334,16 +338,7 @@ TEST(PartPopover, ABrowserFollowsTheLibraryAndGoesWithItsWindow) {
   QApplication::processEvents();
   ZevudedovOutlineController* first = part.popover->browser().patchController();
   ASSERT_TRUE(first && first->targetFolder());
-  // Each tab reads as the library's folder of its files is named.
-  std::vector<std::string> labels, folders;
-  for (const auto& tab : part.popover->browser().tabs()) labels.push_back(tab.label.toStdString());
-  const auto browsed = part.popover->browser().synthPath();
-  ASSERT_TRUE(browsed);
-  folders.push_back(w.run.module->fileURL(*browsed).value_or("?").filename().string());
-  for (const auto& [path, transform] : w.run.editor().editorTruss()->patchParts()) {
-    if (path == *browsed) folders.push_back(w.run.module->fileURL(*transform.truss).value_or("?").filename().string());
-  }
-  EXPECT_EQ(labels, folders);
+  expectTabsNamedAfterTheirFolders(w, part);
   const fs::path folder = first->targetFolder()->url();
   EXPECT_EQ(folder.string().rfind(moved.string(), 0), 0u) << folder.string() << " is not in the moved library";
   EXPECT_EQ(tabView->widget(0), first->view()) << "the first tab shows the outline of the new folder";

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "Fixtures/AlertAnswer.h"
 #include "Omberly/ModuleRunFixture.h"
 #include "Omberly/TG77/TG77Module.h"
 #include "Omberly/TG77/TG77Multi.h"
@@ -154,17 +155,7 @@ std::vector<std::string> fieldTexts(QWidget& window) {
   return out;
 }
 
-void answer(EditorWindowController& window, const QString& button) {
-  QMessageBox* alert = window.presentedAlert();
-  ASSERT_TRUE(alert);
-  for (QAbstractButton* b : alert->buttons()) {
-    if (b->text() == button) {
-      b->click();
-      return;
-    }
-  }
-  FAIL() << "no button " << button.toStdString();
-}
+using zv::testing::answer;
 
 }  // namespace
 

@@ -24,6 +24,7 @@
 
 #include "Access/Virus.h"
 #include "Access/VirusA/VirusA.h"
+#include "Fixtures/AlertAnswer.h"
 #include "ModuleWindowsRun.h"
 #include "Velkor/XV/XVModule.h"
 #include "ZVAPI/Midi/SysexParser.h"
@@ -148,18 +149,6 @@ struct VirusWindows {
 std::optional<std::string> sheetText(EditorWindowController& window) {
   const MidiCommViewController* sheet = window.shellController()->transferSheet();
   return sheet ? sheet->statusLabel()->text() : std::nullopt;
-}
-
-void answer(EditorWindowController& window, const QString& button) {
-  QMessageBox* alert = window.presentedAlert();
-  ASSERT_TRUE(alert);
-  for (QAbstractButton* b : alert->buttons()) {
-    if (b->text() == button) {
-      b->click();
-      return;
-    }
-  }
-  FAIL() << "no button " << button.toStdString();
 }
 
 /// A bank window's Send, after the musician says Overwrite.

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "Fixtures/AlertAnswer.h"
 #include "Omberly/ModuleRunFixture.h"
 #include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Trusses/PatchChange.h"
@@ -50,17 +51,7 @@ std::optional<SynthPath> itemPath(const BasicModuleTruss& truss, const std::stri
   return std::nullopt;
 }
 
-void answer(EditorWindowController& window, const QString& button) {
-  QMessageBox* alert = window.presentedAlert();
-  ASSERT_TRUE(alert);
-  for (QAbstractButton* b : alert->buttons()) {
-    if (b->text() == button) {
-      b->click();
-      return;
-    }
-  }
-  FAIL() << "no button " << button.toStdString();
-}
+using zv::testing::answer;
 
 struct Sending : OmberlyFixtures::ModuleRun {
   explicit Sending(std::shared_ptr<const BasicModuleTruss> truss)
