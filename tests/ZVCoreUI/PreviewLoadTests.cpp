@@ -340,9 +340,8 @@ TEST(PreviewLoad, APreviewOpensInsideItsWindowBelowTheToolbar) {
 }
 
 // A preview goes as a transient pane does, in a bank and a backup window alike: when its
-// window moves (it would stay behind, over what the window leaves uncovered), and at a press
-// on the window's title bar, which the window manager takes and answers by taking the keys
-// from the window; a click on another window takes them too.
+// window moves (it would stay behind, over what the window leaves uncovered), and when the window
+// loses the keys to the window manager or to another window.
 TEST(PreviewLoad, APreviewGoesWhenItsWindowMovesOrLosesTheKeys) {
   struct Case {
     const char* model;
@@ -359,7 +358,7 @@ TEST(PreviewLoad, APreviewGoesWhenItsWindowMovesOrLosesTheKeys) {
   };
   const Way ways[] = {
       {"the window moved", [](QWidget& window, QWidget&) { window.move(window.pos() + QPoint(60, 40)); }},
-      {"a press on its title bar", [](QWidget&, QWidget&) { QApplication::setActiveWindow(nullptr); }},
+      {"the keys taken by the window manager", [](QWidget&, QWidget&) { QApplication::setActiveWindow(nullptr); }},
       {"another window given the keys", [](QWidget&, QWidget& other) { QApplication::setActiveWindow(&other); }},
   };
   for (const Case& c : cases) {

@@ -9,10 +9,12 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
+#include <QProcess>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -214,6 +216,48 @@ TEST(BankPreview, CloseWindowWithThePreviewClickedClosesItsWindow) {
   settle();
   EXPECT_FALSE(desk.window->isVisible()) << "Ctrl+W left the bank window open";
   EXPECT_FALSE(pane.view()->isVisible());
+}
+
+// On a desktop, through the X server and its window manager: the keys right after the double
+// click are the window's, and Escape there ends the preview; so do a press on the window's title
+// bar, which the window manager alone receives, and a move of the window by the manager.
+TEST(PreviewOnADesktop, EscapeAPressOnItsTitleBarAndAMoveOfItsWindowEndIt) {
+  if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+    GTEST_SKIP() << "needs an X server with a window manager: tests/Zorvane/under-window-manager.sh runs it";
+  constexpr std::chrono::seconds windowSystem(20);
+  BankWindowDesk desk;
+  ASSERT_TRUE(desk.open());
+  QMainWindow* window = desk.window;
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window, 20000));
+  const auto xdotool = [](QStringList arguments) { return QProcess::execute(QStringLiteral("xdotool"), arguments); };
+  QWidget* pane = desk.pane().view();
+  const auto openFirst = [&] {
+    const QModelIndex row = rowNamed(*desk.outline, "First Bank");
+    const QPoint at = desk.outline->outlineView()->viewport()->mapTo(window, desk.outline->outlineView()->visualRect(row).center());
+    return xdotool({"mousemove", "--window", QString::number(window->winId()), QString::number(at.x()), QString::number(at.y()), "click",
+                    "--repeat", "2", "--delay", "80", "1"}) == 0 &&
+           processEventsUntil([&] { return pane->isVisible() && QTest::qWaitForWindowExposed(pane, 100); }, windowSystem);
+  };
+  const auto ended = [&] { return processEventsUntil([&] { return !pane->isVisible(); }, windowSystem); };
+
+  ASSERT_TRUE(openFirst());
+  ASSERT_EQ(xdotool({"key", "Escape"}), 0);
+  EXPECT_TRUE(ended()) << "Escape left the preview";
+
+  ASSERT_TRUE(openFirst());
+  // The middle of the title bar's left half, clear of its buttons.
+  const QRect frame = window->frameGeometry();
+  const QPoint title(frame.left() + frame.width() / 3, frame.top() + (window->geometry().top() - frame.top()) / 2);
+  ASSERT_GT(window->geometry().top(), frame.top()) << "the window manager drew no title bar";
+  ASSERT_EQ(xdotool({"mousemove", QString::number(title.x()), QString::number(title.y()), "click", "1"}), 0);
+  EXPECT_TRUE(ended()) << "a press on the title bar left the preview";
+
+  ASSERT_TRUE(openFirst());
+  const QPoint to = frame.topLeft() + QPoint(40, 30);
+  ASSERT_EQ(xdotool({"windowmove", QString::number(window->winId()), QString::number(to.x()), QString::number(to.y())}), 0);
+  EXPECT_TRUE(ended()) << "the preview stayed where the window was";
+  EXPECT_TRUE(window->isVisible());
 }
 
 }  // namespace BankPreviewTests

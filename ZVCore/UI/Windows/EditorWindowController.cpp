@@ -1,5 +1,6 @@
 #include "ZVCore/UI/Windows/EditorWindowController.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -51,6 +52,7 @@
 #include "ZVCore/UI/NoticeBar.h"
 #include "ZVCore/UI/RxColorManager.h"
 #include "ZVCore/UI/ViewController.h"
+#include "ZVCore/UI/WindowManagerFocus.h"
 #include "ZVCore/UI/WindowPlacement.h"
 #include "ZVCore/UI/Windows/DraggedZevudedov.h"
 #include "ZVCore/UI/Windows/EditorShellController.h"
@@ -67,16 +69,25 @@ const QSize minimumFirstSize(640, 200);
 
 QSettings settings() { return QSettings(QString::fromStdString(ZVOptions::settingsFile().string()), QSettings::IniFormat); }
 
-// A preview goes as a transient pane does: at a press anywhere outside it, at Escape, when its
-// window moves, hides or loses the keys (a press on its title bar, which the window manager
-// takes, shows here only so), and with its window. It never takes the keys itself: they stay
-// with its window, whose items (Close Window, Quit) act as they do without it. It takes neither
-// the press that ends it nor any key but that Escape: a double click on another file of the
-// library opens that file's preview.
-class PreviewDismissal : public QObject {
+// A preview goes as a transient pane does: at a press anywhere outside it (its window's title
+// bar too), at Escape, when its window moves, hides or loses the keys, and with its window. It
+// never takes the keys itself: they stay with its window, whose items (Close Window, Quit) act
+// as they do without it. It takes neither the press that ends it nor any key but that Escape: a
+// double click on another file of the library opens that file's preview.
+class PreviewDismissal : public QObject, public QAbstractNativeEventFilter {
  public:
   PreviewDismissal(QWidget* preview, QWidget* window) : QObject(preview), preview_(preview), window_(window) {
     qApp->installEventFilter(this);
+    qApp->installNativeEventFilter(this);
+  }
+  ~PreviewDismissal() override {
+    if (qApp) qApp->removeNativeEventFilter(this);
+  }
+
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+    // The window manager hands the window the keys at a press on its frame, its title bar.
+    if (preview_ && preview_->isVisible() && window_ && isWindowManagerFocus(eventType, message, *window_)) preview_->hide();
+    return false;
   }
 
  protected:
