@@ -404,7 +404,8 @@ TEST(WindowJobs, ACancelAsTheLastPartLeavesSaysTheSendCompleted) {
 }
 
 // One window, Send and then Save to Synth, then closed: both end, and nothing of either goes
-// after the object on its way; no sheet is left over another window.
+// after the object on its way; no sheet of theirs comes over the window the musician is in
+// once it has closed.
 TEST(WindowJobs, ClosingAWindowEndsAllItsJobs) {
   VirusWindows v;
   EditorWindowController& other = v.open(bankB);
@@ -414,11 +415,18 @@ TEST(WindowJobs, ClosingAWindowEndsAllItsJobs) {
   saveInto(multi, MemSlot{SynthPath{sp::multi, bank}, 3});
   v.pass(100ms);
   multi.window()->close();
+  // The window beside it takes the keys, as it does on a desktop.
+  v.inWindow(other);
   const std::size_t atClose = v.took->inOrder.size();
-  v.pass(15000ms);
+  // Looked at while a send of the closed window's would still be going, its sheet due.
+  bool sheetOverOther = false;
+  for (int step = 0; step < 30; ++step) {
+    v.pass(500ms);
+    sheetOverOther = sheetOverOther || other.shellController()->presented() != nullptr;
+  }
   EXPECT_LE(v.took->inOrder.size(), atClose + 1) << "only the object on its way went after the close";
   EXPECT_LT(v.took->parts().size(), 16u) << "the Full Multi's Send stopped";
-  EXPECT_EQ(other.shellController()->presented(), nullptr) << "no sheet over the other window";
+  EXPECT_FALSE(sheetOverOther) << "a sheet over the other window";
 }
 
 // An XV-5080 Full Perf fetched from an instrument that never answers: "Failed." comes once,

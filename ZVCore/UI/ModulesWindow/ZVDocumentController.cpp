@@ -162,7 +162,8 @@ void ZVDocumentController::loadFile(ModuleEditorWindow& editor, const std::files
   }
   std::shared_ptr<AnyZevudedov> object;
   try {
-    object = createZevudedov(truss, data);
+    // Named by the file, as the library names what it opens, unless its data holds a name.
+    object = createZevudedov(truss, std::optional<Bytes>(std::move(data)), nameFromURL(file));
     requireReferencePart(*object);
   } catch (const std::exception& e) {
     printOpenError(file, e.what());

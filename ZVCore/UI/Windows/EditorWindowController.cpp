@@ -1,5 +1,6 @@
 #include "ZVCore/UI/Windows/EditorWindowController.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -51,6 +52,7 @@
 #include "ZVCore/UI/NoticeBar.h"
 #include "ZVCore/UI/RxColorManager.h"
 #include "ZVCore/UI/ViewController.h"
+#include "ZVCore/UI/WindowManagerFocus.h"
 #include "ZVCore/UI/WindowPlacement.h"
 #include "ZVCore/UI/Windows/DraggedZevudedov.h"
 #include "ZVCore/UI/Windows/EditorShellController.h"
@@ -67,13 +69,25 @@ const QSize minimumFirstSize(640, 200);
 
 QSettings settings() { return QSettings(QString::fromStdString(ZVOptions::settingsFile().string()), QSettings::IniFormat); }
 
-// A preview goes as a transient pane does: at a press anywhere outside it, at Escape, and with
-// its window. It takes neither the press that ends it nor the keys: a double click on another
-// file of the library opens that file's preview, and the Quit item's keys quit.
-class PreviewDismissal : public QObject {
+// A preview goes as a transient pane does: at a press anywhere outside it (its window's title
+// bar too), at Escape, when its window moves, hides or loses the keys, and with its window. It
+// never takes the keys itself: they stay with its window, whose items (Close Window, Quit) act
+// as they do without it. It takes neither the press that ends it nor any key but that Escape: a
+// double click on another file of the library opens that file's preview.
+class PreviewDismissal : public QObject, public QAbstractNativeEventFilter {
  public:
   PreviewDismissal(QWidget* preview, QWidget* window) : QObject(preview), preview_(preview), window_(window) {
     qApp->installEventFilter(this);
+    qApp->installNativeEventFilter(this);
+  }
+  ~PreviewDismissal() override {
+    if (qApp) qApp->removeNativeEventFilter(this);
+  }
+
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+    // The window manager hands the window the keys at a press on its frame, its title bar.
+    if (preview_ && preview_->isVisible() && window_ && isWindowManagerFocus(eventType, message, *window_)) preview_->hide();
+    return false;
   }
 
  protected:
@@ -83,18 +97,33 @@ class PreviewDismissal : public QObject {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick: {
         auto* widget = qobject_cast<QWidget*>(watched);
-        QWidget* top = widget ? widget->window() : nullptr;
-        // A menu or a question opened from the preview is part of it.
-        const bool inside = top == preview_ || (top && top->windowType() == Qt::Popup) || (top && top != window_ && top->isModal());
-        if (widget && !inside) preview_->hide();
+        if (widget && !partOf(widget->window())) preview_->hide();
         return false;
       }
-      case QEvent::KeyPress:
-        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->window() == preview_) {
-          preview_->hide();
-          return true;
-        }
+      case QEvent::ShortcutOverride:
+      case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier || !watched->isWidgetType()) return false;
+        QWidget* top = static_cast<QWidget*>(watched)->window();
+        if (top != preview_ && top != window_) return false;
+        // Before any shortcut of the window's (the Escape that cancels a fetch): the preview
+        // lies over the window, and goes first.
+        key->accept();
+        if (event->type() == QEvent::KeyPress) preview_->hide();
+        return true;
+      }
+      case QEvent::Move:
+      case QEvent::Resize:
+        // Left where it was, it would lie over whatever the window uncovers.
+        if (watched == window_) preview_->hide();
+        return false;
+      case QEvent::WindowActivate:
+        // Where the window system gives a window shown the keys whether it takes them or not.
+        if (watched == preview_ && window_) window_->activateWindow();
+        return false;
+      case QEvent::WindowDeactivate:
+        if (watched != window_ && watched != preview_) return false;
+        if (QWidget* active = QApplication::activeWindow(); active != window_ && !partOf(active)) preview_->hide();
         return false;
       case QEvent::Hide:
       case QEvent::Close:
@@ -105,6 +134,11 @@ class PreviewDismissal : public QObject {
   }
 
  private:
+  /// The preview itself, and a menu or a question opened from it.
+  bool partOf(const QWidget* top) const {
+    return top && (top == preview_ || top->windowType() == Qt::Popup || (top != window_ && top->isModal()));
+  }
+
   QPointer<QWidget> preview_;
   QPointer<QWidget> window_;
 };
@@ -1064,7 +1098,7 @@ void EditorWindowController::present(ViewController* previewer, ZevudedovBrowser
   QWidget* view = previewer->view();
   // A pane of its own beside the row, not a menu: a menu would take every press and key until
   // it closed.
-  view->setParent(window_, Qt::Tool | Qt::FramelessWindowHint);
+  view->setParent(window_, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
   view->setAttribute(Qt::WA_ShowWithoutActivating);
   if (!view->property("zvDismissed").toBool()) {
     view->setProperty("zvDismissed", true);
