@@ -48,6 +48,7 @@ SynthEditor::SynthEditor(Passkey, const Options& options)
       heldBankEdits_(std::make_shared<HeldInOrder>()),
       editHold_(std::make_shared<EditHold>()),
       bankHolds_(std::make_shared<BankHolds>()),
+      bankWrites_(std::make_shared<BehaviorSubject<std::vector<SynthPath>>>(std::vector<SynthPath>{})),
       sendOutcomes_(std::make_shared<PublishSubject<SendOutcome>>()) {
   if (!editorTruss_) fatal("SynthEditor: no editor truss");
   extraValues_ = editorTruss_->extraValues();
@@ -293,6 +294,7 @@ void SynthEditor::cancelSend(std::uint64_t job) {
     }
     waitingSaves_.erase(waiting);
     claimedJobs_.erase(job);
+    updateBankWrites();
     sendOutcomes_->onNext(outcome);
     startWaitingSaves();
     return;
@@ -304,6 +306,7 @@ void SynthEditor::endAll(std::function<void()> done) {
   ended_ = true;
   // What waits for an earlier save never goes.
   for (const auto& save : std::exchange(waitingSaves_, {})) canceledJobs_.insert(save.job);
+  updateBankWrites();
   midiComm_->endAll([main = &mainExecutor_, done = std::move(done)]() mutable {
     // Posted after the ends of the objects that left: they are applied by then.
     main->post([done = std::move(done)] {

@@ -157,29 +157,6 @@ void sendBank(EditorWindowController& window) {
   answer(window, "Overwrite");
 }
 
-/// Save to Synth of the window's first row into `dest`, as the musician chooses it.
-void saveInto(EditorWindowController& window, const MemSlot& dest) {
-  window.performAction("synthSaveClick:", nullptr);
-  auto* sheet = window.window()->findChild<BasicSynthSaveController*>();
-  ASSERT_NE(sheet, nullptr);
-  QComboBox* menu = sheet->destinationMenu(0);
-  ASSERT_NE(menu, nullptr);
-  bool chosen = false;
-  for (const auto& group : sheet->delegate()->destOptionGroups(0)) {
-    for (const auto& slot : group.slots) {
-      if (slot.dest != dest || chosen) continue;
-      const int k = menu->findText(QString::fromStdString(slot.title));
-      ASSERT_GE(k, 0);
-      menu->setCurrentIndex(k);
-      Q_EMIT menu->activated(k);
-      chosen = true;
-    }
-  }
-  ASSERT_TRUE(chosen);
-  sheet->saveButton()->click();
-  delete sheet;
-}
-
 /// The counts a window's sheet showed, as it showed them, and whatever else it read.
 struct SheetReadings {
   std::vector<std::string> lines;
