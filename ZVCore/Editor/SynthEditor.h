@@ -285,9 +285,14 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   /// executor once what left is applied (at once when nothing runs); "state.json" is not
   /// written by it.
   void endAll(std::function<void()> done);
-  /// A window's own job: its sheet follows it, and another window's does not.
-  void claimJob(std::uint64_t job);
+  /// A window's own job: its sheet follows it, and another window's does not, also once it has
+  /// ended. `owner` is what the window is called, for a window whose job waits behind it.
+  void claimJob(std::uint64_t job, std::string owner = {});
   bool isClaimed(std::uint64_t job) const;
+  /// What the window that started the job is called; none for a job of no window's.
+  std::optional<std::string> jobOwner(std::uint64_t job) const;
+  /// Whether the job is a save whose writes are on their way.
+  bool isSave(std::uint64_t job) const { return writesOnTheirWay_.contains(job); }
 
  private:
   /// Runs what it is given with the patch paths' sends held back, then lets them go as one.
@@ -389,8 +394,14 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   const std::shared_ptr<BankHolds> bankHolds_;
   /// The banks saves write into now or wait to.
   const std::shared_ptr<BehaviorSubject<std::vector<SynthPath>>> bankWrites_;
-  /// Jobs the windows started and that have not ended.
-  std::set<std::uint64_t> claimedJobs_;
+  /// The jobs the windows started, and what each window is called; the oldest are forgotten:
+  /// a session starts one with every Send, and only the recent ones can still be asked about.
+  struct Claims {
+    static constexpr std::size_t limit = 4096;
+    std::map<std::uint64_t, std::string> owners;
+    std::vector<std::uint64_t> order;
+  };
+  Claims claims_;
   /// Jobs ended by a cancel, for a save asked for after it (a window closed meanwhile).
   std::set<std::uint64_t> canceledJobs_;
   bool ended_ = false;

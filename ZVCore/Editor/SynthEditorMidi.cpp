@@ -531,7 +531,6 @@ void SynthEditor::startWrites(std::vector<MemoryWrite> writes, std::uint64_t job
     for (const auto& write : writes) {
       if (write.write) outcome.objects.push_back(SendOutcome::Object{write.write->first, write.label, 1, 0});
     }
-    claimedJobs_.erase(job);
     sendOutcomes_->onNext(outcome);
     return;
   }
@@ -711,16 +710,13 @@ void SynthEditor::followSends() {
       .subscribe([weak](const RxMidi::Status& status) {
         auto editor = weak.lock();
         if (!editor) return;
+        // A job stays its window's once it has ended: the windows see its end after the editor,
+        // and another window would take it for its own.
         if (const auto* canceled = std::get_if<RxMidi::Status::Canceled>(&status.kind)) {
           editor->canceledJobs_.insert(canceled->job);
-          editor->claimedJobs_.erase(canceled->job);
           editor->sendEnded(canceled->job, true);
         } else if (const auto* finished = std::get_if<RxMidi::Status::Nufinished>(&status.kind)) {
-          if (finished->remaining == 0) editor->claimedJobs_.erase(finished->command.job);
           if (finished->remaining == 0 && !finished->command.isFetch()) editor->sendEnded(finished->command.job, false);
-        } else if (std::holds_alternative<RxMidi::Status::Failed>(status.kind) ||
-                   std::holds_alternative<RxMidi::Status::Error>(status.kind)) {
-          editor->claimedJobs_.erase(status.job());
         }
       })
       .disposed(midiDisposeBag_);

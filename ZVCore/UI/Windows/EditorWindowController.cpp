@@ -790,7 +790,7 @@ void EditorWindowController::toggle(int index, bool on) {
 void EditorWindowController::fetch() {
   auto* editor = synthEditor();
   if (!editor || !path_ || refusedWhileWritten()) return;
-  own(editor->fetch(*path_));
+  own(editor->fetch(*path_), true);
 }
 
 std::uint64_t EditorWindowController::newSend() {
@@ -799,10 +799,10 @@ std::uint64_t EditorWindowController::newSend() {
   return job;
 }
 
-void EditorWindowController::own(std::uint64_t job) {
+void EditorWindowController::own(std::uint64_t job, bool fetch) {
   if (job == 0) return;
-  if (auto* editor = synthEditor()) editor->claimJob(job);
-  if (shell_) shell_->own(job);
+  if (auto* editor = synthEditor()) editor->claimJob(job, module_ && indexPath_ ? module_->truss().title(*indexPath_) : std::string());
+  if (shell_) shell_->own(job, fetch);
 }
 
 void EditorWindowController::windowWillClose() {

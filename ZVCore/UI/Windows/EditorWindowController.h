@@ -137,7 +137,7 @@ class EditorWindowController : public QObject,
   /// which its sheet follows and its close ends.
   std::uint64_t newSend();
   /// A job of this window's that the editor has already made (a fetch).
-  void own(std::uint64_t job);
+  void own(std::uint64_t job, bool fetch = false);
 
   /// What the application and the module give a window.
   struct Options {
