@@ -704,6 +704,8 @@ void EditorWindowController::toolbarItemMade(ToolbarItem& item, const ToolbarIte
 void EditorWindowController::setNameTextField(QLineEdit* field) {
   nameTextField_ = field;
   if (!field) return;
+  // A field made anew while a save writes into the window's data waits as the old one did.
+  field->setReadOnly(dataBeingWritten());
   // Editing begins when the field takes the focus; Return hands the focus back to the shell,
   // which ends the edit and commits it.
   struct BeginEditing : QObject {
