@@ -98,7 +98,10 @@ void ZVDocumentController::showMyModulesWindow() { myModulesWindowController()->
 ModuleEditorWindow* ZVDocumentController::keyEditorWindow() const { return windows_.controllerOwning(options_.keyWindow()); }
 
 bool ZVDocumentController::validateAction(const std::string& action) const {
-  if (action == openDocumentAction) return keyEditorWindow() != nullptr;
+  if (action == openDocumentAction) {
+    const ModuleEditorWindow* editor = keyEditorWindow();
+    return editor && editor->takesReplacement();
+  }
   return true;
 }
 

@@ -204,6 +204,7 @@ bool moveFile(const std::filesystem::path& from, const std::filesystem::path& to
 
 constexpr const char* stateNoticeTopic = "state";
 constexpr const char* fileNoticeTopic = "file";
+constexpr const char* writesNoticeTopic = "writes";
 
 }  // namespace
 
@@ -388,6 +389,14 @@ void EditorWindowController::set(std::shared_ptr<SynthModule> module, SynthPath 
         .observeOn(options_.main)
         .subscribe([self = QPointer<EditorWindowController>(this)](const std::optional<std::string>& cause) {
           if (self) self->showStateSaveFailure(cause);
+        })
+        .disposed(disposeBag_);
+  }
+  if (auto* editor = synthEditor()) {
+    // Told on the main executor, where the saves begin and end.
+    editor->banksBeingWritten()
+        .subscribe([self = QPointer<EditorWindowController>(this)](const std::vector<SynthPath>&) {
+          if (self) self->writesChanged(self->dataBeingWritten());
         })
         .disposed(disposeBag_);
   }
@@ -729,6 +738,8 @@ void EditorWindowController::toolbarItemMade(ToolbarItem& item, const ToolbarIte
 void EditorWindowController::setNameTextField(QLineEdit* field) {
   nameTextField_ = field;
   if (!field) return;
+  // A field made anew while a save writes into the window's data waits as the old one did.
+  field->setReadOnly(dataBeingWritten());
   // Editing begins when the field takes the focus; Return hands the focus back to the shell,
   // which ends the edit and commits it.
   struct BeginEditing : QObject {
@@ -757,7 +768,37 @@ void EditorWindowController::validateToolbar() {
   }
 }
 
-bool EditorWindowController::validateToolbarItem(const ButtonToolbarItem&) { return true; }
+bool EditorWindowController::validateToolbarItem(const ButtonToolbarItem& item) {
+  return !((item.action == "fetch:" || item.action == "send:") && dataBeingWritten());
+}
+
+bool EditorWindowController::dataBeingWritten() const {
+  auto* editor = synthEditor();
+  return editor && path_ && editor->writesInto(*path_);
+}
+
+bool EditorWindowController::refusedWhileWritten() {
+  if (!dataBeingWritten()) return false;
+  writesChanged(true);
+  return true;
+}
+
+void EditorWindowController::writesChanged(bool written) {
+  if (noticeBar_) {
+    if (written) {
+      const bool bank = std::dynamic_pointer_cast<const BankTruss>(truss()) != nullptr;
+      noticeBar_->say(writesNoticeTopic, "writing",
+                      std::string("Save to Synth is writing into ") + (bank ? "this bank" : "a bank of this window") +
+                          ". Until it has ended, the window takes no drop, Load, Open, Send or Fetch, and Undo and Redo leave " +
+                          (bank ? "the bank" : "that bank") + " as it is.");
+    } else {
+      noticeBar_->clear(writesNoticeTopic);
+    }
+  }
+  // Its name is a part of what is written.
+  if (nameTextField_) nameTextField_->setReadOnly(written);
+  validateToolbar();
+}
 
 bool EditorWindowController::validateToggles(ZVSegmentedControl& toggles) {
   if (!shell_ || !shell_->browser()) return false;
@@ -784,8 +825,8 @@ void EditorWindowController::toggle(int index, bool on) {
 
 void EditorWindowController::fetch() {
   auto* editor = synthEditor();
-  if (!editor || !path_) return;
-  own(editor->fetch(*path_));
+  if (!editor || !path_ || refusedWhileWritten()) return;
+  own(editor->fetch(*path_), true);
 }
 
 std::uint64_t EditorWindowController::newSend() {
@@ -794,10 +835,10 @@ std::uint64_t EditorWindowController::newSend() {
   return job;
 }
 
-void EditorWindowController::own(std::uint64_t job) {
+void EditorWindowController::own(std::uint64_t job, bool fetch) {
   if (job == 0) return;
-  if (auto* editor = synthEditor()) editor->claimJob(job);
-  if (shell_) shell_->own(job);
+  if (auto* editor = synthEditor()) editor->claimJob(job, module_ && indexPath_ ? module_->truss().title(*indexPath_) : std::string());
+  if (shell_) shell_->own(job, fetch);
 }
 
 void EditorWindowController::windowWillClose() {
@@ -814,6 +855,7 @@ void EditorWindowController::windowWillClose() {
 }
 
 void EditorWindowController::send() {
+  if (refusedWhileWritten()) return;
   if (auto* editor = synthEditor(); editor && path_) editor->changePatch(*path_, PatchChange::push(newSend()), true);
 }
 
@@ -905,11 +947,19 @@ void EditorWindowController::showStateSaveFailure(const std::optional<std::strin
 }
 
 void EditorWindowController::undo() {
-  if (const auto undo = undoManager()) undo->undo();
+  const auto undo = undoManager();
+  if (!undo) return;
+  undo->closePendingGroups();
+  if (synthEditor()->undoTouchesWrites(false)) return;
+  undo->undo();
 }
 
 void EditorWindowController::redo() {
-  if (const auto undo = undoManager()) undo->redo();
+  const auto undo = undoManager();
+  if (!undo) return;
+  undo->closePendingGroups();
+  if (synthEditor()->undoTouchesWrites(true)) return;
+  undo->redo();
 }
 
 std::unique_ptr<QMenu> EditorWindowController::moduleMenu(QAction** positionOn) const {
@@ -1030,8 +1080,11 @@ bool EditorWindowController::validateAction(const std::string& action) const {
     if (!undo) return false;
     // Edits still being gathered into one step count as that step.
     undo->closePendingGroups();
+    // A step that changes a bank a save writes into would move its slots under the writes.
+    if (synthEditor()->undoTouchesWrites(action == "redo:")) return false;
     return action == "undo:" ? undo->canUndo() : undo->canRedo();
   }
+  if (action == "fetch:" || action == "send:") return !dataBeingWritten();
   const auto current = [this] { return synthEditor() && path_ && synthEditor()->zevudedov(*path_); };
   if (action == "saveDocument:") return window_ && options_.filePrompt && current();
   if (isLibraryAction(action)) {
@@ -1048,13 +1101,14 @@ void EditorWindowController::setupDragDrop() { window_->setAcceptDrops(truss() !
 
 Qt::DropAction EditorWindowController::dragOperation(const QMimeData& drag) const {
   const auto t = truss();
-  if (!t) return Qt::IgnoreAction;
+  if (!t || dataBeingWritten()) return Qt::IgnoreAction;
   if (contains(drag, *t)) return Qt::CopyAction;
   const auto file = firstURL(drag);
   return file && acceptedFileData(*file, *t) ? Qt::CopyAction : Qt::IgnoreAction;
 }
 
 bool EditorWindowController::performDragOperation(const QMimeData& drag) {
+  if (refusedWhileWritten()) return false;
   auto object = zevudedov(drag, truss());
   if (!object) return false;
   replaceZevudedov(std::move(object));

@@ -81,10 +81,22 @@ MidiCommViewController::MidiCommViewController(QWidget* parent)
 MidiCommViewController::~MidiCommViewController() = default;
 
 void MidiCommViewController::showStatus(const RxMidi::Status& status) {
+  waiting_.reset();
   latestStatus_ = status;
   if (std::holds_alternative<RxMidi::Status::Started>(status.kind)) cancelAsked_ = false;
   const auto* failed = std::get_if<RxMidi::Status::Failed>(&status.kind);
   keptFailure_ = failed && !failed->reason.empty();
+  updateStatusView();
+}
+
+void MidiCommViewController::showWaiting(const std::string& text) {
+  if (!waiting_) {
+    latestStatus_.reset();
+    keptFailure_ = false;
+    cancelAsked_ = false;
+    setProgress(0);
+  }
+  waiting_ = text;
   updateStatusView();
 }
 
@@ -127,6 +139,10 @@ void MidiCommViewController::updateStatusView() {
   const bool ended = failure || showsEnd();
   cancelButton_->setText(ended ? QStringLiteral("OK") : QStringLiteral("Cancel"));
   cancelButton_->setDefault(ended);
+  if (waiting_) {
+    statusLabel_->setText(*waiting_);
+    return;
+  }
   if (!latestStatus_) {
     statusLabel_->setText("Canceled.");
     return;
