@@ -219,7 +219,9 @@ TEST(BankWrites, ABanksWindowTakesNoEditWhileASaveWritesIntoIt) {
     EXPECT_FALSE(bankWindow.validateAction("undo:"));
     for (const QString label : {"Send", "Fetch"}) {
       QToolButton* button = toolbarButton(bankWindow.window(), label);
-      if (button) EXPECT_FALSE(button->isEnabled()) << label.toStdString();
+      if (button) {
+        EXPECT_FALSE(button->isEnabled()) << label.toStdString();
+      }
     }
     const int slot = model.slots.front();
     grid->dragBegan({slot, 0});
