@@ -197,8 +197,7 @@ TEST(BankPreview, ADoubleClickOnAnotherFileShowsItsPreviewEscapeEndsItAndTheQuit
   ASSERT_TRUE(pane.view()->isVisible());
   QWidget* keys = keysNow(pane.view());
   QTimer::singleShot(0, [keys] { QTest::keyClick(keys, Qt::Key_Q, Qt::ControlModifier); });
-  QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });
-  EXPECT_EQ(QApplication::exec(), 0) << "Ctrl+Q quits";
+  EXPECT_EQ(Zorvane::testing::execWithin(std::chrono::seconds(10)), 0) << "Ctrl+Q quits";
   EXPECT_EQ(remembered(), kept);
 }
 

@@ -102,8 +102,7 @@ TEST(QuitDuringSend, TheSendStopsOnAWholeMessageAndTheProgramQuits) {
         d.quitItem()->trigger();
       }
     });
-    QTimer::singleShot(10s, [] { QCoreApplication::exit(1); });
-    EXPECT_EQ(QApplication::exec(), 0) << "the quit was held";
+    EXPECT_EQ(Zorvane::testing::execWithin(10s), 0) << "the quit was held";
     for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->isVisible()) << w->windowTitle().toStdString();
 
     // What the program sends as it ends is the end of the message on its way, and no more.
