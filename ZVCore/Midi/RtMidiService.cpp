@@ -159,7 +159,7 @@ class JackMidiPort {
   /// set when the server shuts the client down.
   JackMidiPort(const std::string& clientName, const std::string& portName, Direction direction, const std::string& peer,
                std::atomic<bool>& gone, Reader read = {})
-      : direction_(direction), read_(std::move(read)), gone_(gone), queue_(jack_ringbuffer_create(queueSize)) {
+      : direction_(direction), read_(std::move(read)), gone_(gone), peer_(peer), queue_(jack_ringbuffer_create(queueSize)) {
     if (!queue_) throw MidiServiceError("no memory for a JACK MIDI port");
     ::sem_init(&arrived_, 0, 0);
     client_ = jack_client_open(clientName.c_str(), JackNoStartServer, nullptr);
@@ -189,12 +189,21 @@ class JackMidiPort {
   JackMidiPort& operator=(const JackMidiPort&) = delete;
 
   /// Queues one event for the next cycle, waiting a while for room when the queue is full.
-  /// Dropped once the server has gone: nothing would take it, and it must not leave later.
+  /// Refused once the server has gone, or while the port is connected to nothing (the peer's
+  /// client ended, or the musician took the connection away): nothing would take the event.
   void send(const Bytes& event) {
     const auto size = static_cast<std::uint32_t>(event.size());
     if (sizeof size + size > queueSize - 1) throw MidiServiceError("a MIDI event too long for JACK");
+    if (gone_.load() || !client_) throw MidiServiceError("the JACK server has gone");
+    // The server takes a new connection into its graph at its next cycle: a port made a moment
+    // ago may not show it yet. One that has shown it and no longer does was disconnected.
+    if (jack_port_connected(port_) > 0) {
+      seenConnected_ = true;
+    } else if (seenConnected_) {
+      throw MidiServiceError("the JACK port is no longer connected to \"" + peer_ + "\"");
+    }
     for (int k = 0; jack_ringbuffer_write_space(queue_) < sizeof size + size; ++k) {
-      if (gone_.load() || !client_) return;
+      if (gone_.load() || !client_) throw MidiServiceError("the JACK server has gone");
       if (k == 2000) throw MidiServiceError("the JACK server takes no more MIDI");
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -290,6 +299,9 @@ class JackMidiPort {
   const Direction direction_;
   const Reader read_;
   std::atomic<bool>& gone_;
+  /// The full name of the port at the other end, and whether the connection to it has shown.
+  const std::string peer_;
+  bool seenConnected_ = false;
   jack_ringbuffer_t* queue_ = nullptr;
   sem_t arrived_;
   std::atomic<bool> stopping_{false};
@@ -703,9 +715,10 @@ void RtMidiService::send(Ref outputPort, Ref destination, const Bytes& packet) {
   std::lock_guard lock(impl_->mutex);
   if (impl_->disposed || packet.empty()) return;  // RtMidi refuses an empty message
   if (outputPort == 0 || outputPort != impl_->outputPort) throw MidiServiceError("no MIDI output port");
-  // The server has gone: what would have been sent is dropped, not kept to burst out on its
-  // return, when the musician has long moved on; and no client is opened beside the dead ones.
-  if (impl_->api == RtMidi::UNIX_JACK && (!impl_->jack || impl_->serverGone.load())) return;
+  // The server has gone: nothing is kept to burst out on its return, when the musician has long
+  // moved on, and no client is opened beside the dead ones. The sender learns that what it
+  // handed on did not leave.
+  if (impl_->api == RtMidi::UNIX_JACK && (!impl_->jack || impl_->serverGone.load())) throw MidiServiceError("the JACK server has gone");
   auto it = impl_->outputs.find(destination);
   if (it == impl_->outputs.end()) {
     const auto* port = impl_->port(destination, EndpointKind::destination);

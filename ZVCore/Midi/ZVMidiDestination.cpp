@@ -53,8 +53,25 @@ struct ZVMidiDestination::Core {
     }
     if (!chunk) return;
     const int count = static_cast<int>(chunk->size());
+    chunkFailed = false;
     output.onNext(std::move(*chunk));
-    sent.onNext(count);
+    // What did not leave is not counted: a runner waiting for it learns of the failure instead.
+    if (!chunkFailed.exchange(false)) sent.onNext(count);
+  }
+
+  void fail(const std::string& cause, bool forGood) {
+    {
+      std::lock_guard lock(queueMutex);
+      if (forGood) {
+        closed = true;
+        closedCause = cause;
+      }
+      nextChunks.clear();
+      inProgress.reset();
+      inProgressOffset = 0;
+    }
+    chunkFailed = true;
+    failed.onNext(cause);
   }
 
   // Called with the queue lock held.
@@ -147,6 +164,9 @@ struct ZVMidiDestination::Core {
   std::weak_ptr<Core> self;
   PublishRelay<Bytes> output;
   PublishRelay<int> sent;
+  PublishRelay<std::string> failed;
+  /// Set by a failure during the tick that hands a chunk on.
+  std::atomic<bool> chunkFailed{false};
   std::atomic<std::uint32_t> pace{packPace(defaultChunkSize, defaultBytesPerSecond)};
   std::atomic<bool> throttle{false};
 
@@ -161,6 +181,9 @@ struct ZVMidiDestination::Core {
   /// A message longer than a chunk that has begun to leave, and how much of it has left.
   std::optional<Bytes> inProgress;
   std::size_t inProgressOffset = 0;
+  /// The destination has gone: nothing is queued any more.
+  bool closed = false;
+  std::string closedCause;
 
   std::mutex timerMutex;
   Disposable timerHandle;
@@ -181,11 +204,15 @@ Observable<Bytes> ZVMidiDestination::output() const { return core_->output.asObs
 
 Observable<int> ZVMidiDestination::sent() const { return core_->sent.asObservable(); }
 
+Observable<std::string> ZVMidiDestination::failed() const { return core_->failed.asObservable(); }
+
 ZVMidiSendChannel ZVMidiDestination::sendChannel(std::uint64_t owner) const {
   std::weak_ptr<Core> weak = core_;
-  return ZVMidiSendChannel{sent(), [weak, owner] {
+  return ZVMidiSendChannel{sent(),
+                           [weak, owner] {
                              if (auto core = weak.lock()) core->flush(owner);
-                           }};
+                           },
+                           failed()};
 }
 
 std::uint16_t ZVMidiDestination::chunkSize() const { return chunkSizeOf(core_->pace.load()); }
@@ -216,11 +243,23 @@ void ZVMidiDestination::send(const MidiMessage& message, std::uint64_t owner) {
           " bytes not sent");
     return;
   }
-  std::lock_guard lock(core_->queueMutex);
-  core_->nextChunks.enqueue(Core::Waiting{std::move(bytes), owner});
+  std::string refused;
+  {
+    std::lock_guard lock(core_->queueMutex);
+    if (!core_->closed) {
+      core_->nextChunks.enqueue(Core::Waiting{std::move(bytes), owner});
+      return;
+    }
+    refused = core_->closedCause;
+  }
+  core_->failed.onNext(refused);
 }
 
 void ZVMidiDestination::flush(std::uint64_t owner) { core_->flush(owner); }
+
+void ZVMidiDestination::fail(const std::string& cause) { core_->fail(cause, false); }
+
+void ZVMidiDestination::close(const std::string& cause) { core_->fail(cause, true); }
 
 Duration ZVMidiDestination::timeToFinish() const {
   const std::int64_t ticks = core_->ticksToFinish(chunkSize());
