@@ -674,8 +674,13 @@ void SynthEditor::followSends() {
         } else if (const auto* finished = std::get_if<RxMidi::Status::Nufinished>(&status.kind)) {
           if (finished->remaining == 0) editor->claimedJobs_.erase(finished->command.job);
           if (finished->remaining == 0 && !finished->command.isFetch()) editor->sendEnded(finished->command.job, false);
-        } else if (std::holds_alternative<RxMidi::Status::Failed>(status.kind) ||
-                   std::holds_alternative<RxMidi::Status::Error>(status.kind)) {
+        } else if (const auto* failed = std::get_if<RxMidi::Status::Failed>(&status.kind)) {
+          editor->claimedJobs_.erase(failed->job);
+          // A send the port broke off: what had not left whole stays as it was, and nothing of
+          // it is made or sent later.
+          editor->canceledJobs_.insert(failed->job);
+          editor->sendEnded(failed->job, true, failed->reason);
+        } else if (std::holds_alternative<RxMidi::Status::Error>(status.kind)) {
           editor->claimedJobs_.erase(status.job());
         }
       })
@@ -700,7 +705,7 @@ void SynthEditor::unitSent(std::uint64_t job) {
   }
 }
 
-void SynthEditor::sendEnded(std::uint64_t job, bool canceled) {
+void SynthEditor::sendEnded(std::uint64_t job, bool canceled, std::optional<std::string> failure) {
   if (job == 0) return;
   if (auto found = sendRecords_.find(job); found != sendRecords_.end()) {
     SendRecord record = std::move(found->second);
@@ -712,7 +717,8 @@ void SynthEditor::sendEnded(std::uint64_t job, bool canceled) {
       }
       for (auto& object : record.outcome.objects) object.sent = object.units;
     }
-    record.outcome.canceled = canceled;
+    record.outcome.canceled = canceled && !failure;
+    record.outcome.failure = std::move(failure);
     sendOutcomes_->onNext(record.outcome);
   }
   // Its writes have left, or never will: what waited behind them goes now, built from the

@@ -149,6 +149,9 @@ class EditorShellController : public ViewController, public ActionResponder {
   /// The next part of the send followed has begun.
   void partStarted(const RxMidi::Status& started, const RxMidi::Command& command);
   void sendEnded(const SendOutcome& outcome);
+  /// What of a send of several objects went and what did not, in a line or three; `completed`
+  /// when all of it went.
+  std::string account(const SendOutcome& outcome, bool& completed) const;
   void commandStarted(const RxMidi::Status& started, const RxMidi::Command& command);
   /// A status of the command followed, for the sheet that shows it.
   void forward(const RxMidi::Status& status);
@@ -220,6 +223,8 @@ class EditorShellController : public ViewController, public ActionResponder {
   bool between_ = false;
   /// The send this window's Cancel stopped, whose account is still to come.
   std::uint64_t canceledJob_ = 0;
+  /// The send whose failure the window shows, whose account is still to come.
+  std::uint64_t failedJob_ = 0;
   QPointer<QWidget> cancelNotice_;
   /// The command followed has been asked to stop.
   bool cancelAsked_ = false;
