@@ -675,11 +675,14 @@ void SynthEditor::followSends() {
           if (finished->remaining == 0) editor->claimedJobs_.erase(finished->command.job);
           if (finished->remaining == 0 && !finished->command.isFetch()) editor->sendEnded(finished->command.job, false);
         } else if (const auto* failed = std::get_if<RxMidi::Status::Failed>(&status.kind)) {
-          editor->claimedJobs_.erase(failed->job);
           // A send the port broke off: what had not left whole stays as it was, and nothing of
-          // it is made or sent later.
-          editor->canceledJobs_.insert(failed->job);
-          editor->sendEnded(failed->job, true, failed->reason);
+          // it is made or sent later. Only a job that can still be asked about is kept: every
+          // edit made while no port takes it fails so.
+          const std::uint64_t job = failed->job;
+          const bool kept = editor->claimedJobs_.erase(job) > 0 || editor->sendRecords_.contains(job) ||
+                            editor->writesOnTheirWay_.contains(job);
+          if (kept) editor->canceledJobs_.insert(job);
+          editor->sendEnded(job, true, failed->reason);
         } else if (std::holds_alternative<RxMidi::Status::Error>(status.kind)) {
           editor->claimedJobs_.erase(status.job());
         }

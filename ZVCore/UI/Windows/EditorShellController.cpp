@@ -363,7 +363,14 @@ bool EditorShellController::betweenParts(const RxMidi::Status& status) {
                           between_ = false;
                           return true;
                         },
-                        [&](const RxMidi::Status::Failed&) { return std::exchange(between_, false); },
+                        [&](const RxMidi::Status::Failed& k) {
+                          // The send followed failing is its own end, whatever ran between its parts.
+                          if (k.job == job) {
+                            between_ = false;
+                            return false;
+                          }
+                          return std::exchange(between_, false);
+                        },
                         [&](const RxMidi::Status::Canceled& k) {
                           if (k.job == job) return false;
                           return std::exchange(between_, false) || k.job != 0;
