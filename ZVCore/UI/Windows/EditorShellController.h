@@ -162,7 +162,8 @@ class EditorShellController : public ViewController, public ActionResponder {
   /// The transfer sheet over the window, empty, in place of what was presented; it holds the
   /// window when `holds`.
   MidiCommViewController* presentSheet(bool holds);
-  /// Shows a failed fetch's reason in the sheet, which stays until the musician dismisses it.
+  /// Shows a failed fetch's reason, or a failed send's, in the sheet, which stays until the
+  /// musician dismisses it.
   void showFailure(const RxMidi::Status& failure);
   void finalDismiss(bool evenAFailure = false);
   /// The sheet's Cancel: stops the module's command while it is the one this window follows.
