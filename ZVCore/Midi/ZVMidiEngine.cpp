@@ -149,6 +149,9 @@ class ZVMidiEngine::Core : public std::enable_shared_from_this<Core> {
     // may live on with subscribers: cut what would still reach the service or the relays.
     for (auto& [ref, subscription] : state.midiOutSubs) subscription->dispose();
     for (auto& [ref, subscription] : state.midiInSubs) subscription->dispose();
+    for (auto& [id, sender] : state.midiOuts) {
+      if (sender) sender->setQueuedCheck(nullptr);
+    }
   }
 
   void start(Observable<std::vector<ZVMidiDestPref>> destPrefs, Duration rescanInterval) {
@@ -396,6 +399,7 @@ class ZVMidiEngine::Core : public std::enable_shared_from_this<Core> {
     auto sender = std::make_shared<ZVMidiDestination>(senderTimer);
     if (const auto* pref = valueFor(state.destPrefs, endpoint.id)) sender->update(pref->bytesPerSecond, pref->chunkSize);
     state.midiOuts[endpoint.id] = sender;
+    sender->setQueuedCheck([&service = service, port = state.outputPort, ref = endpoint.ref] { return service.queuedBytes(port, ref); });
     // The port is taken now: a later change of it does not move this destination.
     state.midiOutSubs[endpoint.ref] = std::make_shared<Disposable>(
         sender->output().subscribe([&service = service, port = state.outputPort, ref = endpoint.ref,
@@ -418,7 +422,10 @@ class ZVMidiEngine::Core : public std::enable_shared_from_this<Core> {
     removeAll(state.destinations, ref);
     // A module's connection may hold the sender a while longer: what it queued there never
     // leaves, and its runner learns so before it learns that the destination has gone.
-    if (const auto* sender = valueFor(state.midiOuts, id); sender && *sender) (*sender)->close("the MIDI destination has gone");
+    if (const auto* sender = valueFor(state.midiOuts, id); sender && *sender) {
+      (*sender)->close("the MIDI destination has gone");
+      (*sender)->setQueuedCheck(nullptr);
+    }
     state.midiOuts.erase(id);
     dispose(state.midiOutSubs, ref);
     return Event::destRemoved(id);

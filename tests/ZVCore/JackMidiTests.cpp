@@ -140,6 +140,12 @@ int run() {
       if (!writeAll(1, bytes.data(), bytes.size())) return 5;
     }
   }
+  // What came before the end is told all the same.
+  while (const std::size_t ready = jack_ringbuffer_read_space(s.received)) {
+    std::vector<char> bytes(ready);
+    jack_ringbuffer_read(s.received, bytes.data(), ready);
+    if (!writeAll(1, bytes.data(), bytes.size())) return 5;
+  }
   if (s.gone) return 0;  // the server has gone with the client: nothing to close
   jack_deactivate(client);
   jack_client_close(client);
@@ -589,8 +595,8 @@ TEST(JackMidi, TheServerGoesAndComesBackAndThePortsWithIt) {
 // A bank on its way to a monitor, 300-byte patches one after another, from a module's command
 // runner: the monitor's port disconnected from ours in the middle of it, and later, with the
 // connection back, the server stopped in the middle of it. Each time the send ends as failed,
-// not as complete, and it counts as sent only the patches the monitor took whole, save at most
-// the one whose end was still in the server's last cycle; nothing of it follows its cut.
+// not as complete, and it counts as sent only the patches the monitor took whole; nothing of it
+// follows its cut.
 TEST(JackMidi, ASendEndsAsFailedWhereThePortIsDisconnectedOrTheServerStops) {
   JackServer server(256);  // declared first: ended last, after every client
   std::string why;
@@ -678,7 +684,7 @@ TEST(JackMidi, ASendEndsAsFailedWhereThePortIsDisconnectedOrTheServerStops) {
     const int whole = wholePatches();
     EXPECT_LT(whole, patches);
     const auto counted = units.items();
-    EXPECT_LE(std::count(counted.begin(), counted.end(), send.job), whole + 1) << "patches counted as sent that never arrived";
+    EXPECT_LE(std::count(counted.begin(), counted.end(), send.job), whole) << "patches counted as sent that never arrived";
     Bytes wire;
     for (const auto& event : monitor->events.items()) wire.insert(wire.end(), event.begin(), event.end());
     const auto cutAt = std::find(wire.rbegin(), wire.rend(), std::uint8_t{0xF7});
