@@ -52,6 +52,9 @@ zv::SysexMessageShape dumpKind(std::uint8_t command, int dumpCount);
 zv::SysexFileShape dumpShape(std::uint8_t command, int dumpCount, int count);
 /// The three checks of data that is `count` such dumps: the size, and the dumps' own bytes.
 zv::ValidBundle dumpBundle(std::uint8_t command, int dumpCount, int count);
+/// The same, for a bank: its dumps name each slot once. A bank fetched slot by slot whose
+/// answers named other slots would leave the slots asked for with the sounds they had.
+zv::ValidBundle bankDumpBundle(std::uint8_t command, int dumpCount, int count);
 
 // ---- Value lists ----
 

@@ -133,7 +133,7 @@ const std::shared_ptr<const SomeBankTruss<SinglePatchTruss>>& multiBankTruss() {
           .fromMidi = FromMidiFn<BankBody>::basic(multiTruss(), multiBankCount, FromMidiFn<Bytes>::bt(ByteTransform::bytes(6, 1))),
           .initURL = Rsrc::syx("blofeld-multi-bank"),
           .fileDataCount = multiBankFileCount,
-          .valid = dumpBundle(blofeldMultiDump, multiDumpCount, multiBankCount),
+          .valid = bankDumpBundle(blofeldMultiDump, multiDumpCount, multiBankCount),
       });
   return truss;
 }

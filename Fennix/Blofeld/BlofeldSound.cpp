@@ -64,7 +64,7 @@ FromMidiFn<BankBody> soundBankFromMidi(int bank) {
 
 std::shared_ptr<const SomeBankTruss<SinglePatchTruss>> makeSoundBankTruss(int bank) {
   // The bank's own file, or a file of all eight banks; a fetch is one bank.
-  ValidBundle own = dumpBundle(blofeldSoundDump, soundDumpCount, soundBankCount);
+  ValidBundle own = bankDumpBundle(blofeldSoundDump, soundDumpCount, soundBankCount);
   ValidBundle valid{ValidSizeFn::sizes({soundBankFileCount, allSoundBanksFileCount}),
                     ValidDataFn::fn([ownData = own.validData](const Bytes& data) { return ownData.check(data) || isAllSoundBanks(data); }),
                     std::move(own.completeFetch)};

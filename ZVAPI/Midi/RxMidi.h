@@ -188,8 +188,8 @@ struct Status {
     std::uint64_t job = 0;
   };
   struct Idle {};
-  /// The fetch `job` ended without the window's data; the reason says what came, for the
-  /// musician.
+  /// The fetch `job` ended without the window's data, or the send `job` ended where its MIDI
+  /// output failed; the reason says what came, or what happened at the port, for the musician.
   struct Failed {
     std::string reason;
     std::uint64_t job = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct SendOutcome {
   };
   std::uint64_t job = 0;
   bool canceled = false;
+  /// Why the MIDI output broke the send off, when it did: what had not left whole by then
+  /// never will.
+  std::optional<std::string> failure;
   /// The objects are slots written into the instrument's memory.
   bool writes = false;
   std::vector<Object> objects;

@@ -309,7 +309,7 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   /// Follows the objects of the sends it knows of as they leave, and tells how each ended.
   void followSends();
   void unitSent(std::uint64_t job);
-  void sendEnded(std::uint64_t job, bool canceled);
+  void sendEnded(std::uint64_t job, bool canceled, std::optional<std::string> failure = std::nullopt);
   struct WaitingSave {
     std::vector<MemoryWrite> writes;
     std::uint64_t job = 0;

@@ -717,6 +717,14 @@ void SynthEditor::followSends() {
           editor->sendEnded(canceled->job, true);
         } else if (const auto* finished = std::get_if<RxMidi::Status::Nufinished>(&status.kind)) {
           if (finished->remaining == 0 && !finished->command.isFetch()) editor->sendEnded(finished->command.job, false);
+        } else if (const auto* failed = std::get_if<RxMidi::Status::Failed>(&status.kind)) {
+          // A send the port broke off: what had not left whole stays as it was, and nothing of
+          // it is made or sent later. Only a job that can still be asked about is kept: every
+          // edit made while no port takes it fails so.
+          const std::uint64_t job = failed->job;
+          const bool kept = editor->isClaimed(job) || editor->sendRecords_.contains(job) || editor->writesOnTheirWay_.contains(job);
+          if (kept) editor->canceledJobs_.insert(job);
+          editor->sendEnded(job, true, failed->reason);
         }
       })
       .disposed(midiDisposeBag_);
@@ -740,7 +748,7 @@ void SynthEditor::unitSent(std::uint64_t job) {
   }
 }
 
-void SynthEditor::sendEnded(std::uint64_t job, bool canceled) {
+void SynthEditor::sendEnded(std::uint64_t job, bool canceled, std::optional<std::string> failure) {
   if (job == 0) return;
   if (auto found = sendRecords_.find(job); found != sendRecords_.end()) {
     SendRecord record = std::move(found->second);
@@ -752,7 +760,8 @@ void SynthEditor::sendEnded(std::uint64_t job, bool canceled) {
       }
       for (auto& object : record.outcome.objects) object.sent = object.units;
     }
-    record.outcome.canceled = canceled;
+    record.outcome.canceled = canceled && !failure;
+    record.outcome.failure = std::move(failure);
     sendOutcomes_->onNext(record.outcome);
   }
   // Its writes have left, or never will: what waited behind them goes now, built from the

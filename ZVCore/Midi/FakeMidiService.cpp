@@ -57,6 +57,13 @@ void FakeMidiService::failClientCreation(std::optional<std::string> cause) {
 void FakeMidiService::failSends(std::optional<std::string> cause) {
   std::lock_guard lock(mutex_);
   sendFailure_ = std::move(cause);
+  sendBudget_.reset();
+}
+
+void FakeMidiService::failSendsAfter(std::size_t bytes, std::string cause) {
+  std::lock_guard lock(mutex_);
+  sendFailure_ = std::move(cause);
+  sendBudget_ = bytes;
 }
 
 std::vector<FakeMidiService::SentPacket> FakeMidiService::sentPackets() const {
@@ -159,13 +166,23 @@ void FakeMidiService::disconnectSource(Ref, Ref source) {
 
 void FakeMidiService::send(Ref outputPort, Ref destination, const Bytes& packet) {
   std::lock_guard lock(mutex_);
-  if (disposed_ || !available_) return;
-  if (sendFailure_) throw MidiServiceError(*sendFailure_);
+  if (disposed_) return;
+  if (!available_) throw MidiServiceError("the MIDI system has gone");
+  if (sendFailure_ && !sendBudget_) throw MidiServiceError(*sendFailure_);
   if (outputPort == 0 || outputPort != outputPort_) throw MidiServiceError("no output port");
   auto it = endpoints_.find(destination);
   if (it == endpoints_.end() || it->second.kind != EndpointKind::destination) {
     throw MidiServiceError("no such destination");
   }
+  if (sendBudget_ && packet.size() > *sendBudget_) {
+    // The first bytes got through before the port broke.
+    if (*sendBudget_ > 0)
+      sent_.push_back(
+          SentPacket{outputPort, destination, Bytes(packet.begin(), packet.begin() + static_cast<std::ptrdiff_t>(*sendBudget_))});
+    sendBudget_.reset();
+    throw MidiServiceError(*sendFailure_);
+  }
+  if (sendBudget_) *sendBudget_ -= packet.size();
   sent_.push_back(SentPacket{outputPort, destination, packet});
 }
 

@@ -41,7 +41,11 @@ class FakeMidiService final : public MidiService {
   /// Makes the next calls of a kind fail with `cause` (or succeed again, with nullopt).
   void failClientCreation(std::optional<std::string> cause);
   void failSends(std::optional<std::string> cause);
-  /// The MIDI system goes away (no endpoints listed, sends dropped, sources disconnected) or
+  /// Sends go on for `bytes` more bytes; the packet that goes past them arrives only up to
+  /// there, and it and every later send fail with `cause`, as a port that breaks in the
+  /// middle of a packet, until `failSends(std::nullopt)`.
+  void failSendsAfter(std::size_t bytes, std::string cause);
+  /// The MIDI system goes away (no endpoints listed, sends refused, sources disconnected) or
   /// comes back with every endpoint it had under a new reference, as a restarted server does.
   void setSystemAvailable(bool available);
 
@@ -95,6 +99,8 @@ class FakeMidiService final : public MidiService {
   std::vector<SentPacket> sent_;
   std::optional<std::string> clientFailure_;
   std::optional<std::string> sendFailure_;
+  /// The bytes sends may still carry before they fail with `sendFailure_`.
+  std::optional<std::size_t> sendBudget_;
   bool available_ = true;
   std::uint32_t losses_ = 0;
 };

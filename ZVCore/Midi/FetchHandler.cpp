@@ -159,6 +159,11 @@ RxMidi::Status FetchHandler::giveUp(Shortfall why) {
   return failed("What came is not this window's data: " + receivedSummary() + ".");
 }
 
+RxMidi::Status FetchHandler::unsent(const std::string& cause) {
+  seal();
+  return failed("The request could not be sent to the instrument: " + cause + ".");
+}
+
 void FetchHandler::append(const Bytes& bytes) {
   if (sealed_) return;
   noteReceived(bytes);

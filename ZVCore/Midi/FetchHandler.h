@@ -67,6 +67,9 @@ class FetchHandler {
   /// Ends the fetch without its data: seals the handler, prints a line, and answers `failed`
   /// with the reason.
   RxMidi::Status giveUp(Shortfall why);
+  /// Ends the fetch whose request could not leave for `cause`: seals the handler, prints a
+  /// line, and answers `failed` saying so.
+  RxMidi::Status unsent(const std::string& cause);
   /// What came so far, counted or not: "1 message of 350 bytes (F0 00 20 29 01 64 00 00 …)".
   std::string receivedSummary() const;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -76,9 +77,14 @@ class MidiService {
   /// Sends the bytes as one packet, to be delivered now. Throws MidiServiceError with the
   /// cause when they cannot be sent.
   virtual void send(Ref outputPort, Ref destination, const Bytes& packet) = 0;
+  /// How many of the bytes sent to `destination` still wait in the system's own queue, not yet
+  /// handed on towards it: they may yet be lost. Throws MidiServiceError with the cause when the
+  /// system found that it could not hand on what it held (a port disconnected meanwhile, a
+  /// server gone); that is dropped. A system that hands each packet on as it is sent keeps none.
+  virtual std::size_t queuedBytes(Ref /*outputPort*/, Ref /*destination*/) { return 0; }
 
   /// Whether the MIDI system is there now. A system that can go while the program runs (a
-  /// JACK server that stops) lists no endpoints and drops what is sent while it is away, and
+  /// JACK server that stops) lists no endpoints and refuses what is sent while it is away, and
   /// is looked for again at each reading of the lists; once it is back, its endpoints are
   /// listed as new ones.
   virtual bool isSystemAvailable() { return true; }

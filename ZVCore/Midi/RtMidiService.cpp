@@ -159,7 +159,7 @@ class JackMidiPort {
   /// set when the server shuts the client down.
   JackMidiPort(const std::string& clientName, const std::string& portName, Direction direction, const std::string& peer,
                std::atomic<bool>& gone, Reader read = {})
-      : direction_(direction), read_(std::move(read)), gone_(gone), queue_(jack_ringbuffer_create(queueSize)) {
+      : direction_(direction), read_(std::move(read)), gone_(gone), peer_(peer), queue_(jack_ringbuffer_create(queueSize)) {
     if (!queue_) throw MidiServiceError("no memory for a JACK MIDI port");
     ::sem_init(&arrived_, 0, 0);
     client_ = jack_client_open(clientName.c_str(), JackNoStartServer, nullptr);
@@ -189,17 +189,37 @@ class JackMidiPort {
   JackMidiPort& operator=(const JackMidiPort&) = delete;
 
   /// Queues one event for the next cycle, waiting a while for room when the queue is full.
-  /// Dropped once the server has gone: nothing would take it, and it must not leave later.
+  /// Refused once the server has gone, or while the port is connected to nothing (the peer's
+  /// client ended, or the musician took the connection away): nothing would take the event.
   void send(const Bytes& event) {
     const auto size = static_cast<std::uint32_t>(event.size());
     if (sizeof size + size > queueSize - 1) throw MidiServiceError("a MIDI event too long for JACK");
+    if (gone_.load() || !client_) throw MidiServiceError("the JACK server has gone");
+    // The server takes a new connection into its graph at its next cycle: a port made a moment
+    // ago may not show it yet. One that has shown it and no longer does was disconnected.
+    if (disconnected_.exchange(false)) throw notConnected();
+    if (jack_port_connected(port_) > 0) {
+      seenConnected_ = true;
+    } else if (seenConnected_) {
+      throw notConnected();
+    }
     for (int k = 0; jack_ringbuffer_write_space(queue_) < sizeof size + size; ++k) {
-      if (gone_.load() || !client_) return;
+      if (gone_.load() || !client_) throw MidiServiceError("the JACK server has gone");
       if (k == 2000) throw MidiServiceError("the JACK server takes no more MIDI");
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     jack_ringbuffer_write(queue_, reinterpret_cast<const char*>(&size), sizeof size);
     jack_ringbuffer_write(queue_, reinterpret_cast<const char*>(event.data()), size);
+    written_ += size;
+  }
+
+  /// The bytes sent that the process thread has not yet handed to the server. Throws once for
+  /// what it dropped because the connection had gone, and for what the server took with it.
+  std::size_t queued() {
+    if (disconnected_.exchange(false)) throw notConnected();
+    const std::uint64_t waiting = written_.load() - handedOn_.load() - dropped_.load();
+    if (waiting > 0 && gone_.load()) throw MidiServiceError("the JACK server has gone");
+    return static_cast<std::size_t>(waiting);
   }
 
   /// Closes the client, and the port with it, as soon as the server has gone: JACK's library
@@ -254,16 +274,31 @@ class JackMidiPort {
       return 0;
     }
     jack_midi_clear_buffer(buffer);
+    // The connection this cycle's graph holds: what leaves the port in a cycle without one
+    // reaches nobody. A new port waits for its first; one whose connection went drops what
+    // waits, which must not reach the peer in part once it is connected again.
+    const bool connected = jack_port_connected(port->port_) > 0;
+    if (connected) port->connectedOnce_ = true;
+    if (!connected && !port->connectedOnce_) return 0;
     while (jack_ringbuffer_peek(queue, reinterpret_cast<char*>(&size), sizeof size) == sizeof size &&
            jack_ringbuffer_read_space(queue) >= sizeof size + size) {
+      if (!connected) {
+        jack_ringbuffer_read_advance(queue, sizeof size + size);
+        port->dropped_ += size;
+        port->disconnected_ = true;
+        continue;
+      }
       // What does not fit in this cycle's buffer leaves in the next.
       jack_midi_data_t* data = jack_midi_event_reserve(buffer, 0, size);
       if (!data) break;
       jack_ringbuffer_read_advance(queue, sizeof size);
       jack_ringbuffer_read(queue, reinterpret_cast<char*>(data), size);
+      port->handedOn_ += size;
     }
     return 0;
   }
+
+  MidiServiceError notConnected() const { return MidiServiceError("the JACK port is no longer connected to \"" + peer_ + "\""); }
 
   // The input's own thread: each event, in order, as it came.
   void deliver() {
@@ -290,6 +325,17 @@ class JackMidiPort {
   const Direction direction_;
   const Reader read_;
   std::atomic<bool>& gone_;
+  /// The full name of the port at the other end, and whether the connection to it has shown.
+  const std::string peer_;
+  bool seenConnected_ = false;
+  /// An output's bytes: queued by `send`, handed to the server by the process thread, dropped
+  /// there for want of a connection (which it tells once through `disconnected_`).
+  std::atomic<std::uint64_t> written_{0};
+  std::atomic<std::uint64_t> handedOn_{0};
+  std::atomic<std::uint64_t> dropped_{0};
+  std::atomic<bool> disconnected_{false};
+  /// The process thread's own: whether a cycle has shown the connection.
+  bool connectedOnce_ = false;
   jack_ringbuffer_t* queue_ = nullptr;
   sem_t arrived_;
   std::atomic<bool> stopping_{false};
@@ -703,9 +749,10 @@ void RtMidiService::send(Ref outputPort, Ref destination, const Bytes& packet) {
   std::lock_guard lock(impl_->mutex);
   if (impl_->disposed || packet.empty()) return;  // RtMidi refuses an empty message
   if (outputPort == 0 || outputPort != impl_->outputPort) throw MidiServiceError("no MIDI output port");
-  // The server has gone: what would have been sent is dropped, not kept to burst out on its
-  // return, when the musician has long moved on; and no client is opened beside the dead ones.
-  if (impl_->api == RtMidi::UNIX_JACK && (!impl_->jack || impl_->serverGone.load())) return;
+  // The server has gone: nothing is kept to burst out on its return, when the musician has long
+  // moved on, and no client is opened beside the dead ones. The sender learns that what it
+  // handed on did not leave.
+  if (impl_->api == RtMidi::UNIX_JACK && (!impl_->jack || impl_->serverGone.load())) throw MidiServiceError("the JACK server has gone");
   auto it = impl_->outputs.find(destination);
   if (it == impl_->outputs.end()) {
     const auto* port = impl_->port(destination, EndpointKind::destination);
@@ -730,6 +777,19 @@ void RtMidiService::send(Ref outputPort, Ref destination, const Bytes& packet) {
     checked(
         *output.log, false, [&] { output.out->sendMessage(event.data(), event.size()); }, "incomplete message");
   }
+}
+
+std::size_t RtMidiService::queuedBytes(Ref outputPort, Ref destination) {
+  std::lock_guard lock(impl_->mutex);
+  if (impl_->disposed || outputPort == 0 || outputPort != impl_->outputPort) return 0;
+  // The ALSA sequencer takes each event as it is sent.
+  if (const auto it = impl_->outputs.find(destination); it != impl_->outputs.end()) {
+    return it->second.jackPort ? it->second.jackPort->queued() : 0;
+  }
+  // Closed with what it held: the server went, or the destination did.
+  if (impl_->api == RtMidi::UNIX_JACK && (!impl_->jack || impl_->serverGone.load())) throw MidiServiceError("the JACK server has gone");
+  if (!impl_->port(destination, EndpointKind::destination)) throw MidiServiceError("no such MIDI destination");
+  return 0;
 }
 
 std::vector<Bytes> RtMidiService::events(const Bytes& chunk, bool& sysexOpen) {

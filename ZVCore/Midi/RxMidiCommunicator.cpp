@@ -135,22 +135,34 @@ void RxMidiCommunicator::post(void (RxMidiCommunicator::*member)()) {
 
 void RxMidiCommunicator::attachSendChannel(std::optional<ZVMidiSendChannel> channel) {
   sendChannelSub_.dispose();
+  // What waited for the old destination will never be reported by the new one: it did not
+  // arrive, as far as anyone can tell, and a send between two of its parts would go on to
+  // another port than the one its first parts went to. What the old one still holds of the
+  // module's is dropped there.
+  portFailed(channel ? "the MIDI destination changed" : "the MIDI destination has gone", true);
   sendChannel_ = std::move(channel);
   {
     std::lock_guard lock(flushMutex_);
     flushNow_ = sendChannel_ ? sendChannel_->flush : nullptr;
   }
   if (sendChannel_) {
-    sendChannelSub_ = sendChannel_->sent.subscribe([weak = weak_from_this()](int count) {
+    std::vector<Disposable> parts;
+    parts.push_back(sendChannel_->sent.subscribe([weak = weak_from_this()](int count) {
       auto self = weak.lock();
       if (!self) return;
       self->cmdQueue_->post([weak, count] {
         if (auto runner = weak.lock()) runner->bytesSent(count);
       });
-    });
+    }));
+    parts.push_back(sendChannel_->failed.subscribe([weak = weak_from_this()](const std::string& cause) {
+      auto self = weak.lock();
+      if (!self) return;
+      self->cmdQueue_->post([weak, cause] {
+        if (auto runner = weak.lock()) runner->portFailed(cause, false);
+      });
+    }));
+    sendChannelSub_ = Disposable::all(std::move(parts));
   }
-  // What waited for the old destination will never be reported by the new one.
-  bytesSent(outstandingBytes_);
 }
 
 void RxMidiCommunicator::RecentJobs::insert(std::uint64_t job) {
@@ -303,6 +315,7 @@ void RxMidiCommunicator::runNext() {
                  [&](const Subcommand::EndFetch& e) { runEndFetch(e, started); },
                  [&](const Subcommand::UnitEnd& u) {
                    unitOpen_ = false;
+                   ++unitsEnded_;
                    if (u.command.job != 0) unitsSent_.onNext(u.command.job);
                    advance();
                  },
@@ -358,6 +371,7 @@ void RxMidiCommunicator::disarmReplyTimer() {
 
 void RxMidiCommunicator::giveUp(bool silent) {
   disarmReplyTimer();
+  requestOutstanding_ = 0;
   // The rest of the fetch goes: a request after one that got no answer would only wait as long.
   while (const Subcommand* front = subcmds_.front()) {
     const bool last = std::holds_alternative<Subcommand::EndFetch>(front->kind);
@@ -406,6 +420,9 @@ void RxMidiCommunicator::runStatusChange(const Status& status) {
     if (!s->command.isFetch()) {
       currentSendCommand_ = s->command;
       unitOpen_ = false;
+      unitsEnded_ = 0;
+      // A fetch before it has ended, whatever of its requests was still to be counted.
+      requestOutstanding_ = 0;
       sendInFlight_ = true;
     }
     currentJob_ = s->command.job;
@@ -502,14 +519,26 @@ void RxMidiCommunicator::runWait(double seconds) {
 }
 
 void RxMidiCommunicator::runSendMsg(const MidiMessage& message) {
+  const auto count = static_cast<std::int64_t>(message.count());
+  if (!sendChannel_) {
+    // Nothing can leave: the send or fetch ends here, as one whose port failed.
+    if (currentSendCommand_) {
+      outstandingBytes_ += count;
+    } else {
+      requestOutstanding_ += count;
+    }
+    const std::size_t steps = subcmds_.count();
+    portFailed(noDestination, false);
+    if (subcmds_.count() == steps) advance();
+    return;
+  }
   midiOut_.onNext(message);
-  // Messages of fetches are never counted.
+  // Messages of fetches are not counted as progress; that they left is followed all the same.
   if (currentSendCommand_) {
     unitOpen_ = true;
-    const auto count = static_cast<std::int64_t>(message.count());
     outstandingBytes_ += count;
-    // Without a destination the bytes count as sent at once.
-    if (!sendChannel_) bytesSent(count);
+  } else {
+    requestOutstanding_ += count;
   }
   advance();
 }
@@ -522,6 +551,11 @@ void RxMidiCommunicator::emitProgress(const Command& command, bool throttled) {
 }
 
 void RxMidiCommunicator::bytesSent(std::int64_t count) {
+  // A fetch's requests leave before anything sent after them.
+  if (outstandingBytes_ == 0 && requestOutstanding_ > 0) {
+    requestOutstanding_ -= std::min(requestOutstanding_, count);
+    return;
+  }
   const std::int64_t booked = std::min(outstandingBytes_, count);
   if (booked < 1) return;
   outstandingBytes_ -= booked;
@@ -544,9 +578,98 @@ void RxMidiCommunicator::scheduleDrainFallback() {
   drainFallback_ = cmdQueue_->schedule(drainFallbackDelay, [weak = weak_from_this(), token = drainToken_] {
     auto self = weak.lock();
     if (!self || self->drainToken_ != token) return;
+    // A destination that took nothing for so long has not taken what waits: it is not counted
+    // as sent.
     const Subcommand* front = self->subcmds_.front();
-    if (front && std::holds_alternative<Subcommand::AwaitDrain>(front->kind)) self->bytesSent(self->outstandingBytes_);
+    if (front && std::holds_alternative<Subcommand::AwaitDrain>(front->kind)) self->portFailed(stalledDestination, false);
   });
+}
+
+void RxMidiCommunicator::portFailed(const std::string& cause, bool destinationChanged) {
+  if (currentSendCommand_ && (outstandingBytes_ > 0 || destinationChanged)) {
+    failSend(currentSendCommand_->job, cause);
+    return;
+  }
+  if (destinationChanged && sendBetweenParts_) {
+    // Its next part would go where its first parts did not.
+    const std::uint64_t job = sendBetweenParts_->job;
+    endSends(job, false);
+    status_.onNext(Status::failed(sendFailureReason(cause), job));
+    return;
+  }
+  if (requestOutstanding_ > 0) failFetch(cause);
+}
+
+std::string RxMidiCommunicator::sendFailureReason(const std::string& cause) { return "The MIDI output failed: " + cause + "."; }
+
+void RxMidiCommunicator::failSend(std::uint64_t job, const std::string& cause) {
+  std::string reason = sendFailureReason(cause);
+  if (const int units = currentSendCommand_ ? currentSendCommand_->unitCount() : 1; units > 1) {
+    reason += "\n" + std::to_string(unitsEnded_) + " of the " + std::to_string(units) +
+              " patches were sent whole; the others were not sent.";
+  }
+  // What the module still has queued at the destination goes too: nothing of the send may
+  // leave after the object that broke off.
+  flushDestination();
+  forgetSendInFlight();
+  unitOpen_ = false;
+  requestOutstanding_ = 0;
+  partWaitUntil_.reset();
+  // The command's own steps, and every other command of its send, queued or still to come.
+  // Commands of other sends and fetches queued behind it were asked for on their own: they run
+  // on, and each learns for itself whether the port takes it.
+  Queue<Subcommand> kept;
+  bool inFront = true;
+  bool keeping = false;
+  while (auto step = subcmds_.dequeue()) {
+    const auto* change = std::get_if<Subcommand::StatusChange>(&step->kind);
+    const auto* started = change ? std::get_if<Status::Started>(&change->status.kind) : nullptr;
+    if (started && !inFront) keeping = started->command.job != job;
+    inFront = false;
+    if (keeping) kept.enqueue(std::move(*step));
+  }
+  subcmds_ = std::move(kept);
+  frontStarted_ = false;
+  endSends(job, false);
+  if (subcmds_.isEmpty()) busy_.onNext(false);
+  status_.onNext(Status::failed(reason, job));
+  if (!subcmds_.isEmpty()) {
+    post(&RxMidiCommunicator::runNext);
+  } else if (ending_) {
+    endRunning();
+  }
+}
+
+void RxMidiCommunicator::failFetch(const std::string& cause) {
+  requestOutstanding_ = 0;
+  // Only a fetch under way: its steps run up to its end.
+  bool underWay = false;
+  for (const auto& step : subcmds_) {
+    const auto* change = std::get_if<Subcommand::StatusChange>(&step.kind);
+    if (change && std::holds_alternative<Status::Started>(change->status.kind)) break;
+    if (std::holds_alternative<Subcommand::EndFetch>(step.kind)) {
+      underWay = true;
+      break;
+    }
+  }
+  if (!underWay) return;
+  disarmReplyTimer();
+  flushDestination();
+  while (const Subcommand* front = subcmds_.front()) {
+    const bool last = std::holds_alternative<Subcommand::EndFetch>(front->kind);
+    subcmds_.dequeue();
+    if (last) break;
+  }
+  frontStarted_ = false;
+  lastFetchCommand_.reset();
+  // Its request never reached the instrument: that is what the musician learns, not that the
+  // instrument kept silent.
+  std::optional<Status> failure;
+  if (fetchHandler_ && !fetchHandler_->isSealed()) failure = fetchHandler_->unsent(cause);
+  if (failure) status_.onNext(failure->withJob(fetchJob_));
+  endedSends_.insert(fetchJob_);
+  closeFinished();
+  post(&RxMidiCommunicator::runNext);
 }
 
 void RxMidiCommunicator::handleIncoming(const MidiMessage& message) {
@@ -763,6 +886,7 @@ void RxMidiCommunicator::performEndAll() {
 
 void RxMidiCommunicator::forgetSendInFlight() {
   outstandingBytes_ = 0;
+  requestOutstanding_ = 0;
   sendInFlight_ = false;
   ++drainToken_;
   drainFallback_.dispose();

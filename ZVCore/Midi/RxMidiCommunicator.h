@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <string>
 
 #include "ZVAPI/Midi/MidiMessage.h"
 #include "ZVAPI/Midi/RxMidi.h"
@@ -53,8 +54,12 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
  public:
   /// The name of the runner's own executor.
   static constexpr const char* queueName = "com.mrkwl.zorvane.rxmidi-cmd";
-  /// How long a drain waits without any sent count before it books the rest as sent.
+  /// How long a drain waits without any sent count before the send counts as failed.
   static constexpr Duration drainFallbackDelay = std::chrono::seconds(5);
+  /// Why a send or fetch without a destination ends at its first message.
+  static constexpr const char* noDestination = "no MIDI destination is connected";
+  /// Why a send whose destination took nothing for `drainFallbackDelay` ends.
+  static constexpr const char* stalledDestination = "the MIDI destination took nothing for 5 seconds";
   /// Progress from sent counts is reported at most this often.
   static constexpr Duration progressInterval = std::chrono::milliseconds(100);
   /// How long an awaited reply may keep silent, besides the time its bytes take on the wire:
@@ -85,8 +90,9 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
 
   /// The module's incoming messages, replacing any earlier stream; nothing when absent.
   void setMidiIn(std::optional<Observable<MidiMessage>> midiIn);
-  /// The sent counts and flush of the module's destination. Bytes still waiting for the old
-  /// destination are booked as sent.
+  /// The sent counts, flush and failures of the module's destination. A send with bytes still
+  /// waiting for the old destination, or between two of its parts, ends as failed: nothing
+  /// tells that they arrived.
   void setSendChannel(std::optional<ZVMidiSendChannel> channel);
 
   /// Outgoing messages, for the module's destination.
@@ -146,6 +152,16 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   void bytesSent(std::int64_t count);
   void scheduleDrainFallback();
   void handleIncoming(const MidiMessage& message);
+  /// The destination failed, or went (`destinationChanged`): a send with bytes on their way (or,
+  /// when it went, any send under way) ends as failed, and so does a fetch whose request had
+  /// not left. Nothing for a runner that had nothing there.
+  void portFailed(const std::string& cause, bool destinationChanged);
+  /// Ends the send `job` at the front as failed: neither the rest of its object nor any other
+  /// command of it goes, now or when the port takes bytes again.
+  void failSend(std::uint64_t job, const std::string& cause);
+  /// Ends the fetch under way as failed, its request not sent.
+  void failFetch(const std::string& cause);
+  static std::string sendFailureReason(const std::string& cause);
   /// The awaited step at the front begins: its reply counts from nothing, its time runs.
   void beginAwait(const RxMidi::Subcommand::AwaitMsg& step);
   void runEndFetch(const RxMidi::Subcommand::EndFetch& step, bool started);
@@ -220,6 +236,8 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   std::int64_t completedBytes_ = 0;
   std::int64_t expectedBytes_ = 0;
   std::int64_t outstandingBytes_ = 0;
+  /// The bytes of a fetch's messages handed to the destination and not yet reported sent.
+  std::int64_t requestOutstanding_ = 0;
   std::int64_t drainToken_ = 0;
   Disposable drainFallback_;
   std::optional<TimePoint> lastProgressEmit_;
@@ -227,6 +245,8 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   /// A message of the send's current object has gone to the destination, and not yet all of them
   /// have left.
   bool unitOpen_ = false;
+  /// The objects of the send command in progress that have left whole.
+  int unitsEnded_ = 0;
   /// A send command runs: what it queued at the destination is not flushed by a cancel. Read on
   /// the thread that asks for the cancel.
   std::atomic<bool> sendInFlight_{false};

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
+#include <exception>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Kernel/Subject.h"
@@ -44,17 +48,75 @@ bool isWellFormedSysex(const Bytes& bytes) {
 struct ZVMidiDestination::Core {
   explicit Core(Executor& timer) : timer(timer) {}
 
-  /// One tick of the clock: cuts the next chunk and hands it on.
+  /// One tick of the clock: cuts the next chunk and hands it on, then counts what has left.
   void tick() {
     std::optional<Bytes> chunk;
     {
       std::lock_guard lock(queueMutex);
       chunk = nextChunk(chunkSizeOf(pace.load()));
     }
-    if (!chunk) return;
-    const int count = static_cast<int>(chunk->size());
-    output.onNext(std::move(*chunk));
-    sent.onNext(count);
+    if (chunk) {
+      const int count = static_cast<int>(chunk->size());
+      chunkFailed = false;
+      output.onNext(std::move(*chunk));
+      // What did not leave is not counted: a runner waiting for it learns of the failure instead.
+      if (!chunkFailed.exchange(false)) {
+        std::lock_guard lock(queueMutex);
+        held.push_back(count);
+        heldBytes += static_cast<std::size_t>(count);
+      }
+    }
+    countWhatLeft();
+  }
+
+  /// A chunk counts as sent once the system has handed it on: one still in the system's own
+  /// queue may yet be lost with it, and then it is not counted at all.
+  void countWhatLeft() {
+    std::function<std::size_t()> check;
+    {
+      std::lock_guard lock(queueMutex);
+      if (held.empty()) return;
+      check = queuedCheck;
+    }
+    std::size_t queued = 0;
+    if (check) {
+      try {
+        queued = check();
+      } catch (const std::exception& e) {
+        print(std::string("Error sending MIDI: ") + e.what());
+        fail(e.what(), false);
+        return;
+      }
+    }
+    std::vector<int> counts;
+    {
+      std::lock_guard lock(queueMutex);
+      std::size_t left = heldBytes - std::min(queued, heldBytes);
+      while (!held.empty() && static_cast<std::size_t>(held.front()) <= left) {
+        left -= static_cast<std::size_t>(held.front());
+        heldBytes -= static_cast<std::size_t>(held.front());
+        counts.push_back(held.front());
+        held.pop_front();
+      }
+    }
+    for (const int count : counts) sent.onNext(count);
+  }
+
+  void fail(const std::string& cause, bool forGood) {
+    {
+      std::lock_guard lock(queueMutex);
+      if (forGood) {
+        closed = true;
+        closedCause = cause;
+      }
+      nextChunks.clear();
+      inProgress.reset();
+      inProgressOffset = 0;
+      held.clear();
+      heldBytes = 0;
+    }
+    chunkFailed = true;
+    failed.onNext(cause);
   }
 
   // Called with the queue lock held.
@@ -147,6 +209,9 @@ struct ZVMidiDestination::Core {
   std::weak_ptr<Core> self;
   PublishRelay<Bytes> output;
   PublishRelay<int> sent;
+  PublishRelay<std::string> failed;
+  /// Set by a failure during the tick that hands a chunk on.
+  std::atomic<bool> chunkFailed{false};
   std::atomic<std::uint32_t> pace{packPace(defaultChunkSize, defaultBytesPerSecond)};
   std::atomic<bool> throttle{false};
 
@@ -161,6 +226,13 @@ struct ZVMidiDestination::Core {
   /// A message longer than a chunk that has begun to leave, and how much of it has left.
   std::optional<Bytes> inProgress;
   std::size_t inProgressOffset = 0;
+  /// The destination has gone: nothing is queued any more.
+  bool closed = false;
+  std::string closedCause;
+  /// The counts of the chunks handed on and not yet known to have left, oldest first.
+  std::deque<int> held;
+  std::size_t heldBytes = 0;
+  std::function<std::size_t()> queuedCheck;
 
   std::mutex timerMutex;
   Disposable timerHandle;
@@ -181,11 +253,15 @@ Observable<Bytes> ZVMidiDestination::output() const { return core_->output.asObs
 
 Observable<int> ZVMidiDestination::sent() const { return core_->sent.asObservable(); }
 
+Observable<std::string> ZVMidiDestination::failed() const { return core_->failed.asObservable(); }
+
 ZVMidiSendChannel ZVMidiDestination::sendChannel(std::uint64_t owner) const {
   std::weak_ptr<Core> weak = core_;
-  return ZVMidiSendChannel{sent(), [weak, owner] {
+  return ZVMidiSendChannel{sent(),
+                           [weak, owner] {
                              if (auto core = weak.lock()) core->flush(owner);
-                           }};
+                           },
+                           failed()};
 }
 
 std::uint16_t ZVMidiDestination::chunkSize() const { return chunkSizeOf(core_->pace.load()); }
@@ -216,11 +292,28 @@ void ZVMidiDestination::send(const MidiMessage& message, std::uint64_t owner) {
           " bytes not sent");
     return;
   }
-  std::lock_guard lock(core_->queueMutex);
-  core_->nextChunks.enqueue(Core::Waiting{std::move(bytes), owner});
+  std::string refused;
+  {
+    std::lock_guard lock(core_->queueMutex);
+    if (!core_->closed) {
+      core_->nextChunks.enqueue(Core::Waiting{std::move(bytes), owner});
+      return;
+    }
+    refused = core_->closedCause;
+  }
+  core_->failed.onNext(refused);
 }
 
 void ZVMidiDestination::flush(std::uint64_t owner) { core_->flush(owner); }
+
+void ZVMidiDestination::fail(const std::string& cause) { core_->fail(cause, false); }
+
+void ZVMidiDestination::setQueuedCheck(std::function<std::size_t()> queued) {
+  std::lock_guard lock(core_->queueMutex);
+  core_->queuedCheck = std::move(queued);
+}
+
+void ZVMidiDestination::close(const std::string& cause) { core_->fail(cause, true); }
 
 Duration ZVMidiDestination::timeToFinish() const {
   const std::int64_t ticks = core_->ticksToFinish(chunkSize());

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "ZVAPI/Midi/MidiMessage.h"
 #include "ZVAPI/Vocabulary/Bytes.h"
@@ -13,11 +14,15 @@
 namespace zv {
 
 /// What a module's command runner sees of its destination's sender: how many bytes each
-/// chunk carried as it left, and a way to drop what it has queued and has not begun to leave.
+/// chunk carried as it left, a way to drop what it has queued and has not begun to leave, and
+/// each failure of the destination.
 struct ZVMidiSendChannel {
   Observable<int> sent;
   /// Does nothing once the sender is gone.
   std::function<void()> flush;
+  /// The cause, each time the destination failed to take a chunk or has gone: whatever was
+  /// queued there then was dropped, of every sender of the destination.
+  Observable<std::string> failed;
 };
 
 /// The paced sender of one MIDI destination. Instruments lose data that arrives faster than
@@ -44,8 +49,12 @@ class ZVMidiDestination {
 
   /// Each chunk to be sent, as it leaves.
   Observable<Bytes> output() const;
-  /// The byte count of each chunk, right after the chunk.
+  /// The byte count of each chunk once it has left: right after the chunk, or, where the system
+  /// keeps a queue of its own (`setQueuedCheck`), once the system has handed it on; none for a
+  /// chunk that failed.
   Observable<int> sent() const;
+  /// The cause of each failure (`fail`, `close`, a message sent once closed).
+  Observable<std::string> failed() const;
   /// The channel of what `owner` sends; its flush drops only that owner's messages. Owner 0
   /// stands for every sender of the destination.
   ZVMidiSendChannel sendChannel(std::uint64_t owner = 0) const;
@@ -73,6 +82,17 @@ class ZVMidiDestination {
   /// not 0. A message that has begun to leave goes on to its F7: an instrument given the start
   /// of a message without its end takes whatever comes next as the rest of it.
   void flush(std::uint64_t owner = 0);
+  /// The chunk handed on last did not leave, or the destination takes nothing now: its count is
+  /// not reported, everything queued is dropped, the message on its way with it (the rest of a
+  /// message cut off never follows, whenever the destination takes bytes again), and `failed`
+  /// tells the cause. May be called from within a subscriber of `output`.
+  void fail(const std::string& cause);
+  /// The destination has gone: as `fail`, and every message sent from now on is dropped and
+  /// told as failed for the same cause.
+  void close(const std::string& cause);
+  /// How many of the bytes handed on still wait in the system's own queue, asked on the timer
+  /// while a chunk's count waits; one that throws fails the destination with its cause.
+  void setQueuedCheck(std::function<std::size_t()> queued);
   /// How long what is still queued (after a flush, the end of the message on its way) takes to
   /// leave at the current pace, one period for the tick that starts it included; zero when
   /// nothing waits.

@@ -149,6 +149,9 @@ class ZVMidiEngine::Core : public std::enable_shared_from_this<Core> {
     // may live on with subscribers: cut what would still reach the service or the relays.
     for (auto& [ref, subscription] : state.midiOutSubs) subscription->dispose();
     for (auto& [ref, subscription] : state.midiInSubs) subscription->dispose();
+    for (auto& [id, sender] : state.midiOuts) {
+      if (sender) sender->setQueuedCheck(nullptr);
+    }
   }
 
   void start(Observable<std::vector<ZVMidiDestPref>> destPrefs, Duration rescanInterval) {
@@ -396,13 +399,19 @@ class ZVMidiEngine::Core : public std::enable_shared_from_this<Core> {
     auto sender = std::make_shared<ZVMidiDestination>(senderTimer);
     if (const auto* pref = valueFor(state.destPrefs, endpoint.id)) sender->update(pref->bytesPerSecond, pref->chunkSize);
     state.midiOuts[endpoint.id] = sender;
+    sender->setQueuedCheck([&service = service, port = state.outputPort, ref = endpoint.ref] { return service.queuedBytes(port, ref); });
     // The port is taken now: a later change of it does not move this destination.
     state.midiOutSubs[endpoint.ref] = std::make_shared<Disposable>(
-        sender->output().subscribe([&service = service, port = state.outputPort, ref = endpoint.ref](const Bytes& chunk) {
+        sender->output().subscribe([&service = service, port = state.outputPort, ref = endpoint.ref,
+                                    weak = std::weak_ptr<ZVMidiDestination>(sender)](const Bytes& chunk) {
           try {
             service.send(port, ref, chunk);
           } catch (...) {
-            print("Error sending MIDI: " + describeCurrentError());
+            const std::string cause = describeCurrentError();
+            print("Error sending MIDI: " + cause);
+            // Nothing queued behind the chunk may follow it later: a message cut off here must
+            // not be completed by its rest once the port takes bytes again.
+            if (auto sender = weak.lock()) sender->fail(cause);
           }
         }));
     return Event::destAdded(endpoint);
@@ -411,6 +420,12 @@ class ZVMidiEngine::Core : public std::enable_shared_from_this<Core> {
   std::optional<Event> disconnectDest(MidiService::Ref ref) {
     const std::int32_t id = firstID(state.destinations, ref);
     removeAll(state.destinations, ref);
+    // A module's connection may hold the sender a while longer: what it queued there never
+    // leaves, and its runner learns so before it learns that the destination has gone.
+    if (const auto* sender = valueFor(state.midiOuts, id); sender && *sender) {
+      (*sender)->close("the MIDI destination has gone");
+      (*sender)->setQueuedCheck(nullptr);
+    }
     state.midiOuts.erase(id);
     dispose(state.midiOutSubs, ref);
     return Event::destRemoved(id);

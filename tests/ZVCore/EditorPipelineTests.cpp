@@ -14,6 +14,7 @@
 #include "ZVCore/Editor/PatchStateManager.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/EditorStateFixture.h"
+#include "ZVCore/InstantDestination.h"
 #include "ZVCore/Kernel/ThrottleWhileBusy.h"
 #include "ZVCore/Midi/RxMidiCommunicator.h"
 #include "ZVCore/Midi/SysexAccumulator.h"
@@ -148,6 +149,8 @@ struct PipelineFixture {
   Executor& cmd = clock.executor(RxMidiCommunicator::queueName);
   std::shared_ptr<BasicEditorTruss> truss = zv::testing::documentEditorTruss();
   std::unique_ptr<ZVMidiDestination> destination;
+  /// Where an editor opened without pacing sends.
+  zv::testing::InstantDestination instant;
   FakeInstrument instrument{clock.executor("instrument"), clock};
   std::shared_ptr<SynthEditor> editor;
   std::vector<std::pair<Duration, MidiMessage>> out;
@@ -163,6 +166,8 @@ struct PipelineFixture {
       editor->midiOut().subscribe([d = destination.get()](const MidiMessage& m) { d->send(m); }).disposed(bag);
       editor->setSendChannel(destination->sendChannel());
       instrument.listen(*destination);
+    } else {
+      instant.attach(*editor);
     }
     editor->setMidiIn(instrument.replies.asObservable());
     clock.advanceBy(0s);

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -34,6 +35,7 @@
 #include "ZVCore/Helpers/JackTestServer.h"
 #include "ZVCore/Kernel/Subject.h"
 #include "ZVCore/Midi/RtMidiService.h"
+#include "ZVCore/Midi/RxMidiCommunicator.h"
 #include "ZVCore/Midi/SysexAccumulator.h"
 #include "ZVCore/Midi/ZVMidiEngine.h"
 
@@ -137,6 +139,12 @@ int run() {
       jack_ringbuffer_read(s.received, bytes.data(), ready);
       if (!writeAll(1, bytes.data(), bytes.size())) return 5;
     }
+  }
+  // What came before the end is told all the same.
+  while (const std::size_t ready = jack_ringbuffer_read_space(s.received)) {
+    std::vector<char> bytes(ready);
+    jack_ringbuffer_read(s.received, bytes.data(), ready);
+    if (!writeAll(1, bytes.data(), bytes.size())) return 5;
   }
   if (s.gone) return 0;  // the server has gone with the client: nothing to close
   jack_deactivate(client);
@@ -579,6 +587,135 @@ TEST(JackMidi, TheServerGoesAndComesBackAndThePortsWithIt) {
   EXPECT_EQ(returns, 1);
 
   for (auto& k : kept) k->dispose();
+  following.dispose();
+  engine.reset();
+  monitor.reset();
+}
+
+// A bank on its way to a monitor, 300-byte patches one after another, from a module's command
+// runner: the monitor's port disconnected from ours in the middle of it, and later, with the
+// connection back, the server stopped in the middle of it. Each time the send ends as failed,
+// not as complete, and it counts as sent only the patches the monitor took whole; nothing of it
+// follows its cut.
+TEST(JackMidi, ASendEndsAsFailedWhereThePortIsDisconnectedOrTheServerStops) {
+  JackServer server(256);  // declared first: ended last, after every client
+  std::string why;
+  ASSERT_TRUE(server.waitUntilReady(why)) << why;
+  std::optional<PeerProcess> monitor(std::in_place);
+
+  ::setenv("ZORVANE_MIDI_API", "jack", 1);
+  std::shared_ptr<ZVMidiEngine> engine = ZVMidiEngine::makeDefault(Observable<std::vector<ZVMidiDestPref>>());
+  Inbox<ZVMidiEngine::Output> outputs;
+  auto following = engine->latest().subscribe([&](const ZVMidiEngine::Output& o) { outputs.add(o); });
+  auto found = outputs.waitFor([](const auto& all) { return named(all.back().state.destinations, "Peer:In") != nullptr; }, 30s);
+  ASSERT_NE(named(found.back().state.destinations, "Peer:In"), nullptr) << "the monitor's port was not found";
+  const std::int32_t destination = named(found.back().state.destinations, "Peer:In")->id;
+
+  auto runner = RxMidiCommunicator::create();
+  PublishSubject<RxMidi::Command> commands;
+  runner->observeCommands(commands.asObservable());
+  Inbox<RxMidi::Status> ends;
+  Inbox<std::uint64_t> units;
+  DisposeBag bag;
+  runner->status()
+      .subscribe([&](const RxMidi::Status& s) {
+        if (s.isTerminal()) ends.add(s);
+      })
+      .disposed(bag);
+  runner->unitsSent().subscribe([&](std::uint64_t job) { units.add(job); }).disposed(bag);
+  std::shared_ptr<Disposable> connection;
+  // As a module connects when its port is there.
+  const auto connect = [&](const std::string& uuid) {
+    engine->handle(ZVMidiEngine::Action::connectToDest(destination, runner->midiOut(), uuid));
+    auto connected = outputs.waitFor([&](const auto& all) {
+      const auto* c = all.back().event.template as<Event::DestConnected>();
+      return c && c->uuid == uuid;
+    });
+    const auto* made = connected.back().event.as<Event::DestConnected>();
+    if (!made || made->uuid != uuid) return false;
+    connection = made->disposable;
+    runner->setSendChannel(connected.back().state.sendChannel(destination, uuid));
+    const auto knock = RxMidi::Command::sendMsg(MidiMessage::polyAftertouch(0, 1, 1));
+    return knockUntilHeard([&] { commands.onNext(knock); }, [&] { return !monitor->events.items().empty(); });
+  };
+
+  // Patch k: F0 7D k, 297 data bytes, F7.
+  constexpr int patches = 24;
+  std::vector<std::pair<MidiMessage, double>> bank;
+  for (int k = 0; k < patches; ++k) {
+    Bytes patch{0xF0, 0x7D, static_cast<std::uint8_t>(k)};
+    for (int b = 0; b < 296; ++b) patch.push_back(static_cast<std::uint8_t>((k + b) & 0x7F));
+    patch.push_back(0xF7);
+    bank.emplace_back(MidiMessage::sysex(patch), 0.0);
+  }
+  std::vector<int> ending;
+  for (int k = 1; k <= patches; ++k) ending.push_back(k);
+  // The patches the monitor took whole: each event as it came, pieces of one message joined.
+  const auto wholePatches = [&] {
+    SysexAccumulator parser;
+    int whole = 0;
+    for (const auto& event : monitor->events.items()) {
+      for (const auto& m : parser.parse(event)) whole += m.count() == 300;
+    }
+    return whole;
+  };
+  const auto bankBytes = [](const std::vector<Bytes>& events) {
+    std::size_t bytes = 0;
+    for (const auto& event : events) bytes += event.size() > 3 ? event.size() : 0;
+    return bytes;
+  };
+  const auto sendAndCut = [&](const std::function<void()>& cut) {
+    ends.clear();
+    units.clear();
+    monitor->events.clear();
+    RxMidi::Command send = RxMidi::Command::sendMulti(bank);
+    send.units = std::make_shared<const std::vector<int>>(ending);
+    send.job = RxMidi::newSendJob();
+    commands.onNext(send);
+    monitor->events.waitFor([&](const auto& events) { return bankBytes(events) >= 1500; });
+    cut();
+    const auto ofTheSend = [job = send.job](const std::vector<RxMidi::Status>& e) {
+      return std::find_if(e.begin(), e.end(), [job](const RxMidi::Status& s) { return s.job() == job; });
+    };
+    const auto ended = ends.waitFor([&](const auto& e) { return ofTheSend(e) != e.end(); }, 20s);
+    ASSERT_NE(ofTheSend(ended), ended.end()) << "the send did not end";
+    EXPECT_TRUE(std::holds_alternative<RxMidi::Status::Failed>(ofTheSend(ended)->kind)) << "the send ended, but not as failed";
+    std::this_thread::sleep_for(500ms);  // what was on its way has arrived
+    const int whole = wholePatches();
+    EXPECT_LT(whole, patches);
+    const auto counted = units.items();
+    EXPECT_LE(std::count(counted.begin(), counted.end(), send.job), whole) << "patches counted as sent that never arrived";
+    Bytes wire;
+    for (const auto& event : monitor->events.items()) wire.insert(wire.end(), event.begin(), event.end());
+    const auto cutAt = std::find(wire.rbegin(), wire.rend(), std::uint8_t{0xF7});
+    EXPECT_TRUE(cutAt == wire.rbegin() || std::find(wire.rbegin(), cutAt, std::uint8_t{0xF0}) != cutAt)
+        << "what came after the last whole message is not one message cut off";
+  };
+
+  ASSERT_TRUE(connect("first"));
+  {
+    SCOPED_TRACE("the port disconnected");
+    sendAndCut([] {
+      jack_client_t* hand = jack_client_open("Patchbay", JackNoStartServer, nullptr);
+      ASSERT_NE(hand, nullptr);
+      const char** ours = jack_port_get_all_connections(hand, jack_port_by_name(hand, "Peer:In"));
+      for (const char** name = ours; name && *name; ++name) jack_disconnect(hand, *name, "Peer:In");
+      if (ours) jack_free(ours);
+      jack_client_close(hand);
+    });
+  }
+  // The next look finds the port without our connection: a new endpoint of the same identifier.
+  outputs.waitFor([](const auto& all) { return all.back().event.template as<Event::DestAdded>() != nullptr; });
+  connection->dispose();
+  ASSERT_TRUE(connect("again"));
+  {
+    SCOPED_TRACE("the server stopped");
+    sendAndCut([&] { server.stop(); });
+  }
+
+  connection->dispose();
+  bag.dispose();
+  runner.reset();
   following.dispose();
   engine.reset();
   monitor.reset();

@@ -11,6 +11,7 @@
 #include "ZVAPI/Vocabulary/Console.h"
 #include "ZVAPI/Vocabulary/Overloaded.h"
 #include "ZVCore/FetchFixture.h"
+#include "ZVCore/InstantDestination.h"
 #include "ZVCore/Kernel/VirtualScheduler.h"
 #include "ZVCore/Midi/RxMidiCommunicator.h"
 #include "ZVCore/Midi/ZVMidiDestination.h"
@@ -69,9 +70,12 @@ struct RunnerFixture : ::testing::Test {
   PublishSubject<Command> commands;
   std::vector<Event> events;
   std::vector<Status> statuses;
+  /// Where the runner sends unless a test gives it another destination.
+  InstantDestination instant;
   DisposeBag bag;
 
   void SetUp() override {
+    instant.attach(*runner);
     runner->setMidiIn(midiIn.asObservable());
     runner->observeCommands(commands.asObservable());
     runner->status().subscribe([this](const Status& s) {
@@ -195,7 +199,7 @@ TEST_F(RunnerFixture, CommandsRunOneAfterAnother) {
 }
 
 TEST_F(RunnerFixture, SendMultiPausesOnlyAfterPositiveDelays) {
-  // Without a destination the bytes count as sent as they are emitted.
+  // The fixture's destination takes the bytes as they are emitted.
   give(Command::sendMulti({{sysexOf(10), 0.0}, {sysexOf(20), 0.0}}));
   EXPECT_EQ(whats(), (Strings{"busy 1", "started 30", "progressed 0/30", "out 10", "updated 10 20", "out 20", "updated 20 0",
                               "progressed 30/30", "nufinished - 0", "busy 0"}));
@@ -325,7 +329,9 @@ TEST_F(RunnerFixture, SentCountsBookOnlyOutstandingBytes) {
                               "nufinished - 0", "busy 0"}));
 }
 
-TEST_F(RunnerFixture, StalledSenderFinishesFiveSecondsAfterItsLastCount) {
+// Bytes that no count reports as gone did not arrive as far as anyone can tell: a destination
+// that takes nothing for five seconds ends the send as failed, never as sent.
+TEST_F(RunnerFixture, AStalledDestinationFailsTheSendFiveSecondsAfterItsLastCount) {
   ScriptedChannel destination;
   runner->setSendChannel(destination.channel());
   give(Command::sendMsg(sysexOf(1000)));
@@ -334,14 +340,18 @@ TEST_F(RunnerFixture, StalledSenderFinishesFiveSecondsAfterItsLastCount) {
   scheduler.advanceBy(10ms);
   destination.sent.onNext(32);
   scheduler.advanceBy(5s - 1ns);
-  EXPECT_EQ(timeOf("nufinished"), Duration(-1));
+  EXPECT_EQ(timeOf("failed"), Duration(-1));
   scheduler.advanceBy(1ns);
-  EXPECT_EQ(timeOf("nufinished"), 20ms + 5s);
-  EXPECT_EQ(whats().back(), "busy 0");
-  EXPECT_EQ(events[events.size() - 3].what, "progressed 1000/1000");
+  EXPECT_EQ(timeOf("failed"), 20ms + 5s);
+  EXPECT_EQ(timeOf("nufinished"), Duration(-1));
+  EXPECT_EQ(timeOf("progressed 1000/1000"), Duration(-1));
+  EXPECT_EQ(whats().back(), "failed");
+  EXPECT_EQ(*destination.flushes, 1) << "what the module still has queued there never leaves";
 }
 
-TEST_F(RunnerFixture, NewDestinationBooksWhatWaitedForTheOldOne) {
+// The module's destination went and another came: what waited for the old one never arrives
+// there, and the send it belongs to ends as failed rather than finishing on the new one.
+TEST_F(RunnerFixture, ANewDestinationEndsTheSendThatWaitedForTheOldOne) {
   ScriptedChannel first, second;
   runner->setSendChannel(first.channel());
   give(Command::sendMsg(sysexOf(100)));
@@ -352,7 +362,8 @@ TEST_F(RunnerFixture, NewDestinationBooksWhatWaitedForTheOldOne) {
   events.clear();
   runner->setSendChannel(second.channel());
   scheduler.advanceBy(0s);
-  EXPECT_EQ(whats(), (Strings{"progressed 100/100", "nufinished - 0", "busy 0"}));
+  EXPECT_EQ(whats(), (Strings{"busy 0", "failed"}));
+  EXPECT_EQ(*first.flushes, 1) << "the old destination drops what it holds of the module";
 
   // The old destination is no longer heard.
   give(Command::sendMsg(sysexOf(10)));
@@ -363,7 +374,33 @@ TEST_F(RunnerFixture, NewDestinationBooksWhatWaitedForTheOldOne) {
   second.sent.onNext(10);
   scheduler.advanceBy(0s);
   EXPECT_EQ(whats(), (Strings{"progressed 10/10", "nufinished - 0", "busy 0"}));
-  EXPECT_EQ(*first.flushes + *second.flushes, 0);
+  EXPECT_EQ(*second.flushes, 0);
+}
+
+// With no destination nothing can leave: a send fails at its first message, without a message
+// going out or an object counted as sent, and a fetch says that its request could not be sent
+// at once, not that the instrument kept silent. What was queued behind them still runs.
+TEST_F(RunnerFixture, WithoutADestinationASendAndAFetchFailAtTheirFirstMessage) {
+  runner->setSendChannel(std::nullopt);
+  std::vector<std::uint64_t> units;
+  runner->unitsSent().subscribe([&](std::uint64_t job) { units.push_back(job); }).disposed(bag);
+  Command bank = Command::sendMulti({{sysexOf(10), 0.0}, {sysexOf(10), 0.0}, {sysexOf(10), 0.0}});
+  bank.units = std::make_shared<const std::vector<int>>(std::vector<int>{1, 2, 3});
+  bank.job = RxMidi::newSendJob();
+  commands.onNext(bank);
+  commands.onNext(fetchOf({FetchCommand::requestMsg(requestOf(1), FetchIntent::eq(16))}, voiceBank(2)));
+  scheduler.advanceBy(0s);
+  EXPECT_EQ(whats(), (Strings{"busy 1", "started 30", "progressed 0/30", "failed", "started 20", "progressed 0/16", "failed", "busy 0"}));
+  EXPECT_TRUE(units.empty()) << "no object counts as sent";
+  std::vector<Status::Failed> failures;
+  for (const auto& status : statuses) {
+    if (const auto* failed = std::get_if<Status::Failed>(&status.kind)) failures.push_back(*failed);
+  }
+  ASSERT_EQ(failures.size(), 2u);
+  EXPECT_EQ(failures[0].job, bank.job);
+  EXPECT_EQ(failures[0].reason,
+            "The MIDI output failed: no MIDI destination is connected.\n0 of the 3 patches were sent whole; the others were not sent.");
+  EXPECT_EQ(failures[1].reason, "The request could not be sent to the instrument: no MIDI destination is connected.");
 }
 
 // A message still leaving when a send is cancelled is not dropped at the destination: it is
@@ -619,6 +656,8 @@ TEST_F(RunnerFixture, EndingAllLetsTheObjectOnItsWayFinishAndRefusesWhatComesAft
 
   // A fetch under way ends at once.
   auto other = RxMidiCommunicator::create(scheduler.executor("other"));
+  InstantDestination otherDestination;
+  otherDestination.attach(*other);
   PublishSubject<Command> more;
   other->observeCommands(more.asObservable());
   std::vector<std::string> seen;

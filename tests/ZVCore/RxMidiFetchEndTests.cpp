@@ -11,6 +11,7 @@
 #include "ZVAPI/Vocabulary/Console.h"
 #include "ZVAPI/Vocabulary/Overloaded.h"
 #include "ZVCore/FetchFixture.h"
+#include "ZVCore/InstantDestination.h"
 #include "ZVCore/Kernel/VirtualScheduler.h"
 #include "ZVCore/Midi/RxMidiCommunicator.h"
 
@@ -40,9 +41,11 @@ struct FetchEndFixture : ::testing::Test {
   std::vector<Seen> seen;
   std::vector<std::size_t> sent;
   bool busy = false;
+  InstantDestination instant;
   DisposeBag bag;
 
   void SetUp() override {
+    instant.attach(*runner);
     runner->setMidiIn(midiIn.asObservable());
     runner->observeCommands(commands.asObservable());
     runner->status().subscribe([this](const Status& s) { seen.push_back({scheduler.elapsed(), s}); }).disposed(bag);

@@ -14,6 +14,7 @@
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/SynthEditorDocument.h"
 #include "ZVCore/EditorStateFixture.h"
+#include "ZVCore/InstantDestination.h"
 #include "ZVCore/Midi/RxMidiCommunicator.h"
 #include "ZVCore/StoredObjectFixture.h"
 
@@ -480,10 +481,11 @@ struct MidiCommandFixture : EditorFixture {
     truss->midiChannels().insert_or_assign(bankPath, MidiChannelTransform::e(EditorValueTransform::constant(16)));
     create();
     subscription = editor->midiOut().subscribe([sent = &sent](const MidiMessage& m) { sent->push_back(m); });
+    instant.attach(*editor);
     return *editor;
   }
-  /// Long enough for every queued send to finish without a destination's counts.
   void drain() { clock.advanceBy(60s); }
+  zv::testing::InstantDestination instant;
 };
 
 TEST(SynthEditor, MidiCommandsGoOutOnThePathsChannelPastTheGate) {

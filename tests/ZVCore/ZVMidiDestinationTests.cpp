@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <numeric>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -245,6 +247,37 @@ TEST_F(SenderFixture, MalformedSysexNeverLeaves) {
   EXPECT_EQ(wire(), two);
   ASSERT_EQ(console.lines().size(), 5u);
   EXPECT_EQ(console.lines()[1], "Error sending MIDI: malformed system exclusive message of 4 bytes not sent");
+}
+
+// Where the system keeps a queue of its own, a chunk counts as sent only once the system has
+// handed it on; a system that then finds it could not deliver what it held drops the count of
+// everything not handed on, and nothing queued here leaves afterwards, the rest of a message
+// cut off least of all.
+TEST_F(SenderFixture, AChunkCountsOnceTheSystemHasHandedItOn) {
+  std::size_t handed = 0, inSystem = 0;
+  std::optional<std::string> breaks;
+  sender->output().subscribe([&](const Bytes& b) { inSystem += b.size(); }).disposed(bag);
+  sender->setQueuedCheck([&]() -> std::size_t {
+    if (breaks) throw std::runtime_error(*breaks);
+    return inSystem - handed;
+  });
+  std::vector<std::string> failures;
+  sender->failed().subscribe([&](const std::string& cause) { failures.push_back(cause); }).disposed(bag);
+  sender->send(sysexOf(200));
+  sender->send(sysexOf(20));
+
+  scheduler.advanceBy(3 * defaultPeriod);
+  EXPECT_EQ(chunkSizes(), (std::vector<std::size_t>{32, 32, 32}));
+  EXPECT_TRUE(sent.empty()) << "counted before the system handed anything on";
+  handed = 40;  // the first chunk and part of the second
+  scheduler.advanceBy(defaultPeriod);
+  EXPECT_EQ(sent, (std::vector<int>{32}));
+
+  breaks = "the port broke";
+  scheduler.advanceBy(1s);
+  EXPECT_EQ(sent, (std::vector<int>{32})) << "what the system held and lost is counted";
+  EXPECT_EQ(failures, (std::vector<std::string>{"the port broke"}));
+  EXPECT_EQ(chunkSizes(), (std::vector<std::size_t>{32, 32, 32, 32, 32})) << "nothing that waited leaves after the loss";
 }
 
 TEST_F(SenderFixture, ReleasedSenderStopsTickingAndItsChannelDoesNothing) {

@@ -242,6 +242,56 @@ TEST(WrongAnswerFetch, TheSheetCountsOnlyWhatTheWindowCanTake) {
   }
 }
 
+// A Blofeld's Bank B fetched sound by sound, every request answered with the sound of the
+// bank's slot 00: each answer is the size and kind asked for, but together they fill one slot of
+// the 128. The fetch ends as failed, saying what came, never "Complete!", and the window keeps
+// its bank.
+TEST(WrongAnswerFetch, ABankFetchAnsweredForOtherSlotsIsNotComplete) {
+  const auto truss = modelTruss("Blofeld");
+  if (!truss) GTEST_SKIP() << "the Blofeld is not built";
+  OmberlyFixtures::ModuleRun run(truss, "2B7D4F91-6A3C-4E58-9D02-8F1B5C7E3A64", 66);
+  auto& editor = run.editor();
+  const SynthPath bankB{sp::bank, sp::i(1)};
+  const auto bankTruss = editor.truss(bankB);
+  ASSERT_NE(bankTruss, nullptr);
+  Bytes sound = SysexParser::midiMessages(bankTruss->fileData(bankTruss->initSysexBodyData())).front().bytes();
+  sound.at(5) = 0x01;  // bank B
+  ASSERT_EQ(sound.at(6), 0x00);
+  std::size_t asked = 0;
+  run.instrument = [&](const Bytes&) {
+    ++asked;
+    return std::vector<Bytes>{sound};
+  };
+  std::vector<RxMidi::Status> statuses;
+  DisposeBag bag;
+  editor.status().subscribe([&](const RxMidi::Status& s) { statuses.push_back(s); }).disposed(bag);
+  const Bytes before = editor.zevudedov(bankB)->fileData();
+  WindowSheet window(run, bankB);
+  editor.fetch(bankB);
+  bool ended = false;
+  for (int step = 0; step < 2000 && !ended; ++step) {
+    run.play(20ms, 20ms);
+    QApplication::processEvents();
+    window.look();
+    for (const auto& s : statuses) ended = ended || std::holds_alternative<RxMidi::Status::Failed>(s.kind);
+  }
+  run.clock.advanceBy(100ms);
+  window.look();
+  ASSERT_TRUE(ended) << "the fetch did not fail";
+  EXPECT_EQ(asked, 128u) << "every slot was asked for";
+  for (const auto& s : statuses) {
+    const auto* finished = std::get_if<RxMidi::Status::Nufinished>(&s.kind);
+    EXPECT_FALSE(finished && finished->object) << "the window took the bank";
+  }
+  ASSERT_FALSE(window.read.empty()) << "the window shows no sheet";
+  EXPECT_EQ(window.read.back(), "Failed.");
+  EXPECT_EQ(std::count(window.read.begin(), window.read.end(), "Complete!"), 0) << ::testing::PrintToString(window.read);
+  ASSERT_NE(window.sheet(), nullptr);
+  const std::string detail = window.sheet()->detailLabel()->text().toStdString();
+  EXPECT_NE(detail.find("128 messages of 392 bytes each"), std::string::npos) << detail;
+  EXPECT_EQ(editor.zevudedov(bankB)->fileData(), before);
+}
+
 // A dump the musician starts on the instrument, once begun, comes without pauses: answered with
 // the first 100 messages of the D-50's bank and no more, the fetch ends a patience and the time
 // the rest takes on the wire after the last of them.

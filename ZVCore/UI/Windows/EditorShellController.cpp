@@ -365,7 +365,14 @@ bool EditorShellController::betweenParts(const RxMidi::Status& status) {
                           between_ = false;
                           return true;
                         },
-                        [&](const RxMidi::Status::Failed&) { return std::exchange(between_, false); },
+                        [&](const RxMidi::Status::Failed& k) {
+                          // The send followed failing is its own end, whatever ran between its parts.
+                          if (k.job == job) {
+                            between_ = false;
+                            return false;
+                          }
+                          return std::exchange(between_, false);
+                        },
                         [&](const RxMidi::Status::Canceled& k) {
                           if (k.job == job) return false;
                           return std::exchange(between_, false) || k.job != 0;
@@ -509,13 +516,15 @@ bool EditorShellController::concerns(const RxMidi::Status& status) {
 
 void EditorShellController::statusArrived(const RxMidi::Status& status) {
   noteRunning(status);
-  // While a job of its own waits, the window shows that job, not what runs before it.
-  const bool ownStatus = ownJobs_.contains(status.job()) || (following_ && current_ && current_->job == status.job());
-  if (concerns(status) && !betweenParts(status) && (pending_.empty() || ownStatus)) follow(status);
+  // While a job of its own waits, the window shows that job, not what runs before it. Asked
+  // before `concerns`, which forgets a job of the window's once it has ended.
+  const bool ownJob = ownJobs_.contains(status.job());
+  const bool ownStatus = ownJob || (following_ && current_ && current_->job == status.job());
+  if (concerns(status) && !betweenParts(status) && (pending_.empty() || ownStatus)) follow(status, ownJob);
   updateWaiting();
 }
 
-void EditorShellController::follow(const RxMidi::Status& status) {
+void EditorShellController::follow(const RxMidi::Status& status, bool ownJob) {
   latestStatus_ = status;
   std::visit(Overloaded{
                  [&](const RxMidi::Status::Started& k) {
@@ -554,6 +563,15 @@ void EditorShellController::follow(const RxMidi::Status& status) {
                  [&](const RxMidi::Status::Failed& k) {
                    if (!following_) return;
                    const bool fetch = current_ && current_->isFetch();
+                   // A send of the window's, or one its sheet shows, that the MIDI output broke
+                   // off says so, and what of it arrived, until the musician has read it.
+                   const bool shownSend = !fetch && !k.reason.empty() && (ownJob || (transferSheet() && sheetFollows_));
+                   if (shownSend) {
+                     failedJob_ = k.job;
+                     showFailure(status);
+                     commandEnded();
+                     return;
+                   }
                    // A fetch that brought the wrong data, or none, says so until the musician has read it.
                    if (k.reason.empty() || !fetch) {
                      forward(status);
@@ -816,12 +834,7 @@ std::string listed(const std::vector<std::string>& names) {
 
 }  // namespace
 
-void EditorShellController::sendEnded(const SendOutcome& outcome) {
-  // The send this window's Cancel was for, however it ended: one that had left whole by then
-  // is said to have completed.
-  if (outcome.job == 0 || outcome.job != canceledJob_) return;
-  canceledJob_ = 0;
-  if (!isWindowShown() || outcome.objects.empty()) return;
+std::string EditorShellController::account(const SendOutcome& outcome, bool& completed) const {
   std::vector<std::string> went, partly, stayed;
   for (const auto& object : outcome.objects) {
     std::string name = object.label;
@@ -837,7 +850,7 @@ void EditorShellController::sendEnded(const SendOutcome& outcome) {
   const std::string sent = outcome.writes ? "Written" : "Sent";
   const std::string notSent = outcome.writes ? "Not written" : "Not sent";
   // The cancel came while the last object was on its way: it left whole, and with it all.
-  const bool completed = partly.empty() && stayed.empty();
+  completed = partly.empty() && stayed.empty();
   std::string text;
   if (!went.empty()) text += sent + ": " + listed(went) + ".";
   if (!partly.empty())
@@ -846,6 +859,33 @@ void EditorShellController::sendEnded(const SendOutcome& outcome) {
   if (went.empty() && partly.empty()) text = "Nothing was " + std::string(outcome.writes ? "written" : "sent") + ".";
   if (completed)
     text = std::string(outcome.writes ? "The save" : "The send") + " completed before it could stop. " + sent + ": " + listed(went) + ".";
+  return text;
+}
+
+void EditorShellController::sendEnded(const SendOutcome& outcome) {
+  if (outcome.job != 0 && outcome.failure && outcome.job == failedJob_) {
+    // The failure shown says what of the send arrived, in place of the runner's count.
+    failedJob_ = 0;
+    if (canceledJob_ == outcome.job) canceledJob_ = 0;
+    if (outcome.objects.empty()) return;
+    bool completed = false;
+    const std::string cause = outcome.failure->substr(0, outcome.failure->find('\n'));
+    const RxMidi::Status told = RxMidi::Status::failed(cause + "\n" + account(outcome, completed), outcome.job);
+    if (auto* sheet = transferSheet();
+        sheet && sheet->holdsFailure() && sheet->latestStatus() && sheet->latestStatus()->job() == outcome.job) {
+      sheet->showStatus(told);
+    } else if (unreadFailure_ && unreadFailure_->job() == outcome.job) {
+      unreadFailure_ = told;
+    }
+    return;
+  }
+  // The send this window's Cancel was for, however it ended: one that had left whole by then
+  // is said to have completed.
+  if (outcome.job == 0 || outcome.job != canceledJob_) return;
+  canceledJob_ = 0;
+  if (!isWindowShown() || outcome.objects.empty()) return;
+  bool completed = false;
+  const std::string text = account(outcome, completed);
   if (cancelNotice_) cancelNotice_->deleteLater();
   // Escape and OK close it alike: it only tells.
   auto* dialog = new QDialog(view());

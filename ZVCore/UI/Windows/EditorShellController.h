@@ -146,8 +146,8 @@ class EditorShellController : public ViewController, public ActionResponder {
   /// Whether the status is of a command this window shows.
   bool concerns(const RxMidi::Status& status);
   void statusArrived(const RxMidi::Status& status);
-  /// A status of a command the window shows.
-  void follow(const RxMidi::Status& status);
+  /// A status of a command the window shows; `ownJob` when the command is one the window started.
+  void follow(const RxMidi::Status& status, bool ownJob);
   /// What the runner runs now that is none of this window's own jobs, and which of them begin or end.
   void noteRunning(const RxMidi::Status& status);
   /// Shows the window's own job that waits behind another command, or ends that showing.
@@ -168,6 +168,9 @@ class EditorShellController : public ViewController, public ActionResponder {
   /// The next part of the send followed has begun.
   void partStarted(const RxMidi::Status& started, const RxMidi::Command& command);
   void sendEnded(const SendOutcome& outcome);
+  /// What of a send of several objects went and what did not, in a line or three; `completed`
+  /// when all of it went.
+  std::string account(const SendOutcome& outcome, bool& completed) const;
   void commandStarted(const RxMidi::Status& started, const RxMidi::Command& command);
   /// A status of the command followed, for the sheet that shows it.
   void forward(const RxMidi::Status& status);
@@ -178,7 +181,8 @@ class EditorShellController : public ViewController, public ActionResponder {
   /// The transfer sheet over the window, empty, in place of what was presented; it holds the
   /// window when `holds`.
   MidiCommViewController* presentSheet(bool holds);
-  /// Shows a failed fetch's reason in the sheet, which stays until the musician dismisses it.
+  /// Shows a failed fetch's reason, or a failed send's, in the sheet, which stays until the
+  /// musician dismisses it.
   void showFailure(const RxMidi::Status& failure);
   void finalDismiss(bool evenAFailure = false);
   /// The sheet's Cancel: stops the module's command while it is the one this window follows.
@@ -251,6 +255,8 @@ class EditorShellController : public ViewController, public ActionResponder {
   bool between_ = false;
   /// The send this window's Cancel stopped, whose account is still to come.
   std::uint64_t canceledJob_ = 0;
+  /// The send whose failure the window shows, whose account is still to come.
+  std::uint64_t failedJob_ = 0;
   QPointer<QWidget> cancelNotice_;
   /// The command followed has been asked to stop.
   bool cancelAsked_ = false;

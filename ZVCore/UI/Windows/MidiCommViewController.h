@@ -21,9 +21,9 @@ class ZVLabel;
 /// a cancel button. Whoever presents it also dismisses it.
 ///
 /// The button cancels the command once; once the command has ended it is "OK", takes Return,
-/// and dismisses the sheet. A fetch that fails with a reason leaves the sheet saying so below
-/// the status line, for as long as the musician needs to read it: the sheet stops following the
-/// editor, and keeps the reason however many lines it takes. The sheet has one size from its
+/// and dismisses the sheet. A fetch or a send that fails with a reason leaves the sheet saying
+/// so below the status line, for as long as the musician needs to read it: the sheet stops
+/// following the editor, and keeps the reason however many lines it takes. The sheet has one size from its
 /// first status to its last, room for the longest status and a reason included.
 class MidiCommViewController : public QWidget {
  public:
