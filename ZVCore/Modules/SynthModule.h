@@ -103,6 +103,10 @@ class SynthModule final : public AnySynthModule,
   const BasicModuleTruss& truss() const override { return *truss_; }
   const std::shared_ptr<const BasicModuleTruss>& moduleTruss() const { return truss_; }
   const std::string& uuid() const { return uuid_; }
+  /// What this instance's connection to its destination is known by at the engine: the uuid
+  /// and a number of its own. An instance still ending and the one started after it for the
+  /// same entry never take each other's connection, nor drop each other's queued messages.
+  const std::string& connectionTag() const { return connectionTag_; }
   const std::shared_ptr<SynthEditor>& synthEditor() const { return synthEditor_; }
   std::string localPath() const;
   const std::string& model() const { return truss_->core().model; }
@@ -225,6 +229,7 @@ class SynthModule final : public AnySynthModule,
 
   const std::shared_ptr<const BasicModuleTruss> truss_;
   const std::string uuid_;
+  const std::string connectionTag_;
   const std::filesystem::path instanceFolder_;
   ZVMidiEngine& midiEngine_;
   const PatchManager& patchManager_;
