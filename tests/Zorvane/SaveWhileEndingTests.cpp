@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "Fixtures/TempHome.h"
 #include "Omberly/ModuleRunFixture.h"
 #include "ShellFixture.h"
 #include "ZVAPI/Editors/BasicModuleTruss.h"
@@ -31,8 +32,14 @@
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/SysexPatchBank.h"
 #include "ZVCore/Editor/TrussExtensions.h"
+#include "ZVCore/Kernel/VirtualScheduler.h"
+#include "ZVCore/Midi/FakeMidiService.h"
+#include "ZVCore/Midi/RxMidiCommunicator.h"
+#include "ZVCore/Midi/ZVMidiEngine.h"
+#include "ZVCore/Modules/PatchManager.h"
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/Modules/SynthModuleManager.h"
+#include "ZVCore/Modules/ZVPrefsManager.h"
 #include "Zorvane/ModuleProviders.h"
 #include "Zorvane/Termination.h"
 
@@ -227,7 +234,126 @@ std::map<int, std::vector<Bytes>> wholeSave(const Model& model, std::size_t* eve
   return out;
 }
 
+/// The bank pushed whole, as it goes when nothing stops it: each slot's messages.
+std::map<int, std::vector<Bytes>> wholePush(const Model& model) {
+  OmberlyFixtures::ModuleRun run(modelTruss(model.productId), "1F3A5C7E-9B2D-4F60-8A1C-3E5B7D9F1A24", 81);
+  model.address(run.editor());
+  holdFetched(run.editor(), model);
+  const std::size_t from = run.mark();
+  run.editor().changeBank(model.bank, BankChange::push());
+  run.clock.advanceBy(120s);
+  std::map<int, std::vector<Bytes>> out;
+  for (const auto& m : messagesOf(run.fake.sentPackets(from))) {
+    for (int slot : model.slotsOf(m)) out[slot].push_back(m);
+  }
+  return out;
+}
+
+/// The module manager of the program on virtual time, with one entry of a model on the
+/// instrument's port.
+struct ManagedRun {
+  zv::testing::TempHome home;
+  VirtualScheduler clock;
+  Executor& main = clock.executor("main");
+  Executor& io = clock.executor("io");
+  Executor& cmd = clock.executor(RxMidiCommunicator::queueName);
+  FakeMidiService fake;
+  std::unique_ptr<ZVPrefsManager> prefs = std::make_unique<ZVPrefsManager>(
+      ZVPrefsManager::Options{.folder = ZVPrefsManager::defaultFolder(), .main = main, .io = io});
+  std::unique_ptr<PatchManager> patchManager = std::make_unique<PatchManager>(PatchManager::Options{.prefs = prefs->output()});
+  MidiService::Ref synthIn = fake.addDestination("Synth", 85);
+  std::unique_ptr<ZVMidiEngine> engine = std::make_unique<ZVMidiEngine>(fake, clock.executor("ZVMidiEngine.actions"),
+                                                                        clock.executor("timer"));
+  std::unique_ptr<SynthModuleManager> manager;
+  std::string uuid;
+
+  explicit ManagedRun(const char* productId) {
+    manager = std::make_unique<SynthModuleManager>(SynthModuleManager::Options{
+        .services = {.midiEngine = *engine, .patchManager = *patchManager, .mainExecutor = main, .ioExecutor = io, .commandExecutor = &cmd},
+        .background = clock.executor("background")});
+    clock.advanceBy(0s);
+    manager->handle(SynthModuleManager::Action::addModuleProviders({modelTruss(productId)}));
+    manager->handle(SynthModuleManager::Action::addModule(productId));
+    uuid = manager->state().items.back().uuid;
+    manager->handle(SynthModuleManager::Action::setMidiOut(85, uuid));
+    // Past the editor's start-up, after which edits are sent.
+    clock.advanceBy(2s);
+  }
+  ~ManagedRun() {
+    manager.reset();
+    engine.reset();
+  }
+  std::shared_ptr<SynthModule> module() const { return manager->state().module(uuid); }
+};
+
 }  // namespace
+
+// Switched off and on again at once while a save or a whole bank goes out: the old instance
+// ends as a cancel ends it, and only then does the new one start, from what the old one stored
+// of the instrument. Every patch arrives whole or not at all, and the next save goes out whole.
+TEST(SaveWhileEnding, AModuleSwitchedOffAndOnAgainAtOnceStartsOnceItsSendHasEnded) {
+  for (const Model& model : models()) {
+    std::size_t events = 0;
+    const auto whole = wholeSave(model, &events);
+    for (const bool pushed : {false, true}) {
+      SCOPED_TRACE(std::string(model.productId) + (pushed ? " bank sent" : " saving"));
+      ManagedRun run(model.productId);
+      auto old = run.module();
+      ASSERT_TRUE(old);
+      SynthEditor& editor = *old->synthEditor();
+      model.address(editor);
+      holdFetched(editor, model);
+      std::map<int, SysexBodyData> before;
+      for (int slot : model.slots) before.emplace(slot, editor.bank(model.bank)->patch(slot)->anyBodyData());
+      const std::size_t from = run.fake.sentPacketCount();
+      std::map<int, std::shared_ptr<AnySysexPatch>> saved;
+      if (pushed) {
+        editor.changeBank(model.bank, BankChange::push());
+      } else {
+        saved = saveInto(editor, model);
+      }
+      const auto cut = std::max<std::size_t>(events / 3, 1);
+      for (int step = 0; step < 60000 && run.fake.sentPacketCount() - from < cut; ++step) run.clock.advanceBy(1ms);
+      run.manager->handle(SynthModuleManager::Action::setEnabled(false, run.uuid));
+      run.manager->handle(SynthModuleManager::Action::setEnabled(true, run.uuid));
+      EXPECT_EQ(run.module(), nullptr) << "started while the old one still ends";
+      EXPECT_TRUE(run.manager->state().startsOnceEnded(run.uuid));
+      const auto stateFile = editor.stateFile();
+      old.reset();
+
+      std::shared_ptr<SynthModule> fresh;
+      for (int step = 0; step < 30000 && !(fresh = run.module()); ++step) run.clock.advanceBy(1ms);
+      ASSERT_TRUE(fresh) << "the new instance never started";
+      run.clock.advanceBy(20s);
+      const auto wire = messagesOf(run.fake.sentPackets(from));
+      if (pushed) {
+        // Of the bank only whole patches, none after one that did not go.
+        Model all = model;
+        all.slots.clear();
+        for (const auto& [slot, messages] : wholePush(model)) all.slots.push_back(slot);
+        checkEnded(all, wire, wholePush(model), {}, {}, {}, false);
+      } else {
+        checkEnded(model, wire, whole, before, saved, storedSlots(*fresh->synthEditor(), model), true);
+        EXPECT_EQ(fresh->synthEditor()->stateFile(), stateFile);
+      }
+
+      // The next save goes out whole.
+      model.address(*fresh->synthEditor());
+      ASSERT_TRUE(fresh->synthEditor()->isTransmitting());
+      const std::size_t next = run.fake.sentPacketCount();
+      saveInto(*fresh->synthEditor(), model);
+      run.clock.advanceBy(30s);
+      std::map<int, std::vector<Bytes>> got;
+      for (const auto& m : messagesOf(run.fake.sentPackets(next))) {
+        for (int slot : model.slotsOf(m)) got[slot].push_back(m);
+      }
+      for (int slot : model.slots) {
+        EXPECT_EQ(got[slot].size(), whole.at(slot).size())
+            << "the next save wrote " << got[slot].size() << " messages into slot " << slot + 1;
+      }
+    }
+  }
+}
 
 // Removed or switched off after each of the save's first events: each slot whole or untouched,
 // and a module switched off stores what the instrument holds.
