@@ -161,8 +161,11 @@ AppDelegate::~AppDelegate() {
   // Quitting ends what every module sends, as a removal does; the messages on their way leave
   // whole before the ports close, or the instruments would take what comes next (a message of
   // the next session) as their rest.
-  for (const auto& [uuid, module] : moduleManager_->state().activeModules) {
-    if (module) module->endMidi();
+  const Manager::State state = moduleManager_->state();
+  for (const auto* modules : {&state.activeModules, &state.endingModules}) {
+    for (const auto& [uuid, module] : *modules) {
+      if (module) module->endMidi();
+    }
   }
   finishSending(*midiEngine_);
   moduleManager_.reset();
@@ -475,9 +478,13 @@ bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
 bool AppDelegate::holdQuit() {
   if (quitReleased_) return false;
   if (quitHeld_) return true;
+  // Those switched off or removed just before still end too.
   std::vector<std::shared_ptr<zv::SynthModule>> modules;
-  for (const auto& [uuid, module] : moduleManager_->state().activeModules) {
-    if (module) modules.push_back(module);
+  const Manager::State state = moduleManager_->state();
+  for (const auto* running : {&state.activeModules, &state.endingModules}) {
+    for (const auto& [uuid, module] : *running) {
+      if (module) modules.push_back(module);
+    }
   }
   if (modules.empty()) return false;
   quitHeld_ = true;
@@ -513,8 +520,11 @@ void AppDelegate::releaseQuit() {
 void AppDelegate::prepareToQuit() {
   // What every module sends ends now, on a whole message, as at a module's removal; the end of
   // the message on its way still leaves before the ports close (the destructor waits for it).
-  for (const auto& [uuid, module] : moduleManager_->state().activeModules) {
-    if (module) module->endMidi();
+  const Manager::State state = moduleManager_->state();
+  for (const auto* modules : {&state.activeModules, &state.endingModules}) {
+    for (const auto& [uuid, module] : *modules) {
+      if (module) module->endMidi();
+    }
   }
   // A sheet or an alert answers a close by doing what its Cancel does, and a transfer sheet
   // stays until its command has ended: nothing is left to wait for, and none may hold the quit

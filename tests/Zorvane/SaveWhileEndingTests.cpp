@@ -394,18 +394,26 @@ TEST(SaveWhileEnding, ARemovedOrSwitchedOffModuleEndsItsSaveBetweenPatches) {
   }
 }
 
-// Quit from the menu, and a termination signal, while a save goes out: the program quits once
-// the patch on its way has left whole, and what it stored for its next start is what the
-// instrument holds.
+// Quit from the menu, and a termination signal, while a save goes out, also right after the
+// module was switched off or removed: the program quits once the patch on its way has left
+// whole, and what it stored for its next start is what the instrument holds (nothing, for a
+// module removed).
 TEST(SaveWhileEnding, QuitAndTerminationEndASaveBetweenPatches) {
+  enum class Before { nothing, switchedOff, removed };
   struct Case {
     const char* productId;
     bool signal;
     std::chrono::milliseconds after;
+    Before before = Before::nothing;
   };
   for (const Case& c : {Case{"velkor.xv5080", false, 300ms}, Case{"velkor.xv5080", true, 800ms}, Case{"omberly.dx7", false, 500ms},
-                        Case{"omberly.dx7", true, 400ms}}) {
-    SCOPED_TRACE(std::string(c.productId) + (c.signal ? " terminated" : " quit") + " after " + std::to_string(c.after.count()) + " ms");
+                        Case{"omberly.dx7", true, 400ms}, Case{"velkor.xv5080", false, 300ms, Before::switchedOff},
+                        Case{"velkor.xv5080", false, 300ms, Before::removed}}) {
+    SCOPED_TRACE(std::string(c.productId) +
+                 (c.before == Before::switchedOff ? " switched off and"
+                  : c.before == Before::removed   ? " removed and"
+                                                  : "") +
+                 (c.signal ? " terminated" : " quit") + " after " + std::to_string(c.after.count()) + " ms");
     Model model;
     for (const Model& m : models()) {
       if (m.productId == std::string(c.productId)) model = m;
@@ -432,9 +440,14 @@ TEST(SaveWhileEnding, QuitAndTerminationEndASaveBetweenPatches) {
     for (int slot : model.slots) before.emplace(slot, editor.bank(model.bank)->patch(slot)->anyBodyData());
     const std::size_t from = f.fake.sentPacketCount();
     const auto saved = saveInto(editor, model);
-    module.reset();
+    // A module that is no longer listed is held here, as a window might, for its folder's name.
+    if (c.before == Before::nothing) module.reset();
     if (c.signal) Zorvane::quitOnTermination(*qApp);
     QTimer::singleShot(c.after, [&] {
+      if (c.before != Before::nothing) {
+        f.manager().handle(c.before == Before::removed ? SynthModuleManager::Action::removeModule(uuid)
+                                                       : SynthModuleManager::Action::setEnabled(false, uuid));
+      }
       if (c.signal) {
         ::kill(::getpid(), SIGTERM);
       } else {
@@ -455,6 +468,11 @@ TEST(SaveWhileEnding, QuitAndTerminationEndASaveBetweenPatches) {
     f.loadWatch.dispose();
     f.delegate.reset();
     const auto wire = messagesOf(f.fake.sentPackets(from));
+    if (c.before == Before::removed) {
+      checkEnded(model, wire, whole, before, saved, {}, false);
+      EXPECT_FALSE(std::filesystem::exists(stateFile.parent_path())) << "the removed module's folder was made again";
+      continue;
+    }
     // What a start on the same folders reads.
     const auto state = readEditorState(stateFile);
     ASSERT_TRUE(state && state->count(bankKey)) << "nothing stored for " << bankKey;
