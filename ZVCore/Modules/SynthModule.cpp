@@ -113,7 +113,7 @@ void SynthModule::finishMidi(std::function<void()> done) {
   });
 }
 
-void SynthModule::flushState() { synthEditor_->flushState(); }
+std::optional<std::string> SynthModule::flushState() { return synthEditor_->flushState(); }
 
 void SynthModule::discardState() {
   synthEditor_->discardState();
@@ -350,6 +350,8 @@ Observable<SynthModule::MidiMapOutput> SynthModule::midiMapOutput() const {
 }
 
 void SynthModule::handleControlMessage(const MidiControlEvent& event, const std::optional<SynthPath>& skipping) {
+  // Ending, it sends nothing more: an edit now would be kept and never reach the instrument.
+  if (midiFinishing_ || midiEnded_) return;
   for (const auto& [path, setup] : midiMapSetupDocument_->setups()) {
     const auto state = setup->state();
     if (!state.enabled) continue;

@@ -166,9 +166,10 @@ class SynthModule final : public AnySynthModule,
 
   // ---- Its folder ----
 
-  /// The module is switched off: what its editor has not yet written to its folder is written
-  /// now, while its windows may still hold it.
-  void flushState();
+  /// The module is switched off or the program quits: what its editor has not yet written to
+  /// its folder is written now, while its windows may still hold it. Answers why that could not
+  /// be, or none.
+  std::optional<std::string> flushState();
   /// The module's entry is removed and its folder goes to the trash with what it held when the
   /// entry went: nothing of the module is written there again, not an edit still waiting, nor
   /// a map set in a window still open, and the folder is not made again.
@@ -189,7 +190,8 @@ class SynthModule final : public AnySynthModule,
   /// Turns an incoming control event into one parameter edit per change of every enabled setup
   /// (but the one at `skipping`), sent to the instrument. Each value is first held within its
   /// parameter's range, so no map can put a value the instrument's messages cannot carry; a
-  /// change for a parameter the patch does not describe is dropped.
+  /// change for a parameter the patch does not describe is dropped. Once the module ends
+  /// (`finishMidi`, `endMidi`) nothing is changed.
   void handleControlMessage(const MidiControlEvent& event, const std::optional<SynthPath>& skipping = std::nullopt);
 
   // ---- Windows ----
