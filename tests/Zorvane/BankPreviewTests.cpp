@@ -148,8 +148,10 @@ TEST(BankPreview, ADoubleClickOnAnotherFileShowsItsPreviewAndTheQuitKeysQuit) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(window));
   ASSERT_TRUE(pane.view()->isVisible());
   QWidget* keys = window->focusWidget() ? window->focusWidget() : window;
-  QTimer::singleShot(0, [keys] { QTest::keyClick(keys, Qt::Key_Q, Qt::ControlModifier); });
-  QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });
+  // Bound to the test: a timer left over must not end a later test's event loop.
+  QObject scope;
+  QTimer::singleShot(0, &scope, [keys] { QTest::keyClick(keys, Qt::Key_Q, Qt::ControlModifier); });
+  QTimer::singleShot(10000, &scope, [] { QCoreApplication::exit(1); });
   EXPECT_EQ(QApplication::exec(), 0) << "Ctrl+Q quits";
   EXPECT_EQ(remembered(), kept);
 }

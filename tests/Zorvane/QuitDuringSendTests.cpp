@@ -189,12 +189,14 @@ TEST(QuitDuringSend, NeitherUndoNorPasteChangesAModuleWhileTheQuitWaits) {
   const std::size_t from = f.fake.sentPacketCount();
   editor.writeInOrder(std::move(writes), zv::RxMidi::newSendJob());
   ASSERT_TRUE(processEventsUntil([&] { return f.fake.sentPacketCount() > from + 3; }));
-  QTimer::singleShot(0, [&] {
+  // Bound to the test: a timer left over must not end a later test's event loop.
+  QObject scope;
+  QTimer::singleShot(0, &scope, [&] {
     d.quitItem()->trigger();
     QTest::keyClick(section, Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(section, Qt::Key_V, Qt::ControlModifier);
   });
-  QTimer::singleShot(20s, [] { QCoreApplication::exit(1); });
+  QTimer::singleShot(20s, &scope, [] { QCoreApplication::exit(1); });
   EXPECT_EQ(QApplication::exec(), 0) << "the quit was held";
   const auto stateFile = editor.stateFile();
   const auto voiceTruss = editor.truss(voice);
@@ -242,8 +244,9 @@ TEST(QuitDuringSend, AStateThatCannotBeWrittenIsSaidAndTheMusicianChooses) {
   };
   std::string asked, detail;
   bool stayed = false;
-  QTimer::singleShot(0, [&] { d.quitItem()->trigger(); });
-  QTimer::singleShot(300, [&] {
+  QObject scope;
+  QTimer::singleShot(0, &scope, [&] { d.quitItem()->trigger(); });
+  QTimer::singleShot(300, &scope, [&] {
     QMessageBox* box = question();
     if (!box) return;
     asked = box->text().toStdString();
@@ -252,14 +255,14 @@ TEST(QuitDuringSend, AStateThatCannotBeWrittenIsSaidAndTheMusicianChooses) {
     box->grab().save(QString(ZV_SCREENSHOT_DIR) + "/quit-state-not-saved.png");
     press(box, "Don't Quit");
   });
-  QTimer::singleShot(900, [&] {
+  QTimer::singleShot(900, &scope, [&] {
     stayed = !question() && f.manager().state().module(uuid) != nullptr;
     d.quitItem()->trigger();
   });
-  QTimer::singleShot(1200, [&] {
+  QTimer::singleShot(1200, &scope, [&] {
     if (QMessageBox* box = question()) press(box, "Quit Anyway");
   });
-  QTimer::singleShot(10s, [] { QCoreApplication::exit(1); });
+  QTimer::singleShot(10s, &scope, [] { QCoreApplication::exit(1); });
   EXPECT_EQ(QApplication::exec(), 0);
   EXPECT_EQ(asked, "The state of some editors could not be saved.");
   EXPECT_NE(detail.find("Studio: "), std::string::npos) << detail;
@@ -309,7 +312,9 @@ TEST(QuitDuringSend, TheSendStopsOnAWholeMessageAndTheProgramQuits) {
         << " packets";
 
     // As the musician quits; should the quit be held, the loop ends after a while all the same.
-    QTimer::singleShot(0, [&] {
+    // Bound to the run: a timer left over must not end a later event loop.
+    QObject scope;
+    QTimer::singleShot(0, &scope, [&] {
       if (fromTheSheet) {
         QWidget* sheet = shell->presented();
         QTest::keyClick(sheet->focusWidget() ? sheet->focusWidget() : sheet, Qt::Key_Q, Qt::ControlModifier);
@@ -317,7 +322,7 @@ TEST(QuitDuringSend, TheSendStopsOnAWholeMessageAndTheProgramQuits) {
         d.quitItem()->trigger();
       }
     });
-    QTimer::singleShot(10s, [] { QCoreApplication::exit(1); });
+    QTimer::singleShot(10s, &scope, [] { QCoreApplication::exit(1); });
     EXPECT_EQ(QApplication::exec(), 0) << "the quit was held";
     for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->isVisible()) << w->windowTitle().toStdString();
 

@@ -443,7 +443,9 @@ TEST(SaveWhileEnding, QuitAndTerminationEndASaveBetweenPatches) {
     // A module that is no longer listed is held here, as a window might, for its folder's name.
     if (c.before == Before::nothing) module.reset();
     if (c.signal) Zorvane::quitOnTermination(*qApp);
-    QTimer::singleShot(c.after, [&] {
+    // Bound to the case: a timer left over must not end a later case's event loop.
+    QObject scope;
+    QTimer::singleShot(c.after, &scope, [&] {
       if (c.before != Before::nothing) {
         f.manager().handle(c.before == Before::removed ? SynthModuleManager::Action::removeModule(uuid)
                                                        : SynthModuleManager::Action::setEnabled(false, uuid));
@@ -454,7 +456,7 @@ TEST(SaveWhileEnding, QuitAndTerminationEndASaveBetweenPatches) {
         d.quitItem()->trigger();
       }
     });
-    QTimer::singleShot(20s, [] { QCoreApplication::exit(1); });
+    QTimer::singleShot(20s, &scope, [] { QCoreApplication::exit(1); });
     EXPECT_EQ(QApplication::exec(), 0) << "the quit was held";
     if (c.signal) {
       struct sigaction plain {};
