@@ -23,8 +23,9 @@ cd "$(dirname "$0")"
 # apt resolves the JACK library conflict by removing librtmidi-dev.
 # openbox, xdotool, x11-apps (xwd) and netpbm (xwd to PNG) are for tools/try-desktop, whose MIDI
 # monitor, jack_midi_dump, comes with jackd2; imagemagick (import) and x11-utils (xwininfo) for
-# tools/try-fetches, whose screens of sheets xwd takes black.
-packages=(g++ cmake ninja-build pkg-config qt6-base-dev librtmidi-dev nlohmann-json3-dev
+# tools/try-fetches, whose screens of sheets xwd takes black. libxcb1-dev (which qt6-base-dev brings
+# already) names the X window manager's messages to a window.
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev libxcb1-dev librtmidi-dev nlohmann-json3-dev
   googletest libgtest-dev libplist-dev hexter fonts-dejavu-core xvfb xauth ccache locales
   jackd2 libjack-jackd2-dev mold openbox xdotool x11-apps netpbm imagemagick x11-utils clang-format-14 clang-14)
 

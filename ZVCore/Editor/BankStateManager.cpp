@@ -37,9 +37,11 @@ struct BankStateManager::State : std::enable_shared_from_this<State> {
   void registerInverse(BankChange inverse, bool transmit, bool window) {
     auto manager = undoManager.lock();
     if (!manager) return;
-    manager->registerUndo([weak = weak_from_this(), inverse = std::move(inverse), transmit, window] {
-      if (auto self = weak.lock()) self->push(Input{inverse, transmit}, window);
-    });
+    manager->registerUndo(
+        [weak = weak_from_this(), inverse = std::move(inverse), transmit, window] {
+          if (auto self = weak.lock()) self->push(Input{inverse, transmit}, window);
+        },
+        this);
   }
 
   void push(const Input& in, bool window) {
@@ -136,6 +138,8 @@ std::shared_ptr<AnySysexPatchBank> BankStateManager::bank() const { return clone
 const AnySysexPatchBank& BankStateManager::currentBank() const { return *state_->bank; }
 
 bool BankStateManager::hasBeenReplaced() const { return state_->replaced; }
+
+const void* BankStateManager::undoTag() const { return state_.get(); }
 
 void BankStateManager::changeInWindow(const BankChange& change) { state_->push(Input{change, true}, true); }
 

@@ -46,6 +46,8 @@ class BankStateManager final : public SysexStateManager {
   /// Whether the bank has been replaced as a whole since the manager was made: fetched from
   /// the instrument, loaded from a file, or initialised.
   bool hasBeenReplaced() const;
+  /// What the undo steps of this bank's changes touch (`UndoManager::nextStepTouches`).
+  const void* undoTag() const;
 
   /// A change the musician makes in the bank's window (a drop, a swap, its name): sent only
   /// while the instrument holds this bank and no question about overwriting it is open.

@@ -48,6 +48,7 @@ SynthEditor::SynthEditor(Passkey, const Options& options)
       heldBankEdits_(std::make_shared<HeldInOrder>()),
       editHold_(std::make_shared<EditHold>()),
       bankHolds_(std::make_shared<BankHolds>()),
+      bankWrites_(std::make_shared<BehaviorSubject<std::vector<SynthPath>>>(std::vector<SynthPath>{})),
       sendOutcomes_(std::make_shared<PublishSubject<SendOutcome>>()) {
   if (!editorTruss_) fatal("SynthEditor: no editor truss");
   extraValues_ = editorTruss_->extraValues();
@@ -290,7 +291,7 @@ void SynthEditor::cancelSend(std::uint64_t job) {
       if (write.write) outcome.objects.push_back(SendOutcome::Object{write.write->first, write.label, 1, 0});
     }
     waitingSaves_.erase(waiting);
-    claimedJobs_.erase(job);
+    updateBankWrites();
     sendOutcomes_->onNext(outcome);
     startWaitingSaves();
     return;
@@ -302,6 +303,7 @@ void SynthEditor::endAll(std::function<void()> done) {
   ended_ = true;
   // What waits for an earlier save never goes.
   for (const auto& save : std::exchange(waitingSaves_, {})) canceledJobs_.insert(save.job);
+  updateBankWrites();
   midiComm_->endAll([main = &mainExecutor_, done = std::move(done)]() mutable {
     // Posted after the ends of the objects that left: they are applied by then.
     main->post([done = std::move(done)] {
@@ -310,10 +312,21 @@ void SynthEditor::endAll(std::function<void()> done) {
   });
 }
 
-void SynthEditor::claimJob(std::uint64_t job) {
-  if (job != 0) claimedJobs_.insert(job);
+void SynthEditor::claimJob(std::uint64_t job, std::string owner) {
+  if (job == 0) return;
+  if (claims_.owners.insert_or_assign(job, std::move(owner)).second) claims_.order.push_back(job);
+  if (claims_.order.size() > Claims::limit) {
+    claims_.owners.erase(claims_.order.front());
+    claims_.order.erase(claims_.order.begin());
+  }
 }
 
-bool SynthEditor::isClaimed(std::uint64_t job) const { return claimedJobs_.contains(job); }
+bool SynthEditor::isClaimed(std::uint64_t job) const { return claims_.owners.contains(job); }
+
+std::optional<std::string> SynthEditor::jobOwner(std::uint64_t job) const {
+  const auto found = claims_.owners.find(job);
+  if (found == claims_.owners.end() || found->second.empty()) return std::nullopt;
+  return found->second;
+}
 
 }  // namespace zv

@@ -201,11 +201,22 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   /// send lets the write on its way finish, and the writes after it change nothing. A bank
   /// that goes out only whole takes the write in the whole bank, pushed.
   ///
-  /// While writes into a bank are on their way, nothing else is built from that bank: its own
-  /// edits wait in its pacing, and a later save into it waits whole, until they have left or
-  /// been canceled; both are then made from the bank as it stands. The last message for a slot
-  /// is the one the window shows.
+  /// While writes into a bank are on their way, nothing else is built from that bank: a later
+  /// save into it waits whole, and an edit that reaches it all the same waits in its pacing,
+  /// until they have left or been canceled; both are then made from the bank as it stands. The
+  /// windows take no edit of the bank meanwhile (`writesInto`). The last message for a slot is
+  /// the one the window shows.
   void writeInOrder(std::vector<MemoryWrite> writes, std::uint64_t job);
+  /// Whether a save writes into the path's data now, or waits to: a bank it writes into, or data
+  /// made of parts one of which is such a bank. Until the save has ended or been canceled the
+  /// windows of that data take no edit, load, send or fetch of it: each would be made from the
+  /// bank as it was before the writes, and overtake them or be overtaken by them.
+  bool writesInto(const SynthPath& path) const;
+  /// The banks (mapped paths) that saves write into now or wait to: at once, and on every
+  /// change, on the main executor.
+  Observable<std::vector<SynthPath>> banksBeingWritten() const;
+  /// Whether the step the next Undo (or Redo) runs changes a bank that a save writes into.
+  bool undoTouchesWrites(bool redo) const;
   /// Every such send once it has ended, on the main executor.
   Observable<SendOutcome> sendOutcomes() const;
   /// Every command the editor runs. Emits nothing on subscription.
@@ -275,9 +286,14 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   /// executor once what left is applied (at once when nothing runs); "state.json" is not
   /// written by it.
   void endAll(std::function<void()> done);
-  /// A window's own job: its sheet follows it, and another window's does not.
-  void claimJob(std::uint64_t job);
+  /// A window's own job: its sheet follows it, and another window's does not, also once it has
+  /// ended. `owner` is what the window is called, for a window whose job waits behind it.
+  void claimJob(std::uint64_t job, std::string owner = {});
   bool isClaimed(std::uint64_t job) const;
+  /// What the window that started the job is called; none for a job of no window's.
+  std::optional<std::string> jobOwner(std::uint64_t job) const;
+  /// Whether the job is a save whose writes are on their way.
+  bool isSave(std::uint64_t job) const { return writesOnTheirWay_.contains(job); }
 
  private:
   /// Runs what it is given with the patch paths' sends held back, then lets them go as one.
@@ -308,6 +324,8 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   /// Whether a save's writes into the bank are on their way.
   bool writesOnTheirWayInto(const SynthPath& bankPath) const;
   void updateBankHold(const SynthPath& bankPath);
+  /// Tells the windows which banks saves now write into, when that has changed.
+  void updateBankWrites();
   void setupExtraParamsOuts();
   void setupMidiInEffects();
   void subscribeToStatus();
@@ -375,8 +393,16 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
     }
   };
   const std::shared_ptr<BankHolds> bankHolds_;
-  /// Jobs the windows started and that have not ended.
-  std::set<std::uint64_t> claimedJobs_;
+  /// The banks saves write into now or wait to.
+  const std::shared_ptr<BehaviorSubject<std::vector<SynthPath>>> bankWrites_;
+  /// The jobs the windows started, and what each window is called; the oldest are forgotten:
+  /// a session starts one with every Send, and only the recent ones can still be asked about.
+  struct Claims {
+    static constexpr std::size_t limit = 4096;
+    std::map<std::uint64_t, std::string> owners;
+    std::vector<std::uint64_t> order;
+  };
+  Claims claims_;
   /// Jobs ended by a cancel, for a save asked for after it (a window closed meanwhile).
   std::set<std::uint64_t> canceledJobs_;
   bool ended_ = false;

@@ -450,6 +450,7 @@ void SynthEditor::writeInOrder(std::vector<MemoryWrite> writes, std::uint64_t jo
   for (const SynthPath& bank : writtenBanks(writes)) waits = waits || writesOnTheirWayInto(bank);
   if (waits && !ended_ && !canceledJobs_.contains(job)) {
     waitingSaves_.push_back(WaitingSave{std::move(writes), job});
+    updateBankWrites();
     return;
   }
   startWrites(std::move(writes), job);
@@ -464,6 +465,7 @@ void SynthEditor::startWaitingSaves() {
     waitingSaves_.erase(waitingSaves_.begin());
     startWrites(std::move(next.writes), next.job);
   }
+  updateBankWrites();
 }
 
 bool SynthEditor::writesOnTheirWayInto(const SynthPath& bankPath) const {
@@ -478,6 +480,47 @@ void SynthEditor::updateBankHold(const SynthPath& bankPath) {
   if (hold->value() != held) hold->onNext(held);
 }
 
+void SynthEditor::updateBankWrites() {
+  std::vector<SynthPath> banks;
+  for (const auto& [job, written] : writesOnTheirWay_) banks.insert(banks.end(), written.begin(), written.end());
+  for (const auto& save : waitingSaves_) {
+    const auto waiting = writtenBanks(save.writes);
+    banks.insert(banks.end(), waiting.begin(), waiting.end());
+  }
+  std::sort(banks.begin(), banks.end());
+  banks.erase(std::unique(banks.begin(), banks.end()), banks.end());
+  if (banks != bankWrites_->value()) bankWrites_->onNext(std::move(banks));
+}
+
+Observable<std::vector<SynthPath>> SynthEditor::banksBeingWritten() const { return bankWrites_->asObservable(); }
+
+bool SynthEditor::writesInto(const SynthPath& path) const {
+  const auto& banks = bankWrites_->value();
+  if (banks.empty()) return false;
+  const auto mapped = map(path);
+  if (!mapped) return false;
+  const auto written = [&](const SynthPath& bank) { return std::find(banks.begin(), banks.end(), bank) != banks.end(); };
+  if (written(*mapped)) return true;
+  // Data made of parts: a backup that holds the bank goes out with it, and takes it in.
+  const auto composite = std::dynamic_pointer_cast<const MultiSysexTruss>(truss(*mapped));
+  if (!composite) return false;
+  return std::any_of(composite->trussPaths().begin(), composite->trussPaths().end(), [&](const SynthPath& part) {
+    const auto partMapped = map(part);
+    return partMapped && written(*partMapped);
+  });
+}
+
+bool SynthEditor::undoTouchesWrites(bool redo) const {
+  const auto& banks = bankWrites_->value();
+  if (banks.empty() || !document_) return false;
+  const auto undo = undoManager({});
+  if (!undo) return false;
+  return std::any_of(banks.begin(), banks.end(), [&](const SynthPath& bank) {
+    const auto manager = stateManager<BankStateManager>(bank);
+    return manager && undo->nextStepTouches(manager->undoTag(), redo);
+  });
+}
+
 void SynthEditor::startWrites(std::vector<MemoryWrite> writes, std::uint64_t job) {
   if (ended_ || canceledJobs_.contains(job)) {
     // Stopped before it began: nothing of it leaves or changes, and whoever waits learns so.
@@ -488,7 +531,6 @@ void SynthEditor::startWrites(std::vector<MemoryWrite> writes, std::uint64_t job
     for (const auto& write : writes) {
       if (write.write) outcome.objects.push_back(SendOutcome::Object{write.write->first, write.label, 1, 0});
     }
-    claimedJobs_.erase(job);
     sendOutcomes_->onNext(outcome);
     return;
   }
@@ -642,6 +684,7 @@ void SynthEditor::startWrites(std::vector<MemoryWrite> writes, std::uint64_t job
   if (commands.empty()) return;
   writesOnTheirWay_.insert_or_assign(job, writing);
   for (const SynthPath& bankPath : writing) updateBankHold(bankPath);
+  updateBankWrites();
   std::int64_t bytes = 0;
   for (const auto& command : commands) bytes += command.totalBytes();
   const int jobBytes = commands.size() > 1 ? static_cast<int>(std::min<std::int64_t>(bytes, std::numeric_limits<int>::max())) : 0;
@@ -667,16 +710,13 @@ void SynthEditor::followSends() {
       .subscribe([weak](const RxMidi::Status& status) {
         auto editor = weak.lock();
         if (!editor) return;
+        // A job stays its window's once it has ended: the windows see its end after the editor,
+        // and another window would take it for its own.
         if (const auto* canceled = std::get_if<RxMidi::Status::Canceled>(&status.kind)) {
           editor->canceledJobs_.insert(canceled->job);
-          editor->claimedJobs_.erase(canceled->job);
           editor->sendEnded(canceled->job, true);
         } else if (const auto* finished = std::get_if<RxMidi::Status::Nufinished>(&status.kind)) {
-          if (finished->remaining == 0) editor->claimedJobs_.erase(finished->command.job);
           if (finished->remaining == 0 && !finished->command.isFetch()) editor->sendEnded(finished->command.job, false);
-        } else if (std::holds_alternative<RxMidi::Status::Failed>(status.kind) ||
-                   std::holds_alternative<RxMidi::Status::Error>(status.kind)) {
-          editor->claimedJobs_.erase(status.job());
         }
       })
       .disposed(midiDisposeBag_);
@@ -722,6 +762,7 @@ void SynthEditor::sendEnded(std::uint64_t job, bool canceled) {
     writesOnTheirWay_.erase(writing);
     for (const SynthPath& bank : banks) updateBankHold(bank);
     startWaitingSaves();
+    updateBankWrites();
   }
 }
 

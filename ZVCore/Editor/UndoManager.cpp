@@ -1,17 +1,28 @@
 #include "ZVCore/Editor/UndoManager.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace zv {
 
-void UndoManager::registerUndo(Handler handler) {
+void UndoManager::registerUndo(Handler handler, const void* touches) {
   if (!handler) return;
   closePendingGroups();
   if (collecting_) {
     collecting_->parts.push_back(std::move(handler));
+    if (touches) collecting_->touches.push_back(touches);
     return;
   }
-  file(Step{{std::move(handler)}, {}});
+  Step step{{std::move(handler)}, {}, {}};
+  if (touches) step.touches.push_back(touches);
+  file(std::move(step));
+}
+
+bool UndoManager::nextStepTouches(const void* touches, bool redo) const {
+  const auto& steps = redo ? redoSteps_ : undoSteps_;
+  if (steps.empty() || !touches) return false;
+  const auto& tags = steps.back().touches;
+  return std::find(tags.begin(), tags.end(), touches) != tags.end();
 }
 
 void UndoManager::file(Step step) {
@@ -33,7 +44,7 @@ void UndoManager::asOneStep(const std::function<void()>& body, Around around) {
   }
   // What was pending before is an edit of its own, filed before this one.
   closePendingGroups();
-  collecting_ = Step{{}, around};
+  collecting_ = Step{{}, around, {}};
   struct Restore {
     std::optional<Step>& collecting;
     ~Restore() { collecting.reset(); }
@@ -76,7 +87,7 @@ bool UndoManager::run(std::vector<Step>& steps, Mode mode) {
   } restore{mode_, collecting_};
   mode_ = mode;
   // The reverses the parts register make one step again, run the same way.
-  collecting_ = Step{{}, step.around};
+  collecting_ = Step{{}, step.around, {}};
   const auto parts = [&step] {
     for (auto part = step.parts.rbegin(); part != step.parts.rend(); ++part) (*part)();
   };

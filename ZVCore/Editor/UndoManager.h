@@ -32,8 +32,9 @@ class UndoManager {
   UndoManager& operator=(const UndoManager&) = delete;
 
   /// Files a step (see the class comment). Every pending group is closed first, so a group
-  /// always lands before the step registered after it.
-  void registerUndo(Handler handler);
+  /// always lands before the step registered after it. `touches` names what the step changes,
+  /// in the registering manager's own terms (none: nothing anyone asks about).
+  void registerUndo(Handler handler, const void* touches = nullptr);
 
   /// Runs `body` inside `around` (when given); everything registered meanwhile, pending
   /// groups included, is one step. That step undoes its parts newest first, inside `around`
@@ -46,6 +47,8 @@ class UndoManager {
   bool redo();
 
   bool canUndo() const { return !undoSteps_.empty(); }
+  /// Whether the step the next undo (or redo) runs changes what `touches` names.
+  bool nextStepTouches(const void* touches, bool redo = false) const;
   bool canRedo() const { return !redoSteps_.empty(); }
   std::size_t undoCount() const { return undoSteps_.size(); }
   std::size_t redoCount() const { return redoSteps_.size(); }
@@ -66,6 +69,7 @@ class UndoManager {
   struct Step {
     std::vector<Handler> parts;
     Around around;
+    std::vector<const void*> touches;
   };
   bool run(std::vector<Step>& steps, Mode mode);
   void file(Step step);

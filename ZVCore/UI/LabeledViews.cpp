@@ -2,9 +2,11 @@
 
 #include <QButtonGroup>
 #include <QFontMetrics>
-#include <QHBoxLayout>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <algorithm>
+#include <vector>
 
 #include "ZVCore/UI/ActionDispatch.h"
 #include "ZVCore/UI/ViewExtensions.h"
@@ -27,9 +29,6 @@ void layoutLabeledView(QWidget& wrapper, ZVLabel& caption, QWidget& control) {
 
 ZVSegmentedControl::ZVSegmentedControl(const std::optional<QVariantList>& items, QWidget* parent)
     : QWidget(parent), group_(new QButtonGroup(this)) {
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(0);
   group_->setExclusive(true);
   // A user's choice sends the action; a selection set from code does not.
   QObject::connect(group_, &QButtonGroup::idClicked, this, [self = QPointer<ZVSegmentedControl>(this)](int id) {
@@ -45,12 +44,119 @@ ZVSegmentedControl::ZVSegmentedControl(const std::optional<QVariantList>& items,
   for (const QVariant& item : *items) addSegment(item.toString());
 }
 
+namespace {
+
+constexpr const char* fullLabelProperty = "zvSegmentLabel";
+
+QString fullLabel(const QAbstractButton& button) { return button.property(fullLabelProperty).toString(); }
+
+// What a button leaves around its text or image, as the style draws it, and a little air.
+int contentsMargin(const QPushButton& button) {
+  QStyleOptionButton option;
+  option.initFrom(&button);
+  option.rect = QRect(0, 0, 400, std::max(button.height(), 20));
+  const QRect inside = button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
+  return option.rect.width() - inside.width() + 4;
+}
+
+}  // namespace
+
 void ZVSegmentedControl::addSegment(const QString& title) {
   auto* button = new QPushButton(title, this);
+  button->setProperty(fullLabelProperty, title);
   button->setCheckable(true);
   button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   group_->addButton(button, segmentCount());
-  layout()->addWidget(button);
+  button->show();
+  updateGeometry();
+  placeSegments();
+}
+
+QSize ZVSegmentedControl::sizeHint() const {
+  QSize size(0, 0);
+  for (QAbstractButton* button : group_->buttons()) {
+    const QSize hint = button->sizeHint().expandedTo(button->minimumSize()).boundedTo(button->maximumSize());
+    size = QSize(size.width() + hint.width(), std::max(size.height(), hint.height()));
+  }
+  return size;
+}
+
+QSize ZVSegmentedControl::minimumSizeHint() const {
+  QSize size(0, 0);
+  for (QAbstractButton* button : group_->buttons()) {
+    const bool fixed = button->minimumWidth() == button->maximumWidth();
+    const QSize least = fixed ? button->minimumSize() : button->minimumSizeHint();
+    size = QSize(size.width() + least.width(), std::max(size.height(), least.height()));
+  }
+  return size;
+}
+
+void ZVSegmentedControl::resizeEvent(QResizeEvent*) { placeSegments(); }
+
+void ZVSegmentedControl::placeSegments() {
+  const int count = segmentCount();
+  if (count == 0) return;
+  std::vector<QPushButton*> buttons;
+  std::vector<int> widths(static_cast<std::size_t>(count), 0);
+  std::vector<int> flexible;
+  int room = width();
+  for (int k = 0; k < count; ++k) {
+    auto* button = static_cast<QPushButton*>(group_->button(k));
+    buttons.push_back(button);
+    if (button->minimumWidth() == button->maximumWidth()) {
+      widths[k] = button->minimumWidth();
+      room -= widths[k];
+      continue;
+    }
+    const QString label = fullLabel(*button);
+    const int content = label.isEmpty() && !button->icon().isNull() ? button->iconSize().width()
+                                                                    : button->fontMetrics().horizontalAdvance(label);
+    widths[k] = content + contentsMargin(*button);
+    flexible.push_back(k);
+  }
+  room = std::max(room, 0);
+  int needed = 0;
+  for (int k : flexible) needed += widths[k];
+  std::vector<int> order = flexible;
+  if (needed <= room) {
+    // A level that every narrower segment is raised to, the wider keeping their width.
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return widths[a] > widths[b]; });
+    double rest = room;
+    std::size_t left = order.size();
+    for (int k : order) {
+      if (widths[k] <= rest / static_cast<double>(left)) break;
+      rest -= widths[k];
+      --left;
+    }
+    const double level = left ? rest / static_cast<double>(left) : 0;
+    for (int k : flexible) widths[k] = std::max(widths[k], static_cast<int>(level));
+  } else {
+    // A cap that every wider segment is lowered to, the narrower keeping their width.
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return widths[a] < widths[b]; });
+    double rest = room;
+    std::size_t left = order.size();
+    for (int k : order) {
+      if (widths[k] > rest / static_cast<double>(left)) break;
+      rest -= widths[k];
+      --left;
+    }
+    const double cap = left ? rest / static_cast<double>(left) : 0;
+    for (int k : flexible) widths[k] = std::min(widths[k], static_cast<int>(cap));
+  }
+  // The pixels rounding left over go to the first flexible segments.
+  int used = 0;
+  for (int w : widths) used += w;
+  for (std::size_t j = 0; j < flexible.size() && used < width(); ++j, ++used) ++widths[flexible[j]];
+  int x = 0;
+  for (int k = 0; k < count; ++k) {
+    QPushButton* button = buttons[k];
+    button->setGeometry(x, 0, widths[k], height());
+    x += widths[k];
+    const QString label = fullLabel(*button);
+    if (label.isEmpty()) continue;
+    const QString shown = button->fontMetrics().elidedText(label, Qt::ElideRight, std::max(0, widths[k] - contentsMargin(*button)));
+    if (button->text() != shown) button->setText(shown);
+  }
 }
 
 void ZVSegmentedControl::setSegmentCount(int count) {
@@ -61,6 +167,8 @@ void ZVSegmentedControl::setSegmentCount(int count) {
   }
   while (segmentCount() < count) addSegment(QString());
   if (lastClicked_ >= segmentCount()) lastClicked_ = -1;
+  updateGeometry();
+  placeSegments();
 }
 
 void ZVSegmentedControl::setTracking(Tracking tracking) {
@@ -82,6 +190,8 @@ void ZVSegmentedControl::setImage(const QIcon& image, int segment) {
     button->setIcon(image);
     const QSize natural = image.availableSizes().isEmpty() ? QSize(16, 16) : image.availableSizes().front();
     button->setIconSize(natural.boundedTo(QSize(32, 20)));
+    updateGeometry();
+    placeSegments();
   }
 }
 
@@ -104,6 +214,8 @@ QString ZVSegmentedControl::segmentToolTip(int segment) const {
 
 void ZVSegmentedControl::setSegmentWidth(int width, int segment) {
   if (auto* button = group_->button(segment)) button->setFixedWidth(width);
+  updateGeometry();
+  placeSegments();
 }
 
 int ZVSegmentedControl::segmentWidth(int segment) const {
@@ -133,7 +245,7 @@ void ZVSegmentedControl::setSelectedSegment(int segment) {
 }
 QString ZVSegmentedControl::label(int segment) const {
   auto* button = group_->button(segment);
-  return button ? button->text() : QString();
+  return button ? fullLabel(*button) : QString();
 }
 
 // ---- LabeledSegmentedControl ----

@@ -66,8 +66,19 @@ class ZVSegmentedControl : public QWidget {
   void setTarget(ActionResponder* target) { target_ = target; }
   void setAction(std::string action) { action_ = std::move(action); }
 
+  /// The segments' own sizes side by side.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   void addSegment(const QString& title);
+  /// Places the segments side by side across the control: each at least as wide as its label
+  /// or image needs (a fixed width as it is), the room left shared so that the narrowest grow
+  /// first. Where the room is less than the labels need, the widest are shortened at their end.
+  void placeSegments();
 
   QButtonGroup* group_;
   ActionResponder* target_ = nullptr;

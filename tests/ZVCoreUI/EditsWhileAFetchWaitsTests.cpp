@@ -252,11 +252,13 @@ struct SheetsSeen {
 
 // The Instrument 1 window's fetch gets no answer; the Performance window turns LFO Speed and
 // presses Send and Fetch meanwhile, and its fetch gets no answer either. Each window's sheet
-// shows its own fetch only, with the bytes received for it (none: the Send's 171 bytes are
-// sent, not received), and its end, in its own window when it comes, whether or not the
+// shows its own jobs only: the Performance window's from the moment they wait, its fetch with
+// the bytes received for it (none: the Send's 171 bytes are sent, not received), and each end,
+// in its own window when it comes, whether or not the
 // musician is in that window then. The voice fetch ends by Cancel, or by its time.
 TEST(EditsWhileAFetchWaits, EachWindowsSheetShowsItsOwnFetchItsCountsAndItsEnd) {
   const std::string noReply = "Failed. No reply came from the instrument.";
+  const std::string waiting = "Waiting for Instrument 1's fetch to finish...";
   for (const bool canceled : {true, false}) {
     SCOPED_TRACE(canceled ? "canceled" : "timed out");
     Windows w;
@@ -299,7 +301,7 @@ TEST(EditsWhileAFetchWaits, EachWindowsSheetShowsItsOwnFetchItsCountsAndItsEnd) 
     click(perfWindow, perfFetch, perfFetch->rect().center());
     w.pass(1000ms);
     EXPECT_EQ(w.run.sent(from).size(), 1u) << "only the voice request has left";
-    EXPECT_TRUE(seen.perf.empty()) << "the Performance window's Send and Fetch have not begun";
+    EXPECT_EQ(seen.perf, (std::vector<std::string>{waiting})) << "the Performance window's Send and Fetch wait in sight";
 
     if (canceled) {
       // Back in Instrument 1, Cancel: the musician's keys are there from now on.
@@ -324,8 +326,10 @@ TEST(EditsWhileAFetchWaits, EachWindowsSheetShowsItsOwnFetchItsCountsAndItsEnd) 
     } else {
       EXPECT_EQ(seen.voice, (std::vector<std::string>{"Fetching... (0 of 139 bytes received)", noReply}));
     }
-    EXPECT_EQ(seen.perf, (std::vector<std::string>{"Fetching... (0 of 171 bytes received)", noReply}))
-        << "the Performance window's own fetch, its count, and its end, though the musician may be elsewhere";
+    EXPECT_EQ(seen.perf, (std::vector<std::string>{waiting, "Sending... (0 of 171 bytes sent)", "Complete!",
+                                                   "Fetching... (0 of 171 bytes received)", noReply}))
+        << "the Performance window's own Send and fetch, shown from the moment they waited, and their ends, though the "
+           "musician may be elsewhere";
     // Each failure is drawn over its window at once. A sheet that comes while the musician is
     // elsewhere neither takes their keys nor holds its window until they come back to it; the
     // voice window's came while they were in it, and holds it.

@@ -3,9 +3,13 @@
 // A running module of the real runtime with its editor windows, on virtual time: keys and
 // clicks go through the window system, so a window held by a sheet takes none.
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
@@ -23,6 +27,7 @@
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/UI/Librarian/BackupEditorController.h"
 #include "ZVCore/UI/Librarian/FullRefEditorController.h"
+#include "ZVCore/UI/Librarian/SaveToSynth.h"
 #include "ZVCore/UI/Library/ZevudedovOutlineController.h"
 #include "ZVCore/UI/ModulesWindow/ModuleWindows.h"
 #include "ZVCore/UI/Windows/EditorShellController.h"
@@ -132,6 +137,29 @@ inline void click(QWidget* target) { click(target->window(), target, target->rec
 inline void press(QWidget* window, Qt::Key key) {
   QTest::keyClick(window->windowHandle(), key);
   QApplication::processEvents();
+}
+
+/// Save to Synth of the window's first row into `dest`, as the musician chooses it.
+inline void saveInto(EditorWindowController& window, const MemSlot& dest) {
+  window.performAction("synthSaveClick:", nullptr);
+  auto* sheet = window.window()->findChild<BasicSynthSaveController*>();
+  ASSERT_NE(sheet, nullptr);
+  QComboBox* menu = sheet->destinationMenu(0);
+  ASSERT_NE(menu, nullptr);
+  bool chosen = false;
+  for (const auto& group : sheet->delegate()->destOptionGroups(0)) {
+    for (const auto& slot : group.slots) {
+      if (slot.dest != dest || chosen) continue;
+      const int k = menu->findText(QString::fromStdString(slot.title));
+      ASSERT_GE(k, 0);
+      menu->setCurrentIndex(k);
+      Q_EMIT menu->activated(k);
+      chosen = true;
+    }
+  }
+  ASSERT_TRUE(chosen);
+  sheet->saveButton()->click();
+  delete sheet;
 }
 
 /// Whether the window's sheet keeps the user out of the window.

@@ -125,16 +125,15 @@ struct PartWindowRun {
   }
 };
 
-/// Each tab of the part's browser reads as the library's folder of its files is named.
-void expectTabsNamedAfterTheirFolders(PartWindowRun& w, const PartBrowserOfWindow& part) {
-  std::vector<std::string> labels, folders;
+/// The part's browser's tabs read as the library's folders of their files are named: the
+/// names a musician finds there, not the formats' own names.
+/// A DX200 voice's browser: its voices and the banks they are read out of, and its patterns
+/// and their banks.
+const std::vector<std::string> dx200Tabs{"DX7 Patches", "DX7 Banks", "Patterns", "Pattern Banks"};
+
+void expectTabs(const PartBrowserOfWindow& part, const std::vector<std::string>& folders) {
+  std::vector<std::string> labels;
   for (const auto& tab : part.popover->browser().tabs()) labels.push_back(tab.label.toStdString());
-  const auto browsed = part.popover->browser().synthPath();
-  ASSERT_TRUE(browsed);
-  folders.push_back(w.run.module->fileURL(*browsed).value_or("?").filename().string());
-  for (const auto& [path, transform] : w.run.editor().editorTruss()->patchParts()) {
-    if (path == *browsed) folders.push_back(w.run.module->fileURL(*transform.truss).value_or("?").filename().string());
-  }
   EXPECT_EQ(labels, folders);
 }
 
@@ -189,7 +188,7 @@ TEST(PartPopover, LoadSaveOnAJP8080PartLoadsAVoiceFileAndSavesThePart) {
   EXPECT_EQ(popover->view()->windowTitle().toStdString(), "Load/Save");
   const auto& tabs = popover->browser().tabs();
   ASSERT_EQ(tabs.size(), 2u) << "the voices, and the voice banks they are read out of";
-  EXPECT_EQ(tabs[0].label.toStdString(), voices->filename().string());
+  EXPECT_EQ(tabs[0].label.toStdString(), "Patches");
   EXPECT_EQ(tabs[1].label.toStdString(), "Voice Banks");
   ZevudedovOutlineController* first = popover->browser().patchController();
   ASSERT_TRUE(first && first->outlineView());
@@ -242,6 +241,8 @@ struct PartNamesRow {
   SynthPath window;
   /// Where the whole patch keeps the part's name.
   SynthPath partName;
+  /// The labels of its browser's tabs.
+  std::vector<std::string> tabs;
 };
 
 void checkPartNames(const PartNamesRow& row, const std::string& uuid) {
@@ -259,7 +260,7 @@ void checkPartNames(const PartNamesRow& row, const std::string& uuid) {
   ASSERT_TRUE(part.popover->isViewLoaded() && part.popover->view()->isVisible());
   ZevudedovOutlineController* first = part.popover->browser().patchController();
   ASSERT_TRUE(first && first->targetFolder());
-  expectTabsNamedAfterTheirFolders(w, part);
+  expectTabs(part, row.tabs);
   const fs::path folder = first->targetFolder()->url();
   auto* save = part.popover->view()->findChild<QPushButton*>("savePart");
   ASSERT_TRUE(save);
@@ -297,11 +298,11 @@ void checkPartNames(const PartNamesRow& row, const std::string& uuid) {
 // chosen there gives the part its name, where the whole patch keeps that name.
 TEST(PartPopover, SaveAndLoadKeepThePartsName) {
   const std::vector<PartNamesRow> rows{
-      {"DX200", Omberly::DX200::moduleTruss(), SynthPath{sp::patch}, SynthPath{}},
-      {"JP-8080", Velkor::JP8080::moduleTruss(), SynthPath{sp::perf}, SynthPath{sp::patch, i(0)}},
-      {"TG77 Pan", Omberly::TG77::moduleTruss(), SynthPath{sp::pan}, SynthPath{i(0)}},
-      {"Bass Station II", Corvale::BassStationII::moduleTruss(), SynthPath{sp::extra}, SynthPath{sp::key, i(0)}},
-      {"JD-Xi drum kit", Velkor::JDXi::moduleTruss(), SynthPath{sp::rhythm}, SynthPath{sp::partial, i(0)}},
+      {"DX200", Omberly::DX200::moduleTruss(), SynthPath{sp::patch}, SynthPath{}, dx200Tabs},
+      {"JP-8080", Velkor::JP8080::moduleTruss(), SynthPath{sp::perf}, SynthPath{sp::patch, i(0)}, {"Patches", "Voice Banks"}},
+      {"TG77 Pan", Omberly::TG77::moduleTruss(), SynthPath{sp::pan}, SynthPath{i(0)}, {"Pan"}},
+      {"Bass Station II", Corvale::BassStationII::moduleTruss(), SynthPath{sp::extra}, SynthPath{sp::key, i(0)}, {"Patches"}},
+      {"JD-Xi drum kit", Velkor::JDXi::moduleTruss(), SynthPath{sp::rhythm}, SynthPath{sp::partial, i(0)}, {"Drum Partials"}},
   };
   for (std::size_t n = 0; n < rows.size(); ++n) {
     SCOPED_TRACE(rows[n].model);
@@ -338,7 +339,7 @@ TEST(PartPopover, ABrowserFollowsTheLibraryAndGoesWithItsWindow) {
   QApplication::processEvents();
   ZevudedovOutlineController* first = part.popover->browser().patchController();
   ASSERT_TRUE(first && first->targetFolder());
-  expectTabsNamedAfterTheirFolders(w, part);
+  expectTabs(part, dx200Tabs);
   const fs::path folder = first->targetFolder()->url();
   EXPECT_EQ(folder.string().rfind(moved.string(), 0), 0u) << folder.string() << " is not in the moved library";
   EXPECT_EQ(tabView->widget(0), first->view()) << "the first tab shows the outline of the new folder";

@@ -9,8 +9,10 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QScrollBar>
+#include <QWidget>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -333,6 +335,56 @@ TEST(PreviewLoad, APreviewOpensInsideItsWindowBelowTheToolbar) {
     EXPECT_GE(shown.top(), below.top()) << "the preview covers the window's title bar or toolbar";
     EXPECT_TRUE(below.contains(shown)) << "preview " << text(shown) << ", content " << text(below) << ", frame "
                                        << text(frame->frameGeometry());
+    window.window()->close();
+  }
+}
+
+// A preview goes as a transient pane does, in a bank and a backup window alike: when its
+// window moves (it would stay behind, over what the window leaves uncovered), and when the window
+// loses the keys to the window manager or to another window.
+TEST(PreviewLoad, APreviewGoesWhenItsWindowMovesOrLosesTheKeys) {
+  struct Case {
+    const char* model;
+    std::shared_ptr<const BasicModuleTruss> truss;
+    SynthPath path;
+  };
+  const Case cases[] = {
+      {"DX7 bank", Omberly::DX7::moduleTruss(), {sp::bank}},
+      {"TX81Z backup", Omberly::TX81Z::Module::truss(), {sp::backup}},
+  };
+  struct Way {
+    const char* name;
+    std::function<void(QWidget& window, QWidget& other)> out;
+  };
+  const Way ways[] = {
+      {"the window moved", [](QWidget& window, QWidget&) { window.move(window.pos() + QPoint(60, 40)); }},
+      {"the keys taken by the window manager", [](QWidget&, QWidget&) { QApplication::setActiveWindow(nullptr); }},
+      {"another window given the keys", [](QWidget&, QWidget& other) { QApplication::setActiveWindow(&other); }},
+  };
+  for (const Case& c : cases) {
+    LibraryWindows w(c.truss);
+    auto& window = w.window(c.path);
+    QWidget* frame = window.window();
+    frame->move(300, 200);
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
+    auto object = createZevudedov(w.run.editor().zevudedov(c.path)->anyTruss());
+    for (const Way& way : ways) {
+      SCOPED_TRACE(std::string(c.model) + ", " + way.name);
+      QApplication::setActiveWindow(frame);
+      ASSERT_TRUE(w.choose(window, *object, "chosen"));
+      QWidget* pane = window.presentedPreviewer()->view();
+      ASSERT_TRUE(pane->isVisible());
+      // A desktop leaves the keys with the window (the off-screen platform gives them to
+      // every window it shows).
+      QApplication::setActiveWindow(frame);
+      QApplication::processEvents();
+      ASSERT_TRUE(pane->isVisible()) << "the preview went as its window took the keys back";
+      way.out(*frame, other);
+      QApplication::processEvents();
+      EXPECT_FALSE(pane->isVisible());
+    }
     window.window()->close();
   }
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -22,6 +23,10 @@
 #include "Velkor/JV1080/JV1080.h"
 #include "ZVAPI/Editors/BasicEditorTruss.h"
 #include "ZVAPI/Midi/SysexParser.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVCore/Editor/BankStateManager.h"
+#include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/UI/ZVLabel.h"
 
 namespace TransferSheetPlaceTests {
@@ -261,6 +266,48 @@ TEST(TransferSheetPlace, ABankFetchThatGetsNoAnswerEndsWhenTheAnswerWasDueToBegi
     EXPECT_EQ(statusText(window.shellController()->transferSheet()), "Failed.");
     window.window()->close();
   }
+}
+
+// A D-50's Patch saved into slot 11 goes out in its whole bank, 136 messages over some 27 s, its
+// sheet up at once. Save to Synth opened again meanwhile lies under no sheet: the save's sheet
+// stands aside while the dialog is open, with its Destination in sight, and is back once the
+// dialog has gone.
+TEST(TransferSheetPlace, ADialogOpenedDuringASaveLiesUnderNoSheet) {
+  ModuleWindowsRun w(Velkor::D50::moduleTruss(), "3F9A2C61-7E4B-4D18-9C05-B2A6E1D83F47", 61);
+  SynthEditor& editor = w.run.editor();
+  // The bank the instrument holds, as after a fetch: a save into a bank of initial data is refused.
+  const auto bank = std::dynamic_pointer_cast<const BankTruss>(editor.truss({sp::bank}));
+  ASSERT_NE(bank, nullptr);
+  editor.changeBank({sp::bank}, BankChange::replace(createBank(bank)), false);
+  editor.stateManager<BankStateManager>({sp::bank})->markHeldByInstrument();
+  EditorWindowController& window = w.open({sp::patch});
+  saveInto(window, MemSlot{{sp::bank}, 10});
+  w.pass(500ms);
+  MidiCommViewController* sheet = window.shellController()->transferSheet();
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(sheet->window()->isVisible());
+  const std::string saving = statusText(sheet);
+  ASSERT_EQ(saving.rfind("Sending... (", 0), 0u) << saving;
+
+  window.performAction("synthSaveClick:", nullptr);
+  w.pass(100ms);
+  auto* dialog = window.window()->findChild<BasicSynthSaveController*>();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(dialog->isVisible());
+  QComboBox* menu = dialog->destinationMenu(0);
+  ASSERT_NE(menu, nullptr);
+  const QRect destination(menu->mapToGlobal(QPoint(0, 0)), menu->size());
+  EXPECT_FALSE(sheet->window()->isVisible() && sheet->window()->frameGeometry().intersects(destination))
+      << "the sheet covers the Destination column";
+  EXPECT_TRUE(saveScreenshot(*dialog, "transfer-sheet-beside-save-dialog"));
+
+  dialog->reject();
+  w.pass(100ms);
+  sheet = window.shellController()->transferSheet();
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_TRUE(sheet->window()->isVisible()) << "the sheet is back once the dialog has gone";
+  EXPECT_EQ(statusText(sheet).rfind("Sending... (", 0), 0u) << statusText(sheet);
+  window.window()->close();
 }
 
 }  // namespace TransferSheetPlaceTests

@@ -157,29 +157,6 @@ void sendBank(EditorWindowController& window) {
   answer(window, "Overwrite");
 }
 
-/// Save to Synth of the window's first row into `dest`, as the musician chooses it.
-void saveInto(EditorWindowController& window, const MemSlot& dest) {
-  window.performAction("synthSaveClick:", nullptr);
-  auto* sheet = window.window()->findChild<BasicSynthSaveController*>();
-  ASSERT_NE(sheet, nullptr);
-  QComboBox* menu = sheet->destinationMenu(0);
-  ASSERT_NE(menu, nullptr);
-  bool chosen = false;
-  for (const auto& group : sheet->delegate()->destOptionGroups(0)) {
-    for (const auto& slot : group.slots) {
-      if (slot.dest != dest || chosen) continue;
-      const int k = menu->findText(QString::fromStdString(slot.title));
-      ASSERT_GE(k, 0);
-      menu->setCurrentIndex(k);
-      Q_EMIT menu->activated(k);
-      chosen = true;
-    }
-  }
-  ASSERT_TRUE(chosen);
-  sheet->saveButton()->click();
-  delete sheet;
-}
-
 /// The counts a window's sheet showed, as it showed them, and whatever else it read.
 struct SheetReadings {
   std::vector<std::string> lines;
@@ -404,7 +381,8 @@ TEST(WindowJobs, ACancelAsTheLastPartLeavesSaysTheSendCompleted) {
 }
 
 // One window, Send and then Save to Synth, then closed: both end, and nothing of either goes
-// after the object on its way; no sheet is left over another window.
+// after the object on its way; no sheet of theirs comes over the window the musician is in
+// once it has closed.
 TEST(WindowJobs, ClosingAWindowEndsAllItsJobs) {
   VirusWindows v;
   EditorWindowController& other = v.open(bankB);
@@ -414,11 +392,18 @@ TEST(WindowJobs, ClosingAWindowEndsAllItsJobs) {
   saveInto(multi, MemSlot{SynthPath{sp::multi, bank}, 3});
   v.pass(100ms);
   multi.window()->close();
+  // The window beside it takes the keys, as it does on a desktop.
+  v.inWindow(other);
   const std::size_t atClose = v.took->inOrder.size();
-  v.pass(15000ms);
+  // Looked at while a send of the closed window's would still be going, its sheet due.
+  bool sheetOverOther = false;
+  for (int step = 0; step < 30; ++step) {
+    v.pass(500ms);
+    sheetOverOther = sheetOverOther || other.shellController()->presented() != nullptr;
+  }
   EXPECT_LE(v.took->inOrder.size(), atClose + 1) << "only the object on its way went after the close";
   EXPECT_LT(v.took->parts().size(), 16u) << "the Full Multi's Send stopped";
-  EXPECT_EQ(other.shellController()->presented(), nullptr) << "no sheet over the other window";
+  EXPECT_FALSE(sheetOverOther) << "a sheet over the other window";
 }
 
 // An XV-5080 Full Perf fetched from an instrument that never answers: "Failed." comes once,
@@ -433,6 +418,93 @@ TEST(WindowJobs, APerformanceFetchThatFailsSaysSoOnce) {
   ASSERT_TRUE(full.shellController()->transferSheet());
   EXPECT_TRUE(full.shellController()->transferSheet()->holdsFailure());
   EXPECT_EQ(performance.shellController()->presented(), nullptr) << "a second \"Failed.\" over the Performance window";
+}
+
+// Bank A's Send, and while it goes Bank B's Send or Fetch: Bank B's sheet is there at once and
+// says what it waits for, and its Cancel, or Escape, stops it before anything of it leaves.
+// Bank A goes on to its last patch.
+TEST(WindowJobs, AJobQueuedBehindAnotherShowsItsSheetAtOnceAndStopsThere) {
+  for (const bool fetch : {false, true}) {
+    for (const bool escape : {false, true}) {
+      SCOPED_TRACE(std::string(fetch ? "Fetch" : "Send") + (escape ? ", Escape" : ", Cancel"));
+      VirusWindows v;
+      EditorWindowController& a = v.open(bankA);
+      EditorWindowController& b = v.open(bankB);
+      v.inWindow(a);
+      sendBank(a);
+      v.pass(500ms);
+      v.inWindow(b);
+      const std::size_t requests = v.took->requests.size();
+      if (fetch) {
+        b.fetch();
+      } else {
+        sendBank(b);
+      }
+      QApplication::processEvents();
+      const std::optional<std::string> waiting("Waiting for Bank A's send to finish...");
+      EXPECT_EQ(sheetText(b), waiting) << "at once";
+      v.pass(3000ms);
+      ASSERT_EQ(sheetText(b), waiting) << "while it waits";
+      QPushButton* cancel = b.shellController()->transferSheet()->cancelButton();
+      EXPECT_EQ(cancel->text(), "Cancel");
+      if (escape) {
+        // The sheet came over the window the musician is in: it has their keys.
+        press(b.shellController()->presented(), Qt::Key_Escape);
+      } else {
+        zv::testing::click(cancel);
+      }
+      v.pass(100ms);
+      EXPECT_EQ(b.shellController()->presented(), nullptr) << "the sheet goes with the cancel";
+      v.pass(15000ms);
+      EXPECT_EQ(v.took->count(0x10, 2), 0u) << "Bank B's patches";
+      EXPECT_EQ(v.took->requests.size(), requests) << "Bank B's request";
+      EXPECT_EQ(v.took->count(0x10, 1), 128u) << "Bank A went on";
+      EXPECT_EQ(b.shellController()->presented(), nullptr);
+    }
+  }
+}
+
+// The Full Multi's Send and Escape in its window at 1.2 s, before its sheet is due: the part
+// on its way leaves whole, and none after it.
+TEST(WindowJobs, EscapeBeforeTheSheetShowsStopsTheWindowsSend) {
+  VirusWindows v;
+  EditorWindowController& multi = v.open(fullMulti);
+  multi.send();
+  v.pass(1200ms);
+  ASSERT_EQ(multi.shellController()->transferSheet(), nullptr) << "the sheet is not due yet";
+  const std::size_t sent = v.took->parts().size();
+  ASSERT_GT(sent, 0u);
+  press(multi.window(), Qt::Key_Escape);
+  v.pass(10000ms);
+  EXPECT_LE(v.took->parts().size(), sent + 1) << "parts went after Escape";
+  EXPECT_LT(v.took->parts().size(), 16u);
+}
+
+// The Full Multi's Send, and Part 1's Send from its own window between two of its parts: the
+// Full Multi's sheet says "Sending..." until its own last part has gone, and "Complete!" only then.
+TEST(WindowJobs, AnotherWindowsJobEndingBetweenPartsLeavesTheSheetSending) {
+  VirusWindows v;
+  EditorWindowController& multi = v.open(fullMulti);
+  EditorWindowController& part = v.open(Access::virusPartPath(0));
+  v.inWindow(multi);
+  SheetReadings sheet;
+  std::optional<std::size_t> partsAtComplete;
+  v.w.onStep = [&] {
+    sheet.look(multi);
+    if (!partsAtComplete && !sheet.lines.empty() && sheet.lines.back() == "Complete!") partsAtComplete = v.took->parts().size();
+  };
+  multi.send();
+  v.pass(2250ms);
+  ASSERT_TRUE(multi.shellController()->transferSheet()) << "the Full Multi's sheet";
+  v.inWindow(part);
+  part.send();
+  v.pass(8000ms);
+  v.w.onStep = {};
+  ASSERT_EQ(v.took->parts().size(), 17u) << "the Full Multi's parts and Part 1's Send";
+  ASSERT_TRUE(partsAtComplete) << "the sheet never said \"Complete!\"";
+  EXPECT_EQ(*partsAtComplete, 17u) << "\"Complete!\" before the last part";
+  EXPECT_EQ(sheet.lines.back(), "Complete!");
+  EXPECT_TRUE(sheet.countsOnly(4539));
 }
 
 }  // namespace WindowJobsTests

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "Velkor/XV/XVPerfEditor.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/SysexTruss.h"
+#include "ZVCore/UI/LabeledViews.h"
 #include "ZVCore/UI/Pages/PageContainers.h"
 #include "ZVCore/UI/RxColorManager.h"
 
@@ -58,6 +62,52 @@ TEST(XVPerfEditorScreenshot, CommonAndPartPair) {
   EXPECT_TRUE(saveScreenshot(*page.root->view(), "xv-perf-parts-5-6"));
   // Common and the part pairs share two page controllers.
   EXPECT_EQ(paged.controllers().size(), 2u);
+}
+
+// The page's switcher of 18 pages reads whole where the window leaves it room enough (beside
+// the library in a window of 1280 and of 1152 px, where "Common" was cut on both sides while
+// "1/2" had room to spare): a wider label gets a wider segment. In less room than all labels
+// need, the widest are shortened at their end, never cut at both sides.
+TEST(XVPerfEditorScreenshot, TheSwitchersLabelsReadWhole) {
+  Page page(xvPerfController(xv5080CtrlConfig()));
+  page.root->set(std::make_shared<RxColorManager>(std::vector<std::string>{"#4acd7d", "#22bdff", "#fd4f45"}));
+  page.root->view()->show();
+  struct Room {
+    int width;
+    bool whole;
+  };
+  for (const Room room : {Room{968, true}, Room{840, true}, Room{520, false}}) {
+    SCOPED_TRACE(room.width);
+    page.root->view()->resize(room.width, 700);
+    QApplication::processEvents();
+    ZVSegmentedControl* tabs = nullptr;
+    for (auto* w : page.root->view()->findChildren<QWidget*>()) {
+      if (auto* s = dynamic_cast<ZVSegmentedControl*>(w); s && s->isVisible()) tabs = s;
+    }
+    ASSERT_TRUE(tabs);
+    ASSERT_EQ(tabs->segmentCount(), 18);
+    EXPECT_EQ(tabs->label(0), "Common");
+    const auto buttons = tabs->findChildren<QPushButton*>();
+    ASSERT_EQ(buttons.size(), 18);
+    int right = 0;
+    for (QPushButton* b : buttons) {
+      // Where the style draws a button's text, and how wide its text is drawn.
+      QStyleOptionButton option;
+      option.initFrom(b);
+      option.text = b->text();
+      const QRect inside = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
+      const int drawn = b->fontMetrics().horizontalAdvance(b->text());
+      EXPECT_LE(drawn, inside.width()) << "\"" << b->text().toStdString() << "\" cut in " << b->width() << " px";
+      if (room.whole) {
+        EXPECT_TRUE(tabs->label(buttons.indexOf(b)) == b->text()) << b->text().toStdString();
+      } else {
+        EXPECT_TRUE(b->text() == tabs->label(buttons.indexOf(b)) || b->text().endsWith(QChar(0x2026))) << b->text().toStdString();
+      }
+      right = std::max(right, b->geometry().right());
+    }
+    EXPECT_LT(right, tabs->width()) << "the segments run past the switcher";
+    EXPECT_TRUE(saveScreenshot(*page.root->view(), "xv-perf-switcher-" + std::to_string(room.width)));
+  }
 }
 
 }  // namespace XVPerfEditorScreenshotTests

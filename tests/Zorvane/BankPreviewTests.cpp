@@ -1,6 +1,7 @@
-// A bank window's preview of a library file, with the events the window system gives: while
-// it is open, a double click on another bank file of the library shows that file's preview,
-// and the Quit item's keys quit the program, which keeps what a quit keeps.
+// A bank window's preview of a library file, with the events the window system gives: Escape
+// right after the double click that opened it ends it; while it is open, a double click on
+// another bank file of the library shows that file's preview; with it clicked, the Quit item's
+// keys quit the program, which keeps what a quit keeps, and Close Window closes its window.
 
 #include <gtest/gtest.h>
 
@@ -8,10 +9,12 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
+#include <QProcess>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -71,89 +74,189 @@ std::vector<std::string> previewNames(zv::BankPreviewController& pane, int count
 
 }  // namespace
 
-TEST(BankPreview, ADoubleClickOnAnotherFileShowsItsPreviewAndTheQuitKeysQuit) {
+/// The program with a DX7's Voice Bank window open and two bank files in its library, told
+/// apart by their first voice's name.
+struct BankWindowDesk {
   ShellFixture f;
-  AppDelegate& d = f.launch(true);
-  const std::string uuid = f.addModule("Preview", "omberly.dx7");
-  std::shared_ptr<zv::SynthModule> module;
-  ASSERT_TRUE(processEventsUntil([&] {
-    module = f.manager().state().module(uuid);
-    return module && module->synthEditor()->loaded().value() && !d.moduleMenuItems().empty();
-  }));
-  for (QAction* action : d.moduleMenuItems().front()->menu()->actions()) {
-    if (action->text() == "Voice Bank") action->trigger();
-  }
+  AppDelegate* d = nullptr;
+  std::string uuid;
   QMainWindow* window = nullptr;
-  ASSERT_TRUE(processEventsUntil([&] {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      auto* main = qobject_cast<QMainWindow*>(w);
-      if (main && main->isVisible() && main->windowTitle() == QString::fromUtf8("Voice Bank \u2014 Preview")) window = main;
-    }
-    return window != nullptr;
-  }));
-  QApplication::setActiveWindow(window);
-  (void)QTest::qWaitForWindowActive(window, 1000);
-  auto* controller = dynamic_cast<zv::BankEditorWindowController*>(window->property("zvWindowController").value<QObject*>());
-  ASSERT_TRUE(controller);
-  zv::BankController* grid = nullptr;
-  for (QWidget* w : window->findChildren<QWidget*>()) {
-    if (auto* c = dynamic_cast<zv::BankController*>(zv::ViewController::controllerOf(w))) grid = c;
-  }
-  ASSERT_TRUE(grid && grid->editorDelegate().bank());
-  // Two bank files in the library, told apart by their first voice's name.
-  const auto bank = grid->editorDelegate().bank();
-  const auto folder = module->fileURL(*bank->anyTruss());
-  ASSERT_TRUE(folder);
-  std::filesystem::create_directories(*folder);
-  for (const std::string name : {"First Bank", "Other Bank"}) {
-    auto patch = bank->patch(0);
-    patch->setName(name.substr(0, 5) + " Vox");
-    bank->setPatch(0, patch);
-    std::ofstream out(*folder / (name + ".syx"), std::ios::binary);
-    const auto data = bank->fileData();
-    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-  }
-  auto* library = dynamic_cast<zv::PatchBrowserController*>(controller->shellController()->browser());
-  ASSERT_TRUE(library && library->patchController());
-  zv::ZevudedovOutlineController& outline = *library->patchController();
-  ASSERT_TRUE(processEventsUntil([&] { return rowNamed(outline, "First Bank").isValid() && rowNamed(outline, "Other Bank").isValid(); }));
+  zv::BankEditorWindowController* controller = nullptr;
+  zv::ZevudedovOutlineController* outline = nullptr;
 
-  // The first file's preview, as a double click on its row opens it.
-  const auto doubleClick = [&](const QString& name) {
-    const QModelIndex row = rowNamed(outline, name);
-    QWidget* viewport = outline.outlineView()->viewport();
-    const QPoint at = viewport->mapTo(window, outline.outlineView()->visualRect(row).center());
+  /// False when a step of the set-up failed (a test then stops).
+  bool open() {
+    d = &f.launch(true);
+    uuid = f.addModule("Preview", "omberly.dx7");
+    std::shared_ptr<zv::SynthModule> module;
+    if (!processEventsUntil([&] {
+          module = f.manager().state().module(uuid);
+          return module && module->synthEditor()->loaded().value() && !d->moduleMenuItems().empty();
+        }))
+      return false;
+    for (QAction* action : d->moduleMenuItems().front()->menu()->actions()) {
+      if (action->text() == "Voice Bank") action->trigger();
+    }
+    if (!processEventsUntil([&] {
+          for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* main = qobject_cast<QMainWindow*>(w);
+            if (main && main->isVisible() && main->windowTitle() == QString::fromUtf8("Voice Bank \u2014 Preview")) window = main;
+          }
+          return window != nullptr;
+        }))
+      return false;
+    QApplication::setActiveWindow(window);
+    (void)QTest::qWaitForWindowActive(window, 1000);
+    controller = dynamic_cast<zv::BankEditorWindowController*>(window->property("zvWindowController").value<QObject*>());
+    if (!controller) return false;
+    zv::BankController* grid = nullptr;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+      if (auto* c = dynamic_cast<zv::BankController*>(zv::ViewController::controllerOf(w))) grid = c;
+    }
+    if (!grid || !grid->editorDelegate().bank()) return false;
+    const auto bank = grid->editorDelegate().bank();
+    const auto folder = module->fileURL(*bank->anyTruss());
+    if (!folder) return false;
+    std::filesystem::create_directories(*folder);
+    for (const std::string name : {"First Bank", "Other Bank"}) {
+      auto patch = bank->patch(0);
+      patch->setName(name.substr(0, 5) + " Vox");
+      bank->setPatch(0, patch);
+      std::ofstream out(*folder / (name + ".syx"), std::ios::binary);
+      const auto data = bank->fileData();
+      out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    }
+    auto* library = dynamic_cast<zv::PatchBrowserController*>(controller->shellController()->browser());
+    if (!library || !library->patchController()) return false;
+    outline = library->patchController();
+    return processEventsUntil([&] { return rowNamed(*outline, "First Bank").isValid() && rowNamed(*outline, "Other Bank").isValid(); });
+  }
+
+  zv::BankPreviewController& pane() const { return controller->previewer(); }
+
+  /// A double click on the file's row, as the window system delivers it.
+  void doubleClick(const QString& name) {
+    const QModelIndex row = rowNamed(*outline, name);
+    QWidget* viewport = outline->outlineView()->viewport();
+    const QPoint at = viewport->mapTo(window, outline->outlineView()->visualRect(row).center());
     QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
     settle();
-  };
-  doubleClick("First Bank");
-  zv::BankPreviewController& pane = controller->previewer();
+  }
+
+  /// A click on the preview's name, and what a window manager does with it: a window that
+  /// takes the keys gets them.
+  void clickPane() {
+    QWidget* view = pane().view();
+    QTest::mouseClick(view->windowHandle(), Qt::LeftButton, Qt::NoModifier, pane().label()->geometry().center());
+    view->windowHandle()->requestActivate();
+    settle();
+  }
+};
+
+/// The keys typed where the keyboard's keys go now.
+QWidget* keysNow(QWidget* fallback) {
+  if (QWidget* focus = QApplication::focusWidget()) return focus;
+  return QApplication::activeWindow() ? QApplication::activeWindow() : fallback;
+}
+
+TEST(BankPreview, ADoubleClickOnAnotherFileShowsItsPreviewEscapeEndsItAndTheQuitKeysQuit) {
+  BankWindowDesk desk;
+  ASSERT_TRUE(desk.open());
+  zv::BankPreviewController& pane = desk.pane();
+
+  // Escape right after the double click that opened it, the keys where the double click left
+  // them: the preview goes, and the window stays.
+  desk.doubleClick("First Bank");
   ASSERT_TRUE(processEventsUntil([&] { return pane.view()->isVisible(); }));
   EXPECT_EQ(previewNames(pane, 1), std::vector<std::string>{"First Vox"});
+  // A desktop shows the preview and leaves the keys with the window (the off-screen platform
+  // gives them to every window it shows).
+  if (QApplication::activeWindow() != desk.window) QApplication::setActiveWindow(desk.window);
+  ASSERT_EQ(QApplication::activeWindow(), desk.window);
+  QTest::keyClick(keysNow(desk.window), Qt::Key_Escape);
+  settle();
+  EXPECT_FALSE(pane.view()->isVisible()) << "Escape left the preview";
+  EXPECT_TRUE(desk.window->isVisible());
 
   // Another file's row, double-clicked while the preview is open.
-  doubleClick("Other Bank");
+  desk.doubleClick("First Bank");
+  ASSERT_TRUE(processEventsUntil([&] { return pane.view()->isVisible(); }));
+  desk.doubleClick("Other Bank");
   EXPECT_TRUE(processEventsUntil([&] {
     return pane.view()->isVisible() && previewNames(pane, 1) == std::vector<std::string>{"Other Vox"};
   })) << "the preview shows "
       << (pane.view()->isVisible() ? previewNames(pane, 1).front() : std::string("nothing"));
 
-  // The Quit item's keys, the preview still open: the program quits, and what it keeps of the
-  // open windows is what it kept before.
+  // The Quit item's keys with the preview open and clicked: the program quits, and what it
+  // keeps of the open windows is what it kept before.
   ASSERT_TRUE(pane.view()->isVisible());
-  f.turn();
+  desk.f.turn();
   const auto kept = remembered();
-  EXPECT_EQ(kept.count(uuid + "___1___0"), 1u) << "the bank window is kept as open";
-  window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  EXPECT_EQ(kept.count(desk.uuid + "___1___0"), 1u) << "the bank window is kept as open";
+  desk.clickPane();
   ASSERT_TRUE(pane.view()->isVisible());
-  QWidget* keys = window->focusWidget() ? window->focusWidget() : window;
-  // Bound to the test: a timer left over must not end a later test's event loop.
-  QObject scope;
-  QTimer::singleShot(0, &scope, [keys] { QTest::keyClick(keys, Qt::Key_Q, Qt::ControlModifier); });
-  QTimer::singleShot(10000, &scope, [] { QCoreApplication::exit(1); });
-  EXPECT_EQ(QApplication::exec(), 0) << "Ctrl+Q quits";
+  QWidget* keys = keysNow(pane.view());
+  QTimer::singleShot(0, [keys] { QTest::keyClick(keys, Qt::Key_Q, Qt::ControlModifier); });
+  EXPECT_EQ(Zorvane::testing::execWithin(std::chrono::seconds(10)), 0) << "Ctrl+Q quits";
   EXPECT_EQ(remembered(), kept);
+}
+
+// Ctrl+W with the preview open and clicked closes the window the preview belongs to, and the
+// preview with it: it is part of that window, not a window of its own.
+TEST(BankPreview, CloseWindowWithThePreviewClickedClosesItsWindow) {
+  BankWindowDesk desk;
+  ASSERT_TRUE(desk.open());
+  zv::BankPreviewController& pane = desk.pane();
+  desk.doubleClick("First Bank");
+  ASSERT_TRUE(processEventsUntil([&] { return pane.view()->isVisible(); }));
+  desk.clickPane();
+  ASSERT_TRUE(pane.view()->isVisible()) << "a click on the preview ended it";
+  QTest::keyClick(keysNow(pane.view()), Qt::Key_W, Qt::ControlModifier);
+  settle();
+  EXPECT_FALSE(desk.window->isVisible()) << "Ctrl+W left the bank window open";
+  EXPECT_FALSE(pane.view()->isVisible());
+}
+
+// On a desktop, through the X server and its window manager: the keys right after the double
+// click are the window's, and Escape there ends the preview; so do a press on the window's title
+// bar, which the window manager alone receives, and a move of the window by the manager.
+TEST(PreviewOnADesktop, EscapeAPressOnItsTitleBarAndAMoveOfItsWindowEndIt) {
+  if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+    GTEST_SKIP() << "needs an X server with a window manager: tests/Zorvane/under-window-manager.sh runs it";
+  constexpr std::chrono::seconds windowSystem(20);
+  BankWindowDesk desk;
+  ASSERT_TRUE(desk.open());
+  QMainWindow* window = desk.window;
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window, 20000));
+  const auto xdotool = [](QStringList arguments) { return QProcess::execute(QStringLiteral("xdotool"), arguments); };
+  QWidget* pane = desk.pane().view();
+  const auto openFirst = [&] {
+    const QModelIndex row = rowNamed(*desk.outline, "First Bank");
+    const QPoint at = desk.outline->outlineView()->viewport()->mapTo(window, desk.outline->outlineView()->visualRect(row).center());
+    return xdotool({"mousemove", "--window", QString::number(window->winId()), QString::number(at.x()), QString::number(at.y()), "click",
+                    "--repeat", "2", "--delay", "80", "1"}) == 0 &&
+           processEventsUntil([&] { return pane->isVisible() && QTest::qWaitForWindowExposed(pane, 100); }, windowSystem);
+  };
+  const auto ended = [&] { return processEventsUntil([&] { return !pane->isVisible(); }, windowSystem); };
+
+  ASSERT_TRUE(openFirst());
+  ASSERT_EQ(xdotool({"key", "Escape"}), 0);
+  EXPECT_TRUE(ended()) << "Escape left the preview";
+
+  ASSERT_TRUE(openFirst());
+  // The middle of the title bar's left half, clear of its buttons.
+  const QRect frame = window->frameGeometry();
+  const QPoint title(frame.left() + frame.width() / 3, frame.top() + (window->geometry().top() - frame.top()) / 2);
+  ASSERT_GT(window->geometry().top(), frame.top()) << "the window manager drew no title bar";
+  ASSERT_EQ(xdotool({"mousemove", QString::number(title.x()), QString::number(title.y()), "click", "1"}), 0);
+  EXPECT_TRUE(ended()) << "a press on the title bar left the preview";
+
+  ASSERT_TRUE(openFirst());
+  const QPoint to = frame.topLeft() + QPoint(40, 30);
+  ASSERT_EQ(xdotool({"windowmove", QString::number(window->winId()), QString::number(to.x()), QString::number(to.y())}), 0);
+  EXPECT_TRUE(ended()) << "the preview stayed where the window was";
+  EXPECT_TRUE(window->isVisible());
 }
 
 }  // namespace BankPreviewTests

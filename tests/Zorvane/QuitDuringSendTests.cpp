@@ -196,8 +196,7 @@ TEST(QuitDuringSend, NeitherUndoNorPasteChangesAModuleWhileTheQuitWaits) {
     QTest::keyClick(section, Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(section, Qt::Key_V, Qt::ControlModifier);
   });
-  QTimer::singleShot(20s, &scope, [] { QCoreApplication::exit(1); });
-  EXPECT_EQ(QApplication::exec(), 0) << "the quit was held";
+  EXPECT_EQ(Zorvane::testing::execWithin(20s), 0) << "the quit was held";
   const auto stateFile = editor.stateFile();
   const auto voiceTruss = editor.truss(voice);
   const auto bankTruss = std::dynamic_pointer_cast<const zv::BankTruss>(editor.truss(bank));
@@ -262,8 +261,7 @@ TEST(QuitDuringSend, AStateThatCannotBeWrittenIsSaidAndTheMusicianChooses) {
   QTimer::singleShot(1200, &scope, [&] {
     if (QMessageBox* box = question()) press(box, "Quit Anyway");
   });
-  QTimer::singleShot(10s, &scope, [] { QCoreApplication::exit(1); });
-  EXPECT_EQ(QApplication::exec(), 0);
+  EXPECT_EQ(Zorvane::testing::execWithin(10s), 0);
   EXPECT_EQ(asked, "The state of some editors could not be saved.");
   EXPECT_NE(detail.find("Studio: "), std::string::npos) << detail;
   EXPECT_TRUE(stayed) << "the program did not go on after Don't Quit";
@@ -322,8 +320,7 @@ TEST(QuitDuringSend, TheSendStopsOnAWholeMessageAndTheProgramQuits) {
         d.quitItem()->trigger();
       }
     });
-    QTimer::singleShot(10s, &scope, [] { QCoreApplication::exit(1); });
-    EXPECT_EQ(QApplication::exec(), 0) << "the quit was held";
+    EXPECT_EQ(Zorvane::testing::execWithin(10s), 0) << "the quit was held";
     for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->isVisible()) << w->windowTitle().toStdString();
 
     // What the program sends as it ends is the end of the message on its way, and no more.

@@ -456,8 +456,7 @@ TEST(SaveWhileEnding, QuitAndTerminationEndASaveBetweenPatches) {
         d.quitItem()->trigger();
       }
     });
-    QTimer::singleShot(20s, &scope, [] { QCoreApplication::exit(1); });
-    EXPECT_EQ(QApplication::exec(), 0) << "the quit was held";
+    EXPECT_EQ(Zorvane::testing::execWithin(20s), 0) << "the quit was held";
     if (c.signal) {
       struct sigaction plain {};
       plain.sa_handler = SIG_DFL;

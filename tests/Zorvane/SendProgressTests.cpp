@@ -371,7 +371,9 @@ TEST(SendProgress, ACanceledBackupSaysWhatWasSent) {
   ASSERT_NE(sheet, nullptr);
   sheet->cancel();
   // Until the sound on its way has left, the sheet says it finishes it.
-  if (MidiCommViewController* still = window.shellController()->transferSheet()) EXPECT_TRUE(still->showsFinishing());
+  if (MidiCommViewController* still = window.shellController()->transferSheet()) {
+    EXPECT_TRUE(still->showsFinishing());
+  }
   run.play(10s, 10ms);
   EXPECT_EQ(window.shellController()->transferSheet(), nullptr) << "the sheet stays after the sound on its way";
   const std::size_t bankA = storedAt(*memory, [](const Bytes& a) { return a.size() == 3 && a[0] == 0x10 && a[1] == 1; });

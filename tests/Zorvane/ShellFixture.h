@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMenu>
+#include <QTimer>
 #include <QUrl>
 #include <chrono>
 #include <memory>
@@ -29,6 +30,17 @@
 #include "Zorvane/ShellWindows.h"
 
 namespace Zorvane::testing {
+
+/// Runs the application's loop until the program quits, and 1 when it has not within `limit`.
+/// The guard ends with the loop: a single-shot timer left behind would end a loop of a later
+/// case or test of the same program, one that has nothing to do with it.
+inline int execWithin(std::chrono::milliseconds limit) {
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+  guard.start(limit);
+  return QApplication::exec();
+}
 
 /// An editor window of any kind; a patch editor when made so. Records what reaches it.
 class FakeEditorWindow final : public ShellEditorWindow, public ShellPatchEditorWindow {

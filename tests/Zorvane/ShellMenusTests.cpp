@@ -649,6 +649,43 @@ TEST(FileMenu, SaveACopyWritesAFileThatOpenBringsBack) {
   window->window()->close();
 }
 
+// Open… of a bank file into a bank window, once "Overwrite" is chosen, puts the bank there
+// under the file's name, as its library's Load does: the name field shows it, and it is the
+// name the bank keeps.
+TEST(FileMenu, OpenOfABankFileIntoABankWindowTakesTheFilesName) {
+  struct Case {
+    const char* model;
+    const char* window;
+    zv::SynthPath path;
+  };
+  const Case cases[] = {{"omberly.dx7", "Voice Bank", {zv::sp::bank}}, {"velkor.d50", "Patch Bank", {zv::sp::bank}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model);
+    Desk desk(c.model);
+    zv::EditorWindowController* window = desk.open(c.window);
+    ASSERT_TRUE(window);
+    const auto held = desk.editor().zevudedov(c.path);
+    ASSERT_TRUE(held);
+    ASSERT_NE(held->name(), "Studio Strings");
+    const fs::path file = desk.f.home.root() / "Studio Strings.syx";
+    {
+      const zv::Bytes data = held->fileData();
+      std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    }
+    desk.choosers->openFrom = file;
+    press(Qt::Key_O);
+    ASSERT_TRUE(processEventsUntil([&] { return window->presentedAlert() != nullptr; }));
+    QAbstractButton* overwrite = button(window->presentedAlert(), "Overwrite");
+    ASSERT_TRUE(overwrite);
+    overwrite->click();
+    EXPECT_TRUE(processEventsUntil([&] { return desk.editor().zevudedov(c.path)->name() == "Studio Strings"; }))
+        << "the bank is named " << desk.editor().zevudedov(c.path)->name();
+    EXPECT_TRUE(processEventsUntil([&] { return window->nameTextField()->text() == "Studio Strings"; }))
+        << "the name field shows " << window->nameTextField()->text().toStdString();
+    window->window()->close();
+  }
+}
+
 // Undo and Redo read "Undo" and "Redo", greyed while the voice's history has nothing to undo
 // or redo; Ctrl+Z undoes the edit just made and Ctrl+Shift+Z makes it again.
 TEST(EditMenu, UndoAndRedoFollowTheWindowsHistory) {

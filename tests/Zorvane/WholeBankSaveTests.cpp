@@ -174,8 +174,9 @@ TEST(WholeBankSave, EveryModelsWholeBankGetsTheSlotTheModuleShowsWritten) {
 }
 
 // A DX7's bank fetched from a real dump: Save to Synth into slot 3 and, while its 4,104-byte
-// message leaves, a save into slot 5, a drag of slot 31 onto 32, or one of slot 3 onto 4 in the
-// Voice Bank window. The instrument's last bank is what the window shows and what is stored.
+// message leaves, a save into slot 5, or a swap of slot 31 with 32 or of 3 with 4 that reaches
+// the bank all the same (its window takes none meanwhile). The instrument's last bank is what
+// the window shows and what is stored.
 TEST(WholeBankSave, ASaveBesideAnotherSaveOrADragOfItsBankLeavesWhatTheWindowShows) {
   std::ifstream in(std::filesystem::path("/usr/share/hexter") / "dx7_roms.dx7", std::ios::binary);
   const Bytes packed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -416,7 +416,17 @@ void BackupEditorController::setHitCell(std::optional<CellIndexPath> indexPath) 
   }
 }
 
+bool BackupEditorController::takesDrops() const {
+  const auto live = module();
+  // While a save writes into a bank of it a drop would move or replace slots under its writes.
+  return !(live && path_ && live->synthEditor() && live->synthEditor()->writesInto(*path_));
+}
+
 Qt::DropAction BackupEditorController::dragMoved(const QMimeData& drag, CellIndexPath indexPath, DropOperation operation) {
+  if (!takesDrops()) {
+    setHitCell(std::nullopt);
+    return Qt::IgnoreAction;
+  }
   const Qt::DropAction action = editorDelegate_->validateDrop(drag, indexPath, operation);
   if (action != Qt::IgnoreAction) {
     setHitCell(indexPath);
@@ -430,6 +440,8 @@ bool BackupEditorController::dropped(const QMimeData& drag, QObject* source, Cel
   setHitCell(std::nullopt);
   auto* grid = static_cast<BankGridView*>(viewIfLoaded());
   const bool fromThisGrid = grid ? (source == grid || (source && source->parent() == grid)) : source == nullptr;
+  // The window says why it takes none now.
+  if (!takesDrops()) return unhandledDrop ? unhandledDrop(drag) : false;
   const auto change = editorDelegate_->acceptDrop(drag, indexPath, operation, fromThisGrid, dragSourceIndexPath_);
   // A drop that changes nothing is not passed off as taken: the window may still want it.
   if (!change) return unhandledDrop ? unhandledDrop(drag) : false;

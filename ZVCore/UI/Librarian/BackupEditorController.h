@@ -156,6 +156,8 @@ class BackupEditorController : public ViewController,
   void dragLeft() override { setHitCell(std::nullopt); }
   /// True when the drop became a change or the window took it.
   bool dropped(const QMimeData& drag, QObject* source, CellIndexPath indexPath, DropOperation operation) override;
+  /// Whether a drop may change the backup now: not while a save writes into a bank of it.
+  bool takesDrops() const;
 
  protected:
   QWidget* loadView() override;

@@ -527,7 +527,18 @@ void BankEditorController::setHighlighted(std::optional<CellIndexPath> indexPath
   }
 }
 
+bool BankEditorController::takesDrops() const {
+  const auto live = module();
+  const auto path = synthPath();
+  // While a save writes into the bank a drop would move or replace slots under its writes.
+  return !(live && path && live->synthEditor() && live->synthEditor()->writesInto(*path));
+}
+
 Qt::DropAction BankEditorController::dragMoved(const QMimeData& drag, CellIndexPath indexPath, DropOperation operation) {
+  if (!takesDrops()) {
+    setHighlighted(std::nullopt);
+    return Qt::IgnoreAction;
+  }
   const Qt::DropAction action = editorDelegate().validateDrop(drag, indexPath, operation);
   setHighlighted(action == Qt::IgnoreAction ? std::nullopt : std::optional(indexPath));
   if (action != Qt::IgnoreAction) return action;
@@ -545,6 +556,11 @@ bool BankEditorController::dropped(const QMimeData& drag, QObject* source, CellI
   const bool fromThisGrid = grid ? (source == grid || (source && source->parent() == grid)) : source == nullptr;
   const auto from = dragSource_;
   dragSource_.reset();
+  if (!takesDrops()) {
+    // The window says why.
+    if (auto* window = editorWindow<BankEditorWindowController>(viewIfLoaded())) window->performDragOperation(drag);
+    return false;
+  }
   const auto change = editorDelegate().acceptDrop(drag, indexPath, operation, fromThisGrid, from);
   if (!change) {
     if (unhandledDrop) return unhandledDrop(drag);

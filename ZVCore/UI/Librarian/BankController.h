@@ -234,6 +234,8 @@ class BankEditorController : public BankController {
   void dragLeft() override;
   /// True when the drop made a change or the window took it.
   bool dropped(const QMimeData& drag, QObject* source, CellIndexPath indexPath, DropOperation operation) override;
+  /// Whether a drop may change the bank now: not while a save writes into it.
+  bool takesDrops() const;
 
  private:
   void setHighlighted(std::optional<CellIndexPath> indexPath);

@@ -36,6 +36,8 @@ class ModuleEditorWindow {
   virtual std::shared_ptr<const SysexTruss> truss() const = 0;
   /// Loads the object into the window's editor.
   virtual void replaceZevudedov(std::shared_ptr<AnyZevudedov> object) = 0;
+  /// Whether the window loads an object now; one whose data a save writes into does not.
+  virtual bool takesReplacement() const { return true; }
   virtual void showWindow();
   /// A window not yet placed by the musician stands clear of these frames (screen
   /// coordinates, the window it was opened from first); others stay where they were left.

@@ -98,7 +98,10 @@ void ZVDocumentController::showMyModulesWindow() { myModulesWindowController()->
 ModuleEditorWindow* ZVDocumentController::keyEditorWindow() const { return windows_.controllerOwning(options_.keyWindow()); }
 
 bool ZVDocumentController::validateAction(const std::string& action) const {
-  if (action == openDocumentAction) return keyEditorWindow() != nullptr;
+  if (action == openDocumentAction) {
+    const ModuleEditorWindow* editor = keyEditorWindow();
+    return editor && editor->takesReplacement();
+  }
   return true;
 }
 
@@ -162,7 +165,8 @@ void ZVDocumentController::loadFile(ModuleEditorWindow& editor, const std::files
   }
   std::shared_ptr<AnyZevudedov> object;
   try {
-    object = createZevudedov(truss, data);
+    // Named by the file, as the library names what it opens, unless its data holds a name.
+    object = createZevudedov(truss, std::optional<Bytes>(std::move(data)), nameFromURL(file));
     requireReferencePart(*object);
   } catch (const std::exception& e) {
     printOpenError(file, e.what());

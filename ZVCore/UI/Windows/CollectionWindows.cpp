@@ -28,10 +28,12 @@ BankEditorWindowController::~BankEditorWindowController() {
 }
 
 void BankEditorWindowController::replaceZevudedov(std::shared_ptr<AnyZevudedov> object) {
+  if (refusedWhileWritten()) return;
   QPointer<BankEditorWindowController> self(this);
   askBeforeOverwriting(presentConfirmAlert(overwriteBankTitle, overwriteBankMessage, [self, object] {
     auto bank = std::dynamic_pointer_cast<AnySysexPatchBank>(object);
-    if (!bank || !self || !self->synthPath()) return;
+    // A save may have begun writing into the bank while the question was open.
+    if (!bank || !self || !self->synthPath() || self->refusedWhileWritten()) return;
     if (auto* editor = self->synthEditor()) editor->changeBank(*self->synthPath(), BankChange::replace(bank, self->newSend()));
   }));
 }
@@ -39,10 +41,10 @@ void BankEditorWindowController::replaceZevudedov(std::shared_ptr<AnyZevudedov> 
 void BankEditorWindowController::send() {
   // The path of the moment of the click is the one sent, whatever happens meanwhile.
   const auto path = synthPath();
-  if (!path) return;
+  if (!path || refusedWhileWritten()) return;
   QPointer<BankEditorWindowController> self(this);
   askBeforeOverwriting(presentConfirmAlert(overwriteBankTitle, overwriteBankMessage, [self, path = *path] {
-    if (!self) return;
+    if (!self || self->refusedWhileWritten()) return;
     if (auto* editor = self->synthEditor()) editor->changeBank(path, BankChange::push(self->newSend()));
   }));
 }
@@ -66,16 +68,22 @@ void BankEditorWindowController::zevudedovSelected(QObject* sender) {
       if (synthPath()) previewer_->set(synthModule(), *synthPath());
     }
     present(previewer_, *browser);
+    if (previewer_->button()) previewer_->button()->setEnabled(!dataBeingWritten());
     return;
   }
   // Load (the preview's button) puts the bank into the window and no further: nothing of the
   // instrument is overwritten, so nothing is asked; Send asks before it sends what the grid shows.
   auto bank = std::dynamic_pointer_cast<AnySysexPatchBank>(previewer_->zevudedov());
   auto* editor = synthEditor();
-  if (!bank || !editor || !synthPath()) return;
+  if (!bank || !editor || !synthPath() || refusedWhileWritten()) return;
   editor->changeBank(*synthPath(), BankChange::replace(bank), false);
   // Its work done, the preview gives the grid it covered back to the bank it loaded.
   if (previewer_->isViewLoaded()) previewer_->view()->hide();
+}
+
+void BankEditorWindowController::writesChanged(bool written) {
+  EditorWindowController::writesChanged(written);
+  if (previewer_ && previewer_->button()) previewer_->button()->setEnabled(!written);
 }
 
 void BankEditorWindowController::copy() {
@@ -118,18 +126,25 @@ BackupEditorWindowController::~BackupEditorWindowController() {
 }
 
 void BackupEditorWindowController::replaceZevudedov(std::shared_ptr<AnyZevudedov> object) {
+  if (refusedWhileWritten()) return;
   QPointer<BackupEditorWindowController> self(this);
   presentConfirmAlert(overwriteBackupTitle, overwriteBackupMessage, [self, object] {
     auto multi = std::dynamic_pointer_cast<AnyMultiZevudedov>(object);
-    if (multi && self) pushMulti(*self, MultiSysexChange::replace(multi, self->newSend()));
+    if (multi && self && !self->refusedWhileWritten()) pushMulti(*self, MultiSysexChange::replace(multi, self->newSend()));
   });
 }
 
 void BackupEditorWindowController::send() {
+  if (refusedWhileWritten()) return;
   QPointer<BackupEditorWindowController> self(this);
   presentConfirmAlert(overwriteBackupTitle, overwriteBackupMessage, [self] {
-    if (self) pushMulti(*self, MultiSysexChange::push(self->newSend()));
+    if (self && !self->refusedWhileWritten()) pushMulti(*self, MultiSysexChange::push(self->newSend()));
   });
+}
+
+void BackupEditorWindowController::writesChanged(bool written) {
+  EditorWindowController::writesChanged(written);
+  if (previewer_ && previewer_->button()) previewer_->button()->setEnabled(!written);
 }
 
 void BackupEditorWindowController::zevudedovSelected(QObject* sender) {
@@ -142,10 +157,11 @@ void BackupEditorWindowController::zevudedovSelected(QObject* sender) {
       previewer_->RxColorController::set(std::make_shared<RxColorManager>(synthModule()->truss()));
     }
     present(previewer_, *browser);
+    if (previewer_->button()) previewer_->button()->setEnabled(!dataBeingWritten());
     return;
   }
   // As in the bank window, Load only puts the backup into the window.
-  if (!isBackup(previewer_->zevudedov())) return;
+  if (!isBackup(previewer_->zevudedov()) || refusedWhileWritten()) return;
   pushMulti(*this, MultiSysexChange::replace(std::dynamic_pointer_cast<AnyMultiZevudedov>(previewer_->zevudedov())), false);
   if (previewer_->isViewLoaded()) previewer_->view()->hide();
 }
@@ -153,9 +169,12 @@ void BackupEditorWindowController::zevudedovSelected(QObject* sender) {
 // ---- Full-reference window ----
 
 void FullRefEditorWindowController::replaceZevudedov(std::shared_ptr<AnyZevudedov> object) {
+  if (refusedWhileWritten()) return;
   if (auto multi = std::dynamic_pointer_cast<AnyMultiZevudedov>(object)) pushMulti(*this, MultiSysexChange::replace(multi, newSend()));
 }
 
-void FullRefEditorWindowController::send() { pushMulti(*this, MultiSysexChange::push(newSend())); }
+void FullRefEditorWindowController::send() {
+  if (!refusedWhileWritten()) pushMulti(*this, MultiSysexChange::push(newSend()));
+}
 
 }  // namespace zv

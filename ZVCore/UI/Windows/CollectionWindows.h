@@ -43,6 +43,9 @@ class BankEditorWindowController : public EditorWindowController {
   bool respondsToAction(const std::string& action) const override;
   void performAction(const std::string& action, QObject* sender) override;
 
+ protected:
+  void writesChanged(bool written) override;
+
  private:
   /// Holds back the grid's changes while the question is open.
   void askBeforeOverwriting(QMessageBox* question);
@@ -63,6 +66,9 @@ class BackupEditorWindowController : public EditorWindowController {
   void send() override;
   void zevudedovSelected(QObject* sender) override;
   void zevudedovLoading(QObject*) override {}
+
+ protected:
+  void writesChanged(bool written) override;
 
  private:
   QPointer<BackupPreviewController> previewer_;

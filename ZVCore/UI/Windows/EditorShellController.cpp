@@ -83,6 +83,7 @@ EditorShellController::~EditorShellController() {
   for (auto& pending : pendingReleases_) pending.second.timer.dispose();
   progressTimer_.dispose();
   dismissTimer_.dispose();
+  waitTimer_.dispose();
   disposeBag_.dispose();
 }
 
@@ -105,11 +106,12 @@ void EditorShellController::viewDidLoad() {
   QObject::connect(split, &QSplitter::splitterMoved, this, [self = QPointer<EditorShellController>(this)] {
     if (self) self->splitMoved();
   });
-  // Escape cancels the window's fetch from the moment its request goes, before its sheet is
-  // there to take the key: a musician who asked by mistake does not wait for it.
+  // Escape cancels the window's own send or fetch from the moment it is asked for, before its
+  // sheet is there to take the key: a musician who asked by mistake does not wait for it.
   escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), split);
   escape_->setContext(Qt::WindowShortcut);
-  escape_->setEnabled(following_ && current_ && current_->isFetch());
+  escape_->setEnabled(false);
+  updateEscape();
   QObject::connect(escape_, &QShortcut::activated, this, [self = QPointer<EditorShellController>(this)] {
     if (self) self->cancelCommand();
   });
@@ -383,8 +385,106 @@ void EditorShellController::partStarted(const RxMidi::Status& started, const RxM
   }
 }
 
-void EditorShellController::own(std::uint64_t job) {
-  if (job != 0) ownJobs_.insert(job);
+void EditorShellController::own(std::uint64_t job, bool fetch) {
+  if (job == 0) return;
+  ownJobs_.insert(job);
+  pending_.emplace_back(job, fetch);
+  updateWaiting();
+}
+
+void EditorShellController::noteRunning(const RxMidi::Status& status) {
+  const auto begun = [this](const RxMidi::Command& command) {
+    if (ownJobs_.contains(command.job)) {
+      std::erase_if(pending_, [&](const auto& job) { return job.first == command.job; });
+      elsewhere_.reset();
+    } else if (!elsewhere_ || elsewhere_->job != command.job) {
+      elsewhere_ = command;
+    }
+  };
+  const auto ended = [this](std::uint64_t job) {
+    std::erase_if(pending_, [&](const auto& own) { return own.first == job; });
+    if (elsewhere_ && (elsewhere_->job == job || job == 0)) elsewhere_.reset();
+  };
+  std::visit(Overloaded{
+                 [&](const RxMidi::Status::Started& k) { begun(k.command); },
+                 [&](const RxMidi::Status::Updated& k) { begun(k.command); },
+                 [&](const RxMidi::Status::Progressed& k) { begun(k.command); },
+                 // A part's end too: the runner may take what waits before the next part.
+                 [&](const RxMidi::Status::Nufinished& k) { ended(k.command.job); },
+                 [&](const RxMidi::Status::Failed& k) { ended(k.job); },
+                 [&](const RxMidi::Status::Canceled& k) { ended(k.job); },
+                 [&](const RxMidi::Status::Error& k) { ended(k.job); },
+                 [](const auto&) {},
+             },
+             status.kind);
+}
+
+std::string EditorShellController::waitingText(const RxMidi::Command& running) const {
+  const auto editor = module_ ? module_->synthEditor() : nullptr;
+  const std::string kind = running.isFetch() ? "fetch" : editor && editor->isSave(running.job) ? "save" : "send";
+  if (const auto owner = editor ? editor->jobOwner(running.job) : std::nullopt)
+    return "Waiting for " + *owner + "'s " + kind + " to finish...";
+  return "Waiting for another " + kind + " to finish...";
+}
+
+void EditorShellController::updateWaiting() {
+  std::erase_if(pending_, [this](const auto& job) { return !ownJobs_.contains(job.first); });
+  std::erase_if(waited_, [this](std::uint64_t job) { return !ownJobs_.contains(job); });
+  const bool ownFollowed = following_ && current_ && ownJobs_.contains(current_->job);
+  if (pending_.empty() || ownFollowed) {
+    waitTimer_.dispose();
+    if (waitingJob_ != 0) endWaiting();
+    return;
+  }
+  if (!elsewhere_) {
+    // Nothing else runs: the job begins in a moment, or nothing of it goes at all (the
+    // instrument does not hear that data). It is shown again if it waits after all.
+    waitTimer_ = main_.schedule(1s, [self = QPointer<EditorShellController>(this)] {
+      if (!self || self->elsewhere_) return;
+      self->pending_.clear();
+      if (self->waitingJob_ != 0) self->endWaiting();
+    });
+    return;
+  }
+  waitTimer_.dispose();
+  const auto [job, fetch] = pending_.front();
+  // What runs is another window's, or no window's: this window shows its own job instead.
+  if (following_) {
+    following_ = false;
+    partsToCome_ = false;
+    between_ = false;
+    current_.reset();
+    progressTimer_.dispose();
+  }
+  waitingJob_ = job;
+  for (const auto& own : pending_) waited_.insert(own.first);
+  updateEscape();
+  // Shown once the musician can see it: back in the window, or once its dialog has gone.
+  if (!isWindowShown() || openDialog()) return;
+  auto* sheet = transferSheet();
+  if (sheet && sheet->holdsFailure()) return;
+  if (!sheet || sheetHolds_ != fetch) {
+    sheet = presentSheet(fetch);
+    sheet->showWaiting(waitingText(*elsewhere_));
+    sheetFollows_ = true;
+    present(presented_, fetch);
+    return;
+  }
+  dismissTimer_.dispose();
+  sheetFollows_ = true;
+  sheet->showWaiting(waitingText(*elsewhere_));
+}
+
+void EditorShellController::endWaiting() {
+  waitingJob_ = 0;
+  updateEscape();
+  if (auto* sheet = transferSheet(); sheet && sheet->showsWaiting()) finalDismiss();
+}
+
+void EditorShellController::updateEscape() {
+  if (!escape_) return;
+  const bool followed = following_ && current_ && (current_->isFetch() || ownJobs_.contains(current_->job));
+  escape_->setEnabled(waitingJob_ != 0 || followed);
 }
 
 bool EditorShellController::concerns(const RxMidi::Status& status) {
@@ -408,8 +508,14 @@ bool EditorShellController::concerns(const RxMidi::Status& status) {
 }
 
 void EditorShellController::statusArrived(const RxMidi::Status& status) {
-  if (!concerns(status)) return;
-  if (betweenParts(status)) return;
+  noteRunning(status);
+  // While a job of its own waits, the window shows that job, not what runs before it.
+  const bool ownStatus = ownJobs_.contains(status.job()) || (following_ && current_ && current_->job == status.job());
+  if (concerns(status) && !betweenParts(status) && (pending_.empty() || ownStatus)) follow(status);
+  updateWaiting();
+}
+
+void EditorShellController::follow(const RxMidi::Status& status) {
   latestStatus_ = status;
   std::visit(Overloaded{
                  [&](const RxMidi::Status::Started& k) {
@@ -483,10 +589,20 @@ void EditorShellController::commandStarted(const RxMidi::Status& started, const 
   // musician works when its sheet is due.
   following_ = command.isFetch() ? holdsWindow(command) : true;
   cancelAsked_ = false;
-  if (escape_) escape_->setEnabled(following_ && command.isFetch());
+  updateEscape();
   if (!following_) return;
   if (command.isFetch()) unreadFailure_.reset();
   progressTimer_.dispose();
+  auto* waiting = transferSheet();
+  if (waiting && waiting->showsWaiting()) {
+    // The sheet that showed the job waiting shows it going.
+    waitingJob_ = 0;
+    dismissTimer_.dispose();
+    sheetFollows_ = true;
+    waiting->showStatus(started);
+    updateEscape();
+    return;
+  }
   // The sheet of a command that completed stays over the next one of the same kind, which
   // follows at once; a cancel, or the end of another kind, stays its time, and the new
   // command's sheet replaces it.
@@ -500,9 +616,11 @@ void EditorShellController::commandStarted(const RxMidi::Status& started, const 
   }
   // A dump the musician has to start on the instrument is asked for at once; so is a send of
   // several commands whose whole size takes long, however short its first part.
+  // So is one the window showed waiting.
   const double sendTime = command.isFetch() ? 0.0 : static_cast<double>(command.jobBytes) / RxMidiCommunicator::midiBytesPerSecond;
-  auto delay = command.totalTime() > 2.0 || sendTime > 2.0 || command.asksNothing() ? std::chrono::duration_cast<Duration>(10ms)
-                                                                                    : std::chrono::duration_cast<Duration>(2s);
+  const bool waited = waited_.erase(command.job) > 0;
+  auto delay = command.totalTime() > 2.0 || sendTime > 2.0 || command.asksNothing() || waited ? std::chrono::duration_cast<Duration>(10ms)
+                                                                                              : std::chrono::duration_cast<Duration>(2s);
   if (sheet && sheet->showsEnd()) delay = std::max<Duration>(delay, 300ms);
   progressTimer_ = main_.schedule(delay, [self = QPointer<EditorShellController>(this)] {
     if (self) self->showMidiProgress();
@@ -517,11 +635,11 @@ void EditorShellController::commandEnded() {
   following_ = false;
   partsToCome_ = false;
   between_ = false;
-  if (escape_) escape_->setEnabled(false);
   sheetFollows_ = false;
   current_.reset();
   lastProgress_.reset();
   progressTimer_.dispose();
+  updateEscape();
 }
 
 bool EditorShellController::isKeyWindow() const {
@@ -542,6 +660,8 @@ MidiCommViewController* EditorShellController::transferSheet() const {
 }
 
 void EditorShellController::showMidiProgress() {
+  // Nothing comes over a dialog of the window: it is shown once the dialog has gone.
+  if (openDialog()) return;
   auto* sheet = transferSheet();
   // The musician is back in a window whose fetch, or its failure, was shown while they were elsewhere.
   if (sheet && sheetHolds_ && presented_->windowModality() != Qt::WindowModal && isKeyWindow()) present(presented_, true);
@@ -552,6 +672,7 @@ void EditorShellController::showMidiProgress() {
     showFailure(failure);
     return;
   }
+  if (waitingJob_ != 0 && !sheet) updateWaiting();
   if (!current_ || !following_ || (sheet && !sheet->showsEnd())) return;
   // A command the musician has asked to stop is not shown again while it stops.
   if (cancelAsked_) return;
@@ -611,6 +732,18 @@ MidiCommViewController* EditorShellController::presentSheet(bool holds) {
 }
 
 void EditorShellController::cancelCommand() {
+  if (waitingJob_ != 0 && module_ && module_->synthEditor()) {
+    // It has not begun: nothing of it goes.
+    const std::uint64_t job = std::exchange(waitingJob_, 0);
+    std::erase_if(pending_, [job](const auto& own) { return own.first == job; });
+    canceledJob_ = job;
+    module_->synthEditor()->cancelSend(job);
+    updateEscape();
+    if (transferSheet()) finalDismiss();
+    // The next that waits shows.
+    updateWaiting();
+    return;
+  }
   // Once: a second cancel before the runner has said so would stop the command after it.
   if (!following_ || cancelAsked_ || !module_ || !module_->synthEditor()) return;
   cancelAsked_ = true;
@@ -642,6 +775,11 @@ void EditorShellController::showFailure(const RxMidi::Status& failure) {
     unreadFailure_ = failure;
     return;
   }
+  if (openDialog()) {
+    // Said once the dialog over the window has gone.
+    unreadFailure_ = failure;
+    return;
+  }
   if (sheet && sheetFollows_) {
     // The sheet that showed the fetch shows its failure too.
     dismissTimer_.dispose();
@@ -662,6 +800,10 @@ void EditorShellController::showFailure(const RxMidi::Status& failure) {
 void EditorShellController::windowClosing() {
   // What the window started ends with it: nothing of it is shown again.
   ownJobs_.clear();
+  pending_.clear();
+  waited_.clear();
+  waitingJob_ = 0;
+  waitTimer_.dispose();
   commandEnded();
   progressTimer_.dispose();
   cancelAsked_ = true;
@@ -758,7 +900,7 @@ bool EditorShellController::holdsWindow(const RxMidi::Command& command) const {
 }
 
 void EditorShellController::showFetchComplete() {
-  if (!isKeyWindow()) return;
+  if (!isKeyWindow() || openDialog()) return;
   auto* dialog = new SheetDialog(view(), [self = QPointer<EditorShellController>(this)] {
     if (self) self->finalDismiss();
   });
@@ -783,6 +925,7 @@ void EditorShellController::finalDismiss(bool evenAFailure) {
   sheet_ = nullptr;
   sheetFollows_ = false;
   sheetHolds_ = false;
+  standingAside_ = false;
   // What waited behind the failure read: another failure, or the window's next command.
   if (failure) showMidiProgress();
 }
@@ -917,11 +1060,41 @@ bool EditorShellController::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Hide:
     case QEvent::Close:
       if (watched == window && !heldKeys_.empty()) releaseHeldKeys();
+      if (event->type() == QEvent::Hide) {
+        auto* hidden = qobject_cast<QDialog*>(watched);
+        if (hidden && hidden != presented_ && hidden->parentWidget() && hidden->parentWidget()->window() == window) {
+          QMetaObject::invokeMethod(
+              this,
+              [self = QPointer<EditorShellController>(this)] {
+                if (self) self->dialogsChanged();
+              },
+              Qt::QueuedConnection);
+        }
+      }
       return false;
+    case QEvent::ShortcutOverride: {
+      // A value being typed takes its own Escape, which leaves it as it was; the window's job
+      // is stopped by the next one.
+      const auto& key = static_cast<const QKeyEvent&>(*event);
+      auto* widget = qobject_cast<QWidget*>(watched);
+      const bool here = widget ? widget->window() == window : watched == static_cast<QObject*>(window->windowHandle());
+      if (key.key() != Qt::Key_Escape || !here || !escape_ || !escape_->isEnabled() || !typing()) return false;
+      event->accept();
+      return true;
+    }
     case QEvent::Show: {
       // A menu takes the keys of every window; a sheet those of the window it holds.
       auto* shown = qobject_cast<QWidget*>(watched);
       if (!shown || !shown->isWindow() || shown == window) return false;
+      if (qobject_cast<QDialog*>(shown) && shown != presented_ && shown != cancelNotice_ && shown->parentWidget() &&
+          shown->parentWidget()->window() == window) {
+        QMetaObject::invokeMethod(
+            this,
+            [self = QPointer<EditorShellController>(this)] {
+              if (self) self->dialogsChanged();
+            },
+            Qt::QueuedConnection);
+      }
       const bool popup = shown->windowType() == Qt::Popup;
       const bool sheet = shown->windowModality() == Qt::ApplicationModal ||
                          (shown->windowModality() == Qt::WindowModal && shown->parentWidget() && shown->parentWidget()->window() == window);
@@ -930,6 +1103,32 @@ bool EditorShellController::eventFilter(QObject* watched, QEvent* event) {
     }
     default: return false;
   }
+}
+
+QWidget* EditorShellController::openDialog() const {
+  QWidget* view = viewIfLoaded();
+  if (!view) return nullptr;
+  QWidget* window = view->window();
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top == window || top == presented_ || top == cancelNotice_ || !top->isVisible() || !qobject_cast<QDialog*>(top)) continue;
+    if (top->parentWidget() && top->parentWidget()->window() == window) return top;
+  }
+  return nullptr;
+}
+
+void EditorShellController::dialogsChanged() {
+  // A dialog opened over the sheet would lie under it: the musician would answer what they
+  // cannot read (Return saving into a slot they never saw). The sheet stands aside meanwhile.
+  if (openDialog()) {
+    if (presented_ && presented_->isVisible()) {
+      presented_->hide();
+      standingAside_ = true;
+    }
+    return;
+  }
+  if (std::exchange(standingAside_, false) && presented_) present(presented_, sheetHolds_);
+  // What came due meanwhile.
+  showMidiProgress();
 }
 
 QWidget* EditorShellController::holdingSheet() const {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ZVAPI/Midi/RxMidi.h"
@@ -110,8 +111,10 @@ class EditorShellController : public ViewController, public ActionResponder {
   void showMidiProgress();
   /// The window closes: its sheet goes now, and nothing of its command is shown again.
   void windowClosing();
-  /// A job the window has started: a send or a fetch whose statuses its sheet follows.
-  void own(std::uint64_t job);
+  /// A job the window has started: a send or a fetch whose statuses its sheet follows. One
+  /// asked for while another command runs shows its sheet at once, saying what it waits for,
+  /// and takes Cancel and Escape until it begins.
+  void own(std::uint64_t job, bool fetch = false);
   /// The window's jobs that have not ended.
   std::vector<std::uint64_t> ownJobs() const { return {ownJobs_.begin(), ownJobs_.end()}; }
   /// The account of a send of several objects that this window's Cancel stopped, once the
@@ -143,6 +146,22 @@ class EditorShellController : public ViewController, public ActionResponder {
   /// Whether the status is of a command this window shows.
   bool concerns(const RxMidi::Status& status);
   void statusArrived(const RxMidi::Status& status);
+  /// A status of a command the window shows.
+  void follow(const RxMidi::Status& status);
+  /// What the runner runs now that is none of this window's own jobs, and which of them begin or end.
+  void noteRunning(const RxMidi::Status& status);
+  /// Shows the window's own job that waits behind another command, or ends that showing.
+  void updateWaiting();
+  /// The text of a job waiting behind `running`.
+  std::string waitingText(const RxMidi::Command& running) const;
+  void endWaiting();
+  /// Escape stops the window's own job, or the fetch of its data, while one is followed or waits.
+  void updateEscape();
+  /// A dialog of the window's own (a Save to Synth sheet, a question) other than the transfer
+  /// sheet and the cancel's account, shown now.
+  QWidget* openDialog() const;
+  /// A dialog has come over the window, or gone: the transfer sheet stands aside meanwhile.
+  void dialogsChanged();
   /// Whether a status is of a command that runs between two parts of the send followed: the
   /// send's sheet neither shows it nor ends with it.
   bool betweenParts(const RxMidi::Status& status);
@@ -214,6 +233,18 @@ class EditorShellController : public ViewController, public ActionResponder {
   bool following_ = false;
   /// The jobs this window started that have not ended.
   std::set<std::uint64_t> ownJobs_;
+  /// Those that have not begun either, in the order they were asked for, and whether each is a fetch.
+  std::vector<std::pair<std::uint64_t, bool>> pending_;
+  /// The command the runner runs now that is not this window's own.
+  std::optional<RxMidi::Command> elsewhere_;
+  /// The job the sheet shows waiting to begin; 0 for none.
+  std::uint64_t waitingJob_ = 0;
+  /// Own jobs that were shown waiting: each is shown at once when it begins, as it was in sight.
+  std::set<std::uint64_t> waited_;
+  /// A job that waits though nothing else runs is given a moment to begin.
+  Disposable waitTimer_;
+  /// The transfer sheet is hidden while a dialog of the window is open.
+  bool standingAside_ = false;
   /// The last part of the send followed ended with more of it to come, and what runs meanwhile
   /// (a knob turned, say) is no part of it.
   bool partsToCome_ = false;

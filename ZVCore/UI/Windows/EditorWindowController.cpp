@@ -1,5 +1,6 @@
 #include "ZVCore/UI/Windows/EditorWindowController.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -51,6 +52,7 @@
 #include "ZVCore/UI/NoticeBar.h"
 #include "ZVCore/UI/RxColorManager.h"
 #include "ZVCore/UI/ViewController.h"
+#include "ZVCore/UI/WindowManagerFocus.h"
 #include "ZVCore/UI/WindowPlacement.h"
 #include "ZVCore/UI/Windows/DraggedZevudedov.h"
 #include "ZVCore/UI/Windows/EditorShellController.h"
@@ -67,13 +69,25 @@ const QSize minimumFirstSize(640, 200);
 
 QSettings settings() { return QSettings(QString::fromStdString(ZVOptions::settingsFile().string()), QSettings::IniFormat); }
 
-// A preview goes as a transient pane does: at a press anywhere outside it, at Escape, and with
-// its window. It takes neither the press that ends it nor the keys: a double click on another
-// file of the library opens that file's preview, and the Quit item's keys quit.
-class PreviewDismissal : public QObject {
+// A preview goes as a transient pane does: at a press anywhere outside it (its window's title
+// bar too), at Escape, when its window moves, hides or loses the keys, and with its window. It
+// never takes the keys itself: they stay with its window, whose items (Close Window, Quit) act
+// as they do without it. It takes neither the press that ends it nor any key but that Escape: a
+// double click on another file of the library opens that file's preview.
+class PreviewDismissal : public QObject, public QAbstractNativeEventFilter {
  public:
   PreviewDismissal(QWidget* preview, QWidget* window) : QObject(preview), preview_(preview), window_(window) {
     qApp->installEventFilter(this);
+    qApp->installNativeEventFilter(this);
+  }
+  ~PreviewDismissal() override {
+    if (qApp) qApp->removeNativeEventFilter(this);
+  }
+
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+    // The window manager hands the window the keys at a press on its frame, its title bar.
+    if (preview_ && preview_->isVisible() && window_ && isWindowManagerFocus(eventType, message, *window_)) preview_->hide();
+    return false;
   }
 
  protected:
@@ -83,18 +97,33 @@ class PreviewDismissal : public QObject {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick: {
         auto* widget = qobject_cast<QWidget*>(watched);
-        QWidget* top = widget ? widget->window() : nullptr;
-        // A menu or a question opened from the preview is part of it.
-        const bool inside = top == preview_ || (top && top->windowType() == Qt::Popup) || (top && top != window_ && top->isModal());
-        if (widget && !inside) preview_->hide();
+        if (widget && !partOf(widget->window())) preview_->hide();
         return false;
       }
-      case QEvent::KeyPress:
-        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->window() == preview_) {
-          preview_->hide();
-          return true;
-        }
+      case QEvent::ShortcutOverride:
+      case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier || !watched->isWidgetType()) return false;
+        QWidget* top = static_cast<QWidget*>(watched)->window();
+        if (top != preview_ && top != window_) return false;
+        // Before any shortcut of the window's (the Escape that cancels a fetch): the preview
+        // lies over the window, and goes first.
+        key->accept();
+        if (event->type() == QEvent::KeyPress) preview_->hide();
+        return true;
+      }
+      case QEvent::Move:
+      case QEvent::Resize:
+        // Left where it was, it would lie over whatever the window uncovers.
+        if (watched == window_) preview_->hide();
+        return false;
+      case QEvent::WindowActivate:
+        // Where the window system gives a window shown the keys whether it takes them or not.
+        if (watched == preview_ && window_) window_->activateWindow();
+        return false;
+      case QEvent::WindowDeactivate:
+        if (watched != window_ && watched != preview_) return false;
+        if (QWidget* active = QApplication::activeWindow(); active != window_ && !partOf(active)) preview_->hide();
         return false;
       case QEvent::Hide:
       case QEvent::Close:
@@ -105,6 +134,11 @@ class PreviewDismissal : public QObject {
   }
 
  private:
+  /// The preview itself, and a menu or a question opened from it.
+  bool partOf(const QWidget* top) const {
+    return top && (top == preview_ || top->windowType() == Qt::Popup || (top != window_ && top->isModal()));
+  }
+
   QPointer<QWidget> preview_;
   QPointer<QWidget> window_;
 };
@@ -170,6 +204,7 @@ bool moveFile(const std::filesystem::path& from, const std::filesystem::path& to
 
 constexpr const char* stateNoticeTopic = "state";
 constexpr const char* fileNoticeTopic = "file";
+constexpr const char* writesNoticeTopic = "writes";
 
 }  // namespace
 
@@ -354,6 +389,14 @@ void EditorWindowController::set(std::shared_ptr<SynthModule> module, SynthPath 
         .observeOn(options_.main)
         .subscribe([self = QPointer<EditorWindowController>(this)](const std::optional<std::string>& cause) {
           if (self) self->showStateSaveFailure(cause);
+        })
+        .disposed(disposeBag_);
+  }
+  if (auto* editor = synthEditor()) {
+    // Told on the main executor, where the saves begin and end.
+    editor->banksBeingWritten()
+        .subscribe([self = QPointer<EditorWindowController>(this)](const std::vector<SynthPath>&) {
+          if (self) self->writesChanged(self->dataBeingWritten());
         })
         .disposed(disposeBag_);
   }
@@ -695,6 +738,8 @@ void EditorWindowController::toolbarItemMade(ToolbarItem& item, const ToolbarIte
 void EditorWindowController::setNameTextField(QLineEdit* field) {
   nameTextField_ = field;
   if (!field) return;
+  // A field made anew while a save writes into the window's data waits as the old one did.
+  field->setReadOnly(dataBeingWritten());
   // Editing begins when the field takes the focus; Return hands the focus back to the shell,
   // which ends the edit and commits it.
   struct BeginEditing : QObject {
@@ -723,7 +768,37 @@ void EditorWindowController::validateToolbar() {
   }
 }
 
-bool EditorWindowController::validateToolbarItem(const ButtonToolbarItem&) { return true; }
+bool EditorWindowController::validateToolbarItem(const ButtonToolbarItem& item) {
+  return !((item.action == "fetch:" || item.action == "send:") && dataBeingWritten());
+}
+
+bool EditorWindowController::dataBeingWritten() const {
+  auto* editor = synthEditor();
+  return editor && path_ && editor->writesInto(*path_);
+}
+
+bool EditorWindowController::refusedWhileWritten() {
+  if (!dataBeingWritten()) return false;
+  writesChanged(true);
+  return true;
+}
+
+void EditorWindowController::writesChanged(bool written) {
+  if (noticeBar_) {
+    if (written) {
+      const bool bank = std::dynamic_pointer_cast<const BankTruss>(truss()) != nullptr;
+      noticeBar_->say(writesNoticeTopic, "writing",
+                      std::string("Save to Synth is writing into ") + (bank ? "this bank" : "a bank of this window") +
+                          ". Until it has ended, the window takes no drop, Load, Open, Send or Fetch, and Undo and Redo leave " +
+                          (bank ? "the bank" : "that bank") + " as it is.");
+    } else {
+      noticeBar_->clear(writesNoticeTopic);
+    }
+  }
+  // Its name is a part of what is written.
+  if (nameTextField_) nameTextField_->setReadOnly(written);
+  validateToolbar();
+}
 
 bool EditorWindowController::validateToggles(ZVSegmentedControl& toggles) {
   if (!shell_ || !shell_->browser()) return false;
@@ -750,8 +825,8 @@ void EditorWindowController::toggle(int index, bool on) {
 
 void EditorWindowController::fetch() {
   auto* editor = synthEditor();
-  if (!editor || !path_) return;
-  own(editor->fetch(*path_));
+  if (!editor || !path_ || refusedWhileWritten()) return;
+  own(editor->fetch(*path_), true);
 }
 
 std::uint64_t EditorWindowController::newSend() {
@@ -760,10 +835,10 @@ std::uint64_t EditorWindowController::newSend() {
   return job;
 }
 
-void EditorWindowController::own(std::uint64_t job) {
+void EditorWindowController::own(std::uint64_t job, bool fetch) {
   if (job == 0) return;
-  if (auto* editor = synthEditor()) editor->claimJob(job);
-  if (shell_) shell_->own(job);
+  if (auto* editor = synthEditor()) editor->claimJob(job, module_ && indexPath_ ? module_->truss().title(*indexPath_) : std::string());
+  if (shell_) shell_->own(job, fetch);
 }
 
 void EditorWindowController::windowWillClose() {
@@ -780,6 +855,7 @@ void EditorWindowController::windowWillClose() {
 }
 
 void EditorWindowController::send() {
+  if (refusedWhileWritten()) return;
   if (auto* editor = synthEditor(); editor && path_) editor->changePatch(*path_, PatchChange::push(newSend()), true);
 }
 
@@ -871,11 +947,19 @@ void EditorWindowController::showStateSaveFailure(const std::optional<std::strin
 }
 
 void EditorWindowController::undo() {
-  if (const auto undo = undoManager()) undo->undo();
+  const auto undo = undoManager();
+  if (!undo) return;
+  undo->closePendingGroups();
+  if (synthEditor()->undoTouchesWrites(false)) return;
+  undo->undo();
 }
 
 void EditorWindowController::redo() {
-  if (const auto undo = undoManager()) undo->redo();
+  const auto undo = undoManager();
+  if (!undo) return;
+  undo->closePendingGroups();
+  if (synthEditor()->undoTouchesWrites(true)) return;
+  undo->redo();
 }
 
 std::unique_ptr<QMenu> EditorWindowController::moduleMenu(QAction** positionOn) const {
@@ -996,8 +1080,11 @@ bool EditorWindowController::validateAction(const std::string& action) const {
     if (!undo) return false;
     // Edits still being gathered into one step count as that step.
     undo->closePendingGroups();
+    // A step that changes a bank a save writes into would move its slots under the writes.
+    if (synthEditor()->undoTouchesWrites(action == "redo:")) return false;
     return action == "undo:" ? undo->canUndo() : undo->canRedo();
   }
+  if (action == "fetch:" || action == "send:") return !dataBeingWritten();
   const auto current = [this] { return synthEditor() && path_ && synthEditor()->zevudedov(*path_); };
   if (action == "saveDocument:") return window_ && options_.filePrompt && current();
   if (isLibraryAction(action)) {
@@ -1014,13 +1101,14 @@ void EditorWindowController::setupDragDrop() { window_->setAcceptDrops(truss() !
 
 Qt::DropAction EditorWindowController::dragOperation(const QMimeData& drag) const {
   const auto t = truss();
-  if (!t) return Qt::IgnoreAction;
+  if (!t || dataBeingWritten()) return Qt::IgnoreAction;
   if (contains(drag, *t)) return Qt::CopyAction;
   const auto file = firstURL(drag);
   return file && acceptedFileData(*file, *t) ? Qt::CopyAction : Qt::IgnoreAction;
 }
 
 bool EditorWindowController::performDragOperation(const QMimeData& drag) {
+  if (refusedWhileWritten()) return false;
   auto object = zevudedov(drag, truss());
   if (!object) return false;
   replaceZevudedov(std::move(object));
@@ -1064,7 +1152,7 @@ void EditorWindowController::present(ViewController* previewer, ZevudedovBrowser
   QWidget* view = previewer->view();
   // A pane of its own beside the row, not a menu: a menu would take every press and key until
   // it closed.
-  view->setParent(window_, Qt::Tool | Qt::FramelessWindowHint);
+  view->setParent(window_, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
   view->setAttribute(Qt::WA_ShowWithoutActivating);
   if (!view->property("zvDismissed").toBool()) {
     view->setProperty("zvDismissed", true);

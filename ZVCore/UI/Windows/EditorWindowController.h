@@ -137,7 +137,7 @@ class EditorWindowController : public QObject,
   /// which its sheet follows and its close ends.
   std::uint64_t newSend();
   /// A job of this window's that the editor has already made (a fetch).
-  void own(std::uint64_t job);
+  void own(std::uint64_t job, bool fetch = false);
 
   /// What the application and the module give a window.
   struct Options {
@@ -280,6 +280,13 @@ class EditorWindowController : public QObject,
   /// The strip above the editor that says what could not be written.
   NoticeBar* noticeBar() const { return noticeBar_; }
 
+  /// Whether a save writes into this window's data now, or waits to (`SynthEditor::writesInto`).
+  /// Until it has ended or been canceled the window takes no drop, Load, Open, Send or Fetch of
+  /// it, Undo and Redo leave a bank it writes into as it is, and its notice bar says so.
+  bool dataBeingWritten() const;
+  /// Whether the window may load an object now (a drop, Open): not while its data is written.
+  bool takesReplacement() const { return !dataBeingWritten(); }
+
  protected:
   const Options& options() const { return options_; }
   /// The identifiers of the toolbar's items, in order, from the template.
@@ -290,6 +297,11 @@ class EditorWindowController : public QObject,
   void refreshToolbar();
   /// A built item, before it is added; the patch window rebuilds the toggles here.
   virtual void toolbarItemMade(ToolbarItem& item, const ToolbarItemTemplate& from);
+  /// Refuses what a save writing into the window's data forbids: answers true, and says why,
+  /// while it writes.
+  bool refusedWhileWritten();
+  /// A save has begun or ended writing into the window's data: what the window offers follows.
+  virtual void writesChanged(bool written);
   const ToolbarItemTemplate* templateItem(const std::string& identifier) const;
   DisposeBag disposeBag_;
 

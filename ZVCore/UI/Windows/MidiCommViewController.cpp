@@ -82,10 +82,22 @@ MidiCommViewController::MidiCommViewController(QWidget* parent)
 MidiCommViewController::~MidiCommViewController() = default;
 
 void MidiCommViewController::showStatus(const RxMidi::Status& status) {
+  waiting_.reset();
   latestStatus_ = status;
   if (std::holds_alternative<RxMidi::Status::Started>(status.kind)) cancelAsked_ = finishing_ = false;
   const auto* failed = std::get_if<RxMidi::Status::Failed>(&status.kind);
   keptFailure_ = failed && !failed->reason.empty();
+  updateStatusView();
+}
+
+void MidiCommViewController::showWaiting(const std::string& text) {
+  if (!waiting_) {
+    latestStatus_.reset();
+    keptFailure_ = false;
+    cancelAsked_ = false;
+    setProgress(0);
+  }
+  waiting_ = text;
   updateStatusView();
 }
 
@@ -138,6 +150,10 @@ void MidiCommViewController::updateStatusView() {
   cancelButton_->setText(ended ? QStringLiteral("OK") : QStringLiteral("Cancel"));
   cancelButton_->setDefault(ended);
   cancelButton_->setEnabled(ended || !finishing_);
+  if (waiting_) {
+    statusLabel_->setText(*waiting_);
+    return;
+  }
   if (!latestStatus_) {
     statusLabel_->setText("Canceled.");
     return;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "ZVAPI/Midi/RxMidi.h"
 
@@ -37,6 +38,10 @@ class MidiCommViewController : public QWidget {
   void setDismiss(std::function<void()> dismiss) { dismiss_ = std::move(dismiss); }
   /// Shows one status as if the editor had reported it.
   void showStatus(const RxMidi::Status& status);
+  /// Shows a command that has not begun: what it waits for, the bar empty, Cancel to stop it.
+  void showWaiting(const std::string& text);
+  /// Whether the sheet shows a command that waits to begin.
+  bool showsWaiting() const { return waiting_.has_value(); }
 
   /// Cancel while a command runs, once; OK once it has ended.
   void cancel();
@@ -78,6 +83,7 @@ class MidiCommViewController : public QWidget {
   bool cancelAsked_ = false;
   bool finishing_ = false;
   std::optional<RxMidi::Status> latestStatus_;
+  std::optional<std::string> waiting_;
 };
 
 }  // namespace zv

@@ -69,6 +69,7 @@ class EditorModuleWindow : public ModuleEditorWindow {
   QWidget* window() override;
   std::shared_ptr<const SysexTruss> truss() const override;
   void replaceZevudedov(std::shared_ptr<AnyZevudedov> object) override;
+  bool takesReplacement() const override { return controller_->takesReplacement(); }
   void placeClearOf(std::vector<QRect> shown) override;
 
  private:

@@ -1,0 +1,58 @@
+#include "ZVCore/UI/WindowManagerFocus.h"
+
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+#include <cstdlib>
+#include <cstring>
+
+namespace zv {
+
+namespace {
+
+constexpr xcb_atom_t noAtom = XCB_ATOM_NONE;
+
+struct Atoms {
+  xcb_atom_t protocols = noAtom;
+  xcb_atom_t takeFocus = noAtom;
+};
+
+xcb_atom_t intern(xcb_connection_t* connection, const char* name) {
+  const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 1, static_cast<std::uint16_t>(std::strlen(name)), name);
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+  const xcb_atom_t atom = reply ? reply->atom : noAtom;
+  std::free(reply);
+  return atom;
+}
+
+// Asked of the X server once; a program off screen or under Wayland has none.
+const Atoms& atoms() {
+  static const Atoms known = [] {
+    Atoms out;
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection()) return out;
+    out.protocols = intern(x11->connection(), "WM_PROTOCOLS");
+    out.takeFocus = intern(x11->connection(), "WM_TAKE_FOCUS");
+    return out;
+  }();
+  return known;
+}
+
+}  // namespace
+
+bool isWindowManagerFocus(const QByteArray& eventType, void* message, const QWidget& window) {
+  if (!message || eventType != "xcb_generic_event_t") return false;
+  const auto* event = static_cast<const xcb_generic_event_t*>(message);
+  if ((event->response_type & 0x7F) != XCB_CLIENT_MESSAGE) return false;
+  const auto* client = static_cast<const xcb_client_message_event_t*>(message);
+  const QWindow* handle = window.windowHandle();
+  if (!handle || client->window != handle->winId() || client->format != 32) return false;
+  const Atoms& known = atoms();
+  return known.takeFocus != noAtom && client->type == known.protocols && client->data.data32[0] == known.takeFocus;
+}
+
+}  // namespace zv
