@@ -10,6 +10,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QVariant>
@@ -161,8 +163,11 @@ AppDelegate::~AppDelegate() {
   // Quitting ends what every module sends, as a removal does; the messages on their way leave
   // whole before the ports close, or the instruments would take what comes next (a message of
   // the next session) as their rest.
-  for (const auto& [uuid, module] : moduleManager_->state().activeModules) {
-    if (module) module->endMidi();
+  const Manager::State state = moduleManager_->state();
+  for (const auto* modules : {&state.activeModules, &state.endingModules}) {
+    for (const auto& [uuid, module] : *modules) {
+      if (module) module->endMidi();
+    }
   }
   finishSending(*midiEngine_);
   moduleManager_.reset();
@@ -413,6 +418,33 @@ void AppDelegate::retitleModuleMenus() {
 }
 
 bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Quit && watched == qApp) {
+    if (holdQuit()) return true;
+    prepareToQuit();
+  }
+  // While the quit waits, the windows take nothing more: an edit made now would never leave, and
+  // the state written at the end would hold what the instruments never got. The keys of the
+  // menus are matched before any window sees them: those are held here too.
+  if (quitHeld_ && !quitReleased_ && !stateQuestion_) {
+    switch (event->type()) {
+      case QEvent::ShortcutOverride:
+        // Taken by no item: the key then comes as a key press, held below.
+        event->accept();
+        return true;
+      case QEvent::Shortcut:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ContextMenu:
+      case QEvent::DragEnter:
+      case QEvent::DragMove:
+      case QEvent::Drop: return true;
+      default: break;
+    }
+  }
   if (event->type() == QEvent::Show) {
     auto* window = qobject_cast<QMainWindow*>(watched);
     if (window && window->isWindow()) installMenus(window);
@@ -442,22 +474,6 @@ bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
       }
     }
   }
-  if (event->type() == QEvent::Quit && watched == qApp) {
-    if (holdQuit()) return true;
-    prepareToQuit();
-  }
-  // While the quit waits, the windows take nothing more: an edit made now would never leave.
-  if (quitHeld_ && !quitReleased_) {
-    switch (event->type()) {
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonRelease:
-      case QEvent::MouseButtonDblClick:
-      case QEvent::Wheel:
-      case QEvent::KeyPress:
-      case QEvent::KeyRelease: return true;
-      default: break;
-    }
-  }
   if (event->type() == QEvent::KeyPress && watched->isWidgetType() && quitItem_ &&
       QKeySequence(static_cast<QKeyEvent*>(event)->keyCombination()) == quitItem_->shortcut()) {
     // A sheet holds its window's menus, and with them the Quit item's keys, and a window with a
@@ -472,12 +488,68 @@ bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
+QMessageBox* AppDelegate::stateQuestion() const { return stateQuestion_.data(); }
+
+std::vector<std::string> AppDelegate::unwrittenStates() const {
+  std::vector<std::string> out;
+  const Manager::State state = moduleManager_->state();
+  for (const auto* modules : {&state.activeModules, &state.endingModules}) {
+    for (const auto& [uuid, module] : *modules) {
+      if (!module) continue;
+      const auto cause = module->flushState();
+      if (!cause) continue;
+      const auto* item = state.moduleItem(uuid);
+      out.push_back((item ? item->name : module->model()) + ": " + *cause);
+    }
+  }
+  return out;
+}
+
+void AppDelegate::askToQuitWithoutState(const std::vector<std::string>& causes, bool canStay) {
+  std::string detail;
+  for (const auto& cause : causes) detail += cause + "\n";
+  detail += "\nQuit now, and these editors start next time from what was saved before.";
+  auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Zorvane"), QString::fromLatin1(stateNotSavedText));
+  box->setInformativeText(QString::fromStdString(detail));
+  QPushButton* quit = box->addButton(QStringLiteral("Quit Anyway"), QMessageBox::DestructiveRole);
+  // Before the quit has ended anything the program goes on as it was; after, the sends have
+  // ended and only the writing is left to wait for.
+  QPushButton* stay = box->addButton(canStay ? QStringLiteral("Don't Quit") : QStringLiteral("Try Again"), QMessageBox::RejectRole);
+  box->setDefaultButton(stay);
+  box->setEscapeButton(stay);
+  box->setWindowModality(Qt::ApplicationModal);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  stateQuestion_ = box;
+  connect(box, &QMessageBox::finished, this, [this, box, quit, canStay] {
+    const bool quitting = box->clickedButton() == quit;
+    stateQuestion_ = nullptr;
+    if (quitting) stateAccepted_ = true;
+    if (!canStay) {
+      releaseQuit();
+    } else if (quitting) {
+      QCoreApplication::quit();
+    }
+  });
+  box->open();
+}
+
 bool AppDelegate::holdQuit() {
   if (quitReleased_) return false;
-  if (quitHeld_) return true;
+  if (quitHeld_ || stateQuestion_) return true;
+  // Asked while nothing has ended yet: a musician who stays finds every module as it was.
+  if (!stateAccepted_) {
+    if (const auto unwritten = unwrittenStates(); !unwritten.empty()) {
+      askToQuitWithoutState(unwritten, true);
+      return true;
+    }
+  }
+  // Those switched off or removed just before still end too.
   std::vector<std::shared_ptr<zv::SynthModule>> modules;
-  for (const auto& [uuid, module] : moduleManager_->state().activeModules) {
-    if (module) modules.push_back(module);
+  const Manager::State state = moduleManager_->state();
+  for (const auto* running : {&state.activeModules, &state.endingModules}) {
+    for (const auto& [uuid, module] : *running) {
+      if (module) modules.push_back(module);
+    }
   }
   if (modules.empty()) return false;
   quitHeld_ = true;
@@ -500,21 +572,25 @@ bool AppDelegate::holdQuit() {
 }
 
 void AppDelegate::releaseQuit() {
-  if (quitReleased_) return;
-  quitReleased_ = true;
+  if (quitReleased_ || stateQuestion_) return;
   quitDeadline_.dispose();
   // What the objects that left changed is on disk before anything else ends.
-  for (const auto& [uuid, module] : moduleManager_->state().activeModules) {
-    if (module) module->flushState();
+  if (const auto unwritten = unwrittenStates(); !unwritten.empty() && !stateAccepted_) {
+    askToQuitWithoutState(unwritten, false);
+    return;
   }
+  quitReleased_ = true;
   QCoreApplication::quit();
 }
 
 void AppDelegate::prepareToQuit() {
   // What every module sends ends now, on a whole message, as at a module's removal; the end of
   // the message on its way still leaves before the ports close (the destructor waits for it).
-  for (const auto& [uuid, module] : moduleManager_->state().activeModules) {
-    if (module) module->endMidi();
+  const Manager::State state = moduleManager_->state();
+  for (const auto* modules : {&state.activeModules, &state.endingModules}) {
+    for (const auto& [uuid, module] : *modules) {
+      if (module) module->endMidi();
+    }
   }
   // A sheet or an alert answers a close by doing what its Cancel does, and a transfer sheet
   // stays until its command has ended: nothing is left to wait for, and none may hold the quit
@@ -763,11 +839,14 @@ void AppDelegate::showModuleWindow(QObject* sender) {
 // ---- External MIDI ----
 
 void AppDelegate::forwardPlayMessage(const zv::MidiMessage& message) {
+  // While the quit waits, incoming MIDI changes nothing either.
+  if (quitHeld_) return;
   ShellEditorWindow* key = keyEditorWindowController();
   if (ShellPatchEditorWindow* patch = key ? key->patchEditor() : nullptr) patch->handleMidi(message);
 }
 
 void AppDelegate::forwardControlMessage(const zv::MidiControlEvent& event) {
+  if (quitHeld_) return;
   ShellEditorWindow* key = keyEditorWindowController();
   ShellPatchEditorWindow* patch = key ? key->patchEditor() : nullptr;
   std::optional<zv::SynthPath> learned;

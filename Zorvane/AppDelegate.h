@@ -21,6 +21,7 @@
 
 class QMainWindow;
 class QMenu;
+class QMessageBox;
 class QWidget;
 
 namespace zv {
@@ -79,6 +80,8 @@ class AppDelegate : public QObject, public zv::ActionResponder, public zv::MenuI
   /// The application setting that holds the manual's address, and its value when unset.
   static constexpr const char* helpURLKey = "ZorvaneHelpURL";
   static constexpr const char* defaultHelpURL = "https://zorvane.org/manual/";
+  /// What a quit says when an editor's state cannot be written.
+  static constexpr const char* stateNotSavedText = "The state of some editors could not be saved.";
 
   /// Makes, in order: the windows (with the document controller), the preferences and storage
   /// managers, the MIDI engine, the module manager (which starts reading the module list in
@@ -154,6 +157,8 @@ class AppDelegate : public QObject, public zv::ActionResponder, public zv::MenuI
   QAction* computerMIDIKeyboardItem() const { return computerMIDIKeyboardItem_; }
   QAction* keyboardItem() const { return keyboardItem_; }
   QAction* quitItem() const { return quitItem_; }
+  /// The question a quit asks while an editor's state cannot be written, if it is up.
+  QMessageBox* stateQuestion() const;
   PrefsWindow* prefsWindow() const;
   /// Puts the menus into the window's menu bar, once; windows shown later get them by themselves.
   void installMenus(QMainWindow* window);
@@ -192,6 +197,11 @@ class AppDelegate : public QObject, public zv::ActionResponder, public zv::MenuI
   /// applied first; then the quit goes on. Answers whether the quit waits.
   bool holdQuit();
   void releaseQuit();
+  /// Writes every module's state now; what could not be written, one line per module.
+  std::vector<std::string> unwrittenStates() const;
+  /// Asks whether to quit without it; before anything has ended the musician may stay, after
+  /// the quit's wait only try again.
+  void askToQuitWithoutState(const std::vector<std::string>& causes, bool canStay);
   /// Waits, at most `limit`, until the engine's senders hold nothing more.
   static void finishSending(const zv::ZVMidiEngine& engine, zv::Duration limit = std::chrono::seconds(5));
   QMenu* makeModuleSubmenu(const zv::BasicModuleTruss& truss, const std::string& uuid, const std::string& name);
@@ -233,6 +243,9 @@ class AppDelegate : public QObject, public zv::ActionResponder, public zv::MenuI
   /// A quit waits for the modules' objects on their way; once they have left it goes on.
   bool quitHeld_ = false;
   bool quitReleased_ = false;
+  /// The musician chose to quit although a state could not be written.
+  bool stateAccepted_ = false;
+  QPointer<QMessageBox> stateQuestion_;
   zv::Disposable quitDeadline_;
   bool modulesMenuSynced_ = false;
 };

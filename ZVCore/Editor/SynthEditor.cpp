@@ -90,9 +90,7 @@ void SynthEditor::makeDocument() {
   documentDidLoad();
 }
 
-void SynthEditor::flushState() {
-  if (document_) document_->flush();
-}
+std::optional<std::string> SynthEditor::flushState() { return document_ ? document_->flush() : std::nullopt; }
 
 void SynthEditor::discardState() {
   stateDiscarded_ = true;

@@ -94,8 +94,9 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   Observable<std::optional<std::string>> stateSaveFailure() const;
   /// "state.json" in the module instance's folder.
   const std::filesystem::path& stateFile() const { return stateFile_; }
-  /// Writes "state.json" now when an edit has not been written yet.
-  void flushState();
+  /// Writes "state.json" now when an edit has not been written yet; answers why an edit is
+  /// still not written, or none.
+  std::optional<std::string> flushState();
   /// The module's folder goes away: "state.json" is never written again, not even for an
   /// edit still waiting, by a document made later included.
   void discardState();

@@ -158,6 +158,17 @@ struct SynthEditorDocument::Saver : std::enable_shared_from_this<SynthEditorDocu
     }
   }
 
+  /// Why a change is still not written; none when every change is, or nothing may be written.
+  std::optional<std::string> unwritten() {
+    std::lock_guard writing(writeMutex);
+    if (discarded) return std::nullopt;
+    {
+      std::lock_guard lock(mutex);
+      if (revision == savedRevision) return std::nullopt;
+    }
+    return failure ? failure : blocked;
+  }
+
   void discard() {
     std::lock_guard writing(writeMutex);
     discarded = true;
@@ -201,7 +212,10 @@ SynthEditorDocument::~SynthEditorDocument() {
   saver_->save(true);
 }
 
-void SynthEditorDocument::flush() { saver_->save(); }
+std::optional<std::string> SynthEditorDocument::flush() {
+  saver_->save();
+  return saver_->unwritten();
+}
 
 void SynthEditorDocument::discard() {
   disposeBag_.dispose();

@@ -81,8 +81,9 @@ class SynthEditorDocument final : public SynthDoc, public std::enable_shared_fro
   std::optional<SynthPath> map(const SynthPath& path) const;
 
   /// Writes the state file now, on the calling thread, if a change has not been written yet
-  /// (the application calls it when it quits).
-  void flush();
+  /// (the application calls it when it quits). Answers why a change is still not written, or
+  /// none when every change is (or the file was discarded).
+  std::optional<std::string> flush();
   /// The file's folder is going away with its module: nothing is written again, not even a
   /// change still waiting, and no failure is told. A write under way ends before this returns,
   /// so the folder leaves with the file whole. The managers go on as before.

@@ -1,6 +1,7 @@
 #include "ZVCore/Modules/SynthModule.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "ZVAPI/Trusses/BackupTruss.h"
 #include "ZVAPI/Trusses/FullRefTruss.h"
@@ -22,6 +23,12 @@ std::vector<SynthPath> patchPaths(const EditorTruss& editorTruss) {
     if (std::dynamic_pointer_cast<const PatchTruss>(truss)) paths.push_back(path);
   }
   return paths;
+}
+
+/// A number no other instance of this run has.
+std::string nextConnectionTag(const std::string& uuid) {
+  static std::atomic<std::uint64_t> instances{0};
+  return uuid + "#" + std::to_string(++instances);
 }
 
 }  // namespace
@@ -55,6 +62,7 @@ SynthModule::SynthModule(Passkey, const std::string& uuid, std::shared_ptr<const
                          std::filesystem::path instanceFolder)
     : truss_(std::move(truss)),
       uuid_(uuid),
+      connectionTag_(nextConnectionTag(uuid)),
       instanceFolder_(std::move(instanceFolder)),
       midiEngine_(services.midiEngine),
       patchManager_(services.patchManager),
@@ -86,7 +94,7 @@ void SynthModule::endMidi() {
   // Disconnected before the flush, so that nothing the runner emits meanwhile is queued after it.
   if (midiOutSubscription_) midiOutSubscription_->dispose();
   if (sendChannelDestination_) {
-    if (auto channel = midiEngineState_.sendChannel(*sendChannelDestination_, uuid_); channel && channel->flush) channel->flush();
+    if (auto channel = midiEngineState_.sendChannel(*sendChannelDestination_, connectionTag_); channel && channel->flush) channel->flush();
   }
 }
 
@@ -105,7 +113,7 @@ void SynthModule::finishMidi(std::function<void()> done) {
   });
 }
 
-void SynthModule::flushState() { synthEditor_->flushState(); }
+std::optional<std::string> SynthModule::flushState() { return synthEditor_->flushState(); }
 
 void SynthModule::discardState() {
   synthEditor_->discardState();
@@ -250,7 +258,7 @@ void SynthModule::reduceEngine(const MidiEngineUpdate& update) {
                    giveSendChannel(std::nullopt);
                  },
                  [this](const Event::DestConnected& e) {
-                   if (e.uuid != uuid_) return;
+                   if (e.uuid != connectionTag_) return;
                    // A connection asked for before the output was changed again: keeping it
                    // would send the editor's messages to a port the user no longer wants.
                    if (midiOut_ != e.id || midiEnded_) {
@@ -295,14 +303,14 @@ void SynthModule::giveMidiIn(std::optional<std::int32_t> id) {
 
 void SynthModule::giveSendChannel(std::optional<std::int32_t> id) {
   std::optional<ZVMidiSendChannel> channel;
-  if (id) channel = midiEngineState_.sendChannel(*id, uuid_);
+  if (id) channel = midiEngineState_.sendChannel(*id, connectionTag_);
   sendChannelDestination_ = channel ? id : std::nullopt;
   synthEditor_->setSendChannel(std::move(channel));
 }
 
 void SynthModule::connectOutput(std::int32_t id) {
   if (midiEnded_) return;
-  midiEngine_.handle(ZVMidiEngine::Action::connectToDest(id, synthEditor_->midiOut(), uuid_));
+  midiEngine_.handle(ZVMidiEngine::Action::connectToDest(id, synthEditor_->midiOut(), connectionTag_));
 }
 
 // ---- MIDI maps ----
@@ -342,6 +350,8 @@ Observable<SynthModule::MidiMapOutput> SynthModule::midiMapOutput() const {
 }
 
 void SynthModule::handleControlMessage(const MidiControlEvent& event, const std::optional<SynthPath>& skipping) {
+  // Ending, it sends nothing more: an edit now would be kept and never reach the instrument.
+  if (midiFinishing_ || midiEnded_) return;
   for (const auto& [path, setup] : midiMapSetupDocument_->setups()) {
     const auto state = setup->state();
     if (!state.enabled) continue;

@@ -103,6 +103,10 @@ class SynthModule final : public AnySynthModule,
   const BasicModuleTruss& truss() const override { return *truss_; }
   const std::shared_ptr<const BasicModuleTruss>& moduleTruss() const { return truss_; }
   const std::string& uuid() const { return uuid_; }
+  /// What this instance's connection to its destination is known by at the engine: the uuid
+  /// and a number of its own. An instance still ending and the one started after it for the
+  /// same entry never take each other's connection, nor drop each other's queued messages.
+  const std::string& connectionTag() const { return connectionTag_; }
   const std::shared_ptr<SynthEditor>& synthEditor() const { return synthEditor_; }
   std::string localPath() const;
   const std::string& model() const { return truss_->core().model; }
@@ -162,9 +166,10 @@ class SynthModule final : public AnySynthModule,
 
   // ---- Its folder ----
 
-  /// The module is switched off: what its editor has not yet written to its folder is written
-  /// now, while its windows may still hold it.
-  void flushState();
+  /// The module is switched off or the program quits: what its editor has not yet written to
+  /// its folder is written now, while its windows may still hold it. Answers why that could not
+  /// be, or none.
+  std::optional<std::string> flushState();
   /// The module's entry is removed and its folder goes to the trash with what it held when the
   /// entry went: nothing of the module is written there again, not an edit still waiting, nor
   /// a map set in a window still open, and the folder is not made again.
@@ -185,7 +190,8 @@ class SynthModule final : public AnySynthModule,
   /// Turns an incoming control event into one parameter edit per change of every enabled setup
   /// (but the one at `skipping`), sent to the instrument. Each value is first held within its
   /// parameter's range, so no map can put a value the instrument's messages cannot carry; a
-  /// change for a parameter the patch does not describe is dropped.
+  /// change for a parameter the patch does not describe is dropped. Once the module ends
+  /// (`finishMidi`, `endMidi`) nothing is changed.
   void handleControlMessage(const MidiControlEvent& event, const std::optional<SynthPath>& skipping = std::nullopt);
 
   // ---- Windows ----
@@ -225,6 +231,7 @@ class SynthModule final : public AnySynthModule,
 
   const std::shared_ptr<const BasicModuleTruss> truss_;
   const std::string uuid_;
+  const std::string connectionTag_;
   const std::filesystem::path instanceFolder_;
   ZVMidiEngine& midiEngine_;
   const PatchManager& patchManager_;

@@ -38,7 +38,33 @@ std::vector<Event> changeItem(State& state, const std::string& uuid, Change chan
   return {Event::moduleChanged(state.items[*at])};
 }
 
-std::vector<Event> reduceAction(State& state, const Manager::Action& action, const Manager::ModuleFactory& makeModule) {
+/// Takes the entry's running module out of the running ones: it ends as a cancel ends a send,
+/// the object on its way leaving whole and applied, in `endingModules` until then. One switched
+/// off writes its state now (a removal that follows then finds nothing waiting) and again once
+/// that object is applied; a removed one never writes again. Ended, neither writes its folder
+/// any more: that is the next instance's.
+void endModule(State& state, const std::string& uuid, bool removed, const Manager::EndedHandler& ended) {
+  auto found = state.activeModules.find(uuid);
+  if (found == state.activeModules.end()) return;
+  std::shared_ptr<SynthModule> module = std::move(found->second);
+  state.activeModules.erase(found);
+  if (removed) {
+    module->discardState();
+  } else {
+    module->flushState();
+  }
+  state.endingModules.insert_or_assign(uuid, module);
+  module->finishMidi([weak = std::weak_ptr<SynthModule>(module), uuid, removed, ended] {
+    auto held = weak.lock();
+    if (!held) return;
+    if (!removed) held->flushState();
+    held->discardState();
+    if (ended) ended(uuid, held);
+  });
+}
+
+std::vector<Event> reduceAction(State& state, const Manager::Action& action, const Manager::ModuleFactory& makeModule,
+                                const Manager::EndedHandler& ended) {
   using Action = Manager::Action;
   return std::visit(
       Overloaded{
@@ -67,12 +93,10 @@ std::vector<Event> reduceAction(State& state, const Manager::Action& action, con
           [&](const Action::RemoveModule& a) -> std::vector<Event> {
             // The running module goes even when its entry is unknown. Windows may hold it a
             // while longer: what it sends ends now, and it writes nothing more into the folder
-            // that goes to the trash once this is reduced.
-            if (auto found = state.activeModules.find(a.uuid); found != state.activeModules.end()) {
-              found->second->discardState();
-              found->second->finishMidi();
-            }
-            state.activeModules.erase(a.uuid);
+            // that goes to the trash once this is reduced; nor does one switched off that still
+            // ends.
+            endModule(state, a.uuid, true, ended);
+            if (auto ending = state.endingModules.find(a.uuid); ending != state.endingModules.end()) ending->second->discardState();
             std::vector<Event> events;
             if (auto at = indexOf(state, a.uuid)) {
               events.push_back(Event::moduleRemoved(state.items[*at], static_cast<int>(*at)));
@@ -89,16 +113,7 @@ std::vector<Event> reduceAction(State& state, const Manager::Action& action, con
             if (a.value) {
               if (auto failed = state.loadModule(a.uuid, makeModule)) return {std::move(*failed)};
             } else {
-              // Its state is on disk before its windows let it go: a removal that follows
-              // then finds nothing waiting.
-              if (auto found = state.activeModules.find(a.uuid); found != state.activeModules.end()) {
-                found->second->flushState();
-                // Once the object on its way has left and is applied, that too.
-                found->second->finishMidi([module = std::weak_ptr<SynthModule>(found->second)] {
-                  if (auto held = module.lock()) held->flushState();
-                });
-              }
-              state.activeModules.erase(a.uuid);
+              endModule(state, a.uuid, false, ended);
             }
             return {Event::moduleChanged(state.items[*at])};
           },
@@ -170,6 +185,11 @@ std::shared_ptr<const BasicModuleTruss> State::moduleProviderForUUID(const std::
   return moduleTruss(moduleProvider(item->moduleId));
 }
 
+bool State::startsOnceEnded(const std::string& forUUID) const {
+  const ModuleItem* item = moduleItem(forUUID);
+  return item && item->enabled && endingModules.contains(forUUID) && !activeModules.contains(forUUID);
+}
+
 std::shared_ptr<SynthModule> State::module(const std::string& forUUID) const {
   const ModuleItem* item = moduleItem(forUUID);
   if (!item || !item->enabled) return nullptr;
@@ -191,7 +211,7 @@ std::optional<std::int32_t> State::midiOut(const std::string& forUUID) const {
 
 std::optional<Event> State::loadModule(const std::string& forUUID, const ModuleFactory& makeModule) {
   const ModuleItem* item = moduleItem(forUUID);
-  if (!item || !item->enabled || activeModules.contains(forUUID)) return std::nullopt;
+  if (!item || !item->enabled || activeModules.contains(forUUID) || endingModules.contains(forUUID)) return std::nullopt;
   auto truss = moduleProviderForUUID(forUUID);
   if (!truss) return Event::error("Unknown ModuleProvider: " + item->moduleId);
   // The uuid names the module's folder, and a list synced from elsewhere may hold anything.
@@ -223,9 +243,10 @@ std::vector<Event> State::loadModules(const std::vector<ModuleItem>& list, const
 
 // ---- The reducer ----
 
-std::vector<Event> SynthModuleManager::reduce(State& state, const InternalAction& action, const ModuleFactory& makeModule) {
+std::vector<Event> SynthModuleManager::reduce(State& state, const InternalAction& action, const ModuleFactory& makeModule,
+                                              const EndedHandler& ended) {
   return std::visit(Overloaded{
-                        [&](const Action& a) { return reduceAction(state, a, makeModule); },
+                        [&](const Action& a) { return reduceAction(state, a, makeModule, ended); },
                         [&](const InternalAction::LoadItems& a) {
                           // Entries added while the list was still being read are kept after
                           // it, with their running modules.
@@ -244,6 +265,16 @@ std::vector<Event> SynthModuleManager::reduce(State& state, const InternalAction
                           if (a.value == state.iCloudSync) return {};
                           state.iCloudSync = a.value;
                           return {Event::iCloudSyncChanged(a.value)};
+                        },
+                        [&](const InternalAction::ModuleEnded& a) -> std::vector<Event> {
+                          const auto found = state.endingModules.find(a.uuid);
+                          if (found == state.endingModules.end() || found->second != a.module) return {};
+                          state.endingModules.erase(found);
+                          // Switched on again meanwhile, it starts now.
+                          const ModuleItem* item = state.moduleItem(a.uuid);
+                          if (!item || !item->enabled) return {};
+                          if (auto failed = state.loadModule(a.uuid, makeModule)) return {std::move(*failed)};
+                          return {Event::moduleChanged(*item)};
                         },
                     },
                     action.value);
@@ -307,6 +338,10 @@ SynthModuleManager::InternalAction SynthModuleManager::InternalAction::loadItems
 
 SynthModuleManager::InternalAction SynthModuleManager::InternalAction::iCloudSync(ICloudSync value) {
   return {SyncChanged{std::move(value)}};
+}
+
+SynthModuleManager::InternalAction SynthModuleManager::InternalAction::moduleEnded(std::string uuid, std::shared_ptr<SynthModule> module) {
+  return {ModuleEnded{std::move(uuid), std::move(module)}};
 }
 
 SynthModuleManager::Event SynthModuleManager::Event::moduleAdded(ModuleItem item) { return {ModuleAdded{std::move(item)}}; }

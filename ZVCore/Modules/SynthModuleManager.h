@@ -151,7 +151,8 @@ class SynthModuleManager {
     static Action addModuleProviders(std::vector<std::shared_ptr<const ModuleProvider>> providers);
   };
 
-  /// What reaches the reducer: the callers' actions and what the start-up reading found.
+  /// What reaches the reducer: the callers' actions, what the start-up reading found, and the
+  /// end of a module that was switched off or removed.
   struct InternalAction {
     struct LoadItems {
       std::vector<ModuleItem> items;
@@ -159,7 +160,12 @@ class SynthModuleManager {
     struct SyncChanged {
       ICloudSync value;
     };
-    using Case = std::variant<Action, LoadItems, SyncChanged>;
+    /// What that instance sent has left, and it writes nothing more.
+    struct ModuleEnded {
+      std::string uuid;
+      std::shared_ptr<SynthModule> module;
+    };
+    using Case = std::variant<Action, LoadItems, SyncChanged, ModuleEnded>;
     Case value;
 
     InternalAction(Case value);
@@ -168,6 +174,7 @@ class SynthModuleManager {
     static InternalAction action(Action action);
     static InternalAction loadItems(std::vector<ModuleItem> items);
     static InternalAction iCloudSync(ICloudSync value);
+    static InternalAction moduleEnded(std::string uuid, std::shared_ptr<SynthModule> module);
   };
 
   struct Event {
@@ -251,12 +258,20 @@ class SynthModuleManager {
   /// Makes the running module of an entry; throws `ZVError` when it cannot.
   using ModuleFactory =
       std::function<std::shared_ptr<SynthModule>(const std::string& uuid, std::shared_ptr<const BasicModuleTruss> truss)>;
+  /// Hears, on the main executor, that a module switched off or removed has ended; the manager
+  /// reduces `InternalAction::moduleEnded` for it.
+  using EndedHandler = std::function<void(const std::string& uuid, const std::shared_ptr<SynthModule>& module)>;
 
   struct State {
     std::vector<ModuleItem> items;
     std::vector<std::shared_ptr<const ModuleProvider>> providers;
     ICloudSync iCloudSync;
     std::map<std::string, std::shared_ptr<SynthModule>> activeModules;
+    /// Instances switched off or removed whose object on its way has not yet left (a patch of a
+    /// bank, a part), by uuid. An entry switched on again meanwhile starts only once its
+    /// instance here has ended, so that the two never send, nor write the entry's folder, at
+    /// once; what waits for the modules to end (a quit) waits for these too.
+    std::map<std::string, std::shared_ptr<SynthModule>> endingModules;
 
     explicit State(std::optional<std::string> deviceId = std::nullopt)
         : iCloudSync(ICloudSync::idle()), deviceId_(std::move(deviceId)) {}
@@ -270,13 +285,16 @@ class SynthModuleManager {
     /// the provider describes no module.
     std::shared_ptr<const BasicModuleTruss> moduleProviderForUUID(const std::string& uuid) const;
     bool isModuleLoaded(const std::string& forUUID) const { return activeModules.contains(forUUID); }
+    bool isModuleEnding(const std::string& forUUID) const { return endingModules.contains(forUUID); }
+    /// The entry is switched on and its module starts once its last instance has ended.
+    bool startsOnceEnded(const std::string& forUUID) const;
     /// The running module, only while its entry exists and is enabled.
     std::shared_ptr<SynthModule> module(const std::string& forUUID) const;
     std::optional<std::int32_t> midiIn(const std::string& forUUID) const;
     std::optional<std::int32_t> midiOut(const std::string& forUUID) const;
 
-    /// Starts the entry's module when it should run and does not yet; an error event when it
-    /// cannot.
+    /// Starts the entry's module when it should run, does not yet and has no instance still
+    /// ending; an error event when it cannot.
     std::optional<Event> loadModule(const std::string& forUUID, const ModuleFactory& makeModule);
     /// `loadModule` for every enabled entry of the list, in order; the errors.
     std::vector<Event> loadModules(const std::vector<ModuleItem>& items, const ModuleFactory& makeModule);
@@ -328,8 +346,10 @@ class SynthModuleManager {
   /// What the running modules run on.
   const SynthModule::Services& services() const;
 
-  /// The events that one action gives, changing the state in place.
-  static std::vector<Event> reduce(State& state, const InternalAction& action, const ModuleFactory& makeModule);
+  /// The events that one action gives, changing the state in place. A module switched off or
+  /// removed ends in `endingModules`; `ended` hears when it has.
+  static std::vector<Event> reduce(State& state, const InternalAction& action, const ModuleFactory& makeModule,
+                                   const EndedHandler& ended = {});
 
   /// The list in the file; empty when there is no file. Throws on a file that cannot be read
   /// or is not a list: a missing or non-text "uuid", "name" or "moduleId" fails the whole

@@ -182,11 +182,18 @@ SynthModuleManager::SynthModuleManager(const Options& options) {
   ModuleFactory makeModule = [services = options.services](const std::string& uuid, std::shared_ptr<const BasicModuleTruss> truss) {
     return SynthModule::create(uuid, std::move(truss), services);
   };
+  // Always a turn later: never inside the reduction that ended the module.
+  EndedHandler ended = [weak = std::weak_ptr<Core>(core_), main = &options.services.mainExecutor](
+                           const std::string& uuid, const std::shared_ptr<SynthModule>& module) {
+    main->post([weak, uuid, module] {
+      if (auto core = weak.lock()) core->actions->accept(InternalAction::moduleEnded(uuid, module));
+    });
+  };
   core_->actions->asObservable()
       .scan(core_->output->value(),
-            [makeModule](const Output& soFar, const InternalAction& action) {
+            [makeModule, ended](const Output& soFar, const InternalAction& action) {
               Output next{soFar.state, {}};
-              next.events = reduce(next.state, action, makeModule);
+              next.events = reduce(next.state, action, makeModule, ended);
               return next;
             })
       .subscribe([output = core_->output](const Output& pair) { output->accept(pair); })

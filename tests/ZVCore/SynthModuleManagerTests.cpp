@@ -209,15 +209,19 @@ TEST_F(ModuleManagerReducer, RemovingDropsTheEntryAndItsModule) {
   const auto m = addFixtures(3);
   std::weak_ptr<SynthModule> second = manager->state().module(m[1]);
   ASSERT_FALSE(second.expired());
-  outputs.clear();  // the recorded states hold the modules too
   EXPECT_EQ(act(Action::removeModule(m[1])), std::vector<std::string>{"removed Fixture at 1"});
-  const auto state = manager->state();
-  EXPECT_EQ(state.items.size(), 2u);
-  EXPECT_EQ(state.moduleItem(m[1]), nullptr);
-  EXPECT_FALSE(state.isModuleLoaded(m[1]));
-  EXPECT_TRUE(state.isModuleLoaded(m[0]) && state.isModuleLoaded(m[2]));
+  {
+    const auto state = manager->state();
+    EXPECT_EQ(state.items.size(), 2u);
+    EXPECT_EQ(state.moduleItem(m[1]), nullptr);
+    EXPECT_FALSE(state.isModuleLoaded(m[1]));
+    EXPECT_TRUE(state.isModuleLoaded(m[0]) && state.isModuleLoaded(m[2]));
+    EXPECT_TRUE(state.isModuleEnding(m[1]));
+  }
   // Its end holds it until nothing of it is left to leave: here at once, with nothing sent.
   clock.advanceBy(std::chrono::seconds(0));
+  EXPECT_FALSE(manager->state().isModuleEnding(m[1]));
+  outputs.clear();  // the recorded states hold the modules too
   EXPECT_TRUE(second.expired()) << "the manager held the only reference";
   EXPECT_EQ(act(Action::removeModule(m[1])), std::vector<std::string>{"error: Unknown module UUID"});
 }
@@ -244,7 +248,14 @@ TEST_F(ModuleManagerReducer, OffThenOnMakesAFreshModule) {
   EXPECT_EQ(act(Action::setEnabled(false, m[0])), std::vector<std::string>{"changed Fixture"});
   EXPECT_FALSE(manager->state().isModuleLoaded(m[0]));
   EXPECT_FALSE(manager->state().items[0].enabled);
+  // Switched on while the old one ends, it starts once that end is done, and says so then.
   EXPECT_EQ(act(Action::setEnabled(true, m[0])), std::vector<std::string>{"changed Fixture"});
+  EXPECT_EQ(manager->state().module(m[0]), nullptr);
+  EXPECT_TRUE(manager->state().startsOnceEnded(m[0]));
+  const std::size_t from = outputs.size();
+  clock.advanceBy(std::chrono::seconds(0));
+  EXPECT_EQ(pairsSince(from), std::vector<std::string>{"changed Fixture"});
+  EXPECT_FALSE(manager->state().startsOnceEnded(m[0]));
   const auto again = manager->state().module(m[0]);
   ASSERT_NE(again, nullptr);
   EXPECT_NE(again, first);
@@ -271,6 +282,8 @@ TEST_F(ModuleManagerReducer, PortsOfAComputerWithADeviceIdGoToItsMapAndToTheModu
   // A module started later takes the ports of this computer.
   manager->handle(Action::setEnabled(false, m[0]));
   manager->handle(Action::setEnabled(true, m[0]));
+  clock.advanceBy(std::chrono::seconds(0));
+  ASSERT_NE(manager->state().module(m[0]), nullptr);
   EXPECT_EQ(manager->state().module(m[0])->midiIn(), 7);
   EXPECT_EQ(manager->state().module(m[0])->midiOut(), 8);
 }

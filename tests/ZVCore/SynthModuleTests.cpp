@@ -319,6 +319,29 @@ TEST_F(SynthModuleFixture, OnlyItsOwnEndpointsAndConnectionsMoveIt) {
   EXPECT_EQ(sentTo(synth), std::vector<Bytes>{pinged(4)}) << "once: b's connection carries only b's messages";
 }
 
+// An entry switched off and on again: its new instance runs while the old one still ends. Each
+// keeps its own connection, and the old one's end takes nothing of what the new one sends.
+TEST_F(SynthModuleFixture, TwoInstancesOfOneEntryKeepTheirOwnConnections) {
+  auto& old = make(uuidA);
+  const auto connection = old.midiOutSubscription();
+  ASSERT_NE(connection, nullptr);
+  auto& fresh = make(uuidA);
+  EXPECT_EQ(old.midiOutSubscription(), connection) << "the old instance took the new one's connection";
+  EXPECT_NE(fresh.midiOutSubscription(), connection);
+
+  // Queued by the new instance when the old one's end drops what the old one queued.
+  for (std::uint8_t tag : {7, 8}) {
+    fresh.synthEditor()->handleMidiCommand(patchPath, RxMidi::Command::sendMsg(MidiMessage::sysex({0xF0, 0x7D, tag, 0xF7})));
+  }
+  clock.advanceBy(0s);
+  old.endMidi();
+  clock.advanceBy(200ms);
+  ping(fresh, 9);
+  Bytes wire;
+  for (const auto& packet : sentTo(synth)) wire.insert(wire.end(), packet.begin(), packet.end());
+  EXPECT_EQ(wire, (Bytes{0xF0, 0x7D, 7, 0xF7, 0xF0, 0x7D, 8, 0xF7, 0xF0, 0x7D, 9, 0xF7}));
+}
+
 TEST_F(SynthModuleFixture, SettingTheOutputAgainReconnectsAndNoneClearsItATurnLater) {
   auto& m = make();
   const auto first = m.midiOutSubscription();

@@ -1,20 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <string>
-#include <vector>
-
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
-#include <QPointer>
-#include <QPushButton>
+#include <QDir>
 #include <QDropEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "ModulesWindowFixture.h"
+#include "TestPaths.h"
 #include "ZVCore/UI/ModulesWindow/AllModulesController.h"
 #include "ZVCore/UI/ModulesWindow/ModuleListController.h"
 
@@ -191,6 +193,25 @@ TEST_F(ModuleListTest, HandAndMenuOnlyWhileExternalControlIsOn) {
   EXPECT_FALSE(list->model().data(list->model().index(0), ModuleListModel::enabledRole).toBool());
   list->fillMenu(menu, 5);
   EXPECT_TRUE(menu.isEmpty());
+}
+
+// Switched off and on again at once, a module starts once its last instance has ended: its row
+// says so meanwhile, and is drawn anew when it runs.
+TEST_F(ModuleListTest, ARowSwitchedOnWhileItsModuleEndsSaysItStartsLater) {
+  const auto uuid = addDX7();
+  settle();
+  manager->handle(Action::setEnabled(false, uuid));
+  manager->handle(Action::setEnabled(true, uuid));
+  const QModelIndex row = list->model().index(0);
+  EXPECT_EQ(row.data(Qt::ToolTipRole).toString(), QStringLiteral("Starts once what it was sending has left"));
+  QApplication::processEvents();
+  QDir().mkpath(ZV_SCREENSHOT_DIR);
+  EXPECT_TRUE(list->view()->grab().save(QString(ZV_SCREENSHOT_DIR) + "/module-list-starting.png"));
+  QSignalSpy changed(&list->model(), &QAbstractItemModel::dataChanged);
+  settle();
+  ASSERT_TRUE(manager->state().module(uuid));
+  EXPECT_FALSE(row.data(Qt::ToolTipRole).isValid());
+  EXPECT_GE(changed.count(), 2) << "drawn as switched on, then as running";
 }
 
 TEST_F(ModuleListTest, AddEditorOpensThePickerWhichAddsAndCloses) {

@@ -303,9 +303,9 @@ TEST(TransferSheetEscape, AClickBesideTheSheetLeavesItTheWindowsKeys) {
 }
 
 // The XV-5080's rhythm set goes out in 92 messages over about six seconds. Escape on the
-// sheet of its send takes the sheet away at once and stops the send, but the set is one
-// object: a rhythm set half written would be half the old one. It leaves whole, the cancel is
-// told once it has, and an edit of the module's patch that waited behind it goes out after it.
+// sheet of its send stops the send, but the set is one object: a rhythm set half written would
+// be half the old one. It leaves whole, the sheet saying so until it has, the cancel is told
+// then, and an edit of the module's patch that waited behind it goes out after it.
 TEST(TransferSheetEscape, EscapeOnASendsSheetStopsTheSend) {
   ModuleWindowsRun w(Velkor::XV5080::moduleTruss(), "3F9A2C61-7E4B-4D18-9C05-B2A6E1D83F47", 61);
   EditorWindowController& rhythm = w.open({sp::rhythm});
@@ -329,7 +329,8 @@ TEST(TransferSheetEscape, EscapeOnASendsSheetStopsTheSend) {
   from = w.run.mark();
   press(sheet->window(), Qt::Key_Escape);
   w.pass(40ms);
-  EXPECT_EQ(rhythm.shellController()->presented(), nullptr) << "the sheet went with the cancel";
+  ASSERT_EQ(rhythm.shellController()->transferSheet(), sheet) << "the sheet went while the set still leaves";
+  EXPECT_TRUE(sheet->showsFinishing());
   EXPECT_TRUE(w.ends->empty()) << "the set is still leaving";
   w.pass(10s);
   EXPECT_EQ(*w.ends, (std::vector<std::string>{"canceled"}));

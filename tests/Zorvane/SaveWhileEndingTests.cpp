@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "Fixtures/TempHome.h"
 #include "Omberly/ModuleRunFixture.h"
 #include "ShellFixture.h"
 #include "ZVAPI/Editors/BasicModuleTruss.h"
@@ -31,8 +32,14 @@
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/SysexPatchBank.h"
 #include "ZVCore/Editor/TrussExtensions.h"
+#include "ZVCore/Kernel/VirtualScheduler.h"
+#include "ZVCore/Midi/FakeMidiService.h"
+#include "ZVCore/Midi/RxMidiCommunicator.h"
+#include "ZVCore/Midi/ZVMidiEngine.h"
+#include "ZVCore/Modules/PatchManager.h"
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/Modules/SynthModuleManager.h"
+#include "ZVCore/Modules/ZVPrefsManager.h"
 #include "Zorvane/ModuleProviders.h"
 #include "Zorvane/Termination.h"
 
@@ -227,7 +234,126 @@ std::map<int, std::vector<Bytes>> wholeSave(const Model& model, std::size_t* eve
   return out;
 }
 
+/// The bank pushed whole, as it goes when nothing stops it: each slot's messages.
+std::map<int, std::vector<Bytes>> wholePush(const Model& model) {
+  OmberlyFixtures::ModuleRun run(modelTruss(model.productId), "1F3A5C7E-9B2D-4F60-8A1C-3E5B7D9F1A24", 81);
+  model.address(run.editor());
+  holdFetched(run.editor(), model);
+  const std::size_t from = run.mark();
+  run.editor().changeBank(model.bank, BankChange::push());
+  run.clock.advanceBy(120s);
+  std::map<int, std::vector<Bytes>> out;
+  for (const auto& m : messagesOf(run.fake.sentPackets(from))) {
+    for (int slot : model.slotsOf(m)) out[slot].push_back(m);
+  }
+  return out;
+}
+
+/// The module manager of the program on virtual time, with one entry of a model on the
+/// instrument's port.
+struct ManagedRun {
+  zv::testing::TempHome home;
+  VirtualScheduler clock;
+  Executor& main = clock.executor("main");
+  Executor& io = clock.executor("io");
+  Executor& cmd = clock.executor(RxMidiCommunicator::queueName);
+  FakeMidiService fake;
+  std::unique_ptr<ZVPrefsManager> prefs = std::make_unique<ZVPrefsManager>(
+      ZVPrefsManager::Options{.folder = ZVPrefsManager::defaultFolder(), .main = main, .io = io});
+  std::unique_ptr<PatchManager> patchManager = std::make_unique<PatchManager>(PatchManager::Options{.prefs = prefs->output()});
+  MidiService::Ref synthIn = fake.addDestination("Synth", 85);
+  std::unique_ptr<ZVMidiEngine> engine = std::make_unique<ZVMidiEngine>(fake, clock.executor("ZVMidiEngine.actions"),
+                                                                        clock.executor("timer"));
+  std::unique_ptr<SynthModuleManager> manager;
+  std::string uuid;
+
+  explicit ManagedRun(const char* productId) {
+    manager = std::make_unique<SynthModuleManager>(SynthModuleManager::Options{
+        .services = {.midiEngine = *engine, .patchManager = *patchManager, .mainExecutor = main, .ioExecutor = io, .commandExecutor = &cmd},
+        .background = clock.executor("background")});
+    clock.advanceBy(0s);
+    manager->handle(SynthModuleManager::Action::addModuleProviders({modelTruss(productId)}));
+    manager->handle(SynthModuleManager::Action::addModule(productId));
+    uuid = manager->state().items.back().uuid;
+    manager->handle(SynthModuleManager::Action::setMidiOut(85, uuid));
+    // Past the editor's start-up, after which edits are sent.
+    clock.advanceBy(2s);
+  }
+  ~ManagedRun() {
+    manager.reset();
+    engine.reset();
+  }
+  std::shared_ptr<SynthModule> module() const { return manager->state().module(uuid); }
+};
+
 }  // namespace
+
+// Switched off and on again at once while a save or a whole bank goes out: the old instance
+// ends as a cancel ends it, and only then does the new one start, from what the old one stored
+// of the instrument. Every patch arrives whole or not at all, and the next save goes out whole.
+TEST(SaveWhileEnding, AModuleSwitchedOffAndOnAgainAtOnceStartsOnceItsSendHasEnded) {
+  for (const Model& model : models()) {
+    std::size_t events = 0;
+    const auto whole = wholeSave(model, &events);
+    for (const bool pushed : {false, true}) {
+      SCOPED_TRACE(std::string(model.productId) + (pushed ? " bank sent" : " saving"));
+      ManagedRun run(model.productId);
+      auto old = run.module();
+      ASSERT_TRUE(old);
+      SynthEditor& editor = *old->synthEditor();
+      model.address(editor);
+      holdFetched(editor, model);
+      std::map<int, SysexBodyData> before;
+      for (int slot : model.slots) before.emplace(slot, editor.bank(model.bank)->patch(slot)->anyBodyData());
+      const std::size_t from = run.fake.sentPacketCount();
+      std::map<int, std::shared_ptr<AnySysexPatch>> saved;
+      if (pushed) {
+        editor.changeBank(model.bank, BankChange::push());
+      } else {
+        saved = saveInto(editor, model);
+      }
+      const auto cut = std::max<std::size_t>(events / 3, 1);
+      for (int step = 0; step < 60000 && run.fake.sentPacketCount() - from < cut; ++step) run.clock.advanceBy(1ms);
+      run.manager->handle(SynthModuleManager::Action::setEnabled(false, run.uuid));
+      run.manager->handle(SynthModuleManager::Action::setEnabled(true, run.uuid));
+      EXPECT_EQ(run.module(), nullptr) << "started while the old one still ends";
+      EXPECT_TRUE(run.manager->state().startsOnceEnded(run.uuid));
+      const auto stateFile = editor.stateFile();
+      old.reset();
+
+      std::shared_ptr<SynthModule> fresh;
+      for (int step = 0; step < 30000 && !(fresh = run.module()); ++step) run.clock.advanceBy(1ms);
+      ASSERT_TRUE(fresh) << "the new instance never started";
+      run.clock.advanceBy(20s);
+      const auto wire = messagesOf(run.fake.sentPackets(from));
+      if (pushed) {
+        // Of the bank only whole patches, none after one that did not go.
+        Model all = model;
+        all.slots.clear();
+        for (const auto& [slot, messages] : wholePush(model)) all.slots.push_back(slot);
+        checkEnded(all, wire, wholePush(model), {}, {}, {}, false);
+      } else {
+        checkEnded(model, wire, whole, before, saved, storedSlots(*fresh->synthEditor(), model), true);
+        EXPECT_EQ(fresh->synthEditor()->stateFile(), stateFile);
+      }
+
+      // The next save goes out whole.
+      model.address(*fresh->synthEditor());
+      ASSERT_TRUE(fresh->synthEditor()->isTransmitting());
+      const std::size_t next = run.fake.sentPacketCount();
+      saveInto(*fresh->synthEditor(), model);
+      run.clock.advanceBy(30s);
+      std::map<int, std::vector<Bytes>> got;
+      for (const auto& m : messagesOf(run.fake.sentPackets(next))) {
+        for (int slot : model.slotsOf(m)) got[slot].push_back(m);
+      }
+      for (int slot : model.slots) {
+        EXPECT_EQ(got[slot].size(), whole.at(slot).size())
+            << "the next save wrote " << got[slot].size() << " messages into slot " << slot + 1;
+      }
+    }
+  }
+}
 
 // Removed or switched off after each of the save's first events: each slot whole or untouched,
 // and a module switched off stores what the instrument holds.
@@ -268,18 +394,26 @@ TEST(SaveWhileEnding, ARemovedOrSwitchedOffModuleEndsItsSaveBetweenPatches) {
   }
 }
 
-// Quit from the menu, and a termination signal, while a save goes out: the program quits once
-// the patch on its way has left whole, and what it stored for its next start is what the
-// instrument holds.
+// Quit from the menu, and a termination signal, while a save goes out, also right after the
+// module was switched off or removed: the program quits once the patch on its way has left
+// whole, and what it stored for its next start is what the instrument holds (nothing, for a
+// module removed).
 TEST(SaveWhileEnding, QuitAndTerminationEndASaveBetweenPatches) {
+  enum class Before { nothing, switchedOff, removed };
   struct Case {
     const char* productId;
     bool signal;
     std::chrono::milliseconds after;
+    Before before = Before::nothing;
   };
   for (const Case& c : {Case{"velkor.xv5080", false, 300ms}, Case{"velkor.xv5080", true, 800ms}, Case{"omberly.dx7", false, 500ms},
-                        Case{"omberly.dx7", true, 400ms}}) {
-    SCOPED_TRACE(std::string(c.productId) + (c.signal ? " terminated" : " quit") + " after " + std::to_string(c.after.count()) + " ms");
+                        Case{"omberly.dx7", true, 400ms}, Case{"velkor.xv5080", false, 300ms, Before::switchedOff},
+                        Case{"velkor.xv5080", false, 300ms, Before::removed}}) {
+    SCOPED_TRACE(std::string(c.productId) +
+                 (c.before == Before::switchedOff ? " switched off and"
+                  : c.before == Before::removed   ? " removed and"
+                                                  : "") +
+                 (c.signal ? " terminated" : " quit") + " after " + std::to_string(c.after.count()) + " ms");
     Model model;
     for (const Model& m : models()) {
       if (m.productId == std::string(c.productId)) model = m;
@@ -306,9 +440,16 @@ TEST(SaveWhileEnding, QuitAndTerminationEndASaveBetweenPatches) {
     for (int slot : model.slots) before.emplace(slot, editor.bank(model.bank)->patch(slot)->anyBodyData());
     const std::size_t from = f.fake.sentPacketCount();
     const auto saved = saveInto(editor, model);
-    module.reset();
+    // A module that is no longer listed is held here, as a window might, for its folder's name.
+    if (c.before == Before::nothing) module.reset();
     if (c.signal) Zorvane::quitOnTermination(*qApp);
-    QTimer::singleShot(c.after, [&] {
+    // Bound to the case: a timer left over must not end a later case's event loop.
+    QObject scope;
+    QTimer::singleShot(c.after, &scope, [&] {
+      if (c.before != Before::nothing) {
+        f.manager().handle(c.before == Before::removed ? SynthModuleManager::Action::removeModule(uuid)
+                                                       : SynthModuleManager::Action::setEnabled(false, uuid));
+      }
       if (c.signal) {
         ::kill(::getpid(), SIGTERM);
       } else {
@@ -328,6 +469,11 @@ TEST(SaveWhileEnding, QuitAndTerminationEndASaveBetweenPatches) {
     f.loadWatch.dispose();
     f.delegate.reset();
     const auto wire = messagesOf(f.fake.sentPackets(from));
+    if (c.before == Before::removed) {
+      checkEnded(model, wire, whole, before, saved, {}, false);
+      EXPECT_FALSE(std::filesystem::exists(stateFile.parent_path())) << "the removed module's folder was made again";
+      continue;
+    }
     // What a start on the same folders reads.
     const auto state = readEditorState(stateFile);
     ASSERT_TRUE(state && state->count(bankKey)) << "nothing stored for " << bankKey;

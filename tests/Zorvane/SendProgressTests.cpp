@@ -355,8 +355,9 @@ TEST(SendProgress, AFullPerformanceCountsThePartsItSendsWhereItSendsThem) {
   EXPECT_TRUE(Zorvane::testing::countsOnce(read, total));
 }
 
-// A backup's Send cancelled from its sheet: the sheet goes, the sound on its way finishes, and
-// a notice over the window says which parts went, which went in part, and which never did.
+// A backup's Send cancelled from its sheet: the sound on its way finishes, the sheet goes once
+// it has, and a notice over the window says which parts went, which went in part, and which
+// never did.
 TEST(SendProgress, ACanceledBackupSaysWhatWasSent) {
   ASSERT_TRUE(modelTruss("access.virusa"));
   VirusABackup b("7D9E1F3A-4B5C-4D6E-8F70-91A2B3C4D5E6");
@@ -369,8 +370,12 @@ TEST(SendProgress, ACanceledBackupSaysWhatWasSent) {
   MidiCommViewController* sheet = window.shellController()->transferSheet();
   ASSERT_NE(sheet, nullptr);
   sheet->cancel();
-  EXPECT_EQ(window.shellController()->transferSheet(), nullptr) << "the sheet goes with the cancel";
+  // Until the sound on its way has left, the sheet says it finishes it.
+  if (MidiCommViewController* still = window.shellController()->transferSheet()) {
+    EXPECT_TRUE(still->showsFinishing());
+  }
   run.play(10s, 10ms);
+  EXPECT_EQ(window.shellController()->transferSheet(), nullptr) << "the sheet stays after the sound on its way";
   const std::size_t bankA = storedAt(*memory, [](const Bytes& a) { return a.size() == 3 && a[0] == 0x10 && a[1] == 1; });
   const std::size_t bankB = storedAt(*memory, [](const Bytes& a) { return a.size() == 3 && a[0] == 0x10 && a[1] == 2; });
   EXPECT_EQ(bankA, 128u);

@@ -1,10 +1,14 @@
 // Save to Synth into a bank that the instrument takes only whole: the slot goes out in the whole
 // bank, and the module shows it written only once that bank has left; a second save, or an edit
 // of the bank, made while it leaves goes out built from the bank with the first write in it.
-// Every model whose bank goes only whole, against the bytes that reached the instrument.
+// Every model whose bank goes only whole, against the bytes that reached the instrument. A
+// Cancel of such a save keeps its sheet until the bank has left.
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -17,6 +21,7 @@
 #include <vector>
 
 #include "Omberly/ModuleRunFixture.h"
+#include "TestPaths.h"
 #include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Midi/RxMidi.h"
@@ -26,6 +31,14 @@
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/SysexPatchBank.h"
 #include "ZVCore/Editor/TrussExtensions.h"
+#include "ZVCore/UI/Librarian/FullRefEditorController.h"
+#include "ZVCore/UI/Librarian/SaveToSynth.h"
+#include "ZVCore/UI/ModulesWindow/ModuleWindows.h"
+#include "ZVCore/UI/Windows/EditorShellController.h"
+#include "ZVCore/UI/Windows/EditorWindowController.h"
+#include "ZVCore/UI/Windows/MidiCommViewController.h"
+#include "ZVCore/UI/Windows/ModuleWindowFactory.h"
+#include "ZVCore/UI/ZVLabel.h"
 #include "Zorvane/ModuleProviders.h"
 
 namespace WholeBankSaveTests {
@@ -239,6 +252,75 @@ TEST(WholeBankSave, ASaveBesideAnotherSaveOrADragOfItsBankLeavesWhatTheWindowSho
       EXPECT_EQ(held->patch(3)->name(), brass) << "what was dragged onto slot 4";
     }
   }
+}
+
+// The D-50's Save to Synth from its Patch window: the whole bank, well over a hundred messages
+// paced for the instrument, one object. Cancel 8 s in lets it finish: the sheet stays, saying that
+// what is on its way is being finished, for as long as the bank leaves, and goes once it has;
+// the account then says the save completed.
+TEST(WholeBankSave, ACancelOfAWholeBankKeepsItsSheetUntilTheBankHasLeft) {
+  std::shared_ptr<const BasicModuleTruss> d50;
+  for (const auto& entry : Zorvane::moduleProviderTable()) {
+    if (entry.productId == "velkor.d50" && entry.accessor) d50 = entry.accessor();
+  }
+  ASSERT_TRUE(d50);
+  OmberlyFixtures::ModuleRun run(d50, uuid, 93);
+  ModuleWindows windows(moduleWindowFactory(
+      {.main = run.main, .engine = *run.engine, .fullRefEditor = []() -> ViewController* { return new FullRefEditorController; }}));
+  SynthEditor& editor = run.editor();
+  const SynthPath bank{sp::bank}, patch{sp::patch};
+  editor.changeBank(bank, BankChange::replace(createBank(std::dynamic_pointer_cast<const BankTruss>(editor.truss(bank)))), false);
+  editor.stateManager<BankStateManager>(bank)->markHeldByInstrument();
+  const auto at = run.module->moduleTruss()->indexPath(patch);
+  ASSERT_TRUE(at);
+  auto* held = dynamic_cast<EditorModuleWindow*>(windows.windowController(run.module, *at));
+  ASSERT_TRUE(held);
+  EditorWindowController& window = held->controller();
+  EditorShellController& shell = *window.shellController();
+  shell.setIsKeyWindow([] { return true; });
+  window.performAction("synthSaveClick:", nullptr);
+  auto* save = window.window()->findChild<BasicSynthSaveController*>();
+  ASSERT_TRUE(save);
+  const std::size_t from = run.mark();
+  save->saveButton()->click();
+  delete save;
+  run.clock.advanceBy(8s);
+  MidiCommViewController* sheet = shell.transferSheet();
+  ASSERT_NE(sheet, nullptr) << "no sheet 8 s into the save";
+  const std::size_t before = run.mark();
+  sheet->cancel();
+  std::size_t last = run.mark();
+  int quiet = 0, leaving = 0;
+  bool counted = false;
+  for (int step = 0; step < 600 && quiet < 20; ++step) {
+    run.clock.advanceBy(100ms);
+    const bool moved = run.mark() != last;
+    last = run.mark();
+    quiet = moved ? 0 : quiet + 1;
+    if (!moved) continue;
+    ++leaving;
+    MidiCommViewController* shown = shell.transferSheet();
+    ASSERT_NE(shown, nullptr) << "the sheet went while the bank was still leaving, " << (run.mark() - before)
+                              << " packets after the Cancel";
+    EXPECT_TRUE(shown->isVisible());
+    const std::string says = shown->statusLabel()->text().value_or("");
+    EXPECT_EQ(says.rfind("Finishing what is on its way...", 0), 0u) << says;
+    counted = counted || says.find(" bytes sent)") != std::string::npos;
+    if (leaving == 40) {
+      QDir().mkpath(ZV_SCREENSHOT_DIR);
+      EXPECT_TRUE(shown->grab().save(QString(ZV_SCREENSHOT_DIR) + "/whole-bank-cancel-finishing.png"));
+    }
+  }
+  EXPECT_GT(leaving, 50) << "the bank had nearly left at the Cancel";
+  EXPECT_TRUE(counted) << "the sheet never counted the bytes on their way";
+  EXPECT_EQ(shell.transferSheet(), nullptr) << "the sheet stays after the bank has left";
+  // The bank left whole, as the instrument takes it.
+  EXPECT_EQ(wireSince(run, from), pushedWhole(d50, bank, *editor.bank(bank)));
+  QWidget* notice = shell.cancelNotice();
+  ASSERT_NE(notice, nullptr);
+  std::string text;
+  for (auto* label : notice->findChildren<QLabel*>()) text += label->text().toStdString() + "\n";
+  EXPECT_NE(text.find("Complete!"), std::string::npos) << text;
 }
 
 }  // namespace WholeBankSaveTests

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ZVCore/Kernel/Executor.h"
 #include "ZVCore/Modules/LazyModuleProvider.h"
@@ -56,11 +57,23 @@ class ModuleRowDelegate : public QStyledItemDelegate {
     const bool hand = index.data(ModuleListModel::handRole).toBool();
     const QRectF handRect(r.right() - 24 - 16, cy - 8, 16, 16);
     const bool selected = option.state.testFlag(QStyle::State_Selected);
-    const QPalette::ColorGroup group = index.data(ModuleListModel::enabledRole).toBool() ? QPalette::Active : QPalette::Disabled;
+    const bool starting = index.data(ModuleListModel::startingRole).toBool();
+    const QPalette::ColorGroup group = index.data(ModuleListModel::enabledRole).toBool() && !starting ? QPalette::Active
+                                                                                                      : QPalette::Disabled;
     QColor textColor = option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
     if (group == QPalette::Disabled) textColor.setAlphaF(0.45);
     const double textX = r.x() + 4 + 7 + 8;
-    const double textRight = hand ? handRect.left() - 6 : r.right();
+    double textRight = hand ? handRect.left() - 6 : r.right();
+    if (starting) {
+      // Said after the name, which gives way to it.
+      const QString note = QString::fromUtf8(ModuleListModel::startingText);
+      const double width = painter->fontMetrics().horizontalAdvance(note);
+      const QColor secondary = option.palette.color(QPalette::Active, selected ? QPalette::HighlightedText : QPalette::PlaceholderText);
+      painter->setPen(secondary);
+      painter->setFont(option.font);
+      painter->drawText(QRectF(textRight - width, r.y(), width, r.height()), Qt::AlignVCenter | Qt::AlignRight, note);
+      textRight -= width + 6;
+    }
     painter->setPen(textColor);
     painter->setFont(option.font);
     const QString name = painter->fontMetrics().elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
@@ -102,6 +115,10 @@ QVariant ModuleListModel::data(const QModelIndex& index, int role) const {
     }
     case handRole:
       return showsHand ? showsHand(item) : false;
+    case startingRole: return startsLater ? startsLater(item) : false;
+    case Qt::ToolTipRole:
+      if (startsLater && startsLater(item)) return QStringLiteral("Starts once what it was sending has left");
+      return {};
     default:
       return {};
   }
@@ -144,6 +161,7 @@ void ModuleListModel::reloadAll() {
 
 void ModuleListModel::follow(const SynthModuleManager::Output& output) {
   bool whole = false;
+  std::vector<std::string> changedUUIDs;
   for (const Event& event : output.events) {
     const int n = rowCount();
     if (const auto* added = event.as<Event::ModuleAdded>()) {
@@ -171,7 +189,10 @@ void ModuleListModel::follow(const SynthModuleManager::Output& output) {
       items_.erase(items_.begin() + from);
       items_.insert(items_.begin() + to, std::move(item));
       endMoveRows();
-    } else if (!event.as<Event::ModuleChanged>()) {
+    } else if (const auto* changed = event.as<Event::ModuleChanged>()) {
+      // The item may be as it was while its module has started or stopped.
+      changedUUIDs.push_back(changed->item.uuid);
+    } else {
       whole = true;
     }
   }
@@ -185,7 +206,8 @@ void ModuleListModel::follow(const SynthModuleManager::Output& output) {
   // Changed items (and anything else that went astray) are repainted row by row, which keeps
   // the selection, as a whole reload of the sidebar does too.
   for (std::size_t k = 0; k < fresh.size(); ++k) {
-    if (whole || !(items_[k] == fresh[k])) {
+    const bool changed = std::find(changedUUIDs.begin(), changedUUIDs.end(), fresh[k].uuid) != changedUUIDs.end();
+    if (whole || changed || !(items_[k] == fresh[k])) {
       items_[k] = fresh[k];
       reloadRow(static_cast<int>(k));
     }
@@ -292,6 +314,9 @@ void ModuleListController::viewDidLoad() {
     if (!self) return false;
     const auto module = self->services_.moduleManager.state().module(item.uuid);
     return module && module->anyMidiMapEnabled();
+  };
+  model_->startsLater = [self](const SynthModuleItem& item) {
+    return self && self->services_.moduleManager.state().startsOnceEnded(item.uuid);
   };
   list_->onDrop = [self](const std::string& uuid, int toIndex) {
     if (self) self->services_.moduleManager.handle(SynthModuleManager::Action::moveModule(toIndex, uuid));

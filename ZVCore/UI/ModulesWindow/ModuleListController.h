@@ -38,7 +38,9 @@ class ModuleListModel : public QAbstractListModel {
   /// Only rows dragged out of this very list may be dropped on it: the format is private and
   /// the data names the list it came from.
   static constexpr const char* dragFormat = "application/x-zorvane-module-row";
-  enum Role { uuidRole = Qt::UserRole + 1, enabledRole, dotColorRole, handRole };
+  enum Role { uuidRole = Qt::UserRole + 1, enabledRole, dotColorRole, handRole, startingRole };
+  /// What the row of a module switched on again says while its last instance still ends.
+  static constexpr const char* startingText = "Starting\u2026";
 
   explicit ModuleListModel(QObject* parent = nullptr);
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -58,6 +60,8 @@ class ModuleListModel : public QAbstractListModel {
   /// The per-row looks, asked again on every repaint of the row.
   std::function<std::optional<Rgba>(const SynthModuleItem&)> dotColor;
   std::function<bool(const SynthModuleItem&)> showsHand;
+  /// Switched on, it starts once its last instance has ended.
+  std::function<bool(const SynthModuleItem&)> startsLater;
   void reloadRow(int row);
   void reloadAll();
 

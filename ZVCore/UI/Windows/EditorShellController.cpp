@@ -584,9 +584,15 @@ void EditorShellController::follow(const RxMidi::Status& status, bool ownJob) {
                  },
                  [&](const RxMidi::Status::Canceled&) {
                    if (!following_) return;
+                   const bool finished = cancelAsked_ && transferSheet() && transferSheet()->showsFinishing();
                    forward(status);
                    commandEnded();
-                   scheduleDismiss();
+                   // What the window's Cancel waited for has left: the account follows over it.
+                   if (finished) {
+                     finalDismiss();
+                   } else {
+                     scheduleDismiss();
+                   }
                  },
                  // The runner reports an error only for a command it refused, never for the one in progress.
                  [](const auto&) {},
@@ -768,9 +774,16 @@ void EditorShellController::cancelCommand() {
   } else {
     module_->synthEditor()->cancel();
   }
-  // The musician asked for it to stop: its sheet goes with the request, and what they do next
-  // in the window (a turn of the wheel, a key) is the window's at once.
-  if (transferSheet() && sheetFollows_) finalDismiss();
+  // The musician asked for it to stop. A fetch stops at once: its sheet goes with the request,
+  // and what they do next in the window is the window's at once. A send lets the object on its
+  // way finish, which may take long (a bank that goes only whole): the sheet says so until the
+  // runner reports the stop, and goes then.
+  if (!transferSheet() || !sheetFollows_) return;
+  if (current_ && !current_->isFetch()) {
+    transferSheet()->showFinishing();
+  } else {
+    finalDismiss();
+  }
 }
 
 void EditorShellController::showFailure(const RxMidi::Status& failure) {

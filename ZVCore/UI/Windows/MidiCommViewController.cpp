@@ -25,8 +25,9 @@ constexpr int kStatusSize = 13;
 constexpr int kStatusLines = 2;
 constexpr int kDetailLines = 4;
 
-std::string progressText(const RxMidi::Command& command, const RxMidi::Progress& p) {
+std::string progressText(const RxMidi::Command& command, const RxMidi::Progress& p, bool finishing) {
   const std::string n = std::to_string(p.completed), m = std::to_string(p.total);
+  if (finishing) return "Finishing what is on its way... (" + n + " of " + m + " bytes sent)";
   // Nothing asks such an instrument for its data: the musician has to start the dump on it.
   if (command.asksNothing()) {
     return "Start the dump on the instrument (" + n + " of " + m + (command.isExactFetch() ? "" : "+") + " bytes)";
@@ -83,7 +84,7 @@ MidiCommViewController::~MidiCommViewController() = default;
 void MidiCommViewController::showStatus(const RxMidi::Status& status) {
   waiting_.reset();
   latestStatus_ = status;
-  if (std::holds_alternative<RxMidi::Status::Started>(status.kind)) cancelAsked_ = false;
+  if (std::holds_alternative<RxMidi::Status::Started>(status.kind)) cancelAsked_ = finishing_ = false;
   const auto* failed = std::get_if<RxMidi::Status::Failed>(&status.kind);
   keptFailure_ = failed && !failed->reason.empty();
   updateStatusView();
@@ -128,6 +129,15 @@ void MidiCommViewController::cancel() {
   cancel_();
 }
 
+void MidiCommViewController::showFinishing() {
+  finishing_ = true;
+  updateStatusView();
+  // Until then nothing shown has ended; the count goes on as before.
+  if (latestStatus_ && !std::holds_alternative<RxMidi::Status::Progressed>(latestStatus_->kind)) {
+    statusLabel_->setText("Finishing what is on its way...");
+  }
+}
+
 void MidiCommViewController::setProgress(double percent) {
   progress_ = percent;
   progressView_->setValue(static_cast<int>(percent * kBarSteps / 100.0 + 0.5));
@@ -139,6 +149,7 @@ void MidiCommViewController::updateStatusView() {
   const bool ended = failure || showsEnd();
   cancelButton_->setText(ended ? QStringLiteral("OK") : QStringLiteral("Cancel"));
   cancelButton_->setDefault(ended);
+  cancelButton_->setEnabled(ended || !finishing_);
   if (waiting_) {
     statusLabel_->setText(*waiting_);
     return;
@@ -152,7 +163,7 @@ void MidiCommViewController::updateStatusView() {
         using K = std::decay_t<decltype(k)>;
         if constexpr (std::is_same_v<K, RxMidi::Status::Progressed>) {
           setProgress(static_cast<double>(k.progress.fraction()) * 100.0);
-          statusLabel_->setText(progressText(k.command, k.progress));
+          statusLabel_->setText(progressText(k.command, k.progress, finishing_));
         } else if constexpr (std::is_same_v<K, RxMidi::Status::Nufinished>) {
           if (k.remaining == 0) {
             setProgress(100);

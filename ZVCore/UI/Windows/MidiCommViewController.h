@@ -45,6 +45,10 @@ class MidiCommViewController : public QWidget {
 
   /// Cancel while a command runs, once; OK once it has ended.
   void cancel();
+  /// The send shown stops once the object on its way has left: the sheet says so, with the
+  /// count, until the presenter takes it away; its button waits meanwhile.
+  void showFinishing();
+  bool showsFinishing() const { return finishing_; }
   void updateStatusView();
   /// Whether the sheet shows a failure with its reason.
   bool holdsFailure() const;
@@ -77,6 +81,7 @@ class MidiCommViewController : public QWidget {
   bool keptFailure_ = false;
   /// The command shown has been asked to stop: a second press would stop the one after it.
   bool cancelAsked_ = false;
+  bool finishing_ = false;
   std::optional<RxMidi::Status> latestStatus_;
   std::optional<std::string> waiting_;
 };
