@@ -72,7 +72,7 @@ struct FakeDX7 {
   zv::Bytes voice = zv::Bytes(155, 0xFF);
   zv::Bytes bank;
   std::size_t heard = 0;
-  zv::SysexAccumulator accumulator;
+  zv::SysexAccumulator accumulator{zv::maxIncomingSysexBytes};
 
   void listen() {
     const auto packets = fake.sentPackets(heard);
