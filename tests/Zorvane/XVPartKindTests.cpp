@@ -514,6 +514,60 @@ TEST(XVPartKind, APartWhoseKindChangedIsOfferedForSavingOnlyOnceItsNewObjectIsEd
   }
 }
 
+// Part 2's voice renamed and turned is taken in. Made a rhythm set, the part holds an object
+// nobody edited; brought back to the voice, by an undo of the Type, or by a Type click after a
+// redo, it holds the edited voice again, and is taken in again: lit, and offered with that
+// voice by Save to Synth.
+TEST(XVPartKind, APartIsTakenInWheneverItHoldsTheObjectThatWasEdited) {
+  for (const char* model : models) {
+    SCOPED_TRACE(model);
+    const auto truss = modelTruss(model);
+    if (!truss) GTEST_SKIP() << model << " is not built";
+    Rack r(truss);
+    SynthEditor& editor = r.editor();
+    EditorWindowController& fullWindow = r.open(fullPath);
+    auto* grid = dynamic_cast<FullRefEditorController*>(fullWindow.containedController());
+    ASSERT_NE(grid, nullptr);
+    UndoManager& undo = *editor.undoManager(perfPath);
+    // Lit, and the names of the parts Save to Synth offers.
+    const auto state = [&]() -> std::pair<bool, std::vector<std::string>> {
+      const auto cell = grid->editorDelegate().indexPath(part2);
+      auto* tile = cell ? grid->editorDelegate().cell(*cell) : nullptr;
+      std::vector<std::string> offered;
+      for (const auto& row : grid->infoItems()) {
+        if (row.srcPath == part2) offered.push_back(row.patch->name());
+      }
+      return {tile && tile->alpha() == 1.0, offered};
+    };
+    editor.changePatch(part2, PatchChange::nameChange({}, "MY VOICE"), true);
+    editor.changePatch(part2, PatchChange::paramsChange(SynthPathInts{{{common, pan}, 20}}), true);
+    r.pass(1200ms);
+    const std::string voice = editor.zevudedov(part2)->name();
+    const std::pair<bool, std::vector<std::string>> taken{true, {voice}}, left{false, {}};
+    ASSERT_EQ(state(), taken);
+
+    struct Step {
+      const char* what;
+      std::function<void()> act;
+      std::pair<bool, std::vector<std::string>> after;
+    };
+    const std::vector<Step> steps{
+        {"Type Rhythm", [&] { r.setPart2Msb(86); }, left},
+        {"Undo of the Type", [&] { undo.undo(); }, taken},
+        {"Redo of the Type", [&] { undo.redo(); }, left},
+        {"Type Patch", [&] { r.setPart2Msb(87); }, taken},
+    };
+    for (const auto& step : steps) {
+      SCOPED_TRACE(step.what);
+      step.act();
+      r.pass(1200ms);
+      EXPECT_EQ(state(), step.after);
+    }
+    EXPECT_TRUE(r.refused.empty()) << r.refused.front();
+    fullWindow.window()->close();
+  }
+}
+
 // The Performance and Full Perf windows stand at the screen's left. Part 2's window, opened
 // from its tile, stands clear of both where the screen has room for it, and covers less of
 // the Performance window than a window opened in the screen's middle would where it has not;
