@@ -568,6 +568,61 @@ TEST(XVPartKind, APartIsTakenInWheneverItHoldsTheObjectThatWasEdited) {
   }
 }
 
+// Part 2's new name is being typed, without Return, in its window when a fetch in the
+// Performance window brings a performance that plays the part as the other kind. The name goes
+// to the kind it was typed for, before the window is rebuilt as the other kind's; nothing of it
+// reaches the other kind's address, and the other kind keeps the name the instrument gave it.
+TEST(XVPartKind, ANameTypedWhileAFetchChangesThePartsKindStaysWithTheKindItWasTypedFor) {
+  struct Row {
+    int from;  // the part's bank select before and after the fetch
+    int to;
+    const char* typed;
+    SynthPath typedFor;
+    SynthPath other;
+  };
+  const std::vector<Row> rows{{87, 86, "MYVOICENA", {part, patch, i(1)}, {part, rhythm, i(1)}},
+                              {86, 87, "DRUMSNAME", {part, rhythm, i(1)}, {part, patch, i(1)}}};
+  for (const char* model : models) {
+    SCOPED_TRACE(model);
+    const auto truss = modelTruss(model);
+    if (!truss) GTEST_SKIP() << model << " is not built";
+    for (const auto& row : rows) {
+      SCOPED_TRACE(row.typed);
+      Rack r(truss);
+      SynthEditor& editor = r.editor();
+      r.setPart2Msb(row.from);
+      r.settle();
+      r.holds(*r.fullFile(row.to));
+      const std::string otherName = editor.zevudedov(row.other)->name();
+      EditorWindowController& perfWindow = r.open(perfPath);
+      EditorWindowController& partWindow = r.open(part2);
+      QLineEdit* field = partWindow.nameTextField();
+      ASSERT_NE(field, nullptr);
+      field->setFocus();
+      QApplication::processEvents();
+      ASSERT_TRUE(field->hasFocus());
+      perfWindow.performAction("fetch:", nullptr);
+      field->selectAll();
+      QTest::keyClicks(field, row.typed);
+      const std::size_t from = r.landed.size();
+      r.pass(1200ms);
+      r.settle();
+      EditorWindowController* shown = r.kept(part2);
+      ASSERT_NE(shown, nullptr);
+      ASSERT_EQ(kindShown(*shown), row.to == 86 ? "rhythm" : "voice") << "the fetch changed the part's kind";
+      const std::string typedAt = std::string("part 2 ") + (row.to == 86 ? "voice" : "rhythm");
+      const std::string otherAt = std::string("part 2 ") + (row.to == 86 ? "rhythm" : "voice");
+      const auto landings = r.part2Landings(from);
+      EXPECT_EQ(std::count(landings.begin(), landings.end(), otherAt), 0) << "the name went to the other kind";
+      EXPECT_EQ(editor.zevudedov(row.other)->name(), otherName);
+      EXPECT_EQ(editor.zevudedov(row.typedFor)->name(), row.typed);
+      EXPECT_GE(std::count(landings.begin(), landings.end(), typedAt), 1) << "the instrument hears the name where it was typed";
+      EXPECT_NE(shown->nameTextField()->text().toStdString(), row.typed) << "the rebuilt window shows the other kind's name";
+      for (auto* w : {&perfWindow, shown}) w->window()->close();
+    }
+  }
+}
+
 // The Performance and Full Perf windows stand at the screen's left. Part 2's window, opened
 // from its tile, stands clear of both where the screen has room for it, and covers less of
 // the Performance window than a window opened in the screen's middle would where it has not;

@@ -107,6 +107,10 @@ void ModuleWindows::reinitWindowController(const std::shared_ptr<SynthModule>& m
   if (it == windows_.end()) return;
   QWidget* old = it->second.controller->window();
   const bool visible = old && old->isVisible();
+  const bool hadKeys = old && old->isActiveWindow();
+  const bool minimised = old && old->isMinimized();
+  // A name being typed there ends now, while the window still edits what it was typed for.
+  if (QWidget* typing = old ? old->focusWidget() : nullptr) typing->clearFocus();
   if (old) old->close();
   windows_.erase(it);
   dropForgotten();
@@ -114,11 +118,22 @@ void ModuleWindows::reinitWindowController(const std::shared_ptr<SynthModule>& m
   QPointer<QWidget> key = QApplication::activeWindow();
   const auto indexPath = module->moduleTruss()->indexPath(path);
   if (!indexPath) return;
-  if (ModuleEditorWindow* rebuilt = windowController(module, *indexPath)) rebuilt->showWindow();
-  if (key) {
-    key->activateWindow();
-    key->raise();
+  ModuleEditorWindow* rebuilt = windowController(module, *indexPath);
+  QWidget* shown = rebuilt ? rebuilt->window() : nullptr;
+  if (!shown) return;
+  if (hadKeys) {
+    rebuilt->showWindow();
+    return;
   }
+  // The window the musician works in (a Type click, an undo there) keeps the keys and stays in
+  // front: the rebuilt one is not raised and not made active, so that the window manager puts
+  // it under the one with the keys, as the old one was.
+  shown->setAttribute(Qt::WA_ShowWithoutActivating);
+  if (minimised) shown->showMinimized();
+  else shown->show();
+  shown->setAttribute(Qt::WA_ShowWithoutActivating, false);
+  // Where the window system makes every window it shows the active one.
+  if (key && key != shown) key->activateWindow();
 }
 
 std::vector<std::string> ModuleWindows::visibleWindowIdentifiers() const {
