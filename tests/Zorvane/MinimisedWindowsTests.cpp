@@ -570,7 +570,7 @@ std::vector<WId> stackingOrder() {
 // An XV-5080's part 2 window stands under its Performance window, which has the keys. A Type
 // change there makes part 2 a rhythm set, and Ctrl+Z there a voice again: each time the part's
 // window is rebuilt as the new kind's, and stays under the Performance window, which keeps the
-// keys, so that the next key pressed is the Performance window's.
+// keys, so that the next key pressed is the Performance window's. Minimised, it stays so.
 TEST(FramesOnADesktop, APartsWindowRebuiltForItsNewKindStaysUnderTheWindowWithTheKeys) {
   if (QGuiApplication::platformName() != QStringLiteral("xcb"))
     GTEST_SKIP() << "needs an X server with a window manager: tests/Zorvane/under-window-manager.sh runs it";
@@ -632,7 +632,17 @@ TEST(FramesOnADesktop, APartsWindowRebuiltForItsNewKindStaysUnderTheWindowWithTh
     EXPECT_EQ(QGuiApplication::focusWindow(), perfWindow->windowHandle());
     EXPECT_TRUE(below(partWindow, perfWindow)) << "the rebuilt window rose over the Performance window";
   }
-  partWindow->close();
+
+  // Minimised, it is rebuilt minimised.
+  minimise(desk.d, partWindow, Minimise::titleBar);
+  QPointer<QMainWindow> old = partWindow;
+  editor.changePatch(perfPath, zv::PatchChange::paramsChange(zv::SynthPathInts{{msb, 86}}), true);
+  QMainWindow* rebuilt = nullptr;
+  ASSERT_TRUE(processEventsUntil([&] { return !old && (rebuilt = DesktopModule::shown(partTitle)); }, windowSystem));
+  processEventsUntil([] { return false; }, std::chrono::milliseconds(1500));
+  EXPECT_TRUE(rebuilt->isMinimized() && !exposed(rebuilt)) << "the minimised window came back";
+  EXPECT_EQ(QApplication::activeWindow(), perfWindow);
+  rebuilt->close();
   perfWindow->close();
 }
 
