@@ -52,6 +52,12 @@ std::optional<RxMidi::ToldPart> toldPart(const EditorTruss& truss, const SynthPa
   for (const auto& lead : leads) {
     const auto leadTruss = truss.sysexMap().find(lead);
     if (leadTruss == truss.sysexMap().end()) continue;
+    // The data names a part's kind by the truss that reads it: two places read alike cannot be
+    // told apart by it.
+    for (const auto& [other, steps] : told.options) {
+      if (other == leadTruss->second || (other && leadTruss->second && other->displayId() == leadTruss->second->displayId()))
+        return std::nullopt;
+    }
     auto steps = truss.fetchSteps(lead, editor).value_or(FetchSteps{});
     if (auto wait = waitStep(truss.compositeFetchWaitInterval())) steps.push_back(*wait);
     told.options.emplace_back(leadTruss->second, std::move(steps));
@@ -123,12 +129,15 @@ std::optional<RxMidi::Command> EditorTruss::fetchCommand(const SynthPath& path, 
     std::vector<std::pair<SynthPath, FetchSteps>> parts;
     std::vector<RxMidi::ToldPart> told;
     const auto& partPaths = composite->trussPaths();
+    // Only a full object's parts follow what it holds: a backup's are fixed.
+    const bool followsItsData = std::dynamic_pointer_cast<const FullRefTruss>(composite) != nullptr;
     for (std::size_t k = 0; k < partPaths.size(); ++k) {
       FetchSteps steps;
       if (const auto partMapped = partFetchPath(*this, *mapped, partPaths[k], editor))
         steps = fetchSteps(*partMapped, editor).value_or(FetchSteps{});
       if (auto wait = waitStep(compositeFetchWaitInterval())) steps.push_back(*wait);
       parts.emplace_back(partPaths[k], std::move(steps));
+      if (!followsItsData) continue;
       if (auto part = toldPart(*this, *mapped, partPaths, k, editor)) told.push_back(std::move(*part));
     }
     return RxMidi::Command::compositeFetch(std::move(parts), *mapped, composite, std::move(told));
