@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QEvent>
 #include <QGuiApplication>
@@ -15,6 +16,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
+#include <QToolButton>
 #include <QWindow>
 #include <algorithm>
 #include <chrono>
@@ -570,7 +572,9 @@ std::vector<WId> stackingOrder() {
 // An XV-5080's part 2 window stands under its Performance window, which has the keys. A Type
 // change there makes part 2 a rhythm set, and Ctrl+Z there a voice again: each time the part's
 // window is rebuilt as the new kind's, and stays under the Performance window, which keeps the
-// keys, so that the next key pressed is the Performance window's. Minimised, it stays so.
+// keys, so that the next key pressed is the Performance window's; also while a sheet over the
+// Performance window has the keys, which are its again once the sheet goes. Minimised, it
+// stays so.
 TEST(FramesOnADesktop, APartsWindowRebuiltForItsNewKindStaysUnderTheWindowWithTheKeys) {
   if (QGuiApplication::platformName() != QStringLiteral("xcb"))
     GTEST_SKIP() << "needs an X server with a window manager: tests/Zorvane/under-window-manager.sh runs it";
@@ -632,6 +636,37 @@ TEST(FramesOnADesktop, APartsWindowRebuiltForItsNewKindStaysUnderTheWindowWithTh
     EXPECT_EQ(QGuiApplication::focusWindow(), perfWindow->windowHandle());
     EXPECT_TRUE(below(partWindow, perfWindow)) << "the rebuilt window rose over the Performance window";
   }
+
+  // The Performance window's fetch waits for an answer under its sheet, which has the keys,
+  // while the part becomes a rhythm set; once Escape has taken the sheet away, the keys are the
+  // Performance window's again, not the window shown meanwhile.
+  QToolButton* fetch = nullptr;
+  for (auto* button : perfWindow->findChildren<QToolButton*>()) {
+    if (button->text() == QStringLiteral("Fetch")) fetch = button;
+  }
+  ASSERT_NE(fetch, nullptr);
+  fetch->click();
+  const auto sheetUp = [&] {
+    QWidget* key = QApplication::activeWindow();
+    return key && qobject_cast<QDialog*>(key) && key->parentWidget() && key->parentWidget()->window() == perfWindow;
+  };
+  ASSERT_TRUE(processEventsUntil(sheetUp, windowSystem)) << "the fetch's sheet";
+  QWidget* sheet = QApplication::activeWindow();
+  {
+    QPointer<QMainWindow> old = partWindow;
+    editor.changePatch(perfPath, zv::PatchChange::paramsChange(zv::SynthPathInts{{msb, 86}}), true);
+    ASSERT_TRUE(
+        processEventsUntil([&] { return !old && (partWindow = DesktopModule::shown(partTitle)) && exposed(partWindow); }, windowSystem))
+        << "the part's window is rebuilt";
+  }
+  QTest::keyClick(sheet, Qt::Key_Escape);
+  ASSERT_TRUE(processEventsUntil([&] { return !sheetUp(); }, windowSystem)) << "Escape takes the sheet away";
+  processEventsUntil([] { return false; }, std::chrono::milliseconds(1500));
+  EXPECT_EQ(QApplication::activeWindow(), perfWindow) << "the keys after the sheet";
+  EXPECT_TRUE(below(partWindow, perfWindow));
+  editor.changePatch(perfPath, zv::PatchChange::paramsChange(zv::SynthPathInts{{msb, 87}}), true);
+  ASSERT_TRUE(processEventsUntil([&] { return (partWindow = DesktopModule::shown(partTitle)) && exposed(partWindow); }, windowSystem));
+  processEventsUntil([] { return false; }, std::chrono::milliseconds(500));
 
   // Minimised, it is rebuilt minimised.
   minimise(desk.d, partWindow, Minimise::titleBar);

@@ -1,13 +1,44 @@
 #include "ZVCore/UI/ModulesWindow/ModuleWindows.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/UI/ViewExtensions.h"
 
 namespace zv {
+namespace {
+
+/// Hands the keys back to a window once the sheet over it, which had them, has gone: the window
+/// manager may give them to the window shown meanwhile, next in its line. The first window given
+/// the keys after the sheet, when it is that one, gives them back.
+class KeysBack : public QObject {
+ public:
+  KeysBack(QWidget* sheet, QWidget* owner, QWidget* shown) : QObject(owner), sheet_(sheet), owner_(owner), shown_(shown) {
+    sheet->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != sheet_.data() || event->type() != QEvent::Hide) return false;
+    sheet_->removeEventFilter(this);
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
+      if (!now) return;
+      if (shown_ && owner_ && now == shown_->windowHandle() && owner_->isVisible()) owner_->activateWindow();
+      deleteLater();
+    });
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> sheet_;
+  QPointer<QWidget> owner_;
+  QPointer<QWidget> shown_;
+};
+
+}  // namespace
 
 void ModuleEditorWindow::showWindow() { showWindowInFront(window()); }
 
@@ -132,8 +163,12 @@ void ModuleWindows::reinitWindowController(const std::shared_ptr<SynthModule>& m
   if (minimised) shown->showMinimized();
   else shown->show();
   shown->setAttribute(Qt::WA_ShowWithoutActivating, false);
+  if (!key || key == shown) return;
   // Where the window system makes every window it shows the active one.
-  if (key && key != shown) key->activateWindow();
+  key->activateWindow();
+  // A sheet (a fetch's, a save's) has the keys: once it goes, its window has them again.
+  QWidget* owner = key->parentWidget() ? key->parentWidget()->window() : nullptr;
+  if (owner && owner != shown) new KeysBack(key, owner, shown);
 }
 
 std::vector<std::string> ModuleWindows::visibleWindowIdentifiers() const {
