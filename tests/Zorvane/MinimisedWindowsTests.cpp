@@ -601,6 +601,8 @@ TEST(FramesOnADesktop, APartsWindowRebuiltForItsNewKindStaysUnderTheWindowWithTh
   zv::SynthEditor& editor = *desk.f.manager().state().module(desk.uuid)->synthEditor();
   const zv::SynthPath perfPath{zv::sp::perf};
   const zv::SynthPath msb{zv::sp::part, zv::sp::i(1), zv::sp::bank, zv::sp::hi};
+  // What a window manager takes to give a window the keys, or a sheet's window after it.
+  constexpr std::chrono::milliseconds settling{800};
 
   struct Step {
     const char* what;
@@ -620,10 +622,11 @@ TEST(FramesOnADesktop, APartsWindowRebuiltForItsNewKindStaysUnderTheWindowWithTh
        },
        87},
   };
+  // The module's start-up tasks have run, among them following its performance's values: the
+  // last of them opens its edits' way to the instrument.
+  ASSERT_TRUE(processEventsUntil([&] { return editor.isTransmitting(); }, windowSystem));
   for (const auto& step : steps) {
     SCOPED_TRACE(step.what);
-    // Past the grouping of edits into one undo step.
-    processEventsUntil([] { return false; }, std::chrono::milliseconds(1200));
     QPointer<QMainWindow> old = partWindow;
     step.act();
     ASSERT_TRUE(
@@ -631,7 +634,7 @@ TEST(FramesOnADesktop, APartsWindowRebuiltForItsNewKindStaysUnderTheWindowWithTh
         << "the part's window is rebuilt";
     ASSERT_EQ(editor.patch(perfPath)->value(msb), std::optional<int>(step.msb));
     // The time a window manager takes to give a new window the keys.
-    processEventsUntil([] { return false; }, std::chrono::milliseconds(1500));
+    processEventsUntil([] { return false; }, settling);
     EXPECT_EQ(QApplication::activeWindow(), perfWindow) << "the Performance window keeps the keys";
     EXPECT_EQ(QGuiApplication::focusWindow(), perfWindow->windowHandle());
     EXPECT_TRUE(below(partWindow, perfWindow)) << "the rebuilt window rose over the Performance window";
@@ -661,20 +664,17 @@ TEST(FramesOnADesktop, APartsWindowRebuiltForItsNewKindStaysUnderTheWindowWithTh
   }
   QTest::keyClick(sheet, Qt::Key_Escape);
   ASSERT_TRUE(processEventsUntil([&] { return !sheetUp(); }, windowSystem)) << "Escape takes the sheet away";
-  processEventsUntil([] { return false; }, std::chrono::milliseconds(1500));
+  processEventsUntil([] { return false; }, settling);
   EXPECT_EQ(QApplication::activeWindow(), perfWindow) << "the keys after the sheet";
   EXPECT_TRUE(below(partWindow, perfWindow));
-  editor.changePatch(perfPath, zv::PatchChange::paramsChange(zv::SynthPathInts{{msb, 87}}), true);
-  ASSERT_TRUE(processEventsUntil([&] { return (partWindow = DesktopModule::shown(partTitle)) && exposed(partWindow); }, windowSystem));
-  processEventsUntil([] { return false; }, std::chrono::milliseconds(500));
 
   // Minimised, it is rebuilt minimised.
   minimise(desk.d, partWindow, Minimise::titleBar);
   QPointer<QMainWindow> old = partWindow;
-  editor.changePatch(perfPath, zv::PatchChange::paramsChange(zv::SynthPathInts{{msb, 86}}), true);
+  editor.changePatch(perfPath, zv::PatchChange::paramsChange(zv::SynthPathInts{{msb, 87}}), true);
   QMainWindow* rebuilt = nullptr;
   ASSERT_TRUE(processEventsUntil([&] { return !old && (rebuilt = DesktopModule::shown(partTitle)); }, windowSystem));
-  processEventsUntil([] { return false; }, std::chrono::milliseconds(1500));
+  processEventsUntil([] { return false; }, settling);
   EXPECT_TRUE(rebuilt->isMinimized() && !exposed(rebuilt)) << "the minimised window came back";
   EXPECT_EQ(QApplication::activeWindow(), perfWindow);
   rebuilt->close();
