@@ -25,6 +25,47 @@ std::optional<SynthPath> partFetchPath(const EditorTruss& truss, const SynthPath
   return rule.fn(selector->value);
 }
 
+/// A part whose path follows a patch that the same fetch asks for before it (a performance's
+/// part plays a voice or a rhythm set by the performance's value): asked as the editor stands,
+/// it would be asked as the kind the editor's patch gives it, not the kind the fetched one
+/// does. Its options are every path it may lead to, each with that path's steps and truss.
+std::optional<RxMidi::ToldPart> toldPart(const EditorTruss& truss, const SynthPath& composite, const std::vector<SynthPath>& parts,
+                                         std::size_t k, const AnySynthEditor& editor) {
+  const auto transform = truss.pathTransforms().find(parts[k]);
+  if (transform == truss.pathTransforms().end() || !transform->second.patchParam.fn) return std::nullopt;
+  const auto& rule = transform->second.patchParam;
+  const bool fetchedBefore = std::any_of(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(k), [&](const SynthPath& earlier) {
+    return partFetchPath(truss, composite, earlier, editor) == rule.patch;
+  });
+  if (!fetchedBefore) return std::nullopt;
+  const auto source = truss.sysexMap().find(rule.patch);
+  const auto* patchTruss = source == truss.sysexMap().end() ? nullptr : dynamic_cast<const PatchTruss*>(source->second.get());
+  const Parm* parm = patchTruss ? patchTruss->parm(rule.param) : nullptr;
+  if (!parm) return std::nullopt;
+  std::vector<SynthPath> leads;
+  const auto range = parm->span.range();
+  for (int value = range.lo; value <= range.hi; ++value) {
+    const auto lead = rule.fn(value);
+    if (lead && std::find(leads.begin(), leads.end(), *lead) == leads.end()) leads.push_back(*lead);
+  }
+  RxMidi::ToldPart told{.part = k, .options = {}};
+  for (const auto& lead : leads) {
+    const auto leadTruss = truss.sysexMap().find(lead);
+    if (leadTruss == truss.sysexMap().end()) continue;
+    // The data names a part's kind by the truss that reads it: two places read alike cannot be
+    // told apart by it.
+    for (const auto& [other, steps] : told.options) {
+      if (other == leadTruss->second || (other && leadTruss->second && other->displayId() == leadTruss->second->displayId()))
+        return std::nullopt;
+    }
+    auto steps = truss.fetchSteps(lead, editor).value_or(FetchSteps{});
+    if (auto wait = waitStep(truss.compositeFetchWaitInterval())) steps.push_back(*wait);
+    told.options.emplace_back(leadTruss->second, std::move(steps));
+  }
+  if (told.options.size() < 2) return std::nullopt;
+  return told;
+}
+
 }  // namespace
 
 std::optional<EditorTruss::PathSelector> EditorTruss::selectorOf(const SynthPath& composite) const {
@@ -86,14 +127,20 @@ std::optional<RxMidi::Command> EditorTruss::fetchCommand(const SynthPath& path, 
   if (!truss) return std::nullopt;
   if (auto composite = std::dynamic_pointer_cast<const MultiSysexTruss>(truss)) {
     std::vector<std::pair<SynthPath, FetchSteps>> parts;
-    for (const auto& partPath : composite->trussPaths()) {
+    std::vector<RxMidi::ToldPart> told;
+    const auto& partPaths = composite->trussPaths();
+    // Only a full object's parts follow what it holds: a backup's are fixed.
+    const bool followsItsData = std::dynamic_pointer_cast<const FullRefTruss>(composite) != nullptr;
+    for (std::size_t k = 0; k < partPaths.size(); ++k) {
       FetchSteps steps;
-      if (const auto partMapped = partFetchPath(*this, *mapped, partPath, editor))
+      if (const auto partMapped = partFetchPath(*this, *mapped, partPaths[k], editor))
         steps = fetchSteps(*partMapped, editor).value_or(FetchSteps{});
       if (auto wait = waitStep(compositeFetchWaitInterval())) steps.push_back(*wait);
-      parts.emplace_back(partPath, std::move(steps));
+      parts.emplace_back(partPaths[k], std::move(steps));
+      if (!followsItsData) continue;
+      if (auto part = toldPart(*this, *mapped, partPaths, k, editor)) told.push_back(std::move(*part));
     }
-    return RxMidi::Command::compositeFetch(std::move(parts), *mapped, composite);
+    return RxMidi::Command::compositeFetch(std::move(parts), *mapped, composite, std::move(told));
   }
   auto steps = fetchSteps(*mapped, editor);
   if (!steps) return std::nullopt;

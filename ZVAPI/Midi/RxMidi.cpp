@@ -180,6 +180,17 @@ int Subcommand::byteCount() const {
   return std::visit(Overloaded{
                         [](const SendMsg& s) { return static_cast<int>(s.message.count()); },
                         [](const AwaitMsg& a) { return a.intent ? a.intent->count() : a.command.totalBytes(); },
+                        [](const AskTold& t) {
+                          // The part's own steps, which stand for it until the replies name it.
+                          const auto* c = std::get_if<Command::CompositeFetch>(&t.command.kind);
+                          if (!c || t.told >= c->told.size() || c->told[t.told].part >= c->parts.size()) return 0;
+                          int total = 0;
+                          for (const auto& step : c->parts[c->told[t.told].part].second) {
+                            if (const auto* r = std::get_if<FetchCommand::RequestMsg>(&step.kind); r && r->intent)
+                              total += r->intent->count();
+                          }
+                          return total;
+                        },
                         [](const auto&) { return 0; },
                     },
                     kind);
@@ -228,8 +239,8 @@ Command Command::nufetch(std::vector<FetchCommand> steps, SynthPath path, std::s
 }
 
 Command Command::compositeFetch(std::vector<std::pair<SynthPath, std::vector<FetchCommand>>> parts, SynthPath path,
-                                std::shared_ptr<const MultiSysexTruss> truss) {
-  return {CompositeFetch{std::move(parts), std::move(path), std::move(truss)}};
+                                std::shared_ptr<const MultiSysexTruss> truss, std::vector<ToldPart> told) {
+  return {CompositeFetch{std::move(parts), std::move(path), std::move(truss), std::move(told)}};
 }
 
 Command Command::sendMsg(MidiMessage m) { return {SendMsg{std::move(m)}}; }
@@ -269,5 +280,7 @@ Subcommand Subcommand::awaitDrain(Command c) { return {AwaitDrain{std::move(c)}}
 Subcommand Subcommand::unitEnd(Command c, int unit) { return {UnitEnd{std::move(c), unit}}; }
 
 Subcommand Subcommand::endFetch(Command c) { return {EndFetch{std::move(c)}}; }
+
+Subcommand Subcommand::askTold(Command c, std::size_t told) { return {AskTold{std::move(c), told}}; }
 
 }  // namespace zv::RxMidi

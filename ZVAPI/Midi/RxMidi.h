@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -96,6 +97,16 @@ class SharedList {
 
 struct Command;
 
+/// A part of a multi-part fetch whose kind the data fetched before it tells: a performance's
+/// part plays a voice or a rhythm set, which live at different addresses, and the performance
+/// comes first. Each option is the steps that ask for the part as one kind, by the truss that
+/// reads that kind.
+struct ToldPart {
+  /// The part's place among the fetch's parts.
+  std::size_t part = 0;
+  std::vector<std::pair<std::shared_ptr<const SysexTruss>, std::vector<FetchCommand>>> options;
+};
+
 /// The subcommands of a fetch step that belongs to `cmd`. An empty system exclusive message
 /// (F0 F7, or no bytes) is never sent: a request made of one only awaits the reply.
 std::vector<Subcommand> decompose(const FetchCommand& step, const Command& cmd);
@@ -116,6 +127,12 @@ struct Command {
     SharedList<std::pair<SynthPath, std::vector<FetchCommand>>> parts;
     SynthPath path;
     std::shared_ptr<const MultiSysexTruss> truss;
+    /// Parts asked as the replies before them name them: once those have come, such a part is
+    /// asked with the steps of its option for the truss the multi-part truss finds for it in
+    /// them, and not at all where it finds it none. Its own steps in `parts`, made as the
+    /// editor stands, count for its size and time until then, and stand where the replies
+    /// tell nothing.
+    SharedList<ToldPart> told;
   };
   struct SendMsg { MidiMessage message; };
   struct SendMulti {
@@ -144,7 +161,7 @@ struct Command {
 
   static Command nufetch(std::vector<FetchCommand> steps, SynthPath path, std::shared_ptr<const SysexTruss> truss);
   static Command compositeFetch(std::vector<std::pair<SynthPath, std::vector<FetchCommand>>> parts, SynthPath path,
-                                std::shared_ptr<const MultiSysexTruss> truss);
+                                std::shared_ptr<const MultiSysexTruss> truss, std::vector<ToldPart> told = {});
   static Command sendMsg(MidiMessage m);
   static Command sendMulti(std::vector<std::pair<MidiMessage, double>> messages);
 
@@ -242,7 +259,13 @@ struct Subcommand {
     Command command;
     int unit;
   };
-  using Kind = std::variant<StatusChange, Wait, SendMsg, BeginFetch, AwaitMsg, AwaitDrain, EndFetch, UnitEnd>;
+  /// Where the steps of a composite fetch's part that the replies before it name stand until
+  /// they are known: `told` is its place in the command's `told`.
+  struct AskTold {
+    Command command;
+    std::size_t told;
+  };
+  using Kind = std::variant<StatusChange, Wait, SendMsg, BeginFetch, AwaitMsg, AwaitDrain, EndFetch, UnitEnd, AskTold>;
   Kind kind;
 
   Subcommand(Kind kind);
@@ -256,6 +279,7 @@ struct Subcommand {
   static Subcommand awaitDrain(Command c);
   static Subcommand endFetch(Command c);
   static Subcommand unitEnd(Command c, int unit);
+  static Subcommand askTold(Command c, std::size_t told);
 
   int byteCount() const;
 };

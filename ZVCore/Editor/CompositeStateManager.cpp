@@ -1,6 +1,7 @@
 #include "ZVCore/Editor/CompositeStateManager.h"
 
 #include <functional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -99,6 +100,8 @@ struct CompositeStateManager::State : std::enable_shared_from_this<CompositeStat
   /// change the composite takes in may lead a part to another manager.
   struct Binding {
     std::shared_ptr<SysexStateManager> manager;
+    /// Where the manager keeps its object.
+    SynthPath at;
     Disposable subscription;
   };
   SynthPathMap<Binding> bindings;
@@ -108,6 +111,29 @@ struct CompositeStateManager::State : std::enable_shared_from_this<CompositeStat
   /// the replacement's own part stands, not what its new manager held before.
   SynthPathMap<bool> arriving;
   std::uint64_t replaceCount = 0;
+  /// The managers' paths whose objects are taken in.
+  std::set<SynthPath> taken;
+  PublishSubject<std::vector<SynthPath>> takenChanges;
+
+  SynthPath objectPath(const SynthPath& part) const {
+    const auto bound = bindings.find(part);
+    return bound == bindings.end() ? part : bound->second.at;
+  }
+
+  void markTaken(const SynthPath& at, bool on) {
+    const bool changed = on ? taken.insert(at).second : taken.erase(at) > 0;
+    if (changed) takenChanges.onNext({taken.begin(), taken.end()});
+  }
+
+  /// A part's own change: the musician's edit takes its object in, the arrival of a whole
+  /// replace's part takes it out.
+  void noteChange(const SynthPath& path, const SynthPath& at, const MultiSysexChange& change) {
+    const auto* patch = change.get<MultiSysexChange::Patch>();
+    if (!patch) return;
+    const auto& kind = patch->change;
+    if (!kind.get<PatchChange::Replace>() && !kind.get<PatchChange::NameChange>() && !kind.get<PatchChange::ParamsChange>()) return;
+    markTaken(at, !arriving.count(path));
+  }
 
   void publish(MultiSysexChange change, bool transmit) { subject.accept(Output{std::move(change), clone(*multiSysex), transmit}); }
 
@@ -119,7 +145,8 @@ struct CompositeStateManager::State : std::enable_shared_from_this<CompositeStat
     }
   }
 
-  void mirror(const SynthPath& path, std::shared_ptr<AnyZevudedov> part, MultiSysexChange change, bool transmit) {
+  void mirror(const SynthPath& path, const SynthPath& at, std::shared_ptr<AnyZevudedov> part, MultiSysexChange change, bool transmit) {
+    noteChange(path, at, change);
     // The part is still published when it cannot be held: its manager has applied it.
     take(path, std::move(part));
     // Before anyone sees the change, every part is what its manager now holds.
@@ -129,17 +156,17 @@ struct CompositeStateManager::State : std::enable_shared_from_this<CompositeStat
 
   /// Follows the manager of a part. `quietly`: its current object, which the subscription
   /// hands over first, is taken in without being published as a change of the part.
-  void bind(const SynthPath& path, std::shared_ptr<SysexStateManager> manager, bool quietly) {
-    Binding binding{manager, {}};
+  void bind(const SynthPath& path, std::shared_ptr<SysexStateManager> manager, SynthPath at, bool quietly) {
+    Binding binding{manager, at, {}};
     const auto first = std::make_shared<bool>(quietly);
-    const auto observer = [weak = weak_from_this(), path, first](const auto& out, MultiSysexChange change) {
+    const auto observer = [weak = weak_from_this(), path, at, first](const auto& out, MultiSysexChange change) {
       auto state = weak.lock();
       if (!state) return;
       if (std::exchange(*first, false)) {
         if (!state->arriving.count(path)) state->take(path, out.object);
         return;
       }
-      state->mirror(path, out.object, std::move(change), out.transmit);
+      state->mirror(path, at, out.object, std::move(change), out.transmit);
     };
     if (auto patches = std::dynamic_pointer_cast<PatchStateManager>(manager)) {
       binding.subscription = patches->output().subscribe(
@@ -159,7 +186,7 @@ struct CompositeStateManager::State : std::enable_shared_from_this<CompositeStat
       auto manager = doc->sysexStateManager(path);
       const auto bound = bindings.find(path);
       if (bound != bindings.end() ? bound->second.manager == manager : !manager) continue;
-      if (manager) bind(path, std::move(manager), true);
+      if (manager) bind(path, std::move(manager), doc->statePath(path).value_or(path), true);
       else bindings.erase(path);
     }
   }
@@ -247,7 +274,8 @@ std::shared_ptr<CompositeStateManager> CompositeStateManager::create(const AnyMu
 
   if (auto doc = document.lock()) {
     for (const auto& path : manager->state_->trussPaths) {
-      if (auto part = doc->sysexStateManager(path)) manager->state_->bind(path, std::move(part), false);
+      if (auto part = doc->sysexStateManager(path))
+        manager->state_->bind(path, std::move(part), doc->statePath(path).value_or(path), false);
     }
   }
   manager->state_->following = true;
@@ -273,5 +301,21 @@ CompositeStateManager::~CompositeStateManager() = default;
 std::shared_ptr<AnyMultiZevudedov> CompositeStateManager::multiSysex() const { return clone(*state_->multiSysex); }
 
 Observable<CompositeStateManager::WholeSend> CompositeStateManager::wholeSends() const { return state_->wholeSends.asObservable(); }
+
+bool CompositeStateManager::isTaken(const SynthPath& part) const {
+  // A part on its way from a whole replace holds the replacement's object, which nobody took.
+  if (state_->arriving.count(part)) return false;
+  return state_->taken.count(state_->objectPath(part)) > 0;
+}
+
+void CompositeStateManager::setTaken(const SynthPath& part, bool taken) { state_->markTaken(state_->objectPath(part), taken); }
+
+std::vector<SynthPath> CompositeStateManager::takenPaths() const { return {state_->taken.begin(), state_->taken.end()}; }
+
+void CompositeStateManager::restoreTaken(const std::vector<SynthPath>& paths) {
+  for (const auto& path : paths) state_->markTaken(path, true);
+}
+
+Observable<std::vector<SynthPath>> CompositeStateManager::takenChanges() const { return state_->takenChanges.asObservable(); }
 
 }  // namespace zv

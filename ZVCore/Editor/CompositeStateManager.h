@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVCore/Editor/SysexStateManager.h"
@@ -22,6 +23,13 @@ namespace zv {
 /// part that leads the first to another manager makes it that manager's current object before
 /// the change is published. Taking it in is no change of the part itself. While a whole
 /// replace is on its way, a part not yet handed to its manager stays the replacement's.
+///
+/// A part is taken into the object (offered for saving) once the musician has edited what
+/// it holds, a replace, rename or change of its values that its manager publishes, or has
+/// taken it in by hand. That belongs to the object the part holds, kept by the path of its
+/// manager: a part led to another object and back (a performance's part made a rhythm set,
+/// then a voice again) holds its edited object again, taken in. The objects a whole replace
+/// hands to the parts are the replacement's, taken in by nobody.
 ///
 /// A whole replace or push goes out part by part, in the multi truss's part order, one part
 /// per `compositeSendWaitInterval` on the main executor, the first at once; the job ends one
@@ -60,6 +68,17 @@ class CompositeStateManager final : public SysexStateManager {
     std::shared_ptr<const AnyMultiZevudedov> pushed;       // null for a replace
   };
   Observable<WholeSend> wholeSends() const;
+
+  /// Whether the object the part holds now is taken in.
+  bool isTaken(const SynthPath& part) const;
+  /// Takes in or leaves out the object the part holds now, as a click on its tile does.
+  void setTaken(const SynthPath& part, bool taken);
+  /// The paths of the managers whose objects are taken in, for the editor's state; and those
+  /// read back from it.
+  std::vector<SynthPath> takenPaths() const;
+  void restoreTaken(const std::vector<SynthPath>& paths);
+  /// The paths taken in, after each change of them.
+  Observable<std::vector<SynthPath>> takenChanges() const;
 
  private:
   struct State;

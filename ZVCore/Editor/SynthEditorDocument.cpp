@@ -1,10 +1,14 @@
 #include "ZVCore/Editor/SynthEditorDocument.h"
 
+#include <algorithm>
+#include <map>
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "ZVAPI/Parameters/Parm.h"
+#include "ZVAPI/Trusses/FullRefTruss.h"
 #include "ZVAPI/Trusses/SysexTruss.h"
 #include "ZVAPI/Vocabulary/APIError.h"
 #include "ZVAPI/Vocabulary/Console.h"
@@ -24,6 +28,9 @@ namespace {
 // field) beside its data, under its path's key and this: a key that names no path, which
 // programs that know nothing of it pass over.
 constexpr const char* nameKeySuffix = "#name";
+// The objects a multi-part object's parts hold that the musician took into it, by the layout
+// keys of their paths, one a line, under the multi-part path's key and this.
+constexpr const char* takenKeySuffix = "#taken";
 
 const std::string saveFailed = "Editor state save failed: ";
 
@@ -43,6 +50,10 @@ class CompositeParts final : public SynthDoc {
   std::shared_ptr<SysexStateManager> sysexStateManager(const SynthPath& path) const override {
     auto document = document_.lock();
     return document ? document->partStateManager(composite_, path) : nullptr;
+  }
+  std::optional<SynthPath> statePath(const SynthPath& path) const override {
+    auto document = document_.lock();
+    return document ? document->partPath(composite_, path) : std::nullopt;
   }
 
  private:
@@ -66,6 +77,8 @@ struct SynthEditorDocument::Saver : std::enable_shared_from_this<SynthEditorDocu
 
   std::mutex mutex;
   SynthPathMap<std::shared_ptr<AnyZevudedov>> state;
+  /// Entries kept beside the objects (the parts taken into multi-part objects), by key.
+  std::map<std::string, Bytes> marks;
   std::uint64_t revision = 0;
   std::uint64_t savedRevision = 0;
   /// An entry of the file could not be parsed: the file is copied aside before a write drops it.
@@ -92,17 +105,27 @@ struct SynthEditorDocument::Saver : std::enable_shared_from_this<SynthEditorDocu
     ++revision;
   }
 
+  /// An empty mark is no entry.
+  void marked(const std::string& key, Bytes value) {
+    std::lock_guard lock(mutex);
+    if (value.empty()) marks.erase(key);
+    else marks.insert_or_assign(key, std::move(value));
+    ++revision;
+  }
+
   /// `last`: the document goes, and nothing will try again.
   void save(bool last = false) {
     std::lock_guard writing(writeMutex);
     retry.dispose();
     if (discarded) return;
     SynthPathMap<std::shared_ptr<AnyZevudedov>> snapshot;
+    std::map<std::string, Bytes> markSnapshot;
     std::uint64_t snapshotRevision = 0;
     {
       std::lock_guard lock(mutex);
       if (revision == savedRevision) return;
       snapshot = state;
+      markSnapshot = marks;
       snapshotRevision = revision;
     }
     if (blocked) {
@@ -128,6 +151,7 @@ struct SynthEditorDocument::Saver : std::enable_shared_from_this<SynthEditorDocu
       failed(causeOf(e), last, false);
       return;
     }
+    entries.insert(markSnapshot.begin(), markSnapshot.end());
     if (copyBeforeWrite) {
       std::error_code error;
       if (std::filesystem::exists(file, error)) {
@@ -286,7 +310,10 @@ void SynthEditorDocument::build() {
   // whole patch or bank at every change.
   const auto changes = Observable<SavedPair>::merge(std::move(pairs)).shareReplay(0);
   changes.subscribe([saver = saver_](const SavedPair& pair) { saver->changed(pair); }).disposed(disposeBag_);
-  changes.debounce(saveDebounce, mainExecutor_)
+  // Marks change without a change of an object (a part left out by a click).
+  const auto marked = std::make_shared<PublishSubject<SavedPair>>();
+  Observable<SavedPair>::merge({changes, marked->asObservable()})
+      .debounce(saveDebounce, mainExecutor_)
       .subscribe([saver = std::weak_ptr<Saver>(saver_), io = &ioExecutor_](const SavedPair&) {
         io->post([saver] {
           if (auto alive = saver.lock()) alive->save();
@@ -310,8 +337,45 @@ void SynthEditorDocument::build() {
     if (!object) fatal("SynthEditorDocument: the truss at " + path.stringPath() + " makes no multi-part object");
     auto parts = std::make_shared<const CompositeParts>(self, path);
     partViews_.push_back(parts);
-    managers_.emplace(path, CompositeStateManager::create(*object, parts, editorTruss_->compositeSendWaitInterval(), mainExecutor_));
+    auto manager = CompositeStateManager::create(*object, parts, editorTruss_->compositeSendWaitInterval(), mainExecutor_);
+    // Only a full object offers its parts for saving; a backup takes in nothing.
+    if (std::dynamic_pointer_cast<const FullRefTruss>(multiTruss)) keepTaken(path, *manager, saved, marked);
+    managers_.emplace(path, std::move(manager));
   }
+}
+
+void SynthEditorDocument::keepTaken(const SynthPath& composite, CompositeStateManager& manager, const std::map<std::string, Bytes>& saved,
+                                    const std::shared_ptr<PublishSubject<std::pair<SynthPath, std::shared_ptr<AnyZevudedov>>>>& marked) {
+  const std::string key = composite.layoutKey() + takenKeySuffix;
+  // A line that names no path of this editor (one of an older or newer description) is passed
+  // over; a file without the entry takes nothing in.
+  if (auto entry = saved.find(key); entry != saved.end()) {
+    std::map<std::string, SynthPath> byKey;
+    for (const auto& [path, held] : managers_) byKey.emplace(path.layoutKey(), path);
+    std::vector<SynthPath> paths;
+    const std::string text(entry->second.begin(), entry->second.end());
+    for (std::size_t from = 0; from <= text.size();) {
+      const std::size_t end = std::min(text.find('\n', from), text.size());
+      if (auto found = byKey.find(text.substr(from, end - from)); found != byKey.end()) paths.push_back(found->second);
+      from = end + 1;
+    }
+    manager.restoreTaken(paths);
+  }
+  const auto encode = [](const std::vector<SynthPath>& paths) {
+    std::string text;
+    for (const auto& path : paths) text += (text.empty() ? "" : "\n") + path.layoutKey();
+    return Bytes(text.begin(), text.end());
+  };
+  {
+    std::lock_guard lock(saver_->mutex);
+    if (const Bytes value = encode(manager.takenPaths()); !value.empty()) saver_->marks.insert_or_assign(key, value);
+  }
+  manager.takenChanges()
+      .subscribe([saver = saver_, marked, key, composite, encode](const std::vector<SynthPath>& paths) {
+        saver->marked(key, encode(paths));
+        marked->onNext({composite, nullptr});
+      })
+      .disposed(disposeBag_);
 }
 
 std::optional<SynthEditorDocument::Selector> SynthEditorDocument::selectorOf(const SynthPath& composite) const {

@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ZVAPI/Editors/BasicEditorTruss.h"
@@ -14,6 +16,10 @@
 #include "ZVCore/Kernel/Executor.h"
 
 namespace zv {
+
+class CompositeStateManager;
+template <class T>
+class PublishSubject;
 
 /// The state of every editable path of one module: a state manager per patch, bank and
 /// multi-part path of its editor truss, all sharing one undo manager. It starts from the
@@ -28,7 +34,8 @@ namespace zv {
 /// "state.json.unreadable-<date-time>" (one console line), and every path starts from its
 /// initial object; the file is never written over. An entry that its truss cannot parse starts
 /// that path from its initial object; a copy of the file is set aside before the first write
-/// that drops the entry.
+/// that drops the entry. Beside the objects the file keeps which objects the musician took into
+/// each multi-part object; a file without them takes none in.
 class SynthEditorDocument final : public SynthDoc, public std::enable_shared_from_this<SynthEditorDocument> {
  public:
   struct Options {
@@ -96,6 +103,10 @@ class SynthEditorDocument final : public SynthDoc, public std::enable_shared_fro
   SynthEditorDocument(const Options& options);
   void build();
   std::optional<Selector> selectorOf(const SynthPath& composite) const;
+  /// Takes in the parts' objects the state file names for the multi-part object, and keeps
+  /// them in the file as they change; `marked` starts a write.
+  void keepTaken(const SynthPath& composite, CompositeStateManager& manager, const std::map<std::string, Bytes>& saved,
+                 const std::shared_ptr<PublishSubject<std::pair<SynthPath, std::shared_ptr<AnyZevudedov>>>>& marked);
 
   std::shared_ptr<const EditorTruss> editorTruss_;
   std::shared_ptr<UndoManager> undoManager_;

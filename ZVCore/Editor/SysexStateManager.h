@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "ZVAPI/Vocabulary/AnyZevudedov.h"
 #include "ZVAPI/Vocabulary/SynthPathItem.h"
@@ -44,6 +45,9 @@ class SynthDoc {
   virtual ~SynthDoc() = default;
   /// The manager of a path, after the editor's path transforms; null when there is none.
   virtual std::shared_ptr<SysexStateManager> sysexStateManager(const SynthPath& path) const = 0;
+  /// The path that manager keeps its object at; the path itself where the document does not
+  /// say.
+  virtual std::optional<SynthPath> statePath(const SynthPath& path) const { return path; }
 };
 
 }  // namespace zv

@@ -264,6 +264,40 @@ std::shared_ptr<const SysexTruss> CompositeFetchHandler::partTruss() const {
   return nullptr;
 }
 
+std::vector<RxMidi::FetchCommand> CompositeFetchHandler::ask(const RxMidi::ToldPart& told) {
+  if (told.part >= cmdMap_.size()) return {};
+  auto& [path, steps] = cmdMap_[told.part];
+  if (!toldParts_) {
+    // Read from everything before the part: what made the first message tell may have told
+    // the parts from a performance of which only its first block had come.
+    try {
+      toldParts_ = truss_->trussMap(SysexParser::midiMessages(fetchedData_));
+    } catch (const std::exception&) {
+      toldParts_.reset();
+    }
+    if (toldParts_) trussMap_ = toldParts_;
+  }
+  if (!toldParts_) return steps;
+  const auto requests = [](const std::vector<RxMidi::FetchCommand>& list) {
+    return static_cast<int>(std::count_if(list.begin(), list.end(), [](const RxMidi::FetchCommand& s) {
+      return std::holds_alternative<RxMidi::FetchCommand::RequestMsg>(s.kind);
+    }));
+  };
+  const auto named = std::find_if(toldParts_->begin(), toldParts_->end(), [&path = path](const auto& p) { return p.first == path; });
+  std::vector<RxMidi::FetchCommand> chosen;
+  if (named != toldParts_->end()) {
+    const auto option = std::find_if(told.options.begin(), told.options.end(), [&named](const auto& o) {
+      return o.first == named->second || (o.first && named->second && o.first->displayId() == named->second->displayId());
+    });
+    // A kind none of the options reads: asked as the editor stood.
+    if (option == told.options.end()) return steps;
+    chosen = option->second;
+  }
+  awaitedReplies_ += requests(chosen) - requests(steps);
+  steps = chosen;
+  return steps;
+}
+
 void CompositeFetchHandler::doResetAwaited() { awaitedCount_ = 0; }
 
 void CompositeFetchHandler::doAppend(const Bytes& bytes) {

@@ -159,6 +159,11 @@ class CompositeFetchHandler final : public FetchHandler {
   const std::optional<TrussMap>& trussMap() const { return trussMap_; }
   /// The truss of the current part, once the multi-part truss has told the parts.
   std::shared_ptr<const SysexTruss> partTruss() const;
+  /// The steps that ask for a part the replies before it name, now that they have come: its
+  /// option for the truss the multi-part truss finds for it in them, nothing where it finds
+  /// the part none, its own steps where they tell nothing. The replies the fetch awaits, and
+  /// the parts it tells, follow from then on.
+  std::vector<RxMidi::FetchCommand> ask(const RxMidi::ToldPart& told);
 
  private:
   void doResetAwaited() override;
@@ -176,6 +181,8 @@ class CompositeFetchHandler final : public FetchHandler {
   std::optional<TrussMap> trussMap_;
   /// The messages received while the parts are not yet told; each append is one message.
   std::vector<MidiMessage> messages_;
+  /// The parts as the replies before the first part they name told them; read once.
+  std::optional<TrussMap> toldParts_;
   /// Requests of the command that await a reply, and replies that have ended.
   int awaitedReplies_ = 0;
   int endedReplies_ = 0;

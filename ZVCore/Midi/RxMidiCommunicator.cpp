@@ -226,8 +226,13 @@ void RxMidiCommunicator::expand(const Command& command) {
                  },
                  [&](const Command::CompositeFetch& c) {
                    subcmds_.enqueue(Subcommand::beginFetch(command));
-                   for (const auto& [path, steps] : c.parts) {
-                     for (const auto& step : steps) {
+                   for (std::size_t k = 0; k < c.parts.size(); ++k) {
+                     const auto told = std::find_if(c.told.begin(), c.told.end(), [k](const RxMidi::ToldPart& t) { return t.part == k; });
+                     if (told != c.told.end()) {
+                       subcmds_.enqueue(Subcommand::askTold(command, static_cast<std::size_t>(told - c.told.begin())));
+                       continue;
+                     }
+                     for (const auto& step : c.parts[k].second) {
                        for (auto& sub : RxMidi::decompose(step, command)) subcmds_.enqueue(std::move(sub));
                      }
                    }
@@ -319,8 +324,39 @@ void RxMidiCommunicator::runNext() {
                    if (u.command.job != 0) unitsSent_.onNext(u.command.job);
                    advance();
                  },
+                 [&](const Subcommand::AskTold& t) { runAskTold(t); },
              },
              step.kind);
+}
+
+void RxMidiCommunicator::runAskTold(const Subcommand::AskTold& step) {
+  const auto* composite = std::get_if<Command::CompositeFetch>(&step.command.kind);
+  if (!composite || step.told >= composite->told.size() || composite->told[step.told].part >= composite->parts.size()) {
+    advance();
+    return;
+  }
+  const auto& planned = composite->parts[composite->told[step.told].part].second;
+  std::vector<RxMidi::FetchCommand> steps = planned;
+  auto* handler = dynamic_cast<CompositeFetchHandler*>(fetchHandler_.get());
+  if (handler && !handler->isSealed()) steps = handler->ask(composite->told[step.told]);
+  const auto bytesOf = [](const std::vector<RxMidi::FetchCommand>& list) {
+    std::int64_t total = 0;
+    for (const auto& s : list) {
+      if (const auto* r = std::get_if<RxMidi::FetchCommand::RequestMsg>(&s.kind); r && r->intent) total += r->intent->count();
+    }
+    return total;
+  };
+  // The sheet counts towards what is asked now, not towards what stood for it.
+  expectedBytes_ = std::max<std::int64_t>(0, expectedBytes_ + bytesOf(steps) - bytesOf(planned));
+  Queue<Subcommand> next;
+  for (const auto& s : steps) {
+    for (auto& sub : RxMidi::decompose(s, step.command)) next.enqueue(std::move(sub));
+  }
+  subcmds_.dequeue();
+  while (auto rest = subcmds_.dequeue()) next.enqueue(std::move(*rest));
+  subcmds_ = std::move(next);
+  frontStarted_ = false;
+  post(&RxMidiCommunicator::runNext);
 }
 
 void RxMidiCommunicator::beginAwait(const Subcommand::AwaitMsg& step) {

@@ -165,6 +165,8 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   /// The awaited step at the front begins: its reply counts from nothing, its time runs.
   void beginAwait(const RxMidi::Subcommand::AwaitMsg& step);
   void runEndFetch(const RxMidi::Subcommand::EndFetch& step, bool started);
+  /// Puts the steps of a part the replies before it name in the place that stood for them.
+  void runAskTold(const RxMidi::Subcommand::AskTold& step);
   /// Starts the time the front step may wait for more, `toCome` bytes still awaited, after a
   /// silence of `silence` (the fetch's patience by default).
   void armReplyTimer(std::int64_t toCome, std::optional<Duration> silence = std::nullopt);

@@ -67,11 +67,15 @@ struct Grid {
     f.editor().changePatch(perfPath, PatchChange::nameChange({}, "STAGE"), false);
     for (int k = 0; k < 4; ++k) f.editor().changePatch(librarianPart(k), PatchChange::replace(voiceNamed("PART " + std::to_string(k + 1))), false);
     settle();
+    // As a fetch leaves it: what the module holds, taken in by nobody.
+    keeper().input().onNext({MultiSysexChange::replace(keeper().multiSysex()), false});
+    settle();
     c.reset(FullRefEditorController::defaultInstance(f.module, fullRefPath));
     c->view()->resize(700, 400);
     settle();
   }
   void settle() { f.clock.advanceBy(std::chrono::seconds(1)); }
+  CompositeStateManager& keeper() { return *f.editor().stateManager<CompositeStateManager>(fullRefPath); }
   FullRefEditorCell* cell(CellIndexPath at) { return c->editorDelegate().cell(at); }
   std::string name(CellIndexPath at) { return cell(at) ? label(cell(at)->nameLabel()) : "<no cell>"; }
   std::string number(CellIndexPath at) { return cell(at) ? label(cell(at)->numberLabel()) : "<no cell>"; }
@@ -211,7 +215,8 @@ TEST(FullRefEditor, EditsAndClicksTakePartsIn) {
   EXPECT_EQ(g.name({3, 1}), "A6: VOICE 5");
 
   // A whole new object clears every flag.
-  g.c->editorDelegate().apply(MultiSysexChange::replace(g.c->fullRef()->clone()));
+  g.keeper().input().onNext({MultiSysexChange::replace(g.c->fullRef()->clone()), false});
+  g.settle();
   EXPECT_TRUE(g.c->editorDelegate().saveFlags().empty());
   EXPECT_DOUBLE_EQ(g.alpha({0, 1}), 0.4);
   EXPECT_DOUBLE_EQ(g.alpha({0, 0}), 0.4);

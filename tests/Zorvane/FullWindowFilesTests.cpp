@@ -293,9 +293,10 @@ TEST(FullWindowFiles, APartWhoseTypeChangedIsSavedAsItsNewKindAndOpensAgain) {
                        false);
     run.play(500ms);
     QApplication::processEvents();
-    // Back to the kinds they had: neither holds an object edited since.
-    EXPECT_FALSE(lit(1));
-    EXPECT_FALSE(lit(9));
+    // Back to the kinds they had: each holds again the object edited before the switch, which
+    // no save has written.
+    EXPECT_TRUE(lit(1));
+    EXPECT_TRUE(lit(9));
 
     // Meanwhile the module's rhythm set for part 2 has changed: the file's own stands for it
     // from the moment the file is opened.

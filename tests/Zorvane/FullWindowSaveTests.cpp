@@ -249,6 +249,98 @@ TEST(FullWindowSave, EveryFullWindowOffersWhereToWriteOrHasNoSaveButton) {
   EXPECT_GT(offering, 0);
 }
 
+// A full window's first part is renamed before the window first opens, and its second too and
+// then left out by a click. The module switched off and on again, as the module list does and
+// as a restart does, finds them as they were: the first part's tile lit with the name it holds,
+// offered by Save to Synth, the second's dim and not offered. In every full window of every
+// offered model.
+TEST(FullWindowSave, APartsFlagStaysWithWhatItHoldsWhenTheModuleIsSwitchedOffAndOn) {
+  int windows = 0;
+  for (const auto& model : Zorvane::testing::offeredModels()) {
+    for (const auto& [path, truss] : model.truss->editorTruss()->core().trussMap()) {
+      const auto* full = dynamic_cast<const FullRefTruss*>(truss.get());
+      if (!full) continue;
+      SCOPED_TRACE(model.name + " " + path.stringPath());
+      ++windows;
+      std::vector<SynthPath> parts;
+      for (const auto& [title, paths] : full->sections) {
+        for (const auto& p : paths) {
+          if (p != full->refPath && parts.size() < 2) parts.push_back(p);
+        }
+      }
+      ASSERT_FALSE(parts.empty());
+      OmberlyFixtures::ModuleRun run(model.truss, uuid, 73);
+      const std::vector<std::string> names{"KEPT", "LEFT OUT"};
+      for (std::size_t k = 0; k < parts.size(); ++k) run.editor().changePatch(parts[k], PatchChange::nameChange({}, names[k]), false);
+      run.play(1000ms);
+      // As the model keeps it.
+      const std::string kept = run.editor().zevudedov(parts[0])->name();
+
+      const auto factory = [&run] {
+        return moduleWindowFactory(
+            {.main = run.main, .engine = *run.engine, .fullRefEditor = []() -> ViewController* { return new FullRefEditorController; }});
+      };
+      struct Tile {
+        bool lit = false;
+        std::string name;
+      };
+      const auto tile = [](FullRefEditorController& grid, const SynthPath& part) {
+        const auto at = grid.editorDelegate().indexPath(part);
+        FullRefEditorCell* cell = at ? grid.editorDelegate().cell(*at) : nullptr;
+        if (!cell) return Tile{false, "<no tile>"};
+        return Tile{cell->alpha() == 1.0, cell->nameLabel()->text().value_or("<none>")};
+      };
+      const auto gridOf = [&](ModuleWindows& w) -> FullRefEditorController* {
+        const auto at = run.module->moduleTruss()->indexPath(path);
+        auto* held = at ? dynamic_cast<EditorModuleWindow*>(w.windowController(run.module, *at)) : nullptr;
+        return held ? dynamic_cast<FullRefEditorController*>(held->controller().containedController()) : nullptr;
+      };
+      {
+        ModuleWindows before(factory());
+        FullRefEditorController* grid = gridOf(before);
+        ASSERT_NE(grid, nullptr);
+        EXPECT_TRUE(tile(*grid, parts[0]).lit) << "renamed before the window opened";
+        if (parts.size() > 1) {
+          EXPECT_TRUE(tile(*grid, parts[1]).lit);
+          if (tile(*grid, parts[1]).lit) grid->didSelectItem(*grid->editorDelegate().indexPath(parts[1]));
+          EXPECT_FALSE(tile(*grid, parts[1]).lit) << "left out by the click";
+        }
+        run.play(100ms);
+      }
+
+      // Switched off: its state written, the module gone; then on again from that state.
+      run.module->flushState();
+      run.module.reset();
+      run.module = SynthModule::create(uuid, model.truss,
+                                       {.midiEngine = *run.engine,
+                                        .patchManager = *run.patchManager,
+                                        .mainExecutor = run.main,
+                                        .ioExecutor = run.io,
+                                        .commandExecutor = &run.cmd});
+      run.play(2000ms);
+      ASSERT_EQ(run.editor().zevudedov(parts[0])->name(), kept);
+      ModuleWindows after(factory());
+      FullRefEditorController* grid = gridOf(after);
+      ASSERT_NE(grid, nullptr);
+      const Tile first = tile(*grid, parts[0]);
+      EXPECT_TRUE(first.lit) << "the renamed part";
+      EXPECT_EQ(first.name, kept) << "the renamed part's tile";
+      if (parts.size() > 1) {
+        EXPECT_FALSE(tile(*grid, parts[1]).lit) << "the part left out";
+      }
+      // A window whose performance no bank holds offers nothing to save.
+      std::vector<SynthPath> offered;
+      for (const auto& row : grid->infoItems()) offered.push_back(row.srcPath);
+      if (offered.empty()) continue;
+      EXPECT_EQ(std::count(offered.begin(), offered.end(), parts[0]), 1) << "Save to Synth offers the renamed part";
+      if (parts.size() > 1) {
+        EXPECT_EQ(std::count(offered.begin(), offered.end(), parts[1]), 0) << "nor the one left out";
+      }
+    }
+  }
+  EXPECT_GT(windows, 0);
+}
+
 // An FS1R's Full Perf with part 2 taken in: the sheet lists the part's voice and the
 // performance; saving writes the voice into internal voice 6 and then the performance into
 // internal performance 4, its part 2 pointing at internal voice 6, on the instrument's device.
@@ -296,10 +388,8 @@ TEST(FullWindowSave, AnFS1RFullPerformanceIsWrittenIntoTheChosenSlots) {
   ASSERT_NE(window, nullptr);
   auto* full = dynamic_cast<FullRefEditorController*>(window->containedController());
   ASSERT_NE(full, nullptr);
-  const auto partCell = full->editorDelegate().indexPath(part1);
-  ASSERT_TRUE(partCell);
-  full->didSelectItem(*partCell);
-  ASSERT_TRUE(full->editorDelegate().saveFlags().at(part1));
+  // Renamed before the window opened, the part is taken in by that edit.
+  ASSERT_TRUE(full->editorDelegate().saveFlags().count(part1));
 
   window->performAction("synthSaveClick:", nullptr);
   BasicSynthSaveController* sheet = sheetOf(*window);

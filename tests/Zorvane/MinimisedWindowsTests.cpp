@@ -6,18 +6,23 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
+#include <QToolButton>
 #include <QWindow>
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +30,7 @@
 #include "ShellFixture.h"
 #include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Trusses/FullRefTruss.h"
+#include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/UI/LabeledViews.h"
@@ -545,6 +551,134 @@ TEST(FramesOnADesktop, APartsBrowserOpensAgainWhereItStoodBesideItsOwnRow) {
     EXPECT_EQ(std::adjacent_find(levels.begin(), levels.end()), levels.end()) << "two parts' browsers at one place";
     window->close();
   }
+}
+
+/// The program's windows as the window manager stacks them, the lowest first.
+std::vector<WId> stackingOrder() {
+  QProcess xprop;
+  xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+  xprop.waitForFinished(5000);
+  // "_NET_CLIENT_LIST_STACKING(WINDOW): window id # 0x400004, 0x600004"
+  const QString out = QString::fromUtf8(xprop.readAllStandardOutput());
+  std::vector<WId> ids;
+  for (const QString& id : out.mid(out.indexOf(u'#') + 1).split(u',')) {
+    bool ok = false;
+    const auto value = id.trimmed().toULongLong(&ok, 0);
+    if (ok) ids.push_back(static_cast<WId>(value));
+  }
+  return ids;
+}
+
+// An XV-5080's part 2 window stands under its Performance window, which has the keys. A Type
+// change there makes part 2 a rhythm set, and Ctrl+Z there a voice again: each time the part's
+// window is rebuilt as the new kind's, and stays under the Performance window, which keeps the
+// keys, so that the next key pressed is the Performance window's; also while a sheet over the
+// Performance window has the keys, which are its again once the sheet goes. Minimised, it
+// stays so.
+TEST(FramesOnADesktop, APartsWindowRebuiltForItsNewKindStaysUnderTheWindowWithTheKeys) {
+  if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+    GTEST_SKIP() << "needs an X server with a window manager: tests/Zorvane/under-window-manager.sh runs it";
+  DesktopModule desk("velkor.xv5080");
+  const QString partTitle = QStringLiteral("Part 2 \u2014 Rack");
+  const QString perfTitle = QStringLiteral("Performance \u2014 Rack");
+  QAction* partEntry = desk.menuEntry("Part 2");
+  QAction* perfEntry = desk.menuEntry("Performance");
+  ASSERT_TRUE(partEntry && perfEntry);
+  partEntry->trigger();
+  QMainWindow* partWindow = nullptr;
+  ASSERT_TRUE(processEventsUntil([&] { return (partWindow = DesktopModule::shown(partTitle)) && exposed(partWindow); }, windowSystem));
+  perfEntry->trigger();
+  QMainWindow* perfWindow = nullptr;
+  ASSERT_TRUE(processEventsUntil(
+      [&] { return (perfWindow = DesktopModule::shown(perfTitle)) && exposed(perfWindow) && QApplication::activeWindow() == perfWindow; },
+      windowSystem));
+  const auto below = [&](QWidget* lower, QWidget* upper) {
+    const auto order = stackingOrder();
+    const auto a = std::find(order.begin(), order.end(), lower->winId()), b = std::find(order.begin(), order.end(), upper->winId());
+    return a != order.end() && b != order.end() && a < b;
+  };
+  ASSERT_TRUE(processEventsUntil([&] { return below(partWindow, perfWindow); }, windowSystem));
+  zv::SynthEditor& editor = *desk.f.manager().state().module(desk.uuid)->synthEditor();
+  const zv::SynthPath perfPath{zv::sp::perf};
+  const zv::SynthPath msb{zv::sp::part, zv::sp::i(1), zv::sp::bank, zv::sp::hi};
+  // What a window manager takes to give a window the keys, or a sheet's window after it.
+  constexpr std::chrono::milliseconds settling{800};
+
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    int msb;
+  };
+  const std::vector<Step> steps{
+      {"a Type change",
+       [&] {
+         editor.changePatch(perfPath, zv::PatchChange::paramsChange(zv::SynthPathInts{{msb, 86}}), true);
+       },
+       86},
+      {"Ctrl+Z",
+       [&] {
+         QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : perfWindow;
+         QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
+       },
+       87},
+  };
+  // The module's start-up tasks have run, among them following its performance's values: the
+  // last of them opens its edits' way to the instrument.
+  ASSERT_TRUE(processEventsUntil([&] { return editor.isTransmitting(); }, windowSystem));
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    QPointer<QMainWindow> old = partWindow;
+    step.act();
+    ASSERT_TRUE(
+        processEventsUntil([&] { return !old && (partWindow = DesktopModule::shown(partTitle)) && exposed(partWindow); }, windowSystem))
+        << "the part's window is rebuilt";
+    ASSERT_EQ(editor.patch(perfPath)->value(msb), std::optional<int>(step.msb));
+    // The time a window manager takes to give a new window the keys.
+    processEventsUntil([] { return false; }, settling);
+    EXPECT_EQ(QApplication::activeWindow(), perfWindow) << "the Performance window keeps the keys";
+    EXPECT_EQ(QGuiApplication::focusWindow(), perfWindow->windowHandle());
+    EXPECT_TRUE(below(partWindow, perfWindow)) << "the rebuilt window rose over the Performance window";
+  }
+
+  // The Performance window's fetch waits for an answer under its sheet, which has the keys,
+  // while the part becomes a rhythm set; once Escape has taken the sheet away, the keys are the
+  // Performance window's again, not the window shown meanwhile.
+  QToolButton* fetch = nullptr;
+  for (auto* button : perfWindow->findChildren<QToolButton*>()) {
+    if (button->text() == QStringLiteral("Fetch")) fetch = button;
+  }
+  ASSERT_NE(fetch, nullptr);
+  fetch->click();
+  const auto sheetUp = [&] {
+    QWidget* key = QApplication::activeWindow();
+    return key && qobject_cast<QDialog*>(key) && key->parentWidget() && key->parentWidget()->window() == perfWindow;
+  };
+  ASSERT_TRUE(processEventsUntil(sheetUp, windowSystem)) << "the fetch's sheet";
+  QWidget* sheet = QApplication::activeWindow();
+  {
+    QPointer<QMainWindow> old = partWindow;
+    editor.changePatch(perfPath, zv::PatchChange::paramsChange(zv::SynthPathInts{{msb, 86}}), true);
+    ASSERT_TRUE(
+        processEventsUntil([&] { return !old && (partWindow = DesktopModule::shown(partTitle)) && exposed(partWindow); }, windowSystem))
+        << "the part's window is rebuilt";
+  }
+  QTest::keyClick(sheet, Qt::Key_Escape);
+  ASSERT_TRUE(processEventsUntil([&] { return !sheetUp(); }, windowSystem)) << "Escape takes the sheet away";
+  processEventsUntil([] { return false; }, settling);
+  EXPECT_EQ(QApplication::activeWindow(), perfWindow) << "the keys after the sheet";
+  EXPECT_TRUE(below(partWindow, perfWindow));
+
+  // Minimised, it is rebuilt minimised.
+  minimise(desk.d, partWindow, Minimise::titleBar);
+  QPointer<QMainWindow> old = partWindow;
+  editor.changePatch(perfPath, zv::PatchChange::paramsChange(zv::SynthPathInts{{msb, 87}}), true);
+  QMainWindow* rebuilt = nullptr;
+  ASSERT_TRUE(processEventsUntil([&] { return !old && (rebuilt = DesktopModule::shown(partTitle)); }, windowSystem));
+  processEventsUntil([] { return false; }, settling);
+  EXPECT_TRUE(rebuilt->isMinimized() && !exposed(rebuilt)) << "the minimised window came back";
+  EXPECT_EQ(QApplication::activeWindow(), perfWindow);
+  rebuilt->close();
+  perfWindow->close();
 }
 
 // Every full window's tiles, at the size the window opens at on a laptop's screen, show a

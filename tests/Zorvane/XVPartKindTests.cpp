@@ -73,6 +73,22 @@ struct Landing {
   bool operator==(const Landing&) const = default;
 };
 
+/// The place an address of a message names: a part's voice or rhythm set, a user memory.
+std::string xvPlace(const Bytes& m) {
+  const int a = m[6];
+  if (a == 0x10) return "perf";
+  if (a == 0x20) return "user perf";
+  if (a == 0x30) return "user patch";
+  if (a == 0x40) return "user rhythm";
+  if (a >= 0x11 && a <= 0x18) {
+    // Each part takes 20 hex of the second byte, counted on from the first in 7-bit steps: its
+    // voice in the lower half, its rhythm set in the upper.
+    const int offset = (a - 0x11) * 0x80 + m[7];
+    return "part " + std::to_string(offset / 0x20 + 1) + (offset % 0x20 >= 0x10 ? " rhythm" : " voice");
+  }
+  return "other";
+}
+
 std::optional<Landing> xvLanding(const Bytes& m, std::vector<std::string>& refused) {
   if (m.size() < 12 || m[0] != 0xF0 || m[1] != 0x41 || m[3] != 0x00 || m[4] != 0x10) {
     refused.push_back("not an XV message");
@@ -89,18 +105,7 @@ std::optional<Landing> xvLanding(const Bytes& m, std::vector<std::string>& refus
     refused.push_back("bad checksum");
     return std::nullopt;
   }
-  const int a = m[6];
-  if (a == 0x10) return Landing{"perf"};
-  if (a == 0x20) return Landing{"user perf"};
-  if (a == 0x30) return Landing{"user patch"};
-  if (a == 0x40) return Landing{"user rhythm"};
-  if (a >= 0x11 && a <= 0x18) {
-    // Each part takes 20 hex of the second byte, counted on from the first in 7-bit steps: its
-    // voice in the lower half, its rhythm set in the upper.
-    const int offset = (a - 0x11) * 0x80 + m[7];
-    return Landing{"part " + std::to_string(offset / 0x20 + 1) + (offset % 0x20 >= 0x10 ? " rhythm" : " voice")};
-  }
-  return Landing{"other"};
+  return Landing{xvPlace(m)};
 }
 
 /// A running XV with its windows as the program makes them: a tile's Edit button opens its
@@ -109,6 +114,8 @@ struct Rack {
   OmberlyFixtures::ModuleRun run;
   ModuleWindows windows;
   std::vector<Landing> landed;
+  /// The places the instrument was asked for, request by request.
+  std::vector<std::string> asked;
   std::vector<std::string> refused;
   /// The instrument's temporary performance and parts, each data set by its address.
   std::map<Bytes, Bytes> memory;
@@ -128,6 +135,7 @@ struct Rack {
       // A request: every data set it holds from the address asked for on, as far as the size
       // asked for reaches, in address order (7 bits to a byte).
       if (m.size() < 15 || m[5] != 0x11) return {};
+      asked.push_back(xvPlace(m));
       const auto number = [](auto from) { return (from[0] << 21) | (from[1] << 14) | (from[2] << 7) | from[3]; };
       const int start = number(m.begin() + 6), size = number(m.begin() + 10);
       std::vector<Bytes> answer;
@@ -151,6 +159,16 @@ struct Rack {
       const Bytes message(data.begin() + static_cast<std::ptrdiff_t>(at), end + 1);
       if (message.size() > 10) memory.insert_or_assign(Bytes(message.begin() + 6, message.begin() + 10), message);
       at = static_cast<std::size_t>(end - data.begin()) + 1;
+    }
+  }
+
+  /// The full performance, keeping what it held at the places of the parts' other kinds: the
+  /// instrument keeps a voice and a rhythm set for every part, whichever the part plays.
+  void alsoHolds(const MultiZevudedov& full) {
+    const auto before = memory;
+    holds(full);
+    for (const auto& [address, message] : before) {
+      if (address[0] != 0x10) memory.try_emplace(address, message);
     }
   }
 
@@ -327,6 +345,74 @@ TEST(XVPartKind, APartsWindowIsTheEditorOfTheKindItHasWhateverChangedIt) {
   }
 }
 
+// The instrument's performance plays part 2 as a rhythm set and part 10 as a voice, the other
+// way round from the window's. Fetched in the Full Perf window, each part is asked at the place
+// of the kind the performance that came names, never at the other; the window then holds those
+// kinds, with what the instrument holds in them, and part 2's open window is a rhythm set's.
+TEST(XVPartKind, AFullPerfFetchAsksEachPartAsTheReceivedPerformanceNamesIt) {
+  const SynthPath part10{part, i(9)};
+  for (const char* model : models) {
+    SCOPED_TRACE(model);
+    const auto truss = modelTruss(model);
+    if (!truss) GTEST_SKIP() << model << " is not built";
+    Rack r(truss);
+    SynthEditor& editor = r.editor();
+    ASSERT_EQ(editor.patch(perfPath)->value(part2Msb), std::optional<int>(87));
+    ASSERT_EQ(editor.patch(perfPath)->value({part, i(9), bank, hi}), std::optional<int>(86));
+    // The instrument: what a full performance of the window's kinds holds in each part's other
+    // place, then the performance and the parts of the kinds it names.
+    const auto named = [&](const SynthPath& at, const std::string& name) {
+      auto object = std::dynamic_pointer_cast<AnySysexPatch>(editor.zevudedov(at));
+      object->setName(name);
+      return object;
+    };
+    auto asWindow = std::dynamic_pointer_cast<MultiZevudedov>(editor.zevudedov(fullPath));
+    asWindow->setZevudedov(named({part, patch, i(1)}, "LEFT VOICE"), part2);
+    asWindow->setZevudedov(named({part, rhythm, i(9)}, "LEFT KIT"), part10);
+    r.holds(*asWindow);
+    auto held = std::dynamic_pointer_cast<MultiZevudedov>(editor.zevudedov(fullPath));
+    auto performance = editor.patch(perfPath);
+    performance->setValue(part2Msb, 86);
+    performance->setValue({part, i(9), bank, hi}, 87);
+    performance->setName("HELD PERF");
+    held->setZevudedov(performance, perfPath);
+    held->setZevudedov(named({part, rhythm, i(1)}, "HELD KIT"), part2);
+    held->setZevudedov(named({part, patch, i(9)}, "HELD VOICE"), part10);
+    r.alsoHolds(*held);
+
+    EditorWindowController& fullWindow = r.open(fullPath);
+    EditorWindowController& partWindow = r.open(part2);
+    ASSERT_EQ(kindShown(partWindow), "voice");
+    r.asked.clear();
+    const std::size_t from = r.landed.size();
+    fullWindow.performAction("fetch:", nullptr);
+    r.pass(1200ms);
+    r.settle();
+
+    const auto asked = [&](const std::string& where) { return std::count(r.asked.begin(), r.asked.end(), where); };
+    EXPECT_EQ(asked("part 2 rhythm"), 1);
+    EXPECT_EQ(asked("part 2 voice"), 0) << "part 2 asked at the other kind's place";
+    EXPECT_EQ(asked("part 10 voice"), 1);
+    EXPECT_EQ(asked("part 10 rhythm"), 0) << "part 10 asked at the other kind's place";
+    EXPECT_EQ(r.landed.size(), from) << "a fetch sends nothing back";
+
+    EXPECT_EQ(editor.patch(perfPath)->name(), "HELD PERF");
+    EXPECT_EQ(editor.patch(perfPath)->value(part2Msb), std::optional<int>(86));
+    EXPECT_EQ(editor.zevudedov(part2)->name(), "HELD KIT");
+    EXPECT_EQ(editor.zevudedov(part10)->name(), "HELD VOICE");
+    EXPECT_EQ(editor.zevudedov({part, rhythm, i(1)})->name(), "HELD KIT") << "the module's rhythm set of part 2";
+    const auto full = std::dynamic_pointer_cast<MultiZevudedov>(editor.zevudedov(fullPath));
+    EXPECT_EQ(full->getZevudedov(part2)->anyTruss(), editor.truss({part, rhythm, i(1)}));
+    EXPECT_EQ(full->getZevudedov(part10)->anyTruss(), editor.truss({part, patch, i(9)}));
+    EditorWindowController* shown = r.kept(part2);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(kindShown(*shown), "rhythm") << "part 2's window";
+    EXPECT_TRUE(r.refused.empty()) << r.refused.front();
+    fullWindow.window()->close();
+    shown->window()->close();
+  }
+}
+
 // A part edited as one kind and then turned into the other holds an object nobody edited: the
 // Full Perf window shows it left out and Save to Synth offers the performance alone, so a save
 // writes nothing over the musician's user voices or rhythm sets. Once the new object is edited
@@ -424,6 +510,115 @@ TEST(XVPartKind, APartWhoseKindChangedIsOfferedForSavingOnlyOnceItsNewObjectIsEd
       EXPECT_EQ(afterEdit[1].dest, row.slot);
       EXPECT_TRUE(r.refused.empty()) << r.refused.front();
       fullWindow.window()->close();
+    }
+  }
+}
+
+// Part 2's voice renamed and turned is taken in. Made a rhythm set, the part holds an object
+// nobody edited; brought back to the voice, by an undo of the Type, or by a Type click after a
+// redo, it holds the edited voice again, and is taken in again: lit, and offered with that
+// voice by Save to Synth.
+TEST(XVPartKind, APartIsTakenInWheneverItHoldsTheObjectThatWasEdited) {
+  for (const char* model : models) {
+    SCOPED_TRACE(model);
+    const auto truss = modelTruss(model);
+    if (!truss) GTEST_SKIP() << model << " is not built";
+    Rack r(truss);
+    SynthEditor& editor = r.editor();
+    EditorWindowController& fullWindow = r.open(fullPath);
+    auto* grid = dynamic_cast<FullRefEditorController*>(fullWindow.containedController());
+    ASSERT_NE(grid, nullptr);
+    UndoManager& undo = *editor.undoManager(perfPath);
+    // Lit, and the names of the parts Save to Synth offers.
+    const auto state = [&]() -> std::pair<bool, std::vector<std::string>> {
+      const auto cell = grid->editorDelegate().indexPath(part2);
+      auto* tile = cell ? grid->editorDelegate().cell(*cell) : nullptr;
+      std::vector<std::string> offered;
+      for (const auto& row : grid->infoItems()) {
+        if (row.srcPath == part2) offered.push_back(row.patch->name());
+      }
+      return {tile && tile->alpha() == 1.0, offered};
+    };
+    editor.changePatch(part2, PatchChange::nameChange({}, "MY VOICE"), true);
+    editor.changePatch(part2, PatchChange::paramsChange(SynthPathInts{{{common, pan}, 20}}), true);
+    r.pass(1200ms);
+    const std::string voice = editor.zevudedov(part2)->name();
+    const std::pair<bool, std::vector<std::string>> taken{true, {voice}}, left{false, {}};
+    ASSERT_EQ(state(), taken);
+
+    struct Step {
+      const char* what;
+      std::function<void()> act;
+      std::pair<bool, std::vector<std::string>> after;
+    };
+    const std::vector<Step> steps{
+        {"Type Rhythm", [&] { r.setPart2Msb(86); }, left},
+        {"Undo of the Type", [&] { undo.undo(); }, taken},
+        {"Redo of the Type", [&] { undo.redo(); }, left},
+        {"Type Patch", [&] { r.setPart2Msb(87); }, taken},
+    };
+    for (const auto& step : steps) {
+      SCOPED_TRACE(step.what);
+      step.act();
+      r.pass(1200ms);
+      EXPECT_EQ(state(), step.after);
+    }
+    EXPECT_TRUE(r.refused.empty()) << r.refused.front();
+    fullWindow.window()->close();
+  }
+}
+
+// Part 2's new name is being typed, without Return, in its window when a fetch in the
+// Performance window brings a performance that plays the part as the other kind. The name goes
+// to the kind it was typed for, before the window is rebuilt as the other kind's; nothing of it
+// reaches the other kind's address, and the other kind keeps the name the instrument gave it.
+TEST(XVPartKind, ANameTypedWhileAFetchChangesThePartsKindStaysWithTheKindItWasTypedFor) {
+  struct Row {
+    int from;  // the part's bank select before and after the fetch
+    int to;
+    const char* typed;
+    SynthPath typedFor;
+    SynthPath other;
+  };
+  const std::vector<Row> rows{{87, 86, "MYVOICENA", {part, patch, i(1)}, {part, rhythm, i(1)}},
+                              {86, 87, "DRUMSNAME", {part, rhythm, i(1)}, {part, patch, i(1)}}};
+  for (const char* model : models) {
+    SCOPED_TRACE(model);
+    const auto truss = modelTruss(model);
+    if (!truss) GTEST_SKIP() << model << " is not built";
+    for (const auto& row : rows) {
+      SCOPED_TRACE(row.typed);
+      Rack r(truss);
+      SynthEditor& editor = r.editor();
+      r.setPart2Msb(row.from);
+      r.settle();
+      r.holds(*r.fullFile(row.to));
+      const std::string otherName = editor.zevudedov(row.other)->name();
+      EditorWindowController& perfWindow = r.open(perfPath);
+      EditorWindowController& partWindow = r.open(part2);
+      QLineEdit* field = partWindow.nameTextField();
+      ASSERT_NE(field, nullptr);
+      field->setFocus();
+      QApplication::processEvents();
+      ASSERT_TRUE(field->hasFocus());
+      perfWindow.performAction("fetch:", nullptr);
+      field->selectAll();
+      QTest::keyClicks(field, row.typed);
+      const std::size_t from = r.landed.size();
+      r.pass(1200ms);
+      r.settle();
+      EditorWindowController* shown = r.kept(part2);
+      ASSERT_NE(shown, nullptr);
+      ASSERT_EQ(kindShown(*shown), row.to == 86 ? "rhythm" : "voice") << "the fetch changed the part's kind";
+      const std::string typedAt = std::string("part 2 ") + (row.to == 86 ? "voice" : "rhythm");
+      const std::string otherAt = std::string("part 2 ") + (row.to == 86 ? "rhythm" : "voice");
+      const auto landings = r.part2Landings(from);
+      EXPECT_EQ(std::count(landings.begin(), landings.end(), otherAt), 0) << "the name went to the other kind";
+      EXPECT_EQ(editor.zevudedov(row.other)->name(), otherName);
+      EXPECT_EQ(editor.zevudedov(row.typedFor)->name(), row.typed);
+      EXPECT_GE(std::count(landings.begin(), landings.end(), typedAt), 1) << "the instrument hears the name where it was typed";
+      EXPECT_NE(shown->nameTextField()->text().toStdString(), row.typed) << "the rebuilt window shows the other kind's name";
+      for (auto* w : {&perfWindow, shown}) w->window()->close();
     }
   }
 }

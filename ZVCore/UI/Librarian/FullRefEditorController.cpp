@@ -138,57 +138,45 @@ void FullRefEditorDelegate::received(const Element& element) {
   auto object = std::dynamic_pointer_cast<MultiZevudedov>(element.second);
   if (!object || !dynamic_cast<const FullRefTruss*>(object->truss().get())) return;
   const MultiSysexChange change = fullRef_ ? element.first : MultiSysexChange::replace(object);
-  if (fullRef_) dropFlagsOfNewKinds(*fullRef_, *object);
   fullRef_ = std::move(object);
   apply(change);
 }
 
-namespace {
+std::shared_ptr<CompositeStateManager> FullRefEditorDelegate::keeper() const {
+  const auto module = synthModule();
+  const auto editor = module ? module->synthEditor() : nullptr;
+  return editor && synthPath_ ? editor->stateManager<CompositeStateManager>(*synthPath_) : nullptr;
+}
 
-/// The truss of each part an object holds now; none where it cannot tell them.
-std::optional<SynthPathMap<std::shared_ptr<const SysexTruss>>> partKinds(const MultiZevudedov& object) {
-  std::optional<std::vector<std::pair<SynthPath, std::shared_ptr<const SysexTruss>>>> parts;
-  try {
-    parts = object.truss()->trussMapOfParts(object.body());
-  } catch (const std::exception&) {
-    return std::nullopt;
+bool FullRefEditorDelegate::flagged(const SynthPath& part) const {
+  const auto manager = keeper();
+  return manager && manager->isTaken(part);
+}
+
+SynthPathMap<bool> FullRefEditorDelegate::saveFlags() const {
+  SynthPathMap<bool> out;
+  const auto* t = truss();
+  if (!t) return out;
+  for (const auto& [title, paths] : t->sections) {
+    for (const auto& part : paths) {
+      if (flagged(part)) out.insert_or_assign(part, true);
+    }
   }
-  if (!parts) return std::nullopt;
-  SynthPathMap<std::shared_ptr<const SysexTruss>> out;
-  for (auto& [path, truss] : *parts) out.insert_or_assign(path, std::move(truss));
   return out;
 }
 
-}  // namespace
-
-void FullRefEditorDelegate::dropFlagsOfNewKinds(const MultiZevudedov& before, const MultiZevudedov& after) {
-  // A part whose kind another part sets (a performance's part plays a voice or a rhythm set)
-  // holds another object once that kind changes: what was edited was the object it held
-  // before, and the one it holds now is offered for saving only once it is edited in turn.
-  if (std::none_of(saveFlags_.begin(), saveFlags_.end(), [](const auto& flag) { return flag.second; })) return;
-  const auto was = partKinds(before);
-  const auto is = partKinds(after);
-  if (!was || !is) return;
-  for (auto& [path, flag] : saveFlags_) {
-    if (!flag) continue;
-    const auto a = was->find(path), b = is->find(path);
-    const auto kindBefore = a == was->end() ? nullptr : a->second;
-    const auto kindAfter = b == is->end() ? nullptr : b->second;
-    if (kindBefore != kindAfter) flag = false;
-  }
-}
-
 void FullRefEditorDelegate::apply(const MultiSysexChange& change) {
+  // The flags are the keeper's: it has taken in or left out what a change brings before the
+  // change comes here.
   if (change.get<MultiSysexChange::Replace>()) {
-    saveFlags_.clear();
     if (collectionView_) collectionView_->reloadData();
   } else if (const auto* patch = change.get<MultiSysexChange::Patch>()) {
     const auto at = indexPath(patch->path);
     const auto& kind = patch->change;
     const bool edits = kind.get<PatchChange::Replace>() || kind.get<PatchChange::NameChange>() || kind.get<PatchChange::ParamsChange>();
     if (!at || !edits) return;
-    saveFlags_.insert_or_assign(patch->path, true);
-    // The parts' memory references live in the reference patch: all of them may have moved.
+    // The parts' memory references live in the reference patch, and which object each part
+    // holds may follow it: all of them may have moved.
     if (truss() && patch->path == truss()->refPath) {
       if (collectionView_) collectionView_->reloadData();
     } else {
@@ -211,9 +199,10 @@ void FullRefEditorDelegate::reloadCell(CellIndexPath at) {
 void FullRefEditorDelegate::toggleSaveFlag(CellIndexPath at) {
   const auto p = path(at);
   if (!synthPath_ || !p || !fullRef_ || !truss() || *p == truss()->refPath) return;
-  const auto it = saveFlags_.find(*p);
-  const bool on = !(it != saveFlags_.end() && it->second);
-  saveFlags_.insert_or_assign(*p, on);
+  const auto keeping = keeper();
+  if (!keeping) return reloadCell(at);
+  const bool on = !keeping->isTaken(*p);
+  keeping->setTaken(*p, on);
   if (!on) return reloadCell(at);
   bool held = false;
   try {
@@ -226,9 +215,8 @@ void FullRefEditorDelegate::toggleSaveFlag(CellIndexPath at) {
   const auto module = synthModule();
   const auto editor = module ? module->synthEditor() : nullptr;
   const auto patch = editor ? std::dynamic_pointer_cast<AnySysexPatch>(editor->zevudedov(*p)) : nullptr;
-  const auto manager = editor ? editor->stateManager<CompositeStateManager>(*synthPath_) : nullptr;
-  if (!patch || !manager) return reloadCell(at);
-  manager->input().onNext({MultiSysexChange::patch(*p, PatchChange::replace(patch)), false});
+  if (!patch) return reloadCell(at);
+  keeping->input().onNext({MultiSysexChange::patch(*p, PatchChange::replace(patch)), false});
 }
 
 std::vector<SaveRow> FullRefEditorDelegate::infoItems() const {
@@ -253,8 +241,7 @@ std::vector<SaveRow> FullRefEditorDelegate::infoItems() const {
     for (const auto& part : paths) {
       if (part == t->refPath) continue;
       const int k = position++;
-      const auto flag = saveFlags_.find(part);
-      if (flag == saveFlags_.end() || !flag->second) continue;
+      if (!flagged(part)) continue;
       const auto title = zv::title(module->truss(), part);
       if (!title) continue;
       auto patch = std::dynamic_pointer_cast<AnySysexPatch>(fullRef_->getZevudedov(part));
@@ -300,23 +287,22 @@ void FullRefEditorDelegate::fill(FullRefEditorCell& c, CellIndexPath at) const {
   if (!p || !t) return;
   const bool isRef = *p == t->refPath;
   c.numberLabel()->setText(isRef ? std::string() : std::to_string(at.item + 1));
-  const auto flag = saveFlags_.find(*p);
-  const bool flagged = flag != saveFlags_.end() && flag->second;
-  c.setAlpha(flagged ? 1.0 : 0.4);
+  const bool taken = flagged(*p);
+  c.setAlpha(taken ? 1.0 : 0.4);
   c.editButton()->setSynthPath(*p);
 
   // The reference patch has no slot of its own to point at: it is named by the name it holds,
   // as a part taken in is.
-  if (flagged || isRef) {
+  if (taken || isRef) {
     try {
       const auto held = fullRef_ ? fullRef_->getZevudedov(*p) : nullptr;
       const auto truss = held ? held->anyTruss() : nullptr;
       // A part whose name is blank is shown by its kind's default name; the part keeps it blank.
-      if (!held) c.nameLabel()->setText(std::string(flagged ? "Patch?" : "Preset"));
+      if (!held) c.nameLabel()->setText(std::string(taken ? "Patch?" : "Preset"));
       else if (held->name().empty()) c.nameLabel()->setText(truss ? truss->defaultName().value_or("Patch") : std::string("Patch"));
       else c.nameLabel()->setText(held->name());
     } catch (const MultiPartError&) {
-      c.nameLabel()->setText(std::string(flagged ? "Patch?" : "Preset"));
+      c.nameLabel()->setText(std::string(taken ? "Patch?" : "Preset"));
     } catch (const std::exception&) {
       c.nameLabel()->setText(std::nullopt);
     }

@@ -19,6 +19,7 @@
 
 namespace zv {
 
+class CompositeStateManager;
 class ModuleSynthNavButton;
 
 /// One part of a full-reference object: its number in the section, the patch it names and a
@@ -58,8 +59,9 @@ class FullRefEditorCell : public QWidget {
   Rgba tint_ = Rgba::fromHex(0x0000ff);
 };
 
-/// The full-reference grid's data: the object it shows and which of its parts are taken into it
-/// (their save flags), following the object's stream.
+/// The full-reference grid's data: the object it shows, following the object's stream, and
+/// which of its parts are taken into it (their save flags), as the object's keeper in the
+/// module's editor holds them.
 class FullRefEditorDelegate : public QObject, public CellGridDataSource {
  public:
   using Element = std::pair<MultiSysexChange, std::shared_ptr<AnyMultiZevudedov>>;
@@ -73,7 +75,8 @@ class FullRefEditorDelegate : public QObject, public CellGridDataSource {
   void setSynthPath(std::optional<SynthPath> path) { synthPath_ = std::move(path); }
   CellGridView* collectionView() const { return collectionView_.data(); }
   void setCollectionView(CellGridView* view) { collectionView_ = view; }
-  const SynthPathMap<bool>& saveFlags() const { return saveFlags_; }
+  /// The parts taken in, each true.
+  SynthPathMap<bool> saveFlags() const;
 
   std::optional<SynthPath> path(CellIndexPath at) const;
   std::optional<CellIndexPath> indexPath(const SynthPath& path) const;
@@ -93,8 +96,9 @@ class FullRefEditorDelegate : public QObject, public CellGridDataSource {
 
  private:
   void received(const Element& element);
-  /// Leaves out again each part taken in whose kind differs from one object to the next.
-  void dropFlagsOfNewKinds(const MultiZevudedov& before, const MultiZevudedov& after);
+  /// The keeper of the object in the module's editor, which holds the flags; none without one.
+  std::shared_ptr<CompositeStateManager> keeper() const;
+  bool flagged(const SynthPath& part) const;
   void reloadCell(CellIndexPath at);
   void fill(FullRefEditorCell& cell, CellIndexPath at) const;
   const FullRefTruss* truss() const;
@@ -103,7 +107,6 @@ class FullRefEditorDelegate : public QObject, public CellGridDataSource {
   std::weak_ptr<SynthModule> synthModule_;
   std::optional<SynthPath> synthPath_;
   QPointer<CellGridView> collectionView_;
-  SynthPathMap<bool> saveFlags_;
   std::optional<Disposable> changesSubscription_;
 };
 

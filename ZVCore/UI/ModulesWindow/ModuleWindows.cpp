@@ -1,13 +1,44 @@
 #include "ZVCore/UI/ModulesWindow/ModuleWindows.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/UI/ViewExtensions.h"
 
 namespace zv {
+namespace {
+
+/// Hands the keys back to a window once the sheet over it, which had them, has gone: the window
+/// manager may give them to the window shown meanwhile, next in its line. The first window given
+/// the keys after the sheet, when it is that one, gives them back.
+class KeysBack : public QObject {
+ public:
+  KeysBack(QWidget* sheet, QWidget* owner, QWidget* shown) : QObject(owner), sheet_(sheet), owner_(owner), shown_(shown) {
+    sheet->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != sheet_.data() || event->type() != QEvent::Hide) return false;
+    sheet_->removeEventFilter(this);
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
+      if (!now) return;
+      if (shown_ && owner_ && now == shown_->windowHandle() && owner_->isVisible()) owner_->activateWindow();
+      deleteLater();
+    });
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> sheet_;
+  QPointer<QWidget> owner_;
+  QPointer<QWidget> shown_;
+};
+
+}  // namespace
 
 void ModuleEditorWindow::showWindow() { showWindowInFront(window()); }
 
@@ -107,6 +138,10 @@ void ModuleWindows::reinitWindowController(const std::shared_ptr<SynthModule>& m
   if (it == windows_.end()) return;
   QWidget* old = it->second.controller->window();
   const bool visible = old && old->isVisible();
+  const bool hadKeys = old && old->isActiveWindow();
+  const bool minimised = old && old->isMinimized();
+  // A name being typed there ends now, while the window still edits what it was typed for.
+  if (QWidget* typing = old ? old->focusWidget() : nullptr) typing->clearFocus();
   if (old) old->close();
   windows_.erase(it);
   dropForgotten();
@@ -114,11 +149,26 @@ void ModuleWindows::reinitWindowController(const std::shared_ptr<SynthModule>& m
   QPointer<QWidget> key = QApplication::activeWindow();
   const auto indexPath = module->moduleTruss()->indexPath(path);
   if (!indexPath) return;
-  if (ModuleEditorWindow* rebuilt = windowController(module, *indexPath)) rebuilt->showWindow();
-  if (key) {
-    key->activateWindow();
-    key->raise();
+  ModuleEditorWindow* rebuilt = windowController(module, *indexPath);
+  QWidget* shown = rebuilt ? rebuilt->window() : nullptr;
+  if (!shown) return;
+  if (hadKeys) {
+    rebuilt->showWindow();
+    return;
   }
+  // The window the musician works in (a Type click, an undo there) keeps the keys and stays in
+  // front: the rebuilt one is not raised and not made active, so that the window manager puts
+  // it under the one with the keys, as the old one was.
+  shown->setAttribute(Qt::WA_ShowWithoutActivating);
+  if (minimised) shown->showMinimized();
+  else shown->show();
+  shown->setAttribute(Qt::WA_ShowWithoutActivating, false);
+  if (!key || key == shown) return;
+  // Where the window system makes every window it shows the active one.
+  key->activateWindow();
+  // A sheet (a fetch's, a save's) has the keys: once it goes, its window has them again.
+  QWidget* owner = key->parentWidget() ? key->parentWidget()->window() : nullptr;
+  if (owner && owner != shown) new KeysBack(key, owner, shown);
 }
 
 std::vector<std::string> ModuleWindows::visibleWindowIdentifiers() const {

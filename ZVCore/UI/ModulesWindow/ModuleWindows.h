@@ -79,7 +79,9 @@ class ModuleWindows {
   /// screen stay there until they are closed.
   void didReceiveMemoryWarning();
   /// Closes the module's window of the path and, when it was shown, opens a new one in its
-  /// place without taking the focus from the window that has it.
+  /// place: a minimised one minimised, one that had the keys with them, any other without
+  /// rising over or taking the keys from the window that has them. A name being typed in the
+  /// old one ends first.
   void reinitWindowController(const std::shared_ptr<SynthModule>& module, const SynthPath& path);
 
  private:

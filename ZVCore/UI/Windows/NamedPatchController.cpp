@@ -152,12 +152,25 @@ void NamedPatchController::applyName(const std::string& name, bool transmit) {
 void NamedPatchController::nameTextChanged() {
   auto* field = nameTextField();
   originalName_ = field ? std::optional<std::string>(field->text().toStdString()) : std::nullopt;
+  const auto m = module();
+  typedFor_ = synthPath() && m && m->synthEditor() ? m->synthEditor()->map(*synthPath()) : std::nullopt;
 }
 
 void NamedPatchController::commitNameEdit() {
   auto* field = nameTextField();
   if (!field) return;
   const std::string text = field->text().toStdString();
+  const auto typedFor = std::exchange(typedFor_, std::nullopt);
+  const auto m = module();
+  auto* editor = m ? m->synthEditor().get() : nullptr;
+  if (!text.empty() && typedFor && editor && synthPath() && editor->map(*synthPath()) != typedFor) {
+    // The object the window edits now is not the one the name was typed for, which the
+    // musician saw: that one gets it, as it would have had the window not changed under the
+    // typing. The window is rebuilt as the new object's and shows that one's name.
+    const auto patch = editor->patch(*typedFor);
+    if (patch && patch->name() != text) editor->changePatch(*typedFor, PatchChange::nameChange({}, text), true);
+    return;
+  }
   if (!text.empty()) {
     // Leaving the field as it was changes nothing: the instrument hears only what was edited.
     if (text == keptName(*this)) return;

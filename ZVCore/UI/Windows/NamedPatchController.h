@@ -38,7 +38,9 @@ class NamedPatchController {
   void subscribeToNameChanges();
   /// Editing began.
   void nameTextChanged();
-  /// Editing ended: a non-empty text renames, an empty one gets the earlier name back.
+  /// Editing ended: a non-empty text renames, an empty one gets the earlier name back. A name
+  /// typed while the path came to lead to another object (a part's kind changed under it) is
+  /// the name of the object it was typed for, and goes there.
   void commitNameEdit();
   /// Renames the object at the path, sending the new name to the instrument when `transmit`.
   void applyName(const std::string& name, bool transmit = true);
@@ -55,6 +57,8 @@ class NamedPatchController {
 
   std::shared_ptr<Anchor> anchor_;
   std::optional<std::string> originalName_;
+  /// Where the window's path led when the typing began.
+  std::optional<SynthPath> typedFor_;
   Disposable nameChangesSubscription_;
   DisposeBag pending_;
 };
