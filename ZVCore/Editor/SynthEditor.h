@@ -308,6 +308,10 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   bool writesOnTheirWayInto(const SynthPath& bankPath) const;
   void updateBankHold(const SynthPath& bankPath);
   void setupExtraParamsOuts();
+  /// Hands each patch manager the extra values of its path that are undone with its values.
+  void setupUndoableExtraValues();
+  /// Whether the path's patch manager sets the extra value of the parameter itself.
+  bool managerKeepsExtra(const SynthPath& patch, const SynthPath& param) const;
   void setupMidiInEffects();
   void subscribeToStatus();
   void storeFetched(const RxMidi::Status& status);
