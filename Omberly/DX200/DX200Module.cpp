@@ -56,6 +56,8 @@ const std::shared_ptr<const BasicEditorTruss>& editorTruss() {
     t->slotTransforms()[voiceBank] = MemSlot::Transform::offset(1);
 
     t->extraValues()[{patch}] = allOperatorsOn();
+    // A switch turned is an edit of the pattern's voice, undone with it.
+    for (const auto& [param, value] : allOperatorsOn()) t->undoableExtraValues()[{patch}].push_back(param);
     t->commandEffects() = {EditorCommandEffect::patchPushReplaceChange({patch}, allOperatorsOn())};
 
     t->patchParts() = {{{voice}, PatchPartTransform::basic(DX7ii::bankTruss(), {}, 1)},

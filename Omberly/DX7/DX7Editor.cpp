@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "Omberly/DX7/DX7.h"
 #include "Omberly/DX7/DX7VoiceMidi.h"
@@ -24,6 +25,12 @@ SynthPathMap<int> allOperatorsOn(const SynthPath& prefix) {
   SynthPathMap<int> values;
   for (int k = 0; k < 6; ++k) values[prefix + SynthPath{op, i(k), on}] = 1;
   return values;
+}
+
+std::vector<SynthPath> operatorSwitches(const SynthPath& prefix) {
+  std::vector<SynthPath> paths;
+  for (const auto& [path, value] : allOperatorsOn(prefix)) paths.push_back(path);
+  return paths;
 }
 
 // The shared push-or-replace effect answers with a change of the voice's own values, and the
@@ -52,6 +59,7 @@ std::shared_ptr<const EditorTruss> editorTruss() {
   t->midiChannels()[{patch}] = MidiChannelTransform::basic();
 
   t->extraValues()[{patch}] = allOperatorsOn({});
+  t->undoableExtraValues()[{patch}] = operatorSwitches({});
   t->commandEffects() = {operatorsOnForNewVoice({})};
   return t;
 }

@@ -3,6 +3,8 @@
 // The pieces of the DX7 voice's MIDI output that other voice formats built on the DX7 voice
 // reuse with their own prefix.
 
+#include <vector>
+
 #include "ZVAPI/Editors/EditorCommand.h"
 #include "ZVAPI/Editors/MidiTransform.h"
 
@@ -26,6 +28,9 @@ namespace Omberly::DX7 {
 
 /// The six operator switches at `prefix` + [op, i(k), on], all on.
 zv::SynthPathMap<int> allOperatorsOn(const zv::SynthPath& prefix);
+/// The paths of those six switches: turned in the window, they are edits of the voice that
+/// Undo takes back.
+std::vector<zv::SynthPath> operatorSwitches(const zv::SynthPath& prefix);
 /// Switches all six back on whenever the voice at [patch] is replaced or pushed whole.
 zv::EditorCommandEffect operatorsOnForNewVoice(const zv::SynthPath& prefix);
 

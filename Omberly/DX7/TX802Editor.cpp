@@ -95,6 +95,7 @@ std::shared_ptr<const BasicEditorTruss> editorTruss(const MultiTrussRef& voiceTr
                          {{perf}, ParamOutTransform::bankNames(bank1, {patch, name, i(1)})}};
 
   t->extraValues()[{patch}] = DX7::allOperatorsOn({voice});
+  t->undoableExtraValues()[{patch}] = DX7::operatorSwitches({voice});
   t->commandEffects() = {DX7::operatorsOnForNewVoice({voice})};
   return t;
 }

@@ -93,6 +93,10 @@ MidiTransform microTransform(const Op4::Micro::Werk& werk) {
 void setSharedValues(BasicEditorTruss& t) {
   t.extraParamOuts() = Op4::extraParamOuts();
   t.extraValues() = Op4::extraValues();
+  // A switch turned is an edit of the voice, undone with it.
+  for (const auto& [path, values] : t.extraValues()) {
+    for (const auto& [param, value] : values) t.undoableExtraValues()[path].push_back(param);
+  }
   t.commandEffects() = Op4::commandEffects();
   t.midiChannels() = Op4::midiChannels();
 }

@@ -40,6 +40,10 @@ struct EditorTrussCore {
   std::vector<EditorCommandEffect> commandEffects;
   SynthPathMap<EditorPathTransform> pathTransforms;
   SynthPathMap<SynthPathMap<int>> extraValues;
+  /// Of the extra values, those that are edits of the patch beside them, kept out of it only
+  /// because it has no byte for them (an operator's switch): a change of one is undone and redone
+  /// with the patch's values. The others (a page's edit mode, the pattern on show) take no step.
+  SynthPathMap<std::vector<SynthPath>> undoableExtraValues;
 
  private:
   std::string displayId_;
@@ -81,6 +85,8 @@ class EditorTruss {
   const std::vector<EditorCommandEffect>& commandEffects() const { return core().commandEffects; }
   SynthPathMap<SynthPathMap<int>>& extraValues() { return core().extraValues; }
   const SynthPathMap<SynthPathMap<int>>& extraValues() const { return core().extraValues; }
+  SynthPathMap<std::vector<SynthPath>>& undoableExtraValues() { return core().undoableExtraValues; }
+  const SynthPathMap<std::vector<SynthPath>>& undoableExtraValues() const { return core().undoableExtraValues; }
   SynthPathMap<EditorPathTransform>& pathTransforms() { return core().pathTransforms; }
   const SynthPathMap<EditorPathTransform>& pathTransforms() const { return core().pathTransforms; }
 

@@ -29,6 +29,18 @@ struct PatchStateManager::State : std::enable_shared_from_this<State> {
   SynthPathInts nextParamsChangeUndo;
   bool groupTransmit = false;
   Disposable paramsChangeUndoTimer;
+  SideValues side;
+
+  std::optional<int> sideValue(const SynthPath& path) const { return side.value ? side.value(path) : std::nullopt; }
+  /// The value at the path: the patch's, else the one kept beside it.
+  std::optional<int> current(const SynthPath& path) const {
+    if (auto v = patch->value(path)) return v;
+    return sideValue(path);
+  }
+  void setValue(const SynthPath& path, int value) {
+    patch->setValue(path, value);
+    if (sideValue(path)) side.set(path, value);
+  }
 
   void publish(PatchChange change, bool transmit) { throughput.accept(Output{std::move(change), clone(*patch), transmit}); }
 
@@ -80,9 +92,9 @@ struct PatchStateManager::State : std::enable_shared_from_this<State> {
                    [&](const PatchChange::ParamsChange& c) {
                      for (const auto& [path, value] : c.values) {
                        if (!nextParamsChangeUndo[path]) {
-                         if (auto before = patch->value(path)) nextParamsChangeUndo.set(path, before);
+                         if (auto before = current(path)) nextParamsChangeUndo.set(path, before);
                        }
-                       patch->setValue(path, value);
+                       setValue(path, value);
                      }
                      groupOpen = true;
                      groupTransmit = groupTransmit || t;
@@ -106,8 +118,7 @@ struct PatchStateManager::State : std::enable_shared_from_this<State> {
     paramsChangeUndoTimer.dispose();
     // A group that left every value as it found it (set to what it was, or turned and turned
     // back, a box clicked twice) has nothing to put back.
-    const bool changed = std::any_of(values.begin(), values.end(),
-                                     [&](const auto& entry) { return patch->value(entry.first) != entry.second; });
+    const bool changed = std::any_of(values.begin(), values.end(), [&](const auto& entry) { return current(entry.first) != entry.second; });
     if (!changed) return;
     registerGroup(std::move(values), transmit);
   }
@@ -117,8 +128,8 @@ struct PatchStateManager::State : std::enable_shared_from_this<State> {
   void applyGroup(const SynthPathInts& values, bool transmit) {
     SynthPathInts reverse;
     for (const auto& [path, value] : values) {
-      if (auto current = patch->value(path)) reverse.set(path, current);
-      patch->setValue(path, value);
+      if (auto now = current(path)) reverse.set(path, now);
+      setValue(path, value);
     }
     publish(PatchChange::paramsChange(values), transmit);
     registerGroup(std::move(reverse), transmit);
@@ -157,5 +168,7 @@ PatchStateManager::~PatchStateManager() = default;
 std::shared_ptr<AnySysexPatch> PatchStateManager::patch() const { return clone(*state_->patch); }
 
 std::optional<int> PatchStateManager::value(const SynthPath& path) const { return state_->patch->value(path); }
+
+void PatchStateManager::setSideValues(SideValues values) { state_->side = std::move(values); }
 
 }  // namespace zv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -49,6 +50,16 @@ class PatchStateManager final : public SysexStateManager {
   const Observable<Output>& output() const { return output_; }
 
   const std::shared_ptr<UndoManager>& undoManager() const { return undoManager_; }
+
+  /// Values kept beside the patch that are edited with it, such as an operator's switch that
+  /// the instrument holds but the patch has no byte for. `value` answers only for such paths.
+  struct SideValues {
+    std::function<std::optional<int>(const SynthPath&)> value;
+    std::function<void(const SynthPath&, int)> set;
+  };
+  /// From now on a parameter change sets these values too, before it is published, and its undo
+  /// step puts back what they were, as it does the patch's own values.
+  void setSideValues(SideValues values);
 
  private:
   struct State;

@@ -98,6 +98,7 @@ void SynthEditor::discardState() {
 }
 
 void SynthEditor::documentDidLoad() {
+  setupUndoableExtraValues();
   setupMidiOuts();
   setupExtraParamsOuts();
   loaded_->accept(true);
@@ -262,6 +263,32 @@ std::optional<SynthPathMap<int>> SynthEditor::getExtra(const SynthPath& patch) c
   auto values = extraValues_.find(patch);
   if (values == extraValues_.end()) return std::nullopt;
   return values->second;
+}
+
+void SynthEditor::setupUndoableExtraValues() {
+  for (const auto& [path, params] : editorTruss_->undoableExtraValues()) {
+    auto manager = stateManager<PatchStateManager>(path);
+    if (!manager) continue;
+    const std::weak_ptr<SynthEditor> weak = weak_from_this();
+    manager->setSideValues({
+        .value = [weak, path, params](const SynthPath& param) -> std::optional<int> {
+          auto editor = weak.lock();
+          if (!editor || std::find(params.begin(), params.end(), param) == params.end()) return std::nullopt;
+          return editor->getExtra(path, param);
+        },
+        .set =
+            [weak, path](const SynthPath& param, int value) {
+              if (auto editor = weak.lock()) editor->setExtra(path, param, value);
+            },
+    });
+  }
+}
+
+bool SynthEditor::managerKeepsExtra(const SynthPath& patch, const SynthPath& param) const {
+  const auto params = editorTruss_->undoableExtraValues().find(patch);
+  if (params == editorTruss_->undoableExtraValues().end()) return false;
+  return std::find(params->second.begin(), params->second.end(), param) != params->second.end() &&
+         stateManager<PatchStateManager>(patch) != nullptr;
 }
 
 // ---- The command runner ----

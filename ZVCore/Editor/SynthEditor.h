@@ -327,6 +327,10 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   /// Tells the windows which banks saves now write into, when that has changed.
   void updateBankWrites();
   void setupExtraParamsOuts();
+  /// Hands each patch manager the extra values of its path that are undone with its values.
+  void setupUndoableExtraValues();
+  /// Whether the path's patch manager sets the extra value of the parameter itself.
+  bool managerKeepsExtra(const SynthPath& patch, const SynthPath& param) const;
   void setupMidiInEffects();
   void subscribeToStatus();
   void storeFetched(const RxMidi::Status& status);

@@ -66,7 +66,10 @@ void SynthEditor::applyPatchChange(const SynthPath& path, const PatchChange& cha
     followUps.insert(followUps.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
   }
   if (const auto* params = change.get<PatchChange::ParamsChange>()) {
-    for (const auto& [param, value] : params->values) setExtra(path, param, value);
+    // Those its manager undoes it sets itself, once it has noted what they were.
+    for (const auto& [param, value] : params->values) {
+      if (!managerKeepsExtra(path, param)) setExtra(path, param, value);
+    }
   }
   if (auto manager = stateManager<PatchStateManager>(path)) manager->patchChangesInput().onNext({change, transmit});
   commands_->onNext(command);

@@ -51,6 +51,7 @@
 #include "ZVCore/UI/Windows/EditorWindowController.h"
 #include "ZVCore/UI/Windows/MidiMapController.h"
 #include "ZVCore/UI/Windows/PatchEditorWindowController.h"
+#include "ZVCore/UI/ZVCheckbox.h"
 #include "ZVCore/UI/ZVKnob.h"
 #include "ZVCore/UI/ZVLabeledControl.h"
 #include "Zorvane/AppDelegate.h"
@@ -893,6 +894,87 @@ TEST(EditMenu, UndoFromATextFieldReachesTheWindowsSteps) {
     EXPECT_TRUE(window->undoManager()->canRedo());
     EXPECT_EQ(d50.refused, 0);
   }
+}
+
+namespace {
+
+constexpr std::int32_t dx7InId = 62;
+
+/// The DX7's operator switches as it keeps them: F0 43 1n 01 1B, the six switches as bits
+/// (operator 1 highest), F7, taken on its channel n (1) only.
+struct FakeDX7Switches {
+  const zv::FakeMidiService& fake;
+  zv::MidiService::Ref in;
+  int bits = 0x3F;
+  int refused = 0;
+  std::size_t heard = 0;
+  zv::SysexAccumulator accumulator = zv::SysexAccumulator();
+
+  bool on(int op) {
+    const auto packets = fake.sentPackets(heard);
+    heard += packets.size();
+    for (const auto& packet : packets) {
+      if (packet.destination != in) continue;
+      for (const auto& message : accumulator.parse(packet.bytes)) {
+        const zv::Bytes m = message.bytes();
+        if (m.size() != 7 || m[0] != 0xF0 || m[1] != 0x43 || m[3] != 0x01 || m[4] != 0x1B || m[6] != 0xF7) continue;
+        if (m[2] == 0x10) bits = m[5];
+        else ++refused;
+      }
+    }
+    return ((bits >> (5 - op)) & 1) != 0;
+  }
+};
+
+}  // namespace
+
+// Operator 1 switched off by a click in the Voice window is the newest edit there, after the
+// bank was renamed in the Voice Bank window: with the Edit menu opened and closed by Escape,
+// Ctrl+Z switches it on again, on screen and in the instrument, and leaves the bank's name;
+// Ctrl+Shift+Z switches it off again.
+TEST(EditMenu, UndoAfterAnOperatorSwitchTakesTheSwitchBack) {
+  Desk desk;
+  FakeDX7Switches dx7{desk.f.fake, desk.f.fake.addDestination("DX7 In", dx7InId)};
+  desk.f.manager().handle(zv::SynthModuleManager::Action::setMidiOut(dx7InId, desk.uuid));
+  ASSERT_TRUE(processEventsUntil([&] { return desk.editor().isTransmitting(); }));
+  const zv::SynthPath bankPath{zv::sp::bank};
+  zv::EditorWindowController* bank = desk.open("Voice Bank");
+  ASSERT_TRUE(bank);
+  clickOn(bank->nameTextField());
+  press(Qt::Key_A);
+  QTest::keyClicks(bank->nameTextField(), "MYBANK");
+  press(Qt::Key_Return, Qt::NoModifier);
+  ASSERT_EQ(desk.editor().zevudedov(bankPath)->name(), "MYBANK");
+
+  zv::EditorWindowController* window = desk.open("Voice");
+  ASSERT_TRUE(window);
+  zv::ZVCheckbox* op1 = nullptr;
+  for (auto* widget : window->window()->findChildren<QWidget*>()) {
+    auto* box = dynamic_cast<zv::ZVCheckbox*>(widget);
+    if (box && box->isVisible() && box->label() == std::optional<std::string>("1")) op1 = box;
+  }
+  ASSERT_TRUE(op1 && op1->checked());
+  clickOn(op1);
+  ASSERT_FALSE(op1->checked());
+  ASSERT_TRUE(processEventsUntil([&] { return !dx7.on(0); }));
+
+  QMenu* edit = desk.menu("edit");
+  window->window()->menuBar()->setActiveAction(edit->menuAction());
+  ASSERT_TRUE(processEventsUntil([&] { return edit->isVisible(); }));
+  QTest::keyClick(edit, Qt::Key_Escape);
+  ASSERT_TRUE(processEventsUntil([&] { return !edit->isVisible(); }));
+  QApplication::processEvents();
+  if (QApplication::activeWindow() != window->window()) QApplication::setActiveWindow(window->window());
+
+  press(Qt::Key_Z);
+  EXPECT_TRUE(op1->checked());
+  EXPECT_TRUE(processEventsUntil([&] { return dx7.on(0); })) << "the instrument's operator 1 stays off";
+  EXPECT_EQ(desk.editor().zevudedov(bankPath)->name(), "MYBANK");
+  EXPECT_EQ(stateOf(edit, "redo:"), "on");
+  press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_FALSE(op1->checked());
+  EXPECT_TRUE(processEventsUntil([&] { return !dx7.on(0); }));
+  EXPECT_EQ(dx7.refused, 0);
 }
 
 // Copy (Ctrl+C) in a bank window puts its 32 voice names on the clipboard, one a line; with the

@@ -1,0 +1,126 @@
+// An operator's switch is kept beside the voice, which has no byte for it; turned in the window
+// it is still an edit of the voice, undone and redone with its values, in every model whose
+// voice keeps its switches so.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "ModuleRunFixture.h"
+#include "Omberly/DX200/DX200Pages.h"
+#include "Omberly/DX7/DX7.h"
+#include "Omberly/DX7/TX802.h"
+#include "Omberly/Op4/Op4.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Editor/UndoManager.h"
+#include "ZVCore/Modules/SynthModule.h"
+
+// Names of this file stay its own where test files are compiled together.
+namespace OperatorSwitchUndoTests {
+
+using namespace zv;
+using namespace zv::sp;
+using namespace std::chrono_literals;
+
+namespace {
+
+/// The instrument's operator switches as it keeps them, from the message that sets them all:
+/// F0 43 1n, 01 1B on a six-operator voice or 12 5D on a four-operator one, the switches as
+/// bits with operator 1 highest, F7; taken only on its own channel n.
+struct Switches {
+  int operators;
+  std::uint8_t channel = 0;
+  int bits = (1 << operators) - 1;
+  int refused = 0;
+
+  void take(const Bytes& m) {
+    const Bytes address = operators == 6 ? Bytes{0x01, 0x1B} : Bytes{0x12, 0x5D};
+    if (m.size() != 7 || m[0] != 0xF0 || m[1] != 0x43 || m[6] != 0xF7 || Bytes{m[3], m[4]} != address) return;
+    if (m[2] != (0x10 | channel)) {
+      ++refused;
+      return;
+    }
+    bits = m[5];
+  }
+  bool on(int op) const { return ((bits >> (operators - 1 - op)) & 1) != 0; }
+};
+
+struct Row {
+  const char* model;
+  std::shared_ptr<const BasicModuleTruss> truss;
+  /// Where the voice lies in the patch at [patch].
+  SynthPath voice;
+  int operators;
+};
+
+}  // namespace
+
+// Operator 1 switched off with the algorithm turned beside it: one step, whose undo switches it
+// on again in the editor and at the instrument and takes the algorithm back, and whose redo
+// does both again. A switch turned off and on again leaves the voice as it was: no step.
+TEST(OperatorSwitchUndo, ASwitchTurnedIsUndoneAndRedoneWithTheVoice) {
+  const Row rows[] = {
+      {"DX7", Omberly::DX7::moduleTruss(), {}, 6},
+      {"TX7", Omberly::TX7::moduleTruss(), {}, 6},
+      {"TX816", Omberly::TX816::moduleTruss(), {}, 6},
+      {"TX802", Omberly::TX802::moduleTruss(), {voice}, 6},
+      {"DX7II", Omberly::DX7ii::moduleTruss(), {voice}, 6},
+      {"DX200", Omberly::DX200::moduleTruss(), {voice, voice, voice}, 6},
+      {"TX81Z", Omberly::TX81Z::Module::truss(), {voice}, 4},
+      {"DX11", Omberly::DX11::Module::truss(), {voice}, 4},
+      {"DX100", Omberly::DX100::Module::truss(), {voice}, 4},
+      {"DX21", Omberly::DX21::Module::truss(), {voice}, 4},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.model);
+    OmberlyFixtures::ModuleRun run(row.truss, "5B0E7C21-8D4F-4A93-B6E2-3F1A9C8D7E60", 51);
+    Switches synth{row.operators};
+    run.instrument = [&synth](const Bytes& m) {
+      synth.take(m);
+      return std::vector<Bytes>{};
+    };
+    SynthEditor& editor = run.editor();
+    const SynthPath op1 = row.voice + SynthPath{op, i(0), on};
+    const SynthPath op2 = row.voice + SynthPath{op, i(1), on};
+    const SynthPath algoPath = row.voice + SynthPath{algo};
+    const auto undo = editor.undoManager({patch});
+    ASSERT_TRUE(undo);
+    const auto algorithm = [&] { return editor.patch({patch})->value(algoPath); };
+    const std::optional<int> before = algorithm();
+    ASSERT_TRUE(before);
+    const int turned = (*before + 1) % 8;
+    const std::size_t steps = undo->undoCount();
+
+    run.module->changePatch({patch}, PatchChange::paramsChange(SynthPathInts{{op1, 0}}), true);
+    run.module->changePatch({patch}, PatchChange::paramsChange(SynthPathInts{{algoPath, turned}}), true);
+    run.play(1500ms);
+    ASSERT_FALSE(synth.on(0)) << "the instrument did not hear the switch";
+    ASSERT_EQ(undo->undoCount(), steps + 1);
+
+    ASSERT_TRUE(undo->undo());
+    run.play(500ms);
+    EXPECT_EQ(editor.getExtra({patch}, op1), 1);
+    EXPECT_EQ(algorithm(), before);
+    EXPECT_TRUE(synth.on(0)) << "the undo did not reach the instrument";
+    ASSERT_TRUE(undo->redo());
+    run.play(500ms);
+    EXPECT_EQ(editor.getExtra({patch}, op1), 0);
+    EXPECT_EQ(algorithm(), turned);
+    EXPECT_FALSE(synth.on(0)) << "the redo did not reach the instrument";
+
+    const std::size_t redone = undo->undoCount();
+    run.module->changePatch({patch}, PatchChange::paramsChange(SynthPathInts{{op2, 0}}), true);
+    run.module->changePatch({patch}, PatchChange::paramsChange(SynthPathInts{{op2, 1}}), true);
+    run.play(1500ms);
+    EXPECT_EQ(undo->undoCount(), redone);
+    EXPECT_TRUE(synth.on(1));
+    EXPECT_EQ(synth.refused, 0);
+  }
+}
+
+}  // namespace OperatorSwitchUndoTests
