@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QToolButton>
+#include <cctype>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -24,6 +25,7 @@
 #include "ModuleWindowsRun.h"
 #include "Omberly/DX7/DX7.h"
 #include "Omberly/Op4/Op4.h"
+#include "Screenshot.h"
 #include "Velkor/D50/D50Module.h"
 #include "ZVAPI/Midi/SysexParser.h"
 #include "ZVAPI/Trusses/PatchChange.h"
@@ -214,6 +216,10 @@ TEST(BankWrites, ABanksWindowTakesNoEditWhileASaveWritesIntoIt) {
 
     // What the window offers while the save writes, and what each attempt does.
     EXPECT_FALSE(bankWindow.noticeBar()->text("writes").empty()) << "the window says why";
+    std::string picture = "bank-writes-";
+    for (const char c : model.name.substr(0, model.name.find(',')))
+      picture += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(c)) : '-';
+    EXPECT_TRUE(saveScreenshot(*bankWindow.window(), picture));
     EXPECT_FALSE(bankWindow.validateAction("send:"));
     EXPECT_FALSE(bankWindow.validateAction("fetch:"));
     EXPECT_FALSE(bankWindow.validateAction("undo:"));

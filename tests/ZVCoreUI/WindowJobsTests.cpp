@@ -26,6 +26,7 @@
 #include "Access/VirusA/VirusA.h"
 #include "Fixtures/AlertAnswer.h"
 #include "ModuleWindowsRun.h"
+#include "Screenshot.h"
 #include "Velkor/XV/XVModule.h"
 #include "ZVAPI/Midi/SysexParser.h"
 #include "ZVAPI/Trusses/PatchChange.h"
@@ -445,6 +446,9 @@ TEST(WindowJobs, AJobQueuedBehindAnotherShowsItsSheetAtOnceAndStopsThere) {
       EXPECT_EQ(sheetText(b), waiting) << "at once";
       v.pass(3000ms);
       ASSERT_EQ(sheetText(b), waiting) << "while it waits";
+      if (!fetch && !escape) {
+        EXPECT_TRUE(saveScreenshot(*b.shellController()->presented(), "transfer-sheet-waiting"));
+      }
       QPushButton* cancel = b.shellController()->transferSheet()->cancelButton();
       EXPECT_EQ(cancel->text(), "Cancel");
       if (escape) {

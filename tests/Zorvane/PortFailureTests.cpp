@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <chrono>
 #include <cstdint>
@@ -24,6 +25,7 @@
 
 #include "Fixtures/AlertAnswer.h"
 #include "Omberly/ModuleRunFixture.h"
+#include "TestPaths.h"
 #include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Trusses/FullRefTruss.h"
 #include "ZVAPI/Trusses/PatchChange.h"
@@ -294,6 +296,10 @@ TEST(PortFailure, ABankSentPatchByPatchEndsWhereThePortFailed) {
     EXPECT_GT(whole, 10);
     EXPECT_LT(whole, 128);
     EXPECT_NE(s.sheetDetail().find(std::to_string(whole) + " of the 128 patches were sent whole"), std::string::npos) << s.sheetDetail();
+    if (loss == losses.front()) {
+      QDir().mkpath(ZV_SCREENSHOT_DIR);
+      EXPECT_TRUE(s.window->shellController()->presented()->grab().save(QString(ZV_SCREENSHOT_DIR) + "/transfer-sheet-port-failed.png"));
+    }
   }
 }
 
