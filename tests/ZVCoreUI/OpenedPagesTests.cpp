@@ -1,0 +1,157 @@
+// A voice page shows what the patch and the instrument hold, whether it was open while the patch
+// changed or is opened after: after Undo and Redo, after a patch that came whole, and after Send,
+// in the models whose editor keeps values beside the patch.
+
+#include <gtest/gtest.h>
+
+#include <QPointer>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Drell/Prophecy/Prophecy.h"
+#include "Mistrel/NordLead2/NordLead2.h"
+#include "Omberly/DX7/DX7.h"
+#include "Omberly/ModuleRunFixture.h"
+#include "Sablo/P2K/P2K.h"
+#include "Velkor/JP8080/JP8080Module.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Editor/TrussExtensions.h"
+#include "ZVCore/Editor/UndoManager.h"
+#include "ZVCore/Modules/SynthModule.h"
+#include "ZVCore/UI/Pages/PatchEditorController.h"
+#include "ZVCore/UI/Windows/SectionControllers.h"
+#include "ZVCore/UI/ZVLabeledControl.h"
+
+// Names of this file stay its own where test files are compiled together.
+namespace OpenedPagesTests {
+
+using namespace zv;
+using namespace zv::sp;
+using namespace std::chrono_literals;
+using OmberlyFixtures::ModuleRun;
+
+namespace {
+
+void pagesOf(ViewController& controller, std::vector<PatchEditorController*>& out) {
+  if (auto* page = dynamic_cast<PatchEditorController*>(&controller)) out.push_back(page);
+  for (ViewController* child : controller.childControllers()) {
+    if (child) pagesOf(*child, out);
+  }
+}
+
+/// The page of the sidebar item at `path`, as its window shows it, for as long as it lives.
+struct OpenPage {
+  QPointer<ViewController> controller;
+
+  OpenPage(ModuleRun& run, const SynthPath& path) {
+    const auto& truss = run.module->truss();
+    for (int s = 0; s < truss.numberOfSections() && !controller; ++s) {
+      for (int r = 0; r < truss.numberOfRows(s) && !controller; ++r) {
+        if (truss.synthPath({s, r}) != path) continue;
+        controller = sectionViewController(run.module, path, {s, r}, {.engine = *run.engine, .main = run.main});
+      }
+    }
+    if (controller) controller->view()->resize(1280, 800);
+    run.clock.advanceBy(0s);
+  }
+  ~OpenPage() { delete controller.data(); }
+  OpenPage(const OpenPage&) = delete;
+  OpenPage& operator=(const OpenPage&) = delete;
+
+  /// The control that shows the value at `param` of the patch.
+  ZVLabeledControl* control(const SynthPath& param) const {
+    std::vector<PatchEditorController*> pages;
+    if (controller) pagesOf(*controller, pages);
+    for (PatchEditorController* page : pages) {
+      for (const auto& [at, view] : page->items()) {
+        auto* shown = dynamic_cast<ZVLabeledControl*>(view.data());
+        if (shown && page->flow().value().first.ctrl().prefixTransform(at) == param) return shown;
+      }
+    }
+    return nullptr;
+  }
+  /// What the page shows at `param`: its control's value, or for a control on a tab not turned
+  /// to (operators 4-6 of a DX7), what the page holds to show there.
+  std::optional<int> shows(const SynthPath& param) const {
+    if (const auto* shown = control(param)) return shown->value();
+    std::vector<PatchEditorController*> pages;
+    if (controller) pagesOf(*controller, pages);
+    return pages.empty() ? std::nullopt : pages.front()->flow().value().first.ctrl().values[param];
+  }
+};
+
+/// A value turned on the page, as a user turns it.
+void turn(ZVLabeledControl& control, int value) {
+  control.setValue(value);
+  control.sendAction();
+}
+
+}  // namespace
+
+// A value turned in the window, the window closed, then the edit undone (or redone, or the patch
+// replaced by Init, or that undone): the window opened again shows the patch's value, not the
+// one turned; and opening it sends nothing.
+TEST(OpenedPages, APageOpenedAfterUndoRedoOrANewPatchShowsWhatThePatchHolds) {
+  struct Row {
+    const char* model;
+    std::shared_ptr<const BasicModuleTruss> truss;
+    SynthPath path;
+    SynthPath param;
+    int turned;
+  };
+  const Row rows[] = {
+      {"DX7", Omberly::DX7::moduleTruss(), {patch}, {algo}, 5},
+      {"JP-8080", Velkor::JP8080::moduleTruss(), {perf}, {common, split, pt}, 72},
+      {"Prophecy", Drell::Prophecy::moduleTruss(), {arp}, {i(0), gate}, 50},
+      {"Proteus 2000", Sablo::Proteus2000::moduleTruss(), {tune}, {key, i(1), coarse}, 3},
+      {"Nord Lead 2", Mistrel::NordLead2::moduleTruss(), {patch, i(0)}, {filter, cutoff}, 100},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.model);
+    ModuleRun run(row.truss, "2E4C6A81-3B5D-4F70-9A2C-7D1E8B3F5A64", 52);
+    SynthEditor& editor = run.editor();
+    const auto held = [&] { return editor.patch(row.path)->value(row.param); };
+    const std::optional<int> before = held();
+    ASSERT_TRUE(before);
+    ASSERT_NE(*before, row.turned);
+    const auto reopened = [&] {
+      // What the step sent has left (a whole arpeggio takes a while).
+      run.play(3000ms);
+      const std::size_t from = run.mark();
+      const auto shown = OpenPage(run, row.path).shows(row.param);
+      run.play(500ms);
+      EXPECT_TRUE(run.sent(from).empty()) << "opening the page sent something";
+      return shown;
+    };
+    {
+      OpenPage page(run, row.path);
+      ZVLabeledControl* control = page.control(row.param);
+      ASSERT_TRUE(control);
+      turn(*control, row.turned);
+      run.play(1500ms);
+    }
+    ASSERT_EQ(held(), row.turned);
+    const auto undo = editor.undoManager(row.path);
+    ASSERT_TRUE(undo && undo->undo());
+    ASSERT_EQ(held(), before);
+    EXPECT_EQ(reopened(), before) << "after the undo";
+    ASSERT_TRUE(undo->redo());
+    EXPECT_EQ(reopened(), row.turned) << "after the redo";
+
+    const auto truss = std::dynamic_pointer_cast<const PatchTruss>(editor.truss(row.path));
+    ASSERT_TRUE(truss);
+    editor.changePatch(row.path, PatchChange::replace(createPatch(truss)), true);
+    ASSERT_EQ(held(), before);
+    EXPECT_EQ(reopened(), before) << "after Init";
+    ASSERT_TRUE(undo->undo());
+    ASSERT_EQ(held(), row.turned);
+    EXPECT_EQ(reopened(), row.turned) << "after Init was undone";
+  }
+}
+
+}  // namespace OpenedPagesTests
