@@ -8,6 +8,7 @@
 #include "Omberly/DX200/DX200.h"
 #include "Omberly/DX200/DX200Pages.h"
 #include "Omberly/DX200/DX200Pattern.h"
+#include "Omberly/DX7/DX7VoiceMidi.h"
 #include "Omberly/DX7/TX802.h"
 #include "ZVAPI/Editors/BasicEditorTruss.h"
 #include "ZVAPI/Editors/BasicModuleTruss.h"
@@ -58,7 +59,10 @@ const std::shared_ptr<const BasicEditorTruss>& editorTruss() {
     t->extraValues()[{patch}] = allOperatorsOn();
     // A switch turned is an edit of the pattern's voice, undone with it.
     for (const auto& [param, value] : allOperatorsOn()) t->undoableExtraValues()[{patch}].push_back(param);
-    t->commandEffects() = {EditorCommandEffect::patchPushReplaceChange({patch}, allOperatorsOn())};
+    // A pattern that arrives or is sent whole carries its voice, which the instrument then plays
+    // with every operator on: the switches are set so beside the pattern, no edit of it to send
+    // or to undo.
+    t->commandEffects() = {DX7::operatorsOnForNewVoice({voice, voice, voice})};
 
     t->patchParts() = {{{voice}, PatchPartTransform::basic(DX7ii::bankTruss(), {}, 1)},
                        {{voice}, PatchPartTransform::basic(patternTruss(), {voice, voice}, 1)},

@@ -99,6 +99,7 @@ void SynthEditor::discardState() {
 
 void SynthEditor::documentDidLoad() {
   setupUndoableExtraValues();
+  followPatchesWithExtraValues();
   setupMidiOuts();
   setupExtraParamsOuts();
   loaded_->accept(true);
@@ -281,6 +282,35 @@ void SynthEditor::setupUndoableExtraValues() {
               if (auto editor = weak.lock()) editor->setExtra(path, param, value);
             },
     });
+  }
+}
+
+void SynthEditor::followPatchesWithExtraValues() {
+  // Every edit of a path that keeps extra values is kept as one too, and a page opened later
+  // shows them over the patch's own values. An undo or redo reaches the patch without that
+  // copy, and a patch that comes whole (a fetch, a file, Init, the undo of any) is no edit of
+  // single values: the copies follow both, or a page opened after them would show what neither
+  // the patch nor the instrument holds. Values the patch has no place for (a page's own mode,
+  // an operator's switch) are not its to change.
+  for (const auto& [path, values] : extraValues_) {
+    auto manager = stateManager<PatchStateManager>(path);
+    if (!manager) continue;
+    const std::weak_ptr<SynthEditor> weak = weak_from_this();
+    manager->output()
+        .subscribe([weak, path](const PatchStateManager::Output& out) {
+          auto editor = weak.lock();
+          if (!editor) return;
+          if (const auto* params = out.change.get<PatchChange::ParamsChange>()) {
+            for (const auto& [param, value] : params->values) editor->setExtra(path, param, value);
+          } else if (out.change.get<PatchChange::Replace>() && out.object) {
+            auto kept = editor->extraValues_.find(path);
+            if (kept == editor->extraValues_.end()) return;
+            for (auto& [param, value] : kept->second) {
+              if (const auto held = out.object->value(param)) value = *held;
+            }
+          }
+        })
+        .disposed(disposeBag_);
   }
 }
 

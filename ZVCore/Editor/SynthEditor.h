@@ -331,6 +331,9 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   void setupUndoableExtraValues();
   /// Whether the path's patch manager sets the extra value of the parameter itself.
   bool managerKeepsExtra(const SynthPath& patch, const SynthPath& param) const;
+  /// Keeps the extra values that copy the patch's own values in step with the patch, whatever
+  /// changes it.
+  void followPatchesWithExtraValues();
   void setupMidiInEffects();
   void subscribeToStatus();
   void storeFetched(const RxMidi::Status& status);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPalette>
 #include <QProgressBar>
 #include <QSettings>
 #include <QSplitter>
@@ -380,6 +382,7 @@ TEST_F(ModulesWindowTest, Screenshot) {
   manager->state().module(dx7)->setMidiMapEnabled(true, SynthPath{sp::patch});
   ASSERT_TRUE(manager->state().module(dx7)->anyMidiMapEnabled());
 
+  const QPalette original = QApplication::palette();
   BehaviorSubject<ZVAppearance> appearance{ZVAppearance::light};
   auto followed = RxColorManager::observeAppearance(appearance.asObservable());
   for (const bool dark : {false, true}) {
@@ -402,6 +405,11 @@ TEST_F(ModulesWindowTest, Screenshot) {
     window.reset();
   }
   appearance.onNext(ZVAppearance::light);
+  // The light appearance's palette is ours, not the system's that the other tests of the
+  // process draw with.
+  followed.first.dispose();
+  followed.second.reset();
+  QApplication::setPalette(original);
 }
 
 }  // namespace

@@ -189,10 +189,29 @@ std::optional<PatchEditorFlow> patchPageStates(const std::shared_ptr<SynthModule
     observer(pageState(CtrlEvent::patchReplace(), std::move(values), patch->allNames()));
     return Disposable();
   });
+  // A page opens with the extra values over the patch's; an open page shows them as a command
+  // sets them, too (a voice that came whole switching every operator on again, as the instrument
+  // does), not only once it is opened again. The edits of single values reach it as changes of
+  // the patch.
+  const auto extraSets = editor->commands().compactMap([weak, path](const EditorCommand& command) -> std::optional<CtrlState> {
+    std::vector<SynthPath> set;
+    if (const auto* one = command.get<EditorCommand::SetExtra>(); one && one->patch == path) set.push_back(one->param);
+    if (const auto* many = command.get<EditorCommand::SetExtraMulti>(); many && many->patch == path) {
+      for (const auto& [param, value] : many->values) set.push_back(param);
+    }
+    auto m = set.empty() ? nullptr : weak.lock();
+    if (!m) return std::nullopt;
+    SynthPathInts values;
+    for (const auto& param : set) {
+      if (const auto kept = m->synthEditor()->getExtra(path, param)) values.set(param, *kept);
+    }
+    if (values.empty()) return std::nullopt;
+    return pageState(CtrlEvent::valuesChange(values.keys()), values, {});
+  });
   // Each state is made once and then shared by the page's controllers, who never change it: a
   // patch's state holds every value, and changes come at the pace of a dragged knob.
   using Shared = std::shared_ptr<const CtrlState>;
-  const auto running = merge(changes->compactMap(stateOfChange), params->map(stateOfParams), initial)
+  const auto running = merge(changes->compactMap(stateOfChange), params->map(stateOfParams), initial, extraSets)
                            .scan(std::make_shared<const CtrlState>(pageState(CtrlEvent::initialize(), {}, {})),
                                  [](const Shared& soFar, const CtrlState& next) -> Shared {
                                    return std::make_shared<const CtrlState>(foldedPageState(*soFar, next));

@@ -1,0 +1,272 @@
+// A voice page shows what the patch and the instrument hold, whether it was open while the patch
+// changed or is opened after: after Undo and Redo, after a patch that came whole, and after Send,
+// in the models whose editor keeps values beside the patch.
+
+#include <gtest/gtest.h>
+
+#include <QPointer>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Drell/Prophecy/Prophecy.h"
+#include "Mistrel/NordLead2/NordLead2.h"
+#include "Omberly/DX200/DX200Pages.h"
+#include "Omberly/DX7/DX7.h"
+#include "Omberly/DX7/TX802.h"
+#include "Omberly/ModuleRunFixture.h"
+#include "Omberly/Op4/Op4.h"
+#include "Sablo/P2K/P2K.h"
+#include "Velkor/JP8080/JP8080Module.h"
+#include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Editor/TrussExtensions.h"
+#include "ZVCore/Editor/UndoManager.h"
+#include "ZVCore/Modules/SynthModule.h"
+#include "ZVCore/UI/Pages/PatchEditorController.h"
+#include "ZVCore/UI/Windows/SectionControllers.h"
+#include "ZVCore/UI/ZVLabeledControl.h"
+
+// Names of this file stay its own where test files are compiled together.
+namespace OpenedPagesTests {
+
+using namespace zv;
+using namespace zv::sp;
+using namespace std::chrono_literals;
+using OmberlyFixtures::ModuleRun;
+
+namespace {
+
+void pagesOf(ViewController& controller, std::vector<PatchEditorController*>& out) {
+  if (auto* page = dynamic_cast<PatchEditorController*>(&controller)) out.push_back(page);
+  for (ViewController* child : controller.childControllers()) {
+    if (child) pagesOf(*child, out);
+  }
+}
+
+/// The page of the sidebar item at `path`, as its window shows it, for as long as it lives.
+struct OpenPage {
+  QPointer<ViewController> controller;
+
+  OpenPage(ModuleRun& run, const SynthPath& path) {
+    const auto& truss = run.module->truss();
+    for (int s = 0; s < truss.numberOfSections() && !controller; ++s) {
+      for (int r = 0; r < truss.numberOfRows(s) && !controller; ++r) {
+        if (truss.synthPath({s, r}) != path) continue;
+        controller = sectionViewController(run.module, path, {s, r}, {.engine = *run.engine, .main = run.main});
+      }
+    }
+    if (controller) controller->view()->resize(1280, 800);
+    run.clock.advanceBy(0s);
+  }
+  ~OpenPage() { delete controller.data(); }
+  OpenPage(const OpenPage&) = delete;
+  OpenPage& operator=(const OpenPage&) = delete;
+
+  /// The control that shows the value at `param` of the patch.
+  ZVLabeledControl* control(const SynthPath& param) const {
+    std::vector<PatchEditorController*> pages;
+    if (controller) pagesOf(*controller, pages);
+    for (PatchEditorController* page : pages) {
+      for (const auto& [at, view] : page->items()) {
+        auto* shown = dynamic_cast<ZVLabeledControl*>(view.data());
+        if (shown && page->flow().value().first.ctrl().prefixTransform(at) == param) return shown;
+      }
+    }
+    return nullptr;
+  }
+  /// What the page shows at `param`: its control's value, or for a control on a tab not turned
+  /// to (operators 4-6 of a DX7), what the page holds to show there.
+  std::optional<int> shows(const SynthPath& param) const {
+    if (const auto* shown = control(param)) return shown->value();
+    std::vector<PatchEditorController*> pages;
+    if (controller) pagesOf(*controller, pages);
+    return pages.empty() ? std::nullopt : pages.front()->flow().value().first.ctrl().values[param];
+  }
+};
+
+/// A value turned on the page, as a user turns it.
+void turn(ZVLabeledControl& control, int value) {
+  control.setValue(value);
+  control.sendAction();
+}
+
+}  // namespace
+
+// A value turned in the window, the window closed, then the edit undone (or redone, or the patch
+// replaced by Init, or that undone): the window opened again shows the patch's value, not the
+// one turned; and opening it sends nothing.
+TEST(OpenedPages, APageOpenedAfterUndoRedoOrANewPatchShowsWhatThePatchHolds) {
+  struct Row {
+    const char* model;
+    std::shared_ptr<const BasicModuleTruss> truss;
+    SynthPath path;
+    SynthPath param;
+    int turned;
+  };
+  const Row rows[] = {
+      {"DX7", Omberly::DX7::moduleTruss(), {patch}, {algo}, 5},
+      {"JP-8080", Velkor::JP8080::moduleTruss(), {perf}, {common, split, pt}, 72},
+      {"Prophecy", Drell::Prophecy::moduleTruss(), {arp}, {i(0), gate}, 50},
+      {"Proteus 2000", Sablo::Proteus2000::moduleTruss(), {tune}, {key, i(1), coarse}, 3},
+      {"Nord Lead 2", Mistrel::NordLead2::moduleTruss(), {patch, i(0)}, {filter, cutoff}, 100},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.model);
+    ModuleRun run(row.truss, "2E4C6A81-3B5D-4F70-9A2C-7D1E8B3F5A64", 52);
+    SynthEditor& editor = run.editor();
+    const auto held = [&] { return editor.patch(row.path)->value(row.param); };
+    const std::optional<int> before = held();
+    ASSERT_TRUE(before);
+    ASSERT_NE(*before, row.turned);
+    const auto reopened = [&] {
+      // What the step sent has left (a whole arpeggio takes a while).
+      run.play(3000ms);
+      const std::size_t from = run.mark();
+      const auto shown = OpenPage(run, row.path).shows(row.param);
+      run.play(500ms);
+      EXPECT_TRUE(run.sent(from).empty()) << "opening the page sent something";
+      return shown;
+    };
+    {
+      OpenPage page(run, row.path);
+      ZVLabeledControl* control = page.control(row.param);
+      ASSERT_TRUE(control);
+      turn(*control, row.turned);
+      run.play(1500ms);
+    }
+    ASSERT_EQ(held(), row.turned);
+    const auto undo = editor.undoManager(row.path);
+    ASSERT_TRUE(undo && undo->undo());
+    ASSERT_EQ(held(), before);
+    EXPECT_EQ(reopened(), before) << "after the undo";
+    ASSERT_TRUE(undo->redo());
+    EXPECT_EQ(reopened(), row.turned) << "after the redo";
+
+    const auto truss = std::dynamic_pointer_cast<const PatchTruss>(editor.truss(row.path));
+    ASSERT_TRUE(truss);
+    editor.changePatch(row.path, PatchChange::replace(createPatch(truss)), true);
+    ASSERT_EQ(held(), before);
+    EXPECT_EQ(reopened(), before) << "after Init";
+    ASSERT_TRUE(undo->undo());
+    ASSERT_EQ(held(), row.turned);
+    EXPECT_EQ(reopened(), row.turned) << "after Init was undone";
+  }
+}
+
+namespace {
+
+/// The instrument's operator switches as it keeps them: the message that sets them all (F0 43
+/// 1n, 01 1B on a six-operator voice or 12 5D on a four-operator one, the switches as bits with
+/// operator 1 highest, F7) sets them; a voice dump (F0 43 0n 00 on six operators, 03 on four)
+/// puts a voice in its edit buffer with every operator on. Only its own channel n (0) counts.
+struct Switches {
+  int operators;
+  int bits = (1 << operators) - 1;
+  int switchMessages = 0;
+  int refused = 0;
+
+  void take(const Bytes& m) {
+    if (m.size() < 7 || m[0] != 0xF0 || m[1] != 0x43) return;
+    const bool six = operators == 6;
+    if (m.size() == 7 && Bytes{m[3], m[4]} == (six ? Bytes{0x01, 0x1B} : Bytes{0x12, 0x5D})) {
+      if (m[2] != 0x10) {
+        ++refused;
+        return;
+      }
+      ++switchMessages;
+      bits = m[5];
+    } else if (m[2] == 0x00 && m[3] == (six ? 0x00 : 0x03)) {
+      bits = (1 << operators) - 1;
+    }
+  }
+  int on(int op) const { return (bits >> (operators - 1 - op)) & 1; }
+};
+
+}  // namespace
+
+// Operator 1 switched off on the open page, then the voice sent; switched off again, then the
+// voice replaced by Init; Undo after each, and Redo: the page always shows each switch as the
+// instrument has it (a voice that arrives whole plays with every operator on) and as the editor
+// keeps it, and no switch is sent for it.
+TEST(OpenedPages, AnOpenPageShowsTheSwitchesTheInstrumentHasAfterASendOrANewVoice) {
+  struct Row {
+    const char* model;
+    std::shared_ptr<const BasicModuleTruss> truss;
+    /// Where the voice lies in the patch at [patch].
+    SynthPath voice;
+    int operators;
+  };
+  const Row rows[] = {
+      {"DX7", Omberly::DX7::moduleTruss(), {}, 6},
+      {"TX7", Omberly::TX7::moduleTruss(), {}, 6},
+      {"TX816", Omberly::TX816::moduleTruss(), {}, 6},
+      {"TX802", Omberly::TX802::moduleTruss(), {voice}, 6},
+      {"DX7II", Omberly::DX7ii::moduleTruss(), {voice}, 6},
+      {"DX200", Omberly::DX200::moduleTruss(), {voice, voice, voice}, 6},
+      {"TX81Z", Omberly::TX81Z::Module::truss(), {voice}, 4},
+      {"DX11", Omberly::DX11::Module::truss(), {voice}, 4},
+      {"DX100", Omberly::DX100::Module::truss(), {voice}, 4},
+      {"DX21", Omberly::DX21::Module::truss(), {voice}, 4},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.model);
+    ModuleRun run(row.truss, "6F1A3C5E-7B9D-4E20-8C4A-1B3D5F7A9C02", 53);
+    Switches synth{row.operators};
+    run.instrument = [&synth](const Bytes& m) {
+      synth.take(m);
+      return std::vector<Bytes>{};
+    };
+    SynthEditor& editor = run.editor();
+    const SynthPath path{patch};
+    const auto switchAt = [&](int k) { return row.voice + SynthPath{op, i(k), on}; };
+    OpenPage page(run, path);
+    ZVLabeledControl* op1 = page.control(switchAt(0));
+    ASSERT_TRUE(op1);
+    const auto agree = [&](const char* step) {
+      for (int k = 0; k < row.operators; ++k) {
+        EXPECT_EQ(page.shows(switchAt(k)), synth.on(k)) << "operator " << k + 1 << " " << step;
+        EXPECT_EQ(editor.getExtra(path, switchAt(k)), synth.on(k)) << "operator " << k + 1 << " " << step;
+      }
+    };
+
+    turn(*op1, 0);
+    run.play(1500ms);
+    ASSERT_EQ(synth.on(0), 0) << "the instrument did not hear the switch";
+    agree("when switched off");
+    int switchMessages = synth.switchMessages;
+    editor.changePatch(path, PatchChange::push(), true);
+    run.play(3000ms);
+    ASSERT_EQ(synth.on(0), 1) << "the instrument did not get the voice";
+    agree("after Send");
+    EXPECT_EQ(synth.switchMessages, switchMessages) << "Send sent a switch of its own";
+    const auto undo = editor.undoManager(path);
+    ASSERT_TRUE(undo && undo->undo());
+    run.play(1500ms);
+    agree("after Undo after Send");
+
+    turn(*op1, 0);
+    run.play(1500ms);
+    ASSERT_EQ(synth.on(0), 0);
+    switchMessages = synth.switchMessages;
+    const auto truss = std::dynamic_pointer_cast<const PatchTruss>(editor.truss(path));
+    ASSERT_TRUE(truss);
+    editor.changePatch(path, PatchChange::replace(createPatch(truss)), true);
+    run.play(3000ms);
+    agree("after Init");
+    EXPECT_EQ(synth.switchMessages, switchMessages) << "Init sent a switch of its own";
+    ASSERT_TRUE(undo->undo());
+    run.play(3000ms);
+    agree("after Undo after Init");
+    ASSERT_TRUE(undo->redo());
+    run.play(3000ms);
+    agree("after Redo");
+    EXPECT_EQ(synth.refused, 0);
+  }
+}
+
+}  // namespace OpenedPagesTests
