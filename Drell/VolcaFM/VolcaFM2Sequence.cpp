@@ -194,8 +194,10 @@ const std::shared_ptr<const SingleBankTruss>& bankTruss() {
           .toMidi = ToMidiFn<BankBody>::basic([](int s) { return slotDumpMsg(s, 0x4C, dumpCount); }),
           .fromMidi = FromMidiFn<BankBody>::basic(patchTruss(), sequenceCount, FromMidiFn<Bytes>::bt(ByteTransform::byte(7))),
           .fileDataCount = bankFileCount,
-          .valid = validBundleWithShape(ValidBundle::size(bankFileCount),
-                                        {.kinds = {slotSequenceDump()}, .messageCounts = {sequenceCount}}),
+          // Placed by the slot each dump names in its byte 7: each once.
+          .valid = validBundleWithSlots(
+              validBundleWithShape(ValidBundle::size(bankFileCount), {.kinds = {slotSequenceDump()}, .messageCounts = {sequenceCount}}),
+              sequenceCount, slotInByte(7)),
       });
   return truss;
 }
