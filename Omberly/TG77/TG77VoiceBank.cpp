@@ -56,9 +56,18 @@ ToMidiFn<Bytes> voiceBankSlotToMidi(int slot) {
   return bulkToMidi(T::enc("LM  8101VC") + T::const_(std::move(memory)) + voiceDataBytes());
 }
 
+/// The slot a voice dump fills: its memory number, or where it arrives for a dump of the edit
+/// buffer, as `slotted` places it.
+std::optional<int> voiceSlotOf(ByteSpan dump, std::size_t place) {
+  if (dump.size() <= 32) return std::nullopt;
+  return dump[30] == 0x7F ? static_cast<int>(place & 0x3F) : dump[31] & 0x3F;
+}
+
 bool voiceBankValidData(const Bytes& bytes) {
   static const SysexFileShape voices = voiceDumps(voiceCount);
-  return bytes.size() >= static_cast<std::size_t>(smallestBank) && voices.matches(bytes);
+  // Each slot once: another dump to a slot would leave a slot as it was.
+  return bytes.size() >= static_cast<std::size_t>(smallestBank) && voices.matches(bytes) &&
+         namesEachSlotAlike(bytes, voiceCount, &voiceSlotOf);
 }
 
 const SingleBankRef& voiceBankTruss() {
