@@ -414,7 +414,12 @@ BankRef bankTruss(const TrussRef& voice, std::optional<InitURL> initURL) {
           .fromMidi = proteusBankFromMidi(voice),
           .initURL = std::move(initURL),
           .fileDataCount = bankFileCount,
-          .valid = framedValidity({bankFileCount}, {frameShape(presetDataCommand, presetDumpCount)}),
+          // Each slot's preset once, by the preset number it carries.
+          .valid = validBundleWithSlots(framedValidity({bankFileCount}, {frameShape(presetDataCommand, presetDumpCount)}), bankCount,
+                                        [](ByteSpan dump, std::size_t) -> std::optional<int> {
+                                          if (dump.size() < 7) return std::nullopt;
+                                          return bankLocation(dump);
+                                        }),
       });
 }
 
