@@ -511,7 +511,7 @@ std::optional<std::vector<Reply>> ownReplies(const std::string& model, const Syn
   const auto requests = requestsOf(command);
   std::vector<Reply> out;
   if (const auto* multi = dynamic_cast<const MultiSysexTruss*>(truss.get())) {
-    SysexBodyData body = multi->initSysexBodyData();
+    SysexBodyData body = data.value_or(multi->initSysexBodyData());
     auto trusses = multi->trussMap(body);
     const auto* fullRef = dynamic_cast<const FullRefTruss*>(multi);
     if (!trusses && fullRef && fullRef->refTruss) {
@@ -932,6 +932,19 @@ SysexBodyData sameInEverySlot(const BankTruss& bank) {
   return body;
 }
 
+/// A multi-part object's initial data with each of its banks so.
+SysexBodyData sameInEveryBanksSlots(const MultiSysexTruss& multi) {
+  const SysexBodyData body = multi.initSysexBodyData();
+  const auto* parts = body.get<SysexBodyData::MultiSysex>();
+  const auto trusses = multi.trussMap(body);
+  if (!parts || !trusses) return body;
+  SysexBodyData::MultiSysex out = *parts;
+  for (const auto& [path, part] : *trusses) {
+    if (const auto* bank = dynamic_cast<const BankTruss*>(part.get()); bank && out.count(path)) out.at(path) = sameInEverySlot(*bank);
+  }
+  return SysexBodyData::multiSysex(std::move(out));
+}
+
 /// The same run of things once for each of `slots`, after those the slots do not account for:
 /// what comes for the first slot, again in place of each other slot's. Absent where that is
 /// what came already, or where there is no run for each slot.
@@ -972,6 +985,32 @@ std::optional<std::vector<Reply>> firstSlotEverywhere(const std::vector<Reply>& 
       own.front().messages, slots, [](const Bytes& a, const Bytes& b) { return a == b; }, true);
   if (!messages) return std::nullopt;
   return std::vector<Reply>{{own.front().request, std::move(*messages)}};
+}
+
+/// The same for every bank of a multi-part object, each answered so where its part's requests
+/// are, the other parts as they are. Absent where no bank's answers name a slot.
+std::optional<std::vector<Reply>> banksFirstSlotEverywhere(const MultiSysexTruss& multi, const Command& command,
+                                                           const std::vector<Reply>& own) {
+  const auto trusses = multi.trussMap(multi.initSysexBodyData());
+  if (!trusses) return std::nullopt;
+  std::vector<Reply> out = own;
+  bool changed = false;
+  std::size_t at = 0;
+  for (const auto& [part, requests] : requestsOf(command)) {
+    const auto found = std::find_if(trusses->begin(), trusses->end(), [&part = part](const auto& entry) { return entry.first == part; });
+    const auto* bank = found == trusses->end() ? nullptr : dynamic_cast<const BankTruss*>(found->second.get());
+    if (bank && bank->patchCount() > 1 && !requests.empty() && at + requests.size() <= own.size()) {
+      const std::vector<Reply> its(own.begin() + static_cast<std::ptrdiff_t>(at),
+                                   own.begin() + static_cast<std::ptrdiff_t>(at + requests.size()));
+      if (const auto first = firstSlotEverywhere(its, bank->patchCount())) {
+        for (std::size_t k = 0; k < its.size(); ++k) out[at + k].messages = (*first)[k].messages;
+        changed = true;
+      }
+    }
+    at += requests.size();
+  }
+  if (!changed) return std::nullopt;
+  return out;
 }
 
 /// What went wrong with every fetch of one model, by path.
@@ -1087,23 +1126,27 @@ std::map<std::string, std::vector<std::string>> fetchFaults(const Model& model, 
   // each message of the dump, is of the kind and size asked for, but names the first slot. The
   // bank holds one patch in every slot, so that only what names the slot tells the answers
   // apart; a bank whose answers are then the same names no slot, and cannot tell.
+  // A backup's banks are answered so too, each where its requests are.
   for (const auto& [path, truss, settle] : paths) {
     const auto* bank = dynamic_cast<const BankTruss*>(truss.get());
-    if (!bank || bank->patchCount() < 2) continue;
+    const auto* multi = dynamic_cast<const MultiSysexTruss*>(truss.get());
+    if ((!bank || bank->patchCount() < 2) && !multi) continue;
     auto& fault = faults[path.stringPath()];
     const Command command = *commandNow(path);
     std::string why;
     Expected unused;
-    auto own = instrumentReplies(model.name, path, truss, command, unused, why, sameInEverySlot(*bank));
+    auto own = instrumentReplies(model.name, path, truss, command, unused, why,
+                                 bank ? sameInEverySlot(*bank) : sameInEveryBanksSlots(*multi));
     if (!own) continue;  // (a) says why
-    auto replies = firstSlotEverywhere(*own, bank->patchCount());
+    auto replies = bank ? firstSlotEverywhere(*own, bank->patchCount()) : banksFirstSlotEverywhere(*multi, command, *own);
     if (!replies) {
-      count.slotless.push_back(model.name + " " + path.stringPath());
+      if (bank) count.slotless.push_back(model.name + " " + path.stringPath());
       continue;
     }
     ++count.firstSlot;
     run.scramble(path, *truss);
     const auto before = run.held(path, *truss);
+    // The sheet names the first message that came.
     const Bytes first = replies->front().messages.front();
     const std::string seenAs = "every slot answered as the first (" + hexOf(first, 8) + " …)";
     Duration took{};
@@ -1115,7 +1158,7 @@ std::map<std::string, std::vector<std::string>> fetchFaults(const Model& model, 
       fault.push_back(seenAs + ": the fetch ended after " + std::to_string(std::chrono::duration<double>(took).count()) + " s, past its " +
                       std::to_string(std::chrono::duration<double>(limit).count()) + " s");
     }
-    if (run.fetched()) fault.push_back(seenAs + ": the fetch ended with a bank: \"" + run.shown + "\"");
+    if (run.fetched()) fault.push_back(seenAs + ": the fetch ended taking what came: \"" + run.shown + "\"");
     if (ended && run.shown.find(hexOf(first, 8)) == std::string::npos) {
       fault.push_back(seenAs + ": the sheet does not say what came: \"" + run.shown + "\"");
     }
@@ -1174,7 +1217,7 @@ TEST_P(ModuleFetches, EveryFetchEndsWithTheWindowsDataOrAWordOfWhatCame) {
   const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::cout << "[ conformance ] fetches of " << GetParam() << ": " << models.size() << " models, " << count.paths << " paths, " << count.own
             << " answered with their own data, " << count.other << " with other data, " << count.firstSlot
-            << " banks with every slot answered as the first; " << failures.size() << " paths fail, " << seconds << " s (slowest:";
+            << " with every slot of a bank answered as the first; " << failures.size() << " paths fail, " << seconds << " s (slowest:";
   for (const auto& [time, name] : slow) std::cout << " " << name << " " << time << " s";
   std::cout << ")\n";
   if (!count.slotless.empty()) std::cout << "[ conformance ] banks whose answers name no slot:" << joined(count.slotless) << "\n";
