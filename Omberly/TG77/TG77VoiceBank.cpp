@@ -56,6 +56,13 @@ ToMidiFn<Bytes> voiceBankSlotToMidi(int slot) {
   return bulkToMidi(T::enc("LM  8101VC") + T::const_(std::move(memory)) + voiceDataBytes());
 }
 
+bool voiceBankValidData(const Bytes& bytes) {
+  static const SysexFileShape voices = voiceDumps(voiceCount);
+  return bytes.size() >= static_cast<std::size_t>(smallestBank) && voices.matches(bytes);
+}
+
+namespace {
+
 /// The slot a voice dump fills: its memory number, or where it arrives for a dump of the edit
 /// buffer, as `slotted` places it.
 std::optional<int> voiceSlotOf(ByteSpan dump, std::size_t place) {
@@ -63,12 +70,11 @@ std::optional<int> voiceSlotOf(ByteSpan dump, std::size_t place) {
   return dump[30] == 0x7F ? static_cast<int>(place & 0x3F) : dump[31] & 0x3F;
 }
 
-bool voiceBankValidData(const Bytes& bytes) {
-  static const SysexFileShape voices = voiceDumps(voiceCount);
-  // Each slot once: another dump to a slot would leave a slot as it was.
-  return bytes.size() >= static_cast<std::size_t>(smallestBank) && voices.matches(bytes) &&
-         namesEachSlotAlike(bytes, voiceCount, &voiceSlotOf);
-}
+/// A file of two dumps to one slot opens, the later in it; a bank fetched voice by voice is
+/// whole only with every slot's own voice.
+bool voiceBankCompleteFetch(const Bytes& bytes) { return voiceBankValidData(bytes) && namesEachSlotAlike(bytes, voiceCount, &voiceSlotOf); }
+
+}  // namespace
 
 const SingleBankRef& voiceBankTruss() {
   static const auto truss = [] {
@@ -81,7 +87,7 @@ const SingleBankRef& voiceBankTruss() {
             .fromMidi = FromMidiFn<BankBody>::fn(
                 [reader](const MidiMessages& messages) { return reader.call(slotted(bulkPartMessages(messages, bulkVoiceHeader))); }),
             .valid = withBulkFiles(ValidBundle{ValidSizeFn::fn([](int n) { return n >= smallestBank; }),
-                                               ValidDataFn::fn(&voiceBankValidData), ValidDataFn::fn(&voiceBankValidData)},
+                                               ValidDataFn::fn(&voiceBankValidData), ValidDataFn::fn(&voiceBankCompleteFetch)},
                                    smallestBank, &bulkFileHoldsVoices),
         });
   }();
