@@ -23,4 +23,8 @@ ValidBundle virusDumpsValidity(int size, int count, std::vector<SysexMessageShap
   return validBundleWithShape(ValidBundle::size(size), {.kinds = std::move(kinds), .messageCounts = {count}});
 }
 
+ValidBundle virusBankValidity(int size, int count, SysexMessageShape kind) {
+  return validBundleWithSlots(virusDumpsValidity(size * count, count, {std::move(kind)}), count, slotInByte(8));
+}
+
 }  // namespace Access

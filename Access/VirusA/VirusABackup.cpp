@@ -88,10 +88,13 @@ std::shared_ptr<const BackupTruss> virusABBackupTruss(const std::string& name, c
       &virusABBackupPathForData, ToMidiFn<BackupBody>::b(&virusABBackupToMidi));
   // The global dump, both banks of singles and the bank of multis, and nothing else.
   const int dumps = 1 + 3 * voiceBankCount;
-  truss->core.valid = validBundleWithShape(
-      truss->core.valid, {.kinds = {virusDumpShape(vbkGlobalDump, voiceFileCount), virusDumpShape(vbkSingleDump, voiceFileCount),
-                                    virusDumpShape(vbkMultiDump, voiceFileCount)},
-                          .messageCounts = {dumps}});
+  // Each member's dumps are its own data: a bank's name each of its slots once.
+  truss->core.valid = BackupTruss::validByParts(
+      validBundleWithShape(truss->core.valid,
+                           {.kinds = {virusDumpShape(vbkGlobalDump, voiceFileCount), virusDumpShape(vbkSingleDump, voiceFileCount),
+                                      virusDumpShape(vbkMultiDump, voiceFileCount)},
+                            .messageCounts = {dumps}}),
+      truss->trussMap(), &virusABBackupPathForData);
   return truss;
 }
 

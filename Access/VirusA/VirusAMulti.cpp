@@ -177,7 +177,7 @@ ToMidiFn<Bytes> virusMultiSlotSyx(int location) { return virusSyx(ByteTransform:
 
 MultiBankRef virusMultiBankTruss(const MultiTrussRef& multi, const std::string& initFile) {
   return virusBankTruss(multi, ToMidiFn<BankBody>::basic(&virusMultiSlotSyx), initFile,
-                        virusDumpsValidity(voiceBankCount * voiceFileCount, voiceBankCount, {virusDumpShape(0x11, voiceFileCount)}));
+                        virusBankValidity(voiceFileCount, voiceBankCount, virusDumpShape(0x11, voiceFileCount)));
 }
 
 const MultiBankRef& virusAMultiBankTruss() {

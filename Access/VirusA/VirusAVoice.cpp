@@ -98,7 +98,7 @@ VoiceBankRef virusBankTruss(const VoiceTrussRef& patch, ToMidiFn<BankBody> toMid
 
 VoiceBankRef virusVoiceBankTruss(const VoiceTrussRef& voice, const std::string& initFile) {
   return virusBankTruss(voice, virusVoiceBankToMidi(), initFile,
-                        virusDumpsValidity(voiceBankCount * voiceFileCount, voiceBankCount, {virusDumpShape(0x10, voiceFileCount)}));
+                        virusBankValidity(voiceFileCount, voiceBankCount, virusDumpShape(0x10, voiceFileCount)));
 }
 
 const VoiceBankRef& virusAVoiceBankTruss() {

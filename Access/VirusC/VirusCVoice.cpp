@@ -86,7 +86,7 @@ BankRef virusCVoiceBankTruss(int bank) {
           .toMidi = ToMidiFn<BankBody>::basic([bank](int k) { return virusCBankSlotSyx(k, bank); }),
           .fromMidi = virusCBankFromMidi(),
           .initURL = Rsrc::syx("virusc-voice-bank"),
-          .valid = virusDumpsValidity(virusCBankCount * virusCFileCount, virusCBankCount, {virusDumpShape(0x10, virusCFileCount)}),
+          .valid = virusBankValidity(virusCFileCount, virusCBankCount, virusDumpShape(0x10, virusCFileCount)),
       });
 }
 

@@ -90,6 +90,16 @@ std::vector<SysexMessageShape> tiMultiDumpKinds(const TrussRef& common, const Tr
   return {virusDumpShape(0x11, common->fileDataCount()), virusDumpShape(0x10, voice->fileDataCount())};
 }
 
+/// The bank slot a dump of a bank's multi names: the multi's in its location byte, a part's
+/// single in its bank byte. A single to the edit buffer names none of the bank's.
+std::optional<int> tiBankSlotOf(ByteSpan dump, std::size_t) {
+  constexpr std::size_t command = 6;
+  if (dump.size() <= tiLocationByte + 1) return std::nullopt;
+  if (dump[command] == 0x11) return dump[tiLocationByte];
+  if (dump[command] == 0x10) return dump[tiBankByte] - multiSingleBankBase;
+  return std::nullopt;
+}
+
 // ---- Reading ----
 
 /// What a multi's dumps read into: each part the pages of the last dump that names it, as the
@@ -313,8 +323,11 @@ MultiBankRef embeddedMultiBankTrussFor(const MultiRef& embedded, const TrussRef&
           .toMidi = embeddedMultiBankToMidi(parts),
           .fromMidi = embeddedMultiBankFromMidi(embedded, common, voice, slots, parts),
           .initURL = Rsrc::syx(initFile),
-          // Multis and singles only, however many: the size says how many of each.
-          .valid = validBundleWithShape(ValidBundle::size(slots * embedded->fileDataCount()), {.kinds = tiMultiDumpKinds(common, voice)}),
+          // Multis and singles only, however many: the size says how many of each. Each slot's
+          // multi and singles name it.
+          .valid = validBundleWithSlots(
+              validBundleWithShape(ValidBundle::size(slots * embedded->fileDataCount()), {.kinds = tiMultiDumpKinds(common, voice)}), slots,
+              &tiBankSlotOf),
       });
 }
 
@@ -331,11 +344,13 @@ SysexMessageShape tiDumpShape(std::uint8_t command, int size) {
           .sizes = {size}};
 }
 
-// The bank: each of its multis with its singles, and nothing else.
+// The bank: each of its multis with its singles, and nothing else, each slot named by its
+// multi and its singles.
 bool tiIsBankOfMultis(ByteSpan data) {
   static const SysexFileShape bank{.kinds = {tiDumpShape(0x11, multiFileCount), tiDumpShape(0x10, voiceFileCount)},
                                    .messageCounts = {multiSlots * (1 + multiParts)}};
-  return data.size() == static_cast<std::size_t>(tiBankFileCount) && bank.matches(data);
+  return data.size() == static_cast<std::size_t>(tiBankFileCount) && bank.matches(data) &&
+         namesEachSlotAlike(data, multiSlots, &tiBankSlotOf);
 }
 
 bool tiIsAllMultisExport(const Bytes& data) {

@@ -122,7 +122,7 @@ const BankRef& voiceBankTruss() {
           .toMidi = voiceBankToMidi(),
           .fromMidi = voiceBankFromMidi(),
           .initURL = Rsrc::syx("virusti-voice-bank"),
-          .valid = virusDumpsValidity(voiceBankCount * voiceFileCount, voiceBankCount, {virusDumpShape(0x10, voiceFileCount)}),
+          .valid = virusBankValidity(voiceFileCount, voiceBankCount, virusDumpShape(0x10, voiceFileCount)),
       });
   return truss;
 }

@@ -131,7 +131,14 @@ const std::shared_ptr<const SingleBankTruss>& bankTruss() {
           .toMidi = ToMidiFn<BankBody>::basic(&programDump),
           .fromMidi = FromMidiFn<BankBody>::basic(patchTruss(), programCount, FromMidiFn<Bytes>::bt(mlBankLocation())),
           .fileDataCount = bankFileCount,
-          .valid = validBundleWithShape(ValidBundle::size(bankFileCount), {.kinds = {numberedDump()}, .messageCounts = {programCount}}),
+          // Placed by the program each dump names: each once.
+          .valid = validBundleWithSlots(
+              validBundleWithShape(ValidBundle::size(bankFileCount), {.kinds = {numberedDump()}, .messageCounts = {programCount}}),
+              programCount,
+              [](ByteSpan dump, std::size_t) -> std::optional<int> {
+                if (dump.size() <= 9) return std::nullopt;
+                return dump[7] + 128 * (dump[8] & 1);
+              }),
       });
   return truss;
 }

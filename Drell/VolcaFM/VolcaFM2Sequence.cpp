@@ -194,8 +194,15 @@ const std::shared_ptr<const SingleBankTruss>& bankTruss() {
           .toMidi = ToMidiFn<BankBody>::basic([](int s) { return slotDumpMsg(s, 0x4C, dumpCount); }),
           .fromMidi = FromMidiFn<BankBody>::basic(patchTruss(), sequenceCount, FromMidiFn<Bytes>::bt(ByteTransform::byte(7))),
           .fileDataCount = bankFileCount,
-          .valid = validBundleWithShape(ValidBundle::size(bankFileCount),
-                                        {.kinds = {slotSequenceDump()}, .messageCounts = {sequenceCount}}),
+          // Placed by the slot each dump names in its byte 7, as the voice bank: a file naming one
+          // twice opens, but a fetch is whole only with every slot's own dump.
+          .valid =
+              [] {
+                ValidBundle valid = validBundleWithShape(ValidBundle::size(bankFileCount),
+                                                         {.kinds = {slotSequenceDump()}, .messageCounts = {sequenceCount}});
+                valid.completeFetch = validBundleWithSlots(valid, sequenceCount, slotInByte(7)).completeFetch;
+                return valid;
+              }(),
       });
   return truss;
 }

@@ -113,11 +113,13 @@ namespace {
 ValidBundle fm2BankValid() {
   // A TX802 bank by its own data check: a file of another length holds one among other dumps
   // only when its messages say so.
+  // The slot dumps are placed by the slot each names in its byte 7: a file naming one twice opens,
+  // the later in it, but a fetch is whole only with every slot's own dump.
   static const SysexFileShape slots{.kinds = {messageShape({0x00, 0x01, 0x2F, 0x4E}, {dumpCount + 1})}, .messageCounts = {voiceCount}};
   return {ValidSizeFn::fn(&bankIsValidSize), ValidDataFn::fn([](const Bytes& data) {
             return slots.matches(data) || Omberly::TX802::Voice::bankTruss()->isValidFileData(data);
           }),
-          ValidDataFn::fn([](const Bytes& data) { return slots.matches(data); })};
+          ValidDataFn::fn([](const Bytes& data) { return slots.matches(data) && namesEachSlotAlike(data, voiceCount, slotInByte(7)); })};
 }
 
 }  // namespace

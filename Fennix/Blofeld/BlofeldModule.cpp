@@ -184,7 +184,9 @@ const std::shared_ptr<const BackupTruss>& backupTruss() {
     // A fetch is the whole backup.
     const SysexFileShape dumps{.kinds = {dumpKind(blofeldGlobalCmd, globalDumpCount), dumpKind(blofeldSoundCmd, soundDumpCount),
                                          dumpKind(blofeldMultiCmd, multiDumpCount)}};
-    ValidBundle whole = validBundleWithShape(ValidBundle::size(t->core.fileDataCount), dumps);
+    // Each member's dumps are its own data: a bank's name each of its slots once.
+    ValidBundle whole = BackupTruss::validByParts(validBundleWithShape(ValidBundle::size(t->core.fileDataCount), dumps), t->trussMap(),
+                                                  &backupPath);
     t->core.valid = ValidBundle{
         ValidSizeFn::sizes({t->core.fileDataCount, allSoundBanksFileCount}),
         ValidDataFn::fn([wholeData = whole.validData](const Bytes& data) { return wholeData.check(data) || isAllSoundBanks(data); }),

@@ -1,6 +1,5 @@
-#include <vector>
-
 #include "Fennix/Blofeld/Blofeld.h"
+#include "ZVAPI/Trusses/SysexShape.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
 
 namespace Fennix::Blofeld {
@@ -48,22 +47,8 @@ ValidBundle dumpBundle(std::uint8_t command, int dumpCount, int count) {
 }
 
 ValidBundle bankDumpBundle(std::uint8_t command, int dumpCount, int count) {
-  ValidBundle shaped = dumpBundle(command, dumpCount, count);
-  // Dumps of one size with nothing between them, as the shape holds: dump k starts at k times
-  // that size, its slot in byte 6.
-  const auto eachSlotOnce = [dumpCount, count](ValidDataFn shapedFn) {
-    return ValidDataFn::fn([shapedFn = std::move(shapedFn), dumpCount, count](const Bytes& data) {
-      if (!shapedFn.check(data)) return false;
-      std::vector<bool> seen(static_cast<std::size_t>(count), false);
-      for (std::size_t at = 0; at + 6 < data.size(); at += static_cast<std::size_t>(dumpCount)) {
-        const std::size_t slot = data[at + 6];
-        if (slot >= seen.size() || seen[slot]) return false;
-        seen[slot] = true;
-      }
-      return true;
-    });
-  };
-  return {std::move(shaped.validSize), eachSlotOnce(std::move(shaped.validData)), eachSlotOnce(std::move(shaped.completeFetch))};
+  // As many dumps as slots, so each names its own once.
+  return validBundleWithSlots(dumpBundle(command, dumpCount, count), count, slotInByte(6));
 }
 
 ToMidiFn<Bytes> sysexData(std::uint8_t command, int bank, int location) {

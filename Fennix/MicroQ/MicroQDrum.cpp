@@ -99,7 +99,7 @@ const std::shared_ptr<const SomeBankTruss<SinglePatchTruss>>& drumBankTruss() {
           .toMidi = ToMidiFn<BankBody>::basic([](int slot) { return dumpMsg(drumDump, 0x40, slot); }),
           .fromMidi = FromMidiFn<BankBody>::basic(drumTruss(), drumBankCount, FromMidiFn<Bytes>::bt(ByteTransform::bytes(6, 1))),
           .initURL = Rsrc::syx("microq-drum-bank"),
-          .valid = dumpBundle(drumDump, drumDumpCount, drumBankCount),
+          .valid = bankDumpBundle(drumDump, drumDumpCount, drumBankCount),
       });
   return truss;
 }

@@ -135,7 +135,7 @@ const std::shared_ptr<const SomeBankTruss<SinglePatchTruss>>& multiBankTruss() {
           .toMidi = ToMidiFn<BankBody>::basic([](int slot) { return dumpMsg(multiDump, 0x40, slot); }),
           .fromMidi = FromMidiFn<BankBody>::basic(multiTruss(), multiBankCount, FromMidiFn<Bytes>::bt(ByteTransform::bytes(6, 1))),
           .initURL = Rsrc::syx("microq-multi-bank"),
-          .valid = dumpBundle(multiDump, multiDumpCount, multiBankCount),
+          .valid = bankDumpBundle(multiDump, multiDumpCount, multiBankCount),
       });
   return truss;
 }

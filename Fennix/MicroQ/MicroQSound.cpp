@@ -117,7 +117,7 @@ const std::shared_ptr<const SomeBankTruss<SinglePatchTruss>>& soundBankTruss() {
           // after its slot.
           .fromMidi = FromMidiFn<BankBody>::basic(soundTruss(), soundBankCount, FromMidiFn<Bytes>::bt(ByteTransform::bytes(6, 1))),
           .initURL = Rsrc::syx("microq-voice-bank"),
-          .valid = dumpBundle(microQSoundDump, soundDumpCount, soundBankCount),
+          .valid = bankDumpBundle(microQSoundDump, soundDumpCount, soundBankCount),
       });
   return truss;
 }

@@ -50,6 +50,10 @@ ValidBundle dumpBundle(std::uint8_t command, int dumpCount, int count) {
   return validBundleWithShape(ValidBundle::size(dumpCount * count), shape);
 }
 
+ValidBundle bankDumpBundle(std::uint8_t command, int dumpCount, int count) {
+  return validBundleWithSlots(dumpBundle(command, dumpCount, count), count, slotInByte(6));
+}
+
 ParamChange paramChange(Bytes prefix, ToMidiFn<Bytes> whole) {
   return [prefix = std::move(prefix), whole = std::move(whole)](const SynthPath&, const Parm* parm,
                                                                 int) -> std::optional<std::pair<ToMidiFn<Bytes>, int>> {

@@ -14,6 +14,7 @@
 #include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SysexShape.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
 
 namespace Mistrel::NordLead2::PercKit {
@@ -28,8 +29,7 @@ constexpr int nl2KitBankLocation = 99;
 
 /// Where a kit message of a bank goes, by its byte B: its own files number the kits 0-9, the
 /// instrument's banks 99-108 (as they are written and asked for). Anything else has no place.
-std::optional<std::size_t> nl2KitLocation(const MidiMessage& message) {
-  const Bytes bytes = message.bytes();
+std::optional<std::size_t> nl2KitLocation(ByteSpan bytes) {
   if (bytes.size() < 6) return std::nullopt;
   const int b = bytes[5];
   if (b >= 0 && b < bankCount) return static_cast<std::size_t>(b);
@@ -79,7 +79,7 @@ const FromMidiFn<BankBody>& bankFromMidi() {
   static const FromMidiFn<BankBody> fn = FromMidiFn<BankBody>::fn([](const MidiMessages& messages) {
     std::map<std::size_t, MidiMessages> byLocation;
     for (const auto& m : messages) {
-      if (const auto at = nl2KitLocation(m)) byLocation[*at].push_back(m);
+      if (const auto at = nl2KitLocation(m.bytes())) byLocation[*at].push_back(m);
     }
     BankBody out;
     for (std::size_t location = 0; location < static_cast<std::size_t>(bankCount); ++location) {
@@ -92,12 +92,19 @@ const FromMidiFn<BankBody>& bankFromMidi() {
 }
 
 const BankRef& bankTruss() {
-  static const auto truss = std::make_shared<const SingleBankTruss>(patchTruss(), bankCount,
-                                                                    SomeBankTrussOptions<SinglePatchTruss>{
-                                                                        .toMidi = bankToMidi(),
-                                                                        .fromMidi = bankFromMidi(),
-                                                                        .valid = messagesValidity(fileCount, bankCount),
-                                                                    });
+  static const auto truss = std::make_shared<const SingleBankTruss>(
+      patchTruss(), bankCount,
+      SomeBankTrussOptions<SinglePatchTruss>{
+          .toMidi = bankToMidi(),
+          .fromMidi = bankFromMidi(),
+          // Each kit of the bank once.
+          .valid = validBundleWithSlots(messagesValidity(fileCount, bankCount), bankCount,
+                                        [](ByteSpan m, std::size_t) -> std::optional<int> {
+                                          // Past the bank: a place no kit has.
+                                          const auto at = nl2KitLocation(m);
+                                          return at ? static_cast<int>(*at) : -1;
+                                        }),
+      });
   return truss;
 }
 

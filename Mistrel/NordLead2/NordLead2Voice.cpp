@@ -15,6 +15,7 @@
 #include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SysexShape.h"
 #include "ZVAPI/Vocabulary/ByteTransform.h"
 
 namespace Mistrel::NordLead2::Voice {
@@ -200,12 +201,14 @@ const FromMidiFn<BankBody>& bankFromMidi() {
 }
 
 const BankRef& bankTruss() {
-  static const auto truss = std::make_shared<const SingleBankTruss>(patchTruss(), bankCount,
-                                                                    SomeBankTrussOptions<SinglePatchTruss>{
-                                                                        .toMidi = bankToMidi(),
-                                                                        .fromMidi = bankFromMidi(),
-                                                                        .valid = messagesValidity(fileCount, bankCount),
-                                                                    });
+  static const auto truss = std::make_shared<const SingleBankTruss>(
+      patchTruss(), bankCount,
+      SomeBankTrussOptions<SinglePatchTruss>{
+          .toMidi = bankToMidi(),
+          .fromMidi = bankFromMidi(),
+          // Placed by the location each message names: each once.
+          .valid = validBundleWithSlots(messagesValidity(fileCount, bankCount), bankCount, slotInByte(5)),
+      });
   return truss;
 }
 

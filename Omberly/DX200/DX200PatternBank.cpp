@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <optional>
+#include <utility>
 
 #include "Omberly/DX200/DX200Pattern.h"
 #include "Omberly/DX7/DX7.h"
@@ -14,6 +16,7 @@
 #include "ZVAPI/Midi/MidiMessage.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
+#include "ZVAPI/Trusses/SysexShape.h"
 #include "ZVAPI/Trusses/ValidBundle.h"
 #include "ZVAPI/Vocabulary/APIError.h"
 #include "ZVAPI/Vocabulary/AnyZevudedov.h"
@@ -105,25 +108,32 @@ MidiMessages slice(const MidiMessages& messages, std::size_t from, std::size_t c
   return out;
 }
 
+/// The block a dump is, and the pattern whose it is, by its address; none for a dump of no block
+/// of a pattern.
+std::optional<std::pair<const WerkMapItem*, int>> blockOf(ByteSpan m) {
+  if (m.size() <= 8) return std::nullopt;
+  const bool freeEGArea = m[3] == 0x62 && m[6] >= 0x30 && m[6] <= 0x3F;
+  const int n = freeEGArea ? (m[6] - 0x30) * 8 + (m[7] >> 4) : m[7];
+  if (n >= patternCount) return std::nullopt;
+  for (const auto& item : patternWerkMap()) {
+    if (modelByte(item.werk->model) != m[3]) continue;
+    const Bytes hm = item.bankMap(static_cast<std::uint8_t>(n));
+    // A dump of another length would be read with its checksum and F7 inside the block, or
+    // padded with zeros: either would replace a good block with a wrong one.
+    if (hm[0] == m[6] && hm[1] == m[7]) {
+      if (static_cast<int>(m.size()) != item.werk->size + 11) return std::nullopt;
+      return std::make_pair(&item, n);
+    }
+  }
+  return std::nullopt;
+}
+
 void readBlockDumps(MultiBankBody& bank, const MidiMessages& messages, std::size_t from) {
   for (std::size_t k = from; k < messages.size(); ++k) {
     const Bytes m = messages[k].bytes();
-    if (m.size() <= 8) continue;
-    const bool freeEGArea = m[3] == 0x62 && m[6] >= 0x30 && m[6] <= 0x3F;
-    const int n = freeEGArea ? (m[6] - 0x30) * 8 + (m[7] >> 4) : m[7];
-    if (n >= patternCount) continue;
-    const WerkMapItem* found = nullptr;
-    for (const auto& item : patternWerkMap()) {
-      if (modelByte(item.werk->model) != m[3]) continue;
-      const Bytes hm = item.bankMap(static_cast<std::uint8_t>(n));
-      if (hm[0] == m[6] && hm[1] == m[7]) {
-        found = &item;
-        break;
-      }
-    }
-    // A dump of another length would be read with its checksum and F7 inside the block, or
-    // padded with zeros: either would replace a good block with a wrong one.
-    if (!found || static_cast<int>(m.size()) != found->werk->size + 11) continue;
+    const auto block = blockOf(m);
+    if (!block) continue;
+    const auto [found, n] = *block;
     try {
       bank[static_cast<std::size_t>(n)][found->path] = patternTrussDict().at(found->path)->fromMidiFn.call({messages[k]});
     } catch (const std::exception&) {
@@ -249,6 +259,23 @@ SysexFileShape patternBankShape() {
 
 }  // namespace
 
+namespace {
+
+// The blocks of the whole memory name every pattern alike: each of its blocks once. The voice
+// banks before them name no pattern, and a file of voices alone has no blocks to name one.
+ValidDataFn everyPatternsBlocks(ValidDataFn own) {
+  return ValidDataFn::fn([own = std::move(own)](const Bytes& data) {
+    if (!own.check(data)) return false;
+    if (data.size() != static_cast<std::size_t>(fetchedSize) && data.size() != static_cast<std::size_t>(storedSize)) return true;
+    return namesEachSlotAlike(data, patternCount, [](ByteSpan m, std::size_t) -> std::optional<int> {
+      const auto block = blockOf(m);
+      return block ? std::optional<int>(block->second) : std::nullopt;
+    });
+  });
+}
+
+}  // namespace
+
 const MultiBankRef& patternBankTruss() {
   static const MultiBankRef truss = [] {
     const std::vector<int> sizes{fetchedSize, storedSize, 5232, 5239, voiceBankSize};
@@ -259,8 +286,14 @@ const MultiBankRef& patternBankTruss() {
             .fromMidi = patternBankFromMidi(),
             .initURL = Rsrc::syx("dx200-pattern-bank"),
             .fileDataCount = storedSize,
-            .valid = validBundleWithShape(ValidBundle{ValidSizeFn::sizes(sizes), ValidDataFn::sizes(sizes), ValidDataFn::size(fetchedSize)},
-                                          patternBankShape()),
+            .valid =
+                [&sizes] {
+                  ValidBundle valid = validBundleWithShape(
+                      ValidBundle{ValidSizeFn::sizes(sizes), ValidDataFn::sizes(sizes), ValidDataFn::size(fetchedSize)},
+                      patternBankShape());
+                  return ValidBundle{std::move(valid.validSize), everyPatternsBlocks(std::move(valid.validData)),
+                                     everyPatternsBlocks(std::move(valid.completeFetch))};
+                }(),
         });
   }();
   return truss;

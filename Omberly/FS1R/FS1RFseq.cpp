@@ -151,7 +151,8 @@ bool fseqBankSizeTest(int size) { return size > smallestBank - 1; }
 
 bool fseqBankDataTest(const Bytes& data) {
   static const SysexFileShape shape{.kinds = {storedFseqDump()}, .messageCounts = {bankSlots}};
-  return data.size() >= static_cast<std::size_t>(smallestBank) && shape.matches(data);
+  // Each sequence to the slot its last address byte names, once.
+  return data.size() >= static_cast<std::size_t>(smallestBank) && shape.matches(data) && namesEachSlotAlike(data, bankSlots, slotInByte(8));
 }
 
 const SingleBankRef& fseqBankTruss() {

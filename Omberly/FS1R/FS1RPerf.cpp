@@ -208,9 +208,12 @@ const SingleBankRef& perfBankTruss() {
         SomeBankTrussOptions<SinglePatchTruss>{
             .toMidi = ToMidiFn<BankBody>::basic(perfBankBulk),
             .fromMidi = FromMidiFn<BankBody>::basic(perfT, bankCount, FromMidiFn<Bytes>::bt(slotOfDumpTo(0x11, perfSlotByte()))),
+            // Each performance to the slot its last address byte names, once.
             .valid = withMemoryDumps(
-                validBundleWithShape(ValidBundle::size(bankCount * perfDumpSize),
-                                     {.kinds = {dumpShape({0x03, 0x10, 0x11, 0x00}, {perfDumpSize})}, .messageCounts = {bankCount}}),
+                validBundleWithSlots(
+                    validBundleWithShape(ValidBundle::size(bankCount * perfDumpSize),
+                                         {.kinds = {dumpShape({0x03, 0x10, 0x11, 0x00}, {perfDumpSize})}, .messageCounts = {bankCount}}),
+                    bankCount, slotInByte(8)),
                 0x11),
         });
   }();

@@ -104,6 +104,21 @@ SysexFileShape voiceFileShape(int voices) {
           .messageCounts = {voices * static_cast<int>(2 + 1 + opBlocks)}};
 }
 
+// A bank fetched voice by voice is read in the order its voices came. Each comes with the
+// memory it was asked for in its header, 00 and the slot: a fetch is whole only when the
+// headers name the slots one after another, or an answer for another slot would stand in the
+// slot asked for. A file is read in order whatever its headers say (a bank made of voices to
+// the edit buffer is one), so this holds for a fetch alone.
+bool headersNameEverySlotInTurn(ByteSpan data) {
+  std::size_t next = 0;
+  for (const ByteSpan m : sysexMessageViews(data)) {
+    if (!isFrame(m, headerAddress)) continue;
+    if (m[addressByte + 1] != 0x00 || m[addressByte + 2] != next) return false;
+    ++next;
+  }
+  return next == static_cast<std::size_t>(bankSize);
+}
+
 // The blocks are parts of a voice only: the readers take them by their length, where they lie.
 Voice::SingleTrussRef blockTruss(const std::string& id, const Parms& parms, int size, ToMidiFn<Bytes> writer, std::optional<NamePackIso> name) {
   return std::make_shared<const SinglePatchTruss>(id, parms,
@@ -440,7 +455,14 @@ const BankTrussRef& bankTruss() {
           .toMidi = ToMidiFn<MultiBankBody>::fn(bankToMidi),
           .fromMidi = FromMidiFn<MultiBankBody>::fn(bankFromMidi),
           .initURL = Rsrc::syx("refacedx-voice-bank"),
-          .valid = validBundleWithShape(ValidBundle::size(bankSize * voiceFileSize), voiceFileShape(bankSize)),
+          .valid =
+              [] {
+                ValidBundle valid = validBundleWithShape(ValidBundle::size(bankSize * voiceFileSize), voiceFileShape(bankSize));
+                valid.completeFetch = ValidDataFn::fn([shaped = std::move(valid.completeFetch)](const Bytes& data) {
+                  return shaped.check(data) && headersNameEverySlotInTurn(data);
+                });
+                return valid;
+              }(),
       });
   return truss;
 }

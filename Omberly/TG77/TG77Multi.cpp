@@ -44,6 +44,12 @@ FromMidiFn<Bytes> bodyOf(int count) { return FromMidiFn<Bytes>::bt(T::bytesRange
 /// file of the instrument's whole memory holds beside the multis.
 FromMidiFn<Bytes> slotOf(std::string_view header) { return FromMidiFn<Bytes>::bt(slotOfPart(header, T::byte(31) >> T::bits(0, 3))); }
 
+/// The same slot, for a bank's dumps that are all of its own kinds: each slot's dumps once.
+std::optional<int> bankSlotOf(ByteSpan dump, std::size_t) {
+  if (dump.size() <= 32) return std::nullopt;
+  return dump[31] & 0x0F;
+}
+
 // A whole-memory file may hold its multis under memory type 02 where its voices carry 00: they
 // are read by their numbers, as the voices are, and a Send writes them to memory type 00 as it
 // writes every bank.
@@ -102,9 +108,11 @@ const SingleBankRef& Common::bankTruss() {
       SomeBankTrussOptions<SinglePatchTruss>{
           .toMidi = ToMidiFn<BankBody>::basic(&Common::bankSlotToMidi),
           .fromMidi = FromMidiFn<BankBody>::basic(patchTruss(), multiCount, slotOf(commonHeader)),
-          .valid = withBulkFiles(validBundleWithShape(ValidBundle::size(multiCount * (commonCount + 34)),
-                                                      {.kinds = {dumpShape(commonHeader, commonCount)}, .messageCounts = {multiCount}}),
-                                 multiCount * (commonCount + 34), [](const Bytes& bytes) { return bulkFileHoldsMultis(bytes, false); }),
+          .valid = withBulkFiles(
+              validBundleWithSlots(validBundleWithShape(ValidBundle::size(multiCount * (commonCount + 34)),
+                                                        {.kinds = {dumpShape(commonHeader, commonCount)}, .messageCounts = {multiCount}}),
+                                   multiCount, &bankSlotOf),
+              multiCount * (commonCount + 34), [](const Bytes& bytes) { return bulkFileHoldsMultis(bytes, false); }),
       });
   return truss;
 }
@@ -140,8 +148,10 @@ const SingleBankRef& Extra::bankTruss() {
       SomeBankTrussOptions<SinglePatchTruss>{
           .toMidi = ToMidiFn<BankBody>::basic(&Extra::bankSlotToMidi),
           .fromMidi = FromMidiFn<BankBody>::basic(patchTruss(), multiCount, slotOf(extraHeader)),
-          .valid = validBundleWithShape(ValidBundle::size(multiCount * (extraCount + 34)),
-                                        {.kinds = {dumpShape(extraHeader, extraCount)}, .messageCounts = {multiCount}}),
+          .valid = validBundleWithSlots(
+              validBundleWithShape(ValidBundle::size(multiCount * (extraCount + 34)),
+                                   {.kinds = {dumpShape(extraHeader, extraCount)}, .messageCounts = {multiCount}}),
+              multiCount, &bankSlotOf),
       });
   return truss;
 }
@@ -179,12 +189,14 @@ const MultiBankRef& bankTruss() {
       SomeBankTrussOptions<MultiPatchTruss>{
           .toMidi = ToMidiFn<MultiBankBody>::concat(bankMap()),
           .fromMidi = FromMidiFn<MultiBankBody>::fromSorting(bankMap()),
-          .valid = withBulkFiles(validBundleWithShape(ValidBundle::size(multiCount * (commonCount + extraCount + 68)),
-                                                      [] {
-                                                        auto shape = bothParts();
-                                                        shape.messageCounts = {2 * multiCount};
-                                                        return shape;
-                                                      }()),
+          // Each slot's common and Multi Extra once.
+          .valid = withBulkFiles(validBundleWithSlots(validBundleWithShape(ValidBundle::size(multiCount * (commonCount + extraCount + 68)),
+                                                                           [] {
+                                                                             auto shape = bothParts();
+                                                                             shape.messageCounts = {2 * multiCount};
+                                                                             return shape;
+                                                                           }()),
+                                                      multiCount, &bankSlotOf),
                                  multiCount * (commonCount + 34), [](const Bytes& bytes) { return bulkFileHoldsMultis(bytes, true); }),
       });
   return truss;

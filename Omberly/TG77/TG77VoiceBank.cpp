@@ -61,6 +61,21 @@ bool voiceBankValidData(const Bytes& bytes) {
   return bytes.size() >= static_cast<std::size_t>(smallestBank) && voices.matches(bytes);
 }
 
+namespace {
+
+/// The slot a voice dump fills: its memory number, or where it arrives for a dump of the edit
+/// buffer, as `slotted` places it.
+std::optional<int> voiceSlotOf(ByteSpan dump, std::size_t place) {
+  if (dump.size() <= 32) return std::nullopt;
+  return dump[30] == 0x7F ? static_cast<int>(place & 0x3F) : dump[31] & 0x3F;
+}
+
+/// A file of two dumps to one slot opens, the later in it; a bank fetched voice by voice is
+/// whole only with every slot's own voice.
+bool voiceBankCompleteFetch(const Bytes& bytes) { return voiceBankValidData(bytes) && namesEachSlotAlike(bytes, voiceCount, &voiceSlotOf); }
+
+}  // namespace
+
 const SingleBankRef& voiceBankTruss() {
   static const auto truss = [] {
     const auto location = FromMidiFn<Bytes>::bt(T::byte(31) >> T::bits(0, 5));
@@ -72,7 +87,7 @@ const SingleBankRef& voiceBankTruss() {
             .fromMidi = FromMidiFn<BankBody>::fn(
                 [reader](const MidiMessages& messages) { return reader.call(slotted(bulkPartMessages(messages, bulkVoiceHeader))); }),
             .valid = withBulkFiles(ValidBundle{ValidSizeFn::fn([](int n) { return n >= smallestBank; }),
-                                               ValidDataFn::fn(&voiceBankValidData), ValidDataFn::fn(&voiceBankValidData)},
+                                               ValidDataFn::fn(&voiceBankValidData), ValidDataFn::fn(&voiceBankCompleteFetch)},
                                    smallestBank, &bulkFileHoldsVoices),
         });
   }();

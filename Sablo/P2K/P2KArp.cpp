@@ -273,10 +273,15 @@ const FromMidiFn<BankBody>& bankFromMidi() {
 bool isCompleteBank(const Bytes& bytes) {
   if (static_cast<int>(bytes.size()) < dumpCount / 2 * bankPatchCount) return false;
   int dumps = 0;
+  // Each slot's pattern once, by the number it carries, as the bank places them.
+  std::vector<bool> named(bankPatchCount, false);
   for (const auto& m : SysexParser::midiMessages(bytes)) {
     if (cmdByte(m) != Cmd::arpDump) continue;
     const auto expected = expectedDumpCount(m);
     if (!expected || static_cast<int>(m.sysexBytes()->size()) < *expected) return false;
+    const auto number = signedValue14(bodyFromDump(m), numberByte);
+    if (!number || *number < 0 || *number >= bankPatchCount || named[static_cast<std::size_t>(*number)]) return false;
+    named[static_cast<std::size_t>(*number)] = true;
     ++dumps;
   }
   return dumps >= bankPatchCount;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Sablo/P2K/P2K.h"
 #include "Sablo/Proteus/Proteus.h"
@@ -248,8 +249,17 @@ const FromMidiFn<BankBody>& bankFromMidi() {
 
 bool isCompleteBank(const Bytes& bytes) {
   if (bytes.size() < static_cast<std::size_t>(fileDataCount * tableCount)) return false;
-  const auto messages = SysexParser::midiMessages(bytes);
-  return std::count_if(messages.begin(), messages.end(), isBulkDump) >= tableCount;
+  // Each slot's table once, by the number it carries, as the bank places them.
+  std::vector<bool> named(tableCount, false);
+  int dumps = 0;
+  for (const auto& m : SysexParser::midiMessages(bytes)) {
+    if (!isBulkDump(m)) continue;
+    const int table = tableNumber(m);
+    if (table >= tableCount || named[static_cast<std::size_t>(table)]) return false;
+    named[static_cast<std::size_t>(table)] = true;
+    ++dumps;
+  }
+  return dumps >= tableCount;
 }
 
 const ValidBundle& bankValid() {

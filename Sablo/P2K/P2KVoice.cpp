@@ -307,11 +307,17 @@ FromMidiFn<BankBody> bankFromMidi(const Bytes& blank) {
 bool isCompleteBank(const Bytes& bytes) {
   if (static_cast<int>(bytes.size()) < dumpCount / 2 * bankSize) return false;
   int headers = 0;
+  // Each slot's preset once, as the bank places them: the instrument asked for a preset that
+  // answered with another would leave the slot asked for as it was.
+  std::vector<bool> named(bankSize, false);
   MidiMessages group;
   for (const auto& m : SysexParser::midiMessages(bytes)) {
     if (isDumpHeader(m)) {
       ++headers;
       group.clear();
+      const auto slot = static_cast<std::size_t>(value14(payloadView(m, 2), 0) % bankSize);
+      if (named[slot]) return false;
+      named[slot] = true;
     }
     group.push_back(m);
   }

@@ -396,6 +396,18 @@ FromMidiFn<BankBody> proteusBankFromMidi(const TrussRef& voice) {
   });
 }
 
+/// A bank of the instrument's preset dumps. A file of presets n and n + 64 fills slot n with the
+/// later, and opens; a bank dump is whole only when its presets land in every slot once, or a
+/// preset of another slot would stand in the slot asked for.
+ValidBundle bankValidity() {
+  ValidBundle valid = framedValidity({bankFileCount}, {frameShape(presetDataCommand, presetDumpCount)});
+  valid.completeFetch = validBundleWithSlots(valid, bankCount, [](ByteSpan dump, std::size_t) -> std::optional<int> {
+                          if (dump.size() < 7) return std::nullopt;
+                          return bankLocation(dump);
+                        }).completeFetch;
+  return valid;
+}
+
 /// The user bank of a voice of `patchTruss`, reading a file's messages where they lie in it.
 class ProteusBankTruss final : public SingleBankTruss {
  public:
@@ -407,15 +419,14 @@ class ProteusBankTruss final : public SingleBankTruss {
 }  // namespace
 
 BankRef bankTruss(const TrussRef& voice, std::optional<InitURL> initURL) {
-  return std::make_shared<const ProteusBankTruss>(
-      voice, bankCount,
-      SomeBankTrussOptions<SinglePatchTruss>{
-          .toMidi = bankToMidi(),
-          .fromMidi = proteusBankFromMidi(voice),
-          .initURL = std::move(initURL),
-          .fileDataCount = bankFileCount,
-          .valid = framedValidity({bankFileCount}, {frameShape(presetDataCommand, presetDumpCount)}),
-      });
+  return std::make_shared<const ProteusBankTruss>(voice, bankCount,
+                                                  SomeBankTrussOptions<SinglePatchTruss>{
+                                                      .toMidi = bankToMidi(),
+                                                      .fromMidi = proteusBankFromMidi(voice),
+                                                      .initURL = std::move(initURL),
+                                                      .fileDataCount = bankFileCount,
+                                                      .valid = bankValidity(),
+                                                  });
 }
 
 const MidiTransform& midiTransform() {

@@ -155,10 +155,15 @@ const ValidBundle& mxBankValidity() {
   static const ValidBundle bundle = [] {
     ValidBundle own = validBundleWithShape(ValidBundle::sizes({bankFileCount, longBankFileCount}),
                                            sysexFileShape({0xF0, mxMaker, mxModel}));
+    // A bank fetched voice by voice is placed by the location each answer names: it is whole
+    // only when they name every location once. A file keeps its locations unchecked.
     return ValidBundle{
         ValidSizeFn::fn([ownSize = std::move(own.validSize)](int n) { return ownSize.check(n) || n == fullDumpFileCount; }),
         ValidDataFn::fn([ownData = std::move(own.validData)](const Bytes& data) { return ownData.check(data) || isMxFullDump(data); }),
-        std::move(own.completeFetch)};
+        ValidDataFn::fn([ownFetch = std::move(own.completeFetch)](const Bytes& data) {
+          return ownFetch.check(data) && (data.size() != static_cast<std::size_t>(bankFileCount) ||
+                                          namesEachSlotAlike(data, voiceCount, slotInByte(mxLocationByte)));
+        })};
   }();
   return bundle;
 }

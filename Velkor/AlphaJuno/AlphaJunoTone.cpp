@@ -15,6 +15,7 @@
 #include "Velkor/Rsrc.h"
 #include "Velkor/VelkorRsrcFolder.h"
 #include "ZVAPI/Editors/MidiTransform.h"
+#include "ZVAPI/Midi/SysexParser.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/SinglePatchTruss.h"
 #include "ZVAPI/Trusses/SomeBankTruss.h"
@@ -299,9 +300,10 @@ ValidBundle alphaJunoToneValid() {
 
 /// 16 bulk messages of four tones: an MKS-50 patch bank has the same size, with 23 30 01.
 ValidBundle alphaJunoToneBankValid() {
-  return validBundleWithShape(
-      ValidBundle::size(bankFileCount),
-      sysexFileShape({0xF0, 0x41, 0x37, SysexByte::anyData(), 0x23, 0x20, 0x01, 0x00}, {bankMessageCount}, {bankMessageBytes}));
+  return bulkMessagesInTurn(validBundleWithShape(ValidBundle::size(bankFileCount),
+                                                 sysexFileShape({0xF0, 0x41, 0x37, SysexByte::anyData(), 0x23, 0x20, 0x01, 0x00},
+                                                                {bankMessageCount}, {bankMessageBytes})),
+                            tonesPerBankMessage);
 }
 
 }  // namespace
@@ -309,6 +311,19 @@ ValidBundle alphaJunoToneBankValid() {
 const ToMidiFn<Bytes>& sysexWrapper() {
   static const auto fn = ToMidiFn<Bytes>::bt(T::const_({0xF0, 0x41}) + T::ident() + T::const_({0xF7}));
   return fn;
+}
+
+ValidBundle bulkMessagesInTurn(ValidBundle bundle, int perMessage) {
+  bundle.completeFetch = ValidDataFn::fn([fetch = std::move(bundle.completeFetch), perMessage](const Bytes& data) {
+    if (!fetch.check(data)) return false;
+    int first = 0;
+    for (const ByteSpan m : sysexMessageViews(data)) {
+      if (m.size() < 10 || m[8] != first) return false;
+      first += perMessage;
+    }
+    return true;
+  });
+  return bundle;
 }
 
 ValidBundle orNibbles(ValidBundle bundle, int nibbleCount) {

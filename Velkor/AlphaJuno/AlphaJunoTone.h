@@ -42,6 +42,11 @@ const zv::ToMidiFn<zv::Bytes>& sysexWrapper();
 /// What the bundle takes, and besides it data of `nibbleCount` bytes that are all nibbles
 /// (00-0F): a tone, patch or chord as a bank holds it, which has no frame of its own.
 zv::ValidBundle orNibbles(zv::ValidBundle bundle, int nibbleCount);
+/// A bank's bulk messages are read in the order they come, whatever their byte 8 says; the
+/// instrument numbers in it the first of the `perMessage` slots each carries. A dump is whole
+/// only when they number the slots in turn: a message of other slots would take those slots'
+/// place. A file is read in order whatever it numbers, so the fetch alone asks it.
+zv::ValidBundle bulkMessagesInTurn(zv::ValidBundle bundle, int perMessage);
 
 /// The 36 parameters in number order 0-35.
 const zv::Parms& parms();

@@ -236,9 +236,11 @@ ValidBundle mks50PatchValid() {
 
 /// 16 bulk messages of four patches: a tone bank has the same size, with 23 20 01.
 ValidBundle mks50PatchBankValid() {
-  return validBundleWithShape(
-      ValidBundle::size(bankFileCount),
-      sysexFileShape({0xF0, 0x41, 0x37, SysexByte::anyData(), 0x23, 0x30, 0x01, 0x00}, {mks50BankMessageCount}, {mks50BankMessageBytes}));
+  return AlphaJunoTone::bulkMessagesInTurn(
+      validBundleWithShape(ValidBundle::size(bankFileCount),
+                           sysexFileShape({0xF0, 0x41, 0x37, SysexByte::anyData(), 0x23, 0x30, 0x01, 0x00}, {mks50BankMessageCount},
+                                          {mks50BankMessageBytes})),
+      mks50PatchesPerMessage);
 }
 
 }  // namespace

@@ -441,10 +441,15 @@ ValidBundle jx8pToneValid() {
                               {.kinds = {jx8pDumpShape(), jx8pPatchShape(), jx8pShortShape()}, .messageCounts = {1, 2}});
 }
 
-/// 32 dumps, each with its store message (or another short one).
+/// 32 dumps, each with its store message (or another short one), which names the slot in its
+/// byte 8: each slot once.
 ValidBundle jx8pBankValid() {
-  return validBundleWithShape(ValidBundle::sizes({bankFileCount, bankWrittenCount}),
-                              {.kinds = {jx8pDumpShape(), jx8pShortShape()}, .messageCounts = {2 * toneCount}});
+  return validBundleWithSlots(validBundleWithShape(ValidBundle::sizes({bankFileCount, bankWrittenCount}),
+                                                   {.kinds = {jx8pDumpShape(), jx8pShortShape()}, .messageCounts = {2 * toneCount}}),
+                              toneCount, [](ByteSpan m, std::size_t) -> std::optional<int> {
+                                if (m.size() == static_cast<std::size_t>(dumpCount) || m.size() < 10) return std::nullopt;
+                                return m[8];
+                              });
 }
 
 }  // namespace

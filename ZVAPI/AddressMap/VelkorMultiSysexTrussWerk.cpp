@@ -168,7 +168,8 @@ std::shared_ptr<const BackupTruss> VelkorMultiSysexTrussWerk::createBackupTruss(
   });
   auto write = ToMidiFn<Body>::b([start, map](const Body& body) { return fileData(body, start, map); });
   BackupTruss truss(displayId, velkorMultiSysexTrussMap(map), std::move(parse), std::move(write), std::move(otherValidSizes));
-  truss.core.valid = sysexWerk.validDataSets(std::move(truss.core.valid));
+  // Its banks are read by their addresses as they are alone: no two data sets at one address.
+  truss.core.valid = sysexWerk.distinctDataSets(sysexWerk.validDataSets(std::move(truss.core.valid)), true);
   return std::make_shared<const BackupTruss>(std::move(truss));
 }
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ZVAPI/AddressMap/VelkorWerkData.h"
+#include "ZVAPI/Midi/SysexParser.h"
 #include "ZVAPI/Parameters/NamePackIso.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVAPI/Trusses/SysexShape.h"
@@ -94,6 +96,22 @@ SysexFileShape VelkorSysexTrussWerk::dataSetFileShape() const { return {.kinds =
 
 ValidBundle VelkorSysexTrussWerk::validDataSets(ValidBundle bundle) const {
   return validBundleWithShape(std::move(bundle), dataSetFileShape());
+}
+
+bool VelkorSysexTrussWerk::writesEachAddressOnce(ByteSpan data) const {
+  std::vector<Bytes> addresses;
+  for (const ByteSpan message : sysexMessageViews(data)) addresses.push_back(addressBytes(message));
+  std::sort(addresses.begin(), addresses.end());
+  return std::adjacent_find(addresses.begin(), addresses.end()) == addresses.end();
+}
+
+ValidBundle VelkorSysexTrussWerk::distinctDataSets(ValidBundle bundle, bool files) const {
+  const auto once = [werk = *this](ValidDataFn check) {
+    return ValidDataFn::fn(
+        [werk, check = std::move(check)](const Bytes& bytes) { return check.check(bytes) && werk.writesEachAddressOnce(bytes); });
+  };
+  ValidDataFn data = files ? once(std::move(bundle.validData)) : std::move(bundle.validData);
+  return {std::move(bundle.validSize), std::move(data), once(std::move(bundle.completeFetch))};
 }
 
 MidiMessages VelkorSysexTrussWerk::paramSetData(const Bytes& body, int deviceId, VelkorAddress address,

@@ -45,7 +45,9 @@ BackupTruss::BackupTruss(std::string displayId, AnyTrussMap map, PathForDataFn p
                   toMidi ? std::move(*toMidi) : partsInOrderBuilder(map)) {}
 
 ValidBundle BackupTruss::validByParts(ValidBundle sizes, const AnyTrussMap& map, PathForDataFn pathForData) {
-  auto partsHold = [dict = dictOf(map), pathForData = std::move(pathForData)](const Bytes& data) {
+  // A fetched backup's parts are each as a fetch of the part alone would have them: a bank
+  // fetched slot by slot is complete only with every slot's own answer.
+  auto partsHold = [dict = dictOf(map), pathForData = std::move(pathForData)](const Bytes& data, bool fetched) {
     static const SysexFileShape onlySysex{.kinds = {{.header = {0xF0}}}};
     if (!onlySysex.matches(data)) return false;
     SynthPathMap<Bytes> groups;
@@ -58,14 +60,16 @@ ValidBundle BackupTruss::validByParts(ValidBundle sizes, const AnyTrussMap& map,
     }
     for (const auto& [path, group] : groups) {
       const auto part = dict.find(path);
-      if (part == dict.end() || !part->second->isValidFileData(group)) return false;
+      if (part == dict.end()) return false;
+      if (!(fetched ? part->second->isCompleteFetch(group) : part->second->isValidFileData(group))) return false;
     }
     return true;
   };
-  auto both = [partsHold](ValidDataFn check) {
-    return ValidDataFn::fn([check = std::move(check), partsHold](const Bytes& data) { return check.check(data) && partsHold(data); });
+  auto both = [partsHold](ValidDataFn check, bool fetched) {
+    return ValidDataFn::fn(
+        [check = std::move(check), partsHold, fetched](const Bytes& data) { return check.check(data) && partsHold(data, fetched); });
   };
-  return {std::move(sizes.validSize), both(std::move(sizes.validData)), both(std::move(sizes.completeFetch))};
+  return {std::move(sizes.validSize), both(std::move(sizes.validData), false), both(std::move(sizes.completeFetch), true)};
 }
 
 BackupTruss::TrussDict BackupTruss::dictOf(const AnyTrussMap& map) {

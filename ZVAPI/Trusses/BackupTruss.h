@@ -32,8 +32,8 @@ class BackupTruss : public TrussBase<SysexBodyData::MultiSysex, MultiSysexTruss>
 
   /// The checks of a backup whose file is its parts' messages and nothing else: besides the
   /// given sizes, every message belongs to a part by `pathForData`, and the messages of each
-  /// part are data of that part's truss. A file of the backup's length from another instrument
-  /// is no backup.
+  /// part are data of that part's truss (for a fetch, a complete fetch of it). A file of the
+  /// backup's length from another instrument is no backup.
   static ValidBundle validByParts(ValidBundle sizes, const AnyTrussMap& map, PathForDataFn pathForData);
 
   /// Each part of the body, once, in the order the parts are listed, built without an editor.

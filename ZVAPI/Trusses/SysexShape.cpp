@@ -1,6 +1,9 @@
 #include "ZVAPI/Trusses/SysexShape.h"
 
 #include <algorithm>
+#include <memory>
+
+#include "ZVAPI/Midi/SysexParser.h"
 
 namespace zv {
 
@@ -84,6 +87,36 @@ ValidBundle validBundleOrShape(ValidBundle bundle, std::vector<int> otherSizes, 
     return known.check(n) || (n >= 0 && countIsOneOf(otherSizes, static_cast<std::size_t>(n)));
   });
   return {std::move(size), std::move(data), std::move(fetch)};
+}
+
+SlotOfMessage slotInByte(std::size_t index) {
+  return [index](ByteSpan message, std::size_t) -> std::optional<int> {
+    if (index + 1 >= message.size()) return std::nullopt;
+    return message[index];
+  };
+}
+
+bool namesEachSlotAlike(ByteSpan data, int slots, const SlotOfMessage& slotOf) {
+  if (slots < 1) return false;
+  std::vector<int> named(static_cast<std::size_t>(slots), 0);
+  const auto messages = sysexMessageViews(data);
+  for (std::size_t place = 0; place < messages.size(); ++place) {
+    const auto slot = slotOf(messages[place], place);
+    if (!slot) continue;
+    if (*slot < 0 || *slot >= slots) return false;
+    ++named[static_cast<std::size_t>(*slot)];
+  }
+  return named.front() > 0 && std::all_of(named.begin(), named.end(), [&named](int n) { return n == named.front(); });
+}
+
+ValidBundle validBundleWithSlots(ValidBundle bundle, int slots, SlotOfMessage slotOf) {
+  const auto shared = std::make_shared<const SlotOfMessage>(std::move(slotOf));
+  const auto alike = [slots, shared](ValidDataFn check) {
+    return ValidDataFn::fn([check = std::move(check), slots, shared](const Bytes& bytes) {
+      return check.check(bytes) && namesEachSlotAlike(bytes, slots, *shared);
+    });
+  };
+  return {std::move(bundle.validSize), alike(std::move(bundle.validData)), alike(std::move(bundle.completeFetch))};
 }
 
 }  // namespace zv

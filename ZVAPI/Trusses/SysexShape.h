@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 #include "ZVAPI/Trusses/ValidBundle.h"
@@ -66,5 +69,22 @@ ValidBundle validBundleWithShape(ValidBundle bundle, const SysexFileShape& shape
 /// says: a format the instrument also sends in another framing or cut into other messages, whose
 /// new sizes are taken by their bytes and not by their length alone.
 ValidBundle validBundleOrShape(ValidBundle bundle, std::vector<int> otherSizes, SysexFileShape shape);
+
+/// The slot of a bank that one of its messages names, or absent where it names none (a bank
+/// select, a header before the dumps); given the message and its place among the data's
+/// messages, for a dump that takes the slot it arrives at.
+using SlotOfMessage = std::function<std::optional<int>(ByteSpan message, std::size_t place)>;
+/// The slot in one byte of each message (counted from its F0); a message too short names none.
+SlotOfMessage slotInByte(std::size_t index);
+/// Whether data's messages name each of `slots` slots alike often, at least once, and none
+/// outside them.
+bool namesEachSlotAlike(ByteSpan data, int slots, const SlotOfMessage& slotOf);
+/// The same bundle, its data and fetch checks also asking that the messages name each slot of
+/// the bank alike often. A bank is placed by the slot each message names: data that names one
+/// slot twice and another not at all (an instrument that answered every request with its first
+/// patch, a file of dumps to one place) would fill the first with the last dump that named it
+/// and leave the others as they were, so it is not the bank's data. The size check alone stays a
+/// count of bytes.
+ValidBundle validBundleWithSlots(ValidBundle bundle, int slots, SlotOfMessage slotOf);
 
 }  // namespace zv

@@ -332,24 +332,33 @@ TEST(FS1RFseqBank, Validity) {
   const auto& bank = *fseqBankTruss();
   // The bank's dumps go to slots of the memory.
   const Bytes shortDump = fseqSlotToMidi(2).call(patterned(128), nullptr).at(0).bytes();
-  const Bytes longDump = fseqSlotToMidi(3).call(patterned(256), nullptr).at(0).bytes();
+  const Bytes longDump = fseqSlotToMidi(5).call(patterned(256), nullptr).at(0).bytes();
   const auto repeated = [](const Bytes& d, int n) { return joined(std::vector<Bytes>(static_cast<std::size_t>(n), d)); };
+  // Short dumps to the first `n` slots.
+  const auto shortSlots = [](int n) {
+    std::vector<Bytes> dumps;
+    for (int s = 0; s < n; ++s) dumps.push_back(fseqSlotToMidi(s).call(patterned(128), nullptr).at(0).bytes());
+    return joined(dumps);
+  };
 
-  const Bytes six = repeated(shortDump, 6);
+  const Bytes six = shortSlots(6);
   ASSERT_EQ(six.size(), 38658u);
   EXPECT_TRUE(bank.isValidFileData(six));
   EXPECT_TRUE(bank.isCompleteFetch(six));
   EXPECT_TRUE(bank.isValidSize(38658));
   EXPECT_FALSE(bank.isValidSize(38657));
-  EXPECT_TRUE(bank.isValidFileData(joined({repeated(shortDump, 5), longDump})));
+  EXPECT_TRUE(bank.isValidFileData(joined({shortSlots(5), longDump})));
+  // Six dumps to one slot: the other five would keep the sequences they had.
+  EXPECT_FALSE(bank.isValidFileData(repeated(shortDump, 6)));
+  EXPECT_FALSE(bank.isCompleteFetch(repeated(shortDump, 6)));
 
   // Five dumps, even when long enough.
   EXPECT_FALSE(bank.isValidFileData(repeated(longDump, 5)));
   EXPECT_FALSE(bank.isCompleteFetch(repeated(longDump, 5)));
   // A dump of another size among six.
-  Bytes odd = shortDump;
+  Bytes odd = fseqSlotToMidi(5).call(patterned(128), nullptr).at(0).bytes();
   odd.insert(odd.end() - 2, 0x00);
-  EXPECT_FALSE(bank.isValidFileData(joined({repeated(shortDump, 5), odd})));
+  EXPECT_FALSE(bank.isValidFileData(joined({shortSlots(5), odd})));
   // Six dumps in 38657 bytes or fewer are never a bank.
   EXPECT_FALSE(bank.isValidFileData(head(six, 38657)));
   Bytes tiny;

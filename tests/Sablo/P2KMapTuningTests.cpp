@@ -186,10 +186,12 @@ TEST(P2KTuning, DumpsAndBank) {
   EXPECT_TRUE(Tuning::bankValid().validData.check(bankFile));
   EXPECT_EQ(bankTruss.bodyData(bankFile), tables);
 
-  // Slot 6's dump renumbered 5: slot 5 the later, slot 6 the initial table; still complete.
+  // Slot 6's dump renumbered 5: a file reads slot 5 the later, slot 6 the initial table; a
+  // fetch of it is not complete, slot 6 never came.
   Bytes renumbered = bankFile;
   renumbered[408 * 6 + 5] = 5;
-  EXPECT_TRUE(Tuning::isCompleteBank(renumbered));
+  EXPECT_FALSE(Tuning::isCompleteBank(renumbered));
+  EXPECT_TRUE(Tuning::bankValid().validData.check(renumbered));
   const BankBody read = bankTruss.bodyData(renumbered);
   EXPECT_EQ(read[5], tables[6]);
   EXPECT_EQ(read[6], Tuning::initBody());

@@ -3,8 +3,11 @@
 // instrument answers either with that data as it frames it, and the window then holds it, or
 // with other data of the same module (what an instrument in another mode, or a sibling model,
 // would send), and the fetch then ends within its time with a message in the transfer sheet
-// that says what came, the window keeping what it had. In neither case does the sheet count
-// past its total, and it counts the window's own data up to its total. One case per library.
+// that says what came, the window keeping what it had. A bank's fetch is answered a third way,
+// every slot with what the instrument holds in its first, each dump of the kind and size asked
+// for but naming the first slot: that fetch too ends so. In no case does the sheet count past
+// its total, and it counts the window's own data up to its total. Banks whose dumps name no
+// slot are listed, since nothing tells their slots' answers apart. One case per library.
 
 #include <gtest/gtest.h>
 
@@ -280,8 +283,12 @@ std::optional<std::vector<Reply>> sliced(const std::vector<Request>& requests, c
 /// request for a voice without its location byte. A D-50 ends its bank dump with the reverb
 /// data of the whole bank, which the initial bank does not hold. A Bass Station II
 /// overlay bank is fetched key by key: the select and end messages around each overlay of its
-/// file are the answer to none of the requests. An SY77 or TG77 writes its system block with
-/// 2n after the maker's id, where the program writes 0n.
+/// file are the answer to none of the requests. A Bass Station II voice bank and a Circuit bank
+/// are fetched as the current sound after a program change: each slot comes as the edit
+/// buffer's dump, not as the dump to its memory location the bank's file holds. An SY77 or
+/// TG77 writes its system block with 2n after the maker's id, where the program writes 0n; a
+/// TG77 asked for a multi of its bank sends its common dump and its Multi Extra dump together,
+/// where the bank's file holds all the commons first.
 std::vector<Bytes> instrumentFraming(const std::string& model, const SysexTruss& truss, std::vector<Bytes> messages) {
   if (model == "JDXi") {
     // F0 41 dev 00 00 00 0E 12, four address bytes, the data, checksum, F7.
@@ -316,11 +323,37 @@ std::vector<Bytes> instrumentFraming(const std::string& model, const SysexTruss&
       if (m.size() == 98 && m[1] == 0x43 && m[3] == 0x7A && std::string(m.begin() + 6, m.begin() + 16) == "LM  8101SY") m[2] |= 0x20;
     }
   }
+  const auto classified = [](const Bytes& m, std::string_view header) {
+    return m.size() > 16 && m[1] == 0x43 && m[3] == 0x7A && std::string_view(reinterpret_cast<const char*>(m.data()) + 6, 10) == header;
+  };
+  if (model == "TG77" && dynamic_cast<const BankTruss*>(&truss) && messages.size() % 2 == 0 &&
+      std::all_of(messages.begin(), messages.begin() + static_cast<std::ptrdiff_t>(messages.size() / 2),
+                  [&](const Bytes& m) { return classified(m, "LM  8101MU"); })) {
+    std::vector<Bytes> together;
+    const std::size_t half = messages.size() / 2;
+    for (std::size_t k = 0; k < half; ++k) {
+      together.push_back(std::move(messages[k]));
+      together.push_back(std::move(messages[half + k]));
+    }
+    messages = std::move(together);
+  }
   if (model.rfind("CZ", 0) == 0) {
     // F0 44 00 00 7n 20 (21 on the CZ-1), the location, the body, F7: the reply to a request
     // has no location.
     for (auto& m : messages) {
       if (m.size() > 7 && m[1] == 0x44 && (m[5] == 0x20 || m[5] == 0x21)) m.erase(m.begin() + 6);
+    }
+  }
+  if (model == "BassStationII" && truss.displayId() == "Voice.bank") {
+    // F0 00 20 29 00 33 00, the kind (01 a memory location, 00 the current voice), the location.
+    for (auto& m : messages) {
+      if (m.size() > 9 && m[7] == 0x01) m[7] = m[8] = 0x00;
+    }
+  }
+  if (model == "Circuit" && truss.displayId() == "Synth.bank") {
+    // F0 00 20 29 01 60, the command (01 a memory location, 00 a synth part), the location.
+    for (auto& m : messages) {
+      if (m.size() > 8 && m[6] == 0x01) m[6] = m[7] = 0x00;
     }
   }
   if (model == "BassStationII" && truss.displayId().find("Overlay") != std::string::npos && dynamic_cast<const BankTruss*>(&truss)) {
@@ -474,11 +507,11 @@ using Expected = std::map<SynthPath, std::pair<SysexBodyData, std::shared_ptr<co
 
 std::optional<std::vector<Reply>> ownReplies(const std::string& model, const SynthPath& path,
                                              const std::shared_ptr<const SysexTruss>& truss, const Command& command, Expected& held,
-                                             std::string& why) {
+                                             std::string& why, const std::optional<SysexBodyData>& data) {
   const auto requests = requestsOf(command);
   std::vector<Reply> out;
   if (const auto* multi = dynamic_cast<const MultiSysexTruss*>(truss.get())) {
-    SysexBodyData body = multi->initSysexBodyData();
+    SysexBodyData body = data.value_or(multi->initSysexBodyData());
     auto trusses = multi->trussMap(body);
     const auto* fullRef = dynamic_cast<const FullRefTruss*>(multi);
     if (!trusses && fullRef && fullRef->refTruss) {
@@ -533,13 +566,13 @@ std::optional<std::vector<Reply>> ownReplies(const std::string& model, const Syn
     }
     return out;
   }
-  const Bytes file = truss->fileData(truss->initSysexBodyData());
+  const SysexBodyData body = data.value_or(truss->initSysexBodyData());
+  const Bytes file = truss->fileData(body);
   held.emplace(path, std::make_pair(fetchedBody(truss, file), truss));
   const std::vector<Request>& list = requests.front().second;
   if (auto replies = sliced(list, instrumentFraming(model, *truss, messagesOf(file)), why)) return replies;
   const auto* bank = dynamic_cast<const BankTruss*>(truss.get());
   const auto patchTruss = bank ? bank->anyPatchTruss() : nullptr;
-  const SysexBodyData body = truss->initSysexBodyData();
   const auto* slots = body.get<SysexBodyData::Bank>();
   if (!patchTruss || !slots || static_cast<int>(list.size()) != bank->patchCount()) return std::nullopt;
   std::vector<Bytes> messages;
@@ -557,11 +590,12 @@ std::optional<std::vector<Reply>> ownReplies(const std::string& model, const Syn
 /// The answers of `ownReplies`, or of an instrument asked by address that holds the same data.
 std::optional<std::vector<Reply>> instrumentReplies(const std::string& model, const SynthPath& path,
                                                     const std::shared_ptr<const SysexTruss>& truss, const Command& command, Expected& held,
-                                                    std::string& why) {
-  if (auto replies = ownReplies(model, path, truss, command, held, why)) return replies;
+                                                    std::string& why, const std::optional<SysexBodyData>& data = std::nullopt) {
+  if (auto replies = ownReplies(model, path, truss, command, held, why, data)) return replies;
   std::vector<Request> all;
   for (const auto& [part, requests] : requestsOf(command)) all.insert(all.end(), requests.begin(), requests.end());
-  auto replies = addressReplies(all, instrumentFraming(model, *truss, messagesOf(truss->fileData(truss->initSysexBodyData()))));
+  auto replies = addressReplies(all,
+                                instrumentFraming(model, *truss, messagesOf(truss->fileData(data.value_or(truss->initSysexBodyData())))));
   if (replies) why.clear();
   return replies;
 }
@@ -886,11 +920,107 @@ std::optional<std::string> changedFault(const std::map<SynthPath, SysexBodyData>
   return "it holds more parts";
 }
 
+/// A bank's initial data with its first slot in every slot; what the format carries beside
+/// the slots stays.
+SysexBodyData sameInEverySlot(const BankTruss& bank) {
+  SysexBodyData body = bank.initSysexBodyData();
+  if (const auto* slots = body.get<SysexBodyData::Bank>(); slots && !slots->empty()) {
+    SysexBodyData::Bank same = *slots;
+    for (std::size_t k = 1; k < same.size() && k < static_cast<std::size_t>(bank.patchCount()); ++k) same[k] = same[0];
+    body = SysexBodyData::bank(std::move(same));
+  }
+  return body;
+}
+
+/// A multi-part object's initial data with each of its banks so.
+SysexBodyData sameInEveryBanksSlots(const MultiSysexTruss& multi) {
+  const SysexBodyData body = multi.initSysexBodyData();
+  const auto* parts = body.get<SysexBodyData::MultiSysex>();
+  const auto trusses = multi.trussMap(body);
+  if (!parts || !trusses) return body;
+  SysexBodyData::MultiSysex out = *parts;
+  for (const auto& [path, part] : *trusses) {
+    if (const auto* bank = dynamic_cast<const BankTruss*>(part.get()); bank && out.count(path)) out.at(path) = sameInEverySlot(*bank);
+  }
+  return SysexBodyData::multiSysex(std::move(out));
+}
+
+/// The same run of things once for each of `slots`, after those the slots do not account for:
+/// what comes for the first slot, again in place of each other slot's. Absent where that is
+/// what came already, or where there is no run for each slot.
+template <typename T>
+std::optional<std::vector<T>> firstRunEverywhere(const std::vector<T>& items, int slots, bool (*same)(const T&, const T&),
+                                                 bool slotsShare) {
+  const std::size_t count = static_cast<std::size_t>(slots);
+  std::size_t lead = items.size() % count;
+  std::size_t run = items.size() / count;
+  // Fewer messages than slots: each holds a few slots, and names them, or nothing does.
+  if (slotsShare && run == 0 && items.size() > 1 && count % items.size() == 0) lead = 0, run = 1;
+  if (run == 0) return std::nullopt;
+  std::vector<T> out = items;
+  bool differs = false;
+  for (std::size_t k = lead + run; k < items.size(); ++k) {
+    out[k] = items[lead + (k - lead) % run];
+    differs = differs || !same(out[k], items[k]);
+  }
+  if (!differs) return std::nullopt;
+  return out;
+}
+
+/// The instrument's answers to a bank's fetch as it gives them when it answers every slot as
+/// its first: asked slot by slot, the answers for the first slot to each slot's requests; asked
+/// once, its dump's messages for the first slot in place of each slot's. Absent where the
+/// answers name no slot.
+std::optional<std::vector<Reply>> firstSlotEverywhere(const std::vector<Reply>& own, int slots) {
+  if (own.size() > 1) {
+    auto answers = firstRunEverywhere<Reply>(
+        own, slots, [](const Reply& a, const Reply& b) { return a.messages == b.messages; }, false);
+    if (!answers) return std::nullopt;
+    // Each request keeps its own message: the instrument answers what it is asked.
+    for (std::size_t k = 0; k < answers->size(); ++k) (*answers)[k].request = own[k].request;
+    return answers;
+  }
+  if (own.empty()) return std::nullopt;
+  auto messages = firstRunEverywhere<Bytes>(
+      own.front().messages, slots, [](const Bytes& a, const Bytes& b) { return a == b; }, true);
+  if (!messages) return std::nullopt;
+  return std::vector<Reply>{{own.front().request, std::move(*messages)}};
+}
+
+/// The same for every bank of a multi-part object, each answered so where its part's requests
+/// are, the other parts as they are. Absent where no bank's answers name a slot.
+std::optional<std::vector<Reply>> banksFirstSlotEverywhere(const MultiSysexTruss& multi, const Command& command,
+                                                           const std::vector<Reply>& own) {
+  const auto trusses = multi.trussMap(multi.initSysexBodyData());
+  if (!trusses) return std::nullopt;
+  std::vector<Reply> out = own;
+  bool changed = false;
+  std::size_t at = 0;
+  for (const auto& [part, requests] : requestsOf(command)) {
+    const auto found = std::find_if(trusses->begin(), trusses->end(), [&part = part](const auto& entry) { return entry.first == part; });
+    const auto* bank = found == trusses->end() ? nullptr : dynamic_cast<const BankTruss*>(found->second.get());
+    if (bank && bank->patchCount() > 1 && !requests.empty() && at + requests.size() <= own.size()) {
+      const std::vector<Reply> its(own.begin() + static_cast<std::ptrdiff_t>(at),
+                                   own.begin() + static_cast<std::ptrdiff_t>(at + requests.size()));
+      if (const auto first = firstSlotEverywhere(its, bank->patchCount())) {
+        for (std::size_t k = 0; k < its.size(); ++k) out[at + k].messages = (*first)[k].messages;
+        changed = true;
+      }
+    }
+    at += requests.size();
+  }
+  if (!changed) return std::nullopt;
+  return out;
+}
+
 /// What went wrong with every fetch of one model, by path.
 struct ModelCount {
   int paths = 0;
   int own = 0;
   int other = 0;
+  int firstSlot = 0;
+  /// Banks whose answers name no slot: every slot's answer is the same.
+  std::vector<std::string> slotless;
 };
 
 /// A path of a model that has a fetch, with its truss.
@@ -992,6 +1122,49 @@ std::map<std::string, std::vector<std::string>> fetchFaults(const Model& model, 
     if (const auto none = run.countOfNothing()) fault.push_back("its own data: " + *none);
     if (const auto shortOf = run.countShortOfTotal(); shortOf && run.fetched()) fault.push_back("its own data: " + *shortOf);
   }
+  // (c) A bank whose every slot the instrument answers as it would its first: each answer, or
+  // each message of the dump, is of the kind and size asked for, but names the first slot. The
+  // bank holds one patch in every slot, so that only what names the slot tells the answers
+  // apart; a bank whose answers are then the same names no slot, and cannot tell.
+  // A backup's banks are answered so too, each where its requests are.
+  for (const auto& [path, truss, settle] : paths) {
+    const auto* bank = dynamic_cast<const BankTruss*>(truss.get());
+    const auto* multi = dynamic_cast<const MultiSysexTruss*>(truss.get());
+    if ((!bank || bank->patchCount() < 2) && !multi) continue;
+    auto& fault = faults[path.stringPath()];
+    const Command command = *commandNow(path);
+    std::string why;
+    Expected unused;
+    auto own = instrumentReplies(model.name, path, truss, command, unused, why,
+                                 bank ? sameInEverySlot(*bank) : sameInEveryBanksSlots(*multi));
+    if (!own) continue;  // (a) says why
+    auto replies = bank ? firstSlotEverywhere(*own, bank->patchCount()) : banksFirstSlotEverywhere(*multi, command, *own);
+    if (!replies) {
+      if (bank) count.slotless.push_back(model.name + " " + path.stringPath());
+      continue;
+    }
+    ++count.firstSlot;
+    run.scramble(path, *truss);
+    const auto before = run.held(path, *truss);
+    // The sheet names the first message that came.
+    const Bytes first = replies->front().messages.front();
+    const std::string seenAs = "every slot answered as the first (" + hexOf(first, 8) + " …)";
+    Duration took{};
+    const Duration limit = timeLimit(command);
+    const bool ended = run.runFetch(path, std::move(*replies), limit, settle, took);
+    if (!ended) {
+      fault.push_back(seenAs + ": the fetch has not ended; the sheet shows \"" + run.shown + "\"");
+    } else if (took > limit) {
+      fault.push_back(seenAs + ": the fetch ended after " + std::to_string(std::chrono::duration<double>(took).count()) + " s, past its " +
+                      std::to_string(std::chrono::duration<double>(limit).count()) + " s");
+    }
+    if (run.fetched()) fault.push_back(seenAs + ": the fetch ended taking what came: \"" + run.shown + "\"");
+    if (ended && run.shown.find(hexOf(first, 8)) == std::string::npos) {
+      fault.push_back(seenAs + ": the sheet does not say what came: \"" + run.shown + "\"");
+    }
+    if (const auto wrong = changedFault(run.held(path, *truss), before)) fault.push_back(seenAs + ": the window's data changed: " + *wrong);
+    if (const auto past = run.countPastTotal()) fault.push_back(seenAs + ": " + *past);
+  }
   for (auto it = faults.begin(); it != faults.end();) it = it->second.empty() ? faults.erase(it) : std::next(it);
   return faults;
 }
@@ -1043,10 +1216,11 @@ TEST_P(ModuleFetches, EveryFetchEndsWithTheWindowsDataOrAWordOfWhatCame) {
   }
   const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::cout << "[ conformance ] fetches of " << GetParam() << ": " << models.size() << " models, " << count.paths << " paths, " << count.own
-            << " answered with their own data, " << count.other << " with other data; " << failures.size() << " paths fail, " << seconds
-            << " s (slowest:";
+            << " answered with their own data, " << count.other << " with other data, " << count.firstSlot
+            << " with every slot of a bank answered as the first; " << failures.size() << " paths fail, " << seconds << " s (slowest:";
   for (const auto& [time, name] : slow) std::cout << " " << name << " " << time << " s";
   std::cout << ")\n";
+  if (!count.slotless.empty()) std::cout << "[ conformance ] banks whose answers name no slot:" << joined(count.slotless) << "\n";
   EXPECT_TRUE(unlisted.empty()) << unlisted.size() << " paths break the row and are not among its known faults:\n  " << [&] {
     std::string all;
     for (const auto& line : unlisted) all += line + "\n  ";
