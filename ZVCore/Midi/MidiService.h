@@ -77,10 +77,11 @@ class MidiService {
   /// Sends the bytes as one packet, to be delivered now. Throws MidiServiceError with the
   /// cause when they cannot be sent.
   virtual void send(Ref outputPort, Ref destination, const Bytes& packet) = 0;
-  /// How many of the bytes sent to `destination` still wait in the system's own queue, not yet
-  /// handed on towards it: they may yet be lost. Throws MidiServiceError with the cause when the
-  /// system found that it could not hand on what it held (a port disconnected meanwhile, a
-  /// server gone); that is dropped. A system that hands each packet on as it is sent keeps none.
+  /// How many of the bytes sent to `destination`, the latest ones, still wait in the system's
+  /// own queue or are not yet known to have reached it: they may yet be lost. Throws
+  /// MidiServiceError with the cause when the system found that what it held may not reach it (a
+  /// port disconnected meanwhile, a server gone, a cycle the server missed); that is dropped. A
+  /// system that hands each packet on as it is sent keeps none.
   virtual std::size_t queuedBytes(Ref /*outputPort*/, Ref /*destination*/) { return 0; }
 
   /// Whether the MIDI system is there now. A system that can go while the program runs (a

@@ -6,11 +6,13 @@
 #include <rtmidi/RtMidi.h>
 #include <semaphore.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -150,6 +152,13 @@ void printJackError(const char* message) {
 /// JACK's process thread only copies events between the port and a lock-free queue (it is
 /// cancelled wherever it is when the client closes): an input's events are handed on by a
 /// thread of the port's own, an output's are queued by `send`.
+///
+/// What an output's cycle handed to the server has not surely arrived: a client the machine
+/// keeps waiting past the end of a cycle (the peer, or this one) makes the server go on without
+/// it, and the events of that cycle are lost without a word to their sender. All the server
+/// tells is that a cycle went wrong (an xrun), to every client, a little after the cycle. So the
+/// bytes of a cycle count as arrived once the server has moved past it and its word of an xrun
+/// would have come; one that comes while they wait means they may be lost.
 class JackMidiPort {
  public:
   enum class Direction { input, output };
@@ -170,6 +179,14 @@ class JackMidiPort {
     port_ = jack_port_register(client_, portName.c_str(), JACK_DEFAULT_MIDI_TYPE,
                                direction == Direction::input ? JackPortIsInput : JackPortIsOutput, 0);
     jack_on_info_shutdown(client_, &markServerGone, &gone_);
+    if (direction == Direction::output) {
+      taken_ = jack_ringbuffer_create(1 << 14);
+      xruns_ = jack_ringbuffer_create(1 << 10);
+      if (!taken_ || !xruns_ || jack_set_xrun_callback(client_, &JackMidiPort::xrun, this) != 0) {
+        release();
+        throw MidiServiceError("the JACK server refused a MIDI port");
+      }
+    }
     if (!port_ || jack_set_process_callback(client_, &JackMidiPort::process, this) != 0 || jack_activate(client_) != 0) {
       release();
       throw MidiServiceError("the JACK server refused a MIDI port");
@@ -191,17 +208,19 @@ class JackMidiPort {
   /// Queues one event for the next cycle, waiting a while for room when the queue is full.
   /// Refused once the server has gone, or while the port is connected to nothing (the peer's
   /// client ended, or the musician took the connection away): nothing would take the event.
+  /// Calls to `send` and `queued` come one at a time.
   void send(const Bytes& event) {
     const auto size = static_cast<std::uint32_t>(event.size());
     if (sizeof size + size > queueSize - 1) throw MidiServiceError("a MIDI event too long for JACK");
     if (gone_.load() || !client_) throw MidiServiceError("the JACK server has gone");
+    settle();
     // The server takes a new connection into its graph at its next cycle: a port made a moment
     // ago may not show it yet. One that has shown it and no longer does was disconnected.
-    if (disconnected_.exchange(false)) throw notConnected();
+    if (cutOff_) throw closeBooks(notConnected());
     if (jack_port_connected(port_) > 0) {
       seenConnected_ = true;
     } else if (seenConnected_) {
-      throw notConnected();
+      throw closeBooks(notConnected());
     }
     for (int k = 0; jack_ringbuffer_write_space(queue_) < sizeof size + size; ++k) {
       if (gone_.load() || !client_) throw MidiServiceError("the JACK server has gone");
@@ -213,12 +232,16 @@ class JackMidiPort {
     written_ += size;
   }
 
-  /// The bytes sent that the process thread has not yet handed to the server. Throws once for
-  /// what it dropped because the connection had gone, and for what the server took with it.
+  /// The bytes sent, the latest ones, that are not yet known to have arrived. Throws once for
+  /// what may not have: bytes dropped because the connection had gone, a cycle that went wrong
+  /// while bytes of it waited, the server gone with bytes; from then on nothing sent before
+  /// leaves, and none of it counts any more.
   std::size_t queued() {
-    if (disconnected_.exchange(false)) throw notConnected();
-    const std::uint64_t waiting = written_.load() - handedOn_.load() - dropped_.load();
-    if (waiting > 0 && gone_.load()) throw MidiServiceError("the JACK server has gone");
+    settle();
+    if (missed_) throw closeBooks(MidiServiceError("the JACK server missed a cycle, and MIDI on its way may not have arrived"));
+    if (cutOff_) throw closeBooks(notConnected());
+    const std::uint64_t waiting = written_ - std::max(arrivedTo_, closedTo_);
+    if (waiting > 0 && gone_.load()) throw closeBooks(MidiServiceError("the JACK server has gone"));
     return static_cast<std::size_t>(waiting);
   }
 
@@ -237,6 +260,28 @@ class JackMidiPort {
  private:
   static constexpr std::size_t queueSize = 1 << 18;
 
+  /// How long after the server has moved past a cycle its word that the cycle went wrong may
+  /// take to come: it tells from a thread of its own, through a socket, to a thread of ours that
+  /// runs without priority, which a busy machine keeps waiting. Words seen on two busy cores came
+  /// within 10 ms; what the margin costs is only that a chunk counts that much later.
+  static constexpr jack_time_t xrunWordTime = 50'000;  // microseconds
+
+  /// What the process thread did in one cycle with the bytes it took: handed them to the
+  /// server, or dropped them for want of a connection. `end` counts every byte taken by then.
+  struct Taken {
+    bool handedOn = false;
+    std::uint64_t end = 0;
+    jack_time_t cycleStart = 0;
+    jack_time_t period = 0;
+  };
+  /// Bytes handed to the server, waiting to count as arrived (from `countsAt` on, once known).
+  struct Waiting {
+    std::uint64_t end = 0;
+    jack_time_t cycleStart = 0;
+    jack_time_t period = 0;
+    jack_time_t countsAt = 0;
+  };
+
   void release() {
     closeClient();
     if (reader_.joinable()) {
@@ -249,6 +294,71 @@ class JackMidiPort {
       queue_ = nullptr;
       ::sem_destroy(&arrived_);
     }
+    for (jack_ringbuffer_t** ring : {&taken_, &xruns_}) {
+      if (*ring) jack_ringbuffer_free(*ring);
+      *ring = nullptr;
+    }
+  }
+
+  /// Told by JACK, on the client's notification thread, that a cycle went wrong.
+  static int xrun(void* self) {
+    auto* port = static_cast<JackMidiPort*>(self);
+    const jack_time_t now = jack_get_time();
+    if (jack_ringbuffer_write_space(port->xruns_) >= sizeof now) {
+      jack_ringbuffer_write(port->xruns_, reinterpret_cast<const char*>(&now), sizeof now);
+    } else {
+      port->xrunsOverflowed_ = true;
+    }
+    return 0;
+  }
+
+  /// Takes in what the process thread booked and what the server said, and counts as arrived
+  /// the oldest bytes whose cycle is past and went right.
+  void settle() {
+    const jack_time_t now = jack_get_time();
+    for (jack_time_t at = 0; jack_ringbuffer_read(xruns_, reinterpret_cast<char*>(&at), sizeof at) == sizeof at;) xrunTimes_.push_back(at);
+    for (Taken taken; jack_ringbuffer_read(taken_, reinterpret_cast<char*>(&taken), sizeof taken) == sizeof taken;) {
+      if (taken.end <= closedTo_) continue;  // of what has been told as not sent already
+      if (!taken.handedOn) {
+        cutOff_ = true;
+      } else {
+        waiting_.push_back(Waiting{taken.end, taken.cycleStart, taken.period, 0});
+      }
+    }
+    // A word that found no room, of a time unknown: whatever has not arrived may be lost.
+    if (xrunsOverflowed_.exchange(false) && written_ > std::max(arrivedTo_, closedTo_)) missed_ = true;
+    // The server judges a cycle as it starts the next one, and starts a client's cycle after
+    // that: once this port's process has run in a later cycle, the server's word on the earlier
+    // one is on its way.
+    const jack_time_t laterCycle = lastCycleStart_.load();
+    const jack_time_t ranAt = lastCycleRanAt_.load();
+    for (Waiting& waiting : waiting_) {
+      if (waiting.countsAt == 0 && laterCycle > waiting.cycleStart) waiting.countsAt = ranAt + xrunWordTime;
+      // A cycle that goes wrong may take the few after it down with it, unannounced.
+      const jack_time_t from = waiting.cycleStart - std::min(waiting.cycleStart, 2 * waiting.period);
+      for (const jack_time_t at : xrunTimes_) {
+        if (at >= from && (waiting.countsAt == 0 || at < waiting.countsAt)) missed_ = true;
+      }
+    }
+    while (!missed_ && !waiting_.empty() && waiting_.front().countsAt != 0 && now >= waiting_.front().countsAt) {
+      arrivedTo_ = waiting_.front().end;
+      waiting_.pop_front();
+    }
+    // No cycle booked from now on began this long ago.
+    std::erase_if(xrunTimes_, [&](jack_time_t at) { return at + 1'000'000 < now; });
+  }
+
+  /// Everything sent so far has been told as not sent: none of it counts any more, and what of
+  /// it is still queued is dropped, so that the rest of a message cut off never follows. The
+  /// server's words so far were of it.
+  MidiServiceError closeBooks(MidiServiceError error) {
+    closedTo_ = written_;
+    discardTo_.store(written_);
+    waiting_.clear();
+    xrunTimes_.clear();
+    cutOff_ = false;
+    missed_ = false;
+    return error;
   }
 
   static int process(jack_nframes_t frames, void* self) {
@@ -274,18 +384,28 @@ class JackMidiPort {
       return 0;
     }
     jack_midi_clear_buffer(buffer);
+    jack_nframes_t frame = 0;
+    jack_time_t cycleStart = 0, nextStart = 0;
+    float period = 0;
+    if (jack_get_cycle_times(port->client_, &frame, &cycleStart, &nextStart, &period) != 0) cycleStart = jack_get_time();
+    port->lastCycleRanAt_.store(jack_get_time());
+    port->lastCycleStart_.store(cycleStart);
     // The connection this cycle's graph holds: what leaves the port in a cycle without one
     // reaches nobody. A new port waits for its first; one whose connection went drops what
     // waits, which must not reach the peer in part once it is connected again.
     const bool connected = jack_port_connected(port->port_) > 0;
     if (connected) port->connectedOnce_ = true;
     if (!connected && !port->connectedOnce_) return 0;
+    // Nothing leaves that could not be booked.
+    if (jack_ringbuffer_write_space(port->taken_) < sizeof(Taken)) return 0;
+    const std::uint64_t discardTo = port->discardTo_.load();
+    bool took = false;
     while (jack_ringbuffer_peek(queue, reinterpret_cast<char*>(&size), sizeof size) == sizeof size &&
            jack_ringbuffer_read_space(queue) >= sizeof size + size) {
-      if (!connected) {
+      if (port->takenBytes_ < discardTo || !connected) {
         jack_ringbuffer_read_advance(queue, sizeof size + size);
-        port->dropped_ += size;
-        port->disconnected_ = true;
+        took = took || port->takenBytes_ >= discardTo;
+        port->takenBytes_ += size;
         continue;
       }
       // What does not fit in this cycle's buffer leaves in the next.
@@ -293,7 +413,12 @@ class JackMidiPort {
       if (!data) break;
       jack_ringbuffer_read_advance(queue, sizeof size);
       jack_ringbuffer_read(queue, reinterpret_cast<char*>(data), size);
-      port->handedOn_ += size;
+      port->takenBytes_ += size;
+      took = true;
+    }
+    if (took) {
+      const Taken taken{connected, port->takenBytes_, cycleStart, static_cast<jack_time_t>(period)};
+      jack_ringbuffer_write(port->taken_, reinterpret_cast<const char*>(&taken), sizeof taken);
     }
     return 0;
   }
@@ -328,14 +453,32 @@ class JackMidiPort {
   /// The full name of the port at the other end, and whether the connection to it has shown.
   const std::string peer_;
   bool seenConnected_ = false;
-  /// An output's bytes: queued by `send`, handed to the server by the process thread, dropped
-  /// there for want of a connection (which it tells once through `disconnected_`).
-  std::atomic<std::uint64_t> written_{0};
-  std::atomic<std::uint64_t> handedOn_{0};
-  std::atomic<std::uint64_t> dropped_{0};
-  std::atomic<bool> disconnected_{false};
-  /// The process thread's own: whether a cycle has shown the connection.
+  /// An output's books, kept by `send` and `queued`: the bytes written to the queue, those of
+  /// them known to have arrived and those told as not sent (each a count from the first byte
+  /// on), the cycles whose bytes wait to count, the times the server said a cycle went wrong,
+  /// and what is still to be told: bytes dropped for want of a connection, or a cycle gone
+  /// wrong while bytes of it waited.
+  std::uint64_t written_ = 0;
+  std::uint64_t arrivedTo_ = 0;
+  std::uint64_t closedTo_ = 0;
+  std::deque<Waiting> waiting_;
+  std::deque<jack_time_t> xrunTimes_;
+  bool cutOff_ = false;
+  bool missed_ = false;
+  /// From the process thread to the books: what each cycle took (`taken_`), and when it last
+  /// ran, in which cycle. From the books to the process thread: the bytes queued before this
+  /// count are dropped.
+  jack_ringbuffer_t* taken_ = nullptr;
+  std::atomic<jack_time_t> lastCycleRanAt_{0};
+  std::atomic<jack_time_t> lastCycleStart_{0};
+  std::atomic<std::uint64_t> discardTo_{0};
+  /// From the notification thread: when the server said that a cycle went wrong.
+  jack_ringbuffer_t* xruns_ = nullptr;
+  std::atomic<bool> xrunsOverflowed_{false};
+  /// The process thread's own: whether a cycle has shown the connection, and the bytes it has
+  /// taken from the queue.
   bool connectedOnce_ = false;
+  std::uint64_t takenBytes_ = 0;
   jack_ringbuffer_t* queue_ = nullptr;
   sem_t arrived_;
   std::atomic<bool> stopping_{false};

@@ -58,7 +58,8 @@ class RtMidiService final : public MidiService {
   void connectSource(Ref inputPort, Ref source) override;
   void disconnectSource(Ref inputPort, Ref source) override;
   void send(Ref outputPort, Ref destination, const Bytes& packet) override;
-  /// Under JACK, what a port's process thread has not yet handed to the server.
+  /// Under JACK, what a port's process thread has not yet handed to the server, or handed in a
+  /// cycle not yet known to have gone right.
   std::size_t queuedBytes(Ref outputPort, Ref destination) override;
   /// Under JACK, false from the first reading of the lists after the server went, or from the
   /// client's making without a server, until one that finds it; always true under ALSA.

@@ -69,8 +69,8 @@ struct ZVMidiDestination::Core {
     countWhatLeft();
   }
 
-  /// A chunk counts as sent once the system has handed it on: one still in the system's own
-  /// queue may yet be lost with it, and then it is not counted at all.
+  /// A chunk counts as sent once the system knows that it has gone on: one still in the system's
+  /// hands may yet be lost there, and then it is not counted at all.
   void countWhatLeft() {
     std::function<std::size_t()> check;
     {

@@ -50,8 +50,8 @@ class ZVMidiDestination {
   /// Each chunk to be sent, as it leaves.
   Observable<Bytes> output() const;
   /// The byte count of each chunk once it has left: right after the chunk, or, where the system
-  /// keeps a queue of its own (`setQueuedCheck`), once the system has handed it on; none for a
-  /// chunk that failed.
+  /// keeps a queue of its own (`setQueuedCheck`), once the system knows that it has gone on; none
+  /// for a chunk that failed.
   Observable<int> sent() const;
   /// The cause of each failure (`fail`, `close`, a message sent once closed).
   Observable<std::string> failed() const;
@@ -90,8 +90,9 @@ class ZVMidiDestination {
   /// The destination has gone: as `fail`, and every message sent from now on is dropped and
   /// told as failed for the same cause.
   void close(const std::string& cause);
-  /// How many of the bytes handed on still wait in the system's own queue, asked on the timer
-  /// while a chunk's count waits; one that throws fails the destination with its cause.
+  /// How many of the bytes handed on, the latest ones, the system does not yet know to have gone
+  /// on, asked on the timer while a chunk's count waits; one that throws fails the destination
+  /// with its cause.
   void setQueuedCheck(std::function<std::size_t()> queued);
   /// How long what is still queued (after a flush, the end of the message on its way) takes to
   /// leave at the current pace, one period for the tick that starts it included; zero when

@@ -57,8 +57,9 @@ std::size_t total(const std::vector<Bytes>& packets) {
 
 /// The other end in a process of its own, as a MIDI monitor is: a JACK client "Peer" with a port
 /// "Peer:In" whose every event goes to standard output, and a port "Peer:Out" that sends each
-/// event that comes on standard input, an event framed by its size. It ends when its input ends,
-/// or when the server ends it. This program runs it, and nothing else, when it is started with
+/// event that comes on standard input, an event framed by its size (a frame of size 0 asks it to
+/// miss its next cycle that brings events). It ends when its input ends, or when the server ends
+/// it. This program runs it, and nothing else, when it is started with
 /// ZORVANE_JACK_TEST_PEER set (see PeerProcess).
 namespace peer {
 
@@ -68,12 +69,20 @@ struct Shared {
   jack_ringbuffer_t* received = jack_ringbuffer_create(1 << 16);
   jack_ringbuffer_t* sending = jack_ringbuffer_create(1 << 16);
   std::atomic<bool> gone{false};
+  std::atomic<bool> late{false};
+  jack_nframes_t rate = 48000;
 };
 
 int process(jack_nframes_t frames, void* arg) {
   auto& s = *static_cast<Shared*>(arg);
   void* in = jack_port_get_buffer(s.in, frames);
   const jack_nframes_t count = jack_midi_get_event_count(in);
+  if (count > 0 && s.late.exchange(false)) {
+    // Kept waiting, as a client on a busy machine is, for longer than a cycle: the server goes on
+    // without it, and the events of this cycle are gone by the time it would look.
+    std::this_thread::sleep_for(std::chrono::microseconds(3LL * frames * 1'000'000 / s.rate));
+    return 0;
+  }
   for (jack_nframes_t k = 0; k < count; ++k) {
     jack_midi_event_t event;
     if (jack_midi_event_get(&event, in, k) != 0) continue;
@@ -115,6 +124,7 @@ int run() {
   s.in = jack_port_register(client, "In", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
   s.out = jack_port_register(client, "Out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
   if (!s.in || !s.out) return 3;
+  s.rate = jack_get_sample_rate(client);
   jack_set_process_callback(client, &process, &s);
   jack_on_shutdown(
       client, [](void* arg) { static_cast<Shared*>(arg)->gone = true; }, &s);
@@ -129,8 +139,11 @@ int run() {
       if (n > 0) pending.insert(pending.end(), buffer, buffer + n);
       std::uint32_t size = 0;
       while (pending.size() >= sizeof size && (std::memcpy(&size, pending.data(), sizeof size), pending.size() >= sizeof size + size)) {
-        if (jack_ringbuffer_write_space(s.sending) >= sizeof size + size)
+        if (size == 0) {
+          s.late = true;
+        } else if (jack_ringbuffer_write_space(s.sending) >= sizeof size + size) {
           jack_ringbuffer_write(s.sending, pending.data(), sizeof size + size);
+        }
         pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(sizeof size + size));
       }
     }
@@ -211,6 +224,11 @@ class PeerProcess {
     std::string frame(reinterpret_cast<const char*>(&size), sizeof size);
     frame.append(event.begin(), event.end());
     peer::writeAll(input_, frame.data(), frame.size());
+  }
+  /// Makes the monitor miss its next cycle that brings it events.
+  void missACycle() {
+    const std::uint32_t size = 0;
+    peer::writeAll(input_, reinterpret_cast<const char*>(&size), sizeof size);
   }
   /// Waits for the process to end by itself.
   bool waitEnded(Duration limit) {
@@ -593,11 +611,13 @@ TEST(JackMidi, TheServerGoesAndComesBackAndThePortsWithIt) {
 }
 
 // A bank on its way to a monitor, 300-byte patches one after another, from a module's command
-// runner: the monitor's port disconnected from ours in the middle of it, and later, with the
-// connection back, the server stopped in the middle of it. Each time the send ends as failed,
-// not as complete, and it counts as sent only the patches the monitor took whole; nothing of it
-// follows its cut.
-TEST(JackMidi, ASendEndsAsFailedWhereThePortIsDisconnectedOrTheServerStops) {
+// runner: the monitor's port disconnected from ours in the middle of it; later, with the
+// connection back, the monitor kept waiting past a cycle, whose events the server then lost;
+// and at last the server stopped in the middle of it. Each time the send ends as failed, not as
+// complete, and it counts as sent only the patches the monitor took whole; nothing of it begins
+// after its cut. On a busy machine the server may miss a cycle of its own accord before the cut:
+// the send then ends there, as failed all the same.
+TEST(JackMidi, ASendEndsAsFailedWhereThePortIsDisconnectedACycleIsMissedOrTheServerStops) {
   JackServer server(256);  // declared first: ended last, after every client
   std::string why;
   ASSERT_TRUE(server.waitUntilReady(why)) << why;
@@ -635,6 +655,7 @@ TEST(JackMidi, ASendEndsAsFailedWhereThePortIsDisconnectedOrTheServerStops) {
     if (!made || made->uuid != uuid) return false;
     connection = made->disposable;
     runner->setSendChannel(connected.back().state.sendChannel(destination, uuid));
+    monitor->events.clear();  // what a send before this one left there is no answer to the knock
     const auto knock = RxMidi::Command::sendMsg(MidiMessage::polyAftertouch(0, 1, 1));
     return knockUntilHeard([&] { commands.onNext(knock); }, [&] { return !monitor->events.items().empty(); });
   };
@@ -650,15 +671,6 @@ TEST(JackMidi, ASendEndsAsFailedWhereThePortIsDisconnectedOrTheServerStops) {
   }
   std::vector<int> ending;
   for (int k = 1; k <= patches; ++k) ending.push_back(k);
-  // The patches the monitor took whole: each event as it came, pieces of one message joined.
-  const auto wholePatches = [&] {
-    SysexAccumulator parser;
-    int whole = 0;
-    for (const auto& event : monitor->events.items()) {
-      for (const auto& m : parser.parse(event)) whole += m.count() == 300;
-    }
-    return whole;
-  };
   const auto bankBytes = [](const std::vector<Bytes>& events) {
     std::size_t bytes = 0;
     for (const auto& event : events) bytes += event.size() > 3 ? event.size() : 0;
@@ -671,25 +683,35 @@ TEST(JackMidi, ASendEndsAsFailedWhereThePortIsDisconnectedOrTheServerStops) {
     RxMidi::Command send = RxMidi::Command::sendMulti(bank);
     send.units = std::make_shared<const std::vector<int>>(ending);
     send.job = RxMidi::newSendJob();
-    commands.onNext(send);
-    monitor->events.waitFor([&](const auto& events) { return bankBytes(events) >= 1500; });
-    cut();
     const auto ofTheSend = [job = send.job](const std::vector<RxMidi::Status>& e) {
       return std::find_if(e.begin(), e.end(), [job](const RxMidi::Status& s) { return s.job() == job; });
     };
+    commands.onNext(send);
+    for (auto until = std::chrono::steady_clock::now() + 15s; std::chrono::steady_clock::now() < until;) {
+      const auto arrived = monitor->events.waitFor([&](const auto& events) { return bankBytes(events) >= 1500; }, 100ms);
+      const auto ended = ends.items();
+      if (bankBytes(arrived) >= 1500 || ofTheSend(ended) != ended.end()) break;
+    }
+    cut();
     const auto ended = ends.waitFor([&](const auto& e) { return ofTheSend(e) != e.end(); }, 20s);
     ASSERT_NE(ofTheSend(ended), ended.end()) << "the send did not end";
     EXPECT_TRUE(std::holds_alternative<RxMidi::Status::Failed>(ofTheSend(ended)->kind)) << "the send ended, but not as failed";
-    std::this_thread::sleep_for(500ms);  // what was on its way has arrived
-    const int whole = wholePatches();
+    const auto events = monitor->events.waitQuiet(300ms);  // what was on its way has arrived
+    // The patches the monitor took whole: each event as it came, pieces of one message joined.
+    int whole = 0;
+    SysexAccumulator parser;
+    for (const auto& event : events) {
+      for (const auto& m : parser.parse(event)) whole += m.count() == 300;
+    }
     EXPECT_LT(whole, patches);
     const auto counted = units.items();
     EXPECT_LE(std::count(counted.begin(), counted.end(), send.job), whole) << "patches counted as sent that never arrived";
     Bytes wire;
-    for (const auto& event : monitor->events.items()) wire.insert(wire.end(), event.begin(), event.end());
-    const auto cutAt = std::find(wire.rbegin(), wire.rend(), std::uint8_t{0xF7});
-    EXPECT_TRUE(cutAt == wire.rbegin() || std::find(wire.rbegin(), cutAt, std::uint8_t{0xF0}) != cutAt)
-        << "what came after the last whole message is not one message cut off";
+    for (const auto& event : events) wire.insert(wire.end(), event.begin(), event.end());
+    const Bytes rest(std::find(wire.rbegin(), wire.rend(), std::uint8_t{0xF7}).base(), wire.end());
+    // After the last message that ended, at most the one on its way: the start of it where the
+    // port went, what the server let through of it where the server lost a cycle.
+    EXPECT_LE(std::count(rest.begin(), rest.end(), std::uint8_t{0xF0}), 1) << "a patch began after the cut";
   };
 
   ASSERT_TRUE(connect("first"));
@@ -708,6 +730,10 @@ TEST(JackMidi, ASendEndsAsFailedWhereThePortIsDisconnectedOrTheServerStops) {
   outputs.waitFor([](const auto& all) { return all.back().event.template as<Event::DestAdded>() != nullptr; });
   connection->dispose();
   ASSERT_TRUE(connect("again"));
+  {
+    SCOPED_TRACE("the monitor missed a cycle");
+    sendAndCut([&] { monitor->missACycle(); });
+  }
   {
     SCOPED_TRACE("the server stopped");
     sendAndCut([&] { server.stop(); });

@@ -141,6 +141,16 @@ class Inbox {
     changed_.wait_for(lock, limit, [&] { return done(items_); });
     return items_;
   }
+  /// Waits until nothing has arrived for `quiet`, or `limit` has passed; answers what has
+  /// arrived.
+  std::vector<T> waitQuiet(Duration quiet, Duration limit = 15s) {
+    std::unique_lock lock(mutex_);
+    const auto until = std::chrono::steady_clock::now() + limit;
+    for (std::size_t seen = items_.size(); std::chrono::steady_clock::now() < until; seen = items_.size()) {
+      if (!changed_.wait_for(lock, quiet, [&] { return items_.size() != seen; })) break;
+    }
+    return items_;
+  }
   std::vector<T> items() {
     std::lock_guard lock(mutex_);
     return items_;
