@@ -245,10 +245,12 @@ TEST(PreviewOnADesktop, EscapeAPressOnItsTitleBarAndAMoveOfItsWindowEndIt) {
   EXPECT_TRUE(ended()) << "Escape left the preview";
 
   ASSERT_TRUE(openFirst());
+  // The manager tells the frame's size some time after the window shows, later on a busy machine.
+  ASSERT_TRUE(processEventsUntil([&] { return window->geometry().top() > window->frameGeometry().top(); }, windowSystem))
+      << "the window manager drew no title bar";
   // The middle of the title bar's left half, clear of its buttons.
   const QRect frame = window->frameGeometry();
   const QPoint title(frame.left() + frame.width() / 3, frame.top() + (window->geometry().top() - frame.top()) / 2);
-  ASSERT_GT(window->geometry().top(), frame.top()) << "the window manager drew no title bar";
   ASSERT_EQ(xdotool({"mousemove", QString::number(title.x()), QString::number(title.y()), "click", "1"}), 0);
   EXPECT_TRUE(ended()) << "a press on the title bar left the preview";
 
