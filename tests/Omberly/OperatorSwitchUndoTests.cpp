@@ -10,10 +10,7 @@
 #include <vector>
 
 #include "ModuleRunFixture.h"
-#include "Omberly/DX200/DX200Pages.h"
-#include "Omberly/DX7/DX7.h"
-#include "Omberly/DX7/TX802.h"
-#include "Omberly/Op4/Op4.h"
+#include "Omberly/OperatorSwitchesFixture.h"
 #include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVCore/Editor/SynthEditor.h"
@@ -27,59 +24,15 @@ using namespace zv;
 using namespace zv::sp;
 using namespace std::chrono_literals;
 
-namespace {
-
-/// The instrument's operator switches as it keeps them, from the message that sets them all:
-/// F0 43 1n, 01 1B on a six-operator voice or 12 5D on a four-operator one, the switches as
-/// bits with operator 1 highest, F7; taken only on its own channel n.
-struct Switches {
-  int operators;
-  std::uint8_t channel = 0;
-  int bits = (1 << operators) - 1;
-  int refused = 0;
-
-  void take(const Bytes& m) {
-    const Bytes address = operators == 6 ? Bytes{0x01, 0x1B} : Bytes{0x12, 0x5D};
-    if (m.size() != 7 || m[0] != 0xF0 || m[1] != 0x43 || m[6] != 0xF7 || Bytes{m[3], m[4]} != address) return;
-    if (m[2] != (0x10 | channel)) {
-      ++refused;
-      return;
-    }
-    bits = m[5];
-  }
-  bool on(int op) const { return ((bits >> (operators - 1 - op)) & 1) != 0; }
-};
-
-struct Row {
-  const char* model;
-  std::shared_ptr<const BasicModuleTruss> truss;
-  /// Where the voice lies in the patch at [patch].
-  SynthPath voice;
-  int operators;
-};
-
-}  // namespace
 
 // Operator 1 switched off with the algorithm turned beside it: one step, whose undo switches it
 // on again in the editor and at the instrument and takes the algorithm back, and whose redo
 // does both again. A switch turned off and on again leaves the voice as it was: no step.
 TEST(OperatorSwitchUndo, ASwitchTurnedIsUndoneAndRedoneWithTheVoice) {
-  const Row rows[] = {
-      {"DX7", Omberly::DX7::moduleTruss(), {}, 6},
-      {"TX7", Omberly::TX7::moduleTruss(), {}, 6},
-      {"TX816", Omberly::TX816::moduleTruss(), {}, 6},
-      {"TX802", Omberly::TX802::moduleTruss(), {voice}, 6},
-      {"DX7II", Omberly::DX7ii::moduleTruss(), {voice}, 6},
-      {"DX200", Omberly::DX200::moduleTruss(), {voice, voice, voice}, 6},
-      {"TX81Z", Omberly::TX81Z::Module::truss(), {voice}, 4},
-      {"DX11", Omberly::DX11::Module::truss(), {voice}, 4},
-      {"DX100", Omberly::DX100::Module::truss(), {voice}, 4},
-      {"DX21", Omberly::DX21::Module::truss(), {voice}, 4},
-  };
-  for (const Row& row : rows) {
+  for (const auto& row : OmberlyFixtures::operatorSwitchModels()) {
     SCOPED_TRACE(row.model);
     OmberlyFixtures::ModuleRun run(row.truss, "5B0E7C21-8D4F-4A93-B6E2-3F1A9C8D7E60", 51);
-    Switches synth{row.operators};
+    OmberlyFixtures::OperatorSwitches synth{row.operators};
     run.instrument = [&synth](const Bytes& m) {
       synth.take(m);
       return std::vector<Bytes>{};

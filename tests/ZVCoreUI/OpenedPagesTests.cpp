@@ -19,6 +19,7 @@
 #include "Omberly/DX7/TX802.h"
 #include "Omberly/ModuleRunFixture.h"
 #include "Omberly/Op4/Op4.h"
+#include "Omberly/OperatorSwitchesFixture.h"
 #include "Sablo/P2K/P2K.h"
 #include "Velkor/JP8080/JP8080Module.h"
 #include "ZVAPI/Editors/BasicModuleTruss.h"
@@ -158,65 +159,16 @@ TEST(OpenedPages, APageOpenedAfterUndoRedoOrANewPatchShowsWhatThePatchHolds) {
   }
 }
 
-namespace {
-
-/// The instrument's operator switches as it keeps them: the message that sets them all (F0 43
-/// 1n, 01 1B on a six-operator voice or 12 5D on a four-operator one, the switches as bits with
-/// operator 1 highest, F7) sets them; a voice dump (F0 43 0n 00 on six operators, 03 on four)
-/// puts a voice in its edit buffer with every operator on. Only its own channel n (0) counts.
-struct Switches {
-  int operators;
-  int bits = (1 << operators) - 1;
-  int switchMessages = 0;
-  int refused = 0;
-
-  void take(const Bytes& m) {
-    if (m.size() < 7 || m[0] != 0xF0 || m[1] != 0x43) return;
-    const bool six = operators == 6;
-    if (m.size() == 7 && Bytes{m[3], m[4]} == (six ? Bytes{0x01, 0x1B} : Bytes{0x12, 0x5D})) {
-      if (m[2] != 0x10) {
-        ++refused;
-        return;
-      }
-      ++switchMessages;
-      bits = m[5];
-    } else if (m[2] == 0x00 && m[3] == (six ? 0x00 : 0x03)) {
-      bits = (1 << operators) - 1;
-    }
-  }
-  int on(int op) const { return (bits >> (operators - 1 - op)) & 1; }
-};
-
-}  // namespace
 
 // Operator 1 switched off on the open page, then the voice sent; switched off again, then the
 // voice replaced by Init; Undo after each, and Redo: the page always shows each switch as the
 // instrument has it (a voice that arrives whole plays with every operator on) and as the editor
 // keeps it, and no switch is sent for it.
 TEST(OpenedPages, AnOpenPageShowsTheSwitchesTheInstrumentHasAfterASendOrANewVoice) {
-  struct Row {
-    const char* model;
-    std::shared_ptr<const BasicModuleTruss> truss;
-    /// Where the voice lies in the patch at [patch].
-    SynthPath voice;
-    int operators;
-  };
-  const Row rows[] = {
-      {"DX7", Omberly::DX7::moduleTruss(), {}, 6},
-      {"TX7", Omberly::TX7::moduleTruss(), {}, 6},
-      {"TX816", Omberly::TX816::moduleTruss(), {}, 6},
-      {"TX802", Omberly::TX802::moduleTruss(), {voice}, 6},
-      {"DX7II", Omberly::DX7ii::moduleTruss(), {voice}, 6},
-      {"DX200", Omberly::DX200::moduleTruss(), {voice, voice, voice}, 6},
-      {"TX81Z", Omberly::TX81Z::Module::truss(), {voice}, 4},
-      {"DX11", Omberly::DX11::Module::truss(), {voice}, 4},
-      {"DX100", Omberly::DX100::Module::truss(), {voice}, 4},
-      {"DX21", Omberly::DX21::Module::truss(), {voice}, 4},
-  };
-  for (const Row& row : rows) {
+  for (const auto& row : OmberlyFixtures::operatorSwitchModels()) {
     SCOPED_TRACE(row.model);
     ModuleRun run(row.truss, "6F1A3C5E-7B9D-4E20-8C4A-1B3D5F7A9C02", 53);
-    Switches synth{row.operators};
+    OmberlyFixtures::OperatorSwitches synth{row.operators};
     run.instrument = [&synth](const Bytes& m) {
       synth.take(m);
       return std::vector<Bytes>{};
