@@ -27,6 +27,7 @@
 #include "Omberly/ModuleRunFixture.h"
 #include "Velkor/JDXi/JDXiModule.h"
 #include "Velkor/LA/LAKeyboard.h"
+#include "WindowPages.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVAPI/Vocabulary/Random.h"
 #include "ZVCore/Editor/SynthEditor.h"
@@ -97,12 +98,7 @@ std::uint32_t address7(std::initializer_list<int> bytes) {
   return out;
 }
 
-void pagesOf(ViewController& controller, std::vector<PatchEditorController*>& out) {
-  if (auto* page = dynamic_cast<PatchEditorController*>(&controller)) out.push_back(page);
-  for (ViewController* child : controller.childControllers()) {
-    if (child) pagesOf(*child, out);
-  }
-}
+using zv::testing::pagesOf;
 
 /// The knob of a window that stands for a parameter of its patch.
 ZVDragControl* knobOf(EditorWindowController& window, const SynthPath& param) {

@@ -19,6 +19,7 @@
 #include "Omberly/DX7/DX7.h"
 #include "Omberly/ModuleRunFixture.h"
 #include "PageFixture.h"
+#include "WindowPages.h"
 #include "ZVAPI/Parameters/Parm.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Modules/SynthModule.h"
@@ -193,13 +194,7 @@ TEST(MenuClick, NoControlKindTakesAClickForAMenuAndTheSectionsMenuOpens) {
 
 namespace {
 
-/// The pages of a window, depth first.
-void pagesOf(ViewController& controller, std::vector<PatchEditorController*>& out) {
-  if (auto* page = dynamic_cast<PatchEditorController*>(&controller)) out.push_back(page);
-  for (ViewController* child : controller.childControllers()) {
-    if (child) pagesOf(*child, out);
-  }
-}
+using zv::testing::pagesOf;
 
 /// The DX7's Voice window at its opening size, the instrument on the module's port.
 struct DX7VoiceWindow {

@@ -22,6 +22,7 @@
 #include "Omberly/OperatorSwitchesFixture.h"
 #include "Sablo/P2K/P2K.h"
 #include "Velkor/JP8080/JP8080Module.h"
+#include "WindowPages.h"
 #include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVCore/Editor/SynthEditor.h"
@@ -42,12 +43,7 @@ using OmberlyFixtures::ModuleRun;
 
 namespace {
 
-void pagesOf(ViewController& controller, std::vector<PatchEditorController*>& out) {
-  if (auto* page = dynamic_cast<PatchEditorController*>(&controller)) out.push_back(page);
-  for (ViewController* child : controller.childControllers()) {
-    if (child) pagesOf(*child, out);
-  }
-}
+using zv::testing::pagesOf;
 
 /// The page of the sidebar item at `path`, as its window shows it, for as long as it lives.
 struct OpenPage {
