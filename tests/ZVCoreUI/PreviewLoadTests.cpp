@@ -75,16 +75,18 @@ void clickLoad(ViewController* previewer) {
   QApplication::processEvents();
 }
 
+/// A model's bank or backup window, by the path of what it holds.
+struct Case {
+  const char* model;
+  std::shared_ptr<const BasicModuleTruss> truss;
+  SynthPath path;
+};
+
 }  // namespace
 
 // Load puts the chosen bank into the window with no question and sends nothing; Send then
 // asks while the grid already shows the loaded names, and what it sends is the loaded bank.
 TEST(PreviewLoad, LoadPutsTheBankIntoTheWindowAndSendSendsItAfterAsking) {
-  struct Case {
-    const char* model;
-    std::shared_ptr<const BasicModuleTruss> truss;
-    SynthPath path;
-  };
   const Case cases[] = {
       {"DX100", Omberly::DX100::Module::truss(), {sp::bank}},
       {"DX11", Omberly::DX11::Module::truss(), {sp::bank}},
@@ -306,11 +308,6 @@ TEST(PreviewLoad, LoadPutsTheBackupIntoTheWindowAndSendsNothing) {
 // one, at its top, where a pane as high as the library centred on its row would reach above
 // the window.
 TEST(PreviewLoad, APreviewOpensInsideItsWindowBelowTheToolbar) {
-  struct Case {
-    const char* model;
-    std::shared_ptr<const BasicModuleTruss> truss;
-    SynthPath path;
-  };
   const Case cases[] = {
       {"DX100 bank", Omberly::DX100::Module::truss(), {sp::bank}},
       {"TX81Z backup", Omberly::TX81Z::Module::truss(), {sp::backup}},
@@ -343,11 +340,6 @@ TEST(PreviewLoad, APreviewOpensInsideItsWindowBelowTheToolbar) {
 // window moves (it would stay behind, over what the window leaves uncovered), and when the window
 // loses the keys to the window manager or to another window.
 TEST(PreviewLoad, APreviewGoesWhenItsWindowMovesOrLosesTheKeys) {
-  struct Case {
-    const char* model;
-    std::shared_ptr<const BasicModuleTruss> truss;
-    SynthPath path;
-  };
   const Case cases[] = {
       {"DX7 bank", Omberly::DX7::moduleTruss(), {sp::bank}},
       {"TX81Z backup", Omberly::TX81Z::Module::truss(), {sp::backup}},
