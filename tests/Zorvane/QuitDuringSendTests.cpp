@@ -218,12 +218,7 @@ TEST(QuitDuringSend, AStateThatCannotBeWrittenIsSaidAndTheMusicianChooses) {
   ShellFixture f;
   AppDelegate& d = f.launch(true);
   const std::string uuid = f.addModule("Studio", "omberly.dx7");
-  ASSERT_TRUE(processEventsUntil(
-      [&] {
-        const auto module = f.manager().state().module(uuid);
-        return module && module->synthEditor()->loaded().value();
-      },
-      20s));
+  ASSERT_TRUE(f.waitLoaded(uuid));
   const auto module = f.manager().state().module(uuid);
   const auto stateFile = module->synthEditor()->stateFile();
   std::filesystem::remove(stateFile);
@@ -274,12 +269,7 @@ TEST(QuitDuringSend, TheSendStopsOnAWholeMessageAndTheProgramQuits) {
     AppDelegate& d = f.launch(true);
     f.fake.addDestination("Blofeld", 511);
     const std::string uuid = f.addModule("Blofeld", "fennix.blofeld");
-    ASSERT_TRUE(processEventsUntil(
-        [&] {
-          const auto module = f.manager().state().module(uuid);
-          return module && module->synthEditor()->loaded().value();
-        },
-        20s));
+    ASSERT_TRUE(f.waitLoaded(uuid));
     f.manager().handle(zv::SynthModuleManager::Action::setMidiOut(511, uuid));
     const auto module = f.manager().state().module(uuid);
     // Past the editor's start, after which what it is asked to send goes out.

@@ -423,12 +423,7 @@ TEST(SaveWhileEnding, QuitAndTerminationEndASaveBetweenPatches) {
     Zorvane::AppDelegate& d = f.launch(true);
     f.fake.addDestination("Synth", 515);
     const std::string uuid = f.addModule("Rack", c.productId);
-    ASSERT_TRUE(processEventsUntil(
-        [&] {
-          const auto module = f.manager().state().module(uuid);
-          return module && module->synthEditor()->loaded().value();
-        },
-        20s));
+    ASSERT_TRUE(f.waitLoaded(uuid));
     f.manager().handle(SynthModuleManager::Action::setMidiOut(515, uuid));
     auto module = f.manager().state().module(uuid);
     SynthEditor& editor = *module->synthEditor();

@@ -19,6 +19,7 @@
 #include "Fixtures/TempHome.h"
 #include "ZVAPI/Midi/MidiMessage.h"
 #include "ZVAPI/Vocabulary/SynthPathItem.h"
+#include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Kernel/Qt/MainThreadExecutor.h"
 #include "ZVCore/Kernel/VirtualScheduler.h"
 #include "ZVCore/Midi/FakeMidiService.h"
@@ -188,6 +189,16 @@ struct ShellFixture {
     const std::string uuid = manager().state().items.back().uuid;
     manager().handle(zv::SynthModuleManager::Action::setName(name, uuid));
     return uuid;
+  }
+
+  /// Whether the module of `uuid` is there with its editor loaded within `limit`.
+  bool waitLoaded(const std::string& uuid, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+    return zv::testing::processEventsUntil(
+        [&] {
+          const auto module = manager().state().module(uuid);
+          return module && module->synthEditor()->loaded().value();
+        },
+        limit);
   }
 
   /// Runs the main thread's queue up to what is queued now: tasks queued meanwhile wait.
