@@ -105,6 +105,19 @@ TEST(EditorShell, TransferSheetOnlyForSlowCommands) {
     EXPECT_EQ(s.shell->presented(), nullptr);
   }
   {
+    // The window becoming key again (a menu closed, a click back into it) before the sheet is
+    // due shows none: a knob's short send would flash one that takes the keys. Once due, and
+    // still running, it shows.
+    ShellFixture s;
+    const auto cmd = slowSend(1.0);
+    s.push(RxMidi::Status::started(cmd, 0));
+    s.f.clock.advanceBy(50ms);
+    s.shell->showMidiProgress();
+    EXPECT_EQ(s.shell->presented(), nullptr);
+    s.f.clock.advanceBy(1950ms);
+    EXPECT_NE(s.shell->transferSheet(), nullptr);
+  }
+  {
     // Not the key window when the timer fires: no sheet for that command.
     ShellFixture s;
     s.key = false;

@@ -640,8 +640,11 @@ void EditorShellController::commandStarted(const RxMidi::Status& started, const 
   auto delay = command.totalTime() > 2.0 || sendTime > 2.0 || command.asksNothing() || waited ? std::chrono::duration_cast<Duration>(10ms)
                                                                                               : std::chrono::duration_cast<Duration>(2s);
   if (sheet && sheet->showsEnd()) delay = std::max<Duration>(delay, 300ms);
+  progressDue_ = false;
   progressTimer_ = main_.schedule(delay, [self = QPointer<EditorShellController>(this)] {
-    if (self) self->showMidiProgress();
+    if (!self) return;
+    self->progressDue_ = true;
+    self->showMidiProgress();
   });
 }
 
@@ -657,6 +660,7 @@ void EditorShellController::commandEnded() {
   current_.reset();
   lastProgress_.reset();
   progressTimer_.dispose();
+  progressDue_ = false;
   updateEscape();
 }
 
@@ -691,7 +695,7 @@ void EditorShellController::showMidiProgress() {
     return;
   }
   if (waitingJob_ != 0 && !sheet) updateWaiting();
-  if (!current_ || !following_ || (sheet && !sheet->showsEnd())) return;
+  if (!current_ || !following_ || !progressDue_ || (sheet && !sheet->showsEnd())) return;
   // A command the musician has asked to stop is not shown again while it stops.
   if (cancelAsked_) return;
   const bool fetch = current_->isFetch();

@@ -227,6 +227,9 @@ class EditorShellController : public ViewController, public ActionResponder {
   DisposeBag disposeBag_;
   /// The sheet that is due once the command followed has run a moment.
   Disposable progressTimer_;
+  /// That moment has come for the command followed: until then, the window's becoming key or
+  /// a dialog's end shows no sheet (a knob's short send would flash one and take the keys).
+  bool progressDue_ = false;
   /// The end of the command followed stays shown this long.
   Disposable dismissTimer_;
   std::optional<RxMidi::Status> latestStatus_;
