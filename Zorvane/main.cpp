@@ -1,11 +1,14 @@
 #include <QApplication>
 #include <QTimer>
 #include <cstdlib>
+#include <optional>
 
 #include "ZVAPI/Vocabulary/Console.h"
 #include "ZVCore/Kernel/Qt/MainThreadExecutor.h"
+#include "ZVCore/Modules/ZVPrefsManager.h"
 #include "Zorvane/AppDelegate.h"
 #include "Zorvane/ModuleProviders.h"
+#include "Zorvane/SingleCopy.h"
 #include "Zorvane/Termination.h"
 
 int main(int argc, char** argv) {
@@ -17,12 +20,20 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Zorvane"));
   QApplication::setOrganizationName(QStringLiteral("Zorvane"));
+  // Before anything of the musician's is read or written, and before the MIDI ports: a start
+  // beside a running copy on the same settings hands over to it and ends.
+  Zorvane::SingleCopy copy({.folder = zv::ZVPrefsManager::defaultFolder()});
+  const auto claim = copy.claim();
+  if (claim == Zorvane::SingleCopy::Claim::held) return copy.endLaterStart();
+  std::optional<Zorvane::AppDelegate> delegate;
+  // Later starts are answered from the event loop, once the delegate is there.
+  if (claim == Zorvane::SingleCopy::Claim::first) copy.listen([&delegate] { delegate->showMyModulesWindow(); });
   Zorvane::quitOnTermination(app);
   Zorvane::addLibraryImages();
 
-  Zorvane::AppDelegate delegate({.main = zv::MainThreadExecutor::shared()});
-  delegate.applicationWillFinishLaunching();
-  QTimer::singleShot(0, &delegate, [&delegate] { delegate.applicationDidFinishLaunching(); });
+  delegate.emplace(Zorvane::AppDelegate::Options{.main = zv::MainThreadExecutor::shared()});
+  delegate->applicationWillFinishLaunching();
+  QTimer::singleShot(0, &*delegate, [&delegate] { delegate->applicationDidFinishLaunching(); });
   QApplication::exec();
   return 0;
 }

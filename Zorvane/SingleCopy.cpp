@@ -1,0 +1,223 @@
+#include "Zorvane/SingleCopy.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QSysInfo>
+#include <QThread>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <utility>
+
+#include "ZVAPI/Vocabulary/Console.h"
+
+namespace Zorvane {
+
+namespace {
+
+// What a later start asks, and what the first copy answers once its windows have come forward.
+constexpr char forwardRequest[] = "forward\n";
+constexpr char forwardAnswer[] = "done";
+// A copy names itself in its lock file at once after making it.
+constexpr qint64 unreadLockSeconds = 10;
+
+QString qtPath(const std::filesystem::path& path) { return QFile::decodeName(QByteArray::fromStdString(path.string())); }
+
+// A window the musician works in comes forward; a menu, a tool tip or a splash does not.
+bool comesForward(const QWidget* window) {
+  const Qt::WindowType type = window->windowType();
+  return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen && type != Qt::Desktop;
+}
+
+}  // namespace
+
+SingleCopy::SingleCopy(Options options) : options_(std::move(options)) {}
+
+SingleCopy::~SingleCopy() {
+  // The address goes before the lock: a start that finds the lock free never finds a copy
+  // listening that is on its way out.
+  server_.reset();
+  lock_.reset();
+}
+
+std::filesystem::path SingleCopy::lockFile() const { return options_.folder / lockFileName; }
+
+SingleCopy::Claim SingleCopy::claim() {
+  if (options_.folder.empty()) {
+    zv::print("No settings folder: a second start of Zorvane is not kept away from this one's files");
+    return Claim::unguarded;
+  }
+  // Only a first start on new folders makes the folder; a later start finds it there.
+  QDir().mkpath(qtPath(options_.folder));
+  lock_ = std::make_unique<QLockFile>(qtPath(lockFile()));
+  // A live copy's lock is never old enough to take: a copy runs for days.
+  lock_->setStaleLockTime(0);
+  if (lock_->tryLock(0)) return Claim::first;
+  if (lock_->error() == QLockFile::LockFailedError) {
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (lock_->getLockInfo(&pid, &host, &application)) {
+      holder_ = pid;
+      if (!host.isEmpty() && host != QSysInfo::machineHostName()) holderHost_ = host.toStdString();
+    } else if (QFileInfo(qtPath(lockFile())).lastModified().secsTo(QDateTime::currentDateTime()) > unreadLockSeconds &&
+               lock_->removeStaleLockFile() && lock_->tryLock(0)) {
+      // A lock that names nobody long after it was made is a copy's that ended before it could
+      // write its name (a power cut leaves the file empty); one that a live copy holds open
+      // cannot be removed.
+      return Claim::first;
+    }
+    lock_.reset();
+    return Claim::held;
+  }
+  zv::print("Cannot make the lock file " + lockFile().string() +
+            ": a second start of Zorvane with these settings is not kept away from this one's files");
+  lock_.reset();
+  return Claim::unguarded;
+}
+
+QString SingleCopy::serverName() const {
+  QString folder = options_.socketFolder;
+  // Private to the user: another user's process can neither reach this copy nor stand in for it.
+  if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  if (folder.isEmpty()) folder = QDir::tempPath();
+  // The folder as the file system has it: one folder named two ways is still one.
+  const QString settings = qtPath(options_.folder);
+  const QString canonical = QDir(settings).canonicalPath();
+  const QByteArray key = QFile::encodeName(canonical.isEmpty() ? QDir(settings).absolutePath() : canonical);
+  const QByteArray digest = QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(16);
+  return folder + QStringLiteral("/zorvane-") + QString::fromLatin1(digest);
+}
+
+void SingleCopy::listen(std::function<void()> showSomeWindow) {
+  showSomeWindow_ = std::move(showSomeWindow);
+  focusWatch_ = std::make_unique<QObject>();
+  QObject::connect(qApp, &QGuiApplication::focusWindowChanged, focusWatch_.get(), [this](QWindow* window) {
+    std::erase_if(focusOrder_, [window](const QPointer<QWindow>& seen) { return !seen || seen == window; });
+    if (window) focusOrder_.emplace_back(window);
+  });
+
+  server_ = std::make_unique<QLocalServer>();
+  server_->setSocketOptions(QLocalServer::UserAccessOption);
+  const QString name = serverName();
+  // This copy holds the lock, so what is left at the address is a copy's that ended without
+  // closing it.
+  QLocalServer::removeServer(name);
+  if (!server_->listen(name)) {
+    zv::print("Cannot listen at " + name.toStdString() + " (" + server_->errorString().toStdString() +
+              "): a later start of Zorvane cannot bring this one's windows to the front");
+    server_.reset();
+    return;
+  }
+  QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [this] {
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+      QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+      QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
+        if (!socket->canReadLine()) {
+          // A request is one short line; anything longer is not one.
+          if (socket->bytesAvailable() > 64) socket->abort();
+          return;
+        }
+        if (socket->readLine(64) == forwardRequest) {
+          bringWindowsForward();
+          socket->write(forwardAnswer);
+          socket->write("\n");
+          socket->flush();
+        }
+        socket->disconnectFromServer();
+      });
+    }
+  });
+}
+
+void SingleCopy::bringWindowsForward() {
+  zv::print("Zorvane was started again with these settings: its windows come to the front");
+  std::vector<QWidget*> shown;
+  std::vector<QWidget*> minimised;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (!window->isVisible() || !comesForward(window)) continue;
+    (window->isMinimized() ? minimised : shown).push_back(window);
+  }
+  // Those never worked in first, then in the order the musician last worked in them.
+  const auto rank = [this](QWidget* window) {
+    const auto at = std::find(focusOrder_.begin(), focusOrder_.end(), window->windowHandle());
+    return at == focusOrder_.end() ? -1 : static_cast<int>(at - focusOrder_.begin());
+  };
+  const auto earlier = [&rank](QWidget* a, QWidget* b) { return rank(a) < rank(b); };
+  std::stable_sort(shown.begin(), shown.end(), earlier);
+  std::stable_sort(minimised.begin(), minimised.end(), earlier);
+  if (!shown.empty()) {
+    for (QWidget* window : shown) window->raise();
+    shown.back()->activateWindow();
+  } else if (!minimised.empty()) {
+    // Only the one last worked in comes back: the musician put the others away.
+    QWidget* window = minimised.back();
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+  } else if (showSomeWindow_) {
+    showSomeWindow_();
+  }
+}
+
+bool SingleCopy::askForward(std::chrono::milliseconds wait) const {
+  const QDeadlineTimer deadline(wait);
+  const QString name = serverName();
+  QLocalSocket socket;
+  // A copy that has just taken the lock listens a moment later.
+  for (;;) {
+    socket.connectToServer(name);
+    if (socket.waitForConnected(static_cast<int>(deadline.remainingTime()))) break;
+    if (deadline.hasExpired()) return false;
+    QThread::msleep(50);
+  }
+  socket.write(forwardRequest);
+  if (!socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime()))) return false;
+  while (!socket.canReadLine()) {
+    if (deadline.hasExpired() || !socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) return false;
+  }
+  return socket.readLine(64).trimmed() == forwardAnswer;
+}
+
+std::string SingleCopy::holderText() const {
+  if (holder_ <= 0) return "";
+  return " (process " + std::to_string(holder_) + (holderHost_.empty() ? "" : " on the computer " + holderHost_) + ")";
+}
+
+std::string SingleCopy::handedOverText() const {
+  return "Zorvane is already running with the settings in " + options_.folder.string() + holderText() +
+         ": its windows come to the front, and this start ends.";
+}
+
+std::string SingleCopy::notAnsweredText() const {
+  return "Zorvane is already running with the settings in " + options_.folder.string() + holderText() +
+         " and did not answer: this start ends and changes nothing.";
+}
+
+int SingleCopy::endLaterStart(std::chrono::milliseconds wait) {
+  const bool cameForward = askForward(wait);
+  const std::string line = cameForward ? handedOverText() : notAnsweredText();
+  zv::print(line);
+  const QString platform = QGuiApplication::platformName();
+  if (!cameForward && platform != QStringLiteral("offscreen") && platform != QStringLiteral("minimal")) {
+    // Started from the desktop, the line has nobody to read it.
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Zorvane"), QStringLiteral("Zorvane is already running with these settings."),
+                    QMessageBox::Ok);
+    box.setInformativeText(QString::fromStdString(options_.folder.string() + " is in use" + holderText() +
+                                                  ", and that copy did not answer. This start ends and changes nothing."));
+    box.exec();
+  }
+  return cameForward ? 0 : 1;
+}
+
+}  // namespace Zorvane

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QLockFile>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QLocalServer;
+class QWindow;
+
+namespace Zorvane {
+
+/// Keeps a second start of the program away from the folders a running copy works on. Each copy
+/// holds the module list, every module's state and the preferences in memory and writes them
+/// back whole, so two copies on one set of folders undo each other's edits without a word. The
+/// first copy holds a lock file in its settings folder and listens for later starts; a later
+/// start finds the lock held, asks the first copy to bring its windows to the front, says so and
+/// ends before it reads or writes anything of the musician's.
+class SingleCopy {
+ public:
+  struct Options {
+    /// The settings folder ("preferences.json" and the window settings). The module list and
+    /// the library are where its preferences say: one copy to it is one copy to them, unless
+    /// the musician points two settings folders at one library.
+    std::filesystem::path folder;
+    /// The private folder in which the first copy listens; empty: the user's runtime folder.
+    QString socketFolder;
+  };
+
+  enum class Claim {
+    /// This copy holds the lock and goes on starting.
+    first,
+    /// A running copy holds it: this start must end.
+    held,
+    /// No lock could be made (no settings folder, or one that cannot be written): the program
+    /// runs as before, unguarded.
+    unguarded,
+  };
+
+  /// The lock file's name in the settings folder.
+  static constexpr const char* lockFileName = "Zorvane.lock";
+
+  explicit SingleCopy(Options options);
+  ~SingleCopy();
+  SingleCopy(const SingleCopy&) = delete;
+  SingleCopy& operator=(const SingleCopy&) = delete;
+
+  /// Takes the lock. A copy that ended without letting go of it (a crash, a kill) holds nothing:
+  /// its lock names a process that is gone, and is taken over. A live copy's lock is held however
+  /// long it has been held.
+  Claim claim();
+  /// The process that holds the lock, after `held`.
+  qint64 holder() const { return holder_; }
+
+  /// As the first copy, from its claim on: each later start brings the program's windows to the
+  /// front, the one last worked in on top; when no window is shown at all, `showSomeWindow`
+  /// runs instead. Everything happens on the main thread, in its event loop.
+  void listen(std::function<void()> showSomeWindow);
+
+  /// As a later start: asks the first copy to come to the front and waits for its answer, at most
+  /// `wait` in all. Answers whether it came.
+  bool askForward(std::chrono::milliseconds wait) const;
+
+  /// A later start's end: asks the first copy forward, waiting at most `wait` (long enough for a
+  /// copy still starting to come to its event loop), says in one line (and, on a screen, in a
+  /// dialog when the first copy did not answer) what happened, and answers the exit status.
+  int endLaterStart(std::chrono::milliseconds wait = std::chrono::seconds(3));
+
+  /// The address the first copy listens at: the socket folder and a name of the settings folder,
+  /// so that copies on other folders listen apart.
+  QString serverName() const;
+  std::filesystem::path lockFile() const;
+
+  /// What a later start says, after `held`.
+  std::string handedOverText() const;
+  std::string notAnsweredText() const;
+
+ private:
+  void bringWindowsForward();
+  std::string holderText() const;
+
+  Options options_;
+  std::unique_ptr<QLockFile> lock_;
+  qint64 holder_ = 0;
+  /// The computer the holder runs on, when it is not this one.
+  std::string holderHost_;
+  std::unique_ptr<QLocalServer> server_;
+  std::function<void()> showSomeWindow_;
+  /// The program's windows in the order the musician last worked in them, the latest last.
+  std::vector<QPointer<QWindow>> focusOrder_;
+  std::unique_ptr<QObject> focusWatch_;
+};
+
+}  // namespace Zorvane
