@@ -108,6 +108,7 @@ TimedList patternParamsToMidi(const AnySynthEditor& editor, const MultiBody& bod
       auto messages = patternBlockMessages(path, body, editor);
       out.insert(out.end(), messages.begin(), messages.end());
     }
+    if (blocks.contains(patternVcedPath())) appendFrom(out, DX7::Voice::switchesAfterVoice(editor, patternVcedPath()));
     return out;
   }
   for (const auto& [path, value] : changes) patternParamMessages(out, path, value, editor, body);
@@ -126,12 +127,19 @@ std::optional<TimedList> patternNameToMidi(const AnySynthEditor& editor, const M
 const MidiTransform& patternMidiTransform() {
   using Fn = MidiTransformFn<MultiPatchTruss>;
   static const MidiTransform transform = MidiTransform::multi(
-      100, Fn::multiPatch(Fn::Params{[](const AnySynthEditor& editor, const MultiBody& body, const SynthPathInts& changes) -> TimedMessages {
-                            return patternParamsToMidi(editor, body, changes);
-                          }},
-                          Fn::Whole::patch(patternToMidi(), patternPause),
-                          Fn::Name{[](const AnySynthEditor& editor, const MultiBody& body, const SynthPath& path,
-                                      const std::string& name) -> TimedMessages { return patternNameToMidi(editor, body, path, name); }}));
+      100,
+      Fn::multiPatch(Fn::Params{[](const AnySynthEditor& editor, const MultiBody& body, const SynthPathInts& changes) -> TimedMessages {
+                       return patternParamsToMidi(editor, body, changes);
+                     }},
+                     // The voice in the pattern turns every operator on: those left off follow it.
+                     Fn::Whole{[](const AnySynthEditor& editor, const MultiBody& body) -> TimedMessages {
+                       TimedList out;
+                       appendTimed(out, patternToMidi().call(body, &editor));
+                       appendFrom(out, DX7::Voice::switchesAfterVoice(editor, patternVcedPath()));
+                       return out;
+                     }},
+                     Fn::Name{[](const AnySynthEditor& editor, const MultiBody& body, const SynthPath& path,
+                                 const std::string& name) -> TimedMessages { return patternNameToMidi(editor, body, path, name); }}));
   return transform;
 }
 

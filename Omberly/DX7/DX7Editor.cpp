@@ -18,8 +18,8 @@ using namespace zv;
 using namespace zv::sp;
 
 // The operator switches are not in the voice body, so the editor keeps them beside it; a
-// voice that arrives whole must be heard with every operator sounding, whatever was muted
-// while the previous one was edited.
+// voice sent whole is heard with every operator sounding, whatever was muted while the
+// previous one was edited, as the instrument turns them all on when it takes a voice.
 
 SynthPathMap<int> allOperatorsOn(const SynthPath& prefix) {
   SynthPathMap<int> values;
@@ -34,11 +34,13 @@ std::vector<SynthPath> operatorSwitches(const SynthPath& prefix) {
 }
 
 // The shared push-or-replace effect answers with a change of the voice's own values, and the
-// switches are not among them: they are reset where the editor keeps them.
+// switches are not among them: they are reset where the editor keeps them. Only a voice the
+// instrument receives resets its switches: one it sent (a fetch, its own dump) leaves them as
+// they were there, and so here.
 EditorCommandEffect operatorsOnForNewVoice(const SynthPath& prefix) {
   return EditorCommandEffect::multi([values = allOperatorsOn(prefix)](const EditorCommand& command) {
     const auto* c = command.get<EditorCommand::ChangePatch>();
-    if (!c || c->path != SynthPath{patch}) return EditorCommands{};
+    if (!c || c->path != SynthPath{patch} || !c->transmit) return EditorCommands{};
     if (!c->change.get<PatchChange::Replace>() && !c->change.get<PatchChange::Push>()) return EditorCommands{};
     return EditorCommands{EditorCommand::setExtraMulti({patch}, values)};
   });

@@ -31,18 +31,34 @@ ToMidiFn<Bytes> parameterMessage(int p, T value) {
                                                   std::move(value));
 }
 
+/// Operator 1 is bit 5, operator 6 bit 0; a switch the editor does not know is off.
+std::uint8_t switchMask(const AnySynthEditor& editor, const SynthPath& prefix) {
+  std::uint8_t mask = 0;
+  for (int k = 0; k < 6; ++k) {
+    if (editor.getExtra({patch}, prefix + SynthPath{op, i(k), on}) == 1) mask |= static_cast<std::uint8_t>(1 << (5 - k));
+  }
+  return mask;
+}
+
 }  // namespace
+
+TimedMessages switchesAfterVoice(const AnySynthEditor& editor, const SynthPath& prefix) {
+  std::vector<std::pair<MidiMessage, int>> out;
+  // Only a switch the editor keeps as off: an editor that keeps none leaves the instrument's
+  // operators as the voice leaves them.
+  bool anyOff = false;
+  for (int k = 0; k < 6; ++k) anyOff = anyOff || editor.getExtra({patch}, prefix + SynthPath{op, i(k), on}) == 0;
+  if (!anyOff) return out;
+  const std::uint8_t mask = switchMask(editor, prefix);
+  for (auto& m : parameterMessage(operatorEnable, T::const_({mask})).call(Bytes{}, &editor)) out.emplace_back(std::move(m), pause);
+  return out;
+}
 
 ParamFn makeParamTransform(const SynthPath& prefix) {
   return ParamFn::midiFn([prefix](const AnySynthEditor& editor, const Bytes&, const SynthPath& path, const Parm* parm,
                                   int) -> std::optional<std::pair<ToMidiFn<Bytes>, int>> {
     if (!path.empty() && path.back() == on) {
-      // Operator 1 is bit 5, operator 6 bit 0; a switch the editor does not know is off.
-      std::uint8_t mask = 0;
-      for (int k = 0; k < 6; ++k) {
-        if (editor.getExtra({patch}, prefix + SynthPath{op, i(k), on}) == 1) mask |= static_cast<std::uint8_t>(1 << (5 - k));
-      }
-      return std::make_pair(parameterMessage(operatorEnable, T::const_({mask})), pause);
+      return std::make_pair(parameterMessage(operatorEnable, T::const_({switchMask(editor, prefix)})), pause);
     }
     // Parameter 0 would overwrite operator 6's first rate with whatever it holds.
     if (!parm || !parm->b) {
@@ -69,8 +85,16 @@ const NameFn& nameTransform() {
 }
 
 const MidiTransform& midiTransform() {
-  static const MidiTransform transform = MidiTransform::single(
-      throttle, Fn::patch(coalesce, paramTransform(), Fn::Whole::patch(patchTruss()->toMidiFn, pause), nameTransform()));
+  static const MidiTransform transform = [] {
+    Fn::Whole whole{[](const AnySynthEditor& editor, const Bytes& body) -> TimedMessages {
+      std::vector<std::pair<MidiMessage, int>> out;
+      for (auto& m : patchTruss()->toMidiFn.call(body, &editor)) out.emplace_back(std::move(m), pause);
+      const auto switches = switchesAfterVoice(editor, {});
+      out.insert(out.end(), switches->begin(), switches->end());
+      return out;
+    }};
+    return MidiTransform::single(throttle, Fn::patch(coalesce, paramTransform(), std::move(whole), nameTransform()));
+  }();
   return transform;
 }
 

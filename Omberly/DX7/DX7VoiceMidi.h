@@ -21,6 +21,10 @@ ParamFn makeParamTransform(const zv::SynthPath& prefix);
 const ParamFn& paramTransform();
 /// The ten name characters, one parameter change each.
 const NameFn& nameTransform();
+/// What goes after a whole voice sent while an operator is off: the instrument switches every
+/// operator on at a voice it takes, so the six switches (read as `makeParamTransform` reads
+/// them) follow it, and it plays the voice as the window shows it. Nothing while all are on.
+zv::TimedMessages switchesAfterVoice(const zv::AnySynthEditor& editor, const zv::SynthPath& prefix);
 
 }  // namespace Omberly::DX7::Voice
 
@@ -31,7 +35,9 @@ zv::SynthPathMap<int> allOperatorsOn(const zv::SynthPath& prefix);
 /// The paths of those six switches: turned in the window, they are edits of the voice that
 /// Undo takes back.
 std::vector<zv::SynthPath> operatorSwitches(const zv::SynthPath& prefix);
-/// Switches all six back on whenever the voice at [patch] is replaced or pushed whole.
+/// Switches all six back on whenever the voice at [patch] is sent whole, replaced or pushed:
+/// the instrument then plays it with every operator on. A voice that came from the instrument
+/// (a fetch, its own dump) leaves them as the instrument keeps them.
 zv::EditorCommandEffect operatorsOnForNewVoice(const zv::SynthPath& prefix);
 
 }  // namespace Omberly::DX7

@@ -269,10 +269,20 @@ MultiBankRef createMemoryBankTruss(const MultiTrussRef& truss, int memory) {
 
 const MidiTransform& midiTransform() {
   using Fn = MidiTransformFn<MultiPatchTruss>;
-  static const MidiTransform transform = MidiTransform::multi(
-      std::nullopt,
-      Fn::patch(coalesce, splitParam({{{extra}, ACED::paramTransform()}, {{voice}, DX7::Voice::makeParamTransform({voice})}}),
-                Fn::Whole::patch(patchTruss()->toMidiFn, pause), splitName({{{voice}, DX7::Voice::nameTransform()}}, SynthPath{voice})));
+  static const MidiTransform transform = [] {
+    // The voice's dumps, then the switches of the operators left off, which the voice turned on.
+    Fn::Whole whole{[](const AnySynthEditor& editor, const MultiBody& body) -> TimedMessages {
+      std::vector<std::pair<MidiMessage, int>> out;
+      for (auto& m : patchTruss()->toMidiFn.call(body, &editor)) out.emplace_back(std::move(m), pause);
+      const auto switches = DX7::Voice::switchesAfterVoice(editor, {voice});
+      out.insert(out.end(), switches->begin(), switches->end());
+      return out;
+    }};
+    return MidiTransform::multi(
+        std::nullopt,
+        Fn::patch(coalesce, splitParam({{{extra}, ACED::paramTransform()}, {{voice}, DX7::Voice::makeParamTransform({voice})}}),
+                  std::move(whole), splitName({{{voice}, DX7::Voice::nameTransform()}}, SynthPath{voice})));
+  }();
   return transform;
 }
 

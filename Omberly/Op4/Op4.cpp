@@ -111,11 +111,12 @@ const SynthPathMap<SynthPathMap<int>>& extraValues() {
 }
 
 // The switches are editor values beside the voice, not parameters of it: a change of the
-// voice's own values would not reach them, so they are reset where the editor keeps them.
+// voice's own values would not reach them, so they are reset where the editor keeps them. The
+// instrument resets them when it takes a voice, not when it sends one (a fetch, its own dump).
 const std::vector<EditorCommandEffect>& commandEffects() {
   static const std::vector<EditorCommandEffect> effects{EditorCommandEffect::multi([](const EditorCommand& command) {
     const auto* c = command.get<EditorCommand::ChangePatch>();
-    if (!c || c->path != SynthPath{patch}) return EditorCommands{};
+    if (!c || c->path != SynthPath{patch} || !c->transmit) return EditorCommands{};
     if (!c->change.get<PatchChange::Replace>() && !c->change.get<PatchChange::Push>()) return EditorCommands{};
     return EditorCommands{EditorCommand::setExtraMulti({patch}, allOperatorsOn())};
   })};

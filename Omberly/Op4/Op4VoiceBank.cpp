@@ -100,13 +100,23 @@ MidiTransform voiceTransform(const WerkList& werks) {
   });
 
   // A part the voice lacks goes out as its initial body: a dump without data is no message
-  // the instrument takes.
+  // the instrument takes. The voice turns every operator on there: the switches of those left
+  // off follow it.
   MultiFn::Whole whole{[werks](const AnySynthEditor& editor, const MultiBody& body) -> TimedMessages {
     std::vector<std::pair<MidiMessage, int>> out;
     for (const auto& [path, werk] : werks) {
       const auto it = body.find(path);
       auto part = werk.patchTransform.fn(editor, it == body.end() ? werk.truss->core.initBodyData : it->second);
       if (part) out.insert(out.end(), part->begin(), part->end());
+    }
+    // Only a switch the editor keeps as off: one that keeps none leaves them as the voice does.
+    bool anyOff = false;
+    for (int n = 0; n < 4; ++n) anyOff = anyOff || editor.getExtra({patch}, {voice, op, i(n), on}) == 0;
+    if (anyOff) {
+      const auto switches = static_cast<std::uint8_t>(opOnOffByte(editor, -1, 0));
+      for (auto& m : paramToMidi(vcedWerk().cmdByte, T::const_({operatorEnable, switches})).call(Bytes{}, &editor)) {
+        out.emplace_back(std::move(m), 0);
+      }
     }
     return out;
   }};

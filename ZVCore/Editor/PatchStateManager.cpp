@@ -44,13 +44,22 @@ struct PatchStateManager::State : std::enable_shared_from_this<State> {
 
   void publish(PatchChange change, bool transmit) { throughput.accept(Output{std::move(change), clone(*patch), transmit}); }
 
+  /// The side values as they stand now.
+  SynthPathInts sideValues() const {
+    SynthPathInts values;
+    for (const auto& path : side.paths) {
+      if (const auto v = sideValue(path)) values.set(path, *v);
+    }
+    return values;
+  }
+
   /// An undo step that pushes `inverse` through the input, so it is applied like any change
-  /// and registers its own reverse.
-  void registerInverse(PatchChange inverse, bool transmit) {
+  /// and registers its own reverse; it puts back `sides` with it.
+  void registerInverse(PatchChange inverse, bool transmit, SynthPathInts sides = {}) {
     auto manager = undoManager.lock();
     if (!manager) return;
-    manager->registerUndo([input = input, inverse = std::move(inverse), transmit] {
-      if (auto subject = input.lock()) subject->onNext(Input{inverse, transmit});
+    manager->registerUndo([input = input, inverse = std::move(inverse), transmit, sides = std::move(sides)] {
+      if (auto subject = input.lock()) subject->onNext(Input{inverse, transmit, false, sides});
     });
   }
 
@@ -74,9 +83,18 @@ struct PatchStateManager::State : std::enable_shared_from_this<State> {
                      // longer shows unless it is sent; so is putting the new one back. A
                      // patch replaced by its equal leaves nothing to put back; it is still
                      // published and sent as asked, since the instrument may no longer
-                     // hold what the window shows.
-                     if (!sameZevudedov(*old, *patch)) registerInverse(PatchChange::replace(std::move(old)), true);
+                     // hold what the window shows. The values beside the patch (an
+                     // operator's switches) go back with it as they stood beside it.
+                     if (!sameZevudedov(*old, *patch)) registerInverse(PatchChange::replace(std::move(old)), true, sideValues());
+                     SynthPathInts restored;
+                     for (const auto& [path, value] : input.side) {
+                       if (sideValue(path) == value) continue;
+                       side.set(path, value);
+                       restored.set(path, value);
+                     }
                      publish(input.change, t);
+                     // Shown as edits of their own, sent with the patch.
+                     if (!restored.empty()) publish(PatchChange::paramsChange(std::move(restored)), false);
                    },
                    [&](const PatchChange::NameChange& c) {
                      closeGroup();

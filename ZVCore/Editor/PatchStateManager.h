@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVCore/Editor/SysexStateManager.h"
@@ -56,9 +57,14 @@ class PatchStateManager final : public SysexStateManager {
   struct SideValues {
     std::function<std::optional<int>(const SynthPath&)> value;
     std::function<void(const SynthPath&, int)> set;
+    /// Every path `value` answers for.
+    std::vector<SynthPath> paths;
   };
   /// From now on a parameter change sets these values too, before it is published, and its undo
-  /// step puts back what they were, as it does the patch's own values.
+  /// step puts back what they were, as it does the patch's own values. The undo and redo of a
+  /// whole patch put them back as they stood beside it, before the patch is published, and
+  /// publish those they change as a parameter change that is not sent by itself: what is sent
+  /// of the patch is built with them.
   void setSideValues(SideValues values);
 
  private:

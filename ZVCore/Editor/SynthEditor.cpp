@@ -281,6 +281,7 @@ void SynthEditor::setupUndoableExtraValues() {
             [weak, path](const SynthPath& param, int value) {
               if (auto editor = weak.lock()) editor->setExtra(path, param, value);
             },
+        .paths = params,
     });
   }
 }

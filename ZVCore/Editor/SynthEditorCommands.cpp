@@ -1,5 +1,7 @@
 // The editor's values, MIDI channels, changes and commands.
 
+#include <algorithm>
+
 #include "ZVAPI/Vocabulary/APIError.h"
 #include "ZVAPI/Vocabulary/Console.h"
 #include "ZVAPI/Vocabulary/Overloaded.h"
@@ -71,16 +73,30 @@ void SynthEditor::applyPatchChange(const SynthPath& path, const PatchChange& cha
       if (!managerKeepsExtra(path, param)) setExtra(path, param, value);
     }
   }
-  if (auto manager = stateManager<PatchStateManager>(path)) manager->patchChangesInput().onNext({change, transmit});
-  commands_->onNext(command);
+  const auto apply = [&] {
+    if (auto manager = stateManager<PatchStateManager>(path)) manager->patchChangesInput().onNext({change, transmit});
+    commands_->onNext(command);
 
-  if (followUps.empty()) return;
-  // Effects that answer each other without end would never return.
-  if (depth >= maxCommandEffectDepth) {
-    print("Command effects lead too deep at " + path.stringPath() + "; " + std::to_string(followUps.size()) + " further commands dropped");
-    return;
+    if (followUps.empty()) return;
+    // Effects that answer each other without end would never return.
+    if (depth >= maxCommandEffectDepth) {
+      print("Command effects lead too deep at " + path.stringPath() + "; " + std::to_string(followUps.size()) +
+            " further commands dropped");
+      return;
+    }
+    for (const auto& next : followUps) runCommand(next, depth + 1);
+  };
+  // The messages of a change may read the values kept beside the patch (a voice sent whole is
+  // followed by the operators' switches where one is off): those the effects set for it (every
+  // operator on for a voice sent whole) are set before its messages are built.
+  const bool setsExtras = std::any_of(followUps.begin(), followUps.end(), [](const EditorCommand& next) {
+    return next.get<EditorCommand::SetExtra>() || next.get<EditorCommand::SetExtraMulti>();
+  });
+  if (setsExtras) {
+    sendingAsOne()(apply);
+  } else {
+    apply();
   }
-  for (const auto& next : followUps) runCommand(next, depth + 1);
 }
 
 std::function<void(const std::function<void()>&)> SynthEditor::sendingAsOne() const {

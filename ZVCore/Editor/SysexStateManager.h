@@ -20,6 +20,9 @@ struct StateInput {
   /// The change has reached the instrument already (a slot written by a save): it is not sent
   /// again, and its undo and redo are sent as those of a sent change. Only banks take it.
   bool alreadySent = false;
+  /// Values kept beside the object that the change sets with it: the undo or redo of a whole
+  /// patch puts back those of its step. Only patches take them.
+  SynthPathInts side = {};
 };
 
 /// One applied change as a state manager publishes it: the change, a copy of the object after

@@ -284,6 +284,15 @@ void placeWithinFrame(QWidget* window, const QRect& framed, QMargins frame) {
   window->setGeometry(shown);
 }
 
+void takeFrame(QWidget* window, const QRect& framed, QMargins frame) {
+  if (!window) return;
+  if (auto* keeper = static_cast<FrameKeeper*>(
+          window->findChild<QObject*>(QString::fromLatin1(FrameKeeper::name), Qt::FindDirectChildrenOnly))) {
+    keeper->stop();
+  }
+  placeWithinFrame(window, framed, frame);
+}
+
 void keepFrameWithin(QWidget* window, const QRect& room) {
   if (!window) return;
   auto* keeper = static_cast<FrameKeeper*>(window->findChild<QObject*>(QString::fromLatin1(FrameKeeper::name), Qt::FindDirectChildrenOnly));

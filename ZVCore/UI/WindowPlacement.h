@@ -49,6 +49,11 @@ void placeFrame(QWidget* window, const QRect& framed, QMargins frame);
 /// at, the guess holds, be the window created yet or not.
 void placeWithinFrame(QWidget* window, const QRect& framed, QMargins frame);
 
+/// Puts `window` at the frame `framed` of a window it takes the place of, as that one stood:
+/// where the musician left it, partly beyond the screen's edge or not, nothing brings it back
+/// within the screen.
+void takeFrame(QWidget* window, const QRect& framed, QMargins frame);
+
 /// Brings `window`'s frame within `room` once its frame can first be measured: a window manager
 /// frames a window, and may place it, only after it maps.
 void keepFrameWithin(QWidget* window, const QRect& room);

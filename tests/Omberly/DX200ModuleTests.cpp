@@ -248,7 +248,8 @@ TEST(DX200ModuleRun, FetchEditAndFile) {
   ASSERT_TRUE(fetched);
   EXPECT_EQ(fetched->name(), "PEER PAT");
   EXPECT_EQ(run.editor().parameter({patch}, {voice, common, dist, amt}), 99);
-  for (int n = 0; n < 6; ++n) EXPECT_EQ(run.editor().getExtra({patch}, {voice, voice, voice, op, i(n), on}), 1) << n;
+  // The instrument sent its pattern and kept its operators' switches: operator 4 stays off.
+  for (int n = 0; n < 6; ++n) EXPECT_EQ(run.editor().getExtra({patch}, {voice, voice, voice, op, i(n), on}), n == 3 ? 0 : 1) << n;
 
   from = run.mark();
   run.editor().fetch({sp::system});
@@ -256,7 +257,7 @@ TEST(DX200ModuleRun, FetchEditAndFile) {
   EXPECT_EQ(run.editor().parameter({sp::system}, {voice, channel}), 5);
 
   // Edits reach the instrument: a block value on the device number, an operator switch on
-  // the basic channel; the voice filed on its own sends nothing.
+  // the basic channel (operators 2 and 4 off); the voice filed on its own sends nothing.
   from = run.mark();
   run.module->changePatch({patch}, PatchChange::paramsChange(SynthPathInts{{{voice, common, dist, amt}, 64}}), true);
   run.play(300ms);
@@ -264,8 +265,8 @@ TEST(DX200ModuleRun, FetchEditAndFile) {
   run.play(300ms);
   run.module->changePatch({voice}, PatchChange::paramsChange(SynthPathInts{{{voice, algo}, 5}}), true);
   run.play(300ms);
-  EXPECT_EQ(run.sent(from), (std::vector<Bytes>{{0xF0, 0x43, 0x12, 0x62, 0x10, 0x00, 0x05, 0x40, 0xF7},
-                                                {0xF0, 0x43, 0x12, 0x01, 0x1B, 0x2F, 0xF7}}));
+  EXPECT_EQ(run.sent(from),
+            (std::vector<Bytes>{{0xF0, 0x43, 0x12, 0x62, 0x10, 0x00, 0x05, 0x40, 0xF7}, {0xF0, 0x43, 0x12, 0x01, 0x1B, 0x2B, 0xF7}}));
 }
 
 TEST(DX200ModuleRun, BankFetchCompletes) {

@@ -309,11 +309,13 @@ TEST(DX200PatternMidi, DX7VoiceEditsAndRenames) {
   }
   EXPECT_EQ((*renamed)[0].first.bytes()[5], 'N');
 
-  // A push sends the whole pattern, 10 ms after each message.
+  // A push sends the whole pattern, 10 ms after each message; its voice switches every
+  // operator on, so the switches follow it while operator 2 is off.
   const TimedMessages pushed = fns.patch.fn(*editor, pattern().core.initBodyData);
   ASSERT_TRUE(pushed);
-  ASSERT_EQ(pushed->size(), 16u);
+  ASSERT_EQ(pushed->size(), 17u);
   for (const auto& [m, pause] : *pushed) EXPECT_EQ(pause, 10);
+  EXPECT_EQ(pushed->back().first.bytes(), (Bytes{0xF0, 0x43, 0x10, 0x01, 0x1B, 0x2F, 0xF7}));
 }
 
 }  // namespace DX200PatternTests

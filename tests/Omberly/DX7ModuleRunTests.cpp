@@ -81,7 +81,8 @@ TEST(DX7ModuleRun, FetchesEditsAndSendsTheVoice) {
   EXPECT_EQ(run.sent(from), (std::vector<Bytes>{{0xF0, 0x43, 0x10, 0x00, 0x79, 0x63, 0xF7}, {0xF0, 0x43, 0x10, 0x01, 0x1B, 0x2F, 0xF7}}));
   EXPECT_EQ(run.editor().getExtra(voicePath, {op, i(1), on}), 0);
 
-  // A fetched voice replaces the edited one and is heard with every operator on.
+  // A fetched voice replaces the edited one; the instrument that sent it keeps its operators'
+  // switches, and so does the window: operator 2 stays off.
   run.answers[{0xF0, 0x43, 0x20, 0x00, 0xF7}] = dx7Voice(12);
   from = run.mark();
   run.editor().fetch(voicePath);
@@ -91,7 +92,7 @@ TEST(DX7ModuleRun, FetchesEditsAndSendsTheVoice) {
   EXPECT_EQ(run.editor().parameter(voicePath, {algo}), 12);
   EXPECT_EQ(run.editor().parameter(voicePath, {op, i(0), level}), Omberly::DX7::Voice::patchTruss()->core.initBodyData[121])
       << "the edit is gone with the voice";
-  for (int k = 0; k < 6; ++k) EXPECT_EQ(run.editor().getExtra(voicePath, {op, i(k), on}), 1) << k;
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(run.editor().getExtra(voicePath, {op, i(k), on}), k == 1 ? 0 : 1) << k;
 }
 
 // Undo and redo of a fetched voice leave the instrument playing what the window shows.

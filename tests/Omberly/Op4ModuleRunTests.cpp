@@ -69,7 +69,8 @@ TEST(Op4ModuleRun, TheTX81ZFetchesItsVoiceInTwoParts) {
   ASSERT_EQ(reply.size(), 142u) << "the additional data, then the voice";
   run.answers[request("8976AE")] = reply;
 
-  // An operator switched off before the fetch sounds again in the fetched voice.
+  // An operator switched off before the fetch stays off: the instrument sent its voice and kept
+  // its switches.
   run.edit({voice, op, i(2), on}, 0);
   run.play(200ms);
   ASSERT_EQ(run.editor().getExtra({patch}, {voice, op, i(2), on}), 0);
@@ -82,7 +83,7 @@ TEST(Op4ModuleRun, TheTX81ZFetchesItsVoiceInTwoParts) {
   EXPECT_EQ(asked.front(), request("8976AE"));
   EXPECT_EQ(run.editor().parameter({patch}, {voice, algo}), 5);
   EXPECT_EQ(run.editor().parameter({patch}, {extra, op, i(3), fine}), 9);
-  for (int n = 0; n < 4; ++n) EXPECT_EQ(run.editor().getExtra({patch}, {voice, op, i(n), on}), 1) << n;
+  for (int n = 0; n < 4; ++n) EXPECT_EQ(run.editor().getExtra({patch}, {voice, op, i(n), on}), n == 2 ? 0 : 1) << n;
 }
 
 TEST(Op4ModuleRun, EditsAreGatheredForAHundredMilliseconds) {

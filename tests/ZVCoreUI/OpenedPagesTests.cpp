@@ -25,6 +25,7 @@
 #include "WindowPages.h"
 #include "ZVAPI/Editors/BasicModuleTruss.h"
 #include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVCore/Editor/RandomPatch.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/Editor/UndoManager.h"
@@ -214,6 +215,133 @@ TEST(OpenedPages, AnOpenPageShowsTheSwitchesTheInstrumentHasAfterASendOrANewVoic
     run.play(3000ms);
     agree("after Redo");
     EXPECT_EQ(synth.refused, 0);
+  }
+}
+
+namespace {
+
+/// A model's voice page open, and the instrument beside it keeping its operators' switches and
+/// holding a voice of its own in its edit buffer (the initial voice, another algorithm).
+struct SwitchesShown {
+  const OmberlyFixtures::OperatorSwitchModel& row;
+  ModuleRun run;
+  OmberlyFixtures::OperatorSwitches synth{row.operators};
+  const SynthPath path{patch};
+  const SynthPath algorithm = row.voice + SynthPath{algo};
+  std::optional<OpenPage> page;
+  int held = 0;
+
+  explicit SwitchesShown(const OmberlyFixtures::OperatorSwitchModel& model)
+      : row(model), run(model.truss, "4A7C2E90-1D3B-4F56-8E0A-9C2B4D6F8A13", 54) {
+    const auto truss = std::dynamic_pointer_cast<const PatchTruss>(editor().truss(path));
+    if (!truss) return;
+    auto voice = createPatch(truss);
+    held = (voice->value(algorithm).value_or(0) + 3) % 8;
+    voice->setValue(algorithm, held);
+    synth.editBuffer = OmberlyFixtures::messagesOf(voice->fileData());
+    run.instrument = [this](const Bytes& m) {
+      synth.take(m);
+      return synth.answer(m);
+    };
+    page.emplace(run, path);
+  }
+
+  SynthEditor& editor() { return run.editor(); }
+  SynthPath switchAt(int k) const { return row.voice + SynthPath{op, i(k), on}; }
+  std::optional<int> algorithmHeld() { return editor().patch(path)->value(algorithm); }
+
+  /// Operator 3 switched as a click on its page does.
+  void switchOperator3(int value) {
+    ZVLabeledControl* control = page->control(switchAt(2));
+    ASSERT_TRUE(control);
+    turn(*control, value);
+    run.play(1500ms);
+    ASSERT_EQ(synth.on(2), value) << "the instrument did not hear the switch";
+  }
+
+  /// The page, the editor and the instrument hold each switch alike, and operator 3 is `op3`.
+  void agree(const char* step, int op3) {
+    for (int k = 0; k < row.operators; ++k) {
+      EXPECT_EQ(page->shows(switchAt(k)), synth.on(k)) << "operator " << k + 1 << " " << step;
+      EXPECT_EQ(editor().getExtra(path, switchAt(k)), synth.on(k)) << "operator " << k + 1 << " " << step;
+      EXPECT_EQ(synth.on(k), k == 2 ? op3 : 1) << "operator " << k + 1 << " at the instrument " << step;
+    }
+  }
+};
+
+}  // namespace
+
+// Operator 3 switched off, then Fetch, answered with the instrument's voice: the instrument
+// sent its voice and kept its switches, and the page shows them so, operator 3 off, with no
+// voice sent. The fetch undone sends the voice before it, which turns every operator on at the
+// instrument: operator 3 is switched off after it again, as the page still shows it.
+TEST(OpenedPages, AFetchLeavesTheSwitchesAsTheInstrumentKeepsThem) {
+  for (const auto& row : OmberlyFixtures::operatorSwitchModels()) {
+    SCOPED_TRACE(row.model);
+    SwitchesShown shown(row);
+    ASSERT_TRUE(shown.page && shown.page->control(shown.switchAt(2)));
+    const std::optional<int> before = shown.algorithmHeld();
+    ASSERT_NE(before, shown.held);
+    shown.switchOperator3(0);
+    const int voices = shown.synth.voices;
+
+    shown.editor().fetch(shown.path);
+    shown.run.play(5000ms);
+    ASSERT_EQ(shown.algorithmHeld(), shown.held) << "the fetch brought no voice";
+    EXPECT_GT(shown.synth.answered, 0);
+    EXPECT_EQ(shown.synth.voices, voices) << "the fetch sent a voice";
+    shown.agree("after Fetch", 0);
+
+    const auto undo = shown.editor().undoManager(shown.path);
+    ASSERT_TRUE(undo && undo->undo());
+    shown.run.play(3000ms);
+    ASSERT_EQ(shown.algorithmHeld(), before);
+    EXPECT_GT(shown.synth.voices, voices) << "the undo sent no voice";
+    shown.agree("after Undo of the fetch", 0);
+    EXPECT_EQ(shown.synth.refused, 0);
+  }
+}
+
+// Operator 3 off, Random, then Undo, Undo, Redo, Redo: each step leaves the page, the editor and
+// the instrument with the switches of the step it goes back or forth to. A voice sent whole
+// switches every operator on at the instrument, so a step back to operator 3 off sends the
+// switches after the voice; the redo of switching it off switches it off again.
+TEST(OpenedPages, EachUndoAndRedoLeavesTheSwitchesAsTheyWereAtItsStep) {
+  for (const auto& row : OmberlyFixtures::operatorSwitchModels()) {
+    SCOPED_TRACE(row.model);
+    SwitchesShown shown(row);
+    ASSERT_TRUE(shown.page && shown.page->control(shown.switchAt(2)));
+    SynthEditor& editor = shown.editor();
+    const std::optional<int> before = shown.algorithmHeld();
+    shown.switchOperator3(0);
+
+    const auto truss = std::dynamic_pointer_cast<const PatchTruss>(editor.truss(shown.path));
+    const auto mapped = editor.map(shown.path);
+    ASSERT_TRUE(truss && mapped && editor.editorTruss());
+    std::shared_ptr<SysexPatch> random;
+    // Random as the window's button makes it; drawn again in the rare case it keeps the algorithm.
+    for (int k = 0; k < 20 && (!random || random->value(shown.algorithm) == before); ++k) {
+      random = randomPatch(*editor.editorTruss(), *mapped, truss, editor.patch(shown.path).get());
+    }
+    ASSERT_NE(random->value(shown.algorithm), before);
+    const std::optional<int> drawn = random->value(shown.algorithm);
+    editor.changePatch(shown.path, PatchChange::replace(random), true);
+    shown.run.play(3000ms);
+    shown.agree("after Random", 1);
+
+    const auto undo = editor.undoManager(shown.path);
+    ASSERT_TRUE(undo);
+    const auto step = [&](bool back, const char* name, std::optional<int> algorithm, int op3) {
+      ASSERT_TRUE(back ? undo->undo() : undo->redo()) << name;
+      shown.run.play(3000ms);
+      EXPECT_EQ(shown.algorithmHeld(), algorithm) << name;
+      shown.agree(name, op3);
+    };
+    step(true, "after the first Undo", before, 0);
+    step(true, "after the second Undo", before, 1);
+    step(false, "after the first Redo", before, 0);
+    step(false, "after the second Redo", drawn, 1);
+    EXPECT_EQ(shown.synth.refused, 0);
   }
 }
 

@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QWindow>
 #include <chrono>
 #include <filesystem>
@@ -83,6 +84,8 @@ struct BankWindowDesk {
   QMainWindow* window = nullptr;
   zv::BankEditorWindowController* controller = nullptr;
   zv::ZevudedovOutlineController* outline = nullptr;
+  /// The library's folder of the window's banks.
+  std::filesystem::path library;
 
   /// False when a step of the set-up failed (a test then stops).
   bool open() {
@@ -118,6 +121,7 @@ struct BankWindowDesk {
     const auto folder = module->fileURL(*bank->anyTruss());
     if (!folder) return false;
     std::filesystem::create_directories(*folder);
+    library = *folder;
     for (const std::string name : {"First Bank", "Other Bank"}) {
       auto patch = bank->patch(0);
       patch->setName(name.substr(0, 5) + " Vox");
@@ -215,6 +219,59 @@ TEST(BankPreview, CloseWindowWithThePreviewClickedClosesItsWindow) {
   settle();
   EXPECT_FALSE(desk.window->isVisible()) << "Ctrl+W left the bank window open";
   EXPECT_FALSE(pane.view()->isVisible());
+}
+
+// The arrow keys with the preview open, the keys where the double click that opened it left
+// them: the library's highlight moves to the next file and the preview with it, and back; Load
+// loads the file both show. A row that holds no bank (a folder) ends the preview without a word.
+TEST(BankPreview, TheArrowKeysTakeThePreviewAlongWithTheLibrarysHighlight) {
+  BankWindowDesk desk;
+  ASSERT_TRUE(desk.open());
+  std::filesystem::create_directories(desk.library / "Zz Folder");
+  ASSERT_TRUE(processEventsUntil([&] { return rowNamed(*desk.outline, "Zz Folder").isValid(); }));
+  ASSERT_EQ(rowNamed(*desk.outline, "Other Bank").row(), rowNamed(*desk.outline, "First Bank").row() + 1);
+  ASSERT_EQ(rowNamed(*desk.outline, "Zz Folder").row(), rowNamed(*desk.outline, "Other Bank").row() + 1);
+  zv::BankPreviewController& pane = desk.pane();
+  QTreeView* rows = desk.outline->outlineView();
+  const auto highlighted = [&] { return rows->currentIndex().data().toString().toStdString(); };
+  const auto press = [&](Qt::Key key) {
+    if (QApplication::activeWindow() != desk.window) QApplication::setActiveWindow(desk.window);
+    QTest::keyClick(keysNow(desk.window), key);
+    settle();
+  };
+
+  desk.doubleClick("First Bank");
+  ASSERT_TRUE(processEventsUntil([&] { return pane.view()->isVisible(); }));
+  ASSERT_EQ(previewNames(pane, 1), std::vector<std::string>{"First Vox"});
+  ASSERT_EQ(keysNow(desk.window), rows) << "the keys are not the library's";
+  struct Step {
+    Qt::Key key;
+    const char* row;
+    const char* shown;
+  };
+  for (const Step& step : {Step{Qt::Key_Down, "Other Bank", "Other Vox"}, Step{Qt::Key_Up, "First Bank", "First Vox"},
+                           Step{Qt::Key_Down, "Other Bank", "Other Vox"}}) {
+    press(step.key);
+    EXPECT_EQ(highlighted(), step.row);
+    ASSERT_TRUE(pane.view()->isVisible()) << "the arrow ended the preview";
+    EXPECT_EQ(previewNames(pane, 1), std::vector<std::string>{step.shown}) << "highlighted: " << step.row;
+  }
+
+  ASSERT_TRUE(pane.button());
+  QTest::mouseClick(pane.button(), Qt::LeftButton);
+  settle();
+  const auto bank = desk.controller->synthEditor()->bank(*desk.controller->synthPath());
+  ASSERT_TRUE(bank);
+  EXPECT_EQ(bank->patch(0)->name(), "Other Vox") << "Load loaded another file than the one shown";
+  EXPECT_FALSE(pane.view()->isVisible());
+
+  desk.doubleClick("Other Bank");
+  ASSERT_TRUE(processEventsUntil([&] { return pane.view()->isVisible(); }));
+  press(Qt::Key_Down);
+  EXPECT_EQ(highlighted(), "Zz Folder");
+  EXPECT_FALSE(pane.view()->isVisible()) << "the preview stayed beside a folder";
+  EXPECT_EQ(desk.outline->presentedAlert(), nullptr) << "the folder was taken for a file that did not open";
+  EXPECT_TRUE(desk.window->isVisible());
 }
 
 // On a desktop, through the X server and its window manager: the keys right after the double

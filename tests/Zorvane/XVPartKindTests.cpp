@@ -687,4 +687,40 @@ TEST(XVPartKind, APartWindowOpenedFromItsTileStandsBesideThePerformanceWindow) {
   }
 }
 
+// Part 2's window, moved by the musician to where its right edge and its foot go past the
+// screen's, then rebuilt as a rhythm set's by a Type click in the Performance window: the new
+// window stands where the musician left the old one, as large, and is not brought back within
+// the screen (nor to where the old one first stood).
+TEST(XVPartKind, APartWindowMovedByTheMusicianKeepsItsPlaceWhenItsKindChanges) {
+  for (const char* model : models) {
+    SCOPED_TRACE(model);
+    const auto truss = modelTruss(model);
+    if (!truss) GTEST_SKIP() << model << " is not built";
+    Rack r(truss);
+    EditorWindowController& perfWindow = r.open(perfPath);
+    QWidget* partWindow = r.open(part2).window();
+    QScreen* screen = partWindow->screen();
+    ASSERT_NE(screen, nullptr);
+    const QRect room = screen->availableGeometry();
+    const QRect first = partWindow->frameGeometry();
+    partWindow->move(room.right() + 41 - first.width(), room.bottom() + 61 - first.height());
+    r.pass(200ms);
+    const QRect moved = partWindow->frameGeometry();
+    ASSERT_NE(moved.topLeft(), first.topLeft());
+    ASSERT_GT(moved.right(), room.right()) << "the window did not go where it was put";
+    ASSERT_GT(moved.bottom(), room.bottom()) << "the window did not go where it was put";
+
+    perfWindow.window()->activateWindow();
+    r.pass(100ms);
+    r.setPart2Msb(86);
+    r.pass(500ms);
+    EditorWindowController* swapped = r.kept(part2);
+    ASSERT_NE(swapped, nullptr);
+    ASSERT_EQ(kindShown(*swapped), "rhythm");
+    ASSERT_TRUE(swapped->window()->isVisible());
+    EXPECT_EQ(swapped->window()->frameGeometry(), moved);
+    for (QWidget* w : {perfWindow.window(), swapped->window()}) w->close();
+  }
+}
+
 }  // namespace XVPartKindTests

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QWidget>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,12 @@ class ZevudedovBrowser {
   virtual std::shared_ptr<AnyZevudedov> selectedZevudedov() const = 0;
   /// The selected row, when it is shown; the host falls back on the browser's whole view.
   virtual std::optional<BrowserAnchor> selectedView() const = 0;
+  /// Calls `moved` each time the highlight goes to another row, until another is set (an
+  /// empty one stops it). A browser without rows never calls it.
+  virtual void setHighlightMoved(std::function<void()> moved) { (void)moved; }
+  /// Opens the highlighted row as a double click does, without a word where it holds nothing
+  /// this browser opens: whether it handed an object on.
+  virtual bool openHighlighted() { return false; }
 };
 
 /// A browser that can take the host's current object into its library.

@@ -345,6 +345,10 @@ void ZevudedovOutlineController::viewDidLoad() {
   MyOutlineView* outline = outlineView();
   outline->setModel(&model_);
   outline->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  QObject::connect(outline->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+    // A copy: what it calls may set another in its place.
+    if (const auto moved = highlightMoved_) moved();
+  });
   QObject::connect(outline, &QAbstractItemView::doubleClicked, this, &ZevudedovOutlineController::doubleClick);
   buildContextMenu();
   updateCopyMenuItems();
@@ -380,25 +384,44 @@ void ZevudedovOutlineController::didInsertItem(int at, URLTree& in) {
 void ZevudedovOutlineController::willRemoveItem(int at, URLTree& in) { model_.willRemove(at, in); }
 void ZevudedovOutlineController::didRemoveItem(int, URLTree&) { model_.didRemove(); }
 
+std::shared_ptr<AnyZevudedov> ZevudedovOutlineController::readObject(URLTree& item) const {
+  const auto& truss = manager_.truss();
+  if (!truss || item.type != URLTree::FileType::zevudedov) return nullptr;
+  const auto url = item.url();
+  try {
+    Bytes data = bytes(url, *truss);
+    // The listing may be older than the file, and a file that is not this data must not
+    // open as some object of it that a save would write back.
+    if (!holdsFileData(*truss, data)) throw SysexTrussError::incorrectSysexType("not data of " + truss->displayId());
+    auto opened = createZevudedov(truss, std::optional<Bytes>(std::move(data)), nameFromURL(url));
+    requireReferencePart(*opened);
+    return opened;
+  } catch (const std::exception& e) {
+    print("Error opening " + url.string() + ": " + e.what());
+    return nullptr;
+  }
+}
+
+bool ZevudedovOutlineController::openHighlighted() {
+  MyOutlineView* outline = outlineView();
+  URLTree* item = outline ? model_.node(outline->currentIndex()) : nullptr;
+  auto opened = item ? readObject(*item) : nullptr;
+  if (!opened) return false;
+  selectedZevudedov_ = std::move(opened);
+  ActionDispatch::sendAction(zevudedovSelectedAction, nullptr, this, view());
+  return true;
+}
+
 void ZevudedovOutlineController::open(URLTree& item) {
   switch (item.type) {
     case URLTree::FileType::zevudedov: {
-      const auto& truss = manager_.truss();
-      if (!truss) return;
-      const auto url = item.url();
-      try {
-        Bytes data = bytes(url, *truss);
-        // The listing may be older than the file, and a file that is not this data must not
-        // open as some object of it that a save would write back.
-        if (!holdsFileData(*truss, data)) throw SysexTrussError::incorrectSysexType("not data of " + truss->displayId());
-        auto opened = createZevudedov(truss, std::optional<Bytes>(std::move(data)), nameFromURL(url));
-        requireReferencePart(*opened);
-        selectedZevudedov_ = std::move(opened);
-      } catch (const std::exception& e) {
-        print("Error opening " + url.string() + ": " + e.what());
+      if (!manager_.truss()) return;
+      auto opened = readObject(item);
+      if (!opened) {
         presentInvalidFile();
         return;
       }
+      selectedZevudedov_ = std::move(opened);
       ActionDispatch::sendAction(zevudedovSelectedAction, nullptr, this, view());
       return;
     }

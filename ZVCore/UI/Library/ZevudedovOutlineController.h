@@ -216,6 +216,9 @@ class ZevudedovOutlineController : public ViewController,
 
   std::shared_ptr<AnyZevudedov> selectedZevudedov() const override { return selectedZevudedov_; }
   std::optional<BrowserAnchor> selectedView() const override;
+  void setHighlightMoved(std::function<void()> moved) override { highlightMoved_ = std::move(moved); }
+  /// The current row, when it is a patch file of this library's data.
+  bool openHighlighted() override;
   /// The right-clicked row alone when it is not selected, else the selected rows in order.
   std::vector<URLTree*> selectedItems() const;
   URLTree* selectedItem() const override;
@@ -308,6 +311,10 @@ class ZevudedovOutlineController : public ViewController,
   QPointer<QMessageBox> alert_;
   /// Where a chosen row was renamed to, until it is listed there.
   std::optional<std::filesystem::path> reselect_;
+  std::function<void()> highlightMoved_;
+  /// The object of a patch file of this library's data, read from the disk; null, and said in
+  /// the log, where it is none.
+  std::shared_ptr<AnyZevudedov> readObject(URLTree& item) const;
 };
 
 /// The parameters of a patch as text: one "path value" line each, in natural order (runs of

@@ -9,6 +9,7 @@
 
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/UI/ViewExtensions.h"
+#include "ZVCore/UI/WindowPlacement.h"
 
 namespace zv {
 namespace {
@@ -138,6 +139,9 @@ void ModuleWindows::reinitWindowController(const std::shared_ptr<SynthModule>& m
   if (it == windows_.end()) return;
   QWidget* old = it->second.controller->window();
   const bool visible = old && old->isVisible();
+  // Where the musician left it, to the pixel: its saved frame would be brought within the screen.
+  const QRect frame = old ? old->frameGeometry() : QRect();
+  const QMargins margins = frameMarginsOf(old, nullptr);
   const bool hadKeys = old && old->isActiveWindow();
   const bool minimised = old && old->isMinimized();
   // A name being typed there ends now, while the window still edits what it was typed for.
@@ -152,6 +156,7 @@ void ModuleWindows::reinitWindowController(const std::shared_ptr<SynthModule>& m
   ModuleEditorWindow* rebuilt = windowController(module, *indexPath);
   QWidget* shown = rebuilt ? rebuilt->window() : nullptr;
   if (!shown) return;
+  takeFrame(shown, frame, margins);
   if (hadKeys) {
     rebuilt->showWindow();
     return;

@@ -1184,7 +1184,20 @@ void EditorWindowController::present(ViewController* previewer, ZevudedovBrowser
   view->resize(size.boundedTo(room.size()));
   if (anchor) view->move(besideRow(row, view->size(), room));
   previewer_ = previewer;
+  ++presentations_;
   view->show();
+  // The keys stay with the window while the preview shows: an arrow, or a name typed, that
+  // moves the library's highlight takes the preview along, so that it never shows a file other
+  // than the one highlighted and Load loads what both show. A press of the mouse has ended it
+  // before the highlight moves.
+  fromBrowser.setHighlightMoved([self = QPointer<EditorWindowController>(this), browser = &fromBrowser] {
+    if (!self || !self->previewer_ || !self->previewer_->isViewLoaded() || !self->previewer_->view()->isVisible()) return;
+    const std::uint64_t before = self->presentations_;
+    // Presented anew, the preview follows through a function of its own: this one may be gone.
+    const QPointer<EditorWindowController> window = self;
+    if (browser->openHighlighted() && window && window->presentations_ != before) return;
+    if (window && window->previewer_ && window->previewer_->isViewLoaded()) window->previewer_->view()->hide();
+  });
 }
 
 QPoint EditorWindowController::besideRow(const QRect& row, const QSize& size, const QRect& room) const {

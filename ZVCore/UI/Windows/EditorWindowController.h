@@ -259,7 +259,9 @@ class EditorWindowController : public QObject,
   /// (below its toolbar) where the screen shows it: as large as a fitting preview asks (the
   /// browser's and the content's height at most, the width beside the row), else narrow and as
   /// tall as the browser. Where the window has no room for it beside the row, it goes beside
-  /// the row on the screen, still no higher or lower than the content.
+  /// the row on the screen, still no higher or lower than the content. While it shows, it
+  /// follows the browser's highlight: to the file the keys move it to, or it ends where that row
+  /// holds nothing the browser opens.
   void present(ViewController* previewer, ZevudedovBrowser& fromBrowser);
   ViewController* presentedPreviewer() const;
   /// Offers to move a bank file chosen among patches into the banks folder.
@@ -327,6 +329,9 @@ class EditorWindowController : public QObject,
   QPointer<QPushButton> titleButton_;
   QPointer<QMessageBox> alert_;
   QPointer<ViewController> previewer_;
+  /// How many times a preview was presented: a highlight moved to a file that presents none
+  /// ends the one shown.
+  std::uint64_t presentations_ = 0;
   std::shared_ptr<SynthModule> module_;
   std::optional<SynthPath> path_;
   std::optional<IndexPath> indexPath_;
