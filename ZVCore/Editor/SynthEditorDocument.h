@@ -17,6 +17,7 @@
 
 namespace zv {
 
+class BankStateManager;
 class CompositeStateManager;
 template <class T>
 class PublishSubject;
@@ -105,6 +106,11 @@ class SynthEditorDocument final : public SynthDoc, public std::enable_shared_fro
   std::optional<Selector> selectorOf(const SynthPath& composite) const;
   /// Takes in the parts' objects the state file names for the multi-part object, and keeps
   /// them in the file as they change; `marked` starts a write.
+  /// Restores whether the instrument has the bank from the state file, where a file without
+  /// it counts a bank other than the initial one (`restored`: not started from its initial
+  /// object) as the instrument's; and keeps it in the file as it changes.
+  void keepInstruments(const SynthPath& path, BankStateManager& manager, const std::map<std::string, Bytes>& saved, bool restored,
+                       const std::shared_ptr<PublishSubject<std::pair<SynthPath, std::shared_ptr<AnyZevudedov>>>>& marked);
   void keepTaken(const SynthPath& composite, CompositeStateManager& manager, const std::map<std::string, Bytes>& saved,
                  const std::shared_ptr<PublishSubject<std::pair<SynthPath, std::shared_ptr<AnyZevudedov>>>>& marked);
 
