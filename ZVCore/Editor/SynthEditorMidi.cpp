@@ -803,8 +803,6 @@ void SynthEditor::followSends() {
       .subscribe([weak](const RxMidi::Status& status) {
         auto editor = weak.lock();
         if (!editor) return;
-        // A job stays its window's once it has ended: the windows see its end after the editor,
-        // and another window would take it for its own.
         if (const std::uint64_t job = status.job();
             job != 0 && editor->wholeBankSends_ &&
             (std::holds_alternative<RxMidi::Status::Canceled>(status.kind) || std::holds_alternative<RxMidi::Status::Failed>(status.kind) ||
@@ -812,6 +810,8 @@ void SynthEditor::followSends() {
           // What of it had not left whole by then never will.
           editor->wholeBankSends_->ended(job);
         }
+        // A job stays its window's once it has ended: the windows see its end after the editor,
+        // and another window would take it for its own.
         if (const auto* canceled = std::get_if<RxMidi::Status::Canceled>(&status.kind)) {
           editor->canceledJobs_.insert(canceled->job);
           editor->sendEnded(canceled->job, true);
