@@ -27,19 +27,38 @@ struct BankStateManager::State : std::enable_shared_from_this<State> {
   std::weak_ptr<BehaviorSubject<Input>> input;
   bool replaced = false;
   bool held = false;
+  BehaviorSubject<bool> instruments{false};
+  std::uint64_t replacements = 0;
+  /// How often the instrument was found to have this bank: an unsent replace's undo gives the
+  /// flag back only while it has not been since.
+  std::uint64_t arrivals = 0;
   int asking = 0;
   /// The input about to arrive is a change in the window.
   bool fromWindow = false;
 
   void publish(BankChange change, bool transmit) { throughput.accept(Output{std::move(change), clone(*bank), transmit}); }
 
+  void setInstruments(bool on) {
+    if (instruments.value() != on) instruments.onNext(on);
+  }
+
+  /// What an unsent replace's undo gives back: the flag from before it, as long as the
+  /// instrument has taken or given no bank since.
+  struct Restore {
+    bool instruments;
+    std::uint64_t arrivals;
+  };
+
   // A step of a change in the window stays one: whether it is sent is decided when it runs.
-  void registerInverse(BankChange inverse, bool transmit, bool window) {
+  void registerInverse(BankChange inverse, bool transmit, bool window, std::optional<Restore> restore = std::nullopt) {
     auto manager = undoManager.lock();
     if (!manager) return;
     manager->registerUndo(
-        [weak = weak_from_this(), inverse = std::move(inverse), transmit, window] {
-          if (auto self = weak.lock()) self->push(Input{inverse, transmit}, window);
+        [weak = weak_from_this(), inverse = std::move(inverse), transmit, window, restore] {
+          auto self = weak.lock();
+          if (!self) return;
+          self->push(Input{inverse, transmit}, window);
+          if (restore && self->arrivals == restore->arrivals) self->setInstruments(restore->instruments);
         },
         this);
   }
@@ -67,11 +86,19 @@ struct BankStateManager::State : std::enable_shared_from_this<State> {
                      if (!c.bank) return;
                      auto old = std::exchange(bank, clone(*c.bank));
                      replaced = true;
+                     ++replacements;
                      // A bank that is not sent is the file's or the program's, not the
                      // instrument's; a fetch says so after storing it.
                      held = t;
+                     // One that is sent is the instrument's once it has arrived whole. Said
+                     // before the bank is published: the saved state never has the new bank
+                     // as the instrument's before it is.
+                     const Restore before{instruments.value(), arrivals};
+                     setInstruments(false);
                      // Its equal leaves nothing to put back; it is still published as asked.
-                     if (!sameZevudedov(*old, *bank)) registerInverse(BankChange::replace(std::move(old)), asked, window);
+                     if (!sameZevudedov(*old, *bank)) {
+                       registerInverse(BankChange::replace(std::move(old)), asked, window, asked ? std::nullopt : std::optional(before));
+                     }
                      publish(input.change, t);
                    },
                    [&](const BankChange::PatchChanges& c) {
@@ -143,7 +170,24 @@ const void* BankStateManager::undoTag() const { return state_.get(); }
 
 void BankStateManager::changeInWindow(const BankChange& change) { state_->push(Input{change, true}, true); }
 
-void BankStateManager::markHeldByInstrument() { state_->held = true; }
+void BankStateManager::markHeldByInstrument() {
+  state_->held = true;
+  markInstrumentsBank();
+}
+
+bool BankStateManager::isInstrumentsBank() const { return state_->instruments.value(); }
+
+Observable<bool> BankStateManager::instrumentsBankChanges() const { return state_->instruments.asObservable(); }
+
+void BankStateManager::markInstrumentsBank(std::optional<std::uint64_t> replacement) {
+  if (replacement && *replacement != state_->replacements) return;
+  ++state_->arrivals;
+  state_->setInstruments(true);
+}
+
+std::uint64_t BankStateManager::replacements() const { return state_->replacements; }
+
+void BankStateManager::restoreInstrumentsBank(bool instruments) { state_->setInstruments(instruments); }
 
 std::shared_ptr<void> BankStateManager::holdWindowSends() {
   ++state_->asking;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVCore/Editor/SysexStateManager.h"
@@ -54,8 +56,24 @@ class BankStateManager final : public SysexStateManager {
   /// Otherwise it stays here until the bank is sent; its undo and redo follow the same rule
   /// when they come.
   void changeInWindow(const BankChange& change);
-  /// The bank just stored came from the instrument.
+  /// The bank just stored came from the instrument: it holds it, and it is the instrument's
+  /// (`isInstrumentsBank`).
   void markHeldByInstrument();
+  /// Whether the instrument has this bank, but for edits of its slots made here since: it came
+  /// from the instrument or reached it whole, and has not been replaced here since. Only such
+  /// a bank may go whole with one slot changed: any other would put what this module holds
+  /// into every other slot of the instrument's. A replace that is not sent, undone, gives back
+  /// what the bank was, when nothing reached the instrument meanwhile.
+  bool isInstrumentsBank() const;
+  /// The flag at once, then each change of it.
+  Observable<bool> instrumentsBankChanges() const;
+  /// The bank came from the instrument or reached it whole: the one of `replacement` (see
+  /// `replacements`), or the current one. A bank replaced since is not the one that arrived.
+  void markInstrumentsBank(std::optional<std::uint64_t> replacement = std::nullopt);
+  /// How often the bank has been replaced whole: which bank a whole send carried.
+  std::uint64_t replacements() const;
+  /// The flag as the saved state has it, before anything happens to the bank.
+  void restoreInstrumentsBank(bool instruments);
   /// While the returned token lives, changes in the window are not sent; one held back then
   /// leaves the instrument's bank behind the window's, so it is no longer held.
   std::shared_ptr<void> holdWindowSends();

@@ -32,6 +32,8 @@ struct FanOut {
   Executor* executor = nullptr;
   /// Hears each part once it has been handed to its manager (or passed over).
   std::function<void(const SynthPath&)> delivered;
+  /// The replacement came from the instrument: its banks are the instrument's.
+  bool fromInstrument = false;
 
   static void step(std::shared_ptr<const FanOut> job, std::size_t index) {
     if (index >= job->paths.size()) return;
@@ -72,6 +74,7 @@ struct FanOut {
       patchManager->patchChangesInput().onNext({PatchChange::replace(std::move(patch), job), transmit});
     } else if (auto bank = std::dynamic_pointer_cast<AnySysexPatchBank>(part); bank && bankManager) {
       bankManager->bankChangesInput().onNext({BankChange::replace(std::move(bank), job), transmit});
+      if (fromInstrument) bankManager->markInstrumentsBank();
     }
   }
 };
@@ -191,7 +194,7 @@ struct CompositeStateManager::State : std::enable_shared_from_this<CompositeStat
     }
   }
 
-  void fanOut(std::shared_ptr<AnyMultiZevudedov> replacement, bool transmit, std::uint64_t sendJob) {
+  void fanOut(std::shared_ptr<AnyMultiZevudedov> replacement, bool transmit, std::uint64_t sendJob, bool fromInstrument = false) {
     if (transmit && sendJob == 0) sendJob = RxMidi::newSendJob();
     if (!transmit) sendJob = 0;
     auto pushed = replacement ? nullptr : clone(*multiSysex);
@@ -208,7 +211,7 @@ struct CompositeStateManager::State : std::enable_shared_from_this<CompositeStat
       };
     }
     auto job = std::make_shared<const FanOut>(FanOut{document, trussPaths, std::move(replacement), transmit, std::move(pushed), sendJob,
-                                                     wait, &mainExecutor, std::move(delivered)});
+                                                     wait, &mainExecutor, std::move(delivered), fromInstrument && !transmit});
     mainExecutor.post([job] { FanOut::step(job, 0); });
   }
 
@@ -233,7 +236,7 @@ struct CompositeStateManager::State : std::enable_shared_from_this<CompositeStat
                      if (!c.object) return;
                      multiSysex = clone(*c.object);
                      publish(input.change, t);
-                     fanOut(clone(*c.object), t, c.job);
+                     fanOut(clone(*c.object), t, c.job, input.alreadySent);
                    },
                    [&](const MultiSysexChange::Patch& c) {
                      if (!doc) return;

@@ -219,6 +219,11 @@ bool SynthEditor::holdsInitialBank(const SynthPath& bankPath) const {
   }
 }
 
+bool SynthEditor::instrumentHasBank(const SynthPath& bankPath) const {
+  const auto manager = stateManager<BankStateManager>(bankPath);
+  return manager && manager->isInstrumentsBank();
+}
+
 std::optional<Observable<ParmMap>> SynthEditor::parmsOutput(const SynthPath& forPath) const {
   const auto patchTruss = std::dynamic_pointer_cast<const PatchTruss>(truss(forPath));
   if (!patchTruss) return std::nullopt;

@@ -133,6 +133,10 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   /// loaded, initialised or edited, now or in an earlier run. Sending it whole would put the
   /// initial data into every slot of the instrument's bank.
   bool holdsInitialBank(const SynthPath& bankPath) const;
+  /// Whether the instrument has the bank at the path, but for edits of its slots made here
+  /// since: it was fetched, or it reached the instrument whole (a Send, an Open, a save), and
+  /// has not been replaced here since; now or in an earlier run.
+  bool instrumentHasBank(const SynthPath& bankPath) const;
   /// Every parameter description of the path's patch truss, once, after the maps of its extra
   /// parameter outputs; absent without a patch truss.
   std::optional<Observable<ParmMap>> paramsOutput(const SynthPath& forPath) const;
@@ -378,6 +382,9 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   /// The sizes of the sends made of several commands whose commands are still to be made.
   struct SendPlans;
   std::shared_ptr<SendPlans> sendPlans_;
+  /// The whole banks on their way, until the instrument has them.
+  struct WholeBankSends;
+  std::shared_ptr<WholeBankSends> wholeBankSends_;
   /// The sends of several objects under way, by job: each object, and what changes in the
   /// editor as each of their units leaves.
   struct SendRecord {

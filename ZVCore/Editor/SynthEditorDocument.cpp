@@ -31,6 +31,10 @@ constexpr const char* nameKeySuffix = "#name";
 // The objects a multi-part object's parts hold that the musician took into it, by the layout
 // keys of their paths, one a line, under the multi-part path's key and this.
 constexpr const char* takenKeySuffix = "#taken";
+// Whether the instrument has a bank (`BankStateManager::isInstrumentsBank`), under its path's
+// key and this: "1" when it has, "0" when it may not. Beside the bank, so that the two are
+// written together.
+constexpr const char* instrumentsKeySuffix = "#instrument";
 
 const std::string saveFailed = "Editor state save failed: ";
 
@@ -261,6 +265,9 @@ void SynthEditorDocument::build() {
     }
   }
 
+  // Marks change without a change of an object (a part left out by a click, a bank that
+  // has reached the instrument).
+  const auto marked = std::make_shared<PublishSubject<SavedPair>>();
   std::vector<Observable<SavedPair>> pairs;
   for (const auto& [path, truss] : editorTruss_->sysexMap()) {
     const bool isPatch = std::dynamic_pointer_cast<const PatchTruss>(truss) != nullptr;
@@ -269,9 +276,11 @@ void SynthEditorDocument::build() {
 
     const std::string key = path.layoutKey();
     std::shared_ptr<AnyZevudedov> object;
+    bool restored = false;
     if (auto entry = saved.find(key); entry != saved.end()) {
       try {
         object = createZevudedov(truss, std::optional<Bytes>(entry->second));
+        restored = true;
       } catch (const std::exception& e) {
         print("Editor state entry " + key + " unreadable (" + causeOf(e) + "); it starts from its initial object");
         saver_->copyBeforeWrite = true;
@@ -295,6 +304,7 @@ void SynthEditorDocument::build() {
       auto bank = std::dynamic_pointer_cast<AnySysexPatchBank>(object);
       if (!bank) throw ZVError::error("Bad sysex");
       auto manager = BankStateManager::create(*bank, undoManager_);
+      keepInstruments(path, *manager, saved, restored, marked);
       pairs.push_back(manager->output().compactMap([path = path](const BankStateManager::Output& out) -> std::optional<SavedPair> {
         if (out.change.get<BankChange::Noop>() || out.change.get<BankChange::Push>()) return std::nullopt;
         return SavedPair{path, out.object};
@@ -310,8 +320,6 @@ void SynthEditorDocument::build() {
   // whole patch or bank at every change.
   const auto changes = Observable<SavedPair>::merge(std::move(pairs)).shareReplay(0);
   changes.subscribe([saver = saver_](const SavedPair& pair) { saver->changed(pair); }).disposed(disposeBag_);
-  // Marks change without a change of an object (a part left out by a click).
-  const auto marked = std::make_shared<PublishSubject<SavedPair>>();
   Observable<SavedPair>::merge({changes, marked->asObservable()})
       .debounce(saveDebounce, mainExecutor_)
       .subscribe([saver = std::weak_ptr<Saver>(saver_), io = &ioExecutor_](const SavedPair&) {
@@ -374,6 +382,42 @@ void SynthEditorDocument::keepTaken(const SynthPath& composite, CompositeStateMa
       .subscribe([saver = saver_, marked, key, composite, encode](const std::vector<SynthPath>& paths) {
         saver->marked(key, encode(paths));
         marked->onNext({composite, nullptr});
+      })
+      .disposed(disposeBag_);
+}
+
+void SynthEditorDocument::keepInstruments(
+    const SynthPath& path, BankStateManager& manager, const std::map<std::string, Bytes>& saved, bool restored,
+    const std::shared_ptr<PublishSubject<std::pair<SynthPath, std::shared_ptr<AnyZevudedov>>>>& marked) {
+  const std::string key = path.layoutKey() + instrumentsKeySuffix;
+  bool instruments = false;
+  // A bank that starts from its initial object is never the instrument's.
+  if (restored) {
+    if (auto entry = saved.find(key); entry != saved.end()) {
+      instruments = entry->second == Bytes{'1'};
+    } else {
+      // A file from before the mark: a bank other than the initial one came from the
+      // instrument or a file, as the program then took it.
+      try {
+        const auto initial = createZevudedov(manager.currentBank().bankTruss());
+        instruments = initial->fileData() != manager.currentBank().fileData();
+      } catch (const std::exception&) {
+        instruments = false;
+      }
+    }
+  }
+  manager.restoreInstrumentsBank(instruments);
+  const auto encode = [](bool on) { return Bytes{static_cast<std::uint8_t>(on ? '1' : '0')}; };
+  {
+    std::lock_guard lock(saver_->mutex);
+    saver_->marks.insert_or_assign(key, encode(instruments));
+  }
+  // The first value is the one just restored: only a change is written.
+  manager.instrumentsBankChanges()
+      .subscribe([saver = saver_, marked, key, path, encode, last = std::make_shared<bool>(instruments)](bool on) {
+        if (std::exchange(*last, on) == on) return;
+        saver->marked(key, encode(on));
+        marked->onNext({path, nullptr});
       })
       .disposed(disposeBag_);
 }

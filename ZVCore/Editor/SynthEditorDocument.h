@@ -17,6 +17,7 @@
 
 namespace zv {
 
+class BankStateManager;
 class CompositeStateManager;
 template <class T>
 class PublishSubject;
@@ -35,7 +36,8 @@ class PublishSubject;
 /// initial object; the file is never written over. An entry that its truss cannot parse starts
 /// that path from its initial object; a copy of the file is set aside before the first write
 /// that drops the entry. Beside the objects the file keeps which objects the musician took into
-/// each multi-part object; a file without them takes none in.
+/// each multi-part object, a file without them taking none in; and whether the instrument has
+/// each bank, a file without it counting a bank other than the initial one as the instrument's.
 class SynthEditorDocument final : public SynthDoc, public std::enable_shared_from_this<SynthEditorDocument> {
  public:
   struct Options {
@@ -107,6 +109,11 @@ class SynthEditorDocument final : public SynthDoc, public std::enable_shared_fro
   /// them in the file as they change; `marked` starts a write.
   void keepTaken(const SynthPath& composite, CompositeStateManager& manager, const std::map<std::string, Bytes>& saved,
                  const std::shared_ptr<PublishSubject<std::pair<SynthPath, std::shared_ptr<AnyZevudedov>>>>& marked);
+  /// Restores whether the instrument has the bank from the state file, where a file without
+  /// it counts a bank other than the initial one (`restored`: not started from its initial
+  /// object) as the instrument's; and keeps it in the file as it changes.
+  void keepInstruments(const SynthPath& path, BankStateManager& manager, const std::map<std::string, Bytes>& saved, bool restored,
+                       const std::shared_ptr<PublishSubject<std::pair<SynthPath, std::shared_ptr<AnyZevudedov>>>>& marked);
 
   std::shared_ptr<const EditorTruss> editorTruss_;
   std::shared_ptr<UndoManager> undoManager_;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <map>
 
@@ -38,6 +39,18 @@ bool takesOnlyWhole(const MidiTransform& transform) {
       [](const auto& c) {
         using Fn = std::decay_t<decltype(c.fn)>;
         return std::holds_alternative<typename Fn::PushReplaceOnlyBankCase>(c.fn.kind);
+      },
+      transform.kind);
+}
+
+/// Whether the command a bank change makes carries every slot of the bank.
+bool sendsWhole(const MidiTransform& transform, const BankChange& change) {
+  if (change.get<BankChange::Replace>() || change.get<BankChange::Push>()) return true;
+  return std::visit(
+      [](const auto& c) {
+        using Fn = std::decay_t<decltype(c.fn)>;
+        return std::holds_alternative<typename Fn::WholeBankCase>(c.fn.kind) ||
+               std::holds_alternative<typename Fn::PushReplaceOnlyBankCase>(c.fn.kind);
       },
       transform.kind);
 }
@@ -274,6 +287,75 @@ struct SynthEditor::SendPlans {
   }
 };
 
+// The whole banks on their way to the instrument. Each send command is followed, by its job,
+// object by object as the runner reports them; a bank is the instrument's once the last object
+// of its command has left, unless it has been replaced meanwhile. One canceled or failed before
+// that is not: the instrument may hold part of it, or none.
+struct SynthEditor::WholeBankSends {
+  struct Made {
+    RxMidi::Command command;
+    SynthPath bank;
+    std::uint64_t replacement = 0;
+  };
+  /// Whole banks made by their outputs and not yet handed to the runner.
+  std::vector<Made> made;
+  struct Handed {
+    int units = 1;
+    std::optional<SynthPath> bank;
+    std::uint64_t replacement = 0;
+  };
+  /// Every send command handed to the runner, by job, in the order they run: the commands of
+  /// one send (a backup's parts) leave one after another, and the objects each has still to
+  /// leave.
+  std::map<std::uint64_t, std::deque<Handed>> handed;
+  /// Sends long over whose end went unheard are forgotten.
+  static constexpr std::size_t limit = 1024;
+
+  /// The same command, whatever copies were made of it on its way.
+  static const void* identity(const RxMidi::Command& command) {
+    const auto* multi = std::get_if<RxMidi::Command::SendMulti>(&command.kind);
+    return multi ? static_cast<const void*>(&multi->messages.items()) : nullptr;
+  }
+
+  void make(const RxMidi::Command& command, const SynthPath& bank, std::uint64_t replacement) {
+    if (!identity(command)) return;
+    made.push_back(Made{command, bank, replacement});
+    // Each is handed on at once; one that was not never will be.
+    if (made.size() > 8) made.erase(made.begin());
+  }
+
+  void hand(const RxMidi::Command& command) {
+    if (command.job == 0 || command.isFetch()) return;
+    Handed entry{std::max(command.unitCount(), 1), std::nullopt, 0};
+    if (const void* id = identity(command)) {
+      const auto found = std::find_if(made.begin(), made.end(), [id](const Made& m) { return identity(m.command) == id; });
+      if (found != made.end()) {
+        entry.bank = found->bank;
+        entry.replacement = found->replacement;
+        made.erase(found);
+      }
+    }
+    handed[command.job].push_back(std::move(entry));
+    if (handed.size() > limit) handed.erase(handed.begin());
+  }
+
+  /// One object of `job` has left: the bank whose last object it was, with its replacement.
+  std::optional<std::pair<SynthPath, std::uint64_t>> unitLeft(std::uint64_t job) {
+    const auto found = handed.find(job);
+    if (found == handed.end() || found->second.empty()) return std::nullopt;
+    Handed& front = found->second.front();
+    if (--front.units > 0) return std::nullopt;
+    std::optional<std::pair<SynthPath, std::uint64_t>> out;
+    if (front.bank) out = std::make_pair(*front.bank, front.replacement);
+    found->second.pop_front();
+    if (found->second.empty()) handed.erase(found);
+    return out;
+  }
+
+  /// Nothing more of `job` leaves.
+  void ended(std::uint64_t job) { handed.erase(job); }
+};
+
 void SynthEditor::planSend(const SynthPath& composite, std::uint64_t job, const std::shared_ptr<const AnyMultiZevudedov>& replacement,
                            const std::shared_ptr<const AnyMultiZevudedov>& pushed) {
   // Nothing of it leaves while the gate is closed: a size that no command brings would keep
@@ -333,6 +415,7 @@ void SynthEditor::planSend(const SynthPath& composite, std::uint64_t job, const 
 
 void SynthEditor::setupMidiOuts() {
   sendPlans_ = std::make_shared<SendPlans>();
+  wholeBankSends_ = std::make_shared<WholeBankSends>();
   followSends();
   const std::weak_ptr<SynthEditor> self = weak_from_this();
   for (const auto& [path, truss] : editorTruss_->compositeMap()) {
@@ -364,8 +447,11 @@ void SynthEditor::setupMidiOuts() {
                             if (transmit->value()) held->releaseAll();
                             return command;
                           });
-  midiComm_->observeCommands(
-      merge(transmitGate(Observable<std::optional<RxMidi::Command>>::merge(std::move(patchCommands)), gate), others));
+  midiComm_->observeCommands(merge(transmitGate(Observable<std::optional<RxMidi::Command>>::merge(std::move(patchCommands)), gate), others)
+                                 .map([whole = wholeBankSends_](const RxMidi::Command& command) {
+                                   whole->hand(command);
+                                   return command;
+                                 }));
 }
 
 Observable<std::optional<RxMidi::Command>> SynthEditor::commandStream(const MidiTransform& transform, const SynthPath& path) const {
@@ -415,7 +501,8 @@ Observable<std::optional<RxMidi::Command>> SynthEditor::commandStream(const Midi
   // into them are on their way, and go built from the bank with those writes in it.
   return throttleWhileBusy(changes, interval, Observable<bool>::just(false), mainExecutor_, mergePendingBank, heldBankEdits_,
                            bankHolds_->of(path)->asObservable())
-      .map([weak, transform, path, plans = sendPlans_](const PendingBankChange& pending) -> std::optional<RxMidi::Command> {
+      .map([weak, transform, path, plans = sendPlans_, whole = wholeBankSends_, held = std::weak_ptr<BankStateManager>(manager),
+            gate = midiTransmit_](const PendingBankChange& pending) -> std::optional<RxMidi::Command> {
         auto editor = weak.lock();
         if (!pending.transmit || !pending.object || !editor) return std::nullopt;
         try {
@@ -423,6 +510,12 @@ Observable<std::optional<RxMidi::Command>> SynthEditor::commandStream(const Midi
           if (command) {
             command->job = pending.change.sendJob();
             if (plans) plans->take(*command);
+            // Followed by its job until it has left; the runner would give it one all the same.
+            const auto bank = held.lock();
+            if (whole && bank && gate->value() && sendsWhole(transform, pending.change)) {
+              if (command->job == 0) command->job = RxMidi::newSendJob();
+              whole->make(*command, path, bank->replacements());
+            }
           }
           return command;
         } catch (...) {
@@ -710,6 +803,13 @@ void SynthEditor::followSends() {
       .subscribe([weak](const RxMidi::Status& status) {
         auto editor = weak.lock();
         if (!editor) return;
+        if (const std::uint64_t job = status.job();
+            job != 0 && editor->wholeBankSends_ &&
+            (std::holds_alternative<RxMidi::Status::Canceled>(status.kind) || std::holds_alternative<RxMidi::Status::Failed>(status.kind) ||
+             std::holds_alternative<RxMidi::Status::Error>(status.kind))) {
+          // What of it had not left whole by then never will.
+          editor->wholeBankSends_->ended(job);
+        }
         // A job stays its window's once it has ended: the windows see its end after the editor,
         // and another window would take it for its own.
         if (const auto* canceled = std::get_if<RxMidi::Status::Canceled>(&status.kind)) {
@@ -731,6 +831,11 @@ void SynthEditor::followSends() {
 }
 
 void SynthEditor::unitSent(std::uint64_t job) {
+  if (wholeBankSends_) {
+    if (const auto arrived = wholeBankSends_->unitLeft(job)) {
+      if (auto manager = stateManager<BankStateManager>(arrived->first)) manager->markInstrumentsBank(arrived->second);
+    }
+  }
   const auto found = sendRecords_.find(job);
   if (found == sendRecords_.end()) return;
   SendRecord& record = found->second;
@@ -892,7 +997,10 @@ void SynthEditor::storeFetched(const RxMidi::Status& status) {
       changeBank(*path, BankChange::replace(std::move(bank)), false);
       if (auto manager = stateManager<BankStateManager>(*path)) manager->markHeldByInstrument();
     } else if (auto multi = std::dynamic_pointer_cast<AnyMultiZevudedov>(finished->object)) {
-      if (auto manager = stateManager<CompositeStateManager>(*path)) manager->input().onNext({MultiSysexChange::replace(std::move(multi)), false});
+      // Its banks are the instrument's as they reach their managers.
+      if (auto manager = stateManager<CompositeStateManager>(*path)) {
+        manager->input().onNext({MultiSysexChange::replace(std::move(multi)), false, true});
+      }
     }
   } catch (...) {
     print("Fetched data for " + path->stringPath() + " not stored: " + describeError(std::current_exception()));

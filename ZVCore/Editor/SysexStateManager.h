@@ -18,7 +18,9 @@ struct StateInput {
   C change;
   bool transmit = false;
   /// The change has reached the instrument already (a slot written by a save): it is not sent
-  /// again, and its undo and redo are sent as those of a sent change. Only banks take it.
+  /// again, and its undo and redo are sent as those of a sent change. Only banks take it so; a
+  /// multi-part object replaced so came from the instrument (a fetch), and its banks are the
+  /// instrument's as they arrive in their managers, with their undo and redo as a fetch's.
   bool alreadySent = false;
   /// Values kept beside the object that the change sets with it: the undo or redo of a whole
   /// patch puts back those of its step. Only patches take them.

@@ -127,8 +127,9 @@ TEST(SynthEditorDocument, WritesOnceHalfASecondAfterTheLastChangeOfABurst) {
     keys.push_back(key);
     EXPECT_TRUE(value.is_string());
   }
-  // The bank's and the global's names are none of their data: each is kept beside it.
-  EXPECT_EQ(keys, (std::vector<std::string>{"_bank_1", "_bank_1#name", "_global", "_global#name", "_voice"}));
+  // The bank's and the global's names are none of their data: each is kept beside it, and so is
+  // whether the instrument has the bank.
+  EXPECT_EQ(keys, (std::vector<std::string>{"_bank_1", "_bank_1#instrument", "_bank_1#name", "_global", "_global#name", "_voice"}));
 }
 
 // A bank keeps no name in its data: the name it was given (a library file's, loaded into its

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -26,7 +28,9 @@
 #include "ZVAPI/Editors/MidiTransform.h"
 #include "ZVAPI/Midi/RxMidi.h"
 #include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVAPI/Vocabulary/APIError.h"
 #include "ZVCore/Editor/BankStateManager.h"
+#include "ZVCore/Editor/CompositeStateManager.h"
 #include "ZVCore/Editor/EditorStateFile.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/SysexPatchBank.h"
@@ -104,7 +108,304 @@ void save(SynthEditor& editor, const SynthPath& bank, int slot, std::shared_ptr<
   editor.writeInOrder(std::move(writes), RxMidi::newSendJob());
 }
 
+/// Every bank of every model that Save to Synth offers and the instrument takes only whole.
+struct WholeBank {
+  std::string productId;
+  std::shared_ptr<const BasicModuleTruss> truss;
+  SynthPath path;
+  std::shared_ptr<const BankTruss> bankTruss;
+};
+
+std::vector<WholeBank> offeredWholeBanks() {
+  std::vector<WholeBank> out;
+  for (const auto& entry : Zorvane::moduleProviderTable()) {
+    if (!entry.accessor) continue;
+    const auto truss = entry.accessor();
+    for (const auto& [path, transform] : truss->editorTruss()->midiOuts()) {
+      const bool onlyWhole = std::visit(
+          [](const auto& c) {
+            using Fn = std::decay_t<decltype(c.fn)>;
+            return std::holds_alternative<typename Fn::WholeBankCase>(c.fn.kind) ||
+                   std::holds_alternative<typename Fn::PushReplaceOnlyBankCase>(c.fn.kind);
+          },
+          transform.kind);
+      const auto found = truss->editorTruss()->core().trussMap().find(path);
+      const auto bankTruss = found == truss->editorTruss()->core().trussMap().end()
+                                 ? nullptr
+                                 : std::dynamic_pointer_cast<const BankTruss>(found->second);
+      if (!onlyWhole || !bankTruss) continue;
+      // Offered: the sheet lists it for a patch of its kind.
+      const auto offered = bankInfo(*truss, *bankTruss->anyPatchTruss());
+      if (std::none_of(offered.begin(), offered.end(), [&](const auto& bank) { return bank.first == path; })) continue;
+      out.push_back({std::string(entry.productId), truss, path, bankTruss});
+    }
+  }
+  return out;
+}
+
+/// The messages in `bytes`, each from its F0.
+std::vector<Bytes> messagesOf(const Bytes& bytes) {
+  std::vector<Bytes> out;
+  for (std::uint8_t byte : bytes) {
+    if (byte == 0xF0 || out.empty()) out.push_back({});
+    out.back().push_back(byte);
+  }
+  return out;
+}
+
+/// The bank an instrument holds after the messages it took, read as the model reads a bank:
+/// only the messages of its bank's kind, as a file of that bank holds them, from its maker's id
+/// to its command; what else came (a message that readies the instrument for the bank) is none
+/// of the bank.
+std::shared_ptr<SysexPatchBank> bankTaken(const WholeBank& model, const std::vector<Bytes>& messages) {
+  const auto kindOf = [](const Bytes& message) {
+    return Bytes(message.begin(), message.begin() + std::min<std::ptrdiff_t>(5, std::ssize(message)));
+  };
+  std::set<Bytes> kinds;
+  for (const auto& message : messagesOf(createBank(model.bankTruss)->fileData())) kinds.insert(kindOf(message));
+  Bytes dump;
+  for (const auto& message : messages) {
+    if (kinds.count(kindOf(message))) dump.insert(dump.end(), message.begin(), message.end());
+  }
+  if (dump.empty()) return nullptr;
+  try {
+    return createBank(model.bankTruss, dump);
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+/// The sheet's save of `patch` into slot 2 of the bank.
+std::unique_ptr<BasicSynthSaveDelegate> saveSheet(OmberlyFixtures::ModuleRun& run, const WholeBank& model,
+                                                  std::shared_ptr<AnySysexPatch> patch) {
+  std::vector<SaveRow> rows{{.title = "Voice", .srcPath = {sp::patch}, .patch = std::move(patch), .dest = {model.path, 1}}};
+  return std::make_unique<BasicSynthSaveDelegate>(run.module, std::move(rows));
+}
+
+/// Saves `patch` into slot 2, which the sheet must offer: the instrument takes the bank the module
+/// held, with that slot, whole; and so the module holds it.
+void expectSavedWhole(OmberlyFixtures::ModuleRun& run, const WholeBank& model, const std::string& after) {
+  SCOPED_TRACE(after);
+  const auto before = run.editor().bank(model.path);
+  const auto patch = edited(before->patch(1));
+  auto sheet = saveSheet(run, model, patch);
+  const auto refusal = sheet->refusal();
+  ASSERT_FALSE(refusal) << *refusal;
+  const std::size_t from = run.mark();
+  sheet->saveToSynth();
+  settle(run);
+  const auto taken = bankTaken(model, run.sent(from));
+  ASSERT_TRUE(taken) << "the instrument took no bank it can read";
+  auto want = clone(*before);
+  want->setPatch(1, patch);
+  // A model may write a slot otherwise than the bank holds it, its messages after the bank
+  // setting it right where the instrument plays it (the Reface DX's first voice): such a slot
+  // is as the model sends it for the bank wanted.
+  const auto sentSo = bankTaken(model, messagesOf(pushedWhole(model.truss, model.path, *want)));
+  ASSERT_TRUE(sentSo);
+  ASSERT_EQ(taken->patchCount(), want->patchCount());
+  for (int k = 0; k < taken->patchCount(); ++k) {
+    const auto& so = want->patch(k)->fileData() == sentSo->patch(k)->fileData() ? *want : *sentSo;
+    EXPECT_EQ(taken->patch(k)->fileData(), so.patch(k)->fileData()) << "slot " << k + 1 << " as the instrument took it";
+  }
+  EXPECT_EQ(run.editor().bank(model.path)->patch(1)->anyBodyData(), patch->anyBodyData()) << "the module's slot";
+}
+
+/// The sheet refuses a save into the bank, saying why, and nothing leaves.
+void expectRefused(OmberlyFixtures::ModuleRun& run, const WholeBank& model, const std::string& after) {
+  SCOPED_TRACE(after);
+  auto sheet = saveSheet(run, model, edited(run.editor().bank(model.path)->patch(1)));
+  const auto refusal = sheet->refusal();
+  ASSERT_TRUE(refusal) << "a save would send a bank the instrument may not have";
+  const std::size_t from = run.mark();
+  EXPECT_THROW(sheet->saveToSynth(), ZVError);
+  settle(run);
+  EXPECT_TRUE(run.sent(from).empty()) << "sent all the same";
+}
+
+/// A whole bank sent from its window, as Send or an Open sends it.
+void sendWhole(OmberlyFixtures::ModuleRun& run, const WholeBank& model, std::optional<std::shared_ptr<AnySysexPatchBank>> opened = {}) {
+  const std::uint64_t job = RxMidi::newSendJob();
+  run.editor().changeBank(model.path, opened ? BankChange::replace(*opened, job) : BankChange::push(job));
+  settle(run);
+}
+
+/// The module switched on again from its state.
+void switchOn(OmberlyFixtures::ModuleRun& run, const WholeBank& model) {
+  run.module = SynthModule::create(uuid, model.truss,
+                                   {.midiEngine = *run.engine,
+                                    .patchManager = *run.patchManager,
+                                    .mainExecutor = run.main,
+                                    .ioExecutor = run.io,
+                                    .commandExecutor = &run.cmd});
+  run.module->setMidiOut(run.endpointId);
+  run.module->setMidiIn(run.endpointId);
+  run.clock.advanceBy(2s);
+}
+
+/// The module switched off, its state written, and on again from that state.
+void restart(OmberlyFixtures::ModuleRun& run, const WholeBank& model) {
+  run.module->flushState();
+  run.module.reset();
+  switchOn(run, model);
+}
+
+/// The bank with its first slot edited: a bank that is not the initial one.
+std::shared_ptr<AnySysexPatchBank> otherBank(const WholeBank& model) {
+  auto bank = createBank(model.bankTruss);
+  bank->setPatch(0, edited(bank->patch(0)));
+  return bank;
+}
+
 }  // namespace
+
+// Save to Synth into a bank that goes only whole is offered once the instrument has the bank: the
+// module's initial bank sent whole with Send is the instrument's. A bank the instrument may not
+// have is refused: never sent, its Send broken off by the port, opened and its send broken off,
+// or loaded and not sent.
+TEST(WholeBankSave, EveryModelsWholeBankIsSavedIntoOnceItReachedTheInstrumentWhole) {
+  const auto models = offeredWholeBanks();
+  for (const auto& model : models) {
+    SCOPED_TRACE(model.productId + " " + model.path.stringPath());
+    OmberlyFixtures::ModuleRun run(model.truss, uuid, 95);
+    expectRefused(run, model, "never fetched, opened or sent");
+
+    run.fake.failSends("the port broke");
+    sendWhole(run, model);
+    run.fake.failSends(std::nullopt);
+    expectRefused(run, model, "a Send that failed");
+
+    sendWhole(run, model);
+    expectSavedWhole(run, model, "a Send of the initial bank");
+
+    run.fake.failSends("the port broke");
+    sendWhole(run, model, otherBank(model));
+    run.fake.failSends(std::nullopt);
+    ASSERT_NE(run.editor().bank(model.path)->fileData(), createBank(model.bankTruss)->fileData()) << "the Open took no bank";
+    expectRefused(run, model, "an Open whose send failed");
+
+    sendWhole(run, model);
+    run.editor().changeBank(model.path, BankChange::replace(createBank(model.bankTruss)), false);
+    expectRefused(run, model, "the initial bank loaded after a Send");
+  }
+  EXPECT_GT(models.size(), 40u);
+}
+
+// Over a restart the module keeps which banks the instrument has: one opened equal to the initial
+// bank and sent with the Open is still the instrument's, one loaded from the library and never sent
+// is not. A state written before the module kept that takes a bank other than the initial one as
+// the instrument's, and the initial one as not.
+TEST(WholeBankSave, EveryModelKeepsWhetherTheInstrumentHasItsBankOverARestart) {
+  const auto models = offeredWholeBanks();
+  for (const auto& model : models) {
+    SCOPED_TRACE(model.productId + " " + model.path.stringPath());
+    {
+      OmberlyFixtures::ModuleRun run(model.truss, uuid, 97);
+      sendWhole(run, model, createBank(model.bankTruss));
+      restart(run, model);
+      expectSavedWhole(run, model, "an Open of the initial bank, then a restart");
+
+      // Loaded, not sent: the instrument still has the bank that went, and saving would replace it.
+      run.editor().changeBank(model.path, BankChange::replace(otherBank(model)), false);
+      expectRefused(run, model, "a bank loaded and never sent");
+      restart(run, model);
+      expectRefused(run, model, "a bank loaded and never sent, then a restart");
+    }
+    const auto key = SynthPath(model.path).layoutKey();
+    for (const bool initial : {false, true}) {
+      OmberlyFixtures::ModuleRun run(model.truss, uuid, 99);
+      const auto file = run.editor().stateFile();
+      run.module.reset();
+      writeEditorState(file, {{key, initial ? createBank(model.bankTruss)->fileData() : otherBank(model)->fileData()}});
+      switchOn(run, model);
+      if (initial) {
+        expectRefused(run, model, "an older state of the initial bank");
+      } else {
+        expectSavedWhole(run, model, "an older state of another bank");
+      }
+    }
+  }
+}
+
+// A Load in the bank's window that is not sent leaves the instrument with the bank it had: once
+// undone the module holds that bank again, and Save to Synth is offered. A Load made while a
+// Send of the bank is on its way is not what arrives.
+TEST(WholeBankSave, ALoadUndoneGivesBackTheInstrumentsBankAndOneMadeWhileItsSendLeavesDoesNot) {
+  const auto models = offeredWholeBanks();
+  const auto dx7 = std::find_if(models.begin(), models.end(), [](const WholeBank& m) { return m.productId == "omberly.dx7"; });
+  ASSERT_NE(dx7, models.end());
+  const WholeBank& model = *dx7;
+  OmberlyFixtures::ModuleRun run(model.truss, uuid, 101);
+  sendWhole(run, model, otherBank(model));
+  run.editor().changeBank(model.path, BankChange::replace(createBank(model.bankTruss)), false);
+  expectRefused(run, model, "a Load");
+  auto sheet = saveSheet(run, model, edited(run.editor().bank(model.path)->patch(1)));
+  const auto refusal = sheet->refusal();
+  ASSERT_TRUE(refusal);
+  EXPECT_EQ(refusal->rfind("Voice Bank may not be the instrument's", 0), 0u) << *refusal;
+  EXPECT_NE(refusal->find("Send the bank to give the instrument all of it, or fetch the instrument's, then save again."), std::string::npos)
+      << *refusal;
+  ASSERT_TRUE(run.editor().undoManager(model.path)->undo());
+  ASSERT_EQ(run.editor().bank(model.path)->fileData(), otherBank(model)->fileData());
+  expectSavedWhole(run, model, "a Load undone");
+
+  // The bank's one message is on its way for more than a second.
+  const std::size_t from = run.mark();
+  run.editor().changeBank(model.path, BankChange::push(RxMidi::newSendJob()));
+  run.clock.advanceBy(300ms);
+  ASSERT_GT(run.mark(), from) << "the send has begun";
+  run.editor().changeBank(model.path, BankChange::replace(otherBank(model)), false);
+  settle(run);
+  expectRefused(run, model, "a Load while a Send left");
+}
+
+// A backup fetched brings its banks from the instrument: they are the instrument's. A backup
+// loaded in its window and not sent brings banks the instrument may not have.
+TEST(WholeBankSave, ABackupFetchedBringsTheInstrumentsBanksAndOneLoadedDoesNot) {
+  int backups = 0;
+  for (const auto& model : offeredWholeBanks()) {
+    const auto& composites = model.truss->editorTruss()->compositeMap();
+    const auto backup = composites.find({sp::backup});
+    if (backup == composites.end()) continue;
+    const auto& parts = backup->second->trussPaths();
+    if (std::find(parts.begin(), parts.end(), model.path) == parts.end()) continue;
+    SCOPED_TRACE(model.productId + " " + model.path.stringPath());
+    ++backups;
+    OmberlyFixtures::ModuleRun run(model.truss, uuid, 103);
+    auto loaded = std::dynamic_pointer_cast<AnyMultiZevudedov>(createZevudedov(backup->second));
+    ASSERT_TRUE(loaded);
+    loaded->setZevudedov(otherBank(model), model.path);
+    run.editor().stateManager<CompositeStateManager>({sp::backup})->input().onNext({MultiSysexChange::replace(loaded), false});
+    settle(run);
+    ASSERT_EQ(run.editor().bank(model.path)->fileData(), otherBank(model)->fileData()) << "the backup's bank was not loaded";
+    expectRefused(run, model, "a backup loaded");
+
+    // The instrument answers each part's request with a dump of its own.
+    Bytes theirSlot;
+    for (const auto& part : parts) {
+      const auto command = model.truss->editorTruss()->fetchCommand(part, run.editor());
+      const auto* fetch = command ? std::get_if<RxMidi::Command::Nufetch>(&command->kind) : nullptr;
+      if (!fetch) continue;
+      std::vector<Bytes> requests;
+      for (const auto& step : fetch->steps) {
+        if (const auto* request = std::get_if<RxMidi::FetchCommand::RequestMsg>(&step.kind)) requests.push_back(request->message.bytes());
+      }
+      ASSERT_EQ(requests.size(), 1u) << part.stringPath() << " is asked for in more than one request";
+      auto theirs = createZevudedov(model.truss->editorTruss()->core().trussMap().at(part));
+      if (auto bank = std::dynamic_pointer_cast<AnySysexPatchBank>(theirs)) {
+        bank->setPatch(2, edited(bank->patch(2)));
+        if (part == model.path) theirSlot = bank->patch(2)->fileData();
+      }
+      run.answers[requests.front()] = theirs->fileData();
+    }
+    ASSERT_FALSE(theirSlot.empty()) << "the bank is not asked for";
+    run.editor().fetch({sp::backup});
+    run.play(30s);
+    ASSERT_EQ(run.editor().bank(model.path)->patch(2)->fileData(), theirSlot) << "the fetched backup's bank was not stored";
+    expectSavedWhole(run, model, "a backup fetched");
+  }
+  EXPECT_GT(backups, 2);
+}
 
 // Each model's bank that goes only whole, its second slot saved: the module shows the saved
 // patch there only once the instrument has the whole bank with it, what it stores is that bank,

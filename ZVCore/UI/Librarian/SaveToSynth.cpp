@@ -150,15 +150,26 @@ std::optional<BasicSynthSaveDelegate::Refusal> BasicSynthSaveDelegate::refusalWi
   auto module = synthModule();
   if (!module) return std::nullopt;
   for (const auto& path : wholeBanks()) {
-    if (!module->synthEditor()->holdsInitialBank(path)) continue;
-    const auto truss = std::dynamic_pointer_cast<const BankTruss>(module->synthEditor()->truss(path));
+    const SynthEditor& editor = *module->synthEditor();
+    if (editor.instrumentHasBank(path)) continue;
+    const auto truss = std::dynamic_pointer_cast<const BankTruss>(editor.truss(path));
     const std::string others = truss ? "its other " + std::to_string(truss->patchCount() - 1) + " slots" : "its other slots";
-    // An instrument that answers no request can only be given the bank from a file.
-    const std::string remedy = module->synthEditor()->canFetch(path) ? "Fetch the bank first" : "Open a bank file first";
+    const bool canFetch = editor.canFetch(path);
     const std::string title = bankTitle(path);
-    return Refusal{title + " was never fetched or opened in this module. The instrument takes this bank only whole, so saving " +
-                       "one slot would also replace " + others + " on the instrument with this module's initial data. " + remedy +
-                       ", then save again.",
+    if (editor.holdsInitialBank(path)) {
+      // An instrument that answers no request can only be given the bank from a file.
+      const std::string remedy = canFetch ? "Fetch the bank first" : "Open a bank file first";
+      return Refusal{title + " was never fetched or opened in this module. The instrument takes this bank only whole, so saving " +
+                         "one slot would also replace " + others + " on the instrument with this module's initial data. " + remedy +
+                         ", then save again.",
+                     {title}};
+    }
+    // Loaded here and never sent, edited from the initial data, or sent and broken off: what
+    // the instrument holds is not known.
+    return Refusal{title + " may not be the instrument's: since it changed in this module it was neither fetched nor sent whole. " +
+                       "The instrument takes this bank only whole, so saving one slot would also replace " + others +
+                       " on the instrument with this module's. Send the bank to give the instrument all of it" +
+                       (canFetch ? ", or fetch the instrument's," : ",") + " then save again.",
                    {title}};
   }
   // Parts that a performance in this save points at: two in one slot would leave one part's
