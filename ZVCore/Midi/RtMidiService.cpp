@@ -4,7 +4,6 @@
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
 #include <rtmidi/RtMidi.h>
-#include <semaphore.h>
 
 #include <algorithm>
 #include <atomic>
@@ -170,7 +169,6 @@ class JackMidiPort {
                std::atomic<bool>& gone, Reader read = {})
       : direction_(direction), read_(std::move(read)), gone_(gone), peer_(peer), queue_(jack_ringbuffer_create(queueSize)) {
     if (!queue_) throw MidiServiceError("no memory for a JACK MIDI port");
-    ::sem_init(&arrived_, 0, 0);
     client_ = jack_client_open(clientName.c_str(), JackNoStartServer, nullptr);
     if (!client_) {
       release();
@@ -294,13 +292,11 @@ class JackMidiPort {
     closeClient();
     if (reader_.joinable()) {
       stopping_ = true;
-      ::sem_post(&arrived_);
       reader_.join();
     }
     if (queue_) {
       jack_ringbuffer_free(queue_);
       queue_ = nullptr;
-      ::sem_destroy(&arrived_);
     }
     for (jack_ringbuffer_t** ring : {&taken_, &xruns_}) {
       if (*ring) jack_ringbuffer_free(*ring);
@@ -388,7 +384,6 @@ class JackMidiPort {
         jack_ringbuffer_write(queue, reinterpret_cast<const char*>(&size), sizeof size);
         jack_ringbuffer_write(queue, reinterpret_cast<const char*>(event.buffer), size);
       }
-      if (count > 0) ::sem_post(&port->arrived_);
       return 0;
     }
     jack_midi_clear_buffer(buffer);
@@ -433,13 +428,14 @@ class JackMidiPort {
 
   MidiServiceError notConnected() const { return MidiServiceError("the JACK port is no longer connected to \"" + peer_ + "\""); }
 
-  // The input's own thread: each event, in order, as it came.
+  // The input's own thread: each event, in order, as it came. It looks for them on its own
+  // rather than being woken by the process thread: a wake-up there hands the processor to this
+  // thread on a machine without realtime scheduling, and the cycle waits while the events are
+  // handed on, until the server goes on without it (a missed cycle for every client).
   void deliver() {
     std::uint64_t reported = 0;
-    while (true) {
-      while (::sem_wait(&arrived_) != 0) {
-      }
-      if (stopping_) return;
+    while (!stopping_) {
+      bool any = false;
       std::uint32_t size = 0;
       while (jack_ringbuffer_peek(queue_, reinterpret_cast<char*>(&size), sizeof size) == sizeof size &&
              jack_ringbuffer_read_space(queue_) >= sizeof size + size) {
@@ -447,13 +443,19 @@ class JackMidiPort {
         Bytes bytes(size);
         jack_ringbuffer_read(queue_, reinterpret_cast<char*>(bytes.data()), size);
         if (read_) read_(std::move(bytes));
+        any = true;
       }
       if (const std::uint64_t lost = lost_.load(std::memory_order_relaxed); lost != reported) {
         print("MIDI to " + name_ + " was lost: " + std::to_string(lost - reported) + " events came faster than they were taken");
         reported = lost;
       }
+      if (!any) std::this_thread::sleep_for(deliveryInterval);
     }
   }
+
+  /// How often the input looks for events: far below what a musician hears, and a ring buffer
+  /// of a quarter megabyte holds what comes meanwhile at any rate MIDI goes.
+  static constexpr std::chrono::milliseconds deliveryInterval{2};
 
   const Direction direction_;
   const Reader read_;
@@ -488,7 +490,6 @@ class JackMidiPort {
   bool connectedOnce_ = false;
   std::uint64_t takenBytes_ = 0;
   jack_ringbuffer_t* queue_ = nullptr;
-  sem_t arrived_;
   std::atomic<bool> stopping_{false};
   std::atomic<std::uint64_t> lost_{0};
   jack_client_t* client_ = nullptr;
