@@ -428,7 +428,7 @@ TEST(PortFailure, AFetchWhoseRequestCannotLeaveSaysSo) {
 namespace {
 
 /// The sender of the module's port, paced as the slowest setting Preferences offers.
-void paceAtTenBytesASecond(Sending& s) {
+void paceAtTenBytesASecond(Sending& s, std::uint16_t chunkSize = 32) {
   std::shared_ptr<ZVMidiDestination> sender;
   s.run.engine->latest()
       .subscribe([&](const ZVMidiEngine::Output& o) {
@@ -436,7 +436,7 @@ void paceAtTenBytesASecond(Sending& s) {
       })
       .dispose();
   ASSERT_TRUE(sender);
-  sender->update(10, 32);
+  sender->update(10, chunkSize);
 }
 
 /// The bytes the instrument's port has taken so far.
@@ -448,35 +448,41 @@ std::size_t atTheInstrument(const Sending& s) {
 
 }  // namespace
 
-// A port paced at 10 bytes a second takes a chunk of 32 bytes every 3.2 s: a Virus A single
-// saved into a slot takes half a minute, and arrives, and the window says so and keeps it.
+// A port paced at 10 bytes a second takes a chunk of 32 bytes every 3.2 s, of 64 every 6.4 s: a
+// Virus A single saved into a slot takes half a minute, and arrives, and the window shows each
+// chunk that left, says so at the end and keeps it.
 TEST(SlowPort, ASaveAtTenBytesASecondArrivesAndIsComplete) {
   const auto truss = modelTruss("access.virusa");
   ASSERT_TRUE(truss);
-  Sending s(truss, SynthPath{sp::patch});
-  ASSERT_TRUE(s.window);
-  paceAtTenBytesASecond(s);
-  s.run.editor().changePatch({sp::patch}, PatchChange::nameChange({}, "SAVED"), false);
-  s.run.play(300ms);
-  BasicSynthSaveController* sheet = saveSheet(s);
-  ASSERT_TRUE(sheet);
-  const Slots slots = slotsOf(s, *sheet);
-  sheet->saveButton()->click();
-  delete sheet;
-  // What the sheet says on the way, each text once.
-  std::vector<std::string> said;
-  for (int step = 0; step < 400; ++step) {
-    s.run.play(100ms, 100ms);
-    if (const std::string now = s.sheetStatus(); now != "(no sheet)" && (said.empty() || said.back() != now)) said.push_back(now);
+  for (const std::uint16_t chunkSize : {32, 64}) {
+    SCOPED_TRACE(std::to_string(chunkSize) + "-byte chunks");
+    Sending s(truss, SynthPath{sp::patch});
+    ASSERT_TRUE(s.window);
+    paceAtTenBytesASecond(s, chunkSize);
+    s.run.editor().changePatch({sp::patch}, PatchChange::nameChange({}, "SAVED"), false);
+    s.run.play(300ms);
+    BasicSynthSaveController* sheet = saveSheet(s);
+    ASSERT_TRUE(sheet);
+    const Slots slots = slotsOf(s, *sheet);
+    sheet->saveButton()->click();
+    delete sheet;
+    // What the sheet says on the way, each text once.
+    std::vector<std::string> said;
+    for (int step = 0; step < 400; ++step) {
+      s.run.play(100ms, 100ms);
+      if (const std::string now = s.sheetStatus(); now != "(no sheet)" && (said.empty() || said.back() != now)) said.push_back(now);
+    }
+    int whole = 0;
+    for (const auto& m : s.taken) whole += virusSingle(m).has_value();
+    EXPECT_EQ(whole, 1);
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(said.back(), "Complete!") << ::testing::PrintToString(said);
+    EXPECT_EQ(std::find(said.begin(), said.end(), "Failed."), said.end()) << ::testing::PrintToString(said);
+    const std::string firstChunk = "Sending... (" + std::to_string(chunkSize) + " of ";
+    EXPECT_NE(std::find_if(said.begin(), said.end(), [&](const std::string& text) { return text.starts_with(firstChunk); }), said.end())
+        << "a chunk that left is not shown: " << ::testing::PrintToString(said);
+    expectSlotsAsTaken(s, slots, [](std::size_t) { return true; });
   }
-  int whole = 0;
-  for (const auto& m : s.taken) whole += virusSingle(m).has_value();
-  EXPECT_EQ(whole, 1);
-  ASSERT_FALSE(said.empty());
-  EXPECT_EQ(said.back(), "Complete!") << ::testing::PrintToString(said);
-  EXPECT_EQ(std::find(said.begin(), said.end(), "Failed."), said.end()) << ::testing::PrintToString(said);
-  EXPECT_NE(std::find(said.begin(), said.end(), "Sending... (32 of 267 bytes sent)"), said.end()) << "a chunk that left is not shown";
-  expectSlotsAsTaken(s, slots, [](std::size_t) { return true; });
 }
 
 // A send that ends as failed while a message of it is on its way (here the module's port is
