@@ -120,6 +120,7 @@ struct Result {
   double seconds = 0;
   int whole = 0;
   bool failed = false;
+  std::string reason;
   int xruns = 0;
 };
 
@@ -192,7 +193,18 @@ std::optional<Result> runOnce(bool late) {
       }
     });
   }
-  const auto ended = ends.waitFor([](const auto& e) { return !e.empty(); }, 120s);
+  // The bank's own end: a knock may still end after it was heard.
+  const auto ofTheBank = [job = send.job](const std::vector<RxMidi::Status>& e) {
+    return std::find_if(e.begin(), e.end(), [job](const RxMidi::Status& s) { return s.job() == job; });
+  };
+  const auto all = ends.waitFor([&](const auto& e) { return ofTheBank(e) != e.end(); }, 120s);
+  std::vector<RxMidi::Status> ended;
+  if (ofTheBank(all) != all.end()) ended.push_back(*ofTheBank(all));
+  for (const auto& s : all) {
+    if (s.job() != send.job) {
+      if (const auto* failed = std::get_if<RxMidi::Status::Failed>(&s.kind)) std::printf("  a knock failed: %s\n", failed->reason.c_str());
+    }
+  }
   const auto end = std::chrono::steady_clock::now();
   if (lateness.joinable()) {
     lateness.request_stop();
@@ -203,6 +215,8 @@ std::optional<Result> runOnce(bool late) {
   result.seconds = std::chrono::duration<double>(end - start).count();
   result.whole = monitor.whole.load() - wholeBefore;
   result.failed = ended.empty() || !std::holds_alternative<RxMidi::Status::Nufinished>(ended.front().kind);
+  if (const auto* failed = ended.empty() ? nullptr : std::get_if<RxMidi::Status::Failed>(&ended.front().kind))
+    result.reason = failed->reason;
   result.xruns = monitor.xruns.load() - xrunsBefore;
   connection->dispose();
   statuses.dispose();
@@ -255,6 +269,7 @@ int ZV_TOOL_MAIN(int argc, char** argv) {
     const double perSingle = (result->seconds - bytesTime) / singles * 1000;
     std::printf("run %d: %.3f s (%.2f ms a single beyond the bytes' time), %d of %d whole at the monitor, %s, %d missed cycles told\n",
                 run + 1, result->seconds, perSingle, result->whole, singles, result->failed ? "FAILED" : "complete", result->xruns);
+    if (!result->reason.empty()) std::printf("  %s\n", result->reason.c_str());
     within = within && !result->failed && result->seconds <= limit && result->whole >= singles;
   }
   std::printf("%s\n", within ? "within the limit" : "NOT within the limit");
