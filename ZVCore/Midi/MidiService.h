@@ -77,12 +77,22 @@ class MidiService {
   /// Sends the bytes as one packet, to be delivered now. Throws MidiServiceError with the
   /// cause when they cannot be sent.
   virtual void send(Ref outputPort, Ref destination, const Bytes& packet) = 0;
-  /// How many of the bytes sent to `destination`, the latest ones, still wait in the system's
-  /// own queue or are not yet known to have reached it: they may yet be lost. Throws
-  /// MidiServiceError with the cause when the system found that what it held may not reach it (a
-  /// port disconnected meanwhile, a server gone, a cycle the server missed); that is dropped. A
-  /// system that hands each packet on as it is sent keeps none.
-  virtual std::size_t queuedBytes(Ref /*outputPort*/, Ref /*destination*/) { return 0; }
+  /// What the system still holds of the bytes sent to `destination`, as far as it can tell.
+  struct Backlog {
+    /// The latest bytes sent that are not yet known to have arrived: they may yet be lost.
+    std::size_t unconfirmed = 0;
+    /// The bytes sent just before those of which the system can no longer tell whether they
+    /// arrived (a cycle the server missed while they were on their way). They still went on,
+    /// and will never be confirmed; each is told once.
+    std::size_t doubted = 0;
+  };
+  /// Throws MidiServiceError with the cause when the system found that what it held will not
+  /// reach the destination (a port disconnected meanwhile, a server gone); that is dropped. A
+  /// system that hands each packet on as it is sent holds nothing.
+  virtual Backlog backlog(Ref /*outputPort*/, Ref /*destination*/) { return {}; }
+  /// Why the system took `destination` out of its lists, where it knows more than that the
+  /// endpoint has gone (a JACK port whose connection to ours was taken away).
+  virtual std::optional<std::string> goneCause(Ref /*destination*/) { return std::nullopt; }
 
   /// Whether the MIDI system is there now. A system that can go while the program runs (a
   /// JACK server that stops) lists no endpoints and refuses what is sent while it is away, and

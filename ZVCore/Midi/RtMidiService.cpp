@@ -4,7 +4,6 @@
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
 #include <rtmidi/RtMidi.h>
-#include <semaphore.h>
 
 #include <algorithm>
 #include <atomic>
@@ -170,7 +169,6 @@ class JackMidiPort {
                std::atomic<bool>& gone, Reader read = {})
       : direction_(direction), read_(std::move(read)), gone_(gone), peer_(peer), queue_(jack_ringbuffer_create(queueSize)) {
     if (!queue_) throw MidiServiceError("no memory for a JACK MIDI port");
-    ::sem_init(&arrived_, 0, 0);
     client_ = jack_client_open(clientName.c_str(), JackNoStartServer, nullptr);
     if (!client_) {
       release();
@@ -232,17 +230,25 @@ class JackMidiPort {
     written_ += size;
   }
 
-  /// The bytes sent, the latest ones, that are not yet known to have arrived. Throws once for
-  /// what may not have: bytes dropped because the connection had gone, a cycle that went wrong
-  /// while bytes of it waited, the server gone with bytes; from then on nothing sent before
-  /// leaves, and none of it counts any more.
-  std::size_t queued() {
+  /// Of the bytes sent, the latest ones not yet known to have arrived, and those before them
+  /// that a cycle gone wrong leaves in doubt. Throws once for what did not arrive: bytes
+  /// dropped because the connection had gone, the server gone with bytes; from then on nothing
+  /// sent before leaves, and none of it counts any more.
+  MidiService::Backlog backlog() {
     settle();
-    if (missed_) throw closeBooks(MidiServiceError("the JACK server missed a cycle, and MIDI on its way may not have arrived"));
     if (cutOff_) throw closeBooks(notConnected());
     const std::uint64_t waiting = written_ - std::max(arrivedTo_, closedTo_);
+    if (missed_) {
+      // Nobody says whether the cycle that went wrong took our bytes with it: a late client
+      // after the peer loses nothing of ours, one before it may. What waits is told as doubted
+      // once, so that the sender can send it again; what is still queued goes on all the same.
+      closedTo_ = written_;
+      waiting_.clear();
+      missed_ = false;
+      return {0, static_cast<std::size_t>(waiting)};
+    }
     if (waiting > 0 && gone_.load()) throw closeBooks(MidiServiceError("the JACK server has gone"));
-    return static_cast<std::size_t>(waiting);
+    return {static_cast<std::size_t>(waiting), 0};
   }
 
   /// Closes the client, and the port with it, as soon as the server has gone: JACK's library
@@ -286,13 +292,11 @@ class JackMidiPort {
     closeClient();
     if (reader_.joinable()) {
       stopping_ = true;
-      ::sem_post(&arrived_);
       reader_.join();
     }
     if (queue_) {
       jack_ringbuffer_free(queue_);
       queue_ = nullptr;
-      ::sem_destroy(&arrived_);
     }
     for (jack_ringbuffer_t** ring : {&taken_, &xruns_}) {
       if (*ring) jack_ringbuffer_free(*ring);
@@ -380,7 +384,6 @@ class JackMidiPort {
         jack_ringbuffer_write(queue, reinterpret_cast<const char*>(&size), sizeof size);
         jack_ringbuffer_write(queue, reinterpret_cast<const char*>(event.buffer), size);
       }
-      if (count > 0) ::sem_post(&port->arrived_);
       return 0;
     }
     jack_midi_clear_buffer(buffer);
@@ -425,13 +428,14 @@ class JackMidiPort {
 
   MidiServiceError notConnected() const { return MidiServiceError("the JACK port is no longer connected to \"" + peer_ + "\""); }
 
-  // The input's own thread: each event, in order, as it came.
+  // The input's own thread: each event, in order, as it came. It looks for them on its own
+  // rather than being woken by the process thread: a wake-up there hands the processor to this
+  // thread on a machine without realtime scheduling, and the cycle waits while the events are
+  // handed on, until the server goes on without it (a missed cycle for every client).
   void deliver() {
     std::uint64_t reported = 0;
-    while (true) {
-      while (::sem_wait(&arrived_) != 0) {
-      }
-      if (stopping_) return;
+    while (!stopping_) {
+      bool any = false;
       std::uint32_t size = 0;
       while (jack_ringbuffer_peek(queue_, reinterpret_cast<char*>(&size), sizeof size) == sizeof size &&
              jack_ringbuffer_read_space(queue_) >= sizeof size + size) {
@@ -439,13 +443,19 @@ class JackMidiPort {
         Bytes bytes(size);
         jack_ringbuffer_read(queue_, reinterpret_cast<char*>(bytes.data()), size);
         if (read_) read_(std::move(bytes));
+        any = true;
       }
       if (const std::uint64_t lost = lost_.load(std::memory_order_relaxed); lost != reported) {
         print("MIDI to " + name_ + " was lost: " + std::to_string(lost - reported) + " events came faster than they were taken");
         reported = lost;
       }
+      if (!any) std::this_thread::sleep_for(deliveryInterval);
     }
   }
+
+  /// How often the input looks for events: far below what a musician hears, and a ring buffer
+  /// of a quarter megabyte holds what comes meanwhile at any rate MIDI goes.
+  static constexpr std::chrono::milliseconds deliveryInterval{2};
 
   const Direction direction_;
   const Reader read_;
@@ -480,7 +490,6 @@ class JackMidiPort {
   bool connectedOnce_ = false;
   std::uint64_t takenBytes_ = 0;
   jack_ringbuffer_t* queue_ = nullptr;
-  sem_t arrived_;
   std::atomic<bool> stopping_{false};
   std::atomic<std::uint64_t> lost_{0};
   jack_client_t* client_ = nullptr;
@@ -625,7 +634,11 @@ struct RtMidiService::Impl {
       }
       // A port that went and came back since the last look has lost our connection to it: it
       // is a new endpoint, to be connected again.
-      if (ref != 0 && lostConnection(kind, ref, fullName)) ref = 0;
+      if (ref != 0 && lostConnection(kind, ref, fullName)) {
+        // The engine tells a send cut by it as the port itself would have.
+        if (kind == EndpointKind::destination) goneCauses[ref] = "the JACK port is no longer connected to \"" + fullName + "\"";
+        ref = 0;
+      }
       if (ref == 0) ref = nextRef++;
       kept[ref] = Port{kind, fullName, std::move(display), id};
       listed.push_back(ref);
@@ -693,6 +706,8 @@ struct RtMidiService::Impl {
   std::map<Ref, Port> ports;
   std::map<Ref, OpenInput> inputs;
   std::map<Ref, OpenOutput> outputs;
+  /// Why destinations were taken out of the lists, where more is known than that they went.
+  std::map<Ref, std::string> goneCauses;
   /// Outputs of vanished destinations, closed once the lock is released.
   std::vector<OpenOutput> retired;
   /// Inputs of a server that went, their clients closed already; their threads end once the
@@ -922,17 +937,24 @@ void RtMidiService::send(Ref outputPort, Ref destination, const Bytes& packet) {
   }
 }
 
-std::size_t RtMidiService::queuedBytes(Ref outputPort, Ref destination) {
+MidiService::Backlog RtMidiService::backlog(Ref outputPort, Ref destination) {
   std::lock_guard lock(impl_->mutex);
-  if (impl_->disposed || outputPort == 0 || outputPort != impl_->outputPort) return 0;
+  if (impl_->disposed || outputPort == 0 || outputPort != impl_->outputPort) return {};
   // The ALSA sequencer takes each event as it is sent.
   if (const auto it = impl_->outputs.find(destination); it != impl_->outputs.end()) {
-    return it->second.jackPort ? it->second.jackPort->queued() : 0;
+    return it->second.jackPort ? it->second.jackPort->backlog() : Backlog{};
   }
   // Closed with what it held: the server went, or the destination did.
   if (impl_->api == RtMidi::UNIX_JACK && (!impl_->jack || impl_->serverGone.load())) throw MidiServiceError("the JACK server has gone");
   if (!impl_->port(destination, EndpointKind::destination)) throw MidiServiceError("no such MIDI destination");
-  return 0;
+  return {};
+}
+
+std::optional<std::string> RtMidiService::goneCause(Ref destination) {
+  std::lock_guard lock(impl_->mutex);
+  const auto it = impl_->goneCauses.find(destination);
+  if (it == impl_->goneCauses.end()) return std::nullopt;
+  return it->second;
 }
 
 std::vector<Bytes> RtMidiService::events(const Bytes& chunk, bool& sysexOpen) {

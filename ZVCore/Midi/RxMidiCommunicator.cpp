@@ -135,32 +135,50 @@ void RxMidiCommunicator::post(void (RxMidiCommunicator::*member)()) {
 
 void RxMidiCommunicator::attachSendChannel(std::optional<ZVMidiSendChannel> channel) {
   sendChannelSub_.dispose();
+  const std::uint64_t generation = ++channelGeneration_;
   // What waited for the old destination will never be reported by the new one: it did not
   // arrive, as far as anyone can tell, and a send between two of its parts would go on to
   // another port than the one its first parts went to. What the old one still holds of the
-  // module's is dropped there.
-  portFailed(channel ? "the MIDI destination changed" : "the MIDI destination has gone", true);
+  // module's is dropped there. A destination that went says why, where it told before it went.
+  const std::string cause = channel ? std::string("the MIDI destination changed") : channelCause_.value_or("the MIDI destination has gone");
+  portFailed(cause, true);
+  channelCause_.reset();
   sendChannel_ = std::move(channel);
+  tracksArrival_ = sendChannel_ && sendChannel_->arrivals;
+  // A new destination tells only of what is given to it.
+  unsettled_.clear();
   {
     std::lock_guard lock(flushMutex_);
     flushNow_ = sendChannel_ ? sendChannel_->flush : nullptr;
   }
   if (sendChannel_) {
     std::vector<Disposable> parts;
-    parts.push_back(sendChannel_->sent.subscribe([weak = weak_from_this()](int count) {
+    parts.push_back(sendChannel_->sent.subscribe([weak = weak_from_this(), generation](int count) {
       auto self = weak.lock();
       if (!self) return;
-      self->cmdQueue_->post([weak, count] {
-        if (auto runner = weak.lock()) runner->bytesSent(count);
+      self->cmdQueue_->post([weak, count, generation] {
+        if (auto runner = weak.lock(); runner && runner->channelGeneration_ == generation) runner->bytesSent(count);
       });
     }));
-    parts.push_back(sendChannel_->failed.subscribe([weak = weak_from_this()](const std::string& cause) {
+    parts.push_back(sendChannel_->failed.subscribe([weak = weak_from_this(), generation](const std::string& cause) {
       auto self = weak.lock();
       if (!self) return;
-      self->cmdQueue_->post([weak, cause] {
-        if (auto runner = weak.lock()) runner->portFailed(cause, false);
+      self->cmdQueue_->post([weak, cause, generation] {
+        auto runner = weak.lock();
+        if (!runner || runner->channelGeneration_ != generation) return;
+        runner->channelCause_ = cause;
+        runner->portFailed(cause, false);
       });
     }));
+    if (sendChannel_->arrivals) {
+      parts.push_back(sendChannel_->arrivals->subscribe([weak = weak_from_this(), generation](const ZVMidiArrival& arrival) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->cmdQueue_->post([weak, arrival, generation] {
+          if (auto runner = weak.lock(); runner && runner->channelGeneration_ == generation) runner->arrived(arrival);
+        });
+      }));
+    }
     sendChannelSub_ = Disposable::all(std::move(parts));
   }
 }
@@ -294,10 +312,28 @@ void RxMidiCommunicator::runNext() {
                  [&](const Subcommand::StatusChange& s) {
                    const auto* start = std::get_if<Status::Started>(&s.status.kind);
                    if (start && waitsForItsPart(start->command)) return;
+                   const auto* finished = std::get_if<Status::Nufinished>(&s.status.kind);
+                   const bool endsSend = (finished && !finished->command.isFetch()) ||
+                                         std::holds_alternative<Status::Canceled>(s.status.kind);
+                   if (endsSend && tracksArrival_ && currentSendCommand_) {
+                     // A send ends once what has left of it is known to have arrived, what may
+                     // not have gone again.
+                     if (sendAgainWhatIsInDoubt(false)) return;
+                     if (sendUnsettled()) {
+                       if (!started) scheduleDrainFallback();
+                       return;
+                     }
+                   }
                    runStatusChange(s.status);
                  },
-                 [&](const Subcommand::Wait& w) { runWait(w.seconds); },
-                 [&](const Subcommand::SendMsg& s) { runSendMsg(s.message); },
+                 [&](const Subcommand::Wait& w) {
+                   if (currentSendCommand_ && tracksArrival_) openSteps_.push_back(step);
+                   runWait(w.seconds);
+                 },
+                 [&](const Subcommand::SendMsg& s) {
+                   if (currentSendCommand_ && tracksArrival_ && sendChannel_) openSteps_.push_back(step);
+                   runSendMsg(s.message);
+                 },
                  [&](const Subcommand::BeginFetch& b) {
                    fetchHandler_ = makeFetchHandler(b.command);
                    fetchJob_ = b.command.job;
@@ -310,6 +346,7 @@ void RxMidiCommunicator::runNext() {
                    if (!started) beginAwait(a);
                  },
                  [&](const Subcommand::AwaitDrain&) {
+                   if (!started && currentSendCommand_ && tracksArrival_) openSteps_.push_back(step);
                    // Stays at the front until `bytesSent` has booked every outstanding byte.
                    if (outstandingBytes_ != 0) {
                      if (!started) scheduleDrainFallback();
@@ -320,8 +357,22 @@ void RxMidiCommunicator::runNext() {
                  [&](const Subcommand::EndFetch& e) { runEndFetch(e, started); },
                  [&](const Subcommand::UnitEnd& u) {
                    unitOpen_ = false;
-                   ++unitsEnded_;
-                   if (u.command.job != 0) unitsSent_.onNext(u.command.job);
+                   if (!tracksArrival_ || !currentSendCommand_) {
+                     ++unitsEnded_;
+                     if (u.command.job != 0) unitsSent_.onNext(u.command.job);
+                     advance();
+                     return;
+                   }
+                   // Left whole: it counts as sent once it is known to have arrived, and the next
+                   // object goes meanwhile.
+                   LeftUnit unit{openBegin_, handedOffset_, std::move(openSteps_), openDoubted_, u.command.job};
+                   unit.steps.push_back(step);
+                   leftUnits_.push_back(std::move(unit));
+                   openSteps_.clear();
+                   openBegin_ = handedOffset_;
+                   openDoubted_ = false;
+                   countArrivedUnits();
+                   if (sendAgainWhatIsInDoubt(true)) return;
                    advance();
                  },
                  [&](const Subcommand::AskTold& t) { runAskTold(t); },
@@ -457,6 +508,8 @@ void RxMidiCommunicator::runStatusChange(const Status& status) {
       currentSendCommand_ = s->command;
       unitOpen_ = false;
       unitsEnded_ = 0;
+      ++sendSerial_;
+      forgetArrivals();
       // A fetch before it has ended, whatever of its requests was still to be counted.
       requestOutstanding_ = 0;
       sendInFlight_ = true;
@@ -573,8 +626,17 @@ void RxMidiCommunicator::runSendMsg(const MidiMessage& message) {
   if (currentSendCommand_) {
     unitOpen_ = true;
     outstandingBytes_ += count;
+    handedOffset_ += count;
   } else {
     requestOutstanding_ += count;
+  }
+  if (tracksArrival_) {
+    const std::uint64_t send = currentSendCommand_ ? sendSerial_ : 0;
+    if (!unsettled_.empty() && unsettled_.back().send == send) {
+      unsettled_.back().bytes += count;
+    } else {
+      unsettled_.push_back(Unsettled{count, send});
+    }
   }
   advance();
 }
@@ -611,18 +673,128 @@ void RxMidiCommunicator::bytesSent(std::int64_t count) {
 }
 
 void RxMidiCommunicator::scheduleDrainFallback() {
-  drainFallback_ = cmdQueue_->schedule(drainFallbackDelay, [weak = weak_from_this(), token = drainToken_] {
+  drainFallback_ = cmdQueue_->schedule(stallPatience(), [weak = weak_from_this(), token = drainToken_] {
     auto self = weak.lock();
     if (!self || self->drainToken_ != token) return;
     // A destination that took nothing for so long has not taken what waits: it is not counted
     // as sent.
     const Subcommand* front = self->subcmds_.front();
-    if (front && std::holds_alternative<Subcommand::AwaitDrain>(front->kind)) self->portFailed(stalledDestination, false);
+    if (!front) return;
+    const bool waits = std::holds_alternative<Subcommand::AwaitDrain>(front->kind) ||
+                       (std::holds_alternative<Subcommand::StatusChange>(front->kind) && self->sendUnsettled());
+    if (waits) self->portFailed(stalledDestination, false);
   });
 }
 
+Duration RxMidiCommunicator::stallPatience() const {
+  // A chunk leaves once a period; one that fits no more in a chunk waits for the next.
+  const Duration pace = sendChannel_ && sendChannel_->period ? sendChannel_->period() : Duration::zero();
+  return drainFallbackDelay + 2 * pace;
+}
+
+bool RxMidiCommunicator::sendUnsettled() const {
+  return currentSendCommand_ && tracksArrival_ && (!leftUnits_.empty() || settledOffset_ < handedOffset_);
+}
+
+void RxMidiCommunicator::forgetArrivals() {
+  handedOffset_ = 0;
+  settledOffset_ = 0;
+  leftUnits_.clear();
+  openBegin_ = 0;
+  openSteps_.clear();
+  openDoubted_ = false;
+  goneBack_ = 0;
+}
+
+void RxMidiCommunicator::arrived(const ZVMidiArrival& arrival) {
+  if (!tracksArrival_) return;
+  const bool wasUnsettled = sendUnsettled();
+  settle(arrival.confirmed, true);
+  settle(arrival.doubted, false);
+  const std::int64_t droppedBefore = settledOffset_;
+  const bool ofTheSend = !unsettled_.empty() && currentSendCommand_ && unsettled_.front().send == sendSerial_;
+  settle(arrival.dropped, false);
+  // Bytes of the send that never left, and no cancel dropped them: it did not go whole.
+  if (ofTheSend && settledOffset_ > droppedBefore && cancelsPending_.load() == 0) {
+    failSend(currentSendCommand_->job, droppedBytes);
+    return;
+  }
+  countArrivedUnits();
+  if (!wasUnsettled) return;
+  ++drainToken_;
+  const Subcommand* front = subcmds_.front();
+  if (front && std::holds_alternative<Subcommand::StatusChange>(front->kind)) {
+    // A send's end that waits for what has left of it.
+    if (sendUnsettled()) {
+      scheduleDrainFallback();
+    } else {
+      post(&RxMidiCommunicator::runNext);
+    }
+  } else if (front && std::holds_alternative<Subcommand::AwaitDrain>(front->kind) && outstandingBytes_ > 0) {
+    scheduleDrainFallback();
+  }
+}
+
+void RxMidiCommunicator::settle(std::int64_t bytes, bool arrivedSurely) {
+  while (bytes > 0 && !unsettled_.empty()) {
+    Unsettled& front = unsettled_.front();
+    const std::int64_t k = std::min(bytes, front.bytes);
+    if (front.send != 0 && front.send == sendSerial_ && currentSendCommand_) {
+      const std::int64_t from = settledOffset_, to = settledOffset_ + k;
+      if (!arrivedSurely) {
+        for (LeftUnit& unit : leftUnits_) unit.doubted = unit.doubted || (unit.begin < to && unit.end > from);
+        openDoubted_ = openDoubted_ || (openBegin_ < to && handedOffset_ > from);
+      }
+      settledOffset_ = to;
+    }
+    front.bytes -= k;
+    bytes -= k;
+    if (front.bytes == 0) unsettled_.pop_front();
+  }
+}
+
+void RxMidiCommunicator::countArrivedUnits() {
+  while (!leftUnits_.empty() && !leftUnits_.front().doubted && leftUnits_.front().end <= settledOffset_) {
+    ++unitsEnded_;
+    if (leftUnits_.front().job != 0) unitsSent_.onNext(leftUnits_.front().job);
+    leftUnits_.pop_front();
+  }
+}
+
+bool RxMidiCommunicator::sendAgainWhatIsInDoubt(bool replacesFront) {
+  const auto first = std::find_if(leftUnits_.begin(), leftUnits_.end(), [](const LeftUnit& unit) { return unit.doubted; });
+  if (first == leftUnits_.end() || !currentSendCommand_) return false;
+  if (++goneBack_ > maxGoBacks) {
+    failSend(currentSendCommand_->job, unsureDestination);
+    return true;
+  }
+  // From the first object in doubt on, in their order: what an object does may rest on those
+  // before it.
+  Queue<Subcommand> again;
+  std::int64_t bytes = 0;
+  for (auto unit = first; unit != leftUnits_.end(); ++unit) {
+    for (const Subcommand& step : unit->steps) {
+      if (const auto* send = std::get_if<Subcommand::SendMsg>(&step.kind)) bytes += static_cast<std::int64_t>(send->message.count());
+      again.enqueue(step);
+    }
+  }
+  leftUnits_.erase(first, leftUnits_.end());
+  if (replacesFront) subcmds_.dequeue();
+  while (auto rest = subcmds_.dequeue()) again.enqueue(std::move(*rest));
+  subcmds_ = std::move(again);
+  // What goes again is sent again: the sheet counts it.
+  expectedBytes_ += bytes;
+  if (SendTally* tally = sendTally(*currentSendCommand_, false)) tally->total += bytes;
+  openBegin_ = handedOffset_;
+  openSteps_.clear();
+  openDoubted_ = false;
+  frontStarted_ = false;
+  post(&RxMidiCommunicator::runNext);
+  return true;
+}
+
 void RxMidiCommunicator::portFailed(const std::string& cause, bool destinationChanged) {
-  if (currentSendCommand_ && (outstandingBytes_ > 0 || destinationChanged)) {
+  if (currentSendCommand_ && (outstandingBytes_ > 0 || destinationChanged || sendUnsettled())) {
     failSend(currentSendCommand_->job, cause);
     return;
   }
@@ -644,9 +816,13 @@ void RxMidiCommunicator::failSend(std::uint64_t job, const std::string& cause) {
     reason += "\n" + std::to_string(unitsEnded_) + " of the " + std::to_string(units) +
               " patches were sent whole; the others were not sent.";
   }
-  // What the module still has queued at the destination goes too: nothing of the send may
-  // leave after the object that broke off.
-  flushDestination();
+  // What the module still has queued at the destination goes too, the rest of the message on its
+  // way with it: nothing of the send may leave after it has ended.
+  if (sendChannel_ && sendChannel_->abort) {
+    sendChannel_->abort();
+  } else {
+    flushDestination();
+  }
   forgetSendInFlight();
   unitOpen_ = false;
   requestOutstanding_ = 0;
@@ -929,6 +1105,7 @@ void RxMidiCommunicator::forgetSendInFlight() {
   disarmReplyTimer();
   finishedEarly_.reset();
   currentSendCommand_.reset();
+  forgetArrivals();
 }
 
 void RxMidiCommunicator::endRunning() {
@@ -962,6 +1139,7 @@ void RxMidiCommunicator::abandon(bool everything) {
   --cancelsPending_;
   partWaitUntil_.reset();
   if (!everything && finishObjectOnItsWay()) return;
+  if (!everything && currentSendCommand_ && cancelOnceArrived(currentSendCommand_->job)) return;
   // The destination was flushed when the cancel was asked for, and no step has run since.
   forgetSendInFlight();
   // The command at the front is abandoned, and with it every other part of the send it belongs
@@ -1016,6 +1194,32 @@ void RxMidiCommunicator::endSends(std::uint64_t job, bool everything) {
     ++sendPartToken_;
     sendPartTimer_.dispose();
   }
+}
+
+bool RxMidiCommunicator::cancelOnceArrived(std::uint64_t job) {
+  if (!sendUnsettled()) return false;
+  const Subcommand* front = subcmds_.front();
+  const auto* change = front ? std::get_if<Subcommand::StatusChange>(&front->kind) : nullptr;
+  if (change && std::holds_alternative<Status::Started>(change->status.kind)) return false;
+  endSends(job, false);
+  // Its end waits at the front for what has left; the rest of it goes, and the commands of
+  // other sends queued behind it run on.
+  Queue<Subcommand> kept;
+  kept.enqueue(Subcommand::statusChange(Status::canceled(job)));
+  bool inFront = true;
+  bool keeping = false;
+  while (auto step = subcmds_.dequeue()) {
+    const auto* status = std::get_if<Subcommand::StatusChange>(&step->kind);
+    if (const auto* started = status ? std::get_if<Status::Started>(&status->status.kind) : nullptr) {
+      inFront = false;
+      keeping = started->command.job != job;
+    }
+    if (!inFront && keeping) kept.enqueue(std::move(*step));
+  }
+  subcmds_ = std::move(kept);
+  frontStarted_ = false;
+  post(&RxMidiCommunicator::runNext);
+  return true;
 }
 
 bool RxMidiCommunicator::finishObjectOnItsWay(bool keepOthers) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "ZVAPI/Midi/MidiMessage.h"
 #include "ZVAPI/Midi/RxMidi.h"
@@ -58,8 +59,15 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   static constexpr Duration drainFallbackDelay = std::chrono::seconds(5);
   /// Why a send or fetch without a destination ends at its first message.
   static constexpr const char* noDestination = "no MIDI destination is connected";
-  /// Why a send whose destination took nothing for `drainFallbackDelay` ends.
+  /// Why a send whose destination took nothing for `drainFallbackDelay` beyond its pace ends.
   static constexpr const char* stalledDestination = "the MIDI destination took nothing for 5 seconds";
+  /// Why a send ends that the MIDI system left in doubt object after object, however often
+  /// they went again.
+  static constexpr const char* unsureDestination = "the MIDI system could not tell, time after time, whether what was sent arrived";
+  /// Why a send ends of which the destination dropped a part.
+  static constexpr const char* droppedBytes = "the MIDI destination dropped part of what was sent";
+  /// How many times one command sends its objects again before it gives up.
+  static constexpr int maxGoBacks = 8;
   /// Progress from sent counts is reported at most this often.
   static constexpr Duration progressInterval = std::chrono::milliseconds(100);
   /// How long an awaited reply may keep silent, besides the time its bytes take on the wire:
@@ -151,6 +159,25 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   void emitProgress(const RxMidi::Command& command, bool throttled);
   void bytesSent(std::int64_t count);
   void scheduleDrainFallback();
+  /// How long the destination may take nothing before the send counts as stalled: more at a
+  /// slow pace, whose chunks are far apart.
+  Duration stallPatience() const;
+  /// What the destination told of the fate of the bytes the runner gave it.
+  void arrived(const ZVMidiArrival& arrival);
+  /// Books `bytes` of the oldest bytes given to the destination; where they were not known to
+  /// have arrived, the objects they belong to are in doubt.
+  void settle(std::int64_t bytes, bool arrivedSurely);
+  /// The objects of the send that have left whole and are known to have arrived count as sent.
+  void countArrivedUnits();
+  /// Some bytes of the send in progress have left without it being known yet whether they
+  /// arrived.
+  bool sendUnsettled() const;
+  /// Where an object of the send may not have arrived, it goes again, whole, and every object
+  /// after it with it, in their order, before the step at the front (or instead of it, where
+  /// `replacesFront`): the instrument ends up with each of them whole. Answers whether it did.
+  bool sendAgainWhatIsInDoubt(bool replacesFront);
+  /// Nothing of the send in progress is followed for its arrival any more.
+  void forgetArrivals();
   void handleIncoming(const MidiMessage& message);
   /// The destination failed, or went (`destinationChanged`): a send with bytes on their way (or,
   /// when it went, any send under way) ends as failed, and so does a fetch whose request had
@@ -206,6 +233,9 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   void endRunning();
   /// Nothing of the send on its way is awaited any more: its bytes, its drain, its reply.
   void forgetSendInFlight();
+  /// The cancel of send `job` between two of its objects ends it once what has left of it is
+  /// known to have arrived; false where nothing of it waits for that.
+  bool cancelOnceArrived(std::uint64_t job);
   /// The send at the front has an object on its way: it finishes, and the cancel ends the send
   /// after it. False when no object is on its way.
   bool finishObjectOnItsWay(bool keepOthers = true);
@@ -219,6 +249,42 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
 
   Disposable midiInSubscription_;
   std::optional<ZVMidiSendChannel> sendChannel_;
+  /// Counts the channels attached: what an earlier one still tells is not the present one's.
+  std::uint64_t channelGeneration_ = 0;
+  /// The last cause the channel gave, to name when it goes.
+  std::optional<std::string> channelCause_;
+  /// Whether the channel tells what became of what left: then an object of a send counts as
+  /// sent only once every byte of it is known to have arrived.
+  bool tracksArrival_ = false;
+  /// The bytes given to the destination whose fate is not yet told, in order: of the send
+  /// command numbered `send` (0 for a fetch's requests).
+  struct Unsettled {
+    std::int64_t bytes = 0;
+    std::uint64_t send = 0;
+  };
+  std::deque<Unsettled> unsettled_;
+  std::uint64_t sendSerial_ = 0;
+  /// Of the send command in progress, counted from its first byte: the bytes given to the
+  /// destination, and those whose fate is told.
+  std::int64_t handedOffset_ = 0;
+  std::int64_t settledOffset_ = 0;
+  /// An object of the send that has left whole: its bytes, the steps that send it again, and
+  /// whether it may not have arrived.
+  struct LeftUnit {
+    std::int64_t begin = 0;
+    std::int64_t end = 0;
+    std::vector<RxMidi::Subcommand> steps;
+    bool doubted = false;
+    std::uint64_t job = 0;
+  };
+  /// The objects that have left whole and are not yet known to have arrived, oldest first.
+  std::deque<LeftUnit> leftUnits_;
+  /// The object on its way: where its bytes begin, the steps it has run, whether it is in doubt.
+  std::int64_t openBegin_ = 0;
+  std::vector<RxMidi::Subcommand> openSteps_;
+  bool openDoubted_ = false;
+  /// How often the send command in progress went back to an object in doubt.
+  int goneBack_ = 0;
   Disposable sendChannelSub_;
   /// The channel's flush, for a cancel asked for on another thread.
   std::mutex flushMutex_;

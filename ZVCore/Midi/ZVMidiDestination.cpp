@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -48,7 +49,8 @@ bool isWellFormedSysex(const Bytes& bytes) {
 struct ZVMidiDestination::Core {
   explicit Core(Executor& timer) : timer(timer) {}
 
-  /// One tick of the clock: cuts the next chunk and hands it on, then counts what has left.
+  /// One tick of the clock: cuts the next chunk and hands it on, then tells what became of
+  /// what has left.
   void tick() {
     std::optional<Bytes> chunk;
     {
@@ -59,48 +61,84 @@ struct ZVMidiDestination::Core {
       const int count = static_cast<int>(chunk->size());
       chunkFailed = false;
       output.onNext(std::move(*chunk));
-      // What did not leave is not counted: a runner waiting for it learns of the failure instead.
-      if (!chunkFailed.exchange(false)) {
-        std::lock_guard lock(queueMutex);
-        held.push_back(count);
-        heldBytes += static_cast<std::size_t>(count);
-      }
+      // What did not leave is not counted: a runner waiting for it learns of the failure
+      // instead. What did, counts at once: the pace of what follows it runs from here, whatever
+      // the system does with it later.
+      if (!chunkFailed.exchange(false)) sent.onNext(count);
     }
-    countWhatLeft();
+    tellWhatBecameOfIt();
   }
 
-  /// A chunk counts as sent once the system knows that it has gone on: one still in the system's
-  /// hands may yet be lost there, and then it is not counted at all.
-  void countWhatLeft() {
-    std::function<std::size_t()> check;
+  /// Tells, oldest first, what became of each owner's bytes: those the system holds no more
+  /// as arrived (or in doubt), those that never left as dropped. What the system still holds is
+  /// asked about again until it holds none of it.
+  void tellWhatBecameOfIt() {
+    std::function<MidiService::Backlog()> check;
+    bool anyLeft = false;
     {
       std::lock_guard lock(queueMutex);
-      if (held.empty()) return;
+      if (ledger.empty()) return;
       check = queuedCheck;
+      for (const Entry& entry : ledger) anyLeft = anyLeft || !entry.dropped;
     }
-    std::size_t queued = 0;
-    if (check) {
+    MidiService::Backlog backlog;
+    if (check && anyLeft) {
       try {
-        queued = check();
+        backlog = check();
       } catch (const std::exception& e) {
         print(std::string("Error sending MIDI: ") + e.what());
         fail(e.what(), false);
         return;
       }
     }
-    std::vector<int> counts;
+    std::vector<ZVMidiArrival> told;
+    bool stillHeld = false;
     {
       std::lock_guard lock(queueMutex);
-      std::size_t left = heldBytes - std::min(queued, heldBytes);
-      while (!held.empty() && static_cast<std::size_t>(held.front()) <= left) {
-        left -= static_cast<std::size_t>(held.front());
-        heldBytes -= static_cast<std::size_t>(held.front());
-        counts.push_back(held.front());
-        held.pop_front();
+      std::size_t leftBytes = 0;
+      for (const Entry& entry : ledger) leftBytes += entry.dropped ? 0 : entry.bytes;
+      const std::size_t unconfirmed = std::min(backlog.unconfirmed, leftBytes);
+      const std::size_t doubted = std::min(backlog.doubted, leftBytes - unconfirmed);
+      std::size_t toConfirm = leftBytes - unconfirmed - doubted, toDoubt = doubted;
+      while (!ledger.empty()) {
+        Entry& entry = ledger.front();
+        ZVMidiArrival arrival{0, 0, 0, entry.owner};
+        if (entry.dropped) {
+          arrival.dropped = static_cast<int>(entry.bytes);
+          entry.bytes = 0;
+        } else {
+          const std::size_t confirmed = std::min(toConfirm, entry.bytes);
+          toConfirm -= confirmed;
+          const std::size_t inDoubt = std::min(toDoubt, entry.bytes - confirmed);
+          toDoubt -= inDoubt;
+          entry.bytes -= confirmed + inDoubt;
+          arrival.confirmed = static_cast<int>(confirmed);
+          arrival.doubted = static_cast<int>(inDoubt);
+        }
+        if (arrival.confirmed + arrival.doubted + arrival.dropped > 0) told.push_back(arrival);
+        if (entry.bytes > 0) break;
+        ledger.pop_front();
       }
+      stillHeld = !ledger.empty();
     }
-    for (const int count : counts) sent.onNext(count);
+    for (const auto& arrival : told) arrivals.onNext(arrival);
+    // At a slow pace the ticks are far apart: what arrives is asked about sooner than the next.
+    if (stillHeld && currentPeriod() > 2 * followUpInterval && !followUpPending.exchange(true)) {
+      timer.postAfter(followUpInterval, [weak = self] {
+        if (auto core = weak.lock()) {
+          core->followUpPending = false;
+          core->tellWhatBecameOfIt();
+        }
+      });
+    }
   }
+
+  Duration currentPeriod() const {
+    const std::uint32_t now = pace.load();
+    return ZVMidiDestination::period(bytesPerSecondOf(now), chunkSizeOf(now));
+  }
+
+  static constexpr Duration followUpInterval = std::chrono::milliseconds(10);
 
   void fail(const std::string& cause, bool forGood) {
     {
@@ -109,14 +147,39 @@ struct ZVMidiDestination::Core {
         closed = true;
         closedCause = cause;
       }
-      nextChunks.clear();
-      inProgress.reset();
-      inProgressOffset = 0;
-      held.clear();
-      heldBytes = 0;
+      // Nothing of it arrives now: what the system held is lost with it, and what waited here
+      // never leaves.
+      for (Entry& entry : ledger) entry.dropped = true;
+      dropQueued(0);
+      dropInProgress();
     }
     chunkFailed = true;
     failed.onNext(cause);
+  }
+
+  // Called with the queue lock held. The ledger keeps each owner's bytes in the order they were
+  // queued: bytes that never leave are told after those before them.
+  void note(std::uint64_t owner, std::size_t bytes, bool dropped) {
+    if (bytes == 0) return;
+    if (!ledger.empty() && ledger.back().owner == owner && ledger.back().dropped == dropped) {
+      ledger.back().bytes += bytes;
+    } else {
+      ledger.push_back(Entry{owner, bytes, dropped});
+    }
+  }
+
+  // Called with the queue lock held.
+  void takeInProgress(std::size_t take, Bytes& chunk) {
+    const auto from = inProgress->begin() + static_cast<std::ptrdiff_t>(inProgressOffset);
+    chunk.insert(chunk.end(), from, from + static_cast<std::ptrdiff_t>(take));
+    note(inProgressOwner, take, false);
+    inProgressOffset += take;
+    if (inProgressOffset == inProgress->size()) {
+      inProgress.reset();
+      inProgressOffset = 0;
+      // What was dropped of its owner's while it went is told after it.
+      note(inProgressOwner, std::exchange(droppedAfterInProgress, 0), true);
+    }
   }
 
   // Called with the queue lock held.
@@ -124,14 +187,7 @@ struct ZVMidiDestination::Core {
     if (!inProgress && nextChunks.isEmpty()) return std::nullopt;
     Bytes chunk;
     chunk.reserve(chunkSize);
-    if (inProgress) {
-      const std::size_t rest = inProgress->size() - inProgressOffset;
-      const std::size_t take = std::min(rest, chunkSize);
-      const auto from = inProgress->begin() + static_cast<std::ptrdiff_t>(inProgressOffset);
-      chunk.insert(chunk.end(), from, from + static_cast<std::ptrdiff_t>(take));
-      inProgressOffset += take;
-      if (inProgressOffset == inProgress->size()) inProgress.reset();
-    }
+    if (inProgress) takeInProgress(std::min(inProgress->size() - inProgressOffset, chunkSize), chunk);
     while (chunk.size() < chunkSize) {
       const Waiting* waiting = nextChunks.front();
       if (!waiting) break;
@@ -139,13 +195,16 @@ struct ZVMidiDestination::Core {
       const std::size_t room = chunkSize - chunk.size();
       if (front.size() <= room) {
         chunk.insert(chunk.end(), front.begin(), front.end());
+        note(waiting->owner, front.size(), false);
         (void)nextChunks.dequeue();
       } else if (front.size() <= chunkSize) {
         break;  // fits in a chunk of its own: waits for the next tick rather than being split
       } else {
-        inProgress = std::move(nextChunks.dequeue()->bytes);
-        chunk.insert(chunk.end(), inProgress->begin(), inProgress->begin() + static_cast<std::ptrdiff_t>(room));
-        inProgressOffset = room;
+        auto started = nextChunks.dequeue();
+        inProgressOwner = started->owner;
+        inProgress = std::move(started->bytes);
+        inProgressOffset = 0;
+        takeInProgress(room, chunk);
       }
     }
     if (chunk.empty()) return std::nullopt;
@@ -154,16 +213,37 @@ struct ZVMidiDestination::Core {
 
   void flush(std::uint64_t owner) {
     std::lock_guard lock(queueMutex);
-    if (owner == 0) {
-      nextChunks.clear();
-    } else {
-      Queue<Waiting> kept;
-      while (auto waiting = nextChunks.dequeue()) {
-        if (waiting->owner != owner) kept.enqueue(std::move(*waiting));
-      }
-      nextChunks = std::move(kept);
-    }
+    dropQueued(owner);
     endInProgressAtItsMessage();
+  }
+
+  // Called with the queue lock held.
+  void dropQueued(std::uint64_t owner) {
+    Queue<Waiting> kept;
+    while (auto waiting = nextChunks.dequeue()) {
+      if (owner != 0 && waiting->owner != owner) {
+        kept.enqueue(std::move(*waiting));
+      } else if (inProgress && waiting->owner == inProgressOwner) {
+        droppedAfterInProgress += waiting->bytes.size();
+      } else {
+        note(waiting->owner, waiting->bytes.size(), true);
+      }
+    }
+    nextChunks = std::move(kept);
+  }
+
+  // Called with the queue lock held.
+  void dropInProgress() {
+    if (!inProgress) return;
+    note(inProgressOwner, inProgress->size() - inProgressOffset + std::exchange(droppedAfterInProgress, 0), true);
+    inProgress.reset();
+    inProgressOffset = 0;
+  }
+
+  void abort(std::uint64_t owner) {
+    std::lock_guard lock(queueMutex);
+    dropQueued(owner);
+    if (inProgress && (owner == 0 || inProgressOwner == owner)) dropInProgress();
   }
 
   /// A buffer may hold several whole sysex messages: of the one on its way only the message
@@ -173,11 +253,14 @@ struct ZVMidiDestination::Core {
     if (!inProgress) return;
     Bytes& bytes = *inProgress;
     if (inProgressOffset > 0 && bytes[inProgressOffset - 1] == 0xF7) {
-      inProgress.reset();
+      dropInProgress();
       return;
     }
     const auto end = std::find(bytes.begin() + static_cast<std::ptrdiff_t>(inProgressOffset), bytes.end(), std::uint8_t{0xF7});
-    if (end != bytes.end()) bytes.erase(end + 1, bytes.end());
+    if (end != bytes.end()) {
+      droppedAfterInProgress += static_cast<std::size_t>(bytes.end() - (end + 1));
+      bytes.erase(end + 1, bytes.end());
+    }
   }
 
   /// The ticks what is queued needs at most: a message that fits a chunk may wait for a tick
@@ -209,7 +292,9 @@ struct ZVMidiDestination::Core {
   std::weak_ptr<Core> self;
   PublishRelay<Bytes> output;
   PublishRelay<int> sent;
+  PublishRelay<ZVMidiArrival> arrivals;
   PublishRelay<std::string> failed;
+  std::atomic<bool> followUpPending{false};
   /// Set by a failure during the tick that hands a chunk on.
   std::atomic<bool> chunkFailed{false};
   std::atomic<std::uint32_t> pace{packPace(defaultChunkSize, defaultBytesPerSecond)};
@@ -226,13 +311,21 @@ struct ZVMidiDestination::Core {
   /// A message longer than a chunk that has begun to leave, and how much of it has left.
   std::optional<Bytes> inProgress;
   std::size_t inProgressOffset = 0;
+  std::uint64_t inProgressOwner = 0;
   /// The destination has gone: nothing is queued any more.
   bool closed = false;
   std::string closedCause;
-  /// The counts of the chunks handed on and not yet known to have left, oldest first.
-  std::deque<int> held;
-  std::size_t heldBytes = 0;
-  std::function<std::size_t()> queuedCheck;
+  /// The bytes queued here whose fate is still to be told, by owner, in the order they were
+  /// queued: those that left and that the system may still lose, and those that never left.
+  struct Entry {
+    std::uint64_t owner = 0;
+    std::size_t bytes = 0;
+    bool dropped = false;
+  };
+  std::deque<Entry> ledger;
+  /// Bytes of the owner of the message on its way dropped behind it: told once it has left.
+  std::size_t droppedAfterInProgress = 0;
+  std::function<MidiService::Backlog()> queuedCheck;
 
   std::mutex timerMutex;
   Disposable timerHandle;
@@ -255,13 +348,24 @@ Observable<int> ZVMidiDestination::sent() const { return core_->sent.asObservabl
 
 Observable<std::string> ZVMidiDestination::failed() const { return core_->failed.asObservable(); }
 
+Observable<ZVMidiArrival> ZVMidiDestination::arrivals() const { return core_->arrivals.asObservable(); }
+
 ZVMidiSendChannel ZVMidiDestination::sendChannel(std::uint64_t owner) const {
   std::weak_ptr<Core> weak = core_;
-  return ZVMidiSendChannel{sent(),
-                           [weak, owner] {
-                             if (auto core = weak.lock()) core->flush(owner);
-                           },
-                           failed()};
+  ZVMidiSendChannel channel{sent(),
+                            [weak, owner] {
+                              if (auto core = weak.lock()) core->flush(owner);
+                            },
+                            failed()};
+  channel.arrivals = owner == 0 ? arrivals() : arrivals().filter([owner](const ZVMidiArrival& a) { return a.owner == owner; });
+  channel.abort = [weak, owner] {
+    if (auto core = weak.lock()) core->abort(owner);
+  };
+  channel.period = [weak] {
+    auto core = weak.lock();
+    return core ? core->currentPeriod() : period(defaultBytesPerSecond, defaultChunkSize);
+  };
+  return channel;
 }
 
 std::uint16_t ZVMidiDestination::chunkSize() const { return chunkSizeOf(core_->pace.load()); }
@@ -287,18 +391,25 @@ void ZVMidiDestination::rescheduleTimer() { core_->restartTimer(); }
 
 void ZVMidiDestination::send(const MidiMessage& message, std::uint64_t owner) {
   Bytes bytes = message.bytes();
-  if (message.isSysex() && !isWellFormedSysex(bytes)) {
+  const bool wellFormed = !message.isSysex() || isWellFormedSysex(bytes);
+  if (!wellFormed) {
     print("Error sending MIDI: malformed system exclusive message of " + std::to_string(bytes.size()) +
           " bytes not sent");
-    return;
   }
   std::string refused;
   {
     std::lock_guard lock(core_->queueMutex);
-    if (!core_->closed) {
+    if (wellFormed && !core_->closed) {
       core_->nextChunks.enqueue(Core::Waiting{std::move(bytes), owner});
       return;
     }
+    // Never leaves: told as dropped in its turn.
+    if (core_->inProgress && core_->inProgressOwner == owner) {
+      core_->droppedAfterInProgress += message.count();
+    } else {
+      core_->note(owner, message.count(), true);
+    }
+    if (!wellFormed) return;
     refused = core_->closedCause;
   }
   core_->failed.onNext(refused);
@@ -308,9 +419,11 @@ void ZVMidiDestination::flush(std::uint64_t owner) { core_->flush(owner); }
 
 void ZVMidiDestination::fail(const std::string& cause) { core_->fail(cause, false); }
 
-void ZVMidiDestination::setQueuedCheck(std::function<std::size_t()> queued) {
+void ZVMidiDestination::abort(std::uint64_t owner) { core_->abort(owner); }
+
+void ZVMidiDestination::setQueuedCheck(std::function<MidiService::Backlog()> backlog) {
   std::lock_guard lock(core_->queueMutex);
-  core_->queuedCheck = std::move(queued);
+  core_->queuedCheck = std::move(backlog);
 }
 
 void ZVMidiDestination::close(const std::string& cause) { core_->fail(cause, true); }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ZVAPI/Midi/MidiMessage.h"
@@ -10,8 +11,23 @@
 #include "ZVCore/Kernel/Clock.h"
 #include "ZVCore/Kernel/Executor.h"
 #include "ZVCore/Kernel/Observable.h"
+#include "ZVCore/Midi/MidiService.h"
 
 namespace zv {
+
+/// What became of the bytes queued at a destination, each told once, in the order its owner
+/// queued them: known to have arrived (at once where the system hands each chunk on as it is
+/// sent; a JACK server hands them on at its next cycles, and says later whether those went
+/// right), left without the system being able to tell whether they arrived, or never left at
+/// all (dropped by a flush or a failure, or refused). Bytes that left are told after their
+/// count on `sent`.
+struct ZVMidiArrival {
+  int confirmed = 0;
+  int doubted = 0;
+  int dropped = 0;
+  /// Whose messages the bytes were.
+  std::uint64_t owner = 0;
+};
 
 /// What a module's command runner sees of its destination's sender: how many bytes each
 /// chunk carried as it left, a way to drop what it has queued and has not begun to leave, and
@@ -23,6 +39,14 @@ struct ZVMidiSendChannel {
   /// The cause, each time the destination failed to take a chunk or has gone: whatever was
   /// queued there then was dropped, of every sender of the destination.
   Observable<std::string> failed;
+  /// What became of the bytes that left; absent where what left counts as arrived.
+  std::optional<Observable<ZVMidiArrival>> arrivals;
+  /// As `flush`, and the message on its way goes too where it is of the same owner: its rest
+  /// never leaves. Absent where the channel has no such thing; does nothing once the sender is
+  /// gone.
+  std::function<void()> abort;
+  /// The time between two chunks at the destination's pace now; absent where it has none.
+  std::function<Duration()> period;
 };
 
 /// The paced sender of one MIDI destination. Instruments lose data that arrives faster than
@@ -49,10 +73,12 @@ class ZVMidiDestination {
 
   /// Each chunk to be sent, as it leaves.
   Observable<Bytes> output() const;
-  /// The byte count of each chunk once it has left: right after the chunk, or, where the system
-  /// keeps a queue of its own (`setQueuedCheck`), once the system knows that it has gone on; none
-  /// for a chunk that failed.
+  /// The byte count of each chunk once it has left: right after the chunk, once the system has
+  /// taken it; none for a chunk that failed.
   Observable<int> sent() const;
+  /// What became of the bytes that left, by owner: at once where the system hands each chunk on
+  /// as it is sent, and where it keeps a queue of its own (`setQueuedCheck`) once it knows.
+  Observable<ZVMidiArrival> arrivals() const;
   /// The cause of each failure (`fail`, `close`, a message sent once closed).
   Observable<std::string> failed() const;
   /// The channel of what `owner` sends; its flush drops only that owner's messages. Owner 0
@@ -82,6 +108,10 @@ class ZVMidiDestination {
   /// not 0. A message that has begun to leave goes on to its F7: an instrument given the start
   /// of a message without its end takes whatever comes next as the rest of it.
   void flush(std::uint64_t owner = 0);
+  /// As `flush`, and the message on its way goes as well where it is `owner`'s (or with owner
+  /// 0): the rest of it never leaves, and nothing more is told of what of the owner's has left.
+  /// For a send that has ended as failed, none of whose bytes may reach the instrument any more.
+  void abort(std::uint64_t owner = 0);
   /// The chunk handed on last did not leave, or the destination takes nothing now: its count is
   /// not reported, everything queued is dropped, the message on its way with it (the rest of a
   /// message cut off never follows, whenever the destination takes bytes again), and `failed`
@@ -90,10 +120,9 @@ class ZVMidiDestination {
   /// The destination has gone: as `fail`, and every message sent from now on is dropped and
   /// told as failed for the same cause.
   void close(const std::string& cause);
-  /// How many of the bytes handed on, the latest ones, the system does not yet know to have gone
-  /// on, asked on the timer while a chunk's count waits; one that throws fails the destination
-  /// with its cause.
-  void setQueuedCheck(std::function<std::size_t()> queued);
+  /// What the system holds of the bytes handed on, asked on the timer while some of them are
+  /// not yet known to have arrived; one that throws fails the destination with its cause.
+  void setQueuedCheck(std::function<MidiService::Backlog()> backlog);
   /// How long what is still queued (after a flush, the end of the message on its way) takes to
   /// leave at the current pace, one period for the tick that starts it included; zero when
   /// nothing waits.

@@ -399,7 +399,7 @@ class ZVMidiEngine::Core : public std::enable_shared_from_this<Core> {
     auto sender = std::make_shared<ZVMidiDestination>(senderTimer);
     if (const auto* pref = valueFor(state.destPrefs, endpoint.id)) sender->update(pref->bytesPerSecond, pref->chunkSize);
     state.midiOuts[endpoint.id] = sender;
-    sender->setQueuedCheck([&service = service, port = state.outputPort, ref = endpoint.ref] { return service.queuedBytes(port, ref); });
+    sender->setQueuedCheck([&service = service, port = state.outputPort, ref = endpoint.ref] { return service.backlog(port, ref); });
     // The port is taken now: a later change of it does not move this destination.
     state.midiOutSubs[endpoint.ref] = std::make_shared<Disposable>(
         sender->output().subscribe([&service = service, port = state.outputPort, ref = endpoint.ref,
@@ -423,7 +423,7 @@ class ZVMidiEngine::Core : public std::enable_shared_from_this<Core> {
     // A module's connection may hold the sender a while longer: what it queued there never
     // leaves, and its runner learns so before it learns that the destination has gone.
     if (const auto* sender = valueFor(state.midiOuts, id); sender && *sender) {
-      (*sender)->close("the MIDI destination has gone");
+      (*sender)->close(service.goneCause(ref).value_or("the MIDI destination has gone"));
       (*sender)->setQueuedCheck(nullptr);
     }
     state.midiOuts.erase(id);

@@ -24,6 +24,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <sstream>
@@ -610,14 +611,58 @@ TEST(JackMidi, TheServerGoesAndComesBackAndThePortsWithIt) {
   monitor.reset();
 }
 
+/// A client that can be made late for one cycle, listening to "Peer:Out" as the program's own
+/// input does: after the monitor in the server's graph.
+class Laggard {
+ public:
+  Laggard() {
+    client_ = jack_client_open("Laggard", JackNoStartServer, nullptr);
+    if (!client_) return;
+    port_ = jack_port_register(client_, "In", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    jack_set_process_callback(client_, &Laggard::process, this);
+    jack_set_xrun_callback(
+        client_,
+        [](void* self) {
+          ++static_cast<Laggard*>(self)->xruns;
+          return 0;
+        },
+        this);
+    rate_ = jack_get_sample_rate(client_);
+    active_ = port_ && jack_activate(client_) == 0 && jack_connect(client_, "Peer:Out", "Laggard:In") == 0;
+  }
+  ~Laggard() {
+    if (!client_) return;
+    if (active_) jack_deactivate(client_);
+    jack_client_close(client_);
+  }
+  bool isActive() const { return active_; }
+  /// Kept waiting past the end of its next cycle, as a client on a busy machine is.
+  void beLate() { late_ = true; }
+  std::atomic<int> xruns{0};
+
+ private:
+  static int process(jack_nframes_t frames, void* self) {
+    auto* laggard = static_cast<Laggard*>(self);
+    if (laggard->late_.exchange(false)) std::this_thread::sleep_for(std::chrono::microseconds(3LL * frames * 1'000'000 / laggard->rate_));
+    return 0;
+  }
+  jack_client_t* client_ = nullptr;
+  jack_port_t* port_ = nullptr;
+  jack_nframes_t rate_ = 48000;
+  std::atomic<bool> late_{false};
+  bool active_ = false;
+};
+
 // A bank on its way to a monitor, 300-byte patches one after another, from a module's command
 // runner: the monitor's port disconnected from ours in the middle of it; later, with the
-// connection back, the monitor kept waiting past a cycle, whose events the server then lost;
-// and at last the server stopped in the middle of it. Each time the send ends as failed, not as
-// complete, and it counts as sent only the patches the monitor took whole; nothing of it begins
-// after its cut. On a busy machine the server may miss a cycle of its own accord before the cut:
-// the send then ends there, as failed all the same.
-TEST(JackMidi, ASendEndsAsFailedWhereThePortIsDisconnectedACycleIsMissedOrTheServerStops) {
+// connection back, the monitor kept waiting past a cycle, whose events the server then lost, and
+// a client after the monitor in the graph kept waiting, which loses nothing of ours; and at last
+// the server stopped in the middle of it. Where the port went or the server stopped, the send
+// ends as failed, not as complete, and it counts as sent only the patches the monitor took
+// whole; nothing of it begins after its cut. A cycle missed ends nothing: every patch reaches
+// the monitor whole, the one the server may have cut sent again. A port disconnected in a pause
+// of the send is named as every other disconnect is.
+TEST(JackMidi, ASendEndsAsFailedWhereThePortIsDisconnectedOrTheServerStopsAndGoesOnOverAMissedCycle) {
   JackServer server(256);  // declared first: ended last, after every client
   std::string why;
   ASSERT_TRUE(server.waitUntilReady(why)) << why;
@@ -676,7 +721,18 @@ TEST(JackMidi, ASendEndsAsFailedWhereThePortIsDisconnectedACycleIsMissedOrTheSer
     for (const auto& event : events) bytes += event.size() > 3 ? event.size() : 0;
     return bytes;
   };
-  const auto sendAndCut = [&](const std::function<void()>& cut) {
+  // Each patch that reached the monitor whole, by its number.
+  const auto wholePatches = [](const std::vector<Bytes>& events) {
+    std::map<int, int> whole;
+    SysexAccumulator parser;
+    for (const auto& event : events) {
+      for (const auto& m : parser.parse(event)) {
+        if (m.count() == 300) ++whole[m.bytes()[2]];
+      }
+    }
+    return whole;
+  };
+  const auto sendAndCut = [&](const std::function<void()>& cut, bool ends_failed = true) {
     ends.clear();
     units.clear();
     monitor->events.clear();
@@ -695,8 +751,15 @@ TEST(JackMidi, ASendEndsAsFailedWhereThePortIsDisconnectedACycleIsMissedOrTheSer
     cut();
     const auto ended = ends.waitFor([&](const auto& e) { return ofTheSend(e) != e.end(); }, 20s);
     ASSERT_NE(ofTheSend(ended), ended.end()) << "the send did not end";
-    EXPECT_TRUE(std::holds_alternative<RxMidi::Status::Failed>(ofTheSend(ended)->kind)) << "the send ended, but not as failed";
     const auto events = monitor->events.waitQuiet(300ms);  // what was on its way has arrived
+    if (!ends_failed) {
+      EXPECT_TRUE(std::holds_alternative<RxMidi::Status::Nufinished>(ofTheSend(ended)->kind)) << "a missed cycle ended the send";
+      EXPECT_EQ(wholePatches(events).size(), std::size_t{patches}) << "a patch never reached the monitor whole";
+      const auto counted = units.items();
+      EXPECT_EQ(std::count(counted.begin(), counted.end(), send.job), patches);
+      return;
+    }
+    EXPECT_TRUE(std::holds_alternative<RxMidi::Status::Failed>(ofTheSend(ended)->kind)) << "the send ended, but not as failed";
     // The patches the monitor took whole: each event as it came, pieces of one message joined.
     int whole = 0;
     SysexAccumulator parser;
@@ -732,7 +795,42 @@ TEST(JackMidi, ASendEndsAsFailedWhereThePortIsDisconnectedACycleIsMissedOrTheSer
   ASSERT_TRUE(connect("again"));
   {
     SCOPED_TRACE("the monitor missed a cycle");
-    sendAndCut([&] { monitor->missACycle(); });
+    sendAndCut([&] { monitor->missACycle(); }, false);
+  }
+  {
+    SCOPED_TRACE("a client after the monitor missed a cycle");
+    Laggard laggard;
+    ASSERT_TRUE(laggard.isActive());
+    sendAndCut([&] { laggard.beLate(); }, false);
+    EXPECT_GT(laggard.xruns.load(), 0) << "the server missed no cycle";
+  }
+  {
+    SCOPED_TRACE("the port disconnected in a pause");
+    ends.clear();
+    std::vector<std::pair<MidiMessage, double>> two{{bank[0].first, 2.5}, {bank[1].first, 0.0}};
+    RxMidi::Command send = RxMidi::Command::sendMulti(two);
+    send.units = std::make_shared<const std::vector<int>>(std::vector<int>{1, 2});
+    send.job = RxMidi::newSendJob();
+    commands.onNext(send);
+    monitor->events.waitFor([](const auto& events) { return !events.empty() && events.back().back() == 0xF7; });
+    std::this_thread::sleep_for(300ms);
+    jack_client_t* hand = jack_client_open("Patchbay", JackNoStartServer, nullptr);
+    ASSERT_NE(hand, nullptr);
+    const char** ours = jack_port_get_all_connections(hand, jack_port_by_name(hand, "Peer:In"));
+    for (const char** name = ours; name && *name; ++name) jack_disconnect(hand, *name, "Peer:In");
+    if (ours) jack_free(ours);
+    jack_client_close(hand);
+    const auto ofThePause = [job = send.job](const std::vector<RxMidi::Status>& e) {
+      return std::find_if(e.begin(), e.end(), [job](const RxMidi::Status& s) { return s.job() == job; });
+    };
+    const auto ended = ends.waitFor([&](const auto& e) { return ofThePause(e) != e.end(); }, 20s);
+    ASSERT_NE(ofThePause(ended), ended.end()) << "the send did not end";
+    const auto* failed = std::get_if<RxMidi::Status::Failed>(&ofThePause(ended)->kind);
+    ASSERT_NE(failed, nullptr) << "the send ended, but not as failed";
+    EXPECT_NE(failed->reason.find("the JACK port is no longer connected to \"Peer:In\""), std::string::npos) << failed->reason;
+    outputs.waitFor([](const auto& all) { return all.back().event.template as<Event::DestAdded>() != nullptr; });
+    connection->dispose();
+    ASSERT_TRUE(connect("after the pause"));
   }
   {
     SCOPED_TRACE("the server stopped");

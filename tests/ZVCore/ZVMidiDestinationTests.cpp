@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <numeric>
 #include <optional>
@@ -249,35 +251,89 @@ TEST_F(SenderFixture, MalformedSysexNeverLeaves) {
   EXPECT_EQ(console.lines()[1], "Error sending MIDI: malformed system exclusive message of 4 bytes not sent");
 }
 
-// Where the system keeps a queue of its own, a chunk counts as sent only once the system has
-// handed it on; a system that then finds it could not deliver what it held drops the count of
-// everything not handed on, and nothing queued here leaves afterwards, the rest of a message
-// cut off least of all.
-TEST_F(SenderFixture, AChunkCountsOnceTheSystemHasHandedItOn) {
-  std::size_t handed = 0, inSystem = 0;
+// A chunk counts as sent as it leaves, so that what follows it keeps the pace; where the system
+// keeps a queue of its own, each owner's channel is told later, in the order its bytes were
+// queued, which of them arrived, which the system left in doubt, and which never left: those
+// the system lost when it failed, and those a flush or an abort dropped (an abort drops the
+// rest of the message on its way too). Every byte is told once.
+TEST_F(SenderFixture, EachOwnerLearnsOnceWhatBecameOfEveryByte) {
+  // The system: what it got, up to where it knows the bytes to have arrived, and how many after
+  // those it is to tell as in doubt at its next answer.
+  std::size_t inSystem = 0, arrivedTo = 0, toDoubt = 0, toldTo = 0;
   std::optional<std::string> breaks;
   sender->output().subscribe([&](const Bytes& b) { inSystem += b.size(); }).disposed(bag);
-  sender->setQueuedCheck([&]() -> std::size_t {
+  sender->setQueuedCheck([&]() -> MidiService::Backlog {
     if (breaks) throw std::runtime_error(*breaks);
-    return inSystem - handed;
+    const std::size_t doubted = std::exchange(toDoubt, 0);
+    toldTo = std::max(toldTo + doubted, std::min(arrivedTo, inSystem));
+    return {inSystem - toldTo, doubted};
   });
+  struct Told {
+    int confirmed = 0, doubted = 0, dropped = 0;
+  };
+  std::map<std::uint64_t, Told> told;
+  std::vector<std::string> order;
+  const auto follow = [&](std::uint64_t owner) {
+    sender->sendChannel(owner)
+        .arrivals
+        ->subscribe([&, owner](const ZVMidiArrival& a) {
+          EXPECT_EQ(a.owner, owner);
+          told[owner].confirmed += a.confirmed;
+          told[owner].doubted += a.doubted;
+          told[owner].dropped += a.dropped;
+          order.push_back(std::to_string(owner) + (a.confirmed ? " confirmed" : a.doubted ? " doubted" : " dropped"));
+        })
+        .disposed(bag);
+  };
+  follow(1);
+  follow(2);
+
+  sender->send(sysexOf(200), 1);
+  sender->send(sysexOf(20), 2);
+  scheduler.advanceBy(3 * defaultPeriod);
+  EXPECT_EQ(sent, (std::vector<int>{32, 32, 32})) << "what left is counted as it leaves";
+  EXPECT_TRUE(told.empty()) << "told before the system knew";
+  arrivedTo = 40;
+  scheduler.advanceBy(defaultPeriod);
+  EXPECT_EQ(told[1].confirmed, 40);
+  toDoubt = 60;  // the system lost track of the bytes up to the hundredth
+  scheduler.advanceBy(defaultPeriod);
+  EXPECT_EQ(told[1].doubted, 60);
+  EXPECT_EQ(told[1].confirmed, 40) << "bytes in doubt are never confirmed later";
+
+  // Owner 2's message waits behind the long one: a flush of owner 1 lets its message end, an
+  // abort of owner 2 drops owner 2's, told in its turn.
+  sender->flush(1);
+  sender->abort(2);
+  arrivedTo = 100000;
+  scheduler.advanceBy(1s);
+  EXPECT_EQ(told[1].confirmed + told[1].doubted, 200);
+  EXPECT_EQ(told[2].dropped, 20);
+  EXPECT_EQ(wire().size(), 200u) << "the aborted message left";
+
+  // The next long message of owner 1, aborted on its way: its rest never leaves.
+  sender->send(sysexOf(100), 1);
+  sender->send(sysexOf(10), 1);
+  scheduler.advanceBy(defaultPeriod);
+  sender->abort(1);
+  scheduler.advanceBy(1s);
+  EXPECT_EQ(wire().size(), 232u);
+  EXPECT_EQ(told[1].dropped, 78);
+  EXPECT_EQ(told[1].confirmed + told[1].doubted + told[1].dropped, 310);
+
+  // The system fails: what it held is lost, and what waited here never leaves.
+  arrivedTo = inSystem;
+  sender->send(sysexOf(100), 2);
+  scheduler.advanceBy(2 * defaultPeriod);
   std::vector<std::string> failures;
   sender->failed().subscribe([&](const std::string& cause) { failures.push_back(cause); }).disposed(bag);
-  sender->send(sysexOf(200));
-  sender->send(sysexOf(20));
-
-  scheduler.advanceBy(3 * defaultPeriod);
-  EXPECT_EQ(chunkSizes(), (std::vector<std::size_t>{32, 32, 32}));
-  EXPECT_TRUE(sent.empty()) << "counted before the system handed anything on";
-  handed = 40;  // the first chunk and part of the second
-  scheduler.advanceBy(defaultPeriod);
-  EXPECT_EQ(sent, (std::vector<int>{32}));
-
   breaks = "the port broke";
   scheduler.advanceBy(1s);
-  EXPECT_EQ(sent, (std::vector<int>{32})) << "what the system held and lost is counted";
   EXPECT_EQ(failures, (std::vector<std::string>{"the port broke"}));
-  EXPECT_EQ(chunkSizes(), (std::vector<std::size_t>{32, 32, 32, 32, 32})) << "nothing that waited leaves after the loss";
+  EXPECT_EQ(told[2].dropped, 120) << "what the system held and lost is not told as arrived";
+  EXPECT_EQ(told[2].confirmed, 0);
+  EXPECT_EQ(wire().size(), 232u + 96u) << "nothing that waited leaves after the loss";
+  EXPECT_EQ(std::count(order.begin(), order.end(), "2 confirmed"), 0);
 }
 
 TEST_F(SenderFixture, ReleasedSenderStopsTickingAndItsChannelDoesNothing) {

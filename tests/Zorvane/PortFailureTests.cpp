@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -34,6 +35,8 @@
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/SysexPatchBank.h"
 #include "ZVCore/Editor/TrussExtensions.h"
+#include "ZVCore/Midi/ZVMidiDestination.h"
+#include "ZVCore/Midi/ZVMidiEngine.h"
 #include "ZVCore/UI/Librarian/FullRefEditorController.h"
 #include "ZVCore/UI/Librarian/SaveToSynth.h"
 #include "ZVCore/UI/ModulesWindow/ModuleWindows.h"
@@ -420,6 +423,97 @@ TEST(PortFailure, AFetchWhoseRequestCannotLeaveSaysSo) {
     const std::string detail = s.sheetDetail();
     EXPECT_TRUE(detail.starts_with("The request could not be sent to the instrument: ")) << detail;
   }
+}
+
+namespace {
+
+/// The sender of the module's port, paced as the slowest setting Preferences offers.
+void paceAtTenBytesASecond(Sending& s, std::uint16_t chunkSize = 32) {
+  std::shared_ptr<ZVMidiDestination> sender;
+  s.run.engine->latest()
+      .subscribe([&](const ZVMidiEngine::Output& o) {
+        if (const auto it = o.state.midiOuts.find(endpoint); it != o.state.midiOuts.end()) sender = it->second;
+      })
+      .dispose();
+  ASSERT_TRUE(sender);
+  sender->update(10, chunkSize);
+}
+
+/// The bytes the instrument's port has taken so far.
+std::size_t atTheInstrument(const Sending& s) {
+  std::size_t bytes = 0;
+  for (const auto& packet : s.run.fake.sentPackets()) bytes += packet.destination == s.run.synthIn ? packet.bytes.size() : 0;
+  return bytes;
+}
+
+}  // namespace
+
+// A port paced at 10 bytes a second takes a chunk of 32 bytes every 3.2 s, of 64 every 6.4 s: a
+// Virus A single saved into a slot takes half a minute, and arrives, and the window shows each
+// chunk that left, says so at the end and keeps it.
+TEST(SlowPort, ASaveAtTenBytesASecondArrivesAndIsComplete) {
+  const auto truss = modelTruss("access.virusa");
+  ASSERT_TRUE(truss);
+  for (const std::uint16_t chunkSize : {32, 64}) {
+    SCOPED_TRACE(std::to_string(chunkSize) + "-byte chunks");
+    Sending s(truss, SynthPath{sp::patch});
+    ASSERT_TRUE(s.window);
+    paceAtTenBytesASecond(s, chunkSize);
+    s.run.editor().changePatch({sp::patch}, PatchChange::nameChange({}, "SAVED"), false);
+    s.run.play(300ms);
+    BasicSynthSaveController* sheet = saveSheet(s);
+    ASSERT_TRUE(sheet);
+    const Slots slots = slotsOf(s, *sheet);
+    sheet->saveButton()->click();
+    delete sheet;
+    // What the sheet says on the way, each text once.
+    std::vector<std::string> said;
+    for (int step = 0; step < 400; ++step) {
+      s.run.play(100ms, 100ms);
+      if (const std::string now = s.sheetStatus(); now != "(no sheet)" && (said.empty() || said.back() != now)) said.push_back(now);
+    }
+    int whole = 0;
+    for (const auto& m : s.taken) whole += virusSingle(m).has_value();
+    EXPECT_EQ(whole, 1);
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(said.back(), "Complete!") << ::testing::PrintToString(said);
+    EXPECT_EQ(std::find(said.begin(), said.end(), "Failed."), said.end()) << ::testing::PrintToString(said);
+    const std::string firstChunk = "Sending... (" + std::to_string(chunkSize) + " of ";
+    EXPECT_NE(std::find_if(said.begin(), said.end(), [&](const std::string& text) { return text.starts_with(firstChunk); }), said.end())
+        << "a chunk that left is not shown: " << ::testing::PrintToString(said);
+    expectSlotsAsTaken(s, slots, [](std::size_t) { return true; });
+  }
+}
+
+// A send that ends as failed while a message of it is on its way (here the module's port is
+// changed in the middle of a single's save at 10 bytes a second) sends nothing more of it: the
+// instrument never takes the rest of a single that the window says was not written.
+TEST(SlowPort, AFailedSendSendsNothingMoreOfItsObject) {
+  const auto truss = modelTruss("access.virusa");
+  ASSERT_TRUE(truss);
+  Sending s(truss, SynthPath{sp::patch});
+  ASSERT_TRUE(s.window);
+  s.run.fake.addDestination("Other", endpoint + 1);
+  s.run.play(1500ms);
+  paceAtTenBytesASecond(s);
+  s.run.editor().changePatch({sp::patch}, PatchChange::nameChange({}, "SAVED"), false);
+  s.run.play(300ms);
+  BasicSynthSaveController* sheet = saveSheet(s);
+  ASSERT_TRUE(sheet);
+  const Slots slots = slotsOf(s, *sheet);
+  const std::size_t before = atTheInstrument(s);
+  sheet->saveButton()->click();
+  delete sheet;
+  s.run.play(7s, 100ms);
+  ASSERT_GT(atTheInstrument(s), before) << "the save did not begin";
+  s.run.module->setMidiOut(endpoint + 1);
+  s.run.play(500ms, 100ms);
+  expectFailedSheet(s);
+  const std::size_t atFailure = atTheInstrument(s);
+  s.run.play(40s, 100ms);
+  EXPECT_EQ(atTheInstrument(s), atFailure) << "the single went on after its send had failed";
+  for (const auto& m : s.taken) EXPECT_FALSE(virusSingle(m).has_value()) << "the instrument took the single whole";
+  expectSlotsAsTaken(s, slots, [](std::size_t) { return false; });
 }
 
 }  // namespace PortFailureTests

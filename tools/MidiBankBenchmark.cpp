@@ -1,0 +1,277 @@
+// How long a bank sent patch by patch takes on a real JACK server, against the time its bytes
+// and pauses take at the port's pace: the Virus A's Bank A as it leaves the program (128 singles
+// of 267 bytes, a pause of 10 ms after each, each single an object of its own), from a module's
+// command runner through the MIDI engine to a monitor that counts the singles it takes whole.
+//
+//   midi-bank-benchmark [runs] [--frames N] [--server NAME] [--late]
+//
+// Without --server it starts a JACK server of its own on the dummy driver (N frames a cycle,
+// 256 by default), one at a time on the machine as the tests' servers are; with it, it joins the
+// running server NAME, so that two builds can be timed one after the other on one server.
+// --late keeps the monitor waiting past a cycle every 40 singles, once it has read the cycle's
+// events, as a busy machine does: what the missed cycles cost, and that the bank still arrives
+// whole.
+
+#include <jack/jack.h>
+#include <jack/midiport.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../tests/ZVCore/Helpers/JackTestServer.h"
+#include "ToolMain.h"
+#include "ZVCore/Kernel/Subject.h"
+#include "ZVCore/Midi/RxMidiCommunicator.h"
+#include "ZVCore/Midi/ZVMidiEngine.h"
+
+// Names of this file stay its own where the tools are compiled together.
+namespace MidiBankBenchmark {
+
+using namespace zv;
+using namespace std::chrono_literals;
+
+constexpr int singles = 128;
+constexpr std::size_t singleSize = 267;
+constexpr double patchPause = 0.010;
+
+/// The instrument's end: a JACK client whose port takes the bank, counting each single that
+/// arrives whole (267 bytes from F0 to F7, in whatever events); it can be kept late.
+struct Monitor {
+  jack_client_t* client = nullptr;
+  jack_port_t* in = nullptr;
+  std::atomic<int> events{0};
+  std::atomic<int> whole{0};
+  std::atomic<bool> late{false};
+  std::atomic<int> xruns{0};
+  jack_nframes_t rate = 48000;
+  // The process thread's own.
+  std::size_t inMessage = 0;
+  bool open = false;
+
+  explicit Monitor(const std::string& name) {
+    client = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
+    if (!client) return;
+    in = jack_port_register(client, "In", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    rate = jack_get_sample_rate(client);
+    jack_set_process_callback(client, &Monitor::process, this);
+    jack_set_xrun_callback(
+        client,
+        [](void* self) {
+          ++static_cast<Monitor*>(self)->xruns;
+          return 0;
+        },
+        this);
+    if (jack_activate(client) != 0) {
+      jack_client_close(client);
+      client = nullptr;
+    }
+  }
+  ~Monitor() {
+    if (!client) return;
+    jack_deactivate(client);
+    jack_client_close(client);
+  }
+
+  static int process(jack_nframes_t frames, void* self) {
+    auto* m = static_cast<Monitor*>(self);
+    void* buffer = jack_port_get_buffer(m->in, frames);
+    const jack_nframes_t count = jack_midi_get_event_count(buffer);
+    for (jack_nframes_t k = 0; k < count; ++k) {
+      jack_midi_event_t event;
+      if (jack_midi_event_get(&event, buffer, k) != 0) continue;
+      ++m->events;
+      for (std::size_t b = 0; b < event.size; ++b) {
+        const auto byte = event.buffer[b];
+        if (byte == 0xF0) {
+          m->open = true;
+          m->inMessage = 1;
+        } else if (m->open) {
+          ++m->inMessage;
+          if (byte == 0xF7) {
+            if (m->inMessage == singleSize) ++m->whole;
+            m->open = false;
+          }
+        }
+      }
+    }
+    if (m->late.exchange(false)) std::this_thread::sleep_for(std::chrono::microseconds(3LL * frames * 1'000'000 / m->rate));
+    return 0;
+  }
+};
+
+const ZVMidiEngine::Endpoint* named(const std::vector<ZVMidiEngine::Endpoint>& endpoints, const std::string& name) {
+  for (const auto& e : endpoints) {
+    if (e.name == name) return &e;
+  }
+  return nullptr;
+}
+
+struct Result {
+  double seconds = 0;
+  int whole = 0;
+  bool failed = false;
+  std::string reason;
+  int xruns = 0;
+};
+
+std::optional<Result> runOnce(bool late) {
+  const std::string monitorName = "BankMonitor-" + std::to_string(::getpid());
+  Monitor monitor(monitorName);
+  if (!monitor.client) {
+    std::printf("the monitor could not join the JACK server\n");
+    return std::nullopt;
+  }
+  ::setenv("ZORVANE_MIDI_API", "jack", 1);
+  std::shared_ptr<ZVMidiEngine> engine = ZVMidiEngine::makeDefault(Observable<std::vector<ZVMidiDestPref>>());
+  JackTestHelpers::Inbox<ZVMidiEngine::Output> outputs;
+  auto following = engine->latest().subscribe([&](const ZVMidiEngine::Output& o) { outputs.add(o); });
+  const std::string port = monitorName + ":In";
+  auto found = outputs.waitFor([&](const auto& all) { return named(all.back().state.destinations, port) != nullptr; }, 30s);
+  const auto* endpoint = named(found.back().state.destinations, port);
+  if (!endpoint) {
+    std::printf("the monitor's port was not found\n");
+    return std::nullopt;
+  }
+  const std::int32_t destination = endpoint->id;
+
+  auto runner = RxMidiCommunicator::create();
+  PublishSubject<RxMidi::Command> commands;
+  runner->observeCommands(commands.asObservable());
+  JackTestHelpers::Inbox<RxMidi::Status> ends;
+  auto statuses = runner->status().subscribe([&](const RxMidi::Status& s) {
+    if (s.isTerminal()) ends.add(s);
+  });
+  engine->handle(ZVMidiEngine::Action::connectToDest(destination, runner->midiOut(), "bank-benchmark"));
+  auto connected = outputs.waitFor(
+      [](const auto& all) { return all.back().event.template as<ZVMidiEngine::Event::DestConnected>() != nullptr; });
+  const auto* made = connected.back().event.as<ZVMidiEngine::Event::DestConnected>();
+  if (!made) return std::nullopt;
+  std::shared_ptr<Disposable> connection = made->disposable;
+  runner->setSendChannel(connected.back().state.sendChannel(destination, "bank-benchmark"));
+  // A new connection carries data from a cycle of the server on.
+  if (!JackTestHelpers::knockUntilHeard([&] { commands.onNext(RxMidi::Command::sendMsg(MidiMessage::polyAftertouch(0, 1, 1))); },
+                                        [&] { return monitor.events.load() > 0; })) {
+    std::printf("nothing reached the monitor\n");
+    return std::nullopt;
+  }
+  std::this_thread::sleep_for(300ms);
+  ends.clear();
+
+  std::vector<std::pair<MidiMessage, double>> bank;
+  std::vector<int> units;
+  for (int k = 0; k < singles; ++k) {
+    Bytes single{0xF0, 0x00, 0x20, 0x33, 0x01, 0x00, 0x10, 0x01, static_cast<std::uint8_t>(k)};
+    while (single.size() + 1 < singleSize) single.push_back(static_cast<std::uint8_t>((single.size() * 7 + k) & 0x7F));
+    single.push_back(0xF7);
+    bank.emplace_back(MidiMessage::sysex(single), patchPause);
+    units.push_back(k + 1);
+  }
+  RxMidi::Command send = RxMidi::Command::sendMulti(bank);
+  send.units = std::make_shared<const std::vector<int>>(units);
+  send.job = RxMidi::newSendJob();
+  const int wholeBefore = monitor.whole.load();
+  const int xrunsBefore = monitor.xruns.load();
+  const auto start = std::chrono::steady_clock::now();
+  commands.onNext(send);
+  std::jthread lateness;
+  if (late) {
+    lateness = std::jthread([&](std::stop_token stop) {
+      for (int at = 40; at < singles && !stop.stop_requested(); at += 40) {
+        while (monitor.whole.load() - wholeBefore < at && !stop.stop_requested()) std::this_thread::sleep_for(1ms);
+        std::this_thread::sleep_for(30ms);  // in the middle of the next single
+        monitor.late = true;
+      }
+    });
+  }
+  // The bank's own end: a knock may still end after it was heard.
+  const auto ofTheBank = [job = send.job](const std::vector<RxMidi::Status>& e) {
+    return std::find_if(e.begin(), e.end(), [job](const RxMidi::Status& s) { return s.job() == job; });
+  };
+  const auto all = ends.waitFor([&](const auto& e) { return ofTheBank(e) != e.end(); }, 120s);
+  std::vector<RxMidi::Status> ended;
+  if (ofTheBank(all) != all.end()) ended.push_back(*ofTheBank(all));
+  for (const auto& s : all) {
+    if (s.job() != send.job) {
+      if (const auto* failed = std::get_if<RxMidi::Status::Failed>(&s.kind)) std::printf("  a knock failed: %s\n", failed->reason.c_str());
+    }
+  }
+  const auto end = std::chrono::steady_clock::now();
+  if (lateness.joinable()) {
+    lateness.request_stop();
+    lateness.join();
+  }
+  std::this_thread::sleep_for(200ms);  // what is still on its way to the monitor
+  Result result;
+  result.seconds = std::chrono::duration<double>(end - start).count();
+  result.whole = monitor.whole.load() - wholeBefore;
+  result.failed = ended.empty() || !std::holds_alternative<RxMidi::Status::Nufinished>(ended.front().kind);
+  if (const auto* failed = ended.empty() ? nullptr : std::get_if<RxMidi::Status::Failed>(&ended.front().kind))
+    result.reason = failed->reason;
+  result.xruns = monitor.xruns.load() - xrunsBefore;
+  connection->dispose();
+  statuses.dispose();
+  runner.reset();
+  following.dispose();
+  engine.reset();
+  return result;
+}
+
+}  // namespace MidiBankBenchmark
+
+int ZV_TOOL_MAIN(int argc, char** argv) {
+  using namespace MidiBankBenchmark;
+  int runs = 1, frames = 256;
+  bool late = false;
+  std::string server;
+  for (int k = 1; k < argc; ++k) {
+    const std::string arg = argv[k];
+    if (arg == "--frames" && k + 1 < argc) {
+      frames = std::max(16, std::atoi(argv[++k]));
+    } else if (arg == "--server" && k + 1 < argc) {
+      server = argv[++k];
+    } else if (arg == "--late") {
+      late = true;
+    } else {
+      runs = std::max(1, std::atoi(argv[k]));
+    }
+  }
+  std::optional<JackTestHelpers::JackServer> own;
+  if (server.empty()) {
+    own.emplace(frames);
+    std::string why;
+    if (!own->waitUntilReady(why)) {
+      std::printf("%s\n", why.c_str());
+      return 1;
+    }
+  } else {
+    ::setenv("JACK_DEFAULT_SERVER", server.c_str(), 1);
+  }
+  const double bytesTime = static_cast<double>(singles * singleSize) / RxMidiCommunicator::midiBytesPerSecond;
+  const double limit = bytesTime + singles * patchPause + singles * 0.010;
+  std::printf(
+      "%d singles of %zu bytes, a pause of %.0f ms after each, at %.0f bytes/s: the bytes take %.3f s, with the pauses %.3f s; "
+      "limit %.3f s (10 ms a single more)\n",
+      singles, singleSize, patchPause * 1000, RxMidiCommunicator::midiBytesPerSecond, bytesTime, bytesTime + singles * patchPause, limit);
+  bool within = true;
+  for (int run = 0; run < runs; ++run) {
+    const auto result = runOnce(late);
+    if (!result) return 1;
+    const double perSingle = (result->seconds - bytesTime) / singles * 1000;
+    std::printf("run %d: %.3f s (%.2f ms a single beyond the bytes' time), %d of %d whole at the monitor, %s, %d missed cycles told\n",
+                run + 1, result->seconds, perSingle, result->whole, singles, result->failed ? "FAILED" : "complete", result->xruns);
+    if (!result->reason.empty()) std::printf("  %s\n", result->reason.c_str());
+    within = within && !result->failed && result->seconds <= limit && result->whole >= singles;
+  }
+  std::printf("%s\n", within ? "within the limit" : "NOT within the limit");
+  return within ? 0 : 1;
+}
