@@ -65,7 +65,7 @@ zv::SysexMessageShape virusDumpShape(std::uint8_t command, int size);
 /// Data of `size` bytes that is `count` dumps of these kinds and nothing else.
 zv::ValidBundle virusDumpsValidity(int size, int count, std::vector<zv::SysexMessageShape> kinds);
 /// A bank of `count` dumps of one kind and `size` bytes each, each naming its slot in its byte 8
-/// (its program number), every slot once.
+/// (its program number); a fetch of it is whole only with every slot named once.
 zv::ValidBundle virusBankValidity(int size, int count, zv::SysexMessageShape kind);
 
 /// The three bytes on which the display differs from ASCII: 5C "¥", 7E "→", 7F "←".

@@ -88,13 +88,14 @@ std::shared_ptr<const BackupTruss> virusABBackupTruss(const std::string& name, c
       &virusABBackupPathForData, ToMidiFn<BackupBody>::b(&virusABBackupToMidi));
   // The global dump, both banks of singles and the bank of multis, and nothing else.
   const int dumps = 1 + 3 * voiceBankCount;
-  // Each member's dumps are its own data: a bank's name each of its slots once.
-  truss->core.valid = BackupTruss::validByParts(
-      validBundleWithShape(truss->core.valid,
-                           {.kinds = {virusDumpShape(vbkGlobalDump, voiceFileCount), virusDumpShape(vbkSingleDump, voiceFileCount),
-                                      virusDumpShape(vbkMultiDump, voiceFileCount)},
-                            .messageCounts = {dumps}}),
-      truss->trussMap(), &virusABBackupPathForData);
+  ValidBundle shaped = validBundleWithShape(
+      truss->core.valid, {.kinds = {virusDumpShape(vbkGlobalDump, voiceFileCount), virusDumpShape(vbkSingleDump, voiceFileCount),
+                                    virusDumpShape(vbkMultiDump, voiceFileCount)},
+                          .messageCounts = {dumps}});
+  // A fetch is whole only when each member's dumps are a whole fetch of that member: a bank's
+  // name each of its slots once. A file is read member by member as the members read it.
+  shaped.completeFetch = BackupTruss::validByParts(shaped, truss->trussMap(), &virusABBackupPathForData).completeFetch;
+  truss->core.valid = std::move(shaped);
   return truss;
 }
 

@@ -323,8 +323,8 @@ MultiBankRef embeddedMultiBankTrussFor(const MultiRef& embedded, const TrussRef&
           .toMidi = embeddedMultiBankToMidi(parts),
           .fromMidi = embeddedMultiBankFromMidi(embedded, common, voice, slots, parts),
           .initURL = Rsrc::syx(initFile),
-          // Multis and singles only, however many: the size says how many of each. Each slot's
-          // multi and singles name it.
+          // Multis and singles only, however many: the size says how many of each. A fetch is
+          // whole only when each slot's multi and singles name it.
           .valid = validBundleWithSlots(
               validBundleWithShape(ValidBundle::size(slots * embedded->fileDataCount()), {.kinds = tiMultiDumpKinds(common, voice)}), slots,
               &tiBankSlotOf),
@@ -344,14 +344,16 @@ SysexMessageShape tiDumpShape(std::uint8_t command, int size) {
           .sizes = {size}};
 }
 
-// The bank: each of its multis with its singles, and nothing else, each slot named by its
-// multi and its singles.
+// The bank: each of its multis with its singles, and nothing else.
 bool tiIsBankOfMultis(ByteSpan data) {
   static const SysexFileShape bank{.kinds = {tiDumpShape(0x11, multiFileCount), tiDumpShape(0x10, voiceFileCount)},
                                    .messageCounts = {multiSlots * (1 + multiParts)}};
-  return data.size() == static_cast<std::size_t>(tiBankFileCount) && bank.matches(data) &&
-         namesEachSlotAlike(data, multiSlots, &tiBankSlotOf);
+  return data.size() == static_cast<std::size_t>(tiBankFileCount) && bank.matches(data);
 }
+
+// A fetched bank is whole only when each slot's multi and singles name it: a file is read by
+// the slots it names, whatever they are.
+bool tiIsFetchedBank(const Bytes& data) { return tiIsBankOfMultis(data) && namesEachSlotAlike(data, multiSlots, &tiBankSlotOf); }
 
 bool tiIsAllMultisExport(const Bytes& data) {
   static const SysexFileShape plainMultis{.kinds = {tiDumpShape(0x11, multiFileCount)}, .messageCounts = {tiPlainMultiCount}};
@@ -385,7 +387,7 @@ const MultiBankRef& embeddedMultiBankTruss() {
     // multis only when it is laid out as the export lays it out. A fetch is the bank alone.
     ValidBundle valid{ValidSizeFn::sizes({tiBankFileCount, tiAllMultisFileCount}),
                       ValidDataFn::fn([](const Bytes& data) { return tiIsBankOfMultis(data) || tiIsAllMultisExport(data); }),
-                      ValidDataFn::fn([](const Bytes& data) { return tiIsBankOfMultis(data); })};
+                      ValidDataFn::fn(&tiIsFetchedBank)};
     return std::make_shared<const SomeBankTruss<MultiPatchTruss>>(
         embeddedMultiTruss(), multiSlots,
         SomeBankTrussOptions<MultiPatchTruss>{

@@ -131,7 +131,7 @@ const std::shared_ptr<const SingleBankTruss>& bankTruss() {
           .toMidi = ToMidiFn<BankBody>::basic(&programDump),
           .fromMidi = FromMidiFn<BankBody>::basic(patchTruss(), programCount, FromMidiFn<Bytes>::bt(mlBankLocation())),
           .fileDataCount = bankFileCount,
-          // Placed by the program each dump names: each once.
+          // Placed by the program each dump names; a fetch is whole only with each named once.
           .valid = validBundleWithSlots(
               validBundleWithShape(ValidBundle::size(bankFileCount), {.kinds = {numberedDump()}, .messageCounts = {programCount}}),
               programCount,

@@ -52,8 +52,9 @@ zv::SysexMessageShape dumpKind(std::uint8_t command, int dumpCount);
 zv::SysexFileShape dumpShape(std::uint8_t command, int dumpCount, int count);
 /// The three checks of data that is `count` such dumps: the size, and the dumps' own bytes.
 zv::ValidBundle dumpBundle(std::uint8_t command, int dumpCount, int count);
-/// The same, for a bank: its dumps name each slot once. A bank fetched slot by slot whose
-/// answers named other slots would leave the slots asked for with the sounds they had.
+/// The same, for a bank, whose fetch is whole only when its dumps name each slot once: a bank
+/// fetched slot by slot whose answers named other slots would leave the slots asked for with the
+/// sounds they had. A file is read by the slots its dumps name, whatever they are.
 zv::ValidBundle bankDumpBundle(std::uint8_t command, int dumpCount, int count);
 
 // ---- Value lists ----

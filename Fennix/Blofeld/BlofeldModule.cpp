@@ -184,13 +184,14 @@ const std::shared_ptr<const BackupTruss>& backupTruss() {
     // A fetch is the whole backup.
     const SysexFileShape dumps{.kinds = {dumpKind(blofeldGlobalCmd, globalDumpCount), dumpKind(blofeldSoundCmd, soundDumpCount),
                                          dumpKind(blofeldMultiCmd, multiDumpCount)}};
-    // Each member's dumps are its own data: a bank's name each of its slots once.
-    ValidBundle whole = BackupTruss::validByParts(validBundleWithShape(ValidBundle::size(t->core.fileDataCount), dumps), t->trussMap(),
-                                                  &backupPath);
+    ValidBundle whole = validBundleWithShape(ValidBundle::size(t->core.fileDataCount), dumps);
+    // A fetch is whole only when each member's dumps are a whole fetch of that member: a bank's
+    // name each of its slots once. A file is read member by member as the members read it.
+    ValidDataFn fetch = BackupTruss::validByParts(whole, t->trussMap(), &backupPath).completeFetch;
     t->core.valid = ValidBundle{
         ValidSizeFn::sizes({t->core.fileDataCount, allSoundBanksFileCount}),
         ValidDataFn::fn([wholeData = whole.validData](const Bytes& data) { return wholeData.check(data) || isAllSoundBanks(data); }),
-        std::move(whole.completeFetch)};
+        std::move(fetch)};
     return t;
   }();
   return truss;

@@ -52,8 +52,9 @@ zv::ToMidiFn<zv::Bytes> dumpMsg(std::uint8_t command, int bank, int location);
 /// F0 3E 10, any device ID, the command. The address bytes after it are left open: a dump from
 /// any slot is the same data.
 zv::ValidBundle dumpBundle(std::uint8_t command, int dumpCount, int count);
-/// The same, for a bank: its dumps name each slot once, in the location byte. A bank fetched
-/// slot by slot whose answers named other slots would leave the slots asked for as they were.
+/// The same, for a bank, whose fetch is whole only when its dumps name each slot once, in the
+/// location byte: a bank fetched slot by slot whose answers named other slots would leave the
+/// slots asked for as they were. A file is read by the slots its dumps name, whatever they are.
 zv::ValidBundle bankDumpBundle(std::uint8_t command, int dumpCount, int count);
 
 /// What one changed value sends, and the 10 ms after it.

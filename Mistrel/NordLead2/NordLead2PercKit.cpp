@@ -97,7 +97,7 @@ const BankRef& bankTruss() {
       SomeBankTrussOptions<SinglePatchTruss>{
           .toMidi = bankToMidi(),
           .fromMidi = bankFromMidi(),
-          // Each kit of the bank once.
+          // A fetch is whole only with each kit of the bank once; a file is read as it comes.
           .valid = validBundleWithSlots(messagesValidity(fileCount, bankCount), bankCount,
                                         [](ByteSpan m, std::size_t) -> std::optional<int> {
                                           // Past the bank: a place no kit has.

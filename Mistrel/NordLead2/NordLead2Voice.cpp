@@ -206,7 +206,7 @@ const BankRef& bankTruss() {
       SomeBankTrussOptions<SinglePatchTruss>{
           .toMidi = bankToMidi(),
           .fromMidi = bankFromMidi(),
-          // Placed by the location each message names: each once.
+          // Placed by the location each message names; a fetch is whole only with each named once.
           .valid = validBundleWithSlots(messagesValidity(fileCount, bankCount), bankCount, slotInByte(5)),
       });
   return truss;

@@ -261,8 +261,9 @@ SysexFileShape patternBankShape() {
 
 namespace {
 
-// The blocks of the whole memory name every pattern alike: each of its blocks once. The voice
-// banks before them name no pattern, and a file of voices alone has no blocks to name one.
+// A fetch of the whole memory is whole only when its blocks name every pattern alike: each of
+// its blocks once. The voice banks before them name no pattern. A file is read by the patterns
+// its blocks name, whatever they are, as the bank reads it.
 ValidDataFn everyPatternsBlocks(ValidDataFn own) {
   return ValidDataFn::fn([own = std::move(own)](const Bytes& data) {
     if (!own.check(data)) return false;
@@ -291,8 +292,8 @@ const MultiBankRef& patternBankTruss() {
                   ValidBundle valid = validBundleWithShape(
                       ValidBundle{ValidSizeFn::sizes(sizes), ValidDataFn::sizes(sizes), ValidDataFn::size(fetchedSize)},
                       patternBankShape());
-                  return ValidBundle{std::move(valid.validSize), everyPatternsBlocks(std::move(valid.validData)),
-                                     everyPatternsBlocks(std::move(valid.completeFetch))};
+                  valid.completeFetch = everyPatternsBlocks(std::move(valid.completeFetch));
+                  return valid;
                 }(),
         });
   }();

@@ -2,6 +2,7 @@
 // keeps beside its voices.
 
 #include <algorithm>
+#include <vector>
 
 #include "Omberly/FS1R/FS1R.h"
 #include "Omberly/Rsrc.h"
@@ -63,6 +64,25 @@ void packFseq(Bytes& body, const Parm& parm, int value) {
 const ByteTransform& slotByte() {
   static const ByteTransform t = T::b([](const Bytes& m) { return m.size() > 9 ? Bytes{m[8]} : Bytes{}; });
   return t;
+}
+
+// Each slot from the first dump that names it. A sequence is read from every byte it is given up
+// to the last checksum, so two dumps for one slot would make one body of both, the first's
+// checksum and F7 and the second's header inside it, a sequence of no size the instrument has and
+// no message could carry back to it.
+FromMidiFn<BankBody> fseqBankFromMidi(const SingleTrussRef& fseq) {
+  return FromMidiFn<BankBody>::fn(
+      [read = FromMidiFn<BankBody>::basic(fseq, bankSlots, FromMidiFn<Bytes>::bt(slotByte()))](const MidiMessages& messages) {
+        std::vector<bool> named(256, false);
+        MidiMessages firsts;
+        for (const auto& m : messages) {
+          const Bytes slot = slotByte().call(m.bytes(), nullptr);
+          if (!slot.empty() && named[slot.front()]) continue;
+          if (!slot.empty()) named[slot.front()] = true;
+          firsts.push_back(m);
+        }
+        return read.call(firsts);
+      });
 }
 
 }  // namespace
@@ -151,9 +171,16 @@ bool fseqBankSizeTest(int size) { return size > smallestBank - 1; }
 
 bool fseqBankDataTest(const Bytes& data) {
   static const SysexFileShape shape{.kinds = {storedFseqDump()}, .messageCounts = {bankSlots}};
-  // Each sequence to the slot its last address byte names, once.
-  return data.size() >= static_cast<std::size_t>(smallestBank) && shape.matches(data) && namesEachSlotAlike(data, bankSlots, slotInByte(8));
+  return data.size() >= static_cast<std::size_t>(smallestBank) && shape.matches(data);
 }
+
+namespace {
+
+// Each sequence goes to the slot its last address byte names: a file is read so whatever it
+// names, but a fetch is whole only with each slot named once.
+bool fseqBankCompleteFetch(const Bytes& data) { return fseqBankDataTest(data) && namesEachSlotAlike(data, bankSlots, slotInByte(8)); }
+
+}  // namespace
 
 const SingleBankRef& fseqBankTruss() {
   static const SingleBankRef truss = [] {
@@ -162,9 +189,10 @@ const SingleBankRef& fseqBankTruss() {
         fseq, bankSlots,
         SomeBankTrussOptions<SinglePatchTruss>{
             .toMidi = ToMidiFn<BankBody>::basic(fseqSlotToMidi),
-            .fromMidi = FromMidiFn<BankBody>::basic(fseq, bankSlots, FromMidiFn<Bytes>::bt(slotByte())),
+            .fromMidi = fseqBankFromMidi(fseq),
             .fileDataCount = smallestBank,
-            .valid = ValidBundle{ValidSizeFn::fn(fseqBankSizeTest), ValidDataFn::fn(fseqBankDataTest), ValidDataFn::fn(fseqBankDataTest)},
+            .valid = ValidBundle{ValidSizeFn::fn(fseqBankSizeTest), ValidDataFn::fn(fseqBankDataTest),
+                                 ValidDataFn::fn(fseqBankCompleteFetch)},
         });
   }();
   return truss;

@@ -208,7 +208,8 @@ const SingleBankRef& perfBankTruss() {
         SomeBankTrussOptions<SinglePatchTruss>{
             .toMidi = ToMidiFn<BankBody>::basic(perfBankBulk),
             .fromMidi = FromMidiFn<BankBody>::basic(perfT, bankCount, FromMidiFn<Bytes>::bt(slotOfDumpTo(0x11, perfSlotByte()))),
-            // Each performance to the slot its last address byte names, once.
+            // Each performance to the slot its last address byte names; a fetch is whole only
+            // with each slot named once.
             .valid = withMemoryDumps(
                 validBundleWithSlots(
                     validBundleWithShape(ValidBundle::size(bankCount * perfDumpSize),

@@ -50,17 +50,6 @@ ValidBundle voiceBankSizes(int patchCount) {
   return {ValidSizeFn::sizes(files), ValidDataFn::sizes(files), ValidDataFn::sizes({patchCount * dumpSize})};
 }
 
-/// The voices of a file or a fetch fill the slots their dumps' last address byte names, each
-/// once: a file of so many voices each of its slots, a fetch each of the bank's.
-ValidBundle eachVoiceOnce(ValidBundle bundle, int patchCount) {
-  return {std::move(bundle.validSize), ValidDataFn::fn([data = std::move(bundle.validData)](const Bytes& bytes) {
-            return data.check(bytes) && namesEachSlotAlike(bytes, static_cast<int>(bytes.size() / dumpSize), slotInByte(8));
-          }),
-          ValidDataFn::fn([fetch = std::move(bundle.completeFetch), patchCount](const Bytes& bytes) {
-            return fetch.check(bytes) && namesEachSlotAlike(bytes, patchCount, slotInByte(8));
-          })};
-}
-
 }  // namespace
 
 ToMidiFn<Bytes> voiceSlotToMidi(int slot) { return bulkToMidi({0x51, 0x00, voiceByte(slot)}); }
@@ -71,10 +60,12 @@ SingleBankRef makeVoiceBankTruss(int patchCount) {
       voice, patchCount,
       SomeBankTrussOptions<SinglePatchTruss>{
           .toMidi = ToMidiFn<BankBody>::basic(voiceSlotToMidi),
-          // The slot is the dump's last address byte.
+          // The slot is the dump's last address byte; a fetch is whole only with each of the
+          // bank's slots named once.
           .fromMidi = FromMidiFn<BankBody>::basic(voice, patchCount, FromMidiFn<Bytes>::bt(slotOfDumpTo(0x51, T::byte(8)))),
-          .valid = withMemoryDumps(
-              eachVoiceOnce(validBundleWithShape(voiceBankSizes(patchCount), {.kinds = {storedVoiceDump()}}), patchCount), 0x51),
+          .valid = withMemoryDumps(validBundleWithSlots(validBundleWithShape(voiceBankSizes(patchCount), {.kinds = {storedVoiceDump()}}),
+                                                        patchCount, slotInByte(8)),
+                                   0x51),
       });
 }
 

@@ -189,7 +189,7 @@ const MultiBankRef& bankTruss() {
       SomeBankTrussOptions<MultiPatchTruss>{
           .toMidi = ToMidiFn<MultiBankBody>::concat(bankMap()),
           .fromMidi = FromMidiFn<MultiBankBody>::fromSorting(bankMap()),
-          // Each slot's common and Multi Extra once.
+          // A fetch is whole only with each slot's common and Multi Extra once.
           .valid = withBulkFiles(validBundleWithSlots(validBundleWithShape(ValidBundle::size(multiCount * (commonCount + extraCount + 68)),
                                                                            [] {
                                                                              auto shape = bothParts();

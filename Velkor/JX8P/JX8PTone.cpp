@@ -442,7 +442,8 @@ ValidBundle jx8pToneValid() {
 }
 
 /// 32 dumps, each with its store message (or another short one), which names the slot in its
-/// byte 8: each slot once.
+/// byte 8. A file is read pair by pair, a slot named twice taking the later tone and one past
+/// the bank dropping its pair; a fetch is whole only with each slot named once.
 ValidBundle jx8pBankValid() {
   return validBundleWithSlots(validBundleWithShape(ValidBundle::sizes({bankFileCount, bankWrittenCount}),
                                                    {.kinds = {jx8pDumpShape(), jx8pShortShape()}, .messageCounts = {2 * toneCount}}),

@@ -11,9 +11,6 @@ VelkorMultiBankTrussWerk::VelkorMultiBankTrussWerk(VelkorMultiPatchTrussWerk pat
     : start_(o.start), patchWerk_(std::move(patchWerk)), iso_(std::move(o.iso)) {
   velkorCheckPatchCount(patchCount, patchWerk_.truss()->displayId());
   size_ = iso_.address(static_cast<std::uint8_t>(patchCount - 1)) + patchWerk_.size();
-  // A bank read by its addresses alone takes no file that writes one address twice; one with
-  // a reader of its own may read such a file otherwise.
-  const bool byAddress = !o.parseBodyFn;
   ParseBodyFn parse = o.parseBodyFn ? std::move(o.parseBodyFn) : ParseBodyFn(&defaultParseBodyData);
   CreateFileFn write = o.createFileFn ? std::move(o.createFileFn) : CreateFileFn(&defaultCreateFileData);
   SomeBankTrussOptions<MultiPatchTruss> options{
@@ -28,7 +25,7 @@ VelkorMultiBankTrussWerk::VelkorMultiBankTrussWerk(VelkorMultiPatchTrussWerk pat
       .trailingElements = o.trailingElements,
   };
   MultiBankTruss truss(patchWerk_.truss(), patchCount, std::move(options));
-  truss.core.valid = patchWerk_.werk().distinctDataSets(patchWerk_.werk().validDataSets(std::move(truss.core.valid)), byAddress);
+  truss.core.valid = patchWerk_.werk().distinctDataSets(patchWerk_.werk().validDataSets(std::move(truss.core.valid)));
   truss_ = std::make_shared<const MultiBankTruss>(std::move(truss));
 }
 

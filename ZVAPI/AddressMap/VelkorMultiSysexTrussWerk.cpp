@@ -168,8 +168,8 @@ std::shared_ptr<const BackupTruss> VelkorMultiSysexTrussWerk::createBackupTruss(
   });
   auto write = ToMidiFn<Body>::b([start, map](const Body& body) { return fileData(body, start, map); });
   BackupTruss truss(displayId, velkorMultiSysexTrussMap(map), std::move(parse), std::move(write), std::move(otherValidSizes));
-  // Its banks are read by their addresses as they are alone: no two data sets at one address.
-  truss.core.valid = sysexWerk.distinctDataSets(sysexWerk.validDataSets(std::move(truss.core.valid)), true);
+  // Its banks are placed by their addresses as they are alone: a fetch writes no address twice.
+  truss.core.valid = sysexWerk.distinctDataSets(sysexWerk.validDataSets(std::move(truss.core.valid)));
   return std::make_shared<const BackupTruss>(std::move(truss));
 }
 

@@ -105,13 +105,11 @@ bool VelkorSysexTrussWerk::writesEachAddressOnce(ByteSpan data) const {
   return std::adjacent_find(addresses.begin(), addresses.end()) == addresses.end();
 }
 
-ValidBundle VelkorSysexTrussWerk::distinctDataSets(ValidBundle bundle, bool files) const {
-  const auto once = [werk = *this](ValidDataFn check) {
-    return ValidDataFn::fn(
-        [werk, check = std::move(check)](const Bytes& bytes) { return check.check(bytes) && werk.writesEachAddressOnce(bytes); });
-  };
-  ValidDataFn data = files ? once(std::move(bundle.validData)) : std::move(bundle.validData);
-  return {std::move(bundle.validSize), std::move(data), once(std::move(bundle.completeFetch))};
+ValidBundle VelkorSysexTrussWerk::distinctDataSets(ValidBundle bundle) const {
+  ValidDataFn fetch = ValidDataFn::fn([werk = *this, check = std::move(bundle.completeFetch)](const Bytes& bytes) {
+    return check.check(bytes) && werk.writesEachAddressOnce(bytes);
+  });
+  return {std::move(bundle.validSize), std::move(bundle.validData), std::move(fetch)};
 }
 
 MidiMessages VelkorSysexTrussWerk::paramSetData(const Bytes& body, int deviceId, VelkorAddress address,

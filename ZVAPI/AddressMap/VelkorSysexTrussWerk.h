@@ -78,12 +78,12 @@ struct VelkorSysexTrussWerk {
   /// data sets: a file of another instrument of the same length is no block of this one. Every
   /// werk's truss is made so.
   ValidBundle validDataSets(ValidBundle bundle) const;
-  /// The bundle's checks, its fetch check (and its data check with `files`) also asking that no
-  /// two data sets write at the same address. A bank is placed by the addresses its data sets
-  /// name: an instrument that answered every slot's request with its first slot's data would
-  /// fill the first and leave the others as they were. A bank that also reads files of patches
-  /// laid one after another at the same address (a librarian's) takes such files.
-  ValidBundle distinctDataSets(ValidBundle bundle, bool files) const;
+  /// The bundle's checks, its fetch check also asking that no two data sets write at the same
+  /// address. A bank is placed by the addresses its data sets name: an instrument that answered
+  /// every slot's request with its first slot's data would fill the first and leave the others
+  /// as they were. A file is read as its bank reads it, whatever addresses it writes, so the
+  /// data check stays as it is.
+  ValidBundle distinctDataSets(ValidBundle bundle) const;
   /// Whether no two of the data's messages write at the same address.
   bool writesEachAddressOnce(ByteSpan data) const;
 

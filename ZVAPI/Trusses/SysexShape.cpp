@@ -1,7 +1,6 @@
 #include "ZVAPI/Trusses/SysexShape.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "ZVAPI/Midi/SysexParser.h"
 
@@ -110,13 +109,10 @@ bool namesEachSlotAlike(ByteSpan data, int slots, const SlotOfMessage& slotOf) {
 }
 
 ValidBundle validBundleWithSlots(ValidBundle bundle, int slots, SlotOfMessage slotOf) {
-  const auto shared = std::make_shared<const SlotOfMessage>(std::move(slotOf));
-  const auto alike = [slots, shared](ValidDataFn check) {
-    return ValidDataFn::fn([check = std::move(check), slots, shared](const Bytes& bytes) {
-      return check.check(bytes) && namesEachSlotAlike(bytes, slots, *shared);
-    });
-  };
-  return {std::move(bundle.validSize), alike(std::move(bundle.validData)), alike(std::move(bundle.completeFetch))};
+  ValidDataFn fetch = ValidDataFn::fn([check = std::move(bundle.completeFetch), slots, slotOf = std::move(slotOf)](const Bytes& bytes) {
+    return check.check(bytes) && namesEachSlotAlike(bytes, slots, slotOf);
+  });
+  return {std::move(bundle.validSize), std::move(bundle.validData), std::move(fetch)};
 }
 
 }  // namespace zv

@@ -79,12 +79,12 @@ SlotOfMessage slotInByte(std::size_t index);
 /// Whether data's messages name each of `slots` slots alike often, at least once, and none
 /// outside them.
 bool namesEachSlotAlike(ByteSpan data, int slots, const SlotOfMessage& slotOf);
-/// The same bundle, its data and fetch checks also asking that the messages name each slot of
-/// the bank alike often. A bank is placed by the slot each message names: data that names one
+/// The same bundle, its fetch check also asking that the messages name each slot of the bank
+/// alike often. A bank is placed by the slot each message names: a fetch whose answers name one
 /// slot twice and another not at all (an instrument that answered every request with its first
-/// patch, a file of dumps to one place) would fill the first with the last dump that named it
-/// and leave the others as they were, so it is not the bank's data. The size check alone stays a
-/// count of bytes.
+/// patch) would fill the first and leave the others as they were, so it is not the bank that was
+/// asked for. A file is read as its bank reads it, whatever slots it names (one slot twice, one
+/// past the bank), so the data check stays as it is, and the size check a count of bytes.
 ValidBundle validBundleWithSlots(ValidBundle bundle, int slots, SlotOfMessage slotOf);
 
 }  // namespace zv

@@ -348,8 +348,14 @@ TEST(FS1RFseqBank, Validity) {
   EXPECT_TRUE(bank.isValidSize(38658));
   EXPECT_FALSE(bank.isValidSize(38657));
   EXPECT_TRUE(bank.isValidFileData(joined({shortSlots(5), longDump})));
-  // Six dumps to one slot: the other five would keep the sequences they had.
-  EXPECT_FALSE(bank.isValidFileData(repeated(shortDump, 6)));
+  // Six dumps to one slot: a file of them opens, the slot holding the sequence of one dump (not
+  // one body made of all six), the others the initial one; a fetch answered so is not whole, the
+  // other five slots never came.
+  EXPECT_TRUE(bank.isValidFileData(repeated(shortDump, 6)));
+  const BankBody oneSlot = bank.bodyData(repeated(shortDump, 6));
+  ASSERT_EQ(oneSlot.size(), 6u);
+  EXPECT_EQ(oneSlot[2], patterned(128));
+  EXPECT_EQ(oneSlot[0], fseq().core.initBodyData);
   EXPECT_FALSE(bank.isCompleteFetch(repeated(shortDump, 6)));
 
   // Five dumps, even when long enough.

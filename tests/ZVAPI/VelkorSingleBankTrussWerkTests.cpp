@@ -69,6 +69,33 @@ TEST(VelkorSingleBankTrussWerk, MessagesForSlotsBeyondTheBankAreDropped) {
   for (const auto& slot : parsed) EXPECT_EQ(slot, Bytes(0x10, 0));
 }
 
+TEST(VelkorSingleBankTrussWerk, AFileWritingASlotTwiceOrPastTheBankOpensButNoFetchOfItIsWhole) {
+  const Bank bank = fourSlots();
+  const auto& truss = *bank.truss();
+  const auto& framing = velkorFixtureFraming();
+  const auto at = [&](int slot, int seed) {
+    return framing.sysexMsg(16, bankStart + VelkorAddress(0x100) * slot, velkorSeededBytes(0x60, seed)).bytes();
+  };
+  const auto joined = [](const std::vector<Bytes>& messages) {
+    Bytes out;
+    for (const auto& m : messages) out.insert(out.end(), m.begin(), m.end());
+    return out;
+  };
+  ASSERT_TRUE(truss.isCompleteFetch(joined({at(0, 1), at(1, 2), at(2, 3), at(3, 4)})));
+  // Slot 1's data set at slot 0's address, or at the address of a slot 4 the bank lacks: the
+  // file is read as any file (the slot's first data set, nothing past the bank), and slot 1
+  // keeps the initial patch.
+  const Bytes init(0x60, 0x22);
+  for (const int slot : {0, 4}) {
+    const Bytes data = joined({at(0, 1), at(slot, 2), at(2, 3), at(3, 4)});
+    EXPECT_TRUE(truss.isValidSize(static_cast<int>(data.size())) && truss.isValidFileData(data)) << slot;
+    EXPECT_EQ(truss.bodyData(data), BankBody({velkorSeededBytes(0x60, 1), init, velkorSeededBytes(0x60, 3), velkorSeededBytes(0x60, 4)}))
+        << slot;
+  }
+  // A fetch answered with slot 0's address twice never got slot 1.
+  EXPECT_FALSE(truss.isCompleteFetch(joined({at(0, 1), at(0, 2), at(2, 3), at(3, 4)})));
+}
+
 TEST(VelkorSingleBankTrussWerk, WritesEverySlotAtItsAddressFileDataForDevice16) {
   const Bank bank = fourSlots();
   const BankBody three{Bytes(0x60, 1), Bytes(0x60, 2), Bytes(0x60, 3)};
