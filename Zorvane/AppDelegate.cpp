@@ -518,6 +518,7 @@ void AppDelegate::askToQuitWithoutState(const std::vector<std::string>& causes, 
   auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Zorvane"), QString::fromLatin1(stateNotSavedText));
   box->setInformativeText(QString::fromStdString(detail));
   QPushButton* quit = box->addButton(QStringLiteral("Quit Anyway"), QMessageBox::DestructiveRole);
+  stateQuit_ = quit;
   // Before the quit has ended anything the program goes on as it was; after, the sends have
   // ended and only the writing is left to wait for.
   QPushButton* stay = box->addButton(canStay ? QStringLiteral("Don't Quit") : QStringLiteral("Try Again"), QMessageBox::RejectRole);
@@ -525,6 +526,8 @@ void AppDelegate::askToQuitWithoutState(const std::vector<std::string>& causes, 
   box->setEscapeButton(stay);
   box->setWindowModality(Qt::ApplicationModal);
   box->setAttribute(Qt::WA_DeleteOnClose);
+  // The question closing is no last window closing: that would ask to quit again at once.
+  box->setAttribute(Qt::WA_QuitOnClose, false);
   stateQuestion_ = box;
   connect(box, &QMessageBox::finished, this, [this, box, quit, canStay] {
     const bool quitting = box->clickedButton() == quit;
@@ -534,9 +537,21 @@ void AppDelegate::askToQuitWithoutState(const std::vector<std::string>& causes, 
       releaseQuit();
     } else if (quitting) {
       QCoreApplication::quit();
+    } else if (!windows_->anyWindowOpen()) {
+      // The quit came from the last window's close: the musician who stays goes on from the
+      // modules window.
+      showMyModulesWindow();
     }
   });
   box->open();
+}
+
+void AppDelegate::terminate() {
+  if (QAbstractButton* quit = stateQuit_.data(); quit && stateQuestion_) {
+    quit->click();
+    return;
+  }
+  QCoreApplication::quit();
 }
 
 bool AppDelegate::holdQuit() {

@@ -19,6 +19,7 @@
 #include "ZVCore/UI/ActionDispatch.h"
 #include "Zorvane/ShellWindows.h"
 
+class QAbstractButton;
 class QMainWindow;
 class QMenu;
 class QMessageBox;
@@ -116,6 +117,9 @@ class AppDelegate : public QObject, public zv::ActionResponder, public zv::MenuI
   void updateComputerMIDIKeyboardItem();
   /// Closes the key window, as its frame's close button does.
   void performClose();
+  /// A termination request (a signal): quits as Quit does. Nobody may be there to answer the
+  /// question about a state that could not be saved: while it is up, it is answered Quit Anyway.
+  void terminate();
   /// Enabling and title of the keyboard item; true for every other item.
   bool validateMenuItem(QAction* item);
   /// Every item of the menu that sends an action: enabled where something on the way from
@@ -252,6 +256,7 @@ class AppDelegate : public QObject, public zv::ActionResponder, public zv::MenuI
   /// The musician chose to quit although a state could not be written.
   bool stateAccepted_ = false;
   QPointer<QMessageBox> stateQuestion_;
+  QPointer<QAbstractButton> stateQuit_;
   bool modulesMenuSynced_ = false;
 };
 
