@@ -39,6 +39,7 @@
 #include "ZVCore/UI/TextFieldKeys.h"
 #include "ZVCore/UI/ViewExtensions.h"
 #include "ZVCore/UI/WindowPlacement.h"
+#include "ZVCore/UI/Windows/MidiCommViewController.h"
 #include "Zorvane/DocumentWindows.h"
 #include "Zorvane/EditorSetupMenu.h"
 #include "Zorvane/ModuleProviders.h"
@@ -89,8 +90,9 @@ QString settingsPath() { return QString::fromStdString(zv::ZVOptions::settingsFi
 // ---- The MIDI engine, with the system and threads it runs on, and the control line ----
 
 struct AppDelegate::Midi {
-  Midi(zv::MidiService* given, zv::Observable<std::vector<zv::ZVMidiDestPref>> destPrefs)
-      : engine(zv::ZVMidiEngine::makeDefault(std::move(destPrefs), given)) {}
+  Midi(zv::MidiService* given, zv::Observable<std::vector<zv::ZVMidiDestPref>> destPrefs, zv::Executor* actions, zv::Executor* timer)
+      : engine(given && actions && timer ? std::make_shared<zv::ZVMidiEngine>(*given, *actions, *timer, std::move(destPrefs))
+                                         : zv::ZVMidiEngine::makeDefault(std::move(destPrefs), given)) {}
 
   // Ended in reverse: the engine with its threads and MIDI system, then the control line.
   zv::ThreadExecutor control{"ExtMidiManager.control"};
@@ -121,12 +123,16 @@ AppDelegate::AppDelegate(Options options)
   }
   // The running modules are handed the engine when the module manager is made, so the engine
   // comes first; it opens the MIDI client, or prints why it cannot and goes on without.
-  midi_ = std::make_unique<Midi>(options.midiService, prefs_->midiDestPrefs());
+  midi_ = std::make_unique<Midi>(options.midiService, prefs_->midiDestPrefs(), options.midiActions, options.midiTimer);
   midiEngine_ = midi_->engine.get();
-  moduleManager_ = std::make_unique<Manager>(Manager::Options{
-      .services = {.midiEngine = *midiEngine_, .patchManager = *patchManager_, .mainExecutor = main_, .ioExecutor = *io_},
-      .background = options.background ? *options.background : *background_,
-      .deviceId = Manager::computeDeviceId()});
+  moduleManager_ = std::make_unique<Manager>(
+      Manager::Options{.services = {.midiEngine = *midiEngine_,
+                                    .patchManager = *patchManager_,
+                                    .mainExecutor = main_,
+                                    .ioExecutor = *io_,
+                                    .commandExecutor = options.midiService ? options.commands : nullptr},
+                       .background = options.background ? *options.background : *background_,
+                       .deviceId = Manager::computeDeviceId()});
   extMidiManager_ = std::make_unique<zv::ExtMidiManager>(zv::ExtMidiManager::Options{.prefs = prefs_->output(),
                                                                                      .midiEngine = midiEngine_->latest(),
                                                                                      .engineExecutor = midiEngine_->executor(),
@@ -512,6 +518,7 @@ void AppDelegate::askToQuitWithoutState(const std::vector<std::string>& causes, 
   auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Zorvane"), QString::fromLatin1(stateNotSavedText));
   box->setInformativeText(QString::fromStdString(detail));
   QPushButton* quit = box->addButton(QStringLiteral("Quit Anyway"), QMessageBox::DestructiveRole);
+  stateQuit_ = quit;
   // Before the quit has ended anything the program goes on as it was; after, the sends have
   // ended and only the writing is left to wait for.
   QPushButton* stay = box->addButton(canStay ? QStringLiteral("Don't Quit") : QStringLiteral("Try Again"), QMessageBox::RejectRole);
@@ -519,6 +526,8 @@ void AppDelegate::askToQuitWithoutState(const std::vector<std::string>& causes, 
   box->setEscapeButton(stay);
   box->setWindowModality(Qt::ApplicationModal);
   box->setAttribute(Qt::WA_DeleteOnClose);
+  // The question closing is no last window closing: that would ask to quit again at once.
+  box->setAttribute(Qt::WA_QuitOnClose, false);
   stateQuestion_ = box;
   connect(box, &QMessageBox::finished, this, [this, box, quit, canStay] {
     const bool quitting = box->clickedButton() == quit;
@@ -528,9 +537,21 @@ void AppDelegate::askToQuitWithoutState(const std::vector<std::string>& causes, 
       releaseQuit();
     } else if (quitting) {
       QCoreApplication::quit();
+    } else if (!windows_->anyWindowOpen()) {
+      // The quit came from the last window's close: the musician who stays goes on from the
+      // modules window.
+      showMyModulesWindow();
     }
   });
   box->open();
+}
+
+void AppDelegate::terminate() {
+  if (QAbstractButton* quit = stateQuit_.data(); quit && stateQuestion_) {
+    quit->click();
+    return;
+  }
+  QCoreApplication::quit();
 }
 
 bool AppDelegate::holdQuit() {
@@ -554,26 +575,25 @@ bool AppDelegate::holdQuit() {
   if (modules.empty()) return false;
   quitHeld_ = true;
   // A sheet or an alert answers a close by doing what its Cancel does: none is left to take
-  // the musician's keys while the quit waits.
+  // the musician's keys while the quit waits. A transfer sheet stays: it shows what the quit
+  // waits for, and its window says so once its module begins to end.
   for (QWidget* window : QApplication::topLevelWidgets()) {
-    if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible()) dialog->hide();
+    auto* dialog = qobject_cast<QDialog*>(window);
+    if (dialog && dialog->isVisible() && !dialog->findChild<zv::MidiCommViewController*>()) dialog->hide();
   }
+  // No time limit: the program ends between whole objects only, and a port that stops taking
+  // bytes fails its send by itself, which ends the wait as well.
   auto left = std::make_shared<std::size_t>(modules.size());
   for (const auto& module : modules) {
     module->finishMidi([self = QPointer<AppDelegate>(this), left] {
       if (--*left == 0 && self) self->releaseQuit();
     });
   }
-  // An instrument's port that takes no more bytes does not keep the program.
-  quitDeadline_ = main_.schedule(std::chrono::seconds(30), [self = QPointer<AppDelegate>(this)] {
-    if (self) self->releaseQuit();
-  });
   return true;
 }
 
 void AppDelegate::releaseQuit() {
   if (quitReleased_ || stateQuestion_) return;
-  quitDeadline_.dispose();
   // What the objects that left changed is on disk before anything else ends.
   if (const auto unwritten = unwrittenStates(); !unwritten.empty() && !stateAccepted_) {
     askToQuitWithoutState(unwritten, false);

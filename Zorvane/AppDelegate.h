@@ -19,6 +19,7 @@
 #include "ZVCore/UI/ActionDispatch.h"
 #include "Zorvane/ShellWindows.h"
 
+class QAbstractButton;
 class QMainWindow;
 class QMenu;
 class QMessageBox;
@@ -70,6 +71,11 @@ class AppDelegate : public QObject, public zv::ActionResponder, public zv::MenuI
     bool processWideManagers = true;
     /// Where the module list is read at start; none: a thread of the delegate's own.
     zv::Executor* background = nullptr;
+    /// Where the MIDI engine reduces, the clock its senders pace by, and the modules' command
+    /// queues; none: threads of their own. Taken only with a given MIDI system.
+    zv::Executor* midiActions = nullptr;
+    zv::Executor* midiTimer = nullptr;
+    zv::Executor* commands = nullptr;
     /// Opens the manual's address in the user's browser.
     std::function<bool(const QUrl&)> openURL;
   };
@@ -111,6 +117,9 @@ class AppDelegate : public QObject, public zv::ActionResponder, public zv::MenuI
   void updateComputerMIDIKeyboardItem();
   /// Closes the key window, as its frame's close button does.
   void performClose();
+  /// A termination request (a signal): quits as Quit does. Nobody may be there to answer the
+  /// question about a state that could not be saved: while it is up, it is answered Quit Anyway.
+  void terminate();
   /// Enabling and title of the keyboard item; true for every other item.
   bool validateMenuItem(QAction* item);
   /// Every item of the menu that sends an action: enabled where something on the way from
@@ -194,7 +203,8 @@ class AppDelegate : public QObject, public zv::ActionResponder, public zv::MenuI
   /// Before the windows close at a quit: every module stops sending, and no sheet holds the quit.
   void prepareToQuit();
   /// A quit asked for while sends run: each module's object on its way leaves whole and is
-  /// applied first; then the quit goes on. Answers whether the quit waits.
+  /// applied first, however long that takes (a port that stops taking bytes fails its send);
+  /// then the quit goes on. Answers whether the quit waits.
   bool holdQuit();
   void releaseQuit();
   /// Writes every module's state now; what could not be written, one line per module.
@@ -246,7 +256,7 @@ class AppDelegate : public QObject, public zv::ActionResponder, public zv::MenuI
   /// The musician chose to quit although a state could not be written.
   bool stateAccepted_ = false;
   QPointer<QMessageBox> stateQuestion_;
-  zv::Disposable quitDeadline_;
+  QPointer<QAbstractButton> stateQuit_;
   bool modulesMenuSynced_ = false;
 };
 

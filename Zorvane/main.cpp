@@ -32,6 +32,8 @@ int main(int argc, char** argv) {
   Zorvane::addLibraryImages();
 
   delegate.emplace(Zorvane::AppDelegate::Options{.main = zv::MainThreadExecutor::shared()});
+  // From here on a termination also answers the question a quit may be waiting on.
+  Zorvane::quitOnTermination(app, [&delegate] { delegate->terminate(); });
   delegate->applicationWillFinishLaunching();
   QTimer::singleShot(0, &*delegate, [&delegate] { delegate->applicationDidFinishLaunching(); });
   QApplication::exec();

@@ -70,7 +70,8 @@ SynthModule::SynthModule(Passkey, const std::string& uuid, std::shared_ptr<const
       errors_(std::make_shared<PublishSubject<std::exception_ptr>>()),
       errorsOut_(errors_->asObservable().shareReplay(10)),
       actions_(std::make_shared<PublishRelay<InternalAction>>()),
-      invalidatedWindows_(std::make_shared<PublishRelay<SynthPath>>()) {
+      invalidatedWindows_(std::make_shared<PublishRelay<SynthPath>>()),
+      finishing_(std::make_shared<BehaviorRelay<bool>>(false)) {
   synthEditor_ = SynthEditor::create({.baseURL = instanceFolder_,
                                       .editorTruss = truss_->editorTruss(),
                                       .mainExecutor = services.mainExecutor,
@@ -105,6 +106,7 @@ void SynthModule::finishMidi(std::function<void()> done) {
   }
   if (done) finishedHandlers_.push_back(std::move(done));
   if (std::exchange(midiFinishing_, true)) return;
+  finishing_->onNext(true);
   // Held by the end itself: half a patch would overwrite the instrument's slot, and the part of
   // it that left would be shown nowhere.
   synthEditor_->endAll([self = shared_from_this()] {

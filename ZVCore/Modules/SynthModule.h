@@ -163,6 +163,9 @@ class SynthModule final : public AnySynthModule,
   /// leaving whole and applied, and then as `endMidi` ends them. `done` runs on the main
   /// executor once that is so; the module stays alive until then, whoever else lets it go.
   void finishMidi(std::function<void()> done = {});
+  /// Whether the module has begun to end (`finishMidi`): false, then true once, replayed to a
+  /// new observer. Its windows say meanwhile that what is on its way finishes.
+  Observable<bool> finishingMidi() const { return finishing_->asObservable(); }
 
   // ---- Its folder ----
 
@@ -243,6 +246,7 @@ class SynthModule final : public AnySynthModule,
   Observable<std::exception_ptr> errorsOut_;
   const std::shared_ptr<PublishRelay<InternalAction>> actions_;
   const std::shared_ptr<PublishRelay<SynthPath>> invalidatedWindows_;
+  const std::shared_ptr<BehaviorRelay<bool>> finishing_;
   std::shared_ptr<Disposable> midiOutSubscription_;
   std::optional<std::int32_t> sendChannelDestination_;
   bool midiEnded_ = false;

@@ -4,6 +4,8 @@
 // done while it waits changes a module, and a state it cannot write is said before it quits.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -31,12 +33,14 @@
 #include "ZVCore/Midi/SysexAccumulator.h"
 #include "ZVCore/Modules/SynthModule.h"
 #include "ZVCore/UI/ActionDispatch.h"
+#include "ZVCore/UI/ModulesWindow/MyModulesWindowController.h"
 #include "ZVCore/UI/ModulesWindow/ZVDocumentController.h"
 #include "ZVCore/UI/Windows/EditorShellController.h"
 #include "ZVCore/UI/Windows/EditorWindowController.h"
 #include "ZVCore/UI/Windows/ModuleWindowFactory.h"
 #include "Zorvane/AppDelegate.h"
 #include "Zorvane/DocumentWindows.h"
+#include "Zorvane/Termination.h"
 
 namespace QuitDuringSendTests {
 
@@ -260,6 +264,59 @@ TEST(QuitDuringSend, AStateThatCannotBeWrittenIsSaidAndTheMusicianChooses) {
   EXPECT_EQ(asked, "The state of some editors could not be saved.");
   EXPECT_NE(detail.find("Studio: "), std::string::npos) << detail;
   EXPECT_TRUE(stayed) << "the program did not go on after Don't Quit";
+}
+
+// The state cannot be written, an edit made, and the modules window, the last one open, closed:
+// the program asks. "Don't Quit" leaves the modules window to go on with, and the question does
+// not come back by itself; asked again, a termination signal answers it as "Quit Anyway" does.
+TEST(QuitDuringSend, DontQuitLeavesTheModulesWindowAndATerminationAnswersTheQuestion) {
+  ShellFixture f;
+  AppDelegate& d = f.launch(true);
+  const std::string uuid = f.addModule("Studio", "omberly.dx7");
+  ASSERT_TRUE(f.waitLoaded(uuid));
+  const auto module = f.manager().state().module(uuid);
+  const auto stateFile = module->synthEditor()->stateFile();
+  std::filesystem::remove(stateFile);
+  std::filesystem::create_directories(stateFile / "in the way");
+  module->changePatch({zv::sp::patch}, zv::PatchChange::paramsChange(zv::SynthPathInts{{{zv::sp::algo}, 9}}), false);
+  auto* document = dynamic_cast<DocumentShellWindows&>(d.windows()).documentController();
+  ASSERT_TRUE(processEventsUntil([&] {
+    const auto* modules = document->existingMyModulesWindowController();
+    return modules && modules->window()->isVisible();
+  }));
+  QWidget* modulesWindow = document->existingMyModulesWindowController()->window();
+  const auto asked = [&d] { return d.stateQuestion() && d.stateQuestion()->isVisible(); };
+  bool askedAtClose = false, askedAgain = true, modulesShown = false, askedForTheSignal = false;
+  Zorvane::quitOnTermination(*qApp, [&d] { d.terminate(); });
+  QObject scope;
+  QTimer::singleShot(0, &scope, [&] { modulesWindow->close(); });
+  QTimer::singleShot(300, &scope, [&] {
+    askedAtClose = asked();
+    if (!askedAtClose) return;
+    for (QAbstractButton* button : d.stateQuestion()->buttons()) {
+      if (button->text() == QStringLiteral("Don't Quit")) button->click();
+    }
+  });
+  QTimer::singleShot(900, &scope, [&] {
+    askedAgain = asked();
+    modulesShown = modulesWindow->isVisible();
+    modulesWindow->close();
+  });
+  QTimer::singleShot(1200, &scope, [&] {
+    askedForTheSignal = asked();
+    ::kill(::getpid(), SIGTERM);
+  });
+  const int code = Zorvane::testing::execWithin(10s);
+  Zorvane::quitOnTermination(*qApp);
+  struct sigaction plain {};
+  plain.sa_handler = SIG_DFL;
+  ::sigaction(SIGTERM, &plain, nullptr);
+  ::sigaction(SIGINT, &plain, nullptr);
+  EXPECT_TRUE(askedAtClose) << "the modules window's close did not ask";
+  EXPECT_FALSE(askedAgain) << "the question came back after Don't Quit";
+  EXPECT_TRUE(modulesShown) << "no modules window after Don't Quit";
+  EXPECT_TRUE(askedForTheSignal) << "the second close did not ask";
+  EXPECT_EQ(code, 0) << "the termination did not quit while the question was up";
 }
 
 TEST(QuitDuringSend, TheSendStopsOnAWholeMessageAndTheProgramQuits) {

@@ -330,6 +330,31 @@ void EditorShellController::midiObservation() {
         if (self) self->sendEnded(outcome);
       })
       .disposed(disposeBag_);
+  module_->finishingMidi()
+      .observeOn(main_)
+      .subscribe([self = QPointer<EditorShellController>(this)](bool finishing) {
+        if (self && finishing) self->moduleFinishing();
+      })
+      .disposed(disposeBag_);
+}
+
+void EditorShellController::moduleFinishing() {
+  // The module ends (the program quits): the send this window shows stops once the object on
+  // its way has left, as after its Cancel. That may take long (a bank that goes only whole),
+  // and the program waits for it, so the sheet says so until then, due or not.
+  if (!current_ || !following_ || current_->isFetch() || cancelAsked_) return;
+  if (ownJobs_.contains(current_->job) ? !isWindowShown() : !isKeyWindow()) return;
+  auto* sheet = transferSheet();
+  // Only the musician dismisses a failure, once it has been read.
+  if (sheet && sheet->holdsFailure()) return;
+  cancelAsked_ = true;
+  if (!sheet || !sheetFollows_ || sheet->showsEnd()) {
+    sheet = presentSheet(false);
+    sheetFollows_ = true;
+    sheet->showStatus(lastProgress_ ? *lastProgress_ : RxMidi::Status::started(*current_, 0));
+    present(presented_, false);
+  }
+  sheet->showFinishing();
 }
 
 void EditorShellController::observeStatus(const Observable<RxMidi::Status>& status) {

@@ -143,6 +143,8 @@ class EditorShellController : public ViewController, public ActionResponder {
 
  private:
   void midiObservation();
+  /// The module has begun to end: what the window shows of its send says that it finishes.
+  void moduleFinishing();
   /// Whether the status is of a command this window shows.
   bool concerns(const RxMidi::Status& status);
   void statusArrived(const RxMidi::Status& status);

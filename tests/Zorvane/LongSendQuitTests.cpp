@@ -1,0 +1,334 @@
+// Quitting while a long object leaves: the program's own delegate and windows, with its MIDI
+// engine, senders and command runners on one virtual clock over the fake MIDI system. A D-50's
+// Save to Synth sends the whole bank as one object, 112 messages at the pace set for its port:
+// the quit waits however long the bank takes, the window says meanwhile that it finishes, and
+// the program ends only once the bank has left whole.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Fixtures/TempHome.h"
+#include "ZVAPI/Trusses/PatchChange.h"
+#include "ZVCore/Editor/BankStateManager.h"
+#include "ZVCore/Editor/EditorStateFile.h"
+#include "ZVCore/Editor/SynthEditor.h"
+#include "ZVCore/Editor/TrussExtensions.h"
+#include "ZVCore/Kernel/VirtualScheduler.h"
+#include "ZVCore/Midi/FakeMidiService.h"
+#include "ZVCore/Midi/RxMidiCommunicator.h"
+#include "ZVCore/Modules/SynthModule.h"
+#include "ZVCore/Modules/SynthModuleManager.h"
+#include "ZVCore/Modules/ZVPrefsManager.h"
+#include "ZVCore/UI/Librarian/SaveToSynth.h"
+#include "ZVCore/UI/ModulesWindow/ZVDocumentController.h"
+#include "ZVCore/UI/Windows/EditorShellController.h"
+#include "ZVCore/UI/Windows/EditorWindowController.h"
+#include "ZVCore/UI/Windows/MidiCommViewController.h"
+#include "ZVCore/UI/Windows/ModuleWindowFactory.h"
+#include "ZVCore/UI/ZVLabel.h"
+#include "Zorvane/AppDelegate.h"
+#include "Zorvane/DocumentWindows.h"
+#include "Zorvane/Termination.h"
+
+namespace LongSendQuitTests {
+
+using namespace Zorvane;
+using namespace std::chrono_literals;
+using zv::Bytes;
+
+namespace {
+
+constexpr std::int32_t d50Port = 517;
+/// The D-50's basic channel 3: it takes data sets for device 2 only.
+constexpr int d50Device = 2;
+
+/// A D-50 at the program's output: it takes whole data sets (DT1) for its device with a right
+/// checksum into its memory, by address, and counts whatever else reaches it.
+struct FakeD50 {
+  std::map<int, std::uint8_t> memory;
+  int dataSets = 0;
+  int refused = 0;
+
+  void take(const Bytes& m, std::optional<int> device = d50Device) {
+    // F0 41 dev 14 12 a1 a2 a3 data… sum F7
+    if (m.size() < 11 || m[0] != 0xF0 || m[1] != 0x41 || m[3] != 0x14 || m[4] != 0x12 || m.back() != 0xF7 || (device && m[2] != *device)) {
+      ++refused;
+      return;
+    }
+    int sum = 0;
+    for (std::size_t k = 5; k + 1 < m.size(); ++k) sum += m[k];
+    if (sum % 128 != 0) {
+      ++refused;
+      return;
+    }
+    ++dataSets;
+    const int at = m[5] << 14 | m[6] << 7 | m[7];
+    for (std::size_t k = 8; k + 2 < m.size(); ++k) memory[at + static_cast<int>(k - 8)] = m[k];
+  }
+
+  /// Every message of the bytes, as they arrive packet by packet: a message cut short is
+  /// refused too.
+  void hear(const Bytes& wire, std::optional<int> device = d50Device) {
+    Bytes open;
+    for (std::uint8_t byte : wire) {
+      if (byte == 0xF0 && !open.empty()) take(std::exchange(open, {}), device);
+      open.push_back(byte);
+      if (byte == 0xF7) take(std::exchange(open, {}), device);
+    }
+    if (!open.empty()) take(open, device);
+  }
+};
+
+/// The program's delegate on one virtual clock: the module list, the engine and its senders,
+/// the command runners and the main executor. The event loop runs for real, the clock moving
+/// 20 ms a turn.
+struct ClockedShell {
+  zv::testing::TempHome home;
+  zv::VirtualScheduler clock;
+  zv::Executor& main = clock.executor("main");
+  zv::FakeMidiService fake;
+  zv::MidiService::Ref d50 = fake.addDestination("D-50", d50Port);
+  std::unique_ptr<AppDelegate> delegate;
+
+  ClockedShell() {
+    delegate = std::make_unique<AppDelegate>(AppDelegate::Options{.main = main,
+                                                                  .midiService = &fake,
+                                                                  .processWideManagers = false,
+                                                                  .background = &clock.executor("background"),
+                                                                  .midiActions = &clock.executor("ZVMidiEngine.actions"),
+                                                                  .midiTimer = &clock.executor("timer"),
+                                                                  .commands = &clock.executor(zv::RxMidiCommunicator::queueName),
+                                                                  .openURL = [](const QUrl&) { return true; }});
+    delegate->applicationWillFinishLaunching();
+    delegate->applicationDidFinishLaunching();
+  }
+  ~ClockedShell() { delegate.reset(); }
+
+  /// Moves the clock until `done`, at most `limit` of virtual time; the event loop and the
+  /// delegate's own threads (files, preferences) run between the steps.
+  bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 30s) {
+    for (auto at = 0ms; at < limit; at += 20ms) {
+      if (done()) return true;
+      clock.advanceBy(20ms);
+      zv::testing::processEventsUntil([] { return false; }, 1ms);
+    }
+    return done();
+  }
+
+  /// The application's loop with the clock moving 20 ms a turn; `each` hears the virtual time
+  /// since the start after every step. The program's quit ends it (0); past `limit`, 1.
+  int execOnClock(std::chrono::milliseconds limit, const std::function<void(zv::Duration)>& each) {
+    QTimer pump;
+    pump.setInterval(0);
+    const zv::Duration start = clock.elapsed();
+    QObject::connect(&pump, &QTimer::timeout, [&] {
+      clock.advanceBy(20ms);
+      const zv::Duration at = clock.elapsed() - start;
+      each(at);
+      if (at > limit) QCoreApplication::exit(1);
+    });
+    pump.start();
+    return QApplication::exec();
+  }
+
+  Bytes wireSince(std::size_t from) const {
+    Bytes out;
+    for (const auto& packet : fake.sentPackets(from)) {
+      if (packet.destination == d50) out.insert(out.end(), packet.bytes.begin(), packet.bytes.end());
+    }
+    return out;
+  }
+};
+
+}  // namespace
+
+// The whole bank saved at 230 bytes a second (some 130 s on the wire), and 10 s in: Quit in
+// the menu, a termination signal, Quit Anyway for a state that cannot be written (also during
+// the bank's Send from its window), Ctrl+Q in the sheet of a Cancel that finishes the bank.
+// Each waits for the bank: the window's sheet says it finishes for as long as the bank leaves,
+// every data set arrives whole, the instrument holds the bank the module shows, and that is the
+// bank stored for the next start. A port that fails during the wait fails the send, and the
+// program quits then.
+TEST(LongSendQuit, QuitAndTerminationEndOnlyOnceTheWholeBankHasLeft) {
+  enum class Quit { menu, signal, quitAnyway, ctrlQAfterCancel, portFails };
+  struct Case {
+    const char* name;
+    Quit how;
+    bool bankSend = false;
+  };
+  for (const Case& c :
+       {Case{"Quit in the menu", Quit::menu}, Case{"a termination signal", Quit::signal},
+        Case{"Quit Anyway, the state unwritable", Quit::quitAnyway}, Case{"Quit Anyway during the bank's Send", Quit::quitAnyway, true},
+        Case{"Ctrl+Q in the sheet of a Cancel", Quit::ctrlQAfterCancel}, Case{"the port fails during the wait", Quit::portFails}}) {
+    SCOPED_TRACE(c.name);
+    const Quit how = c.how;
+    ClockedShell s;
+    AppDelegate& d = *s.delegate;
+    s.runUntil([] { return false; }, 100ms);
+    d.moduleManager().handle(zv::SynthModuleManager::Action::addModule("velkor.d50"));
+    const std::string uuid = d.moduleManager().state().items.back().uuid;
+    d.moduleManager().handle(zv::SynthModuleManager::Action::setMidiOut(d50Port, uuid));
+    d.prefsManager().handle(zv::ZVPrefsManager::Action::setBytesPerSec(230, d50Port));
+    std::shared_ptr<zv::SynthModule> module;
+    ASSERT_TRUE(s.runUntil([&] {
+      module = d.moduleManager().state().module(uuid);
+      return module && module->synthEditor()->loaded().value() && module->synthEditor()->isTransmitting();
+    }));
+    // Past the editor's start, after which what it is asked to send goes out.
+    s.runUntil([] { return false; }, 2s);
+    zv::SynthEditor& editor = *module->synthEditor();
+    module->changePatch({zv::sp::global}, zv::PatchChange::paramsChange(zv::SynthPathInts{{{zv::sp::channel}, d50Device}}), false);
+    const zv::SynthPath bank{zv::sp::bank}, patch{zv::sp::patch};
+    const auto bankTruss = std::dynamic_pointer_cast<const zv::BankTruss>(editor.truss(bank));
+    editor.changeBank(bank, zv::BankChange::replace(zv::createBank(bankTruss)), false);
+    editor.stateManager<zv::BankStateManager>(bank)->markHeldByInstrument();
+    auto saved = editor.patch(patch);
+    saved->setName("LEFT WHOLE");
+    if (c.bankSend) {
+      editor.changeBank(bank, zv::BankChange::patchChange({{0, saved}}), false);
+    } else {
+      editor.changePatch(patch, zv::PatchChange::replace(saved), false);
+    }
+    s.runUntil([] { return false; }, 1s);
+    const auto stateFile = editor.stateFile();
+    if (how == Quit::quitAnyway) {
+      std::filesystem::remove(stateFile);
+      std::filesystem::create_directories(stateFile / "in the way");
+    }
+
+    // Save to Synth from the Patch window, or Send from the Patch Bank window, the musician in it.
+    const auto at = module->moduleTruss()->indexPath(c.bankSend ? bank : patch);
+    ASSERT_TRUE(at);
+    d.windows().showModuleWindow(module, *at);
+    auto& windows = dynamic_cast<DocumentShellWindows&>(d.windows()).documentController()->windows();
+    auto* held = dynamic_cast<zv::EditorModuleWindow*>(windows.windowController(module, *at));
+    ASSERT_TRUE(held);
+    held->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(held->window()));
+    zv::EditorWindowController& window = held->controller();
+    zv::EditorShellController& shell = *window.shellController();
+    const std::size_t from = s.fake.sentPacketCount();
+    if (c.bankSend) {
+      window.send();
+      if (QMessageBox* alert = window.presentedAlert()) {
+        for (QAbstractButton* button : alert->buttons()) {
+          if (button->text() == QStringLiteral("Overwrite")) button->click();
+        }
+      }
+    } else {
+      window.performAction("synthSaveClick:", nullptr);
+      auto* save = window.window()->findChild<zv::BasicSynthSaveController*>();
+      ASSERT_TRUE(save);
+      save->saveButton()->click();
+      delete save;
+    }
+
+    std::optional<zv::Duration> asked, lastByte;
+    std::size_t packets = from;
+    std::string wrongSaid;
+    bool finishingSaid = false, sheetWent = false, sheetGone = false, canceled = false, broken = false;
+    if (how == Quit::signal) Zorvane::quitOnTermination(*qApp);
+    const int code = s.execOnClock(300s, [&](zv::Duration now) {
+      const bool moved = s.fake.sentPacketCount() != packets;
+      packets = s.fake.sentPacketCount();
+      if (moved) lastByte = now;
+      // From a moment after the quit on, the window says what it waits for, until the bank's
+      // last bytes have left: the sheet may go in the step that sends them, not before.
+      if (asked && now > *asked + 1s) {
+        if (moved && sheetWent) sheetGone = true;
+        zv::MidiCommViewController* sheet = shell.transferSheet();
+        if (!sheet || !shell.presented()->isVisible()) {
+          sheetWent = true;
+        } else {
+          const std::string says = sheet->statusLabel()->text().value_or("");
+          const bool finishing = says.rfind("Finishing what is on its way...", 0) == 0;
+          finishingSaid = finishingSaid || finishing;
+          if (!finishing && wrongSaid.empty()) wrongSaid = says;
+        }
+      }
+      if (how == Quit::ctrlQAfterCancel && !canceled && now >= 8s) {
+        canceled = true;
+        if (zv::MidiCommViewController* sheet = shell.transferSheet()) sheet->cancel();
+      }
+      if (how == Quit::quitAnyway && d.stateQuestion() && d.stateQuestion()->isVisible()) {
+        for (QAbstractButton* button : d.stateQuestion()->buttons()) {
+          if (button->text() == QStringLiteral("Quit Anyway")) button->click();
+        }
+      }
+      if (how == Quit::portFails && asked && !broken && now > *asked + 5s) {
+        broken = true;
+        s.fake.failSendsAfter(100, "the port is gone");
+      }
+      if (asked || now < 10s) return;
+      asked = now;
+      switch (how) {
+        case Quit::menu:
+        case Quit::quitAnyway:
+        case Quit::portFails: d.quitItem()->trigger(); break;
+        case Quit::signal: ::kill(::getpid(), SIGTERM); break;
+        case Quit::ctrlQAfterCancel: {
+          QWidget* sheet = shell.presented();
+          if (!sheet) break;
+          QTest::keyClick(sheet->focusWidget() ? sheet->focusWidget() : sheet, Qt::Key_Q, Qt::ControlModifier);
+          break;
+        }
+      }
+    });
+    if (how == Quit::signal) {
+      struct sigaction plain {};
+      plain.sa_handler = SIG_DFL;
+      ::sigaction(SIGTERM, &plain, nullptr);
+      ::sigaction(SIGINT, &plain, nullptr);
+    }
+    EXPECT_EQ(code, 0) << "the program did not quit";
+    ASSERT_TRUE(asked && lastByte);
+    const auto shown = editor.bank(bank);
+    const auto key = editor.map(bank)->layoutKey();
+    module.reset();
+    s.delegate.reset();
+
+    // Nothing moves the clock once the loop has ended: what arrived, arrived before the quit.
+    FakeD50 d50;
+    d50.hear(s.wireSince(from));
+    if (how == Quit::portFails) {
+      // The bank did not arrive: what the module shows is the bank as it was.
+      EXPECT_LT(d50.dataSets, 112);
+      EXPECT_NE(shown->patch(0)->name(), "LEFT WHOLE");
+      continue;
+    }
+    EXPECT_GT(*lastByte, 100s) << "the bank went faster than its port's pace";
+    EXPECT_FALSE(sheetGone) << "the window's sheet went while the bank was still leaving";
+    EXPECT_TRUE(finishingSaid);
+    EXPECT_EQ(wrongSaid, "");
+    EXPECT_EQ(d50.refused, 0) << "a message cut short, or not for the instrument";
+    EXPECT_EQ(d50.dataSets, 112);
+    // What the instrument holds is what the module shows: the bank with the saved patch.
+    FakeD50 asShown;
+    asShown.hear(shown->fileData(), std::nullopt);
+    EXPECT_EQ(d50.memory, asShown.memory) << "the instrument holds another bank than the module shows";
+    EXPECT_EQ(shown->patch(0)->name(), "LEFT WHOLE");
+    if (how == Quit::quitAnyway) continue;
+    const auto state = zv::readEditorState(stateFile);
+    ASSERT_TRUE(state && state->count(key));
+    EXPECT_EQ(state->at(key), shown->fileData()) << "the stored bank is not the one that left";
+  }
+}
+
+}  // namespace LongSendQuitTests
