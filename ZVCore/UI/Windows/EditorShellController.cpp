@@ -6,6 +6,7 @@
 #include <QDataStream>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -61,15 +62,33 @@ class ShellSplitter : public QSplitter {
 
 /// A sheet or notice over an editor window. Escape, and the window manager's close, do what
 /// its button does: a sheet that only hid itself would leave its command running unseen.
+/// While `closesWindow` answers true the keys that close a window close the window under it.
 class SheetDialog : public QDialog {
  public:
-  SheetDialog(QWidget* parent, std::function<void()> button) : QDialog(parent), button_(std::move(button)) {}
+  SheetDialog(QWidget* parent, std::function<void()> button, std::function<bool()> closesWindow = {})
+      : QDialog(parent), button_(std::move(button)), closesWindow_(std::move(closesWindow)) {}
   void reject() override {
     if (button_) button_();
   }
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    // The window's menus, and with them its Close Window, take no keys while the sheet has them:
+    // the desktop's keys for closing a window come here instead.
+    const bool closeKey = event->matches(QKeySequence::Close) ||
+                          QKeySequence(event->keyCombination()) == QKeySequence(Qt::CTRL | Qt::Key_W);
+    QWidget* window = parentWidget() ? parentWidget()->window() : nullptr;
+    if (closeKey && window && closesWindow_ && closesWindow_()) {
+      event->accept();
+      window->close();
+      return;
+    }
+    QDialog::keyPressEvent(event);
+  }
+
  private:
   std::function<void()> button_;
+  std::function<bool()> closesWindow_;
 };
 
 }  // namespace
@@ -734,9 +753,12 @@ MidiCommViewController* EditorShellController::presentSheet(bool holds) {
     presented_->hide();
     presented_->deleteLater();
   }
-  auto* dialog = new SheetDialog(view(), [self = QPointer<EditorShellController>(this)] {
-    if (self && self->sheet_) self->sheet_->cancel();
-  });
+  auto* dialog = new SheetDialog(
+      view(),
+      [self = QPointer<EditorShellController>(this)] {
+        if (self && self->sheet_) self->sheet_->cancel();
+      },
+      [self = QPointer<EditorShellController>(this)] { return self && self->givesWayToClose(); });
   auto* layout = new QVBoxLayout(dialog);
   // The sheet's one size is the dialog's: nothing the command reports moves its button.
   layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -1173,6 +1195,14 @@ void EditorShellController::dialogsChanged() {
   if (std::exchange(standingAside_, false) && presented_) present(presented_, sheetHolds_);
   // What came due meanwhile.
   showMidiProgress();
+}
+
+bool EditorShellController::givesWayToClose() const {
+  const MidiCommViewController* sheet = transferSheet();
+  if (!sheet || !sheet->showsWaiting() || !presented_->isVisible()) return false;
+  // Another dialog of the window (a question, a file chooser) keeps it open as it would anyway.
+  QWidget* holding = holdingSheet();
+  return !holding || holding == presented_;
 }
 
 QWidget* EditorShellController::holdingSheet() const {

@@ -111,6 +111,10 @@ class EditorShellController : public ViewController, public ActionResponder {
   void showMidiProgress();
   /// The window closes: its sheet goes now, and nothing of its command is shown again.
   void windowClosing();
+  /// Whether the sheet over the window shows only a job of its own that waits to begin: the
+  /// window then closes when asked, ending the job before anything of it leaves. A sheet of a
+  /// command under way holds the window until it ends or is cancelled.
+  bool givesWayToClose() const;
   /// A job the window has started: a send or a fetch whose statuses its sheet follows. One
   /// asked for while another command runs shows its sheet at once, saying what it waits for,
   /// and takes Cancel and Escape until it begins.
