@@ -715,9 +715,10 @@ void EditorShellController::showMidiProgress() {
   }
   if (waitingJob_ != 0 && !sheet) updateWaiting();
   if (!current_ || !following_ || !progressDue_ || (sheet && !sheet->showsEnd())) return;
-  // A command the musician has asked to stop is not shown again while it stops.
-  if (cancelAsked_) return;
   const bool fetch = current_->isFetch();
+  // A command the musician has asked to stop is not shown again while it stops, but for a send
+  // that finishes the object on its way: its sheet says so, as after a Cancel.
+  if (cancelAsked_ && fetch) return;
   // A send of no window's is shown where the musician works; the window's own send over it, as
   // a fetch over the window whose data it brings, since that replaces what they would do there.
   const bool own = ownJobs_.contains(current_->job);
@@ -725,6 +726,7 @@ void EditorShellController::showMidiProgress() {
   sheet = presentSheet(fetch);
   sheetFollows_ = true;
   sheet->showStatus(lastProgress_ ? *lastProgress_ : RxMidi::Status::started(*current_, 0));
+  if (cancelAsked_) sheet->showFinishing();
   present(presented_, fetch);
 }
 
@@ -804,8 +806,20 @@ void EditorShellController::cancelCommand() {
   // and what they do next in the window is the window's at once. A send lets the object on its
   // way finish, which may take long (a bank that goes only whole): the sheet says so until the
   // runner reports the stop, and goes then.
-  if (!transferSheet() || !sheetFollows_) return;
-  if (current_ && !current_->isFetch()) {
+  const bool send = current_ && !current_->isFetch();
+  if (!transferSheet() || !sheetFollows_) {
+    // Stopped before its sheet was due (Escape at once): the sheet comes, saying what it
+    // finishes, unless the stop comes first.
+    if (!send) return;
+    progressDue_ = false;
+    progressTimer_ = main_.schedule(finishingSheetDelay, [self = QPointer<EditorShellController>(this)] {
+      if (!self) return;
+      self->progressDue_ = true;
+      self->showMidiProgress();
+    });
+    return;
+  }
+  if (send) {
     transferSheet()->showFinishing();
   } else {
     finalDismiss();

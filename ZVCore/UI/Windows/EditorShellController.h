@@ -62,6 +62,9 @@ class EditorShellController : public ViewController, public ActionResponder {
   /// window system sends the two together; a loaded machine hands the press over some
   /// milliseconds later.
   static constexpr std::chrono::milliseconds repeatPairWait{30};
+  /// How long a send stopped before its sheet was due may take to stop before the sheet comes
+  /// to say that it finishes what is on its way: the stop of a short send shows no sheet.
+  static constexpr std::chrono::milliseconds finishingSheetDelay{300};
 
   /// Status, timers and sheets run on `main`. The browser is owned by the shell when given.
   EditorShellController(Executor& main, ViewController* browser = nullptr);
