@@ -1,8 +1,9 @@
-// A window whose fetch waits behind another command of its module closes when the musician
-// closes it, by the desktop's keys for it or by its title bar's close: the fetch ends with the
-// window and nothing of it reaches the instrument; the command before it goes on. The program's
-// own windows and menus on the fake MIDI system, with a Blofeld and a DX7 that take only what
-// is framed for them and answer as they do.
+// An editor window's sheet and the window under it, as the musician meets them. A window whose
+// fetch waits behind another command of its module closes when the musician closes it, by the
+// desktop's keys for it or by its title bar's close: the fetch ends with the window and nothing
+// of it reaches the instrument; the command before it goes on. The program's own
+// windows and menus on the fake MIDI system, with a Blofeld and a DX7 that take only what is
+// framed for them and answer as they do.
 
 #include <gtest/gtest.h>
 
@@ -12,10 +13,10 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QProcess>
-#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -42,7 +43,7 @@
 #include "Zorvane/AppDelegate.h"
 #include "Zorvane/DocumentWindows.h"
 
-namespace WaitingJobCloseTests {
+namespace SheetWindowsTests {
 
 using namespace Zorvane;
 using namespace std::chrono_literals;
@@ -155,7 +156,13 @@ struct Studio {
         const auto m = module(uuid);
         return m && m->midiOutSubscription() && m->sendChannelDestination() == out;
       })) << "the module is not connected to its instrument";
-      module(uuid)->synthEditor()->status().subscribe([this](const zv::RxMidi::Status& s) { statuses.push_back(s); }).disposed(bag);
+      // Taken on the main thread, where the test reads them; the runner reports on its own.
+      module(uuid)
+          ->synthEditor()
+          ->status()
+          .observeOn(*f.main)
+          .subscribe([this](const zv::RxMidi::Status& s) { statuses.push_back(s); })
+          .disposed(bag);
     }
     module(blofeldUuid)
         ->synthEditor()
@@ -341,4 +348,4 @@ TEST(SheetsOnADesktop, TheTitleBarsCloseEndsAWaitingFetchWithItsWindow) {
   closeWhileItWaits(Closing::titleBar);
 }
 
-}  // namespace WaitingJobCloseTests
+}  // namespace SheetWindowsTests
