@@ -1,7 +1,8 @@
 // An editor window's sheet and the window under it, as the musician meets them. A window whose
 // fetch waits behind another command of its module closes when the musician closes it, by the
 // desktop's keys for it or by its title bar's close: the fetch ends with the window and nothing
-// of it reaches the instrument; the command before it goes on. The program's own
+// of it reaches the instrument; the command before it goes on. A sheet that comes over a window
+// the musician is not in stays with that window, under the one they are in. The program's own
 // windows and menus on the fake MIDI system, with a Blofeld and a DX7 that take only what is
 // framed for them and answer as they do.
 
@@ -9,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -28,12 +30,14 @@
 #include <vector>
 
 #include "ShellFixture.h"
+#include "TestPaths.h"
 #include "ZVAPI/Midi/SysexParser.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/TrussExtensions.h"
 #include "ZVCore/Midi/SysexAccumulator.h"
 #include "ZVCore/Modules/SynthModule.h"
+#include "ZVCore/Modules/ZVPrefsManager.h"
 #include "ZVCore/UI/ModulesWindow/ZVDocumentController.h"
 #include "ZVCore/UI/Windows/EditorShellController.h"
 #include "ZVCore/UI/Windows/EditorWindowController.h"
@@ -346,6 +350,70 @@ TEST(SheetsOnADesktop, TheTitleBarsCloseEndsAWaitingFetchWithItsWindow) {
   if (QGuiApplication::platformName() != QStringLiteral("xcb"))
     GTEST_SKIP() << "needs an X server with a window manager: tests/Zorvane/under-window-manager.sh runs it";
   closeWhileItWaits(Closing::titleBar);
+}
+
+namespace {
+
+/// The program's windows as the window manager stacks them, bottom first.
+std::vector<WId> stacking() {
+  QProcess xprop;
+  xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+  xprop.waitForFinished();
+  const QString line = QString::fromLatin1(xprop.readAllStandardOutput());
+  std::vector<WId> out;
+  for (const QString& word : line.section('#', 1).split(',', Qt::SkipEmptyParts)) out.push_back(word.trimmed().toULongLong(nullptr, 16));
+  return out;
+}
+
+}  // namespace
+
+// The DX7's Voice sent at 20 bytes a second from its window, and the musician in the Voice
+// Bank window, raised as a taskbar raises it, before the send's sheet is due: the sheet comes
+// over the Voice window and under the Voice Bank window. Raised, each window comes over the
+// other with its sheets: the sheet goes with its own window.
+TEST(SheetsOnADesktop, ASheetStaysWithItsWindowWhenAnotherIsRaised) {
+  if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+    GTEST_SKIP() << "needs an X server with a window manager: tests/Zorvane/under-window-manager.sh runs it";
+  Studio s;
+  s.d.prefsManager().handle(zv::ZVPrefsManager::Action::setBytesPerSec(20, dx7Out));
+  zv::EditorWindowController* bank = s.open(s.dx7Uuid, dxBank);
+  zv::EditorWindowController* voice = s.open(s.dx7Uuid, dxVoice);
+  ASSERT_TRUE(bank && voice);
+  const auto raise = [&](QWidget* window) {
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QString::number(window->winId())}), 0);
+    ASSERT_TRUE(s.runUntil([&] { return window->isActiveWindow(); }, 10s)) << "the window manager did not raise the window";
+  };
+  toolbarButton(voice->window(), "Send")->click();
+  raise(bank->window());
+  zv::EditorShellController& shell = *voice->shellController();
+  ASSERT_TRUE(s.runUntil([&] { return shell.transferSheet() && shell.presented()->isVisible(); }, 10s)) << "no sheet over the Voice window";
+  QWidget* sheet = shell.presented();
+  // The three as the window manager stacks them, bottom first, once it has put `top` over them.
+  const auto stacked = [&](QWidget* top) {
+    s.runUntil(
+        [&] {
+          const auto stack = stacking();
+          return !stack.empty() && stack.back() == top->winId();
+        },
+        3s);
+    std::vector<std::string> named;
+    for (const WId id : stacking()) {
+      if (id == voice->window()->winId()) named.emplace_back("Voice");
+      if (id == sheet->winId()) named.emplace_back("the Voice's sheet");
+      if (id == bank->window()->winId()) named.emplace_back("Voice Bank");
+    }
+    return named;
+  };
+  const std::vector<std::string> bankInFront{"Voice", "the Voice's sheet", "Voice Bank"};
+  EXPECT_EQ(stacked(bank->window()), bankInFront) << "the sheet came";
+  QDir().mkpath(ZV_SCREENSHOT_DIR);
+  QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                               QString(ZV_SCREENSHOT_DIR) + "/sheet-under-the-window-in-front.png"});
+  raise(voice->window());
+  EXPECT_EQ(stacked(sheet), (std::vector<std::string>{"Voice Bank", "Voice", "the Voice's sheet"})) << "the Voice window raised";
+  raise(bank->window());
+  ASSERT_TRUE(shell.transferSheet()) << "the send ended before the windows were raised";
+  EXPECT_EQ(stacked(bank->window()), bankInFront) << "the Voice Bank window raised again";
 }
 
 }  // namespace SheetWindowsTests

@@ -744,7 +744,13 @@ void EditorShellController::present(QWidget* dialog, bool holds) {
   // once they come back to it.
   shown->setWindowModality(Qt::NonModal);
   shown->setAttribute(Qt::WA_ShowWithoutActivating, !key);
+  const bool appearing = !shown->isVisible();
   shown->show();
+  // A window manager may map a window that comes without the keys over every other, the window
+  // the musician is in too: that one comes back over it, and the sheet stays with its own
+  // window, beneath.
+  QWidget* active = QApplication::activeWindow();
+  if (appearing && !key && active && active != shown && active != view()->window()) active->raise();
 }
 
 MidiCommViewController* EditorShellController::presentSheet(bool holds) {
