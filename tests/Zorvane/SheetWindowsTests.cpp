@@ -388,6 +388,10 @@ TEST(SheetsOnADesktop, ASheetStaysWithItsWindowWhenAnotherIsRaised) {
   zv::EditorShellController& shell = *voice->shellController();
   ASSERT_TRUE(s.runUntil([&] { return shell.transferSheet() && shell.presented()->isVisible(); }, 10s)) << "no sheet over the Voice window";
   QWidget* sheet = shell.presented();
+  ASSERT_TRUE(s.runUntil([&] {
+    const auto stack = stacking();
+    return sheet->windowHandle()->isExposed() && std::find(stack.begin(), stack.end(), sheet->winId()) != stack.end();
+  })) << "the window manager did not show the sheet";
   // The three as the window manager stacks them, bottom first, once it has put `top` over them.
   const auto stacked = [&](QWidget* top) {
     s.runUntil(

@@ -744,13 +744,12 @@ void EditorShellController::present(QWidget* dialog, bool holds) {
   // once they come back to it.
   shown->setWindowModality(Qt::NonModal);
   shown->setAttribute(Qt::WA_ShowWithoutActivating, !key);
-  const bool appearing = !shown->isVisible();
-  shown->show();
   // A window manager may map a window that comes without the keys over every other, the window
-  // the musician is in too: that one comes back over it, and the sheet stays with its own
-  // window, beneath.
+  // the musician is in too: that one comes back over it once the sheet is on the screen, and
+  // the sheet stays with its own window, beneath.
   QWidget* active = QApplication::activeWindow();
-  if (appearing && !key && active && active != shown && active != view()->window()) active->raise();
+  if (!key && !shown->isVisible() && active && active != shown && active != view()->window()) inFront_ = active;
+  shown->show();
 }
 
 MidiCommViewController* EditorShellController::presentSheet(bool holds) {
@@ -1141,6 +1140,13 @@ bool EditorShellController::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::WindowActivate:
       if (watched == window) passActivationToSheet();
+      return false;
+    case QEvent::Expose:
+      if (inFront_ && presented_ && watched == static_cast<QObject*>(presented_->windowHandle()) &&
+          presented_->windowHandle()->isExposed()) {
+        QWidget* front = std::exchange(inFront_, nullptr);
+        if (front->isVisible() && QApplication::activeWindow() == front) front->raise();
+      }
       return false;
     case QEvent::WindowDeactivate:
     case QEvent::Hide:
