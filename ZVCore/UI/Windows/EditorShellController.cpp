@@ -748,7 +748,10 @@ void EditorShellController::present(QWidget* dialog, bool holds) {
   // the musician is in too: that one comes back over it once the sheet is on the screen, and
   // the sheet stays with its own window, beneath.
   QWidget* active = QApplication::activeWindow();
-  if (!key && !shown->isVisible() && active && active != shown && active != view()->window()) inFront_ = active;
+  if (!key && !shown->isVisible() && active && active != shown && active != view()->window()) {
+    inFront_ = active;
+    comingUnder_ = shown;
+  }
   shown->show();
 }
 
@@ -1142,8 +1145,8 @@ bool EditorShellController::eventFilter(QObject* watched, QEvent* event) {
       if (watched == window) passActivationToSheet();
       return false;
     case QEvent::Expose:
-      if (inFront_ && presented_ && watched == static_cast<QObject*>(presented_->windowHandle()) &&
-          presented_->windowHandle()->isExposed()) {
+      if (inFront_ && comingUnder_ && watched == static_cast<QObject*>(comingUnder_->windowHandle()) &&
+          comingUnder_->windowHandle()->isExposed()) {
         QWidget* front = std::exchange(inFront_, nullptr);
         if (front->isVisible() && QApplication::activeWindow() == front) front->raise();
       }

@@ -282,9 +282,10 @@ class EditorShellController : public ViewController, public ActionResponder {
   /// still showed an earlier failure: it is said when the window is next shown.
   std::optional<RxMidi::Status> unreadFailure_;
   QPointer<QWidget> presented_;
-  /// The window the musician was in when the sheet came over this one without the keys: put
-  /// back over the sheet once the window manager has shown it.
+  /// The window the musician was in when a sheet or notice came over this one without the keys:
+  /// put back over it once the window manager has shown it.
   QPointer<QWidget> inFront_;
+  QPointer<QWidget> comingUnder_;
   QPointer<MidiCommViewController> sheet_;
   std::string autosaveName_;
   std::function<void()> browserShownChanged_;
