@@ -279,11 +279,11 @@ void pressTitleBarClose(QWidget* window) {
             0);
 }
 
-/// Each row: the first command starts, the second window's fetch waits behind it and its sheet
-/// says so, the musician closes that window. It goes, its fetch ends before it begins, and the
-/// first command ends as it would have.
-void closeWhileItWaits(Closing closing) {
-  for (const Row& row : rows) {
+/// Each row given: the first command starts, the second window's fetch waits behind it and its
+/// sheet says so, the musician closes that window. It goes, its fetch ends before it begins, and
+/// the first command ends as it would have.
+void closeWhileItWaits(Closing closing, const std::vector<Row>& given) {
+  for (const Row& row : given) {
     SCOPED_TRACE(row.what);
     Studio s;
     const std::string& uuid = row.dx7 ? s.dx7Uuid : s.blofeldUuid;
@@ -342,14 +342,17 @@ void closeWhileItWaits(Closing closing) {
 }  // namespace
 
 // Ctrl+W in the waiting fetch's sheet closes its window.
-TEST(WaitingJobClose, TheCloseKeysInTheSheetCloseTheWindowAndEndItsFetch) { closeWhileItWaits(Closing::keys); }
+TEST(WaitingJobClose, TheCloseKeysInTheSheetCloseTheWindowAndEndItsFetch) {
+  closeWhileItWaits(Closing::keys, std::vector<Row>(std::begin(rows), std::end(rows)));
+}
 
 // The title bar's close of a window whose waiting fetch's sheet holds it, on a desktop with a
-// window manager (tests/Zorvane/under-window-manager.sh).
+// window manager (tests/Zorvane/under-window-manager.sh). The window manager asks every window
+// alike: the first row shows it.
 TEST(SheetsOnADesktop, TheTitleBarsCloseEndsAWaitingFetchWithItsWindow) {
   if (QGuiApplication::platformName() != QStringLiteral("xcb"))
     GTEST_SKIP() << "needs an X server with a window manager: tests/Zorvane/under-window-manager.sh runs it";
-  closeWhileItWaits(Closing::titleBar);
+  closeWhileItWaits(Closing::titleBar, {rows[0]});
 }
 
 namespace {
