@@ -19,6 +19,7 @@ constexpr xcb_atom_t noAtom = XCB_ATOM_NONE;
 struct Atoms {
   xcb_atom_t protocols = noAtom;
   xcb_atom_t takeFocus = noAtom;
+  xcb_atom_t deleteWindow = noAtom;
 };
 
 xcb_atom_t intern(xcb_connection_t* connection, const char* name) {
@@ -37,22 +38,34 @@ const Atoms& atoms() {
     if (!x11 || !x11->connection()) return out;
     out.protocols = intern(x11->connection(), "WM_PROTOCOLS");
     out.takeFocus = intern(x11->connection(), "WM_TAKE_FOCUS");
+    out.deleteWindow = intern(x11->connection(), "WM_DELETE_WINDOW");
     return out;
   }();
   return known;
 }
 
-}  // namespace
-
-bool isWindowManagerFocus(const QByteArray& eventType, void* message, const QWidget& window) {
-  if (!message || eventType != "xcb_generic_event_t") return false;
+/// The protocol message of the window manager to `window` that names `atom`, if the event is one.
+bool isProtocolMessage(const QByteArray& eventType, void* message, const QWidget& window, xcb_atom_t atom) {
+  if (!message || eventType != "xcb_generic_event_t" || atom == noAtom) return false;
   const auto* event = static_cast<const xcb_generic_event_t*>(message);
   if ((event->response_type & 0x7F) != XCB_CLIENT_MESSAGE) return false;
   const auto* client = static_cast<const xcb_client_message_event_t*>(message);
   const QWindow* handle = window.windowHandle();
   if (!handle || client->window != handle->winId() || client->format != 32) return false;
-  const Atoms& known = atoms();
-  return known.takeFocus != noAtom && client->type == known.protocols && client->data.data32[0] == known.takeFocus;
+  return client->type == atoms().protocols && client->data.data32[0] == atom;
+}
+
+}  // namespace
+
+// The atoms are asked of the X server only once an X event comes.
+bool isWindowManagerFocus(const QByteArray& eventType, void* message, const QWidget& window) {
+  if (!message || eventType != "xcb_generic_event_t") return false;
+  return isProtocolMessage(eventType, message, window, atoms().takeFocus);
+}
+
+bool isWindowManagerClose(const QByteArray& eventType, void* message, const QWidget& window) {
+  if (!message || eventType != "xcb_generic_event_t") return false;
+  return isProtocolMessage(eventType, message, window, atoms().deleteWindow);
 }
 
 }  // namespace zv

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
+#include <QWindow>
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -622,6 +624,82 @@ TEST(WholeBankSave, ACancelOfAWholeBankKeepsItsSheetUntilTheBankHasLeft) {
   std::string text;
   for (auto* label : notice->findChildren<QLabel*>()) text += label->text().toStdString() + "\n";
   EXPECT_NE(text.find("Complete!"), std::string::npos) << text;
+}
+
+// The DX7's Save to Synth from its Voice window: the whole bank, one 4,104-byte message that
+// cannot stop half way. Escape in the window 0.3 s in, before the save's sheet is due: the sheet
+// comes within a moment, saying that what is on its way is being finished, stays for as long as
+// the bank leaves, and goes once it has; the account then says the save completed.
+TEST(WholeBankSave, EscapeBeforeTheSheetShowsTheFinishingSheetUntilTheBankHasLeft) {
+  std::shared_ptr<const BasicModuleTruss> dx7;
+  for (const auto& entry : Zorvane::moduleProviderTable()) {
+    if (entry.productId == "omberly.dx7" && entry.accessor) dx7 = entry.accessor();
+  }
+  ASSERT_TRUE(dx7);
+  OmberlyFixtures::ModuleRun run(dx7, uuid, 95);
+  ModuleWindows windows(moduleWindowFactory(
+      {.main = run.main, .engine = *run.engine, .fullRefEditor = []() -> ViewController* { return new FullRefEditorController; }}));
+  SynthEditor& editor = run.editor();
+  const SynthPath bank{sp::bank}, voice{sp::patch};
+  editor.changeBank(bank, BankChange::replace(createBank(std::dynamic_pointer_cast<const BankTruss>(editor.truss(bank)))), false);
+  editor.stateManager<BankStateManager>(bank)->markHeldByInstrument();
+  const auto at = run.module->moduleTruss()->indexPath(voice);
+  ASSERT_TRUE(at);
+  auto* held = dynamic_cast<EditorModuleWindow*>(windows.windowController(run.module, *at));
+  ASSERT_TRUE(held);
+  EditorWindowController& window = held->controller();
+  EditorShellController& shell = *window.shellController();
+  shell.setIsKeyWindow([] { return true; });
+  held->showWindow();
+  window.window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.window()));
+  window.performAction("synthSaveClick:", nullptr);
+  auto* save = window.window()->findChild<BasicSynthSaveController*>();
+  ASSERT_TRUE(save);
+  const std::size_t from = run.mark();
+  save->saveButton()->click();
+  delete save;
+  run.clock.advanceBy(300ms);
+  ASSERT_GT(run.mark(), from) << "the bank is on its way";
+  ASSERT_EQ(shell.presented(), nullptr) << "the save's sheet came before the Escape";
+  // As the window system hands the key to the window the musician is in.
+  QTest::keyClick(window.window()->windowHandle(), Qt::Key_Escape);
+  const std::size_t atEscape = run.mark();
+  // The DX7 takes its 32 voices in one message.
+  constexpr std::size_t bankBytes = 4104;
+  int leaving = 0;
+  bool counted = false, pictured = false;
+  for (auto since = 20ms; since < 10s && wireSince(run, from).size() < bankBytes; since += 20ms) {
+    run.clock.advanceBy(20ms);
+    QApplication::processEvents();
+    // Past the moment the sheet may take to come, and while the bank still leaves.
+    if (since < EditorShellController::finishingSheetDelay + 20ms || wireSince(run, from).size() >= bankBytes) continue;
+    ++leaving;
+    MidiCommViewController* shown = shell.transferSheet();
+    ASSERT_NE(shown, nullptr) << "no sheet while the bank leaves, " << (run.mark() - atEscape) << " packets after the Escape";
+    EXPECT_TRUE(shown->isVisible());
+    const std::string says = shown->statusLabel()->text().value_or("");
+    EXPECT_EQ(says.rfind("Finishing what is on its way...", 0), 0u) << says;
+    EXPECT_FALSE(shown->cancelButton()->isEnabled()) << "nothing more to cancel";
+    counted = counted || says.find(" bytes sent)") != std::string::npos;
+    if (!pictured && leaving == 10) {
+      QDir().mkpath(ZV_SCREENSHOT_DIR);
+      pictured = shown->window()->grab().save(QString(ZV_SCREENSHOT_DIR) + "/whole-bank-escape-finishing.png");
+      EXPECT_TRUE(pictured);
+    }
+  }
+  run.clock.advanceBy(1s);
+  QApplication::processEvents();
+  EXPECT_GT(leaving, 10) << "the bank had nearly left at the Escape";
+  EXPECT_TRUE(counted) << "the sheet never counted the bytes on their way";
+  EXPECT_EQ(shell.transferSheet(), nullptr) << "the sheet stays after the bank has left";
+  EXPECT_EQ(wireSince(run, from), pushedWhole(dx7, bank, *editor.bank(bank))) << "the bank did not leave whole";
+  QWidget* notice = shell.cancelNotice();
+  ASSERT_NE(notice, nullptr);
+  std::string text;
+  for (auto* label : notice->findChildren<QLabel*>()) text += label->text().toStdString() + "\n";
+  EXPECT_NE(text.find("Complete!"), std::string::npos) << text;
+  EXPECT_NE(text.find("The save completed before it could stop."), std::string::npos) << text;
 }
 
 }  // namespace WholeBankSaveTests

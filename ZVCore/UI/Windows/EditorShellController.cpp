@@ -6,6 +6,7 @@
 #include <QDataStream>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -61,15 +62,33 @@ class ShellSplitter : public QSplitter {
 
 /// A sheet or notice over an editor window. Escape, and the window manager's close, do what
 /// its button does: a sheet that only hid itself would leave its command running unseen.
+/// While `closesWindow` answers true the keys that close a window close the window under it.
 class SheetDialog : public QDialog {
  public:
-  SheetDialog(QWidget* parent, std::function<void()> button) : QDialog(parent), button_(std::move(button)) {}
+  SheetDialog(QWidget* parent, std::function<void()> button, std::function<bool()> closesWindow = {})
+      : QDialog(parent), button_(std::move(button)), closesWindow_(std::move(closesWindow)) {}
   void reject() override {
     if (button_) button_();
   }
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    // The window's menus, and with them its Close Window, take no keys while the sheet has them:
+    // the desktop's keys for closing a window come here instead.
+    const bool closeKey = event->matches(QKeySequence::Close) ||
+                          QKeySequence(event->keyCombination()) == QKeySequence(Qt::CTRL | Qt::Key_W);
+    QWidget* window = parentWidget() ? parentWidget()->window() : nullptr;
+    if (closeKey && window && closesWindow_ && closesWindow_()) {
+      event->accept();
+      window->close();
+      return;
+    }
+    QDialog::keyPressEvent(event);
+  }
+
  private:
   std::function<void()> button_;
+  std::function<bool()> closesWindow_;
 };
 
 }  // namespace
@@ -721,9 +740,10 @@ void EditorShellController::showMidiProgress() {
   }
   if (waitingJob_ != 0 && !sheet) updateWaiting();
   if (!current_ || !following_ || !progressDue_ || (sheet && !sheet->showsEnd())) return;
-  // A command the musician has asked to stop is not shown again while it stops.
-  if (cancelAsked_) return;
   const bool fetch = current_->isFetch();
+  // A command the musician has asked to stop is not shown again while it stops, but for a send
+  // that finishes the object on its way: its sheet says so, as after a Cancel.
+  if (cancelAsked_ && fetch) return;
   // A send of no window's is shown where the musician works; the window's own send over it, as
   // a fetch over the window whose data it brings, since that replaces what they would do there.
   const bool own = ownJobs_.contains(current_->job);
@@ -731,6 +751,7 @@ void EditorShellController::showMidiProgress() {
   sheet = presentSheet(fetch);
   sheetFollows_ = true;
   sheet->showStatus(lastProgress_ ? *lastProgress_ : RxMidi::Status::started(*current_, 0));
+  if (cancelAsked_) sheet->showFinishing();
   present(presented_, fetch);
 }
 
@@ -748,6 +769,14 @@ void EditorShellController::present(QWidget* dialog, bool holds) {
   // once they come back to it.
   shown->setWindowModality(Qt::NonModal);
   shown->setAttribute(Qt::WA_ShowWithoutActivating, !key);
+  // A window manager may map a window that comes without the keys over every other, the window
+  // the musician is in too: that one comes back over it once the sheet is on the screen, and
+  // the sheet stays with its own window, beneath.
+  QWidget* active = QApplication::activeWindow();
+  if (!key && !shown->isVisible() && active && active != shown && active != view()->window()) {
+    inFront_ = active;
+    comingUnder_ = shown;
+  }
   shown->show();
 }
 
@@ -759,9 +788,12 @@ MidiCommViewController* EditorShellController::presentSheet(bool holds) {
     presented_->hide();
     presented_->deleteLater();
   }
-  auto* dialog = new SheetDialog(view(), [self = QPointer<EditorShellController>(this)] {
-    if (self && self->sheet_) self->sheet_->cancel();
-  });
+  auto* dialog = new SheetDialog(
+      view(),
+      [self = QPointer<EditorShellController>(this)] {
+        if (self && self->sheet_) self->sheet_->cancel();
+      },
+      [self = QPointer<EditorShellController>(this)] { return self && self->givesWayToClose(); });
   auto* layout = new QVBoxLayout(dialog);
   // The sheet's one size is the dialog's: nothing the command reports moves its button.
   layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -807,8 +839,20 @@ void EditorShellController::cancelCommand() {
   // and what they do next in the window is the window's at once. A send lets the object on its
   // way finish, which may take long (a bank that goes only whole): the sheet says so until the
   // runner reports the stop, and goes then.
-  if (!transferSheet() || !sheetFollows_) return;
-  if (current_ && !current_->isFetch()) {
+  const bool send = current_ && !current_->isFetch();
+  if (!transferSheet() || !sheetFollows_) {
+    // Stopped before its sheet was due (Escape at once): the sheet comes, saying what it
+    // finishes, unless the stop comes first.
+    if (!send) return;
+    progressDue_ = false;
+    progressTimer_ = main_.schedule(finishingSheetDelay, [self = QPointer<EditorShellController>(this)] {
+      if (!self) return;
+      self->progressDue_ = true;
+      self->showMidiProgress();
+    });
+    return;
+  }
+  if (send) {
     transferSheet()->showFinishing();
   } else {
     finalDismiss();
@@ -1125,6 +1169,13 @@ bool EditorShellController::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::WindowActivate:
       if (watched == window) passActivationToSheet();
       return false;
+    case QEvent::Expose:
+      if (inFront_ && comingUnder_ && watched == static_cast<QObject*>(comingUnder_->windowHandle()) &&
+          comingUnder_->windowHandle()->isExposed()) {
+        QWidget* front = std::exchange(inFront_, nullptr);
+        if (front->isVisible() && QApplication::activeWindow() == front) front->raise();
+      }
+      return false;
     case QEvent::WindowDeactivate:
     case QEvent::Hide:
     case QEvent::Close:
@@ -1198,6 +1249,14 @@ void EditorShellController::dialogsChanged() {
   if (std::exchange(standingAside_, false) && presented_) present(presented_, sheetHolds_);
   // What came due meanwhile.
   showMidiProgress();
+}
+
+bool EditorShellController::givesWayToClose() const {
+  const MidiCommViewController* sheet = transferSheet();
+  if (!sheet || !sheet->showsWaiting() || !presented_->isVisible()) return false;
+  // Another dialog of the window (a question, a file chooser) keeps it open as it would anyway.
+  QWidget* holding = holdingSheet();
+  return !holding || holding == presented_;
 }
 
 QWidget* EditorShellController::holdingSheet() const {

@@ -62,6 +62,9 @@ class EditorShellController : public ViewController, public ActionResponder {
   /// window system sends the two together; a loaded machine hands the press over some
   /// milliseconds later.
   static constexpr std::chrono::milliseconds repeatPairWait{30};
+  /// How long a send stopped before its sheet was due may take to stop before the sheet comes
+  /// to say that it finishes what is on its way: the stop of a short send shows no sheet.
+  static constexpr std::chrono::milliseconds finishingSheetDelay{300};
 
   /// Status, timers and sheets run on `main`. The browser is owned by the shell when given.
   EditorShellController(Executor& main, ViewController* browser = nullptr);
@@ -111,6 +114,10 @@ class EditorShellController : public ViewController, public ActionResponder {
   void showMidiProgress();
   /// The window closes: its sheet goes now, and nothing of its command is shown again.
   void windowClosing();
+  /// Whether the sheet over the window shows only a job of its own that waits to begin: the
+  /// window then closes when asked, ending the job before anything of it leaves. A sheet of a
+  /// command under way holds the window until it ends or is cancelled.
+  bool givesWayToClose() const;
   /// A job the window has started: a send or a fetch whose statuses its sheet follows. One
   /// asked for while another command runs shows its sheet at once, saying what it waits for,
   /// and takes Cancel and Escape until it begins.
@@ -277,6 +284,10 @@ class EditorShellController : public ViewController, public ActionResponder {
   /// still showed an earlier failure: it is said when the window is next shown.
   std::optional<RxMidi::Status> unreadFailure_;
   QPointer<QWidget> presented_;
+  /// The window the musician was in when a sheet or notice came over this one without the keys:
+  /// put back over it once the window manager has shown it.
+  QPointer<QWidget> inFront_;
+  QPointer<QWidget> comingUnder_;
   QPointer<MidiCommViewController> sheet_;
   std::string autosaveName_;
   std::function<void()> browserShownChanged_;

@@ -307,6 +307,18 @@ void EditorWindow::closeEvent(QCloseEvent* event) {
   QMainWindow::closeEvent(event);
 }
 
+bool EditorWindow::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+  // The toolkit drops the window manager's close while a sheet holds the window. A sheet that
+  // only says what a job waits for holds nothing that has begun: the close ends that job, as
+  // the close of any other window ends its jobs.
+  EditorShellController* shell = controller_ ? controller_->shellController() : nullptr;
+  if (shell && shell->givesWayToClose() && isWindowManagerClose(eventType, message, *this)) {
+    close();
+    return true;
+  }
+  return QMainWindow::nativeEvent(eventType, message, result);
+}
+
 // ---- EditorWindowController ----
 
 EditorWindowController::EditorWindowController(Options options) : options_(std::move(options)) {

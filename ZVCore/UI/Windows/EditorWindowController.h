@@ -116,6 +116,8 @@ class EditorWindow : public QMainWindow {
   void hideEvent(QHideEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  /// Takes the window manager's close of a window that only a job waiting to begin holds.
+  bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
  private:
   QPointer<EditorWindowController> controller_;
