@@ -163,6 +163,11 @@ class SynthModule final : public AnySynthModule,
   /// leaving whole and applied, and then as `endMidi` ends them. `done` runs on the main
   /// executor once that is so; the module stays alive until then, whoever else lets it go.
   void finishMidi(std::function<void()> done = {});
+  /// Whoever made the module ends, and with it the executors and the engine it runs on: its
+  /// MIDI ends as `endMidi` ends it, its editor is closed (`SynthEditor::close`), what waits for
+  /// `finishMidi` is dropped uncalled, and nothing of the module runs afterwards, wherever it
+  /// is held. On the main executor, once the quit has let the objects on their way leave.
+  void close();
 
   // ---- Its folder ----
 
@@ -247,7 +252,11 @@ class SynthModule final : public AnySynthModule,
   std::optional<std::int32_t> sendChannelDestination_;
   bool midiEnded_ = false;
   bool midiFinishing_ = false;
+  bool closed_ = false;
   std::vector<std::function<void()>> finishedHandlers_;
+  /// The module itself while its end runs, so that the end is not cut by its last owner
+  /// letting go; only the module holds it, so that `close` lets it go at once.
+  std::shared_ptr<SynthModule> finishing_;
   ZVMidiEngine::State midiEngineState_;
   std::optional<std::int32_t> midiIn_;
   std::optional<std::int32_t> midiOut_;
