@@ -176,6 +176,9 @@ AppDelegate::~AppDelegate() {
     }
   }
   finishSending(*midiEngine_);
+  // No module's end, runner or document may run after the engine and the executors it reaches
+  // are gone, whoever still holds the module.
+  moduleManager_->closeModules();
   moduleManager_.reset();
   midi_.reset();
   ownPatchManager_.reset();

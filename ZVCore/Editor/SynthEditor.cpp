@@ -62,7 +62,9 @@ SynthEditor::SynthEditor(Passkey, const Options& options)
   }
 }
 
-SynthEditor::~SynthEditor() = default;
+// The runner's thread ends with the editor, not after it: a task it still ran would report to
+// an editor, and reach executors, that may be gone.
+SynthEditor::~SynthEditor() { midiComm_->close(); }
 
 Observable<std::optional<std::string>> SynthEditor::stateSaveFailure() const { return stateSaveFailure_->asObservable(); }
 
@@ -71,11 +73,12 @@ bool SynthEditor::isTransmitting() const { return midiTransmit_->value(); }
 Observable<EditorCommand> SynthEditor::commands() const { return commands_->asObservable(); }
 
 void SynthEditor::makeDocument() {
-  if (document_) return;
+  if (document_ || closed_->load()) return;
   try {
     // The document writes on the I/O executor; what it says of failures is taken on the main one.
-    auto reportFailure = [relay = stateSaveFailure_, main = &mainExecutor_](const std::optional<std::string>& cause) {
-      main->post([relay, cause] { relay->accept(cause); });
+    // Once closed, the main executor may be gone by the document's last write.
+    auto reportFailure = [relay = stateSaveFailure_, main = &mainExecutor_, closed = closed_](const std::optional<std::string>& cause) {
+      if (!closed->load()) main->post([relay, cause] { relay->accept(cause); });
     };
     document_ = SynthEditorDocument::create({.stateFile = stateFile_,
                                              .editorTruss = editorTruss_,
@@ -373,6 +376,18 @@ void SynthEditor::endAll(std::function<void()> done) {
       if (done) done();
     });
   });
+}
+
+void SynthEditor::close() {
+  // What is dropped here may hold the editor's last owner.
+  const auto self = shared_from_this();
+  ended_ = true;
+  midiComm_->close();
+  midiDisposeBag_.dispose();
+  midiInDisposeBag_.dispose();
+  disposeBag_.dispose();
+  if (document_) document_->close();
+  closed_->store(true);
 }
 
 void SynthEditor::claimJob(std::uint64_t job, std::string owner) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -75,6 +76,7 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   /// goes on) and queues the making of the document on the main executor.
   static std::shared_ptr<SynthEditor> create(const Options& options);
   SynthEditor(Passkey, const Options& options);
+  /// Closes the runner: its thread ends before the editor.
   ~SynthEditor() override;
   SynthEditor(const SynthEditor&) = delete;
   SynthEditor& operator=(const SynthEditor&) = delete;
@@ -290,6 +292,11 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   /// executor once what left is applied (at once when nothing runs); "state.json" is not
   /// written by it.
   void endAll(std::function<void()> done);
+  /// The module ends for good, before the executors and the engine it runs on go: the runner
+  /// stops (`RxMidiCommunicator::close`), what waits for `endAll` is never told, "state.json"
+  /// is written now if a change waits, and nothing of the editor runs, posts or writes
+  /// afterwards. Call `endAll` or cancel first for what is on its way to end as it should.
+  void close();
   /// A window's own job: its sheet follows it, and another window's does not, also once it has
   /// ended. `owner` is what the window is called, for a window whose job waits behind it.
   void claimJob(std::uint64_t job, std::string owner = {});
@@ -420,6 +427,8 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   /// Jobs ended by a cancel, for a save asked for after it (a window closed meanwhile).
   std::set<std::uint64_t> canceledJobs_;
   bool ended_ = false;
+  /// Set by `close`; read where the document writes.
+  const std::shared_ptr<std::atomic<bool>> closed_ = std::make_shared<std::atomic<bool>>(false);
   const std::shared_ptr<PublishSubject<SendOutcome>> sendOutcomes_;
   SynthPathMap<SynthPathMap<int>> extraValues_;
   std::uint8_t perfChannel_ = 0;

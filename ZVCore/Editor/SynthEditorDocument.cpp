@@ -245,6 +245,11 @@ std::optional<std::string> SynthEditorDocument::flush() {
   return saver_->unwritten();
 }
 
+void SynthEditorDocument::close() {
+  disposeBag_.dispose();
+  saver_->save(true);
+}
+
 void SynthEditorDocument::discard() {
   disposeBag_.dispose();
   saver_->discard();

@@ -97,6 +97,9 @@ class SynthEditorDocument final : public SynthDoc, public std::enable_shared_fro
   /// change still waiting, and no failure is told. A write under way ends before this returns,
   /// so the folder leaves with the file whole. The managers go on as before.
   void discard();
+  /// Its module ends: what is not yet written is written now, and later changes are neither
+  /// followed nor written; no timer of it runs afterwards. The managers go on as before.
+  void close();
 
  private:
   struct Saver;

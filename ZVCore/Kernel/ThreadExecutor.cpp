@@ -46,17 +46,19 @@ ThreadExecutor::ThreadExecutor(std::string name, Shutdown shutdown)
 }
 
 ThreadExecutor::~ThreadExecutor() {
+  shutDown();
+  // Shut down from its own thread, it ends by itself.
+  if (thread_.joinable()) thread_.detach();
+}
+
+void ThreadExecutor::shutDown() {
   {
     std::lock_guard lock(core_->mutex);
     core_->stopping = true;
     if (isCurrent()) core_->shutdown = Shutdown::drop;
   }
   core_->wake.notify_all();
-  if (isCurrent()) {
-    thread_.detach();
-  } else {
-    thread_.join();
-  }
+  if (!isCurrent() && thread_.joinable()) thread_.join();
 }
 
 const std::string& ThreadExecutor::name() const { return core_->name; }

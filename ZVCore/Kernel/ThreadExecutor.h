@@ -21,9 +21,7 @@ class ThreadExecutor final : public Executor {
   };
 
   explicit ThreadExecutor(std::string name, Shutdown shutdown = Shutdown::drain);
-  /// Stops the thread as chosen at construction and waits for it, except on the executor's own
-  /// thread (its last owner let go inside a task): then the thread finishes that task, drops
-  /// the rest and ends by itself.
+  /// Shuts it down, if that has not been done.
   ~ThreadExecutor() override;
   ThreadExecutor(const ThreadExecutor&) = delete;
   ThreadExecutor& operator=(const ThreadExecutor&) = delete;
@@ -32,6 +30,13 @@ class ThreadExecutor final : public Executor {
   const Clock& clock() const override;
   void hold(Duration duration) override;
   bool isCurrent() const override;
+
+  /// Stops the thread as chosen at construction and waits for it, except on the executor's own
+  /// thread (its last owner let go inside a task): then the thread finishes that task, drops
+  /// the rest and ends by itself. From then on a task posted is refused: it is destroyed at
+  /// once and never runs. Whoever holds the executor may so end its work before the objects
+  /// that work reaches, and keep the executor itself for those that still post to it.
+  void shutDown();
 
  protected:
   void enqueue(std::shared_ptr<detail::TimedTask> task) override;

@@ -1043,7 +1043,7 @@ void RxMidiCommunicator::endAll(std::function<void()> done) {
   if (!sendInFlight_.load()) flushDestination();
   cmdQueue_->post([weak = weak_from_this(), done = std::move(done)]() mutable {
     auto self = weak.lock();
-    if (!self) return;
+    if (!self || self->closed_) return;
     // Asked twice, both are told.
     if (auto before = std::exchange(self->endDone_, nullptr)) {
       self->endDone_ = [before = std::move(before), done = std::move(done)] {
@@ -1055,6 +1055,29 @@ void RxMidiCommunicator::endAll(std::function<void()> done) {
     }
     self->performEndAll();
   });
+}
+
+void RxMidiCommunicator::close() {
+  // What is dropped here may hold the runner's last owner.
+  const auto self = shared_from_this();
+  closed_ = true;
+  if (ownQueue_) ownQueue_->shutDown();
+  midiInSubscription_.dispose();
+  sendChannelSub_.dispose();
+  disposeBag_.dispose();
+  drainFallback_.dispose();
+  sendPartTimer_.dispose();
+  disarmReplyTimer();
+  {
+    std::lock_guard lock(flushMutex_);
+    flushNow_ = nullptr;
+  }
+  sendChannel_.reset();
+  ending_ = true;
+  forgetSendInFlight();
+  subcmds_.clear();
+  sendBetweenParts_.reset();
+  const std::function<void()> dropped = std::exchange(endDone_, nullptr);
 }
 
 void RxMidiCommunicator::performEndAll() {

@@ -143,6 +143,12 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   /// other commands or between two of its parts. Nothing for one that has ended, or was ended
   /// already.
   void cancelSend(std::uint64_t job);
+  /// The runner stops for good, before what its work reaches goes: its own thread finishes the
+  /// task it runs and ends, and nothing queued there runs; what waited for `endAll` is dropped
+  /// uncalled, every subscription ends, and commands that come later are refused. Nothing is
+  /// told of it. On an executor given to it, call it where that executor runs no task meanwhile
+  /// (on its thread): what is queued there still runs, and finds nothing to do.
+  void close();
 
   Executor& cmdQueue() const { return *cmdQueue_; }
 
@@ -350,6 +356,8 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   /// Set by `endAll`: nothing more is taken, and `endDone_` runs once nothing is left.
   bool ending_ = false;
   std::function<void()> endDone_;
+  /// Set by `close`, on any thread: what waited for the end is never told.
+  std::atomic<bool> closed_{false};
   /// The job of the fetch whose handler is installed.
   std::uint64_t fetchJob_ = 0;
   std::unique_ptr<FetchHandler> fetchHandler_;

@@ -107,12 +107,28 @@ void SynthModule::finishMidi(std::function<void()> done) {
   if (done) finishedHandlers_.push_back(std::move(done));
   if (std::exchange(midiFinishing_, true)) return;
   finishing_->onNext(true);
-  // Held by the end itself: half a patch would overwrite the instrument's slot, and the part of
-  // it that left would be shown nowhere.
-  synthEditor_->endAll([self = shared_from_this()] {
+  // Held until the end: half a patch would overwrite the instrument's slot, and the part of it
+  // that left would be shown nowhere. The task that tells of the end holds it only weakly: it
+  // may still wait on the main executor when the program has closed the module.
+  heldWhileEnding_ = shared_from_this();
+  synthEditor_->endAll([weak = weak_from_this()] {
+    const auto self = weak.lock();
+    if (!self || self->closed_) return;
+    const auto held = std::move(self->heldWhileEnding_);
     self->endMidi();
     for (auto& handler : std::exchange(self->finishedHandlers_, {})) handler();
   });
+}
+
+void SynthModule::close() {
+  if (std::exchange(closed_, true)) return;
+  // What is dropped here may hold the module's last owner.
+  const auto self = shared_from_this();
+  endMidi();
+  disposeBag_.dispose();
+  synthEditor_->close();
+  const auto handlers = std::exchange(finishedHandlers_, {});
+  const auto held = std::move(heldWhileEnding_);
 }
 
 std::optional<std::string> SynthModule::flushState() { return synthEditor_->flushState(); }

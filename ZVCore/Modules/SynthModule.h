@@ -166,6 +166,11 @@ class SynthModule final : public AnySynthModule,
   /// Whether the module has begun to end (`finishMidi`): false, then true once, replayed to a
   /// new observer. Its windows say meanwhile that what is on its way finishes.
   Observable<bool> finishingMidi() const { return finishing_->asObservable(); }
+  /// Whoever made the module ends, and with it the executors and the engine it runs on: its
+  /// MIDI ends as `endMidi` ends it, its editor is closed (`SynthEditor::close`), what waits for
+  /// `finishMidi` is dropped uncalled, and nothing of the module runs afterwards, wherever it
+  /// is held. On the main executor, once the quit has let the objects on their way leave.
+  void close();
 
   // ---- Its folder ----
 
@@ -251,7 +256,11 @@ class SynthModule final : public AnySynthModule,
   std::optional<std::int32_t> sendChannelDestination_;
   bool midiEnded_ = false;
   bool midiFinishing_ = false;
+  bool closed_ = false;
   std::vector<std::function<void()>> finishedHandlers_;
+  /// The module itself while its end runs, so that the end is not cut by its last owner
+  /// letting go; only the module holds it, so that `close` lets it go at once.
+  std::shared_ptr<SynthModule> heldWhileEnding_;
   ZVMidiEngine::State midiEngineState_;
   std::optional<std::int32_t> midiIn_;
   std::optional<std::int32_t> midiOut_;

@@ -326,6 +326,12 @@ class SynthModuleManager {
   /// manager. Made on the main executor.
   explicit SynthModuleManager(const Options& options);
 
+  /// Closes every module it made that is still alive (`SynthModule::close`), running, ending
+  /// or held elsewhere after its end: their runners' threads have ended when this returns, and
+  /// nothing of them runs afterwards. What owns the executors and the engine calls it before
+  /// it ends them; the last handle's end does it too. On the main executor.
+  void closeModules();
+
   /// Reduces on the calling thread, the main executor's; the output has the result when this
   /// returns.
   void handle(Action action);

@@ -9,6 +9,7 @@
 #include <QMessageAuthenticationCode>
 #include <QSysInfo>
 #include <QUuid>
+#include <mutex>
 #include <system_error>
 
 #include "ZVAPI/Vocabulary/APIError.h"
@@ -62,6 +63,7 @@ struct SynthModuleManager::Core : std::enable_shared_from_this<SynthModuleManage
         output(std::make_shared<BehaviorRelay<Output>>(Output{State(options.deviceId), {Event::initialized()}})) {}
 
   ~Core() {
+    closeModules();
     disposeBag.dispose();
     retry.dispose();
     // A change still waiting for the disk has this last chance.
@@ -74,8 +76,30 @@ struct SynthModuleManager::Core : std::enable_shared_from_this<SynthModuleManage
     }
   }
 
+  /// Every module made, until it is closed: the running ones, those still ending, and those
+  /// a window or a task still holds after they ended.
+  void closeModules() {
+    std::vector<std::shared_ptr<SynthModule>> alive;
+    {
+      std::lock_guard lock(madeMutex);
+      for (const auto& weak : made) {
+        if (auto module = weak.lock()) alive.push_back(std::move(module));
+      }
+      made.clear();
+    }
+    for (const auto& module : alive) module->close();
+  }
+
+  void madeModule(const std::shared_ptr<SynthModule>& module) {
+    std::lock_guard lock(madeMutex);
+    std::erase_if(made, [](const std::weak_ptr<SynthModule>& weak) { return weak.expired(); });
+    made.push_back(module);
+  }
+
   const SynthModule::Services services;
   const Trash trash;
+  std::mutex madeMutex;
+  std::vector<std::weak_ptr<SynthModule>> made;
   const std::optional<std::filesystem::path> listFile;
   const std::shared_ptr<PublishRelay<InternalAction>> actions = std::make_shared<PublishRelay<InternalAction>>();
   const std::shared_ptr<BehaviorRelay<Output>> output;
@@ -179,14 +203,20 @@ SynthModuleManager::SynthModuleManager(const Options& options) {
   if (auto root = options.services.patchManager.baseURL()) listFile = *root / options.fileName;
   core_ = std::make_shared<Core>(options, std::move(listFile));
 
-  ModuleFactory makeModule = [services = options.services](const std::string& uuid, std::shared_ptr<const BasicModuleTruss> truss) {
-    return SynthModule::create(uuid, std::move(truss), services);
+  ModuleFactory makeModule = [services = options.services, weak = std::weak_ptr<Core>(core_)](
+                                 const std::string& uuid, std::shared_ptr<const BasicModuleTruss> truss) {
+    auto module = SynthModule::create(uuid, std::move(truss), services);
+    if (auto core = weak.lock()) core->madeModule(module);
+    return module;
   };
-  // Always a turn later: never inside the reduction that ended the module.
+  // Always a turn later: never inside the reduction that ended the module. The task holds the
+  // module weakly: one left on the main executor at the program's end keeps nothing alive.
   EndedHandler ended = [weak = std::weak_ptr<Core>(core_), main = &options.services.mainExecutor](
                            const std::string& uuid, const std::shared_ptr<SynthModule>& module) {
-    main->post([weak, uuid, module] {
-      if (auto core = weak.lock()) core->actions->accept(InternalAction::moduleEnded(uuid, module));
+    main->post([weak, uuid, ending = std::weak_ptr<SynthModule>(module)] {
+      auto core = weak.lock();
+      auto module = ending.lock();
+      if (core && module) core->actions->accept(InternalAction::moduleEnded(uuid, module));
     });
   };
   core_->actions->asObservable()
@@ -231,6 +261,8 @@ SynthModuleManager::SynthModuleManager(const Options& options) {
     (void)UbiquitousDownload::create(url, pushSync, [url, finish] { finish(readAtStart(url)); }, *background);
   });
 }
+
+void SynthModuleManager::closeModules() { core_->closeModules(); }
 
 void SynthModuleManager::handle(Action action) { core_->actions->accept(InternalAction::action(std::move(action))); }
 

@@ -87,26 +87,40 @@ TEST(ThreadExecutor, RepeatingTaskStopsWhenItsHandleIsDisposed) {
   EXPECT_EQ(ticks, seen);
 }
 
+// Ended by its destructor, or shut down by its owner and kept: then its thread has ended when
+// `shutDown` returns, and a task posted afterwards is refused.
 TEST(ThreadExecutor, ShutdownDrainsDueTasksOrDropsThem) {
   for (auto mode : {ThreadExecutor::Shutdown::drain, ThreadExecutor::Shutdown::drop}) {
-    std::vector<int> ran;
-    std::atomic<int> lateOrRepeating{0};
-    Disposable ticks;
-    {
-      ThreadExecutor executor("shutdown", mode);
-      // Held, so none of these can have started before the executor goes away.
-      executor.hold(1h);
-      for (int k = 0; k < 5; ++k) executor.post([&ran, k] { ran.push_back(k); });
-      executor.postAfter(2h, [&] { ++lateOrRepeating; });
-      ticks = executor.scheduleRepeating(1ms, [&] { ++lateOrRepeating; });
+    for (const bool kept : {false, true}) {
+      SCOPED_TRACE(kept ? "shut down and kept" : "destroyed");
+      std::vector<int> ran;
+      std::atomic<int> lateOrRepeating{0};
+      Disposable ticks;
+      {
+        ThreadExecutor executor("shutdown", mode);
+        // Held, so none of these can have started before the executor goes away.
+        executor.hold(1h);
+        for (int k = 0; k < 5; ++k) executor.post([&ran, k] { ran.push_back(k); });
+        executor.postAfter(2h, [&] { ++lateOrRepeating; });
+        ticks = executor.scheduleRepeating(1ms, [&] { ++lateOrRepeating; });
+        if (kept) {
+          executor.shutDown();
+          EXPECT_EQ(ran.size(), mode == ThreadExecutor::Shutdown::drain ? 5u : 0u) << "returned before its work had ended";
+          auto captured = std::make_shared<int>(0);
+          const std::weak_ptr<int> held = captured;
+          executor.post([&ran, captured = std::move(captured)] { ran.push_back(99); });
+          EXPECT_TRUE(held.expired()) << "a task posted after the shutdown is kept";
+          executor.shutDown();
+        }
+      }
+      if (mode == ThreadExecutor::Shutdown::drain) {
+        EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3, 4}));
+      } else {
+        EXPECT_TRUE(ran.empty());
+      }
+      EXPECT_EQ(lateOrRepeating, 0);
+      ticks.dispose();  // the executor is gone; the handle must still be safe
     }
-    if (mode == ThreadExecutor::Shutdown::drain) {
-      EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3, 4}));
-    } else {
-      EXPECT_TRUE(ran.empty());
-    }
-    EXPECT_EQ(lateOrRepeating, 0);
-    ticks.dispose();  // the executor is gone; the handle must still be safe
   }
 }
 

@@ -479,4 +479,52 @@ TEST(SaveWhileEnding, QuitAndTerminationEndASaveBetweenPatches) {
   }
 }
 
+// A module switched off or removed right before the program ends, before its end has run: the
+// program's end closes it, and nothing of it (its runner's thread, its end, its editor) outlives
+// the delegate, whose executors and engine are gone by then; a task it left on the main
+// executor does nothing there.
+TEST(SaveWhileEnding, AModuleThatStillEndsWhenTheProgramEndsDoesNotOutliveIt) {
+  enum class Then { switchedOff, removed, switchedOffAndOn };
+  struct Case {
+    const char* name;
+    Then then;
+    /// Whether its bank is on its way to the instrument when it is switched off.
+    bool sending;
+  };
+  for (const Case& c : {Case{"switched off", Then::switchedOff, false}, Case{"removed", Then::removed, false},
+                        Case{"switched off and on again", Then::switchedOffAndOn, false},
+                        Case{"switched off while its bank goes out", Then::switchedOff, true}}) {
+    SCOPED_TRACE(c.name);
+    ShellFixture f;
+    f.launch();
+    f.fake.addDestination("Synth", 517);
+    const std::string uuid = f.addModule("Rack");
+    std::weak_ptr<SynthModule> ending = f.manager().state().module(uuid);
+    ASSERT_FALSE(ending.expired());
+    if (c.sending) {
+      ASSERT_TRUE(f.waitLoaded(uuid));
+      f.manager().handle(SynthModuleManager::Action::setMidiOut(517, uuid));
+      SynthEditor& editor = *ending.lock()->synthEditor();
+      ASSERT_TRUE(processEventsUntil([&] { return editor.isTransmitting(); }, 10s));
+      const std::size_t from = f.fake.sentPacketCount();
+      editor.changeBank({sp::bank}, BankChange::push());
+      // The bank is one message of 4104 bytes, a second and more on its way.
+      ASSERT_TRUE(processEventsUntil([&] { return f.fake.sentPacketCount() > from + 2; }, 10s));
+    }
+    switch (c.then) {
+      case Then::switchedOff: f.manager().handle(SynthModuleManager::Action::setEnabled(false, uuid)); break;
+      case Then::removed: f.manager().handle(SynthModuleManager::Action::removeModule(uuid)); break;
+      case Then::switchedOffAndOn:
+        f.manager().handle(SynthModuleManager::Action::setEnabled(false, uuid));
+        f.manager().handle(SynthModuleManager::Action::setEnabled(true, uuid));
+        break;
+    }
+    f.loadWatch.dispose();
+    f.delegate.reset();
+    EXPECT_TRUE(ending.expired()) << "the module outlived the program";
+    // What it left on the main executor runs, and reaches nothing that is gone.
+    f.turn();
+  }
+}
+
 }  // namespace SaveWhileEndingTests
