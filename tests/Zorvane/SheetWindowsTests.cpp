@@ -414,6 +414,9 @@ TEST(SheetsOnADesktop, ASheetStaysWithItsWindowWhenAnotherIsRaised) {
   const std::vector<std::string> bankInFront{"Voice", "the Voice's sheet", "Voice Bank"};
   EXPECT_EQ(stacked(bank->window()), bankInFront) << "the sheet came";
   QDir().mkpath(ZV_SCREENSHOT_DIR);
+  // Raised over the sheet, the window repaints what the sheet covered a moment later: the picture
+  // waits for it, or it shows the sheet's frame over the grid that is in fact above it.
+  s.runUntil([] { return false; }, 1s);
   QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
                                                QString(ZV_SCREENSHOT_DIR) + "/sheet-under-the-window-in-front.png"});
   raise(voice->window());
