@@ -43,6 +43,7 @@
 #include "Zorvane/DocumentWindows.h"
 #include "Zorvane/EditorSetupMenu.h"
 #include "Zorvane/ModuleProviders.h"
+#include "Zorvane/QuitWaitNotice.h"
 #include "Zorvane/TransmitSpeedPrefController.h"
 
 namespace Zorvane {
@@ -158,6 +159,7 @@ void AppDelegate::finishSending(const zv::ZVMidiEngine& engine, zv::Duration lim
 AppDelegate::~AppDelegate() {
   qApp->removeEventFilter(this);
   disposeBag_.dispose();
+  quitNotice_.reset();
   delete prefsWC_.data();
   midiSystemNotice_.reset();
   extMidiManager_.reset();
@@ -569,14 +571,24 @@ bool AppDelegate::holdQuit() {
   }
   // Those switched off or removed just before still end too.
   std::vector<std::shared_ptr<zv::SynthModule>> modules;
+  std::vector<QuitWaitNotice::Module> named;
   const Manager::State state = moduleManager_->state();
   for (const auto* running : {&state.activeModules, &state.endingModules}) {
     for (const auto& [uuid, module] : *running) {
-      if (module) modules.push_back(module);
+      if (!module) continue;
+      modules.push_back(module);
+      const auto* item = state.moduleItem(uuid);
+      named.push_back({module, item ? item->name : module->model()});
     }
   }
   if (modules.empty()) return false;
   quitHeld_ = true;
+  // With no window on the screen the wait would look like a program gone, or hung.
+  quitNotice_ = std::make_unique<QuitWaitNotice>(QuitWaitNotice::Options{.main = main_,
+                                                                         .modules = std::move(named),
+                                                                         .modulesWindow = [this] { return windows_->myModulesWindow(); },
+                                                                         .showModulesWindow = [this] { showMyModulesWindow(); },
+                                                                         .anyWindowShown = [this] { return windows_->anyWindowOpen(); }});
   // A sheet or an alert answers a close by doing what its Cancel does: none is left to take
   // the musician's keys while the quit waits. A transfer sheet stays: it shows what the quit
   // waits for, and its window says so once its module begins to end.
@@ -588,7 +600,8 @@ bool AppDelegate::holdQuit() {
   // bytes fails its send by itself, which ends the wait as well.
   auto left = std::make_shared<std::size_t>(modules.size());
   for (const auto& module : modules) {
-    module->finishMidi([self = QPointer<AppDelegate>(this), left] {
+    module->finishMidi([self = QPointer<AppDelegate>(this), left, uuid = module->uuid()] {
+      if (self && self->quitNotice_) self->quitNotice_->ended(uuid);
       if (--*left == 0 && self) self->releaseQuit();
     });
   }
@@ -603,6 +616,7 @@ void AppDelegate::releaseQuit() {
     return;
   }
   quitReleased_ = true;
+  quitNotice_.reset();
   QCoreApplication::quit();
 }
 

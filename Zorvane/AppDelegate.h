@@ -40,6 +40,7 @@ namespace Zorvane {
 
 class EditorSetupMenu;
 class PrefsWindow;
+class QuitWaitNotice;
 
 /// The application: makes the shared managers in order, registers every module description,
 /// keeps the menus in step with the module list and the key window, and hands external MIDI
@@ -253,6 +254,8 @@ class AppDelegate : public QObject, public zv::ActionResponder, public zv::MenuI
   /// A quit waits for the modules' objects on their way; once they have left it goes on.
   bool quitHeld_ = false;
   bool quitReleased_ = false;
+  /// Says meanwhile what the quit waits for, with a window that shows it.
+  std::unique_ptr<QuitWaitNotice> quitNotice_;
   /// The musician chose to quit although a state could not be written.
   bool stateAccepted_ = false;
   QPointer<QMessageBox> stateQuestion_;

@@ -73,6 +73,11 @@ void DocumentShellWindows::showMyModulesWindow() {
   if (document_) document_->showMyModulesWindow();
 }
 
+QWidget* DocumentShellWindows::myModulesWindow() const {
+  const zv::MyModulesWindowController* modules = document_ ? document_->existingMyModulesWindowController() : nullptr;
+  return modules ? modules->window() : nullptr;
+}
+
 ShellEditorWindow* DocumentShellWindows::keyEditorWindow() const {
   if (!document_) return nullptr;
   return dynamic_cast<ShellEditorWindow*>(document_->keyEditorWindow());

@@ -42,6 +42,7 @@ class DocumentShellWindows final : public ShellWindows {
   void setModuleManager(zv::SynthModuleManager* manager) override;
   zv::SynthModuleManager* moduleManager() const override { return manager_; }
   void showMyModulesWindow() override;
+  QWidget* myModulesWindow() const override;
   bool anyWindowOpen() const override { return anyApplicationWindowOpen(); }
   /// The key window's editor when it speaks to the application; null otherwise.
   ShellEditorWindow* keyEditorWindow() const override;

@@ -60,6 +60,8 @@ class ShellWindows {
   virtual zv::SynthModuleManager* moduleManager() const = 0;
   /// Shows the modules window, making it on first use.
   virtual void showMyModulesWindow() = 0;
+  /// The modules window once it has been made, shown or not; null before.
+  virtual QWidget* myModulesWindow() const { return nullptr; }
   /// Whether any window of the application is open.
   virtual bool anyWindowOpen() const = 0;
   /// The controller of the key window when that is an editor window; null otherwise.

@@ -10,21 +10,28 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "Fixtures/TempHome.h"
+#include "TestPaths.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVCore/Editor/BankStateManager.h"
 #include "ZVCore/Editor/EditorStateFile.h"
@@ -38,6 +45,7 @@
 #include "ZVCore/Modules/ZVPrefsManager.h"
 #include "ZVCore/UI/Librarian/SaveToSynth.h"
 #include "ZVCore/UI/ModulesWindow/ZVDocumentController.h"
+#include "ZVCore/UI/NoticeBar.h"
 #include "ZVCore/UI/Windows/EditorShellController.h"
 #include "ZVCore/UI/Windows/EditorWindowController.h"
 #include "ZVCore/UI/Windows/MidiCommViewController.h"
@@ -45,6 +53,8 @@
 #include "ZVCore/UI/ZVLabel.h"
 #include "Zorvane/AppDelegate.h"
 #include "Zorvane/DocumentWindows.h"
+#include "Zorvane/QuitWaitNotice.h"
+#include "Zorvane/SingleCopy.h"
 #include "Zorvane/Termination.h"
 
 namespace LongSendQuitTests {
@@ -155,6 +165,84 @@ struct ClockedShell {
     }
     return out;
   }
+
+  /// A D-50 on its port at 230 bytes a second, loaded and past its start, the instrument taken
+  /// to hold the module's bank; its patch (for a bank send, the bank's first) renamed "LEFT
+  /// WHOLE". None, said, where it did not load.
+  std::shared_ptr<zv::SynthModule> addSlowD50(bool bankSend) {
+    AppDelegate& d = *delegate;
+    runUntil([] { return false; }, 100ms);
+    d.moduleManager().handle(zv::SynthModuleManager::Action::addModule("velkor.d50"));
+    const std::string uuid = d.moduleManager().state().items.back().uuid;
+    d.moduleManager().handle(zv::SynthModuleManager::Action::setMidiOut(d50Port, uuid));
+    d.prefsManager().handle(zv::ZVPrefsManager::Action::setBytesPerSec(230, d50Port));
+    std::shared_ptr<zv::SynthModule> module;
+    if (!runUntil([&] {
+          module = d.moduleManager().state().module(uuid);
+          return module && module->synthEditor()->loaded().value() && module->synthEditor()->isTransmitting();
+        })) {
+      ADD_FAILURE() << "the D-50 did not load";
+      return nullptr;
+    }
+    // Past the editor's start, after which what it is asked to send goes out.
+    runUntil([] { return false; }, 2s);
+    zv::SynthEditor& editor = *module->synthEditor();
+    module->changePatch({zv::sp::global}, zv::PatchChange::paramsChange(zv::SynthPathInts{{{zv::sp::channel}, d50Device}}), false);
+    const zv::SynthPath bank{zv::sp::bank}, patch{zv::sp::patch};
+    const auto bankTruss = std::dynamic_pointer_cast<const zv::BankTruss>(editor.truss(bank));
+    editor.changeBank(bank, zv::BankChange::replace(zv::createBank(bankTruss)), false);
+    editor.stateManager<zv::BankStateManager>(bank)->markHeldByInstrument();
+    auto saved = editor.patch(patch);
+    saved->setName("LEFT WHOLE");
+    if (bankSend) {
+      editor.changeBank(bank, zv::BankChange::patchChange({{0, saved}}), false);
+    } else {
+      editor.changePatch(patch, zv::PatchChange::replace(saved), false);
+    }
+    runUntil([] { return false; }, 1s);
+    return module;
+  }
+
+  /// Save to Synth from the Patch window, or Send from the Patch Bank window, the musician in
+  /// it: the whole bank leaves as one object. The window; none, said, where it did not start.
+  /// `from` is the count of packets sent before the click.
+  zv::EditorModuleWindow* startSave(const std::shared_ptr<zv::SynthModule>& module, bool bankSend, std::size_t& from) {
+    AppDelegate& d = *delegate;
+    const auto at = module->moduleTruss()->indexPath(bankSend ? zv::SynthPath{zv::sp::bank} : zv::SynthPath{zv::sp::patch});
+    if (!at) {
+      ADD_FAILURE() << "no window for the path";
+      return nullptr;
+    }
+    d.windows().showModuleWindow(module, *at);
+    auto& windows = dynamic_cast<DocumentShellWindows&>(d.windows()).documentController()->windows();
+    auto* held = dynamic_cast<zv::EditorModuleWindow*>(windows.windowController(module, *at));
+    if (!held) {
+      ADD_FAILURE() << "the window did not open";
+      return nullptr;
+    }
+    held->window()->activateWindow();
+    if (!QTest::qWaitForWindowActive(held->window())) ADD_FAILURE() << "the window did not become active";
+    zv::EditorWindowController& window = held->controller();
+    from = fake.sentPacketCount();
+    if (bankSend) {
+      window.send();
+      if (QMessageBox* alert = window.presentedAlert()) {
+        for (QAbstractButton* button : alert->buttons()) {
+          if (button->text() == QStringLiteral("Overwrite")) button->click();
+        }
+      }
+    } else {
+      window.performAction("synthSaveClick:", nullptr);
+      auto* save = window.window()->findChild<zv::BasicSynthSaveController*>();
+      if (!save) {
+        ADD_FAILURE() << "no Save to Synth sheet";
+        return nullptr;
+      }
+      save->saveButton()->click();
+      delete save;
+    }
+    return held;
+  }
 };
 
 }  // namespace
@@ -181,32 +269,10 @@ TEST(LongSendQuit, QuitAndTerminationEndOnlyOnceTheWholeBankHasLeft) {
     const Quit how = c.how;
     ClockedShell s;
     AppDelegate& d = *s.delegate;
-    s.runUntil([] { return false; }, 100ms);
-    d.moduleManager().handle(zv::SynthModuleManager::Action::addModule("velkor.d50"));
-    const std::string uuid = d.moduleManager().state().items.back().uuid;
-    d.moduleManager().handle(zv::SynthModuleManager::Action::setMidiOut(d50Port, uuid));
-    d.prefsManager().handle(zv::ZVPrefsManager::Action::setBytesPerSec(230, d50Port));
-    std::shared_ptr<zv::SynthModule> module;
-    ASSERT_TRUE(s.runUntil([&] {
-      module = d.moduleManager().state().module(uuid);
-      return module && module->synthEditor()->loaded().value() && module->synthEditor()->isTransmitting();
-    }));
-    // Past the editor's start, after which what it is asked to send goes out.
-    s.runUntil([] { return false; }, 2s);
+    std::shared_ptr<zv::SynthModule> module = s.addSlowD50(c.bankSend);
+    ASSERT_TRUE(module);
     zv::SynthEditor& editor = *module->synthEditor();
-    module->changePatch({zv::sp::global}, zv::PatchChange::paramsChange(zv::SynthPathInts{{{zv::sp::channel}, d50Device}}), false);
-    const zv::SynthPath bank{zv::sp::bank}, patch{zv::sp::patch};
-    const auto bankTruss = std::dynamic_pointer_cast<const zv::BankTruss>(editor.truss(bank));
-    editor.changeBank(bank, zv::BankChange::replace(zv::createBank(bankTruss)), false);
-    editor.stateManager<zv::BankStateManager>(bank)->markHeldByInstrument();
-    auto saved = editor.patch(patch);
-    saved->setName("LEFT WHOLE");
-    if (c.bankSend) {
-      editor.changeBank(bank, zv::BankChange::patchChange({{0, saved}}), false);
-    } else {
-      editor.changePatch(patch, zv::PatchChange::replace(saved), false);
-    }
-    s.runUntil([] { return false; }, 1s);
+    const zv::SynthPath bank{zv::sp::bank};
     const auto stateFile = editor.stateFile();
     if (how == Quit::quitAnyway) {
       std::filesystem::remove(stateFile);
@@ -214,31 +280,10 @@ TEST(LongSendQuit, QuitAndTerminationEndOnlyOnceTheWholeBankHasLeft) {
     }
 
     // Save to Synth from the Patch window, or Send from the Patch Bank window, the musician in it.
-    const auto at = module->moduleTruss()->indexPath(c.bankSend ? bank : patch);
-    ASSERT_TRUE(at);
-    d.windows().showModuleWindow(module, *at);
-    auto& windows = dynamic_cast<DocumentShellWindows&>(d.windows()).documentController()->windows();
-    auto* held = dynamic_cast<zv::EditorModuleWindow*>(windows.windowController(module, *at));
+    std::size_t from = 0;
+    zv::EditorModuleWindow* held = s.startSave(module, c.bankSend, from);
     ASSERT_TRUE(held);
-    held->window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(held->window()));
-    zv::EditorWindowController& window = held->controller();
-    zv::EditorShellController& shell = *window.shellController();
-    const std::size_t from = s.fake.sentPacketCount();
-    if (c.bankSend) {
-      window.send();
-      if (QMessageBox* alert = window.presentedAlert()) {
-        for (QAbstractButton* button : alert->buttons()) {
-          if (button->text() == QStringLiteral("Overwrite")) button->click();
-        }
-      }
-    } else {
-      window.performAction("synthSaveClick:", nullptr);
-      auto* save = window.window()->findChild<zv::BasicSynthSaveController*>();
-      ASSERT_TRUE(save);
-      save->saveButton()->click();
-      delete save;
-    }
+    zv::EditorShellController& shell = *held->controller().shellController();
 
     std::optional<zv::Duration> asked, lastByte;
     std::size_t packets = from;
@@ -329,6 +374,105 @@ TEST(LongSendQuit, QuitAndTerminationEndOnlyOnceTheWholeBankHasLeft) {
     ASSERT_TRUE(state && state->count(key));
     EXPECT_EQ(state->at(key), shown->fileData()) << "the stored bank is not the one that left";
   }
+}
+
+// The bank's Save to Synth from the Patch window, the window closed (the bank goes on: it is one
+// object), then the modules window, the last one: the program quits, and waits some two minutes
+// for the bank. From the close on a window is on the screen that says which module's send the
+// quit waits for and how far it is: the modules window comes back and says so in its notice bar.
+// It comes back again after the window manager's close, and a second start of the program
+// meanwhile brings it forward. The program ends once the bank has left, every message whole.
+TEST(LongSendQuit, AQuitWithNoWindowOpenShowsAWindowThatSaysWhatItWaitsFor) {
+  ClockedShell s;
+  AppDelegate& d = *s.delegate;
+  const std::shared_ptr<zv::SynthModule> module = s.addSlowD50(false);
+  ASSERT_TRUE(module);
+  const std::string name = d.moduleManager().state().moduleItem(module->uuid())->name;
+  QWidget* modulesWindow = d.windows().myModulesWindow();
+  ASSERT_TRUE(modulesWindow && modulesWindow->isVisible()) << "the modules window did not open at start";
+  std::size_t from = 0;
+  zv::EditorModuleWindow* held = s.startSave(module, false, from);
+  ASSERT_TRUE(held);
+  QPointer<QWidget> patchWindow = held->window();
+
+  // This copy answers later starts as the program does.
+  QTemporaryDir copyFolder;
+  const SingleCopy::Options copyOptions{.folder = std::filesystem::path(copyFolder.path().toStdString()) / "config" / "",
+                                        .socketFolder = copyFolder.path()};
+  SingleCopy first(copyOptions);
+  ASSERT_EQ(first.claim(), SingleCopy::Claim::first);
+  first.listen([&d] { d.showMyModulesWindow(); });
+  SingleCopy later(copyOptions);
+  ASSERT_EQ(later.claim(), SingleCopy::Claim::held);
+  std::future<bool> forward;
+
+  const std::regex says(std::string(QuitWaitNotice::leadText) + "\n" + name +
+                        R"(: Finishing what is on its way\.\.\. \((\d+) of (\d+) bytes sent\))");
+  std::optional<zv::Duration> asked, closedAgain, lastByte;
+  std::size_t packets = from;
+  std::vector<int> counts;
+  int total = 0;
+  // The first thing seen amiss, and that again once bytes left after it.
+  std::string seen, gap;
+  bool shot = false;
+  const int code = s.execOnClock(300s, [&](zv::Duration now) {
+    const bool moved = s.fake.sentPacketCount() != packets;
+    packets = s.fake.sentPacketCount();
+    if (moved) lastByte = now;
+    if (patchWindow && patchWindow->isVisible() && now >= 5s) patchWindow->close();
+    if (!asked && now >= 6s) {
+      asked = now;
+      modulesWindow->close();
+      return;
+    }
+    if (!asked) return;
+    // From the step after the quit on, while the bank leaves: a window is shown, and the modules
+    // window says what the quit waits for. What is seen once the last bytes have left is no gap:
+    // the program may end then.
+    if (moved && !seen.empty()) gap = seen;
+    const zv::NoticeBar* bar = zv::NoticeBar::of(modulesWindow);
+    const std::string text = bar ? bar->text(QuitWaitNotice::topic) : "";
+    std::smatch count;
+    if (!Zorvane::anyApplicationWindowOpen() || !modulesWindow->isVisible()) {
+      if (seen.empty()) seen = "no window";
+    } else if (!std::regex_match(text, count, says)) {
+      if (seen.empty()) seen = "the modules window says \"" + text + "\"";
+    } else {
+      counts.push_back(std::stoi(count[1]));
+      total = std::stoi(count[2]);
+    }
+    if (now >= *asked + 20s && !forward.valid()) {
+      forward = std::async(std::launch::async, [&later] { return later.askForward(5s); });
+    }
+    if (now >= *asked + 30s && !shot) {
+      shot = true;
+      QDir().mkpath(ZV_SCREENSHOT_DIR);
+      EXPECT_TRUE(modulesWindow->grab().save(QString(ZV_SCREENSHOT_DIR) + "/quit-waits-for-the-bank.png"));
+    }
+    if (now >= *asked + 40s && !closedAgain) {
+      closedAgain = now;
+      modulesWindow->close();
+    }
+  });
+  EXPECT_EQ(code, 0) << "the program did not quit";
+  ASSERT_TRUE(forward.valid());
+  EXPECT_TRUE(forward.get()) << "the running copy did not come forward";
+  ASSERT_TRUE(asked && lastByte);
+  EXPECT_GT(*lastByte - *asked, 90s) << "the bank went faster than its port's pace";
+  EXPECT_EQ(gap, "") << "while the bank was still leaving";
+  const Bytes wire = s.wireSince(from);
+  // The count is the bank's own, and it rose as the bank left.
+  EXPECT_EQ(total, static_cast<int>(wire.size()));
+  ASSERT_GT(counts.size(), 100u);
+  EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
+  EXPECT_LT(counts.front(), total / 2);
+  EXPECT_GT(counts.back(), total * 9 / 10);
+  s.delegate.reset();
+
+  FakeD50 d50;
+  d50.hear(wire);
+  EXPECT_EQ(d50.refused, 0) << "a message cut short, or not for the instrument";
+  EXPECT_EQ(d50.dataSets, 112);
 }
 
 }  // namespace LongSendQuitTests
