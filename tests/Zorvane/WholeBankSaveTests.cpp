@@ -557,36 +557,69 @@ TEST(WholeBankSave, ASaveBesideAnotherSaveOrADragOfItsBankLeavesWhatTheWindowSho
   }
 }
 
+/// A module whose bank the instrument holds, and the window of its patch at `patch`, the key
+/// window, from which Save to Synth writes the whole bank.
+struct SavingWindow {
+  std::shared_ptr<const BasicModuleTruss> truss;
+  OmberlyFixtures::ModuleRun run;
+  ModuleWindows windows;
+  const SynthPath bank{sp::bank};
+  EditorModuleWindow* held = nullptr;
+
+  SavingWindow(const std::string& productId, std::int32_t endpoint)
+      : truss(offeredTruss(productId)),
+        run(truss, uuid, endpoint),
+        windows(moduleWindowFactory(
+            {.main = run.main, .engine = *run.engine, .fullRefEditor = []() -> ViewController* { return new FullRefEditorController; }})) {
+    SynthEditor& editor = run.editor();
+    editor.changeBank(bank, BankChange::replace(createBank(std::dynamic_pointer_cast<const BankTruss>(editor.truss(bank)))), false);
+    editor.stateManager<BankStateManager>(bank)->markHeldByInstrument();
+    if (const auto at = run.module->moduleTruss()->indexPath(SynthPath{sp::patch})) {
+      held = dynamic_cast<EditorModuleWindow*>(windows.windowController(run.module, *at));
+    }
+    if (held) shell().setIsKeyWindow([] { return true; });
+  }
+  static std::shared_ptr<const BasicModuleTruss> offeredTruss(const std::string& productId) {
+    for (const auto& entry : Zorvane::moduleProviderTable()) {
+      if (entry.productId == productId && entry.accessor) return entry.accessor();
+    }
+    return nullptr;
+  }
+  EditorWindowController& window() { return held->controller(); }
+  EditorShellController& shell() { return *window().shellController(); }
+  /// Presses Save in the window's Save to Synth sheet, as it comes; answers the mark of the
+  /// wire before the save, or none where the sheet did not come.
+  std::optional<std::size_t> save() {
+    window().performAction("synthSaveClick:", nullptr);
+    auto* sheet = window().window()->findChild<BasicSynthSaveController*>();
+    if (!sheet) return std::nullopt;
+    const std::size_t from = run.mark();
+    sheet->saveButton()->click();
+    delete sheet;
+    return from;
+  }
+  /// What the account over the window says, once the save has ended.
+  std::string account() {
+    QWidget* notice = shell().cancelNotice();
+    std::string text;
+    if (notice) {
+      for (auto* label : notice->findChildren<QLabel*>()) text += label->text().toStdString() + "\n";
+    }
+    return text;
+  }
+};
+
 // The D-50's Save to Synth from its Patch window: the whole bank, well over a hundred messages
 // paced for the instrument, one object. Cancel 8 s in lets it finish: the sheet stays, saying that
 // what is on its way is being finished, for as long as the bank leaves, and goes once it has;
 // the account then says the save completed.
 TEST(WholeBankSave, ACancelOfAWholeBankKeepsItsSheetUntilTheBankHasLeft) {
-  std::shared_ptr<const BasicModuleTruss> d50;
-  for (const auto& entry : Zorvane::moduleProviderTable()) {
-    if (entry.productId == "velkor.d50" && entry.accessor) d50 = entry.accessor();
-  }
-  ASSERT_TRUE(d50);
-  OmberlyFixtures::ModuleRun run(d50, uuid, 93);
-  ModuleWindows windows(moduleWindowFactory(
-      {.main = run.main, .engine = *run.engine, .fullRefEditor = []() -> ViewController* { return new FullRefEditorController; }}));
-  SynthEditor& editor = run.editor();
-  const SynthPath bank{sp::bank}, patch{sp::patch};
-  editor.changeBank(bank, BankChange::replace(createBank(std::dynamic_pointer_cast<const BankTruss>(editor.truss(bank)))), false);
-  editor.stateManager<BankStateManager>(bank)->markHeldByInstrument();
-  const auto at = run.module->moduleTruss()->indexPath(patch);
-  ASSERT_TRUE(at);
-  auto* held = dynamic_cast<EditorModuleWindow*>(windows.windowController(run.module, *at));
-  ASSERT_TRUE(held);
-  EditorWindowController& window = held->controller();
-  EditorShellController& shell = *window.shellController();
-  shell.setIsKeyWindow([] { return true; });
-  window.performAction("synthSaveClick:", nullptr);
-  auto* save = window.window()->findChild<BasicSynthSaveController*>();
-  ASSERT_TRUE(save);
-  const std::size_t from = run.mark();
-  save->saveButton()->click();
-  delete save;
+  SavingWindow w("velkor.d50", 93);
+  ASSERT_TRUE(w.truss && w.held);
+  OmberlyFixtures::ModuleRun& run = w.run;
+  EditorShellController& shell = w.shell();
+  const auto from = w.save();
+  ASSERT_TRUE(from);
   run.clock.advanceBy(8s);
   MidiCommViewController* sheet = shell.transferSheet();
   ASSERT_NE(sheet, nullptr) << "no sheet 8 s into the save";
@@ -618,12 +651,8 @@ TEST(WholeBankSave, ACancelOfAWholeBankKeepsItsSheetUntilTheBankHasLeft) {
   EXPECT_TRUE(counted) << "the sheet never counted the bytes on their way";
   EXPECT_EQ(shell.transferSheet(), nullptr) << "the sheet stays after the bank has left";
   // The bank left whole, as the instrument takes it.
-  EXPECT_EQ(wireSince(run, from), pushedWhole(d50, bank, *editor.bank(bank)));
-  QWidget* notice = shell.cancelNotice();
-  ASSERT_NE(notice, nullptr);
-  std::string text;
-  for (auto* label : notice->findChildren<QLabel*>()) text += label->text().toStdString() + "\n";
-  EXPECT_NE(text.find("Complete!"), std::string::npos) << text;
+  EXPECT_EQ(wireSince(run, *from), pushedWhole(w.truss, w.bank, *run.editor().bank(w.bank)));
+  EXPECT_NE(w.account().find("Complete!"), std::string::npos) << w.account();
 }
 
 // The DX7's Save to Synth from its Voice window: the whole bank, one 4,104-byte message that
@@ -631,34 +660,17 @@ TEST(WholeBankSave, ACancelOfAWholeBankKeepsItsSheetUntilTheBankHasLeft) {
 // comes within a moment, saying that what is on its way is being finished, stays for as long as
 // the bank leaves, and goes once it has; the account then says the save completed.
 TEST(WholeBankSave, EscapeBeforeTheSheetShowsTheFinishingSheetUntilTheBankHasLeft) {
-  std::shared_ptr<const BasicModuleTruss> dx7;
-  for (const auto& entry : Zorvane::moduleProviderTable()) {
-    if (entry.productId == "omberly.dx7" && entry.accessor) dx7 = entry.accessor();
-  }
-  ASSERT_TRUE(dx7);
-  OmberlyFixtures::ModuleRun run(dx7, uuid, 95);
-  ModuleWindows windows(moduleWindowFactory(
-      {.main = run.main, .engine = *run.engine, .fullRefEditor = []() -> ViewController* { return new FullRefEditorController; }}));
-  SynthEditor& editor = run.editor();
-  const SynthPath bank{sp::bank}, voice{sp::patch};
-  editor.changeBank(bank, BankChange::replace(createBank(std::dynamic_pointer_cast<const BankTruss>(editor.truss(bank)))), false);
-  editor.stateManager<BankStateManager>(bank)->markHeldByInstrument();
-  const auto at = run.module->moduleTruss()->indexPath(voice);
-  ASSERT_TRUE(at);
-  auto* held = dynamic_cast<EditorModuleWindow*>(windows.windowController(run.module, *at));
-  ASSERT_TRUE(held);
-  EditorWindowController& window = held->controller();
-  EditorShellController& shell = *window.shellController();
-  shell.setIsKeyWindow([] { return true; });
-  held->showWindow();
+  SavingWindow w("omberly.dx7", 95);
+  ASSERT_TRUE(w.truss && w.held);
+  OmberlyFixtures::ModuleRun& run = w.run;
+  EditorWindowController& window = w.window();
+  EditorShellController& shell = w.shell();
+  w.held->showWindow();
   window.window()->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.window()));
-  window.performAction("synthSaveClick:", nullptr);
-  auto* save = window.window()->findChild<BasicSynthSaveController*>();
-  ASSERT_TRUE(save);
-  const std::size_t from = run.mark();
-  save->saveButton()->click();
-  delete save;
+  const auto saved = w.save();
+  ASSERT_TRUE(saved);
+  const std::size_t from = *saved;
   run.clock.advanceBy(300ms);
   ASSERT_GT(run.mark(), from) << "the bank is on its way";
   ASSERT_EQ(shell.presented(), nullptr) << "the save's sheet came before the Escape";
@@ -693,11 +705,8 @@ TEST(WholeBankSave, EscapeBeforeTheSheetShowsTheFinishingSheetUntilTheBankHasLef
   EXPECT_GT(leaving, 10) << "the bank had nearly left at the Escape";
   EXPECT_TRUE(counted) << "the sheet never counted the bytes on their way";
   EXPECT_EQ(shell.transferSheet(), nullptr) << "the sheet stays after the bank has left";
-  EXPECT_EQ(wireSince(run, from), pushedWhole(dx7, bank, *editor.bank(bank))) << "the bank did not leave whole";
-  QWidget* notice = shell.cancelNotice();
-  ASSERT_NE(notice, nullptr);
-  std::string text;
-  for (auto* label : notice->findChildren<QLabel*>()) text += label->text().toStdString() + "\n";
+  EXPECT_EQ(wireSince(run, from), pushedWhole(w.truss, w.bank, *run.editor().bank(w.bank))) << "the bank did not leave whole";
+  const std::string text = w.account();
   EXPECT_NE(text.find("Complete!"), std::string::npos) << text;
   EXPECT_NE(text.find("The save completed before it could stop."), std::string::npos) << text;
 }
