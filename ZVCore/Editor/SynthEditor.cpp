@@ -196,20 +196,6 @@ std::pair<std::string, std::string> SynthEditor::patchInfo(const MemSlot& memSlo
   });
 }
 
-bool SynthEditor::sendsWholeBank(const SynthPath& bankPath) const {
-  const auto mapped = map(bankPath).value_or(bankPath);
-  for (const auto& [path, transform] : editorTruss_->midiOuts()) {
-    if (path != mapped) continue;
-    return std::visit(
-        [](const auto& c) {
-          using Fn = std::decay_t<decltype(c.fn)>;
-          return std::holds_alternative<typename Fn::WholeBankCase>(c.fn.kind) ||
-                 std::holds_alternative<typename Fn::PushReplaceOnlyBankCase>(c.fn.kind);
-        },
-        transform.kind);
-  }
-  return false;
-}
 
 bool SynthEditor::holdsInitialBank(const SynthPath& bankPath) const {
   const auto manager = stateManager<BankStateManager>(bankPath);

@@ -43,9 +43,8 @@ bool takesOnlyWhole(const MidiTransform& transform) {
       transform.kind);
 }
 
-/// Whether the command a bank change makes carries every slot of the bank.
-bool sendsWhole(const MidiTransform& transform, const BankChange& change) {
-  if (change.get<BankChange::Replace>() || change.get<BankChange::Push>()) return true;
+/// Whether every command the transform makes of its bank carries every slot of it.
+bool sendsOnlyWholeBanks(const MidiTransform& transform) {
   return std::visit(
       [](const auto& c) {
         using Fn = std::decay_t<decltype(c.fn)>;
@@ -53,6 +52,11 @@ bool sendsWhole(const MidiTransform& transform, const BankChange& change) {
                std::holds_alternative<typename Fn::PushReplaceOnlyBankCase>(c.fn.kind);
       },
       transform.kind);
+}
+
+/// Whether the command a bank change makes carries every slot of the bank.
+bool sendsWhole(const MidiTransform& transform, const BankChange& change) {
+  return change.get<BankChange::Replace>() || change.get<BankChange::Push>() || sendsOnlyWholeBanks(transform);
 }
 
 /// Whether the bank's patches are of the truss kind the transform's builders take.
@@ -257,6 +261,14 @@ struct HeardCommand {
 };
 
 }  // namespace
+
+bool SynthEditor::sendsWholeBank(const SynthPath& bankPath) const {
+  const auto mapped = map(bankPath).value_or(bankPath);
+  for (const auto& [path, transform] : editorTruss_->midiOuts()) {
+    if (path == mapped) return sendsOnlyWholeBanks(transform);
+  }
+  return false;
+}
 
 // ---- MIDI out ----
 

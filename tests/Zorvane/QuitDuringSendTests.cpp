@@ -125,6 +125,19 @@ zv::EditorWindowController* openWindow(AppDelegate& d, const std::shared_ptr<zv:
   return &held->controller();
 }
 
+/// A DX7 module whose "state.json" cannot be written (a folder stands in its place), edited so
+/// that its state waits to be written; its uuid, or none where it did not load.
+std::string editWhoseStateCannotBeWritten(ShellFixture& f) {
+  const std::string uuid = f.addModule("Studio", "omberly.dx7");
+  if (!f.waitLoaded(uuid)) return {};
+  const auto module = f.manager().state().module(uuid);
+  const auto stateFile = module->synthEditor()->stateFile();
+  std::filesystem::remove(stateFile);
+  std::filesystem::create_directories(stateFile / "in the way");
+  module->changePatch({zv::sp::patch}, zv::PatchChange::paramsChange(zv::SynthPathInts{{{zv::sp::algo}, 9}}), false);
+  return uuid;
+}
+
 }  // namespace
 
 // Quit while a save goes out, then Undo and Paste by their keys: the program waits for the bank
@@ -221,13 +234,8 @@ TEST(QuitDuringSend, NeitherUndoNorPasteChangesAModuleWhileTheQuitWaits) {
 TEST(QuitDuringSend, AStateThatCannotBeWrittenIsSaidAndTheMusicianChooses) {
   ShellFixture f;
   AppDelegate& d = f.launch(true);
-  const std::string uuid = f.addModule("Studio", "omberly.dx7");
-  ASSERT_TRUE(f.waitLoaded(uuid));
-  const auto module = f.manager().state().module(uuid);
-  const auto stateFile = module->synthEditor()->stateFile();
-  std::filesystem::remove(stateFile);
-  std::filesystem::create_directories(stateFile / "in the way");
-  module->changePatch({zv::sp::patch}, zv::PatchChange::paramsChange(zv::SynthPathInts{{{zv::sp::algo}, 9}}), false);
+  const std::string uuid = editWhoseStateCannotBeWritten(f);
+  ASSERT_FALSE(uuid.empty());
   const auto question = []() -> QMessageBox* {
     for (QWidget* w : QApplication::topLevelWidgets()) {
       auto* box = qobject_cast<QMessageBox*>(w);
@@ -272,13 +280,8 @@ TEST(QuitDuringSend, AStateThatCannotBeWrittenIsSaidAndTheMusicianChooses) {
 TEST(QuitDuringSend, DontQuitLeavesTheModulesWindowAndATerminationAnswersTheQuestion) {
   ShellFixture f;
   AppDelegate& d = f.launch(true);
-  const std::string uuid = f.addModule("Studio", "omberly.dx7");
-  ASSERT_TRUE(f.waitLoaded(uuid));
-  const auto module = f.manager().state().module(uuid);
-  const auto stateFile = module->synthEditor()->stateFile();
-  std::filesystem::remove(stateFile);
-  std::filesystem::create_directories(stateFile / "in the way");
-  module->changePatch({zv::sp::patch}, zv::PatchChange::paramsChange(zv::SynthPathInts{{{zv::sp::algo}, 9}}), false);
+  const std::string uuid = editWhoseStateCannotBeWritten(f);
+  ASSERT_FALSE(uuid.empty());
   auto* document = dynamic_cast<DocumentShellWindows&>(d.windows()).documentController();
   ASSERT_TRUE(processEventsUntil([&] {
     const auto* modules = document->existingMyModulesWindowController();

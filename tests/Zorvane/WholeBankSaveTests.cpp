@@ -110,6 +110,18 @@ void save(SynthEditor& editor, const SynthPath& bank, int slot, std::shared_ptr<
   editor.writeInOrder(std::move(writes), RxMidi::newSendJob());
 }
 
+/// Whether the description sends its bank only whole: with every change, or only as a push or a
+/// replace.
+bool sentOnlyWhole(const MidiTransform& transform) {
+  return std::visit(
+      [](const auto& c) {
+        using Fn = std::decay_t<decltype(c.fn)>;
+        return std::holds_alternative<typename Fn::WholeBankCase>(c.fn.kind) ||
+               std::holds_alternative<typename Fn::PushReplaceOnlyBankCase>(c.fn.kind);
+      },
+      transform.kind);
+}
+
 /// Every bank of every model that Save to Synth offers and the instrument takes only whole.
 struct WholeBank {
   std::string productId;
@@ -124,13 +136,7 @@ std::vector<WholeBank> offeredWholeBanks() {
     if (!entry.accessor) continue;
     const auto truss = entry.accessor();
     for (const auto& [path, transform] : truss->editorTruss()->midiOuts()) {
-      const bool onlyWhole = std::visit(
-          [](const auto& c) {
-            using Fn = std::decay_t<decltype(c.fn)>;
-            return std::holds_alternative<typename Fn::WholeBankCase>(c.fn.kind) ||
-                   std::holds_alternative<typename Fn::PushReplaceOnlyBankCase>(c.fn.kind);
-          },
-          transform.kind);
+      const bool onlyWhole = sentOnlyWhole(transform);
       const auto found = truss->editorTruss()->core().trussMap().find(path);
       const auto bankTruss = found == truss->editorTruss()->core().trussMap().end()
                                  ? nullptr
@@ -417,17 +423,9 @@ TEST(WholeBankSave, EveryModelsWholeBankGetsTheSlotTheModuleShowsWritten) {
   for (const auto& entry : Zorvane::moduleProviderTable()) {
     if (!entry.accessor) continue;
     const auto truss = entry.accessor();
-    // The banks whose description sends them only whole: with every change, or only as a push
-    // or a replace.
     std::vector<SynthPath> whole;
     for (const auto& [path, transform] : truss->editorTruss()->midiOuts()) {
-      const bool onlyWhole = std::visit(
-          [](const auto& c) {
-            using Fn = std::decay_t<decltype(c.fn)>;
-            return std::holds_alternative<typename Fn::WholeBankCase>(c.fn.kind) ||
-                   std::holds_alternative<typename Fn::PushReplaceOnlyBankCase>(c.fn.kind);
-          },
-          transform.kind);
+      const bool onlyWhole = sentOnlyWhole(transform);
       if (onlyWhole) whole.push_back(path);
     }
     for (const SynthPath& path : whole) {
