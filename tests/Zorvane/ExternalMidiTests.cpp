@@ -215,7 +215,7 @@ TEST(ExternalMidi, AKeyboardMarkedPlayPlaysOnTheModulesChannelInEveryWindowOfThe
     AppDelegate& d = f.launch(true);
     const std::string name = "Studio " + model;
     const std::string uuid = f.addModule(name, model);
-    f.manager().handle(zv::SynthModuleManager::Action::setMidiOut(playSynthId, uuid));
+    ASSERT_TRUE(f.connectOut(uuid, playSynthId));
     const auto module = f.manager().state().module(uuid);
     ASSERT_TRUE(module);
     ASSERT_TRUE(processEventsUntil([&] { return module->synthEditor()->loaded().value(); }));

@@ -108,7 +108,7 @@ struct Studio {
   AppDelegate& start() {
     AppDelegate& d = f.launch(true);
     uuid = f.addModule("Studio DX");
-    f.manager().handle(zv::SynthModuleManager::Action::setMidiOut(dxInId, uuid));
+    EXPECT_TRUE(f.connectOut(uuid, dxInId));
     EXPECT_TRUE(loaded());
     module()->synthEditor()->changePatch({zv::sp::global}, zv::PatchChange::paramsChange(zv::SynthPathInts{{{zv::sp::channel}, dxChannel}}),
                                          false);

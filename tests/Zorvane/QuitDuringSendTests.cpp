@@ -156,7 +156,7 @@ TEST(QuitDuringSend, NeitherUndoNorPasteChangesAModuleWhileTheQuitWaits) {
         return module && module->synthEditor()->isTransmitting();
       },
       20s));
-  f.manager().handle(zv::SynthModuleManager::Action::setMidiOut(513, uuid));
+  ASSERT_TRUE(f.connectOut(uuid, 513));
   const auto module = f.manager().state().module(uuid);
   zv::SynthEditor& editor = *module->synthEditor();
   const zv::SynthPath voice{zv::sp::patch}, bank{zv::sp::bank};
@@ -330,7 +330,7 @@ TEST(QuitDuringSend, TheSendStopsOnAWholeMessageAndTheProgramQuits) {
     f.fake.addDestination("Blofeld", 511);
     const std::string uuid = f.addModule("Blofeld", "fennix.blofeld");
     ASSERT_TRUE(f.waitLoaded(uuid));
-    f.manager().handle(zv::SynthModuleManager::Action::setMidiOut(511, uuid));
+    ASSERT_TRUE(f.connectOut(uuid, 511));
     const auto module = f.manager().state().module(uuid);
     // Past the editor's start, after which what it is asked to send goes out.
     processEventsUntil([] { return false; }, 1500ms);

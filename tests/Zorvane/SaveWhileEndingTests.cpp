@@ -424,7 +424,7 @@ TEST(SaveWhileEnding, QuitAndTerminationEndASaveBetweenPatches) {
     f.fake.addDestination("Synth", 515);
     const std::string uuid = f.addModule("Rack", c.productId);
     ASSERT_TRUE(f.waitLoaded(uuid));
-    f.manager().handle(SynthModuleManager::Action::setMidiOut(515, uuid));
+    ASSERT_TRUE(f.connectOut(uuid, 515));
     auto module = f.manager().state().module(uuid);
     SynthEditor& editor = *module->synthEditor();
     model.address(editor);
@@ -503,7 +503,7 @@ TEST(SaveWhileEnding, AModuleThatStillEndsWhenTheProgramEndsDoesNotOutliveIt) {
     ASSERT_FALSE(ending.expired());
     if (c.sending) {
       ASSERT_TRUE(f.waitLoaded(uuid));
-      f.manager().handle(SynthModuleManager::Action::setMidiOut(517, uuid));
+      ASSERT_TRUE(f.connectOut(uuid, 517));
       SynthEditor& editor = *ending.lock()->synthEditor();
       ASSERT_TRUE(processEventsUntil([&] { return editor.isTransmitting(); }, 10s));
       const std::size_t from = f.fake.sentPacketCount();

@@ -201,6 +201,19 @@ struct ShellFixture {
         limit);
   }
 
+  /// Sets the module's MIDI out to `destination` and answers whether its editor holds that
+  /// destination's send channel within `limit`: the engine connects it on a later turn, and
+  /// what the editor sends before then has nowhere to go.
+  bool connectOut(const std::string& uuid, std::int32_t destination, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+    manager().handle(zv::SynthModuleManager::Action::setMidiOut(destination, uuid));
+    return zv::testing::processEventsUntil(
+        [&] {
+          const auto module = manager().state().module(uuid);
+          return module && module->midiOutSubscription() && module->sendChannelDestination() == destination;
+        },
+        limit);
+  }
+
   /// Runs the main thread's queue up to what is queued now: tasks queued meanwhile wait.
   void turn() {
     bool reached = false;

@@ -806,7 +806,7 @@ struct FieldRow {
 TEST(EditMenu, UndoFromATextFieldReachesTheWindowsSteps) {
   Desk desk("velkor.d50");
   FakeD50 d50{desk.f.fake, desk.f.fake.addDestination("D-50 In", d50InId)};
-  desk.f.manager().handle(zv::SynthModuleManager::Action::setMidiOut(d50InId, desk.uuid));
+  ASSERT_TRUE(desk.f.connectOut(desk.uuid, d50InId));
   desk.editor().changePatch({zv::sp::global}, zv::PatchChange::paramsChange(zv::SynthPathInts{{{zv::sp::channel}, d50Device}}), false);
   ASSERT_TRUE(processEventsUntil([&] { return desk.editor().isTransmitting(); }));
   zv::EditorWindowController* window = desk.open("Patch");
@@ -935,7 +935,7 @@ struct FakeDX7Switches {
 TEST(EditMenu, UndoAfterAnOperatorSwitchTakesTheSwitchBack) {
   Desk desk;
   FakeDX7Switches dx7{desk.f.fake, desk.f.fake.addDestination("DX7 In", dx7InId)};
-  desk.f.manager().handle(zv::SynthModuleManager::Action::setMidiOut(dx7InId, desk.uuid));
+  ASSERT_TRUE(desk.f.connectOut(desk.uuid, dx7InId));
   ASSERT_TRUE(processEventsUntil([&] { return desk.editor().isTransmitting(); }));
   const zv::SynthPath bankPath{zv::sp::bank};
   zv::EditorWindowController* bank = desk.open("Voice Bank");
