@@ -67,8 +67,10 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   /// Why a send ends of which the destination dropped a part.
   static constexpr const char* droppedBytes = "the MIDI destination dropped part of what was sent";
   /// How many times in a row a send goes back to a message in doubt, none of its messages
-  /// known to have arrived meanwhile, before it gives up.
-  static constexpr int maxGoBacks = 8;
+  /// known to have arrived meanwhile, before it gives up. A server that misses a cycle every
+  /// fifth of a second leaves most long messages in doubt, one try after another: eight tries in
+  /// a row were not always enough for a bank that then got through.
+  static constexpr int maxGoBacks = 32;
   /// Progress from sent counts is reported at most this often.
   static constexpr Duration progressInterval = std::chrono::milliseconds(100);
   /// How long an awaited reply may keep silent, besides the time its bytes take on the wire:
