@@ -664,8 +664,10 @@ void RxMidiCommunicator::bytesSent(std::int64_t count) {
   }
 }
 
-void RxMidiCommunicator::scheduleDrainFallback() {
-  drainFallback_ = cmdQueue_->schedule(stallPatience(), [weak = weak_from_this(), token = drainToken_] {
+void RxMidiCommunicator::scheduleDrainFallback() { scheduleDrainFallback(stallPatience()); }
+
+void RxMidiCommunicator::scheduleDrainFallback(Duration after) {
+  drainFallback_ = cmdQueue_->schedule(after, [weak = weak_from_this(), token = drainToken_] {
     auto self = weak.lock();
     if (!self || self->drainToken_ != token) return;
     // A destination that took nothing for so long has not taken what waits: it is not counted
@@ -674,7 +676,16 @@ void RxMidiCommunicator::scheduleDrainFallback() {
     if (!front) return;
     const bool waits = std::holds_alternative<Subcommand::AwaitDrain>(front->kind) ||
                        (std::holds_alternative<Subcommand::StatusChange>(front->kind) && self->sendUnsettled());
-    if (waits) self->portFailed(stalledDestination, false);
+    if (!waits) return;
+    // A port shared with other modules that carries their bytes meanwhile is busy, not stalled:
+    // the wait runs from its last chunk.
+    const Duration patience = self->stallPatience();
+    const auto last = self->sendChannel_ && self->sendChannel_->lastChunk ? self->sendChannel_->lastChunk() : std::nullopt;
+    if (last && *last + patience > self->cmdQueue_->now()) {
+      self->scheduleDrainFallback(*last + patience - self->cmdQueue_->now());
+      return;
+    }
+    self->portFailed(stalledDestination, false);
   });
 }
 

@@ -168,6 +168,7 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   void emitProgress(const RxMidi::Command& command, bool throttled);
   void bytesSent(std::int64_t count);
   void scheduleDrainFallback();
+  void scheduleDrainFallback(Duration after);
   /// How long the destination may take nothing before the send counts as stalled: more at a
   /// slow pace, whose chunks are far apart.
   Duration stallPatience() const;

@@ -79,6 +79,7 @@ struct ZVMidiDestination::Core {
       // instead. What did, counts at once: the pace of what follows it runs from here, whatever
       // the system does with it later.
       if (!chunkFailed.exchange(false)) {
+        lastChunkAt.store(timer.now().time_since_epoch().count());
         sent.onNext(count);
         for (const Share& share : shares) ownerSent.onNext(share);
       }
@@ -331,6 +332,8 @@ struct ZVMidiDestination::Core {
   std::atomic<bool> chunkFailed{false};
   std::atomic<std::uint32_t> pace{packPace(defaultChunkSize, defaultBytesPerSecond)};
   std::atomic<bool> throttle{false};
+  /// When the last chunk left, in nanoseconds of the timer's clock; 0 for none yet.
+  std::atomic<std::int64_t> lastChunkAt{0};
 
   /// A whole message and the connection it came from.
   struct Waiting {
@@ -407,6 +410,12 @@ ZVMidiSendChannel ZVMidiDestination::sendChannel(std::uint64_t owner) const {
   channel.period = [weak] {
     auto core = weak.lock();
     return core ? core->currentPeriod() : period(defaultBytesPerSecond, defaultChunkSize);
+  };
+  channel.lastChunk = [weak]() -> std::optional<TimePoint> {
+    auto core = weak.lock();
+    const std::int64_t at = core ? core->lastChunkAt.load() : 0;
+    if (at == 0) return std::nullopt;
+    return TimePoint(Duration(at));
   };
   return channel;
 }

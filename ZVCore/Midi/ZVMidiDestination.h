@@ -51,6 +51,10 @@ struct ZVMidiSendChannel {
   std::function<void()> abort;
   /// The time between two chunks at the destination's pace now; absent where it has none.
   std::function<Duration()> period;
+  /// When the destination last sent a chunk, whoever's bytes it carried (none yet: absent); absent
+  /// where it cannot tell. A port shared with other modules may carry theirs for long while the
+  /// owner's wait behind them: it is busy, not stalled.
+  std::function<std::optional<TimePoint>()> lastChunk;
 };
 
 /// The paced sender of one MIDI destination. Instruments lose data that arrives faster than

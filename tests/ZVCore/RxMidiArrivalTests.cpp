@@ -410,6 +410,32 @@ TEST_F(ArrivalFixture, OneModulesGoBackFlushOrCancelLeavesTheOthersMessagesWhole
   EXPECT_EQ(two.progress, bytesOf(2)) << "its count is its own bytes";
 }
 
+// Two modules on one slow port: one's whole bank holds the port for 18 s, and the other's patch
+// waits behind it. That port is busy, not stalled: the patch leaves after the bank, and its send
+// completes only then.
+TEST_F(ArrivalFixture, AMessageWaitingBehindAnotherModulesLongOneIsNotStalled) {
+  destination.update(230, 32);
+  Module one(scheduler, "rx one", destination, 1);
+  Module two(scheduler, "rx two", destination, 2);
+  Command ones = Command::sendMsg(patch(1, 0, 4104));
+  ones.job = RxMidi::newSendJob();
+  Command twos = Command::sendMsg(patch(2, 0, 163));
+  twos.job = RxMidi::newSendJob();
+  one.commands.onNext(ones);
+  scheduler.advanceBy(100ms);
+  two.commands.onNext(twos);
+  std::optional<Duration> whole;
+  for (Duration t = 0ms; t < 40s && !two.end(twos.job); t += 10ms) {
+    scheduler.advanceBy(10ms);
+    if (!whole && copies(2).count(0)) whole = scheduler.elapsed();
+  }
+  EXPECT_EQ(two.end(twos.job), "complete");
+  EXPECT_EQ(one.end(ones.job), "complete");
+  ASSERT_TRUE(whole) << "the patch never left";
+  EXPECT_GT(*whole, 17s) << "it left before the bank";
+  EXPECT_EQ(two.units.size(), 1u);
+}
+
 // A fetch whose request waits at the destination behind another module's long message: the
 // fetch's window closes, and the request never leaves.
 TEST_F(ArrivalFixture, AClosedWindowsWaitingRequestNeverLeaves) {
