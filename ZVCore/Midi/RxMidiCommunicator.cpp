@@ -326,7 +326,10 @@ void RxMidiCommunicator::runNext() {
                    runStatusChange(s.status);
                  },
                  [&](const Subcommand::Wait& w) {
-                   if (currentSendCommand_ && tracksArrival_) journal_.push_back(Ran{step});
+                   if (currentSendCommand_ && tracksArrival_) {
+                     journal_.push_back(Ran{step});
+                     trimJournal();
+                   }
                    runWait(w.seconds);
                  },
                  [&](const Subcommand::SendMsg& s) { runSendMsg(step, s.message); },
@@ -695,7 +698,11 @@ Duration RxMidiCommunicator::stallPatience() const {
   return drainFallbackDelay + 2 * pace;
 }
 
-bool RxMidiCommunicator::sendUnsettled() const { return currentSendCommand_ && tracksArrival_ && !journal_.empty(); }
+bool RxMidiCommunicator::sendUnsettled() const {
+  return currentSendCommand_ && tracksArrival_ && std::any_of(journal_.begin(), journal_.end(), [](const Ran& ran) {
+           return std::holds_alternative<Subcommand::SendMsg>(ran.step.kind) && !ran.told && !ran.lost;
+         });
+}
 
 void RxMidiCommunicator::forgetArrivals() {
   // What of it is still to be told is told in its turn, and changes nothing.
@@ -712,6 +719,7 @@ void RxMidiCommunicator::forgetArrivals() {
 void RxMidiCommunicator::passDrain() {
   if (currentSendCommand_ && tracksArrival_) {
     if (const Subcommand* front = subcmds_.front()) journal_.push_back(Ran{*front});
+    trimJournal();
   }
   advance();
 }

@@ -436,6 +436,22 @@ TEST_F(ArrivalFixture, AMessageWaitingBehindAnotherModulesLongOneIsNotStalled) {
   EXPECT_EQ(two.units.size(), 1u);
 }
 
+// A cancel in a pause between two messages of one object, once the word on the first has come:
+// the object finishes and the send ends canceled as soon as the word on its last message comes,
+// not as a destination that took nothing.
+TEST_F(ArrivalFixture, ACancelInAPauseInsideAnObjectEndsOnceItsLastMessageIsTold) {
+  Module module(scheduler, "rx", destination, 7);
+  Command send = Command::sendMulti({{patch(1, 0, 40), 0.2}, {patch(1, 1, 40), 0.2}, {patch(1, 2, 40), 0.0}});
+  send.job = RxMidi::newSendJob();
+  module.commands.onNext(send);
+  scheduler.advanceBy(100ms);
+  module.runner->cancel();
+  EXPECT_EQ(runUntilEnd(module, send.job, 3s), "canceled");
+  EXPECT_LT(scheduler.elapsed(), 1s);
+  EXPECT_EQ(copies(1).size(), 3u) << "the object left whole";
+  EXPECT_EQ(module.units.size(), 1u);
+}
+
 // A fetch whose request waits at the destination behind another module's long message: the
 // fetch's window closes, and the request never leaves.
 TEST_F(ArrivalFixture, AClosedWindowsWaitingRequestNeverLeaves) {
