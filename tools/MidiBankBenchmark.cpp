@@ -3,14 +3,17 @@
 // of 267 bytes, a pause of 10 ms after each, each single an object of its own), from a module's
 // command runner through the MIDI engine to a monitor that counts the singles it takes whole.
 //
-//   midi-bank-benchmark [runs] [--frames N] [--server NAME] [--late]
+//   midi-bank-benchmark [runs] [--frames N] [--server NAME] [--late] [--miss-every N [--after]]
 //
 // Without --server it starts a JACK server of its own on the dummy driver (N frames a cycle,
 // 256 by default), one at a time on the machine as the tests' servers are; with it, it joins the
 // running server NAME, so that two builds can be timed one after the other on one server.
 // --late keeps the monitor waiting past a cycle every 40 singles, once it has read the cycle's
 // events, as a busy machine does: what the missed cycles cost, and that the bank still arrives
-// whole.
+// whole. --miss-every N adds a client of its own that keeps the server waiting 30 ms every N
+// cycles, as another program on a desktop without realtime scheduling does (187 is about once a
+// second at 256 frames), connected to nothing or, with --after, to the program's output beside
+// the monitor; the server tells every client of each missed cycle, and nothing of ours is lost.
 
 #include <jack/jack.h>
 #include <jack/midiport.h>
@@ -109,6 +112,41 @@ struct Monitor {
   }
 };
 
+/// Another program's client that keeps the server waiting now and then.
+struct LateClient {
+  jack_client_t* client = nullptr;
+  jack_port_t* in = nullptr;
+  int every = 0;
+  std::atomic<long> cycles{0};
+  std::atomic<int> naps{0};
+
+  LateClient(const std::string& name, int every) : every(every) {
+    client = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
+    if (!client) return;
+    in = jack_port_register(client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    jack_set_process_callback(
+        client,
+        [](jack_nframes_t, void* self) {
+          auto* late = static_cast<LateClient*>(self);
+          if (++late->cycles % late->every == 0) {
+            std::this_thread::sleep_for(30ms);
+            ++late->naps;
+          }
+          return 0;
+        },
+        this);
+    if (jack_activate(client) != 0) {
+      jack_client_close(client);
+      client = nullptr;
+    }
+  }
+  ~LateClient() {
+    if (!client) return;
+    jack_deactivate(client);
+    jack_client_close(client);
+  }
+};
+
 const ZVMidiEngine::Endpoint* named(const std::vector<ZVMidiEngine::Endpoint>& endpoints, const std::string& name) {
   for (const auto& e : endpoints) {
     if (e.name == name) return &e;
@@ -122,9 +160,10 @@ struct Result {
   bool failed = false;
   std::string reason;
   int xruns = 0;
+  int naps = 0;
 };
 
-std::optional<Result> runOnce(bool late) {
+std::optional<Result> runOnce(bool late, int missEvery, bool after) {
   const std::string monitorName = "BankMonitor-" + std::to_string(::getpid());
   Monitor monitor(monitorName);
   if (!monitor.client) {
@@ -164,6 +203,24 @@ std::optional<Result> runOnce(bool late) {
     std::printf("nothing reached the monitor\n");
     return std::nullopt;
   }
+  std::optional<LateClient> lateClient;
+  if (missEvery > 0) {
+    lateClient.emplace("LateClient-" + std::to_string(::getpid()), missEvery);
+    if (!lateClient->client) {
+      std::printf("the late client could not join the JACK server\n");
+      return std::nullopt;
+    }
+    if (after) {
+      // The program's port is the one connected to the monitor's.
+      const char** ours = jack_port_get_all_connections(monitor.client, monitor.in);
+      const bool joined = ours && *ours && jack_connect(lateClient->client, ours[0], jack_port_name(lateClient->in)) == 0;
+      if (ours) jack_free(ours);
+      if (!joined) {
+        std::printf("the late client could not be connected after the program's output\n");
+        return std::nullopt;
+      }
+    }
+  }
   std::this_thread::sleep_for(300ms);
   ends.clear();
 
@@ -181,6 +238,7 @@ std::optional<Result> runOnce(bool late) {
   send.job = RxMidi::newSendJob();
   const int wholeBefore = monitor.whole.load();
   const int xrunsBefore = monitor.xruns.load();
+  const int napsBefore = lateClient ? lateClient->naps.load() : 0;
   const auto start = std::chrono::steady_clock::now();
   commands.onNext(send);
   std::jthread lateness;
@@ -218,6 +276,8 @@ std::optional<Result> runOnce(bool late) {
   if (const auto* failed = ended.empty() ? nullptr : std::get_if<RxMidi::Status::Failed>(&ended.front().kind))
     result.reason = failed->reason;
   result.xruns = monitor.xruns.load() - xrunsBefore;
+  result.naps = lateClient ? lateClient->naps.load() - napsBefore : 0;
+  lateClient.reset();
   connection->dispose();
   statuses.dispose();
   runner.reset();
@@ -230,8 +290,8 @@ std::optional<Result> runOnce(bool late) {
 
 int ZV_TOOL_MAIN(int argc, char** argv) {
   using namespace MidiBankBenchmark;
-  int runs = 1, frames = 256;
-  bool late = false;
+  int runs = 1, frames = 256, missEvery = 0;
+  bool late = false, after = false;
   std::string server;
   for (int k = 1; k < argc; ++k) {
     const std::string arg = argv[k];
@@ -241,6 +301,10 @@ int ZV_TOOL_MAIN(int argc, char** argv) {
       server = argv[++k];
     } else if (arg == "--late") {
       late = true;
+    } else if (arg == "--miss-every" && k + 1 < argc) {
+      missEvery = std::max(1, std::atoi(argv[++k]));
+    } else if (arg == "--after") {
+      after = true;
     } else {
       runs = std::max(1, std::atoi(argv[k]));
     }
@@ -264,13 +328,16 @@ int ZV_TOOL_MAIN(int argc, char** argv) {
       singles, singleSize, patchPause * 1000, RxMidiCommunicator::midiBytesPerSecond, bytesTime, bytesTime + singles * patchPause, limit);
   bool within = true;
   for (int run = 0; run < runs; ++run) {
-    const auto result = runOnce(late);
+    const auto result = runOnce(late, missEvery, after);
     if (!result) return 1;
     const double perSingle = (result->seconds - bytesTime) / singles * 1000;
-    std::printf("run %d: %.3f s (%.2f ms a single beyond the bytes' time), %d of %d whole at the monitor, %s, %d missed cycles told\n",
+    std::printf("run %d: %.3f s (%.2f ms a single beyond the bytes' time), %d of %d whole at the monitor, %s, %d missed cycles told",
                 run + 1, result->seconds, perSingle, result->whole, singles, result->failed ? "FAILED" : "complete", result->xruns);
+    if (missEvery > 0) std::printf(" (the late client kept the server waiting %d times)", result->naps);
+    std::printf("\n");
     if (!result->reason.empty()) std::printf("  %s\n", result->reason.c_str());
-    within = within && !result->failed && result->seconds <= limit && result->whole >= singles;
+    // Cycles the server misses cost what goes again: only that the bank got through counts then.
+    within = within && !result->failed && (missEvery > 0 || result->seconds <= limit) && result->whole >= singles;
   }
   std::printf("%s\n", within ? "within the limit" : "NOT within the limit");
   return within ? 0 : 1;

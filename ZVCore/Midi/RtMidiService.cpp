@@ -271,6 +271,12 @@ class JackMidiPort {
   /// runs without priority, which a busy machine keeps waiting. Words seen on two busy cores came
   /// within 10 ms; what the margin costs is only that a chunk counts that much later.
   static constexpr jack_time_t xrunWordTime = 50'000;  // microseconds
+  /// How long after the server's word that a cycle went wrong the cycles may still go wrong
+  /// unannounced (two cycles at least). A server without realtime scheduling tells of a client
+  /// kept waiting once, at the first cycle it misses, and the client loses what it is sent until
+  /// it is back: a peer kept waiting 30 ms lost the events of the three cycles of 5.3 ms after
+  /// the word too. What it costs is that a little more goes again after each word.
+  static constexpr jack_time_t lateAfterWord = 20'000;  // microseconds
 
   /// What the process thread did in one cycle with the bytes it took: handed them to the
   /// server, or dropped them for want of a connection. `end` counts every byte taken by then.
@@ -339,7 +345,7 @@ class JackMidiPort {
     for (Waiting& waiting : waiting_) {
       if (waiting.countsAt == 0 && laterCycle > waiting.cycleStart) waiting.countsAt = ranAt + xrunWordTime;
       // A cycle that goes wrong may take the few after it down with it, unannounced.
-      const jack_time_t from = waiting.cycleStart - std::min(waiting.cycleStart, 2 * waiting.period);
+      const jack_time_t from = waiting.cycleStart - std::min(waiting.cycleStart, std::max(2 * waiting.period, lateAfterWord));
       for (const jack_time_t at : xrunTimes_) {
         if (at >= from && (waiting.countsAt == 0 || at < waiting.countsAt)) missed_ = true;
       }

@@ -146,7 +146,7 @@ void RxMidiCommunicator::attachSendChannel(std::optional<ZVMidiSendChannel> chan
   sendChannel_ = std::move(channel);
   tracksArrival_ = sendChannel_ && sendChannel_->arrivals;
   // A new destination tells only of what is given to it.
-  unsettled_.clear();
+  awaited_.clear();
   {
     std::lock_guard lock(flushMutex_);
     flushNow_ = sendChannel_ ? sendChannel_->flush : nullptr;
@@ -318,7 +318,6 @@ void RxMidiCommunicator::runNext() {
                    if (endsSend && tracksArrival_ && currentSendCommand_) {
                      // A send ends once what has left of it is known to have arrived, what may
                      // not have gone again.
-                     if (sendAgainWhatIsInDoubt(false)) return;
                      if (sendUnsettled()) {
                        if (!started) scheduleDrainFallback();
                        return;
@@ -327,13 +326,13 @@ void RxMidiCommunicator::runNext() {
                    runStatusChange(s.status);
                  },
                  [&](const Subcommand::Wait& w) {
-                   if (currentSendCommand_ && tracksArrival_) openSteps_.push_back(step);
+                   if (currentSendCommand_ && tracksArrival_) {
+                     journal_.push_back(Ran{step});
+                     trimJournal();
+                   }
                    runWait(w.seconds);
                  },
-                 [&](const Subcommand::SendMsg& s) {
-                   if (currentSendCommand_ && tracksArrival_ && sendChannel_) openSteps_.push_back(step);
-                   runSendMsg(s.message);
-                 },
+                 [&](const Subcommand::SendMsg& s) { runSendMsg(step, s.message); },
                  [&](const Subcommand::BeginFetch& b) {
                    fetchHandler_ = makeFetchHandler(b.command);
                    fetchJob_ = b.command.job;
@@ -346,12 +345,11 @@ void RxMidiCommunicator::runNext() {
                    if (!started) beginAwait(a);
                  },
                  [&](const Subcommand::AwaitDrain&) {
-                   if (!started && currentSendCommand_ && tracksArrival_) openSteps_.push_back(step);
                    // Stays at the front until `bytesSent` has booked every outstanding byte.
                    if (outstandingBytes_ != 0) {
                      if (!started) scheduleDrainFallback();
                    } else {
-                     advance();
+                     passDrain();
                    }
                  },
                  [&](const Subcommand::EndFetch& e) { runEndFetch(e, started); },
@@ -365,14 +363,10 @@ void RxMidiCommunicator::runNext() {
                    }
                    // Left whole: it counts as sent once it is known to have arrived, and the next
                    // object goes meanwhile.
-                   LeftUnit unit{openBegin_, handedOffset_, std::move(openSteps_), openDoubted_, u.command.job};
-                   unit.steps.push_back(step);
-                   leftUnits_.push_back(std::move(unit));
-                   openSteps_.clear();
-                   openBegin_ = handedOffset_;
-                   openDoubted_ = false;
-                   countArrivedUnits();
-                   if (sendAgainWhatIsInDoubt(true)) return;
+                   unitsLeftWhole_.insert(u.unit);
+                   openUnit_ = u.unit + 1;
+                   journal_.push_back(Ran{step});
+                   trimJournal();
                    advance();
                  },
                  [&](const Subcommand::AskTold& t) { runAskTold(t); },
@@ -607,7 +601,7 @@ void RxMidiCommunicator::runWait(double seconds) {
   });
 }
 
-void RxMidiCommunicator::runSendMsg(const MidiMessage& message) {
+void RxMidiCommunicator::runSendMsg(const Subcommand& step, const MidiMessage& message) {
   const auto count = static_cast<std::int64_t>(message.count());
   if (!sendChannel_) {
     // Nothing can leave: the send or fetch ends here, as one whose port failed.
@@ -626,17 +620,18 @@ void RxMidiCommunicator::runSendMsg(const MidiMessage& message) {
   if (currentSendCommand_) {
     unitOpen_ = true;
     outstandingBytes_ += count;
-    handedOffset_ += count;
   } else {
     requestOutstanding_ += count;
   }
   if (tracksArrival_) {
-    const std::uint64_t send = currentSendCommand_ ? sendSerial_ : 0;
-    if (!unsettled_.empty() && unsettled_.back().send == send) {
-      unsettled_.back().bytes += count;
-    } else {
-      unsettled_.push_back(Unsettled{count, send});
+    // The destination tells the fate of each message in the order it was given: the oldest
+    // awaited is the one told.
+    Awaited awaited{count, currentSendCommand_ ? sendSerial_ : 0, 0};
+    if (currentSendCommand_) {
+      awaited.serial = ++messageSerial_;
+      journal_.push_back(Ran{step, awaited.serial});
     }
+    awaited_.push_back(awaited);
   }
   advance();
 }
@@ -665,15 +660,17 @@ void RxMidiCommunicator::bytesSent(std::int64_t count) {
       emitProgress(drain->command, true);
       scheduleDrainFallback();
     } else {
-      advance();
+      passDrain();
     }
   } else if (currentSendCommand_) {
     emitProgress(*currentSendCommand_, true);
   }
 }
 
-void RxMidiCommunicator::scheduleDrainFallback() {
-  drainFallback_ = cmdQueue_->schedule(stallPatience(), [weak = weak_from_this(), token = drainToken_] {
+void RxMidiCommunicator::scheduleDrainFallback() { scheduleDrainFallback(stallPatience()); }
+
+void RxMidiCommunicator::scheduleDrainFallback(Duration after) {
+  drainFallback_ = cmdQueue_->schedule(after, [weak = weak_from_this(), token = drainToken_] {
     auto self = weak.lock();
     if (!self || self->drainToken_ != token) return;
     // A destination that took nothing for so long has not taken what waits: it is not counted
@@ -682,7 +679,16 @@ void RxMidiCommunicator::scheduleDrainFallback() {
     if (!front) return;
     const bool waits = std::holds_alternative<Subcommand::AwaitDrain>(front->kind) ||
                        (std::holds_alternative<Subcommand::StatusChange>(front->kind) && self->sendUnsettled());
-    if (waits) self->portFailed(stalledDestination, false);
+    if (!waits) return;
+    // A port shared with other modules that carries their bytes meanwhile is busy, not stalled:
+    // the wait runs from its last chunk.
+    const Duration patience = self->stallPatience();
+    const auto last = self->sendChannel_ && self->sendChannel_->lastChunk ? self->sendChannel_->lastChunk() : std::nullopt;
+    if (last && *last + patience > self->cmdQueue_->now()) {
+      self->scheduleDrainFallback(*last + patience - self->cmdQueue_->now());
+      return;
+    }
+    self->portFailed(stalledDestination, false);
   });
 }
 
@@ -693,34 +699,67 @@ Duration RxMidiCommunicator::stallPatience() const {
 }
 
 bool RxMidiCommunicator::sendUnsettled() const {
-  return currentSendCommand_ && tracksArrival_ && (!leftUnits_.empty() || settledOffset_ < handedOffset_);
+  return currentSendCommand_ && tracksArrival_ && std::any_of(journal_.begin(), journal_.end(), [](const Ran& ran) {
+           return std::holds_alternative<Subcommand::SendMsg>(ran.step.kind) && !ran.told && !ran.lost;
+         });
 }
 
 void RxMidiCommunicator::forgetArrivals() {
-  handedOffset_ = 0;
-  settledOffset_ = 0;
-  leftUnits_.clear();
-  openBegin_ = 0;
-  openSteps_.clear();
-  openDoubted_ = false;
+  // What of it is still to be told is told in its turn, and changes nothing.
+  for (Awaited& awaited : awaited_) awaited.serial = 0;
+  journal_.clear();
+  journalUnitBegun_ = false;
+  journalUnitLost_ = false;
+  unitsLeftWhole_.clear();
+  unitsArrived_.clear();
+  openUnit_ = 0;
   goneBack_ = 0;
 }
 
-void RxMidiCommunicator::arrived(const ZVMidiArrival& arrival) {
-  if (!tracksArrival_) return;
-  const bool wasUnsettled = sendUnsettled();
-  settle(arrival.confirmed, true);
-  settle(arrival.doubted, false);
-  const std::int64_t droppedBefore = settledOffset_;
-  const bool ofTheSend = !unsettled_.empty() && currentSendCommand_ && unsettled_.front().send == sendSerial_;
-  settle(arrival.dropped, false);
-  // Bytes of the send that never left, and no cancel dropped them: it did not go whole.
-  if (ofTheSend && settledOffset_ > droppedBefore && cancelsPending_.load() == 0) {
-    failSend(currentSendCommand_->job, droppedBytes);
-    return;
+void RxMidiCommunicator::passDrain() {
+  if (currentSendCommand_ && tracksArrival_) {
+    if (const Subcommand* front = subcmds_.front()) journal_.push_back(Ran{*front});
+    trimJournal();
   }
-  countArrivedUnits();
-  if (!wasUnsettled) return;
+  advance();
+}
+
+void RxMidiCommunicator::arrived(const ZVMidiArrival& arrival) {
+  if (!tracksArrival_ || awaited_.empty()) return;
+  const Awaited awaited = awaited_.front();
+  awaited_.pop_front();
+  const bool ofTheSend = currentSendCommand_ && awaited.send != 0 && awaited.send == sendSerial_;
+  const auto ran = std::find_if(journal_.begin(), journal_.end(),
+                                [&](const Ran& r) { return awaited.serial != 0 && r.serial == awaited.serial; });
+  const bool followed = ofTheSend && ran != journal_.end();
+  switch (arrival.fate) {
+    case ZVMidiArrival::Fate::dropped:
+      // Bytes that never left are never counted as sent: the drain does not wait for them.
+      if (ofTheSend) outstandingBytes_ -= std::min<std::int64_t>(outstandingBytes_, std::max(0, arrival.unsent));
+      // A message of the send that never left, and no cancel dropped it: it did not go whole.
+      if (followed && cancelsPending_.load() == 0) {
+        failSend(currentSendCommand_->job, droppedBytes);
+        return;
+      }
+      if (followed) ran->lost = true;
+      break;
+    case ZVMidiArrival::Fate::doubted:
+      if (!followed) break;
+      // The send is stopping (canceled, or the module ends): nothing more of it goes, and what
+      // may not have arrived does not count.
+      if (ending_ || canceledJobs_.contains(currentSendCommand_->job)) {
+        ran->lost = true;
+        break;
+      }
+      goBack(awaited.serial);
+      return;
+    case ZVMidiArrival::Fate::confirmed:
+      if (!followed) break;
+      ran->told = true;
+      goneBack_ = 0;
+      break;
+  }
+  trimJournal();
   ++drainToken_;
   const Subcommand* front = subcmds_.front();
   if (front && std::holds_alternative<Subcommand::StatusChange>(front->kind)) {
@@ -730,67 +769,87 @@ void RxMidiCommunicator::arrived(const ZVMidiArrival& arrival) {
     } else {
       post(&RxMidiCommunicator::runNext);
     }
-  } else if (front && std::holds_alternative<Subcommand::AwaitDrain>(front->kind) && outstandingBytes_ > 0) {
-    scheduleDrainFallback();
-  }
-}
-
-void RxMidiCommunicator::settle(std::int64_t bytes, bool arrivedSurely) {
-  while (bytes > 0 && !unsettled_.empty()) {
-    Unsettled& front = unsettled_.front();
-    const std::int64_t k = std::min(bytes, front.bytes);
-    if (front.send != 0 && front.send == sendSerial_ && currentSendCommand_) {
-      const std::int64_t from = settledOffset_, to = settledOffset_ + k;
-      if (!arrivedSurely) {
-        for (LeftUnit& unit : leftUnits_) unit.doubted = unit.doubted || (unit.begin < to && unit.end > from);
-        openDoubted_ = openDoubted_ || (openBegin_ < to && handedOffset_ > from);
-      }
-      settledOffset_ = to;
+  } else if (front && std::holds_alternative<Subcommand::AwaitDrain>(front->kind)) {
+    if (outstandingBytes_ > 0) {
+      scheduleDrainFallback();
+    } else if (frontStarted_) {
+      passDrain();
     }
-    front.bytes -= k;
-    bytes -= k;
-    if (front.bytes == 0) unsettled_.pop_front();
   }
 }
 
-void RxMidiCommunicator::countArrivedUnits() {
-  while (!leftUnits_.empty() && !leftUnits_.front().doubted && leftUnits_.front().end <= settledOffset_) {
-    ++unitsEnded_;
-    if (leftUnits_.front().job != 0) unitsSent_.onNext(leftUnits_.front().job);
-    leftUnits_.pop_front();
+void RxMidiCommunicator::trimJournal() {
+  while (!journal_.empty()) {
+    const Ran& ran = journal_.front();
+    if (std::holds_alternative<Subcommand::SendMsg>(ran.step.kind)) {
+      if (!ran.told && !ran.lost) return;
+      journalUnitBegun_ = true;
+      journalUnitLost_ = journalUnitLost_ || ran.lost;
+    } else if (const auto* end = std::get_if<Subcommand::UnitEnd>(&ran.step.kind)) {
+      if (!journalUnitLost_) {
+        unitsArrived_.insert(end->unit);
+        ++unitsEnded_;
+        if (end->command.job != 0) unitsSent_.onNext(end->command.job);
+      }
+      journalUnitBegun_ = false;
+      journalUnitLost_ = false;
+    }
+    journal_.pop_front();
   }
 }
 
-bool RxMidiCommunicator::sendAgainWhatIsInDoubt(bool replacesFront) {
-  const auto first = std::find_if(leftUnits_.begin(), leftUnits_.end(), [](const LeftUnit& unit) { return unit.doubted; });
-  if (first == leftUnits_.end() || !currentSendCommand_) return false;
+void RxMidiCommunicator::goBack(std::uint64_t serial) {
+  if (!currentSendCommand_) return;
   if (++goneBack_ > maxGoBacks) {
     failSend(currentSendCommand_->job, unsureDestination);
-    return true;
+    return;
   }
-  // From the first object in doubt on, in their order: what an object does may rest on those
+  const auto first = std::find_if(journal_.begin(), journal_.end(), [serial](const Ran& r) { return r.serial == serial; });
+  if (first == journal_.end()) return;
+  // What of the send still waits at the destination would only go before the messages it
+  // follows: it goes again after them. Its fate, and that of what is on its way, changes nothing.
+  flushDestination();
+  for (Awaited& awaited : awaited_) {
+    if (awaited.send == sendSerial_) awaited.serial = 0;
+  }
+  // From the first message in doubt on, in their order: what a message does may rest on those
   // before it.
   Queue<Subcommand> again;
   std::int64_t bytes = 0;
-  for (auto unit = first; unit != leftUnits_.end(); ++unit) {
-    for (const Subcommand& step : unit->steps) {
-      if (const auto* send = std::get_if<Subcommand::SendMsg>(&step.kind)) bytes += static_cast<std::int64_t>(send->message.count());
-      again.enqueue(step);
-    }
+  bool unitFound = false;
+  for (auto ran = first; ran != journal_.end(); ++ran) {
+    if (const auto* send = std::get_if<Subcommand::SendMsg>(&ran->step.kind)) bytes += static_cast<std::int64_t>(send->message.count());
+    if (const auto* end = std::get_if<Subcommand::UnitEnd>(&ran->step.kind); end && !std::exchange(unitFound, true)) openUnit_ = end->unit;
+    again.enqueue(ran->step);
   }
-  leftUnits_.erase(first, leftUnits_.end());
-  if (replacesFront) subcmds_.dequeue();
+  journal_.erase(first, journal_.end());
+  // The object goes on from here: one some of whose messages arrived is on its way.
+  unitOpen_ = journalUnitBegun_;
   while (auto rest = subcmds_.dequeue()) again.enqueue(std::move(*rest));
   subcmds_ = std::move(again);
   // What goes again is sent again: the sheet counts it.
   expectedBytes_ += bytes;
   if (SendTally* tally = sendTally(*currentSendCommand_, false)) tally->total += bytes;
-  openBegin_ = handedOffset_;
-  openSteps_.clear();
-  openDoubted_ = false;
   frontStarted_ = false;
+  ++drainToken_;
+  drainFallback_.dispose();
   post(&RxMidiCommunicator::runNext);
-  return true;
+}
+
+std::string RxMidiCommunicator::unitsReport() const {
+  const int units = currentSendCommand_ ? currentSendCommand_->unitCount() : 1;
+  if (units <= 1) return {};
+  int inDoubt = 0;
+  for (const int unit : unitsLeftWhole_) inDoubt += unitsArrived_.contains(unit) ? 0 : 1;
+  const int partly = unitOpen_ && !unitsLeftWhole_.contains(openUnit_) ? 1 : 0;
+  std::string report = "\n" + std::to_string(unitsEnded_) + " of the " + std::to_string(units) + " patches were sent whole";
+  if (inDoubt > 0) {
+    report += "; " + std::to_string(inDoubt) +
+              (inDoubt == 1 ? " went out, but whether it arrived is not known" : " went out, but whether they arrived is not known");
+  }
+  if (partly > 0) report += "; 1 went out in part";
+  if (unitsEnded_ + inDoubt + partly < units) report += "; the others were not sent";
+  return report + ".";
 }
 
 void RxMidiCommunicator::portFailed(const std::string& cause, bool destinationChanged) {
@@ -811,11 +870,7 @@ void RxMidiCommunicator::portFailed(const std::string& cause, bool destinationCh
 std::string RxMidiCommunicator::sendFailureReason(const std::string& cause) { return "The MIDI output failed: " + cause + "."; }
 
 void RxMidiCommunicator::failSend(std::uint64_t job, const std::string& cause) {
-  std::string reason = sendFailureReason(cause);
-  if (const int units = currentSendCommand_ ? currentSendCommand_->unitCount() : 1; units > 1) {
-    reason += "\n" + std::to_string(unitsEnded_) + " of the " + std::to_string(units) +
-              " patches were sent whole; the others were not sent.";
-  }
+  const std::string reason = sendFailureReason(cause) + unitsReport();
   // What the module still has queued at the destination goes too, the rest of the message on its
   // way with it: nothing of the send may leave after it has ended.
   if (sendChannel_ && sendChannel_->abort) {
@@ -1006,6 +1061,9 @@ void RxMidiCommunicator::performCancelSend(std::uint64_t job) {
   const auto* change = front ? std::get_if<Subcommand::StatusChange>(&front->kind) : nullptr;
   if (const auto* started = change ? std::get_if<Status::Started>(&change->status.kind) : nullptr) frontJob = started->command.job;
   if (frontJob == job) {
+    // A fetch's request, or a message of an edit, may still wait at the destination behind
+    // another module's: it never leaves.
+    if (!sendInFlight_.load()) flushDestination();
     abandon(false);
     return;
   }
@@ -1100,7 +1158,9 @@ void RxMidiCommunicator::performEndAll() {
   if (sendBetweenParts_) note(sendBetweenParts_->job);
   for (const auto& [job, tally] : sends_) note(job);
   const std::uint64_t finishing = currentSendCommand_ ? currentSendCommand_->job : 0;
-  const bool finishes = finishObjectOnItsWay(false);
+  // The object on its way leaves whole; what has left is waited for until the destination has
+  // told whether it arrived, so that what did is kept.
+  const bool finishes = finishObjectOnItsWay(false) || (finishing != 0 && cancelOnceArrived(finishing, false));
   if (!finishes) {
     // The destination was flushed when the end was asked for, and no step has run since.
     forgetSendInFlight();
@@ -1219,7 +1279,7 @@ void RxMidiCommunicator::endSends(std::uint64_t job, bool everything) {
   }
 }
 
-bool RxMidiCommunicator::cancelOnceArrived(std::uint64_t job) {
+bool RxMidiCommunicator::cancelOnceArrived(std::uint64_t job, bool keepOthers) {
   if (!sendUnsettled()) return false;
   const Subcommand* front = subcmds_.front();
   const auto* change = front ? std::get_if<Subcommand::StatusChange>(&front->kind) : nullptr;
@@ -1235,7 +1295,7 @@ bool RxMidiCommunicator::cancelOnceArrived(std::uint64_t job) {
     const auto* status = std::get_if<Subcommand::StatusChange>(&step->kind);
     if (const auto* started = status ? std::get_if<Status::Started>(&status->status.kind) : nullptr) {
       inFront = false;
-      keeping = started->command.job != job;
+      keeping = keepOthers && started->command.job != job;
     }
     if (!inFront && keeping) kept.enqueue(std::move(*step));
   }

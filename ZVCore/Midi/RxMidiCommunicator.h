@@ -66,8 +66,11 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   static constexpr const char* unsureDestination = "the MIDI system could not tell, time after time, whether what was sent arrived";
   /// Why a send ends of which the destination dropped a part.
   static constexpr const char* droppedBytes = "the MIDI destination dropped part of what was sent";
-  /// How many times one command sends its objects again before it gives up.
-  static constexpr int maxGoBacks = 8;
+  /// How many times in a row a send goes back to a message in doubt, none of its messages
+  /// known to have arrived meanwhile, before it gives up. A server that misses a cycle every
+  /// fifth of a second leaves most long messages in doubt, one try after another: eight tries in
+  /// a row were not always enough for a bank that then got through.
+  static constexpr int maxGoBacks = 32;
   /// Progress from sent counts is reported at most this often.
   static constexpr Duration progressInterval = std::chrono::milliseconds(100);
   /// How long an awaited reply may keep silent, besides the time its bytes take on the wire:
@@ -161,29 +164,34 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   void advance();
   void runStatusChange(const RxMidi::Status& status);
   void runWait(double seconds);
-  void runSendMsg(const MidiMessage& message);
+  void runSendMsg(const RxMidi::Subcommand& step, const MidiMessage& message);
   void emitProgress(const RxMidi::Command& command, bool throttled);
   void bytesSent(std::int64_t count);
   void scheduleDrainFallback();
+  void scheduleDrainFallback(Duration after);
   /// How long the destination may take nothing before the send counts as stalled: more at a
   /// slow pace, whose chunks are far apart.
   Duration stallPatience() const;
-  /// What the destination told of the fate of the bytes the runner gave it.
+  /// What the destination told of the fate of the oldest message the runner gave it.
   void arrived(const ZVMidiArrival& arrival);
-  /// Books `bytes` of the oldest bytes given to the destination; where they were not known to
-  /// have arrived, the objects they belong to are in doubt.
-  void settle(std::int64_t bytes, bool arrivedSurely);
-  /// The objects of the send that have left whole and are known to have arrived count as sent.
-  void countArrivedUnits();
-  /// Some bytes of the send in progress have left without it being known yet whether they
+  /// The steps of the send at the front of its journal whose messages are known to have arrived
+  /// (or, while the module ends, are given up) are done with: an object all of whose messages
+  /// arrived counts as sent.
+  void trimJournal();
+  /// Some messages of the send in progress have left without it being known yet whether they
   /// arrived.
   bool sendUnsettled() const;
-  /// Where an object of the send may not have arrived, it goes again, whole, and every object
-  /// after it with it, in their order, before the step at the front (or instead of it, where
-  /// `replacesFront`): the instrument ends up with each of them whole. Answers whether it did.
-  bool sendAgainWhatIsInDoubt(bool replacesFront);
+  /// The message `serial` of the send in progress may not have arrived: it goes again, and every
+  /// step of the send that ran after it, in their order, before the step at the front; what of
+  /// them still waits at the destination is dropped there. The instrument ends up with each
+  /// message whole, in its order.
+  void goBack(std::uint64_t serial);
   /// Nothing of the send in progress is followed for its arrival any more.
   void forgetArrivals();
+  /// The drain at the front is over: it goes into the journal of the send, and the next step runs.
+  void passDrain();
+  /// What the sheet says of a send's objects when it ends before all of them arrived.
+  std::string unitsReport() const;
   void handleIncoming(const MidiMessage& message);
   /// The destination failed, or went (`destinationChanged`): a send with bytes on their way (or,
   /// when it went, any send under way) ends as failed, and so does a fetch whose request had
@@ -240,8 +248,9 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   /// Nothing of the send on its way is awaited any more: its bytes, its drain, its reply.
   void forgetSendInFlight();
   /// The cancel of send `job` between two of its objects ends it once what has left of it is
-  /// known to have arrived; false where nothing of it waits for that.
-  bool cancelOnceArrived(std::uint64_t job);
+  /// known to have arrived; false where nothing of it waits for that. The commands of other sends
+  /// queued behind it run on where `keepOthers`.
+  bool cancelOnceArrived(std::uint64_t job, bool keepOthers = true);
   /// The send at the front has an object on its way: it finishes, and the cancel ends the send
   /// after it. False when no object is on its way.
   bool finishObjectOnItsWay(bool keepOthers = true);
@@ -262,34 +271,40 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   /// Whether the channel tells what became of what left: then an object of a send counts as
   /// sent only once every byte of it is known to have arrived.
   bool tracksArrival_ = false;
-  /// The bytes given to the destination whose fate is not yet told, in order: of the send
-  /// command numbered `send` (0 for a fetch's requests).
-  struct Unsettled {
+  /// The messages given to the destination whose fate is still to be told, oldest first: of
+  /// the send command numbered `send` (0 for a fetch's requests), its place in the journal by
+  /// `serial` (0 for one no longer followed: a request, or one that has gone again since).
+  struct Awaited {
     std::int64_t bytes = 0;
     std::uint64_t send = 0;
+    std::uint64_t serial = 0;
   };
-  std::deque<Unsettled> unsettled_;
+  std::deque<Awaited> awaited_;
   std::uint64_t sendSerial_ = 0;
-  /// Of the send command in progress, counted from its first byte: the bytes given to the
-  /// destination, and those whose fate is told.
-  std::int64_t handedOffset_ = 0;
-  std::int64_t settledOffset_ = 0;
-  /// An object of the send that has left whole: its bytes, the steps that send it again, and
-  /// whether it may not have arrived.
-  struct LeftUnit {
-    std::int64_t begin = 0;
-    std::int64_t end = 0;
-    std::vector<RxMidi::Subcommand> steps;
-    bool doubted = false;
-    std::uint64_t job = 0;
+  std::uint64_t messageSerial_ = 0;
+  /// The steps the send in progress has run since the last of its messages known to have
+  /// arrived, oldest first: its messages (by `serial`, and whether they arrived, or were given up
+  /// while the module ends), the pauses and drains between them and the ends of its objects.
+  /// What goes again where a message is in doubt.
+  struct Ran {
+    RxMidi::Subcommand step;
+    std::uint64_t serial = 0;
+    bool told = false;
+    bool lost = false;
   };
-  /// The objects that have left whole and are not yet known to have arrived, oldest first.
-  std::deque<LeftUnit> leftUnits_;
-  /// The object on its way: where its bytes begin, the steps it has run, whether it is in doubt.
-  std::int64_t openBegin_ = 0;
-  std::vector<RxMidi::Subcommand> openSteps_;
-  bool openDoubted_ = false;
-  /// How often the send command in progress went back to an object in doubt.
+  std::deque<Ran> journal_;
+  /// Whether the object at the front of the journal has messages that arrived already (it is on
+  /// its way), and whether one of them was given up.
+  bool journalUnitBegun_ = false;
+  bool journalUnitLost_ = false;
+  /// The objects of the send command in progress that have left whole at least once, and those
+  /// known to have arrived, by their place in the command.
+  std::set<int> unitsLeftWhole_;
+  std::set<int> unitsArrived_;
+  /// The place in the command of the object whose messages go now.
+  int openUnit_ = 0;
+  /// How often in a row the send in progress went back, none of its messages known to have
+  /// arrived meanwhile.
   int goneBack_ = 0;
   Disposable sendChannelSub_;
   /// The channel's flush, for a cancel asked for on another thread.

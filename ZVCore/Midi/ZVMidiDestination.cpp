@@ -49,13 +49,27 @@ bool isWellFormedSysex(const Bytes& bytes) {
 struct ZVMidiDestination::Core {
   explicit Core(Executor& timer) : timer(timer) {}
 
+  /// An owner's bytes in a chunk.
+  struct Share {
+    std::uint64_t owner = 0;
+    int count = 0;
+  };
+  static void addShare(std::vector<Share>& shares, std::uint64_t owner, std::size_t bytes) {
+    if (!shares.empty() && shares.back().owner == owner) {
+      shares.back().count += static_cast<int>(bytes);
+    } else {
+      shares.push_back(Share{owner, static_cast<int>(bytes)});
+    }
+  }
+
   /// One tick of the clock: cuts the next chunk and hands it on, then tells what became of
   /// what has left.
   void tick() {
     std::optional<Bytes> chunk;
+    std::vector<Share> shares;
     {
       std::lock_guard lock(queueMutex);
-      chunk = nextChunk(chunkSizeOf(pace.load()));
+      chunk = nextChunk(chunkSizeOf(pace.load()), shares);
     }
     if (chunk) {
       const int count = static_cast<int>(chunk->size());
@@ -64,25 +78,29 @@ struct ZVMidiDestination::Core {
       // What did not leave is not counted: a runner waiting for it learns of the failure
       // instead. What did, counts at once: the pace of what follows it runs from here, whatever
       // the system does with it later.
-      if (!chunkFailed.exchange(false)) sent.onNext(count);
+      if (!chunkFailed.exchange(false)) {
+        lastChunkAt.store(timer.now().time_since_epoch().count());
+        sent.onNext(count);
+        for (const Share& share : shares) ownerSent.onNext(share);
+      }
     }
     tellWhatBecameOfIt();
   }
 
-  /// Tells, oldest first, what became of each owner's bytes: those the system holds no more
-  /// as arrived (or in doubt), those that never left as dropped. What the system still holds is
-  /// asked about again until it holds none of it.
+  /// Tells, oldest first, what became of each message: arrived or in doubt once the system
+  /// holds none of what left of it, dropped where some of it never left. What the system still
+  /// holds is asked about again until it holds none of it.
   void tellWhatBecameOfIt() {
     std::function<MidiService::Backlog()> check;
-    bool anyLeft = false;
+    bool anyHeld = false;
     {
       std::lock_guard lock(queueMutex);
       if (ledger.empty()) return;
       check = queuedCheck;
-      for (const Entry& entry : ledger) anyLeft = anyLeft || !entry.dropped;
+      for (const Entry& entry : ledger) anyHeld = anyHeld || entry.settled < entry.left;
     }
     MidiService::Backlog backlog;
-    if (check && anyLeft) {
+    if (check && anyHeld) {
       try {
         backlog = check();
       } catch (const std::exception& e) {
@@ -95,31 +113,21 @@ struct ZVMidiDestination::Core {
     bool stillHeld = false;
     {
       std::lock_guard lock(queueMutex);
-      std::size_t leftBytes = 0;
-      for (const Entry& entry : ledger) leftBytes += entry.dropped ? 0 : entry.bytes;
-      const std::size_t unconfirmed = std::min(backlog.unconfirmed, leftBytes);
-      const std::size_t doubted = std::min(backlog.doubted, leftBytes - unconfirmed);
-      std::size_t toConfirm = leftBytes - unconfirmed - doubted, toDoubt = doubted;
-      while (!ledger.empty()) {
-        Entry& entry = ledger.front();
-        ZVMidiArrival arrival{0, 0, 0, entry.owner};
+      settle(backlog);
+      while (!ledger.empty() && ledger.front().isFinal()) {
+        const Entry& entry = ledger.front();
+        ZVMidiArrival arrival{ZVMidiArrival::Fate::confirmed, static_cast<int>(entry.bytes), 0, entry.owner};
         if (entry.dropped) {
-          arrival.dropped = static_cast<int>(entry.bytes);
-          entry.bytes = 0;
-        } else {
-          const std::size_t confirmed = std::min(toConfirm, entry.bytes);
-          toConfirm -= confirmed;
-          const std::size_t inDoubt = std::min(toDoubt, entry.bytes - confirmed);
-          toDoubt -= inDoubt;
-          entry.bytes -= confirmed + inDoubt;
-          arrival.confirmed = static_cast<int>(confirmed);
-          arrival.doubted = static_cast<int>(inDoubt);
+          arrival.fate = ZVMidiArrival::Fate::dropped;
+          arrival.unsent = static_cast<int>(entry.bytes - entry.left);
+        } else if (entry.doubted) {
+          arrival.fate = ZVMidiArrival::Fate::doubted;
         }
-        if (arrival.confirmed + arrival.doubted + arrival.dropped > 0) told.push_back(arrival);
-        if (entry.bytes > 0) break;
+        told.push_back(arrival);
+        if (inProgressEntry == &ledger.front()) inProgressEntry = nullptr;
         ledger.pop_front();
       }
-      stillHeld = !ledger.empty();
+      for (const Entry& entry : ledger) stillHeld = stillHeld || entry.settled < entry.left;
     }
     for (const auto& arrival : told) arrivals.onNext(arrival);
     // At a slow pace the ticks are far apart: what arrives is asked about sooner than the next.
@@ -130,6 +138,27 @@ struct ZVMidiDestination::Core {
           core->tellWhatBecameOfIt();
         }
       });
+    }
+  }
+
+  // Called with the queue lock held. Of the bytes handed on and not yet settled, the system
+  // holds the latest `unconfirmed`; the `doubted` before those went in doubt; the older ones
+  // arrived.
+  void settle(const MidiService::Backlog& backlog) {
+    std::size_t held = 0;
+    for (const Entry& entry : ledger) held += entry.left - entry.settled;
+    const std::size_t told = held - std::min(backlog.unconfirmed, held);
+    const std::size_t doubted = std::min(backlog.doubted, told);
+    std::size_t toConfirm = told - doubted, toDoubt = doubted;
+    for (Entry& entry : ledger) {
+      if (toConfirm + toDoubt == 0) break;
+      const std::size_t open = entry.left - entry.settled;
+      const std::size_t confirmed = std::min(toConfirm, open);
+      toConfirm -= confirmed;
+      const std::size_t inDoubt = std::min(toDoubt, open - confirmed);
+      toDoubt -= inDoubt;
+      entry.settled += confirmed + inDoubt;
+      entry.doubted = entry.doubted || inDoubt > 0;
     }
   }
 
@@ -148,8 +177,11 @@ struct ZVMidiDestination::Core {
         closedCause = cause;
       }
       // Nothing of it arrives now: what the system held is lost with it, and what waited here
-      // never leaves.
-      for (Entry& entry : ledger) entry.dropped = true;
+      // never leaves. The system tells nothing more of what it held.
+      for (Entry& entry : ledger) {
+        if (entry.settled < entry.left) entry.dropped = true;
+        entry.settled = entry.left;
+      }
       dropQueued(0);
       dropInProgress();
     }
@@ -157,37 +189,31 @@ struct ZVMidiDestination::Core {
     failed.onNext(cause);
   }
 
-  // Called with the queue lock held. The ledger keeps each owner's bytes in the order they were
-  // queued: bytes that never leave are told after those before them.
-  void note(std::uint64_t owner, std::size_t bytes, bool dropped) {
-    if (bytes == 0) return;
-    if (!ledger.empty() && ledger.back().owner == owner && ledger.back().dropped == dropped) {
-      ledger.back().bytes += bytes;
-    } else {
-      ledger.push_back(Entry{owner, bytes, dropped});
-    }
-  }
+  // Called with the queue lock held. A message that never leaves is told in its turn, after those
+  // of its owner queued before it.
+  void noteDropped(std::uint64_t owner, std::size_t bytes) { ledger.push_back(Entry{owner, bytes, 0, 0, false, true, true}); }
 
   // Called with the queue lock held.
-  void takeInProgress(std::size_t take, Bytes& chunk) {
+  void takeInProgress(std::size_t take, Bytes& chunk, std::vector<Share>& shares) {
     const auto from = inProgress->begin() + static_cast<std::ptrdiff_t>(inProgressOffset);
     chunk.insert(chunk.end(), from, from + static_cast<std::ptrdiff_t>(take));
-    note(inProgressOwner, take, false);
+    addShare(shares, inProgressOwner, take);
     inProgressOffset += take;
+    if (inProgressEntry) inProgressEntry->left += take;
     if (inProgressOffset == inProgress->size()) {
+      if (inProgressEntry) inProgressEntry->complete = true;
       inProgress.reset();
       inProgressOffset = 0;
-      // What was dropped of its owner's while it went is told after it.
-      note(inProgressOwner, std::exchange(droppedAfterInProgress, 0), true);
+      inProgressEntry = nullptr;
     }
   }
 
   // Called with the queue lock held.
-  std::optional<Bytes> nextChunk(std::size_t chunkSize) {
+  std::optional<Bytes> nextChunk(std::size_t chunkSize, std::vector<Share>& shares) {
     if (!inProgress && nextChunks.isEmpty()) return std::nullopt;
     Bytes chunk;
     chunk.reserve(chunkSize);
-    if (inProgress) takeInProgress(std::min(inProgress->size() - inProgressOffset, chunkSize), chunk);
+    if (inProgress) takeInProgress(std::min(inProgress->size() - inProgressOffset, chunkSize), chunk, shares);
     while (chunk.size() < chunkSize) {
       const Waiting* waiting = nextChunks.front();
       if (!waiting) break;
@@ -195,16 +221,19 @@ struct ZVMidiDestination::Core {
       const std::size_t room = chunkSize - chunk.size();
       if (front.size() <= room) {
         chunk.insert(chunk.end(), front.begin(), front.end());
-        note(waiting->owner, front.size(), false);
+        addShare(shares, waiting->owner, front.size());
+        ledger.push_back(Entry{waiting->owner, front.size(), front.size(), 0, false, false, true});
         (void)nextChunks.dequeue();
       } else if (front.size() <= chunkSize) {
         break;  // fits in a chunk of its own: waits for the next tick rather than being split
       } else {
         auto started = nextChunks.dequeue();
         inProgressOwner = started->owner;
+        ledger.push_back(Entry{started->owner, started->bytes.size(), 0, 0, false, false, false});
+        inProgressEntry = &ledger.back();
         inProgress = std::move(started->bytes);
         inProgressOffset = 0;
-        takeInProgress(room, chunk);
+        takeInProgress(room, chunk, shares);
       }
     }
     if (chunk.empty()) return std::nullopt;
@@ -214,7 +243,7 @@ struct ZVMidiDestination::Core {
   void flush(std::uint64_t owner) {
     std::lock_guard lock(queueMutex);
     dropQueued(owner);
-    endInProgressAtItsMessage();
+    if (owner == 0 || inProgressOwner == owner) endInProgressAtItsMessage();
   }
 
   // Called with the queue lock held.
@@ -223,10 +252,8 @@ struct ZVMidiDestination::Core {
     while (auto waiting = nextChunks.dequeue()) {
       if (owner != 0 && waiting->owner != owner) {
         kept.enqueue(std::move(*waiting));
-      } else if (inProgress && waiting->owner == inProgressOwner) {
-        droppedAfterInProgress += waiting->bytes.size();
       } else {
-        note(waiting->owner, waiting->bytes.size(), true);
+        noteDropped(waiting->owner, waiting->bytes.size());
       }
     }
     nextChunks = std::move(kept);
@@ -235,9 +262,13 @@ struct ZVMidiDestination::Core {
   // Called with the queue lock held.
   void dropInProgress() {
     if (!inProgress) return;
-    note(inProgressOwner, inProgress->size() - inProgressOffset + std::exchange(droppedAfterInProgress, 0), true);
+    if (inProgressEntry) {
+      inProgressEntry->dropped = true;
+      inProgressEntry->complete = true;
+    }
     inProgress.reset();
     inProgressOffset = 0;
+    inProgressEntry = nullptr;
   }
 
   void abort(std::uint64_t owner) {
@@ -247,7 +278,7 @@ struct ZVMidiDestination::Core {
   }
 
   /// A buffer may hold several whole sysex messages: of the one on its way only the message
-  /// that has begun goes on, to its F7.
+  /// that has begun goes on, to its F7; the rest of the buffer never leaves.
   // Called with the queue lock held.
   void endInProgressAtItsMessage() {
     if (!inProgress) return;
@@ -257,9 +288,9 @@ struct ZVMidiDestination::Core {
       return;
     }
     const auto end = std::find(bytes.begin() + static_cast<std::ptrdiff_t>(inProgressOffset), bytes.end(), std::uint8_t{0xF7});
-    if (end != bytes.end()) {
-      droppedAfterInProgress += static_cast<std::size_t>(bytes.end() - (end + 1));
+    if (end != bytes.end() && end + 1 != bytes.end()) {
       bytes.erase(end + 1, bytes.end());
+      if (inProgressEntry) inProgressEntry->dropped = true;
     }
   }
 
@@ -292,6 +323,8 @@ struct ZVMidiDestination::Core {
   std::weak_ptr<Core> self;
   PublishRelay<Bytes> output;
   PublishRelay<int> sent;
+  /// Each owner's share of each chunk that left.
+  PublishRelay<Share> ownerSent;
   PublishRelay<ZVMidiArrival> arrivals;
   PublishRelay<std::string> failed;
   std::atomic<bool> followUpPending{false};
@@ -299,6 +332,8 @@ struct ZVMidiDestination::Core {
   std::atomic<bool> chunkFailed{false};
   std::atomic<std::uint32_t> pace{packPace(defaultChunkSize, defaultBytesPerSecond)};
   std::atomic<bool> throttle{false};
+  /// When the last chunk left, in nanoseconds of the timer's clock; 0 for none yet.
+  std::atomic<std::int64_t> lastChunkAt{0};
 
   /// A whole message and the connection it came from.
   struct Waiting {
@@ -315,16 +350,23 @@ struct ZVMidiDestination::Core {
   /// The destination has gone: nothing is queued any more.
   bool closed = false;
   std::string closedCause;
-  /// The bytes queued here whose fate is still to be told, by owner, in the order they were
-  /// queued: those that left and that the system may still lose, and those that never left.
+  /// The messages that began to leave or never will, in that order, whose fate is still to be
+  /// told: how much of each has left, how much of that the system has settled, whether any of
+  /// it went in doubt or never left, and whether all of it that will leave has left.
   struct Entry {
     std::uint64_t owner = 0;
     std::size_t bytes = 0;
+    std::size_t left = 0;
+    std::size_t settled = 0;
+    bool doubted = false;
     bool dropped = false;
+    bool complete = false;
+    bool isFinal() const { return complete && settled == left; }
   };
+  /// A deque: its elements stay where they are as others come and go at its ends.
   std::deque<Entry> ledger;
-  /// Bytes of the owner of the message on its way dropped behind it: told once it has left.
-  std::size_t droppedAfterInProgress = 0;
+  /// The entry of the message on its way.
+  Entry* inProgressEntry = nullptr;
   std::function<MidiService::Backlog()> queuedCheck;
 
   std::mutex timerMutex;
@@ -352,7 +394,11 @@ Observable<ZVMidiArrival> ZVMidiDestination::arrivals() const { return core_->ar
 
 ZVMidiSendChannel ZVMidiDestination::sendChannel(std::uint64_t owner) const {
   std::weak_ptr<Core> weak = core_;
-  ZVMidiSendChannel channel{sent(),
+  Observable<int> counts = owner == 0 ? sent()
+                                      : core_->ownerSent.asObservable()
+                                            .filter([owner](const Core::Share& s) { return s.owner == owner; })
+                                            .map([](const Core::Share& s) { return s.count; });
+  ZVMidiSendChannel channel{std::move(counts),
                             [weak, owner] {
                               if (auto core = weak.lock()) core->flush(owner);
                             },
@@ -364,6 +410,12 @@ ZVMidiSendChannel ZVMidiDestination::sendChannel(std::uint64_t owner) const {
   channel.period = [weak] {
     auto core = weak.lock();
     return core ? core->currentPeriod() : period(defaultBytesPerSecond, defaultChunkSize);
+  };
+  channel.lastChunk = [weak]() -> std::optional<TimePoint> {
+    auto core = weak.lock();
+    const std::int64_t at = core ? core->lastChunkAt.load() : 0;
+    if (at == 0) return std::nullopt;
+    return TimePoint(Duration(at));
   };
   return channel;
 }
@@ -404,11 +456,7 @@ void ZVMidiDestination::send(const MidiMessage& message, std::uint64_t owner) {
       return;
     }
     // Never leaves: told as dropped in its turn.
-    if (core_->inProgress && core_->inProgressOwner == owner) {
-      core_->droppedAfterInProgress += message.count();
-    } else {
-      core_->note(owner, message.count(), true);
-    }
+    core_->noteDropped(owner, message.count());
     if (!wellFormed) return;
     refused = core_->closedCause;
   }

@@ -15,31 +15,35 @@
 
 namespace zv {
 
-/// What became of the bytes queued at a destination, each told once, in the order its owner
-/// queued them: known to have arrived (at once where the system hands each chunk on as it is
+/// What became of one message queued at a destination, told once for each message, in the order
+/// its owner queued them: it arrived (at once where the system hands each chunk on as it is
 /// sent; a JACK server hands them on at its next cycles, and says later whether those went
-/// right), left without the system being able to tell whether they arrived, or never left at
-/// all (dropped by a flush or a failure, or refused). Bytes that left are told after their
-/// count on `sent`.
+/// right), it left without the system being able to tell whether all of it arrived, or some of
+/// it never left (dropped by a flush, an abort or a failure before or while it went, or refused).
+/// A message is told once all of it that will ever leave has left and been settled, after the
+/// count of its last bytes on `sent`.
 struct ZVMidiArrival {
-  int confirmed = 0;
-  int doubted = 0;
-  int dropped = 0;
-  /// Whose messages the bytes were.
+  enum class Fate { confirmed, doubted, dropped };
+  Fate fate = Fate::confirmed;
+  /// The message's bytes, and of them those that never left.
+  int bytes = 0;
+  int unsent = 0;
+  /// Whose message it was.
   std::uint64_t owner = 0;
 };
 
-/// What a module's command runner sees of its destination's sender: how many bytes each
+/// What a module's command runner sees of its destination's sender: how many of its bytes each
 /// chunk carried as it left, a way to drop what it has queued and has not begun to leave, and
 /// each failure of the destination.
 struct ZVMidiSendChannel {
+  /// The owner's share of each chunk that carried some of its bytes, as it left.
   Observable<int> sent;
   /// Does nothing once the sender is gone.
   std::function<void()> flush;
   /// The cause, each time the destination failed to take a chunk or has gone: whatever was
   /// queued there then was dropped, of every sender of the destination.
   Observable<std::string> failed;
-  /// What became of the bytes that left; absent where what left counts as arrived.
+  /// What became of each of the owner's messages; absent where what left counts as arrived.
   std::optional<Observable<ZVMidiArrival>> arrivals;
   /// As `flush`, and the message on its way goes too where it is of the same owner: its rest
   /// never leaves. Absent where the channel has no such thing; does nothing once the sender is
@@ -47,6 +51,10 @@ struct ZVMidiSendChannel {
   std::function<void()> abort;
   /// The time between two chunks at the destination's pace now; absent where it has none.
   std::function<Duration()> period;
+  /// When the destination last sent a chunk, whoever's bytes it carried (none yet: absent); absent
+  /// where it cannot tell. A port shared with other modules may carry theirs for long while the
+  /// owner's wait behind them: it is busy, not stalled.
+  std::function<std::optional<TimePoint>()> lastChunk;
 };
 
 /// The paced sender of one MIDI destination. Instruments lose data that arrives faster than
@@ -76,13 +84,13 @@ class ZVMidiDestination {
   /// The byte count of each chunk once it has left: right after the chunk, once the system has
   /// taken it; none for a chunk that failed.
   Observable<int> sent() const;
-  /// What became of the bytes that left, by owner: at once where the system hands each chunk on
+  /// What became of each message, with its owner: at once where the system hands each chunk on
   /// as it is sent, and where it keeps a queue of its own (`setQueuedCheck`) once it knows.
   Observable<ZVMidiArrival> arrivals() const;
   /// The cause of each failure (`fail`, `close`, a message sent once closed).
   Observable<std::string> failed() const;
-  /// The channel of what `owner` sends; its flush drops only that owner's messages. Owner 0
-  /// stands for every sender of the destination.
+  /// The channel of what `owner` sends: its counts are of that owner's bytes, and its flush and
+  /// abort touch only that owner's messages. Owner 0 stands for every sender of the destination.
   ZVMidiSendChannel sendChannel(std::uint64_t owner = 0) const;
 
   std::uint16_t chunkSize() const;
@@ -105,8 +113,9 @@ class ZVMidiDestination {
   /// "Error sending MIDI: " and the reason is printed.
   void send(const MidiMessage& message, std::uint64_t owner = 0);
   /// Drops every queued message that has not begun to leave; those of `owner` alone when it is
-  /// not 0. A message that has begun to leave goes on to its F7: an instrument given the start
-  /// of a message without its end takes whatever comes next as the rest of it.
+  /// not 0. A message of the owner's that has begun to leave goes on to its F7: an instrument
+  /// given the start of a message without its end takes whatever comes next as the rest of it.
+  /// Another owner's message is never touched.
   void flush(std::uint64_t owner = 0);
   /// As `flush`, and the message on its way goes as well where it is `owner`'s (or with owner
   /// 0): the rest of it never leaves, and nothing more is told of what of the owner's has left.

@@ -845,6 +845,166 @@ TEST(JackMidi, ASendEndsAsFailedWhereThePortIsDisconnectedOrTheServerStopsAndGoe
   monitor.reset();
 }
 
+/// Another program's client that keeps the server waiting 30 ms every `every` cycles, as one on a
+/// desktop without realtime scheduling does now and then; connected to nothing, or after the
+/// program's output beside the monitor.
+class Napper {
+ public:
+  Napper(int every, bool afterOurs) : every_(every) {
+    client_ = jack_client_open("Napper", JackNoStartServer, nullptr);
+    if (!client_) return;
+    port_ = jack_port_register(client_, "In", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    jack_set_xrun_callback(
+        client_,
+        [](void* self) {
+          ++static_cast<Napper*>(self)->xruns;
+          return 0;
+        },
+        this);
+    jack_set_process_callback(
+        client_,
+        [](jack_nframes_t, void* self) {
+          auto* napper = static_cast<Napper*>(self);
+          if (++napper->cycles_ % napper->every_ == 0) {
+            std::this_thread::sleep_for(30ms);
+            ++napper->naps;
+          }
+          return 0;
+        },
+        this);
+    active_ = port_ && jack_activate(client_) == 0;
+    if (active_ && afterOurs) {
+      const char** ours = jack_port_get_all_connections(client_, jack_port_by_name(client_, "Peer:In"));
+      active_ = ours && *ours && jack_connect(client_, ours[0], "Napper:In") == 0;
+      if (ours) jack_free(ours);
+    }
+  }
+  ~Napper() {
+    if (!client_) return;
+    jack_deactivate(client_);
+    jack_client_close(client_);
+  }
+  bool isActive() const { return active_; }
+  std::atomic<int> xruns{0};
+  std::atomic<int> naps{0};
+
+ private:
+  const int every_;
+  std::atomic<long> cycles_{0};
+  jack_client_t* client_ = nullptr;
+  jack_port_t* port_ = nullptr;
+  bool active_ = false;
+};
+
+// A bank sent patch by patch (singles of 267 bytes, a pause of 10 ms after each) while another
+// client keeps the server waiting about once a second, and once every 40 cycles: JACK tells every
+// client of each cycle missed, and nothing says whether it was ours, so the patches then on their
+// way go again; the send completes, every patch reaches the monitor whole, and each counts once.
+// The times beside the quiet server's are printed.
+TEST(JackMidi, ABankGetsThroughWholeBesideAClientThatMissesCycles) {
+  JackServer server(256);  // declared first: ended last, after every client
+  std::string why;
+  ASSERT_TRUE(server.waitUntilReady(why)) << why;
+  std::optional<PeerProcess> monitor(std::in_place);
+  ::setenv("ZORVANE_MIDI_API", "jack", 1);
+  std::shared_ptr<ZVMidiEngine> engine = ZVMidiEngine::makeDefault(Observable<std::vector<ZVMidiDestPref>>());
+  Inbox<ZVMidiEngine::Output> outputs;
+  auto following = engine->latest().subscribe([&](const ZVMidiEngine::Output& o) { outputs.add(o); });
+  auto found = outputs.waitFor([](const auto& all) { return named(all.back().state.destinations, "Peer:In") != nullptr; }, 30s);
+  ASSERT_NE(named(found.back().state.destinations, "Peer:In"), nullptr) << "the monitor's port was not found";
+  const std::int32_t destination = named(found.back().state.destinations, "Peer:In")->id;
+  auto runner = RxMidiCommunicator::create();
+  PublishSubject<RxMidi::Command> commands;
+  runner->observeCommands(commands.asObservable());
+  Inbox<RxMidi::Status> ends;
+  Inbox<std::uint64_t> units;
+  DisposeBag bag;
+  runner->status()
+      .subscribe([&](const RxMidi::Status& s) {
+        if (s.isTerminal()) ends.add(s);
+      })
+      .disposed(bag);
+  runner->unitsSent().subscribe([&](std::uint64_t job) { units.add(job); }).disposed(bag);
+  engine->handle(ZVMidiEngine::Action::connectToDest(destination, runner->midiOut(), "napped"));
+  auto connected = outputs.waitFor([](const auto& all) { return all.back().event.template as<Event::DestConnected>() != nullptr; });
+  const auto* made = connected.back().event.as<Event::DestConnected>();
+  ASSERT_NE(made, nullptr);
+  std::shared_ptr<Disposable> connection = made->disposable;
+  runner->setSendChannel(connected.back().state.sendChannel(destination, "napped"));
+  const auto knock = RxMidi::Command::sendMsg(MidiMessage::polyAftertouch(0, 1, 1));
+  ASSERT_TRUE(knockUntilHeard([&] { commands.onNext(knock); }, [&] { return !monitor->events.items().empty(); }));
+
+  constexpr int singles = 12;
+  std::vector<std::pair<MidiMessage, double>> bank;
+  std::vector<int> ending;
+  for (int k = 0; k < singles; ++k) {
+    Bytes single{0xF0, 0x7D, static_cast<std::uint8_t>(k)};
+    while (single.size() + 1 < 267) single.push_back(static_cast<std::uint8_t>((single.size() * 7 + k) & 0x7F));
+    single.push_back(0xF7);
+    bank.emplace_back(MidiMessage::sysex(single), 0.010);
+    ending.push_back(k + 1);
+  }
+  struct Case {
+    const char* what;
+    int every;
+    bool after;
+  };
+  double quiet = 0;
+  for (const Case& c : {Case{"a quiet server", 0, false}, Case{"a client after ours missing a cycle about once a second", 187, true},
+                        Case{"a client missing a cycle every 40", 40, false}}) {
+    SCOPED_TRACE(c.what);
+    std::optional<Napper> napper;
+    if (c.every > 0) {
+      napper.emplace(c.every, c.after);
+      ASSERT_TRUE(napper->isActive());
+    }
+    std::this_thread::sleep_for(200ms);
+    ends.clear();
+    units.clear();
+    monitor->events.clear();
+    RxMidi::Command send = RxMidi::Command::sendMulti(bank);
+    send.units = std::make_shared<const std::vector<int>>(ending);
+    send.job = RxMidi::newSendJob();
+    const auto ofTheSend = [job = send.job](const std::vector<RxMidi::Status>& e) {
+      return std::find_if(e.begin(), e.end(), [job](const RxMidi::Status& s) { return s.job() == job; });
+    };
+    const auto start = std::chrono::steady_clock::now();
+    commands.onNext(send);
+    const auto ended = ends.waitFor([&](const auto& e) { return ofTheSend(e) != e.end(); }, 90s);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_NE(ofTheSend(ended), ended.end()) << "the send did not end";
+    const auto* failed = std::get_if<RxMidi::Status::Failed>(&ofTheSend(ended)->kind);
+    EXPECT_TRUE(std::holds_alternative<RxMidi::Status::Nufinished>(ofTheSend(ended)->kind)) << (failed ? failed->reason : "not complete");
+    const auto events = monitor->events.waitQuiet(300ms);
+    std::map<int, int> whole;
+    SysexAccumulator parser;
+    for (const auto& event : events) {
+      for (const auto& m : parser.parse(event)) {
+        if (m.count() == 267) ++whole[m.bytes()[2]];
+      }
+    }
+    EXPECT_EQ(whole.size(), std::size_t{singles}) << "a single never reached the monitor whole";
+    const auto counted = units.items();
+    EXPECT_EQ(std::count(counted.begin(), counted.end(), send.job), singles);
+    int copies = 0;
+    for (const auto& [single, n] : whole) copies += n;
+    if (c.every == 0) quiet = seconds;
+    std::printf("[          ] %s: %.2f s (quiet %.2f s), %d copies of %d singles", c.what, seconds, quiet, copies, singles);
+    if (napper) {
+      std::printf(", %d naps, %d missed cycles told", napper->naps.load(), napper->xruns.load());
+      EXPECT_GT(napper->naps.load(), 0);
+      EXPECT_GT(napper->xruns.load(), 0) << "the server told of no missed cycle";
+    }
+    std::printf("\n");
+  }
+  connection->dispose();
+  bag.dispose();
+  runner.reset();
+  following.dispose();
+  engine.reset();
+  monitor.reset();
+}
+
 // Whenever the graph changes anywhere, the server asks every client for its latency, and JACK's
 // client library answers on a thread of its own by walking the client's list of ports; taking a
 // port out of that list (unregistering it) on another thread at that moment crashed the process.

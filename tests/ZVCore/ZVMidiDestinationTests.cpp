@@ -181,10 +181,15 @@ TEST_F(SenderFixture, FlushEndsABufferOfSeveralMessagesAtTheOneOnItsWay) {
   }
 }
 
-// Modules that share a port each drop only what they queued.
+// Modules that share a port each drop only what they queued, and each counts only its own bytes:
+// one's flush never cuts short the buffer another has on its way.
 TEST_F(SenderFixture, AFlushOfOneOwnerKeepsWhatOthersQueued) {
   const MidiMessage longOne = sysexOf(100);
   const MidiMessage theirs = MidiMessage::cc(1, 7, 9);
+  std::map<std::uint64_t, int> counted;
+  for (const std::uint64_t owner : {1, 2}) {
+    sender->sendChannel(owner).sent.subscribe([&, owner](int n) { counted[owner] += n; }).disposed(bag);
+  }
   sender->send(longOne, 1);
   sender->send(theirs, 2);
   sender->send(sysexOf(10), 1);
@@ -195,6 +200,22 @@ TEST_F(SenderFixture, AFlushOfOneOwnerKeepsWhatOthersQueued) {
   const Bytes cc = theirs.bytes();
   expected.insert(expected.end(), cc.begin(), cc.end());
   EXPECT_EQ(wire(), expected);
+  EXPECT_EQ(counted[1], 100);
+  EXPECT_EQ(counted[2], 3);
+
+  // Owner 2's buffer of two messages is on its way when owner 1 flushes: it goes whole.
+  chunks.clear();
+  Bytes two = sysexOf(40).bytes();
+  const Bytes second = sysexOf(40).bytes();
+  two.insert(two.end(), second.begin(), second.end());
+  sender->send(MidiMessage::sysex(two), 2);
+  sender->send(sysexOf(10), 1);
+  scheduler.advanceBy(defaultPeriod);
+  sender->sendChannel(1).flush();
+  scheduler.advanceBy(10 * defaultPeriod);
+  EXPECT_EQ(wire(), two);
+  EXPECT_EQ(counted[2], 83);
+  EXPECT_EQ(counted[1], 100);
 
   // Owner 0 stands for all of them.
   chunks.clear();
@@ -252,11 +273,12 @@ TEST_F(SenderFixture, MalformedSysexNeverLeaves) {
 }
 
 // A chunk counts as sent as it leaves, so that what follows it keeps the pace; where the system
-// keeps a queue of its own, each owner's channel is told later, in the order its bytes were
-// queued, which of them arrived, which the system left in doubt, and which never left: those
-// the system lost when it failed, and those a flush or an abort dropped (an abort drops the
-// rest of the message on its way too). Every byte is told once.
-TEST_F(SenderFixture, EachOwnerLearnsOnceWhatBecameOfEveryByte) {
+// keeps a queue of its own, each owner's channel is told later, message by message in the order
+// it queued them, which arrived, which the system left in doubt (any byte of it), and which never
+// left whole: those the system lost when it failed, those a flush or an abort dropped (an abort
+// drops the rest of the message on its way too), and those refused. Every message is told once,
+// only once all of it that leaves has left.
+TEST_F(SenderFixture, EachOwnerLearnsOnceWhatBecameOfEveryMessage) {
   // The system: what it got, up to where it knows the bytes to have arrived, and how many after
   // those it is to tell as in doubt at its next answer.
   std::size_t inSystem = 0, arrivedTo = 0, toDoubt = 0, toldTo = 0;
@@ -268,26 +290,24 @@ TEST_F(SenderFixture, EachOwnerLearnsOnceWhatBecameOfEveryByte) {
     toldTo = std::max(toldTo + doubted, std::min(arrivedTo, inSystem));
     return {inSystem - toldTo, doubted};
   });
-  struct Told {
-    int confirmed = 0, doubted = 0, dropped = 0;
-  };
-  std::map<std::uint64_t, Told> told;
-  std::vector<std::string> order;
+  std::map<std::uint64_t, std::vector<std::string>> told;
   const auto follow = [&](std::uint64_t owner) {
     sender->sendChannel(owner)
         .arrivals
         ->subscribe([&, owner](const ZVMidiArrival& a) {
           EXPECT_EQ(a.owner, owner);
-          told[owner].confirmed += a.confirmed;
-          told[owner].doubted += a.doubted;
-          told[owner].dropped += a.dropped;
-          order.push_back(std::to_string(owner) + (a.confirmed ? " confirmed" : a.doubted ? " doubted" : " dropped"));
+          const char* fate = a.fate == ZVMidiArrival::Fate::confirmed ? "confirmed"
+                             : a.fate == ZVMidiArrival::Fate::doubted ? "doubted"
+                                                                      : "dropped";
+          told[owner].push_back(std::string(fate) + " " + std::to_string(a.bytes) +
+                                (a.unsent ? " unsent " + std::to_string(a.unsent) : ""));
         })
         .disposed(bag);
   };
   follow(1);
   follow(2);
 
+  sender->send(sysexOf(20), 1);
   sender->send(sysexOf(200), 1);
   sender->send(sysexOf(20), 2);
   scheduler.advanceBy(3 * defaultPeriod);
@@ -295,11 +315,10 @@ TEST_F(SenderFixture, EachOwnerLearnsOnceWhatBecameOfEveryByte) {
   EXPECT_TRUE(told.empty()) << "told before the system knew";
   arrivedTo = 40;
   scheduler.advanceBy(defaultPeriod);
-  EXPECT_EQ(told[1].confirmed, 40);
+  EXPECT_EQ(told[1], (std::vector<std::string>{"confirmed 20"})) << "the long one is told once all of it has left";
   toDoubt = 60;  // the system lost track of the bytes up to the hundredth
   scheduler.advanceBy(defaultPeriod);
-  EXPECT_EQ(told[1].doubted, 60);
-  EXPECT_EQ(told[1].confirmed, 40) << "bytes in doubt are never confirmed later";
+  EXPECT_EQ(told[1].size(), 1u);
 
   // Owner 2's message waits behind the long one: a flush of owner 1 lets its message end, an
   // abort of owner 2 drops owner 2's, told in its turn.
@@ -307,33 +326,36 @@ TEST_F(SenderFixture, EachOwnerLearnsOnceWhatBecameOfEveryByte) {
   sender->abort(2);
   arrivedTo = 100000;
   scheduler.advanceBy(1s);
-  EXPECT_EQ(told[1].confirmed + told[1].doubted, 200);
-  EXPECT_EQ(told[2].dropped, 20);
-  EXPECT_EQ(wire().size(), 200u) << "the aborted message left";
+  EXPECT_EQ(told[1], (std::vector<std::string>{"confirmed 20", "doubted 200"})) << "a byte in doubt leaves its message in doubt";
+  EXPECT_EQ(told[2], (std::vector<std::string>{"dropped 20 unsent 20"}));
+  EXPECT_EQ(wire().size(), 220u) << "the aborted message did not leave";
 
-  // The next long message of owner 1, aborted on its way: its rest never leaves.
+  // The next long message of owner 1, aborted on its way: its rest never leaves; the one behind
+  // it is dropped and told after it. A malformed one is refused and told in its turn.
+  told.clear();
   sender->send(sysexOf(100), 1);
   sender->send(sysexOf(10), 1);
   scheduler.advanceBy(defaultPeriod);
   sender->abort(1);
+  sender->send(MidiMessage::sysex({0xF0, 0x43, 0x80, 0xF7}), 1);
   scheduler.advanceBy(1s);
-  EXPECT_EQ(wire().size(), 232u);
-  EXPECT_EQ(told[1].dropped, 78);
-  EXPECT_EQ(told[1].confirmed + told[1].doubted + told[1].dropped, 310);
+  EXPECT_EQ(wire().size(), 252u);
+  EXPECT_EQ(told[1], (std::vector<std::string>{"dropped 100 unsent 68", "dropped 10 unsent 10", "dropped 4 unsent 4"}));
 
   // The system fails: what it held is lost, and what waited here never leaves.
+  told.clear();
   arrivedTo = inSystem;
   sender->send(sysexOf(100), 2);
+  sender->send(sysexOf(20), 2);
   scheduler.advanceBy(2 * defaultPeriod);
   std::vector<std::string> failures;
   sender->failed().subscribe([&](const std::string& cause) { failures.push_back(cause); }).disposed(bag);
   breaks = "the port broke";
   scheduler.advanceBy(1s);
   EXPECT_EQ(failures, (std::vector<std::string>{"the port broke"}));
-  EXPECT_EQ(told[2].dropped, 120) << "what the system held and lost is not told as arrived";
-  EXPECT_EQ(told[2].confirmed, 0);
-  EXPECT_EQ(wire().size(), 232u + 96u) << "nothing that waited leaves after the loss";
-  EXPECT_EQ(std::count(order.begin(), order.end(), "2 confirmed"), 0);
+  EXPECT_EQ(told[2], (std::vector<std::string>{"dropped 100 unsent 4", "dropped 20 unsent 20"}))
+      << "what the system held and lost is not told as arrived";
+  EXPECT_EQ(wire().size(), 252u + 96u) << "nothing that waited leaves after the loss";
 }
 
 TEST_F(SenderFixture, ReleasedSenderStopsTickingAndItsChannelDoesNothing) {

@@ -1,0 +1,477 @@
+// What a send does with the word of what arrived, on virtual time: command runners and the paced
+// sender of their destination, in front of a MIDI system that holds what it was handed until the
+// test says it arrived or went in doubt (as a JACK server does over its cycles, and at any moment:
+// in the middle of a send, after its last message, while the module ends), and an instrument that
+// takes only the messages that reach it whole.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ZVCore/FetchFixture.h"
+#include "ZVCore/Kernel/VirtualScheduler.h"
+#include "ZVCore/Midi/RxMidiCommunicator.h"
+#include "ZVCore/Midi/ZVMidiDestination.h"
+
+// Names of this file stay its own where test files are compiled together.
+namespace RxMidiArrivalTests {
+
+using namespace zv;
+using namespace std::chrono_literals;
+using RxMidi::Command;
+using RxMidi::Status;
+
+namespace {
+
+/// The MIDI system and the instrument behind it. What the destination hands on reaches the
+/// instrument at once unless the test loses it; the system knows it arrived only `lag` later,
+/// and a doubt it tells covers everything it has not confirmed yet.
+struct System {
+  VirtualScheduler& scheduler;
+  Duration lag = 30ms;
+  Bytes wire;
+  std::vector<bool> lost;
+  std::deque<std::pair<Duration, std::size_t>> handed;
+  std::size_t confirmedTo = 0, toldTo = 0, doubtFrom = 0, doubtTo = 0;
+  int doubts = 0;
+
+  void take(const Bytes& chunk) {
+    wire.insert(wire.end(), chunk.begin(), chunk.end());
+    lost.resize(wire.size(), false);
+    handed.emplace_back(scheduler.elapsed(), wire.size());
+  }
+  /// Everything not yet confirmed is told as in doubt at the next look, once; where `lose`, the
+  /// instrument never got it.
+  void doubtAll(bool lose) {
+    ++doubts;
+    confirmDue();
+    const std::size_t from = std::max(toldTo, confirmedTo);
+    doubtFrom = doubtTo > 0 ? doubtFrom : from;
+    doubtTo = wire.size();
+    handed.clear();
+    if (lose) std::fill(lost.begin() + static_cast<std::ptrdiff_t>(from), lost.end(), true);
+  }
+  void confirmDue() {
+    while (!handed.empty() && handed.front().first + lag <= scheduler.elapsed()) {
+      confirmedTo = std::max(confirmedTo, handed.front().second);
+      handed.pop_front();
+    }
+  }
+  MidiService::Backlog backlog() {
+    confirmDue();
+    if (doubtTo > 0) {
+      const std::size_t d = doubtTo - doubtFrom;
+      toldTo = confirmedTo = std::max(confirmedTo, doubtTo);
+      doubtFrom = doubtTo = 0;
+      return {wire.size() - toldTo, d};
+    }
+    toldTo = std::max(toldTo, confirmedTo);
+    return {wire.size() - toldTo, 0};
+  }
+  void clear() {
+    wire.clear();
+    lost.clear();
+    handed.clear();
+    toldTo = confirmedTo = doubtFrom = doubtTo = 0;
+  }
+  /// The messages the instrument took whole, in order.
+  std::vector<Bytes> received() const {
+    std::vector<Bytes> out;
+    std::size_t begin = 0;
+    for (std::size_t k = 0; k < wire.size(); ++k) {
+      if (wire[k] == 0xF0) begin = k;
+      if (wire[k] != 0xF7) continue;
+      if (std::none_of(lost.begin() + static_cast<std::ptrdiff_t>(begin), lost.begin() + static_cast<std::ptrdiff_t>(k + 1),
+                       [](bool l) { return l; })) {
+        out.emplace_back(wire.begin() + static_cast<std::ptrdiff_t>(begin), wire.begin() + static_cast<std::ptrdiff_t>(k + 1));
+      }
+    }
+    return out;
+  }
+};
+
+/// A patch for slot `slot` of the sender `who`, `size` bytes long.
+MidiMessage patch(int who, int slot, std::size_t size) {
+  Bytes bytes{0xF0, 0x7D, static_cast<std::uint8_t>(who), static_cast<std::uint8_t>(slot >> 7), static_cast<std::uint8_t>(slot & 0x7F)};
+  while (bytes.size() + 1 < size) bytes.push_back(static_cast<std::uint8_t>(bytes.size() & 0x7F));
+  bytes.push_back(0xF7);
+  return MidiMessage::sysex(bytes);
+}
+
+int slotOf(const Bytes& message) { return message.size() > 4 ? message[3] << 7 | message[4] : -1; }
+int whoOf(const Bytes& message) { return message.size() > 2 ? message[2] : -1; }
+
+/// A bank of `slots` patches, one message and one object each, a pause after each.
+Command bank(int who, int slots, std::size_t size, double pause) {
+  std::vector<std::pair<MidiMessage, double>> messages;
+  auto units = std::make_shared<std::vector<int>>();
+  for (int k = 0; k < slots; ++k) {
+    messages.emplace_back(patch(who, k, size), pause);
+    units->push_back(k + 1);
+  }
+  Command command = Command::sendMulti(std::move(messages));
+  command.job = RxMidi::newSendJob();
+  command.units = std::move(units);
+  return command;
+}
+
+/// One object of `count` messages that leave back to back (a whole bank the instrument takes as
+/// many writes).
+Command wholeBank(int who, int count, std::size_t size) {
+  std::vector<std::pair<MidiMessage, double>> messages;
+  for (int k = 0; k < count; ++k) messages.emplace_back(patch(who, k, size), 0.0);
+  Command command = Command::sendMulti(std::move(messages));
+  command.job = RxMidi::newSendJob();
+  return command;
+}
+
+/// A module's runner at the destination, as the engine connects it, and what it reports.
+struct Module {
+  std::shared_ptr<RxMidiCommunicator> runner;
+  PublishSubject<Command> commands;
+  PublishSubject<MidiMessage> midiIn;
+  std::vector<Status> statuses;
+  std::vector<std::uint64_t> units;
+  int progress = 0;
+  DisposeBag bag;
+
+  Module(VirtualScheduler& scheduler, const std::string& name, ZVMidiDestination& destination, std::uint64_t owner)
+      : runner(RxMidiCommunicator::create(scheduler.executor(name))) {
+    runner->midiOut().subscribe([&destination, owner](const MidiMessage& m) { destination.send(m, owner); }).disposed(bag);
+    runner->setSendChannel(destination.sendChannel(owner));
+    runner->setMidiIn(midiIn.asObservable());
+    runner->observeCommands(commands.asObservable());
+    runner->status()
+        .subscribe([this](const Status& s) {
+          statuses.push_back(s);
+          if (const auto* p = std::get_if<Status::Progressed>(&s.kind)) progress = p->progress.completed;
+        })
+        .disposed(bag);
+    runner->unitsSent().subscribe([this](std::uint64_t job) { units.push_back(job); }).disposed(bag);
+  }
+  ~Module() { runner->close(); }
+
+  /// The terminal status of `job`, if it has ended: "complete", "canceled" or the failure's reason.
+  std::optional<std::string> end(std::uint64_t job) const {
+    for (const Status& s : statuses) {
+      if (const auto* n = std::get_if<Status::Nufinished>(&s.kind); n && n->command.job == job) return "complete";
+      if (const auto* c = std::get_if<Status::Canceled>(&s.kind); c && c->job == job) return "canceled";
+      if (const auto* f = std::get_if<Status::Failed>(&s.kind); f && f->job == job) return f->reason;
+    }
+    return std::nullopt;
+  }
+};
+
+struct ArrivalFixture : ::testing::Test {
+  VirtualScheduler scheduler;
+  ZVMidiDestination destination{scheduler.executor("timer")};
+  System system{scheduler};
+  DisposeBag bag;
+
+  void SetUp() override {
+    destination.output().subscribe([this](const Bytes& chunk) { system.take(chunk); }).disposed(bag);
+    destination.setQueuedCheck([this] { return system.backlog(); });
+  }
+
+  /// Runs until `module` ends `job`, or `limit` of virtual time has gone; each `every` of the
+  /// time `each` runs first.
+  std::optional<std::string> runUntilEnd(Module& module, std::uint64_t job, Duration limit, Duration every = Duration::zero(),
+                                         const std::function<void()>& each = {}) {
+    for (Duration spent = Duration::zero(); spent < limit && !module.end(job); spent += 1ms) {
+      if (each && every > Duration::zero() && spent.count() % every.count() == 0 && spent > Duration::zero()) each();
+      scheduler.advanceBy(1ms);
+    }
+    return module.end(job);
+  }
+
+  /// How many times the instrument took each slot of sender `who`, by slot.
+  std::map<int, int> copies(int who) const {
+    std::map<int, int> taken;
+    for (const Bytes& m : system.received()) {
+      if (whoOf(m) == who) ++taken[slotOf(m)];
+    }
+    return taken;
+  }
+};
+
+}  // namespace
+
+// A doubt told in the middle of a send, or only once its last patch has left, sends the patches in
+// doubt again, with those after them; the send then completes with every patch whole at the
+// instrument and each counted once. One told after the end of a send that had ended long before
+// changes nothing.
+TEST_F(ArrivalFixture, ADoubtInTheMiddleOrAtTheEndGoesAgainAndTheSendCompletes) {
+  struct Case {
+    const char* when;
+    Duration at;
+    bool lose;
+  };
+  for (const Case& c : {Case{"in the middle", 300ms, true}, Case{"in the middle, nothing lost", 300ms, false},
+                        Case{"after the last patch left", 0ms, true}}) {
+    SCOPED_TRACE(c.when);
+    Module module(scheduler, std::string("rx ") + c.when, destination, 7);
+    const Command send = bank(1, 6, 100, 0.01);
+    module.commands.onNext(send);
+    scheduler.advanceBy(0s);
+    if (c.at > 0ms) {
+      scheduler.advanceBy(c.at);
+      system.doubtAll(c.lose);
+    } else {
+      // Six patches of 100 bytes leave in about 0.25 s; the word on the last comes 30 ms later.
+      for (int k = 0; k < 1000 && system.wire.size() < 600; ++k) scheduler.advanceBy(1ms);
+      ASSERT_EQ(system.wire.size(), 600u);
+      scheduler.advanceBy(5ms);
+      ASSERT_FALSE(module.end(send.job)) << "ended before the word on its last patch";
+      system.doubtAll(c.lose);
+    }
+    EXPECT_EQ(runUntilEnd(module, send.job, 10s), "complete");
+    const auto taken = copies(1);
+    for (int slot = 0; slot < 6; ++slot) EXPECT_GE(taken.count(slot) ? taken.at(slot) : 0, 1) << "slot " << slot;
+    EXPECT_EQ(module.units.size(), 6u) << "each patch counts once";
+    system.clear();
+  }
+}
+
+// Twenty doubts spread over a send of 200 patches: it completes, every patch whole at the
+// instrument, each counted once, and each doubt costs a few patches, not the bank again.
+TEST_F(ArrivalFixture, TwentyDoubtsSpreadOverALongSendCompleteIt) {
+  Module module(scheduler, "rx", destination, 7);
+  const Command send = bank(1, 200, 60, 0.005);
+  module.commands.onNext(send);
+  int planted = 0;
+  const auto result = runUntilEnd(module, send.job, 120s, 173ms, [&] {
+    if (planted < 20) {
+      system.doubtAll(planted % 2 == 0);
+      ++planted;
+    }
+  });
+  EXPECT_EQ(result, "complete");
+  EXPECT_EQ(planted, 20);
+  const auto taken = copies(1);
+  int extra = 0;
+  for (int slot = 0; slot < 200; ++slot) {
+    const int n = taken.count(slot) ? taken.at(slot) : 0;
+    EXPECT_GE(n, 1) << "slot " << slot;
+    extra += std::max(0, n - 1);
+  }
+  EXPECT_EQ(module.units.size(), 200u);
+  // A doubt covers the 30 ms the system takes to confirm, and what followed until it was told:
+  // two or three patches of 60 bytes at this pace.
+  EXPECT_LE(system.wire.size(), 200u * 60u + 20u * 4u * 60u) << extra << " patches went again";
+}
+
+// A destination that never confirms anything, doubt after doubt: the send gives up after its go-
+// backs and says what is known of its patches.
+TEST_F(ArrivalFixture, DoubtsWithNothingEverConfirmedFailTheSendWithTrueWords) {
+  system.lag = 1h;
+  Module module(scheduler, "rx", destination, 7);
+  const Command send = bank(1, 4, 100, 0.0);
+  module.commands.onNext(send);
+  const auto result = runUntilEnd(module, send.job, 60s, 20ms, [&] { system.doubtAll(true); });
+  ASSERT_TRUE(result);
+  EXPECT_NE(result->find(RxMidiCommunicator::unsureDestination), std::string::npos) << *result;
+  // What is known: none arrived, one at least went out whole, the last ones never left.
+  for (const char* words :
+       {"\n0 of the 4 patches were sent whole; ", "went out, but whether it arrived is not known", "the others were not sent."}) {
+    EXPECT_NE(result->find(words), std::string::npos) << *result;
+  }
+  EXPECT_GE(system.doubts, RxMidiCommunicator::maxGoBacks + 1);
+  EXPECT_TRUE(module.units.empty());
+}
+
+// The module ends (Quit, a TERM, a switch-off or a removal) just after a send's last patch left,
+// before the word on it: the end waits for that word and records the patch where it arrived; where
+// it went in doubt, nothing goes again and it is not recorded.
+TEST_F(ArrivalFixture, EndingInTheEndWaitRecordsWhatArrived) {
+  for (const bool doubt : {false, true}) {
+    SCOPED_TRACE(doubt ? "in doubt" : "arrived");
+    Module module(scheduler, doubt ? "rx doubt" : "rx", destination, 7);
+    const Command send = bank(1, 1, 267, 0.01);
+    module.commands.onNext(send);
+    for (int k = 0; k < 1000 && system.wire.size() < 267; ++k) scheduler.advanceBy(1ms);
+    ASSERT_EQ(system.wire.size(), 267u);
+    scheduler.advanceBy(12ms);
+    ASSERT_TRUE(module.units.empty());
+    bool done = false;
+    module.runner->endAll([&] { done = true; });
+    scheduler.advanceBy(2ms);
+    EXPECT_FALSE(done) << "ended before the word on what left";
+    if (doubt) system.doubtAll(false);
+    scheduler.advanceBy(1s);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(module.units.size(), doubt ? 0u : 1u);
+    EXPECT_EQ(system.wire.size(), 267u) << "nothing went again";
+    system.clear();
+  }
+}
+
+// The module ends while a send goes back over patches in doubt, on a system that keeps doubting:
+// it ends once the patch on its way has left and been told of, and sends nothing more, neither
+// those after it nor those in doubt.
+TEST_F(ArrivalFixture, EndingWhileASendGoesBackEndsAfterThePatchOnItsWay) {
+  Module module(scheduler, "rx", destination, 7);
+  const Command send = bank(1, 20, 200, 0.0);
+  module.commands.onNext(send);
+  scheduler.advanceBy(500ms);
+  system.doubtAll(true);
+  // The doubt is told at the next tick, and the patches in doubt begin to go again.
+  const std::size_t before = system.wire.size();
+  for (int k = 0; k < 200 && system.wire.size() < before + 40; ++k) scheduler.advanceBy(1ms);
+  bool done = false;
+  module.runner->endAll([&] { done = true; });
+  const std::size_t atEnd = system.wire.size();
+  for (int k = 0; k < 100 && !done; ++k) {
+    scheduler.advanceBy(30ms);
+    system.doubtAll(true);
+  }
+  EXPECT_TRUE(done);
+  EXPECT_EQ(module.end(send.job), "canceled");
+  // What left after the end was asked for is at most the rest of the patch on its way.
+  EXPECT_LE(system.wire.size(), atEnd + 200);
+  scheduler.advanceBy(5s);
+  EXPECT_LE(system.wire.size(), atEnd + 200) << "something went after the end";
+}
+
+// Knob turns and saves one after another on a system that doubts now and then: each goes out,
+// the doubted ones again, and each is recorded.
+TEST_F(ArrivalFixture, EditsAndSavesOneAfterAnotherUnderDoubtsEachGoOutAndAreRecorded) {
+  Module module(scheduler, "rx", destination, 7);
+  std::vector<std::uint64_t> jobs;
+  for (int k = 0; k < 12; ++k) {
+    // Every third a save: one patch of 267 bytes and a pause; the others a knob's 9 bytes.
+    Command command = k % 3 == 2 ? Command::sendMulti({{patch(1, k, 267), 0.01}}) : Command::sendMsg(patch(1, k, 9));
+    command.job = RxMidi::newSendJob();
+    jobs.push_back(command.job);
+    module.commands.onNext(command);
+    scheduler.advanceBy(k % 4 == 1 ? 3ms : 40ms);
+    if (k % 4 == 1) system.doubtAll(true);
+  }
+  scheduler.advanceBy(10s);
+  for (const std::uint64_t job : jobs) EXPECT_EQ(module.end(job), "complete");
+  const auto taken = copies(1);
+  for (int k = 0; k < 12; ++k) EXPECT_GE(taken.count(k) ? taken.at(k) : 0, 1) << "edit " << k;
+  EXPECT_EQ(module.units.size(), 12u) << "each is recorded once";
+}
+
+// A whole bank the instrument takes as many messages that leave back to back: a doubt in its middle
+// sends again the messages from the one in doubt on, never the bank from its first byte.
+TEST_F(ArrivalFixture, AGoBackInAWholeBankStartsAtTheMessageInDoubt) {
+  destination.update(1000, 32);
+  Module module(scheduler, "rx", destination, 7);
+  const Command send = wholeBank(1, 40, 100);
+  module.commands.onNext(send);
+  scheduler.advanceBy(2s);
+  system.doubtAll(true);
+  EXPECT_EQ(runUntilEnd(module, send.job, 30s), "complete");
+  const auto taken = copies(1);
+  for (int k = 0; k < 40; ++k) EXPECT_GE(taken.count(k) ? taken.at(k) : 0, 1) << "message " << k;
+  // Two seconds in, about 20 messages had left; what was in doubt, and the one on its way, go again.
+  EXPECT_LE(system.wire.size(), 40u * 100u + 4u * 100u);
+  EXPECT_EQ(module.units.size(), 1u);
+}
+
+// Two modules on one port: one's go-back, flush or cancel never drops, trims or delays the other's
+// messages, and each counts only its own bytes, never more than have left.
+TEST_F(ArrivalFixture, OneModulesGoBackFlushOrCancelLeavesTheOthersMessagesWhole) {
+  Module one(scheduler, "rx one", destination, 1);
+  Module two(scheduler, "rx two", destination, 2);
+  const Command ones = bank(1, 10, 150, 0.005);
+  const Command twos = bank(2, 4, 300, 0.005);
+  one.commands.onNext(ones);
+  two.commands.onNext(twos);
+  const auto bytesOf = [&](int who) {
+    int n = 0;
+    for (std::size_t k = 0, begin = 0; k < system.wire.size(); ++k) {
+      if (system.wire[k] == 0xF0) begin = k;
+      if (k > begin + 2 && static_cast<int>(system.wire[begin + 2]) == who) ++n;
+      if (k == begin + 2 && static_cast<int>(system.wire[k]) == who) n += 3;
+    }
+    return n;
+  };
+  int overcounted = 0;
+  for (Duration t = 0ms; t < 700ms; t += 1ms) {
+    scheduler.advanceBy(1ms);
+    if (t == 400ms) system.doubtAll(false);  // both go back over their own
+    overcounted += two.progress > bytesOf(2) ? 1 : 0;
+  }
+  one.runner->cancel();
+  EXPECT_EQ(runUntilEnd(two, twos.job, 30s, 1ms, [&] { overcounted += two.progress > bytesOf(2) ? 1 : 0; }), "complete");
+  EXPECT_EQ(runUntilEnd(one, ones.job, 30s), "canceled");
+  EXPECT_EQ(overcounted, 0) << "the other module's bytes were counted as its own";
+  const auto taken = copies(2);
+  for (int k = 0; k < 4; ++k) EXPECT_GE(taken.count(k) ? taken.at(k) : 0, 1) << "slot " << k;
+  EXPECT_EQ(two.units.size(), 4u);
+  EXPECT_EQ(two.progress, bytesOf(2)) << "its count is its own bytes";
+}
+
+// Two modules on one slow port: one's whole bank holds the port for 18 s, and the other's patch
+// waits behind it. That port is busy, not stalled: the patch leaves after the bank, and its send
+// completes only then.
+TEST_F(ArrivalFixture, AMessageWaitingBehindAnotherModulesLongOneIsNotStalled) {
+  destination.update(230, 32);
+  Module one(scheduler, "rx one", destination, 1);
+  Module two(scheduler, "rx two", destination, 2);
+  Command ones = Command::sendMsg(patch(1, 0, 4104));
+  ones.job = RxMidi::newSendJob();
+  Command twos = Command::sendMsg(patch(2, 0, 163));
+  twos.job = RxMidi::newSendJob();
+  one.commands.onNext(ones);
+  scheduler.advanceBy(100ms);
+  two.commands.onNext(twos);
+  std::optional<Duration> whole;
+  for (Duration t = 0ms; t < 40s && !two.end(twos.job); t += 10ms) {
+    scheduler.advanceBy(10ms);
+    if (!whole && copies(2).count(0)) whole = scheduler.elapsed();
+  }
+  EXPECT_EQ(two.end(twos.job), "complete");
+  EXPECT_EQ(one.end(ones.job), "complete");
+  ASSERT_TRUE(whole) << "the patch never left";
+  EXPECT_GT(*whole, 17s) << "it left before the bank";
+  EXPECT_EQ(two.units.size(), 1u);
+}
+
+// A cancel in a pause between two messages of one object, once the word on the first has come:
+// the object finishes and the send ends canceled as soon as the word on its last message comes,
+// not as a destination that took nothing.
+TEST_F(ArrivalFixture, ACancelInAPauseInsideAnObjectEndsOnceItsLastMessageIsTold) {
+  Module module(scheduler, "rx", destination, 7);
+  Command send = Command::sendMulti({{patch(1, 0, 40), 0.2}, {patch(1, 1, 40), 0.2}, {patch(1, 2, 40), 0.0}});
+  send.job = RxMidi::newSendJob();
+  module.commands.onNext(send);
+  scheduler.advanceBy(100ms);
+  module.runner->cancel();
+  EXPECT_EQ(runUntilEnd(module, send.job, 3s), "canceled");
+  EXPECT_LT(scheduler.elapsed(), 1s);
+  EXPECT_EQ(copies(1).size(), 3u) << "the object left whole";
+  EXPECT_EQ(module.units.size(), 1u);
+}
+
+// A fetch whose request waits at the destination behind another module's long message: the
+// fetch's window closes, and the request never leaves.
+TEST_F(ArrivalFixture, AClosedWindowsWaitingRequestNeverLeaves) {
+  destination.update(230, 32);
+  Module one(scheduler, "rx one", destination, 1);
+  Module two(scheduler, "rx two", destination, 2);
+  const Command ones = bank(1, 2, 2000, 0.0);
+  one.commands.onNext(ones);
+  scheduler.advanceBy(100ms);
+  const Bytes request{0xF0, 0x7D, 0x02, 0x10, 0xF7};
+  Command fetch = Command::nufetch({RxMidi::FetchCommand::requestMsg(MidiMessage::sysex(request), RxMidi::FetchIntent::eq(100))},
+                                   {sp::voice}, zv::testing::voiceTruss());
+  fetch.job = RxMidi::newSendJob();
+  two.commands.onNext(fetch);
+  scheduler.advanceBy(500ms);
+  two.runner->cancelSend(fetch.job);
+  EXPECT_EQ(runUntilEnd(one, ones.job, 60s), "complete");
+  scheduler.advanceBy(1s);
+  for (const Bytes& m : system.received()) EXPECT_NE(m, request) << "the request left";
+  EXPECT_EQ(copies(1).size(), 2u);
+}
+
+}  // namespace RxMidiArrivalTests
