@@ -605,7 +605,13 @@ bool AppDelegate::holdQuit() {
   // waits for, and its window says so once its module begins to end.
   for (QWidget* window : QApplication::topLevelWidgets()) {
     auto* dialog = qobject_cast<QDialog*>(window);
-    if (dialog && dialog->isVisible() && !dialog->findChild<zv::MidiCommViewController*>()) dialog->hide();
+    if (!dialog || !dialog->isVisible()) continue;
+    // Looked for by its class, not by Qt's: the sheet's controller has no meta-object of its
+    // own, and Qt's search would take any widget for one (an alert's label).
+    const QList<QWidget*> parts = dialog->findChildren<QWidget*>();
+    const bool transferSheet = std::any_of(parts.begin(), parts.end(),
+                                           [](QWidget* part) { return dynamic_cast<zv::MidiCommViewController*>(part) != nullptr; });
+    if (!transferSheet) dialog->hide();
   }
   // No time limit: the program ends between whole objects only, and a port that stops taking
   // bytes fails its send by itself, which ends the wait as well.
