@@ -24,6 +24,7 @@
 #include <thread>
 
 #include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Vocabulary/Console.h"
 #include "ZVAPI/Vocabulary/Overloaded.h"
 #include "ZVCore/Kernel/Executor.h"
 #include "ZVCore/Kernel/ThreadExecutor.h"
@@ -42,6 +43,7 @@
 #include "ZVCore/UI/Windows/MidiCommViewController.h"
 #include "Zorvane/DocumentWindows.h"
 #include "Zorvane/EditorSetupMenu.h"
+#include "Zorvane/MidiSystemClose.h"
 #include "Zorvane/ModuleProviders.h"
 #include "Zorvane/QuitWaitNotice.h"
 #include "Zorvane/TransmitSpeedPrefController.h"
@@ -107,7 +109,8 @@ AppDelegate::ModuleMenuItem::ModuleMenuItem(const QString& title, std::string uu
 
 AppDelegate::AppDelegate(Options options)
     : main_(options.main),
-      openURL_(options.openURL ? std::move(options.openURL) : std::function<bool(const QUrl&)>(&QDesktopServices::openUrl)) {
+      openURL_(options.openURL ? std::move(options.openURL) : std::function<bool(const QUrl&)>(&QDesktopServices::openUrl)),
+      midiClose_(options.midiClose) {
   windows_ = options.makeWindows ? options.makeWindows() : std::make_unique<DocumentShellWindows>(main_);
 
   io_ = std::make_unique<zv::ThreadExecutor>("io");
@@ -182,7 +185,15 @@ AppDelegate::~AppDelegate() {
   // are gone, whoever still holds the module.
   moduleManager_->closeModules();
   moduleManager_.reset();
-  midi_.reset();
+  // What the musician changed is written by now. The MIDI system's close waits for the system's
+  // answers, and one that does not answer (a JACK server stopped) would keep the program from
+  // ending for as long as it is stopped.
+  midiEngine_ = nullptr;
+  if (!midiClose_) {
+    midi_.reset();
+  } else if (!midiClose_->run([midi = std::shared_ptr<Midi>(std::move(midi_))]() mutable { midi.reset(); })) {
+    zv::print("The MIDI system does not answer: Zorvane ends without waiting for it to close its ports");
+  }
   ownPatchManager_.reset();
   ownPrefs_.reset();
   background_.reset();
@@ -594,7 +605,13 @@ bool AppDelegate::holdQuit() {
   // waits for, and its window says so once its module begins to end.
   for (QWidget* window : QApplication::topLevelWidgets()) {
     auto* dialog = qobject_cast<QDialog*>(window);
-    if (dialog && dialog->isVisible() && !dialog->findChild<zv::MidiCommViewController*>()) dialog->hide();
+    if (!dialog || !dialog->isVisible()) continue;
+    // Looked for by its class, not by Qt's: the sheet's controller has no meta-object of its
+    // own, and Qt's search would take any widget for one (an alert's label).
+    const QList<QWidget*> parts = dialog->findChildren<QWidget*>();
+    const bool transferSheet = std::any_of(parts.begin(), parts.end(),
+                                           [](QWidget* part) { return dynamic_cast<zv::MidiCommViewController*>(part) != nullptr; });
+    if (!transferSheet) dialog->hide();
   }
   // No time limit: the program ends between whole objects only, and a port that stops taking
   // bytes fails its send by itself, which ends the wait as well.

@@ -39,6 +39,7 @@ class ZVPrefsManager;
 namespace Zorvane {
 
 class EditorSetupMenu;
+class MidiSystemClose;
 class PrefsWindow;
 class QuitWaitNotice;
 
@@ -79,6 +80,9 @@ class AppDelegate : public QObject, public zv::ActionResponder, public zv::MenuI
     zv::Executor* commands = nullptr;
     /// Opens the manual's address in the user's browser.
     std::function<bool(const QUrl&)> openURL;
+    /// Where the MIDI system is closed at the end, once everything else is written and ended,
+    /// for a bounded time; none: here, for as long as the system takes.
+    MidiSystemClose* midiClose = nullptr;
   };
 
   /// The title of the keyboard item when the key patch editor shows its keyboard.
@@ -219,6 +223,7 @@ class AppDelegate : public QObject, public zv::ActionResponder, public zv::MenuI
 
   zv::Executor& main_;
   std::function<bool(const QUrl&)> openURL_;
+  MidiSystemClose* midiClose_ = nullptr;
 
   // Made in this order by the constructor, ended in the reverse order.
   std::unique_ptr<ShellWindows> windows_;

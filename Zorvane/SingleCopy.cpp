@@ -42,11 +42,18 @@ bool comesForward(const QWidget* window) {
 
 SingleCopy::SingleCopy(Options options) : options_(std::move(options)) {}
 
-SingleCopy::~SingleCopy() {
+SingleCopy::~SingleCopy() { release(); }
+
+void SingleCopy::release() {
   // The address goes before the lock: a start that finds the lock free never finds a copy
   // listening that is on its way out.
-  server_.reset();
+  stopListening();
   lock_.reset();
+}
+
+void SingleCopy::stopListening() {
+  server_.reset();
+  focusWatch_.reset();
 }
 
 std::filesystem::path SingleCopy::lockFile() const { return options_.folder / lockFileName; }
@@ -69,6 +76,8 @@ SingleCopy::Claim SingleCopy::claim() {
     if (lock_->getLockInfo(&pid, &host, &application)) {
       holder_ = pid;
       if (!host.isEmpty() && host != QSysInfo::machineHostName()) holderHost_ = host.toStdString();
+      // A copy on another computer listens at an address of that computer's.
+      if (holderHost_.empty() && waitForEndingCopy()) return Claim::first;
     } else if (QFileInfo(qtPath(lockFile())).lastModified().secsTo(QDateTime::currentDateTime()) > unreadLockSeconds &&
                lock_->removeStaleLockFile() && lock_->tryLock(0)) {
       // A lock that names nobody long after it was made is a copy's that ended before it could
@@ -168,6 +177,31 @@ void SingleCopy::bringWindowsForward() {
   } else if (showSomeWindow_) {
     showSomeWindow_();
   }
+}
+
+bool SingleCopy::listening() const {
+  QLocalSocket socket;
+  socket.connectToServer(serverName());
+  const bool connected = socket.waitForConnected(500);
+  socket.abort();
+  return connected;
+}
+
+bool SingleCopy::waitForEndingCopy() {
+  const QDeadlineTimer deadline(options_.endingWait);
+  const QDeadlineTimer sayAfter(std::chrono::milliseconds(500));
+  bool said = false;
+  while (!listening()) {
+    // Whether the holder has let go of the lock (or ended without), looked at every tenth of a
+    // second meanwhile.
+    if (lock_->tryLock(100)) return true;
+    if (deadline.hasExpired()) return false;
+    if (!said && sayAfter.hasExpired()) {
+      said = true;
+      zv::print("Zorvane is ending with the settings in " + options_.folder.string() + holderText() + ": this start waits for it");
+    }
+  }
+  return false;
 }
 
 bool SingleCopy::askForward(std::chrono::milliseconds wait) const {

@@ -31,6 +31,9 @@ class SingleCopy {
     std::filesystem::path folder;
     /// The private folder in which the first copy listens; empty: the user's runtime folder.
     QString socketFolder;
+    /// How long a later start waits for a copy that is ending (it no longer listens, and still
+    /// holds the lock) to let go of the lock.
+    std::chrono::milliseconds endingWait = std::chrono::seconds(20);
   };
 
   enum class Claim {
@@ -53,7 +56,9 @@ class SingleCopy {
 
   /// Takes the lock. A copy that ended without letting go of it (a crash, a kill) holds nothing:
   /// its lock names a process that is gone, and is taken over. A live copy's lock is held however
-  /// long it has been held.
+  /// long it has been held; but a copy of this computer that no longer listens is ending (or has
+  /// just taken the lock and listens a moment later): the lock is taken once it lets go, within
+  /// the ending wait.
   Claim claim();
   /// The process that holds the lock, after `held`.
   qint64 holder() const { return holder_; }
@@ -62,6 +67,11 @@ class SingleCopy {
   /// front, the one last worked in on top; when no window is shown at all, `showSomeWindow`
   /// runs instead. Everything happens on the main thread, in its event loop.
   void listen(std::function<void()> showSomeWindow);
+  /// As the first copy, once it ends: later starts find nobody listening, and wait for it to let
+  /// go of the lock rather than ask it forward.
+  void stopListening();
+  /// Lets go of the address and the lock now, as the end of this does.
+  void release();
 
   /// As a later start: asks the first copy to come to the front and waits for its answer, at most
   /// `wait` in all. Answers whether it came.
@@ -83,6 +93,11 @@ class SingleCopy {
 
  private:
   void bringWindowsForward();
+  /// Whether a copy takes connections at the address.
+  bool listening() const;
+  /// Waits, while nobody listens, for the holder to let go of the lock; answers whether this
+  /// took it.
+  bool waitForEndingCopy();
   std::string holderText() const;
 
   Options options_;

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QTimer>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 
@@ -7,6 +8,7 @@
 #include "ZVCore/Kernel/Qt/MainThreadExecutor.h"
 #include "ZVCore/Modules/ZVPrefsManager.h"
 #include "Zorvane/AppDelegate.h"
+#include "Zorvane/MidiSystemClose.h"
 #include "Zorvane/ModuleProviders.h"
 #include "Zorvane/SingleCopy.h"
 #include "Zorvane/Termination.h"
@@ -25,17 +27,30 @@ int main(int argc, char** argv) {
   Zorvane::SingleCopy copy({.folder = zv::ZVPrefsManager::defaultFolder()});
   const auto claim = copy.claim();
   if (claim == Zorvane::SingleCopy::Claim::held) return copy.endLaterStart();
+  // Outlives the delegate, which hands it the MIDI system to close at the end.
+  Zorvane::MidiSystemClose midiClose;
   std::optional<Zorvane::AppDelegate> delegate;
   // Later starts are answered from the event loop, once the delegate is there.
   if (claim == Zorvane::SingleCopy::Claim::first) copy.listen([&delegate] { delegate->showMyModulesWindow(); });
   Zorvane::quitOnTermination(app);
   Zorvane::addLibraryImages();
 
-  delegate.emplace(Zorvane::AppDelegate::Options{.main = zv::MainThreadExecutor::shared()});
+  delegate.emplace(Zorvane::AppDelegate::Options{.main = zv::MainThreadExecutor::shared(), .midiClose = &midiClose});
   // From here on a termination also answers the question a quit may be waiting on.
   Zorvane::quitOnTermination(app, [&delegate] { delegate->terminate(); });
   delegate->applicationWillFinishLaunching();
   QTimer::singleShot(0, &*delegate, [&delegate] { delegate->applicationDidFinishLaunching(); });
   QApplication::exec();
+  // The program ends from here: a later start waits for it to let go of the folders, and then
+  // runs, rather than ask it to bring forward windows that are closing.
+  copy.stopListening();
+  delegate.reset();
+  if (!midiClose.ended()) {
+    // The MIDI system keeps its close waiting (a JACK server stopped). Everything of the
+    // musician's is written; the folders are let go of, and the process ends without it.
+    copy.release();
+    std::fflush(nullptr);
+    std::_Exit(0);
+  }
   return 0;
 }

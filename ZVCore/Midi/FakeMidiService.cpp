@@ -116,6 +116,7 @@ MidiService::Ref FakeMidiService::createInputPort(Ref client, const std::string&
 }
 
 void FakeMidiService::dispose() {
+  waitForAnswer(Call::close);
   NotificationHandler notify;
   ReadHandler read;
   std::lock_guard lock(mutex_);
@@ -126,6 +127,7 @@ void FakeMidiService::dispose() {
 }
 
 std::vector<MidiService::Ref> FakeMidiService::list(EndpointKind kind) const {
+  waitForAnswer(Call::look);
   std::lock_guard lock(mutex_);
   std::vector<Ref> refs;
   if (disposed_ || client_ == 0 || !available_) return refs;
@@ -212,6 +214,37 @@ bool FakeMidiService::isSystemAvailable() {
 std::uint32_t FakeMidiService::systemLosses() {
   std::lock_guard lock(mutex_);
   return losses_;
+}
+
+}  // namespace zv
+
+namespace zv {
+
+void FakeMidiService::stopAnswering(Call call, std::chrono::milliseconds atMost) {
+  std::lock_guard lock(answerMutex_);
+  unanswered_.insert(call);
+  answerBy_ = std::chrono::steady_clock::now() + atMost;
+}
+
+void FakeMidiService::answerAgain() {
+  {
+    std::lock_guard lock(answerMutex_);
+    unanswered_.clear();
+  }
+  answered_.notify_all();
+}
+
+int FakeMidiService::waitingCalls() const {
+  std::lock_guard lock(answerMutex_);
+  return waiting_;
+}
+
+void FakeMidiService::waitForAnswer(Call call) const {
+  std::unique_lock lock(answerMutex_);
+  if (!unanswered_.contains(call)) return;
+  ++waiting_;
+  answered_.wait_until(lock, answerBy_, [&] { return !unanswered_.contains(call); });
+  --waiting_;
 }
 
 }  // namespace zv

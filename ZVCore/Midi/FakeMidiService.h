@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -48,6 +50,13 @@ class FakeMidiService final : public MidiService {
   /// The MIDI system goes away (no endpoints listed, sends refused, sources disconnected) or
   /// comes back with every endpoint it had under a new reference, as a restarted server does.
   void setSystemAvailable(bool available);
+  /// Calls of a kind wait from now on, as they do on a MIDI system that has stopped answering
+  /// (a JACK server stopped with kill -STOP), until `answerAgain` or at most `atMost`: closing
+  /// (`dispose`), or looking at the endpoints (`sources`, `destinations`), which is where a
+  /// system that has no client open yet opens one.
+  enum class Call { close, look };
+  void stopAnswering(Call call, std::chrono::milliseconds atMost = std::chrono::seconds(30));
+  void answerAgain();
 
   // What the test looks at.
 
@@ -60,6 +69,8 @@ class FakeMidiService final : public MidiService {
   /// The sources connected to the input port now.
   std::set<Ref> connectedSources() const;
   bool isDisposed() const;
+  /// How many calls are waiting for the system to answer now.
+  int waitingCalls() const;
 
   // The service.
 
@@ -83,6 +94,8 @@ class FakeMidiService final : public MidiService {
     std::optional<std::string> name;
     std::optional<std::int32_t> uniqueID;
   };
+  /// Waits while calls of the kind get no answer.
+  void waitForAnswer(Call call) const;
   Ref add(EndpointKind kind, std::optional<std::string> name, std::optional<std::int32_t> uniqueID);
   std::vector<Ref> list(EndpointKind kind) const;
 
@@ -103,6 +116,12 @@ class FakeMidiService final : public MidiService {
   std::optional<std::size_t> sendBudget_;
   bool available_ = true;
   std::uint32_t losses_ = 0;
+  /// Apart from the rest: a call that waits holds nothing else.
+  mutable std::mutex answerMutex_;
+  mutable std::condition_variable answered_;
+  std::set<Call> unanswered_;
+  std::chrono::steady_clock::time_point answerBy_;
+  mutable int waiting_ = 0;
 };
 
 }  // namespace zv

@@ -59,6 +59,9 @@ class MidiService {
   virtual Ref createOutputPort(Ref client, const std::string& name) = 0;
   virtual Ref createInputPort(Ref client, const std::string& name, ReadHandler read) = 0;
   /// Closes the ports and the client. Later sends are dropped silently and the lists are empty.
+  /// A system that has stopped answering may keep this, as every call that needs its answer,
+  /// waiting for as long as it does not answer, unless the service says otherwise; a program
+  /// that must end regardless gives the close a bounded time on a thread of its own.
   virtual void dispose() = 0;
 
   /// The endpoints offered now, in the system's order; our own ports are never among them.

@@ -13,8 +13,10 @@
 #include <cstdlib>
 #include <deque>
 #include <functional>
+#include <future>
 #include <map>
 #include <mutex>
+#include <shared_mutex>
 #include <thread>
 #include <utility>
 
@@ -128,6 +130,10 @@ std::vector<std::string> jackPortNames(jack_client_t* client, MidiService::Endpo
 /// Told by JACK, on a thread of its own, that the server has ended the client: the server has
 /// stopped. Every client of ours then marks the same flag.
 void markServerGone(jack_status_t, const char*, void* gone) { static_cast<std::atomic<bool>*>(gone)->store(true); }
+
+/// How long `dispose` waits for the system to close what was open: many times what a server that
+/// runs takes, on a busy machine.
+constexpr std::chrono::seconds closeWait{1};
 
 /// Whether this thread's JACK errors are expected and not worth printing: a look for a server
 /// that is not there fails every time until it is back.
@@ -504,6 +510,28 @@ class JackMidiPort {
   std::thread reader_;
 };
 
+/// The input port's handler, called through this until it is closed: from then on nothing is
+/// handed on, whichever thread still delivers (a JACK port's thread while the system closes it).
+class ReadGate {
+ public:
+  explicit ReadGate(MidiService::ReadHandler read) : read_(std::move(read)) {}
+
+  void operator()(MidiService::Ref source, Bytes bytes) {
+    std::shared_lock lock(mutex_);
+    if (open_) read_(source, std::move(bytes));
+  }
+  /// Waits for a delivery under way, if any.
+  void close() {
+    std::unique_lock lock(mutex_);
+    open_ = false;
+  }
+
+ private:
+  std::shared_mutex mutex_;
+  bool open_ = true;
+  const MidiService::ReadHandler read_;
+};
+
 struct InputContext {
   std::shared_ptr<const MidiService::ReadHandler> read;
   MidiService::Ref source;
@@ -558,54 +586,118 @@ struct RtMidiService::Impl {
     return true;
   }
 
-  // Called with the lock held. Under JACK, a server that went is let go of at once: its
-  // clients closed, its ports forgotten, so that nothing is listed or sent that no longer
-  // exists. While it is away it is looked for again, and once back the ports are listed anew
-  // and opened again as they are asked for.
+  // Called without the lock, before each reading of the lists. Under JACK, a server that went
+  // is let go of at once: its clients closed, its ports forgotten, so that nothing is listed or
+  // sent that no longer exists. While none is known to be there one is looked for, and once it
+  // is found the ports are listed anew and opened again as they are asked for.
+  //
+  // The look is made without the lock: a server that is there but stopped (kill -STOP, a
+  // debugger) answers a client's opening only once it runs again, and while it keeps the look
+  // waiting, sends, the lists of another thread and the service's closing go on.
   void followServer() {
-    if (api != RtMidi::UNIX_JACK || disposed || client == 0) return;
-    if (jack && serverGone.load()) {
-      // Each close tells that the server is not running, which is known.
-      quietJack = true;
-      jack_client_close(jack);
-      jack = nullptr;
-      for (auto& [ref, input] : inputs) {
-        if (input.jackPort) input.jackPort->closeClient();
-        retiredInputs.push_back(std::move(input));
+    std::string name;
+    {
+      std::lock_guard lock(mutex);
+      if (api != RtMidi::UNIX_JACK || disposed || client == 0) return;
+      if (jack && serverGone.load()) {
+        // Each close tells that the server is not running, which is known.
+        quietJack = true;
+        jack_client_close(jack);
+        jack = nullptr;
+        for (auto& [ref, input] : inputs) {
+          if (input.jackPort) input.jackPort->closeClient();
+          retiredInputs.push_back(std::move(input));
+        }
+        inputs.clear();
+        for (auto& [ref, output] : outputs) {
+          if (output.jackPort) output.jackPort->closeClient();
+          retired.push_back(std::move(output));
+        }
+        outputs.clear();
+        // JACK's library frees the clients still open when one is opened again on the server
+        // that came back: none of the old server's may be left open then.
+        for (auto& input : retiredInputs) {
+          if (input.jackPort) input.jackPort->closeClient();
+        }
+        for (auto& output : retired) {
+          if (output.jackPort) output.jackPort->closeClient();
+        }
+        quietJack = false;
+        ports.clear();
+        if (available) {
+          available = false;
+          ++losses;
+          print("The JACK server has gone: MIDI is unavailable until it is back");
+        }
       }
-      inputs.clear();
-      for (auto& [ref, output] : outputs) {
-        if (output.jackPort) output.jackPort->closeClient();
-        retired.push_back(std::move(output));
-      }
-      outputs.clear();
-      quietJack = false;
-      ports.clear();
-      if (available) {
-        available = false;
-        ++losses;
-        print("The JACK server has gone: MIDI is unavailable until it is back");
-      }
+      // A port being opened may be of the server that went: the next look opens the client once
+      // it has been let go of.
+      if (jack || looking || portOpens > 0) return;
+      looking = true;
+      serverGone = false;
+      name = clientName;
     }
-    if (jack) return;
-    serverGone = false;
     quietJack = true;
-    jack_client_t* opened = jack_client_open(clientName.c_str(), JackNoStartServer, nullptr);
+    jack_client_t* opened = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
     quietJack = false;
-    if (!opened) return;
-    jack_on_info_shutdown(opened, &markServerGone, &serverGone);
-    jack = opened;
-    if (!available) {
-      available = true;
-      print(losses > 0 ? "The JACK server is back: the modules' MIDI ports open again"
-                       : "The JACK server has started: the modules' MIDI ports open");
+    if (opened) jack_on_info_shutdown(opened, &markServerGone, &serverGone);
+    {
+      std::lock_guard lock(mutex);
+      looking = false;
+      const bool first = !looked;
+      looked = true;
+      if (!disposed && opened) {
+        jack = std::exchange(opened, nullptr);
+        if (!available) {
+          available = true;
+          print(losses > 0 ? "The JACK server is back: the modules' MIDI ports open again"
+                           : "The JACK server has started: the modules' MIDI ports open");
+        }
+      } else if (!disposed && first) {
+        // A server started after the program is found as one that comes back is: every reading
+        // of the lists looks for it. JACK tells on standard error that none is running; this
+        // says it once.
+        available = false;
+        print("No JACK server is running: MIDI is unavailable until one starts");
+      }
     }
+    // Closed while the look waited: nothing of it is kept.
+    if (opened) jack_client_close(opened);
+  }
+
+  // Called with the lock held, which it lets go of while the port's client is opened, for the
+  // same reason as the look for the server. Answers the port, or throws why there is none; a
+  // port of a server that went meanwhile, or of a service closed meanwhile, is closed again.
+  std::unique_ptr<JackMidiPort> openJackPort(std::unique_lock<std::mutex>& lock, JackMidiPort::Direction direction, const std::string& peer,
+                                             JackMidiPort::Reader read = {}) {
+    const std::string name = clientName;
+    const std::string portName = direction == JackMidiPort::Direction::input ? inputPortName : outputPortName;
+    ++portOpens;
+    lock.unlock();
+    std::unique_ptr<JackMidiPort> port;
+    std::exception_ptr failure;
+    try {
+      port = std::make_unique<JackMidiPort>(name, portName, direction, peer, serverGone, std::move(read));
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    lock.lock();
+    // The lister is let go of only when the server goes, and opened again only once no port is
+    // being opened: one that is there now is the one this port's opening began with.
+    if (port && (disposed || !jack || serverGone.load())) {
+      failure = std::make_exception_ptr(MidiServiceError(disposed ? "the MIDI service is closed" : "the JACK server has gone"));
+      lock.unlock();
+      port.reset();
+      lock.lock();
+    }
+    --portOpens;
+    if (failure) std::rethrow_exception(failure);
+    return port;
   }
 
   // Called with the lock held.
   std::vector<Ref> list(EndpointKind kind) {
     if (disposed || client == 0) return {};
-    followServer();
     if (api == RtMidi::UNIX_JACK && !jack) return {};
     // A port that goes while the list is read fails the reading; one that fails twice keeps
     // the last list, rather than have every endpoint vanish and come back a second later.
@@ -724,11 +816,23 @@ struct RtMidiService::Impl {
   /// Whether the JACK server was there at the last look, and how many times it went.
   bool available = true;
   std::uint32_t losses = 0;
+  /// Under JACK: whether the server has been looked for yet, whether a look is under way, and
+  /// how many ports are being opened, each without the lock.
+  bool looked = false;
+  bool looking = false;
+  int portOpens = 0;
+  /// What the input port's handler is called through; closed by `dispose`.
+  std::shared_ptr<ReadGate> readGate;
+  /// What `dispose` closes, on threads of their own, for as long as the system takes.
+  std::vector<std::thread> closers;
 };
 
 RtMidiService::RtMidiService(Backend backend) : impl_(std::make_unique<Impl>(backend)) {}
 
-RtMidiService::~RtMidiService() { dispose(); }
+RtMidiService::~RtMidiService() {
+  dispose();
+  for (std::thread& closer : impl_->closers) closer.join();
+}
 
 RtMidiService::Backend RtMidiService::backendFromEnvironment() {
   const char* api = std::getenv("ZORVANE_MIDI_API");
@@ -764,18 +868,9 @@ MidiService::Ref RtMidiService::createClient(const std::string& name, Notificati
   if (impl_->api == RtMidi::UNIX_JACK) {
     static std::once_flag errorsFiltered;
     std::call_once(errorsFiltered, [] { jack_set_error_function(&printJackError); });
-    // JACK tells on standard error that no server is running; the line below says it once.
-    quietJack = true;
-    impl_->jack = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
-    quietJack = false;
-    if (impl_->jack) {
-      jack_on_info_shutdown(impl_->jack, &markServerGone, &impl_->serverGone);
-    } else {
-      // A server started after the program is found as one that comes back is: every reading
-      // of the lists looks for it.
-      impl_->available = false;
-      print("No JACK server is running: MIDI is unavailable until one starts");
-    }
+    // The client that lists the ports is opened by the first reading of the lists, on the
+    // thread that reads them: a server that is stopped keeps an opening waiting for as long as
+    // it is stopped, and the program that makes the client goes on starting meanwhile.
   } else {
     auto sources = makeRtMidi<RtMidiIn>(impl_->api, name, impl_->listerLog);
     auto destinations = makeRtMidi<RtMidiOut>(impl_->api, name, impl_->listerLog);
@@ -801,37 +896,76 @@ MidiService::Ref RtMidiService::createInputPort(Ref client, const std::string& n
   std::lock_guard lock(impl_->mutex);
   if (client == 0 || client != impl_->client || impl_->disposed) throw MidiServiceError("no MIDI client");
   impl_->inputPortName = name;
-  impl_->read = std::make_shared<const ReadHandler>(std::move(read));
+  auto gate = std::make_shared<ReadGate>(std::move(read));
+  impl_->read = std::make_shared<const ReadHandler>([gate](Ref source, Bytes bytes) { (*gate)(source, std::move(bytes)); });
+  impl_->readGate = std::move(gate);
   impl_->inputPort = impl_->nextRef++;
   return impl_->inputPort;
 }
 
 void RtMidiService::dispose() {
-  std::map<Ref, Impl::OpenInput> inputs;
-  std::map<Ref, Impl::OpenOutput> outputs;
-  std::vector<Impl::OpenOutput> retired;
-  std::vector<Impl::OpenInput> retiredInputs;
-  std::unique_ptr<RtMidiIn> sourceLister;
-  std::unique_ptr<RtMidiOut> destinationLister;
-  jack_client_t* jack = nullptr;
+  // What is closed, in this order: the client that lists the ports first, then the ports.
+  struct Closing {
+    jack_client_t* jack = nullptr;
+    std::unique_ptr<RtMidiOut> destinationLister;
+    std::unique_ptr<RtMidiIn> sourceLister;
+    std::vector<Impl::OpenInput> retiredInputs;
+    std::vector<Impl::OpenOutput> retired;
+    std::map<Ref, Impl::OpenOutput> outputs;
+    std::map<Ref, Impl::OpenInput> inputs;
+
+    bool empty() const {
+      return !jack && !destinationLister && !sourceLister && retiredInputs.empty() && retired.empty() && outputs.empty() && inputs.empty();
+    }
+    void close() {
+      if (jack) jack_client_close(std::exchange(jack, nullptr));
+      destinationLister.reset();
+      sourceLister.reset();
+      retiredInputs.clear();
+      retired.clear();
+      outputs.clear();
+      inputs.clear();
+    }
+  };
+  auto closing = std::make_shared<Closing>();
+  std::shared_ptr<ReadGate> gate;
   {
     std::lock_guard lock(impl_->mutex);
     impl_->disposed = true;
-    jack = std::exchange(impl_->jack, nullptr);
-    inputs.swap(impl_->inputs);
-    outputs.swap(impl_->outputs);
-    retired.swap(impl_->retired);
-    retiredInputs.swap(impl_->retiredInputs);
-    sourceLister = std::move(impl_->sourceLister);
-    destinationLister = std::move(impl_->destinationLister);
+    closing->jack = std::exchange(impl_->jack, nullptr);
+    closing->inputs.swap(impl_->inputs);
+    closing->outputs.swap(impl_->outputs);
+    closing->retired.swap(impl_->retired);
+    closing->retiredInputs.swap(impl_->retiredInputs);
+    closing->sourceLister = std::move(impl_->sourceLister);
+    closing->destinationLister = std::move(impl_->destinationLister);
     impl_->ports.clear();
+    gate = impl_->readGate;
   }
-  // Closing an input waits for its thread, which may be delivering a packet: not under the
-  // lock, or a delivery that needed it could never end.
-  if (jack) jack_client_close(jack);
+  // Nothing is handed on from here on, however long the ports take to close; a packet being
+  // handed on now is waited for. Not under the lock: a handler that needed it could never end.
+  if (gate) gate->close();
+  if (closing->empty()) return;
+  // Closing a JACK client waits for the server's answer, and a stopped server (kill -STOP)
+  // gives none until it runs again: the closing goes on on a thread of its own, which the
+  // service's end waits for, and the caller goes on after a while at most.
+  auto done = std::make_shared<std::promise<void>>();
+  std::future<void> closed = done->get_future();
+  std::thread closer([closing, done] {
+    closing->close();
+    done->set_value();
+  });
+  if (closed.wait_for(closeWait) == std::future_status::ready) {
+    closer.join();
+    return;
+  }
+  print("The MIDI system has not closed the ports within a second: they close once it answers");
+  std::lock_guard lock(impl_->mutex);
+  impl_->closers.push_back(std::move(closer));
 }
 
 std::vector<MidiService::Ref> RtMidiService::sources() {
+  impl_->followServer();
   std::vector<Impl::OpenOutput> retired;
   std::vector<Impl::OpenInput> retiredInputs;
   std::lock_guard lock(impl_->mutex);
@@ -842,6 +976,7 @@ std::vector<MidiService::Ref> RtMidiService::sources() {
 }
 
 std::vector<MidiService::Ref> RtMidiService::destinations() {
+  impl_->followServer();
   std::vector<Impl::OpenOutput> retired;
   std::vector<Impl::OpenInput> retiredInputs;
   std::vector<Ref> refs;
@@ -879,7 +1014,9 @@ std::optional<std::string> RtMidiService::displayName(Ref endpoint) {
 }
 
 void RtMidiService::connectSource(Ref inputPort, Ref source) {
-  std::lock_guard lock(impl_->mutex);
+  // Declared first: what is let go of here is closed once the lock is released.
+  Impl::OpenInput discarded;
+  std::unique_lock lock(impl_->mutex);
   if (impl_->disposed || inputPort == 0 || inputPort != impl_->inputPort) throw MidiServiceError("no MIDI input port");
   const auto* port = impl_->port(source, EndpointKind::source);
   if (!port) throw MidiServiceError("no such MIDI source");
@@ -890,9 +1027,19 @@ void RtMidiService::connectSource(Ref inputPort, Ref source) {
   Impl::OpenInput input;
   input.context = std::make_unique<InputContext>(InputContext{impl_->read, source});
   if (impl_->jack) {
-    input.jackPort = std::make_unique<JackMidiPort>(
-        impl_->clientName, impl_->inputPortName, JackMidiPort::Direction::input, port->fullName, impl_->serverGone,
-        [context = input.context.get()](Bytes bytes) { (*context->read)(context->source, std::move(bytes)); });
+    const std::string peer = port->fullName;
+    input.jackPort = impl_->openJackPort(lock, JackMidiPort::Direction::input, peer, [context = input.context.get()](Bytes bytes) {
+      (*context->read)(context->source, std::move(bytes));
+    });
+    // The lists may have changed while the port was opened.
+    if (!impl_->port(source, EndpointKind::source)) {
+      discarded = std::move(input);
+      throw MidiServiceError("no such MIDI source");
+    }
+    if (impl_->inputs.contains(source)) {
+      discarded = std::move(input);
+      return;
+    }
   } else {
     input.in = makeRtMidi<RtMidiIn>(impl_->api, impl_->clientName, *input.log);
     // Everything passes: sysex, clock and active sensing are all parsed here, in order.
@@ -910,7 +1057,9 @@ void RtMidiService::disconnectSource(Ref, Ref source) {
 }
 
 void RtMidiService::send(Ref outputPort, Ref destination, const Bytes& packet) {
-  std::lock_guard lock(impl_->mutex);
+  // Declared first: what is let go of here is closed once the lock is released.
+  Impl::OpenOutput discarded;
+  std::unique_lock lock(impl_->mutex);
   if (impl_->disposed || packet.empty()) return;  // RtMidi refuses an empty message
   if (outputPort == 0 || outputPort != impl_->outputPort) throw MidiServiceError("no MIDI output port");
   // The server has gone: nothing is kept to burst out on its return, when the musician has long
@@ -923,13 +1072,20 @@ void RtMidiService::send(Ref outputPort, Ref destination, const Bytes& packet) {
     if (!port) throw MidiServiceError("no such MIDI destination");
     Impl::OpenOutput output;
     if (impl_->jack) {
-      output.jackPort = std::make_unique<JackMidiPort>(impl_->clientName, impl_->outputPortName, JackMidiPort::Direction::output,
-                                                       port->fullName, impl_->serverGone);
+      const std::string peer = port->fullName;
+      output.jackPort = impl_->openJackPort(lock, JackMidiPort::Direction::output, peer);
+      // The lists may have changed while the port was opened, and another send opened one.
+      if (!impl_->port(destination, EndpointKind::destination)) {
+        discarded = std::move(output);
+        throw MidiServiceError("no such MIDI destination");
+      }
+      it = impl_->outputs.find(destination);
+      if (it != impl_->outputs.end()) discarded = std::move(output);
     } else {
       output.out = makeRtMidi<RtMidiOut>(impl_->api, impl_->clientName, *output.log);
       openPortTo(*output.out, *output.log, port->fullName, impl_->outputPortName);
     }
-    it = impl_->outputs.emplace(destination, std::move(output)).first;
+    if (it == impl_->outputs.end()) it = impl_->outputs.emplace(destination, std::move(output)).first;
   }
   auto& output = it->second;
   for (const Bytes& event : events(packet, output.sysexOpen)) {

@@ -22,12 +22,19 @@ namespace zv {
 /// clients; the next reading of the lists closes them, lists nothing while the server is away,
 /// and opens a client again once it is back. One that is not running when the client is made
 /// is away from the start, and found the same way when it starts.
+///
+/// A JACK server that is there but stopped (kill -STOP, a debugger) answers no opening or
+/// closing of a client until it runs on. Those calls are made without the service's lock, so
+/// that one waiting keeps no other call waiting: the client that lists the ports is opened by
+/// the first reading of the lists, not by `createClient`, and a port's client as it is first
+/// needed, by `connectSource` or `send`, on the calling thread.
 class RtMidiService final : public MidiService {
  public:
   enum class Backend { alsa, jack };
 
   explicit RtMidiService(Backend backend);
-  /// Closes everything.
+  /// Closes everything, and waits until what `dispose` left closing is closed, for as long as
+  /// the system takes.
   ~RtMidiService() override;
   RtMidiService(const RtMidiService&) = delete;
   RtMidiService& operator=(const RtMidiService&) = delete;
@@ -50,6 +57,8 @@ class RtMidiService final : public MidiService {
   Ref createClient(const std::string& name, NotificationHandler notify) override;
   Ref createOutputPort(Ref client, const std::string& name) override;
   Ref createInputPort(Ref client, const std::string& name, ReadHandler read) override;
+  /// Returns within about a second, and calls the input port's handler no more from then on;
+  /// what the system has not closed by then is closed on a thread of its own.
   void dispose() override;
   std::vector<Ref> sources() override;
   std::vector<Ref> destinations() override;

@@ -1082,4 +1082,84 @@ TEST(JackMidi, PortsOpenAndCloseWhileOtherClientsChangeTheGraph) {
       [&] { return !peerIns[0]->events.items().empty(); }));
 }
 
+// A server that is there but stopped (kill -STOP, a debugger) answers nothing until it runs on,
+// and every call that opens or closes a client waits for it meanwhile. A service whose ports are
+// open when the server stops, and one made while it is stopped (whose first look at the ports
+// waits on a thread of its own), are made and closed within a second or so all the same; what
+// the ports receive once the server runs on again is not handed on after the close.
+TEST(JackMidi, AServiceIsMadeAndClosedSoonWhileTheServerIsStopped) {
+  JackServer server(256);  // declared first: ended last, after every client
+  std::string why;
+  ASSERT_TRUE(server.waitUntilReady(why)) << why;
+  PeerPort peerIn("Peer", "In", PeerPort::Direction::in);
+  PeerPort peerOut("Peer Sender", "Out", PeerPort::Direction::out);
+  ASSERT_TRUE(peerIn.isActive() && peerOut.isActive());
+
+  std::atomic<bool> closed{false};
+  std::atomic<int> received{0}, receivedAfterClose{0};
+  const auto read = [&](MidiService::Ref, Bytes) {
+    if (closed) ++receivedAfterClose;
+    ++received;
+  };
+  std::optional<RtMidiService> open(std::in_place, RtMidiService::Backend::jack);
+  const MidiService::Ref client = open->createClient(ZVMidiEngine::clientName, {});
+  const MidiService::Ref out = open->createOutputPort(client, ZVMidiEngine::outputPortName);
+  const MidiService::Ref in = open->createInputPort(client, ZVMidiEngine::inputPortName, read);
+  const auto named = [&](const std::vector<MidiService::Ref>& refs, const std::string& name) -> MidiService::Ref {
+    for (MidiService::Ref ref : refs) {
+      if (open->displayName(ref) == name) return ref;
+    }
+    return 0;
+  };
+  const MidiService::Ref destination = named(open->destinations(), "Peer:In");
+  const MidiService::Ref source = named(open->sources(), "Peer Sender:Out");
+  ASSERT_TRUE(destination != 0 && source != 0) << "the peer's ports were not listed";
+  ASSERT_TRUE(knockUntilHeard([&] { open->send(out, destination, {0x90, 0x3C, 0x40}); }, [&] { return !peerIn.events.items().empty(); }));
+  open->connectSource(in, source);
+  ASSERT_TRUE(knockUntilHeard([&] { peerOut.send({0xA0, 0x02, 0x02}); }, [&] { return received > 0; }));
+
+  server.pause();
+  std::optional<RtMidiService> late(std::in_place, RtMidiService::Backend::jack);
+  std::atomic<bool> made{false};
+  std::thread making([&] {
+    const MidiService::Ref lateClient = late->createClient(ZVMidiEngine::clientName, {});
+    late->createOutputPort(lateClient, ZVMidiEngine::outputPortName);
+    late->createInputPort(lateClient, ZVMidiEngine::inputPortName, [](MidiService::Ref, Bytes) {});
+    made = true;
+    late->destinations();
+  });
+  // Each closed on a thread of the test's, waited for five seconds at most.
+  std::vector<std::thread> closing;
+  const auto timeToClose = [&](RtMidiService& service, std::atomic<bool>* closedFlag = nullptr) {
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    const auto start = std::chrono::steady_clock::now();
+    closing.emplace_back([&service, done, closedFlag] {
+      service.dispose();
+      if (closedFlag) *closedFlag = true;
+      *done = true;
+    });
+    while (!*done && std::chrono::steady_clock::now() - start < 5s) std::this_thread::sleep_for(10ms);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  };
+  for (auto until = std::chrono::steady_clock::now() + 5s; !made && std::chrono::steady_clock::now() < until;) {
+    std::this_thread::sleep_for(10ms);
+  }
+  EXPECT_TRUE(made) << "making the client waited for the stopped server";
+  std::this_thread::sleep_for(300ms);  // its look at the ports waits meanwhile
+  EXPECT_LT(timeToClose(*open, &closed), 3s) << "closing the service with its ports open waited for the stopped server";
+  EXPECT_LT(timeToClose(*late), 3s) << "closing the service made while the server is stopped waited for it";
+
+  server.resume();
+  for (int k = 0; k < 30; ++k) {
+    peerOut.send({0xA0, 0x03, 0x03});
+    std::this_thread::sleep_for(10ms);
+  }
+  // What waited for the server ends now that it answers; the services' ends wait for their closes.
+  making.join();
+  for (std::thread& thread : closing) thread.join();
+  open.reset();
+  late.reset();
+  EXPECT_EQ(receivedAfterClose.load(), 0) << "the input's handler was called after the close";
+}
+
 }  // namespace JackMidiTests

@@ -382,4 +382,37 @@ TEST(QuitDuringSend, TheSendStopsOnAWholeMessageAndTheProgramQuits) {
   }
 }
 
+// A termination while a send's question is up, before anything has gone (a Quit takes the same
+// way): the question goes as its Cancel does, nothing is sent and the program quits.
+TEST(QuitDuringSend, AQuestionUpAtATerminationGoesAsItsCancelDoes) {
+  ShellFixture f;
+  AppDelegate& d = f.launch(true);
+  f.fake.addDestination("Blofeld", 511);
+  const std::string uuid = f.addModule("Blofeld", "fennix.blofeld");
+  ASSERT_TRUE(f.waitLoaded(uuid));
+  ASSERT_TRUE(f.connectOut(uuid, 511));
+  const auto module = f.manager().state().module(uuid);
+  const auto at = module->moduleTruss()->indexPath({zv::sp::backup});
+  ASSERT_TRUE(at);
+  d.windows().showModuleWindow(module, *at);
+  auto& windows = dynamic_cast<DocumentShellWindows&>(d.windows()).documentController()->windows();
+  auto* held = dynamic_cast<zv::EditorModuleWindow*>(windows.windowController(module, *at));
+  ASSERT_TRUE(held);
+  held->controller().send();
+  QMessageBox* alert = held->controller().presentedAlert();
+  ASSERT_TRUE(alert && alert->isVisible());
+  const std::size_t sent = f.fake.sentPacketCount();
+
+  Zorvane::quitOnTermination(*qApp);
+  QObject scope;
+  QTimer::singleShot(0, &scope, [] { ::kill(::getpid(), SIGTERM); });
+  EXPECT_EQ(Zorvane::testing::execWithin(10s), 0) << "the quit was held";
+  struct sigaction plain {};
+  plain.sa_handler = SIG_DFL;
+  ::sigaction(SIGTERM, &plain, nullptr);
+  ::sigaction(SIGINT, &plain, nullptr);
+  f.delegate.reset();
+  EXPECT_EQ(f.fake.sentPacketCount(), sent) << "the send went after all";
+}
+
 }  // namespace QuitDuringSendTests

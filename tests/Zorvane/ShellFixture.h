@@ -28,6 +28,7 @@
 #include "ZVCore/Modules/SynthModuleManager.h"
 #include "Zorvane/AppDelegate.h"
 #include "Zorvane/DocumentWindows.h"
+#include "Zorvane/MidiSystemClose.h"
 #include "Zorvane/ShellWindows.h"
 
 namespace Zorvane::testing {
@@ -117,6 +118,8 @@ struct ShellFixture {
   zv::VirtualScheduler listReading;
   std::unique_ptr<zv::MainThreadExecutor> main = std::make_unique<zv::MainThreadExecutor>();
   zv::FakeMidiService fake;
+  /// Where the delegate closes the MIDI system at its end, when the test makes one.
+  std::optional<MidiSystemClose> midiClose;
   std::vector<std::string> log;
   std::vector<QUrl> openedURLs;
   FakeShellWindows* windows = nullptr;
@@ -129,6 +132,9 @@ struct ShellFixture {
   ~ShellFixture() {
     loadWatch.dispose();
     delegate.reset();
+    // A close the delegate left waiting ends once the system answers.
+    fake.answerAgain();
+    midiClose.reset();
     main.reset();
   }
 
@@ -149,16 +155,17 @@ struct ShellFixture {
         return std::make_unique<DocumentShellWindows>(*executor, nullptr, answers);
       };
     }
-    delegate = std::make_unique<AppDelegate>(AppDelegate::Options{
-        .makeWindows = std::move(makeWindows),
-        .main = *main,
-        .midiService = &fake,
-        .processWideManagers = false,
-        .background = &listReading.executor("background"),
-        .openURL = [urls](const QUrl& url) {
-          urls->push_back(url);
-          return true;
-        }});
+    auto openURL = [urls](const QUrl& url) {
+      urls->push_back(url);
+      return true;
+    };
+    delegate = std::make_unique<AppDelegate>(AppDelegate::Options{.makeWindows = std::move(makeWindows),
+                                                                  .main = *main,
+                                                                  .midiService = &fake,
+                                                                  .processWideManagers = false,
+                                                                  .background = &listReading.executor("background"),
+                                                                  .openURL = std::move(openURL),
+                                                                  .midiClose = midiClose ? &*midiClose : nullptr});
     loadWatch = delegate->moduleManager().output().subscribe([loaded = &listLoaded](const zv::SynthModuleManager::Output& pair) {
       for (const auto& event : pair.events) {
         if (event.as<zv::SynthModuleManager::Event::Loaded>()) *loaded = true;

@@ -92,6 +92,7 @@ class JackServer {
   void stop() {
     if (pid_ <= 0) return;
     ::kill(pid_, SIGTERM);
+    ::kill(pid_, SIGCONT);
     bool ended = false;
     for (int k = 0; k < 50 && !ended; ++k) {
       ended = ::waitpid(pid_, nullptr, WNOHANG) == pid_;
@@ -102,6 +103,15 @@ class JackServer {
       ::waitpid(pid_, nullptr, 0);
     }
     pid_ = -1;
+  }
+
+  /// Stops the server where it is, as kill -STOP does, and lets it run on again: meanwhile it
+  /// answers no client, and every call that needs its answer waits.
+  void pause() {
+    if (pid_ > 0) ::kill(pid_, SIGSTOP);
+  }
+  void resume() {
+    if (pid_ > 0) ::kill(pid_, SIGCONT);
   }
 
   /// Waits until the server takes clients; false, with the server's output in `why`, if it
