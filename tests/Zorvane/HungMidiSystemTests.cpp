@@ -80,7 +80,9 @@ TEST(HungMidiSystem, QuitAndTerminationEndSoonWithEverythingWritten) {
 
     f.fake.stopAnswering(c.hung, 20s);
     // The engine looks at the endpoints once a second.
-    if (c.hung == Call::look) ASSERT_TRUE(processEventsUntil([&] { return f.fake.waitingCalls() > 0; }, 10s)) << "no look waited";
+    if (c.hung == Call::look) {
+      ASSERT_TRUE(processEventsUntil([&] { return f.fake.waitingCalls() > 0; }, 10s)) << "no look waited";
+    }
     if (c.signal) Zorvane::quitOnTermination(*qApp);
     // Bound to the case: a timer left over must not end a later case's event loop.
     QObject scope;
