@@ -59,8 +59,9 @@ class SingleCopy {
   qint64 holder() const { return holder_; }
 
   /// As the first copy, from its claim on: each later start brings the program's windows to the
-  /// front, the one last worked in on top; when no window is shown at all, `showSomeWindow`
-  /// runs instead. Everything happens on the main thread, in its event loop.
+  /// front, the one last worked in on top; those minimised come back too when every window is;
+  /// when no window is shown at all, `showSomeWindow` runs instead. Everything happens on the
+  /// main thread, in its event loop.
   void listen(std::function<void()> showSomeWindow);
 
   /// As a later start: asks the first copy to come to the front and waits for its answer, at most
