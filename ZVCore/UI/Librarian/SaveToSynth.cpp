@@ -157,11 +157,15 @@ std::optional<BasicSynthSaveDelegate::Refusal> BasicSynthSaveDelegate::refusalWi
     const bool canFetch = editor.canFetch(path);
     const std::string title = bankTitle(path);
     if (editor.holdsInitialBank(path)) {
-      // An instrument that answers no request can only be given the bank from a file.
-      const std::string remedy = canFetch ? "Fetch the bank first" : "Open a bank file first";
-      return Refusal{title + " was never fetched or opened in this module. The instrument takes this bank only whole, so saving " +
-                         "one slot would also replace " + others + " on the instrument with this module's initial data. " + remedy +
-                         ", then save again.",
+      // What went before a restart is not known here (a Send then may have left this very
+      // data), only that it has not reached the instrument whole since the module holds it. A
+      // Send gives the instrument the bank as a fetch or an Open does, the initial data in
+      // every slot.
+      const std::string remedy = canFetch ? "Fetch the instrument's bank, or Send this one to give the instrument all of it"
+                                          : "Send this bank to give the instrument all of it, or open a bank file, which is sent whole";
+      return Refusal{title + " holds this module's initial data, which the instrument may not have: since this module came to hold it, " +
+                         "it was neither fetched nor sent whole. The instrument takes this bank only whole, so saving one slot would " +
+                         "also replace " + others + " on the instrument with this module's initial data. " + remedy + ", then save again.",
                      {title}};
     }
     // Loaded here and never sent, edited from the initial data, or sent and broken off: what
