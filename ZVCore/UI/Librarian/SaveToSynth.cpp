@@ -12,7 +12,6 @@
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QTableWidget>
-#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
@@ -30,6 +29,7 @@
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/Zevudedov.h"
 #include "ZVCore/Modules/SynthModule.h"
+#include "ZVCore/UI/ViewExtensions.h"
 
 namespace zv {
 
@@ -306,35 +306,11 @@ SynthEditor::MemoryWrite BasicSynthSaveDelegate::write(std::size_t row, std::uin
 
 namespace {
 
-/// The sentence with its names kept whole on one line. A space inside a name becomes a
-/// no-break space, and a word joiner stands at every other place inside it where a line could
-/// break ("--No Save--" would otherwise wrap after "--"). Both read as the sentence written:
-/// a joiner shows nothing and takes no room, and text taken from the label turns no-break
-/// spaces back into spaces.
+/// The sentence with its names kept whole on one line.
 QString withNamesWhole(const BasicSynthSaveDelegate::Refusal& why) {
-  const QString text = QString::fromStdString(why.text);
-  std::vector<bool> joinBefore(static_cast<std::size_t>(text.size()), false);
-  std::vector<bool> noBreakSpace(static_cast<std::size_t>(text.size()), false);
-  QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
-  for (const auto& name : why.names) {
-    const QString whole = QString::fromStdString(name);
-    if (whole.isEmpty()) continue;
-    for (qsizetype from = text.indexOf(whole); from >= 0; from = text.indexOf(whole, from + 1)) {
-      for (qsizetype k = from + 1; k < from + whole.size(); ++k) {
-        const auto at = static_cast<std::size_t>(k);
-        if (text[k] == u' ') noBreakSpace[at] = true;
-        breaks.setPosition(k);
-        if (text[k - 1] != u' ' && breaks.isAtBoundary()) joinBefore[at] = true;
-      }
-    }
-  }
-  QString out;
-  for (qsizetype k = 0; k < text.size(); ++k) {
-    const auto at = static_cast<std::size_t>(k);
-    if (joinBefore[at]) out += QChar(0x2060);
-    out += noBreakSpace[at] ? QChar(QChar::Nbsp) : text[k];
-  }
-  return out;
+  std::vector<QString> names;
+  for (const auto& name : why.names) names.push_back(QString::fromStdString(name));
+  return keptWhole(QString::fromStdString(why.text), names);
 }
 
 /// Every entry whole: a slot used by many performances has a long title ("Int-1: Init Voice
