@@ -301,8 +301,8 @@ TEST(WholeBankSave, EveryModelsWholeBankIsSavedIntoOnceItReachedTheInstrumentWho
 
 // Over a restart the module keeps which banks the instrument has: one opened equal to the initial
 // bank and sent with the Open is still the instrument's, one loaded from the library and never sent
-// is not. A state written before the module kept that takes a bank other than the initial one as
-// the instrument's, and the initial one as not.
+// is not. A state written before the module kept that says nothing of it: neither the initial bank
+// nor another is taken as the instrument's, which a Send then gives it.
 TEST(WholeBankSave, EveryModelKeepsWhetherTheInstrumentHasItsBankOverARestart) {
   const auto models = offeredWholeBanks();
   for (const auto& model : models) {
@@ -326,11 +326,9 @@ TEST(WholeBankSave, EveryModelKeepsWhetherTheInstrumentHasItsBankOverARestart) {
       run.module.reset();
       writeEditorState(file, {{key, initial ? createBank(model.bankTruss)->fileData() : otherBank(model)->fileData()}});
       switchOn(run, model);
-      if (initial) {
-        expectRefused(run, model, "an older state of the initial bank");
-      } else {
-        expectSavedWhole(run, model, "an older state of another bank");
-      }
+      expectRefused(run, model, initial ? "an older state of the initial bank" : "an older state of another bank");
+      sendWhole(run, model);
+      expectSavedWhole(run, model, "an older state, then a Send");
     }
   }
 }
