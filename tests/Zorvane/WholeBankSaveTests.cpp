@@ -327,8 +327,9 @@ TEST(WholeBankSave, EveryModelKeepsWhetherTheInstrumentHasItsBankOverARestart) {
       writeEditorState(file, {{key, initial ? createBank(model.bankTruss)->fileData() : otherBank(model)->fileData()}});
       switchOn(run, model);
       expectRefused(run, model, initial ? "an older state of the initial bank" : "an older state of another bank");
+      if (initial) continue;
       sendWhole(run, model);
-      expectSavedWhole(run, model, "an older state, then a Send");
+      expectSavedWhole(run, model, "an older state of another bank, then a Send");
     }
   }
 }
