@@ -477,7 +477,7 @@ TEST(LongSendQuit, AQuitWithNoWindowOpenShowsAWindowThatSaysWhatItWaitsFor) {
 
 // The bank's Save to Synth from the D-50's Patch window, a DX7's Voice window opened and in
 // front, the Patch window closed (the bank goes on: it is one object), then Quit: the program
-// waits some two minutes for the bank, and from the Quit on every shown window says which
+// waits half a minute for the bank, and from the Quit on every shown window says which
 // module's send it waits for and how far it is; so does the DX7's Voice Bank window opened
 // during the wait. Once with the modules window closed before, once with it open behind.
 TEST(LongSendQuit, AQuitSaysWhatItWaitsForInTheWindowsOfAModuleThatSendsNothing) {
@@ -487,6 +487,8 @@ TEST(LongSendQuit, AQuitSaysWhatItWaitsForInTheWindowsOfAModuleThatSendsNothing)
     AppDelegate& d = *s.delegate;
     const std::shared_ptr<zv::SynthModule> module = s.addSlowD50(false);
     ASSERT_TRUE(module);
+    // Some 30 s for the bank: long enough to hear what the windows say over many readings.
+    d.prefsManager().handle(zv::ZVPrefsManager::Action::setBytesPerSec(1000, d50Port));
     const std::string name = d.moduleManager().state().moduleItem(module->uuid())->name;
     d.moduleManager().handle(zv::SynthModuleManager::Action::addModule("omberly.dx7"));
     const std::string dx7Uuid = d.moduleManager().state().items.back().uuid;
@@ -537,8 +539,8 @@ TEST(LongSendQuit, AQuitSaysWhatItWaitsForInTheWindowsOfAModuleThatSendsNothing)
         return;
       }
       if (!asked) return;
-      if (now >= *asked + 20s && !bankWindow) bankWindow = dx7Window({zv::sp::bank});
-      if (now >= *asked + 30s && !shot && !modulesWindowOpen) {
+      if (now >= *asked + 10s && !bankWindow) bankWindow = dx7Window({zv::sp::bank});
+      if (now >= *asked + 15s && !shot && !modulesWindowOpen) {
         shot = true;
         QDir().mkpath(ZV_SCREENSHOT_DIR);
         EXPECT_TRUE(voiceWindow->grab().save(QString(ZV_SCREENSHOT_DIR) + "/quit-waits-in-another-modules-window.png"));
@@ -564,10 +566,10 @@ TEST(LongSendQuit, AQuitSaysWhatItWaitsForInTheWindowsOfAModuleThatSendsNothing)
     });
     EXPECT_EQ(code, 0) << "the program did not quit";
     ASSERT_TRUE(asked && lastByte);
-    EXPECT_GT(*lastByte - *asked, 90s) << "the bank went faster than its port's pace";
+    EXPECT_GT(*lastByte - *asked, 20s) << "the bank went faster than its port's pace";
     EXPECT_EQ(gap, "") << "while the bank was still leaving";
     EXPECT_TRUE(bankWindow) << "the Voice Bank window did not open during the wait";
-    EXPECT_GT(saidCount, 1000);
+    EXPECT_GT(saidCount, 500);
     s.delegate.reset();
     FakeD50 d50;
     d50.hear(s.wireSince(from));
