@@ -45,7 +45,8 @@ QuitWaitNotice::QuitWaitNotice(Options options)
         })
         .disposed(disposeBag_);
   }
-  // A window closed during the wait (the window manager's close is no click) may leave none.
+  // A window closed during the wait (the window manager's close is no click) may leave none,
+  // and one opened meanwhile says it too.
   qApp->installEventFilter(this);
 }
 
@@ -53,7 +54,7 @@ QuitWaitNotice::~QuitWaitNotice() {
   if (qApp) qApp->removeEventFilter(this);
   disposeBag_.dispose();
   throttle_.dispose();
-  if (zv::NoticeBar* bar = zv::NoticeBar::of(modulesWindow_())) bar->clear(topic);
+  clearEverywhere();
 }
 
 void QuitWaitNotice::ended(const std::string& uuid) {
@@ -126,17 +127,31 @@ std::string QuitWaitNotice::text() const {
 }
 
 void QuitWaitNotice::update() {
-  const std::string says = text();
-  if (says.empty()) {
-    if (zv::NoticeBar* bar = zv::NoticeBar::of(modulesWindow_())) bar->clear(topic);
+  said_ = text();
+  if (said_.empty()) {
+    clearEverywhere();
     return;
   }
   if (!anyWindowShown_()) showModulesWindow_();
-  zv::NoticeBar* bar = zv::NoticeBar::of(modulesWindow_());
+  // Every window says it, whichever the musician has in front: the module that sends may have
+  // none open, and the window in front may be another module's.
+  for (QWidget* window : QApplication::topLevelWidgets()) sayIn(window);
+  sayIn(modulesWindow_());
+}
+
+void QuitWaitNotice::sayIn(QWidget* window) const {
+  zv::NoticeBar* bar = said_.empty() ? nullptr : zv::NoticeBar::of(window);
   if (!bar) return;
-  bar->say(topic, says, says);
+  bar->say(topic, said_, said_);
   // Nothing ends the wait from here, as a finishing sheet's Cancel is greyed.
   if (QPushButton* dismiss = bar->dismissButton(topic)) dismiss->setEnabled(false);
+}
+
+void QuitWaitNotice::clearEverywhere() const {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (zv::NoticeBar* bar = zv::NoticeBar::of(window)) bar->clear(topic);
+  }
+  if (zv::NoticeBar* bar = zv::NoticeBar::of(modulesWindow_())) bar->clear(topic);
 }
 
 void QuitWaitNotice::updateSoon() {
@@ -149,7 +164,10 @@ void QuitWaitNotice::updateSoon() {
 }
 
 bool QuitWaitNotice::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Hide && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) updateSoon();
+  if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+    if (event->type() == QEvent::Hide) updateSoon();
+    if (event->type() == QEvent::Show) sayIn(static_cast<QWidget*>(watched));
+  }
   return QObject::eventFilter(watched, event);
 }
 

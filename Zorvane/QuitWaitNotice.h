@@ -20,9 +20,9 @@ class SynthModule;
 
 namespace Zorvane {
 
-/// While a quit waits for what is on its way to the instruments: the modules window says, in its
-/// notice bar, whose send the quit waits for and how far it is, and comes back whenever no window
-/// of the program is shown. A whole bank at a low pace takes minutes; a program that waits with
+/// While a quit waits for what is on its way to the instruments: every window says, in its notice
+/// bar, whose send the quit waits for and how far it is, and the modules window comes back
+/// whenever no window of the program is shown. A whole bank at a low pace takes minutes; a program that waits with
 /// nothing on the screen looks gone, or hung, and a second start would bring forward a window
 /// that says nothing. A module with nothing on its way is not named.
 class QuitWaitNotice : public QObject {
@@ -76,12 +76,16 @@ class QuitWaitNotice : public QObject {
   void changed();
   void update();
   void updateSoon();
+  void sayIn(QWidget* window) const;
+  void clearEverywhere() const;
 
   zv::Executor& main_;
   std::function<QWidget*()> modulesWindow_;
   std::function<void()> showModulesWindow_;
   std::function<bool()> anyWindowShown_;
   std::vector<Send> sends_;
+  /// What the windows say now.
+  std::string said_;
   bool updatePending_ = false;
   bool throttled_ = false;
   bool changedMeanwhile_ = false;

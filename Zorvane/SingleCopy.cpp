@@ -168,12 +168,14 @@ void SingleCopy::bringWindowsForward() {
     for (QWidget* window : shown) window->raise();
     shown.back()->activateWindow();
   } else if (!minimised.empty()) {
-    // Only the one last worked in comes back: the musician put the others away.
-    QWidget* window = minimised.back();
-    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-    window->show();
-    window->raise();
-    window->activateWindow();
+    // Every window is put away: they all come back as they stood, the one last worked in on
+    // top, as the program was when the musician left it.
+    for (QWidget* window : minimised) {
+      window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+      window->show();
+      window->raise();
+    }
+    minimised.back()->activateWindow();
   } else if (showSomeWindow_) {
     showSomeWindow_();
   }

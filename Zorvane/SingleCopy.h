@@ -64,8 +64,9 @@ class SingleCopy {
   qint64 holder() const { return holder_; }
 
   /// As the first copy, from its claim on: each later start brings the program's windows to the
-  /// front, the one last worked in on top; when no window is shown at all, `showSomeWindow`
-  /// runs instead. Everything happens on the main thread, in its event loop.
+  /// front, the one last worked in on top; those minimised come back too when every window is;
+  /// when no window is shown at all, `showSomeWindow` runs instead. Everything happens on the
+  /// main thread, in its event loop.
   void listen(std::function<void()> showSomeWindow);
   /// As the first copy, once it ends: later starts find nobody listening, and wait for it to let
   /// go of the lock rather than ask it forward.

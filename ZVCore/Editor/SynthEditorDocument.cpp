@@ -396,20 +396,11 @@ void SynthEditorDocument::keepInstruments(
     const std::shared_ptr<PublishSubject<std::pair<SynthPath, std::shared_ptr<AnyZevudedov>>>>& marked) {
   const std::string key = path.layoutKey() + instrumentsKeySuffix;
   bool instruments = false;
-  // A bank that starts from its initial object is never the instrument's.
+  // A bank that starts from its initial object is never the instrument's. Nor is one of a file
+  // from before the mark: it may have been loaded and never sent, and a save would then put it
+  // into every other slot of the instrument's. A fetch or a Send makes it the instrument's again.
   if (restored) {
-    if (auto entry = saved.find(key); entry != saved.end()) {
-      instruments = entry->second == Bytes{'1'};
-    } else {
-      // A file from before the mark: a bank other than the initial one came from the
-      // instrument or a file, as the program then took it.
-      try {
-        const auto initial = createZevudedov(manager.currentBank().bankTruss());
-        instruments = initial->fileData() != manager.currentBank().fileData();
-      } catch (const std::exception&) {
-        instruments = false;
-      }
-    }
+    if (auto entry = saved.find(key); entry != saved.end()) instruments = entry->second == Bytes{'1'};
   }
   manager.restoreInstrumentsBank(instruments);
   const auto encode = [](bool on) { return Bytes{static_cast<std::uint8_t>(on ? '1' : '0')}; };

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QProgressBar>
+#include <QTextBoundaryFinder>
 #include <QVariant>
 #include <chrono>
 #include <cmath>
@@ -151,6 +152,30 @@ void showWindowInFront(QWidget* window) {
   window->show();
   window->raise();
   window->activateWindow();
+}
+
+QString keptWhole(const QString& text, const std::vector<QString>& names) {
+  std::vector<bool> joinBefore(static_cast<std::size_t>(text.size()), false);
+  std::vector<bool> noBreakSpace(static_cast<std::size_t>(text.size()), false);
+  QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+  for (const QString& whole : names) {
+    if (whole.isEmpty()) continue;
+    for (qsizetype from = text.indexOf(whole); from >= 0; from = text.indexOf(whole, from + 1)) {
+      for (qsizetype k = from + 1; k < from + whole.size(); ++k) {
+        const auto at = static_cast<std::size_t>(k);
+        if (text[k] == u' ') noBreakSpace[at] = true;
+        breaks.setPosition(k);
+        if (text[k - 1] != u' ' && breaks.isAtBoundary()) joinBefore[at] = true;
+      }
+    }
+  }
+  QString out;
+  for (qsizetype k = 0; k < text.size(); ++k) {
+    const auto at = static_cast<std::size_t>(k);
+    if (joinBefore[at]) out += QChar(0x2060);
+    out += noBreakSpace[at] ? QChar(QChar::Nbsp) : text[k];
+  }
+  return out;
 }
 
 void setProgress(QProgressBar* bar, double fraction) {

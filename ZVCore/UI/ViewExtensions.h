@@ -1,13 +1,13 @@
 #pragma once
 
-#include <functional>
-#include <optional>
-#include <string>
-
 #include <QByteArray>
 #include <QColor>
 #include <QPointF>
 #include <QWidget>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "ZVCore/UI/Color.h"
 
@@ -60,6 +60,13 @@ void setTitleKeepingColor(QAbstractButton* button, const QString& title);
 /// Shows a window in front of the others and makes it the active one, a minimised window too:
 /// it comes back as it was before (a maximised one maximised).
 void showWindowInFront(QWidget* window);
+
+/// The text with each of `names` kept whole on one line wherever it stands in it. A space inside
+/// a name becomes a no-break space, and a word joiner stands at every other place inside it
+/// where a line could break ("--No Save--" would otherwise wrap after "--", a port "zv-midimon:in"
+/// after "zv-"). Both read as the text written: a joiner shows nothing and takes no room, and
+/// text taken from the label turns no-break spaces back into spaces.
+QString keptWhole(const QString& text, const std::vector<QString>& names);
 
 /// A fraction 0…1 of a bar running 0 to 100.
 void setProgress(QProgressBar* bar, double fraction);

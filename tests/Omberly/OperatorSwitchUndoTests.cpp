@@ -12,6 +12,7 @@
 #include "ModuleRunFixture.h"
 #include "Omberly/OperatorSwitchesFixture.h"
 #include "ZVAPI/Editors/BasicModuleTruss.h"
+#include "ZVAPI/Midi/RxMidi.h"
 #include "ZVAPI/Trusses/PatchChange.h"
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/UndoManager.h"
@@ -72,6 +73,39 @@ TEST(OperatorSwitchUndo, ASwitchTurnedIsUndoneAndRedoneWithTheVoice) {
     run.play(1500ms);
     EXPECT_EQ(undo->undoCount(), redone);
     EXPECT_TRUE(synth.on(1));
+    EXPECT_EQ(synth.refused, 0);
+  }
+}
+
+// Operator 1 switched off, then the voice sent whole, which turns every operator on at the
+// instrument and in the editor: the switch's step undone leaves them on, and redone it leaves them
+// as the Send left them, on, in the editor and at the instrument alike.
+TEST(OperatorSwitchUndo, AStepUndoneAfterASendIsRedoneAsTheSendLeftTheSwitches) {
+  for (const auto& row : OmberlyFixtures::operatorSwitchModels()) {
+    SCOPED_TRACE(row.model);
+    OmberlyFixtures::ModuleRun run(row.truss, "5B0E7C21-8D4F-4A93-B6E2-3F1A9C8D7E60", 51);
+    OmberlyFixtures::OperatorSwitches synth{row.operators};
+    run.instrument = [&synth](const Bytes& m) {
+      synth.take(m);
+      return std::vector<Bytes>{};
+    };
+    SynthEditor& editor = run.editor();
+    const SynthPath op1 = row.voice + SynthPath{op, i(0), on};
+    const auto undo = editor.undoManager({patch});
+    ASSERT_TRUE(undo);
+    run.module->changePatch({patch}, PatchChange::paramsChange(SynthPathInts{{op1, 0}}), true);
+    run.play(1500ms);
+    ASSERT_FALSE(synth.on(0));
+    const int voices = synth.voices;
+    run.module->changePatch({patch}, PatchChange::push(RxMidi::newSendJob()), true);
+    run.play(1500ms);
+    ASSERT_GT(synth.voices, voices) << "the Send sent no voice";
+    for (const bool back : {true, false}) {
+      ASSERT_TRUE(back ? undo->undo() : undo->redo());
+      run.play(1500ms);
+      EXPECT_EQ(editor.getExtra({patch}, op1), 1) << (back ? "after Undo" : "after Redo");
+      EXPECT_TRUE(synth.on(0)) << (back ? "after Undo" : "after Redo");
+    }
     EXPECT_EQ(synth.refused, 0);
   }
 }

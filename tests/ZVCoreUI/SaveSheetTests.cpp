@@ -192,7 +192,7 @@ TEST(SaveSheet, ABankTheInstrumentTakesOnlyWholeIsFetchedBeforeOneSlotIsSaved) {
   EXPECT_TRUE(sheet.isVisible()) << "the sheet stays for another choice";
   const auto refusal = sheet.delegate()->refusal();
   ASSERT_TRUE(refusal);
-  EXPECT_EQ(refusal->rfind("Program Bank was never fetched or opened in this module.", 0), 0u) << *refusal;
+  EXPECT_EQ(refusal->rfind("Program Bank holds this module's initial data, which the instrument may not have", 0), 0u) << *refusal;
   ASSERT_TRUE(sheet.errorAlert());
   EXPECT_EQ(sheet.errorAlert()->informativeText().remove(QChar(0x2060)).replace(QChar(QChar::Nbsp), u' ').toStdString(), *refusal)
       << "as read";
@@ -219,9 +219,9 @@ TEST(SaveSheet, ABankTheInstrumentTakesOnlyWholeIsFetchedBeforeOneSlotIsSaved) {
   EXPECT_FALSE(slotBySlot.delegate()->refusal());
 }
 
-// An instrument that cannot be asked for its bank is given it from a file: the refusal names
-// what the module offers, never a Fetch it lacks.
-TEST(SaveSheet, TheRefusalOfABankThatCannotBeFetchedAsksForABankFile) {
+// An instrument that cannot be asked for its bank is given it by a Send or from a file: the
+// refusal names what the module offers, never a Fetch it lacks.
+TEST(SaveSheet, TheRefusalOfABankThatCannotBeFetchedAsksForASendOrABankFile) {
   OmberlyFixtures::ModuleRun run(Drell::VolcaFM::moduleTruss(), "5C1E8A37-2F94-4B0D-9A63-E7D2B48F1C05", 64);
   const SynthPath bankPath{sp::bank};
   ASSERT_FALSE(run.editor().canFetch(bankPath));
@@ -231,11 +231,13 @@ TEST(SaveSheet, TheRefusalOfABankThatCannotBeFetchedAsksForABankFile) {
             {{.title = "Voice", .srcPath = {sp::patch}, .patch = createPatch(Drell::VolcaFM::Voice::patchTruss()), .dest = {bankPath, 3}}});
   const auto refusal = sheet.delegate()->refusal();
   ASSERT_TRUE(refusal);
-  EXPECT_EQ(refusal->rfind("Voice Bank was never fetched or opened in this module.", 0), 0u) << *refusal;
-  EXPECT_NE(refusal->find("Open a bank file first, then save again."), std::string::npos) << *refusal;
+  EXPECT_EQ(refusal->rfind("Voice Bank holds this module's initial data, which the instrument may not have", 0), 0u) << *refusal;
+  EXPECT_NE(refusal->find("Send this bank to give the instrument all of it, or open a bank file, which is sent whole, then save again."),
+            std::string::npos)
+      << *refusal;
   EXPECT_EQ(refusal->find("Fetch"), std::string::npos) << *refusal;
 
-  // The M1 answers a request for its programs: its refusal asks for a fetch.
+  // The M1 answers a request for its programs: its refusal asks for a fetch, or a Send.
   M1WithItsPrograms m1;
   ASSERT_TRUE(m1.editor().canFetch(bankPath));
   BasicSynthSaveController m1Sheet;
@@ -243,7 +245,9 @@ TEST(SaveSheet, TheRefusalOfABankThatCannotBeFetchedAsksForABankFile) {
               {{.title = "Program", .srcPath = {sp::patch}, .patch = createPatch(Drell::M1::m1ProgramTruss()), .dest = {bankPath, 5}}});
   const auto m1Refusal = m1Sheet.delegate()->refusal();
   ASSERT_TRUE(m1Refusal);
-  EXPECT_NE(m1Refusal->find("Fetch the bank first, then save again."), std::string::npos) << *m1Refusal;
+  EXPECT_NE(m1Refusal->find("Fetch the instrument's bank, or Send this one to give the instrument all of it, then save again."),
+            std::string::npos)
+      << *m1Refusal;
 }
 
 TEST(SaveSheet, DestinationsOfABankWithoutSlotNamesAreNumberedWithTheirPrograms) {

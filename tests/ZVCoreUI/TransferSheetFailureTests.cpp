@@ -9,10 +9,13 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QVBoxLayout>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ModuleFixture.h"
@@ -252,6 +255,100 @@ TEST(TransferSheetFailure, TheReasonIsDrawnWholeHoweverManyLinesItTakes) {
       EXPECT_TRUE(saveScreenshot(*window, "transfer-sheet-failed-" + name));
     }
   }
+}
+
+namespace {
+
+/// Where the lines of `text` begin, laid out as a word-wrapped label of that width lays it out.
+std::vector<int> lineStarts(const QString& text, const QFont& font, int width) {
+  QTextLayout layout(text, font);
+  QTextOption option(Qt::AlignCenter);
+  option.setWrapMode(QTextOption::WordWrap);
+  layout.setTextOption(option);
+  std::vector<int> starts;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    starts.push_back(line.textStart());
+  }
+  layout.endLayout();
+  return starts;
+}
+
+/// Whether a line begins inside the span of `text` from `from`, `length` long.
+bool brokenInside(const std::vector<int>& starts, qsizetype from, qsizetype length) {
+  return std::any_of(starts.begin(), starts.end(), [&](int start) { return start > from && start < from + length; });
+}
+
+}  // namespace
+
+// A send that failed because its port went: the sheet says so with the port's name in quotes,
+// and a line never breaks inside that name (at its hyphen, "zv-" / "midimon:in"), wherever the
+// line's end falls; the bar, which would stand empty, is not drawn, and the button stays where it
+// was. The next command shows its bar again.
+TEST(TransferSheetFailure, AFailedSheetKeepsAPortsNameWholeAndDrawsNoEmptyBar) {
+  // Clients of longer names put the line's end elsewhere in the name.
+  int brokenPlainly = 0;
+  bool shot = false;
+  for (const std::string client : {"zv", "zv1", "zv12", "zv123", "zv1234", "zv12345", "zv123456", "zv1234567", "zv12345678", "zv123456789",
+                                   "zv1234567890", "zv12345678901", "zv123456789012"}) {
+    const std::string port = "\"" + client + "-midimon:in\"";
+    SCOPED_TRACE(port);
+    const std::string reason = "The MIDI output failed: the JACK port is no longer connected to " + port +
+                               ". 51 of the 128 patches were sent whole; the others were not sent.";
+    ShellOnStatus over;
+    RxMidi::Command send = RxMidi::Command::sendMsg(MidiMessage::sysex(Bytes(16384, 0x00)));
+    send.job = RxMidi::newSendJob();
+    over.push(RxMidi::Status::started(send, 0));
+    over.f.clock.advanceBy(2s);
+    over.push(RxMidi::Status::progressed(send, {4000, 16384}));
+    MidiCommViewController* sheet = over.shell->transferSheet();
+    ASSERT_TRUE(sheet);
+    QApplication::processEvents();
+    const QRect buttonBefore = inWindow(sheet->cancelButton());
+    ASSERT_TRUE(sheet->progressView()->isVisible());
+    over.push(RxMidi::Status::failed(reason, send.job));
+    QApplication::processEvents();
+    QLabel* detail = sheet->detailLabel();
+    ASSERT_TRUE(detail->isVisible());
+    const int width = detail->contentsRect().width();
+    const QString plain = QString::fromStdString(reason);
+    const qsizetype at = plain.indexOf(QString::fromStdString(port));
+    brokenPlainly += brokenInside(lineStarts(plain, detail->font(), width), at, std::ssize(port));
+
+    // The label's own text reads as the reason, and its lines begin outside the name.
+    const QString shown = detail->text();
+    EXPECT_EQ(QString(shown).remove(QChar(0x2060)).replace(QChar(QChar::Nbsp), u' ').toStdString(), reason);
+    const QString name = QString::fromStdString(port);
+    qsizetype from = -1, length = 0;
+    for (qsizetype k = shown.indexOf(u'"'); k >= 0 && from < 0; k = shown.indexOf(u'"', k + 1)) {
+      const qsizetype to = shown.indexOf(u'"', k + 1);
+      if (to > k && QString(shown.mid(k, to - k + 1)).remove(QChar(0x2060)) == name) {
+        from = k;
+        length = to - k + 1;
+      }
+    }
+    ASSERT_GE(from, 0) << "the name is not in the label";
+    EXPECT_FALSE(brokenInside(lineStarts(shown, detail->font(), width), from, length)) << shown.toStdString();
+    EXPECT_LE(linesOf(*detail), 3);
+
+    EXPECT_EQ(sheet->statusLabel()->text().value_or(""), "Failed.");
+    EXPECT_FALSE(sheet->progressView()->isVisible()) << "an empty bar on a failed sheet";
+    EXPECT_EQ(inWindow(sheet->cancelButton()), buttonBefore) << "the button moved";
+    EXPECT_EQ(sheet->cancelButton()->text().toStdString(), "OK");
+    if (!shot && brokenInside(lineStarts(plain, detail->font(), width), at, std::ssize(port))) {
+      shot = true;
+      EXPECT_TRUE(saveScreenshot(*sheet->window(), "transfer-sheet-failed-port-name"));
+    }
+  }
+  EXPECT_GT(brokenPlainly, 0) << "no line's end fell inside a name: nothing was tried";
+
+  // A sheet of its own: its next command shows the bar again.
+  SheetOnStatus own;
+  own.push(RxMidi::Status::failed("The MIDI output failed: the port broke."));
+  EXPECT_TRUE(own.sheet.progressView()->isHidden());
+  own.push(RxMidi::Status::started(aFetch(), 0));
+  EXPECT_FALSE(own.sheet.progressView()->isHidden());
 }
 
 }  // namespace TransferSheetFailureTests

@@ -475,4 +475,106 @@ TEST(LongSendQuit, AQuitWithNoWindowOpenShowsAWindowThatSaysWhatItWaitsFor) {
   EXPECT_EQ(d50.dataSets, 112);
 }
 
+// The bank's Save to Synth from the D-50's Patch window, a DX7's Voice window opened and in
+// front, the Patch window closed (the bank goes on: it is one object), then Quit: the program
+// waits half a minute for the bank, and from the Quit on every shown window says which
+// module's send it waits for and how far it is; so does the DX7's Voice Bank window opened
+// during the wait. Once with the modules window closed before, once with it open behind.
+TEST(LongSendQuit, AQuitSaysWhatItWaitsForInTheWindowsOfAModuleThatSendsNothing) {
+  for (const bool modulesWindowOpen : {false, true}) {
+    SCOPED_TRACE(modulesWindowOpen ? "the modules window behind" : "the modules window closed");
+    ClockedShell s;
+    AppDelegate& d = *s.delegate;
+    const std::shared_ptr<zv::SynthModule> module = s.addSlowD50(false);
+    ASSERT_TRUE(module);
+    // Some 30 s for the bank: long enough to hear what the windows say over many readings.
+    d.prefsManager().handle(zv::ZVPrefsManager::Action::setBytesPerSec(1000, d50Port));
+    const std::string name = d.moduleManager().state().moduleItem(module->uuid())->name;
+    d.moduleManager().handle(zv::SynthModuleManager::Action::addModule("omberly.dx7"));
+    const std::string dx7Uuid = d.moduleManager().state().items.back().uuid;
+    std::shared_ptr<zv::SynthModule> dx7;
+    ASSERT_TRUE(s.runUntil([&] {
+      dx7 = d.moduleManager().state().module(dx7Uuid);
+      return dx7 && dx7->synthEditor()->loaded().value();
+    }));
+    const auto dx7Window = [&](const zv::SynthPath& path) -> QWidget* {
+      const auto at = dx7->moduleTruss()->indexPath(path);
+      if (!at) return nullptr;
+      d.windows().showModuleWindow(dx7, *at);
+      auto& windows = dynamic_cast<DocumentShellWindows&>(d.windows()).documentController()->windows();
+      auto* held = dynamic_cast<zv::EditorModuleWindow*>(windows.windowController(dx7, *at));
+      return held ? held->window() : nullptr;
+    };
+    std::size_t from = 0;
+    zv::EditorModuleWindow* held = s.startSave(module, false, from);
+    ASSERT_TRUE(held);
+    QPointer<QWidget> patchWindow = held->window();
+    QWidget* voiceWindow = dx7Window({zv::sp::patch});
+    ASSERT_TRUE(voiceWindow && voiceWindow->isVisible());
+    voiceWindow->activateWindow();
+    QWidget* modulesWindow = d.windows().myModulesWindow();
+    ASSERT_TRUE(modulesWindow);
+
+    const std::regex says(std::string(QuitWaitNotice::leadText) + "\n" + name +
+                          R"(: Finishing what is on its way\.\.\. \((\d+) of (\d+) bytes sent\))");
+    std::optional<zv::Duration> asked, lastByte;
+    std::size_t packets = from;
+    QWidget* bankWindow = nullptr;
+    bool shot = false;
+    int saidCount = 0;
+    // The first thing seen amiss, and that again once bytes left after it.
+    std::string seen, gap;
+    const int code = s.execOnClock(300s, [&](zv::Duration now) {
+      const bool moved = s.fake.sentPacketCount() != packets;
+      packets = s.fake.sentPacketCount();
+      if (moved) lastByte = now;
+      // Once the bank is on its way (a window's send still waiting when it closes never starts).
+      if (patchWindow && patchWindow->isVisible() && now >= 3s) {
+        if (!modulesWindowOpen) modulesWindow->close();
+        patchWindow->close();
+      }
+      if (!asked && now >= 5s) {
+        asked = now;
+        d.quitItem()->trigger();
+        return;
+      }
+      if (!asked) return;
+      if (now >= *asked + 10s && !bankWindow) bankWindow = dx7Window({zv::sp::bank});
+      if (now >= *asked + 15s && !shot && !modulesWindowOpen) {
+        shot = true;
+        QDir().mkpath(ZV_SCREENSHOT_DIR);
+        EXPECT_TRUE(voiceWindow->grab().save(QString(ZV_SCREENSHOT_DIR) + "/quit-waits-in-another-modules-window.png"));
+      }
+      // From a moment after the Quit on (the application's loop hears it first), while the bank
+      // leaves, every window on the screen says what the quit waits for. What is seen once the
+      // last bytes have left is no gap: the program may end then.
+      if (now < *asked + 200ms) return;
+      if (moved && !seen.empty()) gap = seen;
+      std::vector<QWidget*> shown;
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && zv::NoticeBar::of(window)) shown.push_back(window);
+      }
+      if (shown.empty() && seen.empty()) seen = "no window";
+      for (QWidget* window : shown) {
+        const std::string text = zv::NoticeBar::of(window)->text(QuitWaitNotice::topic);
+        if (std::regex_match(text, says)) {
+          ++saidCount;
+        } else if (seen.empty()) {
+          seen = window->windowTitle().toStdString() + " says \"" + text + "\"";
+        }
+      }
+    });
+    EXPECT_EQ(code, 0) << "the program did not quit";
+    ASSERT_TRUE(asked && lastByte);
+    EXPECT_GT(*lastByte - *asked, 20s) << "the bank went faster than its port's pace";
+    EXPECT_EQ(gap, "") << "while the bank was still leaving";
+    EXPECT_TRUE(bankWindow) << "the Voice Bank window did not open during the wait";
+    EXPECT_GT(saidCount, 500);
+    s.delegate.reset();
+    FakeD50 d50;
+    d50.hear(s.wireSince(from));
+    EXPECT_EQ(d50.dataSets, 112);
+  }
+}
+
 }  // namespace LongSendQuitTests

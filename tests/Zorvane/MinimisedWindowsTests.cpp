@@ -15,12 +15,14 @@
 #include <QPointer>
 #include <QProcess>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,6 +51,7 @@
 #include "Zorvane/AppDelegate.h"
 #include "Zorvane/DocumentWindows.h"
 #include "Zorvane/ModuleProviders.h"
+#include "Zorvane/SingleCopy.h"
 
 namespace MinimisedWindowsTests {
 
@@ -743,6 +746,83 @@ TEST(FramesOnALaptopScreen, AFullWindowsTilesShowTheLongestNamesWhole) {
                                     QString::fromStdString(full.item).replace(' ', '-').toLower() + ".png"));
     window->close();
   }
+}
+
+// The modules window, a Blofeld's bank window and a DX7's, each worked in and then minimised by
+// its title bar's button; the program started again: every one comes back, on the screen and
+// stacked in the order they were last worked in, the latest on top and active.
+TEST(MinimisedWindows, ASecondStartBringsBackEveryMinimisedWindowInItsOrder) {
+  if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+    GTEST_SKIP() << "needs an X server with a window manager: tests/Zorvane/under-window-manager.sh runs it";
+  QTemporaryDir copyFolder;
+  const SingleCopy::Options copyOptions{.folder = std::filesystem::path(copyFolder.path().toStdString()) / "config" / "",
+                                        .socketFolder = copyFolder.path()};
+  // As the program does: the copy follows the windows worked in from before the first opens.
+  SingleCopy first(copyOptions);
+  ASSERT_EQ(first.claim(), SingleCopy::Claim::first);
+  ShellFixture f;
+  AppDelegate& d = f.launch(true);
+  first.listen([&d] { d.showMyModulesWindow(); });
+
+  std::vector<QWidget*> windows;
+  QWidget* modules = dynamic_cast<DocumentShellWindows&>(d.windows()).documentController()->myModulesWindowController()->window();
+  ASSERT_TRUE(processEventsUntil([&] { return modules->isVisible() && exposed(modules); }, windowSystem));
+  for (const auto& [moduleId, item] : {std::pair{"omberly.dx7", "Voice Bank"}, std::pair{"fennix.blofeld", "Bank A"}}) {
+    const std::string uuid = f.addModule(moduleId, moduleId);
+    ASSERT_TRUE(f.waitLoaded(uuid));
+    const auto module = f.manager().state().module(uuid);
+    std::vector<int> at;
+    const auto& sections = module->truss().sections();
+    for (int s = 0; s < static_cast<int>(sections.size()) && at.empty(); ++s) {
+      const auto items = sections[static_cast<std::size_t>(s)].items();
+      for (int r = 0; r < static_cast<int>(items.size()) && at.empty(); ++r) {
+        if (items[static_cast<std::size_t>(r)].title == item) at = {s, r};
+      }
+    }
+    ASSERT_FALSE(at.empty()) << moduleId << " " << item;
+    d.windows().showModuleWindow(module, at);
+    const QString title = QString::fromStdString(std::string(item) + " \u2014 " + moduleId);
+    QMainWindow* window = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (window = DesktopModule::shown(title)) && exposed(window); }, windowSystem));
+    windows.push_back(window);
+  }
+  // Worked in last: the DX7's bank window, the modules window before it, the Blofeld's first.
+  const std::vector<QWidget*> worked{windows[1], modules, windows[0]};
+  for (QWidget* window : worked) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, 20000)) << window->windowTitle().toStdString();
+  }
+  for (QWidget* window : worked) {
+    minimise(d, window, Minimise::titleBar);
+    if (HasFatalFailure()) return;
+  }
+
+  SingleCopy later(copyOptions);
+  ASSERT_EQ(later.claim(), SingleCopy::Claim::held);
+  auto answered = std::async(std::launch::async, [&later] { return later.askForward(windowSystem); });
+  processEventsUntil([&] { return answered.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, windowSystem);
+  ASSERT_TRUE(answered.get()) << "the running copy did not answer";
+  const auto stacked = [&] {
+    const auto order = stackingOrder();
+    std::vector<std::size_t> at;
+    for (QWidget* window : worked)
+      at.push_back(static_cast<std::size_t>(std::find(order.begin(), order.end(), window->winId()) - order.begin()));
+    return std::is_sorted(at.begin(), at.end()) && at.back() < order.size();
+  };
+  const auto back = [&] {
+    return std::all_of(worked.begin(), worked.end(), [](QWidget* window) { return !window->isMinimized() && exposed(window); }) &&
+           QApplication::activeWindow() == worked.back() && stacked();
+  };
+  EXPECT_TRUE(processEventsUntil(back, windowSystem)) << [&] {
+    std::string state;
+    for (QWidget* window : worked) {
+      state += window->windowTitle().toStdString() + (window->isMinimized() ? " minimised" : "") +
+               (exposed(window) ? " on the screen" : " not on the screen") + "; ";
+    }
+    return state + "in front: " + (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : "none") +
+           (stacked() ? "" : "; stacked out of order");
+  }();
+  for (QWidget* window : windows) window->close();
 }
 
 }  // namespace MinimisedWindowsTests

@@ -150,10 +150,11 @@ TEST(SingleCopy, ALaterStartBringsTheWindowLastWorkedInForwardOrOneWindowWhenNon
     if (!c.focused) continue;
     EXPECT_TRUE(processEventsUntil([&] { return QGuiApplication::focusWindow() == windows[c.focused]->windowHandle(); }))
         << (QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->title().toStdString() : "none");
-    // Of the minimised windows, only one comes back, and only when no other is shown.
+    // The minimised windows come back only when no other is shown, and then all of them.
+    const bool allPut = c.minimised.size() == titles.size();
     for (const char* title : titles) {
       const bool put = std::find(c.minimised.begin(), c.minimised.end(), std::string_view(title)) != c.minimised.end();
-      EXPECT_EQ(windows[title]->isMinimized(), put && title != std::string_view(c.focused)) << title;
+      EXPECT_EQ(windows[title]->isMinimized(), put && !allPut) << title;
       EXPECT_TRUE(windows[title]->isVisible()) << title;
     }
   }

@@ -301,8 +301,8 @@ TEST(WholeBankSave, EveryModelsWholeBankIsSavedIntoOnceItReachedTheInstrumentWho
 
 // Over a restart the module keeps which banks the instrument has: one opened equal to the initial
 // bank and sent with the Open is still the instrument's, one loaded from the library and never sent
-// is not. A state written before the module kept that takes a bank other than the initial one as
-// the instrument's, and the initial one as not.
+// is not. A state written before the module kept that says nothing of it: neither the initial bank
+// nor another is taken as the instrument's, which a Send then gives it.
 TEST(WholeBankSave, EveryModelKeepsWhetherTheInstrumentHasItsBankOverARestart) {
   const auto models = offeredWholeBanks();
   for (const auto& model : models) {
@@ -326,11 +326,10 @@ TEST(WholeBankSave, EveryModelKeepsWhetherTheInstrumentHasItsBankOverARestart) {
       run.module.reset();
       writeEditorState(file, {{key, initial ? createBank(model.bankTruss)->fileData() : otherBank(model)->fileData()}});
       switchOn(run, model);
-      if (initial) {
-        expectRefused(run, model, "an older state of the initial bank");
-      } else {
-        expectSavedWhole(run, model, "an older state of another bank");
-      }
+      expectRefused(run, model, initial ? "an older state of the initial bank" : "an older state of another bank");
+      if (initial) continue;
+      sendWhole(run, model);
+      expectSavedWhole(run, model, "an older state of another bank, then a Send");
     }
   }
 }
@@ -707,6 +706,36 @@ TEST(WholeBankSave, EscapeBeforeTheSheetShowsTheFinishingSheetUntilTheBankHasLef
   const std::string text = w.account();
   EXPECT_NE(text.find("Complete!"), std::string::npos) << text;
   EXPECT_NE(text.find("The save completed before it could stop."), std::string::npos) << text;
+}
+
+// The refusal says why the bank may not be the instrument's and what gives the instrument the
+// bank, Send among it: after a Send of the initial bank and a Load of it (the instrument may have
+// had another since), and after a restart, when only the initial data and that it has not left
+// whole since are known.
+TEST(WholeBankSave, TheRefusalSaysWhyAndNamesSend) {
+  const auto models = offeredWholeBanks();
+  const auto dx7 = std::find_if(models.begin(), models.end(), [](const WholeBank& m) { return m.productId == "omberly.dx7"; });
+  ASSERT_NE(dx7, models.end());
+  const WholeBank& model = *dx7;
+  OmberlyFixtures::ModuleRun run(model.truss, uuid, 105);
+  const auto refusal = [&] { return saveSheet(run, model, edited(run.editor().bank(model.path)->patch(1)))->refusal().value_or(""); };
+  const std::string initialRefusal =
+      "Voice Bank holds this module's initial data, which the instrument may not have: since this module came to hold it, it was "
+      "neither fetched nor sent whole. The instrument takes this bank only whole, so saving one slot would also replace its other 31 "
+      "slots on the instrument with this module's initial data. Fetch the instrument's bank, or Send this one to give the instrument "
+      "all of it, then save again.";
+  EXPECT_EQ(refusal(), initialRefusal) << "never fetched or sent";
+  sendWhole(run, model);
+  run.editor().changeBank(model.path, BankChange::replace(createBank(model.bankTruss)), false);
+  EXPECT_EQ(refusal(),
+            "Voice Bank may not be the instrument's: since it changed in this module it was neither fetched nor sent whole. The "
+            "instrument takes this bank only whole, so saving one slot would also replace its other 31 slots on the instrument with "
+            "this module's. Send the bank to give the instrument all of it, or fetch the instrument's, then save again.")
+      << "a Send, then a Load of the initial bank";
+  restart(run, model);
+  EXPECT_EQ(refusal(), initialRefusal) << "that, then a restart";
+  sendWhole(run, model);
+  EXPECT_EQ(refusal(), "") << "sent again";
 }
 
 }  // namespace WholeBankSaveTests

@@ -12,7 +12,6 @@
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QTableWidget>
-#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
@@ -30,6 +29,7 @@
 #include "ZVCore/Editor/SynthEditor.h"
 #include "ZVCore/Editor/Zevudedov.h"
 #include "ZVCore/Modules/SynthModule.h"
+#include "ZVCore/UI/ViewExtensions.h"
 
 namespace zv {
 
@@ -157,11 +157,15 @@ std::optional<BasicSynthSaveDelegate::Refusal> BasicSynthSaveDelegate::refusalWi
     const bool canFetch = editor.canFetch(path);
     const std::string title = bankTitle(path);
     if (editor.holdsInitialBank(path)) {
-      // An instrument that answers no request can only be given the bank from a file.
-      const std::string remedy = canFetch ? "Fetch the bank first" : "Open a bank file first";
-      return Refusal{title + " was never fetched or opened in this module. The instrument takes this bank only whole, so saving " +
-                         "one slot would also replace " + others + " on the instrument with this module's initial data. " + remedy +
-                         ", then save again.",
+      // What went before a restart is not known here (a Send then may have left this very
+      // data), only that it has not reached the instrument whole since the module holds it. A
+      // Send gives the instrument the bank as a fetch or an Open does, the initial data in
+      // every slot.
+      const std::string remedy = canFetch ? "Fetch the instrument's bank, or Send this one to give the instrument all of it"
+                                          : "Send this bank to give the instrument all of it, or open a bank file, which is sent whole";
+      return Refusal{title + " holds this module's initial data, which the instrument may not have: since this module came to hold it, " +
+                         "it was neither fetched nor sent whole. The instrument takes this bank only whole, so saving one slot would " +
+                         "also replace " + others + " on the instrument with this module's initial data. " + remedy + ", then save again.",
                      {title}};
     }
     // Loaded here and never sent, edited from the initial data, or sent and broken off: what
@@ -302,35 +306,11 @@ SynthEditor::MemoryWrite BasicSynthSaveDelegate::write(std::size_t row, std::uin
 
 namespace {
 
-/// The sentence with its names kept whole on one line. A space inside a name becomes a
-/// no-break space, and a word joiner stands at every other place inside it where a line could
-/// break ("--No Save--" would otherwise wrap after "--"). Both read as the sentence written:
-/// a joiner shows nothing and takes no room, and text taken from the label turns no-break
-/// spaces back into spaces.
+/// The sentence with its names kept whole on one line.
 QString withNamesWhole(const BasicSynthSaveDelegate::Refusal& why) {
-  const QString text = QString::fromStdString(why.text);
-  std::vector<bool> joinBefore(static_cast<std::size_t>(text.size()), false);
-  std::vector<bool> noBreakSpace(static_cast<std::size_t>(text.size()), false);
-  QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
-  for (const auto& name : why.names) {
-    const QString whole = QString::fromStdString(name);
-    if (whole.isEmpty()) continue;
-    for (qsizetype from = text.indexOf(whole); from >= 0; from = text.indexOf(whole, from + 1)) {
-      for (qsizetype k = from + 1; k < from + whole.size(); ++k) {
-        const auto at = static_cast<std::size_t>(k);
-        if (text[k] == u' ') noBreakSpace[at] = true;
-        breaks.setPosition(k);
-        if (text[k - 1] != u' ' && breaks.isAtBoundary()) joinBefore[at] = true;
-      }
-    }
-  }
-  QString out;
-  for (qsizetype k = 0; k < text.size(); ++k) {
-    const auto at = static_cast<std::size_t>(k);
-    if (joinBefore[at]) out += QChar(0x2060);
-    out += noBreakSpace[at] ? QChar(QChar::Nbsp) : text[k];
-  }
-  return out;
+  std::vector<QString> names;
+  for (const auto& name : why.names) names.push_back(QString::fromStdString(name));
+  return keptWhole(QString::fromStdString(why.text), names);
 }
 
 /// Every entry whole: a slot used by many performances has a long title ("Int-1: Init Voice

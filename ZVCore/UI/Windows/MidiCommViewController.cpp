@@ -1,5 +1,6 @@
 #include "ZVCore/UI/Windows/MidiCommViewController.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -7,7 +8,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
+#include "ZVCore/UI/ViewExtensions.h"
 #include "ZVCore/UI/ZVLabel.h"
 
 namespace zv {
@@ -35,6 +39,23 @@ std::string progressText(const RxMidi::Command& command, const RxMidi::Progress&
   if (command.isExactFetch()) return "Fetching... (" + n + " of " + m + " bytes received)";
   if (command.isFetch()) return "Fetching... (" + n + " of " + m + "+ bytes received)";
   return "Sending... (" + n + " of " + m + " bytes sent)";
+}
+
+/// The reason with every quoted name in it (a port's, "zv-midimon:in") kept whole on one line,
+/// where it fits on one: a name broken at its hyphen reads as two.
+QString reasonText(const std::string& reason, const QFontMetrics& metrics) {
+  const QString text = QString::fromStdString(reason);
+  std::vector<QString> names;
+  for (const auto& [open, close] : {std::pair{QChar(u'"'), QChar(u'"')}, std::pair{QChar(0x201C), QChar(0x201D)}}) {
+    for (qsizetype from = text.indexOf(open); from >= 0;) {
+      const qsizetype to = text.indexOf(close, from + 1);
+      if (to < 0) break;
+      const QString name = text.mid(from, to - from + 1);
+      if (metrics.horizontalAdvance(name) < kTextWidth) names.push_back(name);
+      from = text.indexOf(open, to + 1);
+    }
+  }
+  return keptWhole(text, names);
 }
 
 }  // namespace
@@ -67,6 +88,11 @@ MidiCommViewController::MidiCommViewController(QWidget* parent)
   detailArea_->setFixedSize(kTextWidth, detailLabel_->fontMetrics().lineSpacing() * kDetailLines + 4);
   progressView_->setRange(0, kBarSteps);
   progressView_->setTextVisible(false);
+  // A failed sheet shows no bar, which would stand empty there; its room stays, so that the
+  // button does not move under the pointer.
+  QSizePolicy barPolicy = progressView_->sizePolicy();
+  barPolicy.setRetainSizeWhenHidden(true);
+  progressView_->setSizePolicy(barPolicy);
   // Return presses the button only once it is OK: a Return meant for the window must not stop
   // the command. Escape cancels, as the window's sheet takes it.
   cancelButton_->setAutoDefault(false);
@@ -150,6 +176,7 @@ void MidiCommViewController::updateStatusView() {
   cancelButton_->setText(ended ? QStringLiteral("OK") : QStringLiteral("Cancel"));
   cancelButton_->setDefault(ended);
   cancelButton_->setEnabled(ended || !finishing_);
+  progressView_->setVisible(waiting_ || !latestStatus_ || !std::holds_alternative<RxMidi::Status::Failed>(latestStatus_->kind));
   if (waiting_) {
     statusLabel_->setText(*waiting_);
     return;
@@ -174,7 +201,7 @@ void MidiCommViewController::updateStatusView() {
         } else if constexpr (std::is_same_v<K, RxMidi::Status::Failed>) {
           setProgress(0);
           statusLabel_->setText("Failed.");
-          detailLabel_->setText(QString::fromStdString(k.reason));
+          detailLabel_->setText(reasonText(k.reason, detailLabel_->fontMetrics()));
         } else if constexpr (std::is_same_v<K, RxMidi::Status::Canceled>) {
           statusLabel_->setText("Canceled.");
         }
