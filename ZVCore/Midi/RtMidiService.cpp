@@ -3,7 +3,9 @@
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
+#include <pthread.h>
 #include <rtmidi/RtMidi.h>
+#include <semaphore.h>
 
 #include <algorithm>
 #include <atomic>
@@ -175,6 +177,7 @@ class JackMidiPort {
                std::atomic<bool>& gone, Reader read = {})
       : direction_(direction), read_(std::move(read)), gone_(gone), peer_(peer), queue_(jack_ringbuffer_create(queueSize)) {
     if (!queue_) throw MidiServiceError("no memory for a JACK MIDI port");
+    ::sem_init(&arrived_, 0, 0);
     client_ = jack_client_open(clientName.c_str(), JackNoStartServer, nullptr);
     if (!client_) {
       release();
@@ -304,11 +307,13 @@ class JackMidiPort {
     closeClient();
     if (reader_.joinable()) {
       stopping_ = true;
+      ::sem_post(&arrived_);
       reader_.join();
     }
     if (queue_) {
       jack_ringbuffer_free(queue_);
       queue_ = nullptr;
+      ::sem_destroy(&arrived_);
     }
     for (jack_ringbuffer_t** ring : {&taken_, &xruns_}) {
       if (*ring) jack_ringbuffer_free(*ring);
@@ -396,6 +401,9 @@ class JackMidiPort {
         jack_ringbuffer_write(queue, reinterpret_cast<const char*>(&size), sizeof size);
         jack_ringbuffer_write(queue, reinterpret_cast<const char*>(event.buffer), size);
       }
+      // Only a reader gone to sleep is woken: once in a while, at the first event after a quiet
+      // spell, never cycle after cycle.
+      if (count > 0 && port->asleep_.exchange(false)) ::sem_post(&port->arrived_);
       return 0;
     }
     jack_midi_clear_buffer(buffer);
@@ -440,34 +448,70 @@ class JackMidiPort {
 
   MidiServiceError notConnected() const { return MidiServiceError("the JACK port is no longer connected to \"" + peer_ + "\""); }
 
-  // The input's own thread: each event, in order, as it came. It looks for them on its own
-  // rather than being woken by the process thread: a wake-up there hands the processor to this
-  // thread on a machine without realtime scheduling, and the cycle waits while the events are
-  // handed on, until the server goes on without it (a missed cycle for every client).
+  // The input's own thread: each event, in order, as it came. While events come it looks for
+  // them on its own rather than being woken by the process thread: a wake-up there hands the
+  // processor to this thread on a machine without realtime scheduling, and the cycle waits
+  // while the events are handed on, until the server goes on without it (on two busy cores at
+  // 128 frames a cycle, a wake-up every cycle of a dump made the server miss some 14 cycles a
+  // second, against well under one looking every 2 ms). Once nothing has come for a while it
+  // sleeps until the process thread finds an event: an idle port costs nothing, and a note after
+  // a silence is handed on at once.
   void deliver() {
+    // Named for whoever looks at the program's threads.
+    ::pthread_setname_np(::pthread_self(), RtMidiService::jackInputThreadName);
     std::uint64_t reported = 0;
+    auto lastEvent = std::chrono::steady_clock::now();
     while (!stopping_) {
-      bool any = false;
+      bool more = false;
       std::uint32_t size = 0;
       while (jack_ringbuffer_peek(queue_, reinterpret_cast<char*>(&size), sizeof size) == sizeof size &&
              jack_ringbuffer_read_space(queue_) >= sizeof size + size) {
         jack_ringbuffer_read_advance(queue_, sizeof size);
         Bytes bytes(size);
         jack_ringbuffer_read(queue_, reinterpret_cast<char*>(bytes.data()), size);
+        // Active sensing, the byte many instruments send every 300 ms all the time, says nothing
+        // of what comes next: it keeps the reader looking no longer.
+        more = more || size != 1 || bytes[0] != 0xFE;
         if (read_) read_(std::move(bytes));
-        any = true;
       }
       if (const std::uint64_t lost = lost_.load(std::memory_order_relaxed); lost != reported) {
         print("MIDI to " + name_ + " was lost: " + std::to_string(lost - reported) + " events came faster than they were taken");
         reported = lost;
       }
-      if (!any) std::this_thread::sleep_for(deliveryInterval);
+      const auto now = std::chrono::steady_clock::now();
+      if (more) {
+        lastEvent = now;
+      } else if (now - lastEvent < quietSpell) {
+        std::this_thread::sleep_for(deliveryInterval);
+      } else {
+        sleepUntilAnEvent();
+        // Woken, it looks once more before it sleeps again, unless what woke it was the start
+        // of more.
+        lastEvent = std::chrono::steady_clock::now() - quietSpell + deliveryInterval;
+      }
     }
   }
 
-  /// How often the input looks for events: far below what a musician hears, and a ring buffer
-  /// of a quarter megabyte holds what comes meanwhile at any rate MIDI goes.
+  /// Sleeps until the process thread has queued an event, or the port closes. Says it sleeps
+  /// before it looks at the queue a last time, as the process thread queues before it looks
+  /// whether to wake it, each by exchanging the word: whichever exchanges second sees what the
+  /// other did before.
+  void sleepUntilAnEvent() {
+    asleep_.exchange(true);
+    // An event came meanwhile: the word is taken back, unless the process thread has taken it
+    // already, and is waking this thread.
+    if (jack_ringbuffer_read_space(queue_) > 0 && asleep_.exchange(false)) return;
+    while (::sem_wait(&arrived_) != 0) {
+    }
+  }
+
+  /// How often the input looks for events while they come: far below what a musician hears, and
+  /// a ring buffer of a quarter megabyte holds what comes meanwhile at any rate MIDI goes.
   static constexpr std::chrono::milliseconds deliveryInterval{2};
+  /// How long after the last event it still looks: longer than the gaps between the cycles of a
+  /// dump (up to 2048 frames a cycle at 48 kHz), the ticks of a MIDI clock or the notes of a
+  /// fast run, so that these never wake it.
+  static constexpr std::chrono::milliseconds quietSpell{50};
 
   const Direction direction_;
   const Reader read_;
@@ -503,6 +547,10 @@ class JackMidiPort {
   std::uint64_t takenBytes_ = 0;
   jack_ringbuffer_t* queue_ = nullptr;
   std::atomic<bool> stopping_{false};
+  /// The input's reader is asleep (to be woken by the process thread's first event), and what
+  /// it sleeps on.
+  std::atomic<bool> asleep_{false};
+  sem_t arrived_;
   std::atomic<std::uint64_t> lost_{0};
   jack_client_t* client_ = nullptr;
   jack_port_t* port_ = nullptr;

@@ -43,6 +43,10 @@ class RtMidiService final : public MidiService {
   static Backend backendFromEnvironment();
   static std::unique_ptr<RtMidiService> fromEnvironment();
 
+  /// The name of the thread that hands on what a JACK input port takes, one for each source
+  /// listened to (at most 15 characters, as the system keeps them).
+  static constexpr const char* jackInputThreadName = "JACK MIDI in";
+
   /// A port's name as the user knows it: the system's name without the numeric
   /// "client:port" address that the ALSA sequencer appends, which changes from run to run.
   static std::string portDisplayName(std::string_view systemName);

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -275,6 +276,30 @@ const ZVMidiEngine::Endpoint* named(const std::vector<ZVMidiEngine::Endpoint>& e
   return nullptr;
 }
 
+/// The threads of this process of a name, and the times the system has taken the processor from
+/// them so far, all together: a thread that sleeps on its own, or is woken, is switched out.
+struct ThreadSwitches {
+  int threads = 0;
+  long switches = 0;
+};
+ThreadSwitches switchesOfThreads(const std::string& name) {
+  ThreadSwitches found;
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+    std::ifstream comm(task.path() / "comm");
+    std::string threadName;
+    if (!std::getline(comm, threadName) || threadName != name) continue;
+    std::ifstream status(task.path() / "status");
+    ++found.threads;
+    for (std::string line; std::getline(status, line);) {
+      if (line.starts_with("voluntary_ctxt_switches:") || line.starts_with("nonvoluntary_ctxt_switches:")) {
+        found.switches += std::stol(line.substr(line.find(':') + 1));
+      }
+    }
+  }
+  return found;
+}
+
 }  // namespace
 
 TEST(JackMidi, EngineSendsAndReceivesThroughARealServer) {
@@ -365,6 +390,84 @@ TEST(JackMidi, EngineSendsAndReceivesThroughARealServer) {
   EXPECT_EQ(names, (std::vector<std::string>{"source Peer Sender:Peer Out", "destination Peer:Peer In"}));
 
   keep->dispose();
+  listening.dispose();
+  following.dispose();
+  engine.reset();
+}
+
+// An idle input costs next to nothing: its reader sleeps until an event comes (it used to look
+// every 2 ms, some 480 wake-ups a second a port while the program sat idle), and the active
+// sensing many instruments send every 300 ms wakes it only to hand that on. Asleep, it misses
+// nothing: a note held over a silence ends when it is let go, and a dump answer that comes cycle
+// after cycle, in pieces, arrives whole and in order, with the note after it.
+TEST(JackMidi, AnIdleInputSleepsThroughActiveSensingAndMissesNothingOfAHeldNoteOrADumpAnswer) {
+  // Cycles of 2048 frames (43 ms): the pieces of a dump come closer together than the reader's
+  // quiet spell, and a busy machine keeps no client waiting that long.
+  JackServer server(2048);  // declared first: ended last, after every client
+  std::string why;
+  ASSERT_TRUE(server.waitUntilReady(why)) << why;
+  // Eight events a cycle, as an instrument's answer comes through an interface.
+  PeerPort peerOut("Peer Sender", "Out", PeerPort::Direction::out, 8);
+  ASSERT_TRUE(peerOut.isActive());
+
+  ::setenv("ZORVANE_MIDI_API", "jack", 1);
+  std::shared_ptr<ZVMidiEngine> engine = ZVMidiEngine::makeDefault(Observable<std::vector<ZVMidiDestPref>>());
+  Inbox<ZVMidiEngine::Output> outputs;
+  auto following = engine->latest().subscribe([&](const ZVMidiEngine::Output& o) { outputs.add(o); });
+  auto found = outputs.waitFor([](const auto& all) { return named(all.back().state.sources, "Peer Sender:Out") != nullptr; });
+  const auto* source = named(found.back().state.sources, "Peer Sender:Out");
+  ASSERT_NE(source, nullptr) << "the peer's port was not found";
+  Inbox<MidiMessage> received;
+  auto listening = found.back().state.midiIns.at(source->id)->subscribe([&](const MidiMessage& m) { received.add(m); });
+  const Bytes knock{0xA0, 0x01, 0x01};
+  ASSERT_TRUE(knockUntilHeard([&] { peerOut.send(knock); }, [&] { return !received.items().empty(); }));
+
+  // A second of idleness, once the last knocks have come, but for active sensing.
+  std::this_thread::sleep_for(500ms);
+  received.clear();
+  const ThreadSwitches before = switchesOfThreads(RtMidiService::jackInputThreadName);
+  for (int k = 0; k < 3; ++k) {
+    peerOut.send(MidiMessage::activeSensing().bytes());
+    std::this_thread::sleep_for(330ms);
+  }
+  const ThreadSwitches after = switchesOfThreads(RtMidiService::jackInputThreadName);
+  ASSERT_GE(before.threads, 1) << "no thread hands on what the input takes";
+  EXPECT_LT(after.switches - before.switches, 25) << "the idle input's reader woke that often in a second";
+  EXPECT_EQ(received.waitFor([](const auto& m) { return m.size() >= 3; }), std::vector<MidiMessage>(3, MidiMessage::activeSensing()));
+
+  // A note held over a silence that puts the reader to sleep again, then let go.
+  received.clear();
+  const MidiMessage noteOn = MidiMessage::noteOn(0, 0x3C, 0x64), noteOff = MidiMessage::noteOff(0, 0x3C, 0x40);
+  peerOut.send(noteOn.bytes());
+  EXPECT_EQ(received.waitFor([](const auto& m) { return !m.empty(); }), std::vector<MidiMessage>{noteOn});
+  std::this_thread::sleep_for(300ms);
+  peerOut.send(noteOff.bytes());
+  EXPECT_EQ(received.waitFor([](const auto& m) { return m.size() >= 2; }), (std::vector<MidiMessage>{noteOn, noteOff}))
+      << "the note was not let go";
+
+  // A dump answer: 24 singles of 267 bytes, each in pieces of at most 64 bytes, eight pieces a
+  // cycle (16 cycles), and a note after it.
+  received.clear();
+  const int missed = peerOut.xruns.load();
+  std::vector<MidiMessage> expected;
+  for (int k = 0; k < 24; ++k) {
+    Bytes single{0xF0, 0x7D, static_cast<std::uint8_t>(k)};
+    for (int b = 0; b < 263; ++b) single.push_back(static_cast<std::uint8_t>((k * 5 + b) & 0x7F));
+    single.push_back(0xF7);
+    for (std::size_t at = 0; at < single.size(); at += 64) {
+      peerOut.send(Bytes(single.begin() + static_cast<std::ptrdiff_t>(at),
+                         single.begin() + static_cast<std::ptrdiff_t>(std::min(single.size(), at + 64))));
+    }
+    expected.push_back(MidiMessage::sysex(single));
+  }
+  const MidiMessage last = MidiMessage::noteOn(1, 0x40, 0x7F);
+  peerOut.send(last.bytes());
+  expected.push_back(last);
+  const auto messages = received.waitFor([&](const auto& m) { return !m.empty() && m.back() == last; });
+  EXPECT_EQ(messages.size(), expected.size());
+  EXPECT_TRUE(messages == expected) << "the dump arrived changed, cut or out of order"
+                                    << (peerOut.xruns.load() != missed ? " (the server missed a cycle meanwhile)" : "");
+
   listening.dispose();
   following.dispose();
   engine.reset();

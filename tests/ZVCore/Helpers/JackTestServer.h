@@ -15,9 +15,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -191,19 +193,28 @@ bool knockUntilHeard(const std::function<void()>& knock, const std::function<boo
 
 /// The other end: a JACK client of the test's own with one MIDI port, an input that keeps every
 /// event as it came (an RtMidi port would join the pieces of a system exclusive message first)
-/// or an output that sends what the test queues, one event a message. It ends as a JACK client
-/// must while others change the graph: deactivated, then closed, its port never unregistered
-/// while the client is active (see PortsOpenAndCloseWhileOtherClientsChangeTheGraph).
+/// or an output that sends what the test queues, one event a message, at most `eventsPerCycle`
+/// of them a cycle. It ends as a JACK client must while others change the graph: deactivated,
+/// then closed, its port never unregistered while the client is active (see
+/// PortsOpenAndCloseWhileOtherClientsChangeTheGraph).
 class PeerPort {
  public:
   enum class Direction { in, out };
 
-  PeerPort(const char* client, const char* port, Direction direction) : direction_(direction) {
+  PeerPort(const char* client, const char* port, Direction direction, std::size_t eventsPerCycle = SIZE_MAX)
+      : direction_(direction), eventsPerCycle_(eventsPerCycle) {
     queue_ = jack_ringbuffer_create(1 << 16);
     client_ = jack_client_open(client, JackNoStartServer, nullptr);
     if (!client_) return;
     port_ = jack_port_register(client_, port, JACK_DEFAULT_MIDI_TYPE, direction == Direction::in ? JackPortIsInput : JackPortIsOutput, 0);
     if (port_) jack_set_process_callback(client_, &PeerPort::process, this);
+    jack_set_xrun_callback(
+        client_,
+        [](void* self) {
+          ++static_cast<PeerPort*>(self)->xruns;
+          return 0;
+        },
+        this);
     active_ = port_ && jack_activate(client_) == 0;
   }
   ~PeerPort() {
@@ -226,6 +237,8 @@ class PeerPort {
   }
   /// What an input received, an entry an event.
   Inbox<Bytes> events;
+  /// The cycles the server has said went wrong: the events of one may be lost.
+  std::atomic<int> xruns{0};
 
  private:
   static int process(jack_nframes_t frames, void* self) {
@@ -241,8 +254,10 @@ class PeerPort {
     }
     jack_midi_clear_buffer(buffer);
     std::uint32_t size = 0;
-    while (jack_ringbuffer_peek(peer->queue_, reinterpret_cast<char*>(&size), sizeof size) == sizeof size &&
-           jack_ringbuffer_read_space(peer->queue_) >= sizeof size + size) {
+    for (std::size_t sent = 0;
+         sent < peer->eventsPerCycle_ && jack_ringbuffer_peek(peer->queue_, reinterpret_cast<char*>(&size), sizeof size) == sizeof size &&
+         jack_ringbuffer_read_space(peer->queue_) >= sizeof size + size;
+         ++sent) {
       jack_ringbuffer_read_advance(peer->queue_, sizeof size);
       jack_midi_data_t* data = jack_midi_event_reserve(buffer, 0, size);
       if (data) {
@@ -255,6 +270,7 @@ class PeerPort {
   }
 
   Direction direction_;
+  std::size_t eventsPerCycle_;
   jack_ringbuffer_t* queue_ = nullptr;
   jack_client_t* client_ = nullptr;
   jack_port_t* port_ = nullptr;
