@@ -28,6 +28,8 @@ struct BankStateManager::State : std::enable_shared_from_this<State> {
   bool replaced = false;
   bool held = false;
   BehaviorSubject<bool> instruments{false};
+  /// Why it is not: it was, until a write into it was cut off on its way.
+  bool writeCut = false;
   std::uint64_t replacements = 0;
   /// How often the instrument was found to have this bank: an unsent replace's undo gives the
   /// flag back only while it has not been since.
@@ -39,6 +41,7 @@ struct BankStateManager::State : std::enable_shared_from_this<State> {
   void publish(BankChange change, bool transmit) { throughput.accept(Output{std::move(change), clone(*bank), transmit}); }
 
   void setInstruments(bool on) {
+    if (on) writeCut = false;
     if (instruments.value() != on) instruments.onNext(on);
   }
 
@@ -187,7 +190,21 @@ void BankStateManager::markInstrumentsBank(std::optional<std::uint64_t> replacem
 
 std::uint64_t BankStateManager::replacements() const { return state_->replacements; }
 
-void BankStateManager::restoreInstrumentsBank(bool instruments) { state_->setInstruments(instruments); }
+void BankStateManager::markWriteCut() {
+  // The instrument took something: an undo of an unsent replace made before gives no flag back.
+  ++state_->arrivals;
+  // One that was not the instrument's stays so for the reason it had.
+  if (!state_->instruments.value()) return;
+  state_->writeCut = true;
+  state_->setInstruments(false);
+}
+
+bool BankStateManager::writeWasCut() const { return state_->writeCut && !state_->instruments.value(); }
+
+void BankStateManager::restoreInstrumentsBank(bool instruments, bool writeCut) {
+  state_->setInstruments(instruments);
+  state_->writeCut = writeCut && !instruments;
+}
 
 std::shared_ptr<void> BankStateManager::holdWindowSends() {
   ++state_->asking;

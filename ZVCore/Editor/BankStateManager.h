@@ -60,10 +60,11 @@ class BankStateManager final : public SysexStateManager {
   /// (`isInstrumentsBank`).
   void markHeldByInstrument();
   /// Whether the instrument has this bank, but for edits of its slots made here since: it came
-  /// from the instrument or reached it whole, and has not been replaced here since. Only such
-  /// a bank may go whole with one slot changed: any other would put what this module holds
-  /// into every other slot of the instrument's. A replace that is not sent, undone, gives back
-  /// what the bank was, when nothing reached the instrument meanwhile.
+  /// from the instrument or reached it whole, and has not been replaced here since, nor a write
+  /// into it cut off on its way (`markWriteCut`). Only such a bank may go whole with one slot
+  /// changed: any other would put what this module holds into every other slot of the
+  /// instrument's. A replace that is not sent, undone, gives back what the bank was, when
+  /// nothing reached the instrument meanwhile.
   bool isInstrumentsBank() const;
   /// The flag at once, then each change of it.
   Observable<bool> instrumentsBankChanges() const;
@@ -72,8 +73,15 @@ class BankStateManager final : public SysexStateManager {
   void markInstrumentsBank(std::optional<std::uint64_t> replacement = std::nullopt);
   /// How often the bank has been replaced whole: which bank a whole send carried.
   std::uint64_t replacements() const;
+  /// A write into the bank was cut off after part of it reached the instrument, and this bank
+  /// does not hold it: the instrument's bank is no longer this one (`isInstrumentsBank`) until it
+  /// is fetched or sent whole.
+  void markWriteCut();
+  /// Whether the bank is not the instrument's because a write into it was cut off, and it has
+  /// been neither fetched nor sent whole since.
+  bool writeWasCut() const;
   /// The flag as the saved state has it, before anything happens to the bank.
-  void restoreInstrumentsBank(bool instruments);
+  void restoreInstrumentsBank(bool instruments, bool writeCut = false);
   /// While the returned token lives, changes in the window are not sent; one held back then
   /// leaves the instrument's bank behind the window's, so it is no longer held.
   std::shared_ptr<void> holdWindowSends();

@@ -20,6 +20,12 @@ struct SendOutcome {
     /// The objects it is made of (the patches of a bank part), and how many of them left.
     int units = 1;
     int sent = 0;
+    /// Some of its messages arrived before the send ended, and maybe not all: the instrument may
+    /// hold part of it even where no whole unit of it arrived.
+    bool begun = false;
+    /// A write that goes in the whole bank at `path` (a bank the instrument takes only whole):
+    /// what arrives in part is that bank, whichever of its slots that part holds.
+    bool inWholeBank = false;
   };
   std::uint64_t job = 0;
   bool canceled = false;

@@ -137,8 +137,12 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   bool holdsInitialBank(const SynthPath& bankPath) const;
   /// Whether the instrument has the bank at the path, but for edits of its slots made here
   /// since: it was fetched, or it reached the instrument whole (a Send, an Open, a save), and
-  /// has not been replaced here since; now or in an earlier run.
+  /// has not been replaced here since, nor a save into it broken off after part of it arrived;
+  /// now or in an earlier run.
   bool instrumentHasBank(const SynthPath& bankPath) const;
+  /// Whether the instrument may not have the bank at the path because a save into it was cut
+  /// off after part of it had arrived, now or in an earlier run.
+  bool bankWriteWasCut(const SynthPath& bankPath) const;
   /// Every parameter description of the path's patch truss, once, after the maps of its extra
   /// parameter outputs; absent without a patch truss.
   std::optional<Observable<ParmMap>> paramsOutput(const SynthPath& forPath) const;
@@ -321,6 +325,7 @@ class SynthEditor final : public AnySynthEditor, public std::enable_shared_from_
   /// Follows the objects of the sends it knows of as they leave, and tells how each ended.
   void followSends();
   void unitSent(std::uint64_t job);
+  void unitBegun(std::uint64_t job);
   void sendEnded(std::uint64_t job, bool canceled, std::optional<std::string> failure = std::nullopt);
   struct WaitingSave {
     std::vector<MemoryWrite> writes;

@@ -32,8 +32,9 @@ constexpr const char* nameKeySuffix = "#name";
 // keys of their paths, one a line, under the multi-part path's key and this.
 constexpr const char* takenKeySuffix = "#taken";
 // Whether the instrument has a bank (`BankStateManager::isInstrumentsBank`), under its path's
-// key and this: "1" when it has, "0" when it may not. Beside the bank, so that the two are
-// written together.
+// key and this: "1" when it has, "0" when it may not, "2" when it may not because a write into it
+// was cut off (`BankStateManager::writeWasCut`). Beside the bank, so that the two are written
+// together.
 constexpr const char* instrumentsKeySuffix = "#instrument";
 
 const std::string saveFailed = "Editor state save failed: ";
@@ -309,7 +310,7 @@ void SynthEditorDocument::build() {
       auto bank = std::dynamic_pointer_cast<AnySysexPatchBank>(object);
       if (!bank) throw ZVError::error("Bad sysex");
       auto manager = BankStateManager::create(*bank, undoManager_);
-      keepInstruments(path, *manager, saved, restored, marked);
+      keepInstruments(path, manager, saved, restored, marked);
       pairs.push_back(manager->output().compactMap([path = path](const BankStateManager::Output& out) -> std::optional<SavedPair> {
         if (out.change.get<BankChange::Noop>() || out.change.get<BankChange::Push>()) return std::nullopt;
         return SavedPair{path, out.object};
@@ -392,27 +393,34 @@ void SynthEditorDocument::keepTaken(const SynthPath& composite, CompositeStateMa
 }
 
 void SynthEditorDocument::keepInstruments(
-    const SynthPath& path, BankStateManager& manager, const std::map<std::string, Bytes>& saved, bool restored,
+    const SynthPath& path, const std::shared_ptr<BankStateManager>& manager, const std::map<std::string, Bytes>& saved, bool restored,
     const std::shared_ptr<PublishSubject<std::pair<SynthPath, std::shared_ptr<AnyZevudedov>>>>& marked) {
   const std::string key = path.layoutKey() + instrumentsKeySuffix;
   bool instruments = false;
+  bool cut = false;
   // A bank that starts from its initial object is never the instrument's. Nor is one of a file
   // from before the mark: it may have been loaded and never sent, and a save would then put it
   // into every other slot of the instrument's. A fetch or a Send makes it the instrument's again.
   if (restored) {
-    if (auto entry = saved.find(key); entry != saved.end()) instruments = entry->second == Bytes{'1'};
+    if (auto entry = saved.find(key); entry != saved.end()) {
+      instruments = entry->second == Bytes{'1'};
+      cut = entry->second == Bytes{'2'};
+    }
   }
-  manager.restoreInstrumentsBank(instruments);
-  const auto encode = [](bool on) { return Bytes{static_cast<std::uint8_t>(on ? '1' : '0')}; };
+  manager->restoreInstrumentsBank(instruments, cut);
+  const auto encode = [](bool on, bool cut) { return Bytes{static_cast<std::uint8_t>(on ? '1' : cut ? '2' : '0')}; };
   {
     std::lock_guard lock(saver_->mutex);
-    saver_->marks.insert_or_assign(key, encode(instruments));
+    saver_->marks.insert_or_assign(key, encode(instruments, cut));
   }
-  // The first value is the one just restored: only a change is written.
-  manager.instrumentsBankChanges()
-      .subscribe([saver = saver_, marked, key, path, encode, last = std::make_shared<bool>(instruments)](bool on) {
+  // The first value is the one just restored: only a change is written. A cut write says so as
+  // the flag drops.
+  manager->instrumentsBankChanges()
+      .subscribe([saver = saver_, marked, key, path, encode, last = std::make_shared<bool>(instruments),
+                  weak = std::weak_ptr<BankStateManager>(manager)](bool on) {
         if (std::exchange(*last, on) == on) return;
-        saver->marked(key, encode(on));
+        const auto owner = weak.lock();
+        saver->marked(key, encode(on, owner && owner->writeWasCut()));
         marked->onNext({path, nullptr});
       })
       .disposed(disposeBag_);

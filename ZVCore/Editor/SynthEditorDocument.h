@@ -115,8 +115,8 @@ class SynthEditorDocument final : public SynthDoc, public std::enable_shared_fro
   /// Restores whether the instrument has the bank from the state file, where a file without
   /// it counts a bank other than the initial one (`restored`: not started from its initial
   /// object) as the instrument's; and keeps it in the file as it changes.
-  void keepInstruments(const SynthPath& path, BankStateManager& manager, const std::map<std::string, Bytes>& saved, bool restored,
-                       const std::shared_ptr<PublishSubject<std::pair<SynthPath, std::shared_ptr<AnyZevudedov>>>>& marked);
+  void keepInstruments(const SynthPath& path, const std::shared_ptr<BankStateManager>& manager, const std::map<std::string, Bytes>& saved,
+                       bool restored, const std::shared_ptr<PublishSubject<std::pair<SynthPath, std::shared_ptr<AnyZevudedov>>>>& marked);
 
   std::shared_ptr<const EditorTruss> editorTruss_;
   std::shared_ptr<UndoManager> undoManager_;

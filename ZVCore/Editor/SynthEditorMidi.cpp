@@ -734,6 +734,8 @@ void SynthEditor::startWrites(std::vector<MemoryWrite> writes, std::uint64_t job
     const auto change = BankChange::patchChange(group.slots, job);
     std::optional<RxMidi::Command> command;
     bool whole = false;
+    // Its command carries every slot of the bank, the written ones among them.
+    bool inWholeBank = false;
     const auto path = map(group.path);
     auto& bank = banks[group.path];
     if (!bank) bank = this->bank(group.path);
@@ -751,6 +753,7 @@ void SynthEditor::startWrites(std::vector<MemoryWrite> writes, std::uint64_t job
           command = midiCommand(transform, BankChange::push(job), bank->anyBodyData(), *this);
           whole = command.has_value();
         }
+        inWholeBank = command && sendsOnlyWholeBanks(transform);
       } catch (...) {
         print(failureLine(group.path));
       }
@@ -778,7 +781,7 @@ void SynthEditor::startWrites(std::vector<MemoryWrite> writes, std::uint64_t job
         record.onUnit.push_back(apply(group.path, {{location, patch}}, std::move(rows)));
       }
     } else {
-      record.outcome.objects.push_back(SendOutcome::Object{group.path, labelOf(group.rows), units, 0});
+      record.outcome.objects.push_back(SendOutcome::Object{group.path, labelOf(group.rows), units, 0, false, inWholeBank});
       for (int unit = 1; unit < units; ++unit) record.onUnit.push_back({});
       record.onUnit.push_back(apply(group.path, group.slots, rowsWith(group.rows, after), whole));
     }
@@ -808,6 +811,12 @@ void SynthEditor::followSends() {
       .observeOn(mainExecutor_)
       .subscribe([weak](std::uint64_t job) {
         if (auto editor = weak.lock()) editor->unitSent(job);
+      })
+      .disposed(midiDisposeBag_);
+  midiComm_->unitsBegun()
+      .observeOn(mainExecutor_)
+      .subscribe([weak](std::uint64_t job) {
+        if (auto editor = weak.lock()) editor->unitBegun(job);
       })
       .disposed(midiDisposeBag_);
   midiComm_->status()
@@ -865,6 +874,17 @@ void SynthEditor::unitSent(std::uint64_t job) {
   }
 }
 
+void SynthEditor::unitBegun(std::uint64_t job) {
+  const auto found = sendRecords_.find(job);
+  if (found == sendRecords_.end()) return;
+  for (auto& object : found->second.outcome.objects) {
+    if (object.sent < object.units) {
+      object.begun = true;
+      break;
+    }
+  }
+}
+
 void SynthEditor::sendEnded(std::uint64_t job, bool canceled, std::optional<std::string> failure) {
   if (job == 0) return;
   if (auto found = sendRecords_.find(job); found != sendRecords_.end()) {
@@ -876,6 +896,14 @@ void SynthEditor::sendEnded(std::uint64_t job, bool canceled, std::optional<std:
         if (record.onUnit[unit]) record.onUnit[unit]();
       }
       for (auto& object : record.outcome.objects) object.sent = object.units;
+    } else if (record.outcome.writes) {
+      // A write cut off after part of it arrived is not applied here, yet the instrument may hold
+      // that part: its bank is no longer the one this module holds, and a save that sent this one
+      // whole would write over that part with what this module holds, unseen.
+      for (const auto& object : record.outcome.objects) {
+        if (object.sent >= object.units || (object.sent == 0 && !object.begun)) continue;
+        if (auto manager = stateManager<BankStateManager>(object.path)) manager->markWriteCut();
+      }
     }
     record.outcome.canceled = canceled && !failure;
     record.outcome.failure = std::move(failure);

@@ -501,6 +501,7 @@ void RxMidiCommunicator::runStatusChange(const Status& status) {
     if (!s->command.isFetch()) {
       currentSendCommand_ = s->command;
       unitOpen_ = false;
+      beginsAfter_ = 0;
       unitsEnded_ = 0;
       ++sendSerial_;
       forgetArrivals();
@@ -618,6 +619,7 @@ void RxMidiCommunicator::runSendMsg(const Subcommand& step, const MidiMessage& m
   midiOut_.onNext(message);
   // Messages of fetches are not counted as progress; that they left is followed all the same.
   if (currentSendCommand_) {
+    if (!unitOpen_ && !tracksArrival_) beginsAfter_ = outstandingBytes_ + count;
     unitOpen_ = true;
     outstandingBytes_ += count;
   } else {
@@ -654,6 +656,10 @@ void RxMidiCommunicator::bytesSent(std::int64_t count) {
   outstandingBytes_ -= booked;
   completedBytes_ += booked;
   ++drainToken_;
+  if (beginsAfter_ > 0 && (beginsAfter_ -= booked) <= 0) {
+    beginsAfter_ = 0;
+    if (currentSendCommand_ && currentSendCommand_->job != 0) unitsBegun_.onNext(currentSendCommand_->job);
+  }
   const Subcommand* front = subcmds_.front();
   if (const auto* drain = front ? std::get_if<Subcommand::AwaitDrain>(&front->kind) : nullptr) {
     if (outstandingBytes_ != 0) {
@@ -710,6 +716,7 @@ void RxMidiCommunicator::forgetArrivals() {
   journal_.clear();
   journalUnitBegun_ = false;
   journalUnitLost_ = false;
+  journalUnitArrived_ = false;
   unitsLeftWhole_.clear();
   unitsArrived_.clear();
   openUnit_ = 0;
@@ -785,6 +792,9 @@ void RxMidiCommunicator::trimJournal() {
       if (!ran.told && !ran.lost) return;
       journalUnitBegun_ = true;
       journalUnitLost_ = journalUnitLost_ || ran.lost;
+      if (ran.told && !std::exchange(journalUnitArrived_, true) && currentSendCommand_ && currentSendCommand_->job != 0) {
+        unitsBegun_.onNext(currentSendCommand_->job);
+      }
     } else if (const auto* end = std::get_if<Subcommand::UnitEnd>(&ran.step.kind)) {
       if (!journalUnitLost_) {
         unitsArrived_.insert(end->unit);
@@ -793,6 +803,7 @@ void RxMidiCommunicator::trimJournal() {
       }
       journalUnitBegun_ = false;
       journalUnitLost_ = false;
+      journalUnitArrived_ = false;
     }
     journal_.pop_front();
   }
@@ -1181,6 +1192,7 @@ void RxMidiCommunicator::performEndAll() {
 
 void RxMidiCommunicator::forgetSendInFlight() {
   outstandingBytes_ = 0;
+  beginsAfter_ = 0;
   requestOutstanding_ = 0;
   sendInFlight_ = false;
   ++drainToken_;

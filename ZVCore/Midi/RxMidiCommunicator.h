@@ -119,6 +119,12 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   /// The job of a send each time one of its objects (a patch, a part) has left whole, in the
   /// order they leave; nothing for a command of no job.
   Observable<std::uint64_t> unitsSent() const { return unitsSent_.asObservable(); }
+  /// The job of a send each time one of its objects has begun to arrive: the first of its
+  /// messages is known to have arrived whole (without word of arrival: all its bytes have left),
+  /// before its end on `unitsSent`. An object cut off after that is at the instrument in part;
+  /// one cut off inside its first message is not at all, as an instrument takes only whole
+  /// messages.
+  Observable<std::uint64_t> unitsBegun() const { return unitsBegun_.asObservable(); }
 
   /// Runs every command of the stream, for the runner's lifetime. May be called any number of
   /// times.
@@ -297,6 +303,8 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   /// its way), and whether one of them was given up.
   bool journalUnitBegun_ = false;
   bool journalUnitLost_ = false;
+  /// Whether one of those messages is known to have arrived: the object has begun to arrive.
+  bool journalUnitArrived_ = false;
   /// The objects of the send command in progress that have left whole at least once, and those
   /// known to have arrived, by their place in the command.
   std::set<int> unitsLeftWhole_;
@@ -334,12 +342,16 @@ class RxMidiCommunicator : public std::enable_shared_from_this<RxMidiCommunicato
   /// A message of the send's current object has gone to the destination, and not yet all of them
   /// have left.
   bool unitOpen_ = false;
+  /// Without word of arrival: the bytes still to leave before the first message of the object on
+  /// its way has left whole, and the object has begun; 0 when none are awaited.
+  std::int64_t beginsAfter_ = 0;
   /// The objects of the send command in progress that have left whole.
   int unitsEnded_ = 0;
   /// A send command runs: what it queued at the destination is not flushed by a cancel. Read on
   /// the thread that asks for the cancel.
   std::atomic<bool> sendInFlight_{false};
   PublishSubject<std::uint64_t> unitsSent_;
+  PublishSubject<std::uint64_t> unitsBegun_;
   /// The sends of several commands under way, by job, and those that have ended: a late
   /// command of one of those counts only itself.
   std::map<std::uint64_t, SendTally> sends_;

@@ -138,6 +138,7 @@ struct Module {
   PublishSubject<MidiMessage> midiIn;
   std::vector<Status> statuses;
   std::vector<std::uint64_t> units;
+  std::vector<std::uint64_t> begun;
   int progress = 0;
   DisposeBag bag;
 
@@ -154,6 +155,7 @@ struct Module {
         })
         .disposed(bag);
     runner->unitsSent().subscribe([this](std::uint64_t job) { units.push_back(job); }).disposed(bag);
+    runner->unitsBegun().subscribe([this](std::uint64_t job) { begun.push_back(job); }).disposed(bag);
   }
   ~Module() { runner->close(); }
 
@@ -374,6 +376,40 @@ TEST_F(ArrivalFixture, AGoBackInAWholeBankStartsAtTheMessageInDoubt) {
   // Two seconds in, about 20 messages had left; what was in doubt, and the one on its way, go again.
   EXPECT_LE(system.wire.size(), 40u * 100u + 4u * 100u);
   EXPECT_EQ(module.units.size(), 1u);
+}
+
+// A whole bank of ten messages, one object, whose port fails on its way: once a message of it is
+// known to have arrived the object has begun (the instrument holds part of it), and only then;
+// neither while its first message is still leaving, nor once that has left whole but the word on
+// it is still to come (the port's failure loses what the system held).
+TEST_F(ArrivalFixture, AnObjectCutOffHasBegunOnlyOnceOneOfItsMessagesIsKnownToHaveArrived) {
+  struct Case {
+    const char* when;
+    std::size_t wire;
+    Duration after;
+    bool begun;
+  };
+  destination.update(1000, 32);
+  for (const Case& c :
+       {Case{"inside its first message", 64, 0ms, false}, Case{"its first message whole, the word on it still to come", 100, 5ms, false},
+        Case{"three messages known to have arrived", 330, 40ms, true}}) {
+    SCOPED_TRACE(c.when);
+    // An owner of its own: the word on what the failure dropped of the last one comes later.
+    Module module(scheduler, std::string("rx ") + c.when, destination, 10 + c.wire);
+    const Command send = wholeBank(1, 10, 100);
+    module.commands.onNext(send);
+    for (int k = 0; k < 5000 && system.wire.size() < c.wire; ++k) scheduler.advanceBy(1ms);
+    ASSERT_GE(system.wire.size(), c.wire);
+    scheduler.advanceBy(c.after);
+    destination.fail("the port broke");
+    const auto end = runUntilEnd(module, send.job, 10s);
+    ASSERT_TRUE(end);
+    EXPECT_NE(end->find("the port broke"), std::string::npos) << *end;
+    EXPECT_EQ(module.begun, c.begun ? std::vector<std::uint64_t>{send.job} : std::vector<std::uint64_t>{});
+    EXPECT_TRUE(module.units.empty()) << "the object counted as sent";
+    EXPECT_LT(system.received().size(), 10u);
+    system.clear();
+  }
 }
 
 // Two modules on one port: one's go-back, flush or cancel never drops, trims or delays the other's

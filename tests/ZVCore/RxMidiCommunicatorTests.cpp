@@ -349,6 +349,33 @@ TEST_F(RunnerFixture, AStalledDestinationFailsTheSendFiveSecondsAfterItsLastCoun
   EXPECT_EQ(*destination.flushes, 1) << "what the module still has queued there never leaves";
 }
 
+// Without word of arrival an object has begun once the first of its messages has left whole: of
+// one object of three messages whose destination stalls, it has after 150 of its 300 bytes, not
+// after 60; neither counts as sent.
+TEST_F(RunnerFixture, WithoutWordOfArrivalAnObjectHasBegunOnceItsFirstMessageHasLeftWhole) {
+  for (const int left : {60, 150}) {
+    SCOPED_TRACE(left);
+    ScriptedChannel destination;
+    runner->setSendChannel(destination.channel());
+    std::vector<std::uint64_t> begun, sent;
+    DisposeBag followed;
+    runner->unitsBegun().subscribe([&](std::uint64_t job) { begun.push_back(job); }).disposed(followed);
+    runner->unitsSent().subscribe([&](std::uint64_t job) { sent.push_back(job); }).disposed(followed);
+    Command send = Command::sendMulti({{sysexOf(100), 0.0}, {sysexOf(100), 0.0}, {sysexOf(100), 0.0}});
+    send.job = RxMidi::newSendJob();
+    give(send);
+    destination.sent.onNext(left - 10);
+    scheduler.advanceBy(10ms);
+    destination.sent.onNext(10);
+    scheduler.advanceBy(6s);
+    EXPECT_NE(std::find_if(statuses.begin(), statuses.end(),
+                           [&](const Status& s) { return std::holds_alternative<Status::Failed>(s.kind) && s.job() == send.job; }),
+              statuses.end());
+    EXPECT_EQ(begun, left >= 100 ? std::vector<std::uint64_t>{send.job} : std::vector<std::uint64_t>{});
+    EXPECT_TRUE(sent.empty());
+  }
+}
+
 // The module's destination went and another came: what waited for the old one never arrives
 // there, and the send it belongs to ends as failed rather than finishing on the new one.
 TEST_F(RunnerFixture, ANewDestinationEndsTheSendThatWaitedForTheOldOne) {

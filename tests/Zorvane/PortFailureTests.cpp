@@ -362,13 +362,16 @@ TEST(PortFailure, AFullMultiSentOrSavedNamesOnlyThePartsThatArrived) {
 
 // An XV-5080 patch saved into its user bank from the Voice window, and a DX7 voice saved into a
 // slot of its bank, which goes only whole: cut inside the write, the slot is not shown written,
-// in the window or in what the module stores, and the sheet says that nothing was written.
+// in the window or in what the module stores, and the sheet says what the instrument took: part
+// of the XV-5080's patch, whose first messages arrived whole, and nothing of the DX7's bank, one
+// message that the cut leaves unfinished.
 TEST(PortFailure, ASaveCutInsideItsWriteLeavesTheSlotAsItWas) {
   struct Case {
     const char* productId;
     bool fetchedFirst;  // a bank taken only whole is written only once the module holds it
+    bool inPart;
   };
-  for (const Case& c : {Case{"velkor.xv5080", false}, Case{"omberly.dx7", true}}) {
+  for (const Case& c : {Case{"velkor.xv5080", false, true}, Case{"omberly.dx7", true, false}}) {
     const auto truss = modelTruss(c.productId);
     ASSERT_TRUE(truss) << c.productId;
     for (const Loss loss : losses) {
@@ -393,7 +396,13 @@ TEST(PortFailure, ASaveCutInsideItsWriteLeavesTheSlotAsItWas) {
       });
       EXPECT_EQ(after, 0u) << "the write went again once the port was back";
       expectFailedSheet(s);
-      EXPECT_NE(s.sheetDetail().find("Nothing was written."), std::string::npos) << s.sheetDetail();
+      if (c.inPart) {
+        EXPECT_FALSE(s.taken.empty()) << "no message of the patch arrived";
+        EXPECT_NE(s.sheetDetail().find("\nPartly written: Patch into US:001 (in part)."), std::string::npos) << s.sheetDetail();
+      } else {
+        EXPECT_TRUE(s.taken.empty()) << "a message of the bank arrived";
+        EXPECT_NE(s.sheetDetail().find("\nNothing was written."), std::string::npos) << s.sheetDetail();
+      }
       expectSlotsAsTaken(s, slots, [](std::size_t) { return false; });
     }
   }

@@ -128,6 +128,8 @@ struct WholeBank {
   std::shared_ptr<const BasicModuleTruss> truss;
   SynthPath path;
   std::shared_ptr<const BankTruss> bankTruss;
+  /// Its name in the sheet's list.
+  std::string title;
 };
 
 std::vector<WholeBank> offeredWholeBanks() {
@@ -144,8 +146,9 @@ std::vector<WholeBank> offeredWholeBanks() {
       if (!onlyWhole || !bankTruss) continue;
       // Offered: the sheet lists it for a patch of its kind.
       const auto offered = bankInfo(*truss, *bankTruss->anyPatchTruss());
-      if (std::none_of(offered.begin(), offered.end(), [&](const auto& bank) { return bank.first == path; })) continue;
-      out.push_back({std::string(entry.productId), truss, path, bankTruss});
+      const auto named = std::find_if(offered.begin(), offered.end(), [&](const auto& bank) { return bank.first == path; });
+      if (named == offered.end()) continue;
+      out.push_back({std::string(entry.productId), truss, path, bankTruss, named->second});
     }
   }
   return out;
@@ -706,6 +709,124 @@ TEST(WholeBankSave, EscapeBeforeTheSheetShowsTheFinishingSheetUntilTheBankHasLef
   const std::string text = w.account();
   EXPECT_NE(text.find("Complete!"), std::string::npos) << text;
   EXPECT_NE(text.find("The save completed before it could stop."), std::string::npos) << text;
+}
+
+namespace {
+
+/// Where a save's port breaks: inside the bank's first message, or half way into the message after
+/// the first of the bank's own kind.
+enum class Cut { insideFirstMessage, afterABankMessage };
+
+/// The whole messages that reached the instrument since `from`: it takes no message cut off.
+std::vector<Bytes> wholeSince(const OmberlyFixtures::ModuleRun& run, std::size_t from) {
+  std::vector<Bytes> out;
+  for (auto& message : run.sent(from)) {
+    if (message.size() > 1 && message.front() == 0xF0 && message.back() == 0xF7) out.push_back(std::move(message));
+  }
+  return out;
+}
+
+/// How many bytes of the bank as it leaves come before the cut, and how many of its messages
+/// reach the instrument whole before it; none where the bank has no message after one of its own
+/// kind.
+std::optional<std::pair<std::size_t, std::size_t>> cutPoint(const WholeBank& model, const std::vector<Bytes>& messages, Cut cut) {
+  if (messages.empty()) return std::nullopt;
+  if (cut == Cut::insideFirstMessage) return std::make_pair(std::max<std::size_t>(1, messages.front().size() / 2), std::size_t{0});
+  std::set<Bytes> kinds;
+  const auto kindOf = [](const Bytes& message) {
+    return Bytes(message.begin(), message.begin() + std::min<std::ptrdiff_t>(5, std::ssize(message)));
+  };
+  for (const auto& message : messagesOf(createBank(model.bankTruss)->fileData())) kinds.insert(kindOf(message));
+  std::size_t before = 0;
+  for (std::size_t k = 0; k + 1 < messages.size(); ++k) {
+    before += messages[k].size();
+    if (kinds.count(kindOf(messages[k]))) return std::make_pair(before + messages[k + 1].size() / 2, k + 1);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+// Each model's bank that goes only whole, its Save to Synth from the bank's window cut off by the
+// port: once a message of the bank has reached the instrument whole, the failed sheet says the
+// bank was written in part for the save, never that nothing was; the module does not show the slot written,
+// and no longer takes the bank for the instrument's, saying why, also after a restart. Cut inside
+// the bank's first message, which the instrument never takes, the sheet still says that nothing
+// was written, and the bank is still the instrument's.
+TEST(WholeBankSave, EveryModelsWholeBankSaveCutOffSaysWhatOfItTheInstrumentTook) {
+  int partly = 0;
+  bool pictured = false;
+  for (const auto& model : offeredWholeBanks()) {
+    // The bank the instrument holds, and how it leaves with the slot saved.
+    const auto before = createBank(model.bankTruss);
+    const auto patch = edited(before->patch(1));
+    auto want = clone(*before);
+    want->setPatch(1, patch);
+    const auto messages = messagesOf(pushedWhole(model.truss, model.path, *want));
+    for (const Cut cut : {Cut::insideFirstMessage, Cut::afterABankMessage}) {
+      SCOPED_TRACE(model.productId + " " + model.path.stringPath() +
+                   (cut == Cut::insideFirstMessage ? ", inside its first message" : ", after a message of the bank"));
+      const auto point = cutPoint(model, messages, cut);
+      if (!point) continue;  // the bank is one message
+      OmberlyFixtures::ModuleRun run(model.truss, uuid, 107);
+      auto windows = std::make_unique<ModuleWindows>(moduleWindowFactory(
+          {.main = run.main, .engine = *run.engine, .fullRefEditor = []() -> ViewController* { return new FullRefEditorController; }}));
+      const auto at = run.module->moduleTruss()->indexPath(model.path);
+      ASSERT_TRUE(at) << "the bank has no window";
+      auto* held = dynamic_cast<EditorModuleWindow*>(windows->windowController(run.module, *at));
+      ASSERT_TRUE(held);
+      EditorWindowController& window = held->controller();
+      EditorShellController& shell = *window.shellController();
+      shell.setIsKeyWindow([] { return true; });
+      SynthEditor& editor = run.editor();
+      // As after a fetch of it.
+      editor.changeBank(model.path, BankChange::replace(clone(*before)), false);
+      editor.stateManager<BankStateManager>(model.path)->markHeldByInstrument();
+      settle(run);
+      auto sheet = saveSheet(run, model, patch);
+      ASSERT_FALSE(sheet->refusal()) << *sheet->refusal();
+      const std::size_t from = run.mark();
+      run.fake.failSendsAfter(point->first, "the port broke");
+      sheet->saveToSynth(window.newSend());
+      settle(run);
+      run.fake.failSends(std::nullopt);
+      run.play(1s);
+
+      // What the instrument took: the bank's first messages as the module sends it whole.
+      const auto taken = wholeSince(run, from);
+      EXPECT_EQ(taken, std::vector<Bytes>(messages.begin(), messages.begin() + static_cast<std::ptrdiff_t>(point->second)));
+      const auto* shown = shell.transferSheet();
+      ASSERT_TRUE(shown && shown->holdsFailure()) << "no failed sheet";
+      EXPECT_EQ(shown->statusLabel()->text().value_or(""), "Failed.");
+      const std::string detail = shown->detailLabel()->text().toStdString();
+      EXPECT_EQ(editor.bank(model.path)->patch(1)->anyBodyData(), before->patch(1)->anyBodyData()) << "the slot is shown written";
+      if (cut == Cut::insideFirstMessage) {
+        EXPECT_NE(detail.find("\nNothing was written."), std::string::npos) << detail;
+        EXPECT_TRUE(editor.instrumentHasBank(model.path)) << "nothing reached the instrument, yet its bank is not the module's";
+        continue;
+      }
+      ++partly;
+      EXPECT_NE(detail.find("\nPartly written: " + model.title + " (in part), for Voice into "), std::string::npos) << detail;
+      EXPECT_EQ(detail.find("Nothing was written"), std::string::npos) << detail;
+      EXPECT_FALSE(editor.instrumentHasBank(model.path)) << "the bank the instrument took part of the save into is still its own";
+      const std::string cutOff = " may not be the instrument's: a save into it broke off after part of the bank had reached the instrument";
+      const auto refusal = saveSheet(run, model, patch)->refusal();
+      ASSERT_TRUE(refusal);
+      EXPECT_NE(refusal->find(cutOff), std::string::npos) << *refusal;
+      if (!pictured && model.productId == "velkor.d50") {
+        QDir().mkpath(ZV_SCREENSHOT_DIR);
+        pictured = shell.presented()->grab().save(QString(ZV_SCREENSHOT_DIR) + "/whole-bank-save-partly-written.png");
+        EXPECT_TRUE(pictured);
+      }
+      windows.reset();
+      restart(run, model);
+      const auto afterRestart = saveSheet(run, model, patch)->refusal();
+      ASSERT_TRUE(afterRestart) << "the bank is the instrument's after a restart";
+      EXPECT_NE(afterRestart->find(cutOff), std::string::npos) << *afterRestart;
+    }
+  }
+  EXPECT_GT(partly, 10);
+  EXPECT_TRUE(pictured);
 }
 
 // The refusal says why the bank may not be the instrument's and what gives the instrument the

@@ -156,6 +156,14 @@ std::optional<BasicSynthSaveDelegate::Refusal> BasicSynthSaveDelegate::refusalWi
     const std::string others = truss ? "its other " + std::to_string(truss->patchCount() - 1) + " slots" : "its other slots";
     const bool canFetch = editor.canFetch(path);
     const std::string title = bankTitle(path);
+    if (editor.bankWriteWasCut(path)) {
+      return Refusal{title + " may not be the instrument's: a save into it broke off after part of the bank had reached the " +
+                         "instrument, so the instrument may hold some of that save where this module holds what was there before. " +
+                         "The instrument takes this bank only whole, so saving one slot would also replace " + others +
+                         " on the instrument with this module's. Send the bank to give the instrument all of it" +
+                         (canFetch ? ", or fetch the instrument's," : ",") + " then save again.",
+                     {title}};
+    }
     if (editor.holdsInitialBank(path)) {
       // What went before a restart is not known here (a Send then may have left this very
       // data), only that it has not reached the instrument whole since the module holds it. A

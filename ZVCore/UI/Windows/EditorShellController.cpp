@@ -927,8 +927,16 @@ std::string EditorShellController::account(const SendOutcome& outcome, bool& com
     if (name.empty() && module_) name = title(module_->truss(), object.path).value_or(object.path.stringPath());
     if (object.sent >= object.units) {
       went.push_back(name);
-    } else if (object.sent > 0) {
-      partly.push_back(name + " (" + std::to_string(object.sent) + " of its " + std::to_string(object.units) + " patches)");
+    } else if (object.sent > 0 || object.begun) {
+      // Cut off after some of it arrived: the instrument holds part of it. Of a write that goes
+      // in the whole bank, what it holds part of is the bank, which may not reach the slot.
+      const std::string part = object.sent > 0 ? std::to_string(object.sent) + " of its " + std::to_string(object.units) + " patches"
+                                               : "in part";
+      if (object.inWholeBank && module_) {
+        partly.push_back(title(module_->truss(), object.path).value_or(object.path.stringPath()) + " (" + part + "), for " + name);
+      } else {
+        partly.push_back(name + " (" + part + ")");
+      }
     } else {
       stayed.push_back(name);
     }
