@@ -756,6 +756,64 @@ class Laggard {
   bool active_ = false;
 };
 
+/// A module's command runner at the monitor's port "Peer:In", through an engine of its own, as a
+/// module connects when its port is there; the ends of its commands and the objects it counts as
+/// sent are kept.
+struct RunnerAtPeer {
+  std::shared_ptr<ZVMidiEngine> engine;
+  Inbox<ZVMidiEngine::Output> outputs;
+  Disposable following;
+  std::int32_t destination = 0;
+  std::shared_ptr<RxMidiCommunicator> runner = RxMidiCommunicator::create();
+  PublishSubject<RxMidi::Command> commands;
+  Inbox<RxMidi::Status> ends;
+  Inbox<std::uint64_t> units;
+  DisposeBag bag;
+  std::shared_ptr<Disposable> connection;
+
+  RunnerAtPeer() {
+    ::setenv("ZORVANE_MIDI_API", "jack", 1);
+    engine = ZVMidiEngine::makeDefault(Observable<std::vector<ZVMidiDestPref>>());
+    following = engine->latest().subscribe([this](const ZVMidiEngine::Output& o) { outputs.add(o); });
+    runner->observeCommands(commands.asObservable());
+    runner->status()
+        .subscribe([this](const RxMidi::Status& s) {
+          if (s.isTerminal()) ends.add(s);
+        })
+        .disposed(bag);
+    runner->unitsSent().subscribe([this](std::uint64_t job) { units.add(job); }).disposed(bag);
+  }
+  ~RunnerAtPeer() {
+    if (connection) connection->dispose();
+    bag.dispose();
+    runner.reset();
+    following.dispose();
+    engine.reset();
+  }
+  /// Waits for the monitor's port; false where it is not found.
+  bool findPeer() {
+    auto found = outputs.waitFor([](const auto& all) { return named(all.back().state.destinations, "Peer:In") != nullptr; }, 30s);
+    const auto* peer = named(found.back().state.destinations, "Peer:In");
+    if (peer) destination = peer->id;
+    return peer != nullptr;
+  }
+  /// Connects the runner under `uuid` and knocks until the monitor hears it.
+  bool connect(const std::string& uuid, PeerProcess& monitor) {
+    engine->handle(ZVMidiEngine::Action::connectToDest(destination, runner->midiOut(), uuid));
+    auto connected = outputs.waitFor([&](const auto& all) {
+      const auto* c = all.back().event.template as<Event::DestConnected>();
+      return c && c->uuid == uuid;
+    });
+    const auto* made = connected.back().event.as<Event::DestConnected>();
+    if (!made || made->uuid != uuid) return false;
+    connection = made->disposable;
+    runner->setSendChannel(connected.back().state.sendChannel(destination, uuid));
+    monitor.events.clear();  // what a send before this one left there is no answer to the knock
+    const auto knock = RxMidi::Command::sendMsg(MidiMessage::polyAftertouch(0, 1, 1));
+    return knockUntilHeard([&] { commands.onNext(knock); }, [&] { return !monitor.events.items().empty(); });
+  }
+};
+
 // A bank on its way to a monitor, 300-byte patches one after another, from a module's command
 // runner: the monitor's port disconnected from ours in the middle of it; later, with the
 // connection back, the monitor kept waiting past a cycle, whose events the server then lost, and
@@ -770,43 +828,14 @@ TEST(JackMidi, ASendEndsAsFailedWhereThePortIsDisconnectedOrTheServerStopsAndGoe
   std::string why;
   ASSERT_TRUE(server.waitUntilReady(why)) << why;
   std::optional<PeerProcess> monitor(std::in_place);
-
-  ::setenv("ZORVANE_MIDI_API", "jack", 1);
-  std::shared_ptr<ZVMidiEngine> engine = ZVMidiEngine::makeDefault(Observable<std::vector<ZVMidiDestPref>>());
-  Inbox<ZVMidiEngine::Output> outputs;
-  auto following = engine->latest().subscribe([&](const ZVMidiEngine::Output& o) { outputs.add(o); });
-  auto found = outputs.waitFor([](const auto& all) { return named(all.back().state.destinations, "Peer:In") != nullptr; }, 30s);
-  ASSERT_NE(named(found.back().state.destinations, "Peer:In"), nullptr) << "the monitor's port was not found";
-  const std::int32_t destination = named(found.back().state.destinations, "Peer:In")->id;
-
-  auto runner = RxMidiCommunicator::create();
-  PublishSubject<RxMidi::Command> commands;
-  runner->observeCommands(commands.asObservable());
-  Inbox<RxMidi::Status> ends;
-  Inbox<std::uint64_t> units;
-  DisposeBag bag;
-  runner->status()
-      .subscribe([&](const RxMidi::Status& s) {
-        if (s.isTerminal()) ends.add(s);
-      })
-      .disposed(bag);
-  runner->unitsSent().subscribe([&](std::uint64_t job) { units.add(job); }).disposed(bag);
-  std::shared_ptr<Disposable> connection;
-  // As a module connects when its port is there.
-  const auto connect = [&](const std::string& uuid) {
-    engine->handle(ZVMidiEngine::Action::connectToDest(destination, runner->midiOut(), uuid));
-    auto connected = outputs.waitFor([&](const auto& all) {
-      const auto* c = all.back().event.template as<Event::DestConnected>();
-      return c && c->uuid == uuid;
-    });
-    const auto* made = connected.back().event.as<Event::DestConnected>();
-    if (!made || made->uuid != uuid) return false;
-    connection = made->disposable;
-    runner->setSendChannel(connected.back().state.sendChannel(destination, uuid));
-    monitor->events.clear();  // what a send before this one left there is no answer to the knock
-    const auto knock = RxMidi::Command::sendMsg(MidiMessage::polyAftertouch(0, 1, 1));
-    return knockUntilHeard([&] { commands.onNext(knock); }, [&] { return !monitor->events.items().empty(); });
-  };
+  std::optional<RunnerAtPeer> at(std::in_place);
+  ASSERT_TRUE(at->findPeer()) << "the monitor's port was not found";
+  auto& outputs = at->outputs;
+  auto& commands = at->commands;
+  auto& ends = at->ends;
+  auto& units = at->units;
+  auto& connection = at->connection;
+  const auto connect = [&](const std::string& uuid) { return at->connect(uuid, *monitor); };
 
   // Patch k: F0 7D k, 297 data bytes, F7.
   constexpr int patches = 24;
@@ -940,11 +969,7 @@ TEST(JackMidi, ASendEndsAsFailedWhereThePortIsDisconnectedOrTheServerStopsAndGoe
     sendAndCut([&] { server.stop(); });
   }
 
-  connection->dispose();
-  bag.dispose();
-  runner.reset();
-  following.dispose();
-  engine.reset();
+  at.reset();
   monitor.reset();
 }
 
@@ -1009,33 +1034,12 @@ TEST(JackMidi, ABankGetsThroughWholeBesideAClientThatMissesCycles) {
   std::string why;
   ASSERT_TRUE(server.waitUntilReady(why)) << why;
   std::optional<PeerProcess> monitor(std::in_place);
-  ::setenv("ZORVANE_MIDI_API", "jack", 1);
-  std::shared_ptr<ZVMidiEngine> engine = ZVMidiEngine::makeDefault(Observable<std::vector<ZVMidiDestPref>>());
-  Inbox<ZVMidiEngine::Output> outputs;
-  auto following = engine->latest().subscribe([&](const ZVMidiEngine::Output& o) { outputs.add(o); });
-  auto found = outputs.waitFor([](const auto& all) { return named(all.back().state.destinations, "Peer:In") != nullptr; }, 30s);
-  ASSERT_NE(named(found.back().state.destinations, "Peer:In"), nullptr) << "the monitor's port was not found";
-  const std::int32_t destination = named(found.back().state.destinations, "Peer:In")->id;
-  auto runner = RxMidiCommunicator::create();
-  PublishSubject<RxMidi::Command> commands;
-  runner->observeCommands(commands.asObservable());
-  Inbox<RxMidi::Status> ends;
-  Inbox<std::uint64_t> units;
-  DisposeBag bag;
-  runner->status()
-      .subscribe([&](const RxMidi::Status& s) {
-        if (s.isTerminal()) ends.add(s);
-      })
-      .disposed(bag);
-  runner->unitsSent().subscribe([&](std::uint64_t job) { units.add(job); }).disposed(bag);
-  engine->handle(ZVMidiEngine::Action::connectToDest(destination, runner->midiOut(), "napped"));
-  auto connected = outputs.waitFor([](const auto& all) { return all.back().event.template as<Event::DestConnected>() != nullptr; });
-  const auto* made = connected.back().event.as<Event::DestConnected>();
-  ASSERT_NE(made, nullptr);
-  std::shared_ptr<Disposable> connection = made->disposable;
-  runner->setSendChannel(connected.back().state.sendChannel(destination, "napped"));
-  const auto knock = RxMidi::Command::sendMsg(MidiMessage::polyAftertouch(0, 1, 1));
-  ASSERT_TRUE(knockUntilHeard([&] { commands.onNext(knock); }, [&] { return !monitor->events.items().empty(); }));
+  std::optional<RunnerAtPeer> at(std::in_place);
+  ASSERT_TRUE(at->findPeer()) << "the monitor's port was not found";
+  ASSERT_TRUE(at->connect("napped", *monitor));
+  auto& commands = at->commands;
+  auto& ends = at->ends;
+  auto& units = at->units;
 
   constexpr int singles = 12;
   std::vector<std::pair<MidiMessage, double>> bank;
@@ -1100,11 +1104,7 @@ TEST(JackMidi, ABankGetsThroughWholeBesideAClientThatMissesCycles) {
     }
     std::printf("\n");
   }
-  connection->dispose();
-  bag.dispose();
-  runner.reset();
-  following.dispose();
-  engine.reset();
+  at.reset();
   monitor.reset();
 }
 
